@@ -1,0 +1,76 @@
+#pragma once
+// The host window under a program: one frame buffer shown scaled to fit, input
+// events, key and mouse state, beeps and the clock. Two implementations share
+// this interface: a real window (SDL2) and a headless twin driven by a script.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/clock.h"
+#include "host/event.h"
+#include "host/frame_buffer.h"
+
+namespace host {
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    virtual bool headless() const = 0;
+    // The window title, in UTF-8 (the caller converts from its code page).
+    virtual void set_title(std::string_view utf8) = 0;
+    virtual const std::string& title() const = 0;
+
+    // The frame buffer the program draws into; resize it to change the picture size.
+    FrameBuffer& frame() { return frame_; }
+    const FrameBuffer& frame() const { return frame_; }
+    void resize(int width, int height, std::uint32_t fill = 0) { frame_.resize(width, height, fill); }
+    // Shows the frame buffer as it is now.
+    virtual void present() = 0;
+
+    // Next input event without waiting; false when there is none.
+    bool poll_event(Event& event);
+    // Waits at most timeout_ms for an event (time passes on the display's clock).
+    bool wait_event(Event& event, std::uint32_t timeout_ms);
+
+    // State after the events delivered so far.
+    bool key_down(std::uint16_t scancode) const;
+    int mouse_x() const { return mouse_x_; }
+    int mouse_y() const { return mouse_y_; }
+    std::uint8_t mouse_buttons() const { return mouse_buttons_; }
+
+    // A beep of the given frequency and length; it does not block.
+    virtual void tone(unsigned frequency_hz, unsigned duration_ms) = 0;
+
+    virtual Clock& clock() = 0;
+
+protected:
+    virtual bool next_event(Event& event) = 0;
+    virtual bool wait_next_event(Event& event, std::uint32_t timeout_ms) = 0;
+
+private:
+    void track(const Event& event);
+
+    FrameBuffer frame_;
+    std::uint8_t keys_[512] = {};
+    int mouse_x_ = 0, mouse_y_ = 0;
+    std::uint8_t mouse_buttons_ = 0;
+};
+
+struct DisplayOptions {
+    std::string title;
+    int width = 640;
+    int height = 480;
+    // Headless even when a display is there (also when HOST_DISPLAY=headless).
+    bool force_headless = false;
+};
+
+// A real window when a display is there and SDL2 can open one, else the headless
+// twin. HOST_DISPLAY=headless or =sdl in the environment overrides the choice.
+std::unique_ptr<Display> open_display(const DisplayOptions& options);
+
+// Opens the real window or returns null (no display, or SDL2 failed).
+std::unique_ptr<Display> open_sdl_display(const DisplayOptions& options);
+
+} // namespace host

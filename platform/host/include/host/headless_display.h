@@ -1,0 +1,78 @@
+#pragma once
+// The headless twin of the host window: input comes from a script that a test
+// fills, time is virtual, beeps go to a log and the picture can be saved as PNG.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "host/display.h"
+
+namespace host {
+
+struct ToneRecord {
+    unsigned frequency_hz;
+    unsigned duration_ms;
+    std::uint64_t at_ms;
+};
+
+class HeadlessDisplay final : public Display {
+public:
+    explicit HeadlessDisplay(const DisplayOptions& options = {});
+
+    bool headless() const override { return true; }
+    void set_title(std::string_view utf8) override { title_ = utf8; }
+    const std::string& title() const override { return title_; }
+    void present() override { ++presented_; }
+    void tone(unsigned frequency_hz, unsigned duration_ms) override;
+    Clock& clock() override { return clock_; }
+    VirtualClock& virtual_clock() { return clock_; }
+
+    // The script, played in order.
+    void push(const Event& event);
+    void key(std::uint16_t scancode);          // press and release
+    void key_press(std::uint16_t scancode);
+    void key_release(std::uint16_t scancode);
+    void text(std::string_view utf8);          // one Text event per character
+    void move(int x, int y);
+    void click(int x, int y, std::uint8_t button = kButtonLeft);
+    void double_click(int x, int y, std::uint8_t button = kButtonLeft);
+    // Press at (x0, y0), move in steps, release at (x1, y1).
+    void drag(int x0, int y0, int x1, int y1, std::uint8_t button = kButtonLeft, int steps = 4);
+    void wheel(int amount);
+    void wait(std::uint32_t ms);               // the user pauses
+    void quit();
+
+    bool script_done() const { return script_.empty(); }
+    // When the script has run out, deliver a quit request (for whole-program runs).
+    void set_quit_when_done(bool on) { quit_when_done_ = on; }
+
+    const std::vector<ToneRecord>& tones() const { return tones_; }
+    unsigned presented() const { return presented_; }
+
+
+protected:
+    bool next_event(Event& event) override;
+    bool wait_next_event(Event& event, std::uint32_t timeout_ms) override;
+
+private:
+    struct Step {
+        bool is_wait;
+        Event event;
+        std::uint32_t wait_ms;
+    };
+    void push_mouse(EventType type, int x, int y, std::uint8_t button);
+
+    std::string title_;
+    VirtualClock clock_;
+    std::deque<Step> script_;
+    bool wait_started_ = false;
+    std::uint64_t wait_until_ = 0;
+    bool quit_when_done_ = false;
+    bool quit_sent_ = false;
+    std::uint8_t script_buttons_ = 0;
+    int script_x_ = 0, script_y_ = 0;
+    std::vector<ToneRecord> tones_;
+    unsigned presented_ = 0;
+};
+
+} // namespace host

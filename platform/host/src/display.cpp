@@ -1,0 +1,68 @@
+#include "host/display.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/headless_display.h"
+
+namespace host {
+
+namespace {
+std::size_t key_index(std::uint16_t scancode) {
+    return (scancode & 0xFFu) | ((scancode & scan::kExtended) ? 0x100u : 0u);
+}
+} // namespace
+
+bool Display::poll_event(Event& event) {
+    if (!next_event(event))
+        return false;
+    track(event);
+    return true;
+}
+
+bool Display::wait_event(Event& event, std::uint32_t timeout_ms) {
+    if (!wait_next_event(event, timeout_ms))
+        return false;
+    track(event);
+    return true;
+}
+
+bool Display::key_down(std::uint16_t scancode) const { return keys_[key_index(scancode)] != 0; }
+
+void Display::track(const Event& event) {
+    switch (event.type) {
+    case EventType::KeyDown:
+        keys_[key_index(event.scancode)] = 1;
+        break;
+    case EventType::KeyUp:
+        keys_[key_index(event.scancode)] = 0;
+        break;
+    case EventType::MouseMove:
+    case EventType::MouseDown:
+    case EventType::MouseUp:
+        mouse_x_ = event.x;
+        mouse_y_ = event.y;
+        mouse_buttons_ = event.buttons;
+        break;
+    default:
+        break;
+    }
+}
+
+std::unique_ptr<Display> open_display(const DisplayOptions& options) {
+    const char* choice = std::getenv("HOST_DISPLAY");
+    bool headless = options.force_headless;
+    if (choice && std::strcmp(choice, "headless") == 0)
+        headless = true;
+    if (choice && std::strcmp(choice, "sdl") == 0)
+        headless = false;
+    else if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        headless = true;
+    if (!headless) {
+        if (auto display = open_sdl_display(options))
+            return display;
+    }
+    return std::make_unique<HeadlessDisplay>(options);
+}
+
+} // namespace host

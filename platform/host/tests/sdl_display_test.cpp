@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host/display.h"
+
+// Needs a real X display (Xvfb will do); skipped without one.
+TEST(SdlDisplay, OpensWindowAndShowsFrame) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    host::DisplayOptions options{"sdl test", 320, 200};
+    auto display = host::open_sdl_display(options);
+    ASSERT_NE(display, nullptr);
+    EXPECT_FALSE(display->headless());
+    EXPECT_EQ(display->title(), "sdl test");
+    display->frame().set_pixel(5, 5, 0xFF0000);
+    display->present();
+    display->set_title("renamed");
+    EXPECT_EQ(display->title(), "renamed");
+    display->resize(640, 480);
+    display->present();
+    host::Event e;
+    display->wait_event(e, 10);
+    display->tone(440, 10);
+}
+
+TEST(OpenDisplay, HeadlessWhenAsked) {
+    host::DisplayOptions options{"h", 64, 32, true};
+    auto display = host::open_display(options);
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->headless());
+    EXPECT_EQ(display->frame().width(), 64);
+}

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in Release and runs the program on its built-in example.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+bash "$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build/release" -j "$jobs"
+cd "$root/build/release"
+exec ./platform/host/hostdemo "$@"
