@@ -199,6 +199,9 @@ BOOL draw_arc(HDC h, MetaOp op, ArcKind kind, int l, int t, int r, int b, int xs
     double dot = sweep.sx * sweep.ex + sweep.sy * sweep.ey;
     sweep.full = (cross == 0 && dot > 0) || (sweep.sx == 0 && sweep.sy == 0);
     Framed whole = framed_shape(*dc, pen, Shape::Ellipse, box, 0, 0);
+    // Only visible pixels are worth testing against the sweep.
+    whole.frame = whole.frame & dc->clip;
+    whole.inside = whole.inside & dc->clip;
     Region ring = filter(whole.frame, sweep);
     if (kind == ArcKind::Arc) {
         FillSource src = solid_source(*dc, 0);
@@ -227,7 +230,7 @@ BOOL draw_arc(HDC h, MetaOp op, ArcKind kind, int l, int t, int r, int b, int xs
                     for (std::size_t i = 0; i < band.xs.size(); i += 2)
                         for (int x = band.xs[i]; x < band.xs[i + 1]; ++x) {
                             double c = vx * (y + 0.5 - ps.y) - vy * (x + 0.5 - ps.x);
-                            if (sweep.full || c <= 0)
+                            if (sweep.full || c >= 0)
                                 rows.add_pixel(y, x);
                         }
             half = Region::from_rows(std::move(rows));

@@ -190,18 +190,28 @@ void play_record(HDC dc, const MetaRecord& r, Playback& pb) {
     case MetaOp::LineTo:
         LineTo(dc, a(0), a(1));
         break;
-    case MetaOp::Polyline:
-        Polyline(dc, points(r, 0, pts), int(pts.size()));
+    case MetaOp::Polyline: {
+        const POINT* p = points(r, 0, pts); // before pts.size() is read
+        Polyline(dc, p, int(pts.size()));
         break;
-    case MetaOp::Polygon:
-        Polygon(dc, points(r, 0, pts), int(pts.size()));
+    }
+    case MetaOp::Polygon: {
+        const POINT* p = points(r, 0, pts);
+        Polygon(dc, p, int(pts.size()));
         break;
+    }
     case MetaOp::PolyPolygon: {
         int n = a(0);
         if (n <= 0 || std::size_t(n) + 1 > r.args.size())
             break;
         std::vector<int> counts(r.args.begin() + 1, r.args.begin() + 1 + n);
-        PolyPolygon(dc, points(r, std::size_t(n) + 1, pts), counts.data(), n);
+        const POINT* p = points(r, std::size_t(n) + 1, pts);
+        int total = 0;
+        for (int c : counts)
+            total += c < 0 ? 0 : c;
+        if (total > int(pts.size()))
+            break; // a damaged record names more points than it holds
+        PolyPolygon(dc, p, counts.data(), n);
         break;
     }
     case MetaOp::Rectangle:

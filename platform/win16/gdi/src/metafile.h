@@ -14,7 +14,8 @@ namespace win16 {
 #define WIN16_META_OPS(X)                                                                          \
     X(SetROP2)                                                                                     \
     X(SetBkMode)                                                                                   \
-    X(SetBkColor) X(SetTextColor) X(SetPolyFillMode) X(SetTextAlign) X(SetBrushOrg) X(SetMapMode)  \
+    X(SetBkColor)                                                                                  \
+    X(SetTextColor) X(SetPolyFillMode) X(SetTextAlign) X(SetBrushOrg) X(SetMapMode)                \
         X(SetWindowOrg) X(SetWindowExt) X(SetViewportOrg) X(SetViewportExt) X(OffsetWindowOrg)     \
             X(OffsetViewportOrg) X(ScaleWindowExt) X(ScaleViewportExt) X(SaveDC) X(RestoreDC)      \
                 X(SelectObject) X(SelectClipRgn) X(OffsetClipRgn) X(IntersectClipRect)             \

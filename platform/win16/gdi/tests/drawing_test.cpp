@@ -85,7 +85,7 @@ TEST(Shapes, XorDrawnTwiceRestoresTheSurface) {
                 EXPECT_NE(s.fb, before) << mode;
             }
         }
-        EXPECT_EQ(s.fb, before) << mode;
+        EXPECT_EQ(difference(s.fb, before), "") << mode;
         SelectObject(s.dc, old);
         DeleteObject(pen);
     }

@@ -45,3 +45,17 @@ public:
 };
 
 using Picture = std::vector<std::string>;
+
+// "" when the pictures are equal, else how many pixels differ and where the first is.
+inline std::string difference(const host::FrameBuffer& a, const host::FrameBuffer& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return "sizes differ";
+    int n = 0, fx = 0, fy = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0)
+                fx = x, fy = y;
+    return n ? std::to_string(n) + " pixels, first at " + std::to_string(fx) + "," +
+                   std::to_string(fy)
+             : "";
+}

@@ -165,7 +165,7 @@ TEST(Text, AlignmentMovesTheReferencePoint) {
         SelectObject(t.dc, f);
         SetTextAlign(t.dc, c.align);
         TextOut(t.dc, 100 - c.dx, 40 - c.dy, "Hx", 2);
-        EXPECT_EQ(t.fb, ref.fb) << c.align;
+        EXPECT_EQ(difference(t.fb, ref.fb), "") << c.align;
         SelectObject(t.dc, GetStockObject(SYSTEM_FONT));
     }
     SelectObject(ref.dc, GetStockObject(SYSTEM_FONT));
