@@ -95,6 +95,25 @@ public:
         SDL_RenderPresent(renderer_);
     }
 
+    bool capture(FrameBuffer& out) override {
+        if (!texture_)
+            return false;
+        // Draw the frame unscaled into the back buffer and read it back.
+        SDL_Rect rect{0, 0, tex_w_, tex_h_};
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_RenderSetViewport(renderer_, &rect);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+        out.resize(tex_w_, tex_h_);
+        const bool ok = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                                             tex_w_ * 4) == 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                out.row(y)[x] &= 0xFFFFFF;
+        SDL_RenderSetLogicalSize(renderer_, tex_w_, tex_h_);
+        present();
+        return ok;
+    }
+
     void tone(unsigned frequency_hz, unsigned duration_ms) override {
         if (!audio_ || frequency_hz == 0)
             return;

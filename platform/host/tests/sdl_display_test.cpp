@@ -13,8 +13,13 @@ TEST(SdlDisplay, OpensWindowAndShowsFrame) {
     ASSERT_NE(display, nullptr);
     EXPECT_FALSE(display->headless());
     EXPECT_EQ(display->title(), "sdl test");
-    display->frame().set_pixel(5, 5, 0xFF0000);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            display->frame().set_pixel(x, y, host::rgb(std::uint8_t(x), std::uint8_t(y), 0x40));
     display->present();
+    host::FrameBuffer shown;
+    ASSERT_TRUE(display->capture(shown));
+    EXPECT_EQ(shown, display->frame());
     display->set_title("renamed");
     EXPECT_EQ(display->title(), "renamed");
     display->resize(640, 480);

@@ -28,6 +28,8 @@ public:
     void resize(int width, int height, std::uint32_t fill = 0) { frame_.resize(width, height, fill); }
     // Shows the frame buffer as it is now.
     virtual void present() = 0;
+    // What the window shows now, at frame-buffer size (for screenshots and tests).
+    virtual bool capture(FrameBuffer& out) = 0;
 
     // Next input event without waiting; false when there is none.
     bool poll_event(Event& event);

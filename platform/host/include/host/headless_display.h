@@ -22,7 +22,14 @@ public:
     bool headless() const override { return true; }
     void set_title(std::string_view utf8) override { title_ = utf8; }
     const std::string& title() const override { return title_; }
-    void present() override { ++presented_; }
+    void present() override {
+        ++presented_;
+        shown_ = frame();
+    }
+    bool capture(FrameBuffer& out) override {
+        out = shown_;
+        return true;
+    }
     void tone(unsigned frequency_hz, unsigned duration_ms) override;
     Clock& clock() override { return clock_; }
     VirtualClock& virtual_clock() { return clock_; }
@@ -73,6 +80,7 @@ private:
     int script_x_ = 0, script_y_ = 0;
     std::vector<ToneRecord> tones_;
     unsigned presented_ = 0;
+    FrameBuffer shown_;
 };
 
 } // namespace host

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "temp_folder.h"
+#include "win16/kernel.h"
+
+namespace {
+
+std::string get(const std::string& file, const char* section, const char* key,
+                const char* fallback = "rien", int size = 79) {
+    std::string buf(std::size_t(size), '\xAA');
+    int n = GetPrivateProfileString(section, key, fallback, buf.data(), size, file.c_str());
+    return buf.substr(0, std::size_t(n));
+}
+
+} // namespace
+
+TEST(Profile, WritesTheExactBytesAndReadsThemBack) {
+    TempFolder dir;
+    std::string f = dir / "quelvix.cf2";
+    ASSERT_TRUE(WritePrivateProfileString("Menu Fichier", "Nouvelle figure", "oui", f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Menu Fen\xEAtre",
+                                          "Plein \xE9"
+                                          "cran",
+                                          "non", f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Menu Fichier",
+                                          "Pr\xE9"
+                                          "f\xE9rences",
+                                          "non", f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("menu fichier", "NOUVELLE FIGURE", "non", f.c_str()));
+    EXPECT_EQ(dir.read("quelvix.cf2"), "[Menu Fichier]\r\n"
+                                       "Nouvelle figure=non\r\n"
+                                       "Pr\xE9"
+                                       "f\xE9rences=non\r\n"
+                                       "\r\n"
+                                       "[Menu Fen\xEAtre]\r\n"
+                                       "Plein \xE9"
+                                       "cran=non\r\n");
+    EXPECT_EQ(get(f, "MENU FICHIER", "nouvelle figure"), "non");
+    EXPECT_EQ(get(f, "Menu Fichier", "absent"), "rien");
+    EXPECT_EQ(get(f, "Absent", "absent"), "rien");
+    EXPECT_EQ(get(f, "Menu Fichier", "Nouvelle figure", "rien", 3), "no");
+    EXPECT_EQ(get(f, nullptr, nullptr, "", 64), std::string("Menu Fichier\0Menu Fen\xEAtre\0", 26));
+    EXPECT_EQ(get(f, "Menu Fichier", nullptr, "", 64), std::string("Nouvelle figure\0Pr\xE9"
+                                                                   "f\xE9rences\0",
+                                                                   28));
+}
+
+TEST(Profile, DeletesKeysAndSectionsAndKeepsOtherLines) {
+    TempFolder dir;
+    dir.write("a.ini", "; remarque\r\n[Un]\r\na = 1 \r\nb=2\r\n\r\n[Deux]\r\nc=3\r\n\r\n[Nouvelle "
+                       "figure]\r\nPoint A\r\n");
+    std::string f = dir / "a.ini";
+    EXPECT_EQ(get(f, "Un", "a"), "1");
+    EXPECT_EQ(GetPrivateProfileInt("Un", "b", 9, f.c_str()), 2u);
+    EXPECT_EQ(GetPrivateProfileInt("Un", "z", 9, f.c_str()), 9u);
+    ASSERT_TRUE(WritePrivateProfileString("Un", "a", nullptr, f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Deux", nullptr, nullptr, f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Un", "d", "4", f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Absente", nullptr, nullptr, f.c_str()));
+    EXPECT_EQ(dir.read("a.ini"),
+              "; remarque\r\n[Un]\r\nb=2\r\nd=4\r\n\r\n[Nouvelle figure]\r\nPoint A\r\n");
+}
+
+TEST(Profile, NewSectionAfterAnUnterminatedLastLine) {
+    TempFolder dir;
+    dir.write("b.ini", "[Un]\r\na=1");
+    std::string f = dir / "b.ini";
+    ASSERT_TRUE(WritePrivateProfileString("Deux", "b", "2", f.c_str()));
+    EXPECT_EQ(dir.read("b.ini"), "[Un]\r\na=1\r\n\r\n[Deux]\r\nb=2\r\n");
+}
+
+TEST(Profile, FailedWriteLeavesTheOldFile) {
+    TempFolder dir;
+    // The temporary name beside this file is too long for the file system, so the
+    // new contents cannot be written anywhere.
+    std::string name(250, 'p');
+    dir.write(name, "[Un]\r\na=1\r\n");
+    std::string f = dir / name;
+    EXPECT_FALSE(WritePrivateProfileString("Un", "a", "2", f.c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("Deux", nullptr, nullptr, f.c_str()) &&
+                 WritePrivateProfileString("Un", nullptr, nullptr, f.c_str()));
+    EXPECT_EQ(dir.read(name), "[Un]\r\na=1\r\n");
+    EXPECT_EQ(get(f, "Un", "a"), "1");
+}
