@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_support.h"
+#include "win16/gdi.h"
+#include "win16/gdi_port.h"
 
 namespace vantrel {
 namespace {
@@ -162,6 +166,34 @@ TEST_F(Formule, IndicesAndPrimesSitBesideTheLetter) {
     const auto l = port.de("ligne");
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0].v, (V{0, 15, 16, 15})); // the arrow along the top of the line
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The same fraction through the drawing layer's own recording context.
+TEST(FormuleWindows, FractionOnARecordingContext) {
+    SETFONTTAILLEETTYPE(0, 0);
+    const int vivants = win16::LiveGdiObjects();
+    HDC dc = win16::CreateRecordingDC();
+    EXPFORM(dc, test::Compte("\\a/b\\"), 0, 1);
+    const auto appels = win16::RecordedCalls(dc);
+    DeleteDC(dc);
+    auto position = [&](const std::string& appel) {
+        return std::find(appels.begin(), appels.end(), appel) - appels.begin();
+    };
+    const auto a = position("TextOut 4 6 \"a\""), b = position("TextOut 4 25 \"b\"");
+    const auto barre = position("LineTo 12 24");
+    ASSERT_LT(a, std::ptrdiff_t(appels.size()));
+    ASSERT_LT(b, std::ptrdiff_t(appels.size()));
+    ASSERT_LT(barre, std::ptrdiff_t(appels.size()));
+    EXPECT_EQ(appels[std::size_t(barre - 1)], "MoveTo 4 24");
+    EXPECT_LT(barre, a);
+    EXPECT_LT(a, b);
+    EXPECT_EQ(win16::LiveGdiObjects(), vivants);
 }
 
 } // namespace
