@@ -63,6 +63,10 @@ TEST_F(Formule, RunningColumnAlongAMixedLine) {
     EXPECT_EQ(texte("2").v[0], 8 * 8);
     EXPECT_EQ(texte("c").v[0], 10 * 8);
     port.traces.clear();
+    // Without a formula the pen position ends after the last character.
+    EXPFORM(dc, Compte("abc"), 1, 2);
+    EXPECT_EQ((V{port.etat.px, port.etat.py}), (V{32, 30}));
+    port.traces.clear();
     // Style codes count their cells before a formula.
     EXPFORM(dc, Compte("a$gb\\x\\"), 0, 0);
     EXPECT_EQ(texte("x").v[0], 4 * 8);
@@ -128,6 +132,8 @@ TEST_F(Formule, SignsOfEachConstruct) {
         {"lim(x,0,1/x)", {"l", "i", "m", "\xAE", "x", "0", "1", "x"}, 1, 0, 0},
         {"integrale(0,1,x,x)", {"1", "0", "x", "d", "x"}, 0, 1, 0},
         {"integrale(,,,)", {}, 0, 1, 0},
+        {"integrale(0,1,x,)", {"1", "0", "x"}, 0, 1, 0},
+        {"sigma(k=1,,k)", {"k", "=", "1", "k"}, 0, 1, 0},
         {"cnp(n,p)", {"C", "n", "p"}, 0, 0, 0},
         {"cnp(n/2,p/2)", {"n", "2", "p", "2"}, 2, 1, 0},
         {"hat(x)", {"x"}, 2, 0, 0},
