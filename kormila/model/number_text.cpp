@@ -76,11 +76,9 @@ Texte TexteReelDecimales(Real6 x, int decimales) {
 }
 
 Real6 ValeurTexte(std::string_view texte) {
-    // Digits, an optional "." and fraction, an optional exponent; blanks around.
+    // Leading blanks, digits, an optional "." and fraction, an optional exponent.
     while (!texte.empty() && texte.front() == ' ')
         texte.remove_prefix(1);
-    while (!texte.empty() && texte.back() == ' ')
-        texte.remove_suffix(1);
     bool negatif = false;
     if (!texte.empty() && (texte.front() == '+' || texte.front() == '-')) {
         negatif = texte.front() == '-';

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace kormila {
@@ -59,6 +61,25 @@ TEST_F(FileText, AFailureLeavesTheOldFileAndNothingElse) {
     EXPECT_EQ(NombreFichiers(), 1u);
     EXPECT_FALSE(FichierExiste((dossier / "absent").string()));
     EXPECT_FALSE(FichierExiste(""));
+}
+
+TEST_F(FileText, AWriteCutShortKeepsTheOldFile) {
+    const auto cible = dossier / "figure.qvf";
+    { std::ofstream(cible) << "ancien"; }
+    const std::string texte(4096, 'n');
+    // The file-size limit makes the write stop part way, as a full disk would.
+    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit ancienneLimite{};
+    ::getrlimit(RLIMIT_FSIZE, &ancienneLimite);
+    rlimit limite = ancienneLimite;
+    limite.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    const int resultat = EcritTexteFichier(cible.string(), texte.c_str());
+    ::setrlimit(RLIMIT_FSIZE, &ancienneLimite);
+    std::signal(SIGXFSZ, ancienSignal);
+    EXPECT_EQ(resultat, kEcriturePlaceInsuffisante);
+    EXPECT_EQ(Lit(cible), "ancien");
+    EXPECT_EQ(NombreFichiers(), 1u);
 }
 
 TEST_F(FileText, NamesAreCodePage1252OnTheWayInAndUtf8OnTheHost) {

@@ -48,9 +48,10 @@ TEST(NumberText, TextWithAtMostNDecimals) {
 
 TEST(NumberText, ValueOfADecimalText) {
     const std::pair<const char*, Real6> cas[] = {
-        {"2.5", 2.5}, {"-3", -3}, {"1e3", 1000}, {"1.5E-2", 0.015}, {".5", 0.5},  {"7.", 7},
-        {" 4 ", 4},   {"+2", 2},  {"abc", 0},    {"2,5", 0},        {"1e", 0},    {"", 0},
-        {"-", 0},     {"nan", 0}, {"inf", 0},    {"0x10", 0},       {"1e999", 0}, {"1 2", 0},
+        {"2.5", 2.5}, {"-3", -3},  {"1e3", 1000}, {"1.5E-2", 0.015}, {".5", 0.5},
+        {"7.", 7},    {" 4", 4},   {"4 ", 0},     {"+2", 2},         {"abc", 0},
+        {"2,5", 0},   {"1e", 0},   {"", 0},       {"-", 0},          {"nan", 0},
+        {"inf", 0},   {"0x10", 0}, {"1e999", 0},  {"1 2", 0},
     };
     for (auto [texte, valeur] : cas)
         EXPECT_EQ(ValeurTexte(texte), valeur) << texte;
