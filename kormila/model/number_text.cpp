@@ -25,20 +25,16 @@ void OteZerosFinaux(std::string& s) {
         s.pop_back();
 }
 
-Texte Depuis(const std::string& s) {
-    return Texte::from(s, core::Overflow::Cut);
-}
-
 } // namespace
 
 Texte TexteReel(Real6 x) {
     if (x == 0)
-        return Depuis("0");
+        return TexteDe("0");
     std::string s = Format("%.*f", std::floor(x) == x ? 0 : 11, x);
     OteZerosFinaux(s);
     if (s == "-0" || s.empty())
         s = "0";
-    return Depuis(s);
+    return TexteDe(s);
 }
 
 Texte TexteReelDecimales(Real6 x, int decimales) {
@@ -72,7 +68,7 @@ Texte TexteReelDecimales(Real6 x, int decimales) {
         s = "0";
     if (x < 0 && s != "0")
         s = "-" + s;
-    return Depuis(s);
+    return TexteDe(s);
 }
 
 Real6 ValeurTexte(std::string_view texte) {

@@ -7,16 +7,8 @@
 
 namespace kormila {
 
-namespace {
-
-Texte Depuis(std::string_view s) {
-    return Texte::from(s, core::Overflow::Cut);
-}
-
-} // namespace
-
 Texte ChaineRessource(std::uint16_t numero) {
-    return Depuis(TexteRessource(numero).value_or(""));
+    return TexteDe(TexteRessource(numero).value_or(""));
 }
 
 Texte ChaineRessourceMultiligne(std::uint16_t numero) {
@@ -32,12 +24,12 @@ Texte AvecSautsDeLigne(std::string_view texte) {
         else
             s += c;
     }
-    return Depuis(s);
+    return TexteDe(s);
 }
 
 Texte RemplitArguments(std::string_view modele, std::string_view arguments) {
     std::string texte(modele);
-    Texte reste = Depuis(arguments);
+    Texte reste = TexteDe(arguments);
     for (int k = 1; !reste.empty(); ++k) {
         Texte element;
         if (std::count(texte.begin(), texte.end(), '#') == 1) {
@@ -59,7 +51,7 @@ Texte RemplitArguments(std::string_view modele, std::string_view arguments) {
         resultat.append(texte, debut);
         texte = std::move(resultat);
     }
-    return Depuis(texte);
+    return TexteDe(texte);
 }
 
 Texte ChaineRessourceArguments(std::uint16_t numero, std::string_view arguments) {
@@ -69,7 +61,7 @@ Texte ChaineRessourceArguments(std::uint16_t numero, std::string_view arguments)
 Texte LigneRessourceArguments(std::uint16_t numero, std::string_view arguments, int retrait) {
     std::string ligne = "\r\n" + std::string(static_cast<std::size_t>(std::max(retrait, 0)), ' ');
     ligne += ChaineRessourceArguments(numero, arguments).view();
-    return Depuis(ligne);
+    return TexteDe(ligne);
 }
 
 void MasquePointsVirgules(Texte& texte) {
@@ -82,7 +74,7 @@ void MasquePointsVirgules(Texte& texte) {
         else
             s += c;
     }
-    texte = Depuis(s);
+    texte = TexteDe(s);
 }
 
 void RetablitPointsVirgules(Texte& texte) {
@@ -98,7 +90,7 @@ void RetablitPointsVirgules(Texte& texte) {
             s += ';';
         }
     }
-    texte = Depuis(s);
+    texte = TexteDe(s);
 }
 
 } // namespace kormila

@@ -10,10 +10,6 @@ namespace kormila {
 
 namespace {
 
-Texte Depuis(std::string_view s) {
-    return Texte::from(s, core::Overflow::Cut);
-}
-
 bool EstLettre(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -21,13 +17,13 @@ bool EstLettre(char c) {
 } // namespace
 
 Texte Majuscules(std::string_view texte) {
-    return Depuis(core::ascii_upper(texte));
+    return TexteDe(core::ascii_upper(texte));
 }
 
 Texte SansEspaces(std::string_view texte) {
     std::string s(texte);
     std::erase(s, ' ');
-    return Depuis(s);
+    return TexteDe(s);
 }
 
 void OteEspacesExtremes(Texte& texte) {
@@ -38,13 +34,13 @@ void OteEspacesExtremes(Texte& texte) {
         return;
     }
     const auto fin = v.find_last_not_of(' ');
-    texte = Depuis(std::string(v.substr(debut, fin - debut + 1)));
+    texte = TexteDe(std::string(v.substr(debut, fin - debut + 1)));
 }
 
 void OteCaracteres(Texte& texte, const EnsembleCaracteres& caracteres) {
     std::string s(texte.view());
     std::erase_if(s, [&](char c) { return caracteres.test(static_cast<unsigned char>(c)); });
-    texte = Depuis(s);
+    texte = TexteDe(s);
 }
 
 std::uint8_t NombreOccurrences(std::string_view motif, std::string_view texte) {
@@ -84,7 +80,7 @@ void RemplaceSousChaine(Texte& texte, std::string_view motif, std::string_view r
         debut = pos + motif.size();
     }
     resultat.append(v.substr(debut));
-    texte = Depuis(resultat);
+    texte = TexteDe(resultat);
 }
 
 Texte PreleveElement(Texte& texte) {
@@ -95,7 +91,7 @@ Texte PreleveElement(Texte& texte) {
         texte.clear();
         return element;
     }
-    Texte element = Depuis(v.substr(0, pos));
+    Texte element = TexteDe(v.substr(0, pos));
     texte.erase(0, pos + 1);
     return element;
 }
@@ -111,7 +107,7 @@ core::CountedString<4> PreleveNom(Texte& texte) {
             ++n;
     }
     auto nom = core::CountedString<4>::from(std::string_view(s).substr(0, n), core::Overflow::Cut);
-    texte = Depuis(std::string_view(s).substr(n));
+    texte = TexteDe(std::string_view(s).substr(n));
     return nom;
 }
 

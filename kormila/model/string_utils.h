@@ -11,6 +11,11 @@ namespace kormila {
 using Texte = core::String255;
 using EnsembleCaracteres = std::bitset<256>;
 
+// A counted text from any bytes, cut at 255 as the engine's texts always were.
+inline Texte TexteDe(std::string_view s) {
+    return Texte::from(s, core::Overflow::Cut);
+}
+
 Texte Majuscules(std::string_view texte);
 Texte SansEspaces(std::string_view texte);
 void OteEspacesExtremes(Texte& texte);

@@ -7,10 +7,6 @@
 namespace kormila {
 namespace {
 
-Texte T(std::string_view s) {
-    return Texte::from(s, core::Overflow::Cut);
-}
-
 TEST(StringTable, RowsCopiedByHand) {
     // Texts in code page 1252, as the engine shows and matches them.
     const std::pair<std::uint16_t, const char*> cas[] = {
@@ -87,7 +83,7 @@ TEST(ResourceText, PlaceholdersAreFilledAndTheLastTakesTheRest) {
 TEST(ResourceText, SemicolonsAndTheirByteSurviveARoundTrip) {
     const char* valeurs[] = {"a;b", "na\xEFve", "\xFF", ";\xFF;", "\xFF\xFF;", ""};
     for (const char* v : valeurs) {
-        Texte t = T(v);
+        Texte t = TexteDe(v);
         MasquePointsVirgules(t);
         EXPECT_EQ(t.view().find(';'), std::string_view::npos);
         Texte liste = t;

@@ -5,10 +5,6 @@
 namespace kormila {
 namespace {
 
-Texte T(std::string_view s) {
-    return Texte::from(s, core::Overflow::Cut);
-}
-
 TEST(Strings, TakingANameFromTheFront) {
     struct Cas {
         const char* texte;
@@ -21,7 +17,7 @@ TEST(Strings, TakingANameFromTheFront) {
         {", ,", "", ""},        {"", "", ""},           {"\xC9t\xE9", "", "\xC9t\xE9"},
     };
     for (const auto& c : cas) {
-        Texte t = T(c.texte);
+        Texte t = TexteDe(c.texte);
         EXPECT_EQ(PreleveNom(t), c.nom) << c.texte;
         EXPECT_EQ(t, c.reste) << c.texte;
     }
@@ -31,7 +27,7 @@ TEST(Strings, TakingAnItemOfAList) {
     const std::tuple<const char*, const char*, const char*> cas[] = {
         {"A;B;C", "A", "B;C"}, {"A", "A", ""}, {";B", "", "B"}, {"A;", "A", ""}, {"", "", ""}};
     for (auto [texte, element, reste] : cas) {
-        Texte t = T(texte);
+        Texte t = TexteDe(texte);
         EXPECT_EQ(PreleveElement(t), element) << texte;
         EXPECT_EQ(t, reste) << texte;
     }
@@ -45,13 +41,13 @@ TEST(Strings, CountingAndReplacing) {
     EXPECT_EQ(NombreOccurrencesTexte("ab", "ab ab ab", 8), 3);
     EXPECT_EQ(NombreOccurrencesTexte("ab", "ab", 100), 1);
 
-    Texte t = T("aba");
+    Texte t = TexteDe("aba");
     RemplaceSousChaine(t, "a", "aa");
     EXPECT_EQ(t, "aabaa"); // inserted text is not searched again
-    t = T("0123456789XY 0123456789Z");
+    t = TexteDe("0123456789XY 0123456789Z");
     RemplaceSousChaine(t, "0123456789XY", "-");
     EXPECT_EQ(t, "-XY -Z"); // only the first 10 bytes of the pattern count
-    t = T(std::string(200, 'a'));
+    t = TexteDe(std::string(200, 'a'));
     RemplaceSousChaine(t, "a", "bb");
     EXPECT_EQ(t.size(), 255u);
 }
@@ -59,13 +55,13 @@ TEST(Strings, CountingAndReplacing) {
 TEST(Strings, BlanksCaseAndCharacterSets) {
     EXPECT_EQ(Majuscules("abc\xE9z1"), "ABC\xE9Z1");
     EXPECT_EQ(SansEspaces(" a b  c "), "abc");
-    Texte t = T("  a b  ");
+    Texte t = TexteDe("  a b  ");
     OteEspacesExtremes(t);
     EXPECT_EQ(t, "a b");
-    t = T("   ");
+    t = TexteDe("   ");
     OteEspacesExtremes(t);
     EXPECT_EQ(t, "");
-    t = T("a,b;c\xFF");
+    t = TexteDe("a,b;c\xFF");
     EnsembleCaracteres ensemble;
     ensemble.set(',').set(0xFF);
     OteCaracteres(t, ensemble);
