@@ -35,8 +35,8 @@ TEST(StringTable, RowsCopiedByHand) {
         EXPECT_EQ(*TexteRessource(numero), texte) << numero;
     }
     EXPECT_FALSE(TexteRessource(0));
-    EXPECT_FALSE(TexteRessource(683));
-    EXPECT_EQ(ChaineRessource(683), "");
+    EXPECT_FALSE(TexteRessource(9999));
+    EXPECT_EQ(ChaineRessource(9999), "");
     // The table is sorted, so every string is found by its number.
     for (std::size_t k = 1; k < kNombreChaines; ++k)
         ASSERT_LT(kTableChaines[k - 1].numero, kTableChaines[k].numero);
