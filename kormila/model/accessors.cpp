@@ -29,6 +29,14 @@ bool Existe(const Figure& f, int i) {
     return i >= 1 && i <= f.NombreObjets;
 }
 
+// The names of two points run together. Antecedents always come before the
+// object; one that does not names nothing, so a damaged entry cannot loop.
+Nom80 NomsDesPoints(const Figure& f, int i, int premier, int second) {
+    Nom80 nom = premier < i ? NomObjet(f, premier) : Nom80{};
+    nom.append((second < i ? NomObjet(f, second) : Nom80{}).view(), core::Overflow::Cut);
+    return nom;
+}
+
 } // namespace
 
 Real6 ValeurObjet(const Figure& f, int i, int k) {
@@ -102,11 +110,8 @@ Nom80 NomObjet(const Figure& f, int i) {
     if (!Existe(f, i))
         return {};
     const auto& o = f.ObjetsFigure[i];
-    if (SurDeuxPoints(o.CodeConstruction)) {
-        Nom80 nom = NomObjet(f, Antecedent1(f, i));
-        nom.append(NomObjet(f, Antecedent2(f, i)).view(), core::Overflow::Cut);
-        return nom;
-    }
+    if (SurDeuxPoints(o.CodeConstruction))
+        return NomsDesPoints(f, i, Antecedent1(f, i), Antecedent2(f, i));
     auto texte = TexteNom(f, i);
     return Nom80::from(texte.substr(0, texte.find(' ')), core::Overflow::Cut);
 }
@@ -157,9 +162,7 @@ Nom80 NomObjetNote(const Figure& f, int i) {
 Nom80 NomDeuxPoints(const Figure& f, int i) {
     if (!Existe(f, i))
         return {};
-    Nom80 nom = NomObjet(f, Antecedent2(f, i));
-    nom.append(NomObjet(f, Antecedent1(f, i)).view(), core::Overflow::Cut);
-    return nom;
+    return NomsDesPoints(f, i, Antecedent2(f, i), Antecedent1(f, i));
 }
 
 int ObjetDeGenreEtNom(const Figure& f, std::uint8_t genre, std::string_view nom) {

@@ -1,6 +1,7 @@
 #include "file_text.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -65,7 +66,12 @@ core::CountedString<80> NomCourtFichier(std::string_view chemin) {
 int EcritTexteFichier(std::string_view chemin, const char* texte) {
     if (chemin.empty() || !texte)
         return kEcritureEchec;
-    const std::string cible = CheminHote(chemin);
+    std::string cible = CheminHote(chemin);
+    // Write beside the file a link points to, so that the link stays a link.
+    if (char* reel = ::realpath(cible.c_str(), nullptr)) {
+        cible = reel;
+        std::free(reel);
+    }
     const std::size_t taille = std::strlen(texte) + 1;
 
     // Room on the target's file system, counting the file the text replaces.

@@ -24,6 +24,10 @@ TEST(Names, SegmentOnTwoPointsIsFoundBothWaysAndByItsNotation) {
     for (auto [nom, objet] : cas)
         EXPECT_EQ(ObjetDeNom(*f, nom), objet) << nom;
     EXPECT_EQ(LongueurVecteur(*f, a, b), 5);
+    // A damaged entry naming itself or a later object names nothing there.
+    f->PoolAntecedents[f->ObjetsFigure[s].DebutAntecedents] = static_cast<std::uint8_t>(s);
+    EXPECT_EQ(NomObjet(*f, s), "B");
+    EXPECT_EQ(NomDeuxPoints(*f, s), "B");
 }
 
 TEST(Names, HalfLineIsFoundFromItsOriginOnly) {

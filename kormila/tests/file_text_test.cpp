@@ -82,6 +82,17 @@ TEST_F(FileText, AWriteCutShortKeepsTheOldFile) {
     EXPECT_EQ(NombreFichiers(), 1u);
 }
 
+TEST_F(FileText, ALinkedFileIsReplacedAndTheLinkKept) {
+    const auto cible = dossier / "vraie.qvf";
+    const auto lien = dossier / "lien.qvf";
+    { std::ofstream(cible) << "ancien"; }
+    fs::create_symlink(cible.filename(), lien);
+    EXPECT_EQ(EcritTexteFichier(lien.string(), "neuf"), kEcritureFaite);
+    EXPECT_TRUE(fs::is_symlink(lien));
+    EXPECT_EQ(Lit(cible), std::string("neuf") + '\0');
+    EXPECT_EQ(NombreFichiers(), 2u);
+}
+
 TEST_F(FileText, NamesAreCodePage1252OnTheWayInAndUtf8OnTheHost) {
     EXPECT_EQ(EcritTexteFichier((dossier / "").string() + "caf\xE9.qvf", "x"), kEcritureFaite);
     EXPECT_TRUE(fs::exists(dossier / "caf\xC3\xA9.qvf"));
