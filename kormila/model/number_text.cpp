@@ -32,8 +32,6 @@ Texte TexteReel(Real6 x) {
         return TexteDe("0");
     std::string s = Format("%.*f", std::floor(x) == x ? 0 : 11, x);
     OteZerosFinaux(s);
-    if (s == "-0" || s.empty())
-        s = "0";
     return TexteDe(s);
 }
 
