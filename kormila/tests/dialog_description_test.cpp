@@ -7,24 +7,27 @@
 namespace kormila {
 namespace {
 
-TEST(DialogDescription, LinesAreAppendedUntilOnlyTheExtraLineIsLeft) {
+TEST(DialogDescription, EditLinesAreAppendedUpToTheTenth) {
     auto d = std::make_unique<DescriptionDialogue>();
-    ASSERT_TRUE(AjouteLigneDialogue(*d, 4700, 40, 95));
+    for (auto& l : d->LignesDialogue)
+        l.LibelleACote = true;
+    ASSERT_TRUE(AjouteLigneDialogue(*d, 4530, 80, 95));
     EXPECT_EQ(d->DerniereLigne, 1);
-    EXPECT_EQ(d->Lignes[1].NumeroLibelle, 4700);
-    EXPECT_EQ(d->Lignes[1].LongueurMaximum, 40);
-    EXPECT_TRUE(d->Lignes[1].LigneExpression);
-    EXPECT_TRUE(d->Lignes[1].SaisieUnique);
-    ASSERT_TRUE(AjouteLigneDialogue(*d, 4701, 10, 1));
-    EXPECT_FALSE(d->Lignes[2].LigneExpression);
+    const auto& premiere = d->LignesDialogue[1];
+    EXPECT_EQ(premiere.IdLibelle, 4530);
+    EXPECT_EQ(premiere.LongueurMaxi, 80);
+    EXPECT_EQ(premiere.GenreSelection, 95);
+    EXPECT_TRUE(premiere.EstExpression);
+    ASSERT_TRUE(AjouteLigneDialogue(*d, 4531, 10, 1));
+    EXPECT_FALSE(d->LignesDialogue[2].EstExpression);
     EffaceDrapeauLigne(*d);
-    EXPECT_FALSE(d->Lignes[2].SaisieUnique);
-    EXPECT_TRUE(d->Lignes[1].SaisieUnique);
-    while (d->DerniereLigne < kLignesDialogue - 2)
-        ASSERT_TRUE(AjouteLigneDialogue(*d, 4702, 10, 1));
-    EXPECT_FALSE(AjouteLigneDialogue(*d, 4703, 10, 1));
-    EXPECT_EQ(d->DerniereLigne, kLignesDialogue - 2);
-    EXPECT_EQ(d->Lignes[kLignesDialogue - 1].NumeroLibelle, 0);
+    EXPECT_FALSE(d->LignesDialogue[2].LibelleACote);
+    EXPECT_TRUE(d->LignesDialogue[1].LibelleACote);
+    while (d->DerniereLigne < kDerniereLigneEdition)
+        ASSERT_TRUE(AjouteLigneDialogue(*d, 4532, 10, 1));
+    EXPECT_FALSE(AjouteLigneDialogue(*d, 4533, 10, 1));
+    EXPECT_EQ(d->DerniereLigne, kDerniereLigneEdition);
+    EXPECT_EQ(d->LignesDialogue[kDerniereLigneEdition + 1].IdLibelle, 0);
 }
 
 } // namespace
