@@ -12,6 +12,13 @@ bool Bit(std::uint16_t mot, std::uint16_t masque) {
     return (mot & masque) != 0;
 }
 
+void Pose(std::uint16_t& s, std::uint16_t masque) {
+    s = static_cast<std::uint16_t>(s | masque);
+}
+void Ote(std::uint16_t& s, std::uint16_t masque) {
+    s = static_cast<std::uint16_t>(s & ~masque);
+}
+
 void Marque(std::uint16_t& s, int taille, bool nomCache) {
     s = static_cast<std::uint16_t>((s & ~(kStyleMarque | kStyleBit11)) | (taille << 9) |
                                    (nomCache ? kStyleBit11 : 0));
@@ -184,8 +191,6 @@ void ChangeDrapeau(std::uint16_t masque, bool actif, ObjetFigure& objet) {
 }
 
 void AppliqueStyle(int commande, std::uint16_t& s, bool estCourbe) {
-    auto set = [&](std::uint16_t m) { s = static_cast<std::uint16_t>(s | m); };
-    auto clear = [&](std::uint16_t m) { s = static_cast<std::uint16_t>(s & ~m); };
     if (commande >= 0 && commande <= 15) {
         s = static_cast<std::uint16_t>((s & ~kStyleCouleur) | commande);
         return;
@@ -216,52 +221,52 @@ void AppliqueStyle(int commande, std::uint16_t& s, bool estCourbe) {
         for (std::size_t i = 0; i < kPositionsNom.size(); ++i)
             if (kPositionsNom[i] == position)
                 suivante = kPositionsNom[(i + 1) % kPositionsNom.size()];
-        clear(kStyleNomDessus | kStyleNomDessous | kStyleNomGauche | kStyleNomDroite);
-        set(suivante);
+        Ote(s, kStyleNomDessus | kStyleNomDessous | kStyleNomGauche | kStyleNomDroite);
+        Pose(s, suivante);
         break;
     }
     case 23:
-        clear(kStyleTirete | kStyleEpais);
+        Ote(s, kStyleTirete | kStyleEpais);
         if (estCourbe)
-            set(kStyleBit11);
+            Pose(s, kStyleBit11);
         break;
     case 24:
-        clear(kStyleTirete);
-        set(kStyleEpais);
+        Ote(s, kStyleTirete);
+        Pose(s, kStyleEpais);
         if (estCourbe)
-            set(kStyleBit11);
+            Pose(s, kStyleBit11);
         break;
     case 25:
         if (estCourbe) {
-            clear(kStyleTirete | kStyleEpais | kStyleBit11);
+            Ote(s, kStyleTirete | kStyleEpais | kStyleBit11);
         } else {
-            clear(kStyleEpais);
-            set(kStyleTirete);
+            Ote(s, kStyleEpais);
+            Pose(s, kStyleTirete);
         }
         break;
     case 26:
         if (estCourbe) {
-            clear(kStyleTirete | kStyleBit11);
-            set(kStyleEpais);
+            Ote(s, kStyleTirete | kStyleBit11);
+            Pose(s, kStyleEpais);
         }
         break;
     case 27:
-        clear(kStyleBit11 | kStyleRempli);
-        set(kStyleNonGradue);
+        Ote(s, kStyleBit11 | kStyleRempli);
+        Pose(s, kStyleNonGradue);
         break;
     case 28:
-        clear(kStyleNonGradue | kStyleBit11 | kStyleRempli);
+        Ote(s, kStyleNonGradue | kStyleBit11 | kStyleRempli);
         break;
     case 29:
-        set(kStyleRempli);
+        Pose(s, kStyleRempli);
         if (!AvecQuadrillage(s))
-            clear(kStyleNonGradue);
+            Ote(s, kStyleNonGradue);
         break;
     case 30:
-        set(kStyleNonGradue | kStyleBit11);
+        Pose(s, kStyleNonGradue | kStyleBit11);
         break;
     case 31:
-        clear(kStyleRempli);
+        Ote(s, kStyleRempli);
         break;
     case 32:
         Remplissage(s, 7);
@@ -288,10 +293,10 @@ void AppliqueStyle(int commande, std::uint16_t& s, bool estCourbe) {
         Remplissage(s, 3);
         break;
     case 40:
-        set(kStyleCache);
+        Pose(s, kStyleCache);
         break;
     case 41:
-        clear(kStyleCache);
+        Ote(s, kStyleCache);
         break;
     default:
         break;
@@ -307,8 +312,6 @@ std::uint16_t StyleInitialAttributs(std::uint8_t genre, std::uint8_t code) {
 }
 
 bool AppliqueMotAttribut(std::uint16_t mot, std::uint16_t& s, bool estCourbe) {
-    auto set = [&](std::uint16_t m) { s = static_cast<std::uint16_t>(s | m); };
-    auto clear = [&](std::uint16_t m) { s = static_cast<std::uint16_t>(s & ~m); };
     if (mot >= 2261 && mot <= 2274) {
         AppliqueStyle(mot - 2260, s, estCourbe);
         return true;
@@ -325,23 +328,23 @@ bool AppliqueMotAttribut(std::uint16_t mot, std::uint16_t& s, bool estCourbe) {
     case 2260:
         break; // black is the default colour
     case 2276:
-        clear(kStyleMarque);
+        Ote(s, kStyleMarque);
         break;
     case 2277:
     case 2308:
-        set(kStyleBit11);
+        Pose(s, kStyleBit11);
         break;
     case 2278:
-        set(kStyleTirete);
+        Pose(s, kStyleTirete);
         break;
     case 2279:
-        set(kStyleEpais);
+        Pose(s, kStyleEpais);
         break;
     case 2280:
-        set(kStyleNonGradue);
+        Pose(s, kStyleNonGradue);
         break;
     case 2281:
-        set(kStyleRempli);
+        Pose(s, kStyleRempli);
         break;
     case 2282:
         AppliqueStyle(30, s, estCourbe);
@@ -356,31 +359,31 @@ bool AppliqueMotAttribut(std::uint16_t mot, std::uint16_t& s, bool estCourbe) {
         AppliqueStyle(32, s, estCourbe);
         break;
     case 2292:
-        clear(kStyleBit11);
+        Ote(s, kStyleBit11);
         break;
     case 2307:
         AppliqueStyle(41, s, estCourbe);
         break;
     case 2309:
-        clear(kStyleEpais);
+        Ote(s, kStyleEpais);
         break;
     case 2310:
         s = static_cast<std::uint16_t>((s & ~kStyleMarque) | (1 << 9));
         break;
     case 2311:
-        set(kStyleMarque);
+        Pose(s, kStyleMarque);
         break;
     case 2312:
-        set(kStyleNomDessus);
+        Pose(s, kStyleNomDessus);
         break;
     case 2313:
-        set(kStyleNomDessous);
+        Pose(s, kStyleNomDessous);
         break;
     case 2314:
-        set(kStyleNomDroite);
+        Pose(s, kStyleNomDroite);
         break;
     case 2315:
-        set(kStyleNomGauche);
+        Pose(s, kStyleNomGauche);
         break;
     default:
         return false;
