@@ -62,10 +62,10 @@ Texte TexteReelDecimales(Real6 x, int decimales) {
         s = Format("%.*f", n > 1 ? n : 1, y);
         OteZerosFinaux(s);
     }
-    if (s.empty())
-        s = "0";
-    if (x < 0 && s != "0")
-        s = "-" + s;
+    if (x < 0 && s != "0") {
+        std::string signe = "-";
+        s = signe.append(s);
+    }
     return TexteDe(s);
 }
 
@@ -104,9 +104,9 @@ Real6 ValeurTexte(std::string_view texte) {
     }
     if (i != texte.size())
         return 0;
-    std::string s(texte);
-    if (s[0] == '.')
-        s.insert(0, "0");
+    // from_chars wants a digit before the point.
+    std::string s = texte[0] == '.' ? "0" : "";
+    s.append(texte);
     Real6 v = 0;
     auto [fin, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || fin != s.data() + s.size() || !std::isfinite(v))

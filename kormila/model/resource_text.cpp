@@ -39,7 +39,8 @@ Texte RemplitArguments(std::string_view modele, std::string_view arguments) {
             element = PreleveElement(reste);
         }
         RetablitPointsVirgules(element);
-        const std::string marque = "#" + std::to_string(k);
+        std::string marque = "#";
+        marque += std::to_string(k);
         std::string resultat;
         std::size_t debut = 0;
         for (auto pos = texte.find(marque); pos != std::string::npos;
