@@ -480,7 +480,8 @@ int rect_call(HDC h, MetaOp op, const RECT* rect, HBRUSH brush) {
             break;
         Region frame = Region::rect(box.l, box.t, box.r, box.b) -
                        Region::rect(box.l + 1, box.t + 1, box.r - 1, box.b - 1);
-        for (const Band& band : (frame & dc->clip).bands())
+        Region visible = frame & dc->clip;
+        for (const Band& band : visible.bands())
             for (int y = band.top; y < band.bottom; ++y)
                 for (std::size_t i = 0; i < band.xs.size(); i += 2)
                     for (int x = band.xs[i]; x < band.xs[i + 1]; ++x)
