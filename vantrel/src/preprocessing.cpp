@@ -29,10 +29,19 @@ std::uint8_t at(const String255& s, std::size_t i) {
     return static_cast<std::uint8_t>(s[i]);
 }
 
-std::string morceau_minuscule(const String255& s, std::size_t i, std::size_t n) {
-    std::string m(s.view().substr(std::min(i, s.size()), n));
-    minuscules_ascii(m);
-    return m;
+char minuscule(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Whether the piece of s at i, lowered, is mot.
+bool trouve_minuscule(const String255& s, std::size_t i, std::string_view mot) {
+    const std::string_view t = s.view();
+    if (i + mot.size() > t.size())
+        return false;
+    for (std::size_t k = 0; k < mot.size(); ++k)
+        if (minuscule(t[i + k]) != mot[k])
+            return false;
+    return true;
 }
 
 void remplace(TexteCode& p, std::size_t i, std::size_t n, std::string_view par) {
@@ -93,8 +102,7 @@ std::string_view nom_fonction(int j) {
 
 void minuscules_ascii(std::string& s) {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = minuscule(c);
 }
 
 int longueur_visible(std::string_view s) {
@@ -130,7 +138,7 @@ void remplace_mots_cles(TexteCode& p) {
             --profondeur;
         } else if (profondeur == 0) {
             for (std::size_t k = 0; k < kMotsSource.size(); ++k) {
-                if (morceau_minuscule(t, i, kMotsSource[k].size()) == kMotsSource[k]) {
+                if (trouve_minuscule(t, i, kMotsSource[k])) {
                     remplace(p, i, kMotsSource[k].size(), kMotsCodes[k]);
                     break;
                 }
@@ -206,7 +214,7 @@ void code_fonctions(TexteCode& p) {
         if (profondeur != 0)
             continue;
         for (int j = 0; j < fonction::NombreIntegrees; ++j) {
-            if (morceau_minuscule(t, i, kNomsFonctions[j].size()) == kNomsFonctions[j]) {
+            if (trouve_minuscule(t, i, kNomsFonctions[j])) {
                 remplace(p, i, kNomsFonctions[j].size(),
                          std::string(1, char(code::PremiereFonction + j)));
                 break;

@@ -27,6 +27,21 @@ constexpr std::array<std::array<std::int16_t, 2>, 5> kTaillesSymbole{{
     {55, 16},
 }};
 
+struct Style {
+    std::uint8_t italique, gras, souligne, barre;
+};
+// What each type code adds to the plain font (type 8 is the Symbol face).
+constexpr std::array<Style, 8> kTypes{{
+    {0, 0, 0, 0},
+    {1, 0, 0, 0},
+    {0, 1, 0, 0},
+    {1, 1, 0, 0},
+    {0, 0, 1, 0},
+    {1, 0, 1, 0},
+    {0, 1, 1, 0},
+    {0, 0, 0, 1},
+}};
+
 // Red, green, blue of each colour index.
 constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette{{
     {0, 0, 0},
@@ -94,41 +109,22 @@ void set_font_taille_et_type(std::uint8_t taille, std::uint8_t type) {
     if (type != kTypeSymbole)
         applique_defauts(f);
     set_font_taille(taille);
-    switch (type) {
-    case 1:
-        f.italique = 1;
-        break;
-    case 2:
-        f.graisse = 700;
-        break;
-    case 3:
-        f.italique = 1;
-        f.graisse = 700;
-        break;
-    case 4:
-        f.souligne = 1;
-        break;
-    case 5:
-        f.italique = 1;
-        f.souligne = 1;
-        break;
-    case 6:
-        f.graisse = 700;
-        f.souligne = 1;
-        break;
-    case 7:
-        f.barre = 1;
-        break;
-    case kTypeSymbole:
+    if (type < kTypes.size()) {
+        const Style& st = kTypes[type];
+        f.italique = st.italique;
+        f.souligne = st.souligne;
+        f.barre = st.barre;
+        if (st.gras)
+            f.graisse = 700;
+        return;
+    }
+    if (type == kTypeSymbole) {
         f.change_nom("Symbol");
         f.pasEtFamille = 2;
         if (taille < 4) {
             f.hauteur = kTaillesSymbole[taille][0];
             f.largeur = kTaillesSymbole[taille][1];
         }
-        break;
-    default:
-        break;
     }
 }
 

@@ -1,36 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "recording_port.h"
-#include "text_state.h"
-#include "vantrel.h"
+#include "test_support.h"
 
 namespace vantrel {
 namespace {
 
+using test::Compte;
 using test::PortEnregistreur;
 using test::Trace;
 using V = std::vector<int>;
 
-struct Compte {
-    std::string octets;
-    explicit Compte(std::string_view s) : octets(1, char(s.size())) { octets += s; }
-    operator const unsigned char*() const {
-        return reinterpret_cast<const unsigned char*>(octets.data());
-    }
-};
-
-class Formule : public ::testing::Test {
+class Formule : public test::SurEnregistreur {
 protected:
-    PortEnregistreur port;
-    HDC dc = port.dc();
-    void SetUp() override {
-        SETFONTTAILLEETTYPE(0, 0);
-        etat().couleurTexte = 0;
-    }
     void TearDown() override {
-        EXPECT_TRUE(port.fautes.empty()) << port.fautes.front();
+        SurEnregistreur::TearDown();
         EXPECT_EQ(port.vivants(), 0u);
-        EXPECT_TRUE(port.sauves.empty());
     }
     Trace texte(const std::string& t) const {
         for (const auto& x : port.de("texte"))

@@ -1,33 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "recording_port.h"
-#include "text_state.h"
-#include "vantrel.h"
+#include "test_support.h"
 
 namespace vantrel {
 namespace {
 
+using test::Compte;
 using test::PortEnregistreur;
 
 // Counted strings for the exports.
-struct Compte {
-    std::string octets;
-    explicit Compte(std::string_view s) : octets(1, char(s.size())) { octets += s; }
-    operator const unsigned char*() const {
-        return reinterpret_cast<const unsigned char*>(octets.data());
-    }
-};
-
-class Dessin : public ::testing::Test {
-protected:
-    PortEnregistreur port;
-    HDC dc = port.dc();
-    void SetUp() override {
-        SETFONTTAILLEETTYPE(0, 0);
-        etat().couleurTexte = 0;
-    }
-    void TearDown() override { EXPECT_TRUE(port.fautes.empty()) << port.fautes.front(); }
-};
+class Dessin : public test::SurEnregistreur {};
 
 TEST(EtatTexte, StartsAtSizeZeroPlainBlack) {
     EtatTexte e;
