@@ -3,8 +3,10 @@
 #include <bitset>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <new>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "mostrel/error_context.h"
@@ -201,9 +203,15 @@ void HeapTestDump(const char* debug_path) {
     long last = HeapMapLast();
     if (last < 0)
         return;
-    if (std::FILE* f = std::fopen(debug_path, "a")) {
+    // Appended to, never through a link planted in its place.
+    int fd = ::open(debug_path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    if (std::FILE* f = ::fdopen(fd, "a")) {
         std::fprintf(f, "Memory Test: last=%ld\n", last);
         std::fclose(f);
+    } else {
+        ::close(fd);
     }
 }
 

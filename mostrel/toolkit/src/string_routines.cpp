@@ -13,6 +13,21 @@ std::size_t BoundedLength(const char* text, std::size_t n) {
     return text ? ::strnlen(text, n) : 0;
 }
 
+// Walks back from the character before position, stopping at start or a zero.
+template <class Wanted>
+const char* FindBackwards(const char* start, const char* position, Wanted wanted) {
+    if (start == nullptr || position == nullptr)
+        return nullptr;
+    for (const char* p = position; p > start;) {
+        --p;
+        if (*p == 0)
+            return nullptr;
+        if (wanted(*p))
+            return p;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void StrCopyN(std::span<char> buffer, const char* text, std::size_t n) {
@@ -69,16 +84,7 @@ void StrEllipsis(std::span<char> buffer, const char* text, std::size_t n) {
 }
 
 const char* StrFindBack(const char* start, const char* position, char c) {
-    if (start == nullptr || position == nullptr)
-        return nullptr;
-    for (const char* p = position; p > start;) {
-        --p;
-        if (*p == 0)
-            return nullptr;
-        if (*p == c)
-            return p;
-    }
-    return nullptr;
+    return FindBackwards(start, position, [c](char at) { return at == c; });
 }
 
 const char* StrFindAny(const char* text, const char* set) {
@@ -86,16 +92,7 @@ const char* StrFindAny(const char* text, const char* set) {
 }
 
 const char* StrFindAnyBack(const char* start, const char* position, const char* set) {
-    if (start == nullptr || position == nullptr)
-        return nullptr;
-    for (const char* p = position; p > start;) {
-        --p;
-        if (*p == 0)
-            return nullptr;
-        if (std::strchr(set, *p))
-            return p;
-    }
-    return nullptr;
+    return FindBackwards(start, position, [set](char at) { return std::strchr(set, at); });
 }
 
 int StrFormat(std::span<char> buffer, const char* format, ...) {

@@ -142,6 +142,11 @@ TEST_F(HeapTest, TestDumpWritesOnlyWhenSomethingIsStillHeld) {
     auto text = testing::ReadBytes(dbg);
     EXPECT_EQ(std::string(text.begin(), text.end()),
               "Memory Test: last=" + std::to_string(last) + "\n");
+    // A link put in the debug file's place is not followed.
+    auto link = dir / "linked.dbg";
+    std::filesystem::create_symlink(dir / "elsewhere", link);
+    HeapTestDump(link.c_str());
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
     HeapDelete(p);
     EXPECT_EQ(HeapMapLast(), -1);
 }

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <numeric>
-#include <sys/resource.h>
 
 #include "mostrel/container.h"
 #include "mostrel/error_context.h"
@@ -143,15 +141,8 @@ TEST_F(ResourceFileTest, AFailedWriteKeepsTheOldConfiguration) {
     std::vector<std::uint8_t> old(5000, 'o');
     testing::WriteBytes(urs, old);
     Title()[0] = 'X';
-    struct rlimit saved;
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 40;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    int result = SaveUserConfig(rsr.c_str(), urs.c_str());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
+    int result = 0;
+    testing::WithFileSizeLimit(40, [&] { result = SaveUserConfig(rsr.c_str(), urs.c_str()); });
     EXPECT_NE(result, 0);
     EXPECT_NE(result, 1);
     EXPECT_EQ(testing::ReadBytes(urs), old);

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <numeric>
-#include <sys/resource.h>
 
 #include "test_files.h"
 
@@ -153,22 +151,13 @@ TEST(FileStreams, AFailedWriteKeepsTheOldFile) {
     auto dir = testing::ScratchDir("stream_fail");
     auto path = dir / "keep.bin";
     testing::WriteBytes(path, testing::Bytes("old contents"));
-    // The file-size limit makes the write fail as a full disk would.
-    struct rlimit saved;
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    int closed;
-    {
+    int closed = -1;
+    testing::WithFileSizeLimit(64, [&] {
         FileOutStream out(path.string(), 16);
         std::vector<std::uint8_t> data = Counting(200);
         StreamWrite(out, data.data(), 200);
         closed = out.Close();
-    }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
+    });
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(testing::ReadBytes(path), testing::Bytes("old contents"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);

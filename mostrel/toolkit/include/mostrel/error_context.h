@@ -34,7 +34,8 @@ public:
 // Number of contexts now open.
 int ErrorContextDepth();
 
-// Unwinds to the innermost open context with the code (never 0).
+// Unwinds to the innermost open context with the code (never 0). Raised with
+// no context open, it ends the program as an uncaught exception.
 [[noreturn]] void ErrorRaise(int code);
 
 // Runs body inside a new context: 0 when it ran to its end, else the raised code.

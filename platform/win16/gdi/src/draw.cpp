@@ -27,8 +27,12 @@ Box surface_box(const DeviceContext& dc, int l, int t, int r, int b) {
     return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
-RowBuilder rows_for(const DeviceContext& dc) {
-    return RowBuilder(dc.clip_box.top, dc.clip_box.bottom);
+// Rows a shape spanning [top, bottom) may fill, within the clip.
+RowBuilder rows_for(const DeviceContext& dc, double top = -kCoordLimit,
+                    double bottom = kCoordLimit) {
+    int t = int(std::max<double>(dc.clip_box.top, std::floor(top) - 1));
+    int b = int(std::min<double>(dc.clip_box.bottom, std::ceil(bottom) + 1));
+    return RowBuilder(t, b);
 }
 
 // Shapes that the pen frames and the brush fills.
@@ -36,7 +40,7 @@ enum class Shape { Rect, Ellipse, RoundRect };
 
 Region shape_region(const DeviceContext& dc, Shape shape, double l, double t, double r, double b,
                     double cw, double ch) {
-    RowBuilder rows = rows_for(dc);
+    RowBuilder rows = rows_for(dc, t, b);
     if (r > l && b > t) {
         switch (shape) {
         case Shape::Rect:
@@ -73,8 +77,7 @@ Framed framed_shape(const DeviceContext& dc, const RealPen& pen, Shape shape, Bo
     Region outer = shape_region(dc, shape, box.l - lo, box.t - lo, box.r + hi, box.b + hi,
                                 cw + lo + hi, ch + lo + hi);
     if (w == 1) {
-        f.frame = convex_outline(outer);
-        f.inside = outer - f.frame;
+        convex_outline(outer, f.frame, f.inside);
         return f;
     }
     double il = box.l - lo + w, it = box.t - lo + w, ir = box.r + hi - w, ib = box.b + hi - w;
@@ -477,7 +480,8 @@ int rect_call(HDC h, MetaOp op, const RECT* rect, HBRUSH brush) {
             break;
         Region frame = Region::rect(box.l, box.t, box.r, box.b) -
                        Region::rect(box.l + 1, box.t + 1, box.r - 1, box.b - 1);
-        for (const Band& band : (frame & dc->clip).bands())
+        Region visible = frame & dc->clip;
+        for (const Band& band : visible.bands())
             for (int y = band.top; y < band.bottom; ++y)
                 for (std::size_t i = 0; i < band.xs.size(); i += 2)
                     for (int x = band.xs[i]; x < band.xs[i + 1]; ++x)

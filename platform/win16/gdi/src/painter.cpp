@@ -4,25 +4,26 @@
 
 namespace win16 {
 
+namespace {
+
+// The 8 x 8 hatch cells, one byte a row, bit 7 the left column.
+constexpr std::uint8_t kHatches[6][8] = {
+    {0, 0, 0, 0, 0, 0, 0, 0xFF},                      // HS_HORIZONTAL
+    {1, 1, 1, 1, 1, 1, 1, 1},                         // HS_VERTICAL
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, // HS_FDIAGONAL
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}, // HS_BDIAGONAL
+    {1, 1, 1, 1, 1, 1, 1, 0xFF},                      // HS_CROSS
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, // HS_DIAGCROSS
+};
+
+std::uint8_t hatch_row(int hatch, int y) {
+    return hatch >= 0 && hatch < 6 ? kHatches[hatch][y & 7] : 0;
+}
+
+} // namespace
+
 bool hatch_bit(int hatch, int x, int y) {
-    x &= 7;
-    y &= 7;
-    switch (hatch) {
-    case HS_HORIZONTAL:
-        return y == 7;
-    case HS_VERTICAL:
-        return x == 7;
-    case HS_FDIAGONAL:
-        return x == y;
-    case HS_BDIAGONAL:
-        return x == 7 - y;
-    case HS_CROSS:
-        return x == 7 || y == 7;
-    case HS_DIAGCROSS:
-        return x == y || x == 7 - y;
-    default:
-        return false;
-    }
+    return (hatch_row(hatch, y) << (x & 7)) & 0x80;
 }
 
 std::uint32_t device_pixel(const DeviceContext& dc, COLORREF color) {
@@ -90,14 +91,16 @@ void fill_run(DeviceContext& dc, int y, int x0, int x1, const FillSource& s) {
             for (int x = x0; x < x1; ++x)
                 row[x] = mix_rop2(s.rop2, s.color, row[x]);
         break;
-    case FillSource::Type::Hatch:
+    case FillSource::Type::Hatch: {
+        std::uint8_t bits = hatch_row(s.hatch, y - s.org.y);
         for (int x = x0; x < x1; ++x) {
-            if (hatch_bit(s.hatch, x - s.org.x, y - s.org.y))
+            if ((bits << ((x - s.org.x) & 7)) & 0x80)
                 row[x] = mix_rop2(s.rop2, s.color, row[x]);
             else if (s.opaque)
                 row[x] = mix_rop2(s.rop2, s.bk, row[x]);
         }
         break;
+    }
     case FillSource::Type::Pattern: {
         const auto& pat = *s.pattern;
         int py = (y - s.org.y) & 7;
@@ -119,17 +122,23 @@ void fill_run(DeviceContext& dc, int y, int x0, int x1, const FillSource& s) {
 void fill_region(DeviceContext& dc, const Region& shape, const FillSource& source) {
     if (!dc.surface || source.type == FillSource::Type::None || shape.empty())
         return;
-    const Region* area = &shape;
-    Region clipped;
-    if (!dc.clip_is_box || [&] {
-            RECT b = shape.box();
-            return b.left < dc.clip_box.left || b.top < dc.clip_box.top ||
-                   b.right > dc.clip_box.right || b.bottom > dc.clip_box.bottom;
-        }()) {
-        clipped = shape & dc.clip;
-        area = &clipped;
+    if (dc.clip_is_box) {
+        // A rectangular clip only trims the runs.
+        const RECT& c = dc.clip_box;
+        for (const Band& b : shape.bands()) {
+            int y0 = std::max(b.top, int(c.top)), y1 = std::min(b.bottom, int(c.bottom));
+            for (int y = y0; y < y1; ++y)
+                for (std::size_t i = 0; i < b.xs.size(); i += 2) {
+                    int x0 = std::max(b.xs[i], int(c.left)),
+                        x1 = std::min(b.xs[i + 1], int(c.right));
+                    if (x0 < x1)
+                        fill_run(dc, y, x0, x1, source);
+                }
+        }
+        return;
     }
-    for (const Band& b : area->bands())
+    Region area = shape & dc.clip;
+    for (const Band& b : area.bands())
         for (int y = b.top; y < b.bottom; ++y)
             for (std::size_t i = 0; i < b.xs.size(); i += 2)
                 fill_run(dc, y, b.xs[i], b.xs[i + 1], source);

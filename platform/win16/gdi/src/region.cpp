@@ -7,24 +7,6 @@ namespace win16 {
 
 namespace {
 
-// Sorts and merges runs given as pairs; touching runs become one.
-void normalize(std::vector<int>& xs) {
-    std::size_t n = xs.size() / 2;
-    std::vector<std::pair<int, int>> runs(n);
-    for (std::size_t i = 0; i < n; ++i)
-        runs[i] = {xs[2 * i], xs[2 * i + 1]};
-    std::sort(runs.begin(), runs.end());
-    xs.clear();
-    for (auto [a, b] : runs) {
-        if (!xs.empty() && a <= xs.back())
-            xs.back() = std::max(xs.back(), b);
-        else {
-            xs.push_back(a);
-            xs.push_back(b);
-        }
-    }
-}
-
 bool apply(int op, bool a, bool b) {
     switch (op) {
     case 1:
@@ -38,8 +20,8 @@ bool apply(int op, bool a, bool b) {
     }
 }
 
-std::vector<int> combine_runs(const std::vector<int>& a, const std::vector<int>& b, int op) {
-    std::vector<int> out;
+Runs combine_runs(const Runs& a, const Runs& b, int op) {
+    Runs out;
     std::size_t i = 0, j = 0;
     bool in_a = false, in_b = false, inside = false;
     while (i < a.size() || j < b.size()) {
@@ -66,21 +48,6 @@ std::vector<int> combine_runs(const std::vector<int>& a, const std::vector<int>&
 
 } // namespace
 
-RowBuilder::RowBuilder(int top, int bottom) : top_(top), rows_(std::max(0, bottom - top)) {}
-
-void RowBuilder::add(int y, int x0, int x1) {
-    if (x0 >= x1 || y < top_ || y >= bottom())
-        return;
-    auto& row = rows_[std::size_t(y - top_)];
-    // Extending the last run in place keeps row-by-row shapes cheap.
-    if (!row.empty() && x0 >= row[row.size() - 2] && x0 <= row.back()) {
-        row.back() = std::max(row.back(), x1);
-        return;
-    }
-    row.push_back(x0);
-    row.push_back(x1);
-}
-
 Region Region::rect(int left, int top, int right, int bottom) {
     Region r;
     if (left < right && top < bottom)
@@ -89,27 +56,38 @@ Region Region::rect(int left, int top, int right, int bottom) {
 }
 
 Region Region::from_rows(RowBuilder&& rows) {
+    auto& runs = rows.runs_;
+    if (!rows.sorted_)
+        std::sort(runs.begin(), runs.end(), [](const RowBuilder::Run& a, const RowBuilder::Run& b) {
+            return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+        });
     Region r;
-    for (std::size_t i = 0; i < rows.rows_.size(); ++i) {
-        auto& xs = rows.rows_[i];
-        if (xs.size() > 2)
-            normalize(xs);
-        if (!xs.empty()) {
-            int y = rows.top_ + int(i);
-            r.append_band(y, y + 1, std::move(xs));
+    Runs xs;
+    for (std::size_t i = 0; i < runs.size();) {
+        int y = runs[i].y;
+        xs.clear();
+        for (; i < runs.size() && runs[i].y == y; ++i) {
+            // Sorted by start: overlapping or touching runs merge into the last one.
+            if (!xs.empty() && runs[i].x0 <= xs.back())
+                xs.back() = std::max(xs.back(), runs[i].x1);
+            else {
+                xs.push_back(runs[i].x0);
+                xs.push_back(runs[i].x1);
+            }
         }
+        r.append_band(y, y + 1, xs);
     }
     return r;
 }
 
-void Region::append_band(int top, int bottom, std::vector<int>&& xs) {
+void Region::append_band(int top, int bottom, const Runs& xs) {
     if (xs.empty() || top >= bottom)
         return;
     if (!bands_.empty() && bands_.back().bottom == top && bands_.back().xs == xs) {
         bands_.back().bottom = bottom;
         return;
     }
-    bands_.push_back({top, bottom, std::move(xs)});
+    bands_.push_back({top, bottom, xs});
 }
 
 int Region::kind() const {
@@ -159,7 +137,7 @@ void Region::offset(int dx, int dy) {
     // Clamping at the limit may flatten runs or bands; drop what became empty.
     std::vector<Band> kept;
     for (auto& b : bands_) {
-        std::vector<int> xs;
+        Runs xs;
         for (std::size_t i = 0; i + 1 < b.xs.size(); i += 2)
             if (b.xs[i] < b.xs[i + 1]) {
                 xs.push_back(b.xs[i]);
@@ -197,7 +175,7 @@ Region Region::combine(const Region& a, const Region& b, int op) {
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     Region out;
-    static const std::vector<int> none;
+    static const Runs none;
     std::size_t ia = 0, ib = 0;
     for (std::size_t k = 0; k + 1 < ys.size(); ++k) {
         int y0 = ys[k], y1 = ys[k + 1];

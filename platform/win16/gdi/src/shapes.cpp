@@ -152,35 +152,39 @@ void stroke_segment(RowBuilder& rows, PointD a, PointD b, int width) {
     fill_polygon(rows, quad, {&count, 1}, 2);
 }
 
-Region convex_outline(const Region& shape) {
+void convex_outline(const Region& shape, Region& frame, Region& inside) {
+    frame = {};
+    inside = {};
     if (shape.empty())
-        return {};
+        return;
+    // Each row as one run [a, b), or an empty run for a missing row.
     RECT box = shape.box();
-    RowBuilder out(box.top, box.bottom);
-    auto run = [&](int y, int& a, int& b) {
-        const Band* band = shape.band_at(y);
-        if (!band)
-            return false;
-        a = band->xs.front();
-        b = band->xs.back();
-        return true;
-    };
-    for (int y = box.top; y < box.bottom; ++y) {
-        int a, b, pa, pb, na, nb;
-        if (!run(y, a, b))
+    std::vector<std::pair<int, int>> rows(std::size_t(box.bottom - box.top), {0, 0});
+    for (const Band& band : shape.bands())
+        for (int y = band.top; y < band.bottom; ++y)
+            rows[std::size_t(y - box.top)] = {band.xs.front(), band.xs.back()};
+    RowBuilder out(box.top, box.bottom), in(box.top, box.bottom);
+    auto empty = [&](std::size_t i) { return i >= rows.size() || rows[i].first >= rows[i].second; };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (empty(i))
             continue;
-        bool has_prev = run(y - 1, pa, pb), has_next = run(y + 1, na, nb);
-        if (!has_prev || !has_next) {
+        int y = box.top + int(i);
+        auto [a, b] = rows[i];
+        if (i == 0 || empty(i - 1) || empty(i + 1)) {
             out.add(y, a, b);
             continue;
         }
+        auto [pa, pb] = rows[i - 1];
+        auto [na, nb] = rows[i + 1];
         // Reach sideways as far as the neighbour rows do, so the border stays connected.
         int left_end = std::max(a + 1, std::min(pa, na));
         int right_start = std::min(b - 1, std::max(pb, nb));
         out.add(y, a, left_end);
-        out.add(y, right_start, b);
+        out.add(y, std::max(left_end, right_start), b);
+        in.add(y, left_end, right_start);
     }
-    return Region::from_rows(std::move(out));
+    frame = Region::from_rows(std::move(out));
+    inside = Region::from_rows(std::move(in));
 }
 
 } // namespace win16

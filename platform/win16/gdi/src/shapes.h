@@ -62,7 +62,7 @@ void stroke_segment(RowBuilder& rows, PointD a, PointD b, int width);
 // centre on the pixel, even ones on its lower right corner.
 double pen_centre(int width);
 // The one-pixel boundary of a shape whose rows are single runs (rectangles,
-// ellipses, rounded rectangles): what a thin pen draws around it.
-Region convex_outline(const Region& shape);
+// ellipses, rounded rectangles), what a thin pen draws around it, and the rest.
+void convex_outline(const Region& shape, Region& frame, Region& inside);
 
 } // namespace win16
