@@ -66,7 +66,8 @@ TEST(Galerie, EachSizeMatchesItsCheckedPicture) {
         const host::FrameBuffer fb = dessine_galerie(taille);
         const std::string nom = "galerie_" + std::to_string(taille) + ".png";
         const char* sortie = std::getenv("TEST_OUTPUT_DIR");
-        host::write_png(std::string(sortie ? sortie : ".") + "/" + nom, fb);
+        if (sortie)
+            host::write_png(std::string(sortie) + "/" + nom, fb);
         std::string erreur;
         const auto attendu = host::read_png("tests/golden/" + nom, &erreur);
         if (!attendu) {
