@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "metafile.h"
+#include "printer.h"
 #include "win16/surface_dc.h"
 
 namespace win16 {
@@ -47,6 +48,9 @@ DWORD pack(int x, int y) {
 }
 
 } // namespace
+
+DeviceContext::DeviceContext() = default;
+DeviceContext::~DeviceContext() = default;
 
 POINT DeviceContext::to_device(int x, int y) const {
     if (s.map_mode == MM_TEXT)
@@ -324,13 +328,17 @@ int GetDeviceCaps(HDC h, int index) {
     DeviceContext* dc = find_dc(h);
     if (!dc)
         return 0;
-    SIZE res = screen_size();
+    SIZE res = dc->kind == DcKind::Printer && dc->surface
+                   ? SIZE{dc->surface->width(), dc->surface->height()}
+                   : screen_size();
     auto mm = [&](int px) { return int(std::lround(px * 25.4 / dc->logpixels)); };
     switch (index) {
     case DRIVERVERSION:
         return 0x030A;
     case TECHNOLOGY:
-        return dc->recorder ? DT_METAFILE : DT_RASDISPLAY;
+        return dc->recorder                  ? DT_METAFILE
+               : dc->kind == DcKind::Printer ? DT_RASPRINTER
+                                             : DT_RASDISPLAY;
     case HORZRES:
         return res.cx;
     case VERTRES:

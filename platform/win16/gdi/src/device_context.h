@@ -15,7 +15,9 @@ namespace win16 {
 
 struct MetaRecorder;
 
-enum class DcKind { Surface, Memory, Metafile, Recording };
+enum class DcKind { Surface, Memory, Metafile, Recording, Printer };
+
+struct PrintJob;
 
 struct DcState {
     HPEN pen = nullptr;
@@ -37,6 +39,10 @@ struct DcState {
 };
 
 struct DeviceContext {
+    DeviceContext();
+    ~DeviceContext();
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
     DcKind kind = DcKind::Surface;
     host::FrameBuffer* surface = nullptr;
     POINT origin{0, 0};       // the context's corner on the surface
@@ -46,6 +52,8 @@ struct DeviceContext {
     DcState s;
     std::vector<DcState> saved;
     std::unique_ptr<MetaRecorder> recorder;
+    std::unique_ptr<PrintJob> job;           // printer contexts
+    std::unique_ptr<host::FrameBuffer> page; // the page a printer context draws
     // Surface pixels that drawing may reach now; kept up to date by update_clip.
     Region clip;
     RECT clip_box{0, 0, 0, 0};
