@@ -105,6 +105,7 @@ BOOL PatBlt(HDC h, int x, int y, int w, int ht, DWORD rop) {
         return FALSE;
     Rect r = surface_rect(*dc, x, y, w, ht);
     FillSource pat = brush_source(*dc, dc->s.brush);
+    dc->follow_surface();
     Region area = Region::rect(r.l, r.t, r.r, r.b) & dc->clip;
     auto table = std::uint8_t(rop >> 16);
     for (const Band& b : area.bands())
@@ -152,6 +153,7 @@ BOOL StretchBlt(HDC h, int x, int y, int w, int ht, HDC source, int xs, int ys, 
         copy = *src->surface;
         from = &copy;
     }
+    dc->follow_surface();
     Region area = Region::rect(dr.l, dr.t, dr.r, dr.b) & dc->clip;
     for (const Band& b : area.bands())
         for (int py = b.top; py < b.bottom; ++py) {

@@ -78,6 +78,7 @@ double DeviceContext::scale_y() const {
 
 void DeviceContext::update_clip() {
     Region area = visible;
+    clip_surface = surface ? SIZE{surface->width(), surface->height()} : SIZE{0, 0};
     if (surface)
         area = area & Region::rect(0, 0, surface->width(), surface->height());
     else

@@ -58,6 +58,7 @@ struct DeviceContext {
     Region clip;
     RECT clip_box{0, 0, 0, 0};
     bool clip_is_box = false;
+    SIZE clip_surface{0, 0}; // the surface size the clip was computed for
     int logpixels = 96;
 
     // Mapping of logical to device (context) coordinates, rounded to nearest.
@@ -73,6 +74,13 @@ struct DeviceContext {
                 clamp_coord(std::int64_t(p.y) + origin.y)};
     }
     void update_clip();
+    // The window layer may resize the desktop surface under a context: the clip
+    // follows before anything is drawn.
+    void follow_surface() {
+        if (surface &&
+            (surface->width() != clip_surface.cx || surface->height() != clip_surface.cy))
+            update_clip();
+    }
     bool in_clip(int x, int y) const {
         if (x < clip_box.left || x >= clip_box.right || y < clip_box.top || y >= clip_box.bottom)
             return false;

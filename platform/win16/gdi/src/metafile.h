@@ -17,7 +17,8 @@ namespace win16 {
     X(SetBkColor)                                                                                  \
     X(SetTextColor)                                                                                \
     X(SetPolyFillMode)                                                                             \
-    X(SetTextAlign) X(SetBrushOrg) X(SetMapMode) X(SetWindowOrg) X(SetWindowExt) X(SetViewportOrg) \
+    X(SetTextAlign)                                                                                \
+    X(SetBrushOrg) X(SetMapMode) X(SetWindowOrg) X(SetWindowExt) X(SetViewportOrg)                 \
         X(SetViewportExt) X(OffsetWindowOrg) X(OffsetViewportOrg) X(ScaleWindowExt)                \
             X(ScaleViewportExt) X(SaveDC) X(RestoreDC) X(SelectObject) X(SelectClipRgn)            \
                 X(OffsetClipRgn) X(IntersectClipRect) X(ExcludeClipRect) X(SetPixel) X(MoveTo)     \

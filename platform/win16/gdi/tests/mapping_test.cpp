@@ -162,3 +162,20 @@ TEST(BadInput, HugeAndDegenerateShapesAreClippedOrIgnored) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Clipping, AResizedSurfaceIsNeverOverrun) {
+    host::FrameBuffer desk(40, 40, 0xFFFFFF);
+    RECT all{0, 0, 40, 40};
+    HDC dc = win16::CreateSurfaceDC(desk, {0, 0}, {&all, 1});
+    desk.resize(10, 10, 0xFFFFFF); // the window layer shrank the desktop
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(dc, 0, 0, 40, 40);
+    SetPixel(dc, 20, 20, RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 20, 20), COLORREF(0xFFFFFFFF));
+    EXPECT_EQ(desk.pixel(5, 5), 0u);
+    DeleteDC(dc);
+}
+
+} // namespace

@@ -12,6 +12,11 @@ struct CombineCase {
     std::vector<RECT> rects;
 };
 
+std::string mode_name(const ::testing::TestParamInfo<CombineCase>& info) {
+    static const char* const names[] = {"", "And", "Or", "Xor", "Diff", "Copy"};
+    return names[info.param.mode];
+}
+
 class CombineTest : public ::testing::TestWithParam<CombineCase> {};
 
 // Two overlapping squares: [0,10) and [5,15).
@@ -41,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   COMPLEXREGION,
                                   {{0, 0, 10, 5}, {0, 5, 5, 10}, {10, 5, 15, 10}, {5, 10, 15, 15}}},
                       CombineCase{RGN_DIFF, COMPLEXREGION, {{0, 0, 10, 5}, {0, 5, 5, 10}}},
-                      CombineCase{RGN_COPY, SIMPLEREGION, {{0, 0, 10, 10}}}));
+                      CombineCase{RGN_COPY, SIMPLEREGION, {{0, 0, 10, 10}}}),
+    mode_name);
 
 TEST(Region, DisjointAndOperandsGiveTheNullRegion) {
     HRGN a = CreateRectRgn(0, 0, 5, 5), b = CreateRectRgn(5, 0, 10, 5),
