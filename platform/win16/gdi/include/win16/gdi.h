@@ -276,7 +276,8 @@ HFONT CreateFontIndirect(const LOGFONT* font);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, const char* face);
-// bits: rows of 16-bit aligned bytes, 1 bit per pixel (1 = white), or NULL.
+// bits (or NULL): for 1 bit a pixel, rows padded to 16 bits, set bits white; for any
+// other depth, 32-bit pixels 0x00RRGGBB row after row (a colour bitmap).
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 
