@@ -113,3 +113,38 @@ TEST(Region, HugeAndDegenerateInputStaysBounded) {
 }
 
 } // namespace
+
+namespace {
+
+// Regions with many runs a row, checked point by point against their definition.
+TEST(Region, ManyRunsCombineLikeTheirDefinition) {
+    HRGN comb = CreateRectRgn(0, 0, 0, 0);
+    for (int i = 0; i < 12; ++i) {
+        HRGN tooth = CreateRectRgn(i * 10, i, i * 10 + 5, 40 + i);
+        CombineRgn(comb, comb, tooth, RGN_OR);
+        DeleteObject(tooth);
+    }
+    HRGN bar = CreateRectRgn(20, 10, 90, 30);
+    HRGN ops[4];
+    for (int mode = RGN_AND; mode <= RGN_DIFF; ++mode) {
+        ops[mode - 1] = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(ops[mode - 1], comb, bar, mode);
+    }
+    for (int y = -1; y < 55; ++y)
+        for (int x = -1; x < 125; ++x) {
+            int i = x / 10;
+            bool in_comb = x >= 0 && i < 12 && x % 10 < 5 && y >= i && y < 40 + i;
+            bool in_bar = x >= 20 && x < 90 && y >= 10 && y < 30;
+            ASSERT_EQ(bool(PtInRegion(comb, x, y)), in_comb) << x << "," << y;
+            ASSERT_EQ(bool(PtInRegion(ops[0], x, y)), in_comb && in_bar) << x << "," << y;
+            ASSERT_EQ(bool(PtInRegion(ops[1], x, y)), in_comb || in_bar) << x << "," << y;
+            ASSERT_EQ(bool(PtInRegion(ops[2], x, y)), in_comb != in_bar) << x << "," << y;
+            ASSERT_EQ(bool(PtInRegion(ops[3], x, y)), in_comb && !in_bar) << x << "," << y;
+        }
+    for (HRGN r : ops)
+        DeleteObject(r);
+    DeleteObject(comb);
+    DeleteObject(bar);
+}
+
+} // namespace
