@@ -108,6 +108,13 @@ int live_device_contexts() {
     return int(dcs().size());
 }
 
+void drop_saved_states(DeviceContext& dc, std::size_t keep) {
+    while (dc.saved.size() > keep) {
+        hold_state(dc.saved.back(), -1);
+        dc.saved.pop_back();
+    }
+}
+
 void init_dc_state(DeviceContext& dc) {
     dc.s = DcState{};
     dc.s.pen = reinterpret_cast<HPEN>(GetStockObject(BLACK_PEN));

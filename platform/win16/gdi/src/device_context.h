@@ -96,6 +96,8 @@ SIZE screen_size();
 // The 1 x 1 monochrome bitmap of fresh memory contexts.
 HBITMAP default_bitmap();
 
+// Forgets the saved states above the first keep ones, letting go of their objects.
+void drop_saved_states(DeviceContext& dc, std::size_t keep);
 // Selects the stock defaults of a fresh context.
 void init_dc_state(DeviceContext& dc);
 // Recomputes the extents for MM_ISOTROPIC and the metric modes.

@@ -254,10 +254,14 @@ int GetTextFace(HDC h, int count, char* face) {
     return n;
 }
 
-int DrawText(HDC h, const char* text, int count, RECT* rect, UINT format) {
+int DrawText(HDC h, const char* text, int count, RECT* client_rect, UINT format) {
     DeviceContext* dc = find_dc(h);
-    if (!dc || !rect || !text)
+    if (!dc || !client_rect || !text)
         return 0;
+    // Work on a copy kept far from int overflow; DT_CALCRECT writes the result back.
+    RECT box{clamp_coord(client_rect->left), clamp_coord(client_rect->top),
+             clamp_coord(client_rect->right), clamp_coord(client_rect->bottom)};
+    RECT* rect = &box;
     int n = count < 0 ? int(std::strlen(text)) : length_of(text, count);
     TEXTMETRIC tm{};
     if (!GetTextMetrics(h, &tm))
@@ -315,8 +319,8 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT format) {
     for (const auto& l : lines)
         widest = std::max(widest, int(width(l)));
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
+        client_rect->right = clamp_coord(std::int64_t(rect->left) + widest);
+        client_rect->bottom = clamp_coord(std::int64_t(rect->top) + total);
         return total;
     }
     int y = rect->top;
