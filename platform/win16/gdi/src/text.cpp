@@ -46,16 +46,21 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
     POINT org = dc.s.text_align & TA_UPDATECP ? dc.s.position : POINT{x, y};
     POINT p = dc.to_surface(org.x, org.y);
     // Advances in device pixels.
+    // Advances a client gives are kept within reason, so no sum can overflow.
+    constexpr double kMaxAdvance = 1 << 16;
     std::vector<int> adv(std::size_t(count), 0);
-    int width = 0;
+    std::int64_t sum = 0;
     for (int i = 0; i < count; ++i) {
-        int a = dx ? int(std::lround(dx[i] * dc.scale_x()))
+        int a = dx ? int(std::clamp(dx[i] * dc.scale_x(), -kMaxAdvance, kMaxAdvance))
                    : (f ? f->glyph(std::uint8_t(text[i])).advance : 0);
         adv[std::size_t(i)] = a;
-        width += a;
+        sum += a;
     }
+    int width = clamp_coord(sum);
     UINT h = dc.s.text_align & (TA_CENTER | TA_RIGHT);
-    int left = h == TA_CENTER ? p.x - width / 2 : h == TA_RIGHT ? p.x - width : p.x;
+    int left = clamp_coord(h == TA_CENTER  ? std::int64_t(p.x) - width / 2
+                           : h == TA_RIGHT ? std::int64_t(p.x) - width
+                                           : p.x);
     int ascent = f ? f->ascent : 0, height = f ? f->height : 0;
     UINT v = dc.s.text_align & TA_BASELINE;
     int baseline = v == TA_BASELINE ? p.y : v == TA_BOTTOM ? p.y - (height - ascent) : p.y + ascent;
@@ -84,14 +89,15 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
     if (dc.s.bk_mode == OPAQUE && count > 0) {
         FillSource bk = solid_source(dc, dc.s.bk_color);
         bk.rop2 = R2_COPYPEN;
-        fill_region(dc, Region::rect(left, top, left + width, top + height), bk);
+        fill_region(
+            dc, Region::rect(left, top, clamp_coord(std::int64_t(left) + width), top + height), bk);
     }
     std::uint32_t ink = device_pixel(dc, dc.s.text_color);
     if (f) {
-        int pen = left;
+        std::int64_t pen = left;
         for (int i = 0; i < count; ++i) {
             const Glyph& g = f->glyph(std::uint8_t(text[i]));
-            int gx = pen + g.left, gy = baseline - g.top;
+            int gx = clamp_coord(pen + g.left), gy = baseline - g.top;
             if (gx < dc.clip_box.right && gx + g.width > dc.clip_box.left &&
                 gy < dc.clip_box.bottom && gy + g.height > dc.clip_box.top)
                 for (int yy = 0; yy < g.height; ++yy)
@@ -104,11 +110,17 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
         line.rop2 = R2_COPYPEN;
         if (f->underline) {
             int uy = baseline + f->underline_offset;
-            fill_region(dc, Region::rect(left, uy, left + width, uy + f->line_thickness), line);
+            fill_region(dc,
+                        Region::rect(left, uy, clamp_coord(std::int64_t(left) + width),
+                                     uy + f->line_thickness),
+                        line);
         }
         if (f->strike_out) {
             int sy = baseline - f->strike_offset;
-            fill_region(dc, Region::rect(left, sy, left + width, sy + f->line_thickness), line);
+            fill_region(dc,
+                        Region::rect(left, sy, clamp_coord(std::int64_t(left) + width),
+                                     sy + f->line_thickness),
+                        line);
         }
     }
     if (clipped) {
@@ -117,8 +129,9 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
         dc.clip_is_box = saved_is_box;
     }
     if (dc.s.text_align & TA_UPDATECP) {
-        POINT end =
-            dc.to_logical(p.x + (h == TA_RIGHT ? -width : width) - dc.origin.x, p.y - dc.origin.y);
+        POINT end = dc.to_logical(
+            clamp_coord(std::int64_t(p.x) + (h == TA_RIGHT ? -width : width) - dc.origin.x),
+            p.y - dc.origin.y);
         dc.s.position.x = end.x;
     }
 }
