@@ -3,6 +3,7 @@
 // stale handles), nothing may crash, hang or leak.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -173,7 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DeleteObject(bitmap);
     for (HGDIOBJ o : objects)
         DeleteObject(o);
-    if (win16::LiveGdiObjects() != live)
-        std::abort(); // something leaked
+    if (win16::LiveGdiObjects() != live) {
+        std::fprintf(stderr, "leak: %d objects alive, %d before\n", win16::LiveGdiObjects(), live);
+        std::abort();
+    }
     return 0;
 }

@@ -115,6 +115,26 @@ void drop_saved_states(DeviceContext& dc, std::size_t keep) {
     }
 }
 
+void let_go_of(DeviceContext& dc, const std::vector<HGDIOBJ>& objects) {
+    auto replace = [&](auto& slot, int stock) {
+        using H = std::remove_reference_t<decltype(slot)>;
+        for (HGDIOBJ o : objects)
+            if (reinterpret_cast<HGDIOBJ>(slot) == o) {
+                hold(slot, -1);
+                slot = reinterpret_cast<H>(GetStockObject(stock));
+                hold(slot, 1);
+            }
+    };
+    auto fix = [&](DcState& s) {
+        replace(s.pen, BLACK_PEN);
+        replace(s.brush, WHITE_BRUSH);
+        replace(s.font, SYSTEM_FONT);
+    };
+    fix(dc.s);
+    for (DcState& s : dc.saved)
+        fix(s);
+}
+
 void init_dc_state(DeviceContext& dc) {
     dc.s = DcState{};
     dc.s.pen = reinterpret_cast<HPEN>(GetStockObject(BLACK_PEN));

@@ -98,6 +98,9 @@ HBITMAP default_bitmap();
 
 // Forgets the saved states above the first keep ones, letting go of their objects.
 void drop_saved_states(DeviceContext& dc, std::size_t keep);
+// Puts the stock defaults in place of the given objects wherever the context or its
+// saved states hold them, so that they can be deleted.
+void let_go_of(DeviceContext& dc, const std::vector<HGDIOBJ>& objects);
 // Selects the stock defaults of a fresh context.
 void init_dc_state(DeviceContext& dc);
 // Recomputes the extents for MM_ISOTROPIC and the metric modes.

@@ -382,6 +382,8 @@ BOOL PlayMetaFile(HDC h, HMETAFILE mf) {
     SelectObject(h, pen);
     SelectObject(h, brush);
     SelectObject(h, font);
+    // A picture that restored past its own saves may leave its objects in older states.
+    let_go_of(*dc, pb.made);
     for (HGDIOBJ made : pb.made)
         DeleteObject(made);
     return TRUE;

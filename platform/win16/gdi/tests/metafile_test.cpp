@@ -102,6 +102,24 @@ TEST(Metafile, APictureLeavingSavesOpenLeaksNothing) {
     EXPECT_FALSE(RestoreDC(s.dc, -1)); // the picture's saves went with it
     DeleteMetaFile(mf);
     EXPECT_EQ(win16::LiveGdiObjects(), before);
+
+    // A picture that restores past its own saves and saves again leaves its pen in a
+    // state of the caller's: the pen still goes, the state keeps a stock one.
+    meta = CreateMetaFile(nullptr);
+    RestoreDC(meta, -1);
+    pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 255));
+    SelectObject(meta, pen);
+    SaveDC(meta);
+    mf = CloseMetaFile(meta);
+    DeleteObject(pen);
+    SaveDC(s.dc);
+    PlayMetaFile(s.dc, mf);
+    DeleteMetaFile(mf);
+    EXPECT_EQ(win16::LiveGdiObjects(), before);
+    EXPECT_TRUE(RestoreDC(s.dc, -1));
+    MoveTo(s.dc, 0, 5);
+    LineTo(s.dc, 10, 5);
+    EXPECT_EQ(s.fb.pixel(3, 5), 0u); // the stock black pen
 }
 
 TEST(Recording, LogsCallsInLogicalCoordinates) {
