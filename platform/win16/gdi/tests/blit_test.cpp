@@ -57,6 +57,13 @@ TEST(Blit, RasterOperationsAndStretching) {
     EXPECT_EQ(difference(s.fb, before), "");
     PatBlt(s.dc, 0, 0, 1, 1, DSTINVERT);
     EXPECT_EQ(s.fb.pixel(0, 0), 0u);
+    // Any of the 256 operations: MERGEPAINT is (not source) or destination.
+    s.fb.set_pixel(2, 2, 0x123456);
+    BitBlt(s.dc, 2, 2, 1, 1, mem, 0, 0, MERGEPAINT); // a black source pixel
+    EXPECT_EQ(s.fb.pixel(2, 2), 0xFFFFFFu);
+    s.fb.set_pixel(5, 5, 0x123456);
+    BitBlt(s.dc, 5, 5, 1, 1, mem, 3, 3, MERGEPAINT); // a white one
+    EXPECT_EQ(s.fb.pixel(5, 5), 0x123456u);
     // A source operation without a source is refused.
     EXPECT_FALSE(BitBlt(s.dc, 0, 0, 4, 4, nullptr, 0, 0, SRCCOPY));
     SelectObject(mem, old);
