@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device_context.h"
@@ -275,7 +276,8 @@ int DrawText(HDC h, const char* text, int count, RECT* client_rect, UINT format)
     RECT box{clamp_coord(client_rect->left), clamp_coord(client_rect->top),
              clamp_coord(client_rect->right), clamp_coord(client_rect->bottom)};
     RECT* rect = &box;
-    int n = count < 0 ? int(std::strlen(text)) : length_of(text, count);
+    int n =
+        count < 0 ? int(std::min<std::size_t>(std::strlen(text), 1 << 16)) : length_of(text, count);
     TEXTMETRIC tm{};
     if (!GetTextMetrics(h, &tm))
         return 0;
@@ -285,9 +287,30 @@ int DrawText(HDC h, const char* text, int count, RECT* client_rect, UINT format)
     std::vector<int> underline_at; // byte index of the prefixed character, or -1
     std::string cur;
     int cur_mark = -1;
-    auto width = [&](const std::string& s) {
-        return LOWORD(GetTextExtent(h, s.data(), int(s.size())));
+    auto extent = [&](std::string_view s) {
+        SIZE size{0, 0};
+        GetTextExtentPoint(h, s.data(), int(s.size()), &size);
+        return size.cx;
     };
+    // Tabs stop every eight average characters, or as many as DT_TABSTOP's high byte says.
+    int tab_chars = format & DT_TABSTOP ? int((format >> 8) & 0xFF) : 8;
+    int tab = std::max(1, (tab_chars ? tab_chars : 8) * tm.tmAveCharWidth);
+    bool tabs = format & DT_EXPANDTABS;
+    // Calls part(offset, piece) for the pieces between tabs; returns the line's width.
+    auto pieces = [&](std::string_view s, auto&& part) {
+        int x = 0;
+        for (std::size_t start = 0;;) {
+            std::size_t t = tabs ? s.find('\t', start) : std::string_view::npos;
+            std::string_view piece = s.substr(start, t == std::string_view::npos ? t : t - start);
+            part(x, piece);
+            x += extent(piece);
+            if (t == std::string_view::npos)
+                return x;
+            x = (x / tab + 1) * tab;
+            start = t + 1;
+        }
+    };
+    auto width = [&](std::string_view s) { return pieces(s, [](int, std::string_view) {}); };
     auto flush = [&] {
         lines.push_back(cur);
         underline_at.push_back(cur_mark);
@@ -350,13 +373,16 @@ int DrawText(HDC h, const char* text, int count, RECT* client_rect, UINT format)
         int x = format & DT_CENTER  ? rect->left + (box_w - w) / 2
                 : format & DT_RIGHT ? rect->right - w
                                     : rect->left;
-        if (format & DT_NOCLIP)
-            TextOut(h, x, y, l.data(), int(l.size()));
-        else
-            ExtTextOut(h, x, y, ETO_CLIPPED, rect, l.data(), UINT(l.size()), nullptr);
+        pieces(l, [&](int offset, std::string_view piece) {
+            if (format & DT_NOCLIP)
+                TextOut(h, x + offset, y, piece.data(), int(piece.size()));
+            else
+                ExtTextOut(h, x + offset, y, ETO_CLIPPED, rect, piece.data(), UINT(piece.size()),
+                           nullptr);
+        });
         if (underline_at[i] >= 0 && underline_at[i] < int(l.size())) {
-            int ux = x + LOWORD(GetTextExtent(h, l.data(), underline_at[i]));
-            int uw = LOWORD(GetTextExtent(h, l.data() + underline_at[i], 1));
+            int ux = x + width(std::string_view(l).substr(0, std::size_t(underline_at[i])));
+            int uw = extent(std::string_view(l).substr(std::size_t(underline_at[i]), 1));
             HPEN pen = CreatePen(PS_SOLID, 1, GetTextColor(h));
             HPEN old = SelectObject(h, pen);
             MoveTo(h, ux, y + tm.tmAscent + 1);

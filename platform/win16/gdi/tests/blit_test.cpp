@@ -110,6 +110,12 @@ TEST(Text, DrawTextLaysOutLines) {
     RECT one{0, 0, 200, 40};
     EXPECT_EQ(DrawText(s.dc, "&Fichier", -1, &one, DT_SINGLELINE | DT_CALCRECT), 16);
     EXPECT_EQ(one.right, LOWORD(GetTextExtent(s.dc, "Fichier", 7)));
+    // Tabs expand to the next stop of eight average characters.
+    TEXTMETRIC tm{};
+    GetTextMetrics(s.dc, &tm);
+    RECT tabbed{0, 0, 400, 40};
+    DrawText(s.dc, "a\tb", 3, &tabbed, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT);
+    EXPECT_EQ(tabbed.right, 8 * tm.tmAveCharWidth + LOWORD(GetTextExtent(s.dc, "b", 1)));
     // Centred on both axes: the ink sits in the middle of the box.
     RECT box{0, 0, 200, 100};
     SetBkMode(s.dc, TRANSPARENT);

@@ -192,6 +192,15 @@ TEST(Text, AlignmentMovesTheReferencePoint) {
         EXPECT_EQ(difference(t.fb, ref.fb), "") << c.align;
         SelectObject(t.dc, GetStockObject(SYSTEM_FONT));
     }
+    // With TA_UPDATECP the text starts at the current position and moves it on.
+    Surface u(200, 80);
+    SelectObject(u.dc, f);
+    SetTextAlign(u.dc, TA_UPDATECP);
+    MoveTo(u.dc, 100, 40);
+    TextOut(u.dc, 0, 0, "Hx", 2);
+    EXPECT_EQ(difference(u.fb, ref.fb), "");
+    EXPECT_EQ(GetCurrentPosition(u.dc), DWORD(MAKELONG(100 + w, 40)));
+    SelectObject(u.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(ref.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(f);
