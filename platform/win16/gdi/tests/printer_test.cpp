@@ -10,8 +10,10 @@
 namespace {
 
 std::string out_path(const std::string& name) {
+    // Never the source tree: the build folder, or the system's temporary one.
     const char* dir = std::getenv("TEST_OUTPUT_DIR");
-    return (std::filesystem::path(dir ? dir : ".") / name).string();
+    return ((dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) / name)
+        .string();
 }
 
 std::string slurp(const std::string& path) {
