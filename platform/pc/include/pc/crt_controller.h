@@ -1,26 +1,15 @@
 #pragma once
 // The VGA CRT controller (ports 3D4h/3D5h, or 3B4h/3B5h on a monochrome set-up):
 // display size, start address, offset, line compare, character height, cursor.
-#include <array>
 #include <cstdint>
+
+#include "pc/register_file.h"
 
 namespace pc {
 
-class CrtController {
+class CrtController : public RegisterFile<0x19> {
 public:
-    static constexpr int kRegisters = 0x19;
-
-    void write_index(std::uint8_t v) { index_ = v; }
-    std::uint8_t index() const { return index_; }
     void write_data(std::uint8_t v);
-    std::uint8_t read_data() const { return reg(index_); }
-    void set(int index, std::uint8_t v) {
-        if (index >= 0 && index < kRegisters)
-            regs_[std::size_t(index)] = v;
-    }
-    std::uint8_t reg(int index) const {
-        return index >= 0 && index < kRegisters ? regs_[std::size_t(index)] : 0xFF;
-    }
 
     // Character clocks shown per line.
     int columns() const { return regs_[0x01] + 1; }
@@ -43,10 +32,6 @@ public:
     int cursor_end() const { return regs_[0x0B] & 0x1F; }
     bool cursor_off() const { return regs_[0x0A] & 0x20; }
     int underline_row() const { return regs_[0x14] & 0x1F; }
-
-private:
-    std::array<std::uint8_t, kRegisters> regs_{};
-    std::uint8_t index_ = 0;
 };
 
 } // namespace pc
