@@ -13,15 +13,20 @@ public:
 
     // Character clocks shown per line.
     int columns() const { return regs_[0x01] + 1; }
+    // Vertical timing counts every second scan line when bit 2 of the mode register is set.
+    int line_unit() const { return (regs_[0x17] & 0x04) ? 2 : 1; }
     // Scan lines shown.
     int scan_lines() const {
-        return (regs_[0x12] | ((regs_[0x07] & 0x02) << 7) | ((regs_[0x07] & 0x40) << 3)) + 1;
+        return ((regs_[0x12] | ((regs_[0x07] & 0x02) << 7) | ((regs_[0x07] & 0x40) << 3)) + 1) *
+               line_unit();
     }
     // Scan lines per character row (text) or per pixel row (graphics).
     int max_scan_line() const { return regs_[0x09] & 0x1F; }
     bool double_scan() const { return regs_[0x09] & 0x80; }
+    // The last scan line shown from the start address (in scan lines).
     int line_compare() const {
-        return regs_[0x18] | ((regs_[0x07] & 0x10) << 4) | ((regs_[0x09] & 0x40) << 3);
+        return (regs_[0x18] | ((regs_[0x07] & 0x10) << 4) | ((regs_[0x09] & 0x40) << 3)) *
+               line_unit();
     }
     std::uint16_t start_address() const { return std::uint16_t(regs_[0x0C] << 8 | regs_[0x0D]); }
     // Display memory units per line: words in word mode, bytes in byte mode.
