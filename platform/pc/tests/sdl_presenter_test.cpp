@@ -8,6 +8,10 @@
 #include "host/display.h"
 #include "pc/machine.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // Last: Xlib defines macros (None, Bool) that clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -56,6 +60,10 @@ TEST(SdlPresenter, ShowsMode12hTestPattern) {
         }
     const host::FrameBuffer expected = machine->snapshot();
 
+#if defined(__SANITIZE_ADDRESS__)
+    // Xlib keeps caches for the life of the process; they are not the machine's to free.
+    __lsan::ScopedDisabler xlib_caches;
+#endif
     std::unique_ptr<Display, int (*)(Display*)> x(XOpenDisplay(nullptr), XCloseDisplay);
     ASSERT_TRUE(x);
     Window window = 0;
