@@ -134,7 +134,8 @@ void Key(const host::Event& e, bool down) {
         state &= std::uint8_t(~0x80);
     }
     // Either shift, ctrl or alt key sets the common one.
-    bool alt = Down(VK_MENU), ctrl = Down(VK_CONTROL);
+    // Releasing Alt itself is still a system key.
+    bool alt = Down(VK_MENU) || vk == VK_MENU, ctrl = Down(VK_CONTROL);
     bool sys = (alt && !ctrl) || vk == VK_F10;
     HWND target = KeyTarget(sys);
     if (!target)

@@ -77,6 +77,7 @@ public:
                 PostQuitMessage(int(m.wParam));
                 break;
             }
+            TranslateMessage(&m);
             Handle(m);
             if (!Find(owner_))
                 break;
