@@ -1,0 +1,55 @@
+// Labels and displays are redrawn on every step of a drag: parse, lay out and
+// draw 100 typical display formulas.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "vantrel.h"
+
+namespace {
+
+std::vector<std::string> formules_affichees() {
+    const char* modeles[] = {
+        "\\AB/CD\\ = \\%d/3\\", "d = \\sqrt(x^2+y^2)\\ = %d", "S = \\sigma(k=1,n,a_k)\\ + %d",
+        "\\(a+b)/(c+%d)\\",     "\\root(3,x+%d)\\",
+    };
+    std::vector<std::string> v;
+    for (int i = 0; i < 100; ++i) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, modeles[i % 5], i);
+        std::string s(1, char(std::strlen(buf)));
+        v.push_back(s + buf);
+    }
+    return v;
+}
+
+const unsigned char* compte(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+void BM_MesureCentFormules(benchmark::State& state) {
+    const auto f = formules_affichees();
+    for (auto _ : state) {
+        for (const auto& s : f) {
+            int16_t h, b, l;
+            uint8_t ok;
+            ENCOMBREMENTEXPG(compte(s), &h, &b, &l, &ok);
+            benchmark::DoNotOptimize(l);
+        }
+    }
+}
+BENCHMARK(BM_MesureCentFormules)->Unit(benchmark::kMicrosecond);
+
+// Drawing without a drawing layer: the library's own work, rasterising apart.
+void BM_DessineCentFormules(benchmark::State& state) {
+    const auto f = formules_affichees();
+    for (auto _ : state)
+        for (const auto& s : f)
+            EXPFORM(nullptr, compte(s), 1, 1);
+}
+BENCHMARK(BM_DessineCentFormules)->Unit(benchmark::kMicrosecond);
+
+} // namespace

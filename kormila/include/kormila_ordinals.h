@@ -1,0 +1,69 @@
+/* The engine's exports by ordinal, as the host and clients bind them. */
+#ifndef KORMILA_ORDINALS_H
+#define KORMILA_ORDINALS_H
+
+#include <stddef.h>
+
+typedef struct KormilaOrdinal {
+    unsigned short ordinal;
+    const char* name;
+} KormilaOrdinal;
+
+static const KormilaOrdinal kormila_ordinals[] = {
+    {1, "CREEFIGUREQV"},
+    {2, "CREEFIGUREQVSANSFENETRE"},
+    {3, "DETRUITFIGUREQV"},
+    {8, "EXECUTECOMMANDESFIGURE"},
+    {9, "EXECUTELIGNEFIGURE"},
+    {11, "REMPLACEPARTIESVARIABLES"},
+    {15, "RENOMMEQV"},
+    {16, "LIMITEACADREQV"},
+    {18, "CREEOBJETQV"},
+    {20, "INITREPEREQV"},
+    {22, "SAUVECONSTRUCTION"},
+    {25, "TRAITEDIALOGUE"},
+    {32, "AJOUTELIGNECOMMENTAIRE"},
+    {33, "PHRASEOBJET"},
+    {34, "REMPLITTEXTEOPTIONSINTERDITES"},
+    {46, "REMPLITLISTEOPTIONSINTERDITES"},
+    {48, "NOMBREDEFIGURES"},
+    {49, "ANALYSEOBJET"},
+    {50, "EXECUTETEXTEFIGURE"},
+    {51, "CALCULVALEURDONNEE"},
+    {52, "PHRASEOBJETSANSATTRIBUTS"},
+    {54, "REMPLITTEXTEFIGURE"},
+    {55, "EXPORTEMOUVEMENT"},
+    {56, "DESSINEFIGUREENTEXTE"},
+    {57, "RECREEFIGUREDAPRESTEXTE"},
+    {58, "DESSINEFIGUREDANSRECTANGLE"},
+    {59, "HAUTEURRAPPEL"},
+    {60, "DESSINERAPPEL"},
+    {61, "HMENUFIG"},
+    {62, "LISTEORDONNEEDESCM"},
+    {63, "CHAINEPOURMODIFIEMENU"},
+    {64, "METAUFRIGO"},
+    {65, "PREVIENTFONDNOIR"},
+    {66, "INITHISTORIQUE"},
+    {67, "AVANCEHISTORIQUE"},
+    {68, "ABANDONNEHISTORIQUE"},
+    {69, "SETFENETREQUELVIX"},
+    {70, "GETFENETREQUELVIX"},
+    {71, "SETPARAMETRESQUELVIX"},
+    {72, "GETPARAMETRESQUELVIX"},
+    {73, "EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE"},
+    {76, "SAUVEACTION"},
+    {94, "FIGUREDEJACHARGEE"},
+    {98, "EXECUTELIGNEFIGUREETREDESSINE"},
+    {100, "NUMERODEVERSION"},
+};
+
+/* The export's name; NULL for an ordinal the engine does not use. */
+static inline const char* kormila_export_name(unsigned ordinal) {
+    size_t i;
+    for (i = 0; i < sizeof kormila_ordinals / sizeof kormila_ordinals[0]; ++i)
+        if (kormila_ordinals[i].ordinal == ordinal)
+            return kormila_ordinals[i].name;
+    return NULL;
+}
+
+#endif /* KORMILA_ORDINALS_H */

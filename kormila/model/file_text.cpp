@@ -1,0 +1,122 @@
+#include "file_text.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "core/codepage.h"
+
+namespace kormila {
+
+namespace {
+
+// Engine texts are code page 1252; the host names files in UTF-8.
+std::string CheminHote(std::string_view chemin) {
+    return core::to_utf8(core::CodePage::Cp1252, chemin);
+}
+
+std::string Dossier(const std::string& chemin) {
+    const auto barre = chemin.rfind('/');
+    if (barre == std::string::npos)
+        return ".";
+    return barre == 0 ? "/" : chemin.substr(0, barre);
+}
+
+bool EcritTout(int fd, const char* donnees, std::size_t taille, int& erreur) {
+    while (taille > 0) {
+        const ssize_t n = ::write(fd, donnees, taille);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            erreur = errno;
+            return false;
+        }
+        donnees += n;
+        taille -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int ResultatErreur(int erreur) {
+    return (erreur == ENOSPC || erreur == EDQUOT || erreur == EFBIG) ? kEcriturePlaceInsuffisante
+                                                                     : kEcritureEchec;
+}
+
+} // namespace
+
+bool FichierExiste(std::string_view nom) {
+    struct stat st {};
+    return !nom.empty() && ::stat(CheminHote(nom).c_str(), &st) == 0;
+}
+
+core::CountedString<80> NomCourtFichier(std::string_view chemin) {
+    // The whole path is read: host paths are often longer than the name's cap.
+    const auto separateur = chemin.find_last_of("\\/:");
+    if (separateur != std::string_view::npos)
+        chemin.remove_prefix(separateur + 1);
+    chemin = chemin.substr(0, chemin.find('.'));
+    return core::CountedString<80>::from(chemin, core::Overflow::Cut);
+}
+
+int EcritTexteFichier(std::string_view chemin, const char* texte) {
+    if (chemin.empty() || !texte)
+        return kEcritureEchec;
+    std::string cible = CheminHote(chemin);
+    // Write beside the file a link points to, so that the link stays a link.
+    if (char* reel = ::realpath(cible.c_str(), nullptr)) {
+        cible = reel;
+        std::free(reel);
+    }
+    const std::size_t taille = std::strlen(texte) + 1;
+
+    // Room on the target's file system, counting the file the text replaces.
+    struct statvfs fs {};
+    if (::statvfs(Dossier(cible).c_str(), &fs) != 0)
+        return kEcritureEchec;
+    unsigned long long place =
+        static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
+    struct stat ancien {};
+    const bool existe = ::stat(cible.c_str(), &ancien) == 0;
+    if (existe) {
+        if (!S_ISREG(ancien.st_mode))
+            return kEcritureEchec;
+        place += static_cast<unsigned long long>(ancien.st_size);
+    }
+    if (place < taille)
+        return kEcriturePlaceInsuffisante;
+
+    // A temporary file beside the target, renamed over it once complete.
+    std::string temporaire = cible + ".XXXXXX";
+    const int fd = ::mkstemp(temporaire.data());
+    if (fd < 0)
+        return kEcritureEchec;
+    mode_t mode = 0;
+    if (existe) {
+        mode = ancien.st_mode & 07777;
+    } else {
+        const mode_t masque = ::umask(0);
+        ::umask(masque);
+        mode = 0666 & ~masque;
+    }
+    int erreur = 0;
+    bool ok = ::fchmod(fd, mode) == 0 || (erreur = errno, false);
+    ok = ok && EcritTout(fd, texte, taille, erreur);
+    ok = ok && (::fsync(fd) == 0 || (erreur = errno, false));
+    if (::close(fd) != 0 && ok) {
+        erreur = errno;
+        ok = false;
+    }
+    ok = ok && (::rename(temporaire.c_str(), cible.c_str()) == 0 || (erreur = errno, false));
+    if (!ok) {
+        ::unlink(temporaire.c_str());
+        return ResultatErreur(erreur);
+    }
+    return kEcritureFaite;
+}
+
+} // namespace kormila

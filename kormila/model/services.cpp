@@ -1,0 +1,20 @@
+#include "services.h"
+
+namespace kormila {
+
+ServicesVue& Vue() {
+    static ServicesVue services;
+    return services;
+}
+
+ServicesPrototypes& ServicePrototypes() {
+    static ServicesPrototypes services;
+    return services;
+}
+
+ServicesFenetres& Fenetres() {
+    static ServicesFenetres services;
+    return services;
+}
+
+} // namespace kormila

@@ -1,0 +1,54 @@
+#pragma once
+// What the figure model asks of the parts of the system that live elsewhere:
+// the figure's view (drawing table, framing), the prototypes, and the window
+// layer (message boxes, focus, menus). Each entry is bound once at start-up;
+// an entry left empty makes the call do nothing (a box answers as if closed at
+// once with its default button), so the model also runs without a window.
+#include <cstdint>
+
+#include "kormila/figure.h"
+#include "win16/windef.h"
+
+namespace kormila {
+
+// Values of the window layer's message-box and menu flags.
+inline constexpr UINT kMB_OK = 0x0000;
+inline constexpr UINT kMB_YESNO = 0x0004;
+inline constexpr UINT kMB_TASKMODAL = 0x2000;
+inline constexpr int kIDOK = 1;
+inline constexpr int kIDYES = 6;
+inline constexpr int kIDNO = 7;
+inline constexpr UINT kMF_BYCOMMAND = 0x0000;
+inline constexpr UINT kMF_BYPOSITION = 0x0400;
+inline constexpr UINT kMF_ENABLED = 0x0000;
+inline constexpr UINT kMF_GRAYED = 0x0001;
+inline constexpr UINT kMF_UNCHECKED = 0x0000;
+inline constexpr UINT kMF_CHECKED = 0x0008;
+
+struct ServicesVue {
+    void (*InitDessins)(TableDessinsFigure*& table) = nullptr;
+    void (*CalculeCadrage)(Figure& figure) = nullptr;
+};
+
+struct ServicesPrototypes {
+    // Frees the figure's prototype table and sets the pointer to nil.
+    void (*LibereTablePrototypes)(Figure& figure) = nullptr;
+};
+
+struct ServicesFenetres {
+    int (*MessageBox)(HWND owner, const char* text, const char* caption, UINT style) = nullptr;
+    HWND (*GetFocus)() = nullptr;
+    HWND (*SetFocus)(HWND window) = nullptr;
+    int (*GetMenuItemCount)(HMENU menu) = nullptr;
+    int (*GetMenuString)(HMENU menu, UINT item, char* text, int max, UINT flags) = nullptr;
+    HMENU (*GetSubMenu)(HMENU menu, int position) = nullptr;
+    UINT (*EnableMenuItem)(HMENU menu, UINT item, UINT flags) = nullptr;
+    DWORD (*CheckMenuItem)(HMENU menu, UINT item, UINT flags) = nullptr;
+};
+
+// The bindings in force; start-up (or a test) fills them.
+ServicesVue& Vue();
+ServicesPrototypes& ServicePrototypes();
+ServicesFenetres& Fenetres();
+
+} // namespace kormila

@@ -1,0 +1,115 @@
+#include "file_text.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace kormila {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileText : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* base = std::getenv("TEST_OUTPUT_DIR");
+        dossier = fs::path(base ? base : fs::temp_directory_path().string()) /
+                  ("file_text_" + std::to_string(::getpid()));
+        fs::remove_all(dossier);
+        fs::create_directories(dossier);
+    }
+    void TearDown() override { fs::remove_all(dossier); }
+
+    static std::string Lit(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::size_t NombreFichiers() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dossier), {}));
+    }
+
+    fs::path dossier;
+};
+
+TEST_F(FileText, WritesTheTextAndItsNulAndReplacesTheOldFileWhole) {
+    const auto cible = dossier / "figure.qvf";
+    { std::ofstream(cible) << std::string(1000, 'x'); }
+    ::chmod(cible.c_str(), 0640);
+    EXPECT_EQ(EcritTexteFichier(cible.string(), "Figure\r\nA point libre"), kEcritureFaite);
+    EXPECT_EQ(Lit(cible), std::string("Figure\r\nA point libre") + '\0');
+    EXPECT_EQ(fs::status(cible).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(NombreFichiers(), 1u); // no temporary file left behind
+    EXPECT_TRUE(FichierExiste(cible.string()));
+}
+
+TEST_F(FileText, AFailureLeavesTheOldFileAndNothingElse) {
+    const auto dansDossier = dossier / "sous";
+    fs::create_directories(dansDossier);
+    EXPECT_EQ(EcritTexteFichier(dansDossier.string(), "texte"), kEcritureEchec);
+    EXPECT_TRUE(fs::is_directory(dansDossier));
+    EXPECT_EQ(EcritTexteFichier((dossier / "absent" / "f.qvf").string(), "texte"), kEcritureEchec);
+    EXPECT_EQ(EcritTexteFichier("", "texte"), kEcritureEchec);
+    EXPECT_EQ(NombreFichiers(), 1u);
+    EXPECT_FALSE(FichierExiste((dossier / "absent").string()));
+    EXPECT_FALSE(FichierExiste(""));
+}
+
+TEST_F(FileText, AWriteCutShortKeepsTheOldFile) {
+    const auto cible = dossier / "figure.qvf";
+    { std::ofstream(cible) << "ancien"; }
+    const std::string texte(4096, 'n');
+    // The file-size limit makes the write stop part way, as a full disk would.
+    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit ancienneLimite{};
+    ::getrlimit(RLIMIT_FSIZE, &ancienneLimite);
+    rlimit limite = ancienneLimite;
+    limite.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    const int resultat = EcritTexteFichier(cible.string(), texte.c_str());
+    ::setrlimit(RLIMIT_FSIZE, &ancienneLimite);
+    std::signal(SIGXFSZ, ancienSignal);
+    EXPECT_EQ(resultat, kEcriturePlaceInsuffisante);
+    EXPECT_EQ(Lit(cible), "ancien");
+    EXPECT_EQ(NombreFichiers(), 1u);
+}
+
+TEST_F(FileText, ALinkedFileIsReplacedAndTheLinkKept) {
+    const auto cible = dossier / "vraie.qvf";
+    const auto lien = dossier / "lien.qvf";
+    { std::ofstream(cible) << "ancien"; }
+    fs::create_symlink(cible.filename(), lien);
+    EXPECT_EQ(EcritTexteFichier(lien.string(), "neuf"), kEcritureFaite);
+    EXPECT_TRUE(fs::is_symlink(lien));
+    EXPECT_EQ(Lit(cible), std::string("neuf") + '\0');
+    EXPECT_EQ(NombreFichiers(), 2u);
+}
+
+TEST_F(FileText, NamesAreCodePage1252OnTheWayInAndUtf8OnTheHost) {
+    EXPECT_EQ(EcritTexteFichier((dossier / "").string() + "caf\xE9.qvf", "x"), kEcritureFaite);
+    EXPECT_TRUE(fs::exists(dossier / "caf\xC3\xA9.qvf"));
+}
+
+TEST(ShortName, DriveDirectoriesAndExtensionGo) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"C:\\FIGURES\\TRIANGLE.QVF", "TRIANGLE"},  {"a.b.c", "a"},
+        {"/home/eleve/figures/carre.qvf", "carre"}, {"D:cercle.qvf", "cercle"},
+        {"sans_extension", "sans_extension"},       {"dossier.v2/fichier", "fichier"},
+    };
+    for (auto [chemin, nom] : cas)
+        EXPECT_EQ(NomCourtFichier(chemin), nom) << chemin;
+    // A long host path still gives the file's own name.
+    const std::string long_chemin = "/" + std::string(120, 'd') + "/triangle.qvf";
+    EXPECT_EQ(NomCourtFichier(long_chemin), "triangle");
+}
+
+} // namespace
+} // namespace kormila

@@ -1,0 +1,155 @@
+#include "mostrel/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "mostrel/error_context.h"
+#include "test_files.h"
+
+namespace mostrel {
+namespace {
+
+// Picture slots whose journal records are real blocks of the allocator.
+class FakeEditor : public ReclaimProvider {
+public:
+    ~FakeEditor() override {
+        for (auto& slot : slots)
+            for (auto* list : {&slot.undo, &slot.redo})
+                for (void* p : *list)
+                    HeapDelete(p);
+        HeapDelete(transfer);
+    }
+    void AddRecords(int slot, int undo, int redo, std::uint16_t size) {
+        for (int i = 0; i < undo; ++i)
+            slots[slot].undo.push_back(HeapNew(size));
+        for (int i = 0; i < redo; ++i)
+            slots[slot].redo.push_back(HeapNew(size));
+    }
+    std::int16_t UndoCount(int s) const override { return std::int16_t(slots[s].undo.size()); }
+    std::int16_t RedoCount(int s) const override { return std::int16_t(slots[s].redo.size()); }
+    void JournalDropOldestRedo(int s) override { Drop(slots[s].redo, "redo", s); }
+    void JournalDropOldestUndo(int s) override { Drop(slots[s].undo, "undo", s); }
+    int BackgroundRasterFree() override {
+        if (transfer == nullptr)
+            return 0;
+        HeapDelete(transfer);
+        transfer = nullptr;
+        log.push_back("background");
+        return 1;
+    }
+
+    struct Slot {
+        std::vector<void*> undo, redo;
+    };
+    std::array<Slot, kPictureSlotCount> slots;
+    void* transfer = nullptr;
+    std::vector<std::string> log;
+
+private:
+    void Drop(std::vector<void*>& list, const char* what, int s) {
+        HeapDelete(list.front());
+        list.erase(list.begin());
+        log.push_back(std::string(what) + " " + std::to_string(s));
+    }
+};
+
+class HeapTest : public ::testing::Test {
+protected:
+    void SetUp() override { HeapSetReclaimProvider(&editor); }
+    void TearDown() override {
+        HeapSetBudget(0);
+        HeapSetReclaimProvider(nullptr);
+    }
+    FakeEditor editor;
+};
+
+TEST_F(HeapTest, SizeZeroGivesNullAndCountsNothing) {
+    std::uint16_t count = HeapLiveCount();
+    long last = HeapMapLast();
+    EXPECT_EQ(HeapNew(0), nullptr);
+    EXPECT_EQ(HeapNewLong(0), nullptr);
+    EXPECT_EQ(HeapLiveCount(), count);
+    EXPECT_EQ(HeapMapLast(), last);
+}
+
+TEST_F(HeapTest, ExhaustionFreesRedoThenUndoThenTransferBufferThenRaisesOne) {
+    editor.AddRecords(0, 1, 0, 100);
+    editor.AddRecords(1, 0, 3, 100);
+    editor.AddRecords(2, 2, 3, 100);
+    editor.transfer = HeapNew(100);
+    // Room for nothing more: every record freed gives 100 bytes.
+    HeapSetBudget(HeapLiveBytes());
+    void* p = HeapNew(550);
+    EXPECT_EQ(editor.log, (std::vector<std::string>{"redo 1", "redo 2", "redo 1", "redo 2",
+                                                    "redo 1", "redo 2"}));
+    HeapDelete(p);
+
+    editor.log.clear();
+    HeapSetBudget(HeapLiveBytes());
+    int code = ErrorProtect([] { HeapNew(1000); });
+    EXPECT_EQ(code, kErrorMemory);
+    EXPECT_EQ(editor.log, (std::vector<std::string>{"undo 2", "undo 0", "undo 2", "background"}));
+}
+
+TEST_F(HeapTest, ReclaimTakesTheLowestSlotAmongEqualCounts) {
+    editor.AddRecords(1, 0, 3, 8);
+    editor.AddRecords(2, 0, 3, 8);
+    EXPECT_EQ(HeapReclaim(), 1);
+    EXPECT_EQ(editor.log, std::vector<std::string>{"redo 1"});
+    HeapSetReclaimProvider(nullptr);
+    EXPECT_EQ(HeapReclaim(), 0);
+}
+
+TEST_F(HeapTest, DoubleReleaseFreesOnceAndIsReported) {
+    std::uint16_t count = HeapLiveCount();
+    std::uint32_t bad = HeapBadReleaseCount();
+    void* p = HeapNew(16);
+    EXPECT_TRUE(HeapDelete(p));
+    EXPECT_FALSE(HeapDelete(p));
+    int local = 0;
+    EXPECT_FALSE(HeapDelete(&local));
+    EXPECT_EQ(HeapLiveCount(), count);
+    EXPECT_EQ(HeapBadReleaseCount(), bad + 2);
+}
+
+TEST_F(HeapTest, FailedResizeKeepsTheBlockLive) {
+    auto* p = static_cast<char*>(HeapNew(10));
+    p[9] = 'x';
+    HeapSetBudget(HeapLiveBytes());
+    EXPECT_EQ(HeapResize(p, 20), nullptr);
+    HeapSetBudget(0);
+    auto* q = static_cast<char*>(HeapResize(p, 20));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q[9], 'x');
+    EXPECT_TRUE(HeapDelete(q));
+    EXPECT_FALSE(HeapDelete(p == q ? nullptr : p));
+}
+
+TEST_F(HeapTest, TestDumpWritesOnlyWhenSomethingIsStillHeld) {
+    auto dir = testing::ScratchDir("heap");
+    auto dbg = dir / "mostrel.dbg";
+    HeapMapClear();
+    HeapTestDump(dbg.c_str());
+    EXPECT_FALSE(std::filesystem::exists(dbg));
+
+    void* p = HeapNew(4);
+    long last = HeapMapLast();
+    ASSERT_GE(last, 0);
+    HeapTestDump(dbg.c_str());
+    auto text = testing::ReadBytes(dbg);
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "Memory Test: last=" + std::to_string(last) + "\n");
+    // A link put in the debug file's place is not followed.
+    auto link = dir / "linked.dbg";
+    std::filesystem::create_symlink(dir / "elsewhere", link);
+    HeapTestDump(link.c_str());
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+    HeapDelete(p);
+    EXPECT_EQ(HeapMapLast(), -1);
+}
+
+} // namespace
+} // namespace mostrel

@@ -1,0 +1,167 @@
+#include "mostrel/stream.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "test_files.h"
+
+namespace mostrel {
+namespace {
+
+// An input stream over memory that records its raw reads.
+class MemoryIn : public StreamBase {
+public:
+    MemoryIn(std::vector<std::uint8_t> data, std::uint16_t buffer_size)
+        : StreamBase(buffer_size), data_(std::move(data)) {
+        size_ = std::int32_t(data_.size());
+    }
+    int Seek(std::int32_t p) override {
+        at_ = std::size_t(p);
+        return 0;
+    }
+    std::int32_t RawRead(std::uint8_t* buffer, std::int32_t count) override {
+        reads.push_back(count);
+        std::size_t n = std::min(std::size_t(count), data_.size() - at_);
+        std::copy_n(data_.begin() + long(at_), n, buffer);
+        at_ += n;
+        return std::int32_t(n);
+    }
+    std::vector<std::int32_t> reads;
+
+private:
+    std::vector<std::uint8_t> data_;
+    std::size_t at_ = 0;
+};
+
+class MemoryOut : public BufStream {
+public:
+    using BufStream::BufStream;
+    int RawWrite(const std::uint8_t* buffer, std::int32_t count) override {
+        writes.emplace_back(buffer, buffer + count);
+        return fail ? 0 : 1;
+    }
+    int Seek(std::int32_t) override { return 0; }
+    std::vector<std::vector<std::uint8_t>> writes;
+    bool fail = false;
+};
+
+std::vector<std::uint8_t> Counting(int n) {
+    std::vector<std::uint8_t> v(static_cast<std::size_t>(n));
+    std::iota(v.begin(), v.end(), std::uint8_t(0));
+    return v;
+}
+
+TEST(Stream, ReadsAcrossBufferBoundaries) {
+    // Read sizes against a buffer of 4 over 14 bytes, with what each returns.
+    struct Step {
+        std::int32_t ask, got;
+    };
+    const std::vector<Step> steps = {{3, 3}, {2, 2}, {4, 4}, {1, 1}, {10, 4}, {1, -1}};
+    MemoryIn in(Counting(14), 4);
+    std::uint8_t expected = 0;
+    for (const Step& s : steps) {
+        std::vector<std::uint8_t> out(std::size_t(s.ask));
+        ASSERT_EQ(StreamRead(in, out.data(), s.ask), s.got) << s.ask;
+        for (std::int32_t i = 0; i < s.got; ++i)
+            EXPECT_EQ(out[std::size_t(i)], expected++);
+        if (s.got == 4 && s.ask == 10) {
+            EXPECT_TRUE(StreamAtEnd(in));
+            EXPECT_EQ(in.error(), 0);
+        }
+    }
+    EXPECT_EQ(in.error(), -1);
+}
+
+TEST(Stream, LargeReadsGoStraightToTheRawReader) {
+    MemoryIn in(Counting(40), 8);
+    std::uint8_t out[40];
+    EXPECT_EQ(StreamRead(in, out, 2), 2);
+    EXPECT_EQ(StreamRead(in, out + 2, 30), 30);
+    EXPECT_EQ(out[31], 31);
+    EXPECT_EQ(in.reads, (std::vector<std::int32_t>{8, 24}));
+}
+
+TEST(Stream, WordWithOneByteBufferedKeepsItAsTheLowByte) {
+    MemoryIn in(Counting(6), 4);
+    EXPECT_EQ(StreamGetByte(in), 0);
+    EXPECT_EQ(StreamGetByte(in), 1);
+    EXPECT_EQ(StreamGetByte(in), 2);
+    EXPECT_EQ(StreamGetWord(in), 0x0403);
+    EXPECT_EQ(StreamGetByte(in), 5);
+    EXPECT_EQ(in.error(), 0);
+    EXPECT_EQ(StreamGetWord(in), 0);
+    EXPECT_EQ(in.error(), -1);
+}
+
+TEST(Stream, WithoutBufferEveryReadIsRaw) {
+    MemoryIn in(Counting(5), 0);
+    EXPECT_EQ(StreamGetWord(in), 0x0100);
+    std::uint8_t out[3];
+    EXPECT_EQ(StreamRead(in, out, 3), 3);
+    EXPECT_EQ(in.reads, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_TRUE(StreamAtEnd(in));
+}
+
+TEST(Stream, SetPosInsideTheDataOnly) {
+    MemoryIn in(Counting(10), 4);
+    EXPECT_EQ(StreamSetPos(in, 7), 0);
+    EXPECT_EQ(StreamGetByte(in), 7);
+    EXPECT_EQ(StreamSetPos(in, 10), -1);
+    EXPECT_EQ(in.error(), -1);
+}
+
+TEST(Stream, WritesCollectAndBigOnesFollowTheBufferedBytes) {
+    MemoryOut out(4);
+    EXPECT_EQ(StreamWrite(out, "abc", 3), 1);
+    EXPECT_EQ(StreamWrite(out, "de", 2), 1); // fills, flushes "abcd", keeps "e"
+    EXPECT_EQ(StreamWrite(out, "0123456789", 10), 1);
+    EXPECT_EQ(StreamFlush(out), 1);
+    std::vector<std::vector<std::uint8_t>> expected = {testing::Bytes("abcd"), testing::Bytes("e"),
+                                                       testing::Bytes("0123456789")};
+    EXPECT_EQ(out.writes, expected);
+    EXPECT_EQ(out.position(), 15);
+    out.fail = true;
+    EXPECT_EQ(StreamWrite(out, "0123456789", 10), 0);
+    EXPECT_EQ(out.error(), -1);
+}
+
+TEST(FileStreams, RoundTripThroughAFile) {
+    auto dir = testing::ScratchDir("stream");
+    auto path = (dir / "data.bin").string();
+    {
+        FileOutStream out(path, 16);
+        std::vector<std::uint8_t> data = Counting(100);
+        EXPECT_EQ(StreamWrite(out, data.data(), 100), 1);
+        EXPECT_EQ(out.Close(), 1);
+    }
+    FileInStream in(path, 16);
+    EXPECT_EQ(in.size(), 100);
+    EXPECT_EQ(StreamSetPos(in, 98), 0);
+    EXPECT_EQ(StreamGetWord(in), 0x6362);
+    EXPECT_TRUE(StreamAtEnd(in));
+
+    FileInStream missing((dir / "none").string(), 16);
+    EXPECT_EQ(missing.error(), -1);
+    EXPECT_EQ(missing.size(), 0);
+    EXPECT_EQ(missing.handle(), -1);
+}
+
+TEST(FileStreams, AFailedWriteKeepsTheOldFile) {
+    auto dir = testing::ScratchDir("stream_fail");
+    auto path = dir / "keep.bin";
+    testing::WriteBytes(path, testing::Bytes("old contents"));
+    int closed = -1;
+    testing::WithFileSizeLimit(64, [&] {
+        FileOutStream out(path.string(), 16);
+        std::vector<std::uint8_t> data = Counting(200);
+        StreamWrite(out, data.data(), 200);
+        closed = out.Close();
+    });
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(testing::ReadBytes(path), testing::Bytes("old contents"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+} // namespace
+} // namespace mostrel

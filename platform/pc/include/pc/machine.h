@@ -1,0 +1,117 @@
+#pragma once
+// The PC under DOS as the picture editor sees it: memory by segment and offset,
+// I/O ports, and interrupt calls with a register record. It is shown in a host
+// window and takes its input and time from it.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/display.h"
+#include "pc/dos_services.h"
+#include "pc/keyboard_bios.h"
+#include "pc/memory.h"
+#include "pc/mouse_driver.h"
+#include "pc/presenter.h"
+#include "pc/registers.h"
+#include "pc/rom_fonts.h"
+#include "pc/speaker.h"
+#include "pc/vga.h"
+#include "pc/video_bios.h"
+#include "pc/xms.h"
+
+namespace pc {
+
+struct MachineOptions {
+    std::string font_directory = "/usr/share/consolefonts";
+    // Memory above the first megabyte, reached by the BIOS block move.
+    std::uint32_t extended_kb = 4096;
+    // Extended memory of the XMS driver; 0 means no driver answers.
+    std::uint32_t xms_kb = 16384;
+    DosOptions dos;
+};
+
+class Machine {
+public:
+    // Fails with a reason when the ROM fonts cannot be built.
+    static std::unique_ptr<Machine> create(host::Display& display, const MachineOptions& options,
+                                           std::string* error = nullptr);
+
+    // "int n" with the register record.
+    void interrupt(std::uint8_t n, Registers& r);
+    // A far call to an entry the machine provides (the XMS driver); false for any
+    // other address.
+    bool far_call(std::uint16_t segment, std::uint16_t offset, Registers& r);
+
+    std::uint8_t in8(std::uint16_t port);
+    void out8(std::uint16_t port, std::uint8_t value);
+    std::uint16_t in16(std::uint16_t port) {
+        return std::uint16_t(in8(port) | (in8(std::uint16_t(port + 1)) << 8));
+    }
+    // "out dx, ax": AL to the port, AH to the next one (index and data at once).
+    void out16(std::uint16_t port, std::uint16_t value) {
+        out8(port, std::uint8_t(value));
+        out8(std::uint16_t(port + 1), std::uint8_t(value >> 8));
+    }
+
+    std::uint8_t read8(std::uint16_t seg, std::uint16_t off) { return memory_.read8(seg, off); }
+    void write8(std::uint16_t seg, std::uint16_t off, std::uint8_t v) {
+        memory_.write8(seg, off, v);
+    }
+    std::uint16_t read16(std::uint16_t seg, std::uint16_t off) { return memory_.read16(seg, off); }
+    void write16(std::uint16_t seg, std::uint16_t off, std::uint16_t v) {
+        memory_.write16(seg, off, v);
+    }
+
+    // Takes host input, moves the BIOS clock on and shows the screen when due.
+    void pump();
+    // Renders and shows the screen now.
+    void present();
+    // The screen as it would be shown now.
+    host::FrameBuffer snapshot();
+    bool write_snapshot(const std::string& png_path, std::string* error = nullptr);
+
+    Memory& memory() { return memory_; }
+    Vga& vga() { return vga_; }
+    VideoBios& video_bios() { return video_; }
+    KeyboardBios& keyboard() { return keyboard_; }
+    MouseDriver& mouse() { return mouse_; }
+    Speaker& speaker() { return speaker_; }
+    DosServices& dos() { return *dos_; }
+    Xms* xms() { return xms_.get(); }
+    const RomFonts& fonts() const { return fonts_; }
+    host::Display& display() { return display_; }
+
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+private:
+    Machine(host::Display& display, const MachineOptions& options, RomFonts fonts);
+    bool wait_for_input();
+    void take_event(const host::Event& e);
+    void update_ticks();
+    void extended_memory(Registers& r);
+    void release_host();
+    void resume_host();
+
+    host::Display& display_;
+    Vga vga_;
+    Memory memory_;
+    RomFonts fonts_;
+    VideoBios video_;
+    KeyboardBios keyboard_;
+    MouseDriver mouse_;
+    Speaker speaker_;
+    Presenter presenter_;
+    std::unique_ptr<Xms> xms_;
+    std::unique_ptr<DosServices> dos_;
+    std::uint64_t start_ms_ = 0;
+    std::uint64_t last_present_ms_ = 0;
+    bool presented_once_ = false;
+    bool input_closed_ = false;
+    std::uint32_t status_reads_ = 0;
+};
+
+} // namespace pc

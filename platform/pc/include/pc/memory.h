@@ -1,0 +1,78 @@
+#pragma once
+// The real-mode memory image: the first megabyte, the high memory area and the
+// extended memory the BIOS block move reaches. Addresses A0000h-BFFFFh go to the
+// display adapter; the video BIOS and system ROM areas ignore writes.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace pc {
+
+class Vga;
+
+constexpr std::uint32_t linear(std::uint16_t segment, std::uint16_t offset) {
+    return (std::uint32_t(segment) << 4) + offset;
+}
+
+class Memory {
+public:
+    static constexpr std::uint32_t kMegabyte = 0x100000;
+    static constexpr std::uint32_t kConventionalTop = 0xA0000;
+
+    // extended_kb: memory above the first megabyte (the high memory area included).
+    Memory(Vga& vga, std::uint32_t extended_kb);
+
+    std::uint32_t size() const { return std::uint32_t(bytes_.size()); }
+    std::uint32_t extended_kb() const { return (size() - kMegabyte) / 1024; }
+
+    // Reads beyond the image give FFh, writes there are dropped (no memory answers).
+    std::uint8_t read8(std::uint32_t address);
+    void write8(std::uint32_t address, std::uint8_t v);
+    std::uint16_t read16(std::uint32_t address) {
+        return std::uint16_t(read8(address) | (read8(address + 1) << 8));
+    }
+    void write16(std::uint32_t address, std::uint16_t v) {
+        write8(address, std::uint8_t(v));
+        write8(address + 1, std::uint8_t(v >> 8));
+    }
+    std::uint32_t read32(std::uint32_t address) {
+        return read16(address) | (std::uint32_t(read16(address + 2)) << 16);
+    }
+    void write32(std::uint32_t address, std::uint32_t v) {
+        write16(address, std::uint16_t(v));
+        write16(address + 2, std::uint16_t(v >> 16));
+    }
+
+    std::uint8_t read8(std::uint16_t seg, std::uint16_t off) { return read8(linear(seg, off)); }
+    void write8(std::uint16_t seg, std::uint16_t off, std::uint8_t v) {
+        write8(linear(seg, off), v);
+    }
+    std::uint16_t read16(std::uint16_t seg, std::uint16_t off) { return read16(linear(seg, off)); }
+    void write16(std::uint16_t seg, std::uint16_t off, std::uint16_t v) {
+        write16(linear(seg, off), v);
+    }
+
+    // Block copies between the image and the caller; they go through the adapter
+    // where they touch the display window.
+    void read_block(std::uint32_t address, std::span<std::uint8_t> out);
+    void write_block(std::uint32_t address, std::span<const std::uint8_t> in);
+    // Copies within the image, as the BIOS block move does.
+    void move(std::uint32_t from, std::uint32_t to, std::uint32_t count);
+    // A zero-terminated byte string at address, at most max bytes long.
+    std::vector<std::uint8_t> read_string(std::uint32_t address, std::size_t max);
+
+    // Loads a ROM area (writes through the CPU cannot change it).
+    void load_rom(std::uint32_t address, std::span<const std::uint8_t> bytes);
+
+    static bool is_rom(std::uint32_t address) {
+        return (address >= 0xC0000 && address < 0xC8000) ||
+               (address >= 0xF0000 && address < kMegabyte);
+    }
+    static bool is_video(std::uint32_t address) { return address - 0xA0000u < 0x20000u; }
+
+private:
+    Vga& vga_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+} // namespace pc

@@ -1,0 +1,80 @@
+#pragma once
+// The VGA/EGA adapter: four planes of 64 KB display memory with their latches,
+// the register files of its controllers, and the I/O ports that reach them.
+#include <cstdint>
+#include <vector>
+
+#include "pc/attribute_controller.h"
+#include "pc/crt_controller.h"
+#include "pc/dac.h"
+#include "pc/graphics_controller.h"
+#include "pc/sequencer.h"
+
+namespace pc {
+
+class Vga {
+public:
+    static constexpr std::uint32_t kPlaneSize = 0x10000;
+    static constexpr std::uint32_t kWindowStart = 0xA0000; // linear
+    static constexpr std::uint32_t kWindowEnd = 0xC0000;
+
+    Vga();
+
+    // CPU access to the display-memory window A0000h-BFFFFh (linear addresses).
+    std::uint8_t cpu_read(std::uint32_t linear);
+    void cpu_write(std::uint32_t linear, std::uint8_t value);
+
+    std::uint8_t in(std::uint16_t port);
+    void out(std::uint16_t port, std::uint8_t value);
+
+    // Plane contents at a plane offset, plane n in byte n.
+    std::uint32_t planes_at(std::uint32_t offset) const { return vram_[offset & 0xFFFF]; }
+    std::uint8_t plane(int n, std::uint32_t offset) const {
+        return std::uint8_t(vram_[offset & 0xFFFF] >> (8 * (n & 3)));
+    }
+    void set_plane(int n, std::uint32_t offset, std::uint8_t v);
+    const std::uint32_t* planes() const { return vram_.data(); }
+    std::uint32_t latches() const { return latches_; }
+    // Clears all four planes (a mode set without the keep bit).
+    void clear_memory();
+
+    Sequencer& sequencer() { return seq_; }
+    GraphicsController& graphics() { return gc_; }
+    AttributeController& attributes() { return ac_; }
+    CrtController& crtc() { return crtc_; }
+    Dac& dac() { return dac_; }
+    const Sequencer& sequencer() const { return seq_; }
+    const GraphicsController& graphics() const { return gc_; }
+    const AttributeController& attributes() const { return ac_; }
+    const CrtController& crtc() const { return crtc_; }
+    const Dac& dac() const { return dac_; }
+
+    std::uint8_t misc_output() const { return misc_; }
+    void set_misc_output(std::uint8_t v) { misc_ = v; }
+    // CRT controller and input status at 3Dxh (colour) or 3Bxh (monochrome).
+    bool colour_ports() const { return misc_ & 0x01; }
+
+    // Set by anything that can change the picture; the presenter clears it.
+    bool dirty() const { return dirty_; }
+    void mark_dirty() { dirty_ = true; }
+    void clear_dirty() { dirty_ = false; }
+
+private:
+    // Plane offset of a window address, or -1 outside the mapped window.
+    int window_offset(std::uint32_t linear) const;
+    std::uint8_t input_status();
+
+    std::vector<std::uint32_t> vram_;
+    std::uint32_t latches_ = 0;
+    Sequencer seq_;
+    GraphicsController gc_;
+    AttributeController ac_;
+    CrtController crtc_;
+    Dac dac_;
+    std::uint8_t misc_ = 0x63;
+    std::uint8_t feature_ = 0;
+    std::uint32_t status_reads_ = 0;
+    bool dirty_ = true;
+};
+
+} // namespace pc

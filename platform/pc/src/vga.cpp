@@ -1,0 +1,167 @@
+#include "pc/vga.h"
+
+#include <algorithm>
+
+namespace pc {
+
+Vga::Vga() : vram_(kPlaneSize, 0) {}
+
+void Vga::clear_memory() {
+    std::fill(vram_.begin(), vram_.end(), 0u);
+    dirty_ = true;
+}
+
+void Vga::set_plane(int n, std::uint32_t offset, std::uint8_t v) {
+    const unsigned shift = 8u * unsigned(n & 3);
+    std::uint32_t& word = vram_[offset & 0xFFFF];
+    word = (word & ~(0xFFu << shift)) | (std::uint32_t(v) << shift);
+    dirty_ = true;
+}
+
+int Vga::window_offset(std::uint32_t linear) const {
+    switch (gc_.memory_map()) {
+    case 0:
+        return linear >= 0xA0000 && linear < 0xC0000 ? int(linear - 0xA0000) & 0xFFFF : -1;
+    case 1:
+        return linear >= 0xA0000 && linear < 0xB0000 ? int(linear - 0xA0000) : -1;
+    case 2:
+        return linear >= 0xB0000 && linear < 0xB8000 ? int(linear - 0xB0000) : -1;
+    default:
+        return linear >= 0xB8000 && linear < 0xC0000 ? int(linear - 0xB8000) : -1;
+    }
+}
+
+std::uint8_t Vga::cpu_read(std::uint32_t linear) {
+    const int offset = window_offset(linear);
+    if (offset < 0)
+        return 0xFF;
+    latches_ = vram_[std::size_t(offset)];
+    if (gc_.odd_even() && gc_.read_mode() == 0) {
+        const int plane = (gc_.read_map() & 2) | (offset & 1);
+        return std::uint8_t(latches_ >> (8 * plane));
+    }
+    return gc_.read_byte(latches_);
+}
+
+void Vga::cpu_write(std::uint32_t linear, std::uint8_t value) {
+    const int offset = window_offset(linear);
+    if (offset < 0)
+        return;
+    unsigned planes = seq_.map_mask();
+    if (seq_.odd_even())
+        planes &= (offset & 1) ? 0x0Au : 0x05u;
+    const std::uint32_t mask = expand_planes(planes);
+    std::uint32_t& word = vram_[std::size_t(offset)];
+    word = (word & ~mask) | (gc_.write_planes(value, latches_) & mask);
+    dirty_ = true;
+}
+
+std::uint8_t Vga::input_status() {
+    ac_.reset_flip_flop();
+    // The beam is modelled by the number of status reads, so that every wait loop
+    // on the retrace bits ends after a few reads: bit 0 toggles on each read, and
+    // bit 3 (vertical retrace) is on for the last 8 of every 64.
+    const std::uint32_t n = status_reads_++;
+    const bool vertical = (n & 63) >= 56;
+    const bool blank = (n & 1) || vertical;
+    return std::uint8_t((blank ? 0x01 : 0) | (vertical ? 0x08 : 0));
+}
+
+std::uint8_t Vga::in(std::uint16_t port) {
+    const bool mono_port = (port & 0xFFF0) == 0x3B0;
+    const bool colour_port = (port & 0xFFF0) == 0x3D0;
+    if ((mono_port && colour_ports()) || (colour_port && !colour_ports()))
+        return 0xFF;
+    switch (port) {
+    case 0x3C0:
+        return ac_.read_index();
+    case 0x3C1:
+        return ac_.read_data();
+    case 0x3C4:
+        return seq_.index();
+    case 0x3C5:
+        return seq_.read_data();
+    case 0x3C6:
+        return dac_.pel_mask();
+    case 0x3C8:
+        return dac_.write_index();
+    case 0x3C9:
+        return dac_.read_data();
+    case 0x3CA:
+        return feature_;
+    case 0x3CC:
+        return misc_;
+    case 0x3CE:
+        return gc_.index();
+    case 0x3CF:
+        return gc_.read_data();
+    case 0x3B4:
+    case 0x3D4:
+        return crtc_.index();
+    case 0x3B5:
+    case 0x3D5:
+        return crtc_.read_data();
+    case 0x3BA:
+    case 0x3DA:
+        return input_status();
+    default:
+        return 0xFF;
+    }
+}
+
+void Vga::out(std::uint16_t port, std::uint8_t value) {
+    const bool mono_port = (port & 0xFFF0) == 0x3B0;
+    const bool colour_port = (port & 0xFFF0) == 0x3D0;
+    if ((mono_port && colour_ports()) || (colour_port && !colour_ports()))
+        return;
+    dirty_ = true;
+    switch (port) {
+    case 0x3C0:
+        ac_.write(value);
+        break;
+    case 0x3C2:
+        misc_ = value;
+        break;
+    case 0x3C4:
+        seq_.write_index(value);
+        break;
+    case 0x3C5:
+        seq_.write_data(value);
+        break;
+    case 0x3C6:
+        dac_.write_pel_mask(value);
+        break;
+    case 0x3C7:
+        dac_.write_read_index(value);
+        break;
+    case 0x3C8:
+        dac_.write_write_index(value);
+        break;
+    case 0x3C9:
+        dac_.write_data(value);
+        break;
+    case 0x3CE:
+        gc_.write_index(value);
+        break;
+    case 0x3CF:
+        gc_.write_data(value);
+        break;
+    case 0x3B4:
+    case 0x3D4:
+        crtc_.write_index(value);
+        break;
+    case 0x3B5:
+    case 0x3D5:
+        crtc_.write_data(value);
+        break;
+    case 0x3BA:
+    case 0x3DA:
+        feature_ = value;
+        break;
+    default:
+        // 3CAh and 3CCh are the EGA's graphics position registers; a VGA has none.
+        break;
+    }
+}
+
+} // namespace pc

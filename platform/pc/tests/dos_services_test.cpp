@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "machine_fixture.h"
+
+namespace pc::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t kData = 0x3000; // scratch segment for names and buffers
+
+class DosServicesTest : public MachineTest {
+protected:
+    void SetUp() override {
+        const char* base = std::getenv("TEST_OUTPUT_DIR");
+        std::string templ = std::string(base ? base : "/tmp") + "/dosXXXXXX";
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        root = templ;
+        MachineOptions options;
+        options.dos.drives[3] = root; // D:
+        options.dos.environment = std::vector<std::string>{"PATH=C:\\DOS", "PROMPT=$p$g"};
+        options.dos.program_path = "C:\\MOSTREL\\MOSTREL.EXE";
+        options.dos.start_time = 1767323045; // 2026-01-02 03:04:05 UTC
+        ::setenv("TZ", "UTC", 1);
+        make(options);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Puts a zero-terminated name at kData:offset.
+    std::uint16_t put(std::uint16_t offset, const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            machine->write8(kData, std::uint16_t(offset + i), std::uint8_t(text[i]));
+        machine->write8(kData, std::uint16_t(offset + text.size()), 0);
+        return offset;
+    }
+    std::string get(std::uint16_t seg, std::uint16_t offset) {
+        auto bytes = machine->memory().read_string(linear(seg, offset), 256);
+        return {bytes.begin(), bytes.end()};
+    }
+    Registers dos(Registers r) { return call(0x21, r); }
+    Registers dos_name(std::uint16_t ax, const std::string& name, std::uint16_t cx = 0) {
+        return dos(Registers{.ax = ax, .cx = cx, .dx = put(0, name), .ds = kData});
+    }
+    std::string read_host(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string root;
+};
+
+TEST_F(DosServicesTest, FilesThroughHandles) {
+    ASSERT_FALSE(dos_name(0x3900, "D:\\Sub").carry());
+    Registers h = dos_name(0x3C00, "d:/sub\\DATA.TXT");
+    ASSERT_FALSE(h.carry());
+    put(0x100, "hello");
+    Registers w = dos(Registers{.ax = 0x4000, .bx = h.ax, .cx = 5, .dx = 0x100, .ds = kData});
+    EXPECT_EQ(w.ax, 5);
+    EXPECT_FALSE(dos(Registers{.ax = 0x3E00, .bx = h.ax}).carry());
+    EXPECT_EQ(read_host(fs::path(root) / "Sub" / "DATA.TXT"), "hello");
+
+    // The name is found whatever its case.
+    h = dos_name(0x3D02, "D:\\SUB\\data.txt");
+    ASSERT_FALSE(h.carry());
+    const Registers end = dos(Registers{.ax = 0x4202, .bx = h.ax});
+    EXPECT_EQ(end.ax, 5);
+    EXPECT_EQ(end.dx, 0);
+    dos(Registers{.ax = 0x4200, .bx = h.ax, .cx = 0, .dx = 1});
+    Registers rd = dos(Registers{.ax = 0x3F00, .bx = h.ax, .cx = 100, .dx = 0x200, .ds = kData});
+    EXPECT_EQ(rd.ax, 4);
+    EXPECT_EQ(get(kData, 0x200).substr(0, 4), "ello");
+    dos(Registers{.ax = 0x4200, .bx = h.ax, .cx = 0, .dx = 2});
+    dos(Registers{.ax = 0x4000, .bx = h.ax, .cx = 0, .dx = 0, .ds = kData}); // truncate here
+    dos(Registers{.ax = 0x3E00, .bx = h.ax});
+    EXPECT_EQ(read_host(fs::path(root) / "Sub" / "DATA.TXT"), "he");
+
+    EXPECT_EQ(dos_name(0x4300, "D:\\SUB").cx & 0x10, 0x10);
+    EXPECT_FALSE(dos(Registers{.ax = 0x5600,
+                               .dx = put(0, "D:\\SUB\\DATA.TXT"),
+                               .di = put(0x80, "D:\\sub\\new.txt"),
+                               .ds = kData,
+                               .es = kData})
+                     .carry());
+    EXPECT_TRUE(fs::exists(fs::path(root) / "Sub" / "new.txt"));
+    EXPECT_FALSE(dos_name(0x4100, "D:\\SUB\\NEW.TXT").carry());
+
+    const struct {
+        std::uint16_t ax;
+        const char* name;
+        std::uint16_t error;
+    } errors[] = {
+        {0x3D00, "D:\\SUB\\GONE.TXT", 2}, {0x3D00, "D:\\NOPE\\X.TXT", 3},
+        {0x3C00, "D:\\NOPE\\X.TXT", 3},   {0x3D00, "Q:\\X.TXT", 3},
+        {0x3D00, "D:\\SUB", 5},           {0x4100, "D:\\SUB", 5},
+        {0x3A00, "D:\\NOPE", 3},
+    };
+    for (const auto& e : errors) {
+        const Registers r = dos_name(e.ax, e.name);
+        EXPECT_TRUE(r.carry()) << e.name;
+        EXPECT_EQ(r.ax, e.error) << std::hex << e.ax << " " << e.name;
+    }
+    EXPECT_EQ(dos(Registers{.ax = 0x3E00, .bx = 40}).ax, 6);
+}
+
+TEST_F(DosServicesTest, SearchesWithWildcards) {
+    for (const char* name : {"A.MZL", "b.mzl", "c.txt", ".hidden", "a-very-long-host-name.mzl"})
+        std::ofstream(fs::path(root) / name) << "12345";
+    fs::create_directory(fs::path(root) / "SUBDIR");
+    dos(Registers{.ax = 0x1A00, .dx = 0x400, .ds = kData});
+    auto names = [&](const std::string& pattern, std::uint16_t attributes) {
+        std::vector<std::string> out;
+        Registers r = dos_name(0x4E00, pattern, attributes);
+        while (!r.carry()) {
+            out.push_back(get(kData, 0x400 + 0x1E));
+            r = dos(Registers{.ax = 0x4F00});
+        }
+        EXPECT_EQ(r.ax, 18);
+        return out;
+    };
+    EXPECT_EQ(names("D:\\*.mzl", 0), (std::vector<std::string>{"A.MZL", "b.mzl"}));
+    EXPECT_EQ(names("D:\\?.*", 0x10), (std::vector<std::string>{"A.MZL", "b.mzl", "c.txt"}));
+    EXPECT_EQ(names("D:\\*.*", 0x12),
+              (std::vector<std::string>{".hidden", "A.MZL", "SUBDIR", "b.mzl", "c.txt"}));
+    dos_name(0x4E00, "D:\\C.TXT", 0);
+    EXPECT_EQ(machine->memory().read32(linear(kData, 0x400 + 0x1A)), 5u);
+    EXPECT_EQ(machine->read8(kData, 0x400 + 0x15), 0x20);
+    // Inside a subdirectory "." and ".." are there, as DOS lists them.
+    EXPECT_EQ(names("D:\\SUBDIR\\*.*", 0x10), (std::vector<std::string>{".", ".."}));
+}
+
+TEST_F(DosServicesTest, DrivesAndDirectories) {
+    fs::create_directories(fs::path(root) / "One" / "Two");
+    dos(Registers{.ax = 0x0E03, .dx = 3});
+    EXPECT_EQ(dos(Registers{.ax = 0x1900}).al(), 3);
+    EXPECT_FALSE(dos_name(0x3B00, "one\\TWO").carry());
+    Registers cwd = dos(Registers{.ax = 0x4700, .dx = 0, .si = 0x300, .ds = kData});
+    EXPECT_FALSE(cwd.carry());
+    EXPECT_EQ(get(kData, 0x300), "One\\Two");
+    // Nothing climbs above the drive's folder.
+    EXPECT_FALSE(dos_name(0x3B00, "..\\..\\..\\..").carry());
+    dos(Registers{.ax = 0x4700, .dx = 4, .si = 0x300, .ds = kData});
+    EXPECT_EQ(get(kData, 0x300), "");
+    EXPECT_EQ(dos_name(0x3B00, "D:\\MISSING").ax, 3);
+    EXPECT_EQ(dos(Registers{.ax = 0x4700, .dx = 9, .si = 0x300, .ds = kData}).ax, 15);
+
+    const Registers space = dos(Registers{.ax = 0x3600, .dx = 4});
+    EXPECT_EQ(space.ax, 64);
+    EXPECT_EQ(space.cx, 512);
+    EXPECT_GT(space.dx, 0);
+    EXPECT_EQ(dos(Registers{.ax = 0x3600, .dx = 26}).ax, 0xFFFF);
+}
+
+TEST_F(DosServicesTest, TimeFromTheMachineClock) {
+    display.virtual_clock().advance(1234);
+    const Registers t = dos(Registers{.ax = 0x2C00});
+    EXPECT_EQ(t.ch(), 3);
+    EXPECT_EQ(t.cl(), 4);
+    EXPECT_EQ(t.dh(), 6);
+    EXPECT_EQ(t.dl(), 23);
+    const Registers d = dos(Registers{.ax = 0x2A00});
+    EXPECT_EQ(d.cx, 2026);
+    EXPECT_EQ(d.dh(), 1);
+    EXPECT_EQ(d.dl(), 2);
+    // BIOS ticks: 18.2 a second.
+    display.virtual_clock().advance(10000 - 1234);
+    EXPECT_EQ(call(0x1A, Registers{}).dx, 182);
+}
+
+TEST_F(DosServicesTest, ProcessEnvironmentAndMemoryBlocks) {
+    const std::uint16_t psp = dos(Registers{.ax = 0x6200}).bx;
+    EXPECT_EQ(machine->read16(psp, 0), 0x20CD);
+    const std::uint16_t env = machine->read16(psp, 0x2C);
+    EXPECT_EQ(get(env, 0), "PATH=C:\\DOS");
+    EXPECT_EQ(get(env, 12), "PROMPT=$p$g");
+    EXPECT_EQ(machine->read16(env, 12 + 12 + 1), 1);
+    EXPECT_EQ(get(env, 12 + 12 + 3), "C:\\MOSTREL\\MOSTREL.EXE");
+
+    Registers a = dos(Registers{.ax = 0x4800, .bx = 0x100});
+    ASSERT_FALSE(a.carry());
+    const std::uint16_t block = a.ax;
+    EXPECT_EQ(machine->read8(std::uint16_t(block - 1), 0), 'M');
+    EXPECT_EQ(machine->read16(std::uint16_t(block - 1), 1), psp);
+    EXPECT_EQ(machine->read16(std::uint16_t(block - 1), 3), 0x100);
+    EXPECT_FALSE(dos(Registers{.ax = 0x4A00, .bx = 0x200, .es = block}).carry());
+    Registers huge = dos(Registers{.ax = 0x4800, .bx = 0xFFFF});
+    EXPECT_TRUE(huge.carry());
+    EXPECT_EQ(huge.ax, 8);
+    const std::uint16_t largest = huge.bx;
+    EXPECT_FALSE(dos(Registers{.ax = 0x4800, .bx = largest}).carry());
+    EXPECT_FALSE(dos(Registers{.ax = 0x4900, .es = block}).carry());
+    EXPECT_EQ(dos(Registers{.ax = 0x4900, .es = 0x1234}).ax, 9);
+    // A program that tramples a control block gets "destroyed" instead of a crash.
+    machine->write8(std::uint16_t(block - 1), 0, 'X');
+    EXPECT_EQ(dos(Registers{.ax = 0x4800, .bx = 1}).ax, 7);
+}
+
+TEST_F(DosServicesTest, TemporaryFilesAreCreatedExclusively) {
+    put(0, "D:\\");
+    const Registers t = dos(Registers{.ax = 0x5A00, .cx = 0, .dx = 0, .ds = kData});
+    ASSERT_FALSE(t.carry());
+    const std::string name = get(kData, 0);
+    ASSERT_EQ(name.substr(0, 3), "D:\\");
+    const fs::path host = fs::path(root) / name.substr(3);
+    struct stat st;
+    ASSERT_EQ(::stat(host.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    dos(Registers{.ax = 0x3E00, .bx = t.ax});
+    EXPECT_EQ(dos_name(0x5B00, name).ax, 80);
+    // Not through a planted link either.
+    fs::create_symlink("/nonexistent-target", fs::path(root) / "LINK");
+    EXPECT_TRUE(dos_name(0x5B00, "D:\\LINK").carry());
+    EXPECT_FALSE(fs::exists("/nonexistent-target"));
+}
+
+TEST_F(DosServicesTest, ExecRunsAHostProgramWithArgumentsAndEnvironment) {
+    const std::string out = root + "/child.out";
+    std::string dos_child = std::string("C:") + PC_EXEC_CHILD;
+    std::replace(dos_child.begin(), dos_child.end(), '/', '\\');
+    // Environment block at 4000:0000, command tail at 3000:0200, parameter block at 3000:0300.
+    std::uint16_t at = 0;
+    for (const std::string& e : {"PC_CHILD_OUT=" + out, std::string("PC_CHILD_EXIT=7")}) {
+        for (char c : e)
+            machine->write8(0x4000, at++, std::uint8_t(c));
+        machine->write8(0x4000, at++, 0);
+    }
+    machine->write8(0x4000, at, 0);
+    const std::string tail = " a  \"b c\" $(touch x);y";
+    machine->write8(kData, 0x200, std::uint8_t(tail.size()));
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        machine->write8(kData, std::uint16_t(0x201 + i), std::uint8_t(tail[i]));
+    machine->write8(kData, std::uint16_t(0x201 + tail.size()), 0x0D);
+    machine->write16(kData, 0x300, 0x4000);
+    machine->write16(kData, 0x302, 0x200);
+    machine->write16(kData, 0x304, kData);
+    dos(Registers{.ax = 0x0E03, .dx = 3});
+    const unsigned presented = display.presented();
+
+    const Registers r = dos(
+        Registers{.ax = 0x4B00, .bx = 0x300, .dx = put(0, dos_child), .ds = kData, .es = kData});
+    ASSERT_FALSE(r.carry()) << r.ax;
+    EXPECT_EQ(dos(Registers{.ax = 0x4D00}).ax, 0x0007);
+    EXPECT_EQ(read_host(out), "a\nb c\n$(touch\nx);y\ncwd=" + root + "\n")
+        << "words as given, nothing expanded";
+    EXPECT_GT(display.presented(), presented) << "the screen was given back and redrawn";
+
+    const Registers missing = dos(Registers{
+        .ax = 0x4B00, .bx = 0x300, .dx = put(0, "C:\\no\\such.exe"), .ds = kData, .es = kData});
+    EXPECT_TRUE(missing.carry());
+    EXPECT_EQ(missing.ax, 3);
+    EXPECT_EQ(dos(Registers{.ax = 0x4D00}).ax, 0) << "no stale status";
+    const auto direct = machine->dos().exec("D:\\nothing.exe", "", {});
+    EXPECT_EQ(direct.error, 2);
+}
+
+} // namespace
+} // namespace pc::testing

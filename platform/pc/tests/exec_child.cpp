@@ -1,0 +1,21 @@
+// A child program for the exec tests: writes its arguments, one a line, and its
+// working directory to the file named by PC_CHILD_OUT, then exits with the code
+// given in PC_CHILD_EXIT.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (const char* out = std::getenv("PC_CHILD_OUT")) {
+        if (FILE* f = std::fopen(out, "w")) {
+            for (int i = 1; i < argc; ++i)
+                std::fprintf(f, "%s\n", argv[i]);
+            char cwd[4096];
+            std::fprintf(f, "cwd=%s\n", getcwd(cwd, sizeof cwd) ? cwd : "?");
+            std::fclose(f);
+        }
+    }
+    const char* code = std::getenv("PC_CHILD_EXIT");
+    return code ? std::atoi(code) : 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What this port adds to the drawing interface for the window layer and for tests.
+#include <string>
+#include <vector>
+
+#include "win16/gdi.h"
+
+namespace win16 {
+
+// The rectangles of a region, top to bottom and left to right, none overlapping.
+std::vector<RECT> RegionRects(HRGN region);
+
+// Pens, brushes, fonts, regions, bitmaps, metafiles and contexts alive now (stock
+// objects not counted): a leak shows as a count that grows.
+int LiveGdiObjects();
+
+// A context that draws nothing and logs every call made on it, one line per call
+// ("LineTo 10 20"), in logical coordinates as the caller gave them.
+HDC CreateRecordingDC();
+std::vector<std::string> RecordedCalls(HDC dc);
+
+} // namespace win16

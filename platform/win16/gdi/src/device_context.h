@@ -1,0 +1,88 @@
+#pragma once
+// A device context: the state the old interface keeps per context (selected
+// objects, colours, mixing mode, mapping, clipping) over a surface of pixels.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/frame_buffer.h"
+#include "objects.h"
+#include "region.h"
+#include "win16/gdi.h"
+
+namespace win16 {
+
+struct MetaRecorder;
+
+enum class DcKind { Surface, Memory, Metafile, Recording };
+
+struct DcState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    int rop2 = R2_COPYPEN;
+    int bk_mode = OPAQUE;
+    COLORREF bk_color = RGB(255, 255, 255);
+    COLORREF text_color = RGB(0, 0, 0);
+    int fill_mode = ALTERNATE;
+    UINT text_align = 0;
+    POINT position{0, 0};
+    POINT brush_org{0, 0};
+    int map_mode = MM_TEXT;
+    POINT window_org{0, 0}, window_ext{1, 1};
+    POINT viewport_org{0, 0}, viewport_ext{1, 1};
+    // In device coordinates of the context (0,0 is its corner); none: everything.
+    std::optional<Region> clip;
+};
+
+struct DeviceContext {
+    DcKind kind = DcKind::Surface;
+    host::FrameBuffer* surface = nullptr;
+    POINT origin{0, 0};       // the context's corner on the surface
+    Region visible;           // surface pixels the context may touch
+    HBITMAP bitmap = nullptr; // memory contexts
+    bool mono = false;        // drawing into a monochrome bitmap
+    DcState s;
+    std::vector<DcState> saved;
+    std::unique_ptr<MetaRecorder> recorder;
+    // Surface pixels that drawing may reach now; kept up to date by update_clip.
+    Region clip;
+    RECT clip_box{0, 0, 0, 0};
+    bool clip_is_box = false;
+    int logpixels = 96;
+
+    // Mapping of logical to device (context) coordinates, rounded to nearest.
+    POINT to_device(int x, int y) const;
+    POINT to_logical(int x, int y) const;
+    // Device-space length of a logical length along x or y (never below 0).
+    double scale_x() const;
+    double scale_y() const;
+    // Logical to surface coordinates.
+    POINT to_surface(int x, int y) const {
+        POINT p = to_device(x, y);
+        return {clamp_coord(std::int64_t(p.x) + origin.x),
+                clamp_coord(std::int64_t(p.y) + origin.y)};
+    }
+    void update_clip();
+    bool in_clip(int x, int y) const {
+        if (x < clip_box.left || x >= clip_box.right || y < clip_box.top || y >= clip_box.bottom)
+            return false;
+        return clip_is_box || clip.contains(x, y);
+    }
+};
+
+DeviceContext* find_dc(HDC dc);
+HDC add_dc(std::unique_ptr<DeviceContext> dc);
+int live_device_contexts();
+std::uintptr_t new_handle_id();
+SIZE screen_size();
+// The 1 x 1 monochrome bitmap of fresh memory contexts.
+HBITMAP default_bitmap();
+
+// Selects the stock defaults of a fresh context.
+void init_dc_state(DeviceContext& dc);
+// Recomputes the extents for MM_ISOTROPIC and the metric modes.
+void fix_mapping(DeviceContext& dc);
+
+} // namespace win16

@@ -1,0 +1,56 @@
+#pragma once
+// Fonts as the old interface realised them, from the outline fonts of the host
+// (found through fontconfig, rendered by FreeType without anti-aliasing).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win16/gdi.h"
+
+namespace win16 {
+
+struct Glyph {
+    int advance = 0;       // device pixels
+    int left = 0, top = 0; // bitmap corner from the pen position on the baseline
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> bits; // one byte per pixel, 1 = ink
+};
+
+class RealFont {
+public:
+    ~RealFont();
+    int height = 0; // the cell: ascent + descent
+    int ascent = 0;
+    int descent = 0;
+    int internal_leading = 0;
+    int external_leading = 0;
+    int ave_width = 0;
+    int max_width = 0;
+    int weight = FW_NORMAL;
+    bool italic = false, underline = false, strike_out = false;
+    bool symbol = false;
+    bool fixed_pitch = false;
+    int underline_offset = 1; // below the baseline
+    int line_thickness = 1;
+    int strike_offset = 0; // above the baseline
+    std::string face_name;
+    const Glyph& glyph(std::uint8_t byte);
+    // The face's glyph for a code point, through its Unicode table.
+    Glyph unicode_glyph(char32_t code_point);
+
+private:
+    friend const RealFont* realize_font(const LOGFONT&, double, double);
+    friend RealFont* open_font(const LOGFONT&, double, double);
+    void render(unsigned index, Glyph& out);
+    void* face_ = nullptr; // FT_Face
+    std::array<std::unique_ptr<Glyph>, 256> glyphs_;
+};
+
+// The font for a logical font under a mapping scale, or nullptr (with the reason
+// written to standard error once) when the host has no usable font.
+const RealFont* realize_font(const LOGFONT& font, double scale_x, double scale_y);
+
+} // namespace win16

@@ -1,0 +1,282 @@
+#include "objects.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include "device_context.h"
+#include "metafile.h"
+
+namespace win16 {
+
+namespace {
+
+struct Table {
+    std::unordered_map<std::uintptr_t, std::unique_ptr<GdiObject>> objects;
+    std::array<HGDIOBJ, 17> stock{};
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+std::unique_ptr<GdiObject> make_stock(int index) {
+    auto o = std::make_unique<GdiObject>();
+    o->stock = true;
+    auto brush = [&](int style, COLORREF c) {
+        o->kind = ObjectKind::Brush;
+        o->brush.style = style;
+        o->brush.color = c;
+    };
+    auto pen = [&](int style, COLORREF c) {
+        o->kind = ObjectKind::Pen;
+        o->pen.style = style;
+        o->pen.color = c;
+    };
+    switch (index) {
+    case WHITE_BRUSH:
+        brush(BS_SOLID, RGB(255, 255, 255));
+        break;
+    case LTGRAY_BRUSH:
+        brush(BS_SOLID, RGB(192, 192, 192));
+        break;
+    case GRAY_BRUSH:
+        brush(BS_SOLID, RGB(128, 128, 128));
+        break;
+    case DKGRAY_BRUSH:
+        brush(BS_SOLID, RGB(64, 64, 64));
+        break;
+    case BLACK_BRUSH:
+        brush(BS_SOLID, RGB(0, 0, 0));
+        break;
+    case NULL_BRUSH:
+        brush(BS_NULL, 0);
+        break;
+    case WHITE_PEN:
+        pen(PS_SOLID, RGB(255, 255, 255));
+        break;
+    case BLACK_PEN:
+        pen(PS_SOLID, RGB(0, 0, 0));
+        break;
+    case NULL_PEN:
+        pen(PS_NULL, 0);
+        break;
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT:
+        o->kind = ObjectKind::Font;
+        o->font.lfHeight = 16;
+        o->font.lfWeight = FW_NORMAL;
+        o->font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        std::snprintf(o->font.lfFaceName, LF_FACESIZE, "Courier New");
+        break;
+    case ANSI_VAR_FONT:
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT:
+        // The system font: a bold sans face with a 16-pixel cell.
+        o->kind = ObjectKind::Font;
+        o->font.lfHeight = 16;
+        o->font.lfWeight = index == ANSI_VAR_FONT ? FW_NORMAL : FW_BOLD;
+        o->font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+        std::snprintf(o->font.lfFaceName, LF_FACESIZE, "System");
+        break;
+    default:
+        return nullptr;
+    }
+    return o;
+}
+
+std::uintptr_t next_id() {
+    static std::uintptr_t id = 0x1000;
+    id += 0x10;
+    return id;
+}
+
+} // namespace
+
+std::uintptr_t new_handle_id() {
+    return next_id();
+}
+
+GdiObject* find_object(const void* handle) {
+    auto& t = table().objects;
+    auto it = t.find(reinterpret_cast<std::uintptr_t>(handle));
+    return it == t.end() ? nullptr : it->second.get();
+}
+
+GdiObject* find_object(const void* handle, ObjectKind kind) {
+    GdiObject* o = find_object(handle);
+    return o && o->kind == kind ? o : nullptr;
+}
+
+HGDIOBJ add_object(std::unique_ptr<GdiObject> object) {
+    std::uintptr_t id = next_id();
+    table().objects.emplace(id, std::move(object));
+    return reinterpret_cast<HGDIOBJ>(id);
+}
+
+HGDIOBJ stock_object(int index) {
+    auto& t = table();
+    if (index < 0 || index >= int(t.stock.size()))
+        return nullptr;
+    if (!t.stock[std::size_t(index)]) {
+        auto o = make_stock(index);
+        if (!o)
+            return nullptr;
+        t.stock[std::size_t(index)] = add_object(std::move(o));
+    }
+    return t.stock[std::size_t(index)];
+}
+
+bool remove_object(const void* handle) {
+    return table().objects.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
+}
+
+int live_objects() {
+    int n = 0;
+    for (const auto& [id, o] : table().objects)
+        n += o->stock ? 0 : 1;
+    return n + live_device_contexts();
+}
+
+} // namespace win16
+
+using namespace win16;
+
+HGDIOBJ GetStockObject(int index) {
+    return stock_object(index);
+}
+
+BOOL DeleteObject(HGDIOBJ handle) {
+    GdiObject* o = find_object(handle);
+    if (!o)
+        return FALSE;
+    if (o->stock)
+        return TRUE; // deleting a stock object is ignored
+    if (o->selected > 0 || o->bitmap.selected > 0)
+        return FALSE;
+    remove_object(handle);
+    return TRUE;
+}
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+    if (style < PS_SOLID || style > PS_INSIDEFRAME)
+        return nullptr;
+    auto o = std::make_unique<GdiObject>();
+    o->kind = ObjectKind::Pen;
+    o->pen = {style, width < 0 ? -width : width, color & 0xFFFFFF};
+    return reinterpret_cast<HPEN>(add_object(std::move(o)));
+}
+
+HPEN CreatePenIndirect(const LOGPEN* pen) {
+    return pen ? CreatePen(int(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor) : nullptr;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    LOGBRUSH b{BS_SOLID, color, 0};
+    return CreateBrushIndirect(&b);
+}
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+    LOGBRUSH b{BS_HATCHED, color, hatch};
+    return CreateBrushIndirect(&b);
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+    GdiObject* bm = find_object(bitmap, ObjectKind::Bitmap);
+    if (!bm)
+        return nullptr;
+    auto o = std::make_unique<GdiObject>();
+    o->kind = ObjectKind::Brush;
+    o->brush.style = BS_PATTERN;
+    o->brush.mono = bm->bitmap.bits_pixel == 1;
+    const auto& px = bm->bitmap.pixels;
+    // Bitmaps smaller than 8 x 8 repeat within the pattern.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            o->brush.pattern[std::size_t(y * 8 + x)] = px.pixel(x % px.width(), y % px.height());
+    return reinterpret_cast<HBRUSH>(add_object(std::move(o)));
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
+    if (!brush)
+        return nullptr;
+    if (brush->lbStyle == BS_PATTERN)
+        return CreatePatternBrush(reinterpret_cast<HBITMAP>(std::intptr_t(brush->lbHatch)));
+    if (brush->lbStyle > BS_HATCHED)
+        return nullptr;
+    if (brush->lbStyle == BS_HATCHED &&
+        (brush->lbHatch < HS_HORIZONTAL || brush->lbHatch > HS_DIAGCROSS))
+        return nullptr;
+    auto o = std::make_unique<GdiObject>();
+    o->kind = ObjectKind::Brush;
+    o->brush.style = int(brush->lbStyle);
+    o->brush.color = brush->lbColor & 0xFFFFFF;
+    o->brush.hatch = brush->lbHatch;
+    return reinterpret_cast<HBRUSH>(add_object(std::move(o)));
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_pixel, const void* bits) {
+    if (width <= 0 || height <= 0 || std::int64_t(width) * height > (1 << 26) || planes != 1)
+        return nullptr;
+    auto o = std::make_unique<GdiObject>();
+    o->kind = ObjectKind::Bitmap;
+    o->bitmap.bits_pixel = bits_pixel == 1 ? 1 : 32;
+    o->bitmap.pixels.resize(width, height, 0);
+    if (bits && bits_pixel == 1) {
+        // Rows of 1-bit pixels padded to 16 bits, as the old interface laid them out.
+        const auto* p = static_cast<const std::uint8_t*>(bits);
+        int stride = ((width + 15) / 16) * 2;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                bool white = (p[y * stride + x / 8] >> (7 - x % 8)) & 1;
+                o->bitmap.pixels.set_pixel(x, y, white ? 0xFFFFFF : 0);
+            }
+    } else if (bits) {
+        const auto* p = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                o->bitmap.pixels.set_pixel(x, y, p[y * width + x] & 0xFFFFFF);
+    }
+    return reinterpret_cast<HBITMAP>(add_object(std::move(o)));
+}
+
+int GetObject(HGDIOBJ handle, int size, void* buffer) {
+    GdiObject* o = find_object(handle);
+    if (!o)
+        return 0;
+    auto copy = [&](const auto& value) {
+        int n = std::min(size, int(sizeof value));
+        if (buffer && n > 0)
+            std::memcpy(buffer, &value, std::size_t(n));
+        return buffer ? n : int(sizeof value);
+    };
+    switch (o->kind) {
+    case ObjectKind::Pen: {
+        LOGPEN p{UINT(o->pen.style), {o->pen.width, 0}, o->pen.color};
+        return copy(p);
+    }
+    case ObjectKind::Brush: {
+        LOGBRUSH b{UINT(o->brush.style), o->brush.color, o->brush.hatch};
+        return copy(b);
+    }
+    case ObjectKind::Font:
+        return copy(o->font);
+    case ObjectKind::Bitmap: {
+        const auto& bm = o->bitmap;
+        int w = bm.pixels.width();
+        BITMAP b{0,
+                 w,
+                 bm.pixels.height(),
+                 bm.bits_pixel == 1 ? ((w + 15) / 16) * 2 : w * 4,
+                 1,
+                 BYTE(bm.bits_pixel),
+                 nullptr};
+        return copy(b);
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The objects behind the handles: what each one holds, the handle table that owns
+// them, and the ownership rules (stock objects live forever, a selected object
+// cannot be deleted).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "host/frame_buffer.h"
+#include "region.h"
+#include "win16/gdi.h"
+
+namespace win16 {
+
+struct PenData {
+    int style = PS_SOLID;
+    int width = 0; // logical units; 0 means one device pixel
+    COLORREF color = 0;
+    friend bool operator==(const PenData&, const PenData&) = default;
+};
+
+struct BrushData {
+    int style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+    // BS_PATTERN: 8 x 8 pixels 0x00RRGGBB, taken from the bitmap when the brush was
+    // made (the bitmap may be deleted afterwards). Monochrome patterns keep
+    // mono = true and are coloured with the text and background colours.
+    std::array<std::uint32_t, 64> pattern{};
+    bool mono = false;
+};
+
+struct BitmapData {
+    host::FrameBuffer pixels;
+    int bits_pixel = 32;
+    int selected = 0; // memory contexts holding it
+};
+
+struct MetaRecord;
+struct MetafileData {
+    std::vector<MetaRecord> records;
+};
+
+enum class ObjectKind { Pen, Brush, Font, Region, Bitmap, Metafile };
+
+struct GdiObject {
+    ObjectKind kind;
+    bool stock = false;
+    int selected = 0; // contexts and saved states holding it
+    PenData pen;
+    BrushData brush;
+    LOGFONT font{};
+    Region region;
+    BitmapData bitmap;
+    std::shared_ptr<MetafileData> metafile;
+};
+
+// The live object for a handle of the given kind, or nullptr.
+GdiObject* find_object(const void* handle);
+GdiObject* find_object(const void* handle, ObjectKind kind);
+// Takes ownership and returns the new handle.
+HGDIOBJ add_object(std::unique_ptr<GdiObject> object);
+HGDIOBJ stock_object(int index);
+bool remove_object(const void* handle);
+int live_objects();
+
+// Colours: COLORREF is 0x00BBGGRR, surface pixels 0x00RRGGBB.
+constexpr std::uint32_t to_pixel(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr COLORREF to_colorref(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+
+} // namespace win16

@@ -1,0 +1,104 @@
+#include "pen.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "painter.h"
+
+namespace win16 {
+
+namespace {
+
+// On and off lengths, in pixels, of the styled thin pens.
+struct DashPattern {
+    std::array<std::uint8_t, 6> runs;
+    int count;
+};
+constexpr std::array<DashPattern, 5> kDashes{{
+    {{1, 0, 0, 0, 0, 0}, 1},  // PS_SOLID
+    {{18, 6, 0, 0, 0, 0}, 2}, // PS_DASH
+    {{3, 3, 0, 0, 0, 0}, 2},  // PS_DOT
+    {{9, 6, 3, 6, 0, 0}, 4},  // PS_DASHDOT
+    {{9, 3, 3, 3, 3, 3}, 6},  // PS_DASHDOTDOT
+}};
+
+// Whether step n of a styled line is drawn (true) or a gap.
+bool dash_on(int style, std::int64_t n) {
+    const DashPattern& p = kDashes[std::size_t(style)];
+    int total = 0;
+    for (int i = 0; i < p.count; ++i)
+        total += p.runs[std::size_t(i)];
+    int pos = int(n % total);
+    for (int i = 0; i < p.count; ++i) {
+        pos -= p.runs[std::size_t(i)];
+        if (pos < 0)
+            return i % 2 == 0;
+    }
+    return true;
+}
+
+} // namespace
+
+RealPen realize_pen(const DeviceContext& dc) {
+    RealPen p;
+    const GdiObject* o = find_object(dc.s.pen, ObjectKind::Pen);
+    if (!o || o->pen.style == PS_NULL)
+        return p;
+    p.null = false;
+    p.color = device_pixel(dc, o->pen.color);
+    p.width = 1;
+    if (o->pen.width > 1 || (o->pen.width == 1 && dc.scale_x() > 1)) {
+        double w = std::round(o->pen.width * dc.scale_x());
+        p.width = int(std::clamp(w, 1.0, 4096.0));
+    }
+    // Only one-pixel pens draw dashes; wider ones draw solid.
+    p.style = p.width == 1 && o->pen.style <= PS_DASHDOTDOT ? o->pen.style : PS_SOLID;
+    p.inside_frame = o->pen.style == PS_INSIDEFRAME;
+    return p;
+}
+
+Region wide_path_region(const DeviceContext& dc, const RealPen& pen, std::span<const POINT> points,
+                        bool closed) {
+    RowBuilder rows(dc.clip_box.top - pen.width, dc.clip_box.bottom + pen.width);
+    std::size_t n = points.size();
+    if (n == 1)
+        stroke_segment(rows, {double(points[0].x), double(points[0].y)},
+                       {double(points[0].x), double(points[0].y)}, pen.width);
+    for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
+        POINT a = points[i], b = points[(i + 1) % n];
+        stroke_segment(rows, {double(a.x), double(a.y)}, {double(b.x), double(b.y)}, pen.width);
+    }
+    return Region::from_rows(std::move(rows));
+}
+
+void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> points,
+                 bool closed) {
+    if (pen.null || points.empty() || !dc.surface || dc.clip.empty())
+        return;
+    if (pen.width > 1) {
+        FillSource src = solid_source(dc, 0);
+        src.color = pen.color;
+        fill_region(dc, wide_path_region(dc, pen, points, closed), src);
+        return;
+    }
+    int rop = dc.s.rop2;
+    std::uint32_t bk = device_pixel(dc, dc.s.bk_color);
+    bool opaque = dc.s.bk_mode == OPAQUE;
+    std::int64_t phase = 0; // the style runs on from segment to segment
+    std::size_t n = points.size();
+    for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
+        POINT a = points[i], b = points[(i + 1) % n];
+        std::int64_t steps =
+            std::max(std::llabs(std::int64_t(b.x) - a.x), std::llabs(std::int64_t(b.y) - a.y));
+        trace_line(a.x, a.y, b.x, b.y, dc.clip_box, [&](int x, int y, std::int64_t t) {
+            if (pen.style == PS_SOLID || dash_on(pen.style, phase + t))
+                plot(dc, x, y, pen.color, rop);
+            else if (opaque)
+                plot(dc, x, y, bk, rop);
+        });
+        phase += steps;
+    }
+}
+
+} // namespace win16

@@ -1,0 +1,29 @@
+#pragma once
+// A pen as a context realises it: device width, style and colour, and the thin
+// styled strokes that only one-pixel pens draw.
+#include <cstdint>
+#include <span>
+
+#include "device_context.h"
+#include "shapes.h"
+
+namespace win16 {
+
+struct RealPen {
+    bool null = true;
+    int style = PS_SOLID;
+    int width = 1; // device pixels
+    std::uint32_t color = 0;
+    bool inside_frame = false;
+};
+
+RealPen realize_pen(const DeviceContext& dc);
+// Draws the path through points (surface coordinates) with the pen; closed adds the
+// segment back to the first point. Thin pens leave out the last pixel of every
+// segment, so that no pixel is drawn twice; wide pens cover the path as one area.
+void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> points, bool closed);
+// The pixels a wide pen covers along the path, as a region (for shapes that need it).
+Region wide_path_region(const DeviceContext& dc, const RealPen& pen, std::span<const POINT> points,
+                        bool closed);
+
+} // namespace win16

@@ -1,0 +1,68 @@
+#pragma once
+// Rasterisers: each turns one shape, in surface coordinates, into pixel runs. A pixel
+// belongs to a filled shape when its centre does; lines step along their major axis
+// and leave out their last pixel.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "region.h"
+
+namespace win16 {
+
+struct PointD {
+    double x, y;
+};
+
+// Calls plot(x, y, step) for the pixels of the line from (x0, y0) to (x1, y1), the
+// end excluded, step counting from the start; only steps whose major coordinate
+// lies within limit are visited, so any length costs at most the limit's size.
+template <class Plot>
+void trace_line(int x0, int y0, int x1, int y1, const RECT& limit, Plot&& plot) {
+    std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
+    bool x_major = std::llabs(dx) >= std::llabs(dy);
+    std::int64_t n = x_major ? std::llabs(dx) : std::llabs(dy);
+    if (n == 0)
+        return;
+    std::int64_t major0 = x_major ? x0 : y0, minor0 = x_major ? y0 : x0;
+    std::int64_t dminor = x_major ? dy : dx;
+    int sign = (x_major ? dx : dy) > 0 ? 1 : -1;
+    std::int64_t lo = x_major ? limit.left : limit.top;
+    std::int64_t hi = (x_major ? limit.right : limit.bottom) - 1;
+    // Steps t with major0 + sign * t in [lo, hi].
+    std::int64_t t0 = sign > 0 ? lo - major0 : major0 - hi;
+    std::int64_t t1 = sign > 0 ? hi - major0 : major0 - lo;
+    if (t0 < 0)
+        t0 = 0;
+    if (t1 > n - 1)
+        t1 = n - 1;
+    for (std::int64_t t = t0; t <= t1; ++t) {
+        std::int64_t major = major0 + sign * t;
+        // Halfway steps stay on the start's side, as the classic stepping does.
+        std::int64_t q = (2 * t * std::llabs(dminor) + n - 1) / (2 * n);
+        std::int64_t minor = minor0 + (dminor < 0 ? -q : q);
+        if (x_major)
+            plot(int(major), int(minor), t);
+        else
+            plot(int(minor), int(major), t);
+    }
+}
+
+// Polygons given as runs of points, counts[i] points each; mode ALTERNATE or WINDING.
+void fill_polygon(RowBuilder& rows, std::span<const PointD> points, std::span<const int> counts,
+                  int mode);
+// The ellipse inscribed in the box [left, right) x [top, bottom).
+void fill_ellipse(RowBuilder& rows, double left, double top, double right, double bottom);
+// A rectangle with rounded corners whose ellipses are width x height.
+void fill_round_rect(RowBuilder& rows, double left, double top, double right, double bottom,
+                     double width, double height);
+// A stroke of a wide pen from a to b: the band of the given width with round ends.
+void stroke_segment(RowBuilder& rows, PointD a, PointD b, int width);
+// The offset of a wide pen's centre from the pixel a point names: pens of odd widths
+// centre on the pixel, even ones on its lower right corner.
+double pen_centre(int width);
+// The one-pixel boundary of a shape whose rows are single runs (rectangles,
+// ellipses, rounded rectangles), what a thin pen draws around it, and the rest.
+void convex_outline(const Region& shape, Region& frame, Region& inside);
+
+} // namespace win16

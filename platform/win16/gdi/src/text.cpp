@@ -1,0 +1,354 @@
+// Text: fonts, measuring and drawing byte strings in code page 1252.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device_context.h"
+#include "font_engine.h"
+#include "metafile.h"
+#include "painter.h"
+
+using namespace win16;
+
+namespace {
+
+const RealFont* dc_font(const DeviceContext& dc) {
+    const GdiObject* o = find_object(dc.s.font, ObjectKind::Font);
+    return o ? realize_font(o->font, dc.scale_x(), dc.scale_y()) : nullptr;
+}
+
+int logical_x(const DeviceContext& dc, int v) {
+    return int(std::lround(v / dc.scale_x()));
+}
+int logical_y(const DeviceContext& dc, int v) {
+    return int(std::lround(v / dc.scale_y()));
+}
+
+int text_width(RealFont& f, const char* text, int count) {
+    int w = 0;
+    for (int i = 0; i < count; ++i)
+        w += f.glyph(std::uint8_t(text[i])).advance;
+    return w;
+}
+
+// Caps the length of a client's string to what can be meant.
+int length_of(const char* text, int count) {
+    if (!text)
+        return 0;
+    return std::clamp(count, 0, 1 << 16);
+}
+
+void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const char* text,
+               int count, const int* dx) {
+    auto* f = const_cast<RealFont*>(dc_font(dc));
+    POINT org = dc.s.text_align & TA_UPDATECP ? dc.s.position : POINT{x, y};
+    POINT p = dc.to_surface(org.x, org.y);
+    // Advances in device pixels.
+    std::vector<int> adv(std::size_t(count), 0);
+    int width = 0;
+    for (int i = 0; i < count; ++i) {
+        int a = dx ? int(std::lround(dx[i] * dc.scale_x()))
+                   : (f ? f->glyph(std::uint8_t(text[i])).advance : 0);
+        adv[std::size_t(i)] = a;
+        width += a;
+    }
+    UINT h = dc.s.text_align & (TA_CENTER | TA_RIGHT);
+    int left = h == TA_CENTER ? p.x - width / 2 : h == TA_RIGHT ? p.x - width : p.x;
+    int ascent = f ? f->ascent : 0, height = f ? f->height : 0;
+    UINT v = dc.s.text_align & TA_BASELINE;
+    int baseline = v == TA_BASELINE ? p.y : v == TA_BOTTOM ? p.y - (height - ascent) : p.y + ascent;
+    int top = baseline - ascent;
+    Region clip_rect;
+    bool clipped = rect && (options & ETO_CLIPPED);
+    if (rect) {
+        POINT a = dc.to_surface(rect->left, rect->top),
+              b = dc.to_surface(rect->right, rect->bottom);
+        clip_rect = Region::rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                 std::max(a.y, b.y));
+        if (options & ETO_OPAQUE) {
+            FillSource bk = solid_source(dc, dc.s.bk_color);
+            bk.rop2 = R2_COPYPEN;
+            fill_region(dc, clip_rect, bk);
+        }
+    }
+    Region saved_clip = dc.clip;
+    RECT saved_box = dc.clip_box;
+    bool saved_is_box = dc.clip_is_box;
+    if (clipped) {
+        dc.clip = dc.clip & clip_rect;
+        dc.clip_box = dc.clip.box();
+        dc.clip_is_box = dc.clip.kind() <= SIMPLEREGION;
+    }
+    if (dc.s.bk_mode == OPAQUE && count > 0) {
+        FillSource bk = solid_source(dc, dc.s.bk_color);
+        bk.rop2 = R2_COPYPEN;
+        fill_region(dc, Region::rect(left, top, left + width, top + height), bk);
+    }
+    std::uint32_t ink = device_pixel(dc, dc.s.text_color);
+    if (f) {
+        int pen = left;
+        for (int i = 0; i < count; ++i) {
+            const Glyph& g = f->glyph(std::uint8_t(text[i]));
+            int gx = pen + g.left, gy = baseline - g.top;
+            if (gx < dc.clip_box.right && gx + g.width > dc.clip_box.left &&
+                gy < dc.clip_box.bottom && gy + g.height > dc.clip_box.top)
+                for (int yy = 0; yy < g.height; ++yy)
+                    for (int xx = 0; xx < g.width; ++xx)
+                        if (g.bits[std::size_t(yy * g.width + xx)])
+                            plot(dc, gx + xx, gy + yy, ink, R2_COPYPEN);
+            pen += adv[std::size_t(i)];
+        }
+        FillSource line = solid_source(dc, dc.s.text_color);
+        line.rop2 = R2_COPYPEN;
+        if (f->underline) {
+            int uy = baseline + f->underline_offset;
+            fill_region(dc, Region::rect(left, uy, left + width, uy + f->line_thickness), line);
+        }
+        if (f->strike_out) {
+            int sy = baseline - f->strike_offset;
+            fill_region(dc, Region::rect(left, sy, left + width, sy + f->line_thickness), line);
+        }
+    }
+    if (clipped) {
+        dc.clip = std::move(saved_clip);
+        dc.clip_box = saved_box;
+        dc.clip_is_box = saved_is_box;
+    }
+    if (dc.s.text_align & TA_UPDATECP) {
+        POINT end =
+            dc.to_logical(p.x + (h == TA_RIGHT ? -width : width) - dc.origin.x, p.y - dc.origin.y);
+        dc.s.position.x = end.x;
+    }
+}
+
+} // namespace
+
+HFONT CreateFontIndirect(const LOGFONT* lf) {
+    if (!lf)
+        return nullptr;
+    auto o = std::make_unique<GdiObject>();
+    o->kind = ObjectKind::Font;
+    o->font = *lf;
+    o->font.lfFaceName[LF_FACESIZE - 1] = 0;
+    // Refuse a font the host cannot give at all, rather than draw nothing later.
+    if (!realize_font(o->font, 1, 1))
+        return nullptr;
+    return reinterpret_cast<HFONT>(add_object(std::move(o)));
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strike_out, BYTE charset, BYTE out_precision,
+                 BYTE clip_precision, BYTE quality, BYTE pitch_and_family, const char* face) {
+    LOGFONT lf{height,         width,     escapement,       orientation, weight,
+               italic,         underline, strike_out,       charset,     out_precision,
+               clip_precision, quality,   pitch_and_family, {}};
+    if (face)
+        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+BOOL TextOut(HDC h, int x, int y, const char* text, int count) {
+    DeviceContext* dc = find_dc(h);
+    if (!dc || count < 0 || (count > 0 && !text))
+        return FALSE;
+    count = length_of(text, count);
+    if (MetaRecorder* rec = dc->recorder.get()) {
+        rec->add(MetaOp::TextOut, {x, y}, std::string(text ? text : "", std::size_t(count)));
+        return TRUE;
+    }
+    draw_text(*dc, x, y, 0, nullptr, text, count, nullptr);
+    return TRUE;
+}
+
+BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, const char* text, UINT count,
+                const int* dx) {
+    DeviceContext* dc = find_dc(h);
+    if (!dc || (count > 0 && !text))
+        return FALSE;
+    int n = length_of(text, int(std::min<UINT>(count, 1u << 16)));
+    if (MetaRecorder* rec = dc->recorder.get()) {
+        std::vector<int> args{x, y, int(options), rect ? 1 : 0};
+        RECT r = rect ? *rect : RECT{0, 0, 0, 0};
+        args.insert(args.end(), {r.left, r.top, r.right, r.bottom});
+        if (dx)
+            args.insert(args.end(), dx, dx + n);
+        rec->add(MetaOp::ExtTextOut, std::move(args),
+                 std::string(text ? text : "", std::size_t(n)));
+        return TRUE;
+    }
+    draw_text(*dc, x, y, options, rect, text, n, dx);
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint(HDC h, const char* text, int count, SIZE* size) {
+    DeviceContext* dc = find_dc(h);
+    if (!dc || !size)
+        return FALSE;
+    auto* f = const_cast<RealFont*>(dc_font(*dc));
+    if (!f)
+        return FALSE;
+    int n = length_of(text, count);
+    *size = {logical_x(*dc, text_width(*f, text, n)), logical_y(*dc, f->height)};
+    return TRUE;
+}
+
+DWORD GetTextExtent(HDC h, const char* text, int count) {
+    SIZE s{};
+    if (!GetTextExtentPoint(h, text, count, &s))
+        return 0;
+    return DWORD(MAKELONG(WORD(s.cx), WORD(s.cy)));
+}
+
+BOOL GetTextMetrics(HDC h, TEXTMETRIC* tm) {
+    DeviceContext* dc = find_dc(h);
+    if (!dc || !tm)
+        return FALSE;
+    const RealFont* f = dc_font(*dc);
+    if (!f)
+        return FALSE;
+    *tm = {};
+    tm->tmHeight = logical_y(*dc, f->height);
+    tm->tmAscent = logical_y(*dc, f->ascent);
+    tm->tmDescent = tm->tmHeight - tm->tmAscent;
+    tm->tmInternalLeading = logical_y(*dc, f->internal_leading);
+    tm->tmExternalLeading = logical_y(*dc, f->external_leading);
+    tm->tmAveCharWidth = logical_x(*dc, f->ave_width);
+    tm->tmMaxCharWidth = logical_x(*dc, f->max_width);
+    tm->tmWeight = f->weight;
+    tm->tmItalic = f->italic;
+    tm->tmUnderlined = f->underline;
+    tm->tmStruckOut = f->strike_out;
+    tm->tmFirstChar = f->symbol ? 32 : 32;
+    tm->tmLastChar = 255;
+    tm->tmDefaultChar = f->symbol ? 32 : 128;
+    tm->tmBreakChar = 32;
+    // Bit 0 set means a variable pitch, as the old structure had it.
+    tm->tmPitchAndFamily = BYTE((f->fixed_pitch ? 0 : 1) | 4);
+    tm->tmCharSet = f->symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
+    tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = dc->logpixels;
+    return TRUE;
+}
+
+BOOL GetCharWidth(HDC h, UINT first, UINT last, int* widths) {
+    DeviceContext* dc = find_dc(h);
+    if (!dc || !widths || first > last || last > 255)
+        return FALSE;
+    auto* f = const_cast<RealFont*>(dc_font(*dc));
+    if (!f)
+        return FALSE;
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = logical_x(*dc, f->glyph(std::uint8_t(c)).advance);
+    return TRUE;
+}
+
+int GetTextFace(HDC h, int count, char* face) {
+    DeviceContext* dc = find_dc(h);
+    const GdiObject* o = dc ? find_object(dc->s.font, ObjectKind::Font) : nullptr;
+    if (!o || !face || count <= 0)
+        return 0;
+    int n = std::min(count - 1, int(strnlen(o->font.lfFaceName, LF_FACESIZE)));
+    std::memcpy(face, o->font.lfFaceName, std::size_t(n));
+    face[n] = 0;
+    return n;
+}
+
+int DrawText(HDC h, const char* text, int count, RECT* rect, UINT format) {
+    DeviceContext* dc = find_dc(h);
+    if (!dc || !rect || !text)
+        return 0;
+    int n = count < 0 ? int(std::strlen(text)) : length_of(text, count);
+    TEXTMETRIC tm{};
+    if (!GetTextMetrics(h, &tm))
+        return 0;
+    int line_height = tm.tmHeight + (format & DT_EXTERNALLEADING ? tm.tmExternalLeading : 0);
+    // Lines: split at line ends (unless single-line), then at spaces to fit the width.
+    std::vector<std::string> lines;
+    std::vector<int> underline_at; // byte index of the prefixed character, or -1
+    std::string cur;
+    int cur_mark = -1;
+    auto width = [&](const std::string& s) {
+        return LOWORD(GetTextExtent(h, s.data(), int(s.size())));
+    };
+    auto flush = [&] {
+        lines.push_back(cur);
+        underline_at.push_back(cur_mark);
+        cur.clear();
+        cur_mark = -1;
+    };
+    int box_w = rect->right - rect->left;
+    for (int i = 0; i < n; ++i) {
+        char c = text[i];
+        if (!(format & DT_SINGLELINE) && (c == '\n' || c == '\r')) {
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            flush();
+            continue;
+        }
+        if (!(format & DT_NOPREFIX) && c == '&') {
+            if (i + 1 < n && text[i + 1] == '&')
+                ++i;
+            else {
+                cur_mark = int(cur.size());
+                continue;
+            }
+        }
+        cur += c;
+        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) && width(cur) > box_w) {
+            std::size_t cut = cur.rfind(' ');
+            if (cut != std::string::npos && cut > 0) {
+                std::string rest = cur.substr(cut + 1);
+                cur.resize(cut);
+                int mark = cur_mark >= int(cut) ? cur_mark - int(cut) - 1 : -1;
+                if (mark >= 0)
+                    cur_mark = -1;
+                flush();
+                cur = rest;
+                cur_mark = mark;
+            }
+        }
+    }
+    flush();
+    int total = line_height * int(lines.size());
+    int widest = 0;
+    for (const auto& l : lines)
+        widest = std::max(widest, int(width(l)));
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + total;
+        return total;
+    }
+    int y = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = rect->top + (rect->bottom - rect->top - line_height) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect->bottom - line_height;
+    }
+    UINT align = SetTextAlign(h, TA_LEFT | TA_TOP);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        int w = width(l);
+        int x = format & DT_CENTER  ? rect->left + (box_w - w) / 2
+                : format & DT_RIGHT ? rect->right - w
+                                    : rect->left;
+        if (format & DT_NOCLIP)
+            TextOut(h, x, y, l.data(), int(l.size()));
+        else
+            ExtTextOut(h, x, y, ETO_CLIPPED, rect, l.data(), UINT(l.size()), nullptr);
+        if (underline_at[i] >= 0 && underline_at[i] < int(l.size())) {
+            int ux = x + LOWORD(GetTextExtent(h, l.data(), underline_at[i]));
+            int uw = LOWORD(GetTextExtent(h, l.data() + underline_at[i], 1));
+            HPEN pen = CreatePen(PS_SOLID, 1, GetTextColor(h));
+            HPEN old = SelectObject(h, pen);
+            MoveTo(h, ux, y + tm.tmAscent + 1);
+            LineTo(h, ux + uw, y + tm.tmAscent + 1);
+            SelectObject(h, old);
+            DeleteObject(pen);
+        }
+        y += line_height;
+    }
+    SetTextAlign(h, align);
+    return total;
+}

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "gdi_fixture.h"
+
+namespace {
+
+TEST(Lines, EndPointIsLeftOut) {
+    struct Case {
+        POINT from, to;
+        Picture expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {4, 0}, {"####.", ".....", "....."}},
+        {{4, 2}, {0, 2}, {".....", ".....", ".####"}},
+        {{0, 0}, {4, 2}, {"##...", "..##.", "....."}},
+        {{2, 0}, {2, 3}, {"..#..", "..#..", "..#.."}},
+        {{1, 1}, {1, 1}, {".....", ".....", "....."}},
+    };
+    for (const Case& c : cases) {
+        Surface s(5, 3);
+        MoveTo(s.dc, c.from.x, c.from.y);
+        LineTo(s.dc, c.to.x, c.to.y);
+        EXPECT_EQ(s.picture(0, 0, 5, 3), c.expected) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(GetCurrentPosition(s.dc), DWORD(MAKELONG(c.to.x, c.to.y)));
+    }
+}
+
+TEST(Lines, ZeroLengthWidePenGivesARoundDot) {
+    Surface s(9, 9);
+    HPEN pen = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
+    HPEN old = SelectObject(s.dc, pen);
+    MoveTo(s.dc, 4, 4);
+    LineTo(s.dc, 4, 4);
+    EXPECT_EQ(s.picture(0, 0, 9, 9),
+              (Picture{".........", ".........", "...###...", "..#####..", "..#####..", "..#####..",
+                       "...###...", ".........", "........."}));
+    EXPECT_EQ(SelectObject(s.dc, old), pen);
+    EXPECT_TRUE(DeleteObject(pen));
+}
+
+TEST(Lines, DottedPenPhaseRunsOnAcrossSegments) {
+    Surface s(12, 1);
+    HPEN pen = CreatePen(PS_DOT, 0, RGB(0, 0, 0));
+    SelectObject(s.dc, pen);
+    SetBkMode(s.dc, TRANSPARENT);
+    POINT pts[] = {{0, 0}, {4, 0}, {12, 0}};
+    Polyline(s.dc, pts, 3);
+    EXPECT_EQ(s.picture(0, 0, 12, 1), Picture{"###...###..."});
+    // An opaque background fills the gaps with the background colour.
+    SetBkMode(s.dc, OPAQUE);
+    SetBkColor(s.dc, RGB(255, 0, 0));
+    Polyline(s.dc, pts, 3);
+    EXPECT_EQ(s.fb.pixel(4, 0), 0xFF0000u);
+    SelectObject(s.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+TEST(Shapes, RectangleWithTheNullPenLosesItsLastRowAndColumn) {
+    Surface s(6, 5);
+    SelectObject(s.dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(s.dc, GetStockObject(NULL_PEN));
+    Rectangle(s.dc, 1, 1, 5, 4);
+    EXPECT_EQ(s.picture(0, 0, 6, 5), (Picture{"......", ".###..", ".###..", "......", "......"}));
+    SelectObject(s.dc, GetStockObject(BLACK_PEN));
+    SelectObject(s.dc, GetStockObject(WHITE_BRUSH));
+    Rectangle(s.dc, 0, 0, 6, 5);
+    EXPECT_EQ(s.picture(0, 0, 6, 5), (Picture{"######", "#....#", "#....#", "#....#", "######"}));
+}
+
+TEST(Shapes, XorDrawnTwiceRestoresTheSurface) {
+    for (int mode : {R2_XORPEN, R2_NOTXORPEN, R2_NOT}) {
+        Surface s(60, 40);
+        SelectObject(s.dc, GetStockObject(LTGRAY_BRUSH));
+        Rectangle(s.dc, 5, 5, 30, 30);
+        host::FrameBuffer before = s.fb;
+        HPEN pen = CreatePen(PS_SOLID, 3, RGB(200, 30, 90));
+        HPEN old = SelectObject(s.dc, pen);
+        SetROP2(s.dc, mode);
+        for (int pass = 0; pass < 2; ++pass) {
+            POINT pts[] = {{2, 2}, {50, 30}, {10, 35}, {40, 3}};
+            Polyline(s.dc, pts, 4);
+            Ellipse(s.dc, 10, 10, 55, 38);
+            Arc(s.dc, 0, 0, 40, 40, 40, 20, 0, 20);
+            if (pass == 0) {
+                EXPECT_NE(s.fb, before) << mode;
+            }
+        }
+        EXPECT_EQ(difference(s.fb, before), "") << mode;
+        SelectObject(s.dc, old);
+        DeleteObject(pen);
+    }
+}
+
+TEST(Shapes, HatchesAlignToTheDeviceOrigin) {
+    struct Case {
+        int hatch;
+        Picture cell;
+    };
+    const Case cases[] = {
+        {HS_HORIZONTAL,
+         {"........", "........", "........", "........", "........", "........", "........",
+          "########"}},
+        {HS_VERTICAL,
+         {".......#", ".......#", ".......#", ".......#", ".......#", ".......#", ".......#",
+          ".......#"}},
+        {HS_FDIAGONAL,
+         {"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.",
+          ".......#"}},
+        {HS_BDIAGONAL,
+         {".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......",
+          "#......."}},
+        {HS_CROSS,
+         {".......#", ".......#", ".......#", ".......#", ".......#", ".......#", ".......#",
+          "########"}},
+        {HS_DIAGCROSS,
+         {"#......#", ".#....#.", "..#..#..", "...##...", "...##...", "..#..#..", ".#....#.",
+          "#......#"}},
+    };
+    for (const Case& c : cases) {
+        Surface s(24, 24);
+        HBRUSH b = CreateHatchBrush(c.hatch, RGB(0, 0, 0));
+        RECT r{3, 3, 24, 24};
+        FillRect(s.dc, &r, b);
+        // The cell at (8, 8) is a whole pattern cell whatever the rectangle's corner.
+        EXPECT_EQ(s.picture(8, 8, 16, 16), c.cell) << c.hatch;
+        DeleteObject(b);
+    }
+}
+
+TEST(Objects, OwnershipRulesAndNoLeaks) {
+    int before = win16::LiveGdiObjects();
+    {
+        Surface s(10, 10);
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+        HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+        EXPECT_EQ(HGDIOBJ(SelectObject(s.dc, pen)), GetStockObject(BLACK_PEN));
+        EXPECT_EQ(HGDIOBJ(SelectObject(s.dc, brush)), GetStockObject(WHITE_BRUSH));
+        EXPECT_FALSE(DeleteObject(pen));                      // selected: refused
+        EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN))); // ignored
+        SaveDC(s.dc);
+        SelectObject(s.dc, GetStockObject(NULL_PEN));
+        EXPECT_FALSE(DeleteObject(pen)); // still held by the saved state
+        EXPECT_TRUE(RestoreDC(s.dc, -1));
+        EXPECT_EQ(SelectObject(s.dc, GetStockObject(BLACK_PEN)), HGDIOBJ(pen));
+        EXPECT_TRUE(DeleteObject(pen));
+        SelectObject(s.dc, GetStockObject(WHITE_BRUSH));
+        EXPECT_TRUE(DeleteObject(brush));
+        EXPECT_FALSE(DeleteObject(brush)); // gone
+        HDC mem = CreateCompatibleDC(s.dc);
+        HBITMAP bm = CreateCompatibleBitmap(s.dc, 4, 4);
+        HBITMAP oldbm = SelectObject(mem, bm);
+        EXPECT_NE(oldbm, nullptr);
+        EXPECT_FALSE(DeleteObject(bm));
+        SelectObject(mem, oldbm);
+        DeleteObject(bm);
+        DeleteDC(mem);
+    }
+    EXPECT_EQ(win16::LiveGdiObjects(), before);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "../src/region.h"
+#include "win16/gdi.h"
+#include "win16/gdi_port.h"
+
+namespace {
+
+struct CombineCase {
+    int mode;
+    int kind;
+    std::vector<RECT> rects;
+};
+
+class CombineTest : public ::testing::TestWithParam<CombineCase> {};
+
+// Two overlapping squares: [0,10) and [5,15).
+TEST_P(CombineTest, GivesTheExpectedRectangles) {
+    const auto& c = GetParam();
+    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15),
+         d = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(d, a, b, c.mode), c.kind);
+    auto got = win16::RegionRects(d);
+    ASSERT_EQ(got.size(), c.rects.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].left, c.rects[i].left) << i;
+        EXPECT_EQ(got[i].top, c.rects[i].top) << i;
+        EXPECT_EQ(got[i].right, c.rects[i].right) << i;
+        EXPECT_EQ(got[i].bottom, c.rects[i].bottom) << i;
+    }
+    for (HRGN r : {a, b, d})
+        DeleteObject(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CombineTest,
+    ::testing::Values(CombineCase{RGN_AND, SIMPLEREGION, {{5, 5, 10, 10}}},
+                      CombineCase{
+                          RGN_OR, COMPLEXREGION, {{0, 0, 10, 5}, {0, 5, 15, 10}, {5, 10, 15, 15}}},
+                      CombineCase{RGN_XOR,
+                                  COMPLEXREGION,
+                                  {{0, 0, 10, 5}, {0, 5, 5, 10}, {10, 5, 15, 10}, {5, 10, 15, 15}}},
+                      CombineCase{RGN_DIFF, COMPLEXREGION, {{0, 0, 10, 5}, {0, 5, 5, 10}}},
+                      CombineCase{RGN_COPY, SIMPLEREGION, {{0, 0, 10, 10}}}));
+
+TEST(Region, DisjointAndOperandsGiveTheNullRegion) {
+    HRGN a = CreateRectRgn(0, 0, 5, 5), b = CreateRectRgn(5, 0, 10, 5),
+         d = CreateRectRgn(0, 0, 1, 1);
+    EXPECT_EQ(CombineRgn(d, a, b, RGN_AND), NULLREGION);
+    // Touching rectangles merge into one.
+    EXPECT_EQ(CombineRgn(d, a, b, RGN_OR), SIMPLEREGION);
+    RECT box;
+    GetRgnBox(d, &box);
+    EXPECT_EQ(box.right, 10);
+    EXPECT_EQ(CombineRgn(d, a, nullptr, RGN_OR), ERROR);
+    for (HRGN r : {a, b, d})
+        DeleteObject(r);
+}
+
+TEST(Region, OffsetAndPointTests) {
+    HRGN r = CreateEllipticRgn(0, 0, 20, 10);
+    EXPECT_TRUE(PtInRegion(r, 10, 5));
+    EXPECT_FALSE(PtInRegion(r, 0, 0));
+    EXPECT_EQ(OffsetRgn(r, 100, 50), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(r, 110, 55));
+    EXPECT_FALSE(PtInRegion(r, 10, 5));
+    RECT box;
+    GetRgnBox(r, &box);
+    EXPECT_EQ(box.left, 100);
+    EXPECT_EQ(box.top, 50);
+    EXPECT_EQ(box.right, 120);
+    EXPECT_EQ(box.bottom, 60);
+    DeleteObject(r);
+}
+
+TEST(Region, PolygonFillModes) {
+    // A five-pointed star: the centre is outside with ALTERNATE, inside with WINDING.
+    POINT star[] = {{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}};
+    HRGN alt = CreatePolygonRgn(star, 5, ALTERNATE), wind = CreatePolygonRgn(star, 5, WINDING);
+    EXPECT_FALSE(PtInRegion(alt, 50, 50));
+    EXPECT_TRUE(PtInRegion(wind, 50, 50));
+    EXPECT_TRUE(PtInRegion(alt, 50, 10));
+    EXPECT_TRUE(PtInRegion(wind, 50, 10));
+    // The right and bottom edges are outside.
+    POINT square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    HRGN sq = CreatePolygonRgn(square, 4, ALTERNATE);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(sq, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 10);
+    EXPECT_EQ(box.bottom, 10);
+    for (HRGN r : {alt, wind, sq})
+        DeleteObject(r);
+}
+
+TEST(Region, HugeAndDegenerateInputStaysBounded) {
+    POINT line[] = {{0, 0}, {100000000, 100000000}, {0, 0}};
+    HRGN flat = CreatePolygonRgn(line, 3, WINDING);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(flat, &box), NULLREGION);
+    HRGN huge = CreateEllipticRgn(-2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_TRUE(PtInRegion(huge, 0, 0));
+    EXPECT_EQ(OffsetRgn(huge, 2000000000, 0), NULLREGION); // pushed past the coordinate limit
+    HRGN empty = CreateRectRgn(5, 5, 5, 50);
+    EXPECT_EQ(GetRgnBox(empty, &box), NULLREGION);
+    for (HRGN r : {flat, huge, empty})
+        DeleteObject(r);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The drawing calls the library makes, with the old interface's meaning. The
+// library draws through one port: the Windows drawing layer in the program, a
+// recording device in tests.
+#include "text_state.h"
+#include "win16/windef.h"
+
+namespace vantrel {
+
+// Stock objects, background modes and pen styles, with their documented values.
+namespace gdi {
+constexpr int NullBrush = 5, BlackPen = 7, NullPen = 8, SystemFont = 13;
+constexpr int Transparent = 1, Opaque = 2;
+constexpr int PsSolid = 0;
+} // namespace gdi
+
+class PortGdi {
+public:
+    virtual ~PortGdi() = default;
+    virtual HGDIOBJ GetStockObject(int objet) = 0;
+    virtual HGDIOBJ SelectObject(HDC dc, HGDIOBJ objet) = 0;
+    virtual BOOL DeleteObject(HGDIOBJ objet) = 0;
+    virtual HFONT CreateFontIndirect(const Fonte& fonte) = 0;
+    virtual HPEN CreatePen(int style, int largeur, COLORREF couleur) = 0;
+    virtual HBRUSH CreateSolidBrush(COLORREF couleur) = 0;
+    virtual COLORREF SetTextColor(HDC dc, COLORREF couleur) = 0;
+    virtual int SetBkMode(HDC dc, int mode) = 0;
+    virtual COLORREF SetBkColor(HDC dc, COLORREF couleur) = 0;
+    virtual BOOL TextOut(HDC dc, int x, int y, const char* texte, int n) = 0;
+    virtual void MoveTo(HDC dc, int x, int y) = 0;
+    virtual BOOL LineTo(HDC dc, int x, int y) = 0;
+    virtual BOOL Polyline(HDC dc, const POINT* points, int n) = 0;
+    virtual BOOL Rectangle(HDC dc, int x1, int y1, int x2, int y2) = 0;
+    virtual BOOL RoundRect(HDC dc, int x1, int y1, int x2, int y2, int l, int h) = 0;
+    virtual BOOL Arc(HDC dc, int x1, int y1, int x2, int y2, int xd, int yd, int xf, int yf) = 0;
+    virtual int SaveDC(HDC dc) = 0;
+    virtual BOOL RestoreDC(HDC dc, int n) = 0;
+};
+
+PortGdi& port();
+// Installs another port (tests); returns the one it replaces.
+PortGdi* change_port(PortGdi* p);
+
+// Round half away from zero, as pixel positions are passed on.
+int rnd(double v);
+
+} // namespace vantrel

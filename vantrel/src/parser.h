@@ -1,0 +1,29 @@
+#pragma once
+// Recursive-descent parser of coded formula texts, with a small stack of
+// pending nodes; records the first syntax error.
+#include <cstdint>
+#include <string_view>
+
+#include "formula_tree.h"
+#include "preprocessing.h"
+
+namespace vantrel {
+
+// More than 50 nodes pending at once (very deep nesting).
+constexpr std::int16_t kErreurPilePleine = 123;
+
+struct Analyse {
+    NoeudFormule* racine = nullptr; // owned by the caller on success
+    std::int16_t erreur = 0;
+    TexteCode code; // the coded text and the name tables
+};
+
+Analyse analyse_formule(std::string_view texte);
+
+// Fills a C context from a parse (names, root, error).
+void remplit_contexte(ContexteFormule& ctx, const Analyse& a);
+std::string_view nom_variable(const ContexteFormule& ctx, int index);
+std::string_view nom_fonction_utilisateur(const ContexteFormule& ctx, int k);
+std::string_view texte_contexte(const ContexteFormule& ctx);
+
+} // namespace vantrel

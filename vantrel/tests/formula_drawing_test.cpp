@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace vantrel {
+namespace {
+
+using test::Compte;
+using test::PortEnregistreur;
+using test::Trace;
+using V = std::vector<int>;
+
+class Formule : public test::SurEnregistreur {
+protected:
+    void TearDown() override {
+        SurEnregistreur::TearDown();
+        EXPECT_EQ(port.vivants(), 0u);
+    }
+    Trace texte(const std::string& t) const {
+        for (const auto& x : port.de("texte"))
+            if (x.texte == t)
+                return x;
+        ADD_FAILURE() << "no text " << t;
+        return {};
+    }
+};
+
+TEST_F(Formule, FractionAtItsCells) {
+    EXPFORM(dc, Compte("\\a/b\\"), 0, 1);
+    EXPECT_EQ(texte("a").v, (V{4, 6}));
+    EXPECT_EQ(texte("b").v, (V{4, 25}));
+    const auto lignes = port.de("ligne");
+    ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0].v, (V{4, 24, 12, 24}));
+    EXPECT_EQ(port.etat.fonte, PortEnregistreur::stock(gdi::SystemFont));
+    EXPECT_EQ(port.etat.mode, gdi::Opaque);
+    // The pen position ends after the formula.
+    EXPECT_EQ((V{port.etat.px, port.etat.py}), (V{16, 15}));
+}
+
+TEST_F(Formule, FormulaColourSizeAndTypeApplyToFormulasOnly) {
+    EXPFORMTAILLETYPCOL(dc, Compte("t\\x\\"), 0, 0, 3, 1, 4);
+    EXPECT_EQ(texte("t").couleur, RGB(0, 0, 0));
+    EXPECT_EQ(texte("t").fonte.hauteur, 16);
+    EXPECT_EQ(texte("x").couleur, RGB(255, 0, 0));
+    EXPECT_EQ(texte("x").fonte.hauteur, 20);
+    EXPECT_EQ(texte("x").fonte.italique, 1);
+    // Its column is counted in cells of its own size.
+    EXPECT_EQ(texte("x").v, (V{14, 0}));
+    EXPECT_EQ(COULEURTEXTE(), 0);
+    EXPECT_EQ(GETFONTTAILLE(), 0);
+    // The cell stays that of the formulas' size after a formula ends the line.
+    EXPECT_EQ(LARG(), 14);
+}
+
+TEST_F(Formule, RunningColumnAlongAMixedLine) {
+    EXPFORM(dc, Compte("Aire = \\x^2\\ cm\xB2"), 0, 0);
+    EXPECT_EQ(texte("x").v[0], 7 * 8);
+    EXPECT_EQ(texte("2").v[0], 8 * 8);
+    EXPECT_EQ(texte("c").v[0], 10 * 8);
+    port.traces.clear();
+    // Style codes count their cells before a formula.
+    EXPFORM(dc, Compte("a$gb\\x\\"), 0, 0);
+    EXPECT_EQ(texte("x").v[0], 4 * 8);
+}
+
+TEST_F(Formule, FailedFormulaDrawnAsItsText) {
+    EXPFORM(dc, Compte("\\a+\\z"), 0, 0);
+    EXPECT_EQ(port.textes(), "a+z");
+    EXPECT_EQ(texte("z").v[0], 16);
+    port.traces.clear();
+    EXPFORM(dc, Compte("\\1/;s:x\\z"), 0, 0);
+    EXPECT_EQ(port.textes(), "1/z");
+    EXPECT_EQ(texte("z").v[0], 16);
+}
+
+TEST_F(Formule, LinesStackOnTheirExtents) {
+    EXPFORM(dc, Compte("x\r\\a/b\\\ry\r"), 0, 0);
+    EXPECT_EQ(texte("x").v[1], 0);
+    EXPECT_EQ(texte("a").v[1], rnd((1 + 0.6 - 0.6) * 15)); // line 2 starts at 1 + 0.6
+    EXPECT_EQ(texte("y").v[1], rnd((1 + 0.6 + 1.65) * 15));
+}
+
+TEST_F(Formule, FramesAndBoxesAroundTheExtent) {
+    EXPFORMCADRE(dc, Compte("abcd"), 2, 3, 4);
+    EXPECT_EQ(port.de("rectangle")[0].v, (V{12, 38, 52, 68}));
+    EXPECT_EQ(port.de("rectangle")[0].couleur, RGB(255, 0, 0));
+    port.traces.clear();
+    EXPFORMROUNDCADREPAVE(dc, Compte("abcd"), 2, 3, 1, 14);
+    EXPECT_EQ(port.traces.front().quoi, "arrondi");
+    EXPECT_EQ(port.traces.back().quoi, "arrondi");
+    EXPECT_EQ(port.traces.back().couleur, RGB(0, 0, 255));
+    EXPECT_EQ(port.etat.mode, gdi::Opaque);
+}
+
+TEST_F(Formule, CallersFontSurvives) {
+    HGDIOBJ sienne = reinterpret_cast<HGDIOBJ>(port.CreateFontIndirect(Fonte{}));
+    port.SelectObject(dc, sienne);
+    EXPFORMCOLEXPCOLTXTTYPEXPTYPTXT(dc, Compte("t\\x\\"), 0, 0, 4, 0, 0, 2);
+    EXPECT_EQ(port.etat.fonte, sienne);
+    EXPECT_FALSE(port.detruits.count(sienne));
+    EXPECT_EQ(texte("x").couleur, RGB(255, 0, 0));
+    EXPECT_EQ(texte("t").fonte.graisse, 700);
+    EXPECT_EQ(COULEURTEXTE(), 0);
+    EXPECT_EQ(GETFONTTYPE(), 2);
+    port.SelectObject(dc, PortEnregistreur::stock(gdi::SystemFont));
+    port.DeleteObject(sienne);
+}
+
+struct CasSigne {
+    std::string formule;
+    std::vector<std::string> textes; // in drawing order
+    std::size_t lignes, polylignes, arcs;
+};
+
+TEST_F(Formule, SignsOfEachConstruct) {
+    const CasSigne cas[] = {
+        {"sqrt(x)", {"x"}, 3, 0, 0},
+        {"abs(x)", {"x"}, 2, 0, 0},
+        {"norm(vec(AB))", {"A", "B"}, 7, 0, 0},
+        {"root(3,x)", {"3", "x"}, 3, 0, 0},
+        {"sigma(k=1,n,k^2)", {"k", "=", "1", "n", "k", "2"}, 0, 1, 0},
+        {"prod(k=1,n,k)", {"k", "=", "1", "n", "k"}, 3, 0, 0},
+        {"lim(x,0,1/x)", {"l", "i", "m", "\xAE", "x", "0", "1", "x"}, 1, 0, 0},
+        {"integrale(0,1,x,x)", {"1", "0", "x", "d", "x"}, 0, 1, 0},
+        {"integrale(,,,)", {}, 0, 1, 0},
+        {"cnp(n,p)", {"C", "n", "p"}, 0, 0, 0},
+        {"cnp(n/2,p/2)", {"n", "2", "p", "2"}, 2, 1, 0},
+        {"hat(x)", {"x"}, 2, 0, 0},
+        {"arc(AB)", {"A", "B"}, 0, 0, 1},
+        {"arcor(AB)", {"A", "B"}, 2, 0, 1},
+        {"x<=y", {"x", "\xA3", "y"}, 0, 0, 0},
+        {"a<b et c<d", {"a", "<", "b", "e", "t", "c", "<", "d"}, 0, 0, 0},
+        {"(a/b)^2", {"a", "b", "2"}, 1, 2, 0},
+        {"2(a+b)", {"2", "(", "a", "+", "b", ")"}, 0, 0, 0},
+        {"x';s:x'", {"x", "'"}, 0, 0, 0},
+        {"x1;s:x1", {"x", "1"}, 0, 0, 0},
+        {"dist(A,B)", {"d", "i", "s", "t", "A", "B"}, 0, 0, 0},
+        {"max(a,b)", {"m", "a", "x", "(", "a", ",", "b", ")"}, 0, 0, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.formule);
+        port.traces.clear();
+        EXPFORM(dc, Compte("\\" + c.formule + "\\"), 0, 2);
+        std::vector<std::string> textes;
+        for (const auto& t : port.de("texte"))
+            textes.push_back(t.texte);
+        EXPECT_EQ(textes, c.textes);
+        EXPECT_EQ(port.de("ligne").size(), c.lignes);
+        EXPECT_EQ(port.de("polyligne").size(), c.polylignes);
+        EXPECT_EQ(port.de("arc").size(), c.arcs);
+    }
+}
+
+TEST_F(Formule, IndicesAndPrimesSitBesideTheLetter) {
+    EXPFORM(dc, Compte("\\x'1;s:x'1\\"), 0, 0);
+    EXPECT_EQ(texte("x").v, (V{0, 0}));
+    EXPECT_EQ(texte("'").v, (V{8, 0}));
+    EXPECT_EQ(texte("1").v, (V{8, 8})); // half a line lower, 7.5 rounded
+    port.traces.clear();
+    EXPFORM(dc, Compte("\\vec(AB)\\"), 0, 1);
+    const auto l = port.de("ligne");
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].v, (V{0, 15, 16, 15})); // the arrow along the top of the line
+}
+
+} // namespace
+} // namespace vantrel
