@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "surface_bridge.h"
 #include "user_state.h"
 
 namespace win16 {
@@ -254,7 +255,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         RECT r;
         GetClientRect(hwnd, &r);
-        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+        FillBrush(reinterpret_cast<HDC>(wParam), r, brush);
         return 1;
     }
     case WM_CLOSE:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "menu_store.h"
+#include "surface_bridge.h"
 #include "user_state.h"
 #include "win16/desktop.h"
 
@@ -472,11 +473,11 @@ private:
             return;
         HDC dc = GetDC(op.hwnd);
         RECT all{0, 0, op.rect.right - op.rect.left, op.rect.bottom - op.rect.top};
-        FillRect(dc, &all, reinterpret_cast<HBRUSH>(COLOR_MENU + 1));
+        FillBrush(dc, all, reinterpret_cast<HBRUSH>(COLOR_MENU + 1));
         if (op.sel >= 0)
             if (Menu* m = FindMenu(op.menu)) {
                 RECT r = Offset(ItemRect(op.rect, *m, op.sel), -op.rect.left, -op.rect.top);
-                FillRect(dc, &r, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+                FillBrush(dc, r, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
             }
         ReleaseDC(op.hwnd, dc);
         if (Window* w = Find(op.hwnd))

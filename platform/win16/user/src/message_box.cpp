@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "menu_store.h"
+#include "surface_bridge.h"
 #include "user_state.h"
 #include "win16/desktop.h"
 
@@ -82,12 +83,12 @@ void PaintBox(HWND hwnd, Box& b) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT all;
     GetClientRect(hwnd, &all);
-    FillRect(dc, &all, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    FillBrush(dc, all, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     for (int i = 0; i < b.buttons.count; ++i) {
         RECT r = b.button_rects[i];
-        FillRect(dc, &r, reinterpret_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
+        FillBrush(dc, r, reinterpret_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
         InflateRect(&r, i == b.focus ? -2 : -1, i == b.focus ? -2 : -1);
-        FillRect(dc, &r, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        FillBrush(dc, r, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     }
     EndPaint(hwnd, &ps);
 }

@@ -235,24 +235,23 @@ int ReleaseDC(HWND, HDC dc) {
     return 1;
 }
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+namespace win16 {
+
+// The layer's own fill, for system colour brushes when no drawing layer does it.
+bool FillDirect(HDC dc, const RECT& rect, int sys_index) {
     auto it = Dcs().find(dc);
-    if (!rect || it == Dcs().end())
-        return 0;
-    auto index = reinterpret_cast<std::uintptr_t>(brush);
-    // A system colour number plus one stands for that colour's brush.
-    if (index == 0 || index > COLOR_BTNHIGHLIGHT + 1)
-        return BridgeFillRect(dc, *rect, brush) ? 1 : 0;
     auto* d = State().display;
-    if (!d)
-        return 0;
+    if (it == Dcs().end() || !d)
+        return false;
     auto& fb = d->frame();
-    std::uint32_t pixel = SysPixel(int(index - 1));
-    RECT r = Offset(*rect, it->second.origin.x, it->second.origin.y);
+    std::uint32_t pixel = SysPixel(sys_index);
+    RECT r = Offset(rect, it->second.origin.x, it->second.origin.y);
     for (RECT v : it->second.visible) {
         v = Intersect(Intersect(v, r), {0, 0, fb.width(), fb.height()});
         for (int y = v.top; y < v.bottom; ++y)
             std::fill(fb.row(y) + v.left, fb.row(y) + v.right, pixel);
     }
-    return 1;
+    return true;
 }
+
+} // namespace win16

@@ -2,6 +2,7 @@
 // How window device contexts reach the drawing layer. When the drawing layer is
 // linked, a context is one of its surface contexts; without it a context still
 // clips the layer's own fills, so windows can be erased and framed.
+#include <cstdint>
 #include <span>
 
 #include "host/frame_buffer.h"
@@ -12,7 +13,13 @@ namespace win16 {
 HDC BridgeCreateDC(host::FrameBuffer& surface, POINT origin, std::span<const RECT> visible);
 void BridgeSetVisible(HDC dc, POINT origin, std::span<const RECT> visible);
 void BridgeDeleteDC(HDC dc);
-// Fills with a brush of the drawing layer; false when there is none to do it.
-bool BridgeFillRect(HDC dc, const RECT& rect, HBRUSH brush);
+// Fills with a brush, or with a system colour given as its number plus one.
+int FillBrush(HDC dc, const RECT& rect, HBRUSH brush);
+bool FillDirect(HDC dc, const RECT& rect, int sys_index);
+// A brush value that stands for a system colour gives that colour's number, else -1.
+inline int SysColourOf(HBRUSH brush) {
+    auto v = reinterpret_cast<std::uintptr_t>(brush);
+    return v >= 1 && v <= 21 ? int(v - 1) : -1;
+}
 
 } // namespace win16

@@ -2,6 +2,7 @@
 #include "surface_bridge.h"
 #include "win16/gdi.h"
 #include "win16/surface_dc.h"
+#include "win16/user.h"
 
 namespace win16 {
 
@@ -14,13 +15,14 @@ void BridgeSetVisible(HDC dc, POINT origin, std::span<const RECT> visible) {
 void BridgeDeleteDC(HDC dc) {
     DeleteDC(dc);
 }
-bool BridgeFillRect(HDC dc, const RECT& rect, HBRUSH brush) {
-    HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_PEN));
-    HGDIOBJ old_brush = SelectObject(dc, reinterpret_cast<HGDIOBJ>(brush));
-    Rectangle(dc, rect.left, rect.top, rect.right + 1, rect.bottom + 1);
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old);
-    return true;
+int FillBrush(HDC dc, const RECT& rect, HBRUSH brush) {
+    int index = SysColourOf(brush);
+    if (index < 0)
+        return FillRect(dc, &rect, brush);
+    HBRUSH solid = CreateSolidBrush(GetSysColor(index));
+    int done = FillRect(dc, &rect, solid);
+    DeleteObject(solid);
+    return done;
 }
 
 } // namespace win16

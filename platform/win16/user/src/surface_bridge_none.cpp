@@ -12,8 +12,15 @@ HDC BridgeCreateDC(host::FrameBuffer&, POINT, std::span<const RECT>) {
 }
 void BridgeSetVisible(HDC, POINT, std::span<const RECT>) {}
 void BridgeDeleteDC(HDC) {}
-bool BridgeFillRect(HDC, const RECT&, HBRUSH) {
-    return false;
+
+int FillBrush(HDC dc, const RECT& rect, HBRUSH brush) {
+    int index = SysColourOf(brush);
+    return index >= 0 && FillDirect(dc, rect, index) ? 1 : 0;
 }
 
 } // namespace win16
+
+// Without the drawing layer, USER fills by itself.
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    return rect ? win16::FillBrush(dc, *rect, brush) : 0;
+}

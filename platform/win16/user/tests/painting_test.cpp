@@ -1,4 +1,5 @@
 #include "desktop_fixture.h"
+#include "win16/gdi.h"
 
 namespace {
 
@@ -40,9 +41,10 @@ TEST_F(Painting, DrawingOutsidePaintStaysUntilCoveredAndUncoveringRepaintsOnlyTh
     EXPECT_EQ(At(origin.x + 5, origin.y + 5), Sys(COLOR_WINDOW)); // erased with the class brush
 
     // Drawn at once with GetDC, outside WM_PAINT.
+    HBRUSH navy = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
     HDC dc = GetDC(a);
     RECT mark{10, 10, 200, 100};
-    FillRect(dc, &mark, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+    FillRect(dc, &mark, navy);
     ReleaseDC(a, dc);
     EXPECT_EQ(At(origin.x + 60, origin.y + 30), Sys(COLOR_HIGHLIGHT));
     painted.clear();
@@ -57,8 +59,9 @@ TEST_F(Painting, DrawingOutsidePaintStaysUntilCoveredAndUncoveringRepaintsOnlyTh
     EXPECT_EQ(At(150, 110), Sys(COLOR_BTNFACE));
     dc = GetDC(a);
     RECT all{0, 0, client.right, client.bottom};
-    FillRect(dc, &all, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+    FillRect(dc, &all, navy);
     ReleaseDC(a, dc);
+    DeleteObject(navy);
     EXPECT_EQ(At(150, 110), Sys(COLOR_BTNFACE));
     EXPECT_EQ(At(origin.x + 250, origin.y + 150), Sys(COLOR_HIGHLIGHT));
 
