@@ -137,14 +137,14 @@ void Key(const host::Event& e, bool down) {
     // Releasing Alt itself is still a system key.
     bool alt = Down(VK_MENU) || vk == VK_MENU, ctrl = Down(VK_CONTROL);
     bool sys = (alt && !ctrl) || vk == VK_F10;
-    HWND target = KeyTarget(sys);
-    if (!target)
-        return;
     LPARAM lp = 1 | (LPARAM(code) << 16) | (extended ? (1L << 24) : 0) | (alt ? (1L << 29) : 0) |
                 ((was_down || !down) ? (1L << 30) : 0) | (down ? 0 : (1L << 31));
     UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    MSG m{target, message, vk, LPARAM(uint32_t(lp)), DWORD(Clock().now_ms()), s.input.cursor};
-    PostInput(m);
+    QueuedMessage entry;
+    entry.msg =
+        MSG{nullptr, message, vk, LPARAM(uint32_t(lp)), DWORD(Clock().now_ms()), s.input.cursor};
+    entry.kind = InputKind::Key;
+    PostInput(std::move(entry));
 }
 
 // Typed text belongs to the key just pressed; without one it arrives as characters.
@@ -175,17 +175,31 @@ void Text(char32_t c) {
               1,
               DWORD(Clock().now_ms()),
               s.input.cursor};
-        PostInput(m, {});
+        QueuedMessage entry;
+        entry.msg = m;
+        PostInput(std::move(entry));
     }
 }
 
 void Mouse(const host::Event& e) {
-    auto& s = State();
-    auto& in = s.input;
+    auto& in = State().input;
     in.cursor = {e.x, e.y};
     in.async[VK_LBUTTON] = (e.buttons & host::kButtonLeft) ? 0x81 : (in.async[VK_LBUTTON] & 1);
     in.async[VK_RBUTTON] = (e.buttons & host::kButtonRight) ? 0x81 : (in.async[VK_RBUTTON] & 1);
     in.async[VK_MBUTTON] = (e.buttons & host::kButtonMiddle) ? 0x81 : (in.async[VK_MBUTTON] & 1);
+    QueuedMessage entry;
+    entry.kind = InputKind::Mouse;
+    entry.event = e;
+    entry.msg = MSG{nullptr, WM_MOUSEMOVE, 0, 0, DWORD(Clock().now_ms()), POINT{e.x, e.y}};
+    // The keys held with the mouse are those of the moment it moved.
+    entry.msg.wParam = MouseKeys();
+    PostInput(std::move(entry));
+}
+
+bool ResolveMouse(QueuedMessage& entry) {
+    auto& s = State();
+    auto& in = s.input;
+    const host::Event& e = entry.event;
     UINT base = WM_MOUSEMOVE; // button offsets: down +1, up +2, double +3 from 0x200, 0x203, 0x206
     if (e.type != host::EventType::MouseMove) {
         UINT first = e.button == host::kButtonRight    ? WM_RBUTTONDOWN
@@ -206,19 +220,20 @@ void Mouse(const host::Event& e) {
         }
         Window* tw = Find(target);
         if (!tw || target == s.desktop)
-            return;
-        if (tw->style & WS_DISABLED) {
+            return false;
+        Window* top = Find(TopLevelOf(target));
+        if ((tw->style & WS_DISABLED) || (top && (top->style & WS_DISABLED))) {
             if (base == WM_LBUTTONDOWN || base == WM_RBUTTONDOWN)
                 MessageBeep(0);
-            return;
+            return false;
         }
         hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
         if (!Find(target))
-            return;
+            return false;
         SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                     MAKELPARAM(WORD(hit), base));
         if (!Find(target))
-            return;
+            return false;
     }
     bool down = base == WM_LBUTTONDOWN || base == WM_RBUTTONDOWN || base == WM_MBUTTONDOWN;
     if (down && !in.capture) {
@@ -229,12 +244,12 @@ void Mouse(const host::Event& e) {
             if (r != MA_NOACTIVATE)
                 Activate(top, WA_CLICKACTIVE);
             if (r == MA_ACTIVATEANDEAT || !Find(target))
-                return;
+                return false;
         }
     }
     Window* tw = Find(target);
     if (!tw)
-        return;
+        return false;
     UINT message = base;
     if (down) {
         bool dbl = e.x - in.last_click_pos.x <= GetSystemMetrics(SM_CXDOUBLECLK) &&
@@ -253,16 +268,17 @@ void Mouse(const host::Event& e) {
             in.last_click_pos = p;
         }
     }
-    MSG m{target, message, 0, 0, DWORD(Clock().now_ms()), p};
+    MSG m{target, message, 0, 0, entry.msg.time, p};
     if (hit == HTCLIENT) {
-        m.wParam = MouseKeys();
+        m.wParam = entry.msg.wParam;
         m.lParam = MAKELPARAM(p.x - tw->client.left, p.y - tw->client.top);
     } else {
         m.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
         m.wParam = WPARAM(hit);
         m.lParam = MAKELPARAM(p.x, p.y);
     }
-    PostInput(m);
+    entry.msg = m;
+    return true;
 }
 
 } // namespace
@@ -272,6 +288,21 @@ std::uint8_t VirtualKeyOf(std::uint16_t scancode) {
     if (scancode & host::scan::kExtended)
         return ExtendedKey(code);
     return code < kPlainKeys.size() ? kPlainKeys[code] : 0;
+}
+
+bool ResolveInput(QueuedMessage& entry) {
+    if (entry.kind == InputKind::Mouse)
+        return ResolveMouse(entry);
+    bool sys = entry.msg.message == WM_SYSKEYDOWN || entry.msg.message == WM_SYSKEYUP;
+    HWND target = KeyTarget(sys);
+    if (!target)
+        return false;
+    if (sys && entry.msg.message == WM_KEYDOWN)
+        entry.msg.message = WM_SYSKEYDOWN;
+    if (sys && entry.msg.message == WM_KEYUP)
+        entry.msg.message = WM_SYSKEYUP;
+    entry.msg.hwnd = target;
+    return true;
 }
 
 void TranslateHostEvent(const host::Event& e) {

@@ -55,14 +55,44 @@ Timer* DueTimer(HWND hwnd) {
 
 bool TakeFrom(std::deque<QueuedMessage>& queue, MSG* msg, HWND hwnd, UINT first, UINT last,
               bool remove) {
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!Matches(it->msg, hwnd, first, last))
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i].kind != InputKind::Ready) {
+            // Input whose kind the filter excludes is left for later, unresolved.
+            bool mouse = queue[i].kind == InputKind::Mouse;
+            bool wanted = (first == 0 && last == 0) ||
+                          (mouse ? (first <= WM_MOUSELAST && last >= WM_NCMOUSEMOVE)
+                                 : (first <= WM_KEYLAST && last >= WM_KEYFIRST));
+            if (!wanted || queue[i].resolving)
+                continue;
+            queue[i].resolving = true;
+            QueuedMessage entry = queue[i];
+            bool keep = ResolveInput(entry);
+            // Messages sent meanwhile may have changed the queue: find the entry again.
+            auto it = std::find_if(queue.begin(), queue.end(), [&](const QueuedMessage& q) {
+                return q.serial == entry.serial;
+            });
+            if (it == queue.end()) {
+                i = std::size_t(-1);
+                continue;
+            }
+            std::size_t at = std::size_t(it - queue.begin());
+            if (!keep) {
+                queue.erase(it);
+                i = at - 1;
+                continue;
+            }
+            entry.kind = InputKind::Ready;
+            entry.resolving = false;
+            queue[at] = std::move(entry);
+            i = at;
+        }
+        if (!Matches(queue[i].msg, hwnd, first, last))
             continue;
-        *msg = it->msg;
+        *msg = queue[i].msg;
         if (remove) {
             auto& s = State();
-            s.last_chars = std::move(it->chars);
-            queue.erase(it);
+            s.last_chars = std::move(queue[i].chars);
+            queue.erase(queue.begin() + std::ptrdiff_t(i));
             UpdateSyncKeyState(*msg);
         }
         return true;
@@ -72,15 +102,20 @@ bool TakeFrom(std::deque<QueuedMessage>& queue, MSG* msg, HWND hwnd, UINT first,
 
 } // namespace
 
-void PostInput(const MSG& msg, std::string chars) {
+void PostInput(QueuedMessage entry) {
     auto& q = State().input_queue;
-    // Only the latest of successive mouse moves to one window is kept.
-    if (msg.message == WM_MOUSEMOVE && !q.empty() && q.back().msg.message == WM_MOUSEMOVE &&
-        q.back().msg.hwnd == msg.hwnd && q.back().msg.wParam == msg.wParam) {
-        q.back().msg = msg;
+    static std::uint64_t serial = 0;
+    entry.serial = ++serial;
+    // Only the latest of successive mouse moves with the same buttons is kept.
+    if (entry.kind == InputKind::Mouse && entry.event.type == host::EventType::MouseMove &&
+        !q.empty() && q.back().kind == InputKind::Mouse && !q.back().resolving &&
+        q.back().event.type == host::EventType::MouseMove &&
+        q.back().event.buttons == entry.event.buttons) {
+        q.back().event = entry.event;
+        q.back().msg.pt = entry.msg.pt;
         return;
     }
-    q.push_back({msg, std::move(chars)});
+    q.push_back(std::move(entry));
 }
 
 std::uint64_t NextTimerDue() {

@@ -70,9 +70,17 @@ struct InputState {
     bool alt_alone = false;
 };
 
+// Input waits in the queue as it came from the host: its window is found when it
+// is taken, so a capture or focus set meanwhile decides where it goes.
+enum class InputKind : std::uint8_t { Ready, Key, Mouse };
+
 struct QueuedMessage {
     MSG msg;
     std::string chars; // WM_KEYDOWN: what the host typed with it
+    InputKind kind = InputKind::Ready;
+    host::Event event{}; // InputKind::Mouse
+    std::uint64_t serial = 0;
+    bool resolving = false;
 };
 
 struct UserState {
@@ -134,7 +142,9 @@ bool TrackMouse(HWND hwnd, const std::function<void(POINT)>& moved, POINT& end);
 void DestroyAllWindows();
 
 // Queue helpers.
-void PostInput(const MSG& msg, std::string chars = {});
+void PostInput(QueuedMessage entry);
+// Finds the window of waiting input; false when it goes nowhere.
+bool ResolveInput(QueuedMessage& entry);
 bool HasPendingWork(); // posted messages, paint or a due timer
 // Waits for host input or the next timer, at most timeout_ms; false when the
 // headless host has nothing left that could ever arrive.

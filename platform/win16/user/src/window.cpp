@@ -1041,11 +1041,25 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
 }
 
 WORD GetClassWord(HWND hwnd, int index) {
-    return WORD(GetClassLong(hwnd, index));
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    if (index < 0)
+        return WORD(GetClassLong(hwnd, index));
+    WORD v = 0;
+    ReadExtra(w->cls->extra, index, v);
+    return v;
 }
 
 WORD SetClassWord(HWND hwnd, int index, WORD value) {
-    return WORD(SetClassLong(hwnd, index, value));
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    if (index < 0)
+        return WORD(SetClassLong(hwnd, index, value));
+    WORD old = GetClassWord(hwnd, index);
+    WriteExtra(w->cls->extra, index, value);
+    return old;
 }
 
 // Handle-valued class words are pointer-sized here: a WORD would cut them.
