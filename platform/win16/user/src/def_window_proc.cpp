@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame_painter.h"
 #include "surface_bridge.h"
 #include "user_state.h"
 
@@ -267,6 +268,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE) &&
             !(s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))))
             SetFocus(hwnd);
+        return 0;
+    case WM_NCPAINT:
+        PaintFrame(*w);
         return 0;
     case WM_NCACTIVATE:
         RedrawFrame(*w);

@@ -170,16 +170,6 @@ bool LocateItem(HMENU menu, UINT item, UINT flags, HMENU& owner, int& index) {
     return FindCommand(menu, item, owner, index, 0);
 }
 
-int CaptionWidth(std::string_view text) {
-    int n = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size())
-            ++i;
-        ++n;
-    }
-    return n * 8;
-}
-
 char Mnemonic(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '&')

@@ -23,8 +23,6 @@ struct Menu {
 Menu* FindMenu(HMENU menu);
 // The item named by position or command (searched through the submenus too).
 bool LocateItem(HMENU menu, UINT item, UINT flags, HMENU& owner, int& index);
-// Width of a caption in the system font, the "&" marks left out.
-int CaptionWidth(std::string_view text);
 // The letter after a single "&", upper-cased; 0 when there is none.
 char Mnemonic(std::string_view text);
 

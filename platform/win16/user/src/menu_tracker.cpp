@@ -3,6 +3,7 @@
 // (WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT) and the chosen command.
 #include <algorithm>
 
+#include "frame_painter.h"
 #include "menu_store.h"
 #include "surface_bridge.h"
 #include "user_state.h"
@@ -23,9 +24,20 @@ struct OpenPopup {
     HWND hwnd = nullptr;
 };
 
+class Tracker;
+Tracker* active_tracker = nullptr;
+void RepaintPopup(HWND hwnd);
+
 LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MOUSEACTIVATE)
         return MA_NOACTIVATE;
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        RepaintPopup(hwnd);
+        return 0;
+    }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -39,12 +51,14 @@ RECT ItemRect(const RECT& popup, const Menu& m, int index) {
 
 // Where a popup opened at a point goes: kept on the screen.
 RECT PopupRect(const Menu& m, POINT at) {
-    int width = 0, height = 2;
+    int width = 0, accelerators = 0, height = 2;
     for (const MenuItem& item : m.items) {
-        width = std::max(width, CaptionWidth(item.text));
+        width = std::max(width, SystemTextWidth(item.text));
+        if (std::size_t tab = item.text.find('\t'); tab != std::string::npos)
+            accelerators = std::max(accelerators, SystemTextWidth(item.text.substr(tab + 1)) + 16);
         height += (item.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
     }
-    width += 2 * kPopupMargin;
+    width += accelerators + 2 * kPopupMargin;
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     at.x = std::clamp(at.x, 0, std::max(0, sw - width));
     at.y = std::clamp(at.y, 0, std::max(0, sh - height));
@@ -60,7 +74,11 @@ bool Choosable(const MenuItem& item) {
 
 class Tracker {
 public:
-    Tracker(HWND owner, HMENU bar, bool system) : owner_(owner), bar_(bar), system_(system) {}
+    Tracker(HWND owner, HMENU bar, bool system) : owner_(owner), bar_(bar), system_(system) {
+        outer_ = active_tracker;
+        active_tracker = this;
+    }
+    ~Tracker() { active_tracker = outer_; }
 
     // Runs until a command is chosen or the menu is left.
     void Run() {
@@ -379,7 +397,11 @@ private:
 
     void SelectBar(int index) {
         Close(0);
+        if (bar_sel_ >= 0 && bar_sel_ != index)
+            PaintBarItem(owner_, bar_sel_, false);
         bar_sel_ = index;
+        if (index >= 0)
+            PaintBarItem(owner_, index, true);
         Menu* m = FindMenu(bar_);
         if (!m || index < 0)
             return;
@@ -448,8 +470,8 @@ private:
         at = {pr.left, pr.top};
         int width = pr.right - pr.left, height = pr.bottom - pr.top;
         OpenPopup op{menu, {at.x, at.y, at.x + width, at.y + height}, -1, nullptr};
-        op.hwnd = CreateWindowEx(WS_EX_TOPMOST, "#32768", "", WS_POPUP | WS_BORDER, at.x, at.y,
-                                 width, height, nullptr, nullptr, nullptr, nullptr);
+        op.hwnd = CreateWindowEx(WS_EX_TOPMOST, "#32768", "", WS_POPUP, at.x, at.y, width, height,
+                                 nullptr, nullptr, nullptr, nullptr);
         if (op.hwnd)
             ShowWindow(op.hwnd, SW_SHOWNA);
         popups_.push_back(op);
@@ -468,22 +490,25 @@ private:
 
     // Without the drawing layer's text, a popup shows as its menu colour with the
     // selected item in the highlight colour.
+public:
     void Paint(const OpenPopup& op) {
-        if (!op.hwnd)
+        Menu* m = FindMenu(op.menu);
+        if (!op.hwnd || !m)
             return;
-        HDC dc = GetDC(op.hwnd);
+        HDC dc = GetWindowDC(op.hwnd);
         RECT all{0, 0, op.rect.right - op.rect.left, op.rect.bottom - op.rect.top};
-        FillBrush(dc, all, reinterpret_cast<HBRUSH>(COLOR_MENU + 1));
-        if (op.sel >= 0)
-            if (Menu* m = FindMenu(op.menu)) {
-                RECT r = Offset(ItemRect(op.rect, *m, op.sel), -op.rect.left, -op.rect.top);
-                FillBrush(dc, r, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
-            }
+        PaintPopup(dc, *m, all, op.sel);
         ReleaseDC(op.hwnd, dc);
         if (Window* w = Find(op.hwnd))
             w->update.clear();
     }
+    void PaintWindow(HWND hwnd) {
+        for (const OpenPopup& op : popups_)
+            if (op.hwnd == hwnd)
+                Paint(op);
+    }
 
+private:
     void Finish() {
         Close(0);
         if (GetCapture() == owner_)
@@ -497,6 +522,7 @@ private:
             RedrawFrame(*w);
     }
 
+    Tracker* outer_ = nullptr;
     HWND owner_;
     HMENU bar_;
     bool system_;
@@ -509,6 +535,11 @@ private:
     bool chosen_ = false;
     UINT command_ = 0;
 };
+
+void RepaintPopup(HWND hwnd) {
+    if (active_tracker)
+        active_tracker->PaintWindow(hwnd);
+}
 
 bool tracking = false;
 
@@ -541,7 +572,7 @@ bool MenuBarItemRect(HWND hwnd, int position, RECT* rect) {
     RECT bar = MenuBarRect(*w);
     int x = bar.left;
     for (int i = 0; i <= position; ++i) {
-        int width = CaptionWidth(m->items[std::size_t(i)].text) + 2 * kBarPad;
+        int width = SystemTextWidth(m->items[std::size_t(i)].text) + 2 * kBarPad;
         if (i == position) {
             *rect = {x, bar.top, x + width, bar.bottom};
             return true;

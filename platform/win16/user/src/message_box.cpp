@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "frame_painter.h"
 #include "menu_store.h"
 #include "surface_bridge.h"
 #include "user_state.h"
@@ -57,7 +58,20 @@ struct Box {
     int focus = 0; // the button that Enter presses
     int answer = 0;
     RECT button_rects[3]{};
+    std::vector<std::string> lines;
+    UINT icon = 0;
 };
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back().push_back(c);
+    }
+    return lines;
+}
 
 std::vector<Box*> boxes;
 std::deque<int> scripted;
@@ -84,11 +98,22 @@ void PaintBox(HWND hwnd, Box& b) {
     RECT all;
     GetClientRect(hwnd, &all);
     FillBrush(dc, all, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    int x = kMargin;
+    if (b.icon) {
+        DrawMessageIcon(dc, kMargin, kMargin, b.icon);
+        x += GetSystemMetrics(SM_CXICON) + kMargin;
+    }
+    for (std::size_t i = 0; i < b.lines.size(); ++i)
+        DrawSystemText(dc, x, kMargin + int(i) * 16, b.lines[i], GetSysColor(COLOR_WINDOWTEXT),
+                       false);
     for (int i = 0; i < b.buttons.count; ++i) {
         RECT r = b.button_rects[i];
         FillBrush(dc, r, reinterpret_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
         InflateRect(&r, i == b.focus ? -2 : -1, i == b.focus ? -2 : -1);
-        FillBrush(dc, r, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        DrawBox(dc, r, false);
+        const char* caption = Caption(b.buttons.ids[i]);
+        DrawSystemText(dc, (r.left + r.right - SystemTextWidth(caption)) / 2, r.top + 3, caption,
+                       GetSysColor(COLOR_BTNTEXT), true);
     }
     EndPaint(hwnd, &ps);
 }
@@ -210,19 +235,15 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
         MessageBeep(style & MB_ICONMASK);
 
     // Size from the text: lines of the system font, the icon at the left.
-    int lines = 1, longest = 0, current = 0;
-    for (char c : body) {
-        if (c == '\n') {
-            ++lines;
-            current = 0;
-        } else if (c != '\r') {
-            longest = std::max(longest, ++current);
-        }
-    }
+    box.lines = SplitLines(body);
+    box.icon = style & MB_ICONMASK;
+    int lines = int(box.lines.size()), longest = 0;
+    for (const std::string& line : box.lines)
+        longest = std::max(longest, SystemTextWidth(line));
     int icon = (style & MB_ICONMASK) ? GetSystemMetrics(SM_CXICON) + kMargin : 0;
     int buttons_width = box.buttons.count * kButtonWidth + (box.buttons.count - 1) * kButtonGap;
     int client_w =
-        std::max({icon + longest * 8, buttons_width, CaptionWidth(title) + 40}) + 2 * kMargin;
+        std::max({icon + longest, buttons_width, SystemTextWidth(title) + 40}) + 2 * kMargin;
     int client_h = kMargin + std::max(lines * 16, icon ? GetSystemMetrics(SM_CYICON) : 0) +
                    kMargin + kButtonHeight + kMargin;
     int frame = GetSystemMetrics(SM_CXDLGFRAME);

@@ -146,6 +146,8 @@ bool WaitForInput(std::uint32_t timeout_ms) {
         if (headless->script_done() && next == std::numeric_limits<std::uint64_t>::max())
             return false;
     }
+    FlushFrames();
+    s.display->present();
     host::Event event;
     if (s.display->wait_event(event, timeout_ms)) {
         TranslateHostEvent(event);
@@ -250,6 +252,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
         return FALSE;
     auto& s = State();
     PumpHostEvents();
+    FlushFrames();
     bool remove = flags & PM_REMOVE;
     if (TakeFrom(s.posted, msg, hwnd, first, last, remove) ||
         TakeFrom(s.input_queue, msg, hwnd, first, last, remove)) {

@@ -47,15 +47,24 @@ void FreeDC(HDC dc) {
         BridgeDeleteDC(dc);
 }
 
-std::uint32_t SysPixel(int index) {
-    COLORREF c = GetSysColor(index);
-    return host::rgb(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 } // namespace
 
 void RedrawFrame(Window& w) {
     w.frame_dirty = true;
+}
+
+// Frames are drawn before the queue answers, so what it shows is up to date.
+void FlushFrames() {
+    std::vector<HWND> dirty;
+    for (auto& [h, w] : State().windows)
+        if (w->frame_dirty && w->hwnd != State().desktop)
+            dirty.push_back(w->hwnd);
+    for (HWND h : dirty)
+        if (Window* w = Find(h); w && w->frame_dirty) {
+            w->frame_dirty = false;
+            if (Visible(*w))
+                SendMessage(h, WM_NCPAINT, 1, 0);
+        }
 }
 
 // The context's drawing area is kept in step when windows move while it is held.
@@ -234,24 +243,3 @@ int ReleaseDC(HWND, HDC dc) {
     FreeDC(dc);
     return 1;
 }
-
-namespace win16 {
-
-// The layer's own fill, for system colour brushes when no drawing layer does it.
-bool FillDirect(HDC dc, const RECT& rect, int sys_index) {
-    auto it = Dcs().find(dc);
-    auto* d = State().display;
-    if (it == Dcs().end() || !d)
-        return false;
-    auto& fb = d->frame();
-    std::uint32_t pixel = SysPixel(sys_index);
-    RECT r = Offset(rect, it->second.origin.x, it->second.origin.y);
-    for (RECT v : it->second.visible) {
-        v = Intersect(Intersect(v, r), {0, 0, fb.width(), fb.height()});
-        for (int y = v.top; y < v.bottom; ++y)
-            std::fill(fb.row(y) + v.left, fb.row(y) + v.right, pixel);
-    }
-    return true;
-}
-
-} // namespace win16

@@ -1,7 +1,6 @@
 #pragma once
-// How window device contexts reach the drawing layer. When the drawing layer is
-// linked, a context is one of its surface contexts; without it a context still
-// clips the layer's own fills, so windows can be erased and framed.
+// How window device contexts reach the drawing layer: a window's context is one
+// of its surface contexts, clipped to what of the window shows.
 #include <cstdint>
 #include <span>
 
@@ -15,7 +14,6 @@ void BridgeSetVisible(HDC dc, POINT origin, std::span<const RECT> visible);
 void BridgeDeleteDC(HDC dc);
 // Fills with a brush, or with a system colour given as its number plus one.
 int FillBrush(HDC dc, const RECT& rect, HBRUSH brush);
-bool FillDirect(HDC dc, const RECT& rect, int sys_index);
 // A brush value that stands for a system colour gives that colour's number, else -1.
 inline int SysColourOf(HBRUSH brush) {
     auto v = reinterpret_cast<std::uintptr_t>(brush);

@@ -133,6 +133,7 @@ struct ExposeTracker {
 void InvalidateClientRects(Window& w, const RectList& screen_rects, bool erase);
 void RedrawFrame(Window& w);
 void RefreshDCs();
+void FlushFrames();
 // Frame parts, desktop pixels.
 RECT CaptionRect(const Window& w);
 RECT MenuBarRect(const Window& w);
