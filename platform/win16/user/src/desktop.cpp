@@ -79,29 +79,24 @@ host::Display* DesktopDisplay() {
 using namespace win16;
 
 namespace {
-// System cursors are their numbers; a module's cursor is its resource entry.
-bool SystemCursor(const char* name) {
-    auto v = reinterpret_cast<std::uintptr_t>(name);
-    return v >= 32512 && v <= 32645;
+// System cursors and icons are their numbers; a module's own is its resource entry.
+const void* LoadShape(HINSTANCE instance, const char* name, const char* type) {
+    if (!name)
+        return nullptr;
+    if (!instance) {
+        auto v = reinterpret_cast<std::uintptr_t>(name);
+        return v >= 32512 && v <= 32645 ? name : nullptr;
+    }
+    return FindModuleResource(instance, name, type);
 }
 } // namespace
 
 HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
-    if (!name)
-        return nullptr;
-    if (!instance)
-        return SystemCursor(name) ? reinterpret_cast<HCURSOR>(const_cast<char*>(name)) : nullptr;
-    return reinterpret_cast<HCURSOR>(
-        const_cast<ResourceEntry*>(FindModuleResource(instance, name, RT_CURSOR)));
+    return reinterpret_cast<HCURSOR>(const_cast<void*>(LoadShape(instance, name, RT_CURSOR)));
 }
 
 HICON LoadIcon(HINSTANCE instance, const char* name) {
-    if (!name)
-        return nullptr;
-    if (!instance)
-        return SystemCursor(name) ? reinterpret_cast<HICON>(const_cast<char*>(name)) : nullptr;
-    return reinterpret_cast<HICON>(
-        const_cast<ResourceEntry*>(FindModuleResource(instance, name, RT_ICON)));
+    return reinterpret_cast<HICON>(const_cast<void*>(LoadShape(instance, name, RT_ICON)));
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {

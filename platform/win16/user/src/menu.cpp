@@ -363,27 +363,27 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     return state;
 }
 
-BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-    HMENU owner;
-    int index;
-    if (!LocateItem(menu, item, flags, owner, index))
-        return -1;
-    MenuItem& it = FindMenu(owner)->items[std::size_t(index)];
-    UINT old = it.flags & (MF_GRAYED | MF_DISABLED);
-    it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-    FrameChanged(owner);
-    return BOOL(old);
-}
-
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+namespace {
+// Sets the state bits under mask of an item; the old bits, or -1 when there is no such item.
+DWORD SetItemState(HMENU menu, UINT item, UINT flags, UINT mask) {
     HMENU owner;
     int index;
     if (!LocateItem(menu, item, flags, owner, index))
         return DWORD(-1);
     MenuItem& it = FindMenu(owner)->items[std::size_t(index)];
-    DWORD old = it.flags & MF_CHECKED;
-    it.flags = (it.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+    DWORD old = it.flags & mask;
+    it.flags = (it.flags & ~mask) | (flags & mask);
+    FrameChanged(owner);
     return old;
+}
+} // namespace
+
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+    return BOOL(SetItemState(menu, item, flags, MF_GRAYED | MF_DISABLED));
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+    return SetItemState(menu, item, flags, MF_CHECKED);
 }
 
 BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags) {

@@ -157,20 +157,30 @@ bool WaitForInput(std::uint32_t timeout_ms) {
     return true;
 }
 
+Step DispatchOne() {
+    MSG m;
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        return Step::None;
+    if (m.message == WM_QUIT) {
+        // It stays pending for the program's own loop.
+        PostQuitMessage(int(m.wParam));
+        return Step::Quit;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+    return Step::Dispatched;
+}
+
 bool ModalLoop(const std::function<bool()>& done) {
     ++State().modal_depth;
     bool ok = true;
     while (!done()) {
-        MSG m;
-        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) {
-                PostQuitMessage(int(m.wParam));
-                ok = false;
-                break;
-            }
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        } else if (!WaitForInput(1000)) {
+        Step step = DispatchOne();
+        if (step == Step::Quit) {
+            ok = false;
+            break;
+        }
+        if (step == Step::None && !WaitForInput(1000)) {
             ok = false;
             break;
         }
@@ -201,12 +211,10 @@ void PumpHostEvents() {
 bool RunUntilIdle(int max_messages) {
     auto& s = State();
     for (int n = 0; n < max_messages;) {
-        MSG m;
-        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT)
-                return false;
-            TranslateMessage(&m);
-            DispatchMessage(&m);
+        Step step = DispatchOne();
+        if (step == Step::Quit)
+            return false;
+        if (step == Step::Dispatched) {
             ++n;
             continue;
         }
@@ -224,14 +232,11 @@ bool RunUntil(const std::function<bool()>& done, std::uint32_t timeout_ms) {
         std::uint64_t now = Clock().now_ms();
         if (now >= deadline)
             return false;
-        MSG m;
-        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT)
-                return false;
-            TranslateMessage(&m);
-            DispatchMessage(&m);
+        Step step = DispatchOne();
+        if (step == Step::Quit)
+            return false;
+        if (step == Step::Dispatched)
             continue;
-        }
         if (!State().display)
             return false;
         host::Event event;

@@ -150,6 +150,9 @@ bool HasPendingWork(); // posted messages, paint or a due timer
 // Waits for host input or the next timer, at most timeout_ms; false when the
 // headless host has nothing left that could ever arrive.
 bool WaitForInput(std::uint32_t timeout_ms);
+enum class Step { None, Dispatched, Quit };
+// Takes one message and dispatches it.
+Step DispatchOne();
 // Runs messages until done() holds; modal loops use it. False when input ran out.
 bool ModalLoop(const std::function<bool()>& done);
 void KillWindowTimers(HWND hwnd);
