@@ -602,6 +602,7 @@ HCURSOR LoadCursor(HINSTANCE instance, const char* name);
 BOOL DestroyCursor(HCURSOR cursor);
 int ShowCursor(BOOL show);
 HICON LoadIcon(HINSTANCE instance, const char* name);
+HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
 UINT GetDoubleClickTime();
 
 // Carets.

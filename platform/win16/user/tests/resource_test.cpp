@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "host/frame_buffer.h"
+#include "win16/gdi.h"
+#include "win16/module.h"
+#include "win16/resource_image.h"
+#include "win16/surface_dc.h"
+#include "win16/user.h"
+
+namespace {
+
+// A 3 by 2 bitmap of 4 bits a pixel, rows from the bottom, each padded to 4 bytes.
+std::vector<std::uint8_t> SmallDib() {
+    std::vector<std::uint8_t> d(40, 0);
+    d[0] = 40;
+    d[4] = 3;
+    d[8] = 2;
+    d[12] = 1;
+    d[14] = 4;
+    d[32] = 2;                                               // two colours in the table
+    const std::uint8_t table[] = {0, 0, 0, 0, 0, 0, 255, 0}; // black, red (blue, green, red)
+    d.insert(d.end(), table, table + 8);
+    const std::uint8_t rows[] = {0x10, 0x10, 0, 0, 0x01, 0x00, 0, 0}; // bottom: red black red
+    d.insert(d.end(), rows, rows + 8);
+    return d;
+}
+
+} // namespace
+
+TEST(Resources, BitmapsCursorsAndIconsOfAModule) {
+    auto dib = SmallDib();
+    std::vector<win16::ResourceEntry> entries = {
+        {2, "", 1903, "", dib},
+        {2, "", 1904, "", {dib.begin(), dib.end() - 3}}, // truncated rows
+        {1, "", 0, "MAIN", {0}},
+        {3, "", 10, "", {0}},
+    };
+    win16::UnregisterModules();
+    HINSTANCE m = win16::RegisterModule("QUELVIX", "quelvix", win16::WriteResourceImage(entries));
+    HBITMAP bmp = LoadBitmap(m, MAKEINTRESOURCE(1903));
+    ASSERT_NE(bmp, nullptr);
+    host::FrameBuffer surface(3, 2, 0x123456);
+    RECT all{0, 0, 3, 2};
+    HDC screen = win16::CreateSurfaceDC(surface, {0, 0}, {&all, 1});
+    HDC mem = CreateCompatibleDC(screen);
+    SelectObject(mem, bmp);
+    BitBlt(screen, 0, 0, 3, 2, mem, 0, 0, SRCCOPY);
+    EXPECT_EQ(surface.pixel(0, 0), 0x000000u);
+    EXPECT_EQ(surface.pixel(1, 0), 0xFF0000u);
+    EXPECT_EQ(surface.pixel(0, 1), 0xFF0000u);
+    EXPECT_EQ(surface.pixel(1, 1), 0x000000u);
+    EXPECT_EQ(surface.pixel(2, 1), 0xFF0000u);
+    DeleteDC(mem);
+    DeleteDC(screen);
+    DeleteObject(bmp);
+    EXPECT_EQ(LoadBitmap(m, MAKEINTRESOURCE(1904)), nullptr);
+    EXPECT_EQ(LoadBitmap(m, MAKEINTRESOURCE(1)), nullptr);
+    EXPECT_NE(LoadCursor(m, "main"), nullptr);
+    EXPECT_EQ(LoadCursor(m, "autre"), nullptr);
+    EXPECT_NE(LoadCursor(nullptr, IDC_WAIT), nullptr);
+    EXPECT_NE(LoadIcon(m, MAKEINTRESOURCE(10)), nullptr);
+    win16::UnregisterModules();
+}
