@@ -157,6 +157,68 @@ void MoveOrSize(HWND hwnd, LRESULT hit, POINT start) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Moving or sizing from the system menu: the arrow keys move the window (or the
+// edge the first arrow chose) in steps, Enter keeps the new place, Escape cancels.
+void KeyboardMoveOrSize(HWND hwnd, bool move) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    constexpr int kStep = 8;
+    RECT original = w->rect, r = original;
+    int min_x = GetSystemMetrics(SM_CXMINTRACK), min_y = GetSystemMetrics(SM_CYMINTRACK);
+    int edge_x = 0, edge_y = 0; // -1 left or top, +1 right or bottom
+    bool done = false, keep = false;
+    ++State().modal_depth;
+    while (!done) {
+        MSG m;
+        if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (!WaitForInput(1000))
+                break;
+            continue;
+        }
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(int(m.wParam));
+            break;
+        }
+        if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) {
+            if ((m.message < WM_KEYFIRST || m.message > WM_KEYLAST) &&
+                (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST))
+                DispatchMessage(&m);
+            continue;
+        }
+        int dx = m.wParam == VK_LEFT ? -1 : m.wParam == VK_RIGHT ? 1 : 0;
+        int dy = m.wParam == VK_UP ? -1 : m.wParam == VK_DOWN ? 1 : 0;
+        if (m.wParam == VK_RETURN) {
+            done = keep = true;
+        } else if (m.wParam == VK_ESCAPE) {
+            done = true;
+        } else if (move) {
+            r = Offset(r, dx * kStep, dy * kStep);
+        } else {
+            if (dx && !edge_x)
+                edge_x = dx;
+            if (dy && !edge_y)
+                edge_y = dy;
+            if (dx && edge_x < 0)
+                r.left = std::min(r.left + dx * kStep, r.right - min_x);
+            if (dx && edge_x > 0)
+                r.right = std::max(r.right + dx * kStep, r.left + min_x);
+            if (dy && edge_y < 0)
+                r.top = std::min(r.top + dy * kStep, r.bottom - min_y);
+            if (dy && edge_y > 0)
+                r.bottom = std::max(r.bottom + dy * kStep, r.top + min_y);
+        }
+        if (!Find(hwnd))
+            break;
+    }
+    --State().modal_depth;
+    if (!keep || !(w = Find(hwnd)) || EqualRect(&r, &original))
+        return;
+    RECT p = ToParent(*w, r);
+    SetWindowPos(hwnd, nullptr, p.left, p.top, p.right - p.left, p.bottom - p.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // A caption box acts when the button is released over it.
 void PressBox(HWND hwnd, LRESULT hit, UINT command) {
     POINT end{};
@@ -186,12 +248,20 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         ShowWindow(hwnd, SW_RESTORE);
         break;
     case SC_MOVE:
-        if (lParam && !(w->style & WS_MAXIMIZE))
+        if (w->style & WS_MAXIMIZE)
+            break;
+        if (lParam)
             MoveOrSize(hwnd, HTCAPTION, p);
+        else
+            KeyboardMoveOrSize(hwnd, true);
         break;
     case SC_SIZE:
-        if (lParam && !(w->style & WS_MAXIMIZE))
+        if (w->style & WS_MAXIMIZE)
+            break;
+        if (lParam)
             MoveOrSize(hwnd, HitTest(*w, p), p);
+        else
+            KeyboardMoveOrSize(hwnd, false);
         break;
     case SC_KEYMENU:
         TrackMenuFromFrame(hwnd, HTMENU, POINT{-1, -1}, WPARAM(LOWORD(lParam)));

@@ -118,6 +118,31 @@ TEST_F(Windows, MouseMovesSizesAndMaximisesThroughTheFrame) {
     EXPECT_FALSE(IsZoomed(h));
 }
 
+TEST_F(Windows, SystemMenuMovesAndSizesByKeyboard) {
+    HWND h = Top("Cadre", 50, 40, 300, 200);
+    win16::RunUntilIdle();
+    auto run = [&](std::uint16_t letter, std::vector<std::uint16_t> keys) {
+        display->key_press(host::scan::LeftAlt);
+        display->key(host::scan::Space);
+        display->key_release(host::scan::LeftAlt);
+        display->key(letter);
+        for (auto k : keys)
+            display->key(k);
+        win16::RunUntilIdle();
+    };
+    run(host::scan::D, {host::scan::Right, host::scan::Right, host::scan::Down, host::scan::Enter});
+    RECT r, moved{66, 48, 366, 248};
+    GetWindowRect(h, &r);
+    EXPECT_TRUE(EqualRect(&r, &moved));
+    run(host::scan::T, {host::scan::Left, host::scan::Left, host::scan::Escape});
+    GetWindowRect(h, &r);
+    EXPECT_TRUE(EqualRect(&r, &moved)); // cancelled
+    run(host::scan::T, {host::scan::Left, host::scan::Left, host::scan::Enter});
+    GetWindowRect(h, &r);
+    RECT wider{50, 48, 366, 248};
+    EXPECT_TRUE(EqualRect(&r, &wider));
+}
+
 TEST_F(Windows, ActivationAndFocusFollowClicksAndCalls) {
     HWND a = Top("A", 10, 10, 200, 150);
     HWND b = Top("B", 300, 10, 200, 150);
