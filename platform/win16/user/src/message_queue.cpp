@@ -147,7 +147,12 @@ bool WaitForInput(std::uint32_t timeout_ms) {
             return false;
     }
     FlushFrames();
-    s.display->present();
+    // The picture is shown when the program goes idle, at most about sixty times a second.
+    static std::uint64_t last_present = 0;
+    if (now - last_present >= 16 || timeout_ms >= 16 || now < last_present) {
+        s.display->present();
+        last_present = now;
+    }
     host::Event event;
     if (s.display->wait_event(event, timeout_ms)) {
         TranslateHostEvent(event);

@@ -7,6 +7,9 @@
 #include "win16/surface_dc.h"
 #include "win16/user.h"
 
+extern const unsigned char essai_resources[];
+extern const std::size_t essai_resources_size;
+
 namespace {
 
 // A 3 by 2 bitmap of 4 bits a pixel, rows from the bottom, each padded to 4 bytes.
@@ -59,5 +62,27 @@ TEST(Resources, BitmapsCursorsAndIconsOfAModule) {
     EXPECT_EQ(LoadCursor(m, "autre"), nullptr);
     EXPECT_NE(LoadCursor(nullptr, IDC_WAIT), nullptr);
     EXPECT_NE(LoadIcon(m, MAKEINTRESOURCE(10)), nullptr);
+    win16::UnregisterModules();
+}
+
+TEST(Resources, CompiledWithTheProgram) {
+    win16::UnregisterModules();
+    std::string error;
+    HINSTANCE m = win16::RegisterModule(
+        "ESSAI", "essai", {essai_resources, essai_resources + essai_resources_size}, &error);
+    ASSERT_NE(m, nullptr) << error;
+    char text[64];
+    EXPECT_EQ(LoadString(m, 6144, text, sizeof text), 23);
+    EXPECT_STREQ(text, "Erreur d'enregistrement");
+    HMENU menu = LoadMenu(m, "FICHIERS");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), 2);
+    EXPECT_EQ(GetMenuString(menu, 1, text, sizeof text, MF_BYPOSITION), 8);
+    EXPECT_STREQ(text, "Fe&n\xEAtre");
+    EXPECT_EQ(GetMenuState(menu, 24340, MF_BYCOMMAND), UINT(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(menu, 24322, MF_BYCOMMAND), UINT(MF_CHECKED));
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 3);
+    EXPECT_NE(LoadCursor(m, "MAIN"), nullptr);
+    DestroyMenu(menu);
     win16::UnregisterModules();
 }
