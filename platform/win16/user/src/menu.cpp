@@ -130,7 +130,7 @@ const char* Parse(const std::uint8_t*& p, const std::uint8_t* end, HMENU menu, i
         if (flags & MF_END)
             return nullptr;
     }
-    return depth == 0 ? nullptr : "menu template ends inside a popup";
+    return "menu template ends before its last item";
 }
 
 HMENU ParseTemplate(const std::uint8_t* data, std::size_t size) {

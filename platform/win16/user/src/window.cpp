@@ -207,7 +207,10 @@ void OffsetTree(Window& w, int dx, int dy) {
 
 void Recalc(Window& w) {
     RECT r = w.rect;
-    SendMessage(w.hwnd, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&r));
+    HWND hwnd = w.hwnd;
+    SendMessage(hwnd, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&r));
+    if (!Find(hwnd))
+        return;
     int dx = r.left - w.client.left, dy = r.top - w.client.top;
     w.client = r;
     for (HWND c : w.children)
@@ -227,11 +230,14 @@ void Place(Window& w, const RECT& r, bool redraw, WPARAM size_kind) {
     if (dx || dy)
         OffsetTree(w, dx, dy);
     w.rect = r;
+    HWND hwnd = w.hwnd;
     Recalc(w);
-    if (w.client.left != old_client.left || w.client.top != old_client.top)
-        SendMove(w);
-    if (sized)
-        SendSize(w, size_kind);
+    // Each message may take the window away.
+    Window* still = Find(hwnd);
+    if (still && (still->client.left != old_client.left || still->client.top != old_client.top))
+        SendMove(*still);
+    if (sized && (still = Find(hwnd)))
+        SendSize(*still, size_kind);
 }
 
 void ZOrderTop(Window& w) {
@@ -320,6 +326,10 @@ void Activate(HWND hwnd, WPARAM how) {
         return;
     }
     Window* tw = Find(top);
+    if (!tw) { // it went while the other one was deactivated
+        s.active = nullptr;
+        return;
+    }
     ZOrderTop(*tw);
     SendMessage(top, WM_NCACTIVATE, TRUE, 0);
     SendMessage(top, WM_ACTIVATE, how,
@@ -576,6 +586,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         RECT n = w->normal;
         w->style &= ~state;
         Place(*w, n, true, SIZE_RESTORED);
+        w = Find(hwnd);
     };
     switch (command) {
     case SW_HIDE:
@@ -626,6 +637,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
                    area.left + mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
                    area.top + mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
             Place(*w, r, true, SIZE_MAXIMIZED);
+            if (!(w = Find(hwnd)))
+                break;
         }
         show(true);
         if (w && top)
@@ -641,6 +654,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
             w->style &= ~WS_MAXIMIZE;
             w->style |= WS_MINIMIZE;
             Place(*w, IconRect(*w), true, SIZE_MINIMIZED);
+            if (!(w = Find(hwnd)))
+                break;
         }
         if (w)
             show(true);

@@ -57,6 +57,23 @@ TEST(Resources, BitmapsCursorsAndIconsOfAModule) {
     DeleteDC(screen);
     DeleteObject(bmp);
     EXPECT_EQ(LoadBitmap(m, MAKEINTRESOURCE(1904)), nullptr);
+    // No cut of the bitmap or of a menu template reads past its end.
+    std::vector<std::uint8_t> menu = {0, 0, 0,   0, 0x10, 0, 'F', 0, 0x80, 0,
+                                      1, 0, 'a', 0, 0x80, 0, 2,   0, 'b',  0};
+    for (std::size_t n = 0; n < dib.size(); ++n) {
+        std::vector<win16::ResourceEntry> cut = {
+            {2, "", 1, "", {dib.begin(), dib.begin() + std::ptrdiff_t(n)}},
+            {4,
+             "",
+             1,
+             "",
+             {menu.begin(), menu.begin() + std::ptrdiff_t(std::min(n, menu.size()))}}};
+        HINSTANCE c = win16::RegisterModule("CUT", "cut", win16::WriteResourceImage(cut));
+        EXPECT_EQ(LoadBitmap(c, MAKEINTRESOURCE(1)), nullptr) << n;
+        HMENU loaded = LoadMenu(c, MAKEINTRESOURCE(1));
+        EXPECT_EQ(loaded != nullptr, n >= menu.size()) << n;
+        DestroyMenu(loaded);
+    }
     EXPECT_EQ(LoadBitmap(m, MAKEINTRESOURCE(1)), nullptr);
     EXPECT_NE(LoadCursor(m, "main"), nullptr);
     EXPECT_EQ(LoadCursor(m, "autre"), nullptr);

@@ -257,3 +257,37 @@ TEST_F(Windows, CaptureTakenOnButtonDownGetsTheRestOfTheDrag) {
     EXPECT_EQ(Only(WM_LBUTTONUP)[0].hwnd, a);
     EXPECT_EQ(GetCapture(), nullptr);
 }
+
+TEST_F(Windows, AWindowMayGoWhileItIsBeingMovedOrShown) {
+    struct Case {
+        UINT message;
+        std::function<void(HWND)> act;
+    } cases[] = {
+        {WM_SIZE, [](HWND h) { ShowWindow(h, SW_SHOWMAXIMIZED); }},
+        {WM_SIZE, [](HWND h) { ShowWindow(h, SW_MINIMIZE); }},
+        {WM_MOVE, [](HWND h) { MoveWindow(h, 5, 5, 300, 200, TRUE); }},
+        {WM_NCCALCSIZE, [](HWND h) { MoveWindow(h, 5, 5, 100, 100, TRUE); }},
+        {WM_ACTIVATE, [](HWND h) { SetActiveWindow(h); }},
+        {WM_KILLFOCUS, [](HWND) { SetFocus(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        HWND other = Top("Autre", 300, 300, 100, 100);
+        HWND h = Top("Cadre", 10, 10, 200, 150);
+        if (c.message == WM_ACTIVATE)
+            SetActiveWindow(other);
+        bool armed = true;
+        on[c.message] = [&](HWND w, WPARAM, LPARAM, LRESULT&) {
+            if (armed && w == h) {
+                armed = false;
+                DestroyWindow(h);
+                return true;
+            }
+            return false;
+        };
+        c.act(h);
+        win16::RunUntilIdle();
+        EXPECT_FALSE(IsWindow(h)) << c.message;
+        on.erase(c.message);
+        DestroyWindow(other);
+    }
+}
