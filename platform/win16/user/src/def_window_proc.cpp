@@ -78,15 +78,7 @@ bool TrackMouse(HWND hwnd, const std::function<void(POINT)>& moved, POINT& end) 
     ++State().modal_depth;
     while (!done) {
         MSG m;
-        if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!WaitForInput(1000)) {
-                cancelled = true;
-                break;
-            }
-            continue;
-        }
-        if (m.message == WM_QUIT) {
-            PostQuitMessage(int(m.wParam));
+        if (!NextModalMessage(m)) {
             cancelled = true;
             break;
         }
@@ -169,17 +161,8 @@ void KeyboardMoveOrSize(HWND hwnd, bool move) {
     int edge_x = 0, edge_y = 0; // -1 left or top, +1 right or bottom
     bool done = false, keep = false;
     ++State().modal_depth;
-    while (!done) {
-        MSG m;
-        if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!WaitForInput(1000))
-                break;
-            continue;
-        }
-        if (m.message == WM_QUIT) {
-            PostQuitMessage(int(m.wParam));
-            break;
-        }
+    MSG m;
+    while (!done && NextModalMessage(m)) {
         if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) {
             if ((m.message < WM_KEYFIRST || m.message > WM_KEYLAST) &&
                 (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST))

@@ -85,17 +85,8 @@ public:
         auto& s = State();
         SetCapture(owner_);
         ++s.modal_depth;
-        while (!done_) {
-            MSG m;
-            if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-                if (!WaitForInput(1000))
-                    break;
-                continue;
-            }
-            if (m.message == WM_QUIT) {
-                PostQuitMessage(int(m.wParam));
-                break;
-            }
+        MSG m;
+        while (!done_ && NextModalMessage(m)) {
             TranslateMessage(&m);
             Handle(m);
             if (!Find(owner_))

@@ -176,6 +176,17 @@ Step DispatchOne() {
     return Step::Dispatched;
 }
 
+bool NextModalMessage(MSG& m) {
+    while (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        if (!WaitForInput(1000))
+            return false;
+    if (m.message == WM_QUIT) {
+        PostQuitMessage(int(m.wParam));
+        return false;
+    }
+    return true;
+}
+
 bool ModalLoop(const std::function<bool()>& done) {
     ++State().modal_depth;
     bool ok = true;

@@ -153,6 +153,9 @@ bool WaitForInput(std::uint32_t timeout_ms);
 enum class Step { None, Dispatched, Quit };
 // Takes one message and dispatches it.
 Step DispatchOne();
+// Waits for the next message of a modal loop that reads input itself; false when
+// WM_QUIT came (it stays pending) or nothing more can arrive.
+bool NextModalMessage(MSG& m);
 // Runs messages until done() holds; modal loops use it. False when input ran out.
 bool ModalLoop(const std::function<bool()>& done);
 void KillWindowTimers(HWND hwnd);
