@@ -93,9 +93,10 @@ void CompileExpression(const Figure& figure, FormuleCompilee& formule, bool dial
 std::unique_ptr<FormuleCompilee> CompileFormule(const Figure& figure, std::string_view texte,
                                                 std::uint8_t mode, std::uint8_t type,
                                                 std::uint16_t& erreur);
-// Rebuilds the program from the lettered text in TexteSource (without the
-// parameter characters in front), for callers that rewrote that text.
-void ConstruitProgramme(const Figure& figure, FormuleCompilee& formule, std::uint16_t& erreur);
+// Builds the program of a lettered, tokenised and checked text; callers that
+// rewrite a compiled text rebuild its program with it.
+void ConstruitProgramme(const Figure& figure, FormuleCompilee& formule, std::string_view texte,
+                        std::uint16_t& erreur);
 // The checks and rewrites that precede code generation (parentheses, implicit
 // products, vec forms), on a lettered, tokenised text.
 void VerifieExpression(const Figure& figure, const FormuleCompilee& formule, std::string& texte,
