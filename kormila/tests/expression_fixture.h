@@ -44,16 +44,20 @@ protected:
             o.PremiereExpression = e;
         RangeExpressions(*f, e, formule, erreur);
         EXPECT_EQ(erreur, 0);
-        if (formule.EstConstante && o.NombreValeurs > 0)
-            f->PoolValeurs[o.IndiceValeur] = formule.Constantes[0];
+        constante_ = formule.EstConstante ? formule.Constantes[0] : 0;
         return e;
     }
 
     int Fonction(std::string_view nom, std::string_view texte) {
         const int i = f.Ajoute(9, 90, nom, {0});
         DonneExpression(i, texte);
+        // A constant function keeps its value as the object's value.
+        f->PoolValeurs[f->ObjetsFigure[i].IndiceValeur] = constante_;
         return i;
     }
+
+private:
+    Real6 constante_ = 0;
 };
 
 } // namespace kormila::test
