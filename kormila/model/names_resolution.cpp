@@ -226,6 +226,8 @@ void NomObjetACreer(const Figure& f, std::uint8_t genre, std::string_view nom, s
         SignaleObjetExistant(f, numero, erreur);
         return;
     }
+    if (erreur > kSeuilErreur)
+        return;
     if (numero < 9) {
         erreur = kDejaPris;
         SignaleObjetExistant(f, numero, erreur);

@@ -43,14 +43,30 @@ struct Attendu {
     const char* nom = nullptr;
     int codeFinal = 0;
     std::uint16_t drapeaux = 0;
+    int points = -1;
 };
 
-// Points A (0,0), B (1,0), C (0,1), D (0,0); circle c; variables k (115) and
-// t (74, bounded); command K1 on key K; frame Rp.
+// An equation datum "a b c" gives three constant coefficients.
+void EquationDeTest(const Figure&, ContexteCreation& d, std::string_view donnee) {
+    const std::string s(donnee);
+    char* p = const_cast<char*>(s.c_str());
+    for (int k = 0; k < 3; ++k) {
+        const double v = std::strtod(p, &p);
+        d.Formules[2 + k].EstConstante = true;
+        d.Formules[2 + k].Constantes[0] = v;
+        d.ValeursCreation[5 + k] = v;
+    }
+}
+
+// Points A (0,0), B (1,0), C (0,1), D (0,0) (9 to 12); circle c (13);
+// variables k (115) and t (74, bounded); command K1 on key K (16); arc ar,
+// function f, transformation T1, frame cd, sequence u (17 to 21); line d1 (22)
+// and line dr made with a frame (23).
 class Analyse : public ::testing::Test {
 protected:
     void SetUp() override {
         ServiceDonnees().CompileExpression = &CompileDeTest;
+        ServiceDonnees().EquationDonnee = &EquationDeTest;
         InitialiseHasard(7);
         f.Ajoute(1, 1, "A", {0, 0});
         f.Ajoute(1, 1, "B", {1, 0});
@@ -61,6 +77,13 @@ protected:
         f.Ajoute(8, 74, "t", {0, 0, 10, 0.5, 1});
         const int cmd = f.Ajoute(20, 119, "K1", {});
         FixeToucheCommande('K', f->ObjetsFigure[cmd]);
+        f.Ajoute(6, 17, "ar", {0, 0, 1});
+        f.Ajoute(9, 90, "f", {});
+        f.Ajoute(15, 29, "T1", {});
+        f.Ajoute(19, 3, "cd", {});
+        f.Ajoute(22, 149, "u", {});
+        f.Ajoute(3, 39, "d1", {});
+        f.Ajoute(3, 111, "dr", {});
     }
     void TearDown() override {
         ServiceDonnees() = {};
@@ -153,7 +176,114 @@ TEST_F(Analyse, GoldenRequests) {
         {149, 1, true, "-1;u(n)=2;u", 598},
         {150, 1, true, "0;1;v(n)=2;u", 559},
         {150, 1, true, "0;1;u(n)=2;n", 579},
-        {178, 1, true, "Bonjour;T1", 0, {}, {}, "T1"},
+        {178, 1, true, "Bonjour;Q1", 0, {}, {}, "Q1"},
+        {3, 0, false, "cd;E", 0, {20}, {{3, 3}, {4, 4}, {5, 0.01}}, "E"},
+        {6, 0, false, "(d1);M", 0, {22, 0}, {{3, 3}, {4, 0.01}}, "M"},
+        {8, 0, false, "ar;M", 0, {17}, {{3, 3}}, "M", 0, kDrapeauDegres},
+        {10, 1, true, "d1;1;E", 607},
+        {10, 1, true, "dr;1;E", 0, {23, 0}},
+        {14, 1, true, "AB;c;I", 0, {9, 10, 13}},
+        {15, 1, true, "AB;c;A;I", 0, {9, 10, 13, 9}},
+        {17, 1, true, "c;c;A;I", 0, {13, 13, 9}},
+        {18, 1, true, "[AB];s", 0, {9, 10}},
+        {20, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {21, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {22, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {50, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {51, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {27, 1, true, "vec(v);A;M", 0, {9}},
+        {28, 1, true, "(AB);C;M", 0, {11, 9, 10}},
+        {32, 1, true, "(AB);C;M", 0, {11, 9, 10}},
+        {29, 1, true, "A;B;M", 0, {10, 9}},
+        {33, 1, true, "degr\xE9;A;30;B;M", 0, {10, 9}, {{3, 30}}},
+        {34, 1, true, "A;BAC;D;M", 0, {12, 9, 9, 10, 11}},
+        {35, 1, true, "T1;A;M", 0, {9, 19}},
+        {39, 1, true, "A;(AB);d2", 0, {9, 10, 9}, {}, "d2"},
+        {40, 1, true, "A;(AB);d2", 0, {9, 10, 9}},
+        {41, 1, true, "AB;m1", 0, {9, 10}},
+        {53, 1, true, "AB;m1", 0, {9, 10}},
+        {62, 1, true, "AB;m1", 0, {9, 10}},
+        {91, 1, true, "AB;m1", 0, {9, 10}},
+        {42, 1, true, "BAC;a2", 0, {10, 9, 11}},
+        {43, 1, true, "(AB);T1;M", 0, {9, 10, 19}},
+        {44, 1, true, "Roxy;A;2;M", 0, {4, 9}, {{5, 2}}},
+        {45, 1, true, "Roxy;1 2 3;d3", 0, {4}, {{5, 1}, {6, 2}, {7, 3}}},
+        {45, 1, true, "Roxy;0 0 0;d3", 537},
+        {118, 1, true, "Roxy;0 0 0;h", 537},
+        {118, 1, true, "Roxy;1 1 0;h", 0, {4}},
+        {46, 1, true, "BA", 0, {10, 9}},
+        {48, 1, true, "Uoxy;A;2;c3", 0, {9}, {{4, 2}}},
+        {49, 1, true, "A;B;M", 0, {9, 10}},
+        {55, 1, true, "A;B;M", 0, {9, 10}},
+        {52, 1, true, "A;(AB);M", 0, {9, 9, 10}},
+        {54, 1, true, "c;T1;M", 0, {13, 19}},
+        {56, 1, true, "c;A;B;M", 0, {9, 10, 13}},
+        {57, 1, true, "C;A;B;M", 0, {9, 10, 11}},
+        {58, 1, true, "t;A;500;L", 0, {9, 15}, {{1, 500}}, "L", 0, 0, 500},
+        {58, 1, true, "A;B;500;L", 585},
+        {59, 1, true, "Roxy;f;0 10;20;C2", 0, {4, 18}, {{1, 20}, {3, 0}, {4, 10}}, "C2", 0, 0, 20},
+        {59, 1, true, "Roxy;f;0 10;k;C2", 0, {4, 18}, {}, "C2", 0, 0, 1000},
+        {63, 1, true, "Roxy;1;2;3;4;E", 0, {4}, {{5, 1}, {6, 2}, {7, 3}, {8, 4}}},
+        {65, 1, true, "(AB);M", 0, {9, 10}},
+        {66, 1, true, "A;s", 0, {9}, {{1, -1}, {2, 0}, {4, 0}, {5, -1}}},
+        {67, 1, true, "degr\xE9;A;30;r", 0, {9}, {{7, 30}}},
+        {68, 1, true, "A;BAC;r", 0, {9, 9, 10, 11}},
+        {71, 1, true, "T1;T1;T2", 0, {19, 19}},
+        {72, 1, true, "degr\xE9;A;30;0;s", 548},
+        {75, 0, false, "0 1;t3", 0, {}, {{2, 0}, {3, 1}, {4, 3}, {5, 0.1}}},
+        {76, 1, true, "Uoxy;[AB];l", 0, {9, 10}},
+        {77, 1, true, "Uoxy;c;l", 0, {13}},
+        {78, 1, true, "Uoxy;ABC;l", 0, {9, 10, 11}},
+        {79, 1, true, "Roxy;(AB);M", 0, {4, 9, 10}},
+        {80, 1, true, "Uoxy;A;(AB);M", 0, {9, 9, 10}},
+        {81, 1, true, "Uoxy;vec(v);vec(w);M", 0},
+        {83, 1, true, "degr\xE9;BAC;a3", 0, {10, 9, 11}},
+        {84, 1, true, "degr\xE9;1;2;a3", 0},
+        {86, 1, true, "Roxy;A;M", 0, {4, 9}, {}, "M", 86},
+        {86, 1, true, "Roxy;2 + 3;M", 0, {4}, {}, "M", 88},
+        {87, 1, true, "Roxy;2;M", 0, {4}},
+        {88, 1, true, "Roxy;2;M", 0, {4}},
+        {90, 1, true, "x;x^2;f2", 0, {}, {}, "f2"},
+        {90, 1, true, "2;x^2;f2", 517},
+        {93, 1, true, "2;u2", 0, {}, {}, "u2"},
+        {94, 1, true, "2;vec(w2)", 0, {}, {}, "w2"},
+        {95, 1, true, "Roxy;1;2;vec(m)", 0, {4}, {{3, 1}, {4, 2}}},
+        {97, 1, true, "Roxy;A;2;n2", 0, {4, 9}, {{3, 2}}},
+        {98, 1, true, "Roxy;(AB);2;n2", 0, {4, 9, 10}, {{3, 2}}},
+        {99, 1, true, "Roxy;(AB);2.5;n2", 608},
+        {101, 1, true, "A c;K;a2", 0, {9, 13}},
+        {102, 1, true, "A K1;K;a2", 603},
+        {103, 1, true, "A c;K;a2", 0, {9, 13}},
+        {113, 1, true, "A Roxy;K;a2", 627},
+        {105, 1, true, "A;K;m", 0, {9}, {{1, 0}, {2, 0}}},
+        {111, 1, true, "A;vec(v);2;d5", 0, {9}, {{7, 2}}},
+        {112, 0, false, "ox;x1", 0, {2, 0}, {{3, 3}, {4, 1}}},
+        {115, 0, false, "k2", 0, {}, {{1, 3}, {2, 0.1}}},
+        {116, 0, false, "m", 0, {}, {{1, 3}, {2, 1}}},
+        {119, 1, true, "L;K2", 0},
+        {119, 1, true, "CTRL-B;K2", 581},
+        {120, 1, true, "Roxy;x;x^2;0 10;20;C3", 0, {4}, {{1, 20}, {3, 0}, {4, 10}}},
+        {121, 1, true, "Roxy;X^2;0 10;2000;C3", 541},
+        {122, 1, true, "Roxy;u;0 10;C4", 0, {4, 21}, {{1, 0}}, "C4", 0, 0, 1000},
+        {151, 1, true, "0;1;2;w(n)=w(n-1)+w(n-2);w", 0, {}, {{1, 0}, {6, 1}, {7, 2}}, "w"},
+        {152, 1, true, "A;B;r2", 0, {9, 10}, {{1, 1}, {2, 0}, {4, 0}, {5, 1}}},
+        {153, 1, true, "A;B;C;M", 0, {11, 9, 10}},
+        {163, 1, true, "0", 592},
+        {173, 1, true, "(AB);d4", 0, {9, 10}},
+        {174, 1, true, "Uoxy;[AB];2;n3", 0, {9, 10}, {{3, 2}}},
+        {175, 1, true, "Uoxy;ABC;2;n3", 0, {9, 10, 11}, {{3, 2}}},
+        {176, 1, true, "degr\xE9;BAC;2;n3", 0, {10, 9, 11}, {{3, 2}}},
+        {176, 1, true, "degr\xE9;BAC;-1;n3", 608},
+        {177, 1, true, "(AB);(AC);D;M", 0, {12, 9, 10, 9, 11}},
+        {208, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {209, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {210, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {211, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {212, 1, true, "vec(z)", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {213, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {214, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {215, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {216, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
         {200, 1, true, "Z", 0},
     };
     for (const auto& l : lignes) {
@@ -174,6 +304,9 @@ TEST_F(Analyse, GoldenRequests) {
             EXPECT_EQ(d.CodeDemande, l.codeFinal);
         }
         EXPECT_EQ(d.NouvelObjet.Drapeaux & l.drapeaux, l.drapeaux);
+        if (l.points >= 0) {
+            EXPECT_EQ(d.NouvelObjet.NombrePoints, l.points);
+        }
     }
 }
 
