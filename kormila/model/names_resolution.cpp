@@ -138,6 +138,67 @@ std::vector<std::string> ElementsListe(std::string_view donnee) {
     return elements;
 }
 
+std::vector<std::string> ElementsHorsParentheses(std::string_view donnee) {
+    std::string texte;
+    int profondeur = 0;
+    for (char c : donnee) {
+        if (c == '(')
+            ++profondeur;
+        else if (c == ')')
+            --profondeur;
+        texte += c == ',' && profondeur <= 0 ? ' ' : c;
+    }
+    std::vector<std::string> elements;
+    for (std::size_t k = 0; k < texte.size();) {
+        const auto debut = texte.find_first_not_of(' ', k);
+        if (debut == std::string::npos)
+            break;
+        const auto fin = std::min(texte.find(' ', debut), texte.size());
+        elements.push_back(texte.substr(debut, fin - debut));
+        k = fin;
+    }
+    return elements;
+}
+
+std::uint16_t PreleveGroupePondere(std::string& texte, std::string& point,
+                                   std::string& expression) {
+    point.clear();
+    expression.clear();
+    const auto debut = texte.find_first_not_of(" ,");
+    texte.erase(0, debut == std::string::npos ? texte.size() : debut);
+    if (texte.empty())
+        return 0;
+    if (texte[0] != '(')
+        return 547;
+    std::size_t ferme = std::string::npos;
+    int profondeur = 0;
+    for (std::size_t k = 0; k < texte.size() && ferme == std::string::npos; ++k) {
+        if (texte[k] == '(')
+            ++profondeur;
+        else if (texte[k] == ')' && --profondeur == 0)
+            ferme = k;
+    }
+    if (ferme == std::string::npos)
+        return 547;
+    const std::string groupe = texte.substr(1, ferme - 1);
+    texte.erase(0, ferme + 1);
+    if (groupe.find_first_not_of(' ') == std::string::npos)
+        return 523;
+    profondeur = 0;
+    for (std::size_t k = 0; k < groupe.size(); ++k) {
+        if (groupe[k] == '(')
+            ++profondeur;
+        else if (groupe[k] == ')')
+            --profondeur;
+        else if (groupe[k] == ',' && profondeur == 0) {
+            point = groupe.substr(0, k);
+            expression = groupe.substr(k + 1);
+            return 0;
+        }
+    }
+    return 547;
+}
+
 void ObjetDeGenreDonnee(const Figure& f, std::uint8_t genre, std::string_view nomDonne,
                         std::uint8_t mode, int& numero, std::uint16_t& erreur) {
     if (erreur > kSeuilErreur)

@@ -4,6 +4,7 @@
 // error word with their message arguments; the figure is only read.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,5 +83,11 @@ void ListeValeursDonnee(const Figure& figure, std::string_view donnee, std::uint
 
 // The items of a list datum: commas count as blanks.
 std::vector<std::string> ElementsListe(std::string_view donnee);
+// The items of a datum separated by blanks, or by commas outside parentheses.
+std::vector<std::string> ElementsHorsParentheses(std::string_view donnee);
+// Takes the next group "(point, expression)" off the front of the text, after
+// blanks and commas; 0, or 523 (empty) or 547 (malformed). An empty text gives
+// 0 with empty parts.
+std::uint16_t PreleveGroupePondere(std::string& texte, std::string& point, std::string& expression);
 
 } // namespace kormila

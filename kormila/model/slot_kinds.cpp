@@ -133,34 +133,6 @@ void CompileTexte(const Figure& f, ContexteCreation& d, std::uint8_t genre, int 
         PoseValeur(d, v, formule->Constantes[0]);
 }
 
-// Commas outside parentheses become blanks, blanks are run together; the
-// items then follow one another, each ended by one blank.
-std::string Elements(std::string_view donnee) {
-    std::string texte;
-    int profondeur = 0;
-    for (char c : donnee) {
-        if (c == '(')
-            ++profondeur;
-        else if (c == ')')
-            --profondeur;
-        if (c == ',' && profondeur <= 0)
-            c = ' ';
-        if (c == ' ' && (texte.empty() || texte.back() == ' '))
-            continue;
-        texte += c;
-    }
-    if (!texte.empty() && texte.back() != ' ')
-        texte += ' ';
-    return texte;
-}
-
-std::string ProchainElement(std::string& texte) {
-    const auto blanc = texte.find(' ');
-    std::string element = texte.substr(0, blanc);
-    texte.erase(0, blanc == std::string::npos ? texte.size() : blanc + 1);
-    return element;
-}
-
 void CodeChange(ContexteCreation& d, std::uint8_t code) {
     d.CodeDemande = code;
     d.NouvelObjet.CodeConstruction = code;
@@ -386,56 +358,23 @@ void BarycentreDonnees(Figure& f, ContexteCreation& d) {
         d.ErreurCreation = 523;
     bool constants = true;
     while (d.ErreurCreation < kSeuilErreur) {
-        const auto debut = texte.find_first_not_of(" ,");
-        texte.erase(0, debut == std::string::npos ? texte.size() : debut);
-        if (texte.empty())
-            break;
-        const auto ouvre = texte.find('(');
-        std::size_t ferme = std::string::npos;
-        for (std::size_t k = ouvre, profondeur = 0; ouvre != std::string::npos && k < texte.size();
-             ++k) {
-            if (texte[k] == '(')
-                ++profondeur;
-            else if (texte[k] == ')' && --profondeur == 0) {
-                ferme = k;
-                break;
-            }
-        }
-        if (ferme == std::string::npos || ouvre != 0) {
-            d.ErreurCreation = 547;
+        std::string point, expression;
+        if (const auto e = PreleveGroupePondere(texte, point, expression)) {
+            d.ErreurCreation = e;
             break;
         }
-        const std::string groupe = texte.substr(1, ferme - 1);
-        texte.erase(0, ferme + 1);
-        if (groupe.find_first_not_of(' ') == std::string::npos) {
-            d.ErreurCreation = 523;
+        if (point.empty() && expression.empty())
             break;
-        }
-        std::size_t virgule = std::string::npos;
-        for (std::size_t k = 0, profondeur = 0; k < groupe.size(); ++k) {
-            if (groupe[k] == '(')
-                ++profondeur;
-            else if (groupe[k] == ')')
-                --profondeur;
-            else if (groupe[k] == ',' && profondeur == 0) {
-                virgule = k;
-                break;
-            }
-        }
-        if (virgule == std::string::npos) {
-            d.ErreurCreation = 547;
-            break;
-        }
-        int point = 0;
-        PointDonnee(f, groupe.substr(0, virgule), d.ModeCreation, point, d.ErreurCreation);
+        int numero = 0;
+        PointDonnee(f, point, d.ModeCreation, numero, d.ErreurCreation);
         if (d.AntecedentsCreation.Nombre < kMaxAntecedentsCreation)
-            PoseAntecedent(d, d.AntecedentsCreation.Nombre + 1, point);
+            PoseAntecedent(d, d.AntecedentsCreation.Nombre + 1, numero);
         if (d.NombreFormules == kMaxFormules) {
             d.ErreurCreation = 619;
             break;
         }
         const int k = ++d.NombreFormules;
-        CompileTexte(f, d, '?', k, groupe.substr(virgule + 1), k + 2);
+        CompileTexte(f, d, '?', k, expression, k + 2);
         constants = constants && d.Formules[k].EstConstante;
     }
     if (d.ErreurCreation < kSeuilErreur && d.AntecedentsCreation.Nombre == 0)
@@ -455,19 +394,17 @@ void BarycentreDonnees(Figure& f, ContexteCreation& d) {
 
 void BornesDonnees(const Figure& f, ContexteCreation& d, std::string_view donnee, std::uint8_t k,
                    std::uint8_t v) {
-    std::string texte = Elements(donnee);
-    if (!texte.empty() && texte.front() == ' ')
-        texte.erase(0, 1);
-    if (texte.empty()) {
+    const auto elements = ElementsHorsParentheses(donnee);
+    if (elements.empty()) {
         d.ErreurCreation = 523;
         return;
     }
-    for (int i = 0; i < 2 && d.ErreurCreation < kSeuilErreur; ++i) {
-        if (texte.empty()) {
+    for (std::size_t i = 0; i < 2 && d.ErreurCreation < kSeuilErreur; ++i) {
+        if (i == elements.size()) {
             Erreur(d, 556, donnee);
             return;
         }
-        CompileTexte(f, d, '?', k + i, ProchainElement(texte), v + i);
+        CompileTexte(f, d, '?', k + int(i), elements[i], v + int(i));
     }
     auto* a = Formule(d, k);
     auto* b = Formule(d, k + 1);
@@ -485,18 +422,16 @@ void AffectationDonnees(Figure& f, ContexteCreation& d) {
         return;
     const std::string donnee = PreleveDonneeCommande(d);
     FixeArgument1(donnee);
-    std::string texte = Elements(donnee);
-    if (!texte.empty() && texte.front() == ' ')
-        texte.erase(0, 1);
-    if (texte.empty())
+    const auto elements = ElementsHorsParentheses(donnee);
+    if (elements.empty())
         d.ErreurCreation = 523;
     const int n = d.AntecedentsCreation.Nombre;
     for (int i = 1; i <= n && d.ErreurCreation < kSeuilErreur; ++i) {
-        if (texte.empty()) {
+        if (i > static_cast<int>(elements.size())) {
             d.ErreurCreation = 523;
             break;
         }
-        const std::string element = ProchainElement(texte);
+        const std::string& element = elements[i - 1];
         if (f.ObjetsFigure[d.AntecedentsCreation.Numeros[i]].GenreObjet == 1) {
             int point = 0;
             PointDonnee(f, element, d.ModeCreation, point, d.ErreurCreation);
