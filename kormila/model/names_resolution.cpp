@@ -85,9 +85,11 @@ void PointsDonnee(const Figure& f, std::string_view donnee, std::string_view ote
     }
 }
 
-// The raw items of a list, each read as an object of any genre.
+enum class Lecture { Brute, SansDoublon, Modifiable };
+
+// The items of a list, each read as an object of any genre.
 void LitListe(const Figure& f, std::string_view donnee, std::uint8_t mode, ListeObjets& liste,
-              std::uint16_t& erreur, bool doublons) {
+              std::uint16_t& erreur, Lecture lecture) {
     liste.clear();
     if (erreur > kSeuilErreur)
         return;
@@ -96,9 +98,15 @@ void LitListe(const Figure& f, std::string_view donnee, std::uint8_t mode, Liste
         NumeroDonnee(f, element, mode, numero, erreur);
         if (erreur > kSeuilErreur)
             return;
-        if (doublons && std::find(liste.begin(), liste.end(), numero) != liste.end()) {
+        if (lecture == Lecture::SansDoublon &&
+            std::find(liste.begin(), liste.end(), numero) != liste.end()) {
             erreur = 639;
             FixeArgument1(NomObjetNote(f, numero));
+            return;
+        }
+        if (lecture == Lecture::Modifiable && mode >= 2 && EstProtege(f.ObjetsFigure[numero])) {
+            erreur = 590;
+            FixeArgument1(element);
             return;
         }
         liste.push_back(static_cast<std::uint8_t>(numero));
@@ -536,7 +544,7 @@ void PairesDePointsDonnee(const Figure& f, std::uint8_t code, std::string_view d
 
 void ListeObjetsDonnee(const Figure& f, std::string_view donnee, std::uint8_t mode,
                        ListeObjets& liste, std::uint16_t& erreur) {
-    LitListe(f, donnee, mode, liste, erreur, true);
+    LitListe(f, donnee, mode, liste, erreur, Lecture::SansDoublon);
 }
 
 void ListeObjetsTriesDonnee(const Figure& f, std::string_view donnee, std::uint8_t mode,
@@ -575,21 +583,7 @@ void ListeObjetsTracablesDonnee(const Figure& f, std::string_view donnee, std::u
 
 void ListeObjetsModifiablesDonnee(const Figure& f, std::string_view donnee, std::uint8_t mode,
                                   ListeObjets& liste, std::uint16_t& erreur) {
-    liste.clear();
-    if (erreur > kSeuilErreur)
-        return;
-    for (const auto& element : ElementsListe(donnee)) {
-        int numero = 0;
-        NumeroDonnee(f, element, mode, numero, erreur);
-        if (erreur > kSeuilErreur)
-            return;
-        if (mode >= 2 && EstProtege(f.ObjetsFigure[numero])) {
-            erreur = 590;
-            FixeArgument1(element);
-            return;
-        }
-        liste.push_back(static_cast<std::uint8_t>(numero));
-    }
+    LitListe(f, donnee, mode, liste, erreur, Lecture::Modifiable);
 }
 
 void ListeObjetsDessinablesDonnee(const Figure& f, std::string_view donnee, std::uint8_t mode,
@@ -603,7 +597,7 @@ void EnsembleObjetsDonnee(const Figure& f, std::string_view donnee, std::uint8_t
                           Ensemble& ensemble, std::uint16_t& erreur) {
     ensemble.reset();
     ListeObjets liste;
-    LitListe(f, donnee, mode, liste, erreur, false);
+    LitListe(f, donnee, mode, liste, erreur, Lecture::Brute);
     for (auto i : liste)
         ensemble.set(i);
 }

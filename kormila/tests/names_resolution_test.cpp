@@ -205,22 +205,22 @@ TEST_F(Resolution, PointListsPolygonsAndPairs) {
     ListePointsDonnee(*f, quarante, 1, liste, erreur);
     EXPECT_EQ(erreur, 517);
     EXPECT_EQ(liste.size(), 40u);
-    erreur = 0;
+    struct Paires {
+        std::uint8_t code;
+        const char* donnee;
+        std::uint16_t erreur;
+    };
+    const Paires paires[] = {
+        {47, "BA", 543}, {46, "AB", 0}, {38, "ABC", 542}, {38, "AB CC", 525},
+        {38, "AD", 418}, {47, "AD", 0}, {46, "BA", 0},
+    };
+    for (const auto& p : paires) {
+        erreur = 0;
+        PairesDePointsDonnee(*f, p.code, p.donnee, 1, liste, erreur);
+        EXPECT_EQ(erreur, p.erreur) << int(p.code) << " " << p.donnee;
+    }
     PairesDePointsDonnee(*f, 47, "BA", 1, liste, erreur);
-    EXPECT_EQ(erreur, 543);
     EXPECT_EQ(ArgumentErreur1.view(), "[AB]");
-    erreur = 0;
-    PairesDePointsDonnee(*f, 38, "ABC", 1, liste, erreur);
-    EXPECT_EQ(erreur, 542);
-    erreur = 0;
-    PairesDePointsDonnee(*f, 38, "AB CC", 1, liste, erreur);
-    EXPECT_EQ(erreur, 525);
-    erreur = 0;
-    PairesDePointsDonnee(*f, 38, "AD", 1, liste, erreur);
-    EXPECT_EQ(erreur, 418);
-    erreur = 0;
-    PairesDePointsDonnee(*f, 46, "BA", 1, liste, erreur);
-    EXPECT_EQ(erreur, 0);
     EXPECT_EQ(liste, (ListeObjets{10, 9}));
 }
 
