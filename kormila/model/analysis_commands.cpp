@@ -665,7 +665,8 @@ void AnalysePrototype(Analyse& a, std::uint8_t indice) {
         case 6:
         case 7:
         case 15: {
-            constexpr std::string_view kGenres = "3....<=>.......D";
+            // The slot kind that reads an object of that genre.
+            constexpr std::string_view kGenres = ".3...<=>.......D";
             note(k, ++antecedents);
             a.Slot(static_cast<std::uint8_t>(kGenres[genre]), p);
             break;

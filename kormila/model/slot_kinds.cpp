@@ -453,7 +453,7 @@ void SuiteDonnees(Figure& f, ContexteCreation& d) {
     if (Bloque(d))
         return;
     const auto reste = d.DonneesCreation.view();
-    const auto pv = reste.find(';');
+    const auto pv = reste.rfind(';');
     const std::string_view nom =
         pv == std::string_view::npos ? std::string_view{} : reste.substr(pv + 1);
     const bool lettre =

@@ -409,3 +409,58 @@ TEST_F(Analyse, SourceTextOfAStoredExpression) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila {
+namespace {
+
+// A prototype given a point, a line, a unit, a number and a vector.
+bool PrototypeDeTest(const Figure&, std::uint8_t indice, DonneesPrototype& p) {
+    if (indice != 3)
+        return false;
+    p.NombreDonnes = 6;
+    p.GenresObjets[1] = 1;
+    p.GenresObjets[2] = 3;
+    p.GenresObjets[3] = 10;
+    p.GenresObjets[4] = 8;
+    p.GenresObjets[5] = 14;
+    p.GenresObjets[6] = 20; // takes no datum
+    p.NombreValeursResultat = 2;
+    p.NombrePoints = 7;
+    return true;
+}
+
+std::array<int, 7> positions;
+
+TEST_F(Analyse, PrototypeGivenObjectsTakeTheirPlaces) {
+    ServiceDonnees().Prototype = &PrototypeDeTest;
+    ServiceDonnees().FixePositionDonnee = [](Figure&, std::uint8_t, std::uint8_t k,
+                                             std::uint8_t p) { positions[k] = p; };
+    positions = {};
+    ContexteCreation d;
+    d.ModeCreation = 1;
+    d.DepuisPhrase = true;
+    d.DonneesCreation = core::String255::from("A;(BC);Uoxy;2;vec(v);P", core::Overflow::Cut);
+    d.NouvelObjet.IndicePrototype = 3;
+    d.NouvelObjet.GenreObjet = 1;
+    AnalyseDonneesCommande(*f, d);
+    EXPECT_EQ(d.ErreurCreation, 0) << ArgumentErreur1.view();
+    EXPECT_EQ(d.AntecedentsCreation.Numeros[1], 9);
+    EXPECT_EQ(d.AntecedentsCreation.Numeros[2], 10);
+    EXPECT_EQ(d.AntecedentsCreation.Numeros[3], 11);
+    EXPECT_EQ(d.NouvelObjet.UniteObjet, 7);
+    EXPECT_EQ(d.NouvelObjet.NombreAntecedents, 4);
+    EXPECT_EQ(d.NouvelObjet.NombreExpressions, 2);
+    EXPECT_EQ(d.NouvelObjet.NombreValeurs, 5);
+    EXPECT_EQ(d.NouvelObjet.NombrePoints, 7);
+    EXPECT_EQ(d.ValeursCreation[3], 2);
+    EXPECT_EQ(d.NomNouvelObjet.view(), "P");
+    EXPECT_EQ(positions, (std::array<int, 7>{0, 1, 2, 4, 1, 2, 0}));
+
+    d.DonneesCreation = core::String255::from("A;P", core::Overflow::Cut);
+    d.NouvelObjet.IndicePrototype = 4;
+    AnalyseDonneesCommande(*f, d);
+    EXPECT_EQ(d.ErreurCreation, 517);
+}
+
+} // namespace
+} // namespace kormila

@@ -162,23 +162,32 @@ TEST_F(Resolution, ListsOfObjects) {
     EXPECT_EQ(liste, (ListeObjets{11, 9, 10}));
     ListeObjetsTriesDonnee(*f, "C, A  B", 1, liste, erreur);
     EXPECT_EQ(liste, (ListeObjets{9, 10, 11}));
-    ListeObjetsDonnee(*f, "A B A", 1, liste, erreur);
-    EXPECT_EQ(erreur, 639);
-    EXPECT_EQ(ArgumentErreur1.view(), "A");
-    erreur = 0;
-    ListeObjetsLibresDonnee(*f, "A c", 1, liste, erreur);
-    EXPECT_EQ(erreur, 588);
-    erreur = 0;
-    ListeCommandesDonnee(*f, "c", 1, liste, erreur);
-    EXPECT_EQ(erreur, 580);
-    EXPECT_EQ(ArgumentErreur1.view(), "c (cercle)");
-    erreur = 0;
-    ListeObjetsTracablesDonnee(*f, "A Roxy", 1, liste, erreur);
-    EXPECT_EQ(erreur, 627);
-    erreur = 0;
-    ListeObjetsModifiablesDonnee(*f, "A o", 2, liste, erreur);
-    EXPECT_EQ(erreur, 590);
-    EXPECT_EQ(ArgumentErreur1.view(), "o");
+    using Lecteur =
+        void (*)(const Figure&, std::string_view, std::uint8_t, ListeObjets&, std::uint16_t&);
+    struct Refus {
+        Lecteur lit;
+        const char* donnee;
+        std::uint8_t mode;
+        std::uint16_t erreur;
+        const char* argument;
+    };
+    const Refus refus[] = {
+        {&ListeObjetsDonnee, "A B A", 1, 639, "A"},
+        {&ListeObjetsLibresDonnee, "A c", 1, 588, "c"},
+        {&ListeCommandesDonnee, "c", 1, 580, "c (cercle)"},
+        {&ListeObjetsTracablesDonnee, "A Roxy", 1, 627, "Roxy"},
+        {&ListeObjetsModifiablesDonnee, "A o", 2, 590, "o"},
+        {&ListeObjetsModifiablesDonnee, "A o A", 1, 0, ""},
+        {&ListeObjetsDessinablesDonnee, "A Roxy time", 1, 603, "time"},
+    };
+    for (const auto& r : refus) {
+        erreur = 0;
+        r.lit(*f, r.donnee, r.mode, liste, erreur);
+        EXPECT_EQ(erreur, r.erreur) << r.donnee;
+        if (r.erreur) {
+            EXPECT_EQ(ArgumentErreur1.view(), r.argument) << r.donnee;
+        }
+    }
     erreur = 0;
     Ensemble e;
     EnsembleObjetsDonnee(*f, "A,C", 1, e, erreur);
