@@ -464,3 +464,37 @@ TEST_F(Analyse, PrototypeGivenObjectsTakeTheirPlaces) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila {
+namespace {
+
+TEST_F(Analyse, HostileDataStayWithinTheRequest) {
+    std::string longue(250, 'A');
+    std::string listes;
+    for (int k = 0; k < 60; ++k)
+        listes += "A B C D c k t ";
+    std::string groupes;
+    for (int k = 0; k < 12; ++k)
+        groupes += "(A,1)";
+    const std::string donnees[] = {
+        "",
+        ";;;;;;;;;;",
+        longue,
+        listes + ";" + listes + ";" + listes,
+        groupes + ";G",
+        "\xFF\xFF;\xFF;(;);[;];,,,",
+        "A;B;C;D;E;F;G;H;I;J;K;L;M;N;O;P;Q;R;S;T",
+        "1 2 3 4 5 6 7 8 9 10 11 12;" + longue,
+    };
+    for (int code = 0; code < 256; ++code)
+        for (const auto& texte : donnees)
+            for (std::uint8_t mode : {0, 1, 4}) {
+                const ContexteCreation d =
+                    Lance(static_cast<std::uint8_t>(code), mode, mode == 1, texte);
+                EXPECT_LE(d.NombreFormules, kMaxFormules);
+                EXPECT_LE(d.NouvelObjet.NombreValeurs, kMaxValeursCreation);
+            }
+}
+
+} // namespace
+} // namespace kormila
