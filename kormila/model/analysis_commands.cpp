@@ -48,15 +48,16 @@ enum class Op : std::uint8_t {
     HorsDroite,   // code 117's point must be off its line
     PasEntier,    // code 163's step
     // Initial values.
-    Valeur,       // value a := x
-    Parametre,    // value a := parameter b (mode 0)
-    Hasard,       // value a := P1 in mode 0, else x * R + y (nearest when c)
-    NombrePoints, // NombrePoints := nearest(value b) when expression a constant, else x
-    Degres,       // degrees flag
-    Angle,        // code 7's angle
-    PixelP1,      // value a := ArrondiPixel(P1) in mode 0, else nearest(10 R - 5)
-    CopieValeur,  // value a := value b
-    StyleLieu,    // code 58: style command 25 when antecedent 2 is of code 74
+    Valeur,             // value a := x
+    Parametre,          // value a := parameter b
+    ParametreHorsCorps, // the same, but 0 in a prototype's body
+    Hasard,             // value a := P1 in mode 0, else x * R + y (nearest when c)
+    NombrePoints,       // NombrePoints := nearest(value b) when expression a constant, else x
+    Degres,             // degrees flag
+    Angle,              // code 7's angle
+    PixelP1,            // value a := ArrondiPixel(P1) in mode 0, else nearest(10 R - 5)
+    CopieValeur,        // value a := value b
+    StyleLieu,          // code 58: style command 25 when antecedent 2 is of code 74
 };
 
 struct Etape {
@@ -98,6 +99,9 @@ constexpr Etape V(int v, double x) {
 constexpr Etape P(int v, int k) {
     return {Op::Parametre, 0, std::uint8_t(v), std::uint8_t(k)};
 }
+constexpr Etape P0(int v, int k) {
+    return {Op::ParametreHorsCorps, 0, std::uint8_t(v), std::uint8_t(k)};
+}
 constexpr Etape R(int v, double x, double y, bool arrondi) {
     return {Op::Hasard, 0, std::uint8_t(v), 0, std::uint8_t(arrondi), nullptr, x, y};
 }
@@ -119,7 +123,7 @@ constexpr Etape Points(int k, int v, int n) {
 // clang-format off
 constexpr Etape kDescriptions[] = {
     C(1), F('?', 1, 3, "0.01"),
-    C(2), S('>', 1), F('?', 1, 5, "1"), P(3, 1), P(4, 2),
+    C(2), S('>', 1), F('?', 1, 5, "1"), P0(3, 1), P0(4, 2),
     C(3), S('F', 1), F('?', 1, 5, "0.01"), P(3, 1), P(4, 2),
     C(4), S('Z', 1, 2), F('?', 1, 4, "0.01"), P(3, 1),
     C(5), S('H', 1, 2), F('?', 1, 4, "0.01"), P(3, 1),
@@ -470,12 +474,10 @@ void Analyse::Etape(const kormila::Etape& e) {
         FixeValeur(e.a, e.x);
         return;
     case Op::Parametre:
-        if (mode0)
-            FixeValeur(e.a, P[e.b - 1]);
-        else if (d.CodeDemande == 2 && (d.ModeCreation == 2 || d.ModeCreation == 3))
-            FixeValeur(e.a, 0);
-        else
-            FixeValeur(e.a, P[e.b - 1]);
+        FixeValeur(e.a, P[e.b - 1]);
+        return;
+    case Op::ParametreHorsCorps:
+        FixeValeur(e.a, d.ModeCreation == 2 || d.ModeCreation == 3 ? 0 : P[e.b - 1]);
         return;
     case Op::Hasard: {
         if (mode0) {
