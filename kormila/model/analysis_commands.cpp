@@ -272,6 +272,8 @@ constexpr Etape kDescriptions[] = {
 namespace {
 
 constexpr std::uint8_t kPremierCodeSansDonnee = 208;
+// A check whose failure names no dialog line of its own.
+constexpr int kSansLigne = 0;
 constexpr std::uint8_t kDernierCodeSansDonnee = 216;
 
 struct Analyse {
@@ -326,7 +328,7 @@ struct Analyse {
         if (d.ErreurCreation > kSeuilErreur - 1)
             return;
         d.ErreurCreation = e;
-        if (f.DialogueFigure)
+        if (f.DialogueFigure && ligne != kSansLigne)
             f.DialogueFigure->LigneEnErreur = static_cast<std::uint8_t>(ligne);
     }
 
@@ -445,7 +447,7 @@ void Analyse::Etape(const kormila::Etape& e) {
         for (int k = 1; k <= d.AntecedentsCreation.Nombre; ++k)
             if (!PiloteAdmissible(f.ObjetsFigure[Ant(k)])) {
                 FixeArgument1(NomObjet(f, Ant(k)));
-                ErreurLigne(563, 1);
+                ErreurLigne(563, kSansLigne);
                 return;
             }
         return;
@@ -459,7 +461,7 @@ void Analyse::Etape(const kormila::Etape& e) {
         if (!Sain())
             return;
         if (Ant(3) == Ant(1) || Ant(3) == Ant(2))
-            ErreurLigne(614, 1);
+            ErreurLigne(614, kSansLigne);
         else if (d.ErreurCreation == 0 && Ant(2) != 0 && PointSurDroite(f, Ant(3), Ant(1), Ant(2)))
             d.ErreurCreation = 436;
         return;
@@ -522,7 +524,7 @@ void Analyse::Reproduits() {
     for (int k = 1; k <= m; ++k) {
         const auto genre = f.ObjetsFigure[numeros[k]].GenreObjet;
         if (genre == 17 || genre == 20) {
-            ErreurLigne(640, 1);
+            ErreurLigne(640, kSansLigne);
             return;
         }
     }
@@ -536,7 +538,7 @@ void Analyse::Reproduits() {
         reproduits.set(numeros[k]);
     auto refuse = [&](std::uint16_t e, int i) {
         FixeArgument1(NomObjetNote(f, i));
-        ErreurLigne(e, 1);
+        ErreurLigne(e, kSansLigne);
     };
     for (int k = m + 1; k <= m + r; ++k)
         if (reproduits.test(numeros[k]))
@@ -559,7 +561,7 @@ void Analyse::Reproduits() {
         return;
     const int s = d.AntecedentsCreation.Nombre - m - r;
     if (r == 0 || s == 0 || r != s) {
-        ErreurLigne(586, 1);
+        ErreurLigne(586, kSansLigne);
         return;
     }
     for (int j = 1; j <= r; ++j) {
@@ -573,7 +575,7 @@ void Analyse::Reproduits() {
     }
     for (int j = 1; j <= r; ++j)
         if (!reproduits.test(numeros[m + r + j])) {
-            ErreurLigne(599, 1);
+            ErreurLigne(599, kSansLigne);
             return;
         }
 }
@@ -719,7 +721,7 @@ void AnalyseDonneesCommande(Figure& f, ContexteCreation& d) {
     auto& o = d.NouvelObjet;
     auto& P = ParametresInteractifs;
     if (f.DialogueFigure)
-        f.DialogueFigure->LigneAnalysee = f.DialogueFigure->LignePremiere ? 0 : 1;
+        f.DialogueFigure->LigneAnalysee = f.DialogueFigure->LignePremiere;
     d.ErreurCreation = 0;
     if (d.ModeCreation != 0) {
         P[0] = HasardReel();

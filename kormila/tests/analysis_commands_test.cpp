@@ -61,7 +61,7 @@ void EquationDeTest(const Figure&, ContexteCreation& d, std::string_view donnee)
 // Points A (0,0), B (1,0), C (0,1), D (0,0) (9 to 12); circle c (13);
 // variables k (115) and t (74, bounded); command K1 on key K (16); arc ar,
 // function f, transformation T1, frame cd, sequence u (17 to 21); line d1 (22)
-// and line dr made with a frame (23).
+// and line dr made with a frame (23); point N1 built on A and B (24).
 class Analyse : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,6 +84,7 @@ protected:
         f.Ajoute(22, 149, "u", {});
         f.Ajoute(3, 39, "d1", {});
         f.Ajoute(3, 111, "dr", {});
+        f.Ajoute(1, 49, "N1", {0.5, 0}, {9, 10});
     }
     void TearDown() override {
         ServiceDonnees() = {};
@@ -165,6 +166,13 @@ TEST_F(Analyse, GoldenRequests) {
         {92, 1, true, "A;1;1;0;1;g", 592},
         {96, 1, true, "k;7;n1", 608},
         {100, 1, true, "K1;A;B;K", 640},
+        {100, 1, true, "c N1;A;N1;K;i1", 0, {13, 24, 9, 24}},
+        {100, 1, true, "c N1;c;N1;K;i1", 635},
+        {100, 1, true, "c D;A;N1;K;i1", 636},
+        {100, 1, true, "c;A C;N1 c;K;i1", 638},
+        {100, 1, true, "c N1;A;N1 B;K;i1", 586},
+        {100, 1, true, "c N1;A;c;K;i1", 565},
+        {100, 1, true, "c N1;A;B;K;i1", 599},
         {104, 1, true, "k;5;K;a1", 0, {14}, {{1, 5}}},
         {106, 1, true, "k;K;a1", 563},
         {107, 1, true, "A;20;K;a1", 608},
@@ -375,11 +383,16 @@ TEST_F(Analyse, PositionMemoryKeepsAtMostFortyValues) {
 
 TEST_F(Analyse, DialogLinesFollowTheData) {
     DescriptionDialogue dialogue{};
+    dialogue.GenrePremiereLigne = '-';
+    dialogue.LignePremiere = 1; // no choice line before the data
     f->DialogueFigure = &dialogue;
     EXPECT_EQ(Lance(25, 4, false, "K1;1000;40;K;r").ErreurCreation, 608);
     EXPECT_EQ(dialogue.LigneEnErreur, 3);
     EXPECT_EQ(Lance(13, 4, false, "AB;AZ;I").ErreurCreation, 521);
     EXPECT_EQ(dialogue.LigneEnErreur, 2);
+    // A fixed datum takes no line: the name of a free point is on line 1.
+    EXPECT_EQ(Lance(1, 4, false, "1A").ErreurCreation, 622);
+    EXPECT_EQ(dialogue.LigneEnErreur, 1);
     f->DialogueFigure = nullptr;
 }
 
