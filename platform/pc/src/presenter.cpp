@@ -12,8 +12,8 @@ ScreenGeometry screen_geometry(const Vga& vga) {
     const CrtController& crtc = vga.crtc();
     ScreenGeometry g;
     g.text = !vga.graphics().graphics();
-    const int dots = (g.text && !vga.sequencer().eight_dot()) ? 9 : 8;
-    g.width = std::clamp(crtc.columns() * dots, 8, 2048);
+    g.cell_width = (g.text && !vga.sequencer().eight_dot()) ? 9 : 8;
+    g.width = std::clamp(crtc.columns() * g.cell_width, 8, 2048);
     g.height = std::clamp(crtc.scan_lines(), 1, 2048);
     g.row_repeat = (crtc.max_scan_line() + 1) * (crtc.double_scan() ? 2 : 1);
     return g;
