@@ -121,7 +121,7 @@ void Presenter::render_text(const Vga& vga, const RomFonts& fonts, const ScreenG
                             host::FrameBuffer& frame) {
     const CrtController& crtc = vga.crtc();
     const AttributeController& ac = vga.attributes();
-    const int dots = vga.sequencer().eight_dot() ? 8 : 9;
+    const int dots = g.cell_width;
     const int cell_height = crtc.max_scan_line() + 1;
     const int font_height = cell_height <= 8 ? 8 : cell_height <= 14 ? 14 : 16;
     const auto font = fonts.font(font_height);
