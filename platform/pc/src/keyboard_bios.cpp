@@ -405,6 +405,9 @@ void KeyboardBios::key_up(std::uint16_t scancode) {
 
 void KeyboardBios::text(char32_t code_point) {
     const auto byte = core::from_unicode(core::CodePage::Cp866, code_point);
+    // A combination with Ctrl or Alt already gave its word; text the host adds is an echo.
+    if (!pending_ && (shift_flags() & (kCtrl | kAlt)))
+        return;
     std::uint8_t scan = 0;
     if (pending_) {
         scan = std::uint8_t(*pending_);

@@ -38,7 +38,11 @@ TEST_F(KeyboardBiosTest, HostKeysBecomeBiosWordsInOrder) {
     chord(scan::LeftShift, scan::Enter);
     chord(scan::LeftShift, scan::Tab);
     chord(scan::LeftCtrl, scan::C);
-    chord(scan::LeftAlt, scan::X);
+    display.key_press(scan::LeftAlt); // a host that also sends the letter as text
+    display.key_press(scan::X);
+    display.text("x");
+    display.key_release(scan::X);
+    display.key_release(scan::LeftAlt);
     chord(scan::LeftCtrl, scan::Left);
     display.key(scan::Up);
     display.key(0x37); // grey *
