@@ -90,17 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 8:
-            objects.push_back(
-                reinterpret_cast<HGDIOBJ>(CreatePen(in.byte() % 8, a % 40, RGB(a, b, c))));
+            objects.push_back(reinterpret_cast<HGDIOBJ>(
+                CreatePen(in.byte() % 8, (in.byte() & 1) ? a : a % 40, RGB(a, b, c))));
             break;
         case 9:
             objects.push_back(
                 reinterpret_cast<HGDIOBJ>(CreateHatchBrush(in.byte() % 7, RGB(b, c, d))));
             break;
         case 10: {
-            HFONT f = CreateFont(a % 300, b % 100, 0, 0, in.byte() * 4, in.byte() & 1,
-                                 in.byte() & 1, in.byte() & 1, 0, OUT_TT_PRECIS, 0, PROOF_QUALITY,
-                                 VARIABLE_PITCH, (in.byte() & 1) ? "Symbol" : "Arial");
+            HFONT f = CreateFont((in.byte() & 1) ? a : a % 300, (in.byte() & 1) ? b : b % 100, 0, 0,
+                                 in.byte() * 4, in.byte() & 1, in.byte() & 1, in.byte() & 1, 0,
+                                 OUT_TT_PRECIS, 0, PROOF_QUALITY, VARIABLE_PITCH,
+                                 (in.byte() & 1) ? "Symbol" : "Arial");
             objects.push_back(reinterpret_cast<HGDIOBJ>(f));
             break;
         }

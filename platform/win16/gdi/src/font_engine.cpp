@@ -192,8 +192,11 @@ RealFont* open_font(const LOGFONT& lf, double scale_x, double scale_y) {
         strike_size = os2->yStrikeoutSize;
     }
     double cell_units = std::max(1.0, win_ascent + win_descent);
-    int asked = lf.lfHeight == 0 ? 16 : int(std::lround(std::abs(lf.lfHeight) * scale_y));
-    asked = std::clamp(asked, 1, 2000);
+    // Sizes are bounded before any conversion: a client may pass any int.
+    int asked =
+        lf.lfHeight == 0
+            ? 16
+            : int(std::lround(std::clamp(std::fabs(double(lf.lfHeight)) * scale_y, 1.0, 2000.0)));
     double em; // pixels per em
     if (lf.lfHeight >= 0) {
         // A positive height is the whole cell.
@@ -221,7 +224,7 @@ RealFont* open_font(const LOGFONT& lf, double scale_x, double scale_y) {
     double stretch = 1;
     if (lf.lfWidth != 0) {
         // A forced width stretches the glyphs to that average width.
-        double wanted = std::clamp(std::abs(lf.lfWidth) * scale_x, 1.0, 2000.0);
+        double wanted = std::clamp(std::fabs(double(lf.lfWidth)) * scale_x, 1.0, 2000.0);
         stretch = wanted / natural;
         f->ave_width = int(std::lround(wanted));
     } else {

@@ -166,6 +166,8 @@ HPEN CreatePen(int style, int width, COLORREF color) {
         return nullptr;
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Pen;
+    // Widths beyond any screen are kept from overflowing when negated or scaled.
+    width = std::clamp(width, -kCoordLimit, kCoordLimit);
     o->pen = {style, width < 0 ? -width : width, color & 0xFFFFFF};
     return reinterpret_cast<HPEN>(add_object(std::move(o)));
 }

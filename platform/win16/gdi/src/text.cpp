@@ -20,11 +20,15 @@ const RealFont* dc_font(const DeviceContext& dc) {
     return o ? realize_font(o->font, dc.scale_x(), dc.scale_y()) : nullptr;
 }
 
+// Device lengths in logical units, bounded: a tiny scale must not overflow them.
+int to_logical_length(double v, double scale) {
+    return int(std::lround(std::clamp(v / scale, double(-kCoordLimit), double(kCoordLimit))));
+}
 int logical_x(const DeviceContext& dc, int v) {
-    return int(std::lround(v / dc.scale_x()));
+    return to_logical_length(v, dc.scale_x());
 }
 int logical_y(const DeviceContext& dc, int v) {
-    return int(std::lround(v / dc.scale_y()));
+    return to_logical_length(v, dc.scale_y());
 }
 
 int text_width(RealFont& f, const char* text, int count) {
@@ -294,19 +298,20 @@ int DrawText(HDC h, const char* text, int count, RECT* client_rect, UINT format)
     };
     // Tabs stop every eight average characters, or as many as DT_TABSTOP's high byte says.
     int tab_chars = format & DT_TABSTOP ? int((format >> 8) & 0xFF) : 8;
-    int tab = std::max(1, (tab_chars ? tab_chars : 8) * tm.tmAveCharWidth);
+    int tab = int(std::clamp<std::int64_t>(
+        std::int64_t(tab_chars ? tab_chars : 8) * tm.tmAveCharWidth, 1, kCoordLimit));
     bool tabs = format & DT_EXPANDTABS;
     // Calls part(offset, piece) for the pieces between tabs; returns the line's width.
     auto pieces = [&](std::string_view s, auto&& part) {
-        int x = 0;
+        std::int64_t x = 0; // kept within the coordinate limit at each step
         for (std::size_t start = 0;;) {
             std::size_t t = tabs ? s.find('\t', start) : std::string_view::npos;
             std::string_view piece = s.substr(start, t == std::string_view::npos ? t : t - start);
-            part(x, piece);
-            x += extent(piece);
+            part(int(x), piece);
+            x = clamp_coord(x + extent(piece));
             if (t == std::string_view::npos)
-                return x;
-            x = (x / tab + 1) * tab;
+                return int(x);
+            x = clamp_coord((x / tab + 1) * tab);
             start = t + 1;
         }
     };

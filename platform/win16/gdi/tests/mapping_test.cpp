@@ -159,6 +159,19 @@ TEST(BadInput, HugeAndDegenerateShapesAreClippedOrIgnored) {
     SetViewportExt(s.dc, 30000, 30000);
     Ellipse(s.dc, -30000, -30000, 30000, 30000);
     RoundRect(s.dc, 0, 0, 100000, 100000, 50000, 50000);
+    // Extreme pen and font sizes.
+    HPEN extreme = CreatePen(PS_SOLID, -2147483647 - 1, RGB(0, 0, 0));
+    SelectObject(s.dc, extreme);
+    LineTo(s.dc, 10, 10);
+    SelectObject(s.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(extreme);
+    HFONT giant = CreateFont(-2147483647 - 1, -2147483647 - 1, 0, 0, FW_BOLD, 1, 1, 1, 0, 0, 0, 0,
+                             0, "Arial");
+    ASSERT_NE(giant, nullptr);
+    SelectObject(s.dc, giant);
+    TextOut(s.dc, 0, 0, "A", 1);
+    SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(giant);
     // Text with absurd advances and positions, and a string longer than any meant.
     std::vector<char> text(200000, 'W');
     std::vector<int> dx(text.size(), 2147483647);
