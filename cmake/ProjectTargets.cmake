@@ -17,7 +17,7 @@ function(project_library name kind)
 endfunction()
 
 # project_test(name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
-# Tests run from the module's tests/ folder so that fixtures can be named relatively.
+# Tests run from the module's folder, so fixtures are named tests/...
 function(project_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
