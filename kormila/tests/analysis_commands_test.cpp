@@ -400,8 +400,8 @@ TEST_F(Analyse, SourceTextOfAStoredExpression) {
     const int p = f.Ajoute(1, 1, "P", {0, 0});
     const int q = f.Ajoute(1, 1, "Q", {1, 0});
     const int e = f.Ajoute(8, 89, "e", {0});
-    auto ecrit = [&](std::string_view texte) {
-        f.AjouteExpression(e, {p, q, 14});
+    auto ecrit = [&](std::initializer_list<int> objets, std::string_view texte) {
+        f.AjouteExpression(e, objets);
         auto& x = f->ExpressionsObjets[f->ExpressionsUtilisees];
         x.DebutTexte = static_cast<std::uint16_t>(f->TexteUtilise + 1);
         x.LongueurTexte = static_cast<std::uint8_t>(texte.size());
@@ -410,14 +410,21 @@ TEST_F(Analyse, SourceTextOfAStoredExpression) {
         return f->ExpressionsUtilisees;
     };
     Texte texte;
-    const int k1 = ecrit("A+2B");
+    const int k1 = ecrit({p, q, 14}, "A+2B");
     TexteExpressionDonnee(texte, *f, k1, false);
     EXPECT_EQ(texte.view(), "P+2Q");
-    const int k2 = ecrit("AB + C\xB2");
+    const int k2 = ecrit({p, q, 14}, "AB + C\xB2");
     TexteExpressionDonnee(texte, *f, k2, false);
     EXPECT_EQ(texte.view(), "PQ + k\xB2");
     TexteExpressionDonnee(texte, *f, k2, true);
     EXPECT_EQ(texte.view(), "\\dist(P,Q) + k^2\xFFs:k\\");
+
+    // Numbers and sequences are listed after "s:", functions after "f:".
+    const int k3 = ecrit({14, 18, 21}, "A+B(C(2))");
+    TexteExpressionDonnee(texte, *f, k3, false);
+    EXPECT_EQ(texte.view(), "k+f(u(2))");
+    TexteExpressionDonnee(texte, *f, k3, true);
+    EXPECT_EQ(texte.view(), "\\k+f(u_(2))\xFF" "s:k,u\xFF" "f:f\\");
 }
 
 } // namespace
