@@ -272,6 +272,8 @@ constexpr Etape kDescriptions[] = {
 namespace {
 
 constexpr std::uint8_t kPremierCodeSansDonnee = 208;
+// The key code of a command that has none.
+constexpr std::uint8_t kSansTouche = 255;
 // A check whose failure names no dialog line of its own.
 constexpr int kSansLigne = 0;
 constexpr std::uint8_t kDernierCodeSansDonnee = 216;
@@ -748,8 +750,10 @@ void AnalyseDonneesCommande(Figure& f, ContexteCreation& d) {
                 d.ErreurCreation = 596;
         }
     }
-    if (a.Sain() && o.GenreObjet == 20 && d.ModeCreation == 4 &&
-        ToucheDejaUtilisee(f, ToucheCommande(o), d.NumeroObjet) && !ConfirmeGroupeTouche())
+    // Commands without a key share nothing, so they are not a group to confirm.
+    const auto touche = ToucheCommande(o);
+    if (a.Sain() && o.GenreObjet == 20 && d.ModeCreation == 4 && touche != kSansTouche &&
+        ToucheDejaUtilisee(f, touche, d.NumeroObjet) && !ConfirmeGroupeTouche())
         d.ErreurCreation = 518;
 
     const bool existe = d.NumeroObjet >= 1 && d.NumeroObjet <= f.NombreObjets;

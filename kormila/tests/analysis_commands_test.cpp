@@ -359,6 +359,9 @@ TEST_F(Analyse, SharedCommandKeyIsConfirmedOnlyFromTheDialog) {
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(Lance(119, 4, false, "K;K2").ErreurCreation, 518);
     EXPECT_EQ(questions, 1);
+    FixeToucheCommande(255, f->ObjetsFigure[16]);
+    EXPECT_EQ(Lance(119, 4, false, "AUCUNE;K3").ErreurCreation, 0);
+    EXPECT_EQ(questions, 1) << "two commands without a key are no group";
 }
 
 TEST_F(Analyse, PositionMemoryKeepsAtMostFortyValues) {
@@ -424,7 +427,9 @@ TEST_F(Analyse, SourceTextOfAStoredExpression) {
     TexteExpressionDonnee(texte, *f, k3, false);
     EXPECT_EQ(texte.view(), "k+f(u(2))");
     TexteExpressionDonnee(texte, *f, k3, true);
-    EXPECT_EQ(texte.view(), "\\k+f(u_(2))\xFF" "s:k,u\xFF" "f:f\\");
+    EXPECT_EQ(texte.view(), "\\k+f(u_(2))\xFF"
+                            "s:k,u\xFF"
+                            "f:f\\");
 }
 
 } // namespace
