@@ -300,7 +300,11 @@ struct Analyse {
     void Slot(std::uint8_t genre, std::uint8_t p1 = 0, std::uint8_t p2 = 0, std::uint8_t p3 = 0) {
         if (d.ErreurCreation > kSeuilErreur)
             return;
-        const std::string donnee = PreleveDonneeCommande(d);
+        Lit(PreleveDonneeCommande(d), genre, p1, p2, p3);
+    }
+
+    void Lit(const std::string& donnee, std::uint8_t genre, std::uint8_t p1, std::uint8_t p2,
+             std::uint8_t p3) {
         if (donnee.find_first_not_of(' ') == std::string::npos)
             d.ErreurCreation = 523;
         else {
@@ -310,14 +314,12 @@ struct Analyse {
         AvanceLigneDialogue(f, d);
     }
 
+    // A fixed datum is read as if it came first in the data, but it takes
+    // no dialog line, and a long data text loses nothing to make room for it.
     void SlotFixe(std::uint8_t genre, std::uint8_t p1, std::uint8_t p2, std::string_view texte) {
         if (d.ErreurCreation > kSeuilErreur)
             return;
-        std::string donnees(texte);
-        donnees += ';';
-        donnees += d.DonneesCreation.view();
-        d.DonneesCreation = core::String255::from(donnees, core::Overflow::Cut);
-        Slot(genre, p1, p2);
+        Lit(std::string(texte), genre, p1, p2, 0);
         ReculeLigne();
     }
 

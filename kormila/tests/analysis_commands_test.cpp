@@ -318,6 +318,14 @@ TEST_F(Analyse, GoldenRequests) {
     }
 }
 
+TEST_F(Analyse, FixedDataLeaveAFullDataTextWhole) {
+    const std::string bourrage(250, ' ');
+    const auto d = Lance(115, 1, true, bourrage + "abcd");
+    EXPECT_EQ(d.ErreurCreation, 0);
+    EXPECT_EQ(d.NomNouvelObjet.view(), "abcd");
+    EXPECT_EQ(d.ValeursCreation[2], 0.1);
+}
+
 TEST_F(Analyse, RandomInitialValuesFollowTheMode) {
     for (int essai = 0; essai < 50; ++essai) {
         auto d = Lance(1, 1, true, "E");
