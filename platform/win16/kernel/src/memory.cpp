@@ -55,6 +55,24 @@ public:
         b->size = size;
         return true;
     }
+    void* lock(std::uintptr_t id) {
+        Block* b = find(id);
+        if (!b)
+            return nullptr;
+        ++b->locks;
+        return b->bytes.get();
+    }
+    // True while the block stays locked.
+    bool unlock(std::uintptr_t id) {
+        Block* b = find(id);
+        if (!b || b->locks == 0)
+            return false;
+        return --b->locks > 0;
+    }
+    std::size_t size(std::uintptr_t id) {
+        Block* b = find(id);
+        return b ? b->size : 0;
+    }
     bool free(std::uintptr_t id) {
         auto it = blocks_.find(id);
         if (it == blocks_.end())
@@ -100,18 +118,11 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
 }
 
 void* GlobalLock(HGLOBAL mem) {
-    Block* b = global_heap().find(id_of(mem));
-    if (!b)
-        return nullptr;
-    ++b->locks;
-    return b->bytes.get();
+    return global_heap().lock(id_of(mem));
 }
 
 BOOL GlobalUnlock(HGLOBAL mem) {
-    Block* b = global_heap().find(id_of(mem));
-    if (!b || b->locks == 0)
-        return FALSE;
-    return --b->locks > 0;
+    return global_heap().unlock(id_of(mem));
 }
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
@@ -119,8 +130,7 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
 }
 
 DWORD GlobalSize(HGLOBAL mem) {
-    Block* b = global_heap().find(id_of(mem));
-    return b ? DWORD(b->size) : 0;
+    return DWORD(global_heap().size(id_of(mem)));
 }
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes) {
@@ -132,18 +142,11 @@ HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
 }
 
 void* LocalLock(HLOCAL mem) {
-    Block* b = local_heap().find(id_of(mem));
-    if (!b)
-        return nullptr;
-    ++b->locks;
-    return b->bytes.get();
+    return local_heap().lock(id_of(mem));
 }
 
 BOOL LocalUnlock(HLOCAL mem) {
-    Block* b = local_heap().find(id_of(mem));
-    if (!b || b->locks == 0)
-        return FALSE;
-    return --b->locks > 0;
+    return local_heap().unlock(id_of(mem));
 }
 
 HLOCAL LocalFree(HLOCAL mem) {
@@ -151,8 +154,7 @@ HLOCAL LocalFree(HLOCAL mem) {
 }
 
 UINT LocalSize(HLOCAL mem) {
-    Block* b = local_heap().find(id_of(mem));
-    return b ? UINT(b->size) : 0;
+    return UINT(local_heap().size(id_of(mem)));
 }
 
 DWORD GetFreeSpace(UINT) {

@@ -58,6 +58,9 @@ TEST(Resources, FaultyImagesAreRefusedWithAReason) {
     bad.back()[8] = 0xFF; // entry count beyond the image
     bad.push_back(good);
     bad.back()[12 + 16] = 0xF0; // data size beyond the image
+    // Every cut of a good image is refused; none reads past its end.
+    for (std::size_t n = 0; n + 1 < good.size(); ++n)
+        EXPECT_FALSE(win16::ReadResourceImage({good.data(), n})) << n;
     for (const auto& image : bad) {
         std::string error;
         EXPECT_FALSE(win16::ReadResourceImage(image, &error));

@@ -1,0 +1,47 @@
+#pragma once
+// The layer's own side of USER: the desktop on a host display, the step of the
+// host loop, and what a test drives and reads on the headless host.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/display.h"
+#include "win16/user.h"
+
+namespace win16 {
+
+// Starts the window layer on a host display: the desktop is its frame buffer and
+// the layer's clock is the display's. Any earlier desktop is stopped first.
+void StartDesktop(host::Display& display);
+// Destroys every window, menu and timer and forgets the display.
+void StopDesktop();
+host::Display* DesktopDisplay();
+
+// Takes the host's waiting events into the queue as Windows 3.x input messages.
+void PumpHostEvents();
+
+// Dispatches messages until nothing is queued, no paint is due and the script of
+// the headless host has run out (its pauses pass on the virtual clock). Timers
+// that fall due meanwhile tick. False when WM_QUIT came or max_messages ran out.
+bool RunUntilIdle(int max_messages = 100000);
+// Dispatches messages, letting time pass, until done() holds or timeout_ms passed.
+bool RunUntil(const std::function<bool()>& done, std::uint32_t timeout_ms);
+
+// Message boxes: answers given in advance are used in order by the next boxes.
+void AnswerMessageBoxes(std::vector<int> answers);
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    UINT style = 0;
+    int answer = 0;
+};
+// Every box shown since the desktop started, the one on screen last.
+const std::vector<MessageBoxRecord>& MessageBoxHistory();
+
+// Where the items of a window's menu bar are, in desktop pixels (tests click them).
+bool GetMenuItemRectOnScreen(HWND hwnd, HMENU menu, int position, RECT* rect);
+// Where item of the popup under bar item bar_position shows when that popup opens.
+bool GetPopupItemRectOnScreen(HWND hwnd, int bar_position, int item, RECT* rect);
+
+} // namespace win16

@@ -1,0 +1,124 @@
+// The desktop: the host display's frame buffer as the one screen under every
+// window, its background, cursors and beeps.
+#include "win16/desktop.h"
+#include "host/headless_display.h"
+#include "user_state.h"
+#include "win16/module.h"
+
+namespace win16 {
+namespace {
+
+LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+std::uint32_t ToPixel(COLORREF c) {
+    return host::rgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+} // namespace
+
+void PaintDesktopBackground(const RectList& rects) {
+    auto* d = State().display;
+    if (!d)
+        return;
+    auto& fb = d->frame();
+    std::uint32_t pixel = ToPixel(GetSysColor(COLOR_BACKGROUND));
+    for (RECT r : rects) {
+        r = Intersect(r, {0, 0, fb.width(), fb.height()});
+        for (int y = r.top; y < r.bottom; ++y)
+            std::fill(fb.row(y) + r.left, fb.row(y) + r.right, pixel);
+    }
+}
+
+void StartDesktop(host::Display& display) {
+    StopDesktop();
+    auto& s = State();
+    s.display = &display;
+    SetClock(&display.clock());
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DesktopProc;
+    wc.lpszClassName = "#32769";
+    RegisterClass(&wc);
+    auto w = std::make_unique<Window>();
+    w->hwnd = NewHandle();
+    w->cls = s.classes.back().get();
+    w->proc = DesktopProc;
+    w->style = WS_VISIBLE | WS_CLIPCHILDREN;
+    w->rect = w->client = {0, 0, display.frame().width(), display.frame().height()};
+    s.desktop = w->hwnd;
+    s.windows.emplace(reinterpret_cast<std::uintptr_t>(w->hwnd), std::move(w));
+    s.input.cursor = {display.frame().width() / 2, display.frame().height() / 2};
+    PaintDesktopBackground({{0, 0, display.frame().width(), display.frame().height()}});
+}
+
+void StopDesktop() {
+    auto& s = State();
+    ResetMessageBoxes();
+    ResetCaret();
+    DestroyAllWindows();
+    ResetMenus();
+    s.posted.clear();
+    s.input_queue.clear();
+    s.timers.clear();
+    s.quit = false;
+    ResetInput();
+    if (s.display)
+        SetClock(nullptr);
+    s.display = nullptr;
+    s.last_message = {};
+    s.last_chars.clear();
+}
+
+host::Display* DesktopDisplay() {
+    return State().display;
+}
+
+} // namespace win16
+
+using namespace win16;
+
+namespace {
+// System cursors and icons are their numbers; a module's own is its resource entry.
+const void* LoadShape(HINSTANCE instance, const char* name, const char* type) {
+    if (!name)
+        return nullptr;
+    if (!instance) {
+        auto v = reinterpret_cast<std::uintptr_t>(name);
+        return v >= 32512 && v <= 32645 ? name : nullptr;
+    }
+    return FindModuleResource(instance, name, type);
+}
+} // namespace
+
+HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
+    return reinterpret_cast<HCURSOR>(const_cast<void*>(LoadShape(instance, name, RT_CURSOR)));
+}
+
+HICON LoadIcon(HINSTANCE instance, const char* name) {
+    return reinterpret_cast<HICON>(const_cast<void*>(LoadShape(instance, name, RT_ICON)));
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+    return cursor != nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    auto& in = State().input;
+    HCURSOR old = in.cursor_shape;
+    in.cursor_shape = cursor;
+    return old;
+}
+
+HCURSOR GetCursor() {
+    return State().input.cursor_shape;
+}
+
+int ShowCursor(BOOL show) {
+    return show ? ++State().input.cursor_count : --State().input.cursor_count;
+}
+
+void MessageBeep(UINT style) {
+    if (auto* d = State().display)
+        d->tone(style == MB_ICONHAND ? 440 : 880, 120);
+}

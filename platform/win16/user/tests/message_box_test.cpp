@@ -1,0 +1,82 @@
+#include "desktop_fixture.h"
+
+using MessageBoxes = DesktopTest;
+
+TEST_F(MessageBoxes, ScriptedAnswerIsReturnedAndFocusComesBack) {
+    HWND main = Top("Principale", 10, 10, 300, 200);
+    HWND second = Top("Seconde", 320, 10, 300, 200);
+    HWND child = CreateWindow("Essai", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, second, nullptr,
+                              nullptr, nullptr);
+    SetFocus(child);
+    win16::RunUntilIdle();
+    win16::AnswerMessageBoxes({IDNO});
+    int answer = MessageBox(nullptr, "Le fichier\nexiste d\xE9j\xE0, le remplacer ?", "carre.qvf",
+                            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2 | MB_TASKMODAL);
+    EXPECT_EQ(answer, IDNO);
+    ASSERT_EQ(win16::MessageBoxHistory().size(), 1u);
+    const auto& shown = win16::MessageBoxHistory().back();
+    EXPECT_EQ(shown.text, "Le fichier\nexiste d\xE9j\xE0, le remplacer ?");
+    EXPECT_EQ(shown.caption, "carre.qvf");
+    EXPECT_EQ(shown.answer, IDNO);
+    EXPECT_EQ(GetFocus(), child);
+    EXPECT_EQ(GetActiveWindow(), second);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_TRUE(IsWindowEnabled(second));
+    EXPECT_EQ(display->tones().size(), 1u); // the exclamation beep
+}
+
+TEST_F(MessageBoxes, KeysAndClicksAnswerAndTheProgramWaitsMeanwhile) {
+    HWND main = Top("Principale", 10, 10, 300, 200);
+    win16::RunUntilIdle();
+    struct Case {
+        UINT style;
+        std::vector<std::uint16_t> keys;
+        int answer;
+    } cases[] = {
+        {MB_OK, {host::scan::Enter}, IDOK},
+        {MB_OK, {host::scan::Escape}, IDOK},
+        {MB_YESNO, {host::scan::Escape, host::scan::N}, IDNO}, // no Cancel: Escape does nothing
+        {MB_YESNO | MB_DEFBUTTON2, {host::scan::Enter}, IDNO},
+        {MB_YESNOCANCEL, {host::scan::Right, host::scan::Right, host::scan::Enter}, IDCANCEL},
+        {MB_YESNOCANCEL, {host::scan::Escape}, IDCANCEL},
+        {MB_OKCANCEL, {host::scan::O}, 0 /* no mnemonic: then Enter */},
+    };
+    bool disabled_meanwhile = false;
+    on[WM_TIMER] = [&](HWND, WPARAM, LPARAM, LRESULT&) {
+        disabled_meanwhile = !IsWindowEnabled(main);
+        return true;
+    };
+    for (const auto& c : cases) {
+        // The user takes a moment: the program's timer ticks while the box waits.
+        display->wait(10);
+        for (auto k : c.keys)
+            display->key(k);
+        if (c.answer == 0)
+            display->key(host::scan::Enter);
+        disabled_meanwhile = false;
+        SetTimer(main, 1, 1, nullptr);
+        int answer = MessageBox(main, "Question", "Titre", c.style);
+        KillTimer(main, 1);
+        EXPECT_EQ(answer, c.answer ? c.answer : IDOK) << c.style;
+        EXPECT_TRUE(disabled_meanwhile);
+        EXPECT_TRUE(IsWindowEnabled(main));
+    }
+    // A click on the second button of a yes/no box: the buttons sit side by side
+    // in the middle of the bottom row of the centred box.
+    on[WM_TIMER] = [&](HWND, WPARAM, LPARAM, LRESULT&) {
+        KillTimer(main, 1);
+        RECT r;
+        GetWindowRect(GetActiveWindow(), &r);
+        display->click((r.left + r.right) / 2 + 6 + 36, r.bottom - 4 - 16 - 12);
+        return true;
+    };
+    SetTimer(main, 1, 1, nullptr);
+    display->wait(5);
+    EXPECT_EQ(MessageBox(main, "Question", "Titre", MB_YESNO), IDNO);
+}
+
+TEST_F(MessageBoxes, WithoutInputTheBoxGivesUpWithCancel) {
+    Top("Principale", 10, 10, 300, 200);
+    EXPECT_EQ(MessageBox(nullptr, "Rien", "Titre", MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBox(nullptr, "Rien", "Titre", MB_YESNO | MB_DEFBUTTON2), IDNO);
+}

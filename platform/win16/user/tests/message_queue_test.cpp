@@ -1,0 +1,149 @@
+#include "desktop_fixture.h"
+
+using Queue = DesktopTest;
+
+TEST_F(Queue, SentMessageReentersAProcedureThatIsHandlingOne) {
+    HWND a = Top("A", 10, 10, 200, 150);
+    std::vector<std::string> trace;
+    on[WM_USER] = [&](HWND h, WPARAM, LPARAM, LRESULT& r) {
+        trace.push_back("enter 1");
+        r = SendMessage(h, WM_USER + 1, 0, 0) + 1;
+        trace.push_back("leave 1");
+        return true;
+    };
+    on[WM_USER + 1] = [&](HWND h, WPARAM, LPARAM, LRESULT& r) {
+        trace.push_back("enter 2");
+        PostMessage(h, WM_USER + 2, 0, 0); // posted: handled later, from the queue
+        r = 41;
+        return true;
+    };
+    on[WM_USER + 2] = [&](HWND, WPARAM, LPARAM, LRESULT&) {
+        trace.push_back("posted");
+        return true;
+    };
+    EXPECT_EQ(SendMessage(a, WM_USER, 0, 0), 42);
+    EXPECT_EQ(trace, (std::vector<std::string>{"enter 1", "enter 2", "leave 1"}));
+    win16::RunUntilIdle();
+    EXPECT_EQ(trace.back(), "posted");
+}
+
+TEST_F(Queue, PostedInOrderThenPaintThenTimer) {
+    HWND a = Top("A", 10, 10, 200, 150);
+    win16::RunUntilIdle();
+    log.clear();
+    SetTimer(a, 7, 10, nullptr);
+    display->virtual_clock().advance(50);
+    InvalidateRect(a, nullptr, TRUE);
+    PostMessage(a, WM_USER + 1, 0, 0);
+    PostMessage(a, WM_USER + 2, 0, 0);
+    PostMessage(a, WM_USER + 3, 0, 0);
+    std::vector<UINT> order;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && order.size() < 6) {
+        order.push_back(m.message);
+        DispatchMessage(&m);
+    }
+    EXPECT_EQ(order,
+              (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(Queue, OneTickPerTimerHoweverLongTheLoopWasBusy) {
+    HWND a = Top("A", 10, 10, 200, 150);
+    HWND b = Top("B", 300, 10, 200, 150);
+    win16::RunUntilIdle();
+    SetTimer(a, 1, 10, nullptr);
+    SetTimer(b, 2, 25, nullptr);
+    display->virtual_clock().advance(1000); // the program was busy for a second
+    std::vector<std::pair<HWND, WPARAM>> ticks;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        if (m.message == WM_TIMER)
+            ticks.emplace_back(m.hwnd, m.wParam);
+    EXPECT_EQ(ticks.size(), 2u);
+    // The next tick of each comes one period after it was taken.
+    display->virtual_clock().advance(9);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    display->virtual_clock().advance(1);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, a);
+    EXPECT_TRUE(KillTimer(a, 1));
+    EXPECT_FALSE(KillTimer(a, 1));
+    display->virtual_clock().advance(100);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, b);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+}
+
+TEST_F(Queue, PeekRemovesEveryTimerTickOfOneWindowAndNothingElse) {
+    HWND a = Top("A", 10, 10, 200, 150);
+    HWND b = Top("B", 300, 10, 200, 150);
+    win16::RunUntilIdle();
+    SetTimer(a, 271, 5, nullptr);
+    SetTimer(a, 9, 5, nullptr);
+    SetTimer(b, 271, 5, nullptr);
+    PostMessage(a, WM_TIMER, 12, 0); // a tick posted by the program itself
+    PostMessage(a, WM_USER, 0, 0);
+    display->virtual_clock().advance(20);
+    MSG m;
+    int dropped = 0;
+    while (PeekMessage(&m, a, WM_TIMER, WM_TIMER, PM_REMOVE))
+        ++dropped;
+    EXPECT_EQ(dropped, 3);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, UINT(WM_USER));
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, UINT(WM_TIMER));
+    EXPECT_EQ(m.hwnd, b);
+}
+
+TEST_F(Queue, KeyRangeFilterAndProbeWithoutRemoving) {
+    HWND a = Top("A", 10, 10, 200, 150);
+    win16::RunUntilIdle();
+    SetFocus(a);
+    PostMessage(a, WM_USER, 0, 0);
+    display->key(host::scan::A);
+    display->move(50, 60);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, a, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    EXPECT_EQ(m.message, UINT(WM_KEYDOWN));
+    EXPECT_EQ(m.wParam, WPARAM('A'));
+    ASSERT_TRUE(PeekMessage(&m, a, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+    EXPECT_EQ(m.message, UINT(WM_KEYDOWN));
+    TranslateMessage(&m);
+    std::vector<UINT> rest;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        rest.push_back(m.message);
+    // Posted first, then input in order, the typed character before later input.
+    EXPECT_EQ(rest, (std::vector<UINT>{WM_USER, WM_CHAR, WM_KEYUP, WM_MOUSEMOVE}));
+}
+
+TEST_F(Queue, TypedTextBecomesCodePageCharacters) {
+    HWND a = Top("A", 10, 10, 200, 150);
+    win16::RunUntilIdle();
+    SetFocus(a);
+    std::string typed;
+    on[WM_CHAR] = [&](HWND, WPARAM c, LPARAM, LRESULT&) {
+        typed.push_back(char(c));
+        return true;
+    };
+    display->key_press(host::scan::E);
+    display->text("\xC3\xA9"); // é from the host with its key
+    display->key_release(host::scan::E);
+    display->text("\xE2\x82\xAC"); // € without a key
+    display->key(host::scan::Enter);
+    win16::RunUntilIdle();
+    EXPECT_EQ(typed, "\xE9\x80\r");
+}
+
+TEST_F(Queue, QuitEndsGetMessage) {
+    Top("A", 10, 10, 200, 150);
+    PostMessage(GetActiveWindow(), WM_USER, 0, 0);
+    PostQuitMessage(3);
+    MSG m;
+    EXPECT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, UINT(WM_USER));
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    EXPECT_EQ(m.message, UINT(WM_QUIT));
+    EXPECT_EQ(m.wParam, 3u);
+}

@@ -1,0 +1,122 @@
+#include "desktop_fixture.h"
+#include "win16/gdi.h"
+
+namespace {
+
+std::uint32_t Sys(int index) {
+    COLORREF c = GetSysColor(index);
+    return host::rgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+} // namespace
+
+class Painting : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &DesktopTest::Proc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = "Grise";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        on[WM_PAINT] = [this](HWND h, WPARAM, LPARAM, LRESULT&) {
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            painted.emplace_back(h, ps.rcPaint);
+            EndPaint(h, &ps);
+            return true;
+        };
+    }
+    std::uint32_t At(int x, int y) { return display->frame().pixel(x, y); }
+    std::vector<std::pair<HWND, RECT>> painted;
+};
+
+TEST_F(Painting, DrawingOutsidePaintStaysUntilCoveredAndUncoveringRepaintsOnlyThatPart) {
+    HWND a = Top("A", 50, 50, 300, 200);
+    win16::RunUntilIdle();
+    RECT client;
+    GetClientRect(a, &client);
+    POINT origin{0, 0};
+    ClientToScreen(a, &origin);
+    EXPECT_EQ(At(origin.x + 5, origin.y + 5), Sys(COLOR_WINDOW)); // erased with the class brush
+
+    // Drawn at once with GetDC, outside WM_PAINT.
+    HBRUSH navy = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+    HDC dc = GetDC(a);
+    RECT mark{10, 10, 200, 100};
+    FillRect(dc, &mark, navy);
+    ReleaseDC(a, dc);
+    EXPECT_EQ(At(origin.x + 60, origin.y + 30), Sys(COLOR_HIGHLIGHT));
+    painted.clear();
+    win16::RunUntilIdle();
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(At(origin.x + 60, origin.y + 30), Sys(COLOR_HIGHLIGHT));
+
+    // Another window covers part of it; drawing into A does not reach over it.
+    HWND b = CreateWindow("Grise", "B", WS_POPUP | WS_VISIBLE, 100, 90, 100, 50, nullptr, nullptr,
+                          nullptr, nullptr);
+    win16::RunUntilIdle();
+    EXPECT_EQ(At(150, 110), Sys(COLOR_BTNFACE));
+    dc = GetDC(a);
+    RECT all{0, 0, client.right, client.bottom};
+    FillRect(dc, &all, navy);
+    ReleaseDC(a, dc);
+    DeleteObject(navy);
+    EXPECT_EQ(At(150, 110), Sys(COLOR_BTNFACE));
+    EXPECT_EQ(At(origin.x + 250, origin.y + 150), Sys(COLOR_HIGHLIGHT));
+
+    // Uncovering asks A for the uncovered part only; the rest of its drawing stays.
+    painted.clear();
+    MoveWindow(b, 400, 300, 100, 50, TRUE);
+    win16::RunUntilIdle();
+    RECT uncovered{100 - origin.x, 90 - origin.y, 200 - origin.x, 140 - origin.y};
+    ASSERT_EQ(painted.size(), 2u); // A, and B at its new place
+    auto for_a =
+        std::find_if(painted.begin(), painted.end(), [&](auto& p) { return p.first == a; });
+    ASSERT_NE(for_a, painted.end());
+    EXPECT_TRUE(EqualRect(&for_a->second, &uncovered));
+    EXPECT_EQ(At(150, 110), Sys(COLOR_WINDOW));
+    EXPECT_EQ(At(origin.x + 250, origin.y + 150), Sys(COLOR_HIGHLIGHT));
+    EXPECT_EQ(At(450, 320), Sys(COLOR_BTNFACE));
+    // The desktop shows where B was outside A.
+    EXPECT_EQ(At(10, 10), Sys(COLOR_BACKGROUND));
+}
+
+TEST_F(Painting, InvalidateValidateAndUpdateWindow) {
+    HWND a = Top("A", 50, 50, 300, 200);
+    win16::RunUntilIdle();
+    RECT r{5, 5, 20, 20}, s{30, 30, 40, 40}, u;
+    InvalidateRect(a, &r, FALSE);
+    InvalidateRect(a, &s, FALSE);
+    EXPECT_TRUE(GetUpdateRect(a, &u, FALSE));
+    RECT both{5, 5, 40, 40};
+    EXPECT_TRUE(EqualRect(&u, &both));
+    ValidateRect(a, &r);
+    GetUpdateRect(a, &u, FALSE);
+    EXPECT_TRUE(EqualRect(&u, &s));
+    painted.clear();
+    UpdateWindow(a); // paints at once, without the queue
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_TRUE(EqualRect(&painted[0].second, &s));
+    EXPECT_FALSE(GetUpdateRect(a, &u, FALSE));
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+TEST_F(Painting, CaretBlinksOnTheClock) {
+    HWND a = Top("A", 50, 50, 300, 200);
+    win16::RunUntilIdle();
+    SetFocus(a);
+    ASSERT_TRUE(CreateCaret(a, nullptr, 2, 16));
+    SetCaretPos(10, 10);
+    POINT p{11, 12};
+    ClientToScreen(a, &p);
+    std::uint32_t paper = At(p.x, p.y);
+    ShowCaret(a);
+    EXPECT_NE(At(p.x, p.y), paper);
+    win16::RunUntil([] { return false; }, GetCaretBlinkTime() + 5);
+    EXPECT_EQ(At(p.x, p.y), paper);
+    HideCaret(a);
+    DestroyCaret();
+    EXPECT_EQ(At(p.x, p.y), paper);
+}
