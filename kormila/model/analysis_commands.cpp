@@ -10,6 +10,7 @@
 #include "error_report.h"
 #include "geometry.h"
 #include "kormila/dialog_description.h"
+#include "line_equation.h"
 #include "name_rules.h"
 #include "names_resolution.h"
 #include "number_text.h"
@@ -389,16 +390,19 @@ void Analyse::Etape(const kormila::Etape& e) {
     case Op::Equation: {
         if (d.ErreurCreation > kSeuilErreur)
             return;
-        const std::string donnee = PreleveDonneeCommande(d);
-        FixeArgument1(donnee);
-        const auto lit = ServiceDonnees().EquationDonnee;
-        if (donnee.find_first_not_of(' ') == std::string::npos)
-            d.ErreurCreation = 523;
-        else if (!lit)
-            d.ErreurCreation = 517;
-        else
-            lit(f, d, donnee);
-        AvanceLigneDialogue(f, d);
+        std::array<FormuleCompilee, 4> formules{};
+        std::array<Real6, 3> coefficients{};
+        Texte donnees = TexteDe(d.DonneesCreation.view());
+        CompileEquationDroite(f, {donnees, d.ModeCreation, static_cast<std::uint8_t>(d.CodeDemande),
+                                  formules, o.Drapeaux, coefficients, d.ErreurCreation});
+        d.DonneesCreation = donnees;
+        // The relation, then its coefficients of X and Y and its constant term.
+        for (int k = 0; k < 4; ++k)
+            d.Formules[k + 1] = formules[k];
+        d.NombreFormules = 4;
+        for (int k = 0; k < 3; ++k)
+            if (formules[k + 1].EstConstante)
+                FixeValeur(5 + k, coefficients[k]);
         return;
     }
     case Op::Coefficients:
