@@ -10,6 +10,7 @@
 #include "error_report.h"
 #include "geometry.h"
 #include "kormila/dialog_description.h"
+#include "line_equation.h"
 #include "name_rules.h"
 #include "names_resolution.h"
 #include "number_text.h"
@@ -272,6 +273,8 @@ constexpr Etape kDescriptions[] = {
 namespace {
 
 constexpr std::uint8_t kPremierCodeSansDonnee = 208;
+// The key code of a command that has none.
+constexpr std::uint8_t kSansTouche = 255;
 // A check whose failure names no dialog line of its own.
 constexpr int kSansLigne = 0;
 constexpr std::uint8_t kDernierCodeSansDonnee = 216;
@@ -298,7 +301,11 @@ struct Analyse {
     void Slot(std::uint8_t genre, std::uint8_t p1 = 0, std::uint8_t p2 = 0, std::uint8_t p3 = 0) {
         if (d.ErreurCreation > kSeuilErreur)
             return;
-        const std::string donnee = PreleveDonneeCommande(d);
+        Lit(PreleveDonneeCommande(d), genre, p1, p2, p3);
+    }
+
+    void Lit(const std::string& donnee, std::uint8_t genre, std::uint8_t p1, std::uint8_t p2,
+             std::uint8_t p3) {
         if (donnee.find_first_not_of(' ') == std::string::npos)
             d.ErreurCreation = 523;
         else {
@@ -308,14 +315,12 @@ struct Analyse {
         AvanceLigneDialogue(f, d);
     }
 
+    // A fixed datum is read as if it came first in the data, but it takes
+    // no dialog line, and a long data text loses nothing to make room for it.
     void SlotFixe(std::uint8_t genre, std::uint8_t p1, std::uint8_t p2, std::string_view texte) {
         if (d.ErreurCreation > kSeuilErreur)
             return;
-        std::string donnees(texte);
-        donnees += ';';
-        donnees += d.DonneesCreation.view();
-        d.DonneesCreation = core::String255::from(donnees, core::Overflow::Cut);
-        Slot(genre, p1, p2);
+        Lit(std::string(texte), genre, p1, p2, 0);
         ReculeLigne();
     }
 
@@ -385,16 +390,19 @@ void Analyse::Etape(const kormila::Etape& e) {
     case Op::Equation: {
         if (d.ErreurCreation > kSeuilErreur)
             return;
-        const std::string donnee = PreleveDonneeCommande(d);
-        FixeArgument1(donnee);
-        const auto lit = ServiceDonnees().EquationDonnee;
-        if (donnee.find_first_not_of(' ') == std::string::npos)
-            d.ErreurCreation = 523;
-        else if (!lit)
-            d.ErreurCreation = 517;
-        else
-            lit(f, d, donnee);
-        AvanceLigneDialogue(f, d);
+        std::array<FormuleCompilee, 4> formules{};
+        std::array<Real6, 3> coefficients{};
+        Texte donnees = TexteDe(d.DonneesCreation.view());
+        CompileEquationDroite(f, {donnees, d.ModeCreation, static_cast<std::uint8_t>(d.CodeDemande),
+                                  formules, o.Drapeaux, coefficients, d.ErreurCreation});
+        d.DonneesCreation = donnees;
+        // The relation, then its coefficients of X and Y and its constant term.
+        for (int k = 0; k < 4; ++k)
+            d.Formules[k + 1] = formules[k];
+        d.NombreFormules = 4;
+        for (int k = 0; k < 3; ++k)
+            if (formules[k + 1].EstConstante)
+                FixeValeur(5 + k, coefficients[k]);
         return;
     }
     case Op::Coefficients:
@@ -748,8 +756,10 @@ void AnalyseDonneesCommande(Figure& f, ContexteCreation& d) {
                 d.ErreurCreation = 596;
         }
     }
-    if (a.Sain() && o.GenreObjet == 20 && d.ModeCreation == 4 &&
-        ToucheDejaUtilisee(f, ToucheCommande(o), d.NumeroObjet) && !ConfirmeGroupeTouche())
+    // Commands without a key share nothing, so they are not a group to confirm.
+    const auto touche = ToucheCommande(o);
+    if (a.Sain() && o.GenreObjet == 20 && d.ModeCreation == 4 && touche != kSansTouche &&
+        ToucheDejaUtilisee(f, touche, d.NumeroObjet) && !ConfirmeGroupeTouche())
         d.ErreurCreation = 518;
 
     const bool existe = d.NumeroObjet >= 1 && d.NumeroObjet <= f.NombreObjets;

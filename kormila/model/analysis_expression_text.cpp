@@ -2,7 +2,7 @@
 
 #include "accessors.h"
 #include "analysis_commands.h"
-#include "data_services.h"
+#include "expression_compiler.h"
 
 namespace kormila {
 
@@ -23,8 +23,7 @@ void TexteExpressionDonnee(Texte& texte, const Figure& f, int k, bool formule) {
     for (int j = 0; j < e.LongueurTexte && e.DebutTexte + j <= int(kLimiteTextes); ++j)
         s += f.PoolTextes[e.DebutTexte + j];
     if (formule)
-        for (auto p = s.find('\xB2'); p != std::string::npos; p = s.find('\xB2', p + 2))
-            s.replace(p, 1, "^2");
+        CarreEnPuissance(s);
 
     // The record's object list follows the program's header of three bytes.
     std::string objets;
@@ -69,10 +68,7 @@ void TexteExpressionDonnee(Texte& texte, const Figure& f, int k, bool formule) {
         s = ecrit;
     }
     if (formule) {
-        Texte t = TexteDe(s);
-        if (const auto parenthese = ServiceDonnees().ParentheseTermesSuite)
-            parenthese(t);
-        s = t.str();
+        ParentheseTermesSuite(s);
         if (!reels.empty()) {
             reels.pop_back();
             s += std::string("\xFF") + "s:" + reels;

@@ -5,34 +5,10 @@
 #include <cstdint>
 
 #include "core/counted_string.h"
+#include "expression_compiler.h"
 #include "kormila/figure.h"
 
 namespace kormila {
-
-// A compiled expression of the request, with the fields of the expression
-// compiler's record: the analysis sets its source, mode, type and parameters, reads back
-// whether it is constant (its value in Constantes[0], slot 13) and whether it
-// measures a length.
-struct FormuleDonnee {
-    std::array<std::uint8_t, 255> Code{};
-    std::uint8_t NombreParametres = 0;
-    std::array<std::uint8_t, 3> TypesParametres{};
-    std::array<char, 3> LettresParametres{};
-    std::uint8_t TypeResultat = 0;
-    std::uint8_t LongueurCode = 0;
-    std::uint8_t NombreObjetsCites = 0;
-    std::array<std::uint8_t, 26> ObjetsCites{};
-    std::array<std::uint8_t, 26> CaseLettre{};
-    std::array<std::uint8_t, 26> TypeLettre{};
-    std::uint8_t DerniereCaseObjet = 0;
-    core::CountedString<120> TexteSource;
-    std::uint8_t DerniereConstante = 0;
-    std::array<Real6, 28> Constantes{};
-    bool EstConstante = false;
-    bool MesureLongueur = false;
-    std::uint8_t ModeAnalyse = 0;
-    std::uint8_t OperateurPrincipal = 0;
-};
 
 inline constexpr int kMaxFormules = 10;
 inline constexpr int kMaxValeursCreation = 40;
@@ -53,7 +29,7 @@ struct ContexteCreation {
     std::uint8_t ModeCreation = 0;
     core::String255 DonneesCreation;
     std::uint8_t NombreFormules = 0;
-    std::array<FormuleDonnee, kMaxFormules + 1> Formules{}; // numbered from 1
+    std::array<FormuleCompilee, kMaxFormules + 1> Formules{}; // numbered from 1
     ObjetFigure NouvelObjet{};
     core::CountedString<80> NomNouvelObjet;
     core::CountedString<80> TexteObjet;

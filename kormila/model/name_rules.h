@@ -1,6 +1,6 @@
 #pragma once
 // The rules an object's name must follow, key names, and the small questions
-// and name pieces that the reading of construction data shares.
+// and name helpers that the reading of construction data shares.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "names_markup.h"
 
-#include "data_services.h"
+#include "datum_values.h"
 #include "name_rules.h"
 #include "names_resolution.h"
 
@@ -17,16 +17,10 @@ std::string BalisePoint(std::string_view nom) {
     return s;
 }
 
-// An expression of the line in formula markup; without the rewriting service
-// the line cannot be checked.
 std::string EnFormule(const Figure& f, std::string_view texte, std::uint16_t& erreur) {
-    const auto formule = ServiceDonnees().ExpressionEnFormule;
-    if (!formule) {
-        erreur = 517;
-        FixeArgument1(texte);
-        return {};
-    }
-    return formule(f, texte, erreur).str();
+    Texte formule = TexteDe(texte);
+    ExpressionEnFormule(f, formule, erreur);
+    return formule.str();
 }
 
 } // namespace
@@ -61,6 +55,8 @@ void BaliseListePointsPonderes(const Figure& f, std::string& ligne, std::uint16_
             break;
         int numero = 0;
         PointDonnee(f, point, 4, numero, erreur);
+        if (erreur > kSeuilErreur)
+            return;
         const std::string formule = EnFormule(f, expression, erreur);
         balise += " (" + BalisePoint(point) + "," + formule + ")";
     }

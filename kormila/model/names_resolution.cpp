@@ -5,7 +5,7 @@
 
 #include "accessors.h"
 #include "catalogue.h"
-#include "data_services.h"
+#include "datum_values.h"
 #include "error_report.h"
 #include "geometry.h"
 #include "name_rules.h"
@@ -602,12 +602,11 @@ void EnsembleObjetsDonnee(const Figure& f, std::string_view donnee, std::uint8_t
         ensemble.set(i);
 }
 
-void ListeValeursDonnee(const Figure& f, std::string_view donnee, std::uint8_t mode, int& n,
+void ListeValeursDonnee(Figure& f, std::string_view donnee, std::uint8_t mode, int& n,
                         std::array<Real6, kMaxValeursListe + 1>& valeurs, std::uint16_t& erreur) {
     n = 0;
     if (erreur > kSeuilErreur)
         return;
-    const auto calcule = ServiceDonnees().CalculValeurDonnee;
     for (const auto& element : ElementsListe(donnee)) {
         if (n == kMaxValeursListe) {
             n = kMaxValeursListe + 1;
@@ -615,12 +614,7 @@ void ListeValeursDonnee(const Figure& f, std::string_view donnee, std::uint8_t m
             return;
         }
         ++n;
-        if (!calcule) {
-            erreur = kIncorrect;
-            FixeArgument1(element);
-            return;
-        }
-        calcule(f, element, mode, valeurs[n], erreur);
+        CalculValeurDonnee(f, element, mode, valeurs[n], erreur);
         if (erreur >= kIncorrect)
             return;
     }

@@ -6,8 +6,8 @@
 #include "accessors.h"
 #include "catalogue.h"
 #include "core/codepage.h"
-#include "data_services.h"
 #include "error_report.h"
+#include "expression_compiler.h"
 #include "kormila/dialog_description.h"
 #include "name_rules.h"
 #include "names_resolution.h"
@@ -104,7 +104,7 @@ void PoseValeur(ContexteCreation& d, int v, Real6 x) {
         d.ValeursCreation[v] = x;
 }
 
-FormuleDonnee* Formule(ContexteCreation& d, int k) {
+FormuleCompilee* Formule(ContexteCreation& d, int k) {
     return k >= 1 && k <= kMaxFormules ? &d.Formules[k] : nullptr;
 }
 
@@ -178,12 +178,7 @@ void CompileDonnee(const Figure& f, ContexteCreation& d, std::uint8_t genre, std
     } else {
         formule->NombreParametres = 0;
     }
-    const auto compile = ServiceDonnees().CompileExpression;
-    if (!compile) {
-        Erreur(d, 517, formule->TexteSource.view());
-        return;
-    }
-    compile(f, *formule, false, d.ErreurCreation, 0, 0);
+    CompileExpression(f, *formule, false, d.ErreurCreation);
     if (formule->MesureLongueur)
         d.UniteRequise = true;
 }
@@ -487,31 +482,28 @@ void SuiteDonnees(Figure& f, ContexteCreation& d) {
     if (code == 150 || code == 151) {
         formule.NombreParametres = 2;
         formule.TypesParametres[1] = 8;
-        formule.LettresParametres[1] = '\xFB';
-        remplace(std::string(1, suite) + "(n-1)", '\xFB');
+        formule.LettresParametres[1] = kTermePrecedent;
+        remplace(std::string(1, suite) + "(n-1)", kTermePrecedent);
     }
     if (code == 151) {
         formule.NombreParametres = 3;
         formule.TypesParametres[2] = 8;
-        formule.LettresParametres[2] = '\xFC';
-        remplace(std::string(1, suite) + "(n-2)", '\xFC');
+        formule.LettresParametres[2] = kTermeAvantPrecedent;
+        remplace(std::string(1, suite) + "(n-2)", kTermeAvantPrecedent);
     }
     formule.TexteSource = core::CountedString<120>::from(texte, core::Overflow::Cut);
     formule.ModeAnalyse = d.ModeCreation;
-    const auto compile = ServiceDonnees().CompileExpression;
-    if (!compile) {
-        Erreur(d, 517, texte);
-    } else {
-        const bool recurrence = code == 150 || code == 151;
-        compile(f, formule, false, d.ErreurCreation, recurrence ? code : 0, recurrence ? suite : 0);
-        if (d.ErreurCreation <= kSeuilErreur) {
-            const auto source = formule.TexteSource.view();
-            const std::size_t n = std::min<std::size_t>(formule.NombreParametres, source.size());
-            formule.TexteSource =
-                core::CountedString<120>::from(source.substr(n), core::Overflow::Cut);
-            if (formule.EstConstante)
-                PoseValeur(d, 2, formule.Constantes[0]);
-        }
+    const bool recurrence = code == 150 || code == 151;
+    DefinitionEnCours = recurrence ? code : 0;
+    NomSuiteEnCours = recurrence ? suite : 0;
+    CompileExpression(f, formule, false, d.ErreurCreation);
+    DefinitionEnCours = 0;
+    if (d.ErreurCreation <= kSeuilErreur) {
+        const auto source = formule.TexteSource.view();
+        const std::size_t n = std::min<std::size_t>(formule.NombreParametres, source.size());
+        formule.TexteSource = core::CountedString<120>::from(source.substr(n), core::Overflow::Cut);
+        if (formule.EstConstante)
+            PoseValeur(d, 2, formule.Constantes[0]);
     }
     AvanceLigneDialogue(f, d);
 }

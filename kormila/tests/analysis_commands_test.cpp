@@ -19,19 +19,6 @@
 namespace kormila {
 namespace {
 
-// Numbers compile to constants; "AB" measures a length; "!" is a syntax error.
-void CompileDeTest(const Figure&, FormuleDonnee& e, bool, std::uint16_t& erreur, std::uint8_t,
-                   char) {
-    const std::string s(e.TexteSource.view());
-    char* fin = nullptr;
-    const double v = std::strtod(s.c_str(), &fin);
-    e.EstConstante = !s.empty() && *fin == '\0';
-    e.Constantes[0] = e.EstConstante ? v : 0;
-    e.MesureLongueur = s.find("AB") != std::string::npos;
-    if (s.find('!') != std::string::npos)
-        erreur = 547;
-}
-
 struct Attendu {
     std::uint8_t code;
     std::uint8_t mode;
@@ -46,27 +33,13 @@ struct Attendu {
     int points = -1;
 };
 
-// An equation datum "a b c" gives three constant coefficients.
-void EquationDeTest(const Figure&, ContexteCreation& d, std::string_view donnee) {
-    const std::string s(donnee);
-    char* p = const_cast<char*>(s.c_str());
-    for (int k = 0; k < 3; ++k) {
-        const double v = std::strtod(p, &p);
-        d.Formules[2 + k].EstConstante = true;
-        d.Formules[2 + k].Constantes[0] = v;
-        d.ValeursCreation[5 + k] = v;
-    }
-}
-
 // Points A (0,0), B (1,0), C (0,1), D (0,0) (9 to 12); circle c (13);
 // variables k (115) and t (74, bounded); command K1 on key K (16); arc ar,
 // function f, transformation T1, frame cd, sequence u (17 to 21); line d1 (22)
-// and line dr made with a frame (23); point N1 built on A and B (24).
+// and line dr made with a frame (23); point N1 built on A and B (24); vector v (25).
 class Analyse : public ::testing::Test {
 protected:
     void SetUp() override {
-        ServiceDonnees().CompileExpression = &CompileDeTest;
-        ServiceDonnees().EquationDonnee = &EquationDeTest;
         InitialiseHasard(7);
         f.Ajoute(1, 1, "A", {0, 0});
         f.Ajoute(1, 1, "B", {1, 0});
@@ -85,6 +58,7 @@ protected:
         f.Ajoute(3, 39, "d1", {});
         f.Ajoute(3, 111, "dr", {});
         f.Ajoute(1, 49, "N1", {0.5, 0}, {9, 10});
+        f.Ajoute(14, 94, "v", {1, 2});
     }
     void TearDown() override {
         ServiceDonnees() = {};
@@ -139,6 +113,9 @@ TEST_F(Analyse, GoldenRequests) {
         {25, 1, true, "K1;1.5;100;K;r", 608},
         {26, 1, true, "Roxy;x;k;k;-2 2;10;C1", 541},
         {30, 1, true, "A;0;B;E", 529},
+        {30, 1, true, "A;k;B;E", 0, {10, 9}},
+        {11, 1, true, "Uoxy;AB;k;c2", 0, {9, 10}},
+        {9, 1, true, "Roxy;2+;3;E", 547},
         {31, 1, true, "A;A;B;C;E", 558},
         {31, 1, true, "A;B;A;C;E", 529},
         {36, 1, true, "degr\xE9;A;30;0;B;E", 548},
@@ -151,7 +128,7 @@ TEST_F(Analyse, GoldenRequests) {
         {60, 1, true, "ABC;P", 0, {9, 10, 11}, {}, "P"},
         {60, 1, true, "AB;P", 539},
         {61, 1, true, "41;A;B;P", 539},
-        {64, 1, true, "1;s", 0, {}, {{1, 1}, {2, 0}, {4, 0}, {5, 1}}},
+        {64, 1, true, "vec(v);s", 0, {}, {{1, 1}, {2, 0}, {4, 0}, {5, 1}}},
         {69, 1, true, "A;0;h", 529},
         {69, 1, true, "A;2;h", 0, {9}, {{1, 2}, {2, 0}, {4, 0}, {5, 2}}},
         {70, 1, true, "A;A;B;h", 558},
@@ -160,10 +137,10 @@ TEST_F(Analyse, GoldenRequests) {
         {74, 1, true, "0;t2", 556},
         {82, 2, true, "C;AB;M", 432},
         {85, 1, true, "Roxy;A;M", 0, {4, 9}, {}, "M", 85},
-        {85, 1, true, "Roxy;2 + 3;M", 0, {4}, {}, "M", 87},
-        {89, 1, true, "2;vec(w)", 0, {}, {}, "w", 94},
+        {85, 1, true, "Roxy;2vec(v);M", 0, {4}, {}, "M", 87},
+        {89, 1, true, "vec(v);vec(w)", 0, {}, {}, "w", 94},
         {89, 4, false, "2;vec(w)", 621, {}, {}, nullptr, 89},
-        {92, 1, true, "A;1;1;0;1;g", 592},
+        {92, 1, true, "A;vec(v);vec(v);0;1;g", 592},
         {96, 1, true, "k;7;n1", 608},
         {100, 1, true, "K1;A;B;K", 640},
         {100, 1, true, "c N1;A;N1;K;i1", 0, {13, 24, 9, 24}},
@@ -215,10 +192,10 @@ TEST_F(Analyse, GoldenRequests) {
         {42, 1, true, "BAC;a2", 0, {10, 9, 11}},
         {43, 1, true, "(AB);T1;M", 0, {9, 10, 19}},
         {44, 1, true, "Roxy;A;2;M", 0, {4, 9}, {{5, 2}}},
-        {45, 1, true, "Roxy;1 2 3;d3", 0, {4}, {{5, 1}, {6, 2}, {7, 3}}},
-        {45, 1, true, "Roxy;0 0 0;d3", 537},
-        {118, 1, true, "Roxy;0 0 0;h", 537},
-        {118, 1, true, "Roxy;1 1 0;h", 0, {4}},
+        {45, 1, true, "Roxy;X+2Y=3;d3", 0, {4}, {{5, -2}, {6, -1}, {7, -3}}},
+        {45, 1, true, "Roxy;0X+0Y=1;d3", 537},
+        {118, 1, true, "Roxy;0X+0Y<1;h", 537},
+        {118, 1, true, "Roxy;X+Y<1;h", 0, {4}},
         {46, 1, true, "BA", 0, {10, 9}},
         {48, 1, true, "Uoxy;A;2;c3", 0, {9}, {{4, 2}}},
         {49, 1, true, "A;B;M", 0, {9, 10}},
@@ -244,17 +221,17 @@ TEST_F(Analyse, GoldenRequests) {
         {78, 1, true, "Uoxy;ABC;l", 0, {9, 10, 11}},
         {79, 1, true, "Roxy;(AB);M", 0, {4, 9, 10}},
         {80, 1, true, "Uoxy;A;(AB);M", 0, {9, 9, 10}},
-        {81, 1, true, "Uoxy;vec(v);vec(w);M", 0},
+        {81, 1, true, "Uoxy;vec(v);2vec(v);M", 0},
         {83, 1, true, "degr\xE9;BAC;a3", 0, {10, 9, 11}},
-        {84, 1, true, "degr\xE9;1;2;a3", 0},
+        {84, 1, true, "degr\xE9;vec(v);2vec(v);a3", 0},
         {86, 1, true, "Roxy;A;M", 0, {4, 9}, {}, "M", 86},
-        {86, 1, true, "Roxy;2 + 3;M", 0, {4}, {}, "M", 88},
-        {87, 1, true, "Roxy;2;M", 0, {4}},
-        {88, 1, true, "Roxy;2;M", 0, {4}},
+        {86, 1, true, "Roxy;2vec(v);M", 0, {4}, {}, "M", 88},
+        {87, 1, true, "Roxy;vec(v);M", 0, {4}},
+        {88, 1, true, "Roxy;vec(v);M", 0, {4}},
         {90, 1, true, "x;x^2;f2", 0, {}, {}, "f2"},
         {90, 1, true, "2;x^2;f2", 517},
-        {93, 1, true, "2;u2", 0, {}, {}, "u2"},
-        {94, 1, true, "2;vec(w2)", 0, {}, {}, "w2"},
+        {93, 1, true, "vec(v);u2", 0, {}, {}, "u2"},
+        {94, 1, true, "vec(v);vec(w2)", 0, {}, {}, "w2"},
         {95, 1, true, "Roxy;1;2;vec(m)", 0, {4}, {{3, 1}, {4, 2}}},
         {97, 1, true, "Roxy;A;2;n2", 0, {4, 9}, {{3, 2}}},
         {98, 1, true, "Roxy;(AB);2;n2", 0, {4, 9, 10}, {{3, 2}}},
@@ -318,6 +295,14 @@ TEST_F(Analyse, GoldenRequests) {
     }
 }
 
+TEST_F(Analyse, FixedDataLeaveAFullDataTextWhole) {
+    const std::string bourrage(250, ' ');
+    const auto d = Lance(115, 1, true, bourrage + "abcd");
+    EXPECT_EQ(d.ErreurCreation, 0);
+    EXPECT_EQ(d.NomNouvelObjet.view(), "abcd");
+    EXPECT_EQ(d.ValeursCreation[2], 0.1);
+}
+
 TEST_F(Analyse, RandomInitialValuesFollowTheMode) {
     for (int essai = 0; essai < 50; ++essai) {
         auto d = Lance(1, 1, true, "E");
@@ -359,6 +344,9 @@ TEST_F(Analyse, SharedCommandKeyIsConfirmedOnlyFromTheDialog) {
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(Lance(119, 4, false, "K;K2").ErreurCreation, 518);
     EXPECT_EQ(questions, 1);
+    FixeToucheCommande(255, f->ObjetsFigure[16]);
+    EXPECT_EQ(Lance(119, 4, false, "AUCUNE;K3").ErreurCreation, 0);
+    EXPECT_EQ(questions, 1) << "two commands without a key are no group";
 }
 
 TEST_F(Analyse, PositionMemoryKeepsAtMostFortyValues) {
@@ -400,8 +388,8 @@ TEST_F(Analyse, SourceTextOfAStoredExpression) {
     const int p = f.Ajoute(1, 1, "P", {0, 0});
     const int q = f.Ajoute(1, 1, "Q", {1, 0});
     const int e = f.Ajoute(8, 89, "e", {0});
-    auto ecrit = [&](std::string_view texte) {
-        f.AjouteExpression(e, {p, q, 14});
+    auto ecrit = [&](std::initializer_list<int> objets, std::string_view texte) {
+        f.AjouteExpression(e, objets);
         auto& x = f->ExpressionsObjets[f->ExpressionsUtilisees];
         x.DebutTexte = static_cast<std::uint16_t>(f->TexteUtilise + 1);
         x.LongueurTexte = static_cast<std::uint8_t>(texte.size());
@@ -410,14 +398,23 @@ TEST_F(Analyse, SourceTextOfAStoredExpression) {
         return f->ExpressionsUtilisees;
     };
     Texte texte;
-    const int k1 = ecrit("A+2B");
+    const int k1 = ecrit({p, q, 14}, "A+2B");
     TexteExpressionDonnee(texte, *f, k1, false);
     EXPECT_EQ(texte.view(), "P+2Q");
-    const int k2 = ecrit("AB + C\xB2");
+    const int k2 = ecrit({p, q, 14}, "AB + C\xB2");
     TexteExpressionDonnee(texte, *f, k2, false);
     EXPECT_EQ(texte.view(), "PQ + k\xB2");
     TexteExpressionDonnee(texte, *f, k2, true);
     EXPECT_EQ(texte.view(), "\\dist(P,Q) + k^2\xFFs:k\\");
+
+    // Numbers and sequences are listed after "s:", functions after "f:".
+    const int k3 = ecrit({14, 18, 21}, "A+B(C(2))");
+    TexteExpressionDonnee(texte, *f, k3, false);
+    EXPECT_EQ(texte.view(), "k+f(u(2))");
+    TexteExpressionDonnee(texte, *f, k3, true);
+    EXPECT_EQ(texte.view(), "\\k+f(u_(2))\xFF"
+                            "s:k,u\xFF"
+                            "f:f\\");
 }
 
 } // namespace

@@ -2,27 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "data_services.h"
 #include "figure_fixture.h"
 
 namespace kormila {
 namespace {
 
-// Brackets stand for the rewriting of an expression; "!" is a syntax error.
-Texte FormuleDeTest(const Figure&, std::string_view texte, std::uint16_t& erreur) {
-    if (texte.find('!') != std::string_view::npos)
-        erreur = 547;
-    return TexteDe("[" + std::string(texte) + "]");
-}
-
 class Balises : public ::testing::Test {
 protected:
     void SetUp() override {
-        ServiceDonnees().ExpressionEnFormule = &FormuleDeTest;
         f.Ajoute(1, 1, "A", {0, 0});
         f.Ajoute(1, 1, "B", {1, 0});
+        f.Ajoute(8, 115, "k", {2, 0.1});
     }
-    void TearDown() override { ServiceDonnees() = {}; }
     test::FigureDeTest f;
 };
 
@@ -43,7 +34,7 @@ TEST_F(Balises, WeightedPoints) {
         const char* balise;
     };
     const Cas cas[] = {
-        {"(A,2), (B, max(1,k))", 0, " (\\A;s:A\\,[2]) (\\B;s:B\\,[ max(1,k)])"},
+        {"(A,2), (B, max(1,k))", 0, " (\\A;s:A\\,\\2\\) (\\B;s:B\\,\\max(1,k);s:k\\)"},
         {"", 523, ""},
         {"(A,1)()", 523, ""},
         {"A,1", 547, ""},
@@ -67,14 +58,14 @@ TEST_F(Balises, AssignmentsAndExpressionLists) {
     std::uint16_t erreur = 0;
     BaliseListeAffectation(*f, ligne, erreur);
     EXPECT_EQ(erreur, 0);
-    EXPECT_EQ(ligne, " \\A;s:A\\ [2k] [max(1,2)] \\B;s:B\\");
-    ligne = "1 2!";
+    EXPECT_EQ(ligne, " \\A;s:A\\ \\2k;s:k\\ \\max(1,2)\\ \\B;s:B\\");
+    ligne = "1 2+";
     VerifieListeExpressions(*f, ligne, erreur);
     EXPECT_EQ(erreur, 547);
     erreur = 0;
-    ligne = "1, x+1";
+    ligne = "1, k+1";
     VerifieListeExpressions(*f, ligne, erreur);
-    EXPECT_EQ(ligne, " [1] [x+1]");
+    EXPECT_EQ(ligne, " \\1\\ \\k+1;s:k\\");
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data_services.h"
 #include "error_report.h"
 #include "figure_fixture.h"
 #include "style.h"
@@ -21,10 +20,7 @@ protected:
         cercle = f.Ajoute(5, 16, "c", {0, 0, 1}, {a, b});
         segment = f.Ajoute(2, 47, "", {}, {a, b});
     }
-    void TearDown() override {
-        ServiceDonnees() = {};
-        Fenetres() = {};
-    }
+    void TearDown() override { Fenetres() = {}; }
     test::FigureDeTest f;
     int a = 0, b = 0, c = 0, d = 0, cercle = 0, segment = 0;
 };
@@ -234,18 +230,16 @@ TEST_F(Resolution, PointListsPolygonsAndPairs) {
 }
 
 TEST_F(Resolution, ListsOfValues) {
-    ServiceDonnees().CalculValeurDonnee = [](const Figure&, std::string_view t, std::uint8_t,
-                                             Real6& v, std::uint16_t&) { v = t.size(); };
     std::array<Real6, kMaxValeursListe + 1> valeurs{};
     int n = 0;
     std::uint16_t erreur = 0;
     std::string texte;
     for (int k = 0; k < 40; ++k)
-        texte += "11 ";
+        texte += "2*5.5 ";
     ListeValeursDonnee(*f, texte, 1, n, valeurs, erreur);
     EXPECT_EQ(erreur, 0);
     EXPECT_EQ(n, 40);
-    EXPECT_EQ(valeurs[40], 2);
+    EXPECT_EQ(valeurs[40], 11);
     ListeValeursDonnee(*f, texte + "1", 1, n, valeurs, erreur);
     EXPECT_EQ(erreur, 619);
     EXPECT_EQ(n, 41);
