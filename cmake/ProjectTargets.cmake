@@ -26,6 +26,7 @@ function(project_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "HOST_DISPLAY=headless;TEST_OUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+        PROPERTIES ENVIRONMENT "TEST_OUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+                   ENVIRONMENT_MODIFICATION "HOST_DISPLAY=set:headless"
                    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
