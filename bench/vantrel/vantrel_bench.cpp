@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "host/frame_buffer.h"
 #include "vantrel.h"
+#include "win16/gdi.h"
+#include "win16/surface_dc.h"
 
 namespace {
 
@@ -43,12 +46,17 @@ void BM_MesureCentFormules(benchmark::State& state) {
 }
 BENCHMARK(BM_MesureCentFormules)->Unit(benchmark::kMicrosecond);
 
-// Drawing without a drawing layer: the library's own work, rasterising apart.
+// Parse, lay out and draw into a memory surface, as a drag redraws its labels.
 void BM_DessineCentFormules(benchmark::State& state) {
     const auto f = formules_affichees();
+    host::FrameBuffer surface(640, 480, 0xFFFFFF);
+    const RECT tout{0, 0, 640, 480};
+    HDC dc = win16::CreateSurfaceDC(surface, {0, 0}, {&tout, 1});
+    SetBkMode(dc, TRANSPARENT);
     for (auto _ : state)
-        for (const auto& s : f)
-            EXPFORM(nullptr, compte(s), 1, 1);
+        for (std::size_t i = 0; i < f.size(); ++i)
+            EXPFORM(dc, compte(f[i]), 1 + double(i % 3) * 25, 1 + double(i % 10) * 3);
+    DeleteDC(dc);
 }
 BENCHMARK(BM_DessineCentFormules)->Unit(benchmark::kMicrosecond);
 

@@ -24,4 +24,14 @@ typedef double KormilaReal;      /* a real of the engine */
 typedef uint8_t KormilaBool;     /* 0 or 1 */
 typedef unsigned char* KormilaCountedString; /* length in byte 0, then the bytes (code page 1252) */
 
+/* The value of one datum written as an expression (texte is a counted string;
+ * mode 0 interactive, 1 figure text, 2 prototype, 4 dialog). *erreur is 0, a
+ * compile error, or 550 when the calculation is impossible. */
+KORMILA_API void CALCULVALEURDONNEE(KormilaFigure* figure, const unsigned char* texte, uint8_t mode,
+                                    KormilaReal* valeur, uint16_t* erreur);
+/* Replaces the parts "val(expression,decimals)" of a counted string held in a
+ * 256-byte buffer; *echec is set (never cleared) when a part fails. */
+KORMILA_API void REMPLACEPARTIESVARIABLES(KormilaFigure* figure, KormilaCountedString texte,
+                                          KormilaBool* echec);
+
 #endif /* KORMILA_H */

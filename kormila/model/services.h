@@ -24,6 +24,7 @@ inline constexpr UINT kMF_ENABLED = 0x0000;
 inline constexpr UINT kMF_GRAYED = 0x0001;
 inline constexpr UINT kMF_UNCHECKED = 0x0000;
 inline constexpr UINT kMF_CHECKED = 0x0008;
+inline constexpr UINT kPM_REMOVE = 0x0001;
 
 struct ServicesVue {
     void (*InitDessins)(TableDessinsFigure*& table) = nullptr;
@@ -44,6 +45,8 @@ struct ServicesFenetres {
     HMENU (*GetSubMenu)(HMENU menu, int position) = nullptr;
     UINT (*EnableMenuItem)(HMENU menu, UINT item, UINT flags) = nullptr;
     DWORD (*CheckMenuItem)(HMENU menu, UINT item, UINT flags) = nullptr;
+    // The engine only ever drops queued messages, so the message is not handed back.
+    BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
 };
 
 // The bindings in force; start-up (or a test) fills them.

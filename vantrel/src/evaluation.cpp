@@ -38,6 +38,25 @@ bool compare(double a, double b, std::uint8_t o) {
     }
 }
 
+// The checked operation of a binary operator, or none.
+double (*operation_controlee(std::uint8_t op))(double, double) {
+    switch (op) {
+    case '+':
+        return addition_controlee;
+    case '-':
+        return soustraction_controlee;
+    case '*':
+    case code::Croix:
+        return multiplication_controlee;
+    case '/':
+        return division_controlee;
+    case '^':
+        return puissance;
+    default:
+        return nullptr;
+    }
+}
+
 double echec(std::int16_t c) {
     if (!ErreurCalcul())
         ErreurCalcul() = c;
@@ -156,28 +175,11 @@ double Evaluateur::evalue_nombre(const NoeudFormule* n) {
     const NoeudFormule* b = n->c[1];
     switch (n->nature) {
     case NoeudOperation:
+        if (const auto f = operation_controlee(n->code)) {
+            const double x = evalue_nombre(a);
+            return f(x, evalue_nombre(b));
+        }
         switch (n->code) {
-        case '+': {
-            const double x = evalue_nombre(a);
-            return addition_controlee(x, evalue_nombre(b));
-        }
-        case '-': {
-            const double x = evalue_nombre(a);
-            return soustraction_controlee(x, evalue_nombre(b));
-        }
-        case '*':
-        case code::Croix: {
-            const double x = evalue_nombre(a);
-            return multiplication_controlee(x, evalue_nombre(b));
-        }
-        case '/': {
-            const double x = evalue_nombre(a);
-            return division_controlee(x, evalue_nombre(b));
-        }
-        case '^': {
-            const double x = evalue_nombre(a);
-            return puissance(x, evalue_nombre(b));
-        }
         case '_':
         case code::ProduitScalaire:
             return echec(erreur_calcul::SansRegle);

@@ -38,6 +38,8 @@ public:
 };
 
 PortGdi& port();
+// The Windows drawing layer itself: the port in force unless a test changes it.
+PortGdi& port_windows();
 // Installs another port (tests); returns the one it replaces.
 PortGdi* change_port(PortGdi* p);
 

@@ -109,6 +109,8 @@ TEST(Evaluation, ReportsTheFirstComputationError) {
         {"x_1", 101},
         {"cnp(5,2)", 101},
         {"root(0.5,4)", 101},
+        // The derivative of a square root at 0 takes 0 to a negative power.
+        {"(xx^0.5+1)';s:xx", 15},
         // Left to right: the first operand's error wins.
         {"1/0+ln(0)", 3},
         // A relation computes its right side first.
@@ -139,17 +141,12 @@ TEST(Evaluation, DerivativesAreTakenWithRespectToTheFirstVariable) {
         {"((xx+1)/(xx+2))';s:xx", 0.25},
         {"(arctan(xx))';s:xx", 1},
         {"(max(xx,-1))';s:xx", 1},
-        {"(xx^0.5+1)';s:xx", 0}, // 0.5 * 0^-0.5 fails: see the error test
         {"(3)'", 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.formule);
         const Valeur v = evalue(c.formule);
         ASSERT_TRUE(v.syntaxeOk);
-        if (c.formule.find("0.5") != std::string::npos) {
-            EXPECT_FALSE(v.calculOk); // 0 to a negative power
-            continue;
-        }
         EXPECT_TRUE(v.calculOk);
         EXPECT_NEAR(v.valeur, c.valeur, 1e-9);
     }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_support.h"
+#include "win16/gdi.h"
+#include "win16/gdi_port.h"
 
 namespace vantrel {
 namespace {
@@ -58,6 +62,10 @@ TEST_F(Formule, RunningColumnAlongAMixedLine) {
     EXPECT_EQ(texte("x").v[0], 7 * 8);
     EXPECT_EQ(texte("2").v[0], 8 * 8);
     EXPECT_EQ(texte("c").v[0], 10 * 8);
+    port.traces.clear();
+    // Without a formula the pen position ends after the last character.
+    EXPFORM(dc, Compte("abc"), 1, 2);
+    EXPECT_EQ((V{port.etat.px, port.etat.py}), (V{32, 30}));
     port.traces.clear();
     // Style codes count their cells before a formula.
     EXPFORM(dc, Compte("a$gb\\x\\"), 0, 0);
@@ -124,6 +132,8 @@ TEST_F(Formule, SignsOfEachConstruct) {
         {"lim(x,0,1/x)", {"l", "i", "m", "\xAE", "x", "0", "1", "x"}, 1, 0, 0},
         {"integrale(0,1,x,x)", {"1", "0", "x", "d", "x"}, 0, 1, 0},
         {"integrale(,,,)", {}, 0, 1, 0},
+        {"integrale(0,1,x,)", {"1", "0", "x"}, 0, 1, 0},
+        {"sigma(k=1,,k)", {"k", "=", "1", "k"}, 0, 1, 0},
         {"cnp(n,p)", {"C", "n", "p"}, 0, 0, 0},
         {"cnp(n/2,p/2)", {"n", "2", "p", "2"}, 2, 1, 0},
         {"hat(x)", {"x"}, 2, 0, 0},
@@ -162,6 +172,34 @@ TEST_F(Formule, IndicesAndPrimesSitBesideTheLetter) {
     const auto l = port.de("ligne");
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0].v, (V{0, 15, 16, 15})); // the arrow along the top of the line
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The same fraction through the drawing layer's own recording context.
+TEST(FormuleWindows, FractionOnARecordingContext) {
+    SETFONTTAILLEETTYPE(0, 0);
+    const int vivants = win16::LiveGdiObjects();
+    HDC dc = win16::CreateRecordingDC();
+    EXPFORM(dc, test::Compte("\\a/b\\"), 0, 1);
+    const auto appels = win16::RecordedCalls(dc);
+    DeleteDC(dc);
+    auto position = [&](const std::string& appel) {
+        return std::find(appels.begin(), appels.end(), appel) - appels.begin();
+    };
+    const auto a = position("TextOut 4 6 \"a\""), b = position("TextOut 4 25 \"b\"");
+    const auto barre = position("LineTo 12 24");
+    ASSERT_LT(a, std::ptrdiff_t(appels.size()));
+    ASSERT_LT(b, std::ptrdiff_t(appels.size()));
+    ASSERT_LT(barre, std::ptrdiff_t(appels.size()));
+    EXPECT_EQ(appels[std::size_t(barre - 1)], "MoveTo 4 24");
+    EXPECT_LT(barre, a);
+    EXPECT_LT(a, b);
+    EXPECT_EQ(win16::LiveGdiObjects(), vivants);
 }
 
 } // namespace

@@ -195,9 +195,9 @@ void DosServices::build_process(const DosOptions& options) {
     memory_.write16(0x0040, 0x13, 640);
 }
 
-std::vector<std::string> DosServices::environment() const {
+std::vector<std::string> DosServices::environment_at(std::uint16_t segment) const {
     std::vector<std::string> out;
-    std::uint32_t at = linear(env_, 0);
+    std::uint32_t at = linear(segment, 0);
     const std::uint32_t end = at + kEnvironmentMax;
     while (at < end) {
         auto s = memory_.read_string(at, end - at);
@@ -601,17 +601,7 @@ void DosServices::exec_call(Registers& r) {
     std::string tail;
     for (std::uint8_t i = 0; i < count; ++i)
         tail += char(memory_.read8(tail_at + 1 + i));
-    std::vector<std::string> env;
-    std::uint32_t at = linear(env_seg ? env_seg : env_, 0);
-    const std::uint32_t end = at + kEnvironmentMax;
-    while (at < end) {
-        auto s = memory_.read_string(at, end - at);
-        if (s.empty())
-            break;
-        env.emplace_back(s.begin(), s.end());
-        at += std::uint32_t(s.size()) + 1;
-    }
-    const ExecOutcome out = exec(program, tail, env);
+    const ExecOutcome out = exec(program, tail, environment_at(env_seg ? env_seg : env_));
     if (out.error)
         return r.fail(out.error);
     r.set_carry(false);

@@ -2,15 +2,6 @@
 
 namespace pc {
 
-GraphicsController::GraphicsController() {
-    regs_ = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF};
-}
-
-void GraphicsController::set(int index, std::uint8_t v) {
-    if (index >= 0 && index < kRegisters)
-        regs_[std::size_t(index)] = v;
-}
-
 namespace {
 std::uint8_t rotate_right(std::uint8_t v, int n) {
     n &= 7;

@@ -351,11 +351,7 @@ void KeyboardBios::key_down(std::uint16_t scancode, bool repeat) {
             set_flag(bda::kShiftFlags, kScrollLock, !(flags & kScrollLock));
             return;
         }
-        if (scan == 0x52 && !(flags & (kCtrl | kAlt)))
-            set_flag(bda::kShiftFlags, kInsert, !(flags & kInsert));
     }
-    if (extended && scan == 0x52 && !repeat)
-        set_flag(bda::kShiftFlags, kInsert, !(shift_flags() & kInsert));
     const std::uint8_t flags = shift_flags();
     // Ctrl-Break: an empty word in the buffer.
     if (scan == 0x46 && (flags & kCtrl)) {
@@ -367,6 +363,9 @@ void KeyboardBios::key_down(std::uint16_t scancode, bool repeat) {
     const std::uint16_t word = word_for(scancode);
     if (word == kNone)
         return;
+    // Insert toggles its state when the key acts as Insert, not as keypad 0.
+    if ((word == 0x5200 || word == 0x52E0) && !repeat)
+        set_flag(bda::kShiftFlags, kInsert, !(flags & kInsert));
     const std::uint8_t ch = std::uint8_t(word);
     // A key that types a character waits for the host's text, which tells the
     // character of the user's layout; control keys and combinations go at once.
@@ -406,6 +405,9 @@ void KeyboardBios::key_up(std::uint16_t scancode) {
 
 void KeyboardBios::text(char32_t code_point) {
     const auto byte = core::from_unicode(core::CodePage::Cp866, code_point);
+    // A combination with Ctrl or Alt already gave its word; text the host adds is an echo.
+    if (!pending_ && (shift_flags() & (kCtrl | kAlt)))
+        return;
     std::uint8_t scan = 0;
     if (pending_) {
         scan = std::uint8_t(*pending_);

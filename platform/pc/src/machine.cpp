@@ -113,6 +113,9 @@ bool Machine::write_snapshot(const std::string& png_path, std::string* error) {
 }
 
 void Machine::release_host() {
+    // Keys put in the type-ahead buffer were meant for the child, which as a host
+    // program reads its own input; they must not come back to this program after it.
+    keyboard_.clear();
     // The child owns the terminal while it runs; show the last picture first.
     present();
 }

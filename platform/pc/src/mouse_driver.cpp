@@ -62,10 +62,8 @@ void MouseDriver::to_mouse_coordinates(int fx, int fy, const ScreenGeometry& scr
                                        int& y) const {
     if (screen.text) {
         // Text screens report a virtual 640 x 200 grid, 8 units a cell.
-        const int columns = std::max(1, screen.width / (screen.width % 9 == 0 ? 9 : 8));
-        const int cell_w = std::max(1, screen.width / columns);
         const int cell_h = std::max(1, screen.row_repeat);
-        x = (fx / cell_w) * 8;
+        x = (fx / std::max(1, screen.cell_width)) * 8;
         y = (fy / cell_h) * 8;
     } else {
         x = fx;

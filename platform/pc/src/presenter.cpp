@@ -12,12 +12,23 @@ ScreenGeometry screen_geometry(const Vga& vga) {
     const CrtController& crtc = vga.crtc();
     ScreenGeometry g;
     g.text = !vga.graphics().graphics();
-    const int dots = (g.text && !vga.sequencer().eight_dot()) ? 9 : 8;
-    g.width = std::clamp(crtc.columns() * dots, 8, 2048);
+    g.cell_width = (g.text && !vga.sequencer().eight_dot()) ? 9 : 8;
+    g.width = std::clamp(crtc.columns() * g.cell_width, 8, 2048);
     g.height = std::clamp(crtc.scan_lines(), 1, 2048);
     g.row_repeat = (crtc.max_scan_line() + 1) * (crtc.double_scan() ? 2 : 1);
     return g;
 }
+
+namespace {
+// Host colours of the sixteen pixel values: plane enable, palette, colour table.
+std::array<std::uint32_t, 16> colours(const Vga& vga) {
+    const AttributeController& ac = vga.attributes();
+    std::array<std::uint32_t, 16> lut;
+    for (int c = 0; c < 16; ++c)
+        lut[std::size_t(c)] = vga.dac().colour(ac.dac_index(c & ac.plane_enable()));
+    return lut;
+}
+} // namespace
 
 Presenter::Presenter() {
     // Byte j of spread_[b] is bit (7 - j) of b: one plane's eight pixels, leftmost first.
@@ -49,9 +60,7 @@ void Presenter::render_graphics(const Vga& vga, const ScreenGeometry& g,
                                 const CursorOverlay& cursor, host::FrameBuffer& frame) {
     const CrtController& crtc = vga.crtc();
     const AttributeController& ac = vga.attributes();
-    std::array<std::uint32_t, 16> lut;
-    for (int c = 0; c < 16; ++c)
-        lut[std::size_t(c)] = vga.dac().colour(ac.dac_index(c & ac.plane_enable()));
+    const std::array<std::uint32_t, 16> lut = colours(vga);
     const std::uint32_t* vram = vga.planes();
     const int bytes = g.width / 8 + 1;
     const std::uint32_t stride = std::uint32_t(crtc.offset()) * 2;
@@ -112,7 +121,7 @@ void Presenter::render_text(const Vga& vga, const RomFonts& fonts, const ScreenG
                             host::FrameBuffer& frame) {
     const CrtController& crtc = vga.crtc();
     const AttributeController& ac = vga.attributes();
-    const int dots = vga.sequencer().eight_dot() ? 8 : 9;
+    const int dots = g.cell_width;
     const int cell_height = crtc.max_scan_line() + 1;
     const int font_height = cell_height <= 8 ? 8 : cell_height <= 14 ? 14 : 16;
     const auto font = fonts.font(font_height);
@@ -121,9 +130,7 @@ void Presenter::render_text(const Vga& vga, const RomFonts& fonts, const ScreenG
     // About 1.9 blinks a second for characters, twice that for the cursor.
     const bool blink_phase = (now_ms / 267) % 2 == 0;
     const bool cursor_phase = (now_ms / 133) % 2 == 0;
-    std::array<std::uint32_t, 16> lut;
-    for (int c = 0; c < 16; ++c)
-        lut[std::size_t(c)] = vga.dac().colour(ac.dac_index(c & ac.plane_enable()));
+    const std::array<std::uint32_t, 16> lut = colours(vga);
     const int mouse_cell = cursor.visible ? (cursor.y / 8) * columns + cursor.x / 8 : -1;
 
     for (int y = 0; y < g.height; ++y) {

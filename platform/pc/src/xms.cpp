@@ -40,7 +40,7 @@ std::uint32_t Xms::free_kb() const {
 }
 
 bool Xms::locate(std::uint16_t handle, std::uint32_t offset, std::uint32_t count,
-                 std::uint8_t*& block, std::uint32_t& address) const {
+                 std::uint8_t*& block, std::uint32_t& address) {
     if (handle == 0) {
         // A real-mode far pointer: offset in the low word, segment in the high word.
         block = nullptr;
@@ -52,7 +52,7 @@ bool Xms::locate(std::uint16_t handle, std::uint32_t offset, std::uint32_t count
         return false;
     if (std::uint64_t(offset) + count > it->second.size())
         return false;
-    block = const_cast<std::uint8_t*>(it->second.data()) + offset;
+    block = it->second.data() + offset;
     return true;
 }
 

@@ -243,6 +243,7 @@ TEST_F(DosServicesTest, ExecRunsAHostProgramWithArgumentsAndEnvironment) {
     machine->write16(kData, 0x304, kData);
     dos(Registers{.ax = 0x0E03, .dx = 3});
     const unsigned presented = display.presented();
+    machine->keyboard().push(0x1372); // "r", stuffed for the child
 
     const Registers r = dos(
         Registers{.ax = 0x4B00, .bx = 0x300, .dx = put(0, dos_child), .ds = kData, .es = kData});
@@ -251,6 +252,7 @@ TEST_F(DosServicesTest, ExecRunsAHostProgramWithArgumentsAndEnvironment) {
     EXPECT_EQ(read_host(out), "a\nb c\n$(touch\nx);y\ncwd=" + root + "\n")
         << "words as given, nothing expanded";
     EXPECT_GT(display.presented(), presented) << "the screen was given back and redrawn";
+    EXPECT_FALSE(machine->keyboard().peek()) << "keys for the child do not come back";
 
     const Registers missing = dos(Registers{
         .ax = 0x4B00, .bx = 0x300, .dx = put(0, "C:\\no\\such.exe"), .ds = kData, .es = kData});
@@ -259,6 +261,28 @@ TEST_F(DosServicesTest, ExecRunsAHostProgramWithArgumentsAndEnvironment) {
     EXPECT_EQ(dos(Registers{.ax = 0x4D00}).ax, 0) << "no stale status";
     const auto direct = machine->dos().exec("D:\\nothing.exe", "", {});
     EXPECT_EQ(direct.error, 2);
+}
+
+TEST_F(DosServicesTest, ExecStatusWordForEachEnding) {
+    std::string child = std::string("C:") + PC_EXEC_CHILD;
+    std::replace(child.begin(), child.end(), '/', '\\');
+    const struct {
+        std::vector<std::string> environment;
+        std::uint16_t status;
+    } cases[] = {
+        {{"PC_CHILD_EXIT=0"}, 0x0000},
+        {{"PC_CHILD_EXIT=255"}, 0x00FF},
+        {{"PC_CHILD_SIGNAL=2"}, 0x0100},  // interrupted: as Ctrl-C
+        {{"PC_CHILD_SIGNAL=15"}, 0x0200}, // killed
+    };
+    for (const auto& c : cases) {
+        const auto out = machine->dos().exec(child, "", c.environment);
+        EXPECT_EQ(out.error, 0);
+        EXPECT_EQ(out.status, c.status) << c.environment[0];
+    }
+    // A file that may not be run is refused before anything starts.
+    std::ofstream(fs::path(root) / "plain.exe") << "not a program";
+    EXPECT_EQ(machine->dos().exec("D:\\PLAIN.EXE", "", {}).error, 5);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // A child program for the exec tests: writes its arguments, one a line, and its
 // working directory to the file named by PC_CHILD_OUT, then exits with the code
-// given in PC_CHILD_EXIT.
+// given in PC_CHILD_EXIT, or ends by the signal given in PC_CHILD_SIGNAL.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
             std::fclose(f);
         }
     }
+    if (const char* sig = std::getenv("PC_CHILD_SIGNAL"))
+        std::raise(std::atoi(sig));
     const char* code = std::getenv("PC_CHILD_EXIT");
     return code ? std::atoi(code) : 0;
 }

@@ -38,7 +38,11 @@ TEST_F(KeyboardBiosTest, HostKeysBecomeBiosWordsInOrder) {
     chord(scan::LeftShift, scan::Enter);
     chord(scan::LeftShift, scan::Tab);
     chord(scan::LeftCtrl, scan::C);
-    chord(scan::LeftAlt, scan::X);
+    display.key_press(scan::LeftAlt); // a host that also sends the letter as text
+    display.key_press(scan::X);
+    display.text("x");
+    display.key_release(scan::X);
+    display.key_release(scan::LeftAlt);
     chord(scan::LeftCtrl, scan::Left);
     display.key(scan::Up);
     display.key(0x37); // grey *
@@ -91,13 +95,15 @@ TEST_F(KeyboardBiosTest, ShiftStatesAndCtrlBreak) {
     display.key_release(scan::LeftShift);
     display.key(scan::CapsLock);
     display.key(scan::Q);
+    display.key(scan::Insert);
     machine->pump();
-    EXPECT_EQ(call(0x16, Registers{.ax = 0x0200}).al() & 0x4F, 0x40);
+    EXPECT_EQ(call(0x16, Registers{.ax = 0x0200}).al() & 0xCF, 0xC0) << "Caps Lock and Insert on";
     const Registers peek = call(0x16, Registers{.ax = 0x0100});
     EXPECT_FALSE(peek.zero()) << "Ctrl-Break's empty word is a key";
     EXPECT_EQ(peek.ax, 0x0000);
     EXPECT_EQ(call(0x16, Registers{.ax = 0x0000}).ax, 0x0000);
     EXPECT_EQ(call(0x16, Registers{.ax = 0x0000}).ax, 0x1051) << "Caps Lock gives Q";
+    EXPECT_EQ(call(0x16, Registers{.ax = 0x0000}).ax, 0x5200);
 }
 
 TEST_F(KeyboardBiosTest, TypeAheadBufferWrapsAndFills) {

@@ -40,6 +40,20 @@ TEST_F(PresenterTest, ModeSizesFollowTheRegisters) {
     }
 }
 
+TEST_F(PresenterTest, OwnRegisterProgrammingSetsTheSize) {
+    // A driver that programs 512 x 512 itself: vertical timing in units of two lines.
+    const std::uint8_t timing[25] = {0x4E, 0x3F, 0x42, 0x28, 0x41, 0x08, 0x0A, 0x1D, 0x00,
+                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06,
+                                     0xFF, 0x20, 0x0F, 0x00, 0x0A, 0xE7, 0xFF};
+    set_mode(0x12);
+    crtc(0x11, 0x00);
+    for (std::uint8_t i = 0; i < 25; ++i)
+        crtc(i, timing[i]);
+    const host::FrameBuffer frame = machine->snapshot();
+    EXPECT_EQ(frame.width(), 512);
+    EXPECT_EQ(frame.height(), 512);
+}
+
 TEST_F(PresenterTest, PageFlipByStartAddress) {
     set_mode(0x10);
     fill_rows(0x0000, 0, 350, 4); // page 0: red

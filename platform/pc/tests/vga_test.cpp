@@ -80,6 +80,21 @@ TEST_F(VgaTest, PatternInEachGraphicsMode) {
         EXPECT_EQ(pixel(61 * 8, 80), 13 ^ 6) << name; // write mode 2, XOR
         EXPECT_EQ(pixel(24 + 45, 130), 1) << name;    // the copy, 3 bytes on
         EXPECT_EQ(pixel(5 * 8, 170), 0x1) << name;    // map mask 1 wrote plane 0
+        // Read back through the latches: read mode 0 by plane, read mode 1 by colour.
+        gc(5, 0x00);
+        gc(4, 0);
+        EXPECT_EQ(machine->read8(kA000, 5), 0xFF) << name << ": bar 1 has plane 0";
+        gc(4, 1);
+        EXPECT_EQ(machine->read8(kA000, 5), 0x00) << name;
+        gc(5, 0x08);
+        gc(7, 0x0F);
+        for (std::uint8_t colour = 0; colour < 16; ++colour) {
+            gc(2, colour);
+            EXPECT_EQ(machine->read8(kA000, std::uint16_t(colour * 5 + 2)), 0xFF) << name;
+            EXPECT_EQ(machine->read8(kA000, std::uint16_t(((colour + 1) % 16) * 5 + 2)), 0x00)
+                << name;
+        }
+        gc(5, 0x00);
         expect_golden(machine->snapshot(), name);
     }
 }

@@ -2,27 +2,17 @@
 // The VGA attribute controller (port 3C0h, read 3C1h): palette, mode control,
 // overscan, colour plane enable, horizontal panning and colour select, reached
 // through one port whose index/data flip-flop is reset by reading input status.
-#include <array>
 #include <cstdint>
+
+#include "pc/register_file.h"
 
 namespace pc {
 
-class AttributeController {
+class AttributeController : public RegisterFile<0x15, 0x00> {
 public:
-    static constexpr int kRegisters = 0x15;
-
     void write(std::uint8_t v);
     std::uint8_t read_index() const { return std::uint8_t(index_ | (display_on_ ? 0x20 : 0)); }
-    std::uint8_t read_data() const { return reg(index_); }
     void reset_flip_flop() { expect_data_ = false; }
-
-    void set(int index, std::uint8_t v) {
-        if (index >= 0 && index < kRegisters)
-            regs_[std::size_t(index)] = v;
-    }
-    std::uint8_t reg(int index) const {
-        return index >= 0 && index < kRegisters ? regs_[std::size_t(index)] : 0;
-    }
     // Palette address source: the screen shows only while it is set.
     bool display_on() const { return display_on_; }
     void set_display_on(bool on) { display_on_ = on; }
@@ -42,8 +32,6 @@ public:
     std::uint8_t dac_index(int colour) const;
 
 private:
-    std::array<std::uint8_t, kRegisters> regs_{};
-    std::uint8_t index_ = 0;
     bool expect_data_ = false;
     bool display_on_ = true;
 };

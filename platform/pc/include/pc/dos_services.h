@@ -66,8 +66,9 @@ public:
     // environment strings (code page 866); the status word is also kept for 4Dh.
     ExecOutcome exec(std::string_view program, std::string_view tail,
                      const std::vector<std::string>& environment);
-    // The environment strings of the program's own block.
-    std::vector<std::string> environment() const;
+    // The environment strings of the program's own block, or of the block at a segment.
+    std::vector<std::string> environment() const { return environment_at(env_); }
+    std::vector<std::string> environment_at(std::uint16_t segment) const;
 
     DosPaths& paths() { return paths_; }
     DosMemory& memory_blocks() { return blocks_; }

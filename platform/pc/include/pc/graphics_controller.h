@@ -2,8 +2,9 @@
 // The VGA graphics controller (ports 3CEh/3CFh): the data path between the CPU
 // and the four planes. Plane data travels packed in 32 bits, plane n in byte n,
 // so a latch load or a four-plane write is one operation.
-#include <array>
 #include <cstdint>
+
+#include "pc/register_file.h"
 
 namespace pc {
 
@@ -13,20 +14,10 @@ constexpr std::uint32_t expand_planes(unsigned nibble) {
            ((nibble & 4) ? 0x00FF0000u : 0) | ((nibble & 8) ? 0xFF000000u : 0);
 }
 
-class GraphicsController {
+class GraphicsController : public RegisterFile<9> {
 public:
-    static constexpr int kRegisters = 9;
-
-    GraphicsController();
-
-    void write_index(std::uint8_t v) { index_ = v; }
-    std::uint8_t index() const { return index_; }
+    GraphicsController() : RegisterFile({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF}) {}
     void write_data(std::uint8_t v) { set(index_, v); }
-    std::uint8_t read_data() const { return reg(index_); }
-    void set(int index, std::uint8_t v);
-    std::uint8_t reg(int index) const {
-        return index >= 0 && index < kRegisters ? regs_[std::size_t(index)] : 0xFF;
-    }
 
     // The four planes' new contents for a CPU write of value with the latches as
     // they are (write modes 0 to 3, rotate, function, set/reset, bit mask).
@@ -41,10 +32,6 @@ public:
     // 0: A000h 128 KB, 1: A000h 64 KB, 2: B000h 32 KB, 3: B800h 32 KB.
     int memory_map() const { return (regs_[6] >> 2) & 0x03; }
     bool graphics() const { return regs_[6] & 0x01; }
-
-private:
-    std::array<std::uint8_t, kRegisters> regs_{};
-    std::uint8_t index_ = 0;
 };
 
 } // namespace pc

@@ -30,6 +30,7 @@ struct ScreenGeometry {
     int width = 0;      // pixels
     int height = 0;     // scan lines
     int row_repeat = 1; // scan lines per pixel row (graphics) or per character row (text)
+    int cell_width = 8; // pixels per character clock
 };
 
 ScreenGeometry screen_geometry(const Vga& vga);

@@ -32,7 +32,7 @@ private:
     // Points at count bytes of a block, or of conventional memory for handle 0;
     // false when the range lies outside.
     bool locate(std::uint16_t handle, std::uint32_t offset, std::uint32_t count,
-                std::uint8_t*& block, std::uint32_t& address) const;
+                std::uint8_t*& block, std::uint32_t& address);
 
     Memory& memory_;
     std::uint32_t total_kb_;

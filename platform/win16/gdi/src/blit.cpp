@@ -77,17 +77,25 @@ Rect surface_rect(const DeviceContext& dc, int x, int y, int w, int h) {
     return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
-// Copies a source rectangle into a bitmap object for a metafile record.
-std::shared_ptr<const GdiObject> snapshot(const DeviceContext& src, const Rect& r) {
+// Copies the part of a source rectangle that lies on the source surface into a bitmap
+// for a metafile record; offset tells where that part starts within the rectangle.
+// What lies off the surface reads as black when played, as it does when drawing.
+std::shared_ptr<const GdiObject> snapshot(const DeviceContext& src, const Rect& r, POINT& offset) {
+    const host::FrameBuffer& from = *src.surface;
+    Rect in{std::max(r.l, 0), std::max(r.t, 0), std::min(r.r, from.width()),
+            std::min(r.b, from.height())};
     auto o = std::make_shared<GdiObject>();
     o->kind = ObjectKind::Bitmap;
     o->bitmap.bits_pixel = src.mono ? 1 : 32;
-    int w = std::clamp(r.r - r.l, 1, 8192), h = std::clamp(r.b - r.t, 1, 8192);
-    o->bitmap.pixels.resize(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            o->bitmap.pixels.set_pixel(x, y,
-                                       src.surface ? src.surface->pixel(r.l + x, r.t + y) : 0);
+    if (in.l >= in.r || in.t >= in.b) {
+        o->bitmap.pixels.resize(1, 1, 0);
+        offset = {r.r - r.l, r.b - r.t}; // beyond every pixel read
+        return o;
+    }
+    o->bitmap.pixels.resize(in.r - in.l, in.b - in.t);
+    for (int y = in.t; y < in.b; ++y)
+        std::copy(from.row(y) + in.l, from.row(y) + in.r, o->bitmap.pixels.row(y - in.t));
+    offset = {in.l - r.l, in.t - r.t};
     return o;
 }
 
@@ -105,6 +113,7 @@ BOOL PatBlt(HDC h, int x, int y, int w, int ht, DWORD rop) {
         return FALSE;
     Rect r = surface_rect(*dc, x, y, w, ht);
     FillSource pat = brush_source(*dc, dc->s.brush);
+    dc->follow_surface();
     Region area = Region::rect(r.l, r.t, r.r, r.b) & dc->clip;
     auto table = std::uint8_t(rop >> 16);
     for (const Band& b : area.bands())
@@ -128,8 +137,15 @@ BOOL StretchBlt(HDC h, int x, int y, int w, int ht, HDC source, int xs, int ys, 
         return FALSE;
     Rect sr = need_source ? surface_rect(*src, xs, ys, ws, hs) : Rect{0, 0, 0, 0};
     if (MetaRecorder* rec = dc->recorder.get()) {
-        rec->add(MetaOp::StretchBlt, {x, y, w, ht, sr.r - sr.l, sr.b - sr.t, int(rop)}, {},
-                 need_source ? snapshot(*src, sr) : nullptr);
+        // args: destination, signed source size, rop, where the kept pixels start
+        // within the source rectangle, the source's background colour
+        POINT offset{0, 0};
+        auto pixels = need_source ? snapshot(*src, sr, offset) : nullptr;
+        int sw = sr.r - sr.l, sh = sr.b - sr.t;
+        rec->add(MetaOp::StretchBlt,
+                 {x, y, w, ht, ws < 0 ? -sw : sw, hs < 0 ? -sh : sh, int(rop), offset.x, offset.y,
+                  int(src ? src->s.bk_color : 0)},
+                 {}, std::move(pixels));
         return TRUE;
     }
     if (!need_source)
@@ -152,6 +168,7 @@ BOOL StretchBlt(HDC h, int x, int y, int w, int ht, HDC source, int xs, int ys, 
         copy = *src->surface;
         from = &copy;
     }
+    dc->follow_surface();
     Region area = Region::rect(dr.l, dr.t, dr.r, dr.b) & dc->clip;
     for (const Band& b : area.bands())
         for (int py = b.top; py < b.bottom; ++py) {

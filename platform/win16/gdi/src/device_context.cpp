@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "metafile.h"
+#include "printer.h"
 #include "win16/surface_dc.h"
 
 namespace win16 {
@@ -48,6 +49,9 @@ DWORD pack(int x, int y) {
 
 } // namespace
 
+DeviceContext::DeviceContext() = default;
+DeviceContext::~DeviceContext() = default;
+
 POINT DeviceContext::to_device(int x, int y) const {
     if (s.map_mode == MM_TEXT)
         return {clamp_coord(std::int64_t(x) - s.window_org.x + s.viewport_org.x),
@@ -74,6 +78,7 @@ double DeviceContext::scale_y() const {
 
 void DeviceContext::update_clip() {
     Region area = visible;
+    clip_surface = surface ? SIZE{surface->width(), surface->height()} : SIZE{0, 0};
     if (surface)
         area = area & Region::rect(0, 0, surface->width(), surface->height());
     else
@@ -101,6 +106,33 @@ HDC add_dc(std::unique_ptr<DeviceContext> dc) {
 
 int live_device_contexts() {
     return int(dcs().size());
+}
+
+void drop_saved_states(DeviceContext& dc, std::size_t keep) {
+    while (dc.saved.size() > keep) {
+        hold_state(dc.saved.back(), -1);
+        dc.saved.pop_back();
+    }
+}
+
+void let_go_of(DeviceContext& dc, const std::vector<HGDIOBJ>& objects) {
+    auto replace = [&](auto& slot, int stock) {
+        using H = std::remove_reference_t<decltype(slot)>;
+        for (HGDIOBJ o : objects)
+            if (reinterpret_cast<HGDIOBJ>(slot) == o) {
+                hold(slot, -1);
+                slot = reinterpret_cast<H>(GetStockObject(stock));
+                hold(slot, 1);
+            }
+    };
+    auto fix = [&](DcState& s) {
+        replace(s.pen, BLACK_PEN);
+        replace(s.brush, WHITE_BRUSH);
+        replace(s.font, SYSTEM_FONT);
+    };
+    fix(dc.s);
+    for (DcState& s : dc.saved)
+        fix(s);
 }
 
 void init_dc_state(DeviceContext& dc) {
@@ -324,13 +356,17 @@ int GetDeviceCaps(HDC h, int index) {
     DeviceContext* dc = find_dc(h);
     if (!dc)
         return 0;
-    SIZE res = screen_size();
+    SIZE res = dc->kind == DcKind::Printer && dc->surface
+                   ? SIZE{dc->surface->width(), dc->surface->height()}
+                   : screen_size();
     auto mm = [&](int px) { return int(std::lround(px * 25.4 / dc->logpixels)); };
     switch (index) {
     case DRIVERVERSION:
         return 0x030A;
     case TECHNOLOGY:
-        return dc->recorder ? DT_METAFILE : DT_RASDISPLAY;
+        return dc->recorder                  ? DT_METAFILE
+               : dc->kind == DcKind::Printer ? DT_RASPRINTER
+                                             : DT_RASDISPLAY;
     case HORZRES:
         return res.cx;
     case VERTRES:

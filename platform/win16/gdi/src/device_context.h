@@ -15,7 +15,9 @@ namespace win16 {
 
 struct MetaRecorder;
 
-enum class DcKind { Surface, Memory, Metafile, Recording };
+enum class DcKind { Surface, Memory, Metafile, Recording, Printer };
+
+struct PrintJob;
 
 struct DcState {
     HPEN pen = nullptr;
@@ -37,6 +39,10 @@ struct DcState {
 };
 
 struct DeviceContext {
+    DeviceContext();
+    ~DeviceContext();
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
     DcKind kind = DcKind::Surface;
     host::FrameBuffer* surface = nullptr;
     POINT origin{0, 0};       // the context's corner on the surface
@@ -46,10 +52,13 @@ struct DeviceContext {
     DcState s;
     std::vector<DcState> saved;
     std::unique_ptr<MetaRecorder> recorder;
+    std::unique_ptr<PrintJob> job;           // printer contexts
+    std::unique_ptr<host::FrameBuffer> page; // the page a printer context draws
     // Surface pixels that drawing may reach now; kept up to date by update_clip.
     Region clip;
     RECT clip_box{0, 0, 0, 0};
     bool clip_is_box = false;
+    SIZE clip_surface{0, 0}; // the surface size the clip was computed for
     int logpixels = 96;
 
     // Mapping of logical to device (context) coordinates, rounded to nearest.
@@ -65,6 +74,13 @@ struct DeviceContext {
                 clamp_coord(std::int64_t(p.y) + origin.y)};
     }
     void update_clip();
+    // The window layer may resize the desktop surface under a context: the clip
+    // follows before anything is drawn.
+    void follow_surface() {
+        if (surface &&
+            (surface->width() != clip_surface.cx || surface->height() != clip_surface.cy))
+            update_clip();
+    }
     bool in_clip(int x, int y) const {
         if (x < clip_box.left || x >= clip_box.right || y < clip_box.top || y >= clip_box.bottom)
             return false;
@@ -80,6 +96,11 @@ SIZE screen_size();
 // The 1 x 1 monochrome bitmap of fresh memory contexts.
 HBITMAP default_bitmap();
 
+// Forgets the saved states above the first keep ones, letting go of their objects.
+void drop_saved_states(DeviceContext& dc, std::size_t keep);
+// Puts the stock defaults in place of the given objects wherever the context or its
+// saved states hold them, so that they can be deleted.
+void let_go_of(DeviceContext& dc, const std::vector<HGDIOBJ>& objects);
 // Selects the stock defaults of a fresh context.
 void init_dc_state(DeviceContext& dc);
 // Recomputes the extents for MM_ISOTROPIC and the metric modes.

@@ -277,7 +277,8 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
         return color;
     }
     POINT p = dc->to_surface(x, y);
-    if (!dc->in_clip(p.x, p.y))
+    dc->follow_surface();
+    if (!dc->surface || !dc->in_clip(p.x, p.y))
         return kInvalidColor;
     std::uint32_t px = device_pixel(*dc, color);
     dc->surface->row(p.y)[p.x] = px;
@@ -289,6 +290,7 @@ COLORREF GetPixel(HDC h, int x, int y) {
     if (!dc || !dc->surface)
         return kInvalidColor;
     POINT p = dc->to_surface(x, y);
+    dc->follow_surface();
     if (!dc->in_clip(p.x, p.y))
         return kInvalidColor;
     return to_colorref(dc->surface->row(p.y)[p.x]);

@@ -11,6 +11,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include "core/codepage.h"
@@ -234,6 +235,8 @@ RealFont* open_font(const LOGFONT& lf, double scale_x, double scale_y) {
     f->underline = lf.lfUnderline;
     f->strike_out = lf.lfStrikeOut;
     f->fixed_pitch = FT_IS_FIXED_WIDTH(face);
+    f->synthetic_bold_ = bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
+    f->synthetic_italic_ = lf.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
     f->line_thickness = std::max(1, px(face->underline_thickness, k));
     f->underline_offset = std::max(1, px(-face->underline_position, k));
     f->strike_offset = strike > 0 ? px(strike, k) : std::max(1, f->ascent / 3);
@@ -291,9 +294,17 @@ Glyph RealFont::unicode_glyph(char32_t code_point) {
 void RealFont::render(unsigned index, Glyph& out) {
     auto face = static_cast<FT_Face>(face_);
     Glyph* slot = &out;
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
         return;
     FT_GlyphSlot g = face->glyph;
+    // A face without the asked weight or slant gets them made up, as the old
+    // interface made up bold and italic for fonts that lacked them.
+    if (synthetic_bold_ && g->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_GlyphSlot_Embolden(g);
+    if (synthetic_italic_ && g->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_GlyphSlot_Oblique(g);
+    if (FT_Render_Glyph(g, FT_RENDER_MODE_MONO) != 0)
+        return;
     slot->advance = int((g->advance.x + 32) >> 6);
     slot->left = g->bitmap_left;
     slot->top = g->bitmap_top;

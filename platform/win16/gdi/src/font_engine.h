@@ -46,6 +46,7 @@ private:
     friend RealFont* open_font(const LOGFONT&, double, double);
     void render(unsigned index, Glyph& out);
     void* face_ = nullptr; // FT_Face
+    bool synthetic_bold_ = false, synthetic_italic_ = false;
     std::array<std::unique_ptr<Glyph>, 256> glyphs_;
 };
 

@@ -281,11 +281,15 @@ void play_record(HDC dc, const MetaRecord& r, Playback& pb) {
     }
     case MetaOp::BitBlt:
     case MetaOp::StretchBlt: {
-        // args: x, y, w, h, source w, source h, rop; the source pixels in the object
+        // args: x, y, w, h, signed source w and h, rop, offset of the kept pixels, the
+        // source's background colour; the kept pixels in the object
         HBITMAP bm = HBITMAP(pb.make(r.object));
         HDC src = CreateCompatibleDC(nullptr);
         HBITMAP old = SelectObject(src, bm);
-        StretchBlt(dc, a(0), a(1), a(2), a(3), src, 0, 0, a(4), a(5), DWORD(a(6)));
+        SetBkColor(src, COLORREF(a(9)));
+        int sw = a(4), sh = a(5);
+        int xs = -a(7) + (sw < 0 ? -sw : 0), ys = -a(8) + (sh < 0 ? -sh : 0);
+        StretchBlt(dc, a(0), a(1), a(2), a(3), src, xs, ys, sw, sh, DWORD(a(6)));
         SelectObject(src, old);
         DeleteDC(src);
         break;
@@ -370,11 +374,16 @@ BOOL PlayMetaFile(HDC h, HMETAFILE mf) {
     HBRUSH brush = dc->s.brush;
     HFONT font = dc->s.font;
     Playback pb;
+    std::size_t saved = dc->saved.size();
     play(h, *data, pb);
+    // Saves the picture left open would keep its objects alive: they end with it.
+    drop_saved_states(*dc, saved);
     // Give the context back its own objects so that the picture's can go.
     SelectObject(h, pen);
     SelectObject(h, brush);
     SelectObject(h, font);
+    // A picture that restored past its own saves may leave its objects in older states.
+    let_go_of(*dc, pb.made);
     for (HGDIOBJ made : pb.made)
         DeleteObject(made);
     return TRUE;

@@ -16,15 +16,19 @@ namespace win16 {
     X(SetBkMode)                                                                                   \
     X(SetBkColor)                                                                                  \
     X(SetTextColor)                                                                                \
-    X(SetPolyFillMode) X(SetTextAlign) X(SetBrushOrg) X(SetMapMode) X(SetWindowOrg)                \
-        X(SetWindowExt) X(SetViewportOrg) X(SetViewportExt) X(OffsetWindowOrg)                     \
-            X(OffsetViewportOrg) X(ScaleWindowExt) X(ScaleViewportExt) X(SaveDC) X(RestoreDC)      \
-                X(SelectObject) X(SelectClipRgn) X(OffsetClipRgn) X(IntersectClipRect)             \
-                    X(ExcludeClipRect) X(SetPixel) X(MoveTo) X(LineTo) X(Polyline) X(Polygon)      \
-                        X(PolyPolygon) X(Rectangle) X(RoundRect) X(Ellipse) X(Arc) X(Chord) X(Pie) \
-                            X(FillRect) X(FrameRect) X(InvertRect) X(DrawFocusRect) X(PatBlt)      \
-                                X(FillRgn) X(PaintRgn) X(InvertRgn) X(FrameRgn) X(TextOut)         \
-                                    X(ExtTextOut) X(BitBlt) X(StretchBlt) X(PlayMetaFile)
+    X(SetPolyFillMode)                                                                             \
+    X(SetTextAlign)                                                                                \
+    X(SetBrushOrg)                                                                                 \
+    X(SetMapMode)                                                                                  \
+    X(SetWindowOrg)                                                                                \
+    X(SetWindowExt) X(SetViewportOrg) X(SetViewportExt) X(OffsetWindowOrg) X(OffsetViewportOrg)    \
+        X(ScaleWindowExt) X(ScaleViewportExt) X(SaveDC) X(RestoreDC) X(SelectObject)               \
+            X(SelectClipRgn) X(OffsetClipRgn) X(IntersectClipRect) X(ExcludeClipRect) X(SetPixel)  \
+                X(MoveTo) X(LineTo) X(Polyline) X(Polygon) X(PolyPolygon) X(Rectangle)             \
+                    X(RoundRect) X(Ellipse) X(Arc) X(Chord) X(Pie) X(FillRect) X(FrameRect)        \
+                        X(InvertRect) X(DrawFocusRect) X(PatBlt) X(FillRgn) X(PaintRgn)            \
+                            X(InvertRgn) X(FrameRgn) X(TextOut) X(ExtTextOut) X(BitBlt)            \
+                                X(StretchBlt) X(PlayMetaFile)
 
 enum class MetaOp {
 #define WIN16_META_ENUM(name) name,

@@ -219,7 +219,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_pixel, const void* bits) {
-    if (width <= 0 || height <= 0 || std::int64_t(width) * height > (1 << 26) || planes != 1)
+    if (width <= 0 || height <= 0 || std::int64_t(width) * height > (1 << 24) || planes != 1)
         return nullptr;
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Bitmap;

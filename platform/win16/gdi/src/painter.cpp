@@ -122,6 +122,7 @@ void fill_run(DeviceContext& dc, int y, int x0, int x1, const FillSource& s) {
 void fill_region(DeviceContext& dc, const Region& shape, const FillSource& source) {
     if (!dc.surface || source.type == FillSource::Type::None || shape.empty())
         return;
+    dc.follow_surface();
     if (dc.clip_is_box) {
         // A rectangular clip only trims the runs.
         const RECT& c = dc.clip_box;
@@ -149,7 +150,10 @@ void fill_rows(DeviceContext& dc, RowBuilder&& rows, const FillSource& source) {
 }
 
 void plot(DeviceContext& dc, int x, int y, std::uint32_t pixel, int rop2) {
-    if (!dc.surface || !dc.in_clip(x, y))
+    if (!dc.surface)
+        return;
+    dc.follow_surface();
+    if (!dc.in_clip(x, y))
         return;
     std::uint32_t& d = dc.surface->row(y)[x];
     d = rop2 == R2_COPYPEN ? pixel : mix_rop2(rop2, pixel, d);

@@ -20,6 +20,12 @@ int clamp16(int v) {
     return std::clamp(v, -kRegionLimit, kRegionLimit);
 }
 
+// The corners of a region's rectangle, clamped and put in order.
+RECT region_box(int l, int t, int r, int b) {
+    l = clamp16(l), t = clamp16(t), r = clamp16(r), b = clamp16(b);
+    return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
 HRGN add_region(Region r) {
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Region;
@@ -62,8 +68,7 @@ int LiveGdiObjects() {
 } // namespace win16
 
 HRGN CreateRectRgn(int l, int t, int r, int b) {
-    l = clamp16(l), t = clamp16(t), r = clamp16(r), b = clamp16(b);
-    return add_region(Region::rect(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)));
+    return add_region(Region::from_rect(region_box(l, t, r, b)));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* r) {
@@ -71,13 +76,9 @@ HRGN CreateRectRgnIndirect(const RECT* r) {
 }
 
 HRGN CreateEllipticRgn(int l, int t, int r, int b) {
-    l = clamp16(l), t = clamp16(t), r = clamp16(r), b = clamp16(b);
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
-    RowBuilder rows(t, b);
-    fill_ellipse(rows, l, t, r, b);
+    RECT box = region_box(l, t, r, b);
+    RowBuilder rows(box.top, box.bottom);
+    fill_ellipse(rows, box.left, box.top, box.right, box.bottom);
     return add_region(Region::from_rows(std::move(rows)));
 }
 
@@ -86,13 +87,9 @@ HRGN CreateEllipticRgnIndirect(const RECT* r) {
 }
 
 HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
-    l = clamp16(l), t = clamp16(t), r = clamp16(r), b = clamp16(b);
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
-    RowBuilder rows(t, b);
-    fill_round_rect(rows, l, t, r, b, clamp16(w), clamp16(h));
+    RECT box = region_box(l, t, r, b);
+    RowBuilder rows(box.top, box.bottom);
+    fill_round_rect(rows, box.left, box.top, box.right, box.bottom, clamp16(w), clamp16(h));
     return add_region(Region::from_rows(std::move(rows)));
 }
 
@@ -113,10 +110,8 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int mode) {
 }
 
 void SetRectRgn(HRGN h, int l, int t, int r, int b) {
-    if (Region* rg = region_of(h)) {
-        l = clamp16(l), t = clamp16(t), r = clamp16(r), b = clamp16(b);
-        *rg = Region::rect(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
-    }
+    if (Region* rg = region_of(h))
+        *rg = Region::from_rect(region_box(l, t, r, b));
 }
 
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {

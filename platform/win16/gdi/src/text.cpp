@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device_context.h"
@@ -46,16 +47,21 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
     POINT org = dc.s.text_align & TA_UPDATECP ? dc.s.position : POINT{x, y};
     POINT p = dc.to_surface(org.x, org.y);
     // Advances in device pixels.
+    // Advances a client gives are kept within reason, so no sum can overflow.
+    constexpr double kMaxAdvance = 1 << 16;
     std::vector<int> adv(std::size_t(count), 0);
-    int width = 0;
+    std::int64_t sum = 0;
     for (int i = 0; i < count; ++i) {
-        int a = dx ? int(std::lround(dx[i] * dc.scale_x()))
+        int a = dx ? int(std::clamp(dx[i] * dc.scale_x(), -kMaxAdvance, kMaxAdvance))
                    : (f ? f->glyph(std::uint8_t(text[i])).advance : 0);
         adv[std::size_t(i)] = a;
-        width += a;
+        sum += a;
     }
+    int width = clamp_coord(sum);
     UINT h = dc.s.text_align & (TA_CENTER | TA_RIGHT);
-    int left = h == TA_CENTER ? p.x - width / 2 : h == TA_RIGHT ? p.x - width : p.x;
+    int left = clamp_coord(h == TA_CENTER  ? std::int64_t(p.x) - width / 2
+                           : h == TA_RIGHT ? std::int64_t(p.x) - width
+                                           : p.x);
     int ascent = f ? f->ascent : 0, height = f ? f->height : 0;
     UINT v = dc.s.text_align & TA_BASELINE;
     int baseline = v == TA_BASELINE ? p.y : v == TA_BOTTOM ? p.y - (height - ascent) : p.y + ascent;
@@ -84,14 +90,15 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
     if (dc.s.bk_mode == OPAQUE && count > 0) {
         FillSource bk = solid_source(dc, dc.s.bk_color);
         bk.rop2 = R2_COPYPEN;
-        fill_region(dc, Region::rect(left, top, left + width, top + height), bk);
+        fill_region(
+            dc, Region::rect(left, top, clamp_coord(std::int64_t(left) + width), top + height), bk);
     }
     std::uint32_t ink = device_pixel(dc, dc.s.text_color);
     if (f) {
-        int pen = left;
+        std::int64_t pen = left;
         for (int i = 0; i < count; ++i) {
             const Glyph& g = f->glyph(std::uint8_t(text[i]));
-            int gx = pen + g.left, gy = baseline - g.top;
+            int gx = clamp_coord(pen + g.left), gy = baseline - g.top;
             if (gx < dc.clip_box.right && gx + g.width > dc.clip_box.left &&
                 gy < dc.clip_box.bottom && gy + g.height > dc.clip_box.top)
                 for (int yy = 0; yy < g.height; ++yy)
@@ -104,11 +111,17 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
         line.rop2 = R2_COPYPEN;
         if (f->underline) {
             int uy = baseline + f->underline_offset;
-            fill_region(dc, Region::rect(left, uy, left + width, uy + f->line_thickness), line);
+            fill_region(dc,
+                        Region::rect(left, uy, clamp_coord(std::int64_t(left) + width),
+                                     uy + f->line_thickness),
+                        line);
         }
         if (f->strike_out) {
             int sy = baseline - f->strike_offset;
-            fill_region(dc, Region::rect(left, sy, left + width, sy + f->line_thickness), line);
+            fill_region(dc,
+                        Region::rect(left, sy, clamp_coord(std::int64_t(left) + width),
+                                     sy + f->line_thickness),
+                        line);
         }
     }
     if (clipped) {
@@ -117,8 +130,9 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
         dc.clip_is_box = saved_is_box;
     }
     if (dc.s.text_align & TA_UPDATECP) {
-        POINT end =
-            dc.to_logical(p.x + (h == TA_RIGHT ? -width : width) - dc.origin.x, p.y - dc.origin.y);
+        POINT end = dc.to_logical(
+            clamp_coord(std::int64_t(p.x) + (h == TA_RIGHT ? -width : width) - dc.origin.x),
+            p.y - dc.origin.y);
         dc.s.position.x = end.x;
     }
 }
@@ -254,11 +268,16 @@ int GetTextFace(HDC h, int count, char* face) {
     return n;
 }
 
-int DrawText(HDC h, const char* text, int count, RECT* rect, UINT format) {
+int DrawText(HDC h, const char* text, int count, RECT* client_rect, UINT format) {
     DeviceContext* dc = find_dc(h);
-    if (!dc || !rect || !text)
+    if (!dc || !client_rect || !text)
         return 0;
-    int n = count < 0 ? int(std::strlen(text)) : length_of(text, count);
+    // Work on a copy kept far from int overflow; DT_CALCRECT writes the result back.
+    RECT box{clamp_coord(client_rect->left), clamp_coord(client_rect->top),
+             clamp_coord(client_rect->right), clamp_coord(client_rect->bottom)};
+    RECT* rect = &box;
+    int n =
+        count < 0 ? int(std::min<std::size_t>(std::strlen(text), 1 << 16)) : length_of(text, count);
     TEXTMETRIC tm{};
     if (!GetTextMetrics(h, &tm))
         return 0;
@@ -268,9 +287,30 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT format) {
     std::vector<int> underline_at; // byte index of the prefixed character, or -1
     std::string cur;
     int cur_mark = -1;
-    auto width = [&](const std::string& s) {
-        return LOWORD(GetTextExtent(h, s.data(), int(s.size())));
+    auto extent = [&](std::string_view s) {
+        SIZE size{0, 0};
+        GetTextExtentPoint(h, s.data(), int(s.size()), &size);
+        return size.cx;
     };
+    // Tabs stop every eight average characters, or as many as DT_TABSTOP's high byte says.
+    int tab_chars = format & DT_TABSTOP ? int((format >> 8) & 0xFF) : 8;
+    int tab = std::max(1, (tab_chars ? tab_chars : 8) * tm.tmAveCharWidth);
+    bool tabs = format & DT_EXPANDTABS;
+    // Calls part(offset, piece) for the pieces between tabs; returns the line's width.
+    auto pieces = [&](std::string_view s, auto&& part) {
+        int x = 0;
+        for (std::size_t start = 0;;) {
+            std::size_t t = tabs ? s.find('\t', start) : std::string_view::npos;
+            std::string_view piece = s.substr(start, t == std::string_view::npos ? t : t - start);
+            part(x, piece);
+            x += extent(piece);
+            if (t == std::string_view::npos)
+                return x;
+            x = (x / tab + 1) * tab;
+            start = t + 1;
+        }
+    };
+    auto width = [&](std::string_view s) { return pieces(s, [](int, std::string_view) {}); };
     auto flush = [&] {
         lines.push_back(cur);
         underline_at.push_back(cur_mark);
@@ -315,8 +355,8 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT format) {
     for (const auto& l : lines)
         widest = std::max(widest, int(width(l)));
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
+        client_rect->right = clamp_coord(std::int64_t(rect->left) + widest);
+        client_rect->bottom = clamp_coord(std::int64_t(rect->top) + total);
         return total;
     }
     int y = rect->top;
@@ -333,13 +373,16 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT format) {
         int x = format & DT_CENTER  ? rect->left + (box_w - w) / 2
                 : format & DT_RIGHT ? rect->right - w
                                     : rect->left;
-        if (format & DT_NOCLIP)
-            TextOut(h, x, y, l.data(), int(l.size()));
-        else
-            ExtTextOut(h, x, y, ETO_CLIPPED, rect, l.data(), UINT(l.size()), nullptr);
+        pieces(l, [&](int offset, std::string_view piece) {
+            if (format & DT_NOCLIP)
+                TextOut(h, x + offset, y, piece.data(), int(piece.size()));
+            else
+                ExtTextOut(h, x + offset, y, ETO_CLIPPED, rect, piece.data(), UINT(piece.size()),
+                           nullptr);
+        });
         if (underline_at[i] >= 0 && underline_at[i] < int(l.size())) {
-            int ux = x + LOWORD(GetTextExtent(h, l.data(), underline_at[i]));
-            int uw = LOWORD(GetTextExtent(h, l.data() + underline_at[i], 1));
+            int ux = x + width(std::string_view(l).substr(0, std::size_t(underline_at[i])));
+            int uw = extent(std::string_view(l).substr(std::size_t(underline_at[i]), 1));
             HPEN pen = CreatePen(PS_SOLID, 1, GetTextColor(h));
             HPEN old = SelectObject(h, pen);
             MoveTo(h, ux, y + tm.tmAscent + 1);

@@ -57,6 +57,13 @@ TEST(Blit, RasterOperationsAndStretching) {
     EXPECT_EQ(difference(s.fb, before), "");
     PatBlt(s.dc, 0, 0, 1, 1, DSTINVERT);
     EXPECT_EQ(s.fb.pixel(0, 0), 0u);
+    // Any of the 256 operations: MERGEPAINT is (not source) or destination.
+    s.fb.set_pixel(2, 2, 0x123456);
+    BitBlt(s.dc, 2, 2, 1, 1, mem, 0, 0, MERGEPAINT); // a black source pixel
+    EXPECT_EQ(s.fb.pixel(2, 2), 0xFFFFFFu);
+    s.fb.set_pixel(5, 5, 0x123456);
+    BitBlt(s.dc, 5, 5, 1, 1, mem, 3, 3, MERGEPAINT); // a white one
+    EXPECT_EQ(s.fb.pixel(5, 5), 0x123456u);
     // A source operation without a source is refused.
     EXPECT_FALSE(BitBlt(s.dc, 0, 0, 4, 4, nullptr, 0, 0, SRCCOPY));
     SelectObject(mem, old);
@@ -103,6 +110,12 @@ TEST(Text, DrawTextLaysOutLines) {
     RECT one{0, 0, 200, 40};
     EXPECT_EQ(DrawText(s.dc, "&Fichier", -1, &one, DT_SINGLELINE | DT_CALCRECT), 16);
     EXPECT_EQ(one.right, LOWORD(GetTextExtent(s.dc, "Fichier", 7)));
+    // Tabs expand to the next stop of eight average characters.
+    TEXTMETRIC tm{};
+    GetTextMetrics(s.dc, &tm);
+    RECT tabbed{0, 0, 400, 40};
+    DrawText(s.dc, "a\tb", 3, &tabbed, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT);
+    EXPECT_EQ(tabbed.right, 8 * tm.tmAveCharWidth + LOWORD(GetTextExtent(s.dc, "b", 1)));
     // Centred on both axes: the ink sits in the middle of the box.
     RECT box{0, 0, 200, 100};
     SetBkMode(s.dc, TRANSPARENT);

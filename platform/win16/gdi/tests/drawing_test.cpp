@@ -91,6 +91,44 @@ TEST(Shapes, XorDrawnTwiceRestoresTheSurface) {
     }
 }
 
+TEST(Shapes, TheSixteenMixingModes) {
+    const std::uint32_t pen = 0x00F0CC, dst = 0x0FAA33, all = 0xFFFFFF;
+    struct Case {
+        int mode;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {R2_BLACK, 0},
+        {R2_NOTMERGEPEN, ~(pen | dst) & all},
+        {R2_MASKNOTPEN, ~pen & dst & all},
+        {R2_NOTCOPYPEN, ~pen & all},
+        {R2_MASKPENNOT, pen & ~dst & all},
+        {R2_NOT, ~dst & all},
+        {R2_XORPEN, pen ^ dst},
+        {R2_NOTMASKPEN, ~(pen & dst) & all},
+        {R2_MASKPEN, pen & dst},
+        {R2_NOTXORPEN, ~(pen ^ dst) & all},
+        {R2_NOP, dst},
+        {R2_MERGENOTPEN, (~pen | dst) & all},
+        {R2_COPYPEN, pen},
+        {R2_MERGEPENNOT, (pen | ~dst) & all},
+        {R2_MERGEPEN, pen | dst},
+        {R2_WHITE, all},
+    };
+    for (const Case& c : cases) {
+        Surface s(4, 1);
+        s.fb.set_pixel(0, 0, dst);
+        HPEN p = CreatePen(PS_SOLID, 0, RGB(0x00, 0xF0, 0xCC));
+        SelectObject(s.dc, p);
+        SetROP2(s.dc, c.mode);
+        MoveTo(s.dc, 0, 0);
+        LineTo(s.dc, 1, 0);
+        EXPECT_EQ(s.fb.pixel(0, 0), c.expected) << c.mode;
+        SelectObject(s.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(p);
+    }
+}
+
 TEST(Shapes, HatchesAlignToTheDeviceOrigin) {
     struct Case {
         int hatch;

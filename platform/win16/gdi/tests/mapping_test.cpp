@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gdi_fixture.h"
 
 namespace {
@@ -157,8 +159,35 @@ TEST(BadInput, HugeAndDegenerateShapesAreClippedOrIgnored) {
     SetViewportExt(s.dc, 30000, 30000);
     Ellipse(s.dc, -30000, -30000, 30000, 30000);
     RoundRect(s.dc, 0, 0, 100000, 100000, 50000, 50000);
+    // Text with absurd advances and positions, and a string longer than any meant.
+    std::vector<char> text(200000, 'W');
+    std::vector<int> dx(text.size(), 2147483647);
+    SetTextAlign(s.dc, TA_UPDATECP | TA_RIGHT);
+    EXPECT_TRUE(
+        ExtTextOut(s.dc, 0, 0, ETO_CLIPPED, nullptr, text.data(), UINT(text.size()), dx.data()));
+    EXPECT_TRUE(TextOut(s.dc, -big, big, text.data(), int(text.size())));
+    EXPECT_FALSE(TextOut(s.dc, 0, 0, nullptr, 5));
+    RECT r{-big, -big, big, big};
+    DrawText(s.dc, text.data(), 300, &r, DT_WORDBREAK | DT_CENTER);
     SelectObject(s.dc, GetStockObject(BLACK_PEN));
     DeleteObject(pen);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Clipping, AResizedSurfaceIsNeverOverrun) {
+    host::FrameBuffer desk(40, 40, 0xFFFFFF);
+    RECT all{0, 0, 40, 40};
+    HDC dc = win16::CreateSurfaceDC(desk, {0, 0}, {&all, 1});
+    desk.resize(10, 10, 0xFFFFFF); // the window layer shrank the desktop
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(dc, 0, 0, 40, 40);
+    SetPixel(dc, 20, 20, RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 20, 20), COLORREF(0xFFFFFFFF));
+    EXPECT_EQ(desk.pixel(5, 5), 0u);
+    DeleteDC(dc);
 }
 
 } // namespace

@@ -57,6 +57,71 @@ TEST(Metafile, PlayingGivesTheSamePixelsAsDrawing) {
     EXPECT_EQ(win16::LiveGdiObjects(), before);
 }
 
+TEST(Metafile, KeepsCopiedPixelsEvenPastTheSourceEdge) {
+    Surface direct(64, 48), played(64, 48);
+    HDC mem = CreateCompatibleDC(direct.dc);
+    HBITMAP bm = CreateCompatibleBitmap(direct.dc, 16, 16);
+    HBITMAP old = SelectObject(mem, bm);
+    PatBlt(mem, 0, 0, 16, 16, WHITENESS);
+    SelectObject(mem, GetStockObject(BLACK_BRUSH));
+    Ellipse(mem, 2, 2, 14, 10);
+    auto copy = [&](HDC dc) {
+        BitBlt(dc, 0, 0, 24, 24, mem, -4, -4, SRCCOPY);              // past the top left
+        StretchBlt(dc, 30, 0, 32, 32, mem, 15, 0, -16, 16, SRCCOPY); // mirrored
+        BitBlt(dc, 0, 30, 8, 8, mem, 100, 100, SRCCOPY);             // wholly outside: black
+    };
+    copy(direct.dc);
+    HDC meta = CreateMetaFile(nullptr);
+    copy(meta);
+    HMETAFILE mf = CloseMetaFile(meta);
+    SelectObject(mem, old);
+    DeleteObject(bm); // the picture keeps its own copy
+    DeleteDC(mem);
+    PlayMetaFile(played.dc, mf);
+    EXPECT_EQ(difference(played.fb, direct.fb), "");
+    EXPECT_EQ(direct.fb.pixel(2, 2), 0u); // off the source's edge reads black
+    EXPECT_EQ(direct.fb.pixel(5, 18), 0xFFFFFFu);
+    EXPECT_EQ(direct.fb.pixel(8, 8), 0u); // the ellipse
+    DeleteMetaFile(mf);
+}
+
+TEST(Metafile, APictureLeavingSavesOpenLeaksNothing) {
+    Surface s(20, 20);
+    int before = win16::LiveGdiObjects();
+    HDC meta = CreateMetaFile(nullptr);
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 255));
+    SelectObject(meta, pen);
+    SaveDC(meta);
+    SaveDC(meta);
+    MoveTo(meta, 0, 0);
+    LineTo(meta, 19, 19);
+    HMETAFILE mf = CloseMetaFile(meta);
+    DeleteObject(pen);
+    EXPECT_TRUE(PlayMetaFile(s.dc, mf));
+    EXPECT_EQ(s.fb.pixel(10, 10), 0x0000FFu);
+    EXPECT_FALSE(RestoreDC(s.dc, -1)); // the picture's saves went with it
+    DeleteMetaFile(mf);
+    EXPECT_EQ(win16::LiveGdiObjects(), before);
+
+    // A picture that restores past its own saves and saves again leaves its pen in a
+    // state of the caller's: the pen still goes, the state keeps a stock one.
+    meta = CreateMetaFile(nullptr);
+    RestoreDC(meta, -1);
+    pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 255));
+    SelectObject(meta, pen);
+    SaveDC(meta);
+    mf = CloseMetaFile(meta);
+    DeleteObject(pen);
+    SaveDC(s.dc);
+    PlayMetaFile(s.dc, mf);
+    DeleteMetaFile(mf);
+    EXPECT_EQ(win16::LiveGdiObjects(), before);
+    EXPECT_TRUE(RestoreDC(s.dc, -1));
+    MoveTo(s.dc, 0, 5);
+    LineTo(s.dc, 10, 5);
+    EXPECT_EQ(s.fb.pixel(3, 5), 0u); // the stock black pen
+}
+
 TEST(Recording, LogsCallsInLogicalCoordinates) {
     HDC dc = win16::CreateRecordingDC();
     HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 0, 0));

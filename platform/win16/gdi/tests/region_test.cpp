@@ -12,6 +12,11 @@ struct CombineCase {
     std::vector<RECT> rects;
 };
 
+std::string mode_name(const ::testing::TestParamInfo<CombineCase>& info) {
+    static const char* const names[] = {"", "And", "Or", "Xor", "Diff", "Copy"};
+    return names[info.param.mode];
+}
+
 class CombineTest : public ::testing::TestWithParam<CombineCase> {};
 
 // Two overlapping squares: [0,10) and [5,15).
@@ -41,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   COMPLEXREGION,
                                   {{0, 0, 10, 5}, {0, 5, 5, 10}, {10, 5, 15, 10}, {5, 10, 15, 15}}},
                       CombineCase{RGN_DIFF, COMPLEXREGION, {{0, 0, 10, 5}, {0, 5, 5, 10}}},
-                      CombineCase{RGN_COPY, SIMPLEREGION, {{0, 0, 10, 10}}}));
+                      CombineCase{RGN_COPY, SIMPLEREGION, {{0, 0, 10, 10}}}),
+    mode_name);
 
 TEST(Region, DisjointAndOperandsGiveTheNullRegion) {
     HRGN a = CreateRectRgn(0, 0, 5, 5), b = CreateRectRgn(5, 0, 10, 5),
@@ -104,6 +110,41 @@ TEST(Region, HugeAndDegenerateInputStaysBounded) {
     EXPECT_EQ(GetRgnBox(empty, &box), NULLREGION);
     for (HRGN r : {flat, huge, empty})
         DeleteObject(r);
+}
+
+} // namespace
+
+namespace {
+
+// Regions with many runs a row, checked point by point against their definition.
+TEST(Region, ManyRunsCombineLikeTheirDefinition) {
+    HRGN comb = CreateRectRgn(0, 0, 0, 0);
+    for (int i = 0; i < 12; ++i) {
+        HRGN tooth = CreateRectRgn(i * 10, i, i * 10 + 5, 40 + i);
+        CombineRgn(comb, comb, tooth, RGN_OR);
+        DeleteObject(tooth);
+    }
+    HRGN bar = CreateRectRgn(20, 10, 90, 30);
+    HRGN ops[4];
+    for (int mode = RGN_AND; mode <= RGN_DIFF; ++mode) {
+        ops[mode - 1] = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(ops[mode - 1], comb, bar, mode);
+    }
+    for (int y = -1; y < 55; ++y)
+        for (int x = -1; x < 125; ++x) {
+            int i = x / 10;
+            bool in_comb = x >= 0 && i < 12 && x % 10 < 5 && y >= i && y < 40 + i;
+            bool in_bar = x >= 20 && x < 90 && y >= 10 && y < 30;
+            ASSERT_EQ(bool(PtInRegion(comb, x, y)), in_comb) << x << "," << y;
+            ASSERT_EQ(bool(PtInRegion(ops[0], x, y)), in_comb && in_bar) << x << "," << y;
+            ASSERT_EQ(bool(PtInRegion(ops[1], x, y)), in_comb || in_bar) << x << "," << y;
+            ASSERT_EQ(bool(PtInRegion(ops[2], x, y)), in_comb != in_bar) << x << "," << y;
+            ASSERT_EQ(bool(PtInRegion(ops[3], x, y)), in_comb && !in_bar) << x << "," << y;
+        }
+    for (HRGN r : ops)
+        DeleteObject(r);
+    DeleteObject(comb);
+    DeleteObject(bar);
 }
 
 } // namespace

@@ -99,6 +99,30 @@ TEST(Text, SymbolFaceMapsBytesToItsOwnGlyphs) {
     DeleteObject(arial);
 }
 
+TEST(Text, FacesWithoutBoldOrItalicGetThemMadeUp) {
+    // The Symbol face has neither: bold thickens the strokes, italic slants them.
+    auto ink = [](BYTE italic, int weight) {
+        Surface s(60, 60);
+        HFONT f = CreateFont(32, 0, 0, 0, weight, italic, 0, 0, 0, OUT_TT_PRECIS, 0, PROOF_QUALITY,
+                             VARIABLE_PITCH, "Symbol");
+        SelectObject(s.dc, f);
+        TextOut(s.dc, 10, 10, "l", 1);
+        SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(f);
+        return s.fb;
+    };
+    host::FrameBuffer plain = ink(0, FW_NORMAL), bold = ink(0, FW_BOLD), italic = ink(1, FW_NORMAL);
+    auto count = [](const host::FrameBuffer& fb) {
+        int n = 0;
+        for (int y = 0; y < fb.height(); ++y)
+            for (int x = 0; x < fb.width(); ++x)
+                n += fb.pixel(x, y) != 0xFFFFFF;
+        return n;
+    };
+    EXPECT_GT(count(bold), count(plain) * 5 / 4);
+    EXPECT_NE(difference(italic, plain), "");
+}
+
 TEST(Text, GlyphsHaveNoGreys) {
     Surface s(200, 40);
     HFONT f = make_font("Arial", 30);
@@ -168,6 +192,15 @@ TEST(Text, AlignmentMovesTheReferencePoint) {
         EXPECT_EQ(difference(t.fb, ref.fb), "") << c.align;
         SelectObject(t.dc, GetStockObject(SYSTEM_FONT));
     }
+    // With TA_UPDATECP the text starts at the current position and moves it on.
+    Surface u(200, 80);
+    SelectObject(u.dc, f);
+    SetTextAlign(u.dc, TA_UPDATECP);
+    MoveTo(u.dc, 100, 40);
+    TextOut(u.dc, 0, 0, "Hx", 2);
+    EXPECT_EQ(difference(u.fb, ref.fb), "");
+    EXPECT_EQ(GetCurrentPosition(u.dc), DWORD(MAKELONG(100 + w, 40)));
+    SelectObject(u.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(ref.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(f);

@@ -182,6 +182,7 @@
 #define LOGPIXELSY 90
 #define SIZEPALETTE 104
 #define DT_RASDISPLAY 1
+#define DT_RASPRINTER 2
 #define DT_METAFILE 5
 
 // Object types of GetObject.
@@ -275,7 +276,8 @@ HFONT CreateFontIndirect(const LOGFONT* font);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, const char* face);
-// bits: rows of 16-bit aligned bytes, 1 bit per pixel (1 = white), or NULL.
+// bits (or NULL): for 1 bit a pixel, rows padded to 16 bits, set bits white; for any
+// other depth, 32-bit pixels 0x00RRGGBB row after row (a colour bitmap).
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 
@@ -417,3 +419,37 @@ HMETAFILE CloseMetaFile(HDC dc);
 BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
 BOOL DeleteMetaFile(HMETAFILE metafile);
 HMETAFILE CopyMetaFile(HMETAFILE metafile, const char* file);
+
+// Printing. A printer context draws pages at 300 dots an inch on A4 paper and writes
+// them as a PDF file: CreateDC's output names the file, a document's output overrides it.
+#define NEWFRAME 1
+#define ABORTDOC 2
+#define NEXTBAND 3
+#define QUERYESCSUPPORT 8
+#define SETABORTPROC 9
+#define STARTDOC 10
+#define ENDDOC 11
+#define GETPHYSPAGESIZE 12
+#define GETPRINTINGOFFSET 13
+#define BANDINFO 24
+#define SP_ERROR (-1)
+#define SP_APPABORT (-2)
+#define SP_USERABORT (-3)
+#define SP_OUTOFDISK (-4)
+
+typedef BOOL (*ABORTPROC)(HDC dc, int error);
+
+typedef struct tagDOCINFO {
+    int cbSize;
+    const char* lpszDocName;
+    const char* lpszOutput;
+} DOCINFO;
+
+HDC CreateDC(const char* driver, const char* device, const char* output, const void* init);
+int Escape(HDC dc, int escape, int count, const void* in, void* out);
+int StartDoc(HDC dc, const DOCINFO* info);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);
+int SetAbortProc(HDC dc, ABORTPROC proc);

@@ -1,0 +1,182 @@
+// Drives the drawing interface with calls and arguments taken from the input bytes:
+// whatever a client passes (huge or reversed coordinates, zero extents, odd modes,
+// stale handles), nothing may crash, hang or leak.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "host/frame_buffer.h"
+#include "win16/gdi.h"
+#include "win16/gdi_port.h"
+#include "win16/surface_dc.h"
+
+namespace {
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool more() const { return pos_ < size_; }
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    // Mostly small values, sometimes extreme ones.
+    int coord() {
+        std::uint8_t kind = byte();
+        int v = std::int8_t(byte());
+        switch (kind % 8) {
+        case 0:
+            return v * 1000;
+        case 1:
+            return v * 16000000;
+        case 2:
+            return v == 0 ? 2147483647 : -2147483647 - 1;
+        default:
+            return v + 40;
+        }
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    int live = win16::LiveGdiObjects();
+    Input in(data, size);
+    host::FrameBuffer fb(96, 64, 0xFFFFFF);
+    RECT all{0, 0, 96, 64};
+    HDC screen = win16::CreateSurfaceDC(fb, {0, 0}, {&all, 1});
+    HDC meta = CreateMetaFile(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+    HBITMAP old_bitmap = SelectObject(mem, bitmap);
+    std::array<HDC, 3> dcs{screen, meta, mem};
+    std::vector<HGDIOBJ> objects;
+    int steps = 0;
+    while (in.more() && steps++ < 200) {
+        HDC dc = dcs[in.byte() % dcs.size()];
+        int a = in.coord(), b = in.coord(), c = in.coord(), d = in.coord();
+        switch (in.byte() % 24) {
+        case 0:
+            MoveTo(dc, a, b), LineTo(dc, c, d);
+            break;
+        case 1:
+            Rectangle(dc, a, b, c, d);
+            break;
+        case 2:
+            Ellipse(dc, a, b, c, d);
+            break;
+        case 3:
+            Arc(dc, a, b, c, d, in.coord(), in.coord(), in.coord(), in.coord());
+            break;
+        case 4:
+            Pie(dc, a, b, c, d, in.coord(), in.coord(), in.coord(), in.coord());
+            break;
+        case 5:
+            Chord(dc, a, b, c, d, in.coord(), in.coord(), in.coord(), in.coord());
+            break;
+        case 6:
+            RoundRect(dc, a, b, c, d, in.coord(), in.coord());
+            break;
+        case 7: {
+            POINT pts[5] = {{a, b}, {c, d}, {in.coord(), in.coord()}, {a, d}, {c, b}};
+            if (in.byte() & 1)
+                Polygon(dc, pts, 1 + in.byte() % 5);
+            else
+                Polyline(dc, pts, 1 + in.byte() % 5);
+            break;
+        }
+        case 8:
+            objects.push_back(
+                reinterpret_cast<HGDIOBJ>(CreatePen(in.byte() % 8, a % 40, RGB(a, b, c))));
+            break;
+        case 9:
+            objects.push_back(
+                reinterpret_cast<HGDIOBJ>(CreateHatchBrush(in.byte() % 7, RGB(b, c, d))));
+            break;
+        case 10: {
+            HFONT f = CreateFont(a % 300, b % 100, 0, 0, in.byte() * 4, in.byte() & 1,
+                                 in.byte() & 1, in.byte() & 1, 0, OUT_TT_PRECIS, 0, PROOF_QUALITY,
+                                 VARIABLE_PITCH, (in.byte() & 1) ? "Symbol" : "Arial");
+            objects.push_back(reinterpret_cast<HGDIOBJ>(f));
+            break;
+        }
+        case 11:
+            objects.push_back(reinterpret_cast<HGDIOBJ>(CreateRectRgn(a, b, c, d)));
+            break;
+        case 12:
+            if (!objects.empty())
+                SelectObject(dc, objects[in.byte() % objects.size()]);
+            break;
+        case 13:
+            SelectObject(dc, GetStockObject(in.byte() % 17));
+            break;
+        case 14:
+            SetROP2(dc, in.byte() % 18);
+            break;
+        case 15:
+            SetMapMode(dc, in.byte() % 10);
+            SetWindowExt(dc, a, b);
+            SetViewportExt(dc, c, d);
+            SetWindowOrg(dc, in.coord(), in.coord());
+            break;
+        case 16: {
+            char text[8];
+            for (char& ch : text)
+                ch = char(in.byte());
+            SetTextAlign(dc, in.byte());
+            TextOut(dc, a, b, text, in.byte() % 9);
+            break;
+        }
+        case 17:
+            IntersectClipRect(dc, a, b, c, d);
+            break;
+        case 18:
+            OffsetClipRgn(dc, a, b);
+            break;
+        case 19:
+            SaveDC(dc);
+            break;
+        case 20:
+            RestoreDC(dc, int(std::int8_t(in.byte())));
+            break;
+        case 21:
+            BitBlt(dc, a, b, c, d, dcs[in.byte() % dcs.size()], in.coord(), in.coord(), SRCCOPY);
+            break;
+        case 22: {
+            RECT r{a, b, c, d};
+            DrawText(dc, "un deux\ntrois", -1, &r, in.byte());
+            break;
+        }
+        default:
+            if (!objects.empty()) {
+                std::size_t i = in.byte() % objects.size();
+                DeleteObject(objects[i]);
+            }
+            break;
+        }
+    }
+    HMETAFILE mf = CloseMetaFile(meta);
+    PlayMetaFile(screen, mf);
+    DeleteMetaFile(mf);
+    SelectObject(screen, GetStockObject(BLACK_PEN));
+    SelectObject(screen, GetStockObject(WHITE_BRUSH));
+    SelectObject(screen, GetStockObject(SYSTEM_FONT));
+    SelectObject(mem, GetStockObject(BLACK_PEN));
+    SelectObject(mem, GetStockObject(WHITE_BRUSH));
+    SelectObject(mem, GetStockObject(SYSTEM_FONT));
+    SelectObject(mem, old_bitmap);
+    DeleteDC(mem);
+    DeleteDC(screen);
+    DeleteObject(bitmap);
+    for (HGDIOBJ o : objects)
+        DeleteObject(o);
+    if (win16::LiveGdiObjects() != live) {
+        std::fprintf(stderr, "leak: %d objects alive, %d before\n", win16::LiveGdiObjects(), live);
+        std::abort();
+    }
+    return 0;
+}

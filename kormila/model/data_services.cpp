@@ -1,0 +1,10 @@
+#include "data_services.h"
+
+namespace kormila {
+
+ServicesDonnees& ServiceDonnees() {
+    static ServicesDonnees services;
+    return services;
+}
+
+} // namespace kormila

@@ -1,0 +1,356 @@
+#include "evaluator.h"
+
+#include <cmath>
+
+#include "accessors.h"
+#include "real_maths.h"
+#include "stored_expression.h"
+
+namespace kormila {
+
+namespace {
+
+bool HorsBorne(Real6 x, Real6 borne) {
+    return std::fabs(x) > borne;
+}
+
+// The greatest integer not above x; a value just below an integer counts as it.
+Real6 PartieEntiere(Real6 x) {
+    const Real6 n = std::trunc(x);
+    Real6 r = (x > 0 || n == x) ? n : n - 1;
+    if (x - r > 0.999999)
+        r += 1;
+    return r;
+}
+
+void Puissance(Real6 a, Real6 b, Real6& resultat, bool& erreur) {
+    if (std::fabs(b) < 30000 && std::fabs(b - Nint(b)) < 1e-9) {
+        Real6 r = 0;
+        PuissanceEntiere(a, static_cast<std::int16_t>(Nint(b)), r, erreur);
+        if (!erreur)
+            resultat = r;
+        return;
+    }
+    if (a < 1e-10) {
+        erreur = true;
+        return;
+    }
+    const Real6 t = std::log(a) * b;
+    erreur = t > 20;
+    if (!erreur)
+        resultat = std::exp(t);
+}
+
+// A result of the two-component operations that left the reals is a failed calculation.
+bool Fini(Real6 x, Real6 y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+} // namespace
+
+void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
+    Real6 r = 0;
+    bool echec = false;
+    switch (code) {
+    case 1:
+        r = (x == 0) ? x : -x;
+        break;
+    case 2:
+        echec = std::fabs(x) < 1e-10;
+        if (!echec)
+            r = 1 / x;
+        break;
+    case 3:
+        echec = HorsBorne(x, 1e18);
+        r = x * x;
+        break;
+    case 4:
+        echec = HorsBorne(x, 1e12);
+        r = x * x * x;
+        break;
+    case 5:
+        Factorielle(x, r, echec);
+        break;
+    case 6:
+        r = 1 - x;
+        break;
+    case 11:
+        echec = x < 0;
+        if (!echec)
+            r = std::sqrt(x);
+        break;
+    case 12:
+        r = std::cos(x);
+        break;
+    case 13:
+        r = std::sin(x);
+        break;
+    case 14: {
+        const Real6 c = std::cos(x);
+        echec = std::fabs(c) < 1e-10;
+        if (!echec)
+            r = std::sin(x) / c;
+        break;
+    }
+    case 15:
+        echec = HorsBorne(x, 1);
+        if (!echec)
+            r = ArcCosinus(x);
+        break;
+    case 16:
+        echec = HorsBorne(x, 1);
+        if (!echec)
+            r = kPiSur2 - ArcCosinus(x);
+        break;
+    case 17:
+        r = std::atan(x);
+        break;
+    case 18:
+        echec = x > 20;
+        r = (x <= -20) ? 0 : std::exp(x);
+        break;
+    case 19:
+        echec = x < 1e-10;
+        if (!echec)
+            r = std::log(x);
+        break;
+    case 20:
+        r = PartieEntiere(x);
+        break;
+    case 21:
+        r = std::fabs(x);
+        break;
+    default:
+        return;
+    }
+    erreur = echec;
+    if (!echec)
+        resultat = r;
+}
+
+void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur) {
+    Real6 r = 0;
+    bool echec = false;
+    switch (code) {
+    case 31:
+        echec = HorsBorne(a, 1e36) || HorsBorne(b, 1e36);
+        r = a + b;
+        break;
+    case 32:
+        OperationBinaire(31, a, -b, resultat, erreur);
+        return;
+    case 33:
+        echec = HorsBorne(a, 1e18) || HorsBorne(b, 1e18);
+        r = a * b;
+        break;
+    case 34:
+        if (std::fabs(b) < 1e-12) {
+            erreur = true;
+            return;
+        }
+        OperationBinaire(33, a, 1 / b, resultat, erreur);
+        return;
+    case 35:
+        r = (a == b);
+        break;
+    case 36:
+        r = (a != b);
+        break;
+    case 37:
+        r = (a > b);
+        break;
+    case 38:
+        r = (a < b);
+        break;
+    case 39:
+        r = (a >= b);
+        break;
+    case 40:
+        r = (a <= b);
+        break;
+    case 41:
+        echec = HorsBorne(b, 32767);
+        if (!echec)
+            PuissanceEntiere(a, static_cast<std::int16_t>(Nint(b)), r, echec);
+        break;
+    case 42:
+        Puissance(a, b, r, echec);
+        break;
+    case 43:
+        r = (a < b) ? a : b;
+        break;
+    case 44:
+        r = (a > b) ? a : b;
+        break;
+    case 45:
+        Arrangements(a, b, r, echec);
+        break;
+    case 46:
+        Combinaisons(a, b, r, echec);
+        break;
+    case 47:
+        r = (a == 1 && b == 1);
+        break;
+    case 48:
+        r = (a == 1 || b == 1);
+        break;
+    default:
+        return;
+    }
+    erreur = echec;
+    if (!echec)
+        resultat = r;
+}
+
+std::uint8_t AriteOperation(std::uint8_t code) {
+    if ((code >= 1 && code <= 30) || code == 51 || code == 52 || code == 101 || code == 181 ||
+        code == 182)
+        return 1;
+    if ((code >= 31 && code <= 50) || (code >= 71 && code <= 74) || code == 111 || code == 112 ||
+        (code >= 121 && code <= 123) || (code >= 131 && code <= 134) || code == 141 ||
+        code == 142 || (code >= 161 && code <= 164))
+        return 2;
+    return 0;
+}
+
+bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
+                       std::span<const std::uint8_t> code, int debut, int longueur, Real6 unite,
+                       int profondeur) {
+    // A stored program comes from the pools: every byte and slot it names is checked.
+    auto octet = [&](int k) -> int {
+        return (k >= 1 && k <= longueur && k < static_cast<int>(code.size())) ? code[k] : -1;
+    };
+    auto caseValide = [](int s) { return s >= 0 && s <= kDerniereCase; };
+    auto composanteY = [&](int s) { return s < kDerniereCase ? cases[s + 1] : 0.0; };
+    const int nombreObjets = octet(2);
+    int cp = debut;
+    while (cp < longueur) {
+        const int op = octet(cp);
+        ++cp;
+        const int res = octet(cp);
+        const bool appel = op >= 201 && op <= 226;
+        const int arite = appel ? octet(cp + 1) : AriteOperation(static_cast<std::uint8_t>(op));
+        const int premierOperande = appel ? cp + 2 : cp + 1;
+        std::array<int, 10> s{};
+        if (op < 0 || !caseValide(res) || arite < 0 || arite > 10)
+            return true;
+        for (int k = 0; k < arite; ++k) {
+            s[k] = octet(premierOperande + k);
+            if (!caseValide(s[k]))
+                return true;
+        }
+        const Real6 x1 = cases[s[0]], y1 = composanteY(s[0]);
+        const Real6 x2 = cases[s[1]], y2 = composanteY(s[1]);
+        bool echec = false;
+        auto vecteur = [&](Real6 vx, Real6 vy) {
+            echec = res >= kDerniereCase || !Fini(vx, vy);
+            if (!echec) {
+                cases[res] = vx;
+                cases[res + 1] = vy;
+            }
+        };
+        auto longueurMesuree = [&](Real6 v, Real6 diviseur) {
+            echec = diviseur == 0 || !std::isfinite(v / diviseur);
+            if (!echec)
+                cases[res] = v / diviseur;
+        };
+        if (op >= 1 && op <= 30) {
+            FonctionUnaire(static_cast<std::uint8_t>(op), x1, cases[res], echec);
+        } else if (op >= 31 && op <= 50) {
+            OperationBinaire(static_cast<std::uint8_t>(op), x1, x2, cases[res], echec);
+        } else if (op == 51) {
+            longueurMesuree(Hypotenuse(x1, y1), unite);
+        } else if (op == 52) {
+            longueurMesuree(x1 * x1 + y1 * y1, unite * unite);
+        } else if (op == 71) {
+            longueurMesuree(x1 * x2 + y1 * y2, unite * unite);
+        } else if (op == 72 || op == 73) {
+            const bool egaux = x1 == x2 && y1 == y2;
+            cases[res] = (op == 72) == egaux ? 1 : 0;
+        } else if (op == 74) {
+            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite);
+        } else if (op == 101) {
+            vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
+        } else if (op == 111) {
+            vecteur(x2 * x1, y2 * x1);
+        } else if (op == 112) {
+            echec = std::fabs(x2) < 1e-10;
+            if (!echec)
+                vecteur(x1 / x2, y1 / x2);
+        } else if (op == 121) {
+            vecteur(x1 + x2, y1 + y2);
+        } else if (op == 122) {
+            vecteur(x1 - x2, y1 - y2);
+        } else if (op == 123) {
+            vecteur(x2 - x1, y2 - y1);
+        } else if (appel) {
+            const int k = op - 200;
+            const int objet = k <= nombreObjets ? octet(3 + k) : -1;
+            if (objet < 1 || objet > figure.NombreObjets)
+                return true;
+            ArgumentsAppel arguments{};
+            for (int a = 0; a < arite; ++a)
+                arguments[a + 1] = cases[s[a]];
+            const auto& o = figure.ObjetsFigure[objet];
+            Real6 r1 = 0, r2 = 0;
+            const auto obj = static_cast<std::uint8_t>(objet);
+            if (o.GenreObjet == kTypeSuite) {
+                EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments,
+                                    r1, r2, echec, profondeur + 1);
+            } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
+                const auto e = IndiceExpression1(figure, objet);
+                if (figure.ExpressionsObjets[e].ExpressionConstante)
+                    r1 = ValeurObjet1(figure, objet);
+                else
+                    EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec,
+                                        profondeur + 1);
+            } else {
+                echec = true;
+            }
+            if (!echec)
+                cases[res] = r1;
+        }
+        if (echec)
+            return true;
+        cp += appel ? arite + 2 : arite + 1;
+    }
+    return false;
+}
+
+std::unique_ptr<ProgrammeCalcul> PrepareProgramme(const Figure& figure,
+                                                  const FormuleCompilee& formule) {
+    auto p = std::make_unique<ProgrammeCalcul>();
+    // The compiler keeps programs within the holder; a longer one is never run.
+    if (formule.LongueurCode > p->Code.size() - 1) {
+        p->EchecCalcul = true;
+        p->ProgrammeConstant = true;
+        return p;
+    }
+    p->LongueurCode = formule.LongueurCode;
+    std::copy_n(formule.Code.begin() + 1, formule.LongueurCode, p->Code.begin() + 1);
+    for (int s = kPremiereCaseConstante; s <= formule.DerniereConstante; ++s)
+        p->Cases[s] = formule.Constantes[s - kPremiereCaseConstante];
+    for (int k = 0; k < formule.NombreObjetsCites; ++k) {
+        const int objet = formule.ObjetsCites[k];
+        const auto genre = figure.ObjetsFigure[objet].GenreObjet;
+        if (genre == kTypeFonction || genre == kTypeSuite)
+            continue;
+        const int s = formule.CaseLettre[formule.NombreParametres + k];
+        p->Cases[s] = ValeurObjet1(figure, objet);
+        if (genre == kTypePoint || genre == kTypeVecteur)
+            p->Cases[s + 1] = ValeurObjet2(figure, objet);
+    }
+    p->DebutOperations =
+        static_cast<std::uint8_t>(formule.NombreParametres + formule.NombreObjetsCites + 4);
+    p->Cases[kCaseUnite] = ValeurObjet1(figure, figure.UniteParDefaut);
+    return p;
+}
+
+void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
+    if (p.ProgrammeConstant)
+        return;
+    p.EchecCalcul = ExecuteOperations(figure, p.Cases, p.Code, p.DebutOperations, p.LongueurCode,
+                                      p.Cases[kCaseUnite], 0);
+}
+
+} // namespace kormila

@@ -1,0 +1,30 @@
+#pragma once
+// Evaluating an expression stored in a figure's pools: values of objects,
+// calls of function objects and terms of sequences (with their cache).
+#include <array>
+#include <cstdint>
+
+#include "kormila/figure.h"
+
+namespace kormila {
+
+// Arguments are numbered from 1 (index 0 is unused).
+using ArgumentsAppel = std::array<Real6, 11>;
+
+// Values of a sequence object.
+inline constexpr int kSuitePremierIndice = 1;
+inline constexpr int kSuiteTermeConstant = 2;
+inline constexpr int kSuiteIndiceEchec = 3;
+inline constexpr int kSuiteIndiceCache = 4;
+inline constexpr int kSuiteTermeCache = 5;
+inline constexpr int kSuitePremierTerme = 6;
+inline constexpr int kSuiteDeuxiemeTerme = 7;
+inline constexpr int kSuiteTermeAvantCache = 8;
+
+// suite is 0, or the sequence (then also objet) whose term arguments[1] is asked.
+// An expression marked constant asked with suite 0 leaves the results alone.
+void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
+                         std::uint8_t suite, ArgumentsAppel arguments, Real6& resultat,
+                         Real6& resultat2, bool& erreur, int profondeur = 0);
+
+} // namespace kormila

@@ -1,0 +1,513 @@
+#include "analysis_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "data_services.h"
+#include "error_report.h"
+#include "figure_fixture.h"
+#include "kormila/dialog_description.h"
+#include "random_source.h"
+#include "real_maths.h"
+#include "style.h"
+
+namespace kormila {
+namespace {
+
+// Numbers compile to constants; "AB" measures a length; "!" is a syntax error.
+void CompileDeTest(const Figure&, FormuleDonnee& e, bool, std::uint16_t& erreur, std::uint8_t,
+                   char) {
+    const std::string s(e.TexteSource.view());
+    char* fin = nullptr;
+    const double v = std::strtod(s.c_str(), &fin);
+    e.EstConstante = !s.empty() && *fin == '\0';
+    e.Constantes[0] = e.EstConstante ? v : 0;
+    e.MesureLongueur = s.find("AB") != std::string::npos;
+    if (s.find('!') != std::string::npos)
+        erreur = 547;
+}
+
+struct Attendu {
+    std::uint8_t code;
+    std::uint8_t mode;
+    bool phrase;
+    const char* donnees;
+    std::uint16_t erreur;
+    std::vector<int> antecedents = {};
+    std::map<int, Real6> valeurs = {};
+    const char* nom = nullptr;
+    int codeFinal = 0;
+    std::uint16_t drapeaux = 0;
+    int points = -1;
+};
+
+// An equation datum "a b c" gives three constant coefficients.
+void EquationDeTest(const Figure&, ContexteCreation& d, std::string_view donnee) {
+    const std::string s(donnee);
+    char* p = const_cast<char*>(s.c_str());
+    for (int k = 0; k < 3; ++k) {
+        const double v = std::strtod(p, &p);
+        d.Formules[2 + k].EstConstante = true;
+        d.Formules[2 + k].Constantes[0] = v;
+        d.ValeursCreation[5 + k] = v;
+    }
+}
+
+// Points A (0,0), B (1,0), C (0,1), D (0,0) (9 to 12); circle c (13);
+// variables k (115) and t (74, bounded); command K1 on key K (16); arc ar,
+// function f, transformation T1, frame cd, sequence u (17 to 21); line d1 (22)
+// and line dr made with a frame (23); point N1 built on A and B (24).
+class Analyse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServiceDonnees().CompileExpression = &CompileDeTest;
+        ServiceDonnees().EquationDonnee = &EquationDeTest;
+        InitialiseHasard(7);
+        f.Ajoute(1, 1, "A", {0, 0});
+        f.Ajoute(1, 1, "B", {1, 0});
+        f.Ajoute(1, 1, "C", {0, 1});
+        f.Ajoute(1, 1, "D", {0, 0});
+        f.Ajoute(5, 16, "c", {0, 0, 1}, {9, 10});
+        f.Ajoute(8, 115, "k", {2, 0.1});
+        f.Ajoute(8, 74, "t", {0, 0, 10, 0.5, 1});
+        const int cmd = f.Ajoute(20, 119, "K1", {});
+        FixeToucheCommande('K', f->ObjetsFigure[cmd]);
+        f.Ajoute(6, 17, "ar", {0, 0, 1});
+        f.Ajoute(9, 90, "f", {});
+        f.Ajoute(15, 29, "T1", {});
+        f.Ajoute(19, 3, "cd", {});
+        f.Ajoute(22, 149, "u", {});
+        f.Ajoute(3, 39, "d1", {});
+        f.Ajoute(3, 111, "dr", {});
+        f.Ajoute(1, 49, "N1", {0.5, 0}, {9, 10});
+    }
+    void TearDown() override {
+        ServiceDonnees() = {};
+        Fenetres() = {};
+    }
+
+    ContexteCreation Lance(std::uint8_t code, std::uint8_t mode, bool phrase,
+                           std::string_view donnees) {
+        ContexteCreation d;
+        if (mode == 0)
+            ParametresInteractifs = {3, 4}; // the host's call gives them
+        d.CodeDemande = code;
+        d.ModeCreation = mode;
+        d.DepuisPhrase = phrase;
+        d.DonneesCreation = core::String255::from(donnees, core::Overflow::Cut);
+        auto& o = d.NouvelObjet;
+        o.CodeConstruction = code;
+        std::uint16_t modele = 0;
+        DescriptionCommande(code, modele, o.NombreAntecedents, o.NombreValeurs, o.NombreExpressions,
+                            o.GenreObjet);
+        AnalyseDonneesCommande(*f, d);
+        return d;
+    }
+
+    test::FigureDeTest f;
+};
+
+TEST_F(Analyse, GoldenRequests) {
+    const Attendu lignes[] = {
+        {1, 0, false, "E", 0, {}, {{1, 3}, {2, 4}, {3, 0.01}}, "E"},
+        {2, 0, false, "Roxy;G", 0, {4}, {{3, 3}, {4, 4}, {5, 1}}, "G"},
+        {4, 0, false, "[AB];M", 0, {9, 10}, {{3, 3}, {4, 0.01}}, "M"},
+        {4, 0, false, "AA;M", 525},
+        {5, 0, false, "ox;M", 0, {2, 0}},
+        {7, 0, false, "c;M", 0, {13}, {{3, 3 * kPi / 180}}, "M", 7, kDrapeauDegres},
+        {9, 1, true, "Roxy;1;2;E", 0, {4}, {{3, 1}, {4, 2}}, "E"},
+        {10, 1, true, "ox;1;E", 0, {2, 0}, {{3, 1}}},
+        {11, 1, true, "Uoxy;AB;-2;c2", 533},
+        {11, 1, true, "Uoxy;AB;2;c2", 0, {9, 10}, {{3, 2}}, "c2"},
+        {12, 1, true, "degr\xE9;c;30;a1", 0, {13}, {{3, 30}}, "a1", 0, kDrapeauDegres},
+        {12, 1, true, "degr\xE9s;c;30;a1", 609},
+        {13, 1, true, "AB;(AC);I", 0, {9, 10, 9, 11}, {}, "I"},
+        {16, 1, true, "c;c;I", 0, {13, 13}},
+        {19, 1, true, "ABC;T", 0, {9, 10, 11}, {}, "T"},
+        {19, 2, true, "ABD;T", 419},
+        {19, 2, true, "ABA;T", 525},
+        {23, 1, true, "A;c2", 580},
+        {24, 1, true, "(A,1)(B,-1);G", 528},
+        {24, 1, true, "(A,1) (B,2);G", 0, {9, 10}, {{3, 1}, {4, 2}}, "G"},
+        {24, 1, true, "A,1;G", 547},
+        {25, 1, true, "K1;1000;40;K;r", 608},
+        {25, 1, true, "K1;1.5;100;K;r", 608},
+        {26, 1, true, "Roxy;x;k;k;-2 2;10;C1", 541},
+        {30, 1, true, "A;0;B;E", 529},
+        {31, 1, true, "A;A;B;C;E", 558},
+        {31, 1, true, "A;B;A;C;E", 529},
+        {36, 1, true, "degr\xE9;A;30;0;B;E", 548},
+        {37, 1, true, "A;B;A;C;E", 548},
+        {38, 1, true, "AB BC", 0, {9, 10, 10, 11}},
+        {47, 1, true, "AB", 0, {9, 10}},
+        {38, 1, true, "ABC", 542},
+        {58, 1, true, "t;A;10;L", 541},
+        {58, 1, true, "t;A;20.5;L", 541},
+        {60, 1, true, "ABC;P", 0, {9, 10, 11}, {}, "P"},
+        {60, 1, true, "AB;P", 539},
+        {61, 1, true, "41;A;B;P", 539},
+        {64, 1, true, "1;s", 0, {}, {{1, 1}, {2, 0}, {4, 0}, {5, 1}}},
+        {69, 1, true, "A;0;h", 529},
+        {69, 1, true, "A;2;h", 0, {9}, {{1, 2}, {2, 0}, {4, 0}, {5, 2}}},
+        {70, 1, true, "A;A;B;h", 558},
+        {73, 1, true, "A;B;A;T", 525},
+        {74, 0, false, "10 0;t2", 0, {}, {{1, 0}, {2, 0}, {3, 10}, {4, 3}, {5, 1}}, "t2"},
+        {74, 1, true, "0;t2", 556},
+        {82, 2, true, "C;AB;M", 432},
+        {85, 1, true, "Roxy;A;M", 0, {4, 9}, {}, "M", 85},
+        {85, 1, true, "Roxy;2 + 3;M", 0, {4}, {}, "M", 87},
+        {89, 1, true, "2;vec(w)", 0, {}, {}, "w", 94},
+        {89, 4, false, "2;vec(w)", 621, {}, {}, nullptr, 89},
+        {92, 1, true, "A;1;1;0;1;g", 592},
+        {96, 1, true, "k;7;n1", 608},
+        {100, 1, true, "K1;A;B;K", 640},
+        {100, 1, true, "c N1;A;N1;K;i1", 0, {13, 24, 9, 24}},
+        {100, 1, true, "c N1;c;N1;K;i1", 635},
+        {100, 1, true, "c D;A;N1;K;i1", 636},
+        {100, 1, true, "c;A C;N1 c;K;i1", 638},
+        {100, 1, true, "c N1;A;N1 B;K;i1", 586},
+        {100, 1, true, "c N1;A;c;K;i1", 565},
+        {100, 1, true, "c N1;A;B;K;i1", 599},
+        {104, 1, true, "k;5;K;a1", 0, {14}, {{1, 5}}},
+        {106, 1, true, "k;K;a1", 563},
+        {107, 1, true, "A;20;K;a1", 608},
+        {114, 1, true, "c;K;a1", 588},
+        {117, 1, true, "ferm\xE9;AB;C;h", 0, {9, 10, 11}, {}, "h", 0, kDrapeauBloque},
+        {117, 1, true, "ferm\xE9;AB;A;h", 614},
+        {117, 1, true, "ouverte;AB;C;h", 620},
+        {149, 1, true, "0;u(n)=2;u", 0, {}, {{1, 0}, {2, 2}}, "u"},
+        {149, 1, true, "-1;u(n)=2;u", 598},
+        {150, 1, true, "0;1;v(n)=2;u", 559},
+        {150, 1, true, "0;1;u(n)=2;n", 579},
+        {178, 1, true, "Bonjour;Q1", 0, {}, {}, "Q1"},
+        {3, 0, false, "cd;E", 0, {20}, {{3, 3}, {4, 4}, {5, 0.01}}, "E"},
+        {6, 0, false, "(d1);M", 0, {22, 0}, {{3, 3}, {4, 0.01}}, "M"},
+        {8, 0, false, "ar;M", 0, {17}, {{3, 3}}, "M", 0, kDrapeauDegres},
+        {10, 1, true, "d1;1;E", 607},
+        {10, 1, true, "dr;1;E", 0, {23, 0}},
+        {14, 1, true, "AB;c;I", 0, {9, 10, 13}},
+        {15, 1, true, "AB;c;A;I", 0, {9, 10, 13, 9}},
+        {17, 1, true, "c;c;A;I", 0, {13, 13, 9}},
+        {18, 1, true, "[AB];s", 0, {9, 10}},
+        {20, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {21, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {22, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {50, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {51, 1, true, "ABC;Z1", 0, {9, 10, 11}},
+        {27, 1, true, "vec(v);A;M", 0, {9}},
+        {28, 1, true, "(AB);C;M", 0, {11, 9, 10}},
+        {32, 1, true, "(AB);C;M", 0, {11, 9, 10}},
+        {29, 1, true, "A;B;M", 0, {10, 9}},
+        {33, 1, true, "degr\xE9;A;30;B;M", 0, {10, 9}, {{3, 30}}},
+        {34, 1, true, "A;BAC;D;M", 0, {12, 9, 9, 10, 11}},
+        {35, 1, true, "T1;A;M", 0, {9, 19}},
+        {39, 1, true, "A;(AB);d2", 0, {9, 10, 9}, {}, "d2"},
+        {40, 1, true, "A;(AB);d2", 0, {9, 10, 9}},
+        {41, 1, true, "AB;m1", 0, {9, 10}},
+        {53, 1, true, "AB;m1", 0, {9, 10}},
+        {62, 1, true, "AB;m1", 0, {9, 10}},
+        {91, 1, true, "AB;m1", 0, {9, 10}},
+        {42, 1, true, "BAC;a2", 0, {10, 9, 11}},
+        {43, 1, true, "(AB);T1;M", 0, {9, 10, 19}},
+        {44, 1, true, "Roxy;A;2;M", 0, {4, 9}, {{5, 2}}},
+        {45, 1, true, "Roxy;1 2 3;d3", 0, {4}, {{5, 1}, {6, 2}, {7, 3}}},
+        {45, 1, true, "Roxy;0 0 0;d3", 537},
+        {118, 1, true, "Roxy;0 0 0;h", 537},
+        {118, 1, true, "Roxy;1 1 0;h", 0, {4}},
+        {46, 1, true, "BA", 0, {10, 9}},
+        {48, 1, true, "Uoxy;A;2;c3", 0, {9}, {{4, 2}}},
+        {49, 1, true, "A;B;M", 0, {9, 10}},
+        {55, 1, true, "A;B;M", 0, {9, 10}},
+        {52, 1, true, "A;(AB);M", 0, {9, 9, 10}},
+        {54, 1, true, "c;T1;M", 0, {13, 19}},
+        {56, 1, true, "c;A;B;M", 0, {9, 10, 13}},
+        {57, 1, true, "C;A;B;M", 0, {9, 10, 11}},
+        {58, 1, true, "t;A;500;L", 0, {9, 15}, {{1, 500}}, "L", 0, 0, 500},
+        {58, 1, true, "A;B;500;L", 585},
+        {59, 1, true, "Roxy;f;0 10;20;C2", 0, {4, 18}, {{1, 20}, {3, 0}, {4, 10}}, "C2", 0, 0, 20},
+        {59, 1, true, "Roxy;f;0 10;k;C2", 0, {4, 18}, {}, "C2", 0, 0, 1000},
+        {63, 1, true, "Roxy;1;2;3;4;E", 0, {4}, {{5, 1}, {6, 2}, {7, 3}, {8, 4}}},
+        {65, 1, true, "(AB);M", 0, {9, 10}},
+        {66, 1, true, "A;s", 0, {9}, {{1, -1}, {2, 0}, {4, 0}, {5, -1}}},
+        {67, 1, true, "degr\xE9;A;30;r", 0, {9}, {{7, 30}}},
+        {68, 1, true, "A;BAC;r", 0, {9, 9, 10, 11}},
+        {71, 1, true, "T1;T1;T2", 0, {19, 19}},
+        {72, 1, true, "degr\xE9;A;30;0;s", 548},
+        {75, 0, false, "0 1;t3", 0, {}, {{2, 0}, {3, 1}, {4, 3}, {5, 0.1}}},
+        {76, 1, true, "Uoxy;[AB];l", 0, {9, 10}},
+        {77, 1, true, "Uoxy;c;l", 0, {13}},
+        {78, 1, true, "Uoxy;ABC;l", 0, {9, 10, 11}},
+        {79, 1, true, "Roxy;(AB);M", 0, {4, 9, 10}},
+        {80, 1, true, "Uoxy;A;(AB);M", 0, {9, 9, 10}},
+        {81, 1, true, "Uoxy;vec(v);vec(w);M", 0},
+        {83, 1, true, "degr\xE9;BAC;a3", 0, {10, 9, 11}},
+        {84, 1, true, "degr\xE9;1;2;a3", 0},
+        {86, 1, true, "Roxy;A;M", 0, {4, 9}, {}, "M", 86},
+        {86, 1, true, "Roxy;2 + 3;M", 0, {4}, {}, "M", 88},
+        {87, 1, true, "Roxy;2;M", 0, {4}},
+        {88, 1, true, "Roxy;2;M", 0, {4}},
+        {90, 1, true, "x;x^2;f2", 0, {}, {}, "f2"},
+        {90, 1, true, "2;x^2;f2", 517},
+        {93, 1, true, "2;u2", 0, {}, {}, "u2"},
+        {94, 1, true, "2;vec(w2)", 0, {}, {}, "w2"},
+        {95, 1, true, "Roxy;1;2;vec(m)", 0, {4}, {{3, 1}, {4, 2}}},
+        {97, 1, true, "Roxy;A;2;n2", 0, {4, 9}, {{3, 2}}},
+        {98, 1, true, "Roxy;(AB);2;n2", 0, {4, 9, 10}, {{3, 2}}},
+        {99, 1, true, "Roxy;(AB);2.5;n2", 608},
+        {101, 1, true, "A c;K;a2", 0, {9, 13}},
+        {102, 1, true, "A K1;K;a2", 603},
+        {103, 1, true, "A c;K;a2", 0, {9, 13}},
+        {113, 1, true, "A Roxy;K;a2", 627},
+        {105, 1, true, "A;K;m", 0, {9}, {{1, 0}, {2, 0}}},
+        {111, 1, true, "A;vec(v);2;d5", 0, {9}, {{7, 2}}},
+        {112, 0, false, "ox;x1", 0, {2, 0}, {{3, 3}, {4, 1}}},
+        {115, 0, false, "k2", 0, {}, {{1, 3}, {2, 0.1}}},
+        {116, 0, false, "m", 0, {}, {{1, 3}, {2, 1}}},
+        {119, 1, true, "L;K2", 0},
+        {119, 1, true, "CTRL-B;K2", 581},
+        {120, 1, true, "Roxy;x;x^2;0 10;20;C3", 0, {4}, {{1, 20}, {3, 0}, {4, 10}}},
+        {121, 1, true, "Roxy;X^2;0 10;2000;C3", 541},
+        {122, 1, true, "Roxy;u;0 10;C4", 0, {4, 21}, {{1, 0}}, "C4", 0, 0, 1000},
+        {151, 1, true, "0;1;2;w(n)=w(n-1)+w(n-2);w", 0, {}, {{1, 0}, {6, 1}, {7, 2}}, "w"},
+        {152, 1, true, "A;B;r2", 0, {9, 10}, {{1, 1}, {2, 0}, {4, 0}, {5, 1}}},
+        {153, 1, true, "A;B;C;M", 0, {11, 9, 10}},
+        {163, 1, true, "0", 592},
+        {173, 1, true, "(AB);d4", 0, {9, 10}},
+        {174, 1, true, "Uoxy;[AB];2;n3", 0, {9, 10}, {{3, 2}}},
+        {175, 1, true, "Uoxy;ABC;2;n3", 0, {9, 10, 11}, {{3, 2}}},
+        {176, 1, true, "degr\xE9;BAC;2;n3", 0, {10, 9, 11}, {{3, 2}}},
+        {176, 1, true, "degr\xE9;BAC;-1;n3", 608},
+        {177, 1, true, "(AB);(AC);D;M", 0, {12, 9, 10, 9, 11}},
+        {208, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {209, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {210, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {211, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {212, 1, true, "vec(z)", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {213, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {214, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {215, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {216, 1, true, "z", 0, {}, {{1, 0}, {2, 0}}, "z"},
+        {200, 1, true, "Z", 0},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(testing::Message() << "code " << int(l.code) << " mode " << int(l.mode)
+                                        << " \"" << l.donnees << "\"");
+        const ContexteCreation d = Lance(l.code, l.mode, l.phrase, l.donnees);
+        EXPECT_EQ(d.ErreurCreation, l.erreur) << ArgumentErreur1.view();
+        if (l.erreur != 0 && l.codeFinal == 0)
+            continue;
+        for (std::size_t k = 0; k < l.antecedents.size(); ++k)
+            EXPECT_EQ(d.AntecedentsCreation.Numeros[k + 1], l.antecedents[k]) << "antecedent " << k;
+        for (auto [v, x] : l.valeurs)
+            EXPECT_NEAR(d.ValeursCreation[v], x, 1e-12) << "value " << v;
+        if (l.nom) {
+            EXPECT_EQ(d.NomNouvelObjet.view(), l.nom);
+        }
+        if (l.codeFinal) {
+            EXPECT_EQ(d.CodeDemande, l.codeFinal);
+        }
+        EXPECT_EQ(d.NouvelObjet.Drapeaux & l.drapeaux, l.drapeaux);
+        if (l.points >= 0) {
+            EXPECT_EQ(d.NouvelObjet.NombrePoints, l.points);
+        }
+    }
+}
+
+TEST_F(Analyse, RandomInitialValuesFollowTheMode) {
+    for (int essai = 0; essai < 50; ++essai) {
+        auto d = Lance(1, 1, true, "E");
+        EXPECT_GE(d.ValeursCreation[1], 0);
+        EXPECT_LT(d.ValeursCreation[1], 1);
+        d = Lance(116, 1, true, "m");
+        EXPECT_EQ(d.ValeursCreation[1], Nint(d.ValeursCreation[1]));
+        EXPECT_LE(std::abs(d.ValeursCreation[1]), 5);
+        d = Lance(7, 1, true, "c;M");
+        EXPECT_GE(d.ValeursCreation[3], -kPi);
+        EXPECT_LT(d.ValeursCreation[3], kPi);
+        d = Lance(2, 4, false, "Roxy;G");
+        EXPECT_EQ(d.ValeursCreation[3], Nint(d.ValeursCreation[3]));
+        EXPECT_LE(std::abs(d.ValeursCreation[4]), 3);
+    }
+    EXPECT_EQ(Lance(2, 2, true, "Roxy;G").ValeursCreation[3], 0);
+}
+
+TEST_F(Analyse, LengthUnitIsTakenOrAskedFor) {
+    auto d = Lance(9, 1, true, "Roxy;AB;1;E");
+    EXPECT_EQ(d.ErreurCreation, 0);
+    EXPECT_EQ(d.NouvelObjet.UniteObjet, 7);
+    const int u = f.Ajoute(10, 93, "u", {1});
+    d = Lance(9, 1, true, "Roxy;AB;1;E;u");
+    EXPECT_EQ(d.ErreurCreation, 0);
+    EXPECT_EQ(d.NouvelObjet.UniteObjet, u);
+    d = Lance(9, 1, true, "Roxy;AB;1;E");
+    EXPECT_EQ(d.ErreurCreation, 596);
+}
+
+TEST_F(Analyse, SharedCommandKeyIsConfirmedOnlyFromTheDialog) {
+    static int questions;
+    questions = 0;
+    Fenetres().MessageBox = [](HWND, const char*, const char*, UINT) {
+        ++questions;
+        return kIDNO;
+    };
+    EXPECT_EQ(Lance(119, 1, true, "K;K2").ErreurCreation, 0);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(Lance(119, 4, false, "K;K2").ErreurCreation, 518);
+    EXPECT_EQ(questions, 1);
+}
+
+TEST_F(Analyse, PositionMemoryKeepsAtMostFortyValues) {
+    auto d = Lance(105, 1, true, "A t Roxy;K;m");
+    EXPECT_EQ(d.ErreurCreation, 0);
+    EXPECT_EQ(d.NouvelObjet.NombreValeurs, 6);
+    // The list is read in object order: Roxy's framing, A, then t.
+    EXPECT_EQ(d.ValeursCreation[1], f->Cadrage[0]);
+    EXPECT_EQ(d.ValeursCreation[6], 0.5);
+    EXPECT_EQ(Lance(105, 1, true, "A c;K;m").ErreurCreation, 588);
+
+    std::string liste;
+    for (int k = 0; k < 21; ++k) {
+        const std::string nom = "P" + std::to_string(k);
+        f.Ajoute(1, 1, nom, {1.0 * k, 0});
+        liste += nom + " ";
+    }
+    d = Lance(105, 1, true, liste + ";K;m");
+    EXPECT_EQ(d.ErreurCreation, 619);
+    EXPECT_LE(d.NouvelObjet.NombreValeurs, 40);
+}
+
+TEST_F(Analyse, DialogLinesFollowTheData) {
+    DescriptionDialogue dialogue{};
+    dialogue.GenrePremiereLigne = '-';
+    dialogue.LignePremiere = 1; // no choice line before the data
+    f->DialogueFigure = &dialogue;
+    EXPECT_EQ(Lance(25, 4, false, "K1;1000;40;K;r").ErreurCreation, 608);
+    EXPECT_EQ(dialogue.LigneEnErreur, 3);
+    EXPECT_EQ(Lance(13, 4, false, "AB;AZ;I").ErreurCreation, 521);
+    EXPECT_EQ(dialogue.LigneEnErreur, 2);
+    // A fixed datum takes no line: the name of a free point is on line 1.
+    EXPECT_EQ(Lance(1, 4, false, "1A").ErreurCreation, 622);
+    EXPECT_EQ(dialogue.LigneEnErreur, 1);
+    f->DialogueFigure = nullptr;
+}
+
+TEST_F(Analyse, SourceTextOfAStoredExpression) {
+    const int p = f.Ajoute(1, 1, "P", {0, 0});
+    const int q = f.Ajoute(1, 1, "Q", {1, 0});
+    const int e = f.Ajoute(8, 89, "e", {0});
+    auto ecrit = [&](std::string_view texte) {
+        f.AjouteExpression(e, {p, q, 14});
+        auto& x = f->ExpressionsObjets[f->ExpressionsUtilisees];
+        x.DebutTexte = static_cast<std::uint16_t>(f->TexteUtilise + 1);
+        x.LongueurTexte = static_cast<std::uint8_t>(texte.size());
+        for (char c : texte)
+            f->PoolTextes[++f->TexteUtilise] = c;
+        return f->ExpressionsUtilisees;
+    };
+    Texte texte;
+    const int k1 = ecrit("A+2B");
+    TexteExpressionDonnee(texte, *f, k1, false);
+    EXPECT_EQ(texte.view(), "P+2Q");
+    const int k2 = ecrit("AB + C\xB2");
+    TexteExpressionDonnee(texte, *f, k2, false);
+    EXPECT_EQ(texte.view(), "PQ + k\xB2");
+    TexteExpressionDonnee(texte, *f, k2, true);
+    EXPECT_EQ(texte.view(), "\\dist(P,Q) + k^2\xFFs:k\\");
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+// A prototype given a point, a line, a unit, a number and a vector.
+bool PrototypeDeTest(const Figure&, std::uint8_t indice, DonneesPrototype& p) {
+    if (indice != 3)
+        return false;
+    p.NombreDonnes = 6;
+    p.GenresObjets[1] = 1;
+    p.GenresObjets[2] = 3;
+    p.GenresObjets[3] = 10;
+    p.GenresObjets[4] = 8;
+    p.GenresObjets[5] = 14;
+    p.GenresObjets[6] = 20; // takes no datum
+    p.NombreValeursResultat = 2;
+    p.NombrePoints = 7;
+    return true;
+}
+
+std::array<int, 7> positions;
+
+TEST_F(Analyse, PrototypeGivenObjectsTakeTheirPlaces) {
+    ServiceDonnees().Prototype = &PrototypeDeTest;
+    ServiceDonnees().FixePositionDonnee = [](Figure&, std::uint8_t, std::uint8_t k,
+                                             std::uint8_t p) { positions[k] = p; };
+    positions = {};
+    ContexteCreation d;
+    d.ModeCreation = 1;
+    d.DepuisPhrase = true;
+    d.DonneesCreation = core::String255::from("A;(BC);Uoxy;2;vec(v);P", core::Overflow::Cut);
+    d.NouvelObjet.IndicePrototype = 3;
+    d.NouvelObjet.GenreObjet = 1;
+    AnalyseDonneesCommande(*f, d);
+    EXPECT_EQ(d.ErreurCreation, 0) << ArgumentErreur1.view();
+    EXPECT_EQ(d.AntecedentsCreation.Numeros[1], 9);
+    EXPECT_EQ(d.AntecedentsCreation.Numeros[2], 10);
+    EXPECT_EQ(d.AntecedentsCreation.Numeros[3], 11);
+    EXPECT_EQ(d.NouvelObjet.UniteObjet, 7);
+    EXPECT_EQ(d.NouvelObjet.NombreAntecedents, 4);
+    EXPECT_EQ(d.NouvelObjet.NombreExpressions, 2);
+    EXPECT_EQ(d.NouvelObjet.NombreValeurs, 5);
+    EXPECT_EQ(d.NouvelObjet.NombrePoints, 7);
+    EXPECT_EQ(d.ValeursCreation[3], 2);
+    EXPECT_EQ(d.NomNouvelObjet.view(), "P");
+    EXPECT_EQ(positions, (std::array<int, 7>{0, 1, 2, 4, 1, 2, 0}));
+
+    d.DonneesCreation = core::String255::from("A;P", core::Overflow::Cut);
+    d.NouvelObjet.IndicePrototype = 4;
+    AnalyseDonneesCommande(*f, d);
+    EXPECT_EQ(d.ErreurCreation, 517);
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+TEST_F(Analyse, HostileDataStayWithinTheRequest) {
+    std::string longue(250, 'A');
+    std::string listes;
+    for (int k = 0; k < 60; ++k)
+        listes += "A B C D c k t ";
+    std::string groupes;
+    for (int k = 0; k < 12; ++k)
+        groupes += "(A,1)";
+    const std::string donnees[] = {
+        "",
+        ";;;;;;;;;;",
+        longue,
+        listes + ";" + listes + ";" + listes,
+        groupes + ";G",
+        "\xFF\xFF;\xFF;(;);[;];,,,",
+        "A;B;C;D;E;F;G;H;I;J;K;L;M;N;O;P;Q;R;S;T",
+        "1 2 3 4 5 6 7 8 9 10 11 12;" + longue,
+    };
+    for (int code = 0; code < 256; ++code)
+        for (const auto& texte : donnees)
+            for (std::uint8_t mode : {0, 1, 4}) {
+                const ContexteCreation d =
+                    Lance(static_cast<std::uint8_t>(code), mode, mode == 1, texte);
+                EXPECT_LE(d.NombreFormules, kMaxFormules);
+                EXPECT_LE(d.NouvelObjet.NombreValeurs, kMaxValeursCreation);
+            }
+}
+
+} // namespace
+} // namespace kormila

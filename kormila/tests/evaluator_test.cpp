@@ -1,0 +1,146 @@
+#include "evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "accessors.h"
+#include "datum_values.h"
+#include "expression_fixture.h"
+#include "real_maths.h"
+
+namespace kormila {
+namespace {
+
+struct CasOperation {
+    std::uint8_t code;
+    Real6 a;
+    Real6 b;
+    bool echec;
+    Real6 resultat;
+};
+
+TEST(Operations, DomainsAreGuardedInsteadOfFaulting) {
+    const CasOperation cas[] = {
+        {34, 1, 0, true, 0},
+        {34, 1, 1e-13, true, 0},
+        {34, 1, 1e-11, false, 1e11},
+        {2, 1e-11, 0, true, 0},
+        {2, 4, 0, false, 0.25},
+        {11, -0.0001, 0, true, 0},
+        {19, 1e-11, 0, true, 0},
+        {19, 1e-9, 0, false, std::log(1e-9)},
+        {18, 20, 0, false, std::exp(20.0)},
+        {18, 20.5, 0, true, 0},
+        {18, -25, 0, false, 0},
+        {14, kPiSur2, 0, true, 0},
+        {15, 1.0000001, 0, true, 0},
+        {16, 1, 0, false, kPiSur2},
+        {20, -2.5, 0, false, -3},
+        {20, 2.9999995, 0, false, 3},
+        {20, -3, 0, false, -3},
+        {20, 2.5, 0, false, 2},
+        {42, 2, 0.5, false, std::sqrt(2.0)},
+        {42, -8, 1.0 / 3, true, 0},
+        {42, -2, 3, false, -8},
+        {42, 2, 30, true, 0},
+        {41, 2, 5, false, 32},
+        {3, 1e19, 0, true, 0},
+        {4, 1e13, 0, true, 0},
+        {31, 1e37, 1, true, 0},
+        {33, 1e19, 1, true, 0},
+        {35, 1, 1, false, 1},
+        {36, 1, 1, false, 0},
+        {47, 1, 0.9999, false, 0},
+        {48, 0, 1, false, 1},
+        {43, 2, 1, false, 1},
+        {44, 2, 1, false, 2},
+        {6, 1, 0, false, 0},
+        {5, 4, 0, false, 24},
+        {1, 0, 0, false, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << int(c.code) << " " << c.a << " " << c.b);
+        Real6 r = -12345;
+        bool erreur = !c.echec;
+        if (c.code <= 30)
+            FonctionUnaire(c.code, c.a, r, erreur);
+        else
+            OperationBinaire(c.code, c.a, c.b, r, erreur);
+        EXPECT_EQ(erreur, c.echec);
+        if (c.echec)
+            EXPECT_EQ(r, -12345) << "the result is left alone on failure";
+        else
+            EXPECT_NEAR(r, c.resultat, std::fabs(c.resultat) * 1e-12);
+    }
+    // Negation never yields a negative zero.
+    Real6 r = 1;
+    bool erreur = false;
+    FonctionUnaire(1, 0.0, r, erreur);
+    EXPECT_FALSE(std::signbit(r));
+    // An unknown opcode touches nothing.
+    r = 7;
+    erreur = true;
+    FonctionUnaire(29, 1, r, erreur);
+    OperationBinaire(50, 1, 2, r, erreur);
+    EXPECT_EQ(r, 7);
+    EXPECT_TRUE(erreur);
+}
+
+class Programmes : public test::FigureExpressions {
+protected:
+    Real6 Valeur(std::string_view texte, std::uint16_t& erreur) {
+        Real6 v = 0;
+        CalculValeurDonnee(*f, texte, 0, v, erreur);
+        return v;
+    }
+};
+
+TEST_F(Programmes, LengthOperationsUseTheUnitAndFailOnAZeroUnit) {
+    std::uint16_t erreur = 0;
+    SlotValeur(*f, f->UniteParDefaut, 1) = 2;
+    EXPECT_EQ(Valeur("norm(vec(A,B))", erreur), 2.5);
+    EXPECT_EQ(Valeur("AB+0a", erreur), 2.5);
+    EXPECT_EQ(Valeur("vec(u)&vec(u)", erreur), 6.25);
+    EXPECT_EQ(erreur, 0);
+    SlotValeur(*f, f->UniteParDefaut, 1) = 0;
+    for (const char* texte : {"norm(vec(A,B))", "AB+0a", "vec(u)&vec(u)", "vec(u)\xb2"}) {
+        SCOPED_TRACE(texte);
+        EXPECT_EQ(Valeur(texte, erreur), 0);
+        EXPECT_EQ(erreur, 550);
+    }
+}
+
+TEST_F(Programmes, AConstantProgramIsNotRunAndStrayProgramsFailCleanly) {
+    ProgrammeCalcul p;
+    p.ProgrammeConstant = true;
+    p.Cases[1] = 42;
+    p.LongueurCode = 6;
+    p.Code = {0, 8, 0, 0, 31, 1, 13};
+    p.DebutOperations = 4;
+    EvalueProgramme(*f, p);
+    EXPECT_EQ(p.Cases[1], 42);
+
+    // A program that names slots beyond the slot array, or runs past its
+    // length, ends as a failed calculation.
+    struct Cas {
+        std::array<std::uint8_t, 8> code;
+        std::uint8_t longueur;
+    };
+    const Cas cas[] = {
+        {{0, 8, 0, 0, 31, 200, 13, 14}, 7},  {{0, 8, 0, 0, 31, 1, 13, 250}, 7},
+        {{0, 8, 0, 0, 121, 180, 13, 14}, 7}, {{0, 8, 0, 0, 31, 1, 13, 0}, 6},
+        {{0, 8, 0, 0, 201, 1, 1, 13}, 7},
+    };
+    for (const auto& c : cas) {
+        ProgrammeCalcul q;
+        std::copy(c.code.begin(), c.code.end(), q.Code.begin());
+        q.LongueurCode = c.longueur;
+        q.DebutOperations = 4;
+        EvalueProgramme(*f, q);
+        EXPECT_TRUE(q.EchecCalcul);
+    }
+}
+
+} // namespace
+} // namespace kormila

@@ -1,0 +1,184 @@
+#include "pools.h"
+
+#include <gtest/gtest.h>
+
+#include "accessors.h"
+#include "datum_values.h"
+#include "expression_fixture.h"
+#include "stored_expression.h"
+
+namespace kormila {
+namespace {
+
+class Pools : public test::FigureExpressions {
+protected:
+    struct Compteurs {
+        int valeurs, expressions, antecedents, noms, points, constantes, textes, listes;
+        bool operator==(const Compteurs&) const = default;
+    };
+    Compteurs Lire() {
+        return {f->ValeursUtilisees, f->ExpressionsUtilisees, f->AntecedentsUtilises,
+                f->NomsUtilises,     f->PointsUtilises,       f->ConstantesUtilisees,
+                f->TexteUtilise,     f->ListesUtilisees};
+    }
+    Real6 ValeurExpression(int i, int e) {
+        Real6 x = 0, y = 0;
+        bool echec = false;
+        EvaluateurVectoriel(*f, static_cast<std::uint8_t>(i), IndiceExpression(*f, i, e), 0, {}, x,
+                            y, echec);
+        EXPECT_FALSE(echec);
+        return x;
+    }
+};
+
+TEST_F(Pools, RemovingAnObjectClosesEveryGapAndKeepsLaterObjectsIntact) {
+    const int p = f.Ajoute(8, 89, "p", {10, 11}, {A, B});
+    DonneExpression(p, "2a+3");
+    DonneExpression(p, "AB+7k");
+    const int q = f.Ajoute(8, 89, "q", {20}, {x});
+    DonneExpression(q, "5b+1.5");
+    const auto avant = Lire();
+    const auto debutQ = f->ObjetsFigure[q];
+
+    RetireDonneesObjet(*f, static_cast<std::uint8_t>(p));
+    const auto apres = Lire();
+    EXPECT_EQ(apres.valeurs, avant.valeurs - 2);
+    EXPECT_EQ(apres.expressions, avant.expressions - 2);
+    EXPECT_EQ(apres.antecedents, avant.antecedents - 2);
+    EXPECT_EQ(apres.noms, avant.noms - 1);
+    EXPECT_EQ(apres.constantes, avant.constantes - 3);
+    const auto& oq = f->ObjetsFigure[q];
+    EXPECT_EQ(oq.IndiceValeur, f->ObjetsFigure[p].IndiceValeur);
+    EXPECT_EQ(oq.PremiereExpression, debutQ.PremiereExpression - 2);
+    EXPECT_EQ(ValeurObjet1(*f, q), 20);
+    EXPECT_EQ(Antecedent1(*f, q), x);
+    EXPECT_EQ(NomObjet(*f, q).view(), "q");
+    EXPECT_EQ(ValeurExpression(q, 1), 11.5);
+    const auto& e = f->ExpressionsObjets[oq.PremiereExpression];
+    EXPECT_EQ(std::string_view(&f->PoolTextes[e.DebutTexte], e.LongueurTexte), "5A+1.5");
+}
+
+TEST_F(Pools, EmptyRunsAndTheLastObjectMoveNothing) {
+    const int vide = f.Ajoute(8, 115, "", {});
+    auto avant = Lire();
+    RetireDonneesObjet(*f, static_cast<std::uint8_t>(vide));
+    EXPECT_EQ(Lire(), avant);
+
+    const int dernier = f.Ajoute(8, 115, "z", {5, 6}, {A});
+    const Real6 precedent = ValeurObjet1(*f, u);
+    avant = Lire();
+    RetireDonneesObjet(*f, static_cast<std::uint8_t>(dernier));
+    EXPECT_EQ(f->ValeursUtilisees, avant.valeurs - 2);
+    EXPECT_EQ(f->AntecedentsUtilises, avant.antecedents - 1);
+    EXPECT_EQ(ValeurObjet1(*f, u), precedent);
+}
+
+TEST_F(Pools, ARepetitionKeepsItsTimerWhenEarlierPointsGo) {
+    const int courbe = f.Ajoute(5, 60, "C1", {});
+    auto& oc = f->ObjetsFigure[courbe];
+    oc.PremierPoint = static_cast<std::uint16_t>(f->PointsUtilises + 1);
+    oc.NombrePoints = 30;
+    for (int k = 0; k < 30; ++k)
+        CodePointTrace(k, k, false, f->BlocPoints[f->PointsUtilises++]);
+    const int apres = f.Ajoute(5, 60, "C2", {});
+    auto& oa = f->ObjetsFigure[apres];
+    oa.PremierPoint = static_cast<std::uint16_t>(f->PointsUtilises + 1);
+    oa.NombrePoints = 2;
+    CodePointTrace(100, 1, true, f->BlocPoints[f->PointsUtilises++]);
+    CodePointTrace(101, 2, false, f->BlocPoints[f->PointsUtilises++]);
+    const int repetition = f.Ajoute(24, 25, "r", {});
+    f->ObjetsFigure[repetition].PremierPoint = 4242;
+
+    RetireDonneesObjet(*f, static_cast<std::uint8_t>(courbe));
+    EXPECT_EQ(f->ObjetsFigure[repetition].PremierPoint, 4242);
+    EXPECT_EQ(f->ObjetsFigure[apres].PremierPoint, oc.PremierPoint);
+    EXPECT_NEAR(XPointTrace(f->BlocPoints[oc.PremierPoint - 1]), 100, 0.2);
+}
+
+TEST_F(Pools, StoringAnExpressionFillsAPoolExactlyAndRefusesOneMore) {
+    FormuleCompilee formule;
+    formule.TexteSource = core::CountedString<120>::from("2a+3", core::Overflow::Cut);
+    std::uint16_t erreur = 0;
+    CompileExpression(*f, formule, false, erreur);
+    ASSERT_EQ(erreur, 0);
+    const int p = f.Ajoute(8, 89, "p", {0});
+    auto nouvelle = [&] {
+        const auto e = static_cast<std::uint16_t>(++f->ExpressionsUtilisees);
+        f->ExpressionsObjets[e] = ExpressionObjet{};
+        return e;
+    };
+    const auto e = nouvelle();
+    f->ObjetsFigure[p].PremiereExpression = e;
+    f->ObjetsFigure[p].NombreExpressions = 1;
+    const auto texte = formule.TexteSource.size();
+
+    f->TexteUtilise = static_cast<std::uint16_t>(kLimiteTextes - texte);
+    RangeExpressions(*f, e, formule, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(f->TexteUtilise, kLimiteTextes);
+    EXPECT_EQ(ValeurExpression(p, 1), 5);
+    // Storing again first removes the record's own data.
+    RangeExpressions(*f, e, formule, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(f->TexteUtilise, kLimiteTextes);
+
+    const auto autre = nouvelle();
+    const auto avant = Lire();
+    RangeExpressions(*f, autre, formule, erreur);
+    EXPECT_EQ(erreur, kStructureSaturee);
+    EXPECT_EQ(Lire(), avant);
+    const auto& x = f->ExpressionsObjets[autre];
+    EXPECT_EQ(x.LongueurTexte, 0);
+    EXPECT_EQ(x.LongueurListe, 0);
+
+    erreur = 0;
+    f->ConstantesUtilisees = static_cast<std::uint16_t>(kLimiteConstantes - 1);
+    f->TexteUtilise = 0;
+    RangeExpressions(*f, autre, formule, erreur);
+    EXPECT_EQ(erreur, kStructureSaturee);
+    EXPECT_EQ(f->ConstantesUtilisees, kLimiteConstantes - 1);
+    EXPECT_EQ(x.NombreConstantesExpr, 0);
+    EXPECT_EQ(x.LongueurTexte, texte);
+}
+
+TEST(BornesParametre, ValuesNearTheEndsAreClamped) {
+    const struct {
+        Real6 t;
+        bool dehors;
+        Real6 borne;
+    } cas[] = {
+        {1.0000005, false, 1},      {1.00001, true, 1.00001}, {-0.0000005, false, 0},
+        {-0.00001, true, -0.00001}, {0.5, false, 0.5},
+    };
+    for (auto c : cas) {
+        Real6 t = c.t;
+        EXPECT_EQ(BorneParametre(t), c.dehors) << c.t;
+        EXPECT_EQ(t, c.borne);
+    }
+}
+
+int appels = 0;
+int restants = 0;
+BOOL PeekFictif(HWND, UINT min, UINT max, UINT retrait) {
+    ++appels;
+    EXPECT_EQ(min, 271u);
+    EXPECT_EQ(max, 271u);
+    EXPECT_EQ(retrait, kPM_REMOVE);
+    return restants-- > 0;
+}
+
+TEST_F(Pools, QueuedMessagesOfTheFigureWindowAreDropped) {
+    Fenetres().PeekMessage = &PeekFictif;
+    VideMessagesFigure(*f, 271);
+    EXPECT_EQ(appels, 0) << "no window, nothing to do";
+    HWND fenetre = reinterpret_cast<HWND>(0x10);
+    f->FenetreHote = fenetre;
+    restants = 3;
+    VideMessagesFigure(*f, 271);
+    EXPECT_EQ(appels, 4);
+    f->FenetreHote = nullptr;
+    Fenetres() = {};
+}
+
+} // namespace
+} // namespace kormila

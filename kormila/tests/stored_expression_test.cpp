@@ -1,0 +1,128 @@
+#include "stored_expression.h"
+
+#include <gtest/gtest.h>
+
+#include "accessors.h"
+#include "datum_values.h"
+#include "expression_fixture.h"
+
+namespace kormila {
+namespace {
+
+class Suites : public test::FigureExpressions {
+protected:
+    // A sequence of the given code with first index m and first terms u0, u1;
+    // its first expression is the first term, its second the term of index n.
+    int Suite(std::uint8_t code, std::string_view nom, Real6 m, Real6 u0, Real6 u1,
+              std::string_view terme) {
+        const int s = f.Ajoute(22, code, nom, {m, 0, 0, m, u0, u0, u1, 0});
+        DonneExpression(s, "1");
+        DonneExpression(s, terme);
+        Reinitialise(s);
+        return s;
+    }
+    // What the computation of the sequence does each time it is recomputed.
+    void Reinitialise(int s) {
+        SlotValeur(*f, s, kSuiteIndiceEchec) = 0;
+        SlotValeur(*f, s, kSuiteIndiceCache) = ValeurObjet(*f, s, kSuitePremierIndice);
+        SlotValeur(*f, s, kSuiteTermeCache) = ValeurObjet(*f, s, kSuitePremierTerme);
+    }
+    bool Terme(int s, Real6 n, Real6& valeur) {
+        ArgumentsAppel arguments{};
+        arguments[1] = n;
+        bool erreur = false;
+        Real6 y = 0;
+        const auto su = static_cast<std::uint8_t>(s);
+        EvaluateurVectoriel(*f, su, IndiceExpression2(*f, s), su, arguments, valeur, y, erreur);
+        return !erreur;
+    }
+    Real6 Cache(int s) { return ValeurObjet(*f, s, kSuiteIndiceCache); }
+};
+
+TEST_F(Suites, TermsOfARecurrenceAreIteratedFromTheCache) {
+    const int s = Suite(150, "s", 0, 1, 0, "n\xfb;\xfb/2");
+    Real6 v = 0;
+    ASSERT_TRUE(Terme(s, 3, v));
+    EXPECT_EQ(v, 0.125);
+    EXPECT_EQ(Cache(s), 3);
+    ASSERT_TRUE(Terme(s, 5, v));
+    EXPECT_EQ(v, 1.0 / 32);
+    EXPECT_EQ(Cache(s), 5);
+    // An earlier index restarts from the first term.
+    ASSERT_TRUE(Terme(s, 2, v));
+    EXPECT_EQ(v, 0.25);
+    EXPECT_EQ(Cache(s), 2);
+    ASSERT_TRUE(Terme(s, 0, v));
+    EXPECT_EQ(v, 1);
+
+    for (Real6 n : {-1.0, 30001.0, 2.5})
+        EXPECT_FALSE(Terme(s, n, v)) << n;
+    SlotValeur(*f, s, kSuitePremierIndice) = 2;
+    EXPECT_FALSE(Terme(s, 1, v));
+}
+
+TEST_F(Suites, AFailingTermPoisonsEveryLaterIndexUntilRecomputed) {
+    const int s = Suite(150, "s", 0, 1, 0, "n\xfb;\xfb+1/(n-7)");
+    Real6 v = 0;
+    EXPECT_TRUE(Terme(s, 6, v));
+    const Real6 u6 = v;
+    EXPECT_FALSE(Terme(s, 7, v));
+    EXPECT_EQ(ValeurObjet(*f, s, kSuiteIndiceEchec), 7);
+    EXPECT_FALSE(Terme(s, 8, v));
+    EXPECT_FALSE(Terme(s, 100, v));
+    EXPECT_TRUE(Terme(s, 6, v));
+    EXPECT_EQ(v, u6);
+    // Asked from scratch, u(9) fails at 7 on the way.
+    Reinitialise(s);
+    EXPECT_FALSE(Terme(s, 9, v));
+    EXPECT_EQ(ValeurObjet(*f, s, kSuiteIndiceEchec), 7);
+}
+
+TEST_F(Suites, SecondOrderTermsAndTheParameterOnlyTerm) {
+    // u(n) = u(n-1) + u(n-2) from 1, 1.
+    const int fib = Suite(151, "s", 1, 1, 1, "n\xfb\xfc;\xfb+\xfc");
+    Real6 v = 0;
+    EXPECT_TRUE(Terme(fib, 10, v));
+    EXPECT_EQ(v, 55);
+    EXPECT_EQ(ValeurObjet(*f, fib, kSuiteTermeAvantCache), 34);
+    EXPECT_TRUE(Terme(fib, 9, v)); // the term before the cached one
+    EXPECT_EQ(v, 34);
+    EXPECT_TRUE(Terme(fib, 2, v)); // the second term, without a run
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(Terme(fib, 4, v));
+    EXPECT_EQ(v, 3);
+
+    const int alt = Suite(151, "t", 3, 10, 20, "n\xfb\xfc;\xfc");
+    for (int n = 3; n <= 8; ++n) {
+        EXPECT_TRUE(Terme(alt, n, v));
+        EXPECT_EQ(v, (n - 3) % 2 == 0 ? 10 : 20) << n;
+    }
+}
+
+TEST_F(Suites, CallsOfFunctionsAndSequencesFromExpressions) {
+    Fonction("f", "x;x\xb2+1");
+    const int g = Fonction("g", "x;2+3");
+    EXPECT_EQ(ValeurObjet1(*f, g), 5);
+    const int s = Suite(150, "s", 0, 1, 0, "n\xfb;\xfb/2");
+    (void)s;
+    Real6 v = 0;
+    std::uint16_t erreur = 0;
+    CalculValeurDonnee(*f, "f(2)+g(7)+s(3)", 0, v, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(v, 10.125);
+    CalculValeurDonnee(*f, "s(2.5)", 0, v, erreur);
+    EXPECT_EQ(erreur, 550);
+
+    // A vector expression gives both components; a number only the first.
+    const int w = f.Ajoute(14, 94, "w", {0, 0});
+    const auto e = DonneExpression(w, "vec(A,B)+vec(u)", kTypeVecteur);
+    Real6 x = 0, y = -1;
+    bool echec = true;
+    EvaluateurVectoriel(*f, static_cast<std::uint8_t>(w), e, 0, {}, x, y, echec);
+    EXPECT_FALSE(echec);
+    EXPECT_EQ(x, 6);
+    EXPECT_EQ(y, 8);
+}
+
+} // namespace
+} // namespace kormila

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "host/display.h"
+#include "pc/machine.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// Last: Xlib defines macros (None, Bool) that clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The X window whose name is title, searched from the root down.
+Window find_window(Display* x, Window under, const char* title) {
+    char* name = nullptr;
+    if (XFetchName(x, under, &name) && name) {
+        const bool match = std::strcmp(name, title) == 0;
+        XFree(name);
+        if (match)
+            return under;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, under, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = find_window(x, children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Mode 12h on a real window: sixteen colour bars drawn through the latches, shown by
+// the window, read back from the X server.
+TEST(SdlPresenter, ShowsMode12hTestPattern) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    const char* title = "pc presenter screenshot";
+    auto display = host::open_sdl_display({title, 640, 480});
+    ASSERT_NE(display, nullptr);
+    auto machine = pc::Machine::create(*display, {});
+    ASSERT_NE(machine, nullptr);
+    pc::Registers r;
+    r.ax = 0x12;
+    machine->interrupt(0x10, r);
+    machine->out16(0x3CE, 0x0205);
+    for (std::uint16_t y = 0; y < 480; ++y)
+        for (std::uint16_t x = 0; x < 80; ++x) {
+            machine->read8(0xA000, std::uint16_t(y * 80 + x));
+            machine->write8(0xA000, std::uint16_t(y * 80 + x), std::uint8_t(x / 5));
+        }
+    const host::FrameBuffer expected = machine->snapshot();
+
+#if defined(__SANITIZE_ADDRESS__)
+    // Xlib keeps caches for the life of the process; they are not the machine's to free.
+    __lsan::ScopedDisabler xlib_caches;
+#endif
+    std::unique_ptr<Display, int (*)(Display*)> x(XOpenDisplay(nullptr), XCloseDisplay);
+    ASSERT_TRUE(x);
+    Window window = 0;
+    int matched = 0;
+    for (int attempt = 0; attempt < 100 && matched < 16; ++attempt) {
+        machine->present();
+        host::Event e;
+        while (display->poll_event(e)) {
+        }
+        XSync(x.get(), False);
+        if (!window)
+            window = find_window(x.get(), DefaultRootWindow(x.get()), title);
+        XWindowAttributes attributes;
+        if (window && XGetWindowAttributes(x.get(), window, &attributes) &&
+            attributes.map_state == IsViewable && attributes.width >= 640 &&
+            attributes.height >= 480) {
+            XImage* image = XGetImage(x.get(), window, 0, 0, 640, 480, AllPlanes, ZPixmap);
+            if (image) {
+                matched = 0;
+                for (int bar = 0; bar < 16; ++bar) {
+                    const int px = bar * 40 + 20, py = 240;
+                    const unsigned long p = XGetPixel(image, px, py);
+                    const std::uint32_t rgb =
+                        std::uint32_t(((p & image->red_mask) >> 16) << 16 |
+                                      ((p & image->green_mask) >> 8) << 8 | (p & image->blue_mask));
+                    if (rgb == expected.pixel(px, py))
+                        ++matched;
+                }
+                XDestroyImage(image);
+            }
+        }
+        if (matched < 16)
+            usleep(50000);
+    }
+    ASSERT_NE(window, 0u) << "the window never appeared";
+    EXPECT_EQ(matched, 16) << "colour bars on screen";
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "gdi_fixture.h"
+
+namespace {
+
+std::string out_path(const std::string& name) {
+    // Never the source tree: the build folder, or the system's temporary one.
+    const char* dir = std::getenv("TEST_OUTPUT_DIR");
+    return ((dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) / name)
+        .string();
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(Printer, PagesBecomeAPdfDocument) {
+    std::string path = out_path("figure.pdf");
+    std::filesystem::remove(path);
+    HDC dc = CreateDC("PDF", "PDF", path.c_str(), nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 210);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTSIZE), 297);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 2480);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
+    int query = NEXTBAND;
+    EXPECT_EQ(Escape(dc, QUERYESCSUPPORT, sizeof query, &query, nullptr), 1);
+    ASSERT_EQ(Escape(dc, STARTDOC, 6, "Figure", nullptr), 1);
+    for (int page = 0; page < 2; ++page) {
+        // Banding as the class library does it: draw into each band until an empty one.
+        RECT band;
+        while (Escape(dc, NEXTBAND, 0, nullptr, &band) > 0 && band.right > band.left)
+            Ellipse(dc, 100, 100, 2000, 1500);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)); // nothing before the end
+    EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 1);
+    DeleteDC(dc);
+    std::string pdf = slurp(path);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        files += e.path().filename().string().rfind("figure.pdf", 0) == 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(Printer, AbortedOrFailedDocumentsLeaveNoFile) {
+    std::string path = out_path("aborted.pdf");
+    std::filesystem::remove(path);
+    HDC dc = CreateDC("PDF", "PDF", nullptr, nullptr);
+    EXPECT_EQ(StartDoc(dc, nullptr), SP_ERROR); // nowhere to write
+    DOCINFO doc{sizeof(DOCINFO), "Figure", path.c_str()};
+    ASSERT_EQ(StartDoc(dc, &doc), 1);
+    StartPage(dc);
+    Rectangle(dc, 10, 10, 500, 500);
+    EXPECT_EQ(EndPage(dc), 1);
+    EXPECT_EQ(AbortDoc(dc), 1);
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    DeleteDC(dc);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    HDC bad = CreateDC("PDF", "PDF", out_path("missing/dir/x.pdf").c_str(), nullptr);
+    EXPECT_EQ(StartDoc(bad, nullptr), SP_ERROR);
+    DeleteDC(bad);
+}
+
+} // namespace

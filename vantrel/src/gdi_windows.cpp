@@ -1,0 +1,74 @@
+// The port onto the Windows drawing layer: every call goes straight through.
+#include <algorithm>
+#include <cstring>
+
+#include "gdi_port.h"
+#include "win16/gdi.h"
+
+namespace vantrel {
+
+namespace {
+
+LOGFONT logfont(const Fonte& f) {
+    LOGFONT lf{};
+    lf.lfHeight = f.hauteur;
+    lf.lfWidth = f.largeur;
+    lf.lfEscapement = f.echappement;
+    lf.lfOrientation = f.orientation;
+    lf.lfWeight = f.graisse;
+    lf.lfItalic = f.italique;
+    lf.lfUnderline = f.souligne;
+    lf.lfStrikeOut = f.barre;
+    lf.lfCharSet = f.jeu;
+    lf.lfOutPrecision = f.precisionSortie;
+    lf.lfClipPrecision = f.precisionDecoupe;
+    lf.lfQuality = f.qualite;
+    lf.lfPitchAndFamily = f.pasEtFamille;
+    const std::string_view nom = f.nom_police();
+    std::memcpy(lf.lfFaceName, nom.data(), std::min<std::size_t>(nom.size(), LF_FACESIZE - 1));
+    return lf;
+}
+
+class PortWindows final : public PortGdi {
+public:
+    HGDIOBJ GetStockObject(int objet) override { return ::GetStockObject(objet); }
+    HGDIOBJ SelectObject(HDC dc, HGDIOBJ objet) override { return ::SelectObject(dc, objet); }
+    BOOL DeleteObject(HGDIOBJ objet) override { return ::DeleteObject(objet); }
+    HFONT CreateFontIndirect(const Fonte& fonte) override {
+        const LOGFONT lf = logfont(fonte);
+        return ::CreateFontIndirect(&lf);
+    }
+    HPEN CreatePen(int style, int largeur, COLORREF couleur) override {
+        return ::CreatePen(style, largeur, couleur);
+    }
+    HBRUSH CreateSolidBrush(COLORREF couleur) override { return ::CreateSolidBrush(couleur); }
+    COLORREF SetTextColor(HDC dc, COLORREF couleur) override { return ::SetTextColor(dc, couleur); }
+    int SetBkMode(HDC dc, int mode) override { return ::SetBkMode(dc, mode); }
+    COLORREF SetBkColor(HDC dc, COLORREF couleur) override { return ::SetBkColor(dc, couleur); }
+    BOOL TextOut(HDC dc, int x, int y, const char* texte, int n) override {
+        return ::TextOut(dc, x, y, texte, n);
+    }
+    void MoveTo(HDC dc, int x, int y) override { ::MoveTo(dc, x, y); }
+    BOOL LineTo(HDC dc, int x, int y) override { return ::LineTo(dc, x, y); }
+    BOOL Polyline(HDC dc, const POINT* points, int n) override { return ::Polyline(dc, points, n); }
+    BOOL Rectangle(HDC dc, int x1, int y1, int x2, int y2) override {
+        return ::Rectangle(dc, x1, y1, x2, y2);
+    }
+    BOOL RoundRect(HDC dc, int x1, int y1, int x2, int y2, int l, int h) override {
+        return ::RoundRect(dc, x1, y1, x2, y2, l, h);
+    }
+    BOOL Arc(HDC dc, int x1, int y1, int x2, int y2, int xd, int yd, int xf, int yf) override {
+        return ::Arc(dc, x1, y1, x2, y2, xd, yd, xf, yf);
+    }
+    int SaveDC(HDC dc) override { return ::SaveDC(dc); }
+    BOOL RestoreDC(HDC dc, int n) override { return ::RestoreDC(dc, n); }
+};
+
+} // namespace
+
+PortGdi& port_windows() {
+    static PortWindows p;
+    return p;
+}
+
+} // namespace vantrel
