@@ -1,9 +1,11 @@
 // Private profile files: "[section]" lines, "key=value" lines, CR LF line ends,
 // code page 1252 bytes. Section and key names compare without case; every
 // change rewrites the whole file under a temporary name and renames it in place.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -170,6 +172,21 @@ int copy_list(const std::vector<std::string>& names, char* buffer, int size) {
     return size - 2;
 }
 
+std::string& windows_directory() {
+    static std::string folder = ".";
+    return folder;
+}
+
+// A profile named without a folder lives in the Windows directory.
+std::optional<std::string> profile_path(const char* file, bool create) {
+    if (!file)
+        return std::nullopt;
+    std::string_view name(file);
+    if (name.find_first_of("/\\:") == std::string_view::npos)
+        return win16::HostPath(windows_directory() + "/" + std::string(name), create);
+    return win16::HostPath(name, create);
+}
+
 bool write_whole(const std::string& host, const std::string& bytes) {
     std::string temp = host + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
@@ -203,7 +220,7 @@ bool write_whole(const std::string& host, const std::string& bytes) {
 int GetPrivateProfileString(const char* section, const char* key, const char* fallback,
                             char* buffer, int size, const char* file) {
     std::string_view def = fallback ? fallback : "";
-    auto host = file ? win16::HostPath(file) : std::nullopt;
+    auto host = profile_path(file, false);
     Profile p = host ? load(*host) : Profile{};
     if (!section) {
         std::vector<std::string> names;
@@ -250,7 +267,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
                                const char* file) {
     if (!section || !file)
         return FALSE;
-    auto host = win16::HostPath(file, true);
+    auto host = profile_path(file, true);
     if (!host)
         return FALSE;
     std::string bytes;
@@ -300,4 +317,30 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
                        parse_line(std::string(key) + "=" + value));
     }
     return write_whole(*host, serialise(p));
+}
+
+namespace win16 {
+void SetWindowsDirectory(std::string folder) {
+    windows_directory() = std::move(folder);
+}
+} // namespace win16
+
+UINT GetWindowsDirectory(char* buffer, UINT size) {
+    const std::string& folder = windows_directory();
+    if (!buffer || size == 0)
+        return UINT(folder.size() + 1);
+    return UINT(copy_out(folder, buffer, int(std::min<UINT>(size, 0x7FFFFFFF))));
+}
+
+int GetProfileString(const char* section, const char* key, const char* fallback, char* buffer,
+                     int size) {
+    return GetPrivateProfileString(section, key, fallback, buffer, size, "WIN.INI");
+}
+
+UINT GetProfileInt(const char* section, const char* key, int fallback) {
+    return GetPrivateProfileInt(section, key, fallback, "WIN.INI");
+}
+
+BOOL WriteProfileString(const char* section, const char* key, const char* value) {
+    return WritePrivateProfileString(section, key, value, "WIN.INI");
 }

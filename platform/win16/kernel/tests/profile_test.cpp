@@ -5,6 +5,7 @@
 
 #include "temp_folder.h"
 #include "win16/kernel.h"
+#include "win16/module.h"
 
 namespace {
 
@@ -62,6 +63,21 @@ TEST(Profile, DeletesKeysAndSectionsAndKeepsOtherLines) {
     ASSERT_TRUE(WritePrivateProfileString("Absente", nullptr, nullptr, f.c_str()));
     EXPECT_EQ(dir.read("a.ini"),
               "; remarque\r\n[Un]\r\nb=2\r\nd=4\r\n\r\n[Nouvelle figure]\r\nPoint A\r\n");
+}
+
+TEST(Profile, BareNamesLiveInTheWindowsDirectory) {
+    TempFolder dir;
+    win16::SetWindowsDirectory(dir.path());
+    ASSERT_TRUE(WriteProfileString("windows", "device", "PDF,pdf,LPT1:"));
+    ASSERT_TRUE(WritePrivateProfileString("Un", "a", "1", "QUELVIX.CF2"));
+    char buffer[32];
+    GetProfileString("Windows", "Device", "", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "PDF,pdf,LPT1:");
+    EXPECT_EQ(GetPrivateProfileInt("un", "A", 0, "quelvix.cf2"), 1u); // found without case
+    EXPECT_EQ(dir.read("WIN.INI"), "[windows]\r\ndevice=PDF,pdf,LPT1:\r\n");
+    EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer),
+              std::min<UINT>(31, UINT(dir.path().size())));
+    win16::SetWindowsDirectory(".");
 }
 
 TEST(Profile, NewSectionAfterAnUnterminatedLastLine) {

@@ -21,7 +21,7 @@ RECT CaptionRect(const Window& w) {
 RECT MenuBarRect(const Window& w) {
     RECT c = CaptionRect(w);
     int f = FrameWidth(w.style, w.ex_style);
-    return {w.rect.left + f, c.bottom, w.rect.right - f, c.bottom + MenuBarHeight(w)};
+    return {w.rect.left + f, c.bottom, w.rect.right - f, c.bottom + MenuBarHeight(w, w.rect)};
 }
 
 LRESULT HitTest(const Window& w, POINT p) {

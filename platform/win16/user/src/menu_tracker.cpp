@@ -555,22 +555,39 @@ bool IsMenuTracking() {
     return tracking;
 }
 
-bool MenuBarItemRect(HWND hwnd, int position, RECT* rect) {
-    Window* w = Find(hwnd);
-    Menu* m = w ? FindMenu(w->menu) : nullptr;
-    if (!m || (w->style & WS_CHILD) || position < 0 || position >= int(m->items.size()))
-        return false;
-    RECT bar = MenuBarRect(*w);
-    int x = bar.left;
-    for (int i = 0; i <= position; ++i) {
-        int width = SystemTextWidth(m->items[std::size_t(i)].text) + 2 * kBarPad;
-        if (i == position) {
-            *rect = {x, bar.top, x + width, bar.bottom};
-            return true;
+std::vector<RECT> MenuBarLayout(const Window& w, const RECT& window_rect) {
+    std::vector<RECT> out;
+    Menu* m = FindMenu(w.menu);
+    if (!m)
+        return out;
+    int f = FrameWidth(w.style, w.ex_style);
+    int left = window_rect.left + f, right = window_rect.right - f;
+    int top = window_rect.top + f + (HasCaption(w.style) ? GetSystemMetrics(SM_CYCAPTION) - 1 : 0);
+    int row_height = GetSystemMetrics(SM_CYMENU);
+    int x = left, y = top;
+    for (const MenuItem& item : m->items) {
+        int width = SystemTextWidth(item.text) + 2 * kBarPad;
+        bool wraps =
+            x > left && (x + width > right || (item.flags & (MF_MENUBREAK | MF_MENUBARBREAK)));
+        if (wraps) {
+            x = left;
+            y += row_height;
         }
+        out.push_back({x, y, x + width, y + row_height});
         x += width;
     }
-    return false;
+    return out;
+}
+
+bool MenuBarItemRect(HWND hwnd, int position, RECT* rect) {
+    Window* w = Find(hwnd);
+    if (!w || (w->style & WS_CHILD) || (w->style & WS_MINIMIZE) || position < 0)
+        return false;
+    std::vector<RECT> items = MenuBarLayout(*w, w->rect);
+    if (position >= int(items.size()))
+        return false;
+    *rect = items[std::size_t(position)];
+    return true;
 }
 
 int MenuBarItemAt(HWND hwnd, POINT p) {

@@ -97,10 +97,14 @@ bool HasCaption(DWORD style) {
     return (style & WS_CAPTION) == WS_CAPTION;
 }
 
-int MenuBarHeight(const Window& w) {
+int MenuBarHeight(const Window& w, const RECT& window_rect) {
     if ((w.style & WS_CHILD) || !w.menu)
         return 0;
-    return GetSystemMetrics(SM_CYMENU);
+    std::vector<RECT> items = MenuBarLayout(w, window_rect);
+    int rows = 1;
+    for (const RECT& r : items)
+        rows = std::max(rows, 1 + (r.top - items.front().top) / GetSystemMetrics(SM_CYMENU));
+    return rows * GetSystemMetrics(SM_CYMENU);
 }
 
 RECT DefaultClientRect(const Window& w, const RECT& r) {
@@ -110,7 +114,7 @@ RECT DefaultClientRect(const Window& w, const RECT& r) {
     RECT c{r.left + f, r.top + f, r.right - f, r.bottom - f};
     if (HasCaption(w.style))
         c.top += GetSystemMetrics(SM_CYCAPTION) - 1;
-    c.top += MenuBarHeight(w);
+    c.top += MenuBarHeight(w, r);
     if (w.style & WS_VSCROLL)
         c.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (w.style & WS_HSCROLL)

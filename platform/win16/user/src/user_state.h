@@ -117,7 +117,10 @@ HWND TopLevelOf(HWND hwnd);
 RectList VisibleRects(const Window& w, bool client_only);
 // Frame geometry: where the client area goes inside a window rectangle.
 RECT DefaultClientRect(const Window& w, const RECT& window_rect);
-int MenuBarHeight(const Window& w);
+int MenuBarHeight(const Window& w, const RECT& window_rect);
+// Where the items of the window's menu bar go for that window rectangle: left to
+// right, on as many rows as the width needs.
+std::vector<RECT> MenuBarLayout(const Window& w, const RECT& window_rect);
 int FrameWidth(DWORD style, DWORD ex_style);
 bool HasCaption(DWORD style);
 void Activate(HWND hwnd, WPARAM how);

@@ -465,7 +465,12 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* title, D
         w.menu = LoadMenu(cls->wc.hInstance, cls->wc.lpszMenuName);
     s.windows.emplace(reinterpret_cast<std::uintptr_t>(hwnd), std::move(owned));
     Window* p = Find(w.parent);
-    p->children.insert(p->children.begin(), hwnd);
+    // A new window goes on top, below the topmost ones unless it is one.
+    auto at = p->children.begin();
+    if (!(ex_style & WS_EX_TOPMOST))
+        while (at != p->children.end() && Find(*at) && (Find(*at)->ex_style & WS_EX_TOPMOST))
+            ++at;
+    p->children.insert(at, hwnd);
     if (!child && !(style & WS_POPUP)) {
         // Default places cascade from the top left; the default size is most of the screen.
         static int cascade = 0;

@@ -234,3 +234,28 @@ TEST_F(MenuBar, SystemMenuClosesTheWindow) {
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(MessagesOf(frame, {WM_CLOSE, WM_DESTROY}), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
 }
+
+TEST_F(Menus, ANarrowWindowWrapsItsMenuBar) {
+    HWND narrow = Top("Etroite", 10, 10, 140, 200);
+    HMENU bar = BuildBar();
+    AppendMenu(bar, MF_STRING, 301, "&Aide");
+    AppendMenu(bar, MF_STRING, 302, "&Options");
+    RECT before;
+    GetClientRect(narrow, &before);
+    ASSERT_TRUE(SetMenu(narrow, bar));
+    RECT after, first, last;
+    GetClientRect(narrow, &after);
+    ASSERT_TRUE(win16::GetMenuItemRectOnScreen(narrow, bar, 0, &first));
+    ASSERT_TRUE(win16::GetMenuItemRectOnScreen(narrow, bar, 3, &last));
+    int rows = (last.top - first.top) / GetSystemMetrics(SM_CYMENU) + 1;
+    EXPECT_GE(rows, 2);
+    EXPECT_EQ(before.bottom - after.bottom, rows * GetSystemMetrics(SM_CYMENU));
+    win16::RunUntilIdle();
+    log.clear();
+    POINT c = Centre(last);
+    display->click(c.x, c.y); // a plain item on the bar acts at once
+    win16::RunUntilIdle();
+    auto commands = Only(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, 302u);
+}

@@ -291,3 +291,30 @@ TEST_F(Windows, AWindowMayGoWhileItIsBeingMovedOrShown) {
         DestroyWindow(other);
     }
 }
+
+TEST_F(Windows, ZOrderKeepsTopmostWindowsAbove) {
+    HWND a = Top("A", 10, 10, 100, 100);
+    HWND pinned = CreateWindowEx(WS_EX_TOPMOST, "Essai", "", WS_POPUP | WS_VISIBLE, 50, 50, 100,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+    HWND b = Top("B", 20, 20, 100, 100);
+    HWND c = Top("C", 30, 30, 100, 100);
+    auto order = [] {
+        std::vector<HWND> z;
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+            z.push_back(h);
+        return z;
+    };
+    EXPECT_EQ(order(), (std::vector<HWND>{pinned, c, b, a}));
+    BringWindowToTop(a);
+    EXPECT_EQ(order(), (std::vector<HWND>{pinned, a, c, b}));
+    SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(order(), (std::vector<HWND>{pinned, c, b, a}));
+    SetWindowPos(b, c, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(order(), (std::vector<HWND>{pinned, c, b, a}));
+    SetWindowPos(c, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(order(), (std::vector<HWND>{pinned, b, c, a}));
+    POINT p{60, 60};
+    EXPECT_EQ(WindowFromPoint(p), pinned);
+    ShowWindow(pinned, SW_HIDE);
+    EXPECT_EQ(WindowFromPoint(p), b);
+}

@@ -104,7 +104,13 @@ UINT GetDriveType(int drive); // drive 0 is A:; 0 when the drive is absent
 // Free bytes on the drive (0 = the current drive, 1 = A:, ...), or -1 when it is absent.
 int64_t DiskFree(int drive);
 
-// Private profile files.
+// Private profile files; a name without a folder is in the Windows directory. The
+// profile calls without "Private" use WIN.INI there.
+UINT GetWindowsDirectory(char* buffer, UINT size);
+int GetProfileString(const char* section, const char* key, const char* fallback, char* buffer,
+                     int size);
+UINT GetProfileInt(const char* section, const char* key, int fallback);
+BOOL WriteProfileString(const char* section, const char* key, const char* value);
 int GetPrivateProfileString(const char* section, const char* key, const char* fallback,
                             char* buffer, int size, const char* file);
 UINT GetPrivateProfileInt(const char* section, const char* key, int fallback, const char* file);

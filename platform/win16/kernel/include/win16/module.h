@@ -28,6 +28,9 @@ void SetDriveRoot(char drive, std::string root);
 // that is absent as spelt looked up without case. create: the last part may be new.
 std::optional<std::string> HostPath(std::string_view path, bool create = false);
 
+// The host folder that stands for the Windows directory (the current folder until set).
+void SetWindowsDirectory(std::string folder);
+
 // GetTickCount and the timers count on this clock (a real one until set).
 void SetClock(host::Clock* clock);
 host::Clock& TheClock();

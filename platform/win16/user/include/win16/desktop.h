@@ -23,7 +23,8 @@ void PumpHostEvents();
 
 // Dispatches messages until nothing is queued, no paint is due and the script of
 // the headless host has run out (its pauses pass on the virtual clock). Timers
-// that fall due meanwhile tick. False when WM_QUIT came or max_messages ran out.
+// that fall due meanwhile tick. False when WM_QUIT came (it stays pending) or
+// max_messages ran out.
 bool RunUntilIdle(int max_messages = 100000);
 // Dispatches messages, letting time pass, until done() holds or timeout_ms passed.
 bool RunUntil(const std::function<bool()>& done, std::uint32_t timeout_ms);
