@@ -46,6 +46,13 @@ bool Fini(Real6 x, Real6 y) {
     return std::isfinite(x) && std::isfinite(y);
 }
 
+// A result is only stored by an operation that succeeded.
+void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
+    erreur = echec;
+    if (!echec)
+        resultat = r;
+}
+
 // The scalar operations; the exported names call these so that the running
 // loop below can inline them.
 void Unaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
@@ -123,9 +130,7 @@ void Unaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
     default:
         return;
     }
-    erreur = echec;
-    if (!echec)
-        resultat = r;
+    Rend(r, echec, resultat, erreur);
 }
 
 void Binaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur) {
@@ -197,9 +202,7 @@ void Binaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur)
     default:
         return;
     }
-    erreur = echec;
-    if (!echec)
-        resultat = r;
+    Rend(r, echec, resultat, erreur);
 }
 
 std::uint8_t Arite(std::uint8_t code) {
