@@ -311,7 +311,7 @@ bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases
             const auto& o = figure.ObjetsFigure[objet];
             Real6 r1 = 0, r2 = 0;
             const auto obj = static_cast<std::uint8_t>(objet);
-            if (o.GenreObjet == kTypeSuite) {
+            if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
                 EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments,
                                     r1, r2, echec, profondeur + 1);
             } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
@@ -364,7 +364,8 @@ void ChargeValeursObjets(const Figure& figure, const FormuleCompilee& formule, P
         if (genre == kTypePoint || genre == kTypeVecteur)
             p.Cases[s + 1] = ValeurObjet2(figure, objet);
     }
-    p.Cases[kCaseUnite] = ValeurObjet1(figure, figure.UniteParDefaut);
+    // Without a default unit the length operations fail rather than read nothing.
+    p.Cases[kCaseUnite] = figure.UniteParDefaut ? ValeurObjet1(figure, figure.UniteParDefaut) : 0;
 }
 
 void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
