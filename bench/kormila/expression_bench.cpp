@@ -144,4 +144,21 @@ void BM_EvaluationExpressionsStockees(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluationExpressionsStockees);
 
+// Compiling one datum of 5 to 15 operations in a figure of 200 numbers, as
+// loading a figure does for each of its expressions.
+void BM_CompilationDansGrandeFigure(benchmark::State& state) {
+    FigureNumerique fn(200, 2, 4, true);
+    std::mt19937 alea(7);
+    std::vector<std::string> textes;
+    for (int k = 0; k < 16; ++k)
+        textes.push_back(Expression(alea, 0, 199, 5 + k % 11));
+    std::size_t k = 0;
+    for (auto _ : state) {
+        std::uint16_t erreur = 0;
+        auto fc = CompileFormule(*fn.figure, textes[k++ % textes.size()], 0, kTypeReel, erreur);
+        benchmark::DoNotOptimize(fc);
+    }
+}
+BENCHMARK(BM_CompilationDansGrandeFigure);
+
 } // namespace
