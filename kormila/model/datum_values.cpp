@@ -167,8 +167,8 @@ void RemplacePartiesFormule(const Figure& figure, Texte& texte, char sep) {
             return;
         const auto barres = std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(p), '\\');
         if (barres % 2 == 1) {
-            t.insert(v.q + 1, "\xbb");
-            t.insert(p, "\xab");
+            t.insert(v.q + 1, 1, '\xbb');
+            t.insert(p, 1, '\xab');
             texte = TexteDe(t);
             depart = p + 3;
             continue;

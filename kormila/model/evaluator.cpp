@@ -46,9 +46,16 @@ bool Fini(Real6 x, Real6 y) {
     return std::isfinite(x) && std::isfinite(y);
 }
 
-} // namespace
+// A result is only stored by an operation that succeeded.
+void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
+    erreur = echec;
+    if (!echec)
+        resultat = r;
+}
 
-void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
+// The scalar operations; the exported names call these so that the running
+// loop below can inline them.
+void Unaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
     Real6 r = 0;
     bool echec = false;
     switch (code) {
@@ -123,12 +130,10 @@ void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
     default:
         return;
     }
-    erreur = echec;
-    if (!echec)
-        resultat = r;
+    Rend(r, echec, resultat, erreur);
 }
 
-void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur) {
+void Binaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur) {
     Real6 r = 0;
     bool echec = false;
     switch (code) {
@@ -148,7 +153,7 @@ void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool
             erreur = true;
             return;
         }
-        OperationBinaire(33, a, 1 / b, resultat, erreur);
+        Binaire(33, a, 1 / b, resultat, erreur);
         return;
     case 35:
         r = (a == b);
@@ -197,12 +202,10 @@ void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool
     default:
         return;
     }
-    erreur = echec;
-    if (!echec)
-        resultat = r;
+    Rend(r, echec, resultat, erreur);
 }
 
-std::uint8_t AriteOperation(std::uint8_t code) {
+std::uint8_t Arite(std::uint8_t code) {
     if ((code >= 1 && code <= 30) || code == 51 || code == 52 || code == 101 || code == 181 ||
         code == 182)
         return 1;
@@ -211,6 +214,20 @@ std::uint8_t AriteOperation(std::uint8_t code) {
         code == 142 || (code >= 161 && code <= 164))
         return 2;
     return 0;
+}
+
+} // namespace
+
+void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
+    Unaire(code, x, resultat, erreur);
+}
+
+void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur) {
+    Binaire(code, a, b, resultat, erreur);
+}
+
+std::uint8_t AriteOperation(std::uint8_t code) {
+    return Arite(code);
 }
 
 bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
@@ -229,7 +246,7 @@ bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases
         ++cp;
         const int res = octet(cp);
         const bool appel = op >= 201 && op <= 226;
-        const int arite = appel ? octet(cp + 1) : AriteOperation(static_cast<std::uint8_t>(op));
+        const int arite = appel ? octet(cp + 1) : Arite(static_cast<std::uint8_t>(op));
         const int premierOperande = appel ? cp + 2 : cp + 1;
         std::array<int, 10> s{};
         if (op < 0 || !caseValide(res) || arite < 0 || arite > 10)
@@ -255,9 +272,9 @@ bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases
                 cases[res] = v / diviseur;
         };
         if (op >= 1 && op <= 30) {
-            FonctionUnaire(static_cast<std::uint8_t>(op), x1, cases[res], echec);
+            Unaire(static_cast<std::uint8_t>(op), x1, cases[res], echec);
         } else if (op >= 31 && op <= 50) {
-            OperationBinaire(static_cast<std::uint8_t>(op), x1, x2, cases[res], echec);
+            Binaire(static_cast<std::uint8_t>(op), x1, x2, cases[res], echec);
         } else if (op == 51) {
             longueurMesuree(Hypotenuse(x1, y1), unite);
         } else if (op == 52) {
@@ -294,7 +311,7 @@ bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases
             const auto& o = figure.ObjetsFigure[objet];
             Real6 r1 = 0, r2 = 0;
             const auto obj = static_cast<std::uint8_t>(objet);
-            if (o.GenreObjet == kTypeSuite) {
+            if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
                 EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments,
                                     r1, r2, echec, profondeur + 1);
             } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
@@ -330,20 +347,25 @@ std::unique_ptr<ProgrammeCalcul> PrepareProgramme(const Figure& figure,
     std::copy_n(formule.Code.begin() + 1, formule.LongueurCode, p->Code.begin() + 1);
     for (int s = kPremiereCaseConstante; s <= formule.DerniereConstante; ++s)
         p->Cases[s] = formule.Constantes[s - kPremiereCaseConstante];
+    ChargeValeursObjets(figure, formule, *p);
+    p->DebutOperations =
+        static_cast<std::uint8_t>(formule.NombreParametres + formule.NombreObjetsCites + 4);
+    return p;
+}
+
+void ChargeValeursObjets(const Figure& figure, const FormuleCompilee& formule, ProgrammeCalcul& p) {
     for (int k = 0; k < formule.NombreObjetsCites; ++k) {
         const int objet = formule.ObjetsCites[k];
         const auto genre = figure.ObjetsFigure[objet].GenreObjet;
         if (genre == kTypeFonction || genre == kTypeSuite)
             continue;
         const int s = formule.CaseLettre[formule.NombreParametres + k];
-        p->Cases[s] = ValeurObjet1(figure, objet);
+        p.Cases[s] = ValeurObjet1(figure, objet);
         if (genre == kTypePoint || genre == kTypeVecteur)
-            p->Cases[s + 1] = ValeurObjet2(figure, objet);
+            p.Cases[s + 1] = ValeurObjet2(figure, objet);
     }
-    p->DebutOperations =
-        static_cast<std::uint8_t>(formule.NombreParametres + formule.NombreObjetsCites + 4);
-    p->Cases[kCaseUnite] = ValeurObjet1(figure, figure.UniteParDefaut);
-    return p;
+    // Without a default unit the length operations fail rather than read nothing.
+    p.Cases[kCaseUnite] = figure.UniteParDefaut ? ValeurObjet1(figure, figure.UniteParDefaut) : 0;
 }
 
 void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {

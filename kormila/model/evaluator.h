@@ -40,5 +40,9 @@ bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases
 std::unique_ptr<ProgrammeCalcul> PrepareProgramme(const Figure& figure,
                                                   const FormuleCompilee& formule);
 void EvalueProgramme(Figure& figure, ProgrammeCalcul& programme);
+// Reloads the current values of the objects a prepared program reads, so that
+// a program kept across moves is run on the figure as it now is.
+void ChargeValeursObjets(const Figure& figure, const FormuleCompilee& formule,
+                         ProgrammeCalcul& programme);
 
 } // namespace kormila

@@ -187,6 +187,39 @@ void RemplaceMotsCles(std::string& texte) {
     }
 }
 
+struct OperationDeJeton {
+    char jeton;
+    std::uint8_t surReels;
+    std::uint8_t surVecteurs;
+};
+
+// The opcode of each binary operator, on reals and on vectors.
+constexpr std::array<OperationDeJeton, 14> kOperationsDeJetons{{
+    {'+', 31, 121},
+    {'-', 32, 122},
+    {'*', 33, 111},
+    {'/', 34, 112},
+    {'=', 35, 72},
+    {kJetonDifferent, 36, 73},
+    {'>', 37, 37},
+    {'<', 38, 38},
+    {kJetonSupEgal, 39, 39},
+    {kJetonInfEgal, 40, 40},
+    {'^', 42, 42},
+    {'&', 71, 71},
+    {kJetonEt, 47, 47},
+    {kJetonOu, 48, 48},
+}};
+
+// "*" is told by its result (real times vector), the others by their left operand.
+std::uint8_t CodeOperationDeJeton(char jeton, std::uint8_t typeGauche, std::uint8_t typeResultat) {
+    const bool surVecteurs = (jeton == '*' ? typeResultat : typeGauche) == kTypeVecteur;
+    for (const auto& o : kOperationsDeJetons)
+        if (o.jeton == jeton)
+            return surVecteurs ? o.surVecteurs : o.surReels;
+    return 0;
+}
+
 struct Operation {
     std::uint8_t code = 0;
     int resultat = 0;
@@ -411,50 +444,7 @@ Noeud Generateur::Binaire(std::string_view t, char op, std::size_t pos) {
         return {};
     }
     const bool vecteur = g.type == kTypeVecteur;
-    std::uint8_t code = 0;
-    switch (U(op)) {
-    case '+':
-        code = vecteur ? 121 : 31;
-        break;
-    case '-':
-        code = vecteur ? 122 : 32;
-        break;
-    case '*':
-        code = type == kTypeVecteur ? 111 : 33;
-        break;
-    case '/':
-        code = vecteur ? 112 : 34;
-        break;
-    case '=':
-        code = vecteur ? 72 : 35;
-        break;
-    case U(kJetonDifferent):
-        code = vecteur ? 73 : 36;
-        break;
-    case '>':
-        code = 37;
-        break;
-    case '<':
-        code = 38;
-        break;
-    case U(kJetonSupEgal):
-        code = 39;
-        break;
-    case U(kJetonInfEgal):
-        code = 40;
-        break;
-    case '&':
-        code = 71;
-        break;
-    case U(kJetonEt):
-        code = 47;
-        break;
-    case U(kJetonOu):
-        code = 48;
-        break;
-    default:
-        break;
-    }
+    const std::uint8_t code = CodeOperationDeJeton(op, g.type, type);
     if (op == '&')
         f_.MesureLongueur = true;
     if (op == '^') {
@@ -478,7 +468,6 @@ Noeud Generateur::Binaire(std::string_view t, char op, std::size_t pos) {
                 return {Ajoute(2, kTypeReel, {g.slot}), kTypeReel, op, 0};
             return {Ajoute(41, kTypeReel, {g.slot, d.slot}), kTypeReel, op, 0};
         }
-        code = 42;
     }
     return {Ajoute(code, type, {g.slot, d.slot}), type, op, d.slot};
 }

@@ -108,40 +108,36 @@ void RetireDonneesObjet(Figure& f, std::uint8_t i) {
 
 void RangeExpressions(Figure& f, std::uint16_t k, const FormuleCompilee& formule,
                       std::uint16_t& erreur) {
-    RetireDonneesExpression(f, k);
+    if (k < 1 || k > kLimiteExpressions)
+        return;
     auto& x = f.ExpressionsObjets[k];
-    // Each count is set only once its run is stored, so a full pool leaves no
-    // record claiming data it does not own.
     const auto texte = formule.TexteSource.view();
-    if (f.TexteUtilise + texte.size() > kLimiteTextes) {
+    const std::size_t liste = formule.LongueurCode;
+    const std::size_t constantes =
+        formule.EstConstante ? 0 : formule.DerniereConstante - (kPremiereCaseConstante - 1);
+    // Every limit is checked, counting the room the old data will free, before
+    // anything changes: a full pool leaves the figure exactly as it was.
+    const bool sature =
+        f.TexteUtilise - x.LongueurTexte + texte.size() > kLimiteTextes ||
+        f.ListesUtilisees - x.LongueurListe + liste > kLimiteListes ||
+        f.ConstantesUtilisees - x.NombreConstantesExpr + constantes > kLimiteConstantes;
+    if (sature) {
         erreur = kStructureSaturee;
         return;
     }
+    RetireDonneesExpression(f, k);
     x.DebutTexte = static_cast<std::uint16_t>(f.TexteUtilise + 1);
     for (char c : texte)
         f.PoolTextes[++f.TexteUtilise] = c;
     x.LongueurTexte = static_cast<std::uint8_t>(texte.size());
-
-    const std::size_t liste = formule.LongueurCode;
     if (liste != 0) {
-        if (f.ListesUtilisees + liste > kLimiteListes) {
-            erreur = kStructureSaturee;
-            return;
-        }
         x.DebutListe = static_cast<std::uint16_t>(f.ListesUtilisees + 1);
         for (std::size_t b = 1; b <= liste; ++b)
             f.PoolListes[++f.ListesUtilisees] = formule.Code[b];
         x.LongueurListe = static_cast<std::uint8_t>(liste);
     }
-
     x.ExpressionConstante = formule.EstConstante;
-    const std::size_t constantes =
-        formule.EstConstante ? 0 : formule.DerniereConstante - (kPremiereCaseConstante - 1);
     if (constantes != 0) {
-        if (f.ConstantesUtilisees + constantes > kLimiteConstantes) {
-            erreur = kStructureSaturee;
-            return;
-        }
         x.PremiereConstante = static_cast<std::uint16_t>(f.ConstantesUtilisees + 1);
         for (std::size_t m = 0; m < constantes; ++m)
             f.PoolConstantes[++f.ConstantesUtilisees] = formule.Constantes[m];

@@ -16,8 +16,8 @@ inline constexpr std::uint16_t kDefiniParLuiMeme = 546;
 
 void RetireDonneesObjet(Figure& figure, std::uint8_t i);
 void RetireDonneesExpression(Figure& figure, std::uint16_t k);
-// Replaces the data of record k by the compiled formula; 519 in erreur when a
-// pool is full (the record then owns only what was stored before the full pool).
+// Replaces the data of record k by the compiled formula; 519 in erreur, and
+// nothing changed, when a pool would overflow.
 void RangeExpressions(Figure& figure, std::uint16_t k, const FormuleCompilee& formule,
                       std::uint16_t& erreur);
 

@@ -1,5 +1,6 @@
 #include "stored_expression.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "accessors.h"
@@ -83,7 +84,8 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
 
     // The program is copied into a holder of its largest size; a longer stored
     // one, or one whose header does not fit its length, is never run.
-    std::array<std::uint8_t, kLongueurMaxProgramme + 1> code{};
+    // Only the bytes copied below are ever read (the runner checks the length).
+    std::array<std::uint8_t, kLongueurMaxProgramme + 1> code;
     const int longueur = expr.LongueurListe;
     if (longueur < 4 || longueur > kLongueurMaxProgramme ||
         expr.DebutListe + longueur - 1 > figure.ListesUtilisees) {
@@ -127,7 +129,9 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         return;
     }
 
-    std::array<Real6, kDerniereCase + 1> cases{};
+    // Intermediate slots are written before they are read; the others start at 0.
+    std::array<Real6, kDerniereCase + 1> cases;
+    std::fill_n(cases.begin(), kPremiereCaseIntermediaire, 0.0);
     for (int k = 1; k <= 9; ++k)
         cases[kPremiereCaseParametre + k - 1] = arguments[k];
     const int nombreConstantes = expr.NombreConstantesExpr;

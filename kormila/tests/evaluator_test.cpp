@@ -109,6 +109,9 @@ TEST_F(Programmes, LengthOperationsUseTheUnitAndFailOnAZeroUnit) {
         EXPECT_EQ(Valeur(texte, erreur), 0);
         EXPECT_EQ(erreur, 550);
     }
+    f->UniteParDefaut = 0;
+    EXPECT_EQ(Valeur("AB+0a", erreur), 0);
+    EXPECT_EQ(erreur, 550);
 }
 
 TEST_F(Programmes, AConstantProgramIsNotRunAndStrayProgramsFailCleanly) {

@@ -62,6 +62,7 @@ struct Cas {
     std::uint16_t erreur;
     Real6 x;
     Real6 y = 0;
+    const char* argument = nullptr; // "#1" of an error, the text itself when null
 };
 
 TEST_F(Compilateur, ValuesAndErrorsOfTheSchoolNotation) {
@@ -77,7 +78,7 @@ TEST_F(Compilateur, ValuesAndErrorsOfTheSchoolNotation) {
         {"x^(0-1)", kTypeReel, 0, 0.5},
         {"x^0.5", kTypeReel, 0, std::sqrt(2.0)},
         {"vec(u)\xb2", kTypeReel, 0, 25},
-        {"u\xb2", kTypeReel, 568, 0},
+        {"u\xb2", kTypeReel, 568, 0, 0, "u"},
         {"vec(u)^2", kTypeReel, 0, 25},
         {"vec(u)^3", kTypeReel, 547, 0},
         {"a<b<c", kTypeRelation, 0, 1},
@@ -92,7 +93,7 @@ TEST_F(Compilateur, ValuesAndErrorsOfTheSchoolNotation) {
         {"1/(x-2)", kTypeReel, 550, 0},
         {"f", kTypeReel, 564, 0},
         {"vec(A)", kTypeVecteur, 576, 0},
-        {"u", kTypeVecteur, 568, 0},
+        {"u", kTypeVecteur, 568, 0, 0, "u"},
         {".5", kTypeReel, 547, 0},
         {"2.", kTypeReel, 547, 0},
         {"1.2.3", kTypeReel, 547, 0},
@@ -146,8 +147,12 @@ TEST_F(Compilateur, ValuesAndErrorsOfTheSchoolNotation) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
+        ArgumentErreur1.clear();
         const auto r = Compile(c.texte, c.type);
         EXPECT_EQ(r.erreur, c.erreur);
+        if (c.erreur != 0) {
+            EXPECT_EQ(ArgumentErreur1.view(), c.argument ? c.argument : c.texte);
+        }
         if (c.erreur == 0) {
             EXPECT_NEAR(r.x, c.x, 1e-12);
             if (c.type == kTypeVecteur) {

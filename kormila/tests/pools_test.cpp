@@ -122,23 +122,29 @@ TEST_F(Pools, StoringAnExpressionFillsAPoolExactlyAndRefusesOneMore) {
     EXPECT_EQ(erreur, 0);
     EXPECT_EQ(f->TexteUtilise, kLimiteTextes);
 
+    // One more character, list byte or constant than fits: 519 and nothing moves.
     const auto autre = nouvelle();
     const auto avant = Lire();
-    RangeExpressions(*f, autre, formule, erreur);
-    EXPECT_EQ(erreur, kStructureSaturee);
-    EXPECT_EQ(Lire(), avant);
     const auto& x = f->ExpressionsObjets[autre];
-    EXPECT_EQ(x.LongueurTexte, 0);
-    EXPECT_EQ(x.LongueurListe, 0);
-
-    erreur = 0;
-    f->ConstantesUtilisees = static_cast<std::uint16_t>(kLimiteConstantes - 1);
-    f->TexteUtilise = 0;
-    RangeExpressions(*f, autre, formule, erreur);
-    EXPECT_EQ(erreur, kStructureSaturee);
-    EXPECT_EQ(f->ConstantesUtilisees, kLimiteConstantes - 1);
-    EXPECT_EQ(x.NombreConstantesExpr, 0);
-    EXPECT_EQ(x.LongueurTexte, texte);
+    const std::pair<std::uint16_t*, std::size_t> pleins[] = {
+        {&f->TexteUtilise, kLimiteTextes},
+        {&f->ListesUtilisees, kLimiteListes - formule.LongueurCode + 1},
+        {&f->ConstantesUtilisees, kLimiteConstantes - 1},
+    };
+    for (auto [compteur, valeur] : pleins) {
+        const auto garde = *compteur;
+        *compteur = static_cast<std::uint16_t>(valeur);
+        const auto etat = Lire();
+        erreur = 0;
+        RangeExpressions(*f, autre, formule, erreur);
+        EXPECT_EQ(erreur, kStructureSaturee);
+        EXPECT_EQ(Lire(), etat);
+        EXPECT_EQ(x.LongueurTexte, 0);
+        EXPECT_EQ(x.LongueurListe, 0);
+        EXPECT_EQ(x.NombreConstantesExpr, 0);
+        *compteur = garde;
+    }
+    EXPECT_EQ(Lire(), avant);
 }
 
 TEST(BornesParametre, ValuesNearTheEndsAreClamped) {
