@@ -283,6 +283,32 @@ TEST_F(Compilateur, CapacitiesAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(Compile(somme).erreur, 547);
 }
 
+TEST_F(Compilateur, ProgramsNamingSlotsBeyondTheSlotArraysAreRefused) {
+    // A rewritten text is not bound to 120 characters: 60 nested vector
+    // negations would need slots up to 200.
+    FormuleCompilee fc;
+    fc.TypeResultat = kTypeVecteur;
+    fc.NombreObjetsCites = 1;
+    fc.ObjetsCites[0] = static_cast<std::uint8_t>(u);
+    fc.CaseLettre[0] = 41;
+    fc.TypeLettre[0] = kTypeVecteur;
+    const std::string vecteur = std::string(1, kJetonVec) + "(A)";
+    std::uint16_t erreur = 0;
+    for (int n : {40, 60}) {
+        std::string texte;
+        for (int k = 0; k < n; ++k)
+            texte += "-(";
+        texte += vecteur + std::string(n, ')');
+        erreur = 0;
+        ConstruitProgramme(*f, fc, texte, erreur);
+        EXPECT_EQ(erreur, n == 40 ? 0 : 547) << n;
+        if (n == 40) {
+            EXPECT_EQ(fc.LongueurCode, 4 + 40 * 3);
+            EXPECT_EQ(fc.Code[fc.LongueurCode - 1], 1) << "the last result is slot 1";
+        }
+    }
+}
+
 TEST_F(Compilateur, KeywordsAreFoundAnywhereInTheText) {
     std::string texte;
     while (texte.size() < 90)

@@ -124,5 +124,15 @@ TEST_F(Suites, CallsOfFunctionsAndSequencesFromExpressions) {
     EXPECT_EQ(y, 8);
 }
 
+TEST_F(Suites, AFunctionThatCallsItselfFailsInsteadOfOverflowing) {
+    // Ordering refuses such a figure; a damaged one must still not crash.
+    const int g = f.Ajoute(9, 90, "g", {0});
+    DonneExpression(g, "t;g(t)+1");
+    Real6 v = 0;
+    std::uint16_t erreur = 0;
+    CalculValeurDonnee(*f, "g(1)", 0, v, erreur);
+    EXPECT_EQ(erreur, 550);
+}
+
 } // namespace
 } // namespace kormila
