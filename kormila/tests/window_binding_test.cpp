@@ -24,20 +24,13 @@ UINT Popup(HMENU menu) {
     return static_cast<UINT>(reinterpret_cast<std::uintptr_t>(menu));
 }
 
-LRESULT ProcedureEssai(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 class SurLeBureau : public testing::Test {
 protected:
     void SetUp() override {
-        host::DisplayOptions options;
-        options.width = 640;
-        options.height = 480;
-        display = std::make_unique<host::HeadlessDisplay>(options);
+        display = std::make_unique<host::HeadlessDisplay>();
         win16::StartDesktop(*display);
         WNDCLASS wc{};
-        wc.lpfnWndProc = &ProcedureEssai;
+        wc.lpfnWndProc = &DefWindowProc;
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = "FigureEssai";
         ASSERT_NE(RegisterClass(&wc), 0);
