@@ -1,9 +1,10 @@
 #pragma once
 // What the figure model asks of the parts of the system that live elsewhere:
 // the figure's view (drawing table, framing), the prototypes, and the window
-// layer (message boxes, focus, menus). Each entry is bound once at start-up;
-// an entry left empty makes the call do nothing (a box answers as if closed at
-// once with its default button), so the model also runs without a window.
+// layer (message boxes, focus, menus, the queue). The window entries are bound
+// to the window layer when the library is loaded; the others at start-up. An
+// entry left empty makes the call do nothing (a box answers as if closed at
+// once: OK, or No for a yes/no box), so a test can run the model without a window.
 #include <cstdint>
 
 #include "kormila/figure.h"
@@ -45,7 +46,8 @@ struct ServicesFenetres {
     HMENU (*GetSubMenu)(HMENU menu, int position) = nullptr;
     UINT (*EnableMenuItem)(HMENU menu, UINT item, UINT flags) = nullptr;
     DWORD (*CheckMenuItem)(HMENU menu, UINT item, UINT flags) = nullptr;
-    // The engine only ever drops queued messages, so the message is not handed back.
+    // The engine only ever drops queued messages, so the message is not handed back;
+    // true when one matched (and, with kPM_REMOVE, was taken off the queue).
     BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
 };
 
@@ -53,5 +55,9 @@ struct ServicesFenetres {
 ServicesVue& Vue();
 ServicesPrototypes& ServicePrototypes();
 ServicesFenetres& Fenetres();
+
+// The window entries bound to the real window layer, as the library puts them
+// in force when it is loaded (a test restores them with this after stand-ins).
+ServicesFenetres FenetresDuSysteme();
 
 } // namespace kormila

@@ -1,0 +1,41 @@
+#include "services.h"
+#include "win16/user.h"
+
+namespace kormila {
+
+namespace {
+
+UINT EnableMenuItemFenetres(HMENU menu, UINT item, UINT flags) {
+    return static_cast<UINT>(::EnableMenuItem(menu, item, flags));
+}
+
+BOOL RetireMessage(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) {
+    MSG msg{};
+    if (!::PeekMessage(&msg, window, filtreMin, filtreMax, retrait))
+        return FALSE;
+    // A paint request stays queued until the window is validated: handing it out
+    // does not take it off, and a caller that drops messages would never see the end.
+    return !(retrait & PM_REMOVE) || msg.message != WM_PAINT;
+}
+
+// The library talks to the window layer from the moment it is loaded; a test
+// that wants stand-ins puts them over these entries.
+[[maybe_unused]] const bool lieAuChargement = (Fenetres() = FenetresDuSysteme(), true);
+
+} // namespace
+
+ServicesFenetres FenetresDuSysteme() {
+    ServicesFenetres f;
+    f.MessageBox = &::MessageBox;
+    f.GetFocus = &::GetFocus;
+    f.SetFocus = &::SetFocus;
+    f.GetMenuItemCount = &::GetMenuItemCount;
+    f.GetMenuString = &::GetMenuString;
+    f.GetSubMenu = &::GetSubMenu;
+    f.EnableMenuItem = &EnableMenuItemFenetres;
+    f.CheckMenuItem = &::CheckMenuItem;
+    f.PeekMessage = &RetireMessage;
+    return f;
+}
+
+} // namespace kormila
