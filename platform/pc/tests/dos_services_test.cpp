@@ -203,6 +203,24 @@ TEST_F(DosServicesTest, ProcessEnvironmentAndMemoryBlocks) {
     EXPECT_EQ(dos(Registers{.ax = 0x4800, .bx = 1}).ax, 7);
 }
 
+TEST_F(DosServicesTest, ControlBlocksRunningPastTheEndAreDestroyed) {
+    // A trampled size that leads out of conventional memory (or round to the block
+    // itself) must end in "destroyed", never in a walk that does not stop.
+    for (const std::uint16_t size : {0xFFFF, 0xEFFF}) {
+        for (const std::uint16_t ah : {0x48, 0x4A}) {
+            make(MachineOptions{});
+            Registers a = dos(Registers{.ax = 0x4800, .bx = 0x10});
+            ASSERT_FALSE(a.carry());
+            const std::uint16_t block = a.ax;
+            machine->write16(std::uint16_t(block - 1), 3, size);
+            const Registers r =
+                dos(Registers{.ax = std::uint16_t(ah << 8), .bx = 0x20, .es = block});
+            EXPECT_TRUE(r.carry()) << std::hex << size << " " << ah;
+            EXPECT_EQ(r.ax, 7) << std::hex << size << " " << ah;
+        }
+    }
+}
+
 TEST_F(DosServicesTest, TemporaryFilesAreCreatedExclusively) {
     put(0, "D:\\");
     const Registers t = dos(Registers{.ax = 0x5A00, .cx = 0, .dx = 0, .ds = kData});
