@@ -142,8 +142,8 @@ DosServices::DosServices(Memory& memory, host::Clock& clock, const DosOptions& o
 }
 
 DosServices::~DosServices() {
-    for (std::size_t i = 3; i < handles_.size(); ++i)
-        if (handles_[i] >= 0)
+    for (std::size_t i = 0; i < handles_.size(); ++i)
+        if (owns(i))
             ::close(handles_[i]);
 }
 
@@ -215,6 +215,13 @@ std::int64_t DosServices::wall_time_ms() const {
 
 std::uint32_t DosServices::dta() const {
     return linear(dta_seg_, dta_off_);
+}
+
+bool DosServices::owns(std::size_t handle) const {
+    // Handles 0-2 start as the host's own standard streams, which are not ours to
+    // close; a copy forced onto them (46h) is.
+    const int fd = handles_[handle];
+    return fd >= 0 && !(handle <= 2 && fd == int(handle));
 }
 
 int DosServices::host_fd(std::uint16_t handle) const {
@@ -722,7 +729,7 @@ void DosServices::interrupt(Registers& r) {
         const int fd = host_fd(r.bx);
         if (fd < 0)
             return r.fail(kInvalidHandle);
-        if (r.bx > 2)
+        if (owns(r.bx))
             ::close(fd);
         handles_[r.bx] = -1;
         r.set_carry(false);
@@ -754,7 +761,7 @@ void DosServices::interrupt(Registers& r) {
             const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
             if (copy < 0)
                 return set_error(r, errno);
-            if (handles_[r.cx] > 2)
+            if (owns(r.cx))
                 ::close(handles_[r.cx]);
             handles_[r.cx] = copy;
             r.set_carry(false);

@@ -111,6 +111,23 @@ TEST_F(DosServicesTest, FilesThroughHandles) {
     EXPECT_EQ(dos(Registers{.ax = 0x3E00, .bx = 40}).ax, 6);
 }
 
+TEST_F(DosServicesTest, RedirectedStandardHandlesCloseTheirCopy) {
+    auto open_fds = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const auto before = open_fds();
+    const Registers h = dos_name(0x3C00, "D:\\OUT.TXT");
+    ASSERT_FALSE(h.carry());
+    // Output to the file through handle 1, then both closed: nothing stays open.
+    ASSERT_FALSE(dos(Registers{.ax = 0x4600, .bx = h.ax, .cx = 1}).carry());
+    put(0x100, "out");
+    EXPECT_EQ(dos(Registers{.ax = 0x4000, .bx = 1, .cx = 3, .dx = 0x100, .ds = kData}).ax, 3);
+    EXPECT_FALSE(dos(Registers{.ax = 0x3E00, .bx = 1}).carry());
+    EXPECT_FALSE(dos(Registers{.ax = 0x3E00, .bx = h.ax}).carry());
+    EXPECT_EQ(open_fds(), before);
+    EXPECT_EQ(read_host(fs::path(root) / "OUT.TXT"), "out");
+}
+
 TEST_F(DosServicesTest, SearchesWithWildcards) {
     for (const char* name : {"A.MZL", "b.mzl", "c.txt", ".hidden", "a-very-long-host-name.mzl"})
         std::ofstream(fs::path(root) / name) << "12345";
