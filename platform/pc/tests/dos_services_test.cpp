@@ -190,6 +190,12 @@ TEST_F(DosServicesTest, TimeFromTheMachineClock) {
     // BIOS ticks: 18.2 a second.
     display.virtual_clock().advance(10000 - 1234);
     EXPECT_EQ(call(0x1A, Registers{}).dx, 182);
+    // Past a day the count starts again and the day flag is given once.
+    display.virtual_clock().advance(24ull * 3600 * 1000);
+    const Registers day = call(0x1A, Registers{});
+    EXPECT_EQ(day.al(), 1);
+    EXPECT_LT(day.dx, 200);
+    EXPECT_EQ(call(0x1A, Registers{}).al(), 0);
 }
 
 TEST_F(DosServicesTest, ProcessEnvironmentAndMemoryBlocks) {
