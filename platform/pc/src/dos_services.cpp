@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -834,8 +835,14 @@ void DosServices::interrupt(Registers& r) {
             return r.fail(kFileNotFound);
         if (to.exists)
             return r.fail(kAccessDenied);
-        if (::rename(from.host.c_str(), to.host.c_str()) != 0)
-            return set_error(r, errno);
+        // DOS never replaces the target; checking first is not enough when the name
+        // appears meanwhile or is a link that leads nowhere.
+        int rc =
+            ::renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && errno == EINVAL) // a file system without the flag
+            rc = ::rename(from.host.c_str(), to.host.c_str());
+        if (rc != 0)
+            return errno == EEXIST ? r.fail(kAccessDenied) : set_error(r, errno);
         r.set_carry(false);
         break;
     }

@@ -91,6 +91,17 @@ TEST_F(DosServicesTest, FilesThroughHandles) {
                                .es = kData})
                      .carry());
     EXPECT_TRUE(fs::exists(fs::path(root) / "Sub" / "new.txt"));
+    // A name taken by a link that leads nowhere is still taken: it is not replaced.
+    fs::create_symlink("nowhere", fs::path(root) / "Sub" / "LINK.TXT");
+    const Registers taken = dos(Registers{.ax = 0x5600,
+                                          .dx = put(0, "D:\\SUB\\NEW.TXT"),
+                                          .di = put(0x80, "D:\\SUB\\LINK.TXT"),
+                                          .ds = kData,
+                                          .es = kData});
+    EXPECT_TRUE(taken.carry());
+    EXPECT_EQ(taken.ax, 5);
+    EXPECT_TRUE(fs::is_symlink(fs::path(root) / "Sub" / "LINK.TXT"));
+    EXPECT_TRUE(fs::exists(fs::path(root) / "Sub" / "new.txt"));
     EXPECT_FALSE(dos_name(0x4100, "D:\\SUB\\NEW.TXT").carry());
 
     const struct {
