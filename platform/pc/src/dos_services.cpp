@@ -839,7 +839,7 @@ void DosServices::interrupt(Registers& r) {
         // appears meanwhile or is a link that leads nowhere.
         int rc =
             ::renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE);
-        if (rc != 0 && errno == EINVAL) // a file system without the flag
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) // a kernel or file system without it
             rc = ::rename(from.host.c_str(), to.host.c_str());
         if (rc != 0)
             return errno == EEXIST ? r.fail(kAccessDenied) : set_error(r, errno);
