@@ -49,7 +49,11 @@ void DosMemory::merge_free() {
         const std::uint16_t mcb = std::uint16_t(at);
         if (kind(memory_, mcb) == 'Z')
             return;
-        const std::uint16_t next = std::uint16_t(at + 1 + size(memory_, mcb));
+        // A size that leads out of the arena is a broken chain: left for the caller's walk.
+        const std::uint32_t next_at = at + 1u + size(memory_, mcb);
+        if (next_at >= end_)
+            return;
+        const std::uint16_t next = std::uint16_t(next_at);
         if (owner(memory_, mcb) == 0 && owner(memory_, next) == 0 &&
             (kind(memory_, next) == 'M' || kind(memory_, next) == 'Z')) {
             write_mcb(memory_, mcb, char(kind(memory_, next)), 0,
@@ -97,11 +101,13 @@ DosMemory::Result DosMemory::allocate(std::uint16_t paragraphs, std::uint16_t ow
             if (s > r.largest)
                 r.largest = s;
         }
-        if (k == 'Z')
-            break;
+        if (k == 'Z') {
+            r.error = dos_error::kNoMemory;
+            return r;
+        }
         at += 1u + s;
     }
-    r.error = dos_error::kNoMemory;
+    r.error = dos_error::kMcbDestroyed;
     return r;
 }
 
@@ -122,6 +128,16 @@ DosMemory::Result DosMemory::resize(std::uint16_t segment, std::uint16_t paragra
     }
     merge_free();
     const std::uint16_t s = size(memory_, mcb);
+    // A block that runs past the arena, or whose neighbour is no control block, is a
+    // broken chain.
+    const std::uint32_t next_at = mcb + 1u + s;
+    const bool last = kind(memory_, mcb) == 'Z';
+    if (next_at > end_ ||
+        (!last && (next_at == end_ || (kind(memory_, std::uint16_t(next_at)) != 'M' &&
+                                       kind(memory_, std::uint16_t(next_at)) != 'Z')))) {
+        r.error = dos_error::kMcbDestroyed;
+        return r;
+    }
     r.segment = segment;
     if (paragraphs <= s) {
         split(mcb, paragraphs);
@@ -129,8 +145,8 @@ DosMemory::Result DosMemory::resize(std::uint16_t segment, std::uint16_t paragra
         return r;
     }
     std::uint16_t available = s;
-    if (kind(memory_, mcb) == 'M') {
-        const std::uint16_t next = std::uint16_t(mcb + 1 + s);
+    if (!last) {
+        const std::uint16_t next = std::uint16_t(next_at);
         if (owner(memory_, next) == 0)
             available = std::uint16_t(s + 1 + size(memory_, next));
     }

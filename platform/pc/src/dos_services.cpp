@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -142,8 +143,8 @@ DosServices::DosServices(Memory& memory, host::Clock& clock, const DosOptions& o
 }
 
 DosServices::~DosServices() {
-    for (std::size_t i = 3; i < handles_.size(); ++i)
-        if (handles_[i] >= 0)
+    for (std::size_t i = 0; i < handles_.size(); ++i)
+        if (owns(i))
             ::close(handles_[i]);
 }
 
@@ -215,6 +216,13 @@ std::int64_t DosServices::wall_time_ms() const {
 
 std::uint32_t DosServices::dta() const {
     return linear(dta_seg_, dta_off_);
+}
+
+bool DosServices::owns(std::size_t handle) const {
+    // Handles 0-2 start as the host's own standard streams, which are not ours to
+    // close; a copy forced onto them (46h) is.
+    const int fd = handles_[handle];
+    return fd >= 0 && !(handle <= 2 && fd == int(handle));
 }
 
 int DosServices::host_fd(std::uint16_t handle) const {
@@ -722,7 +730,7 @@ void DosServices::interrupt(Registers& r) {
         const int fd = host_fd(r.bx);
         if (fd < 0)
             return r.fail(kInvalidHandle);
-        if (r.bx > 2)
+        if (owns(r.bx))
             ::close(fd);
         handles_[r.bx] = -1;
         r.set_carry(false);
@@ -754,7 +762,7 @@ void DosServices::interrupt(Registers& r) {
             const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
             if (copy < 0)
                 return set_error(r, errno);
-            if (handles_[r.cx] > 2)
+            if (owns(r.cx))
                 ::close(handles_[r.cx]);
             handles_[r.cx] = copy;
             r.set_carry(false);
@@ -827,8 +835,14 @@ void DosServices::interrupt(Registers& r) {
             return r.fail(kFileNotFound);
         if (to.exists)
             return r.fail(kAccessDenied);
-        if (::rename(from.host.c_str(), to.host.c_str()) != 0)
-            return set_error(r, errno);
+        // DOS never replaces the target; checking first is not enough when the name
+        // appears meanwhile or is a link that leads nowhere.
+        int rc =
+            ::renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) // a kernel or file system without it
+            rc = ::rename(from.host.c_str(), to.host.c_str());
+        if (rc != 0)
+            return errno == EEXIST ? r.fail(kAccessDenied) : set_error(r, errno);
         r.set_carry(false);
         break;
     }

@@ -42,8 +42,11 @@ Machine::Machine(host::Display& display, const MachineOptions& options, RomFonts
 void Machine::update_ticks() {
     const std::uint64_t ticks = ticks_of(display_.clock().now_ms() - start_ms_);
     memory_.write32(linear(bda::kSegment, bda::kTicks), std::uint32_t(ticks % kTicksPerDay));
-    if (ticks >= kTicksPerDay)
+    // The flag is raised once per day passed; reading it through 1Ah clears it.
+    if (ticks / kTicksPerDay > days_) {
+        days_ = ticks / kTicksPerDay;
         memory_.write8(bda::kSegment, bda::kMidnight, 1);
+    }
 }
 
 void Machine::take_event(const host::Event& e) {

@@ -355,10 +355,16 @@ std::uint8_t VideoBios::get_pixel(int x, int y) const {
 }
 
 void VideoBios::draw_glyph(int column, int row, std::uint8_t ch, std::uint8_t colour) {
+    // The height in the data area is the program's to change; the glyphs come from
+    // the nearest ROM font, and lines below it are blank.
     const int h = char_height();
-    auto font = fonts_.font(h);
+    const int font_height = h <= 8 ? 8 : h <= 14 ? 14 : 16;
+    auto font = fonts_.font(font_height);
     for (int line = 0; line < h; ++line) {
-        const std::uint8_t bits = font[std::size_t(ch) * std::size_t(h) + std::size_t(line)];
+        const std::uint8_t bits =
+            line < font_height
+                ? font[std::size_t(ch) * std::size_t(font_height) + std::size_t(line)]
+                : 0;
         for (int b = 0; b < 8; ++b) {
             const int x = column * 8 + b, y = row * h + line;
             if (colour & 0x80) {

@@ -91,6 +91,17 @@ TEST_F(DosServicesTest, FilesThroughHandles) {
                                .es = kData})
                      .carry());
     EXPECT_TRUE(fs::exists(fs::path(root) / "Sub" / "new.txt"));
+    // A name taken by a link that leads nowhere is still taken: it is not replaced.
+    fs::create_symlink("nowhere", fs::path(root) / "Sub" / "LINK.TXT");
+    const Registers taken = dos(Registers{.ax = 0x5600,
+                                          .dx = put(0, "D:\\SUB\\NEW.TXT"),
+                                          .di = put(0x80, "D:\\SUB\\LINK.TXT"),
+                                          .ds = kData,
+                                          .es = kData});
+    EXPECT_TRUE(taken.carry());
+    EXPECT_EQ(taken.ax, 5);
+    EXPECT_TRUE(fs::is_symlink(fs::path(root) / "Sub" / "LINK.TXT"));
+    EXPECT_TRUE(fs::exists(fs::path(root) / "Sub" / "new.txt"));
     EXPECT_FALSE(dos_name(0x4100, "D:\\SUB\\NEW.TXT").carry());
 
     const struct {
@@ -109,6 +120,23 @@ TEST_F(DosServicesTest, FilesThroughHandles) {
         EXPECT_EQ(r.ax, e.error) << std::hex << e.ax << " " << e.name;
     }
     EXPECT_EQ(dos(Registers{.ax = 0x3E00, .bx = 40}).ax, 6);
+}
+
+TEST_F(DosServicesTest, RedirectedStandardHandlesCloseTheirCopy) {
+    auto open_fds = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const auto before = open_fds();
+    const Registers h = dos_name(0x3C00, "D:\\OUT.TXT");
+    ASSERT_FALSE(h.carry());
+    // Output to the file through handle 1, then both closed: nothing stays open.
+    ASSERT_FALSE(dos(Registers{.ax = 0x4600, .bx = h.ax, .cx = 1}).carry());
+    put(0x100, "out");
+    EXPECT_EQ(dos(Registers{.ax = 0x4000, .bx = 1, .cx = 3, .dx = 0x100, .ds = kData}).ax, 3);
+    EXPECT_FALSE(dos(Registers{.ax = 0x3E00, .bx = 1}).carry());
+    EXPECT_FALSE(dos(Registers{.ax = 0x3E00, .bx = h.ax}).carry());
+    EXPECT_EQ(open_fds(), before);
+    EXPECT_EQ(read_host(fs::path(root) / "OUT.TXT"), "out");
 }
 
 TEST_F(DosServicesTest, SearchesWithWildcards) {
@@ -173,6 +201,12 @@ TEST_F(DosServicesTest, TimeFromTheMachineClock) {
     // BIOS ticks: 18.2 a second.
     display.virtual_clock().advance(10000 - 1234);
     EXPECT_EQ(call(0x1A, Registers{}).dx, 182);
+    // Past a day the count starts again and the day flag is given once.
+    display.virtual_clock().advance(24ull * 3600 * 1000);
+    const Registers day = call(0x1A, Registers{});
+    EXPECT_EQ(day.al(), 1);
+    EXPECT_LT(day.dx, 200);
+    EXPECT_EQ(call(0x1A, Registers{}).al(), 0);
 }
 
 TEST_F(DosServicesTest, ProcessEnvironmentAndMemoryBlocks) {
@@ -201,6 +235,24 @@ TEST_F(DosServicesTest, ProcessEnvironmentAndMemoryBlocks) {
     // A program that tramples a control block gets "destroyed" instead of a crash.
     machine->write8(std::uint16_t(block - 1), 0, 'X');
     EXPECT_EQ(dos(Registers{.ax = 0x4800, .bx = 1}).ax, 7);
+}
+
+TEST_F(DosServicesTest, ControlBlocksRunningPastTheEndAreDestroyed) {
+    // A trampled size that leads out of conventional memory (or round to the block
+    // itself) must end in "destroyed", never in a walk that does not stop.
+    for (const std::uint16_t size : {0xFFFF, 0xEFFF}) {
+        for (const std::uint16_t ah : {0x48, 0x4A}) {
+            make(MachineOptions{});
+            Registers a = dos(Registers{.ax = 0x4800, .bx = 0x10});
+            ASSERT_FALSE(a.carry());
+            const std::uint16_t block = a.ax;
+            machine->write16(std::uint16_t(block - 1), 3, size);
+            const Registers r =
+                dos(Registers{.ax = std::uint16_t(ah << 8), .bx = 0x20, .es = block});
+            EXPECT_TRUE(r.carry()) << std::hex << size << " " << ah;
+            EXPECT_EQ(r.ax, 7) << std::hex << size << " " << ah;
+        }
+    }
 }
 
 TEST_F(DosServicesTest, TemporaryFilesAreCreatedExclusively) {

@@ -136,5 +136,30 @@ TEST_F(VideoBiosTest, PixelsAndPalette) {
     EXPECT_EQ(dac.cl(), 2);
 }
 
+TEST_F(VideoBiosTest, GraphicsTextWithAChangedCharacterHeightStaysInTheFont) {
+    // A program may store its own character height in the data area; glyphs then
+    // come from the nearest ROM font, and lines below it stay background.
+    set_mode(0x12);
+    call(0x10, Registers{.ax = 0x0EDB, .bx = 0x000F});
+    machine->write16(bda::kSegment, bda::kCharHeight, 32);
+    call(0x10, Registers{.ax = 0x0200, .bx = 0, .dx = 0x0100});
+    call(0x10, Registers{.ax = 0x0EDB, .bx = 0x000F});
+    for (int line = 0; line < 32; ++line)
+        for (int x = 0; x < 8; ++x) {
+            const std::uint8_t expected = line < 16
+                                              ? call(0x10, Registers{.ax = 0x0D00,
+                                                                     .cx = std::uint16_t(x),
+                                                                     .dx = std::uint16_t(line)})
+                                                    .al()
+                                              : 0;
+            EXPECT_EQ(call(0x10, Registers{.ax = 0x0D00,
+                                           .cx = std::uint16_t(x),
+                                           .dx = std::uint16_t(32 + line)})
+                          .al(),
+                      expected)
+                << "line " << line << " x " << x;
+        }
+}
+
 } // namespace
 } // namespace pc::testing

@@ -85,6 +85,7 @@ private:
 
     std::uint32_t dta() const;
     int host_fd(std::uint16_t handle) const;
+    bool owns(std::size_t handle) const;
     std::optional<std::uint16_t> new_handle(int fd);
     std::string read_name(std::uint16_t seg, std::uint16_t off) const;
     void set_error(Registers& r, int err) const;

@@ -108,6 +108,7 @@ private:
     std::unique_ptr<Xms> xms_;
     std::unique_ptr<DosServices> dos_;
     std::uint64_t start_ms_ = 0;
+    std::uint64_t days_ = 0;
     std::uint64_t last_present_ms_ = 0;
     bool presented_once_ = false;
     bool input_closed_ = false;
