@@ -117,6 +117,8 @@ public:
     void tone(unsigned frequency_hz, unsigned duration_ms) override {
         if (!audio_ || frequency_hz == 0)
             return;
+        // A beep, not a recording: a runaway length must not eat the memory.
+        duration_ms = std::min(duration_ms, 10'000u);
         // A square wave, as a speaker would give.
         const std::size_t count = std::size_t(kSampleRate) * duration_ms / 1000;
         std::vector<Sint16> samples(count);
