@@ -92,8 +92,11 @@ AttrRun AttrNextRun(const char*& cursor, std::span<char> buffer) {
     bool started = false;
     while (std::size_t(run.length) < room) {
         const char* before = at;
-        if (!AttrReadChar(pair, at))
+        if (!AttrReadChar(pair, at)) {
+            if (!started)
+                cursor = at; // stands on the end, past switch bytes before it
             break;
+        }
         int kind = AttrCharKind(pair.ch);
         bool joins = kind == kAttrPrintable || kind == kAttrBlank || kind == kAttrZeroWidth;
         if (!joins) {

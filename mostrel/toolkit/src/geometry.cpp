@@ -35,7 +35,8 @@ std::int16_t Interpolate(std::int16_t a, std::int16_t b, std::int16_t c, std::in
     if (c == a)
         return d;
     std::int32_t product = Wrap((std::int64_t(e) - d) * (std::int64_t(b) - a));
-    return std::int16_t(d + Wrap(std::int64_t(product) / (std::int32_t(c) - a)));
+    return std::int16_t(
+        Wrap(d + std::int64_t(Wrap(std::int64_t(product) / (std::int32_t(c) - a)))));
 }
 
 void HalveToFit(std::int32_t& p, std::int32_t& q) {

@@ -256,7 +256,10 @@ FileOutStream::FileOutStream(std::string_view path, std::uint16_t buffer_size)
 }
 
 FileOutStream::~FileOutStream() {
-    if (file_)
+    // A half-written file never replaces the old one.
+    if (std::uncaught_exceptions() > unwinding_)
+        Discard();
+    else if (file_)
         Close();
 }
 

@@ -102,5 +102,16 @@ TEST(AttrText, LongRunsComeInPieces) {
     EXPECT_EQ(runs, expected);
 }
 
+TEST(AttrText, RunsReachTheEndPastATrailingSwitchByte) {
+    for (const char* text : {"ab\xAC", "\xAC", "a\n\xA8\xAC"}) {
+        AttrReadReset();
+        const char* cursor = text;
+        char buffer[8];
+        for (int guard = 0; *cursor && guard < 10; ++guard)
+            AttrNextRun(cursor, buffer);
+        EXPECT_EQ(*cursor, 0) << text;
+    }
+}
+
 } // namespace
 } // namespace mostrel

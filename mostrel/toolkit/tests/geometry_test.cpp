@@ -25,6 +25,8 @@ TEST(Geometry, InterpolateTruncatesTowardZero) {
     EXPECT_EQ(Interpolate(0, 1, 3, 0, 10), 3);
     EXPECT_EQ(Interpolate(0, 1, 3, 0, -10), -3);
     EXPECT_EQ(Interpolate(10, 0, 0, 5, 5), 5);
+    // A product past 32 bits wraps and the sum is cut to 16 bits.
+    EXPECT_EQ(Interpolate(-32768, 1, -32767, -32768, 32767), -1);
 }
 
 TEST(Geometry, NormalizeToLengthHundred) {

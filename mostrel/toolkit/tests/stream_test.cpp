@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "mostrel/error_context.h"
 #include "test_files.h"
 
 namespace mostrel {
@@ -161,6 +162,27 @@ TEST(FileStreams, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(testing::ReadBytes(path), testing::Bytes("old contents"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST(FileStreams, AnErrorRaisedWhileWritingKeepsTheOldFile) {
+    auto dir = testing::ScratchDir("stream_raise");
+    auto path = dir / "keep.bin";
+    testing::WriteBytes(path, testing::Bytes("old contents"));
+    int code = ErrorProtect([&] {
+        FileOutStream out(path.string(), 16);
+        StreamWrite(out, "new", 3);
+        ErrorRaise(kErrorMemory);
+    });
+    EXPECT_EQ(code, kErrorMemory);
+    EXPECT_EQ(testing::ReadBytes(path), testing::Bytes("old contents"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    // Leaving the scope normally puts the file in place.
+    {
+        FileOutStream out(path.string(), 16);
+        StreamWrite(out, "new", 3);
+    }
+    EXPECT_EQ(testing::ReadBytes(path), testing::Bytes("new"));
 }
 
 } // namespace

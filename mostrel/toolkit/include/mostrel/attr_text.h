@@ -47,7 +47,7 @@ struct AttrRun {
 };
 // Fills the buffer from the cursor up to the next change of attribute, control,
 // newline or the end; length 0 when the cursor stands on one of those (it then
-// steps over a newline or control).
+// steps over a newline or control, and over switch bytes before the end).
 AttrRun AttrNextRun(const char*& cursor, std::span<char> buffer);
 
 } // namespace mostrel

@@ -3,6 +3,7 @@
 // refuses to read past it; an output stream writes its buffer in blocks. Both
 // keep a sticky error state (0, or -1 once anything failed).
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -113,7 +114,8 @@ protected:
 };
 
 // Writes a file whole: the bytes go to a temporary file beside the target,
-// which replaces the target only when Close finds no error.
+// which replaces the target only when Close finds no error. Destroyed while an
+// error unwinds, it drops what was written.
 class FileOutStream : public BufStream {
 public:
     FileOutStream(std::string_view path, std::uint16_t buffer_size);
@@ -130,6 +132,7 @@ public:
 
 private:
     std::unique_ptr<hostfile::ReplacingFile> file_;
+    int unwinding_ = std::uncaught_exceptions();
 };
 
 int StreamWrite(BufStream& stream, const void* source, std::int32_t count);
