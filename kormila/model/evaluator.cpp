@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "accessors.h"
 #include "real_maths.h"
@@ -227,6 +228,77 @@ constexpr auto kArites = [] {
     return t;
 }();
 
+// One operation below the calls (operands already checked), its opcode fixed
+// at compile time so that the scalar switch folds away. Returns true when it
+// failed.
+template <int C> bool Operation(Real6* cases, int res, int s1, int s2, Real6 unite) {
+    bool echec = false;
+    if constexpr (C >= 1 && C <= 30) {
+        Unaire(C, cases[s1], cases[res], echec);
+    } else if constexpr (C >= 31 && C <= 50) {
+        Binaire(C, cases[s1], cases[s2], cases[res], echec);
+    } else if constexpr (C == 51 || C == 52 || (C >= 71 && C <= 74) || C == 101 || C == 111 ||
+                         C == 112 || (C >= 121 && C <= 123)) {
+        const Real6 x1 = cases[s1], x2 = cases[s2];
+        // The second component of an operand; the last slot has none.
+        const Real6 y1 = s1 < kDerniereCase ? cases[s1 + 1] : 0.0;
+        const Real6 y2 = s2 < kDerniereCase ? cases[s2 + 1] : 0.0;
+        auto vecteur = [&](Real6 vx, Real6 vy) {
+            echec = res >= kDerniereCase || !Fini(vx, vy);
+            if (!echec) {
+                cases[res] = vx;
+                cases[res + 1] = vy;
+            }
+        };
+        auto longueurMesuree = [&](Real6 v, Real6 diviseur) {
+            echec = diviseur == 0 || !std::isfinite(v / diviseur);
+            if (!echec)
+                cases[res] = v / diviseur;
+        };
+        if constexpr (C == 51) {
+            longueurMesuree(Hypotenuse(x1, y1), unite);
+        } else if constexpr (C == 52) {
+            longueurMesuree(x1 * x1 + y1 * y1, unite * unite);
+        } else if constexpr (C == 71) {
+            longueurMesuree(x1 * x2 + y1 * y2, unite * unite);
+        } else if constexpr (C == 72 || C == 73) {
+            const bool egaux = x1 == x2 && y1 == y2;
+            cases[res] = (C == 72) == egaux ? 1 : 0;
+        } else if constexpr (C == 74) {
+            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite);
+        } else if constexpr (C == 101) {
+            vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
+        } else if constexpr (C == 111) {
+            vecteur(x2 * x1, y2 * x1);
+        } else if constexpr (C == 112) {
+            echec = std::fabs(x2) < 1e-10;
+            if (!echec)
+                vecteur(x1 / x2, y1 / x2);
+        } else if constexpr (C == 121) {
+            vecteur(x1 + x2, y1 + y2);
+        } else if constexpr (C == 122) {
+            vecteur(x1 - x2, y1 - y2);
+        } else {
+            vecteur(x2 - x1, y2 - y1);
+        }
+    }
+    return echec;
+}
+
+using FonctionOperation = bool (*)(Real6*, int, int, int, Real6);
+
+template <std::size_t... C>
+constexpr std::array<FonctionOperation, sizeof...(C)> TableOperations(std::index_sequence<C...>) {
+    return {&Operation<static_cast<int>(C)>...};
+}
+
+// Every opcode reaches its operation with one indirect call; the calls of
+// objects (201 to 226) are taken before this table is read.
+constexpr auto kOperations = TableOperations(std::make_index_sequence<256>{});
+
+// The operand bytes an opcode of each arity reads (the others count as slot 0).
+constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{{{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
+
 bool EstAppel(int op) {
     return op >= 201 && op <= 226;
 }
@@ -295,83 +367,21 @@ bool Execute(Figure& figure, Real6* cases, const std::uint8_t* code, std::size_t
             continue;
         }
         const int arite = kArites[op];
-        if (cp + 1 + arite > fin)
-            return true;
-        const int s1 = arite >= 1 ? code[cp + 2] : 0;
-        const int s2 = arite >= 2 ? code[cp + 3] : 0;
-        if (res > kDerniereCase || s1 > kDerniereCase || s2 > kDerniereCase)
+        int s1 = 0, s2 = 0;
+        if (cp + 3 <= fin) [[likely]] {
+            // Both operand bytes exist; the masks keep only those the opcode has.
+            s1 = code[cp + 2] & kMasquesOperandes[arite][0];
+            s2 = code[cp + 3] & kMasquesOperandes[arite][1];
+        } else {
+            if (cp + 1 + arite > fin)
+                return true;
+            s1 = arite >= 1 ? code[cp + 2] : 0;
+            s2 = arite >= 2 ? code[cp + 3] : 0;
+        }
+        if (std::max({res, s1, s2}) > kDerniereCase)
             return true;
         cp += arite + 2;
-        const Real6 x1 = cases[s1];
-        const Real6 x2 = cases[s2];
-        bool echec = false;
-        if (op <= 50) {
-            if (op >= 31)
-                Binaire(static_cast<std::uint8_t>(op), x1, x2, cases[res], echec);
-            else if (op >= 1)
-                Unaire(static_cast<std::uint8_t>(op), x1, cases[res], echec);
-            if (echec)
-                return true;
-            continue;
-        }
-        // The second component of an operand; the last slot has none.
-        const Real6 y1 = s1 < kDerniereCase ? cases[s1 + 1] : 0.0;
-        const Real6 y2 = s2 < kDerniereCase ? cases[s2 + 1] : 0.0;
-        auto vecteur = [&](Real6 vx, Real6 vy) {
-            echec = res >= kDerniereCase || !Fini(vx, vy);
-            if (!echec) {
-                cases[res] = vx;
-                cases[res + 1] = vy;
-            }
-        };
-        auto longueurMesuree = [&](Real6 v, Real6 diviseur) {
-            echec = diviseur == 0 || !std::isfinite(v / diviseur);
-            if (!echec)
-                cases[res] = v / diviseur;
-        };
-        switch (op) {
-        case 51:
-            longueurMesuree(Hypotenuse(x1, y1), unite);
-            break;
-        case 52:
-            longueurMesuree(x1 * x1 + y1 * y1, unite * unite);
-            break;
-        case 71:
-            longueurMesuree(x1 * x2 + y1 * y2, unite * unite);
-            break;
-        case 72:
-        case 73: {
-            const bool egaux = x1 == x2 && y1 == y2;
-            cases[res] = (op == 72) == egaux ? 1 : 0;
-            break;
-        }
-        case 74:
-            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite);
-            break;
-        case 101:
-            vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
-            break;
-        case 111:
-            vecteur(x2 * x1, y2 * x1);
-            break;
-        case 112:
-            echec = std::fabs(x2) < 1e-10;
-            if (!echec)
-                vecteur(x1 / x2, y1 / x2);
-            break;
-        case 121:
-            vecteur(x1 + x2, y1 + y2);
-            break;
-        case 122:
-            vecteur(x1 - x2, y1 - y2);
-            break;
-        case 123:
-            vecteur(x2 - x1, y2 - y1);
-            break;
-        default:
-            break;
-        }
-        if (echec)
+        if (kOperations[op](cases, res, s1, s2, unite))
             return true;
     }
     return false;
@@ -424,12 +434,13 @@ void ChargeValeursObjets(const Figure& figure, const FormuleCompilee& formule, P
         if (genre == kTypeFonction || genre == kTypeSuite)
             continue;
         const int s = formule.CaseLettre[formule.NombreParametres + k];
-        p.Cases[s] = ValeurObjet1(figure, objet);
+        p.Cases[s] = ValeurEnPlace(figure, objet, 1);
         if (genre == kTypePoint || genre == kTypeVecteur)
-            p.Cases[s + 1] = ValeurObjet2(figure, objet);
+            p.Cases[s + 1] = ValeurEnPlace(figure, objet, 2);
     }
     // Without a default unit the length operations fail rather than read nothing.
-    p.Cases[kCaseUnite] = figure.UniteParDefaut ? ValeurObjet1(figure, figure.UniteParDefaut) : 0;
+    p.Cases[kCaseUnite] =
+        figure.UniteParDefaut ? ValeurEnPlace(figure, figure.UniteParDefaut, 1) : 0;
 }
 
 void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
