@@ -1,6 +1,8 @@
 #include "evaluator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "accessors.h"
 #include "real_maths.h"
@@ -53,9 +55,10 @@ void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
         resultat = r;
 }
 
-// The scalar operations; the exported names call these so that the running
-// loop below can inline them.
-void Unaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
+// The scalar operations, inlined into the running loop below; the exported
+// names call them too.
+[[gnu::always_inline]] inline void Unaire(std::uint8_t code, Real6 x, Real6& resultat,
+                                          bool& erreur) {
     Real6 r = 0;
     bool echec = false;
     switch (code) {
@@ -133,28 +136,29 @@ void Unaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
     Rend(r, echec, resultat, erreur);
 }
 
-void Binaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur) {
+[[gnu::always_inline]] inline void Binaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat,
+                                           bool& erreur) {
     Real6 r = 0;
     bool echec = false;
     switch (code) {
+    case 32: // a + (-b), with the bounds of a sum
+        b = -b;
+        [[fallthrough]];
     case 31:
         echec = HorsBorne(a, 1e36) || HorsBorne(b, 1e36);
         r = a + b;
         break;
-    case 32:
-        OperationBinaire(31, a, -b, resultat, erreur);
-        return;
-    case 33:
-        echec = HorsBorne(a, 1e18) || HorsBorne(b, 1e18);
-        r = a * b;
-        break;
-    case 34:
+    case 34: // a * (1 / b), with the bounds of a product
         if (std::fabs(b) < 1e-12) {
             erreur = true;
             return;
         }
-        Binaire(33, a, 1 / b, resultat, erreur);
-        return;
+        b = 1 / b;
+        [[fallthrough]];
+    case 33:
+        echec = HorsBorne(a, 1e18) || HorsBorne(b, 1e18);
+        r = a * b;
+        break;
     case 35:
         r = (a == b);
         break;
@@ -205,7 +209,7 @@ void Binaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur)
     Rend(r, echec, resultat, erreur);
 }
 
-std::uint8_t Arite(std::uint8_t code) {
+constexpr std::uint8_t Arite(int code) {
     if ((code >= 1 && code <= 30) || code == 51 || code == 52 || code == 101 || code == 181 ||
         code == 182)
         return 1;
@@ -214,6 +218,173 @@ std::uint8_t Arite(std::uint8_t code) {
         code == 142 || (code >= 161 && code <= 164))
         return 2;
     return 0;
+}
+
+// Operand counts by opcode, so that the running loop reads them with one load.
+constexpr auto kArites = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = Arite(c);
+    return t;
+}();
+
+// One operation below the calls (operands already checked), its opcode fixed
+// at compile time so that the scalar switch folds away. Returns true when it
+// failed.
+template <int C> bool Operation(Real6* cases, int res, int s1, int s2, Real6 unite) {
+    bool echec = false;
+    if constexpr (C >= 1 && C <= 30) {
+        Unaire(C, cases[s1], cases[res], echec);
+    } else if constexpr (C >= 31 && C <= 50) {
+        Binaire(C, cases[s1], cases[s2], cases[res], echec);
+    } else if constexpr (C == 51 || C == 52 || (C >= 71 && C <= 74) || C == 101 || C == 111 ||
+                         C == 112 || (C >= 121 && C <= 123)) {
+        const Real6 x1 = cases[s1], x2 = cases[s2];
+        // The second component of an operand; the last slot has none.
+        const Real6 y1 = s1 < kDerniereCase ? cases[s1 + 1] : 0.0;
+        const Real6 y2 = s2 < kDerniereCase ? cases[s2 + 1] : 0.0;
+        auto vecteur = [&](Real6 vx, Real6 vy) {
+            echec = res >= kDerniereCase || !Fini(vx, vy);
+            if (!echec) {
+                cases[res] = vx;
+                cases[res + 1] = vy;
+            }
+        };
+        auto longueurMesuree = [&](Real6 v, Real6 diviseur) {
+            echec = diviseur == 0 || !std::isfinite(v / diviseur);
+            if (!echec)
+                cases[res] = v / diviseur;
+        };
+        if constexpr (C == 51) {
+            longueurMesuree(Hypotenuse(x1, y1), unite);
+        } else if constexpr (C == 52) {
+            longueurMesuree(x1 * x1 + y1 * y1, unite * unite);
+        } else if constexpr (C == 71) {
+            longueurMesuree(x1 * x2 + y1 * y2, unite * unite);
+        } else if constexpr (C == 72 || C == 73) {
+            const bool egaux = x1 == x2 && y1 == y2;
+            cases[res] = (C == 72) == egaux ? 1 : 0;
+        } else if constexpr (C == 74) {
+            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite);
+        } else if constexpr (C == 101) {
+            vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
+        } else if constexpr (C == 111) {
+            vecteur(x2 * x1, y2 * x1);
+        } else if constexpr (C == 112) {
+            echec = std::fabs(x2) < 1e-10;
+            if (!echec)
+                vecteur(x1 / x2, y1 / x2);
+        } else if constexpr (C == 121) {
+            vecteur(x1 + x2, y1 + y2);
+        } else if constexpr (C == 122) {
+            vecteur(x1 - x2, y1 - y2);
+        } else {
+            vecteur(x2 - x1, y2 - y1);
+        }
+    }
+    return echec;
+}
+
+using FonctionOperation = bool (*)(Real6*, int, int, int, Real6);
+
+template <std::size_t... C>
+constexpr std::array<FonctionOperation, sizeof...(C)> TableOperations(std::index_sequence<C...>) {
+    return {&Operation<static_cast<int>(C)>...};
+}
+
+// Every opcode reaches its operation with one indirect call; the calls of
+// objects (201 to 226) are taken before this table is read.
+constexpr auto kOperations = TableOperations(std::make_index_sequence<256>{});
+
+// The operand bytes an opcode of each arity reads (the others count as slot 0).
+constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{{{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
+
+bool EstAppel(int op) {
+    return op >= 201 && op <= 226;
+}
+
+// A call of a function or sequence object: code[cp] is its opcode. The caller
+// has checked its result slot and argument slots.
+bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* code, int fin, int cp,
+             int profondeur) {
+    const int op = code[cp];
+    const int res = code[cp + 1];
+    const int arite = code[cp + 2];
+    const int nombreObjets = fin >= 2 ? code[2] : -1;
+    const int k = op - 200;
+    const int objet = (k <= nombreObjets && 3 + k <= fin) ? code[3 + k] : -1;
+    if (objet < 1 || objet > figure.NombreObjets)
+        return true;
+    ArgumentsAppel arguments{};
+    for (int a = 0; a < arite; ++a)
+        arguments[a + 1] = cases[code[cp + 3 + a]];
+    const auto& o = figure.ObjetsFigure[objet];
+    Real6 r1 = 0, r2 = 0;
+    bool echec = false;
+    const auto obj = static_cast<std::uint8_t>(objet);
+    if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
+        EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments, r1, r2,
+                            echec, profondeur + 1);
+    } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
+        const auto e = IndiceExpression1(figure, objet);
+        if (figure.ExpressionsObjets[e].ExpressionConstante)
+            r1 = ValeurObjet1(figure, objet);
+        else
+            EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec, profondeur + 1);
+    } else {
+        echec = true;
+    }
+    if (!echec)
+        cases[res] = r1;
+    return echec;
+}
+
+bool Execute(Figure& figure, Real6* cases, const std::uint8_t* code, std::size_t taille, int debut,
+             int longueur, Real6 unite, int profondeur) {
+    // A stored program comes from the pools: every byte and slot an operation
+    // names is checked before it runs. Bytes 1 to fin exist.
+    const int fin = std::min(longueur, static_cast<int>(taille) - 1);
+    int cp = debut;
+    if (cp < 1)
+        return cp < longueur;
+    while (cp < longueur) {
+        if (cp + 1 > fin)
+            return true;
+        const int op = code[cp];
+        const int res = code[cp + 1];
+        if (EstAppel(op)) [[unlikely]] {
+            if (cp + 2 > fin)
+                return true;
+            const int arite = code[cp + 2];
+            if (arite > 10 || cp + 2 + arite > fin || res > kDerniereCase)
+                return true;
+            for (int a = 0; a < arite; ++a)
+                if (code[cp + 3 + a] > kDerniereCase)
+                    return true;
+            if (Appelle(figure, cases, code, fin, cp, profondeur))
+                return true;
+            cp += arite + 3;
+            continue;
+        }
+        const int arite = kArites[op];
+        int s1 = 0, s2 = 0;
+        if (cp + 3 <= fin) [[likely]] {
+            // Both operand bytes exist; the masks keep only those the opcode has.
+            s1 = code[cp + 2] & kMasquesOperandes[arite][0];
+            s2 = code[cp + 3] & kMasquesOperandes[arite][1];
+        } else {
+            if (cp + 1 + arite > fin)
+                return true;
+            s1 = arite >= 1 ? code[cp + 2] : 0;
+            s2 = arite >= 2 ? code[cp + 3] : 0;
+        }
+        if (std::max({res, s1, s2}) > kDerniereCase)
+            return true;
+        cp += arite + 2;
+        if (kOperations[op](cases, res, s1, s2, unite))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -227,111 +398,14 @@ void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool
 }
 
 std::uint8_t AriteOperation(std::uint8_t code) {
-    return Arite(code);
+    return kArites[code];
 }
 
 bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
                        std::span<const std::uint8_t> code, int debut, int longueur, Real6 unite,
                        int profondeur) {
-    // A stored program comes from the pools: every byte and slot it names is checked.
-    auto octet = [&](int k) -> int {
-        return (k >= 1 && k <= longueur && k < static_cast<int>(code.size())) ? code[k] : -1;
-    };
-    auto caseValide = [](int s) { return s >= 0 && s <= kDerniereCase; };
-    auto composanteY = [&](int s) { return s < kDerniereCase ? cases[s + 1] : 0.0; };
-    const int nombreObjets = octet(2);
-    int cp = debut;
-    while (cp < longueur) {
-        const int op = octet(cp);
-        ++cp;
-        const int res = octet(cp);
-        const bool appel = op >= 201 && op <= 226;
-        const int arite = appel ? octet(cp + 1) : Arite(static_cast<std::uint8_t>(op));
-        const int premierOperande = appel ? cp + 2 : cp + 1;
-        std::array<int, 10> s{};
-        if (op < 0 || !caseValide(res) || arite < 0 || arite > 10)
-            return true;
-        for (int k = 0; k < arite; ++k) {
-            s[k] = octet(premierOperande + k);
-            if (!caseValide(s[k]))
-                return true;
-        }
-        const Real6 x1 = cases[s[0]], y1 = composanteY(s[0]);
-        const Real6 x2 = cases[s[1]], y2 = composanteY(s[1]);
-        bool echec = false;
-        auto vecteur = [&](Real6 vx, Real6 vy) {
-            echec = res >= kDerniereCase || !Fini(vx, vy);
-            if (!echec) {
-                cases[res] = vx;
-                cases[res + 1] = vy;
-            }
-        };
-        auto longueurMesuree = [&](Real6 v, Real6 diviseur) {
-            echec = diviseur == 0 || !std::isfinite(v / diviseur);
-            if (!echec)
-                cases[res] = v / diviseur;
-        };
-        if (op >= 1 && op <= 30) {
-            Unaire(static_cast<std::uint8_t>(op), x1, cases[res], echec);
-        } else if (op >= 31 && op <= 50) {
-            Binaire(static_cast<std::uint8_t>(op), x1, x2, cases[res], echec);
-        } else if (op == 51) {
-            longueurMesuree(Hypotenuse(x1, y1), unite);
-        } else if (op == 52) {
-            longueurMesuree(x1 * x1 + y1 * y1, unite * unite);
-        } else if (op == 71) {
-            longueurMesuree(x1 * x2 + y1 * y2, unite * unite);
-        } else if (op == 72 || op == 73) {
-            const bool egaux = x1 == x2 && y1 == y2;
-            cases[res] = (op == 72) == egaux ? 1 : 0;
-        } else if (op == 74) {
-            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite);
-        } else if (op == 101) {
-            vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
-        } else if (op == 111) {
-            vecteur(x2 * x1, y2 * x1);
-        } else if (op == 112) {
-            echec = std::fabs(x2) < 1e-10;
-            if (!echec)
-                vecteur(x1 / x2, y1 / x2);
-        } else if (op == 121) {
-            vecteur(x1 + x2, y1 + y2);
-        } else if (op == 122) {
-            vecteur(x1 - x2, y1 - y2);
-        } else if (op == 123) {
-            vecteur(x2 - x1, y2 - y1);
-        } else if (appel) {
-            const int k = op - 200;
-            const int objet = k <= nombreObjets ? octet(3 + k) : -1;
-            if (objet < 1 || objet > figure.NombreObjets)
-                return true;
-            ArgumentsAppel arguments{};
-            for (int a = 0; a < arite; ++a)
-                arguments[a + 1] = cases[s[a]];
-            const auto& o = figure.ObjetsFigure[objet];
-            Real6 r1 = 0, r2 = 0;
-            const auto obj = static_cast<std::uint8_t>(objet);
-            if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
-                EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments,
-                                    r1, r2, echec, profondeur + 1);
-            } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
-                const auto e = IndiceExpression1(figure, objet);
-                if (figure.ExpressionsObjets[e].ExpressionConstante)
-                    r1 = ValeurObjet1(figure, objet);
-                else
-                    EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec,
-                                        profondeur + 1);
-            } else {
-                echec = true;
-            }
-            if (!echec)
-                cases[res] = r1;
-        }
-        if (echec)
-            return true;
-        cp += appel ? arite + 2 : arite + 1;
-    }
-    return false;
+    return Execute(figure, cases.data(), code.data(), code.size(), debut, longueur, unite,
+                   profondeur);
 }
 
 std::unique_ptr<ProgrammeCalcul> PrepareProgramme(const Figure& figure,
@@ -360,19 +434,20 @@ void ChargeValeursObjets(const Figure& figure, const FormuleCompilee& formule, P
         if (genre == kTypeFonction || genre == kTypeSuite)
             continue;
         const int s = formule.CaseLettre[formule.NombreParametres + k];
-        p.Cases[s] = ValeurObjet1(figure, objet);
+        p.Cases[s] = ValeurEnPlace(figure, objet, 1);
         if (genre == kTypePoint || genre == kTypeVecteur)
-            p.Cases[s + 1] = ValeurObjet2(figure, objet);
+            p.Cases[s + 1] = ValeurEnPlace(figure, objet, 2);
     }
     // Without a default unit the length operations fail rather than read nothing.
-    p.Cases[kCaseUnite] = figure.UniteParDefaut ? ValeurObjet1(figure, figure.UniteParDefaut) : 0;
+    p.Cases[kCaseUnite] =
+        figure.UniteParDefaut ? ValeurEnPlace(figure, figure.UniteParDefaut, 1) : 0;
 }
 
 void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
     if (p.ProgrammeConstant)
         return;
-    p.EchecCalcul = ExecuteOperations(figure, p.Cases, p.Code, p.DebutOperations, p.LongueurCode,
-                                      p.Cases[kCaseUnite], 0);
+    p.EchecCalcul = Execute(figure, p.Cases.data(), p.Code.data(), p.Code.size(), p.DebutOperations,
+                            p.LongueurCode, p.Cases[kCaseUnite], 0);
 }
 
 } // namespace kormila

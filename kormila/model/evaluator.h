@@ -22,6 +22,12 @@ struct ProgrammeCalcul {
     std::array<std::uint8_t, 203> Code{}; // bytes 1 to 202
 };
 
+// Value k of object i, read in place (as ValeurObjet does): the running paths
+// read one for every object a program names.
+inline Real6 ValeurEnPlace(const Figure& f, int i, int k) {
+    return f.PoolValeurs[f.ObjetsFigure[i].IndiceValeur + k - 1];
+}
+
 // Opcodes 1 to 30; erreur and resultat are left alone for an unknown opcode.
 void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur);
 // Opcodes 31 to 50; a is the left operand.

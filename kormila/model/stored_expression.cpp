@@ -156,9 +156,9 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
             erreur = true;
             return;
         }
-        cases[curseur++] = ValeurObjet1(figure, o);
+        cases[curseur++] = ValeurEnPlace(figure, o, 1);
         if (double_)
-            cases[curseur++] = ValeurObjet2(figure, o);
+            cases[curseur++] = ValeurEnPlace(figure, o, 2);
     }
 
     const int debut = nombreParametres + nombreObjets + 4;

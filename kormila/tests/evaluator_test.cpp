@@ -143,6 +143,17 @@ TEST_F(Programmes, AConstantProgramIsNotRunAndStrayProgramsFailCleanly) {
         EvalueProgramme(*f, q);
         EXPECT_TRUE(q.EchecCalcul);
     }
+
+    // An operation reads only the operand bytes of its opcode: the byte after
+    // a one-operand sine (an opcode beyond the slot range) is not a slot.
+    ProgrammeCalcul r;
+    r.Code = {0, 8, 0, 0, 13, 1, 13, 255, 2};
+    r.LongueurCode = 8;
+    r.DebutOperations = 4;
+    r.Cases[13] = 0.5;
+    EvalueProgramme(*f, r);
+    EXPECT_FALSE(r.EchecCalcul);
+    EXPECT_EQ(r.Cases[1], std::sin(0.5));
 }
 
 } // namespace
