@@ -13,6 +13,10 @@ function(project_library name kind)
     add_library(${name} ${kind} ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    if(kind STREQUAL "SHARED")
+        # Nothing replaces a library's functions from outside, so its own calls can be direct.
+        target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    endif()
     project_warnings(${name})
 endfunction()
 
