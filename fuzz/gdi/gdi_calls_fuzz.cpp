@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (in.more() && steps++ < 200) {
         HDC dc = dcs[in.byte() % dcs.size()];
         int a = in.coord(), b = in.coord(), c = in.coord(), d = in.coord();
-        switch (in.byte() % 24) {
+        switch (in.byte() % 30) {
         case 0:
             MoveTo(dc, a, b), LineTo(dc, c, d);
             break;
@@ -150,6 +150,69 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 22: {
             RECT r{a, b, c, d};
             DrawText(dc, "un deux\ntrois", -1, &r, in.byte());
+            break;
+        }
+        case 24: {
+            static const DWORD rops[] = {SRCCOPY, SRCINVERT, SRCAND, SRCPAINT, PATCOPY, DSTINVERT};
+            StretchBlt(dc, a, b, c, d, dcs[in.byte() % dcs.size()], in.coord(), in.coord(),
+                       in.coord(), in.coord(), rops[in.byte() % 6]);
+            break;
+        }
+        case 25: {
+            static const DWORD rops[] = {PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS};
+            PatBlt(dc, a, b, c, d, rops[in.byte() % 5]);
+            break;
+        }
+        case 26: {
+            // Shapes a few screens wide: regions of the widest extents cost a pass
+            // over every row, which would slow the search to a crawl.
+            a %= 4000, b %= 4000, c %= 4000, d %= 4000;
+            POINT pts[3] = {{a, b}, {c, d}, {in.coord() % 4000, in.coord() % 4000}};
+            HRGN r = nullptr;
+            switch (in.byte() % 3) {
+            case 0:
+                r = CreateEllipticRgn(a, b, c, d);
+                break;
+            case 1:
+                r = CreateRoundRectRgn(a, b, c, d, in.coord() % 4000, in.coord() % 4000);
+                break;
+            default:
+                r = CreatePolygonRgn(pts, in.byte() % 4, in.byte() & 1 ? WINDING : ALTERNATE);
+                break;
+            }
+            objects.push_back(reinterpret_cast<HGDIOBJ>(r));
+            break;
+        }
+        case 27:
+            if (!objects.empty()) {
+                auto pick = [&] { return HRGN(objects[in.byte() % objects.size()]); };
+                HRGN r = pick();
+                CombineRgn(r, pick(), pick(), in.byte() % 6);
+                OffsetRgn(r, a, b);
+                HBRUSH brush = HBRUSH(objects[in.byte() % objects.size()]);
+                FillRgn(dc, r, brush);
+                FrameRgn(dc, r, brush, c, d);
+                InvertRgn(dc, r);
+                PaintRgn(dc, r);
+            }
+            break;
+        case 28: {
+            POINT pts[6] = {{a, b}, {c, d}, {a, d}, {c, b}, {in.coord(), in.coord()}, {b, a}};
+            int counts[3] = {in.byte() % 4, in.byte() % 3, 0};
+            counts[2] = 6 - counts[0] - counts[1];
+            SetPolyFillMode(dc, in.byte() & 1 ? WINDING : ALTERNATE);
+            PolyPolygon(dc, pts, counts, 1 + in.byte() % 3);
+            break;
+        }
+        case 29: {
+            char text[4] = {char(in.byte()), char(in.byte()), char(in.byte()), char(in.byte())};
+            int dx[4] = {a, b, c, d};
+            RECT r{in.coord(), in.coord(), in.coord(), in.coord()};
+            ScaleViewportExt(dc, a, b, c, d);
+            ScaleWindowExt(dc, in.coord(), in.coord(), in.coord(), in.coord());
+            SetBrushOrg(dc, a, c);
+            ExtTextOut(dc, b, d, in.byte() % 8, in.byte() & 1 ? &r : nullptr, text, in.byte() % 5,
+                       in.byte() & 1 ? dx : nullptr);
             break;
         }
         default:

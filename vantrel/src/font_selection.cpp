@@ -16,14 +16,12 @@ std::vector<HGDIOBJ>& polices_creees() {
     return v;
 }
 
-// Deletes obj if the library made it; a caller's font is left alone.
-void libere_si_creee(HGDIOBJ obj) {
-    auto& v = polices_creees();
-    auto it = std::find(v.begin(), v.end(), obj);
-    if (obj && it != v.end()) {
-        v.erase(it);
-        port().DeleteObject(obj);
-    }
+// Deletes the fonts the library made that no context holds any more, except the
+// one just chosen; a caller's font is left alone, and a font that a saved state
+// still holds is kept until it is let go.
+void libere_polices(HGDIOBJ choisie) {
+    std::erase_if(polices_creees(),
+                  [&](HGDIOBJ o) { return o != choisie && port().DeleteObject(o); });
 }
 
 } // namespace
@@ -33,7 +31,8 @@ void select_font_taille_et_type(HDC dc, std::uint8_t taille, std::uint8_t type) 
     HFONT f = port().CreateFontIndirect(etat().fonteCourante);
     if (f)
         polices_creees().push_back(reinterpret_cast<HGDIOBJ>(f));
-    libere_si_creee(port().SelectObject(dc, reinterpret_cast<HGDIOBJ>(f)));
+    port().SelectObject(dc, reinterpret_cast<HGDIOBJ>(f));
+    libere_polices(reinterpret_cast<HGDIOBJ>(f));
 }
 
 void select_font_type(HDC dc, std::uint8_t type) {
@@ -45,7 +44,8 @@ void select_font_taille(HDC dc, std::uint8_t taille) {
 }
 
 void selectionne_police_systeme(HDC dc) {
-    libere_si_creee(port().SelectObject(dc, port().GetStockObject(gdi::SystemFont)));
+    port().SelectObject(dc, port().GetStockObject(gdi::SystemFont));
+    libere_polices(nullptr);
 }
 
 void set_texte_coul(HDC dc, std::uint8_t couleur) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "host/frame_buffer.h"
 #include "test_support.h"
 #include "win16/gdi.h"
 #include "win16/gdi_port.h"
+#include "win16/surface_dc.h"
 
 namespace vantrel {
 namespace {
@@ -200,6 +202,33 @@ TEST(FormuleWindows, FractionOnARecordingContext) {
     EXPECT_LT(barre, a);
     EXPECT_LT(a, b);
     EXPECT_EQ(win16::LiveGdiObjects(), vivants);
+}
+
+// A font of the library's that a saved state still holds when it is replaced is
+// deleted once the state lets it go, not lost.
+TEST(FormuleWindows, FontsHeldBySavedStatesAreFreedLater) {
+    const int avant = win16::LiveGdiObjects();
+    host::FrameBuffer fb(200, 40, 0xFFFFFF);
+    RECT tout{0, 0, 200, 40};
+    HDC dc = win16::CreateSurfaceDC(fb, {0, 0}, {&tout, 1});
+    auto dessine = [&] {
+        SELECTFONTTAILLEETTYPE(dc, 1, 0);
+        EXPFORMCOLEXPCOLTXTTYPEXPTYPTXT(dc, test::Compte("x \\a/b\\ y"), 1, 1, 2, 3, 1, 2);
+    };
+    dessine();
+    const int vivants = win16::LiveGdiObjects();
+    for (int i = 0; i < 3; ++i)
+        dessine();
+    EXPECT_EQ(win16::LiveGdiObjects(), vivants);
+    SaveDC(dc);
+    SELECTFONTTAILLEETTYPE(dc, 3, 0);
+    RestoreDC(dc, -1);
+    SELECTFONTTAILLEETTYPE(dc, 1, 0);
+    EXPECT_EQ(win16::LiveGdiObjects(), vivants);
+    // Text drawing ends on the system font: nothing of the library's is left.
+    EMESSG(dc, test::Compte("a"), 0, 0);
+    DeleteDC(dc);
+    EXPECT_EQ(win16::LiveGdiObjects(), avant);
 }
 
 } // namespace

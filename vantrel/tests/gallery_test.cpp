@@ -88,5 +88,17 @@ TEST(Galerie, EachSizeMatchesItsCheckedPicture) {
     EXPECT_EQ(win16::LiveGdiObjects(), vivantsAvant);
 }
 
+TEST(Galerie, WorksOnTheProgramsDeviceContexts) {
+    // The program and the library see the same handles: a colour the library
+    // sets is the one the program reads back.
+    host::FrameBuffer fb(8, 8, 0xFFFFFF);
+    RECT tout{0, 0, 8, 8};
+    HDC dc = win16::CreateSurfaceDC(fb, {0, 0}, {&tout, 1});
+    SETTEXTECOUL(dc, 12);
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 128, 128));
+    SETTEXTECOUL(dc, 0);
+    DeleteDC(dc);
+}
+
 } // namespace
 } // namespace vantrel

@@ -223,6 +223,9 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_pixel, const void* bits) {
     if (width <= 0 || height <= 0 || std::int64_t(width) * height > (1 << 24) || planes != 1)
         return nullptr;
+    // Bits are read only in the depths bitmaps are kept in.
+    if (bits && bits_pixel != 1 && bits_pixel != 32)
+        return nullptr;
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Bitmap;
     o->bitmap.bits_pixel = bits_pixel == 1 ? 1 : 32;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gdi_fixture.h"
 
 namespace {
@@ -26,6 +28,17 @@ TEST(Blit, MonochromeAndColourConvertThroughTheContextColours) {
     SelectObject(mem, old);
     DeleteObject(mono);
     DeleteDC(mem);
+}
+
+TEST(Blit, BitmapBitsAreReadOnlyInDepthsTheyAreKeptIn) {
+    // Eight-bit rows are a quarter of the 32-bit ones: reading them as such
+    // would run past the caller's bits.
+    std::vector<BYTE> bytes(4 * 2, 0x55);
+    EXPECT_EQ(CreateBitmap(4, 2, 1, 8, bytes.data()), nullptr);
+    EXPECT_EQ(CreateBitmap(4, 2, 1, 24, bytes.data()), nullptr);
+    HBITMAP blank = CreateBitmap(4, 2, 1, 8, nullptr);
+    EXPECT_NE(blank, nullptr);
+    DeleteObject(blank);
 }
 
 TEST(Blit, RasterOperationsAndStretching) {

@@ -9,11 +9,30 @@
 
 namespace {
 
+// Never the source tree: the build folder, or a fresh folder of this run's own
+// (removed at the end), since other runs on the machine write the same names.
+struct OutputDir {
+    std::filesystem::path path;
+    bool own = false;
+    OutputDir() {
+        if (const char* d = std::getenv("TEST_OUTPUT_DIR")) {
+            path = d;
+            return;
+        }
+        std::string t = (std::filesystem::temp_directory_path() / "printer_test.XXXXXX").string();
+        own = ::mkdtemp(t.data()) != nullptr;
+        path = t;
+    }
+    ~OutputDir() {
+        std::error_code ec;
+        if (own)
+            std::filesystem::remove_all(path, ec);
+    }
+};
+
 std::string out_path(const std::string& name) {
-    // Never the source tree: the build folder, or the system's temporary one.
-    const char* dir = std::getenv("TEST_OUTPUT_DIR");
-    return ((dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) / name)
-        .string();
+    static const OutputDir dir;
+    return (dir.path / name).string();
 }
 
 std::string slurp(const std::string& path) {
