@@ -184,6 +184,9 @@ private:
         }
         if (t.kind != Token::Word)
             return Fail("a resource name must be a number or a word");
+        // The image ends names at a NUL.
+        if (t.text.find('\0') != std::string::npos)
+            return Fail("a resource name cannot hold a NUL");
         name = t.text;
         return true;
     }
@@ -269,6 +272,9 @@ private:
                 (!popup && (t[2].kind != Token::Number || t[2].value < 0 || t[2].value > 0xFFFF)))
                 return Fail(popup ? "POPUP takes a text"
                                   : "ITEM takes a text and a command number");
+            // The template ends a caption at a NUL; the rest would read as the next item.
+            if (t[1].text.find('\0') != std::string::npos)
+                return Fail("a menu text cannot hold a NUL");
             std::uint16_t flags = popup ? kPopup : 0;
             for (std::size_t k = options; k < t.size(); ++k) {
                 if (Is(t[k], "GRAYED"))
