@@ -47,7 +47,8 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& why) 
     std::size_t i = 0;
     while (i < line.size()) {
         char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
+        // Every blank that ends a word must be skipped here, or the word below is empty.
+        if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
         } else if (c == '#') {
             break;

@@ -86,6 +86,7 @@ TEST(ResourceScript, FaultsAreReportedWithTheirLine) {
         {"BITMAP 1 \"absent.bmp\"\n", "line 1: cannot read \"absent.bmp\""},
         {"DATA T N { 1 256 }\n", "line 1: DATA bytes are numbers 0..255 and texts"},
         {"\n\nFONT 1 \"x\"\n", "line 3: unknown statement \"FONT\""},
+        {"STRINGTABLE\f\n1\v\"a\"\nEND\nFONT\n", "line 4: unknown statement \"FONT\""},
     };
     for (const auto& c : cases) {
         std::string error;
