@@ -2,10 +2,9 @@
 // null, never a read past the template, and the menu must be walkable and freed.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "fuzz_resources.h"
 #include "win16/module.h"
-#include "win16/resource_image.h"
 #include "win16/user.h"
 
 namespace {
@@ -25,10 +24,7 @@ void Walk(HMENU menu, int depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<win16::ResourceEntry> entries = {
-        {4, "", 1, "", std::vector<std::uint8_t>(data, data + size)}};
-    win16::UnregisterModules();
-    HINSTANCE m = win16::RegisterModule("FUZZ", "fuzz", win16::WriteResourceImage(entries));
+    HINSTANCE m = ModuleWith(4, data, size);
     if (HMENU menu = LoadMenu(m, MAKEINTRESOURCE(1))) {
         Walk(menu, 0);
         DestroyMenu(menu);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "fuzz_resources.h"
 #include "win16/resource_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,13 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!entries)
         return 0;
     auto again = win16::ReadResourceImage(win16::WriteResourceImage(*entries));
-    if (!again || again->size() != entries->size())
+    if (!again || !SameEntries(*entries, *again))
         std::abort();
-    for (std::size_t i = 0; i < entries->size(); ++i) {
-        const auto &a = (*entries)[i], &b = (*again)[i];
-        if (a.type_id != b.type_id || a.type_name != b.type_name || a.name_id != b.name_id ||
-            a.name != b.name || a.data != b.data)
-            std::abort();
-    }
     return 0;
 }

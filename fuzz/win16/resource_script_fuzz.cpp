@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_resources.h"
 #include "win16/module.h"
 #include "win16/resource_image.h"
 #include "win16/resource_script.h"
@@ -28,14 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto image = win16::WriteResourceImage(*entries);
     auto again = win16::ReadResourceImage(image);
-    if (!again || again->size() != entries->size())
+    if (!again || !SameEntries(*entries, *again))
         std::abort();
-    for (std::size_t i = 0; i < entries->size(); ++i) {
-        const auto &a = (*entries)[i], &b = (*again)[i];
-        if (a.type_id != b.type_id || a.type_name != b.type_name || a.name_id != b.name_id ||
-            a.name != b.name || a.data != b.data)
-            std::abort();
-    }
     win16::UnregisterModules();
     HINSTANCE m = win16::RegisterModule("FUZZ", "fuzz", image);
     if (!m)
