@@ -93,7 +93,10 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& why) 
                     break;
                 case 'x': {
                     long v;
+                    // Two hex digits exactly: a sign would be taken by the number reader.
                     if (i + 2 > line.size() ||
+                        !std::isxdigit(static_cast<unsigned char>(line[i])) ||
+                        !std::isxdigit(static_cast<unsigned char>(line[i + 1])) ||
                         !ParseNumber("0x" + std::string(line.substr(i, 2)), v)) {
                         why = "bad \\x escape";
                         return false;

@@ -73,6 +73,7 @@ TEST(ResourceScript, FaultsAreReportedWithTheirLine) {
     } cases[] = {
         {"STRINGTABLE\n1 \"a\"\n", "line 2: STRINGTABLE without its END"},
         {"STRINGTABLE\n1 \"a\n", "line 2: text without its closing quote"},
+        {"STRINGTABLE\n1 \"\\x-1\"\nEND\n", "line 2: bad \\x escape"},
         {"STRINGTABLE\n1 \"a\"\n1 \"b\"\nEND\n", "line 3: string 1 given twice"},
         {"STRINGTABLE\n70000 \"a\"\nEND\n", "line 2: resource number out of 1..65535"},
         {"STRINGTABLE\n1 \"\xE2\x82\xAC \xE4\xB8\xAD\"\nEND\n",
