@@ -142,7 +142,8 @@ int copy_out(std::string_view text, char* buffer, int size) {
     if (!buffer || size <= 0)
         return 0;
     std::size_t n = std::min(text.size(), std::size_t(size - 1));
-    std::memcpy(buffer, text.data(), n);
+    if (n)
+        std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
     return int(n);
 }

@@ -47,7 +47,8 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& why) 
     std::size_t i = 0;
     while (i < line.size()) {
         char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
+        // Every blank that ends a word must be skipped here, or the word below is empty.
+        if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
         } else if (c == '#') {
             break;
@@ -92,7 +93,10 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& why) 
                     break;
                 case 'x': {
                     long v;
+                    // Two hex digits exactly: a sign would be taken by the number reader.
                     if (i + 2 > line.size() ||
+                        !std::isxdigit(static_cast<unsigned char>(line[i])) ||
+                        !std::isxdigit(static_cast<unsigned char>(line[i + 1])) ||
                         !ParseNumber("0x" + std::string(line.substr(i, 2)), v)) {
                         why = "bad \\x escape";
                         return false;
@@ -184,6 +188,9 @@ private:
         }
         if (t.kind != Token::Word)
             return Fail("a resource name must be a number or a word");
+        // The image ends names at a NUL.
+        if (t.text.find('\0') != std::string::npos)
+            return Fail("a resource name cannot hold a NUL");
         name = t.text;
         return true;
     }
@@ -269,6 +276,9 @@ private:
                 (!popup && (t[2].kind != Token::Number || t[2].value < 0 || t[2].value > 0xFFFF)))
                 return Fail(popup ? "POPUP takes a text"
                                   : "ITEM takes a text and a command number");
+            // The template ends a caption at a NUL; the rest would read as the next item.
+            if (t[1].text.find('\0') != std::string::npos)
+                return Fail("a menu text cannot hold a NUL");
             std::uint16_t flags = popup ? kPopup : 0;
             for (std::size_t k = options; k < t.size(); ++k) {
                 if (Is(t[k], "GRAYED"))

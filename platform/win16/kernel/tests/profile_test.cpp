@@ -101,3 +101,12 @@ TEST(Profile, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(dir.read(name), "[Un]\r\na=1\r\n");
     EXPECT_EQ(get(f, "Un", "a"), "1");
 }
+
+TEST(Profile, EmptyValuesReadAsEmptyTexts) {
+    TempFolder dir;
+    dir.write("c.ini", "[Un]\r\na=\r\nb= \t\r\n");
+    std::string f = dir / "c.ini";
+    EXPECT_EQ(get(f, "Un", "a"), "");
+    EXPECT_EQ(get(f, "Un", "b"), "");
+    EXPECT_EQ(GetPrivateProfileInt("Un", "a", 9, f.c_str()), 0u);
+}

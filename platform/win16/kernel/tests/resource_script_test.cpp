@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string_view>
 
 #include "win16/kernel.h"
 #include "win16/module.h"
@@ -65,12 +66,14 @@ DATA ToolBarData TOOLBAR_1 { 1 0x02 "ab" 255 }
 }
 
 TEST(ResourceScript, FaultsAreReportedWithTheirLine) {
+    using namespace std::literals;
     struct Case {
-        const char* source;
+        std::string_view source;
         const char* error;
     } cases[] = {
         {"STRINGTABLE\n1 \"a\"\n", "line 2: STRINGTABLE without its END"},
         {"STRINGTABLE\n1 \"a\n", "line 2: text without its closing quote"},
+        {"STRINGTABLE\n1 \"\\x-1\"\nEND\n", "line 2: bad \\x escape"},
         {"STRINGTABLE\n1 \"a\"\n1 \"b\"\nEND\n", "line 3: string 1 given twice"},
         {"STRINGTABLE\n70000 \"a\"\nEND\n", "line 2: resource number out of 1..65535"},
         {"STRINGTABLE\n1 \"\xE2\x82\xAC \xE4\xB8\xAD\"\nEND\n",
@@ -78,9 +81,13 @@ TEST(ResourceScript, FaultsAreReportedWithTheirLine) {
         {"MENU M\nITEM \"a\" 1 BOLD\nEND\n", "line 2: unknown menu option \"BOLD\""},
         {"MENU M\nPOPUP \"a\"\nEND\nEND\n", "line 3: an empty menu"},
         {"MENU M\nITEM \"a\"\nEND\n", "line 2: ITEM takes a text and a command number"},
+        {"MENU M\nITEM \"a\\x00b\" 1\nITEM \"c\" 2\nEND\n",
+         "line 2: a menu text cannot hold a NUL"},
+        {"DATA T\0U N { 1 }\n"sv, "line 1: a resource name cannot hold a NUL"},
         {"BITMAP 1 \"absent.bmp\"\n", "line 1: cannot read \"absent.bmp\""},
         {"DATA T N { 1 256 }\n", "line 1: DATA bytes are numbers 0..255 and texts"},
         {"\n\nFONT 1 \"x\"\n", "line 3: unknown statement \"FONT\""},
+        {"STRINGTABLE\f\n1\v\"a\"\nEND\nFONT\n", "line 4: unknown statement \"FONT\""},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -3,6 +3,7 @@
 //   win16_rc SOURCE OUTPUT.cpp NAME
 // Files named in the source are read beside it.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,10 +14,18 @@
 namespace {
 
 std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) {
+    // A folder or a device opens like a file but cannot be read as one.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    try {
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
 }
 
 bool ValidName(const std::string& name) {

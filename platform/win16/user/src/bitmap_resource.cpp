@@ -1,6 +1,7 @@
 // Bitmaps of a module's resources: a device-independent bitmap as the old resource
 // files held it (an information header of 40 bytes, the colour table, then rows
 // from the bottom up, each padded to four bytes), 1, 4, 8, 24 or 32 bits a pixel.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +23,8 @@ HBITMAP DecodeDib(const std::uint8_t* data, std::size_t size) {
     int bits = data[14] | (data[15] << 8);
     std::uint32_t compression = Read32(data + 16), used = Read32(data + 32);
     bool top_down = height < 0;
+    if (top_down && height == INT32_MIN)
+        return nullptr;
     if (top_down)
         height = -height;
     if (compression != 0 || width <= 0 || height <= 0 || width > 8192 || height > 8192 ||

@@ -345,7 +345,9 @@ void UpdateSyncKeyState(const MSG& m) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         sync[m.wParam & 0xFF] |= 0x80;
-        if (!(m.lParam & (1L << 30)))
+        // The lock keys were toggled as they were pressed, even with no window to tell.
+        if (!(m.lParam & (1L << 30)) && m.wParam != VK_CAPITAL && m.wParam != VK_NUMLOCK &&
+            m.wParam != VK_SCROLL)
             sync[m.wParam & 0xFF] ^= 0x01;
         break;
     case WM_KEYUP:

@@ -147,3 +147,17 @@ TEST_F(Queue, QuitEndsGetMessage) {
     EXPECT_EQ(m.message, UINT(WM_QUIT));
     EXPECT_EQ(m.wParam, 3u);
 }
+
+TEST_F(Queue, LockKeysToggleOncePerPress) {
+    HWND a = Top("A", 10, 10, 200, 150);
+    win16::RunUntilIdle();
+    SetFocus(a);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+    display->key(host::scan::CapsLock);
+    win16::RunUntilIdle();
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 0x8000, 0);
+    display->key(host::scan::CapsLock);
+    win16::RunUntilIdle();
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+}

@@ -30,6 +30,30 @@ std::vector<std::uint8_t> SmallDib() {
 
 } // namespace
 
+TEST(Resources, BitmapsWithFaultyHeadersAreRefused) {
+    struct Patch {
+        std::size_t at;
+        std::uint32_t value;
+    } patches[] = {
+        {8, 0x80000000u}, // a height that cannot be turned top-down
+        {4, 0xFFFFFFFDu}, // a negative width
+        {14, 16},         // bits a pixel this reader does not know
+        {16, 1},          // compressed rows
+        {32, 300},        // more colours than a table holds
+        {0, 0xFFFFFFF0u}, // an information header past the end
+    };
+    for (const Patch& p : patches) {
+        auto dib = SmallDib();
+        for (std::size_t i = 0; i < (p.at == 14 ? 2u : 4u); ++i)
+            dib[p.at + i] = std::uint8_t(p.value >> (8 * i));
+        std::vector<win16::ResourceEntry> entries = {{2, "", 1, "", dib}};
+        win16::UnregisterModules();
+        HINSTANCE m = win16::RegisterModule("FAUX", "faux", win16::WriteResourceImage(entries));
+        EXPECT_EQ(LoadBitmap(m, MAKEINTRESOURCE(1)), nullptr) << p.at;
+    }
+    win16::UnregisterModules();
+}
+
 TEST(Resources, BitmapsCursorsAndIconsOfAModule) {
     auto dib = SmallDib();
     std::vector<win16::ResourceEntry> entries = {
