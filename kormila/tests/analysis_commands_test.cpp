@@ -458,6 +458,9 @@ TEST_F(Analyse, PrototypeGivenObjectsTakeTheirPlaces) {
     EXPECT_EQ(d.AntecedentsCreation.Numeros[2], 10);
     EXPECT_EQ(d.AntecedentsCreation.Numeros[3], 11);
     EXPECT_EQ(d.NouvelObjet.UniteObjet, 7);
+    // The given unit also stands at its own place among the antecedents.
+    EXPECT_EQ(d.AntecedentsCreation.Numeros[4], 7);
+    EXPECT_EQ(d.AntecedentsCreation.Nombre, 4);
     EXPECT_EQ(d.NouvelObjet.NombreAntecedents, 4);
     EXPECT_EQ(d.NouvelObjet.NombreExpressions, 2);
     EXPECT_EQ(d.NouvelObjet.NombreValeurs, 5);
