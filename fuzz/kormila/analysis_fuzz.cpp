@@ -9,43 +9,15 @@
 #include "catalogue.h"
 #include "figure_fixture.h"
 #include "random_source.h"
-#include "style.h"
 
 using namespace kormila;
-
-namespace {
-
-// Points, a circle, variables, a command on a key, an arc, a function, a
-// transformation, a frame, a sequence, lines, a built point and a vector.
-void Remplit(test::FigureDeTest& f) {
-    f.Ajoute(1, 1, "A", {0, 0});
-    f.Ajoute(1, 1, "B", {1, 0});
-    f.Ajoute(1, 1, "C", {0, 1});
-    f.Ajoute(1, 1, "D", {0, 0});
-    f.Ajoute(5, 16, "c", {0, 0, 1}, {9, 10});
-    f.Ajoute(8, 115, "k", {2, 0.1});
-    f.Ajoute(8, 74, "t", {0, 0, 10, 0.5, 1});
-    const int cmd = f.Ajoute(20, 119, "K1", {});
-    FixeToucheCommande('K', f->ObjetsFigure[cmd]);
-    f.Ajoute(6, 17, "ar", {0, 0, 1});
-    f.Ajoute(9, 90, "f", {});
-    f.Ajoute(15, 29, "T1", {});
-    f.Ajoute(19, 3, "cd", {});
-    f.Ajoute(22, 149, "u", {});
-    f.Ajoute(3, 39, "d1", {});
-    f.Ajoute(3, 111, "dr", {});
-    f.Ajoute(1, 49, "N1", {0.5, 0}, {9, 10});
-    f.Ajoute(14, 94, "v", {1, 2});
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
     InitialiseHasard(7);
     test::FigureDeTest f;
-    Remplit(f);
+    test::AjouteObjetsDeChaqueGenre(f);
     ContexteCreation d;
     d.CodeDemande = data[0];
     d.ModeCreation = static_cast<std::uint8_t>(data[1] % 6);
