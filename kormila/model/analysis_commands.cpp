@@ -690,7 +690,7 @@ void AnalysePrototype(Analyse& a, std::uint8_t indice) {
             break;
         case 10:
             note(k, ++antecedents);
-            a.Slot('A');
+            a.Slot('A', p);
             break;
         case 8:
         case 14: {

@@ -273,6 +273,8 @@ void AnalyseDonnee(Figure& f, ContexteCreation& d, std::uint8_t genre, std::stri
     case 'A':
         ObjetDonnee(f, 10, donnee, mode, a, erreur);
         d.NouvelObjet.UniteObjet = static_cast<std::uint8_t>(std::clamp(a, 0, 255));
+        // A prototype's given unit is read back from its antecedent place.
+        PoseAntecedent(d, p1, a);
         if (erreur < kSeuilErreur && f.DialogueFigure)
             f.UniteParDefaut = static_cast<std::uint8_t>(a);
         return;

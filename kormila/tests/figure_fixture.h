@@ -7,6 +7,7 @@
 
 #include "kormila/figure.h"
 #include "services.h"
+#include "style.h"
 
 namespace kormila::test {
 
@@ -83,5 +84,30 @@ public:
 private:
     std::unique_ptr<Figure> f = std::make_unique<Figure>();
 };
+
+// Points A (0,0), B (1,0), C (0,1), D (0,0) (9 to 12); circle c (13);
+// variables k (115) and t (74, bounded); command K1 on key K (16); arc ar,
+// function f, transformation T1, frame cd, sequence u (17 to 21); line d1 (22)
+// and line dr made with a frame (23); point N1 built on A and B (24); vector v (25).
+inline void AjouteObjetsDeChaqueGenre(FigureDeTest& f) {
+    f.Ajoute(1, 1, "A", {0, 0});
+    f.Ajoute(1, 1, "B", {1, 0});
+    f.Ajoute(1, 1, "C", {0, 1});
+    f.Ajoute(1, 1, "D", {0, 0});
+    f.Ajoute(5, 16, "c", {0, 0, 1}, {9, 10});
+    f.Ajoute(8, 115, "k", {2, 0.1});
+    f.Ajoute(8, 74, "t", {0, 0, 10, 0.5, 1});
+    const int cmd = f.Ajoute(20, 119, "K1", {});
+    FixeToucheCommande('K', f->ObjetsFigure[cmd]);
+    f.Ajoute(6, 17, "ar", {0, 0, 1});
+    f.Ajoute(9, 90, "f", {});
+    f.Ajoute(15, 29, "T1", {});
+    f.Ajoute(19, 3, "cd", {});
+    f.Ajoute(22, 149, "u", {});
+    f.Ajoute(3, 39, "d1", {});
+    f.Ajoute(3, 111, "dr", {});
+    f.Ajoute(1, 49, "N1", {0.5, 0}, {9, 10});
+    f.Ajoute(14, 94, "v", {1, 2});
+}
 
 } // namespace kormila::test
