@@ -3,6 +3,7 @@
 // change rewrites the whole file under a temporary name and renames it in place.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -188,7 +189,14 @@ std::optional<std::string> profile_path(const char* file, bool create) {
     return win16::HostPath(name, create);
 }
 
-bool write_whole(const std::string& host, const std::string& bytes) {
+bool write_whole(const std::string& path, const std::string& bytes) {
+    // Write through a symbolic link: the new file goes beside its target and
+    // replaces that, so the user's link stays.
+    std::string host = path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        host = real;
+        std::free(real);
+    }
     std::string temp = host + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back(0);

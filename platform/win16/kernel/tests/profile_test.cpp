@@ -102,6 +102,18 @@ TEST(Profile, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(get(f, "Un", "a"), "1");
 }
 
+TEST(Profile, WritesThroughASymbolicLink) {
+    TempFolder dir;
+    ASSERT_EQ(::mkdir((dir / "real").c_str(), 0755), 0);
+    dir.write("real/a.ini", "[Un]\r\na=1\r\n");
+    ASSERT_EQ(::symlink("real/a.ini", (dir / "lien.ini").c_str()), 0);
+    EXPECT_TRUE(WritePrivateProfileString("Un", "a", "2", (dir / "lien.ini").c_str()));
+    struct stat st;
+    ASSERT_EQ(::lstat((dir / "lien.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.read("real/a.ini"), "[Un]\r\na=2\r\n");
+}
+
 TEST(Profile, EmptyValuesReadAsEmptyTexts) {
     TempFolder dir;
     dir.write("c.ini", "[Un]\r\na=\r\nb= \t\r\n");

@@ -250,9 +250,9 @@ private:
     void HoverPopupItem(int level, int index) {
         Close(level + 1);
         SelectInPopup(level, index);
-        if (index >= 0) {
-            const MenuItem& item =
-                FindMenu(popups_[std::size_t(level)].menu)->items[std::size_t(index)];
+        if (level < int(popups_.size()) && popups_[std::size_t(level)].sel >= 0) {
+            const OpenPopup& op = popups_[std::size_t(level)];
+            const MenuItem& item = FindMenu(op.menu)->items[std::size_t(op.sel)];
             if ((item.flags & MF_POPUP) && !(item.flags & (MF_GRAYED | MF_DISABLED)))
                 OpenSub(level, false);
         }
@@ -311,8 +311,7 @@ private:
                     OpenBarPopup(true);
                 return;
             }
-            if (popups_.back().sel >= 0)
-                Activate(int(popups_.size()) - 1, popups_.back().sel);
+            Activate();
             return;
         default:
             return;
@@ -331,10 +330,12 @@ private:
             }
             SelectBar(i);
             Menu* bar = FindMenu(bar_);
-            if (bar->items[std::size_t(i)].flags & MF_POPUP)
+            if (!bar || bar_sel_ < 0)
+                return;
+            if (bar->items[std::size_t(bar_sel_)].flags & MF_POPUP)
                 OpenBarPopup(true);
             else
-                Choose(bar_, i);
+                Choose(bar_, bar_sel_);
             return;
         }
         OpenPopup& top = popups_.back();
@@ -342,7 +343,7 @@ private:
         for (int i = 0; m && i < int(m->items.size()); ++i)
             if (Mnemonic(m->items[std::size_t(i)].text) == u) {
                 SelectInPopup(int(popups_.size()) - 1, i);
-                Activate(int(popups_.size()) - 1, i);
+                Activate();
                 return;
             }
         MessageBeep(0);
@@ -350,15 +351,18 @@ private:
 
     // Enter or a mnemonic on a popup item: a submenu opens, a command is chosen,
     // a greyed item leaves the menu without a command.
-    void Activate(int level, int index) {
-        const MenuItem& item =
-            FindMenu(popups_[std::size_t(level)].menu)->items[std::size_t(index)];
+    void Activate() {
+        if (popups_.empty() || popups_.back().sel < 0)
+            return;
+        int level = int(popups_.size()) - 1;
+        const OpenPopup& op = popups_.back();
+        const MenuItem& item = FindMenu(op.menu)->items[std::size_t(op.sel)];
         if (item.flags & MF_POPUP) {
             if (!(item.flags & (MF_GRAYED | MF_DISABLED)))
                 OpenSub(level, true);
             return;
         }
-        Choose(popups_[std::size_t(level)].menu, index);
+        Choose(op.menu, op.sel);
     }
 
     void Step(int dir) {
@@ -399,8 +403,10 @@ private:
         if (!inited_) {
             inited_ = true;
             SendMessage(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(bar_), 0);
+            Revalidate();
         }
-        SendSelect(bar_, index);
+        if (bar_sel_ >= 0)
+            SendSelect(bar_, bar_sel_);
     }
 
     void SendSelect(HMENU menu, int index) {
@@ -414,6 +420,36 @@ private:
                      (system_ ? MF_SYSMENU : 0);
         SendMessage(owner_, WM_MENUSELECT, w,
                     MAKELPARAM(flags, reinterpret_cast<std::uintptr_t>(menu)));
+        Revalidate();
+    }
+
+    // A handler of the messages above may edit or destroy the menus being
+    // tracked: selections past the end are dropped, with the popups opened from
+    // them, and a menu that went closes with everything below it.
+    void Revalidate() {
+        Menu* bar = FindMenu(bar_);
+        if (bar_ && !bar) {
+            bar_sel_ = -1;
+            done_ = true;
+        }
+        if (bar_sel_ >= 0 && bar_sel_ >= int(bar->items.size())) {
+            bar_sel_ = -1;
+            Close(0);
+        }
+        for (std::size_t k = 0; k < popups_.size(); ++k) {
+            OpenPopup& op = popups_[k];
+            Menu* m = FindMenu(op.menu);
+            if (!m) {
+                done_ = done_ || (k == 0 && !bar_);
+                Close(int(k));
+                return;
+            }
+            if (op.sel >= int(m->items.size())) {
+                op.sel = -1;
+                Close(int(k) + 1);
+                return;
+            }
+        }
     }
 
     void SelectInPopup(int level, int index) {
@@ -449,13 +485,23 @@ private:
         Menu* m = FindMenu(menu);
         if (!m)
             return;
+        // It hangs off the current selection; give up if a handler took that away.
+        std::size_t depth = popups_.size();
+        int from = depth ? popups_.back().sel : bar_sel_;
+        auto still_there = [&] {
+            Revalidate();
+            return !done_ && popups_.size() == depth &&
+                   (depth ? popups_.back().sel : bar_sel_) == from;
+        };
         if (!inited_) {
             inited_ = true;
             SendMessage(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(bar_ ? bar_ : menu), 0);
+            if (!still_there())
+                return;
         }
         SendMessage(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
                     MAKELPARAM(index, system_));
-        if (!(m = FindMenu(menu)))
+        if (!still_there() || !(m = FindMenu(menu)))
             return;
         RECT pr = PopupRect(*m, at);
         at = {pr.left, pr.top};

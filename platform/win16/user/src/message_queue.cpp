@@ -309,9 +309,15 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     if (!msg)
         return FALSE;
     while (!PeekMessage(msg, hwnd, first, last, PM_REMOVE)) {
-        if (!WaitForInput(1000)) {
-            // Nothing can ever arrive on the headless host: end the loop.
-            PostQuitMessage(0);
+        if (WaitForInput(1000))
+            continue;
+        // Nothing can ever arrive on the headless host: end the loop.
+        PostQuitMessage(0);
+        if (!PeekMessage(msg, hwnd, first, last, PM_REMOVE)) {
+            // A filter hides the quit; it stays pending for the program's own loop.
+            *msg = MSG{nullptr, WM_QUIT, 0, 0, 0, {}};
+            Stamp(*msg);
+            return FALSE;
         }
     }
     return msg->message != WM_QUIT;

@@ -357,6 +357,9 @@ void DestroyTree(HWND hwnd) {
         return;
     w->destroying = true;
     SendMessage(hwnd, WM_DESTROY, 0, 0);
+    // Any handler may have destroyed this window or its parent meanwhile.
+    if (!(w = Find(hwnd)))
+        return;
     auto children = w->children;
     for (HWND c : children)
         DestroyTree(c);
@@ -364,6 +367,8 @@ void DestroyTree(HWND hwnd) {
     if (!w)
         return;
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+    if (!(w = Find(hwnd)))
+        return;
     KillWindowTimers(hwnd);
     DropWindowMessages(hwnd);
     DestroyMenusOf(*w);
@@ -551,6 +556,9 @@ BOOL DestroyWindow(HWND hwnd) {
             ActivateNext(hwnd);
         if (s.active == hwnd)
             s.active = nullptr;
+        // Losing the focus or the activation may have destroyed it already.
+        if (!(w = Find(hwnd)))
+            return TRUE;
         HWND parent = w->parent;
         bool notify = !IsTopLevel(*w) && !(w->ex_style & WS_EX_NOPARENTNOTIFY);
         UINT id = w->id;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "desktop_fixture.h"
 #include "win16/module.h"
@@ -220,6 +221,64 @@ TEST_F(MenuBar, KeyboardReachesTheSameItems) {
     display->key(host::scan::C);
     win16::RunUntilIdle();
     EXPECT_EQ(Commands(), std::vector<WPARAM>{201});
+}
+
+TEST_F(MenuBar, HandlersMayEditOrDestroyTheMenusBeingTracked) {
+    auto empty = [](HMENU m) {
+        while (RemoveMenu(m, 0, MF_BYPOSITION)) {
+        }
+    };
+    struct Case {
+        const char* what;
+        UINT message;
+        std::function<bool(WPARAM, LPARAM)> when;
+        std::function<void(HMENU bar)> edit;
+        std::vector<std::uint16_t> keys;
+    } cases[] = {
+        {"popup emptied on select",
+         WM_MENUSELECT,
+         [](WPARAM w, LPARAM) { return w == 101; },
+         [&](HMENU bar) { empty(GetSubMenu(bar, 0)); },
+         {host::scan::LeftAlt, host::scan::Down, host::scan::Enter}},
+        {"popup destroyed on select",
+         WM_MENUSELECT,
+         [](WPARAM w, LPARAM) { return w == 101; },
+         [](HMENU bar) { DeleteMenu(bar, 0, MF_BYPOSITION); },
+         {host::scan::LeftAlt, host::scan::Down, host::scan::Enter}},
+        {"bar emptied on select",
+         WM_MENUSELECT,
+         [](WPARAM, LPARAM l) { return (LOWORD(l) & MF_POPUP) != 0; },
+         empty,
+         {host::scan::LeftAlt, host::scan::Enter}},
+        {"bar emptied on popup init",
+         WM_INITMENUPOPUP,
+         [](WPARAM, LPARAM) { return true; },
+         empty,
+         {host::scan::LeftAlt, host::scan::Down, host::scan::Escape, host::scan::Enter}},
+    };
+    for (const auto& c : cases) {
+        HMENU bar = GetMenu(frame);
+        bool armed = true;
+        on[c.message] = [&](HWND, WPARAM w, LPARAM l, LRESULT&) {
+            if (armed && c.when(w, l)) {
+                armed = false;
+                c.edit(bar);
+            }
+            return false;
+        };
+        log.clear();
+        for (auto k : c.keys)
+            display->key(k);
+        display->key(host::scan::Escape);
+        display->key(host::scan::Escape);
+        win16::RunUntilIdle();
+        on.erase(c.message);
+        EXPECT_FALSE(armed) << c.what;
+        EXPECT_TRUE(Commands().empty()) << c.what;
+        EXPECT_EQ(GetCapture(), nullptr) << c.what;
+        ASSERT_TRUE(SetMenu(frame, BuildBar()));
+        DestroyMenu(bar);
+    }
 }
 
 TEST_F(MenuBar, SystemMenuClosesTheWindow) {

@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <unistd.h>
+
 #include "desktop_fixture.h"
 
 using Queue = DesktopTest;
@@ -146,6 +149,31 @@ TEST_F(Queue, QuitEndsGetMessage) {
         DispatchMessage(&m);
     EXPECT_EQ(m.message, UINT(WM_QUIT));
     EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST_F(Queue, FilteredGetMessageEndsWhenNothingCanArrive) {
+    HWND a = Top("A", 10, 10, 200, 150);
+    HWND b = Top("B", 300, 10, 200, 150);
+    win16::RunUntilIdle();
+    struct Filter {
+        HWND hwnd;
+        UINT first, last;
+    };
+    for (Filter f : {Filter{a, 0, 0}, Filter{nullptr, WM_USER + 5, WM_USER + 9}}) {
+        // Run where a hang is cut short by the alarm and fails the exit check.
+        EXPECT_EXIT(
+            {
+                ::alarm(3);
+                PostMessage(b, WM_USER, 0, 0); // pending, but outside the filter
+                MSG m;
+                bool ended = !GetMessage(&m, f.hwnd, f.first, f.last) && m.message == WM_QUIT;
+                // The program's own loop still gets what is left, then ends too.
+                ended = ended && GetMessage(&m, nullptr, 0, 0) && m.message == WM_USER &&
+                        !GetMessage(&m, nullptr, 0, 0);
+                std::_Exit(ended ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(Queue, LockKeysToggleOncePerPress) {

@@ -292,6 +292,28 @@ TEST_F(Windows, AWindowMayGoWhileItIsBeingMovedOrShown) {
     }
 }
 
+TEST_F(Windows, AChildsDestructionMessagesMayDestroyItsParent) {
+    for (UINT message : {UINT(WM_KILLFOCUS), UINT(WM_DESTROY), UINT(WM_NCDESTROY)}) {
+        HWND parent = Top("Parent", 10, 10, 200, 150);
+        HWND child = CreateWindow("Essai", "", WS_CHILD | WS_VISIBLE, 5, 5, 50, 40, parent, nullptr,
+                                  nullptr, nullptr);
+        HWND grandchild = CreateWindow("Essai", "", WS_CHILD | WS_VISIBLE, 1, 1, 10, 10, child,
+                                       nullptr, nullptr, nullptr);
+        SetFocus(child);
+        on[message] = [&](HWND w, WPARAM, LPARAM, LRESULT&) {
+            if (w == child)
+                DestroyWindow(parent);
+            return false;
+        };
+        DestroyWindow(child);
+        on.erase(message);
+        win16::RunUntilIdle();
+        EXPECT_FALSE(IsWindow(child)) << message;
+        EXPECT_FALSE(IsWindow(grandchild)) << message;
+        EXPECT_FALSE(IsWindow(parent)) << message;
+    }
+}
+
 TEST_F(Windows, ZOrderKeepsTopmostWindowsAbove) {
     HWND a = Top("A", 10, 10, 100, 100);
     HWND pinned = CreateWindowEx(WS_EX_TOPMOST, "Essai", "", WS_POPUP | WS_VISIBLE, 50, 50, 100,
