@@ -110,6 +110,11 @@ bool DosPaths::select_drive(int drive) {
 
 DosPaths::Resolved DosPaths::walk(std::string_view dos, bool want_directory) const {
     Resolved out;
+    // A longer name was cut when read: it must not stand for the file its first bytes name.
+    if (dos.size() > kMaxDosPath) {
+        out.error = dos_error::kPathNotFound;
+        return out;
+    }
     int drive = current_;
     if (dos.size() >= 2 && dos[1] == ':') {
         const char letter = core::ascii_upper(dos[0]);

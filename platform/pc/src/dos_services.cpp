@@ -239,7 +239,7 @@ std::optional<std::uint16_t> DosServices::new_handle(int fd) {
 }
 
 std::string DosServices::read_name(std::uint16_t seg, std::uint16_t off) const {
-    auto bytes = memory_.read_string(linear(seg, off), 260);
+    auto bytes = memory_.read_string(linear(seg, off), kMaxDosPath + 1);
     return std::string(bytes.begin(), bytes.end());
 }
 

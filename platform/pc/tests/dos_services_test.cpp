@@ -122,6 +122,21 @@ TEST_F(DosServicesTest, FilesThroughHandles) {
     EXPECT_EQ(dos(Registers{.ax = 0x3E00, .bx = 40}).ax, 6);
 }
 
+TEST_F(DosServicesTest, ANameTooLongToReadIsNotTakenForItsFirstBytes) {
+    // "D:\" + 200-byte folder + "\" + 56-byte file: exactly the longest name.
+    const std::string folder(200, 'A'), file(56, 'B');
+    fs::create_directory(fs::path(root) / folder);
+    std::ofstream(fs::path(root) / folder / file) << "x";
+    const std::string longest = "D:\\" + folder + "\\" + file;
+    ASSERT_EQ(longest.size(), 260u);
+    const Registers ok = dos_name(0x3D00, longest);
+    ASSERT_FALSE(ok.carry());
+    dos(Registers{.ax = 0x3E00, .bx = ok.ax});
+    const Registers cut = dos_name(0x3D00, longest + std::string(40, 'C'));
+    EXPECT_TRUE(cut.carry());
+    EXPECT_EQ(cut.ax, 3);
+}
+
 TEST_F(DosServicesTest, RedirectedStandardHandlesCloseTheirCopy) {
     auto open_fds = [] {
         return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});

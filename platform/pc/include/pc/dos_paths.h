@@ -21,6 +21,9 @@ inline constexpr std::uint16_t kInvalidFunction = 1, kFileNotFound = 2, kPathNot
                                kNoMoreFiles = 18, kLockViolation = 33, kFileExists = 80;
 }
 
+// The longest name a program may hand over; one byte more is read to see it end.
+inline constexpr std::size_t kMaxDosPath = 260;
+
 class DosPaths {
 public:
     static constexpr int kDrives = 26;
