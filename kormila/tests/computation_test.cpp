@@ -1,0 +1,297 @@
+#include "computation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "accessors.h"
+#include "creation_context.h"
+#include "creation_fixture.h"
+#include "random_source.h"
+#include "real_maths.h"
+#include "style.h"
+
+namespace kormila {
+namespace {
+
+// A figure of free points A (0,0), B (4,0), C (0,3), D (1,1) and a few objects
+// built on them, made as a figure text would make them.
+class Calcul : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitialiseHasard(3);
+        A = Libre("A", 0, 0);
+        B = Libre("B", 4, 0);
+        C = Libre("C", 0, 3);
+        D = Libre("D", 1, 1);
+    }
+
+    int Libre(const char* nom, Real6 x, Real6 y) {
+        const int i = CREE(f, 1, nom);
+        Place(i, x, y);
+        return i;
+    }
+    void Place(int i, Real6 x, Real6 y) {
+        SlotValeur(*f, i, 1) = x;
+        SlotValeur(*f, i, 2) = y;
+        CalculeFigure(*f);
+    }
+    Real6 V(int i, int k) { return ValeurObjet(*f, i, k); }
+    const ObjetFigure& O(int i) { return f->ObjetsFigure[i]; }
+
+    test::FigureDeTest f;
+    int A = 0, B = 0, C = 0, D = 0, E = 0;
+};
+
+struct Ligne {
+    std::uint8_t code;
+    const char* donnees;
+    std::map<int, Real6> valeurs; // value number -> value after the computation
+    std::uint16_t motif = 0;      // 0: valid
+    std::map<int, Real6> parametres = {}; // set before the computation
+};
+
+void Dump(const Figure& f, int i) {
+    const auto& o = f.ObjetsFigure[i];
+    std::printf("code %d valid %d motif %d ant", o.CodeConstruction, !o.NonValide,
+                o.NonValide ? o.MotifNonValidite : 0);
+    for (int k = 1; k <= o.NombreAntecedents; ++k)
+        std::printf(" %d", Antecedent(f, i, k));
+    for (int k = 1; k <= o.NombreValeurs; ++k)
+        std::printf(" %d=%.10g", k, ValeurObjet(f, i, k));
+    std::printf("\n");
+}
+
+// One row per construction code that is not a curve or a locus (and a few
+// more for reasons): the object made from its data over a small figure, its
+// values and its validity.
+TEST_F(Calcul, GoldenParCode) {
+    Libre("E", 2, 3);
+    Libre("F", 1, 1.5);
+    Libre("B2", 2, 0);
+    Libre("C2", 0, 2);
+    Libre("D2", 1, 1);
+    Libre("Q", 2e-10, 0);
+    CREE(f, 48, "Uoxy;A;2;c");                // circle centre A radius 2
+    const int k = CREE(f, 115, "k");          // free real 2
+    SlotValeur(*f, k, 1) = 2;
+    CREE(f, 95, "Roxy;1;2;vec(v)");           // vector (1, 2)
+    CREE(f, 69, "A;2;T1");                    // homothety centre A ratio 2
+    CREE(f, 92, "D;vec(v);vec(j);1;1;R1");    // frame at D, axes (1, 2) and (0, 1)
+    CREE(f, 56, "c;B2;C2;ar");                // quarter arc of c from B2 to C2
+    CREE(f, 91, "AE;cd1");                    // cadre (0, 0) (2, 3)
+    CREE(f, 48, "Uoxy;B;3;c2");               // circle centre B radius 3
+    CREE(f, 48, "Uoxy;A;3;c3");               // concentric with c
+    CREE(f, 16, "c;c2;G1");                   // (1.375, -1.452...)
+    CREE(f, 119, "K;K1");
+    CREE(f, 18, "[AC];N1");
+    const Real6 r11 = std::sqrt(4 - 1.375 * 1.375);
+    const Real6 s13 = std::sqrt(13.0);
+    const Ligne lignes[] = {
+        {1, "P1", {{1, 0.5}, {2, 0.25}}, 0, {{1, 0.5}, {2, 0.25}}},
+        {2, "Roxy;G", {{1, 2}, {2, -1}}, 0, {{3, 2}, {4, -1}}},
+        {2, "R1;G", {{1, 3}, {2, 6}}, 0, {{3, 2}, {4, 1}}},
+        {3, "cd1;G", {{1, 0.5}, {2, 2.25}}, 0, {{3, 0.25}, {4, 0.75}}},
+        {4, "[AB];G", {{1, 1}, {2, 0}}, 0, {{3, 0.25}}},
+        {5, "[AB);G", {{1, 8}, {2, 0}}, 0, {{3, 2}}},
+        {5, "[DD2);G", {}, 417},
+        {6, "(AB);G", {{1, -2}, {2, 0}}, 0, {{3, -0.5}}},
+        {6, "(DD2);G", {}, 438},
+        {112, "(AB);G", {{1, -4}, {2, 0}}, 0, {{3, -1}}},
+        {7, "c;G", {{1, 0}, {2, -2}}, 0, {{3, -kPiSur2}}},
+        {8, "ar;G", {{1, std::sqrt(2.0)}, {2, std::sqrt(2.0)}}, 0, {{3, 0.5}}},
+        {9, "Roxy;1;2;G", {{1, 1}, {2, 2}}},
+        {9, "R1;1;2;G", {{1, 2}, {2, 5}}},
+        {10, "ox;3;G", {{1, 3}, {2, 0}}},
+        {11, "Uoxy;AB;2;G", {{1, 2}, {2, 0}}},
+        {11, "Uoxy;AB;k-4;G", {}, 424},
+        {12, "degr\xE9;c;90;G", {{1, 0}, {2, 2}}},
+        {13, "(AB);(CD);G", {{1, 1.5}, {2, 0}}},
+        {13, "(AB);(CE);G", {}, 429},
+        {13, "(AB);(DD2);G", {}, 438},
+        {14, "(AB);c;G", {{1, -2}, {2, 0}}},
+        {14, "(AB);c3;G", {{1, -3}, {2, 0}}},
+        {14, "(CE);c;G", {}, 430},
+        {15, "(AB);c;B2;G", {{1, -2}, {2, 0}}},
+        {15, "(AB);c;G1;G", {}, 442},
+        {16, "c;c2;G", {{1, 1.375}, {2, -r11}}},
+        {16, "c;c3;G", {}, 437},
+        {17, "c;c2;G1;G", {{1, 1.375}, {2, r11}}},
+        {18, "[AB];G", {{1, 2}, {2, 0}}},
+        {19, "ABC;G", {{1, 4.0 / 3}, {2, 1}}},
+        {19, "ABB2;G", {}, 419},
+        {20, "ABC;G", {{1, 1}, {2, 1}}},
+        {21, "ABC;G", {{1, 2}, {2, 1.5}}},
+        {22, "ABC;G", {{1, 0}, {2, 0}}},
+        {23, "c2;G", {{1, 4}, {2, 0}}},
+        {24, "(A,1) (B,3);G", {{1, 3}, {2, 0}, {3, 1}, {4, 3}}},
+        {24, "(A,k) (B,-2);G", {}, 422},
+        {24, "(A,k) (B,-4);G", {{1, 8}, {2, 0}}},
+        {27, "vec(v);B;G", {{1, 5}, {2, 2}}},
+        {28, "(AB);C;G", {{1, 0}, {2, -3}}},
+        {29, "A;C;G", {{1, 0}, {2, -3}}},
+        {30, "A;-1;C;G", {{1, 0}, {2, -3}}},
+        {31, "A;B;B2;D;G", {{1, 0.5}, {2, 0.5}}},
+        {31, "A;Q;B;D;G", {}, 458},
+        {31, "A;B;E;D;G", {}, 420},
+        {32, "(AB);E;G", {{1, 2}, {2, 0}}},
+        {33, "degr\xE9;A;90;B;G", {{1, 0}, {2, 4}}},
+        {34, "A;BAC;B;G", {{1, 0}, {2, 4}}},
+        {35, "T1;C;G", {{1, 0}, {2, 6}}},
+        {36, "degr\xE9;A;90;2;B;G", {{1, 0}, {2, 8}}},
+        {36, "degr\xE9;A;90;k-3;B;G", {}, 443},
+        {37, "A;B;C;B;G", {{1, 0}, {2, 3}}},
+        {153, "A;B;C;G", {{1, 4}, {2, 3}}},
+        {177, "(AB);(CD);E;G", {{1, 3.5}, {2, 0}}},
+        {38, "CE", {{1, 0}, {2, 3}, {3, 1}, {4, 0}}},
+        {38, "DD2", {}, 438},
+        {173, "(CE);d", {{1, 0}, {2, 3}, {3, 1}, {4, 0}}},
+        {46, "CE", {{1, 0}, {2, 3}, {3, 1}, {4, 0}}},
+        {46, "DD2", {}, 417},
+        {47, "CE", {}},
+        {39, "E;(AB);d", {{1, 2}, {2, 3}, {3, 1}, {4, 0}}},
+        {40, "E;(AB);d", {{1, 2}, {2, 3}, {3, 0}, {4, 1}}},
+        {41, "AB;d", {{1, 2}, {2, 0}, {3, 0}, {4, 1}}},
+        {41, "DD2;d", {}, 418},
+        {42, "BAC;d", {{1, 0}, {2, 0}, {3, std::sqrt(0.5)}, {4, std::sqrt(0.5)}}},
+        {42, "BDD2;d", {}, 427},
+        {43, "(AB);T1;d", {{1, 0}, {2, 0}, {3, 1}, {4, 0}}},
+        {44, "Roxy;A;2;d", {{3, 1 / std::sqrt(5.0)}, {4, 2 / std::sqrt(5.0)}, {5, 2}}},
+        {45, "Roxy;X+2Y=3;d", {{1, 0}, {2, 1.5}, {3, 2 / std::sqrt(5.0)}, {4, -1 / std::sqrt(5.0)}}},
+        {111, "A;vec(v);2;d", {{3, 1 / std::sqrt(5.0)}, {4, 2 / std::sqrt(5.0)}, {5, 1}, {6, 2}, {7, 2}}},
+        {48, "Uoxy;B;3;c4", {{1, 4}, {2, 0}, {3, 3}, {4, 3}}},
+        {48, "Uoxy;B;k-3;c4", {}, 450},
+        {49, "A;B;c4", {{1, 0}, {2, 0}, {3, 4}}},
+        {50, "ABC;c4", {{1, 2}, {2, 1.5}, {3, 2.5}}},
+        {50, "ABB2;c4", {}, 419},
+        {51, "ABC;c4", {{1, 1}, {2, 1}, {3, 1}}},
+        {52, "E;(AB);c4", {{1, 2}, {2, 3}, {3, 3}}},
+        {53, "AB;c4", {{1, 2}, {2, 0}, {3, 2}}},
+        {54, "c;T1;c4", {{1, 0}, {2, 0}, {3, 4}}},
+        {55, "A;B;a4", {{1, 2}, {2, 0}, {3, 2}, {4, 180}, {5, 0}, {6, 0}, {7, 0}, {8, 4}, {9, 0}}},
+        {56, "c;B2;C2;a4", {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
+        {56, "c;B;C2;a4", {}, 433},
+        {57, "A;B;C;a4", {}, 433},
+        {57, "A;B2;C2;a4", {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
+        {57, "A;A;C;a4", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 418},
+        {60, "ABC;P", {}},
+        {61, "4;A;B;P", {{1, 4}}},
+        {61, "k+0.5;A;B;P", {}, 434},
+        {62, "EA;r", {{1, 0}, {2, 0}, {3, 2}, {4, 3}}},
+        {91, "EA;r2", {{1, 0}, {2, 0}, {3, 2}, {4, 3}}},
+        {63, "Roxy;1;2;3;4;r3", {{1, 1}, {2, 2}, {3, 4}, {4, 6}}},
+        {63, "R1;1;2;3;4;r3", {}, 446},
+        {63, "Roxy;1;2;k-3;4;r3", {}, 447},
+        {92, "A;vec(i);vec(j);1;1;R", {{1, 0}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 1}, {9, -5}, {10, 5}, {11, 1}, {12, 1}}},
+        {92, "A;vec(v);2vec(v);1;1;R", {}, 448},
+        {117, "ferm\xE9;AB;C;h", {{1, 0}, {2, 0}, {3, -1}, {4, 0}}},
+        {118, "Roxy;X+Y<1;h2", {{1, 0}, {2, 1}, {3, -std::sqrt(0.5)}, {4, std::sqrt(0.5)}}},
+        {74, "0 10;t", {{1, 4}, {2, 0}, {3, 10}, {4, 0.4}}, 0, {{4, 0.4}}},
+        {74, "2.3 2.6;t2", {}, 452, {{4, 0.5}}},
+        {74, "5 1;t3", {{1, 4}, {4, 0.25}}, 0, {{2, 5}, {3, 1}, {4, 0.25}}},
+        {75, "0 10;t4", {{1, 2.5}, {2, 0}, {3, 10}, {4, 0.25}}, 0, {{4, 0.25}}},
+        {115, "t5", {{1, 7}, {2, 0.1}}, 0, {{1, 7}}},
+        {116, "t6", {{1, 7}, {2, 1}}, 0, {{1, 7}}},
+        {76, "Uoxy;[AB];l", {{1, 4}}},
+        {77, "Uoxy;c;l", {{1, 2}}},
+        {78, "Uoxy;ABC;l", {{1, 6}}},
+        {79, "Roxy;(AE);l", {{1, 1.5}}},
+        {79, "Roxy;(DD2);l", {}, 438},
+        {79, "Roxy;(CA);l", {}, 441},
+        {80, "Uoxy;E;(AB);l", {{1, 3}}},
+        {81, "Uoxy;vec(v);2vec(v);l", {{1, 10}, {2, 1}, {3, 2}, {4, 2}, {5, 4}}},
+        {82, "F;(AE);l", {{1, 0.5}}},
+        {82, "D;(AE);l", {}, 432},
+        {83, "degr\xE9;BAC;l", {{1, 90}}},
+        {83, "radian;BAC;l", {{1, kPiSur2}}},
+        {83, "degr\xE9;DD2C;l", {}, 418},
+        {84, "degr\xE9;vec(j);vec(i);l", {{1, -90}}},
+        {84, "degr\xE9;vec(j);0vec(i);l", {}, 439},
+        {85, "Roxy;E;l", {{1, 2}}},
+        {85, "R1;E;l", {{1, 1}}},
+        {86, "Roxy;E;l", {{1, 3}}},
+        {87, "Roxy;vec(v);l", {{1, 1}}},
+        {88, "Roxy;vec(v);l", {{1, 2}}},
+        {88, "R1;vec(v);l", {{1, 0}}},
+        {89, "2+3;l", {{1, 5}}},
+        {90, "x;x^3;g", {}},
+        {93, "vec(v);u", {{1, std::sqrt(5.0)}, {2, 1}, {3, 2}}},
+        {93, "0vec(v);u2", {}, 451},
+        {94, "vec(v);vec(w)", {{1, 1}, {2, 2}}},
+        {95, "R1;1;2;vec(w2)", {{1, 1}, {2, 4}}},
+        {149, "0;p(n)=2n;p", {{1, 0}}},
+        {149, "k-2.5;b(n)=2n;b", {}, 453},
+        {150, "1;3;q(n)=q(n-1)+1;q", {{1, 1}, {3, 0}, {4, 1}, {5, 3}, {6, 3}}},
+        {151, "0;1;2;y(n)=y(n-1)+y(n-2);y", {{1, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 1}, {7, 2}, {8, 1}}},
+        {64, "vec(v);s", {{1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 2}}},
+        {152, "A;B;s", {{1, 1}, {2, 0}, {3, 4}, {4, 0}, {5, 1}, {6, 0}}},
+        {65, "(AE);s", {{1, -5 / 13.0}, {2, 12 / 13.0}, {3, 0}, {4, 12 / 13.0}, {5, 5 / 13.0}, {6, 0}}},
+        {65, "(DD2);s", {}, 438},
+        {66, "E;s", {{1, -1}, {2, 0}, {3, 4}, {4, 0}, {5, -1}, {6, 6}}},
+        {67, "degr\xE9;B;90;s", {{1, 0}, {2, -1}, {3, 4}, {4, 1}, {5, 0}, {6, -4}}},
+        {68, "A;BAC;s", {{1, 0}, {2, -1}, {3, 0}, {4, 1}, {5, 0}, {6, 0}}},
+        {68, "A;BDD2;s", {}, 454},
+        {69, "B;3;s", {{1, 3}, {2, 0}, {3, -8}, {4, 0}, {5, 3}, {6, 0}}},
+        {69, "B;k/4000000;s", {}, 423},
+        {70, "A;B;B2;s", {{1, 0.5}, {2, 0}, {3, 0}, {4, 0}, {5, 0.5}, {6, 0}}},
+        {70, "A;B;E;s", {}, 420},
+        {70, "D;D2;B;s", {}, 457},
+        {71, "T1;T1;s", {{1, 4}, {2, 0}, {3, 0}, {4, 0}, {5, 4}, {6, 0}}},
+        {72, "degr\xE9;A;90;2;s", {{1, 0}, {2, -2}, {3, 0}, {4, 2}, {5, 0}, {6, 0}}},
+        {72, "degr\xE9;A;90;k-3;s", {}, 443},
+        {73, "A;B;C;s", {{1, 0}, {2, -0.75}, {3, 0}, {4, 0.75}, {5, 0}, {6, 0}}},
+        {73, "D;D2;B;s", {}, 444},
+        {96, "k;2;n", {{3, 2}}},
+        {96, "k;k+0.5;n", {{3, 3}}},
+        {97, "Roxy;E;2;n", {{3, 2}, {4, 2}, {5, 3}}},
+        {98, "Roxy;(AE);2;n", {{3, 2}, {4, -3}, {5, 2}, {6, 0}}},
+        {99, "Roxy;(AE);2;n", {{3, 2}, {4, 3 / s13}, {5, -2 / s13}, {6, 0}}},
+        {174, "Uoxy;[AB];2;n", {{3, 2}, {4, 4}}},
+        {175, "Uoxy;ABC;2;n", {{3, 2}, {4, 6}}},
+        {176, "degr\xE9;BAC;k*3;n", {{3, 6}, {4, 90}}},
+        {176, "degr\xE9;BDD2;2;n", {}, 418},
+        {178, "Bonjour;n", {}},
+        {25, "K1;2;100;K;rp", {{1, 2}}},
+        {25, "K1;k+0.5;100;K;rp", {}, 452},
+        {107, "A;2;K;z", {{1, 2}}},
+        {107, "A;k*100;K;z", {}, 452},
+        {100, "c N1;A;N1;K;i1", {}},
+        {101, "A c;K;a", {}},
+        {102, "A c;K;a", {}},
+        {103, "A c;K;a", {}},
+        {104, "k;5;K;a", {{1, 5}}},
+        {105, "A;K;m", {}},
+        {106, "A;K;a", {}},
+        {113, "A c;K;a", {}},
+        {114, "A;K;a", {}},
+        {119, "L;K2", {}},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(testing::Message() << "code " << int(l.code) << " \"" << l.donnees << "\"");
+        const auto c = test::Cree(f, l.code, l.donnees);
+        ASSERT_LT(c.erreur, 516);
+        ASSERT_NE(c.objet, 0);
+        for (auto [n, v] : l.parametres)
+            SlotValeur(*f, c.objet, n) = v;
+        CalculeObjet(*f, c.objet);
+        if (testing::Test::HasFailure())
+            Dump(*f, c.objet);
+        const auto& o = O(c.objet);
+        EXPECT_EQ(o.NonValide ? o.MotifNonValidite : 0, l.motif);
+        for (auto [n, v] : l.valeurs)
+            EXPECT_NEAR(V(c.objet, n), v, 1e-9) << "value " << n;
+        // A second computation gives the same values.
+        std::vector<Real6> avant;
+        for (int n = 1; n <= o.NombreValeurs; ++n)
+            avant.push_back(V(c.objet, n));
+        CalculeObjet(*f, c.objet);
+        for (int n = 1; n <= o.NombreValeurs; ++n)
+            EXPECT_EQ(V(c.objet, n), avant[n - 1]) << "value " << n << " again";
+    }
+}
+
+} // namespace
+} // namespace kormila
