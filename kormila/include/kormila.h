@@ -20,8 +20,8 @@ typedef struct KormilaFigure KormilaFigure;
 #define KORMILA_API extern __attribute__((visibility("default")))
 #endif
 
-typedef double KormilaReal;      /* a real of the engine */
-typedef uint8_t KormilaBool;     /* 0 or 1 */
+typedef double KormilaReal;                  /* a real of the engine */
+typedef uint8_t KormilaBool;                 /* 0 or 1 */
 typedef unsigned char* KormilaCountedString; /* length in byte 0, then the bytes (code page 1252) */
 
 /* The value of one datum written as an expression (texte is a counted string;

@@ -136,7 +136,7 @@ Besoins BesoinsDemande(const ContexteCreation& d, const Nom80& nom) {
     b.noms = nom.size();
     b.points = o.NombrePoints;
     b.expressions = o.NombreExpressions;
-    for (int k = 1; k <= std::min<int>(o.NombreExpressions, d.NombreFormules); ++k) {
+    for (int k = 1; k <= std::min<int>(o.NombreExpressions, kMaxFormules); ++k) {
         const FormuleCompilee& f = d.Formules[std::size_t(k)];
         b.textes += f.TexteSource.size();
         b.listes += f.LongueurCode;
@@ -168,7 +168,8 @@ Besoins BesoinsObjet(const Figure& f, int i) {
 }
 
 bool TientDans(const Figure& f, const Besoins& n, const Besoins& rendu) {
-    auto ok = [](std::size_t utilises, std::size_t libere, std::size_t demande, std::size_t limite) {
+    auto ok = [](std::size_t utilises, std::size_t libere, std::size_t demande,
+                 std::size_t limite) {
         return utilises - std::min(utilises, libere) + demande <= limite;
     };
     return ok(f.ValeursUtilisees, rendu.valeurs, n.valeurs, kLimiteValeurs) &&
@@ -207,7 +208,7 @@ void RangeObjet(Figure& f, ContexteCreation& d) {
     for (int k = 1; k <= o.NombreExpressions; ++k) {
         const auto e = static_cast<std::uint16_t>(++f.ExpressionsUtilisees);
         f.ExpressionsObjets[e] = ExpressionObjet{};
-        if (k <= d.NombreFormules) {
+        if (k <= kMaxFormules) {
             std::uint16_t erreur = 0;
             RangeExpressions(f, e, d.Formules[std::size_t(k)], erreur);
         }
@@ -278,9 +279,9 @@ void StockeObjet(Figure& f, ContexteCreation& d) {
     if (redefinition) {
         const ObjetFigure ancien = f.ObjetsFigure[std::size_t(numero)];
         if (ancien.CodeConstruction == o.CodeConstruction && EstLibre(ancien))
-            o.Drapeaux = static_cast<std::uint16_t>(
-                (o.Drapeaux & ~(kDrapeauBit4 | kDrapeauBloque)) |
-                (ancien.Drapeaux & (kDrapeauBit4 | kDrapeauBloque)));
+            o.Drapeaux =
+                static_cast<std::uint16_t>((o.Drapeaux & ~(kDrapeauBit4 | kDrapeauBloque)) |
+                                           (ancien.Drapeaux & (kDrapeauBit4 | kDrapeauBloque)));
         RetireDonneesObjet(f, static_cast<std::uint8_t>(numero));
         if (ancien.Drapeaux & kDrapeauSaufRedefinition)
             o.Drapeaux |= kDrapeauProtege | kDrapeauSaufRedefinition;
@@ -470,7 +471,8 @@ void CreationDeuxIntersections(Figure& f, ContexteCreation& d) {
     const std::string donnees(d.DonneesCreation.view());
     if (!donnees.empty() && (donnees[0] == '1' || donnees[0] == '2')) {
         PremiereIntersection = donnees[0] == '1';
-        d.DonneesCreation = TexteDe(std::string_view(donnees).substr(std::min<std::size_t>(2, donnees.size())));
+        d.DonneesCreation =
+            TexteDe(std::string_view(donnees).substr(std::min<std::size_t>(2, donnees.size())));
         CreationGenerique(f, d);
         return;
     }
@@ -500,15 +502,19 @@ void CreationImagesListes(Figure& f, ContexteCreation& d) {
         donnees.erase(pv);
     }
     const std::size_t dernier = donnees.rfind(';');
-    const std::size_t avant =
-        dernier == std::string::npos || dernier == 0 ? std::string::npos : donnees.rfind(';', dernier - 1);
-    const std::string commun = avant == std::string::npos ? std::string() : donnees.substr(0, avant + 1);
+    const std::size_t avant = dernier == std::string::npos || dernier == 0
+                                  ? std::string::npos
+                                  : donnees.rfind(';', dernier - 1);
+    const std::string commun =
+        avant == std::string::npos ? std::string() : donnees.substr(0, avant + 1);
     const std::size_t debut = avant == std::string::npos ? 0 : avant + 1;
     std::string liste1 = dernier == std::string::npos || dernier < debut
                              ? donnees.substr(debut)
                              : donnees.substr(debut, dernier - debut);
     std::string liste2 = dernier == std::string::npos ? std::string() : donnees.substr(dernier + 1);
-    auto nettoie = [](std::string& s) { std::erase_if(s, [](char c) { return c == ' ' || c == ','; }); };
+    auto nettoie = [](std::string& s) {
+        std::erase_if(s, [](char c) { return c == ' ' || c == ','; });
+    };
     nettoie(liste1);
     nettoie(liste2);
     Texte l1 = TexteDe(liste1), l2 = TexteDe(liste2);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "accessors.h"
+#include "analysis_commands.h"
 #include "catalogue.h"
 #include "computation.h"
 #include "creation_engine.h"
@@ -114,7 +115,8 @@ void RafraichitPilote(Figure& f) {
 bool ChoisitCadreImage(Figure& f, std::uint8_t& cadre) {
     const std::string texte(f.DialogueFigure->LignesDialogue[2].TexteLigne.view());
     FixeArgument1(texte);
-    if (std::string(Majuscules(texte).view()) == std::string(Majuscules(Ressource(kTexteAucun)).view())) {
+    if (std::string(Majuscules(texte).view()) ==
+        std::string(Majuscules(Ressource(kTexteAucun)).view())) {
         cadre = 0;
         return true;
     }
@@ -206,12 +208,11 @@ bool CopieOuImpression(Figure& f, std::uint16_t commande, std::string_view defin
             return false;
         }
     }
-    core::CountedString<2> mode;
-    mode.push_back(d.LignesDialogue[0].TexteLigne.view() == Ressource(kTexteOui) ? 'C' : 'N');
-    mode.push_back(d.LignesDialogue[d.DerniereLigne].TexteLigne.view() ==
-                           Ressource(kTexteLargeurImage)
-                       ? 'F'
-                       : 'U');
+    const char lettres[2] = {
+        d.LignesDialogue[0].TexteLigne.view() == Ressource(kTexteOui) ? 'C' : 'N',
+        d.LignesDialogue[d.DerniereLigne].TexteLigne.view() == Ressource(kTexteLargeurImage) ? 'F'
+                                                                                             : 'U'};
+    const auto mode = core::CountedString<2>::from({lettres, 2}, core::Overflow::Cut);
     const auto mm = static_cast<std::int16_t>(std::lround(v));
     if (f.ImageLimitee) {
         f.ModeDoubleCadre = mode;
@@ -387,12 +388,36 @@ void AffecteObjetsLibres(Figure& f, const Ensemble& ensemble, const Real6* valeu
         const ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];
         int premier = 0, compte = 0;
         switch (o.CodeConstruction) {
-        case 1: premier = 1; compte = 2; break;
-        case 2: case 3: premier = 3; compte = 2; break;
-        case 4: case 5: case 6: case 7: case 8: case 112: premier = 3; compte = 1; break;
-        case 74: case 75: premier = 4; compte = 1; break;
-        case 115: case 116: premier = 1; compte = 1; break;
-        default: break;
+        case 1:
+            premier = 1;
+            compte = 2;
+            break;
+        case 2:
+        case 3:
+            premier = 3;
+            compte = 2;
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 112:
+            premier = 3;
+            compte = 1;
+            break;
+        case 74:
+        case 75:
+            premier = 4;
+            compte = 1;
+            break;
+        case 115:
+        case 116:
+            premier = 1;
+            compte = 1;
+            break;
+        default:
+            break;
         }
         for (int m = 0; m < compte && k < nombre && premier + m <= o.NombreValeurs; ++m)
             SlotValeur(f, i, premier + m) = valeurs[k++];
@@ -462,8 +487,8 @@ bool LimiteObjetsACadre(Figure& f, std::string_view liste) {
     if (erreur <= kSeuil) {
         ligne = 2;
         ListeObjetsDessinablesDonnee(
-            f, pv == std::string_view::npos ? std::string_view() : liste.substr(pv + 1), 1,
-            objets, erreur);
+            f, pv == std::string_view::npos ? std::string_view() : liste.substr(pv + 1), 1, objets,
+            erreur);
     }
     if (erreur <= kSeuil)
         for (std::uint8_t o : objets)
@@ -740,12 +765,12 @@ KORMILA_API void CREEOBJETQV(KormilaFigure* figure, uint8_t commande, const unsi
     d->CodeDemande = commande;
     StyleInteractif = style;
     DrapeauxInteractifs = drapeaux;
-    const auto nomCadre =
-        cadre ? core::CountedString<10>::from_counted(cadre, core::Overflow::Cut)
-              : core::CountedString<10>{};
-    CadreInteractif = nomCadre.empty() ? std::uint8_t(0)
-                                       : static_cast<std::uint8_t>(ObjetDeGenreEtNom(
-                                             *figure, 19, nomCadre.view()));
+    const auto nomCadre = cadre ? core::CountedString<10>::from_counted(cadre, core::Overflow::Cut)
+                                : core::CountedString<10>{};
+    CadreInteractif =
+        nomCadre.empty()
+            ? std::uint8_t(0)
+            : static_cast<std::uint8_t>(ObjetDeGenreEtNom(*figure, 19, nomCadre.view()));
     d->NouvelObjet.CodeConstruction = commande;
     d->NouvelObjet.IndicePrototype = 0;
     ParametresInteractifs = {p1, p2};

@@ -20,8 +20,8 @@ bool AffectationDialogue(Figure& figure, std::string_view texte, std::uint8_t mo
 bool TraiteDialogue(Figure& figure);
 // The free objects of the set take the values, as many as each one's code takes,
 // then the set and its dependents are computed (and redrawn when asked).
-void AffecteObjetsLibres(Figure& figure, const Ensemble& ensemble, const Real6* valeurs,
-                         int nombre, bool redessiner);
+void AffecteObjetsLibres(Figure& figure, const Ensemble& ensemble, const Real6* valeurs, int nombre,
+                         bool redessiner);
 // Widens the set by every object that depends on one of its objects.
 void AjouteDependants(const Figure& figure, Ensemble& ensemble);
 
@@ -30,9 +30,8 @@ void AffecteVariableTexte(Figure& figure, std::string_view variable, std::string
                           std::uint8_t mode, bool redessiner, std::uint16_t& erreur);
 void PlacePointSurPointTexte(Figure& figure, std::string_view point, std::string_view cible,
                              std::uint8_t mode, bool redessiner, std::uint16_t& erreur);
-void PlacePointParCoordonneesTexte(Figure& figure, std::string_view point,
-                                   std::string_view repere, std::string_view x,
-                                   std::string_view y, std::uint8_t mode, bool redessiner,
-                                   std::uint16_t& erreur);
+void PlacePointParCoordonneesTexte(Figure& figure, std::string_view point, std::string_view repere,
+                                   std::string_view x, std::string_view y, std::uint8_t mode,
+                                   bool redessiner, std::uint16_t& erreur);
 
 } // namespace kormila

@@ -98,9 +98,8 @@ void RestaureEtatFigure(Figure& figure) {
 
     // The clock timer follows the restored flag, not what the failed text started.
     const auto& w = Fenetres();
-    if (figure.FenetreHote &&
-        (horlogeAvant != figure.HorlogeActive ||
-         (figure.HorlogeActive && periodeAvant != figure.PeriodeHorloge))) {
+    if (figure.FenetreHote && (horlogeAvant != figure.HorlogeActive ||
+                               (figure.HorlogeActive && periodeAvant != figure.PeriodeHorloge))) {
         if (figure.HorlogeActive) {
             if (w.SetTimer)
                 w.SetTimer(figure.FenetreHote, kMinuterieHorloge, figure.PeriodeHorloge);

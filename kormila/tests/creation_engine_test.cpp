@@ -22,14 +22,11 @@ namespace {
 // means unchanged in every pool and entry.
 std::string Etat(const Figure& f) {
     std::string s;
-    auto ajoute = [&](const void* p, std::size_t n) {
-        s.append(static_cast<const char*>(p), n);
-    };
-    const std::uint16_t compteurs[] = {f.NombreObjets,       f.ValeursUtilisees,
-                                       f.PointsUtilises,     f.AntecedentsUtilises,
-                                       f.ExpressionsUtilisees, f.ConstantesUtilisees,
-                                       f.TexteUtilise,       f.ListesUtilisees,
-                                       f.NomsUtilises};
+    auto ajoute = [&](const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); };
+    const std::uint16_t compteurs[] = {
+        f.NombreObjets,        f.ValeursUtilisees,     f.PointsUtilises,
+        f.AntecedentsUtilises, f.ExpressionsUtilisees, f.ConstantesUtilisees,
+        f.TexteUtilise,        f.ListesUtilisees,      f.NomsUtilises};
     ajoute(compteurs, sizeof compteurs);
     ajoute(f.PoolNoms.slots.data(), sizeof f.PoolNoms.slots);
     ajoute(f.PoolValeurs.slots.data(), sizeof f.PoolValeurs.slots);
@@ -44,13 +41,13 @@ std::string Etat(const Figure& f) {
         ajoute(v, sizeof v);
     }
     for (const ObjetFigure& o : f.ObjetsFigure) {
-        const std::uint16_t v[] = {o.GenreObjet,        o.LongueurNom,       o.PositionNom,
-                                   o.NombreValeurs,     o.IndiceValeur,      o.NombreAntecedents,
-                                   o.DebutAntecedents,  o.NombreExpressions, o.PremiereExpression,
-                                   o.NombrePoints,      o.PremierPoint,      o.CodeConstruction,
-                                   o.CadreLimite,       o.UniteObjet,        o.PointColle,
-                                   o.Drapeaux,          o.StyleObjet,        o.EstCourbe,
-                                   o.NonValide,         o.MotifNonValidite,  o.IndicePrototype};
+        const std::uint16_t v[] = {o.GenreObjet,       o.LongueurNom,       o.PositionNom,
+                                   o.NombreValeurs,    o.IndiceValeur,      o.NombreAntecedents,
+                                   o.DebutAntecedents, o.NombreExpressions, o.PremiereExpression,
+                                   o.NombrePoints,     o.PremierPoint,      o.CodeConstruction,
+                                   o.CadreLimite,      o.UniteObjet,        o.PointColle,
+                                   o.Drapeaux,         o.StyleObjet,        o.EstCourbe,
+                                   o.NonValide,        o.MotifNonValidite,  o.IndicePrototype};
         ajoute(v, sizeof v);
     }
     if (f.BlocPoints)
@@ -100,10 +97,12 @@ TEST_F(Creation, DataTextsMakeComputedObjectsOfEachGenre) {
         const char* nom;
     };
     const Ligne lignes[] = {
-        {47, "AB", "[AB]"},         {38, "AC", "(AC)"},           {46, "BD", "[BD)"},
-        {48, "Uoxy;A;2;c1", "c1"},  {49, "A;B;c2", "c2"},         {29, "A;B;M"},
-        {60, "ABD;P", "P"},         {115, "k", "k"},              {74, "0 10;t", "t"},
-        {117, "ferm\xE9;AB;C;h", "h"}, {45, "Roxy;X+2Y=3;d3", "d3"}, {94, "vec(v);vec(w)", nullptr},
+        {47, "AB", "[AB]"},           {38, "AC", "(AC)"},
+        {46, "BD", "[BD)"},           {48, "Uoxy;A;2;c1", "c1"},
+        {49, "A;B;c2", "c2"},         {29, "A;B;M"},
+        {60, "ABD;P", "P"},           {115, "k", "k"},
+        {74, "0 10;t", "t"},          {117, "ferm\xE9;AB;C;h", "h"},
+        {45, "Roxy;X+2Y=3;d3", "d3"}, {95, "Roxy;1;2;vec(m)", "vec(m)"},
     };
     for (const Ligne& l : lignes) {
         SCOPED_TRACE(l.donnees);
@@ -113,9 +112,10 @@ TEST_F(Creation, DataTextsMakeComputedObjectsOfEachGenre) {
         const ObjetFigure& o = f->ObjetsFigure[f->NombreObjets];
         EXPECT_EQ(o.CodeConstruction, l.code);
         EXPECT_EQ(o.GenreObjet, GenreCommande(l.code));
-        EXPECT_FALSE(o.NonValide) << o.MotifNonValidite;
-        if (l.nom)
+        EXPECT_FALSE(o.NonValide) << o.MotifNonValidite << " " << ArgumentErreur1.view();
+        if (l.nom) {
             EXPECT_EQ(Objet(l.nom), f->NombreObjets);
+        }
     }
     EXPECT_EQ(ValeurObjet1(*f, Objet("D")), 1);
     EXPECT_EQ(ValeurObjet2(*f, Objet("D")), 1);
@@ -157,7 +157,7 @@ TEST_F(Creation, PoolLimitsRefuseWithoutTouchingTheFigure) {
         (*f).*p.compteur = static_cast<std::uint16_t>(p.limite - p.besoin + 1);
         const std::string avant = Etat(*f);
         EXPECT_EQ(Demande(60, "ABD;P"), 519);
-        EXPECT_EQ(Etat(*f), avant);
+        EXPECT_TRUE(Etat(*f) == avant);
         (*f).*p.compteur = static_cast<std::uint16_t>(p.limite - p.besoin);
         EXPECT_EQ(Demande(60, "ABD;P"), 0);
         f->NombreObjets = 12; // drop P again
@@ -167,12 +167,12 @@ TEST_F(Creation, PoolLimitsRefuseWithoutTouchingTheFigure) {
     f->ValeursUtilisees = static_cast<std::uint16_t>(kLimiteValeurs - 3);
     std::string avant = Etat(*f);
     EXPECT_EQ(Demande(9, "Roxy;2;2;E"), 519);
-    EXPECT_EQ(Etat(*f), avant);
+    EXPECT_TRUE(Etat(*f) == avant);
     f->ValeursUtilisees = static_cast<std::uint16_t>(kLimiteValeurs - 4);
     f->ExpressionsUtilisees = static_cast<std::uint16_t>(kLimiteExpressions - 1);
     avant = Etat(*f);
     EXPECT_EQ(Demande(9, "Roxy;2;2;E"), 519);
-    EXPECT_EQ(Etat(*f), avant);
+    EXPECT_TRUE(Etat(*f) == avant);
 }
 
 // A redefinition that needs more room than the old object gives back is refused
@@ -183,20 +183,22 @@ TEST_F(Creation, RedefinitionPastALimitKeepsTheOldObject) {
     f->ValeursUtilisees = static_cast<std::uint16_t>(kLimiteValeurs);
     const std::string avant = Etat(*f);
     EXPECT_EQ(Demande(2, "Roxy;A"), 519); // 5 values where A had 4
-    EXPECT_EQ(Etat(*f), avant);
+    EXPECT_TRUE(Etat(*f) == avant);
 }
 
 TEST_F(Creation, ObjectTableFull) {
     Carre();
     while (f->NombreObjets < kMaxObjets - 1)
         f.Ajoute(8, 115, "k" + std::to_string(f->NombreObjets), {1, 0.1});
+    // Lines named by their points are counted before any is made.
     std::string avant = Etat(*f);
-    EXPECT_EQ(Demande(38, "AB CD"), 519);
-    EXPECT_EQ(f->NombreObjets, kMaxObjets); // the first line is made
-    EXPECT_EQ(Entree("(AB)").CodeConstruction, 38);
+    EXPECT_EQ(Demande(38, "AB CD"), 553);
+    EXPECT_TRUE(Etat(*f) == avant);
+    ASSERT_EQ(Demande(38, "AB"), 0);
+    EXPECT_EQ(f->NombreObjets, kMaxObjets);
     avant = Etat(*f);
     EXPECT_EQ(Demande(9, "Roxy;3;3;E"), 519);
-    EXPECT_EQ(Etat(*f), avant);
+    EXPECT_TRUE(Etat(*f) == avant);
 }
 
 TEST_F(Creation, BackupsStackSoAnInnerOperationKeepsTheOuterOne) {
@@ -210,10 +212,10 @@ TEST_F(Creation, BackupsStackSoAnInnerOperationKeepsTheOuterOne) {
     ASSERT_EQ(Demande(48, "Uoxy;A;2;c1"), 0);
     f->BlocPoints[0].x = 77;
     RestaureEtatFigure(*f); // a later line failed
-    EXPECT_EQ(Etat(*f), debut);
+    EXPECT_TRUE(Etat(*f) == debut);
     EXPECT_EQ(ProfondeurSauvegardes(), 0u);
     RestaureEtatFigure(*f); // nothing left: nothing happens
-    EXPECT_EQ(Etat(*f), debut);
+    EXPECT_TRUE(Etat(*f) == debut);
 }
 
 TablePrototypes* TableFactice() {
@@ -326,13 +328,14 @@ TEST_F(Creation, SeveralObjectsFromOneRequest) {
     EXPECT_NE(Objet("C1"), 0);
     const std::string etat = Etat(*f);
     EXPECT_EQ(Demande(29, "A;B C D;B2 C2"), 586);
-    EXPECT_EQ(Etat(*f), etat);
+    EXPECT_TRUE(Etat(*f) == etat);
 }
 
 TEST_F(Creation, RedefinitionChecks) {
     Carre();
-    ASSERT_EQ(Demande(105, "A;K;m"), 0); // an assignment command targets A
-    EXPECT_EQ(Demande(29, "B;C;A"), 530);
+    ASSERT_EQ(Demande(1, "F"), 0);
+    ASSERT_EQ(Demande(105, "F;K;m"), 0); // an assignment command targets F
+    EXPECT_EQ(Demande(29, "B;C;F"), 530);
 }
 
 TEST_F(Creation, NamesOfTheFigure) {
