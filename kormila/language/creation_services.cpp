@@ -282,7 +282,10 @@ bool ChoisitObjetAModifier(Figure& f) {
 std::string TexteDefinition(DescriptionDialogue& d) {
     std::string t;
     const char genre = d.GenrePremiereLigne;
+    // An empty first line stands for its default, which then takes its place.
+    bool premiereParDefaut = false;
     if (genre != '-' && d.LignesDialogue[0].TexteLigne.empty()) {
+        premiereParDefaut = genre == '.' || genre == '/' || genre == '1';
         if (genre == '.')
             t = "Roxy;";
         else if (genre == '/')
@@ -297,7 +300,7 @@ std::string TexteDefinition(DescriptionDialogue& d) {
     const int n = std::min<int>(d.DerniereLigne, kLignesDialogue - 2);
     for (int k = 0; k <= n; ++k) {
         const LigneDialogue& l = d.LignesDialogue[std::size_t(k)];
-        if (l.LongueurMaxi == 0)
+        if (l.LongueurMaxi == 0 || (k == 0 && premiereParDefaut))
             continue;
         Texte ligne = TexteDe(l.TexteLigne.view());
         MasquePointsVirgules(ligne);

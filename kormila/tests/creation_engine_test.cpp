@@ -11,51 +11,13 @@
 #include "error_report.h"
 #include "figure_backup.h"
 #include "figure_fixture.h"
+#include "figure_state.h"
 #include "random_source.h"
 #include "services.h"
 #include "style.h"
 
 namespace kormila {
 namespace {
-
-// Everything of a figure that a creation may touch, as bytes, so that "unchanged"
-// means unchanged in every pool and entry.
-std::string Etat(const Figure& f) {
-    std::string s;
-    auto ajoute = [&](const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); };
-    const std::uint16_t compteurs[] = {
-        f.NombreObjets,        f.ValeursUtilisees,     f.PointsUtilises,
-        f.AntecedentsUtilises, f.ExpressionsUtilisees, f.ConstantesUtilisees,
-        f.TexteUtilise,        f.ListesUtilisees,      f.NomsUtilises};
-    ajoute(compteurs, sizeof compteurs);
-    ajoute(f.PoolNoms.slots.data(), sizeof f.PoolNoms.slots);
-    ajoute(f.PoolValeurs.slots.data(), sizeof f.PoolValeurs.slots);
-    ajoute(f.PoolConstantes.slots.data(), sizeof f.PoolConstantes.slots);
-    ajoute(f.PoolAntecedents.slots.data(), sizeof f.PoolAntecedents.slots);
-    ajoute(f.PoolListes.slots.data(), sizeof f.PoolListes.slots);
-    ajoute(f.PoolTextes.slots.data(), sizeof f.PoolTextes.slots);
-    for (const ExpressionObjet& x : f.ExpressionsObjets.slots) {
-        const std::uint16_t v[] = {x.NombreConstantesExpr, x.PremiereConstante, x.LongueurTexte,
-                                   x.DebutTexte,           x.LongueurListe,     x.DebutListe,
-                                   x.ExpressionConstante};
-        ajoute(v, sizeof v);
-    }
-    for (const ObjetFigure& o : f.ObjetsFigure) {
-        const std::uint16_t v[] = {o.GenreObjet,       o.LongueurNom,       o.PositionNom,
-                                   o.NombreValeurs,    o.IndiceValeur,      o.NombreAntecedents,
-                                   o.DebutAntecedents, o.NombreExpressions, o.PremiereExpression,
-                                   o.NombrePoints,     o.PremierPoint,      o.CodeConstruction,
-                                   o.CadreLimite,      o.UniteObjet,        o.PointColle,
-                                   o.Drapeaux,         o.StyleObjet,        o.EstCourbe,
-                                   o.NonValide,        o.MotifNonValidite,  o.IndicePrototype};
-        ajoute(v, sizeof v);
-    }
-    if (f.BlocPoints)
-        ajoute(f.BlocPoints, kLimitePoints * sizeof(PointTrace));
-    const std::uint8_t divers[] = {f.ObjetPilote, static_cast<std::uint8_t>(f.HorlogeActive)};
-    ajoute(divers, sizeof divers);
-    return s;
-}
 
 class Creation : public ::testing::Test {
 protected:
@@ -155,9 +117,9 @@ TEST_F(Creation, PoolLimitsRefuseWithoutTouchingTheFigure) {
         SCOPED_TRACE(p.nom);
         const std::uint16_t vrai = (*f).*p.compteur;
         (*f).*p.compteur = static_cast<std::uint16_t>(p.limite - p.besoin + 1);
-        const std::string avant = Etat(*f);
+        const std::string avant = test::Etat(*f);
         EXPECT_EQ(Demande(60, "ABD;P"), 519);
-        EXPECT_TRUE(Etat(*f) == avant);
+        EXPECT_TRUE(test::Etat(*f) == avant);
         (*f).*p.compteur = static_cast<std::uint16_t>(p.limite - p.besoin);
         EXPECT_EQ(Demande(60, "ABD;P"), 0);
         f->NombreObjets = 12; // drop P again
@@ -165,14 +127,14 @@ TEST_F(Creation, PoolLimitsRefuseWithoutTouchingTheFigure) {
     }
     // A point by its coordinates takes 4 values and 2 expressions.
     f->ValeursUtilisees = static_cast<std::uint16_t>(kLimiteValeurs - 3);
-    std::string avant = Etat(*f);
+    std::string avant = test::Etat(*f);
     EXPECT_EQ(Demande(9, "Roxy;2;2;E"), 519);
-    EXPECT_TRUE(Etat(*f) == avant);
+    EXPECT_TRUE(test::Etat(*f) == avant);
     f->ValeursUtilisees = static_cast<std::uint16_t>(kLimiteValeurs - 4);
     f->ExpressionsUtilisees = static_cast<std::uint16_t>(kLimiteExpressions - 1);
-    avant = Etat(*f);
+    avant = test::Etat(*f);
     EXPECT_EQ(Demande(9, "Roxy;2;2;E"), 519);
-    EXPECT_TRUE(Etat(*f) == avant);
+    EXPECT_TRUE(test::Etat(*f) == avant);
 }
 
 // A redefinition that needs more room than the old object gives back is refused
@@ -181,9 +143,9 @@ TEST_F(Creation, RedefinitionPastALimitKeepsTheOldObject) {
     Carre();
     ASSERT_EQ(Demande(47, "AB"), 0);
     f->ValeursUtilisees = static_cast<std::uint16_t>(kLimiteValeurs);
-    const std::string avant = Etat(*f);
+    const std::string avant = test::Etat(*f);
     EXPECT_EQ(Demande(2, "Roxy;A"), 519); // 5 values where A had 4
-    EXPECT_TRUE(Etat(*f) == avant);
+    EXPECT_TRUE(test::Etat(*f) == avant);
 }
 
 TEST_F(Creation, ObjectTableFull) {
@@ -191,19 +153,19 @@ TEST_F(Creation, ObjectTableFull) {
     while (f->NombreObjets < kMaxObjets - 1)
         f.Ajoute(8, 115, "k" + std::to_string(f->NombreObjets), {1, 0.1});
     // Lines named by their points are counted before any is made.
-    std::string avant = Etat(*f);
+    std::string avant = test::Etat(*f);
     EXPECT_EQ(Demande(38, "AB CD"), 553);
-    EXPECT_TRUE(Etat(*f) == avant);
+    EXPECT_TRUE(test::Etat(*f) == avant);
     ASSERT_EQ(Demande(38, "AB"), 0);
     EXPECT_EQ(f->NombreObjets, kMaxObjets);
-    avant = Etat(*f);
+    avant = test::Etat(*f);
     EXPECT_EQ(Demande(9, "Roxy;3;3;E"), 519);
-    EXPECT_TRUE(Etat(*f) == avant);
+    EXPECT_TRUE(test::Etat(*f) == avant);
 }
 
 TEST_F(Creation, BackupsStackSoAnInnerOperationKeepsTheOuterOne) {
     Carre();
-    const std::string debut = Etat(*f);
+    const std::string debut = test::Etat(*f);
     SauveEtatFigure(*f);
     ASSERT_EQ(Demande(47, "AB"), 0);
     SauveEtatFigure(*f); // a rename line inside the re-executed text
@@ -212,10 +174,10 @@ TEST_F(Creation, BackupsStackSoAnInnerOperationKeepsTheOuterOne) {
     ASSERT_EQ(Demande(48, "Uoxy;A;2;c1"), 0);
     f->BlocPoints[0].x = 77;
     RestaureEtatFigure(*f); // a later line failed
-    EXPECT_TRUE(Etat(*f) == debut);
+    EXPECT_TRUE(test::Etat(*f) == debut);
     EXPECT_EQ(ProfondeurSauvegardes(), 0u);
     RestaureEtatFigure(*f); // nothing left: nothing happens
-    EXPECT_TRUE(Etat(*f) == debut);
+    EXPECT_TRUE(test::Etat(*f) == debut);
 }
 
 TablePrototypes* TableFactice() {
@@ -326,9 +288,9 @@ TEST_F(Creation, SeveralObjectsFromOneRequest) {
     ASSERT_EQ(Demande(29, "A;B C;B1 C1"), 0);
     EXPECT_NE(Objet("B1"), 0);
     EXPECT_NE(Objet("C1"), 0);
-    const std::string etat = Etat(*f);
+    const std::string etat = test::Etat(*f);
     EXPECT_EQ(Demande(29, "A;B C D;B2 C2"), 586);
-    EXPECT_TRUE(Etat(*f) == etat);
+    EXPECT_TRUE(test::Etat(*f) == etat);
 }
 
 TEST_F(Creation, RedefinitionChecks) {
