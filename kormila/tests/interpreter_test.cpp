@@ -43,6 +43,13 @@ TEST_F(Interpreteur, TextStopsAtItsFirstFaultyLineAfterOneBox) {
         EXPECT_EQ(Execute(c.texte), c.ligne) << c.texte;
 }
 
+TEST_F(Interpreteur, TheTextExportReadsAZeroTerminatedText) {
+    std::string texte = Cp("Angles en degrés par défaut\r\nbonjour");
+    EXPECT_EQ(EXECUTETEXTEFIGURE(&*f, texte.data(), 1), 2);
+    EXPECT_EQ(texte, Cp("Angles en degrés par défaut\r\nbonjour")); // left as it was
+    EXPECT_EQ(EXECUTETEXTEFIGURE(&*f, nullptr, 1), 0);
+}
+
 TEST_F(Interpreteur, EmptyTextsDoNothing) {
     EXPECT_EQ(Execute(""), 0);
     EXPECT_EQ(Execute(" \r\n\r\n  \n"), 0);
