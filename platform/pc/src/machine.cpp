@@ -136,9 +136,9 @@ void Machine::resume_host() {
 void Machine::extended_memory(Registers& r) {
     switch (r.ah()) {
     case 0x88:
-        // With the XMS driver loaded, extended memory belongs to it.
-        r.ax =
-            xms_ ? 0 : std::uint16_t(std::min<std::uint32_t>(memory_.extended_kb() - 64, 0xFFFF));
+        // With the XMS driver loaded, extended memory belongs to it; without one,
+        // all of it from 1 MB up is there, the high memory area included.
+        r.ax = xms_ ? 0 : std::uint16_t(std::min<std::uint32_t>(memory_.extended_kb(), 0xFFFF));
         r.set_carry(false);
         break;
     case 0x87: {
