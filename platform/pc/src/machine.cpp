@@ -162,6 +162,20 @@ void Machine::extended_memory(Registers& r) {
         r.set_zero(true);
         break;
     }
+    case 0x86: {
+        // Wait CX:DX microseconds, taking host input meanwhile.
+        const std::uint64_t us = std::uint64_t(r.cx) << 16 | r.dx;
+        const std::uint64_t until = display_.clock().now_ms() + (us + 999) / 1000;
+        for (std::uint64_t now = display_.clock().now_ms(); now < until;
+             now = display_.clock().now_ms()) {
+            host::Event e;
+            if (display_.wait_event(e, std::uint32_t(until - now)))
+                take_event(e);
+        }
+        pump();
+        r.set_carry(false);
+        break;
+    }
     default:
         r.set_ah(0x86);
         r.set_carry(true);
