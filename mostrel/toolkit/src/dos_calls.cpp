@@ -69,6 +69,8 @@ std::int32_t Seek(std::uint16_t handle, std::uint32_t offset, std::uint8_t whenc
 }
 
 std::int32_t Write(std::uint16_t handle, const void* data, std::uint32_t length) {
+    if (length == 0) // DOS sets the file's end here
+        return Result(PcInt(0x21, pc::Registers{.ax = 0x4000, .bx = handle, .cx = 0}));
     DosBlock buffer(kChunk);
     const auto* p = static_cast<const std::uint8_t*>(data);
     std::uint32_t done = 0;
