@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "device_fixture.h"
@@ -406,6 +408,25 @@ TEST_F(EventsTest, ClockWrap) {
         EXPECT_GE(toggles[i] - toggles[i - 1], 250u);
         EXPECT_LE(toggles[i] - toggles[i - 1], 262u);
     }
+}
+
+TEST_F(EventsTest, TheProgramsOwnSettings) {
+    EventsDone(1);
+    std::ifstream in(MOSTREL_RSRC_SOURCE);
+    std::stringstream source;
+    source << in.rdbuf();
+    Start(source.str());
+    EXPECT_EQ(EventQueueSlots(), 16);
+    EXPECT_EQ(MouseDoubleClickDelay(), 350);
+    EXPECT_EQ(CaretPeriod(), 250);
+    EXPECT_EQ(InsertMode(), 1);
+    // The busy and click-wait shapes are the hourglass and the cross.
+    EXPECT_EQ(MouseBusy(42, 1), 42);
+    EXPECT_EQ(MouseSelectedShape(), 1);
+    EXPECT_EQ(machine->mouse().overlay().hot_x, 7);
+    MouseBusy(0, 0);
+    MouseShapeFix(2);
+    EXPECT_EQ(machine->mouse().overlay().cursor_mask[7], 0x7FFC);
 }
 
 } // namespace

@@ -98,5 +98,15 @@ TEST_F(XmsTest, BiosReportsExtendedMemoryOnlyWithoutDriver) {
     }
 }
 
+TEST_F(XmsTest, BiosWaitLetsTimePassAndTakesInput) {
+    display.wait(30);
+    display.key(host::scan::A);
+    const std::uint64_t before = display.clock().now_ms();
+    const Registers r = call(0x15, Registers{.ax = 0x8600, .cx = 0x0001, .dx = 0x86A0}); // 100 ms
+    EXPECT_FALSE(r.carry());
+    EXPECT_EQ(display.clock().now_ms() - before, 100u);
+    EXPECT_EQ(call(0x16, Registers{.ax = 0x0100}).ax, 0x1E61) << "the key typed meanwhile";
+}
+
 } // namespace
 } // namespace pc::testing
