@@ -86,7 +86,25 @@ std::uint32_t KindFree(int kind) {
     }
 }
 
-// Conventional memory for the moves: a bounce buffer the devices reach.
+// Moves through a buffer in conventional memory, where the devices reach, a
+// piece at a time: move(buffer, piece length, bytes done) gives 0 or an error.
+template <class Move>
+int ThroughBuffer(bool to_block, void* data, std::uint32_t length, Move&& move) {
+    DosBlock buffer(kMoveChunk);
+    auto* p = static_cast<std::uint8_t*>(data);
+    for (std::uint32_t done = 0; done < length;) {
+        const auto n = std::uint16_t(std::min<std::uint32_t>(kMoveChunk, length - done));
+        if (to_block)
+            buffer.Write(0, p + done, n);
+        if (const int error = move(buffer, n, done))
+            return error;
+        if (!to_block)
+            buffer.Read(0, p + done, n);
+        done += n;
+    }
+    return 0;
+}
+
 class XmsBlock final : public ExtBlock {
 public:
     explicit XmsBlock(std::uint32_t wanted) {
@@ -101,12 +119,11 @@ public:
         if (!failed && PcBound())
             XmsCall(pc::Registers{.ax = 0x0A00, .dx = xms_handle});
     }
+    // The driver's move with a 16-byte record; handle 0 is a segment:offset address.
     int Transfer(bool to_block, void* data, std::uint32_t offset, std::uint32_t length) override {
-        DosBlock buffer(kMoveChunk);
         DosBlock record(16);
-        auto* p = static_cast<std::uint8_t*>(data);
-        for (std::uint32_t done = 0; done < length;) {
-            const auto n = std::uint16_t(std::min<std::uint32_t>(kMoveChunk, length - done));
+        return ThroughBuffer(to_block, data, length, [&](DosBlock& buffer, std::uint16_t n,
+                                                         std::uint32_t done) {
             const std::uint32_t conventional = std::uint32_t(buffer.segment()) << 16;
             struct {
                 std::uint32_t length;
@@ -115,20 +132,13 @@ public:
                 std::uint16_t target_handle;
                 std::uint32_t target_offset;
             } __attribute__((packed)) move{n, 0, conventional, xms_handle, offset + done};
-            if (to_block)
-                buffer.Write(0, p + done, n);
-            else
+            if (!to_block)
                 move = {n, xms_handle, offset + done, 0, conventional};
             record.Write(0, &move, 16);
             const pc::Registers r =
                 XmsCall(pc::Registers{.ax = 0x0B00, .si = 0, .ds = record.segment()});
-            if (r.ax != 1)
-                return r.bl() ? r.bl() : kExtFailed;
-            if (!to_block)
-                buffer.Read(0, p + done, n);
-            done += n;
-        }
-        return 0;
+            return r.ax == 1 ? 0 : r.bl() ? r.bl() : kExtFailed;
+        });
     }
 };
 
@@ -145,13 +155,11 @@ public:
         ext.pool += allocated;
         ext.remaining -= allocated;
     }
-    // The BIOS block move between the bounce buffer and 1 MB + base + offset.
+    // The BIOS block move between conventional memory and 1 MB + base + offset.
     int Transfer(bool to_block, void* data, std::uint32_t offset, std::uint32_t length) override {
-        DosBlock buffer(kMoveChunk);
         DosBlock table(48);
-        auto* p = static_cast<std::uint8_t*>(data);
-        for (std::uint32_t done = 0; done < length;) {
-            const auto n = std::uint16_t(std::min<std::uint32_t>(kMoveChunk, length - done));
+        return ThroughBuffer(to_block, data, length, [&](DosBlock& buffer, std::uint16_t n,
+                                                         std::uint32_t done) {
             const std::uint32_t low = pc::linear(buffer.segment(), 0);
             const std::uint32_t high = kMegabyte + base + offset + done;
             std::array<std::uint8_t, 48> gdt{};
@@ -168,20 +176,13 @@ public:
                 descriptor(i, 0);
             descriptor(2, to_block ? low : high);
             descriptor(3, to_block ? high : low);
-            if (to_block)
-                buffer.Write(0, p + done, n);
             table.Write(0, gdt.data(), 48);
             const pc::Registers r = PcInt(0x15, pc::Registers{.ax = 0x8700,
                                                               .cx = std::uint16_t(n / 2),
                                                               .si = 0,
                                                               .es = table.segment()});
-            if (r.carry())
-                return r.ah() ? r.ah() : kExtFailed;
-            if (!to_block)
-                buffer.Read(0, p + done, n);
-            done += n;
-        }
-        return 0;
+            return !r.carry() ? 0 : r.ah() ? r.ah() : kExtFailed;
+        });
     }
 };
 

@@ -17,16 +17,12 @@ namespace fs = std::filesystem;
 class ExtMemoryTest : public testing::DeviceTest {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("TEST_OUTPUT_DIR");
-        std::string templ = std::string(base ? base : "/tmp") + "/extXXXXXX";
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
-        fs::create_directory(fs::path(root) / "TMP");
+        MakeFolder({"TMP"});
+        root = folder;
     }
     void TearDown() override {
         ExtFreeAll();
         DeviceTest::TearDown();
-        fs::remove_all(root);
     }
     void Start(std::uint32_t xms_kb, std::uint32_t extended_kb = 4096,
                const char* tmp = "TMP=D:\\TMP") {

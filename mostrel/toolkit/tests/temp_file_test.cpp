@@ -20,16 +20,8 @@ namespace fs = std::filesystem;
 class TempFileTest : public testing::DeviceTest {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("TEST_OUTPUT_DIR");
-        std::string templ = std::string(base ? base : "/tmp") + "/tmpXXXXXX";
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
-        for (const char* dir : {"TMP", "TEMP", "WORK"})
-            fs::create_directory(fs::path(root) / dir);
-    }
-    void TearDown() override {
-        DeviceTest::TearDown();
-        fs::remove_all(root);
+        MakeFolder({"TMP", "TEMP", "WORK"});
+        root = folder;
     }
     // D: is the test's folder and the current drive; E: a drive with no room.
     void Start(std::vector<std::string> environment) {
