@@ -45,9 +45,8 @@ protected:
     }
     void SetMode(std::uint8_t mode) { PcInt(0x10, pc::Registers{.ax = mode}); }
     int Pixel(int x, int y) {
-        return PcInt(0x10, pc::Registers{.ax = 0x0D00,
-                                         .cx = std::uint16_t(x),
-                                         .dx = std::uint16_t(y)})
+        return PcInt(0x10,
+                     pc::Registers{.ax = 0x0D00, .cx = std::uint16_t(x), .dx = std::uint16_t(y)})
             .al();
     }
     std::uint64_t Now() { return display.clock().now_ms(); }

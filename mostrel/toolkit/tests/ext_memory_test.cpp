@@ -139,7 +139,7 @@ TEST_F(ExtMemoryTest, DiskFileErrorsAreReported) {
         std::uint32_t wanted;
         const char* text;
     } cases[] = {
-        {"TMP=D:\\NOWHERE", 0, "no access\n"},        // the place takes no file
+        {"TMP=D:\\NOWHERE", 0, "no access\n"},      // the place takes no file
         {"TMP=D:\\TMP", 0xFFFFFFF0u, "no space\n"}, // no drive has that much room
     };
     for (const auto& c : cases) {

@@ -100,8 +100,9 @@ TEST_F(TempFileTest, TakenNamesGetUniqueOnes) {
     // The handle made with the file serves it for its whole life.
     const int handle = SwapFileOpen(first, 0);
     EXPECT_GE(handle, 5);
-    const pc::Registers w = PcInt(0x21, pc::Registers{.ax = 0x4000, .bx = std::uint16_t(handle),
-                                                      .cx = 4, .dx = 0, .ds = 0x0040});
+    const pc::Registers w = PcInt(
+        0x21,
+        pc::Registers{.ax = 0x4000, .bx = std::uint16_t(handle), .cx = 4, .dx = 0, .ds = 0x0040});
     EXPECT_EQ(w.ax, 4);
     SwapFileClose(first);
     EXPECT_EQ(SwapFileOpen(first, 0), -1);
@@ -161,12 +162,11 @@ TEST_F(ExecSwapTest, ChildStatusWords) {
         const char* program;
         std::int32_t result;
     } cases[] = {
-        {"D:\\OK.SH", 0x0000},
-        {"D:\\SEVEN.SH", 0x0007},
-        {"D:\\BREAK.SH", 0x0100},        // ended by Ctrl-C
-        {"D:\\MISSING.EXE", -2},         // never started: file not found
-        {"D:\\NOWHERE\\X.EXE", -3},      // path not found
-        {"D:\\NOTRUN.SH", -5},           // not runnable: access denied
+        {"D:\\OK.SH", 0x0000},      {"D:\\SEVEN.SH", 0x0007},
+        {"D:\\BREAK.SH", 0x0100},   // ended by Ctrl-C
+        {"D:\\MISSING.EXE", -2},    // never started: file not found
+        {"D:\\NOWHERE\\X.EXE", -3}, // path not found
+        {"D:\\NOTRUN.SH", -5},      // not runnable: access denied
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExecSwap(c.program, "D:\\TMP\\MOSTREL.swp", " ", nullptr, 0), c.result)

@@ -20,8 +20,7 @@ class ExtBlock {
 public:
     virtual ~ExtBlock() = default;
     // Copies between memory of this program and the block at offset.
-    virtual int Transfer(bool to_block, void* data, std::uint32_t offset,
-                         std::uint32_t length) = 0;
+    virtual int Transfer(bool to_block, void* data, std::uint32_t offset, std::uint32_t length) = 0;
 
     std::uint32_t base = 0;      // where the block lies in its kind's memory
     std::uint32_t allocated = 0; // rounded up to whole KB
