@@ -419,6 +419,12 @@ int ExtHandleRead(void* data, int handle, std::uint32_t offset, std::uint32_t le
     return ExtBlockRead(*ext.handles[std::size_t(handle - 1)], data, offset, length);
 }
 
+std::uint32_t ExtHandleSize(int handle) {
+    if (handle < 1 || handle > kExtHandles || !ext.handles[std::size_t(handle - 1)])
+        return 0;
+    return ext.handles[std::size_t(handle - 1)]->size;
+}
+
 void ExtFreeAll() {
     for (auto& slot : ext.handles)
         slot.reset();
@@ -431,15 +437,8 @@ std::int64_t ExtFreeTotal() {
            std::max<std::int64_t>(DiskFreeOfFile(), 0);
 }
 
-int MemBuffersInit(int kinds, std::FILE* report) {
-    if (!ext.enabled)
-        ExtMemInit(kinds, report, 0);
-    ext.initialised = ext.enabled != 0;
-    return ext.initialised ? 1 : 0;
-}
-
-void MemBuffersDone() {
-    ext.initialised = false;
+void ExtHandlesEnable(bool on) {
+    ext.initialised = on;
 }
 
 std::uint32_t ExtContiguousNext() {
