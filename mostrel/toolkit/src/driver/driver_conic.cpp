@@ -142,8 +142,10 @@ void GraphicsDriver::Impl::conic(GraphicsDriver& d, Point centre, std::int32_t a
             if (fr.c <= 0 || fr.a - fr.b + fr.c <= 0)
                 return;
             if (fv <= 0) {
-                // The quarter ends at its rightmost point: the same point, turned.
-                if (++q == 4)
+                // The quarter ends at its rightmost point: the same point, turned. A
+                // tilted curve's lowest point lies left of the start: the first
+                // quarter's frame takes the trace on from there to the start.
+                if (++q == 5)
                     return;
                 const std::int64_t t = u;
                 u = -v;
@@ -161,9 +163,9 @@ void GraphicsDriver::Impl::conic(GraphicsDriver& d, Point centre, std::int32_t a
         std::int64_t dx, dy;
         to_screen(q, u, v, dx, dy);
         // Back at the start, or past its column on the way back along the bottom.
-        if ((dx == 0 && dy == r) || (q == 3 && dx >= 0))
+        if ((dx == 0 && dy == r) || (q >= 3 && dx >= 0))
             return;
-        visit(q, half, u, v);
+        visit(q & 3, half, u, v);
     }
 }
 
