@@ -156,6 +156,29 @@ TEST_F(ScreenPortTest, APolygonCutByTheClipFillsItsVisiblePart) {
     EXPECT_EQ(count(0, 181, 639, 479), 0);
 }
 
+TEST_F(ScreenPortTest, ARegionFillsBetweenItsBoundariesWithinTheClip) {
+    auto band = [&](int left_x) {
+        port.Begin();
+        port.RegionBegin(0);
+        port.MoveTo({std::int16_t(left_x), 90});
+        port.LineTo({std::int16_t(left_x), 160});
+        port.RegionBegin(1);
+        port.MoveTo({80, 90});
+        port.LineTo({80, 160});
+        port.RegionEndWith(100, 150, 5);
+        port.End();
+    };
+    band(50);
+    EXPECT_EQ(row(120, 45, 85), std::string(6, '.') + std::string(29, '#') + std::string(6, '.'));
+    EXPECT_EQ(count(0, 0, 639, 99) + count(0, 151, 639, 479), 0);
+    EXPECT_EQ(count(51, 100, 79, 150), 29 * 51);
+    // A left boundary outside the clip bounds the band at the clip's edge.
+    clear();
+    PortClip(port, {60, 0, 639, 479});
+    band(20);
+    EXPECT_EQ(row(120, 55, 85), std::string(5, '.') + std::string(20, '#') + std::string(6, '.'));
+}
+
 TEST_F(ScreenPortTest, TextIsClippedOnEverySide) {
     const char* text = "Clipped text";
     port.Text({21, 33}, text, 15, 1, 0, 0);
