@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "mostrel/container.h"
 #include "mostrel/error_context.h"
+#include "mostrel/ext_memory.h"
 #include "mostrel/heap.h"
 #include "mostrel/stream.h"
 
@@ -16,9 +18,59 @@ struct FontLibrary {
     bool loaded = false;
     std::vector<FontDesc> fonts;
     int attr_first = -1;
+    // With external memory: every font's glyphs in one block, and the rows of
+    // one font at a time in the cache (rows for all 256 codes of the tallest
+    // font, and a byte for the even length of a transfer).
+    std::unique_ptr<ExtBlock> external;
+    std::vector<std::uint8_t> cache;
+    int cached = -1;
 };
 
 FontLibrary gLibrary;
+
+std::uint32_t Even(std::uint32_t n) {
+    return (n + 1) & ~1u;
+}
+
+// Moves the glyphs of every font to one external block when external memory
+// is enabled; they then come back one font at a time through the cache.
+void MoveToExternal() {
+    std::uint32_t total = 0;
+    int tallest = 0;
+    for (const FontDesc& desc : gLibrary.fonts)
+        if (desc.glyph_block != nullptr) {
+            total += Even(desc.glyph_bytes());
+            tallest = std::max<int>(tallest, desc.height);
+        }
+    if (ExtEnabled() == 0 || total == 0)
+        return;
+    std::unique_ptr<ExtBlock> block = ExtBlockNew(total, nullptr);
+    if (block == nullptr)
+        return;
+    std::vector<std::uint8_t> cache;
+    if (ErrorProtect([&] { cache.resize(256u * std::size_t(tallest) + 1); }) != 0)
+        return;
+    std::uint32_t offset = 0;
+    for (FontDesc& desc : gLibrary.fonts) {
+        if (desc.glyph_block == nullptr)
+            continue;
+        const std::uint32_t size = Even(desc.glyph_bytes());
+        if (ExtBlockWrite(*block, desc.glyph_block, offset, size) != 0)
+            return; // what moved so far stays in memory as well: nothing lost
+        desc.ext_offset = offset;
+        offset += size;
+    }
+    for (FontDesc& desc : gLibrary.fonts) {
+        if (desc.glyph_block == nullptr)
+            continue;
+        FontRelease(desc);
+        desc.flags |= kFontExternal;
+        desc.glyph_base = cache.data();
+    }
+    gLibrary.external = std::move(block);
+    gLibrary.cache = std::move(cache);
+    gLibrary.cached = -1;
+}
 
 void MakeEmpty(FontDesc& desc) {
     desc.number = kFontEmpty;
@@ -104,8 +156,9 @@ FontDesc FontDescFromBytes(std::span<const std::uint8_t, kFontDescSize> b) {
 int FontAlloc(FontDesc& desc) {
     if (desc.empty() || desc.height == 0)
         return -1;
-    // Rows for every code, so that no byte of a string can reach past them.
-    const std::uint32_t size = 256u * desc.height;
+    // Rows for every code, so that no byte of a string can reach past them,
+    // and a byte for the even length of a copy to external memory.
+    const std::uint32_t size = 256u * desc.height + 1;
     std::uint8_t* rows = nullptr;
     if (ErrorProtect([&] { rows = static_cast<std::uint8_t*>(HeapNewLong(size)); }) != 0 ||
         rows == nullptr)
@@ -134,13 +187,15 @@ int FontLibraryLoad(const char* name) {
         FontLibraryFree();
         return result;
     }
+    MoveToExternal();
     gLibrary.loaded = true;
     return 1;
 }
 
 void FontLibraryFree() {
     for (FontDesc& desc : gLibrary.fonts)
-        FontRelease(desc);
+        if (!(desc.flags & kFontExternal))
+            FontRelease(desc);
     gLibrary = FontLibrary{};
 }
 
@@ -159,9 +214,19 @@ int FontAttrFirst() {
 const FontDesc* FontGet(int n) {
     if (!gLibrary.loaded || n < 0 || n >= FontCount())
         return nullptr;
-    const FontDesc& desc = gLibrary.fonts[std::size_t(n)];
+    FontDesc& desc = gLibrary.fonts[std::size_t(n)];
     if (desc.number == kFontEmpty || desc.glyph_base == nullptr)
         return nullptr;
+    if ((desc.flags & kFontExternal) && gLibrary.cached != n) {
+        std::fill(gLibrary.cache.begin(), gLibrary.cache.end(), 0);
+        std::uint8_t* block = gLibrary.cache.data() + std::size_t(desc.first) * desc.height;
+        if (ExtBlockRead(*gLibrary.external, block, desc.ext_offset, Even(desc.glyph_bytes())) !=
+            0) {
+            gLibrary.cached = -1;
+            return nullptr;
+        }
+        gLibrary.cached = n;
+    }
     return &desc;
 }
 

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "device_fixture.h"
 #include "font_table.h"
+#include "mostrel/ext_memory.h"
 #include "mostrel/font.h"
 #include "mostrel/heap.h"
 #include "resource_fixture.h"
@@ -169,6 +171,43 @@ TEST_F(FontLibraryTest, TextWindowsChooseTheirFontByHeight) {
         int h = c.wanted;
         EXPECT_EQ(FontChoose(c.context, h), c.font) << c.context->instance_name << c.wanted;
         EXPECT_EQ(h, c.height) << c.context->instance_name << c.wanted;
+    }
+}
+
+class FontExternalTest : public testing::DeviceTest {
+protected:
+    void TearDown() override {
+        FontLibraryFree();
+        ExtFreeAll();
+        DeviceTest::TearDown();
+    }
+};
+
+TEST_F(FontExternalTest, GlyphsWaitInExternalMemoryAndComeBackOneFontAtATime) {
+    pc::MachineOptions options;
+    options.xms_kb = 1024;
+    StartMachine("* Anorm c 1\n", options);
+    ASSERT_EQ(ExtMemInit(kExtXms, nullptr, 0), kExtXms);
+    auto path = testing::ScratchDir("font_external") / "FONTS.TBL";
+    testing::WriteBytes(path, tools::FontTableBytes(SampleFonts()));
+    const std::uint16_t live = HeapLiveCount();
+    ASSERT_EQ(FontLibraryLoad(path.c_str()), 1);
+    // No font's glyphs stay in the heap.
+    EXPECT_EQ(HeapLiveCount(), live);
+    for (int round = 0; round < 2; ++round) {
+        const FontDesc* cell = FontGet(1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->flags & kFontExternal);
+        EXPECT_EQ(cell->Glyph(200)[0], 200);
+        EXPECT_EQ(cell->Glyph(200)[13], 0x22);
+        EXPECT_EQ(cell->Glyph(255)[0], 0);
+        const FontDesc* chi = FontGet(4);
+        ASSERT_NE(chi, nullptr);
+        // One cache serves both, so the second font replaces the first there.
+        EXPECT_EQ(chi->glyph_base, cell->glyph_base);
+        EXPECT_EQ(chi->Glyph('A')[0], 'A');
+        EXPECT_EQ(chi->Glyph('A')[15], 0x44);
+        EXPECT_EQ(chi->Glyph(200)[0], 0);
     }
 }
 
