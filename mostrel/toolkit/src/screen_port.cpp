@@ -116,52 +116,45 @@ void ScreenPort::FillClip(int number) {
     FillRect(clip, number);
 }
 
-void ScreenPort::HLine(int x1, int x2, int y, int line_colour, int line_style) {
-    if (clip_empty || gScreen.driver == nullptr || y < clip.y1 || y > clip.y2)
+// A horizontal or vertical line: clipped, then a pixel, a styled line or a run.
+void ScreenPort::StraightLine(bool vertical, int at, int from, int to, int line_colour,
+                              int line_style) {
+    const int at_min = vertical ? clip.x1 : clip.y1, at_max = vertical ? clip.x2 : clip.y2;
+    const int min = vertical ? clip.y1 : clip.x1, max = vertical ? clip.y2 : clip.x2;
+    if (clip_empty || gScreen.driver == nullptr || at < at_min || at > at_max)
         return;
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (x2 < clip.x1 || x1 > clip.x2)
+    if (from > to)
+        std::swap(from, to);
+    if (to < min || from > max)
         return;
-    x1 = std::max<int>(x1, clip.x1);
-    x2 = std::min<int>(x2, clip.x2);
+    from = std::max(from, min);
+    to = std::min(to, max);
     GraphicsDriver& drv = *gScreen.driver;
-    if (x1 == x2) {
-        drv.DrvPutPixel(x1, y, line_colour);
+    auto point = [&](int along) {
+        return vertical ? Point{std::int16_t(at), std::int16_t(along)}
+                        : Point{std::int16_t(along), std::int16_t(at)};
+    };
+    const Point a = point(from), b = point(to);
+    if (from == to) {
+        drv.DrvPutPixel(a.x, a.y, line_colour);
     } else if (line_style != 0) {
         drv.DrvLineStyle(StyleWord(line_style));
         drv.DrvPenColour(line_colour);
-        drv.DrvMoveTo(x1, y);
-        drv.DrvLineTo(x2, y);
+        drv.DrvMoveTo(a.x, a.y);
+        drv.DrvLineTo(b.x, b.y);
         drv.DrvLineStyle(kLineStyles[0]);
     } else {
-        drv.DrvMoveTo(x1, y);
-        drv.DrvRun(line_colour, x2 - x1 + 1, 0);
+        drv.DrvMoveTo(a.x, a.y);
+        drv.DrvRun(line_colour, to - from + 1, vertical ? 3 : 0);
     }
 }
 
+void ScreenPort::HLine(int x1, int x2, int y, int line_colour, int line_style) {
+    StraightLine(false, y, x1, x2, line_colour, line_style);
+}
+
 void ScreenPort::VLine(int x, int y1, int y2, int line_colour, int line_style) {
-    if (clip_empty || gScreen.driver == nullptr || x < clip.x1 || x > clip.x2)
-        return;
-    if (y1 > y2)
-        std::swap(y1, y2);
-    if (y2 < clip.y1 || y1 > clip.y2)
-        return;
-    y1 = std::max<int>(y1, clip.y1);
-    y2 = std::min<int>(y2, clip.y2);
-    GraphicsDriver& drv = *gScreen.driver;
-    if (y1 == y2) {
-        drv.DrvPutPixel(x, y1, line_colour);
-    } else if (line_style != 0) {
-        drv.DrvLineStyle(StyleWord(line_style));
-        drv.DrvPenColour(line_colour);
-        drv.DrvMoveTo(x, y1);
-        drv.DrvLineTo(x, y2);
-        drv.DrvLineStyle(kLineStyles[0]);
-    } else {
-        drv.DrvMoveTo(x, y1);
-        drv.DrvRun(line_colour, y2 - y1 + 1, 3);
-    }
+    StraightLine(true, x, y1, y2, line_colour, line_style);
 }
 
 void ScreenPort::FrameRect(const Rect& r, int line_colour, int line_style, bool exclusive_or) {

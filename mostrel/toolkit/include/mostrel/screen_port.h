@@ -82,6 +82,7 @@ private:
     // for a number beyond the patterns.
     bool ApplyFill(int fill);
     void DefaultPattern();
+    void StraightLine(bool vertical, int at, int from, int to, int line_colour, int line_style);
     void ProjectOutside(Point p, Point t);
     void DrawGlyphs(GraphicsDriver& drv, int x, int y, const std::uint8_t* codes, int count,
                     int row0, int row1, const FontDesc& font);
