@@ -1,5 +1,6 @@
 // Takes outside bytes as the font table and reads every glyph row of every code.
 #include <cstdio>
+#include <string>
 
 #include "fuzz_file.h"
 #include "mostrel/font.h"
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         sum += f->Glyph(std::uint8_t(code))[r];
         int height = 12;
         sum += FontChoose(nullptr, height);
-        if (sum == 1)
-            std::puts("");
+        volatile unsigned sink = sum;
+        (void)sink;
     }
     FontLibraryFree();
     std::remove(path.c_str());

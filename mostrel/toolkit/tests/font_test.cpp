@@ -58,7 +58,11 @@ protected:
 };
 
 TEST_F(FontLibraryTest, LoadsEveryFontWithItsGlyphsInPlace) {
-    ASSERT_EQ(FontLibraryLoad(Write(tools::FontTableBytes(SampleFonts())).c_str()), 1);
+    auto bytes = tools::FontTableBytes(SampleFonts());
+    bytes[25 + 1] |= kFontExternal; // a file cannot say its glyphs are elsewhere
+    ASSERT_EQ(FontLibraryLoad(Write(bytes).c_str()), 1);
+    EXPECT_EQ(FontGet(0)->flags, kFontCell);
+    EXPECT_EQ(FontGet(0)->Glyph(1)[0], 1);
     EXPECT_EQ(FontCount(), 5);
     EXPECT_EQ(FontAttrFirst(), 3); // the empty entry's flag does not count
     EXPECT_EQ(FontGet(2), nullptr);

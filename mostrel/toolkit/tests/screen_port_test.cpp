@@ -108,6 +108,17 @@ TEST_F(ScreenPortTest, DashesKeepTheirPlacesAcrossSegmentsAndClipping) {
     EXPECT_EQ(row(40, 0, 15), "####....####....");
 }
 
+TEST_F(ScreenPortTest, ALineStartsAtItsStartWhateverWasDrawnBetween) {
+    port.SetColour(7);
+    port.SetLineStyle(0);
+    port.MoveTo({10, 50});
+    port.LineTo({20, 50});
+    port.HLine(100, 110, 60, 7, 0); // leaves the driver elsewhere
+    port.LineTo({20, 70});
+    EXPECT_EQ(count(20, 50, 20, 70), 21);
+    EXPECT_EQ(count(0, 40, 639, 80), 11 + 21 + 10);
+}
+
 TEST_F(ScreenPortTest, ExclusiveOrLinesShowTheirJointOnceAndEraseCleanly) {
     port.SetColour(9);
     port.SetLineStyle(0);
