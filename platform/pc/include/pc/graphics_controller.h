@@ -34,7 +34,11 @@ public:
     void write_data(std::uint8_t v) { set(index_, v); }
     void set(int index, std::uint8_t v) {
         RegisterFile::set(index, v);
-        decode();
+        // The bit mask changes for nearly every pixel a driver plots: keep it cheap.
+        if (index == 8)
+            bit_mask_ = std::uint32_t(v) * 0x01010101u;
+        else
+            decode();
     }
 
     // The four planes' new contents for a CPU write of value with the latches as
