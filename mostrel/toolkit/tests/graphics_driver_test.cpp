@@ -71,6 +71,13 @@ TEST_F(DriverTest, ModeTableAndStateAfterAModeSet) {
         EXPECT_EQ(s.font_height, 14) << c.mode;
         EXPECT_EQ(machine->vga().crtc().start_address(), 0) << c.mode;
     }
+    // The modes the driver programs itself show at their size.
+    for (int mode : {2, 3, 5, 6}) {
+        driver->DrvGraphicsMode(mode);
+        const auto frame = machine->snapshot();
+        EXPECT_EQ(frame.width(), driver->State().width) << mode;
+        EXPECT_EQ(frame.height(), driver->State().height) << mode;
+    }
     // The font is the ROM's 8 x 14 font: "A" as the BIOS gives it.
     driver->DrvGraphicsMode(7);
     const std::uint32_t rom = driver->DrvRomFont(14, 0);
@@ -427,6 +434,226 @@ TEST_F(DriverTest, PcxHeaderAndRunLengths) {
     EXPECT_EQ(std::vector<int>(line2.begin(), line2.end()),
               (std::vector<int>{0xC1, 0xC0, 0x40, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00,
                                 0xFF, 0x00, 0xC3, 0x00}));
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// A picture of many colours in every plane, drawn through the driver.
+void fill_noise(GraphicsDriver& driver, int x, int y, int w, int h) {
+    std::vector<std::uint8_t> image(std::size_t(w * h));
+    std::uint32_t seed = 12345;
+    for (auto& c : image) {
+        seed = seed * 1103515245u + 12345u;
+        c = std::uint8_t((seed >> 16) & 15);
+    }
+    driver.DrvMoveTo(x, y);
+    driver.DrvPutImage(w, h, image);
+}
+
+class DriverTransferTest : public DriverTest {
+protected:
+    std::vector<int> area(int x1, int y1, int x2, int y2) {
+        std::vector<int> out;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                out.push_back(pixel(x, y));
+        return out;
+    }
+};
+
+TEST_F(DriverTransferTest, BlockMovesCopyOverlappingAreasWhole) {
+    struct Case {
+        const char* what;
+        int sx, sy, dx, dy, w, h;
+    };
+    const Case cases[] = {
+        {"aligned, down and right", 16, 10, 32, 20, 64, 30},
+        {"aligned, up and left", 32, 20, 16, 10, 64, 30},
+        {"same phase, down and right", 13, 10, 29, 14, 50, 30},
+        {"same phase, within one byte", 17, 10, 25, 11, 5, 8},
+        {"unaligned, down and right", 13, 10, 18, 13, 50, 30},
+        {"unaligned, up and left", 18, 13, 11, 10, 50, 30},
+        {"unaligned, same row to the right", 10, 12, 13, 12, 40, 10},
+    };
+    for (const Case& c : cases) {
+        driver->DrvGraphicsMode(7);
+        fill_noise(*driver, 0, 0, 120, 70);
+        const std::vector<int> before = area(0, 0, 127, 79);
+        driver->DrvBlockMove(c.sx, c.sy, c.dx, c.dy, c.w, c.h);
+        std::vector<int> expected = before;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                expected[std::size_t((c.dy + y) * 128 + c.dx + x)] =
+                    before[std::size_t((c.sy + y) * 128 + c.sx + x)];
+        EXPECT_EQ(area(0, 0, 127, 79), expected) << c.what;
+    }
+    // The overlapping move as it shows on the screen.
+    driver->DrvGraphicsMode(7);
+    fill_noise(*driver, 100, 100, 200, 120);
+    driver->DrvPenColour(15);
+    driver->DrvRect(100, 100, 299, 219);
+    driver->DrvBlockMove(100, 100, 163, 141, 200, 120);
+    expect_golden(machine->snapshot(), "driver_block_move");
+    // A transparent background moves nothing.
+    const std::vector<int> now = area(0, 0, 127, 79);
+    driver->DrvBackColour(-1);
+    driver->DrvBlockMove(0, 0, 8, 8, 64, 32);
+    EXPECT_EQ(area(0, 0, 127, 79), now);
+}
+
+TEST_F(DriverTransferTest, ImagesRoundTripAndSkipThePenWhenTransparent) {
+    driver->DrvGraphicsMode(7);
+    fill_noise(*driver, 5, 7, 23, 9);
+    std::vector<std::uint8_t> image(23 * 9), packed((23 * 9 + 1) / 2);
+    driver->DrvMoveTo(5, 7);
+    driver->DrvGetImage(23, 9, image);
+    driver->DrvGetImagePacked(23, 9, packed);
+    for (int i = 0; i < 23 * 9; ++i) {
+        ASSERT_EQ(image[std::size_t(i)], pixel(5 + i % 23, 7 + i / 23)) << i;
+        ASSERT_EQ((packed[std::size_t(i / 2)] >> (i % 2 ? 0 : 4)) & 15, image[std::size_t(i)]);
+    }
+    driver->DrvMoveTo(40, 30);
+    driver->DrvPutImagePacked(23, 9, packed);
+    EXPECT_EQ(area(40, 30, 62, 38), area(5, 7, 27, 15));
+    // Transparent: pixels of the pen colour are left out.
+    driver->DrvBackColour(-1);
+    driver->DrvPenColour(1);
+    driver->DrvRect(80, 30, 102, 38, true);
+    driver->DrvPenColour(image[0]);
+    driver->DrvMoveTo(80, 30);
+    driver->DrvPutImage(23, 9, image);
+    for (int i = 0; i < 23 * 9; ++i) {
+        const int want = image[std::size_t(i)] == image[0] ? 1 : image[std::size_t(i)];
+        ASSERT_EQ(pixel(80 + i % 23, 30 + i / 23), want) << i;
+    }
+    // A buffer too small for the size asked for is left alone.
+    std::vector<std::uint8_t> small(10, 0xEE);
+    driver->DrvGetImage(23, 9, small);
+    driver->DrvPutImage(23, 9, small);
+    EXPECT_EQ(small, std::vector<std::uint8_t>(10, 0xEE));
+}
+
+TEST_F(DriverTransferTest, PlanarPutsAndPlaneCopies) {
+    driver->DrvGraphicsMode(7);
+    // An image of 4 planes, 24 pixels (3 bytes) a plane row, 6 rows.
+    const int plane_row = 3, row_bytes = 4 * plane_row, rows = 6;
+    std::vector<std::uint8_t> image(std::size_t(row_bytes * rows));
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = std::uint8_t(i * 37 + 11);
+    auto image_colour = [&](int x, int y) {
+        int c = 0;
+        for (int p = 0; p < 4; ++p)
+            if (image[std::size_t(y * row_bytes + p * plane_row + x / 8)] & (0x80 >> (x % 8)))
+                c |= 1 << p;
+        return c;
+    };
+    driver->DrvPenColour(6);
+    driver->DrvRect(0, 0, 80, 20, true);
+    driver->DrvPutOpaque();
+    const std::uint32_t layout = std::uint32_t(plane_row) << 16 | std::uint32_t(row_bytes);
+    driver->DrvPutPlanar(image, layout, 3, 1, 21, 4, 17, 4);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool inside = x >= 21 && x < 38 && y >= 4 && y < 8;
+            ASSERT_EQ(pixel(x, y), inside ? image_colour(x - 21 + 3, y - 4 + 1) : 6)
+                << x << "," << y;
+        }
+    // Two colours: where plane 0 (and 1, the same here) has a bit, b; elsewhere a.
+    for (int y = 0; y < rows; ++y)
+        std::copy_n(image.begin() + y * row_bytes, plane_row,
+                    image.begin() + y * row_bytes + plane_row);
+    driver->DrvPutTransparent(12, 5);
+    driver->DrvPutPlanar(image, layout, 0, 0, 45, 10, 20, 5);
+    for (int y = 10; y < 15; ++y)
+        for (int x = 45; x < 65; ++x) {
+            const bool bit = image[std::size_t((y - 10) * row_bytes + (x - 45) / 8)] &
+                             (0x80 >> ((x - 45) % 8));
+            ASSERT_EQ(pixel(x, y), bit ? 5 : 12) << x << "," << y;
+        }
+    EXPECT_EQ(pixel(44, 10), 6);
+    EXPECT_EQ(pixel(65, 10), 6);
+
+    // Plane 2 of a screen area into memory and back into plane 0 elsewhere.
+    std::vector<std::uint8_t> memory(2 * 5, 0);
+    DrvPlaneCopyRecord out{2, 1, 4, 0, 2, 5, 2, 4, 0, 0, memory};
+    driver->DrvPlaneCopy(out);
+    for (int r = 0; r < 5; ++r)
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(memory[std::size_t(r * 2 + i)],
+                      machine->vga().plane(2, std::uint32_t((4 + r) * 80 + 2 + i)));
+    DrvPlaneCopyRecord in{4, 0, 0, 1, 2, 5, 0, 0, 10, 30, memory};
+    driver->DrvPlaneCopy(in);
+    for (int r = 0; r < 5; ++r)
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(machine->vga().plane(0, std::uint32_t((30 + r) * 80 + 10 + i)),
+                      memory[std::size_t(r * 2 + i)]);
+    EXPECT_EQ(machine->vga().sequencer().map_mask(), 0x0F);
+    // A memory side too small for the record copies nothing.
+    std::vector<std::uint8_t> tiny(3, 0x77);
+    driver->DrvPlaneCopy({2, 1, 4, 0, 2, 5, 2, 4, 0, 0, tiny});
+    EXPECT_EQ(tiny, std::vector<std::uint8_t>(3, 0x77));
+}
+
+TEST_F(DriverTransferTest, TextAndGlyphStrips) {
+    driver->DrvGraphicsMode(7);
+    // A font of 4 rows: glyph n is n, ~n, AAh, 55h.
+    std::vector<std::uint8_t> font(256 * 4);
+    for (int n = 0; n < 256; ++n) {
+        font[std::size_t(n * 4)] = std::uint8_t(n);
+        font[std::size_t(n * 4 + 1)] = std::uint8_t(~n);
+        font[std::size_t(n * 4 + 2)] = 0xAA;
+        font[std::size_t(n * 4 + 3)] = 0x55;
+    }
+    driver->DrvFont(font, 4);
+    driver->DrvPenColour(9);
+    driver->DrvRect(0, 0, 100, 40, true);
+    auto expect_glyph = [&](int code, int x, int y, int first, int last, int pen, int back) {
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 8; ++i) {
+                const bool drawn = r >= first && r < last;
+                const bool bit = font[std::size_t(code * 4 + r)] & (0x80 >> i);
+                ASSERT_EQ(pixel(x + i, y + r), !drawn ? 9 : bit ? pen : back)
+                    << code << " row " << r << " column " << i;
+            }
+    };
+    driver->DrvPenColour(7);
+    driver->DrvBackColour(2);
+    driver->DrvMoveTo(13, 3);
+    const std::uint8_t codes[] = {0x3C, 0xC3, 0x81};
+    driver->DrvText(codes);
+    EXPECT_EQ(driver->DrvGetPos(), (Point{13 + 24, 3}));
+    for (int k = 0; k < 3; ++k)
+        expect_glyph(codes[k], 13 + 8 * k, 3, 0, 4, 7, 2);
+    // Transparent: only the set bits.
+    driver->DrvBackColour(-1);
+    driver->DrvMoveTo(40, 10);
+    driver->DrvText("Z");
+    expect_glyph('Z', 40, 10, 0, 4, 7, 9);
+    // Glyph strips: rows 1 and 2 only, the current point stays.
+    driver->DrvBackColour(2);
+    driver->DrvMoveTo(5, 20);
+    driver->DrvGlyphText(1, 3, codes);
+    EXPECT_EQ(driver->DrvGetPos(), (Point{5, 20}));
+    for (int k = 0; k < 3; ++k)
+        expect_glyph(codes[k], 5 + 8 * k, 20, 1, 3, 7, 2);
+    const std::uint8_t pen_bitmap[] = {0x18, 0x3C, 0x7E, 0xFF};
+    driver->DrvMoveTo(60, 20);
+    driver->DrvGlyphBitmap(2, 4, pen_bitmap);
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 8; ++i)
+            ASSERT_EQ(pixel(60 + i, 20 + r), r < 2 ? 9 : (pen_bitmap[r] & (0x80 >> i)) ? 7 : 2);
+    // Glyphs beyond a short glyph table stay blank; rows past the font are not read.
+    driver->DrvFont(std::span<const std::uint8_t>(font).first(8), 4);
+    driver->DrvMoveTo(0, 30);
+    driver->DrvText("AB");
+    EXPECT_EQ(count(9, 0, 30, 15, 33), 64);
+    driver->DrvMoveTo(0, 30);
+    driver->DrvGlyphText(0, 100, codes);
+    EXPECT_EQ(count(9, 0, 30, 23, 33), 96);
 }
 
 } // namespace

@@ -463,32 +463,43 @@ void GraphicsDriver::Impl::block_move(GraphicsDriver& d, int sx, int sy, int dx,
     }
 
     // Unaligned: plane by plane, each source row read whole first, then shifted
-    // into the destination bytes.
+    // into the destination bytes. row[k] holds source byte sb1 - 1 + k, so the
+    // bytes around the span read as 0.
     const int sb1 = sx >> 3, sb2 = (sx + w - 1) >> 3;
-    std::vector<std::uint8_t> row(std::size_t(sb2 - sb1 + 2), 0);
-    auto source_bit = [&](int px) { // px relative to sx
-        const int abs = sx + px;
-        const int idx = (abs >> 3) - sb1;
-        if (idx < 0 || idx > sb2 - sb1)
-            return 0;
-        return (row[std::size_t(idx)] >> (7 - (abs & 7))) & 1;
-    };
+    std::vector<std::uint8_t> row(std::size_t(sb2 - sb1 + 4), 0);
+    // Destination pixel X takes source pixel X + delta.
+    const int delta = sx - dx;
     gc(d, 5, 0x00);
     for (int p = 0; p < 4; ++p) {
         if (!(s.plane_write_mask & (1 << p)))
             continue;
+        seq(d, 2, 1 << p);
         for (int i = 0; i < h; ++i) {
             const int r = row_at(i);
             gc(d, 4, p);
             const int src_row = (sy + r) * bpl;
             for (int b = sb1; b <= sb2; ++b)
-                row[std::size_t(b - sb1)] = m.read8(rs, std::uint16_t(src_row + b));
+                row[std::size_t(b - sb1 + 1)] = m.read8(rs, std::uint16_t(src_row + b));
             const int dst_row = (dy + r) * bpl;
-            for (int b = bx1; b <= bx2; ++b) {
-                std::uint8_t value = 0;
-                for (int bit = 0; bit < 8; ++bit)
-                    value = std::uint8_t(value << 1 | source_bit(b * 8 + bit - dx));
-                plane_byte(p, std::uint16_t(dst_row + b), value, edge_mask(b));
+            int mask_now = -1;
+            for (int j = 0; j <= bx2 - bx1; ++j) {
+                const int b = leftward ? bx2 - j : bx1 + j;
+                // Source pixels b * 8 + delta ... + 7, as 16 bits from two bytes.
+                const int first = b * 8 + delta - (sb1 - 1) * 8;
+                const int k = first >> 3, shift = first & 7;
+                auto at = [&](int n) {
+                    return n >= 0 && n < int(row.size()) ? int(row[std::size_t(n)]) : 0;
+                };
+                const std::uint8_t value =
+                    std::uint8_t(((at(k) << 8 | at(k + 1)) << shift) >> 8);
+                const std::uint8_t mask = edge_mask(b);
+                if (mask != mask_now) {
+                    gc(d, 8, mask);
+                    mask_now = mask;
+                }
+                const auto dst = std::uint16_t(dst_row + b);
+                m.read8(ws, dst);
+                m.write8(ws, dst, value);
             }
         }
     }

@@ -654,52 +654,38 @@ bool GraphicsDriver::Call(const DrvCommand& command, const DrvParams& p) {
 // ---- Wrappers ------------------------------------------------------------------
 
 namespace {
-struct Block {
-    std::array<std::int16_t, 16> words{};
-    DrvParams params() { return {words, {}, {}}; }
-};
+// Each wrapper fills a block of its own (rather than one shared block) and
+// returns it, so that results are read from the call that made them.
+using Words = std::array<std::int16_t, 16>;
+
+template <typename... W> Words call(GraphicsDriver& d, std::uint16_t number, W... words) {
+    Words block{std::int16_t(words)...};
+    d.Call({number, 0}, {block, {}, {}});
+    return block;
+}
+
+std::span<std::uint8_t> bytes_of(std::span<const std::uint8_t> b) {
+    // The entry's block is writable for the commands that return bytes; these do not.
+    return {const_cast<std::uint8_t*>(b.data()), b.size()};
+}
 } // namespace
 
-void GraphicsDriver::DrvGraphicsMode(int mode) {
-    Block b;
-    b.words[0] = std::int16_t(mode);
-    Call({kDrvMode, 0}, b.params());
-}
+void GraphicsDriver::DrvGraphicsMode(int mode) { call(*this, kDrvMode, mode); }
 void GraphicsDriver::DrvTextMode() { DrvGraphicsMode(0); }
-void GraphicsDriver::DrvClear() { Call({kDrvClear, 0}, {}); }
+void GraphicsDriver::DrvClear() { call(*this, kDrvClear); }
 void GraphicsDriver::DrvPaletteSet(int index, int red, int green, int blue) {
-    Block b;
-    b.words = {std::int16_t(index), std::int16_t(red), std::int16_t(green), std::int16_t(blue)};
-    Call({kDrvPaletteSet, 0}, b.params());
+    call(*this, kDrvPaletteSet, index, red, green, blue);
 }
 void GraphicsDriver::DrvPaletteGet(int index, int& red, int& green, int& blue) {
-    Block b;
-    b.words[0] = std::int16_t(index);
-    Call({kDrvPaletteGet, 0}, b.params());
-    red = b.words[1];
-    green = b.words[2];
-    blue = b.words[3];
+    const Words w = call(*this, kDrvPaletteGet, index);
+    red = w[1];
+    green = w[2];
+    blue = w[3];
 }
-void GraphicsDriver::DrvWriteMode(int function) {
-    Block b;
-    b.words[0] = std::int16_t(function);
-    Call({kDrvWriteMode, 0}, b.params());
-}
-void GraphicsDriver::DrvPenColour(int colour) {
-    Block b;
-    b.words[0] = std::int16_t(colour);
-    Call({kDrvPenColour, 0}, b.params());
-}
-void GraphicsDriver::DrvMoveTo(int x, int y) {
-    Block b;
-    b.words = {std::int16_t(x), std::int16_t(y)};
-    Call({kDrvMoveTo, 0}, b.params());
-}
-void GraphicsDriver::DrvLineTo(int x, int y) {
-    Block b;
-    b.words = {std::int16_t(x), std::int16_t(y)};
-    Call({kDrvLineTo, 0}, b.params());
-}
+void GraphicsDriver::DrvWriteMode(int function) { call(*this, kDrvWriteMode, function); }
+void GraphicsDriver::DrvPenColour(int colour) { call(*this, kDrvPenColour, colour); }
+void GraphicsDriver::DrvMoveTo(int x, int y) { call(*this, kDrvMoveTo, x, y); }
+void GraphicsDriver::DrvLineTo(int x, int y) { call(*this, kDrvLineTo, x, y); }
 void GraphicsDriver::DrvPolyline(std::span<const std::int16_t> points, bool fill) {
     std::vector<std::int16_t> words(points.begin(), points.end());
     const auto n = std::uint16_t(std::min<std::size_t>(words.size() / 2, 0xFFFF));
@@ -707,196 +693,106 @@ void GraphicsDriver::DrvPolyline(std::span<const std::int16_t> points, bool fill
 }
 void GraphicsDriver::DrvRect(std::int16_t& x1, std::int16_t& y1, std::int16_t& x2,
                              std::int16_t& y2, bool fill) {
-    Block b;
-    b.words = {x1, y1, x2, y2};
-    Call({std::uint16_t(fill ? kDrvBar : kDrvRectOutline), 0}, b.params());
-    x1 = b.words[0];
-    y1 = b.words[1];
-    x2 = b.words[2];
-    y2 = b.words[3];
+    const Words w = call(*this, fill ? kDrvBar : kDrvRectOutline, x1, y1, x2, y2);
+    x1 = w[0];
+    y1 = w[1];
+    x2 = w[2];
+    y2 = w[3];
 }
 void GraphicsDriver::DrvRect(int x1, int y1, int x2, int y2, bool fill) {
-    std::int16_t a = std::int16_t(x1), b = std::int16_t(y1), c = std::int16_t(x2),
-                 e = std::int16_t(y2);
-    DrvRect(a, b, c, e, fill);
+    call(*this, fill ? kDrvBar : kDrvRectOutline, x1, y1, x2, y2);
 }
 void GraphicsDriver::DrvRun(int colour, int length, int direction) {
-    Block b;
-    b.words = {std::int16_t(colour), std::int16_t(length), std::int16_t(direction)};
-    Call({kDrvRun, 0}, b.params());
+    call(*this, kDrvRun, colour, length, direction);
 }
-void GraphicsDriver::DrvLineStyle(std::uint16_t style) {
-    Block b;
-    b.words[0] = std::int16_t(style);
-    Call({kDrvLineStyle, 0}, b.params());
-}
+void GraphicsDriver::DrvLineStyle(std::uint16_t style) { call(*this, kDrvLineStyle, style); }
 void GraphicsDriver::DrvFillPattern(std::span<const std::uint8_t, 64> pattern) {
-    std::array<std::uint8_t, 64> bytes;
-    std::copy(pattern.begin(), pattern.end(), bytes.begin());
-    Call({kDrvFillPattern, 0}, {{}, bytes, {}});
+    Call({kDrvFillPattern, 0}, {{}, bytes_of(pattern), {}});
 }
-void GraphicsDriver::DrvBackColour(int colour) {
-    Block b;
-    b.words[0] = std::int16_t(colour);
-    Call({kDrvBackColour, 0}, b.params());
-}
+void GraphicsDriver::DrvBackColour(int colour) { call(*this, kDrvBackColour, colour); }
 void GraphicsDriver::DrvText(std::span<const std::uint8_t> codes) {
-    if (codes.empty())
-        return;
     const auto n = std::uint16_t(std::min<std::size_t>(codes.size(), 0x7FFF));
-    Call({kDrvText, n},
-         {{}, std::span<std::uint8_t>(const_cast<std::uint8_t*>(codes.data()), n), {}});
+    Call({kDrvText, n}, {{}, bytes_of(codes.first(n)), {}});
 }
 void GraphicsDriver::DrvText(std::string_view codes) {
     DrvText(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(codes.data()),
                                           codes.size()));
 }
 void GraphicsDriver::DrvFont(std::span<const std::uint8_t> glyphs, int height) {
-    Block b;
-    b.words[2] = std::int16_t(height);
-    Call({kDrvFont, 0}, {b.words, {}, glyphs});
+    Words block{0, 0, std::int16_t(height), 0};
+    Call({kDrvFont, 0}, {block, {}, glyphs});
 }
 void GraphicsDriver::DrvGetImage(int width, int height, std::span<std::uint8_t> buffer) {
-    Block b;
-    b.words = {std::int16_t(width), std::int16_t(height)};
-    Call({kDrvGetImage, 0}, {b.words, buffer, {}});
+    Words block{std::int16_t(width), std::int16_t(height)};
+    Call({kDrvGetImage, 0}, {block, buffer, {}});
 }
 void GraphicsDriver::DrvPutImage(int width, int height, std::span<const std::uint8_t> buffer) {
-    Block b;
-    b.words = {std::int16_t(width), std::int16_t(height)};
-    Call({kDrvPutImage, 0},
-         {b.words, std::span<std::uint8_t>(const_cast<std::uint8_t*>(buffer.data()), buffer.size()),
-          {}});
+    Words block{std::int16_t(width), std::int16_t(height)};
+    Call({kDrvPutImage, 0}, {block, bytes_of(buffer), {}});
 }
 void GraphicsDriver::DrvGetImagePacked(int width, int height, std::span<std::uint8_t> buffer) {
-    Block b;
-    b.words = {std::int16_t(width), std::int16_t(height)};
-    Call({kDrvGetImagePacked, 0}, {b.words, buffer, {}});
+    Words block{std::int16_t(width), std::int16_t(height)};
+    Call({kDrvGetImagePacked, 0}, {block, buffer, {}});
 }
 void GraphicsDriver::DrvPutImagePacked(int width, int height,
                                        std::span<const std::uint8_t> buffer) {
-    Block b;
-    b.words = {std::int16_t(width), std::int16_t(height)};
-    Call({kDrvPutImagePacked, 0},
-         {b.words, std::span<std::uint8_t>(const_cast<std::uint8_t*>(buffer.data()), buffer.size()),
-          {}});
+    Words block{std::int16_t(width), std::int16_t(height)};
+    Call({kDrvPutImagePacked, 0}, {block, bytes_of(buffer), {}});
 }
 void GraphicsDriver::DrvBlockMove(int source_x, int source_y, int destination_x,
                                   int destination_y, int width, int height) {
-    Block b;
-    b.words = {std::int16_t(source_x),      std::int16_t(source_y), std::int16_t(destination_x),
-               std::int16_t(destination_y), std::int16_t(width),    std::int16_t(height)};
-    Call({kDrvBlockMove, 0}, b.params());
+    call(*this, kDrvBlockMove, source_x, source_y, destination_x, destination_y, width, height);
 }
-void GraphicsDriver::DrvPlaneShow(int mask) {
-    Block b;
-    b.words[0] = std::int16_t(mask);
-    Call({kDrvPlaneShow, 0}, b.params());
-}
-void GraphicsDriver::DrvPlaneMask(int mask) {
-    Block b;
-    b.words[0] = std::int16_t(mask);
-    Call({kDrvPlaneMask, 0}, b.params());
-}
+void GraphicsDriver::DrvPlaneShow(int mask) { call(*this, kDrvPlaneShow, mask); }
+void GraphicsDriver::DrvPlaneMask(int mask) { call(*this, kDrvPlaneMask, mask); }
 void GraphicsDriver::DrvPages(int read_page, int write_page) {
-    Block b;
-    b.words = {std::int16_t(read_page), std::int16_t(write_page)};
-    Call({kDrvPages, 0}, b.params());
+    call(*this, kDrvPages, read_page, write_page);
 }
-void GraphicsDriver::DrvShowPage(int page) {
-    Block b;
-    b.words[0] = std::int16_t(page);
-    Call({kDrvShowPage, 0}, b.params());
-}
-void GraphicsDriver::DrvPan(int x, int y) {
-    Block b;
-    b.words = {std::int16_t(x), std::int16_t(y)};
-    Call({kDrvPan, 0}, b.params());
-}
+void GraphicsDriver::DrvShowPage(int page) { call(*this, kDrvShowPage, page); }
+void GraphicsDriver::DrvPan(int x, int y) { call(*this, kDrvPan, x, y); }
 void GraphicsDriver::DrvWaitRetrace(int times) {
     for (int i = 0; i < times; ++i)
-        Call({kDrvWaitRetrace, 0}, {});
+        call(*this, kDrvWaitRetrace);
 }
-int GraphicsDriver::DrvVideoMemory() {
-    Block b;
-    Call({kDrvVideoMemory, 0}, b.params());
-    return b.words[0];
-}
-void GraphicsDriver::DrvSplitLine(int line) {
-    Block b;
-    b.words[0] = std::int16_t(line);
-    Call({kDrvSplitLine, 0}, b.params());
-}
-void GraphicsDriver::DrvLineLength(int words) {
-    Block b;
-    b.words[0] = std::int16_t(words);
-    Call({kDrvLineLength, 0}, b.params());
-}
+int GraphicsDriver::DrvVideoMemory() { return call(*this, kDrvVideoMemory)[0]; }
+void GraphicsDriver::DrvSplitLine(int line) { call(*this, kDrvSplitLine, line); }
+void GraphicsDriver::DrvLineLength(int words) { call(*this, kDrvLineLength, words); }
 std::uint32_t GraphicsDriver::DrvRomFont(int height, int select) {
-    Block b;
-    b.words = {std::int16_t(height), std::int16_t(select)};
-    Call({kDrvRomFont, 0}, b.params());
-    return pc::linear(std::uint16_t(b.words[4]), std::uint16_t(b.words[3]));
+    const Words w = call(*this, kDrvRomFont, height, select);
+    return pc::linear(std::uint16_t(w[4]), std::uint16_t(w[3]));
 }
 void GraphicsDriver::DrvLightPen(int& x, int& y) {
-    Block b;
-    Call({kDrvLightPen, 0}, b.params());
-    x = b.words[0];
-    y = b.words[1];
+    const Words w = call(*this, kDrvLightPen);
+    x = w[0];
+    y = w[1];
 }
-void GraphicsDriver::DrvCursorHook(int sub_code) {
-    Block b;
-    b.words[0] = std::int16_t(sub_code);
-    Call({kDrvCursorHook, 0}, b.params());
-}
-int GraphicsDriver::DrvGetPixel(int x, int y) {
-    Block b;
-    b.words = {std::int16_t(x), std::int16_t(y)};
-    Call({kDrvGetPixel, 0}, b.params());
-    return b.words[2];
-}
+void GraphicsDriver::DrvCursorHook(int sub_code) { call(*this, kDrvCursorHook, sub_code); }
+int GraphicsDriver::DrvGetPixel(int x, int y) { return call(*this, kDrvGetPixel, x, y)[2]; }
 void GraphicsDriver::DrvPutPixel(int x, int y, int colour) {
-    Block b;
-    b.words = {std::int16_t(x), std::int16_t(y), std::int16_t(colour)};
-    Call({kDrvPutPixel, 0}, b.params());
+    call(*this, kDrvPutPixel, x, y, colour);
 }
 Point GraphicsDriver::DrvGetPos() {
-    Block b;
-    Call({kDrvGetPos, 0}, b.params());
-    return {b.words[0], b.words[1]};
+    const Words w = call(*this, kDrvGetPos);
+    return {w[0], w[1]};
 }
 DrvModeRecord GraphicsDriver::DrvModeInfo(int mode) { return ModeRecord(mode); }
-void GraphicsDriver::DrvWaitLine(int n) {
-    Block b;
-    b.words[0] = std::int16_t(n);
-    Call({kDrvWaitLine, 0}, b.params());
-}
+void GraphicsDriver::DrvWaitLine(int n) { call(*this, kDrvWaitLine, n); }
 void GraphicsDriver::DrvGlyphText(int first, int last, std::span<const std::uint8_t> codes) {
-    Block b;
-    b.words = {std::int16_t(first), std::int16_t(last)};
-    Call({kDrvGlyphRows, 0}, b.params());
+    call(*this, kDrvGlyphRows, first, last);
     const auto n = std::uint16_t(std::min<std::size_t>(codes.size(), 0x7FFF));
-    Call({kDrvGlyphText, n},
-         {{}, std::span<std::uint8_t>(const_cast<std::uint8_t*>(codes.data()), n), {}});
+    Call({kDrvGlyphText, n}, {{}, bytes_of(codes.first(n)), {}});
 }
 void GraphicsDriver::DrvGlyphBitmap(int first, int last, std::span<const std::uint8_t> rows) {
-    Block b;
-    b.words = {std::int16_t(first), std::int16_t(last)};
-    Call({kDrvGlyphRows, 0}, b.params());
-    Call({kDrvGlyphBitmap, 0},
-         {{}, std::span<std::uint8_t>(const_cast<std::uint8_t*>(rows.data()), rows.size()), {}});
+    call(*this, kDrvGlyphRows, first, last);
+    Call({kDrvGlyphBitmap, 0}, {{}, bytes_of(rows), {}});
 }
-void GraphicsDriver::DrvPolyBegin() { Call({kDrvPolyBegin, 0}, {}); }
-void GraphicsDriver::DrvPolyFill() { Call({kDrvPolyFill, 0}, {}); }
+void GraphicsDriver::DrvPolyBegin() { call(*this, kDrvPolyBegin); }
+void GraphicsDriver::DrvPolyFill() { call(*this, kDrvPolyFill); }
 void GraphicsDriver::DrvSpanLeft(int first, int count, int x) {
-    Block b;
-    b.words = {std::int16_t(first), std::int16_t(count), std::int16_t(x)};
-    Call({kDrvSpanLeft, 0}, b.params());
+    call(*this, kDrvSpanLeft, first, count, x);
 }
 void GraphicsDriver::DrvSpanRight(int first, int count, int x) {
-    Block b;
-    b.words = {std::int16_t(first), std::int16_t(count), std::int16_t(x)};
-    Call({kDrvSpanRight, 0}, b.params());
+    call(*this, kDrvSpanRight, first, count, x);
 }
 
 } // namespace mostrel

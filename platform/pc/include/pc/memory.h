@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-namespace pc {
+#include "pc/vga.h"
 
-class Vga;
+namespace pc {
 
 constexpr std::uint32_t linear(std::uint16_t segment, std::uint16_t offset) {
     return (std::uint32_t(segment) << 4) + offset;
@@ -26,8 +26,17 @@ public:
     std::uint32_t extended_kb() const { return (size() - kMegabyte) / 1024; }
 
     // Reads beyond the image give FFh, writes there are dropped (no memory answers).
-    std::uint8_t read8(std::uint32_t address);
-    void write8(std::uint32_t address, std::uint8_t v);
+    std::uint8_t read8(std::uint32_t address) {
+        if (is_video(address))
+            return vga_.cpu_read(address);
+        return address < bytes_.size() ? bytes_[address] : 0xFF;
+    }
+    void write8(std::uint32_t address, std::uint8_t v) {
+        if (is_video(address))
+            vga_.cpu_write(address, v);
+        else if (address < bytes_.size() && !is_rom(address))
+            bytes_[address] = v;
+    }
     std::uint16_t read16(std::uint32_t address) {
         return std::uint16_t(read8(address) | (read8(address + 1) << 8));
     }

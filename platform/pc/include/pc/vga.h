@@ -2,7 +2,7 @@
 // The VGA/EGA adapter: four planes of 64 KB display memory with their latches,
 // the register files of its controllers, and the I/O ports that reach them.
 #include <cstdint>
-#include <vector>
+#include <array>
 
 #include "pc/attribute_controller.h"
 #include "pc/crt_controller.h"
@@ -21,8 +21,26 @@ public:
     Vga();
 
     // CPU access to the display-memory window A0000h-BFFFFh (linear addresses).
-    std::uint8_t cpu_read(std::uint32_t linear);
-    void cpu_write(std::uint32_t linear, std::uint8_t value);
+    std::uint8_t cpu_read(std::uint32_t linear) {
+        const std::uint32_t offset = linear - gc_.window_start();
+        if (offset >= gc_.window_size())
+            return 0xFF;
+        latches_ = vram_[offset & 0xFFFF];
+        if (gc_.odd_even()) [[unlikely]]
+            return odd_even_read(offset & 0xFFFF);
+        return gc_.read_byte(latches_);
+    }
+    void cpu_write(std::uint32_t linear, std::uint8_t value) {
+        const std::uint32_t offset = linear - gc_.window_start();
+        if (offset >= gc_.window_size())
+            return;
+        std::uint32_t mask = seq_.plane_mask();
+        if (seq_.odd_even()) [[unlikely]]
+            mask &= (offset & 1) ? 0xFF00FF00u : 0x00FF00FFu;
+        std::uint32_t& word = vram_[offset & 0xFFFF];
+        word ^= (gc_.write_planes(value, latches_) ^ word) & mask;
+        dirty_ = true;
+    }
 
     std::uint8_t in(std::uint16_t port);
     void out(std::uint16_t port, std::uint8_t value);
@@ -60,11 +78,10 @@ public:
     void clear_dirty() { dirty_ = false; }
 
 private:
-    // Plane offset of a window address, or -1 outside the mapped window.
-    int window_offset(std::uint32_t linear) const;
+    std::uint8_t odd_even_read(std::uint32_t offset) const;
     std::uint8_t input_status();
 
-    std::vector<std::uint32_t> vram_;
+    std::array<std::uint32_t, kPlaneSize> vram_{};
     std::uint32_t latches_ = 0;
     Sequencer seq_;
     GraphicsController gc_;
