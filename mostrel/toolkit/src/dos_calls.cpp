@@ -78,7 +78,8 @@ std::int32_t Write(std::uint16_t handle, const void* data, std::uint32_t length)
         const auto n = std::uint16_t(std::min<std::uint32_t>(kChunk, length - done));
         buffer.Write(0, p + done, n);
         const pc::Registers r = PcInt(
-            0x21, pc::Registers{.ax = 0x4000, .bx = handle, .cx = n, .dx = 0, .ds = buffer.segment()});
+            0x21,
+            pc::Registers{.ax = 0x4000, .bx = handle, .cx = n, .dx = 0, .ds = buffer.segment()});
         if (r.carry())
             return -std::int32_t(r.ax);
         done += r.ax;
@@ -95,7 +96,8 @@ std::int32_t Read(std::uint16_t handle, void* data, std::uint32_t length) {
     while (done < length) {
         const auto n = std::uint16_t(std::min<std::uint32_t>(kChunk, length - done));
         const pc::Registers r = PcInt(
-            0x21, pc::Registers{.ax = 0x3F00, .bx = handle, .cx = n, .dx = 0, .ds = buffer.segment()});
+            0x21,
+            pc::Registers{.ax = 0x3F00, .bx = handle, .cx = n, .dx = 0, .ds = buffer.segment()});
         if (r.carry())
             return -std::int32_t(r.ax);
         buffer.Read(0, p + done, r.ax);
@@ -158,11 +160,10 @@ std::int32_t Exec(std::string_view program, std::string_view tail,
     // does not get.
     const std::uint16_t parameters[7] = {env.segment(), tail_at, data.segment(), 0, 0, 0, 0};
     data.Write(block_at, parameters, sizeof parameters);
-    const pc::Registers r = PcInt(0x21, pc::Registers{.ax = 0x4B00,
-                                                      .bx = block_at,
-                                                      .dx = 0,
-                                                      .ds = data.segment(),
-                                                      .es = data.segment()});
+    const pc::Registers r = PcInt(
+        0x21,
+        pc::Registers{
+            .ax = 0x4B00, .bx = block_at, .dx = 0, .ds = data.segment(), .es = data.segment()});
     if (r.carry())
         return -std::int32_t(r.ax);
     return PcInt(0x21, pc::Registers{.ax = 0x4D00}).ax;

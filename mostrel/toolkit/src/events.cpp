@@ -103,6 +103,15 @@ template <class Node> void Unlink(Node* node, Node*& first, Node*& last) {
     node->linked = false;
 }
 
+// Unlinks a hook or task; bit 0 of flags frees it too.
+template <class Node> void Remove(Node* node, int flags, Node*& first, Node*& last) {
+    if (!node)
+        return;
+    Unlink(node, first, last);
+    if (flags & 1)
+        delete node;
+}
+
 } // namespace
 
 EventHook::EventHook(const char* name, Handler handler, void* data)
@@ -400,11 +409,7 @@ std::uint8_t InsertSet(int mode) {
 }
 
 void HookRemove(EventHook* hook, int flags) {
-    if (!hook)
-        return;
-    Unlink(hook, manager.first_hook, manager.last_hook);
-    if (flags & 1)
-        delete hook;
+    Remove(hook, flags, manager.first_hook, manager.last_hook);
 }
 
 void HooksCall(Event& event) {
@@ -420,11 +425,7 @@ void HooksCall(Event& event) {
 }
 
 void IdleRemove(IdleTask* task, int flags) {
-    if (!task)
-        return;
-    Unlink(task, manager.first_task, manager.last_task);
-    if (flags & 1)
-        delete task;
+    Remove(task, flags, manager.first_task, manager.last_task);
 }
 
 int IdleRun() {

@@ -86,7 +86,25 @@ std::uint32_t KindFree(int kind) {
     }
 }
 
-// Conventional memory for the moves: a bounce buffer the devices reach.
+// Moves through a buffer in conventional memory, where the devices reach, a
+// piece at a time: move(buffer, piece length, bytes done) gives 0 or an error.
+template <class Move>
+int ThroughBuffer(bool to_block, void* data, std::uint32_t length, Move&& move) {
+    DosBlock buffer(kMoveChunk);
+    auto* p = static_cast<std::uint8_t*>(data);
+    for (std::uint32_t done = 0; done < length;) {
+        const auto n = std::uint16_t(std::min<std::uint32_t>(kMoveChunk, length - done));
+        if (to_block)
+            buffer.Write(0, p + done, n);
+        if (const int error = move(buffer, n, done))
+            return error;
+        if (!to_block)
+            buffer.Read(0, p + done, n);
+        done += n;
+    }
+    return 0;
+}
+
 class XmsBlock final : public ExtBlock {
 public:
     explicit XmsBlock(std::uint32_t wanted) {
@@ -101,34 +119,26 @@ public:
         if (!failed && PcBound())
             XmsCall(pc::Registers{.ax = 0x0A00, .dx = xms_handle});
     }
+    // The driver's move with a 16-byte record; handle 0 is a segment:offset address.
     int Transfer(bool to_block, void* data, std::uint32_t offset, std::uint32_t length) override {
-        DosBlock buffer(kMoveChunk);
         DosBlock record(16);
-        auto* p = static_cast<std::uint8_t*>(data);
-        for (std::uint32_t done = 0; done < length;) {
-            const auto n = std::uint16_t(std::min<std::uint32_t>(kMoveChunk, length - done));
-            const std::uint32_t conventional = std::uint32_t(buffer.segment()) << 16;
-            struct {
-                std::uint32_t length;
-                std::uint16_t source_handle;
-                std::uint32_t source_offset;
-                std::uint16_t target_handle;
-                std::uint32_t target_offset;
-            } __attribute__((packed)) move{n, 0, conventional, xms_handle, offset + done};
-            if (to_block)
-                buffer.Write(0, p + done, n);
-            else
-                move = {n, xms_handle, offset + done, 0, conventional};
-            record.Write(0, &move, 16);
-            const pc::Registers r =
-                XmsCall(pc::Registers{.ax = 0x0B00, .si = 0, .ds = record.segment()});
-            if (r.ax != 1)
-                return r.bl() ? r.bl() : kExtFailed;
-            if (!to_block)
-                buffer.Read(0, p + done, n);
-            done += n;
-        }
-        return 0;
+        return ThroughBuffer(
+            to_block, data, length, [&](DosBlock& buffer, std::uint16_t n, std::uint32_t done) {
+                const std::uint32_t conventional = std::uint32_t(buffer.segment()) << 16;
+                struct {
+                    std::uint32_t length;
+                    std::uint16_t source_handle;
+                    std::uint32_t source_offset;
+                    std::uint16_t target_handle;
+                    std::uint32_t target_offset;
+                } __attribute__((packed)) move{n, 0, conventional, xms_handle, offset + done};
+                if (!to_block)
+                    move = {n, xms_handle, offset + done, 0, conventional};
+                record.Write(0, &move, 16);
+                const pc::Registers r =
+                    XmsCall(pc::Registers{.ax = 0x0B00, .si = 0, .ds = record.segment()});
+                return r.ax == 1 ? 0 : r.bl() ? r.bl() : kExtFailed;
+            });
     }
 };
 
@@ -145,43 +155,34 @@ public:
         ext.pool += allocated;
         ext.remaining -= allocated;
     }
-    // The BIOS block move between the bounce buffer and 1 MB + base + offset.
+    // The BIOS block move between conventional memory and 1 MB + base + offset.
     int Transfer(bool to_block, void* data, std::uint32_t offset, std::uint32_t length) override {
-        DosBlock buffer(kMoveChunk);
         DosBlock table(48);
-        auto* p = static_cast<std::uint8_t*>(data);
-        for (std::uint32_t done = 0; done < length;) {
-            const auto n = std::uint16_t(std::min<std::uint32_t>(kMoveChunk, length - done));
-            const std::uint32_t low = pc::linear(buffer.segment(), 0);
-            const std::uint32_t high = kMegabyte + base + offset + done;
-            std::array<std::uint8_t, 48> gdt{};
-            auto descriptor = [&](int i, std::uint32_t address) {
-                std::uint8_t* d = gdt.data() + 8 * i;
-                d[0] = d[1] = 0xFF;
-                d[2] = std::uint8_t(address);
-                d[3] = std::uint8_t(address >> 8);
-                d[4] = std::uint8_t(address >> 16);
-                d[5] = 0x93;
-                d[7] = std::uint8_t(address >> 24);
-            };
-            for (int i = 1; i < 6; ++i)
-                descriptor(i, 0);
-            descriptor(2, to_block ? low : high);
-            descriptor(3, to_block ? high : low);
-            if (to_block)
-                buffer.Write(0, p + done, n);
-            table.Write(0, gdt.data(), 48);
-            const pc::Registers r = PcInt(0x15, pc::Registers{.ax = 0x8700,
-                                                              .cx = std::uint16_t(n / 2),
-                                                              .si = 0,
-                                                              .es = table.segment()});
-            if (r.carry())
-                return r.ah() ? r.ah() : kExtFailed;
-            if (!to_block)
-                buffer.Read(0, p + done, n);
-            done += n;
-        }
-        return 0;
+        return ThroughBuffer(
+            to_block, data, length, [&](DosBlock& buffer, std::uint16_t n, std::uint32_t done) {
+                const std::uint32_t low = pc::linear(buffer.segment(), 0);
+                const std::uint32_t high = kMegabyte + base + offset + done;
+                std::array<std::uint8_t, 48> gdt{};
+                auto descriptor = [&](int i, std::uint32_t address) {
+                    std::uint8_t* d = gdt.data() + 8 * i;
+                    d[0] = d[1] = 0xFF;
+                    d[2] = std::uint8_t(address);
+                    d[3] = std::uint8_t(address >> 8);
+                    d[4] = std::uint8_t(address >> 16);
+                    d[5] = 0x93;
+                    d[7] = std::uint8_t(address >> 24);
+                };
+                for (int i = 1; i < 6; ++i)
+                    descriptor(i, 0);
+                descriptor(2, to_block ? low : high);
+                descriptor(3, to_block ? high : low);
+                table.Write(0, gdt.data(), 48);
+                const pc::Registers r = PcInt(0x15, pc::Registers{.ax = 0x8700,
+                                                                  .cx = std::uint16_t(n / 2),
+                                                                  .si = 0,
+                                                                  .es = table.segment()});
+                return !r.carry() ? 0 : r.ah() ? r.ah() : kExtFailed;
+            });
     }
 };
 
@@ -277,8 +278,8 @@ int ExtMemInit(int allowed, std::FILE* report, std::uint32_t wanted) {
     if ((allowed & kExtContiguous) && !(ext.enabled & kExtXms)) {
         std::int64_t available = ext.remaining;
         if (!(ext.enabled & kExtContiguous))
-            available = std::int64_t(PcInt(0x15, pc::Registers{.ax = 0x8800}).ax) * 1024 -
-                        ext.reserved;
+            available =
+                std::int64_t(PcInt(0x15, pc::Registers{.ax = 0x8800}).ax) * 1024 - ext.reserved;
         available = std::max<std::int64_t>(available, 0);
         Report(report, " Available contigous extended memory %ld\n", long(available));
         if (available > std::int64_t(wanted)) {
@@ -418,6 +419,12 @@ int ExtHandleRead(void* data, int handle, std::uint32_t offset, std::uint32_t le
     return ExtBlockRead(*ext.handles[std::size_t(handle - 1)], data, offset, length);
 }
 
+std::uint32_t ExtHandleSize(int handle) {
+    if (handle < 1 || handle > kExtHandles || !ext.handles[std::size_t(handle - 1)])
+        return 0;
+    return ext.handles[std::size_t(handle - 1)]->size;
+}
+
 void ExtFreeAll() {
     for (auto& slot : ext.handles)
         slot.reset();
@@ -426,18 +433,12 @@ void ExtFreeAll() {
 }
 
 std::int64_t ExtFreeTotal() {
-    return std::int64_t(XmsLargestFree()) + ext.remaining + std::max<std::int64_t>(DiskFreeOfFile(), 0);
+    return std::int64_t(XmsLargestFree()) + ext.remaining +
+           std::max<std::int64_t>(DiskFreeOfFile(), 0);
 }
 
-int MemBuffersInit(int kinds, std::FILE* report) {
-    if (!ext.enabled)
-        ExtMemInit(kinds, report, 0);
-    ext.initialised = ext.enabled != 0;
-    return ext.initialised ? 1 : 0;
-}
-
-void MemBuffersDone() {
-    ext.initialised = false;
+void ExtHandlesEnable(bool on) {
+    ext.initialised = on;
 }
 
 std::uint32_t ExtContiguousNext() {

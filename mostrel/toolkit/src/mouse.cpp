@@ -35,6 +35,22 @@ std::uint16_t Call(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t c
     return MouseDriverCall(function, &bx, &cx, &dx);
 }
 
+// The first of the left, right and middle buttons that the driver counted
+// presses (function 5) or releases (6) of: its bit and where that happened.
+bool FirstButton(std::uint16_t function, int* x, int* y, int* button) {
+    for (std::uint16_t b = 0; b < 3; ++b) {
+        std::uint16_t bx = b, cx = 0, dx = 0;
+        MouseDriverCall(function, &bx, &cx, &dx);
+        if (bx == 0)
+            continue;
+        *button = 1 << b;
+        *x = std::int16_t(cx);
+        *y = std::int16_t(dx);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::uint16_t MouseDriverCall(std::uint16_t function, std::uint16_t* bx, std::uint16_t* cx,
@@ -144,14 +160,7 @@ int MousePressPoll(int* x, int* y, int* button) {
     if (!mouse.present)
         return 0;
     const std::uint32_t now = MsClock();
-    for (std::uint16_t b = 0; b < 3; ++b) {
-        std::uint16_t bx = b, cx = 0, dx = 0;
-        MouseDriverCall(5, &bx, &cx, &dx);
-        if (bx == 0)
-            continue;
-        *button = 1 << b;
-        *x = std::int16_t(cx);
-        *y = std::int16_t(dx);
+    if (FirstButton(5, x, y, button)) {
         // Elapsed time as an unsigned difference: right across any wrap of the clock.
         if (mouse.second_press && now - mouse.last_press <= std::uint32_t(mouse.delay)) {
             mouse.second_press = mouse.held = false;
@@ -174,18 +183,10 @@ int MousePressPoll(int* x, int* y, int* button) {
 int MouseReleasePoll(int* x, int* y, int* button) {
     if (!mouse.present)
         return 0;
-    for (std::uint16_t b = 0; b < 3; ++b) {
-        std::uint16_t bx = b, cx = 0, dx = 0;
-        MouseDriverCall(6, &bx, &cx, &dx);
-        if (bx == 0)
-            continue;
-        *button = 1 << b;
-        *x = std::int16_t(cx);
-        *y = std::int16_t(dx);
-        mouse.held = false;
-        return 1;
-    }
-    return 0;
+    if (!FirstButton(6, x, y, button))
+        return 0;
+    mouse.held = false;
+    return 1;
 }
 
 int MouseMovePoll(int* x, int* y, int* button) {

@@ -56,8 +56,8 @@ std::size_t Clip(std::uint16_t size, std::uint16_t offset, std::uint16_t length)
 } // namespace
 
 void DosBlock::Write(std::uint16_t offset, const void* data, std::uint16_t length) {
-    Pc().memory().write_block(pc::linear(segment_, offset),
-                              {static_cast<const std::uint8_t*>(data), Clip(size_, offset, length)});
+    Pc().memory().write_block(pc::linear(segment_, offset), {static_cast<const std::uint8_t*>(data),
+                                                             Clip(size_, offset, length)});
 }
 
 void DosBlock::Read(std::uint16_t offset, void* data, std::uint16_t length) const {

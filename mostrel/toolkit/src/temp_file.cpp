@@ -203,8 +203,10 @@ std::FILE* TempStreamOpen(TempStream& stream, const char* mode) {
     if (path.error || !path.exists)
         return nullptr;
     // The file this object created; a link put in its place is not followed.
-    const bool read_only = mode && mode[0] == 'r' && std::string_view(mode).find('+') == std::string_view::npos;
-    const int fd = ::open(path.host.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC);
+    const bool read_only =
+        mode && mode[0] == 'r' && std::string_view(mode).find('+') == std::string_view::npos;
+    const int fd =
+        ::open(path.host.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     stream.file_ = ::fdopen(fd, mode ? mode : "r+b");

@@ -79,15 +79,13 @@ TEST(KeyFromBios, KeyCodes) {
         std::uint8_t shift;
         std::uint16_t key;
     } cases[] = {
-        {0x1E61, 0, 'a'},         {0x1E41, 2, 'A'},         {0x23E0, 0, 0xE0}, // Cyrillic р
-        {0x4838, 0x20, 0x148},    {0x4800, 0, 0x148},       {0x48E0, 0, 0x148},
-        {0x1C0D, 1, 0x20D},       {0x1C0D, 0, 13},          {0xE00D, 0, 13},
-        {0x011B, 0, 27},          {0x0E08, 0, 8},           {0x0F09, 2, 0x209},
-        {0x0F00, 2, 0x30F},       {0x3B00, 0, 0x13B},       {0x2E03, 0, 1027},
-        {0x0000, 0, 256},         {0xFF00, 0, 256},         {0x372A, 0, 0x82A},
-        {0x4E2B, 1, 0xA2B},       {0x4A2D, 0, 0x82D},       {0xE02F, 0, '/'},
-        {0x5300, 0, 0x153},       {0x532E, 0, 0x153},       {0x0E7F, 0, 0x7F},
-        {0x1C0A, 0, 10},          {0x2D00, 0, 0x12D},       {0x8DE0, 0, 0x18D},
+        {0x1E61, 0, 'a'},      {0x1E41, 2, 'A'},   {0x23E0, 0, 0xE0}, // Cyrillic р
+        {0x4838, 0x20, 0x148}, {0x4800, 0, 0x148}, {0x48E0, 0, 0x148}, {0x1C0D, 1, 0x20D},
+        {0x1C0D, 0, 13},       {0xE00D, 0, 13},    {0x011B, 0, 27},    {0x0E08, 0, 8},
+        {0x0F09, 2, 0x209},    {0x0F00, 2, 0x30F}, {0x3B00, 0, 0x13B}, {0x2E03, 0, 1027},
+        {0x0000, 0, 256},      {0xFF00, 0, 256},   {0x372A, 0, 0x82A}, {0x4E2B, 1, 0xA2B},
+        {0x4A2D, 0, 0x82D},    {0xE02F, 0, '/'},   {0x5300, 0, 0x153}, {0x532E, 0, 0x153},
+        {0x0E7F, 0, 0x7F},     {0x1C0A, 0, 10},    {0x2D00, 0, 0x12D}, {0x8DE0, 0, 0x18D},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KeyFromBios(c.word, c.shift), c.key) << std::hex << c.word << " " << int(c.shift);
@@ -105,7 +103,8 @@ TEST_F(EventsTest, ScriptedInputGivesTheEventsInOrder) {
                   .button = host::kButtonRight,
                   .buttons = host::kButtonRight});
     display.wait(400); // held past the interval
-    display.push({.type = host::EventType::MouseUp, .x = 100, .y = 50, .button = host::kButtonRight});
+    display.push(
+        {.type = host::EventType::MouseUp, .x = 100, .y = 50, .button = host::kButtonRight});
     display.wait(20); // keys are asked before the mouse
     display.key_press(scan::LeftCtrl);
     display.key(scan::C);
@@ -116,9 +115,9 @@ TEST_F(EventsTest, ScriptedInputGivesTheEventsInOrder) {
     display.key_release(scan::LeftShift);
     display.key(scan::F1);
     const std::vector<Seen> expected = {
-        {kEvKey, 'a'},          {kEvMouseDown, 1},  {kEvMouseUp, 1},  {kEvDoubleClick, 1},
-        {kEvMouseUp, 1},        {kEvMouseDown, 2},  {kEvMouseHeld, 2}, {kEvMouseUp, 2},
-        {kEvKey, 1027},         {kEvKey, 0x20D},    {kEvKey, 0x13B},
+        {kEvKey, 'a'},   {kEvMouseDown, 1}, {kEvMouseUp, 1},   {kEvDoubleClick, 1},
+        {kEvMouseUp, 1}, {kEvMouseDown, 2}, {kEvMouseHeld, 2}, {kEvMouseUp, 2},
+        {kEvKey, 1027},  {kEvKey, 0x20D},   {kEvKey, 0x13B},
     };
     EXPECT_EQ(Trace(), expected);
 }
@@ -324,8 +323,8 @@ TEST_F(EventsTest, CaretBlinksInBothInsertModes) {
                 // The glyph's pixels are lit exactly while it is drawn, and only those.
                 for (int y = 19; y <= 34; ++y)
                     for (int x = 9; x <= 18; ++x) {
-                        const bool inside = x >= c.glyph.x1 && x <= c.glyph.x2 &&
-                                            y >= c.glyph.y1 && y <= c.glyph.y2;
+                        const bool inside = x >= c.glyph.x1 && x <= c.glyph.x2 && y >= c.glyph.y1 &&
+                                            y <= c.glyph.y2;
                         ASSERT_EQ(Pixel(x, y), inside && drawn ? 15 : 0) << x << "," << y;
                     }
             }
@@ -359,15 +358,15 @@ TEST_F(EventsTest, ClockWrap) {
         std::uint64_t start_ms, gap_ms;
         bool double_click;
     } cases[] = {
-        {30'000, 40'000, false},             // 0:30 and 1:10 of a minute-long clock
-        {59'900, 100, true},                 // across a minute boundary
-        {0x1'0000'0000ull - 50, 100, true},  // across the 32-bit wrap
+        {30'000, 40'000, false},            // 0:30 and 1:10 of a minute-long clock
+        {59'900, 100, true},                // across a minute boundary
+        {0x1'0000'0000ull - 50, 100, true}, // across the 32-bit wrap
         {0x1'0000'0000ull - 50, 300, false},
     };
     for (const auto& c : cases) {
-        display.virtual_clock().advance_to(display.clock().now_ms() +
-                                           (c.start_ms - display.clock().now_ms() % 0x1'0000'0000ull) %
-                                               0x1'0000'0000ull);
+        display.virtual_clock().advance_to(
+            display.clock().now_ms() +
+            (c.start_ms - display.clock().now_ms() % 0x1'0000'0000ull) % 0x1'0000'0000ull);
         EventFlush(1, 1);
         display.click(300, 200);
         display.wait(std::uint32_t(c.gap_ms));
@@ -377,9 +376,9 @@ TEST_F(EventsTest, ClockWrap) {
         EXPECT_EQ(seen[2].type, c.double_click ? kEvDoubleClick : kEvMouseDown) << c.start_ms;
     }
     // A press held across the wrap is reported as held.
-    display.virtual_clock().advance_to(display.clock().now_ms() +
-                                       (0x1'0000'0000ull - 100 -
-                                        display.clock().now_ms() % 0x1'0000'0000ull));
+    display.virtual_clock().advance_to(
+        display.clock().now_ms() +
+        (0x1'0000'0000ull - 100 - display.clock().now_ms() % 0x1'0000'0000ull));
     EventFlush(1, 1);
     display.push({.type = host::EventType::MouseDown,
                   .x = 5,
@@ -390,9 +389,9 @@ TEST_F(EventsTest, ClockWrap) {
     display.push({.type = host::EventType::MouseUp, .x = 5, .y = 5, .button = host::kButtonLeft});
     EXPECT_EQ(Trace(), (std::vector<Seen>{{kEvMouseDown, 1}, {kEvMouseHeld, 1}, {kEvMouseUp, 1}}));
     // The caret goes on blinking across the wrap.
-    display.virtual_clock().advance_to(display.clock().now_ms() +
-                                       (0x1'0000'0000ull - 300 -
-                                        display.clock().now_ms() % 0x1'0000'0000ull));
+    display.virtual_clock().advance_to(
+        display.clock().now_ms() +
+        (0x1'0000'0000ull - 300 - display.clock().now_ms() % 0x1'0000'0000ull));
     CaretShow({50, 50, 57, 63});
     std::vector<std::uint64_t> toggles;
     bool drawn = CaretDrawn();

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "device_fixture.h"
+#include "mostrel/ext_buffers.h"
 
 namespace mostrel {
 namespace {
@@ -17,16 +18,13 @@ namespace fs = std::filesystem;
 class ExtMemoryTest : public testing::DeviceTest {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("TEST_OUTPUT_DIR");
-        std::string templ = std::string(base ? base : "/tmp") + "/extXXXXXX";
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
-        fs::create_directory(fs::path(root) / "TMP");
+        MakeFolder({"TMP"});
+        root = folder;
     }
     void TearDown() override {
+        MemBuffersDone();
         ExtFreeAll();
         DeviceTest::TearDown();
-        fs::remove_all(root);
     }
     void Start(std::uint32_t xms_kb, std::uint32_t extended_kb = 4096,
                const char* tmp = "TMP=D:\\TMP") {
@@ -143,7 +141,7 @@ TEST_F(ExtMemoryTest, DiskFileErrorsAreReported) {
         std::uint32_t wanted;
         const char* text;
     } cases[] = {
-        {"TMP=D:\\NOWHERE", 0, "no access\n"},        // the place takes no file
+        {"TMP=D:\\NOWHERE", 0, "no access\n"},      // the place takes no file
         {"TMP=D:\\TMP", 0xFFFFFFF0u, "no space\n"}, // no drive has that much room
     };
     for (const auto& c : cases) {
@@ -182,6 +180,53 @@ TEST_F(ExtMemoryTest, NumberedBlocks) {
         EXPECT_EQ(ExtFree(bad), -1) << bad;
     EXPECT_EQ(ExtAlloc(100), 3) << "the free slot is used again";
     EXPECT_GT(ExtFreeTotal(), 0);
+}
+
+TEST_F(ExtMemoryTest, LocksMapBlocksIntoBuffers) {
+    Start(16384);
+    testing::Install(R"(Memory Buffers mi 64 128)");
+    RsrCacheReset();
+    // Without the cache the locks map nothing.
+    ExtLockRecord idle;
+    ExtLock(idle, this, 1);
+    EXPECT_EQ(idle.owner, nullptr);
+    MemUnlock(idle, 0);
+
+    ASSERT_EQ(MemBuffersInit(7, nullptr), 1);
+    std::uint16_t size = 0;
+    std::uint8_t* shared = BufferGet(0, &size);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(size, 64);
+    EXPECT_EQ(BufferGet(0, &size), nullptr) << "handed out already";
+    EXPECT_NE(BufferGet(1, &size), nullptr);
+    EXPECT_EQ(size, 128);
+    EXPECT_EQ(BufferGet(2, &size), nullptr);
+    BufferTake(1);
+    EXPECT_NE(BufferGet(1, &size), nullptr);
+
+    // Two owners whose blocks take turns in one buffer.
+    const int first = ExtAlloc(64), second = ExtAlloc(64);
+    std::vector<std::uint8_t> a(64, 'a'), b(64, 'b');
+    ExtHandleWrite(first, a.data(), 0, 0);
+    ExtHandleWrite(second, b.data(), 0, 0);
+    int owner_a = 0, owner_b = 0;
+    ExtRegister(&owner_a, {shared, 64}, first);
+    ExtRegister(&owner_b, {shared, 64}, second);
+    ExtLockRecord lock_a, lock_b;
+    ExtLock(lock_a, &owner_a, 1);
+    EXPECT_EQ(shared[10], 'a');
+    shared[10] = 'A'; // changed under a writing lock
+    ExtLock(lock_b, &owner_b, 0);
+    EXPECT_EQ(shared[10], 'b');
+    MemUnlock(lock_b, 0);
+    EXPECT_EQ(shared[10], 'A') << "the lock below gets its data back, change included";
+    MemUnlock(lock_a, 0);
+    ExtUnregister(&owner_a);
+    ExtUnregister(&owner_b);
+    std::vector<std::uint8_t> back(64);
+    ExtHandleRead(back.data(), first, 0, 0);
+    EXPECT_EQ(back[10], 'A') << "written back to the block";
+    EXPECT_EQ(back[11], 'a');
 }
 
 } // namespace

@@ -20,16 +20,8 @@ namespace fs = std::filesystem;
 class TempFileTest : public testing::DeviceTest {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("TEST_OUTPUT_DIR");
-        std::string templ = std::string(base ? base : "/tmp") + "/tmpXXXXXX";
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
-        for (const char* dir : {"TMP", "TEMP", "WORK"})
-            fs::create_directory(fs::path(root) / dir);
-    }
-    void TearDown() override {
-        DeviceTest::TearDown();
-        fs::remove_all(root);
+        MakeFolder({"TMP", "TEMP", "WORK"});
+        root = folder;
     }
     // D: is the test's folder and the current drive; E: a drive with no room.
     void Start(std::vector<std::string> environment) {
@@ -108,8 +100,9 @@ TEST_F(TempFileTest, TakenNamesGetUniqueOnes) {
     // The handle made with the file serves it for its whole life.
     const int handle = SwapFileOpen(first, 0);
     EXPECT_GE(handle, 5);
-    const pc::Registers w = PcInt(0x21, pc::Registers{.ax = 0x4000, .bx = std::uint16_t(handle),
-                                                      .cx = 4, .dx = 0, .ds = 0x0040});
+    const pc::Registers w = PcInt(
+        0x21,
+        pc::Registers{.ax = 0x4000, .bx = std::uint16_t(handle), .cx = 4, .dx = 0, .ds = 0x0040});
     EXPECT_EQ(w.ax, 4);
     SwapFileClose(first);
     EXPECT_EQ(SwapFileOpen(first, 0), -1);
@@ -169,12 +162,11 @@ TEST_F(ExecSwapTest, ChildStatusWords) {
         const char* program;
         std::int32_t result;
     } cases[] = {
-        {"D:\\OK.SH", 0x0000},
-        {"D:\\SEVEN.SH", 0x0007},
-        {"D:\\BREAK.SH", 0x0100},        // ended by Ctrl-C
-        {"D:\\MISSING.EXE", -2},         // never started: file not found
-        {"D:\\NOWHERE\\X.EXE", -3},      // path not found
-        {"D:\\NOTRUN.SH", -5},           // not runnable: access denied
+        {"D:\\OK.SH", 0x0000},      {"D:\\SEVEN.SH", 0x0007},
+        {"D:\\BREAK.SH", 0x0100},   // ended by Ctrl-C
+        {"D:\\MISSING.EXE", -2},    // never started: file not found
+        {"D:\\NOWHERE\\X.EXE", -3}, // path not found
+        {"D:\\NOTRUN.SH", -5},      // not runnable: access denied
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExecSwap(c.program, "D:\\TMP\\MOSTREL.swp", " ", nullptr, 0), c.result)

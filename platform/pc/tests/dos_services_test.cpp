@@ -127,8 +127,8 @@ TEST_F(DosServicesTest, FirstOwnFileGetsHandleFiveAndAccessIsChecked) {
     const struct {
         std::uint16_t open_ax; // 3Dxx open with access xx, 3C00 create
         bool read_ok, write_ok;
-    } cases[] = {{0x3D00, true, false}, {0x3D01, false, true}, {0x3D02, true, true},
-                 {0x3C00, true, true}};
+    } cases[] = {
+        {0x3D00, true, false}, {0x3D01, false, true}, {0x3D02, true, true}, {0x3C00, true, true}};
     for (const auto& c : cases) {
         const Registers h = dos_name(c.open_ax, c.open_ax == 0x3C00 ? "D:\\NEW.TXT" : "D:\\IN.TXT");
         ASSERT_FALSE(h.carry());
@@ -139,7 +139,8 @@ TEST_F(DosServicesTest, FirstOwnFileGetsHandleFiveAndAccessIsChecked) {
             EXPECT_EQ(w.ax, 5) << "access denied, not an invalid handle";
         }
         dos(Registers{.ax = 0x4200, .bx = h.ax});
-        const Registers rd = dos(Registers{.ax = 0x3F00, .bx = h.ax, .cx = 1, .dx = 0, .ds = kData});
+        const Registers rd =
+            dos(Registers{.ax = 0x3F00, .bx = h.ax, .cx = 1, .dx = 0, .ds = kData});
         EXPECT_EQ(rd.carry(), !c.read_ok) << std::hex << c.open_ax;
         if (!c.read_ok) {
             EXPECT_EQ(rd.ax, 5);

@@ -33,8 +33,8 @@ struct Event {
     std::uint16_t type = 0;
     std::uint8_t consumed = 0; // set by whoever handled the event
     std::uint8_t spare = 0;
-    std::uint16_t key = 0;  // key code of a key event; otherwise the sender's
-    std::int16_t x = 0;     // mouse position in screen pixels
+    std::uint16_t key = 0; // key code of a key event; otherwise the sender's
+    std::int16_t x = 0;    // mouse position in screen pixels
     std::int16_t y = 0;
     std::uint8_t button = 0; // 1 left, 2 right, 4 middle
     std::uint16_t code = 0;  // command number of a command event

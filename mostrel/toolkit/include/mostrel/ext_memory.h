@@ -20,8 +20,7 @@ class ExtBlock {
 public:
     virtual ~ExtBlock() = default;
     // Copies between memory of this program and the block at offset.
-    virtual int Transfer(bool to_block, void* data, std::uint32_t offset,
-                         std::uint32_t length) = 0;
+    virtual int Transfer(bool to_block, void* data, std::uint32_t offset, std::uint32_t length) = 0;
 
     std::uint32_t base = 0;      // where the block lies in its kind's memory
     std::uint32_t allocated = 0; // rounded up to whole KB
@@ -48,16 +47,18 @@ std::unique_ptr<ExtBlock> ExtBlockNew(std::uint32_t size, std::FILE* report);
 int ExtBlockWrite(ExtBlock& block, const void* data, std::uint32_t offset, std::uint32_t length);
 int ExtBlockRead(ExtBlock& block, void* data, std::uint32_t offset, std::uint32_t length);
 
-// Numbered blocks 1 to 20; they work once MemBuffersInit has enabled a kind.
+// Numbered blocks 1 to 20; they work once the buffer cache is set up
+// (MemBuffersInit, ext_buffers.h).
 int ExtAlloc(std::uint32_t size);
 // 0 freed, 1 the slot was empty, -1 no such handle.
 int ExtFree(int handle);
 int ExtHandleWrite(int handle, const void* data, std::uint32_t offset, std::uint32_t length);
 int ExtHandleRead(void* data, int handle, std::uint32_t offset, std::uint32_t length);
+// The size of a numbered block, 0 when there is none.
+std::uint32_t ExtHandleSize(int handle);
 void ExtFreeAll();
 std::int64_t ExtFreeTotal();
-int MemBuffersInit(int kinds, std::FILE* report);
-void MemBuffersDone();
+void ExtHandlesEnable(bool on);
 
 // The contiguous pool: its next free offset above 1 MB and what remains.
 std::uint32_t ExtContiguousNext();

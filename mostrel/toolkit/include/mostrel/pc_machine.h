@@ -20,7 +20,9 @@ pc::Registers PcInt(std::uint8_t n, pc::Registers r);
 // only at 2^32 ms, so time spans are taken as unsigned differences, which stay
 // right across that wrap too.
 std::uint32_t MsClock();
-inline std::uint32_t MsSince(std::uint32_t then) { return MsClock() - then; }
+inline std::uint32_t MsSince(std::uint32_t then) {
+    return MsClock() - then;
+}
 
 // A block of conventional memory from DOS, for data a device call reads or
 // writes there (mouse shapes, move buffers). Freed with the object.
