@@ -216,6 +216,10 @@ TEST_F(ScreenPortTest, BlanksAroundTextAndMissingFonts) {
     port.Text({100, 100}, "AB", 15, 1, 0, 0);
     const auto plain = area(100, 100, 115, 113);
     clear();
+    // A length past the string's end stops at its zero.
+    port.Text({100, 100}, "AB", 15, 1, 40, 0);
+    EXPECT_EQ(count(0, 90, 639, 120), count(100, 100, 115, 113));
+    clear();
     port.Text({84, 100}, "  AB  ", 15, 1, 0, 0);
     EXPECT_EQ(area(100, 100, 115, 113), plain);
     EXPECT_EQ(count(0, 90, 639, 120), count(100, 100, 115, 113));
