@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/headless_display.h"
+#include "mostrel/attr_text.h"
 #include "mostrel/font.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/resource.h"
@@ -48,5 +49,44 @@ void BM_ScreenOfText(benchmark::State& state) {
     FontLibraryFree();
 }
 BENCHMARK(BM_ScreenOfText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same screen as attributed text, as a picture's text items hold it: 30
+// lines (a blank half-line between them) whose attribute changes every 10
+// characters.
+void BM_ScreenOfAttrText(benchmark::State& state) {
+    host::HeadlessDisplay display;
+    auto machine = pc::Machine::create(display, {});
+    GraphicsDriver driver(*machine);
+    driver.DrvGraphicsMode(7);
+    ResourcesInstall(ResourceTables{});
+    if (FontLibraryLoad(FENOLUX_FONTS_TBL) != 1) {
+        state.SkipWithError("no font table");
+        return;
+    }
+    Screen() = ScreenShared{};
+    Screen().driver = &driver;
+    Screen().display = {0, 0, 639, 479};
+    ScreenPort port;
+    PortClip(port, {0, 0, 639, 479});
+    port.SetColour(15);
+    std::string text;
+    for (int row = 0; row < 30; ++row) {
+        for (int i = 0; i < 80; ++i) {
+            if (i % 10 == 0)
+                text += char(kAttrSwitch[std::size_t((row + i / 10) % 8)]);
+            text += char(65 + (i * 7 + row) % 26);
+        }
+        text += "\n\n";
+    }
+    for (auto _ : state) {
+        port.Begin();
+        port.AttrText({0, 0}, text.c_str(), 0);
+        port.End();
+    }
+    state.SetItemsProcessed(state.iterations() * 80 * 30);
+    Screen() = ScreenShared{};
+    FontLibraryFree();
+}
+BENCHMARK(BM_ScreenOfAttrText)->Unit(benchmark::kMicrosecond);
 
 } // namespace
