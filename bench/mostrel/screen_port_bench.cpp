@@ -2,6 +2,7 @@
 // characters, as a text window repaints it.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "host/headless_display.h"
@@ -16,21 +17,35 @@ namespace {
 
 using namespace mostrel;
 
+// The emulated VGA in 640 x 480 with the program's fonts, as every port's screen.
+struct Screen640x480 {
+    host::HeadlessDisplay display;
+    std::unique_ptr<pc::Machine> machine = pc::Machine::create(display, {});
+    GraphicsDriver driver{*machine};
+    bool ready = false;
+
+    Screen640x480() {
+        driver.DrvGraphicsMode(7);
+        ResourcesInstall(ResourceTables{});
+        ready = FontLibraryLoad(FENOLUX_FONTS_TBL) == 1;
+        Screen() = ScreenShared{};
+        Screen().driver = &driver;
+        Screen().display = {0, 0, 639, 479};
+    }
+    ~Screen640x480() {
+        Screen() = ScreenShared{};
+        FontLibraryFree();
+    }
+};
+
 // 30 rows of 80 characters in a 16-row font, whole or cut by the clip on
 // every side (partial glyphs and glyph strips).
 void BM_ScreenOfText(benchmark::State& state) {
-    host::HeadlessDisplay display;
-    auto machine = pc::Machine::create(display, {});
-    GraphicsDriver driver(*machine);
-    driver.DrvGraphicsMode(7);
-    ResourcesInstall(ResourceTables{});
-    if (FontLibraryLoad(FENOLUX_FONTS_TBL) != 1) {
+    Screen640x480 screen;
+    if (!screen.ready) {
         state.SkipWithError("no font table");
         return;
     }
-    Screen() = ScreenShared{};
-    Screen().driver = &driver;
-    Screen().display = {0, 0, 639, 479};
     ScreenPort port;
     const bool cut = state.range(0) != 0;
     PortClip(port, cut ? Rect{3, 5, 636, 474} : Rect{0, 0, 639, 479});
@@ -45,8 +60,6 @@ void BM_ScreenOfText(benchmark::State& state) {
         port.End();
     }
     state.SetItemsProcessed(state.iterations() * 80 * 30);
-    Screen() = ScreenShared{};
-    FontLibraryFree();
 }
 BENCHMARK(BM_ScreenOfText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -54,18 +67,11 @@ BENCHMARK(BM_ScreenOfText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // lines (a blank half-line between them) whose attribute changes every 10
 // characters.
 void BM_ScreenOfAttrText(benchmark::State& state) {
-    host::HeadlessDisplay display;
-    auto machine = pc::Machine::create(display, {});
-    GraphicsDriver driver(*machine);
-    driver.DrvGraphicsMode(7);
-    ResourcesInstall(ResourceTables{});
-    if (FontLibraryLoad(FENOLUX_FONTS_TBL) != 1) {
+    Screen640x480 screen;
+    if (!screen.ready) {
         state.SkipWithError("no font table");
         return;
     }
-    Screen() = ScreenShared{};
-    Screen().driver = &driver;
-    Screen().display = {0, 0, 639, 479};
     ScreenPort port;
     PortClip(port, {0, 0, 639, 479});
     port.SetColour(15);
@@ -84,8 +90,6 @@ void BM_ScreenOfAttrText(benchmark::State& state) {
         port.End();
     }
     state.SetItemsProcessed(state.iterations() * 80 * 30);
-    Screen() = ScreenShared{};
-    FontLibraryFree();
 }
 BENCHMARK(BM_ScreenOfAttrText)->Unit(benchmark::kMicrosecond);
 
