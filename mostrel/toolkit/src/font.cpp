@@ -90,6 +90,9 @@ int ReadTable(StreamBase& in) {
     int max = RsrInt(nullptr, "Fonts", "Max");
     if (max < 1)
         max = count;
+    // Font numbers are bytes; a longer table cannot make the library hold
+    // more (each font keeps rows for all 256 codes).
+    max = std::min(max, kFontMax);
     gLibrary.fonts.assign(std::size_t(max), FontDesc{});
     for (FontDesc& desc : gLibrary.fonts)
         MakeEmpty(desc);

@@ -151,6 +151,12 @@ TEST_F(FontLibraryTest, MaxOfTheResourcesSizesTheLibrary) {
     EXPECT_EQ(FontCount(), 2);
     EXPECT_NE(FontGet(1), nullptr);
     EXPECT_EQ(FontAttrFirst(), -1);
+    FontLibraryFree();
+    // Font numbers are bytes: a table of more fonts than that keeps 256.
+    std::vector<tools::FontTableEntry> many(300, Font("Tall", 0, 255, 10, 10, 1));
+    testing::Install("* Anorm c 1\n");
+    ASSERT_EQ(FontLibraryLoad(Write(tools::FontTableBytes(many)).c_str()), 1);
+    EXPECT_EQ(FontCount(), kFontMax);
 }
 
 TEST_F(FontLibraryTest, TextWindowsChooseTheirFontByHeight) {

@@ -16,6 +16,7 @@ constexpr int kFontSignatureSize = int(sizeof(kFontSignature)); // with its zero
 constexpr int kFontDescSize = 29;
 constexpr int kFontNameSize = 16;
 constexpr std::uint8_t kFontEmpty = 255;
+constexpr int kFontMax = 256; // fonts the library holds at the most
 
 enum FontFlags : std::uint8_t {
     kFontCell = 0x01,      // eligible for text windows
