@@ -71,8 +71,10 @@ TEST_F(DriverTest, ModeTableAndStateAfterAModeSet) {
         EXPECT_EQ(s.font_height, 14) << c.mode;
         EXPECT_EQ(machine->vga().crtc().start_address(), 0) << c.mode;
     }
-    // The modes the driver programs itself show at their size.
+    // The modes the driver programs itself show at their size, also after a BIOS
+    // mode that protects the timing registers.
     for (int mode : {2, 3, 5, 6}) {
+        driver->DrvGraphicsMode(7);
         driver->DrvGraphicsMode(mode);
         const auto frame = machine->snapshot();
         EXPECT_EQ(frame.width(), driver->State().width) << mode;

@@ -9,6 +9,7 @@ void GraphicsController::decode() {
     rotate_ = regs_[3] & 7;
     read_shift_ = 8 * read_map();
     compare_ = read_mode() == 1;
+    plain_read_ = !compare_ && !odd_even();
     dont_care_ = expand_planes(regs_[7]);
     bit_mask_ = std::uint32_t(regs_[8]) * 0x01010101u;
     write_mode_ = write_mode();

@@ -4,7 +4,17 @@
 
 namespace pc {
 
-Vga::Vga() = default;
+Vga::Vga() {
+    gc_.on_change(&Vga::registers_changed, this);
+    seq_.on_change(&Vga::registers_changed, this);
+    registers_changed(this);
+}
+
+void Vga::registers_changed(void* context) {
+    Vga& v = *static_cast<Vga*>(context);
+    v.colour_write_ = v.gc_.write_mode() == 2 && v.gc_.function() == 0 &&
+                      !v.seq_.odd_even() && v.seq_.map_mask() == 0x0F;
+}
 
 void Vga::clear_memory() {
     std::fill(vram_.begin(), vram_.end(), 0u);

@@ -498,7 +498,9 @@ void GraphicsDriver::Impl::block_move(GraphicsDriver& d, int sx, int sy, int dx,
                     mask_now = mask;
                 }
                 const auto dst = std::uint16_t(dst_row + b);
-                m.read8(ws, dst);
+                // Only a partial byte needs the destination's other bits in the latches.
+                if (mask != 0xFF)
+                    m.read8(ws, dst);
                 m.write8(ws, dst, value);
             }
         }

@@ -35,11 +35,21 @@ public:
     void set(int index, std::uint8_t v) {
         RegisterFile::set(index, v);
         // The bit mask changes for nearly every pixel a driver plots: keep it cheap.
-        if (index == 8)
+        if (index == 8) {
             bit_mask_ = std::uint32_t(v) * 0x01010101u;
-        else
-            decode();
+            return;
+        }
+        decode();
+        if (hook_)
+            hook_(context_);
     }
+    // Told when a register other than the bit mask changes.
+    void on_change(void (*hook)(void*), void* context) {
+        hook_ = hook;
+        context_ = context;
+    }
+    int function() const { return (regs_[3] >> 3) & 3; }
+    std::uint32_t bit_mask32() const { return bit_mask_; }
 
     // The four planes' new contents for a CPU write of value with the latches as
     // they are (write modes 0 to 3, rotate, function, set/reset, bit mask).
@@ -73,6 +83,9 @@ public:
     int read_mode() const { return (regs_[5] >> 3) & 1; }
     int read_map() const { return regs_[4] & 0x03; }
     bool odd_even() const { return regs_[5] & 0x10; }
+    // Read mode 0 without odd/even addressing: a read returns one plane of the latches.
+    bool plain_read() const { return plain_read_; }
+    int read_shift() const { return read_shift_; }
     // 0: A000h 128 KB, 1: A000h 64 KB, 2: B000h 32 KB, 3: B800h 32 KB.
     int memory_map() const { return (regs_[6] >> 2) & 0x03; }
     bool graphics() const { return regs_[6] & 0x01; }
@@ -96,10 +109,13 @@ private:
     int rotate_ = 0;
     int read_shift_ = 0;               // read map select as a bit shift
     bool compare_ = false;             // read mode 1
+    bool plain_read_ = true;
     std::uint32_t compare_colour_ = 0; // colour compare widened
     std::uint32_t dont_care_ = 0;      // colour don't care widened
     std::uint32_t window_start_ = 0;
     std::uint32_t window_size_ = 0;
+    void (*hook_)(void*) = nullptr;
+    void* context_ = nullptr;
 };
 
 } // namespace pc
