@@ -91,6 +91,43 @@ TEST(KeyFromBios, KeyCodes) {
         EXPECT_EQ(KeyFromBios(c.word, c.shift), c.key) << std::hex << c.word << " " << int(c.shift);
 }
 
+TEST_F(EventsTest, PushedBackAndStuffedKeys) {
+    display.key(scan::A);
+    for (std::uint16_t k = 0; k < 33; ++k)
+        EXPECT_EQ(KeyPushBack(std::uint16_t(0x13B + k)), k < 32 ? 1 : 0) << "32 at most";
+    // Last in, first out, before the BIOS buffer, and through the filters.
+    KeySetFilter([](std::uint16_t key, std::uint8_t) -> std::uint16_t {
+        return key == 0x13B + 30 ? 0 : key; // swallowed
+    });
+    EventSetKeyFilter([](std::uint16_t key) -> std::uint16_t { return key == 'a' ? 'b' : key; });
+    std::vector<std::uint16_t> keys;
+    for (int i = 0; i < 100; ++i) {
+        Event e;
+        if (EventGet(e) == kEvKey)
+            keys.push_back(e.key);
+    }
+    KeySetFilter(nullptr);
+    EventSetKeyFilter(nullptr);
+    ASSERT_EQ(keys.size(), 32u);
+    EXPECT_EQ(keys[0], 0x13B + 31);
+    EXPECT_EQ(keys[1], 0x13B + 29);
+    EXPECT_EQ(keys[30], 0x13B);
+    EXPECT_EQ(keys[31], 'b');
+    display.key(scan::C);
+    KeyPushBack(0x13B);
+    KeySetFilter([](std::uint16_t, std::uint8_t) -> std::uint16_t { return 0; });
+    EXPECT_EQ(EventTakeKey(), 0) << "a swallowed key ends the search";
+    KeySetFilter(nullptr);
+    EXPECT_EQ(EventTakeKey(), 'c');
+    // Keys for a started program go to the BIOS buffer, 15 at most.
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(KeyStuff(std::uint8_t('0' + i)), i < 15 ? 1 : 0) << i;
+    EXPECT_EQ(PcInt(0x16, pc::Registers{.ax = 0x0000}).ax, '0');
+    EXPECT_EQ(KeyPoll(), '1');
+    KeyFlush();
+    EXPECT_EQ(KeyPoll(), 0);
+}
+
 TEST_F(EventsTest, ScriptedInputGivesTheEventsInOrder) {
     display.key(scan::A);
     display.click(100, 50);
