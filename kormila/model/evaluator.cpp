@@ -228,21 +228,43 @@ constexpr auto kArites = [] {
     return t;
 }();
 
+// The operand bytes an opcode of each arity reads (the others count as slot 0).
+constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{{{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
+
+// The slots of a prepared program are all set (they live in the program from
+// its preparation on), so every read is a plain load.
+struct CasesPleines {
+    static constexpr bool Ecrite(int) { return true; }
+    static constexpr void Marque(int) {}
+};
+
+// Whether opcode C stores a result when it succeeds (the others do nothing).
+constexpr bool Ecrit(int c) {
+    return (c >= 1 && c <= 6) || (c >= 11 && c <= 21) || (c >= 31 && c <= 48) || c == 51 ||
+           c == 52 || (c >= 71 && c <= 74) || c == 101 || c == 111 || c == 112 ||
+           (c >= 121 && c <= 123);
+}
+constexpr bool EcritVecteur(int c) {
+    return c == 101 || c == 111 || c == 112 || (c >= 121 && c <= 123);
+}
+
 // One operation below the calls (operands already checked), its opcode fixed
 // at compile time so that the scalar switch folds away. Returns true when it
 // failed.
-template <int C> bool Operation(Real6* cases, int res, int s1, int s2, Real6 unite) {
+template <int C, class Suivi, class Unite>
+[[gnu::always_inline]] inline bool Operation(Real6* cases, Suivi& suivi, int res, int s1, int s2,
+                                             const Unite& unite) {
+    auto lit = [&](int s) { return suivi.Ecrite(s) ? cases[s] : 0.0; };
     bool echec = false;
     if constexpr (C >= 1 && C <= 30) {
-        Unaire(C, cases[s1], cases[res], echec);
+        Unaire(C, lit(s1), cases[res], echec);
     } else if constexpr (C >= 31 && C <= 50) {
-        Binaire(C, cases[s1], cases[s2], cases[res], echec);
-    } else if constexpr (C == 51 || C == 52 || (C >= 71 && C <= 74) || C == 101 || C == 111 ||
-                         C == 112 || (C >= 121 && C <= 123)) {
-        const Real6 x1 = cases[s1], x2 = cases[s2];
+        Binaire(C, lit(s1), lit(s2), cases[res], echec);
+    } else if constexpr (Ecrit(C)) {
+        const Real6 x1 = lit(s1), x2 = lit(s2);
         // The second component of an operand; the last slot has none.
-        const Real6 y1 = s1 < kDerniereCase ? cases[s1 + 1] : 0.0;
-        const Real6 y2 = s2 < kDerniereCase ? cases[s2 + 1] : 0.0;
+        const Real6 y1 = s1 < kDerniereCase ? lit(s1 + 1) : 0.0;
+        const Real6 y2 = s2 < kDerniereCase ? lit(s2 + 1) : 0.0;
         auto vecteur = [&](Real6 vx, Real6 vy) {
             echec = res >= kDerniereCase || !Fini(vx, vy);
             if (!echec) {
@@ -256,16 +278,16 @@ template <int C> bool Operation(Real6* cases, int res, int s1, int s2, Real6 uni
                 cases[res] = v / diviseur;
         };
         if constexpr (C == 51) {
-            longueurMesuree(Hypotenuse(x1, y1), unite);
+            longueurMesuree(Hypotenuse(x1, y1), unite());
         } else if constexpr (C == 52) {
-            longueurMesuree(x1 * x1 + y1 * y1, unite * unite);
+            longueurMesuree(x1 * x1 + y1 * y1, unite() * unite());
         } else if constexpr (C == 71) {
-            longueurMesuree(x1 * x2 + y1 * y2, unite * unite);
+            longueurMesuree(x1 * x2 + y1 * y2, unite() * unite());
         } else if constexpr (C == 72 || C == 73) {
             const bool egaux = x1 == x2 && y1 == y2;
             cases[res] = (C == 72) == egaux ? 1 : 0;
         } else if constexpr (C == 74) {
-            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite);
+            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite());
         } else if constexpr (C == 101) {
             vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
         } else if constexpr (C == 111) {
@@ -282,42 +304,39 @@ template <int C> bool Operation(Real6* cases, int res, int s1, int s2, Real6 uni
             vecteur(x2 - x1, y2 - y1);
         }
     }
+    if constexpr (Ecrit(C)) {
+        if (!echec) {
+            suivi.Marque(res);
+            if constexpr (EcritVecteur(C))
+                suivi.Marque(res + 1);
+        }
+    }
     return echec;
 }
-
-using FonctionOperation = bool (*)(Real6*, int, int, int, Real6);
-
-template <std::size_t... C>
-constexpr std::array<FonctionOperation, sizeof...(C)> TableOperations(std::index_sequence<C...>) {
-    return {&Operation<static_cast<int>(C)>...};
-}
-
-// Every opcode reaches its operation with one indirect call; the calls of
-// objects (201 to 226) are taken before this table is read.
-constexpr auto kOperations = TableOperations(std::make_index_sequence<256>{});
-
-// The operand bytes an opcode of each arity reads (the others count as slot 0).
-constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{{{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
 
 bool EstAppel(int op) {
     return op >= 201 && op <= 226;
 }
 
-// A call of a function or sequence object: code[cp] is its opcode. The caller
-// has checked its result slot and argument slots.
-bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* code, int fin, int cp,
-             int profondeur) {
-    const int op = code[cp];
-    const int res = code[cp + 1];
-    const int arite = code[cp + 2];
-    const int nombreObjets = fin >= 2 ? code[2] : -1;
+// A call of a function or sequence object: byte cp is its opcode; octets[k - 1]
+// is byte k. The caller has checked its result slot and argument slots.
+template <class Suivi>
+bool Appelle(Figure& figure, Real6* cases, Suivi& suivi, const std::uint8_t* octets, int fin,
+             int cp, int profondeur) {
+    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
+    const int op = code(cp);
+    const int res = code(cp + 1);
+    const int arite = code(cp + 2);
+    const int nombreObjets = fin >= 2 ? code(2) : -1;
     const int k = op - 200;
-    const int objet = (k <= nombreObjets && 3 + k <= fin) ? code[3 + k] : -1;
+    const int objet = (k <= nombreObjets && 3 + k <= fin) ? code(3 + k) : -1;
     if (objet < 1 || objet > figure.NombreObjets)
         return true;
     ArgumentsAppel arguments{};
-    for (int a = 0; a < arite; ++a)
-        arguments[a + 1] = cases[code[cp + 3 + a]];
+    for (int a = 0; a < arite; ++a) {
+        const int s = code(cp + 3 + a);
+        arguments[a + 1] = suivi.Ecrite(s) ? cases[s] : 0.0;
+    }
     const auto& o = figure.ObjetsFigure[objet];
     Real6 r1 = 0, r2 = 0;
     bool echec = false;
@@ -327,41 +346,45 @@ bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* code, int fin, in
                             echec, profondeur + 1);
     } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
         const auto e = IndiceExpression1(figure, objet);
-        if (figure.ExpressionsObjets[e].ExpressionConstante)
+        if (e >= 1 && e <= kLimiteExpressions && figure.ExpressionsObjets[e].ExpressionConstante)
             r1 = ValeurObjet1(figure, objet);
         else
             EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec, profondeur + 1);
     } else {
         echec = true;
     }
-    if (!echec)
+    if (!echec) {
         cases[res] = r1;
+        suivi.Marque(res);
+    }
     return echec;
 }
 
-bool Execute(Figure& figure, Real6* cases, const std::uint8_t* code, std::size_t taille, int debut,
-             int longueur, Real6 unite, int profondeur) {
-    // A stored program comes from the pools: every byte and slot an operation
-    // names is checked before it runs. Bytes 1 to fin exist.
-    const int fin = std::min(longueur, static_cast<int>(taille) - 1);
+// The running loop of both paths. octets[k - 1] is byte k of the program and
+// bytes 1 to fin exist: every byte and slot an operation names is checked
+// before it runs, since a stored program comes from the pools.
+template <class Suivi, class Unite>
+bool Execute(Figure& figure, Real6* cases, Suivi& suivi, const std::uint8_t* octets, int fin,
+             int debut, int longueur, const Unite& unite, int profondeur) {
+    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
     int cp = debut;
     if (cp < 1)
         return cp < longueur;
     while (cp < longueur) {
         if (cp + 1 > fin)
             return true;
-        const int op = code[cp];
-        const int res = code[cp + 1];
+        const int op = code(cp);
+        const int res = code(cp + 1);
         if (EstAppel(op)) [[unlikely]] {
             if (cp + 2 > fin)
                 return true;
-            const int arite = code[cp + 2];
+            const int arite = code(cp + 2);
             if (arite > 10 || cp + 2 + arite > fin || res > kDerniereCase)
                 return true;
             for (int a = 0; a < arite; ++a)
-                if (code[cp + 3 + a] > kDerniereCase)
+                if (code(cp + 3 + a) > kDerniereCase)
                     return true;
-            if (Appelle(figure, cases, code, fin, cp, profondeur))
+            if (Appelle(figure, cases, suivi, octets, fin, cp, profondeur))
                 return true;
             cp += arite + 3;
             continue;
@@ -370,18 +393,76 @@ bool Execute(Figure& figure, Real6* cases, const std::uint8_t* code, std::size_t
         int s1 = 0, s2 = 0;
         if (cp + 3 <= fin) [[likely]] {
             // Both operand bytes exist; the masks keep only those the opcode has.
-            s1 = code[cp + 2] & kMasquesOperandes[arite][0];
-            s2 = code[cp + 3] & kMasquesOperandes[arite][1];
+            s1 = code(cp + 2) & kMasquesOperandes[arite][0];
+            s2 = code(cp + 3) & kMasquesOperandes[arite][1];
         } else {
             if (cp + 1 + arite > fin)
                 return true;
-            s1 = arite >= 1 ? code[cp + 2] : 0;
-            s2 = arite >= 2 ? code[cp + 3] : 0;
+            s1 = arite >= 1 ? code(cp + 2) : 0;
+            s2 = arite >= 2 ? code(cp + 3) : 0;
         }
         if (std::max({res, s1, s2}) > kDerniereCase)
             return true;
         cp += arite + 2;
-        if (kOperations[op](cases, res, s1, s2, unite))
+        // Each operation inlined in its own case: one jump per operation and no call.
+        bool echec = false;
+        switch (op) {
+#define KORMILA_OPERATION(C)                                                                       \
+    case C:                                                                                        \
+        echec = Operation<C>(cases, suivi, res, s1, s2, unite);                                    \
+        break;
+            KORMILA_OPERATION(1)
+            KORMILA_OPERATION(2)
+            KORMILA_OPERATION(3)
+            KORMILA_OPERATION(4)
+            KORMILA_OPERATION(5)
+            KORMILA_OPERATION(6)
+            KORMILA_OPERATION(11)
+            KORMILA_OPERATION(12)
+            KORMILA_OPERATION(13)
+            KORMILA_OPERATION(14)
+            KORMILA_OPERATION(15)
+            KORMILA_OPERATION(16)
+            KORMILA_OPERATION(17)
+            KORMILA_OPERATION(18)
+            KORMILA_OPERATION(19)
+            KORMILA_OPERATION(20)
+            KORMILA_OPERATION(21)
+            KORMILA_OPERATION(31)
+            KORMILA_OPERATION(32)
+            KORMILA_OPERATION(33)
+            KORMILA_OPERATION(34)
+            KORMILA_OPERATION(35)
+            KORMILA_OPERATION(36)
+            KORMILA_OPERATION(37)
+            KORMILA_OPERATION(38)
+            KORMILA_OPERATION(39)
+            KORMILA_OPERATION(40)
+            KORMILA_OPERATION(41)
+            KORMILA_OPERATION(42)
+            KORMILA_OPERATION(43)
+            KORMILA_OPERATION(44)
+            KORMILA_OPERATION(45)
+            KORMILA_OPERATION(46)
+            KORMILA_OPERATION(47)
+            KORMILA_OPERATION(48)
+            KORMILA_OPERATION(51)
+            KORMILA_OPERATION(52)
+            KORMILA_OPERATION(71)
+            KORMILA_OPERATION(72)
+            KORMILA_OPERATION(73)
+            KORMILA_OPERATION(74)
+            KORMILA_OPERATION(101)
+            KORMILA_OPERATION(111)
+            KORMILA_OPERATION(112)
+            KORMILA_OPERATION(121)
+            KORMILA_OPERATION(122)
+            KORMILA_OPERATION(123)
+#undef KORMILA_OPERATION
+        default:
+            break; // an opcode without an operation does nothing
+        }
+        if (echec)
             return true;
     }
     return false;
@@ -402,10 +483,21 @@ std::uint8_t AriteOperation(std::uint8_t code) {
 }
 
 bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
-                       std::span<const std::uint8_t> code, int debut, int longueur, Real6 unite,
-                       int profondeur) {
-    return Execute(figure, cases.data(), code.data(), code.size(), debut, longueur, unite,
-                   profondeur);
+                       CasesEcrites& ecrites, std::span<const std::uint8_t> octets, int debut,
+                       std::uint8_t objet, int profondeur) {
+    // The unit is read only by a length operation, and only once.
+    Real6 valeurUnite = 0;
+    bool uniteLue = false;
+    auto uniteObjet = [&] {
+        if (!uniteLue) {
+            valeurUnite = UniteLongueur(figure, objet);
+            uniteLue = true;
+        }
+        return valeurUnite;
+    };
+    const int longueur = static_cast<int>(octets.size());
+    return Execute(figure, cases.data(), ecrites, octets.data(), longueur, debut, longueur,
+                   uniteObjet, profondeur);
 }
 
 std::unique_ptr<ProgrammeCalcul> PrepareProgramme(const Figure& figure,
@@ -446,8 +538,12 @@ void ChargeValeursObjets(const Figure& figure, const FormuleCompilee& formule, P
 void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
     if (p.ProgrammeConstant)
         return;
-    p.EchecCalcul = Execute(figure, p.Cases.data(), p.Code.data(), p.Code.size(), p.DebutOperations,
-                            p.LongueurCode, p.Cases[kCaseUnite], 0);
+    // Bytes 1 to 202 of the holder exist; the unit is the one loaded before the run.
+    const Real6 unite = p.Cases[kCaseUnite];
+    CasesPleines pleines;
+    p.EchecCalcul = Execute(figure, p.Cases.data(), pleines, p.Code.data() + 1,
+                            std::min<int>(p.LongueurCode, static_cast<int>(p.Code.size()) - 1),
+                            p.DebutOperations, p.LongueurCode, [unite] { return unite; }, 0);
 }
 
 } // namespace kormila

@@ -2,6 +2,7 @@
 // Running compiled formulas: the scalar operations with their domain guards,
 // the byte-code loop shared by prepared programs and stored expressions, and
 // the prepared program of a compiled formula.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -34,12 +35,34 @@ void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur);
 void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur);
 std::uint8_t AriteOperation(std::uint8_t code);
 
-// Runs the operations of code[debut .. longueur] (code[k] is byte k) over the
-// slots; unite scales the length operations. A call evaluates the called
-// object's stored expression. Returns true when the calculation failed.
+// Which slots of a stored expression's run hold a value. A slot nothing wrote
+// reads 0, without all 181 slots being cleared before every run.
+class CasesEcrites {
+public:
+    bool Ecrite(int s) const { return (bits_[s >> 6] >> (s & 63)) & 1; }
+    void Marque(int s) { bits_[s >> 6] |= std::uint64_t{1} << (s & 63); }
+    // Slots debut to fin - 1.
+    void MarquePlage(int debut, int fin) {
+        for (int w = 0; w < 3; ++w) {
+            const int bas = std::max(debut, 64 * w), haut = std::min(fin, 64 * w + 64);
+            if (bas < haut)
+                bits_[w] |= (haut - bas == 64 ? ~std::uint64_t{0}
+                                              : (std::uint64_t{1} << (haut - bas)) - 1)
+                            << (bas - 64 * w);
+        }
+    }
+
+private:
+    std::array<std::uint64_t, 3> bits_{};
+};
+
+// Runs the operations of a stored program from byte debut on over the slots;
+// octets[k - 1] is byte k and the program ends with the span. The length unit
+// of objet scales the length operations. A call evaluates the called object's
+// stored expression. Returns true when the calculation failed.
 bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
-                       std::span<const std::uint8_t> code, int debut, int longueur, Real6 unite,
-                       int profondeur);
+                       CasesEcrites& ecrites, std::span<const std::uint8_t> octets, int debut,
+                       std::uint8_t objet, int profondeur);
 
 // A program of the formula, with its constants and the current values of the
 // objects it reads; parameter slots are the caller's to fill.

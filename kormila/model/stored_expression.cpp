@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "accessors.h"
 #include "evaluator.h"
@@ -26,10 +27,11 @@ struct RequeteTerme {
 } // namespace
 
 void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
-                         std::uint8_t suite, ArgumentsAppel arguments, Real6& resultat,
+                         std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
                          Real6& resultat2, bool& erreur, int profondeur) {
     erreur = false;
-    if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees) {
+    if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
+        expression > kLimiteExpressions) {
         erreur = true;
         return;
     }
@@ -82,25 +84,24 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
     if (expr.ExpressionConstante)
         return;
 
-    // The program is copied into a holder of its largest size; a longer stored
-    // one, or one whose header does not fit its length, is never run.
-    // Only the bytes copied below are ever read (the runner checks the length).
-    std::array<std::uint8_t, kLongueurMaxProgramme + 1> code;
+    // The program is run where it is stored; one longer than a program can be,
+    // or not wholly within the pool, is never run.
     const int longueur = expr.LongueurListe;
-    if (longueur < 4 || longueur > kLongueurMaxProgramme ||
-        expr.DebutListe + longueur - 1 > figure.ListesUtilisees) {
+    if (longueur < 4 || longueur > kLongueurMaxProgramme || expr.DebutListe < 1 ||
+        expr.DebutListe + longueur - 1 > std::min<int>(figure.ListesUtilisees, kLimiteListes)) {
         erreur = true;
         return;
     }
-    for (int k = 1; k <= longueur; ++k)
-        code[k] = figure.PoolListes[expr.DebutListe + k - 1];
-    const std::uint8_t typeResultat = code[1];
-    const int nombreObjets = code[2];
-    const int nombreParametres = code[3];
+    const std::span<const std::uint8_t> octets(&figure.PoolListes[expr.DebutListe],
+                                               static_cast<std::size_t>(longueur));
+    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
+    const int typeResultat = code(1);
+    const int nombreObjets = code(2);
+    const int nombreParametres = code(3);
 
     if (longueur < nombreParametres + nombreObjets + 5) {
         if (nombreObjets == 1) {
-            const int o = code[4];
+            const int o = code(4);
             if (o < 1 || o > figure.NombreObjets) {
                 erreur = true;
                 return;
@@ -110,7 +111,7 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
                 resultat2 = ValeurObjet2(figure, o);
             return;
         }
-        int i = code[longueur];
+        int i = code(longueur);
         if (terme.recurrente && i > 1) {
             const bool pair = (terme.n - terme.m) % 2 == 0;
             if (i == 3)
@@ -129,21 +130,29 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         return;
     }
 
-    // Intermediate slots are written before they are read; the others start at 0.
+    // Only the slots loaded here and those the run writes are read; any other
+    // reads 0.
     std::array<Real6, kDerniereCase + 1> cases;
-    std::fill_n(cases.begin(), kPremiereCaseIntermediaire, 0.0);
-    for (int k = 1; k <= 9; ++k)
-        cases[kPremiereCaseParametre + k - 1] = arguments[k];
+    CasesEcrites ecrites;
+    std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
+    ecrites.MarquePlage(kPremiereCaseParametre, kPremiereCaseParametre + 9);
     const int nombreConstantes = expr.NombreConstantesExpr;
-    if (nombreConstantes > kDerniereCaseConstante - kPremiereCaseConstante + 1) {
-        erreur = true;
-        return;
+    if (nombreConstantes > 0) {
+        // The constants must lie within the pool's used part.
+        if (nombreConstantes > kDerniereCaseConstante - kPremiereCaseConstante + 1 ||
+            expr.PremiereConstante < 1 ||
+            expr.PremiereConstante + nombreConstantes - 1 >
+                std::min<int>(figure.ConstantesUtilisees, kLimiteConstantes)) {
+            erreur = true;
+            return;
+        }
+        std::copy_n(&figure.PoolConstantes[expr.PremiereConstante], nombreConstantes,
+                    cases.begin() + kPremiereCaseConstante);
+        ecrites.MarquePlage(kPremiereCaseConstante, kPremiereCaseConstante + nombreConstantes);
     }
-    for (int k = 0; k < nombreConstantes; ++k)
-        cases[kPremiereCaseConstante + k] = figure.PoolConstantes[expr.PremiereConstante + k];
     int curseur = kPremiereCaseObjet;
     for (int k = 1; k <= nombreObjets; ++k) {
-        const int o = code[3 + k];
+        const int o = code(3 + k);
         if (o < 1 || o > figure.NombreObjets) {
             erreur = true;
             return;
@@ -160,10 +169,11 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         if (double_)
             cases[curseur++] = ValeurEnPlace(figure, o, 2);
     }
+    ecrites.MarquePlage(kPremiereCaseObjet, curseur);
 
     const int debut = nombreParametres + nombreObjets + 4;
-    const Real6 unite = UniteLongueur(figure, objet);
     const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
+    auto lit = [&](int s) { return ecrites.Ecrite(s) ? cases[s] : 0.0; };
     if (terme.recurrente) {
         if (terme.n < valeurSuite(kSuiteIndiceCache)) {
             if (terme.ordreDeux) {
@@ -182,7 +192,7 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
     }
     bool echec = false;
     for (;;) {
-        echec = ExecuteOperations(figure, cases, code, debut, longueur, unite, profondeur);
+        echec = ExecuteOperations(figure, cases, ecrites, octets, debut, objet, profondeur);
         if (!terme.recurrente)
             break;
         if (echec) {
@@ -191,7 +201,7 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         }
         if (cases[p1] >= terme.n) {
             valeurSuite(kSuiteIndiceCache) = terme.n;
-            valeurSuite(kSuiteTermeCache) = cases[kCaseResultat];
+            valeurSuite(kSuiteTermeCache) = lit(kCaseResultat);
             if (terme.ordreDeux)
                 valeurSuite(kSuiteTermeAvantCache) = cases[p2];
             break;
@@ -199,11 +209,11 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         cases[p1] += 1;
         if (terme.ordreDeux)
             cases[p3] = cases[p2];
-        cases[p2] = cases[kCaseResultat];
+        cases[p2] = lit(kCaseResultat);
     }
     if (!echec) {
-        resultat = cases[kCaseResultat];
-        resultat2 = cases[kCaseResultat + 1];
+        resultat = lit(kCaseResultat);
+        resultat2 = lit(kCaseResultat + 1);
     }
     erreur = echec;
 }

@@ -24,7 +24,7 @@ inline constexpr int kSuiteTermeAvantCache = 8;
 // suite is 0, or the sequence (then also objet) whose term arguments[1] is asked.
 // An expression marked constant asked with suite 0 leaves the results alone.
 void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
-                         std::uint8_t suite, ArgumentsAppel arguments, Real6& resultat,
+                         std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
                          Real6& resultat2, bool& erreur, int profondeur = 0);
 
 } // namespace kormila
