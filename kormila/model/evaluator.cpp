@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "accessors.h"
@@ -231,14 +232,18 @@ constexpr auto kArites = [] {
 // The operand bytes an opcode of each arity reads (the others count as slot 0).
 constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{{{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
 
-// The slots of a prepared program are all set (they live in the program from
-// its preparation on), so every read is a plain load.
-struct CasesPleines {
-    static constexpr bool Ecrite(int) { return true; }
-    static constexpr void Marque(int) {}
+// A set of value slots.
+class MasqueCases {
+public:
+    bool Contient(int s) const { return (bits_[s >> 6] >> (s & 63)) & 1; }
+    void Ajoute(int s) { bits_[s >> 6] |= std::uint64_t{1} << (s & 63); }
+
+private:
+    std::array<std::uint64_t, 3> bits_{};
 };
 
-// Whether opcode C stores a result when it succeeds (the others do nothing).
+// Whether opcode c stores a result when it succeeds (the others do nothing),
+// and whether that result has two components.
 constexpr bool Ecrit(int c) {
     return (c >= 1 && c <= 6) || (c >= 11 && c <= 21) || (c >= 31 && c <= 48) || c == 51 ||
            c == 52 || (c >= 71 && c <= 74) || c == 101 || c == 111 || c == 112 ||
@@ -247,24 +252,27 @@ constexpr bool Ecrit(int c) {
 constexpr bool EcritVecteur(int c) {
     return c == 101 || c == 111 || c == 112 || (c >= 121 && c <= 123);
 }
+// The two-component and length operations read both components of both operands.
+constexpr bool LitComposantes(int c) {
+    return Ecrit(c) && c > 50;
+}
 
 // One operation below the calls (operands already checked), its opcode fixed
 // at compile time so that the scalar switch folds away. Returns true when it
 // failed.
-template <int C, class Suivi, class Unite>
-[[gnu::always_inline]] inline bool Operation(Real6* cases, Suivi& suivi, int res, int s1, int s2,
+template <int C, class Unite>
+[[gnu::always_inline]] inline bool Operation(Real6* cases, int res, int s1, int s2,
                                              const Unite& unite) {
-    auto lit = [&](int s) { return suivi.Ecrite(s) ? cases[s] : 0.0; };
     bool echec = false;
     if constexpr (C >= 1 && C <= 30) {
-        Unaire(C, lit(s1), cases[res], echec);
+        Unaire(C, cases[s1], cases[res], echec);
     } else if constexpr (C >= 31 && C <= 50) {
-        Binaire(C, lit(s1), lit(s2), cases[res], echec);
-    } else if constexpr (Ecrit(C)) {
-        const Real6 x1 = lit(s1), x2 = lit(s2);
+        Binaire(C, cases[s1], cases[s2], cases[res], echec);
+    } else if constexpr (LitComposantes(C)) {
+        const Real6 x1 = cases[s1], x2 = cases[s2];
         // The second component of an operand; the last slot has none.
-        const Real6 y1 = s1 < kDerniereCase ? lit(s1 + 1) : 0.0;
-        const Real6 y2 = s2 < kDerniereCase ? lit(s2 + 1) : 0.0;
+        const Real6 y1 = s1 < kDerniereCase ? cases[s1 + 1] : 0.0;
+        const Real6 y2 = s2 < kDerniereCase ? cases[s2 + 1] : 0.0;
         auto vecteur = [&](Real6 vx, Real6 vy) {
             echec = res >= kDerniereCase || !Fini(vx, vy);
             if (!echec) {
@@ -304,13 +312,6 @@ template <int C, class Suivi, class Unite>
             vecteur(x2 - x1, y2 - y1);
         }
     }
-    if constexpr (Ecrit(C)) {
-        if (!echec) {
-            suivi.Marque(res);
-            if constexpr (EcritVecteur(C))
-                suivi.Marque(res + 1);
-        }
-    }
     return echec;
 }
 
@@ -319,10 +320,9 @@ bool EstAppel(int op) {
 }
 
 // A call of a function or sequence object: byte cp is its opcode; octets[k - 1]
-// is byte k. The caller has checked its result slot and argument slots.
-template <class Suivi>
-bool Appelle(Figure& figure, Real6* cases, Suivi& suivi, const std::uint8_t* octets, int fin,
-             int cp, int profondeur) {
+// is byte k. Its result slot and argument slots have been checked.
+bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* octets, int fin, int cp,
+             int profondeur) {
     auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
     const int op = code(cp);
     const int res = code(cp + 1);
@@ -333,10 +333,8 @@ bool Appelle(Figure& figure, Real6* cases, Suivi& suivi, const std::uint8_t* oct
     if (objet < 1 || objet > figure.NombreObjets)
         return true;
     ArgumentsAppel arguments{};
-    for (int a = 0; a < arite; ++a) {
-        const int s = code(cp + 3 + a);
-        arguments[a + 1] = suivi.Ecrite(s) ? cases[s] : 0.0;
-    }
+    for (int a = 0; a < arite; ++a)
+        arguments[a + 1] = cases[code(cp + 3 + a)];
     const auto& o = figure.ObjetsFigure[objet];
     Real6 r1 = 0, r2 = 0;
     bool echec = false;
@@ -353,63 +351,24 @@ bool Appelle(Figure& figure, Real6* cases, Suivi& suivi, const std::uint8_t* oct
     } else {
         echec = true;
     }
-    if (!echec) {
+    if (!echec)
         cases[res] = r1;
-        suivi.Marque(res);
-    }
     return echec;
 }
 
-// The running loop of both paths. octets[k - 1] is byte k of the program and
-// bytes 1 to fin exist: every byte and slot an operation names is checked
-// before it runs, since a stored program comes from the pools.
-template <class Suivi, class Unite>
-bool Execute(Figure& figure, Real6* cases, Suivi& suivi, const std::uint8_t* octets, int fin,
-             int debut, int longueur, const Unite& unite, int profondeur) {
-    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
-    int cp = debut;
-    if (cp < 1)
-        return cp < longueur;
-    while (cp < longueur) {
-        if (cp + 1 > fin)
-            return true;
-        const int op = code(cp);
-        const int res = code(cp + 1);
-        if (EstAppel(op)) [[unlikely]] {
-            if (cp + 2 > fin)
-                return true;
-            const int arite = code(cp + 2);
-            if (arite > 10 || cp + 2 + arite > fin || res > kDerniereCase)
-                return true;
-            for (int a = 0; a < arite; ++a)
-                if (code(cp + 3 + a) > kDerniereCase)
-                    return true;
-            if (Appelle(figure, cases, suivi, octets, fin, cp, profondeur))
-                return true;
-            cp += arite + 3;
-            continue;
-        }
-        const int arite = kArites[op];
-        int s1 = 0, s2 = 0;
-        if (cp + 3 <= fin) [[likely]] {
-            // Both operand bytes exist; the masks keep only those the opcode has.
-            s1 = code(cp + 2) & kMasquesOperandes[arite][0];
-            s2 = code(cp + 3) & kMasquesOperandes[arite][1];
-        } else {
-            if (cp + 1 + arite > fin)
-                return true;
-            s1 = arite >= 1 ? code(cp + 2) : 0;
-            s2 = arite >= 2 ? code(cp + 3) : 0;
-        }
-        if (std::max({res, s1, s2}) > kDerniereCase)
-            return true;
-        cp += arite + 2;
-        // Each operation inlined in its own case: one jump per operation and no call.
+// Runs a checked program: no byte or slot is checked again here.
+template <class Unite>
+bool Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme,
+             const std::uint8_t* octets, int fin, const Unite& unite, int profondeur) {
+    for (int k = 0; k < programme.nombre; ++k) {
+        const auto& o = programme.operations[k];
+        const int res = o.resultat, s1 = o.operande1, s2 = o.operande2;
         bool echec = false;
-        switch (op) {
+        // Each operation inlined in its own case: one jump per operation and no call.
+        switch (o.code) {
 #define KORMILA_OPERATION(C)                                                                       \
     case C:                                                                                        \
-        echec = Operation<C>(cases, suivi, res, s1, s2, unite);                                    \
+        echec = Operation<C>(cases, res, s1, s2, unite);                                           \
         break;
             KORMILA_OPERATION(1)
             KORMILA_OPERATION(2)
@@ -459,8 +418,11 @@ bool Execute(Figure& figure, Real6* cases, Suivi& suivi, const std::uint8_t* oct
             KORMILA_OPERATION(122)
             KORMILA_OPERATION(123)
 #undef KORMILA_OPERATION
+        case 0:
+            return true; // where the bytes stop being a program
         default:
-            break; // an opcode without an operation does nothing
+            echec = Appelle(figure, cases, octets, fin, o.position, profondeur);
+            break;
         }
         if (echec)
             return true;
@@ -469,6 +431,98 @@ bool Execute(Figure& figure, Real6* cases, Suivi& suivi, const std::uint8_t* oct
 }
 
 } // namespace
+
+void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longueur,
+                      ProgrammeVerifie& v) {
+    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
+    v.nombre = 0;
+    v.borneConstantes = kPremiereCaseConstante;
+    v.borneObjets = kPremiereCaseObjet;
+    v.litIntermediaire = false;
+    MasqueCases ecrites;
+    auto lit = [&](int s) {
+        if (ecrites.Contient(s))
+            return;
+        if (s >= kPremiereCaseIntermediaire)
+            v.litIntermediaire = true;
+        else if (s >= kPremiereCaseObjet)
+            v.borneObjets = std::max(v.borneObjets, s + 1);
+        else if (s >= kPremiereCaseConstante)
+            v.borneConstantes = std::max(v.borneConstantes, s + 1);
+    };
+    auto ajoute = [&](int op, int res, int s1, int s2, int cp) {
+        v.operations[v.nombre++] = {static_cast<std::uint8_t>(op), static_cast<std::uint8_t>(res),
+                                    static_cast<std::uint8_t>(s1), static_cast<std::uint8_t>(s2),
+                                    static_cast<std::uint8_t>(cp)};
+    };
+    auto termine = [&] {
+        // The reader takes slots 1 and 2 after a run that did not fail.
+        lit(kCaseResultat);
+        lit(kCaseResultat + 1);
+    };
+    auto echoue = [&] { ajoute(0, 0, 0, 0, 0); };
+    int cp = debut;
+    if (cp < 1) {
+        if (cp < longueur)
+            echoue();
+        return termine();
+    }
+    while (cp < longueur) {
+        if (cp + 1 > fin)
+            return echoue();
+        const int op = code(cp);
+        const int res = code(cp + 1);
+        if (EstAppel(op)) {
+            if (cp + 2 > fin)
+                return echoue();
+            const int arite = code(cp + 2);
+            if (arite > 10 || cp + 2 + arite > fin || res > kDerniereCase)
+                return echoue();
+            for (int a = 0; a < arite; ++a)
+                if (code(cp + 3 + a) > kDerniereCase)
+                    return echoue();
+            for (int a = 0; a < arite; ++a)
+                lit(code(cp + 3 + a));
+            ecrites.Ajoute(res);
+            ajoute(op, res, 0, 0, cp);
+            cp += arite + 3;
+            continue;
+        }
+        const int arite = kArites[op];
+        int s1 = 0, s2 = 0;
+        if (cp + 3 <= fin) {
+            // Both operand bytes exist; the masks keep only those the opcode has.
+            s1 = code(cp + 2) & kMasquesOperandes[arite][0];
+            s2 = code(cp + 3) & kMasquesOperandes[arite][1];
+        } else {
+            if (cp + 1 + arite > fin)
+                return echoue();
+            s1 = arite >= 1 ? code(cp + 2) : 0;
+            s2 = arite >= 2 ? code(cp + 3) : 0;
+        }
+        if (std::max({res, s1, s2}) > kDerniereCase)
+            return echoue();
+        cp += arite + 2;
+        if (!Ecrit(op))
+            continue; // an opcode without an operation does nothing
+        lit(s1);
+        if (op > 30) {
+            lit(s2);
+            if (LitComposantes(op)) {
+                if (s1 < kDerniereCase)
+                    lit(s1 + 1);
+                if (s2 < kDerniereCase)
+                    lit(s2 + 1);
+            }
+        }
+        ecrites.Ajoute(res);
+        if (EcritVecteur(op) && res < kDerniereCase)
+            ecrites.Ajoute(res + 1);
+        ajoute(op, res, s1, s2, 0);
+    }
+    termine();
+}
+
 
 void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
     Unaire(code, x, resultat, erreur);
@@ -483,7 +537,7 @@ std::uint8_t AriteOperation(std::uint8_t code) {
 }
 
 bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
-                       CasesEcrites& ecrites, std::span<const std::uint8_t> octets, int debut,
+                       const ProgrammeVerifie& programme, std::span<const std::uint8_t> octets,
                        std::uint8_t objet, int profondeur) {
     // The unit is read only by a length operation, and only once.
     Real6 valeurUnite = 0;
@@ -495,9 +549,8 @@ bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases
         }
         return valeurUnite;
     };
-    const int longueur = static_cast<int>(octets.size());
-    return Execute(figure, cases.data(), ecrites, octets.data(), longueur, debut, longueur,
-                   uniteObjet, profondeur);
+    return Execute(figure, cases.data(), programme, octets.data(),
+                   static_cast<int>(octets.size()), uniteObjet, profondeur);
 }
 
 std::unique_ptr<ProgrammeCalcul> PrepareProgramme(const Figure& figure,
@@ -538,12 +591,23 @@ void ChargeValeursObjets(const Figure& figure, const FormuleCompilee& formule, P
 void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
     if (p.ProgrammeConstant)
         return;
-    // Bytes 1 to 202 of the holder exist; the unit is the one loaded before the run.
+    // Bytes 1 to 202 of the holder exist. The program is checked once, and
+    // again whenever its bytes, start or length have changed.
+    const std::uint8_t* octets = p.Code.data() + 1;
+    const int fin = std::min<int>(p.LongueurCode, static_cast<int>(p.Code.size()) - 1);
+    auto& v = p.VerificationCode;
+    if (!v.faite || v.debut != p.DebutOperations || v.longueur != p.LongueurCode ||
+        (fin > 0 && !MemesOctets(v.code.data() + 1, octets, fin))) {
+        v.faite = true;
+        v.debut = p.DebutOperations;
+        v.longueur = p.LongueurCode;
+        v.code = p.Code;
+        VerifieProgramme(octets, fin, p.DebutOperations, p.LongueurCode, v.programme);
+    }
+    // The unit is the one loaded before the run.
     const Real6 unite = p.Cases[kCaseUnite];
-    CasesPleines pleines;
-    p.EchecCalcul = Execute(figure, p.Cases.data(), pleines, p.Code.data() + 1,
-                            std::min<int>(p.LongueurCode, static_cast<int>(p.Code.size()) - 1),
-                            p.DebutOperations, p.LongueurCode, [unite] { return unite; }, 0);
+    p.EchecCalcul = Execute(figure, p.Cases.data(), v.programme, octets, fin,
+                            [unite] { return unite; }, 0);
 }
 
 } // namespace kormila

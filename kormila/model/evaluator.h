@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -12,6 +13,31 @@
 #include "kormila/figure.h"
 
 namespace kormila {
+
+// A program checked once, as the running loop would check it byte by byte:
+// its operations with their slots, then a failure where that loop would fail.
+struct ProgrammeVerifie {
+    struct Operation {
+        std::uint8_t code; // 0: the program fails here
+        std::uint8_t resultat;
+        std::uint8_t operande1;
+        std::uint8_t operande2;
+        std::uint8_t position; // of a call's opcode in the program
+    };
+    int nombre = 0;
+    // What the program reads before writing it, beyond slots 0 to 12: the
+    // constant slots below borneConstantes, the object slots below borneObjets,
+    // and whether it reads an intermediate slot.
+    int borneConstantes = kPremiereCaseConstante;
+    int borneObjets = kPremiereCaseObjet;
+    bool litIntermediaire = false;
+    std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
+};
+
+// octets[k - 1] is byte k of a program whose bytes 1 to fin exist; its
+// operations are those from byte debut up to longueur.
+void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longueur,
+                      ProgrammeVerifie& v);
 
 struct ProgrammeCalcul {
     bool ProgrammeConstant = false; // slot 1 already holds the value
@@ -21,6 +47,17 @@ struct ProgrammeCalcul {
     std::array<std::uint8_t, 2> CompteursEchantillonnage{}; // the curve sampler's own counts
     std::array<Real6, kDerniereCase + 1> Cases{};
     std::array<std::uint8_t, 203> Code{}; // bytes 1 to 202
+
+    // The checked form of the bytes it was made from; checked again only when
+    // the program has changed since.
+    struct Verification {
+        bool faite = false;
+        std::uint8_t debut = 0;
+        std::uint8_t longueur = 0;
+        std::array<std::uint8_t, 203> code;
+        ProgrammeVerifie programme;
+    };
+    Verification VerificationCode;
 };
 
 // Value k of object i, read in place (as ValeurObjet does): the running paths
@@ -35,34 +72,34 @@ void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur);
 void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur);
 std::uint8_t AriteOperation(std::uint8_t code);
 
-// Which slots of a stored expression's run hold a value. A slot nothing wrote
-// reads 0, without all 181 slots being cleared before every run.
-class CasesEcrites {
-public:
-    bool Ecrite(int s) const { return (bits_[s >> 6] >> (s & 63)) & 1; }
-    void Marque(int s) { bits_[s >> 6] |= std::uint64_t{1} << (s & 63); }
-    // Slots debut to fin - 1.
-    void MarquePlage(int debut, int fin) {
-        for (int w = 0; w < 3; ++w) {
-            const int bas = std::max(debut, 64 * w), haut = std::min(fin, 64 * w + 64);
-            if (bas < haut)
-                bits_[w] |= (haut - bas == 64 ? ~std::uint64_t{0}
-                                              : (std::uint64_t{1} << (haut - bas)) - 1)
-                            << (bas - 64 * w);
-        }
-    }
-
-private:
-    std::array<std::uint64_t, 3> bits_{};
-};
-
-// Runs the operations of a stored program from byte debut on over the slots;
-// octets[k - 1] is byte k and the program ends with the span. The length unit
-// of objet scales the length operations. A call evaluates the called object's
-// stored expression. Returns true when the calculation failed.
+// Runs a checked stored program over the slots (those it reads before writing
+// them set); octets[k - 1] is byte k and the program ends with the span. The
+// length unit of objet scales the length operations. A call evaluates the
+// called object's stored expression. Returns true when the calculation failed.
 bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
-                       CasesEcrites& ecrites, std::span<const std::uint8_t> octets, int debut,
+                       const ProgrammeVerifie& programme, std::span<const std::uint8_t> octets,
                        std::uint8_t objet, int profondeur);
+
+// Whether the bytes of two programs are the same (n at least 1).
+inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b, int n) {
+    // Eight bytes at a time, the last word overlapping the one before it.
+    auto mot = [](const std::uint8_t* p) {
+        std::uint64_t m;
+        std::memcpy(&m, p, sizeof m);
+        return m;
+    };
+    if (n < 8) {
+        for (int k = 0; k < n; ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+    std::uint64_t difference = 0;
+    for (int k = 0; k + 8 <= n; k += 8)
+        difference |= mot(a + k) ^ mot(b + k);
+    difference |= mot(a + n - 8) ^ mot(b + n - 8);
+    return difference == 0;
+}
 
 // A program of the formula, with its constants and the current values of the
 // objects it reads; parameter slots are the caller's to fill.

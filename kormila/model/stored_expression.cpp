@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <span>
 
 #include "accessors.h"
@@ -16,6 +18,47 @@ namespace {
 // Calls nest along the definition order of the figure, so a chain is never
 // longer than the objects; a deeper one comes from a damaged figure.
 constexpr int kProfondeurMax = kMaxObjets;
+
+// Checked programs by expression record, kept for each thread: an entry serves
+// whichever figure holds the same bytes there, and is checked again when the
+// bytes differ.
+struct ProgrammeEnCache {
+    int longueur = 0;
+    int enCours = 0; // runs of this entry under way (a call may nest one)
+    std::array<std::uint8_t, kLongueurMaxProgramme> octets;
+    ProgrammeVerifie programme;
+};
+
+ProgrammeEnCache& EntreeCache(std::uint16_t expression) {
+    [[gnu::tls_model("initial-exec")]] thread_local std::unique_ptr<
+        std::array<ProgrammeEnCache, kLimiteExpressions + 1>>
+        cache;
+    if (!cache)
+        cache = std::make_unique<std::array<ProgrammeEnCache, kLimiteExpressions + 1>>();
+    return (*cache)[expression];
+}
+
+// Copies n constants from the pool (a block of a fixed size where the pool
+// holds one: a short copy of a variable length costs more than the whole
+// block). Slots past n hold nothing the program may read.
+template <int N> bool CopieBloc(const Figure& figure, int premiere, Real6* cases) {
+    if (premiere + N - 1 > static_cast<int>(kLimiteConstantes))
+        return false;
+    std::array<Real6, N> bloc;
+    std::memcpy(bloc.data(), &figure.PoolConstantes[premiere], sizeof bloc);
+    std::memcpy(cases, bloc.data(), sizeof bloc);
+    return true;
+}
+
+void CopieConstantes(const Figure& figure, int premiere, int n, Real6* cases) {
+    constexpr int kMax = kDerniereCaseConstante - kPremiereCaseConstante + 1;
+    if ((n <= 4 && CopieBloc<4>(figure, premiere, cases)) ||
+        (n <= 8 && CopieBloc<8>(figure, premiere, cases)) ||
+        (n <= 16 && CopieBloc<16>(figure, premiere, cases)) || CopieBloc<kMax>(figure, premiere, cases))
+        return;
+    for (int k = 0; k < n; ++k)
+        cases[k] = figure.PoolConstantes[premiere + k];
+}
 
 struct RequeteTerme {
     int n = 0;
@@ -130,12 +173,29 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         return;
     }
 
-    // Only the slots loaded here and those the run writes are read; any other
-    // reads 0.
+    // The program is checked once and kept; an entry that a run further up is
+    // using is never rewritten.
+    const int debut = nombreParametres + nombreObjets + 4;
+    ProgrammeEnCache& entree = EntreeCache(expression);
+    std::unique_ptr<ProgrammeVerifie> autre;
+    const ProgrammeVerifie* programme = &entree.programme;
+    if (entree.longueur != longueur || !MemesOctets(entree.octets.data(), octets.data(), longueur)) {
+        if (entree.enCours == 0) {
+            entree.longueur = longueur;
+            std::copy(octets.begin(), octets.end(), entree.octets.begin());
+            VerifieProgramme(octets.data(), longueur, debut, longueur, entree.programme);
+        } else {
+            autre = std::make_unique<ProgrammeVerifie>();
+            VerifieProgramme(octets.data(), longueur, debut, longueur, *autre);
+            programme = autre.get();
+        }
+    }
+
+    // Slots are loaded from the arguments, the constants and the objects; any
+    // other the program reads before writing it starts at 0.
     std::array<Real6, kDerniereCase + 1> cases;
-    CasesEcrites ecrites;
+    std::fill_n(cases.begin(), kPremiereCaseParametre, 0.0);
     std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
-    ecrites.MarquePlage(kPremiereCaseParametre, kPremiereCaseParametre + 9);
     const int nombreConstantes = expr.NombreConstantesExpr;
     if (nombreConstantes > 0) {
         // The constants must lie within the pool's used part.
@@ -146,9 +206,8 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
             erreur = true;
             return;
         }
-        std::copy_n(&figure.PoolConstantes[expr.PremiereConstante], nombreConstantes,
-                    cases.begin() + kPremiereCaseConstante);
-        ecrites.MarquePlage(kPremiereCaseConstante, kPremiereCaseConstante + nombreConstantes);
+        CopieConstantes(figure, expr.PremiereConstante, nombreConstantes,
+                        cases.data() + kPremiereCaseConstante);
     }
     int curseur = kPremiereCaseObjet;
     for (int k = 1; k <= nombreObjets; ++k) {
@@ -169,11 +228,15 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         if (double_)
             cases[curseur++] = ValeurEnPlace(figure, o, 2);
     }
-    ecrites.MarquePlage(kPremiereCaseObjet, curseur);
+    if (kPremiereCaseConstante + nombreConstantes < programme->borneConstantes ||
+        curseur < programme->borneObjets || programme->litIntermediaire) [[unlikely]] {
+        // Only a damaged program reads a slot nothing loaded or wrote.
+        std::fill(cases.begin() + kPremiereCaseConstante + nombreConstantes,
+                  cases.begin() + kPremiereCaseObjet, 0.0);
+        std::fill(cases.begin() + curseur, cases.end(), 0.0);
+    }
 
-    const int debut = nombreParametres + nombreObjets + 4;
     const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
-    auto lit = [&](int s) { return ecrites.Ecrite(s) ? cases[s] : 0.0; };
     if (terme.recurrente) {
         if (terme.n < valeurSuite(kSuiteIndiceCache)) {
             if (terme.ordreDeux) {
@@ -191,8 +254,9 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
             cases[p3] = valeurSuite(kSuiteTermeAvantCache);
     }
     bool echec = false;
+    ++entree.enCours;
     for (;;) {
-        echec = ExecuteOperations(figure, cases, ecrites, octets, debut, objet, profondeur);
+        echec = ExecuteOperations(figure, cases, *programme, octets, objet, profondeur);
         if (!terme.recurrente)
             break;
         if (echec) {
@@ -201,7 +265,7 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         }
         if (cases[p1] >= terme.n) {
             valeurSuite(kSuiteIndiceCache) = terme.n;
-            valeurSuite(kSuiteTermeCache) = lit(kCaseResultat);
+            valeurSuite(kSuiteTermeCache) = cases[kCaseResultat];
             if (terme.ordreDeux)
                 valeurSuite(kSuiteTermeAvantCache) = cases[p2];
             break;
@@ -209,11 +273,12 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         cases[p1] += 1;
         if (terme.ordreDeux)
             cases[p3] = cases[p2];
-        cases[p2] = lit(kCaseResultat);
+        cases[p2] = cases[kCaseResultat];
     }
+    --entree.enCours;
     if (!echec) {
-        resultat = lit(kCaseResultat);
-        resultat2 = lit(kCaseResultat + 1);
+        resultat = cases[kCaseResultat];
+        resultat2 = cases[kCaseResultat + 1];
     }
     erreur = echec;
 }
