@@ -87,6 +87,9 @@ struct FigureNumerique {
     std::vector<std::unique_ptr<FormuleCompilee>> formules;
     std::vector<std::unique_ptr<ProgrammeCalcul>> programmes;
     std::vector<std::unique_ptr<mu::Parser>> muparsers;
+    // The stored expression of each defined number, found once as the
+    // library's parsers are.
+    std::vector<std::uint16_t> expressions;
     int premier = 0;
     bool stocke = false;
 
@@ -129,6 +132,7 @@ struct FigureNumerique {
                 RangeExpressions(f, e, *fc, erreur);
                 if (erreur != 0)
                     throw std::runtime_error("pools full");
+                expressions.push_back(e);
             }
             programmes.push_back(PrepareProgramme(f, *fc));
             formules.push_back(std::move(fc));
@@ -156,11 +160,12 @@ struct FigureNumerique {
     }
     void CalculeStockees() {
         Figure& f = *figure;
-        for (int i = premier + 10; i <= f.NombreObjets; ++i) {
+        for (std::size_t k = 0; k < expressions.size(); ++k) {
+            const int i = premier + 10 + static_cast<int>(k);
             Real6 x = 0, y = 0;
             bool erreur = false;
-            EvaluateurVectoriel(f, static_cast<std::uint8_t>(i), IndiceExpression1(f, i), 0, {}, x,
-                                y, erreur);
+            EvaluateurVectoriel(f, static_cast<std::uint8_t>(i), expressions[k], 0, kSansArguments,
+                                x, y, erreur);
             SlotValeur(f, i, 1) = x;
         }
     }

@@ -6,431 +6,13 @@
 #include <utility>
 
 #include "accessors.h"
+#include "evaluator_loop.h"
 #include "real_maths.h"
 #include "stored_expression.h"
 
 namespace kormila {
 
-namespace {
-
-bool HorsBorne(Real6 x, Real6 borne) {
-    return std::fabs(x) > borne;
-}
-
-// The greatest integer not above x; a value just below an integer counts as it.
-Real6 PartieEntiere(Real6 x) {
-    const Real6 n = std::trunc(x);
-    Real6 r = (x > 0 || n == x) ? n : n - 1;
-    if (x - r > 0.999999)
-        r += 1;
-    return r;
-}
-
-void Puissance(Real6 a, Real6 b, Real6& resultat, bool& erreur) {
-    if (std::fabs(b) < 30000 && std::fabs(b - Nint(b)) < 1e-9) {
-        Real6 r = 0;
-        PuissanceEntiere(a, static_cast<std::int16_t>(Nint(b)), r, erreur);
-        if (!erreur)
-            resultat = r;
-        return;
-    }
-    if (a < 1e-10) {
-        erreur = true;
-        return;
-    }
-    const Real6 t = std::log(a) * b;
-    erreur = t > 20;
-    if (!erreur)
-        resultat = std::exp(t);
-}
-
-// A result of the two-component operations that left the reals is a failed calculation.
-bool Fini(Real6 x, Real6 y) {
-    return std::isfinite(x) && std::isfinite(y);
-}
-
-// A result is only stored by an operation that succeeded.
-void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
-    erreur = echec;
-    if (!echec)
-        resultat = r;
-}
-
-// The scalar operations, inlined into the running loop below; the exported
-// names call them too.
-[[gnu::always_inline]] inline void Unaire(std::uint8_t code, Real6 x, Real6& resultat,
-                                          bool& erreur) {
-    Real6 r = 0;
-    bool echec = false;
-    switch (code) {
-    case 1:
-        r = (x == 0) ? x : -x;
-        break;
-    case 2:
-        echec = std::fabs(x) < 1e-10;
-        if (!echec)
-            r = 1 / x;
-        break;
-    case 3:
-        echec = HorsBorne(x, 1e18);
-        r = x * x;
-        break;
-    case 4:
-        echec = HorsBorne(x, 1e12);
-        r = x * x * x;
-        break;
-    case 5:
-        Factorielle(x, r, echec);
-        break;
-    case 6:
-        r = 1 - x;
-        break;
-    case 11:
-        echec = x < 0;
-        if (!echec)
-            r = std::sqrt(x);
-        break;
-    case 12:
-        r = std::cos(x);
-        break;
-    case 13:
-        r = std::sin(x);
-        break;
-    case 14: {
-        const Real6 c = std::cos(x);
-        echec = std::fabs(c) < 1e-10;
-        if (!echec)
-            r = std::sin(x) / c;
-        break;
-    }
-    case 15:
-        echec = HorsBorne(x, 1);
-        if (!echec)
-            r = ArcCosinus(x);
-        break;
-    case 16:
-        echec = HorsBorne(x, 1);
-        if (!echec)
-            r = kPiSur2 - ArcCosinus(x);
-        break;
-    case 17:
-        r = std::atan(x);
-        break;
-    case 18:
-        echec = x > 20;
-        r = (x <= -20) ? 0 : std::exp(x);
-        break;
-    case 19:
-        echec = x < 1e-10;
-        if (!echec)
-            r = std::log(x);
-        break;
-    case 20:
-        r = PartieEntiere(x);
-        break;
-    case 21:
-        r = std::fabs(x);
-        break;
-    default:
-        return;
-    }
-    Rend(r, echec, resultat, erreur);
-}
-
-[[gnu::always_inline]] inline void Binaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat,
-                                           bool& erreur) {
-    Real6 r = 0;
-    bool echec = false;
-    switch (code) {
-    case 32: // a + (-b), with the bounds of a sum
-        b = -b;
-        [[fallthrough]];
-    case 31:
-        echec = HorsBorne(a, 1e36) || HorsBorne(b, 1e36);
-        r = a + b;
-        break;
-    case 34: // a * (1 / b), with the bounds of a product
-        if (std::fabs(b) < 1e-12) {
-            erreur = true;
-            return;
-        }
-        b = 1 / b;
-        [[fallthrough]];
-    case 33:
-        echec = HorsBorne(a, 1e18) || HorsBorne(b, 1e18);
-        r = a * b;
-        break;
-    case 35:
-        r = (a == b);
-        break;
-    case 36:
-        r = (a != b);
-        break;
-    case 37:
-        r = (a > b);
-        break;
-    case 38:
-        r = (a < b);
-        break;
-    case 39:
-        r = (a >= b);
-        break;
-    case 40:
-        r = (a <= b);
-        break;
-    case 41:
-        echec = HorsBorne(b, 32767);
-        if (!echec)
-            PuissanceEntiere(a, static_cast<std::int16_t>(Nint(b)), r, echec);
-        break;
-    case 42:
-        Puissance(a, b, r, echec);
-        break;
-    case 43:
-        r = (a < b) ? a : b;
-        break;
-    case 44:
-        r = (a > b) ? a : b;
-        break;
-    case 45:
-        Arrangements(a, b, r, echec);
-        break;
-    case 46:
-        Combinaisons(a, b, r, echec);
-        break;
-    case 47:
-        r = (a == 1 && b == 1);
-        break;
-    case 48:
-        r = (a == 1 || b == 1);
-        break;
-    default:
-        return;
-    }
-    Rend(r, echec, resultat, erreur);
-}
-
-constexpr std::uint8_t Arite(int code) {
-    if ((code >= 1 && code <= 30) || code == 51 || code == 52 || code == 101 || code == 181 ||
-        code == 182)
-        return 1;
-    if ((code >= 31 && code <= 50) || (code >= 71 && code <= 74) || code == 111 || code == 112 ||
-        (code >= 121 && code <= 123) || (code >= 131 && code <= 134) || code == 141 ||
-        code == 142 || (code >= 161 && code <= 164))
-        return 2;
-    return 0;
-}
-
-// Operand counts by opcode, so that the running loop reads them with one load.
-constexpr auto kArites = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[c] = Arite(c);
-    return t;
-}();
-
-// The operand bytes an opcode of each arity reads (the others count as slot 0).
-constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{{{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
-
-// A set of value slots.
-class MasqueCases {
-public:
-    bool Contient(int s) const { return (bits_[s >> 6] >> (s & 63)) & 1; }
-    void Ajoute(int s) { bits_[s >> 6] |= std::uint64_t{1} << (s & 63); }
-
-private:
-    std::array<std::uint64_t, 3> bits_{};
-};
-
-// Whether opcode c stores a result when it succeeds (the others do nothing),
-// and whether that result has two components.
-constexpr bool Ecrit(int c) {
-    return (c >= 1 && c <= 6) || (c >= 11 && c <= 21) || (c >= 31 && c <= 48) || c == 51 ||
-           c == 52 || (c >= 71 && c <= 74) || c == 101 || c == 111 || c == 112 ||
-           (c >= 121 && c <= 123);
-}
-constexpr bool EcritVecteur(int c) {
-    return c == 101 || c == 111 || c == 112 || (c >= 121 && c <= 123);
-}
-// The two-component and length operations read both components of both operands.
-constexpr bool LitComposantes(int c) {
-    return Ecrit(c) && c > 50;
-}
-
-// One operation below the calls (operands already checked), its opcode fixed
-// at compile time so that the scalar switch folds away. Returns true when it
-// failed.
-template <int C, class Unite>
-[[gnu::always_inline]] inline bool Operation(Real6* cases, int res, int s1, int s2,
-                                             const Unite& unite) {
-    bool echec = false;
-    if constexpr (C >= 1 && C <= 30) {
-        Unaire(C, cases[s1], cases[res], echec);
-    } else if constexpr (C >= 31 && C <= 50) {
-        Binaire(C, cases[s1], cases[s2], cases[res], echec);
-    } else if constexpr (LitComposantes(C)) {
-        const Real6 x1 = cases[s1], x2 = cases[s2];
-        // The second component of an operand; the last slot has none.
-        const Real6 y1 = s1 < kDerniereCase ? cases[s1 + 1] : 0.0;
-        const Real6 y2 = s2 < kDerniereCase ? cases[s2 + 1] : 0.0;
-        auto vecteur = [&](Real6 vx, Real6 vy) {
-            echec = res >= kDerniereCase || !Fini(vx, vy);
-            if (!echec) {
-                cases[res] = vx;
-                cases[res + 1] = vy;
-            }
-        };
-        auto longueurMesuree = [&](Real6 v, Real6 diviseur) {
-            echec = diviseur == 0 || !std::isfinite(v / diviseur);
-            if (!echec)
-                cases[res] = v / diviseur;
-        };
-        if constexpr (C == 51) {
-            longueurMesuree(Hypotenuse(x1, y1), unite());
-        } else if constexpr (C == 52) {
-            longueurMesuree(x1 * x1 + y1 * y1, unite() * unite());
-        } else if constexpr (C == 71) {
-            longueurMesuree(x1 * x2 + y1 * y2, unite() * unite());
-        } else if constexpr (C == 72 || C == 73) {
-            const bool egaux = x1 == x2 && y1 == y2;
-            cases[res] = (C == 72) == egaux ? 1 : 0;
-        } else if constexpr (C == 74) {
-            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite());
-        } else if constexpr (C == 101) {
-            vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
-        } else if constexpr (C == 111) {
-            vecteur(x2 * x1, y2 * x1);
-        } else if constexpr (C == 112) {
-            echec = std::fabs(x2) < 1e-10;
-            if (!echec)
-                vecteur(x1 / x2, y1 / x2);
-        } else if constexpr (C == 121) {
-            vecteur(x1 + x2, y1 + y2);
-        } else if constexpr (C == 122) {
-            vecteur(x1 - x2, y1 - y2);
-        } else {
-            vecteur(x2 - x1, y2 - y1);
-        }
-    }
-    return echec;
-}
-
-bool EstAppel(int op) {
-    return op >= 201 && op <= 226;
-}
-
-// A call of a function or sequence object: byte cp is its opcode; octets[k - 1]
-// is byte k. Its result slot and argument slots have been checked.
-bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* octets, int fin, int cp,
-             int profondeur) {
-    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
-    const int op = code(cp);
-    const int res = code(cp + 1);
-    const int arite = code(cp + 2);
-    const int nombreObjets = fin >= 2 ? code(2) : -1;
-    const int k = op - 200;
-    const int objet = (k <= nombreObjets && 3 + k <= fin) ? code(3 + k) : -1;
-    if (objet < 1 || objet > figure.NombreObjets)
-        return true;
-    ArgumentsAppel arguments{};
-    for (int a = 0; a < arite; ++a)
-        arguments[a + 1] = cases[code(cp + 3 + a)];
-    const auto& o = figure.ObjetsFigure[objet];
-    Real6 r1 = 0, r2 = 0;
-    bool echec = false;
-    const auto obj = static_cast<std::uint8_t>(objet);
-    if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
-        EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments, r1, r2,
-                            echec, profondeur + 1);
-    } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
-        const auto e = IndiceExpression1(figure, objet);
-        if (e >= 1 && e <= kLimiteExpressions && figure.ExpressionsObjets[e].ExpressionConstante)
-            r1 = ValeurObjet1(figure, objet);
-        else
-            EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec, profondeur + 1);
-    } else {
-        echec = true;
-    }
-    if (!echec)
-        cases[res] = r1;
-    return echec;
-}
-
-// Runs a checked program: no byte or slot is checked again here.
-template <class Unite>
-bool Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme,
-             const std::uint8_t* octets, int fin, const Unite& unite, int profondeur) {
-    for (int k = 0; k < programme.nombre; ++k) {
-        const auto& o = programme.operations[k];
-        const int res = o.resultat, s1 = o.operande1, s2 = o.operande2;
-        bool echec = false;
-        // Each operation inlined in its own case: one jump per operation and no call.
-        switch (o.code) {
-#define KORMILA_OPERATION(C)                                                                       \
-    case C:                                                                                        \
-        echec = Operation<C>(cases, res, s1, s2, unite);                                           \
-        break;
-            KORMILA_OPERATION(1)
-            KORMILA_OPERATION(2)
-            KORMILA_OPERATION(3)
-            KORMILA_OPERATION(4)
-            KORMILA_OPERATION(5)
-            KORMILA_OPERATION(6)
-            KORMILA_OPERATION(11)
-            KORMILA_OPERATION(12)
-            KORMILA_OPERATION(13)
-            KORMILA_OPERATION(14)
-            KORMILA_OPERATION(15)
-            KORMILA_OPERATION(16)
-            KORMILA_OPERATION(17)
-            KORMILA_OPERATION(18)
-            KORMILA_OPERATION(19)
-            KORMILA_OPERATION(20)
-            KORMILA_OPERATION(21)
-            KORMILA_OPERATION(31)
-            KORMILA_OPERATION(32)
-            KORMILA_OPERATION(33)
-            KORMILA_OPERATION(34)
-            KORMILA_OPERATION(35)
-            KORMILA_OPERATION(36)
-            KORMILA_OPERATION(37)
-            KORMILA_OPERATION(38)
-            KORMILA_OPERATION(39)
-            KORMILA_OPERATION(40)
-            KORMILA_OPERATION(41)
-            KORMILA_OPERATION(42)
-            KORMILA_OPERATION(43)
-            KORMILA_OPERATION(44)
-            KORMILA_OPERATION(45)
-            KORMILA_OPERATION(46)
-            KORMILA_OPERATION(47)
-            KORMILA_OPERATION(48)
-            KORMILA_OPERATION(51)
-            KORMILA_OPERATION(52)
-            KORMILA_OPERATION(71)
-            KORMILA_OPERATION(72)
-            KORMILA_OPERATION(73)
-            KORMILA_OPERATION(74)
-            KORMILA_OPERATION(101)
-            KORMILA_OPERATION(111)
-            KORMILA_OPERATION(112)
-            KORMILA_OPERATION(121)
-            KORMILA_OPERATION(122)
-            KORMILA_OPERATION(123)
-#undef KORMILA_OPERATION
-        case 0:
-            return true; // where the bytes stop being a program
-        default:
-            echec = Appelle(figure, cases, octets, fin, o.position, profondeur);
-            break;
-        }
-        if (echec)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
+using namespace execution;
 
 void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longueur,
                       ProgrammeVerifie& v) {
@@ -456,11 +38,12 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
                                     static_cast<std::uint8_t>(cp)};
     };
     auto termine = [&] {
+        ajoute(kFin, 0, 0, 0, 0);
         // The reader takes slots 1 and 2 after a run that did not fail.
         lit(kCaseResultat);
         lit(kCaseResultat + 1);
     };
-    auto echoue = [&] { ajoute(0, 0, 0, 0, 0); };
+    auto echoue = [&] { ajoute(kEchoue, 0, 0, 0, 0); };
     int cp = debut;
     if (cp < 1) {
         if (cp < longueur)
@@ -484,7 +67,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             for (int a = 0; a < arite; ++a)
                 lit(code(cp + 3 + a));
             ecrites.Ajoute(res);
-            ajoute(op, res, 0, 0, cp);
+            ajoute(kAppel, res, 0, 0, cp);
             cp += arite + 3;
             continue;
         }
@@ -518,7 +101,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
         ecrites.Ajoute(res);
         if (EcritVecteur(op) && res < kDerniereCase)
             ecrites.Ajoute(res + 1);
-        ajoute(op, res, s1, s2, 0);
+        ajoute(kEntrees[op], res, s1, s2, 0);
     }
     termine();
 }
@@ -534,23 +117,6 @@ void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool
 
 std::uint8_t AriteOperation(std::uint8_t code) {
     return kArites[code];
-}
-
-bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
-                       const ProgrammeVerifie& programme, std::span<const std::uint8_t> octets,
-                       std::uint8_t objet, int profondeur) {
-    // The unit is read only by a length operation, and only once.
-    Real6 valeurUnite = 0;
-    bool uniteLue = false;
-    auto uniteObjet = [&] {
-        if (!uniteLue) {
-            valeurUnite = UniteLongueur(figure, objet);
-            uniteLue = true;
-        }
-        return valeurUnite;
-    };
-    return Execute(figure, cases.data(), programme, octets.data(),
-                   static_cast<int>(octets.size()), uniteObjet, profondeur);
 }
 
 std::unique_ptr<ProgrammeCalcul> PrepareProgramme(const Figure& figure,

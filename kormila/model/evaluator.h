@@ -14,11 +14,12 @@
 
 namespace kormila {
 
-// A program checked once, as the running loop would check it byte by byte:
-// its operations with their slots, then a failure where that loop would fail.
+// A program checked once, as a loop reading it byte by byte would check it:
+// its operations with their slots, then its end, or a failure where that loop
+// would fail.
 struct ProgrammeVerifie {
     struct Operation {
-        std::uint8_t code; // 0: the program fails here
+        std::uint8_t code; // its entry in the running loop's table
         std::uint8_t resultat;
         std::uint8_t operande1;
         std::uint8_t operande2;
@@ -71,14 +72,6 @@ void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur);
 // Opcodes 31 to 50; a is the left operand.
 void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur);
 std::uint8_t AriteOperation(std::uint8_t code);
-
-// Runs a checked stored program over the slots (those it reads before writing
-// them set); octets[k - 1] is byte k and the program ends with the span. The
-// length unit of objet scales the length operations. A call evaluates the
-// called object's stored expression. Returns true when the calculation failed.
-bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
-                       const ProgrammeVerifie& programme, std::span<const std::uint8_t> octets,
-                       std::uint8_t objet, int profondeur);
 
 // Whether the bytes of two programs are the same (n at least 1).
 inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b, int n) {

@@ -8,6 +8,7 @@
 
 #include "accessors.h"
 #include "evaluator.h"
+#include "evaluator_loop.h"
 #include "expression_compiler.h"
 #include "real_maths.h"
 
@@ -253,10 +254,21 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         if (terme.ordreDeux)
             cases[p3] = valeurSuite(kSuiteTermeAvantCache);
     }
+    // The unit is read only by a length operation, and only once.
+    Real6 valeurUnite = 0;
+    bool uniteLue = false;
+    auto unite = [&] {
+        if (!uniteLue) {
+            valeurUnite = UniteLongueur(figure, objet);
+            uniteLue = true;
+        }
+        return valeurUnite;
+    };
     bool echec = false;
     ++entree.enCours;
     for (;;) {
-        echec = ExecuteOperations(figure, cases, *programme, octets, objet, profondeur);
+        echec = execution::Execute(figure, cases.data(), *programme, octets.data(), longueur, unite,
+                                   profondeur);
         if (!terme.recurrente)
             break;
         if (echec) {

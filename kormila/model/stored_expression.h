@@ -10,6 +10,8 @@ namespace kormila {
 
 // Arguments are numbered from 1 (index 0 is unused).
 using ArgumentsAppel = std::array<Real6, 11>;
+// For an expression without parameters.
+inline constexpr ArgumentsAppel kSansArguments{};
 
 // Values of a sequence object.
 inline constexpr int kSuitePremierIndice = 1;
