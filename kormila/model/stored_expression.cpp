@@ -39,6 +39,16 @@ ProgrammeEnCache& EntreeCache(std::uint16_t expression) {
     return (*cache)[expression];
 }
 
+// The values an object of each kind gives an expression: none for a function
+// or a sequence, two for a point or a vector.
+constexpr auto kValeursChargees = [] {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(1);
+    t[kTypeFonction] = t[kTypeSuite] = 0;
+    t[kTypePoint] = t[kTypeVecteur] = 2;
+    return t;
+}();
+
 // Copies n constants from the pool (a block of a fixed size where the pool
 // holds one: a short copy of a variable length costs more than the whole
 // block). Slots past n hold nothing the program may read.
@@ -210,6 +220,9 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         CopieConstantes(figure, expr.PremiereConstante, nombreConstantes,
                         cases.data() + kPremiereCaseConstante);
     }
+    // Objects in consecutive slots, without a branch on their kind: both slots
+    // are written and the cursor moves by the number of values read, so a
+    // slot written past the cursor is overwritten or never loaded.
     int curseur = kPremiereCaseObjet;
     for (int k = 1; k <= nombreObjets; ++k) {
         const int o = code(3 + k);
@@ -217,17 +230,19 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
             erreur = true;
             return;
         }
-        const auto genre = figure.ObjetsFigure[o].GenreObjet;
-        if (genre == kTypeFonction || genre == kTypeSuite)
-            continue;
-        const bool double_ = genre == kTypePoint || genre == kTypeVecteur;
-        if (curseur + (double_ ? 1 : 0) > kDerniereCaseObjetMax) {
+        const ObjetFigure& objetLu = figure.ObjetsFigure[o];
+        const int n = kValeursChargees[objetLu.GenreObjet];
+        if (curseur + n - 1 > kDerniereCaseObjetMax) {
             erreur = true;
             return;
         }
-        cases[curseur++] = ValeurEnPlace(figure, o, 1);
-        if (double_)
-            cases[curseur++] = ValeurEnPlace(figure, o, 2);
+        // Values of a function or a sequence are not read (their first slot of
+        // the pool stands in).
+        const int v1 = n > 0 ? objetLu.IndiceValeur : 1;
+        const int v2 = n > 1 ? v1 + 1 : v1;
+        cases[curseur] = figure.PoolValeurs[v1];
+        cases[curseur + 1] = figure.PoolValeurs[v2];
+        curseur += n;
     }
     if (kPremiereCaseConstante + nombreConstantes < programme->borneConstantes ||
         curseur < programme->borneObjets || programme->litIntermediaire) [[unlikely]] {
