@@ -21,6 +21,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     v.borneConstantes = kPremiereCaseConstante;
     v.borneObjets = kPremiereCaseObjet;
     v.litIntermediaire = false;
+    v.litParametres = false;
     MasqueCases ecrites;
     auto lit = [&](int s) {
         if (ecrites.Contient(s))
@@ -31,6 +32,8 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             v.borneObjets = std::max(v.borneObjets, s + 1);
         else if (s >= kPremiereCaseConstante)
             v.borneConstantes = std::max(v.borneConstantes, s + 1);
+        else if (s >= kPremiereCaseParametre)
+            v.litParametres = true;
     };
     auto ajoute = [&](int op, int res, int s1, int s2, int cp) {
         v.operations[v.nombre++] = {static_cast<std::uint8_t>(op), static_cast<std::uint8_t>(res),

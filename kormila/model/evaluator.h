@@ -26,12 +26,13 @@ struct ProgrammeVerifie {
         std::uint8_t position; // of a call's opcode in the program
     };
     int nombre = 0;
-    // What the program reads before writing it, beyond slots 0 to 12: the
+    // What the program reads before writing it, beyond slots 0 to 3: the
     // constant slots below borneConstantes, the object slots below borneObjets,
     // and whether it reads an intermediate slot.
     int borneConstantes = kPremiereCaseConstante;
     int borneObjets = kPremiereCaseObjet;
     bool litIntermediaire = false;
+    bool litParametres = false; // slots 4 to 12
     std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
 };
 

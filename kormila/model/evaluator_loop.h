@@ -379,34 +379,31 @@ inline constexpr auto kEntrees = [] {
 }();
 
 // Runs a checked program: no byte or slot is checked again here. Each
-// operation is inlined at its own label and jumps straight to the next one's,
-// so that the processor predicts each jump from the operation before it.
+// operation is inlined in its own case: one jump per operation and no call.
 template <class Unite>
-bool Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme,
-             const std::uint8_t* octets, int fin, const Unite& unite, int profondeur) {
-#define KORMILA_ADRESSE(C) &&operation_##C,
-    static const void* const kEtiquettes[] = {&&echoue, &&termine, &&appel,
-                                              KORMILA_OPERATIONS(KORMILA_ADRESSE)};
-#undef KORMILA_ADRESSE
-    const ProgrammeVerifie::Operation* o = programme.operations.data();
-    goto* kEtiquettes[o->code];
+[[gnu::always_inline]] inline bool Execute(Figure& figure, Real6* cases,
+                                           const ProgrammeVerifie& programme,
+                                           const std::uint8_t* octets, int fin,
+                                           const Unite& unite, int profondeur) {
+    for (const ProgrammeVerifie::Operation* o = programme.operations.data();; ++o) {
+        switch (o->code) {
 #define KORMILA_OPERATION(C)                                                                       \
-    operation_##C:                                                                                 \
-    if (Operation<C>(cases, o->resultat, o->operande1, o->operande2, unite))                       \
-        return true;                                                                               \
-    ++o;                                                                                           \
-    goto* kEtiquettes[o->code];
-    KORMILA_OPERATIONS(KORMILA_OPERATION)
+    case kEntrees[C]:                                                                              \
+        if (Operation<C>(cases, o->resultat, o->operande1, o->operande2, unite))                   \
+            return true;                                                                           \
+        break;
+            KORMILA_OPERATIONS(KORMILA_OPERATION)
 #undef KORMILA_OPERATION
-appel:
-    if (Appelle(figure, cases, octets, fin, o->position, profondeur))
-        return true;
-    ++o;
-    goto* kEtiquettes[o->code];
-echoue:
-    return true;
-termine:
-    return false;
+        case kAppel:
+            if (Appelle(figure, cases, octets, fin, o->position, profondeur))
+                return true;
+            break;
+        case kEchoue:
+            return true;
+        default:
+            return false;
+        }
+    }
 }
 
 } // namespace kormila::execution

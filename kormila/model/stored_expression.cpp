@@ -206,7 +206,8 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
     // other the program reads before writing it starts at 0.
     std::array<Real6, kDerniereCase + 1> cases;
     std::fill_n(cases.begin(), kPremiereCaseParametre, 0.0);
-    std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
+    if (programme->litParametres || terme.recurrente)
+        std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
     const int nombreConstantes = expr.NombreConstantesExpr;
     if (nombreConstantes > 0) {
         // The constants must lie within the pool's used part.
