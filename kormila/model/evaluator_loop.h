@@ -17,6 +17,12 @@ inline bool HorsBorne(Real6 x, Real6 borne) {
     return std::fabs(x) > borne;
 }
 
+// Either operand out of bounds, with one comparison (a NaN is never out of
+// bounds, as with one comparison each).
+inline bool UnHorsBorne(Real6 a, Real6 b, Real6 borne) {
+    return std::max(std::fabs(a), std::fabs(b)) > borne;
+}
+
 // The greatest integer not above x; a value just below an integer counts as it.
 inline Real6 PartieEntiere(Real6 x) {
     const Real6 n = std::trunc(x);
@@ -146,7 +152,7 @@ inline void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
         b = -b;
         [[fallthrough]];
     case 31:
-        echec = HorsBorne(a, 1e36) || HorsBorne(b, 1e36);
+        echec = UnHorsBorne(a, b, 1e36);
         r = a + b;
         break;
     case 34: // a * (1 / b), with the bounds of a product
@@ -157,7 +163,7 @@ inline void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
         b = 1 / b;
         [[fallthrough]];
     case 33:
-        echec = HorsBorne(a, 1e18) || HorsBorne(b, 1e18);
+        echec = UnHorsBorne(a, b, 1e18);
         r = a * b;
         break;
     case 35:
@@ -264,10 +270,16 @@ template <int C, class Unite>
 [[gnu::always_inline]] inline bool Operation(Real6* cases, int res, int s1, int s2,
                                              const Unite& unite) {
     bool echec = false;
-    if constexpr (C >= 1 && C <= 30) {
-        Unaire(C, cases[s1], cases[res], echec);
-    } else if constexpr (C >= 31 && C <= 50) {
-        Binaire(C, cases[s1], cases[s2], cases[res], echec);
+    if constexpr (C >= 1 && C <= 50) {
+        // The result is stored once the operation has succeeded.
+        Real6 r = 0;
+        if constexpr (C <= 30)
+            Unaire(C, cases[s1], r, echec);
+        else
+            Binaire(C, cases[s1], cases[s2], r, echec);
+        if (echec) [[unlikely]]
+            return true;
+        cases[res] = r;
     } else if constexpr (LitComposantes(C)) {
         const Real6 x1 = cases[s1], x2 = cases[s2];
         // The second component of an operand; the last slot has none.

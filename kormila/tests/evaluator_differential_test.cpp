@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,6 +19,11 @@
 
 namespace kormila {
 namespace {
+
+// Values at the edges of the operations' bounds, and beyond the reals.
+const Real6 kValeursLimites[] = {0.0, -0.0, 1e300, -1e37, 1e19, 1e-11,
+                                 std::numeric_limits<Real6>::quiet_NaN(),
+                                 -std::numeric_limits<Real6>::infinity()};
 
 bool MemesBits(Real6 a, Real6 b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -197,7 +203,7 @@ TEST_F(Differentiel, DamagedStoredExpressionsFailOrRunAlike) {
         }
         ArgumentsAppel arguments{};
         for (auto& a : arguments)
-            a = Hasard(7) - 2;
+            a = Hasard(4) ? Hasard(7) - 2 : kValeursLimites[Hasard(std::size(kValeursLimites))];
         Compare(*g, static_cast<std::uint8_t>(i), e, 0, arguments);
         if (HasFatalFailure())
             return;
@@ -226,6 +232,26 @@ TEST_F(Differentiel, PreparedProgramsMatchThePlainRunningLoop) {
         ASSERT_EQ(p1->EchecCalcul, p2->EchecCalcul);
         ASSERT_EQ(std::memcmp(p1->Cases.data(), p2->Cases.data(), sizeof p1->Cases), 0);
     };
+    // Every opcode on every pair of edge values, a vector operand reading the
+    // slot after each.
+    for (int op = 1; op <= 130; ++op) {
+        for (Real6 a : kValeursLimites) {
+            for (Real6 b : kValeursLimites) {
+                ProgrammeCalcul p;
+                p.Code = {0, 8, 0, 0, static_cast<std::uint8_t>(op), 81, 13, 15, 0};
+                p.LongueurCode = 8;
+                p.DebutOperations = 4;
+                p.Cases[kCaseUnite] = b;
+                p.Cases[13] = a;
+                p.Cases[14] = b;
+                p.Cases[15] = b;
+                p.Cases[16] = a;
+                compare(p);
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
     int prepares = 0;
     for (int essai = 0; essai < 3000; ++essai) {
         const bool vecteur = Hasard(6) == 0;
@@ -251,7 +277,8 @@ TEST_F(Differentiel, PreparedProgramsMatchThePlainRunningLoop) {
                 p->DebutOperations = static_cast<std::uint8_t>(Hasard(2) ? alea() : Hasard(8));
                 break;
             case 2:
-                p->Cases[Hasard(kDerniereCase + 1)] = Hasard(2) ? 0 : 1e300;
+                p->Cases[Hasard(kDerniereCase + 1)] =
+                    kValeursLimites[Hasard(std::size(kValeursLimites))];
                 break;
             default:
                 p->Code[1 + Hasard(std::clamp<int>(p->LongueurCode, 1, 202))] =
