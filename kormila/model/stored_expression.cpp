@@ -71,6 +71,17 @@ void CopieConstantes(const Figure& figure, int premiere, int n, Real6* cases) {
         cases[k] = figure.PoolConstantes[premiere + k];
 }
 
+// A checked program for a run whose entry a run further up is using (one per
+// depth of calls, since each depth runs one program at a time).
+ProgrammeVerifie& ProgrammeAPart(int profondeur) {
+    [[gnu::tls_model("initial-exec")]] thread_local std::unique_ptr<
+        std::array<ProgrammeVerifie, kProfondeurMax + 1>>
+        aPart;
+    if (!aPart)
+        aPart = std::make_unique<std::array<ProgrammeVerifie, kProfondeurMax + 1>>();
+    return (*aPart)[profondeur];
+}
+
 struct RequeteTerme {
     int n = 0;
     int m = 0;
@@ -188,7 +199,6 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
     // using is never rewritten.
     const int debut = nombreParametres + nombreObjets + 4;
     ProgrammeEnCache& entree = EntreeCache(expression);
-    std::unique_ptr<ProgrammeVerifie> autre;
     const ProgrammeVerifie* programme = &entree.programme;
     if (entree.longueur != longueur || !MemesOctets(entree.octets.data(), octets.data(), longueur)) {
         if (entree.enCours == 0) {
@@ -196,9 +206,8 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
             std::copy(octets.begin(), octets.end(), entree.octets.begin());
             VerifieProgramme(octets.data(), longueur, debut, longueur, entree.programme);
         } else {
-            autre = std::make_unique<ProgrammeVerifie>();
-            VerifieProgramme(octets.data(), longueur, debut, longueur, *autre);
-            programme = autre.get();
+            programme = &ProgrammeAPart(profondeur);
+            VerifieProgramme(octets.data(), longueur, debut, longueur, ProgrammeAPart(profondeur));
         }
     }
 
