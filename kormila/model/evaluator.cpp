@@ -109,7 +109,6 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     termine();
 }
 
-
 void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
     Unaire(code, x, resultat, erreur);
 }
@@ -175,8 +174,8 @@ void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
     }
     // The unit is the one loaded before the run.
     const Real6 unite = p.Cases[kCaseUnite];
-    p.EchecCalcul = Execute(figure, p.Cases.data(), v.programme, octets, fin,
-                            [unite] { return unite; }, 0);
+    p.EchecCalcul = Execute(
+        figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0);
 }
 
 } // namespace kormila

@@ -2,7 +2,6 @@
 // Running compiled formulas: the scalar operations with their domain guards,
 // the byte-code loop shared by prepared programs and stored expressions, and
 // the prepared program of a compiled formula.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>

@@ -236,7 +236,8 @@ inline constexpr auto kArites = [] {
 }();
 
 // The operand bytes an opcode of each arity reads (the others count as slot 0).
-inline constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{{{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
+inline constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{
+    {{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
 
 // A set of value slots.
 class MasqueCases {
@@ -334,7 +335,7 @@ inline bool EstAppel(int op) {
 // A call of a function or sequence object: byte cp is its opcode; octets[k - 1]
 // is byte k. Its result slot and argument slots have been checked.
 inline bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* octets, int fin, int cp,
-             int profondeur) {
+                    int profondeur) {
     auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
     const int op = code(cp);
     const int res = code(cp + 1);
@@ -369,11 +370,14 @@ inline bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* octets, in
 }
 
 // The opcodes that have an operation, in the order of the running loop's table.
+// clang-format off
 #define KORMILA_OPERATIONS(X)                                                                      \
-    X(1) X(2) X(3) X(4) X(5) X(6) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20)     \
-        X(21) X(31) X(32) X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) \
-            X(45) X(46) X(47) X(48) X(51) X(52) X(71) X(72) X(73) X(74) X(101) X(111) X(112)      \
-                X(121) X(122) X(123)
+    X(1) X(2) X(3) X(4) X(5) X(6)                                                                  \
+    X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21)                             \
+    X(31) X(32) X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45)     \
+    X(46) X(47) X(48)                                                                              \
+    X(51) X(52) X(71) X(72) X(73) X(74) X(101) X(111) X(112) X(121) X(122) X(123)
+// clang-format on
 
 // Entries of the table before the operations.
 inline constexpr std::uint8_t kEchoue = 0; // where the bytes stop being a program
@@ -393,10 +397,9 @@ inline constexpr auto kEntrees = [] {
 // Runs a checked program: no byte or slot is checked again here. Each
 // operation is inlined in its own case: one jump per operation and no call.
 template <class Unite>
-[[gnu::always_inline]] inline bool Execute(Figure& figure, Real6* cases,
-                                           const ProgrammeVerifie& programme,
-                                           const std::uint8_t* octets, int fin,
-                                           const Unite& unite, int profondeur) {
+[[gnu::always_inline]] inline bool
+Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const std::uint8_t* octets,
+        int fin, const Unite& unite, int profondeur) {
     for (const ProgrammeVerifie::Operation* o = programme.operations.data();; ++o) {
         switch (o->code) {
 #define KORMILA_OPERATION(C)                                                                       \

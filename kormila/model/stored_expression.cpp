@@ -30,13 +30,16 @@ struct ProgrammeEnCache {
     ProgrammeVerifie programme;
 };
 
+// A table of N records for this thread, made on its first use.
+template <class T, std::size_t N> std::array<T, N>& TableDuFil() {
+    [[gnu::tls_model("initial-exec")]] thread_local std::unique_ptr<std::array<T, N>> table;
+    if (!table)
+        table = std::make_unique<std::array<T, N>>();
+    return *table;
+}
+
 ProgrammeEnCache& EntreeCache(std::uint16_t expression) {
-    [[gnu::tls_model("initial-exec")]] thread_local std::unique_ptr<
-        std::array<ProgrammeEnCache, kLimiteExpressions + 1>>
-        cache;
-    if (!cache)
-        cache = std::make_unique<std::array<ProgrammeEnCache, kLimiteExpressions + 1>>();
-    return (*cache)[expression];
+    return TableDuFil<ProgrammeEnCache, kLimiteExpressions + 1>()[expression];
 }
 
 // The values an object of each kind gives an expression: none for a function
@@ -65,7 +68,8 @@ void CopieConstantes(const Figure& figure, int premiere, int n, Real6* cases) {
     constexpr int kMax = kDerniereCaseConstante - kPremiereCaseConstante + 1;
     if ((n <= 4 && CopieBloc<4>(figure, premiere, cases)) ||
         (n <= 8 && CopieBloc<8>(figure, premiere, cases)) ||
-        (n <= 16 && CopieBloc<16>(figure, premiere, cases)) || CopieBloc<kMax>(figure, premiere, cases))
+        (n <= 16 && CopieBloc<16>(figure, premiere, cases)) ||
+        CopieBloc<kMax>(figure, premiere, cases))
         return;
     for (int k = 0; k < n; ++k)
         cases[k] = figure.PoolConstantes[premiere + k];
@@ -74,12 +78,7 @@ void CopieConstantes(const Figure& figure, int premiere, int n, Real6* cases) {
 // A checked program for a run whose entry a run further up is using (one per
 // depth of calls, since each depth runs one program at a time).
 ProgrammeVerifie& ProgrammeAPart(int profondeur) {
-    [[gnu::tls_model("initial-exec")]] thread_local std::unique_ptr<
-        std::array<ProgrammeVerifie, kProfondeurMax + 1>>
-        aPart;
-    if (!aPart)
-        aPart = std::make_unique<std::array<ProgrammeVerifie, kProfondeurMax + 1>>();
-    return (*aPart)[profondeur];
+    return TableDuFil<ProgrammeVerifie, kProfondeurMax + 1>()[profondeur];
 }
 
 struct RequeteTerme {
@@ -200,7 +199,8 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
     const int debut = nombreParametres + nombreObjets + 4;
     ProgrammeEnCache& entree = EntreeCache(expression);
     const ProgrammeVerifie* programme = &entree.programme;
-    if (entree.longueur != longueur || !MemesOctets(entree.octets.data(), octets.data(), longueur)) {
+    if (entree.longueur != longueur ||
+        !MemesOctets(entree.octets.data(), octets.data(), longueur)) {
         if (entree.enCours == 0) {
             entree.longueur = longueur;
             std::copy(octets.begin(), octets.end(), entree.octets.begin());

@@ -21,7 +21,12 @@ namespace kormila {
 namespace {
 
 // Values at the edges of the operations' bounds, and beyond the reals.
-const Real6 kValeursLimites[] = {0.0, -0.0, 1e300, -1e37, 1e19, 1e-11,
+const Real6 kValeursLimites[] = {0.0,
+                                 -0.0,
+                                 1e300,
+                                 -1e37,
+                                 1e19,
+                                 1e-11,
                                  std::numeric_limits<Real6>::quiet_NaN(),
                                  -std::numeric_limits<Real6>::infinity()};
 
@@ -37,12 +42,13 @@ protected:
 
     // A random expression over the fixture's objects, functions and sequences.
     std::string Terme(int profondeur) {
-        static const char* const kFeuilles[] = {"x", "k", "a", "b", "c", "0",      "1",   "2.5",
-                                                "1e-11", "AB", "pi", "0.5", "30", "1e19", "-3"};
-        static const char* const kFonctions[] = {"sin", "cos", "tan",   "rac",    "ln",  "exp",
+        static const char* const kFeuilles[] = {"x",  "k",   "a",   "b",     "c",
+                                                "0",  "1",   "2.5", "1e-11", "AB",
+                                                "pi", "0.5", "30",  "1e19",  "-3"};
+        static const char* const kFonctions[] = {"sin", "cos", "tan",    "rac",    "ln",    "exp",
                                                  "abs", "int", "arccos", "arcsin", "arctan"};
-        static const char* const kOperateurs[] = {"+", "-", "*", "/", "^", "<", ">=", "=",
-                                                  "<>", " et ", " ou ", "\xb2+", "!+"};
+        static const char* const kOperateurs[] = {
+            "+", "-", "*", "/", "^", "<", ">=", "=", "<>", " et ", " ou ", "\xb2+", "!+"};
         if (profondeur <= 0 || Hasard(4) == 0)
             return kFeuilles[Hasard(std::size(kFeuilles))];
         switch (Hasard(7)) {
@@ -171,11 +177,10 @@ TEST_F(Differentiel, DamagedStoredExpressionsFailOrRunAlike) {
         const auto [i, e] = expressions[Hasard(static_cast<int>(expressions.size()))];
         auto& expr = g->ExpressionsObjets[e];
         for (int degats = 1 + Hasard(3); degats > 0; --degats) {
-            switch (Hasard(8)) {
+            switch (Hasard(10)) {
             case 0:
-                expr.LongueurListe = static_cast<std::uint8_t>(Hasard(2) ? Hasard(256)
-                                                                         : expr.LongueurListe +
-                                                                               Hasard(5) - 2);
+                expr.LongueurListe = static_cast<std::uint8_t>(
+                    Hasard(2) ? Hasard(256) : expr.LongueurListe + Hasard(5) - 2);
                 break;
             case 1:
                 expr.DebutListe = static_cast<std::uint16_t>(Hasard(g->ListesUtilisees + 4));
@@ -184,16 +189,26 @@ TEST_F(Differentiel, DamagedStoredExpressionsFailOrRunAlike) {
                 expr.NombreConstantesExpr = static_cast<std::uint8_t>(Hasard(42));
                 break;
             case 3:
-                expr.PremiereConstante = static_cast<std::uint16_t>(Hasard(g->ConstantesUtilisees + 4));
+                expr.PremiereConstante =
+                    static_cast<std::uint16_t>(Hasard(g->ConstantesUtilisees + 4));
+                break;
+            case 4:
+                // Counts beyond the pools, with the records pointing near their end.
+                g->ListesUtilisees = 0xFFFF;
+                expr.DebutListe = static_cast<std::uint16_t>(kLimiteListes - Hasard(8));
+                break;
+            case 5:
+                g->ConstantesUtilisees = 0xFFFF;
+                expr.NombreConstantesExpr = static_cast<std::uint8_t>(1 + Hasard(28));
+                expr.PremiereConstante = static_cast<std::uint16_t>(kLimiteConstantes - Hasard(30));
                 break;
             default: {
                 // A byte of the program: a slot, an opcode or a count.
                 const int k = expr.DebutListe + Hasard(std::max<int>(expr.LongueurListe, 1));
-                if (k >= 1 && k <= g->ListesUtilisees) {
-                    static const std::uint8_t kOctets[] = {0,   1,   2,   3,   4,   12,  13,  40,
-                                                           41,  80,  81,  82,  120, 179, 180, 181,
-                                                           255, 31,  34,  51,  74,  101, 112, 123,
-                                                           131, 201, 202, 203, 226, 227, 9,   10};
+                if (k >= 1 && k <= std::min<int>(g->ListesUtilisees, kLimiteListes)) {
+                    static const std::uint8_t kOctets[] = {
+                        0,   1,  2,  3,  4,  12,  13,  40,  41,  80,  81,  82,  120, 179, 180, 181,
+                        255, 31, 34, 51, 74, 101, 112, 123, 131, 201, 202, 203, 226, 227, 9,   10};
                     g->PoolListes[k] = Hasard(3) ? kOctets[Hasard(std::size(kOctets))]
                                                  : static_cast<std::uint8_t>(alea());
                 }
@@ -271,7 +286,8 @@ TEST_F(Differentiel, PreparedProgramsMatchThePlainRunningLoop) {
         for (int degats = 1 + Hasard(4); degats > 0; --degats) {
             switch (Hasard(6)) {
             case 0:
-                p->LongueurCode = static_cast<std::uint8_t>(Hasard(2) ? alea() : p->LongueurCode + Hasard(5) - 2);
+                p->LongueurCode =
+                    static_cast<std::uint8_t>(Hasard(2) ? alea() : p->LongueurCode + Hasard(5) - 2);
                 break;
             case 1:
                 p->DebutOperations = static_cast<std::uint8_t>(Hasard(2) ? alea() : Hasard(8));

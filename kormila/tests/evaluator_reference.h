@@ -99,14 +99,15 @@ inline bool Appelle(Figure& figure, Cases& cases, const std::uint8_t* code, int 
     bool echec = false;
     const auto obj = static_cast<std::uint8_t>(objet);
     if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
-        reference::EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments, r1, r2,
-                            echec, profondeur + 1);
+        reference::EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj,
+                                       arguments, r1, r2, echec, profondeur + 1);
     } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
         const auto e = IndiceExpression1(figure, objet);
         if (e >= 1 && e <= kLimiteExpressions && figure.ExpressionsObjets[e].ExpressionConstante)
             r1 = ValeurObjet1(figure, objet);
         else
-            reference::EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec, profondeur + 1);
+            reference::EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec,
+                                           profondeur + 1);
     } else {
         echec = true;
     }
@@ -328,8 +329,8 @@ inline void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_
     }
     bool echec = false;
     for (;;) {
-        echec = Execute(figure, cases, code.data(), code.size(), debut, longueur, unite,
-                        profondeur);
+        echec =
+            Execute(figure, cases, code.data(), code.size(), debut, longueur, unite, profondeur);
         if (!recurrente)
             break;
         if (echec) {
