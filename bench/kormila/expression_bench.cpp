@@ -25,6 +25,13 @@ using namespace kormila;
 
 namespace {
 
+// The name of number k.
+std::string Nom(int k) {
+    std::string n(1, 'n');
+    n += std::to_string(k);
+    return n;
+}
+
 // The text of one expression for this engine and for the peer, with the
 // numbers it reads.
 struct Texte {
@@ -42,7 +49,7 @@ Texte Expression(std::mt19937& alea, int premier, int dernier, int operations) {
     auto nom = [&] {
         const int n = premier + static_cast<int>(alea() % (dernier - premier + 1));
         t.noms.push_back(n);
-        return "n" + std::to_string(n);
+        return Nom(n);
     };
     auto ajoute = [&](const std::string& s) {
         t.kormila += s;
@@ -53,11 +60,11 @@ Texte Expression(std::mt19937& alea, int premier, int dernier, int operations) {
     while (n < operations) {
         switch (alea() % 4) {
         case 0:
-            ajoute("+" + nom());
+            ajoute('+' + nom());
             n += 1;
             break;
         case 1:
-            ajoute("-0.5*" + nom());
+            ajoute(std::string("-0.5*") += nom());
             n += 2;
             break;
         case 2: {
@@ -68,7 +75,7 @@ Texte Expression(std::mt19937& alea, int premier, int dernier, int operations) {
             break;
         }
         default:
-            ajoute("*0." + std::to_string(1 + alea() % 9));
+            ajoute(std::string("*0.") += std::to_string(1 + alea() % 9));
             n += 1;
             break;
         }
@@ -108,7 +115,7 @@ struct FigureNumerique {
             o = ObjetFigure{};
             o.GenreObjet = 8;
             o.CodeConstruction = k < 10 ? 115 : 89;
-            const std::string nom = "n" + std::to_string(k);
+            const std::string nom = Nom(k);
             o.PositionNom = static_cast<std::uint16_t>(f.NomsUtilises + 1);
             o.LongueurNom = static_cast<std::uint8_t>(nom.size());
             for (char c : nom)
@@ -138,7 +145,7 @@ struct FigureNumerique {
             formules.push_back(std::move(fc));
             auto p = std::make_unique<mu::Parser>();
             for (int n : texte.noms)
-                p->DefineVar("n" + std::to_string(n), &SlotValeur(f, premier + n, 1));
+                p->DefineVar(Nom(n), &SlotValeur(f, premier + n, 1));
             p->SetExpr(texte.muparser);
             muparsers.push_back(std::move(p));
         }
