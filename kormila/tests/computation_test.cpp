@@ -10,6 +10,7 @@
 #include "accessors.h"
 #include "creation_context.h"
 #include "creation_fixture.h"
+#include "error_report.h"
 #include "random_source.h"
 #include "real_maths.h"
 #include "style.h"
@@ -291,6 +292,153 @@ TEST_F(Calcul, GoldenParCode) {
         for (int n = 1; n <= o.NombreValeurs; ++n)
             EXPECT_EQ(V(c.objet, n), avant[n - 1]) << "value " << n << " again";
     }
+}
+
+TEST_F(Calcul, MesuresEnUniteDeLongueur) {
+    const int p = Libre("P", 0, 0), q = Libre("Q", 6, 0);
+    Libre("R", 0, 2);
+    CREE(f, 93, "2vec(i);U");
+    const int segment = CREE(f, 76, "U;[PQ];l1");
+    const int aire = CREE(f, 78, "U;PQR;l2");
+    const int affiche = CREE(f, 174, "U;[PQ];2;l3");
+    const int cercle = CREE(f, 48, "U;P;2;c");
+    EXPECT_EQ(V(segment, 1), 3);
+    EXPECT_EQ(V(aire, 1), 1.5);
+    EXPECT_EQ(V(affiche, 4), 3);
+    EXPECT_EQ(V(cercle, 3), 4); // a radius of 2 units of 2
+    // Code 97 writes its two coordinates and leaves its first value alone.
+    const int coord = CREE(f, 97, "Roxy;Q;2;n");
+    SlotValeur(*f, coord, 1) = 123;
+    Place(q, 5, 7);
+    EXPECT_EQ(V(coord, 1), 123);
+    EXPECT_EQ(V(coord, 4), 5);
+    EXPECT_EQ(V(coord, 5), 7);
+    (void)p;
+}
+
+TEST_F(Calcul, PenteDansUnRepereOblique) {
+    const int e = Libre("E", 1, 1);
+    CREE(f, 92, "A;vec(i);vec(i)+vec(j);1;1;R2");
+    const int oblique = CREE(f, 79, "R2;(AE);l1");
+    const int roxy = CREE(f, 79, "Roxy;(AE);l2");
+    EXPECT_TRUE(O(oblique).NonValide);
+    EXPECT_EQ(O(oblique).MotifNonValidite, 441);
+    EXPECT_FALSE(O(roxy).NonValide);
+    EXPECT_EQ(V(roxy, 1), 1);
+    // Valid again once the line turns; the stale reason is never read then.
+    Place(e, 1, 2);
+    EXPECT_FALSE(O(oblique).NonValide);
+}
+
+TEST_F(Calcul, ProduitScalaireArreteALaPremiereExpression) {
+    CREE(f, 95, "Roxy;1;2;vec(v)");
+    const int k = CREE(f, 115, "k");
+    SlotValeur(*f, k, 1) = 0;
+    const int produit = CREE(f, 81, "Uoxy;vec(v)/k;vec(v);l");
+    EXPECT_TRUE(O(produit).NonValide); // k is 0 where it was created
+    EXPECT_EQ(O(produit).MotifNonValidite, 425);
+}
+
+struct Placement {
+    const char* objet;
+    Real6 x, y;
+    std::uint16_t erreur; // 0: placed
+    Real6 p1 = 0, p2 = 0;
+};
+
+TEST_F(Calcul, AffecteObjetLibre) {
+    Place(B, 1, 0);
+    const Real6 a350 = 350 * kPi / 180, a10 = 10 * kPi / 180, a5 = 5 * kPi / 180;
+    Libre("P350", std::cos(a350), std::sin(a350));
+    Libre("P10", std::cos(a10), std::sin(a10));
+    CREE(f, 57, "A;P350;P10;arc");
+    CREE(f, 8, "arc;M1");
+    CREE(f, 4, "[AB];M2");
+    CREE(f, 5, "[AB);M3");
+    CREE(f, 6, "(AB);M4");
+    CREE(f, 112, "(AB);M5");
+    CREE(f, 48, "Uoxy;A;1;c");
+    CREE(f, 7, "c;M6");
+    CREE(f, 2, "Roxy;M7");
+    Libre("E", 2, 4);
+    CREE(f, 91, "AE;cd");
+    CREE(f, 3, "cd;M8");
+    CREE(f, 75, "0 10;lr", 0, kDrapeauBit4);
+    CREE(f, 75, "0 10;nr");
+    CREE(f, 74, "0.5 4.2;li", 0, kDrapeauBit4);
+    CREE(f, 74, "0.5 4.2;ni");
+    CREE(f, 75, "3 3;un");
+    CREE(f, 115, "vr");
+    CREE(f, 116, "vi");
+    CREE(f, 18, "[AB];I");
+    CREE(f, 48, "Uoxy;A;1;c0");
+    SlotValeur(*f, ObjetDeNom(*f, "c0"), 3) = 0;
+    CREE(f, 13, "(AB);(AC);X");
+    ASSERT_NEAR(V(ObjetDeNom(*f, "arc"), 4), 350, 1e-9);
+    const Placement cas[] = {
+        {"M1", std::cos(a5), std::sin(a5), 0, 0.75},
+        {"M1", 0, 1, 589},
+        {"M2", 1 + 1e-7, 0, 0, 1},
+        {"M2", 1 + 1e-5, 0, 589},
+        {"M2", 0.5, 1e-3, 589},
+        {"M3", -5e-7, 0, 0, 0},
+        {"M3", -2e-6, 0, 589},
+        {"M3", 7, 0, 0, 7},
+        {"M4", -3, 0, 0, -3},
+        {"M5", 2.4, 0, 0, 2},
+        {"M5", -2.5, 0, 0, -3},
+        {"M6", 0, -1, 0, -kPiSur2},
+        {"M6", 0, -1 - 2e-10, 589},
+        {"M7", 2.4, -1.6, 0, 2, -2},
+        {"M7", 1e6, 0, 589},
+        {"M8", 1, 1, 0, 0.5, 0.25},
+        {"M8", 1, 5, 589},
+        {"lr", 23, 0, 0, 0.3},
+        {"lr", -3, 0, 0, 0.7},
+        {"nr", 23, 0, 589},
+        {"nr", 4, 0, 0, 0.4},
+        {"li", 6, 0, 0, (2 - 0.5) / 3.7},
+        {"ni", 6, 0, 589},
+        {"ni", 3, 0, 0, 2.5 / 3.7},
+        {"un", 3, 0, 0, 0},
+        {"un", 4, 0, 589},
+        {"vr", -8.5, 0, 0, -8.5},
+        {"vi", 2.6, 0, 0, 3},
+        {"vi", 1e6, 0, 589},
+        {"I", 0, 0, 588},
+        {"X", 0, 0, 589}, // invalid: (AB) and (AC) meet... only when C is off (AB)
+    };
+    Place(C, 1, 0); // X becomes invalid: parallel lines
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.objet << " (" << c.x << ", " << c.y << ")");
+        const int i = ObjetDeNom(*f, c.objet);
+        ASSERT_NE(i, 0);
+        Real6 p1 = -99, p2 = -99;
+        std::uint16_t erreur = 7;
+        AffecteObjetLibre(*f, i, c.x, c.y, p1, p2, erreur);
+        EXPECT_EQ(ArgumentErreur1.view(), c.objet);
+        if (c.erreur) {
+            EXPECT_EQ(erreur, c.erreur);
+            continue;
+        }
+        EXPECT_EQ(erreur, 7); // left as the caller gave it
+        EXPECT_NEAR(p1, c.p1, 1e-9);
+        if (c.p2 != 0) {
+            EXPECT_NEAR(p2, c.p2, 1e-9);
+        }
+    }
+    // An integer variable whose interval holds no integer is invalid, so never placed.
+    const int vide = CREE(f, 74, "0.2 0.8;iv");
+    Real6 nombre = -1, premier = -1;
+    BornesEntieres(*f, vide, nombre, premier);
+    EXPECT_EQ(nombre, 0);
+    Real6 p1, p2;
+    std::uint16_t erreur = 0;
+    AffecteObjetLibre(*f, vide, 0.5, 0, p1, p2, erreur);
+    EXPECT_EQ(erreur, 589);
+    BornesEntieres(*f, ObjetDeNom(*f, "li"), nombre, premier);
+    EXPECT_EQ(nombre, 4);
+    EXPECT_EQ(premier, 1);
 }
 
 } // namespace
