@@ -441,5 +441,92 @@ TEST_F(Calcul, AffecteObjetLibre) {
     EXPECT_EQ(premier, 1);
 }
 
+TEST_F(Calcul, AntecedentNonValideGardeLesValeurs) {
+    const int x = CREE(f, 13, "(AB);(CD);X");
+    const int m = CREE(f, 18, "[AX];M");
+    ASSERT_FALSE(O(m).NonValide);
+    const Real6 mx = V(m, 1), my = V(m, 2);
+    Place(D, 1, 3); // (CD) parallel to (AB)
+    EXPECT_EQ(O(x).MotifNonValidite, 429);
+    EXPECT_TRUE(O(m).NonValide);
+    EXPECT_EQ(O(m).MotifNonValidite, 421);
+    EXPECT_EQ(V(m, 1), mx);
+    EXPECT_EQ(V(m, 2), my);
+    // Objects 1 to 8 are never computed, and a figure of them alone has no curve.
+    test::FigureDeTest vide;
+    const auto roxy = vide->PoolValeurs;
+    RecalculeCourbes(*vide);
+    CalculeObjet(*vide, 4);
+    EXPECT_EQ(vide->PoolValeurs.slots, roxy.slots);
+}
+
+// The private figure of a prototype "line through two given points".
+Figure* sousFigure = nullptr;
+
+bool PrototypeDeTest(const Figure&, std::uint8_t k, PrototypeCalcul& p) {
+    if (k != 1)
+        return false;
+    p.SousFigure = sousFigure;
+    p.NombreDonnes = 2;
+    p.GenresObjets[1] = p.GenresObjets[2] = 1;
+    p.IndicesValeurs[1] = sousFigure->ObjetsFigure[9].IndiceValeur;
+    p.IndicesValeurs[2] = sousFigure->ObjetsFigure[10].IndiceValeur;
+    p.PremierObjetCree = 11;
+    p.CodeResultat = 38;
+    p.NombreValeursResultat = 4;
+    p.IndiceValeurResultat = sousFigure->ObjetsFigure[11].IndiceValeur;
+    return true;
+}
+
+TEST_F(Calcul, ObjetDePrototype) {
+    test::FigureDeTest s;
+    s.Ajoute(1, 208, "P", {0, 0});
+    s.Ajoute(1, 208, "Q", {0, 0});
+    s.Ajoute(3, 38, "", {0, 0, 0, 0}, {9, 10});
+    sousFigure = &*s;
+    const int d = f.Ajoute(3, 38, "d", {9, 9, 9, 9}, {A, B});
+    f->ObjetsFigure[d].IndicePrototype = 1;
+
+    CalculeObjet(*f, d); // nothing bound yet
+    EXPECT_TRUE(O(d).NonValide);
+    EXPECT_EQ(O(d).MotifNonValidite, 416);
+
+    ServicePrototypes().PrototypeDeCalcul = PrototypeDeTest;
+    CalculeObjet(*f, d);
+    EXPECT_FALSE(O(d).NonValide);
+    EXPECT_EQ(V(d, 1), 0);
+    EXPECT_EQ(V(d, 3), 1);
+    EXPECT_EQ(V(d, 4), 0);
+    Place(B, 0, 0); // the private line through two equal points
+    EXPECT_TRUE(O(d).NonValide);
+    EXPECT_EQ(O(d).MotifNonValidite, 438);
+    ServicePrototypes() = {};
+}
+
+TEST_F(Calcul, SommetsDesPolygones) {
+    // A framing in whole pixels: 20 pixels a unit, origin at (200, 100).
+    f->LargeurFenetre = 400;
+    f->HauteurFenetre = 200;
+    Vue().CalculeCadrage(*f);
+    const int carre = CREE(f, 61, "4;A;B;P1");
+    const int triangle = CREE(f, 61, "3;A;B;P2");
+    const int polygone = CREE(f, 60, "ABC;P3");
+    f->BlocPoints[f->ObjetsFigure[polygone].PremierPoint - 1].drapeaux = 0x5A;
+    CalculeFigure(*f);
+    auto sommets = [&](int i, int n) {
+        std::vector<std::pair<int, int>> v;
+        for (int k = 0; k < n; ++k) {
+            const PointTrace p = f->BlocPoints[O(i).PremierPoint - 1 + k];
+            v.emplace_back(int{p.x}, int{p.y});
+        }
+        return v;
+    };
+    using S = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(sommets(carre, 4), (S{{280, 100}, {200, 20}, {120, 100}, {200, 180}}));
+    EXPECT_EQ(sommets(triangle, 3), (S{{280, 100}, {160, 31}, {160, 169}}));
+    EXPECT_EQ(sommets(polygone, 3), (S{{200, 100}, {280, 100}, {200, 40}}));
+    EXPECT_EQ(f->BlocPoints[O(polygone).PremierPoint - 1].drapeaux, 0x5A);
+}
+
 } // namespace
 } // namespace kormila
