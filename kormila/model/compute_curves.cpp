@@ -66,6 +66,8 @@ void TermesRecurrents(EtatEchantillonnage& s, int suite, int i0, int i1) {
         int indice = 0;
         if (parametre == kCaseResultat && expr && !expr->ExpressionConstante)
             indice = f.PoolListes[expr->DebutListe + expr->LongueurListe - 1];
+        // Terms of a sequence are isolated points, like every other term.
+        s.EtatPas = 1;
         for (int n = i0; n <= i1; ++n) {
             Real6 u = prog.Cases[kCaseResultat];
             if (indice == 1)
