@@ -45,7 +45,11 @@ inline Creation Cree(FigureDeTest& f, std::uint8_t code, std::string_view donnee
     if (code == 60)
         o.NombrePoints = ant.Nombre;
     Figure& fig = *f;
-    if (fig.NombreObjets >= kMaxObjets)
+    if (fig.NombreObjets >= kMaxObjets || fig.PointsUtilises + o.NombrePoints > kLimitePoints ||
+        fig.ValeursUtilisees + o.NombreValeurs > kLimiteValeurs ||
+        fig.AntecedentsUtilises + o.NombreAntecedents > kLimiteAntecedents ||
+        fig.ExpressionsUtilisees + o.NombreExpressions > kLimiteExpressions ||
+        fig.NomsUtilises + d.NomNouvelObjet.size() > kLimiteNoms)
         return {kStructureSaturee, 0};
     o.IndiceValeur = static_cast<std::uint16_t>(fig.ValeursUtilisees + 1);
     for (int k = 1; k <= o.NombreValeurs; ++k)
@@ -78,12 +82,14 @@ inline Creation Cree(FigureDeTest& f, std::uint8_t code, std::string_view donnee
     return {cree.NonValide ? cree.MotifNonValidite : std::uint16_t(0), i};
 }
 
-// The object created; the test stops when the creation was refused.
+#ifdef EXPECT_LT
+// The object created; a refused creation fails the test.
 #define CREE(f, code, donnees, ...)                                                                \
     [&] {                                                                                          \
         auto c = ::kormila::test::Cree(f, code, donnees __VA_OPT__(, ) __VA_ARGS__);               \
         EXPECT_LT(c.erreur, 516) << "code " << int(code) << " " << donnees;                        \
         return c.objet;                                                                            \
     }()
+#endif
 
 } // namespace kormila::test
