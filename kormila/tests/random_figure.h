@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "accessors.h"
 #include "creation_fixture.h"
 
 namespace kormila::test {
