@@ -69,7 +69,7 @@ template <class Visite> void ObjetsExpression(const Figure& f, unsigned e, Visit
 // Whether the entry of object j stays inside the pools, and the functions and
 // sequences its expressions call as well: a damaged figure is refused here
 // rather than read out of bounds.
-bool EntreeSaine(const Figure& f, int j, int profondeur) {
+bool EntreeSaineA(const Figure& f, int j, int profondeur) {
     const auto& o = f.ObjetsFigure[j];
     if (!PlageSaine(o.IndiceValeur, o.NombreValeurs, kLimiteValeurs) ||
         !PlageSaine(o.DebutAntecedents, o.NombreAntecedents, kLimiteAntecedents) ||
@@ -85,7 +85,7 @@ bool EntreeSaine(const Figure& f, int j, int profondeur) {
                 return;
             const auto genre = f.ObjetsFigure[objet].GenreObjet;
             if (genre == kGenreFonction || genre == kGenreSuite)
-                saine = profondeur < 4 && EntreeSaine(f, objet, profondeur + 1);
+                saine = profondeur < 4 && EntreeSaineA(f, objet, profondeur + 1);
         });
         if (!saine)
             return false;
@@ -97,7 +97,7 @@ bool EntreeSaine(const Figure& f, int j, int profondeur) {
 // before it, and as many antecedent positions as its code reads.
 bool ObjetSain(const Figure& f, int i) {
     const auto& o = f.ObjetsFigure[i];
-    if (!EntreeSaine(f, i, 0) || o.UniteObjet >= i)
+    if (!EntreeSaineA(f, i, 0) || o.UniteObjet >= i)
         return false;
     for (int k = 1; k <= o.NombreAntecedents; ++k)
         if (Antecedent(f, i, k) >= i)
@@ -228,6 +228,10 @@ void CalculePrototype(Figure& f, int i) {
 }
 
 } // namespace
+
+bool calcul::EntreeSaine(const Figure& f, int j) {
+    return EntreeSaineA(f, j, 0);
+}
 
 bool EstCodeCourbe(std::uint8_t code) {
     switch (code) {

@@ -57,6 +57,10 @@ inline bool Unitaire(const Figure& f, int a, int b, Real6& x, Real6& y) {
     return !nul;
 }
 
+// Whether the entry of object j, and of the functions and sequences its
+// expressions call, stays inside the figure's pools.
+bool EntreeSaine(const Figure& figure, int j);
+
 // The ratio of the homothety of centre c taking a to b; motif is 0, or the
 // reason (457, 420, 458, 423) when there is none.
 Real6 RapportHomothetie(const Figure& figure, int c, int a, int b, std::uint16_t& motif);
