@@ -528,5 +528,23 @@ TEST_F(Calcul, SommetsDesPolygones) {
     EXPECT_EQ(f->BlocPoints[O(polygone).PremierPoint - 1].drapeaux, 0x5A);
 }
 
+TEST_F(Calcul, ArcDontLOrigineEstLeCentre) {
+    const int centre = Libre("E", 2, 3);
+    const int origine = Libre("F", 4, 3);
+    Libre("G", 2, 5);
+    const int arc = CREE(f, 57, "E;F;G;a");
+    ASSERT_FALSE(O(arc).NonValide);
+    EXPECT_EQ(V(arc, 3), 2);
+    // The origin on the centre defines no circle: no stale circle is kept.
+    Place(origine, 2, 3);
+    Place(centre, 1, 3);
+    Place(origine, 1, 3);
+    EXPECT_TRUE(O(arc).NonValide);
+    EXPECT_EQ(O(arc).MotifNonValidite, 418);
+    EXPECT_EQ(V(arc, 1), 1);
+    EXPECT_EQ(V(arc, 2), 3);
+    EXPECT_EQ(V(arc, 3), 0);
+}
+
 } // namespace
 } // namespace kormila

@@ -136,6 +136,7 @@ TEST_F(Courbes, MotifsDesCourbes) {
     EXPECT_EQ(ValeurObjet(*f, inverse, 3), 1);
     EXPECT_EQ(Motif(inverse), 0);
     EXPECT_NEAR(Points(inverse).front().x, -1, 1e-2);
+    EXPECT_NEAR(Points(inverse).back().y, 1, 1e-2); // a formula that is its parameter alone
 }
 
 TEST_F(Courbes, CourbeCacheeNonRecalculee) {
