@@ -61,7 +61,8 @@ void BM_RecalculSansCourbes(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 9; i <= f.NombreObjets; ++i)
             if (!EstCodeCourbe(f.ObjetsFigure[i].CodeConstruction) ||
-                f.ObjetsFigure[i].CodeConstruction == 60 || f.ObjetsFigure[i].CodeConstruction == 61 ||
+                f.ObjetsFigure[i].CodeConstruction == 60 ||
+                f.ObjetsFigure[i].CodeConstruction == 61 ||
                 f.ObjetsFigure[i].CodeConstruction == 92)
                 CalculeObjet(f, i);
         benchmark::ClobberMemory();

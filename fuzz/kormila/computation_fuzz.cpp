@@ -48,19 +48,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint16_t v = static_cast<std::uint16_t>(data[k + 2] | data[k + 3] << 8);
         const auto b = static_cast<std::uint8_t>(v);
         switch (data[k + 1] % 16) {
-        case 0: o.CodeConstruction = b; break;
-        case 1: o.GenreObjet = b; break;
-        case 2: o.IndiceValeur = v; break;
-        case 3: o.NombreValeurs = b; break;
-        case 4: o.DebutAntecedents = v; break;
-        case 5: o.NombreAntecedents = b; break;
-        case 6: o.PremiereExpression = v; break;
-        case 7: o.NombreExpressions = b; break;
-        case 8: o.PremierPoint = v; break;
-        case 9: o.NombrePoints = v; break;
-        case 10: o.UniteObjet = b; break;
-        case 11: fig.PoolAntecedents[1 + v % kLimiteAntecedents] = static_cast<std::uint8_t>(v >> 8); break;
-        case 12: fig.PoolListes[1 + v % kLimiteListes] = static_cast<std::uint8_t>(v >> 8); break;
+        case 0:
+            o.CodeConstruction = b;
+            break;
+        case 1:
+            o.GenreObjet = b;
+            break;
+        case 2:
+            o.IndiceValeur = v;
+            break;
+        case 3:
+            o.NombreValeurs = b;
+            break;
+        case 4:
+            o.DebutAntecedents = v;
+            break;
+        case 5:
+            o.NombreAntecedents = b;
+            break;
+        case 6:
+            o.PremiereExpression = v;
+            break;
+        case 7:
+            o.NombreExpressions = b;
+            break;
+        case 8:
+            o.PremierPoint = v;
+            break;
+        case 9:
+            o.NombrePoints = v;
+            break;
+        case 10:
+            o.UniteObjet = b;
+            break;
+        case 11:
+            fig.PoolAntecedents[1 + v % kLimiteAntecedents] = static_cast<std::uint8_t>(v >> 8);
+            break;
+        case 12:
+            fig.PoolListes[1 + v % kLimiteListes] = static_cast<std::uint8_t>(v >> 8);
+            break;
         case 13: {
             auto& e = fig.ExpressionsObjets[1 + data[k] % kLimiteExpressions];
             if (v & 1)
@@ -77,7 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 e.NombreConstantesExpr = static_cast<std::uint8_t>(v >> 1);
             break;
         }
-        default: o.StyleObjet = v; o.Drapeaux = static_cast<std::uint16_t>(v >> 3); break;
+        default:
+            o.StyleObjet = v;
+            o.Drapeaux = static_cast<std::uint16_t>(v >> 3);
+            break;
         }
     }
     CalculeFigure(fig);

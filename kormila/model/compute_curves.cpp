@@ -139,7 +139,7 @@ void CalculeCourbe(Figure& f, int i) {
 }
 
 constexpr CalculDeCode kCalculs[] = {
-    {26, CalculeCourbe}, {59, CalculeCourbe}, {120, CalculeCourbe},
+    {26, CalculeCourbe},  {59, CalculeCourbe},  {120, CalculeCourbe},
     {121, CalculeCourbe}, {122, CalculeCourbe},
 };
 
@@ -185,7 +185,7 @@ void EchantillonneCourbe(Figure& f, int r, int i) {
     if (t0 > t1)
         std::swap(t0, t1);
     const Real6 e = f.Echelle;
-    s.CoefficientsPixels = {V(f, r, 3) * e, V(f, r, 5) * e,  V(f, r, 1) * e + f.OrigineX,
+    s.CoefficientsPixels = {V(f, r, 3) * e,  V(f, r, 5) * e,  V(f, r, 1) * e + f.OrigineX,
                             -V(f, r, 4) * e, -V(f, r, 6) * e, f.OrigineY - V(f, r, 2) * e};
     if (code == 59 || code == 121 || code == 122) {
         t0 = std::max(t0, V(f, r, 7));

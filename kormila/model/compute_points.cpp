@@ -79,13 +79,6 @@ void SurDroite(Figure& f, int i, Real6 t, std::uint16_t motif) {
     Place(f, i, X(f, a) + t * dx, Y(f, a) + t * dy);
 }
 
-void Code5(Figure& f, int i) {
-    SurDroite(f, i, V(f, i, 3), 417);
-}
-void Code6(Figure& f, int i) {
-    SurDroite(f, i, V(f, i, 3), 438);
-}
-
 void Code7(Figure& f, int i) {
     SurCercle(f, i, A(f, i, 1), V(f, i, 3));
 }
@@ -178,13 +171,6 @@ void DroiteCercle(Figure& f, int i, bool second) {
         Invalide(f, i, 430);
     else
         Place(f, i, x, y);
-}
-
-void Code14(Figure& f, int i) {
-    DroiteCercle(f, i, false);
-}
-void Code15(Figure& f, int i) {
-    DroiteCercle(f, i, true);
 }
 
 void Cercles(Figure& f, int i) {
@@ -290,13 +276,6 @@ void SurAxe(Figure& f, int i, bool projection) {
     Place(f, i, x, y);
 }
 
-void Code28(Figure& f, int i) {
-    SurAxe(f, i, false);
-}
-void Code32(Figure& f, int i) {
-    SurAxe(f, i, true);
-}
-
 void Code29(Figure& f, int i) {
     const int p = A(f, i, 1), c = A(f, i, 2);
     Place(f, i, 2 * X(f, c) - X(f, p), 2 * Y(f, c) - Y(f, p));
@@ -395,14 +374,44 @@ void Code177(Figure& f, int i) {
 void Rien(Figure&, int) {}
 
 constexpr CalculDeCode kCalculs[] = {
-    {1, Rien},      {2, Code2},     {3, Code3},     {4, Code4},     {5, Code5},
-    {6, Code6},     {112, Code6},   {7, Code7},     {8, Code8},     {9, Code9},
-    {10, Code10},   {11, Code11},   {12, Code12},   {13, Code13},   {14, Code14},
-    {15, Code15},   {16, Cercles},  {17, Cercles},  {18, Code18},   {19, Code19},
-    {20, Code20},   {21, Code21},   {22, Code22},   {23, Code23},   {24, Code24},
-    {27, Code27},   {28, Code28},   {29, Code29},   {30, Code30},   {31, Code31},
-    {32, Code32},   {33, Code33},   {34, Code34},   {35, Code35},   {36, Code36},
-    {37, Code37},   {153, Code153}, {177, Code177},
+    {1, Rien},
+    {2, Code2},
+    {3, Code3},
+    {4, Code4},
+    {5, [](Figure& f, int i) { SurDroite(f, i, V(f, i, 3), 417); }},
+    {6, [](Figure& f, int i) { SurDroite(f, i, V(f, i, 3), 438); }},
+    {112, [](Figure& f, int i) { SurDroite(f, i, V(f, i, 3), 438); }},
+    {7, Code7},
+    {8, Code8},
+    {9, Code9},
+    {10, Code10},
+    {11, Code11},
+    {12, Code12},
+    {13, Code13},
+    {14, [](Figure& f, int i) { DroiteCercle(f, i, false); }},
+    {15, [](Figure& f, int i) { DroiteCercle(f, i, true); }},
+    {16, Cercles},
+    {17, Cercles},
+    {18, Code18},
+    {19, Code19},
+    {20, Code20},
+    {21, Code21},
+    {22, Code22},
+    {23, Code23},
+    {24, Code24},
+    {27, Code27},
+    {28, [](Figure& f, int i) { SurAxe(f, i, false); }},
+    {29, Code29},
+    {30, Code30},
+    {31, Code31},
+    {32, [](Figure& f, int i) { SurAxe(f, i, true); }},
+    {33, Code33},
+    {34, Code34},
+    {35, Code35},
+    {36, Code36},
+    {37, Code37},
+    {153, Code153},
+    {177, Code177},
 };
 
 } // namespace

@@ -19,7 +19,8 @@ struct Etat {
     std::vector<std::uint8_t> points;
 
     explicit Etat(const Figure& f) {
-        valeurs.assign(f.PoolValeurs.slots.begin(), f.PoolValeurs.slots.begin() + f.ValeursUtilisees);
+        valeurs.assign(f.PoolValeurs.slots.begin(),
+                       f.PoolValeurs.slots.begin() + f.ValeursUtilisees);
         for (int i = 1; i <= f.NombreObjets; ++i)
             validite.push_back(f.ObjetsFigure[i].NonValide);
         const auto* octets = reinterpret_cast<const std::uint8_t*>(f.BlocPoints);

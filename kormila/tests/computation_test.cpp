@@ -50,8 +50,8 @@ protected:
 struct Ligne {
     std::uint8_t code;
     const char* donnees;
-    std::map<int, Real6> valeurs; // value number -> value after the computation
-    std::uint16_t motif = 0;      // 0: valid
+    std::map<int, Real6> valeurs;         // value number -> value after the computation
+    std::uint16_t motif = 0;              // 0: valid
     std::map<int, Real6> parametres = {}; // set before the computation
 };
 
@@ -76,17 +76,17 @@ TEST_F(Calcul, GoldenParCode) {
     Libre("C2", 0, 2);
     Libre("D2", 1, 1);
     Libre("Q", 2e-10, 0);
-    CREE(f, 48, "Uoxy;A;2;c");                // circle centre A radius 2
-    const int k = CREE(f, 115, "k");          // free real 2
+    CREE(f, 48, "Uoxy;A;2;c");       // circle centre A radius 2
+    const int k = CREE(f, 115, "k"); // free real 2
     SlotValeur(*f, k, 1) = 2;
-    CREE(f, 95, "Roxy;1;2;vec(v)");           // vector (1, 2)
-    CREE(f, 69, "A;2;T1");                    // homothety centre A ratio 2
-    CREE(f, 92, "D;vec(v);vec(j);1;1;R1");    // frame at D, axes (1, 2) and (0, 1)
-    CREE(f, 56, "c;B2;C2;ar");                // quarter arc of c from B2 to C2
-    CREE(f, 91, "AE;cd1");                    // cadre (0, 0) (2, 3)
-    CREE(f, 48, "Uoxy;B;3;c2");               // circle centre B radius 3
-    CREE(f, 48, "Uoxy;A;3;c3");               // concentric with c
-    CREE(f, 16, "c;c2;G1");                   // (1.375, -1.452...)
+    CREE(f, 95, "Roxy;1;2;vec(v)");        // vector (1, 2)
+    CREE(f, 69, "A;2;T1");                 // homothety centre A ratio 2
+    CREE(f, 92, "D;vec(v);vec(j);1;1;R1"); // frame at D, axes (1, 2) and (0, 1)
+    CREE(f, 56, "c;B2;C2;ar");             // quarter arc of c from B2 to C2
+    CREE(f, 91, "AE;cd1");                 // cadre (0, 0) (2, 3)
+    CREE(f, 48, "Uoxy;B;3;c2");            // circle centre B radius 3
+    CREE(f, 48, "Uoxy;A;3;c3");            // concentric with c
+    CREE(f, 16, "c;c2;G1");                // (1.375, -1.452...)
     CREE(f, 119, "K;K1");
     CREE(f, 18, "[AC];N1");
     const Real6 r11 = std::sqrt(4 - 1.375 * 1.375);
@@ -161,8 +161,12 @@ TEST_F(Calcul, GoldenParCode) {
         {42, "BDD2;d", {}, 427},
         {43, "(AB);T1;d", {{1, 0}, {2, 0}, {3, 1}, {4, 0}}},
         {44, "Roxy;A;2;d", {{3, 1 / std::sqrt(5.0)}, {4, 2 / std::sqrt(5.0)}, {5, 2}}},
-        {45, "Roxy;X+2Y=3;d", {{1, 0}, {2, 1.5}, {3, 2 / std::sqrt(5.0)}, {4, -1 / std::sqrt(5.0)}}},
-        {111, "A;vec(v);2;d", {{3, 1 / std::sqrt(5.0)}, {4, 2 / std::sqrt(5.0)}, {5, 1}, {6, 2}, {7, 2}}},
+        {45,
+         "Roxy;X+2Y=3;d",
+         {{1, 0}, {2, 1.5}, {3, 2 / std::sqrt(5.0)}, {4, -1 / std::sqrt(5.0)}}},
+        {111,
+         "A;vec(v);2;d",
+         {{3, 1 / std::sqrt(5.0)}, {4, 2 / std::sqrt(5.0)}, {5, 1}, {6, 2}, {7, 2}}},
         {48, "Uoxy;B;3;c4", {{1, 4}, {2, 0}, {3, 3}, {4, 3}}},
         {48, "Uoxy;B;k-3;c4", {}, 450},
         {49, "A;B;c4", {{1, 0}, {2, 0}, {3, 4}}},
@@ -173,10 +177,14 @@ TEST_F(Calcul, GoldenParCode) {
         {53, "AB;c4", {{1, 2}, {2, 0}, {3, 2}}},
         {54, "c;T1;c4", {{1, 0}, {2, 0}, {3, 4}}},
         {55, "A;B;a4", {{1, 2}, {2, 0}, {3, 2}, {4, 180}, {5, 0}, {6, 0}, {7, 0}, {8, 4}, {9, 0}}},
-        {56, "c;B2;C2;a4", {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
+        {56,
+         "c;B2;C2;a4",
+         {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
         {56, "c;B;C2;a4", {}, 433},
         {57, "A;B;C;a4", {}, 433},
-        {57, "A;B2;C2;a4", {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
+        {57,
+         "A;B2;C2;a4",
+         {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
         {57, "A;A;C;a4", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 418},
         {60, "ABC;P", {}},
         {61, "4;A;B;P", {{1, 4}}},
@@ -186,7 +194,9 @@ TEST_F(Calcul, GoldenParCode) {
         {63, "Roxy;1;2;3;4;r3", {{1, 1}, {2, 2}, {3, 4}, {4, 6}}},
         {63, "R1;1;2;3;4;r3", {}, 446},
         {63, "Roxy;1;2;k-3;4;r3", {}, 447},
-        {92, "A;vec(i);vec(j);1;1;R", {{1, 0}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 1}, {9, -5}, {10, 5}, {11, 1}, {12, 1}}},
+        {92,
+         "A;vec(i);vec(j);1;1;R",
+         {{1, 0}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 1}, {9, -5}, {10, 5}, {11, 1}, {12, 1}}},
         {92, "A;vec(v);2vec(v);1;1;R", {}, 448},
         {117, "ferm\xE9;AB;C;h", {{1, 0}, {2, 0}, {3, -1}, {4, 0}}},
         {118, "Roxy;X+Y<1;h2", {{1, 0}, {2, 1}, {3, -std::sqrt(0.5)}, {4, std::sqrt(0.5)}}},
@@ -226,10 +236,14 @@ TEST_F(Calcul, GoldenParCode) {
         {149, "0;p(n)=2n;p", {{1, 0}}},
         {149, "k-2.5;b(n)=2n;b", {}, 453},
         {150, "1;3;q(n)=q(n-1)+1;q", {{1, 1}, {3, 0}, {4, 1}, {5, 3}, {6, 3}}},
-        {151, "0;1;2;y(n)=y(n-1)+y(n-2);y", {{1, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 1}, {7, 2}, {8, 1}}},
+        {151,
+         "0;1;2;y(n)=y(n-1)+y(n-2);y",
+         {{1, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 1}, {7, 2}, {8, 1}}},
         {64, "vec(v);s", {{1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 2}}},
         {152, "A;B;s", {{1, 1}, {2, 0}, {3, 4}, {4, 0}, {5, 1}, {6, 0}}},
-        {65, "(AE);s", {{1, -5 / 13.0}, {2, 12 / 13.0}, {3, 0}, {4, 12 / 13.0}, {5, 5 / 13.0}, {6, 0}}},
+        {65,
+         "(AE);s",
+         {{1, -5 / 13.0}, {2, 12 / 13.0}, {3, 0}, {4, 12 / 13.0}, {5, 5 / 13.0}, {6, 0}}},
         {65, "(DD2);s", {}, 438},
         {66, "E;s", {{1, -1}, {2, 0}, {3, 4}, {4, 0}, {5, -1}, {6, 6}}},
         {67, "degr\xE9;B;90;s", {{1, 0}, {2, -1}, {3, 4}, {4, 1}, {5, 0}, {6, -4}}},

@@ -48,8 +48,7 @@ protected:
         for (int j = 0; j < n; ++j) {
             const PointTrace& p = f->BlocPoints[f->ObjetsFigure[i].PremierPoint - 1 + j];
             v.push_back({(XPointTrace(p) - f->OrigineX) / f->Echelle,
-                         (f->OrigineY - YPointTrace(p)) / f->Echelle,
-                         DebutMorceauTrace(p)});
+                         (f->OrigineY - YPointTrace(p)) / f->Echelle, DebutMorceauTrace(p)});
         }
         return v;
     }
