@@ -65,6 +65,13 @@ bool EntreeSaine(const Figure& figure, int j);
 // reason (457, 420, 458, 423) when there is none.
 Real6 RapportHomothetie(const Figure& figure, int c, int a, int b, std::uint16_t& motif);
 
+// The similitude of centre c taking a to b, as (p, q) of x' = p x - q y;
+// false (444) when a or b is on the centre.
+bool SimilitudeDePoints(const Figure& figure, int c, int a, int b, Real6& p, Real6& q);
+// The incentre of a, b, c written as values 1 and 2 of object i; false (419,
+// object invalid) when they are aligned.
+bool CentreInscrit(Figure& figure, int i, int a, int b, int c);
+
 // Pixel position of a point in figure coordinates, as Real6.
 inline Real6 XPixel(const Figure& f, Real6 x) {
     return x * f.Echelle + f.OrigineX;

@@ -182,13 +182,9 @@ void Code50(Figure& f, int i) {
 }
 
 void Code51(Figure& f, int i) {
-    const int a = A(f, i, 1), b = A(f, i, 2), c = A(f, i, 3);
-    if (TroisPointsAlignes(f, a, b, c)) {
-        Invalide(f, i, 419);
+    const int b = A(f, i, 2), c = A(f, i, 3);
+    if (!CentreInscrit(f, i, A(f, i, 1), b, c))
         return;
-    }
-    BarycentreTroisPoints(f, a, b, c, i, LongueurVecteur(f, b, c), LongueurVecteur(f, a, c),
-                          LongueurVecteur(f, a, b));
     Real6 ux, uy;
     Unitaire(f, b, c, ux, uy);
     Ecrit(f, i, 3, DistancePointDroite(V(f, i, 1), V(f, i, 2), V(f, b, 1), V(f, b, 2), ux, uy));

@@ -233,16 +233,11 @@ void Code72(Figure& f, int i) {
 }
 
 void Code73(Figure& f, int i) {
-    const int c = A(f, i, 1);
-    Real6 dx, dy, ex, ey;
-    VecteurDirecteur(f, c, A(f, i, 2), dx, dy);
-    VecteurDirecteur(f, c, A(f, i, 3), ex, ey);
-    const Real6 n = dx * dx + dy * dy;
-    if (n < 1e-10 || ex * ex + ey * ey < 1e-10) {
+    Real6 p, q;
+    if (SimilitudeDePoints(f, A(f, i, 1), A(f, i, 2), A(f, i, 3), p, q))
+        CoefficientsSimilitude(f, p, q, i);
+    else
         Invalide(f, i, 444);
-        return;
-    }
-    CoefficientsSimilitude(f, (dx * ex + dy * ey) / n, (dx * ey - ex * dy) / n, i);
 }
 
 // The decimal count of a display; false when its expression fails.
