@@ -138,6 +138,20 @@ TEST_F(Courbes, MotifsDesCourbes) {
     EXPECT_NEAR(Points(inverse).back().y, 1, 1e-2); // a formula that is its parameter alone
 }
 
+TEST_F(Courbes, NouveauCadrage) {
+    CREE(f, 90, "x;x/2;dm");
+    const int g = CREE(f, 59, "Roxy;dm;-15 15;20;G");
+    const PointTrace avant = f->BlocPoints[f->ObjetsFigure[g].PremierPoint - 1];
+    f->Cadrage = {10, 0, 0}; // half the scale: x from -20 to 20
+    Vue().CalculeCadrage(*f);
+    RecalculeCourbes(*f);
+    const auto v = Points(g);
+    ASSERT_EQ(v.size(), 20u);
+    EXPECT_NEAR(v.front().x, -15, 0.1);
+    const int xAvant = avant.x, xApres = f->BlocPoints[f->ObjetsFigure[g].PremierPoint - 1].x;
+    EXPECT_NE(xApres, xAvant);
+}
+
 TEST_F(Courbes, CourbeCacheeNonRecalculee) {
     CREE(f, 90, "x;k*x;lin");
     const int g = CREE(f, 59, "Roxy;lin;0 1;20;G", kStyleCache);
