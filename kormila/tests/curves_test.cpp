@@ -105,6 +105,15 @@ TEST_F(Courbes, ParametreeEtCourbeY) {
     EXPECT_NEAR(v.back().x, 10, 1e-2);
 }
 
+TEST_F(Courbes, PasNulPuisSaut) {
+    // Equal samples are written again; the step after them starts a new piece.
+    const int c = CREE(f, 26, "Roxy;t;int(t);int(t);0 2;21;C");
+    const auto v = Points(c);
+    ASSERT_EQ(v.size(), 21u);
+    for (std::size_t j = 0; j < v.size(); ++j)
+        EXPECT_EQ(v[j].morceau, j == 0 || j == 10 || j == 20) << j;
+}
+
 TEST_F(Courbes, FonctionIndefinieSurUnePartie) {
     CREE(f, 90, "x;sqrt(x);r");
     const int g = CREE(f, 59, "Roxy;r;-1 1;21;G");
