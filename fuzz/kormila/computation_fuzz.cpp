@@ -3,7 +3,9 @@
 // outside the record, and an object whose entry leaves its pools ends invalid.
 #include <cstdint>
 #include <cstdlib>
+#include <array>
 #include <cstring>
+#include <memory>
 
 #include "catalogue.h"
 #include "computation.h"
@@ -36,11 +38,22 @@ bool HorsLimites(const Figure& f, int i) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
-    InitialiseHasard(data[0]);
+    // A few figures are built once and copied for each input.
+    static std::array<std::unique_ptr<test::FigureDeTest>, 8> modeles;
+    auto& modele = modeles[data[0] % modeles.size()];
+    if (!modele) {
+        modele = std::make_unique<test::FigureDeTest>();
+        InitialiseHasard(data[0] % modeles.size());
+        test::FigureAleatoire alea(*modele, data[0] % modeles.size());
+        alea.Construit(40 + 25 * (data[0] % modeles.size()));
+    }
     test::FigureDeTest f;
-    test::FigureAleatoire alea(f, data[0]);
-    alea.Construit(20 + data[1] % 60);
     Figure& fig = *f;
+    PointTrace* points = fig.BlocPoints;
+    fig = **modele;
+    fig.BlocPoints = points;
+    fig.ProprietaireFigure = &fig;
+    std::memcpy(points, (*modele)->BlocPoints, kLimitePoints * sizeof(PointTrace));
     const int n = fig.NombreObjets;
     // Each damage is 4 bytes: object, field, and a 16-bit value.
     for (std::size_t k = 2; k + 4 <= size; k += 4) {
