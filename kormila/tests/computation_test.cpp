@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "accessors.h"
@@ -558,6 +559,17 @@ TEST_F(Calcul, ArcDontLOrigineEstLeCentre) {
     EXPECT_EQ(V(arc, 1), 1);
     EXPECT_EQ(V(arc, 2), 3);
     EXPECT_EQ(V(arc, 3), 0);
+}
+
+TEST_F(Calcul, FonctionsQuiSAppellentEnChaine) {
+    CREE(f, 90, "x;x+1;f1");
+    for (int k = 2; k <= 9; ++k) {
+        const std::string donnees = "x;f" + std::to_string(k - 1) + "(x)*2;f" + std::to_string(k);
+        CREE(f, 90, donnees.c_str());
+    }
+    const int v = CREE(f, 89, "f9(0);y");
+    EXPECT_FALSE(O(v).NonValide);
+    EXPECT_EQ(V(v, 1), 256);
 }
 
 } // namespace
