@@ -1,7 +1,6 @@
 // Random figures of every kind: a computation depends only on the figure.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -63,11 +62,6 @@ TEST(CalculAleatoire, RecalculEtAllerRetour) {
     // The figures mix every kind of object, most of them valid.
     EXPECT_GE(codes.count(), 110u);
     EXPECT_GE(valides.count(), 100u);
-    std::printf("codes %zu valid %zu:", codes.count(), valides.count());
-    for (int c = 0; c < 256; ++c)
-        if (codes.test(c) && !valides.test(c))
-            std::printf(" %d", c);
-    std::printf("\n");
 }
 
 } // namespace
