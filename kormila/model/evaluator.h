@@ -64,7 +64,8 @@ struct ProgrammeCalcul {
 // Value k of object i, read in place (as ValeurObjet does): the running paths
 // read one for every object a program names.
 inline Real6 ValeurEnPlace(const Figure& f, int i, int k) {
-    return f.PoolValeurs[f.ObjetsFigure[i].IndiceValeur + k - 1];
+    const unsigned s = f.ObjetsFigure[i].IndiceValeur + k - 1u; // a damaged entry reads 0
+    return s - 1u < kLimiteValeurs ? f.PoolValeurs.slots[s - 1] : 0;
 }
 
 // Opcodes 1 to 30; erreur and resultat are left alone for an unknown opcode.
