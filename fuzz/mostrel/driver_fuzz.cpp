@@ -3,6 +3,7 @@
 // blocks and buffers given, whatever the numbers say.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     driver.DrvGraphicsMode(7);
     Reader in{data, size};
     std::vector<std::uint8_t> font(256 * 14, 0x5A);
+    std::deque<std::vector<std::uint8_t>> fonts;
     for (int steps = 0; in.more() && steps < 64; ++steps) {
         const int what = in.byte();
         if (what < 200) {
@@ -42,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 continue;
             const std::uint16_t sub = std::uint16_t(in.byte() % 40);
             std::vector<std::int16_t> words(in.byte() % 20);
+            // Lines take any coordinates; areas (bars, fills, moves, images) would
+            // make one input take minutes on an unclipped driver, so they stay small.
+            const bool lines = number == mostrel::kDrvMoveTo || number == mostrel::kDrvLineTo ||
+                               number == mostrel::kDrvPolyline || number < 6 || number > 23;
             for (auto& w : words)
-                w = (number == mostrel::kDrvBlockMove || number == mostrel::kDrvGetImage ||
-                     number == mostrel::kDrvPutImage || number == mostrel::kDrvGetImagePacked ||
-                     number == mostrel::kDrvPutImagePacked || number == mostrel::kDrvRun)
-                        ? in.small()
-                        : in.word();
+                w = lines ? in.word() : in.small();
             std::vector<std::uint8_t> bytes(in.byte() % 80);
             for (auto& b : bytes)
                 b = in.byte();
@@ -93,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         default:
-            driver.DrvFont(buffer, in.byte() % 20);
+            // The driver keeps the glyph table, as it kept a far pointer: it lives on.
+            fonts.push_back(buffer);
+            driver.DrvFont(fonts.back(), in.byte() % 20);
             break;
         }
     }
