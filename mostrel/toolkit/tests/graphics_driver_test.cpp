@@ -83,6 +83,8 @@ TEST_F(DriverTest, ModeTableAndStateAfterAModeSet) {
     // The font is the ROM's 8 x 14 font: "A" as the BIOS gives it.
     driver->DrvGraphicsMode(7);
     const std::uint32_t rom = driver->DrvRomFont(14, 0);
+    // Asking for the other ROM font without selecting it keeps the current one.
+    EXPECT_NE(driver->DrvRomFont(8, 0), rom);
     driver->DrvMoveTo(0, 0);
     driver->DrvText("A");
     for (int r = 0; r < 14; ++r) {
@@ -91,6 +93,9 @@ TEST_F(DriverTest, ModeTableAndStateAfterAModeSet) {
             bits |= (pixel(x, r) == 15 ? 0x80 >> x : 0);
         EXPECT_EQ(bits, machine->memory().read8(rom + 'A' * 14 + std::uint32_t(r))) << r;
     }
+    // Selected, the 8 x 8 font draws 8 rows.
+    driver->DrvRomFont(8, 1);
+    EXPECT_EQ(driver->State().font_height, 8);
     // The BIOS keeps its equipment word.
     EXPECT_EQ(machine->read16(0x40, 0x10), 0x0021);
 }
