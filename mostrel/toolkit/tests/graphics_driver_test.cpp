@@ -321,8 +321,8 @@ TEST_F(DriverTest, EllipsesAndArcs) {
     driver->DrvConicArc({300, 100}, 9, 0, 25, 9 * 25 * 60 * 60 / 9, screen, {}, {});
     driver->DrvPenColour(13);
     driver->DrvConicArc({500, 100}, 50, 40, 50, 50 * 45 * 45, screen, {}, {});
-    // Arcs: a quarter counter-clockwise from the right to the top, and the rest of
-    // a circle whose start and end share an octant.
+    // Arcs: a quarter counter-clockwise from the right to the top, and the long way
+    // round from just above the right point to just below it.
     driver->DrvPenColour(12);
     driver->DrvConicArc({100, 300}, 50, 0, 50, 50 * 50 * 50, screen, {50, 0}, {0, -50});
     driver->DrvPenColour(11);
@@ -330,7 +330,18 @@ TEST_F(DriverTest, EllipsesAndArcs) {
     driver->DrvLineStyle(0xF0F0);
     driver->DrvPenColour(10);
     driver->DrvConicArc({500, 300}, 50, 0, 50, 50 * 50 * 50, Rect{470, 250, 560, 320}, {}, {});
+    // Start and end in one octant: the short piece when the end lies ahead, else
+    // all the rest of the curve.
+    driver->DrvLineStyle(0xFFFF);
+    driver->DrvPenColour(9);
+    driver->DrvConicArc({100, 420}, 50, 0, 50, 50 * 40 * 40, screen, {40, -4}, {40, -12});
+    driver->DrvPenColour(8);
+    driver->DrvConicArc({300, 420}, 50, 0, 50, 50 * 40 * 40, screen, {40, -12}, {40, -4});
     expect_golden(machine->snapshot(), "driver_conics");
+    EXPECT_EQ(count(9, 0, 370, 639, 479), count(9, 138, 406, 141, 418));
+    EXPECT_GE(count(9, 138, 406, 141, 418), 8);
+    EXPECT_EQ(count(8, 338, 409, 341, 415), 0);
+    EXPECT_GT(count(8, 255, 375, 345, 465), 200);
 
     // A circle is symmetric, closed (every pixel has two 8-neighbours) and passes
     // through its four axis points.
