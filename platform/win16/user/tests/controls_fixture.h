@@ -91,5 +91,10 @@ protected:
         return display->frame().pixel(p.x, p.y) & 0xFFFFFF;
     }
 
+    // A colour as the frame buffer holds it.
+    static std::uint32_t Rgb(COLORREF c) {
+        return host::rgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+
     HWND main = nullptr;
 };

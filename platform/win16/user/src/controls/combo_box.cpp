@@ -13,7 +13,7 @@
 namespace win16 {
 namespace {
 
-constexpr UINT kListId = 1000;
+constexpr UINT kListId = kComboListId;
 constexpr UINT kEditId = 1001;
 
 struct Combo {
@@ -286,10 +286,7 @@ void Create(HWND hwnd, Combo& c, const CREATESTRUCT* cs) {
         // The dropped list floats over everything; it reports to this box.
         c.list = CreateWindow("LISTBOX", nullptr, list_style | WS_POPUP, 0, 0, r.right,
                               std::max(c.dropped_height - c.field_height, 2 * c.field_height),
-                              hwnd, reinterpret_cast<HMENU>(std::uintptr_t(kListId)),
-                              cs->hInstance, nullptr);
-        if (Window* lw = Find(c.list))
-            lw->owner = hwnd;
+                              hwnd, nullptr, cs->hInstance, nullptr);
         RECT w;
         GetWindowRect(hwnd, &w);
         SetWindowPos(hwnd, nullptr, 0, 0, w.right - w.left, c.field_height,

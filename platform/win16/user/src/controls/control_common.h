@@ -38,6 +38,7 @@ private:
 void RegisterControlClasses();
 // What a combo box's dropped list tells the combo box when the mouse lets it go.
 constexpr int kComboListDone = 0x7F01;
+constexpr UINT kComboListId = 1000;
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -705,6 +705,15 @@ void IntegralHeight(HWND hwnd, const ListBox& b) {
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         boxes.Make(hwnd);
+        // The dropped list of a combo box reports to the combo box itself.
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        char cls[16] = {};
+        if (cs && (cs->style & WS_POPUP) && cs->hwndParent &&
+            GetClassName(cs->hwndParent, cls, sizeof cls) && core::ascii_iequals(cls, "COMBOBOX"))
+            if (Window* w = Find(hwnd)) {
+                w->owner = cs->hwndParent;
+                w->id = kComboListId;
+            }
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     ListBox* bp = boxes.Get(hwnd);
@@ -782,7 +791,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != hwnd)
+        // A combo box's dropped list leaves the focus in the combo box.
+        if (GetFocus() != hwnd && !(style & WS_POPUP))
             SetFocus(hwnd);
         if (boxes.Get(hwnd) != &b)
             return 0;

@@ -363,6 +363,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         RECT r;
         GetClientRect(hwnd, &r);
         POINT p{short(LOWORD(lParam)), short(HIWORD(lParam))};
+        ClientToScreen(hwnd, &p);
         TrackScrollBar(
             hwnd, SB_CTL, NotifyTarget(hwnd), hwnd, r, Vertical(hwnd), p,
             [hwnd](POINT screen) {
