@@ -141,10 +141,16 @@ unsigned char LowerChar(unsigned char c) {
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
+    static const auto lower = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = LowerChar(static_cast<unsigned char>(c));
+        return t;
+    }();
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        int x = LowerChar(static_cast<unsigned char>(a[i]));
-        int y = LowerChar(static_cast<unsigned char>(b[i]));
+        int x = lower[static_cast<unsigned char>(a[i])];
+        int y = lower[static_cast<unsigned char>(b[i])];
         if (x != y)
             return x < y ? -1 : 1;
     }
