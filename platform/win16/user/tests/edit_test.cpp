@@ -168,8 +168,8 @@ TEST_F(Edits, TenThousandLinesTypedSelectedCutPastedAndUndone) {
     EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 1);
 }
 
-TEST_F(Edits, PageScrollRepaintsTheNewLines) {
-    HWND e = Child("EDIT", "", WS_VSCROLL | ES_MULTILINE, 0, 0, 300, 200, 200);
+TEST_F(Edits, RepaintsOnlyWhatChanges) {
+    HWND e = Child("EDIT", "", WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 300, 200, 200);
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += (i % 2 ? "MMMMMMMM\r\n" : "\r\n");
@@ -190,6 +190,25 @@ TEST_F(Edits, PageScrollRepaintsTheNewLines) {
     EXPECT_EQ(GetScrollPos(e, SB_VERT), first);
     EXPECT_EQ(ink_on(h / 2), first % 2 == 1);
     EXPECT_EQ(ink_on(h + h / 2), first % 2 == 0);
+    // A letter typed repaints its line only; a break, from its line down.
+    SetFocus(e);
+    win16::RunUntilIdle();
+    int at = int(SendMessage(e, EM_LINEINDEX, WPARAM(first + 3), 0));
+    SendMessage(e, EM_SETSEL, 0, MAKELPARAM(at, at));
+    win16::RunUntilIdle();
+    SendMessage(e, WM_CHAR, 'M', 1);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(e, &update, FALSE));
+    EXPECT_EQ(update.top, 3 * h);
+    EXPECT_EQ(update.bottom, 4 * h);
+    win16::RunUntilIdle();
+    SendMessage(e, WM_CHAR, '\r', 1);
+    ASSERT_TRUE(GetUpdateRect(e, &update, FALSE));
+    RECT client;
+    GetClientRect(e, &client);
+    EXPECT_EQ(update.top, 3 * h);
+    EXPECT_EQ(update.bottom, client.bottom);
+    win16::RunUntilIdle();
     // Scroll messages from the control's own bar tell the parent.
     log.clear();
     SendMessage(e, WM_VSCROLL, SB_LINEUP, 0);
