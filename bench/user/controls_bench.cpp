@@ -69,7 +69,8 @@ void FillListBox10000(benchmark::State& state) {
         SendMessage(lb, LB_RESETCONTENT, 0, 0);
         for (int i = 0; i < 10000; ++i)
             SendMessage(lb, LB_ADDSTRING, 0,
-                        kind == 2 ? LPARAM(i) : reinterpret_cast<LPARAM>(words[std::size_t(i)].c_str()));
+                        kind == 2 ? LPARAM(i)
+                                  : reinterpret_cast<LPARAM>(words[std::size_t(i)].c_str()));
         UpdateWindow(lb);
     }
     state.SetItemsProcessed(state.iterations() * 10000);

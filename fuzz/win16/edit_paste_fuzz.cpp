@@ -74,8 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 4)
         return 0;
     static const DWORD styles[] = {
-        ES_MULTILINE | ES_AUTOHSCROLL, ES_MULTILINE, ES_MULTILINE | WS_VSCROLL | ES_UPPERCASE,
-        ES_AUTOHSCROLL, ES_PASSWORD, ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL,
+        ES_MULTILINE | ES_AUTOHSCROLL,
+        ES_MULTILINE,
+        ES_MULTILINE | WS_VSCROLL | ES_UPPERCASE,
+        ES_AUTOHSCROLL,
+        ES_PASSWORD,
+        ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL,
     };
     DWORD style = styles[data[0] % std::size(styles)];
     std::uint8_t ops[3] = {data[1], data[2], data[3]};

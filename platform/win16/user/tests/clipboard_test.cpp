@@ -190,12 +190,14 @@ TEST_F(Clipboards, TextGoesToTheHostAndComesBackInTheProgramsCodePage) {
     EXPECT_TRUE(MessagesOf(a, {WM_DESTROYCLIPBOARD}).empty());
 
     // Another program copies: its text replaces everything, the owner hears of it.
-    display->set_clipboard_text("\xC3\xBC" "ber\nzwei \xE2\x98\x83");
+    display->set_clipboard_text("\xC3\xBC"
+                                "ber\nzwei \xE2\x98\x83");
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_EQ(MessagesOf(a, {WM_DESTROYCLIPBOARD}).size(), 1u);
     EXPECT_EQ(GetClipboardOwner(), nullptr);
     OpenClipboard(b);
-    EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "\xFC" "ber\r\nzwei ?");
+    EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "\xFC"
+                                               "ber\r\nzwei ?");
     EXPECT_EQ(CountClipboardFormats(), 1);
     CloseClipboard();
 }

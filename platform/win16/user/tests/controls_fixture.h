@@ -18,8 +18,7 @@ protected:
         log.clear();
     }
 
-    HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
-               int id) {
+    HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
         HWND hwnd = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, main,
                                  reinterpret_cast<HMENU>(std::uintptr_t(id)), nullptr, nullptr);
         EXPECT_NE(hwnd, nullptr) << cls;

@@ -220,8 +220,7 @@ TEST_F(Controls, DropDownListComboChoosesByMouseAndKeys) {
     EXPECT_STREQ(buffer, "bleu");
     EXPECT_EQ(SendMessage(cb, CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(buffer)), CB_ERR);
     EXPECT_EQ(SendMessage(cb, CB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("VE")), 1);
-    EXPECT_EQ(SendMessage(cb, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("bleu")),
-              2);
+    EXPECT_EQ(SendMessage(cb, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("bleu")), 2);
     EXPECT_EQ(SendMessage(cb, CB_LIMITTEXT, 5, 0), CB_ERR);
     SendMessage(cb, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessage(cb, CB_GETCOUNT, 0, 0), 0);
@@ -271,9 +270,9 @@ TEST_F(Controls, ComboWithAnEditTellsOfTypingAndFillsFromTheList) {
 }
 
 TEST_F(Controls, WindowScrollBarsAndScrollBarControls) {
-    HWND w = CreateWindow("Essai", "Defile", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10,
-                          10, 200, 200, main, reinterpret_cast<HMENU>(std::uintptr_t(3)), nullptr,
-                          nullptr);
+    HWND w =
+        CreateWindow("Essai", "Defile", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10, 200,
+                     200, main, reinterpret_cast<HMENU>(std::uintptr_t(3)), nullptr, nullptr);
     SetScrollRange(w, SB_VERT, 0, 50, TRUE);
     SetScrollPos(w, SB_VERT, 10, TRUE);
     EXPECT_EQ(GetScrollPos(w, SB_VERT), 10);

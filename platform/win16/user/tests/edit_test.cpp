@@ -45,8 +45,9 @@ protected:
 };
 
 TEST_F(Edits, TenThousandLinesTypedSelectedCutPastedAndUndone) {
-    HWND e = Child("EDIT", "", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                   10, 10, 400, 300, 200);
+    HWND e =
+        Child("EDIT", "", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+              10, 10, 400, 300, 200);
     SendMessage(e, EM_LIMITTEXT, 0, 0);
     std::string text;
     std::vector<int> starts;

@@ -28,8 +28,8 @@ protected:
         on[WM_DRAWITEM] = [this](HWND, WPARAM, LPARAM lParam, LRESULT& r) {
             auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
             drawn.push_back({d->itemID, d->itemAction, d->itemState, d->itemData, d->rcItem});
-            HBRUSH b = CreateSolidBrush((d->itemState & ODS_SELECTED) ? RGB(255, 0, 0)
-                                                                      : RGB(0, 255, 0));
+            HBRUSH b =
+                CreateSolidBrush((d->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 255, 0));
             FillRect(d->hDC, &d->rcItem, b);
             DeleteObject(b);
             r = TRUE;
@@ -176,8 +176,8 @@ TEST_F(ListBoxes, IndexesOutOfRangeAreRefused) {
 }
 
 TEST_F(ListBoxes, SortedStringsAreFoundWithoutCase) {
-    HWND lb = Child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 0, 0, 150, 100,
-                    1);
+    HWND lb =
+        Child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 0, 0, 150, 100, 1);
     for (const char* s : {"poire", "Abricot", "pomme", "banane", "\xE9pice", "Pomme"})
         SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     std::vector<std::string> order;

@@ -71,14 +71,16 @@ TEST(SdlClipboard, TextReachesTheHostClipboardAndComesBack) {
                           nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(OpenClipboard(w));
     EmptyClipboard();
-    const char text[] = "Gr\xFC\xDF" "e\r\nzweite \x80";
+    const char text[] = "Gr\xFC\xDF"
+                        "e\r\nzweite \x80";
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
     std::memcpy(GlobalLock(h), text, sizeof text);
     GlobalUnlock(h);
     SetClipboardData(CF_TEXT, h);
     ASSERT_TRUE(CloseClipboard());
     EXPECT_NE(ClipboardOwner(), 0ul);
-    EXPECT_EQ(display->clipboard_text(), "Gr\xC3\xBC\xC3\x9F" "e\nzweite \xE2\x82\xAC");
+    EXPECT_EQ(display->clipboard_text(), "Gr\xC3\xBC\xC3\x9F"
+                                         "e\nzweite \xE2\x82\xAC");
 
     display->set_clipboard_text("caf\xC3\xA9\nd\xC3\xA9j\xC3\xA0");
     ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT));

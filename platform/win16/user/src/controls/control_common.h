@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../frame_painter.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -59,7 +60,6 @@ HBRUSH SystemBrush(int colour);
 // The font a control draws with (WM_SETFONT), or the system font.
 HGDIOBJ SelectControlFont(HDC dc, HFONT font);
 void FillSolid(HDC dc, const RECT& r, COLORREF colour);
-void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour);
 // A dotted focus rectangle.
 void DrawFocus(HDC dc, const RECT& r);
 
@@ -68,8 +68,8 @@ struct ScrollBarParts {
     RECT up, down, shaft, thumb; // up/left arrow, down/right arrow
 };
 ScrollBarParts ScrollBarLayout(const RECT& r, bool vertical, int min, int max, int pos);
-void PaintScrollBar(HDC dc, const RECT& r, bool vertical, int min, int max, int pos,
-                    bool enabled, HBRUSH shaft);
+void PaintScrollBar(HDC dc, const RECT& r, bool vertical, int min, int max, int pos, bool enabled,
+                    HBRUSH shaft);
 // Follows the mouse pressed on a scroll bar at p (coordinates of r's space), sending
 // WM_HSCROLL/WM_VSCROLL to target as the arrows, the shaft and the thumb are
 // pressed and dragged, then SB_ENDSCROLL. to_bar maps a screen point into r's space;
@@ -84,6 +84,13 @@ void SetScrollRangeKeep(HWND hwnd, int bar, int min, int max, BOOL redraw);
 // The window bars: painted into the frame and tracked from WM_NCLBUTTONDOWN.
 void PaintWindowScrollBars(Window& w, HDC window_dc);
 void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen);
+
+// Where a WM_HSCROLL / WM_VSCROLL code takes a position (not yet kept in range).
+int ScrollTarget(int code, int pos, int line, int page, int last, int thumb);
+// The messages the simple controls answer alike: their font, painting without an
+// erase, their text and being enabled. True when it answered.
+bool CommonControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font,
+                          void (*paint)(HWND, HDC), LRESULT& result);
 
 // Sizes and text: code page 1252 letter case, comparison without case, text with
 // tab stops (pixels; past the last stop they repeat its step).

@@ -322,8 +322,8 @@ void InvalidateLines(HWND hwnd, const Edit& e, int from, int to) {
     GetClientRect(hwnd, &c);
     RECT f = FormatRect(hwnd, e);
     int top = f.top + (from - e.first_line) * e.line_height;
-    long long bottom_ll = to == INT_MAX ? c.bottom
-                                        : f.top + (long long)(to - e.first_line + 1) * e.line_height;
+    long long bottom_ll =
+        to == INT_MAX ? c.bottom : f.top + (long long)(to - e.first_line + 1) * e.line_height;
     int bottom = int(std::min<long long>(bottom_ll, c.bottom));
     if (bottom <= c.top || top >= c.bottom)
         return;
@@ -768,8 +768,8 @@ void Paint(HWND hwnd, HDC dc, const RECT& area) {
     bool show_sel = e.focus || (Style(hwnd) & ES_NOHIDESEL);
     int lo = show_sel ? SelMin(e) : 0, hi = show_sel ? SelMax(e) : 0;
     int first = multi ? e.first_line + std::max(0, int(area.top - f.top) / e.line_height) : 0;
-    int last = multi ? e.first_line + (int(area.bottom - f.top) + e.line_height - 1) / e.line_height
-                     : 0;
+    int last =
+        multi ? e.first_line + (int(area.bottom - f.top) + e.line_height - 1) / e.line_height : 0;
     last = std::min(last, int(e.starts.size()) - 1);
     std::string shown;
     for (int line = first; line <= last; ++line) {
@@ -835,65 +835,14 @@ void SetText(HWND hwnd, Edit& e, const char* text) {
 
 void Scroll(HWND hwnd, Edit& e, bool vertical, int code, int thumb) {
     if (vertical) {
-        int page = VisibleLines(hwnd, e), first = e.first_line;
         int last = std::max(0, int(e.starts.size()) - 1);
-        switch (code) {
-        case SB_LINEUP:
-            --first;
-            break;
-        case SB_LINEDOWN:
-            ++first;
-            break;
-        case SB_PAGEUP:
-            first -= page;
-            break;
-        case SB_PAGEDOWN:
-            first += page;
-            break;
-        case SB_TOP:
-            first = 0;
-            break;
-        case SB_BOTTOM:
-            first = last;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            first = thumb;
-            break;
-        default:
-            return;
-        }
-        ScrollTo(hwnd, e, first, e.x_offset);
+        ScrollTo(hwnd, e, ScrollTarget(code, e.first_line, 1, VisibleLines(hwnd, e), last, thumb),
+                 e.x_offset);
         return;
     }
     RECT f = FormatRect(hwnd, e);
-    int width = std::max(1, int(f.right - f.left)), x = e.x_offset;
-    switch (code) {
-    case SB_LINEUP:
-        x -= e.average;
-        break;
-    case SB_LINEDOWN:
-        x += e.average;
-        break;
-    case SB_PAGEUP:
-        x -= width;
-        break;
-    case SB_PAGEDOWN:
-        x += width;
-        break;
-    case SB_TOP:
-        x = 0;
-        break;
-    case SB_BOTTOM:
-        x = e.longest;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        x = thumb;
-        break;
-    default:
-        return;
-    }
+    int width = std::max(1, int(f.right - f.left));
+    int x = ScrollTarget(code, e.x_offset, e.average, width, e.longest, thumb);
     ScrollTo(hwnd, e, e.first_line, std::min(x, std::max(e.longest, 0)));
 }
 
@@ -1119,7 +1068,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             *reinterpret_cast<DWORD*>(wParam) = lo;
         if (lParam)
             *reinterpret_cast<DWORD*>(lParam) = hi;
-        return LRESULT(MAKELONG(WORD(std::min<DWORD>(lo, 0xFFFF)), WORD(std::min<DWORD>(hi, 0xFFFF))));
+        return LRESULT(
+            MAKELONG(WORD(std::min<DWORD>(lo, 0xFFFF)), WORD(std::min<DWORD>(hi, 0xFFFF))));
     }
     case EM_SETSEL: {
         int start = LOWORD(lParam), end = HIWORD(lParam);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../user_state.h"
-#include "core/codepage.h"
 #include "control_common.h"
+#include "core/codepage.h"
 
 namespace win16 {
 namespace {
@@ -48,8 +48,9 @@ public:
         for (std::size_t j = k + 1; j < starts_.size(); ++j)
             ++starts_[j];
         if (block.size() > kBlock) {
-            std::vector<std::unique_ptr<Item>> half(std::make_move_iterator(block.begin() + kBlock / 2),
-                                                    std::make_move_iterator(block.end()));
+            std::vector<std::unique_ptr<Item>> half(
+                std::make_move_iterator(block.begin() + kBlock / 2),
+                std::make_move_iterator(block.end()));
             block.resize(kBlock / 2);
             blocks_.insert(blocks_.begin() + long(k) + 1, std::move(half));
             starts_.insert(starts_.begin() + long(k) + 1, starts_[k] + int(kBlock / 2));
@@ -96,7 +97,7 @@ struct ListBox {
     bool focus = false;
     bool redraw = true;
     bool tracking = false;
-    bool vbar = false; // made with a vertical bar: it shows when the items need it
+    bool vbar = false;     // made with a vertical bar: it shows when the items need it
     bool variable = false; // items of their own heights
     bool strings = true;   // items hold strings (else only their data)
     HFONT font = nullptr;
@@ -330,9 +331,7 @@ void InvalidateFrom(HWND hwnd, ListBox& b, int i) {
 }
 
 void SetTop(HWND hwnd, ListBox& b, int top) {
-    top = std::clamp(top, 0, std::max(0, b.variable
-                                             ? Count(b) - 1
-                                             : MaxTop(hwnd, b)));
+    top = std::clamp(top, 0, std::max(0, b.variable ? Count(b) - 1 : MaxTop(hwnd, b)));
     if (top == b.top)
         return;
     b.top = top;
@@ -559,8 +558,7 @@ void Choose(HWND hwnd, ListBox& b, int i, bool shift, bool ctrl, bool toggle) {
         }
     } else {
         if (ctrl && !shift) {
-            SetSel(hwnd, b, i, toggle ? !b.items[i].selected
-                                      : b.items[i].selected);
+            SetSel(hwnd, b, i, toggle ? !b.items[i].selected : b.items[i].selected);
             b.anchor = i;
         } else {
             int lo = shift ? std::min(b.anchor, i) : i, hi = shift ? std::max(b.anchor, i) : i;
@@ -604,9 +602,9 @@ void Paint(HWND hwnd, HDC dc, const RECT& area) {
 void KeyDown(HWND hwnd, ListBox& b, WPARAM vk) {
     DWORD style = Style(hwnd);
     if (style & LBS_WANTKEYBOARDINPUT) {
-        LRESULT r = SendMessage(
-            NotifyTarget(hwnd), WM_VKEYTOITEM, vk,
-            MAKELPARAM(WORD(reinterpret_cast<std::uintptr_t>(hwnd)), WORD(b.caret)));
+        LRESULT r =
+            SendMessage(NotifyTarget(hwnd), WM_VKEYTOITEM, vk,
+                        MAKELPARAM(WORD(reinterpret_cast<std::uintptr_t>(hwnd)), WORD(b.caret)));
         if (boxes.Get(hwnd) != &b || r == -2)
             return;
         if (r >= 0) {
@@ -664,9 +662,9 @@ void KeyDown(HWND hwnd, ListBox& b, WPARAM vk) {
 void CharTyped(HWND hwnd, ListBox& b, WPARAM ch) {
     DWORD style = Style(hwnd);
     if ((style & LBS_WANTKEYBOARDINPUT) && !HasStrings(style)) {
-        LRESULT r = SendMessage(
-            NotifyTarget(hwnd), WM_CHARTOITEM, ch,
-            MAKELPARAM(WORD(reinterpret_cast<std::uintptr_t>(hwnd)), WORD(b.caret)));
+        LRESULT r =
+            SendMessage(NotifyTarget(hwnd), WM_CHARTOITEM, ch,
+                        MAKELPARAM(WORD(reinterpret_cast<std::uintptr_t>(hwnd)), WORD(b.caret)));
         if (boxes.Get(hwnd) == &b && r >= 0)
             Choose(hwnd, b, int(r), false, false, false);
         return;
@@ -683,63 +681,11 @@ void CharTyped(HWND hwnd, ListBox& b, WPARAM ch) {
 
 void Scroll(HWND hwnd, ListBox& b, bool vertical, int code, int thumb) {
     if (vertical) {
-        int page = PageSize(hwnd, b), top = b.top;
-        switch (code) {
-        case SB_LINEUP:
-            --top;
-            break;
-        case SB_LINEDOWN:
-            ++top;
-            break;
-        case SB_PAGEUP:
-            top -= page;
-            break;
-        case SB_PAGEDOWN:
-            top += page;
-            break;
-        case SB_TOP:
-            top = 0;
-            break;
-        case SB_BOTTOM:
-            top = Count(b);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            top = thumb;
-            break;
-        default:
-            return;
-        }
-        SetTop(hwnd, b, top);
+        SetTop(hwnd, b, ScrollTarget(code, b.top, 1, PageSize(hwnd, b), Count(b), thumb));
         return;
     }
-    int width = Client(hwnd).right, x = b.x_offset;
-    switch (code) {
-    case SB_LINEUP:
-        x -= b.average;
-        break;
-    case SB_LINEDOWN:
-        x += b.average;
-        break;
-    case SB_PAGEUP:
-        x -= width;
-        break;
-    case SB_PAGEDOWN:
-        x += width;
-        break;
-    case SB_TOP:
-        x = 0;
-        break;
-    case SB_BOTTOM:
-        x = b.extent;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        x = thumb;
-        break;
-    default:
-        return;
-    }
+    int width = Client(hwnd).right;
+    int x = ScrollTarget(code, b.x_offset, b.average, width, b.extent, thumb);
     x = std::clamp(x, 0, std::max(0, b.extent - width));
     if (x != b.x_offset) {
         b.x_offset = x;
@@ -889,8 +835,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         bool shift = wParam & MK_SHIFT, ctrl = wParam & MK_CONTROL;
-        Choose(hwnd, b, i, (style & LBS_EXTENDEDSEL) && shift,
-               (style & LBS_EXTENDEDSEL) && ctrl, true);
+        Choose(hwnd, b, i, (style & LBS_EXTENDEDSEL) && shift, (style & LBS_EXTENDEDSEL) && ctrl,
+               true);
         if (boxes.Get(hwnd) == &b && (!(style & LBS_MULTIPLESEL) || (style & WS_POPUP))) {
             b.tracking = true;
             SetCapture(hwnd);
@@ -901,8 +847,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (b.tracking) {
             POINT p{short(LOWORD(lParam)), short(HIWORD(lParam))};
             RECT c = Client(hwnd);
-            int i = p.y < 0 ? b.top - 1 : p.y >= c.bottom ? ItemAt(hwnd, b, {1, c.bottom - 1}) + 1
-                                                          : ItemAt(hwnd, b, {1, p.y});
+            int i = p.y < 0           ? b.top - 1
+                    : p.y >= c.bottom ? ItemAt(hwnd, b, {1, c.bottom - 1}) + 1
+                                      : ItemAt(hwnd, b, {1, p.y});
             if (i >= 0 && i < Count(b) && i != (MultiSel(style) ? b.caret : b.cur))
                 Choose(hwnd, b, i, (style & LBS_EXTENDEDSEL) != 0, false, false);
         }
@@ -1048,8 +995,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
-        return FindItem(hwnd, b, int(short(LOWORD(wParam))), lParam,
-                        message == LB_FINDSTRINGEXACT);
+        return FindItem(hwnd, b, int(short(LOWORD(wParam))), lParam, message == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
         if (MultiSel(style))
             return LB_ERR;
