@@ -275,6 +275,16 @@ TEST_F(Analyse, GoldenRequests) {
     }
 }
 
+// An invalid antecedent's reason survives a later datum that is an expression.
+TEST_F(Analyse, ReasonOfAnEarlierDatumSurvivesAnExpression) {
+    f->ObjetsFigure[9].NonValide = true;
+    EXPECT_EQ(Lance(29, 4, false, "A;B;M").ErreurCreation, 421);
+    EXPECT_EQ(Lance(30, 4, false, "A;k;B;E").ErreurCreation, 421);
+    EXPECT_EQ(Lance(30, 4, false, "A;2+;B;E").ErreurCreation, 547);
+    f->ObjetsFigure[9].NonValide = false;
+    EXPECT_EQ(Lance(30, 4, false, "A;k;B;E").ErreurCreation, 0);
+}
+
 TEST_F(Analyse, FixedDataLeaveAFullDataTextWhole) {
     const std::string bourrage(250, ' ');
     const auto d = Lance(115, 1, true, bourrage + "abcd");
