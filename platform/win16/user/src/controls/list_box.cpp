@@ -1073,7 +1073,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         UpdateScroll(hwnd, b);
         return 0;
     case LB_DIR:
-        return LB_ERR;
+        if (!HasStrings(style))
+            return LB_ERR;
+        return ListDirectory(hwnd, UINT(wParam), reinterpret_cast<const char*>(lParam));
     default:
         break;
     }
