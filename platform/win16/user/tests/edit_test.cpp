@@ -359,4 +359,53 @@ TEST_F(Edits, DialogCodesLeaveEnterEscapeAndTabToTheDialog) {
     EXPECT_EQ(SendMessage(wants, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&tab)), base);
 }
 
+TEST_F(Edits, CaretKeys) {
+    HWND e = Child("EDIT", "un deux\r\nmmmmm\r\nmmmmmm cinq", ES_MULTILINE | ES_AUTOHSCROLL, 0, 0,
+                   300, 200, 1);
+    SetFocus(e);
+    using host::scan::Left;
+    using host::scan::Up;
+    struct Step {
+        std::uint16_t key;
+        std::initializer_list<std::uint16_t> held;
+        int caret;
+    } steps[] = {
+        {End, {}, 7},            // end of "un deux"
+        {Right, {}, 9},          // over the break, to the next line
+        {Down, {}, 16},          // "mmmmmm cinq"
+        {Up, {}, 9},             // back
+        {Right, {}, 10},         //
+        {Right, {}, 11},         // column 2 of "mmmmm"
+        {Down, {}, 18},          // column 2 of "mmmmmm"
+        {Up, {}, 11},            // back to column 2
+        {End, {LeftCtrl}, 27},   // end of the text
+        {Left, {LeftCtrl}, 23},  // "cinq"
+        {Left, {LeftCtrl}, 16},  // "mmmmmm"
+        {Right, {LeftCtrl}, 23}, // "cinq" again
+        {Home, {}, 16},          // start of the line
+        {Left, {}, 14},          // over the break, back
+        {Home, {LeftCtrl}, 0},   // start of the text
+        {Right, {LeftCtrl}, 3},  // "deux"
+    };
+    for (const Step& s : steps) {
+        Key(s.key, s.held);
+        EXPECT_EQ(Sel(e), std::make_pair(s.caret, s.caret)) << s.caret;
+    }
+    // Delete takes a break whole; Backspace too.
+    SendMessage(e, EM_SETSEL, 0, MAKELPARAM(7, 7));
+    Key(Delete);
+    EXPECT_EQ(Text(e), "un deuxmmmmm\r\nmmmmmm cinq");
+    Key(host::scan::Backspace);
+    EXPECT_EQ(Text(e), "un deummmmm\r\nmmmmmm cinq");
+    // Ctrl+Del takes the rest of the line.
+    Key(Delete, {LeftCtrl});
+    EXPECT_EQ(Text(e), "un deu\r\nmmmmmm cinq");
+    // A double click takes the word.
+    SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 0));
+    POINT p = Screen(e, 30, 4);
+    display->double_click(p.x, p.y);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Sel(e), std::make_pair(3, 6));
+}
+
 } // namespace

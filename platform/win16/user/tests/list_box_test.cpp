@@ -370,4 +370,25 @@ TEST_F(ListBoxes, DirectoryListingsOfFilesFoldersAndDrives) {
     std::filesystem::remove_all(root);
 }
 
+TEST_F(ListBoxes, KeysCanBeTheOwnersFirst) {
+    std::vector<WPARAM> keys;
+    on[WM_VKEYTOITEM] = [&](HWND, WPARAM vk, LPARAM, LRESULT& r) {
+        keys.push_back(vk);
+        r = vk == VK_DOWN ? 4 : vk == VK_UP ? -2 : -1; // Down jumps, Up is taken, others default
+        return true;
+    };
+    HWND lb =
+        Child("LISTBOX", "", WS_BORDER | LBS_WANTKEYBOARDINPUT | LBS_NOTIFY, 0, 0, 100, 100, 1);
+    for (int i = 0; i < 6; ++i)
+        SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
+    SetFocus(lb);
+    Key(host::scan::Down);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 4);
+    Key(host::scan::Up);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 4);
+    Key(host::scan::Home);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(keys, (std::vector<WPARAM>{VK_DOWN, VK_UP, VK_HOME}));
+}
+
 } // namespace
