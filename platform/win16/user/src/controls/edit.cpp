@@ -283,12 +283,24 @@ int LineEnd(const Edit& e, int line) {
     return e.starts[std::size_t(line)] + e.lengths[std::size_t(line)];
 }
 
+// Centred and right-aligned lines start further in, when they fit.
+int Indent(HWND hwnd, const Edit& e, int line) {
+    DWORD align = Style(hwnd) & (ES_CENTER | ES_RIGHT);
+    if (!align)
+        return 0;
+    RECT f = FormatRect(hwnd, e);
+    int room = int(f.right - f.left) - LineWidth(e, line, Multi(hwnd));
+    if (room <= 0)
+        return 0;
+    return align & ES_RIGHT ? room : room / 2;
+}
+
 POINT PosToPoint(HWND hwnd, const Edit& e, int pos) {
     RECT f = FormatRect(hwnd, e);
     int line = LineOf(e, pos);
     int x = Advance(e, LineStart(e, line), std::min(pos, LineEnd(e, line)), 0, Multi(hwnd));
     int y = Multi(hwnd) ? (line - e.first_line) * e.line_height : 0;
-    return {f.left + x - e.x_offset, f.top + y};
+    return {f.left + Indent(hwnd, e, line) + x - e.x_offset, f.top + y};
 }
 
 // The character boundary nearest to a point of the client area.
@@ -300,7 +312,7 @@ int PointToPos(HWND hwnd, const Edit& e, POINT p) {
         line = e.first_line + (dy < 0 ? -1 - (-dy - 1) / e.line_height : dy / e.line_height);
         line = std::clamp(line, 0, int(e.starts.size()) - 1);
     }
-    int target = p.x - f.left + e.x_offset;
+    int target = p.x - f.left - Indent(hwnd, e, line) + e.x_offset;
     int pos = LineStart(e, line), end = LineEnd(e, line), x = 0;
     bool multi = Multi(hwnd);
     while (pos < end) {
@@ -775,7 +787,7 @@ void Paint(HWND hwnd, HDC dc, const RECT& area) {
     for (int line = first; line <= last; ++line) {
         int y = f.top + (line - e.first_line) * e.line_height;
         int s = LineStart(e, line), end = LineEnd(e, line);
-        int x0 = f.left - e.x_offset;
+        int x0 = f.left + Indent(hwnd, e, line) - e.x_offset;
         // The selection's background, past the line's end when the break is selected.
         int a = std::clamp(lo, s, end), b = std::clamp(hi, s, end);
         if (a < b || (lo <= end && hi > end && multi)) {
