@@ -114,4 +114,34 @@ void TypeInEdit10000(benchmark::State& state) {
 }
 BENCHMARK(TypeInEdit10000)->Unit(benchmark::kMicrosecond);
 
+// Thirty controls of every kind made, painted and destroyed, as a dialog's are.
+void ThirtyControlsMadePaintedAndDestroyed(benchmark::State& state) {
+    Desktop d;
+    static const struct {
+        const char* cls;
+        DWORD style;
+    } kinds[] = {{"BUTTON", BS_PUSHBUTTON},
+                 {"BUTTON", BS_AUTOCHECKBOX},
+                 {"BUTTON", BS_AUTORADIOBUTTON},
+                 {"STATIC", SS_LEFT},
+                 {"EDIT", WS_BORDER | ES_AUTOHSCROLL},
+                 {"LISTBOX", WS_BORDER | WS_VSCROLL},
+                 {"COMBOBOX", CBS_DROPDOWNLIST},
+                 {"SCROLLBAR", SBS_HORZ},
+                 {"EDIT", WS_BORDER | ES_MULTILINE | WS_VSCROLL},
+                 {"BUTTON", BS_GROUPBOX}};
+    for (auto _ : state) {
+        HWND made[30];
+        for (int i = 0; i < 30; ++i)
+            made[i] = CreateWindow(
+                kinds[i % 10].cls, "Texte", WS_CHILD | WS_VISIBLE | kinds[i % 10].style,
+                10 + (i % 5) * 120, 10 + (i / 5) * 70, 110, 60, d.main,
+                reinterpret_cast<HMENU>(std::uintptr_t(100 + i)), nullptr, nullptr);
+        UpdateWindow(d.main);
+        for (HWND h : made)
+            DestroyWindow(h);
+    }
+}
+BENCHMARK(ThirtyControlsMadePaintedAndDestroyed)->Unit(benchmark::kMicrosecond);
+
 } // namespace
