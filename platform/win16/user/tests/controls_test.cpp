@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls_fixture.h"
+#include "win16/gdi_port.h"
 
 namespace {
 
@@ -394,6 +395,42 @@ TEST_F(Controls, ParentColoursEachKindThroughCtlColor) {
     // Without an answer, the default: the window colour.
     EXPECT_EQ(Pixel(list, 50, 40), 0xFFFFFFu);
     DeleteObject(red);
+}
+
+TEST_F(Controls, LeaveNoDrawingObjectsBehind) {
+    auto round = [&] {
+        std::vector<HWND> made;
+        made.push_back(Child("BUTTON", "b", BS_DEFPUSHBUTTON, 0, 0, 60, 24, 1));
+        made.push_back(Child("BUTTON", "c", BS_AUTOCHECKBOX, 0, 30, 60, 20, 2));
+        made.push_back(Child("BUTTON", "g", BS_GROUPBOX, 0, 60, 60, 40, 3));
+        made.push_back(Child("STATIC", "s", SS_CENTER, 0, 110, 60, 20, 4));
+        made.push_back(Child("STATIC", "", SS_BLACKFRAME, 0, 140, 60, 20, 5));
+        made.push_back(
+            Child("EDIT", "un\r\ndeux", WS_BORDER | WS_VSCROLL | ES_MULTILINE, 100, 0, 100, 60, 6));
+        made.push_back(Child("LISTBOX", "", WS_BORDER | WS_VSCROLL, 100, 70, 100, 60, 7));
+        made.push_back(Child("COMBOBOX", "", CBS_DROPDOWN, 220, 0, 100, 100, 8));
+        made.push_back(Child("SCROLLBAR", "", SBS_VERT, 340, 0, 17, 100, 9));
+        for (int i = 0; i < 20; ++i)
+            SendMessage(made[6], LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
+        SendMessage(made[7], CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("y"));
+        SetScrollRange(made[8], SB_CTL, 0, 10, TRUE);
+        win16::RunUntilIdle();
+        Click(made[0], 10, 10);
+        Click(made[1], 5, 5);
+        Click(made[6], 5, 5);
+        Click(made[8], 8, 95);
+        SetFocus(made[5]);
+        Type("abc");
+        SendMessage(made[7], CB_SHOWDROPDOWN, TRUE, 0);
+        win16::RunUntilIdle();
+        for (HWND h : made)
+            DestroyWindow(h);
+        win16::RunUntilIdle();
+    };
+    round(); // the colours' brushes are made once
+    int before = win16::LiveGdiObjects();
+    round();
+    EXPECT_EQ(win16::LiveGdiObjects(), before);
 }
 
 } // namespace

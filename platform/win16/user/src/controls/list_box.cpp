@@ -25,9 +25,14 @@ struct Item {
 };
 
 // Items in blocks, so that inserting in the middle of a long sorted list moves a
-// block's worth of entries, not half the list.
+// block's worth of entries, not half the list. The blocks hold plain pointers (moved
+// as bytes); the list owns the items.
 class ItemList {
 public:
+    ItemList() = default;
+    ItemList(const ItemList&) = delete;
+    ItemList& operator=(const ItemList&) = delete;
+    ~ItemList() { clear(); }
     int size() const { return count_; }
     bool empty() const { return count_ == 0; }
     Item& operator[](int i) {
@@ -43,14 +48,13 @@ public:
         }
         std::size_t k = at >= count_ ? blocks_.size() - 1 : Locate(at).first;
         auto& block = blocks_[k];
-        block.insert(block.begin() + (at - starts_[k]), std::move(item));
+        block.insert(block.begin() + (at - starts_[k]), item.get());
+        item.release();
         ++count_;
         for (std::size_t j = k + 1; j < starts_.size(); ++j)
             ++starts_[j];
         if (block.size() > kBlock) {
-            std::vector<std::unique_ptr<Item>> half(
-                std::make_move_iterator(block.begin() + kBlock / 2),
-                std::make_move_iterator(block.end()));
+            std::vector<Item*> half(block.begin() + kBlock / 2, block.end());
             block.resize(kBlock / 2);
             blocks_.insert(blocks_.begin() + long(k) + 1, std::move(half));
             starts_.insert(starts_.begin() + long(k) + 1, starts_[k] + int(kBlock / 2));
@@ -58,6 +62,7 @@ public:
     }
     void erase(int at) {
         auto [k, off] = Locate(at);
+        delete blocks_[k][off];
         blocks_[k].erase(blocks_[k].begin() + long(off));
         --count_;
         for (std::size_t j = k + 1; j < starts_.size(); ++j)
@@ -68,6 +73,9 @@ public:
         }
     }
     void clear() {
+        for (auto& block : blocks_)
+            for (Item* item : block)
+                delete item;
         blocks_.clear();
         starts_.clear();
         count_ = 0;
@@ -80,7 +88,7 @@ private:
         std::size_t k = std::size_t(it - starts_.begin()) - 1;
         return {k, std::size_t(i - starts_[k])};
     }
-    std::vector<std::vector<std::unique_ptr<Item>>> blocks_;
+    std::vector<std::vector<Item*>> blocks_;
     std::vector<int> starts_; // index of each block's first item
     int count_ = 0;
 };
