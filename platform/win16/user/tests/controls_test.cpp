@@ -4,6 +4,8 @@
 
 #include "controls_fixture.h"
 #include "win16/gdi_port.h"
+#include "win16/module.h"
+#include "win16/resource_image.h"
 
 namespace {
 
@@ -431,6 +433,61 @@ TEST_F(Controls, LeaveNoDrawingObjectsBehind) {
     int before = win16::LiveGdiObjects();
     round();
     EXPECT_EQ(win16::LiveGdiObjects(), before);
+}
+
+// An icon file of one 4 by 4 image, 24 bits: red where the mask is clear (the
+// left half), the screen elsewhere.
+std::vector<std::uint8_t> IconFile() {
+    std::vector<std::uint8_t> f = {0, 0, 1, 0, 1, 0, 4, 4, 0, 0, 1, 0, 24, 0};
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            f.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    std::uint32_t image = 40 + 4 * 12 + 4 * 4;
+    put32(image);
+    put32(22);
+    put32(40);
+    put32(4);
+    put32(8);
+    f.insert(f.end(), {1, 0, 24, 0});
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            f.insert(f.end(), {0, 0, 255});
+    for (int row = 0; row < 4; ++row)
+        f.insert(f.end(), {0x30, 0, 0, 0});
+    return f;
+}
+
+TEST_F(Controls, IconStaticsDrawTheirIcon) {
+    std::vector<win16::ResourceEntry> entries = {{3, "", 0, "LOGO", IconFile()}};
+    std::vector<std::uint8_t> broken = IconFile();
+    broken.resize(broken.size() - 10);
+    entries.push_back({3, "", 0, "CASSE", broken});
+    HINSTANCE module = win16::RegisterModule("ESSAI", "essai", win16::WriteResourceImage(entries));
+    ASSERT_NE(module, nullptr);
+    HWND icon = CreateWindow("STATIC", "LOGO", WS_CHILD | WS_VISIBLE | SS_ICON, 10, 10, 5, 5, main,
+                             nullptr, module, nullptr);
+    RECT r;
+    GetClientRect(icon, &r);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXICON)); // an icon static takes the icon's size
+    win16::RunUntilIdle();
+    EXPECT_EQ(Pixel(icon, 0, 0), 0xFF0000u);
+    EXPECT_EQ(Pixel(icon, 1, 3), 0xFF0000u);
+    EXPECT_EQ(Pixel(icon, 2, 0), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(icon, 3, 3), 0xFFFFFFu);
+    // A system icon set later; a truncated one draws nothing.
+    HICON hand = LoadIcon(nullptr, IDI_HAND);
+    EXPECT_NE(SendMessage(icon, STM_SETICON, reinterpret_cast<WPARAM>(hand), 0), 0);
+    EXPECT_EQ(SendMessage(icon, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(hand));
+    win16::RunUntilIdle();
+    EXPECT_EQ(Pixel(icon, 16, 3), 0xFF0000u); // the red disc, above its word
+    HDC dc = GetDC(icon);
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, LoadIcon(module, "CASSE")));
+    ReleaseDC(icon, dc);
+    DestroyWindow(icon);
+    win16::UnregisterModules();
 }
 
 } // namespace

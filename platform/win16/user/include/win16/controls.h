@@ -136,6 +136,8 @@ typedef struct tagCOMPAREITEMSTRUCT {
 #define SS_SIMPLE 0x0BL
 #define SS_LEFTNOWORDWRAP 0x0CL
 #define SS_NOPREFIX 0x80L
+// Icons from LoadIcon: the system's (IDI_*) or a module's icon resource.
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 #define STM_SETICON (WM_USER + 0)
 #define STM_GETICON (WM_USER + 1)
 

@@ -44,6 +44,8 @@ void Paint(HWND hwnd, HDC dc) {
     }
     case SS_ICON:
         FillRect(dc, &r, ControlBrush(hwnd, dc, CTLCOLOR_STATIC));
+        if (st->icon)
+            DrawIcon(dc, 0, 0, st->icon);
         return;
     default:
         break;
