@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dib.h"
 #include "frame_painter.h"
 #include "win16/gdi.h"
 #include "win16/resource_image.h"
@@ -48,46 +49,23 @@ bool DrawIconImage(HDC dc, int x, int y, const std::uint8_t* data, std::size_t s
     std::uint32_t length = Read32(e + 8), offset = Read32(e + 12);
     if (offset > size || length > size - offset || length < 40)
         return false;
-    const std::uint8_t* image = data + offset;
-    std::uint32_t header = Read32(image);
-    auto width = std::int32_t(Read32(image + 4)), height2 = std::int32_t(Read32(image + 8));
-    int bits = int(Read16(image + 14));
-    std::uint32_t compression = Read32(image + 16), used = Read32(image + 32);
-    if (header < 40 || header > length || compression != 0 || width <= 0 || width > 256 ||
-        height2 <= 0 || height2 > 512 || height2 % 2 ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
+    std::optional<DibView> dib = ReadDib(data + offset, length, true);
+    if (!dib || dib->width > 256 || dib->height > 256)
         return false;
-    int height = height2 / 2;
-    std::size_t colours = bits <= 8 ? (used ? used : (1u << bits)) : 0;
-    if (colours > 256 || header + colours * 4 > length)
+    // The mask, one bit a pixel, follows the image.
+    std::size_t mask_stride = ((std::size_t(dib->width) + 31) / 32) * 4;
+    const std::uint8_t* mask = dib->End();
+    if (std::size_t(mask - (data + offset)) + mask_stride * std::size_t(dib->height) > length)
         return false;
-    const std::uint8_t* table = image + header;
-    const std::uint8_t* rows = table + colours * 4;
-    std::size_t stride = ((std::size_t(width) * std::size_t(bits) + 31) / 32) * 4;
-    std::size_t mask_stride = ((std::size_t(width) + 31) / 32) * 4;
-    std::size_t need = header + colours * 4 + (stride + mask_stride) * std::size_t(height);
-    if (need > length)
-        return false;
-    const std::uint8_t* mask = rows + stride * std::size_t(height);
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* xr = rows + stride * std::size_t(height - 1 - row);
-        const std::uint8_t* mr = mask + mask_stride * std::size_t(height - 1 - row);
-        for (int col = 0; col < width; ++col) {
+    for (int row = 0; row < dib->height; ++row) {
+        const std::uint8_t* mr = mask + mask_stride * std::size_t(dib->height - 1 - row);
+        for (int col = 0; col < dib->width; ++col) {
             if ((mr[col / 8] >> (7 - col % 8)) & 1)
                 continue; // the screen shows through
-            COLORREF c;
-            if (bits >= 24) {
-                const std::uint8_t* p = xr + std::size_t(col) * std::size_t(bits / 8);
-                c = RGB(p[2], p[1], p[0]);
-            } else {
-                std::size_t bit = std::size_t(col) * std::size_t(bits);
-                std::size_t index = (xr[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-                if (index >= colours)
-                    return false;
-                const std::uint8_t* q = table + index * 4;
-                c = RGB(q[2], q[1], q[0]);
-            }
-            SetPixel(dc, x + col, y + row, c);
+            std::optional<std::uint32_t> c = dib->Pixel(col, row);
+            if (!c)
+                return false;
+            SetPixel(dc, x + col, y + row, RGB(*c >> 16, (*c >> 8) & 0xFF, *c & 0xFF));
         }
     }
     return true;
