@@ -90,6 +90,16 @@ protected:
         return display->frame().pixel(p.x, p.y) & 0xFFFFFF;
     }
 
+    // The first column from the left where a window shows black, in its top rows.
+    int FirstInk(HWND hwnd, int rows = 16) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        for (int x = 0; x < r.right; ++x)
+            for (int y = 0; y < rows; ++y)
+                if (Pixel(hwnd, x, y) == 0)
+                    return x;
+        return -1;
+    }
     // A colour as the frame buffer holds it.
     static std::uint32_t Rgb(COLORREF c) {
         return host::rgb(GetRValue(c), GetGValue(c), GetBValue(c));

@@ -146,20 +146,13 @@ TEST_F(Controls, OwnerDrawnButtonsAreDrawnByTheParentWithTheirState) {
 }
 
 TEST_F(Controls, StaticsAlignTextDrawFramesAndLetClicksThrough) {
-    auto first_ink = [&](HWND s) {
-        for (int x = 0; x < 200; ++x)
-            for (int y = 0; y < 16; ++y)
-                if (Pixel(s, x, y) == 0)
-                    return x;
-        return -1;
-    };
     HWND left = Child("STATIC", "Texte", SS_LEFT, 10, 10, 200, 20, 1);
     HWND centre = Child("STATIC", "Texte", SS_CENTER, 10, 40, 200, 20, 2);
     HWND right = Child("STATIC", "Texte", SS_RIGHT, 10, 70, 200, 20, 3);
     HWND frame = Child("STATIC", "", SS_BLACKFRAME, 10, 100, 50, 30, 4);
     HWND grey = Child("STATIC", "", SS_GRAYRECT, 70, 100, 50, 30, 5);
     win16::RunUntilIdle();
-    int l = first_ink(left), c = first_ink(centre), r = first_ink(right);
+    int l = FirstInk(left), c = FirstInk(centre), r = FirstInk(right);
     EXPECT_GE(l, 0);
     EXPECT_LT(l, 3);
     EXPECT_GT(c, 50);
@@ -171,7 +164,7 @@ TEST_F(Controls, StaticsAlignTextDrawFramesAndLetClicksThrough) {
     SetWindowText(left, "&Nom");
     HWND raw = Child("STATIC", "&Nom", SS_LEFT | SS_NOPREFIX, 10, 140, 200, 20, 6);
     win16::RunUntilIdle();
-    EXPECT_LT(first_ink(left), first_ink(raw) + 1);
+    EXPECT_LT(FirstInk(left), FirstInk(raw) + 1);
     // A click on a label goes to the window under it.
     log.clear();
     Click(frame, 20, 10);

@@ -409,18 +409,11 @@ TEST_F(Edits, CaretKeys) {
 }
 
 TEST_F(Edits, AlignedTextDrawsAndTakesClicksWhereItShows) {
-    auto first_ink = [&](HWND e) {
-        for (int x = 0; x < 200; ++x)
-            for (int y = 0; y < 20; ++y)
-                if (Pixel(e, x, y) == 0)
-                    return x;
-        return -1;
-    };
     HWND left = Child("EDIT", "Texte", ES_LEFT, 10, 10, 200, 20, 1);
     HWND centre = Child("EDIT", "Texte", ES_CENTER, 10, 40, 200, 20, 2);
     HWND right = Child("EDIT", "Texte", ES_RIGHT, 10, 70, 200, 20, 3);
     win16::RunUntilIdle();
-    int l = first_ink(left), c = first_ink(centre), r = first_ink(right);
+    int l = FirstInk(left, 20), c = FirstInk(centre, 20), r = FirstInk(right, 20);
     EXPECT_LT(l, 4);
     EXPECT_GT(c, 60);
     EXPECT_GT(r, c + 40);

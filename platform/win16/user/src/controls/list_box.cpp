@@ -386,6 +386,14 @@ void SelectOne(HWND hwnd, ListBox& b, int i) {
     RedrawItem(hwnd, b, i, ODA_SELECT);
 }
 
+// A single selection set by the program: the focus mark goes with it, into view.
+int SelectAndShow(HWND hwnd, ListBox& b, int i) {
+    SetCaret(hwnd, b, i);
+    SelectOne(hwnd, b, i);
+    ShowItem(hwnd, b, i);
+    return i;
+}
+
 void SetSel(HWND hwnd, ListBox& b, int i, bool on) {
     Item& it = b.items[i];
     if (it.selected == on)
@@ -945,10 +953,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (!Valid(b, wParam))
             return LB_ERR;
-        SetCaret(hwnd, b, i);
-        SelectOne(hwnd, b, i);
-        ShowItem(hwnd, b, i);
-        return i;
+        return SelectAndShow(hwnd, b, i);
     }
     case LB_GETSEL:
         if (!Valid(b, wParam))
@@ -1010,10 +1015,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         int i = FindItem(hwnd, b, int(short(LOWORD(wParam))), lParam, false);
         if (i < 0)
             return LB_ERR;
-        SetCaret(hwnd, b, i);
-        SelectOne(hwnd, b, i);
-        ShowItem(hwnd, b, i);
-        return i;
+        return SelectAndShow(hwnd, b, i);
     }
     case LB_GETTOPINDEX:
         return b.top;
