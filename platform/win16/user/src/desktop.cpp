@@ -68,6 +68,7 @@ void StopDesktop() {
     s.display = nullptr;
     s.last_message = {};
     s.last_chars.clear();
+    s.key_typed = false;
 }
 
 host::Display* DesktopDisplay() {

@@ -100,6 +100,7 @@ struct UserState {
     InputState input;
     MSG last_message{};
     std::string last_chars; // characters of the last key-down taken from the queue
+    bool key_typed = false; // TranslateMessage made the characters of that key-down
     int send_depth = 0;
     int modal_depth = 0;
 };
