@@ -57,6 +57,7 @@ void StopDesktop() {
     ResetMessageBoxes();
     ResetCaret();
     DestroyAllWindows();
+    ResetDialogs();
     ResetMenus();
     s.posted.clear();
     s.input_queue.clear();

@@ -180,8 +180,9 @@ void ResetMenus();
 HMENU DefaultSystemMenu(bool child);
 bool IsMenuTracking();
 
-// Carets and message boxes.
+// Carets, message boxes and dialogs.
 void ResetCaret();
+void ResetDialogs();
 void ResetMessageBoxes();
 void CaretTick();
 
