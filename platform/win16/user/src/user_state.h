@@ -183,6 +183,7 @@ bool IsMenuTracking();
 // Carets, message boxes and dialogs.
 void ResetCaret();
 void ResetDialogs();
+void ResetAccelerators();
 void ResetMessageBoxes();
 void CaretTick();
 

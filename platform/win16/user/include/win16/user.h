@@ -646,4 +646,5 @@ HMENU LoadMenuIndirect(const void* menu_template);
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 void MessageBeep(UINT style);
 
+#include "win16/accelerators.h"
 #include "win16/dialogs.h"
