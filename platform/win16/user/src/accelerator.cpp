@@ -76,8 +76,8 @@ HACCEL LoadAccelerators(HINSTANCE instance, const char* name) {
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
     if (!msg || !IsWindow(hwnd))
         return FALSE;
-    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN &&
-        msg->message != WM_CHAR && msg->message != WM_SYSCHAR)
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN && msg->message != WM_CHAR &&
+        msg->message != WM_SYSCHAR)
         return FALSE;
     auto it = Tables().find(reinterpret_cast<std::uintptr_t>(table));
     if (it == Tables().end())
