@@ -49,6 +49,7 @@ void StartDesktop(host::Display& display) {
     s.desktop = w->hwnd;
     s.windows.emplace(reinterpret_cast<std::uintptr_t>(w->hwnd), std::move(w));
     s.input.cursor = {display.frame().width() / 2, display.frame().height() / 2};
+    RegisterMdiClientClass();
     PaintDesktopBackground({{0, 0, display.frame().width(), display.frame().height()}});
 }
 
@@ -59,6 +60,7 @@ void StopDesktop() {
     DestroyAllWindows();
     ResetDialogs();
     ResetAccelerators();
+    ResetMdi();
     ResetMenus();
     s.posted.clear();
     s.input_queue.clear();

@@ -184,6 +184,8 @@ bool IsMenuTracking();
 void ResetCaret();
 void ResetDialogs();
 void ResetAccelerators();
+void RegisterMdiClientClass();
+void ResetMdi();
 void ResetMessageBoxes();
 void CaretTick();
 
