@@ -5,6 +5,7 @@
 // to the window layer when the library is loaded; the others at start-up. An
 // entry left empty makes the call do nothing (a box answers as if closed at
 // once: OK, or No for a yes/no box), so a test can run the model without a window.
+#include <array>
 #include <cstdint>
 
 #include "kormila/figure.h"
@@ -32,9 +33,25 @@ struct ServicesVue {
     void (*CalculeCadrage)(Figure& figure) = nullptr;
 };
 
+// What the computation of an object made by a prototype reads of it.
+struct PrototypeCalcul {
+    Figure* SousFigure = nullptr;
+    std::uint8_t NombreDonnes = 0;
+    std::array<std::uint8_t, 41> GenresObjets{};    // numbered from 1
+    std::array<std::uint16_t, 41> IndicesValeurs{}; // first value slot in the sub-figure
+    std::uint8_t PremierObjetCree = 0;
+    std::uint8_t CodeResultat = 0;
+    std::uint8_t NombreValeursResultat = 0;
+    std::uint16_t IndiceValeurResultat = 0;
+};
+
 struct ServicesPrototypes {
     // Frees the figure's prototype table and sets the pointer to nil.
     void (*LibereTablePrototypes)(Figure& figure) = nullptr;
+    // Prototype k of the owner figure; false when there is none. Until it is
+    // bound an object made by a prototype cannot be computed and is invalid.
+    bool (*PrototypeDeCalcul)(const Figure& proprietaire, std::uint8_t k,
+                              PrototypeCalcul& prototype) = nullptr;
 };
 
 struct ServicesFenetres {
