@@ -103,6 +103,8 @@ std::string KeyChars(UINT vk, bool sys) {
     if ((vk >= '0' && vk <= '9') || vk == VK_SPACE)
         return (shift && vk != VK_SPACE) ? std::string() : std::string(1, char(vk));
     switch (vk) {
+    case 0xBD: // the minus key of the plain layout (Alt+- opens a document's system menu)
+        return shift ? std::string() : std::string("-");
     case VK_RETURN:
         return "\r";
     case VK_ESCAPE:

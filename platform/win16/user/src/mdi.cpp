@@ -549,6 +549,15 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
         case WM_SETFOCUS:
             SetFocus(client);
             return 0;
+        case WM_SYSCOMMAND:
+            // Alt+- opens the active document's system menu: on its caption, or first in
+            // the bar when it is maximised.
+            if ((wParam & 0xFFF0) == SC_KEYMENU && LOWORD(lParam) == '-' && c->active &&
+                !IsZoomed(c->active)) {
+                SendMessage(c->active, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+                return 0;
+            }
+            break;
         case WM_SIZE:
             if (wParam != SIZE_MINIMIZED)
                 MoveWindow(client, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);

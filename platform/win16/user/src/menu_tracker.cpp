@@ -663,6 +663,20 @@ int MenuBarItemAt(HWND hwnd, POINT p) {
     return -1;
 }
 
+namespace {
+// A maximised document's system menu, first in its frame's bar: a picture that opens a
+// system menu.
+bool IsDocumentSystemMenu(HMENU bar) {
+    Menu* m = FindMenu(bar);
+    if (!m || m->items.empty())
+        return false;
+    const MenuItem& first = m->items.front();
+    Menu* popup =
+        (first.flags & MF_POPUP) && (first.flags & MF_BITMAP) ? FindMenu(first.popup) : nullptr;
+    return popup && popup->system;
+}
+} // namespace
+
 LRESULT TrackMenuFromFrame(HWND hwnd, UINT hit, POINT p, WPARAM key) {
     Window* w = Find(hwnd);
     if (!w || tracking)
@@ -690,6 +704,8 @@ LRESULT TrackMenuFromFrame(HWND hwnd, UINT hit, POINT p, WPARAM key) {
         t.Press(p);
     } else if (key == 0) {
         t.StartWithBarItem(0, false);
+    } else if (key == '-' && IsDocumentSystemMenu(bar)) {
+        t.StartWithBarItem(0, true);
     } else {
         int i = t.BarIndexByMnemonic(Mnemonic(std::string("&") + char(key)));
         if (i < 0) {

@@ -231,6 +231,31 @@ TEST_F(Mdi, ClickingADocumentActivatesIt) {
     EXPECT_EQ(Active(), b);
 }
 
+// Alt+- opens the active document's system menu, on its caption or, maximised, in
+// the frame's bar; its Close closes the document either way.
+TEST_F(Mdi, AltMinusOpensTheDocumentsSystemMenu) {
+    HWND a = Document("A"), b = Document("B");
+    win16::RunUntilIdle();
+    SetFocus(b);
+    auto alt_minus_then_close = [&] {
+        display->key_press(host::scan::LeftAlt);
+        display->key(0x0C); // the minus key
+        display->key_release(host::scan::LeftAlt);
+        display->key(host::scan::F); // "&Fermeture"
+        win16::RunUntilIdle();
+    };
+    alt_minus_then_close();
+    EXPECT_FALSE(IsWindow(b));
+    EXPECT_EQ(Active(), a);
+    HWND c = Document("C");
+    SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(c), 0);
+    win16::RunUntilIdle();
+    alt_minus_then_close();
+    EXPECT_FALSE(IsWindow(c));
+    EXPECT_EQ(Active(), a);
+    EXPECT_TRUE(IsZoomed(a));
+}
+
 // Ctrl+F6 goes round every document, Ctrl+F4 closes the active one, in the
 // program's loop with TranslateMDISysAccel.
 TEST_F(Mdi, ControlF6CyclesAndControlF4Closes) {
