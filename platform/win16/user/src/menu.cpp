@@ -116,7 +116,9 @@ const char* Parse(const std::uint8_t*& p, const std::uint8_t* end, HMENU menu, i
             return "menu caption without its end";
         std::string text(reinterpret_cast<const char*>(p), static_cast<const char*>(nul));
         p = static_cast<const std::uint8_t*>(nul) + 1;
-        UINT kind = flags & ~(MF_END | MF_POPUP);
+        // A template holds captions: a bitmap or owner-drawn item would carry a pointer
+        // into the template's bytes as its value.
+        UINT kind = flags & ~(MF_END | MF_POPUP | MF_BITMAP | MF_OWNERDRAW);
         if (flags & MF_POPUP) {
             HMENU sub = CreatePopupMenu();
             if (const char* error = Parse(p, end, sub, depth + 1)) {

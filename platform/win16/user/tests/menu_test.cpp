@@ -393,6 +393,14 @@ TEST_F(Menus, OwnerDrawnAndBitmapItems) {
     SetMenu(w, nullptr);
     DestroyMenu(bar);
     DeleteObject(picture);
+    // A template's items are captions, whatever kind bits they carry.
+    const std::uint8_t bytes[] = {0, 0, 0, 0, 0x84, 0x01, 7, 0, 'V', 'u', 0};
+    HMENU loaded = LoadMenuIndirect(bytes);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(GetMenuState(loaded, 7, MF_BYCOMMAND) & (MF_BITMAP | MF_OWNERDRAW), 0u);
+    char text[8];
+    EXPECT_EQ(GetMenuString(loaded, 7, text, sizeof text, MF_BYCOMMAND), 2);
+    DestroyMenu(loaded);
 }
 
 } // namespace
