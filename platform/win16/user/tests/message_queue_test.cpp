@@ -3,7 +3,20 @@
 
 #include "desktop_fixture.h"
 
-using Queue = DesktopTest;
+class Queue : public DesktopTest {
+protected:
+    // A window with the focus that keeps the characters typed to it.
+    void Typist() {
+        Top("A", 10, 10, 200, 150);
+        win16::RunUntilIdle();
+        SetFocus(GetActiveWindow());
+        on[WM_CHAR] = [this](HWND, WPARAM c, LPARAM, LRESULT&) {
+            typed.push_back(char(c));
+            return true;
+        };
+    }
+    std::string typed;
+};
 
 TEST_F(Queue, SentMessageReentersAProcedureThatIsHandlingOne) {
     HWND a = Top("A", 10, 10, 200, 150);
@@ -121,14 +134,7 @@ TEST_F(Queue, KeyRangeFilterAndProbeWithoutRemoving) {
 }
 
 TEST_F(Queue, TypedTextBecomesCodePageCharacters) {
-    HWND a = Top("A", 10, 10, 200, 150);
-    win16::RunUntilIdle();
-    SetFocus(a);
-    std::string typed;
-    on[WM_CHAR] = [&](HWND, WPARAM c, LPARAM, LRESULT&) {
-        typed.push_back(char(c));
-        return true;
-    };
+    Typist();
     display->key_press(host::scan::E);
     display->text("\xC3\xA9"); // é from the host with its key
     display->key_release(host::scan::E);
@@ -141,14 +147,7 @@ TEST_F(Queue, TypedTextBecomesCodePageCharacters) {
 // The character comes from the key and the shifts held with it, whether the host
 // typed the same text with the key, a plain letter in its place, or nothing.
 TEST_F(Queue, KeysTypeTheirCharacterOnce) {
-    HWND a = Top("A", 10, 10, 200, 150);
-    win16::RunUntilIdle();
-    SetFocus(a);
-    std::string typed;
-    on[WM_CHAR] = [&](HWND, WPARAM c, LPARAM, LRESULT&) {
-        typed.push_back(char(c));
-        return true;
-    };
+    Typist();
     struct Case {
         std::uint16_t shift, key;
         const char* host_text; // null: the host typed nothing
