@@ -99,7 +99,7 @@ std::string KeyChars(UINT vk, bool sys) {
         }
     }
     if (vk >= 'A' && vk <= 'Z')
-        return std::string(1, char((shift != caps) && !sys ? vk : vk - 'A' + 'a'));
+        return std::string(1, char((shift != caps) ? vk : vk - 'A' + 'a'));
     if ((vk >= '0' && vk <= '9') || vk == VK_SPACE)
         return (shift && vk != VK_SPACE) ? std::string() : std::string(1, char(vk));
     switch (vk) {
