@@ -139,6 +139,25 @@ TEST_F(Mdi, DocumentsCascadeAndTileToTheirPlaces) {
     EXPECT_TRUE(EqualRect(&last, std::make_unique<RECT>(RECT{400, 200, 600, 400}).get()));
 }
 
+// Icons line up along the bottom; the others then tile above them.
+TEST_F(Mdi, IconsArrangeAlongTheBottom) {
+    HWND a = Document("A"), b = Document("B"), c = Document("C");
+    ShowWindow(a, SW_MINIMIZE);
+    ShowWindow(b, SW_MINIMIZE);
+    SetWindowPos(a, nullptr, 300, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessage(client, WM_MDIICONARRANGE, 0, 0);
+    int sx = 2 * GetSystemMetrics(SM_CXICON), sy = 2 * GetSystemMetrics(SM_CYICON);
+    for (auto [h, i] : {std::pair{a, 0}, {b, 1}}) {
+        RECT r = Place(h);
+        EXPECT_EQ(r.left, i * sx + (sx - (r.right - r.left)) / 2) << Title(h);
+        EXPECT_EQ(r.top, 400 - sy + (sy - (r.bottom - r.top)) / 2) << Title(h);
+    }
+    SendMessage(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    RECT r = Place(c);
+    RECT whole{0, 0, 600, 400 - sy};
+    EXPECT_TRUE(EqualRect(&r, &whole));
+}
+
 TEST_F(Mdi, MaximisedDocumentPutsItsBoxesInTheBarAndItsTitleInTheFrames) {
     Document("A");
     HWND b = Document("B"), c = Document("C");
