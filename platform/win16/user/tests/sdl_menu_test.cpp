@@ -1,5 +1,5 @@
-// The menu bar driven by real pointer events on an X display (Xvfb will do),
-// through the real host window. Skipped without a display or the X test extension.
+// The menu bar and the keyboard driven by real X events on an X display (Xvfb will
+// do), through the real host window. Skipped without a display or the X test extension.
 #include <cstdlib>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -125,7 +125,7 @@ POINT Centre(const RECT& r) {
 
 } // namespace
 
-TEST(SdlMenu, RealPointerEventsChooseAMenuItem) {
+TEST(SdlMenu, RealPointerAndKeyEvents) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
     XPointer pointer;
@@ -188,42 +188,24 @@ TEST(SdlMenu, RealPointerEventsChooseAMenuItem) {
     EXPECT_TRUE(win16::RunUntil([] { return chosen != 0; }, 5000));
     EXPECT_EQ(chosen, 103u);
     EXPECT_GE(stage, 4);
-    win16::StopDesktop();
-}
 
-// Real key events through the host window type each character once, control
-// characters included, whatever text the host reports with them.
-TEST(SdlMenu, RealKeyEventsTypeTheirCharacters) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    XPointer x;
-    if (!x.Load())
-        GTEST_SKIP() << "no X test extension";
-    auto display = OpenDesktop("touches", 320, 200);
-    ASSERT_NE(display, nullptr);
-    HWND w = CreateWindow("Cadre", "Essai", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 200,
-                          nullptr, nullptr, nullptr, nullptr);
-    SetFocus(w);
-    win16::RunUntil([] { return false; }, 300);
-    // Without a window manager the keyboard follows the pointer: put it on the window.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        x.Move(100 + attempt, 100);
-        win16::RunUntil([] { return false; }, 30);
-    }
+    // Real keys on the same window (one test, so no other window takes the pointer
+    // meanwhile): each types its character once, control characters included,
+    // whatever text the host reports with them.
+    SetFocus(frame);
+    POINT inside = Centre(item);
+    pointer.Move(inside.x + offset.x, inside.y + offset.y);
+    win16::RunUntil([] { return false; }, 100);
     typed.clear();
-    x.Chord({0x61});           // a
-    x.Chord({0xFFE1, 0x61});   // Shift+A
-    x.Chord({0xFFE3, 0x62});   // Ctrl+B
-    x.Chord({0xFFE3, 0x6D});   // Ctrl+M
-    x.Chord({0xFFE3, 0xFF0D}); // Ctrl+Enter
-    x.Chord({0xFF09});         // Tab
-    x.Chord({0xFF08});         // Backspace
+    pointer.Chord({0x61});           // a
+    pointer.Chord({0xFFE1, 0x61});   // Shift+A
+    pointer.Chord({0xFFE3, 0x62});   // Ctrl+B
+    pointer.Chord({0xFFE3, 0x6D});   // Ctrl+M
+    pointer.Chord({0xFFE3, 0xFF0D}); // Ctrl+Enter
+    pointer.Chord({0xFF09});         // Tab
+    pointer.Chord({0xFF08});         // Backspace
     win16::RunUntil([] { return typed.size() >= 7; }, 3000);
     win16::RunUntil([] { return false; }, 100); // a second character would show now
-    if (typed.empty()) {
-        win16::StopDesktop();
-        GTEST_SKIP() << "the host window did not receive the keyboard";
-    }
     EXPECT_EQ(typed, std::string("aA\x02\r\n\t\b"));
     win16::StopDesktop();
 }
