@@ -12,6 +12,16 @@ ServicesPrototypes& ServicePrototypes() {
     return services;
 }
 
+ServicesAnnulation& Annulation() {
+    static ServicesAnnulation services;
+    return services;
+}
+
+ServicesHistorique& Historique() {
+    static ServicesHistorique services;
+    return services;
+}
+
 ServicesFenetres& Fenetres() {
     static ServicesFenetres services;
     return services;

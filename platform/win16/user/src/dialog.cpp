@@ -16,15 +16,8 @@
 namespace win16 {
 namespace {
 
-// Button messages and styles as the button control answers them.
-constexpr UINT kBmGetCheck = WM_USER + 0, kBmSetCheck = WM_USER + 1, kBmSetStyle = WM_USER + 4;
-constexpr UINT kEmSetSel = WM_USER + 1;
-constexpr DWORD kBsPushButton = 0, kBsDefPushButton = 1, kBsGroupBox = 7, kBsTypeMask = 0x0F;
-// The button control may define these too; the values are the old interface's.
-constexpr DWORD kSsNoPrefix = 0x80;
-constexpr UINT kBnClicked = 0;
-constexpr UINT kCtlColor = 0x0019, kCompareItem = 0x0039, kVKeyToItem = 0x002E,
-               kCharToItem = 0x002F, kQueryDragIcon = 0x0037;
+constexpr DWORD kBsTypeMask = 0x0F;
+constexpr UINT kQueryDragIcon = 0x0037;
 
 struct DialogInfo {
     HWND hwnd = nullptr;
@@ -133,9 +126,9 @@ void ShowDefault(HWND dialog, HWND focus) {
     for (HWND item : Items(dialog)) {
         UINT code = DlgCode(item);
         if ((code & DLGC_DEFPUSHBUTTON) && item != want)
-            SendMessage(item, kBmSetStyle, kBsPushButton, TRUE);
+            SendMessage(item, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         else if ((code & DLGC_UNDEFPUSHBUTTON) && item == want)
-            SendMessage(item, kBmSetStyle, kBsDefPushButton, TRUE);
+            SendMessage(item, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     }
 }
 
@@ -146,18 +139,18 @@ void FocusItem(HWND dialog, HWND item) {
     UINT code = DlgCode(item);
     SetFocus(item);
     if (code & DLGC_HASSETSEL)
-        SendMessage(item, kEmSetSel, 0, MAKELPARAM(0, 0xFFFF));
+        SendMessage(item, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     ShowDefault(dialog, item);
 }
 
 // Tabbing into a group of radio buttons lands on the one that is checked.
 HWND CheckedRadioOfGroup(HWND dialog, HWND item) {
-    if (!(DlgCode(item) & DLGC_RADIOBUTTON) || SendMessage(item, kBmGetCheck, 0, 0))
+    if (!(DlgCode(item) & DLGC_RADIOBUTTON) || SendMessage(item, BM_GETCHECK, 0, 0))
         return item;
     HWND at = item;
     do {
         at = GetNextDlgGroupItem(dialog, at, FALSE);
-        if (at && (DlgCode(at) & DLGC_RADIOBUTTON) && SendMessage(at, kBmGetCheck, 0, 0))
+        if (at && (DlgCode(at) & DLGC_RADIOBUTTON) && SendMessage(at, BM_GETCHECK, 0, 0))
             return at;
     } while (at && at != item);
     return item;
@@ -185,10 +178,10 @@ bool PickByMnemonic(HWND dialog, char c) {
             continue;
         UINT code = DlgCode(item);
         if (!(code & (DLGC_STATIC | DLGC_BUTTON)) ||
-            ((code & DLGC_STATIC) && (w->style & kSsNoPrefix)) || Mnemonic(w->text) != wanted)
+            ((code & DLGC_STATIC) && (w->style & SS_NOPREFIX)) || Mnemonic(w->text) != wanted)
             continue;
         bool label = (code & DLGC_STATIC) ||
-                     ((code & DLGC_BUTTON) && (w->style & kBsTypeMask) == kBsGroupBox);
+                     ((code & DLGC_BUTTON) && (w->style & kBsTypeMask) == BS_GROUPBOX);
         if (label) {
             // The next item that takes input.
             for (std::size_t j = 1; j < items.size(); ++j) {
@@ -216,7 +209,7 @@ void SendCommand(HWND dialog, int id) {
         return;
     }
     SendMessage(dialog, WM_COMMAND, WPARAM(id),
-                MAKELPARAM(reinterpret_cast<std::uintptr_t>(item), kBnClicked));
+                MAKELPARAM(reinterpret_cast<std::uintptr_t>(item), BN_CLICKED));
 }
 
 void RegisterDialogClass() {
@@ -408,10 +401,10 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return handled;
         if (handled) {
             switch (message) {
-            case kCtlColor:
-            case kCompareItem:
-            case kVKeyToItem:
-            case kCharToItem:
+            case WM_CTLCOLOR:
+            case WM_COMPAREITEM:
+            case WM_VKEYTOITEM:
+            case WM_CHARTOITEM:
             case kQueryDragIcon:
             case WM_INITDIALOG:
                 return handled;
@@ -426,7 +419,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         PostMessage(
             hwnd, WM_COMMAND, IDCANCEL,
-            MAKELPARAM(reinterpret_cast<std::uintptr_t>(GetDlgItem(hwnd, IDCANCEL)), kBnClicked));
+            MAKELPARAM(reinterpret_cast<std::uintptr_t>(GetDlgItem(hwnd, IDCANCEL)), BN_CLICKED));
         return 0;
     case WM_ACTIVATE:
         if (!d)
@@ -671,17 +664,17 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL is_signed) {
 }
 
 void CheckDlgButton(HWND dialog, int id, UINT check) {
-    SendDlgItemMessage(dialog, id, kBmSetCheck, check, 0);
+    SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0);
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int id) {
     HWND item = GetDlgItem(dialog, id);
-    return item ? UINT(SendMessage(item, kBmGetCheck, 0, 0)) : UINT(-1);
+    return item ? UINT(SendMessage(item, BM_GETCHECK, 0, 0)) : UINT(-1);
 }
 
 void CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id) {
     for (int id = first_id; id <= last_id; ++id)
-        SendDlgItemMessage(dialog, id, kBmSetCheck, id == check_id ? 1 : 0, 0);
+        SendDlgItemMessage(dialog, id, BM_SETCHECK, id == check_id ? 1 : 0, 0);
 }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {

@@ -646,7 +646,8 @@ HMENU LoadMenuIndirect(const void* menu_template);
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 void MessageBeep(UINT style);
 
+#include "win16/controls.h"
+#include "win16/clipboard.h"
 #include "win16/accelerators.h"
 #include "win16/dialogs.h"
 #include "win16/mdi.h"
-#include "win16/owner_draw.h"
