@@ -57,7 +57,8 @@ bool FindCommand(HMENU menu, UINT id, HMENU& owner, int& index, int depth) {
 
 MenuItem MakeItem(UINT flags, UINT id, const char* text) {
     MenuItem item;
-    item.flags = flags & ~(MF_BYPOSITION | MF_APPEND | MF_DELETE | MF_REMOVE | MF_CHANGE);
+    // MF_APPEND has the value of MF_OWNERDRAW: it stays.
+    item.flags = flags & ~(MF_BYPOSITION | MF_DELETE | MF_REMOVE | MF_CHANGE);
     if (flags & MF_POPUP)
         item.popup = reinterpret_cast<HMENU>(std::uintptr_t(id));
     else if (!(flags & MF_SEPARATOR))
@@ -65,6 +66,8 @@ MenuItem MakeItem(UINT flags, UINT id, const char* text) {
     // Owner-drawn and bitmap items carry a value, not a caption.
     if (text && !(flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP)))
         item.text = text;
+    else if (flags & (MF_OWNERDRAW | MF_BITMAP))
+        item.value = reinterpret_cast<std::uintptr_t>(text);
     return item;
 }
 
@@ -113,7 +116,9 @@ const char* Parse(const std::uint8_t*& p, const std::uint8_t* end, HMENU menu, i
             return "menu caption without its end";
         std::string text(reinterpret_cast<const char*>(p), static_cast<const char*>(nul));
         p = static_cast<const std::uint8_t*>(nul) + 1;
-        UINT kind = flags & ~(MF_END | MF_POPUP);
+        // A template holds captions: a bitmap or owner-drawn item would carry a pointer
+        // into the template's bytes as its value.
+        UINT kind = flags & ~(MF_END | MF_POPUP | MF_BITMAP | MF_OWNERDRAW);
         if (flags & MF_POPUP) {
             HMENU sub = CreatePopupMenu();
             if (const char* error = Parse(p, end, sub, depth + 1)) {

@@ -1,8 +1,9 @@
-// The menu bar driven by real pointer events on an X display (Xvfb will do),
-// through the real host window. Skipped without a display or the X test extension.
+// The menu bar and the keyboard driven by real X events on an X display (Xvfb will
+// do), through the real host window. Skipped without a display or the X test extension.
 #include <cstdlib>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "host/display.h"
 #include "win16/desktop.h"
@@ -33,6 +34,8 @@ struct XPointer {
     using FlushFn = int (*)(void*);
     using MotionFn = int (*)(void*, int, int, int, unsigned long);
     using ButtonFn = int (*)(void*, unsigned, int, unsigned long);
+    using KeyFn = int (*)(void*, unsigned, int, unsigned long);
+    using KeysymFn = unsigned char (*)(void*, unsigned long);
 
     bool Load() {
         x11 = dlopen("libX11.so.6", RTLD_NOW);
@@ -44,7 +47,10 @@ struct XPointer {
         flush = reinterpret_cast<FlushFn>(dlsym(x11, "XFlush"));
         motion = reinterpret_cast<MotionFn>(dlsym(xtst, "XTestFakeMotionEvent"));
         button = reinterpret_cast<ButtonFn>(dlsym(xtst, "XTestFakeButtonEvent"));
-        display = open && close && flush && motion && button ? open(nullptr) : nullptr;
+        key = reinterpret_cast<KeyFn>(dlsym(xtst, "XTestFakeKeyEvent"));
+        keycode = reinterpret_cast<KeysymFn>(dlsym(x11, "XKeysymToKeycode"));
+        display =
+            open && close && flush && motion && button && key && keycode ? open(nullptr) : nullptr;
         return display != nullptr;
     }
     ~XPointer() {
@@ -65,6 +71,15 @@ struct XPointer {
         flush(display);
     }
 
+    // Presses the keys named by their X key symbols in order, then releases them.
+    void Chord(std::initializer_list<unsigned long> keysyms) {
+        for (unsigned long k : keysyms)
+            key(display, keycode(display, k), 1, 0);
+        for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it)
+            key(display, keycode(display, *it), 0, 0);
+        flush(display);
+    }
+
     LeakCheckPaused paused; // for as long as the X libraries are in use
     void* x11 = nullptr;
     void* xtst = nullptr;
@@ -74,14 +89,34 @@ struct XPointer {
     FlushFn flush = nullptr;
     MotionFn motion = nullptr;
     ButtonFn button = nullptr;
+    KeyFn key = nullptr;
+    KeysymFn keycode = nullptr;
 };
 
 UINT chosen = 0;
+std::string typed;
 
 LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND)
         chosen = UINT(wParam);
+    if (message == WM_CHAR)
+        typed.push_back(char(wParam));
     return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The real host window as the desktop, with the window class of the tests.
+std::unique_ptr<host::Display> OpenDesktop(const char* title, int width, int height) {
+    host::DisplayOptions options{title, width, height};
+    auto display = host::open_sdl_display(options);
+    if (!display)
+        return nullptr;
+    win16::StartDesktop(*display);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "Cadre";
+    RegisterClass(&wc);
+    return display;
 }
 
 POINT Centre(const RECT& r) {
@@ -90,21 +125,14 @@ POINT Centre(const RECT& r) {
 
 } // namespace
 
-TEST(SdlMenu, RealPointerEventsChooseAMenuItem) {
+TEST(SdlMenu, RealPointerAndKeyEvents) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
     XPointer pointer;
     if (!pointer.Load())
         GTEST_SKIP() << "no X test extension";
-    host::DisplayOptions options{"menus", 640, 480};
-    auto display = host::open_sdl_display(options);
+    auto display = OpenDesktop("menus", 640, 480);
     ASSERT_NE(display, nullptr);
-    win16::StartDesktop(*display);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "Cadre";
-    RegisterClass(&wc);
     HMENU file = CreatePopupMenu();
     AppendMenu(file, MF_STRING, 101, "&Nouveau");
     AppendMenu(file, MF_STRING | MF_GRAYED, 102, "&Ouvrir");
@@ -160,5 +188,24 @@ TEST(SdlMenu, RealPointerEventsChooseAMenuItem) {
     EXPECT_TRUE(win16::RunUntil([] { return chosen != 0; }, 5000));
     EXPECT_EQ(chosen, 103u);
     EXPECT_GE(stage, 4);
+
+    // Real keys on the same window (one test, so no other window takes the pointer
+    // meanwhile): each types its character once, control characters included,
+    // whatever text the host reports with them.
+    SetFocus(frame);
+    POINT inside = Centre(item);
+    pointer.Move(inside.x + offset.x, inside.y + offset.y);
+    win16::RunUntil([] { return false; }, 100);
+    typed.clear();
+    pointer.Chord({0x61});           // a
+    pointer.Chord({0xFFE1, 0x61});   // Shift+A
+    pointer.Chord({0xFFE3, 0x62});   // Ctrl+B
+    pointer.Chord({0xFFE3, 0x6D});   // Ctrl+M
+    pointer.Chord({0xFFE3, 0xFF0D}); // Ctrl+Enter
+    pointer.Chord({0xFF09});         // Tab
+    pointer.Chord({0xFF08});         // Backspace
+    win16::RunUntil([] { return typed.size() >= 7; }, 3000);
+    win16::RunUntil([] { return false; }, 100); // a second character would show now
+    EXPECT_EQ(typed, std::string("aA\x02\r\n\t\b"));
     win16::StopDesktop();
 }
