@@ -161,7 +161,11 @@ void InitialiseFigure(Figure& f) {
     if (Vue().CalculeCadrage)
         Vue().CalculeCadrage(f);
 
+    // The comment and the deferred paragraph are blocks of new[] that the
+    // figure owns; a reset lets them go.
+    delete[] f.CommentaireFigure;
     f.CommentaireFigure = nullptr;
+    delete[] f.ParagrapheDiffere;
     f.ParagrapheDiffere = nullptr;
     f.ImportActif = false;
     f.TracesNonRafraichies = false;

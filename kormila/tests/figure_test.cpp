@@ -141,6 +141,16 @@ TEST(Figure, ResetReleasesThePrototypesThroughTheirOwner) {
     ServicePrototypes() = {};
 }
 
+// The leak check of the test run fails this test if a reset forgets the texts.
+TEST(Figure, ResetLetsTheCommentAndTheDeferredParagraphGo) {
+    test::FigureDeTest f;
+    f->CommentaireFigure = new char[8]{"Note"};
+    f->ParagrapheDiffere = new char[20]{"Temps actif"};
+    InitialiseFigure(*f);
+    EXPECT_EQ(f->CommentaireFigure, nullptr);
+    EXPECT_EQ(f->ParagrapheDiffere, nullptr);
+}
+
 TEST(PointTrace, KeepsAPointToAnEighthOfAPixel) {
     struct Cas {
         Real6 x;
