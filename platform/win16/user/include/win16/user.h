@@ -645,3 +645,5 @@ HMENU LoadMenuIndirect(const void* menu_template);
 // Message boxes and beeps.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 void MessageBeep(UINT style);
+
+#include "win16/help.h"
