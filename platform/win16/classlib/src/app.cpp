@@ -1,0 +1,86 @@
+// The application object and its message loop.
+#include "classlib/app.h"
+
+namespace cl {
+namespace {
+
+App* current = nullptr;
+
+} // namespace
+
+App::App(std::string app_name, HINSTANCE inst, int show_command)
+    : name(std::move(app_name)), instance(inst), show(show_command) {
+    current = this;
+}
+
+App::~App() {
+    main_window.reset();
+    if (current == this)
+        current = nullptr;
+}
+
+App* App::Current() {
+    return current;
+}
+
+void App::InitMainWindow() {
+    main_window = std::make_unique<Window>(nullptr, name);
+    main_window->attr.style = WS_OVERLAPPEDWINDOW;
+}
+
+void App::InitInstance() {
+    InitMainWindow();
+    if (!main_window || main_window->status != 0 || !main_window->Create()) {
+        status = kInvalidWindow;
+        return;
+    }
+    main_window->Show(show);
+    UpdateWindow(main_window->hwnd);
+}
+
+int App::Run() {
+    InitInstance();
+    if (status != 0)
+        return status;
+    return MessageLoop();
+}
+
+int App::MessageLoop() {
+    MSG msg;
+    for (;;) {
+        // Idle work runs while nothing waits in the queue.
+        while (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            if (!IdleAction())
+                break;
+        if (!GetMessage(&msg, nullptr, 0, 0))
+            return int(msg.wParam);
+        if (!ProcessAppMsg(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+}
+
+bool App::IdleAction() {
+    return false;
+}
+
+bool App::ProcessAppMsg(MSG&) {
+    return false;
+}
+
+Window* App::MakeWindow(Window* window) {
+    if (!window)
+        return nullptr;
+    if (window->status != 0 || !window->Create()) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
+bool App::CanClose() {
+    return !main_window || main_window->CanClose();
+}
+
+} // namespace cl
