@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/control_common.h"
 #include "surface_bridge.h"
 #include "user_state.h"
 #include "win16/gdi.h"
@@ -177,6 +178,7 @@ void PaintFrame(Window& w) {
         DrawSystemText(dc, x, cap.top + 2, w.text,
                        GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT), false);
     }
+    PaintWindowScrollBars(w, dc);
     if (Menu* m = FindMenu(w.menu); m && !(w.style & WS_CHILD)) {
         RECT bar = local(MenuBarRect(w));
         Fill(dc, bar, COLOR_MENU);

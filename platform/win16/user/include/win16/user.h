@@ -646,4 +646,6 @@ HMENU LoadMenuIndirect(const void* menu_template);
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 void MessageBeep(UINT style);
 
+#include "win16/controls.h"
+#include "win16/clipboard.h"
 #include "win16/help.h"
