@@ -9,8 +9,10 @@
 
 namespace {
 std::string out_path(const char* name) {
+    // Outputs never go into the source tree, where the tests run.
     const char* dir = std::getenv("TEST_OUTPUT_DIR");
-    return (std::filesystem::path(dir ? dir : ".") / name).string();
+    auto folder = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+    return (folder / name).string();
 }
 } // namespace
 

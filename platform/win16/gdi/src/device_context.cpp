@@ -379,7 +379,8 @@ int GetDeviceCaps(HDC h, int index) {
     case LOGPIXELSY:
         return dc->logpixels;
     case BITSPIXEL:
-        return dc->mono ? 1 : 24;
+        // Colour surfaces keep 32-bit pixels, as do the bitmaps made for them.
+        return dc->mono ? 1 : 32;
     case PLANES:
         return 1;
     case NUMCOLORS:

@@ -30,6 +30,29 @@ TEST(Blit, MonochromeAndColourConvertThroughTheContextColours) {
     DeleteDC(mem);
 }
 
+// A compatible bitmap has the format its surface reports, so code that sizes
+// bits from GetDeviceCaps reads the bitmap it made.
+TEST(Blit, CompatibleBitmapsHaveTheFormatTheSurfaceReports) {
+    Surface s(8, 4);
+    HDC colour = CreateCompatibleDC(s.dc);
+    HDC mono = CreateCompatibleDC(s.dc);
+    HBITMAP one_bit = CreateBitmap(4, 4, 1, 1, nullptr);
+    HBITMAP old_mono = SelectObject(mono, one_bit);
+    for (HDC dc : {s.dc, colour, mono}) {
+        HBITMAP made = CreateCompatibleBitmap(dc, 4, 4);
+        ASSERT_NE(made, nullptr);
+        BITMAP bm{};
+        ASSERT_NE(GetObject(made, sizeof bm, &bm), 0);
+        EXPECT_EQ(bm.bmBitsPixel * bm.bmPlanes,
+                  GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES));
+        DeleteObject(made);
+    }
+    SelectObject(mono, old_mono);
+    DeleteObject(one_bit);
+    DeleteDC(mono);
+    DeleteDC(colour);
+}
+
 TEST(Blit, BitmapBitsAreReadOnlyInDepthsTheyAreKeptIn) {
     // Eight-bit rows are a quarter of the 32-bit ones: reading them as such
     // would run past the caller's bits.

@@ -60,6 +60,7 @@ void StopDesktop() {
     ResetClipboard();
     ResetCaret();
     DestroyAllWindows();
+    ResetDialogs();
     ResetMenus();
     s.posted.clear();
     s.input_queue.clear();
@@ -71,6 +72,7 @@ void StopDesktop() {
     s.display = nullptr;
     s.last_message = {};
     s.last_chars.clear();
+    s.key_typed = false;
 }
 
 host::Display* DesktopDisplay() {

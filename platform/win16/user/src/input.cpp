@@ -64,18 +64,44 @@ bool Down(int vk) {
     return State().input.async[vk & 0xFF] & 0x80;
 }
 
-// What a key types when the host sent no text with it: control characters, and
-// letters, digits and space of the plain layout (for keys pressed with Alt or
-// Ctrl, or a host that types nothing).
-std::string FallbackChars(UINT vk, bool sys) {
-    bool shift = Down(VK_SHIFT), ctrl = Down(VK_CONTROL);
-    if (vk >= 'A' && vk <= 'Z') {
-        if (ctrl && !sys)
+// The key state as of the message being handled, not of input still queued.
+bool HeldAtMessage(int vk) {
+    return State().input.sync[vk & 0xFF] & 0x80;
+}
+
+// What a key types, from the key and the shift state as the old keyboard driver
+// made it: with Ctrl the control characters, else letters (Shift and Caps Lock),
+// digits, space and the editing keys. Keys of other layouts come as host text.
+std::string KeyChars(UINT vk, bool sys) {
+    bool shift = HeldAtMessage(VK_SHIFT), ctrl = HeldAtMessage(VK_CONTROL) && !sys;
+    bool caps = State().input.sync[VK_CAPITAL] & 0x01;
+    if (ctrl) {
+        if (vk >= 'A' && vk <= 'Z')
             return std::string(1, char(vk - 'A' + 1));
-        return std::string(1, char(shift ? vk : vk - 'A' + 'a'));
+        switch (vk) {
+        case VK_RETURN:
+            return "\n";
+        case VK_BACK:
+            return "\x7F";
+        case VK_ESCAPE:
+        case 0xDB: // [
+            return "\x1B";
+        case 0xDC: // backslash
+            return "\x1C";
+        case 0xDD: // ]
+            return "\x1D";
+        case VK_SPACE:
+            return " ";
+        case VK_CANCEL:
+            return "\x03";
+        default:
+            return {};
+        }
     }
+    if (vk >= 'A' && vk <= 'Z')
+        return std::string(1, char((shift != caps) && !sys ? vk : vk - 'A' + 'a'));
     if ((vk >= '0' && vk <= '9') || vk == VK_SPACE)
-        return ctrl ? std::string() : std::string(1, char(vk));
+        return (shift && vk != VK_SPACE) ? std::string() : std::string(1, char(vk));
     switch (vk) {
     case VK_RETURN:
         return "\r";
@@ -161,8 +187,13 @@ void Text(char32_t c) {
         if (it->msg.message != WM_KEYUP && it->msg.message != WM_SYSKEYUP)
             break;
     }
-    // The key-down was already taken: the last one taken gets the character if it
-    // is still waiting for TranslateMessage, else it comes as a message of its own.
+    // The key-down was already taken. When TranslateMessage already typed its
+    // character, this is the same character once more: one is enough.
+    if (s.key_typed) {
+        s.key_typed = false;
+        return;
+    }
+    // Otherwise it waits for TranslateMessage, or comes as a message of its own.
     if (s.last_message.message == WM_KEYDOWN && s.last_chars.empty() && s.focus) {
         s.last_chars.push_back(char(*byte));
         return;
@@ -391,12 +422,18 @@ BOOL TranslateMessage(const MSG* msg) {
     auto& s = State();
     bool sys = msg->message == WM_SYSKEYDOWN;
     std::string chars;
-    if (s.last_message.message == msg->message && s.last_message.wParam == msg->wParam &&
-        s.last_message.time == msg->time && !s.last_chars.empty()) {
+    bool same_key = s.last_message.message == msg->message &&
+                    s.last_message.wParam == msg->wParam && s.last_message.time == msg->time;
+    // Ctrl without Alt makes control characters whatever the host typed; otherwise
+    // the host's text holds the layout's character (Alt Gr included).
+    bool control = HeldAtMessage(VK_CONTROL) && !HeldAtMessage(VK_MENU);
+    if (same_key && !s.last_chars.empty() && !control)
         chars = s.last_chars;
+    else
+        chars = KeyChars(UINT(msg->wParam), sys);
+    if (same_key) {
         s.last_chars.clear();
-    } else {
-        chars = FallbackChars(UINT(msg->wParam), sys);
+        s.key_typed = !chars.empty();
     }
     if (chars.empty())
         return FALSE;

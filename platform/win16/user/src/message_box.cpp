@@ -184,11 +184,11 @@ LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void RegisterBoxClass() {
     WNDCLASS wc{};
-    if (GetClassInfo(nullptr, "#32770", &wc))
+    if (GetClassInfo(nullptr, "#MessageBox", &wc))
         return;
     wc.lpfnWndProc = BoxProc;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "#32770";
+    wc.lpszClassName = "#MessageBox";
     RegisterClass(&wc);
 }
 
@@ -273,7 +273,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
     } else {
         disable(owner_top);
     }
-    box.hwnd = CreateWindowEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "#32770", title.c_str(),
+    box.hwnd = CreateWindowEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "#MessageBox", title.c_str(),
                               WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, w, h, owner_top, nullptr,
                               nullptr, nullptr);
     boxes.push_back(&box);

@@ -92,6 +92,8 @@ bool TakeFrom(std::deque<QueuedMessage>& queue, MSG* msg, HWND hwnd, UINT first,
         if (remove) {
             auto& s = State();
             s.last_chars = std::move(queue[i].chars);
+            if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
+                s.key_typed = false;
             queue.erase(queue.begin() + std::ptrdiff_t(i));
             UpdateSyncKeyState(*msg);
         }

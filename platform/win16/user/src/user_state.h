@@ -105,6 +105,7 @@ struct UserState {
     InputState input;
     MSG last_message{};
     std::string last_chars; // characters of the last key-down taken from the queue
+    bool key_typed = false; // TranslateMessage made the characters of that key-down
     int send_depth = 0;
     int modal_depth = 0;
 };
@@ -184,8 +185,9 @@ void ResetMenus();
 HMENU DefaultSystemMenu(bool child);
 bool IsMenuTracking();
 
-// Carets and message boxes.
+// Carets, message boxes and dialogs.
 void ResetCaret();
+void ResetDialogs();
 void ResetMessageBoxes();
 void ResetClipboard();
 void CaretTick();

@@ -138,6 +138,70 @@ TEST_F(Queue, TypedTextBecomesCodePageCharacters) {
     EXPECT_EQ(typed, "\xE9\x80\r");
 }
 
+// The character comes from the key and the shifts held with it, whether the host
+// typed the same text with the key, a plain letter in its place, or nothing.
+TEST_F(Queue, KeysTypeTheirCharacterOnce) {
+    HWND a = Top("A", 10, 10, 200, 150);
+    win16::RunUntilIdle();
+    SetFocus(a);
+    std::string typed;
+    on[WM_CHAR] = [&](HWND, WPARAM c, LPARAM, LRESULT&) {
+        typed.push_back(char(c));
+        return true;
+    };
+    struct Case {
+        std::uint16_t shift, key;
+        const char* host_text; // null: the host typed nothing
+        const char* expected;
+    };
+    const Case cases[] = {
+        {host::scan::LeftShift, host::scan::A, nullptr, "A"},
+        {host::scan::LeftShift, host::scan::A, "A", "A"},
+        {0, host::scan::A, "a", "a"},
+        {host::scan::LeftCtrl, host::scan::B, nullptr, "\x02"},
+        {host::scan::LeftCtrl, host::scan::B, "b", "\x02"},
+        {host::scan::LeftCtrl, host::scan::M, nullptr, "\r"},
+        {host::scan::LeftCtrl, host::scan::A, nullptr, "\x01"},
+        {host::scan::LeftCtrl, host::scan::Z, nullptr, "\x1A"},
+        {host::scan::LeftCtrl, host::scan::Enter, nullptr, "\n"},
+        {host::scan::LeftCtrl, host::scan::Digit1, nullptr, ""},
+        {0, host::scan::Tab, nullptr, "\t"},
+        {0, host::scan::Tab, "\t", "\t"},
+        {0, host::scan::Backspace, nullptr, "\b"},
+        {0, host::scan::Enter, nullptr, "\r"},
+        {host::scan::LeftShift, host::scan::Digit1, "!", "!"},
+    };
+    for (const Case& c : cases) {
+        typed.clear();
+        if (c.shift)
+            display->key_press(c.shift);
+        display->key_press(c.key);
+        if (c.host_text)
+            display->text(c.host_text);
+        display->key_release(c.key);
+        if (c.shift)
+            display->key_release(c.shift);
+        win16::RunUntilIdle();
+        EXPECT_EQ(typed, c.expected) << "key " << c.key << " with " << c.shift;
+    }
+    // Text the host reports only after the key-down was taken and translated is the
+    // same character again, not a second one.
+    typed.clear();
+    display->key_press(host::scan::Q);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    TranslateMessage(&m);
+    display->text("q");
+    display->key_release(host::scan::Q);
+    win16::RunUntilIdle();
+    EXPECT_EQ(typed, "q");
+    // Text that comes with no key at all is still typed.
+    typed.clear();
+    display->text("\xC3\xA9");
+    win16::RunUntilIdle();
+    EXPECT_EQ(typed, "\xE9");
+}
+
 TEST_F(Queue, QuitEndsGetMessage) {
     Top("A", 10, 10, 200, 150);
     PostMessage(GetActiveWindow(), WM_USER, 0, 0);

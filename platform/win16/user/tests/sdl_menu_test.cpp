@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "host/display.h"
 #include "win16/desktop.h"
@@ -33,6 +34,8 @@ struct XPointer {
     using FlushFn = int (*)(void*);
     using MotionFn = int (*)(void*, int, int, int, unsigned long);
     using ButtonFn = int (*)(void*, unsigned, int, unsigned long);
+    using KeyFn = int (*)(void*, unsigned, int, unsigned long);
+    using KeysymFn = unsigned char (*)(void*, unsigned long);
 
     bool Load() {
         x11 = dlopen("libX11.so.6", RTLD_NOW);
@@ -44,7 +47,10 @@ struct XPointer {
         flush = reinterpret_cast<FlushFn>(dlsym(x11, "XFlush"));
         motion = reinterpret_cast<MotionFn>(dlsym(xtst, "XTestFakeMotionEvent"));
         button = reinterpret_cast<ButtonFn>(dlsym(xtst, "XTestFakeButtonEvent"));
-        display = open && close && flush && motion && button ? open(nullptr) : nullptr;
+        key = reinterpret_cast<KeyFn>(dlsym(xtst, "XTestFakeKeyEvent"));
+        keycode = reinterpret_cast<KeysymFn>(dlsym(x11, "XKeysymToKeycode"));
+        display =
+            open && close && flush && motion && button && key && keycode ? open(nullptr) : nullptr;
         return display != nullptr;
     }
     ~XPointer() {
@@ -65,6 +71,15 @@ struct XPointer {
         flush(display);
     }
 
+    // Presses the keys named by their X key symbols in order, then releases them.
+    void Chord(std::initializer_list<unsigned long> keysyms) {
+        for (unsigned long k : keysyms)
+            key(display, keycode(display, k), 1, 0);
+        for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it)
+            key(display, keycode(display, *it), 0, 0);
+        flush(display);
+    }
+
     LeakCheckPaused paused; // for as long as the X libraries are in use
     void* x11 = nullptr;
     void* xtst = nullptr;
@@ -74,13 +89,18 @@ struct XPointer {
     FlushFn flush = nullptr;
     MotionFn motion = nullptr;
     ButtonFn button = nullptr;
+    KeyFn key = nullptr;
+    KeysymFn keycode = nullptr;
 };
 
 UINT chosen = 0;
+std::string typed;
 
 LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND)
         chosen = UINT(wParam);
+    if (message == WM_CHAR)
+        typed.push_back(char(wParam));
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -160,5 +180,49 @@ TEST(SdlMenu, RealPointerEventsChooseAMenuItem) {
     EXPECT_TRUE(win16::RunUntil([] { return chosen != 0; }, 5000));
     EXPECT_EQ(chosen, 103u);
     EXPECT_GE(stage, 4);
+    win16::StopDesktop();
+}
+
+// Real key events through the host window type each character once, control
+// characters included, whatever text the host reports with them.
+TEST(SdlMenu, RealKeyEventsTypeTheirCharacters) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    XPointer x;
+    if (!x.Load())
+        GTEST_SKIP() << "no X test extension";
+    host::DisplayOptions options{"touches", 320, 200};
+    auto display = host::open_sdl_display(options);
+    ASSERT_NE(display, nullptr);
+    win16::StartDesktop(*display);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "Frappe";
+    RegisterClass(&wc);
+    HWND w = CreateWindow("Frappe", "Essai", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 200,
+                          nullptr, nullptr, nullptr, nullptr);
+    SetFocus(w);
+    win16::RunUntil([] { return false; }, 300);
+    // Without a window manager the keyboard follows the pointer: put it on the window.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        x.Move(100 + attempt, 100);
+        win16::RunUntil([] { return false; }, 30);
+    }
+    typed.clear();
+    x.Chord({0x61});           // a
+    x.Chord({0xFFE1, 0x61});   // Shift+A
+    x.Chord({0xFFE3, 0x62});   // Ctrl+B
+    x.Chord({0xFFE3, 0x6D});   // Ctrl+M
+    x.Chord({0xFFE3, 0xFF0D}); // Ctrl+Enter
+    x.Chord({0xFF09});         // Tab
+    x.Chord({0xFF08});         // Backspace
+    win16::RunUntil([] { return typed.size() >= 7; }, 3000);
+    win16::RunUntil([] { return false; }, 100); // a second character would show now
+    if (typed.empty()) {
+        win16::StopDesktop();
+        GTEST_SKIP() << "the host window did not receive the keyboard";
+    }
+    EXPECT_EQ(typed, std::string("aA\x02\r\n\t\b"));
     win16::StopDesktop();
 }

@@ -126,6 +126,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
 #define RT_MENU MAKEINTRESOURCE(4)
 #define RT_DIALOG MAKEINTRESOURCE(5)
 #define RT_STRING MAKEINTRESOURCE(6)
+#define RT_ACCELERATOR MAKEINTRESOURCE(9)
 #define RT_RCDATA MAKEINTRESOURCE(10)
 
 int GetModuleFileName(HINSTANCE module, char* buffer, int size);

@@ -649,3 +649,4 @@ void MessageBeep(UINT style);
 #include "win16/controls.h"
 #include "win16/clipboard.h"
 #include "win16/help.h"
+#include "win16/dialogs.h"
