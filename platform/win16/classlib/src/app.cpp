@@ -1,6 +1,8 @@
 // The application object and its message loop.
 #include "classlib/app.h"
 
+#include "classlib/dialog.h"
+
 namespace cl {
 namespace {
 
@@ -65,8 +67,20 @@ bool App::IdleAction() {
     return false;
 }
 
-bool App::ProcessAppMsg(MSG&) {
+bool App::ProcessAppMsg(MSG& msg) {
+    // Dialog keys of a modeless dialog or of a window that asked for them.
+    if (kb_handler_window && kb_handler_window->hwnd &&
+        IsDialogMessage(kb_handler_window->hwnd, &msg))
+        return true;
     return false;
+}
+
+int App::ExecDialog(Dialog* dialog) {
+    if (!dialog)
+        return -1;
+    int result = dialog->status == 0 ? dialog->Execute() : -1;
+    delete dialog;
+    return result;
 }
 
 Window* App::MakeWindow(Window* window) {

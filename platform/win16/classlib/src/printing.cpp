@@ -3,8 +3,11 @@
 #include "classlib/printing.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "classlib/app.h"
+#include "classlib/dialog.h"
 
 namespace cl {
 namespace {
@@ -12,60 +15,104 @@ namespace {
 constexpr const char* kProfileSection = "Imprimante PDF";
 constexpr const char* kProfileKey = "Fichier";
 constexpr const char* kDefaultOutput = "impression.pdf";
-constexpr int kAbortWidth = 280, kAbortHeight = 120;
 
-// The abort dialog of the running job.
-class AbortDialog : public Window {
+// The abort dialog of the running job: its text names the job; "Annuler", Esc
+// and the close box cancel it.
+class AbortDialog : public Dialog {
 public:
-    AbortDialog(Window* parent, const std::string& job) : Window(parent, "Impression") {
-        text_ = "Impression de \xAB " + job + " \xBB en cours...";
-        attr.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
-        attr.ex_style = WS_EX_DLGMODALFRAME;
-        attr.x = (GetSystemMetrics(SM_CXSCREEN) - kAbortWidth) / 2;
-        attr.y = (GetSystemMetrics(SM_CYSCREEN) - kAbortHeight) / 2;
-        attr.w = kAbortWidth;
-        attr.h = kAbortHeight;
-        auto_create = false;
-    }
+    AbortDialog(Window* parent, const std::string& job)
+        : Dialog(parent, "ABANDON", LibraryModule()), job_(job) {}
     bool cancelled = false;
 
-    const char* GetClassName() const override { return "W16AbandonImpression"; }
     void SetupWindow() override {
-        Window::SetupWindow();
-        RECT c;
-        GetClientRect(hwnd, &c);
-        // The "Annuler" button, when the layer has button controls.
-        CreateWindow("Button", "Annuler", WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x0001L,
-                     (c.right - 80) / 2, c.bottom - 34, 80, 24, hwnd,
-                     reinterpret_cast<HMENU>(std::uintptr_t(IDCANCEL)), nullptr, nullptr);
+        Dialog::SetupWindow();
+        SetDlgItemText(hwnd, 100, ("Impression de \xAB " + job_ + " \xBB en cours...").c_str());
     }
-    void Paint(HDC dc, PAINTSTRUCT&) override {
-        RECT c;
-        GetClientRect(hwnd, &c);
-        c.bottom -= 40;
-        SetBkMode(dc, TRANSPARENT);
-        DrawText(dc, text_.c_str(), -1, &c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    void Cancel(Message&) override { cancelled = true; }
+
+private:
+    std::string job_;
+};
+
+// The set-up dialog: the PDF file (id 101) the printer writes.
+class SetupDialog : public Dialog {
+public:
+    SetupDialog(Window* parent, char* file, std::size_t size)
+        : Dialog(parent, "CONFIGIMPRIMANTE", LibraryModule()) {
+        new Edit(this, 101, size);
+        transfer_buffer = file;
+        transfer_size = size;
+    }
+    bool CanClose() override {
+        char text[8] = {};
+        if (GetDlgItemText(hwnd, 101, text, sizeof text) == 0) {
+            MessageBox(hwnd, "Indiquez le fichier PDF dans lequel imprimer.",
+                       "Configuration de l'imprimante", MB_OK | MB_ICONEXCLAMATION);
+            SetFocus(GetDlgItem(hwnd, 101));
+            return false;
+        }
+        return true;
+    }
+};
+
+#pragma pack(push, 1)
+// The print dialog's transfer record, in the order of its controls.
+struct PrintDialogRecord {
+    std::uint16_t all, selection, pages;
+    char from[6], to[6];
+};
+#pragma pack(pop)
+
+// The print dialog: all pages (101), the selection (102) or pages (103) from
+// (104) to (105); "Configurer..." (106) opens the set-up dialog.
+class PrintDialog : public Dialog {
+public:
+    PrintDialog(Window* parent, Printer& printer, bool selection, PrintDialogRecord& record)
+        : Dialog(parent, "IMPRESSION", LibraryModule()), printer_(printer),
+          selection_(selection) {
+        new RadioButton(this, 101);
+        new RadioButton(this, 102);
+        new RadioButton(this, 103);
+        new Edit(this, 104, sizeof record.from);
+        new Edit(this, 105, sizeof record.to);
+        transfer_buffer = &record;
+        transfer_size = sizeof record;
+    }
+    void SetupWindow() override {
+        Dialog::SetupWindow();
+        EnableWindow(GetDlgItem(hwnd, 102), selection_);
+        ShowOutput();
+    }
+    bool CanClose() override {
+        if (!IsDlgButtonChecked(hwnd, 103))
+            return true;
+        BOOL ok_from = FALSE, ok_to = FALSE;
+        UINT from = GetDlgItemInt(hwnd, 104, &ok_from, FALSE);
+        UINT to = GetDlgItemInt(hwnd, 105, &ok_to, FALSE);
+        if (ok_from && ok_to && from >= 1 && to >= from && to <= 0x7FFF)
+            return true;
+        MessageBox(hwnd, "Les pages \xE0 imprimer sont incorrectes.", "Impression",
+                   MB_OK | MB_ICONEXCLAMATION);
+        SetFocus(GetDlgItem(hwnd, 104));
+        return false;
     }
     const Handlers& Table() const override {
         static const Handlers table = [] {
-            Handlers t(&Window::BaseTable());
-            t.Add(On::Command, IDCANCEL, &AbortDialog::Cancel)
-                .Add(On::Child, IDCANCEL, &AbortDialog::Cancel)
-                .Add(On::Message, WM_KEYDOWN, &AbortDialog::Key);
+            Handlers t(&Dialog::DialogTable());
+            t.Add(On::Child, 106, [](Window& w, Message&) {
+                auto& d = static_cast<PrintDialog&>(w);
+                d.printer_.Setup(&d);
+                d.ShowOutput();
+            });
             return t;
         }();
         return table;
     }
-    // The dialog is closed by the printer only; its close box cancels.
-    void CloseWindow() override { cancelled = true; }
 
 private:
-    void Cancel(Message&) { cancelled = true; }
-    void Key(Message& m) {
-        if (m.wParam == VK_ESCAPE || m.wParam == VK_RETURN)
-            cancelled = true;
-    }
-    std::string text_;
+    void ShowOutput() { SetDlgItemText(hwnd, 107, printer_.output.c_str()); }
+    Printer& printer_;
+    bool selection_;
 };
 
 AbortDialog* abort_dialog = nullptr;
@@ -78,6 +125,8 @@ BOOL AbortProc(HDC, int) {
             PostQuitMessage(int(msg.wParam));
             break;
         }
+        if (abort_dialog && abort_dialog->hwnd && IsDialogMessage(abort_dialog->hwnd, &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -157,11 +206,37 @@ HDC Printer::GetDC() const {
     return CreateDC("PDF", kProfileSection, output.c_str(), nullptr);
 }
 
-bool Printer::Setup(Window*) {
-    return false;
+bool Printer::Setup(Window* parent) {
+    char file[256] = {};
+    std::snprintf(file, sizeof file, "%s", output.c_str());
+    auto* d = new SetupDialog(parent, file, sizeof file);
+    int r = d->Execute();
+    delete d;
+    if (r != IDOK)
+        return false;
+    output = file;
+    WriteProfileString(kProfileSection, kProfileKey, output.c_str());
+    return true;
 }
 
-bool Printer::ExecPrintDialog(Window*, Printout&, int, int, bool, PrintChoice&) {
+bool Printer::ExecPrintDialog(Window* parent, Printout&, int min_page, int max_page,
+                              bool selection, PrintChoice& choice) {
+    PrintDialogRecord record{};
+    record.all = 1;
+    std::snprintf(record.from, sizeof record.from, "%d", std::max(1, min_page));
+    std::snprintf(record.to, sizeof record.to, "%d", max_page > 0 ? max_page : std::max(1, min_page));
+    auto* d = new PrintDialog(parent, *this, selection, record);
+    int r = d->Execute();
+    delete d;
+    if (r != IDOK)
+        return false;
+    choice = PrintChoice{};
+    if (record.selection && selection) {
+        choice.flags = kPrintSelection;
+    } else if (record.pages) {
+        choice.first = std::max(1, std::atoi(record.from));
+        choice.last = std::max(choice.first, std::atoi(record.to));
+    }
     return true;
 }
 
@@ -204,7 +279,7 @@ bool Printer::Print(Window* parent, Printout& printout) {
     if (owner_was_enabled)
         EnableWindow(owner, FALSE);
     AbortDialog* outer = abort_dialog;
-    auto* dialog = new AbortDialog(nullptr, printout.title);
+    auto* dialog = new AbortDialog(parent, printout.title);
     if (!dialog->Create()) {
         delete dialog;
         dialog = nullptr;

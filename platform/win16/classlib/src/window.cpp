@@ -81,6 +81,15 @@ void Window::Unbind() {
     hwnd = nullptr;
 }
 
+HWND Window::BindWhileCreating(const std::function<HWND()>& make) {
+    Window* outer = creating;
+    creating = this;
+    HWND h = make();
+    if (creating == this)
+        creating = outer;
+    return h;
+}
+
 void Window::Subclass(HWND h) {
     Bind(h);
     default_proc_ = reinterpret_cast<WNDPROC>(SetWindowLong(h, GWL_WNDPROC,
@@ -118,15 +127,14 @@ bool Window::Create() {
             return false;
         }
     }
-    Window* outer = creating;
-    creating = this;
     HMENU menu = (attr.style & WS_CHILD)
                      ? reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(attr.id))
                      : attr.menu;
-    HWND h = CreateWindowEx(attr.ex_style, GetClassName(), attr.title.c_str(), attr.style, attr.x,
-                            attr.y, attr.w, attr.h, CreationParent(), menu, instance, attr.param);
-    if (creating == this)
-        creating = outer;
+    HWND h = BindWhileCreating([&] {
+        return CreateWindowEx(attr.ex_style, GetClassName(), attr.title.c_str(), attr.style,
+                              attr.x, attr.y, attr.w, attr.h, CreationParent(), menu, instance,
+                              attr.param);
+    });
     if (!h) {
         Unbind();
         status = kInvalidWindow;
@@ -310,6 +318,20 @@ void Window::WMCommand(Message& m) {
         else
             DefChildProc(m);
         return;
+    }
+    // A menu or accelerator command: the object of the window with the focus first,
+    // when it is a child of this one (an edit control cuts and pastes), then this one.
+    HWND focus = GetFocus();
+    if (focus && focus != hwnd && IsChild(hwnd, focus)) {
+        if (Window* f = FromHandle(focus)) {
+            if (const Handler* h = f->Table().Find(On::Command, UINT(m.wParam))) {
+                Message fm = m;
+                fm.receiver = focus;
+                (*h)(*f, fm);
+                m.result = fm.result;
+                return;
+            }
+        }
     }
     if (const Handler* h = Table().Find(On::Command, UINT(m.wParam)))
         (*h)(*this, m);

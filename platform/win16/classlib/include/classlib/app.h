@@ -36,6 +36,9 @@ public:
     virtual bool IdleAction();
     // Keys the loop handles itself before translation and dispatch; true when taken.
     virtual bool ProcessAppMsg(MSG& msg);
+    // Runs a modal dialog object and deletes it; its result, or -1 when it could
+    // not be made.
+    int ExecDialog(class Dialog* dialog);
     // Creates the object's window; null (and the object deleted) when its status
     // is not 0 or the window cannot be made.
     Window* MakeWindow(Window* window);

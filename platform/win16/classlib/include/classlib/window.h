@@ -153,6 +153,9 @@ protected:
     void Subclass(HWND h);
     void Bind(HWND h);
     void Unbind();
+    // Runs make, which creates the window through Proc, so that the window's first
+    // message binds it to this object; the window made, or null.
+    HWND BindWhileCreating(const std::function<HWND()>& make);
     void AddChild(Window* child) { children_.push_back(child); }
     void RemoveChild(Window* child);
 
