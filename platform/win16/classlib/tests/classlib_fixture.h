@@ -36,13 +36,10 @@ protected:
             host::scan::P, host::scan::Q, host::scan::R, host::scan::S, host::scan::T,
             host::scan::U, host::scan::V, host::scan::W, host::scan::X, host::scan::Y,
             host::scan::Z};
-        constexpr std::uint16_t period = 0x34; // the full stop's key
         for (const char* c = text; *c; ++c) {
             auto u = static_cast<unsigned char>(*c);
             if (std::isdigit(u))
                 Key(u == '0' ? host::scan::Digit0 : std::uint16_t(host::scan::Digit1 + (u - '1')));
-            else if (*c == '.')
-                Key(period);
             else
                 Key(letters[std::tolower(u) - 'a'], std::isupper(u) ? host::scan::LeftShift : 0);
         }
