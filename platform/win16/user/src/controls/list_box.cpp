@@ -36,6 +36,7 @@ struct ListBox {
     bool focus = false;
     bool redraw = true;
     bool tracking = false;
+    bool vbar = false; // made with a vertical bar: it shows when the items need it
     HFONT font = nullptr;
     std::vector<int> tabs; // pixels
     int average = 8;
@@ -158,11 +159,11 @@ void UpdateScroll(HWND hwnd, const ListBox& b) {
     if (!b.redraw)
         return;
     DWORD style = Style(hwnd);
-    if (style & (WS_VSCROLL | LBS_DISABLENOSCROLL)) {
+    if (b.vbar) {
         int max = MaxTop(hwnd, b);
         if (style & LBS_DISABLENOSCROLL)
             SetScrollRangeKeep(hwnd, SB_VERT, 0, max, FALSE);
-        else if ((style & WS_VSCROLL) || max > 0)
+        else
             SetScrollRange(hwnd, SB_VERT, 0, max, FALSE);
         SetScrollPos(hwnd, SB_VERT, b.top, TRUE);
     }
@@ -714,6 +715,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         b.redraw = !(style & LBS_NOREDRAW);
+        b.vbar = style & WS_VSCROLL;
         Measure(hwnd, b, reinterpret_cast<const CREATESTRUCT*>(lParam));
         if ((bp = boxes.Get(hwnd))) {
             IntegralHeight(hwnd, b);
