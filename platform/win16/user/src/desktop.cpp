@@ -61,6 +61,7 @@ void StopDesktop() {
     ResetCaret();
     DestroyAllWindows();
     ResetDialogs();
+    ResetAccelerators();
     ResetMenus();
     s.posted.clear();
     s.input_queue.clear();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "menu_store.h"
 #include "user_state.h"
 #include "win16/dialog_template.h"
 #include "win16/gdi.h"
@@ -162,20 +163,9 @@ HWND CheckedRadioOfGroup(HWND dialog, HWND item) {
     return item;
 }
 
-// The character a text's "&" marks, upper case; 0 when there is none.
-char MnemonicOf(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == '&') {
-            if (text[i + 1] != '&')
-                return char(std::toupper(static_cast<unsigned char>(text[i + 1])));
-            ++i;
-        }
-    return 0;
-}
-
 // Alt+letter, or a letter where the focus takes no characters: the item whose
 // text marks it gets the focus, or the one that follows it when it is a label.
-bool Mnemonic(HWND dialog, char c) {
+bool PickByMnemonic(HWND dialog, char c) {
     char wanted = char(std::toupper(static_cast<unsigned char>(c)));
     if (!wanted)
         return false;
@@ -195,7 +185,7 @@ bool Mnemonic(HWND dialog, char c) {
             continue;
         UINT code = DlgCode(item);
         if (!(code & (DLGC_STATIC | DLGC_BUTTON)) ||
-            ((code & DLGC_STATIC) && (w->style & kSsNoPrefix)) || MnemonicOf(w->text) != wanted)
+            ((code & DLGC_STATIC) && (w->style & kSsNoPrefix)) || Mnemonic(w->text) != wanted)
             continue;
         bool label = (code & DLGC_STATIC) ||
                      ((code & DLGC_BUTTON) && (w->style & kBsTypeMask) == kBsGroupBox);
@@ -598,12 +588,12 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         // The keys handled above make no characters of their own here.
         if (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 0x1B)
             return TRUE;
-        if (Mnemonic(dialog, char(msg->wParam)))
+        if (PickByMnemonic(dialog, char(msg->wParam)))
             return TRUE;
         break;
     }
     case WM_SYSCHAR:
-        if (Mnemonic(dialog, char(msg->wParam)))
+        if (PickByMnemonic(dialog, char(msg->wParam)))
             return TRUE;
         break;
     default:

@@ -65,7 +65,105 @@ void Triangle(HDC dc, int cx, int cy, bool up) {
     }
 }
 
+// The system menu box: a bar on the button face.
+void SystemBox(HDC dc, const RECT& s) {
+    Fill(dc, s, COLOR_BTNFACE);
+    RECT bar{s.left + 3, (s.top + s.bottom) / 2 - 1, s.right - 3, (s.top + s.bottom) / 2 + 2};
+    Fill(dc, bar, COLOR_BTNHIGHLIGHT);
+    HBRUSH shadow = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
+    FrameRect(dc, &bar, shadow);
+    DeleteObject(shadow);
+}
+
+// The maximise box, or the restore box with its two triangles.
+void SizeBox(HDC dc, const RECT& m, bool restore) {
+    DrawBox(dc, m, false);
+    int cx = (m.left + m.right) / 2, cy = (m.top + m.bottom) / 2;
+    if (restore) {
+        Triangle(dc, cx, cy - 3, true);
+        Triangle(dc, cx, cy + 3, false);
+    } else {
+        Triangle(dc, cx, cy, true);
+    }
+}
+
 } // namespace
+
+HBITMAP CaptionBoxBitmap(bool restore) {
+    int w = GetSystemMetrics(SM_CXSIZE), h = GetSystemMetrics(SM_CYMENU) - 1;
+    HDC screen = MeasureDC();
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HDC dc = CreateCompatibleDC(screen);
+    if (!bitmap || !dc) {
+        if (dc)
+            DeleteDC(dc);
+        return bitmap;
+    }
+    HBITMAP old = SelectObject(dc, bitmap);
+    RECT r{0, 0, w, h};
+    if (restore)
+        SizeBox(dc, r, true);
+    else
+        SystemBox(dc, r);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+SIZE MenuItemSize(HWND owner, const MenuItem& item) {
+    if (item.flags & MF_SEPARATOR)
+        return {0, 8};
+    if (item.flags & MF_BITMAP) {
+        BITMAP bm{};
+        if (!GetObject(reinterpret_cast<HBITMAP>(item.value), sizeof bm, &bm))
+            return {0, 16};
+        return {bm.bmWidth, bm.bmHeight};
+    }
+    if (item.flags & MF_OWNERDRAW) {
+        if (item.measured_h < 0) {
+            MEASUREITEMSTRUCT mi{ODT_MENU, 0, item.id, 0, 16, item.value};
+            if (owner)
+                SendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mi));
+            // Sizes stay sensible whatever the owner answered.
+            item.measured_w = int(std::min<UINT>(mi.itemWidth, 2000));
+            item.measured_h = int(std::min<UINT>(mi.itemHeight, 2000));
+        }
+        return {item.measured_w, item.measured_h};
+    }
+    return {SystemTextWidth(item.text), 16};
+}
+
+bool PaintPictureItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item, const RECT& r,
+                      bool selected) {
+    if (item.flags & MF_OWNERDRAW) {
+        UINT state = (selected ? ODS_SELECTED : 0) | ((item.flags & MF_GRAYED) ? ODS_GRAYED : 0) |
+                     ((item.flags & MF_DISABLED) ? ODS_DISABLED : 0) |
+                     ((item.flags & MF_CHECKED) ? ODS_CHECKED : 0);
+        DRAWITEMSTRUCT di{
+            ODT_MENU, 0, item.id,   ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(menu),
+            dc,       r, item.value};
+        if (owner)
+            SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&di));
+        return true;
+    }
+    if (!(item.flags & MF_BITMAP))
+        return false;
+    auto bitmap = reinterpret_cast<HBITMAP>(item.value);
+    BITMAP bm{};
+    if (!GetObject(bitmap, sizeof bm, &bm))
+        return true;
+    HDC mem = CreateCompatibleDC(dc);
+    if (!mem)
+        return true;
+    HBITMAP old = SelectObject(mem, bitmap);
+    // A chosen picture shows inverted, as a chosen caption does.
+    BitBlt(dc, r.left, r.top, std::min<int>(bm.bmWidth, r.right - r.left),
+           std::min<int>(bm.bmHeight, r.bottom - r.top), mem, 0, 0,
+           selected ? NOTSRCCOPY : SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return true;
+}
 
 int SystemTextWidth(std::string_view text) {
     std::string v = Visible(text, nullptr);
@@ -145,26 +243,13 @@ void PaintFrame(Window& w) {
         int left = cap.left, right = cap.right;
         if (w.style & WS_SYSMENU) {
             RECT s{cap.left, cap.top, cap.left + box, cap.bottom};
-            Fill(dc, s, COLOR_BTNFACE);
-            RECT bar{s.left + 3, (s.top + s.bottom) / 2 - 1, s.right - 3,
-                     (s.top + s.bottom) / 2 + 2};
-            Fill(dc, bar, COLOR_BTNHIGHLIGHT);
-            HBRUSH shadow = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
-            FrameRect(dc, &bar, shadow);
-            DeleteObject(shadow);
+            SystemBox(dc, s);
             Line(dc, s.right, s.top, s.right, s.bottom, GetSysColor(COLOR_WINDOWFRAME));
             left = s.right + 1;
         }
         if (w.style & WS_MAXIMIZEBOX) {
             RECT m{right - box, cap.top, right, cap.bottom};
-            DrawBox(dc, m, false);
-            int cx = (m.left + m.right) / 2, cy = (m.top + m.bottom) / 2;
-            if (w.style & WS_MAXIMIZE) {
-                Triangle(dc, cx, cy - 3, true);
-                Triangle(dc, cx, cy + 3, false);
-            } else {
-                Triangle(dc, cx, cy, true);
-            }
+            SizeBox(dc, m, w.style & WS_MAXIMIZE);
             right = m.left;
         }
         if (w.style & WS_MINIMIZEBOX) {
@@ -202,15 +287,19 @@ void PaintBarItem(HWND hwnd, int position, bool selected) {
     r = Offset(r, -w->rect.left, -w->rect.top);
     r.bottom -= 1;
     const MenuItem& item = m->items[std::size_t(position)];
-    Fill(dc, r, selected ? COLOR_HIGHLIGHT : COLOR_MENU);
-    COLORREF colour = (item.flags & MF_GRAYED)
-                          ? GetSysColor(COLOR_GRAYTEXT)
-                          : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-    DrawSystemText(dc, r.left + kBarPad, r.top + 1, item.text, colour, true);
+    if (!(item.flags & MF_OWNERDRAW))
+        Fill(dc, r, selected && !(item.flags & MF_BITMAP) ? COLOR_HIGHLIGHT : COLOR_MENU);
+    if (!PaintPictureItem(dc, hwnd, w->menu, item, r, selected)) {
+        COLORREF colour = (item.flags & MF_GRAYED)
+                              ? GetSysColor(COLOR_GRAYTEXT)
+                              : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+        DrawSystemText(dc, r.left + kBarPad, r.top + 1, item.text, colour, true);
+    }
     ReleaseDC(hwnd, dc);
 }
 
-void PaintPopup(HDC dc, const Menu& menu, const RECT& rect, int selected) {
+void PaintPopup(HDC dc, HWND owner, HMENU handle, const Menu& menu, const RECT& rect,
+                int selected) {
     Fill(dc, rect, COLOR_MENU);
     HBRUSH black = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
     FrameRect(dc, &rect, black);
@@ -223,8 +312,13 @@ void PaintPopup(HDC dc, const Menu& menu, const RECT& rect, int selected) {
             y += 8;
             continue;
         }
-        RECT r{rect.left + 1, y, rect.right - 1, y + 16};
+        int h = (item.flags & (MF_BITMAP | MF_OWNERDRAW)) ? MenuItemSize(owner, item).cy : 16;
+        RECT r{rect.left + 1, y, rect.right - 1, y + h};
         bool sel = i == selected;
+        if (PaintPictureItem(dc, owner, handle, item, r, sel)) {
+            y += h;
+            continue;
+        }
         if (sel)
             Fill(dc, r, COLOR_HIGHLIGHT);
         COLORREF colour = (item.flags & MF_GRAYED)

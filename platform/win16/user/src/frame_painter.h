@@ -14,8 +14,16 @@ struct Window;
 // Width of a caption in the system font, the "&" marks left out.
 int SystemTextWidth(std::string_view text);
 void PaintFrame(Window& w);
-// rect: the popup in the context's coordinates.
-void PaintPopup(HDC dc, const Menu& menu, const RECT& rect, int selected);
+// A menu item's size: its text in the system font, its bitmap's size, or what the
+// owner answered to WM_MEASUREITEM (asked once).
+SIZE MenuItemSize(HWND owner, const MenuItem& item);
+// Draws a bitmap or owner-drawn item (the owner gets WM_DRAWITEM); false for text.
+bool PaintPictureItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item, const RECT& r,
+                      bool selected);
+// The caption boxes as pictures for a menu bar: the system menu box and the restore box.
+HBITMAP CaptionBoxBitmap(bool restore);
+// rect: the popup in the context's coordinates; owner draws its owner-drawn items.
+void PaintPopup(HDC dc, HWND owner, HMENU handle, const Menu& menu, const RECT& rect, int selected);
 // A bar item drawn selected (inverted) or plain.
 void PaintBarItem(HWND hwnd, int position, bool selected);
 // Text in the system font; "&" marks underline the next letter when mnemonics is set.

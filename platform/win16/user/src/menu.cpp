@@ -57,7 +57,8 @@ bool FindCommand(HMENU menu, UINT id, HMENU& owner, int& index, int depth) {
 
 MenuItem MakeItem(UINT flags, UINT id, const char* text) {
     MenuItem item;
-    item.flags = flags & ~(MF_BYPOSITION | MF_APPEND | MF_DELETE | MF_REMOVE | MF_CHANGE);
+    // MF_APPEND has the value of MF_OWNERDRAW: it stays.
+    item.flags = flags & ~(MF_BYPOSITION | MF_DELETE | MF_REMOVE | MF_CHANGE);
     if (flags & MF_POPUP)
         item.popup = reinterpret_cast<HMENU>(std::uintptr_t(id));
     else if (!(flags & MF_SEPARATOR))
@@ -65,6 +66,8 @@ MenuItem MakeItem(UINT flags, UINT id, const char* text) {
     // Owner-drawn and bitmap items carry a value, not a caption.
     if (text && !(flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP)))
         item.text = text;
+    else if (flags & (MF_OWNERDRAW | MF_BITMAP))
+        item.value = reinterpret_cast<std::uintptr_t>(text);
     return item;
 }
 

@@ -12,6 +12,8 @@ struct MenuItem {
     UINT id = 0;
     HMENU popup = nullptr;
     std::string text;
+    std::uintptr_t value = 0; // MF_BITMAP: the bitmap; MF_OWNERDRAW: the program's item data
+    mutable int measured_w = -1, measured_h = -1; // MF_OWNERDRAW: what WM_MEASUREITEM answered
 };
 
 struct Menu {

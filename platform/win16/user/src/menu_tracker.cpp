@@ -41,22 +41,34 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-RECT ItemRect(const RECT& popup, const Menu& m, int index) {
+// A popup row: separators and text rows have fixed heights, pictures their own.
+int RowHeight(HWND owner, const MenuItem& item) {
+    if (item.flags & MF_SEPARATOR)
+        return kSeparatorHeight;
+    if (item.flags & (MF_BITMAP | MF_OWNERDRAW))
+        return MenuItemSize(owner, item).cy;
+    return kItemHeight;
+}
+
+RECT ItemRect(HWND owner, const RECT& popup, const Menu& m, int index) {
     int y = popup.top + 1;
     for (int i = 0; i < index; ++i)
-        y += (m.items[std::size_t(i)].flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
-    int h = (m.items[std::size_t(index)].flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+        y += RowHeight(owner, m.items[std::size_t(i)]);
+    int h = RowHeight(owner, m.items[std::size_t(index)]);
     return {popup.left + 1, y, popup.right - 1, y + h};
 }
 
 // Where a popup opened at a point goes: kept on the screen.
-RECT PopupRect(const Menu& m, POINT at) {
+RECT PopupRect(HWND owner, const Menu& m, POINT at) {
     int width = 0, accelerators = 0, height = 2;
     for (const MenuItem& item : m.items) {
-        width = std::max(width, SystemTextWidth(item.text));
+        if (item.flags & (MF_BITMAP | MF_OWNERDRAW))
+            width = std::max(width, MenuItemSize(owner, item).cx + 2 - 2 * kPopupMargin);
+        else
+            width = std::max(width, SystemTextWidth(item.text));
         if (std::size_t tab = item.text.find('\t'); tab != std::string::npos)
             accelerators = std::max(accelerators, SystemTextWidth(item.text.substr(tab + 1)) + 16);
-        height += (item.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+        height += RowHeight(owner, item);
     }
     width += accelerators + 2 * kPopupMargin;
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
@@ -166,7 +178,7 @@ private:
             level = k;
             index = -1;
             for (int i = 0; m && i < int(m->items.size()); ++i) {
-                RECT r = ItemRect(op.rect, *m, i);
+                RECT r = ItemRect(owner_, op.rect, *m, i);
                 if (PtInRect(&r, p))
                     index = i;
             }
@@ -477,7 +489,7 @@ private:
     void OpenSub(int level, bool select_first) {
         OpenPopup& op = popups_[std::size_t(level)];
         const MenuItem& item = FindMenu(op.menu)->items[std::size_t(op.sel)];
-        RECT r = ItemRect(op.rect, *FindMenu(op.menu), op.sel);
+        RECT r = ItemRect(owner_, op.rect, *FindMenu(op.menu), op.sel);
         Open(item.popup, POINT{op.rect.right - 4, r.top - 1}, select_first, op.sel);
     }
 
@@ -503,7 +515,7 @@ private:
                     MAKELPARAM(index, system_));
         if (!still_there() || !(m = FindMenu(menu)))
             return;
-        RECT pr = PopupRect(*m, at);
+        RECT pr = PopupRect(owner_, *m, at);
         at = {pr.left, pr.top};
         int width = pr.right - pr.left, height = pr.bottom - pr.top;
         OpenPopup op{menu, {at.x, at.y, at.x + width, at.y + height}, -1, nullptr};
@@ -534,7 +546,7 @@ public:
             return;
         HDC dc = GetWindowDC(op.hwnd);
         RECT all{0, 0, op.rect.right - op.rect.left, op.rect.bottom - op.rect.top};
-        PaintPopup(dc, *m, all, op.sel);
+        PaintPopup(dc, owner_, op.menu, *m, all, op.sel);
         ReleaseDC(op.hwnd, dc);
         if (Window* w = Find(op.hwnd))
             w->update.clear();
@@ -612,7 +624,9 @@ std::vector<RECT> MenuBarLayout(const Window& w, const RECT& window_rect) {
     int row_height = GetSystemMetrics(SM_CYMENU);
     int x = left, y = top;
     for (const MenuItem& item : m->items) {
-        int width = SystemTextWidth(item.text) + 2 * kBarPad;
+        int width = (item.flags & (MF_BITMAP | MF_OWNERDRAW))
+                        ? MenuItemSize(w.hwnd, item).cx
+                        : SystemTextWidth(item.text) + 2 * kBarPad;
         bool wraps =
             x > left && (x + width > right || (item.flags & (MF_MENUBREAK | MF_MENUBARBREAK)));
         if (wraps) {
@@ -703,7 +717,7 @@ bool GetPopupItemRectOnScreen(HWND hwnd, int bar_position, int item, RECT* rect)
     Menu* popup = FindMenu(GetSubMenu(w->menu, bar_position));
     if (!popup || item < 0 || item >= int(popup->items.size()))
         return false;
-    *rect = ItemRect(PopupRect(*popup, POINT{title.left, title.bottom}), *popup, item);
+    *rect = ItemRect(hwnd, PopupRect(hwnd, *popup, POINT{title.left, title.bottom}), *popup, item);
     return true;
 }
 

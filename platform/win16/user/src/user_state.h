@@ -188,6 +188,7 @@ bool IsMenuTracking();
 // Carets, message boxes and dialogs.
 void ResetCaret();
 void ResetDialogs();
+void ResetAccelerators();
 void ResetMessageBoxes();
 void ResetClipboard();
 void CaretTick();

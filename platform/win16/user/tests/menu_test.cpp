@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "desktop_fixture.h"
+#include "win16/gdi.h"
 #include "win16/module.h"
 #include "win16/resource_image.h"
 
@@ -318,3 +319,80 @@ TEST_F(Menus, ANarrowWindowWrapsItsMenuBar) {
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].wParam, 302u);
 }
+
+namespace {
+
+// Owner-drawn items take the size their owner gives and are drawn by it with
+// their data and state; bitmap items take the bitmap's size and show it.
+TEST_F(Menus, OwnerDrawnAndBitmapItems) {
+    HWND w = Top("Dessins", 10, 10, 300, 200);
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_OWNERDRAW, 401, reinterpret_cast<const char*>(std::uintptr_t(0x1234)));
+    AppendMenu(popup, MF_OWNERDRAW | MF_GRAYED, 402,
+               reinterpret_cast<const char*>(std::uintptr_t(0x5678)));
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 40, 22);
+    ReleaseDC(nullptr, screen);
+    AppendMenu(popup, MF_BITMAP, 403, reinterpret_cast<const char*>(picture));
+    AppendMenu(popup, MF_STRING, 404, "&Texte");
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, UINT(reinterpret_cast<uintptr_t>(popup)), "&Dessins");
+    std::vector<MEASUREITEMSTRUCT> measured;
+    std::vector<DRAWITEMSTRUCT> drawn;
+    on[WM_MEASUREITEM] = [&](HWND, WPARAM, LPARAM l, LRESULT&) {
+        auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+        measured.push_back(*mi);
+        mi->itemWidth = 90;
+        mi->itemHeight = mi->itemID == 401 ? 30 : 12;
+        return true;
+    };
+    on[WM_DRAWITEM] = [&](HWND, WPARAM, LPARAM l, LRESULT&) {
+        drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(l));
+        return true;
+    };
+    SetMenu(w, bar);
+    RECT rows[4];
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(win16::GetPopupItemRectOnScreen(w, 0, i, &rows[i]));
+    EXPECT_EQ(rows[0].bottom - rows[0].top, 30);
+    EXPECT_EQ(rows[1].bottom - rows[1].top, 12);
+    EXPECT_EQ(rows[2].bottom - rows[2].top, 22);
+    EXPECT_EQ(rows[3].top, rows[2].bottom);
+    EXPECT_GE(rows[0].right - rows[0].left, 90);
+    // Asked once each, with the item's number and data.
+    ASSERT_EQ(measured.size(), 2u);
+    EXPECT_EQ(measured[0].CtlType, UINT(ODT_MENU));
+    EXPECT_EQ(measured[0].itemID, 401u);
+    EXPECT_EQ(measured[0].itemData, 0x1234u);
+    EXPECT_EQ(measured[1].itemData, 0x5678u);
+    EXPECT_EQ(GetMenuState(popup, 403, MF_BYCOMMAND) & MF_BITMAP, UINT(MF_BITMAP));
+    // Opening the popup and moving to the first item draws it selected.
+    win16::RunUntilIdle();
+    SetFocus(w);
+    display->key_press(host::scan::LeftAlt);
+    display->key(host::scan::D);
+    display->key_release(host::scan::LeftAlt);
+    display->key(host::scan::Escape);
+    display->key(host::scan::Escape);
+    win16::RunUntilIdle();
+    ASSERT_FALSE(drawn.empty());
+    bool first_selected = false, grey_drawn = false;
+    for (const DRAWITEMSTRUCT& d : drawn) {
+        EXPECT_EQ(d.CtlType, UINT(ODT_MENU));
+        EXPECT_EQ(d.hwndItem, reinterpret_cast<HWND>(popup));
+        if (d.itemID == 401 && (d.itemState & ODS_SELECTED)) {
+            first_selected = true;
+            EXPECT_EQ(d.itemData, 0x1234u);
+            EXPECT_EQ(d.rcItem.bottom - d.rcItem.top, 30);
+        }
+        if (d.itemID == 402)
+            grey_drawn = (d.itemState & ODS_GRAYED) && !(d.itemState & ODS_SELECTED);
+    }
+    EXPECT_TRUE(first_selected);
+    EXPECT_TRUE(grey_drawn);
+    SetMenu(w, nullptr);
+    DestroyMenu(bar);
+    DeleteObject(picture);
+}
+
+} // namespace

@@ -649,4 +649,6 @@ void MessageBeep(UINT style);
 #include "win16/controls.h"
 #include "win16/clipboard.h"
 #include "win16/help.h"
+#include "win16/accelerators.h"
 #include "win16/dialogs.h"
+#include "win16/owner_draw.h"
