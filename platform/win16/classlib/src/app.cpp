@@ -72,7 +72,8 @@ bool App::ProcessAppMsg(MSG& msg) {
     if (kb_handler_window && kb_handler_window->hwnd &&
         IsDialogMessage(kb_handler_window->hwnd, &msg))
         return true;
-    return false;
+    return accelerators && main_window && main_window->hwnd &&
+           TranslateAccelerator(main_window->hwnd, accelerators, &msg);
 }
 
 int App::ExecDialog(Dialog* dialog) {

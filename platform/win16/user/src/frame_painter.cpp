@@ -121,7 +121,7 @@ SIZE MenuItemSize(HWND owner, const MenuItem& item) {
     }
     if (item.flags & MF_OWNERDRAW) {
         if (item.measured_h < 0) {
-            MEASUREITEMSTRUCT mi{ODT_MENU, 0, item.id, 0, 16, item.value};
+            MEASUREITEMSTRUCT mi{ODT_MENU, 0, item.id, 0, 16, LPARAM(item.value)};
             if (owner)
                 SendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mi));
             // Sizes stay sensible whatever the owner answered.
@@ -141,7 +141,7 @@ bool PaintPictureItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item, cons
                      ((item.flags & MF_CHECKED) ? ODS_CHECKED : 0);
         DRAWITEMSTRUCT di{
             ODT_MENU, 0, item.id,   ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(menu),
-            dc,       r, item.value};
+            dc,       r, LPARAM(item.value)};
         if (owner)
             SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&di));
         return true;

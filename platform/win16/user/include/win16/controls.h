@@ -2,6 +2,7 @@
 // The predefined controls of USER: buttons, statics, edits, list boxes, combo
 // boxes and scroll bars, with their messages, notifications and owner drawing,
 // and the scroll bars of ordinary windows. Included by win16/user.h.
+#include "win16/owner_draw.h"
 #include "win16/windef.h"
 
 // Messages shared by the controls and their parents.
@@ -54,27 +55,8 @@
 #define ODS_CHECKED 0x0008
 #define ODS_FOCUS 0x0010
 
-// Item data is pointer-sized, so a program may keep an object's address in it.
-typedef struct tagDRAWITEMSTRUCT {
-    UINT CtlType;
-    UINT CtlID;
-    UINT itemID;
-    UINT itemAction;
-    UINT itemState;
-    HWND hwndItem;
-    HDC hDC;
-    RECT rcItem;
-    LPARAM itemData;
-} DRAWITEMSTRUCT;
 
-typedef struct tagMEASUREITEMSTRUCT {
-    UINT CtlType;
-    UINT CtlID;
-    UINT itemID;
-    UINT itemWidth;
-    UINT itemHeight;
-    LPARAM itemData;
-} MEASUREITEMSTRUCT;
+
 
 typedef struct tagDELETEITEMSTRUCT {
     UINT CtlType;

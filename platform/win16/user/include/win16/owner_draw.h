@@ -27,7 +27,7 @@ typedef struct tagMEASUREITEMSTRUCT {
     UINT itemID;
     UINT itemWidth;
     UINT itemHeight;
-    uintptr_t itemData;
+    LPARAM itemData;
 } MEASUREITEMSTRUCT;
 
 typedef struct tagDRAWITEMSTRUCT {
@@ -39,5 +39,5 @@ typedef struct tagDRAWITEMSTRUCT {
     HWND hwndItem; // for a menu item: its menu
     HDC hDC;
     RECT rcItem;
-    uintptr_t itemData;
+    LPARAM itemData;
 } DRAWITEMSTRUCT;
