@@ -137,12 +137,12 @@ GroupBox::GroupBox(Window* parent, int id, std::string text, int x, int y, int w
 
 Static::Static(Window* parent, int id, std::string text, int x, int y, int w, int h,
                std::size_t len)
-    : Control(parent, id, std::move(text), x, y, w, h), text_len(std::max<std::size_t>(1, len)) {
+    : Control(parent, id, std::move(text), x, y, w, h), text_len(len) {
     attr.style = (attr.style & ~DWORD(WS_TABSTOP)) | SS_LEFT;
 }
 
 Static::Static(Window* parent, int resource_id, std::size_t len)
-    : Control(parent, resource_id), text_len(std::max<std::size_t>(1, len)) {
+    : Control(parent, resource_id), text_len(len) {
     transfer = false; // a static of a resource moves nothing unless asked
 }
 
@@ -152,7 +152,7 @@ std::string Static::GetText() const {
 
 void Static::SetText(const std::string& text) {
     if (hwnd)
-        SetWindowText(hwnd, text.substr(0, text_len - 1).c_str());
+        SetWindowText(hwnd, (text_len ? text.substr(0, text_len - 1) : text).c_str());
 }
 
 std::size_t Static::Transfer(void* data, TransferDirection direction) {
@@ -396,13 +396,13 @@ std::size_t ListBox::Transfer(void* data, TransferDirection direction) {
 
 ComboBox::ComboBox(Window* parent, int id, int x, int y, int w, int h, DWORD style,
                    std::size_t len)
-    : ListBox(parent, id, x, y, w, h), text_len(std::max<std::size_t>(1, len)) {
+    : ListBox(parent, id, x, y, w, h), text_len(len) {
     combo_ = true;
     attr.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | style;
 }
 
 ComboBox::ComboBox(Window* parent, int resource_id, std::size_t len)
-    : ListBox(parent, resource_id), text_len(std::max<std::size_t>(1, len)) {
+    : ListBox(parent, resource_id), text_len(len) {
     combo_ = true;
 }
 
@@ -425,7 +425,8 @@ std::size_t ComboBox::Transfer(void* data, TransferDirection direction) {
         if (index >= 0)
             SetSelIndex(index);
         else if ((GetWindowLong(hwnd, GWL_STYLE) & 3) != CBS_DROPDOWNLIST)
-            SetWindowText(hwnd, d->selection.substr(0, text_len - 1).c_str());
+            SetWindowText(hwnd, (text_len ? d->selection.substr(0, text_len - 1) : d->selection)
+                                    .c_str());
     } else if (d && direction == TransferDirection::Get) {
         d->strings.clear();
         int count = GetCount();

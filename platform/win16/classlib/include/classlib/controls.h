@@ -85,7 +85,7 @@ public:
     const char* GetClassName() const override { return "Button"; }
 };
 
-// Text of at most text_len - 1 bytes; text_len bytes in a transfer buffer.
+// Text of at most text_len - 1 bytes (0: no limit); text_len bytes in a transfer buffer.
 class Static : public Control {
 public:
     Static(Window* parent, int id, std::string text, int x, int y, int w, int h,
