@@ -20,6 +20,9 @@ constexpr int kSampleRate = 22050;
 class SdlDisplay final : public Display {
 public:
     ~SdlDisplay() override {
+        for (SDL_Cursor* c : cursors_)
+            if (c)
+                SDL_FreeCursor(c);
         if (audio_)
             SDL_CloseAudioDevice(audio_);
         if (texture_)
@@ -112,6 +115,26 @@ public:
         SDL_RenderSetLogicalSize(renderer_, tex_w_, tex_h_);
         present();
         return ok;
+    }
+
+    void set_cursor(CursorShape shape) override {
+        Display::set_cursor(shape);
+        if (shape == CursorShape::Hidden) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        static constexpr SDL_SystemCursor kSystem[] = {
+            SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_WAIT,
+            SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_SIZEALL,
+            SDL_SYSTEM_CURSOR_SIZENWSE,  SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEWE,
+            SDL_SYSTEM_CURSOR_SIZENS};
+        auto index = std::size_t(shape);
+        // Each shape is made once and kept for the window's life.
+        if (!cursors_[index])
+            cursors_[index] = SDL_CreateSystemCursor(kSystem[index]);
+        if (cursors_[index])
+            SDL_SetCursor(cursors_[index]);
+        SDL_ShowCursor(SDL_ENABLE);
     }
 
     void tone(unsigned frequency_hz, unsigned duration_ms) override {
@@ -268,6 +291,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
+    SDL_Cursor* cursors_[std::size_t(CursorShape::Hidden)] = {};
     int tex_w_ = 0, tex_h_ = 0;
     std::string title_;
     RealClock clock_;

@@ -27,6 +27,14 @@ TEST(SdlDisplay, OpensWindowAndShowsFrame) {
     host::Event e;
     display->wait_event(e, 10);
     display->tone(440, 10);
+    // Every shape the layer asks for, each made once, hidden and shown again.
+    for (int k = 0; k <= int(host::CursorShape::Hidden); ++k) {
+        for (int twice = 0; twice < 2; ++twice)
+            display->set_cursor(host::CursorShape(k));
+        EXPECT_EQ(display->cursor(), host::CursorShape(k));
+    }
+    display->set_cursor(host::CursorShape::IBeam);
+    EXPECT_EQ(display->cursor(), host::CursorShape::IBeam);
 }
 
 TEST(OpenDisplay, HeadlessWhenAsked) {

@@ -13,6 +13,21 @@
 
 namespace host {
 
+// The pointer's look over the window.
+enum class CursorShape : std::uint8_t {
+    Arrow,
+    IBeam,
+    Wait,
+    Cross,
+    UpArrow,
+    SizeAll,
+    SizeNWSE,
+    SizeNESW,
+    SizeWE,
+    SizeNS,
+    Hidden,
+};
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -25,7 +40,9 @@ public:
     // The frame buffer the program draws into; resize it to change the picture size.
     FrameBuffer& frame() { return frame_; }
     const FrameBuffer& frame() const { return frame_; }
-    void resize(int width, int height, std::uint32_t fill = 0) { frame_.resize(width, height, fill); }
+    void resize(int width, int height, std::uint32_t fill = 0) {
+        frame_.resize(width, height, fill);
+    }
     // Shows the frame buffer as it is now.
     virtual void present() = 0;
     // What the window shows now, at frame-buffer size (for screenshots and tests).
@@ -41,6 +58,10 @@ public:
     int mouse_x() const { return mouse_x_; }
     int mouse_y() const { return mouse_y_; }
     std::uint8_t mouse_buttons() const { return mouse_buttons_; }
+
+    // Shows the pointer with a shape (the headless twin only remembers it).
+    virtual void set_cursor(CursorShape shape) { cursor_ = shape; }
+    CursorShape cursor() const { return cursor_; }
 
     // A beep of the given frequency and length; it does not block.
     virtual void tone(unsigned frequency_hz, unsigned duration_ms) = 0;
@@ -60,6 +81,7 @@ private:
 
     FrameBuffer frame_;
     std::string clipboard_;
+    CursorShape cursor_ = CursorShape::Arrow;
     std::uint8_t keys_[512] = {};
     int mouse_x_ = 0, mouse_y_ = 0;
     std::uint8_t mouse_buttons_ = 0;

@@ -51,6 +51,8 @@ void StartDesktop(host::Display& display) {
     RegisterControlClasses();
     s.windows.emplace(reinterpret_cast<std::uintptr_t>(w->hwnd), std::move(w));
     s.input.cursor = {display.frame().width() / 2, display.frame().height() / 2};
+    RegisterMdiClientClass();
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
     PaintDesktopBackground({{0, 0, display.frame().width(), display.frame().height()}});
 }
 
@@ -62,6 +64,7 @@ void StopDesktop() {
     DestroyAllWindows();
     ResetDialogs();
     ResetAccelerators();
+    ResetMdi();
     ResetMenus();
     s.posted.clear();
     s.input_queue.clear();
@@ -109,10 +112,50 @@ BOOL DestroyCursor(HCURSOR cursor) {
     return cursor != nullptr;
 }
 
+namespace {
+// The host shows the system cursors by their look; a module's own cursor, which
+// the host cannot draw, shows as the arrow. No cursor, or a negative show count, hides it.
+host::CursorShape HostShape(HCURSOR cursor, int count) {
+    if (!cursor || count < 0)
+        return host::CursorShape::Hidden;
+    switch (reinterpret_cast<std::uintptr_t>(cursor)) {
+    case 32513:
+        return host::CursorShape::IBeam;
+    case 32514:
+        return host::CursorShape::Wait;
+    case 32515:
+        return host::CursorShape::Cross;
+    case 32516:
+        return host::CursorShape::UpArrow;
+    case 32640:
+    case 32641:
+        return host::CursorShape::SizeAll;
+    case 32642:
+        return host::CursorShape::SizeNWSE;
+    case 32643:
+        return host::CursorShape::SizeNESW;
+    case 32644:
+        return host::CursorShape::SizeWE;
+    case 32645:
+        return host::CursorShape::SizeNS;
+    default:
+        return host::CursorShape::Arrow;
+    }
+}
+
+void ShowShape() {
+    auto& s = State();
+    if (s.display)
+        s.display->set_cursor(HostShape(s.input.cursor_shape, s.input.cursor_count));
+}
+} // namespace
+
 HCURSOR SetCursor(HCURSOR cursor) {
     auto& in = State().input;
     HCURSOR old = in.cursor_shape;
     in.cursor_shape = cursor;
+    if (cursor != old)
+        ShowShape();
     return old;
 }
 
@@ -121,7 +164,9 @@ HCURSOR GetCursor() {
 }
 
 int ShowCursor(BOOL show) {
-    return show ? ++State().input.cursor_count : --State().input.cursor_count;
+    int count = show ? ++State().input.cursor_count : --State().input.cursor_count;
+    ShowShape();
+    return count;
 }
 
 void MessageBeep(UINT style) {

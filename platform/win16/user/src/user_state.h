@@ -189,6 +189,8 @@ bool IsMenuTracking();
 void ResetCaret();
 void ResetDialogs();
 void ResetAccelerators();
+void RegisterMdiClientClass();
+void ResetMdi();
 void ResetMessageBoxes();
 void ResetClipboard();
 void CaretTick();

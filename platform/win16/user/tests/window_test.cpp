@@ -340,3 +340,57 @@ TEST_F(Windows, ZOrderKeepsTopmostWindowsAbove) {
     ShowWindow(pinned, SW_HIDE);
     EXPECT_EQ(WindowFromPoint(p), b);
 }
+
+// The host shows the cursor the window layer chose: the frame's sizing shapes, a
+// class cursor in the client area, the program's own choice, hidden when asked.
+TEST_F(Windows, CursorShapesReachTheHost) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DesktopTest::Proc;
+    wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
+    wc.lpszClassName = "Texte";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND text = CreateWindow("Texte", "Texte", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 10, 200, 150,
+                             nullptr, nullptr, nullptr, nullptr);
+    HWND plain = Top("Plain", 10, 10, 200, 150);
+    win16::RunUntilIdle();
+    EXPECT_EQ(display->cursor(), host::CursorShape::Arrow);
+    RECT r;
+    GetWindowRect(plain, &r);
+    struct Case {
+        int x, y;
+        host::CursorShape shape;
+    };
+    const Case cases[] = {
+        {r.left + 1, (r.top + r.bottom) / 2, host::CursorShape::SizeWE},
+        {(r.left + r.right) / 2, r.bottom - 1, host::CursorShape::SizeNS},
+        {r.right - 1, r.bottom - 1, host::CursorShape::SizeNWSE},
+        {r.right - 1, r.top + 1, host::CursorShape::SizeNESW},
+        {400, 100, host::CursorShape::IBeam}, // the class cursor of "Texte"
+        {(r.left + r.right) / 2, r.top + 8, host::CursorShape::Arrow}, // the caption
+    };
+    for (const Case& c : cases) {
+        display->move(c.x, c.y);
+        win16::RunUntilIdle();
+        EXPECT_EQ(display->cursor(), c.shape) << c.x << "," << c.y;
+    }
+    // A window that answers WM_SETCURSOR itself.
+    on[WM_SETCURSOR] = [&](HWND h, WPARAM, LPARAM l, LRESULT& result) {
+        if (h != text || LOWORD(l) != HTCLIENT)
+            return false;
+        SetCursor(LoadCursor(nullptr, IDC_CROSS));
+        result = TRUE;
+        return true;
+    };
+    display->move(410, 110);
+    win16::RunUntilIdle();
+    EXPECT_EQ(display->cursor(), host::CursorShape::Cross);
+    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(old, LoadCursor(nullptr, IDC_CROSS));
+    EXPECT_EQ(display->cursor(), host::CursorShape::Wait);
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(display->cursor(), host::CursorShape::Hidden);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    EXPECT_EQ(display->cursor(), host::CursorShape::Wait);
+    SetCursor(nullptr);
+    EXPECT_EQ(display->cursor(), host::CursorShape::Hidden);
+}

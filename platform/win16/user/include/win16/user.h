@@ -651,4 +651,5 @@ void MessageBeep(UINT style);
 #include "win16/help.h"
 #include "win16/accelerators.h"
 #include "win16/dialogs.h"
+#include "win16/mdi.h"
 #include "win16/owner_draw.h"
