@@ -2,6 +2,7 @@
 #include "classlib/app.h"
 
 #include "classlib/dialog.h"
+#include "classlib/mdi.h"
 
 namespace cl {
 namespace {
@@ -71,6 +72,11 @@ bool App::ProcessAppMsg(MSG& msg) {
     // Dialog keys of a modeless dialog or of a window that asked for them.
     if (kb_handler_window && kb_handler_window->hwnd &&
         IsDialogMessage(kb_handler_window->hwnd, &msg))
+        return true;
+    // Ctrl+F4, Ctrl+F6 and the documents' system menus.
+    if (auto* frame = dynamic_cast<MdiFrame*>(main_window.get());
+        frame && frame->client && frame->client->hwnd &&
+        TranslateMDISysAccel(frame->client->hwnd, &msg))
         return true;
     return accelerators && main_window && main_window->hwnd &&
            TranslateAccelerator(main_window->hwnd, accelerators, &msg);

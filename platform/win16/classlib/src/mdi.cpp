@@ -41,7 +41,8 @@ bool MdiClient::Create() {
 MdiChild* MdiClient::ActiveChild() const {
     if (!hwnd)
         return nullptr;
-    HWND active = reinterpret_cast<HWND>(SendMessage(hwnd, WM_MDIGETACTIVE, 0, 0));
+    HWND active = reinterpret_cast<HWND>(
+        static_cast<std::uintptr_t>(LOWORD(SendMessage(hwnd, WM_MDIGETACTIVE, 0, 0))));
     return dynamic_cast<MdiChild*>(FromHandle(active));
 }
 

@@ -246,6 +246,11 @@ void Window::WMCreate(Message& m) {
 }
 
 void Window::WMPaint(Message& m) {
+    // A window of another class (a control, the MDI client) paints itself.
+    if (default_proc_) {
+        DefWndProc(m);
+        return;
+    }
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m.receiver, &ps);
     if (scroller)
