@@ -104,8 +104,7 @@ UINT CheckBox::GetCheck() const {
 }
 
 void CheckBox::SetCheck(UINT state) {
-    if (hwnd)
-        SendMessage(hwnd, BM_SETCHECK, state, 0);
+    Send(BM_SETCHECK, state, 0);
 }
 
 void CheckBox::Toggle() {
@@ -184,25 +183,21 @@ void Edit::SetupWindow() {
 
 void Edit::GetSelection(int& start, int& end) const {
     DWORD s = 0, e = 0;
-    if (hwnd)
-        SendMessage(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    Send(EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
     start = int(s);
     end = int(e);
 }
 
 void Edit::SetSelection(int start, int end) {
-    if (hwnd)
-        SendMessage(hwnd, EM_SETSEL, 0, MAKELPARAM(WORD(start), WORD(end)));
+    Send(EM_SETSEL, 0, MAKELPARAM(WORD(start), WORD(end)));
 }
 
 void Edit::Insert(const std::string& text) {
-    if (hwnd)
-        SendMessage(hwnd, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    Send(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void Edit::DeleteSelection() {
-    if (hwnd)
-        SendMessage(hwnd, WM_CLEAR, 0, 0);
+    Send(WM_CLEAR, 0, 0);
 }
 
 bool Edit::IsModified() const {
@@ -210,8 +205,7 @@ bool Edit::IsModified() const {
 }
 
 void Edit::ClearModify() {
-    if (hwnd)
-        SendMessage(hwnd, EM_SETMODIFY, FALSE, 0);
+    Send(EM_SETMODIFY, FALSE, 0);
 }
 
 bool Edit::CanUndo() const {
@@ -219,27 +213,23 @@ bool Edit::CanUndo() const {
 }
 
 void Edit::Undo() {
-    if (hwnd)
-        SendMessage(hwnd, EM_UNDO, 0, 0);
+    Send(EM_UNDO, 0, 0);
 }
 
 void Edit::Cut() {
-    if (hwnd)
-        SendMessage(hwnd, WM_CUT, 0, 0);
+    Send(WM_CUT, 0, 0);
 }
 
 void Edit::Copy() {
-    if (hwnd)
-        SendMessage(hwnd, WM_COPY, 0, 0);
+    Send(WM_COPY, 0, 0);
 }
 
 void Edit::Paste() {
-    if (hwnd)
-        SendMessage(hwnd, WM_PASTE, 0, 0);
+    Send(WM_PASTE, 0, 0);
 }
 
 int Edit::GetNumLines() const {
-    return hwnd ? int(SendMessage(hwnd, EM_GETLINECOUNT, 0, 0)) : 0;
+    return int(Send(EM_GETLINECOUNT, 0, 0));
 }
 
 int Edit::GetLineIndex(int line) const {
@@ -247,7 +237,7 @@ int Edit::GetLineIndex(int line) const {
 }
 
 int Edit::GetLineLength(int line_index) const {
-    return hwnd ? int(SendMessage(hwnd, EM_LINELENGTH, WPARAM(line_index), 0)) : 0;
+    return int(Send(EM_LINELENGTH, WPARAM(line_index), 0));
 }
 
 std::string Edit::GetLine(int line) const {
@@ -333,13 +323,12 @@ int ListBox::DeleteString(int index) {
 }
 
 void ListBox::ClearList() {
-    if (hwnd)
-        SendMessage(hwnd, combo_ ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+    Send(combo_ ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
 }
 
 int ListBox::GetCount() const {
     UINT m = combo_ ? CB_GETCOUNT : LB_GETCOUNT;
-    return hwnd ? int(SendMessage(hwnd, m, 0, 0)) : 0;
+    return int(Send(m, 0, 0));
 }
 
 std::string ListBox::GetString(int index) const {

@@ -68,14 +68,7 @@ MdiChild* MdiFrame::InitChild() {
 }
 
 MdiChild* MdiFrame::CreateChild() {
-    MdiChild* child = InitChild();
-    if (!child)
-        return nullptr;
-    if (child->status != 0 || !child->Create()) {
-        delete child;
-        return nullptr;
-    }
-    return child;
+    return static_cast<MdiChild*>(App::MakeWindow(InitChild()));
 }
 
 void MdiFrame::CascadeChildren() {
@@ -169,16 +162,9 @@ bool MdiChild::Create() {
         status = kInvalidWindow;
         return false;
     }
+    if (!RegisterOwnClass())
+        return false;
     HINSTANCE instance = App::Current() ? App::Current()->instance : nullptr;
-    WNDCLASS wc{};
-    if (!GetClassInfo(instance, GetClassName(), &wc)) {
-        wc = WNDCLASS{};
-        GetWindowClass(wc);
-        if (!RegisterClass(&wc)) {
-            status = kInvalidWindow;
-            return false;
-        }
-    }
     // The child is made by the client; its first message binds it to this object.
     MDICREATESTRUCT mcs{};
     mcs.szClass = GetClassName();

@@ -8,8 +8,10 @@
 namespace cl {
 namespace {
 
-// Scroll bar codes of WM_HSCROLL and WM_VSCROLL.
-enum : WORD { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom };
+// Scroll bars hold 16-bit positions.
+int BarValue(long v) {
+    return int(std::clamp(v, 0L, 32767L));
+}
 
 } // namespace
 
@@ -41,6 +43,17 @@ void Scroller::SetPageSize() {
 
 void Scroller::SetSBarRange() {
     SetPageSize();
+    if (!window || !window->hwnd)
+        return;
+    LONG_PTR style = GetWindowLong(window->hwnd, GWL_STYLE);
+    if (style & WS_HSCROLL) {
+        SetScrollRange(window->hwnd, SB_HORZ, 0, BarValue(x_range), FALSE);
+        SetScrollPos(window->hwnd, SB_HORZ, BarValue(x_pos), TRUE);
+    }
+    if (style & WS_VSCROLL) {
+        SetScrollRange(window->hwnd, SB_VERT, 0, BarValue(y_range), FALSE);
+        SetScrollPos(window->hwnd, SB_VERT, BarValue(y_pos), TRUE);
+    }
 }
 
 void Scroller::ScrollTo(long x, long y) {
@@ -50,27 +63,29 @@ void Scroller::ScrollTo(long x, long y) {
         return;
     x_pos = x;
     y_pos = y;
-    if (window && window->hwnd)
+    if (window && window->hwnd) {
+        SetSBarRange();
         InvalidateRect(window->hwnd, nullptr, TRUE);
+    }
 }
 
 long Scroller::Step(WORD code, int thumb, long pos, int line, int page, long range) const {
     switch (code) {
-    case kLineUp:
+    case SB_LINEUP:
         return pos - line;
-    case kLineDown:
+    case SB_LINEDOWN:
         return pos + line;
-    case kPageUp:
+    case SB_PAGEUP:
         return pos - page;
-    case kPageDown:
+    case SB_PAGEDOWN:
         return pos + page;
-    case kThumbPosition:
+    case SB_THUMBPOSITION:
         return thumb;
-    case kThumbTrack:
+    case SB_THUMBTRACK:
         return track_mode ? thumb : pos;
-    case kTop:
+    case SB_TOP:
         return 0;
-    case kBottom:
+    case SB_BOTTOM:
         return range;
     default:
         return pos;

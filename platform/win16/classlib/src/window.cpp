@@ -117,16 +117,9 @@ HWND Window::CreationParent() const {
 bool Window::Create() {
     if (hwnd)
         return true;
+    if (!RegisterOwnClass())
+        return false;
     HINSTANCE instance = App::Current() ? App::Current()->instance : nullptr;
-    WNDCLASS wc{};
-    if (!GetClassInfo(instance, GetClassName(), &wc)) {
-        wc = WNDCLASS{};
-        GetWindowClass(wc);
-        if (!RegisterClass(&wc)) {
-            status = kInvalidWindow;
-            return false;
-        }
-    }
     HMENU menu = (attr.style & WS_CHILD)
                      ? reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(attr.id))
                      : attr.menu;
@@ -143,6 +136,19 @@ bool Window::Create() {
     if (!hwnd)
         Bind(h); // a class whose procedure is not Proc
     return true;
+}
+
+bool Window::RegisterOwnClass() {
+    HINSTANCE instance = App::Current() ? App::Current()->instance : nullptr;
+    WNDCLASS wc{};
+    if (GetClassInfo(instance, GetClassName(), &wc))
+        return true;
+    wc = WNDCLASS{};
+    GetWindowClass(wc);
+    if (RegisterClass(&wc))
+        return true;
+    status = kInvalidWindow;
+    return false;
 }
 
 void Window::SetupWindow() {

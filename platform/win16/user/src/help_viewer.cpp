@@ -63,8 +63,12 @@ int ViewHeight(HWND hwnd) {
     return std::max(0, int(c.bottom) - kBarHeight - 1);
 }
 
+// Keeps the position within the document and shows it on the scroll bar.
 void ClampScroll(Viewer& v) {
-    v.scroll = std::clamp(v.scroll, 0, std::max(0, v.height - ViewHeight(v.hwnd)));
+    int most = std::max(0, v.height - ViewHeight(v.hwnd));
+    v.scroll = std::clamp(v.scroll, 0, most);
+    SetScrollRange(v.hwnd, SB_VERT, 0, std::min(most, 32767), FALSE);
+    SetScrollPos(v.hwnd, SB_VERT, std::min(v.scroll, 32767), TRUE);
 }
 
 // Wraps the topic's title and paragraphs to the client width; a word is never cut,
@@ -318,29 +322,28 @@ LRESULT ViewerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     case WM_VSCROLL: {
-        // The scroll bar's codes: line up and down, page up and down, thumb, top, bottom.
         int view = ViewHeight(hwnd);
         switch (LOWORD(wParam)) {
-        case 0:
+        case SB_LINEUP:
             Scroll(*v, v->scroll - kLineHeight);
             break;
-        case 1:
+        case SB_LINEDOWN:
             Scroll(*v, v->scroll + kLineHeight);
             break;
-        case 2:
+        case SB_PAGEUP:
             Scroll(*v, v->scroll - view);
             break;
-        case 3:
+        case SB_PAGEDOWN:
             Scroll(*v, v->scroll + view);
             break;
-        case 4:
-        case 5:
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
             Scroll(*v, short(LOWORD(lParam)));
             break;
-        case 6:
+        case SB_TOP:
             Scroll(*v, 0);
             break;
-        case 7:
+        case SB_BOTTOM:
             Scroll(*v, v->height);
             break;
         default:
@@ -419,7 +422,7 @@ bool OpenWindow(Viewer& v) {
     const HelpTopic* topic = v.topic;
     v.topic = nullptr; // no layout before the window is whole
     v.hwnd = CreateWindow(kClassName, v.help.title.empty() ? "Aide" : v.help.title.c_str(),
-                          WS_OVERLAPPEDWINDOW, sw - w, 0, w, h, nullptr, nullptr, nullptr,
+                          WS_OVERLAPPEDWINDOW | WS_VSCROLL, sw - w, 0, w, h, nullptr, nullptr, nullptr,
                           nullptr);
     v.topic = topic;
     if (!v.hwnd)

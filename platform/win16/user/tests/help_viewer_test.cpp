@@ -100,7 +100,36 @@ TEST_F(HelpViewer, OpensStraightOnAContextAndNarrowWindowsWrapTheText) {
     RECT client;
     GetClientRect(win16::HelpWindow(), &client);
     EXPECT_LE(first.right - first.left, client.right);
-    ClickLink(*display, 1);
+    // A short window scrolls by keys and by its scroll bar, which follows.
+    HWND viewer = win16::HelpWindow();
+    MoveWindow(viewer, 0, 0, 200, 120, TRUE);
+    win16::RunUntilIdle();
+    RECT before;
+    ASSERT_TRUE(win16::HelpLinkRectOnScreen(1, &before));
+    display->key(host::scan::Down);
+    win16::RunUntilIdle();
+    EXPECT_EQ(GetScrollPos(viewer, SB_VERT), 16);
+    RECT after;
+    ASSERT_TRUE(win16::HelpLinkRectOnScreen(1, &after));
+    EXPECT_EQ(after.top, before.top - 16);
+    SendMessage(viewer, WM_VSCROLL, SB_BOTTOM, 0);
+    int low, high;
+    GetScrollRange(viewer, SB_VERT, &low, &high);
+    EXPECT_GT(high, 16);
+    EXPECT_EQ(GetScrollPos(viewer, SB_VERT), high);
+    SendMessage(viewer, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(GetScrollPos(viewer, SB_VERT), 0);
+    // Tab brings the focused link into view; Enter follows it.
+    display->key(host::scan::Tab);
+    display->key(host::scan::Tab);
+    win16::RunUntilIdle();
+    RECT area, focused;
+    GetClientRect(viewer, &area);
+    ClientToScreen(viewer, reinterpret_cast<POINT*>(&area.right));
+    ASSERT_TRUE(win16::HelpLinkRectOnScreen(1, &focused));
+    EXPECT_LE(focused.bottom, area.bottom);
+    display->key(host::scan::Enter);
+    win16::RunUntilIdle();
     EXPECT_EQ(win16::HelpTopicShown(), 213u);
     WinHelp(nullptr, nullptr, HELP_QUIT, 0);
 }

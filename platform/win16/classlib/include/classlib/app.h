@@ -41,7 +41,7 @@ public:
     int ExecDialog(class Dialog* dialog);
     // Creates the object's window; null (and the object deleted) when its status
     // is not 0 or the window cannot be made.
-    Window* MakeWindow(Window* window);
+    static Window* MakeWindow(Window* window);
     // May the program end? Asks the main window.
     virtual bool CanClose();
 };

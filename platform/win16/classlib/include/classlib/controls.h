@@ -46,6 +46,10 @@ public:
     virtual std::size_t Transfer(void* data, TransferDirection direction);
 
 protected:
+    // A message to the control; 0 while it has no window.
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return hwnd ? SendMessage(hwnd, message, wParam, lParam) : 0;
+    }
     bool from_resource_ = false;
 };
 

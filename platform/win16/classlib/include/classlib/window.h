@@ -146,6 +146,9 @@ protected:
     void WMNCDestroy(Message& m);
     void WMCommand(Message& m);
 
+    // Registers the class GetWindowClass describes unless it exists; false (status
+    // set) when it cannot be.
+    bool RegisterOwnClass();
     // The window that creation names as parent (the parent object's window).
     virtual HWND CreationParent() const;
     // Binds the object to a window made outside Proc (controls) and sends its
