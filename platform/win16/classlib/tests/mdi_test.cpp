@@ -98,15 +98,8 @@ TEST_F(MdiObjects, ChildrenAreMadeArrangedAndGetTheCommandsTheFrameLeaves) {
 
     // Ctrl+F6 in the application's loop goes to the next document.
     Doc* before = Active(f);
-    display->key_press(host::scan::LeftCtrl);
-    display->key(host::scan::F6);
-    display->key_release(host::scan::LeftCtrl);
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        if (!app.ProcessAppMsg(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+    Key(host::scan::F6, host::scan::LeftCtrl);
+    EXPECT_EQ(app.MessageLoop(), 0); // ends when the script has run out
     EXPECT_NE(Active(f), before);
 
     // A child that refuses keeps the program open; the others close.
