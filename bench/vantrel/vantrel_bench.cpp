@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../../vantrel/tests/recording_port.h"
+#include "gdi_windows.h"
 #include "host/frame_buffer.h"
 #include "vantrel.h"
 #include "win16/gdi.h"
@@ -59,5 +61,72 @@ void BM_DessineCentFormules(benchmark::State& state) {
     DeleteDC(dc);
 }
 BENCHMARK(BM_DessineCentFormules)->Unit(benchmark::kMicrosecond);
+
+// The peer of the two above: the glyphs the formulas show, drawn and measured as
+// plain text runs in fonts made beforehand. Formula drawing aims at twice their
+// time, measuring at three times.
+struct Runs {
+    struct Run {
+        HFONT font;
+        int x, y;
+        std::string text;
+    };
+    std::vector<Run> runs;
+    std::vector<HFONT> fonts;
+    Runs() {
+        const auto f = formules_affichees();
+        std::vector<vantrel::Fonte> seen;
+        vantrel::test::PortEnregistreur rec;
+        for (std::size_t i = 0; i < f.size(); ++i)
+            EXPFORM(rec.dc(), compte(f[i]), 1 + double(i % 3) * 25, 1 + double(i % 10) * 3);
+        for (const auto& t : rec.de("texte")) {
+            std::size_t k = 0;
+            while (k < seen.size() && !(seen[k] == t.fonte))
+                ++k;
+            if (k == seen.size()) {
+                seen.push_back(t.fonte);
+                LOGFONT lf = vantrel::logfont(t.fonte);
+                fonts.push_back(CreateFontIndirect(&lf));
+            }
+            runs.push_back({fonts[k], t.v[0], t.v[1], t.texte});
+        }
+    }
+    ~Runs() {
+        for (HFONT f : fonts)
+            DeleteObject(f);
+    }
+};
+
+void BM_TexteSimpleMemesGlyphes(benchmark::State& state) {
+    Runs r;
+    host::FrameBuffer surface(640, 480, 0xFFFFFF);
+    const RECT tout{0, 0, 640, 480};
+    HDC dc = win16::CreateSurfaceDC(surface, {0, 0}, {&tout, 1});
+    SetBkMode(dc, TRANSPARENT);
+    HFONT old = SelectObject(dc, r.fonts.front());
+    for (auto _ : state)
+        for (const auto& run : r.runs) {
+            SelectObject(dc, run.font);
+            TextOut(dc, run.x, run.y, run.text.data(), int(run.text.size()));
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    state.counters["runs"] = double(r.runs.size());
+}
+BENCHMARK(BM_TexteSimpleMemesGlyphes)->Unit(benchmark::kMicrosecond);
+
+void BM_MesureTexteSimpleMemesGlyphes(benchmark::State& state) {
+    Runs r;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT old = SelectObject(dc, r.fonts.front());
+    for (auto _ : state)
+        for (const auto& run : r.runs) {
+            SelectObject(dc, run.font);
+            benchmark::DoNotOptimize(GetTextExtent(dc, run.text.data(), int(run.text.size())));
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
+BENCHMARK(BM_MesureTexteSimpleMemesGlyphes)->Unit(benchmark::kMicrosecond);
 
 } // namespace

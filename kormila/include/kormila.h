@@ -20,8 +20,8 @@ typedef struct KormilaFigure KormilaFigure;
 #define KORMILA_API extern __attribute__((visibility("default")))
 #endif
 
-typedef double KormilaReal;      /* a real of the engine */
-typedef uint8_t KormilaBool;     /* 0 or 1 */
+typedef double KormilaReal;                  /* a real of the engine */
+typedef uint8_t KormilaBool;                 /* 0 or 1 */
 typedef unsigned char* KormilaCountedString; /* length in byte 0, then the bytes (code page 1252) */
 
 /* The value of one datum written as an expression (texte is a counted string;
@@ -33,5 +33,26 @@ KORMILA_API void CALCULVALEURDONNEE(KormilaFigure* figure, const unsigned char* 
  * 256-byte buffer; *echec is set (never cleared) when a part fails. */
 KORMILA_API void REMPLACEPARTIESVARIABLES(KormilaFigure* figure, KormilaCountedString texte,
                                           KormilaBool* echec);
+
+/* Appends a counted text and a NUL byte to the figure's action journal, when
+ * the host named one. */
+KORMILA_API void SAUVEACTION(KormilaFigure* figure, const unsigned char* texte);
+/* Sets the current and initial framing and Roxy's style. */
+KORMILA_API void INITREPEREQV(KormilaFigure* figure, KormilaReal x0, KormilaReal y0,
+                              KormilaReal echelle, uint16_t styleRoxy);
+/* Creates objects from a construction code and its data (counted strings); the
+ * style, flags and cadre (a cadre's name, or empty) apply to every object made,
+ * p1 and p2 are a free object's initial parameters. A refused request leaves the
+ * figure as it was. */
+KORMILA_API void CREEOBJETQV(KormilaFigure* figure, uint8_t commande, const unsigned char* noms,
+                             uint16_t style, uint16_t drapeaux, const unsigned char* cadre,
+                             KormilaReal p1, KormilaReal p2);
+/* Renames objects ("old names;new names"); 0, or the error already shown. */
+KORMILA_API uint16_t RENOMMEQV(KormilaFigure* figure, uint8_t mode, const unsigned char* liste);
+/* Limits the drawing of objects to a cadre ("cadre;objects"). */
+KORMILA_API void LIMITEACADREQV(KormilaFigure* figure, const unsigned char* liste);
+/* Validates the object-input dialog and acts by the pending command; 0 after
+ * an error was shown (the dialog stays open on the line to correct). */
+KORMILA_API KormilaBool TRAITEDIALOGUE(KormilaFigure* figure);
 
 #endif /* KORMILA_H */

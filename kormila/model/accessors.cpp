@@ -39,12 +39,20 @@ Nom80 NomsDesPoints(const Figure& f, int i, int premier, int second) {
 
 } // namespace
 
+// A damaged entry can name slots outside the pool: it then reads 0 and its
+// writes go to a slot that nothing reads.
 Real6 ValeurObjet(const Figure& f, int i, int k) {
-    return f.PoolValeurs[f.ObjetsFigure[i].IndiceValeur + k - 1];
+    const int s = f.ObjetsFigure[i].IndiceValeur + k - 1;
+    return s >= 1 && s <= static_cast<int>(kLimiteValeurs) ? f.PoolValeurs[s] : 0;
 }
 
 Real6& SlotValeur(Figure& f, int i, int k) {
-    return f.PoolValeurs[f.ObjetsFigure[i].IndiceValeur + k - 1];
+    static Real6 perdu;
+    const int s = f.ObjetsFigure[i].IndiceValeur + k - 1;
+    if (s >= 1 && s <= static_cast<int>(kLimiteValeurs))
+        return f.PoolValeurs[s];
+    perdu = 0;
+    return perdu;
 }
 
 std::uint8_t Antecedent(const Figure& f, int i, int k) {

@@ -393,8 +393,10 @@ void Analyse::Etape(const kormila::Etape& e) {
         std::array<FormuleCompilee, 4> formules{};
         std::array<Real6, 3> coefficients{};
         Texte donnees = TexteDe(d.DonneesCreation.view());
+        std::uint16_t erreur = 0;
         CompileEquationDroite(f, {donnees, d.ModeCreation, static_cast<std::uint8_t>(d.CodeDemande),
-                                  formules, o.Drapeaux, coefficients, d.ErreurCreation});
+                                  formules, o.Drapeaux, coefficients, erreur});
+        CumuleErreur(d.ErreurCreation, erreur);
         d.DonneesCreation = donnees;
         // The relation, then its coefficients of X and Y and its constant term.
         for (int k = 0; k < 4; ++k)

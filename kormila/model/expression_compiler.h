@@ -88,6 +88,12 @@ extern char NomSuiteEnCours;           // the one-letter name of that sequence
 // text with "^2" for "²" and distances written out.
 void CompileExpression(const Figure& figure, FormuleCompilee& formule, bool dialogue,
                        std::uint16_t& erreur);
+// A request's word may already hold the invalidity reason of an earlier datum: an
+// error above 516 replaces it, a reason or warning only fills an empty word.
+inline void CumuleErreur(std::uint16_t& demande, std::uint16_t erreur) {
+    if (erreur > 516 || demande == 0)
+        demande = erreur ? erreur : demande;
+}
 // Parameters before a first ";" (reals, at most three), then CompileExpression.
 // Returns nothing when erreur is above 516.
 std::unique_ptr<FormuleCompilee> CompileFormule(const Figure& figure, std::string_view texte,

@@ -12,6 +12,11 @@ ServicesPrototypes& ServicePrototypes() {
     return services;
 }
 
+ServicesAnnulation& Annulation() {
+    static ServicesAnnulation services;
+    return services;
+}
+
 ServicesFenetres& Fenetres() {
     static ServicesFenetres services;
     return services;

@@ -5,6 +5,7 @@
 // to the window layer when the library is loaded; the others at start-up. An
 // entry left empty makes the call do nothing (a box answers as if closed at
 // once: OK, or No for a yes/no box), so a test can run the model without a window.
+#include <array>
 #include <cstdint>
 
 #include "kormila/figure.h"
@@ -30,11 +31,44 @@ inline constexpr UINT kPM_REMOVE = 0x0001;
 struct ServicesVue {
     void (*InitDessins)(TableDessinsFigure*& table) = nullptr;
     void (*CalculeCadrage)(Figure& figure) = nullptr;
+    // Frees a trace table and sets the pointer to nil.
+    void (*LibereTableTraces)(TableTracesFigure*& table) = nullptr;
+    void (*Redessine)(Figure& figure) = nullptr;
+    void (*RedessineBrutal)(Figure& figure) = nullptr;
+    // Recomputes the set's objects (widened by their dependents) and repaints them.
+    void (*ActualiseDependants)(Figure& figure, const Ensemble& ensemble) = nullptr;
+    // The drawing area in window pixels: the client area or the frame that limits it.
+    void (*CalculeZoneDessin)(Figure& figure, int& largeur, int& hauteur) = nullptr;
+};
+
+// What the computation of an object made by a prototype reads of it.
+struct PrototypeCalcul {
+    Figure* SousFigure = nullptr;
+    std::uint8_t NombreDonnes = 0;
+    std::array<std::uint8_t, 41> GenresObjets{};    // numbered from 1
+    std::array<std::uint16_t, 41> IndicesValeurs{}; // first value slot in the sub-figure
+    std::uint8_t PremierObjetCree = 0;
+    std::uint8_t CodeResultat = 0;
+    std::uint8_t NombreValeursResultat = 0;
+    std::uint16_t IndiceValeurResultat = 0;
 };
 
 struct ServicesPrototypes {
     // Frees the figure's prototype table and sets the pointer to nil.
     void (*LibereTablePrototypes)(Figure& figure) = nullptr;
+    // Makes a prototype from the figure's input dialog; false after an error shown.
+    bool (*CreePrototype)(Figure& figure) = nullptr;
+    // The construction code recorded in prototype k of the owner figure; 0 when none.
+    std::uint8_t (*CodePrototype)(const Figure& proprietaire, std::uint8_t k) = nullptr;
+    // Prototype k of the owner figure; false when there is none. Until it is
+    // bound an object made by a prototype cannot be computed and is invalid.
+    bool (*PrototypeDeCalcul)(const Figure& proprietaire, std::uint8_t k,
+                              PrototypeCalcul& prototype) = nullptr;
+};
+
+struct ServicesAnnulation {
+    // Files the given state of the figure as an undo snapshot.
+    void (*MetAuFrigo)(Figure& figure, const Figure& etat) = nullptr;
 };
 
 struct ServicesFenetres {
@@ -49,11 +83,14 @@ struct ServicesFenetres {
     // The engine only ever drops queued messages, so the message is not handed back;
     // true when one matched (and, with kPM_REMOVE, was taken off the queue).
     BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
+    UINT (*SetTimer)(HWND window, UINT id, UINT periode) = nullptr;
+    BOOL (*KillTimer)(HWND window, UINT id) = nullptr;
 };
 
 // The bindings in force; start-up (or a test) fills them.
 ServicesVue& Vue();
 ServicesPrototypes& ServicePrototypes();
+ServicesAnnulation& Annulation();
 ServicesFenetres& Fenetres();
 
 // The window entries bound to the real window layer, as the library puts them

@@ -178,7 +178,9 @@ void CompileDonnee(const Figure& f, ContexteCreation& d, std::uint8_t genre, std
     } else {
         formule->NombreParametres = 0;
     }
-    CompileExpression(f, *formule, false, d.ErreurCreation);
+    std::uint16_t erreur = 0;
+    CompileExpression(f, *formule, false, erreur);
+    CumuleErreur(d.ErreurCreation, erreur);
     if (formule->MesureLongueur)
         d.UniteRequise = true;
 }
@@ -498,7 +500,9 @@ void SuiteDonnees(Figure& f, ContexteCreation& d) {
     const bool recurrence = code == 150 || code == 151;
     DefinitionEnCours = recurrence ? code : 0;
     NomSuiteEnCours = recurrence ? suite : 0;
-    CompileExpression(f, formule, false, d.ErreurCreation);
+    std::uint16_t erreur = 0;
+    CompileExpression(f, formule, false, erreur);
+    CumuleErreur(d.ErreurCreation, erreur);
     DefinitionEnCours = 0;
     if (d.ErreurCreation <= kSeuilErreur) {
         const auto source = formule.TexteSource.view();

@@ -18,6 +18,10 @@ BOOL RetireMessage(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) {
     return !(retrait & PM_REMOVE) || msg.message != WM_PAINT;
 }
 
+UINT MinuterieFenetres(HWND window, UINT id, UINT periode) {
+    return ::SetTimer(window, id, periode, nullptr);
+}
+
 // The library talks to the window layer from the moment it is loaded; a test
 // that wants stand-ins puts them over these entries.
 [[maybe_unused]] const bool lieAuChargement = (Fenetres() = FenetresDuSysteme(), true);
@@ -35,6 +39,8 @@ ServicesFenetres FenetresDuSysteme() {
     f.EnableMenuItem = &EnableMenuItemFenetres;
     f.CheckMenuItem = &::CheckMenuItem;
     f.PeekMessage = &RetireMessage;
+    f.SetTimer = &MinuterieFenetres;
+    f.KillTimer = &::KillTimer;
     return f;
 }
 

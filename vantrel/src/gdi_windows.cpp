@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "gdi_port.h"
+#include "gdi_windows.h"
 #include "win16/gdi.h"
 
 namespace vantrel {
-
-namespace {
 
 LOGFONT logfont(const Fonte& f) {
     LOGFONT lf{};
@@ -28,6 +27,8 @@ LOGFONT logfont(const Fonte& f) {
     std::memcpy(lf.lfFaceName, nom.data(), std::min<std::size_t>(nom.size(), LF_FACESIZE - 1));
     return lf;
 }
+
+namespace {
 
 class PortWindows final : public PortGdi {
 public:

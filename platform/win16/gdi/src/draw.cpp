@@ -27,11 +27,13 @@ Box surface_box(const DeviceContext& dc, int l, int t, int r, int b) {
     return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
-// Rows a shape spanning [top, bottom) may fill, within the clip.
+// Rows a shape spanning [top, bottom) may fill: the clip's rows and one more on each
+// side, so that an outline taken from them sees where the shape goes on past the clip
+// instead of closing it along the clip's edge. The painter clips that extra row.
 RowBuilder rows_for(const DeviceContext& dc, double top = -kCoordLimit,
                     double bottom = kCoordLimit) {
-    int t = int(std::max<double>(dc.clip_box.top, std::floor(top) - 1));
-    int b = int(std::min<double>(dc.clip_box.bottom, std::ceil(bottom) + 1));
+    int t = int(std::max<double>(dc.clip_box.top - 1.0, std::floor(top) - 1));
+    int b = int(std::min<double>(dc.clip_box.bottom + 1.0, std::ceil(bottom) + 1));
     return RowBuilder(t, b);
 }
 

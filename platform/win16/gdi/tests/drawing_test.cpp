@@ -197,3 +197,65 @@ TEST(Objects, OwnershipRulesAndNoLeaks) {
 }
 
 } // namespace
+
+// A shape cut by the clip must show just the part of it that lies inside, never an
+// outline along the clip's edge: each shape is drawn across every edge of a small
+// surface, and of a surface whose top rows are hidden, and compared with the same
+// shape drawn whole on a large one.
+TEST(Shapes, ClippedShapesKeepTheirOutline) {
+    enum Kind { KRect, KEllipse, KRound, KChord, KPie };
+    struct Place {
+        int l, t, r, b;
+    };
+    const Place places[] = {{100, -50, 200, 50}, {100, 150, 200, 250}, {-50, 60, 50, 140},
+                            {150, 60, 250, 140}, {-40, -30, 80, 90},   {-20, -20, 220, 220}};
+    const int hidden_top[] = {0, 37};
+    for (int hide : hidden_top)
+        for (Kind kind : {KRect, KEllipse, KRound, KChord, KPie})
+            for (const Place& p : places) {
+                const int off = 300;
+                Surface whole(800, 800);
+                host::FrameBuffer fb(200, 200, 0xFFFFFF);
+                RECT visible{0, hide, 200, 200};
+                HDC dc = win16::CreateSurfaceDC(fb, {0, 0}, {&visible, 1});
+                auto draw = [&](HDC h, int d) {
+                    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+                    HBRUSH old = SelectObject(h, brush);
+                    int l = p.l + d, t = p.t + d, r = p.r + d, b = p.b + d;
+                    int cx = (l + r) / 2, cy = (t + b) / 2;
+                    switch (kind) {
+                    case KRect:
+                        Rectangle(h, l, t, r, b);
+                        break;
+                    case KEllipse:
+                        Ellipse(h, l, t, r, b);
+                        break;
+                    case KRound:
+                        RoundRect(h, l, t, r, b, 30, 20);
+                        break;
+                    case KChord:
+                        Chord(h, l, t, r, b, r, cy - 5, l, cy + 40);
+                        break;
+                    case KPie:
+                        Pie(h, l, t, r, b, cx + 40, t, l, cy + 5);
+                        break;
+                    }
+                    SelectObject(h, old);
+                    DeleteObject(brush);
+                };
+                draw(dc, 0);
+                draw(whole.dc, off);
+                DeleteDC(dc);
+                int wrong = 0, fx = -1, fy = -1;
+                for (int y = hide; y < 200; ++y)
+                    for (int x = 0; x < 200; ++x)
+                        if (fb.pixel(x, y) != whole.fb.pixel(x + off, y + off) && wrong++ == 0)
+                            fx = x, fy = y;
+                for (int y = 0; y < hide; ++y)
+                    for (int x = 0; x < 200; ++x)
+                        wrong += fb.pixel(x, y) != 0xFFFFFF;
+                EXPECT_EQ(wrong, 0)
+                    << "shape " << kind << " at " << p.l << "," << p.t << "," << p.r << "," << p.b
+                    << " hidden " << hide << ": first at " << fx << "," << fy;
+            }
+}

@@ -1,0 +1,133 @@
+#include "figure_backup.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "services.h"
+
+namespace kormila {
+
+namespace {
+
+inline constexpr UINT kMinuterieHorloge = 271;
+
+struct Sauvegarde {
+    std::unique_ptr<Figure> record;
+    Figure* source = nullptr;
+};
+
+// One stack for all figures, as the engine's data is shared by its callers.
+std::vector<Sauvegarde>& Pile() {
+    static std::vector<Sauvegarde> pile;
+    return pile;
+}
+
+void LibereCopie(Sauvegarde& s) {
+    if (!s.record)
+        return;
+    delete[] s.record->BlocPoints;
+    s.record->BlocPoints = nullptr;
+    LibereTexteFigure(s.record->CommentaireFigure);
+    LibereTexteFigure(s.record->ParagrapheDiffere);
+    s.record.reset();
+}
+
+} // namespace
+
+char* DupliqueTexteFigure(const char* texte) {
+    if (!texte)
+        return nullptr;
+    const std::size_t n = std::strlen(texte);
+    char* copie = new char[n + 1];
+    std::memcpy(copie, texte, n + 1);
+    return copie;
+}
+
+void LibereTexteFigure(char*& texte) {
+    delete[] texte;
+    texte = nullptr;
+}
+
+void SauveEtatFigure(Figure& figure) {
+    Sauvegarde s;
+    s.source = &figure;
+    s.record = std::make_unique<Figure>(figure);
+    s.record->BlocPoints = nullptr;
+    s.record->CommentaireFigure = nullptr;
+    s.record->ParagrapheDiffere = nullptr;
+    if (figure.BlocPoints) {
+        s.record->BlocPoints = new PointTrace[kLimitePoints];
+        std::copy_n(figure.BlocPoints, kLimitePoints, s.record->BlocPoints);
+    }
+    s.record->CommentaireFigure = DupliqueTexteFigure(figure.CommentaireFigure);
+    s.record->ParagrapheDiffere = DupliqueTexteFigure(figure.ParagrapheDiffere);
+    Pile().push_back(std::move(s));
+}
+
+void RestaureEtatFigure(Figure& figure) {
+    auto& pile = Pile();
+    if (pile.empty())
+        return;
+    Sauvegarde s = std::move(pile.back());
+    pile.pop_back();
+    const Figure& b = *s.record;
+
+    // Tables the failed operation made and the backup does not know would be lost.
+    if (figure.Prototypes && figure.Prototypes != b.Prototypes &&
+        ServicePrototypes().LibereTablePrototypes)
+        ServicePrototypes().LibereTablePrototypes(figure);
+    if (figure.TableTraces && figure.TableTraces != b.TableTraces && Vue().LibereTableTraces)
+        Vue().LibereTableTraces(figure.TableTraces);
+    const bool horlogeAvant = figure.HorlogeActive;
+    const std::uint16_t periodeAvant = figure.PeriodeHorloge;
+
+    PointTrace* bloc = figure.BlocPoints;
+    char* commentaire = figure.CommentaireFigure;
+    char* paragraphe = figure.ParagrapheDiffere;
+    figure = b;
+    figure.BlocPoints = bloc;
+    if (bloc && b.BlocPoints)
+        std::copy_n(b.BlocPoints, kLimitePoints, bloc);
+    LibereTexteFigure(commentaire);
+    LibereTexteFigure(paragraphe);
+    figure.CommentaireFigure = DupliqueTexteFigure(b.CommentaireFigure);
+    figure.ParagrapheDiffere = DupliqueTexteFigure(b.ParagrapheDiffere);
+    LibereCopie(s);
+
+    // The clock timer follows the restored flag, not what the failed text started.
+    const auto& w = Fenetres();
+    if (figure.FenetreHote && (horlogeAvant != figure.HorlogeActive ||
+                               (figure.HorlogeActive && periodeAvant != figure.PeriodeHorloge))) {
+        if (figure.HorlogeActive) {
+            if (w.SetTimer)
+                w.SetTimer(figure.FenetreHote, kMinuterieHorloge, figure.PeriodeHorloge);
+        } else if (w.KillTimer) {
+            w.KillTimer(figure.FenetreHote, kMinuterieHorloge);
+        }
+    }
+}
+
+void OublieEtatFigure() {
+    auto& pile = Pile();
+    if (pile.empty())
+        return;
+    LibereCopie(pile.back());
+    pile.pop_back();
+}
+
+const Figure* EtatFigureSauve() {
+    return Pile().empty() ? nullptr : Pile().back().record.get();
+}
+
+std::size_t ProfondeurSauvegardes() {
+    return Pile().size();
+}
+
+void InitUniteSauvegarde() {
+    while (!Pile().empty())
+        OublieEtatFigure();
+}
+
+} // namespace kormila

@@ -1,0 +1,328 @@
+#include "creation_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "accessors.h"
+#include "catalogue.h"
+#include "error_report.h"
+#include "figure_backup.h"
+#include "figure_fixture.h"
+#include "figure_state.h"
+#include "random_source.h"
+#include "services.h"
+#include "style.h"
+
+namespace kormila {
+namespace {
+
+class Creation : public ::testing::Test {
+protected:
+    void SetUp() override { InitialiseHasard(11); }
+    void TearDown() override {
+        Fenetres() = {};
+        ServicePrototypes() = {};
+        InitUniteSauvegarde();
+    }
+
+    std::uint16_t Demande(std::uint8_t code, std::string_view donnees, std::uint8_t mode = 1) {
+        ContexteCreation d;
+        d.CodeDemande = code;
+        d.ModeCreation = mode;
+        d.DepuisPhrase = mode == kModeTexte || mode == kModePrototype;
+        d.DonneesCreation = core::String255::from(donnees, core::Overflow::Cut);
+        d.NouvelObjet.CodeConstruction = code;
+        CreationObjet(*f, d);
+        return d.ErreurCreation;
+    }
+    int Objet(std::string_view nom) { return ObjetDeNom(*f, nom); }
+    const ObjetFigure& Entree(std::string_view nom) { return f->ObjetsFigure[Objet(nom)]; }
+    // A, B, C, D on the corners of the unit square, read from left to right.
+    void Carre() {
+        ASSERT_EQ(Demande(9, "Roxy;0;0;A"), 0);
+        ASSERT_EQ(Demande(9, "Roxy;1;0;B"), 0);
+        ASSERT_EQ(Demande(9, "Roxy;0;1;C"), 0);
+        ASSERT_EQ(Demande(9, "Roxy;1;1;D"), 0);
+    }
+
+    test::FigureDeTest f;
+};
+
+TEST_F(Creation, DataTextsMakeComputedObjectsOfEachGenre) {
+    Carre();
+    struct Ligne {
+        std::uint8_t code;
+        const char* donnees;
+        const char* nom;
+    };
+    const Ligne lignes[] = {
+        {47, "AB", "[AB]"},           {38, "AC", "(AC)"},
+        {46, "BD", "[BD)"},           {48, "Uoxy;A;2;c1", "c1"},
+        {49, "A;B;c2", "c2"},         {29, "A;B;M"},
+        {60, "ABD;P", "P"},           {115, "k", "k"},
+        {74, "0 10;t", "t"},          {117, "ferm\xE9;AB;C;h", "h"},
+        {45, "Roxy;X+2Y=3;d3", "d3"}, {95, "Roxy;1;2;vec(m)", "vec(m)"},
+    };
+    for (const Ligne& l : lignes) {
+        SCOPED_TRACE(l.donnees);
+        const int avant = f->NombreObjets;
+        ASSERT_EQ(Demande(l.code, l.donnees), 0) << ArgumentErreur1.view();
+        EXPECT_EQ(f->NombreObjets, avant + 1);
+        const ObjetFigure& o = f->ObjetsFigure[f->NombreObjets];
+        EXPECT_EQ(o.CodeConstruction, l.code);
+        EXPECT_EQ(o.GenreObjet, GenreCommande(l.code));
+        EXPECT_FALSE(o.NonValide) << o.MotifNonValidite << " " << ArgumentErreur1.view();
+        if (l.nom) {
+            EXPECT_EQ(Objet(l.nom), f->NombreObjets);
+        }
+    }
+    EXPECT_EQ(ValeurObjet1(*f, Objet("D")), 1);
+    EXPECT_EQ(ValeurObjet2(*f, Objet("D")), 1);
+}
+
+TEST_F(Creation, RedefinitionKeepsLabelStyleAndCadreAndRecomputesDependents) {
+    Carre();
+    ASSERT_EQ(Demande(47, "AB"), 0);
+    const int a = Objet("A");
+    f->ObjetsFigure[a].StyleObjet = 0x0405;
+    f->ObjetsFigure[a].CadreLimite = 3;
+    ASSERT_EQ(Demande(9, "Roxy;5;0;A"), 0);
+    EXPECT_EQ(Objet("A"), a);
+    EXPECT_EQ(f->ObjetsFigure[a].StyleObjet, 0x0405);
+    EXPECT_EQ(f->ObjetsFigure[a].CadreLimite, 3);
+    EXPECT_EQ(ValeurObjet1(*f, a), 5);
+    EXPECT_FALSE(Entree("[AB]").NonValide);
+}
+
+// Each pool exactly full refuses the request with 519 and changes nothing;
+// one element of room more lets it through.
+TEST_F(Creation, PoolLimitsRefuseWithoutTouchingTheFigure) {
+    Carre();
+    struct Pool {
+        const char* nom;
+        std::uint16_t Figure::*compteur;
+        std::size_t limite;
+        std::size_t besoin;
+    };
+    // A polygon of three vertices: 0 values, 3 antecedents, a 1-character name, 3 points.
+    const Pool pools[] = {
+        {"antecedents", &Figure::AntecedentsUtilises, kLimiteAntecedents, 3},
+        {"noms", &Figure::NomsUtilises, kLimiteNoms, 1},
+        {"points", &Figure::PointsUtilises, kLimitePoints, 3},
+    };
+    for (const Pool& p : pools) {
+        SCOPED_TRACE(p.nom);
+        const std::uint16_t vrai = (*f).*p.compteur;
+        (*f).*p.compteur = static_cast<std::uint16_t>(p.limite - p.besoin + 1);
+        const std::string avant = test::Etat(*f);
+        EXPECT_EQ(Demande(60, "ABD;P"), 519);
+        EXPECT_TRUE(test::Etat(*f) == avant);
+        (*f).*p.compteur = static_cast<std::uint16_t>(p.limite - p.besoin);
+        EXPECT_EQ(Demande(60, "ABD;P"), 0);
+        f->NombreObjets = 12; // drop P again
+        (*f).*p.compteur = vrai;
+    }
+    // A point by its coordinates takes 4 values and 2 expressions.
+    f->ValeursUtilisees = static_cast<std::uint16_t>(kLimiteValeurs - 3);
+    std::string avant = test::Etat(*f);
+    EXPECT_EQ(Demande(9, "Roxy;2;2;E"), 519);
+    EXPECT_TRUE(test::Etat(*f) == avant);
+    f->ValeursUtilisees = static_cast<std::uint16_t>(kLimiteValeurs - 4);
+    f->ExpressionsUtilisees = static_cast<std::uint16_t>(kLimiteExpressions - 1);
+    avant = test::Etat(*f);
+    EXPECT_EQ(Demande(9, "Roxy;2;2;E"), 519);
+    EXPECT_TRUE(test::Etat(*f) == avant);
+}
+
+// A redefinition that needs more room than the old object gives back is refused
+// before the old object's data go.
+TEST_F(Creation, RedefinitionPastALimitKeepsTheOldObject) {
+    Carre();
+    ASSERT_EQ(Demande(47, "AB"), 0);
+    f->ValeursUtilisees = static_cast<std::uint16_t>(kLimiteValeurs);
+    const std::string avant = test::Etat(*f);
+    EXPECT_EQ(Demande(2, "Roxy;A"), 519); // 5 values where A had 4
+    EXPECT_TRUE(test::Etat(*f) == avant);
+}
+
+TEST_F(Creation, ObjectTableFull) {
+    Carre();
+    while (f->NombreObjets < kMaxObjets - 1)
+        f.Ajoute(8, 115, "k" + std::to_string(f->NombreObjets), {1, 0.1});
+    // Lines named by their points are counted before any is made.
+    std::string avant = test::Etat(*f);
+    EXPECT_EQ(Demande(38, "AB CD"), 553);
+    EXPECT_TRUE(test::Etat(*f) == avant);
+    ASSERT_EQ(Demande(38, "AB"), 0);
+    EXPECT_EQ(f->NombreObjets, kMaxObjets);
+    avant = test::Etat(*f);
+    EXPECT_EQ(Demande(9, "Roxy;3;3;E"), 519);
+    EXPECT_TRUE(test::Etat(*f) == avant);
+}
+
+TEST_F(Creation, BackupsStackSoAnInnerOperationKeepsTheOuterOne) {
+    Carre();
+    const std::string debut = test::Etat(*f);
+    SauveEtatFigure(*f);
+    ASSERT_EQ(Demande(47, "AB"), 0);
+    SauveEtatFigure(*f); // a rename line inside the re-executed text
+    ASSERT_EQ(Demande(47, "CD"), 0);
+    OublieEtatFigure();
+    ASSERT_EQ(Demande(48, "Uoxy;A;2;c1"), 0);
+    f->BlocPoints[0].x = 77;
+    RestaureEtatFigure(*f); // a later line failed
+    EXPECT_TRUE(test::Etat(*f) == debut);
+    EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+    RestaureEtatFigure(*f); // nothing left: nothing happens
+    EXPECT_TRUE(test::Etat(*f) == debut);
+}
+
+TablePrototypes* TableFactice() {
+    static char octet;
+    return reinterpret_cast<TablePrototypes*>(&octet);
+}
+
+TEST_F(Creation, RestoreFreesWhatTheFailedOperationMadeAndStopsItsClock) {
+    static int liberees;
+    static std::vector<std::pair<UINT, bool>> minuteries; // id, set (true) or killed
+    liberees = 0;
+    minuteries.clear();
+    ServicePrototypes().LibereTablePrototypes = [](Figure& g) {
+        ++liberees;
+        g.Prototypes = nullptr;
+    };
+    Fenetres().SetTimer = [](HWND, UINT id, UINT) -> UINT {
+        minuteries.push_back({id, true});
+        return id;
+    };
+    Fenetres().KillTimer = [](HWND, UINT id) -> BOOL {
+        minuteries.push_back({id, false});
+        return TRUE;
+    };
+    f->FenetreHote = reinterpret_cast<HWND>(std::uintptr_t(42));
+    f->CommentaireFigure = DupliqueTexteFigure("avant");
+    SauveEtatFigure(*f);
+    f->Prototypes = TableFactice();
+    f->HorlogeActive = true;
+    LibereTexteFigure(f->CommentaireFigure);
+    f->CommentaireFigure = DupliqueTexteFigure("pendant");
+    RestaureEtatFigure(*f);
+    EXPECT_EQ(liberees, 1);
+    EXPECT_EQ(f->Prototypes, nullptr);
+    EXPECT_FALSE(f->HorlogeActive);
+    ASSERT_EQ(minuteries.size(), 1u);
+    EXPECT_EQ(minuteries[0], (std::pair<UINT, bool>{271, false}));
+    EXPECT_STREQ(f->CommentaireFigure, "avant");
+    LibereTexteFigure(f->CommentaireFigure);
+}
+
+TEST_F(Creation, HalfPlanesTakeTheFirstFillingNoObjectUses) {
+    Carre();
+    auto remplissage = [&](const char* nom) { return (Entree(nom).StyleObjet >> 4) & 0x0F; };
+    ASSERT_EQ(Demande(117, "ferm\xE9;AB;C;h1"), 0);
+    ASSERT_EQ(Demande(117, "ferm\xE9;AB;C;h2"), 0);
+    ASSERT_EQ(Demande(117, "ferm\xE9;AB;C;h3"), 0);
+    EXPECT_EQ(remplissage("h1"), 5); // command 34
+    EXPECT_EQ(remplissage("h2"), 6); // 35
+    EXPECT_EQ(remplissage("h3"), 4); // 36
+    for (int v : {1, 2, 3})
+        f.Ajoute(1, 1, "Z" + std::to_string(v), {0, 0});
+    f->ObjetsFigure[f->NombreObjets - 2].StyleObjet = 1 << 4;
+    f->ObjetsFigure[f->NombreObjets - 1].StyleObjet = 2 << 4;
+    f->ObjetsFigure[f->NombreObjets].StyleObjet = 3 << 4;
+    ASSERT_EQ(Demande(117, "ferm\xE9;AB;C;h4"), 0);
+    EXPECT_EQ(remplissage("h4"), 5); // all six in use: 34
+}
+
+TEST_F(Creation, InvalidObjectFromTheDialogIsConfirmedOrRefused) {
+    Carre();
+    static int boites;
+    static int reponse;
+    boites = 0;
+    Fenetres().MessageBox = [](HWND, const char*, const char*, UINT) {
+        ++boites;
+        return reponse;
+    };
+    f->CreationNonValides = true;
+    // Lines AB and CD are parallel: their intersection is invalid.
+    reponse = kIDNO;
+    const int avant = f->NombreObjets;
+    EXPECT_EQ(Demande(13, "AB;(CD);I", kModeDialogue), kErreurRefusee);
+    EXPECT_EQ(boites, 1);
+    reponse = kIDYES;
+    EXPECT_EQ(Demande(13, "AB;(CD);J", kModeDialogue), 0);
+    EXPECT_TRUE(Entree("J").NonValide);
+    EXPECT_EQ(boites, 2);
+    // From a figure text the invalid object stays, silently.
+    EXPECT_EQ(Demande(13, "AB;(CD);K", kModeTexte), 0);
+    EXPECT_EQ(boites, 2);
+    f->CreationNonValides = false;
+    EXPECT_EQ(Demande(13, "AB;(CD);L", kModeDialogue), kErreurRefusee);
+    EXPECT_EQ(boites, 3);
+    EXPECT_GT(f->NombreObjets, avant);
+}
+
+TEST_F(Creation, SeveralObjectsFromOneRequest) {
+    Carre();
+    // Free points: an error on the second stops before the third.
+    ASSERT_EQ(Demande(38, "AB"), 0);
+    ASSERT_EQ(Demande(1, "P Q R"), 0);
+    EXPECT_NE(Objet("R"), 0);
+    const int avant = f->NombreObjets;
+    EXPECT_GT(Demande(1, "S Roxy T"), 516);
+    EXPECT_NE(Objet("S"), 0);
+    EXPECT_EQ(Objet("T"), 0);
+    EXPECT_EQ(f->NombreObjets, avant + 1);
+    // Two intersection points, the first flagged.
+    ASSERT_EQ(Demande(48, "Uoxy;A;1;c1"), 0);
+    ASSERT_EQ(Demande(48, "Uoxy;B;1;c2"), 0);
+    ASSERT_EQ(Demande(16, "c1;c2;M N"), 0);
+    EXPECT_TRUE(Entree("M").Drapeaux & kDrapeauBit4);
+    EXPECT_FALSE(Entree("N").Drapeaux & kDrapeauBit4);
+    ASSERT_EQ(Demande(16, "2;c1;c2;N2"), 0);
+    EXPECT_FALSE(Entree("N2").Drapeaux & kDrapeauBit4);
+    // Images of two lists, which must have the same length.
+    ASSERT_EQ(Demande(29, "A;B C;B1 C1"), 0);
+    EXPECT_NE(Objet("B1"), 0);
+    EXPECT_NE(Objet("C1"), 0);
+    const std::string etat = test::Etat(*f);
+    EXPECT_EQ(Demande(29, "A;B C D;B2 C2"), 586);
+    EXPECT_TRUE(test::Etat(*f) == etat);
+}
+
+TEST_F(Creation, RedefinitionChecks) {
+    Carre();
+    ASSERT_EQ(Demande(1, "F"), 0);
+    ASSERT_EQ(Demande(105, "F;K;m"), 0); // an assignment command targets F
+    EXPECT_EQ(Demande(29, "B;C;F"), 530);
+}
+
+TEST_F(Creation, NamesOfTheFigure) {
+    Carre();
+    EXPECT_EQ(VerifieNomsFigure(*f), 0);
+    f.Ajoute(1, 1, "A", {0, 0});
+    EXPECT_EQ(VerifieNomsFigure(*f), 522);
+    EXPECT_EQ(ArgumentErreur1.view(), "A");
+}
+
+TEST_F(Creation, SentenceEntranceReturnsTheNameAndMarksThePilotedObjectsDependents) {
+    Carre();
+    f->ObjetPilote = static_cast<std::uint8_t>(Objet("A"));
+    core::CountedString<10> nom;
+    bool invalide = true, second = true;
+    EXPECT_TRUE(CreeObjetDePhrase(*f, "AB", 1, 47, nom, invalide, second));
+    EXPECT_TRUE(nom.empty()); // named by its points
+    EXPECT_FALSE(invalide);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(CreeObjetDePhrase(*f, "Roxy;1;2;E", 1, 9, nom, invalide, second));
+    EXPECT_EQ(nom.view(), "E");
+    EXPECT_TRUE(Entree("[AB]").Drapeaux & kDrapeauDependDuPilote);
+    EXPECT_FALSE(Entree("E").Drapeaux & kDrapeauDependDuPilote);
+    EXPECT_FALSE(CreeObjetDePhrase(*f, "Roxy;1;E", 1, 9, nom, invalide, second));
+}
+
+} // namespace
+} // namespace kormila

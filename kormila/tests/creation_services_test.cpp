@@ -1,0 +1,268 @@
+#include "creation_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "accessors.h"
+#include "creation_engine.h"
+#include "error_report.h"
+#include "figure_backup.h"
+#include "figure_fixture.h"
+#include "kormila.h"
+#include "kormila/dialog_description.h"
+#include "random_source.h"
+#include "services.h"
+#include "style.h"
+
+namespace kormila {
+namespace {
+
+std::string Compte(std::string_view s) {
+    return std::string(1, char(s.size())) + std::string(s);
+}
+
+const unsigned char* U(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+// A figure with points A (0,0), B (1,0), C (0,1), the line (AB) and a free
+// variable k, an input dialog, and stand-ins for the host's boxes and timers.
+class Services : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitialiseHasard(5);
+        boites.clear();
+        minuteries.clear();
+        instantanes = 0;
+        Fenetres().MessageBox = [](HWND, const char* texte, const char*, UINT) {
+            boites.emplace_back(texte);
+            return kIDOK;
+        };
+        Fenetres().SetTimer = [](HWND, UINT id, UINT periode) -> UINT {
+            minuteries.push_back(int(id) * 100000 + int(periode));
+            return id;
+        };
+        Fenetres().KillTimer = [](HWND, UINT id) -> BOOL {
+            minuteries.push_back(-int(id));
+            return TRUE;
+        };
+        Annulation().MetAuFrigo = [](Figure&, const Figure&) { ++instantanes; };
+        f->FenetreHote = reinterpret_cast<HWND>(std::uintptr_t(9));
+        for (const char* p : {"Roxy;0;0;A", "Roxy;1;0;B", "Roxy;0;1;C"})
+            ASSERT_EQ(Cree(9, p), 0);
+        ASSERT_EQ(Cree(38, "AB"), 0);
+        ASSERT_EQ(Cree(115, "k"), 0);
+        f->DialogueFigure = &dialogue;
+    }
+    void TearDown() override {
+        Fenetres() = {};
+        Annulation() = {};
+        InitUniteSauvegarde();
+    }
+
+    std::uint16_t Cree(std::uint8_t code, std::string_view donnees) {
+        ContexteCreation d;
+        d.CodeDemande = code;
+        d.ModeCreation = kModeTexte;
+        d.DepuisPhrase = true;
+        d.DonneesCreation = core::String255::from(donnees, core::Overflow::Cut);
+        d.NouvelObjet.CodeConstruction = code;
+        CreationObjet(*f, d);
+        return d.ErreurCreation;
+    }
+    // Fills the dialog for a command: the first-line kind, then the edit lines.
+    void Dialogue(std::uint16_t commande, char genre, std::vector<std::string> lignes,
+                  std::string ligne0 = "") {
+        dialogue = DescriptionDialogue{};
+        dialogue.GenrePremiereLigne = genre;
+        dialogue.DerniereLigne = static_cast<std::uint8_t>(lignes.size());
+        dialogue.LignesDialogue[0].TexteLigne =
+            core::CountedString<80>::from(ligne0, core::Overflow::Cut);
+        dialogue.LignesDialogue[0].LongueurMaxi = genre == '-' ? 0 : 20;
+        for (std::size_t k = 0; k < lignes.size(); ++k) {
+            auto& l = dialogue.LignesDialogue[k + 1];
+            l.TexteLigne = core::CountedString<80>::from(lignes[k], core::Overflow::Cut);
+            l.LongueurMaxi = 40;
+        }
+        f->CommandeEnCours = commande;
+    }
+    int Objet(std::string_view nom) { return ObjetDeNom(*f, nom); }
+
+    static inline std::vector<std::string> boites;
+    static inline std::vector<int> minuteries;
+    static inline int instantanes = 0;
+    DescriptionDialogue dialogue{};
+    test::FigureDeTest f;
+};
+
+TEST_F(Services, RenameKeepsEverythingWhenItFails) {
+    const std::string noms(f->PoolNoms.slots.data(), f->NomsUtilises);
+    EXPECT_EQ(RENOMMEQV(&*f, 1, U(Compte("A B;Z"))), 586);
+    EXPECT_EQ(RENOMMEQV(&*f, 1, U(Compte("A;B"))), 522);
+    EXPECT_EQ(std::string(f->PoolNoms.slots.data(), f->NomsUtilises), noms);
+    EXPECT_FALSE(f->Modifiee);
+    EXPECT_EQ(RENOMMEQV(&*f, 1, U(Compte("A  B;P   Q"))), 0);
+    EXPECT_NE(Objet("P"), 0);
+    EXPECT_NE(Objet("Q"), 0);
+    EXPECT_EQ(Objet("A"), 0);
+    EXPECT_TRUE(f->Modifiee);
+    const int d = Objet("(PQ)");
+    ASSERT_NE(d, 0);
+    EXPECT_EQ(RENOMMEQV(&*f, 1, U(Compte("(PQ);d1"))), 0);
+    EXPECT_EQ(f->ObjetsFigure[d].CodeConstruction, 173);
+    EXPECT_EQ(Objet("d1"), d);
+}
+
+TEST_F(Services, InteractiveCreationWithStyleCadreAndRefusal) {
+    const std::string cadre = Compte("zz");
+    CREEOBJETQV(&*f, 9, U(Compte("Roxy;2;2;E")), 0x0003, kDrapeauProtege, U(cadre), 0, 0);
+    const int e = Objet("E");
+    ASSERT_NE(e, 0);
+    EXPECT_EQ(f->ObjetsFigure[e].StyleObjet & 0x000F, 3);
+    EXPECT_EQ(f->ObjetsFigure[e].CadreLimite, 0); // no cadre of that name
+    EXPECT_TRUE(f->ObjetsFigure[e].Drapeaux & kDrapeauProtege);
+    const std::string avant(f->PoolNoms.slots.data(), f->NomsUtilises);
+    const int n = f->NombreObjets;
+    CREEOBJETQV(&*f, 1, U(Compte("F Roxy G")), 0, 0, U(cadre), 0, 0);
+    EXPECT_EQ(f->NombreObjets, n); // F is taken back with the refusal of "Roxy"
+    EXPECT_EQ(std::string(f->PoolNoms.slots.data(), f->NomsUtilises), avant);
+    EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+}
+
+TEST_F(Services, DialogDefinitionsCreateAndRefusalsRestore) {
+    // A frame line left empty defines the point in Roxy.
+    Dialogue(9, '.', {"3", "4", "E"});
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f)) << (boites.empty() ? "" : boites.back());
+    const int e = Objet("E");
+    ASSERT_NE(e, 0);
+    EXPECT_EQ(ValeurObjet1(*f, e), 3);
+    EXPECT_EQ(instantanes, 1);
+    // A refused definition leaves the figure and puts the caret on the faulty line.
+    const int n = f->NombreObjets;
+    Dialogue(9, '.', {"3", "2+", "G"});
+    EXPECT_FALSE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(f->NombreObjets, n);
+    EXPECT_EQ(dialogue.LigneCourante, 2);
+    EXPECT_EQ(instantanes, 1);
+    // A free variable made when nothing is piloted becomes the piloted object.
+    f->ObjetPilote = 0;
+    Dialogue(115, '-', {"m"});
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(f->ObjetPilote, Objet("m"));
+    EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+}
+
+TEST_F(Services, ClockPeriodAndImageSizes) {
+    const struct {
+        std::uint16_t commande;
+        const char* valeur;
+        bool accepte;
+    } lignes[] = {
+        {148, "49", false}, {148, "60001", false}, {148, "100.5", false}, {148, "60000", true},
+        {172, "0", false},  {172, "501", false},   {172, "500", true},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.valeur);
+        if (l.commande == 148)
+            Dialogue(148, '-', {l.valeur});
+        else
+            Dialogue(172, '1', {l.valeur, "aucun"}, "Oui");
+        boites.clear();
+        EXPECT_EQ(TRAITEDIALOGUE(&*f) != 0, l.accepte);
+        EXPECT_EQ(boites.empty(), l.accepte);
+    }
+    EXPECT_EQ(f->PeriodeHorloge, 60000);
+    EXPECT_TRUE(minuteries.empty()); // the clock was not running
+    EXPECT_EQ(f->MillimetresCopie, 500);
+    EXPECT_EQ(std::string(f->ModeCopie.view()), "CU");
+    f->HorlogeActive = true;
+    Dialogue(148, '-', {"250"});
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(minuteries, (std::vector<int>{-271, 271 * 100000 + 250}));
+}
+
+// The printed height of a picture as wide as the paper follows the drawing area's
+// own proportions, even when that area is not the whole window.
+TEST_F(Services, PrintHeightUsesTheDrawingAreasProportions) {
+    Vue().CalculeZoneDessin = [](Figure&, int& l, int& h) {
+        l = 400;
+        h = 100;
+    };
+    f->LargeurImpression = 180;
+    f->HauteurImpression = 60;
+    f->LargeurFenetre = 400;
+    f->HauteurFenetre = 600; // the window's height would make it 450 mm high
+    Dialogue(210, '1', {"180", "aucun"}, "Non");
+    dialogue.LignesDialogue[2].TexteLigne =
+        core::CountedString<80>::from("aucun", core::Overflow::Cut);
+    dialogue.LigneUnite = dialogue.UnitesVisibles = true;
+    dialogue.LignesDialogue[3].LongueurMaxi = 22;
+    dialogue.LignesDialogue[3].TexteLigne =
+        core::CountedString<80>::from("largeur de l'image", core::Overflow::Cut);
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(f->MillimetresImpression, 180);
+    f->HauteurImpression = 40; // 45 mm do not fit
+    boites.clear();
+    EXPECT_FALSE(TRAITEDIALOGUE(&*f));
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_NE(boites[0].find("40 mm"), std::string::npos);
+    Vue().CalculeZoneDessin = nullptr;
+}
+
+TEST_F(Services, AssignmentsPlaceFreeObjects) {
+    ASSERT_EQ(Cree(1, "F"), 0);
+    Dialogue(108, '-', {"k", "7"});
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(ValeurObjet1(*f, Objet("k")), 7);
+    Dialogue(109, '-', {"F", "C"});
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(ValeurObjet1(*f, Objet("F")), 0);
+    EXPECT_EQ(ValeurObjet2(*f, Objet("F")), 1);
+    Dialogue(109, '-', {"A", "C"}); // A is not free
+    EXPECT_FALSE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(dialogue.LigneCourante, 1);
+    std::uint16_t erreur = 0;
+    PlacePointParCoordonneesTexte(*f, "F", "Roxy", "0.5", "0.25", 1, false, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_DOUBLE_EQ(ValeurObjet1(*f, Objet("F")), 0.5);
+    EXPECT_DOUBLE_EQ(ValeurObjet2(*f, Objet("F")), 0.25);
+    AffecteVariableTexte(*f, "A", "1", 1, false, erreur);
+    EXPECT_EQ(erreur, 580); // A is no number
+}
+
+TEST_F(Services, FramingAndCadres) {
+    INITREPEREQV(&*f, 1, 2, 30, 0x0123);
+    EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{30, 1, 2}));
+    EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+    EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, 0x0123);
+    ASSERT_EQ(Cree(91, "BC;cad"), 0);
+    const int cadre = Objet("cad");
+    LIMITEACADREQV(&*f, U(Compte("cad;A (AB)")));
+    EXPECT_EQ(f->ObjetsFigure[Objet("A")].CadreLimite, cadre);
+    EXPECT_EQ(f->ObjetsFigure[Objet("(AB)")].CadreLimite, cadre);
+}
+
+TEST_F(Services, ActionJournal) {
+    const std::string texte = Compte("A point libre");
+    SAUVEACTION(&*f, U(texte)); // no journal named: nothing happens
+    const char* dossier = std::getenv("TEST_OUTPUT_DIR");
+    const auto chemin =
+        std::filesystem::path(dossier ? dossier : ::testing::TempDir()) / "journal.txt";
+    std::filesystem::remove(chemin);
+    std::ofstream(chemin).close();
+    f->FichierJournal = core::CountedString<153>::from(chemin.string(), core::Overflow::Cut);
+    SAUVEACTION(&*f, U(texte));
+    SAUVEACTION(&*f, U(texte));
+    std::ifstream in(chemin, std::ios::binary);
+    const std::string contenu((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(contenu, std::string("A point libre\0A point libre\0", 28));
+}
+
+} // namespace
+} // namespace kormila
