@@ -17,10 +17,10 @@ struct Clipboard {
     bool open = false;
     HWND opener = nullptr;
     HWND owner = nullptr;
-    bool changed = false;   // since it was opened
-    bool rendering = false; // the owner answers WM_RENDERFORMAT
+    bool changed = false;                         // since it was opened
+    bool rendering = false;                       // the owner answers WM_RENDERFORMAT
     std::vector<std::pair<UINT, HANDLE>> formats; // in the order they were set
-    std::string host_seen; // the host's text as last exchanged
+    std::string host_seen;                        // the host's text as last exchanged
 };
 
 Clipboard board;

@@ -50,12 +50,7 @@ void Fill(HDC dc, const RECT& r, int colour) {
 }
 
 void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HPEN old = SelectObject(dc, pen);
-    MoveTo(dc, x0, y0);
-    LineTo(dc, x1, y1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    DrawLine(dc, x0, y0, x1, y1, colour);
 }
 
 void Triangle(HDC dc, int cx, int cy, bool up) {
@@ -163,6 +158,15 @@ bool PaintPictureItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item, cons
     SelectObject(mem, old);
     DeleteDC(mem);
     return true;
+}
+
+void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HPEN old = SelectObject(dc, pen);
+    MoveTo(dc, x0, y0);
+    LineTo(dc, x1, y1);
+    SelectObject(dc, old);
+    DeleteObject(pen);
 }
 
 int SystemTextWidth(std::string_view text) {

@@ -47,7 +47,8 @@ struct Window {
     bool frame_dirty = false;
     bool destroying = false;
     bool paint_dc = false; // within BeginPaint
-    ScrollBarRange bars[2];  // WS_HSCROLL, WS_VSCROLL
+    // The ranges of the WS_HSCROLL and WS_VSCROLL bars.
+    ScrollBarRange bars[2];
 };
 
 struct Timer {

@@ -18,8 +18,7 @@ protected:
         log.clear();
     }
 
-    HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
-               int id) {
+    HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
         HWND hwnd = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, main,
                                  reinterpret_cast<HMENU>(std::uintptr_t(id)), nullptr, nullptr);
         EXPECT_NE(hwnd, nullptr) << cls;
@@ -89,6 +88,11 @@ protected:
     std::uint32_t Pixel(HWND hwnd, int x, int y) {
         POINT p = Screen(hwnd, x, y);
         return display->frame().pixel(p.x, p.y) & 0xFFFFFF;
+    }
+
+    // A colour as the frame buffer holds it.
+    static std::uint32_t Rgb(COLORREF c) {
+        return host::rgb(GetRValue(c), GetGValue(c), GetBValue(c));
     }
 
     HWND main = nullptr;

@@ -45,8 +45,9 @@ protected:
 };
 
 TEST_F(Edits, TenThousandLinesTypedSelectedCutPastedAndUndone) {
-    HWND e = Child("EDIT", "", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                   10, 10, 400, 300, 200);
+    HWND e =
+        Child("EDIT", "", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+              10, 10, 400, 300, 200);
     SendMessage(e, EM_LIMITTEXT, 0, 0);
     std::string text;
     std::vector<int> starts;
@@ -168,8 +169,8 @@ TEST_F(Edits, TenThousandLinesTypedSelectedCutPastedAndUndone) {
     EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 1);
 }
 
-TEST_F(Edits, PageScrollRepaintsTheNewLines) {
-    HWND e = Child("EDIT", "", WS_VSCROLL | ES_MULTILINE, 0, 0, 300, 200, 200);
+TEST_F(Edits, RepaintsOnlyWhatChanges) {
+    HWND e = Child("EDIT", "", WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 300, 200, 200);
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += (i % 2 ? "MMMMMMMM\r\n" : "\r\n");
@@ -190,6 +191,25 @@ TEST_F(Edits, PageScrollRepaintsTheNewLines) {
     EXPECT_EQ(GetScrollPos(e, SB_VERT), first);
     EXPECT_EQ(ink_on(h / 2), first % 2 == 1);
     EXPECT_EQ(ink_on(h + h / 2), first % 2 == 0);
+    // A letter typed repaints its line only; a break, from its line down.
+    SetFocus(e);
+    win16::RunUntilIdle();
+    int at = int(SendMessage(e, EM_LINEINDEX, WPARAM(first + 3), 0));
+    SendMessage(e, EM_SETSEL, 0, MAKELPARAM(at, at));
+    win16::RunUntilIdle();
+    SendMessage(e, WM_CHAR, 'M', 1);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(e, &update, FALSE));
+    EXPECT_EQ(update.top, 3 * h);
+    EXPECT_EQ(update.bottom, 4 * h);
+    win16::RunUntilIdle();
+    SendMessage(e, WM_CHAR, '\r', 1);
+    ASSERT_TRUE(GetUpdateRect(e, &update, FALSE));
+    RECT client;
+    GetClientRect(e, &client);
+    EXPECT_EQ(update.top, 3 * h);
+    EXPECT_EQ(update.bottom, client.bottom);
+    win16::RunUntilIdle();
     // Scroll messages from the control's own bar tell the parent.
     log.clear();
     SendMessage(e, WM_VSCROLL, SB_LINEUP, 0);
@@ -337,6 +357,78 @@ TEST_F(Edits, DialogCodesLeaveEnterEscapeAndTabToTheDialog) {
               base | DLGC_WANTALLKEYS);
     MSG tab{multi, WM_KEYDOWN, VK_TAB, 0, 0, {}};
     EXPECT_EQ(SendMessage(wants, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&tab)), base);
+}
+
+TEST_F(Edits, CaretKeys) {
+    HWND e = Child("EDIT", "un deux\r\nmmmmm\r\nmmmmmm cinq", ES_MULTILINE | ES_AUTOHSCROLL, 0, 0,
+                   300, 200, 1);
+    SetFocus(e);
+    using host::scan::Left;
+    using host::scan::Up;
+    struct Step {
+        std::uint16_t key;
+        std::initializer_list<std::uint16_t> held;
+        int caret;
+    } steps[] = {
+        {End, {}, 7},            // end of "un deux"
+        {Right, {}, 9},          // over the break, to the next line
+        {Down, {}, 16},          // "mmmmmm cinq"
+        {Up, {}, 9},             // back
+        {Right, {}, 10},         //
+        {Right, {}, 11},         // column 2 of "mmmmm"
+        {Down, {}, 18},          // column 2 of "mmmmmm"
+        {Up, {}, 11},            // back to column 2
+        {End, {LeftCtrl}, 27},   // end of the text
+        {Left, {LeftCtrl}, 23},  // "cinq"
+        {Left, {LeftCtrl}, 16},  // "mmmmmm"
+        {Right, {LeftCtrl}, 23}, // "cinq" again
+        {Home, {}, 16},          // start of the line
+        {Left, {}, 14},          // over the break, back
+        {Home, {LeftCtrl}, 0},   // start of the text
+        {Right, {LeftCtrl}, 3},  // "deux"
+    };
+    for (const Step& s : steps) {
+        Key(s.key, s.held);
+        EXPECT_EQ(Sel(e), std::make_pair(s.caret, s.caret)) << s.caret;
+    }
+    // Delete takes a break whole; Backspace too.
+    SendMessage(e, EM_SETSEL, 0, MAKELPARAM(7, 7));
+    Key(Delete);
+    EXPECT_EQ(Text(e), "un deuxmmmmm\r\nmmmmmm cinq");
+    Key(host::scan::Backspace);
+    EXPECT_EQ(Text(e), "un deummmmm\r\nmmmmmm cinq");
+    // Ctrl+Del takes the rest of the line.
+    Key(Delete, {LeftCtrl});
+    EXPECT_EQ(Text(e), "un deu\r\nmmmmmm cinq");
+    // A double click takes the word.
+    SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 0));
+    POINT p = Screen(e, 30, 4);
+    display->double_click(p.x, p.y);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Sel(e), std::make_pair(3, 6));
+}
+
+TEST_F(Edits, AlignedTextDrawsAndTakesClicksWhereItShows) {
+    auto first_ink = [&](HWND e) {
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 20; ++y)
+                if (Pixel(e, x, y) == 0)
+                    return x;
+        return -1;
+    };
+    HWND left = Child("EDIT", "Texte", ES_LEFT, 10, 10, 200, 20, 1);
+    HWND centre = Child("EDIT", "Texte", ES_CENTER, 10, 40, 200, 20, 2);
+    HWND right = Child("EDIT", "Texte", ES_RIGHT, 10, 70, 200, 20, 3);
+    win16::RunUntilIdle();
+    int l = first_ink(left), c = first_ink(centre), r = first_ink(right);
+    EXPECT_LT(l, 4);
+    EXPECT_GT(c, 60);
+    EXPECT_GT(r, c + 40);
+    // A click just left of the right-aligned text puts the caret before it.
+    Click(right, r - 2, 10);
+    EXPECT_EQ(Sel(right), std::make_pair(0, 0));
+    Click(right, 198, 10);
+    EXPECT_EQ(Sel(right), std::make_pair(5, 5));
 }
 
 } // namespace

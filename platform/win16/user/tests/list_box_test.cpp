@@ -1,9 +1,13 @@
 // List boxes: owner-drawn items measured and drawn with their data and states,
 // sorted strings, the selection kinds by mouse and keys, and LB_ERR for indexes
 // out of range.
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "controls_fixture.h"
+#include "win16/module.h"
 
 namespace {
 
@@ -28,8 +32,8 @@ protected:
         on[WM_DRAWITEM] = [this](HWND, WPARAM, LPARAM lParam, LRESULT& r) {
             auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
             drawn.push_back({d->itemID, d->itemAction, d->itemState, d->itemData, d->rcItem});
-            HBRUSH b = CreateSolidBrush((d->itemState & ODS_SELECTED) ? RGB(255, 0, 0)
-                                                                      : RGB(0, 255, 0));
+            HBRUSH b =
+                CreateSolidBrush((d->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 255, 0));
             FillRect(d->hDC, &d->rcItem, b);
             DeleteObject(b);
             r = TRUE;
@@ -176,8 +180,8 @@ TEST_F(ListBoxes, IndexesOutOfRangeAreRefused) {
 }
 
 TEST_F(ListBoxes, SortedStringsAreFoundWithoutCase) {
-    HWND lb = Child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 0, 0, 150, 100,
-                    1);
+    HWND lb =
+        Child("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 0, 0, 150, 100, 1);
     for (const char* s : {"poire", "Abricot", "pomme", "banane", "\xE9pice", "Pomme"})
         SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     std::vector<std::string> order;
@@ -325,6 +329,66 @@ TEST_F(ListBoxes, TabStopsAndNoNotifyWithoutTheStyle) {
     Click(lb, 5, 5);
     EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(Notes(lb), std::vector<int>{LBN_SETFOCUS});
+}
+
+TEST_F(ListBoxes, DirectoryListingsOfFilesFoldersAndDrives) {
+    std::string t = (std::filesystem::temp_directory_path() / "list_dir.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(t.data()), nullptr);
+    std::filesystem::path root(t);
+    for (const char* f :
+         {"FIG1.QVF", "fig2.qvf", "notes.txt", ".cache.qvf", "un nom bien trop long.qvf"})
+        std::ofstream(root / f) << "x";
+    std::filesystem::create_directory(root / "SOUS");
+    win16::SetDriveRoot('D', t);
+    HWND lb = Child("LISTBOX", "", WS_BORDER | LBS_SORT, 0, 0, 200, 200, 1);
+    auto items = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < SendMessage(lb, LB_GETCOUNT, 0, 0); ++i) {
+            char b[64];
+            SendMessage(lb, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(b));
+            out.push_back(b);
+        }
+        SendMessage(lb, LB_RESETCONTENT, 0, 0);
+        return out;
+    };
+    EXPECT_EQ(SendMessage(lb, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>("D:\\*.QVF")), 1);
+    EXPECT_EQ(items(), (std::vector<std::string>{"FIG1.QVF", "fig2.qvf"}));
+    SendMessage(lb, LB_DIR, DDL_READWRITE | DDL_HIDDEN, reinterpret_cast<LPARAM>("D:\\*.q?f"));
+    EXPECT_EQ(items(), (std::vector<std::string>{".cache.qvf", "FIG1.QVF", "fig2.qvf"}));
+    SendMessage(lb, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>("D:\\*.*"));
+    EXPECT_EQ(items(), std::vector<std::string>{"[SOUS]"}); // a drive's root has no parent
+    SendMessage(lb, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE,
+                reinterpret_cast<LPARAM>("D:\\SOUS\\*.*"));
+    EXPECT_EQ(items(), std::vector<std::string>{"[..]"});
+    SendMessage(lb, LB_DIR, DDL_DRIVES | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>("*.*"));
+    std::vector<std::string> drives = items();
+    EXPECT_NE(std::find(drives.begin(), drives.end(), "[-c-]"), drives.end());
+    EXPECT_NE(std::find(drives.begin(), drives.end(), "[-d-]"), drives.end());
+    // A folder that is not there lists nothing.
+    EXPECT_EQ(SendMessage(lb, LB_DIR, 0, reinterpret_cast<LPARAM>("D:\\ABSENT\\*.*")), LB_ERR);
+    win16::SetDriveRoot('D', "");
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(ListBoxes, KeysCanBeTheOwnersFirst) {
+    std::vector<WPARAM> keys;
+    on[WM_VKEYTOITEM] = [&](HWND, WPARAM vk, LPARAM, LRESULT& r) {
+        keys.push_back(vk);
+        r = vk == VK_DOWN ? 4 : vk == VK_UP ? -2 : -1; // Down jumps, Up is taken, others default
+        return true;
+    };
+    HWND lb =
+        Child("LISTBOX", "", WS_BORDER | LBS_WANTKEYBOARDINPUT | LBS_NOTIFY, 0, 0, 100, 100, 1);
+    for (int i = 0; i < 6; ++i)
+        SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
+    SetFocus(lb);
+    Key(host::scan::Down);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 4);
+    Key(host::scan::Up);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 4);
+    Key(host::scan::Home);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(keys, (std::vector<WPARAM>{VK_DOWN, VK_UP, VK_HOME}));
 }
 
 } // namespace

@@ -118,6 +118,8 @@ typedef struct tagCOMPAREITEMSTRUCT {
 #define SS_SIMPLE 0x0BL
 #define SS_LEFTNOWORDWRAP 0x0CL
 #define SS_NOPREFIX 0x80L
+// Icons from LoadIcon: the system's (IDI_*) or a module's icon resource.
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 #define STM_SETICON (WM_USER + 0)
 #define STM_GETICON (WM_USER + 1)
 
@@ -221,6 +223,16 @@ typedef struct tagCOMPAREITEMSTRUCT {
 #define LB_SETITEMHEIGHT (WM_USER + 33)
 #define LB_GETITEMHEIGHT (WM_USER + 34)
 #define LB_FINDSTRINGEXACT (WM_USER + 35)
+// LB_DIR and CB_DIR: wParam the kinds of entries, lParam the pattern ("C:\\*.TXT").
+#define DDL_READWRITE 0x0000
+#define DDL_READONLY 0x0001
+#define DDL_HIDDEN 0x0002
+#define DDL_SYSTEM 0x0004
+#define DDL_DIRECTORY 0x0010
+#define DDL_ARCHIVE 0x0020
+#define DDL_POSTMSGS 0x2000
+#define DDL_DRIVES 0x4000
+#define DDL_EXCLUSIVE 0x8000
 #define LBN_ERRSPACE (-2)
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2

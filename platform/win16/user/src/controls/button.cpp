@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "../frame_painter.h"
-#include "core/codepage.h"
 #include "../user_state.h"
 #include "control_common.h"
+#include "core/codepage.h"
 
 namespace win16 {
 namespace {
@@ -129,8 +129,8 @@ void PaintCheckOrRadio(HWND hwnd, HDC dc, const Button& b, const RECT& r, int ki
     COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
     HBRUSH black = CreateSolidBrush(frame);
     if (IsRadio(kind)) {
-        HBRUSH old_brush = SelectObject(dc, b.pushed ? SystemBrush(COLOR_BTNFACE)
-                                                     : SystemBrush(COLOR_WINDOW));
+        HBRUSH old_brush =
+            SelectObject(dc, b.pushed ? SystemBrush(COLOR_BTNFACE) : SystemBrush(COLOR_WINDOW));
         HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
         Ellipse(dc, box.left, box.top, box.right - 1, box.bottom - 1);
         if (b.check) {
@@ -174,10 +174,8 @@ void PaintGroup(HWND hwnd, HDC dc, const Button& b, const RECT& r) {
         RECT text{r.left + 8, r.top, r.right - 8, r.top + tm.tmHeight};
         RECT measure = text;
         Window* w = Find(hwnd);
-        DrawText(dc, w->text.c_str(), int(w->text.size()), &measure,
-                 DT_SINGLELINE | DT_CALCRECT);
-        RECT behind{text.left - 2, text.top, std::min(text.right, measure.right + 2),
-                    text.bottom};
+        DrawText(dc, w->text.c_str(), int(w->text.size()), &measure, DT_SINGLELINE | DT_CALCRECT);
+        RECT behind{text.left - 2, text.top, std::min(text.right, measure.right + 2), text.bottom};
         FillRect(dc, &behind, back);
         Caption(hwnd, dc, b, text, DT_LEFT | DT_SINGLELINE);
     }
@@ -272,6 +270,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!b)
         return DefWindowProc(hwnd, message, wParam, lParam);
     int kind = Kind(hwnd);
+    if (LRESULT r; CommonControlMessage(
+            hwnd, message, wParam, lParam, b->font, [](HWND h, HDC dc) { Paint(h, dc); }, r))
+        return r;
     switch (message) {
     case WM_NCDESTROY:
         buttons.Drop(hwnd);
@@ -286,29 +287,6 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (IsPush(kind))
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         return DLGC_BUTTON;
-    case WM_SETFONT:
-        b->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(b->font);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_SETTEXT:
-        DefWindowProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
     case WM_SETFOCUS:
         b->focus = true;
         Repaint(hwnd, ODA_FOCUS);

@@ -13,7 +13,7 @@
 namespace win16 {
 namespace {
 
-constexpr UINT kListId = 1000;
+constexpr UINT kListId = kComboListId;
 constexpr UINT kEditId = 1001;
 
 struct Combo {
@@ -191,8 +191,8 @@ LRESULT ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             break;
         case WM_GETDLGCODE: {
-            LRESULT code = CallWindowProc(edit_proc, hwnd, message, wParam, lParam) |
-                           DLGC_WANTARROWS;
+            LRESULT code =
+                CallWindowProc(edit_proc, hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
             if (c->dropped)
                 code |= DLGC_WANTMESSAGE;
             return code;
@@ -238,8 +238,7 @@ void PaintField(HWND hwnd, HDC dc, Combo& c) {
                 std::string s = ItemText(c, i);
                 SelectControlFont(dc, c.font);
                 SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, c.focus && !c.dropped ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                                       : text);
+                SetTextColor(dc, c.focus && !c.dropped ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
                 TextOut(dc, inner.left + 1, inner.top, s.data(), int(s.size()));
             }
         }
@@ -278,31 +277,29 @@ void Create(HWND hwnd, Combo& c, const CREATESTRUCT* cs) {
     if (style & CBS_DISABLENOSCROLL)
         list_style |= LBS_DISABLENOSCROLL;
     if (kind == CBS_SIMPLE) {
-        c.list = CreateWindow("LISTBOX", nullptr, list_style | WS_CHILD | WS_VISIBLE, 0,
-                              c.field_height, r.right, std::max(0, int(r.bottom) - c.field_height),
-                              hwnd, reinterpret_cast<HMENU>(std::uintptr_t(kListId)),
-                              cs->hInstance, nullptr);
+        c.list =
+            CreateWindow("LISTBOX", nullptr, list_style | WS_CHILD | WS_VISIBLE, 0, c.field_height,
+                         r.right, std::max(0, int(r.bottom) - c.field_height), hwnd,
+                         reinterpret_cast<HMENU>(std::uintptr_t(kListId)), cs->hInstance, nullptr);
     } else {
         // The dropped list floats over everything; it reports to this box.
         c.list = CreateWindow("LISTBOX", nullptr, list_style | WS_POPUP, 0, 0, r.right,
-                              std::max(c.dropped_height - c.field_height, 2 * c.field_height),
-                              hwnd, reinterpret_cast<HMENU>(std::uintptr_t(kListId)),
-                              cs->hInstance, nullptr);
-        if (Window* lw = Find(c.list))
-            lw->owner = hwnd;
+                              std::max(c.dropped_height - c.field_height, 2 * c.field_height), hwnd,
+                              nullptr, cs->hInstance, nullptr);
         RECT w;
         GetWindowRect(hwnd, &w);
         SetWindowPos(hwnd, nullptr, 0, 0, w.right - w.left, c.field_height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (kind != CBS_DROPDOWNLIST) {
-        int width = kind == CBS_SIMPLE ? int(r.right) : int(r.right) - GetSystemMetrics(SM_CXVSCROLL);
+        int width =
+            kind == CBS_SIMPLE ? int(r.right) : int(r.right) - GetSystemMetrics(SM_CXVSCROLL);
         DWORD edit_style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_LEFT;
         if (style & CBS_AUTOHSCROLL)
             edit_style |= ES_AUTOHSCROLL;
-        c.edit = CreateWindow("EDIT", cs->lpszName, edit_style, 0, 0, width, c.field_height, hwnd,
-                              reinterpret_cast<HMENU>(std::uintptr_t(kEditId)), cs->hInstance,
-                              nullptr);
+        c.edit =
+            CreateWindow("EDIT", cs->lpszName, edit_style, 0, 0, width, c.field_height, hwnd,
+                         reinterpret_cast<HMENU>(std::uintptr_t(kEditId)), cs->hInstance, nullptr);
         if (c.edit) {
             WNDPROC old = reinterpret_cast<WNDPROC>(
                 SetWindowLong(c.edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc)));
@@ -316,37 +313,20 @@ void Create(HWND hwnd, Combo& c, const CREATESTRUCT* cs) {
 LRESULT Forward(HWND hwnd, UINT message, LPARAM lParam) {
     Window* w = Find(hwnd);
     UINT id = w ? w->id : 0;
-    switch (message) {
-    case WM_DRAWITEM: {
-        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-        d->CtlType = ODT_COMBOBOX;
-        d->CtlID = id;
-        d->hwndItem = hwnd;
-        break;
-    }
-    case WM_MEASUREITEM: {
-        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        m->CtlType = ODT_COMBOBOX;
-        m->CtlID = id;
-        break;
-    }
-    case WM_DELETEITEM: {
-        auto* d = reinterpret_cast<DELETEITEMSTRUCT*>(lParam);
-        d->CtlType = ODT_COMBOBOX;
-        d->CtlID = id;
-        d->hwndItem = hwnd;
-        break;
-    }
-    case WM_COMPAREITEM: {
-        auto* cmp = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam);
-        cmp->CtlType = ODT_COMBOBOX;
-        cmp->CtlID = id;
-        cmp->hwndItem = hwnd;
-        break;
-    }
-    default:
-        break;
-    }
+    auto stamp = [&](auto* item) {
+        item->CtlType = ODT_COMBOBOX;
+        item->CtlID = id;
+        if constexpr (requires { item->hwndItem; })
+            item->hwndItem = hwnd;
+    };
+    if (message == WM_DRAWITEM)
+        stamp(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    else if (message == WM_MEASUREITEM)
+        stamp(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    else if (message == WM_DELETEITEM)
+        stamp(reinterpret_cast<DELETEITEMSTRUCT*>(lParam));
+    else if (message == WM_COMPAREITEM)
+        stamp(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam));
     return SendMessage(NotifyTarget(hwnd), message, WPARAM(id), lParam);
 }
 
@@ -364,6 +344,26 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hwnd, message, wParam, lParam);
     Combo& c = *cp;
     int kind = Kind(hwnd);
+    // Messages about the items are the list's own.
+    static constexpr std::pair<UINT, UINT> kToList[] = {
+        {CB_ADDSTRING, LB_ADDSTRING},
+        {CB_INSERTSTRING, LB_INSERTSTRING},
+        {CB_DELETESTRING, LB_DELETESTRING},
+        {CB_GETCOUNT, LB_GETCOUNT},
+        {CB_GETCURSEL, LB_GETCURSEL},
+        {CB_GETLBTEXT, LB_GETTEXT},
+        {CB_GETLBTEXTLEN, LB_GETTEXTLEN},
+        {CB_GETITEMDATA, LB_GETITEMDATA},
+        {CB_SETITEMDATA, LB_SETITEMDATA},
+        {CB_FINDSTRING, LB_FINDSTRING},
+        {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT},
+        {CB_SETITEMHEIGHT, LB_SETITEMHEIGHT},
+        {CB_GETITEMHEIGHT, LB_GETITEMHEIGHT},
+        {CB_DIR, LB_DIR},
+    };
+    for (auto [mine, its] : kToList)
+        if (message == mine)
+            return ToList(c, its, wParam, lParam);
     switch (message) {
     case WM_CREATE:
         Create(hwnd, c, reinterpret_cast<const CREATESTRUCT*>(lParam));
@@ -519,28 +519,6 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return LRESULT(n);
     }
 
-    case CB_ADDSTRING:
-        return ToList(c, LB_ADDSTRING, wParam, lParam);
-    case CB_INSERTSTRING:
-        return ToList(c, LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING:
-        return ToList(c, LB_DELETESTRING, wParam, lParam);
-    case CB_GETCOUNT:
-        return ToList(c, LB_GETCOUNT, 0, 0);
-    case CB_GETCURSEL:
-        return ToList(c, LB_GETCURSEL, 0, 0);
-    case CB_GETLBTEXT:
-        return ToList(c, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN:
-        return ToList(c, LB_GETTEXTLEN, wParam, lParam);
-    case CB_GETITEMDATA:
-        return ToList(c, LB_GETITEMDATA, wParam, lParam);
-    case CB_SETITEMDATA:
-        return ToList(c, LB_SETITEMDATA, wParam, lParam);
-    case CB_FINDSTRING:
-        return ToList(c, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT:
-        return ToList(c, LB_FINDSTRINGEXACT, wParam, lParam);
     case CB_RESETCONTENT:
         ToList(c, LB_RESETCONTENT, 0, 0);
         if (c.edit)
@@ -588,12 +566,6 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return CB_ERR;
         SendMessage(c.edit, EM_SETSEL, 0, lParam);
         return TRUE;
-    case CB_SETITEMHEIGHT:
-        return ToList(c, LB_SETITEMHEIGHT, wParam, lParam);
-    case CB_GETITEMHEIGHT:
-        return ToList(c, LB_GETITEMHEIGHT, wParam, lParam);
-    case CB_DIR:
-        return ToList(c, LB_DIR, wParam, lParam);
     default:
         break;
     }

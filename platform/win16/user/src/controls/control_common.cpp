@@ -33,10 +33,7 @@ void RegisterControlClasses() {
 }
 
 HWND NotifyTarget(HWND hwnd) {
-    Window* w = Find(hwnd);
-    if (!w)
-        return nullptr;
-    return IsTopLevel(*w) ? w->owner : w->parent;
+    return GetParent(hwnd);
 }
 
 void NotifyParent(HWND hwnd, int code) {
@@ -97,15 +94,6 @@ void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
     DeleteObject(b);
 }
 
-void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HPEN old = SelectObject(dc, pen);
-    MoveTo(dc, x0, y0);
-    LineTo(dc, x1, y1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-}
-
 void DrawFocus(HDC dc, const RECT& r) {
     DrawFocusRect(dc, &r);
 }
@@ -141,10 +129,16 @@ unsigned char LowerChar(unsigned char c) {
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
+    static const auto lower = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = LowerChar(static_cast<unsigned char>(c));
+        return t;
+    }();
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        int x = LowerChar(static_cast<unsigned char>(a[i]));
-        int y = LowerChar(static_cast<unsigned char>(b[i]));
+        int x = lower[static_cast<unsigned char>(a[i])];
+        int y = lower[static_cast<unsigned char>(b[i])];
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -179,7 +173,7 @@ int DrawTabbed(HDC dc, int x, int y, std::string_view text, const std::vector<in
                 break;
             }
         if (!found) {
-            int step = std::max(1, tabs.empty() ? default_step
+            int step = std::max(1, tabs.empty()      ? default_step
                                    : tabs.size() > 1 ? tabs.back() - tabs[tabs.size() - 2]
                                                      : tabs.back());
             int base = tabs.empty() ? 0 : tabs.back();
@@ -189,6 +183,64 @@ int DrawTabbed(HDC dc, int x, int y, std::string_view text, const std::vector<in
         i = j + 1;
     }
     return at;
+}
+
+int ScrollTarget(int code, int pos, int line, int page, int last, int thumb) {
+    switch (code) {
+    case SB_LINEUP:
+        return pos - line;
+    case SB_LINEDOWN:
+        return pos + line;
+    case SB_PAGEUP:
+        return pos - page;
+    case SB_PAGEDOWN:
+        return pos + page;
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return last;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return thumb;
+    default:
+        return pos;
+    }
+}
+
+bool CommonControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font,
+                          void (*paint)(HWND, HDC), LRESULT& result) {
+    result = 0;
+    switch (message) {
+    case WM_SETFONT:
+        font = reinterpret_cast<HFONT>(wParam);
+        if (lParam)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    case WM_GETFONT:
+        result = reinterpret_cast<LRESULT>(font);
+        return true;
+    case WM_ERASEBKGND:
+        result = 1;
+        return true;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc)
+            paint(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return true;
+    }
+    case WM_SETTEXT:
+        DefWindowProc(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        result = TRUE;
+        return true;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    default:
+        return false;
+    }
 }
 
 int ControlTextHeight(HFONT font) {

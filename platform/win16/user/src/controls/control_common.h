@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../frame_painter.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -38,6 +39,7 @@ private:
 void RegisterControlClasses();
 // What a combo box's dropped list tells the combo box when the mouse lets it go.
 constexpr int kComboListDone = 0x7F01;
+constexpr UINT kComboListId = 1000;
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -58,7 +60,6 @@ HBRUSH SystemBrush(int colour);
 // The font a control draws with (WM_SETFONT), or the system font.
 HGDIOBJ SelectControlFont(HDC dc, HFONT font);
 void FillSolid(HDC dc, const RECT& r, COLORREF colour);
-void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour);
 // A dotted focus rectangle.
 void DrawFocus(HDC dc, const RECT& r);
 
@@ -67,8 +68,8 @@ struct ScrollBarParts {
     RECT up, down, shaft, thumb; // up/left arrow, down/right arrow
 };
 ScrollBarParts ScrollBarLayout(const RECT& r, bool vertical, int min, int max, int pos);
-void PaintScrollBar(HDC dc, const RECT& r, bool vertical, int min, int max, int pos,
-                    bool enabled, HBRUSH shaft);
+void PaintScrollBar(HDC dc, const RECT& r, bool vertical, int min, int max, int pos, bool enabled,
+                    HBRUSH shaft);
 // Follows the mouse pressed on a scroll bar at p (coordinates of r's space), sending
 // WM_HSCROLL/WM_VSCROLL to target as the arrows, the shaft and the thumb are
 // pressed and dragged, then SB_ENDSCROLL. to_bar maps a screen point into r's space;
@@ -83,6 +84,15 @@ void SetScrollRangeKeep(HWND hwnd, int bar, int min, int max, BOOL redraw);
 // The window bars: painted into the frame and tracked from WM_NCLBUTTONDOWN.
 void PaintWindowScrollBars(Window& w, HDC window_dc);
 void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen);
+
+// LB_DIR: adds the matching entries; the index of the last one, or LB_ERR.
+LRESULT ListDirectory(HWND list, UINT attributes, const char* spec);
+// Where a WM_HSCROLL / WM_VSCROLL code takes a position (not yet kept in range).
+int ScrollTarget(int code, int pos, int line, int page, int last, int thumb);
+// The messages the simple controls answer alike: their font, painting without an
+// erase, their text and being enabled. True when it answered.
+bool CommonControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font,
+                          void (*paint)(HWND, HDC), LRESULT& result);
 
 // Sizes and text: code page 1252 letter case, comparison without case, text with
 // tab stops (pixels; past the last stop they repeat its step).

@@ -283,12 +283,24 @@ int LineEnd(const Edit& e, int line) {
     return e.starts[std::size_t(line)] + e.lengths[std::size_t(line)];
 }
 
+// Centred and right-aligned lines start further in, when they fit.
+int Indent(HWND hwnd, const Edit& e, int line) {
+    DWORD align = Style(hwnd) & (ES_CENTER | ES_RIGHT);
+    if (!align)
+        return 0;
+    RECT f = FormatRect(hwnd, e);
+    int room = int(f.right - f.left) - LineWidth(e, line, Multi(hwnd));
+    if (room <= 0)
+        return 0;
+    return align & ES_RIGHT ? room : room / 2;
+}
+
 POINT PosToPoint(HWND hwnd, const Edit& e, int pos) {
     RECT f = FormatRect(hwnd, e);
     int line = LineOf(e, pos);
     int x = Advance(e, LineStart(e, line), std::min(pos, LineEnd(e, line)), 0, Multi(hwnd));
     int y = Multi(hwnd) ? (line - e.first_line) * e.line_height : 0;
-    return {f.left + x - e.x_offset, f.top + y};
+    return {f.left + Indent(hwnd, e, line) + x - e.x_offset, f.top + y};
 }
 
 // The character boundary nearest to a point of the client area.
@@ -300,7 +312,7 @@ int PointToPos(HWND hwnd, const Edit& e, POINT p) {
         line = e.first_line + (dy < 0 ? -1 - (-dy - 1) / e.line_height : dy / e.line_height);
         line = std::clamp(line, 0, int(e.starts.size()) - 1);
     }
-    int target = p.x - f.left + e.x_offset;
+    int target = p.x - f.left - Indent(hwnd, e, line) + e.x_offset;
     int pos = LineStart(e, line), end = LineEnd(e, line), x = 0;
     bool multi = Multi(hwnd);
     while (pos < end) {
@@ -322,8 +334,8 @@ void InvalidateLines(HWND hwnd, const Edit& e, int from, int to) {
     GetClientRect(hwnd, &c);
     RECT f = FormatRect(hwnd, e);
     int top = f.top + (from - e.first_line) * e.line_height;
-    long long bottom_ll = to == INT_MAX ? c.bottom
-                                        : f.top + (long long)(to - e.first_line + 1) * e.line_height;
+    long long bottom_ll =
+        to == INT_MAX ? c.bottom : f.top + (long long)(to - e.first_line + 1) * e.line_height;
     int bottom = int(std::min<long long>(bottom_ll, c.bottom));
     if (bottom <= c.top || top >= c.bottom)
         return;
@@ -768,14 +780,14 @@ void Paint(HWND hwnd, HDC dc, const RECT& area) {
     bool show_sel = e.focus || (Style(hwnd) & ES_NOHIDESEL);
     int lo = show_sel ? SelMin(e) : 0, hi = show_sel ? SelMax(e) : 0;
     int first = multi ? e.first_line + std::max(0, int(area.top - f.top) / e.line_height) : 0;
-    int last = multi ? e.first_line + (int(area.bottom - f.top) + e.line_height - 1) / e.line_height
-                     : 0;
+    int last =
+        multi ? e.first_line + (int(area.bottom - f.top) + e.line_height - 1) / e.line_height : 0;
     last = std::min(last, int(e.starts.size()) - 1);
     std::string shown;
     for (int line = first; line <= last; ++line) {
         int y = f.top + (line - e.first_line) * e.line_height;
         int s = LineStart(e, line), end = LineEnd(e, line);
-        int x0 = f.left - e.x_offset;
+        int x0 = f.left + Indent(hwnd, e, line) - e.x_offset;
         // The selection's background, past the line's end when the break is selected.
         int a = std::clamp(lo, s, end), b = std::clamp(hi, s, end);
         if (a < b || (lo <= end && hi > end && multi)) {
@@ -835,65 +847,14 @@ void SetText(HWND hwnd, Edit& e, const char* text) {
 
 void Scroll(HWND hwnd, Edit& e, bool vertical, int code, int thumb) {
     if (vertical) {
-        int page = VisibleLines(hwnd, e), first = e.first_line;
         int last = std::max(0, int(e.starts.size()) - 1);
-        switch (code) {
-        case SB_LINEUP:
-            --first;
-            break;
-        case SB_LINEDOWN:
-            ++first;
-            break;
-        case SB_PAGEUP:
-            first -= page;
-            break;
-        case SB_PAGEDOWN:
-            first += page;
-            break;
-        case SB_TOP:
-            first = 0;
-            break;
-        case SB_BOTTOM:
-            first = last;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            first = thumb;
-            break;
-        default:
-            return;
-        }
-        ScrollTo(hwnd, e, first, e.x_offset);
+        ScrollTo(hwnd, e, ScrollTarget(code, e.first_line, 1, VisibleLines(hwnd, e), last, thumb),
+                 e.x_offset);
         return;
     }
     RECT f = FormatRect(hwnd, e);
-    int width = std::max(1, int(f.right - f.left)), x = e.x_offset;
-    switch (code) {
-    case SB_LINEUP:
-        x -= e.average;
-        break;
-    case SB_LINEDOWN:
-        x += e.average;
-        break;
-    case SB_PAGEUP:
-        x -= width;
-        break;
-    case SB_PAGEDOWN:
-        x += width;
-        break;
-    case SB_TOP:
-        x = 0;
-        break;
-    case SB_BOTTOM:
-        x = e.longest;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        x = thumb;
-        break;
-    default:
-        return;
-    }
+    int width = std::max(1, int(f.right - f.left));
+    int x = ScrollTarget(code, e.x_offset, e.average, width, e.longest, thumb);
     ScrollTo(hwnd, e, e.first_line, std::min(x, std::max(e.longest, 0)));
 }
 
@@ -1119,7 +1080,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             *reinterpret_cast<DWORD*>(wParam) = lo;
         if (lParam)
             *reinterpret_cast<DWORD*>(lParam) = hi;
-        return LRESULT(MAKELONG(WORD(std::min<DWORD>(lo, 0xFFFF)), WORD(std::min<DWORD>(hi, 0xFFFF))));
+        return LRESULT(
+            MAKELONG(WORD(std::min<DWORD>(lo, 0xFFFF)), WORD(std::min<DWORD>(hi, 0xFFFF))));
     }
     case EM_SETSEL: {
         int start = LOWORD(lParam), end = HIWORD(lParam);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../user_state.h"
-#include "core/codepage.h"
 #include "control_common.h"
+#include "core/codepage.h"
 
 namespace win16 {
 namespace {
@@ -24,8 +24,77 @@ struct Item {
     bool selected = false;
 };
 
+// Items in blocks, so that inserting in the middle of a long sorted list moves a
+// block's worth of entries, not half the list. The blocks hold plain pointers (moved
+// as bytes); the list owns the items.
+class ItemList {
+public:
+    ItemList() = default;
+    ItemList(const ItemList&) = delete;
+    ItemList& operator=(const ItemList&) = delete;
+    ~ItemList() { clear(); }
+    int size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Item& operator[](int i) {
+        auto [k, off] = Locate(i);
+        return *blocks_[k][off];
+    }
+    const Item& operator[](int i) const { return const_cast<ItemList&>(*this)[i]; }
+    Item& back() { return (*this)[count_ - 1]; }
+    void insert(int at, std::unique_ptr<Item> item) {
+        if (blocks_.empty()) {
+            blocks_.emplace_back();
+            starts_.push_back(0);
+        }
+        std::size_t k = at >= count_ ? blocks_.size() - 1 : Locate(at).first;
+        auto& block = blocks_[k];
+        block.insert(block.begin() + (at - starts_[k]), item.get());
+        item.release();
+        ++count_;
+        for (std::size_t j = k + 1; j < starts_.size(); ++j)
+            ++starts_[j];
+        if (block.size() > kBlock) {
+            std::vector<Item*> half(block.begin() + kBlock / 2, block.end());
+            block.resize(kBlock / 2);
+            blocks_.insert(blocks_.begin() + long(k) + 1, std::move(half));
+            starts_.insert(starts_.begin() + long(k) + 1, starts_[k] + int(kBlock / 2));
+        }
+    }
+    void erase(int at) {
+        auto [k, off] = Locate(at);
+        delete blocks_[k][off];
+        blocks_[k].erase(blocks_[k].begin() + long(off));
+        --count_;
+        for (std::size_t j = k + 1; j < starts_.size(); ++j)
+            --starts_[j];
+        if (blocks_[k].empty()) {
+            blocks_.erase(blocks_.begin() + long(k));
+            starts_.erase(starts_.begin() + long(k));
+        }
+    }
+    void clear() {
+        for (auto& block : blocks_)
+            for (Item* item : block)
+                delete item;
+        blocks_.clear();
+        starts_.clear();
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 512;
+    std::pair<std::size_t, std::size_t> Locate(int i) const {
+        auto it = std::upper_bound(starts_.begin(), starts_.end(), i);
+        std::size_t k = std::size_t(it - starts_.begin()) - 1;
+        return {k, std::size_t(i - starts_[k])};
+    }
+    std::vector<std::vector<Item*>> blocks_;
+    std::vector<int> starts_; // index of each block's first item
+    int count_ = 0;
+};
+
 struct ListBox {
-    std::vector<std::unique_ptr<Item>> items;
+    ItemList items;
     int top = 0;
     int cur = -1;   // single selection: the selected item
     int caret = 0;  // the item with the focus mark
@@ -36,7 +105,9 @@ struct ListBox {
     bool focus = false;
     bool redraw = true;
     bool tracking = false;
-    bool vbar = false; // made with a vertical bar: it shows when the items need it
+    bool vbar = false;     // made with a vertical bar: it shows when the items need it
+    bool variable = false; // items of their own heights
+    bool strings = true;   // items hold strings (else only their data)
     HFONT font = nullptr;
     std::vector<int> tabs; // pixels
     int average = 8;
@@ -56,7 +127,7 @@ bool MultiSel(DWORD style) {
     return style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
 }
 int Count(const ListBox& b) {
-    return int(b.items.size());
+    return b.items.size();
 }
 bool Valid(const ListBox& b, WPARAM index) {
     return index < WPARAM(Count(b));
@@ -89,9 +160,9 @@ void Notify(HWND hwnd, int code) {
     NotifyParent(hwnd, code);
 }
 
-int ItemHeight(HWND hwnd, const ListBox& b, int i) {
-    if ((Style(hwnd) & LBS_OWNERDRAWVARIABLE) && i >= 0 && i < Count(b))
-        return b.items[std::size_t(i)]->height;
+int ItemHeight(HWND, const ListBox& b, int i) {
+    if (b.variable && i >= 0 && i < Count(b))
+        return b.items[i].height;
     return b.item_height;
 }
 
@@ -105,7 +176,9 @@ RECT Client(HWND hwnd) {
 RECT ItemRect(HWND hwnd, const ListBox& b, int i) {
     RECT c = Client(hwnd);
     long long y = 0;
-    if (i >= b.top)
+    if (!b.variable)
+        y = (long long)(i - b.top) * b.item_height;
+    else if (i >= b.top)
         for (int k = b.top; k < i; ++k)
             y += ItemHeight(hwnd, b, k);
     else
@@ -124,7 +197,7 @@ int PageSize(HWND hwnd, const ListBox& b) {
             break;
         ++n;
     }
-    if (Count(b) == 0 || (Style(hwnd) & LBS_OWNERDRAWVARIABLE) == 0)
+    if (Count(b) == 0 || !b.variable)
         n = std::max(1, h / std::max(1, b.item_height));
     return std::max(1, n);
 }
@@ -147,6 +220,8 @@ int ItemAt(HWND hwnd, const ListBox& b, POINT p) {
 // The greatest top index that still fills the box.
 int MaxTop(HWND hwnd, const ListBox& b) {
     int h = Client(hwnd).bottom, y = 0;
+    if (!b.variable)
+        return std::max(0, Count(b) - std::max(1, h / std::max(1, b.item_height)));
     for (int i = Count(b) - 1; i >= 0; --i) {
         y += ItemHeight(hwnd, b, i);
         if (y > h)
@@ -175,7 +250,7 @@ void UpdateScroll(HWND hwnd, const ListBox& b) {
 }
 
 UINT StateOf(HWND hwnd, const ListBox& b, int i) {
-    const Item& it = *b.items[std::size_t(i)];
+    const Item& it = b.items[i];
     bool selected = MultiSel(Style(hwnd)) ? it.selected : i == b.cur;
     return (selected ? ODS_SELECTED : 0) | (b.focus && i == b.caret ? ODS_FOCUS : 0) |
            (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
@@ -187,7 +262,7 @@ void DrawItem(HWND hwnd, ListBox& b, HDC dc, int i, UINT action) {
     if (r.bottom <= c.top || r.top >= c.bottom)
         return;
     UINT state = StateOf(hwnd, b, i);
-    const Item& it = *b.items[std::size_t(i)];
+    const Item& it = b.items[i];
     if (OwnerDraw(Style(hwnd))) {
         DRAWITEMSTRUCT dis{};
         dis.CtlType = CtlType(hwnd);
@@ -233,21 +308,38 @@ void RedrawItem(HWND hwnd, ListBox& b, int i, UINT action) {
     ReleaseDC(hwnd, dc);
 }
 
+// Where item i starts when that is within the client area (looking no further
+// down than the area reaches), else INT_MAX.
+int ShownAt(HWND hwnd, const ListBox& b, int i) {
+    int bottom = Client(hwnd).bottom, y = 0;
+    if (i < b.top)
+        return INT_MAX;
+    if (!b.variable) {
+        long long at = (long long)(i - b.top) * b.item_height;
+        return at < bottom ? int(at) : INT_MAX;
+    }
+    for (int k = b.top; k < i && y < bottom; ++k)
+        y += ItemHeight(hwnd, b, k);
+    return y < bottom ? y : INT_MAX;
+}
+
 void InvalidateFrom(HWND hwnd, ListBox& b, int i) {
     if (!b.redraw)
         return;
     RECT c = Client(hwnd);
-    RECT r = i <= b.top ? c : ItemRect(hwnd, b, i);
-    if (r.top >= c.bottom)
-        return;
+    RECT r = c;
+    if (i > b.top) {
+        int y = ShownAt(hwnd, b, i);
+        if (y == INT_MAX)
+            return;
+        r.top = y;
+    }
     r.bottom = c.bottom;
     InvalidateRect(hwnd, &r, TRUE);
 }
 
 void SetTop(HWND hwnd, ListBox& b, int top) {
-    top = std::clamp(top, 0, std::max(0, (Style(hwnd) & LBS_OWNERDRAWVARIABLE)
-                                             ? Count(b) - 1
-                                             : MaxTop(hwnd, b)));
+    top = std::clamp(top, 0, std::max(0, b.variable ? Count(b) - 1 : MaxTop(hwnd, b)));
     if (top == b.top)
         return;
     b.top = top;
@@ -295,7 +387,7 @@ void SelectOne(HWND hwnd, ListBox& b, int i) {
 }
 
 void SetSel(HWND hwnd, ListBox& b, int i, bool on) {
-    Item& it = *b.items[std::size_t(i)];
+    Item& it = b.items[i];
     if (it.selected == on)
         return;
     it.selected = on;
@@ -303,8 +395,7 @@ void SetSel(HWND hwnd, ListBox& b, int i, bool on) {
 }
 
 int Compare(HWND hwnd, const ListBox& b, const Item& a, const Item& c, int ia, int ic) {
-    DWORD style = Style(hwnd);
-    if (HasStrings(style))
+    if (b.strings)
         return CompareNoCase(a.text, c.text);
     COMPAREITEMSTRUCT cis{};
     cis.CtlType = CtlType(hwnd);
@@ -314,7 +405,6 @@ int Compare(HWND hwnd, const ListBox& b, const Item& a, const Item& c, int ia, i
     cis.itemData1 = a.data;
     cis.itemID2 = UINT(ic);
     cis.itemData2 = c.data;
-    (void)b;
     return int(SendMessage(NotifyTarget(hwnd), WM_COMPAREITEM, WPARAM(Id(hwnd)),
                            reinterpret_cast<LPARAM>(&cis)));
 }
@@ -331,13 +421,13 @@ LRESULT Insert(HWND hwnd, ListBox& b, int at, LPARAM lParam, bool sorted) {
         if (sorted) {
             // Items in order usually come last: look there first.
             int n = Count(b);
-            if (n == 0 || Compare(hwnd, b, *b.items.back(), *item, n - 1, -1) <= 0) {
+            if (n == 0 || Compare(hwnd, b, b.items.back(), *item, n - 1, -1) <= 0) {
                 at = n;
             } else {
                 int lo = 0, hi = n;
                 while (lo < hi) {
                     int mid = (lo + hi) / 2;
-                    if (Compare(hwnd, b, *b.items[std::size_t(mid)], *item, mid, -1) <= 0)
+                    if (Compare(hwnd, b, b.items[mid], *item, mid, -1) <= 0)
                         lo = mid + 1;
                     else
                         hi = mid;
@@ -347,12 +437,12 @@ LRESULT Insert(HWND hwnd, ListBox& b, int at, LPARAM lParam, bool sorted) {
         }
         if (at < 0 || at > Count(b))
             at = Count(b);
-        b.items.insert(b.items.begin() + at, std::move(item));
+        b.items.insert(at, std::move(item));
     } catch (const std::bad_alloc&) {
         NotifyParent(hwnd, LBN_ERRSPACE);
         return LB_ERRSPACE;
     }
-    Item& it = *b.items[std::size_t(at)];
+    Item& it = b.items[at];
     it.height = b.item_height;
     if (style & LBS_OWNERDRAWVARIABLE) {
         MEASUREITEMSTRUCT mis{};
@@ -365,7 +455,7 @@ LRESULT Insert(HWND hwnd, ListBox& b, int at, LPARAM lParam, bool sorted) {
                     reinterpret_cast<LPARAM>(&mis));
         if (!(boxes.Get(hwnd) == &b) || at >= Count(b))
             return at;
-        b.items[std::size_t(at)]->height = std::clamp(int(mis.itemHeight), 1, 255);
+        b.items[at].height = std::clamp(int(mis.itemHeight), 1, 255);
     }
     if (b.cur >= at)
         ++b.cur;
@@ -375,8 +465,7 @@ LRESULT Insert(HWND hwnd, ListBox& b, int at, LPARAM lParam, bool sorted) {
         ++b.anchor;
     if (b.top > at)
         ++b.top;
-    RECT c = Client(hwnd);
-    if (b.redraw && at >= b.top && ItemRect(hwnd, b, at).top < c.bottom)
+    if (b.redraw && at >= b.top)
         InvalidateFrom(hwnd, b, at);
     UpdateScroll(hwnd, b);
     return at;
@@ -390,7 +479,7 @@ void DeleteItemNotice(HWND hwnd, const ListBox& b, int i) {
     dis.CtlID = Id(hwnd);
     dis.itemID = UINT(i);
     dis.hwndItem = hwnd;
-    dis.itemData = b.items[std::size_t(i)]->data;
+    dis.itemData = b.items[i].data;
     SendMessage(NotifyTarget(hwnd), WM_DELETEITEM, WPARAM(Id(hwnd)),
                 reinterpret_cast<LPARAM>(&dis));
 }
@@ -401,7 +490,7 @@ LRESULT Delete(HWND hwnd, ListBox& b, int i) {
     DeleteItemNotice(hwnd, b, i);
     if (boxes.Get(hwnd) != &b || i >= Count(b))
         return LB_ERR;
-    b.items.erase(b.items.begin() + i);
+    b.items.erase(i);
     if (b.cur == i)
         b.cur = -1;
     else if (b.cur > i)
@@ -444,7 +533,7 @@ int FindItem(HWND hwnd, const ListBox& b, int start, LPARAM lParam, bool exact) 
     std::string_view want = strings && lParam ? reinterpret_cast<const char*>(lParam) : "";
     for (int k = 1; k <= n; ++k) {
         int i = (start + k) % n;
-        const Item& it = *b.items[std::size_t(i)];
+        const Item& it = b.items[i];
         if (!strings) {
             if (it.data == lParam)
                 return i;
@@ -472,13 +561,12 @@ void Choose(HWND hwnd, ListBox& b, int i, bool shift, bool ctrl, bool toggle) {
     } else if (style & LBS_MULTIPLESEL) {
         SetCaret(hwnd, b, i);
         if (toggle) {
-            SetSel(hwnd, b, i, !b.items[std::size_t(i)]->selected);
+            SetSel(hwnd, b, i, !b.items[i].selected);
             changed = true;
         }
     } else {
         if (ctrl && !shift) {
-            SetSel(hwnd, b, i, toggle ? !b.items[std::size_t(i)]->selected
-                                      : b.items[std::size_t(i)]->selected);
+            SetSel(hwnd, b, i, toggle ? !b.items[i].selected : b.items[i].selected);
             b.anchor = i;
         } else {
             int lo = shift ? std::min(b.anchor, i) : i, hi = shift ? std::max(b.anchor, i) : i;
@@ -522,9 +610,9 @@ void Paint(HWND hwnd, HDC dc, const RECT& area) {
 void KeyDown(HWND hwnd, ListBox& b, WPARAM vk) {
     DWORD style = Style(hwnd);
     if (style & LBS_WANTKEYBOARDINPUT) {
-        LRESULT r = SendMessage(
-            NotifyTarget(hwnd), WM_VKEYTOITEM, vk,
-            MAKELPARAM(WORD(reinterpret_cast<std::uintptr_t>(hwnd)), WORD(b.caret)));
+        LRESULT r =
+            SendMessage(NotifyTarget(hwnd), WM_VKEYTOITEM, vk,
+                        MAKELPARAM(WORD(reinterpret_cast<std::uintptr_t>(hwnd)), WORD(b.caret)));
         if (boxes.Get(hwnd) != &b || r == -2)
             return;
         if (r >= 0) {
@@ -582,9 +670,9 @@ void KeyDown(HWND hwnd, ListBox& b, WPARAM vk) {
 void CharTyped(HWND hwnd, ListBox& b, WPARAM ch) {
     DWORD style = Style(hwnd);
     if ((style & LBS_WANTKEYBOARDINPUT) && !HasStrings(style)) {
-        LRESULT r = SendMessage(
-            NotifyTarget(hwnd), WM_CHARTOITEM, ch,
-            MAKELPARAM(WORD(reinterpret_cast<std::uintptr_t>(hwnd)), WORD(b.caret)));
+        LRESULT r =
+            SendMessage(NotifyTarget(hwnd), WM_CHARTOITEM, ch,
+                        MAKELPARAM(WORD(reinterpret_cast<std::uintptr_t>(hwnd)), WORD(b.caret)));
         if (boxes.Get(hwnd) == &b && r >= 0)
             Choose(hwnd, b, int(r), false, false, false);
         return;
@@ -601,63 +689,11 @@ void CharTyped(HWND hwnd, ListBox& b, WPARAM ch) {
 
 void Scroll(HWND hwnd, ListBox& b, bool vertical, int code, int thumb) {
     if (vertical) {
-        int page = PageSize(hwnd, b), top = b.top;
-        switch (code) {
-        case SB_LINEUP:
-            --top;
-            break;
-        case SB_LINEDOWN:
-            ++top;
-            break;
-        case SB_PAGEUP:
-            top -= page;
-            break;
-        case SB_PAGEDOWN:
-            top += page;
-            break;
-        case SB_TOP:
-            top = 0;
-            break;
-        case SB_BOTTOM:
-            top = Count(b);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            top = thumb;
-            break;
-        default:
-            return;
-        }
-        SetTop(hwnd, b, top);
+        SetTop(hwnd, b, ScrollTarget(code, b.top, 1, PageSize(hwnd, b), Count(b), thumb));
         return;
     }
-    int width = Client(hwnd).right, x = b.x_offset;
-    switch (code) {
-    case SB_LINEUP:
-        x -= b.average;
-        break;
-    case SB_LINEDOWN:
-        x += b.average;
-        break;
-    case SB_PAGEUP:
-        x -= width;
-        break;
-    case SB_PAGEDOWN:
-        x += width;
-        break;
-    case SB_TOP:
-        x = 0;
-        break;
-    case SB_BOTTOM:
-        x = b.extent;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        x = thumb;
-        break;
-    default:
-        return;
-    }
+    int width = Client(hwnd).right;
+    int x = ScrollTarget(code, b.x_offset, b.average, width, b.extent, thumb);
     x = std::clamp(x, 0, std::max(0, b.extent - width));
     if (x != b.x_offset) {
         b.x_offset = x;
@@ -704,7 +740,18 @@ void IntegralHeight(HWND hwnd, const ListBox& b) {
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        boxes.Make(hwnd);
+        ListBox& made = boxes.Make(hwnd);
+        // The dropped list of a combo box reports to the combo box itself.
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        made.variable = cs && (cs->style & LBS_OWNERDRAWVARIABLE);
+        made.strings = !cs || HasStrings(DWORD(cs->style));
+        char cls[16] = {};
+        if (cs && (cs->style & WS_POPUP) && cs->hwndParent &&
+            GetClassName(cs->hwndParent, cls, sizeof cls) && core::ascii_iequals(cls, "COMBOBOX"))
+            if (Window* w = Find(hwnd)) {
+                w->owner = cs->hwndParent;
+                w->id = kComboListId;
+            }
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     ListBox* bp = boxes.Get(hwnd);
@@ -734,8 +781,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         b.font = reinterpret_cast<HFONT>(wParam);
         if (!OwnerDraw(style)) {
             Measure(hwnd, b, nullptr);
-            for (auto& it : b.items)
-                it->height = b.item_height;
+            for (int i = 0; i < Count(b); ++i)
+                b.items[i].height = b.item_height;
             IntegralHeight(hwnd, b);
         }
         if (lParam)
@@ -782,7 +829,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != hwnd)
+        // A combo box's dropped list leaves the focus in the combo box.
+        if (GetFocus() != hwnd && !(style & WS_POPUP))
             SetFocus(hwnd);
         if (boxes.Get(hwnd) != &b)
             return 0;
@@ -795,8 +843,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         bool shift = wParam & MK_SHIFT, ctrl = wParam & MK_CONTROL;
-        Choose(hwnd, b, i, (style & LBS_EXTENDEDSEL) && shift,
-               (style & LBS_EXTENDEDSEL) && ctrl, true);
+        Choose(hwnd, b, i, (style & LBS_EXTENDEDSEL) && shift, (style & LBS_EXTENDEDSEL) && ctrl,
+               true);
         if (boxes.Get(hwnd) == &b && (!(style & LBS_MULTIPLESEL) || (style & WS_POPUP))) {
             b.tracking = true;
             SetCapture(hwnd);
@@ -807,8 +855,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (b.tracking) {
             POINT p{short(LOWORD(lParam)), short(HIWORD(lParam))};
             RECT c = Client(hwnd);
-            int i = p.y < 0 ? b.top - 1 : p.y >= c.bottom ? ItemAt(hwnd, b, {1, c.bottom - 1}) + 1
-                                                          : ItemAt(hwnd, b, {1, p.y});
+            int i = p.y < 0           ? b.top - 1
+                    : p.y >= c.bottom ? ItemAt(hwnd, b, {1, c.bottom - 1}) + 1
+                                      : ItemAt(hwnd, b, {1, p.y});
             if (i >= 0 && i < Count(b) && i != (MultiSel(style) ? b.caret : b.cur))
                 Choose(hwnd, b, i, (style & LBS_EXTENDEDSEL) != 0, false, false);
         }
@@ -858,7 +907,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETTEXT: {
         if (!Valid(b, wParam) || !lParam)
             return LB_ERR;
-        const Item& it = *b.items[std::size_t(Index(wParam))];
+        const Item& it = b.items[Index(wParam)];
         auto* out = reinterpret_cast<char*>(lParam);
         if (!HasStrings(style)) {
             std::memcpy(out, &it.data, sizeof it.data);
@@ -871,16 +920,16 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETTEXTLEN:
         if (!Valid(b, wParam))
             return LB_ERR;
-        return HasStrings(style) ? LRESULT(b.items[std::size_t(Index(wParam))]->text.size())
+        return HasStrings(style) ? LRESULT(b.items[Index(wParam)].text.size())
                                  : LRESULT(sizeof(LPARAM));
     case LB_GETITEMDATA:
         if (!Valid(b, wParam))
             return LB_ERR;
-        return b.items[std::size_t(Index(wParam))]->data;
+        return b.items[Index(wParam)].data;
     case LB_SETITEMDATA:
         if (!Valid(b, wParam))
             return LB_ERR;
-        b.items[std::size_t(Index(wParam))]->data = lParam;
+        b.items[Index(wParam)].data = lParam;
         return LB_OKAY;
     case LB_GETCURSEL:
         if (MultiSel(style))
@@ -936,8 +985,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!MultiSel(style))
             return LB_ERR;
         int n = 0;
-        for (auto& it : b.items)
-            n += it->selected;
+        for (int i = 0; i < Count(b); ++i)
+            n += b.items[i].selected;
         return n;
     }
     case LB_GETSELITEMS: {
@@ -948,14 +997,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!out && max > 0)
             return LB_ERR;
         for (int k = 0; k < Count(b) && n < max; ++k)
-            if (b.items[std::size_t(k)]->selected)
+            if (b.items[k].selected)
                 out[n++] = k;
         return n;
     }
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
-        return FindItem(hwnd, b, int(short(LOWORD(wParam))), lParam,
-                        message == LB_FINDSTRINGEXACT);
+        return FindItem(hwnd, b, int(short(LOWORD(wParam))), lParam, message == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
         if (MultiSel(style))
             return LB_ERR;
@@ -995,7 +1043,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (style & LBS_OWNERDRAWVARIABLE) {
             if (!Valid(b, wParam))
                 return LB_ERR;
-            b.items[std::size_t(Index(wParam))]->height = h;
+            b.items[Index(wParam)].height = h;
         } else {
             b.item_height = h;
         }
@@ -1006,7 +1054,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_GETITEMHEIGHT:
         if (style & LBS_OWNERDRAWVARIABLE)
-            return Valid(b, wParam) ? b.items[std::size_t(Index(wParam))]->height : LB_ERR;
+            return Valid(b, wParam) ? b.items[Index(wParam)].height : LB_ERR;
         return b.item_height;
     case LB_SETTABSTOPS: {
         if (!(style & LBS_USETABSTOPS))
@@ -1033,7 +1081,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         UpdateScroll(hwnd, b);
         return 0;
     case LB_DIR:
-        return LB_ERR;
+        if (!HasStrings(style))
+            return LB_ERR;
+        return ListDirectory(hwnd, UINT(wParam), reinterpret_cast<const char*>(lParam));
     default:
         break;
     }

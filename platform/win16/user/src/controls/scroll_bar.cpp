@@ -133,7 +133,8 @@ ScrollBarParts ScrollBarLayout(const RECT& r, bool vertical, int min, int max, i
     int shaft_len = len - 2 * a;
     int th = std::min(a, shaft_len);
     if (max > min && shaft_len > th && th > 0) {
-        long long off = (long long)(std::clamp(pos, min, max) - min) * (shaft_len - th) / (max - min);
+        long long off =
+            (long long)(std::clamp(pos, min, max) - min) * (shaft_len - th) / (max - min);
         p.thumb = span(a + int(off), a + int(off) + th);
     } else {
         p.thumb = RECT{0, 0, 0, 0};
@@ -225,8 +226,8 @@ void TrackScrollBar(HWND owner, int bar, HWND target, HWND control, const RECT& 
     int grab = vertical ? at.y - parts.thumb.top : at.x - parts.thumb.left;
     int track = pos;
     auto thumb_pos = [&](POINT now) {
-        int thumb_len = vertical ? parts.thumb.bottom - parts.thumb.top
-                                 : parts.thumb.right - parts.thumb.left;
+        int thumb_len =
+            vertical ? parts.thumb.bottom - parts.thumb.top : parts.thumb.right - parts.thumb.left;
         int start = vertical ? parts.shaft.top : parts.shaft.left;
         int room = (vertical ? parts.shaft.bottom - parts.shaft.top
                              : parts.shaft.right - parts.shaft.left) -
@@ -300,7 +301,8 @@ void PaintWindowScrollBars(Window& w, HDC dc) {
         if (HasBar(w, bar))
             PaintOneWindowBar(w, dc, bar);
     if (HasBar(w, SB_HORZ) && HasBar(w, SB_VERT)) {
-        RECT corner{w.client.right, w.client.bottom, w.client.right + GetSystemMetrics(SM_CXVSCROLL),
+        RECT corner{w.client.right, w.client.bottom,
+                    w.client.right + GetSystemMetrics(SM_CXVSCROLL),
                     w.client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
         corner = Offset(corner, -w.rect.left, -w.rect.top);
         FillRect(dc, &corner, SystemBrush(COLOR_BTNFACE));
@@ -363,6 +365,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         RECT r;
         GetClientRect(hwnd, &r);
         POINT p{short(LOWORD(lParam)), short(HIWORD(lParam))};
+        ClientToScreen(hwnd, &p);
         TrackScrollBar(
             hwnd, SB_CTL, NotifyTarget(hwnd), hwnd, r, Vertical(hwnd), p,
             [hwnd](POINT screen) {

@@ -31,7 +31,7 @@ void Paint(HWND hwnd, HDC dc) {
     case SS_WHITEFRAME: {
         // The rectangles and frames take the colours of the window frame, the
         // desktop background and the window background.
-        int colour = kind == SS_BLACKRECT || kind == SS_BLACKFRAME  ? COLOR_WINDOWFRAME
+        int colour = kind == SS_BLACKRECT || kind == SS_BLACKFRAME ? COLOR_WINDOWFRAME
                      : kind == SS_GRAYRECT || kind == SS_GRAYFRAME ? COLOR_BACKGROUND
                                                                    : COLOR_WINDOW;
         if (kind <= SS_WHITERECT) {
@@ -44,6 +44,8 @@ void Paint(HWND hwnd, HDC dc) {
     }
     case SS_ICON:
         FillRect(dc, &r, ControlBrush(hwnd, dc, CTLCOLOR_STATIC));
+        if (st->icon)
+            DrawIcon(dc, 0, 0, st->icon);
         return;
     default:
         break;
@@ -91,6 +93,8 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Static* st = statics.Get(hwnd);
     if (!st)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    if (LRESULT r; CommonControlMessage(hwnd, message, wParam, lParam, st->font, Paint, r))
+        return r;
     switch (message) {
     case WM_NCDESTROY:
         statics.Drop(hwnd);
@@ -104,13 +108,6 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return HTTRANSPARENT;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
-    case WM_SETFONT:
-        st->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(st->font);
     case STM_SETICON: {
         HICON old = st->icon;
         st->icon = reinterpret_cast<HICON>(wParam);
@@ -119,22 +116,6 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case STM_GETICON:
         return reinterpret_cast<LRESULT>(st->icon);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_SETTEXT:
-        DefWindowProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
     default:
         break;
     }
