@@ -3,22 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_desktop.h"
 #include "fuzz_resources.h"
 #include "host/headless_display.h"
 #include "win16/desktop.h"
 #include "win16/user.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static host::HeadlessDisplay display;
     static HWND window = [] {
-        win16::StartDesktop(display);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-            // The window stays whatever command arrives.
+        // The window stays whatever command arrives.
+        StartFuzzDesktop([](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
             return m == WM_SYSCOMMAND || m == WM_CLOSE ? 0 : DefWindowProc(h, m, w, l);
-        };
-        wc.lpszClassName = "Fuzz";
-        RegisterClass(&wc);
+        });
         HMENU bar = CreateMenu(), popup = CreatePopupMenu();
         AppendMenu(popup, MF_STRING, 100, "&Un");
         AppendMenu(popup, MF_STRING | MF_GRAYED, 101, "&Deux");

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_desktop.h"
 #include "fuzz_resources.h"
 #include "host/headless_display.h"
 #include "win16/desktop.h"
@@ -35,15 +36,7 @@ bool SameTemplate(const win16::DialogTemplate& a, const win16::DialogTemplate& b
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static host::HeadlessDisplay display;
-    static bool started = [] {
-        win16::StartDesktop(display);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "Fuzz";
-        return RegisterClass(&wc) != 0;
-    }();
-    if (!started)
+    if (!StartFuzzDesktop())
         return 0;
     if (auto t = win16::ReadDialogTemplate({data, size})) {
         auto again = win16::ReadDialogTemplate(win16::WriteDialogTemplate(*t));
@@ -51,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     HINSTANCE m = ModuleWith(5, data, size);
-    HWND owner = CreateWindow("Fuzz", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
-                              nullptr, nullptr, nullptr, nullptr);
+    HWND owner = CreateWindow("Fuzz", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                              nullptr, nullptr, nullptr);
     if (HWND dialog = CreateDialog(m, MAKEINTRESOURCE(1), owner, Proc)) {
         ShowWindow(dialog, SW_SHOW);
         for (WPARAM key : {WPARAM(VK_TAB), WPARAM(VK_DOWN), WPARAM(VK_RETURN)}) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_desktop.h"
 #include "fuzz_resources.h"
 #include "host/headless_display.h"
 #include "win16/desktop.h"
@@ -26,15 +27,7 @@ void Walk(HMENU menu, int depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static host::HeadlessDisplay display;
-    static bool started = [] {
-        win16::StartDesktop(display);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "Fuzz";
-        return RegisterClass(&wc) != 0;
-    }();
-    if (!started)
+    if (!StartFuzzDesktop())
         return 0;
     HINSTANCE m = ModuleWith(4, data, size);
     if (HMENU menu = LoadMenu(m, MAKEINTRESOURCE(1))) {

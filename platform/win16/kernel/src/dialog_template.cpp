@@ -127,7 +127,8 @@ const char* DialogClassName(DialogClass c) {
 
 std::vector<std::uint8_t> WriteDialogTemplate(const DialogTemplate& t) {
     std::vector<std::uint8_t> out;
-    bool font = !t.face.empty();
+    // A face given asks for the font; the flag alone keeps its (empty) fields.
+    bool font = !t.face.empty() || (t.style & kDialogSetFont);
     Put32(out, font ? t.style | kDialogSetFont : t.style & ~kDialogSetFont);
     Put8(out, std::uint32_t(std::min(t.items.size(), kDialogMaxItems)));
     for (std::int16_t v : {t.x, t.y, t.cx, t.cy})

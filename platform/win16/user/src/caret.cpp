@@ -1,6 +1,9 @@
 // The caret: one per desktop, owned by a window, blinking on the clock by
 // inverting its cell on the surface.
+#include <algorithm>
+
 #include "user_state.h"
+#include "win16/gdi.h"
 
 namespace win16 {
 namespace {
@@ -13,6 +16,7 @@ struct Caret {
     bool shown = false; // drawn on the surface now
     std::uint64_t next_blink = 0;
     UINT blink_ms = 530;
+    std::vector<bool> shape; // a bitmap caret: the pixels it inverts; empty: all of them
 };
 
 Caret caret;
@@ -30,7 +34,9 @@ void Invert() {
         r = Intersect(Intersect(r, cell), {0, 0, fb.width(), fb.height()});
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                fb.row(y)[x] ^= 0x00FFFFFF;
+                if (caret.shape.empty() ||
+                    caret.shape[std::size_t((y - cell.top) * caret.width + (x - cell.left))])
+                    fb.row(y)[x] ^= 0x00FFFFFF;
     }
     caret.shown = !caret.shown;
 }
@@ -38,6 +44,27 @@ void Invert() {
 void Erase() {
     if (caret.shown)
         Invert();
+}
+
+// The pixels of a bitmap caret: its white (non-black) pixels invert the screen.
+// The bits are copied, so the program may delete its bitmap.
+bool ShapeFromBitmap(HBITMAP bitmap) {
+    BITMAP bm{};
+    if (!GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return false;
+    caret.width = std::min<int>(bm.bmWidth, GetSystemMetrics(SM_CXSCREEN));
+    caret.height = std::min<int>(bm.bmHeight, GetSystemMetrics(SM_CYSCREEN));
+    caret.shape.assign(std::size_t(caret.width) * std::size_t(caret.height), false);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return false;
+    HBITMAP old = SelectObject(dc, bitmap);
+    for (int y = 0; y < caret.height; ++y)
+        for (int x = 0; x < caret.width; ++x)
+            caret.shape[std::size_t(y * caret.width + x)] = (GetPixel(dc, x, y) & 0xFFFFFF) != 0;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return true;
 }
 
 } // namespace
@@ -60,16 +87,26 @@ void ResetCaret() {
 
 using namespace win16;
 
-BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
+BOOL CreateCaret(HWND hwnd, HBITMAP shape, int width, int height) {
     if (!Find(hwnd))
         return FALSE;
     DestroyCaret();
     UINT blink = caret.blink_ms;
     caret = Caret{};
     caret.blink_ms = blink;
-    caret.owner = hwnd;
     caret.width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
     caret.height = height > 0 ? height : 16;
+    // A bitmap gives the shape and its size; the handle 1 asks for a grey caret,
+    // every other pixel of the size given.
+    if (shape == reinterpret_cast<HBITMAP>(1)) {
+        caret.shape.resize(std::size_t(caret.width) * std::size_t(caret.height));
+        for (int y = 0; y < caret.height; ++y)
+            for (int x = 0; x < caret.width; ++x)
+                caret.shape[std::size_t(y * caret.width + x)] = (x + y) % 2 == 0;
+    } else if (shape && !ShapeFromBitmap(shape)) {
+        return FALSE;
+    }
+    caret.owner = hwnd;
     return TRUE;
 }
 

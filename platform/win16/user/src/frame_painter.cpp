@@ -135,7 +135,7 @@ bool PaintPictureItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item, cons
                      ((item.flags & MF_DISABLED) ? ODS_DISABLED : 0) |
                      ((item.flags & MF_CHECKED) ? ODS_CHECKED : 0);
         DRAWITEMSTRUCT di{
-            ODT_MENU, 0, item.id,   ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(menu),
+            ODT_MENU, 0, item.id,           ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(menu),
             dc,       r, LPARAM(item.value)};
         if (owner)
             SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&di));

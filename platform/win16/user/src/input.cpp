@@ -283,6 +283,20 @@ bool ResolveMouse(QueuedMessage& entry) {
                 return false;
         }
     }
+    // A button pressed over a child tells its parents, nearest first, unless a
+    // window on the way asked not to.
+    if (down && !in.capture)
+        for (HWND h = target; Window* hw = Find(h);) {
+            if (IsTopLevel(*hw) || (hw->ex_style & WS_EX_NOPARENTNOTIFY))
+                break;
+            HWND parent = hw->parent;
+            Window* pw = Find(parent);
+            if (!pw)
+                break;
+            SendMessage(parent, WM_PARENTNOTIFY, base,
+                        MAKELPARAM(p.x - pw->client.left, p.y - pw->client.top));
+            h = parent;
+        }
     Window* tw = Find(target);
     if (!tw)
         return false;

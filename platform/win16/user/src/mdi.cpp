@@ -474,6 +474,17 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             for (HWND h : std::vector<HWND>(c->children))
                 if (WORD(reinterpret_cast<std::uintptr_t>(h)) == LOWORD(lParam))
                     Forget(*c, h);
+        // A click anywhere in a document brings it forward.
+        if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN ||
+            LOWORD(wParam) == WM_MBUTTONDOWN) {
+            POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
+            ClientToScreen(hwnd, &at);
+            for (HWND h = WindowFromPoint(at); h && h != hwnd; h = GetParent(h))
+                if (GetParent(h) == hwnd && Listed(*c, h)) {
+                    ActivateChild(*c, h);
+                    break;
+                }
+        }
         return 0;
     case WM_SIZE:
         if (c->active && IsZoomed(c->active)) {

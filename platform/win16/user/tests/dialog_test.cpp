@@ -430,3 +430,57 @@ TEST_F(Dialogs, ItemNumbersReadAsTheOldInterfaceDid) {
 }
 
 } // namespace
+
+namespace {
+
+// A dialog ended while it starts is never shown; one opened from another disables
+// the first until it ends.
+TEST_F(Dialogs, EndedAtOnceAndNested) {
+    owner = Top("Cadre", 20, 20, 400, 300);
+    win16::RunUntilIdle();
+    static HINSTANCE instance;
+    static HWND outer;
+    static bool outer_disabled_inside = false;
+    static int inner_result = 0;
+    static DLGPROC inner_proc;
+    instance = module;
+    auto at_once = [](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
+        if (message == WM_INITDIALOG)
+            EndDialog(dialog, 7);
+        return message == WM_INITDIALOG;
+    };
+    EXPECT_EQ(DialogBox(module, MAKEINTRESOURCE(1), owner, at_once), 7);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+
+    auto inner = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+        if (message == WM_INITDIALOG)
+            return TRUE;
+        if (message == WM_COMMAND && wParam == IDCANCEL) {
+            outer_disabled_inside = !IsWindowEnabled(outer);
+            EndDialog(dialog, IDCANCEL);
+        }
+        return message == WM_COMMAND;
+    };
+    inner_proc = inner;
+    auto outer_proc = [](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
+        if (message == WM_INITDIALOG) {
+            outer = dialog;
+            PostMessage(dialog, WM_USER + 9, 0, 0);
+            return TRUE;
+        }
+        if (message == WM_USER + 9) {
+            inner_result = DialogBox(instance, MAKEINTRESOURCE(1), dialog, inner_proc);
+            EndDialog(dialog, IsWindowEnabled(dialog) ? IDOK : -2);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    Key(host::scan::Escape); // for the inner one
+    EXPECT_EQ(DialogBox(module, MAKEINTRESOURCE(1), owner, outer_proc), IDOK);
+    EXPECT_EQ(inner_result, IDCANCEL);
+    EXPECT_TRUE(outer_disabled_inside);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+} // namespace

@@ -213,6 +213,24 @@ TEST_F(Mdi, WindowListFollowsCreationActivationAndClosing) {
     EXPECT_EQ(Listed(), (std::vector<std::string>{"&Cascade 24337"}));
 }
 
+// A click in a document's client area or on its caption brings it forward.
+TEST_F(Mdi, ClickingADocumentActivatesIt) {
+    HWND a = Document("A"), b = Document("B");
+    SendMessage(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    win16::RunUntilIdle();
+    ASSERT_EQ(Active(), b);
+    RECT r;
+    GetWindowRect(a, &r);
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Active(), a);
+    EXPECT_EQ(GetFocus(), a);
+    GetWindowRect(b, &r);
+    display->click((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYFRAME) + 4);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Active(), b);
+}
+
 // Ctrl+F6 goes round every document, Ctrl+F4 closes the active one, in the
 // program's loop with TranslateMDISysAccel.
 TEST_F(Mdi, ControlF6CyclesAndControlF4Closes) {

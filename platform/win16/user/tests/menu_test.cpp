@@ -363,8 +363,8 @@ TEST_F(Menus, OwnerDrawnAndBitmapItems) {
     ASSERT_EQ(measured.size(), 2u);
     EXPECT_EQ(measured[0].CtlType, UINT(ODT_MENU));
     EXPECT_EQ(measured[0].itemID, 401u);
-    EXPECT_EQ(measured[0].itemData, 0x1234u);
-    EXPECT_EQ(measured[1].itemData, 0x5678u);
+    EXPECT_EQ(measured[0].itemData, 0x1234);
+    EXPECT_EQ(measured[1].itemData, 0x5678);
     EXPECT_EQ(GetMenuState(popup, 403, MF_BYCOMMAND) & MF_BITMAP, UINT(MF_BITMAP));
     // Opening the popup and moving to the first item draws it selected.
     win16::RunUntilIdle();
@@ -382,7 +382,7 @@ TEST_F(Menus, OwnerDrawnAndBitmapItems) {
         EXPECT_EQ(d.hwndItem, reinterpret_cast<HWND>(popup));
         if (d.itemID == 401 && (d.itemState & ODS_SELECTED)) {
             first_selected = true;
-            EXPECT_EQ(d.itemData, 0x1234u);
+            EXPECT_EQ(d.itemData, 0x1234);
             EXPECT_EQ(d.rcItem.bottom - d.rcItem.top, 30);
         }
         if (d.itemID == 402)

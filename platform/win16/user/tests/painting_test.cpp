@@ -120,3 +120,41 @@ TEST_F(Painting, CaretBlinksOnTheClock) {
     DestroyCaret();
     EXPECT_EQ(At(p.x, p.y), paper);
 }
+
+// A bitmap caret takes the bitmap's size and inverts only where the bitmap is
+// white; the bits are its own once made.
+TEST_F(Painting, BitmapCaretInvertsItsWhitePixels) {
+    HWND a = Top("A", 50, 50, 300, 200);
+    win16::RunUntilIdle();
+    SetFocus(a);
+    // 4 x 3: white in the left column and the bottom row only.
+    static const BYTE bits[] = {0x80, 0, 0x80, 0, 0xF0, 0};
+    HBITMAP shape = CreateBitmap(4, 3, 1, 1, bits);
+    ASSERT_TRUE(CreateCaret(a, shape, 50, 50));
+    DeleteObject(shape);
+    SetCaretPos(20, 20);
+    POINT o{20, 20};
+    ClientToScreen(a, &o);
+    std::uint32_t paper = At(o.x + 2, o.y);
+    ShowCaret(a);
+    struct Case {
+        int dx, dy;
+        bool inverted;
+    };
+    const Case cases[] = {{0, 0, true},  {0, 1, true},  {3, 2, true}, {1, 0, false},
+                          {3, 1, false}, {4, 2, false}, {0, 3, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(At(o.x + c.dx, o.y + c.dy) != paper, c.inverted) << c.dx << "," << c.dy;
+    HideCaret(a);
+    EXPECT_EQ(At(o.x, o.y), paper);
+    DestroyCaret();
+    // The grey caret inverts every other pixel of its size.
+    ASSERT_TRUE(CreateCaret(a, reinterpret_cast<HBITMAP>(1), 4, 4));
+    SetCaretPos(20, 20);
+    ShowCaret(a);
+    EXPECT_NE(At(o.x, o.y), paper);
+    EXPECT_EQ(At(o.x + 1, o.y), paper);
+    EXPECT_NE(At(o.x + 1, o.y + 1), paper);
+    DestroyCaret();
+    EXPECT_EQ(At(o.x, o.y), paper);
+}

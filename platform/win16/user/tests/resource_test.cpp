@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/frame_buffer.h"
+#include "win16/dialog_template.h"
 #include "win16/gdi.h"
 #include "win16/module.h"
 #include "win16/resource_image.h"
@@ -125,5 +126,17 @@ TEST(Resources, CompiledWithTheProgram) {
     EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 3);
     EXPECT_NE(LoadCursor(m, "MAIN"), nullptr);
     DestroyMenu(menu);
+    // The dialog and the keys the build compiled read back whole.
+    HRSRC dialog = FindResource(m, MAKEINTRESOURCE(100), RT_DIALOG);
+    ASSERT_NE(dialog, nullptr);
+    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(m, dialog)));
+    auto t = win16::ReadDialogTemplate({bytes, SizeofResource(m, dialog)}, &error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->caption, "Pr\xE9"
+                          "f\xE9rences");
+    ASSERT_EQ(t->items.size(), 14u);
+    EXPECT_EQ(t->items[3].cls, win16::DialogClass::ListBox);
+    EXPECT_EQ(t->items[12].id, IDOK);
+    EXPECT_NE(LoadAccelerators(m, "TOUCHES"), nullptr);
     win16::UnregisterModules();
 }

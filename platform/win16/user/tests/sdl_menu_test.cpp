@@ -104,6 +104,21 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// The real host window as the desktop, with the window class of the tests.
+std::unique_ptr<host::Display> OpenDesktop(const char* title, int width, int height) {
+    host::DisplayOptions options{title, width, height};
+    auto display = host::open_sdl_display(options);
+    if (!display)
+        return nullptr;
+    win16::StartDesktop(*display);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "Cadre";
+    RegisterClass(&wc);
+    return display;
+}
+
 POINT Centre(const RECT& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
@@ -116,15 +131,8 @@ TEST(SdlMenu, RealPointerEventsChooseAMenuItem) {
     XPointer pointer;
     if (!pointer.Load())
         GTEST_SKIP() << "no X test extension";
-    host::DisplayOptions options{"menus", 640, 480};
-    auto display = host::open_sdl_display(options);
+    auto display = OpenDesktop("menus", 640, 480);
     ASSERT_NE(display, nullptr);
-    win16::StartDesktop(*display);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "Cadre";
-    RegisterClass(&wc);
     HMENU file = CreatePopupMenu();
     AppendMenu(file, MF_STRING, 101, "&Nouveau");
     AppendMenu(file, MF_STRING | MF_GRAYED, 102, "&Ouvrir");
@@ -191,16 +199,9 @@ TEST(SdlMenu, RealKeyEventsTypeTheirCharacters) {
     XPointer x;
     if (!x.Load())
         GTEST_SKIP() << "no X test extension";
-    host::DisplayOptions options{"touches", 320, 200};
-    auto display = host::open_sdl_display(options);
+    auto display = OpenDesktop("touches", 320, 200);
     ASSERT_NE(display, nullptr);
-    win16::StartDesktop(*display);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "Frappe";
-    RegisterClass(&wc);
-    HWND w = CreateWindow("Frappe", "Essai", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 200,
+    HWND w = CreateWindow("Cadre", "Essai", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 200,
                           nullptr, nullptr, nullptr, nullptr);
     SetFocus(w);
     win16::RunUntil([] { return false; }, 300);

@@ -27,7 +27,7 @@ typedef struct tagMEASUREITEMSTRUCT {
     UINT itemID;
     UINT itemWidth;
     UINT itemHeight;
-    LPARAM itemData;
+    LPARAM itemData; // pointer-sized, as the program gave it
 } MEASUREITEMSTRUCT;
 
 typedef struct tagDRAWITEMSTRUCT {
@@ -39,5 +39,5 @@ typedef struct tagDRAWITEMSTRUCT {
     HWND hwndItem; // for a menu item: its menu
     HDC hDC;
     RECT rcItem;
-    LPARAM itemData;
+    LPARAM itemData; // pointer-sized, as the program gave it
 } DRAWITEMSTRUCT;
