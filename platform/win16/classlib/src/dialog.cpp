@@ -70,6 +70,9 @@ bool Dialog::Create() {
         status = kInvalidWindow;
         return false;
     }
+    // A dialog shown by its template was activated before it was bound.
+    if (GetActiveWindow() == h && App::Current())
+        App::Current()->kb_handler_window = this;
     return true;
 }
 

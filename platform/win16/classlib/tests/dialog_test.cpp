@@ -163,3 +163,67 @@ TEST_F(Dialogs, InputDialogFillsTheBufferOnOkOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// The application's loop: accelerators become commands, and a modeless dialog gets
+// its dialog keys (Tab, Space) while it is active.
+class Commands : public cl::Window {
+public:
+    Commands() : Window(nullptr, "Cadre") {
+        attr.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+        attr.x = 20, attr.y = 20, attr.w = 400, attr.h = 300;
+    }
+    const cl::Handlers& Table() const override {
+        static const cl::Handlers t = [] {
+            cl::Handlers h(&Window::BaseTable());
+            h.Add(cl::On::Command, 300, [](cl::Window& w, cl::Message&) {
+                ++static_cast<Commands&>(w).commands;
+            });
+            return h;
+        }();
+        return t;
+    }
+    int commands = 0;
+};
+
+class LoopApp : public cl::App {
+public:
+    using App::App;
+    void InitMainWindow() override { main_window = std::make_unique<Commands>(); }
+};
+
+TEST_F(Dialogs, TheLoopTranslatesAcceleratorsAndModelessDialogKeys) {
+    std::string error;
+    auto entries = win16::CompileResourceScript(
+        "ACCELERATORS touches\n  VK_F2 300 VIRTKEY\nEND\n", nullptr, error);
+    ASSERT_TRUE(entries) << error;
+    HINSTANCE keys = win16::RegisterModule("TOUCHES", "touches", win16::WriteResourceImage(*entries));
+    LoopApp app("ESSAI");
+    app.accelerators = LoadAccelerators(keys, "touches");
+    ASSERT_NE(app.accelerators, nullptr);
+    app.InitInstance();
+    auto& main = static_cast<Commands&>(*app.main_window);
+    win16::RunUntilIdle();
+    Key(host::scan::F2);
+    EXPECT_EQ(app.MessageLoop(), 0);
+    EXPECT_EQ(main.commands, 1);
+
+    auto* d = new ObjectDialog(&main, module, record);
+    ASSERT_TRUE(d->Create());
+    ShowWindow(d->hwnd, SW_SHOW); // the template has no WS_VISIBLE
+    win16::RunUntilIdle();
+    EXPECT_EQ(app.kb_handler_window, d);
+    // Name, list, combo, then the grid box, which Space unchecks.
+    for (int i = 0; i < 3; ++i)
+        Key(host::scan::Tab);
+    Key(host::scan::Space);
+    EXPECT_EQ(app.MessageLoop(), 0);
+    EXPECT_EQ(IsDlgButtonChecked(d->hwnd, 104), 0u);
+    Key(host::scan::Escape); // Cancel closes a modeless dialog and frees it
+    EXPECT_EQ(app.MessageLoop(), 0);
+    EXPECT_TRUE(main.Children().empty());
+    EXPECT_EQ(app.kb_handler_window, nullptr);
+}
+
+} // namespace
