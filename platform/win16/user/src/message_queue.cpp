@@ -321,6 +321,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
             Stamp(*msg);
             return FALSE;
         }
+        break; // the message just taken (the quit, or what came before it) is the answer
     }
     return msg->message != WM_QUIT;
 }

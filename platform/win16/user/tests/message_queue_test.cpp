@@ -239,6 +239,20 @@ TEST_F(Queue, FilteredGetMessageEndsWhenNothingCanArrive) {
     }
 }
 
+TEST_F(Queue, GetMessageEndsWhenTheHeadlessScriptRunsOut) {
+    Top("A", 10, 10, 200, 150);
+    win16::RunUntilIdle();
+    // Run where a hang is cut short by the alarm and fails the exit check.
+    EXPECT_EXIT(
+        {
+            ::alarm(3);
+            MSG m;
+            bool ended = !GetMessage(&m, nullptr, 0, 0) && m.message == WM_QUIT;
+            std::_Exit(ended ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Queue, LockKeysToggleOncePerPress) {
     HWND a = Top("A", 10, 10, 200, 150);
     win16::RunUntilIdle();

@@ -648,6 +648,7 @@ void MessageBeep(UINT style);
 
 #include "win16/controls.h"
 #include "win16/clipboard.h"
+#include "win16/help.h"
 #include "win16/accelerators.h"
 #include "win16/dialogs.h"
 #include "win16/mdi.h"

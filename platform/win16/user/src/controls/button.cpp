@@ -226,21 +226,13 @@ void SetCheck(HWND hwnd, int check) {
     Repaint(hwnd);
 }
 
-// The siblings of a radio button within its group: from the last WS_GROUP
-// before it up to the next one.
+// The siblings of a radio button within its group, walked as the dialog manager
+// walks a group (in creation order), so arrows and clicks agree on the group.
 void UncheckGroup(HWND hwnd) {
-    HWND start = hwnd;
-    while (!(GetWindowLong(start, GWL_STYLE) & WS_GROUP)) {
-        HWND prev = GetWindow(start, GW_HWNDPREV);
-        if (!prev)
-            break;
-        start = prev;
-    }
-    for (HWND h = start; h; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (h != start && (GetWindowLong(h, GWL_STYLE) & WS_GROUP))
-            break;
-        if (h == hwnd)
-            continue;
+    HWND parent = GetParent(hwnd);
+    int guard = 0;
+    for (HWND h = GetNextDlgGroupItem(parent, hwnd, FALSE); h && h != hwnd && guard < 1000;
+         h = GetNextDlgGroupItem(parent, h, FALSE), ++guard) {
         char cls[16];
         GetClassName(h, cls, sizeof cls);
         if (core::ascii_iequals(cls, "BUTTON") && Kind(h) == BS_AUTORADIOBUTTON)
