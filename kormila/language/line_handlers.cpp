@@ -124,6 +124,19 @@ std::string_view ApresDeuxPoints(const LignePhrase& l) {
     return ligne.substr(p + 2);
 }
 
+using Resolution = void (*)(const Figure&, std::string_view, std::uint8_t, int&, std::uint16_t&);
+
+// The object capture 1 names, which becomes NomCree; 0 after an error shown.
+int ObjetDeLaLigne(Figure& f, LignePhrase& l, Resolution resout) {
+    l.NomCree = core::CountedString<10>::from(Capture(l, 1), core::Overflow::Cut);
+    int i = 0;
+    std::uint16_t erreur = 0;
+    resout(f, Capture(l, 1), l.Mode, i, erreur);
+    if (Arrete(f, l, erreur) || !ObjetValide(f, i))
+        return 0;
+    return i;
+}
+
 void DefinitionObjet(Figure& f, LignePhrase& l) {
     l.CodeLigne = CommandeDeModele(l.NumeroModele);
     if (l.CodeLigne == 178)
@@ -140,11 +153,8 @@ void DefinitionObjet(Figure& f, LignePhrase& l) {
 }
 
 void AttributsObjet(Figure& f, LignePhrase& l) {
-    l.NomCree = core::CountedString<10>::from(Capture(l, 1), core::Overflow::Cut);
-    int i = 0;
-    std::uint16_t erreur = 0;
-    NumeroDonnee(f, Capture(l, 1), l.Mode, i, erreur);
-    if (Arrete(f, l, erreur) || !ObjetValide(f, i))
+    const int i = ObjetDeLaLigne(f, l, NumeroDonnee);
+    if (i == 0)
         return;
     ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];
     if (!EstDessinable(o))
@@ -176,14 +186,11 @@ void AttributsObjet(Figure& f, LignePhrase& l) {
 }
 
 void ParametresObjetLibre(Figure& f, LignePhrase& l) {
-    l.NomCree = core::CountedString<10>::from(Capture(l, 1), core::Overflow::Cut);
-    int i = 0;
-    std::uint16_t erreur = 0;
-    ObjetLibreDonnee(f, Capture(l, 1), l.Mode, i, erreur);
-    if (Arrete(f, l, erreur) || !ObjetValide(f, i))
+    const int i = ObjetDeLaLigne(f, l, ObjetLibreDonnee);
+    if (i == 0)
         return;
     Real6 a = 0, b = 0;
-    erreur = 0;
+    std::uint16_t erreur = 0;
     CalculValeurDonnee(f, Capture(l, 2), l.Mode, a, erreur);
     if (erreur <= kSeuil && l.NombreCaptures > 2)
         CalculValeurDonnee(f, Capture(l, 3), l.Mode, b, erreur);
@@ -251,8 +258,8 @@ void AfficheALaPlace(Figure& f, LignePhrase& l) {
     }
     ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];
     // The old entry leaves the pool; the names after it move down.
-    const std::size_t debut = o.PositionNom, longueur = o.LongueurNom;
-    for (std::size_t k = debut; k + longueur <= f.NomsUtilises; ++k)
+    const std::size_t debut = o.PositionNom, longueur = debut >= 1 ? o.LongueurNom : 0;
+    for (std::size_t k = debut; longueur && k + longueur <= f.NomsUtilises; ++k)
         f.PoolNoms[k] = f.PoolNoms[k + longueur];
     f.NomsUtilises = static_cast<std::uint16_t>(f.NomsUtilises - longueur);
     for (int j = 9; j <= f.NombreObjets; ++j) {
@@ -322,11 +329,8 @@ void SuiteSelectionPourTrace(Figure& f, LignePhrase& l) {
 }
 
 void ObjetLibreActif(Figure& f, LignePhrase& l) {
-    l.NomCree = core::CountedString<10>::from(Capture(l, 1), core::Overflow::Cut);
-    int i = 0;
-    std::uint16_t erreur = 0;
-    ObjetLibreDonnee(f, Capture(l, 1), l.Mode, i, erreur);
-    if (Arrete(f, l, erreur) || !ObjetValide(f, i))
+    const int i = ObjetDeLaLigne(f, l, ObjetLibreDonnee);
+    if (i == 0)
         return;
     if (LibreBloque(f.ObjetsFigure[std::size_t(i)]))
         return SignaleAvec(f, l, kLibreBloque, l.NomCree.view());
@@ -522,11 +526,8 @@ void OptionsInterditesLigne(Figure& f, LignePhrase& l) {
 void PasPilotageLigne(Figure& f, LignePhrase& l) {
     auto demande = std::make_unique<ContexteCreation>();
     demande->ModeCreation = l.Mode;
-    l.NomCree = core::CountedString<10>::from(Capture(l, 1), core::Overflow::Cut);
-    int i = 0;
-    std::uint16_t erreur = 0;
-    ObjetLibreDonnee(f, Capture(l, 1), l.Mode, i, erreur);
-    if (Arrete(f, l, erreur) || !ObjetValide(f, i))
+    const int i = ObjetDeLaLigne(f, l, ObjetLibreDonnee);
+    if (i == 0)
         return;
     const std::uint8_t code = f.ObjetsFigure[std::size_t(i)].CodeConstruction;
     std::string donnees(Capture(l, 2));

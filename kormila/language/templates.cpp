@@ -268,17 +268,52 @@ bool CompareAuModeleNumero(std::uint16_t numero, LignePhrase& ligne) {
     return CompareAuModele(Modele(numero), ligne);
 }
 
+namespace {
+
+// The pairs of adjacent characters of a text, hashed into 1024 bits: a segment
+// one of whose pairs the line lacks cannot occur in it.
+class PairesPresentes {
+public:
+    explicit PairesPresentes(std::string_view texte) {
+        for (std::size_t i = 1; i < texte.size(); ++i)
+            bits.set(Cle(texte[i - 1], texte[i]));
+    }
+    bool PeutContenir(std::string_view segment) const {
+        if (segment.size() < 2)
+            return true;
+        const std::size_t n = segment.size();
+        return bits.test(Cle(segment[0], segment[1])) &&
+               bits.test(Cle(segment[n / 2 - 1], segment[n / 2])) &&
+               bits.test(Cle(segment[n - 2], segment[n - 1]));
+    }
+
+private:
+    static std::size_t Cle(char a, char b) {
+        return (static_cast<unsigned char>(a) * 31u + static_cast<unsigned char>(b)) & 1023u;
+    }
+    std::bitset<1024> bits;
+};
+
+} // namespace
+
 void ReconnaitPhrase(LignePhrase& ligne) {
     InitUniteModeles();
     const auto maj = ligne.LigneMajuscules.view();
+    const PairesPresentes paires(maj);
     for (int k = 0; k < kNombreModeles; ++k) {
         const ModelePhrase& m = (*TableModeles)[k];
-        // A template that begins with a literal matches only from column 1:
-        // its first segment is tested there before anything else.
+        // Cheap tests that only reject templates that cannot match, so the
+        // first template that matches is still the one found. A template that
+        // begins with a literal matches only from column 1.
         if (m.TexteModele[0] != kMarqueModele && m.NombreSegments > 0) {
             const auto premier = m.TexteModele.view().substr(0, m.LongueursSegments[1]);
             if (maj.substr(0, premier.size()) != premier)
                 continue;
+        } else if (m.NombreSegments > 0 &&
+                   !paires.PeutContenir(m.TexteModele.view().substr(
+                       m.DebutsSegments[m.SegmentLePlusLong] - 1,
+                       m.LongueursSegments[m.SegmentLePlusLong]))) {
+            continue;
         }
         if (CompareAuModele(m, ligne)) {
             ligne.NumeroModele = static_cast<std::uint16_t>(kPremierModele + k);
