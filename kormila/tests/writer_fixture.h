@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "figure_backup.h"
 #include "figure_fixture.h"
 #include "figure_text_writer.h"
 #include "interpreter.h"
@@ -52,6 +53,14 @@ struct FigureLue {
         ligneArret = ExecuteTexteFigure(*f, texte, 1);
         ExecutionImmediate = true;
     }
+    ~FigureLue() {
+        LibereTexteFigure(f->CommentaireFigure);
+        LibereTexteFigure(f->ParagrapheDiffere);
+        OublieFigureEnAttente(*f);
+    }
+    FigureLue(const FigureLue&) = delete;
+    FigureLue& operator=(const FigureLue&) = delete;
+
     std::string Texte() {
         std::string t;
         erreur = TexteFigure(*f, t);
