@@ -301,5 +301,33 @@ TEST(Rappels, BrokenAtBlanksOutsideParenthesesPast77Columns) {
     EXPECT_EQ(long_, "(" + std::string(90, 'a') + ")\r b " + std::string(20, 'c'));
 }
 
+// The formula library measures and draws the reminder it is given.
+TEST(Rappels, HeightAndDrawingGoThroughTheFormulaLibrary) {
+    static std::string mesure, dessine;
+    static double xy[2];
+    static std::uint8_t octets[4];
+    const ServicesFormules ancien = Formules();
+    Formules().Encombrement = [](const unsigned char* t, double* dessus, double* dessous,
+                                 double* largeur, std::uint8_t* ok) {
+        mesure.assign(reinterpret_cast<const char*>(t + 1), t[0]);
+        *dessus = 1.5, *dessous = 2.25, *largeur = 30, *ok = 1;
+    };
+    Formules().Dessine = [](HDC, const unsigned char* t, double x, double y, std::uint8_t a,
+                            std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+        dessine.assign(reinterpret_cast<const char*>(t + 1), t[0]);
+        xy[0] = x, xy[1] = y;
+        octets[0] = a, octets[1] = b, octets[2] = c, octets[3] = d;
+    };
+    test::FigureLue lue("Figure Quelvar");
+    EXPECT_DOUBLE_EQ(HAUTEURRAPPEL(&*lue.f, 4), 3.75);
+    EXPECT_EQ(mesure, "\\Roxy;s:Roxy\\ rep\xE8re orthonormal");
+    DESSINERAPPEL(nullptr, &*lue.f, 4, 10, 20, 1, 2, 3, 4);
+    EXPECT_EQ(dessine, mesure);
+    EXPECT_EQ(xy[0], 10);
+    EXPECT_EQ(xy[1], 20);
+    EXPECT_EQ(std::vector<int>(octets, octets + 4), (std::vector<int>{1, 2, 3, 4}));
+    Formules() = ancien;
+}
+
 } // namespace
 } // namespace kormila
