@@ -138,7 +138,8 @@ std::vector<std::uint8_t> ListeOptionsInterdites(const Ensemble& autorisees) {
 }
 
 std::string ChainePourModifieMenu(const Ensemble& options, int commande) {
-    std::string s = EstCommandeOrdinaire(commande) && !options[std::size_t(commande)] ? "NON" : "   ";
+    std::string s =
+        EstCommandeOrdinaire(commande) && !options[std::size_t(commande)] ? "NON" : "   ";
     s += "  ";
     if (commande >= 0 && commande <= 255)
         s += NumeroOption(static_cast<std::uint8_t>(commande)).view();

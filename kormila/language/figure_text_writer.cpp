@@ -43,18 +43,8 @@ std::string Reel(Real6 x) {
     return TexteReel(x).str();
 }
 
-// The masked form of a name or text given as one item of a list.
 std::string Item(std::string_view s) {
-    std::string r;
-    for (char c : s) {
-        if (c == ';')
-            r += kPointVirguleMasque;
-        else if (c == kPointVirguleMasque)
-            r += std::string{kPointVirguleMasque, '\0'};
-        else
-            r += c;
-    }
-    return r;
+    return PointsVirgulesMasques(s);
 }
 
 std::string Nom(const Figure& f, int i) {
@@ -228,9 +218,7 @@ void Redacteur::PasPilotage(int i) {
     if (std::fabs(v - s) > 0.1 * v)
         texte = Reel(s);
     const bool reference = code == 1 || (code >= 3 && code <= 8);
-    const char* defaut = reference                       ? "0.01"
-                         : (code == 75 || code == 115) ? "0.1"
-                                                         : "1";
+    const char* defaut = reference ? "0.01" : (code == 75 || code == 115) ? "0.1" : "1";
     if (texte == defaut && (EstVariableLibre(o) || !PositionRelative(o)) && !NonModifiable(o))
         return;
     std::string troisieme;
@@ -266,9 +254,10 @@ void Redacteur::PasPilotage(int i) {
     Ligne(2196, Nom(f, i) + ";" + Item(texte) + ";" + troisieme, 3);
 }
 
-// The word of a print or copy mode letter.
-std::string Mode(char lettre, std::uint16_t si, std::uint16_t sinon, char attendue) {
-    return Chaine(lettre == attendue ? si : sinon);
+// The two words of a print, copy or double-frame mode ("CU": colour, Uoxy).
+std::string Mode(std::string_view m) {
+    return Chaine(!m.empty() && m[0] == 'C' ? 2319 : 2318) + ";" +
+           Chaine(m.size() > 1 && m[1] == 'U' ? 2317 : 2316);
 }
 
 void Redacteur::Ecrit() {
@@ -294,8 +283,7 @@ void Redacteur::Ecrit() {
     if (f.Prototypes) {
         for (std::uint8_t k = 1; k <= 50; ++k) {
             DescriptionPrototype p;
-            if (ServicePrototypes().DecritPrototype &&
-                ServicePrototypes().DecritPrototype(f, k, p))
+            if (ServicePrototypes().DecritPrototype && ServicePrototypes().DecritPrototype(f, k, p))
                 texte += p.Definition + "\r\n\r\n";
         }
     }
@@ -338,8 +326,8 @@ void Redacteur::Ecrit() {
                 if (EstDessinable(f.ObjetsFigure[std::size_t(i)]))
                     Attributs(i, 0);
             }
-            Ligne(2191, Nom(f, i) + ";" + Reel(ValeurObjet(f, i, 1)) + ";" +
-                            Reel(ValeurObjet(f, i, 2)),
+            Ligne(2191,
+                  Nom(f, i) + ";" + Reel(ValeurObjet(f, i, 1)) + ";" + Reel(ValeurObjet(f, i, 2)),
                   3);
         }
     }
@@ -374,8 +362,10 @@ void Redacteur::Ecrit() {
         Blanc();
         Ligne(2178, Nom(f, f.ObjetPilote));
     }
-    section(2177, notations(9, [&](int i, const ObjetFigure&) { return f.SelectionTrace[std::size_t(i)]; }),
-            2204);
+    section(
+        2177,
+        notations(9, [&](int i, const ObjetFigure&) { return f.SelectionTrace[std::size_t(i)]; }),
+        2204);
     {
         bool limite = false;
         for (int j = 4; j <= n; ++j) {
@@ -413,11 +403,7 @@ void Redacteur::Ecrit() {
             Blanc();
             Ligne(2201, Reel(c[0]) + ";" + Reel(c[1]) + ";" + Reel(c[2]) + ";" + Reel(c[3]));
             if (f.MillimetresDoubleCadre > 0) {
-                const auto m = f.ModeDoubleCadre.view();
-                Ligne(2200,
-                      Mode(m.size() > 0 ? m[0] : ' ', 2319, 2318, 'C') + ";" +
-                          Mode(m.size() > 1 ? m[1] : ' ', 2317, 2316, 'U') + ";" +
-                          Reel(f.MillimetresDoubleCadre),
+                Ligne(2200, Mode(f.ModeDoubleCadre.view()) + ";" + Reel(f.MillimetresDoubleCadre),
                       2);
             }
         }
@@ -426,9 +412,7 @@ void Redacteur::Ecrit() {
         if (mm <= 0)
             return;
         Blanc();
-        Ligne(modele, Mode(m.size() > 0 ? m[0] : ' ', 2319, 2318, 'C') + ";" +
-                          Mode(m.size() > 1 ? m[1] : ' ', 2317, 2316, 'U') + ";" + Reel(mm) +
-                          ";" + (cadre ? Nom(f, cadre) : Chaine(2320)));
+        Ligne(modele, Mode(m) + ";" + Reel(mm) + ";" + (cadre ? Nom(f, cadre) : Chaine(2320)));
     };
     sortie(2198, f.ModeImpression.view(), f.MillimetresImpression, f.CadreImpression);
     sortie(2199, f.ModeCopie.view(), f.MillimetresCopie, f.CadreCopie);
@@ -597,8 +581,7 @@ extern "C" KORMILA_API KormilaBool REMPLITTEXTEFIGURE(KormilaFigure* figure, cha
     return 1;
 }
 
-extern "C" KORMILA_API uint16_t SAUVECONSTRUCTION(const unsigned char* nom,
-                                                  KormilaFigure* figure) {
+extern "C" KORMILA_API uint16_t SAUVECONSTRUCTION(const unsigned char* nom, KormilaFigure* figure) {
     if (!nom || !figure)
         return kEcritureEchec;
     const std::string_view chemin(reinterpret_cast<const char*>(nom + 1), nom[0]);

@@ -36,9 +36,9 @@ struct RappelPredefini {
 
 constexpr const char* kRoxy = "\\Roxy;s:Roxy\\";
 constexpr RappelPredefini kPredefinis[] = {
-    {2326, "\\o\\", kRoxy},        {2327, "\\ox\\", kRoxy},
-    {2328, "\\oy\\", kRoxy},       {2329, kRoxy, nullptr},
-    {2330, "\\vec(i)\\", kRoxy},   {2331, "\\vec(j)\\", kRoxy},
+    {2326, "\\o\\", kRoxy},           {2327, "\\ox\\", kRoxy},
+    {2328, "\\oy\\", kRoxy},          {2329, kRoxy, nullptr},
+    {2330, "\\vec(i)\\", kRoxy},      {2331, "\\vec(j)\\", kRoxy},
     {2163, "\\Uoxy;s:Uoxy\\", kRoxy}, {2332, "\\time;s:time\\", nullptr},
 };
 
@@ -171,14 +171,14 @@ extern "C" KORMILA_API KormilaReal HAUTEURRAPPEL(KormilaFigure* figure, uint8_t 
     return dessus + dessous;
 }
 
-extern "C" KORMILA_API void DESSINERAPPEL(void* dc, KormilaFigure* figure, uint8_t i,
-                                          KormilaReal x, KormilaReal y, uint8_t couleurFormule,
+extern "C" KORMILA_API void DESSINERAPPEL(void* dc, KormilaFigure* figure, uint8_t i, KormilaReal x,
+                                          KormilaReal y, uint8_t couleurFormule,
                                           uint8_t couleurTexte, uint8_t typeFormule,
                                           uint8_t typeTexte) {
     if (!figure || !Formules().Dessine)
         return;
     unsigned char texte[256];
     Compte(PhraseObjetSansAttributs(*figure, i), texte);
-    Formules().Dessine(static_cast<HDC>(dc), texte, x, y, couleurFormule, couleurTexte,
-                       typeFormule, typeTexte);
+    Formules().Dessine(static_cast<HDC>(dc), texte, x, y, couleurFormule, couleurTexte, typeFormule,
+                       typeTexte);
 }

@@ -26,16 +26,7 @@ bool Existe(const Figure& f, int i) {
 }
 
 std::string Masque(std::string_view s) {
-    std::string r;
-    for (char c : s) {
-        if (c == ';')
-            r += kFF;
-        else if (c == kFF)
-            r += std::string{kFF, '\0'};
-        else
-            r += c;
-    }
-    return r;
+    return PointsVirgulesMasques(s);
 }
 
 std::string Chaine(std::uint16_t numero) {
@@ -51,9 +42,7 @@ public:
     bool rappel() const { return style == StylePhrase::Rappel; }
     bool analyse() const { return style == StylePhrase::Analyse; }
 
-    int A(int k) const {
-        return k >= 1 && k <= o.NombreAntecedents ? Antecedent(f, i, k) : 0;
-    }
+    int A(int k) const { return k >= 1 && k <= o.NombreAntecedents ? Antecedent(f, i, k) : 0; }
     std::string N(int k) const { return NomParametre(f, A(k), style); }
     std::string E(int k) const {
         Texte t;
@@ -70,9 +59,7 @@ public:
     }
     std::string D(int k, int l) const { return Deux(k, l, "(", ")"); }
     std::string H(int k, int l) const { return Deux(k, l, "[", ")"); }
-    std::string S(int k, int l) const {
-        return analyse() ? N(k) + N(l) : "[" + N(k) + N(l) + "]";
-    }
+    std::string S(int k, int l) const { return analyse() ? N(k) + N(l) : "[" + N(k) + N(l) + "]"; }
     std::string T(int a, int b, int c) const { return N(a) + N(b) + N(c); }
     std::string C1() const { return E(1) + (analyse() ? "  " : ",") + E(2); }
     std::string U() const { return NomParametre(f, o.UniteObjet, style); }
@@ -131,8 +118,8 @@ public:
             return objets;
         const auto& x = f.ExpressionsObjets[std::size_t(e)];
         if (x.LongueurListe >= 3 && x.DebutListe + 2 <= int(kLimiteListes)) {
-            const int n = std::min<int>(f.PoolListes[std::size_t(x.DebutListe + 1)],
-                                        x.LongueurListe - 3);
+            const int n =
+                std::min<int>(f.PoolListes[std::size_t(x.DebutListe + 1)], x.LongueurListe - 3);
             for (int j = 0; j < n && x.DebutListe + 3 + j <= int(kLimiteListes); ++j)
                 objets += static_cast<char>(f.PoolListes[std::size_t(x.DebutListe + 3 + j)]);
         }
@@ -468,8 +455,7 @@ std::string Ecrivain::Items() const {
     case 119:
         return kormila::Items({KEY()});
     case 120: {
-        const std::string theta =
-            rappel() ? std::string("\\~q") + kFF + "s:~q\\" : V(4);
+        const std::string theta = rappel() ? std::string("\\~q") + kFF + "s:~q\\" : V(4);
         return kormila::Items({N(1), theta, F(4, Fp), C1(), E(3)});
     }
     case 121:

@@ -71,9 +71,9 @@ Texte LigneRessourceArguments(std::uint16_t numero, std::string_view arguments, 
     return TexteDe(ligne);
 }
 
-void MasquePointsVirgules(Texte& texte) {
+std::string PointsVirgulesMasques(std::string_view texte) {
     std::string s;
-    for (char c : texte.view()) {
+    for (char c : texte) {
         if (c == ';')
             s += kPointVirguleMasque;
         else if (c == kPointVirguleMasque)
@@ -81,7 +81,11 @@ void MasquePointsVirgules(Texte& texte) {
         else
             s += c;
     }
-    texte = TexteDe(s);
+    return s;
+}
+
+void MasquePointsVirgules(Texte& texte) {
+    texte = TexteDe(PointsVirgulesMasques(texte.view()));
 }
 
 void RetablitPointsVirgules(std::string& s) {

@@ -27,6 +27,8 @@ Texte RemplitArguments(std::string_view modele, std::string_view arguments);
 std::string RemplitArgumentsLong(std::string_view modele, std::string_view arguments);
 
 void MasquePointsVirgules(Texte& texte);
+// The masked form of any text, as one item of a list.
+std::string PointsVirgulesMasques(std::string_view texte);
 void RetablitPointsVirgules(Texte& texte);
 void RetablitPointsVirgules(std::string& texte);
 

@@ -77,8 +77,10 @@ protected:
         bool precedent = true; // a separator may not come first
         for (int k = 0; k < n; ++k) {
             HMENU sous = GetSubMenu(m, k);
-            const bool separateur = !sous && (GetMenuState(m, UINT(k), MF_BYPOSITION) & MF_SEPARATOR);
-            EXPECT_FALSE(separateur && precedent) << "separator at the top or after another, item " << k;
+            const bool separateur =
+                !sous && (GetMenuState(m, UINT(k), MF_BYPOSITION) & MF_SEPARATOR);
+            EXPECT_FALSE(separateur && precedent)
+                << "separator at the top or after another, item " << k;
             EXPECT_FALSE(separateur && k == n - 1) << "popup ending with a separator";
             precedent = separateur;
             if (sous)
@@ -117,14 +119,14 @@ protected:
 };
 
 TEST_F(Menu, ForbiddenEntriesLeaveNoEmptyPopupNorStraySeparator) {
-    Interdit("2-1-1");   // the free points: their popup goes
-    Interdit("2-3-1");   // the first two transformations: no separator at the top
+    Interdit("2-1-1"); // the free points: their popup goes
+    Interdit("2-3-1"); // the first two transformations: no separator at the top
     Interdit("2-3-2");
-    Interdit("2-4-9");   // the last two sequences...
+    Interdit("2-4-9"); // the last two sequences...
     Interdit("2-4-10");
-    Interdit("2-4-8");   // ...and the third: the popup ends with an item
-    Interdit("6-8");     // the last item of Editer
-    Interdit("5-3");     // between "Décadrer" and a separator
+    Interdit("2-4-8"); // ...and the third: the popup ends with an item
+    Interdit("6-8");   // the last item of Editer
+    Interdit("5-3");   // between "Décadrer" and a separator
     menu = MenuFigure(*f);
     ASSERT_NE(menu, nullptr);
     const std::string arbre = Arbre();
@@ -132,32 +134,30 @@ TEST_F(Menu, ForbiddenEntriesLeaveNoEmptyPopupNorStraySeparator) {
     // Every popup: no separator first, last or twice in a row.
     VerifieSeparateurs(menu);
     EXPECT_TRUE(Popup(arbre, "[&Point]").starts_with("[Point &repéré]\n  9 "));
-    EXPECT_EQ(Popup(arbre, "[&Transformation]"),
-              "64 &Translation (vecteur)\n"
-              "152 Tra&nslation (point-image)\n"
-              "-\n"
-              "67 &Rotation (Angle mesuré)\n"
-              "68 Rotation (angle &3 points)\n"
-              "-\n"
-              "69 &Homothétie (centre-rapport)\n"
-              "70 H&omothétie (centre-point-image)\n"
-              "-\n"
-              "72 &Similitude (centre, angle, rapport)\n"
-              "73 S&imilitude (centre, point, image)\n"
-              "-\n"
-              "71 Com&posée de 2 transformations\n");
+    EXPECT_EQ(Popup(arbre, "[&Transformation]"), "64 &Translation (vecteur)\n"
+                                                 "152 Tra&nslation (point-image)\n"
+                                                 "-\n"
+                                                 "67 &Rotation (Angle mesuré)\n"
+                                                 "68 Rotation (angle &3 points)\n"
+                                                 "-\n"
+                                                 "69 &Homothétie (centre-rapport)\n"
+                                                 "70 H&omothétie (centre-point-image)\n"
+                                                 "-\n"
+                                                 "72 &Similitude (centre, angle, rapport)\n"
+                                                 "73 S&imilitude (centre, point, image)\n"
+                                                 "-\n"
+                                                 "71 Com&posée de 2 transformations\n");
     EXPECT_EQ(Popup(arbre, "[&Numérique]").substr(Popup(arbre, "[&Numérique]").rfind("-\n")),
               "-\n90 &Fonction numérique\n");
-    EXPECT_EQ(Popup(arbre, "[&Editer]"),
-              "171 Copier &image (automatique)\n"
-              "172 Copier i&mage (copie ajustée)\n"
-              "154 Copier &rappels sélectionnés\n"
-              "-\n"
-              "166 &Editer texte figure\n"
-              "168 Editer &commentaire\n"
-              "-\n"
-              "141 &Annuler\n"
-              "170 A&nnuler annuler\n");
+    EXPECT_EQ(Popup(arbre, "[&Editer]"), "171 Copier &image (automatique)\n"
+                                         "172 Copier i&mage (copie ajustée)\n"
+                                         "154 Copier &rappels sélectionnés\n"
+                                         "-\n"
+                                         "166 &Editer texte figure\n"
+                                         "168 Editer &commentaire\n"
+                                         "-\n"
+                                         "141 &Annuler\n"
+                                         "170 A&nnuler annuler\n");
     EXPECT_TRUE(Popup(arbre, "[&Divers]").starts_with("136 &Style crayon\n137 &Cadrer\n-\n139 &M"));
     EXPECT_EQ(arbre.find("[&Point libre]"), std::string::npos);
     // The menu bar in its order, prototypes absent without a table.
@@ -167,8 +167,9 @@ TEST_F(Menu, ForbiddenEntriesLeaveNoEmptyPopupNorStraySeparator) {
         GetMenuString(menu, UINT(k), texte, sizeof texte, MF_BYPOSITION);
         barre.push_back(texte);
     }
-    EXPECT_EQ(barre, (std::vector<std::string>{"&Cr\xE9" "er", "&Piloter", "&Afficher", "&Divers",
-                                                "&Editer"}));
+    EXPECT_EQ(barre, (std::vector<std::string>{"&Cr\xE9"
+                                               "er",
+                                               "&Piloter", "&Afficher", "&Divers", "&Editer"}));
     EXPECT_EQ(arbre.find("prototype]"), std::string::npos);
 }
 
@@ -179,8 +180,8 @@ TEST_F(Menu, TraceModeGreysAndTicks) {
     menu = MenuFigure(*f);
     ASSERT_NE(menu, nullptr);
     const std::string arbre = Arbre();
-    const std::set<int> grises = {129 - 129 + 130, 131, 133, 134, 135, 141, 154, 166, 168, 170,
-                                  180, 183};
+    const std::set<int> grises = {
+        129 - 129 + 130, 131, 133, 134, 135, 141, 154, 166, 168, 170, 180, 183};
     Ensemble attendu;
     for (int c : grises)
         attendu.set(std::size_t(c));
@@ -233,7 +234,9 @@ TEST_F(Menu, PrototypesHaveTheirSubmenuBetweenSeparators) {
                                 "-\n"
                                 "[&Objet selon prototype]\n"
                                 "  1001 Milieu\n"
-                                "  1003 " + std::string(45, 'x') + "\n"
+                                "  1003 " +
+                                std::string(45, 'x') +
+                                "\n"
                                 "-\n"
                                 "91 &Cadre\n";
     EXPECT_NE(creer.find(attendu), std::string::npos) << creer;
@@ -256,7 +259,8 @@ TEST(OptionsMenu, OrderedCodesAndTheMenuEditorsLines) {
     std::memset(options, 0, sizeof options);
     unsigned char s[256];
     CHAINEPOURMODIFIEMENU(s, options, 180);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(s + 1), s[0]), "     2 Cr\xE9" "er");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s + 1), s[0]), "     2 Cr\xE9"
+                                                                 "er");
     CHAINEPOURMODIFIEMENU(s, options, 1);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(s + 1), s[0]), "NON  2-1-1-1 dans le plan");
     options[0] = 0x02; // code 1 allowed

@@ -36,10 +36,13 @@ public:
 private:
     int Tire(int n) { return std::uniform_int_distribution<int>(0, n - 1)(hasard); }
     std::string Reel() {
-        return TexteReel(std::round(std::uniform_real_distribution<double>(-9, 9)(hasard) * 100) / 100)
+        return TexteReel(std::round(std::uniform_real_distribution<double>(-9, 9)(hasard) * 100) /
+                         100)
             .str();
     }
-    std::string Un(const std::vector<std::string>& noms) { return noms[std::size_t(Tire(int(noms.size())))]; }
+    std::string Un(const std::vector<std::string>& noms) {
+        return noms[std::size_t(Tire(int(noms.size())))];
+    }
     std::pair<std::string, std::string> Deux(const std::vector<std::string>& noms) {
         const std::string a = Un(noms);
         std::string b = Un(noms);

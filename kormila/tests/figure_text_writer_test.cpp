@@ -45,15 +45,16 @@ TEST(TexteFigure, FixturesReadBackToTheSameText) {
     }
 }
 
-const char* const kFigureVide = "Figure Quelvar\r\n"
-                                "Num\xE9ro de version: 2\r\n"
-                                "\r\n"
-                                "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 5\r\n"
-                                "Objet dessinable Roxy, particularit\xE9s: rouge, non dessin\xE9\r\n"
-                                "\r\n"
-                                "Commentaire\r\n"
-                                "\r\n"
-                                "Fin de la figure";
+const char* const kFigureVide =
+    "Figure Quelvar\r\n"
+    "Num\xE9ro de version: 2\r\n"
+    "\r\n"
+    "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 5\r\n"
+    "Objet dessinable Roxy, particularit\xE9s: rouge, non dessin\xE9\r\n"
+    "\r\n"
+    "Commentaire\r\n"
+    "\r\n"
+    "Fin de la figure";
 
 TEST(TexteFigure, AResetFigureIsExact) {
     test::FigureDeTest f;
@@ -67,18 +68,21 @@ TEST(TexteFigure, AResetFigureIsExact) {
 }
 
 TEST(TexteFigure, FreePointsWriteTheirParametersAndOnlyAStepThatIsNotTheDefault) {
-    FigureLue lue(test::Cp("Figure Quelvar\r\nA point libre\r\n   Objet libre A, param\u00e8tres: 1.5, -2"));
+    FigureLue lue(
+        test::Cp("Figure Quelvar\r\nA point libre\r\n   Objet libre A, param\u00e8tres: 1.5, -2"));
     const std::string texte = lue.Texte();
-    EXPECT_NE(texte.find(test::Cp("\r\nA point libre\r\n   Objet libre A, param\u00e8tres: 1.5, -2\r\n\r\n")),
+    EXPECT_NE(texte.find(test::Cp(
+                  "\r\nA point libre\r\n   Objet libre A, param\u00e8tres: 1.5, -2\r\n\r\n")),
               std::string::npos);
     EXPECT_EQ(texte.find("Pas de pilotage"), std::string::npos);
 }
 
 // Displays and commands are written in object order when sections are off (undo snapshots).
 TEST(TexteFigure, WithoutSectionsDisplaysStayInObjectOrder) {
-    FigureLue lue(test::Cp("Figure Quelvar\r\nA point libre\r\n"
-                           "af affichage des coordonn\u00e9es du point A (rep\u00e8re Roxy) (2 d\u00e9cimales)\r\n"
-                           "B point libre"));
+    FigureLue lue(test::Cp(
+        "Figure Quelvar\r\nA point libre\r\n"
+        "af affichage des coordonn\u00e9es du point A (rep\u00e8re Roxy) (2 d\u00e9cimales)\r\n"
+        "B point libre"));
     ASSERT_EQ(lue.ligneArret, 0);
     TexteEnSections = false;
     const std::string texte = lue.Texte();
@@ -102,13 +106,19 @@ void AjouteMemoireTropLongue(Figure& f) {
         ASSERT_EQ(ExecuteLigneFigure(f, "S" + std::to_string(k) + " point libre", 1, false), 0);
         points += (k > 10 ? ", S" : "S") + std::to_string(k);
     }
-    ASSERT_EQ(ExecuteLigneFigure(f, "pm (touche M) position m\xE9moris\xE9" "e de " + points, 1, false), 0);
+    ASSERT_EQ(ExecuteLigneFigure(f,
+                                 "pm (touche M) position m\xE9moris\xE9"
+                                 "e de " +
+                                     points,
+                                 1, false),
+              0);
 }
 
 // Every line the writer writes is one the reader takes: lists are wrapped, and
 // a line that cannot be split is refused with the figure, never cut.
 TEST(TexteFigure, NoLineLongerThanTheReaderTakesIsWritten) {
-    std::string texte = "Figure Quelvar\r\nA point libre\r\nB point libre\r\nK cadre de diagonale [AB]";
+    std::string texte =
+        "Figure Quelvar\r\nA point libre\r\nB point libre\r\nK cadre de diagonale [AB]";
     for (int k = 0; k < 90; ++k)
         texte += "\r\nA" + std::to_string(k) + " point libre";
     FigureLue lue(texte);
@@ -124,7 +134,8 @@ TEST(TexteFigure, NoLineLongerThanTheReaderTakesIsWritten) {
         if (fin == std::string::npos)
             fin = ecrit.size();
         EXPECT_LE(fin - debut, kLongueurMaxLigneTexte);
-        lignesCadre += std::string_view(ecrit).substr(debut).starts_with("Dessins limit\xE9s au cadre K:");
+        lignesCadre +=
+            std::string_view(ecrit).substr(debut).starts_with("Dessins limit\xE9s au cadre K:");
     }
     EXPECT_GT(lignesCadre, 1u);
     FigureLue relue(ecrit);
@@ -241,9 +252,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    static std::string Compte(const std::string& s) {
-        return std::string(1, char(s.size())) + s;
-    }
+    static std::string Compte(const std::string& s) { return std::string(1, char(s.size())) + s; }
 
     fs::path dossier;
 };
@@ -291,7 +300,6 @@ TEST_F(FichierFigure, AFailedSaveKeepsTheOldFileAndSaysSo) {
     std::signal(SIGXFSZ, ancienSignal);
     EXPECT_EQ(resultat, kEcriturePlaceInsuffisante);
     EXPECT_EQ(Lit(cible), "ancienne figure");
-
 }
 
 TEST_F(FichierFigure, NoPermissionKeepsTheOldFile) {
