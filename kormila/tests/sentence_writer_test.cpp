@@ -8,7 +8,9 @@
 #include "catalogue.h"
 #include "core/codepage.h"
 #include "kormila.h"
+#include "figure_text_writer.h"
 #include "reminders.h"
+#include "services.h"
 #include "style.h"
 #include "writer_fixture.h"
 
@@ -500,6 +502,42 @@ TEST(Rappels, BrokenAtBlanksOutsideParenthesesPast77Columns) {
     std::string long_ = "(" + std::string(90, 'a') + ") b " + std::string(20, 'c');
     CoupeLignesRappel(long_);
     EXPECT_EQ(long_, "(" + std::string(90, 'a') + ")\r b " + std::string(20, 'c'));
+}
+
+// An object made by a prototype is written through the prototype's interface
+// sentence, and the figure text starts with the prototype's block.
+TEST(Prototypes, ObjectsAndBlocksAreWrittenThroughTheTable) {
+    static int table;
+    ServicePrototypes().DecritPrototype = [](const Figure&, std::uint8_t k,
+                                             DescriptionPrototype& p) {
+        if (k != 2)
+            return false;
+        p.Titre = "Milieu";
+        p.Definition = "D\xE9" "but de Milieu\r\n...\r\nFin de Milieu";
+        p.NombreDonnes = 2;
+        p.GenresObjets = {0, 1, 1};
+        p.PositionsDonnes = {0, 1, 2};
+        p.Groupes = "3;1;2";
+        p.ModeleEcrit = "#1 milieu de #2 et #3";
+        return true;
+    };
+    test::FigureDeTest f;
+    const int a = f.Ajoute(1, 9, "A", {0, 0});
+    const int b = f.Ajoute(1, 9, "B", {2, 0});
+    const int m = f.Ajoute(1, 0, "M", {1, 0}, {a, b});
+    f->ObjetsFigure[std::size_t(m)].IndicePrototype = 2;
+    EXPECT_EQ(LigneDefinition(*f, m), "\r\nM milieu de A et B");
+    EXPECT_EQ(PhraseObjetSansAttributs(*f, m), "\\M;s:M\\ milieu de \\A;s:A\\ et \\B;s:B\\");
+    bool marque = false;
+    EXPECT_EQ(DecritObjet(*f, m, StylePhrase::Analyse, marque), "A;B;M");
+    f->Prototypes = reinterpret_cast<TablePrototypes*>(&table);
+    std::string texte;
+    ASSERT_EQ(TexteFigure(*f, texte), 0);
+    EXPECT_NE(texte.find("version: 2\r\nD\xE9" "but de Milieu\r\n...\r\nFin de Milieu\r\n\r\n\r\nPosition"),
+              std::string::npos)
+        << texte;
+    f->Prototypes = nullptr;
+    ServicePrototypes() = {};
 }
 
 // The formula library measures and draws the reminder it is given.
