@@ -23,12 +23,12 @@ std::string Cp(std::string_view utf8) {
 
 void BM_ReconnaitUneLigne(benchmark::State& state) {
     static const char* const kLignes[] = {
-        "Objet dessinable A, particularités: rouge, tireté",   // the first template
-        "M point libre sur le cercle C1",                       // an early definition
-        "c4 cercle de centre P12 passant par P31",              // a definition in the middle
-        "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5",       // an option
-        "a1 arc donné",                                         // the last template
-        "ceci n'est pas une phrase de figure",                  // none: all 258 tried
+        "Objet dessinable A, particularités: rouge, tireté", // the first template
+        "M point libre sur le cercle C1",                    // an early definition
+        "c4 cercle de centre P12 passant par P31",           // a definition in the middle
+        "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5",    // an option
+        "a1 arc donné",                                      // the last template
+        "ceci n'est pas une phrase de figure",               // none: all 258 tried
     };
     const std::string ligne = Cp(kLignes[state.range(0)]);
     auto l = std::make_unique<LignePhrase>();

@@ -192,7 +192,8 @@ std::uint16_t ExecuteTexteFigure(Figure& figure, std::string_view texteEntier, s
             continue;
         if (brute.size() > kLongueurMaxLigneTexte) {
             // Cutting the line would execute something else than what was written.
-            ArgumentErreur1 = core::CountedString<80>::from(brute.substr(0, 60), core::Overflow::Cut);
+            ArgumentErreur1 =
+                core::CountedString<80>::from(brute.substr(0, 60), core::Overflow::Cut);
             AfficheErreur(figure.FenetreHote, kLigneTropLongue);
             resultat = kSyntaxeIncorrecte;
             break;

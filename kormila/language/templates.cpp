@@ -250,8 +250,8 @@ bool CompareAuModele(const ModelePhrase& modele, LignePhrase& ligne) {
         return maj == texte;
     }
     for (int j = 1; j <= modele.NombreSegments; ++j)
-        ligne.SegmentsModele[j] = TexteDe(
-            texte.substr(modele.DebutsSegments[j] - 1, modele.LongueursSegments[j]));
+        ligne.SegmentsModele[j] =
+            TexteDe(texte.substr(modele.DebutsSegments[j] - 1, modele.LongueursSegments[j]));
     ligne.NombreCaptures = modele.NombreMarques;
     Recherche recherche(modele, ligne);
     return recherche.Lance();
@@ -309,10 +309,9 @@ void ReconnaitPhrase(LignePhrase& ligne) {
             const auto premier = m.TexteModele.view().substr(0, m.LongueursSegments[1]);
             if (maj.substr(0, premier.size()) != premier)
                 continue;
-        } else if (m.NombreSegments > 0 &&
-                   !paires.PeutContenir(m.TexteModele.view().substr(
-                       m.DebutsSegments[m.SegmentLePlusLong] - 1,
-                       m.LongueursSegments[m.SegmentLePlusLong]))) {
+        } else if (m.NombreSegments > 0 && !paires.PeutContenir(m.TexteModele.view().substr(
+                                               m.DebutsSegments[m.SegmentLePlusLong] - 1,
+                                               m.LongueursSegments[m.SegmentLePlusLong]))) {
             continue;
         }
         if (CompareAuModele(m, ligne)) {

@@ -40,7 +40,7 @@ struct LignePhrase {
     Texte LignePreparee;
     Texte DonneesJointes;
     Texte LigneMajuscules;
-    std::array<Texte, 13> Captures; // 1..12
+    std::array<Texte, 13> Captures;       // 1..12
     std::array<Texte, 11> SegmentsModele; // 1..10
     std::uint8_t NombreCaptures = 0;
     std::uint16_t NumeroModele = 0;

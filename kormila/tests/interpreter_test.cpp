@@ -7,8 +7,8 @@
 
 #include "kormila.h"
 #include "language_fixture.h"
-#include "templates.h"
 #include "services.h"
+#include "templates.h"
 
 namespace kormila {
 namespace {
@@ -92,13 +92,15 @@ TEST_F(Interpreteur, StartUpLinesWaitInTheDeferredParagraph) {
     ExecutionImmediate = false;
     EXPECT_EQ(Execute({"% note", "Démarrer en mode trace", "Supprimer A", "% fin"}), 0);
     ASSERT_NE(f->ParagrapheDiffere, nullptr);
-    EXPECT_EQ(std::string(f->ParagrapheDiffere), Cp("\r\n% note\r\nDémarrer en mode trace\r\n% fin"));
+    EXPECT_EQ(std::string(f->ParagrapheDiffere),
+              Cp("\r\n% note\r\nDémarrer en mode trace\r\n% fin"));
     EXPECT_EQ(traces, 0);
     EXPECT_TRUE(Boites().empty());
 
     // A text that fails keeps the paragraph the figure had.
     EXPECT_EQ(Execute({"Démarrer avec le temps actif", "bonjour"}), 2);
-    EXPECT_EQ(std::string(f->ParagrapheDiffere), Cp("\r\n% note\r\nDémarrer en mode trace\r\n% fin"));
+    EXPECT_EQ(std::string(f->ParagrapheDiffere),
+              Cp("\r\n% note\r\nDémarrer en mode trace\r\n% fin"));
 
     ExecutionImmediate = true;
     FigureEnAttente = &*f;
@@ -152,8 +154,7 @@ TEST_F(Interpreteur, SingleLines) {
     const std::string degres = Cp("Changement de cadrage interdit");
     std::string compte(1, char(degres.size()));
     compte += degres;
-    EXPECT_EQ(EXECUTELIGNEFIGURE(&*f, reinterpret_cast<const unsigned char*>(compte.data()), 1),
-              0);
+    EXPECT_EQ(EXECUTELIGNEFIGURE(&*f, reinterpret_cast<const unsigned char*>(compte.data()), 1), 0);
     EXPECT_TRUE(f->CadrageBloque);
 }
 
@@ -176,7 +177,8 @@ TEST_F(Interpreteur, ALineLongerThanTheReaderTakesStopsTheTextClearly) {
     EXPECT_NE(Objet("t1"), 0);
 
     Boites().clear();
-    EXPECT_EQ(ExecuteTexteFigure(*f, "Changement de cadrage interdit\r\n" + ligne("t2", 251), 1), 2);
+    EXPECT_EQ(ExecuteTexteFigure(*f, "Changement de cadrage interdit\r\n" + ligne("t2", 251), 1),
+              2);
     EXPECT_EQ(Objet("t2"), 0);
     EXPECT_TRUE(f->CadrageBloque);
     ASSERT_EQ(Boites().size(), 1u);

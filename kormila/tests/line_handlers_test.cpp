@@ -306,10 +306,10 @@ TEST(Options, NumbersOfTheMenuTree) {
         std::uint8_t code;
         const char* numero;
     };
-    const Cas cas[] = {{1, "2-1-1-1"}, {177, "2-1-9-13"}, {91, "2-9"},   {158, "5-9-3"},
-                       {169, "6-8"},   {36, "2-1-9-10"}, {180, "2"},     {202, "5-9"},
-                       {203, "2-11"},  {161, ""},        {167, ""},      {0, ""},
-                       {206, ""},      {123, "3-1"},     {135, "4-12"}};
+    const Cas cas[] = {{1, "2-1-1-1"}, {177, "2-1-9-13"}, {91, "2-9"},  {158, "5-9-3"},
+                       {169, "6-8"},   {36, "2-1-9-10"},  {180, "2"},   {202, "5-9"},
+                       {203, "2-11"},  {161, ""},         {167, ""},    {0, ""},
+                       {206, ""},      {123, "3-1"},      {135, "4-12"}};
     for (const auto& c : cas) {
         EXPECT_EQ(NumeroOption(c.code).view(), c.numero) << int(c.code);
         if (*c.numero) {
@@ -337,8 +337,10 @@ TEST(Options, NumbersOfTheMenuTree) {
         return e;
     };
     EXPECT_EQ(membres(180), intervalles({{1, 107}, {111, 122}, {149, 153}, {173, 178}}));
-    EXPECT_EQ(membres(183), intervalles({{127, 127}, {136, 140}, {142, 143}, {146, 146},
-                                        {155, 159}, {162, 162}, {164, 164}}));
+    EXPECT_EQ(
+        membres(183),
+        intervalles(
+            {{127, 127}, {136, 140}, {142, 143}, {146, 146}, {155, 159}, {162, 162}, {164, 164}}));
     EXPECT_EQ(membres(184), intervalles({{1, 24}, {27, 37}, {112, 112}, {153, 153}, {177, 177}}));
     EXPECT_EQ(membres(12), intervalles({{12, 12}}));
     EXPECT_TRUE(membres(167).none());
