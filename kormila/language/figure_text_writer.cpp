@@ -103,6 +103,7 @@ public:
 
     Figure& f;
     std::string texte;
+    std::size_t debutCommentaire = std::string::npos;
 };
 
 void Redacteur::Attributs(int i, int retrait) {
@@ -493,6 +494,8 @@ void Redacteur::Ecrit() {
     }
     Blanc();
     Ligne(kCommentaire);
+    // The reader takes the comment whole: only the lines up to here are checked.
+    debutCommentaire = texte.size();
     texte += "\r\n";
     if (f.CommentaireFigure)
         texte += f.CommentaireFigure;
@@ -543,15 +546,16 @@ std::uint16_t TexteFigure(Figure& f, std::string& texte) {
     Redacteur r(f);
     r.Ecrit();
     texte.clear();
-    const std::size_t longue = LigneTropLongue(r.texte);
+    const std::size_t longue =
+        LigneTropLongue(std::string_view(r.texte).substr(0, r.debutCommentaire));
     if (longue != std::string::npos) {
         ArgumentErreur1 = core::CountedString<80>::from(
             std::string_view(r.texte).substr(longue, 40), core::Overflow::Cut);
-        return kLigneTropLongue;
+        return kLigneNonEcrite;
     }
     if (r.texte.size() > kLongueurMaxTexteFigure) {
         ArgumentErreur1.clear();
-        return kTexteTropLong;
+        return kTexteNonEcrit;
     }
     texte = std::move(r.texte);
     return 0;

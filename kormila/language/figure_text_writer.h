@@ -11,8 +11,8 @@
 namespace kormila {
 
 // Reported when a figure cannot be written whole (nothing is written then).
-inline constexpr std::uint16_t kLigneTropLongue = 698;
-inline constexpr std::uint16_t kTexteTropLong = 699;
+inline constexpr std::uint16_t kLigneNonEcrite = 698;
+inline constexpr std::uint16_t kTexteNonEcrit = 699;
 // The longest figure text (without its NUL).
 inline constexpr std::size_t kLongueurMaxTexteFigure = kTailleTexteFigure - 1;
 
@@ -20,8 +20,8 @@ inline constexpr std::size_t kLongueurMaxTexteFigure = kTailleTexteFigure - 1;
 extern bool TexteEnSections;
 void InitUniteTexteFigure();
 
-// The figure's text: 0, or kLigneTropLongue (ArgumentErreur1 holds the start of
-// the line) or kTexteTropLong, with the text left empty.
+// The figure's text: 0, or kLigneNonEcrite (ArgumentErreur1 holds the start of
+// the line) or kTexteNonEcrit, with the text left empty.
 std::uint16_t TexteFigure(Figure& figure, std::string& texte);
 // The "Options interdites" lines, each filled template without its CR LF.
 std::vector<std::string> LignesOptionsInterdites(const Figure& figure);

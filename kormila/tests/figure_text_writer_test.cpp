@@ -147,12 +147,25 @@ TEST(TexteFigure, NoLineLongerThanTheReaderTakesIsWritten) {
     // The values of a position memory cannot be split: the text is refused.
     AjouteMemoireTropLongue(*lue.f);
     std::string refuse = "x";
-    EXPECT_EQ(TexteFigure(*lue.f, refuse), kLigneTropLongue);
+    EXPECT_EQ(TexteFigure(*lue.f, refuse), kLigneNonEcrite);
     EXPECT_TRUE(refuse.empty());
     EXPECT_EQ(ArgumentErreur1.view().substr(0, 23), "   Param\xE8tres pour pm: ");
     char tampon[kTailleTexteFigure] = "ancien";
     EXPECT_EQ(REMPLITTEXTEFIGURE(&*lue.f, tampon), 0);
     EXPECT_STREQ(tampon, "");
+}
+
+TEST(TexteFigure, LongCommentLinesAreKeptWhole) {
+    test::FigureDeTest f;
+    std::string commentaire = std::string(300, 'c') + "\r\nfin";
+    f->CommentaireFigure = commentaire.data();
+    std::string texte;
+    EXPECT_EQ(TexteFigure(*f, texte), 0);
+    f->CommentaireFigure = nullptr;
+    FigureLue relue(texte);
+    ASSERT_EQ(relue.ligneArret, 0);
+    ASSERT_NE(relue.f->CommentaireFigure, nullptr);
+    EXPECT_EQ(std::string(relue.f->CommentaireFigure), commentaire);
 }
 
 TEST(TexteFigure, ATextTooLongForTheFileIsRefused) {
@@ -162,7 +175,7 @@ TEST(TexteFigure, ATextTooLongForTheFileIsRefused) {
         commentaire += std::string(70, 'c') + "\r\n";
     f->CommentaireFigure = commentaire.data();
     std::string texte;
-    EXPECT_EQ(TexteFigure(*f, texte), kTexteTropLong);
+    EXPECT_EQ(TexteFigure(*f, texte), kTexteNonEcrit);
     EXPECT_TRUE(texte.empty());
     f->CommentaireFigure = nullptr;
 }
