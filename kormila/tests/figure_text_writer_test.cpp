@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "output_folder.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -239,11 +241,7 @@ namespace fs = std::filesystem;
 class FichierFigure : public testing::Test {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("TEST_OUTPUT_DIR");
-        dossier = fs::path(base ? base : fs::temp_directory_path().string()) /
-                  ("figure_file_" + std::to_string(::getpid()));
-        fs::remove_all(dossier);
-        fs::create_directories(dossier);
+        dossier = test::DossierVide("figure_file_");
         Fenetres().MessageBox = [](HWND, const char* texte, const char*, UINT) {
             Boites().push_back(texte);
             return 1;
@@ -259,12 +257,7 @@ protected:
         static std::vector<std::string> boites;
         return boites;
     }
-    static std::string Lit(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Lit(const fs::path& p) { return test::LitFichier(p); }
     static std::string Compte(const std::string& s) { return std::string(1, char(s.size())) + s; }
 
     fs::path dossier;
