@@ -295,15 +295,8 @@ TEST_F(FichierFigure, AFailedSaveKeepsTheOldFileAndSaysSo) {
 
     // A full disk (the file-size limit stops the write part way).
     FigureLue lue(test::Fixture("toutes_commandes.txt"));
-    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit ancienneLimite{};
-    ::getrlimit(RLIMIT_FSIZE, &ancienneLimite);
-    rlimit limite = ancienneLimite;
-    limite.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &limite);
-    const int resultat = SauveConstruction(cible.string(), *lue.f);
-    ::setrlimit(RLIMIT_FSIZE, &ancienneLimite);
-    std::signal(SIGXFSZ, ancienSignal);
+    const int resultat =
+        test::AvecFichiersLimites(1024, [&] { return SauveConstruction(cible.string(), *lue.f); });
     EXPECT_EQ(resultat, kEcriturePlaceInsuffisante);
     EXPECT_EQ(Lit(cible), "ancienne figure");
 }

@@ -59,15 +59,8 @@ TEST_F(FileText, AWriteCutShortKeepsTheOldFile) {
     { std::ofstream(cible) << "ancien"; }
     const std::string texte(4096, 'n');
     // The file-size limit makes the write stop part way, as a full disk would.
-    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit ancienneLimite{};
-    ::getrlimit(RLIMIT_FSIZE, &ancienneLimite);
-    rlimit limite = ancienneLimite;
-    limite.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &limite);
-    const int resultat = EcritTexteFichier(cible.string(), texte.c_str());
-    ::setrlimit(RLIMIT_FSIZE, &ancienneLimite);
-    std::signal(SIGXFSZ, ancienSignal);
+    const int resultat = test::AvecFichiersLimites(
+        1024, [&] { return EcritTexteFichier(cible.string(), texte.c_str()); });
     EXPECT_EQ(resultat, kEcriturePlaceInsuffisante);
     EXPECT_EQ(Lit(cible), "ancien");
     EXPECT_EQ(NombreFichiers(), 1u);

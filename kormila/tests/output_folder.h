@@ -1,12 +1,14 @@
 #pragma once
 // A folder of a test's own under the test output folder, made empty, and the
 // whole contents of a file.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kormila::test {
@@ -26,6 +28,21 @@ inline std::string LitFichier(const std::filesystem::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Runs the call with files limited to the given size, so that a write stops
+// part way as on a full disk.
+template <class Appel> auto AvecFichiersLimites(rlim_t octets, Appel appel) {
+    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit ancienneLimite{};
+    ::getrlimit(RLIMIT_FSIZE, &ancienneLimite);
+    rlimit limite = ancienneLimite;
+    limite.rlim_cur = octets;
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    const auto resultat = appel();
+    ::setrlimit(RLIMIT_FSIZE, &ancienneLimite);
+    std::signal(SIGXFSZ, ancienSignal);
+    return resultat;
 }
 
 } // namespace kormila::test
