@@ -41,11 +41,12 @@ void BM_FillScreenWriteMode2(benchmark::State& state) {
         return;
     }
     machine->out16(0x3CE, 0x0205);
+    pc::Machine& m = *machine;
     std::uint8_t colour = 0;
     for (auto _ : state) {
         for (std::uint16_t offset = 0; offset < 480 * 80; ++offset) {
-            benchmark::DoNotOptimize(machine->read8(0xA000, offset));
-            machine->write8(0xA000, offset, colour);
+            benchmark::DoNotOptimize(m.read8(0xA000, offset));
+            m.write8(0xA000, offset, colour);
         }
         ++colour;
     }
@@ -69,8 +70,10 @@ void latch_fill_loop(std::vector<std::uint32_t>& planes, const LatchRegisters& r
     const std::uint32_t set_reset = pc::expand_planes(r.set_reset);
     const std::uint32_t plane_mask = pc::expand_planes(r.map_mask);
     const int shift = 8 * r.read_map;
+    // A local pointer: the loop must not reload it after every byte it reads.
+    std::uint32_t* const plane_words = planes.data();
     for (std::uint32_t offset = 0; offset < 480 * 80; ++offset) {
-        const std::uint32_t latches = planes[offset];
+        const std::uint32_t latches = plane_words[offset];
         benchmark::DoNotOptimize(std::uint8_t(latches >> shift));
         std::uint32_t data, mask = bit_mask;
         const std::uint8_t v =
@@ -93,7 +96,7 @@ void latch_fill_loop(std::vector<std::uint32_t>& planes, const LatchRegisters& r
         else if constexpr (Function == 3)
             data ^= latches;
         data = (data & mask) | (latches & ~mask);
-        planes[offset] = (planes[offset] & ~plane_mask) | (data & plane_mask);
+        plane_words[offset] = (plane_words[offset] & ~plane_mask) | (data & plane_mask);
     }
 }
 

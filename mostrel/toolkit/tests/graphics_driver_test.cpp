@@ -83,6 +83,8 @@ TEST_F(DriverTest, ModeTableAndStateAfterAModeSet) {
     // The font is the ROM's 8 x 14 font: "A" as the BIOS gives it.
     driver->DrvGraphicsMode(7);
     const std::uint32_t rom = driver->DrvRomFont(14, 0);
+    // Asking for the other ROM font without selecting it keeps the current one.
+    EXPECT_NE(driver->DrvRomFont(8, 0), rom);
     driver->DrvMoveTo(0, 0);
     driver->DrvText("A");
     for (int r = 0; r < 14; ++r) {
@@ -91,6 +93,9 @@ TEST_F(DriverTest, ModeTableAndStateAfterAModeSet) {
             bits |= (pixel(x, r) == 15 ? 0x80 >> x : 0);
         EXPECT_EQ(bits, machine->memory().read8(rom + 'A' * 14 + std::uint32_t(r))) << r;
     }
+    // Selected, the 8 x 8 font draws 8 rows.
+    driver->DrvRomFont(8, 1);
+    EXPECT_EQ(driver->State().font_height, 8);
     // The BIOS keeps its equipment word.
     EXPECT_EQ(machine->read16(0x40, 0x10), 0x0021);
 }
@@ -316,8 +321,8 @@ TEST_F(DriverTest, EllipsesAndArcs) {
     driver->DrvConicArc({300, 100}, 9, 0, 25, 9 * 25 * 60 * 60 / 9, screen, {}, {});
     driver->DrvPenColour(13);
     driver->DrvConicArc({500, 100}, 50, 40, 50, 50 * 45 * 45, screen, {}, {});
-    // Arcs: a quarter counter-clockwise from the right to the top, and the rest of
-    // a circle whose start and end share an octant.
+    // Arcs: a quarter counter-clockwise from the right to the top, and the long way
+    // round from just above the right point to just below it.
     driver->DrvPenColour(12);
     driver->DrvConicArc({100, 300}, 50, 0, 50, 50 * 50 * 50, screen, {50, 0}, {0, -50});
     driver->DrvPenColour(11);
@@ -325,7 +330,18 @@ TEST_F(DriverTest, EllipsesAndArcs) {
     driver->DrvLineStyle(0xF0F0);
     driver->DrvPenColour(10);
     driver->DrvConicArc({500, 300}, 50, 0, 50, 50 * 50 * 50, Rect{470, 250, 560, 320}, {}, {});
+    // Start and end in one octant: the short piece when the end lies ahead, else
+    // all the rest of the curve.
+    driver->DrvLineStyle(0xFFFF);
+    driver->DrvPenColour(9);
+    driver->DrvConicArc({100, 420}, 50, 0, 50, 50 * 40 * 40, screen, {40, -4}, {40, -12});
+    driver->DrvPenColour(8);
+    driver->DrvConicArc({300, 420}, 50, 0, 50, 50 * 40 * 40, screen, {40, -12}, {40, -4});
     expect_golden(machine->snapshot(), "driver_conics");
+    EXPECT_EQ(count(9, 0, 370, 639, 479), count(9, 138, 406, 141, 418));
+    EXPECT_GE(count(9, 138, 406, 141, 418), 8);
+    EXPECT_EQ(count(8, 338, 409, 341, 415), 0);
+    EXPECT_GT(count(8, 255, 375, 345, 465), 200);
 
     // A circle is symmetric, closed (every pixel has two 8-neighbours) and passes
     // through its four axis points.

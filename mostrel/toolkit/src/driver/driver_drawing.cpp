@@ -587,7 +587,7 @@ void GraphicsDriver::DrvPcxLine() {
 
 void GraphicsDriver::DrvPlaneCopy(const DrvPlaneCopyRecord& c) {
     const int bpr = c.bytes_per_row, rows = c.rows;
-    if (bpr <= 0 || rows <= 0)
+    if (bpr <= 0 || rows <= 0 || c.source_plane < 0 || c.destination_plane < 0)
         return;
     const int bpl = state_.bytes_per_line;
     const bool src_video = c.source_plane < 4, dst_video = c.destination_plane < 4;

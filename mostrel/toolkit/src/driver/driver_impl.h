@@ -79,7 +79,7 @@ struct GraphicsDriver::Impl {
     static void wait_retrace(GraphicsDriver& d);
     static void clear(GraphicsDriver& d);
     static void load_rom_font(GraphicsDriver& d, int height, std::uint16_t* seg,
-                              std::uint16_t* off);
+                              std::uint16_t* off, bool select);
     static int get_pixel(GraphicsDriver& d, int x, int y);
     static void fill_pattern(GraphicsDriver& d, std::span<const std::uint8_t> pattern);
     static void run(GraphicsDriver& d, int colour, int length, int direction);

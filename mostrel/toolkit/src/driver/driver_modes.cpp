@@ -167,7 +167,7 @@ void GraphicsDriver::Impl::clear(GraphicsDriver& d) {
 }
 
 void GraphicsDriver::Impl::load_rom_font(GraphicsDriver& d, int height, std::uint16_t* seg,
-                                         std::uint16_t* off) {
+                                         std::uint16_t* off, bool select) {
     pc::Registers r;
     r.ax = 0x1130;
     r.set_bh(height == 8 ? 3 : 2);
@@ -176,6 +176,10 @@ void GraphicsDriver::Impl::load_rom_font(GraphicsDriver& d, int height, std::uin
         *seg = r.es;
     if (off)
         *off = r.bp;
+    if (!select)
+        return;
+    // The glyphs are copied out of the machine's ROM: the current font may be this
+    // copy, so it is only replaced when the ROM font becomes the current one.
     const int h = height == 8 ? 8 : 14;
     std::uint16_t o = r.bp;
     for (int i = 0; i < 256 * h; ++i)
@@ -281,7 +285,7 @@ void GraphicsDriver::Impl::set_mode(GraphicsDriver& d, int mode) {
         s.pen = 15;
         s.styled = false;
         set_start(d, 0);
-        load_rom_font(d, 14, nullptr, nullptr);
+        load_rom_font(d, 14, nullptr, nullptr, true);
         s.plane_write_mask = 0x0F;
         s.plane_display_mask = 0x0F;
     }
@@ -547,13 +551,7 @@ bool GraphicsDriver::Call(const DrvCommand& command, const DrvParams& p) {
         break;
     case kDrvRomFont: {
         std::uint16_t seg = 0, off = 0;
-        const auto saved_font = font_;
-        const int saved_height = s.font_height;
-        Impl::load_rom_font(*this, w(0), &seg, &off);
-        if (w(1) != 1) {
-            font_ = saved_font;
-            s.font_height = saved_height;
-        }
+        Impl::load_rom_font(*this, w(0), &seg, &off, w(1) == 1);
         put(2, 1);
         put(3, off);
         put(4, seg);

@@ -40,13 +40,7 @@ public:
             return;
         }
         decode();
-        if (hook_)
-            hook_(context_);
-    }
-    // Told when a register other than the bit mask changes.
-    void on_change(void (*hook)(void*), void* context) {
-        hook_ = hook;
-        context_ = context;
+        changed();
     }
     int function() const { return (regs_[3] >> 3) & 3; }
     std::uint32_t bit_mask32() const { return bit_mask_; }
@@ -114,8 +108,6 @@ private:
     std::uint32_t dont_care_ = 0;      // colour don't care widened
     std::uint32_t window_start_ = 0;
     std::uint32_t window_size_ = 0;
-    void (*hook_)(void*) = nullptr;
-    void* context_ = nullptr;
 };
 
 } // namespace pc

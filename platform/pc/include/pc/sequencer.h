@@ -15,13 +15,7 @@ public:
     void set(int index, std::uint8_t v) {
         RegisterFile::set(index, v);
         decode();
-        if (hook_)
-            hook_(context_);
-    }
-    // Told when a register changes.
-    void on_change(void (*hook)(void*), void* context) {
-        hook_ = hook;
-        context_ = context;
+        changed();
     }
 
     std::uint8_t map_mask() const { return regs_[2] & 0x0F; }
@@ -41,8 +35,6 @@ private:
     }
     std::uint32_t plane_mask_ = 0;
     bool odd_even_ = false;
-    void (*hook_)(void*) = nullptr;
-    void* context_ = nullptr;
 };
 
 } // namespace pc

@@ -96,21 +96,22 @@ private:
     // Chooses the write path again after a register change.
     static void registers_changed(void* vga);
 
-    // Write mode 2, replace, all planes, no odd/even: the drawing path of a driver.
-    bool colour_write_ = false;
     std::uint8_t input_status();
 
-    std::array<std::uint32_t, kPlaneSize> vram_{};
+    // What every byte of display memory uses comes first, the planes last.
     std::uint32_t latches_ = 0;
-    Sequencer seq_;
+    // Write mode 2, replace, all planes, no odd/even: the drawing path of a driver.
+    bool colour_write_ = false;
+    bool dirty_ = true;
     GraphicsController gc_;
+    Sequencer seq_;
     AttributeController ac_;
     CrtController crtc_;
     Dac dac_;
     std::uint8_t misc_ = 0x63;
     std::uint8_t feature_ = 0;
     std::uint32_t status_reads_ = 0;
-    bool dirty_ = true;
+    std::array<std::uint32_t, kPlaneSize> vram_{};
 };
 
 } // namespace pc
