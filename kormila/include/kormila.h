@@ -71,4 +71,54 @@ KORMILA_API uint16_t EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(void);
 /* Appends a line (a counted string) to the figure's comment. */
 KORMILA_API void AJOUTELIGNECOMMENTAIRE(KormilaFigure* figure, const unsigned char* ligne);
 
+/* The fields of the input dialog for redefining object i: its data as a
+ * ";"-separated list (a counted string in a 256-byte buffer). */
+KORMILA_API void ANALYSEOBJET(KormilaFigure* figure, uint8_t i, KormilaCountedString texte);
+
+/* Writes the figure's text into a buffer of 60,001 bytes (zero-terminated).
+ * 0, with the buffer empty, when the figure cannot be written whole (a line
+ * or the text too long for the reader). */
+KORMILA_API KormilaBool REMPLITTEXTEFIGURE(KormilaFigure* figure, char* texte);
+/* Saves the figure file (its text and one NUL) under the full path given as a
+ * counted string: 0 done, 1 not written (the old file is kept, the reason was
+ * shown), 2 not enough room on the disk. */
+KORMILA_API uint16_t SAUVECONSTRUCTION(const unsigned char* nom, KormilaFigure* figure);
+
+/* The "Options interdites" lines of a figure (counted strings of at most 80
+ * characters, each starting with CR LF; at most 15 lines) and the work space
+ * of their computation. */
+#pragma pack(push, 1)
+typedef struct KormilaOptionsInterdites {
+    uint8_t nombre;
+    unsigned char lignes[15][81];
+    uint8_t nombreInterdites;
+    uint16_t codes[250];
+    unsigned char ligne[256];
+} KormilaOptionsInterdites;
+#pragma pack(pop)
+KORMILA_API void REMPLITLISTEOPTIONSINTERDITES(KormilaFigure* figure,
+                                               KormilaOptionsInterdites* liste);
+/* 0 and the buffer untouched when every option is allowed; otherwise the
+ * buffer gets CR LF and the lines (each with its own CR LF) and 1. */
+KORMILA_API KormilaBool REMPLITTEXTEOPTIONSINTERDITES(KormilaFigure* figure, char* texte);
+
+/* The figure's construction menu (a menu handle), NULL when nothing is allowed. */
+KORMILA_API void* HMENUFIG(KormilaFigure* figure);
+/* Every menu code with an option number, in menu order (room for 250). */
+KORMILA_API void LISTEORDONNEEDESCM(int16_t* nombre, int16_t* commandes);
+/* The menu editor's line for a code; options is a 32-byte set (bit k of byte k/8). */
+KORMILA_API void CHAINEPOURMODIFIEMENU(unsigned char* s, const uint8_t* options, int16_t commande);
+
+/* Reminders of object i as mixed texts of the formula library (counted strings
+ * in 256-byte buffers); the second marks blocked (" (*)") and invalid ("xx ")
+ * objects. */
+KORMILA_API void PHRASEOBJETSANSATTRIBUTS(KormilaFigure* figure, uint8_t i,
+                                          KormilaCountedString resultat);
+KORMILA_API void PHRASEOBJET(KormilaFigure* figure, uint8_t i, KormilaCountedString resultat);
+/* Height of the reminder in character cells, and its drawing into a device context. */
+KORMILA_API KormilaReal HAUTEURRAPPEL(KormilaFigure* figure, uint8_t i);
+KORMILA_API void DESSINERAPPEL(void* dc, KormilaFigure* figure, uint8_t i, KormilaReal x,
+                               KormilaReal y, uint8_t couleurFormule, uint8_t couleurTexte,
+                               uint8_t typeFormule, uint8_t typeTexte);
+
 #endif /* KORMILA_H */

@@ -27,16 +27,18 @@ Texte AvecSautsDeLigne(std::string_view texte) {
     return TexteDe(s);
 }
 
-Texte RemplitArguments(std::string_view modele, std::string_view arguments) {
+std::string RemplitArgumentsLong(std::string_view modele, std::string_view arguments) {
     std::string texte(modele);
-    Texte reste = TexteDe(arguments);
+    std::string_view reste = arguments;
     for (int k = 1; !reste.empty(); ++k) {
-        Texte element;
+        std::string element;
         if (std::count(texte.begin(), texte.end(), '#') == 1) {
             element = reste;
-            reste.clear();
+            reste = {};
         } else {
-            element = PreleveElement(reste);
+            const auto fin = reste.find(';');
+            element = reste.substr(0, fin);
+            reste = fin == std::string_view::npos ? std::string_view{} : reste.substr(fin + 1);
         }
         RetablitPointsVirgules(element);
         std::string marque = "#";
@@ -46,13 +48,17 @@ Texte RemplitArguments(std::string_view modele, std::string_view arguments) {
         for (auto pos = texte.find(marque); pos != std::string::npos;
              pos = texte.find(marque, debut)) {
             resultat.append(texte, debut, pos - debut);
-            resultat.append(element.view());
+            resultat.append(element);
             debut = pos + marque.size();
         }
         resultat.append(texte, debut);
         texte = std::move(resultat);
     }
-    return TexteDe(texte);
+    return texte;
+}
+
+Texte RemplitArguments(std::string_view modele, std::string_view arguments) {
+    return TexteDe(RemplitArgumentsLong(modele, arguments.substr(0, 255)));
 }
 
 Texte ChaineRessourceArguments(std::uint16_t numero, std::string_view arguments) {
@@ -65,9 +71,9 @@ Texte LigneRessourceArguments(std::uint16_t numero, std::string_view arguments, 
     return TexteDe(ligne);
 }
 
-void MasquePointsVirgules(Texte& texte) {
+std::string PointsVirgulesMasques(std::string_view texte) {
     std::string s;
-    for (char c : texte.view()) {
+    for (char c : texte) {
         if (c == ';')
             s += kPointVirguleMasque;
         else if (c == kPointVirguleMasque)
@@ -75,22 +81,31 @@ void MasquePointsVirgules(Texte& texte) {
         else
             s += c;
     }
-    texte = TexteDe(s);
+    return s;
+}
+
+void MasquePointsVirgules(Texte& texte) {
+    texte = TexteDe(PointsVirgulesMasques(texte.view()));
+}
+
+void RetablitPointsVirgules(std::string& s) {
+    std::string r;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != kPointVirguleMasque) {
+            r += s[i];
+        } else if (i + 1 < s.size() && s[i + 1] == '\0') {
+            r += kPointVirguleMasque;
+            ++i;
+        } else {
+            r += ';';
+        }
+    }
+    s = std::move(r);
 }
 
 void RetablitPointsVirgules(Texte& texte) {
-    std::string s;
-    auto v = texte.view();
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] != kPointVirguleMasque) {
-            s += v[i];
-        } else if (i + 1 < v.size() && v[i + 1] == '\0') {
-            s += kPointVirguleMasque;
-            ++i;
-        } else {
-            s += ';';
-        }
-    }
+    std::string s(texte.view());
+    RetablitPointsVirgules(s);
     texte = TexteDe(s);
 }
 

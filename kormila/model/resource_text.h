@@ -2,6 +2,7 @@
 // Texts from the engine's string resources: plain, with "$" line breaks, and
 // with their placeholders "#1", "#2"... filled from a ";"-separated list.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "string_utils.h"
@@ -21,8 +22,14 @@ Texte ChaineRessourceArguments(std::uint16_t numero, std::string_view arguments)
 Texte LigneRessourceArguments(std::uint16_t numero, std::string_view arguments, int retrait);
 // The filling rules applied to any text.
 Texte RemplitArguments(std::string_view modele, std::string_view arguments);
+// The same without the 255-byte bound of counted texts (lines of a figure text
+// are checked by their writer instead of being cut).
+std::string RemplitArgumentsLong(std::string_view modele, std::string_view arguments);
 
 void MasquePointsVirgules(Texte& texte);
+// The masked form of any text, as one item of a list.
+std::string PointsVirgulesMasques(std::string_view texte);
 void RetablitPointsVirgules(Texte& texte);
+void RetablitPointsVirgules(std::string& texte);
 
 } // namespace kormila

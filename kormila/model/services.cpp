@@ -27,4 +27,9 @@ ServicesFenetres& Fenetres() {
     return services;
 }
 
+ServicesFormules& Formules() {
+    static ServicesFormules services;
+    return services;
+}
+
 } // namespace kormila

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "kormila/figure.h"
@@ -31,6 +32,9 @@ inline constexpr UINT kMF_GRAYED = 0x0001;
 inline constexpr UINT kMF_UNCHECKED = 0x0000;
 inline constexpr UINT kMF_CHECKED = 0x0008;
 inline constexpr UINT kPM_REMOVE = 0x0001;
+inline constexpr UINT kMF_STRING = 0x0000;
+inline constexpr UINT kMF_POPUP = 0x0010;
+inline constexpr UINT kMF_SEPARATOR = 0x0800;
 
 struct ServicesVue {
     void (*InitDessins)(TableDessinsFigure*& table) = nullptr;
@@ -60,6 +64,18 @@ struct PrototypeCalcul {
     std::uint16_t IndiceValeurResultat = 0;
 };
 
+// What the writers read of one prototype of a figure's table.
+struct DescriptionPrototype {
+    std::string Titre;
+    // The whole block, from its first line to the end of its last, without CR LF after.
+    std::string Definition;
+    std::uint8_t NombreDonnes = 0;
+    std::array<std::uint8_t, 10> GenresObjets{};    // numbered from 1
+    std::array<std::uint8_t, 10> PositionsDonnes{}; // numbered from 1
+    std::string Groupes;     // digits of the givens (result: NombreDonnes + 1) and ";"
+    std::string ModeleEcrit; // the interface sentence with "#1", "#2"...
+};
+
 struct ServicesPrototypes {
     // Frees the figure's prototype table and sets the pointer to nil.
     void (*LibereTablePrototypes)(Figure& figure) = nullptr;
@@ -71,6 +87,9 @@ struct ServicesPrototypes {
     // bound an object made by a prototype cannot be computed and is invalid.
     bool (*PrototypeDeCalcul)(const Figure& proprietaire, std::uint8_t k,
                               PrototypeCalcul& prototype) = nullptr;
+    // Prototype k (1..50) of the figure's table; false when the slot is empty.
+    bool (*DecritPrototype)(const Figure& figure, std::uint8_t k,
+                            DescriptionPrototype& prototype) = nullptr;
     // Tries the line against the model sentences of the owner's prototypes;
     // true when one took it (its result is then in the line's Erreur).
     bool (*AppliquePrototype)(Figure& figure, LignePhrase& ligne) = nullptr;
@@ -109,8 +128,22 @@ struct ServicesFenetres {
     BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
     UINT (*SetTimer)(HWND window, UINT id, UINT periode) = nullptr;
     BOOL (*KillTimer)(HWND window, UINT id) = nullptr;
+    HMENU (*CreateMenu)() = nullptr;
+    HMENU (*CreatePopupMenu)() = nullptr;
+    BOOL (*AppendMenu)(HMENU menu, UINT flags, UINT id, const char* text) = nullptr;
+    BOOL (*DeleteMenu)(HMENU menu, UINT position, UINT flags) = nullptr;
     BOOL (*PostMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
     LRESULT (*SendMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+};
+
+// What the reminder sentences use of the formula library.
+struct ServicesFormules {
+    // Extents of a mixed text in character cells; ok 0 when it cannot be measured.
+    void (*Encombrement)(const unsigned char* texte, double* dessus, double* dessous,
+                         double* largeur, std::uint8_t* ok) = nullptr;
+    void (*Dessine)(HDC dc, const unsigned char* texte, double x, double y,
+                    std::uint8_t couleurFormule, std::uint8_t couleurTexte,
+                    std::uint8_t typeFormule, std::uint8_t typeTexte) = nullptr;
 };
 
 // The bindings in force; start-up (or a test) fills them.
@@ -119,6 +152,7 @@ ServicesPrototypes& ServicePrototypes();
 ServicesAnnulation& Annulation();
 ServicesHistorique& Historique();
 ServicesFenetres& Fenetres();
+ServicesFormules& Formules();
 
 // The window entries bound to the real window layer, as the library puts them
 // in force when it is loaded (a test restores them with this after stand-ins).

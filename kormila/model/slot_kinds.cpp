@@ -451,10 +451,12 @@ void AffectationDonnees(Figure& f, ContexteCreation& d) {
 void SuiteDonnees(Figure& f, ContexteCreation& d) {
     if (Bloque(d))
         return;
+    // The name is the datum after the formula; a length unit may follow it.
     const auto reste = d.DonneesCreation.view();
-    const auto pv = reste.rfind(';');
-    const std::string_view nom =
+    const auto pv = reste.find(';');
+    std::string_view nom =
         pv == std::string_view::npos ? std::string_view{} : reste.substr(pv + 1);
+    nom = nom.substr(0, nom.find(';'));
     const bool lettre =
         nom.size() == 1 && ((nom[0] >= 'A' && nom[0] <= 'Z') || (nom[0] >= 'a' && nom[0] <= 'z'));
     if (!lettre || nom[0] == 'n') {
@@ -503,6 +505,8 @@ void SuiteDonnees(Figure& f, ContexteCreation& d) {
     std::uint16_t erreur = 0;
     CompileExpression(f, formule, false, erreur);
     CumuleErreur(d.ErreurCreation, erreur);
+    if (formule.MesureLongueur)
+        d.UniteRequise = true;
     DefinitionEnCours = 0;
     if (d.ErreurCreation <= kSeuilErreur) {
         const auto source = formule.TexteSource.view();

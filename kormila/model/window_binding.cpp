@@ -41,6 +41,10 @@ ServicesFenetres FenetresDuSysteme() {
     f.PeekMessage = &RetireMessage;
     f.SetTimer = &MinuterieFenetres;
     f.KillTimer = &::KillTimer;
+    f.CreateMenu = &::CreateMenu;
+    f.CreatePopupMenu = &::CreatePopupMenu;
+    f.AppendMenu = &::AppendMenu;
+    f.DeleteMenu = &::DeleteMenu;
     f.PostMessage = &::PostMessage;
     f.SendMessage = &::SendMessage;
     return f;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "output_folder.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -17,21 +19,10 @@ namespace fs = std::filesystem;
 
 class FileText : public testing::Test {
 protected:
-    void SetUp() override {
-        const char* base = std::getenv("TEST_OUTPUT_DIR");
-        dossier = fs::path(base ? base : fs::temp_directory_path().string()) /
-                  ("file_text_" + std::to_string(::getpid()));
-        fs::remove_all(dossier);
-        fs::create_directories(dossier);
-    }
+    void SetUp() override { dossier = test::DossierVide("file_text_"); }
     void TearDown() override { fs::remove_all(dossier); }
 
-    static std::string Lit(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Lit(const fs::path& p) { return test::LitFichier(p); }
     std::size_t NombreFichiers() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dossier), {}));
     }
@@ -68,15 +59,8 @@ TEST_F(FileText, AWriteCutShortKeepsTheOldFile) {
     { std::ofstream(cible) << "ancien"; }
     const std::string texte(4096, 'n');
     // The file-size limit makes the write stop part way, as a full disk would.
-    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit ancienneLimite{};
-    ::getrlimit(RLIMIT_FSIZE, &ancienneLimite);
-    rlimit limite = ancienneLimite;
-    limite.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &limite);
-    const int resultat = EcritTexteFichier(cible.string(), texte.c_str());
-    ::setrlimit(RLIMIT_FSIZE, &ancienneLimite);
-    std::signal(SIGXFSZ, ancienSignal);
+    const int resultat = test::AvecFichiersLimites(
+        1024, [&] { return EcritTexteFichier(cible.string(), texte.c_str()); });
     EXPECT_EQ(resultat, kEcriturePlaceInsuffisante);
     EXPECT_EQ(Lit(cible), "ancien");
     EXPECT_EQ(NombreFichiers(), 1u);

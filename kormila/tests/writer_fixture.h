@@ -1,0 +1,75 @@
+#pragma once
+// Figures read from figure texts, for the tests of the writers: the fixtures
+// are kept in UTF-8 with LF line ends and turned into the engine's form here.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "figure_backup.h"
+#include "figure_fixture.h"
+#include "figure_text_writer.h"
+#include "interpreter.h"
+#include "language_text.h"
+#include "random_source.h"
+
+namespace kormila::test {
+
+// LF line ends become CR LF, the text code page 1252.
+inline std::string TexteFigureDe(std::string_view utf8) {
+    std::string s;
+    for (char c : utf8) {
+        if (c == '\n')
+            s += "\r\n";
+        else
+            s += c;
+    }
+    while (s.size() >= 2 && s.ends_with("\r\n"))
+        s.resize(s.size() - 2);
+    return Cp(s);
+}
+
+inline std::string Fixture(const char* nom) {
+    std::ifstream f(std::string("tests/fixtures/") + nom, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return TexteFigureDe(s.str());
+}
+
+// A fresh figure that has run the text (the line it stopped at, 0 when none).
+struct FigureLue {
+    explicit FigureLue(std::string_view texte) {
+        InitialiseHasard(3);
+        if (std::getenv("MONTRE_BOITES"))
+            Fenetres().MessageBox = [](HWND, const char* t, const char* l, UINT) {
+                std::cerr << "BOITE " << l << ": " << t << "\n";
+                return 1;
+            };
+        ExecutionImmediate = false;
+        ligneArret = ExecuteTexteFigure(*f, texte, 1);
+        ExecutionImmediate = true;
+    }
+    ~FigureLue() {
+        LibereTexteFigure(f->CommentaireFigure);
+        LibereTexteFigure(f->ParagrapheDiffere);
+        OublieFigureEnAttente(*f);
+    }
+    FigureLue(const FigureLue&) = delete;
+    FigureLue& operator=(const FigureLue&) = delete;
+
+    std::string Texte() {
+        std::string t;
+        erreur = TexteFigure(*f, t);
+        return t;
+    }
+
+    FigureDeTest f;
+    std::uint16_t ligneArret = 0;
+    std::uint16_t erreur = 0;
+};
+
+} // namespace kormila::test
