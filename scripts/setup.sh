@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
     fonts-liberation fonts-urw-base35 console-setup-linux
     xvfb xauth libx11-dev libxtst6 zlib1g-dev
+    texlive-latex-base
 )
 
 missing=()

@@ -1,0 +1,86 @@
+#pragma once
+// Plotters that measure instead of paint: an item drawn into them gives its
+// bounding box or its distance to a point. Text and pen sizes come from a port.
+#include "prim.h"
+
+namespace mostrel::editor {
+
+// Every operation does nothing; measuring and collecting plotters start here.
+class NullPlotter : public GraphicObject {
+public:
+    void FillRect(const Rect&, int) override {}
+    void FillClip(int) override {}
+    void HLine(int, int, int, int, int) override {}
+    void VLine(int, int, int, int, int) override {}
+    void FrameRect(const Rect&, int, int, bool) override {}
+    void Text(Point, const char*, int, int, int, int) override {}
+    void AttrText(Point, const char*, int) override {}
+    void SetColour(int) override {}
+    void SetLineStyle(int) override {}
+    void SetFill(int) override {}
+    void MoveTo(Point) override {}
+    void LineTo(Point) override {}
+    void Begin() override {}
+    void End() override {}
+    void PolyBegin() override {}
+    void PolyEnd() override {}
+    void PolyEndWith(int) override {}
+    void Conic(Point, int, int, int, std::int32_t, Point, Point) override {}
+    void RegionBegin(int) override {}
+    void RegionEnd(int, int) override {}
+    void RegionEndWith(int, int, int) override {}
+    void Pen(Point, int) override {}
+};
+
+struct Quadrants {
+    Point point[4]; // leftmost, topmost, rightmost, lowest
+    bool on_arc[4];
+};
+// False for a shape that is no proper ellipse (nothing is then drawn or measured).
+bool ArcQuadrants(Point centre, Shape s, std::int32_t r, Point start, Point end, Quadrants& q);
+
+std::int32_t DistSquared(Point p, Point q);
+int Manhattan(Point p, Point q);
+int SegmentDistance(Point a, Point b, Point c);
+
+class BoxPlotter : public NullPlotter {
+public:
+    explicit BoxPlotter(GraphicObject* port) : port_(port) {}
+    void Reset() { x1_ = y1_ = 32767, x2_ = y2_ = -32767; }
+    Rect box() const { return {std::int16_t(x1_), std::int16_t(y1_), std::int16_t(x2_), std::int16_t(y2_)}; }
+    void Include(int x, int y);
+    void MoveTo(Point p) override { Include(p.x, p.y); }
+    void LineTo(Point p) override { Include(p.x, p.y); }
+    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+    void Text(Point p, const char* text, int colour, int font, int length, int just) override;
+    void AttrText(Point p, const char* text, int just) override;
+    void Pen(Point p, int size) override;
+
+private:
+    void IncludeBox(Point p, Point size, int just);
+    GraphicObject* port_;
+    int x1_ = 32767, y1_ = 32767, x2_ = -32767, y2_ = -32767;
+};
+
+class HitPlotter : public NullPlotter {
+public:
+    HitPlotter(GraphicObject* port, Point target) : port_(port), target_(target) {}
+    int least() const { return least_; }
+    void MoveTo(Point p) override { current_ = p; }
+    void LineTo(Point p) override;
+    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+    void Text(Point p, const char* text, int colour, int font, int length, int just) override;
+    void AttrText(Point p, const char* text, int just) override;
+    void Pen(Point p, int size) override;
+
+private:
+    void OfBox(const BoxPlotter& box);
+    GraphicObject* port_;
+    Point target_, current_{};
+    int least_ = 32767;
+};
+
+Rect PrimBoundingRect(Prim& item, GraphicObject* port);
+int HitDistance(Prim& item, Point target, GraphicObject* port);
+
+} // namespace mostrel::editor
