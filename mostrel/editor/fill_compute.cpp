@@ -260,26 +260,30 @@ void Append(FillBorder*& head, FillBorder* tail) {
     *link = tail;
 }
 
+// Joins a portion with the one right below it while their walls agree.
+bool MergeOnce(FillingPortionList& list) {
+    for (FillingPortion* p = list.head; p; p = p->next)
+        for (FillingPortion** rl = &list.head; *rl; rl = &(*rl)->next) {
+            FillingPortion* r = *rl;
+            if (r == p || r->y_from != p->y_to + 1 || !Compatible(*p, *r))
+                continue;
+            p->y_to = r->y_to;
+            p->left_count = std::int16_t(p->left_count + r->left_count);
+            p->right_count = std::int16_t(p->right_count + r->right_count);
+            Append(p->left, r->left);
+            Append(p->right, r->right);
+            r->left = r->right = nullptr;
+            PruneWalls(*p);
+            *rl = r->next;
+            delete r;
+            --list.count;
+            return true;
+        }
+    return false;
+}
+
 void MergePortions(FillingPortionList& list) {
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (FillingPortion* p = list.head; p && !changed; p = p->next)
-            for (FillingPortion** rl = &list.head; *rl && !changed; rl = &(*rl)->next) {
-                FillingPortion* r = *rl;
-                if (r == p || r->y_from != p->y_to + 1 || !Compatible(*p, *r))
-                    continue;
-                p->y_to = r->y_to;
-                p->left_count = std::int16_t(p->left_count + r->left_count);
-                p->right_count = std::int16_t(p->right_count + r->right_count);
-                Append(p->left, r->left);
-                Append(p->right, r->right);
-                r->left = r->right = nullptr;
-                PruneWalls(*p);
-                *rl = r->next;
-                delete r;
-                --list.count;
-                changed = true;
-            }
+    while (MergeOnce(list)) {
     }
 }
 
