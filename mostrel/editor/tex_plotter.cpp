@@ -41,10 +41,32 @@ std::vector<std::string> Strs(const char* key) {
 
 } // namespace
 
+namespace {
+
+// Appends "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front.
+void AppendNumber(std::string& out, std::int64_t v) {
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    std::uint64_t a = v < 0 ? std::uint64_t(-v) : std::uint64_t(v);
+    *--p = char('0' + a % 10);
+    *--p = char('0' + a / 10 % 10);
+    *--p = '.';
+    a /= 100;
+    do {
+        *--p = char('0' + a % 10);
+        a /= 10;
+    } while (a);
+    if (v < 0)
+        *--p = '-';
+    out.append(p, std::size_t(end - p));
+}
+
+} // namespace
+
 std::string TexNumber(std::int32_t v) {
-    long long a = std::llabs((long long)v);
     std::string s;
-    Appendf(s, "%s%lld.%02lld", v < 0 ? "-" : "", a / 100, a % 100);
+    AppendNumber(s, v);
     return s;
 }
 
@@ -60,6 +82,7 @@ TexPlotter::TexPlotter(const std::string& file_name, const std::string& date) : 
         out_ += date;
     }
     out_ += "%------------\n";
+    out_.reserve(1 << 20);
     unit_dim_ = Str("UnitDim", "pt");
     auto colours = Strs("ColWidth");
     auto prefs = Strs("PrefStr"), posts = Strs("PostStr");
@@ -123,7 +146,11 @@ int TexPlotter::Close() {
 void TexPlotter::Put(Point p) {
     std::int64_t x = std::int64_t(p.x - extent_.x1) * scale_up_ * 100 / scale_dn_;
     std::int64_t y = std::int64_t(extent_.y2 - p.y) * scale_up_ * 100 / scale_dn_;
-    out_ += "\\put(" + TexNumber(std::int32_t(x)) + "," + TexNumber(std::int32_t(y)) + ")";
+    out_ += "\\put(";
+    AppendNumber(out_, std::int32_t(x));
+    out_ += ',';
+    AppendNumber(out_, std::int32_t(y));
+    out_ += ')';
 }
 
 void TexPlotter::Begin() {
