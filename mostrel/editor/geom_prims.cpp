@@ -187,15 +187,17 @@ void BezierPrim::Draw(GraphicObject& g, int flag) {
     steps = 50;
     const std::int32_t h = 100 / (steps - 1);
     Point p0 = head->pos(), p1 = head->next->pos(), p2 = head->next->next->pos(), p3 = tail->pos();
+    // Wide accumulators: far-apart points would overflow 32 bits.
     struct Axis {
-        std::int32_t X, D1, D2, D3;
+        std::int64_t X, D1, D2, D3;
     };
     auto axis = [&](int c0, int c1, int c2, int c3) {
         std::int32_t a3 = std::int16_t(c3 - c0 + 3 * (c1 - c2));
         std::int32_t a2 = std::int16_t(3 * (c0 - 2 * c1 + c2));
         std::int32_t a1 = std::int16_t(3 * (c1 - c0));
-        return Axis{c0 * 10000, a1 * h * 10000 + a2 * h * h * 100 + a3 * h * h * h,
-                    a2 * h * h * 200 + a3 * h * h * h * 6, a3 * h * h * h * 6};
+        std::int64_t H = h;
+        return Axis{c0 * 10000LL, a1 * H * 10000 + a2 * H * H * 100 + a3 * H * H * H,
+                    a2 * H * H * 200 + a3 * H * H * H * 6, a3 * H * H * H * 6};
     };
     Axis x = axis(p0.x, p1.x, p2.x, p3.x), y = axis(p0.y, p1.y, p2.y, p3.y);
     Prologue(*this, g);

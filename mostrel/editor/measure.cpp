@@ -7,8 +7,8 @@ namespace mostrel::editor {
 
 namespace {
 
-std::int32_t Cross(Point s, Point e, Point p) {
-    return std::int32_t(s.y - e.y) * (p.x - s.x) + std::int32_t(e.x - s.x) * (p.y - s.y);
+std::int64_t Cross(Point s, Point e, Point p) {
+    return std::int64_t(s.y - e.y) * (p.x - s.x) + std::int64_t(e.x - s.x) * (p.y - s.y);
 }
 
 } // namespace
