@@ -6,30 +6,15 @@
 namespace mostrel::editor {
 
 // Every operation does nothing; measuring and collecting plotters start here.
-class NullPlotter : public GraphicObject {
+class NullPlotter : public PortBase {
 public:
-    void FillRect(const Rect&, int) override {}
-    void FillClip(int) override {}
-    void HLine(int, int, int, int, int) override {}
-    void VLine(int, int, int, int, int) override {}
-    void FrameRect(const Rect&, int, int, bool) override {}
     void Text(Point, const char*, int, int, int, int) override {}
     void AttrText(Point, const char*, int) override {}
     void SetColour(int) override {}
     void SetLineStyle(int) override {}
     void SetFill(int) override {}
-    void MoveTo(Point) override {}
-    void LineTo(Point) override {}
-    void Begin() override {}
-    void End() override {}
-    void PolyBegin() override {}
     void PolyEnd() override {}
-    void PolyEndWith(int) override {}
-    void Conic(Point, int, int, int, std::int32_t, Point, Point) override {}
-    void RegionBegin(int) override {}
     void RegionEnd(int, int) override {}
-    void RegionEndWith(int, int, int) override {}
-    void Pen(Point, int) override {}
 };
 
 struct Quadrants {

@@ -122,15 +122,19 @@ int PictureRead(Picture& pic, StreamBase& in) {
     return code;
 }
 
-int PictureWrite(const Picture& pic, const std::string& path) {
-    std::vector<std::uint8_t> bytes = PictureBytes(pic);
-    FileOutStream out(path, 2048);
-    StreamWrite(out, bytes.data(), std::int32_t(bytes.size()));
+int WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
+    FileOutStream out(path, 4096);
+    StreamWrite(out, data, std::int32_t(size));
     if (out.error()) {
         out.Discard();
         return 0;
     }
     return out.Close();
+}
+
+int PictureWrite(const Picture& pic, const std::string& path) {
+    std::vector<std::uint8_t> bytes = PictureBytes(pic);
+    return WriteWholeFile(path, bytes.data(), bytes.size());
 }
 
 std::string PictureText(const Picture& pic) {
@@ -165,13 +169,7 @@ std::string PictureText(const Picture& pic) {
 
 int PictureTextWrite(const Picture& pic, const std::string& path) {
     std::string text = PictureText(pic);
-    FileOutStream out(path, 2048);
-    StreamWrite(out, text.data(), std::int32_t(text.size()));
-    if (out.error()) {
-        out.Discard();
-        return 0;
-    }
-    return out.Close();
+    return WriteWholeFile(path, text.data(), text.size());
 }
 
 } // namespace mostrel::editor

@@ -45,6 +45,10 @@ int PictureRead(Picture& picture, StreamBase& in);
 // Writes through a temporary file renamed over the path: 1, or 0 with the old file kept.
 int PictureWrite(const Picture& picture, const std::string& path);
 
+// Writes bytes whole through a temporary file renamed over the path: 1, or 0
+// with the old file kept.
+int WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+
 // The text form: heading, body, "\nEndOfFile".
 std::string PictureText(const Picture& picture);
 int PictureTextWrite(const Picture& picture, const std::string& path);

@@ -85,22 +85,30 @@ bool Valid(const IndexList& index, int limit) {
     return true;
 }
 
-} // namespace
-
-bool DeleteIndexed(PrimList& list, const IndexList& index) {
-    if (!Valid(index, list.count))
-        return false;
+// Calls visit with the item at each position (numbered before the call) and
+// its successor; visit may unlink the item.
+template <class Visit> void ForIndexed(const PrimList& list, const IndexList& index, Visit&& visit) {
     Prim* p = list.head;
     int at = 0;
     for (std::size_t k = 1; k < index.size(); ++k) {
         while (at < index[k])
             p = p->next, ++at;
         Prim* n = p->next;
-        UnlinkObject(list, p);
-        delete p;
+        visit(p);
         p = n;
         ++at;
     }
+}
+
+} // namespace
+
+bool DeleteIndexed(PrimList& list, const IndexList& index) {
+    if (!Valid(index, list.count))
+        return false;
+    ForIndexed(list, index, [&](Prim* p) {
+        UnlinkObject(list, p);
+        delete p;
+    });
     return true;
 }
 
@@ -137,33 +145,22 @@ bool MoveIndexed(PrimList& list, const IndexList& from, const IndexList& to) {
     if (!Valid(from, list.count) || !Valid(to, list.count) || from[0] != to[0])
         return false;
     PrimList moved;
-    Prim* p = list.head;
-    int at = 0;
-    for (std::size_t k = 1; k < from.size(); ++k) {
-        while (at < from[k])
-            p = p->next, ++at;
-        Prim* n = p->next;
+    ForIndexed(list, from, [&](Prim* p) {
         UnlinkObject(list, p);
         AppendObject(moved, p);
-        p = n;
-        ++at;
-    }
+    });
     return InsertIndexed(list, to, moved);
 }
 
 bool CloneIndexed(const PrimList& list, const IndexList& index, PrimList& target) {
     if (!Valid(index, list.count))
         return false;
-    Prim* p = list.head;
-    int at = 0;
-    for (std::size_t k = 1; k < index.size(); ++k) {
-        while (at < index[k])
-            p = p->next, ++at;
+    ForIndexed(list, index, [&](Prim* p) {
         if (Prim* c = PrimClone(*p, {})) {
             c->selected = p->selected;
             AppendObject(target, c);
         }
-    }
+    });
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "mostrel/resource.h"
+#include "picture_file.h"
 
 namespace mostrel::editor {
 
@@ -134,13 +135,7 @@ void TexPlotter::BeginPicture(int pass) {
 
 int TexPlotter::Close() {
     out_ += "\\end{picture}\n";
-    FileOutStream file(file_name_, 4096);
-    StreamWrite(file, out_.data(), std::int32_t(out_.size()));
-    if (file.error()) {
-        file.Discard();
-        return 0;
-    }
-    return file.Close();
+    return WriteWholeFile(file_name_, out_.data(), out_.size());
 }
 
 void TexPlotter::Put(Point p) {
