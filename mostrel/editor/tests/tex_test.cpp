@@ -129,6 +129,8 @@ TEST_F(Tex, WidePicturesAndEmptyOnes) {
     ClearObjects(items);
 }
 
+void HatchedBand(PrimList& items, int top, int bottom);
+
 // A group of a rectangle with an exact filling: hatch lines every 5 rows.
 void HatchedBand(PrimList& items, int top, int bottom) {
     auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
@@ -189,6 +191,39 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(File("bad.tex")));
+}
+
+TEST_F(Tex, ConfigurationFaultsAreContained) {
+    mostrel::testing::Install(R"(
+TEX MoveTo s "M\n"
+TEX LineTo s "L\n"
+TEX ColWidth ms "0.0250000000000000000000000000in"
+TEX OfsSegmL mi 0 2
+TEX NumSegmL mi 2 2
+TEX WidSegmL mi 0 0 4 4
+TEX FillDist mi 0
+TEX OfsFill mi 0
+TEX NumFill mi 1
+TEX FillMatr mi 100 0 0 100 100 0 0 100
+)");
+    PrimList items;
+    for (int style : {1, 9, -3}) { // all-zero pattern, beyond the lists, negative
+        Prim* line = Make(kLine, {{0, 0}, {20, 0}});
+        line->pattern = std::int16_t(style);
+        AppendObject(items, line);
+    }
+    HatchedBand(items, 6, 20); // a hatch distance of 0 draws no hatching
+    ASSERT_EQ(ExportTex(items, File("faults.tex"), "-\n"), 1);
+    std::string tex = Slurp(File("faults.tex"));
+    EXPECT_NE(tex.find("\\special{em:linewidth 0.025000000000000000}\n"), std::string::npos) << tex;
+    // Each line drawn solid: one MoveTo and one LineTo each; the band's four sides likewise.
+    int lines = 0;
+    for (std::size_t at = 0; (at = tex.find(")L\n", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 3 + 4);
+    // Output that cannot be written is reported and leaves nothing.
+    EXPECT_EQ(ExportTex(items, File("none/out.tex"), "-\n"), 0);
+    ClearObjects(items);
 }
 
 TEST(TexLatex, EveryKindCompiles) {
