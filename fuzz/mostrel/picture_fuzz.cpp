@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p->Refresh(nullptr, nullptr);
         PrimBoundingRect(*p, nullptr);
         HitDistance(*p, {0, 0}, nullptr);
+        RectTest(*p, {-10, -10, 10, 10}, nullptr);
     }
     TexPlotter tex("/dev/null", "-\n");
     tex.SetExtent({-32767, -32767, 32767, 32767});

@@ -128,6 +128,112 @@ void HitPlotter::Pen(Point p, int size) {
     OfBox(box);
 }
 
+bool RectTestPlotter::SegmentMeets(Point p, Point q) const {
+    auto inside = [&](Point a) { return a.x >= r_.x1 && a.x <= r_.x2 && a.y >= r_.y1 && a.y <= r_.y2; };
+    if (inside(p) || inside(q))
+        return true;
+    for (int x : {int(r_.x1), int(r_.x2)})
+        if ((p.x > x) != (q.x > x)) {
+            int y = Interpolate(p.x, std::int16_t(x), q.x, p.y, q.y);
+            if (y >= r_.y1 && y <= r_.y2)
+                return true;
+        }
+    for (int y : {int(r_.y1), int(r_.y2)})
+        if ((p.y > y) != (q.y > y)) {
+            int x = Interpolate(p.y, std::int16_t(y), q.y, p.x, q.x);
+            if (x >= r_.x1 && x <= r_.x2)
+                return true;
+        }
+    return false;
+}
+
+void RectTestPlotter::LineTo(Point p) {
+    if (!hit_ && SegmentMeets(current_, p))
+        hit_ = 1;
+    current_ = p;
+}
+
+namespace {
+
+// Does the arc cross the vertical edge x = m, lo..hi? (A horizontal edge
+// passes its coordinates and A, C exchanged.) Proper ellipses only.
+bool ConicCrossesEdge(std::int64_t cx, std::int64_t cy, std::int64_t A, std::int64_t B, std::int64_t C,
+                      std::int64_t R, Point s, Point e, std::int64_t m, std::int64_t lo, std::int64_t hi) {
+    std::int64_t q = s.y - e.y, r = e.x - s.x, k = -q * s.x - r * s.y;
+    if (r > 0)
+        lo = std::max(lo, -(k + q * m) / r);
+    else if (r < 0)
+        hi = std::min(hi, -(k + q * m) / r);
+    if (lo >= hi)
+        return false;
+    auto metric = [&](std::int64_t y) {
+        std::int64_t dx = m - cx, dy = y - cy;
+        return A * dx * dx + B * dx * dy + C * dy * dy - R;
+    };
+    std::int64_t W = metric(lo), V = metric(hi);
+    if ((W < 0) != (V < 0))
+        return true;
+    if (W <= 0 || V <= 0)
+        return false;
+    if (C == 0)
+        return false;
+    std::int64_t dy = -B * (m - cx) / (2 * C);
+    return dy >= lo - cy && dy <= hi - cy;
+}
+
+} // namespace
+
+void RectTestPlotter::Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) {
+    if (hit_)
+        return;
+    BoxPlotter box(nullptr);
+    box.Conic(c, a, b, cc, r, s, e);
+    Rect bx = box.box();
+    if (bx.empty())
+        return;
+    if (RectIntersect(bx, r_) == bx) {
+        hit_ = 1;
+        return;
+    }
+    auto swap = [](Point p) { return Point{p.y, p.x}; };
+    if ((bx.x1 <= r_.x1 && r_.x1 <= bx.x2 && ConicCrossesEdge(c.x, c.y, a, b, cc, r, s, e, r_.x1, r_.y1, r_.y2)) ||
+        (bx.x1 <= r_.x2 && r_.x2 <= bx.x2 && ConicCrossesEdge(c.x, c.y, a, b, cc, r, s, e, r_.x2, r_.y1, r_.y2)) ||
+        (bx.y1 <= r_.y1 && r_.y1 <= bx.y2 &&
+         ConicCrossesEdge(c.y, c.x, cc, b, a, r, swap(e), swap(s), r_.y1, r_.x1, r_.x2)) ||
+        (bx.y1 <= r_.y2 && r_.y2 <= bx.y2 &&
+         ConicCrossesEdge(c.y, c.x, cc, b, a, r, swap(e), swap(s), r_.y2, r_.x1, r_.x2)))
+        hit_ = 1;
+}
+
+void RectTestPlotter::OfBox(const BoxPlotter& box) {
+    if (!RectIntersect(box.box(), r_).empty())
+        hit_ = 1;
+}
+
+void RectTestPlotter::Text(Point p, const char* text, int colour, int font, int length, int just) {
+    BoxPlotter box(port_);
+    box.Text(p, text, colour, font, length, just);
+    OfBox(box);
+}
+
+void RectTestPlotter::AttrText(Point p, const char* text, int just) {
+    BoxPlotter box(port_);
+    box.AttrText(p, text, just);
+    OfBox(box);
+}
+
+void RectTestPlotter::Pen(Point p, int size) {
+    BoxPlotter box(port_);
+    box.Pen(p, size);
+    OfBox(box);
+}
+
+int RectTest(Prim& item, Rect rect, GraphicObject* port) {
+    RectTestPlotter test(port, rect);
+    item.Draw(test, 0);
+    return test.hit();
+}
+
 Rect PrimBoundingRect(Prim& item, GraphicObject* port) {
     BoxPlotter box(port);
     item.Draw(box, 0);

@@ -65,7 +65,29 @@ private:
     int least_ = 32767;
 };
 
+// Does anything drawn meet the rectangle (bounds inclusive)?
+class RectTestPlotter : public NullPlotter {
+public:
+    RectTestPlotter(GraphicObject* port, Rect r) : port_(port), r_(r) {}
+    int hit() const { return hit_; }
+    void MoveTo(Point p) override { current_ = p; }
+    void LineTo(Point p) override;
+    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+    void Text(Point p, const char* text, int colour, int font, int length, int just) override;
+    void AttrText(Point p, const char* text, int just) override;
+    void Pen(Point p, int size) override;
+
+private:
+    bool SegmentMeets(Point p, Point q) const;
+    void OfBox(const BoxPlotter& box);
+    GraphicObject* port_;
+    Rect r_;
+    Point current_{};
+    int hit_ = 0;
+};
+
 Rect PrimBoundingRect(Prim& item, GraphicObject* port);
+int RectTest(Prim& item, Rect rect, GraphicObject* port);
 int HitDistance(Prim& item, Point target, GraphicObject* port);
 
 } // namespace mostrel::editor

@@ -120,6 +120,21 @@ TEST(HitDistance, SegmentsAndEmptyDrawings) {
     EXPECT_EQ(PrimBoundingRect(*mark, nullptr), (Rect{32767, 32767, -32767, -32767}));
 }
 
+TEST(RectTest, SegmentsThroughAndEllipsesAround) {
+    Rect r{10, 10, 20, 20};
+    std::unique_ptr<Prim> through(Make(kLine, {{0, 15}, {30, 15}}));
+    EXPECT_EQ(RectTest(*through, r, nullptr), 1);
+    std::unique_ptr<Prim> beside(Make(kLine, {{0, 0}, {30, 5}}));
+    EXPECT_EQ(RectTest(*beside, r, nullptr), 0);
+    // A circle around the rectangle touches none of its edges.
+    std::unique_ptr<Prim> around(Make(kCircle, {{15, 15}, {60, 15}}));
+    EXPECT_EQ(RectTest(*around, r, nullptr), 0);
+    std::unique_ptr<Prim> crossing(Make(kCircle, {{15, 15}, {22, 15}}));
+    EXPECT_EQ(RectTest(*crossing, r, nullptr), 1);
+    std::unique_ptr<Prim> inside(Make(kCircle, {{15, 15}, {18, 15}}));
+    EXPECT_EQ(RectTest(*inside, r, nullptr), 1);
+}
+
 TEST(Groups, HandlesSitOnTheMembersBox) {
     std::unique_ptr<BlockPrim> block(static_cast<BlockPrim*>(PrimCreate(kBlock)));
     AppendObject(block->members, Make(kLine, {{0, 0}, {10, 20}}));
