@@ -104,28 +104,27 @@ void HitPlotter::Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, P
     least_ = std::min(least_, d);
 }
 
-void HitPlotter::OfBox(const BoxPlotter& box) {
-    Rect r = box.box();
+void HitPlotter::OfBox(const Rect& r) {
     int d = std::max({r.x1 - target_.x, r.y1 - target_.y, target_.x - r.x2, target_.y - r.y2, 0});
     least_ = std::min(least_, d);
 }
 
-void HitPlotter::Text(Point p, const char* text, int colour, int font, int length, int just) {
+void BoxedOpsPlotter::Text(Point p, const char* text, int colour, int font, int length, int just) {
     BoxPlotter box(port_);
     box.Text(p, text, colour, font, length, just);
-    OfBox(box);
+    OfBox(box.box());
 }
 
-void HitPlotter::AttrText(Point p, const char* text, int just) {
+void BoxedOpsPlotter::AttrText(Point p, const char* text, int just) {
     BoxPlotter box(port_);
     box.AttrText(p, text, just);
-    OfBox(box);
+    OfBox(box.box());
 }
 
-void HitPlotter::Pen(Point p, int size) {
+void BoxedOpsPlotter::Pen(Point p, int size) {
     BoxPlotter box(port_);
     box.Pen(p, size);
-    OfBox(box);
+    OfBox(box.box());
 }
 
 bool RectTestPlotter::SegmentMeets(Point p, Point q) const {
@@ -205,27 +204,9 @@ void RectTestPlotter::Conic(Point c, int a, int b, int cc, std::int32_t r, Point
         hit_ = 1;
 }
 
-void RectTestPlotter::OfBox(const BoxPlotter& box) {
-    if (!RectIntersect(box.box(), r_).empty())
+void RectTestPlotter::OfBox(const Rect& box) {
+    if (!RectIntersect(box, r_).empty())
         hit_ = 1;
-}
-
-void RectTestPlotter::Text(Point p, const char* text, int colour, int font, int length, int just) {
-    BoxPlotter box(port_);
-    box.Text(p, text, colour, font, length, just);
-    OfBox(box);
-}
-
-void RectTestPlotter::AttrText(Point p, const char* text, int just) {
-    BoxPlotter box(port_);
-    box.AttrText(p, text, just);
-    OfBox(box);
-}
-
-void RectTestPlotter::Pen(Point p, int size) {
-    BoxPlotter box(port_);
-    box.Pen(p, size);
-    OfBox(box);
 }
 
 int RectTest(Prim& item, Rect rect, GraphicObject* port) {

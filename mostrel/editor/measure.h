@@ -47,40 +47,45 @@ private:
     int x1_ = 32767, y1_ = 32767, x2_ = -32767, y2_ = -32767;
 };
 
-class HitPlotter : public NullPlotter {
+// A plotter that treats texts and pens as the box each one covers.
+class BoxedOpsPlotter : public NullPlotter {
 public:
-    HitPlotter(GraphicObject* port, Point target) : port_(port), target_(target) {}
-    int least() const { return least_; }
-    void MoveTo(Point p) override { current_ = p; }
-    void LineTo(Point p) override;
-    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+    explicit BoxedOpsPlotter(GraphicObject* port) : port_(port) {}
     void Text(Point p, const char* text, int colour, int font, int length, int just) override;
     void AttrText(Point p, const char* text, int just) override;
     void Pen(Point p, int size) override;
 
-private:
-    void OfBox(const BoxPlotter& box);
+protected:
+    virtual void OfBox(const Rect& box) = 0;
     GraphicObject* port_;
+};
+
+class HitPlotter : public BoxedOpsPlotter {
+public:
+    HitPlotter(GraphicObject* port, Point target) : BoxedOpsPlotter(port), target_(target) {}
+    int least() const { return least_; }
+    void MoveTo(Point p) override { current_ = p; }
+    void LineTo(Point p) override;
+    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+
+private:
+    void OfBox(const Rect& box) override;
     Point target_, current_{};
     int least_ = 32767;
 };
 
 // Does anything drawn meet the rectangle (bounds inclusive)?
-class RectTestPlotter : public NullPlotter {
+class RectTestPlotter : public BoxedOpsPlotter {
 public:
-    RectTestPlotter(GraphicObject* port, Rect r) : port_(port), r_(r) {}
+    RectTestPlotter(GraphicObject* port, Rect r) : BoxedOpsPlotter(port), r_(r) {}
     int hit() const { return hit_; }
     void MoveTo(Point p) override { current_ = p; }
     void LineTo(Point p) override;
     void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
-    void Text(Point p, const char* text, int colour, int font, int length, int just) override;
-    void AttrText(Point p, const char* text, int just) override;
-    void Pen(Point p, int size) override;
 
 private:
     bool SegmentMeets(Point p, Point q) const;
-    void OfBox(const BoxPlotter& box);
-    GraphicObject* port_;
+    void OfBox(const Rect& box) override;
     Rect r_;
     Point current_{};
     int hit_ = 0;
