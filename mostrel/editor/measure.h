@@ -1,0 +1,98 @@
+#pragma once
+// Plotters that measure instead of paint: an item drawn into them gives its
+// bounding box or its distance to a point. Text and pen sizes come from a port.
+#include "prim.h"
+
+namespace mostrel::editor {
+
+// Every operation does nothing; measuring and collecting plotters start here.
+class NullPlotter : public PortBase {
+public:
+    void Text(Point, const char*, int, int, int, int) override {}
+    void AttrText(Point, const char*, int) override {}
+    void SetColour(int) override {}
+    void SetLineStyle(int) override {}
+    void SetFill(int) override {}
+    void PolyEnd() override {}
+    void RegionEnd(int, int) override {}
+};
+
+struct Quadrants {
+    Point point[4]; // leftmost, topmost, rightmost, lowest
+    bool on_arc[4];
+};
+// False for a shape that is no proper ellipse (nothing is then drawn or measured).
+bool ArcQuadrants(Point centre, Shape s, std::int32_t r, Point start, Point end, Quadrants& q);
+
+std::int32_t DistSquared(Point p, Point q);
+int Manhattan(Point p, Point q);
+int SegmentDistance(Point a, Point b, Point c);
+
+class BoxPlotter : public NullPlotter {
+public:
+    explicit BoxPlotter(GraphicObject* port) : port_(port) {}
+    void Reset() { x1_ = y1_ = 32767, x2_ = y2_ = -32767; }
+    Rect box() const { return {std::int16_t(x1_), std::int16_t(y1_), std::int16_t(x2_), std::int16_t(y2_)}; }
+    void Include(int x, int y);
+    void MoveTo(Point p) override { Include(p.x, p.y); }
+    void LineTo(Point p) override { Include(p.x, p.y); }
+    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+    void Text(Point p, const char* text, int colour, int font, int length, int just) override;
+    void AttrText(Point p, const char* text, int just) override;
+    void Pen(Point p, int size) override;
+
+private:
+    void IncludeBox(Point p, Point size, int just);
+    GraphicObject* port_;
+    int x1_ = 32767, y1_ = 32767, x2_ = -32767, y2_ = -32767;
+};
+
+// A plotter that treats texts and pens as the box each one covers.
+class BoxedOpsPlotter : public NullPlotter {
+public:
+    explicit BoxedOpsPlotter(GraphicObject* port) : port_(port) {}
+    void Text(Point p, const char* text, int colour, int font, int length, int just) override;
+    void AttrText(Point p, const char* text, int just) override;
+    void Pen(Point p, int size) override;
+
+protected:
+    virtual void OfBox(const Rect& box) = 0;
+    GraphicObject* port_;
+};
+
+class HitPlotter : public BoxedOpsPlotter {
+public:
+    HitPlotter(GraphicObject* port, Point target) : BoxedOpsPlotter(port), target_(target) {}
+    int least() const { return least_; }
+    void MoveTo(Point p) override { current_ = p; }
+    void LineTo(Point p) override;
+    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+
+private:
+    void OfBox(const Rect& box) override;
+    Point target_, current_{};
+    int least_ = 32767;
+};
+
+// Does anything drawn meet the rectangle (bounds inclusive)?
+class RectTestPlotter : public BoxedOpsPlotter {
+public:
+    RectTestPlotter(GraphicObject* port, Rect r) : BoxedOpsPlotter(port), r_(r) {}
+    int hit() const { return hit_; }
+    void MoveTo(Point p) override { current_ = p; }
+    void LineTo(Point p) override;
+    void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override;
+
+private:
+    bool SegmentMeets(Point p, Point q) const;
+    void OfBox(const Rect& box) override;
+    Rect r_;
+    Point current_{};
+    int hit_ = 0;
+};
+
+Rect PrimBoundingRect(Prim& item, GraphicObject* port);
+int RectTest(Prim& item, Rect rect, GraphicObject* port);
+int HitDistance(Prim& item, Point target, GraphicObject* port);
+
+} // namespace mostrel::editor

@@ -1,0 +1,175 @@
+#include "picture_file.h"
+
+#include <cstring>
+
+#include "mostrel/error_context.h"
+
+namespace mostrel::editor {
+
+namespace {
+
+bool AnyLevelBit(const PrimList& items) {
+    for (Prim* p = items.head; p; p = p->next)
+        if (p->levels != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::uint16_t UsedLevels(const PrimList& items) {
+    std::uint16_t used = 0;
+    for (Prim* p = items.head; p; p = p->next)
+        used = std::uint16_t(used | p->levels);
+    return used;
+}
+
+void WritePictureHeader(RecordOut& out) {
+    out.Bytes(kPictureSignature, sizeof kPictureSignature);
+    out.Word(0);
+}
+
+int CheckPictureHeader(StreamBase& in) {
+    std::uint8_t head[kPictureHeaderSize];
+    if (StreamRead(in, head, kPictureHeaderSize) != kPictureHeaderSize)
+        return 0;
+    return std::memcmp(head, kPictureSignature, sizeof kPictureSignature) == 0 ? 1 : 0;
+}
+
+void WritePictureBody(const Picture& pic, RecordOut& out) {
+    std::uint16_t used = UsedLevels(pic.items);
+    NoLevelWords() = used == 0 ? 1 : 0;
+    out.Word(pic.fixed);
+    out.Word(pic.items.count);
+    out.Byte(used != 0 ? 2 : 0);
+    out.Word(used);
+    out.Word(used); // effective levels: no level groups without mask names
+    out.Byte((pic.back_name.empty() ? 0 : 1) + (pic.grid ? 1 : 0));
+    out.Bytes(pic.file_block.data() + 6, 24);
+    out.Word(pic.fixed_region.x1);
+    out.Word(pic.fixed_region.y1);
+    out.Word(pic.fixed_region.x2);
+    out.Word(pic.fixed_region.y2);
+    if (pic.grid)
+        out.Byte(240);
+    if (!pic.back_name.empty()) {
+        out.Byte(pic.back_kind == 0 ? 255 : 254);
+        out.Word(int(pic.back_name.size()) + 1);
+        out.Bytes(pic.back_name.c_str(), std::int32_t(pic.back_name.size()) + 1);
+    }
+    WriteObjects(pic.items, out);
+    NoLevelWords() = 0;
+}
+
+int ReadPictureBody(Picture& pic, StreamBase& stream) {
+    RecordIn in(stream);
+    if (in.AtEnd())
+        return -1;
+    pic.fixed = in.Int();
+    int n = in.Int();
+    in.Bytes(pic.file_block.data(), 30);
+    pic.fixed_region = {in.Int(), in.Int(), in.Int(), in.Int()};
+    if (n < 0)
+        ErrorRaise(kErrorBadData);
+    if (in.AtEnd())
+        return n == 0 ? 0 : (ErrorRaise(kErrorBadData), 0);
+    struct Restore {
+        ~Restore() { NoLevelWords() = 0; }
+    } restore;
+    NoLevelWords() = pic.file_block[0] == 0 ? 1 : 0;
+    int extra = pic.file_block[5];
+    for (int i = 0; i < extra; ++i) {
+        int tag = in.Byte();
+        if (tag == 240) {
+            pic.grid = 1;
+        } else if (tag == 254 || tag == 255) {
+            int m = in.Int();
+            // The name must end in its zero within the stored length.
+            if (m < 1 || m > in.Left())
+                ErrorRaise(kErrorBadData);
+            std::string name(std::size_t(m), '\0');
+            in.Bytes(name.data(), m);
+            if (name.back() != '\0')
+                ErrorRaise(kErrorBadData);
+            pic.back_name.assign(name.c_str());
+            pic.back_kind = tag == 255 ? 0 : 1;
+        }
+    }
+    ReadObjects(pic.items, in, n);
+    return n;
+}
+
+std::vector<std::uint8_t> PictureBytes(const Picture& pic) {
+    MemoryOutStream stream;
+    RecordOut out(stream);
+    WritePictureHeader(out);
+    WritePictureBody(pic, out);
+    StreamFlush(stream);
+    std::uint16_t body = std::uint16_t(stream.bytes.size() - kPictureHeaderSize);
+    stream.bytes[30] = std::uint8_t(body);
+    stream.bytes[31] = std::uint8_t(body >> 8);
+    return std::move(stream.bytes);
+}
+
+int PictureRead(Picture& pic, StreamBase& in) {
+    if (!CheckPictureHeader(in))
+        return -1;
+    int code = ErrorProtect([&] { ReadPictureBody(pic, in); });
+    if (code != 0) {
+        ClearObjects(pic.items);
+        NoLevelWords() = 0;
+    }
+    return code;
+}
+
+int WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
+    FileOutStream out(path, 4096);
+    StreamWrite(out, data, std::int32_t(size));
+    if (out.error()) {
+        out.Discard();
+        return 0;
+    }
+    return out.Close();
+}
+
+int PictureWrite(const Picture& pic, const std::string& path) {
+    std::vector<std::uint8_t> bytes = PictureBytes(pic);
+    return WriteWholeFile(path, bytes.data(), bytes.size());
+}
+
+std::string PictureText(const Picture& pic) {
+    std::string out = "//\x92\xa5\xaa\xe1\xe2\xae\xa2\xae\xa5 \xaf\xe0\xa5\xa4\xe1\xe2\xa0\xa2\xab\xa5\xad\xa8\xa5 "
+                      "\xe4\xa0\xa9\xab\xa0 MOSTREL'\xa0\n//\x94\xa0\xa9\xab: ";
+    out += pic.path;
+    out += "\n\n";
+    Appendf(out, "Fixed %d\n", pic.fixed);
+    Appendf(out, "RealPrim %d\n", pic.items.count);
+    bool levels = AnyLevelBit(pic.items);
+    std::uint16_t used = UsedLevels(pic.items), changes = 0;
+    for (Prim* p = pic.items.head; p; p = p->next)
+        changes = std::uint16_t(changes | (p->levels ^ std::uint16_t(p->levels << 1)));
+    Appendf(out, "Mask %d %u %u\n", levels ? 2 : 0, unsigned(used), unsigned(used & changes));
+    Appendf(out, "FixedRegion %d %d %d %d\n", pic.fixed_region.x1, pic.fixed_region.y1,
+            pic.fixed_region.x2, pic.fixed_region.y2);
+    Appendf(out, "NumAddInfo %d\n", (pic.back_name.empty() ? 0 : 1) + (pic.grid ? 1 : 0));
+    if (pic.grid)
+        out += "WithGrid\n";
+    if (!pic.back_name.empty()) {
+        out += pic.back_kind == 1 ? "GIFBackground " : "PCXBackground ";
+        out += pic.back_name;
+        out += '\n';
+    }
+    out += "EndAddInfo\n";
+    NoLevelWords() = levels ? 0 : 1;
+    PrintObjects(pic.items, out);
+    NoLevelWords() = 0;
+    out += "\nEndOfFile";
+    return out;
+}
+
+int PictureTextWrite(const Picture& pic, const std::string& path) {
+    std::string text = PictureText(pic);
+    return WriteWholeFile(path, text.data(), text.size());
+}
+
+} // namespace mostrel::editor

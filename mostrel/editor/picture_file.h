@@ -1,0 +1,56 @@
+#pragma once
+// The picture file: a 74-byte heading, optional grid and background blocks,
+// then the item records; and the readable text form written from it.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "prim.h"
+
+namespace mostrel::editor {
+
+inline constexpr char kPictureSignature[] = "Mostrel picture. Version 1.0.";
+constexpr int kPictureHeaderSize = 32;
+
+// What a picture file holds besides its items.
+struct Picture {
+    Picture() = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture() { ClearObjects(items); }
+
+    std::int16_t fixed = 0;
+    PrimList items;
+    std::array<std::uint8_t, 30> file_block{}; // offsets 36-65 as read
+    Rect fixed_region{};
+    int grid = 0;
+    std::string back_name; // empty: no background
+    int back_kind = 0;     // 0 PCX, 1 GIF
+    std::string path;
+};
+
+std::uint16_t UsedLevels(const PrimList& items);
+
+void WritePictureHeader(RecordOut& out);
+int CheckPictureHeader(StreamBase& in);
+void WritePictureBody(const Picture& picture, RecordOut& out);
+// The number of items, -1 when the stream ends right after the header. Bad
+// data raises through the error contexts (the items read so far are dropped).
+int ReadPictureBody(Picture& picture, StreamBase& in);
+// The whole file in memory.
+std::vector<std::uint8_t> PictureBytes(const Picture& picture);
+// Reads a whole file: 0, or the error code (the picture is then left empty).
+// -1: the file does not begin with the signature.
+int PictureRead(Picture& picture, StreamBase& in);
+// Writes through a temporary file renamed over the path: 1, or 0 with the old file kept.
+int PictureWrite(const Picture& picture, const std::string& path);
+
+// Writes bytes whole through a temporary file renamed over the path: 1, or 0
+// with the old file kept.
+int WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+
+// The text form: heading, body, "\nEndOfFile".
+std::string PictureText(const Picture& picture);
+int PictureTextWrite(const Picture& picture, const std::string& path);
+
+} // namespace mostrel::editor

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editor/transform.h"
+#include "editor_fixture.h"
+
+namespace mostrel::editor {
+namespace {
+
+using testing::Make;
+using testing::RecordingPlotter;
+
+TEST(EntryShapes, SquareAndRectangleBecomeClosedPolylines) {
+    std::unique_ptr<Prim> square(Make(kQuadrat, {{0, 0}, {10, 0}}));
+    Prim* kept = square.release()->Finish();
+    std::unique_ptr<Prim> owned(kept);
+    ASSERT_EQ(kept->type, kCPLine);
+    std::vector<Point> want = {{0, 0}, {2, 2}, {5, 5}, {7, 2}, {10, 0}, {7, -2}, {5, -5}, {2, -2}};
+    std::vector<Point> got;
+    for (ControlPoint* p = kept->head; p; p = p->next)
+        got.push_back(p->pos());
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(PrimBoundingRect(*kept, nullptr), (Rect{0, -5, 10, 5}));
+
+    auto* rect = Make<RectanglePrim>(kRectangle, {{0, 0}, {20, 0}, {20, 0}});
+    rect->Rebuild();
+    for (ControlPoint* p = rect->poly->head; p; p = p->next)
+        EXPECT_EQ(p->y, 0); // collapsed onto P1P2
+    delete rect;
+}
+
+TEST(Bezier, CollinearPointsGiveAStraightRunEndingAtTheLastPoint) {
+    std::unique_ptr<Prim> b(Make(kBezier, {{0, 0}, {30, 30}, {60, 60}, {90, 90}}));
+    b->steps = 7;
+    RecordingPlotter rec;
+    b->Draw(rec, 0);
+    EXPECT_EQ(b->steps, 50);
+    EXPECT_EQ(rec.Count("LineTo"), 50);
+    EXPECT_EQ(rec.calls.back(), "LineTo 90,90");
+    for (const auto& c : rec.calls)
+        if (c.rfind("LineTo", 0) == 0) {
+            int x, y;
+            ASSERT_EQ(std::sscanf(c.c_str(), "LineTo %d,%d", &x, &y), 2);
+            EXPECT_EQ(x, y);
+        }
+    Rect box = PrimBoundingRect(*b, nullptr);
+    EXPECT_EQ(box, (Rect{0, 0, 90, 90}));
+}
+
+TEST(Polylines, MidpointsAreSkippedUnlessEdited) {
+    std::vector<std::uint8_t> bytes = {9, 6, 0, 0, 0, 0, 0, 1};
+    for (int v : {0, 0, 5, 0, 10, 0, 5, 5, 0, 10, 0, 5}) {
+        bytes.push_back(std::uint8_t(v));
+        bytes.push_back(0);
+    }
+    bytes.push_back(0);
+    Prim* p;
+    ASSERT_EQ(testing::ReadOne(bytes, p), 0);
+    std::unique_ptr<Prim> owned(p);
+    RecordingPlotter plain, edited;
+    p->Draw(plain, 0);
+    EXPECT_EQ(plain.calls, (std::vector<std::string>{"MoveTo 0,0", "LineTo 10,0", "LineTo 0,10", "LineTo 0,0"}));
+    p->Draw(edited, -2);
+    EXPECT_EQ(edited.calls[1], "LineTo 5,0");
+
+    // While editing, repeated points and back-and-forth steps are not drawn.
+    std::unique_ptr<CPLinePrim> loop(new CPLinePrim(5, 0));
+    Point pts[] = {{0, 0}, {10, 0}, {10, 0}, {20, 0}, {10, 0}};
+    int i = 0;
+    for (ControlPoint* c = loop->head; c; c = c->next, ++i) {
+        c->x = pts[i].x;
+        c->y = pts[i].y;
+    }
+    RecordingPlotter filtered;
+    loop->Draw(filtered, -2);
+    EXPECT_EQ(filtered.calls, (std::vector<std::string>{"MoveTo 0,0", "LineTo 10,0", "LineTo 20,0", "LineTo 0,0"}));
+}
+
+TEST(Fillers, SelectedOnesShowTheirOutlineOnly) {
+    std::unique_ptr<Prim> f(Make(kFiller, {{0, 0}, {10, 0}, {10, 10}}));
+    RecordingPlotter plain, selected;
+    f->Draw(plain, 0);
+    f->Draw(selected, 1);
+    EXPECT_EQ(plain.Count("PolyBegin"), 1);
+    EXPECT_EQ(selected.Count("PolyBegin"), 0);
+}
+
+TEST(Ellipses, BoxesAndDegenerateCases) {
+    std::unique_ptr<Prim> circle(Make(kCircle, {{100, 100}, {120, 100}}));
+    EXPECT_EQ(PrimBoundingRect(*circle, nullptr), (Rect{80, 80, 120, 120}));
+    // A quarter arc inside one quadrant: the box of its ends.
+    BoxPlotter quarter(nullptr);
+    quarter.Conic({100, 100}, 50, 0, 50, 20000, {120, 100}, {100, 80});
+    EXPECT_EQ(quarter.box(), (Rect{100, 80, 120, 100}));
+    std::unique_ptr<Prim> line3(Make(kCircle3, {{0, 0}, {5, 5}, {10, 10}}));
+    RecordingPlotter rec;
+    line3->Draw(rec, 0);
+    EXPECT_EQ(rec.Count("LineTo"), 3);
+    EXPECT_EQ(rec.Count("Conic"), 0);
+    // A shape that is no ellipse measures nothing instead of dividing by zero.
+    circle->shape = {0, 0, 0};
+    EXPECT_EQ(PrimBoundingRect(*circle, nullptr), (Rect{32767, 32767, -32767, -32767}));
+}
+
+TEST(HitDistance, SegmentsAndEmptyDrawings) {
+    std::unique_ptr<Prim> line(Make(kLine, {{0, 0}, {10, 0}}));
+    EXPECT_EQ(HitDistance(*line, {5, 3}, nullptr), 3);
+    EXPECT_EQ(HitDistance(*line, {13, 4}, nullptr), 7);
+    std::unique_ptr<Prim> point(Make(kPoint, {{5, 5}}));
+    EXPECT_EQ(HitDistance(*point, {5, 5}, nullptr), 0);
+    EXPECT_EQ(HitDistance(*point, {9, 7}, nullptr), 4);
+    std::unique_ptr<Prim> circle(Make(kCircle, {{0, 0}, {70, 0}}));
+    // The metric's root over 7: about the distance from the curve.
+    EXPECT_EQ(HitDistance(*circle, {0, 0}, nullptr), 70);
+    EXPECT_EQ(HitDistance(*circle, {72, 0}, nullptr), 2);
+    // An angle mark of an unknown kind draws nothing.
+    std::unique_ptr<Prim> mark(Make(kAngle, {{0, 0}, {10, 0}, {0, 10}}));
+    EXPECT_EQ(HitDistance(*mark, {0, 0}, nullptr), 32767);
+    EXPECT_EQ(PrimBoundingRect(*mark, nullptr), (Rect{32767, 32767, -32767, -32767}));
+}
+
+TEST(RectTest, SegmentsThroughAndEllipsesAround) {
+    Rect r{10, 10, 20, 20};
+    std::unique_ptr<Prim> through(Make(kLine, {{0, 15}, {30, 15}}));
+    EXPECT_EQ(RectTest(*through, r, nullptr), 1);
+    std::unique_ptr<Prim> beside(Make(kLine, {{0, 0}, {30, 5}}));
+    EXPECT_EQ(RectTest(*beside, r, nullptr), 0);
+    // A circle around the rectangle touches none of its edges.
+    std::unique_ptr<Prim> around(Make(kCircle, {{15, 15}, {60, 15}}));
+    EXPECT_EQ(RectTest(*around, r, nullptr), 0);
+    std::unique_ptr<Prim> crossing(Make(kCircle, {{15, 15}, {22, 15}}));
+    EXPECT_EQ(RectTest(*crossing, r, nullptr), 1);
+    std::unique_ptr<Prim> inside(Make(kCircle, {{15, 15}, {18, 15}}));
+    EXPECT_EQ(RectTest(*inside, r, nullptr), 1);
+}
+
+TEST(Groups, HandlesSitOnTheMembersBox) {
+    std::unique_ptr<BlockPrim> block(static_cast<BlockPrim*>(PrimCreate(kBlock)));
+    AppendObject(block->members, Make(kLine, {{0, 0}, {10, 20}}));
+    block->Refresh(nullptr, nullptr);
+    EXPECT_EQ(block->PointAt(0)->pos(), (Point{4, 9}));
+    EXPECT_EQ(block->PointAt(2)->pos(), (Point{10, 0}));
+    EXPECT_EQ(block->PointAt(8)->pos(), (Point{4, 20}));
+    // Dragging the centre moves every member.
+    ControlPoint* centre = block->head;
+    block->RememberPoint(centre);
+    ASSERT_EQ(block->MovePoint(centre, {14, 4}, {4, 9}), 1);
+    block->CommitPoint(centre, 1);
+    EXPECT_EQ(block->members.head->head->pos(), (Point{10, -5}));
+    EXPECT_EQ(block->members.head->tail->pos(), (Point{20, 15}));
+    EXPECT_EQ(centre->pos(), (Point{14, 4}));
+}
+
+TEST(Transformations, TheBuildersExamples) {
+    Transformation t;
+    ASSERT_EQ(BuildScale({0, 0}, {100, 0}, {200, 0}, t), 1);
+    EXPECT_EQ(t.a, 202);
+    EXPECT_EQ(TransformPoint(t, {50, 50}), (Point{101, 101}));
+    ASSERT_EQ(BuildRotate({0, 0}, {100, 0}, {100, 100}, t), 1);
+    EXPECT_EQ(TransformPoint(t, {100, 0}), (Point{70, 70}));
+    EXPECT_EQ(BuildRotate({0, 0}, {100, 0}, {0, 100}, t), 0);
+    ASSERT_EQ(BuildStretch({0, 0}, {100, 0}, {300, 50}, t), 1);
+    EXPECT_EQ(t.a, 303);
+    EXPECT_EQ(t.d, 100);
+    EXPECT_EQ(TransformPoint(t, {10, 10}), (Point{30, 10}));
+    Transformation before = t;
+    EXPECT_EQ(BuildStretch({0, 0}, {100, 0}, {15, 0}, t), 0);
+    EXPECT_EQ(t.a, before.a);
+    ASSERT_EQ(BuildReflect({}, {0, 0}, {0, 100}, t), 1);
+    EXPECT_EQ(TransformPoint(t, {30, 20}), (Point{-30, 20}));
+    EXPECT_EQ(BuildReflect({}, {5, 5}, {5, 5}, t), 0);
+}
+
+TEST(Transformations, AngleMarksKeepTheirLegsInOrder) {
+    std::unique_ptr<Prim> mark(Make(kAngle, {{0, 0}, {10, 0}, {0, 10}}));
+    Transformation t;
+    ASSERT_EQ(BuildReflect({}, {0, 0}, {0, 100}, t), 1);
+    mark->Remember();
+    mark->Transform(t);
+    EXPECT_EQ(mark->PointAt(1)->pos(), (Point{0, 10}));
+    EXPECT_EQ(mark->PointAt(2)->pos(), (Point{-10, 0}));
+    ASSERT_EQ(BuildRotate({0, 0}, {100, 0}, {100, 100}, t), 1);
+    mark->Transform(t);
+    EXPECT_EQ(mark->PointAt(1)->pos(), (Point{7, 7}));
+}
+
+TEST(Transformations, ShapesFollowTheMatrix) {
+    std::unique_ptr<Prim> e(Make(kCircle, {{0, 0}, {20, 0}}));
+    Transformation t;
+    ASSERT_EQ(BuildStretch({0, 0}, {100, 0}, {200, 0}, t), 1);
+    e->Remember();
+    e->Transform(t);
+    // Twice as wide: the x coefficient drops to a quarter of the y one.
+    EXPECT_LT(e->shape.a * 3, e->shape.c);
+    EXPECT_EQ(e->shape.b, 0);
+    e->Commit(0);
+    EXPECT_TRUE(e->Circular());
+}
+
+// The square (0, 0)-(100, 100) of four segments with a seed inside.
+BlockPrim* SquareGroup(Point seed) {
+    auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    AppendObject(block->members, Make(kLine, {{0, 0}, {100, 0}}));
+    AppendObject(block->members, Make(kLine, {{100, 0}, {100, 100}}));
+    AppendObject(block->members, Make(kLine, {{100, 100}, {0, 100}}));
+    AppendObject(block->members, Make(kLine, {{0, 100}, {0, 0}}));
+    AppendObject(block->members, Make(kXFiller, {seed}));
+    block->Refresh(nullptr, nullptr);
+    return block;
+}
+
+TEST(ExactFillings, ASquareGivesOneBand) {
+    std::unique_ptr<BlockPrim> block(SquareGroup({50, 50}));
+    auto& list = static_cast<XFillerPrim*>(block->members.tail)->portions;
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.head->y_from, 1);
+    EXPECT_EQ(list.head->y_to, 99);
+    ASSERT_EQ(list.head->left_count, 1);
+    ASSERT_EQ(list.head->right_count, 1);
+    auto* left = static_cast<BorderLine*>(list.head->left);
+    EXPECT_EQ(left->p1.x, 0);
+    EXPECT_EQ(left->p2.x, 0);
+    EXPECT_EQ(static_cast<BorderLine*>(list.head->right)->p1.x, 100);
+}
+
+TEST(ExactFillings, AnOpenRegionIsEmptyAndDrawsAMark) {
+    std::unique_ptr<BlockPrim> block(SquareGroup({150, 50}));
+    auto* xf = static_cast<XFillerPrim*>(block->members.tail);
+    EXPECT_EQ(xf->portions.count, 0);
+    RecordingPlotter rec, selected;
+    xf->Draw(rec, 0);
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"Conic 150,50 50 0 50 320000 0,0 0,0"}));
+    xf->Draw(selected, 1);
+    EXPECT_TRUE(selected.calls.empty());
+}
+
+TEST(ExactFillings, ARingAroundACircle) {
+    std::unique_ptr<BlockPrim> block(SquareGroup({10, 50}));
+    auto* xf = static_cast<XFillerPrim*>(block->members.tail);
+    UnlinkObject(block->members, xf);
+    AppendObject(block->members, Make(kCircle, {{50, 50}, {70, 50}}));
+    AppendObject(block->members, xf);
+    block->Refresh(nullptr, nullptr);
+    ASSERT_GE(xf->portions.count, 2);
+    // The bands cover every row of the square, and none the circle's middle row twice.
+    int rows = 0;
+    for (FillingPortion* p = xf->portions.head; p; p = p->next) {
+        EXPECT_GE(p->y_from, 1);
+        EXPECT_LE(p->y_to, 99);
+        rows += p->y_to - p->y_from + 1;
+    }
+    EXPECT_GE(rows, 99);
+    // The full circle was split into pieces that each meet a row once.
+    int ellipses = 0;
+    for (FillingPortion* p = xf->portions.head; p; p = p->next)
+        for (FillBorder* b = p->right; b; b = b->next)
+            ellipses += dynamic_cast<BorderEllipse*>(b) != nullptr;
+    EXPECT_GE(ellipses, 1);
+}
+
+} // namespace
+} // namespace mostrel::editor

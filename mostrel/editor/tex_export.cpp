@@ -1,0 +1,180 @@
+#include <cstdio>
+
+#include "items.h"
+#include "mostrel/error_context.h"
+#include "mostrel/resource.h"
+#include "picture_file.h"
+#include "tex_plotter.h"
+
+namespace mostrel::editor {
+
+namespace {
+
+template <class V> int At(const V& v, int i) { return i >= 0 && std::size_t(i) < v.size() ? v[std::size_t(i)] : 0; }
+
+Point Back(Point c, const int* m, int x, int y) {
+    std::int32_t dx = x - c.x, dy = y - c.y;
+    return {std::int16_t(c.x + (dx * m[0] + dy * m[1]) / 100), std::int16_t(c.y + (dx * m[2] + dy * m[3]) / 100)};
+}
+
+void Hatch(TexPlotter& tex, const BlockPrim& block, const XFillerPrim& filler) {
+    int k = filler.filling;
+    if (k < 0 || std::size_t(k) >= tex.ofs_fill.size() || std::size_t(k) >= tex.num_fill.size())
+        return;
+    Point c = filler.head->pos();
+    for (int i = tex.ofs_fill[std::size_t(k)]; i < tex.ofs_fill[std::size_t(k)] + tex.num_fill[std::size_t(k)]; ++i) {
+        int d = At(tex.fill_dist, i);
+        // A family without its distance or its two matrices draws nothing.
+        if (d <= 0 || i < 0 || std::size_t(8 * i + 8) > tex.fill_matr.size())
+            continue;
+        int forward[4], back[4];
+        for (int j = 0; j < 4; ++j) {
+            forward[j] = tex.fill_matr[std::size_t(8 * i + j)];
+            back[j] = tex.fill_matr[std::size_t(8 * i + 4 + j)];
+        }
+        FillingPortionList region;
+        FillingTransformed(block.members, region, c, forward);
+        tex.SetFill(i);
+        tex.SetLineStyle(0);
+        tex.SetColour(filler.colour);
+        tex.Begin();
+        for (FillingPortion* p = region.head; p; p = p->next) {
+            int rem = p->y_from % d;
+            for (int y = p->y_from - rem + (rem > 0 ? d : 0); y <= p->y_to; y += d) {
+                int L = -32767, R = 32767, l, r;
+                for (FillBorder* b = p->left; b; b = b->next)
+                    if (y >= b->box.y1 && y <= b->box.y2) {
+                        b->XAt(y, l, r);
+                        L = std::max(L, r);
+                    }
+                for (FillBorder* b = p->right; b; b = b->next)
+                    if (y >= b->box.y1 && y <= b->box.y2) {
+                        b->XAt(y, l, r);
+                        R = std::min(R, l);
+                    }
+                if (L < R) {
+                    tex.MoveTo(Back(c, back, L, y));
+                    tex.LineTo(Back(c, back, R, y));
+                }
+            }
+        }
+        tex.End();
+    }
+}
+
+void TexHatchFilling(TexPlotter& tex, BlockPrim& block) {
+    for (Prim* m = block.members.head; m; m = m->next) {
+        if (m->type == kXFiller)
+            Hatch(tex, block, *static_cast<XFillerPrim*>(m));
+        else
+            m->Draw(tex, 0);
+    }
+}
+
+bool HasExtension(const std::string& name) {
+    std::size_t slash = name.find_last_of('/');
+    std::size_t dot = name.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+std::string WithExtension(const std::string& name, const char* ext, bool replace) {
+    if (!HasExtension(name))
+        return name + "." + ext;
+    if (!replace)
+        return name;
+    return name.substr(0, name.find_last_of('.') + 1) + ext;
+}
+
+} // namespace
+
+int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date) {
+    TexPlotter tex(file_name, date);
+    BoxPlotter box(&tex);
+    for (Prim* p = items.head; p; p = p->next)
+        p->Draw(box, 0);
+    Rect r = box.box();
+    // Nothing to show: a picture of the margins alone.
+    if (r.empty())
+        r = {0, 0, 0, 0};
+    int xs = RsrInt(nullptr, "TEX", "XSpace"), ys = RsrInt(nullptr, "TEX", "YSpace");
+    auto clamp = [](int v) { return std::int16_t(std::max(-32767, std::min(32767, v))); };
+    tex.SetExtent({clamp(r.x1 - xs), clamp(r.y1 - ys), clamp(r.x2 + xs), clamp(r.y2 + ys)});
+    tex.BeginPicture(2);
+    if (RsrInt(nullptr, "TEX", "Border") != 0) {
+        Rect e{clamp(r.x1 - xs), clamp(r.y1 - ys), clamp(r.x2 + xs), clamp(r.y2 + ys)};
+        tex.Begin();
+        tex.MoveTo({e.x1, e.y1});
+        tex.LineTo({e.x2, e.y1});
+        tex.LineTo({e.x2, e.y2});
+        tex.LineTo({e.x1, e.y2});
+        tex.LineTo({e.x1, e.y1});
+        tex.End();
+    }
+    for (Prim* p = items.head; p; p = p->next) {
+        if (p->type == kBlock)
+            TexHatchFilling(tex, *static_cast<BlockPrim*>(p));
+        else
+            p->Draw(tex, 0);
+    }
+    return tex.Close();
+}
+
+namespace {
+
+// The conversion's messages, in code page 866.
+constexpr char kNoName[] = "\x84\xae\xab\xad\xae \xa1\xeb\xe2\xec \xa7\xa0\xa4\xa0\xad\xae \xa8\xac\xef "
+                           "\xaa\xa0\xe0\xe2\xa8\xad\xaa\xa8\n";
+constexpr char kNoOpenB[] = "\x94\xa0\xa9\xab ";
+constexpr char kNoOpenE[] = " \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n";
+constexpr char kBadFormat[] = "\x8d\xa5\xaf\xe0\xa0\xa2\xa8\xab\xec\xad\xeb\xa9 \xe4\xae\xe0\xac\xa0\xe2 "
+                              "\xe4\xa0\xa9\xab\xa0\n";
+// Longer names are refused rather than cut to a different file.
+constexpr std::size_t kNameMax = 4095;
+
+} // namespace
+
+int ConvertToTex(int argc, const char* const* argv, std::string& messages) {
+    int at = -1;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "-T") {
+            at = i;
+            break;
+        }
+    if (at < 0)
+        return -1;
+    if (at + 1 >= argc) {
+        messages += kNoName;
+        return 1;
+    }
+    std::string arg = argv[at + 1];
+    std::string name = WithExtension(arg, "mzl", false);
+    if (name.size() > kNameMax) {
+        messages += kNoOpenB + name.substr(0, 80) + "..." + kNoOpenE;
+        return 1;
+    }
+    FileInStream in(name, 2048);
+    if (in.error() < 0) {
+        messages += kNoOpenB + name + kNoOpenE;
+        return 1;
+    }
+    Picture picture;
+    picture.path = name;
+    int code = PictureRead(picture, in);
+    if (code != 0) {
+        messages += kBadFormat;
+        return 1;
+    }
+    std::string tex_name;
+    if (at + 2 < argc)
+        tex_name = WithExtension(argv[at + 2], "tex", false);
+    else
+        tex_name = WithExtension(name, "tex", true);
+    if (tex_name.size() > kNameMax || !ExportTex(picture.items, tex_name)) {
+        messages += kNoOpenB + tex_name.substr(0, kNameMax) + kNoOpenE;
+        return 1;
+    }
+    messages += "OK\n";
+    return 0;
+}
+
+} // namespace mostrel::editor

@@ -1,0 +1,381 @@
+#include "tex_plotter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "mostrel/resource.h"
+#include "picture_file.h"
+
+namespace mostrel::editor {
+
+namespace {
+
+constexpr const char* kTex = "TEX";
+constexpr std::size_t kWidthTextMax = 20;
+
+std::string Str(const char* key, const char* fallback = "") {
+    const char* s = RsrStr(nullptr, kTex, key);
+    return s ? s : fallback;
+}
+
+int Int1(const char* key) {
+    int v = RsrInt(nullptr, kTex, key);
+    return v == 0 ? 1 : v;
+}
+
+std::vector<int> Ints(const char* key) {
+    std::vector<int> v;
+    RsrList list = RsrInts(nullptr, kTex, key);
+    for (int i = 0; i < list.count; ++i)
+        v.push_back(list.Get(i));
+    return v;
+}
+
+std::vector<std::string> Strs(const char* key) {
+    std::vector<std::string> v;
+    for (const char* s : RsrStrs(nullptr, kTex, key).All())
+        v.emplace_back(s);
+    return v;
+}
+
+} // namespace
+
+namespace {
+
+// Appends "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front.
+void AppendNumber(std::string& out, std::int64_t v) {
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    std::uint64_t a = v < 0 ? std::uint64_t(-v) : std::uint64_t(v);
+    *--p = char('0' + a % 10);
+    *--p = char('0' + a / 10 % 10);
+    *--p = '.';
+    a /= 100;
+    do {
+        *--p = char('0' + a % 10);
+        a /= 10;
+    } while (a);
+    if (v < 0)
+        *--p = '-';
+    out.append(p, std::size_t(end - p));
+}
+
+} // namespace
+
+std::string TexNumber(std::int32_t v) {
+    std::string s;
+    AppendNumber(s, v);
+    return s;
+}
+
+TexPlotter::TexPlotter(const std::string& file_name, const std::string& date) : file_name_(file_name) {
+    out_ = "%TeX representation of Mostrel picture (version 1.96)\n%FILE: " + file_name + "\n%DATE: ";
+    if (date.empty()) {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char buffer[64];
+        out_ += asctime_r(&local, buffer);
+    } else {
+        out_ += date;
+    }
+    out_ += "%------------\n";
+    out_.reserve(1 << 20);
+    unit_dim_ = Str("UnitDim", "pt");
+    auto colours = Strs("ColWidth");
+    auto prefs = Strs("PrefStr"), posts = Strs("PostStr");
+    for (std::size_t i = 0; i < 16; ++i) {
+        col_width_[i] = i < colours.size() ? colours[i] : "0.025in";
+        pref_[i] = i < prefs.size() ? prefs[i] : "";
+        post_[i] = i < posts.size() ? posts[i] : "";
+    }
+    fill_dist = Ints("FillDist");
+    ofs_fill = Ints("OfsFill");
+    num_fill = Ints("NumFill");
+    fil_width_ = Strs("FilWidth");
+    fill_matr = Ints("FillMatr");
+    ofs_segm_ = Ints("OfsSegmL");
+    num_segm_ = Ints("NumSegmL");
+    wid_segm_ = Ints("WidSegmL");
+    scale_up_ = Int1("ScaleUp");
+    scale_dn_ = Int1("ScaleDn");
+    unit_up_ = Int1("UnitVUp");
+    unit_dn_ = Int1("UnitVDn");
+    move_to_ = Str("MoveTo");
+    line_to_ = Str("LineTo");
+    point_ = Str("Point");
+    string_b_ = Str("StringB");
+    string_e_ = Str("StringE");
+    string_f_ = Str("StringF");
+    const char* jh[3] = {"JustH0", "JustH1", "JustH2"};
+    const char* jv[3] = {"JustV0", "JustV1", "JustV2"};
+    for (int i = 0; i < 3; ++i) {
+        just_h_[i] = Str(jh[i]);
+        just_v_[i] = Str(jv[i]);
+    }
+}
+
+void TexPlotter::BeginPicture(int pass) {
+    pass_ = pass;
+    if (pass != 2)
+        return;
+    std::int64_t u = std::int64_t(unit_up_) * 1000 / unit_dn_;
+    // Thousandths: "%d.%03d" with the sign in front.
+    out_ += "\\setlength{\\unitlength}{";
+    Appendf(out_, "%s%lld.%03lld", u < 0 ? "-" : "", (long long)(std::llabs(u) / 1000), (long long)(std::llabs(u) % 1000));
+    out_ += unit_dim_ + "}";
+    // 32-bit differences: an extent may span more than 32,767 units.
+    std::int64_t w = std::int64_t(extent_.x2 - extent_.x1) * scale_up_ * 100 / scale_dn_;
+    std::int64_t h = std::int64_t(extent_.y2 - extent_.y1) * scale_up_ * 100 / scale_dn_;
+    out_ += "\n\\begin{picture}(" + TexNumber(std::int32_t(w)) + "," + TexNumber(std::int32_t(h)) + ")\n";
+}
+
+int TexPlotter::Close() {
+    out_ += "\\end{picture}\n";
+    return WriteWholeFile(file_name_, out_.data(), out_.size());
+}
+
+void TexPlotter::Put(Point p) {
+    std::int64_t x = std::int64_t(p.x - extent_.x1) * scale_up_ * 100 / scale_dn_;
+    std::int64_t y = std::int64_t(extent_.y2 - p.y) * scale_up_ * 100 / scale_dn_;
+    out_ += "\\put(";
+    AppendNumber(out_, std::int32_t(x));
+    out_ += ',';
+    AppendNumber(out_, std::int32_t(y));
+    out_ += ')';
+}
+
+void TexPlotter::Begin() {
+    const std::string& w = fill_mode_ && std::size_t(fill_family_) < fil_width_.size()
+                               ? fil_width_[std::size_t(fill_family_)]
+                               : col_width_[std::size_t(colour_ & 15)];
+    if (w == "0") {
+        no_line_ = true;
+    } else {
+        no_line_ = false;
+        std::string bounded = w.substr(0, kWidthTextMax);
+        if (bounded != width_text_) {
+            width_text_ = bounded;
+            width_changed_ = true;
+        }
+    }
+    dashing_ = false;
+    if (style_ != 0) {
+        std::size_t s = std::size_t(style_ - 1);
+        // A style beyond the lists, or a pattern that never advances, draws solid.
+        if (style_ > 0 && s < ofs_segm_.size() && s < num_segm_.size() && num_segm_[s] > 0) {
+            dash_first_ = ofs_segm_[s];
+            dash_end_ = dash_first_ + num_segm_[s];
+            bool usable = dash_first_ >= 0 && std::size_t(dash_end_) <= wid_segm_.size();
+            bool advances = false;
+            for (int i = dash_first_; usable && i < dash_end_; ++i)
+                advances = advances || wid_segm_[std::size_t(i)] > 0;
+            dashing_ = usable && advances;
+            dash_index_ = dash_end_;
+            dash_left_ = 0;
+        }
+    }
+    stroke_started_ = true;
+}
+
+void TexPlotter::MoveTo(Point p) {
+    if (pass_ == 0) {
+        LineTo(p);
+        return;
+    }
+    current_ = p;
+    stroke_started_ = false;
+}
+
+void TexPlotter::Segment(Point p) {
+    if (p == current_)
+        return;
+    if (!no_line_) {
+        if (!stroke_started_) {
+            if (width_changed_) {
+                out_ += "\\special{em:linewidth " + width_text_ + "}\n";
+                width_changed_ = false;
+            }
+            Put(current_);
+            out_ += move_to_;
+        }
+        Put(p);
+        out_ += line_to_;
+    }
+    stroke_started_ = true;
+    current_ = p;
+}
+
+void TexPlotter::LineTo(Point p) {
+    if (pass_ == 0) {
+        if (!extent_started_) {
+            extent_ = {p.x, p.y, p.x, p.y};
+            extent_started_ = true;
+        }
+        extent_ = {std::min(extent_.x1, p.x), std::min(extent_.y1, p.y), std::max(extent_.x2, p.x),
+                   std::max(extent_.y2, p.y)};
+        return;
+    }
+    if (pass_ != 2)
+        return;
+    if (!dashing_) {
+        Segment(p);
+        return;
+    }
+    Point from = current_;
+    for (bool more = true; more;) {
+        if (dash_left_ <= 0) {
+            if (++dash_index_ >= dash_end_)
+                dash_index_ = dash_first_;
+            dash_left_ = wid_segm_[std::size_t(dash_index_)];
+        }
+        int len = ISqrt(std::uint32_t(DistSquared(from, p)));
+        Point to = p;
+        if (dash_left_ >= len) {
+            dash_left_ -= len;
+            more = false;
+        } else {
+            to = {std::int16_t(from.x + std::int32_t(p.x - from.x) * dash_left_ / len),
+                  std::int16_t(from.y + std::int32_t(p.y - from.y) * dash_left_ / len)};
+            dash_left_ = 0;
+        }
+        if (dash_index_ % 2 == 1) {
+            current_ = to;
+            stroke_started_ = false;
+        } else {
+            Segment(to);
+        }
+        from = to;
+    }
+}
+
+void TexPlotter::Pen(Point p, int) {
+    Put(p);
+    out_ += point_;
+}
+
+void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
+    if (pass_ != 2)
+        return;
+    Put(p);
+    std::size_t f = std::size_t(font) & 15;
+    out_ += string_b_ + pref_[f] + text + post_[f] + string_e_;
+    // Codes 3 of either part name no placement: nothing is written for them.
+    int h = just & 3, v = (just >> 2) & 3;
+    if (h < 3)
+        out_ += just_h_[h];
+    if (v < 3)
+        out_ += just_v_[v];
+    out_ += string_f_;
+}
+
+namespace {
+
+// The x of the ellipse on the row y, on the left root or the right one.
+int EllipseX(Point c, int a, int b, int cc, std::int32_t k, int y, bool left) {
+    double dy = y - c.y, A = a, q = b * dy;
+    double d = std::sqrt(std::max(0.0, q * q - (cc * dy * dy - double(k)) * 4 * A));
+    return c.x + int(std::trunc(((left ? -d : d) - q) / (2 * A)));
+}
+
+} // namespace
+
+void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant) {
+    bool left = quadrant == 0 || quadrant == 3;
+    Point at = from;
+    int m = to.y - from.y;
+    for (int guard = 0; !(at == to) && guard < 100000; ++guard) {
+        bool shrunk = false;
+        Point cand;
+        for (int inner = 0; inner < 1000; ++inner) {
+            int y = at.y + m;
+            bool last = m == 0 || (m > 0 ? y >= to.y : y <= to.y);
+            cand = last ? to : Point{std::int16_t(EllipseX(c, a, b, cc, k, y, left)), std::int16_t(y)};
+            std::int64_t mx = (at.x + cand.x) / 2 - c.x, my = (at.y + cand.y) / 2 - c.y;
+            std::int64_t e = a * mx * mx + b * mx * my + cc * my * my - k;
+            if (e > -k / 180 && !shrunk && !last) {
+                m += m / 3;
+                continue;
+            }
+            if (std::abs(m) > 4 && e < -k / 150) {
+                m -= m / 4;
+                shrunk = true;
+                continue;
+            }
+            break;
+        }
+        LineTo(cand);
+        at = cand;
+    }
+}
+
+void TexPlotter::Conic(Point c, int a, int b, int cc, std::int32_t k, Point s, Point e) {
+    if (pass_ == 0) {
+        BoxPlotter box(nullptr);
+        box.Conic(c, a, b, cc, k, s, e);
+        Rect r = box.box();
+        if (!r.empty()) {
+            LineTo({r.x1, r.y1});
+            LineTo({r.x2, r.y2});
+        }
+        return;
+    }
+    Quadrants q;
+    if (!ArcQuadrants(c, {std::int16_t(a), std::int16_t(b), std::int16_t(cc)}, k, s, e, q))
+        return;
+    int start_q = -1;
+    bool whole = s == e;
+    bool from_step2 = false;
+    if (whole) {
+        s = e = q.point[0];
+        start_q = 0;
+    } else if (s.x != e.x && s.y != e.y && q.on_arc[0] == q.on_arc[1] && q.on_arc[1] == q.on_arc[2] &&
+               q.on_arc[2] == q.on_arc[3]) {
+        start_q = 0;
+        for (int i = 0; i < 4; ++i) {
+            Point p0 = q.point[i], p1 = q.point[(i + 1) % 4];
+            if (std::int64_t(p1.y - p0.y) * (s.x - p0.x) - std::int64_t(p1.x - p0.x) * (s.y - p0.y) >= 0) {
+                start_q = i;
+                break;
+            }
+        }
+        from_step2 = true;
+    }
+    MoveTo(e);
+    if (start_q >= 0 && !q.on_arc[0]) {
+        Piece(c, a, b, cc, k, e, s, start_q);
+        return;
+    }
+    int w = start_q;
+    if (w < 0) {
+        w = 0;
+        for (int v = 0; v < 4; ++v)
+            if (!q.on_arc[v] && q.on_arc[(v + 1) % 4]) {
+                w = v;
+                break;
+            }
+    }
+    int first = w;
+    for (int n = 0; n < 6; ++n) {
+        int j = (w + 1) % 4;
+        Point from = q.on_arc[w] ? q.point[w] : e;
+        Point to = q.on_arc[j] ? q.point[j] : s;
+        if (from_step2 && n == 0)
+            from = e;
+        if (from_step2 && n > 0 && w == first) {
+            Piece(c, a, b, cc, k, q.point[w], s, w);
+            return;
+        }
+        Piece(c, a, b, cc, k, from, to, w);
+        if (to == s && !q.on_arc[j] && !whole)
+            return;
+        w = j;
+        if (whole && w == 0)
+            return;
+    }
+}
+
+} // namespace mostrel::editor

@@ -1,0 +1,70 @@
+#pragma once
+// Writes the drawing of picture items as LaTeX picture code with line
+// specials; every command text comes from the resource context "TEX".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "measure.h"
+
+namespace mostrel::editor {
+
+class TexPlotter : public NullPlotter {
+public:
+    // Reads the keys and writes the heading; nothing reaches the file before Close.
+    TexPlotter(const std::string& file_name, const std::string& date);
+    void BeginPicture(int pass);
+    // Writes the end and puts the file in place: 1, or 0 when it could not be written.
+    int Close();
+
+    void SetExtent(Rect r) { extent_ = r; }
+    std::string& text() { return out_; }
+
+    void Text(Point p, const char* text, int colour, int font, int length, int just) override;
+    void SetColour(int colour) override { colour_ = colour; }
+    void SetLineStyle(int style) override { style_ = style; }
+    void SetFill(int fill) override { fill_family_ = fill; }
+    void MoveTo(Point p) override;
+    void LineTo(Point p) override;
+    void Begin() override;
+    void End() override { fill_mode_ = false; }
+    void Conic(Point c, int a, int b, int cc, std::int32_t k, Point s, Point e) override;
+    void Pen(Point p, int size) override;
+
+    // Hatching tables.
+    std::vector<int> fill_dist, ofs_fill, num_fill, fill_matr;
+
+private:
+    void Put(Point p);
+    void Segment(Point p);
+    void Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant);
+
+    std::string file_name_;
+    std::string out_;
+    std::string width_text_;
+    bool width_changed_ = false, no_line_ = false, extent_started_ = false, stroke_started_ = false;
+    bool fill_mode_ = false;
+    std::string unit_dim_ = "pt";
+    int unit_up_ = 1, unit_dn_ = 1, scale_up_ = 1, scale_dn_ = 1;
+    std::string col_width_[16], pref_[16], post_[16];
+    std::vector<std::string> fil_width_;
+    std::vector<int> ofs_segm_, num_segm_, wid_segm_;
+    int dash_first_ = 0, dash_end_ = 0, dash_index_ = 0, dash_left_ = 0;
+    bool dashing_ = false;
+    std::string move_to_, line_to_, point_, string_b_, string_e_, string_f_, just_h_[3], just_v_[3];
+    Rect extent_{};
+    int pass_ = 0;
+    int colour_ = 0, style_ = 0, fill_family_ = 0;
+    Point current_{};
+};
+
+// "%d.%02d" of v / 100 and v mod 100, with the sign written once in front.
+std::string TexNumber(std::int32_t v);
+
+// Writes the picture as TeX: 1, or 0 when the file could not be written.
+int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date = {});
+// The "-T" conversion; returns the process status, or -1 when the command
+// line asks for none. Messages go to the output.
+int ConvertToTex(int argc, const char* const* argv, std::string& messages);
+
+} // namespace mostrel::editor

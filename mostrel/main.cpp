@@ -1,0 +1,25 @@
+// The picture editor. For now it offers the conversion of a picture into TeX.
+#include <cstdio>
+#include <string>
+
+#include "editor/items.h"
+#include "editor/tex_plotter.h"
+#include "mostrel/container.h"
+#include "mostrel/resource_file.h"
+
+int main(int argc, char** argv) {
+    using namespace mostrel;
+    ContainerInit(ProgramFilePath(), nullptr);
+    if (LoadResourceFile("mostrel.rsr") != 1) {
+        std::fputs(ResourceErrorText(ResourceLoadError()).c_str(), stdout);
+        return 1;
+    }
+    editor::AngleMarkKindsLoad();
+    std::string messages;
+    int status = editor::ConvertToTex(argc, argv, messages);
+    std::fputs(messages.c_str(), stdout);
+    if (status >= 0)
+        return status;
+    std::fputs("mostrel -T picture[.mzl] [output[.tex]]\n", stdout);
+    return 0;
+}
