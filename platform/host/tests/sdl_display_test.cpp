@@ -3,9 +3,11 @@
 #include <cstdlib>
 
 #include "host/display.h"
+#include "host_testing/x_input_lock.h"
 
 // Needs a real X display (Xvfb will do); skipped without one.
 TEST(SdlDisplay, OpensWindowAndShowsFrame) {
+    host::testing::XInputLock lock;
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
     host::DisplayOptions options{"sdl test", 320, 200};

@@ -17,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include "host_testing/x_input_lock.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ Window find_window(Display* x, Window under, const char* title) {
 // Mode 12h on a real window: sixteen colour bars drawn through the latches, shown by
 // the window, read back from the X server.
 TEST(SdlPresenter, ShowsMode12hTestPattern) {
+    host::testing::XInputLock lock;
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
     const char* title = "pc presenter screenshot";
@@ -107,6 +109,7 @@ TEST(SdlPresenter, ShowsMode12hTestPattern) {
 // A grey key typed on a real keyboard: the window reports the key and the text
 // it types; the program must get one key word, not the key and its text.
 TEST(SdlPresenter, GreyKeyFromTheKeyboardIsOneKey) {
+    host::testing::XInputLock lock;
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);

@@ -9,6 +9,7 @@
 #include "host/display.h"
 #include "win16/desktop.h"
 #include "win16/user.h"
+#include "host_testing/x_input_lock.h"
 
 extern "C" void __lsan_disable() __attribute__((weak));
 extern "C" void __lsan_enable() __attribute__((weak));
@@ -50,6 +51,7 @@ std::string Copied() {
 } // namespace
 
 TEST(SdlClipboard, TextReachesTheHostClipboardAndComesBack) {
+    host::testing::XInputLock lock;
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
     // The X libraries keep per-display data that the leak checker would count.

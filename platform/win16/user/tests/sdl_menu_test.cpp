@@ -8,6 +8,7 @@
 #include "host/display.h"
 #include "win16/desktop.h"
 #include "win16/user.h"
+#include "host_testing/x_input_lock.h"
 
 // The X test extension keeps per-display data that the X library's own (known)
 // leaks hold on to; the leak checker, when there is one, looks away while it runs.
@@ -126,6 +127,7 @@ POINT Centre(const RECT& r) {
 } // namespace
 
 TEST(SdlMenu, RealPointerAndKeyEvents) {
+    host::testing::XInputLock lock;
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
     XPointer pointer;
