@@ -27,6 +27,7 @@ inline void CadrageDeTest(Figure& f) {
 class FigureDeTest {
 public:
     FigureDeTest() {
+        Vue() = {}; // the model's tests run without the view
         Vue().CalculeCadrage = &CadrageDeTest;
         InitFenetreFigure(*f);
     }
