@@ -180,6 +180,22 @@ void DecoupeArc(ArcDecoupe& a) {
     }
     const Real6 cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
     const Real6 rayon = (x2 + 1.5 - x1) / 2;
+    const auto dansCercle = [&](int x, int y) { return std::hypot(x - cx, y - cy) <= rayon; };
+    if (!a.arc && dansCercle(r.gauche, r.haut) && dansCercle(r.droite, r.haut) &&
+        dansCercle(r.gauche, r.bas) && dansCercle(r.droite, r.bas)) {
+        // The outline passes outside the clip: a disc covers it, a circle shows nothing.
+        a.rienDeVisible = !a.rempli;
+        if (a.rempli) {
+            const auto g = static_cast<std::int16_t>(r.gauche + 1), d = static_cast<std::int16_t>(r.droite - 1);
+            const auto h = static_cast<std::int16_t>(r.haut + 1), b = static_cast<std::int16_t>(r.bas - 1);
+            a.polygone.nombre = 4;
+            a.polygone.points[0] = {g, h};
+            a.polygone.points[1] = {g, b};
+            a.polygone.points[2] = {d, b};
+            a.polygone.points[3] = {d, h};
+        }
+        return;
+    }
     // The angles where the circle meets the sides' lines split it into runs that
     // lie wholly inside or wholly outside the rectangle.
     std::vector<Real6> angles{0, kDeuxPi};
