@@ -123,6 +123,10 @@ void EffaceDessin(Figure& figure, int i);
 // The record of object i, or nil.
 const DessinObjet* Dessin(const Figure& figure, int i);
 
+// The zones computed, every record dropped and rebuilt, then the figure painted
+// when it has a context.
+void RedessineTout(Figure& figure);
+
 void InitDessins(TableDessinsFigure*& table);
 void LibereDessins(TableDessinsFigure*& table);
 

@@ -7,7 +7,6 @@
 
 namespace kormila {
 
-// Every record dropped and rebuilt, then the figure painted when it has a context.
 void RedessineTout(Figure& f) {
     if (!f.TableDessins)
         return;

@@ -18,9 +18,6 @@
 
 namespace kormila::test {
 
-}
-namespace kormila { void RedessineTout(Figure& f); }
-namespace kormila::test {
 
 class FigureVue {
 public:
