@@ -135,11 +135,22 @@ struct Outils {
     }
 };
 
-// One primitive class of the busy figure, through the drawing layer.
-template <int Classe> void BM_GdiClasse(benchmark::State& state) {
-    host::FrameBuffer fb(800, 600, 0xFFFFFF);
+// An 800 x 600 white surface with a context over it.
+struct Toile {
+    host::FrameBuffer fb{800, 600, 0xFFFFFF};
     RECT all{0, 0, 800, 600};
     HDC dc = win16::CreateSurfaceDC(fb, {0, 0}, {&all, 1});
+    ~Toile() {
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        DeleteDC(dc);
+    }
+};
+
+// One primitive class of the busy figure, through the drawing layer.
+template <int Classe> void BM_GdiClasse(benchmark::State& state) {
+    Toile toile;
+    HDC dc = toile.dc;
+    host::FrameBuffer& fb = toile.fb;
     Figure f = make_figure();
     Outils o;
     for (auto _ : state) {
@@ -151,8 +162,6 @@ template <int Classe> void BM_GdiClasse(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(fb.data());
     }
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    DeleteDC(dc);
 }
 
 // The same class through Cairo without antialiasing: the peer to be at least as fast as.
@@ -272,17 +281,13 @@ BENCHMARK_TEMPLATE(BM_GdiClasse, 3)->Name("BM_Textes/gdi")->Unit(benchmark::kMic
 BENCHMARK_TEMPLATE(BM_CairoClasse, 3)->Name("BM_Textes/cairo")->Unit(benchmark::kMicrosecond);
 
 void BM_PaintBusyFigure(benchmark::State& state) {
-    host::FrameBuffer fb(800, 600, 0xFFFFFF);
-    RECT all{0, 0, 800, 600};
-    HDC dc = win16::CreateSurfaceDC(fb, {0, 0}, {&all, 1});
+    Toile toile;
     Figure f = make_figure();
     Outils o;
     for (auto _ : state) {
-        paint(dc, f, o.dotted, o.wide, o.hatches, o.font);
-        benchmark::DoNotOptimize(fb.data());
+        paint(toile.dc, f, o.dotted, o.wide, o.hatches, o.font);
+        benchmark::DoNotOptimize(toile.fb.data());
     }
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    DeleteDC(dc);
 }
 BENCHMARK(BM_PaintBusyFigure)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing_records.h"
+#include "figure_fixture.h"
 #include "framing.h"
 #include "host/frame_buffer.h"
 #include "kormila/figure.h"
@@ -26,25 +27,10 @@ struct FigureChargee {
     int Ajoute(std::uint8_t genre, std::uint8_t code, const std::string& nom,
                std::initializer_list<Real6> valeurs, std::initializer_list<int> antecedents = {},
                std::uint16_t style = 0) {
-        const int i = ++f->NombreObjets;
+        const int i = test::AjouteObjet(*f, genre, code, nom, valeurs, antecedents);
         auto& o = f->ObjetsFigure[static_cast<std::size_t>(i)];
-        o = ObjetFigure{};
-        o.GenreObjet = genre;
-        o.CodeConstruction = code;
         o.StyleObjet = style;
         o.EstCourbe = genre == 16;
-        o.PositionNom = static_cast<std::uint16_t>(f->NomsUtilises + 1);
-        o.LongueurNom = static_cast<std::uint8_t>(nom.size());
-        for (char c : nom)
-            f->PoolNoms[++f->NomsUtilises] = c;
-        o.IndiceValeur = static_cast<std::uint16_t>(f->ValeursUtilisees + 1);
-        o.NombreValeurs = static_cast<std::uint8_t>(valeurs.size());
-        for (Real6 v : valeurs)
-            f->PoolValeurs[++f->ValeursUtilisees] = v;
-        o.DebutAntecedents = static_cast<std::uint16_t>(f->AntecedentsUtilises + 1);
-        o.NombreAntecedents = static_cast<std::uint8_t>(antecedents.size());
-        for (int a : antecedents)
-            f->PoolAntecedents[++f->AntecedentsUtilises] = static_cast<std::uint8_t>(a);
         return i;
     }
 

@@ -398,6 +398,19 @@ void TexteDecale(Figure& f, int x, int y, int dx, int dy, std::string_view texte
     EMESSG(Dc(f), c.data(), x + dx, y + dy);
 }
 
+// Where a numeric mark's text goes from its mark, by the mark's position code.
+std::pair<int, int> PlaceTexteMarque(int x, int y, int code, std::size_t longueur) {
+    const int w = LARG() * static_cast<int>(longueur);
+    switch (code) {
+    case 1: case 4: return {x - (w + 2), y};
+    case 2: return {x - w / 2, y + 2};
+    case 3: return {x - (w + 2), y - HAUT()};
+    case 5: return {x, y + 2};
+    case 6: return {x - w, y + 2};
+    default: return {x, y};
+    }
+}
+
 void PeintRepere(Figure& f, const DessinObjet& d, COLORREF couleur, bool roxy) {
     const auto& r = d.as<DessinRepere>();
     std::uint16_t style = d.Style;
@@ -423,17 +436,7 @@ void PeintRepere(Figure& f, const DessinObjet& d, COLORREF couleur, bool roxy) {
     if (AvecMarquesNumeriques(style))
         for (int k = 0; k < r.NombreNombres; ++k) {
             const auto& n = r.Nombres[static_cast<std::size_t>(k)];
-            const int w = LARG() * static_cast<int>(n.Texte.size()), hh = HAUT();
-            int tx = n.X, ty = n.Y;
-            switch (n.Position) {
-            case 1: tx = n.X - (w + 2); break;
-            case 2: tx = n.X - w / 2, ty = n.Y + 2; break;
-            case 3: tx = n.X - (w + 2), ty = n.Y - hh; break;
-            case 4: tx = n.X - (w + 2); break;
-            case 5: ty = n.Y + 2; break;
-            case 6: tx = n.X - w, ty = n.Y + 2; break;
-            default: break;
-            }
+            const auto [tx, ty] = PlaceTexteMarque(n.X, n.Y, n.Position, n.Texte.size());
             const bool droite = n.Position == 1 || n.Position == 3 || n.Position == 4;
             if (imprime) {
                 TexteDecale(f, n.X, n.Y, tx - n.X, ty - n.Y, n.Texte.view());
@@ -501,16 +504,7 @@ void PeintAxe(Figure& f, const DessinObjet& d, COLORREF couleur) {
     for (int k = 0; k < a.NombreNombres; ++k) {
         const auto& p = a.PositionsNombres[static_cast<std::size_t>(k)];
         const auto& t = a.TextesNombres[static_cast<std::size_t>(k)];
-        const int w = LARG() * static_cast<int>(t.size()), hh = HAUT();
-        int tx = p.x, ty = p.y;
-        switch (a.Position) {
-        case 1: case 4: tx = p.x - (w + 2); break;
-        case 2: tx = p.x - w / 2, ty = p.y + 2; break;
-        case 3: tx = p.x - (w + 2), ty = p.y - hh; break;
-        case 5: ty = p.y + 2; break;
-        case 6: tx = p.x - w, ty = p.y + 2; break;
-        default: break;
-        }
+        const auto [tx, ty] = PlaceTexteMarque(p.x, p.y, a.Position, t.size());
         if (imprime)
             TexteDecale(f, p.x, p.y, tx - p.x, ty - p.y, t.view());
         else
