@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "host/headless_display.h"
 #include "pc/machine.h"
@@ -40,17 +41,105 @@ void BM_FillScreenWriteMode2(benchmark::State& state) {
         return;
     }
     machine->out16(0x3CE, 0x0205);
+    pc::Machine& m = *machine;
     std::uint8_t colour = 0;
     for (auto _ : state) {
         for (std::uint16_t offset = 0; offset < 480 * 80; ++offset) {
-            benchmark::DoNotOptimize(machine->read8(0xA000, offset));
-            machine->write8(0xA000, offset, colour);
+            benchmark::DoNotOptimize(m.read8(0xA000, offset));
+            m.write8(0xA000, offset, colour);
         }
         ++colour;
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 480 * 80);
 }
 BENCHMARK(BM_FillScreenWriteMode2)->Unit(benchmark::kMicrosecond);
+
+// The same fill as a tight loop over four planes of its own, doing the same byte
+// by byte latch logic with the registers decoded once before it: the bound the
+// machine's path is measured against. Both end with equal planes, checked once.
+struct LatchRegisters {
+    std::uint8_t mode = 2, function = 0, rotate = 0, set_reset = 0, enable = 0, bit_mask = 0xFF,
+                 map_mask = 0x0F, read_map = 0;
+};
+
+template <int Mode, int Function>
+void latch_fill_loop(std::vector<std::uint32_t>& planes, const LatchRegisters& r,
+                     std::uint8_t colour) {
+    const std::uint32_t bit_mask = std::uint32_t(r.bit_mask) * 0x01010101u;
+    const std::uint32_t enable = pc::expand_planes(r.enable);
+    const std::uint32_t set_reset = pc::expand_planes(r.set_reset);
+    const std::uint32_t plane_mask = pc::expand_planes(r.map_mask);
+    const int shift = 8 * r.read_map;
+    // A local pointer: the loop must not reload it after every byte it reads.
+    std::uint32_t* const plane_words = planes.data();
+    for (std::uint32_t offset = 0; offset < 480 * 80; ++offset) {
+        const std::uint32_t latches = plane_words[offset];
+        benchmark::DoNotOptimize(std::uint8_t(latches >> shift));
+        std::uint32_t data, mask = bit_mask;
+        const std::uint8_t v =
+            std::uint8_t((colour >> r.rotate) | (colour << ((8 - r.rotate) & 7)));
+        if constexpr (Mode == 0) {
+            data = (std::uint32_t(v) * 0x01010101u & ~enable) | (set_reset & enable);
+        } else if constexpr (Mode == 1) {
+            data = latches;
+            mask = 0xFFFFFFFFu;
+        } else if constexpr (Mode == 2) {
+            data = pc::expand_planes(colour & 15u);
+        } else {
+            data = set_reset;
+            mask &= std::uint32_t(v) * 0x01010101u;
+        }
+        if constexpr (Function == 1)
+            data &= latches;
+        else if constexpr (Function == 2)
+            data |= latches;
+        else if constexpr (Function == 3)
+            data ^= latches;
+        data = (data & mask) | (latches & ~mask);
+        plane_words[offset] = (plane_words[offset] & ~plane_mask) | (data & plane_mask);
+    }
+}
+
+void latch_fill(std::vector<std::uint32_t>& planes, const LatchRegisters& r, std::uint8_t colour) {
+    // Only the write mode 2 replace fill is measured; other settings are not needed here.
+    if (r.mode == 2 && r.function == 0)
+        latch_fill_loop<2, 0>(planes, r, colour);
+    else
+        latch_fill_loop<0, 0>(planes, r, colour);
+}
+
+void BM_FillScreenTightLoop(benchmark::State& state) {
+    std::vector<std::uint32_t> planes(0x10000, 0);
+    LatchRegisters registers;
+    benchmark::DoNotOptimize(registers);
+    std::uint8_t colour = 0;
+    for (auto _ : state) {
+        latch_fill(planes, registers, colour);
+        ++colour;
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 480 * 80);
+
+    // The machine, given the same colours, ends with the same planes.
+    host::HeadlessDisplay display;
+    auto machine = make_machine(display, 0x12);
+    if (!machine)
+        return;
+    machine->out16(0x3CE, 0x0205);
+    std::vector<std::uint32_t> check(0x10000, 0);
+    for (std::uint8_t c : {std::uint8_t(5), std::uint8_t(12)}) {
+        latch_fill(check, registers, c);
+        for (std::uint16_t offset = 0; offset < 480 * 80; ++offset) {
+            machine->read8(0xA000, offset);
+            machine->write8(0xA000, offset, c);
+        }
+    }
+    for (std::uint32_t i = 0; i < 480 * 80; ++i)
+        if (machine->vga().planes_at(i) != check[i]) {
+            state.SkipWithError("the machine's planes differ from the loop's");
+            return;
+        }
+}
+BENCHMARK(BM_FillScreenTightLoop)->Unit(benchmark::kMicrosecond);
 
 // Sixty frames of the planar screen turned into host pixels and shown.
 void BM_Present60Frames(benchmark::State& state) {

@@ -55,4 +55,20 @@ KORMILA_API void LIMITEACADREQV(KormilaFigure* figure, const unsigned char* list
  * an error was shown (the dialog stays open on the line to correct). */
 KORMILA_API KormilaBool TRAITEDIALOGUE(KormilaFigure* figure);
 
+/* Executes a figure text (zero-terminated, code page 1252; mode 1 figure text,
+ * 2 prototype body): 0 when it ran to its end, else the number of the line it
+ * stopped at, after a box showing that line. */
+KORMILA_API uint16_t EXECUTETEXTEFIGURE(KormilaFigure* figure, char* texte, uint8_t mode);
+/* Executes one line (a counted string); the result is 0, an error number
+ * already shown, or 97 (prototype block), 98 (start-up line), 99 (comment),
+ * 644 (interface description). The second form redraws after a change. */
+KORMILA_API uint16_t EXECUTELIGNEFIGURE(KormilaFigure* figure, const unsigned char* ligne,
+                                        uint8_t mode);
+KORMILA_API uint16_t EXECUTELIGNEFIGUREETREDESSINE(KormilaFigure* figure,
+                                                   const unsigned char* ligne, uint8_t mode);
+/* Runs the start-up lines of the figure loaded last, once its window is shown. */
+KORMILA_API uint16_t EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(void);
+/* Appends a line (a counted string) to the figure's comment. */
+KORMILA_API void AJOUTELIGNECOMMENTAIRE(KormilaFigure* figure, const unsigned char* ligne);
+
 #endif /* KORMILA_H */

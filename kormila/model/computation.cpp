@@ -66,10 +66,12 @@ template <class Visite> void ObjetsExpression(const Figure& f, unsigned e, Visit
         visite(f.PoolListes[x.DebutListe + 3 + k]);
 }
 
-// Whether the entry of object j stays inside the pools, and the functions and
-// sequences its expressions call as well: a damaged figure is refused here
-// rather than read out of bounds.
-bool EntreeSaine(const Figure& f, int j, int profondeur) {
+// Whether the entry of object j stays inside the pools, and those of the
+// functions and sequences its expressions call (each looked at once, however
+// deep the calls go): a damaged figure is refused here rather than read out of
+// bounds.
+bool DansLesPools(const Figure& f, int j, Ensemble& vus) {
+    vus.set(j);
     const auto& o = f.ObjetsFigure[j];
     if (!PlageSaine(o.IndiceValeur, o.NombreValeurs, kLimiteValeurs) ||
         !PlageSaine(o.DebutAntecedents, o.NombreAntecedents, kLimiteAntecedents) ||
@@ -81,11 +83,11 @@ bool EntreeSaine(const Figure& f, int j, int profondeur) {
             return false;
         bool saine = true;
         ObjetsExpression(f, k, [&](int objet) {
-            if (objet == j || objet > f.NombreObjets || !saine)
+            if (objet > f.NombreObjets || vus.test(objet) || !saine)
                 return;
             const auto genre = f.ObjetsFigure[objet].GenreObjet;
             if (genre == kGenreFonction || genre == kGenreSuite)
-                saine = profondeur < 4 && EntreeSaine(f, objet, profondeur + 1);
+                saine = DansLesPools(f, objet, vus);
         });
         if (!saine)
             return false;
@@ -97,7 +99,7 @@ bool EntreeSaine(const Figure& f, int j, int profondeur) {
 // before it, and as many antecedent positions as its code reads.
 bool ObjetSain(const Figure& f, int i) {
     const auto& o = f.ObjetsFigure[i];
-    if (!EntreeSaine(f, i, 0) || o.UniteObjet >= i)
+    if (!EntreeSaine(f, i) || o.UniteObjet >= i)
         return false;
     for (int k = 1; k <= o.NombreAntecedents; ++k)
         if (Antecedent(f, i, k) >= i)
@@ -228,6 +230,11 @@ void CalculePrototype(Figure& f, int i) {
 }
 
 } // namespace
+
+bool calcul::EntreeSaine(const Figure& f, int j) {
+    Ensemble vus;
+    return DansLesPools(f, j, vus);
+}
 
 bool EstCodeCourbe(std::uint8_t code) {
     switch (code) {

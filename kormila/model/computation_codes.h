@@ -57,9 +57,20 @@ inline bool Unitaire(const Figure& f, int a, int b, Real6& x, Real6& y) {
     return !nul;
 }
 
+// Whether the entry of object j, and of the functions and sequences its
+// expressions call, stays inside the figure's pools.
+bool EntreeSaine(const Figure& figure, int j);
+
 // The ratio of the homothety of centre c taking a to b; motif is 0, or the
 // reason (457, 420, 458, 423) when there is none.
 Real6 RapportHomothetie(const Figure& figure, int c, int a, int b, std::uint16_t& motif);
+
+// The similitude of centre c taking a to b, as (p, q) of x' = p x - q y;
+// false (444) when a or b is on the centre.
+bool SimilitudeDePoints(const Figure& figure, int c, int a, int b, Real6& p, Real6& q);
+// The incentre of a, b, c written as values 1 and 2 of object i; false (419,
+// object invalid) when they are aligned.
+bool CentreInscrit(Figure& figure, int i, int a, int b, int c);
 
 // Pixel position of a point in figure coordinates, as Real6.
 inline Real6 XPixel(const Figure& f, Real6 x) {

@@ -66,6 +66,8 @@ void TermesRecurrents(EtatEchantillonnage& s, int suite, int i0, int i1) {
         int indice = 0;
         if (parametre == kCaseResultat && expr && !expr->ExpressionConstante)
             indice = f.PoolListes[expr->DebutListe + expr->LongueurListe - 1];
+        // Terms of a sequence are isolated points, like every other term.
+        s.EtatPas = 1;
         for (int n = i0; n <= i1; ++n) {
             Real6 u = prog.Cases[kCaseResultat];
             if (indice == 1)
@@ -137,7 +139,7 @@ void CalculeCourbe(Figure& f, int i) {
 }
 
 constexpr CalculDeCode kCalculs[] = {
-    {26, CalculeCourbe}, {59, CalculeCourbe}, {120, CalculeCourbe},
+    {26, CalculeCourbe},  {59, CalculeCourbe},  {120, CalculeCourbe},
     {121, CalculeCourbe}, {122, CalculeCourbe},
 };
 
@@ -183,7 +185,7 @@ void EchantillonneCourbe(Figure& f, int r, int i) {
     if (t0 > t1)
         std::swap(t0, t1);
     const Real6 e = f.Echelle;
-    s.CoefficientsPixels = {V(f, r, 3) * e, V(f, r, 5) * e,  V(f, r, 1) * e + f.OrigineX,
+    s.CoefficientsPixels = {V(f, r, 3) * e,  V(f, r, 5) * e,  V(f, r, 1) * e + f.OrigineX,
                             -V(f, r, 4) * e, -V(f, r, 6) * e, f.OrigineY - V(f, r, 2) * e};
     if (code == 59 || code == 121 || code == 122) {
         t0 = std::max(t0, V(f, r, 7));

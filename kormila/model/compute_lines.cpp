@@ -37,13 +37,6 @@ void DeuxPoints(Figure& f, int i, std::uint16_t motif) {
     Ecrit2(f, i, 3, ux, uy);
 }
 
-void Code38(Figure& f, int i) {
-    DeuxPoints(f, i, 438);
-}
-void Code46(Figure& f, int i) {
-    DeuxPoints(f, i, 417);
-}
-
 void Parallele(Figure& f, int i, bool perpendiculaire) {
     Point(f, i, 1, A(f, i, 3));
     Real6 ux, uy;
@@ -55,13 +48,6 @@ void Parallele(Figure& f, int i, bool perpendiculaire) {
         Ecrit2(f, i, 3, -uy, ux);
     else
         Ecrit2(f, i, 3, ux, uy);
-}
-
-void Code39(Figure& f, int i) {
-    Parallele(f, i, false);
-}
-void Code40(Figure& f, int i) {
-    Parallele(f, i, true);
 }
 
 void Code41(Figure& f, int i) {
@@ -196,13 +182,9 @@ void Code50(Figure& f, int i) {
 }
 
 void Code51(Figure& f, int i) {
-    const int a = A(f, i, 1), b = A(f, i, 2), c = A(f, i, 3);
-    if (TroisPointsAlignes(f, a, b, c)) {
-        Invalide(f, i, 419);
+    const int b = A(f, i, 2), c = A(f, i, 3);
+    if (!CentreInscrit(f, i, A(f, i, 1), b, c))
         return;
-    }
-    BarycentreTroisPoints(f, a, b, c, i, LongueurVecteur(f, b, c), LongueurVecteur(f, a, c),
-                          LongueurVecteur(f, a, b));
     Real6 ux, uy;
     Unitaire(f, b, c, ux, uy);
     Ecrit(f, i, 3, DistancePointDroite(V(f, i, 1), V(f, i, 2), V(f, b, 1), V(f, b, 2), ux, uy));
@@ -396,12 +378,35 @@ void Code117(Figure& f, int i) {
 }
 
 constexpr CalculDeCode kCalculs[] = {
-    {38, Code38},  {173, Code38},     {46, Code46},      {39, Code39},   {40, Code40},
-    {41, Code41},  {42, Code42},      {43, Code43},      {44, Code44},   {45, ParEquation},
-    {111, Code111}, {48, Code48},     {49, Code49},      {50, Code50},   {51, Code51},
-    {52, Code52},  {53, Code53},      {54, Code54},      {55, Code55},   {56, Code56},
-    {57, Code57},  {60, Code60},      {61, Code61},      {62, Code62},   {91, Code62},
-    {63, Code63},  {92, Code92},      {117, Code117},    {118, ParEquation},
+    {38, [](Figure& f, int i) { DeuxPoints(f, i, 438); }},
+    {173, [](Figure& f, int i) { DeuxPoints(f, i, 438); }},
+    {46, [](Figure& f, int i) { DeuxPoints(f, i, 417); }},
+    {39, [](Figure& f, int i) { Parallele(f, i, false); }},
+    {40, [](Figure& f, int i) { Parallele(f, i, true); }},
+    {41, Code41},
+    {42, Code42},
+    {43, Code43},
+    {44, Code44},
+    {45, ParEquation},
+    {111, Code111},
+    {48, Code48},
+    {49, Code49},
+    {50, Code50},
+    {51, Code51},
+    {52, Code52},
+    {53, Code53},
+    {54, Code54},
+    {55, Code55},
+    {56, Code56},
+    {57, Code57},
+    {60, Code60},
+    {61, Code61},
+    {62, Code62},
+    {91, Code62},
+    {63, Code63},
+    {92, Code92},
+    {117, Code117},
+    {118, ParEquation},
 };
 
 } // namespace

@@ -79,13 +79,6 @@ void SurDroite(Figure& f, int i, Real6 t, std::uint16_t motif) {
     Place(f, i, X(f, a) + t * dx, Y(f, a) + t * dy);
 }
 
-void Code5(Figure& f, int i) {
-    SurDroite(f, i, V(f, i, 3), 417);
-}
-void Code6(Figure& f, int i) {
-    SurDroite(f, i, V(f, i, 3), 438);
-}
-
 void Code7(Figure& f, int i) {
     SurCercle(f, i, A(f, i, 1), V(f, i, 3));
 }
@@ -135,20 +128,26 @@ void Code12(Figure& f, int i) {
         SurCercle(f, i, A(f, i, 1), Radians(f.ObjetsFigure[i], theta));
 }
 
-void Code13(Figure& f, int i) {
-    const int a1 = A(f, i, 1), a2 = A(f, i, 2), a3 = A(f, i, 3), a4 = A(f, i, 4);
+// The intersection of the line through p along u(a -> b) and the line through
+// q along u(c -> d).
+void Intersection(Figure& f, int i, int p, int a, int b, int q, int c, int d) {
     Real6 ux, uy, wx, wy;
-    if (!Unitaire(f, a1, a2, ux, uy) || !Unitaire(f, a3, a4, wx, wy)) {
+    if (!Unitaire(f, a, b, ux, uy) || !Unitaire(f, c, d, wx, wy)) {
         Invalide(f, i, 438);
         return;
     }
     Real6 x, y;
     bool paralleles = false;
-    IntersectionDroites(X(f, a1), Y(f, a1), ux, uy, X(f, a3), Y(f, a3), wx, wy, x, y, paralleles);
+    IntersectionDroites(X(f, p), Y(f, p), ux, uy, X(f, q), Y(f, q), wx, wy, x, y, paralleles);
     if (paralleles)
         Invalide(f, i, 429);
     else
         Place(f, i, x, y);
+}
+
+void Code13(Figure& f, int i) {
+    const int a1 = A(f, i, 1), a3 = A(f, i, 3);
+    Intersection(f, i, a1, a1, A(f, i, 2), a3, a3, A(f, i, 4));
 }
 
 void DroiteCercle(Figure& f, int i, bool second) {
@@ -180,13 +179,6 @@ void DroiteCercle(Figure& f, int i, bool second) {
         Place(f, i, x, y);
 }
 
-void Code14(Figure& f, int i) {
-    DroiteCercle(f, i, false);
-}
-void Code15(Figure& f, int i) {
-    DroiteCercle(f, i, true);
-}
-
 void Cercles(Figure& f, int i) {
     // The routine keeps the values it cannot compute and writes only this object.
     IntersectionCercles(f, A(f, i, 1), A(f, i, 2), i);
@@ -207,13 +199,7 @@ void Code19(Figure& f, int i) {
 }
 
 void Code20(Figure& f, int i) {
-    const int a = A(f, i, 1), b = A(f, i, 2), c = A(f, i, 3);
-    if (TroisPointsAlignes(f, a, b, c)) {
-        Invalide(f, i, 419);
-        return;
-    }
-    BarycentreTroisPoints(f, a, b, c, i, LongueurVecteur(f, b, c), LongueurVecteur(f, a, c),
-                          LongueurVecteur(f, a, b));
+    CentreInscrit(f, i, A(f, i, 1), A(f, i, 2), A(f, i, 3));
 }
 
 void Code21(Figure& f, int i) {
@@ -290,13 +276,6 @@ void SurAxe(Figure& f, int i, bool projection) {
     Place(f, i, x, y);
 }
 
-void Code28(Figure& f, int i) {
-    SurAxe(f, i, false);
-}
-void Code32(Figure& f, int i) {
-    SurAxe(f, i, true);
-}
-
 void Code29(Figure& f, int i) {
     const int p = A(f, i, 1), c = A(f, i, 2);
     Place(f, i, 2 * X(f, c) - X(f, p), 2 * Y(f, c) - Y(f, p));
@@ -360,15 +339,11 @@ void Code36(Figure& f, int i) {
 
 void Code37(Figure& f, int i) {
     const int c = A(f, i, 2);
-    Real6 dx, dy, ex, ey;
-    VecteurDirecteur(f, c, A(f, i, 3), dx, dy);
-    VecteurDirecteur(f, c, A(f, i, 4), ex, ey);
-    const Real6 n = dx * dx + dy * dy;
-    if (n < 1e-10 || ex * ex + ey * ey < 1e-10) {
+    Real6 p, q;
+    if (SimilitudeDePoints(f, c, A(f, i, 3), A(f, i, 4), p, q))
+        Similitude(f, i, A(f, i, 1), c, p, q);
+    else
         Invalide(f, i, 444);
-        return;
-    }
-    Similitude(f, i, A(f, i, 1), c, (dx * ex + dy * ey) / n, (dx * ey - ex * dy) / n);
 }
 
 void Code153(Figure& f, int i) {
@@ -377,35 +352,76 @@ void Code153(Figure& f, int i) {
 }
 
 void Code177(Figure& f, int i) {
-    const int p = A(f, i, 1), a = A(f, i, 2), b = A(f, i, 3);
-    Real6 ux, uy, wx, wy;
-    if (!Unitaire(f, A(f, i, 4), A(f, i, 5), ux, uy) || !Unitaire(f, a, b, wx, wy)) {
-        Invalide(f, i, 438);
-        return;
-    }
-    Real6 x, y;
-    bool paralleles = false;
-    IntersectionDroites(X(f, p), Y(f, p), ux, uy, X(f, a), Y(f, a), wx, wy, x, y, paralleles);
-    if (paralleles)
-        Invalide(f, i, 429);
-    else
-        Place(f, i, x, y);
+    const int a = A(f, i, 2);
+    Intersection(f, i, A(f, i, 1), A(f, i, 4), A(f, i, 5), a, a, A(f, i, 3));
 }
 
 void Rien(Figure&, int) {}
 
 constexpr CalculDeCode kCalculs[] = {
-    {1, Rien},      {2, Code2},     {3, Code3},     {4, Code4},     {5, Code5},
-    {6, Code6},     {112, Code6},   {7, Code7},     {8, Code8},     {9, Code9},
-    {10, Code10},   {11, Code11},   {12, Code12},   {13, Code13},   {14, Code14},
-    {15, Code15},   {16, Cercles},  {17, Cercles},  {18, Code18},   {19, Code19},
-    {20, Code20},   {21, Code21},   {22, Code22},   {23, Code23},   {24, Code24},
-    {27, Code27},   {28, Code28},   {29, Code29},   {30, Code30},   {31, Code31},
-    {32, Code32},   {33, Code33},   {34, Code34},   {35, Code35},   {36, Code36},
-    {37, Code37},   {153, Code153}, {177, Code177},
+    {1, Rien},
+    {2, Code2},
+    {3, Code3},
+    {4, Code4},
+    {5, [](Figure& f, int i) { SurDroite(f, i, V(f, i, 3), 417); }},
+    {6, [](Figure& f, int i) { SurDroite(f, i, V(f, i, 3), 438); }},
+    {112, [](Figure& f, int i) { SurDroite(f, i, V(f, i, 3), 438); }},
+    {7, Code7},
+    {8, Code8},
+    {9, Code9},
+    {10, Code10},
+    {11, Code11},
+    {12, Code12},
+    {13, Code13},
+    {14, [](Figure& f, int i) { DroiteCercle(f, i, false); }},
+    {15, [](Figure& f, int i) { DroiteCercle(f, i, true); }},
+    {16, Cercles},
+    {17, Cercles},
+    {18, Code18},
+    {19, Code19},
+    {20, Code20},
+    {21, Code21},
+    {22, Code22},
+    {23, Code23},
+    {24, Code24},
+    {27, Code27},
+    {28, [](Figure& f, int i) { SurAxe(f, i, false); }},
+    {29, Code29},
+    {30, Code30},
+    {31, Code31},
+    {32, [](Figure& f, int i) { SurAxe(f, i, true); }},
+    {33, Code33},
+    {34, Code34},
+    {35, Code35},
+    {36, Code36},
+    {37, Code37},
+    {153, Code153},
+    {177, Code177},
 };
 
 } // namespace
+
+bool calcul::SimilitudeDePoints(const Figure& f, int c, int a, int b, Real6& p, Real6& q) {
+    Real6 dx, dy, ex, ey;
+    VecteurDirecteur(f, c, a, dx, dy);
+    VecteurDirecteur(f, c, b, ex, ey);
+    const Real6 n = dx * dx + dy * dy;
+    if (n < 1e-10 || ex * ex + ey * ey < 1e-10)
+        return false;
+    p = (dx * ex + dy * ey) / n;
+    q = (dx * ey - ex * dy) / n;
+    return true;
+}
+
+bool calcul::CentreInscrit(Figure& f, int i, int a, int b, int c) {
+    if (TroisPointsAlignes(f, a, b, c)) {
+        Invalide(f, i, 419);
+        return false;
+    }
+    BarycentreTroisPoints(f, a, b, c, i, LongueurVecteur(f, b, c), LongueurVecteur(f, a, c),
+                          LongueurVecteur(f, a, b));
+    return true;
+}
 
 // The ratio of the homothety of centre c taking a to b; 0 with the reason.
 Real6 calcul::RapportHomothetie(const Figure& f, int c, int a, int b, std::uint16_t& motif) {

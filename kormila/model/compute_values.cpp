@@ -233,16 +233,11 @@ void Code72(Figure& f, int i) {
 }
 
 void Code73(Figure& f, int i) {
-    const int c = A(f, i, 1);
-    Real6 dx, dy, ex, ey;
-    VecteurDirecteur(f, c, A(f, i, 2), dx, dy);
-    VecteurDirecteur(f, c, A(f, i, 3), ex, ey);
-    const Real6 n = dx * dx + dy * dy;
-    if (n < 1e-10 || ex * ex + ey * ey < 1e-10) {
+    Real6 p, q;
+    if (SimilitudeDePoints(f, A(f, i, 1), A(f, i, 2), A(f, i, 3), p, q))
+        CoefficientsSimilitude(f, p, q, i);
+    else
         Invalide(f, i, 444);
-        return;
-    }
-    CoefficientsSimilitude(f, (dx * ex + dy * ey) / n, (dx * ey - ex * dy) / n, i);
 }
 
 // The decimal count of a display; false when its expression fails.
@@ -312,15 +307,14 @@ void Code107(Figure& f, int i) {
 }
 
 constexpr CalculDeCode kCalculs[] = {
-    {74, Code74},   {75, Code75},   {115, Rien},    {116, Rien},    {76, Mesure},
-    {77, Mesure},   {78, Mesure},   {79, Mesure},   {80, Mesure},   {81, Mesure},
-    {82, Mesure},   {83, Mesure},   {84, Mesure},   {85, Mesure},   {86, Mesure},
-    {87, Mesure},   {88, Mesure},   {89, Code89},   {93, Code93},   {94, Code89},
-    {95, Code95},   {149, Code149}, {150, Code150}, {151, Code151}, {64, Code64},
-    {152, Code152}, {65, Code65},   {66, Code66},   {67, Code67},   {68, Code68},
-    {69, Code69},   {70, Code70},   {71, Code71},   {72, Code72},   {73, Code73},
-    {96, Code96},   {97, Code97},   {98, Code98},   {99, Code98},   {174, Code174},
-    {175, Code175}, {176, Code176}, {178, Rien},    {25, Code25},   {107, Code107},
+    {74, Code74}, {75, Code75},   {115, Rien},    {116, Rien},    {76, Mesure},   {77, Mesure},
+    {78, Mesure}, {79, Mesure},   {80, Mesure},   {81, Mesure},   {82, Mesure},   {83, Mesure},
+    {84, Mesure}, {85, Mesure},   {86, Mesure},   {87, Mesure},   {88, Mesure},   {89, Code89},
+    {93, Code93}, {94, Code89},   {95, Code95},   {149, Code149}, {150, Code150}, {151, Code151},
+    {64, Code64}, {152, Code152}, {65, Code65},   {66, Code66},   {67, Code67},   {68, Code68},
+    {69, Code69}, {70, Code70},   {71, Code71},   {72, Code72},   {73, Code73},   {96, Code96},
+    {97, Code97}, {98, Code98},   {99, Code98},   {174, Code174}, {175, Code175}, {176, Code176},
+    {178, Rien},  {25, Code25},   {107, Code107},
 };
 
 } // namespace

@@ -2,392 +2,112 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "accessors.h"
+#include "evaluator_loop.h"
 #include "real_maths.h"
 #include "stored_expression.h"
 
 namespace kormila {
 
-namespace {
+using namespace execution;
 
-bool HorsBorne(Real6 x, Real6 borne) {
-    return std::fabs(x) > borne;
-}
-
-// The greatest integer not above x; a value just below an integer counts as it.
-Real6 PartieEntiere(Real6 x) {
-    const Real6 n = std::trunc(x);
-    Real6 r = (x > 0 || n == x) ? n : n - 1;
-    if (x - r > 0.999999)
-        r += 1;
-    return r;
-}
-
-void Puissance(Real6 a, Real6 b, Real6& resultat, bool& erreur) {
-    if (std::fabs(b) < 30000 && std::fabs(b - Nint(b)) < 1e-9) {
-        Real6 r = 0;
-        PuissanceEntiere(a, static_cast<std::int16_t>(Nint(b)), r, erreur);
-        if (!erreur)
-            resultat = r;
-        return;
-    }
-    if (a < 1e-10) {
-        erreur = true;
-        return;
-    }
-    const Real6 t = std::log(a) * b;
-    erreur = t > 20;
-    if (!erreur)
-        resultat = std::exp(t);
-}
-
-// A result of the two-component operations that left the reals is a failed calculation.
-bool Fini(Real6 x, Real6 y) {
-    return std::isfinite(x) && std::isfinite(y);
-}
-
-// A result is only stored by an operation that succeeded.
-void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
-    erreur = echec;
-    if (!echec)
-        resultat = r;
-}
-
-// The scalar operations, inlined into the running loop below; the exported
-// names call them too.
-[[gnu::always_inline]] inline void Unaire(std::uint8_t code, Real6 x, Real6& resultat,
-                                          bool& erreur) {
-    Real6 r = 0;
-    bool echec = false;
-    switch (code) {
-    case 1:
-        r = (x == 0) ? x : -x;
-        break;
-    case 2:
-        echec = std::fabs(x) < 1e-10;
-        if (!echec)
-            r = 1 / x;
-        break;
-    case 3:
-        echec = HorsBorne(x, 1e18);
-        r = x * x;
-        break;
-    case 4:
-        echec = HorsBorne(x, 1e12);
-        r = x * x * x;
-        break;
-    case 5:
-        Factorielle(x, r, echec);
-        break;
-    case 6:
-        r = 1 - x;
-        break;
-    case 11:
-        echec = x < 0;
-        if (!echec)
-            r = std::sqrt(x);
-        break;
-    case 12:
-        r = std::cos(x);
-        break;
-    case 13:
-        r = std::sin(x);
-        break;
-    case 14: {
-        const Real6 c = std::cos(x);
-        echec = std::fabs(c) < 1e-10;
-        if (!echec)
-            r = std::sin(x) / c;
-        break;
-    }
-    case 15:
-        echec = HorsBorne(x, 1);
-        if (!echec)
-            r = ArcCosinus(x);
-        break;
-    case 16:
-        echec = HorsBorne(x, 1);
-        if (!echec)
-            r = kPiSur2 - ArcCosinus(x);
-        break;
-    case 17:
-        r = std::atan(x);
-        break;
-    case 18:
-        echec = x > 20;
-        r = (x <= -20) ? 0 : std::exp(x);
-        break;
-    case 19:
-        echec = x < 1e-10;
-        if (!echec)
-            r = std::log(x);
-        break;
-    case 20:
-        r = PartieEntiere(x);
-        break;
-    case 21:
-        r = std::fabs(x);
-        break;
-    default:
-        return;
-    }
-    Rend(r, echec, resultat, erreur);
-}
-
-[[gnu::always_inline]] inline void Binaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat,
-                                           bool& erreur) {
-    Real6 r = 0;
-    bool echec = false;
-    switch (code) {
-    case 32: // a + (-b), with the bounds of a sum
-        b = -b;
-        [[fallthrough]];
-    case 31:
-        echec = HorsBorne(a, 1e36) || HorsBorne(b, 1e36);
-        r = a + b;
-        break;
-    case 34: // a * (1 / b), with the bounds of a product
-        if (std::fabs(b) < 1e-12) {
-            erreur = true;
+void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longueur,
+                      ProgrammeVerifie& v) {
+    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
+    v.nombre = 0;
+    v.borneConstantes = kPremiereCaseConstante;
+    v.borneObjets = kPremiereCaseObjet;
+    v.litIntermediaire = false;
+    v.litParametres = false;
+    MasqueCases ecrites;
+    auto lit = [&](int s) {
+        if (ecrites.Contient(s))
             return;
-        }
-        b = 1 / b;
-        [[fallthrough]];
-    case 33:
-        echec = HorsBorne(a, 1e18) || HorsBorne(b, 1e18);
-        r = a * b;
-        break;
-    case 35:
-        r = (a == b);
-        break;
-    case 36:
-        r = (a != b);
-        break;
-    case 37:
-        r = (a > b);
-        break;
-    case 38:
-        r = (a < b);
-        break;
-    case 39:
-        r = (a >= b);
-        break;
-    case 40:
-        r = (a <= b);
-        break;
-    case 41:
-        echec = HorsBorne(b, 32767);
-        if (!echec)
-            PuissanceEntiere(a, static_cast<std::int16_t>(Nint(b)), r, echec);
-        break;
-    case 42:
-        Puissance(a, b, r, echec);
-        break;
-    case 43:
-        r = (a < b) ? a : b;
-        break;
-    case 44:
-        r = (a > b) ? a : b;
-        break;
-    case 45:
-        Arrangements(a, b, r, echec);
-        break;
-    case 46:
-        Combinaisons(a, b, r, echec);
-        break;
-    case 47:
-        r = (a == 1 && b == 1);
-        break;
-    case 48:
-        r = (a == 1 || b == 1);
-        break;
-    default:
-        return;
-    }
-    Rend(r, echec, resultat, erreur);
-}
-
-constexpr std::uint8_t Arite(int code) {
-    if ((code >= 1 && code <= 30) || code == 51 || code == 52 || code == 101 || code == 181 ||
-        code == 182)
-        return 1;
-    if ((code >= 31 && code <= 50) || (code >= 71 && code <= 74) || code == 111 || code == 112 ||
-        (code >= 121 && code <= 123) || (code >= 131 && code <= 134) || code == 141 ||
-        code == 142 || (code >= 161 && code <= 164))
-        return 2;
-    return 0;
-}
-
-// Operand counts by opcode, so that the running loop reads them with one load.
-constexpr auto kArites = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[c] = Arite(c);
-    return t;
-}();
-
-// One operation below the calls (operands already checked), its opcode fixed
-// at compile time so that the scalar switch folds away. Returns true when it
-// failed.
-template <int C> bool Operation(Real6* cases, int res, int s1, int s2, Real6 unite) {
-    bool echec = false;
-    if constexpr (C >= 1 && C <= 30) {
-        Unaire(C, cases[s1], cases[res], echec);
-    } else if constexpr (C >= 31 && C <= 50) {
-        Binaire(C, cases[s1], cases[s2], cases[res], echec);
-    } else if constexpr (C == 51 || C == 52 || (C >= 71 && C <= 74) || C == 101 || C == 111 ||
-                         C == 112 || (C >= 121 && C <= 123)) {
-        const Real6 x1 = cases[s1], x2 = cases[s2];
-        // The second component of an operand; the last slot has none.
-        const Real6 y1 = s1 < kDerniereCase ? cases[s1 + 1] : 0.0;
-        const Real6 y2 = s2 < kDerniereCase ? cases[s2 + 1] : 0.0;
-        auto vecteur = [&](Real6 vx, Real6 vy) {
-            echec = res >= kDerniereCase || !Fini(vx, vy);
-            if (!echec) {
-                cases[res] = vx;
-                cases[res + 1] = vy;
-            }
-        };
-        auto longueurMesuree = [&](Real6 v, Real6 diviseur) {
-            echec = diviseur == 0 || !std::isfinite(v / diviseur);
-            if (!echec)
-                cases[res] = v / diviseur;
-        };
-        if constexpr (C == 51) {
-            longueurMesuree(Hypotenuse(x1, y1), unite);
-        } else if constexpr (C == 52) {
-            longueurMesuree(x1 * x1 + y1 * y1, unite * unite);
-        } else if constexpr (C == 71) {
-            longueurMesuree(x1 * x2 + y1 * y2, unite * unite);
-        } else if constexpr (C == 72 || C == 73) {
-            const bool egaux = x1 == x2 && y1 == y2;
-            cases[res] = (C == 72) == egaux ? 1 : 0;
-        } else if constexpr (C == 74) {
-            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite);
-        } else if constexpr (C == 101) {
-            vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
-        } else if constexpr (C == 111) {
-            vecteur(x2 * x1, y2 * x1);
-        } else if constexpr (C == 112) {
-            echec = std::fabs(x2) < 1e-10;
-            if (!echec)
-                vecteur(x1 / x2, y1 / x2);
-        } else if constexpr (C == 121) {
-            vecteur(x1 + x2, y1 + y2);
-        } else if constexpr (C == 122) {
-            vecteur(x1 - x2, y1 - y2);
-        } else {
-            vecteur(x2 - x1, y2 - y1);
-        }
-    }
-    return echec;
-}
-
-using FonctionOperation = bool (*)(Real6*, int, int, int, Real6);
-
-template <std::size_t... C>
-constexpr std::array<FonctionOperation, sizeof...(C)> TableOperations(std::index_sequence<C...>) {
-    return {&Operation<static_cast<int>(C)>...};
-}
-
-// Every opcode reaches its operation with one indirect call; the calls of
-// objects (201 to 226) are taken before this table is read.
-constexpr auto kOperations = TableOperations(std::make_index_sequence<256>{});
-
-// The operand bytes an opcode of each arity reads (the others count as slot 0).
-constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{{{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
-
-bool EstAppel(int op) {
-    return op >= 201 && op <= 226;
-}
-
-// A call of a function or sequence object: code[cp] is its opcode. The caller
-// has checked its result slot and argument slots.
-bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* code, int fin, int cp,
-             int profondeur) {
-    const int op = code[cp];
-    const int res = code[cp + 1];
-    const int arite = code[cp + 2];
-    const int nombreObjets = fin >= 2 ? code[2] : -1;
-    const int k = op - 200;
-    const int objet = (k <= nombreObjets && 3 + k <= fin) ? code[3 + k] : -1;
-    if (objet < 1 || objet > figure.NombreObjets)
-        return true;
-    ArgumentsAppel arguments{};
-    for (int a = 0; a < arite; ++a)
-        arguments[a + 1] = cases[code[cp + 3 + a]];
-    const auto& o = figure.ObjetsFigure[objet];
-    Real6 r1 = 0, r2 = 0;
-    bool echec = false;
-    const auto obj = static_cast<std::uint8_t>(objet);
-    if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
-        EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments, r1, r2,
-                            echec, profondeur + 1);
-    } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
-        const auto e = IndiceExpression1(figure, objet);
-        if (figure.ExpressionsObjets[e].ExpressionConstante)
-            r1 = ValeurObjet1(figure, objet);
-        else
-            EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec, profondeur + 1);
-    } else {
-        echec = true;
-    }
-    if (!echec)
-        cases[res] = r1;
-    return echec;
-}
-
-bool Execute(Figure& figure, Real6* cases, const std::uint8_t* code, std::size_t taille, int debut,
-             int longueur, Real6 unite, int profondeur) {
-    // A stored program comes from the pools: every byte and slot an operation
-    // names is checked before it runs. Bytes 1 to fin exist.
-    const int fin = std::min(longueur, static_cast<int>(taille) - 1);
+        if (s >= kPremiereCaseIntermediaire)
+            v.litIntermediaire = true;
+        else if (s >= kPremiereCaseObjet)
+            v.borneObjets = std::max(v.borneObjets, s + 1);
+        else if (s >= kPremiereCaseConstante)
+            v.borneConstantes = std::max(v.borneConstantes, s + 1);
+        else if (s >= kPremiereCaseParametre)
+            v.litParametres = true;
+    };
+    auto ajoute = [&](int op, int res, int s1, int s2, int cp) {
+        v.operations[v.nombre++] = {static_cast<std::uint8_t>(op), static_cast<std::uint8_t>(res),
+                                    static_cast<std::uint8_t>(s1), static_cast<std::uint8_t>(s2),
+                                    static_cast<std::uint8_t>(cp)};
+    };
+    auto termine = [&] {
+        ajoute(kFin, 0, 0, 0, 0);
+        // The reader takes slots 1 and 2 after a run that did not fail.
+        lit(kCaseResultat);
+        lit(kCaseResultat + 1);
+    };
+    auto echoue = [&] { ajoute(kEchoue, 0, 0, 0, 0); };
     int cp = debut;
-    if (cp < 1)
-        return cp < longueur;
+    if (cp < 1) {
+        if (cp < longueur)
+            echoue();
+        return termine();
+    }
     while (cp < longueur) {
         if (cp + 1 > fin)
-            return true;
-        const int op = code[cp];
-        const int res = code[cp + 1];
-        if (EstAppel(op)) [[unlikely]] {
+            return echoue();
+        const int op = code(cp);
+        const int res = code(cp + 1);
+        if (EstAppel(op)) {
             if (cp + 2 > fin)
-                return true;
-            const int arite = code[cp + 2];
+                return echoue();
+            const int arite = code(cp + 2);
             if (arite > 10 || cp + 2 + arite > fin || res > kDerniereCase)
-                return true;
+                return echoue();
             for (int a = 0; a < arite; ++a)
-                if (code[cp + 3 + a] > kDerniereCase)
-                    return true;
-            if (Appelle(figure, cases, code, fin, cp, profondeur))
-                return true;
+                if (code(cp + 3 + a) > kDerniereCase)
+                    return echoue();
+            for (int a = 0; a < arite; ++a)
+                lit(code(cp + 3 + a));
+            ecrites.Ajoute(res);
+            ajoute(kAppel, res, 0, 0, cp);
             cp += arite + 3;
             continue;
         }
         const int arite = kArites[op];
         int s1 = 0, s2 = 0;
-        if (cp + 3 <= fin) [[likely]] {
+        if (cp + 3 <= fin) {
             // Both operand bytes exist; the masks keep only those the opcode has.
-            s1 = code[cp + 2] & kMasquesOperandes[arite][0];
-            s2 = code[cp + 3] & kMasquesOperandes[arite][1];
+            s1 = code(cp + 2) & kMasquesOperandes[arite][0];
+            s2 = code(cp + 3) & kMasquesOperandes[arite][1];
         } else {
             if (cp + 1 + arite > fin)
-                return true;
-            s1 = arite >= 1 ? code[cp + 2] : 0;
-            s2 = arite >= 2 ? code[cp + 3] : 0;
+                return echoue();
+            s1 = arite >= 1 ? code(cp + 2) : 0;
+            s2 = arite >= 2 ? code(cp + 3) : 0;
         }
         if (std::max({res, s1, s2}) > kDerniereCase)
-            return true;
+            return echoue();
         cp += arite + 2;
-        if (kOperations[op](cases, res, s1, s2, unite))
-            return true;
+        if (!Ecrit(op))
+            continue; // an opcode without an operation does nothing
+        lit(s1);
+        if (op > 30) {
+            lit(s2);
+            if (LitComposantes(op)) {
+                if (s1 < kDerniereCase)
+                    lit(s1 + 1);
+                if (s2 < kDerniereCase)
+                    lit(s2 + 1);
+            }
+        }
+        ecrites.Ajoute(res);
+        if (EcritVecteur(op) && res < kDerniereCase)
+            ecrites.Ajoute(res + 1);
+        ajoute(kEntrees[op], res, s1, s2, 0);
     }
-    return false;
+    termine();
 }
-
-} // namespace
 
 void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur) {
     Unaire(code, x, resultat, erreur);
@@ -399,13 +119,6 @@ void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool
 
 std::uint8_t AriteOperation(std::uint8_t code) {
     return kArites[code];
-}
-
-bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
-                       std::span<const std::uint8_t> code, int debut, int longueur, Real6 unite,
-                       int profondeur) {
-    return Execute(figure, cases.data(), code.data(), code.size(), debut, longueur, unite,
-                   profondeur);
 }
 
 std::unique_ptr<ProgrammeCalcul> PrepareProgramme(const Figure& figure,
@@ -446,8 +159,23 @@ void ChargeValeursObjets(const Figure& figure, const FormuleCompilee& formule, P
 void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
     if (p.ProgrammeConstant)
         return;
-    p.EchecCalcul = Execute(figure, p.Cases.data(), p.Code.data(), p.Code.size(), p.DebutOperations,
-                            p.LongueurCode, p.Cases[kCaseUnite], 0);
+    // Bytes 1 to 202 of the holder exist. The program is checked once, and
+    // again whenever its bytes, start or length have changed.
+    const std::uint8_t* octets = p.Code.data() + 1;
+    const int fin = std::min<int>(p.LongueurCode, static_cast<int>(p.Code.size()) - 1);
+    auto& v = p.VerificationCode;
+    if (!v.faite || v.debut != p.DebutOperations || v.longueur != p.LongueurCode ||
+        (fin > 0 && !MemesOctets(v.code.data() + 1, octets, fin))) {
+        v.faite = true;
+        v.debut = p.DebutOperations;
+        v.longueur = p.LongueurCode;
+        v.code = p.Code;
+        VerifieProgramme(octets, fin, p.DebutOperations, p.LongueurCode, v.programme);
+    }
+    // The unit is the one loaded before the run.
+    const Real6 unite = p.Cases[kCaseUnite];
+    p.EchecCalcul = Execute(
+        figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0);
 }
 
 } // namespace kormila

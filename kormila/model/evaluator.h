@@ -4,6 +4,7 @@
 // the prepared program of a compiled formula.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -11,6 +12,33 @@
 #include "kormila/figure.h"
 
 namespace kormila {
+
+// A program checked once, as a loop reading it byte by byte would check it:
+// its operations with their slots, then its end, or a failure where that loop
+// would fail.
+struct ProgrammeVerifie {
+    struct Operation {
+        std::uint8_t code; // its entry in the running loop's table
+        std::uint8_t resultat;
+        std::uint8_t operande1;
+        std::uint8_t operande2;
+        std::uint8_t position; // of a call's opcode in the program
+    };
+    int nombre = 0;
+    // What the program reads before writing it, beyond slots 0 to 3: the
+    // constant slots below borneConstantes, the object slots below borneObjets,
+    // and whether it reads an intermediate slot.
+    int borneConstantes = kPremiereCaseConstante;
+    int borneObjets = kPremiereCaseObjet;
+    bool litIntermediaire = false;
+    bool litParametres = false; // slots 4 to 12
+    std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
+};
+
+// octets[k - 1] is byte k of a program whose bytes 1 to fin exist; its
+// operations are those from byte debut up to longueur.
+void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longueur,
+                      ProgrammeVerifie& v);
 
 struct ProgrammeCalcul {
     bool ProgrammeConstant = false; // slot 1 already holds the value
@@ -20,6 +48,17 @@ struct ProgrammeCalcul {
     std::array<std::uint8_t, 2> CompteursEchantillonnage{}; // the curve sampler's own counts
     std::array<Real6, kDerniereCase + 1> Cases{};
     std::array<std::uint8_t, 203> Code{}; // bytes 1 to 202
+
+    // The checked form of the bytes it was made from; checked again only when
+    // the program has changed since.
+    struct Verification {
+        bool faite = false;
+        std::uint8_t debut = 0;
+        std::uint8_t longueur = 0;
+        std::array<std::uint8_t, 203> code;
+        ProgrammeVerifie programme;
+    };
+    Verification VerificationCode;
 };
 
 // Value k of object i, read in place (as ValeurObjet does): the running paths
@@ -35,12 +74,26 @@ void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur);
 void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur);
 std::uint8_t AriteOperation(std::uint8_t code);
 
-// Runs the operations of code[debut .. longueur] (code[k] is byte k) over the
-// slots; unite scales the length operations. A call evaluates the called
-// object's stored expression. Returns true when the calculation failed.
-bool ExecuteOperations(Figure& figure, std::span<Real6, kDerniereCase + 1> cases,
-                       std::span<const std::uint8_t> code, int debut, int longueur, Real6 unite,
-                       int profondeur);
+// Whether the bytes of two programs are the same (n at least 1).
+inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b, int n) {
+    // Eight bytes at a time, the last word overlapping the one before it.
+    auto mot = [](const std::uint8_t* p) {
+        std::uint64_t m;
+        std::memcpy(&m, p, sizeof m);
+        return m;
+    };
+    if (n < 8) {
+        for (int k = 0; k < n; ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+    std::uint64_t difference = 0;
+    for (int k = 0; k + 8 <= n; k += 8)
+        difference |= mot(a + k) ^ mot(b + k);
+    difference |= mot(a + n - 8) ^ mot(b + n - 8);
+    return difference == 0;
+}
 
 // A program of the formula, with its constants and the current values of the
 // objects it reads; parameter slots are the caller's to fill.

@@ -145,6 +145,11 @@ void CalculeLieu(Figure& f, int i) {
         Invalide(f, i, kMotifPiloteIndependant);
         return;
     }
+    for (int k = p; k <= m; ++k)
+        if (!EntreeSaine(f, k)) {
+            Invalide(f, i, kMotifNonPrecise);
+            return;
+        }
     bool independant = true;
     Chaine chaine;
     if (p < m)

@@ -233,9 +233,12 @@ void Normalise(Real6& u, Real6& v) {
 }
 
 bool NormaliseSiNonNul(Real6& u, Real6& v) {
-    if (Hypotenuse(u, v) < 1e-10)
+    // The length is taken once: curve samplers normalise every step.
+    const Real6 n = Hypotenuse(u, v);
+    if (n < 1e-10)
         return false;
-    Normalise(u, v);
+    u /= n;
+    v /= n;
     return true;
 }
 

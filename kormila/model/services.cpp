@@ -17,6 +17,11 @@ ServicesAnnulation& Annulation() {
     return services;
 }
 
+ServicesHistorique& Historique() {
+    static ServicesHistorique services;
+    return services;
+}
+
 ServicesFenetres& Fenetres() {
     static ServicesFenetres services;
     return services;

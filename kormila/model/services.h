@@ -6,12 +6,16 @@
 // entry left empty makes the call do nothing (a box answers as if closed at
 // once: OK, or No for a yes/no box), so a test can run the model without a window.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "kormila/figure.h"
 #include "win16/windef.h"
 
 namespace kormila {
+
+struct LignePhrase;
 
 // Values of the window layer's message-box and menu flags.
 inline constexpr UINT kMB_OK = 0x0000;
@@ -41,6 +45,9 @@ struct ServicesVue {
     void (*ActualiseDependants)(Figure& figure, const Ensemble& ensemble) = nullptr;
     // The drawing area in window pixels: the client area or the frame that limits it.
     void (*CalculeZoneDessin)(Figure& figure, int& largeur, int& hauteur) = nullptr;
+    // Start the trace mode, or the trace on demand.
+    void (*ModeTrace)(Figure& figure) = nullptr;
+    void (*ModeTraceALaDemande)(Figure& figure) = nullptr;
 };
 
 // What the computation of an object made by a prototype reads of it.
@@ -66,6 +73,23 @@ struct ServicesPrototypes {
     // bound an object made by a prototype cannot be computed and is invalid.
     bool (*PrototypeDeCalcul)(const Figure& proprietaire, std::uint8_t k,
                               PrototypeCalcul& prototype) = nullptr;
+    // Tries the line against the model sentences of the owner's prototypes;
+    // true when one took it (its result is then in the line's Erreur).
+    bool (*AppliquePrototype)(Figure& figure, LignePhrase& ligne) = nullptr;
+    // Gives the figure an empty prototype table.
+    void (*InitPrototypes)(Figure& figure) = nullptr;
+    // Reads the prototype block that starts at texte[position], advancing the
+    // position past it and the line counter by its line ends; false after an
+    // error it reported itself.
+    bool (*AjoutePrototype)(Figure& figure, std::string_view texte, std::size_t& position,
+                            std::uint16_t& ligne) = nullptr;
+};
+
+// The actions of the construction history (lines "Supprimer #1", "Annuler"...)
+// and the start-up lines that run them ("Démarrer en exécutant ...").
+struct ServicesHistorique {
+    // Executes the matched line; its result goes to the line's Erreur.
+    void (*ExecuteAction)(Figure& figure, LignePhrase& ligne) = nullptr;
 };
 
 struct ServicesAnnulation {
@@ -87,12 +111,15 @@ struct ServicesFenetres {
     BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
     UINT (*SetTimer)(HWND window, UINT id, UINT periode) = nullptr;
     BOOL (*KillTimer)(HWND window, UINT id) = nullptr;
+    BOOL (*PostMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+    LRESULT (*SendMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
 };
 
 // The bindings in force; start-up (or a test) fills them.
 ServicesVue& Vue();
 ServicesPrototypes& ServicePrototypes();
 ServicesAnnulation& Annulation();
+ServicesHistorique& Historique();
 ServicesFenetres& Fenetres();
 
 // The window entries bound to the real window layer, as the library puts them

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <span>
 
 #include "accessors.h"
 #include "evaluator.h"
+#include "evaluator_loop.h"
 #include "expression_compiler.h"
 #include "real_maths.h"
 
@@ -16,6 +20,67 @@ namespace {
 // longer than the objects; a deeper one comes from a damaged figure.
 constexpr int kProfondeurMax = kMaxObjets;
 
+// Checked programs by expression record, kept for each thread: an entry serves
+// whichever figure holds the same bytes there, and is checked again when the
+// bytes differ.
+struct ProgrammeEnCache {
+    int longueur = 0;
+    int enCours = 0; // runs of this entry under way (a call may nest one)
+    std::array<std::uint8_t, kLongueurMaxProgramme> octets;
+    ProgrammeVerifie programme;
+};
+
+// A table of N records for this thread, made on its first use.
+template <class T, std::size_t N> std::array<T, N>& TableDuFil() {
+    [[gnu::tls_model("initial-exec")]] thread_local std::unique_ptr<std::array<T, N>> table;
+    if (!table)
+        table = std::make_unique<std::array<T, N>>();
+    return *table;
+}
+
+ProgrammeEnCache& EntreeCache(std::uint16_t expression) {
+    return TableDuFil<ProgrammeEnCache, kLimiteExpressions + 1>()[expression];
+}
+
+// The values an object of each kind gives an expression: none for a function
+// or a sequence, two for a point or a vector.
+constexpr auto kValeursChargees = [] {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(1);
+    t[kTypeFonction] = t[kTypeSuite] = 0;
+    t[kTypePoint] = t[kTypeVecteur] = 2;
+    return t;
+}();
+
+// Copies n constants from the pool (a block of a fixed size where the pool
+// holds one: a short copy of a variable length costs more than the whole
+// block). Slots past n hold nothing the program may read.
+template <int N> bool CopieBloc(const Figure& figure, int premiere, Real6* cases) {
+    if (premiere + N - 1 > static_cast<int>(kLimiteConstantes))
+        return false;
+    std::array<Real6, N> bloc;
+    std::memcpy(bloc.data(), &figure.PoolConstantes[premiere], sizeof bloc);
+    std::memcpy(cases, bloc.data(), sizeof bloc);
+    return true;
+}
+
+void CopieConstantes(const Figure& figure, int premiere, int n, Real6* cases) {
+    constexpr int kMax = kDerniereCaseConstante - kPremiereCaseConstante + 1;
+    if ((n <= 4 && CopieBloc<4>(figure, premiere, cases)) ||
+        (n <= 8 && CopieBloc<8>(figure, premiere, cases)) ||
+        (n <= 16 && CopieBloc<16>(figure, premiere, cases)) ||
+        CopieBloc<kMax>(figure, premiere, cases))
+        return;
+    for (int k = 0; k < n; ++k)
+        cases[k] = figure.PoolConstantes[premiere + k];
+}
+
+// A checked program for a run whose entry a run further up is using (one per
+// depth of calls, since each depth runs one program at a time).
+ProgrammeVerifie& ProgrammeAPart(int profondeur) {
+    return TableDuFil<ProgrammeVerifie, kProfondeurMax + 1>()[profondeur];
+}
+
 struct RequeteTerme {
     int n = 0;
     int m = 0;
@@ -26,10 +91,11 @@ struct RequeteTerme {
 } // namespace
 
 void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
-                         std::uint8_t suite, ArgumentsAppel arguments, Real6& resultat,
+                         std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
                          Real6& resultat2, bool& erreur, int profondeur) {
     erreur = false;
-    if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees) {
+    if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
+        expression > kLimiteExpressions) {
         erreur = true;
         return;
     }
@@ -82,25 +148,24 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
     if (expr.ExpressionConstante)
         return;
 
-    // The program is copied into a holder of its largest size; a longer stored
-    // one, or one whose header does not fit its length, is never run.
-    // Only the bytes copied below are ever read (the runner checks the length).
-    std::array<std::uint8_t, kLongueurMaxProgramme + 1> code;
+    // The program is run where it is stored; one longer than a program can be,
+    // or not wholly within the pool, is never run.
     const int longueur = expr.LongueurListe;
-    if (longueur < 4 || longueur > kLongueurMaxProgramme ||
-        expr.DebutListe + longueur - 1 > figure.ListesUtilisees) {
+    if (longueur < 4 || longueur > kLongueurMaxProgramme || expr.DebutListe < 1 ||
+        expr.DebutListe + longueur - 1 > std::min<int>(figure.ListesUtilisees, kLimiteListes)) {
         erreur = true;
         return;
     }
-    for (int k = 1; k <= longueur; ++k)
-        code[k] = figure.PoolListes[expr.DebutListe + k - 1];
-    const std::uint8_t typeResultat = code[1];
-    const int nombreObjets = code[2];
-    const int nombreParametres = code[3];
+    const std::span<const std::uint8_t> octets(&figure.PoolListes[expr.DebutListe],
+                                               static_cast<std::size_t>(longueur));
+    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
+    const int typeResultat = code(1);
+    const int nombreObjets = code(2);
+    const int nombreParametres = code(3);
 
     if (longueur < nombreParametres + nombreObjets + 5) {
         if (nombreObjets == 1) {
-            const int o = code[4];
+            const int o = code(4);
             if (o < 1 || o > figure.NombreObjets) {
                 erreur = true;
                 return;
@@ -110,7 +175,7 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
                 resultat2 = ValeurObjet2(figure, o);
             return;
         }
-        int i = code[longueur];
+        int i = code(longueur);
         if (terme.recurrente && i > 1) {
             const bool pair = (terme.n - terme.m) % 2 == 0;
             if (i == 3)
@@ -129,40 +194,74 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         return;
     }
 
-    // Intermediate slots are written before they are read; the others start at 0.
-    std::array<Real6, kDerniereCase + 1> cases;
-    std::fill_n(cases.begin(), kPremiereCaseIntermediaire, 0.0);
-    for (int k = 1; k <= 9; ++k)
-        cases[kPremiereCaseParametre + k - 1] = arguments[k];
-    const int nombreConstantes = expr.NombreConstantesExpr;
-    if (nombreConstantes > kDerniereCaseConstante - kPremiereCaseConstante + 1) {
-        erreur = true;
-        return;
+    // The program is checked once and kept; an entry that a run further up is
+    // using is never rewritten.
+    const int debut = nombreParametres + nombreObjets + 4;
+    ProgrammeEnCache& entree = EntreeCache(expression);
+    const ProgrammeVerifie* programme = &entree.programme;
+    if (entree.longueur != longueur ||
+        !MemesOctets(entree.octets.data(), octets.data(), longueur)) {
+        if (entree.enCours == 0) {
+            entree.longueur = longueur;
+            std::copy(octets.begin(), octets.end(), entree.octets.begin());
+            VerifieProgramme(octets.data(), longueur, debut, longueur, entree.programme);
+        } else {
+            programme = &ProgrammeAPart(profondeur);
+            VerifieProgramme(octets.data(), longueur, debut, longueur, ProgrammeAPart(profondeur));
+        }
     }
-    for (int k = 0; k < nombreConstantes; ++k)
-        cases[kPremiereCaseConstante + k] = figure.PoolConstantes[expr.PremiereConstante + k];
+
+    // Slots are loaded from the arguments, the constants and the objects; any
+    // other the program reads before writing it starts at 0.
+    std::array<Real6, kDerniereCase + 1> cases;
+    std::fill_n(cases.begin(), kPremiereCaseParametre, 0.0);
+    if (programme->litParametres || terme.recurrente)
+        std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
+    const int nombreConstantes = expr.NombreConstantesExpr;
+    if (nombreConstantes > 0) {
+        // The constants must lie within the pool's used part.
+        if (nombreConstantes > kDerniereCaseConstante - kPremiereCaseConstante + 1 ||
+            expr.PremiereConstante < 1 ||
+            expr.PremiereConstante + nombreConstantes - 1 >
+                std::min<int>(figure.ConstantesUtilisees, kLimiteConstantes)) {
+            erreur = true;
+            return;
+        }
+        CopieConstantes(figure, expr.PremiereConstante, nombreConstantes,
+                        cases.data() + kPremiereCaseConstante);
+    }
+    // Objects in consecutive slots, without a branch on their kind: both slots
+    // are written and the cursor moves by the number of values read, so a
+    // slot written past the cursor is overwritten or never loaded.
     int curseur = kPremiereCaseObjet;
     for (int k = 1; k <= nombreObjets; ++k) {
-        const int o = code[3 + k];
+        const int o = code(3 + k);
         if (o < 1 || o > figure.NombreObjets) {
             erreur = true;
             return;
         }
-        const auto genre = figure.ObjetsFigure[o].GenreObjet;
-        if (genre == kTypeFonction || genre == kTypeSuite)
-            continue;
-        const bool double_ = genre == kTypePoint || genre == kTypeVecteur;
-        if (curseur + (double_ ? 1 : 0) > kDerniereCaseObjetMax) {
+        const ObjetFigure& objetLu = figure.ObjetsFigure[o];
+        const int n = kValeursChargees[objetLu.GenreObjet];
+        if (curseur + n - 1 > kDerniereCaseObjetMax) {
             erreur = true;
             return;
         }
-        cases[curseur++] = ValeurEnPlace(figure, o, 1);
-        if (double_)
-            cases[curseur++] = ValeurEnPlace(figure, o, 2);
+        // Values of a function or a sequence are not read (their first slot of
+        // the pool stands in).
+        const int v1 = n > 0 ? objetLu.IndiceValeur : 1;
+        const int v2 = n > 1 ? v1 + 1 : v1;
+        cases[curseur] = figure.PoolValeurs[v1];
+        cases[curseur + 1] = figure.PoolValeurs[v2];
+        curseur += n;
+    }
+    if (kPremiereCaseConstante + nombreConstantes < programme->borneConstantes ||
+        curseur < programme->borneObjets || programme->litIntermediaire) [[unlikely]] {
+        // Only a damaged program reads a slot nothing loaded or wrote.
+        std::fill(cases.begin() + kPremiereCaseConstante + nombreConstantes,
+                  cases.begin() + kPremiereCaseObjet, 0.0);
+        std::fill(cases.begin() + curseur, cases.end(), 0.0);
     }
 
-    const int debut = nombreParametres + nombreObjets + 4;
-    const Real6 unite = UniteLongueur(figure, objet);
     const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
     if (terme.recurrente) {
         if (terme.n < valeurSuite(kSuiteIndiceCache)) {
@@ -180,9 +279,21 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         if (terme.ordreDeux)
             cases[p3] = valeurSuite(kSuiteTermeAvantCache);
     }
+    // The unit is read only by a length operation, and only once.
+    Real6 valeurUnite = 0;
+    bool uniteLue = false;
+    auto unite = [&] {
+        if (!uniteLue) {
+            valeurUnite = UniteLongueur(figure, objet);
+            uniteLue = true;
+        }
+        return valeurUnite;
+    };
     bool echec = false;
+    ++entree.enCours;
     for (;;) {
-        echec = ExecuteOperations(figure, cases, code, debut, longueur, unite, profondeur);
+        echec = execution::Execute(figure, cases.data(), *programme, octets.data(), longueur, unite,
+                                   profondeur);
         if (!terme.recurrente)
             break;
         if (echec) {
@@ -201,6 +312,7 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
             cases[p3] = cases[p2];
         cases[p2] = cases[kCaseResultat];
     }
+    --entree.enCours;
     if (!echec) {
         resultat = cases[kCaseResultat];
         resultat2 = cases[kCaseResultat + 1];

@@ -10,6 +10,8 @@ namespace kormila {
 
 // Arguments are numbered from 1 (index 0 is unused).
 using ArgumentsAppel = std::array<Real6, 11>;
+// For an expression without parameters.
+inline constexpr ArgumentsAppel kSansArguments{};
 
 // Values of a sequence object.
 inline constexpr int kSuitePremierIndice = 1;
@@ -24,7 +26,7 @@ inline constexpr int kSuiteTermeAvantCache = 8;
 // suite is 0, or the sequence (then also objet) whose term arguments[1] is asked.
 // An expression marked constant asked with suite 0 leaves the results alone.
 void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
-                         std::uint8_t suite, ArgumentsAppel arguments, Real6& resultat,
+                         std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
                          Real6& resultat2, bool& erreur, int profondeur = 0);
 
 } // namespace kormila

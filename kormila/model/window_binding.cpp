@@ -41,6 +41,8 @@ ServicesFenetres FenetresDuSysteme() {
     f.PeekMessage = &RetireMessage;
     f.SetTimer = &MinuterieFenetres;
     f.KillTimer = &::KillTimer;
+    f.PostMessage = &::PostMessage;
+    f.SendMessage = &::SendMessage;
     return f;
 }
 

@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "data_services.h"
 #include "error_report.h"
+#include "creation_fixture.h"
 #include "figure_fixture.h"
 #include "kormila/dialog_description.h"
 #include "random_source.h"
@@ -47,18 +48,9 @@ protected:
 
     ContexteCreation Lance(std::uint8_t code, std::uint8_t mode, bool phrase,
                            std::string_view donnees) {
-        ContexteCreation d;
         if (mode == 0)
             ParametresInteractifs = {3, 4}; // the host's call gives them
-        d.CodeDemande = code;
-        d.ModeCreation = mode;
-        d.DepuisPhrase = phrase;
-        d.DonneesCreation = core::String255::from(donnees, core::Overflow::Cut);
-        auto& o = d.NouvelObjet;
-        o.CodeConstruction = code;
-        std::uint16_t modele = 0;
-        DescriptionCommande(code, modele, o.NombreAntecedents, o.NombreValeurs, o.NombreExpressions,
-                            o.GenreObjet);
+        ContexteCreation d = test::Demande(code, mode, phrase, donnees);
         AnalyseDonneesCommande(*f, d);
         return d;
     }

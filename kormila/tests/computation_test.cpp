@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "accessors.h"
 #include "creation_context.h"
 #include "creation_fixture.h"
+#include "error_report.h"
 #include "random_source.h"
 #include "real_maths.h"
 #include "style.h"
@@ -49,8 +51,8 @@ protected:
 struct Ligne {
     std::uint8_t code;
     const char* donnees;
-    std::map<int, Real6> valeurs; // value number -> value after the computation
-    std::uint16_t motif = 0;      // 0: valid
+    std::map<int, Real6> valeurs;         // value number -> value after the computation
+    std::uint16_t motif = 0;              // 0: valid
     std::map<int, Real6> parametres = {}; // set before the computation
 };
 
@@ -75,17 +77,17 @@ TEST_F(Calcul, GoldenParCode) {
     Libre("C2", 0, 2);
     Libre("D2", 1, 1);
     Libre("Q", 2e-10, 0);
-    CREE(f, 48, "Uoxy;A;2;c");                // circle centre A radius 2
-    const int k = CREE(f, 115, "k");          // free real 2
+    CREE(f, 48, "Uoxy;A;2;c");       // circle centre A radius 2
+    const int k = CREE(f, 115, "k"); // free real 2
     SlotValeur(*f, k, 1) = 2;
-    CREE(f, 95, "Roxy;1;2;vec(v)");           // vector (1, 2)
-    CREE(f, 69, "A;2;T1");                    // homothety centre A ratio 2
-    CREE(f, 92, "D;vec(v);vec(j);1;1;R1");    // frame at D, axes (1, 2) and (0, 1)
-    CREE(f, 56, "c;B2;C2;ar");                // quarter arc of c from B2 to C2
-    CREE(f, 91, "AE;cd1");                    // cadre (0, 0) (2, 3)
-    CREE(f, 48, "Uoxy;B;3;c2");               // circle centre B radius 3
-    CREE(f, 48, "Uoxy;A;3;c3");               // concentric with c
-    CREE(f, 16, "c;c2;G1");                   // (1.375, -1.452...)
+    CREE(f, 95, "Roxy;1;2;vec(v)");        // vector (1, 2)
+    CREE(f, 69, "A;2;T1");                 // homothety centre A ratio 2
+    CREE(f, 92, "D;vec(v);vec(j);1;1;R1"); // frame at D, axes (1, 2) and (0, 1)
+    CREE(f, 56, "c;B2;C2;ar");             // quarter arc of c from B2 to C2
+    CREE(f, 91, "AE;cd1");                 // cadre (0, 0) (2, 3)
+    CREE(f, 48, "Uoxy;B;3;c2");            // circle centre B radius 3
+    CREE(f, 48, "Uoxy;A;3;c3");            // concentric with c
+    CREE(f, 16, "c;c2;G1");                // (1.375, -1.452...)
     CREE(f, 119, "K;K1");
     CREE(f, 18, "[AC];N1");
     const Real6 r11 = std::sqrt(4 - 1.375 * 1.375);
@@ -160,8 +162,12 @@ TEST_F(Calcul, GoldenParCode) {
         {42, "BDD2;d", {}, 427},
         {43, "(AB);T1;d", {{1, 0}, {2, 0}, {3, 1}, {4, 0}}},
         {44, "Roxy;A;2;d", {{3, 1 / std::sqrt(5.0)}, {4, 2 / std::sqrt(5.0)}, {5, 2}}},
-        {45, "Roxy;X+2Y=3;d", {{1, 0}, {2, 1.5}, {3, 2 / std::sqrt(5.0)}, {4, -1 / std::sqrt(5.0)}}},
-        {111, "A;vec(v);2;d", {{3, 1 / std::sqrt(5.0)}, {4, 2 / std::sqrt(5.0)}, {5, 1}, {6, 2}, {7, 2}}},
+        {45,
+         "Roxy;X+2Y=3;d",
+         {{1, 0}, {2, 1.5}, {3, 2 / std::sqrt(5.0)}, {4, -1 / std::sqrt(5.0)}}},
+        {111,
+         "A;vec(v);2;d",
+         {{3, 1 / std::sqrt(5.0)}, {4, 2 / std::sqrt(5.0)}, {5, 1}, {6, 2}, {7, 2}}},
         {48, "Uoxy;B;3;c4", {{1, 4}, {2, 0}, {3, 3}, {4, 3}}},
         {48, "Uoxy;B;k-3;c4", {}, 450},
         {49, "A;B;c4", {{1, 0}, {2, 0}, {3, 4}}},
@@ -172,10 +178,14 @@ TEST_F(Calcul, GoldenParCode) {
         {53, "AB;c4", {{1, 2}, {2, 0}, {3, 2}}},
         {54, "c;T1;c4", {{1, 0}, {2, 0}, {3, 4}}},
         {55, "A;B;a4", {{1, 2}, {2, 0}, {3, 2}, {4, 180}, {5, 0}, {6, 0}, {7, 0}, {8, 4}, {9, 0}}},
-        {56, "c;B2;C2;a4", {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
+        {56,
+         "c;B2;C2;a4",
+         {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
         {56, "c;B;C2;a4", {}, 433},
         {57, "A;B;C;a4", {}, 433},
-        {57, "A;B2;C2;a4", {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
+        {57,
+         "A;B2;C2;a4",
+         {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
         {57, "A;A;C;a4", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 418},
         {60, "ABC;P", {}},
         {61, "4;A;B;P", {{1, 4}}},
@@ -185,7 +195,9 @@ TEST_F(Calcul, GoldenParCode) {
         {63, "Roxy;1;2;3;4;r3", {{1, 1}, {2, 2}, {3, 4}, {4, 6}}},
         {63, "R1;1;2;3;4;r3", {}, 446},
         {63, "Roxy;1;2;k-3;4;r3", {}, 447},
-        {92, "A;vec(i);vec(j);1;1;R", {{1, 0}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 1}, {9, -5}, {10, 5}, {11, 1}, {12, 1}}},
+        {92,
+         "A;vec(i);vec(j);1;1;R",
+         {{1, 0}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 1}, {9, -5}, {10, 5}, {11, 1}, {12, 1}}},
         {92, "A;vec(v);2vec(v);1;1;R", {}, 448},
         {117, "ferm\xE9;AB;C;h", {{1, 0}, {2, 0}, {3, -1}, {4, 0}}},
         {118, "Roxy;X+Y<1;h2", {{1, 0}, {2, 1}, {3, -std::sqrt(0.5)}, {4, std::sqrt(0.5)}}},
@@ -225,10 +237,14 @@ TEST_F(Calcul, GoldenParCode) {
         {149, "0;p(n)=2n;p", {{1, 0}}},
         {149, "k-2.5;b(n)=2n;b", {}, 453},
         {150, "1;3;q(n)=q(n-1)+1;q", {{1, 1}, {3, 0}, {4, 1}, {5, 3}, {6, 3}}},
-        {151, "0;1;2;y(n)=y(n-1)+y(n-2);y", {{1, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 1}, {7, 2}, {8, 1}}},
+        {151,
+         "0;1;2;y(n)=y(n-1)+y(n-2);y",
+         {{1, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 1}, {7, 2}, {8, 1}}},
         {64, "vec(v);s", {{1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 2}}},
         {152, "A;B;s", {{1, 1}, {2, 0}, {3, 4}, {4, 0}, {5, 1}, {6, 0}}},
-        {65, "(AE);s", {{1, -5 / 13.0}, {2, 12 / 13.0}, {3, 0}, {4, 12 / 13.0}, {5, 5 / 13.0}, {6, 0}}},
+        {65,
+         "(AE);s",
+         {{1, -5 / 13.0}, {2, 12 / 13.0}, {3, 0}, {4, 12 / 13.0}, {5, 5 / 13.0}, {6, 0}}},
         {65, "(DD2);s", {}, 438},
         {66, "E;s", {{1, -1}, {2, 0}, {3, 4}, {4, 0}, {5, -1}, {6, 6}}},
         {67, "degr\xE9;B;90;s", {{1, 0}, {2, -1}, {3, 4}, {4, 1}, {5, 0}, {6, -4}}},
@@ -291,6 +307,269 @@ TEST_F(Calcul, GoldenParCode) {
         for (int n = 1; n <= o.NombreValeurs; ++n)
             EXPECT_EQ(V(c.objet, n), avant[n - 1]) << "value " << n << " again";
     }
+}
+
+TEST_F(Calcul, MesuresEnUniteDeLongueur) {
+    const int p = Libre("P", 0, 0), q = Libre("Q", 6, 0);
+    Libre("R", 0, 2);
+    CREE(f, 93, "2vec(i);U");
+    const int segment = CREE(f, 76, "U;[PQ];l1");
+    const int aire = CREE(f, 78, "U;PQR;l2");
+    const int affiche = CREE(f, 174, "U;[PQ];2;l3");
+    const int cercle = CREE(f, 48, "U;P;2;c");
+    EXPECT_EQ(V(segment, 1), 3);
+    EXPECT_EQ(V(aire, 1), 1.5);
+    EXPECT_EQ(V(affiche, 4), 3);
+    EXPECT_EQ(V(cercle, 3), 4); // a radius of 2 units of 2
+    // Code 97 writes its two coordinates and leaves its first value alone.
+    const int coord = CREE(f, 97, "Roxy;Q;2;n");
+    SlotValeur(*f, coord, 1) = 123;
+    Place(q, 5, 7);
+    EXPECT_EQ(V(coord, 1), 123);
+    EXPECT_EQ(V(coord, 4), 5);
+    EXPECT_EQ(V(coord, 5), 7);
+    (void)p;
+}
+
+TEST_F(Calcul, PenteDansUnRepereOblique) {
+    const int e = Libre("E", 1, 1);
+    CREE(f, 92, "A;vec(i);vec(i)+vec(j);1;1;R2");
+    const int oblique = CREE(f, 79, "R2;(AE);l1");
+    const int roxy = CREE(f, 79, "Roxy;(AE);l2");
+    EXPECT_TRUE(O(oblique).NonValide);
+    EXPECT_EQ(O(oblique).MotifNonValidite, 441);
+    EXPECT_FALSE(O(roxy).NonValide);
+    EXPECT_EQ(V(roxy, 1), 1);
+    // Valid again once the line turns; the stale reason is never read then.
+    Place(e, 1, 2);
+    EXPECT_FALSE(O(oblique).NonValide);
+}
+
+TEST_F(Calcul, ProduitScalaireArreteALaPremiereExpression) {
+    CREE(f, 95, "Roxy;1;2;vec(v)");
+    const int k = CREE(f, 115, "k");
+    SlotValeur(*f, k, 1) = 0;
+    const int produit = CREE(f, 81, "Uoxy;vec(v)/k;vec(v);l");
+    EXPECT_TRUE(O(produit).NonValide); // k is 0 where it was created
+    EXPECT_EQ(O(produit).MotifNonValidite, 425);
+}
+
+struct Placement {
+    const char* objet;
+    Real6 x, y;
+    std::uint16_t erreur; // 0: placed
+    Real6 p1 = 0, p2 = 0;
+};
+
+TEST_F(Calcul, AffecteObjetLibre) {
+    Place(B, 1, 0);
+    const Real6 a350 = 350 * kPi / 180, a10 = 10 * kPi / 180, a5 = 5 * kPi / 180;
+    Libre("P350", std::cos(a350), std::sin(a350));
+    Libre("P10", std::cos(a10), std::sin(a10));
+    CREE(f, 57, "A;P350;P10;arc");
+    CREE(f, 8, "arc;M1");
+    CREE(f, 4, "[AB];M2");
+    CREE(f, 5, "[AB);M3");
+    CREE(f, 6, "(AB);M4");
+    CREE(f, 112, "(AB);M5");
+    CREE(f, 48, "Uoxy;A;1;c");
+    CREE(f, 7, "c;M6");
+    CREE(f, 2, "Roxy;M7");
+    Libre("E", 2, 4);
+    CREE(f, 91, "AE;cd");
+    CREE(f, 3, "cd;M8");
+    CREE(f, 75, "0 10;lr", 0, kDrapeauBit4);
+    CREE(f, 75, "0 10;nr");
+    CREE(f, 74, "0.5 4.2;li", 0, kDrapeauBit4);
+    CREE(f, 74, "0.5 4.2;ni");
+    CREE(f, 75, "3 3;un");
+    CREE(f, 115, "vr");
+    CREE(f, 116, "vi");
+    CREE(f, 18, "[AB];I");
+    CREE(f, 48, "Uoxy;A;1;c0");
+    SlotValeur(*f, ObjetDeNom(*f, "c0"), 3) = 0;
+    CREE(f, 13, "(AB);(AC);X");
+    ASSERT_NEAR(V(ObjetDeNom(*f, "arc"), 4), 350, 1e-9);
+    const Placement cas[] = {
+        {"M1", std::cos(a5), std::sin(a5), 0, 0.75},
+        {"M1", 0, 1, 589},
+        {"M2", 1 + 1e-7, 0, 0, 1},
+        {"M2", 1 + 1e-5, 0, 589},
+        {"M2", 0.5, 1e-3, 589},
+        {"M3", -5e-7, 0, 0, 0},
+        {"M3", -2e-6, 0, 589},
+        {"M3", 7, 0, 0, 7},
+        {"M4", -3, 0, 0, -3},
+        {"M5", 2.4, 0, 0, 2},
+        {"M5", -2.5, 0, 0, -3},
+        {"M6", 0, -1, 0, -kPiSur2},
+        {"M6", 0, -1 - 2e-10, 589},
+        {"M7", 2.4, -1.6, 0, 2, -2},
+        {"M7", 1e6, 0, 589},
+        {"M8", 1, 1, 0, 0.5, 0.25},
+        {"M8", 1, 5, 589},
+        {"lr", 23, 0, 0, 0.3},
+        {"lr", -3, 0, 0, 0.7},
+        {"nr", 23, 0, 589},
+        {"nr", 4, 0, 0, 0.4},
+        {"li", 6, 0, 0, (2 - 0.5) / 3.7},
+        {"ni", 6, 0, 589},
+        {"ni", 3, 0, 0, 2.5 / 3.7},
+        {"un", 3, 0, 0, 0},
+        {"un", 4, 0, 589},
+        {"vr", -8.5, 0, 0, -8.5},
+        {"vi", 2.6, 0, 0, 3},
+        {"vi", 1e6, 0, 589},
+        {"I", 0, 0, 588},
+        {"X", 0, 0, 589}, // invalid: (AB) and (AC) meet... only when C is off (AB)
+    };
+    Place(C, 1, 0); // X becomes invalid: parallel lines
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.objet << " (" << c.x << ", " << c.y << ")");
+        const int i = ObjetDeNom(*f, c.objet);
+        ASSERT_NE(i, 0);
+        Real6 p1 = -99, p2 = -99;
+        std::uint16_t erreur = 7;
+        AffecteObjetLibre(*f, i, c.x, c.y, p1, p2, erreur);
+        EXPECT_EQ(ArgumentErreur1.view(), c.objet);
+        if (c.erreur) {
+            EXPECT_EQ(erreur, c.erreur);
+            continue;
+        }
+        EXPECT_EQ(erreur, 7); // left as the caller gave it
+        EXPECT_NEAR(p1, c.p1, 1e-9);
+        if (c.p2 != 0) {
+            EXPECT_NEAR(p2, c.p2, 1e-9);
+        }
+    }
+    // An integer variable whose interval holds no integer is invalid, so never placed.
+    const int vide = CREE(f, 74, "0.2 0.8;iv");
+    Real6 nombre = -1, premier = -1;
+    BornesEntieres(*f, vide, nombre, premier);
+    EXPECT_EQ(nombre, 0);
+    Real6 p1, p2;
+    std::uint16_t erreur = 0;
+    AffecteObjetLibre(*f, vide, 0.5, 0, p1, p2, erreur);
+    EXPECT_EQ(erreur, 589);
+    BornesEntieres(*f, ObjetDeNom(*f, "li"), nombre, premier);
+    EXPECT_EQ(nombre, 4);
+    EXPECT_EQ(premier, 1);
+}
+
+TEST_F(Calcul, AntecedentNonValideGardeLesValeurs) {
+    const int x = CREE(f, 13, "(AB);(CD);X");
+    const int m = CREE(f, 18, "[AX];M");
+    ASSERT_FALSE(O(m).NonValide);
+    const Real6 mx = V(m, 1), my = V(m, 2);
+    Place(D, 1, 3); // (CD) parallel to (AB)
+    EXPECT_EQ(O(x).MotifNonValidite, 429);
+    EXPECT_TRUE(O(m).NonValide);
+    EXPECT_EQ(O(m).MotifNonValidite, 421);
+    EXPECT_EQ(V(m, 1), mx);
+    EXPECT_EQ(V(m, 2), my);
+    // Objects 1 to 8 are never computed, and a figure of them alone has no curve.
+    test::FigureDeTest vide;
+    const auto roxy = vide->PoolValeurs;
+    RecalculeCourbes(*vide);
+    CalculeObjet(*vide, 4);
+    EXPECT_EQ(vide->PoolValeurs.slots, roxy.slots);
+}
+
+// The private figure of a prototype "line through two given points".
+Figure* sousFigure = nullptr;
+
+bool PrototypeDeTest(const Figure&, std::uint8_t k, PrototypeCalcul& p) {
+    if (k != 1)
+        return false;
+    p.SousFigure = sousFigure;
+    p.NombreDonnes = 2;
+    p.GenresObjets[1] = p.GenresObjets[2] = 1;
+    p.IndicesValeurs[1] = sousFigure->ObjetsFigure[9].IndiceValeur;
+    p.IndicesValeurs[2] = sousFigure->ObjetsFigure[10].IndiceValeur;
+    p.PremierObjetCree = 11;
+    p.CodeResultat = 38;
+    p.NombreValeursResultat = 4;
+    p.IndiceValeurResultat = sousFigure->ObjetsFigure[11].IndiceValeur;
+    return true;
+}
+
+TEST_F(Calcul, ObjetDePrototype) {
+    test::FigureDeTest s;
+    s.Ajoute(1, 208, "P", {0, 0});
+    s.Ajoute(1, 208, "Q", {0, 0});
+    s.Ajoute(3, 38, "", {0, 0, 0, 0}, {9, 10});
+    sousFigure = &*s;
+    const int d = f.Ajoute(3, 38, "d", {9, 9, 9, 9}, {A, B});
+    f->ObjetsFigure[d].IndicePrototype = 1;
+
+    CalculeObjet(*f, d); // nothing bound yet
+    EXPECT_TRUE(O(d).NonValide);
+    EXPECT_EQ(O(d).MotifNonValidite, 416);
+
+    ServicePrototypes().PrototypeDeCalcul = PrototypeDeTest;
+    CalculeObjet(*f, d);
+    EXPECT_FALSE(O(d).NonValide);
+    EXPECT_EQ(V(d, 1), 0);
+    EXPECT_EQ(V(d, 3), 1);
+    EXPECT_EQ(V(d, 4), 0);
+    Place(B, 0, 0); // the private line through two equal points
+    EXPECT_TRUE(O(d).NonValide);
+    EXPECT_EQ(O(d).MotifNonValidite, 438);
+    ServicePrototypes() = {};
+}
+
+TEST_F(Calcul, SommetsDesPolygones) {
+    // A framing in whole pixels: 20 pixels a unit, origin at (200, 100).
+    f->LargeurFenetre = 400;
+    f->HauteurFenetre = 200;
+    Vue().CalculeCadrage(*f);
+    const int carre = CREE(f, 61, "4;A;B;P1");
+    const int triangle = CREE(f, 61, "3;A;B;P2");
+    const int polygone = CREE(f, 60, "ABC;P3");
+    f->BlocPoints[f->ObjetsFigure[polygone].PremierPoint - 1].drapeaux = 0x5A;
+    CalculeFigure(*f);
+    auto sommets = [&](int i, int n) {
+        std::vector<std::pair<int, int>> v;
+        for (int k = 0; k < n; ++k) {
+            const PointTrace p = f->BlocPoints[O(i).PremierPoint - 1 + k];
+            v.emplace_back(int{p.x}, int{p.y});
+        }
+        return v;
+    };
+    using S = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(sommets(carre, 4), (S{{280, 100}, {200, 20}, {120, 100}, {200, 180}}));
+    EXPECT_EQ(sommets(triangle, 3), (S{{280, 100}, {160, 31}, {160, 169}}));
+    EXPECT_EQ(sommets(polygone, 3), (S{{200, 100}, {280, 100}, {200, 40}}));
+    EXPECT_EQ(f->BlocPoints[O(polygone).PremierPoint - 1].drapeaux, 0x5A);
+}
+
+TEST_F(Calcul, ArcDontLOrigineEstLeCentre) {
+    const int centre = Libre("E", 2, 3);
+    const int origine = Libre("F", 4, 3);
+    Libre("G", 2, 5);
+    const int arc = CREE(f, 57, "E;F;G;a");
+    ASSERT_FALSE(O(arc).NonValide);
+    EXPECT_EQ(V(arc, 3), 2);
+    // The origin on the centre defines no circle: no stale circle is kept.
+    Place(origine, 2, 3);
+    Place(centre, 1, 3);
+    Place(origine, 1, 3);
+    EXPECT_TRUE(O(arc).NonValide);
+    EXPECT_EQ(O(arc).MotifNonValidite, 418);
+    EXPECT_EQ(V(arc, 1), 1);
+    EXPECT_EQ(V(arc, 2), 3);
+    EXPECT_EQ(V(arc, 3), 0);
+}
+
+TEST_F(Calcul, FonctionsQuiSAppellentEnChaine) {
+    CREE(f, 90, "x;x+1;f1");
+    for (int k = 2; k <= 9; ++k) {
+        const std::string donnees = "x;f" + std::to_string(k - 1) + "(x)*2;f" + std::to_string(k);
+        CREE(f, 90, donnees.c_str());
+    }
+    const int v = CREE(f, 89, "f9(0);y");
+    EXPECT_FALSE(O(v).NonValide);
+    EXPECT_EQ(V(v, 1), 256);
 }
 
 } // namespace

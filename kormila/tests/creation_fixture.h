@@ -18,19 +18,27 @@ struct Creation {
     int objet = 0;
 };
 
-// Creates the object (figure-text mode); style and flags are added to the entry.
-inline Creation Cree(FigureDeTest& f, std::uint8_t code, std::string_view donnees,
-                     std::uint16_t style = 0, std::uint16_t drapeaux = 0) {
+// A creation request with the entry the catalogue gives its code.
+inline ContexteCreation Demande(std::uint8_t code, std::uint8_t mode, bool phrase,
+                                std::string_view donnees) {
     ContexteCreation d;
     d.CodeDemande = code;
-    d.ModeCreation = 1;
-    d.DepuisPhrase = true;
+    d.ModeCreation = mode;
+    d.DepuisPhrase = phrase;
     d.DonneesCreation = core::String255::from(donnees, core::Overflow::Cut);
     auto& o = d.NouvelObjet;
     o.CodeConstruction = code;
     std::uint16_t modele = 0;
     DescriptionCommande(code, modele, o.NombreAntecedents, o.NombreValeurs, o.NombreExpressions,
                         o.GenreObjet);
+    return d;
+}
+
+// Creates the object (figure-text mode); style and flags are added to the entry.
+inline Creation Cree(FigureDeTest& f, std::uint8_t code, std::string_view donnees,
+                     std::uint16_t style = 0, std::uint16_t drapeaux = 0) {
+    ContexteCreation d = Demande(code, 1, true, donnees);
+    auto& o = d.NouvelObjet;
     o.EstCourbe = o.GenreObjet == 16;
     if (code == 58)
         o.StyleObjet = kStyleBit11; // joined points unless the test says otherwise
@@ -45,7 +53,11 @@ inline Creation Cree(FigureDeTest& f, std::uint8_t code, std::string_view donnee
     if (code == 60)
         o.NombrePoints = ant.Nombre;
     Figure& fig = *f;
-    if (fig.NombreObjets >= kMaxObjets)
+    if (fig.NombreObjets >= kMaxObjets || fig.PointsUtilises + o.NombrePoints > kLimitePoints ||
+        fig.ValeursUtilisees + o.NombreValeurs > kLimiteValeurs ||
+        fig.AntecedentsUtilises + o.NombreAntecedents > kLimiteAntecedents ||
+        fig.ExpressionsUtilisees + o.NombreExpressions > kLimiteExpressions ||
+        fig.NomsUtilises + d.NomNouvelObjet.size() > kLimiteNoms)
         return {kStructureSaturee, 0};
     o.IndiceValeur = static_cast<std::uint16_t>(fig.ValeursUtilisees + 1);
     for (int k = 1; k <= o.NombreValeurs; ++k)
@@ -78,12 +90,14 @@ inline Creation Cree(FigureDeTest& f, std::uint8_t code, std::string_view donnee
     return {cree.NonValide ? cree.MotifNonValidite : std::uint16_t(0), i};
 }
 
-// The object created; the test stops when the creation was refused.
+#ifdef EXPECT_LT
+// The object created; a refused creation fails the test.
 #define CREE(f, code, donnees, ...)                                                                \
     [&] {                                                                                          \
         auto c = ::kormila::test::Cree(f, code, donnees __VA_OPT__(, ) __VA_ARGS__);               \
         EXPECT_LT(c.erreur, 516) << "code " << int(code) << " " << donnees;                        \
         return c.objet;                                                                            \
     }()
+#endif
 
 } // namespace kormila::test

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "accessors.h"
 #include "datum_values.h"
@@ -72,6 +74,18 @@ TEST(Operations, DomainsAreGuardedInsteadOfFaulting) {
             EXPECT_EQ(r, -12345) << "the result is left alone on failure";
         else
             EXPECT_NEAR(r, c.resultat, std::fabs(c.resultat) * 1e-12);
+    }
+    // A NaN operand is never out of bounds: the sum or product goes on with it.
+    const Real6 nan = std::numeric_limits<Real6>::quiet_NaN();
+    for (std::uint8_t code : {31, 32, 33, 34}) {
+        for (auto [a, b] : {std::pair{nan, 2.0}, std::pair{2.0, nan}}) {
+            SCOPED_TRACE(testing::Message() << int(code) << " " << a << " " << b);
+            Real6 r = 0;
+            bool erreur = true;
+            OperationBinaire(code, a, b, r, erreur);
+            EXPECT_FALSE(erreur);
+            EXPECT_TRUE(std::isnan(r));
+        }
     }
     // Negation never yields a negative zero.
     Real6 r = 1;

@@ -209,9 +209,10 @@ std::FILE* ContainerFOpen(const char* name, const char* directory, const char* s
     return file;
 }
 
-ContainerInStream::ContainerInStream(const char* name, std::uint16_t buffer_size)
+ContainerInStream::ContainerInStream(const char* name, std::uint16_t buffer_size,
+                                     const char* signature)
     : FileInStream(buffer_size) {
-    int fd = ContainerOpen(name, nullptr, nullptr, 0);
+    int fd = ContainerOpen(name, nullptr, signature, 0);
     if (fd < 0) {
         Fail();
         return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 namespace mostrel::testing {
@@ -15,6 +16,9 @@ namespace mostrel::testing {
 inline std::filesystem::path ScratchDir(const std::string& name) {
     const char* base = std::getenv("TEST_OUTPUT_DIR");
     std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / "fenolux" / name;
+    // ctest runs the cases of one suite side by side: each gets a folder of its own.
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        dir /= std::string(test->test_suite_name()) + "." + test->name();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -130,6 +130,19 @@ public:
 
     Clock& clock() override { return clock_; }
 
+    void set_clipboard_text(std::string_view utf8) override {
+        std::string text(utf8);
+        SDL_SetClipboardText(text.c_str());
+    }
+    std::string clipboard_text() override {
+        if (!SDL_HasClipboardText())
+            return {};
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+
 protected:
     bool next_event(Event& event) override {
         if (!pending_.empty())

@@ -134,6 +134,10 @@ DosServices::DosServices(Memory& memory, host::Clock& clock, const DosOptions& o
     handles_[0] = 0;
     handles_[1] = 1;
     handles_[2] = 2;
+    // The auxiliary device and the printer (3 and 4) are open as on DOS, so that a
+    // program's first own file gets handle 5; here they lead nowhere.
+    handles_[3] = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    handles_[4] = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     clock_start_ms_ = clock_.now_ms();
     start_time_ms_ = options.start_time ? *options.start_time * 1000
                                         : std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -269,10 +273,17 @@ void DosServices::open_file(Registers& r, int flags, std::uint16_t attributes) {
     r.set_carry(false);
 }
 
+bool DosServices::opened_for(int fd, int access) const {
+    const int mode = ::fcntl(fd, F_GETFL);
+    return mode < 0 || (mode & O_ACCMODE) == O_RDWR || (mode & O_ACCMODE) == access;
+}
+
 void DosServices::read_file(Registers& r) {
     const int fd = host_fd(r.bx);
     if (fd < 0)
         return r.fail(kInvalidHandle);
+    if (!opened_for(fd, O_RDONLY))
+        return r.fail(kAccessDenied);
     std::vector<std::uint8_t> buffer(r.cx);
     ssize_t n;
     do
@@ -289,6 +300,9 @@ void DosServices::write_file(Registers& r) {
     const int fd = host_fd(r.bx);
     if (fd < 0)
         return r.fail(kInvalidHandle);
+    // The handle is valid; it was only not opened for this.
+    if (!opened_for(fd, O_WRONLY))
+        return r.fail(kAccessDenied);
     if (r.cx == 0) {
         // A write of nothing sets the file's end at the current position.
         const off_t at = ::lseek(fd, 0, SEEK_CUR);

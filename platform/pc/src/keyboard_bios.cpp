@@ -171,11 +171,15 @@ bool is_letter_key(std::uint8_t scan) {
 } // namespace
 
 std::optional<std::uint16_t> standard_key_word(std::uint16_t word) {
-    const std::uint8_t lo = std::uint8_t(word), hi = std::uint8_t(word >> 8);
+    std::uint8_t lo = std::uint8_t(word), hi = std::uint8_t(word >> 8);
     if (hi == 0xE0)
         return std::uint16_t((lo == 0x2F ? 0x3500 : 0x1C00) | lo);
-    if (lo == 0xE0 && hi != 0)
-        return std::uint16_t(hi << 8);
+    // A grey key becomes the keypad key it doubles; a combination the old keypad
+    // lacked (Ctrl+Up) is dropped below like any other enhanced-only word.
+    if (lo == 0xE0 && hi != 0) {
+        word = std::uint16_t(hi << 8);
+        lo = 0;
+    }
     if (lo == 0 && hi >= 0x85)
         return std::nullopt;
     if (lo == 0)
@@ -353,13 +357,18 @@ void KeyboardBios::key_down(std::uint16_t scancode, bool repeat) {
         }
     }
     const std::uint8_t flags = shift_flags();
-    // Ctrl-Break: an empty word in the buffer.
+    // Ctrl-Break: the keys typed ahead are thrown away, an empty word takes their
+    // place and the break flag is raised for programs that poll it.
     if (scan == 0x46 && (flags & kCtrl)) {
-        flush_pending();
+        pending_.reset();
+        echo_.reset();
+        clear();
         push(0x0000);
+        set_flag(bda::kBreakFlag, 0x80, true);
         return;
     }
     flush_pending();
+    echo_.reset();
     const std::uint16_t word = word_for(scancode);
     if (word == kNone)
         return;
@@ -369,10 +378,15 @@ void KeyboardBios::key_down(std::uint16_t scancode, bool repeat) {
     const std::uint8_t ch = std::uint8_t(word);
     // A key that types a character waits for the host's text, which tells the
     // character of the user's layout; control keys and combinations go at once.
-    if (!extended && !(flags & (kCtrl | kAlt)) && ch >= 0x20 && ch != 0xE0)
+    if (!extended && !(flags & (kCtrl | kAlt)) && ch >= 0x20 && ch != 0xE0) {
         pending_ = scancode;
-    else
-        push(word);
+        return;
+    }
+    push(word);
+    // A grey key that types a character (keypad "/") has given its own word; the
+    // host's text for it must not become a second key.
+    if (extended && !(flags & (kCtrl | kAlt)) && ch >= 0x20 && ch != 0xE0)
+        echo_ = ch;
 }
 
 void KeyboardBios::key_up(std::uint16_t scancode) {
@@ -408,6 +422,12 @@ void KeyboardBios::text(char32_t code_point) {
     // A combination with Ctrl or Alt already gave its word; text the host adds is an echo.
     if (!pending_ && (shift_flags() & (kCtrl | kAlt)))
         return;
+    if (!pending_ && echo_) {
+        const bool same = byte && *byte == *echo_;
+        echo_.reset();
+        if (same)
+            return;
+    }
     std::uint8_t scan = 0;
     if (pending_) {
         scan = std::uint8_t(*pending_);
@@ -427,6 +447,7 @@ void KeyboardBios::host_event(const host::Event& e) {
         break;
     case host::EventType::KeyUp:
         flush_pending();
+        echo_.reset();
         key_up(e.scancode);
         break;
     case host::EventType::Text:
@@ -434,6 +455,7 @@ void KeyboardBios::host_event(const host::Event& e) {
         break;
     default:
         flush_pending();
+        echo_.reset();
         break;
     }
 }

@@ -136,9 +136,9 @@ void Machine::resume_host() {
 void Machine::extended_memory(Registers& r) {
     switch (r.ah()) {
     case 0x88:
-        // With the XMS driver loaded, extended memory belongs to it.
-        r.ax =
-            xms_ ? 0 : std::uint16_t(std::min<std::uint32_t>(memory_.extended_kb() - 64, 0xFFFF));
+        // With the XMS driver loaded, extended memory belongs to it; without one,
+        // all of it from 1 MB up is there, the high memory area included.
+        r.ax = xms_ ? 0 : std::uint16_t(std::min<std::uint32_t>(memory_.extended_kb(), 0xFFFF));
         r.set_carry(false);
         break;
     case 0x87: {
@@ -160,6 +160,20 @@ void Machine::extended_memory(Registers& r) {
         r.set_ah(0);
         r.set_carry(false);
         r.set_zero(true);
+        break;
+    }
+    case 0x86: {
+        // Wait CX:DX microseconds, taking host input meanwhile.
+        const std::uint64_t us = std::uint64_t(r.cx) << 16 | r.dx;
+        const std::uint64_t until = display_.clock().now_ms() + (us + 999) / 1000;
+        for (std::uint64_t now = display_.clock().now_ms(); now < until;
+             now = display_.clock().now_ms()) {
+            host::Event e;
+            if (display_.wait_event(e, std::uint32_t(until - now)))
+                take_event(e);
+        }
+        pump();
+        r.set_carry(false);
         break;
     }
     default:

@@ -12,19 +12,6 @@ Memory::Memory(Vga& vga, std::uint32_t extended_kb)
       bytes_(std::size_t(kMegabyte) + std::size_t(std::max<std::uint32_t>(extended_kb, 64)) * 1024,
              0) {}
 
-std::uint8_t Memory::read8(std::uint32_t address) {
-    if (is_video(address))
-        return vga_.cpu_read(address);
-    return address < bytes_.size() ? bytes_[address] : 0xFF;
-}
-
-void Memory::write8(std::uint32_t address, std::uint8_t v) {
-    if (is_video(address))
-        vga_.cpu_write(address, v);
-    else if (address < bytes_.size() && !is_rom(address))
-        bytes_[address] = v;
-}
-
 namespace {
 // True when [address, address + count) lies in plain memory the CPU may write.
 bool plain_range(std::uint32_t address, std::size_t count, std::size_t size) {

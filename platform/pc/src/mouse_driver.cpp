@@ -56,6 +56,11 @@ void MouseDriver::reset(const ScreenGeometry& screen) {
 void MouseDriver::set_position(int x, int y) {
     x_ = std::clamp(x, min_x_, max_x_);
     y_ = std::clamp(y, min_y_, max_y_);
+    // On a text screen the driver counts whole cells of 8 x 8 units.
+    if (text_) {
+        x_ &= ~7;
+        y_ &= ~7;
+    }
 }
 
 void MouseDriver::to_mouse_coordinates(int fx, int fy, const ScreenGeometry& screen, int& x,
@@ -72,6 +77,7 @@ void MouseDriver::to_mouse_coordinates(int fx, int fy, const ScreenGeometry& scr
 }
 
 void MouseDriver::host_event(const host::Event& e, const ScreenGeometry& screen) {
+    text_ = screen.text;
     switch (e.type) {
     case host::EventType::MouseMove:
     case host::EventType::MouseDown:
@@ -105,6 +111,7 @@ CursorOverlay MouseDriver::overlay() const {
 }
 
 void MouseDriver::interrupt(Registers& r, const ScreenGeometry& screen) {
+    text_ = screen.text;
     switch (r.ax) {
     case 0x00:
         reset(screen);

@@ -4,7 +4,17 @@
 
 namespace pc {
 
-Vga::Vga() : vram_(kPlaneSize, 0) {}
+Vga::Vga() {
+    gc_.on_change(&Vga::registers_changed, this);
+    seq_.on_change(&Vga::registers_changed, this);
+    registers_changed(this);
+}
+
+void Vga::registers_changed(void* context) {
+    Vga& v = *static_cast<Vga*>(context);
+    v.colour_write_ = v.gc_.write_mode() == 2 && v.gc_.function() == 0 &&
+                      !v.seq_.odd_even() && v.seq_.map_mask() == 0x0F;
+}
 
 void Vga::clear_memory() {
     std::fill(vram_.begin(), vram_.end(), 0u);
@@ -18,42 +28,12 @@ void Vga::set_plane(int n, std::uint32_t offset, std::uint8_t v) {
     dirty_ = true;
 }
 
-int Vga::window_offset(std::uint32_t linear) const {
-    switch (gc_.memory_map()) {
-    case 0:
-        return linear >= 0xA0000 && linear < 0xC0000 ? int(linear - 0xA0000) & 0xFFFF : -1;
-    case 1:
-        return linear >= 0xA0000 && linear < 0xB0000 ? int(linear - 0xA0000) : -1;
-    case 2:
-        return linear >= 0xB0000 && linear < 0xB8000 ? int(linear - 0xB0000) : -1;
-    default:
-        return linear >= 0xB8000 && linear < 0xC0000 ? int(linear - 0xB8000) : -1;
-    }
-}
-
-std::uint8_t Vga::cpu_read(std::uint32_t linear) {
-    const int offset = window_offset(linear);
-    if (offset < 0)
-        return 0xFF;
-    latches_ = vram_[std::size_t(offset)];
-    if (gc_.odd_even() && gc_.read_mode() == 0) {
-        const int plane = (gc_.read_map() & 2) | (offset & 1);
+std::uint8_t Vga::odd_even_read(std::uint32_t offset) const {
+    if (gc_.read_mode() == 0) {
+        const int plane = (gc_.read_map() & 2) | int(offset & 1);
         return std::uint8_t(latches_ >> (8 * plane));
     }
     return gc_.read_byte(latches_);
-}
-
-void Vga::cpu_write(std::uint32_t linear, std::uint8_t value) {
-    const int offset = window_offset(linear);
-    if (offset < 0)
-        return;
-    unsigned planes = seq_.map_mask();
-    if (seq_.odd_even())
-        planes &= (offset & 1) ? 0x0Au : 0x05u;
-    const std::uint32_t mask = expand_planes(planes);
-    std::uint32_t& word = vram_[std::size_t(offset)];
-    word = (word & ~mask) | (gc_.write_planes(value, latches_) & mask);
-    dirty_ = true;
 }
 
 std::uint8_t Vga::input_status() {

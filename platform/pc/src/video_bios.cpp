@@ -209,7 +209,11 @@ bool VideoBios::set_mode(std::uint8_t request) {
     vga_.mark_dirty();
 
     const std::uint16_t s = bda::kSegment;
-    memory_.write8(s, bda::kVideoMode, std::uint8_t(spec->mode | (request & 0x80)));
+    // The mode byte holds the mode alone; whether memory was kept is bit 7 of the
+    // EGA information byte, which function 0Fh adds back.
+    memory_.write8(s, bda::kVideoMode, spec->mode);
+    const std::uint8_t info = memory_.read8(s, bda::kEgaInfo);
+    memory_.write8(s, bda::kEgaInfo, std::uint8_t((info & 0x7F) | (request & 0x80)));
     memory_.write16(s, bda::kColumns, std::uint16_t(spec->columns));
     memory_.write16(s, bda::kPageSize, spec->page_size);
     memory_.write16(s, bda::kPageStart, 0);
@@ -599,7 +603,7 @@ void VideoBios::interrupt(Registers& r) {
         teletype(r.al(), r.bl());
         break;
     case 0x0F:
-        r.set_al(mode());
+        r.set_al(std::uint8_t(mode() | (memory_.read8(bda::kSegment, bda::kEgaInfo) & 0x80)));
         r.set_ah(std::uint8_t(columns()));
         r.set_bh(std::uint8_t(page));
         break;

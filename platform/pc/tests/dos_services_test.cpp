@@ -122,6 +122,35 @@ TEST_F(DosServicesTest, FilesThroughHandles) {
     EXPECT_EQ(dos(Registers{.ax = 0x3E00, .bx = 40}).ax, 6);
 }
 
+TEST_F(DosServicesTest, FirstOwnFileGetsHandleFiveAndAccessIsChecked) {
+    std::ofstream(fs::path(root) / "IN.TXT") << "abc";
+    const struct {
+        std::uint16_t open_ax; // 3Dxx open with access xx, 3C00 create
+        bool read_ok, write_ok;
+    } cases[] = {
+        {0x3D00, true, false}, {0x3D01, false, true}, {0x3D02, true, true}, {0x3C00, true, true}};
+    for (const auto& c : cases) {
+        const Registers h = dos_name(c.open_ax, c.open_ax == 0x3C00 ? "D:\\NEW.TXT" : "D:\\IN.TXT");
+        ASSERT_FALSE(h.carry());
+        EXPECT_EQ(h.ax, 5) << "0-4 are the standard devices";
+        const Registers w = dos(Registers{.ax = 0x4000, .bx = h.ax, .cx = 1, .dx = 0, .ds = kData});
+        EXPECT_EQ(w.carry(), !c.write_ok) << std::hex << c.open_ax;
+        if (!c.write_ok) {
+            EXPECT_EQ(w.ax, 5) << "access denied, not an invalid handle";
+        }
+        dos(Registers{.ax = 0x4200, .bx = h.ax});
+        const Registers rd =
+            dos(Registers{.ax = 0x3F00, .bx = h.ax, .cx = 1, .dx = 0, .ds = kData});
+        EXPECT_EQ(rd.carry(), !c.read_ok) << std::hex << c.open_ax;
+        if (!c.read_ok) {
+            EXPECT_EQ(rd.ax, 5);
+        }
+        EXPECT_FALSE(dos(Registers{.ax = 0x3E00, .bx = h.ax}).carry());
+    }
+    // The printer handle takes output.
+    EXPECT_EQ(dos(Registers{.ax = 0x4000, .bx = 4, .cx = 3, .dx = 0, .ds = kData}).ax, 3);
+}
+
 TEST_F(DosServicesTest, ANameTooLongToReadIsNotTakenForItsFirstBytes) {
     // "D:\" + 200-byte folder + "\" + 56-byte file: exactly the longest name.
     const std::string folder(200, 'A'), file(56, 'B');

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/codepage.h"
 #include "machine_fixture.h"
 #include "pc/bios_data_area.h"
@@ -136,6 +138,63 @@ TEST_F(KeyboardBiosTest, WaitingForAKeyEndsWhenNoInputCanCome) {
     EXPECT_EQ(call(0x16, Registers{.ax = 0x0000}).ax, 0x3920);
     EXPECT_GE(display.clock().now_ms() - before, 500u) << "time passed while waiting";
     EXPECT_EQ(call(0x16, Registers{.ax = 0x0000}).ax, 0x0000) << "script over: Ctrl-Break";
+}
+
+TEST_F(KeyboardBiosTest, GreyKeysThatTypeTextGiveOneWord) {
+    // As the host window reports them: the key, the text it types, the release.
+    const struct {
+        std::uint16_t scan;
+        const char* text;
+        std::uint16_t word;
+    } cases[] = {
+        {scan::KeypadDivide, "/", 0xE02F},
+        {scan::KeypadEnter, "\r", 0xE00D},
+        {0x37, "*", 0x372A}, // keypad * waits for its text as any typing key
+        {0x4A, "-", 0x4A2D},
+    };
+    for (const auto& c : cases) {
+        display.key_press(c.scan);
+        display.text(c.text);
+        display.key_release(c.scan);
+        display.text("b"); // later text stands for itself
+        EXPECT_EQ(read_all(0x10), (std::vector<std::uint16_t>{c.word, 0x3062})) << c.text;
+    }
+}
+
+TEST_F(KeyboardBiosTest, StandardFunctionsGiveOldKeyboardWords) {
+    const struct {
+        std::uint16_t modifier, key;
+        std::optional<std::uint16_t> old_word;
+    } cases[] = {
+        {0, scan::Up, 0x4800},          {0, scan::Home, 0x4700},
+        {0, scan::Delete, 0x5300},      {0, scan::KeypadDivide, 0x352F},
+        {0, scan::KeypadEnter, 0x1C0D}, {scan::LeftCtrl, scan::Left, 0x7300},
+        {scan::LeftCtrl, scan::Up, {}}, {scan::LeftCtrl, scan::Down, {}},
+        {scan::LeftAlt, scan::Up, {}},  {0, scan::F11, {}},
+        {scan::LeftCtrl, 0x48, {}}, // Ctrl + keypad 8
+    };
+    for (const auto& c : cases) {
+        if (c.modifier)
+            chord(c.modifier, c.key);
+        else
+            display.key(c.key);
+        display.key(scan::B);
+        std::vector<std::uint16_t> expected;
+        if (c.old_word)
+            expected.push_back(*c.old_word);
+        expected.push_back(0x3062);
+        EXPECT_EQ(read_all(0x00), expected) << std::hex << c.modifier << " " << c.key;
+    }
+}
+
+TEST_F(KeyboardBiosTest, CtrlBreakEmptiesTheBufferAndRaisesTheFlag) {
+    for (std::uint16_t key : {scan::A, scan::B, scan::C})
+        display.key(key);
+    chord(scan::LeftCtrl, scan::ScrollLock);
+    display.key(scan::D);
+    machine->pump();
+    EXPECT_EQ(machine->read8(bda::kSegment, bda::kBreakFlag) & 0x80, 0x80);
+    EXPECT_EQ(read_all(0x10), (std::vector<std::uint16_t>{0x0000, 0x2064}));
 }
 
 } // namespace

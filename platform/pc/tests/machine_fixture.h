@@ -75,7 +75,9 @@ inline void expect_golden(const host::FrameBuffer& frame, const std::string& nam
     EXPECT_EQ(differ, 0) << name << ": first difference at " << first_x << "," << first_y;
     if (differ) {
         const char* dir = std::getenv("TEST_OUTPUT_DIR");
-        host::write_png(std::string(dir ? dir : ".") + "/" + name + ".actual.png", frame);
+        host::write_png(std::string(dir ? dir : ::testing::TempDir().c_str()) + "/" + name +
+                            ".actual.png",
+                        frame);
     }
 }
 

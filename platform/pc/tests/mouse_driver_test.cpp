@@ -95,5 +95,25 @@ TEST_F(MouseDriverTest, ShowHideNestingAndCursorShape) {
     EXPECT_EQ(call(0x33, Registers{.ax = 0x1E}).bx, 1);
 }
 
+TEST_F(MouseDriverTest, TextScreensCountWholeCells) {
+    const struct {
+        std::uint8_t mode;
+        int x, y, read_x, read_y;
+    } cases[] = {
+        {0x03, 99, 49, 96, 48},
+        {0x03, 7, 7, 0, 0},
+        {0x07, 639, 199, 632, 192},
+        {0x12, 99, 49, 99, 49},
+    };
+    for (const auto& c : cases) {
+        set_mode(c.mode);
+        call(0x33, Registers{.ax = 0});
+        call(0x33, Registers{.ax = 4, .cx = std::uint16_t(c.x), .dx = std::uint16_t(c.y)});
+        const Registers pos = call(0x33, Registers{.ax = 3});
+        EXPECT_EQ(pos.cx, c.read_x) << int(c.mode);
+        EXPECT_EQ(pos.dx, c.read_y) << int(c.mode);
+    }
+}
+
 } // namespace
 } // namespace pc::testing

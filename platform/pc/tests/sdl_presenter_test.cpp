@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 // Last: Xlib defines macros (None, Bool) that clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -100,6 +102,77 @@ TEST(SdlPresenter, ShowsMode12hTestPattern) {
     }
     ASSERT_NE(window, 0u) << "the window never appeared";
     EXPECT_EQ(matched, 16) << "colour bars on screen";
+}
+
+// A grey key typed on a real keyboard: the window reports the key and the text
+// it types; the program must get one key word, not the key and its text.
+TEST(SdlPresenter, GreyKeyFromTheKeyboardIsOneKey) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!xtst)
+        GTEST_SKIP() << "no X test extension";
+    using KeyFn = int (*)(Display*, unsigned, int, unsigned long);
+    using MotionFn = int (*)(Display*, int, int, int, unsigned long);
+    const auto fake_key = reinterpret_cast<KeyFn>(dlsym(xtst, "XTestFakeKeyEvent"));
+    const auto fake_motion = reinterpret_cast<MotionFn>(dlsym(xtst, "XTestFakeMotionEvent"));
+    ASSERT_TRUE(fake_key && fake_motion);
+    const char* title = "pc keyboard";
+    auto display = host::open_sdl_display({title, 640, 480});
+    ASSERT_NE(display, nullptr);
+    auto machine = pc::Machine::create(*display, {});
+    ASSERT_NE(machine, nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler xlib_caches;
+#endif
+    std::unique_ptr<Display, int (*)(Display*)> x(XOpenDisplay(nullptr), XCloseDisplay);
+    ASSERT_TRUE(x);
+    Window window = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        machine->pump();
+        machine->present();
+        XSync(x.get(), False);
+        if (!window)
+            window = find_window(x.get(), DefaultRootWindow(x.get()), title);
+        XWindowAttributes attributes;
+        if (window && XGetWindowAttributes(x.get(), window, &attributes) &&
+            attributes.map_state == IsViewable)
+            break;
+        usleep(50000);
+    }
+    ASSERT_NE(window, 0u) << "the window never appeared";
+    int root_x = 0, root_y = 0;
+    Window child;
+    XTranslateCoordinates(x.get(), window, DefaultRootWindow(x.get()), 320, 240, &root_x, &root_y,
+                          &child);
+    fake_motion(x.get(), -1, root_x, root_y, 0);
+    XSetInputFocus(x.get(), window, RevertToPointerRoot, CurrentTime);
+    for (KeySym key : {KeySym(XK_KP_Divide), KeySym(XK_b)}) {
+        const unsigned code = XKeysymToKeycode(x.get(), key);
+        ASSERT_NE(code, 0u);
+        fake_key(x.get(), code, True, 0);
+        fake_key(x.get(), code, False, 0);
+    }
+    XSync(x.get(), False);
+    std::vector<std::uint16_t> words;
+    for (int attempt = 0; attempt < 100 && (words.empty() || words.back() != 0x3062); ++attempt) {
+        machine->pump();
+        for (;;) {
+            pc::Registers peek;
+            peek.ax = 0x1100;
+            machine->interrupt(0x16, peek);
+            if (peek.zero())
+                break;
+            pc::Registers read;
+            read.ax = 0x1000;
+            machine->interrupt(0x16, read);
+            words.push_back(read.ax);
+        }
+        usleep(20000);
+    }
+    EXPECT_EQ(words, (std::vector<std::uint16_t>{0xE02F, 0x3062}));
+    x.reset(); // closing the display runs the extension's own hooks
+    dlclose(xtst);
 }
 
 } // namespace

@@ -43,12 +43,18 @@ TEST_F(VideoBiosTest, ModesOfOtherAdaptersAreIgnored) {
 }
 
 TEST_F(VideoBiosTest, KeepMemoryBitAndClear) {
-    set_mode(0x12);
-    machine->write8(0xA000, 10, 0xFF);
-    set_mode(0x92);
-    EXPECT_EQ(machine->vga().planes_at(10), 0xFFFFFFFFu);
-    set_mode(0x12);
-    EXPECT_EQ(machine->vga().planes_at(10), 0u);
+    const struct {
+        std::uint8_t request;
+        bool kept;
+    } cases[] = {{0x92, true}, {0x12, false}, {0x90, true}, {0x8E, true}, {0x0E, false}};
+    for (const auto& c : cases) {
+        set_mode(0x12);
+        machine->write8(0xA000, 10, 0xFF);
+        set_mode(c.request);
+        EXPECT_EQ(machine->vga().planes_at(10), c.kept ? 0xFFFFFFFFu : 0u) << int(c.request);
+        EXPECT_EQ(machine->read8(bda::kSegment, bda::kVideoMode), c.request & 0x7F);
+        EXPECT_EQ(call(0x10, Registers{.ax = 0x0F00}).al(), c.request) << "bit 7 reported back";
+    }
 }
 
 TEST_F(VideoBiosTest, FontPointersAndAdapterInquiries) {

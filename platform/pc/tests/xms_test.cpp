@@ -59,7 +59,7 @@ TEST_F(XmsTest, BiosExtendedMemoryWithoutDriver) {
     options.extended_kb = 1024;
     make(options);
     EXPECT_EQ(call(0x2F, Registers{.ax = 0x4300}).al(), 0x00);
-    EXPECT_EQ(call(0x15, Registers{.ax = 0x8800}).ax, 1024 - 64);
+    EXPECT_EQ(call(0x15, Registers{.ax = 0x8800}).ax, 1024) << "the high memory area included";
     EXPECT_EQ(call(0x12, Registers{}).ax, 640);
 
     // Block move from conventional memory to 1 MB + 100000h through a descriptor table.
@@ -80,6 +80,32 @@ TEST_F(XmsTest, BiosExtendedMemoryWithoutDriver) {
     descriptor(0x18, 0x200000 - 4); // past the end of memory
     r = call(0x15, Registers{.ax = 0x8700, .cx = 4, .si = 0, .es = 0x6000});
     EXPECT_TRUE(r.carry());
+}
+
+TEST_F(XmsTest, BiosReportsExtendedMemoryOnlyWithoutDriver) {
+    const struct {
+        std::uint32_t extended_kb, xms_kb;
+        std::uint16_t reported;
+    } cases[] = {{1024, 0, 1024}, {4096, 0, 4096}, {4096, 16384, 0}, {70000, 0, 0xFFFF}};
+    for (const auto& c : cases) {
+        MachineOptions options;
+        options.extended_kb = c.extended_kb;
+        options.xms_kb = c.xms_kb;
+        make(options);
+        const Registers r = call(0x15, Registers{.ax = 0x8800});
+        EXPECT_FALSE(r.carry());
+        EXPECT_EQ(r.ax, c.reported) << c.extended_kb << " " << c.xms_kb;
+    }
+}
+
+TEST_F(XmsTest, BiosWaitLetsTimePassAndTakesInput) {
+    display.wait(30);
+    display.key(host::scan::A);
+    const std::uint64_t before = display.clock().now_ms();
+    const Registers r = call(0x15, Registers{.ax = 0x8600, .cx = 0x0001, .dx = 0x86A0}); // 100 ms
+    EXPECT_FALSE(r.carry());
+    EXPECT_EQ(display.clock().now_ms() - before, 100u);
+    EXPECT_EQ(call(0x16, Registers{.ax = 0x0100}).ax, 0x1E61) << "the key typed meanwhile";
 }
 
 } // namespace

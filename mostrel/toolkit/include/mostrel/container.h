@@ -37,11 +37,12 @@ int ContainerOpen(const char* name, const char* directory, const char* signature
 std::FILE* ContainerFOpen(const char* name, const char* directory, const char* signature,
                           const char* mode);
 
-// Reads a member (or a file of the default folder) from its first byte to the
-// end of the file; error state -1 when the name cannot be opened.
+// Reads a member (or a file of the default folder) from its first byte, or
+// from behind its signature when one is given, to the end of the file; error
+// state -1 when the name cannot be opened or the signature differs.
 class ContainerInStream : public FileInStream {
 public:
-    ContainerInStream(const char* name, std::uint16_t buffer_size);
+    ContainerInStream(const char* name, std::uint16_t buffer_size, const char* signature = nullptr);
 };
 
 struct ContainerMember {

@@ -47,6 +47,10 @@ public:
 
     virtual Clock& clock() = 0;
 
+    // The host's clipboard text, in UTF-8. The headless twin keeps it in the process.
+    virtual void set_clipboard_text(std::string_view utf8) { clipboard_ = utf8; }
+    virtual std::string clipboard_text() { return clipboard_; }
+
 protected:
     virtual bool next_event(Event& event) = 0;
     virtual bool wait_next_event(Event& event, std::uint32_t timeout_ms) = 0;
@@ -55,6 +59,7 @@ private:
     void track(const Event& event);
 
     FrameBuffer frame_;
+    std::string clipboard_;
     std::uint8_t keys_[512] = {};
     int mouse_x_ = 0, mouse_y_ = 0;
     std::uint8_t mouse_buttons_ = 0;

@@ -24,6 +24,7 @@ inline constexpr std::uint16_t kCrtcBase = 0x63;           // word, 3D4h or 3B4h
 inline constexpr std::uint16_t kModeControl = 0x65;        // byte
 inline constexpr std::uint16_t kTicks = 0x6C;              // dword, 18.2 per second
 inline constexpr std::uint16_t kMidnight = 0x70;           // byte
+inline constexpr std::uint16_t kBreakFlag = 0x71;          // byte; bit 7 Ctrl-Break seen
 inline constexpr std::uint16_t kBufferStart = 0x80;        // word
 inline constexpr std::uint16_t kBufferEnd = 0x82;          // word
 inline constexpr std::uint16_t kRows = 0x84;               // byte, rows - 1

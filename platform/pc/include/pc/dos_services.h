@@ -86,6 +86,8 @@ private:
     std::uint32_t dta() const;
     int host_fd(std::uint16_t handle) const;
     bool owns(std::size_t handle) const;
+    // Whether a host descriptor allows reading (O_RDONLY) or writing (O_WRONLY).
+    bool opened_for(int fd, int access) const;
     std::optional<std::uint16_t> new_handle(int fd);
     std::string read_name(std::uint16_t seg, std::uint16_t off) const;
     void set_error(Registers& r, int err) const;

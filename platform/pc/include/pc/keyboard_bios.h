@@ -46,6 +46,7 @@ private:
     Memory& memory_;
     std::function<bool()> wait_for_input_;
     std::optional<std::uint16_t> pending_; // scan code waiting for its text
+    std::optional<std::uint8_t> echo_;     // character a grey key gave already
 };
 
 // What the standard functions make of a word from the enhanced keyboard:

@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-namespace pc {
+#include "pc/vga.h"
 
-class Vga;
+namespace pc {
 
 constexpr std::uint32_t linear(std::uint16_t segment, std::uint16_t offset) {
     return (std::uint32_t(segment) << 4) + offset;
@@ -26,8 +26,22 @@ public:
     std::uint32_t extended_kb() const { return (size() - kMegabyte) / 1024; }
 
     // Reads beyond the image give FFh, writes there are dropped (no memory answers).
-    std::uint8_t read8(std::uint32_t address);
-    void write8(std::uint32_t address, std::uint8_t v);
+    // The adapter's mapped window comes first: display memory is the busy path.
+    std::uint8_t read8(std::uint32_t address) {
+        const std::uint32_t offset = address - vga_.window_start();
+        if (offset < vga_.window_size()) [[likely]]
+            return vga_.window_read(offset);
+        if (is_video(address))
+            return 0xFF;
+        return address < bytes_.size() ? bytes_[address] : 0xFF;
+    }
+    void write8(std::uint32_t address, std::uint8_t v) {
+        const std::uint32_t offset = address - vga_.window_start();
+        if (offset < vga_.window_size()) [[likely]]
+            vga_.window_write(offset, v);
+        else if (!is_video(address) && address < bytes_.size() && !is_rom(address))
+            bytes_[address] = v;
+    }
     std::uint16_t read16(std::uint32_t address) {
         return std::uint16_t(read8(address) | (read8(address + 1) << 8));
     }

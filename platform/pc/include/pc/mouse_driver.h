@@ -44,6 +44,7 @@ private:
     std::array<ButtonCount, 3> presses_{}, releases_{};
     CursorOverlay shape_;
     std::uint16_t page_ = 0;
+    bool text_ = true; // the screen was a text screen at the last call
 };
 
 } // namespace pc

@@ -25,9 +25,22 @@ public:
         return index >= 0 && index < kRegisters ? regs_[std::size_t(index)] : absent;
     }
 
+    // Told when a register changes, so that the adapter can decode its paths again.
+    void on_change(void (*hook)(void*), void* context) {
+        hook_ = hook;
+        context_ = context;
+    }
+
 protected:
+    void changed() const {
+        if (hook_)
+            hook_(context_);
+    }
+
     std::array<std::uint8_t, N> regs_{};
     std::uint8_t index_ = 0;
+    void (*hook_)(void*) = nullptr;
+    void* context_ = nullptr;
 };
 
 } // namespace pc

@@ -2,7 +2,7 @@
 // The VGA/EGA adapter: four planes of 64 KB display memory with their latches,
 // the register files of its controllers, and the I/O ports that reach them.
 #include <cstdint>
-#include <vector>
+#include <array>
 
 #include "pc/attribute_controller.h"
 #include "pc/crt_controller.h"
@@ -19,10 +19,42 @@ public:
     static constexpr std::uint32_t kWindowEnd = 0xC0000;
 
     Vga();
+    Vga(const Vga&) = delete;
+    Vga& operator=(const Vga&) = delete;
 
     // CPU access to the display-memory window A0000h-BFFFFh (linear addresses).
-    std::uint8_t cpu_read(std::uint32_t linear);
-    void cpu_write(std::uint32_t linear, std::uint8_t value);
+    std::uint8_t cpu_read(std::uint32_t linear) {
+        const std::uint32_t offset = linear - gc_.window_start();
+        return offset < gc_.window_size() ? window_read(offset) : 0xFF;
+    }
+    void cpu_write(std::uint32_t linear, std::uint8_t value) {
+        const std::uint32_t offset = linear - gc_.window_start();
+        if (offset < gc_.window_size())
+            window_write(offset, value);
+    }
+    // The mapped window (linear start, length) and access by offset into it.
+    std::uint32_t window_start() const { return gc_.window_start(); }
+    std::uint32_t window_size() const { return gc_.window_size(); }
+    std::uint8_t window_read(std::uint32_t offset) {
+        latches_ = vram_[offset & 0xFFFF];
+        if (gc_.plain_read()) [[likely]]
+            return std::uint8_t(latches_ >> gc_.read_shift());
+        if (gc_.odd_even())
+            return odd_even_read(offset & 0xFFFF);
+        return gc_.read_byte(latches_);
+    }
+    void window_write(std::uint32_t offset, std::uint8_t value) {
+        std::uint32_t& word = vram_[offset & 0xFFFF];
+        dirty_ = true;
+        if (colour_write_) [[likely]] {
+            word = latches_ ^ ((kExpandedPlanes[value & 15] ^ latches_) & gc_.bit_mask32());
+            return;
+        }
+        std::uint32_t mask = seq_.plane_mask();
+        if (seq_.odd_even()) [[unlikely]]
+            mask &= (offset & 1) ? 0xFF00FF00u : 0x00FF00FFu;
+        word ^= (gc_.write_planes(value, latches_) ^ word) & mask;
+    }
 
     std::uint8_t in(std::uint16_t port);
     void out(std::uint16_t port, std::uint8_t value);
@@ -60,21 +92,26 @@ public:
     void clear_dirty() { dirty_ = false; }
 
 private:
-    // Plane offset of a window address, or -1 outside the mapped window.
-    int window_offset(std::uint32_t linear) const;
+    std::uint8_t odd_even_read(std::uint32_t offset) const;
+    // Chooses the write path again after a register change.
+    static void registers_changed(void* vga);
+
     std::uint8_t input_status();
 
-    std::vector<std::uint32_t> vram_;
+    // What every byte of display memory uses comes first, the planes last.
     std::uint32_t latches_ = 0;
-    Sequencer seq_;
+    // Write mode 2, replace, all planes, no odd/even: the drawing path of a driver.
+    bool colour_write_ = false;
+    bool dirty_ = true;
     GraphicsController gc_;
+    Sequencer seq_;
     AttributeController ac_;
     CrtController crtc_;
     Dac dac_;
     std::uint8_t misc_ = 0x63;
     std::uint8_t feature_ = 0;
     std::uint32_t status_reads_ = 0;
-    bool dirty_ = true;
+    std::array<std::uint32_t, kPlaneSize> vram_{};
 };
 
 } // namespace pc

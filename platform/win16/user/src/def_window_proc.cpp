@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/control_common.h"
 #include "frame_painter.h"
 #include "surface_bridge.h"
 #include "user_state.h"
@@ -246,6 +247,10 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         else
             KeyboardMoveOrSize(hwnd, false);
         break;
+    case SC_VSCROLL:
+    case SC_HSCROLL:
+        TrackWindowScrollBar(hwnd, int(wParam & 0x000F), p);
+        break;
     case SC_KEYMENU:
         TrackMenuFromFrame(hwnd, HTMENU, POINT{-1, -1}, WPARAM(LOWORD(lParam)));
         break;
@@ -312,6 +317,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         FillBrush(reinterpret_cast<HDC>(wParam), r, brush);
         return 1;
     }
+    case WM_CTLCOLOR:
+        return reinterpret_cast<LRESULT>(
+            DefaultControlBrush(reinterpret_cast<HDC>(wParam), int(HIWORD(lParam))));
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
@@ -380,6 +388,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case HTSYSMENU:
             if (w->style & WS_SYSMENU)
                 TrackMenuFromFrame(hwnd, HTSYSMENU, p, 0);
+            break;
+        case HTVSCROLL:
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lParam);
+            break;
+        case HTHSCROLL:
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, lParam);
             break;
         case HTMINBUTTON:
             PressBox(hwnd, HTMINBUTTON, SC_MINIMIZE);

@@ -1,6 +1,7 @@
 // The desktop: the host display's frame buffer as the one screen under every
 // window, its background, cursors and beeps.
 #include "win16/desktop.h"
+#include "controls/control_common.h"
 #include "host/headless_display.h"
 #include "user_state.h"
 #include "win16/module.h"
@@ -47,6 +48,7 @@ void StartDesktop(host::Display& display) {
     w->style = WS_VISIBLE | WS_CLIPCHILDREN;
     w->rect = w->client = {0, 0, display.frame().width(), display.frame().height()};
     s.desktop = w->hwnd;
+    RegisterControlClasses();
     s.windows.emplace(reinterpret_cast<std::uintptr_t>(w->hwnd), std::move(w));
     s.input.cursor = {display.frame().width() / 2, display.frame().height() / 2};
     PaintDesktopBackground({{0, 0, display.frame().width(), display.frame().height()}});
@@ -55,6 +57,7 @@ void StartDesktop(host::Display& display) {
 void StopDesktop() {
     auto& s = State();
     ResetMessageBoxes();
+    ResetClipboard();
     ResetCaret();
     DestroyAllWindows();
     ResetMenus();

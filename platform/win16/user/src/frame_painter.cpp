@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/control_common.h"
 #include "surface_bridge.h"
 #include "user_state.h"
 #include "win16/gdi.h"
@@ -49,12 +50,7 @@ void Fill(HDC dc, const RECT& r, int colour) {
 }
 
 void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HPEN old = SelectObject(dc, pen);
-    MoveTo(dc, x0, y0);
-    LineTo(dc, x1, y1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    DrawLine(dc, x0, y0, x1, y1, colour);
 }
 
 void Triangle(HDC dc, int cx, int cy, bool up) {
@@ -65,6 +61,15 @@ void Triangle(HDC dc, int cx, int cy, bool up) {
 }
 
 } // namespace
+
+void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HPEN old = SelectObject(dc, pen);
+    MoveTo(dc, x0, y0);
+    LineTo(dc, x1, y1);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
 
 int SystemTextWidth(std::string_view text) {
     std::string v = Visible(text, nullptr);
@@ -177,6 +182,7 @@ void PaintFrame(Window& w) {
         DrawSystemText(dc, x, cap.top + 2, w.text,
                        GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT), false);
     }
+    PaintWindowScrollBars(w, dc);
     if (Menu* m = FindMenu(w.menu); m && !(w.style & WS_CHILD)) {
         RECT bar = local(MenuBarRect(w));
         Fill(dc, bar, COLOR_MENU);

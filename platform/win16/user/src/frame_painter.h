@@ -21,6 +21,8 @@ void PaintBarItem(HWND hwnd, int position, bool selected);
 // Text in the system font; "&" marks underline the next letter when mnemonics is set.
 void DrawSystemText(HDC dc, int x, int y, std::string_view text, COLORREF colour, bool mnemonics);
 void DrawBox(HDC dc, const RECT& r, bool pressed);
+// A one-pixel solid line, its last point left out.
+void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour);
 void DrawMessageIcon(HDC dc, int x, int y, UINT icon);
 
 } // namespace win16

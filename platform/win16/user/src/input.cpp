@@ -228,6 +228,11 @@ bool ResolveMouse(QueuedMessage& entry) {
             return false;
         }
         hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        // A window that lets the mouse through (a static label) gives it to its parent.
+        while (hit == HTTRANSPARENT && Find(target) && !IsTopLevel(*Find(target))) {
+            target = Find(target)->parent;
+            hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        }
         if (!Find(target))
             return false;
         SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),

@@ -21,6 +21,10 @@ struct WindowClass {
     std::vector<std::uint8_t> extra;
 };
 
+struct ScrollBarRange {
+    int min = 0, max = 100, pos = 0;
+};
+
 struct Window {
     HWND hwnd = nullptr;
     WindowClass* cls = nullptr;
@@ -43,6 +47,8 @@ struct Window {
     bool frame_dirty = false;
     bool destroying = false;
     bool paint_dc = false; // within BeginPaint
+    // The ranges of the WS_HSCROLL and WS_VSCROLL bars.
+    ScrollBarRange bars[2];
 };
 
 struct Timer {
@@ -182,6 +188,7 @@ bool IsMenuTracking();
 // Carets and message boxes.
 void ResetCaret();
 void ResetMessageBoxes();
+void ResetClipboard();
 void CaretTick();
 
 } // namespace win16

@@ -645,3 +645,6 @@ HMENU LoadMenuIndirect(const void* menu_template);
 // Message boxes and beeps.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 void MessageBeep(UINT style);
+
+#include "win16/controls.h"
+#include "win16/clipboard.h"

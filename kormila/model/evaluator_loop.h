@@ -1,0 +1,424 @@
+#pragma once
+// The running loop shared by prepared programs and stored expressions, with
+// the scalar operations it inlines; included by the two evaluators only.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "accessors.h"
+#include "evaluator.h"
+#include "real_maths.h"
+#include "stored_expression.h"
+
+namespace kormila::execution {
+
+inline bool HorsBorne(Real6 x, Real6 borne) {
+    return std::fabs(x) > borne;
+}
+
+// Either operand out of bounds, with one comparison (a NaN is never out of
+// bounds, as with one comparison each).
+inline bool UnHorsBorne(Real6 a, Real6 b, Real6 borne) {
+    return std::max(std::fabs(a), std::fabs(b)) > borne;
+}
+
+// The greatest integer not above x; a value just below an integer counts as it.
+inline Real6 PartieEntiere(Real6 x) {
+    const Real6 n = std::trunc(x);
+    Real6 r = (x > 0 || n == x) ? n : n - 1;
+    if (x - r > 0.999999)
+        r += 1;
+    return r;
+}
+
+inline void Puissance(Real6 a, Real6 b, Real6& resultat, bool& erreur) {
+    if (std::fabs(b) < 30000 && std::fabs(b - Nint(b)) < 1e-9) {
+        Real6 r = 0;
+        PuissanceEntiere(a, static_cast<std::int16_t>(Nint(b)), r, erreur);
+        if (!erreur)
+            resultat = r;
+        return;
+    }
+    if (a < 1e-10) {
+        erreur = true;
+        return;
+    }
+    const Real6 t = std::log(a) * b;
+    erreur = t > 20;
+    if (!erreur)
+        resultat = std::exp(t);
+}
+
+// A result of the two-component operations that left the reals is a failed calculation.
+inline bool Fini(Real6 x, Real6 y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+// A result is only stored by an operation that succeeded.
+inline void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
+    erreur = echec;
+    if (!echec)
+        resultat = r;
+}
+
+// The scalar operations, inlined into the running loop below; the exported
+// names call them too.
+[[gnu::always_inline]] inline void Unaire(std::uint8_t code, Real6 x, Real6& resultat,
+                                          bool& erreur) {
+    Real6 r = 0;
+    bool echec = false;
+    switch (code) {
+    case 1:
+        r = (x == 0) ? x : -x;
+        break;
+    case 2:
+        echec = std::fabs(x) < 1e-10;
+        if (!echec)
+            r = 1 / x;
+        break;
+    case 3:
+        echec = HorsBorne(x, 1e18);
+        r = x * x;
+        break;
+    case 4:
+        echec = HorsBorne(x, 1e12);
+        r = x * x * x;
+        break;
+    case 5:
+        Factorielle(x, r, echec);
+        break;
+    case 6:
+        r = 1 - x;
+        break;
+    case 11:
+        echec = x < 0;
+        if (!echec)
+            r = std::sqrt(x);
+        break;
+    case 12:
+        r = std::cos(x);
+        break;
+    case 13:
+        r = std::sin(x);
+        break;
+    case 14: {
+        const Real6 c = std::cos(x);
+        echec = std::fabs(c) < 1e-10;
+        if (!echec)
+            r = std::sin(x) / c;
+        break;
+    }
+    case 15:
+        echec = HorsBorne(x, 1);
+        if (!echec)
+            r = ArcCosinus(x);
+        break;
+    case 16:
+        echec = HorsBorne(x, 1);
+        if (!echec)
+            r = kPiSur2 - ArcCosinus(x);
+        break;
+    case 17:
+        r = std::atan(x);
+        break;
+    case 18:
+        echec = x > 20;
+        r = (x <= -20) ? 0 : std::exp(x);
+        break;
+    case 19:
+        echec = x < 1e-10;
+        if (!echec)
+            r = std::log(x);
+        break;
+    case 20:
+        r = PartieEntiere(x);
+        break;
+    case 21:
+        r = std::fabs(x);
+        break;
+    default:
+        return;
+    }
+    Rend(r, echec, resultat, erreur);
+}
+
+[[gnu::always_inline]] inline void Binaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat,
+                                           bool& erreur) {
+    Real6 r = 0;
+    bool echec = false;
+    switch (code) {
+    case 32: // a + (-b), with the bounds of a sum
+        b = -b;
+        [[fallthrough]];
+    case 31:
+        echec = UnHorsBorne(a, b, 1e36);
+        r = a + b;
+        break;
+    case 34: // a * (1 / b), with the bounds of a product
+        if (std::fabs(b) < 1e-12) {
+            erreur = true;
+            return;
+        }
+        b = 1 / b;
+        [[fallthrough]];
+    case 33:
+        echec = UnHorsBorne(a, b, 1e18);
+        r = a * b;
+        break;
+    case 35:
+        r = (a == b);
+        break;
+    case 36:
+        r = (a != b);
+        break;
+    case 37:
+        r = (a > b);
+        break;
+    case 38:
+        r = (a < b);
+        break;
+    case 39:
+        r = (a >= b);
+        break;
+    case 40:
+        r = (a <= b);
+        break;
+    case 41:
+        echec = HorsBorne(b, 32767);
+        if (!echec)
+            PuissanceEntiere(a, static_cast<std::int16_t>(Nint(b)), r, echec);
+        break;
+    case 42:
+        Puissance(a, b, r, echec);
+        break;
+    case 43:
+        r = (a < b) ? a : b;
+        break;
+    case 44:
+        r = (a > b) ? a : b;
+        break;
+    case 45:
+        Arrangements(a, b, r, echec);
+        break;
+    case 46:
+        Combinaisons(a, b, r, echec);
+        break;
+    case 47:
+        r = (a == 1 && b == 1);
+        break;
+    case 48:
+        r = (a == 1 || b == 1);
+        break;
+    default:
+        return;
+    }
+    Rend(r, echec, resultat, erreur);
+}
+
+constexpr std::uint8_t Arite(int code) {
+    if ((code >= 1 && code <= 30) || code == 51 || code == 52 || code == 101 || code == 181 ||
+        code == 182)
+        return 1;
+    if ((code >= 31 && code <= 50) || (code >= 71 && code <= 74) || code == 111 || code == 112 ||
+        (code >= 121 && code <= 123) || (code >= 131 && code <= 134) || code == 141 ||
+        code == 142 || (code >= 161 && code <= 164))
+        return 2;
+    return 0;
+}
+
+// Operand counts by opcode, so that the running loop reads them with one load.
+inline constexpr auto kArites = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = Arite(c);
+    return t;
+}();
+
+// The operand bytes an opcode of each arity reads (the others count as slot 0).
+inline constexpr std::array<std::array<int, 2>, 3> kMasquesOperandes{
+    {{0, 0}, {0xFF, 0}, {0xFF, 0xFF}}};
+
+// A set of value slots.
+class MasqueCases {
+public:
+    bool Contient(int s) const { return (bits_[s >> 6] >> (s & 63)) & 1; }
+    void Ajoute(int s) { bits_[s >> 6] |= std::uint64_t{1} << (s & 63); }
+
+private:
+    std::array<std::uint64_t, 3> bits_{};
+};
+
+// Whether opcode c stores a result when it succeeds (the others do nothing),
+// and whether that result has two components.
+constexpr bool Ecrit(int c) {
+    return (c >= 1 && c <= 6) || (c >= 11 && c <= 21) || (c >= 31 && c <= 48) || c == 51 ||
+           c == 52 || (c >= 71 && c <= 74) || c == 101 || c == 111 || c == 112 ||
+           (c >= 121 && c <= 123);
+}
+constexpr bool EcritVecteur(int c) {
+    return c == 101 || c == 111 || c == 112 || (c >= 121 && c <= 123);
+}
+// The two-component and length operations read both components of both operands.
+constexpr bool LitComposantes(int c) {
+    return Ecrit(c) && c > 50;
+}
+
+// One operation below the calls (operands already checked), its opcode fixed
+// at compile time so that the scalar switch folds away. Returns true when it
+// failed.
+template <int C, class Unite>
+[[gnu::always_inline]] inline bool Operation(Real6* cases, int res, int s1, int s2,
+                                             const Unite& unite) {
+    bool echec = false;
+    if constexpr (C >= 1 && C <= 50) {
+        // The result is stored once the operation has succeeded.
+        Real6 r = 0;
+        if constexpr (C <= 30)
+            Unaire(C, cases[s1], r, echec);
+        else
+            Binaire(C, cases[s1], cases[s2], r, echec);
+        if (echec) [[unlikely]]
+            return true;
+        cases[res] = r;
+    } else if constexpr (LitComposantes(C)) {
+        const Real6 x1 = cases[s1], x2 = cases[s2];
+        // The second component of an operand; the last slot has none.
+        const Real6 y1 = s1 < kDerniereCase ? cases[s1 + 1] : 0.0;
+        const Real6 y2 = s2 < kDerniereCase ? cases[s2 + 1] : 0.0;
+        auto vecteur = [&](Real6 vx, Real6 vy) {
+            echec = res >= kDerniereCase || !Fini(vx, vy);
+            if (!echec) {
+                cases[res] = vx;
+                cases[res + 1] = vy;
+            }
+        };
+        auto longueurMesuree = [&](Real6 v, Real6 diviseur) {
+            echec = diviseur == 0 || !std::isfinite(v / diviseur);
+            if (!echec)
+                cases[res] = v / diviseur;
+        };
+        if constexpr (C == 51) {
+            longueurMesuree(Hypotenuse(x1, y1), unite());
+        } else if constexpr (C == 52) {
+            longueurMesuree(x1 * x1 + y1 * y1, unite() * unite());
+        } else if constexpr (C == 71) {
+            longueurMesuree(x1 * x2 + y1 * y2, unite() * unite());
+        } else if constexpr (C == 72 || C == 73) {
+            const bool egaux = x1 == x2 && y1 == y2;
+            cases[res] = (C == 72) == egaux ? 1 : 0;
+        } else if constexpr (C == 74) {
+            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite());
+        } else if constexpr (C == 101) {
+            vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
+        } else if constexpr (C == 111) {
+            vecteur(x2 * x1, y2 * x1);
+        } else if constexpr (C == 112) {
+            echec = std::fabs(x2) < 1e-10;
+            if (!echec)
+                vecteur(x1 / x2, y1 / x2);
+        } else if constexpr (C == 121) {
+            vecteur(x1 + x2, y1 + y2);
+        } else if constexpr (C == 122) {
+            vecteur(x1 - x2, y1 - y2);
+        } else {
+            vecteur(x2 - x1, y2 - y1);
+        }
+    }
+    return echec;
+}
+
+inline bool EstAppel(int op) {
+    return op >= 201 && op <= 226;
+}
+
+// A call of a function or sequence object: byte cp is its opcode; octets[k - 1]
+// is byte k. Its result slot and argument slots have been checked.
+inline bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* octets, int fin, int cp,
+                    int profondeur) {
+    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
+    const int op = code(cp);
+    const int res = code(cp + 1);
+    const int arite = code(cp + 2);
+    const int nombreObjets = fin >= 2 ? code(2) : -1;
+    const int k = op - 200;
+    const int objet = (k <= nombreObjets && 3 + k <= fin) ? code(3 + k) : -1;
+    if (objet < 1 || objet > figure.NombreObjets)
+        return true;
+    ArgumentsAppel arguments{};
+    for (int a = 0; a < arite; ++a)
+        arguments[a + 1] = cases[code(cp + 3 + a)];
+    const auto& o = figure.ObjetsFigure[objet];
+    Real6 r1 = 0, r2 = 0;
+    bool echec = false;
+    const auto obj = static_cast<std::uint8_t>(objet);
+    if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
+        EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments, r1, r2,
+                            echec, profondeur + 1);
+    } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
+        const auto e = IndiceExpression1(figure, objet);
+        if (e >= 1 && e <= kLimiteExpressions && figure.ExpressionsObjets[e].ExpressionConstante)
+            r1 = ValeurObjet1(figure, objet);
+        else
+            EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec, profondeur + 1);
+    } else {
+        echec = true;
+    }
+    if (!echec)
+        cases[res] = r1;
+    return echec;
+}
+
+// The opcodes that have an operation, in the order of the running loop's table.
+// clang-format off
+#define KORMILA_OPERATIONS(X)                                                                      \
+    X(1) X(2) X(3) X(4) X(5) X(6)                                                                  \
+    X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21)                             \
+    X(31) X(32) X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45)     \
+    X(46) X(47) X(48)                                                                              \
+    X(51) X(52) X(71) X(72) X(73) X(74) X(101) X(111) X(112) X(121) X(122) X(123)
+// clang-format on
+
+// Entries of the table before the operations.
+inline constexpr std::uint8_t kEchoue = 0; // where the bytes stop being a program
+inline constexpr std::uint8_t kFin = 1;
+inline constexpr std::uint8_t kAppel = 2;
+
+// The table entry of each opcode that has an operation (0 for the others).
+inline constexpr auto kEntrees = [] {
+    std::array<std::uint8_t, 256> t{};
+    std::uint8_t e = kAppel + 1;
+#define KORMILA_ENTREE(C) t[C] = e++;
+    KORMILA_OPERATIONS(KORMILA_ENTREE)
+#undef KORMILA_ENTREE
+    return t;
+}();
+
+// Runs a checked program: no byte or slot is checked again here. Each
+// operation is inlined in its own case: one jump per operation and no call.
+template <class Unite>
+[[gnu::always_inline]] inline bool
+Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const std::uint8_t* octets,
+        int fin, const Unite& unite, int profondeur) {
+    for (const ProgrammeVerifie::Operation* o = programme.operations.data();; ++o) {
+        switch (o->code) {
+#define KORMILA_OPERATION(C)                                                                       \
+    case kEntrees[C]:                                                                              \
+        if (Operation<C>(cases, o->resultat, o->operande1, o->operande2, unite))                   \
+            return true;                                                                           \
+        break;
+            KORMILA_OPERATIONS(KORMILA_OPERATION)
+#undef KORMILA_OPERATION
+        case kAppel:
+            if (Appelle(figure, cases, octets, fin, o->position, profondeur))
+                return true;
+            break;
+        case kEchoue:
+            return true;
+        default:
+            return false;
+        }
+    }
+}
+
+} // namespace kormila::execution

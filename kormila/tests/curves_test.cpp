@@ -1,0 +1,294 @@
+// Curves, graphs and loci as pixel points, cut into pieces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "accessors.h"
+#include "computation.h"
+#include "creation_fixture.h"
+#include "random_source.h"
+#include "real_maths.h"
+#include "style.h"
+
+namespace kormila {
+namespace {
+
+struct Point {
+    Real6 x, y;
+    bool morceau;
+};
+
+class Courbes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitialiseHasard(5);
+        // 20 pixels a unit, origin at (200, 100): x from -10 to 10, y from -5 to 5.
+        f->LargeurFenetre = 400;
+        f->HauteurFenetre = 200;
+        Vue().CalculeCadrage(*f);
+        k = CREE(f, 115, "k");
+    }
+
+    int Libre(const char* nom, Real6 x, Real6 y) {
+        const int i = CREE(f, 1, nom);
+        SlotValeur(*f, i, 1) = x;
+        SlotValeur(*f, i, 2) = y;
+        CalculeFigure(*f);
+        return i;
+    }
+    void FixeK(Real6 v) {
+        SlotValeur(*f, k, 1) = v;
+        CalculeFigure(*f);
+    }
+    // The stored points of a curve or locus, in figure coordinates.
+    std::vector<Point> Points(int i) {
+        std::vector<Point> v;
+        const int n = static_cast<int>(ValeurObjet(*f, i, 2));
+        for (int j = 0; j < n; ++j) {
+            const PointTrace& p = f->BlocPoints[f->ObjetsFigure[i].PremierPoint - 1 + j];
+            v.push_back({(XPointTrace(p) - f->OrigineX) / f->Echelle,
+                         (f->OrigineY - YPointTrace(p)) / f->Echelle, DebutMorceauTrace(p)});
+        }
+        return v;
+    }
+    static int Morceaux(const std::vector<Point>& v) {
+        int n = 0;
+        for (const auto& p : v)
+            n += p.morceau;
+        return n;
+    }
+    std::uint16_t Motif(int i) {
+        const auto& o = f->ObjetsFigure[i];
+        return o.NonValide ? o.MotifNonValidite : 0;
+    }
+
+    test::FigureDeTest f;
+    int k = 0;
+};
+
+TEST_F(Courbes, InverseCoupeEnZero) {
+    CREE(f, 90, "x;1/x;inv");
+    const int g = CREE(f, 59, "Roxy;inv;-1 1;20;G");
+    const auto v = Points(g);
+    ASSERT_EQ(v.size(), 20u);
+    EXPECT_EQ(Morceaux(v), 2);
+    for (std::size_t j = 0; j < v.size(); ++j) {
+        EXPECT_EQ(v[j].morceau, j == 0 || j == 10) << j;
+        EXPECT_NEAR(v[j].x, -1 + 2.0 * j / 19, 1.0 / 160);
+        EXPECT_NEAR(v[j].y, 1 / (-1 + 2.0 * j / 19), 1.0 / 160);
+    }
+}
+
+TEST_F(Courbes, PolaireRayonUn) {
+    const int c = CREE(f, 120, "Roxy;t;1;0 6;50;C");
+    const auto v = Points(c);
+    ASSERT_EQ(v.size(), 50u);
+    EXPECT_EQ(Morceaux(v), 1);
+    for (std::size_t j = 0; j < v.size(); ++j) {
+        const Real6 t = 6.0 * j / 49;
+        EXPECT_NEAR(v[j].x, std::cos(t), 1.0 / 160);
+        EXPECT_NEAR(v[j].y, std::sin(t), 1.0 / 160);
+    }
+}
+
+TEST_F(Courbes, ParametreeEtCourbeY) {
+    const int p = CREE(f, 26, "Roxy;t;2t;t*t;0 1;21;C1");
+    auto v = Points(p);
+    ASSERT_EQ(v.size(), 21u);
+    EXPECT_NEAR(v[10].x, 1, 1e-2);
+    EXPECT_NEAR(v[10].y, 0.25, 1e-2);
+    const int y = CREE(f, 121, "Roxy;X^2-1;-20 20;41;C2");
+    v = Points(y);
+    ASSERT_EQ(v.size(), 41u); // sampled on the window's x range only
+    EXPECT_NEAR(v.front().x, -10, 1e-2);
+    EXPECT_NEAR(v.back().x, 10, 1e-2);
+}
+
+TEST_F(Courbes, PasNulPuisSaut) {
+    // Equal samples are written again; the step after them starts a new piece.
+    const int c = CREE(f, 26, "Roxy;t;int(t);int(t);0 2;21;C");
+    const auto v = Points(c);
+    ASSERT_EQ(v.size(), 21u);
+    for (std::size_t j = 0; j < v.size(); ++j)
+        EXPECT_EQ(v[j].morceau, j == 0 || j == 10 || j == 20) << j;
+}
+
+TEST_F(Courbes, FonctionIndefinieSurUnePartie) {
+    CREE(f, 90, "x;sqrt(x);r");
+    const int g = CREE(f, 59, "Roxy;r;-1 1;21;G");
+    const auto v = Points(g);
+    EXPECT_EQ(v.size(), 11u); // from 0 on
+    EXPECT_EQ(Morceaux(v), 1);
+    CREE(f, 90, "x;sqrt(x-5);h");
+    const int vide = CREE(f, 59, "Roxy;h;-1 1;21;G2");
+    EXPECT_EQ(Motif(vide), 426);
+}
+
+TEST_F(Courbes, MotifsDesCourbes) {
+    FixeK(30);
+    CREE(f, 90, "x;x;fi");
+    const int n = CREE(f, 59, "Roxy;fi;-1 1;k;G1");
+    for (Real6 points : {1.0, 1001.0, 10.5}) {
+        FixeK(points);
+        EXPECT_EQ(Motif(n), 541) << points;
+    }
+    FixeK(30);
+    EXPECT_EQ(Motif(n), 0);
+    const int dehors = CREE(f, 59, "Roxy;fi;20 30;20;G2");
+    EXPECT_EQ(Motif(dehors), 459);
+    const int plat = CREE(f, 59, "Roxy;fi;k-30 0;20;G3");
+    EXPECT_EQ(Motif(plat), 449);
+    // Bounds given high first are exchanged.
+    const int inverse = CREE(f, 59, "Roxy;fi;k-29 -1;20;G4");
+    EXPECT_EQ(ValeurObjet(*f, inverse, 3), 1);
+    EXPECT_EQ(Motif(inverse), 0);
+    EXPECT_NEAR(Points(inverse).front().x, -1, 1e-2);
+    EXPECT_NEAR(Points(inverse).back().y, 1, 1e-2); // a formula that is its parameter alone
+}
+
+TEST_F(Courbes, NouveauCadrage) {
+    CREE(f, 90, "x;x/2;dm");
+    const int g = CREE(f, 59, "Roxy;dm;-15 15;20;G");
+    const PointTrace avant = f->BlocPoints[f->ObjetsFigure[g].PremierPoint - 1];
+    f->Cadrage = {10, 0, 0}; // half the scale: x from -20 to 20
+    Vue().CalculeCadrage(*f);
+    RecalculeCourbes(*f);
+    const auto v = Points(g);
+    ASSERT_EQ(v.size(), 20u);
+    EXPECT_NEAR(v.front().x, -15, 0.1);
+    const int xAvant = avant.x, xApres = f->BlocPoints[f->ObjetsFigure[g].PremierPoint - 1].x;
+    EXPECT_NE(xApres, xAvant);
+}
+
+TEST_F(Courbes, CourbeCacheeNonRecalculee) {
+    CREE(f, 90, "x;k*x;lin");
+    const int g = CREE(f, 59, "Roxy;lin;0 1;20;G", kStyleCache);
+    EXPECT_EQ(ValeurObjet(*f, g, 2), 0); // never sampled
+    f->ObjetsFigure[g].StyleObjet = 0;
+    FixeK(1);
+    EXPECT_EQ(ValeurObjet(*f, g, 2), 20);
+    f->ObjetsFigure[g].StyleObjet = kStyleCache;
+    FixeK(2);
+    EXPECT_NEAR(Points(g).back().y, 1, 1e-2);
+}
+
+TEST_F(Courbes, GraphesDeSuites) {
+    CREE(f, 151, "0;1;5;u(n)=u(n-2);u");
+    const int g = CREE(f, 122, "Roxy;u;3 9;S1");
+    auto v = Points(g);
+    ASSERT_EQ(v.size(), 7u);
+    for (std::size_t j = 0; j < v.size(); ++j) {
+        EXPECT_NEAR(v[j].x, 3 + j, 1e-2);
+        EXPECT_NEAR(v[j].y, j % 2 ? 1 : 5, 1e-2);
+        EXPECT_TRUE(v[j].morceau); // isolated points, never joined
+    }
+    // A recurrence evaluated term by term, drawn from its second term on.
+    CREE(f, 150, "1;3;q(n)=q(n-1)+0.25;q");
+    const int h = CREE(f, 122, "Roxy;q;2 5;S2");
+    v = Points(h);
+    ASSERT_EQ(v.size(), 4u);
+    for (std::size_t j = 0; j < v.size(); ++j)
+        EXPECT_NEAR(v[j].y, 3.25 + 0.25 * j, 1e-2);
+    // A sequence that is not recurrent, over a range longer than 1000 indices.
+    CREE(f, 149, "0;p(n)=n/1000;p");
+    f->Cadrage = {0.1, -200, 0}; // x from 0 to 4000
+    Vue().CalculeCadrage(*f);
+    const int l = CREE(f, 122, "Roxy;p;0 2000;S3");
+    v = Points(l);
+    ASSERT_EQ(v.size(), 1000u);
+    EXPECT_NEAR(v.back().x, 999, 1.0);
+}
+
+TEST_F(Courbes, LieuDuMilieu) {
+    const int fixe = Libre("F", 3, 0);
+    Libre("O1", 0, 0);
+    CREE(f, 48, "Uoxy;O1;2;c");
+    const int pilote = CREE(f, 7, "c;P");
+    const int m = CREE(f, 18, "[FP];M");
+    SlotValeur(*f, pilote, 3) = 1.25;
+    CalculeFigure(*f);
+    const auto avant = f->PoolValeurs;
+    std::vector<bool> validite;
+    for (int i = 1; i <= f->NombreObjets; ++i)
+        validite.push_back(f->ObjetsFigure[i].NonValide);
+
+    const int lieu = CREE(f, 58, "P;M;100;L");
+    EXPECT_EQ(Motif(lieu), 0);
+    const auto v = Points(lieu);
+    ASSERT_EQ(v.size(), 100u);
+    EXPECT_EQ(Morceaux(v), 1);
+    // A closed circle: the first and last points fall on the same pixel.
+    EXPECT_NEAR(v.front().x, v.back().x, 1.0 / 160);
+    EXPECT_NEAR(v.front().y, v.back().y, 1.0 / 160);
+    for (const auto& p : v)
+        EXPECT_NEAR(std::hypot(p.x - 1.5, p.y), 1, 1.0 / 80);
+    // Every value and validity of the figure is back as it was.
+    for (int s = 1; s <= f->ValeursUtilisees - f->ObjetsFigure[lieu].NombreValeurs; ++s)
+        EXPECT_EQ(f->PoolValeurs[s], avant[s]) << "slot " << s;
+    for (int i = 1; i < lieu; ++i)
+        EXPECT_EQ(f->ObjetsFigure[i].NonValide, validite[i - 1]) << i;
+    EXPECT_EQ(ValeurObjet(*f, pilote, 3), 1.25);
+    (void)fixe;
+    (void)m;
+}
+
+TEST_F(Courbes, LieuxCoupesOuRefuses) {
+    Libre("O1", 0, 0);
+    const int a = Libre("A", -4, 0);
+    Libre("B", 4, 0);
+    const int z = Libre("Z", 5, 5);
+    CREE(f, 4, "[AB];P");
+    CREE(f, 48, "Uoxy;O1;2;c");
+    CREE(f, 48, "Uoxy;P;1;cp");
+    CREE(f, 16, "c;cp;M");
+
+    EXPECT_EQ(Motif(CREE(f, 58, "P;Z;20;L1")), 455);
+
+    // The intersection exists for 1 <= |x| <= 3 only: two pieces.
+    const int coupe = CREE(f, 58, "P;M;81;L2");
+    EXPECT_EQ(Motif(coupe), 0);
+    auto v = Points(coupe);
+    ASSERT_GE(v.size(), 30u);
+    EXPECT_LT(v.size(), 81u);
+    std::size_t droite = 0;
+    while (droite < v.size() && v[droite].x < 0)
+        ++droite;
+    ASSERT_LT(droite, v.size());
+    EXPECT_TRUE(v[droite].morceau); // where it reappears a new piece starts
+    for (const auto& p : v)
+        EXPECT_NEAR(std::hypot(p.x, p.y), 2, 1.0 / 80);
+
+    // Points not joined: every position where the point exists, one piece mark.
+    const int milieu = CREE(f, 18, "[O1P];N");
+    const int epars = CREE(f, 58, "P;N;20;L3");
+    f->ObjetsFigure[epars].StyleObjet = 0;
+    CalculeObjet(*f, epars);
+    v = Points(epars);
+    ASSERT_EQ(v.size(), 20u);
+    EXPECT_EQ(Morceaux(v), 1);
+    (void)milieu;
+
+    // An integer pilot joins its points without any midpoint test.
+    CREE(f, 74, "0 5;n");
+    CREE(f, 9, "Roxy;n;n*n/10;Q");
+    const int entier = CREE(f, 58, "n;Q;20;L4");
+    v = Points(entier);
+    ASSERT_EQ(v.size(), 20u); // repeated positions included
+    EXPECT_EQ(Morceaux(v), 1);
+    EXPECT_NEAR(v.back().y, 2.5, 1e-2);
+
+    // A pilot that is invalid makes the locus invalid.
+    CREE(f, 13, "(AB);(O1Z);I");
+    CREE(f, 4, "[IZ];R");
+    CREE(f, 18, "[AR];M2");
+    const int lieu = CREE(f, 58, "R;M2;20;L5");
+    EXPECT_EQ(Motif(lieu), 0);
+    SlotValeur(*f, z, 2) = 0; // (O1Z) parallel to (AB)
+    CalculeFigure(*f);
+    EXPECT_EQ(Motif(lieu), 456);
+    (void)a;
+}
+
+} // namespace
+} // namespace kormila

@@ -1,0 +1,232 @@
+#include "interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "kormila.h"
+#include "language_fixture.h"
+#include "services.h"
+#include "templates.h"
+
+namespace kormila {
+namespace {
+
+using test::Cp;
+
+class Interpreteur : public test::TexteFigure {};
+
+TEST_F(Interpreteur, TextStopsAtItsFirstFaultyLineAfterOneBox) {
+    // Blank lines count; the lines before the faulty one keep their effect.
+    EXPECT_EQ(Execute("Angles en degrés par défaut\r\n\r\nbonjour\r\nChangement de cadrage "
+                      "interdit\r\n"),
+              3);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, "bonjour");
+    EXPECT_EQ(Boites()[0].legende, "Phrase incorrecte.");
+    EXPECT_TRUE(f->DegresParDefaut);
+    EXPECT_FALSE(f->CadrageBloque);
+
+    // The line number is the line's own with any line ends and after comment lines.
+    struct Cas {
+        const char* texte;
+        std::uint16_t ligne;
+    };
+    const Cas cas[] = {
+        {"\n\nbonjour\n", 3},
+        {"% un\r\n\r\n\t\r\nbonjour", 4},
+        {"  \r \r\n  bonjour", 3},
+        {"Angles en degrés par défaut\r\n\tbonjour", 2},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Execute(c.texte), c.ligne) << c.texte;
+}
+
+TEST_F(Interpreteur, TheTextExportReadsAZeroTerminatedText) {
+    std::string texte = Cp("Angles en degrés par défaut\r\nbonjour");
+    EXPECT_EQ(EXECUTETEXTEFIGURE(&*f, texte.data(), 1), 2);
+    EXPECT_EQ(texte, Cp("Angles en degrés par défaut\r\nbonjour")); // left as it was
+    EXPECT_EQ(EXECUTETEXTEFIGURE(&*f, nullptr, 1), 0);
+}
+
+TEST_F(Interpreteur, EmptyTextsDoNothing) {
+    EXPECT_EQ(Execute(""), 0);
+    EXPECT_EQ(Execute(" \r\n\r\n  \n"), 0);
+    EXPECT_EQ(f->ParagrapheDiffere, nullptr);
+    EXPECT_EQ(f->CommentaireFigure, nullptr);
+    EXPECT_TRUE(Boites().empty());
+}
+
+TEST_F(Interpreteur, CommentSectionEndsTheExecutableText) {
+    EXPECT_EQ(Execute({"Angles en degrés par défaut", "Commentaire", "Une ligne", "bonjour",
+                       "Fin de la figure"}),
+              0);
+    EXPECT_TRUE(f->DegresParDefaut);
+    ASSERT_NE(f->CommentaireFigure, nullptr);
+    EXPECT_STREQ(f->CommentaireFigure, "Une ligne\r\nbonjour");
+    EXPECT_TRUE(Boites().empty());
+
+    // An empty comment section is cut off before execution.
+    LibereTexteFigure(f->CommentaireFigure);
+    EXPECT_EQ(Execute({"Commentaire", "", "Fin de la figure"}), 0);
+    EXPECT_EQ(f->CommentaireFigure, nullptr);
+
+    // Whatever follows "Fin de la figure" is not read.
+    EXPECT_EQ(Execute({"Changement de cadrage interdit", "Fin de la figure", "bonjour"}), 0);
+    EXPECT_TRUE(f->CadrageBloque);
+
+    // The interface description opens the comment too.
+    EXPECT_EQ(Execute({"Description de l'interface", "Donner A"}), 0);
+    EXPECT_STREQ(f->CommentaireFigure, "Donner A\r\n");
+}
+
+TEST_F(Interpreteur, StartUpLinesWaitInTheDeferredParagraph) {
+    int traces = 0;
+    static int* compteur;
+    compteur = &traces;
+    Vue().ModeTrace = [](Figure& fig) {
+        ++*compteur;
+        fig.TraceActive = true;
+    };
+    ExecutionImmediate = false;
+    EXPECT_EQ(Execute({"% note", "Démarrer en mode trace", "Supprimer A", "% fin"}), 0);
+    ASSERT_NE(f->ParagrapheDiffere, nullptr);
+    EXPECT_EQ(std::string(f->ParagrapheDiffere),
+              Cp("\r\n% note\r\nDémarrer en mode trace\r\n% fin"));
+    EXPECT_EQ(traces, 0);
+    EXPECT_TRUE(Boites().empty());
+
+    // A text that fails keeps the paragraph the figure had.
+    EXPECT_EQ(Execute({"Démarrer avec le temps actif", "bonjour"}), 2);
+    EXPECT_EQ(std::string(f->ParagrapheDiffere),
+              Cp("\r\n% note\r\nDémarrer en mode trace\r\n% fin"));
+
+    ExecutionImmediate = true;
+    FigureEnAttente = &*f;
+    EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+    EXPECT_EQ(traces, 1);
+    EXPECT_EQ(FigureEnAttente, nullptr);
+    EXPECT_NE(f->ParagrapheDiffere, nullptr); // kept for the next save
+    // Nothing waits any more.
+    EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+    EXPECT_EQ(traces, 1);
+    Vue() = {};
+}
+
+TEST_F(Interpreteur, DeferredParagraphCutsRemarksAndStopsAtAFault) {
+    LibereTexteFigure(f->ParagrapheDiffere);
+    f->ParagrapheDiffere =
+        DupliqueTexteFigure(Cp("\r\n% note\r\nChangement de cadrage interdit   %  remarque\r\n"
+                               "bonjour\r\nAngles en degrés par défaut")
+                                .c_str());
+    FigureEnAttente = &*f;
+    ExecuteParagrapheDiffere();
+    EXPECT_TRUE(f->CadrageBloque);
+    EXPECT_FALSE(f->DegresParDefaut);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, "bonjour");
+    EXPECT_EQ(FigureEnAttente, nullptr);
+    // In a figure text the same remark is part of the line.
+    EXPECT_EQ(Execute("Changement de cadrage interdit   %  remarque"), 1);
+}
+
+TEST_F(Interpreteur, SingleLines) {
+    EXPECT_EQ(Ligne("% rien"), 0);
+    EXPECT_EQ(Ligne("\"Angles en degrés par défaut'"), 0);
+    EXPECT_TRUE(f->DegresParDefaut);
+    EXPECT_EQ(Ligne("bonjour"), kPhraseIncorrecte);
+    EXPECT_EQ(Ligne("Commentaire"), kLigneCommentaire);
+    EXPECT_EQ(Ligne("Description de l'interface"), kDescriptionInterface);
+    EXPECT_EQ(Ligne("Début de [Milieu]"), kDebutPrototype);
+    ASSERT_EQ(Boites().size(), 2u); // bonjour, and the prototype block given as one line
+    EXPECT_EQ(Boites()[0].texte, "bonjour");
+    // The redrawing export shows the box for the interface description.
+    EXPECT_EQ(Ligne("Description de l'interface", true), kDescriptionInterface);
+    EXPECT_EQ(Boites().size(), 3u);
+
+    // Two apostrophes become one double quote; the outer quotes go.
+    ASSERT_EQ(Ligne("A point libre"), 0);
+    ASSERT_EQ(Ligne("'A la place de A, afficher: ''x'''"), 0);
+    EXPECT_EQ(LibelleAffiche(*f, Objet("A")).view(), "\"x\"");
+
+    // The C export reads a counted string.
+    const std::string degres = Cp("Changement de cadrage interdit");
+    std::string compte(1, char(degres.size()));
+    compte += degres;
+    EXPECT_EQ(EXECUTELIGNEFIGURE(&*f, reinterpret_cast<const unsigned char*>(compte.data()), 1), 0);
+    EXPECT_TRUE(f->CadrageBloque);
+}
+
+TEST_F(Interpreteur, CommentLinesAppend) {
+    const unsigned char un[] = {2, 'u', 'n'};
+    AJOUTELIGNECOMMENTAIRE(&*f, un);
+    AjouteLigneCommentaire(*f, "deux");
+    EXPECT_STREQ(f->CommentaireFigure, "Commentaire\r\nun\r\ndeux\r\n");
+}
+
+TEST_F(Interpreteur, ALineLongerThanTheReaderTakesStopsTheTextClearly) {
+    // A line of 250 characters is read; one of 251 stops the text with 547 at
+    // that line, reported by one box that says why, and nothing of it is run.
+    auto ligne = [](const char* nom, std::size_t longueur) {
+        std::string l = std::string(nom) + " affichage du texte: ";
+        l.resize(longueur, 'x');
+        return l;
+    };
+    ASSERT_EQ(ExecuteTexteFigure(*f, ligne("t1", 250), 1), 0);
+    EXPECT_NE(Objet("t1"), 0);
+
+    Boites().clear();
+    EXPECT_EQ(ExecuteTexteFigure(*f, "Changement de cadrage interdit\r\n" + ligne("t2", 251), 1),
+              2);
+    EXPECT_EQ(Objet("t2"), 0);
+    EXPECT_TRUE(f->CadrageBloque);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_NE(Boites()[0].texte.find("250"), std::string::npos);
+}
+
+TEST_F(Interpreteur, DeferredParagraphThatWouldOverflowStopsTheText) {
+    // 99 comment lines of 200 characters fit in the paragraph (each takes
+    // 202 with its line end); the 100th does not.
+    std::string texte;
+    const std::string ligne = "%" + std::string(199, 'x');
+    for (int i = 0; i < 100; ++i)
+        texte += ligne + "\r\n";
+    EXPECT_EQ(ExecuteTexteFigure(*f, texte, 1), 100);
+    EXPECT_EQ(f->ParagrapheDiffere, nullptr);
+    ASSERT_FALSE(Boites().empty());
+
+    texte.erase(texte.size() - ligne.size() - 2);
+    Boites().clear();
+    EXPECT_EQ(ExecuteTexteFigure(*f, texte, 1), 0);
+    ASSERT_NE(f->ParagrapheDiffere, nullptr);
+    EXPECT_EQ(std::strlen(f->ParagrapheDiffere), 99u * 202u);
+    EXPECT_TRUE(Boites().empty());
+}
+
+TEST_F(Interpreteur, HistoryLinesAndPrototypeBlocksWithoutTheirParts) {
+    // In a file the history's actions are ignored; at once, without the
+    // history part bound, the line cannot be executed.
+    ExecutionImmediate = false;
+    EXPECT_EQ(Execute({"Supprimer A", "Annuler", "Démarrer en exécutant 2 fois les commandes K"}),
+              0);
+    EXPECT_STREQ(f->ParagrapheDiffere,
+                 Cp("\r\nDémarrer en exécutant 2 fois les commandes K").c_str());
+    ExecutionImmediate = true;
+    EXPECT_EQ(Ligne("Supprimer A"), 602);
+
+    // History lines reach the bound action with their captures.
+    static std::string recu;
+    Historique().ExecuteAction = [](Figure&, LignePhrase& l) { recu = l.Captures[1].str(); };
+    EXPECT_EQ(Ligne("Supprimer  A B"), 0);
+    EXPECT_EQ(recu, "A B");
+
+    // A prototype block fails at its first line while no prototype reader is bound.
+    Boites().clear();
+    EXPECT_EQ(Execute({"Angles en degrés par défaut", "Début de [Milieu]", "Fin de [Milieu]"}), 2);
+    EXPECT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(f->Prototypes, nullptr);
+}
+
+} // namespace
+} // namespace kormila

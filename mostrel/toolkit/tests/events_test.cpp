@@ -1,0 +1,469 @@
+#include "mostrel/events.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "device_fixture.h"
+#include "mostrel/caret.h"
+#include "mostrel/keyboard.h"
+#include "mostrel/mouse.h"
+
+namespace mostrel {
+namespace {
+
+namespace scan = host::scan;
+
+constexpr const char* kResources = R"(
+Devices.Events   MaxQue   i   3
+Devices          Insert   mc  1
+Devices.Cursor   MsDelay  l   250
+Devices.Mouse    MsDelay  l   250
+Devices.Mouse    Cursors  ms  "Arrow" "Hand"
+Devices.Mouse    Wait     i   1
+Devices.Mouse    Click    i   1
+*.Arrow          Form     mi  0x3FFF 0x1FFF 0x0FFF 0x07FF 0x03FF 0x01FF 0x00FF 0x007F 0x003F 0x001F 0x01FF 0x10FF 0x30FF 0x787F 0x787F 0x7C3F 0 0x4000 0x6000 0x7000 0x7800 0x7C00 0x7E00 0x7F00 0x7F80 0x7C00 0x6C00 0x4600 0x0600 0x0300 0x0300 0
+*.Hand           Form     mi  0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+*.Hand           X        i   5
+*.Hand           Y        i   7
+)";
+
+struct Seen {
+    std::uint16_t type;
+    std::uint16_t key_or_button;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+    return out << "{" << s.type << ", 0x" << std::hex << s.key_or_button << std::dec << "}";
+}
+
+class EventsTest : public testing::DeviceTest {
+protected:
+    void SetUp() override { Start(kResources); }
+    void TearDown() override {
+        EventsDone(1);
+        DeviceTest::TearDown();
+    }
+    void Start(const std::string& resources) {
+        StartMachine(resources);
+        SetMode(0x12);
+        EventsInit(1, 1);
+    }
+    // Events until the script has run out and then `after` ms more; shape
+    // requests (21) are left out, as they depend on the idle ticks.
+    std::vector<Seen> Trace(std::uint32_t after = 50) {
+        std::vector<Seen> seen;
+        std::uint64_t end = 0;
+        for (int guard = 0; guard < 200000; ++guard) {
+            if (display.script_done() && end == 0)
+                end = Now() + after;
+            if (end && Now() >= end)
+                break;
+            Event e;
+            const std::uint16_t type = EventGet(e);
+            if (type == kEvKey)
+                seen.push_back({type, e.key});
+            else if (type != kEvNone && type != kEvMouseShape)
+                seen.push_back({type, e.button});
+        }
+        return seen;
+    }
+};
+
+TEST(KeyFromBios, KeyCodes) {
+    const struct {
+        std::uint16_t word;
+        std::uint8_t shift;
+        std::uint16_t key;
+    } cases[] = {
+        {0x1E61, 0, 'a'},      {0x1E41, 2, 'A'},   {0x23E0, 0, 0xE0}, // Cyrillic р
+        {0x4838, 0x20, 0x148}, {0x4800, 0, 0x148}, {0x48E0, 0, 0x148}, {0x1C0D, 1, 0x20D},
+        {0x1C0D, 0, 13},       {0xE00D, 0, 13},    {0x011B, 0, 27},    {0x0E08, 0, 8},
+        {0x0F09, 2, 0x209},    {0x0F00, 2, 0x30F}, {0x3B00, 0, 0x13B}, {0x2E03, 0, 1027},
+        {0x0000, 0, 256},      {0xFF00, 0, 256},   {0x372A, 0, 0x82A}, {0x4E2B, 1, 0xA2B},
+        {0x4A2D, 0, 0x82D},    {0xE02F, 0, '/'},   {0x5300, 0, 0x153}, {0x532E, 0, 0x153},
+        {0x0E7F, 0, 0x7F},     {0x1C0A, 0, 10},    {0x2D00, 0, 0x12D}, {0x8DE0, 0, 0x18D},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyFromBios(c.word, c.shift), c.key) << std::hex << c.word << " " << int(c.shift);
+}
+
+TEST_F(EventsTest, PushedBackAndStuffedKeys) {
+    display.key(scan::A);
+    for (std::uint16_t k = 0; k < 33; ++k)
+        EXPECT_EQ(KeyPushBack(std::uint16_t(0x13B + k)), k < 32 ? 1 : 0) << "32 at most";
+    // Last in, first out, before the BIOS buffer, and through the filters.
+    KeySetFilter([](std::uint16_t key, std::uint8_t) -> std::uint16_t {
+        return key == 0x13B + 30 ? 0 : key; // swallowed
+    });
+    EventSetKeyFilter([](std::uint16_t key) -> std::uint16_t { return key == 'a' ? 'b' : key; });
+    std::vector<std::uint16_t> keys;
+    for (int i = 0; i < 100; ++i) {
+        Event e;
+        if (EventGet(e) == kEvKey)
+            keys.push_back(e.key);
+    }
+    KeySetFilter(nullptr);
+    EventSetKeyFilter(nullptr);
+    ASSERT_EQ(keys.size(), 32u);
+    EXPECT_EQ(keys[0], 0x13B + 31);
+    EXPECT_EQ(keys[1], 0x13B + 29);
+    EXPECT_EQ(keys[30], 0x13B);
+    EXPECT_EQ(keys[31], 'b');
+    display.key(scan::C);
+    KeyPushBack(0x13B);
+    KeySetFilter([](std::uint16_t, std::uint8_t) -> std::uint16_t { return 0; });
+    EXPECT_EQ(EventTakeKey(), 0) << "a swallowed key ends the search";
+    KeySetFilter(nullptr);
+    EXPECT_EQ(EventTakeKey(), 'c');
+    // Keys for a started program go to the BIOS buffer, 15 at most.
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(KeyStuff(std::uint8_t('0' + i)), i < 15 ? 1 : 0) << i;
+    EXPECT_EQ(PcInt(0x16, pc::Registers{.ax = 0x0000}).ax, '0');
+    EXPECT_EQ(KeyPoll(), '1');
+    KeyFlush();
+    EXPECT_EQ(KeyPoll(), 0);
+}
+
+TEST_F(EventsTest, ScriptedInputGivesTheEventsInOrder) {
+    display.key(scan::A);
+    display.click(100, 50);
+    display.wait(100);
+    display.click(100, 50); // second press within the interval
+    display.wait(400);
+    display.push({.type = host::EventType::MouseDown,
+                  .x = 100,
+                  .y = 50,
+                  .button = host::kButtonRight,
+                  .buttons = host::kButtonRight});
+    display.wait(400); // held past the interval
+    display.push(
+        {.type = host::EventType::MouseUp, .x = 100, .y = 50, .button = host::kButtonRight});
+    display.wait(20); // keys are asked before the mouse
+    display.key_press(scan::LeftCtrl);
+    display.key(scan::C);
+    display.key_release(scan::LeftCtrl);
+    display.key_press(scan::LeftShift);
+    display.key(scan::Enter);
+    display.wait(20); // Shift is read when the key is taken
+    display.key_release(scan::LeftShift);
+    display.key(scan::F1);
+    const std::vector<Seen> expected = {
+        {kEvKey, 'a'},   {kEvMouseDown, 1}, {kEvMouseUp, 1},   {kEvDoubleClick, 1},
+        {kEvMouseUp, 1}, {kEvMouseDown, 2}, {kEvMouseHeld, 2}, {kEvMouseUp, 2},
+        {kEvKey, 1027},  {kEvKey, 0x20D},   {kEvKey, 0x13B},
+    };
+    EXPECT_EQ(Trace(), expected);
+}
+
+TEST_F(EventsTest, MovementIsReportedOnlyWhileTracking) {
+    display.move(200, 100);
+    EXPECT_EQ(Trace(), std::vector<Seen>{});
+    MouseTrack(1);
+    display.move(210, 100);
+    display.move(220, 120);
+    const auto seen = Trace();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().type, kEvMouseMove);
+    Point p;
+    EXPECT_EQ(MousePos(p), 0);
+    EXPECT_EQ(p, (Point{220, 120}));
+}
+
+TEST_F(EventsTest, QueueHoldsOneEventLessThanItsSlots) {
+    EXPECT_EQ(EventQueueSlots(), 5) << "MaxQue 3 is raised to the least queue";
+    for (int i = 0; i < 5; ++i) {
+        Event e;
+        e.type = kEvCommand;
+        e.code = std::uint16_t(100 + i);
+        e.consumed = 1;
+        EXPECT_EQ(EventPut(e), i < 4 ? 1 : 0) << i;
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            Event e;
+            ASSERT_EQ(EventGet(e), kEvCommand);
+            EXPECT_EQ(e.code, 100 + i);
+            EXPECT_EQ(e.consumed, 0);
+        }
+        // Once emptied, the ring takes four again, across its end.
+        for (int i = 0; i < 4; ++i) {
+            Event e;
+            e.type = kEvCommand;
+            e.code = std::uint16_t(100 + i);
+            EXPECT_EQ(EventPut(e), 1);
+        }
+    }
+    EventFlush(0, 0);
+    Event e;
+    EXPECT_EQ(EventGet(e), kEvNone);
+}
+
+TEST_F(EventsTest, PoppingAStateYieldsItsReturnFirst) {
+    Event command;
+    command.type = kEvCommand;
+    command.code = 7;
+    EventPut(command);
+    CursorPush();
+    EXPECT_EQ(CursorPop(), 1);
+    EXPECT_EQ(CursorPop(), 0) << "the bottom state stays";
+    Event e;
+    EXPECT_EQ(EventGet(e), kEvStateBack);
+    EXPECT_EQ(EventGet(e), kEvCommand);
+    EXPECT_EQ(e.code, 7);
+    EXPECT_EQ(EventTakeKey(), 0) << "nothing waiting: at once";
+}
+
+int key_hook_calls = 0, later_hook_calls = 0, idle_calls = 0;
+
+void EatKeys(Event& e, EventHook&) {
+    ++key_hook_calls;
+    if (e.type == kEvKey)
+        e.consumed = 1;
+}
+void CountLater(Event&, EventHook&) {
+    ++later_hook_calls;
+}
+int CountIdle(int, IdleTask&) {
+    ++idle_calls;
+    return 0;
+}
+
+TEST_F(EventsTest, HooksConsumeKeysWithoutIdleWork) {
+    key_hook_calls = later_hook_calls = idle_calls = 0;
+    auto* eater = new EventHook("Eater", EatKeys);
+    auto* later = new EventHook("Later", CountLater);
+    new IdleTask("Counter", CountIdle, 1);
+    display.key(scan::A);
+    display.key(scan::B);
+    display.click(10, 10);
+    Event e;
+    // Both keys go to the first hook and no further; then the press gets through.
+    EXPECT_EQ(EventGet(e), kEvMouseDown);
+    EXPECT_EQ(key_hook_calls, 3);
+    EXPECT_EQ(later_hook_calls, 1);
+    EXPECT_EQ(idle_calls, 0) << "no idle work while hooks consumed events";
+    HookRemove(eater, 1);
+    display.key(scan::A);
+    e = Event{};
+    while (EventGet(e) != kEvKey) {
+        e = Event{};
+    }
+    EXPECT_EQ(e.key, 'a');
+    (void)later;
+}
+
+TEST_F(EventsTest, IdleTasksByPriority) {
+    static std::vector<int> order;
+    order.clear();
+    struct Task {
+        const char* name;
+        std::uint8_t priority;
+        int result;
+        std::uint32_t run;
+    };
+    static const Task tasks[] = {
+        {"Low", 3, 1, 1}, {"High", 5, 0, 1}, {"Off", 9, 1, 0}, {"Low2", 3, 1, 1}};
+    std::vector<std::unique_ptr<IdleTask>> made;
+    for (const Task& t : tasks) {
+        made.push_back(std::make_unique<IdleTask>(
+            t.name,
+            [](int, IdleTask& task) {
+                const Task& me = *static_cast<const Task*>(task.data);
+                order.push_back(me.priority * 10 + int(&me - tasks));
+                return me.result;
+            },
+            t.priority, const_cast<Task*>(&t)));
+        made.back()->run = t.run;
+    }
+    EXPECT_EQ(IdleRun(), 1);
+    // Priority 5 first; it did nothing, so priority 3 in list order until one works.
+    EXPECT_EQ(order, (std::vector<int>{51, 30}));
+    made[0]->active = 0;
+    order.clear();
+    EXPECT_EQ(IdleRun(), 1);
+    EXPECT_EQ(order, (std::vector<int>{51, 33}));
+    made.clear();
+    EXPECT_EQ(IdleRun(), 0);
+}
+
+TEST_F(EventsTest, MouseShapesFromResourcesAndTheirRequests) {
+    EXPECT_EQ(MousePresent(), 1);
+    Point centre;
+    MousePos(centre);
+    EXPECT_EQ(centre, (Point{319, 239}));
+    // A state of its own asks for a shape at the next idle tick.
+    CursorPush();
+    Event e;
+    std::uint16_t type = 0;
+    for (int i = 0; i < 11 && type != kEvMouseShape; ++i)
+        type = EventGet(e);
+    EXPECT_EQ(type, kEvMouseShape);
+    EXPECT_EQ(e.x, 319);
+    MouseShapeFix(1);
+    EXPECT_EQ(MouseSelectedShape(), 1);
+    const pc::CursorOverlay shape = machine->mouse().overlay();
+    EXPECT_EQ(shape.hot_x, 5);
+    EXPECT_EQ(shape.hot_y, 7);
+    EXPECT_EQ(shape.cursor_mask[15], 16);
+    for (int i = 0; i < 22; ++i)
+        EXPECT_NE(EventGet(e), kEvMouseShape) << "a fixed shape asks nothing";
+    CursorPop();
+    EXPECT_EQ(EventGet(e), kEvStateBack);
+    // Nested hiding: showing more often than hiding leaves the cursor shown.
+    MouseShow();
+    EXPECT_TRUE(machine->mouse().overlay().visible);
+    MouseShow();
+    EXPECT_EQ(MouseHideCount(), 0);
+    MouseHide(nullptr);
+    MouseHide(nullptr);
+    MouseShow();
+    EXPECT_FALSE(machine->mouse().overlay().visible);
+    MouseShow();
+    EXPECT_TRUE(machine->mouse().overlay().visible);
+}
+
+TEST_F(EventsTest, ZeroDelaysMeanTheDefault) {
+    EventsDone(1);
+    Start(R"(
+Devices.Cursor   MsDelay  l   0
+Devices.Mouse    MsDelay  l   -5
+)");
+    EXPECT_EQ(MouseDoubleClickDelay(), 250);
+    EXPECT_EQ(CaretPeriod(), 250);
+    EXPECT_EQ(InsertMode(), 1) << "no resource: insert";
+    EXPECT_EQ(EventQueueSlots(), 5);
+}
+
+TEST_F(EventsTest, CaretBlinksInBothInsertModes) {
+    const struct {
+        int set; // InsertSet argument
+        Rect glyph;
+    } cases[] = {{0, {10, 20, 10, 33}}, {2, {10, 32, 17, 33}}};
+    for (const auto& c : cases) {
+        InsertSet(c.set);
+        CaretShow({10, 20, 17, 33});
+        EXPECT_EQ(CaretRect(), c.glyph);
+        std::vector<std::uint64_t> toggles;
+        bool drawn = CaretDrawn();
+        const std::uint64_t start = Now();
+        while (Now() - start < 1100) {
+            Event e;
+            EventGet(e);
+            if (CaretDrawn() != drawn) {
+                drawn = CaretDrawn();
+                toggles.push_back(Now() - start);
+                EXPECT_EQ(bool(CursorCurrent().flags & kCursorCaretDrawn), drawn);
+                // The glyph's pixels are lit exactly while it is drawn, and only those.
+                for (int y = 19; y <= 34; ++y)
+                    for (int x = 9; x <= 18; ++x) {
+                        const bool inside = x >= c.glyph.x1 && x <= c.glyph.x2 && y >= c.glyph.y1 &&
+                                            y <= c.glyph.y2;
+                        ASSERT_EQ(Pixel(x, y), inside && drawn ? 15 : 0) << x << "," << y;
+                    }
+            }
+        }
+        ASSERT_GE(toggles.size(), 4u) << "every 250 ms";
+        for (std::size_t i = 1; i < toggles.size(); ++i) {
+            EXPECT_GE(toggles[i] - toggles[i - 1], 250u);
+            EXPECT_LE(toggles[i] - toggles[i - 1], 262u);
+        }
+        CaretHide();
+        EXPECT_FALSE(CaretDrawn());
+        EXPECT_EQ(Pixel(10, 33), 0) << "hiding erases";
+    }
+}
+
+TEST_F(EventsTest, InsertSetSetsOrToggles) {
+    EXPECT_EQ(InsertSet(2), 0);
+    EXPECT_EQ(InsertSet(2), 0);
+    EXPECT_EQ(InsertSet(1), 1);
+    EXPECT_EQ(InsertSet(7), 0);
+    EXPECT_EQ(InsertSet(0), 1);
+    // The mode lives in the resource value, so the user configuration keeps it.
+    InsertSet(2);
+    EXPECT_EQ(RsrChars(&EventsContext(), nullptr, "Insert").Get(0), 0);
+}
+
+// The millisecond clock never restarts: clicks far apart are never a double
+// click, and spans are right across the 32-bit wrap.
+TEST_F(EventsTest, ClockWrap) {
+    const struct {
+        std::uint64_t start_ms, gap_ms;
+        bool double_click;
+    } cases[] = {
+        {30'000, 40'000, false},            // 0:30 and 1:10 of a minute-long clock
+        {59'900, 100, true},                // across a minute boundary
+        {0x1'0000'0000ull - 50, 100, true}, // across the 32-bit wrap
+        {0x1'0000'0000ull - 50, 300, false},
+    };
+    for (const auto& c : cases) {
+        display.virtual_clock().advance_to(
+            display.clock().now_ms() +
+            (c.start_ms - display.clock().now_ms() % 0x1'0000'0000ull) % 0x1'0000'0000ull);
+        EventFlush(1, 1);
+        display.click(300, 200);
+        display.wait(std::uint32_t(c.gap_ms));
+        display.click(300, 200);
+        const auto seen = Trace(20);
+        ASSERT_EQ(seen.size(), 4u);
+        EXPECT_EQ(seen[2].type, c.double_click ? kEvDoubleClick : kEvMouseDown) << c.start_ms;
+    }
+    // A press held across the wrap is reported as held.
+    display.virtual_clock().advance_to(
+        display.clock().now_ms() +
+        (0x1'0000'0000ull - 100 - display.clock().now_ms() % 0x1'0000'0000ull));
+    EventFlush(1, 1);
+    display.push({.type = host::EventType::MouseDown,
+                  .x = 5,
+                  .y = 5,
+                  .button = host::kButtonLeft,
+                  .buttons = host::kButtonLeft});
+    display.wait(400);
+    display.push({.type = host::EventType::MouseUp, .x = 5, .y = 5, .button = host::kButtonLeft});
+    EXPECT_EQ(Trace(), (std::vector<Seen>{{kEvMouseDown, 1}, {kEvMouseHeld, 1}, {kEvMouseUp, 1}}));
+    // The caret goes on blinking across the wrap.
+    display.virtual_clock().advance_to(
+        display.clock().now_ms() +
+        (0x1'0000'0000ull - 300 - display.clock().now_ms() % 0x1'0000'0000ull));
+    CaretShow({50, 50, 57, 63});
+    std::vector<std::uint64_t> toggles;
+    bool drawn = CaretDrawn();
+    for (const std::uint64_t start = Now(); Now() - start < 1100;) {
+        Event e;
+        EventGet(e);
+        if (CaretDrawn() != drawn)
+            toggles.push_back(Now());
+        drawn = CaretDrawn();
+    }
+    ASSERT_GE(toggles.size(), 4u);
+    for (std::size_t i = 1; i < toggles.size(); ++i) {
+        EXPECT_GE(toggles[i] - toggles[i - 1], 250u);
+        EXPECT_LE(toggles[i] - toggles[i - 1], 262u);
+    }
+}
+
+TEST_F(EventsTest, TheProgramsOwnSettings) {
+    EventsDone(1);
+    std::ifstream in(MOSTREL_RSRC_SOURCE);
+    std::stringstream source;
+    source << in.rdbuf();
+    Start(source.str());
+    EXPECT_EQ(EventQueueSlots(), 16);
+    EXPECT_EQ(MouseDoubleClickDelay(), 350);
+    EXPECT_EQ(CaretPeriod(), 250);
+    EXPECT_EQ(InsertMode(), 1);
+    // The busy and click-wait shapes are the hourglass and the cross.
+    EXPECT_EQ(MouseBusy(42, 1), 42);
+    EXPECT_EQ(MouseSelectedShape(), 1);
+    EXPECT_EQ(machine->mouse().overlay().hot_x, 7);
+    MouseBusy(0, 0);
+    MouseShapeFix(2);
+    EXPECT_EQ(machine->mouse().overlay().cursor_mask[7], 0x7FFC);
+}
+
+} // namespace
+} // namespace mostrel

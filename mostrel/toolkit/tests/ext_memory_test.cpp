@@ -1,0 +1,233 @@
+#include "mostrel/ext_memory.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+
+#include "device_fixture.h"
+#include "mostrel/ext_buffers.h"
+
+namespace mostrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExtMemoryTest : public testing::DeviceTest {
+protected:
+    void SetUp() override {
+        MakeFolder({"TMP"});
+        root = folder;
+    }
+    void TearDown() override {
+        MemBuffersDone();
+        ExtFreeAll();
+        DeviceTest::TearDown();
+    }
+    void Start(std::uint32_t xms_kb, std::uint32_t extended_kb = 4096,
+               const char* tmp = "TMP=D:\\TMP") {
+        pc::MachineOptions options;
+        options.xms_kb = xms_kb;
+        options.extended_kb = extended_kb;
+        options.dos.drives[3] = root;
+        options.dos.current_drive = 3;
+        options.dos.current_directory = root;
+        options.dos.environment = std::vector<std::string>{tmp};
+        StartMachine(R"(
+*.NoAccess sError s "no access"
+*.NoSpace  sError s "no space"
+)",
+                     options);
+    }
+
+    std::string root;
+};
+
+TEST_F(ExtMemoryTest, XmsExcludesContiguousMemory) {
+    Start(16384);
+    char* text = nullptr;
+    std::size_t length = 0;
+    std::FILE* report = open_memstream(&text, &length);
+    EXPECT_EQ(ExtMemInit(7, report, 0), kExtXms);
+    // Asking again for more than XMS has never turns to contiguous memory.
+    EXPECT_EQ(ExtMemInit(7, report, 20000 * 1024) & kExtContiguous, 0);
+    std::fclose(report);
+    const std::string first = " Available extended memory via XMS 16777216\n"
+                              " Extended memory via XMS used as external memory\n";
+    EXPECT_EQ(std::string(text).substr(0, first.size()), first);
+    std::free(text);
+    EXPECT_EQ(XmsPresent(), 1);
+}
+
+TEST_F(ExtMemoryTest, EveryKindKeepsWhatIsWritten) {
+    const struct {
+        std::uint32_t xms_kb;
+        int allowed, kind;
+    } cases[] = {{16384, 7, kExtXms}, {0, 2, kExtContiguous}, {0, 4, kExtDisk}};
+    for (const auto& c : cases) {
+        Start(c.xms_kb);
+        ASSERT_EQ(ExtMemInit(c.allowed, nullptr, 0), c.kind);
+        auto block = ExtBlockNew(10000, nullptr);
+        ASSERT_NE(block, nullptr) << c.kind;
+        auto other = ExtBlockNew(2000, nullptr); // a neighbour that must stay untouched
+        ASSERT_NE(other, nullptr);
+        std::vector<std::uint8_t> neighbour(2000, 0x5A), data(10000);
+        std::iota(data.begin(), data.end(), std::uint8_t(7));
+        EXPECT_EQ(ExtBlockWrite(*other, neighbour.data(), 0, 0), 0);
+        EXPECT_EQ(ExtBlockWrite(*block, data.data(), 0, 0), 0) << "length 0: the whole block";
+        std::vector<std::uint8_t> back(10000);
+        EXPECT_EQ(ExtBlockRead(*block, back.data(), 100, 5000), 0);
+        EXPECT_TRUE(std::equal(back.begin(), back.begin() + 5000, data.begin() + 100));
+        EXPECT_EQ(ExtBlockRead(*block, back.data(), 9000, 0), 0) << "to the block's end";
+        EXPECT_TRUE(std::equal(back.begin(), back.begin() + 1000, data.begin() + 9000));
+        // Odd lengths and moves past the end are refused, and harm nothing.
+        EXPECT_EQ(ExtBlockWrite(*block, data.data(), 0, 3), kExtBadLength);
+        EXPECT_EQ(ExtBlockWrite(*block, data.data(), 9000, 2000), kExtBadLength);
+        EXPECT_EQ(ExtBlockRead(*block, back.data(), 10002, 0), kExtBadLength);
+        std::vector<std::uint8_t> still(2000);
+        EXPECT_EQ(ExtBlockRead(*other, still.data(), 0, 0), 0);
+        EXPECT_EQ(still, neighbour) << c.kind;
+        block.reset();
+        other.reset();
+        ExtFreeAll();
+    }
+}
+
+TEST_F(ExtMemoryTest, ContiguousBlocksTakeWholeKilobytes) {
+    Start(0, 1024);
+    EXPECT_EQ(ExtMemInit(2, nullptr, 0), kExtContiguous);
+    EXPECT_EQ(ExtContiguousRemaining(), 1024u * 1024) << "all of it from 1 MB up";
+    auto block = ExtBlockNew(1500, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->allocated, 2048u);
+    EXPECT_EQ(ExtContiguousNext(), 2048u);
+    EXPECT_EQ(ExtContiguousRemaining(), 1024u * 1024 - 2048);
+    EXPECT_EQ(ExtReserve(1024), 1) << "the pool is already beyond";
+    EXPECT_EQ(ExtReserve(10240), 0);
+    EXPECT_EQ(ExtContiguousRemaining(), 10240u - 2048);
+    // Contiguous memory alone cannot give more: no block, and no endless retry.
+    EXPECT_EQ(ExtBlockNew(20000, nullptr), nullptr);
+}
+
+TEST_F(ExtMemoryTest, TooBigForTheEnabledKindsEnablesTheDisk) {
+    Start(64);
+    EXPECT_EQ(ExtMemInit(7, nullptr, 0), kExtXms);
+    auto block = ExtBlockNew(100000, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(ExtEnabled(), kExtXms | kExtDisk);
+    ASSERT_NE(ExtDiskFileName(), nullptr);
+    EXPECT_STREQ(ExtDiskFileName(), "D:\\TMP\\MOSTREL.swp");
+    EXPECT_TRUE(fs::exists(fs::path(root) / "TMP" / "MOSTREL.swp"));
+    std::vector<std::uint8_t> data(100000, 0xC3), back(100000);
+    EXPECT_EQ(ExtBlockWrite(*block, data.data(), 0, 0), 0);
+    EXPECT_EQ(ExtBlockRead(*block, back.data(), 0, 0), 0);
+    EXPECT_EQ(back, data);
+    block.reset();
+    ExtMemDone();
+    EXPECT_FALSE(fs::exists(fs::path(root) / "TMP" / "MOSTREL.swp")) << "deleted at the end";
+}
+
+TEST_F(ExtMemoryTest, TooLittleContiguousMemoryLeavesTheWayToTheDisk) {
+    Start(0, 64);
+    // 64 KB of extended memory cannot hold 100,000 bytes; the disk can.
+    EXPECT_EQ(ExtMemInit(kExtContiguous | kExtDisk, nullptr, 100000), kExtDisk);
+}
+
+TEST_F(ExtMemoryTest, DiskFileErrorsAreReported) {
+    const struct {
+        const char* tmp;
+        std::uint32_t wanted;
+        const char* text;
+    } cases[] = {
+        {"TMP=D:\\NOWHERE", 0, "no access\n"},      // the place takes no file
+        {"TMP=D:\\TMP", 0xFFFFFFF0u, "no space\n"}, // no drive has that much room
+    };
+    for (const auto& c : cases) {
+        Start(0, 64, c.tmp);
+        char* text = nullptr;
+        std::size_t length = 0;
+        std::FILE* report = open_memstream(&text, &length);
+        EXPECT_EQ(ExtMemInit(kExtDisk, report, c.wanted), 0);
+        std::fclose(report);
+        EXPECT_EQ(std::string(text), std::string(c.text) + " No external memory found\n");
+        std::free(text);
+        ExtMemDone();
+    }
+}
+
+TEST_F(ExtMemoryTest, NumberedBlocks) {
+    Start(16384);
+    EXPECT_EQ(ExtAlloc(100), 0) << "not before the buffers are set up";
+    ASSERT_EQ(MemBuffersInit(7, nullptr), 1);
+    EXPECT_EQ(ExtAlloc(0), 0);
+    std::vector<int> handles;
+    for (int i = 0; i < 21; ++i)
+        handles.push_back(ExtAlloc(100));
+    EXPECT_EQ(handles[0], 1);
+    EXPECT_EQ(handles[19], 20);
+    EXPECT_EQ(handles[20], 0) << "twenty at most";
+    const std::uint16_t word = 0xBEEF;
+    std::uint16_t back = 0;
+    EXPECT_EQ(ExtHandleWrite(3, &word, 10, 2), 0);
+    EXPECT_EQ(ExtHandleRead(&back, 3, 10, 2), 0);
+    EXPECT_EQ(back, 0xBEEF);
+    EXPECT_EQ(ExtFree(3), 0);
+    EXPECT_EQ(ExtFree(3), 1);
+    EXPECT_EQ(ExtHandleRead(&back, 3, 10, 2), -1);
+    for (int bad : {0, -1, 21})
+        EXPECT_EQ(ExtFree(bad), -1) << bad;
+    EXPECT_EQ(ExtAlloc(100), 3) << "the free slot is used again";
+    EXPECT_GT(ExtFreeTotal(), 0);
+}
+
+TEST_F(ExtMemoryTest, LocksMapBlocksIntoBuffers) {
+    Start(16384);
+    testing::Install(R"(Memory Buffers mi 64 128)");
+    RsrCacheReset();
+    // Without the cache the locks map nothing.
+    ExtLockRecord idle;
+    ExtLock(idle, this, 1);
+    EXPECT_EQ(idle.owner, nullptr);
+    MemUnlock(idle, 0);
+
+    ASSERT_EQ(MemBuffersInit(7, nullptr), 1);
+    std::uint16_t size = 0;
+    std::uint8_t* shared = BufferGet(0, &size);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(size, 64);
+    EXPECT_EQ(BufferGet(0, &size), nullptr) << "handed out already";
+    EXPECT_NE(BufferGet(1, &size), nullptr);
+    EXPECT_EQ(size, 128);
+    EXPECT_EQ(BufferGet(2, &size), nullptr);
+    BufferTake(1);
+    EXPECT_NE(BufferGet(1, &size), nullptr);
+
+    // Two owners whose blocks take turns in one buffer.
+    const int first = ExtAlloc(64), second = ExtAlloc(64);
+    std::vector<std::uint8_t> a(64, 'a'), b(64, 'b');
+    ExtHandleWrite(first, a.data(), 0, 0);
+    ExtHandleWrite(second, b.data(), 0, 0);
+    int owner_a = 0, owner_b = 0;
+    ExtRegister(&owner_a, {shared, 64}, first);
+    ExtRegister(&owner_b, {shared, 64}, second);
+    ExtLockRecord lock_a, lock_b;
+    ExtLock(lock_a, &owner_a, 1);
+    EXPECT_EQ(shared[10], 'a');
+    shared[10] = 'A'; // changed under a writing lock
+    ExtLock(lock_b, &owner_b, 0);
+    EXPECT_EQ(shared[10], 'b');
+    MemUnlock(lock_b, 0);
+    EXPECT_EQ(shared[10], 'A') << "the lock below gets its data back, change included";
+    MemUnlock(lock_a, 0);
+    ExtUnregister(&owner_a);
+    ExtUnregister(&owner_b);
+    std::vector<std::uint8_t> back(64);
+    ExtHandleRead(back.data(), first, 0, 0);
+    EXPECT_EQ(back[10], 'A') << "written back to the block";
+    EXPECT_EQ(back[11], 'a');
+}
+
+} // namespace
+} // namespace mostrel

@@ -1,0 +1,199 @@
+#include "mostrel/temp_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "device_fixture.h"
+
+namespace mostrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFileTest : public testing::DeviceTest {
+protected:
+    void SetUp() override {
+        MakeFolder({"TMP", "TEMP", "WORK"});
+        root = folder;
+    }
+    // D: is the test's folder and the current drive; E: a drive with no room.
+    void Start(std::vector<std::string> environment) {
+        pc::MachineOptions options;
+        options.dos.drives[3] = root;
+        options.dos.drives[4] = "/proc";
+        options.dos.current_drive = 3;
+        options.dos.current_directory = root;
+        options.dos.environment = std::move(environment);
+        StartMachine("", options);
+    }
+    std::string Read(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string root;
+};
+
+TEST_F(TempFileTest, NamesUnderTmpTempOrHere) {
+    const struct {
+        std::vector<std::string> environment;
+        const char* path;
+        std::uint32_t min_free;
+        const char* name; // null: none, with the error
+        std::int16_t error;
+    } cases[] = {
+        {{"TMP=D:\\TMP", "TEMP=D:\\TEMP"}, nullptr, 1000, "D:\\TMP\\MOSTREL.swp", 0},
+        {{"TEMP=D:\\TEMP\\"}, nullptr, 1000, "D:\\TEMP\\MOSTREL.swp", 0},
+        {{"TMP=E:\\", "TEMP="}, nullptr, 1000, "MOSTREL.swp", 0}, // a full drive
+        {{"TMP=Q:\\"}, nullptr, 1000, "MOSTREL.swp", 0},          // no such drive
+        {{"TMP=D:\\TMP"}, "D:\\WORK\\PIC.TMP", 1000, "D:\\WORK\\PIC.TMP", 0},
+        {{"TMP=D:\\TMP"}, "PIC.TMP", 1000, "D:\\TMP\\PIC.TMP", 0},
+        {{"TMP=D:\\TMP"}, "D:\\NOPE\\PIC.TMP", 1000, "D:\\TMP\\PIC.TMP", 0},
+        {{"TMP=D:\\TMP"}, "AVERYLONGNAME.TMP", 1000, "D:\\TMP\\MOSTREL.swp", 0},
+        {{"TMP=D:\\TMP"}, nullptr, 0xFFFFFFFFu, nullptr, kTempNoSpace},
+        {{"TMP=D:\\NOPE"}, nullptr, 1000, nullptr, kTempNoAccess},
+    };
+    for (const auto& c : cases) {
+        Start(c.environment);
+        TempFile file(c.path, c.min_free);
+        EXPECT_EQ(file.error(), c.error) << c.environment[0];
+        if (!c.name) {
+            EXPECT_EQ(file.name(), nullptr);
+            continue;
+        }
+        ASSERT_NE(file.name(), nullptr) << c.environment[0];
+        EXPECT_STREQ(file.name(), c.name);
+        // Created at once, empty, by this program.
+        const auto host = machine->dos().paths().resolve(file.name());
+        EXPECT_TRUE(host.exists);
+        EXPECT_EQ(fs::file_size(host.host), 0u);
+        file.Remove();
+        EXPECT_FALSE(fs::exists(host.host));
+    }
+}
+
+TEST_F(TempFileTest, TakenNamesGetUniqueOnes) {
+    Start({"TMP=D:\\TMP"});
+    const fs::path tmp = fs::path(root) / "TMP";
+    std::ofstream(fs::path(root) / "OUTSIDE.TXT") << "keep";
+    // A link planted under the usual name is neither followed nor replaced.
+    fs::create_symlink(fs::path(root) / "OUTSIDE.TXT", tmp / "MOSTREL.swp");
+    SwapFile first(nullptr, 1000);
+    SwapFile second(nullptr, 1000);
+    const std::regex unique(R"(D:\\TMP\\MOST[A-Z0-9]{6})");
+    ASSERT_NE(first.name(), nullptr);
+    ASSERT_NE(second.name(), nullptr);
+    EXPECT_TRUE(std::regex_match(first.name(), unique)) << first.name();
+    EXPECT_TRUE(std::regex_match(second.name(), unique)) << second.name();
+    EXPECT_STRNE(first.name(), second.name());
+    EXPECT_EQ(Read(fs::path(root) / "OUTSIDE.TXT"), "keep");
+    EXPECT_TRUE(fs::is_symlink(tmp / "MOSTREL.swp"));
+    // The handle made with the file serves it for its whole life.
+    const int handle = SwapFileOpen(first, 0);
+    EXPECT_GE(handle, 5);
+    const pc::Registers w = PcInt(
+        0x21,
+        pc::Registers{.ax = 0x4000, .bx = std::uint16_t(handle), .cx = 4, .dx = 0, .ds = 0x0040});
+    EXPECT_EQ(w.ax, 4);
+    SwapFileClose(first);
+    EXPECT_EQ(SwapFileOpen(first, 0), -1);
+    std::int16_t error = 1;
+    std::unique_ptr<SwapFile> made(SwapFileNew(nullptr, &error, 1000));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(error, 0);
+    first.Remove();
+    second.Remove();
+    made->Remove();
+}
+
+TEST_F(TempFileTest, TheWriteTestTouchesNoOtherFile) {
+    Start({"TMP=D:\\TMP"});
+    // A user's file named as a probe file used to be could be overwritten and deleted.
+    std::ofstream(fs::path(root) / "TMP" / "A") << "user data";
+    TempFile file("D:\\TMP\\", 1000);
+    ASSERT_NE(file.name(), nullptr);
+    EXPECT_EQ(Read(fs::path(root) / "TMP" / "A"), "user data");
+    file.Remove();
+}
+
+TEST_F(TempFileTest, StreamsAndFreeSpace) {
+    Start({"TMP=D:\\TMP"});
+    std::int16_t error = 1;
+    std::unique_ptr<TempStream> stream(TempStreamNew(nullptr, "w+b", &error, 1000));
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(error, 0);
+    ASSERT_NE(stream->file(), nullptr);
+    std::fputs("picture", stream->file());
+    std::fflush(stream->file());
+    EXPECT_EQ(Read(fs::path(root) / "TMP" / "MOSTREL.swp"), "picture");
+    stream->Remove();
+    EXPECT_EQ(DiskFree("Q:\\X"), -1);
+    EXPECT_EQ(DiskFree("E:\\"), 0) << "a full drive";
+    EXPECT_GT(DiskFree("D:\\"), 0);
+    EXPECT_GT(DiskFree(nullptr), 0) << "the current drive";
+}
+
+class ExecSwapTest : public TempFileTest {
+protected:
+    // A stand-in for an outside program: a script that tells what it got.
+    void Script(const char* name, const std::string& body, bool executable = true) {
+        const fs::path p = fs::path(root) / name;
+        std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(p, executable ? fs::perms::owner_all : fs::perms::owner_read);
+    }
+};
+
+TEST_F(ExecSwapTest, ChildStatusWords) {
+    Start({"TMP=D:\\TMP"});
+    Script("OK.SH", "exit 0");
+    Script("SEVEN.SH", "exit 7");
+    Script("BREAK.SH", "kill -INT $$");
+    Script("NOTRUN.SH", "exit 0", false);
+    const struct {
+        const char* program;
+        std::int32_t result;
+    } cases[] = {
+        {"D:\\OK.SH", 0x0000},      {"D:\\SEVEN.SH", 0x0007},
+        {"D:\\BREAK.SH", 0x0100},   // ended by Ctrl-C
+        {"D:\\MISSING.EXE", -2},    // never started: file not found
+        {"D:\\NOWHERE\\X.EXE", -3}, // path not found
+        {"D:\\NOTRUN.SH", -5},      // not runnable: access denied
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExecSwap(c.program, "D:\\TMP\\MOSTREL.swp", " ", nullptr, 0), c.result)
+            << c.program;
+    // A failed start leaves no stale status of the program before.
+    EXPECT_EQ(ExecSwap("D:\\SEVEN.SH", nullptr, "", nullptr, 0), 7);
+    EXPECT_LT(ExecSwap("D:\\MISSING.EXE", nullptr, "", nullptr, 0), 0);
+}
+
+TEST_F(ExecSwapTest, TailAndEnvironmentReachTheChild) {
+    Start({"TMP=D:\\TMP"});
+    Script("ARGS.SH", "printf '%s|' \"$#\" \"$@\" \"$CHIFILES\" > OUT.TXT");
+    const char environment[] = "CHIFILES=C:\\CW\0PROMPT=$p$g\0";
+    // The first character of the tail is skipped: " a b" reaches the child as "a b".
+    EXPECT_EQ(ExecSwap("D:\\ARGS.SH extra", nullptr, " a b", environment, sizeof environment), 0);
+    EXPECT_EQ(Read(fs::path(root) / "OUT.TXT"), "2|a|b|C:\\CW|");
+    // Nothing in the tail is run as a command.
+    EXPECT_EQ(ExecSwap("D:\\ARGS.SH", nullptr, " $(touch PWNED);x `touch PWNED2`", nullptr, 0), 0);
+    EXPECT_FALSE(fs::exists(fs::path(root) / "PWNED"));
+    EXPECT_FALSE(fs::exists(fs::path(root) / "PWNED2"));
+    EXPECT_EQ(Read(fs::path(root) / "OUT.TXT"), "4|$(touch|PWNED);x|`touch|PWNED2`||");
+    // What DOS cannot carry is refused rather than cut.
+    EXPECT_EQ(ExecSwap("D:\\ARGS.SH", nullptr, (" " + std::string(127, 'x')).c_str(), nullptr, 0),
+              -11);
+    const std::string big(2000, 'A');
+    EXPECT_EQ(ExecSwap("D:\\ARGS.SH", nullptr, "", big.c_str(), std::uint16_t(big.size())), -10);
+}
+
+} // namespace
+} // namespace mostrel
