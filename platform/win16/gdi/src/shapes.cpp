@@ -171,9 +171,10 @@ void outline_of_rows(int top, const std::vector<std::pair<int, int>>& rows, Regi
         }
         auto [pa, pb] = rows[i - 1];
         auto [na, nb] = rows[i + 1];
-        // Reach sideways as far as the neighbour rows do, so the border stays connected.
-        int left_end = std::max(a + 1, std::min(pa, na));
-        int right_start = std::min(b - 1, std::max(pb, nb));
+        // Reach sideways to where the narrower neighbour row starts (ends), so the
+        // border stays connected to it at least diagonally.
+        int left_end = std::max(a + 1, std::max(pa, na));
+        int right_start = std::min(b - 1, std::min(pb, nb));
         out.add(y, a, left_end);
         out.add(y, std::max(left_end, right_start), b);
         if (inside)
