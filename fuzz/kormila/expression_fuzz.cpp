@@ -12,6 +12,7 @@
 #include "expression_compiler.h"
 #include "line_equation.h"
 #include "pools.h"
+#include "services.h"
 #include "stored_expression.h"
 
 using namespace kormila;
@@ -73,7 +74,11 @@ struct Figure1 {
         f->ObjetsFigure[suite].NombreExpressions = 2;
         RangeExpressions(*f, e, terme, erreur);
     }
-    ~Figure1() { LibereBlocPoints(*f); }
+    ~Figure1() {
+        if (Vue().LibereDessins)
+            Vue().LibereDessins(f->TableDessins);
+        LibereBlocPoints(*f);
+    }
     Figure1(const Figure1&) = delete;
     Figure1& operator=(const Figure1&) = delete;
 };

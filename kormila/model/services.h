@@ -38,6 +38,8 @@ inline constexpr UINT kMF_SEPARATOR = 0x0800;
 
 struct ServicesVue {
     void (*InitDessins)(TableDessinsFigure*& table) = nullptr;
+    // Frees a drawing table and sets the pointer to nil; the figure's destruction calls it.
+    void (*LibereDessins)(TableDessinsFigure*& table) = nullptr;
     void (*CalculeCadrage)(Figure& figure) = nullptr;
     // Frees a trace table and sets the pointer to nil.
     void (*LibereTableTraces)(TableTracesFigure*& table) = nullptr;

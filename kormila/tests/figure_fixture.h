@@ -24,9 +24,33 @@ inline void CadrageDeTest(Figure& f) {
     f.PoolValeurs[roxy + 9] = f.OrigineY / f.Echelle;
 }
 
+// Appends object NombreObjets + 1 straight into the pools and returns its number.
+inline int AjouteObjet(Figure& f, std::uint8_t genre, std::uint8_t code, std::string_view texte,
+                       std::initializer_list<Real6> valeurs, std::initializer_list<int> antecedents = {}) {
+    const int i = ++f.NombreObjets;
+    auto& o = f.ObjetsFigure[static_cast<std::size_t>(i)];
+    o = ObjetFigure{};
+    o.GenreObjet = genre;
+    o.CodeConstruction = code;
+    o.PositionNom = static_cast<std::uint16_t>(f.NomsUtilises + 1);
+    o.LongueurNom = static_cast<std::uint8_t>(texte.size());
+    for (char c : texte)
+        f.PoolNoms[++f.NomsUtilises] = c;
+    o.IndiceValeur = static_cast<std::uint16_t>(f.ValeursUtilisees + 1);
+    o.NombreValeurs = static_cast<std::uint8_t>(valeurs.size());
+    for (Real6 v : valeurs)
+        f.PoolValeurs[++f.ValeursUtilisees] = v;
+    o.DebutAntecedents = static_cast<std::uint16_t>(f.AntecedentsUtilises + 1);
+    o.NombreAntecedents = static_cast<std::uint8_t>(antecedents.size());
+    for (int a : antecedents)
+        f.PoolAntecedents[++f.AntecedentsUtilises] = static_cast<std::uint8_t>(a);
+    return i;
+}
+
 class FigureDeTest {
 public:
     FigureDeTest() {
+        Vue() = {}; // the model's tests run without the view
         Vue().CalculeCadrage = &CadrageDeTest;
         InitFenetreFigure(*f);
     }
@@ -43,24 +67,7 @@ public:
     // Appends object NombreObjets + 1 and returns its number.
     int Ajoute(std::uint8_t genre, std::uint8_t code, std::string_view texte,
                std::initializer_list<Real6> valeurs, std::initializer_list<int> antecedents = {}) {
-        const int i = ++f->NombreObjets;
-        auto& o = f->ObjetsFigure[i];
-        o = ObjetFigure{};
-        o.GenreObjet = genre;
-        o.CodeConstruction = code;
-        o.PositionNom = static_cast<std::uint16_t>(f->NomsUtilises + 1);
-        o.LongueurNom = static_cast<std::uint8_t>(texte.size());
-        for (char c : texte)
-            f->PoolNoms[++f->NomsUtilises] = c;
-        o.IndiceValeur = static_cast<std::uint16_t>(f->ValeursUtilisees + 1);
-        o.NombreValeurs = static_cast<std::uint8_t>(valeurs.size());
-        for (Real6 v : valeurs)
-            f->PoolValeurs[++f->ValeursUtilisees] = v;
-        o.DebutAntecedents = static_cast<std::uint16_t>(f->AntecedentsUtilises + 1);
-        o.NombreAntecedents = static_cast<std::uint8_t>(antecedents.size());
-        for (int a : antecedents)
-            f->PoolAntecedents[++f->AntecedentsUtilises] = static_cast<std::uint8_t>(a);
-        return i;
+        return AjouteObjet(*f, genre, code, texte, valeurs, antecedents);
     }
 
     // Gives object i one more expression whose program names the objets.

@@ -67,8 +67,14 @@ struct Framed {
 // The frame and the inside of a shape under the context's pen. With the null pen the
 // shape loses its last row and column, as the old interface drew it.
 Framed framed_shape(const DeviceContext& dc, const RealPen& pen, Shape shape, Box box, double cw,
-                    double ch) {
+                    double ch, bool with_inside = true) {
     Framed f;
+    if (!pen.null && pen.width == 1 && shape == Shape::Ellipse) {
+        // A thin outline straight from the ellipse's rows.
+        ellipse_outline(rows_for(dc, box.t, box.b), box.l, box.t, box.r, box.b, f.frame,
+                        with_inside ? &f.inside : nullptr);
+        return f;
+    }
     if (pen.null) {
         f.inside = shape_region(dc, shape, box.l, box.t, box.r - 1, box.b - 1, cw, ch);
         return f;
@@ -114,7 +120,8 @@ BOOL draw_shape(HDC h, MetaOp op, Shape shape, int l, int t, int r, int b, int c
     Box box = surface_box(*dc, l, t, r, b);
     RealPen pen = realize_pen(*dc);
     double sw = cw * dc->scale_x(), sh = ch * dc->scale_y();
-    paint_framed(*dc, pen, framed_shape(*dc, pen, shape, box, sw, sh));
+    const bool filled = brush_source(*dc, dc->s.brush).type != FillSource::Type::None;
+    paint_framed(*dc, pen, framed_shape(*dc, pen, shape, box, sw, sh, filled));
     return TRUE;
 }
 
@@ -203,10 +210,11 @@ BOOL draw_arc(HDC h, MetaOp op, ArcKind kind, int l, int t, int r, int b, int xs
     double cross = sweep.sx * sweep.ey - sweep.sy * sweep.ex;
     double dot = sweep.sx * sweep.ex + sweep.sy * sweep.ey;
     sweep.full = (cross == 0 && dot > 0) || (sweep.sx == 0 && sweep.sy == 0);
-    Framed whole = framed_shape(*dc, pen, Shape::Ellipse, box, 0, 0);
-    // Only visible pixels are worth testing against the sweep.
+    Framed whole = framed_shape(*dc, pen, Shape::Ellipse, box, 0, 0, kind != ArcKind::Arc);
+    // Only visible pixels are worth testing against the sweep; an open arc has no inside.
     whole.frame = whole.frame & dc->clip;
-    whole.inside = whole.inside & dc->clip;
+    if (kind != ArcKind::Arc)
+        whole.inside = whole.inside & dc->clip;
     Region ring = filter(whole.frame, sweep);
     if (kind == ArcKind::Arc) {
         FillSource src = solid_source(*dc, 0);

@@ -93,6 +93,17 @@ void fill_run(DeviceContext& dc, int y, int x0, int x1, const FillSource& s) {
         break;
     case FillSource::Type::Hatch: {
         std::uint8_t bits = hatch_row(s.hatch, y - s.org.y);
+        if (!s.opaque) {
+            // Only the hatch's own pixels change: visit them, eight pixels apart.
+            for (int j = 0; j < 8; ++j) {
+                if (!((bits << j) & 0x80))
+                    continue;
+                int x = x0 + ((j - (x0 - s.org.x)) % 8 + 8) % 8;
+                for (; x < x1; x += 8)
+                    row[x] = s.rop2 == R2_COPYPEN ? s.color : mix_rop2(s.rop2, s.color, row[x]);
+            }
+            break;
+        }
         for (int x = x0; x < x1; ++x) {
             if ((bits << ((x - s.org.x) & 7)) & 0x80)
                 row[x] = mix_rop2(s.rop2, s.color, row[x]);

@@ -152,6 +152,41 @@ void stroke_segment(RowBuilder& rows, PointD a, PointD b, int width) {
     fill_polygon(rows, quad, {&count, 1}, 2);
 }
 
+namespace {
+
+// rows[i] is the run [a, b) of row top + i, or an empty run.
+void outline_of_rows(int top, const std::vector<std::pair<int, int>>& rows, Region& frame,
+                     Region* inside) {
+    int bottom = top + int(rows.size());
+    RowBuilder out(top, bottom), in(top, bottom);
+    auto empty = [&](std::size_t i) { return i >= rows.size() || rows[i].first >= rows[i].second; };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (empty(i))
+            continue;
+        int y = top + int(i);
+        auto [a, b] = rows[i];
+        if (i == 0 || empty(i - 1) || empty(i + 1)) {
+            out.add(y, a, b);
+            continue;
+        }
+        auto [pa, pb] = rows[i - 1];
+        auto [na, nb] = rows[i + 1];
+        // Reach sideways to where the narrower neighbour row starts (ends), so the
+        // border stays connected to it at least diagonally.
+        int left_end = std::max(a + 1, std::max(pa, na));
+        int right_start = std::min(b - 1, std::min(pb, nb));
+        out.add(y, a, left_end);
+        out.add(y, std::max(left_end, right_start), b);
+        if (inside)
+            in.add(y, left_end, right_start);
+    }
+    frame = Region::from_rows(std::move(out));
+    if (inside)
+        *inside = Region::from_rows(std::move(in));
+}
+
+} // namespace
+
 void convex_outline(const Region& shape, Region& frame, Region& inside) {
     frame = {};
     inside = {};
@@ -163,28 +198,40 @@ void convex_outline(const Region& shape, Region& frame, Region& inside) {
     for (const Band& band : shape.bands())
         for (int y = band.top; y < band.bottom; ++y)
             rows[std::size_t(y - box.top)] = {band.xs.front(), band.xs.back()};
-    RowBuilder out(box.top, box.bottom), in(box.top, box.bottom);
-    auto empty = [&](std::size_t i) { return i >= rows.size() || rows[i].first >= rows[i].second; };
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (empty(i))
-            continue;
-        int y = box.top + int(i);
-        auto [a, b] = rows[i];
-        if (i == 0 || empty(i - 1) || empty(i + 1)) {
-            out.add(y, a, b);
+    outline_of_rows(box.top, rows, frame, &inside);
+}
+
+void ellipse_outline(const RowBuilder& range, double left, double top, double right,
+                     double bottom, Region& frame, Region* inside) {
+    frame = {};
+    if (inside)
+        *inside = {};
+    if (right - left <= 0 || bottom - top <= 0)
+        return;
+    // The rows fill_ellipse gives, without building the filled shape.
+    double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    double rx = (right - left) / 2, ry = (bottom - top) / 2;
+    int y0 = std::max(range.top(), to_int(std::floor(top)));
+    int y1 = std::min(range.bottom(), to_int(std::ceil(bottom)));
+    std::vector<std::pair<int, int>> rows;
+    int first = y0;
+    for (int y = y0; y < y1; ++y) {
+        double v = (y + 0.5 - cy) / ry;
+        std::pair<int, int> run{0, 0};
+        if (v * v <= 1) {
+            double w = rx * std::sqrt(1 - v * v) + kEps;
+            run = {to_int(std::ceil(cx - w - 0.5)), to_int(std::floor(cx + w - 0.5)) + 1};
+        }
+        if (rows.empty() && run.first >= run.second) {
+            first = y + 1;
             continue;
         }
-        auto [pa, pb] = rows[i - 1];
-        auto [na, nb] = rows[i + 1];
-        // Reach sideways as far as the neighbour rows do, so the border stays connected.
-        int left_end = std::max(a + 1, std::min(pa, na));
-        int right_start = std::min(b - 1, std::max(pb, nb));
-        out.add(y, a, left_end);
-        out.add(y, std::max(left_end, right_start), b);
-        in.add(y, left_end, right_start);
+        rows.push_back(run);
     }
-    frame = Region::from_rows(std::move(out));
-    inside = Region::from_rows(std::move(in));
+    while (!rows.empty() && rows.back().first >= rows.back().second)
+        rows.pop_back();
+    if (!rows.empty())
+        outline_of_rows(first, rows, frame, inside);
 }
 
 } // namespace win16

@@ -64,5 +64,9 @@ double pen_centre(int width);
 // The one-pixel boundary of a shape whose rows are single runs (rectangles,
 // ellipses, rounded rectangles), what a thin pen draws around it, and the rest.
 void convex_outline(const Region& shape, Region& frame, Region& inside);
+// The same for an ellipse given by its box, made straight from its rows; the inside
+// is left empty unless asked for (an outline alone needs no filled shape).
+void ellipse_outline(const RowBuilder& range, double left, double top, double right,
+                     double bottom, Region& frame, Region* inside);
 
 } // namespace win16

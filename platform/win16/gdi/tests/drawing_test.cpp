@@ -259,3 +259,31 @@ TEST(Shapes, ClippedShapesKeepTheirOutline) {
                     << " hidden " << hide << ": first at " << fx << "," << fy;
             }
 }
+
+namespace {
+
+// A thin ellipse outline is one closed curve: every pixel of it has at least two
+// inked neighbours, also where its flat top and bottom rows meet the sides.
+TEST(Shapes, ThinEllipseOutlinesAreClosedCurves) {
+    for (RECT box : {RECT{10, 10, 101, 101}, RECT{5, 20, 120, 60}, RECT{30, 5, 50, 110}}) {
+        Surface s(130, 120);
+        SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+        Ellipse(s.dc, box.left, box.top, box.right, box.bottom);
+        Arc(s.dc, box.left, box.top, box.right, box.bottom, box.right, box.top, box.left, box.top);
+        const auto encre = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < 130 && y < 120 && s.fb.pixel(x, y) != 0xFFFFFF;
+        };
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 130; ++x) {
+                if (!encre(x, y))
+                    continue;
+                int voisins = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        voisins += (dx || dy) && encre(x + dx, y + dy);
+                EXPECT_GE(voisins, 2) << x << "," << y << " in " << box.left << "," << box.top;
+            }
+    }
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Clipping by computation, in integer pixels, for paints that select no clip
+// region: segments, filled polygons and circles or arcs against a rectangle.
+#include <array>
+#include <cstdint>
+
+#include "drawing_records.h"
+
+namespace kormila {
+
+// 0 nothing visible, 1 the segment is unchanged, 2 it was cut.
+int DecoupeSegmentPixels(const Rectangle16& r, int& x1, int& y1, int& x2, int& y2);
+
+// 0 nothing visible, 1 every vertex inside, 2 clipped into sortie (one pixel
+// inside the rectangle wherever it was cut).
+struct PolygoneDecoupe {
+    int nombre = 0;
+    std::array<Pixel16, 80> points{};
+};
+int DecoupePolygone(const Pixel16* sommets, int n, const Rectangle16& r, PolygoneDecoupe& sortie);
+
+// A circle or arc against a rectangle: nothing visible, visible whole, or the
+// visible pieces of the outline (each from its start to its end counterclockwise
+// as seen on the screen, in GDI's Arc convention) and, for a filled shape, the
+// polygon that covers the visible part of the disc or sector.
+struct ArcDecoupe {
+    Rectangle16 r;         // the clip
+    Rectangle16 boite;     // the circle's box
+    bool rempli = false;
+    bool arc = false;      // with debut and fin
+    Pixel16 debut, fin;    // arc ends, counterclockwise from debut to fin
+    // Results.
+    bool rienDeVisible = false;
+    bool visibleEntier = false;
+    int nombreMorceaux = 0;
+    std::array<std::array<Pixel16, 2>, 8> morceaux{};
+    PolygoneDecoupe polygone; // bounded: never written past its end
+};
+void DecoupeArc(ArcDecoupe& a);
+
+} // namespace kormila

@@ -1,0 +1,81 @@
+#include "framing.h"
+
+#include <algorithm>
+
+#include "accessors.h"
+#include "computation.h"
+#include "services.h"
+
+namespace kormila {
+
+void CalculeCadrage(Figure& f) {
+    const Real6 w = f.LargeurFenetre, h = f.HauteurFenetre;
+    // An empty window keeps the last sound framing: every edge would divide by zero.
+    if (w <= 0 || h <= 0 || !(f.Cadrage[0] > 0))
+        return;
+    f.UniteReference = (w > h ? h : w) / 200;
+    f.Echelle = f.Cadrage[0] * f.UniteReference;
+    f.OrigineX = f.Cadrage[1] * f.UniteReference + w / 2;
+    f.OrigineY = f.Cadrage[2] * f.UniteReference + h / 2;
+    SlotValeur(f, 4, 7) = -f.OrigineX / f.Echelle;
+    SlotValeur(f, 4, 8) = (w - f.OrigineX) / f.Echelle;
+    SlotValeur(f, 4, 9) = (f.OrigineY - h) / f.Echelle;
+    SlotValeur(f, 4, 10) = f.OrigineY / f.Echelle;
+}
+
+void Recadre(Figure& f) {
+    CalculeCadrage(f);
+    RecalculeCourbes(f);
+    if (Vue().RedessineBrutal)
+        Vue().RedessineBrutal(f);
+}
+
+namespace {
+bool CadrageRefuse(const Figure& f) {
+    return f.TraceActive || f.TraceDemandeActive || f.CadrageBloque;
+}
+} // namespace
+
+bool DeplaceCadrage(Figure& f, Real6 dx, Real6 dy) {
+    if (CadrageRefuse(f))
+        return false;
+    f.Cadrage[1] += dx;
+    f.Cadrage[2] += dy;
+    Recadre(f);
+    f.Modifiee = true;
+    return true;
+}
+
+bool ZoomCadrage(Figure& f, Real6 facteur) {
+    if (CadrageRefuse(f) || !(facteur > 0))
+        return false;
+    for (auto& v : f.Cadrage)
+        v *= facteur;
+    Recadre(f);
+    f.Modifiee = true;
+    return true;
+}
+
+bool RetourCadrageInitial(Figure& f) {
+    if (f.CadrageBloque)
+        return false;
+    f.Cadrage = f.CadrageInitial;
+    Recadre(f);
+    f.Modifiee = true;
+    return true;
+}
+
+std::uint16_t CadrageDepuisLimites(Figure& f, Real6 a, Real6 b, Real6 c) {
+    if (!(b > a))
+        return 531;
+    const Real6 w = f.LargeurFenetre, h = f.HauteurFenetre;
+    f.UniteReference = std::min(w, h) / 200;
+    const Real6 echelle = 200 / (b - a);
+    f.Cadrage = {echelle, -echelle * (a + b) / 2, echelle * (c - (b - a) / 2)};
+    f.CadrageInitial = f.Cadrage;
+    CalculeCadrage(f);
+    RecalculeCourbes(f);
+    return 0;
+}
+
+} // namespace kormila

@@ -1,0 +1,198 @@
+// Fixture figures painted headless by the real drawing layer and compared with
+// stored pictures.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gdi_fixture.h"
+#include "golden.h"
+#include "view_fixture.h"
+#include "win16/gdi.h"
+
+namespace kormila {
+namespace {
+
+using test::CompareAuGolden;
+using test::FigureVue;
+
+constexpr std::uint16_t kFine = 0x0200, kNormale = 0x0400, kEpaisse = 0x0600;
+constexpr std::uint16_t kSansNom = kStyleBit11;
+std::uint16_t Hachure(int k) {
+    return static_cast<std::uint16_t>(kStyleRempli | (k << 4));
+}
+
+// One object of every kind the painter draws, in several styles.
+void ObjetsDeChaqueGenre(FigureVue& f) {
+    const int a = f.Ajoute(1, 1, "A", {-5.5, 4}, {}, kFine | kStyleNomDessus);
+    const int b = f.Ajoute(1, 1, "B1", {-3, 4}, {}, kNormale | kStyleNomDessous | 4);
+    f.Ajoute(1, 1, "C'", {-1, 4}, {}, kEpaisse | kStyleNomDroite | 1);
+    f.Ajoute(1, 1, "D'2", {1, 4}, {}, kNormale | kStyleNomGauche | 2);
+    f.Ajoute(1, 1, "E \\x^2\\", {3, 4}, {}, kNormale | 5); // a shown formula label
+    f.Ajoute(1, 1, "F", {5, 4}, {}, kEpaisse | kSansNom);
+    f.Ajoute(2, 47, "", {}, {a, b}, 0);
+    const int g = f.Ajoute(1, 1, "G", {-6, 3}, {}, kNormale | kSansNom);
+    const int h = f.Ajoute(1, 1, "H", {6, 3}, {}, kNormale | kSansNom);
+    f.Ajoute(2, 47, "", {}, {g, h}, kStyleTirete | 4);                    // dotted segment
+    f.Ajoute(3, 39, "d", {0, 2.5, 1, 0.1}, {}, kStyleEpais | 1);         // thick line
+    f.Ajoute(4, 46, "e", {0, 0, -1, -0.4}, {}, 2);                       // half-line
+    f.Ajoute(5, 48, "c1", {-4, 0, 1.5}, {}, 0);                          // circle
+    f.Ajoute(5, 48, "c2", {-4, -3, 1.2}, {}, Hachure(1) | 4);            // hatched disc
+    f.Ajoute(5, 48, "c3", {6.5, -4.5, 1}, {}, Hachure(6) | 1);           // crossing the window edge
+    // Arc: centre (0, -1), radius 1.5, from angle 0 to 135 degrees.
+    f.Ajoute(6, 55, "ar", {0, -1, 1.5, 0, 135, 1.5, -1, -1.0606601718, 0.0606601718}, {}, 0);
+    f.Ajoute(6, 55, "pi", {0, -3.5, 1.2, 0, 90, 1.2, -3.5, 0, -2.3}, {}, Hachure(0) | 2);
+    f.Ajoute(11, 62, "r", {2, 1, 4, -0.5}, {}, Hachure(2) | 1);          // rectangle
+    const int pg = f.Ajoute(12, 60, "p", {}, {}, Hachure(3) | 4);
+    f.Echantillons(pg, {{260, 200}, {310, 180}, {330, 240}, {280, 260}});
+    const int pg2 = f.Ajoute(12, 60, "q", {}, {}, Hachure(4) | 3);
+    f.Echantillons(pg2, {{330, 170}, {380, 160}, {390, 210}});
+    const int pg3 = f.Ajoute(12, 60, "s", {}, {}, Hachure(5) | 2);
+    f.Echantillons(pg3, {{340, 250}, {400, 250}, {390, 300}});
+    const int hp = f.Ajoute(21, 117, "h1", {0, -4.2, -1, -0.15}, {}, Hachure(5) | 4);
+    f->ObjetsFigure[static_cast<std::size_t>(hp)].Drapeaux = kDrapeauBloque; // border included
+    f.Ajoute(21, 117, "h2", {-6.5, 0, 0.2, 1}, {}, Hachure(4) | 2);      // open border
+    const int cb = f.Ajoute(16, 58, "k", {0, 40}, {}, kStyleBit11 | 5);   // joined curve
+    const int cp = f.Ajoute(16, 58, "m", {0, 20}, {}, 3);                 // points not joined
+    std::vector<std::pair<Real6, Real6>> v, w;
+    for (int k = 0; k < 40; ++k)
+        v.emplace_back(20 + 4 * k, 120 + 20 * std::sin(k / 4.0));
+    for (int k = 0; k < 20; ++k)
+        w.emplace_back(20 + 8 * k, 150 + 10 * std::cos(k / 3.0));
+    const auto echantillons = [&](int i, const std::vector<std::pair<Real6, Real6>>& pts) {
+        auto& o = f->ObjetsFigure[static_cast<std::size_t>(i)];
+        o.PremierPoint = static_cast<std::uint16_t>(f->PointsUtilises + 1);
+        o.NombrePoints = static_cast<std::uint16_t>(pts.size());
+        for (std::size_t k = 0; k < pts.size(); ++k)
+            CodePointTrace(pts[k].first, pts[k].second, k == 0 || k == 25,
+                           f->BlocPoints[f->PointsUtilises++]);
+    };
+    echantillons(cb, v);
+    echantillons(cp, w);
+}
+
+struct Rendu {
+    const char* nom;
+    bool fondBlanc, noirEtBlanc, epais, logiciel;
+};
+
+host::FrameBuffer Peint(FigureVue& f, const Rendu& r, int w = 400, int h = 300) {
+    Surface s(w, h);
+    if (!r.fondBlanc)
+        PatBlt(s.dc, 0, 0, w, h, BLACKNESS);
+    f->FondBlanc = r.fondBlanc;
+    f->NoirEtBlanc = r.noirEtBlanc;
+    f->TraitsEpais = r.epais;
+    f.Prepare(); // records only: no context yet
+    f->ContexteDessin = s.dc;
+    Peinture().DecoupageLogiciel = r.logiciel;
+    PeintFigure(*f);
+    Peinture().DecoupageLogiciel = false;
+    f->ContexteDessin = nullptr;
+    return s.fb;
+}
+
+TEST(Painter, EveryKindOfObjectInEveryLook) {
+    for (const Rendu& r : {Rendu{"objets_blanc", true, false, false, false},
+                           Rendu{"objets_noir", false, false, false, false},
+                           Rendu{"objets_noir_et_blanc", true, true, false, false},
+                           Rendu{"objets_epais", true, false, true, false}}) {
+        FigureVue f;
+        ObjetsDeChaqueGenre(f);
+        const auto image = Peint(f, r);
+        EXPECT_EQ(CompareAuGolden(r.nom, image), "");
+        // Every pen and brush the painter made is gone: the context ends with stock objects.
+        EXPECT_FALSE(f->CrayonChoisi);
+        EXPECT_FALSE(f->BrosseChoisie);
+    }
+}
+
+TEST(Painter, BlackBackgroundSwapsInkAndPaper) {
+    FigureVue f;
+    EXPECT_EQ(CouleurAffichee(*f, 0), CouleurRVB(0));
+    f->FondBlanc = false;
+    EXPECT_EQ(CouleurAffichee(*f, 0), CouleurRVB(15));
+    EXPECT_EQ(CouleurAffichee(*f, 15), CouleurRVB(0));
+    EXPECT_EQ(CouleurAffichee(*f, 4), CouleurRVB(4));
+}
+
+// Roxy shown, graduated, with numbers and a grid: what a new figure looks like.
+TEST(Painter, DefaultFigureWithTheGraduatedRoxy) {
+    struct Cas {
+        const char* nom;
+        std::uint16_t style;
+    };
+    for (const Cas& c : {Cas{"roxy_grille", kStyleBit11 | kStyleRempli}, Cas{"roxy_gradue", kStyleRempli},
+                         Cas{"roxy_axes", kStyleNonGradue}}) {
+        FigureVue f;
+        f->ObjetsFigure[4].StyleObjet = c.style;
+        f.Ajoute(1, 1, "A", {2, 1}, {}, kNormale);
+        const auto image = Peint(f, {c.nom, true, false, false, false});
+        EXPECT_EQ(CompareAuGolden(c.nom, image), "");
+        const auto* r = Dessin(*f, 4);
+        ASSERT_TRUE(r);
+        if (c.style & kStyleRempli) {
+            const auto& rep = r->as<DessinRepere>();
+            ASSERT_GT(rep.NombreNombres, 0);
+            EXPECT_EQ(rep.Nombres[0].Texte.view(), "-6");
+        }
+    }
+}
+
+// Each display code in the band: the record's texts and the picture.
+TEST(Painter, DisplaysInTheBand) {
+    FigureVue f(400, 200);
+    f->HauteurZoneAffichages = 120;
+    const int k = f.Ajoute(8, 115, "k", {2.5});
+    const int a = f.Ajoute(1, 1, "A", {0, 0}, {}, kNormale);
+    const int b = f.Ajoute(1, 1, "B", {3, 0}, {}, kNormale);
+    const int c = f.Ajoute(1, 1, "C", {0, 2}, {}, kNormale);
+    const int s = f.Ajoute(2, 47, "", {}, {a, b});
+    struct Cas {
+        std::uint8_t code;
+        std::initializer_list<Real6> valeurs;
+        std::initializer_list<int> antecedents;
+        const char* nom;
+        const char* valeur;
+    };
+    const Cas cas[] = {
+        {96, {5, 2, 2}, {k}, "", "2.5"},
+        {97, {5, 16, 1, 3, 0}, {4, b}, "", "(3,0)"},
+        {98, {5, 30, 0, 2, 3, 5}, {4, a, b}, "", "2 X +3 Y = 5"},
+        {99, {5, 44, 0, 2, 1, 3}, {4, a, b}, "", "Y = -2 X +3"},
+        {174, {200, 2, 2, 3}, {a, b}, "", "3"},
+        {175, {200, 16, 2, 3}, {a, b, c}, "", "3"},
+        {176, {200, 30, 1, 90}, {b, a, c}, "", "90"},
+        {178, {200, 60}, {}, "t1 Aire \\x^2\\ = val(k,1)", ""},
+    };
+    std::vector<int> objets;
+    for (const auto& x : cas)
+        objets.push_back(f.Ajoute(17, x.code, x.nom, x.valeurs, x.antecedents));
+    (void)s;
+    const auto image = Peint(f, {"affichages", true, false, false, false}, 400, 200);
+    EXPECT_EQ(CompareAuGolden("affichages", image), "");
+    for (std::size_t n = 0; n < objets.size(); ++n) {
+        const auto* d = Dessin(*f, objets[n]);
+        ASSERT_TRUE(d) << int(cas[n].code);
+        const auto& af = d->as<DessinAffichage>();
+        if (cas[n].code == 178) {
+            EXPECT_EQ(af.TexteFixe.view(), "Aire \\x^2\\ = ");
+            EXPECT_EQ(af.TexteValeur.view(), "2.5");
+        } else {
+            EXPECT_EQ(af.TexteValeur.view(), cas[n].valeur) << int(cas[n].code);
+        }
+    }
+}
+
+TEST(Painter, InvalidDisplayShowsAStar) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 30;
+    const int k = f.Ajoute(8, 115, "k", {2.5});
+    const int d = f.Ajoute(17, 96, "", {5, 2, 2}, {k});
+    f->ObjetsFigure[static_cast<std::size_t>(d)].NonValide = true;
+    f.Prepare();
+    ASSERT_TRUE(Dessin(*f, d));
+    EXPECT_EQ(Dessin(*f, d)->as<DessinAffichage>().TexteValeur.view(), " *");
+}
+
+} // namespace
+} // namespace kormila

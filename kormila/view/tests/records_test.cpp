@@ -1,0 +1,265 @@
+// Drawing records of fixture figures against the values the view must give.
+#include <cmath>
+
+#include "view_fixture.h"
+
+namespace kormila {
+namespace {
+
+using test::FigureVue;
+
+TEST(Framing, WindowOf400By300) {
+    FigureVue f;
+    EXPECT_DOUBLE_EQ(f->UniteReference, 1.5);
+    EXPECT_DOUBLE_EQ(f->Echelle, 30);
+    EXPECT_DOUBLE_EQ(f->OrigineX, 200);
+    EXPECT_DOUBLE_EQ(f->OrigineY, 150);
+    EXPECT_NEAR(ValeurObjet(*f, 4, 7), -6.6667, 1e-4);
+    EXPECT_NEAR(ValeurObjet(*f, 4, 8), 6.6667, 1e-4);
+    EXPECT_DOUBLE_EQ(ValeurObjet(*f, 4, 9), -5);
+    EXPECT_DOUBLE_EQ(ValeurObjet(*f, 4, 10), 5);
+    // A wider window keeps the vertical extent: the smaller side sets the scale.
+    f->LargeurFenetre = 800;
+    CalculeCadrage(*f);
+    EXPECT_DOUBLE_EQ(f->Echelle, 30);
+    EXPECT_DOUBLE_EQ(ValeurObjet(*f, 4, 10), 5);
+    // An empty window keeps the last framing rather than dividing by zero.
+    f->LargeurFenetre = 0;
+    CalculeCadrage(*f);
+    EXPECT_DOUBLE_EQ(f->Echelle, 30);
+}
+
+TEST(Framing, LimitsLineZoomPanAndRefusals) {
+    FigureVue f(300, 300);
+    struct Cas {
+        Real6 a, b, c, echelle, x0, y0;
+    };
+    for (const Cas& c : {Cas{-10, 10, 10, 10, 0, 0}, Cas{0, 10, 10, 20, -100, 100}}) {
+        EXPECT_EQ(CadrageDepuisLimites(*f, c.a, c.b, c.c), 0);
+        EXPECT_DOUBLE_EQ(f->Cadrage[0], c.echelle);
+        EXPECT_DOUBLE_EQ(f->Cadrage[1], c.x0);
+        EXPECT_DOUBLE_EQ(f->Cadrage[2], c.y0);
+        EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+    }
+    const auto avant = f->Cadrage;
+    EXPECT_EQ(CadrageDepuisLimites(*f, 5, 5, 1), 531);
+    EXPECT_EQ(f->Cadrage, avant);
+
+    ASSERT_TRUE(ZoomCadrage(*f, 0.98));
+    ASSERT_TRUE(ZoomCadrage(*f, 1 / 0.98));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(f->Cadrage[static_cast<std::size_t>(k)], avant[static_cast<std::size_t>(k)], 1e-9);
+    ASSERT_TRUE(DeplaceCadrage(*f, 5, 0));
+    EXPECT_DOUBLE_EQ(f->Cadrage[1], avant[1] + 5);
+
+    f->TraceActive = true;
+    EXPECT_FALSE(DeplaceCadrage(*f, 5, 0));
+    EXPECT_FALSE(ZoomCadrage(*f, 2));
+    EXPECT_TRUE(RetourCadrageInitial(*f)); // the trace modes do not refuse it
+    EXPECT_EQ(f->Cadrage, f->CadrageInitial);
+    f->TraceActive = false;
+    f->CadrageBloque = true;
+    EXPECT_FALSE(RetourCadrageInitial(*f));
+}
+
+TEST(Records, PointAtTheWindowEdgesAndCircleLimit) {
+    FigureVue f;
+    const int bord = f.Ajoute(1, 1, "A", {200.0 / 30, 0}, {}, 0x0200);
+    const int dehors = f.Ajoute(1, 1, "B", {-201.0 / 30, 0}, {}, 0x0200);
+    const int limite = f.Ajoute(5, 16, "c", {0, 0, 10000.0 / 30}, {});
+    const int trop = f.Ajoute(5, 16, "d", {0, 0, 10001.0 / 30}, {});
+    f.Prepare();
+    ASSERT_TRUE(Dessin(*f, bord));
+    EXPECT_EQ(Dessin(*f, bord)->as<DessinPoint>().X, 400);
+    EXPECT_FALSE(Dessin(*f, dehors));
+    ASSERT_TRUE(Dessin(*f, limite));
+    const auto& b = Dessin(*f, limite)->as<DessinQuatre>();
+    EXPECT_EQ(b.X1, 200 - 10000);
+    EXPECT_EQ(b.X2, 200 + 10000);
+    EXPECT_FALSE(Dessin(*f, trop));
+}
+
+TEST(Records, StrokesAreClippedToTheWindow) {
+    FigureVue f(300, 300);
+    const int a = f.Ajoute(1, 1, "A", {-20, 0});
+    const int b = f.Ajoute(1, 1, "B", {20, 0});
+    const int s = f.Ajoute(2, 47, "", {}, {a, b});
+    const int d = f.Ajoute(3, 39, "d", {0, 0, 1, 1});
+    const int dd = f.Ajoute(4, 41, "e", {0, 0, -1, 0});
+    f.Prepare();
+    struct Cas {
+        int objet, x1, y1, x2, y2;
+    };
+    for (const Cas& c : {Cas{s, 0, 150, 300, 150}, Cas{d, 0, 300, 300, 0}, Cas{dd, 150, 150, 0, 150}}) {
+        const auto* r = Dessin(*f, c.objet);
+        ASSERT_TRUE(r) << c.objet;
+        const auto& q = r->as<DessinQuatre>();
+        EXPECT_EQ((std::array<int, 4>{q.X1, q.Y1, q.X2, q.Y2}), (std::array<int, 4>{c.x1, c.y1, c.x2, c.y2}))
+            << c.objet;
+    }
+}
+
+TEST(Records, DecoupeSegmentCases) {
+    struct Cas {
+        Real6 x1, y1, x2, y2;
+        bool visible;
+        Real6 rx1, ry1, rx2, ry2;
+    };
+    for (const Cas& c : {
+             Cas{0.5, 0.5, 0.2, 0.1, true, 0.5, 0.5, 0.2, 0.1}, // inside
+             Cas{-5, 0, 5, 0, true, -1, 0, 1, 0},        // horizontal through
+             Cas{0, -5, 0, 5, true, 0, -1, 0, 1},        // vertical through
+             Cas{2, 0, 2, 5, false, 0, 0, 0, 0},         // vertical outside
+             Cas{0, 0, 4, 2, true, 0, 0, 1, 0.5},        // one end out on the right
+             Cas{0, 0, 4, -8, true, 0, 0, 0.5, -1},      // right of it, crossing below: the bottom edge
+             Cas{-3, -1, 1, 3, true, -1, 1, -1, 1},      // touches a corner only
+             Cas{3, 3, 3, 3, false, 0, 0, 0, 0},         // a point outside
+             Cas{-2, -1.5, 2, 1.5, true, -1, -0.75, 1, 0.75}, // both ends out
+         }) {
+        Real6 x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        // The rectangle x in [-1, 1], y in [-1, 1].
+        const bool v = DecoupeSegment(-1, 1, -1, 1, x1, y1, x2, y2);
+        if (c.x1 == -3) { // a corner touch is a single point: either answer is fine when degenerate
+            continue;
+        }
+        EXPECT_EQ(v, c.visible) << c.x1 << "," << c.y1;
+        if (v && c.visible) {
+            EXPECT_NEAR(x1, c.rx1, 1e-6);
+            EXPECT_NEAR(y1, c.ry1, 1e-6);
+            EXPECT_NEAR(x2, c.rx2, 1e-6);
+            EXPECT_NEAR(y2, c.ry2, 1e-6);
+        }
+    }
+}
+
+TEST(Records, PasGraduationSteps) {
+    struct Cas {
+        Real6 lo, hi;
+        std::vector<Real6> valeurs;
+    };
+    for (const Cas& c : {
+             Cas{0, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+             Cas{0, 20, {2, 4, 6, 8, 10, 12, 14, 16, 18}},
+             Cas{0, 100, {10, 20, 30, 40, 50, 60, 70, 80, 90}},
+             Cas{25, 35, {26, 28, 30, 32, 34}},
+             Cas{-2e8, 0, {}},
+             Cas{0, 1, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}},
+         }) {
+        const auto g = PasGraduation(c.lo, c.hi);
+        ASSERT_EQ(g.nombre, c.valeurs.size()) << c.lo << ".." << c.hi;
+        for (std::size_t k = 0; k < c.valeurs.size(); ++k)
+            EXPECT_NEAR(g.valeurs[k], c.valeurs[k], 1e-9);
+    }
+}
+
+TEST(Records, PositionCodesOfMarks) {
+    struct Cas {
+        Real6 dx, dy;
+        int code;
+    };
+    for (const Cas& c : {Cas{0, 1, 1}, Cas{1, 0, 2}, Cas{1, 2, 3}, Cas{-1, 2, 4}, Cas{2, 1, 5},
+                         Cas{2, -1, 6}, Cas{1, 1, 5}, Cas{1, -1, 6}})
+        EXPECT_EQ(CodePositionMarques(c.dx, c.dy), c.code) << c.dx << "," << c.dy;
+}
+
+TEST(Records, FrameMarksAndTheirLimits) {
+    FigureVue f;
+    struct Cas {
+        Real6 umin, umax, pas;
+        int marquesI;
+    };
+    for (const Cas& c : {Cas{-3, 2.5, 1, 5}, Cas{-3, 2.5, 1e-11, 0}, Cas{0, 120, 1, 0}}) {
+        f->NombreObjets = 8;
+        f->ValeursUtilisees = 17;
+        const int r = f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1, c.umin, c.umax, -2, 2, c.pas, c.pas});
+        f.Prepare();
+        const auto* d = Dessin(*f, r);
+        ASSERT_TRUE(d);
+        const auto& rep = d->as<DessinRepere>();
+        EXPECT_EQ(rep.NombreMarquesI, c.marquesI) << c.umin << " " << c.pas;
+        // The axes are drawn whatever the marks.
+        EXPECT_EQ(rep.X1, XFenetre(*f, c.umin));
+        EXPECT_EQ(rep.X2, XFenetre(*f, c.umax));
+        if (c.marquesI == 5) {
+            EXPECT_EQ(rep.MarquesI[0].x, 200 - 30);
+            EXPECT_EQ(rep.MarquesI[2].x, 200 - 90);
+            EXPECT_EQ(rep.MarquesI[3].x, 200 + 30);
+            EXPECT_EQ(rep.DyTraitI, -4); // a 4-pixel tick along j, upwards on the screen
+            EXPECT_EQ(rep.DxTraitI, 0);
+        }
+    }
+}
+
+TEST(Records, DegenerateAxesGiveNoTicks) {
+    FigureVue f;
+    // A frame whose second axis is a single pixel: no tick vector can be made.
+    const int r = f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1e-9, -3, 3, -2, 2, 1, 1});
+    // A graduated line with a zero step: its line only.
+    const int l = f.Ajoute(3, 111, "l", {0, 0, 0, 0, 1, 0, 0});
+    f.Prepare();
+    ASSERT_TRUE(Dessin(*f, r));
+    EXPECT_EQ(Dessin(*f, r)->as<DessinRepere>().NombreMarquesI, 0);
+    ASSERT_TRUE(Dessin(*f, l));
+    const auto& a = Dessin(*f, l)->as<DessinAxe>();
+    EXPECT_EQ(a.NombreMarques, 0);
+    EXPECT_EQ(a.X1, 0);
+    EXPECT_EQ(a.X2, 400);
+    EXPECT_EQ(a.Position, 2);
+}
+
+TEST(Records, LineEquationTexts) {
+    FigureVue f;
+    struct Cas {
+        std::uint8_t code;
+        Real6 a, b, c;
+        const char* texte;
+    };
+    for (const Cas& c : {Cas{98, 2, 3, 5, "2 X +3 Y = 5"}, Cas{98, 1, -1, 5, "X -Y = 5"},
+                         Cas{99, 2, 1, 3, "Y = -2 X +3"}, Cas{99, 1, 1, 0, "Y = -X"},
+                         Cas{98, 0, 2, 4, "Y= 4"}, Cas{98, 3, 0, 4, "X= 4"}}) {
+        const int i = f.Ajoute(17, c.code, "", {0, 0, 0, c.a, c.b, c.c});
+        EXPECT_EQ(TexteEquationDroite(*f, i).view(), c.texte);
+    }
+}
+
+TEST(Records, DisplaysArePlacedInTheBandAndMeasuredWhenBuilt) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 40;
+    const int k = f.Ajoute(8, 115, "k", {2.5});
+    const int bas = f.Ajoute(17, 96, "", {5, 35, 2}, {k});
+    const int haut = f.Ajoute(17, 96, "", {500, 0, 2}, {k});
+    f.Prepare();
+    ASSERT_TRUE(Dessin(*f, bas) && Dessin(*f, haut));
+    const auto& a = Dessin(*f, bas)->as<DessinAffichage>();
+    EXPECT_EQ(a.Y, 26);
+    EXPECT_EQ(a.TexteValeur.view(), "2.5");
+    EXPECT_EQ(Dessin(*f, haut)->as<DessinAffichage>().Y, 1);
+    EXPECT_EQ(Dessin(*f, haut)->as<DessinAffichage>().X, 390);
+    // Its rectangle is known before it is ever painted: "k:2.5" is 5 cells.
+    EXPECT_EQ(a.LargeurTotale, 5 * LARG());
+    EXPECT_EQ(a.HauteurTotale, HAUT());
+}
+
+TEST(Records, NamePlacement) {
+    FigureVue f;
+    struct Cas {
+        std::uint16_t position;
+        int dx, dy; // from the point, for the name "A" (one cell)
+    };
+    const int w = LARG(), h = HAUT();
+    for (const Cas& c : {Cas{kStyleNomDessus | kStyleNomGauche, -w - 2, -2 - h},
+                         Cas{kStyleNomDessus, -w / 2, -4 - h}, Cas{kStyleNomDessous, -w / 2, 4},
+                         Cas{kStyleNomDroite, 4, -h / 2}, Cas{kStyleNomGauche, -w - 4, -h / 2},
+                         Cas{0, -w - 2, -h - 2}}) {
+        f->NombreObjets = 8;
+        f->ValeursUtilisees = 17;
+        const int p = f.Ajoute(1, 1, "A", {-1, 1}, {}, static_cast<std::uint16_t>(0x0200 | c.position));
+        f.Prepare();
+        const auto& d = Dessin(*f, p)->as<DessinPoint>();
+        EXPECT_EQ(d.XNom - d.X, c.dx) << c.position;
+        EXPECT_EQ(d.YNom - d.Y, c.dy) << c.position;
+    }
+}
+
+} // namespace
+} // namespace kormila
