@@ -140,7 +140,7 @@ protected:
     Grid grid;
 };
 
-TEST(Region, PlacesAgainstTheInnerRect) {
+TEST(WinRegion, PlacesAgainstTheInnerRect) {
     const Rect inner{0, 0, 639, 349};
     const struct {
         Rect stored;
