@@ -19,17 +19,6 @@ struct ModalWatch {
 };
 ModalWatch* gWatches = nullptr;
 
-Rect Area(const Window* w) {
-    return {0, 0, std::int16_t(w->rect.x2 - w->rect.x1), std::int16_t(w->rect.y2 - w->rect.y1)};
-}
-
-void Offset(Rect& r, int dx, int dy) {
-    r.x1 = std::int16_t(r.x1 + dx);
-    r.x2 = std::int16_t(r.x2 + dx);
-    r.y1 = std::int16_t(r.y1 + dy);
-    r.y2 = std::int16_t(r.y2 + dy);
-}
-
 void Unlink(Control* parent, Window* w) {
     if (w->previous)
         w->previous->next = w->next;
@@ -114,6 +103,10 @@ bool Contains(const Rect& r, int x, int y) {
 }
 
 } // namespace
+
+Rect WinArea(const Window* w) {
+    return {0, 0, std::int16_t(w->rect.x2 - w->rect.x1), std::int16_t(w->rect.y2 - w->rect.y1)};
+}
 
 std::int16_t& RepaintHold() {
     return gHold;
@@ -292,14 +285,14 @@ void Control::Layout(Rect* parent_inner) {
         if (parent)
             RegionLoadInto(this, true, parent_inner ? *parent_inner : parent->inner);
         // The icon covers the control's whole place.
-        icon->rect = Area(this);
+        icon->rect = WinArea(this);
         return;
     }
     if (Has(kCtlMaximised))
         rect = parent ? parent->client : rect;
     else if (parent)
         RegionLoadInto(this, false, parent_inner ? *parent_inner : parent->inner);
-    client = inner = Area(this);
+    client = inner = WinArea(this);
     for (Window* w = first; w; w = w->next) {
         Rect work = inner;
         w->Layout(&work);
@@ -686,7 +679,7 @@ Window* WinFindByName(Control* control, const char* text) {
 
 void WinRectToScreen(const Window* window, Rect& rect) {
     for (const Window* w = window; w; w = w->parent)
-        Offset(rect, w->rect.x1, w->rect.y1);
+        RectOffset(rect, {w->rect.x1, w->rect.y1});
 }
 
 void WinPointToScreen(const Window* window, Point& point) {
@@ -698,7 +691,7 @@ void WinPointToScreen(const Window* window, Point& point) {
 
 void WinRectFromScreen(const Window* window, Rect& rect) {
     for (const Window* w = window; w; w = w->parent)
-        Offset(rect, -w->rect.x1, -w->rect.y1);
+        RectOffsetBack(rect, w->rect);
 }
 
 void WinPointFromScreen(const Window* window, Point& point) {
@@ -712,8 +705,8 @@ bool WinClip(const Window* window, Rect& rect) {
     for (const Window* w = window; w; w = w->parent) {
         if (w != window && w->Is(kWinHidden))
             return false;
-        rect = RectIntersect(rect, Area(w));
-        Offset(rect, w->rect.x1, w->rect.y1);
+        rect = RectIntersect(rect, WinArea(w));
+        RectOffset(rect, {w->rect.x1, w->rect.y1});
     }
     return !rect.empty();
 }
@@ -754,7 +747,7 @@ int WinRunModal(Window* window, bool hide_at_end) {
         if (EventGet(event) == kEvNone)
             continue;
         if (IsMouse(event.type)) {
-            Rect visible = Area(window);
+            Rect visible = WinArea(window);
             if (!WinClip(window, visible) || !Contains(visible, event.x, event.y)) {
                 if (event.type == kEvMouseShape)
                     MouseShape(0);

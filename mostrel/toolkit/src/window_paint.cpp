@@ -9,17 +9,6 @@ namespace {
 
 std::int16_t gDepth = 0;
 
-Rect Area(const Window* w) {
-    return {0, 0, std::int16_t(w->rect.x2 - w->rect.x1), std::int16_t(w->rect.y2 - w->rect.y1)};
-}
-
-void Offset(Rect& r, int dx, int dy) {
-    r.x1 = std::int16_t(r.x1 + dx);
-    r.x2 = std::int16_t(r.x2 + dx);
-    r.y1 = std::int16_t(r.y1 + dy);
-    r.y2 = std::int16_t(r.y2 + dy);
-}
-
 // One listed child: the parts of the painted area the windows above it leave free.
 struct PaintRecord {
     Window* window;
@@ -34,7 +23,7 @@ void PaintPiece(const Control& control, Window* w, const Rect& piece) {
         return;
     Rect screen = cut;
     WinRectToScreen(&control, screen);
-    Offset(cut, -w->rect.x1, -w->rect.y1);
+    RectOffsetBack(cut, w->rect);
     PortClip(w->port, screen);
     w->Paint(cut, kPaintAll, nullptr);
 }
@@ -62,7 +51,7 @@ void Control::Paint(const Rect& area, int mode, Window* child) {
     if ((mode == kPaintChild || mode == kPaintChildAlone) &&
         (child == nullptr || child->Is(kWinHidden)))
         return;
-    Rect rect = RectIntersect(area, Area(this));
+    Rect rect = RectIntersect(area, WinArea(this));
     if (rect.empty())
         return;
     Rect screen = rect;
@@ -74,7 +63,7 @@ void Control::Paint(const Rect& area, int mode, Window* child) {
             return;
         Rect icon_screen = local;
         WinRectToScreen(this, icon_screen);
-        Offset(local, -icon->rect.x1, -icon->rect.y1);
+        RectOffsetBack(local, icon->rect);
         PortClip(icon->port, icon_screen);
         DepthGuard depth;
         MouseHide(&icon_screen);
@@ -151,7 +140,7 @@ void WinInvalidate(Window* window, const Rect* rect) {
         return;
     if (window->parent == nullptr) {
         Rect r = rect ? *rect : window->rect;
-        Offset(r, -window->rect.x1, -window->rect.y1);
+        RectOffsetBack(r, window->rect);
         PortClip(window->port, window->rect);
         window->Paint(r, kPaintAll, nullptr);
         return;
@@ -178,18 +167,18 @@ void WinInvalidate(Window* window, const Rect* rect) {
 void WinInvalidateRect(Window* window, const Rect* rect, int mode, Window* child) {
     if (window == nullptr || RepaintHold() > 0)
         return;
-    Rect r = rect ? *rect : Area(window);
-    r = RectIntersect(r, Area(window));
+    Rect r = rect ? *rect : WinArea(window);
+    r = RectIntersect(r, WinArea(window));
     Window* current = window;
     while (!current->Is(kWinActive)) {
         if (current->parent == nullptr)
             return;
         if (current->Is(kWinHidden) && mode != kPaintChildAndBelow)
             return;
-        Offset(r, current->rect.x1, current->rect.y1);
+        RectOffset(r, {current->rect.x1, current->rect.y1});
         child = current;
         current = current->parent;
-        r = RectIntersect(r, Area(current));
+        r = RectIntersect(r, WinArea(current));
         mode = kPaintChild;
     }
     if (r.empty())

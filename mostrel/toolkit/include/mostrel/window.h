@@ -180,6 +180,8 @@ void WinRemove(Control* parent, Window* window);
 int WinShow(Window* window, int mode);
 Window* WinFindByClass(Control* control, const char* text);
 Window* WinFindByName(Control* control, const char* text);
+// The window's own area in its coordinates: (0, 0, width - 1, height - 1).
+Rect WinArea(const Window* window);
 void WinRectToScreen(const Window* window, Rect& rect);
 void WinPointToScreen(const Window* window, Point& point);
 void WinRectFromScreen(const Window* window, Rect& rect);
