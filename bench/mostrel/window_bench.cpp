@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/headless_display.h"
+#include "mostrel/backgrnd.h"
 #include "mostrel/display.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
@@ -40,16 +41,6 @@ private:
     int colour_;
 };
 
-class Background : public Window {
-public:
-    explicit Background(Rect place) : Window("Back", kWinBackground) { rect = place; }
-    void Paint(const Rect&, int, Window*) override {
-        port.Begin();
-        port.FillRect(port.clip, 3);
-        port.End();
-    }
-};
-
 void BM_DisplayRedrawTenFramedWindows(benchmark::State& state) {
     host::HeadlessDisplay display;
     std::unique_ptr<pc::Machine> machine = pc::Machine::create(display, {});
@@ -60,7 +51,7 @@ void BM_DisplayRedrawTenFramedWindows(benchmark::State& state) {
     PcBind(machine.get());
     ResourceTables tables;
     std::string error;
-    if (!tools::CompileResources("flag VGA 1\n", tables, error)) {
+    if (!tools::CompileResources("flag VGA 1\n*.BackGrnd Fill i 3\n", tables, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -70,8 +61,10 @@ void BM_DisplayRedrawTenFramedWindows(benchmark::State& state) {
         return;
     }
     Control* root = Display();
-    auto* back = new Background(root->rect);
+    auto* back = new BackGrnd;
     WinInsert(root, back);
+    back->LoadResources();
+    back->Layout(&root->inner);
     for (int i = 0; i < 10; ++i) {
         auto* frame = new Control("Frame", kWinTabStop, 0, nullptr);
         frame->rect = {std::int16_t(20 + 40 * i), std::int16_t(15 + 30 * i),

@@ -1,5 +1,7 @@
 #include "mostrel/display.h"
 
+#include "mostrel/backgrnd.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,6 +147,29 @@ TEST_F(DisplayTest, RedrawWithTheWipeEndsOnPageZero) {
     DisplayRedraw(0);
     --Screen().suspended;
     EXPECT_EQ(Screen().driver->DrvGetPixel(10, 20), 0);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST_F(DisplayTest, BackgroundFillsTheRootUnderItsWindows) {
+    StartMachine("flag VGA 1\n*.BackGrnd Fill i 9\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* back = new BackGrnd;
+    WinInsert(Display(), back);
+    auto* patch = new Filled({10, 20, 49, 59}, 4);
+    WinInsert(Display(), patch);
+    WinOpen(Display(), nullptr);
+    EXPECT_EQ(back->rect, Display()->inner); // the whole area it is given
+    EXPECT_NE(Display()->focus, back);       // it never takes the focus
+    DisplayRedraw(0);
+    GraphicsDriver& drv = *Screen().driver;
+    EXPECT_EQ(drv.DrvGetPixel(0, 0), 9);
+    EXPECT_EQ(drv.DrvGetPixel(639, 479), 9);
+    EXPECT_EQ(drv.DrvGetPixel(30, 30), 4);
 }
 
 } // namespace
