@@ -8,6 +8,7 @@
 
 #include "device_fixture.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/text_screen.h"
 
 namespace mostrel {
 namespace {
@@ -170,6 +171,34 @@ TEST_F(DisplayTest, BackgroundFillsTheRootUnderItsWindows) {
     EXPECT_EQ(drv.DrvGetPixel(0, 0), 9);
     EXPECT_EQ(drv.DrvGetPixel(639, 479), 9);
     EXPECT_EQ(drv.DrvGetPixel(30, 30), 4);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST_F(DisplayTest, TextScreenWritesCellsAndScrolls) {
+    StartMachine("");
+    SetMode(3);
+    TextScreen text;
+    EXPECT_EQ(text.adapter, kAdapterVga);
+    EXPECT_EQ(text.segment, 0xB800);
+    text.Put(79, 24, 'A', 0x1E);
+    EXPECT_EQ(machine->read16(0xB800, 24 * 160 + 79 * 2), 0x1E41);
+    // Off the screen nothing is written, not even the cell after the last.
+    const std::uint16_t after = machine->read16(0xB800, 25 * 160);
+    text.Put(80, 24, 'B', 0x1E);
+    text.Put(0, 25, 'B', 0x1E);
+    text.Put(-1, 0, 'B', 0x1E);
+    EXPECT_EQ(machine->read16(0xB800, 25 * 160), after);
+    EXPECT_NE(machine->read8(0xB800, 0), 'B');
+    text.Put(3, 0, 'X', 0x07);
+    text.Scroll(2, 0x07, 0, 0, 80, 25);
+    EXPECT_EQ(machine->read8(0xB800, 2 * 160 + 6), 'X');
+    text.Scroll(-1, 0x07, 0, 0, 80, 25);
+    EXPECT_EQ(machine->read8(0xB800, 1 * 160 + 6), 'X');
 }
 
 } // namespace
