@@ -14,11 +14,11 @@ namespace mostrel {
 namespace {
 
 constexpr const char* kValues = R"(
-*.Fenolux   ScrlMin  i   8
-*.Fenolux   Fill     ms  "0123456789ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef" "F"
-*.Fenolux   pnW      mi  1 3
-*.Fenolux   pnH      mi  1 2
-*.Fenolux   pnBM     mc  0x80 0xE0 0x40
+Fenolux     ScrlMin  i   8
+Fenolux     Fill     ms  "0123456789ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef" "F"
+Fenolux     pnW      mi  1 3
+Fenolux     pnH      mi  1 2
+Fenolux     pnBM     mc  0x80 0xE0 0x40
 )";
 
 class DisplayTest : public testing::DeviceTest {
