@@ -143,7 +143,9 @@ int ResourceNameId(const char* text, int* first_entry) {
 }
 
 void RsrCacheReset() {
+    // The reset state is that of no context, which has no levels.
     gCache.context = nullptr;
+    gCache.depth = 0;
 }
 
 const RsrEntry* RsrFind(const RsrContext* context, const char* explicit_string, const char* key,

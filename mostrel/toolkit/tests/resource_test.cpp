@@ -56,6 +56,18 @@ Devices   MaxQue i 7
     EXPECT_EQ(RsrInt(&devices, nullptr, "MaxQue"), 7);
 }
 
+TEST(ResourceLookup, NoContextAfterACacheResetHasNoLevels) {
+    testing::Install(R"(
+Fenolux      ScrlMin i 8
+*.Window.Fenolux ScrlMin i 3
+)");
+    RsrContext outer{"", "Top", nullptr, nullptr};
+    RsrContext window{"", "Window", &outer, nullptr};
+    EXPECT_EQ(RsrInt(&window, "Fenolux", "ScrlMin"), 3);
+    RsrCacheReset();
+    EXPECT_EQ(RsrInt(nullptr, "Fenolux", "ScrlMin"), 8);
+}
+
 TEST(ResourceLookup, ConditionFlagsGuardEntries) {
     testing::Install(R"(
 flag VGA 0

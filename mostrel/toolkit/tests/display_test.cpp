@@ -1,0 +1,205 @@
+#include "mostrel/display.h"
+
+#include "mostrel/backgrnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "device_fixture.h"
+#include "mostrel/graphics_driver.h"
+#include "mostrel/text_screen.h"
+
+namespace mostrel {
+namespace {
+
+constexpr const char* kValues = R"(
+Fenolux     ScrlMin  i   8
+Fenolux     Fill     ms  "0123456789ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef" "F"
+Fenolux     pnW      mi  1 3
+Fenolux     pnH      mi  1 2
+Fenolux     pnBM     mc  0x80 0xE0 0x40
+)";
+
+class DisplayTest : public testing::DeviceTest {
+protected:
+    void TearDown() override {
+        DisplayClose(1);
+        DeviceTest::TearDown();
+    }
+    void Start(const std::string& set_flag) {
+        std::string source;
+        for (const char* name : {"VGA", "EGA", "CGA", "GRAPH"})
+            source += std::string("flag ") + name + (set_flag == name ? " 1\n" : " 0\n");
+        StartMachine(source + kValues);
+    }
+    bool Flag(const char* name) { return CondTest(CondFind(name)) != 0; }
+};
+
+TEST_F(DisplayTest, ModeFromTheFlagsOrTheAdapter) {
+    const struct {
+        const char* flag;
+        int mode;
+        Rect root;
+    } cases[] = {
+        {"CGA", 4, {0, 0, 639, 199}},
+        {"VGA", 7, {0, 0, 639, 479}},
+        {"", 1, {0, 0, 639, 349}}, // a VGA without flags runs the EGA mode
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        Start(c.flag);
+        ASSERT_EQ(DisplayInit(), 1);
+        EXPECT_EQ(DisplayMode(), c.mode);
+        ASSERT_NE(Display(), nullptr);
+        EXPECT_EQ(Display()->rect, c.root);
+        EXPECT_STREQ(Display()->context.instance_name, "Display");
+        EXPECT_TRUE(Display()->Is(kWinActive));
+        EXPECT_TRUE(Flag("GRAPH"));
+        EXPECT_EQ(Flag("EGA"), c.mode == 1);
+        DisplayClose(0);
+        PcBind(nullptr);
+        machine.reset();
+    }
+}
+
+TEST_F(DisplayTest, FirstStartReadsPatternsAndPensLaterOnesOnlySetTheMode) {
+    Start("VGA");
+    ASSERT_EQ(DisplayInit(), 1);
+    EXPECT_EQ(DisplayScrollMin(), 8);
+    ASSERT_EQ(Screen().fills.size(), 2u);
+    EXPECT_EQ(Screen().fills[0][15], 15);
+    EXPECT_EQ(Screen().fills[0][27], 11); // lower-case letters count too
+    EXPECT_EQ(Screen().fills[1][0], 15);
+    EXPECT_EQ(Screen().fills[1][1], 0); // a short entry ends early
+    EXPECT_EQ(Screen().pen_width, (std::vector<std::uint8_t>{1, 3}));
+    EXPECT_EQ(Screen().pen_rows.size(), 3u);
+    DisplayRoot* root = Display();
+    Screen().fills.clear();
+    ASSERT_EQ(DisplayInit(), 1);
+    EXPECT_EQ(Display(), root);
+    EXPECT_TRUE(Screen().fills.empty());
+}
+
+TEST_F(DisplayTest, ScrollingMovesInStepsAndAnswersTheStrip) {
+    Start("VGA");
+    ASSERT_EQ(DisplayInit(), 1);
+    GraphicsDriver& drv = *Screen().driver;
+    drv.DrvPutPixel(100, 100, 5);
+    drv.DrvPutPixel(120, 130, 9);
+    Rect rect{96, 96, 143, 143};
+    EXPECT_EQ(ScreenScrollV(rect, 3, 0), 3);
+    EXPECT_EQ(rect, (Rect{96, 96, 143, 99}));
+    EXPECT_EQ(drv.DrvGetPixel(100, 103), 5);
+    EXPECT_EQ(drv.DrvGetPixel(120, 133), 9);
+    rect = {96, 96, 143, 143};
+    EXPECT_EQ(ScreenScrollV(rect, -3, 0), -3);
+    EXPECT_EQ(rect, (Rect{96, 140, 143, 143}));
+    EXPECT_EQ(drv.DrvGetPixel(100, 100), 5);
+    rect = {96, 96, 143, 143};
+    EXPECT_EQ(ScreenScrollH(rect, 20, 0), 20);
+    EXPECT_EQ(drv.DrvGetPixel(120, 100), 5);
+    EXPECT_EQ(drv.DrvGetPixel(140, 130), 9);
+    // Nothing moves for the whole height, no distance or a place off the screen.
+    rect = {96, 96, 143, 143};
+    EXPECT_EQ(ScreenScrollV(rect, -48, 0), -48);
+    EXPECT_EQ(drv.DrvGetPixel(120, 100), 5);
+    EXPECT_EQ(ScreenScrollV(rect, 0, 0), 0);
+    Rect off{600, 0, 700, 10};
+    EXPECT_EQ(ScreenScrollV(off, 2, 0), 0);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+class Filled : public Window {
+public:
+    Filled(Rect place, int fill) : Window("Filled", kWinTabStop), fill_(fill) { rect = place; }
+    void Paint(const Rect&, int, Window*) override {
+        port.Begin();
+        port.FillRect(port.clip, fill_);
+        port.End();
+    }
+
+private:
+    int fill_;
+};
+
+TEST_F(DisplayTest, RedrawWithTheWipeEndsOnPageZero) {
+    Start("");
+    ASSERT_EQ(DisplayInit(), 1);
+    ASSERT_EQ(DisplayMode(), 1);
+    auto* patch = new Filled({10, 20, 49, 59}, 4);
+    WinOpen(patch, nullptr);
+    WinInsert(Display(), patch);
+    for (int direction : {1, -1, 0}) {
+        Screen().driver->DrvClear();
+        DisplayRedraw(direction);
+        EXPECT_EQ(Screen().driver->DrvGetPixel(10, 20), 4) << direction;
+        EXPECT_EQ(Screen().driver->DrvGetPixel(49, 59), 4);
+        EXPECT_EQ(Screen().driver->DrvGetPixel(50, 59), 0);
+    }
+    // Nothing is drawn while drawing is suspended.
+    Screen().driver->DrvClear();
+    ++Screen().suspended;
+    DisplayRedraw(0);
+    --Screen().suspended;
+    EXPECT_EQ(Screen().driver->DrvGetPixel(10, 20), 0);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST_F(DisplayTest, BackgroundFillsTheRootUnderItsWindows) {
+    StartMachine("flag VGA 1\n*.BackGrnd Fill i 9\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* back = new BackGrnd;
+    WinInsert(Display(), back);
+    auto* patch = new Filled({10, 20, 49, 59}, 4);
+    WinInsert(Display(), patch);
+    WinOpen(Display(), nullptr);
+    EXPECT_EQ(back->rect, Display()->inner); // the whole area it is given
+    EXPECT_NE(Display()->focus, back);       // it never takes the focus
+    DisplayRedraw(0);
+    GraphicsDriver& drv = *Screen().driver;
+    EXPECT_EQ(drv.DrvGetPixel(0, 0), 9);
+    EXPECT_EQ(drv.DrvGetPixel(639, 479), 9);
+    EXPECT_EQ(drv.DrvGetPixel(30, 30), 4);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST_F(DisplayTest, TextScreenWritesCellsAndScrolls) {
+    StartMachine("");
+    SetMode(3);
+    TextScreen text;
+    EXPECT_EQ(text.adapter, kAdapterVga);
+    EXPECT_EQ(text.segment, 0xB800);
+    text.Put(79, 24, 'A', 0x1E);
+    EXPECT_EQ(machine->read16(0xB800, 24 * 160 + 79 * 2), 0x1E41);
+    // Off the screen nothing is written, not even the cell after the last.
+    const std::uint16_t after = machine->read16(0xB800, 25 * 160);
+    text.Put(80, 24, 'B', 0x1E);
+    text.Put(0, 25, 'B', 0x1E);
+    text.Put(-1, 0, 'B', 0x1E);
+    EXPECT_EQ(machine->read16(0xB800, 25 * 160), after);
+    EXPECT_NE(machine->read8(0xB800, 0), 'B');
+    text.Put(3, 0, 'X', 0x07);
+    text.Scroll(2, 0x07, 0, 0, 80, 25);
+    EXPECT_EQ(machine->read8(0xB800, 2 * 160 + 6), 'X');
+    text.Scroll(-1, 0x07, 0, 0, 80, 25);
+    EXPECT_EQ(machine->read8(0xB800, 1 * 160 + 6), 'X');
+}
+
+} // namespace
+} // namespace mostrel
