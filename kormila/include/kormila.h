@@ -55,6 +55,10 @@ KORMILA_API void LIMITEACADREQV(KormilaFigure* figure, const unsigned char* list
  * an error was shown (the dialog stays open on the line to correct). */
 KORMILA_API KormilaBool TRAITEDIALOGUE(KormilaFigure* figure);
 
+/* Files the text of source as an undo snapshot of figure and drops its redo;
+ * false when nothing could be filed. */
+KORMILA_API KormilaBool METAUFRIGO(KormilaFigure* figure, KormilaFigure* source);
+
 /* Executes a figure text (zero-terminated, code page 1252; mode 1 figure text,
  * 2 prototype body): 0 when it ran to its end, else the number of the line it
  * stopped at, after a box showing that line. */

@@ -1,0 +1,234 @@
+#include "undo_store.h"
+
+#include <string>
+#include <vector>
+
+#include "figure_text_writer.h"
+#include "interpreter.h"
+#include "kormila.h"
+#include "services.h"
+
+namespace kormila {
+namespace {
+
+constexpr UINT kMinuterieHorloge = 271;
+// Another figure with this many snapshots gives way first; the figure in need
+// keeps at least this many plus one of its own.
+constexpr std::uint8_t kSeuilAutreFigure = 7;
+constexpr std::uint8_t kSeuilFigure = 9;
+
+struct Cliche {
+    std::string texte;
+    const Figure* figure;
+    // Set on the snapshot an undo or redo is about to run, so that making room
+    // for the current state never evicts it.
+    bool reserve = false;
+};
+
+std::vector<Cliche>& Frigo() {
+    static std::vector<Cliche> frigo;
+    return frigo;
+}
+
+void RetireCliche(std::size_t k) {
+    auto& frigo = Frigo();
+    if (k >= 1 && k <= frigo.size())
+        frigo.erase(frigo.begin() + static_cast<std::ptrdiff_t>(k - 1));
+}
+
+std::size_t PremierClicheFigure(const Figure* figure) {
+    const auto& frigo = Frigo();
+    for (std::size_t k = 0; k < frigo.size(); ++k)
+        if (frigo[k].figure == figure && !frigo[k].reserve)
+            return k + 1;
+    return 0;
+}
+
+void RetirePremierClicheFigure(const Figure* figure) {
+    RetireCliche(PremierClicheFigure(figure));
+}
+
+// The text is written before anything is evicted, so that a figure that cannot
+// be written whole leaves the store as it was.
+bool PrendCliche(Figure& figure, const Figure& source) {
+    std::string texte;
+    const bool sections = TexteEnSections;
+    TexteEnSections = false;
+    const std::uint16_t erreur = TexteFigure(const_cast<Figure&>(source), texte);
+    TexteEnSections = sections;
+    if (erreur != 0)
+        return false;
+    while (Frigo().size() >= kMaxClichesFrigo) {
+        const std::size_t avant = Frigo().size();
+        LibereUnCliche(figure);
+        if (Frigo().size() == avant)
+            return false;
+    }
+    Frigo().push_back({std::move(texte), &figure});
+    return true;
+}
+
+std::size_t ClicheReserve() {
+    const auto& frigo = Frigo();
+    for (std::size_t k = 0; k < frigo.size(); ++k)
+        if (frigo[k].reserve)
+            return k + 1;
+    return 0;
+}
+
+// Rebuilds the figure from snapshot k, keeping the fields the user set for the
+// session rather than for the figure.
+void Restaure(Figure& f, std::size_t k) {
+    const bool imageLimitee = f.ImageLimitee;
+    const bool traitsEpais = f.TraitsEpais;
+    const bool horlogeActive = f.HorlogeActive;
+    const std::uint16_t periode = f.PeriodeHorloge;
+    const bool fondBlanc = f.FondBlanc;
+    const std::string texte = std::move(Frigo()[k - 1].texte);
+    RetireCliche(k);
+    InitialiseFigure(f);
+    ExecutionImmediate = false;
+    ExecuteTexteFigure(f, texte, 1);
+    f.ImageLimitee = imageLimitee;
+    ExecutionImmediate = true;
+    f.HorlogeActive = horlogeActive;
+    if (horlogeActive && f.PeriodeHorloge != periode && f.FenetreHote) {
+        if (Fenetres().KillTimer)
+            Fenetres().KillTimer(f.FenetreHote, kMinuterieHorloge);
+        if (Fenetres().SetTimer)
+            Fenetres().SetTimer(f.FenetreHote, kMinuterieHorloge, f.PeriodeHorloge);
+    }
+    f.TraitsEpais = traitsEpais;
+    f.FondBlanc = fondBlanc;
+    f.Modifiee = true;
+}
+
+// Files the current state with snapshot k kept out of eviction; false, with
+// nothing changed, when no room could be made.
+bool PrendClicheEnGardant(Figure& f, std::size_t& k) {
+    Frigo()[k - 1].reserve = true;
+    const bool pris = PrendCliche(f, f);
+    k = ClicheReserve();
+    Frigo()[k - 1].reserve = false;
+    return pris;
+}
+
+[[maybe_unused]] const bool lieAuChargement =
+    (Annulation().MetAuFrigo = [](Figure& f, const Figure& etat) { MetAuFrigo(f, etat); }, true);
+
+} // namespace
+
+void InitFrigo() {
+    Frigo().clear();
+}
+
+std::uint8_t NombreClichesFigure(const Figure* figure) {
+    if (!figure)
+        return 0;
+    std::uint8_t n = 0;
+    for (const auto& c : Frigo())
+        n = static_cast<std::uint8_t>(n + (c.figure == figure));
+    return n;
+}
+
+std::size_t DernierClicheFigure(const Figure* figure) {
+    const auto& frigo = Frigo();
+    for (std::size_t k = frigo.size(); k >= 1; --k)
+        if (frigo[k - 1].figure == figure)
+            return k;
+    return 0;
+}
+
+std::size_t NombreClichesFrigo() {
+    return Frigo().size();
+}
+
+void OublieClichesFigure(const Figure* figure) {
+    while (std::size_t k = DernierClicheFigure(figure))
+        RetireCliche(k);
+}
+
+// Every figure holding snapshots counts, in the order of its oldest one, so
+// that snapshots of figures outside the registry can always be evicted too.
+void LibereUnCliche(const Figure& figure) {
+    const Figure* autre = nullptr;
+    std::uint8_t m = 0;
+    for (const auto& c : Frigo()) {
+        if (c.figure == &figure || c.reserve)
+            continue;
+        const std::uint8_t n = NombreClichesFigure(c.figure);
+        if (n > m) {
+            m = n;
+            autre = c.figure;
+        }
+    }
+    if (m >= kSeuilAutreFigure)
+        RetirePremierClicheFigure(autre);
+    else if (NombreClichesFigure(&figure) >= kSeuilFigure)
+        RetirePremierClicheFigure(&figure);
+    else if (m > 0)
+        RetirePremierClicheFigure(autre);
+    else
+        RetirePremierClicheFigure(&figure);
+}
+
+bool MetAuFrigo(Figure& figure, const Figure& source) {
+    // The snapshot is written first: a change that cannot be filed keeps the redo.
+    if (!PrendCliche(figure, source))
+        return false;
+    Cliche nouveau = std::move(Frigo().back());
+    Frigo().pop_back();
+    if (figure.RetablissementPossible) {
+        RetireCliche(DernierClicheFigure(&figure));
+        figure.RetablissementPossible = false;
+    }
+    Frigo().push_back(std::move(nouveau));
+    figure.AnnulationPossible = true;
+    return true;
+}
+
+bool AnnuleAction(Figure& f) {
+    if (!f.AnnulationPossible)
+        return false;
+    std::size_t k = DernierClicheFigure(&f);
+    if (k != 0 && f.RetablissementPossible) {
+        RetireCliche(k);
+        f.RetablissementPossible = false;
+        k = DernierClicheFigure(&f);
+    }
+    if (k == 0) {
+        f.AnnulationPossible = false;
+        return false;
+    }
+    if (!PrendClicheEnGardant(f, k))
+        return false;
+    const bool autres = NombreClichesFigure(&f) > 1;
+    Restaure(f, k);
+    f.RetablissementPossible = true;
+    f.AnnulationPossible = autres;
+    return true;
+}
+
+bool AnnuleAnnulation(Figure& f) {
+    if (!f.RetablissementPossible)
+        return false;
+    std::size_t k = DernierClicheFigure(&f);
+    if (k == 0) {
+        f.RetablissementPossible = false;
+        return false;
+    }
+    if (!PrendClicheEnGardant(f, k))
+        return false;
+    f.RetablissementPossible = false;
+    Restaure(f, k);
+    f.AnnulationPossible = true;
+    return true;
+}
+
+} // namespace kormila
+
+KORMILA_API KormilaBool METAUFRIGO(KormilaFigure* figure, KormilaFigure* source) {
+    if (!figure || !source)
+        return false;
+    return kormila::MetAuFrigo(*figure, *source) ? 1 : 0;
+}

@@ -1,0 +1,133 @@
+#include "undo_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "creation_engine.h"
+#include "figure_fixture.h"
+#include "figure_text_writer.h"
+#include "kormila.h"
+
+namespace kormila {
+namespace {
+
+class Frigo : public ::testing::Test {
+protected:
+    void SetUp() override { InitFrigo(); }
+    void TearDown() override { InitFrigo(); }
+
+    static bool Cree(Figure& f, std::string_view donnees, std::uint16_t code) {
+        core::CountedString<10> nom;
+        bool invalide = false, second = false;
+        return CreeObjetDePhrase(f, donnees, 1, code, nom, invalide, second);
+    }
+    static std::string Texte(Figure& f) {
+        std::string t;
+        EXPECT_EQ(TexteFigure(f, t), 0);
+        return t;
+    }
+};
+
+TEST_F(Frigo, UndoRedoAndANewChangeFollowTheFigureTexts) {
+    test::FigureDeTest f;
+    ASSERT_TRUE(Cree(*f, "Roxy;0;0;A", 9));
+    ASSERT_TRUE(Cree(*f, "Roxy;1;0;B", 9));
+    const std::string avant = Texte(*f);
+    ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+    ASSERT_TRUE(Cree(*f, "AB", 47));
+    const std::string apres = Texte(*f);
+    ASSERT_NE(avant, apres);
+
+    ASSERT_TRUE(AnnuleAction(*f));
+    EXPECT_EQ(Texte(*f), avant);
+    EXPECT_TRUE(f->RetablissementPossible);
+    ASSERT_TRUE(AnnuleAnnulation(*f));
+    EXPECT_EQ(Texte(*f), apres);
+    EXPECT_FALSE(f->RetablissementPossible);
+
+    // Undo twice after one change: the second finds nothing older and drops the redo.
+    ASSERT_TRUE(AnnuleAction(*f));
+    EXPECT_FALSE(AnnuleAction(*f));
+    EXPECT_FALSE(f->RetablissementPossible);
+    EXPECT_FALSE(AnnuleAnnulation(*f));
+    EXPECT_EQ(Texte(*f), avant);
+    EXPECT_EQ(NombreClichesFigure(&*f), 0);
+}
+
+TEST_F(Frigo, ANewChangeAfterAnUndoDropsTheRedo) {
+    test::FigureDeTest f;
+    ASSERT_TRUE(MetAuFrigo(*f, *f));
+    ASSERT_TRUE(Cree(*f, "Roxy;0;0;A", 9));
+    ASSERT_TRUE(AnnuleAction(*f));
+    ASSERT_TRUE(MetAuFrigo(*f, *f));
+    EXPECT_FALSE(f->RetablissementPossible);
+    EXPECT_EQ(NombreClichesFigure(&*f), 1);
+}
+
+TEST_F(Frigo, UndoKeepsTheSessionFields) {
+    test::FigureDeTest f;
+    ASSERT_TRUE(MetAuFrigo(*f, *f));
+    f->TraitsEpais = true;
+    f->FondBlanc = !f->FondBlanc;
+    const bool fond = f->FondBlanc;
+    f->ImageLimitee = true;
+    ASSERT_TRUE(AnnuleAction(*f));
+    EXPECT_TRUE(f->TraitsEpais);
+    EXPECT_EQ(f->FondBlanc, fond);
+    EXPECT_TRUE(f->ImageLimitee);
+}
+
+TEST_F(Frigo, EvictionAcrossFigures) {
+    struct Cas {
+        int a, b;
+        bool pourA;
+        int aApres, bApres;
+    };
+    const Cas cas[] = {
+        {0, 30, false, 0, 30}, {7, 23, true, 8, 22}, {8, 22, false, 7, 23},
+        {6, 24, false, 6, 24}, {15, 15, true, 16, 14},
+    };
+    for (const auto& c : cas) {
+        InitFrigo();
+        test::FigureDeTest a, b;
+        for (int k = 0; k < c.a; ++k)
+            ASSERT_TRUE(MetAuFrigo(*a, *a));
+        for (int k = 0; k < c.b; ++k)
+            ASSERT_TRUE(MetAuFrigo(*b, *b));
+        ASSERT_TRUE(c.pourA ? MetAuFrigo(*a, *a) : MetAuFrigo(*b, *b));
+        EXPECT_EQ(NombreClichesFigure(&*a), c.aApres) << c.a << "/" << c.b;
+        EXPECT_EQ(NombreClichesFigure(&*b), c.bApres) << c.a << "/" << c.b;
+        EXPECT_EQ(NombreClichesFrigo(), kMaxClichesFrigo);
+        InitFrigo();
+    }
+}
+
+TEST_F(Frigo, AFullStoreOfAnotherFigureStillMakesRoom) {
+    test::FigureDeTest temporaire, f;
+    for (std::size_t k = 0; k < kMaxClichesFrigo; ++k)
+        ASSERT_TRUE(MetAuFrigo(*temporaire, *temporaire));
+    ASSERT_TRUE(MetAuFrigo(*f, *f));
+    EXPECT_EQ(NombreClichesFrigo(), kMaxClichesFrigo);
+    EXPECT_EQ(NombreClichesFigure(&*f), 1);
+    OublieClichesFigure(&*temporaire);
+    EXPECT_EQ(NombreClichesFrigo(), 1u);
+}
+
+TEST_F(Frigo, UndoNeverRunsAnEvictedSnapshot) {
+    // The store is full of the figure's own snapshots: filing the current state
+    // must not evict the one being restored.
+    test::FigureDeTest f;
+    ASSERT_TRUE(MetAuFrigo(*f, *f));
+    ASSERT_TRUE(Cree(*f, "Roxy;0;0;A", 9));
+    for (std::size_t k = 1; k < kMaxClichesFrigo; ++k)
+        ASSERT_TRUE(MetAuFrigo(*f, *f));
+    const std::string un = Texte(*f);
+    ASSERT_TRUE(Cree(*f, "Roxy;1;0;B", 9));
+    ASSERT_TRUE(AnnuleAction(*f));
+    EXPECT_EQ(Texte(*f), un);
+    EXPECT_LE(NombreClichesFrigo(), kMaxClichesFrigo);
+}
+
+} // namespace
+} // namespace kormila
