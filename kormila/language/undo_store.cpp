@@ -103,8 +103,8 @@ void Restaure(Figure& f, std::size_t k) {
     f.Modifiee = true;
 }
 
-// Files the current state with snapshot k kept out of eviction; false, with
-// nothing changed, when no room could be made.
+// Files the current state with snapshot k kept out of eviction (k is found
+// again afterwards); false when it could not be filed.
 bool PrendClicheEnGardant(Figure& f, std::size_t& k) {
     Frigo()[k - 1].reserve = true;
     const bool pris = PrendCliche(f, f);
@@ -200,11 +200,11 @@ bool AnnuleAction(Figure& f) {
         f.AnnulationPossible = false;
         return false;
     }
-    if (!PrendClicheEnGardant(f, k))
-        return false;
+    // When the current state cannot be filed the undo still runs, without a redo.
+    const bool pris = PrendClicheEnGardant(f, k);
     const bool autres = NombreClichesFigure(&f) > 1;
     Restaure(f, k);
-    f.RetablissementPossible = true;
+    f.RetablissementPossible = pris;
     f.AnnulationPossible = autres;
     return true;
 }
@@ -217,8 +217,7 @@ bool AnnuleAnnulation(Figure& f) {
         f.RetablissementPossible = false;
         return false;
     }
-    if (!PrendClicheEnGardant(f, k))
-        return false;
+    PrendClicheEnGardant(f, k);
     f.RetablissementPossible = false;
     Restaure(f, k);
     f.AnnulationPossible = true;

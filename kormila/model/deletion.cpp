@@ -26,8 +26,14 @@ void RenumeroteOuEfface(std::uint8_t& reference, std::uint8_t i) {
         RenumeroteReference(reference, i);
 }
 
-void FiniSuppression(Figure& figure, Ensemble ensemble) {
-    ensemble.reset(0);
+// The predefined objects 1 to 8 are never deleted.
+Ensemble ObjetsUtilisateur(Ensemble ensemble) {
+    for (int b = 0; b < kPremierObjetUtilisateur; ++b)
+        ensemble.reset(static_cast<std::size_t>(b));
+    return ensemble;
+}
+
+void FiniSuppression(Figure& figure, const Ensemble& ensemble) {
     for (int b = 4; b <= figure.NombreObjets; ++b) {
         ObjetFigure& o = figure.ObjetsFigure[static_cast<std::size_t>(b)];
         if (EstDessinable(o) && o.CadreLimite != 0 && ensemble.test(o.CadreLimite))
@@ -66,9 +72,7 @@ bool VerifieSuppression(Figure& figure, Ensemble& ensemble) {
 }
 
 bool SupprimeSelection(Figure& figure, const Ensemble& selection) {
-    Ensemble ensemble = selection;
-    for (int b = 0; b < kPremierObjetUtilisateur; ++b)
-        ensemble.reset(static_cast<std::size_t>(b));
+    Ensemble ensemble = ObjetsUtilisateur(selection);
     if (ensemble.none())
         return false;
     if (!VerifieSuppression(figure, ensemble))
@@ -83,9 +87,7 @@ bool SupprimeSelection(Figure& figure, const Ensemble& selection) {
 }
 
 void SupprimeEnsemble(Figure& figure, const Ensemble& selection) {
-    Ensemble ensemble = selection;
-    for (int b = 0; b < kPremierObjetUtilisateur; ++b)
-        ensemble.reset(static_cast<std::size_t>(b));
+    Ensemble ensemble = ObjetsUtilisateur(selection);
     if (ensemble.none())
         return;
     for (int b = kPremierObjetUtilisateur; b <= figure.NombreObjets; ++b) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "creation_engine.h"
@@ -127,6 +128,22 @@ TEST_F(Frigo, UndoNeverRunsAnEvictedSnapshot) {
     ASSERT_TRUE(AnnuleAction(*f));
     EXPECT_EQ(Texte(*f), un);
     EXPECT_LE(NombreClichesFrigo(), kMaxClichesFrigo);
+}
+
+TEST_F(Frigo, ATextTooLongIsRefusedNotCut) {
+    test::FigureDeTest f;
+    ASSERT_TRUE(MetAuFrigo(*f, *f));
+    const std::string long_(kLongueurMaxTexteFigure, 'x');
+    f->CommentaireFigure = new char[long_.size() + 1];
+    std::copy(long_.begin(), long_.end(), f->CommentaireFigure);
+    f->CommentaireFigure[long_.size()] = 0;
+    EXPECT_FALSE(MetAuFrigo(*f, *f));
+    EXPECT_EQ(NombreClichesFigure(&*f), 1);
+    EXPECT_TRUE(f->AnnulationPossible);
+    // The undo still runs, without a redo of the state that could not be filed.
+    ASSERT_TRUE(AnnuleAction(*f));
+    EXPECT_EQ(f->CommentaireFigure, nullptr);
+    EXPECT_FALSE(f->RetablissementPossible);
 }
 
 } // namespace
