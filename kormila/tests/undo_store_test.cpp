@@ -56,6 +56,31 @@ TEST_F(Frigo, UndoRedoAndANewChangeFollowTheFigureTexts) {
     EXPECT_EQ(NombreClichesFigure(&*f), 0);
 }
 
+TEST_F(Frigo, TwoFiguresSharingTheStoreUndoTheirOwnChanges) {
+    test::FigureDeTest f, g;
+    const std::string vide = Texte(*f);
+    ASSERT_TRUE(MetAuFrigo(*f, *f));
+    ASSERT_TRUE(Cree(*f, "Roxy;0;0;A", 9));
+    ASSERT_TRUE(MetAuFrigo(*g, *g));
+    ASSERT_TRUE(Cree(*g, "Roxy;1;1;P", 9));
+    const std::string gp = Texte(*g);
+    ASSERT_TRUE(MetAuFrigo(*f, *f));
+    ASSERT_TRUE(Cree(*f, "Roxy;1;0;B", 9));
+    const std::string fab = Texte(*f);
+
+    ASSERT_TRUE(AnnuleAction(*g));
+    EXPECT_EQ(Texte(*g), vide);
+    EXPECT_EQ(Texte(*f), fab);
+    ASSERT_TRUE(AnnuleAction(*f));
+    ASSERT_TRUE(AnnuleAction(*f));
+    EXPECT_EQ(Texte(*f), vide);
+    ASSERT_TRUE(AnnuleAnnulation(*g));
+    EXPECT_EQ(Texte(*g), gp);
+    OublieClichesFigure(&*g);
+    EXPECT_EQ(NombreClichesFigure(&*g), 0);
+    EXPECT_GT(NombreClichesFigure(&*f), 0);
+}
+
 TEST_F(Frigo, ANewChangeAfterAnUndoDropsTheRedo) {
     test::FigureDeTest f;
     ASSERT_TRUE(MetAuFrigo(*f, *f));
