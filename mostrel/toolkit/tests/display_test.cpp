@@ -1,6 +1,8 @@
 #include "mostrel/display.h"
 
 #include "mostrel/backgrnd.h"
+#include "mostrel/font.h"
+#include "mostrel/text_window.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,67 @@ TEST_F(DisplayTest, TextScreenWritesCellsAndScrolls) {
     EXPECT_EQ(machine->read8(0xB800, 2 * 160 + 6), 'X');
     text.Scroll(-1, 0x07, 0, 0, 80, 25);
     EXPECT_EQ(machine->read8(0xB800, 1 * 160 + 6), 'X');
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// A control at a place of the root, so that texts inside it lie off the
+// multiples of the cell width.
+class Frame : public Control {
+public:
+    explicit Frame(Rect place) : Control("Frame", 0, 0, nullptr) { rect = inner = place; }
+};
+
+TEST_F(DisplayTest, TextColumnsAlignToTheScreenAndDockedTextsStack) {
+    StartMachine("flag VGA 1\n*.Text Ysize i 8\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* frame = new Frame({3, 0, 102, 99});
+    frame->inner = {0, 0, 99, 99};
+    auto* centred = new Text("Centred", 0, kDockTop);
+    auto* below = new Text("Below", 0, kDockTop);
+    centred->buffer = std::make_unique<CellBuffer>(10, 2);
+    below->buffer = std::make_unique<CellBuffer>(10, 3);
+    WinInsert(frame, centred);
+    WinInsert(frame, below);
+    WinInsert(Display(), frame);
+    WinOpen(frame, nullptr);
+    // The frame's left edge at screen x 3: the first column starts at 8.
+    EXPECT_EQ(centred->origin_x, 5);
+    EXPECT_EQ(centred->column_offset, 0); // (95 div 8 - 10) / 2
+    EXPECT_EQ(centred->rect, (Rect{0, 0, 99, 15}));
+    EXPECT_EQ(below->rect, (Rect{0, 16, 99, 39}));
+    EXPECT_EQ(TextCellToPoint(*below, {1, 1}), (Point{16, 24}));
+    EXPECT_EQ(TextPointToCell(*below, {23, 31}), (Point{1, 1}));
+    // Cells off the buffer are cut away; a point left of the origin floors.
+    EXPECT_EQ(TextScreenToCells(*below, {0, 0, 639, 479}), (Rect{0, 0, 9, 2}));
+    EXPECT_EQ(TextPointToCell(*below, {7, 16}).x, -1);
+}
+
+TEST_F(DisplayTest, TextPaintsItsBackgroundAndOnlyTheRunsThatDiffer) {
+    StartMachine("flag VGA 1\n*.Text Ysize i 8\n");
+    ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* frame = new Frame({0, 0, 79, 7});
+    auto* text = new Text("Line", 0, kDockAll | kCellsLeft | kCellsTop);
+    text->buffer = std::make_unique<CellBuffer>(4, 1);
+    WinInsert(frame, text);
+    WinInsert(Display(), frame);
+    WinOpen(frame, nullptr);
+    text->attribute = 0x1F;
+    CellFill(*text->buffer, 0x1F, ' ', nullptr);
+    CellWrite(*text->buffer, 1, 0, " ", 0x4F, 1);
+    CellWrite(*text->buffer, 2, 0, "\xDB", 0x1E, 1); // a full block in yellow
+    DisplayRedraw(0);
+    GraphicsDriver& drv = *Screen().driver;
+    EXPECT_EQ(drv.DrvGetPixel(3, 3), 1);   // the window's background
+    EXPECT_EQ(drv.DrvGetPixel(12, 3), 4);  // a run with its own background
+    EXPECT_EQ(drv.DrvGetPixel(20, 3), 14); // the glyph in the run's colour
+    EXPECT_EQ(drv.DrvGetPixel(60, 3), 1);  // past the buffer, still the window's
+    FontLibraryFree();
 }
 
 } // namespace
