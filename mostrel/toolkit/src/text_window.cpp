@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mostrel/display.h"
 #include "mostrel/font.h"
 
 namespace mostrel {
@@ -132,6 +133,67 @@ Point TextPointToCell(const Text& text, Point screen) {
     const Point o = ScreenOrigin(text);
     return {std::int16_t(FloorDiv(screen.x - o.x, text.cell_width) - text.column_offset),
             std::int16_t(FloorDiv(screen.y - o.y, text.cell_height) - text.row_offset)};
+}
+
+void TextInvalidateCells(Text& text, const Rect& cells) {
+    Rect r = TextCellsToScreen(text, cells);
+    WinRectFromScreen(text.parent, r);
+    r = RectIntersect(r, text.rect);
+    if (!r.empty())
+        WinInvalidate(&text, &r);
+}
+
+void TextFillCells(Text& text, const Rect& cells, int colour, bool outset, const Rect* clip) {
+    // Called outside painting too: draw only where the window shows.
+    Rect visible = WinArea(&text);
+    if (!WinClip(&text, visible))
+        return;
+    Rect r = TextCellsToScreen(text, cells);
+    if (outset) {
+        r = Rect{std::int16_t(r.x1 - 1), std::int16_t(r.y1 - 1), std::int16_t(r.x2 + 1),
+                 std::int16_t(r.y2 + 1)};
+        if (clip)
+            visible = RectIntersect(visible, *clip);
+    } else {
+        if (text.gap != 0)
+            ++r.y1;
+        const int room = text.cell_height < 14 ? 9 : 15;
+        if (text.cell_height >= text.gap + room)
+            --r.y2;
+    }
+    const Rect saved = text.port.clip;
+    const std::uint16_t saved_empty = text.port.clip_empty;
+    PortClip(text.port, visible);
+    text.port.Begin();
+    text.port.FillRect(r, colour);
+    text.port.End();
+    text.port.clip = saved;
+    text.port.clip_empty = saved_empty;
+}
+
+namespace {
+
+// The cells' screen rectangle when the owner is active and all of it shows.
+bool ScrollableCells(const Text& text, const Rect& cells, Rect& screen) {
+    if (text.parent == nullptr || !text.parent->Is(kWinActive))
+        return false;
+    screen = TextCellsToScreen(text, cells);
+    Rect visible = WinArea(&text);
+    return WinClip(&text, visible) && RectIntersect(screen, visible) == screen;
+}
+
+} // namespace
+
+void TextScrollV(Text& text, const Rect& cells, int rows) {
+    Rect screen;
+    if (ScrollableCells(text, cells, screen))
+        ScreenScrollV(screen, rows * text.cell_height, text.attribute >> 4);
+}
+
+void TextScrollH(Text& text, const Rect& cells, int columns) {
+    Rect screen;
+    if (ScrollableCells(text, cells, screen))
+        ScreenScrollH(screen, columns * text.cell_width, text.attribute >> 4);
 }
 
 void Text::Paint(const Rect& area, int, Window*) {

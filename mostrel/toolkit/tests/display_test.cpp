@@ -213,7 +213,7 @@ namespace {
 // multiples of the cell width.
 class Frame : public Control {
 public:
-    explicit Frame(Rect place) : Control("Frame", 0, 0, nullptr) { rect = inner = place; }
+    explicit Frame(Rect place) : Control("Frame", kWinTabStop, 0, nullptr) { rect = inner = place; }
 };
 
 TEST_F(DisplayTest, TextColumnsAlignToTheScreenAndDockedTextsStack) {
@@ -261,6 +261,45 @@ TEST_F(DisplayTest, TextPaintsItsBackgroundAndOnlyTheRunsThatDiffer) {
     EXPECT_EQ(drv.DrvGetPixel(12, 3), 4);  // a run with its own background
     EXPECT_EQ(drv.DrvGetPixel(20, 3), 14); // the glyph in the run's colour
     EXPECT_EQ(drv.DrvGetPixel(60, 3), 1);  // past the buffer, still the window's
+    FontLibraryFree();
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST_F(DisplayTest, TextHighlightBarsAndScrolling) {
+    StartMachine("flag VGA 1\n*.Text Ysize i 16\n*.Text Ydelta i 1\n");
+    ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* frame = new Frame({0, 0, 79, 79});
+    auto* text = new Text("List", 0, kDockAll | kCellsLeft | kCellsTop);
+    text->buffer = std::make_unique<CellBuffer>(4, 4);
+    WinInsert(frame, text);
+    WinInsert(Display(), frame);
+    WinOpen(frame, nullptr);
+    const int h = text->cell_height; // the font's rows under a gap of 1
+    ASSERT_GE(h, 16);
+    GraphicsDriver& drv = *Screen().driver;
+    // Without outset the bar leaves the gap row and the row under the glyphs.
+    TextFillCells(*text, {0, 1, 1, 1}, 5, false, nullptr);
+    EXPECT_EQ(drv.DrvGetPixel(0, h), 0);
+    EXPECT_EQ(drv.DrvGetPixel(0, h + 1), 5);
+    EXPECT_EQ(drv.DrvGetPixel(15, 2 * h - 2), 5);
+    EXPECT_EQ(drv.DrvGetPixel(15, 2 * h - 1), 0);
+    // With outset one pixel more all round, but not past the clip.
+    const Rect clip{0, 0, 16, 79}, before = text->port.clip;
+    TextFillCells(*text, {0, 2, 1, 2}, 6, true, &clip);
+    EXPECT_EQ(drv.DrvGetPixel(16, 2 * h - 1), 6);
+    EXPECT_EQ(drv.DrvGetPixel(17, 2 * h + 4), 0);
+    EXPECT_EQ(text->port.clip, before); // the clip comes back
+    // Scrolling moves whole rows of pixels: row 1's bar now lies in row 2.
+    Display()->FocusChild(frame);
+    ASSERT_TRUE(frame->Is(kWinActive));
+    TextScrollV(*text, {0, 0, 1, 3}, 1);
+    EXPECT_EQ(drv.DrvGetPixel(0, 2 * h + 1), 5);
     FontLibraryFree();
 }
 

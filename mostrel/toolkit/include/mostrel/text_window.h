@@ -51,5 +51,14 @@ Rect TextCellsToScreen(const Text& text, Rect cells);
 Rect TextScreenToCells(const Text& text, Rect screen);
 Point TextCellToPoint(const Text& text, Point cell);
 Point TextPointToCell(const Text& text, Point screen);
+// Repaints the cells' part of the window.
+void TextInvalidateCells(Text& text, const Rect& cells);
+// Fills the cells' screen rectangle: with outset one pixel larger all round
+// (clipped to clip when given); without, trimmed to the glyphs' rows.
+void TextFillCells(Text& text, const Rect& cells, int colour, bool outset, const Rect* clip);
+// Scroll the cells' pixels by whole rows or columns when they are all on
+// screen and the text's owner is active.
+void TextScrollV(Text& text, const Rect& cells, int rows);
+void TextScrollH(Text& text, const Rect& cells, int columns);
 
 } // namespace mostrel
