@@ -2,6 +2,7 @@
 
 #include "mostrel/backgrnd.h"
 #include "mostrel/font.h"
+#include "mostrel/pixel_image.h"
 #include "mostrel/text_window.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,60 @@ TEST_F(DisplayTest, TextHighlightBarsAndScrolling) {
     TextScrollV(*text, {0, 0, 1, 3}, 1);
     EXPECT_EQ(drv.DrvGetPixel(0, 2 * h + 1), 5);
     FontLibraryFree();
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+class Picture : public IconWindow {
+public:
+    Picture(const char* name, Rect place, bool fill) : IconWindow(name, 0), fill_(fill) {
+        rect = place;
+    }
+    void LoadResources() override {
+        IconWindow::LoadResources();
+        IconWindowLoad(*this);
+    }
+    void Paint(const Rect&, int, Window*) override { IconWindowDraw(*this, 0x70, high, fill_); }
+    bool high = false;
+
+private:
+    bool fill_;
+};
+
+TEST_F(DisplayTest, PixelImagesStretchAtTheirHotPoint) {
+    StartMachine("flag VGA 1\n"
+                 "*.Hot Pixels ms \"111\" \"1*1\" \"112\"\n"
+                 "*.Hot Attrs mc 0x0E 0x2C 0x35\n"
+                 "*.Plain Pixels ms \"12\" \"2\"\n" // a short row reads as the default
+                 "*.Plain Attrs mc 0 0x0A 0x0B\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* open = new Picture("Hot", {100, 100, 109, 109}, false);
+    auto* filled = new Picture("Hot", {200, 100, 209, 109}, true);
+    auto* plain = new Picture("Plain", {300, 100, 309, 109}, true);
+    filled->high = true;
+    for (Window* w : {static_cast<Window*>(open), static_cast<Window*>(filled),
+                      static_cast<Window*>(plain)})
+        WinOpen(w, Display());
+    EXPECT_EQ(open->image.hot_x, 1);
+    EXPECT_EQ(open->image.hot_y, 1);
+    DisplayRedraw(0);
+    GraphicsDriver& drv = *Screen().driver;
+    const struct {
+        int x, y, colour;
+    } pixels[] = {
+        {100, 100, 0xC}, {105, 100, 0xC}, {100, 105, 0xC}, {109, 109, 5}, {108, 109, 0xC},
+        {105, 105, 0}, // the crossing stays unfilled
+        {205, 105, 7}, // filled in the default's high nibble
+        {200, 100, 2}, {209, 109, 3},
+        {300, 100, 0xA}, {301, 100, 0xB}, {300, 101, 0xB}, {301, 101, 0}, // unstretched
+        {302, 100, 0}, {300, 102, 0},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(drv.DrvGetPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 } // namespace
