@@ -1,6 +1,8 @@
 #include "mostrel/display.h"
 
 #include "mostrel/backgrnd.h"
+#include "mostrel/border.h"
+#include "mostrel/events.h"
 #include "mostrel/font.h"
 #include "mostrel/pixel_image.h"
 #include "mostrel/text_window.h"
@@ -356,6 +358,127 @@ TEST_F(DisplayTest, PixelImagesStretchAtTheirHotPoint) {
     };
     for (const auto& p : pixels)
         EXPECT_EQ(drv.DrvGetPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+constexpr const char* kBorderValues = "flag VGA 1\n"
+                                      "*.Border Pixels ms \"11111\" \"11111\" \"11*11\" \"11111\" \"11111\"\n"
+                                      "*.Border Attrs mc 0 0x2C\n"
+                                      "*.Border Xdelta i 6\n"
+                                      "*.Border Ydelta i 6\n"
+                                      "*.Border HotKey i 0x13F\n"
+                                      "*.Border Mouse mc 10 11 12 13\n";
+
+class BorderTest : public DisplayTest {
+protected:
+    void Open(std::uint16_t control_flags) {
+        StartMachine(kBorderValues);
+        ASSERT_EQ(DisplayInit(), 1);
+        EventsInit(1, 1);
+        framed = new Box({100, 100, 119, 139}, control_flags);
+        border = new Border;
+        WinInsert(framed, border);
+        WinOpen(framed, Display());
+    }
+    void TearDown() override {
+        EventsDone(1);
+        DisplayTest::TearDown();
+    }
+    int Beeps() {
+        int n = 0;
+        for (const auto& t : display.tones())
+            n += t.frequency_hz == 330;
+        return n;
+    }
+    static Event Key(std::uint16_t key) {
+        Event e;
+        e.type = kEvKey;
+        e.key = key;
+        return e;
+    }
+    class Box : public Control {
+    public:
+        Box(Rect place, std::uint16_t control_flags)
+            : Control("Framed", kWinTabStop, control_flags, nullptr) {
+            rect = place;
+        }
+    };
+    Control* framed = nullptr;
+    Border* border = nullptr;
+};
+
+TEST_F(BorderTest, FrameShrinksTheControlUnlessMaximised) {
+    Open(0);
+    EXPECT_EQ(border->Thickness(), (Rect{2, 2, 2, 2}));
+    EXPECT_EQ(border->rect, (Rect{0, 0, 19, 39}));
+    EXPECT_EQ(framed->client, (Rect{2, 2, 17, 37}));
+    EXPECT_TRUE(border->resizable);
+    EXPECT_TRUE(border->Is(kWinContainer));
+    framed->Maximize(2);
+    EXPECT_EQ(framed->client, WinArea(framed)); // no frame taken
+    EXPECT_FALSE(border->resizable);
+    EXPECT_FALSE(border->Is(kWinContainer));
+}
+
+TEST_F(BorderTest, ShapesByZone) {
+    const struct {
+        int x, y, shape;
+    } cases[] = {{100, 120, 10}, {110, 100, 11}, {100, 100, 12}, {119, 139, 12},
+                 {119, 100, 13}, {100, 139, 13}};
+    Open(0);
+    for (const auto& c : cases) {
+        Event e;
+        e.type = kEvMouseShape;
+        e.x = std::int16_t(c.x);
+        e.y = std::int16_t(c.y);
+        border->HandleEvent(e);
+        EXPECT_TRUE(e.consumed) << c.x << "," << c.y;
+        EXPECT_EQ(border->shapes[BorderShape(BorderZone(c.x, 100, 119, 6),
+                                             BorderZone(c.y, 100, 139, 6))],
+                  c.shape);
+    }
+    Event middle;
+    middle.type = kEvMouseShape;
+    middle.x = 110;
+    middle.y = 120;
+    border->HandleEvent(middle);
+    EXPECT_FALSE(middle.consumed);
+}
+
+TEST_F(BorderTest, KeysMoveAndResizeTheBand) {
+    Open(0);
+    // Shift-Left on a 20-pixel band stops at 16 with a beep; then one step
+    // right, and Enter places the control there.
+    EventPut(Key(0x34B));
+    EventPut(Key(0x14D));
+    EventPut(Key(13));
+    Event hot = Key(0x13F);
+    border->HandleEvent(hot);
+    EXPECT_TRUE(hot.consumed);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(framed->rect, (Rect{108, 100, 123, 139}));
+    // Escape leaves the control where it is.
+    EventPut(Key(0x148));
+    EventPut(Key(27));
+    Event again = Key(0x13F);
+    border->HandleEvent(again);
+    EXPECT_EQ(framed->rect, (Rect{108, 100, 123, 139}));
+}
+
+TEST_F(BorderTest, AFixedSizeControlBeepsOnResizeKeys) {
+    Open(kCtlNoResize);
+    EventPut(Key(0x34D));
+    EventPut(Key(0x150));
+    EventPut(Key(13));
+    Event hot = Key(0x13F);
+    border->HandleEvent(hot);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(framed->rect, (Rect{100, 108, 119, 147}));
 }
 
 } // namespace
