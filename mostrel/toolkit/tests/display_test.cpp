@@ -2,6 +2,7 @@
 
 #include "mostrel/backgrnd.h"
 #include "mostrel/border.h"
+#include "mostrel/button.h"
 #include "mostrel/events.h"
 #include "mostrel/font.h"
 #include "mostrel/pixel_image.h"
@@ -479,6 +480,106 @@ TEST_F(BorderTest, AFixedSizeControlBeepsOnResizeKeys) {
     border->HandleEvent(hot);
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(framed->rect, (Rect{100, 108, 119, 147}));
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+class ButtonTest : public DisplayTest {
+protected:
+    // The left button at (15, 15) of the screen, held or let go.
+    void Mouse(host::EventType type, std::uint8_t buttons) {
+        display.push({.type = type, .x = 15, .y = 15, .button = host::kButtonLeft,
+                      .buttons = buttons});
+        Point p;
+        MousePos(p); // lets the machine take the input
+    }
+    void SetUp() override {
+        DisplayTest::SetUp();
+        StartMachine("flag VGA 1\n"
+                     "*.Up KeyResult i 0x148\n*.Up Repeate c 1\n"
+                     "*.Ok String ms \"~Ok\" \"~Cancel\"\n*.Ok KeyResult i 0x118\n");
+        ASSERT_EQ(DisplayInit(), 1);
+        EventsInit(1, 1);
+    }
+    void TearDown() override {
+        EventsDone(1);
+        DisplayTest::TearDown();
+    }
+};
+
+TEST_F(ButtonTest, NamedKindsAndWhatFiringSends) {
+    const struct {
+        const char* name;
+        std::uint16_t command;
+    } named[] = {{"MaxButn", kCmdMaximise}, {"IcnButn", kCmdIconify}, {"ClsButn", kCmdClose},
+                 {"KillButn", kCmdDestroy}};
+    for (const auto& n : named) {
+        String b(n.name, nullptr, 0, nullptr);
+        Event e;
+        b.Fire(e);
+        EXPECT_EQ(e.type, kEvCommand) << n.name;
+        EXPECT_EQ(e.code, n.command) << n.name;
+    }
+    static std::int32_t called;
+    called = 0;
+    String with_callback("Cb", nullptr, 77, [](std::int32_t data) { called = data; });
+    Event e;
+    with_callback.Fire(e);
+    EXPECT_EQ(called, 77);
+    EXPECT_TRUE(e.consumed);
+}
+
+TEST_F(ButtonTest, AutoRepeatFiresAtThePressThenAfter49ThenEvery99) {
+    auto* up = new String("Up", nullptr, 0, nullptr);
+    up->rect = {10, 10, 25, 25};
+    WinOpen(up, Display());
+    Mouse(host::EventType::MouseDown, host::kButtonLeft);
+    Event press;
+    press.type = kEvMouseDown;
+    press.x = press.y = 15;
+    press.button = 1;
+    up->HandleEvent(press);
+    EXPECT_EQ(press.type, kEvKey);
+    EXPECT_EQ(press.key, 0x148);
+    std::vector<int> fired;
+    for (int i = 1; i <= 300; ++i) {
+        Event idle;
+        up->HandleEvent(idle);
+        if (idle.type == kEvKey)
+            fired.push_back(i);
+    }
+    EXPECT_EQ(fired, (std::vector<int>{49, 148, 247}));
+    // Letting go outside stops the repeat and releases the button.
+    Mouse(host::EventType::MouseUp, 0);
+    Event idle;
+    up->HandleEvent(idle);
+    EXPECT_FALSE(up->Is(kWinRepeating));
+    EXPECT_EQ(up->pressed, 0);
+}
+
+TEST_F(ButtonTest, HotKeyFiresOnceAndSelectPicksATextInRange) {
+    auto* ok = new String("Ok", nullptr, 0, nullptr);
+    ok->rect = {10, 10, 80, 25};
+    WinOpen(ok, Display());
+    EXPECT_EQ(ok->hot_key, 0x118); // from "KeyResult" when it has none
+    Event key;
+    key.type = kEvKey;
+    key.key = 0x118;
+    ok->HandleEvent(key);
+    EXPECT_EQ(ok->pressed, 1);
+    Event again = key;
+    ok->HandleEvent(again);
+    EXPECT_EQ(again.consumed, 0); // already pressed: nothing fires twice
+    ok->Update();
+    EXPECT_EQ(ok->pressed, 0);
+    StringSelect(*ok, 1);
+    EXPECT_STREQ(ok->text, "~Cancel");
+    StringSelect(*ok, 2);
+    EXPECT_STREQ(ok->text, "~Cancel");
 }
 
 } // namespace
