@@ -25,8 +25,12 @@ constexpr BandKey kBandKeys[] = {
 
 constexpr std::uint16_t kEnter = 13, kEscape = 27;
 
-int Width(const Rect& r) { return r.x2 - r.x1 + 1; }
-int Height(const Rect& r) { return r.y2 - r.y1 + 1; }
+int Width(const Rect& r) {
+    return r.x2 - r.x1 + 1;
+}
+int Height(const Rect& r) {
+    return r.y2 - r.y1 + 1;
+}
 
 Rect ScreenRect(const Window* w) {
     Rect r = w->rect;
@@ -99,8 +103,8 @@ void Border::Update() {
     if (parent == nullptr)
         return;
     movable = !parent->Has(kCtlNoMove);
-    resizable = !parent->Has(kCtlNoResize) && !parent->Has(kCtlMaximised) &&
-                !parent->Has(kCtlFixed);
+    resizable =
+        !parent->Has(kCtlNoResize) && !parent->Has(kCtlMaximised) && !parent->Has(kCtlFixed);
     if (resizable)
         flags |= kWinContainer;
     else
@@ -156,7 +160,8 @@ void Border::KeyboardMove() {
     Event ev;
     for (;;) {
         EventGet(ev);
-        if (ev.type == kEvStateBack || (ev.type == kEvKey && (ev.key == kEnter || ev.key == kEscape)))
+        if (ev.type == kEvStateBack ||
+            (ev.type == kEvKey && (ev.key == kEnter || ev.key == kEscape)))
             break;
         if (ev.type == kEvNone) {
             if (!drawn)

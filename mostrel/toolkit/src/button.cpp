@@ -28,8 +28,7 @@ constexpr NamedKind kNamedKinds[] = {
 
 } // namespace
 
-Button::Button(const char* name)
-    : IconWindow(name, kWinBackground | kWinPassive | kWinLeftovers) {
+Button::Button(const char* name) : IconWindow(name, kWinBackground | kWinPassive | kWinLeftovers) {
     context.class_name = "Button";
     for (const auto& k : kNamedKinds)
         if (name && std::strcmp(name, k.name) == 0) {

@@ -48,9 +48,8 @@ void PixelImageDraw(const PixelImage& image, const Rect& clip, const Rect& targe
     const int extra_h = std::max(0, target.y2 - target.y1 + 1 - image.rows + 1);
     auto colour_of = [&](char c) {
         const int k = c - '0';
-        const std::uint8_t byte = k >= 0 && k < image.colours.count
-                                      ? std::uint8_t(image.colours.Get(k))
-                                      : default_colour;
+        const std::uint8_t byte =
+            k >= 0 && k < image.colours.count ? std::uint8_t(image.colours.Get(k)) : default_colour;
         return high_nibble ? byte >> 4 : byte & 0x0F;
     };
     ScreenPort port;

@@ -220,9 +220,9 @@ void Text::Paint(const Rect& area, int, Window*) {
                 ++n;
             }
             chars[n] = 0;
-            const Rect run = TextCellsToScreen(
-                *this, Rect{std::int16_t(col), std::int16_t(row), std::int16_t(col + n - 1),
-                            std::int16_t(row)});
+            const Rect run =
+                TextCellsToScreen(*this, Rect{std::int16_t(col), std::int16_t(row),
+                                              std::int16_t(col + n - 1), std::int16_t(row)});
             if ((attr >> 4) != window_back)
                 port.FillRect(run, attr >> 4);
             port.Text(Point{run.x1, std::int16_t(run.y1 + gap)}, chars, attr & 0x0F, font, n, 0);

@@ -6,6 +6,7 @@
 #include "mostrel/events.h"
 #include "mostrel/font.h"
 #include "mostrel/pixel_image.h"
+#include "mostrel/scroll.h"
 #include "mostrel/text_window.h"
 
 #include <gtest/gtest.h>
@@ -340,8 +341,8 @@ TEST_F(DisplayTest, PixelImagesStretchAtTheirHotPoint) {
     auto* filled = new Picture("Hot", {200, 100, 209, 109}, true);
     auto* plain = new Picture("Plain", {300, 100, 309, 109}, true);
     filled->high = true;
-    for (Window* w : {static_cast<Window*>(open), static_cast<Window*>(filled),
-                      static_cast<Window*>(plain)})
+    for (Window* w :
+         {static_cast<Window*>(open), static_cast<Window*>(filled), static_cast<Window*>(plain)})
         WinOpen(w, Display());
     EXPECT_EQ(open->image.hot_x, 1);
     EXPECT_EQ(open->image.hot_y, 1);
@@ -350,12 +351,12 @@ TEST_F(DisplayTest, PixelImagesStretchAtTheirHotPoint) {
     const struct {
         int x, y, colour;
     } pixels[] = {
-        {100, 100, 0xC}, {105, 100, 0xC}, {100, 105, 0xC}, {109, 109, 5}, {108, 109, 0xC},
-        {105, 105, 0}, // the crossing stays unfilled
-        {205, 105, 7}, // filled in the default's high nibble
-        {200, 100, 2}, {209, 109, 3},
-        {300, 100, 0xA}, {301, 100, 0xB}, {300, 101, 0xB}, {301, 101, 0}, // unstretched
-        {302, 100, 0}, {300, 102, 0},
+        {100, 100, 0xC}, {105, 100, 0xC}, {100, 105, 0xC},
+        {109, 109, 5},   {108, 109, 0xC}, {105, 105, 0}, // the crossing stays unfilled
+        {205, 105, 7},                                   // filled in the default's high nibble
+        {200, 100, 2},   {209, 109, 3},   {300, 100, 0xA},
+        {301, 100, 0xB}, {300, 101, 0xB}, {301, 101, 0}, // unstretched
+        {302, 100, 0},   {300, 102, 0},
     };
     for (const auto& p : pixels)
         EXPECT_EQ(drv.DrvGetPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
@@ -367,13 +368,14 @@ TEST_F(DisplayTest, PixelImagesStretchAtTheirHotPoint) {
 namespace mostrel {
 namespace {
 
-constexpr const char* kBorderValues = "flag VGA 1\n"
-                                      "*.Border Pixels ms \"11111\" \"11111\" \"11*11\" \"11111\" \"11111\"\n"
-                                      "*.Border Attrs mc 0 0x2C\n"
-                                      "*.Border Xdelta i 6\n"
-                                      "*.Border Ydelta i 6\n"
-                                      "*.Border HotKey i 0x13F\n"
-                                      "*.Border Mouse mc 10 11 12 13\n";
+constexpr const char* kBorderValues =
+    "flag VGA 1\n"
+    "*.Border Pixels ms \"11111\" \"11111\" \"11*11\" \"11111\" \"11111\"\n"
+    "*.Border Attrs mc 0 0x2C\n"
+    "*.Border Xdelta i 6\n"
+    "*.Border Ydelta i 6\n"
+    "*.Border HotKey i 0x13F\n"
+    "*.Border Mouse mc 10 11 12 13\n";
 
 class BorderTest : public DisplayTest {
 protected:
@@ -429,8 +431,8 @@ TEST_F(BorderTest, FrameShrinksTheControlUnlessMaximised) {
 TEST_F(BorderTest, ShapesByZone) {
     const struct {
         int x, y, shape;
-    } cases[] = {{100, 120, 10}, {110, 100, 11}, {100, 100, 12}, {119, 139, 12},
-                 {119, 100, 13}, {100, 139, 13}};
+    } cases[] = {{100, 120, 10}, {110, 100, 11}, {100, 100, 12},
+                 {119, 139, 12}, {119, 100, 13}, {100, 139, 13}};
     Open(0);
     for (const auto& c : cases) {
         Event e;
@@ -439,9 +441,9 @@ TEST_F(BorderTest, ShapesByZone) {
         e.y = std::int16_t(c.y);
         border->HandleEvent(e);
         EXPECT_TRUE(e.consumed) << c.x << "," << c.y;
-        EXPECT_EQ(border->shapes[BorderShape(BorderZone(c.x, 100, 119, 6),
-                                             BorderZone(c.y, 100, 139, 6))],
-                  c.shape);
+        EXPECT_EQ(
+            border->shapes[BorderShape(BorderZone(c.x, 100, 119, 6), BorderZone(c.y, 100, 139, 6))],
+            c.shape);
     }
     Event middle;
     middle.type = kEvMouseShape;
@@ -492,8 +494,8 @@ class ButtonTest : public DisplayTest {
 protected:
     // The left button at (15, 15) of the screen, held or let go.
     void Mouse(host::EventType type, std::uint8_t buttons) {
-        display.push({.type = type, .x = 15, .y = 15, .button = host::kButtonLeft,
-                      .buttons = buttons});
+        display.push(
+            {.type = type, .x = 15, .y = 15, .button = host::kButtonLeft, .buttons = buttons});
         Point p;
         MousePos(p); // lets the machine take the input
     }
@@ -515,7 +517,9 @@ TEST_F(ButtonTest, NamedKindsAndWhatFiringSends) {
     const struct {
         const char* name;
         std::uint16_t command;
-    } named[] = {{"MaxButn", kCmdMaximise}, {"IcnButn", kCmdIconify}, {"ClsButn", kCmdClose},
+    } named[] = {{"MaxButn", kCmdMaximise},
+                 {"IcnButn", kCmdIconify},
+                 {"ClsButn", kCmdClose},
                  {"KillButn", kCmdDestroy}};
     for (const auto& n : named) {
         String b(n.name, nullptr, 0, nullptr);
@@ -580,6 +584,66 @@ TEST_F(ButtonTest, HotKeyFiresOnceAndSelectPicksATextInRange) {
     EXPECT_STREQ(ok->text, "~Cancel");
     StringSelect(*ok, 2);
     EXPECT_STREQ(ok->text, "~Cancel");
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST(ScrollMeasure, ExtentsTrackAndThumb) {
+    const struct {
+        int length, s1, s2;
+        std::uint32_t range, position, page;
+        ScrollGeometry geometry;
+        std::uint32_t corrected;
+    } cases[] = {
+        {40, 8, 8, 100, 0, 1, {16, 16, 8, 5, 0}, 0},           // the thumb at least 5
+        {200, 8, 8, 100, 100, 10, {16, 16, 168, 16, 152}, 90}, // position past the end
+        {200, 8, 8, 10, 5, 20, {16, 16, 168, 168, 0}, 0},      // all items in the page
+        {200, 8, 8, 5, 9, 20, {16, 16, 168, 168, 0}, 0},       // page beyond the range
+        {30, 8, 8, 100, 0, 10, {15, 15, 0, 0, 0}, 0},          // no room for a track
+        {7, 8, 8, 100, 3, 10, {0, 0, 0, 0, 0}, 3},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t position = c.position;
+        EXPECT_EQ(ScrollMeasure(c.length, c.s1, c.s2, c.range, position, c.page), c.geometry)
+            << c.length << " " << c.range << " " << c.position << " " << c.page;
+        EXPECT_EQ(position, c.corrected);
+    }
+}
+
+TEST_F(DisplayTest, AttachedBarPlacesItsButtonsAndRefusesTheOtherAxis) {
+    StartMachine("flag VGA 1\n*.ScrollY Length c 16\n"
+                 "*.ScrUpBtn Pixels ms \"11111111\" \"11111111\" \"11111111\" \"11111111\" "
+                 "\"11111111\" \"11111111\" \"11111111\" \"11111111\"\n"
+                 "*.ScrDnBtn Pixels ms \"11111111\" \"11111111\" \"11111111\" \"11111111\" "
+                 "\"11111111\" \"11111111\" \"11111111\" \"11111111\"\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* frame = new Frame({0, 0, 99, 199});
+    Scroll* bar = ScrollAttachV(frame);
+    auto* list = new Text("List", 0, kDockAll);
+    WinInsert(frame, list);
+    WinOpen(frame, Display());
+    EXPECT_EQ(bar->rect, (Rect{84, 0, 99, 199}));
+    EXPECT_EQ(list->rect, (Rect{0, 0, 83, 199})); // the bar's strip is taken
+    EXPECT_EQ(ScrollBindV(list), bar);
+    EXPECT_EQ(ScrollBindH(list), nullptr);
+    ScrollSetV(bar, 100, 100, 10);
+    std::uint32_t range, position, page;
+    ScrollGetV(bar, &range, &position, &page);
+    EXPECT_EQ(position, 90u);
+    EXPECT_EQ(bar->first->rect, (Rect{84, 0, 99, 15}));
+    EXPECT_EQ(bar->last->rect, (Rect{84, 184, 99, 199}));
+    EXPECT_EQ(bar->thumb->rect, (Rect{84, 168, 99, 183}));
+    ScrollSetH(bar, 5, 5, 5); // not a horizontal bar: nothing changes
+    ScrollGetH(bar, &range, &position, &page);
+    EXPECT_EQ(range + position + page, 0u);
+    ScrollGetV(bar, &range, &position, &page);
+    EXPECT_EQ(range, 100u);
+    ScrollShowV(frame, 1);
+    EXPECT_FALSE(bar->Shown());
 }
 
 } // namespace

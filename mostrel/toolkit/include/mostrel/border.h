@@ -21,8 +21,8 @@ public:
 
     std::uint16_t movable = 0;
     std::uint16_t resizable = 0;
-    std::int16_t corner_x = 0; // "Xdelta"
-    std::int16_t corner_y = 0; // "Ydelta"
+    std::int16_t corner_x = 0;    // "Xdelta"
+    std::int16_t corner_y = 0;    // "Ydelta"
     std::uint8_t band_colour = 0; // "Amove"
     std::uint8_t shapes[4] = {};  // "Mouse"
 

@@ -43,7 +43,7 @@ public:
     std::uint8_t kind = 0;
     std::int32_t value = 0;
     Callback callback = nullptr;
-    Window* target = nullptr; // kind 0x40
+    Window* target = nullptr;    // kind 0x40
     std::uint8_t drag_shape = 0; // "MsMove"
 
 private:
@@ -58,9 +58,9 @@ public:
     void LoadResources() override;
     void Paint(const Rect& rect, int mode, Window* child) override;
 
-    std::uint8_t normal = 0;  // "Anorm"
-    std::uint8_t centre = 0;  // "Acenter"
-    std::uint8_t hot = 0;     // "Ahigh"
+    std::uint8_t normal = 0; // "Anorm"
+    std::uint8_t centre = 0; // "Acenter"
+    std::uint8_t hot = 0;    // "Ahigh"
     const char* text = nullptr;
     std::vector<const char*> texts;
     std::uint8_t font = 0;
