@@ -8,6 +8,7 @@
 #include "mostrel/pixel_image.h"
 #include "mostrel/scroll.h"
 #include "mostrel/text_window.h"
+#include "mostrel/title.h"
 
 #include <gtest/gtest.h>
 
@@ -644,6 +645,63 @@ TEST_F(DisplayTest, AttachedBarPlacesItsButtonsAndRefusesTheOtherAxis) {
     EXPECT_EQ(range, 100u);
     ScrollShowV(frame, 1);
     EXPECT_FALSE(bar->Shown());
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST(TitleColumn, WhereTheTextStarts) {
+    const struct {
+        int where, width, length, column;
+    } cases[] = {{-1, 20, 5, 14}, {0, 20, 5, 7}, {3, 20, 5, 3}, {-30, 20, 5, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TitleColumn(c.where, c.width, c.length), c.column) << c.where;
+}
+
+class TitleTest : public DisplayTest {
+protected:
+    void TearDown() override {
+        EventsDone(1);
+        DisplayTest::TearDown();
+    }
+};
+
+TEST_F(TitleTest, TitleHighlightsWithItsOwnerAndDragsIt) {
+    StartMachine("flag VGA 1\n*.Title String s \"Hello\"\n*.Title DX i 20\n*.Title Where i -1\n"
+                 "*.Title Anorm c 0x70\n*.Title Acur c 0x1F\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    EventsInit(1, 1);
+    auto* frame = new Frame({100, 100, 299, 199});
+    Title* title = TitleNew();
+    WinInsert(frame, title);
+    WinOpen(frame, Display());
+    ASSERT_NE(title->buffer, nullptr);
+    char row[21] = {};
+    CellRead(*title->buffer, 0, 0, row, 20);
+    EXPECT_STREQ(row, "              Hello ");
+    EXPECT_EQ(frame->client.y1, title->rect.y2 + 1); // the client starts below the bar
+    Display()->FocusChild(frame);
+    EXPECT_EQ(title->buffer->cells()[1], 0x1F);
+    Display()->UnfocusChild(frame);
+    EXPECT_EQ(title->buffer->cells()[1], 0x70);
+    // Dragging the bar by (30, 20) moves the frame there on release.
+    Event up;
+    up.type = kEvMouseUp;
+    up.x = 140;
+    up.y = 122;
+    up.button = 1;
+    EventPut(up);
+    Event press;
+    press.type = kEvMouseDown;
+    press.x = 110;
+    press.y = 102;
+    press.button = 1;
+    title->HandleEvent(press);
+    EXPECT_TRUE(press.consumed);
+    EXPECT_EQ(frame->rect, (Rect{130, 120, 329, 219}));
 }
 
 } // namespace
