@@ -5,6 +5,7 @@
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/sound.h"
+#include "mostrel/title.h"
 
 namespace mostrel {
 
@@ -142,11 +143,24 @@ bool Border::Highlight() {
 }
 
 void Border::Band(const Rect& band) {
-    ScreenPort screen;
-    PortClip(screen, Screen().display);
-    screen.Begin();
-    screen.FrameRect(band, band_colour, 7, true);
-    screen.End();
+    DragOutline(band, band_colour, 7);
+}
+
+// Ends a move: a state change repaints the screen; otherwise the band goes,
+// and on accept the control takes its place.
+void Border::Finish(const Event& last, bool drawn, Rect band, bool accept) {
+    if (last.type == kEvStateBack) {
+        DisplayRedraw(0);
+    } else {
+        if (drawn)
+            Band(band);
+        WinInvalidate(this, nullptr);
+        if (accept) {
+            WinRectFromScreen(parent->parent, band);
+            WinSetRegion(parent, band, false);
+        }
+    }
+    CursorPop();
 }
 
 void Border::KeyboardMove() {
@@ -197,18 +211,7 @@ void Border::KeyboardMove() {
         }
         band = next;
     }
-    if (ev.type == kEvStateBack) {
-        DisplayRedraw(0);
-    } else {
-        if (drawn)
-            Band(band);
-        WinInvalidate(this, nullptr);
-        if (ev.key == kEnter) {
-            WinRectFromScreen(control->parent, band);
-            WinSetRegion(control, band, false);
-        }
-    }
-    CursorPop();
+    Finish(ev, drawn, band, ev.type == kEvKey && ev.key == kEnter);
 }
 
 void Border::MouseMove(const Event& press, int zx, int zy) {
@@ -259,18 +262,7 @@ void Border::MouseMove(const Event& press, int zx, int zy) {
     }
     MouseTrack(0);
     MouseShapeFree();
-    if (ev.type == kEvStateBack) {
-        DisplayRedraw(0);
-    } else {
-        if (drawn)
-            Band(band);
-        WinInvalidate(this, nullptr);
-        if (ev.type == kEvMouseUp) {
-            WinRectFromScreen(control->parent, band);
-            WinSetRegion(control, band, false);
-        }
-    }
-    CursorPop();
+    Finish(ev, drawn, band, ev.type == kEvMouseUp);
 }
 
 void Border::HandleEvent(Event& event) {

@@ -14,15 +14,15 @@ namespace {
 
 constexpr std::uint16_t kEscape = 27;
 
-void Outline(const Rect& r, int colour) {
+} // namespace
+
+void DragOutline(const Rect& r, int colour, int style) {
     ScreenPort screen;
     PortClip(screen, Screen().display);
     screen.Begin();
-    screen.FrameRect(r, colour, 0, true);
+    screen.FrameRect(r, colour, style, true);
     screen.End();
 }
-
-} // namespace
 
 int TitleColumn(int where, int width, int length) {
     if (where == 0)
@@ -125,7 +125,7 @@ bool DragRect(Rect& rect, int colour, Point grab, const Rect& bounds) {
         EventGet(ev);
         if (ev.type == kEvNone) {
             if (!drawn)
-                Outline(shown, colour);
+                DragOutline(shown, colour, 0);
             drawn = true;
             continue;
         }
@@ -134,7 +134,7 @@ bool DragRect(Rect& rect, int colour, Point grab, const Rect& bounds) {
         if (ev.type == kEvMouseMove || ev.type == kEvMouseUp || ev.type == kEvMouseDown ||
             ev.type == kEvStateBack) {
             if (drawn)
-                Outline(shown, colour);
+                DragOutline(shown, colour, 0);
             drawn = false;
             if (ev.type != kEvStateBack) {
                 Rect next = rect;
@@ -151,7 +151,7 @@ bool DragRect(Rect& rect, int colour, Point grab, const Rect& bounds) {
             break;
     }
     if (drawn)
-        Outline(shown, colour);
+        DragOutline(shown, colour, 0);
     MouseTrack(0);
     CursorPop();
     if (ev.type == kEvStateBack)

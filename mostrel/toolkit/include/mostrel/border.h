@@ -30,6 +30,7 @@ private:
     void KeyboardMove();
     void MouseMove(const Event& press, int zone_x, int zone_y);
     void Band(const Rect& band);
+    void Finish(const Event& last, bool drawn, Rect band, bool accept);
     bool Highlight();
 };
 

@@ -27,6 +27,9 @@ Title* TitleNew();
 // Lets the user drag an outline of rect (screen coordinates) by the mouse
 // from grab, kept within bounds; true, and rect moved, when it ended by a
 // release.
+// Draws (and, drawn again, erases) an outline on the whole screen by
+// exclusive or.
+void DragOutline(const Rect& rect, int colour, int style);
 bool DragRect(Rect& rect, int colour, Point grab, const Rect& bounds);
 
 // The first column of a text of length in a row of width: 0 centres, n > 0
