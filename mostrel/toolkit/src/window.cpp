@@ -293,10 +293,11 @@ void Control::Layout(Rect* parent_inner) {
     else if (parent)
         RegionLoadInto(this, false, parent_inner ? *parent_inner : parent->inner);
     client = inner = WinArea(this);
-    for (Window* w = first; w; w = w->next) {
-        Rect work = inner;
+    // One working copy: docked children take their strip from it, so the
+    // children after them lay out in what is left.
+    Rect work = inner;
+    for (Window* w = first; w; w = w->next)
         w->Layout(&work);
-    }
 }
 
 void Control::Update() {

@@ -1,6 +1,14 @@
 #include "mostrel/display.h"
 
 #include "mostrel/backgrnd.h"
+#include "mostrel/border.h"
+#include "mostrel/button.h"
+#include "mostrel/events.h"
+#include "mostrel/font.h"
+#include "mostrel/pixel_image.h"
+#include "mostrel/scroll.h"
+#include "mostrel/text_window.h"
+#include "mostrel/title.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +207,501 @@ TEST_F(DisplayTest, TextScreenWritesCellsAndScrolls) {
     EXPECT_EQ(machine->read8(0xB800, 2 * 160 + 6), 'X');
     text.Scroll(-1, 0x07, 0, 0, 80, 25);
     EXPECT_EQ(machine->read8(0xB800, 1 * 160 + 6), 'X');
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// A control at a place of the root, so that texts inside it lie off the
+// multiples of the cell width.
+class Frame : public Control {
+public:
+    explicit Frame(Rect place) : Control("Frame", kWinTabStop, 0, nullptr) { rect = inner = place; }
+};
+
+TEST_F(DisplayTest, TextColumnsAlignToTheScreenAndDockedTextsStack) {
+    StartMachine("flag VGA 1\n*.Text Ysize i 8\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* frame = new Frame({3, 0, 102, 99});
+    frame->inner = {0, 0, 99, 99};
+    auto* centred = new Text("Centred", 0, kDockTop);
+    auto* below = new Text("Below", 0, kDockTop);
+    centred->buffer = std::make_unique<CellBuffer>(10, 2);
+    below->buffer = std::make_unique<CellBuffer>(10, 3);
+    WinInsert(frame, centred);
+    WinInsert(frame, below);
+    WinInsert(Display(), frame);
+    WinOpen(frame, nullptr);
+    // The frame's left edge at screen x 3: the first column starts at 8.
+    EXPECT_EQ(centred->origin_x, 5);
+    EXPECT_EQ(centred->column_offset, 0); // (95 div 8 - 10) / 2
+    EXPECT_EQ(centred->rect, (Rect{0, 0, 99, 15}));
+    EXPECT_EQ(below->rect, (Rect{0, 16, 99, 39}));
+    EXPECT_EQ(TextCellToPoint(*below, {1, 1}), (Point{16, 24}));
+    EXPECT_EQ(TextPointToCell(*below, {23, 31}), (Point{1, 1}));
+    // Cells off the buffer are cut away; a point left of the origin floors.
+    EXPECT_EQ(TextScreenToCells(*below, {0, 0, 639, 479}), (Rect{0, 0, 9, 2}));
+    EXPECT_EQ(TextPointToCell(*below, {7, 16}).x, -1);
+}
+
+TEST_F(DisplayTest, TextPaintsItsBackgroundAndOnlyTheRunsThatDiffer) {
+    StartMachine("flag VGA 1\n*.Text Ysize i 8\n");
+    ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* frame = new Frame({0, 0, 79, 7});
+    auto* text = new Text("Line", 0, kDockAll | kCellsLeft | kCellsTop);
+    text->buffer = std::make_unique<CellBuffer>(4, 1);
+    WinInsert(frame, text);
+    WinInsert(Display(), frame);
+    WinOpen(frame, nullptr);
+    text->attribute = 0x1F;
+    CellFill(*text->buffer, 0x1F, ' ', nullptr);
+    CellWrite(*text->buffer, 1, 0, " ", 0x4F, 1);
+    CellWrite(*text->buffer, 2, 0, "\xDB", 0x1E, 1); // a full block in yellow
+    DisplayRedraw(0);
+    GraphicsDriver& drv = *Screen().driver;
+    EXPECT_EQ(drv.DrvGetPixel(3, 3), 1);   // the window's background
+    EXPECT_EQ(drv.DrvGetPixel(12, 3), 4);  // a run with its own background
+    EXPECT_EQ(drv.DrvGetPixel(20, 3), 14); // the glyph in the run's colour
+    EXPECT_EQ(drv.DrvGetPixel(60, 3), 1);  // past the buffer, still the window's
+    FontLibraryFree();
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST_F(DisplayTest, TextHighlightBarsAndScrolling) {
+    StartMachine("flag VGA 1\n*.Text Ysize i 16\n*.Text Ydelta i 1\n");
+    ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* frame = new Frame({0, 0, 79, 79});
+    auto* text = new Text("List", 0, kDockAll | kCellsLeft | kCellsTop);
+    text->buffer = std::make_unique<CellBuffer>(4, 4);
+    WinInsert(frame, text);
+    WinInsert(Display(), frame);
+    WinOpen(frame, nullptr);
+    const int h = text->cell_height; // the font's rows under a gap of 1
+    ASSERT_GE(h, 16);
+    GraphicsDriver& drv = *Screen().driver;
+    // Without outset the bar leaves the gap row and the row under the glyphs.
+    TextFillCells(*text, {0, 1, 1, 1}, 5, false, nullptr);
+    EXPECT_EQ(drv.DrvGetPixel(0, h), 0);
+    EXPECT_EQ(drv.DrvGetPixel(0, h + 1), 5);
+    EXPECT_EQ(drv.DrvGetPixel(15, 2 * h - 2), 5);
+    EXPECT_EQ(drv.DrvGetPixel(15, 2 * h - 1), 0);
+    // With outset one pixel more all round, but not past the clip.
+    const Rect clip{0, 0, 16, 79}, before = text->port.clip;
+    TextFillCells(*text, {0, 2, 1, 2}, 6, true, &clip);
+    EXPECT_EQ(drv.DrvGetPixel(16, 2 * h - 1), 6);
+    EXPECT_EQ(drv.DrvGetPixel(17, 2 * h + 4), 0);
+    EXPECT_EQ(text->port.clip, before); // the clip comes back
+    // Scrolling moves whole rows of pixels: row 1's bar now lies in row 2.
+    Display()->FocusChild(frame);
+    ASSERT_TRUE(frame->Is(kWinActive));
+    TextScrollV(*text, {0, 0, 1, 3}, 1);
+    EXPECT_EQ(drv.DrvGetPixel(0, 2 * h + 1), 5);
+    FontLibraryFree();
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+class Picture : public IconWindow {
+public:
+    Picture(const char* name, Rect place, bool fill) : IconWindow(name, 0), fill_(fill) {
+        rect = place;
+    }
+    void LoadResources() override {
+        IconWindow::LoadResources();
+        IconWindowLoad(*this);
+    }
+    void Paint(const Rect&, int, Window*) override { IconWindowDraw(*this, 0x70, high, fill_); }
+    bool high = false;
+
+private:
+    bool fill_;
+};
+
+TEST_F(DisplayTest, PixelImagesStretchAtTheirHotPoint) {
+    StartMachine("flag VGA 1\n"
+                 "*.Hot Pixels ms \"111\" \"1*1\" \"112\"\n"
+                 "*.Hot Attrs mc 0x0E 0x2C 0x35\n"
+                 "*.Plain Pixels ms \"12\" \"2\"\n" // a short row reads as the default
+                 "*.Plain Attrs mc 0 0x0A 0x0B\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* open = new Picture("Hot", {100, 100, 109, 109}, false);
+    auto* filled = new Picture("Hot", {200, 100, 209, 109}, true);
+    auto* plain = new Picture("Plain", {300, 100, 309, 109}, true);
+    filled->high = true;
+    for (Window* w :
+         {static_cast<Window*>(open), static_cast<Window*>(filled), static_cast<Window*>(plain)})
+        WinOpen(w, Display());
+    EXPECT_EQ(open->image.hot_x, 1);
+    EXPECT_EQ(open->image.hot_y, 1);
+    DisplayRedraw(0);
+    GraphicsDriver& drv = *Screen().driver;
+    const struct {
+        int x, y, colour;
+    } pixels[] = {
+        {100, 100, 0xC}, {105, 100, 0xC}, {100, 105, 0xC},
+        {109, 109, 5},   {108, 109, 0xC}, {105, 105, 0}, // the crossing stays unfilled
+        {205, 105, 7},                                   // filled in the default's high nibble
+        {200, 100, 2},   {209, 109, 3},   {300, 100, 0xA},
+        {301, 100, 0xB}, {300, 101, 0xB}, {301, 101, 0}, // unstretched
+        {302, 100, 0},   {300, 102, 0},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(drv.DrvGetPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+constexpr const char* kBorderValues =
+    "flag VGA 1\n"
+    "*.Border Pixels ms \"11111\" \"11111\" \"11*11\" \"11111\" \"11111\"\n"
+    "*.Border Attrs mc 0 0x2C\n"
+    "*.Border Xdelta i 6\n"
+    "*.Border Ydelta i 6\n"
+    "*.Border HotKey i 0x13F\n"
+    "*.Border Mouse mc 10 11 12 13\n";
+
+class BorderTest : public DisplayTest {
+protected:
+    void Open(std::uint16_t control_flags) {
+        StartMachine(kBorderValues);
+        ASSERT_EQ(DisplayInit(), 1);
+        EventsInit(1, 1);
+        framed = new Box({100, 100, 119, 139}, control_flags);
+        border = new Border;
+        WinInsert(framed, border);
+        WinOpen(framed, Display());
+    }
+    void TearDown() override {
+        EventsDone(1);
+        DisplayTest::TearDown();
+    }
+    int Beeps() {
+        int n = 0;
+        for (const auto& t : display.tones())
+            n += t.frequency_hz == 330;
+        return n;
+    }
+    static Event Key(std::uint16_t key) {
+        Event e;
+        e.type = kEvKey;
+        e.key = key;
+        return e;
+    }
+    class Box : public Control {
+    public:
+        Box(Rect place, std::uint16_t control_flags)
+            : Control("Framed", kWinTabStop, control_flags, nullptr) {
+            rect = place;
+        }
+    };
+    Control* framed = nullptr;
+    Border* border = nullptr;
+};
+
+TEST_F(BorderTest, FrameShrinksTheControlUnlessMaximised) {
+    Open(0);
+    EXPECT_EQ(border->Thickness(), (Rect{2, 2, 2, 2}));
+    EXPECT_EQ(border->rect, (Rect{0, 0, 19, 39}));
+    EXPECT_EQ(framed->client, (Rect{2, 2, 17, 37}));
+    EXPECT_TRUE(border->resizable);
+    EXPECT_TRUE(border->Is(kWinContainer));
+    framed->Maximize(2);
+    EXPECT_EQ(framed->client, WinArea(framed)); // no frame taken
+    EXPECT_FALSE(border->resizable);
+    EXPECT_FALSE(border->Is(kWinContainer));
+}
+
+TEST_F(BorderTest, ShapesByZone) {
+    const struct {
+        int x, y, shape;
+    } cases[] = {{100, 120, 10}, {110, 100, 11}, {100, 100, 12},
+                 {119, 139, 12}, {119, 100, 13}, {100, 139, 13}};
+    Open(0);
+    for (const auto& c : cases) {
+        Event e;
+        e.type = kEvMouseShape;
+        e.x = std::int16_t(c.x);
+        e.y = std::int16_t(c.y);
+        border->HandleEvent(e);
+        EXPECT_TRUE(e.consumed) << c.x << "," << c.y;
+        EXPECT_EQ(
+            border->shapes[BorderShape(BorderZone(c.x, 100, 119, 6), BorderZone(c.y, 100, 139, 6))],
+            c.shape);
+    }
+    Event middle;
+    middle.type = kEvMouseShape;
+    middle.x = 110;
+    middle.y = 120;
+    border->HandleEvent(middle);
+    EXPECT_FALSE(middle.consumed);
+}
+
+TEST_F(BorderTest, KeysMoveAndResizeTheBand) {
+    Open(0);
+    // Shift-Left on a 20-pixel band stops at 16 with a beep; then one step
+    // right, and Enter places the control there.
+    EventPut(Key(0x34B));
+    EventPut(Key(0x14D));
+    EventPut(Key(13));
+    Event hot = Key(0x13F);
+    border->HandleEvent(hot);
+    EXPECT_TRUE(hot.consumed);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(framed->rect, (Rect{108, 100, 123, 139}));
+    // Escape leaves the control where it is.
+    EventPut(Key(0x148));
+    EventPut(Key(27));
+    Event again = Key(0x13F);
+    border->HandleEvent(again);
+    EXPECT_EQ(framed->rect, (Rect{108, 100, 123, 139}));
+}
+
+TEST_F(BorderTest, AFixedSizeControlBeepsOnResizeKeys) {
+    Open(kCtlNoResize);
+    EventPut(Key(0x34D));
+    EventPut(Key(0x150));
+    EventPut(Key(13));
+    Event hot = Key(0x13F);
+    border->HandleEvent(hot);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(framed->rect, (Rect{100, 108, 119, 147}));
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+class ButtonTest : public DisplayTest {
+protected:
+    // The left button at (15, 15) of the screen, held or let go.
+    void Mouse(host::EventType type, std::uint8_t buttons) {
+        display.push(
+            {.type = type, .x = 15, .y = 15, .button = host::kButtonLeft, .buttons = buttons});
+        Point p;
+        MousePos(p); // lets the machine take the input
+    }
+    void SetUp() override {
+        DisplayTest::SetUp();
+        StartMachine("flag VGA 1\n"
+                     "*.Up KeyResult i 0x148\n*.Up Repeate c 1\n"
+                     "*.Ok String ms \"~Ok\" \"~Cancel\"\n*.Ok KeyResult i 0x118\n");
+        ASSERT_EQ(DisplayInit(), 1);
+        EventsInit(1, 1);
+    }
+    void TearDown() override {
+        EventsDone(1);
+        DisplayTest::TearDown();
+    }
+};
+
+TEST_F(ButtonTest, NamedKindsAndWhatFiringSends) {
+    const struct {
+        const char* name;
+        std::uint16_t command;
+    } named[] = {{"MaxButn", kCmdMaximise},
+                 {"IcnButn", kCmdIconify},
+                 {"ClsButn", kCmdClose},
+                 {"KillButn", kCmdDestroy}};
+    for (const auto& n : named) {
+        String b(n.name, nullptr, 0, nullptr);
+        Event e;
+        b.Fire(e);
+        EXPECT_EQ(e.type, kEvCommand) << n.name;
+        EXPECT_EQ(e.code, n.command) << n.name;
+    }
+    static std::int32_t called;
+    called = 0;
+    String with_callback("Cb", nullptr, 77, [](std::int32_t data) { called = data; });
+    Event e;
+    with_callback.Fire(e);
+    EXPECT_EQ(called, 77);
+    EXPECT_TRUE(e.consumed);
+}
+
+TEST_F(ButtonTest, AutoRepeatFiresAtThePressThenAfter49ThenEvery99) {
+    auto* up = new String("Up", nullptr, 0, nullptr);
+    up->rect = {10, 10, 25, 25};
+    WinOpen(up, Display());
+    Mouse(host::EventType::MouseDown, host::kButtonLeft);
+    Event press;
+    press.type = kEvMouseDown;
+    press.x = press.y = 15;
+    press.button = 1;
+    up->HandleEvent(press);
+    EXPECT_EQ(press.type, kEvKey);
+    EXPECT_EQ(press.key, 0x148);
+    std::vector<int> fired;
+    for (int i = 1; i <= 300; ++i) {
+        Event idle;
+        up->HandleEvent(idle);
+        if (idle.type == kEvKey)
+            fired.push_back(i);
+    }
+    EXPECT_EQ(fired, (std::vector<int>{49, 148, 247}));
+    // Letting go outside stops the repeat and releases the button.
+    Mouse(host::EventType::MouseUp, 0);
+    Event idle;
+    up->HandleEvent(idle);
+    EXPECT_FALSE(up->Is(kWinRepeating));
+    EXPECT_EQ(up->pressed, 0);
+}
+
+TEST_F(ButtonTest, HotKeyFiresOnceAndSelectPicksATextInRange) {
+    auto* ok = new String("Ok", nullptr, 0, nullptr);
+    ok->rect = {10, 10, 80, 25};
+    WinOpen(ok, Display());
+    EXPECT_EQ(ok->hot_key, 0x118); // from "KeyResult" when it has none
+    Event key;
+    key.type = kEvKey;
+    key.key = 0x118;
+    ok->HandleEvent(key);
+    EXPECT_EQ(ok->pressed, 1);
+    Event again = key;
+    ok->HandleEvent(again);
+    EXPECT_EQ(again.consumed, 0); // already pressed: nothing fires twice
+    ok->Update();
+    EXPECT_EQ(ok->pressed, 0);
+    StringSelect(*ok, 1);
+    EXPECT_STREQ(ok->text, "~Cancel");
+    StringSelect(*ok, 2);
+    EXPECT_STREQ(ok->text, "~Cancel");
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST(ScrollMeasure, ExtentsTrackAndThumb) {
+    const struct {
+        int length, s1, s2;
+        std::uint32_t range, position, page;
+        ScrollGeometry geometry;
+        std::uint32_t corrected;
+    } cases[] = {
+        {40, 8, 8, 100, 0, 1, {16, 16, 8, 5, 0}, 0},           // the thumb at least 5
+        {200, 8, 8, 100, 100, 10, {16, 16, 168, 16, 152}, 90}, // position past the end
+        {200, 8, 8, 10, 5, 20, {16, 16, 168, 168, 0}, 0},      // all items in the page
+        {200, 8, 8, 5, 9, 20, {16, 16, 168, 168, 0}, 0},       // page beyond the range
+        {30, 8, 8, 100, 0, 10, {15, 15, 0, 0, 0}, 0},          // no room for a track
+        {7, 8, 8, 100, 3, 10, {0, 0, 0, 0, 0}, 3},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t position = c.position;
+        EXPECT_EQ(ScrollMeasure(c.length, c.s1, c.s2, c.range, position, c.page), c.geometry)
+            << c.length << " " << c.range << " " << c.position << " " << c.page;
+        EXPECT_EQ(position, c.corrected);
+    }
+}
+
+TEST_F(DisplayTest, AttachedBarPlacesItsButtonsAndRefusesTheOtherAxis) {
+    StartMachine("flag VGA 1\n*.ScrollY Length c 16\n"
+                 "*.ScrUpBtn Pixels ms \"11111111\" \"11111111\" \"11111111\" \"11111111\" "
+                 "\"11111111\" \"11111111\" \"11111111\" \"11111111\"\n"
+                 "*.ScrDnBtn Pixels ms \"11111111\" \"11111111\" \"11111111\" \"11111111\" "
+                 "\"11111111\" \"11111111\" \"11111111\" \"11111111\"\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    auto* frame = new Frame({0, 0, 99, 199});
+    Scroll* bar = ScrollAttachV(frame);
+    auto* list = new Text("List", 0, kDockAll);
+    WinInsert(frame, list);
+    WinOpen(frame, Display());
+    EXPECT_EQ(bar->rect, (Rect{84, 0, 99, 199}));
+    EXPECT_EQ(list->rect, (Rect{0, 0, 83, 199})); // the bar's strip is taken
+    EXPECT_EQ(ScrollBindV(list), bar);
+    EXPECT_EQ(ScrollBindH(list), nullptr);
+    ScrollSetV(bar, 100, 100, 10);
+    std::uint32_t range, position, page;
+    ScrollGetV(bar, &range, &position, &page);
+    EXPECT_EQ(position, 90u);
+    EXPECT_EQ(bar->first->rect, (Rect{84, 0, 99, 15}));
+    EXPECT_EQ(bar->last->rect, (Rect{84, 184, 99, 199}));
+    EXPECT_EQ(bar->thumb->rect, (Rect{84, 168, 99, 183}));
+    ScrollSetH(bar, 5, 5, 5); // not a horizontal bar: nothing changes
+    ScrollGetH(bar, &range, &position, &page);
+    EXPECT_EQ(range + position + page, 0u);
+    ScrollGetV(bar, &range, &position, &page);
+    EXPECT_EQ(range, 100u);
+    ScrollShowV(frame, 1);
+    EXPECT_FALSE(bar->Shown());
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+TEST(TitleColumn, WhereTheTextStarts) {
+    const struct {
+        int where, width, length, column;
+    } cases[] = {{-1, 20, 5, 14}, {0, 20, 5, 7}, {3, 20, 5, 3}, {-30, 20, 5, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TitleColumn(c.where, c.width, c.length), c.column) << c.where;
+}
+
+class TitleTest : public DisplayTest {
+protected:
+    void TearDown() override {
+        EventsDone(1);
+        DisplayTest::TearDown();
+    }
+};
+
+TEST_F(TitleTest, TitleHighlightsWithItsOwnerAndDragsIt) {
+    StartMachine("flag VGA 1\n*.Title String s \"Hello\"\n*.Title DX i 20\n*.Title Where i -1\n"
+                 "*.Title Anorm c 0x70\n*.Title Acur c 0x1F\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    EventsInit(1, 1);
+    auto* frame = new Frame({100, 100, 299, 199});
+    Title* title = TitleNew();
+    WinInsert(frame, title);
+    WinOpen(frame, Display());
+    ASSERT_NE(title->buffer, nullptr);
+    char row[21] = {};
+    CellRead(*title->buffer, 0, 0, row, 20);
+    EXPECT_STREQ(row, "              Hello ");
+    EXPECT_EQ(frame->client.y1, title->rect.y2 + 1); // the client starts below the bar
+    Display()->FocusChild(frame);
+    EXPECT_EQ(title->buffer->cells()[1], 0x1F);
+    Display()->UnfocusChild(frame);
+    EXPECT_EQ(title->buffer->cells()[1], 0x70);
+    // Dragging the bar by (30, 20) moves the frame there on release.
+    Event up;
+    up.type = kEvMouseUp;
+    up.x = 140;
+    up.y = 122;
+    up.button = 1;
+    EventPut(up);
+    Event press;
+    press.type = kEvMouseDown;
+    press.x = 110;
+    press.y = 102;
+    press.button = 1;
+    title->HandleEvent(press);
+    EXPECT_TRUE(press.consumed);
+    EXPECT_EQ(frame->rect, (Rect{130, 120, 329, 219}));
 }
 
 } // namespace
