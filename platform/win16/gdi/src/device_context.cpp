@@ -93,9 +93,30 @@ void DeviceContext::update_clip() {
     clip_is_box = clip.kind() <= SIMPLEREGION;
 }
 
+namespace {
+
+// The last context found; ids are never reused, so it only goes with its context.
+struct LastContext {
+    std::uintptr_t id = 0;
+    DeviceContext* dc = nullptr;
+};
+LastContext& last_context() {
+    static LastContext d;
+    return d;
+}
+
+} // namespace
+
 DeviceContext* find_dc(HDC dc) {
-    auto it = dcs().find(reinterpret_cast<std::uintptr_t>(dc));
-    return it == dcs().end() ? nullptr : it->second.get();
+    const auto id = reinterpret_cast<std::uintptr_t>(dc);
+    LastContext& d = last_context();
+    if (id != 0 && id == d.id)
+        return d.dc;
+    auto it = dcs().find(id);
+    if (it == dcs().end())
+        return nullptr;
+    d = {id, it->second.get()};
+    return d.dc;
 }
 
 HDC add_dc(std::unique_ptr<DeviceContext> dc) {
@@ -269,6 +290,8 @@ BOOL DeleteDC(HDC h) {
         if (GdiObject* bm = find_object(dc->bitmap, ObjectKind::Bitmap); bm && !bm->stock)
             bm->bitmap.selected = 0;
     }
+    if (last_context().id == reinterpret_cast<std::uintptr_t>(h))
+        last_context() = {};
     dcs().erase(reinterpret_cast<std::uintptr_t>(h));
     return TRUE;
 }
