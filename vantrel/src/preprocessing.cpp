@@ -57,6 +57,14 @@ bool trouve_minuscule(const String255& s, std::size_t i, std::string_view mot) {
 }
 
 void remplace(TexteCode& p, std::size_t i, std::size_t n, std::string_view par) {
+    if (par.size() <= n && i + n <= p.texte.size()) {
+        // Never longer than what it replaces (a name by its one-byte code): written
+        // in place, nothing can be cut.
+        for (std::size_t k = 0; k < par.size(); ++k)
+            p.texte.set(i + k, par[k]);
+        p.texte.erase(i + par.size(), n - par.size());
+        return;
+    }
     p.texte.erase(i, n);
     if (!p.texte.insert(i, par, core::Overflow::Cut))
         p.deborde = true;
