@@ -95,28 +95,15 @@ void DeviceContext::update_clip() {
 
 namespace {
 
-// The last context found; ids are never reused, so it only goes with its context.
-struct LastContext {
-    std::uintptr_t id = 0;
-    DeviceContext* dc = nullptr;
-};
-LastContext& last_context() {
-    static LastContext d;
-    return d;
+LastHit<DeviceContext>& last_context() {
+    static LastHit<DeviceContext> last;
+    return last;
 }
 
 } // namespace
 
 DeviceContext* find_dc(HDC dc) {
-    const auto id = reinterpret_cast<std::uintptr_t>(dc);
-    LastContext& d = last_context();
-    if (id != 0 && id == d.id)
-        return d.dc;
-    auto it = dcs().find(id);
-    if (it == dcs().end())
-        return nullptr;
-    d = {id, it->second.get()};
-    return d.dc;
+    return last_context().find(dcs(), reinterpret_cast<std::uintptr_t>(dc));
 }
 
 HDC add_dc(std::unique_ptr<DeviceContext> dc) {
@@ -290,8 +277,7 @@ BOOL DeleteDC(HDC h) {
         if (GdiObject* bm = find_object(dc->bitmap, ObjectKind::Bitmap); bm && !bm->stock)
             bm->bitmap.selected = 0;
     }
-    if (last_context().id == reinterpret_cast<std::uintptr_t>(h))
-        last_context() = {};
+    last_context().forget(reinterpret_cast<std::uintptr_t>(h));
     dcs().erase(reinterpret_cast<std::uintptr_t>(h));
     return TRUE;
 }

@@ -102,30 +102,15 @@ std::uintptr_t new_handle_id() {
 
 namespace {
 
-// The last handle found: drawing asks for the same few objects over and over.
-// Handle ids are never reused, so the entry only has to go when its object does.
-struct LastObject {
-    std::uintptr_t id = 0;
-    GdiObject* object = nullptr;
-};
-LastObject& last_object() {
-    static LastObject d;
-    return d;
+LastHit<GdiObject>& last_object() {
+    static LastHit<GdiObject> last;
+    return last;
 }
 
 } // namespace
 
 GdiObject* find_object(const void* handle) {
-    const auto id = reinterpret_cast<std::uintptr_t>(handle);
-    LastObject& d = last_object();
-    if (id != 0 && id == d.id)
-        return d.object;
-    auto& t = table().objects;
-    auto it = t.find(id);
-    if (it == t.end())
-        return nullptr;
-    d = {id, it->second.get()};
-    return d.object;
+    return last_object().find(table().objects, reinterpret_cast<std::uintptr_t>(handle));
 }
 
 GdiObject* find_object(const void* handle, ObjectKind kind) {
@@ -153,8 +138,7 @@ HGDIOBJ stock_object(int index) {
 }
 
 bool remove_object(const void* handle) {
-    if (last_object().id == reinterpret_cast<std::uintptr_t>(handle))
-        last_object() = {};
+    last_object().forget(reinterpret_cast<std::uintptr_t>(handle));
     return table().objects.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
 }
 
