@@ -24,15 +24,39 @@ void libere_polices(HGDIOBJ choisie) {
                   [&](HGDIOBJ o) { return o != choisie && port().DeleteObject(o); });
 }
 
+// The last font the library made and its record: a formula asks for the same
+// font again and again, and a font still alive serves again without being made anew.
+struct DernierePolice {
+    HGDIOBJ police = nullptr;
+    Fonte fonte;
+    const PortGdi* port = nullptr; // handles of another port mean nothing here
+};
+DernierePolice& derniere_police() {
+    static DernierePolice d;
+    return d;
+}
+
+HGDIOBJ police_pour(const Fonte& fonte) {
+    DernierePolice& d = derniere_police();
+    const auto& creees = polices_creees();
+    if (d.police && d.port == &port() && d.fonte == fonte &&
+        std::find(creees.begin(), creees.end(), d.police) != creees.end())
+        return d.police;
+    HGDIOBJ f = reinterpret_cast<HGDIOBJ>(port().CreateFontIndirect(fonte));
+    if (f) {
+        polices_creees().push_back(f);
+        d = {f, fonte, &port()};
+    }
+    return f;
+}
+
 } // namespace
 
 void select_font_taille_et_type(HDC dc, std::uint8_t taille, std::uint8_t type) {
     set_font_taille_et_type(taille, type);
-    HFONT f = port().CreateFontIndirect(etat().fonteCourante);
-    if (f)
-        polices_creees().push_back(reinterpret_cast<HGDIOBJ>(f));
-    port().SelectObject(dc, reinterpret_cast<HGDIOBJ>(f));
-    libere_polices(reinterpret_cast<HGDIOBJ>(f));
+    HGDIOBJ f = police_pour(etat().fonteCourante);
+    port().SelectObject(dc, f);
+    libere_polices(f);
 }
 
 void select_font_type(HDC dc, std::uint8_t type) {

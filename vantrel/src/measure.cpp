@@ -28,7 +28,8 @@ std::size_t longueur_texte_formule(std::string_view f) {
 Encombrement encombrement_formule(std::string_view f) {
     const double larg = etat().larg, haut = etat().haut;
     Encombrement e;
-    Analyse a = analyse_formule(f);
+    static Analyse a; // single-threaded like the text state; never nested here
+    analyse_formule(f, a);
     e.ok = a.erreur == 0;
     if (e.ok) {
         mesure_formule(a.code.noms, a.racine);

@@ -27,7 +27,8 @@ struct Ligne {
     }
 
     void formule(std::string_view f) {
-        Analyse a = analyse_formule(f);
+        static Analyse a; // single-threaded like the text state; never nested here
+        analyse_formule(f, a);
         if (a.erreur == 0) {
             met_en_page_formule(a.code.noms, a.racine, x + cur);
             const Fonte gardee = etat().fonteCourante;

@@ -477,14 +477,21 @@ std::string_view vue(const unsigned char (&s)[256]) {
 
 } // namespace
 
-Analyse analyse_formule(std::string_view texte) {
-    Analyse a;
+void analyse_formule(std::string_view texte, Analyse& a) {
+    // The name tables are cleared by the pre-processing itself.
+    a.racine = nullptr;
+    a.erreur = 0;
     a.code.texte.assign(texte, core::Overflow::Cut);
     if (!prepare_texte(a.code)) {
         a.erreur = a.code.erreur;
-        return a;
+        return;
     }
     Analyseur(a).analyse();
+}
+
+Analyse analyse_formule(std::string_view texte) {
+    Analyse a;
+    analyse_formule(texte, a);
     return a;
 }
 

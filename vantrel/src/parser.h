@@ -19,6 +19,9 @@ struct Analyse {
 };
 
 Analyse analyse_formule(std::string_view texte);
+// The same into a which may have served before: its name tables are large, and
+// a caller parsing formula after formula clears them only once.
+void analyse_formule(std::string_view texte, Analyse& a);
 
 // Fills a C context from a parse (names, root, error).
 void remplit_contexte(ContexteFormule& ctx, const Analyse& a);

@@ -25,6 +25,18 @@ constexpr std::array<std::string_view, fonction::NombreIntegrees> kNomsFonctions
     "\xB5"sv,   "norm"sv,   "angle"sv,     "root"sv,  "dist"sv, "sigma"sv, "prod"sv, "lim"sv,
     "bar"sv,    "fleche"sv, "hat"sv,       "arcor"sv, "arc"sv};
 
+// Whether some word of mots starts with c: most positions start none, and the
+// scans below skip them without trying every word.
+template <std::size_t N>
+constexpr std::array<bool, 256> premieres_lettres(const std::array<std::string_view, N>& mots) {
+    std::array<bool, 256> r{};
+    for (std::string_view m : mots)
+        r[static_cast<std::uint8_t>(m[0])] = true;
+    return r;
+}
+constexpr auto kDebutsMots = premieres_lettres(kMotsSource);
+constexpr auto kDebutsFonctions = premieres_lettres(kNomsFonctions);
+
 std::uint8_t at(const String255& s, std::size_t i) {
     return static_cast<std::uint8_t>(s[i]);
 }
@@ -45,6 +57,14 @@ bool trouve_minuscule(const String255& s, std::size_t i, std::string_view mot) {
 }
 
 void remplace(TexteCode& p, std::size_t i, std::size_t n, std::string_view par) {
+    if (par.size() <= n && i + n <= p.texte.size()) {
+        // Never longer than what it replaces (a name by its one-byte code): written
+        // in place, nothing can be cut.
+        for (std::size_t k = 0; k < par.size(); ++k)
+            p.texte.set(i + k, par[k]);
+        p.texte.erase(i + par.size(), n - par.size());
+        return;
+    }
     p.texte.erase(i, n);
     if (!p.texte.insert(i, par, core::Overflow::Cut))
         p.deborde = true;
@@ -136,7 +156,7 @@ void remplace_mots_cles(TexteCode& p) {
         } else if (c == 0xBB) {
             t.set(i, char(code::GuillemetFermant));
             --profondeur;
-        } else if (profondeur == 0) {
+        } else if (profondeur == 0 && kDebutsMots[static_cast<std::uint8_t>(minuscule(char(c)))]) {
             for (std::size_t k = 0; k < kMotsSource.size(); ++k) {
                 if (trouve_minuscule(t, i, kMotsSource[k])) {
                     remplace(p, i, kMotsSource[k].size(), kMotsCodes[k]);
@@ -213,18 +233,21 @@ void code_fonctions(TexteCode& p) {
         suit_guillemets(at(t, i), profondeur);
         if (profondeur != 0)
             continue;
-        for (int j = 0; j < fonction::NombreIntegrees; ++j) {
-            if (trouve_minuscule(t, i, kNomsFonctions[j])) {
-                remplace(p, i, kNomsFonctions[j].size(),
-                         std::string(1, char(code::PremiereFonction + j)));
-                break;
+        if (kDebutsFonctions[static_cast<std::uint8_t>(minuscule(t[i]))]) {
+            for (int j = 0; j < fonction::NombreIntegrees; ++j) {
+                if (trouve_minuscule(t, i, kNomsFonctions[j])) {
+                    const char code = char(code::PremiereFonction + j);
+                    remplace(p, i, kNomsFonctions[j].size(), {&code, 1});
+                    break;
+                }
             }
         }
         const auto& uf = p.noms.fonctions;
         for (std::size_t k = 0; k < uf.size() && !uf[k].empty(); ++k) {
-            if (t.view().substr(i, uf[k].size()) == uf[k].view()) {
-                remplace(p, i, uf[k].size(),
-                         std::string(1, char(code::PremiereFonctionUtilisateur + k)));
+            if (i < t.size() && t[i] == uf[k][0] &&
+                t.view().substr(i, uf[k].size()) == uf[k].view()) {
+                const char code = char(code::PremiereFonctionUtilisateur + k);
+                remplace(p, i, uf[k].size(), {&code, 1});
                 break;
             }
         }
@@ -236,8 +259,9 @@ void code_variables(TexteCode& p) {
     const auto& v = p.noms.variables;
     for (std::size_t i = 0; i < t.size(); ++i) {
         for (std::size_t k = 0; k < v.size() && !v[k].empty(); ++k) {
-            if (t.view().substr(i, v[k].size()) == v[k].view()) {
-                remplace(p, i, v[k].size(), std::string(1, char(k)));
+            if (t[i] == v[k][0] && t.view().substr(i, v[k].size()) == v[k].view()) {
+                const char code = char(k);
+                remplace(p, i, v[k].size(), {&code, 1});
                 break;
             }
         }

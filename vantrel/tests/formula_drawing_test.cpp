@@ -117,6 +117,22 @@ TEST_F(Formule, CallersFontSurvives) {
     port.DeleteObject(sienne);
 }
 
+// A font asked for again serves again while it lives; once the library has let
+// it go, the same record gets a new font rather than the deleted one.
+TEST_F(Formule, SameFontServesAgainOnlyWhileAlive) {
+    SELECTFONTTAILLEETTYPE(dc, 1, 0);
+    HGDIOBJ premiere = port.etat.fonte;
+    SELECTFONTTAILLEETTYPE(dc, 1, 0);
+    EXPECT_EQ(port.etat.fonte, premiere);
+    EXPECT_EQ(port.vivants(), 1u);
+    EMESSG(dc, Compte("a"), 0, 0); // ends on the system font, freeing the library's
+    EXPECT_TRUE(port.detruits.count(premiere));
+    SELECTFONTTAILLEETTYPE(dc, 1, 0);
+    EXPECT_NE(port.etat.fonte, premiere);
+    EXPECT_FALSE(port.detruits.count(port.etat.fonte));
+    EMESSG(dc, Compte("a"), 0, 0);
+}
+
 struct CasSigne {
     std::string formule;
     std::vector<std::string> textes; // in drawing order

@@ -93,9 +93,17 @@ void DeviceContext::update_clip() {
     clip_is_box = clip.kind() <= SIMPLEREGION;
 }
 
+namespace {
+
+LastHit<DeviceContext>& last_context() {
+    static LastHit<DeviceContext> last;
+    return last;
+}
+
+} // namespace
+
 DeviceContext* find_dc(HDC dc) {
-    auto it = dcs().find(reinterpret_cast<std::uintptr_t>(dc));
-    return it == dcs().end() ? nullptr : it->second.get();
+    return last_context().find(dcs(), reinterpret_cast<std::uintptr_t>(dc));
 }
 
 HDC add_dc(std::unique_ptr<DeviceContext> dc) {
@@ -269,6 +277,7 @@ BOOL DeleteDC(HDC h) {
         if (GdiObject* bm = find_object(dc->bitmap, ObjectKind::Bitmap); bm && !bm->stock)
             bm->bitmap.selected = 0;
     }
+    last_context().forget(reinterpret_cast<std::uintptr_t>(h));
     dcs().erase(reinterpret_cast<std::uintptr_t>(h));
     return TRUE;
 }

@@ -100,10 +100,17 @@ std::uintptr_t new_handle_id() {
     return next_id();
 }
 
+namespace {
+
+LastHit<GdiObject>& last_object() {
+    static LastHit<GdiObject> last;
+    return last;
+}
+
+} // namespace
+
 GdiObject* find_object(const void* handle) {
-    auto& t = table().objects;
-    auto it = t.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == t.end() ? nullptr : it->second.get();
+    return last_object().find(table().objects, reinterpret_cast<std::uintptr_t>(handle));
 }
 
 GdiObject* find_object(const void* handle, ObjectKind kind) {
@@ -131,6 +138,7 @@ HGDIOBJ stock_object(int index) {
 }
 
 bool remove_object(const void* handle) {
+    last_object().forget(reinterpret_cast<std::uintptr_t>(handle));
     return table().objects.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
 }
 

@@ -58,6 +58,30 @@ struct GdiObject {
     std::shared_ptr<MetafileData> metafile;
 };
 
+// A handle table's last hit: drawing asks for the same few handles over and over.
+// Handle ids are never reused, so the entry only has to go with its object.
+template <class T>
+struct LastHit {
+    std::uintptr_t id = 0;
+    T* value = nullptr;
+
+    template <class Table>
+    T* find(const Table& table, std::uintptr_t key) {
+        if (key != 0 && key == id)
+            return value;
+        auto it = table.find(key);
+        if (it == table.end())
+            return nullptr;
+        id = key;
+        value = it->second.get();
+        return value;
+    }
+    void forget(std::uintptr_t key) {
+        if (key == id)
+            *this = {};
+    }
+};
+
 // The live object for a handle of the given kind, or nullptr.
 GdiObject* find_object(const void* handle);
 GdiObject* find_object(const void* handle, ObjectKind kind);

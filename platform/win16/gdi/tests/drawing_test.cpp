@@ -191,7 +191,8 @@ TEST(Objects, OwnershipRulesAndNoLeaks) {
         EXPECT_FALSE(DeleteObject(bm));
         SelectObject(mem, oldbm);
         DeleteObject(bm);
-        DeleteDC(mem);
+        EXPECT_TRUE(DeleteDC(mem));
+        EXPECT_FALSE(DeleteDC(mem)); // gone, though it was the last context used
     }
     EXPECT_EQ(win16::LiveGdiObjects(), before);
 }
