@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/headless_display.h"
+#include "host_testing/typing.h"
 #include "win16/desktop.h"
 
 class ClassLibTest : public ::testing::Test {
@@ -18,32 +19,10 @@ protected:
     }
     void TearDown() override { win16::StopDesktop(); }
 
-    // A key pressed by the user after a short pause, with a shift key held.
     void Key(std::uint16_t key, std::uint16_t held = 0) {
-        display->wait(20);
-        if (held)
-            display->key_press(held);
-        display->key(key);
-        if (held)
-            display->key_release(held);
+        host::testing::PressKey(*display, key, held);
     }
-    // Letters and digits typed key by key.
-    void Type(const char* text) {
-        static constexpr std::uint16_t letters[26] = {
-            host::scan::A, host::scan::B, host::scan::C, host::scan::D, host::scan::E,
-            host::scan::F, host::scan::G, host::scan::H, host::scan::I, host::scan::J,
-            host::scan::K, host::scan::L, host::scan::M, host::scan::N, host::scan::O,
-            host::scan::P, host::scan::Q, host::scan::R, host::scan::S, host::scan::T,
-            host::scan::U, host::scan::V, host::scan::W, host::scan::X, host::scan::Y,
-            host::scan::Z};
-        for (const char* c = text; *c; ++c) {
-            auto u = static_cast<unsigned char>(*c);
-            if (std::isdigit(u))
-                Key(u == '0' ? host::scan::Digit0 : std::uint16_t(host::scan::Digit1 + (u - '1')));
-            else
-                Key(letters[std::tolower(u) - 'a'], std::isupper(u) ? host::scan::LeftShift : 0);
-        }
-    }
+    void Type(const char* text) { host::testing::TypeKeys(*display, text); }
 
     std::unique_ptr<host::HeadlessDisplay> display;
 };

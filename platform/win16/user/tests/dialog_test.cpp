@@ -5,6 +5,7 @@
 #include <map>
 
 #include "desktop_fixture.h"
+#include "host_testing/typing.h"
 #include "win16/gdi.h"
 #include "win16/module.h"
 #include "win16/resource_image.h"
@@ -166,30 +167,10 @@ protected:
         }
     }
 
-    // Each key after a pause, so it reaches the window that has the focus by then.
     void Key(std::uint16_t key, std::uint16_t held = 0) {
-        if (pause)
-            display->wait(20);
-        if (held)
-            display->key_press(held);
-        display->key(key);
-        if (held)
-            display->key_release(held);
+        host::testing::PressKey(*display, key, held, pause);
     }
-    void Type(const char* text) {
-        static constexpr std::uint16_t letters[26] = {
-            host::scan::A, host::scan::B, host::scan::C, host::scan::D, host::scan::E,
-            host::scan::F, host::scan::G, host::scan::H, host::scan::I, host::scan::J,
-            host::scan::K, host::scan::L, host::scan::M, host::scan::N, host::scan::O,
-            host::scan::P, host::scan::Q, host::scan::R, host::scan::S, host::scan::T,
-            host::scan::U, host::scan::V, host::scan::W, host::scan::X, host::scan::Y,
-            host::scan::Z};
-        for (const char* c = text; *c; ++c) {
-            bool upper = std::isupper(static_cast<unsigned char>(*c));
-            Key(letters[std::tolower(static_cast<unsigned char>(*c)) - 'a'],
-                upper ? host::scan::LeftShift : 0);
-        }
-    }
+    void Type(const char* text) { host::testing::TypeKeys(*display, text, pause); }
 
     HINSTANCE module = nullptr;
     HWND owner = nullptr;
