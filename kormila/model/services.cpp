@@ -22,6 +22,11 @@ ServicesHistorique& Historique() {
     return services;
 }
 
+ServicesImport& Import() {
+    static ServicesImport services;
+    return services;
+}
+
 ServicesFenetres& Fenetres() {
     static ServicesFenetres services;
     return services;

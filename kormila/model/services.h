@@ -116,6 +116,14 @@ struct ServicesAnnulation {
     void (*MetAuFrigo)(Figure& figure, const Figure& etat) = nullptr;
 };
 
+// The reader and converter of the older DOS product's figure files (".qvd").
+struct ServicesImport {
+    // Reads the file at chemin into the (reset) figure and converts it; false when
+    // the reader refused the file, after showing its own message. Empty: every
+    // ".qvd" file is refused.
+    bool (*ImporteFigureQuelvar)(Figure& figure, const std::string& chemin) = nullptr;
+};
+
 struct ServicesFenetres {
     int (*MessageBox)(HWND owner, const char* text, const char* caption, UINT style) = nullptr;
     HWND (*GetFocus)() = nullptr;
@@ -153,6 +161,7 @@ ServicesVue& Vue();
 ServicesPrototypes& ServicePrototypes();
 ServicesAnnulation& Annulation();
 ServicesHistorique& Historique();
+ServicesImport& Import();
 ServicesFenetres& Fenetres();
 ServicesFormules& Formules();
 
