@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "mostrel/border.h"
-#include "mostrel/button.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
@@ -16,6 +14,8 @@
 #include "mostrel/sound.h"
 #include "mostrel/text_info.h"
 #include "mostrel/title.h"
+
+#include "frame_parts.h"
 
 namespace mostrel {
 
@@ -169,13 +169,7 @@ CommandRow gCommands[] = {
 
 void BuildWindow() {
     HelpState& h = *gHelp;
-    auto* window = new Control("HelpWin", kWinHidden | kWinTabStop, 0, nullptr);
-    WinInsert(window, new Border);
-    WinInsert(window, TitleNew());
-    WinInsert(window, new String("ClsButn", nullptr, 0, nullptr));
-    WinInsert(window, new String("MaxButn", nullptr, 0, nullptr));
-    ScrollAttachV(window);
-    ScrollAttachH(window);
+    Control* window = FramedControl("HelpWin", kWinHidden | kWinTabStop, 0, true, true);
     WinInsert(window, new String("BtnBack", nullptr, 0, [](std::int32_t) { HelpBack(); }));
     h.status = new Text("Status", kWinPassive | kWinDisabled, kDockBottom);
     WinInsert(window, h.status);

@@ -185,3 +185,25 @@ TEST_F(HelpTest, DamagedRecordLengthsAreRefused) {
 
 } // namespace
 } // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// The help file compiled at build time travels in this program's container.
+TEST_F(HelpTest, TheContainersHelpFileOpensOnTheActiveWindowsTopic) {
+    Start(std::string(kHelpResources) + "Help TimeComp l 20261212\n*.Lister Help i 2\n");
+    ASSERT_TRUE(ContainerInit(ProgramFilePath(), nullptr));
+    ASSERT_EQ(HelpOpen("HELPTEST.HLP"), 0) << (HelpLastError() ? HelpLastError() : "");
+    auto* lister = new testing::Holder({0, 0, 99, 99}, "Lister");
+    WinOpen(lister, Display());
+    Display()->FocusChild(lister);
+    Key(315); // "The line editor"
+    Key(13);  // its link to "Lists"
+    Key(27);
+    Run();
+    EXPECT_EQ(HelpCurrentTopic(), 1);
+    ContainerReset();
+}
+
+} // namespace
+} // namespace mostrel
