@@ -22,6 +22,8 @@ bool TraiteDialogue(Figure& figure);
 // then the set and its dependents are computed (and redrawn when asked).
 void AffecteObjetsLibres(Figure& figure, const Ensemble& ensemble, const Real6* valeurs, int nombre,
                          bool redessiner);
+// First value slot and count of the free parameters of a construction code (0 for none).
+void ParametresObjetLibre(std::uint8_t code, int& premier, int& compte);
 // Widens the set by every object that depends on one of its objects.
 void AjouteDependants(const Figure& figure, Ensemble& ensemble);
 
