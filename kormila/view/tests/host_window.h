@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accessors.h"
+#include "drawing_records.h"
 #include "host/frame_buffer.h"
 #include "host/headless_display.h"
 #include "interpreter.h"

@@ -1,5 +1,5 @@
 // The message entry and the redraw protocol, end to end through a host window.
-#include <cstring>
+
 
 #include "drawing_records.h"
 #include "host_window.h"
