@@ -35,7 +35,11 @@ class FenetreFigure : public testing::Test {
 protected:
     void SetUp() override {
         display = std::make_unique<host::HeadlessDisplay>();
-        win16::StartDesktop(*display);
+        Demarre(*display);
+    }
+    // The desktop on the given display, with the figure's window at (0, 0).
+    void Demarre(host::Display& ecran) {
+        win16::StartDesktop(ecran);
         courant = this;
         WNDCLASS wc{};
         wc.lpfnWndProc = &Procedure;
