@@ -18,6 +18,11 @@ namespace kormila {
 namespace {
 
 int tolerance = 0;
+
+// Plain Euclidean length: the pick runs it for every sample of every curve.
+inline double Longueur(double dx, double dy) {
+    return std::sqrt(dx * dx + dy * dy);
+}
 Ensemble candidats;
 
 const ObjetFigure& O(const Figure& f, int i) {
@@ -36,9 +41,9 @@ bool DansCadre(const Figure& f, int i, Real6 X, Real6 Y) {
 
 // Distance in figure units from m to the line through p along u.
 Real6 DistanceDroite(Real6 mx, Real6 my, Real6 px, Real6 py, Real6 ux, Real6 uy) {
-    const Real6 n = std::hypot(ux, uy);
+    const Real6 n = Longueur(ux, uy);
     if (n < 1e-12)
-        return std::hypot(mx - px, my - py);
+        return Longueur(mx - px, my - py);
     return std::fabs((mx - px) * uy - (my - py) * ux) / n;
 }
 
@@ -76,7 +81,7 @@ struct Recherche {
     double Pixel(Real6 fx, Real6 fy, double& px, double& py) {
         px = XFenetre(f, fx);
         py = YFenetre(f, fy);
-        return std::hypot(x - px, y - py);
+        return Longueur(x - px, y - py);
     }
 
     double SegmentFigure(Real6 ax, Real6 ay, Real6 bx, Real6 by) {
@@ -86,7 +91,7 @@ struct Recherche {
     double Point(int i) {
         double px, py;
         PixelPoint(f, i, px, py);
-        return std::hypot(x - px, y - py);
+        return Longueur(x - px, y - py);
     }
     double Segment(int i) {
         double ax, ay, bx, by;
@@ -106,7 +111,7 @@ struct Recherche {
     }
     double Arc(int i) {
         const Real6 cx = V(f, i, 1), cy = V(f, i, 2), dx = X - cx, dy = Y - cy;
-        const Real6 r = std::hypot(dx, dy);
+        const Real6 r = Longueur(dx, dy);
         if (r == 0)
             return T;
         const Real6 a = V(f, i, 4), b = V(f, i, 5), t = AngleDegres(dx / r, dy / r);
@@ -115,7 +120,7 @@ struct Recherche {
         return std::min(Point(Antecedent1(f, i)), Point(Antecedent2(f, i)));
     }
     double Cercle(int i) {
-        return std::fabs(std::hypot(X - V(f, i, 1), Y - V(f, i, 2)) - V(f, i, 3)) * f.Echelle;
+        return std::fabs(Longueur(X - V(f, i, 1), Y - V(f, i, 2)) - V(f, i, 3)) * f.Echelle;
     }
     double Rectangle(int i) {
         const Real6 x1 = V(f, i, 1), y1 = V(f, i, 2), x2 = V(f, i, 3), y2 = V(f, i, 4);
@@ -150,10 +155,15 @@ struct Recherche {
             const PointTrace& p = f.BlocPoints[j - 1];
             const double px = XPointTrace(p), py = YPointTrace(p);
             if (k == 0 || separes || DebutMorceauTrace(p)) {
-                m = std::min(m, std::hypot(x - px, y - py));
+                m = std::min(m, Longueur(x - px, y - py));
             } else {
                 const PointTrace& q = f.BlocPoints[j - 2];
-                m = std::min(m, DistanceSegment(x, y, XPointTrace(q), YPointTrace(q), px, py));
+                const double qx = XPointTrace(q), qy = YPointTrace(q);
+                // A piece whose box lies farther than the best so far cannot beat it.
+                if (std::min(px, qx) - x >= m || x - std::max(px, qx) >= m ||
+                    std::min(py, qy) - y >= m || y - std::max(py, qy) >= m)
+                    continue;
+                m = std::min(m, DistanceSegment(x, y, qx, qy, px, py));
             }
         }
         return m;
@@ -193,12 +203,12 @@ int ToleranceClic() {
 double DistanceSegment(double mx, double my, double ax, double ay, double bx, double by) {
     const double ux = bx - ax, uy = by - ay;
     if (ux == 0 && uy == 0)
-        return std::hypot(mx - ax, my - ay);
+        return Longueur(mx - ax, my - ay);
     if ((mx - ax) * ux + (my - ay) * uy < 0)
-        return std::hypot(mx - ax, my - ay);
+        return Longueur(mx - ax, my - ay);
     if ((mx - bx) * ux + (my - by) * uy > 0)
-        return std::hypot(mx - bx, my - by);
-    return std::fabs((mx - ax) * uy - (my - ay) * ux) / std::hypot(ux, uy);
+        return Longueur(mx - bx, my - by);
+    return std::fabs((mx - ax) * uy - (my - ay) * ux) / Longueur(ux, uy);
 }
 
 void PixelPoint(const Figure& f, int i, double& x, double& y) {
