@@ -112,6 +112,24 @@ TEST_F(Souris, GrabsFavourTheLaterPointAndSkipTinySegments) {
     EXPECT_DOUBLE_EQ(Valeur("Q", 2), YFigure(*f, 121));
 }
 
+TEST_F(Souris, AGluedPointStaysOnItsPartnerUnlessThePartnerFollowsIt) {
+    ASSERT_EQ(Texte(std::string(kBase) + "S point de coordonnées (2,1) dans le repère Roxy\n"
+                                         "P point libre\n   Objet libre P, paramètres: 2, 1\n"
+                                         "Le point P doit coller au point S\n"
+                                         "Q point libre\n   Objet libre Q, paramètres: -2, -2\n"
+                                         "T milieu du segment [BQ]\n"
+                                         "Le point Q doit coller au point T\n"),
+              0);
+    ASSERT_NE(f->ObjetsFigure[std::size_t(Objet("P"))].PointColle, 0);
+    GlissePoint("P", 320, 60);
+    EXPECT_EQ(Valeur("P", 1), 2);
+    EXPECT_EQ(Valeur("P", 2), 1);
+    // T moves with Q: Q cannot sit on it and goes where the mouse is.
+    GlissePoint("Q", 110, 240);
+    EXPECT_DOUBLE_EQ(Valeur("Q", 1), XFigure(*f, 110));
+    EXPECT_DOUBLE_EQ(Valeur("T", 1), (4 + Valeur("Q", 1)) / 2);
+}
+
 TEST_F(Souris, TheLockedFramingStopsTheDragAtTheBorder) {
     ASSERT_EQ(Texte("P point libre\n   Objet libre P, paramètres: 1, 1\n"), 0);
     f->CadrageBloque = true;
