@@ -145,7 +145,7 @@ bool Action(Figure& f, std::uint8_t code) {
 
 // The object set a figure command carries: 32 bytes, object k in bit k mod 8 of byte k div 8.
 bool LitEnsemble(const MessageFenetre& msg, Ensemble& e) {
-    const auto* octets = reinterpret_cast<const std::uint8_t*>(msg.LParam);
+    const auto* octets = reinterpret_cast<const std::uint8_t*>(msg.lParam);
     if (!octets)
         return false;
     e.reset();
@@ -261,7 +261,7 @@ void InterditTouches(Figure& f, std::string_view touches) {
 bool TraiteCommande(Figure& f, MessageFenetre& msg) {
     if (f.JournalActions)
         EcritFlechesEnAttente(f);
-    const WPARAM commande = msg.WParam;
+    const WPARAM commande = msg.wParam;
     Ensemble e;
     // A command on chosen objects without its set is refused rather than guessed.
     if (BesoinEnsemble(commande) && !LitEnsemble(msg, e))

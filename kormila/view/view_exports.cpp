@@ -11,16 +11,6 @@ using kormila::Figure;
 
 namespace {
 
-kormila::MessageFenetre VersMessage(const KormilaMessageFenetre& m) {
-    kormila::MessageFenetre msg;
-    msg.Destinataire = static_cast<HWND>(m.destinataire);
-    msg.Message = m.message;
-    msg.WParam = m.wParam;
-    msg.LParam = m.lParam;
-    msg.Resultat = m.resultat;
-    return msg;
-}
-
 int X(const KormilaMessageFenetre& m) {
     return static_cast<std::int16_t>(LOWORD(m.lParam));
 }
@@ -33,10 +23,7 @@ int Y(const KormilaMessageFenetre& m) {
 KORMILA_API KormilaBool TRAITEMESSAGEQV(KormilaFigure* figure, KormilaMessageFenetre* m) {
     if (!figure || !m)
         return 0;
-    kormila::MessageFenetre msg = VersMessage(*m);
-    const bool r = kormila::TraiteMessage(*figure, msg);
-    m->wParam = msg.WParam;
-    return r;
+    return kormila::TraiteMessage(*figure, *m);
 }
 
 KORMILA_API void REPEINTFIGUREQV(KormilaFigure* figure, void* dc) {

@@ -108,28 +108,28 @@ void SignaleMouvement(Figure& f, std::uint8_t origine) {
 
 bool TraiteMessage(Figure& f, MessageFenetre& msg) {
     etat.MajEnfoncee = (GetAsyncKeyState(VK_SHIFT) & 0xFF00) != 0;
-    const int x = static_cast<std::int16_t>(LOWORD(msg.LParam));
-    const int y = static_cast<std::int16_t>(HIWORD(msg.LParam));
-    switch (msg.Message) {
+    const int x = static_cast<std::int16_t>(LOWORD(msg.lParam));
+    const int y = static_cast<std::int16_t>(HIWORD(msg.lParam));
+    switch (msg.message) {
     case WM_SIZE:
         AdapteFenetre(f);
         return true;
     case WM_KEYDOWN:
         VideMessagesFigure(f, WM_KEYDOWN);
-        return TraiteToucheEnfoncee(f, msg.WParam);
+        return TraiteToucheEnfoncee(f, msg.wParam);
     case WM_KEYUP:
-        if (msg.WParam == VK_SHIFT)
+        if (msg.wParam == VK_SHIFT)
             etat.MajEnfoncee = false;
         return true;
     case WM_CHAR: {
-        const bool r = TraiteCaractere(f, msg.WParam);
+        const bool r = TraiteCaractere(f, msg.wParam);
         VideMessagesFigure(f, WM_CHAR);
         return r;
     }
     case WM_COMMAND:
         return TraiteCommande(f, msg);
     case WM_TIMER:
-        TraiteMinuterie(f, msg.WParam);
+        TraiteMinuterie(f, msg.wParam);
         return true;
     case WM_MOUSEMOVE:
         DeplacementSouris(f, x, y);
@@ -147,7 +147,7 @@ bool TraiteMessage(Figure& f, MessageFenetre& msg) {
         ClicDroitRelache(f);
         return true;
     case kMsgExecuteTexte:
-        msg.WParam = ReexecuteTexte(f, reinterpret_cast<const char*>(msg.LParam));
+        msg.wParam = ReexecuteTexte(f, reinterpret_cast<const char*>(msg.lParam));
         return true;
     default:
         return true;

@@ -3,21 +3,14 @@
 // the messages the engine sends or posts back to the host window.
 #include <cstdint>
 
+#include "kormila.h"
 #include "kormila/figure.h"
 #include "win16/windef.h"
 
 namespace kormila {
 
-// The host's message record. For a figure command lParam carries the address of
-// a 32-byte object set, for the text message the address of a zero-terminated
-// figure text; the engine writes only wParam, and only for the text message.
-struct MessageFenetre {
-    HWND Destinataire = nullptr;
-    UINT Message = 0;
-    WPARAM WParam = 0;
-    LPARAM LParam = 0;
-    LRESULT Resultat = 0;
-};
+// The host's message record (the C form hosts and clients share).
+using MessageFenetre = KormilaMessageFenetre;
 
 inline constexpr UINT kMsgToucheDifferee = 2029;
 inline constexpr UINT kMsgExecuteTexte = 2034;
