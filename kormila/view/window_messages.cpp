@@ -19,6 +19,7 @@ namespace kormila {
 namespace {
 
 EtatMessages etat;
+ServicesConstruction construction;
 
 HeureDuJour HeureLocale() {
     const auto maintenant = std::chrono::system_clock::now();
@@ -52,8 +53,13 @@ void TopHorloge(Figure& f) {
 void TraiteMinuterie(Figure& f, WPARAM id) {
     if (f.FenetreModale || f.ChoixObjetsOuvert || id > kMinuterieHorloge)
         return;
-    // Repetition command objects own the identifiers below the clock's; until
-    // they run here every tick is a clock tick.
+    // Identifiers below the clock's belong to repetition command objects; one
+    // that names none is a clock tick.
+    if (id < kMinuterieHorloge && Construction().TopRepetition &&
+        Construction().TopRepetition(f, static_cast<UINT>(id))) {
+        VideMessagesFigure(f, WM_TIMER);
+        return;
+    }
     TopHorloge(f);
 }
 
@@ -76,6 +82,10 @@ WPARAM ReexecuteTexte(Figure& f, const char* texte) {
 }
 
 } // namespace
+
+ServicesConstruction& Construction() {
+    return construction;
+}
 
 EtatMessages& Messages() {
     return etat;

@@ -31,6 +31,20 @@ struct EtatMessages {
 EtatMessages& Messages();
 void InitUniteMessages();
 
+// What keys and timers run in the construction language; an empty entry does
+// nothing (a key then answers false, a timer tick is a clock tick).
+struct ServicesConstruction {
+    bool (*PiloteClavier)(Figure& figure, std::uint8_t fleche) = nullptr;
+    bool (*MultipliePasPilotage)(Figure& figure, Real6 facteur) = nullptr;
+    bool (*ExecuteCommandesFigure)(Figure& figure, std::uint8_t touche) = nullptr;
+    void (*ArreteRepetitions)(Figure& figure) = nullptr;
+    void (*SortModeTrace)(Figure& figure) = nullptr;
+    void (*MarqueObjetsTraces)(Figure& figure) = nullptr;
+    // True when the timer is a repetition command object that ran one step.
+    bool (*TopRepetition)(Figure& figure, UINT minuterie) = nullptr;
+};
+ServicesConstruction& Construction();
+
 bool TraiteMessage(Figure& figure, MessageFenetre& msg);
 
 // Sent (the host's handler runs before this returns) or posted; nothing without a host window.

@@ -23,18 +23,18 @@ protected:
         FenetreFigure::SetUp();
         pilotages.clear();
         sortiesTrace = 0;
-        sauve = Clavier();
-        Clavier().PiloteClavier = [](Figure&, std::uint8_t fleche) {
+        sauve = Construction();
+        Construction().PiloteClavier = [](Figure&, std::uint8_t fleche) {
             pilotages.push_back(fleche);
             return true;
         };
-        Clavier().SortModeTrace = [](Figure& f) {
+        Construction().SortModeTrace = [](Figure& f) {
             ++sortiesTrace;
             f.TraceActive = f.TraceDemandeActive = false;
         };
     }
     void TearDown() override {
-        Clavier() = sauve;
+        Construction() = sauve;
         FenetreFigure::TearDown();
     }
     void Touche(std::uint16_t scancode) {
@@ -73,7 +73,7 @@ protected:
         return lignes;
     }
 
-    ServicesClavier sauve;
+    ServicesConstruction sauve;
     std::filesystem::path journal;
 };
 
@@ -186,6 +186,35 @@ TEST_F(Touches, EscLeavesTheTraceModeAndTellsTheHost) {
     EXPECT_EQ(sortiesTrace, 1);
     EXPECT_EQ(Recus(WM_COMMAND), (std::vector<MessageRecu>{{WM_COMMAND, 130, kMarqueSansBascule}}));
     EXPECT_FALSE(TraiteTouche(*f, 27)) << "nothing left to leave";
+}
+
+int tracesMarquees = 0;
+std::vector<std::uint8_t> commandesTouche;
+
+TEST_F(Touches, EnterMarksATraceStepAndThePilotStepTellsTheHost) {
+    tracesMarquees = 0;
+    commandesTouche.clear();
+    Construction().MarqueObjetsTraces = [](Figure&) { ++tracesMarquees; };
+    Construction().ExecuteCommandesFigure = [](Figure&, std::uint8_t touche) {
+        commandesTouche.push_back(touche);
+        return true;
+    };
+    Caracteres("z");
+    EXPECT_EQ(commandesTouche, (std::vector<std::uint8_t>{'Z'}));
+    f->TraceDemandeActive = true;
+    Touche(host::scan::Enter);
+    EXPECT_EQ(tracesMarquees, 1);
+    EXPECT_EQ(commandesTouche.size(), 1u) << "Enter never runs a command object";
+
+    static bool pasChange = true;
+    Construction().MultipliePasPilotage = [](Figure&, Real6) { return pasChange; };
+    EXPECT_TRUE(Envoie(WM_CHAR, '+'));
+    win16::RunUntilIdle();
+    EXPECT_EQ(Recus(kMsgPilotageClavier), (std::vector<MessageRecu>{{kMsgPilotageClavier, 0, 1014}}));
+    pasChange = false;
+    EXPECT_FALSE(TraiteTouche(*f, '-'));
+    win16::RunUntilIdle();
+    EXPECT_EQ(Recus(kMsgPilotageClavier).size(), 1u) << "a step that cannot change posts nothing";
 }
 
 TEST_F(Touches, FigureCommandsActOnTheirObjectSets) {

@@ -192,5 +192,21 @@ TEST_F(Selection, HiddenObjectsCannotBeClickedForTheShowTool) {
     EXPECT_EQ(Clic(200, 150), 9);
 }
 
+TEST_F(Selection, TheStyleToolRestylesTheClickedObject) {
+    const int a = Ajoute(1, 1, "A", {0, 0});
+    const int b = Ajoute(1, 1, "B", {2, 0});
+    O(b).Drapeaux |= kDrapeauProtege;
+    Prepare();
+    f->OutilStyle = 4;
+    f->Modifiee = false;
+    KormilaMessageFenetre msg{fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(200, 150), 0};
+    CHANGESTYLECLIQUE(f.get(), &msg);
+    EXPECT_EQ(O(a).StyleObjet & kStyleCouleur, 4);
+    EXPECT_TRUE(f->Modifiee);
+    msg.lParam = MAKELPARAM(260, 150);
+    CHANGESTYLECLIQUE(f.get(), &msg);
+    EXPECT_EQ(O(b).StyleObjet & kStyleCouleur, 0) << "protected";
+}
+
 } // namespace
 } // namespace kormila

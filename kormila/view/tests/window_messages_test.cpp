@@ -105,6 +105,23 @@ TEST_F(Messages, AClockTickUpdatesTheClockOnceAndRedrawsInPlace) {
     Horloge() = &DixHeures;
 }
 
+TEST_F(Messages, RepetitionTimersRunTheirStepElseTheClockTicks) {
+    static std::vector<UINT> pas;
+    pas.clear();
+    const auto sauve = Construction();
+    Construction().TopRepetition = [](Figure&, UINT id) {
+        pas.push_back(id);
+        return id == 12;
+    };
+    Horloge() = &DixHeures;
+    Envoie(WM_TIMER, 12);
+    EXPECT_EQ(ValeurObjet1(*f, 8), 0) << "a repetition step is no clock tick";
+    Envoie(WM_TIMER, 40);
+    EXPECT_DOUBLE_EQ(ValeurObjet1(*f, 8), 37230.45) << "no repetition of that number";
+    EXPECT_EQ(pas, (std::vector<UINT>{12, 40}));
+    Construction() = sauve;
+}
+
 TEST_F(Messages, RebuildingFromATextReportsTheFailingLineAndKeepsTheFigure) {
     ASSERT_EQ(Texte("A point de coordonnées (2,1) dans le repère Roxy\n"), 0);
     std::vector<char> avant(kTailleTexteFigure), apres(kTailleTexteFigure);
