@@ -138,6 +138,9 @@ struct ServicesFenetres {
     BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
     UINT (*SetTimer)(HWND window, UINT id, UINT periode) = nullptr;
     BOOL (*KillTimer)(HWND window, UINT id) = nullptr;
+    // A timer whose ticks call the function instead of reaching the window.
+    UINT (*SetTimerRappel)(HWND window, UINT id, UINT periode,
+                           void (*rappel)(HWND, UINT, UINT, DWORD)) = nullptr;
     HMENU (*CreateMenu)() = nullptr;
     HMENU (*CreatePopupMenu)() = nullptr;
     BOOL (*AppendMenu)(HMENU menu, UINT flags, UINT id, const char* text) = nullptr;
