@@ -425,15 +425,27 @@ void AffecteObjetsLibres(Figure& f, const Ensemble& ensemble, const Real6* valeu
         for (int m = 0; m < compte && k < nombre && premier + m <= o.NombreValeurs; ++m)
             SlotValeur(f, i, premier + m) = valeurs[k++];
     }
-    if (redessiner && Vue().ActualiseDependants) {
-        Vue().ActualiseDependants(f, ensemble);
-        return;
-    }
+    if (redessiner)
+        ActualiseEnsemble(f, ensemble);
+    else
+        CalculeEnsemble(f, ensemble);
+}
+
+void CalculeEnsemble(Figure& f, const Ensemble& ensemble) {
     Ensemble s = ensemble;
     AjouteDependants(f, s);
     for (int i = 9; i <= f.NombreObjets; ++i)
         if (s.test(std::size_t(i)))
             CalculeObjet(f, i);
+}
+
+void ActualiseEnsemble(Figure& f, const Ensemble& ensemble) {
+    if (ensemble.none())
+        return;
+    if (Vue().ActualiseDependants)
+        Vue().ActualiseDependants(f, ensemble);
+    else
+        CalculeEnsemble(f, ensemble);
 }
 
 std::uint16_t RenommeObjet(Figure& f, std::uint8_t mode, std::string_view liste) {

@@ -24,6 +24,10 @@ void AffecteObjetsLibres(Figure& figure, const Ensemble& ensemble, const Real6* 
                          bool redessiner);
 // Widens the set by every object that depends on one of its objects.
 void AjouteDependants(const Figure& figure, Ensemble& ensemble);
+// The set and its dependents computed in object order, nothing redrawn.
+void CalculeEnsemble(Figure& figure, const Ensemble& ensemble);
+// The same through the view, which also repaints them (computed only without a view).
+void ActualiseEnsemble(Figure& figure, const Ensemble& ensemble);
 
 // The text forms of the assignments, for the construction-history lines.
 void AffecteVariableTexte(Figure& figure, std::string_view variable, std::string_view valeur,

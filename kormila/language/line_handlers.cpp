@@ -11,6 +11,7 @@
 #include "creation_services.h"
 #include "datum_values.h"
 #include "error_report.h"
+#include "host_messages.h"
 #include "interpreter.h"
 #include "names_resolution.h"
 #include "option_numbers.h"
@@ -37,10 +38,6 @@ constexpr std::uint16_t kMotNonReconnu = 604;
 constexpr std::uint16_t kLibreBloque = 605;
 constexpr std::uint16_t kValeurIncorrecte = 608;
 
-constexpr UINT kWM_COMMAND = 0x0111;
-// lParam of a command that only refreshes the host's check mark.
-constexpr LPARAM kMarqueSansBascule = 0x0DC20000;
-constexpr UINT kMinuterieHorloge = 271;
 
 // Attribute words read by the keyboard-step line.
 constexpr std::uint16_t kMotModifiable = 2295;
@@ -95,8 +92,7 @@ void Redessine(Figure& f, const LignePhrase& l) {
 }
 
 void Poste(Figure& f, WPARAM commande, LPARAM lParam) {
-    if (f.FenetreHote && Fenetres().PostMessage)
-        Fenetres().PostMessage(f.FenetreHote, kWM_COMMAND, commande, lParam);
+    PosteHote(f, kWM_COMMAND, commande, lParam);
 }
 
 bool EstEntier(Real6 v) {
@@ -668,8 +664,7 @@ void Demarrage(Figure& f, LignePhrase& l) {
         if (!f.TraceActive && !f.TraceDemandeActive) {
             if (Vue().ModeTraceALaDemande)
                 Vue().ModeTraceALaDemande(f);
-            if (f.FenetreHote && Fenetres().SendMessage)
-                Fenetres().SendMessage(f.FenetreHote, kWM_COMMAND, 130, kMarqueSansBascule);
+            EnvoieHote(f, kWM_COMMAND, 130, kMarqueSansBascule);
         }
         break;
     case 2219:
