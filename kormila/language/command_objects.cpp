@@ -123,7 +123,7 @@ void CommandeTrace(Figure& f, int i, bool aLaDemande) {
     f.SelectionTrace = EnsembleDe(Antecedents(f, i));
     if (auto mode = aLaDemande ? Vue().ModeTraceALaDemande : Vue().ModeTrace)
         mode(f);
-    EnvoieHote(f, kWM_COMMAND, aLaDemande ? 130 : 129, kMarqueSansBascule);
+    EnvoieCommande(f, aLaDemande ? 130 : 129, kMarqueSansBascule);
 }
 
 void CommandeSortieTrace(Figure& f) {
@@ -136,7 +136,7 @@ void CommandeSortieTrace(Figure& f) {
         return;
     if (Vue().SortModeTrace)
         Vue().SortModeTrace(f);
-    EnvoieHote(f, kWM_COMMAND, commande, kMarqueSansBascule);
+    EnvoieCommande(f, commande, kMarqueSansBascule);
 }
 
 void Affectation(Figure& f, int i) {

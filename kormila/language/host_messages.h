@@ -26,4 +26,12 @@ inline void PosteHote(const Figure& f, UINT message, WPARAM wParam, LPARAM lPara
         Fenetres().PostMessage(f.FenetreHote, message, wParam, lParam);
 }
 
+// A figure-window command for the host (lParam kMarqueSansBascule: only its check mark).
+inline void PosteCommande(const Figure& f, WPARAM commande, LPARAM lParam) {
+    PosteHote(f, kWM_COMMAND, commande, lParam);
+}
+inline void EnvoieCommande(const Figure& f, WPARAM commande, LPARAM lParam) {
+    EnvoieHote(f, kWM_COMMAND, commande, lParam);
+}
+
 } // namespace kormila
