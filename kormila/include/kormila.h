@@ -145,4 +145,11 @@ KORMILA_API void DESSINERAPPEL(void* dc, KormilaFigure* figure, uint8_t i, Kormi
                                KormilaReal y, uint8_t couleurFormule, uint8_t couleurTexte,
                                uint8_t typeFormule, uint8_t typeTexte);
 
+/* Runs the command objects bound to a key code; 0 when none is bound. */
+KORMILA_API KormilaBool EXECUTECOMMANDESFIGURE(KormilaFigure* figure, uint8_t touche);
+/* Announces a move of the figure (origin 0 mouse, 1 keyboard, 2 assignment,
+ * 3 position memory, 4 random assignment, 6 clock, 7 activation) and passes it
+ * on to the open figures that import movements. */
+KORMILA_API void EXPORTEMOUVEMENT(KormilaFigure* figure, uint8_t origine);
+
 #endif /* KORMILA_H */
