@@ -132,7 +132,7 @@ std::size_t CapaciteCommande(std::uint8_t genre) {
     case 7:
         return kTailleCommandeQuelvar - 4;
     default:
-        return kTailleCommandeQuelvar;
+        return 255; // byte 2 is not a count
     }
 }
 
