@@ -55,6 +55,26 @@ KORMILA_API void LIMITEACADREQV(KormilaFigure* figure, const unsigned char* list
  * an error was shown (the dialog stays open on the line to correct). */
 KORMILA_API KormilaBool TRAITEDIALOGUE(KormilaFigure* figure);
 
+/* The engine's version as a counted string (at least 11 bytes). */
+KORMILA_API void NUMERODEVERSION(unsigned char* version);
+/* The running host's main window. Setting it opens the channel on which a later
+ * instance hands over a file name (message 1300 to the window then); NULL
+ * closes it. In a later instance GET answers a non-NULL value that is not a
+ * window of its own when the running instance lives in another process, and
+ * SETPARAMETRESQUELVIX then sends the name there. */
+KORMILA_API void SETFENETREQUELVIX(void* fenetre);
+KORMILA_API void* GETFENETREQUELVIX(void);
+/* The hand-over text as a counted string (GET writes into a 256-byte buffer). */
+KORMILA_API void SETPARAMETRESQUELVIX(const unsigned char* texte);
+KORMILA_API void GETPARAMETRESQUELVIX(unsigned char* texte);
+/* Figures created from now on are shown on a black background. */
+KORMILA_API void PREVIENTFONDNOIR(KormilaBool noir);
+/* 1 when an open figure's path equals the counted string, letters a-z taken as
+ * upper case, without any other normalisation. */
+KORMILA_API KormilaBool FIGUREDEJACHARGEE(const unsigned char* chemin);
+/* The open figures in creation order into figures[0..count-1] (room for 64). */
+KORMILA_API uint8_t NOMBREDEFIGURES(KormilaFigure** figures);
+
 /* Files the text of source as an undo snapshot of figure and drops its redo;
  * false when nothing could be filed. */
 KORMILA_API KormilaBool METAUFRIGO(KormilaFigure* figure, KormilaFigure* source);
@@ -125,6 +145,12 @@ KORMILA_API void DESSINERAPPEL(void* dc, KormilaFigure* figure, uint8_t i, Kormi
                                KormilaReal y, uint8_t couleurFormule, uint8_t couleurTexte,
                                uint8_t typeFormule, uint8_t typeTexte);
 
+/* Runs the command objects bound to a key code; 0 when none is bound. */
+KORMILA_API KormilaBool EXECUTECOMMANDESFIGURE(KormilaFigure* figure, uint8_t touche);
+/* Announces a move of the figure (origin 0 mouse, 1 keyboard, 2 assignment,
+ * 3 position memory, 4 random assignment, 6 clock, 7 activation) and passes it
+ * on to the open figures that import movements. */
+KORMILA_API void EXPORTEMOUVEMENT(KormilaFigure* figure, uint8_t origine);
 /* The host's record of a window message forwarded to a figure. For a figure
  * command lParam is the address of a 32-byte object set (object k in bit k mod 8
  * of byte k / 8), for message 2034 of a zero-terminated figure text; the engine

@@ -266,7 +266,7 @@ int LitObjetsLibres(const Figure& f, const Ensemble& s, std::array<Real6, 40>& v
         if (!s.test(std::size_t(i)))
             continue;
         int premier = 0, nombre = 0;
-        ParametresObjetLibre(Objet(f, i).CodeConstruction, premier, nombre);
+        ParametresLibres(Objet(f, i).CodeConstruction, premier, nombre);
         for (int m = 0; m < nombre && k < 40; ++m)
             valeurs[std::size_t(k++)] = ValeurObjet(f, i, premier + m);
         if (k >= 40)
