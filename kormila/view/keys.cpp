@@ -68,14 +68,14 @@ void JournalTouche(Figure& f, std::uint8_t code) {
 }
 
 bool QuitteTrace(Figure& f, WPARAM commande) {
-    if (Construction().SortModeTrace)
-        Construction().SortModeTrace(f);
-    EnvoieHote(f, WM_COMMAND, commande, kMarqueSansBascule);
+    if (Vue().SortModeTrace)
+        Vue().SortModeTrace(f);
+    EnvoieCommande(f, commande, kMarqueSansBascule);
     return true;
 }
 
 bool CommandeHote(Figure& f, WPARAM commande) {
-    EnvoieHote(f, WM_COMMAND, commande, 0);
+    EnvoieCommande(f, commande, 0);
     return true;
 }
 
@@ -126,7 +126,7 @@ bool Action(Figure& f, std::uint8_t code) {
         if (!permis(126))
             return false;
         BasculeNomsPoints(f);
-        EnvoieHote(f, WM_COMMAND, 126, kMarqueSansBascule);
+        EnvoieCommande(f, 126, kMarqueSansBascule);
         return true;
     case 219:
         SepareNoms(f);
@@ -135,7 +135,7 @@ bool Action(Figure& f, std::uint8_t code) {
         if (!permis(128))
             return false;
         BasculeRoxy(f);
-        EnvoieHote(f, WM_COMMAND, 128, kMarqueSansBascule);
+        EnvoieCommande(f, 128, kMarqueSansBascule);
         return true;
     default: return Construction().ExecuteCommandesFigure && Construction().ExecuteCommandesFigure(f, code);
     }
@@ -283,8 +283,8 @@ bool TraiteCommande(Figure& f, MessageFenetre& msg) {
         f.Modifiee = true;
         const bool actif = commande == 129 ? f.TraceActive : f.TraceDemandeActive;
         if (actif) {
-            if (Construction().SortModeTrace)
-                Construction().SortModeTrace(f);
+            if (Vue().SortModeTrace)
+                Vue().SortModeTrace(f);
         } else {
             auto mode = commande == 129 ? Vue().ModeTrace : Vue().ModeTraceALaDemande;
             if (mode)

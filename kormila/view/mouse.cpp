@@ -10,6 +10,8 @@
 #include "framing.h"
 #include "geometry.h"
 #include "hit_test.h"
+#include "keyboard_piloting.h"
+#include "movement_export.h"
 #include "pilot_marking.h"
 #include "real_maths.h"
 #include "redraw.h"
@@ -255,10 +257,8 @@ bool DeplaceAvecColle(Figure& f, int i, Real6 p, Real6 q) {
         f.PositionSouris = {static_cast<int>(px), static_cast<int>(py)};
         PlaceCurseur(f, f.PositionSouris.x, f.PositionSouris.y);
     }
-    Ensemble bouges = Seul(i);
-    for (int k = i; k <= f.NombreObjets; ++k)
-        if (DependDuPilote(O(f, k)))
-            bouges.set(std::size_t(k));
+    Ensemble bouges;
+    ColleLesPoints(f, bouges);
     RedessineEnsemble(f, bouges);
     return true;
 }
@@ -285,7 +285,7 @@ void PasDeGlisse(Figure& f, int x, int y) {
         return;
     }
     s.ValeursCourantes = ValeursLibres(f, i);
-    SignaleMouvement(f, 0);
+    ExporteMouvement(f, kMouvementSouris);
 }
 
 void FinGlissePoint(Figure& f) {

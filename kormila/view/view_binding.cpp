@@ -46,6 +46,10 @@ ServicesVue ServicesDeLaVue() {
     v.Redessine = &Redessine;
     v.RedessineBrutal = &RedessineBrutal;
     v.ActualiseDependants = &ActualiseDependants;
+    v.RedessineMouvement = &RedessineMouvement;
+    v.RedessineEnsemble = &RedessineEnsemble;
+    v.Recadre = &Recadre;
+    v.PeintEnPlace = &PeintEnPlace;
     v.CalculeZoneDessin = &ZoneDessin;
     return v;
 }

@@ -5,10 +5,13 @@
 #include <string_view>
 
 #include "accessors.h"
+#include "command_objects.h"
 #include "figure_backup.h"
 #include "interpreter.h"
+#include "keyboard_piloting.h"
 #include "keys.h"
 #include "mouse.h"
+#include "movement_export.h"
 #include "pools.h"
 #include "redraw.h"
 #include "services.h"
@@ -19,7 +22,15 @@ namespace kormila {
 namespace {
 
 EtatMessages etat;
-ServicesConstruction construction;
+ServicesConstruction construction = [] {
+    ServicesConstruction c;
+    c.PiloteClavier = &PiloteClavier;
+    c.MultipliePasPilotage = &MultipliePasPilotage;
+    c.ExecuteCommandesFigure = &ExecuteCommandesFigure;
+    c.ArreteRepetitions = &ArreteRepetitions;
+    c.TopRepetition = &TopRepetition;
+    return c;
+}();
 
 HeureDuJour HeureLocale() {
     const auto maintenant = std::chrono::system_clock::now();
@@ -46,7 +57,7 @@ void TopHorloge(Figure& f) {
     Ensemble horloge;
     horloge.set(8);
     ActualiseDependants(f, horloge);
-    SignaleMouvement(f, 6);
+    ExporteMouvement(f, kMouvementHorloge);
     VideMessagesFigure(f, WM_TIMER);
 }
 
@@ -56,7 +67,7 @@ void TraiteMinuterie(Figure& f, WPARAM id) {
     // Identifiers below the clock's belong to repetition command objects; one
     // that names none is a clock tick.
     if (id < kMinuterieHorloge && Construction().TopRepetition &&
-        Construction().TopRepetition(f, static_cast<UINT>(id))) {
+        Construction().TopRepetition(f, static_cast<std::uint16_t>(id))) {
         VideMessagesFigure(f, WM_TIMER);
         return;
     }
@@ -98,22 +109,6 @@ void InitUniteMessages() {
 
 SourceHeure& Horloge() {
     return source;
-}
-
-LRESULT EnvoieHote(const Figure& f, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!f.FenetreHote || !Fenetres().SendMessage)
-        return 0;
-    return Fenetres().SendMessage(f.FenetreHote, message, wParam, lParam);
-}
-
-void PosteHote(const Figure& f, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (f.FenetreHote && Fenetres().PostMessage)
-        Fenetres().PostMessage(f.FenetreHote, message, wParam, lParam);
-}
-
-void SignaleMouvement(Figure& f, std::uint8_t origine) {
-    if (f.ExportationAutorisee)
-        EnvoieHote(f, kMsgMouvementExporte, origine, 0);
 }
 
 bool TraiteMessage(Figure& f, MessageFenetre& msg) {

@@ -24,17 +24,15 @@ protected:
         pilotages.clear();
         sortiesTrace = 0;
         sauve = Construction();
-        Construction().PiloteClavier = [](Figure&, std::uint8_t fleche) {
-            pilotages.push_back(fleche);
-            return true;
-        };
-        Construction().SortModeTrace = [](Figure& f) {
+        sauveVue = Vue();
+        Vue().SortModeTrace = [](Figure& f) {
             ++sortiesTrace;
             f.TraceActive = f.TraceDemandeActive = false;
         };
     }
     void TearDown() override {
         Construction() = sauve;
+        Vue() = sauveVue;
         FenetreFigure::TearDown();
     }
     void Touche(std::uint16_t scancode) {
@@ -74,6 +72,7 @@ protected:
     }
 
     ServicesConstruction sauve;
+    ServicesVue sauveVue;
     std::filesystem::path journal;
 };
 
@@ -130,7 +129,6 @@ TEST_F(Touches, ShiftArrowsPanAndAnglesZoom) {
     win16::RunUntilIdle();
     EXPECT_EQ(f->Cadrage[1], 5);
     EXPECT_EQ(f->Cadrage[2], -5);
-    EXPECT_TRUE(pilotages.empty());
     Caracteres(">");
     EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98);
     Caracteres("<");
@@ -140,16 +138,26 @@ TEST_F(Touches, ShiftArrowsPanAndAnglesZoom) {
 }
 
 TEST_F(Touches, ArrowsPilotAndTheJournalCountsEachRun) {
-    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"), 0);
-    f->ObjetPilote = static_cast<std::uint8_t>(Objet("A"));
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point de coordonnées (-2,-1) dans le repère Roxy\n"
+                    "M milieu du segment [AB]\n"),
+              0);
+    EXPECT_TRUE(Commande(123, {Objet("A")}));
     OuvreJournal();
+    const Real6 y = Valeur("A", 2);
     for (int k = 0; k < 3; ++k)
         Touche(host::scan::Up);
-    EXPECT_EQ(pilotages, (std::vector<std::uint8_t>{2, 2, 2}));
+    EXPECT_GT(Valeur("A", 2), y) << "the piloted point went up";
+    EXPECT_DOUBLE_EQ(Valeur("M", 2), (Valeur("A", 2) - 1) / 2) << "and its dependant followed";
+    Construction().PiloteClavier = [](Figure&, std::uint8_t fleche) {
+        pilotages.push_back(fleche);
+        return true;
+    };
     EXPECT_TRUE(Commande(129));
     Touche(host::scan::Up);
     Touche(host::scan::Up);
     Touche(host::scan::Down);
+    EXPECT_EQ(pilotages, (std::vector<std::uint8_t>{2, 2, 3}));
     Caracteres(">");
     EXPECT_EQ(Journal(), (Lignes{"D\xE9place A avec la fl\xE8" "che vers le haut 3 fois",
                                  "Trace/Non trace",

@@ -109,7 +109,7 @@ TEST_F(Messages, RepetitionTimersRunTheirStepElseTheClockTicks) {
     static std::vector<UINT> pas;
     pas.clear();
     const auto sauve = Construction();
-    Construction().TopRepetition = [](Figure&, UINT id) {
+    Construction().TopRepetition = [](Figure&, std::uint16_t id) {
         pas.push_back(id);
         return id == 12;
     };
