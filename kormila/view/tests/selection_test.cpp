@@ -1,6 +1,7 @@
 // Selection kinds and the pick of a click, on small fixture figures in a host window.
 #include <algorithm>
 
+#include "catalogue.h"
 #include "figure_fixture.h"
 #include "hit_test.h"
 #include "host_window.h"
@@ -102,6 +103,55 @@ TEST_F(Selection, EveryKindOnAFixture) {
     uint8_t octets[32];
     CONSTRUITSELECTION(f.get(), 54, octets);
     EXPECT_EQ(octets[1], (1 << (a - 8)) | (1 << (b - 8)));
+}
+
+// One object of every genre that has a construction code, drawable where one is.
+TEST_F(Selection, KindsByGenre) {
+    std::vector<int> parGenre(23, 0);
+    for (int genre = 1; genre <= 22; ++genre) {
+        int code = 0;
+        for (int c = 1; c <= 255 && !code; ++c)
+            if (GenreCommande(std::uint8_t(c)) == genre)
+                code = c;
+        if (code)
+            parGenre[std::size_t(genre)] = Ajoute(std::uint8_t(genre), std::uint8_t(code), "x", {0, 0, 1, 1});
+    }
+    const auto genresDe = [&](const V& membres) {
+        V g;
+        for (int i : membres)
+            if (i <= f->NombreObjets)
+                g.push_back(O(i).GenreObjet);
+        std::sort(g.begin(), g.end());
+        g.erase(std::unique(g.begin(), g.end()), g.end());
+        return g;
+    };
+    const struct {
+        int genre;
+        V genres;
+    } cas[] = {
+        {3, {5}},  {4, {6}},   {5, {7}},         {7, {19}},    {11, {1, 4}}, {12, {1, 3}},
+        {13, {1, 2, 3, 4}},    {14, {15}},       {22, {22}},   {79, {9}},    {85, {14}},
+        {86, {10}}, {95, {1, 8, 9, 14, 22}},     {97, {20}},
+    };
+    for (const auto& c : cas) {
+        V attendus;
+        for (int g : c.genres)
+            if (parGenre[std::size_t(g)] || g == 1 || g == 3 || g == 7 || g == 8 || g == 10 || g == 14)
+                attendus.push_back(g);
+        EXPECT_EQ(genresDe(Membres(c.genre)), attendus) << "kind " << c.genre;
+    }
+    const auto seulement = [&](int genre, V permis) {
+        for (int g : genresDe(Membres(genre)))
+            EXPECT_NE(std::find(permis.begin(), permis.end(), g), permis.end())
+                << "kind " << genre << " holds genre " << g;
+    };
+    seulement(52, {2, 3, 4, 5, 6, 11, 12, 16, 19});
+    seulement(53, {2, 3, 4, 16});
+    seulement(65, {5, 6, 11, 12, 21});
+    EXPECT_EQ(Membres(21), (V{1, 2, 3, parGenre[1]})) << "points and graduated lines";
+    EXPECT_EQ(Membres(92)[0], 4) << "Roxy, not protected";
+    O(parGenre[1]).CadreLimite = static_cast<std::uint8_t>(parGenre[19]);
+    EXPECT_EQ(Membres(93), V{parGenre[1]});
 }
 
 TEST_F(Selection, TheStyleToolChoosesItsKind) {
