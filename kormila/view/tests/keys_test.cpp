@@ -194,6 +194,15 @@ TEST_F(Touches, EscLeavesTheTraceModeAndTellsTheHost) {
     EXPECT_EQ(sortiesTrace, 1);
     EXPECT_EQ(Recus(WM_COMMAND), (std::vector<MessageRecu>{{WM_COMMAND, 130, kMarqueSansBascule}}));
     EXPECT_FALSE(TraiteTouche(*f, 27)) << "nothing left to leave";
+
+    // With a repetition running: the key-down stops it, its character leaves the trace.
+    Construction().ArreteRepetitions = [](Figure& g) { g.RepetitionEnCours = false; };
+    f->RepetitionEnCours = true;
+    f->TraceActive = true;
+    Touche(host::scan::Escape);
+    EXPECT_FALSE(f->RepetitionEnCours);
+    EXPECT_FALSE(f->TraceActive);
+    EXPECT_EQ(sortiesTrace, 2);
 }
 
 int tracesMarquees = 0;

@@ -189,6 +189,12 @@ TEST_F(Messages, MovingAPointRepaintsItsDependantsInPlaceUnlessItIsAllThereIs) {
     ActualiseDependants(*f, s);
     win16::RunUntilIdle();
     EXPECT_GT(peintures, 0) << "the only drawn object: redrawn in full";
+    f->TraceActive = true;
+    peintures = 0;
+    ActualiseDependants(*f, s);
+    win16::RunUntilIdle();
+    EXPECT_EQ(peintures, 0) << "tracing: in place, so the traces on the screen stay";
+    f->TraceActive = false;
 
     ASSERT_EQ(Texte("B point de coordonnées (-3,-2) dans le repère Roxy\n"
                     "M milieu du segment [AB]\n"),
