@@ -338,6 +338,9 @@ bool PrendBordZone(Figure& f, int y) {
 }
 
 bool PrendAffichage(Figure& f, int x, int y) {
+    // Without the band no display is shown, though each keeps its record.
+    if (f.HauteurZoneAffichages <= 0)
+        return false;
     for (int i = f.NombreObjets; i >= 9; --i) {
         const DessinObjet* d = Dessin(f, i);
         if (O(f, i).GenreObjet != 17 || !d || !std::holds_alternative<DessinAffichage>(d->Contenu))
