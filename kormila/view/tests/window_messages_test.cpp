@@ -201,6 +201,9 @@ TEST_F(Messages, MovingAPointRepaintsItsDependantsInPlaceUnlessItIsAllThereIs) {
               0);
     f->Modifiee = false;
     peintures = 0;
+    int x0, y0;
+    Pixel("M", x0, y0);
+    ASSERT_NE(Ecran(x0, y0), 0xFFFFFFu);
     SlotValeur(*f, a, 1) = 3;
     ActualiseDependants(*f, s);
     win16::RunUntilIdle();
@@ -210,6 +213,7 @@ TEST_F(Messages, MovingAPointRepaintsItsDependantsInPlaceUnlessItIsAllThereIs) {
     int x, y;
     Pixel("M", x, y);
     EXPECT_NE(Ecran(x, y), 0xFFFFFFu) << "the midpoint is painted at its new place";
+    EXPECT_EQ(Ecran(x0, y0), 0xFFFFFFu) << "and erased from its old one";
 }
 
 TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
