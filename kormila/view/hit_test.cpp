@@ -119,8 +119,8 @@ struct Recherche {
     }
     double Segment(int i) {
         double ax, ay, bx, by;
-        PixelPoint(f, Antecedent1(f, i), ax, ay);
-        PixelPoint(f, Antecedent2(f, i), bx, by);
+        PixelPoint(f, AntecedentOuRien(f, i, 1), ax, ay);
+        PixelPoint(f, AntecedentOuRien(f, i, 2), bx, by);
         return DistanceSegment(x, y, ax, ay, bx, by);
     }
     double DemiDroite(int i) {
@@ -141,7 +141,10 @@ struct Recherche {
         const Real6 a = V(f, i, 4), b = V(f, i, 5), t = AngleDegres(dx / r, dy / r);
         if ((a <= b && a <= t && t <= b) || (a >= b && (t <= b || t >= a)))
             return std::fabs(V(f, i, 3) - r) * f.Echelle;
-        return std::min(Point(Antecedent1(f, i)), Point(Antecedent2(f, i)));
+        const int a1 = AntecedentOuRien(f, i, 1), a2 = AntecedentOuRien(f, i, 2);
+        if (a1 == 0 || a2 == 0)
+            return T;
+        return std::min(Point(a1), Point(a2));
     }
     double Cercle(int i) {
         return std::fabs(Longueur(X - V(f, i, 1), Y - V(f, i, 2)) - V(f, i, 3)) * f.Echelle;
@@ -233,6 +236,10 @@ double DistanceSegment(double mx, double my, double ax, double ay, double bx, do
     if ((mx - bx) * ux + (my - by) * uy > 0)
         return Longueur(mx - bx, my - by);
     return std::fabs((mx - ax) * uy - (my - ay) * ux) / Longueur(ux, uy);
+}
+
+int AntecedentOuRien(const Figure& f, int i, int k) {
+    return k >= 1 && k <= O(f, i).NombreAntecedents ? Antecedent(f, i, k) : 0;
 }
 
 void PixelPoint(const Figure& f, int i, double& x, double& y) {

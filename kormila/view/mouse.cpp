@@ -104,10 +104,11 @@ int PointLibreSousSouris(const Figure& f, int x, int y) {
         const double d = std::hypot(x - px, y - py);
         if (d >= 5.0)
             continue;
-        const int a1 = Antecedent1(f, i);
-        if (o.CodeConstruction == 4 && DistancePixel(f, a1, Antecedent2(f, i)) < 10.0)
+        const int a1 = AntecedentOuRien(f, i, 1);
+        if (o.CodeConstruction == 4 && DistancePixel(f, a1, AntecedentOuRien(f, i, 2)) < 10.0)
             continue;
-        if (o.CodeConstruction == 8 && DistancePixel(f, Antecedent1(f, a1), Antecedent2(f, a1)) < 10.0)
+        if (o.CodeConstruction == 8 &&
+            DistancePixel(f, AntecedentOuRien(f, a1, 1), AntecedentOuRien(f, a1, 2)) < 10.0)
             continue;
         if (choisi == 0 || DistancePixel(f, i, choisi) < 4.0 || d < meilleure) {
             choisi = i;
@@ -118,14 +119,14 @@ int PointLibreSousSouris(const Figure& f, int x, int y) {
 }
 
 void FixeContrainte(const Figure& f, int i) {
-    const int a1 = Antecedent1(f, i);
+    const int a1 = AntecedentOuRien(f, i, 1);
     const auto v = [&](int objet, int k) { return ValeurObjet(f, objet, k); };
     switch (O(f, i).CodeConstruction) {
     case 4:
     case 5:
     case 6:
     case 112: {
-        const int a2 = Antecedent2(f, i);
+        const int a2 = AntecedentOuRien(f, i, 2);
         const Real6 dx = v(a2, 1) - v(a1, 1), dy = v(a2, 2) - v(a1, 2);
         s.AxeX = std::fabs(dx) > std::fabs(dy);
         s.c = s.AxeX ? v(a1, 1) : v(a1, 2);

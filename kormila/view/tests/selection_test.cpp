@@ -3,6 +3,7 @@
 
 #include "catalogue.h"
 #include "figure_fixture.h"
+#include "kormila/dialog_description.h"
 #include "hit_test.h"
 #include "host_window.h"
 #include "selection.h"
@@ -190,6 +191,8 @@ TEST_F(Selection, EachFamilyIsFoundByItsOwnDistance) {
     const int c = Ajoute(5, 48, "c", {3, -2, 1});
     const int r = Ajoute(11, 62, "r", {-5, -4, -3, -2});
     const int h = Ajoute(4, 46, "h", {4, 3, 1, 0});
+    // Centre (0, -1), radius 1.5, from 0 to 135 degrees.
+    const int ar = Ajoute(6, 55, "ar", {0, -1, 1.5, 0, 135, 1.5, -1, -1.0606601718, 0.0606601718});
     Prepare();
     const struct {
         int x, y, objet;
@@ -199,6 +202,8 @@ TEST_F(Selection, EachFamilyIsFoundByItsOwnDistance) {
         {52, 240, r},      // left side of the rectangle
         {340, 62, h},      // along the half-line, 2 pixels off
         {300, 60, 0},      // behind the half-line's origin, far from it
+        {200, 133, ar},    // the arc's top, 2 pixels out
+        {200, 225, 0},     // the same circle's bottom lies outside the arc
     };
     for (const auto& t : cas)
         EXPECT_EQ(Clic(t.x, t.y), t.objet) << t.x << "," << t.y;
@@ -227,6 +232,22 @@ TEST_F(Selection, HalfPlanesCadresAndTheDisplayBand) {
     EXPECT_EQ(Clic(r.X + 1, r.Y + 1), af);
     EXPECT_EQ(Clic(r.X, r.Y + 1), 0) << "on the border line";
     EXPECT_EQ(Clic(390, 20), 0) << "the band offers nothing but displays";
+}
+
+TEST_F(Selection, AnInputBoxLineChoosesTheCandidates) {
+    Ajoute(1, 1, "A", {0, 0});
+    const int c = Ajoute(5, 48, "c", {0, 0, 1});
+    Prepare();
+    DescriptionDialogue d{};
+    d.DerniereLigne = 1;
+    d.LigneCourante = 1;
+    d.LignesDialogue[1].GenreSelection = 3; // circles only
+    f->DialogueFigure = &d;
+    f->FenetreModale = true;
+    f->ModeSelection = 1;
+    EXPECT_EQ(Clic(200, 150), 0) << "the point is no candidate";
+    EXPECT_EQ(Clic(230, 150), c);
+    f->DialogueFigure = nullptr;
 }
 
 TEST_F(Selection, HiddenObjectsCannotBeClickedForTheShowTool) {
