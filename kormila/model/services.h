@@ -52,6 +52,15 @@ struct ServicesVue {
     // Start the trace mode, or the trace on demand.
     void (*ModeTrace)(Figure& figure) = nullptr;
     void (*ModeTraceALaDemande)(Figure& figure) = nullptr;
+    // Paints the figure once into an outside context (see client_drawing.h).
+    void (*PeintDansContexte)(Figure& figure, HDC dc, int dx, int dy, Real6 facteur,
+                              bool prepare) = nullptr;
+    // Fits the figure's window to the figure after its contents were replaced.
+    void (*AdapteFenetre)(Figure& figure) = nullptr;
+    // Repaints the figure's window now: at once when the history starts, in
+    // place at each step.
+    void (*RafraichitFenetre)(Figure& figure) = nullptr;
+    void (*RepeintEnPlace)(Figure& figure) = nullptr;
 };
 
 // What the computation of an object made by a prototype reads of it.

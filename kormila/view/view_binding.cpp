@@ -1,5 +1,6 @@
 // The view's entries of the engine's service table, in force from the moment
 // the library is loaded.
+#include "client_drawing.h"
 #include "drawing_records.h"
 #include "framing.h"
 #include "painter.h"
@@ -43,6 +44,7 @@ ServicesVue ServicesDeLaVue() {
     v.Redessine = &RedessineTout;
     v.RedessineBrutal = &RedessineTout;
     v.CalculeZoneDessin = &ZoneDessin;
+    v.PeintDansContexte = &PeintDansContexte;
     return v;
 }
 
