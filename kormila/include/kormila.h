@@ -76,6 +76,14 @@ KORMILA_API void DESSINEFIGUREDANSRECTANGLE(void* dc, int16_t dx, int16_t dy, in
                                             int16_t* hauteur, KormilaFigure* figure,
                                             uint8_t option);
 
+/* Steps through the construction: the sentence of the object reached goes to
+ * phrase (a counted string in a 256-byte buffer) and *fin tells it is the last
+ * step. INITHISTORIQUE answers 0 when the figure has no step. */
+KORMILA_API KormilaBool INITHISTORIQUE(KormilaFigure* figure, unsigned char* phrase,
+                                       KormilaBool* fin);
+KORMILA_API void AVANCEHISTORIQUE(KormilaFigure* figure, unsigned char* phrase, KormilaBool* fin);
+KORMILA_API void ABANDONNEHISTORIQUE(KormilaFigure* figure);
+
 /* The engine's version as a counted string (at least 11 bytes). */
 KORMILA_API void NUMERODEVERSION(unsigned char* version);
 /* The running host's main window. Setting it opens the channel on which a later

@@ -5,6 +5,7 @@
 #include "framing.h"
 #include "painter.h"
 #include "services.h"
+#include "win16/user.h"
 
 namespace kormila {
 
@@ -36,6 +37,23 @@ void ZoneDessin(Figure& f, int& largeur, int& hauteur) {
     hauteur = z.bas - z.haut + 1;
 }
 
+void RafraichitFenetre(Figure& f) {
+    if (!f.FenetreHote)
+        return;
+    InvalidateRect(f.FenetreHote, nullptr, TRUE);
+    UpdateWindow(f.FenetreHote);
+}
+
+void RepeintEnPlace(Figure& f) {
+    if (!f.FenetreHote)
+        return;
+    HDC avant = f.ContexteDessin;
+    f.ContexteDessin = GetDC(f.FenetreHote);
+    PeintFigure(f);
+    ReleaseDC(f.FenetreHote, f.ContexteDessin);
+    f.ContexteDessin = avant;
+}
+
 ServicesVue ServicesDeLaVue() {
     ServicesVue v;
     v.InitDessins = &InitDessins;
@@ -45,10 +63,13 @@ ServicesVue ServicesDeLaVue() {
     v.RedessineBrutal = &RedessineTout;
     v.CalculeZoneDessin = &ZoneDessin;
     v.PeintDansContexte = &PeintDansContexte;
+    v.RafraichitFenetre = &RafraichitFenetre;
+    v.RepeintEnPlace = &RepeintEnPlace;
     return v;
 }
 
-[[maybe_unused]] const bool lieAuChargement = (InitUnitePeinture(), Vue() = ServicesDeLaVue(), true);
+[[maybe_unused]] const bool lieAuChargement =
+    (InitUnitePeinture(), Vue() = ServicesDeLaVue(), true);
 
 } // namespace
 
