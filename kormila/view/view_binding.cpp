@@ -1,5 +1,6 @@
 // The view's entries of the engine's service table, in force from the moment
 // the library is loaded.
+#include "client_drawing.h"
 #include "drawing_records.h"
 #include "framing.h"
 #include "mouse.h"
@@ -7,6 +8,7 @@
 #include "redraw.h"
 #include "window_messages.h"
 #include "services.h"
+#include "win16/user.h"
 
 namespace kormila {
 
@@ -38,6 +40,13 @@ void ZoneDessin(Figure& f, int& largeur, int& hauteur) {
     hauteur = z.bas - z.haut + 1;
 }
 
+void RafraichitFenetre(Figure& f) {
+    if (!f.FenetreHote)
+        return;
+    InvalidateRect(f.FenetreHote, nullptr, TRUE);
+    UpdateWindow(f.FenetreHote);
+}
+
 ServicesVue ServicesDeLaVue() {
     ServicesVue v;
     v.InitDessins = &InitDessins;
@@ -51,6 +60,8 @@ ServicesVue ServicesDeLaVue() {
     v.Recadre = &Recadre;
     v.PeintEnPlace = &PeintEnPlace;
     v.CalculeZoneDessin = &ZoneDessin;
+    v.PeintDansContexte = &PeintDansContexte;
+    v.RafraichitFenetre = &RafraichitFenetre;
     return v;
 }
 
