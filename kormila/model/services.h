@@ -22,6 +22,7 @@ struct LignePhrase;
 inline constexpr UINT kMB_OK = 0x0000;
 inline constexpr UINT kMB_YESNO = 0x0004;
 inline constexpr UINT kMB_TASKMODAL = 0x2000;
+inline constexpr UINT kMB_ICONEXCLAMATION = 0x0030;
 inline constexpr int kIDOK = 1;
 inline constexpr int kIDYES = 6;
 inline constexpr int kIDNO = 7;
@@ -136,6 +137,7 @@ struct ServicesImport {
 
 struct ServicesFenetres {
     int (*MessageBox)(HWND owner, const char* text, const char* caption, UINT style) = nullptr;
+    void (*MessageBeep)(UINT style) = nullptr;
     HWND (*GetFocus)() = nullptr;
     HWND (*SetFocus)(HWND window) = nullptr;
     int (*GetMenuItemCount)(HMENU menu) = nullptr;
@@ -148,6 +150,9 @@ struct ServicesFenetres {
     BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
     UINT (*SetTimer)(HWND window, UINT id, UINT periode) = nullptr;
     BOOL (*KillTimer)(HWND window, UINT id) = nullptr;
+    // A timer whose ticks call the function instead of reaching the window.
+    UINT (*SetTimerRappel)(HWND window, UINT id, UINT periode,
+                           void (*rappel)(HWND, UINT, UINT, DWORD)) = nullptr;
     HMENU (*CreateMenu)() = nullptr;
     HMENU (*CreatePopupMenu)() = nullptr;
     BOOL (*AppendMenu)(HMENU menu, UINT flags, UINT id, const char* text) = nullptr;

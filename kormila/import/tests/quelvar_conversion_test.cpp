@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <numbers>
+
+#include "figure_text_writer.h"
+#include "language_fixture.h"
+#include "output_folder.h"
+#include "quelvar_conversion.h"
+#include "qvd_writer.h"
+
+namespace kormila {
+namespace {
+
+using test::FichierQvd;
+using test::ObjetQvd;
+
+struct Creation {
+    std::uint8_t code;
+    std::string donnees;
+    Real6 p1 = 0;
+    Real6 p2 = 0;
+    std::uint16_t style = 0;
+
+    bool operator==(const Creation& o) const {
+        return code == o.code && donnees == o.donnees && std::abs(p1 - o.p1) < 1e-9 &&
+               std::abs(p2 - o.p2) < 1e-9;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Creation& c) {
+    return os << int(c.code) << " \"" << c.donnees << "\" " << c.p1 << " " << c.p2;
+}
+
+std::vector<Creation>& Creations() {
+    static std::vector<Creation> c;
+    return c;
+}
+
+// Records each request on its way to the engine's creation.
+void Enregistre(Figure& f, std::uint8_t code, std::string_view d, std::uint16_t style,
+                std::uint16_t drapeaux, Real6 p1, Real6 p2) {
+    Creations().push_back({code, std::string(d), p1, p2, style});
+    CreeObjetQuelvar(f, code, d, style, drapeaux, p1, p2);
+}
+
+void SansCreation(Figure&, std::uint8_t code, std::string_view d, std::uint16_t style,
+                  std::uint16_t, Real6 p1, Real6 p2) {
+    Creations().push_back({code, std::string(d), p1, p2, style});
+}
+
+// A DOS figure described record by record; values follow each other.
+struct Description {
+    FichierQvd f;
+
+    ObjetQvd& Ajoute(std::string nom, std::uint8_t code, std::initializer_list<std::uint8_t> p = {},
+                     std::initializer_list<double> valeurs = {}) {
+        ObjetQvd o;
+        o.nom = std::move(nom);
+        o.code = code;
+        std::size_t k = 1;
+        for (auto x : p)
+            o.p[k++] = x;
+        o.premiere = std::uint16_t(f.valeurs.size() + 1);
+        f.valeurs.insert(f.valeurs.end(), valeurs);
+        f.objets.push_back(o);
+        return f.objets.back();
+    }
+};
+
+class ConversionQuelvar : public test::TexteFigure {
+protected:
+    void SetUp() override {
+        test::TexteFigure::SetUp();
+        Creations().clear();
+    }
+
+    void Convertit(const FichierQvd& fichier, CreationQuelvar creation = &Enregistre) {
+        image = std::make_unique<ImageQuelvar>();
+        ASSERT_EQ(LitImageQuelvar(test::EcritQvd(fichier), *image), LectureQuelvar::Lue);
+        ConvertitFigureQuelvar(*image, *f, creation);
+    }
+    std::string Commentaire() {
+        return f->CommentaireFigure ? f->CommentaireFigure : "";
+    }
+
+    std::unique_ptr<ImageQuelvar> image;
+};
+
+TEST_F(ConversionQuelvar, FigureVideMarqueeChangee) {
+    FichierQvd fichier;
+    fichier.cadrage = {25, 0, 170, 90};
+    fichier.affichageRoxy = 2;
+    fichier.nomsPoints = 1;
+    const std::uint16_t roxy = f->ObjetsFigure[4].StyleObjet;
+    Convertit(fichier);
+    EXPECT_EQ(f->NombreObjets, 8);
+    EXPECT_EQ(f->NumeroVersion, 1);
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_TRUE(f->NomsPointsAffiches);
+    EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{25, 10, -10}));
+    EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy + 0x0C00);
+    EXPECT_EQ(Commentaire(), "Commentaire\r\n\r\n\r\n\r\n");
+    EXPECT_TRUE(Creations().empty());
+}
+
+// One record of each family of DOS codes and the request it becomes.
+TEST_F(ConversionQuelvar, LigneDeDonneesDeChaqueFamille) {
+    Description d;
+    auto& a = d.Ajoute("A", 1, {}, {2, -3});
+    a.style = 1;
+    a.couleur = 15;
+    a.lettre = 'T';
+    d.Ajoute("B", 1, {}, {1, 0});
+    d.Ajoute("C", 1, {}, {0, 1});
+    d.Ajoute("D", 1, {}, {3, 3});
+    d.Ajoute("s", 101, {1, 2});                                 // 5
+    d.Ajoute("d", 102, {1, 2});                                 // 6
+    d.Ajoute("E", 2, {1, 2}, {0, 0, 0.25});                     // 7
+    auto& c = d.Ajoute("c", 161, {1, 2});                       // 8
+    c.style = 1;
+    c.couleur = 14;
+    c.lettre = 'P';
+    d.Ajoute("P", 5, {8}, {0, 0, std::numbers::pi / 2});        // 9
+    d.Ajoute("M", 14, {1, 2});                                  // 10
+    d.Ajoute("G", 15, {1, 2, 3, 4}, {0, 0, 0.2, 0.3, -0.1});    // 11
+    d.Ajoute("F", 13, {1, 2, 3}, {0, 0, 2, 5});                 // 12
+    d.Ajoute("d1", 114, {0, 0, 0, 1, 2, 3}, {0, 0, 0, 0, 2, -1}); // 13
+    d.Ajoute("Q", 26, {1, 2, 8});                               // 14
+    d.Ajoute("i", 27);                                          // 15
+    d.Ajoute("n", 227, {}, {4, 0, 10, 0.4});                    // 16
+    d.Ajoute("k", 250, {16}).texte = 1;                         // 17
+    d.Ajoute("m", 249).texte = 1;                               // 18
+    d.Ajoute("f", 200).texte = 2;                               // 19
+    d.Ajoute("r", 168, {1, 0, 255}, {0, 0, 2});                 // 20
+    d.Ajoute("L", 183, {1, 2, 0, 0, 255});                      // 21
+    d.Ajoute("b", 140, {1, 3});                                 // 22
+    d.Ajoute("t", 140, {0, 0}, {1, 2});                         // 23
+    d.Ajoute("h", 131).premiere = 1;                            // 24
+    d.f.objets.back().extra = {3, 1, 2, 3};
+    d.Ajoute("R", 221, {1, 0, 255}, {0, 0, 0, 0, 0, 0, 90});    // 25
+    d.Ajoute("T", 201, {1, 2});                                 // 26
+    d.Ajoute("W", 42, {3, 1, 2});                               // 27
+    d.Ajoute("x", 1, {}, {5, 5});                               // 28
+    d.Ajoute("L", 141, {10, 9, 0}).premiere = 1;                // 29
+    d.Ajoute("U", 137, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 2, 3});    // 30
+    d.Ajoute("RE", 228, {}, {0, 0, 1, 0.5});                    // 31
+    d.Ajoute("q", 136);                                         // 32: no counterpart
+    d.f.lieux = {{200, 0, 0, 0}};
+    d.f.formules = {std::string("A") + char(253) + "+1", std::string("xA") + char(253)};
+    d.f.courts = {std::string("2*") + char(227)};
+    Convertit(d.f);
+
+    const std::vector<Creation> attendu = {
+        {1, "A", 2, -3},
+        {1, "B", 1, 0},
+        {1, "C", 0, 1},
+        {1, "D", 3, 3},
+        {47, "AB"},
+        {38, "AB"},
+        {4, "AB;E", 0.25},
+        {49, "A;B;c"},
+        {7, "c;P", 90},
+        {18, "AB;M"},
+        {24, "(A,1-0.2-0.3+0.1) (B,0.2) (C,0.3) (D,-0.1);G"},
+        {92, "A;vec(A,B);vec(A,C);1;1;RE"},
+        {9, "RE;2;5;F"},
+        {92, "A;vec(A,B);vec(A,C);1;1;R0"},
+        {45, "R0;Y=2X-1;d1"},
+        {14, "AB;c;Qi1"},
+        {74, "0,10;n", 0.4},
+        {89, "n^2+1;k"},
+        {89, "2*pi;m"},
+        {90, "x;x^2;f"},
+        {48, "Uoxy;A;2;r"},
+        {76, "Uoxy;AB;dL"},
+        {91, "AC;b"},
+        {91, "1;2;t"},
+        {60, "ABC;h"},
+        {67, "radian;A;90;R"},
+        {64, "vec(A,B);T"},
+        {27, "vec(A,B);C;W"},
+        {1, "X", 5, 5},
+        {58, "M;P;200;L"},
+        {92, "A;1*vec(i);1*vec(j);2;3;U"},
+        {75, "0,1;R2", 0.5},
+    };
+    EXPECT_EQ(Creations(), attendu);
+    EXPECT_EQ(Creations()[0].style, 0x0400);
+    EXPECT_EQ(Creations()[7].style, 0x2008);
+    EXPECT_EQ(Creations()[11].style, 0x4000);
+}
+
+// Lines by an equation and barycentres whose numbers carry their own signs.
+TEST_F(ConversionQuelvar, SignesDesCoefficients) {
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {1, 0});
+    d.Ajoute("d", 114, {0, 0, 0, 0, 255}, {0, 0, 0, 0, -2, 3});
+    d.Ajoute("e", 115, {0, 0, 0, 0, 255}, {0, 0, 0, 0, 1, -1, 4});
+    d.Ajoute("G", 16, {1, 2}, {0, 0, -1, 2});
+    Convertit(d.f, &SansCreation);
+    ASSERT_EQ(Creations().size(), 5u);
+    EXPECT_EQ(Creations()[2].donnees, "Roxy;Y=-2X+3;d");
+    EXPECT_EQ(Creations()[3].donnees, "Roxy;1X-1Y=4;e");
+    EXPECT_EQ(Creations()[4].donnees, "(A,-1) (B,2);G");
+}
+
+TEST_F(ConversionQuelvar, ReglesDeNoms) {
+    struct Cas {
+        std::vector<std::pair<std::uint8_t, std::string>> objets; // code, DOS name
+        std::vector<std::string> noms;
+    };
+    const Cas cas[] = {
+        {{{1, "i"}, {1, "i"}}, {"i0", "i1"}},
+        {{{1, "x"}, {1, "y"}, {181, "x"}}, {"X", "Y", "x"}},
+        {{{1, "3"}}, {"a"}},
+        {{{200, "cos"}, {200, "pi"}, {200, "non"}, {200, "ou"}}, {"soc", "ip", "nn", "uo"}},
+        {{{1, "A"}, {1, "A"}}, {"A", "A0"}},
+        {{{1, "A"}, {101, "A"}}, {"A", "A"}},
+        {{{1, "o"}, {181, "Uoxy"}}, {"o0", "U1"}},
+        // Points and lines are named by a letter and digits: a second letter
+        // gives a number, except for a line named after its two points.
+        {{{1, "AB"}, {1, "B"}, {1, "C"}, {102, "BC"}, {103, "dd"}}, {"A0", "B", "C", "BC", "d1"}},
+    };
+    for (const auto& c : cas) {
+        FichierQvd fichier;
+        for (const auto& [code, nom] : c.objets) {
+            ObjetQvd o;
+            o.code = code;
+            o.nom = nom;
+            if (code == 102) {
+                o.p[1] = 2;
+                o.p[2] = 3;
+            }
+            if (code == 200)
+                o.texte = 1;
+            fichier.objets.push_back(o);
+        }
+        fichier.formules = {"xA"};
+        Convertit(fichier, &SansCreation);
+        for (std::size_t k = 0; k < c.noms.size(); ++k)
+            EXPECT_EQ(image->ObjetsQuelvar[k + 1].Nom.view(), c.noms[k]) << c.objets[k].second;
+    }
+}
+
+TEST_F(ConversionQuelvar, CommandesDeviennentObjetsCommandes) {
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {1, 0});
+    d.Ajoute("C", 1, {}, {0, 1});
+    d.Ajoute("s", 101, {2, 3});
+    d.Ajoute("v", 228, {}, {0, 0, 1, 0});
+    d.Ajoute("w", 229, {}, {0, 0, 1, 0});
+    auto zoom = test::CommandeQvd{};
+    zoom[0] = 'k';
+    zoom[1] = 6;
+    const auto r = core::encode_real6(2.5);
+    std::copy(r.bytes.begin(), r.bytes.end(), zoom.begin() + 2);
+    zoom[8] = 1;
+    auto affecte = test::CommandeQvd{};
+    affecte[0] = 129;
+    affecte[1] = 4;
+    affecte[2] = 5; // v takes A... and 0 (o) counts for nothing
+    affecte[3] = 0;
+    affecte[6] = 1;
+    affecte[7] = 2;
+    auto hasard = test::CommandeQvd{};
+    hasard[0] = 130;
+    hasard[1] = 7;
+    hasard[2] = 2;
+    hasard[4] = 5;
+    hasard[5] = 6;
+    auto trace = test::CommandeQvd{};
+    trace[0] = 141;
+    trace[1] = 2;
+    trace[2] = 1;
+    trace[3] = 1;
+    auto autre = test::CommandeQvd{};
+    autre[1] = 3;
+    d.f.commandes = {test::OrdreQvd(32, 255, {1, 4}), test::OrdreQvd('z', 2, {4}), zoom, affecte,
+                     hasard, trace, autre};
+    d.f.commandes[1][0] = 'z';
+    Convertit(d.f, &SansCreation);
+    std::vector<Creation> commandes(Creations().begin() + 6, Creations().end());
+    const std::vector<Creation> attendu = {
+        {101, "A,BC;ESPACE;Cm1"}, {102, "BC;z;Cm2"},   {107, "A;2.5;k;Cm3"},
+        {104, "v;A;CTRL-A;Cm4"},  {106, "v,w;1;Cm5"}, {103, "A;2;Cm6"},
+    };
+    EXPECT_EQ(commandes, attendu);
+    for (const auto& c : commandes)
+        EXPECT_EQ(c.style, 0);
+}
+
+TEST_F(ConversionQuelvar, CommentairesEnLignes) {
+    FichierQvd fichier;
+    fichier.commentaire1 = "ab\r\ncd\ref";
+    fichier.commentaire2 = char(130) + std::string(99, 'x');
+    Convertit(fichier);
+    EXPECT_EQ(Commentaire(), "Commentaire\r\nab\r\ncd\r\nef\r\n\xE9" + std::string(79, 'x') +
+                                 "\r\n\r\n");
+}
+
+// The second point of an intersection pair settles its name before the line
+// that makes it, and the objects after it find it by that name.
+TEST_F(ConversionQuelvar, SecondeIntersectionNommeeAvantUsage) {
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {2, 0});
+    d.Ajoute("c", 161, {1, 2});
+    d.Ajoute("C", 1, {}, {0, 1});
+    d.Ajoute("M", 26, {1, 4, 3});
+    d.Ajoute("A", 27);
+    d.Ajoute("I", 14, {5, 6});
+    Convertit(d.f);
+    ASSERT_EQ(Creations().size(), 6u);
+    EXPECT_EQ(Creations()[4].donnees, "AC;c;MA0");
+    EXPECT_EQ(Creations()[5].donnees, "MA0;I");
+    EXPECT_GT(Objet("A0"), 0);
+    EXPECT_GT(Objet("I"), 0);
+    EXPECT_TRUE(Boites().empty());
+}
+
+// A radius given as a number in a unit of its own is divided by that unit's
+// length, found by the unit's name; a unit of no length leaves the number.
+TEST_F(ConversionQuelvar, RayonEnUnitesDeLongueur) {
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {4, 0});
+    d.Ajoute("c", 168, {1, 0, 1, 2}, {0, 0, 6});
+    d.Ajoute("e", 168, {1, 0, 1, 1}, {0, 0, 6});
+    Convertit(d.f);
+    ASSERT_EQ(Creations().size(), 6u);
+    EXPECT_EQ(Creations()[2].donnees, "vec(A,B);UL");
+    EXPECT_EQ(Creations()[3].donnees, "UL;A;1.5;c");
+    EXPECT_EQ(Creations()[5].donnees, "U0;A;6;e");
+}
+
+// The whole way: a DOS file opened through the engine's import entry gives a
+// figure that computes, writes its text and reads back from it.
+TEST_F(ConversionQuelvar, FigureImporteeSEcritEtSeRelit) {
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {4, 0});
+    d.Ajoute("C", 1, {}, {1, 3});
+    d.Ajoute("s", 101, {1, 2});
+    d.Ajoute("c", 161, {1, 2});
+    d.Ajoute("M", 14, {2, 3});
+    d.Ajoute("G", 36, {1, 2, 3});
+    d.Ajoute("n", 227, {}, {4, 0, 10, 0.4});
+    d.f.commentaire1 = "Triangle";
+    d.f.commandes = {test::OrdreQvd('a', 255, {1, 4})};
+    const auto chemin = test::DossierVide("quelvar_chaine") / "triangle.qvd";
+    const auto octets = test::EcritQvd(d.f);
+    std::ofstream(chemin, std::ios::binary)
+        .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
+
+    ASSERT_TRUE(Import().ImporteFigureQuelvar(*f, chemin.string()));
+    EXPECT_TRUE(Boites().empty());
+    EXPECT_EQ(f->NombreObjets, 8 + 9);
+    for (int i = 9; i <= f->NombreObjets; ++i)
+        EXPECT_FALSE(f->ObjetsFigure[std::size_t(i)].NonValide) << i;
+    EXPECT_DOUBLE_EQ(ValeurObjet(*f, Objet("M"), 1), 2.5);
+    EXPECT_TRUE(f->Modifiee);
+
+    std::string texte;
+    ASSERT_EQ(kormila::TexteFigure(*f, texte), 0);
+    EXPECT_NE(texte.find("Triangle"), std::string::npos);
+    test::FigureDeTest relue;
+    ASSERT_EQ(ExecuteTexteFigure(*relue, texte, 1), 0);
+    std::string relu;
+    ASSERT_EQ(kormila::TexteFigure(*relue, relu), 0);
+    // The objects and their commands read back as they were written.
+    auto objets = [](const std::string& t) {
+        const auto debut = t.find("A point libre");
+        return t.substr(debut, t.find("Commentaire") - debut);
+    };
+    EXPECT_NE(objets(texte).find("Cm1 (touche A) dessin en bloc de A, [AB]"), std::string::npos);
+    EXPECT_EQ(objets(relu), objets(texte));
+    LibereTexteFigure(relue->CommentaireFigure);
+    LibereTexteFigure(relue->ParagrapheDiffere);
+}
+
+} // namespace
+} // namespace kormila
