@@ -11,51 +11,134 @@ namespace vantrel {
 
 namespace {
 
-std::vector<HGDIOBJ>& polices_creees() {
-    static std::vector<HGDIOBJ> v;
+// The fonts the library made and still owns, with what they were made from: a
+// formula asks for the same few fonts again and again, and a font still alive
+// serves again without being made anew.
+struct PoliceCreee {
+    HGDIOBJ police;
+    Fonte fonte;
+    const PortGdi* port; // handles of another port mean nothing here
+};
+std::vector<PoliceCreee>& polices_creees() {
+    static std::vector<PoliceCreee> v;
     return v;
+}
+
+// While a drawing runs, the deletions asked for are put off to its end, and so
+// is the system font between two parts: the next part selects its own font, most
+// often the same one again, which is then still in place.
+struct Report {
+    int profondeur = 0;
+    bool enAttente = false;
+    HGDIOBJ choisie = nullptr;
+    HDC dc = nullptr;           // the context whose font is known
+    HGDIOBJ enPlace = nullptr;  // the font selected in it
+    bool systemeDemande = false; // the system font is due in its place
+    std::vector<HGDIOBJ> sauvees; // the font in place at each save, nullptr unknown
+};
+Report& report() {
+    static Report r;
+    return r;
 }
 
 // Deletes the fonts the library made that no context holds any more, except the
 // one just chosen; a caller's font is left alone, and a font that a saved state
 // still holds is kept until it is let go.
 void libere_polices(HGDIOBJ choisie) {
+    Report& r = report();
+    if (r.profondeur > 0) {
+        r.enAttente = true;
+        r.choisie = choisie;
+        return;
+    }
     std::erase_if(polices_creees(),
-                  [&](HGDIOBJ o) { return o != choisie && port().DeleteObject(o); });
-}
-
-// The last font the library made and its record: a formula asks for the same
-// font again and again, and a font still alive serves again without being made anew.
-struct DernierePolice {
-    HGDIOBJ police = nullptr;
-    Fonte fonte;
-    const PortGdi* port = nullptr; // handles of another port mean nothing here
-};
-DernierePolice& derniere_police() {
-    static DernierePolice d;
-    return d;
+                  [&](const PoliceCreee& p) { return p.police != choisie && port().DeleteObject(p.police); });
 }
 
 HGDIOBJ police_pour(const Fonte& fonte) {
-    DernierePolice& d = derniere_police();
-    const auto& creees = polices_creees();
-    if (d.police && d.port == &port() && d.fonte == fonte &&
-        std::find(creees.begin(), creees.end(), d.police) != creees.end())
-        return d.police;
+    auto& creees = polices_creees();
+    // The newest first: a part most often asks for the font the last one made.
+    const auto it = std::find_if(creees.rbegin(), creees.rend(),
+                                 [&](const PoliceCreee& p) { return p.port == &port() && p.fonte == fonte; });
+    if (it != creees.rend())
+        return it->police;
     HGDIOBJ f = reinterpret_cast<HGDIOBJ>(port().CreateFontIndirect(fonte));
-    if (f) {
-        polices_creees().push_back(f);
-        d = {f, fonte, &port()};
-    }
+    if (f)
+        creees.push_back({f, fonte, &port()});
     return f;
+}
+
+void selectionne(HDC dc, HGDIOBJ police) {
+    Report& r = report();
+    port().SelectObject(dc, police);
+    r.dc = dc;
+    r.enPlace = police;
+    r.systemeDemande = false;
+}
+
+// Puts the system font in place when it is due.
+void rattrape_systeme() {
+    Report& r = report();
+    if (r.systemeDemande)
+        selectionne(r.dc, port().GetStockObject(gdi::SystemFont));
 }
 
 } // namespace
 
+PolicesGardees::PolicesGardees() {
+    Report& r = report();
+    // Whatever the context holds now was put there by someone else.
+    if (r.profondeur++ == 0) {
+        r.dc = nullptr;
+        r.enPlace = nullptr;
+    }
+}
+
+PolicesGardees::~PolicesGardees() {
+    Report& r = report();
+    if (--r.profondeur > 0)
+        return;
+    rattrape_systeme();
+    r.dc = nullptr;
+    r.enPlace = nullptr;
+    r.sauvees.clear();
+    if (r.enAttente) {
+        r.enAttente = false;
+        libere_polices(r.choisie);
+    }
+}
+
+int sauve_contexte(HDC dc) {
+    Report& r = report();
+    rattrape_systeme();
+    const int n = port().SaveDC(dc);
+    r.sauvees.push_back(n && r.dc == dc ? r.enPlace : nullptr);
+    return n;
+}
+
+void restaure_contexte(HDC dc, int sauvegarde) {
+    Report& r = report();
+    rattrape_systeme();
+    port().RestoreDC(dc, sauvegarde ? -1 : 0);
+    // What was in place when it was saved is in place again.
+    const HGDIOBJ sauvee = r.sauvees.empty() ? nullptr : r.sauvees.back();
+    if (!r.sauvees.empty())
+        r.sauvees.pop_back();
+    if (r.dc == dc)
+        r.enPlace = sauvegarde ? sauvee : nullptr;
+}
+
 void select_font_taille_et_type(HDC dc, std::uint8_t taille, std::uint8_t type) {
     set_font_taille_et_type(taille, type);
     HGDIOBJ f = police_pour(etat().fonteCourante);
-    port().SelectObject(dc, f);
+    Report& r = report();
+    if (r.profondeur > 0 && r.dc == dc && r.enPlace == f && f)
+        r.systemeDemande = false;
+    else {
+        if (r.dc != dc)
+            rattrape_systeme();
+        selectionne(dc, f);
+    }
     libere_polices(f);
 }
 
@@ -68,7 +151,14 @@ void select_font_taille(HDC dc, std::uint8_t taille) {
 }
 
 void selectionne_police_systeme(HDC dc) {
-    port().SelectObject(dc, port().GetStockObject(gdi::SystemFont));
+    Report& r = report();
+    if (r.profondeur > 0 && r.dc == dc && r.enPlace)
+        r.systemeDemande = true;
+    else {
+        if (r.dc != dc)
+            rattrape_systeme();
+        selectionne(dc, port().GetStockObject(gdi::SystemFont));
+    }
     libere_polices(nullptr);
 }
 

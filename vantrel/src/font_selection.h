@@ -14,4 +14,18 @@ void select_font_taille(HDC dc, std::uint8_t taille);
 void selectionne_police_systeme(HDC dc);
 void set_texte_coul(HDC dc, std::uint8_t couleur);
 
+// Keeps the fonts a drawing makes alive until it ends (a formula selects the
+// same few fonts for every part); what they replaced is deleted then.
+// SaveDC and RestoreDC of the last save for a drawing that keeps its fonts.
+int sauve_contexte(HDC dc);
+void restaure_contexte(HDC dc, int sauvegarde);
+
+class PolicesGardees {
+public:
+    PolicesGardees();
+    ~PolicesGardees();
+    PolicesGardees(const PolicesGardees&) = delete;
+    PolicesGardees& operator=(const PolicesGardees&) = delete;
+};
+
 } // namespace vantrel

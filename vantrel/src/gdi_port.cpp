@@ -1,9 +1,5 @@
 #include "gdi_port.h"
 
-#include <algorithm>
-
-#include "core/real6.h"
-
 namespace vantrel {
 
 namespace {
@@ -27,7 +23,14 @@ PortGdi* change_port(PortGdi* p) {
 }
 
 int rnd(double v) {
-    return static_cast<int>(std::clamp(core::round_half_away(v), -1e9, 1e9));
+    // Called for every pixel position a formula draws: no library rounding call.
+    if (!(v >= -1e9))
+        return v != v ? 0 : -1000000000;
+    if (v > 1e9)
+        return 1000000000;
+    const auto t = static_cast<long long>(v); // towards zero
+    const double reste = v - double(t);
+    return int(reste >= 0.5 ? t + 1 : reste <= -0.5 ? t - 1 : t);
 }
 
 } // namespace vantrel

@@ -44,6 +44,19 @@ TEST_F(Formule, FractionAtItsCells) {
     EXPECT_EQ((V{port.etat.px, port.etat.py}), (V{16, 15}));
 }
 
+// A drawing keeps the fonts it makes until it ends: each is made once, every part
+// is drawn in its own font, and the context ends on the system font.
+TEST_F(Formule, ADrawingMakesEachFontOnce) {
+    EXPFORM(dc, Compte("\\a+b+c+d\\ et \\x/y\\ \\sigma(k=1,n,k)\\"), 0, 1);
+    std::vector<Fonte> vues;
+    for (const auto& t : port.de("texte"))
+        if (std::find(vues.begin(), vues.end(), t.fonte) == vues.end())
+            vues.push_back(t.fonte);
+    EXPECT_EQ(port.fontes.size(), vues.size());
+    EXPECT_EQ(texte("a").fonte, texte("y").fonte);
+    EXPECT_EQ(port.etat.fonte, PortEnregistreur::stock(gdi::SystemFont));
+}
+
 TEST_F(Formule, FormulaColourSizeAndTypeApplyToFormulasOnly) {
     EXPFORMTAILLETYPCOL(dc, Compte("t\\x\\"), 0, 0, 3, 1, 4);
     EXPECT_EQ(texte("t").couleur, RGB(0, 0, 0));
