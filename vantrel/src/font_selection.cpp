@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "gdi_port.h"
@@ -42,17 +43,29 @@ Report& report() {
 }
 
 // Deletes the fonts the library made that no context holds any more, except the
-// one just chosen; a caller's font is left alone, and a font that a saved state
-// still holds is kept until it is let go.
-void libere_polices(HGDIOBJ choisie) {
+// one just chosen and those kept for later (all of them with toutes); a caller's
+// font is left alone, and a font that a saved state still holds is kept until
+// it is let go.
+void libere_polices(HGDIOBJ choisie, bool toutes = false) {
     Report& r = report();
     if (r.profondeur > 0) {
         r.enAttente = true;
         r.choisie = choisie;
         return;
     }
-    std::erase_if(polices_creees(),
-                  [&](const PoliceCreee& p) { return p.police != choisie && port().DeleteObject(p.police); });
+    auto& v = polices_creees();
+    std::size_t gardees = 0;
+    for (std::size_t i = v.size(); i-- > 0;) {
+        const PoliceCreee& p = v[i];
+        if (p.police == choisie)
+            continue;
+        if (!toutes && p.port == &port_windows() && gardees < kPolicesGardees) {
+            ++gardees;
+            continue;
+        }
+        if (port().DeleteObject(p.police))
+            v.erase(v.begin() + std::ptrdiff_t(i));
+    }
 }
 
 HGDIOBJ police_pour(const Fonte& fonte) {
@@ -60,8 +73,11 @@ HGDIOBJ police_pour(const Fonte& fonte) {
     // The newest first: a part most often asks for the font the last one made.
     const auto it = std::find_if(creees.rbegin(), creees.rend(),
                                  [&](const PoliceCreee& p) { return p.port == &port() && p.fonte == fonte; });
-    if (it != creees.rend())
-        return it->police;
+    if (it != creees.rend()) {
+        const auto place = std::prev(it.base());
+        std::rotate(place, std::next(place), creees.end());
+        return creees.back().police;
+    }
     HGDIOBJ f = reinterpret_cast<HGDIOBJ>(port().CreateFontIndirect(fonte));
     if (f)
         creees.push_back({f, fonte, &port()});
@@ -106,6 +122,43 @@ PolicesGardees::~PolicesGardees() {
         r.enAttente = false;
         libere_polices(r.choisie);
     }
+}
+
+namespace {
+
+// The formulas' pen of the drawing layer, kept with its colour like the fonts.
+struct StyloGarde {
+    HGDIOBJ stylo = nullptr;
+    COLORREF couleur = 0;
+};
+StyloGarde& stylo_garde() {
+    static StyloGarde s;
+    return s;
+}
+
+} // namespace
+
+HGDIOBJ stylo_formule(COLORREF couleur) {
+    StyloGarde& g = stylo_garde();
+    const bool windows = &port() == &port_windows();
+    if (windows && g.stylo && g.couleur == couleur)
+        return g.stylo;
+    HGDIOBJ s = reinterpret_cast<HGDIOBJ>(port().CreatePen(gdi::PsSolid, 1, couleur));
+    if (windows && s && (!g.stylo || port().DeleteObject(g.stylo)))
+        g = {s, couleur};
+    return s;
+}
+
+void rend_stylo_formule(HGDIOBJ stylo) {
+    if (stylo != stylo_garde().stylo)
+        port().DeleteObject(stylo);
+}
+
+void libere_polices_gardees() {
+    libere_polices(nullptr, true);
+    StyloGarde& g = stylo_garde();
+    if (g.stylo && port_windows().DeleteObject(g.stylo))
+        g = {};
 }
 
 int sauve_contexte(HDC dc) {

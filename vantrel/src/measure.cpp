@@ -31,7 +31,6 @@ Encombrement encombrement_formule(std::string_view f) {
     const Analyse& a = analyse_gardee(f);
     e.ok = a.erreur == 0;
     if (e.ok) {
-        mesure_formule(a.code.noms, a.racine);
         e.haut = pixels(haut * a.racine->top);
         e.largeur = pixels(larg * a.racine->w);
         e.bas = pixels(haut * a.racine->bot);

@@ -29,7 +29,7 @@ struct Ligne {
     void formule(std::string_view f) {
         const Analyse& a = analyse_gardee(f);
         if (a.erreur == 0) {
-            met_en_page_formule(a.code.noms, a.racine, x + cur);
+            place_formule(a.code.noms, a.racine, x + cur);
             const Fonte gardee = etat().fonteCourante;
             const std::uint8_t cF = etat().couleurTexte;
             PortGdi& g = port();
@@ -37,12 +37,12 @@ struct Ligne {
             set_texte_coul(dc, couleur);
             select_font_taille_et_type(dc, taille, type);
             g.SelectObject(dc, g.GetStockObject(gdi::NullBrush));
-            HPEN stylo = g.CreatePen(gdi::PsSolid, 1, couleur_rvb(couleur));
-            g.SelectObject(dc, reinterpret_cast<HGDIOBJ>(stylo));
+            HGDIOBJ stylo = stylo_formule(couleur_rvb(couleur));
+            g.SelectObject(dc, stylo);
             dessine_arbre(dc, a.code.noms, a.racine, 0, y);
             selectionne_police_systeme(dc);
             g.SelectObject(dc, g.GetStockObject(gdi::BlackPen));
-            g.DeleteObject(reinterpret_cast<HGDIOBJ>(stylo));
+            rend_stylo_formule(stylo);
             set_texte_coul(dc, cF);
             etat().fonteCourante = gardee;
             restaure_contexte(dc, sauvegarde);

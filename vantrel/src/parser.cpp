@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "layout.h"
+
 namespace vantrel {
 
 namespace {
@@ -534,6 +536,9 @@ const Analyse& analyse_gardee(std::string_view texte) {
     e->empreinte = h;
     e->texte.assign(texte);
     analyse_formule(texte, e->a);
+    // Marking the tree changes it: it is done once, not at every use.
+    if (e->a.erreur == 0)
+        mesure_formule(e->a.code.noms, e->a.racine);
     return e->a;
 }
 

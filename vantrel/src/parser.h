@@ -23,8 +23,9 @@ Analyse analyse_formule(std::string_view texte);
 // a caller parsing formula after formula clears them only once.
 void analyse_formule(std::string_view texte, Analyse& a);
 // The parse of a text kept for the next call with the same text (labels show the
-// same formulas on every step of a drag). It stays valid until later calls have
-// parsed kAnalysesGardees other texts; its tree belongs to the store.
+// same formulas on every step of a drag), its tree measured (place_formule then
+// positions it). It stays valid until later calls have parsed kAnalysesGardees
+// other texts; its tree belongs to the store.
 constexpr std::size_t kAnalysesGardees = 128;
 const Analyse& analyse_gardee(std::string_view texte);
 

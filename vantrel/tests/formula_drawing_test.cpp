@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "font_selection.h"
 #include "host/frame_buffer.h"
 #include "test_support.h"
 #include "win16/gdi.h"
@@ -230,6 +231,8 @@ TEST(FormuleWindows, FractionOnARecordingContext) {
     EXPECT_EQ(appels[std::size_t(barre - 1)], "MoveTo 4 24");
     EXPECT_LT(barre, a);
     EXPECT_LT(a, b);
+    // What the library keeps for the next drawing is all that is left.
+    libere_polices_gardees();
     EXPECT_EQ(win16::LiveGdiObjects(), vivants);
 }
 
@@ -253,10 +256,14 @@ TEST(FormuleWindows, FontsHeldBySavedStatesAreFreedLater) {
     SELECTFONTTAILLEETTYPE(dc, 3, 0);
     RestoreDC(dc, -1);
     SELECTFONTTAILLEETTYPE(dc, 1, 0);
-    EXPECT_EQ(win16::LiveGdiObjects(), vivants);
+    // Apart from the context and the font it holds, the saved state's font went
+    // with those kept for later, and goes when they go.
+    libere_polices_gardees();
+    EXPECT_EQ(win16::LiveGdiObjects(), avant + 2);
     // Text drawing ends on the system font: nothing of the library's is left.
     EMESSG(dc, test::Compte("a"), 0, 0);
     DeleteDC(dc);
+    libere_polices_gardees();
     EXPECT_EQ(win16::LiveGdiObjects(), avant);
 }
 

@@ -15,6 +15,8 @@
 
 namespace win16 {
 
+class RealFont;
+
 struct PenData {
     int style = PS_SOLID;
     int width = 0; // logical units; 0 means one device pixel
@@ -53,6 +55,10 @@ struct GdiObject {
     PenData pen;
     BrushData brush;
     LOGFONT font{};
+    // The face realised for the font at the last scale a context asked: text calls
+    // ask for it again and again.
+    std::shared_ptr<RealFont> realized;
+    double realized_sx = 0, realized_sy = 0;
     Region region;
     BitmapData bitmap;
     std::shared_ptr<MetafileData> metafile;
