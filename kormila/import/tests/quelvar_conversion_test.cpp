@@ -82,9 +82,7 @@ protected:
         ASSERT_EQ(LitImageQuelvar(test::EcritQvd(fichier), *image), LectureQuelvar::Lue);
         ConvertitFigureQuelvar(*image, *f, creation);
     }
-    std::string Commentaire() {
-        return f->CommentaireFigure ? f->CommentaireFigure : "";
-    }
+    std::string Commentaire() { return f->CommentaireFigure ? f->CommentaireFigure : ""; }
 
     std::unique_ptr<ImageQuelvar> image;
 };
@@ -116,38 +114,38 @@ TEST_F(ConversionQuelvar, LigneDeDonneesDeChaqueFamille) {
     d.Ajoute("B", 1, {}, {1, 0});
     d.Ajoute("C", 1, {}, {0, 1});
     d.Ajoute("D", 1, {}, {3, 3});
-    d.Ajoute("s", 101, {1, 2});                                 // 5
-    d.Ajoute("d", 102, {1, 2});                                 // 6
-    d.Ajoute("E", 2, {1, 2}, {0, 0, 0.25});                     // 7
-    auto& c = d.Ajoute("c", 161, {1, 2});                       // 8
+    d.Ajoute("s", 101, {1, 2});             // 5
+    d.Ajoute("d", 102, {1, 2});             // 6
+    d.Ajoute("E", 2, {1, 2}, {0, 0, 0.25}); // 7
+    auto& c = d.Ajoute("c", 161, {1, 2});   // 8
     c.style = 1;
     c.couleur = 14;
     c.lettre = 'P';
-    d.Ajoute("P", 5, {8}, {0, 0, std::numbers::pi / 2});        // 9
-    d.Ajoute("M", 14, {1, 2});                                  // 10
-    d.Ajoute("G", 15, {1, 2, 3, 4}, {0, 0, 0.2, 0.3, -0.1});    // 11
-    d.Ajoute("F", 13, {1, 2, 3}, {0, 0, 2, 5});                 // 12
+    d.Ajoute("P", 5, {8}, {0, 0, std::numbers::pi / 2});          // 9
+    d.Ajoute("M", 14, {1, 2});                                    // 10
+    d.Ajoute("G", 15, {1, 2, 3, 4}, {0, 0, 0.2, 0.3, -0.1});      // 11
+    d.Ajoute("F", 13, {1, 2, 3}, {0, 0, 2, 5});                   // 12
     d.Ajoute("d1", 114, {0, 0, 0, 1, 2, 3}, {0, 0, 0, 0, 2, -1}); // 13
-    d.Ajoute("Q", 26, {1, 2, 8});                               // 14
-    d.Ajoute("i", 27);                                          // 15
-    d.Ajoute("n", 227, {}, {4, 0, 10, 0.4});                    // 16
-    d.Ajoute("k", 250, {16}).texte = 1;                         // 17
-    d.Ajoute("m", 249).texte = 1;                               // 18
-    d.Ajoute("f", 200).texte = 2;                               // 19
-    d.Ajoute("r", 168, {1, 0, 255}, {0, 0, 2});                 // 20
-    d.Ajoute("L", 183, {1, 2, 0, 0, 255});                      // 21
-    d.Ajoute("b", 140, {1, 3});                                 // 22
-    d.Ajoute("t", 140, {0, 0}, {1, 2});                         // 23
-    d.Ajoute("h", 131).premiere = 1;                            // 24
+    d.Ajoute("Q", 26, {1, 2, 8});                                 // 14
+    d.Ajoute("i", 27);                                            // 15
+    d.Ajoute("n", 227, {}, {4, 0, 10, 0.4});                      // 16
+    d.Ajoute("k", 250, {16}).texte = 1;                           // 17
+    d.Ajoute("m", 249).texte = 1;                                 // 18
+    d.Ajoute("f", 200).texte = 2;                                 // 19
+    d.Ajoute("r", 168, {1, 0, 255}, {0, 0, 2});                   // 20
+    d.Ajoute("L", 183, {1, 2, 0, 0, 255});                        // 21
+    d.Ajoute("b", 140, {1, 3});                                   // 22
+    d.Ajoute("t", 140, {0, 0}, {1, 2});                           // 23
+    d.Ajoute("h", 131).premiere = 1;                              // 24
     d.f.objets.back().extra = {3, 1, 2, 3};
-    d.Ajoute("R", 221, {1, 0, 255}, {0, 0, 0, 0, 0, 0, 90});    // 25
-    d.Ajoute("T", 201, {1, 2});                                 // 26
-    d.Ajoute("W", 42, {3, 1, 2});                               // 27
-    d.Ajoute("x", 1, {}, {5, 5});                               // 28
-    d.Ajoute("L", 141, {10, 9, 0}).premiere = 1;                // 29
-    d.Ajoute("U", 137, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 2, 3});    // 30
-    d.Ajoute("RE", 228, {}, {0, 0, 1, 0.5});                    // 31
-    d.Ajoute("q", 136);                                         // 32: no counterpart
+    d.Ajoute("R", 221, {1, 0, 255}, {0, 0, 0, 0, 0, 0, 90}); // 25
+    d.Ajoute("T", 201, {1, 2});                              // 26
+    d.Ajoute("W", 42, {3, 1, 2});                            // 27
+    d.Ajoute("x", 1, {}, {5, 5});                            // 28
+    d.Ajoute("L", 141, {10, 9, 0}).premiere = 1;             // 29
+    d.Ajoute("U", 137, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 2, 3}); // 30
+    d.Ajoute("RE", 228, {}, {0, 0, 1, 0.5});                 // 31
+    d.Ajoute("q", 136);                                      // 32: no counterpart
     d.f.lieux = {{200, 0, 0, 0}};
     d.f.formules = {std::string("A") + char(253) + "+1", std::string("xA") + char(253)};
     d.f.courts = {std::string("2*") + char(227)};
@@ -254,39 +252,19 @@ TEST_F(ConversionQuelvar, CommandesDeviennentObjetsCommandes) {
     d.Ajoute("s", 101, {2, 3});
     d.Ajoute("v", 228, {}, {0, 0, 1, 0});
     d.Ajoute("w", 229, {}, {0, 0, 1, 0});
-    auto zoom = test::CommandeQvd{};
-    zoom[0] = 'k';
-    zoom[1] = 6;
-    const auto r = core::encode_real6(2.5);
-    std::copy(r.bytes.begin(), r.bytes.end(), zoom.begin() + 2);
-    zoom[8] = 1;
-    auto affecte = test::CommandeQvd{};
-    affecte[0] = 129;
-    affecte[1] = 4;
-    affecte[2] = 5; // v takes A... and 0 (o) counts for nothing
-    affecte[3] = 0;
-    affecte[6] = 1;
-    affecte[7] = 2;
-    auto hasard = test::CommandeQvd{};
-    hasard[0] = 130;
-    hasard[1] = 7;
-    hasard[2] = 2;
-    hasard[4] = 5;
-    hasard[5] = 6;
-    auto trace = test::CommandeQvd{};
-    trace[0] = 141;
-    trace[1] = 2;
-    trace[2] = 1;
-    trace[3] = 1;
-    auto autre = test::CommandeQvd{};
-    autre[1] = 3;
-    d.f.commandes = {test::OrdreQvd(32, 255, {1, 4}), test::OrdreQvd('z', 2, {4}), zoom, affecte,
-                     hasard, trace, autre};
-    d.f.commandes[1][0] = 'z';
+    const auto r = core::encode_real6(2.5).bytes;
+    const auto zoom = test::CommandeDe('k', 6, {r[0], r[1], r[2], r[3], r[4], r[5], 1});
+    // v takes A; a variable byte of 0 (o) counts for nothing.
+    const auto affecte = test::CommandeDe(129, 4, {5, 0, 0, 0, 1, 2});
+    const auto hasard = test::CommandeDe(130, 7, {2, 0, 5, 6});
+    const auto trace = test::CommandeDe(141, 2, {1, 1});
+    d.f.commandes = {
+        test::OrdreQvd(32, 255, {1, 4}), test::OrdreQvd('z', 2, {4}), zoom, affecte, hasard, trace,
+        test::CommandeDe(0, 3, {})};
     Convertit(d.f, &SansCreation);
     std::vector<Creation> commandes(Creations().begin() + 6, Creations().end());
     const std::vector<Creation> attendu = {
-        {101, "A,BC;ESPACE;Cm1"}, {102, "BC;z;Cm2"},   {107, "A;2.5;k;Cm3"},
+        {101, "A,BC;ESPACE;Cm1"}, {102, "BC;z;Cm2"},  {107, "A;2.5;k;Cm3"},
         {104, "v;A;CTRL-A;Cm4"},  {106, "v,w;1;Cm5"}, {103, "A;2;Cm6"},
     };
     EXPECT_EQ(commandes, attendu);
@@ -299,8 +277,8 @@ TEST_F(ConversionQuelvar, CommentairesEnLignes) {
     fichier.commentaire1 = "ab\r\ncd\ref";
     fichier.commentaire2 = char(130) + std::string(99, 'x');
     Convertit(fichier);
-    EXPECT_EQ(Commentaire(), "Commentaire\r\nab\r\ncd\r\nef\r\n\xE9" + std::string(79, 'x') +
-                                 "\r\n\r\n");
+    EXPECT_EQ(Commentaire(),
+              "Commentaire\r\nab\r\ncd\r\nef\r\n\xE9" + std::string(79, 'x') + "\r\n\r\n");
 }
 
 // The second point of an intersection pair settles its name before the line
