@@ -352,6 +352,16 @@ TEST_F(FichierQuelvar, VersionPosterieureRefuseeAvecSonMessage) {
     EXPECT_EQ(f->NombreObjets, 8);
 }
 
+TEST_F(FichierQuelvar, FichierEndommageRefuseAvecLeMemeMessage) {
+    auto octets = test::EcritQvd(FichierQvd{});
+    octets.pop_back();
+    ImageQuelvar image{};
+    EXPECT_EQ(LitFigureQuelvar(image, Ecrit(octets)), LectureQuelvar::Refusee);
+    EXPECT_TRUE(FigureQuelvarRefusee);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, "Ce n'est pas une figure Quelvar Dos !");
+}
+
 TEST_F(FichierQuelvar, FichierInaccessibleNiLuNiRefuse) {
     ImageQuelvar image{};
     for (const auto& chemin : {(dossier / "absent.qvd").string(), dossier.string()}) {
