@@ -313,11 +313,13 @@ void ConvertitFigureQuelvar(ImageQuelvar& image, Figure& figure, CreationQuelvar
     figure.Cadrage = {image.CadrageQuelvar[0], image.CadrageQuelvar[2], image.CadrageQuelvar[3]};
     figure.NumeroVersion = 1;
     figure.NomsPointsAffiches = image.NomsPointsQuelvar != 0;
+    // The bits are set, not added: Roxy's reset style is hidden already, and
+    // adding the hidden bit again would carry out of it and show the frame.
     auto& roxy = figure.ObjetsFigure[4].StyleObjet;
     if (image.AffichageRoxyQuelvar == 0)
-        roxy = static_cast<std::uint16_t>(roxy + 0x4000);
+        roxy |= 0x4000;
     else if (image.AffichageRoxyQuelvar == 2)
-        roxy = static_cast<std::uint16_t>(roxy + 0x0C00);
+        roxy |= 0x0C00;
 
     const std::size_t n = std::min<std::size_t>(image.NombreObjetsQuelvar, kDernierObjetQuelvar);
     for (std::size_t i = 1; i <= n; ++i) {

@@ -52,8 +52,18 @@ public:
     std::string Unite(int k, int l);
     // The second point of a pair of intersections: the next record's, or Z999.
     std::string Second(std::uint8_t codeSuivant);
-    const LieuQuelvar& Lieu() const { return e_.image.LieuxQuelvar[o_.PremiereValeur]; }
-    const PolygoneQuelvar& Polygone() const { return e_.image.PolygonesQuelvar[o_.PremiereValeur]; }
+    // The reader checked these indices; an image filled otherwise reads an
+    // empty record rather than past the tables.
+    const LieuQuelvar& Lieu() const {
+        static const LieuQuelvar vide;
+        const std::size_t k = o_.PremiereValeur;
+        return k >= 1 && k <= kLieuxQuelvar ? e_.image.LieuxQuelvar[k] : vide;
+    }
+    const PolygoneQuelvar& Polygone() const {
+        static const PolygoneQuelvar vide{};
+        const std::size_t k = o_.PremiereValeur;
+        return k >= 1 && k <= kPolygonesQuelvar ? e_.image.PolygonesQuelvar[k] : vide;
+    }
 
     void p1(Real6 v) { e_.p1 = v; }
     void p2(Real6 v) { e_.p2 = v; }
@@ -124,8 +134,12 @@ std::string LongueurEnUnites(EtatConversionQuelvar& e, Real6 longueur) {
 
 std::string Expression(const Ligne& l, const ImageQuelvar& image, std::uint8_t forme) {
     const auto& o = l.objet();
-    const std::string_view texte = forme == 249 ? image.TextesCourts[o.IndiceTexte].view()
-                                                : image.TextesQuelvar[o.IndiceTexte].view();
+    const std::size_t k = o.IndiceTexte;
+    std::string_view texte;
+    if (forme == 249 && k >= 1 && k <= kTextesCourtsQuelvar)
+        texte = image.TextesCourts[k].view();
+    else if (forme != 249 && k >= 1 && k <= kTextesQuelvar)
+        texte = image.TextesQuelvar[k].view();
     return std::string(ExpressionQuelvar(texte, forme, o, image).view()) + ";";
 }
 

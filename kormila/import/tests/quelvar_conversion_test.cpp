@@ -99,9 +99,16 @@ TEST_F(ConversionQuelvar, FigureVideMarqueeChangee) {
     EXPECT_TRUE(f->Modifiee);
     EXPECT_TRUE(f->NomsPointsAffiches);
     EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{25, 10, -10}));
-    EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy + 0x0C00);
+    EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy | 0x0C00);
     EXPECT_EQ(Commentaire(), "Commentaire\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(Creations().empty());
+
+    // A frame the DOS figure did not show stays hidden.
+    InitialiseFigure(*f);
+    fichier.affichageRoxy = 0;
+    Convertit(fichier);
+    EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy);
+    EXPECT_TRUE(f->ObjetsFigure[4].StyleObjet & 0x4000);
 }
 
 // One record of each family of DOS codes and the request it becomes.
