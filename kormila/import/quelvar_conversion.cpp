@@ -115,6 +115,8 @@ void CorrigeNomQuelvar(EtatConversionQuelvar& e, std::size_t m) {
     const char genre = GenreDeCodeQuelvar(o.Code);
     if (genre == char(159))
         CorrigeNomFonction(nom);
+    // The engine names objects with at most four characters.
+    nom.erase(4, nom.size());
     if (nom.empty())
         nom.assign("a", core::Overflow::Cut);
     else if (!EstLettre(nom[0]))
