@@ -53,6 +53,16 @@ struct ServicesVue {
     // Start the trace mode, or the trace on demand.
     void (*ModeTrace)(Figure& figure) = nullptr;
     void (*ModeTraceALaDemande)(Figure& figure) = nullptr;
+    // Leaves either trace mode.
+    void (*SortModeTrace)(Figure& figure) = nullptr;
+    // After a move whose dependants were recomputed: repaints what moved.
+    void (*RedessineMouvement)(Figure& figure) = nullptr;
+    // Recomputes the drawing records of the set's objects and repaints in place.
+    void (*RedessineEnsemble)(Figure& figure, const Ensemble& ensemble) = nullptr;
+    // The framing changed: curves resampled, everything redrawn.
+    void (*Recadre)(Figure& figure) = nullptr;
+    // Paints the whole figure in place with its current drawing records.
+    void (*PeintEnPlace)(Figure& figure) = nullptr;
 };
 
 // What the computation of an object made by a prototype reads of it.
@@ -140,6 +150,9 @@ struct ServicesFenetres {
     BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
     UINT (*SetTimer)(HWND window, UINT id, UINT periode) = nullptr;
     BOOL (*KillTimer)(HWND window, UINT id) = nullptr;
+    // A timer whose ticks call the function instead of reaching the window.
+    UINT (*SetTimerRappel)(HWND window, UINT id, UINT periode,
+                           void (*rappel)(HWND, UINT, UINT, DWORD)) = nullptr;
     HMENU (*CreateMenu)() = nullptr;
     HMENU (*CreatePopupMenu)() = nullptr;
     BOOL (*AppendMenu)(HMENU menu, UINT flags, UINT id, const char* text) = nullptr;

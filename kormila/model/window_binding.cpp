@@ -42,6 +42,7 @@ ServicesFenetres FenetresDuSysteme() {
     f.PeekMessage = &RetireMessage;
     f.SetTimer = &MinuterieFenetres;
     f.KillTimer = &::KillTimer;
+    f.SetTimerRappel = &::SetTimer;
     f.CreateMenu = &::CreateMenu;
     f.CreatePopupMenu = &::CreatePopupMenu;
     f.AppendMenu = &::AppendMenu;

@@ -2,7 +2,10 @@
 // the library is loaded.
 #include "drawing_records.h"
 #include "framing.h"
+#include "mouse.h"
 #include "painter.h"
+#include "redraw.h"
+#include "window_messages.h"
 #include "services.h"
 
 namespace kormila {
@@ -40,13 +43,16 @@ ServicesVue ServicesDeLaVue() {
     v.InitDessins = &InitDessins;
     v.LibereDessins = &LibereDessins;
     v.CalculeCadrage = &CalculeCadrage;
-    v.Redessine = &RedessineTout;
-    v.RedessineBrutal = &RedessineTout;
+    v.Redessine = &Redessine;
+    v.RedessineBrutal = &RedessineBrutal;
+    v.ActualiseDependants = &ActualiseDependants;
     v.CalculeZoneDessin = &ZoneDessin;
     return v;
 }
 
-[[maybe_unused]] const bool lieAuChargement = (InitUnitePeinture(), Vue() = ServicesDeLaVue(), true);
+[[maybe_unused]] const bool lieAuChargement =
+    (InitUnitePeinture(), InitUniteMessages(), InitCurseurs(), InitUnitePreparationDessin(),
+     Vue() = ServicesDeLaVue(), true);
 
 } // namespace
 
