@@ -163,9 +163,12 @@ void Window::Deactivate() {
     flags &= std::uint16_t(~kWinActive);
 }
 
-void Window::Layout(Rect* inner) {
+// Places read from "Region" are relative to the parent's inner rect, not to
+// what docked siblings left of it, so that frame buttons keep their place
+// whatever bars a frame has.
+void Window::Layout(Rect*) {
     if (parent)
-        RegionLoadInto(this, false, inner ? *inner : parent->inner);
+        RegionLoadInto(this, false, parent->inner);
 }
 
 void WindowDestroy(Window* window) {
@@ -284,7 +287,7 @@ void Control::Deactivate() {
     }
 }
 
-void Control::Layout(Rect* parent_inner) {
+void Control::Layout(Rect*) {
     Notify(kNoteLayout);
     if (Has(kCtlIconified)) {
         if (icon == nullptr) {
@@ -292,7 +295,7 @@ void Control::Layout(Rect* parent_inner) {
             return;
         }
         if (parent)
-            RegionLoadInto(this, true, parent_inner ? *parent_inner : parent->inner);
+            RegionLoadInto(this, true, parent->inner);
         // The icon covers the control's whole place.
         icon->rect = WinArea(this);
         return;
@@ -300,7 +303,7 @@ void Control::Layout(Rect* parent_inner) {
     if (Has(kCtlMaximised))
         rect = parent ? parent->client : rect;
     else if (parent)
-        RegionLoadInto(this, false, parent_inner ? *parent_inner : parent->inner);
+        RegionLoadInto(this, false, parent->inner);
     client = inner = WinArea(this);
     // One working copy: docked children take their strip from it, so the
     // children after them lay out in what is left.
@@ -508,7 +511,10 @@ void Control::HandleEvent(Event& event) {
                     event.consumed = 1;
                 }
             }
-            event.consumed = 1;
+            // A button may have turned the press into a command for this
+            // control: that one goes on to the window commands below.
+            if (IsMouse(event.type))
+                event.consumed = 1;
         } else {
             if (focus)
                 focus->HandleEvent(event);
@@ -765,8 +771,8 @@ int WinRunModal(Window* window, bool hide_at_end) {
     window->HandleEvent(event);
     while (!watch.gone && modal->Has(kCtlModal) && window->Shown()) {
         event = Event{};
-        if (EventGet(event) == kEvNone)
-            continue;
+        // Null events go in too: auto-repeat and choice callbacks run on them.
+        EventGet(event);
         if (IsMouse(event.type)) {
             Rect visible = WinArea(window);
             if (!WinClip(window, visible) || !Contains(visible, event.x, event.y)) {
