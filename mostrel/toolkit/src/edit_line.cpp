@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "frame_parts.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
+#include "mostrel/framed.h"
 #include "mostrel/mouse.h"
 #include "mostrel/sound.h"
 
@@ -357,7 +357,8 @@ bool EditBox(std::string& text) {
     std::string field = text.substr(0, kEditBoxLength);
     field.resize(kEditBoxLength, ' ');
     std::string result(field.size() + 1, ' ');
-    Control* frame = FramedControl("EditStr", kWinHidden, kCtlNoResize, false, false);
+    Control* frame = WinCreateFramed("EditStr", kWinHidden, kCtlNoResize,
+                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
     auto* line = new Text("EdWin", 0, kDockAll);
     WinInsert(frame, line);
     WinOpen(frame, Display());

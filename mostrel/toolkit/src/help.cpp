@@ -9,13 +9,13 @@
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
+#include "mostrel/framed.h"
 #include "mostrel/help_file.h"
+#include "mostrel/prompt.h"
 #include "mostrel/scroll.h"
 #include "mostrel/sound.h"
 #include "mostrel/text_info.h"
 #include "mostrel/title.h"
-
-#include "frame_parts.h"
 
 namespace mostrel {
 
@@ -134,17 +134,6 @@ int LinkShown(TextInfo&, int item, int) {
     return 1;
 }
 
-int ActiveTopic() {
-    int topic = 0;
-    for (Window* w = Display(); w;) {
-        if (RsrFind(&w->context, nullptr, "Help", kRsrInt))
-            topic = RsrInt(&w->context, nullptr, "Help");
-        Control* c = w->AsControl();
-        w = c ? c->focus : nullptr;
-    }
-    return topic;
-}
-
 void HookHandler(Event& event, EventHook& hook) {
     if (event.consumed || event.type != kEvKey || event.key != kKeyF1)
         return;
@@ -169,7 +158,9 @@ CommandRow gCommands[] = {
 
 void BuildWindow() {
     HelpState& h = *gHelp;
-    Control* window = FramedControl("HelpWin", kWinHidden | kWinTabStop, 0, true, true);
+    Control* window = WinCreateFramed("HelpWin", kWinHidden | kWinTabStop, 0,
+                                      kFrameBorder | kFrameTitle | kFrameCloseButton |
+                                          kFrameMaximiseButton | kFrameScrollV | kFrameScrollH);
     WinInsert(window, new String("BtnBack", nullptr, 0, [](std::int32_t) { HelpBack(); }));
     h.status = new Text("Status", kWinPassive | kWinDisabled, kDockBottom);
     WinInsert(window, h.status);
@@ -266,7 +257,7 @@ int HelpShow(int topic) {
     }
     HelpState& h = *gHelp;
     if (topic < 0)
-        topic = ActiveTopic();
+        topic = PromptHelpTopic();
     if (!h.hold_stack)
         h.history.clear();
     if (!Reopen()) {

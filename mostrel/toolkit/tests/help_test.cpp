@@ -8,6 +8,7 @@
 
 #include "mostrel/container.h"
 #include "mostrel/help_file.h"
+#include "mostrel/prompt.h"
 #include "mostrel/text_info.h"
 #include "widget_fixture.h"
 
@@ -101,6 +102,7 @@ TEST_F(HelpTest, TheTopicOnTopIsNotPushedAgainAndHoldStackKeepsTheHistory) {
 
 TEST_F(HelpTest, F1OpensTheActiveWindowsTopicOnlyOnce) {
     Open("", HelpFileBytes(Chain(5), 0));
+    PromptInit(); // it knows the active window
     ASSERT_EQ(HelpOpen(path.c_str()), 0);
     auto* editor = new testing::Holder({0, 0, 99, 99}, "Editor");
     WinOpen(editor, Display());
@@ -193,6 +195,7 @@ namespace {
 TEST_F(HelpTest, TheContainersHelpFileOpensOnTheActiveWindowsTopic) {
     Start(std::string(kHelpResources) + "Help TimeComp l 20261212\n*.Lister Help i 2\n");
     ASSERT_TRUE(ContainerInit(ProgramFilePath(), nullptr));
+    PromptInit();
     ASSERT_EQ(HelpOpen("HELPTEST.HLP"), 0) << (HelpLastError() ? HelpLastError() : "");
     auto* lister = new testing::Holder({0, 0, 99, 99}, "Lister");
     WinOpen(lister, Display());
