@@ -55,33 +55,17 @@ protected:
         Start("*.List DX i 12\n*.List DY i 30\n*.List Anorm c 0x1F\n*.List Acur c 0x70\n"
               "*.List ASnorm c 0x1E\n*.List Dscroll i 1\n*.ScrollY Length c 16\n");
         source = std::make_unique<Numbers>(n);
+        list = LongMenuNew("List", source.get());
+        // The bar is attached first, so that the list binds it when it opens.
         holder = new testing::Holder({40, 40, 40 + 8 * 12 + 16 - 1, 40 + 79});
         bar = ScrollAttachV(holder);
-        list = LongMenuNew("List", source.get());
         WinInsert(holder, list);
         WinOpen(holder, Display());
         holder->FocusChild(list);
         Display()->FocusChild(holder);
-        Pump();
+        Pump(holder);
     }
-    // Null events until the list has no idle work left.
-    void Pump() {
-        for (int i = 0; i < 1000; ++i) {
-            Event idle;
-            holder->HandleEvent(idle);
-            if (!idle.consumed)
-                return;
-        }
-        FAIL() << "idle work never ends";
-    }
-    void Press(std::uint16_t key) {
-        Event e;
-        e.type = kEvKey;
-        e.key = key;
-        holder->HandleEvent(e);
-        EXPECT_TRUE(e.consumed) << key;
-        Pump();
-    }
+    void Press(std::uint16_t key) { EXPECT_TRUE(WidgetTest::Press(holder, key)) << key; }
     // The text of the window's screen row.
     std::string Shown(int screen_row) {
         return Row(*list->buffer, list->top_row + screen_row, 1, 8);
@@ -227,12 +211,8 @@ public:
 TEST_F(LongMenuTest, TypingSeeksTheItemAndAMissBeeps) {
     Open(1);
     Words words;
-    auto* box = new testing::Holder({200, 40, 263, 119}, "Box");
     LongMenu* typed = LongMenuNew("List", &words);
-    WinInsert(box, typed);
-    WinOpen(box, Display());
-    box->FocusChild(typed);
-    Display()->FocusChild(box);
+    Control* box = Hold(typed, {200, 40, 263, 119}, "Box");
     const int beeps = Beeps();
     for (std::uint16_t key : {'m', 'q', '#'}) {
         Event e;
