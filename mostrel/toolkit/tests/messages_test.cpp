@@ -108,6 +108,21 @@ TEST_F(MessagesTest, AnErrorWhileRepaintingIsHeldIsStillPainted) {
     EXPECT_EQ(Screen().driver->DrvGetPixel(320, 140), 4);
 }
 
+TEST_F(MessagesTest, AnErrorWindowDestroyedInItsOwnLoopIsNotDestroyedAgain) {
+    IdleTask destroy("Destroy", [](int, IdleTask& task) {
+        if (WinFindByName(Display(), "ErrCon") == nullptr)
+            return 0;
+        Event command;
+        command.type = kEvCommand;
+        command.code = kCmdDestroy;
+        EventPut(command);
+        task.run = 0;
+        return 1;
+    }, 1);
+    EXPECT_EQ(ErrorWindow("Gone"), -1);
+    EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
+}
+
 TEST_F(MessagesTest, WaitWindowShowsOnceAndHidesOnce) {
     EXPECT_EQ(WaitShow("Saving"), 0); // not created yet
     WaitInit();
