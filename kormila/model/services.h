@@ -61,8 +61,6 @@ struct ServicesVue {
     void (*RedessineEnsemble)(Figure& figure, const Ensemble& ensemble) = nullptr;
     // The framing changed: curves resampled, everything redrawn.
     void (*Recadre)(Figure& figure) = nullptr;
-    // Paints the whole figure in place with its current drawing records.
-    void (*PeintEnPlace)(Figure& figure) = nullptr;
 };
 
 // What the computation of an object made by a prototype reads of it.

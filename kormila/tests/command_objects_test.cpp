@@ -7,6 +7,7 @@
 
 #include "accessors.h"
 #include "computation.h"
+#include "kormila.h"
 #include "language_fixture.h"
 #include "random_source.h"
 #include "style.h"
@@ -188,8 +189,13 @@ TEST_F(Commandes, RepetitionRunsOnTimerTicksAndTellsTheHost) {
     EXPECT_EQ(Appels()[0].wParam, 100u);
     EXPECT_EQ(EtatsRepetition(), std::vector<WPARAM>{1027});
     EXPECT_FALSE(TopRepetition(*f, std::uint16_t(Objet("de"))));
-    for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(TopRepetition(*f, std::uint16_t(rp)));
+    // The ticks come as the window's timer messages.
+    for (int k = 0; k < 3; ++k) {
+        KormilaMessageFenetre tic{};
+        tic.message = 0x0113;
+        tic.wParam = std::uintptr_t(rp);
+        TRAITEMESSAGEQV(&*f, &tic);
+    }
     // All hidden, then A, then B shown again.
     EXPECT_EQ((std::vector<bool>{Dessine("A"), Dessine("B"), Dessine("C")}),
               (std::vector<bool>{true, true, false}));

@@ -8,6 +8,7 @@
 #include "language_fixture.h"
 #include "movement_export.h"
 #include "pilot_marking.h"
+#include "registry.h"
 #include "style.h"
 
 namespace kormila {
@@ -38,7 +39,7 @@ protected:
         f->FenetreHote = reinterpret_cast<HWND>(0x51);
     }
     void TearDown() override {
-        FiguresOuvertes() = {};
+        VideListeFigures();
         TexteFigure::TearDown();
     }
     void Charge(std::initializer_list<std::string_view> lignes) {
@@ -191,22 +192,15 @@ TEST_F(Collage, StuckPointRevertsWhenItsTargetIsLost) {
     EXPECT_EQ(Exports(), 0);
 }
 
-Figure* registre[2];
-std::size_t NombreOuvertes() {
-    return 2;
-}
-Figure* Ouverte(std::size_t k) {
-    return registre[k];
-}
-
 TEST_F(Pilotage, MovesAreExportedIntoImportingFigures) {
     Charge({"a réel libre", "b réel libre", "Objet libre a, paramètre: 1"});
     test::FigureDeTest autre;
     ASSERT_EQ(ExecuteTexteFigure(*autre, test::Cp("a réel libre\r\nc réel libre\r\n"), 1), 0);
     autre->ImportActif = true;
-    registre[0] = &*f;
-    registre[1] = &*autre;
-    FiguresOuvertes() = {&NombreOuvertes, &Ouverte};
+    test::FigureDeTest exportatrice; // a third open figure, importing nothing
+    ASSERT_TRUE(AjouteFigureAListe(*exportatrice));
+    ASSERT_TRUE(AjouteFigureAListe(*f));
+    ASSERT_TRUE(AjouteFigureAListe(*autre));
     Slot("a", 2) = 0.5;
     Pilote("a");
     const Real6 c = ValeurObjet1(*autre, ObjetDeNom(*autre, "c"));

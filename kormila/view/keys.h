@@ -17,6 +17,8 @@ struct ServicesClavier {
     void (*ArreteRepetitions)(Figure& figure) = nullptr;
     void (*SortModeTrace)(Figure& figure) = nullptr;
     void (*MarqueObjetsTraces)(Figure& figure) = nullptr;
+    // One tick of a repetition command's timer; false when no command owns it.
+    bool (*TopRepetition)(Figure& figure, std::uint16_t id) = nullptr;
 };
 ServicesClavier& Clavier();
 

@@ -1,7 +1,10 @@
 // The view's entries of the engine's service table, in force from the moment
 // the library is loaded.
 #include "drawing_records.h"
+#include "command_objects.h"
 #include "framing.h"
+#include "keyboard_piloting.h"
+#include "keys.h"
 #include "mouse.h"
 #include "painter.h"
 #include "redraw.h"
@@ -47,12 +50,26 @@ ServicesVue ServicesDeLaVue() {
     v.RedessineBrutal = &RedessineBrutal;
     v.ActualiseDependants = &ActualiseDependants;
     v.CalculeZoneDessin = &ZoneDessin;
+    v.RedessineMouvement = &RedessineMouvement;
+    v.RedessineEnsemble = &RedessineEnsemble;
+    v.Recadre = &Recadre;
     return v;
+}
+
+// What the keys and timers run of the construction language.
+ServicesClavier ServicesDuClavier() {
+    ServicesClavier c;
+    c.PiloteClavier = &PiloteClavier;
+    c.MultipliePasPilotage = &MultipliePasPilotage;
+    c.ExecuteCommandesFigure = &ExecuteCommandesFigure;
+    c.ArreteRepetitions = &ArreteRepetitions;
+    c.TopRepetition = &TopRepetition;
+    return c;
 }
 
 [[maybe_unused]] const bool lieAuChargement =
     (InitUnitePeinture(), InitUniteMessages(), InitCurseurs(), InitUnitePreparationDessin(),
-     Vue() = ServicesDeLaVue(), true);
+     Vue() = ServicesDeLaVue(), Clavier() = ServicesDuClavier(), true);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "interpreter.h"
 #include "keys.h"
 #include "mouse.h"
+#include "movement_export.h"
 #include "pools.h"
 #include "redraw.h"
 #include "services.h"
@@ -52,8 +53,10 @@ void TopHorloge(Figure& f) {
 void TraiteMinuterie(Figure& f, WPARAM id) {
     if (f.FenetreModale || f.ChoixObjetsOuvert || id > kMinuterieHorloge)
         return;
-    // Repetition command objects own the identifiers below the clock's; until
-    // they run here every tick is a clock tick.
+    // Repetition command objects own the identifiers below the clock's.
+    if (id != kMinuterieHorloge && Clavier().TopRepetition &&
+        Clavier().TopRepetition(f, static_cast<std::uint16_t>(id)))
+        return;
     TopHorloge(f);
 }
 
@@ -102,8 +105,7 @@ void PosteHote(const Figure& f, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void SignaleMouvement(Figure& f, std::uint8_t origine) {
-    if (f.ExportationAutorisee)
-        EnvoieHote(f, kMsgMouvementExporte, origine, 0);
+    ExporteMouvement(f, origine);
 }
 
 bool TraiteMessage(Figure& f, MessageFenetre& msg) {
