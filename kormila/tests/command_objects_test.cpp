@@ -218,20 +218,20 @@ TEST_F(Commandes, RepetitionRunsOnTimerTicksAndTellsTheHost) {
 }
 
 TEST_F(Commandes, IterativeCreationCopiesTheBlockOneStepFurther) {
-    Charge({"B point libre", "A1 point libre", "Objet libre B, paramètres: 8, 0",
-            "Objet libre A1, paramètres: 0, 0", "A2 milieu du segment [A1B]",
-            "it (touche I) itération: A2 en remplaçant A1 respectivement par A2"});
+    Charge({"B point libre", "A point libre", "Objet libre B, paramètres: 8, 0",
+            "Objet libre A, paramètres: 0, 0", "A1 milieu du segment [AB]",
+            "it (touche I) itération: A1 en remplaçant A respectivement par A1"});
+    EXPECT_TRUE(Touche('I'));
+    ASSERT_NE(Objet("A2"), 0);
+    EXPECT_DOUBLE_EQ(V("A2", 1), 6);
     EXPECT_TRUE(Touche('I'));
     ASSERT_NE(Objet("A3"), 0);
-    EXPECT_DOUBLE_EQ(V("A3", 1), 6);
-    EXPECT_TRUE(Touche('I'));
-    ASSERT_NE(Objet("A4"), 0);
-    EXPECT_DOUBLE_EQ(V("A4", 1), 7);
+    EXPECT_DOUBLE_EQ(V("A3", 1), 7);
     // The copy follows its antecedents like any object.
     SlotValeur(*f, Objet("B"), 1) = 16;
     for (int i = 9; i <= f->NombreObjets; ++i)
         CalculeObjet(*f, i);
-    EXPECT_DOUBLE_EQ(V("A4", 1), 14);
+    EXPECT_DOUBLE_EQ(V("A3", 1), 14);
 }
 
 TEST_F(Commandes, NextFreeName) {
