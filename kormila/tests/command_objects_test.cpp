@@ -203,6 +203,15 @@ TEST_F(Commandes, RepetitionRunsOnTimerTicksAndTellsTheHost) {
     EXPECT_EQ(EtatsRepetition(), (std::vector<WPARAM>{1027, 1028}));
     EXPECT_FALSE(f->RepetitionEnCours);
 
+    // A tick already queued when the key stopped it does not start it again.
+    EXPECT_TRUE(Touche('R'));
+    EXPECT_TRUE(Touche('R'));
+    EXPECT_TRUE(TopRepetition(*f, std::uint16_t(rp)));
+    EXPECT_TRUE(TopRepetition(*f, std::uint16_t(rp)));
+    EXPECT_TRUE(TopRepetition(*f, std::uint16_t(rp)));
+    EXPECT_EQ(Entree("rp").PremierPoint, 0);
+    EXPECT_FALSE(f->RepetitionEnCours);
+
     // Two running: stopping one says nothing, stopping the second says 1028.
     Appels().clear();
     EXPECT_TRUE(Touche('R'));

@@ -90,6 +90,15 @@ TEST_F(Pilotage, PointOnASegmentStopsAtItsEnd) {
     EXPECT_TRUE(f->Modifiee);
 }
 
+TEST_F(Pilotage, AVanishedLengthGivesNoStep) {
+    Charge({"A point libre", "B point libre", "Objet libre A, paramètres: 1, 1",
+            "Objet libre B, paramètres: 1, 1", "M point libre sur le segment [AB]",
+            "Objet libre M, paramètre: 0.5", "t réel libre de [2 2]"});
+    Boucle("M"); // a step in figure units, over a segment of length 0
+    EXPECT_EQ(PasEffectif(*f, Objet("M")), 0);
+    EXPECT_EQ(PasEffectif(*f, Objet("t")), 0);
+}
+
 TEST_F(Pilotage, PointInACadreMovesByFractionsOfItsSides) {
     Charge({"A point libre", "B point libre", "Objet libre A, paramètres: 0, 0",
             "Objet libre B, paramètres: 10, 2", "cd cadre de diagonale [AB]",
