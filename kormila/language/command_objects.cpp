@@ -85,8 +85,8 @@ bool UneRepetitionActive(const Figure& f) {
 // The last repetition stopped: no tick may come after the host was told.
 void FinDesRepetitions(Figure& f) {
     VideMessagesFigure(f, kWM_TIMER);
-    if (f.TraceActive && Vue().Redessine)
-        Vue().Redessine(f);
+    if (f.TraceActive && Vue().PeintEnPlace)
+        Vue().PeintEnPlace(f);
     EnvoieEtatRepetition(f);
 }
 

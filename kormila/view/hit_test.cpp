@@ -1,6 +1,7 @@
 #include "hit_test.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -53,20 +54,43 @@ struct Recherche {
     Real6 X, Y;
     int T;
 
-    // Keeps the nearest candidate of the genre from the first number on.
-    template <class Distance>
-    std::pair<int, double> Famille(std::initializer_list<int> genres, int premier, Distance d,
-                                   bool arretCourbe = false) {
-        int trouve = 0;
-        double borne = T;
-        for (int i = premier; i <= f.NombreObjets; ++i) {
+    // The candidates of each family, in increasing number from its first one,
+    // sorted out in one pass: index 0 points, 1 segments ... 9 frames.
+    std::array<std::array<std::uint8_t, 256>, 10> liste{};
+    std::array<int, 10> nombre{};
+
+    void Trie() {
+        for (int i = 1; i <= f.NombreObjets; ++i) {
             if (!candidats.test(std::size_t(i)))
                 continue;
-            bool bonGenre = false;
-            for (int g : genres)
-                bonGenre = bonGenre || O(f, i).GenreObjet == g;
-            if (!bonGenre)
-                continue;
+            int k = -1;
+            switch (O(f, i).GenreObjet) {
+            case 1: k = 0; break;
+            case 2: k = i >= 9 ? 1 : -1; break;
+            case 4: k = i >= 9 ? 2 : -1; break;
+            case 3: k = 3; break;
+            case 6: k = i >= 9 ? 4 : -1; break;
+            case 5: k = i >= 9 ? 5 : -1; break;
+            case 11: case 19: k = i >= 9 ? 6 : -1; break;
+            case 12: k = i >= 9 ? 7 : -1; break;
+            case 16: k = i >= 9 ? 8 : -1; break;
+            case 7: k = 9; break;
+            default: break;
+            }
+            if (k >= 0)
+                liste[std::size_t(k)][std::size_t(nombre[std::size_t(k)]++)] = static_cast<std::uint8_t>(i);
+        }
+    }
+
+    // Keeps the family's nearest candidate strictly under the bound, which
+    // starts at the tolerance and shrinks to each kept distance.
+    template <class Distance>
+    std::pair<int, double> Famille(int famille, Distance d, bool arretCourbe = false) {
+        int trouve = 0;
+        double borne = T;
+        const auto& l = liste[std::size_t(famille)];
+        for (int k = 0; k < nombre[std::size_t(famille)]; ++k) {
+            const int i = l[std::size_t(k)];
             const double e = d(i);
             if (e < borne) {
                 borne = e;
@@ -95,8 +119,8 @@ struct Recherche {
     }
     double Segment(int i) {
         double ax, ay, bx, by;
-        PixelPoint(f, Antecedent1(f, i), ax, ay);
-        PixelPoint(f, Antecedent2(f, i), bx, by);
+        PixelPoint(f, AntecedentOuRien(f, i, 1), ax, ay);
+        PixelPoint(f, AntecedentOuRien(f, i, 2), bx, by);
         return DistanceSegment(x, y, ax, ay, bx, by);
     }
     double DemiDroite(int i) {
@@ -117,7 +141,10 @@ struct Recherche {
         const Real6 a = V(f, i, 4), b = V(f, i, 5), t = AngleDegres(dx / r, dy / r);
         if ((a <= b && a <= t && t <= b) || (a >= b && (t <= b || t >= a)))
             return std::fabs(V(f, i, 3) - r) * f.Echelle;
-        return std::min(Point(Antecedent1(f, i)), Point(Antecedent2(f, i)));
+        const int a1 = AntecedentOuRien(f, i, 1), a2 = AntecedentOuRien(f, i, 2);
+        if (a1 == 0 || a2 == 0)
+            return T;
+        return std::min(Point(a1), Point(a2));
     }
     double Cercle(int i) {
         return std::fabs(Longueur(X - V(f, i, 1), Y - V(f, i, 2)) - V(f, i, 3)) * f.Echelle;
@@ -211,6 +238,10 @@ double DistanceSegment(double mx, double my, double ax, double ay, double bx, do
     return std::fabs((mx - ax) * uy - (my - ay) * ux) / Longueur(ux, uy);
 }
 
+int AntecedentOuRien(const Figure& f, int i, int k) {
+    return k >= 1 && k <= O(f, i).NombreAntecedents ? Antecedent(f, i, k) : 0;
+}
+
 void PixelPoint(const Figure& f, int i, double& x, double& y) {
     x = XFenetre(f, ValeurObjet1(f, i));
     y = YFenetre(f, ValeurObjet2(f, i));
@@ -251,10 +282,11 @@ std::uint8_t ChercheObjetClique(Figure& f, int x, int y) {
     }
 
     Recherche r{f, x, y, X, Y, ToleranceClic()};
+    r.Trie();
     const double T = r.T;
     int choisi = 0;
     double D = 2.0 * T;
-    const auto [p, dp] = r.Famille({1}, 1, [&](int i) { return r.Point(i); });
+    const auto [p, dp] = r.Famille(0, [&](int i) { return r.Point(i); });
     if (p != 0) {
         D = 0.4 * dp;
         choisi = p;
@@ -262,22 +294,13 @@ std::uint8_t ChercheObjetClique(Figure& f, int x, int y) {
             return static_cast<std::uint8_t>(choisi);
     }
     using Fn = double (Recherche::*)(int);
-    struct Fam {
-        std::initializer_list<int> genres;
-        int premier;
-        Fn d;
-        bool courbe;
-    };
-    const Fam familles[] = {
-        {{2}, 9, &Recherche::Segment, false},     {{4}, 9, &Recherche::DemiDroite, false},
-        {{3}, 1, &Recherche::Droite, false},      {{6}, 9, &Recherche::Arc, false},
-        {{5}, 9, &Recherche::Cercle, false},      {{11, 19}, 9, &Recherche::Rectangle, false},
-        {{12}, 9, &Recherche::Polygone, false},   {{16}, 9, &Recherche::Courbe, true},
-        {{7}, 1, &Recherche::Repere, false},
-    };
-    for (const auto& fam : familles) {
-        const auto [i, d] = r.Famille(fam.genres, fam.premier, [&](int k) { return (r.*fam.d)(k); },
-                                      fam.courbe);
+    // Families 1 to 9 in their order of search.
+    const Fn familles[] = {&Recherche::Segment, &Recherche::DemiDroite, &Recherche::Droite,
+                           &Recherche::Arc,     &Recherche::Cercle,     &Recherche::Rectangle,
+                           &Recherche::Polygone, &Recherche::Courbe,    &Recherche::Repere};
+    for (int k = 1; k <= 9; ++k) {
+        const Fn distance = familles[k - 1];
+        const auto [i, d] = r.Famille(k, [&](int j) { return (r.*distance)(j); }, k == 8);
         if (i == 0)
             continue;
         if (0.95 * D > d) {

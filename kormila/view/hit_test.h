@@ -17,6 +17,8 @@ std::uint8_t ChercheObjetClique(Figure& figure, int x, int y);
 
 // Pixel distance from m to the segment ab.
 double DistanceSegment(double mx, double my, double ax, double ay, double bx, double by);
+// The k-th antecedent of object i, 0 when it has fewer.
+int AntecedentOuRien(const Figure& figure, int i, int k);
 // A point's position in window pixels.
 void PixelPoint(const Figure& figure, int i, double& x, double& y);
 

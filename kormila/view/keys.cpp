@@ -20,8 +20,6 @@ namespace kormila {
 
 namespace {
 
-ServicesClavier clavier;
-
 constexpr Real6 kZoom = 0.98;
 
 bool Modal(const Figure& f) {
@@ -70,14 +68,14 @@ void JournalTouche(Figure& f, std::uint8_t code) {
 }
 
 bool QuitteTrace(Figure& f, WPARAM commande) {
-    if (clavier.SortModeTrace)
-        clavier.SortModeTrace(f);
-    EnvoieHote(f, WM_COMMAND, commande, kMarqueSansBascule);
+    if (Vue().SortModeTrace)
+        Vue().SortModeTrace(f);
+    EnvoieCommande(f, commande, kMarqueSansBascule);
     return true;
 }
 
 bool CommandeHote(Figure& f, WPARAM commande) {
-    EnvoieHote(f, WM_COMMAND, commande, 0);
+    EnvoieCommande(f, commande, 0);
     return true;
 }
 
@@ -87,7 +85,7 @@ bool PasDePiloteLibre(const Figure& f) {
 }
 
 bool Pas(Figure& f, Real6 facteur) {
-    if (!clavier.MultipliePasPilotage || !clavier.MultipliePasPilotage(f, facteur))
+    if (!Construction().MultipliePasPilotage || !Construction().MultipliePasPilotage(f, facteur))
         return false;
     PosteHote(f, kMsgPilotageClavier, 0, 1014);
     return true;
@@ -99,11 +97,11 @@ bool Action(Figure& f, std::uint8_t code) {
     case 2:
     case 3:
     case 4:
-    case 5: return clavier.PiloteClavier && clavier.PiloteClavier(f, code);
+    case 5: return Construction().PiloteClavier && Construction().PiloteClavier(f, code);
     case 27:
         if (f.RepetitionEnCours) {
-            if (clavier.ArreteRepetitions)
-                clavier.ArreteRepetitions(f);
+            if (Construction().ArreteRepetitions)
+                Construction().ArreteRepetitions(f);
             return true;
         }
         if (f.TraceDemandeActive)
@@ -128,7 +126,7 @@ bool Action(Figure& f, std::uint8_t code) {
         if (!permis(126))
             return false;
         BasculeNomsPoints(f);
-        EnvoieHote(f, WM_COMMAND, 126, kMarqueSansBascule);
+        EnvoieCommande(f, 126, kMarqueSansBascule);
         return true;
     case 219:
         SepareNoms(f);
@@ -137,9 +135,9 @@ bool Action(Figure& f, std::uint8_t code) {
         if (!permis(128))
             return false;
         BasculeRoxy(f);
-        EnvoieHote(f, WM_COMMAND, 128, kMarqueSansBascule);
+        EnvoieCommande(f, 128, kMarqueSansBascule);
         return true;
-    default: return clavier.ExecuteCommandesFigure && clavier.ExecuteCommandesFigure(f, code);
+    default: return Construction().ExecuteCommandesFigure && Construction().ExecuteCommandesFigure(f, code);
     }
 }
 
@@ -188,10 +186,6 @@ bool BesoinEnsemble(WPARAM commande) {
 
 } // namespace
 
-ServicesClavier& Clavier() {
-    return clavier;
-}
-
 bool TraiteTouche(Figure& f, std::uint8_t code) {
     auto& m = Messages();
     if (f.GlisseFond || f.GlisseObjet)
@@ -218,8 +212,8 @@ bool TraiteToucheEnfoncee(Figure& f, WPARAM touche) {
     case VK_ESCAPE: return TraiteTouche(f, 27);
     case VK_RETURN:
         m.EntreeDejaTraitee = true;
-        if (f.TraceDemandeActive && clavier.MarqueObjetsTraces)
-            clavier.MarqueObjetsTraces(f);
+        if (f.TraceDemandeActive && Construction().MarqueObjetsTraces)
+            Construction().MarqueObjetsTraces(f);
         return true;
     default:
         if (touche >= VK_F1 && touche <= VK_F12)
@@ -289,8 +283,8 @@ bool TraiteCommande(Figure& f, MessageFenetre& msg) {
         f.Modifiee = true;
         const bool actif = commande == 129 ? f.TraceActive : f.TraceDemandeActive;
         if (actif) {
-            if (clavier.SortModeTrace)
-                clavier.SortModeTrace(f);
+            if (Vue().SortModeTrace)
+                Vue().SortModeTrace(f);
         } else {
             auto mode = commande == 129 ? Vue().ModeTrace : Vue().ModeTraceALaDemande;
             if (mode)

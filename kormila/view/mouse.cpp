@@ -10,6 +10,8 @@
 #include "framing.h"
 #include "geometry.h"
 #include "hit_test.h"
+#include "keyboard_piloting.h"
+#include "movement_export.h"
 #include "pilot_marking.h"
 #include "real_maths.h"
 #include "redraw.h"
@@ -102,10 +104,11 @@ int PointLibreSousSouris(const Figure& f, int x, int y) {
         const double d = std::hypot(x - px, y - py);
         if (d >= 5.0)
             continue;
-        const int a1 = Antecedent1(f, i);
-        if (o.CodeConstruction == 4 && DistancePixel(f, a1, Antecedent2(f, i)) < 10.0)
+        const int a1 = AntecedentOuRien(f, i, 1);
+        if (o.CodeConstruction == 4 && DistancePixel(f, a1, AntecedentOuRien(f, i, 2)) < 10.0)
             continue;
-        if (o.CodeConstruction == 8 && DistancePixel(f, Antecedent1(f, a1), Antecedent2(f, a1)) < 10.0)
+        if (o.CodeConstruction == 8 &&
+            DistancePixel(f, AntecedentOuRien(f, a1, 1), AntecedentOuRien(f, a1, 2)) < 10.0)
             continue;
         if (choisi == 0 || DistancePixel(f, i, choisi) < 4.0 || d < meilleure) {
             choisi = i;
@@ -116,14 +119,14 @@ int PointLibreSousSouris(const Figure& f, int x, int y) {
 }
 
 void FixeContrainte(const Figure& f, int i) {
-    const int a1 = Antecedent1(f, i);
+    const int a1 = AntecedentOuRien(f, i, 1);
     const auto v = [&](int objet, int k) { return ValeurObjet(f, objet, k); };
     switch (O(f, i).CodeConstruction) {
     case 4:
     case 5:
     case 6:
     case 112: {
-        const int a2 = Antecedent2(f, i);
+        const int a2 = AntecedentOuRien(f, i, 2);
         const Real6 dx = v(a2, 1) - v(a1, 1), dy = v(a2, 2) - v(a1, 2);
         s.AxeX = std::fabs(dx) > std::fabs(dy);
         s.c = s.AxeX ? v(a1, 1) : v(a1, 2);
@@ -255,10 +258,8 @@ bool DeplaceAvecColle(Figure& f, int i, Real6 p, Real6 q) {
         f.PositionSouris = {static_cast<int>(px), static_cast<int>(py)};
         PlaceCurseur(f, f.PositionSouris.x, f.PositionSouris.y);
     }
-    Ensemble bouges = Seul(i);
-    for (int k = i; k <= f.NombreObjets; ++k)
-        if (DependDuPilote(O(f, k)))
-            bouges.set(std::size_t(k));
+    Ensemble bouges;
+    ColleLesPoints(f, bouges);
     RedessineEnsemble(f, bouges);
     return true;
 }
@@ -285,7 +286,7 @@ void PasDeGlisse(Figure& f, int x, int y) {
         return;
     }
     s.ValeursCourantes = ValeursLibres(f, i);
-    SignaleMouvement(f, 0);
+    ExporteMouvement(f, kMouvementSouris);
 }
 
 void FinGlissePoint(Figure& f) {
@@ -338,6 +339,9 @@ bool PrendBordZone(Figure& f, int y) {
 }
 
 bool PrendAffichage(Figure& f, int x, int y) {
+    // Without the band no display is shown, though each keeps its record.
+    if (f.HauteurZoneAffichages <= 0)
+        return false;
     for (int i = f.NombreObjets; i >= 9; --i) {
         const DessinObjet* d = Dessin(f, i);
         if (O(f, i).GenreObjet != 17 || !d || !std::holds_alternative<DessinAffichage>(d->Contenu))

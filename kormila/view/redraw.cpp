@@ -88,7 +88,7 @@ void ColleAuPartenaire(Figure& f, int d, Ensemble& s) {
     s |= t;
 }
 
-void PeintEnPlace(Figure& f, const Ensemble& s, int premier) {
+void ActualiseEnPlace(Figure& f, const Ensemble& s, int premier) {
     CalculeZones(f);
     PrepareContexte(f);
     for (int i = premier; i <= f.NombreObjets; ++i)
@@ -247,7 +247,7 @@ void ActualiseDependants(Figure& f, const Ensemble& depart) {
         if (!s.test(std::size_t(i)) && (g == 1 || g == 17) && LibelleVariable(f, i))
             s.set(std::size_t(i));
     }
-    PeintEnPlace(f, s, 4);
+    ActualiseEnPlace(f, s, 4);
 }
 
 void RedessineEnsemble(Figure& f, const Ensemble& s) {
@@ -257,7 +257,13 @@ void RedessineEnsemble(Figure& f, const Ensemble& s) {
         Recadre(f);
         return;
     }
-    PeintEnPlace(f, s, 9);
+    ActualiseEnPlace(f, s, 9);
+}
+
+void PeintEnPlace(Figure& f) {
+    PrendDC(f);
+    PeintFigure(f);
+    RendDC(f);
 }
 
 int LitObjetsLibres(const Figure& f, const Ensemble& s, std::array<Real6, 40>& valeurs) {

@@ -29,6 +29,8 @@ void RedessineMouvement(Figure& figure);
 void RecalculeDessinsPilotage(Figure& figure);
 void ActualiseDependants(Figure& figure, const Ensemble& ensemble);
 void RedessineEnsemble(Figure& figure, const Ensemble& ensemble);
+// The whole figure painted into the window with its current records.
+void PeintEnPlace(Figure& figure);
 
 // The parameters of the set's free objects in number order, at most 39 of them
 // (valeurs[0] unused, as places are numbered from 1); the count read.

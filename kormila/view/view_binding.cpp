@@ -1,15 +1,16 @@
 // The view's entries of the engine's service table, in force from the moment
 // the library is loaded.
-#include "drawing_records.h"
+#include "client_drawing.h"
 #include "command_objects.h"
+#include "drawing_records.h"
 #include "framing.h"
 #include "keyboard_piloting.h"
-#include "keys.h"
 #include "mouse.h"
 #include "painter.h"
 #include "redraw.h"
 #include "window_messages.h"
 #include "services.h"
+#include "win16/user.h"
 
 namespace kormila {
 
@@ -41,6 +42,13 @@ void ZoneDessin(Figure& f, int& largeur, int& hauteur) {
     hauteur = z.bas - z.haut + 1;
 }
 
+void RafraichitFenetre(Figure& f) {
+    if (!f.FenetreHote)
+        return;
+    InvalidateRect(f.FenetreHote, nullptr, TRUE);
+    UpdateWindow(f.FenetreHote);
+}
+
 ServicesVue ServicesDeLaVue() {
     ServicesVue v;
     v.InitDessins = &InitDessins;
@@ -49,16 +57,19 @@ ServicesVue ServicesDeLaVue() {
     v.Redessine = &Redessine;
     v.RedessineBrutal = &RedessineBrutal;
     v.ActualiseDependants = &ActualiseDependants;
-    v.CalculeZoneDessin = &ZoneDessin;
     v.RedessineMouvement = &RedessineMouvement;
     v.RedessineEnsemble = &RedessineEnsemble;
     v.Recadre = &Recadre;
+    v.PeintEnPlace = &PeintEnPlace;
+    v.CalculeZoneDessin = &ZoneDessin;
+    v.PeintDansContexte = &PeintDansContexte;
+    v.RafraichitFenetre = &RafraichitFenetre;
     return v;
 }
 
 // What the keys and timers run of the construction language.
-ServicesClavier ServicesDuClavier() {
-    ServicesClavier c;
+ServicesConstruction ServicesDeLaConstruction() {
+    ServicesConstruction c;
     c.PiloteClavier = &PiloteClavier;
     c.MultipliePasPilotage = &MultipliePasPilotage;
     c.ExecuteCommandesFigure = &ExecuteCommandesFigure;
@@ -69,7 +80,7 @@ ServicesClavier ServicesDuClavier() {
 
 [[maybe_unused]] const bool lieAuChargement =
     (InitUnitePeinture(), InitUniteMessages(), InitCurseurs(), InitUnitePreparationDessin(),
-     Vue() = ServicesDeLaVue(), Clavier() = ServicesDuClavier(), true);
+     Vue() = ServicesDeLaVue(), Construction() = ServicesDeLaConstruction(), true);
 
 } // namespace
 

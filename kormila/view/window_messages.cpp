@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "accessors.h"
+#include "command_objects.h"
 #include "figure_backup.h"
 #include "interpreter.h"
+#include "keyboard_piloting.h"
 #include "keys.h"
 #include "mouse.h"
 #include "movement_export.h"
@@ -20,6 +22,15 @@ namespace kormila {
 namespace {
 
 EtatMessages etat;
+ServicesConstruction construction = [] {
+    ServicesConstruction c;
+    c.PiloteClavier = &PiloteClavier;
+    c.MultipliePasPilotage = &MultipliePasPilotage;
+    c.ExecuteCommandesFigure = &ExecuteCommandesFigure;
+    c.ArreteRepetitions = &ArreteRepetitions;
+    c.TopRepetition = &TopRepetition;
+    return c;
+}();
 
 HeureDuJour HeureLocale() {
     const auto maintenant = std::chrono::system_clock::now();
@@ -46,17 +57,20 @@ void TopHorloge(Figure& f) {
     Ensemble horloge;
     horloge.set(8);
     ActualiseDependants(f, horloge);
-    SignaleMouvement(f, 6);
+    ExporteMouvement(f, kMouvementHorloge);
     VideMessagesFigure(f, WM_TIMER);
 }
 
 void TraiteMinuterie(Figure& f, WPARAM id) {
     if (f.FenetreModale || f.ChoixObjetsOuvert || id > kMinuterieHorloge)
         return;
-    // Repetition command objects own the identifiers below the clock's.
-    if (id != kMinuterieHorloge && Clavier().TopRepetition &&
-        Clavier().TopRepetition(f, static_cast<std::uint16_t>(id)))
+    // Identifiers below the clock's belong to repetition command objects; one
+    // that names none is a clock tick.
+    if (id < kMinuterieHorloge && Construction().TopRepetition &&
+        Construction().TopRepetition(f, static_cast<std::uint16_t>(id))) {
+        VideMessagesFigure(f, WM_TIMER);
         return;
+    }
     TopHorloge(f);
 }
 
@@ -80,6 +94,10 @@ WPARAM ReexecuteTexte(Figure& f, const char* texte) {
 
 } // namespace
 
+ServicesConstruction& Construction() {
+    return construction;
+}
+
 EtatMessages& Messages() {
     return etat;
 }
@@ -91,21 +109,6 @@ void InitUniteMessages() {
 
 SourceHeure& Horloge() {
     return source;
-}
-
-LRESULT EnvoieHote(const Figure& f, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!f.FenetreHote || !Fenetres().SendMessage)
-        return 0;
-    return Fenetres().SendMessage(f.FenetreHote, message, wParam, lParam);
-}
-
-void PosteHote(const Figure& f, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (f.FenetreHote && Fenetres().PostMessage)
-        Fenetres().PostMessage(f.FenetreHote, message, wParam, lParam);
-}
-
-void SignaleMouvement(Figure& f, std::uint8_t origine) {
-    ExporteMouvement(f, origine);
 }
 
 bool TraiteMessage(Figure& f, MessageFenetre& msg) {

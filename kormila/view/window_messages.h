@@ -3,6 +3,7 @@
 // the messages the engine sends or posts back to the host window.
 #include <cstdint>
 
+#include "host_messages.h"
 #include "kormila.h"
 #include "kormila/figure.h"
 #include "win16/windef.h"
@@ -15,12 +16,6 @@ using MessageFenetre = KormilaMessageFenetre;
 inline constexpr UINT kMsgToucheDifferee = 2029;
 inline constexpr UINT kMsgExecuteTexte = 2034;
 inline constexpr UINT kMsgPilotageClavier = 2036;
-inline constexpr UINT kMsgEtatRepetition = 2050;
-inline constexpr UINT kMsgMouvementExporte = 2054;
-inline constexpr UINT kMsgMenuFigureModifie = 2055;
-// lParam of a WM_COMMAND that only refreshes a check mark.
-inline constexpr LPARAM kMarqueSansBascule = LPARAM{3522} << 16;
-inline constexpr UINT kMinuterieHorloge = 271;
 
 // The unit state shared by every figure.
 struct EtatMessages {
@@ -31,14 +26,22 @@ struct EtatMessages {
 EtatMessages& Messages();
 void InitUniteMessages();
 
-bool TraiteMessage(Figure& figure, MessageFenetre& msg);
+// What keys and timers run in the construction language, bound to it when the
+// library is loaded; an empty entry does nothing (a key then answers false, a
+// timer tick is a clock tick).
+struct ServicesConstruction {
+    bool (*PiloteClavier)(Figure& figure, std::uint8_t fleche) = nullptr;
+    bool (*MultipliePasPilotage)(Figure& figure, Real6 facteur) = nullptr;
+    bool (*ExecuteCommandesFigure)(Figure& figure, std::uint8_t touche) = nullptr;
+    void (*ArreteRepetitions)(Figure& figure) = nullptr;
+    // Records one more step of the on-demand trace.
+    void (*MarqueObjetsTraces)(Figure& figure) = nullptr;
+    // True when the timer is a repetition command object that ran one step.
+    bool (*TopRepetition)(Figure& figure, std::uint16_t minuterie) = nullptr;
+};
+ServicesConstruction& Construction();
 
-// Sent (the host's handler runs before this returns) or posted; nothing without a host window.
-LRESULT EnvoieHote(const Figure& figure, UINT message, WPARAM wParam, LPARAM lParam);
-void PosteHote(const Figure& figure, UINT message, WPARAM wParam, LPARAM lParam);
-// Tells the host the figure moved (origin 0 drag, 1 piloting, 6 clock...) when
-// the figure exports its movements.
-void SignaleMouvement(Figure& figure, std::uint8_t origine);
+bool TraiteMessage(Figure& figure, MessageFenetre& msg);
 
 // The time of day the clock object takes; a test puts a fixed one in.
 struct HeureDuJour {

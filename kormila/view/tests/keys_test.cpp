@@ -23,18 +23,16 @@ protected:
         FenetreFigure::SetUp();
         pilotages.clear();
         sortiesTrace = 0;
-        sauve = Clavier();
-        Clavier().PiloteClavier = [](Figure&, std::uint8_t fleche) {
-            pilotages.push_back(fleche);
-            return true;
-        };
-        Clavier().SortModeTrace = [](Figure& f) {
+        sauve = Construction();
+        sauveVue = Vue();
+        Vue().SortModeTrace = [](Figure& f) {
             ++sortiesTrace;
             f.TraceActive = f.TraceDemandeActive = false;
         };
     }
     void TearDown() override {
-        Clavier() = sauve;
+        Construction() = sauve;
+        Vue() = sauveVue;
         FenetreFigure::TearDown();
     }
     void Touche(std::uint16_t scancode) {
@@ -73,7 +71,8 @@ protected:
         return lignes;
     }
 
-    ServicesClavier sauve;
+    ServicesConstruction sauve;
+    ServicesVue sauveVue;
     std::filesystem::path journal;
 };
 
@@ -130,7 +129,6 @@ TEST_F(Touches, ShiftArrowsPanAndAnglesZoom) {
     win16::RunUntilIdle();
     EXPECT_EQ(f->Cadrage[1], 5);
     EXPECT_EQ(f->Cadrage[2], -5);
-    EXPECT_TRUE(pilotages.empty());
     Caracteres(">");
     EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98);
     Caracteres("<");
@@ -140,16 +138,26 @@ TEST_F(Touches, ShiftArrowsPanAndAnglesZoom) {
 }
 
 TEST_F(Touches, ArrowsPilotAndTheJournalCountsEachRun) {
-    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"), 0);
-    f->ObjetPilote = static_cast<std::uint8_t>(Objet("A"));
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point de coordonnées (-2,-1) dans le repère Roxy\n"
+                    "M milieu du segment [AB]\n"),
+              0);
+    EXPECT_TRUE(Commande(123, {Objet("A")}));
     OuvreJournal();
+    const Real6 y = Valeur("A", 2);
     for (int k = 0; k < 3; ++k)
         Touche(host::scan::Up);
-    EXPECT_EQ(pilotages, (std::vector<std::uint8_t>{2, 2, 2}));
+    EXPECT_GT(Valeur("A", 2), y) << "the piloted point went up";
+    EXPECT_DOUBLE_EQ(Valeur("M", 2), (Valeur("A", 2) - 1) / 2) << "and its dependant followed";
+    Construction().PiloteClavier = [](Figure&, std::uint8_t fleche) {
+        pilotages.push_back(fleche);
+        return true;
+    };
     EXPECT_TRUE(Commande(129));
     Touche(host::scan::Up);
     Touche(host::scan::Up);
     Touche(host::scan::Down);
+    EXPECT_EQ(pilotages, (std::vector<std::uint8_t>{2, 2, 3}));
     Caracteres(">");
     EXPECT_EQ(Journal(), (Lignes{"D\xE9place A avec la fl\xE8" "che vers le haut 3 fois",
                                  "Trace/Non trace",
@@ -186,6 +194,44 @@ TEST_F(Touches, EscLeavesTheTraceModeAndTellsTheHost) {
     EXPECT_EQ(sortiesTrace, 1);
     EXPECT_EQ(Recus(WM_COMMAND), (std::vector<MessageRecu>{{WM_COMMAND, 130, kMarqueSansBascule}}));
     EXPECT_FALSE(TraiteTouche(*f, 27)) << "nothing left to leave";
+
+    // With a repetition running: the key-down stops it, its character leaves the trace.
+    Construction().ArreteRepetitions = [](Figure& g) { g.RepetitionEnCours = false; };
+    f->RepetitionEnCours = true;
+    f->TraceActive = true;
+    Touche(host::scan::Escape);
+    EXPECT_FALSE(f->RepetitionEnCours);
+    EXPECT_FALSE(f->TraceActive);
+    EXPECT_EQ(sortiesTrace, 2);
+}
+
+int tracesMarquees = 0;
+std::vector<std::uint8_t> commandesTouche;
+
+TEST_F(Touches, EnterMarksATraceStepAndThePilotStepTellsTheHost) {
+    tracesMarquees = 0;
+    commandesTouche.clear();
+    Construction().MarqueObjetsTraces = [](Figure&) { ++tracesMarquees; };
+    Construction().ExecuteCommandesFigure = [](Figure&, std::uint8_t touche) {
+        commandesTouche.push_back(touche);
+        return true;
+    };
+    Caracteres("z");
+    EXPECT_EQ(commandesTouche, (std::vector<std::uint8_t>{'Z'}));
+    f->TraceDemandeActive = true;
+    Touche(host::scan::Enter);
+    EXPECT_EQ(tracesMarquees, 1);
+    EXPECT_EQ(commandesTouche.size(), 1u) << "Enter never runs a command object";
+
+    static bool pasChange = true;
+    Construction().MultipliePasPilotage = [](Figure&, Real6) { return pasChange; };
+    EXPECT_TRUE(Envoie(WM_CHAR, '+'));
+    win16::RunUntilIdle();
+    EXPECT_EQ(Recus(kMsgPilotageClavier), (std::vector<MessageRecu>{{kMsgPilotageClavier, 0, 1014}}));
+    pasChange = false;
+    EXPECT_FALSE(TraiteTouche(*f, '-'));
+    win16::RunUntilIdle();
+    EXPECT_EQ(Recus(kMsgPilotageClavier).size(), 1u) << "a step that cannot change posts nothing";
 }
 
 TEST_F(Touches, FigureCommandsActOnTheirObjectSets) {

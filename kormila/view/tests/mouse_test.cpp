@@ -239,6 +239,12 @@ TEST_F(Souris, ADisplayMovesInsideTheBand) {
     EXPECT_EQ(Dessin(*f, af)->as<DessinAffichage>().X, 2) << "kept inside the window";
     EXPECT_EQ(ValeurObjet1(*f, af), 2);
     EXPECT_FALSE(f->GlisseObjet);
+
+    // With the band closed the display is not shown and cannot be grabbed.
+    f->HauteurZoneAffichages = 0;
+    const auto& b = Dessin(*f, af)->as<DessinAffichage>();
+    Envoie(WM_LBUTTONDOWN, 0, MAKELPARAM(b.X + 3, b.Y + 3));
+    EXPECT_FALSE(f->GlisseObjet);
 }
 
 } // namespace

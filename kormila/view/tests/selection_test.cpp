@@ -1,7 +1,9 @@
 // Selection kinds and the pick of a click, on small fixture figures in a host window.
 #include <algorithm>
 
+#include "catalogue.h"
 #include "figure_fixture.h"
+#include "kormila/dialog_description.h"
 #include "hit_test.h"
 #include "host_window.h"
 #include "selection.h"
@@ -104,6 +106,55 @@ TEST_F(Selection, EveryKindOnAFixture) {
     EXPECT_EQ(octets[1], (1 << (a - 8)) | (1 << (b - 8)));
 }
 
+// One object of every genre that has a construction code, drawable where one is.
+TEST_F(Selection, KindsByGenre) {
+    std::vector<int> parGenre(23, 0);
+    for (int genre = 1; genre <= 22; ++genre) {
+        int code = 0;
+        for (int c = 1; c <= 255 && !code; ++c)
+            if (GenreCommande(std::uint8_t(c)) == genre)
+                code = c;
+        if (code)
+            parGenre[std::size_t(genre)] = Ajoute(std::uint8_t(genre), std::uint8_t(code), "x", {0, 0, 1, 1});
+    }
+    const auto genresDe = [&](const V& membres) {
+        V g;
+        for (int i : membres)
+            if (i <= f->NombreObjets)
+                g.push_back(O(i).GenreObjet);
+        std::sort(g.begin(), g.end());
+        g.erase(std::unique(g.begin(), g.end()), g.end());
+        return g;
+    };
+    const struct {
+        int genre;
+        V genres;
+    } cas[] = {
+        {3, {5}},  {4, {6}},   {5, {7}},         {7, {19}},    {11, {1, 4}}, {12, {1, 3}},
+        {13, {1, 2, 3, 4}},    {14, {15}},       {22, {22}},   {79, {9}},    {85, {14}},
+        {86, {10}}, {95, {1, 8, 9, 14, 22}},     {97, {20}},
+    };
+    for (const auto& c : cas) {
+        V attendus;
+        for (int g : c.genres)
+            if (parGenre[std::size_t(g)] || g == 1 || g == 3 || g == 7 || g == 8 || g == 10 || g == 14)
+                attendus.push_back(g);
+        EXPECT_EQ(genresDe(Membres(c.genre)), attendus) << "kind " << c.genre;
+    }
+    const auto seulement = [&](int genre, V permis) {
+        for (int g : genresDe(Membres(genre)))
+            EXPECT_NE(std::find(permis.begin(), permis.end(), g), permis.end())
+                << "kind " << genre << " holds genre " << g;
+    };
+    seulement(52, {2, 3, 4, 5, 6, 11, 12, 16, 19});
+    seulement(53, {2, 3, 4, 16});
+    seulement(65, {5, 6, 11, 12, 21});
+    EXPECT_EQ(Membres(21), (V{1, 2, 3, parGenre[1]})) << "points and graduated lines";
+    EXPECT_EQ(Membres(92)[0], 4) << "Roxy, not protected";
+    O(parGenre[1]).CadreLimite = static_cast<std::uint8_t>(parGenre[19]);
+    EXPECT_EQ(Membres(93), V{parGenre[1]});
+}
+
 TEST_F(Selection, TheStyleToolChoosesItsKind) {
     const struct {
         int outil, genre;
@@ -140,6 +191,8 @@ TEST_F(Selection, EachFamilyIsFoundByItsOwnDistance) {
     const int c = Ajoute(5, 48, "c", {3, -2, 1});
     const int r = Ajoute(11, 62, "r", {-5, -4, -3, -2});
     const int h = Ajoute(4, 46, "h", {4, 3, 1, 0});
+    // Centre (0, -1), radius 1.5, from 0 to 135 degrees.
+    const int ar = Ajoute(6, 55, "ar", {0, -1, 1.5, 0, 135, 1.5, -1, -1.0606601718, 0.0606601718});
     Prepare();
     const struct {
         int x, y, objet;
@@ -149,6 +202,8 @@ TEST_F(Selection, EachFamilyIsFoundByItsOwnDistance) {
         {52, 240, r},      // left side of the rectangle
         {340, 62, h},      // along the half-line, 2 pixels off
         {300, 60, 0},      // behind the half-line's origin, far from it
+        {200, 133, ar},    // the arc's top, 2 pixels out
+        {200, 225, 0},     // the same circle's bottom lies outside the arc
     };
     for (const auto& t : cas)
         EXPECT_EQ(Clic(t.x, t.y), t.objet) << t.x << "," << t.y;
@@ -179,6 +234,22 @@ TEST_F(Selection, HalfPlanesCadresAndTheDisplayBand) {
     EXPECT_EQ(Clic(390, 20), 0) << "the band offers nothing but displays";
 }
 
+TEST_F(Selection, AnInputBoxLineChoosesTheCandidates) {
+    Ajoute(1, 1, "A", {0, 0});
+    const int c = Ajoute(5, 48, "c", {0, 0, 1});
+    Prepare();
+    DescriptionDialogue d{};
+    d.DerniereLigne = 1;
+    d.LigneCourante = 1;
+    d.LignesDialogue[1].GenreSelection = 3; // circles only
+    f->DialogueFigure = &d;
+    f->FenetreModale = true;
+    f->ModeSelection = 1;
+    EXPECT_EQ(Clic(200, 150), 0) << "the point is no candidate";
+    EXPECT_EQ(Clic(230, 150), c);
+    f->DialogueFigure = nullptr;
+}
+
 TEST_F(Selection, HiddenObjectsCannotBeClickedForTheShowTool) {
     Ajoute(1, 1, "A", {0, 0});
     const int b = Ajoute(1, 1, "B", {2, 0}, {}, kStyleCache);
@@ -190,6 +261,22 @@ TEST_F(Selection, HiddenObjectsCannotBeClickedForTheShowTool) {
     EXPECT_EQ(Clic(260, 150), 0) << "hidden " << b << " has no drawing";
     f->OutilStyle = 40;
     EXPECT_EQ(Clic(200, 150), 9);
+}
+
+TEST_F(Selection, TheStyleToolRestylesTheClickedObject) {
+    const int a = Ajoute(1, 1, "A", {0, 0});
+    const int b = Ajoute(1, 1, "B", {2, 0});
+    O(b).Drapeaux |= kDrapeauProtege;
+    Prepare();
+    f->OutilStyle = 4;
+    f->Modifiee = false;
+    KormilaMessageFenetre msg{fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(200, 150), 0};
+    CHANGESTYLECLIQUE(f.get(), &msg);
+    EXPECT_EQ(O(a).StyleObjet & kStyleCouleur, 4);
+    EXPECT_TRUE(f->Modifiee);
+    msg.lParam = MAKELPARAM(260, 150);
+    CHANGESTYLECLIQUE(f.get(), &msg);
+    EXPECT_EQ(O(b).StyleObjet & kStyleCouleur, 0) << "protected";
 }
 
 } // namespace

@@ -105,6 +105,23 @@ TEST_F(Messages, AClockTickUpdatesTheClockOnceAndRedrawsInPlace) {
     Horloge() = &DixHeures;
 }
 
+TEST_F(Messages, RepetitionTimersRunTheirStepElseTheClockTicks) {
+    static std::vector<UINT> pas;
+    pas.clear();
+    const auto sauve = Construction();
+    Construction().TopRepetition = [](Figure&, std::uint16_t id) {
+        pas.push_back(id);
+        return id == 12;
+    };
+    Horloge() = &DixHeures;
+    Envoie(WM_TIMER, 12);
+    EXPECT_EQ(ValeurObjet1(*f, 8), 0) << "a repetition step is no clock tick";
+    Envoie(WM_TIMER, 40);
+    EXPECT_DOUBLE_EQ(ValeurObjet1(*f, 8), 37230.45) << "no repetition of that number";
+    EXPECT_EQ(pas, (std::vector<UINT>{12, 40}));
+    Construction() = sauve;
+}
+
 TEST_F(Messages, RebuildingFromATextReportsTheFailingLineAndKeepsTheFigure) {
     ASSERT_EQ(Texte("A point de coordonnées (2,1) dans le repère Roxy\n"), 0);
     std::vector<char> avant(kTailleTexteFigure), apres(kTailleTexteFigure);
@@ -172,12 +189,21 @@ TEST_F(Messages, MovingAPointRepaintsItsDependantsInPlaceUnlessItIsAllThereIs) {
     ActualiseDependants(*f, s);
     win16::RunUntilIdle();
     EXPECT_GT(peintures, 0) << "the only drawn object: redrawn in full";
+    f->TraceActive = true;
+    peintures = 0;
+    ActualiseDependants(*f, s);
+    win16::RunUntilIdle();
+    EXPECT_EQ(peintures, 0) << "tracing: in place, so the traces on the screen stay";
+    f->TraceActive = false;
 
     ASSERT_EQ(Texte("B point de coordonnées (-3,-2) dans le repère Roxy\n"
                     "M milieu du segment [AB]\n"),
               0);
     f->Modifiee = false;
     peintures = 0;
+    int x0, y0;
+    Pixel("M", x0, y0);
+    ASSERT_NE(Ecran(x0, y0), 0xFFFFFFu);
     SlotValeur(*f, a, 1) = 3;
     ActualiseDependants(*f, s);
     win16::RunUntilIdle();
@@ -187,6 +213,7 @@ TEST_F(Messages, MovingAPointRepaintsItsDependantsInPlaceUnlessItIsAllThereIs) {
     int x, y;
     Pixel("M", x, y);
     EXPECT_NE(Ecran(x, y), 0xFFFFFFu) << "the midpoint is painted at its new place";
+    EXPECT_EQ(Ecran(x0, y0), 0xFFFFFFu) << "and erased from its old one";
 }
 
 TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
