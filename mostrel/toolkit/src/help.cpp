@@ -11,11 +11,11 @@
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
 #include "mostrel/help_file.h"
+#include "mostrel/messages.h"
 #include "mostrel/prompt.h"
 #include "mostrel/scroll.h"
 #include "mostrel/sound.h"
 #include "mostrel/text_info.h"
-#include "mostrel/title.h"
 
 namespace mostrel {
 
@@ -54,7 +54,7 @@ RsrContext& HelpContext() {
 
 void Fail(const char* key) {
     gLastError = key;
-    ErrorBeep();
+    ErrorBox(nullptr, key);
 }
 
 bool Reopen() {
@@ -80,17 +80,6 @@ void SetStatus(const char* text) {
     WinInvalidate(status, nullptr);
 }
 
-void SetTitle(const char* text) {
-    auto* title = static_cast<Title*>(WinFindByClass(gHelp->window, "Title"));
-    if (title == nullptr || !title->buffer)
-        return;
-    CellFill(*title->buffer, title->attribute, ' ', nullptr);
-    const int length = int(std::strlen(text));
-    CellWrite(*title->buffer, TitleColumn(0, title->buffer->width(), length), 0, text,
-              title->attribute, 0);
-    WinInvalidate(title, nullptr);
-}
-
 // Loads the topic into the areas; an unreadable or damaged topic shows
 // nothing and is reported.
 void Load(int topic) {
@@ -106,7 +95,7 @@ void Load(int topic) {
 
 void Show(const TextInfoPos* pos) {
     HelpState& h = *gHelp;
-    SetTitle(h.title.data());
+    MessageBox(h.window, h.title.data());
     SetStatus(nullptr);
     h.viewer->SetText(h.text.data());
     h.viewer->top_line = 0;

@@ -20,6 +20,7 @@ constexpr const char* kHelpResources = R"(
 *.HelpWin  _GoBack  i   0x13C
 *.HelpWin  _GoHead  i   0x13D
 *.Title    String   s   "Help"
+*.Title    Pattern  s   "%s"
 *.Help     DX       i   60
 *.Status   DX       i   40
 *.Status   DY       i   1
@@ -130,12 +131,17 @@ TEST_F(HelpTest, LinkStatusShowsTheTargetsTitle) {
     auto* status = static_cast<Text*>(WinFindByName(HelpWindow(), "Status"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(Row(*status->buffer, 0, 0, 10), "   -> Two ");
+    auto* title = static_cast<Text*>(WinFindByClass(HelpWindow(), "Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(Row(*title->buffer, 0).find("Home"), std::string::npos);
 }
 
 TEST_F(HelpTest, AStampOfAnotherResourceFileOrABrokenFileIsRefused) {
     Open("Help TimeComp l 99\n", HelpFileBytes(Chain(2), 5));
+    const int beeps = Beeps();
     EXPECT_EQ(HelpOpen(path.c_str()), -1);
     EXPECT_STREQ(HelpLastError(), "TimeHelp");
+    EXPECT_EQ(Beeps() - beeps, 1) << "the error box";
     EXPECT_EQ(HelpWindow(), nullptr);
     EXPECT_EQ(HelpShow(0), -1);
     std::vector<std::uint8_t> bytes = HelpFileBytes(Chain(2), 5);
