@@ -43,8 +43,6 @@ protected:
         LibereTexteFigure(f->CommentaireFigure);
         LibereTexteFigure(f->ParagrapheDiffere);
         Fenetres() = FenetresDuSysteme();
-        Historique() = {};
-        ServicePrototypes() = {};
         InitUniteInterprete();
     }
 
@@ -69,6 +67,8 @@ protected:
     }
     std::vector<Boite>& Boites() { return BoitesMontrees(); }
 
+    GardeServices<ServicesHistorique> historique{Historique()};
+    GardeServices<ServicesPrototypes> prototypes{ServicePrototypes()};
     FigureDeTest f;
 };
 
