@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "figure_backup.h"
+#include "fixed_framing.h"
 #include "full_figure_text.h"
 #include "interpreter.h"
 #include "kormila/figure.h"
@@ -17,7 +18,6 @@
 namespace {
 
 using namespace kormila;
-using kormila::bench::CadrageFixe;
 using kormila::bench::TexteFigureComplet;
 
 std::string Cp(std::string_view utf8) {
@@ -46,7 +46,7 @@ void BM_ReconnaitUneLigne(benchmark::State& state) {
 BENCHMARK(BM_ReconnaitUneLigne)->DenseRange(0, 5);
 
 void BM_LitUnTexteDeFigureComplet(benchmark::State& state) {
-    Vue().CalculeCadrage = &CadrageFixe;
+    Vue().CalculeCadrage = &bench::CadrageFixe;
     std::size_t phrases = 0;
     const std::string texte = TexteFigureComplet(phrases);
     auto f = std::make_unique<Figure>();

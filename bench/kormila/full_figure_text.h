@@ -1,20 +1,11 @@
 #pragma once
 // A figure text of the file's full size (250 objects and a comment up to 60,000
-// bytes) and a fixed framing in place of the view's, for the benchmarks that
-// read, file or open whole figures.
+// bytes), for the benchmarks that read, file or open whole figures.
 #include <string>
 
 #include "core/codepage.h"
-#include "kormila/figure.h"
 
 namespace kormila::bench {
-
-inline void CadrageFixe(Figure& f) {
-    f.UniteReference = 2;
-    f.Echelle = f.Cadrage[0] * f.UniteReference;
-    f.OrigineX = f.LargeurFenetre / 2.0;
-    f.OrigineY = f.HauteurFenetre / 2.0;
-}
 
 // A figure of 242 objects, each with its attribute line and the free points
 // with their parameters, then a comment up to the file's 60,000 bytes.

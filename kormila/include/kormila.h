@@ -174,4 +174,50 @@ KORMILA_API void DESSINERAPPEL(void* dc, KormilaFigure* figure, uint8_t i, Kormi
                                KormilaReal y, uint8_t couleurFormule, uint8_t couleurTexte,
                                uint8_t typeFormule, uint8_t typeTexte);
 
+/* Runs the command objects bound to a key code; 0 when none is bound. */
+KORMILA_API KormilaBool EXECUTECOMMANDESFIGURE(KormilaFigure* figure, uint8_t touche);
+/* Announces a move of the figure (origin 0 mouse, 1 keyboard, 2 assignment,
+ * 3 position memory, 4 random assignment, 6 clock, 7 activation) and passes it
+ * on to the open figures that import movements. */
+KORMILA_API void EXPORTEMOUVEMENT(KormilaFigure* figure, uint8_t origine);
+/* The host's record of a window message forwarded to a figure. For a figure
+ * command lParam is the address of a 32-byte object set (object k in bit k mod 8
+ * of byte k / 8), for message 2034 of a zero-terminated figure text; the engine
+ * writes only wParam, and only for message 2034. */
+typedef struct KormilaMessageFenetre {
+    void* destinataire;
+    unsigned int message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    intptr_t resultat;
+} KormilaMessageFenetre;
+
+/* The single entry for the messages of a figure window: size, keys, characters,
+ * figure commands, timers, the mouse and 2034 (rebuild from a text). False when
+ * a key, character or command was not recognised. */
+KORMILA_API KormilaBool TRAITEMESSAGEQV(KormilaFigure* figure, KormilaMessageFenetre* msg);
+/* Paints the figure into the host's context (the host owns and releases it). */
+KORMILA_API void REPEINTFIGUREQV(KormilaFigure* figure, void* dc);
+KORMILA_API void PREPAREDESSIN(KormilaFigure* figure);
+KORMILA_API void REDESSINEBRUTAL(KormilaFigure* figure);
+KORMILA_API KormilaBool ILYAQUELQUECHOSEADESSINER(KormilaFigure* figure);
+/* Moves the figure window to (0, 0) with the rectangle's size and reframes. */
+KORMILA_API void CHANGETAILLE(KormilaFigure* figure, int16_t gauche, int16_t haut, int16_t droite,
+                              int16_t bas);
+KORMILA_API void CALCULEAVECNOUVEAUCADRE(KormilaFigure* figure);
+/* The hourglass over a window during a long operation; the end drops the keys
+ * and clicks of the wait. */
+KORMILA_API void SABLIER(void* fenetre);
+KORMILA_API void FINSABLIER(void* fenetre);
+/* *i := the object under the mouse of msg (0 for none); true when one was found. */
+KORMILA_API KormilaBool OBJETCLIQUE(KormilaFigure* figure, KormilaMessageFenetre* msg, uint8_t* i);
+KORMILA_API void CHANGESTYLECLIQUE(KormilaFigure* figure, KormilaMessageFenetre* msg);
+/* Runs a key on the host's request, past the forbidden keys and modal tools. */
+KORMILA_API KormilaBool EXECUTETOUCHE(KormilaFigure* figure, uint8_t touche);
+/* Forbids the keys of a zero-terminated text (its first 255 characters). */
+KORMILA_API void INTERDITTOUCHES(KormilaFigure* figure, const char* touches);
+/* The objects of a selection kind, as a 32-byte set. */
+KORMILA_API void CONSTRUITSELECTION(KormilaFigure* figure, int16_t genre, uint8_t* ensemble);
+KORMILA_API int16_t SELECTIONSELONSTYLE(KormilaFigure* figure);
+
 #endif /* KORMILA_H */

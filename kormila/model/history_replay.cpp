@@ -15,8 +15,8 @@ constexpr std::uint8_t kGenreCommande = 20;
 constexpr std::uint8_t kPremierObjetUtilisateur = 9;
 
 void Repeint(Figure& f) {
-    if (Vue().RepeintEnPlace)
-        Vue().RepeintEnPlace(f);
+    if (Vue().PeintEnPlace)
+        Vue().PeintEnPlace(f);
 }
 
 } // namespace

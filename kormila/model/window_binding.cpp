@@ -31,6 +31,7 @@ UINT MinuterieFenetres(HWND window, UINT id, UINT periode) {
 ServicesFenetres FenetresDuSysteme() {
     ServicesFenetres f;
     f.MessageBox = &::MessageBox;
+    f.MessageBeep = &::MessageBeep;
     f.GetFocus = &::GetFocus;
     f.SetFocus = &::SetFocus;
     f.GetMenuItemCount = &::GetMenuItemCount;

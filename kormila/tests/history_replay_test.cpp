@@ -22,7 +22,7 @@ class Historique : public ::testing::Test {
 protected:
     void SetUp() override {
         Repeints() = 0;
-        Vue().RepeintEnPlace = [](Figure&) { ++Repeints(); };
+        Vue().PeintEnPlace = [](Figure&) { ++Repeints(); };
     }
     test::FigureDeTest f;
 };

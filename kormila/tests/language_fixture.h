@@ -10,6 +10,7 @@
 #include "accessors.h"
 #include "figure_backup.h"
 #include "figure_fixture.h"
+#include "history_actions.h"
 #include "interpreter.h"
 #include "language_text.h"
 #include "services.h"
@@ -37,6 +38,9 @@ protected:
         BoitesMontrees().clear();
         Fenetres() = {};
         Fenetres().MessageBox = &EnregistreBoite;
+        // The interpreter alone: a test binds the history or the prototypes it needs.
+        Historique() = {};
+        ServicePrototypes() = {};
         InitUniteInterprete();
     }
     void TearDown() override {

@@ -3,7 +3,10 @@
 #include "client_drawing.h"
 #include "drawing_records.h"
 #include "framing.h"
+#include "mouse.h"
 #include "painter.h"
+#include "redraw.h"
+#include "window_messages.h"
 #include "services.h"
 #include "win16/user.h"
 
@@ -44,32 +47,27 @@ void RafraichitFenetre(Figure& f) {
     UpdateWindow(f.FenetreHote);
 }
 
-void RepeintEnPlace(Figure& f) {
-    if (!f.FenetreHote)
-        return;
-    HDC avant = f.ContexteDessin;
-    f.ContexteDessin = GetDC(f.FenetreHote);
-    PeintFigure(f);
-    ReleaseDC(f.FenetreHote, f.ContexteDessin);
-    f.ContexteDessin = avant;
-}
-
 ServicesVue ServicesDeLaVue() {
     ServicesVue v;
     v.InitDessins = &InitDessins;
     v.LibereDessins = &LibereDessins;
     v.CalculeCadrage = &CalculeCadrage;
-    v.Redessine = &RedessineTout;
-    v.RedessineBrutal = &RedessineTout;
+    v.Redessine = &Redessine;
+    v.RedessineBrutal = &RedessineBrutal;
+    v.ActualiseDependants = &ActualiseDependants;
+    v.RedessineMouvement = &RedessineMouvement;
+    v.RedessineEnsemble = &RedessineEnsemble;
+    v.Recadre = &Recadre;
+    v.PeintEnPlace = &PeintEnPlace;
     v.CalculeZoneDessin = &ZoneDessin;
     v.PeintDansContexte = &PeintDansContexte;
     v.RafraichitFenetre = &RafraichitFenetre;
-    v.RepeintEnPlace = &RepeintEnPlace;
     return v;
 }
 
 [[maybe_unused]] const bool lieAuChargement =
-    (InitUnitePeinture(), Vue() = ServicesDeLaVue(), true);
+    (InitUnitePeinture(), InitUniteMessages(), InitCurseurs(), InitUnitePreparationDessin(),
+     Vue() = ServicesDeLaVue(), true);
 
 } // namespace
 
