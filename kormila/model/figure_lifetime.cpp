@@ -12,6 +12,7 @@
 #include "error_report.h"
 #include "figure_backup.h"
 #include "file_text.h"
+#include "host_messages.h"
 #include "interpreter.h"
 #include "kormila.h"
 #include "registry.h"

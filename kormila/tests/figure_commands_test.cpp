@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "creation_engine.h"
+#include "change_fixture.h"
 #include "creation_services.h"
 #include "figure_fixture.h"
 #include "figure_text_writer.h"
@@ -23,20 +23,14 @@ protected:
     void TearDown() override { InitFrigo(); }
 
     static void Cree(Figure& f, std::string_view donnees, std::uint16_t code) {
-        core::CountedString<10> nom;
-        bool invalide = false, second = false;
         MetAuFrigo(f, f);
-        ASSERT_TRUE(CreeObjetDePhrase(f, donnees, 1, code, nom, invalide, second));
+        ASSERT_TRUE(test::CreeParPhrase(f, donnees, code));
     }
     static void Renomme(Figure& f, std::string_view liste) {
         MetAuFrigo(f, f);
         ASSERT_EQ(RenommeObjet(f, 0, liste), 0);
     }
-    static std::string Texte(Figure& f) {
-        std::string t;
-        EXPECT_EQ(TexteFigure(f, t), 0);
-        return t;
-    }
+    static std::string Texte(Figure& f) { return test::TexteEntier(f); }
     static Ensemble De(int i) {
         Ensemble e;
         e.set(static_cast<std::size_t>(i));

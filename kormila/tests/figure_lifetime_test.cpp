@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "creation_engine.h"
+#include "change_fixture.h"
 #include "error_report.h"
 #include "figure_fixture.h"
 #include "figure_text_writer.h"
+#include "host_messages.h"
 #include "interpreter.h"
 #include "kormila.h"
 #include "output_folder.h"
@@ -91,20 +92,14 @@ protected:
         return f;
     }
     static void Cree(Figure& f, std::string_view donnees, std::uint16_t code) {
-        core::CountedString<10> nom;
-        bool invalide = false, second = false;
-        ASSERT_TRUE(CreeObjetDePhrase(f, donnees, 1, code, nom, invalide, second));
+        ASSERT_TRUE(test::CreeParPhrase(f, donnees, code));
     }
     // The text with a line no template takes, before its end.
     static std::string Fausse(std::string t) {
         const auto fin = t.find("\r\n\r\nCommentaire");
         return t.insert(fin == std::string::npos ? t.size() : fin, "\r\nPhrase inconnue");
     }
-    static std::string Texte(Figure& f) {
-        std::string t;
-        EXPECT_EQ(TexteFigure(f, t), 0);
-        return t;
-    }
+    static std::string Texte(Figure& f) { return test::TexteEntier(f); }
 
     std::filesystem::path dossier;
     std::vector<Figure*> figures;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "creation_engine.h"
+#include "change_fixture.h"
 #include "figure_fixture.h"
 #include "figure_text_writer.h"
 #include "kormila.h"
@@ -20,15 +20,9 @@ protected:
     void TearDown() override { InitFrigo(); }
 
     static bool Cree(Figure& f, std::string_view donnees, std::uint16_t code) {
-        core::CountedString<10> nom;
-        bool invalide = false, second = false;
-        return CreeObjetDePhrase(f, donnees, 1, code, nom, invalide, second);
+        return test::CreeParPhrase(f, donnees, code);
     }
-    static std::string Texte(Figure& f) {
-        std::string t;
-        EXPECT_EQ(TexteFigure(f, t), 0);
-        return t;
-    }
+    static std::string Texte(Figure& f) { return test::TexteEntier(f); }
 };
 
 TEST_F(Frigo, UndoRedoAndANewChangeFollowTheFigureTexts) {
