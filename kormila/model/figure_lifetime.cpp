@@ -131,10 +131,10 @@ std::uint16_t ChargeFichierFigure(Figure& f, core::CountedString<255>& chemin) {
         return 0;
     }
     // The reset keeps the blocks it can reuse (point block, drawing table) and
-    // frees the rest, so nothing leaks on the way.
+    // frees the rest, so nothing leaks on the way; the window survives it.
     if (f.TableTraces && Vue().LibereTableTraces)
         Vue().LibereTableTraces(f.TableTraces);
-    InitialiseFigure(f);
+    InitFenetreFigure(f);
     f.NomFigure.clear();
     f.CheminFigure.clear();
     f.TexteErrone = new char[texte.size() + 1];
