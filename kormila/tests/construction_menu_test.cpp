@@ -16,6 +16,7 @@
 #include "host/headless_display.h"
 #include "kormila.h"
 #include "option_numbers.h"
+#include "prototypes.h"
 #include "services.h"
 #include "style.h"
 #include "win16/desktop.h"
@@ -33,7 +34,7 @@ protected:
     void TearDown() override {
         if (menu)
             DestroyMenu(menu);
-        ServicePrototypes() = {};
+        ServicePrototypes() = PrototypesDuLangage();
         f->Prototypes = nullptr;
         win16::StopDesktop();
     }

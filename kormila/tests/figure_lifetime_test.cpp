@@ -287,7 +287,9 @@ TEST_F(VieFigure, ReplacementKeepsOrBringsBackThePrototypes) {
     EXPECT_EQ(ServicePrototypes().CodePrototype(*f, 1), 0);
     ASSERT_TRUE(AnnuleAction(*f));
     EXPECT_NE(ServicePrototypes().CodePrototype(*f, 1), 0) << "undo brings them back";
-    EXPECT_EQ(Texte(*f), ancien);
+    EXPECT_EQ(Texte(*f), ancien); // Freed while the prototype entries are still bound.
+    figures.pop_back();
+    DetruitFigure(f);
 }
 
 TEST_F(VieFigure, ReexecutionKeepsTheFigureOnFailure) {
