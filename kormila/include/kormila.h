@@ -55,6 +55,55 @@ KORMILA_API void LIMITEACADREQV(KormilaFigure* figure, const unsigned char* list
  * an error was shown (the dialog stays open on the line to correct). */
 KORMILA_API KormilaBool TRAITEDIALOGUE(KormilaFigure* figure);
 
+/* A new figure for the window (NULL: none) loaded from the path, a counted
+ * string in a 256-byte buffer that the engine empties when the file cannot be
+ * opened or is too long, and sets to "NonQVD" when an older figure file is
+ * refused. NULL, with nothing made, when 64 figures are open. */
+KORMILA_API KormilaFigure* CREEFIGUREQV(void* fenetre, unsigned char* chemin);
+KORMILA_API KormilaFigure* CREEFIGUREQVSANSFENETRE(unsigned char* chemin);
+/* Frees the figure and all it owns; *figure becomes NULL. */
+KORMILA_API void DETRUITFIGUREQV(KormilaFigure** figure);
+/* Replaces the figure by a zero-terminated text, all or nothing, after asking
+ * the user when the figure has a window; *ligne gets the text's result. */
+KORMILA_API void RECREEFIGUREDAPRESTEXTE(KormilaFigure* figure, const char* texte,
+                                         KormilaBool* remplacee, uint16_t* ligne);
+/* Draws the figure a text describes, or an open figure, into a device context
+ * at (dx, dy); the second scales a figure in trace mode to fit and returns the
+ * size drawn. */
+KORMILA_API void DESSINEFIGUREENTEXTE(void* dc, int16_t dx, int16_t dy, int16_t largeur,
+                                      int16_t hauteur, const char* texte, uint8_t option);
+KORMILA_API void DESSINEFIGUREDANSRECTANGLE(void* dc, int16_t dx, int16_t dy, int16_t* largeur,
+                                            int16_t* hauteur, KormilaFigure* figure,
+                                            uint8_t option);
+
+/* Steps through the construction: the sentence of the object reached goes to
+ * phrase (a counted string in a 256-byte buffer) and *fin tells it is the last
+ * step. INITHISTORIQUE answers 0 when the figure has no step. */
+KORMILA_API KormilaBool INITHISTORIQUE(KormilaFigure* figure, unsigned char* phrase,
+                                       KormilaBool* fin);
+KORMILA_API void AVANCEHISTORIQUE(KormilaFigure* figure, unsigned char* phrase, KormilaBool* fin);
+KORMILA_API void ABANDONNEHISTORIQUE(KormilaFigure* figure);
+
+/* The engine's version as a counted string (at least 11 bytes). */
+KORMILA_API void NUMERODEVERSION(unsigned char* version);
+/* The running host's main window. Setting it opens the channel on which a later
+ * instance hands over a file name (message 1300 to the window then); NULL
+ * closes it. In a later instance GET answers a non-NULL value that is not a
+ * window of its own when the running instance lives in another process, and
+ * SETPARAMETRESQUELVIX then sends the name there. */
+KORMILA_API void SETFENETREQUELVIX(void* fenetre);
+KORMILA_API void* GETFENETREQUELVIX(void);
+/* The hand-over text as a counted string (GET writes into a 256-byte buffer). */
+KORMILA_API void SETPARAMETRESQUELVIX(const unsigned char* texte);
+KORMILA_API void GETPARAMETRESQUELVIX(unsigned char* texte);
+/* Figures created from now on are shown on a black background. */
+KORMILA_API void PREVIENTFONDNOIR(KormilaBool noir);
+/* 1 when an open figure's path equals the counted string, letters a-z taken as
+ * upper case, without any other normalisation. */
+KORMILA_API KormilaBool FIGUREDEJACHARGEE(const unsigned char* chemin);
+/* The open figures in creation order into figures[0..count-1] (room for 64). */
+KORMILA_API uint8_t NOMBREDEFIGURES(KormilaFigure** figures);
+
 /* Files the text of source as an undo snapshot of figure and drops its redo;
  * false when nothing could be filed. */
 KORMILA_API KormilaBool METAUFRIGO(KormilaFigure* figure, KormilaFigure* source);
@@ -124,5 +173,51 @@ KORMILA_API KormilaReal HAUTEURRAPPEL(KormilaFigure* figure, uint8_t i);
 KORMILA_API void DESSINERAPPEL(void* dc, KormilaFigure* figure, uint8_t i, KormilaReal x,
                                KormilaReal y, uint8_t couleurFormule, uint8_t couleurTexte,
                                uint8_t typeFormule, uint8_t typeTexte);
+
+/* Runs the command objects bound to a key code; 0 when none is bound. */
+KORMILA_API KormilaBool EXECUTECOMMANDESFIGURE(KormilaFigure* figure, uint8_t touche);
+/* Announces a move of the figure (origin 0 mouse, 1 keyboard, 2 assignment,
+ * 3 position memory, 4 random assignment, 6 clock, 7 activation) and passes it
+ * on to the open figures that import movements. */
+KORMILA_API void EXPORTEMOUVEMENT(KormilaFigure* figure, uint8_t origine);
+/* The host's record of a window message forwarded to a figure. For a figure
+ * command lParam is the address of a 32-byte object set (object k in bit k mod 8
+ * of byte k / 8), for message 2034 of a zero-terminated figure text; the engine
+ * writes only wParam, and only for message 2034. */
+typedef struct KormilaMessageFenetre {
+    void* destinataire;
+    unsigned int message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    intptr_t resultat;
+} KormilaMessageFenetre;
+
+/* The single entry for the messages of a figure window: size, keys, characters,
+ * figure commands, timers, the mouse and 2034 (rebuild from a text). False when
+ * a key, character or command was not recognised. */
+KORMILA_API KormilaBool TRAITEMESSAGEQV(KormilaFigure* figure, KormilaMessageFenetre* msg);
+/* Paints the figure into the host's context (the host owns and releases it). */
+KORMILA_API void REPEINTFIGUREQV(KormilaFigure* figure, void* dc);
+KORMILA_API void PREPAREDESSIN(KormilaFigure* figure);
+KORMILA_API void REDESSINEBRUTAL(KormilaFigure* figure);
+KORMILA_API KormilaBool ILYAQUELQUECHOSEADESSINER(KormilaFigure* figure);
+/* Moves the figure window to (0, 0) with the rectangle's size and reframes. */
+KORMILA_API void CHANGETAILLE(KormilaFigure* figure, int16_t gauche, int16_t haut, int16_t droite,
+                              int16_t bas);
+KORMILA_API void CALCULEAVECNOUVEAUCADRE(KormilaFigure* figure);
+/* The hourglass over a window during a long operation; the end drops the keys
+ * and clicks of the wait. */
+KORMILA_API void SABLIER(void* fenetre);
+KORMILA_API void FINSABLIER(void* fenetre);
+/* *i := the object under the mouse of msg (0 for none); true when one was found. */
+KORMILA_API KormilaBool OBJETCLIQUE(KormilaFigure* figure, KormilaMessageFenetre* msg, uint8_t* i);
+KORMILA_API void CHANGESTYLECLIQUE(KormilaFigure* figure, KormilaMessageFenetre* msg);
+/* Runs a key on the host's request, past the forbidden keys and modal tools. */
+KORMILA_API KormilaBool EXECUTETOUCHE(KormilaFigure* figure, uint8_t touche);
+/* Forbids the keys of a zero-terminated text (its first 255 characters). */
+KORMILA_API void INTERDITTOUCHES(KormilaFigure* figure, const char* touches);
+/* The objects of a selection kind, as a 32-byte set. */
+KORMILA_API void CONSTRUITSELECTION(KormilaFigure* figure, int16_t genre, uint8_t* ensemble);
+KORMILA_API int16_t SELECTIONSELONSTYLE(KormilaFigure* figure);
 
 #endif /* KORMILA_H */

@@ -380,6 +380,43 @@ void AjouteDependants(const Figure& f, Ensemble& s) {
     }
 }
 
+void ParametresLibres(std::uint8_t code, int& premier, int& compte) {
+    premier = 0;
+    compte = 0;
+    switch (code) {
+    case 1:
+        premier = 1;
+        compte = 2;
+        break;
+    case 2:
+    case 3:
+        premier = 3;
+        compte = 2;
+        break;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 112:
+        premier = 3;
+        compte = 1;
+        break;
+    case 74:
+    case 75:
+        premier = 4;
+        compte = 1;
+        break;
+    case 115:
+    case 116:
+        premier = 1;
+        compte = 1;
+        break;
+    default:
+        break;
+    }
+}
+
 void AffecteObjetsLibres(Figure& f, const Ensemble& ensemble, const Real6* valeurs, int nombre,
                          bool redessiner) {
     if (ensemble.none())
@@ -390,50 +427,31 @@ void AffecteObjetsLibres(Figure& f, const Ensemble& ensemble, const Real6* valeu
             continue;
         const ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];
         int premier = 0, compte = 0;
-        switch (o.CodeConstruction) {
-        case 1:
-            premier = 1;
-            compte = 2;
-            break;
-        case 2:
-        case 3:
-            premier = 3;
-            compte = 2;
-            break;
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 112:
-            premier = 3;
-            compte = 1;
-            break;
-        case 74:
-        case 75:
-            premier = 4;
-            compte = 1;
-            break;
-        case 115:
-        case 116:
-            premier = 1;
-            compte = 1;
-            break;
-        default:
-            break;
-        }
+        ParametresLibres(o.CodeConstruction, premier, compte);
         for (int m = 0; m < compte && k < nombre && premier + m <= o.NombreValeurs; ++m)
             SlotValeur(f, i, premier + m) = valeurs[k++];
     }
-    if (redessiner && Vue().ActualiseDependants) {
-        Vue().ActualiseDependants(f, ensemble);
-        return;
-    }
+    if (redessiner)
+        ActualiseEnsemble(f, ensemble);
+    else
+        CalculeEnsemble(f, ensemble);
+}
+
+void CalculeEnsemble(Figure& f, const Ensemble& ensemble) {
     Ensemble s = ensemble;
     AjouteDependants(f, s);
     for (int i = 9; i <= f.NombreObjets; ++i)
         if (s.test(std::size_t(i)))
             CalculeObjet(f, i);
+}
+
+void ActualiseEnsemble(Figure& f, const Ensemble& ensemble) {
+    if (ensemble.none())
+        return;
+    if (Vue().ActualiseDependants)
+        Vue().ActualiseDependants(f, ensemble);
+    else
+        CalculeEnsemble(f, ensemble);
 }
 
 std::uint16_t RenommeObjet(Figure& f, std::uint8_t mode, std::string_view liste) {

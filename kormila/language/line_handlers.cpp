@@ -11,7 +11,9 @@
 #include "creation_services.h"
 #include "datum_values.h"
 #include "error_report.h"
+#include "host_messages.h"
 #include "interpreter.h"
+#include "line_support.h"
 #include "names_resolution.h"
 #include "option_numbers.h"
 #include "pilot_marking.h"
@@ -37,10 +39,6 @@ constexpr std::uint16_t kMotNonReconnu = 604;
 constexpr std::uint16_t kLibreBloque = 605;
 constexpr std::uint16_t kValeurIncorrecte = 608;
 
-constexpr UINT kWM_COMMAND = 0x0111;
-// lParam of a command that only refreshes the host's check mark.
-constexpr LPARAM kMarqueSansBascule = 0x0DC20000;
-constexpr UINT kMinuterieHorloge = 271;
 
 // Attribute words read by the keyboard-step line.
 constexpr std::uint16_t kMotModifiable = 2295;
@@ -54,50 +52,12 @@ constexpr std::uint16_t kMotLaFenetre = 2320;
 
 using Gestionnaire = void (*)(Figure&, LignePhrase&);
 
-std::string_view Capture(const LignePhrase& l, int k) {
-    return l.Captures[static_cast<std::size_t>(k)].view();
-}
-
-void Argument(std::string_view texte) {
-    ArgumentErreur1 = core::CountedString<80>::from(texte, core::Overflow::Cut);
-}
-
-// Shows the error (its arguments already set) and leaves it in the line.
-void Signale(Figure& f, LignePhrase& l, std::uint16_t erreur) {
-    l.Erreur = erreur;
-    AfficheErreur(f.FenetreHote, erreur);
-}
-
-void SignaleAvec(Figure& f, LignePhrase& l, std::uint16_t erreur, std::string_view argument) {
-    Argument(argument);
-    Signale(f, l, erreur);
-}
-
-// An error of a datum operation: above 516 it is shown and stops the handler;
-// a lower one is a warning kept in the line.
-bool Arrete(Figure& f, LignePhrase& l, std::uint16_t erreur) {
-    if (erreur > kSeuil) {
-        Signale(f, l, erreur);
-        return true;
-    }
-    if (erreur)
-        l.Erreur = erreur;
-    return false;
-}
-
-bool ObjetValide(const Figure& f, int i) {
-    return i >= 1 && i <= f.NombreObjets;
-}
 
 void Redessine(Figure& f, const LignePhrase& l) {
     if (l.Redessiner && Vue().RedessineBrutal)
         Vue().RedessineBrutal(f);
 }
 
-void Poste(Figure& f, WPARAM commande, LPARAM lParam) {
-    if (f.FenetreHote && Fenetres().PostMessage)
-        Fenetres().PostMessage(f.FenetreHote, kWM_COMMAND, commande, lParam);
-}
 
 bool EstEntier(Real6 v) {
     return std::fabs(v - std::nearbyint(v)) <= 1e-6;
@@ -348,56 +308,29 @@ void HauteurZoneLigne(Figure& f, LignePhrase& l) {
     Redessine(f, l);
 }
 
-// Sets the masks on every object of the list; check refuses an object (its
-// error shown) and stops there, the objects before keeping their change.
-template <class Verification>
-void DrapeauxListe(Figure& f, LignePhrase& l, std::initializer_list<std::uint16_t> masques,
-                   bool libereLePilote, Verification verification) {
-    ListeObjets liste;
-    std::uint16_t erreur = 0;
-    ListeObjetsDonnee(f, Capture(l, 1), l.Mode, liste, erreur);
-    if (erreur) {
-        Signale(f, l, erreur);
-        return;
-    }
-    for (auto i : liste) {
-        if (!ObjetValide(f, i))
-            continue;
-        ObjetFigure& o = f.ObjetsFigure[i];
-        if (const std::uint16_t refus = verification(o)) {
-            return SignaleAvec(f, l, refus, NomObjetVec(f, i).view());
-        }
-        for (auto masque : masques)
-            ChangeDrapeau(masque, true, o);
-        if (libereLePilote && f.ObjetPilote == i)
-            f.ObjetPilote = 0;
-    }
-}
-
-constexpr auto kToutObjet = [](const ObjetFigure&) -> std::uint16_t { return 0; };
 
 void BloqueObjetsLibres(Figure& f, LignePhrase& l) {
-    DrapeauxListe(f, l, {kDrapeauBloque}, true, [](const ObjetFigure& o) -> std::uint16_t {
+    DrapeauxListe(f, l, {kDrapeauBloque}, true, true, [](const ObjetFigure& o) -> std::uint16_t {
         return EstLibre(o) ? 0 : kNonLibre;
     });
 }
 
 void InterditAccesLigne(Figure& f, LignePhrase& l) {
-    DrapeauxListe(f, l, {kDrapeauAccesInterdit}, true, kToutObjet);
+    DrapeauxListe(f, l, {kDrapeauAccesInterdit}, true, true, kToutObjet);
 }
 
 void ProtegeObjetsLigne(Figure& f, LignePhrase& l) {
-    DrapeauxListe(f, l, {kDrapeauProtege}, false, kToutObjet);
+    DrapeauxListe(f, l, {kDrapeauProtege}, true, false, kToutObjet);
 }
 
 void PilotageEnBoucleLigne(Figure& f, LignePhrase& l) {
-    DrapeauxListe(f, l, {kDrapeauBit4}, false, [](const ObjetFigure& o) -> std::uint16_t {
+    DrapeauxListe(f, l, {kDrapeauBit4}, true, false, [](const ObjetFigure& o) -> std::uint16_t {
         return EstVariableLibre(o) ? 0 : kDonneeIncorrecte;
     });
 }
 
 void ProtegeRappelLimiteLigne(Figure& f, LignePhrase& l) {
-    DrapeauxListe(f, l, {kDrapeauProtege, kDrapeauRappelLimite}, false, kToutObjet);
+    DrapeauxListe(f, l, {kDrapeauProtege, kDrapeauRappelLimite}, true, false, kToutObjet);
 }
 
 void ProtegeSaufRedefinitionLigne(Figure& f, LignePhrase& l) {
@@ -648,7 +581,7 @@ void ImportationActive(Figure& f, LignePhrase&) {
     if (f.ImportActif)
         return;
     f.ImportActif = true;
-    Poste(f, 160, kMarqueSansBascule);
+    PosteCommande(f, 160, kMarqueSansBascule);
 }
 
 void Demarrage(Figure& f, LignePhrase& l) {
@@ -661,15 +594,14 @@ void Demarrage(Figure& f, LignePhrase& l) {
         if (!f.TraceActive && !f.TraceDemandeActive) {
             if (Vue().ModeTrace)
                 Vue().ModeTrace(f);
-            Poste(f, 129, kMarqueSansBascule);
+            PosteCommande(f, 129, kMarqueSansBascule);
         }
         break;
     case 2216:
         if (!f.TraceActive && !f.TraceDemandeActive) {
             if (Vue().ModeTraceALaDemande)
                 Vue().ModeTraceALaDemande(f);
-            if (f.FenetreHote && Fenetres().SendMessage)
-                Fenetres().SendMessage(f.FenetreHote, kWM_COMMAND, 130, kMarqueSansBascule);
+            EnvoieCommande(f, 130, kMarqueSansBascule);
         }
         break;
     case 2219:
@@ -677,11 +609,11 @@ void Demarrage(Figure& f, LignePhrase& l) {
             if (Fenetres().SetTimer)
                 Fenetres().SetTimer(f.FenetreHote, kMinuterieHorloge, f.PeriodeHorloge);
             f.HorlogeActive = true;
-            Poste(f, 147, kMarqueSansBascule);
+            PosteCommande(f, 147, kMarqueSansBascule);
         }
         break;
     default: // 2220
-        Poste(f, 125, 0);
+        PosteCommande(f, 125, 0);
         break;
     }
 }

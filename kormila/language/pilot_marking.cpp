@@ -2,6 +2,7 @@
 
 #include "accessors.h"
 #include "computation.h"
+#include "keyboard_piloting.h"
 #include "style.h"
 
 namespace kormila {
@@ -11,6 +12,7 @@ void ChoisitObjetPilote(Figure& f, int i) {
         return;
     f.ObjetPilote = static_cast<std::uint8_t>(i);
     MarqueDependantsPilote(f);
+    OrienteTouchesPilotage(f);
 }
 
 void MarqueDependantsPilote(Figure& f) {

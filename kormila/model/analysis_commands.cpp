@@ -763,6 +763,9 @@ void AnalyseDonneesCommande(Figure& f, ContexteCreation& d) {
     if (a.Sain() && o.GenreObjet == 20 && d.ModeCreation == 4 && touche != kSansTouche &&
         ToucheDejaUtilisee(f, touche, d.NumeroObjet) && !ConfirmeGroupeTouche())
         d.ErreurCreation = 518;
+    if (a.Sain() && o.GenreObjet == 20 && touche != kSansTouche &&
+        CommandesDeTouche(f, touche, d.NumeroObjet) >= kMaxCommandesTouche)
+        d.ErreurCreation = kTropDeCommandesTouche;
 
     const bool existe = d.NumeroObjet >= 1 && d.NumeroObjet <= f.NombreObjets;
     const bool existeValide = existe && !f.ObjetsFigure[d.NumeroObjet].NonValide;

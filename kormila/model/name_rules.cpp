@@ -142,13 +142,18 @@ void ToucheDonnee(std::string_view donnee, std::uint8_t& code, std::uint16_t& er
     }
 }
 
-bool ToucheDejaUtilisee(const Figure& figure, std::uint8_t code, int objet) {
+int CommandesDeTouche(const Figure& figure, std::uint8_t code, int objet) {
+    int n = 0;
     for (int i = 1; i <= figure.NombreObjets; ++i) {
         const auto& o = figure.ObjetsFigure[i];
         if (i != objet && o.GenreObjet == 20 && ToucheCommande(o) == code)
-            return true;
+            ++n;
     }
-    return false;
+    return n;
+}
+
+bool ToucheDejaUtilisee(const Figure& figure, std::uint8_t code, int objet) {
+    return CommandesDeTouche(figure, code, objet) > 0;
 }
 
 void PreleveDonnee(std::string& texte, std::string& nom, std::uint16_t& erreur) {

@@ -29,6 +29,11 @@ void NomDeVec(std::string& nom, std::uint16_t& erreur);
 std::uint8_t CodeTouche(std::string_view nom);
 void ToucheDonnee(std::string_view donnee, std::uint8_t& code, std::uint16_t& erreur);
 bool ToucheDejaUtilisee(const Figure& figure, std::uint8_t code, int objet);
+// The commands other than objet bound to that key.
+int CommandesDeTouche(const Figure& figure, std::uint8_t code, int objet);
+// One key runs at most this many commands; a further one is refused (696).
+inline constexpr int kMaxCommandesTouche = 42;
+inline constexpr std::uint16_t kTropDeCommandesTouche = 696;
 // Takes one point name (a letter and up to three digits or quotes) off the text.
 void PreleveDonnee(std::string& texte, std::string& nom, std::uint16_t& erreur);
 void AjouteNomGenre(core::CountedString<80>& texte, std::uint8_t genre);

@@ -22,6 +22,7 @@ struct LignePhrase;
 inline constexpr UINT kMB_OK = 0x0000;
 inline constexpr UINT kMB_YESNO = 0x0004;
 inline constexpr UINT kMB_TASKMODAL = 0x2000;
+inline constexpr UINT kMB_ICONEXCLAMATION = 0x0030;
 inline constexpr int kIDOK = 1;
 inline constexpr int kIDYES = 6;
 inline constexpr int kIDNO = 7;
@@ -52,6 +53,23 @@ struct ServicesVue {
     // Start the trace mode, or the trace on demand.
     void (*ModeTrace)(Figure& figure) = nullptr;
     void (*ModeTraceALaDemande)(Figure& figure) = nullptr;
+    // Leaves either trace mode.
+    void (*SortModeTrace)(Figure& figure) = nullptr;
+    // After a move whose dependants were recomputed: repaints what moved.
+    void (*RedessineMouvement)(Figure& figure) = nullptr;
+    // Recomputes the drawing records of the set's objects and repaints in place.
+    void (*RedessineEnsemble)(Figure& figure, const Ensemble& ensemble) = nullptr;
+    // The framing changed: curves resampled, everything redrawn.
+    void (*Recadre)(Figure& figure) = nullptr;
+    // Paints the whole figure in place with its current drawing records.
+    void (*PeintEnPlace)(Figure& figure) = nullptr;
+    // Paints the figure once into an outside context (see client_drawing.h).
+    void (*PeintDansContexte)(Figure& figure, HDC dc, int dx, int dy, Real6 facteur,
+                              bool prepare) = nullptr;
+    // Fits the figure's window to the figure after its contents were replaced.
+    void (*AdapteFenetre)(Figure& figure) = nullptr;
+    // Repaints the figure's window now, through its update region.
+    void (*RafraichitFenetre)(Figure& figure) = nullptr;
 };
 
 // What the computation of an object made by a prototype reads of it.
@@ -126,6 +144,7 @@ struct ServicesImport {
 
 struct ServicesFenetres {
     int (*MessageBox)(HWND owner, const char* text, const char* caption, UINT style) = nullptr;
+    void (*MessageBeep)(UINT style) = nullptr;
     HWND (*GetFocus)() = nullptr;
     HWND (*SetFocus)(HWND window) = nullptr;
     int (*GetMenuItemCount)(HMENU menu) = nullptr;
@@ -138,6 +157,9 @@ struct ServicesFenetres {
     BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
     UINT (*SetTimer)(HWND window, UINT id, UINT periode) = nullptr;
     BOOL (*KillTimer)(HWND window, UINT id) = nullptr;
+    // A timer whose ticks call the function instead of reaching the window.
+    UINT (*SetTimerRappel)(HWND window, UINT id, UINT periode,
+                           void (*rappel)(HWND, UINT, UINT, DWORD)) = nullptr;
     HMENU (*CreateMenu)() = nullptr;
     HMENU (*CreatePopupMenu)() = nullptr;
     BOOL (*AppendMenu)(HMENU menu, UINT flags, UINT id, const char* text) = nullptr;

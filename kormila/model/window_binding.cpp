@@ -31,6 +31,7 @@ UINT MinuterieFenetres(HWND window, UINT id, UINT periode) {
 ServicesFenetres FenetresDuSysteme() {
     ServicesFenetres f;
     f.MessageBox = &::MessageBox;
+    f.MessageBeep = &::MessageBeep;
     f.GetFocus = &::GetFocus;
     f.SetFocus = &::SetFocus;
     f.GetMenuItemCount = &::GetMenuItemCount;
@@ -41,6 +42,7 @@ ServicesFenetres FenetresDuSysteme() {
     f.PeekMessage = &RetireMessage;
     f.SetTimer = &MinuterieFenetres;
     f.KillTimer = &::KillTimer;
+    f.SetTimerRappel = &::SetTimer;
     f.CreateMenu = &::CreateMenu;
     f.CreatePopupMenu = &::CreatePopupMenu;
     f.AppendMenu = &::AppendMenu;

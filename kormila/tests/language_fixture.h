@@ -10,6 +10,7 @@
 #include "accessors.h"
 #include "figure_backup.h"
 #include "figure_fixture.h"
+#include "history_actions.h"
 #include "interpreter.h"
 #include "language_text.h"
 #include "services.h"
@@ -37,13 +38,16 @@ protected:
         BoitesMontrees().clear();
         Fenetres() = {};
         Fenetres().MessageBox = &EnregistreBoite;
+        // The interpreter alone: a test binds the history or the prototypes it needs.
+        Historique() = {};
+        ServicePrototypes() = {};
         InitUniteInterprete();
     }
     void TearDown() override {
         LibereTexteFigure(f->CommentaireFigure);
         LibereTexteFigure(f->ParagrapheDiffere);
         Fenetres() = FenetresDuSysteme();
-        Historique() = {};
+        Historique() = HistoriqueDuLangage();
         ServicePrototypes() = {};
         InitUniteInterprete();
     }

@@ -285,9 +285,9 @@ void PeintArc(Figure& f, Rectangle16 b, int x3, int y3, int x4, int y4, bool rem
         return;
     PeintMorceaux(f, a, b);
     if (rempli) {
-        const int cx = (b.gauche + b.droite) / 2, cy = (b.haut + b.bas) / 2;
-        Ligne(f, cx, cy, x3, y3, true);
-        Ligne(f, cx, cy, x4, y4, true);
+        for (const auto& [visible, r] : {std::pair{a.rayon1Visible, a.rayon1}, std::pair{a.rayon2Visible, a.rayon2}})
+            if (visible)
+                Trait(dc, r[0].x, r[0].y, r[1].x, r[1].y);
         RemplitMorceaux(f, a, b);
     }
 }
@@ -923,7 +923,8 @@ void PeintFigure(Figure& f) {
     SETFONTTAILLEETTYPE(0, 0);
     if (t.Dessins[4])
         PeintObjet(f, 4);
-    const int dernier = f.NombreObjets;
+    // The construction history shows the figure up to the step reached.
+    const int dernier = f.HistoriqueActif ? f.ObjetHistorique : f.NombreObjets;
     for (int i = 9; i <= dernier; ++i) {
         const auto g = f.ObjetsFigure[static_cast<std::size_t>(i)].GenreObjet;
         if (t.Dessins[static_cast<std::size_t>(i)] && g != 1 && g != 17)

@@ -1,9 +1,14 @@
 // The view's entries of the engine's service table, in force from the moment
 // the library is loaded.
+#include "client_drawing.h"
 #include "drawing_records.h"
 #include "framing.h"
+#include "mouse.h"
 #include "painter.h"
+#include "redraw.h"
+#include "window_messages.h"
 #include "services.h"
+#include "win16/user.h"
 
 namespace kormila {
 
@@ -35,18 +40,34 @@ void ZoneDessin(Figure& f, int& largeur, int& hauteur) {
     hauteur = z.bas - z.haut + 1;
 }
 
+void RafraichitFenetre(Figure& f) {
+    if (!f.FenetreHote)
+        return;
+    InvalidateRect(f.FenetreHote, nullptr, TRUE);
+    UpdateWindow(f.FenetreHote);
+}
+
 ServicesVue ServicesDeLaVue() {
     ServicesVue v;
     v.InitDessins = &InitDessins;
     v.LibereDessins = &LibereDessins;
     v.CalculeCadrage = &CalculeCadrage;
-    v.Redessine = &RedessineTout;
-    v.RedessineBrutal = &RedessineTout;
+    v.Redessine = &Redessine;
+    v.RedessineBrutal = &RedessineBrutal;
+    v.ActualiseDependants = &ActualiseDependants;
+    v.RedessineMouvement = &RedessineMouvement;
+    v.RedessineEnsemble = &RedessineEnsemble;
+    v.Recadre = &Recadre;
+    v.PeintEnPlace = &PeintEnPlace;
     v.CalculeZoneDessin = &ZoneDessin;
+    v.PeintDansContexte = &PeintDansContexte;
+    v.RafraichitFenetre = &RafraichitFenetre;
     return v;
 }
 
-[[maybe_unused]] const bool lieAuChargement = (InitUnitePeinture(), Vue() = ServicesDeLaVue(), true);
+[[maybe_unused]] const bool lieAuChargement =
+    (InitUnitePeinture(), InitUniteMessages(), InitCurseurs(), InitUnitePreparationDessin(),
+     Vue() = ServicesDeLaVue(), true);
 
 } // namespace
 

@@ -26,12 +26,13 @@ TEST(SoftwareClipping, Segments) {
              Cas{100, 50, 200, 60, 2, 100, 50, 110, 51}, // out on the right
              Cas{100, 50, 130, 90, 2, 100, 50, 108, 60}, // right of it, crossing below: the bottom edge
              Cas{110, 30, 150, 40, 0, 0, 0, 0, 0},     // the inside end on the right side
-             Cas{0, 0, 120, 70, 2, 10, 8, 103, 60},    // both ends out: top... 
+             Cas{-10, -10, 120, 120, 2, 10, 10, 60, 60}, // through a corner: the top edge first
+             Cas{0, 20, 20, 0, 0, 0, 0, 0, 0},          // touching a corner only
          }) {
         int x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
         const int r = DecoupeSegmentPixels(kR, x1, y1, x2, y2);
         EXPECT_EQ(r, c.resultat) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
-        if (r && c.x1 != 0) {
+        if (r) {
             EXPECT_EQ((std::array<int, 4>{x1, y1, x2, y2}), (std::array<int, 4>{c.rx1, c.ry1, c.rx2, c.ry2}))
                 << c.x1 << "," << c.y1;
         }
@@ -49,82 +50,106 @@ std::vector<Pixel16> Points(const PolygoneDecoupe& p) {
     return {p.points.begin(), p.points.begin() + p.nombre};
 }
 
-// The same closed outline, whatever its first point and direction.
-bool MemeCycle(std::vector<Pixel16> a, const std::vector<Pixel16>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (int sens = 0; sens < 2; ++sens) {
-        for (std::size_t k = 0; k < a.size(); ++k) {
-            if (a == b)
-                return true;
-            std::rotate(a.begin(), a.begin() + 1, a.end());
-        }
-        std::reverse(a.begin(), a.end());
-    }
-    return a.empty();
-}
-
 TEST(SoftwareClipping, Polygons) {
     PolygoneDecoupe p;
     const Pixel16 dedans[] = {{20, 20}, {60, 20}, {40, 50}};
     EXPECT_EQ(DecoupePolygone(dedans, 3, kR, p), 1);
-    // A polygon wholly containing the rectangle clips to its corners one pixel inside.
-    const Pixel16 grand[] = {{-100, -100}, {300, -100}, {300, 300}, {-100, 300}};
-    ASSERT_EQ(DecoupePolygone(grand, 4, kR, p), 2);
-    EXPECT_TRUE(MemeCycle(Points(p), {{11, 11}, {109, 11}, {109, 59}, {11, 59}}));
-    // Wholly outside.
     const Pixel16 loin[] = {{200, 200}, {300, 200}, {250, 300}};
     EXPECT_EQ(DecoupePolygone(loin, 3, kR, p), 0);
-    // Leaving through the top and coming back through the right side, with the
-    // top-right corner inside: that corner (one pixel inside) joins the outline.
-    const Pixel16 coin[] = {{80, 40}, {100, -20}, {160, 50}};
-    ASSERT_EQ(DecoupePolygone(coin, 3, kR, p), 2);
-    const auto pts = Points(p);
-    EXPECT_NE(std::find(pts.begin(), pts.end(), Pixel16{109, 11}), pts.end());
-    for (const auto& q : pts)
-        EXPECT_TRUE(q.x > kR.gauche && q.x < kR.droite && q.y > kR.haut && q.y < kR.bas);
+    struct Cas {
+        const char* quoi;
+        std::vector<Pixel16> polygone, attendu;
+    };
+    for (const Cas& c : {
+             // Covers the rectangle: its corners one pixel inside.
+             Cas{"around", {{-100, -100}, {300, -100}, {300, 300}, {-100, 300}},
+                 {{11, 11}, {11, 59}, {109, 59}, {109, 11}}},
+             // Out through the top, back through the right side round the
+             // top-right corner, which lies in the triangle.
+             Cas{"top then right", {{80, 40}, {100, -20}, {160, 50}}, {{80, 40}, {90, 10}, {109, 11}, {110, 44}}},
+             // First vertex outside: level edges are brought one pixel in.
+             Cas{"level edges", {{0, 20}, {50, 20}, {50, 40}, {0, 40}}, {{11, 20}, {50, 20}, {50, 40}, {11, 40}}},
+             // An edge with both ends outside cuts the corner; the corner it
+             // cuts off is added when the walk closes.
+             Cas{"cut corner", {{0, 30}, {30, 0}, {0, 0}}, {{11, 19}, {19, 11}, {11, 11}}},
+             // Out through the top and back through the left the long way:
+             // the top-left corner is outside, the three others are added.
+             Cas{"long way round", {{30, 30}, {30, -50}, {200, -50}, {200, 200}, {-50, 200}, {-50, 40}},
+                 {{30, 30}, {30, 11}, {109, 11}, {109, 59}, {11, 59}, {10, 33}}},
+         }) {
+        ASSERT_EQ(DecoupePolygone(c.polygone.data(), int(c.polygone.size()), kR, p), 2) << c.quoi;
+        EXPECT_EQ(Points(p), c.attendu) << c.quoi;
+    }
+    // A zigzag crossing the rectangle forty times fills the 80 places and
+    // never goes past them; every point stays in the rectangle.
+    std::vector<Pixel16> zigzag;
+    for (int k = 0; k < 40; ++k)
+        zigzag.push_back({static_cast<std::int16_t>(12 + 2 * k), static_cast<std::int16_t>(k % 2 ? 100 : -30)});
+    ASSERT_EQ(DecoupePolygone(zigzag.data(), 40, kR, p), 2);
+    EXPECT_EQ(p.nombre, 80);
+    for (const auto& q : Points(p))
+        EXPECT_TRUE(q.x >= kR.gauche && q.x <= kR.droite && q.y >= kR.haut && q.y <= kR.bas);
 }
 
 TEST(SoftwareClipping, CirclesAndArcs) {
-    ArcDecoupe a;
-    a.r = kR;
-    a.boite = {20, 20, 50, 50};
-    DecoupeArc(a);
-    EXPECT_TRUE(a.visibleEntier);
-    a.boite = {200, 200, 250, 250};
-    DecoupeArc(a);
-    EXPECT_TRUE(a.rienDeVisible);
-    // A circle round the whole rectangle: nothing of its outline shows...
-    a.boite = {-100, -100, 300, 300};
-    DecoupeArc(a);
-    EXPECT_TRUE(a.rienDeVisible);
-    // ...but filled it covers the rectangle.
-    a.rempli = true;
-    DecoupeArc(a);
+    const auto decoupe = [](Rectangle16 r, Rectangle16 boite, bool rempli, bool arc = false, Pixel16 debut = {},
+                            Pixel16 fin = {}) {
+        ArcDecoupe a;
+        a.r = r, a.boite = boite, a.rempli = rempli, a.arc = arc, a.debut = debut, a.fin = fin;
+        DecoupeArc(a);
+        return a;
+    };
+    const auto morceaux = [](const ArcDecoupe& a) {
+        return std::vector<std::array<Pixel16, 2>>(a.morceaux.begin(), a.morceaux.begin() + a.nombreMorceaux);
+    };
+    EXPECT_TRUE(decoupe(kR, {20, 20, 50, 50}, false).visibleEntier);
+    EXPECT_TRUE(decoupe(kR, {200, 200, 250, 250}, false).rienDeVisible);
+    // Round the whole rectangle: nothing of the outline, filled it covers it.
+    EXPECT_TRUE(decoupe(kR, {-100, -100, 300, 300}, false).rienDeVisible);
+    auto a = decoupe(kR, {-100, -100, 300, 300}, true);
     EXPECT_FALSE(a.rienDeVisible);
     EXPECT_EQ(a.nombreMorceaux, 0);
-    EXPECT_TRUE(MemeCycle(Points(a.polygone), {{11, 11}, {109, 11}, {109, 59}, {11, 59}}));
-    // A circle across the left side shows one piece, from where it enters to where it leaves.
-    a.rempli = false;
-    a.boite = {0, 20, 30, 50};
-    DecoupeArc(a);
-    ASSERT_EQ(a.nombreMorceaux, 1);
-    for (const auto& p : a.morceaux[0])
-        EXPECT_NEAR(p.x, kR.gauche, 1);
-    // An arc whose visible part holds it whole is painted whole.
-    a.arc = true;
-    a.boite = {20, 20, 60, 60};
-    a.debut = {60, 40};
-    a.fin = {40, 20};
-    DecoupeArc(a);
-    EXPECT_TRUE(a.visibleEntier || a.nombreMorceaux == 1);
+    EXPECT_EQ(Points(a.polygone), (std::vector<Pixel16>{{11, 11}, {11, 59}, {109, 59}, {109, 11}}));
+
+    // Out through the top: one piece from the left crossing round the bottom to the right one.
+    using M = std::array<Pixel16, 2>;
+    const Rectangle16 boite{40, 0, 80, 40}; // centre (60, 20)
+    a = decoupe(kR, boite, true);
+    EXPECT_EQ(morceaux(a), (std::vector<M>{{Pixel16{42, 10}, Pixel16{78, 10}}}));
+    EXPECT_EQ(Points(a.polygone), (std::vector<Pixel16>{{78, 11}, {42, 11}}));
+
+    // An arc from the right round the top and the left to the bottom: the top
+    // cuts it in two.
+    a = decoupe(kR, boite, false, true, {80, 20}, {60, 40});
+    EXPECT_EQ(morceaux(a), (std::vector<M>{{Pixel16{42, 10}, Pixel16{60, 40}}, {Pixel16{80, 20}, Pixel16{78, 10}}}));
+    // The same sector filled: its radii are whole, and the polygon runs from the
+    // left piece's chord down the second radius, out along the first and back
+    // by the right piece's chord and the top, which it keeps off by a pixel.
+    a = decoupe(kR, boite, true, true, {80, 20}, {60, 40});
+    EXPECT_EQ(morceaux(a), (std::vector<M>{{Pixel16{42, 10}, Pixel16{60, 40}}, {Pixel16{80, 20}, Pixel16{78, 10}}}));
+    ASSERT_TRUE(a.rayon1Visible && a.rayon2Visible);
+    EXPECT_EQ(a.rayon1, (M{Pixel16{60, 20}, Pixel16{80, 20}}));
+    EXPECT_EQ(a.rayon2, (M{Pixel16{60, 20}, Pixel16{60, 40}}));
+    EXPECT_EQ(Points(a.polygone),
+              (std::vector<Pixel16>{{42, 11}, {60, 40}, {60, 20}, {60, 20}, {80, 20}, {78, 11}}));
+
+    // An arc at the bottom held whole in the visible piece is painted whole,
+    // filled too while the centre is in the clip...
+    EXPECT_TRUE(decoupe(kR, boite, false, true, {50, 37}, {70, 37}).visibleEntier);
+    EXPECT_TRUE(decoupe(kR, boite, true, true, {50, 37}, {70, 37}).visibleEntier);
+    // ...but with the centre above the clip the sector is cut: its radii enter
+    // through the top.
+    a = decoupe({10, 25, 110, 60}, boite, true, true, {50, 37}, {70, 37});
+    EXPECT_FALSE(a.visibleEntier || a.rienDeVisible);
+    EXPECT_EQ(morceaux(a), (std::vector<M>{{Pixel16{50, 37}, Pixel16{70, 37}}}));
+    EXPECT_EQ(a.rayon1, (M{Pixel16{57, 25}, Pixel16{50, 37}}));
+    EXPECT_EQ(a.rayon2, (M{Pixel16{63, 25}, Pixel16{70, 37}}));
+    EXPECT_EQ(Points(a.polygone), (std::vector<Pixel16>{{57, 26}, {50, 37}, {70, 37}, {63, 26}}));
+
     // A filled sector that wraps the clip many times never writes past its polygon.
-    a.rempli = true;
-    a.boite = {-2000, -2000, 2200, 2200};
-    a.debut = {2200, 100};
-    a.fin = {2199, 99};
-    DecoupeArc(a);
+    a = decoupe(kR, {-2000, -2000, 2200, 2200}, true, true, {2200, 100}, {2199, 99});
     EXPECT_LE(a.polygone.nombre, int(a.polygone.points.size()));
+    EXPECT_LE(a.nombreMorceaux, int(a.morceaux.size()));
 }
 
 // The same figure with regions and by computation: a pixel may differ only
@@ -140,6 +165,12 @@ TEST(SoftwareClipping, SameFigureWithRegionsAndByComputation) {
         f.Ajoute(2, 47, "", {}, {a, b});
         f.Ajoute(5, 48, "c", {6.5, 0, 1.5}, {}, 0);
         f.Ajoute(5, 48, "e", {-6.5, 4.5, 1.5}, {}, kStyleRempli | 0x10);
+        // Sectors across the right side, one with its centre outside, and an arc across the top.
+        f.Ajoute(6, 55, "s1", {6.5, 3, 1.5, 30, 250, 7.7990381057, 3.75, 5.9869707, 1.5904463}, {},
+                 kStyleRempli | 0x20);
+        f.Ajoute(6, 55, "s2", {7.8, -3.5, 1.5, 100, 260, 7.5395277, -2.0227884, 7.5395277, -4.9772116}, {},
+                 kStyleRempli | 0x30);
+        f.Ajoute(6, 55, "a1", {0, 4.5, 1.5, 330, 210, 1.2990381, 3.75, -1.2990381, 3.75}, {}, 0);
         f.Ajoute(11, 62, "r", {5, -3, 8, -7}, {}, kStyleRempli | 4);
         f.Ajoute(21, 117, "h", {0, -2, 1, 0.2}, {}, kStyleRempli | 0x50 | 2);
         const int p = f.Ajoute(12, 60, "p", {}, {}, kStyleRempli | 0x30 | 1);

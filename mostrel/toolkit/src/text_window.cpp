@@ -184,16 +184,16 @@ bool ScrollableCells(const Text& text, const Rect& cells, Rect& screen) {
 
 } // namespace
 
-void TextScrollV(Text& text, const Rect& cells, int rows) {
+bool TextScrollV(Text& text, const Rect& cells, int rows) {
     Rect screen;
-    if (ScrollableCells(text, cells, screen))
-        ScreenScrollV(screen, rows * text.cell_height, text.attribute >> 4);
+    return ScrollableCells(text, cells, screen) &&
+           ScreenScrollV(screen, rows * text.cell_height, text.attribute >> 4) != 0;
 }
 
-void TextScrollH(Text& text, const Rect& cells, int columns) {
+bool TextScrollH(Text& text, const Rect& cells, int columns) {
     Rect screen;
-    if (ScrollableCells(text, cells, screen))
-        ScreenScrollH(screen, columns * text.cell_width, text.attribute >> 4);
+    return ScrollableCells(text, cells, screen) &&
+           ScreenScrollH(screen, columns * text.cell_width, text.attribute >> 4) != 0;
 }
 
 void Text::Paint(const Rect& area, int, Window*) {

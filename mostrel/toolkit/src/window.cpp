@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mostrel/prompt.h"
 #include "mostrel/sound.h"
 
 namespace mostrel {
@@ -123,6 +124,7 @@ Window::Window(const char* name, std::uint16_t initial_flags) : flags(initial_fl
 }
 
 Window::~Window() {
+    PromptForget(this);
     for (ModalWatch* m = gWatches; m; m = m->outer)
         if (m->window == this)
             m->gone = true;
@@ -143,6 +145,7 @@ void Window::LoadResources() {
 }
 
 void Window::Destroy(int destroy_flags) {
+    PromptForget(this);
     if (parent) {
         WinShow(this, 2);
         WinRemove(parent, this);
@@ -247,6 +250,8 @@ void Control::Destroy(int destroy_flags) {
 void Control::Activate() {
     Notify(kNoteActivate);
     flags |= kWinActive;
+    PromptDefer();
+    PromptSetWindow(this);
     if (Has(kCtlIconified))
         Iconify(1, 0);
     for (Window* w = last; w; w = w->previous) {
@@ -257,9 +262,13 @@ void Control::Activate() {
     }
     if (focus) {
         Notify(kNoteFocus);
+        // Told before its Activate, so that a window deeper inside wins.
+        focus->flags |= kWinActive;
+        PromptSetWindow(focus);
         focus->Activate();
         focus->flags |= kWinActive;
     }
+    PromptUpdate();
 }
 
 void Control::Deactivate() {
@@ -313,11 +322,18 @@ void Control::Update() {
         modal_result = -1;
         return;
     }
+    const bool active = Is(kWinActive);
+    if (active) {
+        PromptDefer();
+        PromptSetWindow(focus);
+    }
     for (Window* w = first; w; w = w->next)
         w->Update();
     if (focus == nullptr || !Focusable(focus))
         FocusChild(WinNextFocus(this));
     modal_result = -1;
+    if (active)
+        PromptUpdate();
 }
 
 int Control::FocusChild(Window* child) {
@@ -350,7 +366,10 @@ int Control::FocusChild(Window* child) {
         WinInvalidateRect(this, &noted, kPaintChild, child);
     if (Is(kWinActive)) {
         child->flags |= kWinActive;
+        PromptDefer();
+        PromptSetWindow(child);
         child->Activate();
+        PromptUpdate();
     }
     return 1;
 }
@@ -362,6 +381,7 @@ int Control::UnfocusChild(Window* child) {
     if (Is(kWinActive)) {
         child->Deactivate();
         child->flags &= std::uint16_t(~kWinActive);
+        PromptSetWindow(this);
     }
     focus = nullptr;
     return 1;

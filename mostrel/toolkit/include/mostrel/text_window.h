@@ -57,8 +57,8 @@ void TextInvalidateCells(Text& text, const Rect& cells);
 // (clipped to clip when given); without, trimmed to the glyphs' rows.
 void TextFillCells(Text& text, const Rect& cells, int colour, bool outset, const Rect* clip);
 // Scroll the cells' pixels by whole rows or columns when they are all on
-// screen and the text's owner is active.
-void TextScrollV(Text& text, const Rect& cells, int rows);
-void TextScrollH(Text& text, const Rect& cells, int columns);
+// screen and the text's owner is active; false when nothing moved.
+bool TextScrollV(Text& text, const Rect& cells, int rows);
+bool TextScrollH(Text& text, const Rect& cells, int columns);
 
 } // namespace mostrel

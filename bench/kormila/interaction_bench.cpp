@@ -1,0 +1,93 @@
+// The interaction path of a figure window: a drag step of a free point (mouse
+// move, recomputation of its dependants, in-place repaint of the busy figure)
+// and the pick of one click, both through the engine's message entry.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "accessors.h"
+#include "busy_figure.h"
+#include "host/headless_display.h"
+#include "kormila.h"
+#include "redraw.h"
+#include "win16/desktop.h"
+#include "win16/user.h"
+
+namespace {
+
+using namespace kormila;
+
+KormilaFigure* peinte = nullptr;
+
+LRESULT Procedure(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_PAINT && peinte) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        REPEINTFIGUREQV(peinte, dc);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    return DefWindowProc(h, m, w, l);
+}
+
+// The busy figure in an 800 x 600 window of the headless desktop.
+struct FigureEnFenetre {
+    host::HeadlessDisplay display{host::DisplayOptions{"", 800, 600, true}};
+    bench::FigureChargee figure;
+    HWND fenetre = nullptr;
+
+    FigureEnFenetre() {
+        win16::StartDesktop(display);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &Procedure;
+        wc.lpszClassName = "FigureBanc";
+        RegisterClass(&wc);
+        fenetre = CreateWindow("FigureBanc", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                               nullptr, nullptr, nullptr);
+        peinte = figure.f.get();
+        figure.f->FenetreHote = fenetre;
+        AdapteFenetre(*figure.f);
+        win16::RunUntilIdle();
+    }
+    ~FigureEnFenetre() {
+        figure.f->FenetreHote = nullptr;
+        peinte = nullptr;
+        win16::StopDesktop();
+    }
+    bool Envoie(UINT message, int x, int y) {
+        KormilaMessageFenetre msg{fenetre, message, 0, MAKELPARAM(x, y), 0};
+        return TRAITEMESSAGEQV(figure.f.get(), &msg);
+    }
+};
+
+void BM_PasDeGlisseDUnPointLibre(benchmark::State& state) {
+    FigureEnFenetre b;
+    Figure& f = *b.figure.f;
+    // The first point: every segment of the figure hangs on it.
+    int p = 9;
+    while (f.ObjetsFigure[std::size_t(p)].GenreObjet != 1)
+        ++p;
+    const int x = XFenetre(f, ValeurObjet1(f, p)), y = YFenetre(f, ValeurObjet2(f, p));
+    b.Envoie(WM_LBUTTONDOWN, x, y);
+    int k = 0;
+    for (auto _ : state) {
+        k = (k + 1) % 20;
+        b.Envoie(WM_MOUSEMOVE, x + 3 * k, y + 2 * k);
+    }
+    b.Envoie(WM_LBUTTONUP, x, y);
+}
+BENCHMARK(BM_PasDeGlisseDUnPointLibre)->Unit(benchmark::kMillisecond);
+
+void BM_ObjetClique(benchmark::State& state) {
+    FigureEnFenetre b;
+    int k = 0;
+    for (auto _ : state) {
+        k = (k + 37) % 600;
+        KormilaMessageFenetre msg{b.fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(100 + k, 60 + k % 500), 0};
+        std::uint8_t i = 0;
+        benchmark::DoNotOptimize(OBJETCLIQUE(b.figure.f.get(), &msg, &i));
+    }
+}
+BENCHMARK(BM_ObjetClique)->Unit(benchmark::kMicrosecond);
+
+} // namespace

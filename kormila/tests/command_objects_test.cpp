@@ -1,0 +1,258 @@
+#include "command_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "accessors.h"
+#include "computation.h"
+#include "language_fixture.h"
+#include "random_source.h"
+#include "style.h"
+
+namespace kormila {
+namespace {
+
+struct Appel {
+    std::string quoi;
+    UINT id;
+    WPARAM wParam;
+};
+
+std::vector<Appel>& Appels() {
+    static std::vector<Appel> appels;
+    return appels;
+}
+
+UINT NoteMinuterie(HWND, UINT id, UINT periode) {
+    Appels().push_back({"SetTimer", id, periode});
+    return id;
+}
+BOOL NoteArret(HWND, UINT id) {
+    Appels().push_back({"KillTimer", id, 0});
+    return TRUE;
+}
+LRESULT NoteEnvoi(HWND, UINT message, WPARAM wParam, LPARAM) {
+    Appels().push_back({"Send", message, wParam});
+    return 0;
+}
+BOOL NoteRetrait(HWND, UINT min, UINT, UINT) {
+    Appels().push_back({"Peek", min, 0});
+    return FALSE;
+}
+
+class Commandes : public test::TexteFigure {
+protected:
+    void SetUp() override {
+        TexteFigure::SetUp();
+        Appels().clear();
+        Fenetres().SetTimer = &NoteMinuterie;
+        Fenetres().KillTimer = &NoteArret;
+        Fenetres().SendMessage = &NoteEnvoi;
+        Fenetres().PeekMessage = &NoteRetrait;
+        f->FenetreHote = reinterpret_cast<HWND>(0x52);
+        f->LargeurFenetre = 400;
+        f->HauteurFenetre = 400;
+        InitialiseHasard(5);
+    }
+    void Charge(std::initializer_list<std::string_view> lignes) {
+        ASSERT_EQ(Execute(lignes), 0) << (Boites().empty() ? "" : Boites()[0].texte);
+    }
+    Real6 V(std::string_view nom, int k) { return ValeurObjet(*f, Objet(nom), k); }
+    bool Dessine(std::string_view nom) { return EstDessine(Entree(nom).StyleObjet); }
+    bool Touche(char c) { return ExecuteCommandesFigure(*f, std::uint8_t(c)); }
+    std::vector<WPARAM> EtatsRepetition() {
+        std::vector<WPARAM> etats;
+        for (const auto& a : Appels())
+            if (a.quoi == "Send" && a.id == 2050)
+                etats.push_back(a.wParam);
+        return etats;
+    }
+};
+
+TEST_F(Commandes, DrawingInStepsAndAsABlock) {
+    Charge({"A point libre", "B point libre", "C point libre",
+            "de (touche E) dessin par étapes de A, B, C", "db (touche B) dessin en bloc de A, C"});
+    EXPECT_FALSE(Touche('Z'));
+    EXPECT_FALSE(f->Modifiee);
+    EXPECT_EQ(f->NombreCommandesTouche, 0);
+    for (const char* nom : {"A", "B", "C"})
+        AppliqueStyle(40, f->ObjetsFigure[std::size_t(Objet(nom))].StyleObjet, false);
+    const std::vector<std::vector<bool>> attendus = {
+        {true, false, false}, {true, true, false}, {true, true, true}, {false, false, false}};
+    for (const auto& attendu : attendus) {
+        EXPECT_TRUE(Touche('E'));
+        EXPECT_EQ((std::vector<bool>{Dessine("A"), Dessine("B"), Dessine("C")}), attendu);
+    }
+    EXPECT_TRUE(f->Modifiee);
+    AppliqueStyle(41, f->ObjetsFigure[std::size_t(Objet("A"))].StyleObjet, false);
+    EXPECT_TRUE(Touche('B')); // each one toggles on its own
+    EXPECT_FALSE(Dessine("A"));
+    EXPECT_TRUE(Dessine("C"));
+}
+
+TEST_F(Commandes, CommandsOfOneKeyRunInObjectOrder) {
+    Charge({"k réel libre", "Objet libre k, paramètre: 1", "m réel libre",
+            "a1 (touche F) valeur(s) de 3 affectée(s) à k",
+            "a2 (touche F) valeur(s) de 2*k affectée(s) à m"});
+    EXPECT_TRUE(Touche('F'));
+    EXPECT_EQ(f->NombreCommandesTouche, 2);
+    EXPECT_DOUBLE_EQ(V("k", 1), 3);
+    EXPECT_DOUBLE_EQ(V("m", 1), 6);
+}
+
+TEST_F(Commandes, AssignmentMovesPointsAndStopsOnItsOwnFailedEvaluation) {
+    Charge({"A point libre", "B point libre", "Objet libre A, paramètres: 1, 1",
+            "Objet libre B, paramètres: 3, -2", "k réel libre", "Objet libre k, paramètre: 5",
+            "m réel libre", "Objet libre m, paramètre: 7",
+            "ap (touche P) valeur(s) de B affectée(s) à A",
+            "ax (touche X) valeur(s) de 1/(k-5), 9 affectée(s) à m, k"});
+    EXPECT_TRUE(Touche('P'));
+    EXPECT_DOUBLE_EQ(V("A", 1), 3);
+    EXPECT_DOUBLE_EQ(V("A", 2), -2);
+    // 1/(k-5) has no value: nothing is assigned, not even k's 9, and m stays valid.
+    EXPECT_TRUE(Touche('X'));
+    EXPECT_DOUBLE_EQ(V("m", 1), 7);
+    EXPECT_DOUBLE_EQ(V("k", 1), 5);
+    EXPECT_FALSE(Entree("m").NonValide);
+}
+
+TEST_F(Commandes, PositionMemoryPutsObjectsAndFramingBack) {
+    Charge({"A point libre", "Objet libre A, paramètres: 1, 2", "t réel libre de [0 10]",
+            "Objet libre t, paramètre: 4", "pm (touche M) position mémorisée de A, t, Roxy"});
+    SlotValeur(*f, Objet("A"), 1) = 5;
+    SlotValeur(*f, Objet("t"), 4) = 0.9;
+    const auto cadrage = f->Cadrage;
+    f->Cadrage[0] *= 3;
+    EXPECT_TRUE(Touche('M'));
+    EXPECT_DOUBLE_EQ(V("A", 1), 1);
+    EXPECT_DOUBLE_EQ(V("A", 2), 2);
+    EXPECT_DOUBLE_EQ(V("t", 1), 4);
+    EXPECT_EQ(f->Cadrage, cadrage);
+}
+
+TEST_F(Commandes, SeededRandomAssignmentRepeats) {
+    Charge({"A point libre", "B point libre", "M point libre sur le segment [AB]",
+            "t réel libre de [0 10]", "al (touche L) affectation aléatoire de A, M, t"});
+    auto tire = [&] {
+        InitialiseHasard(42);
+        EXPECT_TRUE(Touche('L'));
+        return std::vector<Real6>{V("A", 1), V("A", 2), V("M", 3), V("t", 1)};
+    };
+    const auto premier = tire();
+    EXPECT_EQ(tire(), premier);
+    EXPECT_GE(premier[2], 0);
+    EXPECT_LT(premier[2], 1);
+    EXPECT_GE(premier[3], 0);
+    EXPECT_LE(premier[3], 10);
+    // Inside the middle 80 % of the window.
+    EXPECT_GE(XFenetre(*f, premier[0]), 0.1 * 400 - 1);
+    EXPECT_LE(XFenetre(*f, premier[0]), 0.9 * 400 + 1);
+}
+
+TEST_F(Commandes, RandomAssignmentOfAStuckPointThatCannotStayKeepsIt) {
+    // A sticks to the middle of [AB]: only A = B would keep it there.
+    Charge({"A point libre", "B point libre", "Objet libre A, paramètres: 2, 2",
+            "Objet libre B, paramètres: 2, 2", "I milieu du segment [AB]",
+            "Le point A doit coller au point I", "al (touche L) affectation aléatoire de A"});
+    EXPECT_TRUE(Touche('L'));
+    EXPECT_DOUBLE_EQ(V("A", 1), 2);
+    EXPECT_DOUBLE_EQ(V("A", 2), 2);
+}
+
+TEST_F(Commandes, ZoomCentresThePointWithinItsRange) {
+    Charge({"A point libre", "Objet libre A, paramètres: 3, -1",
+            "zo (touche Z) zoom sur le point A, rapport 2"});
+    const Real6 echelle = f->Cadrage[0];
+    EXPECT_TRUE(Touche('Z'));
+    EXPECT_DOUBLE_EQ(f->Cadrage[0], 2 * echelle);
+    EXPECT_DOUBLE_EQ(f->Cadrage[1], -3 * 2 * echelle);
+    EXPECT_DOUBLE_EQ(f->Cadrage[2], -1 * 2 * echelle);
+    f->Cadrage[0] = 6e9;
+    const auto avant = f->Cadrage;
+    EXPECT_TRUE(Touche('Z'));
+    EXPECT_EQ(f->Cadrage, avant);
+}
+
+TEST_F(Commandes, RepetitionRunsOnTimerTicksAndTellsTheHost) {
+    Charge({"A point libre", "B point libre", "C point libre",
+            "de (touche E) dessin par étapes de A, B, C",
+            "rp (touche R) répéter 3 fois: de (délai 100 ms)",
+            "rq (touche Q) répéter 5 fois: de (délai 50 ms)"});
+    const int rp = Objet("rp"), rq = Objet("rq");
+    EXPECT_TRUE(Touche('R'));
+    ASSERT_FALSE(Appels().empty());
+    EXPECT_EQ(Appels()[0].quoi, "SetTimer");
+    EXPECT_EQ(Appels()[0].id, UINT(rp));
+    EXPECT_EQ(Appels()[0].wParam, 100u);
+    EXPECT_EQ(EtatsRepetition(), std::vector<WPARAM>{1027});
+    EXPECT_FALSE(TopRepetition(*f, std::uint16_t(Objet("de"))));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(TopRepetition(*f, std::uint16_t(rp)));
+    // All hidden, then A, then B shown again.
+    EXPECT_EQ((std::vector<bool>{Dessine("A"), Dessine("B"), Dessine("C")}),
+              (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(Entree("rp").PremierPoint, 0);
+    EXPECT_EQ(EtatsRepetition(), (std::vector<WPARAM>{1027, 1028}));
+    EXPECT_FALSE(f->RepetitionEnCours);
+
+    // Two running: stopping one says nothing, stopping the second says 1028.
+    Appels().clear();
+    EXPECT_TRUE(Touche('R'));
+    EXPECT_TRUE(Touche('Q'));
+    EXPECT_TRUE(Touche('R'));
+    EXPECT_EQ(EtatsRepetition(), std::vector<WPARAM>{1027});
+    EXPECT_TRUE(f->RepetitionEnCours);
+    ArreteRepetitions(*f);
+    EXPECT_EQ(EtatsRepetition(), (std::vector<WPARAM>{1027, 1028}));
+    EXPECT_EQ(Entree("rq").PremierPoint, 0);
+    EXPECT_EQ(Appels().back().quoi, "Send");
+    (void)rq;
+}
+
+TEST_F(Commandes, IterativeCreationCopiesTheBlockOneStepFurther) {
+    Charge({"B point libre", "A1 point libre", "Objet libre B, paramètres: 8, 0",
+            "Objet libre A1, paramètres: 0, 0", "A2 milieu du segment [A1B]",
+            "it (touche I) itération: A2 en remplaçant A1 respectivement par A2"});
+    EXPECT_TRUE(Touche('I'));
+    ASSERT_NE(Objet("A3"), 0);
+    EXPECT_DOUBLE_EQ(V("A3", 1), 6);
+    EXPECT_TRUE(Touche('I'));
+    ASSERT_NE(Objet("A4"), 0);
+    EXPECT_DOUBLE_EQ(V("A4", 1), 7);
+    // The copy follows its antecedents like any object.
+    SlotValeur(*f, Objet("B"), 1) = 16;
+    for (int i = 9; i <= f->NombreObjets; ++i)
+        CalculeObjet(*f, i);
+    EXPECT_DOUBLE_EQ(V("A4", 1), 14);
+}
+
+TEST_F(Commandes, NextFreeName) {
+    Charge({"A1 point libre", "A2 point libre", "B point libre", "vec(u) (1,2) (repère Roxy)"});
+    const std::pair<const char*, const char*> cas[] = {
+        {"A1", "A3"}, {"A", "A3"}, {"B", "B1"}, {"C7", "C7"}};
+    for (auto [nom, attendu] : cas) {
+        std::string n = nom;
+        NomSuivant(*f, false, n);
+        EXPECT_EQ(n, attendu) << nom;
+    }
+    std::string u = "u";
+    NomSuivant(*f, true, u);
+    EXPECT_EQ(u, "u1");
+}
+
+TEST_F(Commandes, AKeyTakesAtMost42Commands) {
+    std::string texte;
+    for (int k = 1; k <= 43; ++k)
+        texte += "q" + std::to_string(k) + " (touche K) quitter un mode trace\r\n";
+    EXPECT_EQ(Execute(texte), 43);
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_NE(Boites()[0].texte.find("42"), std::string::npos) << Boites()[0].texte;
+    EXPECT_EQ(Objet("q43"), 0);
+    EXPECT_TRUE(Touche('K'));
+    EXPECT_EQ(f->NombreCommandesTouche, 42);
+}
+
+} // namespace
+} // namespace kormila

@@ -1,0 +1,280 @@
+// Keys, characters and figure commands through the host window, with the action
+// journal they write.
+#include <filesystem>
+#include <fstream>
+
+#include "host_window.h"
+#include "keys.h"
+#include "style.h"
+#include "view_toggles.h"
+
+namespace kormila {
+namespace {
+
+using test::FenetreFigure;
+using test::MessageRecu;
+
+std::vector<std::uint8_t> pilotages;
+int sortiesTrace = 0;
+
+class Touches : public FenetreFigure {
+protected:
+    void SetUp() override {
+        FenetreFigure::SetUp();
+        pilotages.clear();
+        sortiesTrace = 0;
+        sauve = Construction();
+        sauveVue = Vue();
+        Vue().SortModeTrace = [](Figure& f) {
+            ++sortiesTrace;
+            f.TraceActive = f.TraceDemandeActive = false;
+        };
+    }
+    void TearDown() override {
+        Construction() = sauve;
+        Vue() = sauveVue;
+        FenetreFigure::TearDown();
+    }
+    void Touche(std::uint16_t scancode) {
+        display->key(scancode);
+        win16::RunUntilIdle();
+    }
+    void Caracteres(std::string_view texte) {
+        display->text(texte);
+        win16::RunUntilIdle();
+    }
+    bool Commande(WPARAM numero, std::initializer_list<int> objets = {}, bool avecEnsemble = true) {
+        std::uint8_t octets[32] = {};
+        for (int i : objets)
+            octets[i / 8] = static_cast<std::uint8_t>(octets[i / 8] | (1 << (i % 8)));
+        return Envoie(WM_COMMAND, numero, avecEnsemble ? reinterpret_cast<LPARAM>(octets) : 0);
+    }
+    void OuvreJournal() {
+        const char* dossier = std::getenv("TEST_OUTPUT_DIR");
+        journal = std::filesystem::path(dossier ? dossier : ::testing::TempDir()) / "journal_touches.txt";
+        std::filesystem::remove(journal);
+        std::ofstream(journal).close();
+        f->FichierJournal = core::CountedString<153>::from(journal.string(), core::Overflow::Cut);
+        f->JournalActions = true;
+    }
+    // The journal's lines (each one a NUL-terminated CR LF line).
+    std::vector<std::string> Journal() {
+        std::ifstream in(journal, std::ios::binary);
+        const std::string contenu((std::istreambuf_iterator<char>(in)), {});
+        std::vector<std::string> lignes;
+        std::size_t debut = 0;
+        for (std::size_t k = 0; k < contenu.size(); ++k)
+            if (contenu[k] == '\0') {
+                lignes.push_back(contenu.substr(debut + 2, k - debut - 2));
+                debut = k + 1;
+            }
+        return lignes;
+    }
+
+    ServicesConstruction sauve;
+    ServicesVue sauveVue;
+    std::filesystem::path journal;
+};
+
+using Lignes = std::vector<std::string>;
+
+TEST_F(Touches, FunctionKeysToggleAndTellTheHost) {
+    ASSERT_EQ(Texte("A point de coordonnées (0,0) dans le repère Roxy\n"), 0);
+    Touche(host::scan::F4);
+    EXPECT_FALSE(f->NomsPointsAffiches);
+    Touche(host::scan::F6);
+    EXPECT_TRUE(EstDessine(f->ObjetsFigure[4].StyleObjet));
+    EXPECT_EQ(recus, (std::vector<MessageRecu>{{WM_COMMAND, 126, kMarqueSansBascule},
+                                               {WM_COMMAND, 128, kMarqueSansBascule}}));
+    EXPECT_NE(Ecran(200, 10), 0xFFFFFFu) << "Roxy's axis is painted";
+    EXPECT_FALSE(SepareNoms(*f)) << "F5 with the names hidden";
+
+    recus.clear();
+    Touche(host::scan::F1);
+    Touche(host::scan::F2);
+    EXPECT_EQ(recus, (std::vector<MessageRecu>{{WM_COMMAND, 224, 0}, {WM_COMMAND, 124, 0}}));
+
+    // Not allowed, or Roxy protected: nothing.
+    f->OptionsAutorisees.reset(126);
+    Touche(host::scan::F4);
+    EXPECT_FALSE(f->NomsPointsAffiches);
+    f->ObjetsFigure[4].Drapeaux |= kDrapeauProtege;
+    EXPECT_FALSE(BasculeRoxy(*f));
+}
+
+TEST_F(Touches, F5SeparesOverlappingNames) {
+    ASSERT_EQ(Texte("A point de coordonnées (0,0) dans le repère Roxy\n"
+                    "Objet dessinable A, particularités: nom au-dessus, nom à droite\n"
+                    "B point de coordonnées (0.1,0) dans le repère Roxy\n"
+                    "Objet dessinable B, particularités: nom au-dessus, nom à droite\n"),
+              0);
+    const auto& b = Dessin(*f, Objet("B"))->as<DessinPoint>();
+    const int y = b.YNom;
+    Touche(host::scan::F5);
+    EXPECT_NE(Dessin(*f, Objet("B"))->as<DessinPoint>().YNom, y) << "flipped to the other side";
+    EXPECT_TRUE(f->Modifiee);
+    f->TraceActive = true;
+    EXPECT_FALSE(SepareNoms(*f));
+    f->TraceActive = false;
+}
+
+TEST_F(Touches, ShiftArrowsPanAndAnglesZoom) {
+    ASSERT_EQ(Texte("A point de coordonnées (0,0) dans le repère Roxy\n"), 0);
+    // Each key-down drops the ones queued behind it: the keys come one by one.
+    display->key_press(host::scan::LeftShift);
+    win16::RunUntilIdle();
+    Touche(host::scan::Right);
+    Touche(host::scan::Up);
+    display->key_release(host::scan::LeftShift);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f->Cadrage[1], 5);
+    EXPECT_EQ(f->Cadrage[2], -5);
+    Caracteres(">");
+    EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98);
+    Caracteres("<");
+    EXPECT_DOUBLE_EQ(f->Cadrage[0], 20);
+    f->OptionsAutorisees.reset(134);
+    EXPECT_FALSE(TraiteTouche(*f, '<'));
+}
+
+TEST_F(Touches, ArrowsPilotAndTheJournalCountsEachRun) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point de coordonnées (-2,-1) dans le repère Roxy\n"
+                    "M milieu du segment [AB]\n"),
+              0);
+    EXPECT_TRUE(Commande(123, {Objet("A")}));
+    OuvreJournal();
+    const Real6 y = Valeur("A", 2);
+    for (int k = 0; k < 3; ++k)
+        Touche(host::scan::Up);
+    EXPECT_GT(Valeur("A", 2), y) << "the piloted point went up";
+    EXPECT_DOUBLE_EQ(Valeur("M", 2), (Valeur("A", 2) - 1) / 2) << "and its dependant followed";
+    Construction().PiloteClavier = [](Figure&, std::uint8_t fleche) {
+        pilotages.push_back(fleche);
+        return true;
+    };
+    EXPECT_TRUE(Commande(129));
+    Touche(host::scan::Up);
+    Touche(host::scan::Up);
+    Touche(host::scan::Down);
+    EXPECT_EQ(pilotages, (std::vector<std::uint8_t>{2, 2, 3}));
+    Caracteres(">");
+    EXPECT_EQ(Journal(), (Lignes{"D\xE9place A avec la fl\xE8" "che vers le haut 3 fois",
+                                 "Trace/Non trace",
+                                 "D\xE9place A avec la fl\xE8" "che vers le haut 2 fois",
+                                 "D\xE9place A avec la fl\xE8" "che vers le bas 1 fois",
+                                 "Agrandissement de la figure"}));
+    // A key run for the host writes nothing.
+    EXECUTETOUCHE(f.get(), '<');
+    EXPECT_EQ(Journal().size(), 5u);
+}
+
+TEST_F(Touches, ForbiddenKeysGrabsAndModalToolsStopKeys) {
+    INTERDITTOUCHES(f.get(), ">");
+    Caracteres(">");
+    EXPECT_EQ(f->Cadrage[0], 20);
+    EXPECT_TRUE(EXECUTETOUCHE(f.get(), '>'));
+    EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98);
+
+    for (bool* etat : {&f->GlisseObjet, &f->GlisseFond, &f->FenetreModale}) {
+        *etat = true;
+        EXPECT_FALSE(TraiteTouche(*f, '<'));
+        *etat = false;
+    }
+    f->RepetitionEnCours = true;
+    EXPECT_FALSE(TraiteTouche(*f, 130)) << "Ctrl+B while a repetition runs";
+    f->RepetitionEnCours = false;
+    EXPECT_TRUE(TraiteTouche(*f, 130));
+    EXPECT_EQ(Recus(WM_COMMAND), (std::vector<MessageRecu>{{WM_COMMAND, 127, 0}}));
+}
+
+TEST_F(Touches, EscLeavesTheTraceModeAndTellsTheHost) {
+    f->TraceDemandeActive = true;
+    Touche(host::scan::Escape);
+    EXPECT_EQ(sortiesTrace, 1);
+    EXPECT_EQ(Recus(WM_COMMAND), (std::vector<MessageRecu>{{WM_COMMAND, 130, kMarqueSansBascule}}));
+    EXPECT_FALSE(TraiteTouche(*f, 27)) << "nothing left to leave";
+
+    // With a repetition running: the key-down stops it, its character leaves the trace.
+    Construction().ArreteRepetitions = [](Figure& g) { g.RepetitionEnCours = false; };
+    f->RepetitionEnCours = true;
+    f->TraceActive = true;
+    Touche(host::scan::Escape);
+    EXPECT_FALSE(f->RepetitionEnCours);
+    EXPECT_FALSE(f->TraceActive);
+    EXPECT_EQ(sortiesTrace, 2);
+}
+
+int tracesMarquees = 0;
+std::vector<std::uint8_t> commandesTouche;
+
+TEST_F(Touches, EnterMarksATraceStepAndThePilotStepTellsTheHost) {
+    tracesMarquees = 0;
+    commandesTouche.clear();
+    Construction().MarqueObjetsTraces = [](Figure&) { ++tracesMarquees; };
+    Construction().ExecuteCommandesFigure = [](Figure&, std::uint8_t touche) {
+        commandesTouche.push_back(touche);
+        return true;
+    };
+    Caracteres("z");
+    EXPECT_EQ(commandesTouche, (std::vector<std::uint8_t>{'Z'}));
+    f->TraceDemandeActive = true;
+    Touche(host::scan::Enter);
+    EXPECT_EQ(tracesMarquees, 1);
+    EXPECT_EQ(commandesTouche.size(), 1u) << "Enter never runs a command object";
+
+    static bool pasChange = true;
+    Construction().MultipliePasPilotage = [](Figure&, Real6) { return pasChange; };
+    EXPECT_TRUE(Envoie(WM_CHAR, '+'));
+    win16::RunUntilIdle();
+    EXPECT_EQ(Recus(kMsgPilotageClavier), (std::vector<MessageRecu>{{kMsgPilotageClavier, 0, 1014}}));
+    pasChange = false;
+    EXPECT_FALSE(TraiteTouche(*f, '-'));
+    win16::RunUntilIdle();
+    EXPECT_EQ(Recus(kMsgPilotageClavier).size(), 1u) << "a step that cannot change posts nothing";
+}
+
+TEST_F(Touches, FigureCommandsActOnTheirObjectSets) {
+    ASSERT_EQ(Texte("A point de coordonnées (0,0) dans le repère Roxy\n"
+                    "B point libre\n   Objet libre B, paramètres: 1, 1\n"
+                    "C point libre\n   Objet libre C, paramètres: 2, 1\n"
+                    "M milieu du segment [BC]\n"),
+              0);
+    OuvreJournal();
+    const int b = Objet("B"), c = Objet("C");
+
+    EXPECT_TRUE(Commande(123, {c, b}));
+    EXPECT_EQ(f->ObjetPilote, b);
+    EXPECT_TRUE(Commande(155, {b}));
+    EXPECT_EQ(f->ObjetPilote, 0) << "piloting forbidden for the piloted object";
+    EXPECT_TRUE(LibreBloque(f->ObjetsFigure[std::size_t(b)]));
+    EXPECT_TRUE(Commande(144, {1, b}));
+    EXPECT_FALSE(PilotageEnBoucle(f->ObjetsFigure[1])) << "144 leaves the predefined objects";
+    EXPECT_TRUE(Commande(158, {1, c}));
+    EXPECT_TRUE(AccesInterdit(f->ObjetsFigure[1])) << "158 reaches them";
+    EXPECT_FALSE(Commande(164, {}));
+    EXPECT_FALSE(Commande(140, {b}, false)) << "no set: refused";
+
+    EXPECT_TRUE(Commande(140, {b, c}));
+    EXPECT_EQ(Objet("M"), 0) << "the dependant went with them";
+    EXPECT_EQ(Journal().back(), "Suppression de B, C");
+    EXPECT_TRUE(Commande(141));
+    EXPECT_NE(Objet("M"), 0);
+
+    f->ImageLimitee = false;
+    EXPECT_TRUE(Commande(169));
+    EXPECT_TRUE(f->ImageLimitee);
+    EXPECT_TRUE(Commande(165));
+    EXPECT_TRUE(f->TraitsEpais);
+
+    win16::AnswerMessageBoxes({IDOK});
+    EXPECT_FALSE(Commande(147));
+    ASSERT_FALSE(win16::MessageBoxHistory().empty());
+    EXPECT_EQ(win16::MessageBoxHistory().back().text,
+              "Commande non encore impl\xE9ment\xE9" "e dans QVposte");
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "");
+    EXPECT_EQ(Journal().front(), "S\xE9lection de B pour pilotage au clavier");
+}
+
+} // namespace
+} // namespace kormila

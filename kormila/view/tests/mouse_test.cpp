@@ -1,0 +1,251 @@
+// Dragging free points along their constraints, panning and the zone edits,
+// with real pointer events of the headless host.
+#include <cmath>
+
+#include "host_window.h"
+
+namespace kormila {
+namespace {
+
+using test::FenetreFigure;
+
+// Window 400 x 300: a figure unit is 30 pixels and (0, 0) is at pixel (200, 150).
+constexpr const char* kBase = "A point de coordonnées (0,0) dans le repère Roxy\n"
+                              "B point de coordonnées (4,0) dans le repère Roxy\n"
+                              "C point de coordonnées (0,3) dans le repère Roxy\n";
+
+class Souris : public FenetreFigure {
+protected:
+    void Glisse(int x0, int y0, int x1, int y1, std::uint8_t bouton = host::kButtonLeft) {
+        display->drag(x0, y0, x1, y1, bouton);
+        win16::RunUntilIdle();
+    }
+    void GlissePoint(std::string_view nom, int x1, int y1) {
+        int x, y;
+        Pixel(nom, x, y);
+        Glisse(x, y, x1, y1);
+    }
+};
+
+TEST_F(Souris, FreePointsFollowTheirConstraints) {
+    const struct {
+        const char* texte;
+        const char* point;
+        int x, y;          // where the mouse lets go
+        int valeur;        // the free value checked
+        Real6 attendu;
+    } cas[] = {
+        {"P point libre\n   Objet libre P, paramètres: 1, 1\n", "P", 290, 60, 1, 3},
+        {"H point libre sur le segment [AB]\n   Objet libre H, paramètre: 0.25\n", "H", 380, 150, 3, 1},
+        {"I point libre sur la demi-droite [AC)\n   Objet libre I, paramètre: 0.5\n", "I", 200, 240, 3, 0},
+        {"J point libre sur la droite (AB)\n   Objet libre J, paramètre: 0.5\n", "J", 80, 150, 3, -1},
+        {"Y point à abscisse entière sur (AB)\n   Objet libre Y, paramètre: 1\n", "Y", 250, 150, 3, 0},
+        {"c cercle de centre A passant par B\nL point libre sur le cercle c\n"
+         "   Objet libre L, paramètre: 0\n", "L", 200, 60, 3, std::acos(0.0)},
+        {"F point libre à coordonnées entières (repère Roxy)\n   Objet libre F, paramètres: 1, 1\n",
+         "F", 272, 83, 3, 2},
+        {"D point de coordonnées (2,2) dans le repère Roxy\nK cadre de diagonale [AD]\n"
+         "G point libre dans le cadre K\n   Objet libre G, paramètres: 0.5, 0.5\n", "G", 320, 30, 4, 1},
+    };
+    for (const auto& c : cas) {
+        InitialiseFigure(*f);
+        ASSERT_EQ(Texte(std::string(kBase) + c.texte), 0) << c.point;
+        const std::string milieu = std::string("N milieu du segment [C") + c.point + "]\n";
+        ASSERT_EQ(Texte(milieu), 0);
+        GlissePoint(c.point, c.x, c.y);
+        EXPECT_NEAR(Valeur(c.point, c.valeur), c.attendu, 1e-9) << c.point;
+        // Its dependant followed: the midpoint is where the point now is, halfway.
+        EXPECT_NEAR(Valeur("N", 1), Valeur(c.point, 1) / 2, 1e-9) << c.point;
+        EXPECT_NEAR(Valeur("N", 2), (3 + Valeur(c.point, 2)) / 2, 1e-9) << c.point;
+        EXPECT_FALSE(f->GlisseObjet);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_TRUE(f->Modifiee);
+    }
+    // The integer point sits on the lattice point (2, 2): pixels (260, 90).
+    int x, y;
+    InitialiseFigure(*f);
+    ASSERT_EQ(Texte(std::string(kBase) + cas[6].texte), 0);
+    GlissePoint("F", 272, 83);
+    Pixel("F", x, y);
+    EXPECT_EQ(x, 260);
+    EXPECT_EQ(y, 90);
+}
+
+TEST_F(Souris, APointOnAnArcGoesToTheNearerEnd) {
+    ASSERT_EQ(Texte(std::string(kBase) + "ar demi-cercle d'origine A et d'extrémité B\n"
+                                         "M point libre sur l'arc ar\n"
+                                         "   Objet libre M, paramètre: 0.5\n"),
+              0);
+    // Far beyond B, on either side of the diameter: on the arc or at its end B.
+    for (int y : {165, 135}) {
+        GlissePoint("M", 380, y);
+        EXPECT_NEAR(std::hypot(Valeur("M", 1) - 2, Valeur("M", 2)), 2, 1e-9);
+        EXPECT_LT(std::hypot(Valeur("M", 1) - 4, Valeur("M", 2)), 0.6) << y;
+        const Real6 p = Valeur("M", 3);
+        EXPECT_TRUE(p >= 0 && p <= 1);
+    }
+    // An arc of no extent: the point stays where it is.
+    const int ar = Objet("ar");
+    SlotValeur(*f, ar, 5) = ValeurObjet(*f, ar, 4);
+    const Real6 avant = Valeur("M", 3);
+    GlissePoint("M", 200, 60);
+    EXPECT_EQ(Valeur("M", 3), avant);
+}
+
+TEST_F(Souris, GrabsFavourTheLaterPointAndSkipTinySegments) {
+    ASSERT_EQ(Texte("P point libre\n   Objet libre P, paramètres: 1, 1\n"
+                    "Q point libre\n   Objet libre Q, paramètres: 1, 1\n"
+                    "E point de coordonnées (0.1,0) dans le repère Roxy\n"
+                    "Z point de coordonnées (0.2,0) dans le repère Roxy\n"
+                    "H point libre sur le segment [EZ]\n   Objet libre H, paramètre: 0.5\n"),
+              0);
+    Glisse(230, 120, 260, 120);
+    EXPECT_EQ(Valeur("P", 1), 1);
+    EXPECT_EQ(Valeur("Q", 1), 2);
+    Glisse(204, 150, 204, 60);
+    EXPECT_EQ(Valeur("H", 3), 0.5) << "a segment of 3 pixels cannot be dragged on";
+
+    // A click without a move: the release puts the point on the pixel let go.
+    display->click(261, 121);
+    win16::RunUntilIdle();
+    EXPECT_DOUBLE_EQ(Valeur("Q", 1), XFigure(*f, 261));
+    EXPECT_DOUBLE_EQ(Valeur("Q", 2), YFigure(*f, 121));
+}
+
+TEST_F(Souris, AGluedPointStaysOnItsPartnerUnlessThePartnerFollowsIt) {
+    ASSERT_EQ(Texte(std::string(kBase) + "S point de coordonnées (2,1) dans le repère Roxy\n"
+                                         "P point libre\n   Objet libre P, paramètres: 2, 1\n"
+                                         "Le point P doit coller au point S\n"
+                                         "Q point libre\n   Objet libre Q, paramètres: -2, -2\n"
+                                         "T milieu du segment [BQ]\n"
+                                         "Le point Q doit coller au point T\n"),
+              0);
+    ASSERT_NE(f->ObjetsFigure[std::size_t(Objet("P"))].PointColle, 0);
+    GlissePoint("P", 320, 60);
+    EXPECT_EQ(Valeur("P", 1), 2);
+    EXPECT_EQ(Valeur("P", 2), 1);
+    // T moves with Q: Q cannot sit on it and goes where the mouse is.
+    GlissePoint("Q", 110, 240);
+    EXPECT_DOUBLE_EQ(Valeur("Q", 1), XFigure(*f, 110));
+    EXPECT_DOUBLE_EQ(Valeur("T", 1), (4 + Valeur("Q", 1)) / 2);
+}
+
+TEST_F(Souris, TheLockedFramingStopsTheDragAtTheBorder) {
+    ASSERT_EQ(Texte("P point libre\n   Objet libre P, paramètres: 1, 1\n"), 0);
+    f->CadrageBloque = true;
+    Glisse(230, 120, 399, 120);
+    EXPECT_LT(Valeur("P", 1), XFigure(*f, 398));
+}
+
+TEST_F(Souris, ADragEndingUnderAModalToolStillEndsWhole) {
+    ASSERT_EQ(Texte("P point libre\n   Objet libre P, paramètres: 1, 1\n"
+                    "Q point libre\n   Objet libre Q, paramètres: -1, -1\n"),
+              0);
+    f->ObjetPilote = static_cast<std::uint8_t>(Objet("Q"));
+    Envoie(WM_LBUTTONDOWN, 0, MAKELPARAM(230, 120));
+    EXPECT_EQ(f->ObjetPilote, Objet("P"));
+    EXPECT_EQ(GetCapture(), fenetre);
+    f->FenetreModale = true;
+    Envoie(WM_LBUTTONUP, 0, MAKELPARAM(260, 120));
+    EXPECT_FALSE(f->GlisseObjet);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(f->ObjetPilote, Objet("Q")) << "the piloted object comes back";
+    EXPECT_EQ(Valeur("P", 1), 1) << "no last step under the modal tool";
+}
+
+TEST_F(Souris, AParallelFrameLeavesTheIntegerPointAlone) {
+    ASSERT_EQ(Texte("F point libre à coordonnées entières (repère Roxy)\n"
+                    "   Objet libre F, paramètres: 1, 1\n"),
+              0);
+    // Roxy's second vector made parallel to the first.
+    SlotValeur(*f, 4, 5) = ValeurObjet(*f, 4, 3);
+    SlotValeur(*f, 4, 6) = ValeurObjet(*f, 4, 4);
+    int x, y;
+    Pixel("F", x, y);
+    Glisse(x, y, x + 60, y - 60);
+    EXPECT_EQ(Valeur("F", 3), 1);
+    EXPECT_EQ(Valeur("F", 4), 1);
+}
+
+TEST_F(Souris, TheRightButtonPans) {
+    ASSERT_EQ(Texte(kBase), 0);
+    f->Modifiee = false;
+    Glisse(100, 100, 130, 85, host::kButtonRight);
+    int x, y;
+    Pixel("A", x, y);
+    EXPECT_EQ(x, 230);
+    EXPECT_EQ(y, 135);
+    EXPECT_FALSE(f->GlisseFond);
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // Refused while tracing, with the framing locked, or with key 227 forbidden.
+    const auto cadrage = f->Cadrage;
+    f->TouchesInterdites.set(227);
+    Glisse(100, 100, 160, 100, host::kButtonRight);
+    f->TouchesInterdites.reset(227);
+    f->CadrageBloque = true;
+    Glisse(100, 100, 160, 100, host::kButtonRight);
+    f->CadrageBloque = false;
+    f->TraceActive = true;
+    Glisse(100, 100, 160, 100, host::kButtonRight);
+    f->TraceActive = false;
+    EXPECT_EQ(f->Cadrage, cadrage);
+}
+
+TEST_F(Souris, AStalePanMoveChangesNothing) {
+    ASSERT_EQ(Texte(kBase), 0);
+    SetCursorPos(100, 100);
+    Envoie(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
+    const auto cadrage = f->Cadrage;
+    const Real6 origine = f->OrigineX;
+    // The mouse is at (100, 100); a move reported at (180, 100) was left behind.
+    Envoie(WM_MOUSEMOVE, 0, MAKELPARAM(180, 100));
+    EXPECT_EQ(f->Cadrage, cadrage);
+    EXPECT_EQ(f->OrigineX, origine) << "the view stays the one the framing holds";
+    SetCursorPos(110, 100);
+    Envoie(WM_MOUSEMOVE, 0, MAKELPARAM(110, 100));
+    EXPECT_DOUBLE_EQ(f->OrigineX, origine + 10);
+    Envoie(WM_RBUTTONUP, 0, MAKELPARAM(110, 100));
+}
+
+TEST_F(Souris, TheBandBorderAndTheImageEdgesMoveWithinTheirLimits) {
+    ASSERT_EQ(Texte(kBase), 0);
+    f->HauteurZoneAffichages = 40;
+    Glisse(100, 40, 100, 1);
+    EXPECT_EQ(f->HauteurZoneAffichages, 3);
+    Glisse(100, 3, 100, 299);
+    EXPECT_EQ(f->HauteurZoneAffichages, 295);
+    f->HauteurZoneAffichages = 0;
+
+    f->ImageLimitee = true;
+    f->CoinsDoubleCadre = {0.25, 0.2, 0.75, 0.8}; // 100..300 x 60..240
+    Glisse(300, 150, 110, 150);
+    EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[2], 0.75) << "closer than 20 pixels: refused";
+    Glisse(300, 150, 50, 150);
+    EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[0], 50.0 / 400) << "past the left edge: exchanged";
+    EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[2], 100.0 / 400);
+}
+
+TEST_F(Souris, ADisplayMovesInsideTheBand) {
+    ASSERT_EQ(Texte("Hauteur de la zone des affichages: 60\n"
+                    "af affichage du scalaire time (2 décimales)\n"
+                    "   Position de l'affichage af: (100,20)\n"
+                    "P point libre\n   Objet libre P, paramètres: 1, 1\n"),
+              0);
+    const int af = Objet("af");
+    const auto& a = Dessin(*f, af)->as<DessinAffichage>();
+    Glisse(a.X + 3, a.Y + 3, a.X - 200, a.Y + 3);
+    EXPECT_EQ(Dessin(*f, af)->as<DessinAffichage>().X, 2) << "kept inside the window";
+    EXPECT_EQ(ValeurObjet1(*f, af), 2);
+    EXPECT_FALSE(f->GlisseObjet);
+
+    // With the band closed the display is not shown and cannot be grabbed.
+    f->HauteurZoneAffichages = 0;
+    const auto& b = Dessin(*f, af)->as<DessinAffichage>();
+    Envoie(WM_LBUTTONDOWN, 0, MAKELPARAM(b.X + 3, b.Y + 3));
+    EXPECT_FALSE(f->GlisseObjet);
+}
+
+} // namespace
+} // namespace kormila

@@ -1,0 +1,235 @@
+// The message entry and the redraw protocol, end to end through a host window.
+
+
+#include "drawing_records.h"
+#include "host_window.h"
+#include "win16/gdi.h"
+
+namespace kormila {
+namespace {
+
+using test::FenetreFigure;
+
+class Messages : public FenetreFigure {};
+
+TEST_F(Messages, AResizeReframesAndRepaintsWithoutMarkingTheFigure) {
+    ASSERT_EQ(Texte("A point de coordonnées (2,1) dans le repère Roxy\n"), 0);
+    f->Modifiee = false;
+    const Real6 echelle = f->Echelle;
+    int x = 0, y = 0;
+    Pixel("A", x, y);
+    EXPECT_NE(Ecran(x, y), 0xFFFFFFu) << "the point is painted";
+
+    MoveWindow(fenetre, 0, 0, 600, 500, TRUE);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f->LargeurFenetre, 600);
+    EXPECT_EQ(f->HauteurFenetre, 500);
+    EXPECT_EQ(f->LargeurPrecedente, 400);
+    EXPECT_DOUBLE_EQ(f->Echelle, echelle * 500 / 300);
+    EXPECT_GT(peintures, 0);
+    EXPECT_FALSE(f->Modifiee);
+    Pixel("A", x, y);
+    EXPECT_NE(Ecran(x, y), 0xFFFFFFu) << "repainted where the new framing puts it";
+
+    // Minimised: the size and the view stay, the figure is still redrawn.
+    peintures = 0;
+    MoveWindow(fenetre, 0, 0, 0, 0, TRUE);
+    Envoie(WM_SIZE);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f->LargeurFenetre, 600);
+    EXPECT_DOUBLE_EQ(f->Echelle, echelle * 500 / 300);
+}
+
+TEST_F(Messages, WmPaintRepaintsTheFigureIntoTheHostsContext) {
+    ASSERT_EQ(Texte("A point de coordonnées (0,0) dans le repère Roxy\n"
+                    "B point de coordonnées (3,2) dans le repère Roxy\n"
+                    "Segment [AB]\n"),
+              0);
+    int ax, ay, bx, by;
+    Pixel("A", ax, ay);
+    Pixel("B", bx, by);
+    RECT tout{0, 0, 400, 300};
+    HDC dc = GetDC(fenetre);
+    FillRect(dc, &tout, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(fenetre, dc);
+    EXPECT_EQ(Ecran((ax + bx) / 2, (ay + by) / 2), 0xFFFFFFu);
+    InvalidateRect(fenetre, nullptr, TRUE);
+    win16::RunUntilIdle();
+    EXPECT_NE(Ecran((ax + bx) / 2, (ay + by) / 2), 0xFFFFFFu) << "the segment is back";
+    EXPECT_EQ(f->ContexteDessin, nullptr) << "the host's context is not kept";
+    EXPECT_TRUE(ILYAQUELQUECHOSEADESSINER(f.get()));
+}
+
+int* compteur = nullptr;
+
+HeureDuJour DixHeures() {
+    return {10, 20, 30, 45};
+}
+
+TEST_F(Messages, AClockTickUpdatesTheClockOnceAndRedrawsInPlace) {
+    ASSERT_EQ(Texte("A point de coordonnées (2,1) dans le repère Roxy\n"
+                    "Hauteur de la zone des affichages: 40\n"
+                    "af affichage du scalaire time (2 décimales)\n"
+                    "   Position de l'affichage af: (10,10)\n"),
+              0);
+    const int af = Objet("af");
+    Horloge() = &DixHeures;
+    f->Modifiee = false;
+    peintures = 0;
+    // Three ticks pile up while the figure is busy: one is handled, the rest dropped.
+    for (int k = 0; k < 3; ++k)
+        PostMessage(fenetre, WM_TIMER, kMinuterieHorloge, 0);
+    int ticks = 0;
+    Horloge() = [] {
+        ++*compteur;
+        return DixHeures();
+    };
+    compteur = &ticks;
+    win16::RunUntilIdle();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_DOUBLE_EQ(ValeurObjet1(*f, 8), 37230.45);
+    EXPECT_EQ(peintures, 0) << "in place: the window is not invalidated";
+    EXPECT_TRUE(f->Modifiee);
+    const DessinObjet* d = Dessin(*f, af);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NE(d->as<DessinAffichage>().TexteValeur.view().find("37230"), std::string::npos);
+
+    // Ignored: a timer above the clock's, and any tick while a modal tool is up.
+    SlotValeur(*f, 8, 1) = 0;
+    Envoie(WM_TIMER, 272);
+    f->FenetreModale = true;
+    Envoie(WM_TIMER, kMinuterieHorloge);
+    f->FenetreModale = false;
+    EXPECT_EQ(ValeurObjet1(*f, 8), 0);
+    EXPECT_EQ(ticks, 1);
+    Horloge() = &DixHeures;
+}
+
+TEST_F(Messages, RepetitionTimersRunTheirStepElseTheClockTicks) {
+    static std::vector<UINT> pas;
+    pas.clear();
+    const auto sauve = Construction();
+    Construction().TopRepetition = [](Figure&, std::uint16_t id) {
+        pas.push_back(id);
+        return id == 12;
+    };
+    Horloge() = &DixHeures;
+    Envoie(WM_TIMER, 12);
+    EXPECT_EQ(ValeurObjet1(*f, 8), 0) << "a repetition step is no clock tick";
+    Envoie(WM_TIMER, 40);
+    EXPECT_DOUBLE_EQ(ValeurObjet1(*f, 8), 37230.45) << "no repetition of that number";
+    EXPECT_EQ(pas, (std::vector<UINT>{12, 40}));
+    Construction() = sauve;
+}
+
+TEST_F(Messages, RebuildingFromATextReportsTheFailingLineAndKeepsTheFigure) {
+    ASSERT_EQ(Texte("A point de coordonnées (2,1) dans le repère Roxy\n"), 0);
+    std::vector<char> avant(kTailleTexteFigure), apres(kTailleTexteFigure);
+    ASSERT_TRUE(REMPLITTEXTEFIGURE(f.get(), avant.data()));
+
+    win16::AnswerMessageBoxes({IDOK});
+    std::string faux = test::Cp("B point de coordonnées (1,1) dans le repère Roxy\n"
+                                "C point de coordonnées (2,1) dans le repère Roxy\n"
+                                "D point de coordonnées (3,1) dans le repère Roxy\n"
+                                "E point de coordonnées (4,1) dans le repère Roxy\n"
+                                "F n'importe quoi\n");
+    KormilaMessageFenetre msg{fenetre, kMsgExecuteTexte, 0,
+                              reinterpret_cast<LPARAM>(faux.c_str()), 0};
+    EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
+    EXPECT_EQ(msg.wParam, 5u);
+    ASSERT_TRUE(REMPLITTEXTEFIGURE(f.get(), apres.data()));
+    EXPECT_STREQ(apres.data(), avant.data());
+
+    std::string bon = test::Cp("K point de coordonnées (1,1) dans le repère Roxy\n");
+    msg.lParam = reinterpret_cast<LPARAM>(bon.c_str());
+    EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_NE(Objet("K"), 0);
+    EXPECT_EQ(Objet("A"), 0) << "the figure was replaced";
+
+    // No text at all is refused and changes nothing.
+    msg.lParam = 0;
+    EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
+    EXPECT_NE(msg.wParam, 0u);
+    EXPECT_NE(Objet("K"), 0);
+}
+
+TEST_F(Messages, TheHourglassDropsInputButKeepsWhatTheEnginePosted) {
+    const HCURSOR avant = SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+    (void)avant;
+    const HCURSOR montre = GetCursor();
+    SABLIER(fenetre);
+    const HCURSOR sablier = GetCursor();
+    SABLIER(fenetre); // no nesting
+    EXPECT_EQ(GetCursor(), sablier);
+    EXPECT_NE(sablier, montre);
+    EXPECT_EQ(GetCapture(), fenetre);
+
+    PostMessage(fenetre, WM_KEYDOWN, VK_F4, 0);
+    PostMessage(fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
+    PostMessage(fenetre, WM_COMMAND, 147, kMarqueSansBascule);
+    FINSABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), montre) << "the cursor shown before the first call";
+    EXPECT_EQ(GetCapture(), nullptr);
+    const bool noms = f->NomsPointsAffiches;
+    win16::RunUntilIdle();
+    EXPECT_EQ(f->NomsPointsAffiches, noms) << "the key typed during the wait is gone";
+    EXPECT_EQ(Recus(WM_COMMAND), (std::vector<test::MessageRecu>{{WM_COMMAND, 147, kMarqueSansBascule}}));
+    FINSABLIER(fenetre); // nothing to end
+    EXPECT_EQ(GetCursor(), montre);
+}
+
+TEST_F(Messages, MovingAPointRepaintsItsDependantsInPlaceUnlessItIsAllThereIs) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"), 0);
+    const int a = Objet("A");
+    Ensemble s;
+    s.set(std::size_t(a));
+    peintures = 0;
+    SlotValeur(*f, a, 1) = 2;
+    ActualiseDependants(*f, s);
+    win16::RunUntilIdle();
+    EXPECT_GT(peintures, 0) << "the only drawn object: redrawn in full";
+    f->TraceActive = true;
+    peintures = 0;
+    ActualiseDependants(*f, s);
+    win16::RunUntilIdle();
+    EXPECT_EQ(peintures, 0) << "tracing: in place, so the traces on the screen stay";
+    f->TraceActive = false;
+
+    ASSERT_EQ(Texte("B point de coordonnées (-3,-2) dans le repère Roxy\n"
+                    "M milieu du segment [AB]\n"),
+              0);
+    f->Modifiee = false;
+    peintures = 0;
+    int x0, y0;
+    Pixel("M", x0, y0);
+    ASSERT_NE(Ecran(x0, y0), 0xFFFFFFu);
+    SlotValeur(*f, a, 1) = 3;
+    ActualiseDependants(*f, s);
+    win16::RunUntilIdle();
+    EXPECT_EQ(peintures, 0);
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_DOUBLE_EQ(Valeur("M", 1), 0);
+    int x, y;
+    Pixel("M", x, y);
+    EXPECT_NE(Ecran(x, y), 0xFFFFFFu) << "the midpoint is painted at its new place";
+    EXPECT_EQ(Ecran(x0, y0), 0xFFFFFFu) << "and erased from its old one";
+}
+
+TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
+    std::string texte;
+    for (int k = 0; k < 20; ++k)
+        texte += "P" + std::to_string(k) + " point libre\n   Objet libre P" + std::to_string(k) +
+                 ", paramètres: " + std::to_string(k) + ", 1\n";
+    ASSERT_EQ(Texte(texte), 0);
+    Ensemble s;
+    for (int i = 9; i <= f->NombreObjets; ++i)
+        s.set(std::size_t(i));
+    std::array<Real6, 40> v{};
+    EXPECT_EQ(LitObjetsLibres(*f, s, v), 39);
+    EXPECT_EQ(v[37], 18);
+    EXPECT_EQ(v[39], 19);
+}
+
+} // namespace
+} // namespace kormila

@@ -1,0 +1,191 @@
+#include "mostrel/long_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "mostrel/graphics_driver.h"
+#include "mostrel/scroll.h"
+#include "widget_fixture.h"
+
+namespace mostrel {
+namespace {
+
+// Items are their own numbers; every text fetched is counted.
+class Numbers : public ItemSource {
+public:
+    explicit Numbers(std::uint32_t n) {
+        count = n;
+        last = n ? n - 1 : 0;
+    }
+    int Text(std::uint32_t handle, CellBuffer& cells, int row, LongMenuRow& entry) override {
+        ++fetched;
+        entry.mark_column = 0;
+        char text[16];
+        std::snprintf(text, sizeof text, "%u", handle);
+        CellWrite(cells, 1, row, text, 0, 0);
+        return 1 + int(std::strlen(text));
+    }
+    std::uint8_t IsMarked(std::uint32_t handle) override { return marks.count(handle) ? 1 : 0; }
+    // The first item decides whether the drag marks or unmarks.
+    int MarkItem(std::int32_t item, LongMenu& list, int value) override {
+        if (value == 1)
+            value = marks.count(std::uint32_t(item)) ? 2 : 3;
+        if (value == 3)
+            marks.insert(std::uint32_t(item));
+        else
+            marks.erase(std::uint32_t(item));
+        LongMenuMarkChanged(list, std::uint32_t(item), false);
+        return value;
+    }
+    int fetched = 0;
+    std::set<std::uint32_t> marks;
+};
+
+class LongMenuTest : public testing::WidgetTest {
+protected:
+    // A list of 10 rows (80 pixels of 8) with a cache of 30 rows, and its bar.
+    void Open(std::uint32_t n) {
+        Start("*.List DX i 12\n*.List DY i 30\n*.List Anorm c 0x1F\n*.List Acur c 0x70\n"
+              "*.List ASnorm c 0x1E\n*.List Dscroll i 1\n*.ScrollY Length c 16\n");
+        source = std::make_unique<Numbers>(n);
+        holder = new testing::Holder({40, 40, 40 + 8 * 12 + 16 - 1, 40 + 79});
+        bar = ScrollAttachV(holder);
+        list = LongMenuNew("List", source.get());
+        WinInsert(holder, list);
+        WinOpen(holder, Display());
+        holder->FocusChild(list);
+        Display()->FocusChild(holder);
+        Pump();
+    }
+    // Null events until the list has no idle work left.
+    void Pump() {
+        for (int i = 0; i < 1000; ++i) {
+            Event idle;
+            holder->HandleEvent(idle);
+            if (!idle.consumed)
+                return;
+        }
+        FAIL() << "idle work never ends";
+    }
+    void Press(std::uint16_t key) {
+        Event e;
+        e.type = kEvKey;
+        e.key = key;
+        holder->HandleEvent(e);
+        EXPECT_TRUE(e.consumed) << key;
+        Pump();
+    }
+    // The text of the window's screen row.
+    std::string Shown(int screen_row) {
+        return Row(*list->buffer, list->top_row + screen_row, 1, 8);
+    }
+    std::vector<int> Pixels() {
+        std::vector<int> v;
+        GraphicsDriver& drv = *Screen().driver;
+        for (int y = 40; y < 120; ++y)
+            for (int x = 40; x < 136; x += 2)
+                v.push_back(drv.DrvGetPixel(x, y));
+        return v;
+    }
+    std::unique_ptr<Numbers> source;
+    testing::Holder* holder = nullptr;
+    Scroll* bar = nullptr;
+    LongMenu* list = nullptr;
+};
+
+TEST_F(LongMenuTest, MillionItemsAreFetchedOnlyAsShownAndCached) {
+    Open(1000000);
+    EXPECT_EQ(list->window_rows, 10);
+    EXPECT_LE(source->fetched, 30) << "the first screen, then the cache in idle time";
+    EXPECT_EQ(Shown(0), "0       ");
+    Press(0x151); // PgDn: nine rows on, one row of margin below
+    EXPECT_EQ(LongMenuCursor(*list), 9);
+    EXPECT_EQ(list->top_item, 1);
+    EXPECT_EQ(Shown(0), "1       ");
+    Press(0x175); // Ctrl+End
+    EXPECT_EQ(LongMenuCursor(*list), 999999);
+    EXPECT_EQ(list->top_item, 999990);
+    EXPECT_EQ(Shown(0), "999990  ");
+    EXPECT_EQ(Shown(9), "999999  ");
+    std::uint32_t range = 0, position = 0, page = 0;
+    ScrollGetV(bar, &range, &position, &page);
+    EXPECT_EQ(range, 1000000u);
+    EXPECT_EQ(position, 999990u);
+    EXPECT_EQ(page, 10u);
+    Press(0x177); // Ctrl+Home
+    EXPECT_EQ(LongMenuCursor(*list), 0);
+    EXPECT_EQ(Shown(0), "0       ");
+    EXPECT_LE(source->fetched, 120) << "never a walk through the texts";
+    std::uint32_t handle = 0;
+    LongMenuCursorHandle(*list, handle);
+    EXPECT_EQ(handle, 0u);
+}
+
+TEST_F(LongMenuTest, PixelScrollingShowsWhatARepaintShows) {
+    Open(1000);
+    for (std::uint16_t key : {0x150, 0x150, 0x151, 0x150, 0x148, 0x151, 0x149, 0x150}) {
+        Press(key);
+        const std::vector<int> scrolled = Pixels();
+        WinInvalidate(list, nullptr);
+        EXPECT_EQ(scrolled, Pixels()) << "after key " << key << " cursor " << LongMenuCursor(*list);
+    }
+    EXPECT_EQ(LongMenuCursor(*list), 12);
+}
+
+TEST_F(LongMenuTest, ShortListBarAndPageDown) {
+    Open(5);
+    std::uint32_t range = 0, position = 0, page = 0;
+    ScrollGetV(bar, &range, &position, &page);
+    EXPECT_EQ(range, 1u);
+    EXPECT_EQ(page, 1u);
+    Press(0x151);
+    EXPECT_EQ(LongMenuCursor(*list), 4);
+    EXPECT_EQ(list->top_item, 0);
+}
+
+TEST_F(LongMenuTest, EmptySourceEndsItsDialogAtOnce) {
+    Open(0);
+    EXPECT_EQ(WinRunModal(holder, false), -1);
+}
+
+TEST_F(LongMenuTest, DoubleClickReachesTheOwnerAsEnter) {
+    Open(50);
+    Event e;
+    e.type = kEvDoubleClick;
+    e.button = 1;
+    e.x = 50;
+    e.y = 60;
+    list->HandleEvent(e);
+    EXPECT_EQ(e.type, kEvKey);
+    EXPECT_EQ(e.key, 13);
+    EXPECT_FALSE(e.consumed);
+}
+
+TEST_F(LongMenuTest, PressSelectsAndRightDragMarksEveryItemPassed) {
+    Open(100);
+    Mouse(kEvMouseMove, {50, 40 + 8 * 5 + 3}, 2);
+    Mouse(kEvMouseUp, {50, 40 + 8 * 5 + 3}, 2);
+    for (std::uint16_t type : {kEvMouseDown, kEvMouseHeld}) {
+        Event e;
+        e.type = type;
+        e.button = 2;
+        e.x = 50;
+        e.y = 40 + 8 * 2 + 3;
+        holder->HandleEvent(e);
+        EXPECT_TRUE(e.consumed);
+    }
+    EXPECT_EQ(source->marks, (std::set<std::uint32_t>{2, 3, 4, 5}));
+    EXPECT_EQ(LongMenuCursor(*list), 5);
+    EXPECT_FALSE(list->Is(kWinDragging));
+    EXPECT_EQ(Row(*list->buffer, list->top_row + 3, 0, 1), "\xFB");
+    EXPECT_EQ(AttrAt(*list->buffer, 1, list->top_row + 3), 0x1E); // marked text
+    EXPECT_EQ(Row(*list->buffer, list->top_row + 6, 0, 1), " ");
+}
+
+} // namespace
+} // namespace mostrel
