@@ -7,6 +7,7 @@
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
 #include "mostrel/keyboard.h"
+#include "mostrel/prompt.h"
 #include "mostrel/sound.h"
 
 namespace mostrel {
@@ -86,7 +87,9 @@ void ModeFilter(Event& event, Control& owner) {
         const bool outside_click = (event.type == kEvMouseDown || event.type == kEvDoubleClick ||
                                     event.type == kEvMouseUp) &&
                                    !over_menu;
-        if ((event.type == kEvKey && event.key == kEscape) || outside_click) {
+        if (event.type == kEvNone) {
+            PromptSetWindow(inner); // its hint shows while the menu is in use
+        } else if ((event.type == kEvKey && event.key == kEscape) || outside_click) {
             if (inner != bar && inner->parent_menu) {
                 PullDown* up = inner->parent_menu;
                 up->CloseSubmenu(up->current);
