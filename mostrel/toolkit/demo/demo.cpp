@@ -40,8 +40,9 @@ void Say(const std::string& line) {
         TextInvalidateCells(*gInfo, all);
     }
     CellWrite(*gInfo->buffer, 1, gLine, line.c_str(), gInfo->attribute, 0);
-    TextInvalidateCells(*gInfo, Rect{0, std::int16_t(gLine), std::int16_t(gInfo->buffer->width() - 1),
-                                     std::int16_t(gLine)});
+    TextInvalidateCells(*gInfo,
+                        Rect{0, std::int16_t(gLine), std::int16_t(gInfo->buffer->width() - 1),
+                             std::int16_t(gLine)});
     ++gLine;
 }
 
@@ -52,7 +53,7 @@ void About() {
 void Choose() {
     const int chosen = QuickChoice(Display(), "Chooser", "Colours");
     Say(chosen >= 0 && chosen < 3 ? std::string("Colour: ") + kColours[chosen]
-                                   : std::string("No colour chosen"));
+                                  : std::string("No colour chosen"));
 }
 
 void Sound() {
@@ -84,9 +85,8 @@ void Quit() {
     gQuit = true;
 }
 
-CommandRow gCommands[] = {{"CmdAbout", About, 0},  {"CmdChoose", Choose, 0},
-                          {"CmdSound", Sound, 0},  {"CmdBeep", Beep, 0},
-                          {"CmdHello", Hello, 0},  {"CmdQuit", Quit, 0},
+CommandRow gCommands[] = {{"CmdAbout", About, 0}, {"CmdChoose", Choose, 0}, {"CmdSound", Sound, 0},
+                          {"CmdBeep", Beep, 0},   {"CmdHello", Hello, 0},   {"CmdQuit", Quit, 0},
                           {nullptr, nullptr, 0}};
 
 // When no more input can come, every modal loop is asked to end and the

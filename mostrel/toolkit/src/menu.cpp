@@ -380,7 +380,8 @@ void PullDown::DrawItem(int n) {
             CellAttr(*buffer, item.forbid == 1 ? forbid_attr : divider_attr, &text_cells);
         } else if (!item.highlighted && item.hot_index >= 0 &&
                    item.cells.x1 + item.hot_index + (item.mark ? 1 : 0) <= end) {
-            const std::int16_t hx = std::int16_t(item.cells.x1 + item.hot_index + (item.mark ? 1 : 0));
+            const std::int16_t hx =
+                std::int16_t(item.cells.x1 + item.hot_index + (item.mark ? 1 : 0));
             const Rect hot{hx, item.cells.y1, hx, item.cells.y1};
             CellAttr(*buffer, hot_attr, &hot);
         }
@@ -633,8 +634,8 @@ PullDown* MenuOpen(Control* owner, const char* name, PullDown* parent_menu) {
         ErrorBeep();
         return nullptr;
     }
-    Control* frame = WinCreateFramed("ConMenu", kWinHidden | kWinTabStop,
-                                     kCtlNoResize | kCtlNoMove, kFrameBorder);
+    Control* frame = WinCreateFramed("ConMenu", kWinHidden | kWinTabStop, kCtlNoResize | kCtlNoMove,
+                                     kFrameBorder);
     frame->context.class_name = "ConMenu";
     auto* menu = new PullDown(name, true, parent_menu);
     menu->owner = owner;

@@ -58,8 +58,8 @@ void ToolkitStop() {
 }
 
 int QuickChoice(Control* parent, const char* name, const char* context_string) {
-    Control* frame = WinCreateFramed(name, kWinHidden, 0,
-                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
+    Control* frame =
+        WinCreateFramed(name, kWinHidden, 0, kFrameBorder | kFrameTitle | kFrameCloseButton);
     auto* menu = new QuickMenu("");
     frame->context.explicit_string = context_string;
     menu->context.explicit_string = context_string;

@@ -12,6 +12,7 @@
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource_file.h"
 #include "mostrel/title.h"
 #include "mostrel/toolkit.h"
@@ -59,6 +60,8 @@ flag VGA 1
 *.PopUp         HotKey   i   0x144
 *.FileMenu      Items    ms  "New" "Open" "DIVISOR" "Recent" "Quit"
 *.FileMenu      DX       i   12
+*.FileMenu      Prompt   s   "File commands"
+*.Doc           Prompt   s   "Document"
 *.FileMenu      Cur      mi  0
 *.FileMenu.New  String   s   "~New"
 *.FileMenu.New  OutKey   i   0x13C
@@ -269,6 +272,54 @@ TEST_F(MenuTest, ChosenItemPushesItsKeyToTheOwnersCommands) {
     // Without the menus the same key runs the command once more.
     Key(scan::F2);
     EXPECT_EQ(gNewRuns, 2);
+}
+
+TEST_F(MenuTest, ItemsAreDrawnByTheirState) {
+    OpenDoc();
+    Key(scan::F, scan::LeftAlt);
+    PullDown* file = Open(*bar);
+    ASSERT_NE(file, nullptr);
+    Key(scan::Down); // Recent is current, New shows its letter
+    const std::uint8_t* cells = file->buffer->cells();
+    const int w = file->buffer->width();
+    auto at = [&](int x, int y) {
+        return std::pair<int, int>{cells[2 * (y * w + x)], cells[2 * (y * w + x) + 1]};
+    };
+    const struct {
+        int x, y;
+        char c;
+        int attr;
+    } expected[] = {
+        {0, 0, 'N', 0x74}, {1, 0, 'e', 0x70},                     // hot letter in "Aout"
+        {0, 1, 'O', 0x78}, {3, 1, 'n', 0x78},  {4, 1, ' ', 0x70}, // forbidden: "Aforb"
+        {0, 2, '-', 0x78}, {11, 2, '-', 0x78},                    // the divider's whole row
+        {0, 3, 'R', 0x1F}, {5, 3, 't', 0x1F},  {6, 3, ' ', 0x70}, // current: "Acur"
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(at(e.x, e.y), (std::pair<int, int>{e.c, e.attr})) << e.x << "," << e.y;
+    // Forbid 2 is drawn in "Adiv", which defaults to "Aforb".
+    Key(scan::Right);
+    PullDown* edit = Open(*bar);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->buffer->cells()[2 * edit->buffer->width() + 1], 0x78);
+}
+
+TEST_F(MenuTest, TheOpenMenuGivesThePromptItsHint) {
+    OpenDoc();
+    auto shown = [] {
+        const CellBuffer& b = *PromptLine()->buffer;
+        std::string line;
+        for (int x = 0; x < b.width(); ++x)
+            line += char(b.cells()[2 * x]);
+        return line;
+    };
+    Run();
+    EXPECT_NE(shown().find("Document"), std::string::npos);
+    Key(scan::F, scan::LeftAlt);
+    EXPECT_NE(shown().find("File commands"), std::string::npos);
+    Key(scan::Escape);
+    Key(scan::Escape);
+    EXPECT_NE(shown().find("Document"), std::string::npos);
 }
 
 TEST_F(MenuTest, MouseOpensNestedMenusAndToggleChecks) {
