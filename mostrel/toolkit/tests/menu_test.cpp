@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "device_fixture.h"
 #include "host_testing/typing.h"
@@ -418,6 +420,26 @@ TEST_F(MenuTest, QuickChoiceRunsModallyAndAnswersTheItem) {
     EXPECT_EQ(QuickChoice(Display(), "Pick", "Colours"), 1);
     // Nothing to choose: the run ends at once.
     EXPECT_EQ(QuickChoice(Display(), "Pick", "Empty"), -1);
+}
+
+std::vector<std::pair<int, int>> gChoices;
+
+TEST_F(MenuTest, ChoiceCallbackHearsOfEachChangeInAModalRun) {
+    Control* pick = WinCreateFramed("Pick", kWinTabStop, 0, kFrameBorder);
+    QuickMenu* menu = QuickMenuNew("", [](QuickMenu&, int item, int final_flag) {
+        gChoices.push_back({item, final_flag});
+        return 1; // told: no call when the menu loses the focus
+    });
+    menu->context.explicit_string = "Colours";
+    WinInsert(pick, menu);
+    WinOpen(pick, Display());
+    gChoices.clear();
+    PressKey(display, scan::Right);
+    PressKey(display, scan::Enter);
+    EXPECT_EQ(WinRunModal(pick, true), 1);
+    // On activation, on the first null event, and once after the move.
+    EXPECT_EQ(gChoices, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {1, 0}}));
+    pick->Destroy(3);
 }
 
 class Names : public TypeAhead {
