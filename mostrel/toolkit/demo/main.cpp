@@ -5,13 +5,7 @@
 #include "demo.h"
 
 int main(int argc, char** argv) {
-    host::DisplayOptions options;
-    options.title = "Fenolux demonstration";
-    options.width = 640;
-    options.height = 480;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--headless") == 0)
-            options.force_headless = true;
-    auto display = host::open_display(options);
+    const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+    auto display = host::open_display({"Fenolux demonstration", 640, 480, headless});
     return mostrel::ToolkitDemoRun(*display, FENOLUX_DEMO_RSR, FENOLUX_FONTS_TBL);
 }
