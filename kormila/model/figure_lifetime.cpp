@@ -23,7 +23,6 @@ namespace kormila {
 
 namespace {
 
-constexpr UINT kMB_ICONEXCLAMATION = 0x0030;
 constexpr UINT kMB_DEFBUTTON2 = 0x0100;
 constexpr std::uint16_t kFichierTropLong = 700;
 constexpr std::uint16_t kRemplacerFigure = 701;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <numbers>
 
 #include "figure_text_writer.h"
+#include "kormila.h"
 #include "language_fixture.h"
 #include "output_folder.h"
 #include "quelvar_conversion.h"
@@ -432,9 +432,8 @@ TEST_F(ConversionQuelvar, RayonEnUnitesDeLongueur) {
     EXPECT_EQ(Creations()[5].donnees, "U0;A;6;e");
 }
 
-// The whole way: a DOS file opened through the engine's import entry gives a
-// figure that computes, writes its text and reads back from it.
-TEST_F(ConversionQuelvar, FigureImporteeSEcritEtSeRelit) {
+// A small triangle with its circle, midpoint, centroid, a variable and a command.
+FichierQvd Triangle() {
     Description d;
     d.Ajoute("A", 1, {}, {0, 0});
     d.Ajoute("B", 1, {}, {4, 0});
@@ -446,10 +445,14 @@ TEST_F(ConversionQuelvar, FigureImporteeSEcritEtSeRelit) {
     d.Ajoute("n", 227, {}, {4, 0, 10, 0.4});
     d.f.commentaire1 = "Triangle";
     d.f.commandes = {test::OrdreQvd('a', 255, {1, 4})};
+    return d.f;
+}
+
+// The whole way: a DOS file opened through the engine's import entry gives a
+// figure that computes, writes its text and reads back from it.
+TEST_F(ConversionQuelvar, FigureImporteeSEcritEtSeRelit) {
     const auto chemin = test::DossierVide("quelvar_chaine") / "triangle.qvd";
-    const auto octets = test::EcritQvd(d.f);
-    std::ofstream(chemin, std::ios::binary)
-        .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
+    test::EcritFichierQvd(chemin, test::EcritQvd(Triangle()));
 
     ASSERT_TRUE(Import().ImporteFigureQuelvar(*f, chemin.string()));
     EXPECT_TRUE(Boites().empty());
@@ -475,6 +478,37 @@ TEST_F(ConversionQuelvar, FigureImporteeSEcritEtSeRelit) {
     EXPECT_EQ(objets(relu), objets(texte));
     LibereTexteFigure(relue->CommentaireFigure);
     LibereTexteFigure(relue->ParagrapheDiffere);
+}
+
+// The figure loader hands ".qvd" files to the import: a sound one opens
+// converted and marked changed, a later version leaves the name "NonQVD".
+TEST_F(ConversionQuelvar, LeChargeurImporteOuRefuse) {
+    const auto dossier = test::DossierVide("quelvar_chargeur");
+    test::EcritFichierQvd(dossier / "TRIANGLE.QVD", test::EcritQvd(Triangle()));
+    FichierQvd suivante;
+    suivante.version = 18;
+    test::EcritFichierQvd(dossier / "suivante.qvd", test::EcritQvd(suivante));
+
+    auto chemin =
+        core::CountedString<255>::from((dossier / "TRIANGLE.QVD").string(), core::Overflow::Refuse);
+    KormilaFigure* importee = CREEFIGUREQVSANSFENETRE(chemin.data());
+    ASSERT_NE(importee, nullptr);
+    EXPECT_EQ(chemin.view(), (dossier / "TRIANGLE.QVD").string());
+    EXPECT_EQ(importee->NombreObjets, 8 + 9);
+    EXPECT_EQ(importee->NumeroVersion, 1);
+    EXPECT_TRUE(importee->Modifiee);
+    DETRUITFIGUREQV(&importee);
+
+    chemin =
+        core::CountedString<255>::from((dossier / "suivante.qvd").string(), core::Overflow::Refuse);
+    KormilaFigure* refusee = CREEFIGUREQVSANSFENETRE(chemin.data());
+    ASSERT_NE(refusee, nullptr);
+    EXPECT_EQ(chemin.view(), "NonQVD");
+    EXPECT_TRUE(refusee->CheminFigure.empty());
+    EXPECT_EQ(refusee->NombreObjets, 8);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, "Ce n'est pas une figure Quelvar Dos !");
+    DETRUITFIGUREQV(&refusee);
 }
 
 } // namespace

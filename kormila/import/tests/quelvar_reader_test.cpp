@@ -320,8 +320,7 @@ class FichierQuelvar : public test::TexteFigure {
 protected:
     std::string Ecrit(const std::vector<std::uint8_t>& octets) {
         const auto chemin = dossier / "figure.qvd";
-        std::ofstream(chemin, std::ios::binary)
-            .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
+        test::EcritFichierQvd(chemin, octets);
         return chemin.string();
     }
     static void Bip(UINT) { ++bips; }

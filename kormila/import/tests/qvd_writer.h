@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -169,6 +171,12 @@ inline std::vector<std::uint8_t> EcritQvd(const FichierQvd& f) {
         Octet(o, 0);
     }
     return o;
+}
+
+inline void EcritFichierQvd(const std::filesystem::path& chemin,
+                            const std::vector<std::uint8_t>& octets) {
+    std::ofstream(chemin, std::ios::binary)
+        .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
 }
 
 // A command of any kind: its key, its kind and its bytes from the third on.
