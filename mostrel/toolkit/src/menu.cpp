@@ -515,8 +515,8 @@ void PullDown::HandleEvent(Event& event) {
                     MakeActive();
                     Select(int(k));
                 } else {
-                    Select(int(k));
-                    if (vertical)
+                    Select(int(k)); // a bar item opens its submenu here
+                    if (items[k].open == nullptr)
                         Choose(int(k));
                 }
                 return;

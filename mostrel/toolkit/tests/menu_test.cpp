@@ -58,6 +58,7 @@ flag VGA 1
 *.PopUp.Grid    String   s   "~Grid"
 *.PopUp.Grid    MarkOn   mc  0
 *.PopUp.Grid    SymMark  c   0x2A
+*.PopUp.Grid    HotKey   i   0x122
 # After the items' keys: an entry without the item's name answers for every item.
 *.PopUp         HotKey   i   0x144
 *.FileMenu      Items    ms  "New" "Open" "DIVISOR" "Recent" "Quit"
@@ -349,6 +350,12 @@ TEST_F(MenuTest, MouseOpensNestedMenusAndToggleChecks) {
     EXPECT_EQ(RsrChars(&bar->context, "Grid", "MarkOn").Get(0), 1);
     const Rect grid = bar->items[2].cells;
     EXPECT_EQ(bar->buffer->cells()[2 * grid.x1], 0x2A);
+    // On an active bar the item's key chooses it too.
+    Key(scan::F10);
+    ASSERT_NE(MenuModeOf(doc), nullptr);
+    Key(scan::G, scan::LeftAlt);
+    EXPECT_EQ(RsrChars(&bar->context, "Grid", "MarkOn").Get(0), 0);
+    EXPECT_EQ(MenuModeOf(doc), nullptr);
 }
 
 TEST_F(MenuTest, AMenuOpensOnTheItemItWasLeftOn) {
