@@ -39,6 +39,8 @@ flag VGA 1
 *.Border        Attrs    mc  0 0x0F
 *.Doc           Region   r   40 40 441 301
 *.Doc           CmdNew   i   0x13C
+*.Doc           Icon     r   0 400 32 432
+*.IconButn      Pixels   ms  "*"
 *.Doc.Title     String   s   "Document"
 *.Doc.Title     DX       i   48
 *.ClsButn       Region   r   0 0 8 8
@@ -123,7 +125,8 @@ protected:
     void OpenDoc() {
         doc = WinCreateFramed("Doc", kWinTabStop, 0,
                               kFrameBorder | kFrameBackground | kFrameTitle | kFrameMenuBar |
-                                  kFrameCloseButton | kFrameMaximiseButton | kFrameIconiseButton);
+                                  kFrameCloseButton | kFrameMaximiseButton | kFrameIconiseButton |
+                                  kFrameIcon);
         doc->commands = gCommands;
         WinOpen(doc, Display());
         Display()->FocusChild(doc);
@@ -214,6 +217,18 @@ TEST_F(MenuTest, FrameButtonsMaximiseIconifyAndClose) {
     Click(centre("MaxButn"));
     EXPECT_FALSE(doc->Has(kCtlMaximised));
     EXPECT_EQ(doc->rect, (Rect{40, 40, 440, 300}));
+    // Iconified by its button, restored by a click on the icon.
+    Click(centre("IcnButn"));
+    EXPECT_TRUE(doc->Has(kCtlIconified));
+    EXPECT_EQ(doc->rect, (Rect{0, 400, 31, 431}));
+    Click({16, 416});
+    EXPECT_FALSE(doc->Has(kCtlIconified));
+    EXPECT_EQ(doc->rect, (Rect{40, 40, 440, 300}));
+    // Dragged by its title.
+    display.wait(300);
+    display.drag(200, 44, 240, 64);
+    Run();
+    EXPECT_EQ(doc->rect, (Rect{80, 60, 480, 320}));
     Click(centre("ClsButn"));
     EXPECT_TRUE(doc->Is(kWinHidden));
     EXPECT_EQ(Beeps(), 0);
