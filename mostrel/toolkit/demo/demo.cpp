@@ -8,6 +8,7 @@
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
 #include "mostrel/menu.h"
+#include "mostrel/messages.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/sound.h"
 #include "mostrel/text_window.h"
@@ -19,6 +20,7 @@ namespace mostrel {
 namespace {
 
 bool gQuit = false;
+Control* gDemo = nullptr;
 Text* gInfo = nullptr;
 int gLine = 0;
 constexpr const char* kColours[] = {"Red", "Green", "Blue"};
@@ -52,8 +54,13 @@ void About() {
 
 void Choose() {
     const int chosen = QuickChoice(Display(), "Chooser", "Colours");
-    Say(chosen >= 0 && chosen < 3 ? std::string("Colour: ") + kColours[chosen]
-                                  : std::string("No colour chosen"));
+    if (chosen >= 0 && chosen < 3) {
+        MessageBox(gDemo, kColours[chosen]);
+        Say(std::string("Colour: ") + kColours[chosen]);
+    } else {
+        ErrorBox(gDemo, "NoColour");
+        Say("No colour chosen");
+    }
 }
 
 void Sound() {
@@ -73,7 +80,9 @@ void Sound() {
 }
 
 void Beep() {
+    WaitShow("Jingle");
     SuccessJingle();
+    WaitHide();
     Say("Jingle");
 }
 
@@ -119,11 +128,13 @@ int ToolkitDemoRun(host::Display& display, const char* resource_file, const char
         return 1;
     }
     new IdleTask("InputGone", InputGone, 1);
+    WaitInit();
     Control* demo = WinCreateFramed("Demo", kWinTabStop, 0,
                                     kFrameBorder | kFrameBackground | kFrameTitle | kFrameMenuBar |
                                         kFrameIconiseButton | kFrameCloseButton |
                                         kFrameMaximiseButton | kFrameScrollV | kFrameIcon);
     demo->commands = gCommands;
+    gDemo = demo;
     gInfo = new Text("Info", kWinTabStop, kDockAll | kCellsLeft | kCellsTop);
     WinInsert(demo, gInfo);
     WinOpen(demo, Display());
@@ -139,6 +150,8 @@ int ToolkitDemoRun(host::Display& display, const char* resource_file, const char
             gQuit = true;
     }
     gInfo = nullptr;
+    gDemo = nullptr;
+    WaitDone();
     ToolkitStop();
     PcBind(nullptr);
     return 0;

@@ -27,9 +27,10 @@ TEST(ToolkitDemo, MenusChooserAndQuitByScript) {
     PressKey(display, scan::C);
     PressKey(display, scan::Right);
     PressKey(display, scan::Enter);
-    // The chooser again, left with Escape.
+    // The chooser again, left with Escape: the error window beeps and waits.
     PressKey(display, scan::F2);
     PressKey(display, scan::Escape);
+    PressKey(display, scan::Enter);
     // Options, More, the forbidden item beeps; Hello answers.
     PressKey(display, scan::O, scan::LeftAlt);
     PressKey(display, scan::M);
@@ -51,7 +52,7 @@ TEST(ToolkitDemo, MenusChooserAndQuitByScript) {
                    "Hello from the nested menu\n"
                    "Sound off\n"
                    "Jingle\n");
-    EXPECT_EQ(Tones(display, 330), 1);
+    EXPECT_EQ(Tones(display, 330), 2); // the error window, the forbidden item
     EXPECT_EQ(Tones(display, 100), 0);
     EXPECT_TRUE(display.script_done());
 }
