@@ -554,8 +554,11 @@ void PullDown::HandleEvent(Event& event) {
         const int k = ItemAt(at);
         if (k >= 0) {
             if (passive && !vertical) {
+                // Active at once, with the item's menu open, so that a drag
+                // can go on into it.
                 current = std::int16_t(k);
                 MakeActive();
+                Select(k);
             } else if (k != current && items[std::size_t(k)].Enabled() && !passive) {
                 Select(k);
             }

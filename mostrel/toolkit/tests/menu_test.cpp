@@ -373,6 +373,19 @@ TEST_F(MenuTest, MouseOpensNestedMenusAndToggleChecks) {
     EXPECT_EQ(MenuModeOf(doc), nullptr);
 }
 
+TEST_F(MenuTest, DraggingFromTheBarIntoAPullDownChoosesOnRelease) {
+    OpenDoc();
+    const Point file = Middle(*bar, 0);
+    // The pull-down opens under the bar item, one cell row per item.
+    const Point new_item{std::int16_t(file.x), std::int16_t(file.y + 9)};
+    display.wait(300);
+    display.drag(file.x, file.y, new_item.x, new_item.y);
+    Run();
+    EXPECT_EQ(gNewRuns, 1);
+    EXPECT_EQ(MenuModeOf(doc), nullptr);
+    EXPECT_EQ(Frames(), 0);
+}
+
 TEST_F(MenuTest, AMenuOpensOnTheItemItWasLeftOn) {
     OpenDoc();
     Display()->FocusChild(doc);
