@@ -9,8 +9,10 @@
 #include "real_maths.h"
 #include "resource_text.h"
 #include "style.h"
+#include "traces.h"
 #include "vantrel.h"
 #include "win16/gdi.h"
+#include "win16/user.h"
 
 namespace kormila {
 
@@ -921,6 +923,8 @@ void PeintFigure(Figure& f) {
     auto& t = *f.TableDessins;
     t.DessinEnPlace = false;
     SETFONTTAILLEETTYPE(0, 0);
+    if (f.TableTraces)
+        PeintTraces(f);
     if (t.Dessins[4])
         PeintObjet(f, 4);
     const int dernier = f.NombreObjets;
@@ -987,6 +991,96 @@ void PeintFigure(Figure& f) {
     }
     SelectClipRgn(dc, nullptr);
     modes.TiretsManuels = false;
+}
+
+namespace {
+
+// Between 500 and 600 recordings a screen paint gives way to waiting keys and ticks.
+bool TracesRemises(const Figure& f) {
+    const auto n = f.TableTraces->NombreEnregistrements;
+    if (modes.DecoupageLogiciel || n < 500 || n > 600)
+        return false;
+    MSG msg;
+    return !f.FenetreHote || PeekMessage(&msg, f.FenetreHote, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) ||
+           PeekMessage(&msg, f.FenetreHote, WM_TIMER, WM_TIMER, PM_NOREMOVE);
+}
+
+void PeintTampon(Figure& f, const TamponTrace& t, std::uint16_t style, bool courbe, COLORREF couleur) {
+    const auto n = static_cast<std::size_t>(std::max<int>(t.Nombre, 0));
+    const bool rempli = EstRempli(style);
+    const auto chaque = [&](const auto& v, auto&& peint) {
+        for (std::size_t k = 0; k < n && k < v.size(); ++k)
+            peint(v[k]);
+    };
+    switch (t.Genre) {
+    case 1:
+        ChoisitCrayonPoint(f, TailleMarque(style), couleur);
+        chaque(std::get<std::vector<Pixel16>>(t.Entrees), [&](const Pixel16& p) { Point(f, p.x, p.y, couleur); });
+        RendCrayon(f);
+        break;
+    case 2: case 3: case 4:
+        chaque(std::get<std::vector<DessinQuatre>>(t.Entrees),
+               [&](const DessinQuatre& q) { Ligne(f, q.X1, q.Y1, q.X2, q.Y2); });
+        break;
+    case 5:
+        chaque(std::get<std::vector<DessinQuatre>>(t.Entrees),
+               [&](const DessinQuatre& q) { PeintCercle(f, {q.X1, q.Y1, q.X2, q.Y2}, rempli); });
+        break;
+    case 6:
+        chaque(std::get<std::vector<DessinArc>>(t.Entrees),
+               [&](const DessinArc& a) { PeintArc(f, a.Boite, a.X3, a.Y3, a.X4, a.Y4, rempli); });
+        break;
+    case 11: case 19:
+        chaque(std::get<std::vector<DessinQuatre>>(t.Entrees),
+               [&](const DessinQuatre& q) { PeintRectangle(f, q.X1, q.Y1, q.X2, q.Y2, rempli); });
+        break;
+    case 12: case 21:
+        chaque(std::get<std::vector<DessinPolygone>>(t.Entrees), [&](const DessinPolygone& p) {
+            PeintPolygone(f, p.Sommets.data(), p.NombreSommets, rempli, t.Genre == 21, false, couleur);
+        });
+        break;
+    case 16:
+        chaque(std::get<std::vector<std::unique_ptr<DessinCourbe>>>(t.Entrees),
+               [&](const std::unique_ptr<DessinCourbe>& c) {
+                   if (c)
+                       PeintCourbe(f, style, courbe, c->Points.data(), std::clamp<int>(c->NombrePoints, 0, 1000),
+                                   couleur);
+               });
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void PeintTraces(Figure& f) {
+    if (!Dc(f) || !f.TableTraces || !f.TableDessins || TracesRemises(f))
+        return;
+    auto& table = *f.TableTraces;
+    const auto& t = *f.TableDessins;
+    for (int i = 9; i <= f.NombreObjets; ++i) {
+        const TamponTrace* tampon = table.Tampons[static_cast<std::size_t>(i)].get();
+        if (!tampon)
+            continue;
+        if (table.NombreEnregistrements > 600)
+            table.NombreEnregistrements = 501;
+        const auto& o = f.ObjetsFigure[static_cast<std::size_t>(i)];
+        const COLORREF couleur = CouleurAffichee(f, f.NoirEtBlanc ? 0 : CouleurStyle(o.StyleObjet));
+        const int c = o.CadreLimite;
+        // An empty cadre hides the object, never its past drawings.
+        modes.RectangleDecoupage = c >= 9 && !t.ClipCadres[static_cast<std::size_t>(c)].Vide
+                                       ? t.ClipCadres[static_cast<std::size_t>(c)].Rectangle
+                                       : t.ZoneFigure;
+        SelectionneDecoupage(f);
+        ChoisitCrayonSimple(f, o.StyleObjet, o.EstCourbe, couleur);
+        if (EstRempli(o.StyleObjet))
+            ChoisitBrosse(f, o.StyleObjet, couleur);
+        else
+            RendBrosse(f);
+        PeintTampon(f, *tampon, o.StyleObjet, o.EstCourbe, couleur);
+        modes.TiretCourant = false;
+    }
+    RendCrayon(f);
 }
 
 } // namespace kormila

@@ -25,6 +25,8 @@ void InitUnitePeinture();
 
 void PeintFigure(Figure& figure);
 void PeintObjet(Figure& figure, int i);
+// The recorded traces, under everything else.
+void PeintTraces(Figure& figure);
 void CalculeZoneDessin(Figure& figure);
 void CalculeZones(Figure& figure);
 COLORREF CouleurAffichee(const Figure& figure, int index);

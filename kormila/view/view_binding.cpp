@@ -5,6 +5,7 @@
 #include "mouse.h"
 #include "painter.h"
 #include "redraw.h"
+#include "traces.h"
 #include "window_messages.h"
 #include "services.h"
 
@@ -51,6 +52,10 @@ ServicesVue ServicesDeLaVue() {
     v.Recadre = &Recadre;
     v.PeintEnPlace = &PeintEnPlace;
     v.CalculeZoneDessin = &ZoneDessin;
+    v.LibereTableTraces = &LibereTableTraces;
+    v.ModeTrace = &ModeTrace;
+    v.ModeTraceALaDemande = &ModeTraceALaDemande;
+    v.SortModeTrace = &SortModeTrace;
     return v;
 }
 
