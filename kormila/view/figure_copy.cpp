@@ -1,0 +1,10 @@
+#include "figure_copy.h"
+
+namespace kormila {
+
+void CopieFigure(Figure&, bool) {}
+std::uint8_t PbAvecAffichages(HDC, Figure&) {
+    return 0;
+}
+
+} // namespace kormila
