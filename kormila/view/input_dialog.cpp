@@ -304,24 +304,15 @@ void AjouteLigne(Figure& f, DescriptionDialogue& d, bool reutilise, const L& l) 
         ligne.TexteLigne = Cut80(std::to_string(f.PeriodeHorloge));
 }
 
-// The colour and size letters of the copy (172) or print (210) options in force.
-std::pair<char, char> Lettres(const Figure& f, int commande) {
-    const auto& m = f.ImageLimitee ? f.ModeDoubleCadre : commande == 172 ? f.ModeCopie : f.ModeImpression;
-    const auto v = m.view();
-    return {v.size() > 0 ? v[0] : 'C', v.size() > 1 ? v[1] : 'F'};
-}
-
 void LignesCopieImpression(Figure& f, DescriptionDialogue& d, int commande) {
     AjouteLigne(f, d, false, {4528, 4, 94});
     d.UnitesSeparees = true;
     d.GenrePremiereLigne = '1';
-    int taille = 0;
+    const int taille = OptionsCopie(f, commande == 172).millimetres;
     if (f.ImageLimitee) {
         d.IdAide = 4408;
-        taille = f.MillimetresDoubleCadre;
     } else {
         AjouteLigne(f, d, false, {4616, 6, 7});
-        taille = commande == 172 ? f.MillimetresCopie : f.MillimetresImpression;
         const int cadre = commande == 172 ? f.CadreCopie : f.CadreImpression;
         d.LignesDialogue[2].TexteLigne =
             cadre != 0 && cadre <= f.NombreObjets ? NomObjet(f, cadre) : Cut80(Mot(4765));
@@ -332,7 +323,7 @@ void LignesCopieImpression(Figure& f, DescriptionDialogue& d, int commande) {
     auto& u = d.LignesDialogue[static_cast<std::size_t>(d.DerniereLigne + 1)];
     u.IdLibelle = 4527;
     u.LongueurMaxi = 22;
-    u.TexteLigne = Cut80(Lettres(f, commande).second == 'F' ? DeuxChoix(4756, 4760) : DeuxChoix(4760, 4756));
+    u.TexteLigne = Cut80(OptionsCopie(f, commande == 172).taille == 'F' ? DeuxChoix(4756, 4760) : DeuxChoix(4760, 4756));
 }
 
 std::string TexteUnitePilote(const Figure& f, int i) {
@@ -450,7 +441,7 @@ void LignePremiere(Figure& f, DescriptionDialogue& d, bool reutilise) {
         bool oui = false;
         if (c == 172 || c == 210) {
             l.IdLibelle = c == 172 ? 4455 : 4526;
-            oui = Lettres(f, c).first == 'C';
+            oui = OptionsCopie(f, c == 172).couleur == 'C';
         } else {
             l.IdLibelle = 4539;
             const int p = f.ObjetPilote;

@@ -6,6 +6,7 @@
 
 #include "accessors.h"
 #include "clipping.h"
+#include "figure_copy.h"
 #include "real_maths.h"
 #include "resource_text.h"
 #include "style.h"
@@ -618,6 +619,10 @@ ModesPeinture& Peinture() {
     return modes;
 }
 
+void MiseAEchelle(int& v) {
+    v = ArrondiPixel(v * modes.FacteurEchelle);
+}
+
 void InitUnitePeinture() {
     modes = ModesPeinture{};
 }
@@ -751,16 +756,29 @@ void CalculeZoneDessin(Figure& f) {
         return;
     const int w = f.LargeurFenetre, h = f.HauteurFenetre;
     Rectangle16 z{0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)};
+    int g = 0, t = 0, d = w, b = h;
+    const int cadre = f.CopieEnCours ? f.CadreCopie : f.ImpressionEnCours ? f.CadreImpression : 0;
     if (ImprimeOuCopie(f) && f.ImageLimitee) {
         const auto& c = f.CoinsDoubleCadre;
-        const int g = static_cast<int>(Nint(w * c[0])), t = static_cast<int>(Nint(h * c[1]));
-        const int d = static_cast<int>(Nint(w * c[2])), b = static_cast<int>(Nint(h * c[3]));
-        if (g > 0) z.gauche = static_cast<std::int16_t>(g);
-        if (t > 0) z.haut = static_cast<std::int16_t>(t);
-        if (d < w) z.droite = static_cast<std::int16_t>(d);
-        if (b < h) z.bas = static_cast<std::int16_t>(b);
+        g = static_cast<int>(Nint(w * c[0])), t = static_cast<int>(Nint(h * c[1]));
+        d = static_cast<int>(Nint(w * c[2])), b = static_cast<int>(Nint(h * c[3]));
+    } else if (cadre >= 9 && cadre <= f.NombreObjets) {
+        g = XFenetre(f, ValeurObjet1(f, cadre)), t = YFenetre(f, ValeurObjet4(f, cadre));
+        d = XFenetre(f, ValeurObjet3(f, cadre)), b = YFenetre(f, ValeurObjet2(f, cadre));
     }
+    // Each edge only moves inwards.
+    if (g > 0) z.gauche = static_cast<std::int16_t>(g);
+    if (t > 0) z.haut = static_cast<std::int16_t>(t);
+    if (d < w) z.droite = static_cast<std::int16_t>(d);
+    if (b < h) z.bas = static_cast<std::int16_t>(b);
     f.TableDessins->ZoneDessin = z;
+    int largeur = z.droite - z.gauche + 1;
+    if (largeur < w)
+        ++largeur;
+    modes.LargeurZone = static_cast<std::int16_t>(largeur);
+    modes.HauteurZone = static_cast<std::int16_t>(z.bas - z.haut + 1);
+    modes.GaucheZone = z.gauche;
+    modes.HautZone = z.haut;
 }
 
 void CalculeZones(Figure& f) {
@@ -795,7 +813,21 @@ void CalculeZones(Figure& f) {
         c.Rectangle = {static_cast<std::int16_t>(g), static_cast<std::int16_t>(hh), static_cast<std::int16_t>(dr),
                        static_cast<std::int16_t>(b)};
         c.Vide = false;
+        if (modes.EchelleActive)
+            c.Rectangle = Echelonne(c.Rectangle);
     }
+    if (!modes.EchelleActive)
+        return;
+    // The band keeps its height: the displays' fonts are not scaled.
+    if (h > 0) {
+        auto& a = t.ZoneAffichage;
+        const auto e = Echelonne(a);
+        a = {e.gauche, e.haut, e.droite, a.bas};
+    }
+    auto& z = t.ZoneFigure;
+    const auto e = Echelonne(z);
+    z = {e.gauche, (h == 0 || h + 2 < z.haut) ? e.haut : z.haut, e.droite, e.bas};
+    t.ZoneDessin = Echelonne(t.ZoneDessin);
 }
 
 void PeintObjet(Figure& f, int i) {
@@ -920,6 +952,20 @@ void PeintFigure(Figure& f) {
         return;
     modes.TiretsManuels = ImprimeOuCopie(f);
     SetBkMode(dc, TRANSPARENT);
+    const bool imprime = f.ImpressionEnCours;
+    const bool fondBlanc = f.FondBlanc;
+    const std::int16_t bande = f.HauteurZoneAffichages;
+    if (imprime) {
+        f.FondBlanc = true;
+        modes.DecoupageLogiciel = true;
+        // A band too thin to hold a display is not printed.
+        if (bande >= 1 && bande <= 4)
+            f.HauteurZoneAffichages = 0;
+        modes.EchelleActive = true;
+        PrepareImpression(f);
+        CalculeZones(f);
+        f.NoirEtBlanc = OptionsCopie(f, false).couleur == 'N';
+    }
     auto& t = *f.TableDessins;
     t.DessinEnPlace = false;
     SETFONTTAILLEETTYPE(0, 0);
@@ -989,6 +1035,19 @@ void PeintFigure(Figure& f) {
         }
         SelectObject(dc, GetStockObject(BLACK_PEN));
     }
+    if (imprime) {
+        const auto& z = t.ZoneDessin;
+        DESSINERECTANGLE(dc, z.gauche, z.haut, z.droite, z.bas, 1, 0);
+        f.ImpressionEnCours = false;
+        f.NoirEtBlanc = false;
+        modes.DecoupageLogiciel = false;
+        modes.EchelleActive = false;
+        f.HauteurZoneAffichages = bande;
+        f.FondBlanc = fondBlanc;
+        CalculeZones(f);
+    }
+    RendCrayon(f);
+    RendBrosse(f);
     SelectClipRgn(dc, nullptr);
     modes.TiretsManuels = false;
 }

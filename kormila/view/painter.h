@@ -19,6 +19,8 @@ struct ModesPeinture {
     bool GrandeEcriture = false;
     Rectangle16 RectangleDecoupage;
     std::int16_t EpaisseurPoint = 1;
+    // Size and top-left corner of the drawing area, from CalculeZoneDessin.
+    std::int16_t LargeurZone = 0, HauteurZone = 0, GaucheZone = 0, HautZone = 0;
 };
 ModesPeinture& Peinture();
 void InitUnitePeinture();
@@ -30,6 +32,8 @@ void PeintTraces(Figure& figure);
 void CalculeZoneDessin(Figure& figure);
 void CalculeZones(Figure& figure);
 COLORREF CouleurAffichee(const Figure& figure, int index);
+// A pixel coordinate times the scale factor, rounded and clamped.
+void MiseAEchelle(int& coordonnee);
 
 // Hand-drawn dashes: 3 pixels every 9 pixels, the last one maybe shorter.
 void TraitTirete(HDC dc, int x1, int y1, int x2, int y2);
