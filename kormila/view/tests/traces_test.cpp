@@ -24,7 +24,7 @@ template <class T> const T& Entree(const TamponTrace& t, int k) {
 }
 
 struct Mobiles {
-    int a, c, k, s;
+    int a, c, k, s, g;
 };
 
 // A point, a circle, a curve and a rectangle, all traced.
@@ -35,8 +35,10 @@ Mobiles Prepare(FigureVue& f) {
     m.k = f.Ajoute(16, 58, "k", {0, 3}, {}, 0);
     f.Echantillons(m.k, {{20, 20}, {40, 30}, {60, 20}});
     m.s = f.Ajoute(11, 62, "r", {-4, -2, -3, -3}, {}, 0);
+    const int b = f.Ajoute(1, 1, "B", {2, -2}, {}, kNormale | kStyleBit11);
+    m.g = f.Ajoute(2, 47, "", {}, {m.a, b}, 0); // follows A
     f.Prepare();
-    for (int i : {m.a, m.c, m.k, m.s})
+    for (int i : {m.a, m.c, m.k, m.s, m.g})
         f->SelectionTrace.set(static_cast<std::size_t>(i));
     return m;
 }
@@ -48,7 +50,7 @@ void Deplace(FigureVue& f, const Mobiles& m) {
     SlotValeur(*f, m.s, 3) += 1;
     for (int p = 0; p < 3; ++p)
         f->BlocPoints[p].x = static_cast<std::int16_t>(f->BlocPoints[p].x + 30);
-    for (int i : {m.a, m.c, m.k, m.s})
+    for (int i : {m.a, m.c, m.k, m.s, m.g})
         CalculeDessinObjet(*f, i);
 }
 
@@ -62,14 +64,16 @@ TEST(Traces, ContinuousModeRecordsEveryOldDrawing) {
                          static_cast<std::int16_t>(YFenetre(*f, 1))};
     Deplace(f, m);
     Deplace(f, m);
-    EXPECT_EQ(f->TableTraces->NombreEnregistrements, 8);
-    for (int i : {m.a, m.c, m.k, m.s}) {
+    EXPECT_EQ(f->TableTraces->NombreEnregistrements, 10);
+    for (int i : {m.a, m.c, m.k, m.s, m.g}) {
         EXPECT_EQ(Tampon(f, i).Nombre, 2) << i;
         EXPECT_EQ(Tampon(f, i).Suivant, 3) << i;
     }
     // The first entry is where the point was before it moved, the second one step on.
     EXPECT_EQ(Entree<Pixel16>(Tampon(f, m.a), 1), depart);
     EXPECT_EQ(Entree<Pixel16>(Tampon(f, m.a), 2).x, depart.x + 30);
+    const auto& segment = Entree<DessinQuatre>(Tampon(f, m.g), 2);
+    EXPECT_EQ((Pixel16{segment.X1, segment.Y1}), (Pixel16{static_cast<std::int16_t>(depart.x + 30), depart.y}));
     const auto& cercle = Entree<DessinQuatre>(Tampon(f, m.c), 1);
     EXPECT_EQ(cercle.X2 - cercle.X1, 60); // the box of a radius of one unit
     // Rectangles record their corners like cadres: no entry is left unwritten.
@@ -108,7 +112,7 @@ TEST(Traces, OnDemandRecordsOneDrawingPerMarking) {
     MarqueObjetsTraces(*f); // Enter
     Deplace(f, m);
     Deplace(f, m);
-    for (int i : {m.a, m.c, m.k, m.s})
+    for (int i : {m.a, m.c, m.k, m.s, m.g})
         EXPECT_EQ(Tampon(f, i).Nombre, 1) << i;
     // Entering continuous mode too, with kept traces, goes on recording into them.
     f->TracesNonRafraichies = true;
