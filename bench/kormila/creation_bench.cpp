@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "creation_engine.h"
+#include "fixed_framing.h"
 #include "kormila/figure.h"
 #include "random_source.h"
 #include "services.h"
@@ -44,15 +45,8 @@ std::vector<Requete> Requetes() {
     return r;
 }
 
-void CadrageFixe(Figure& f) {
-    f.UniteReference = 2;
-    f.Echelle = f.Cadrage[0] * f.UniteReference;
-    f.OrigineX = f.LargeurFenetre / 2.0;
-    f.OrigineY = f.HauteurFenetre / 2.0;
-}
-
 void BM_CreeDeuxCentCinquanteObjets(benchmark::State& state) {
-    Vue().CalculeCadrage = &CadrageFixe;
+    Vue().CalculeCadrage = &bench::CadrageFixe;
     const auto requetes = Requetes();
     auto f = std::make_unique<Figure>();
     InitFenetreFigure(*f);

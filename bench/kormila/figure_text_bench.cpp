@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "figure_backup.h"
+#include "fixed_framing.h"
 #include "interpreter.h"
 #include "kormila/figure.h"
 #include "random_source.h"
@@ -41,13 +42,6 @@ void BM_ReconnaitUneLigne(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReconnaitUneLigne)->DenseRange(0, 5);
-
-void CadrageFixe(Figure& f) {
-    f.UniteReference = 2;
-    f.Echelle = f.Cadrage[0] * f.UniteReference;
-    f.OrigineX = f.LargeurFenetre / 2.0;
-    f.OrigineY = f.HauteurFenetre / 2.0;
-}
 
 // A figure of 242 objects, each with its attribute line and the free points
 // with their parameters, then a comment up to the file's 60,000 bytes.
@@ -96,7 +90,7 @@ std::string TexteFigureComplet(std::size_t& phrases) {
 }
 
 void BM_LitUnTexteDeFigureComplet(benchmark::State& state) {
-    Vue().CalculeCadrage = &CadrageFixe;
+    Vue().CalculeCadrage = &bench::CadrageFixe;
     std::size_t phrases = 0;
     const std::string texte = TexteFigureComplet(phrases);
     auto f = std::make_unique<Figure>();

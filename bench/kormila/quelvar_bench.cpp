@@ -6,6 +6,7 @@
 #include <string>
 
 #include "figure_backup.h"
+#include "fixed_framing.h"
 #include "kormila/figure.h"
 #include "quelvar_conversion.h"
 #include "quelvar_image.h"
@@ -40,15 +41,8 @@ std::vector<std::uint8_t> Fichier() {
     return test::EcritQvd(f);
 }
 
-void CadrageFixe(Figure& f) {
-    f.UniteReference = 2;
-    f.Echelle = f.Cadrage[0] * f.UniteReference;
-    f.OrigineX = f.LargeurFenetre / 2.0;
-    f.OrigineY = f.HauteurFenetre / 2.0;
-}
-
 void BM_ImporteDeuxCentCinquanteObjets(benchmark::State& state) {
-    Vue().CalculeCadrage = &CadrageFixe;
+    Vue().CalculeCadrage = &bench::CadrageFixe;
     Fenetres() = {};
     const auto octets = Fichier();
     auto f = std::make_unique<Figure>();

@@ -6,8 +6,8 @@
 #include <memory>
 #include <span>
 
-#include "figure_fixture.h"
 #include "figure_backup.h"
+#include "figure_fixture.h"
 #include "quelvar_conversion.h"
 #include "quelvar_image.h"
 #include "services.h"

@@ -51,11 +51,11 @@ struct LettreStyle {
 constexpr LettreStyle kStylesPoints[] = {{'L', 0}, {'T', 0x0400}, {'M', 0x0C00}, {'N', 0x4800}};
 constexpr LettreStyle kStylesLignes[] = {
     {'c', 0}, {'t', 0x0100}, {'C', 0x0200}, {'T', 0x0300}, {'N', 0x4000}};
-constexpr LettreStyle kStylesLieux[] = {
-    {'t', 0}, {'p', 0}, {'T', 0x0200}, {'P', 0x0200}, {'c', 0x0800}, {'C', 0x0A00}};
+constexpr LettreStyle kStylesLieux[] = {{'t', 0},      {'p', 0},      {'T', 0x0200},
+                                        {'P', 0x0200}, {'c', 0x0800}, {'C', 0x0A00}};
 constexpr LettreStyle kStylesCercles[] = {
-    {'c', 0},       {'t', 0x0100},  {'P', 0x2000},  {'/', 0x2010},  {'+', 0x2020},
-    {'\\', 0x2040}, {'-', 0x2050},  {'.', 0x2060},  {'V', 0x2070},  {'N', 0x4000}};
+    {'c', 0},       {'t', 0x0100}, {'P', 0x2000}, {'/', 0x2010}, {'+', 0x2020},
+    {'\\', 0x2040}, {'-', 0x2050}, {'.', 0x2060}, {'V', 0x2070}, {'N', 0x4000}};
 
 template <std::size_t N>
 std::uint16_t BitsDeLettre(const LettreStyle (&table)[N], std::uint8_t lettre) {
@@ -67,14 +67,13 @@ std::uint16_t BitsDeLettre(const LettreStyle (&table)[N], std::uint8_t lettre) {
 
 // DOS code-page bytes and their Windows characters.
 constexpr std::pair<unsigned char, unsigned char> kCaracteres[] = {
-    {92, 160},  {129, 252}, {130, 233}, {131, 226}, {133, 224}, {135, 231},
-    {136, 234}, {138, 232}, {140, 238}, {147, 244}, {151, 249}, {171, 189},
-    {172, 188}, {174, 171}, {175, 187}, {224, 97},  {225, 123}, {227, 182},
-    {230, 181}, {235, 100}, {237, 162}, {241, 177}, {253, 178}};
+    {92, 160},  {129, 252}, {130, 233}, {131, 226}, {133, 224}, {135, 231}, {136, 234}, {138, 232},
+    {140, 238}, {147, 244}, {151, 249}, {171, 189}, {172, 188}, {174, 171}, {175, 187}, {224, 97},
+    {225, 123}, {227, 182}, {230, 181}, {235, 100}, {237, 162}, {241, 177}, {253, 178}};
 
 constexpr std::string_view kNomsReserves = ",o,ox,oy,Roxy,i,j,Uoxy,";
 constexpr std::string_view kMotsFonctions[] = {"min", "max", "anp", "cnp", "abs", "cos",
-                                                "sin", "tan", "exp", "int", "rac", "vec"};
+                                               "sin", "tan", "exp", "int", "rac", "vec"};
 
 bool EstLettre(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -116,6 +115,8 @@ void CorrigeNomQuelvar(EtatConversionQuelvar& e, std::size_t m) {
     const char genre = GenreDeCodeQuelvar(o.Code);
     if (genre == char(159))
         CorrigeNomFonction(nom);
+    // The engine names objects with at most four characters.
+    nom.erase(4, nom.size());
     if (nom.empty())
         nom.assign("a", core::Overflow::Cut);
     else if (!EstLettre(nom[0]))
@@ -220,7 +221,8 @@ void ConvertitCommande(EtatConversionQuelvar& e, std::size_t c) {
         std::copy(cmd.begin() + 2, cmd.begin() + 8, octets.begin());
         const Real6 r = core::decode_real6(octets);
         d = std::string(image.ObjetsQuelvar[cmd[8]].Nom.view()) + ";";
-        d += r != 0 ? std::string(TexteReel(r).view()) : std::string(image.ObjetsQuelvar[cmd[9]].Nom.view());
+        d += r != 0 ? std::string(TexteReel(r).view())
+                    : std::string(image.ObjetsQuelvar[cmd[9]].Nom.view());
         break;
     }
     case 7:
@@ -313,11 +315,13 @@ void ConvertitFigureQuelvar(ImageQuelvar& image, Figure& figure, CreationQuelvar
     figure.Cadrage = {image.CadrageQuelvar[0], image.CadrageQuelvar[2], image.CadrageQuelvar[3]};
     figure.NumeroVersion = 1;
     figure.NomsPointsAffiches = image.NomsPointsQuelvar != 0;
+    // The bits are set, not added: Roxy's reset style is hidden already, and
+    // adding the hidden bit again would carry out of it and show the frame.
     auto& roxy = figure.ObjetsFigure[4].StyleObjet;
     if (image.AffichageRoxyQuelvar == 0)
-        roxy = static_cast<std::uint16_t>(roxy + 0x4000);
+        roxy |= 0x4000;
     else if (image.AffichageRoxyQuelvar == 2)
-        roxy = static_cast<std::uint16_t>(roxy + 0x0C00);
+        roxy |= 0x0C00;
 
     const std::size_t n = std::min<std::size_t>(image.NombreObjetsQuelvar, kDernierObjetQuelvar);
     for (std::size_t i = 1; i <= n; ++i) {
@@ -343,7 +347,8 @@ void ConvertitFigureQuelvar(ImageQuelvar& image, Figure& figure, CreationQuelvar
         if (const std::uint8_t code = CodeDeCodeQuelvar(o.Code); code != 0)
             creation(figure, code, e->D.view(), e->Style, e->Drapeaux, e->p1, e->p2);
     }
-    for (std::size_t c = 1; c <= std::min<std::size_t>(image.NombreCommandes, kCommandesQuelvar); ++c)
+    for (std::size_t c = 1; c <= std::min<std::size_t>(image.NombreCommandes, kCommandesQuelvar);
+         ++c)
         ConvertitCommande(*e, c);
     CommentaireQuelvar(figure, image.Commentaire1.view());
     CommentaireQuelvar(figure, image.Commentaire2.view());

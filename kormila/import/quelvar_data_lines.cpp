@@ -4,9 +4,9 @@
 #include <string>
 
 #include "accessors.h"
+#include "number_text.h"
 #include "quelvar_conversion.h"
 #include "resource_text.h"
-#include "number_text.h"
 
 namespace kormila {
 
@@ -23,7 +23,9 @@ public:
 
     // Ak: the current name of the record pk.
     std::string A(int k) const { return Nom(p(k)); }
-    std::string Nom(std::uint8_t m) const { return std::string(e_.image.ObjetsQuelvar[m].Nom.view()); }
+    std::string Nom(std::uint8_t m) const {
+        return std::string(e_.image.ObjetsQuelvar[m].Nom.view());
+    }
     // The record's N-th value; 0 for a slot outside the image.
     Real6 Valeur(int n) const { return ValeurDe(o_, n); }
     Real6 ValeurDe(const ObjetQuelvar& o, int n) const {
@@ -50,9 +52,17 @@ public:
     std::string Unite(int k, int l);
     // The second point of a pair of intersections: the next record's, or Z999.
     std::string Second(std::uint8_t codeSuivant);
-    const LieuQuelvar& Lieu() const { return e_.image.LieuxQuelvar[o_.PremiereValeur]; }
+    // The reader checked these indices; an image filled otherwise reads an
+    // empty record rather than past the tables.
+    const LieuQuelvar& Lieu() const {
+        static const LieuQuelvar vide;
+        const std::size_t k = o_.PremiereValeur;
+        return k >= 1 && k <= kLieuxQuelvar ? e_.image.LieuxQuelvar[k] : vide;
+    }
     const PolygoneQuelvar& Polygone() const {
-        return e_.image.PolygonesQuelvar[o_.PremiereValeur];
+        static const PolygoneQuelvar vide{};
+        const std::size_t k = o_.PremiereValeur;
+        return k >= 1 && k <= kPolygonesQuelvar ? e_.image.PolygonesQuelvar[k] : vide;
     }
 
     void p1(Real6 v) { e_.p1 = v; }
@@ -81,8 +91,7 @@ std::string Ligne::Repere(int k, int l, int m) {
     if (p(l) == 255)
         return "Roxy";
     const std::string a = A(k);
-    const std::string ligne =
-        a + ";vec(" + a + "," + A(l) + ");vec(" + a + "," + A(m) + ");1;1;";
+    const std::string ligne = a + ";vec(" + a + "," + A(l) + ");vec(" + a + "," + A(m) + ");1;1;";
     const std::string nom = Auxiliaire("RE", 92, ligne, kStyleRepereAuxiliaire);
     e_.NomRepere.assign(nom, core::Overflow::Cut);
     return nom;
@@ -125,9 +134,12 @@ std::string LongueurEnUnites(EtatConversionQuelvar& e, Real6 longueur) {
 
 std::string Expression(const Ligne& l, const ImageQuelvar& image, std::uint8_t forme) {
     const auto& o = l.objet();
-    const std::string_view texte = forme == 249
-                                       ? image.TextesCourts[o.IndiceTexte].view()
-                                       : image.TextesQuelvar[o.IndiceTexte].view();
+    const std::size_t k = o.IndiceTexte;
+    std::string_view texte;
+    if (forme == 249 && k >= 1 && k <= kTextesCourtsQuelvar)
+        texte = image.TextesCourts[k].view();
+    else if (forme != 249 && k >= 1 && k <= kTextesQuelvar)
+        texte = image.TextesQuelvar[k].view();
     return std::string(ExpressionQuelvar(texte, forme, o, image).view()) + ";";
 }
 
@@ -138,22 +150,42 @@ std::string Compose(EtatConversionQuelvar& e, Ligne& l) {
     auto V = [&](int k, int n) { return l.V(k, n); };
     auto Deux = [&](int k, int m) { return l.Deux(k, m); };
     switch (o.Code) {
-    case 1: case 61:
-        l.p1(l.Valeur(1)); l.p2(l.Valeur(2));
+    case 1:
+    case 61:
+        l.p1(l.Valeur(1));
+        l.p2(l.Valeur(2));
         return "";
-    case 67: case 68:
-        l.p1(l.Valeur(1)); l.p2(l.Valeur(2));
+    case 67:
+    case 68:
+        l.p1(l.Valeur(1));
+        l.p2(l.Valeur(2));
         return "Roxy;";
-    case 69: case 70: case 6: case 66: case 40: case 206:
-        l.p1(l.Valeur(3)); l.p2(l.Valeur(4));
+    case 69:
+    case 70:
+    case 6:
+    case 66:
+    case 40:
+    case 206:
+        l.p1(l.Valeur(3));
+        l.p2(l.Valeur(4));
         return A(1) + ";";
-    case 71: case 72:
-        l.p1(l.Valeur(3)); l.p2(l.Valeur(4));
+    case 71:
+    case 72:
+        l.p1(l.Valeur(3));
+        l.p2(l.Valeur(4));
         return l.Repere(1, 2, 3) + ";";
-    case 2: case 62: case 73: case 74: case 3: case 63:
+    case 2:
+    case 62:
+    case 73:
+    case 74:
+    case 3:
+    case 63:
         l.p1(l.Valeur(3));
         return Deux(1, 2) + ";";
-    case 5: case 65: case 75: case 76:
+    case 5:
+    case 65:
+    case 75:
+    case 76:
         l.p1(l.Valeur(3) * kDegres);
         return A(1) + ";";
     case 11:
@@ -178,11 +210,23 @@ std::string Compose(EtatConversionQuelvar& e, Ligne& l) {
         return Deux(1, 2) + ";" + A(3) + ";" + A(4) + ";";
     case 34:
         return A(1) + ";" + A(2) + ";" + A(3) + ";";
-    case 14: case 116: case 207: case 167: case 134:
+    case 14:
+    case 116:
+    case 207:
+    case 167:
+    case 134:
         return Deux(1, 2) + ";";
-    case 36: case 37: case 38: case 39: case 111: case 163: case 164:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 111:
+    case 163:
+    case 164:
         return A(1) + A(2) + A(3) + ";";
-    case 16: case 17: case 18: {
+    case 16:
+    case 17:
+    case 18: {
         std::string d = "(" + A(1) + "," + V(5, 3) + ") (" + A(2) + "," + V(6, 4);
         if (o.Code >= 17)
             d += ") (" + A(3) + "," + V(7, 5);
@@ -195,9 +239,11 @@ std::string Compose(EtatConversionQuelvar& e, Ligne& l) {
                "," + V(5, 3) + ") (" + A(3) + "," + V(6, 4) + ") (" + A(4) + "," + V(7, 5) + ");";
     case 42:
         return "vec(" + A(2) + "," + A(3) + ");" + A(1) + ";";
-    case 44: case 46:
+    case 44:
+    case 46:
         return Deux(2, 3) + ";" + A(1) + ";";
-    case 43: case 41:
+    case 43:
+    case 41:
         return A(2) + ";" + A(1) + ";";
     case 51:
         return A(2) + ";" + V(3, 3) + ";" + A(1) + ";";
@@ -207,13 +253,18 @@ std::string Compose(EtatConversionQuelvar& e, Ligne& l) {
         return l.Angle(4) + ";" + A(2) + ";" + V(3, 3) + ";" + A(1) + ";";
     case 54:
         return A(2) + ";" + A(4) + A(3) + A(5) + ";" + A(1) + ";";
-    case 102: case 126: case 101:
+    case 102:
+    case 126:
+    case 101:
         return A(1) + A(2);
-    case 103: case 106:
+    case 103:
+    case 106:
         return A(3) + ";" + Deux(1, 2) + ";";
     case 121:
         return Deux(1, 2) + ";" + A(3) + ";";
-    case 108: case 109: case 110:
+    case 108:
+    case 109:
+    case 110:
         return l.Repere(3, 4, 5) + ";" + A(1) + ";" + V(2, 5) + ";";
     case 112:
         return l.Repere(4, 5, 6) + ";X=" + V(1, 5) + ";";
@@ -231,18 +282,25 @@ std::string Compose(EtatConversionQuelvar& e, Ligne& l) {
             return d + std::string(TexteReel(l.Valeur(3)).view()) + ";";
         return d + LongueurEnUnites(e, l.Valeur(3)) + ";";
     }
-    case 161: case 171: case 156: case 203:
+    case 161:
+    case 171:
+    case 156:
+    case 203:
         return A(1) + ";" + A(2) + ";";
     case 165:
         return A(1) + ";" + Deux(2, 3) + ";";
-    case 157: case 158:
+    case 157:
+    case 158:
         return A(3) + ";" + A(1) + ";" + A(2) + ";";
     case 141:
         return A(1) + ";" + A(2) + ";" +
                (l.p(3) != 0 ? A(3) : std::string(TexteReel(l.Lieu().a).view())) + ";";
-    case 142: case 143: {
+    case 142:
+    case 143: {
         const auto& lieu = l.Lieu();
-        auto X = [&](int k, Real6 v) { return l.p(k) != 0 ? A(k) : std::string(TexteReel(v).view()); };
+        auto X = [&](int k, Real6 v) {
+            return l.p(k) != 0 ? A(k) : std::string(TexteReel(v).view());
+        };
         return l.Repere(4, 5, 6) + ";" + A(1) + ";" + X(2, lieu.x) + "," + X(3, lieu.y) + ";" +
                X(7, lieu.a) + ";";
     }
@@ -268,7 +326,12 @@ std::string Compose(EtatConversionQuelvar& e, Ligne& l) {
         return A(1) + ";" + V(2, 1) + ";";
     case 217:
         return A(1) + ";" + A(2) + ";" + A(3) + ";";
-    case 227: case 253: case 228: case 229: case 252: case 254:
+    case 227:
+    case 253:
+    case 228:
+    case 229:
+    case 252:
+    case 254:
         l.p1(l.Valeur(4));
         return V(1, 2) + "," + V(2, 3) + ";";
     case 183:
@@ -289,9 +352,14 @@ std::string Compose(EtatConversionQuelvar& e, Ligne& l) {
         return l.Angle(7) + ";" + A(1) + A(2) + A(3) + ";";
     case 187:
         return l.Angle(7) + ";vec(" + A(1) + "," + A(2) + ");vec(" + A(3) + "," + A(4) + ");";
-    case 193: case 195: case 194: case 196:
+    case 193:
+    case 195:
+    case 194:
+    case 196:
         return l.Repere(5, 6, 7) + ";" + A(1) + ";";
-    case 249: case 250: case 200:
+    case 249:
+    case 250:
+    case 200:
         return Expression(l, e.image, o.Code);
     case 140:
         // Two points give the diagonal at one position; two numbers are two data.
@@ -322,7 +390,9 @@ core::CountedString<80> ExpressionQuelvar(std::string_view texte, std::uint8_t f
         texte.remove_prefix(1);
         r = variable + ";";
     }
-    auto nom = [&](int k) { return std::string(image.ObjetsQuelvar[objet.p[std::size_t(k)]].Nom.view()); };
+    auto nom = [&](int k) {
+        return std::string(image.ObjetsQuelvar[objet.p[std::size_t(k)]].Nom.view());
+    };
     for (const char ch : texte) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == 'A' || c == 1) {

@@ -13,10 +13,10 @@
 
 namespace kormila {
 
-inline constexpr std::size_t kObjetsQuelvar = 256;          // records 0..255
-inline constexpr std::size_t kValeursQuelvar = 1160;        // 1151..1160: the axes
+inline constexpr std::size_t kObjetsQuelvar = 256;   // records 0..255
+inline constexpr std::size_t kValeursQuelvar = 1160; // 1151..1160: the axes
 inline constexpr std::size_t kValeursUtilisateurQuelvar = 1150;
-inline constexpr std::uint8_t kDernierObjetQuelvar = 251;   // 252, 253: ox, oy
+inline constexpr std::uint8_t kDernierObjetQuelvar = 251; // 252, 253: ox, oy
 inline constexpr std::size_t kLieuxQuelvar = 4;
 inline constexpr std::size_t kCommandesQuelvar = 10;
 inline constexpr std::size_t kTextesQuelvar = 50;

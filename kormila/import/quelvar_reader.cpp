@@ -441,7 +441,8 @@ LectureQuelvar LitFigureQuelvar(ImageQuelvar& image, std::string_view nom) {
             Fenetres().MessageBeep(0);
         return LectureQuelvar::NonOuverte;
     }
-    std::vector<std::uint8_t> octets(std::min<std::size_t>(std::size_t(st.st_size), kTailleMaxFichier));
+    std::vector<std::uint8_t> octets(
+        std::min<std::size_t>(std::size_t(st.st_size), kTailleMaxFichier));
     std::size_t lus = 0;
     while (lus < octets.size()) {
         const ssize_t n = ::read(fd, octets.data() + lus, octets.size() - lus);

@@ -55,6 +55,35 @@ KORMILA_API void LIMITEACADREQV(KormilaFigure* figure, const unsigned char* list
  * an error was shown (the dialog stays open on the line to correct). */
 KORMILA_API KormilaBool TRAITEDIALOGUE(KormilaFigure* figure);
 
+/* A new figure for the window (NULL: none) loaded from the path, a counted
+ * string in a 256-byte buffer that the engine empties when the file cannot be
+ * opened or is too long, and sets to "NonQVD" when an older figure file is
+ * refused. NULL, with nothing made, when 64 figures are open. */
+KORMILA_API KormilaFigure* CREEFIGUREQV(void* fenetre, unsigned char* chemin);
+KORMILA_API KormilaFigure* CREEFIGUREQVSANSFENETRE(unsigned char* chemin);
+/* Frees the figure and all it owns; *figure becomes NULL. */
+KORMILA_API void DETRUITFIGUREQV(KormilaFigure** figure);
+/* Replaces the figure by a zero-terminated text, all or nothing, after asking
+ * the user when the figure has a window; *ligne gets the text's result. */
+KORMILA_API void RECREEFIGUREDAPRESTEXTE(KormilaFigure* figure, const char* texte,
+                                         KormilaBool* remplacee, uint16_t* ligne);
+/* Draws the figure a text describes, or an open figure, into a device context
+ * at (dx, dy); the second scales a figure in trace mode to fit and returns the
+ * size drawn. */
+KORMILA_API void DESSINEFIGUREENTEXTE(void* dc, int16_t dx, int16_t dy, int16_t largeur,
+                                      int16_t hauteur, const char* texte, uint8_t option);
+KORMILA_API void DESSINEFIGUREDANSRECTANGLE(void* dc, int16_t dx, int16_t dy, int16_t* largeur,
+                                            int16_t* hauteur, KormilaFigure* figure,
+                                            uint8_t option);
+
+/* Steps through the construction: the sentence of the object reached goes to
+ * phrase (a counted string in a 256-byte buffer) and *fin tells it is the last
+ * step. INITHISTORIQUE answers 0 when the figure has no step. */
+KORMILA_API KormilaBool INITHISTORIQUE(KormilaFigure* figure, unsigned char* phrase,
+                                       KormilaBool* fin);
+KORMILA_API void AVANCEHISTORIQUE(KormilaFigure* figure, unsigned char* phrase, KormilaBool* fin);
+KORMILA_API void ABANDONNEHISTORIQUE(KormilaFigure* figure);
+
 /* The engine's version as a counted string (at least 11 bytes). */
 KORMILA_API void NUMERODEVERSION(unsigned char* version);
 /* The running host's main window. Setting it opens the channel on which a later

@@ -54,6 +54,35 @@ std::string Notation(const Figure& f, int i) {
     return Item(NomObjetNote(f, i).view());
 }
 
+} // namespace
+
+std::string PhraseParametresLibres(const Figure& f, int i) {
+    const auto code = f.ObjetsFigure[std::size_t(i)].CodeConstruction;
+    std::string liste = Nom(f, i) + ";";
+    switch (code) {
+    case 1:
+        liste += Reel(ValeurObjet(f, i, 1)) + ";" + Reel(ValeurObjet(f, i, 2));
+        break;
+    case 2:
+    case 3:
+        liste += Reel(ValeurObjet(f, i, 3)) + ";" + Reel(ValeurObjet(f, i, 4));
+        break;
+    case 74:
+    case 75:
+    case 115:
+    case 116:
+        liste += Reel(ValeurObjet(f, i, 1));
+        break;
+    default:
+        liste += Reel(ValeurObjet(f, i, 3));
+        break;
+    }
+    return "\r\n   " + RemplitArgumentsLong(Chaine(code <= 3 ? 2002 : 2001), liste);
+}
+
+namespace {
+
+
 class Redacteur {
 public:
     explicit Redacteur(Figure& f) : f(f) {}
@@ -180,27 +209,7 @@ void Redacteur::Attributs(int i, int retrait) {
 }
 
 void Redacteur::ParametresLibres(int i) {
-    const auto code = f.ObjetsFigure[std::size_t(i)].CodeConstruction;
-    std::string liste = Nom(f, i) + ";";
-    switch (code) {
-    case 1:
-        liste += Reel(ValeurObjet(f, i, 1)) + ";" + Reel(ValeurObjet(f, i, 2));
-        break;
-    case 2:
-    case 3:
-        liste += Reel(ValeurObjet(f, i, 3)) + ";" + Reel(ValeurObjet(f, i, 4));
-        break;
-    case 74:
-    case 75:
-    case 115:
-    case 116:
-        liste += Reel(ValeurObjet(f, i, 1));
-        break;
-    default:
-        liste += Reel(ValeurObjet(f, i, 3));
-        break;
-    }
-    Ligne(code <= 3 ? 2002 : 2001, liste, 3);
+    texte += PhraseParametresLibres(f, i);
 }
 
 void Redacteur::PasPilotage(int i) {

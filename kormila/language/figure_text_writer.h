@@ -23,6 +23,8 @@ void InitUniteTexteFigure();
 // The figure's text: 0, or kLigneNonEcrite (ArgumentErreur1 holds the start of
 // the line) or kTexteNonEcrit, with the text left empty.
 std::uint16_t TexteFigure(Figure& figure, std::string& texte);
+// The free-parameter line of free object i: CR LF, three blanks and the sentence.
+std::string PhraseParametresLibres(const Figure& figure, int i);
 // The "Options interdites" lines, each filled template without its CR LF.
 std::vector<std::string> LignesOptionsInterdites(const Figure& figure);
 // Writes the figure file: 0 done, 1 not written (the reason shown), 2 disk full.

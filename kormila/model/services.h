@@ -63,6 +63,13 @@ struct ServicesVue {
     void (*Recadre)(Figure& figure) = nullptr;
     // Paints the whole figure in place with its current drawing records.
     void (*PeintEnPlace)(Figure& figure) = nullptr;
+    // Paints the figure once into an outside context (see client_drawing.h).
+    void (*PeintDansContexte)(Figure& figure, HDC dc, int dx, int dy, Real6 facteur,
+                              bool prepare) = nullptr;
+    // Fits the figure's window to the figure after its contents were replaced.
+    void (*AdapteFenetre)(Figure& figure) = nullptr;
+    // Repaints the figure's window now, through its update region.
+    void (*RafraichitFenetre)(Figure& figure) = nullptr;
 };
 
 // What the computation of an object made by a prototype reads of it.

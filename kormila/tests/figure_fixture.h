@@ -55,6 +55,8 @@ public:
         InitFenetreFigure(*f);
     }
     ~FigureDeTest() {
+        if (f->Prototypes && ServicePrototypes().LibereTablePrototypes)
+            ServicePrototypes().LibereTablePrototypes(*f);
         LibereBlocPoints(*f);
         Vue() = {};
     }

@@ -63,7 +63,7 @@ struct FigureLue {
 
     std::string Texte() {
         std::string t;
-        erreur = TexteFigure(*f, t);
+        erreur = kormila::TexteFigure(*f, t);
         return t;
     }
 

@@ -973,7 +973,8 @@ void PeintFigure(Figure& f) {
         PeintTraces(f);
     if (t.Dessins[4])
         PeintObjet(f, 4);
-    const int dernier = f.NombreObjets;
+    // The construction history shows the figure up to the step reached.
+    const int dernier = f.HistoriqueActif ? f.ObjetHistorique : f.NombreObjets;
     for (int i = 9; i <= dernier; ++i) {
         const auto g = f.ObjetsFigure[static_cast<std::size_t>(i)].GenreObjet;
         if (t.Dessins[static_cast<std::size_t>(i)] && g != 1 && g != 17)

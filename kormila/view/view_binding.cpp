@@ -1,5 +1,6 @@
 // The view's entries of the engine's service table, in force from the moment
 // the library is loaded.
+#include "client_drawing.h"
 #include "drawing_records.h"
 #include "framing.h"
 #include "mouse.h"
@@ -8,6 +9,7 @@
 #include "traces.h"
 #include "window_messages.h"
 #include "services.h"
+#include "win16/user.h"
 
 namespace kormila {
 
@@ -32,11 +34,15 @@ void ZoneDessin(Figure& f, int& largeur, int& hauteur) {
         hauteur = f.HauteurFenetre + 1;
         return;
     }
-    const auto& z = f.TableDessins->ZoneDessin;
-    largeur = z.droite - z.gauche + 1;
-    if (largeur < f.LargeurFenetre)
-        ++largeur;
-    hauteur = z.bas - z.haut + 1;
+    largeur = Peinture().LargeurZone;
+    hauteur = Peinture().HauteurZone;
+}
+
+void RafraichitFenetre(Figure& f) {
+    if (!f.FenetreHote)
+        return;
+    InvalidateRect(f.FenetreHote, nullptr, TRUE);
+    UpdateWindow(f.FenetreHote);
 }
 
 ServicesVue ServicesDeLaVue() {
@@ -56,6 +62,8 @@ ServicesVue ServicesDeLaVue() {
     v.ModeTrace = &ModeTrace;
     v.ModeTraceALaDemande = &ModeTraceALaDemande;
     v.SortModeTrace = &SortModeTrace;
+    v.PeintDansContexte = &PeintDansContexte;
+    v.RafraichitFenetre = &RafraichitFenetre;
     return v;
 }
 

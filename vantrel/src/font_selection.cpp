@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "gdi_port.h"
@@ -11,51 +12,188 @@ namespace vantrel {
 
 namespace {
 
-std::vector<HGDIOBJ>& polices_creees() {
-    static std::vector<HGDIOBJ> v;
+// The fonts the library made and still owns, with what they were made from: a
+// formula asks for the same few fonts again and again, and a font still alive
+// serves again without being made anew.
+struct PoliceCreee {
+    HGDIOBJ police;
+    Fonte fonte;
+    const PortGdi* port; // handles of another port mean nothing here
+};
+std::vector<PoliceCreee>& polices_creees() {
+    static std::vector<PoliceCreee> v;
     return v;
 }
 
-// Deletes the fonts the library made that no context holds any more, except the
-// one just chosen; a caller's font is left alone, and a font that a saved state
-// still holds is kept until it is let go.
-void libere_polices(HGDIOBJ choisie) {
-    std::erase_if(polices_creees(),
-                  [&](HGDIOBJ o) { return o != choisie && port().DeleteObject(o); });
+// While a drawing runs, the deletions asked for are put off to its end, and so
+// is the system font between two parts: the next part selects its own font, most
+// often the same one again, which is then still in place.
+struct Report {
+    int profondeur = 0;
+    bool enAttente = false;
+    HGDIOBJ choisie = nullptr;
+    HDC dc = nullptr;           // the context whose font is known
+    HGDIOBJ enPlace = nullptr;  // the font selected in it
+    bool systemeDemande = false; // the system font is due in its place
+    std::vector<HGDIOBJ> sauvees; // the font in place at each save, nullptr unknown
+};
+Report& report() {
+    static Report r;
+    return r;
 }
 
-// The last font the library made and its record: a formula asks for the same
-// font again and again, and a font still alive serves again without being made anew.
-struct DernierePolice {
-    HGDIOBJ police = nullptr;
-    Fonte fonte;
-    const PortGdi* port = nullptr; // handles of another port mean nothing here
-};
-DernierePolice& derniere_police() {
-    static DernierePolice d;
-    return d;
+// Deletes the fonts the library made that no context holds any more, except the
+// one just chosen and those kept for later (all of them with toutes); a caller's
+// font is left alone, and a font that a saved state still holds is kept until
+// it is let go.
+void libere_polices(HGDIOBJ choisie, bool toutes = false) {
+    Report& r = report();
+    if (r.profondeur > 0) {
+        r.enAttente = true;
+        r.choisie = choisie;
+        return;
+    }
+    auto& v = polices_creees();
+    std::size_t gardees = 0;
+    for (std::size_t i = v.size(); i-- > 0;) {
+        const PoliceCreee& p = v[i];
+        if (p.police == choisie)
+            continue;
+        const bool windows = p.port == &port_windows();
+        if (!toutes && windows && gardees < kPolicesGardees) {
+            ++gardees;
+            continue;
+        }
+        // Each font goes back to the port that made it; the drawing layer outlives any other.
+        if ((windows ? port_windows() : port()).DeleteObject(p.police))
+            v.erase(v.begin() + std::ptrdiff_t(i));
+    }
 }
 
 HGDIOBJ police_pour(const Fonte& fonte) {
-    DernierePolice& d = derniere_police();
-    const auto& creees = polices_creees();
-    if (d.police && d.port == &port() && d.fonte == fonte &&
-        std::find(creees.begin(), creees.end(), d.police) != creees.end())
-        return d.police;
-    HGDIOBJ f = reinterpret_cast<HGDIOBJ>(port().CreateFontIndirect(fonte));
-    if (f) {
-        polices_creees().push_back(f);
-        d = {f, fonte, &port()};
+    auto& creees = polices_creees();
+    // The newest first: a part most often asks for the font the last one made.
+    const auto it = std::find_if(creees.rbegin(), creees.rend(),
+                                 [&](const PoliceCreee& p) { return p.port == &port() && p.fonte == fonte; });
+    if (it != creees.rend()) {
+        const auto place = std::prev(it.base());
+        std::rotate(place, std::next(place), creees.end());
+        return creees.back().police;
     }
+    HGDIOBJ f = reinterpret_cast<HGDIOBJ>(port().CreateFontIndirect(fonte));
+    if (f)
+        creees.push_back({f, fonte, &port()});
     return f;
+}
+
+void selectionne(HDC dc, HGDIOBJ police) {
+    Report& r = report();
+    port().SelectObject(dc, police);
+    r.dc = dc;
+    r.enPlace = police;
+    r.systemeDemande = false;
+}
+
+// Puts the system font in place when it is due.
+void rattrape_systeme() {
+    Report& r = report();
+    if (r.systemeDemande)
+        selectionne(r.dc, port().GetStockObject(gdi::SystemFont));
 }
 
 } // namespace
 
+PolicesGardees::PolicesGardees() {
+    Report& r = report();
+    // Whatever the context holds now was put there by someone else.
+    if (r.profondeur++ == 0) {
+        r.dc = nullptr;
+        r.enPlace = nullptr;
+    }
+}
+
+PolicesGardees::~PolicesGardees() {
+    Report& r = report();
+    if (--r.profondeur > 0)
+        return;
+    rattrape_systeme();
+    r.dc = nullptr;
+    r.enPlace = nullptr;
+    r.sauvees.clear();
+    if (r.enAttente) {
+        r.enAttente = false;
+        libere_polices(r.choisie);
+    }
+}
+
+namespace {
+
+// The formulas' pen of the drawing layer, kept with its colour like the fonts.
+struct StyloGarde {
+    HGDIOBJ stylo = nullptr;
+    COLORREF couleur = 0;
+};
+StyloGarde& stylo_garde() {
+    static StyloGarde s;
+    return s;
+}
+
+} // namespace
+
+HGDIOBJ stylo_formule(COLORREF couleur) {
+    StyloGarde& g = stylo_garde();
+    const bool windows = &port() == &port_windows();
+    if (windows && g.stylo && g.couleur == couleur)
+        return g.stylo;
+    HGDIOBJ s = reinterpret_cast<HGDIOBJ>(port().CreatePen(gdi::PsSolid, 1, couleur));
+    if (windows && s && (!g.stylo || port().DeleteObject(g.stylo)))
+        g = {s, couleur};
+    return s;
+}
+
+void rend_stylo_formule(HGDIOBJ stylo) {
+    if (stylo != stylo_garde().stylo)
+        port().DeleteObject(stylo);
+}
+
+void libere_polices_gardees() {
+    libere_polices(nullptr, true);
+    StyloGarde& g = stylo_garde();
+    if (g.stylo && port_windows().DeleteObject(g.stylo))
+        g = {};
+}
+
+int sauve_contexte(HDC dc) {
+    Report& r = report();
+    rattrape_systeme();
+    const int n = port().SaveDC(dc);
+    r.sauvees.push_back(n && r.dc == dc ? r.enPlace : nullptr);
+    return n;
+}
+
+void restaure_contexte(HDC dc, int sauvegarde) {
+    Report& r = report();
+    rattrape_systeme();
+    port().RestoreDC(dc, sauvegarde ? -1 : 0);
+    // What was in place when it was saved is in place again.
+    const HGDIOBJ sauvee = r.sauvees.empty() ? nullptr : r.sauvees.back();
+    if (!r.sauvees.empty())
+        r.sauvees.pop_back();
+    if (r.dc == dc)
+        r.enPlace = sauvegarde ? sauvee : nullptr;
+}
+
 void select_font_taille_et_type(HDC dc, std::uint8_t taille, std::uint8_t type) {
     set_font_taille_et_type(taille, type);
     HGDIOBJ f = police_pour(etat().fonteCourante);
-    port().SelectObject(dc, f);
+    Report& r = report();
+    if (r.profondeur > 0 && r.dc == dc && r.enPlace == f && f)
+        r.systemeDemande = false;
+    else {
+        if (r.dc != dc)
+            rattrape_systeme();
+        selectionne(dc, f);
+    }
     libere_polices(f);
 }
 
@@ -68,7 +206,14 @@ void select_font_taille(HDC dc, std::uint8_t taille) {
 }
 
 void selectionne_police_systeme(HDC dc) {
-    port().SelectObject(dc, port().GetStockObject(gdi::SystemFont));
+    Report& r = report();
+    if (r.profondeur > 0 && r.dc == dc && r.enPlace)
+        r.systemeDemande = true;
+    else {
+        if (r.dc != dc)
+            rattrape_systeme();
+        selectionne(dc, port().GetStockObject(gdi::SystemFont));
+    }
     libere_polices(nullptr);
 }
 

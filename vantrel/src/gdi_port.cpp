@@ -1,9 +1,5 @@
 #include "gdi_port.h"
 
-#include <algorithm>
-
-#include "core/real6.h"
-
 namespace vantrel {
 
 namespace {
@@ -24,10 +20,6 @@ PortGdi* change_port(PortGdi* p) {
     if (p)
         port_installe() = p;
     return ancien;
-}
-
-int rnd(double v) {
-    return static_cast<int>(std::clamp(core::round_half_away(v), -1e9, 1e9));
 }
 
 } // namespace vantrel

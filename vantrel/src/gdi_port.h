@@ -43,7 +43,16 @@ PortGdi& port_windows();
 // Installs another port (tests); returns the one it replaces.
 PortGdi* change_port(PortGdi* p);
 
-// Round half away from zero, as pixel positions are passed on.
-int rnd(double v);
+// Round half away from zero, as pixel positions are passed on (every position a
+// formula draws: no library call).
+inline int rnd(double v) {
+    if (!(v >= -1e9))
+        return v != v ? 0 : -1000000000;
+    if (v > 1e9)
+        return 1000000000;
+    const auto t = static_cast<long long>(v); // towards zero
+    const double reste = v - double(t);
+    return int(reste >= 0.5 ? t + 1 : reste <= -0.5 ? t - 1 : t);
+}
 
 } // namespace vantrel

@@ -616,6 +616,10 @@ void mesure_formule(const TablesNoms& noms, NoeudFormule* racine) {
 
 void met_en_page_formule(const TablesNoms& noms, NoeudFormule* racine, double x) {
     mesure_formule(noms, racine);
+    place_formule(noms, racine, x);
+}
+
+void place_formule(const TablesNoms& noms, NoeudFormule* racine, double x) {
     racine->y = 0;
     racine->x = x;
     place_verticalement(racine);

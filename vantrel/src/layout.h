@@ -16,6 +16,8 @@ void place_horizontalement(const TablesNoms& noms, NoeudFormule* n);
 void met_en_page_formule(const TablesNoms& noms, NoeudFormule* racine, double x);
 // Marks and extents only (what the measures need).
 void mesure_formule(const TablesNoms& noms, NoeudFormule* racine);
+// Positions only, the root at column x, line 0, for a tree measured before.
+void place_formule(const TablesNoms& noms, NoeudFormule* racine, double x);
 
 // Width in cells of function j's own name or sign.
 double largeur_fonction(const TablesNoms& noms, int j);

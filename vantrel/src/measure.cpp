@@ -28,11 +28,9 @@ std::size_t longueur_texte_formule(std::string_view f) {
 Encombrement encombrement_formule(std::string_view f) {
     const double larg = etat().larg, haut = etat().haut;
     Encombrement e;
-    static Analyse a; // single-threaded like the text state; never nested here
-    analyse_formule(f, a);
+    const Analyse& a = analyse_gardee(f);
     e.ok = a.erreur == 0;
     if (e.ok) {
-        mesure_formule(a.code.noms, a.racine);
         e.haut = pixels(haut * a.racine->top);
         e.largeur = pixels(larg * a.racine->w);
         e.bas = pixels(haut * a.racine->bot);
@@ -41,7 +39,6 @@ Encombrement encombrement_formule(std::string_view f) {
         e.largeur = pixels(larg * double(longueur_texte_formule(f)));
         e.bas = pixels(haut);
     }
-    libere_arbre(a.racine);
     return e;
 }
 

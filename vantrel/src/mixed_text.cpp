@@ -27,33 +27,31 @@ struct Ligne {
     }
 
     void formule(std::string_view f) {
-        static Analyse a; // single-threaded like the text state; never nested here
-        analyse_formule(f, a);
+        const Analyse& a = analyse_gardee(f);
         if (a.erreur == 0) {
-            met_en_page_formule(a.code.noms, a.racine, x + cur);
+            place_formule(a.code.noms, a.racine, x + cur);
             const Fonte gardee = etat().fonteCourante;
             const std::uint8_t cF = etat().couleurTexte;
             PortGdi& g = port();
-            const int sauvegarde = g.SaveDC(dc);
+            const int sauvegarde = sauve_contexte(dc);
             set_texte_coul(dc, couleur);
             select_font_taille_et_type(dc, taille, type);
             g.SelectObject(dc, g.GetStockObject(gdi::NullBrush));
-            HPEN stylo = g.CreatePen(gdi::PsSolid, 1, couleur_rvb(couleur));
-            g.SelectObject(dc, reinterpret_cast<HGDIOBJ>(stylo));
+            HGDIOBJ stylo = stylo_formule(couleur_rvb(couleur));
+            g.SelectObject(dc, stylo);
             dessine_arbre(dc, a.code.noms, a.racine, 0, y);
             selectionne_police_systeme(dc);
             g.SelectObject(dc, g.GetStockObject(gdi::BlackPen));
-            g.DeleteObject(reinterpret_cast<HGDIOBJ>(stylo));
+            rend_stylo_formule(stylo);
             set_texte_coul(dc, cF);
             etat().fonteCourante = gardee;
-            g.RestoreDC(dc, sauvegarde ? -1 : 0);
+            restaure_contexte(dc, sauvegarde);
             cur += a.racine->w;
         } else {
             const std::size_t k = longueur_texte_formule(f);
             plain(f.substr(0, k));
             cur += double(k);
         }
-        libere_arbre(a.racine);
         port().MoveTo(dc, rnd((x + cur) * etat().larg), rnd(y * etat().haut));
     }
 
@@ -90,6 +88,7 @@ void dessine_ligne_mixte(HDC dc, std::string_view ligne, double x, double y, std
 
 void exp_form_taille_typ_col(HDC dc, std::string_view s, double x, double y, std::uint8_t taille,
                              std::uint8_t type, std::uint8_t couleur) {
+    const PolicesGardees gardees;
     std::size_t cr = s.find('\r');
     if (cr == std::string_view::npos) {
         dessine_ligne_mixte(dc, s, x, y, taille, type, couleur);

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
+
+#include "layout.h"
 
 namespace vantrel {
 
@@ -487,6 +491,55 @@ void analyse_formule(std::string_view texte, Analyse& a) {
         return;
     }
     Analyseur(a).analyse();
+}
+
+namespace {
+
+struct AnalysesGardees {
+    struct Entree {
+        std::uint64_t empreinte = 0;
+        std::string texte;
+        Analyse a;
+    };
+    std::vector<std::unique_ptr<Entree>> entrees;
+    std::size_t prochaine = 0; // the oldest, replaced first once all are used
+    ~AnalysesGardees() {
+        for (auto& e : entrees)
+            libere_arbre(e->a.racine);
+    }
+};
+
+std::uint64_t empreinte(std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+} // namespace
+
+const Analyse& analyse_gardee(std::string_view texte) {
+    static AnalysesGardees g;
+    const std::uint64_t h = empreinte(texte);
+    for (const auto& e : g.entrees)
+        if (e->empreinte == h && e->texte == texte)
+            return e->a;
+    AnalysesGardees::Entree* e = nullptr;
+    if (g.entrees.size() < kAnalysesGardees) {
+        e = g.entrees.emplace_back(std::make_unique<AnalysesGardees::Entree>()).get();
+    } else {
+        e = g.entrees[g.prochaine].get();
+        g.prochaine = (g.prochaine + 1) % kAnalysesGardees;
+        libere_arbre(e->a.racine);
+        e->a.racine = nullptr;
+    }
+    e->empreinte = h;
+    e->texte.assign(texte);
+    analyse_formule(texte, e->a);
+    // Marking the tree changes it: it is done once, not at every use.
+    if (e->a.erreur == 0)
+        mesure_formule(e->a.code.noms, e->a.racine);
+    return e->a;
 }
 
 Analyse analyse_formule(std::string_view texte) {

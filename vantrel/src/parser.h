@@ -22,6 +22,12 @@ Analyse analyse_formule(std::string_view texte);
 // The same into a which may have served before: its name tables are large, and
 // a caller parsing formula after formula clears them only once.
 void analyse_formule(std::string_view texte, Analyse& a);
+// The parse of a text kept for the next call with the same text (labels show the
+// same formulas on every step of a drag), its tree measured (place_formule then
+// positions it). It stays valid until later calls have parsed kAnalysesGardees
+// other texts; its tree belongs to the store.
+constexpr std::size_t kAnalysesGardees = 128;
+const Analyse& analyse_gardee(std::string_view texte);
 
 // Fills a C context from a parse (names, root, error).
 void remplit_contexte(ContexteFormule& ctx, const Analyse& a);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "font_selection.h"
 #include "host/frame_buffer.h"
 #include "test_support.h"
 #include "win16/gdi.h"
@@ -42,6 +43,19 @@ TEST_F(Formule, FractionAtItsCells) {
     EXPECT_EQ(port.etat.mode, gdi::Opaque);
     // The pen position ends after the formula.
     EXPECT_EQ((V{port.etat.px, port.etat.py}), (V{16, 15}));
+}
+
+// A drawing keeps the fonts it makes until it ends: each is made once, every part
+// is drawn in its own font, and the context ends on the system font.
+TEST_F(Formule, ADrawingMakesEachFontOnce) {
+    EXPFORM(dc, Compte("\\a+b+c+d\\ et \\x/y\\ \\sigma(k=1,n,k)\\"), 0, 1);
+    std::vector<Fonte> vues;
+    for (const auto& t : port.de("texte"))
+        if (std::find(vues.begin(), vues.end(), t.fonte) == vues.end())
+            vues.push_back(t.fonte);
+    EXPECT_EQ(port.fontes.size(), vues.size());
+    EXPECT_EQ(texte("a").fonte, texte("y").fonte);
+    EXPECT_EQ(port.etat.fonte, PortEnregistreur::stock(gdi::SystemFont));
 }
 
 TEST_F(Formule, FormulaColourSizeAndTypeApplyToFormulasOnly) {
@@ -217,6 +231,8 @@ TEST(FormuleWindows, FractionOnARecordingContext) {
     EXPECT_EQ(appels[std::size_t(barre - 1)], "MoveTo 4 24");
     EXPECT_LT(barre, a);
     EXPECT_LT(a, b);
+    // What the library keeps for the next drawing is all that is left.
+    libere_polices_gardees();
     EXPECT_EQ(win16::LiveGdiObjects(), vivants);
 }
 
@@ -240,10 +256,14 @@ TEST(FormuleWindows, FontsHeldBySavedStatesAreFreedLater) {
     SELECTFONTTAILLEETTYPE(dc, 3, 0);
     RestoreDC(dc, -1);
     SELECTFONTTAILLEETTYPE(dc, 1, 0);
-    EXPECT_EQ(win16::LiveGdiObjects(), vivants);
+    // Apart from the context and the font it holds, the saved state's font went
+    // with those kept for later, and goes when they go.
+    libere_polices_gardees();
+    EXPECT_EQ(win16::LiveGdiObjects(), avant + 2);
     // Text drawing ends on the system font: nothing of the library's is left.
     EMESSG(dc, test::Compte("a"), 0, 0);
     DeleteDC(dc);
+    libere_polices_gardees();
     EXPECT_EQ(win16::LiveGdiObjects(), avant);
 }
 

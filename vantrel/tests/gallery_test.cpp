@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "font_selection.h"
 #include "host/frame_buffer.h"
 #include "host/png.h"
 #include "test_support.h"
@@ -84,7 +85,10 @@ TEST(Galerie, EachSizeMatchesItsCheckedPicture) {
                 differents += attendu->pixel(x, y) != fb.pixel(x, y);
         EXPECT_LE(differents, 20);
     }
-    // Every pen, brush and font the library made is gone.
+    // Every pen, brush and font the library made is gone, but the few it keeps
+    // for the next drawing.
+    EXPECT_LE(win16::LiveGdiObjects() - vivantsAvant, int(kPolicesGardees) + 1);
+    libere_polices_gardees();
     EXPECT_EQ(win16::LiveGdiObjects(), vivantsAvant);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "formula_dump.h"
 #include "layout.h"
@@ -117,6 +119,22 @@ TEST_F(Mesure, FormulasInPixels) {
     e = encombrement_formule("1/;s:x");
     EXPECT_FALSE(e.ok);
     EXPECT_EQ(e.largeur, 16);
+}
+
+// A text's parse is kept for the next call, but its extents follow the size in
+// force, and the oldest parses make room for new ones without harm.
+TEST_F(Mesure, KeptParsesFollowTheSizeAndMakeRoom) {
+    const Encombrement petit = encombrement_formule("a/b");
+    set_font_taille_et_type(3, 0);
+    const Encombrement grand = encombrement_formule("a/b");
+    EXPECT_GT(grand.largeur, petit.largeur);
+    EXPECT_GT(grand.bas, petit.bas);
+    set_font_taille_et_type(0, 0);
+    for (std::size_t i = 0; i < kAnalysesGardees + 10; ++i)
+        EXPECT_TRUE(encombrement_formule("x+" + std::to_string(i) + "/(y+1)").ok);
+    const Encombrement encore = encombrement_formule("a/b");
+    EXPECT_EQ((std::array{encore.haut, encore.bas, encore.largeur}),
+              (std::array{petit.haut, petit.bas, petit.largeur}));
 }
 
 TEST_F(Mesure, MixedTexts) {

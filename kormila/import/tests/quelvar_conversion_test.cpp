@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <numbers>
 
 #include "figure_text_writer.h"
+#include "kormila.h"
 #include "language_fixture.h"
 #include "output_folder.h"
 #include "quelvar_conversion.h"
@@ -82,9 +82,7 @@ protected:
         ASSERT_EQ(LitImageQuelvar(test::EcritQvd(fichier), *image), LectureQuelvar::Lue);
         ConvertitFigureQuelvar(*image, *f, creation);
     }
-    std::string Commentaire() {
-        return f->CommentaireFigure ? f->CommentaireFigure : "";
-    }
+    std::string Commentaire() { return f->CommentaireFigure ? f->CommentaireFigure : ""; }
 
     std::unique_ptr<ImageQuelvar> image;
 };
@@ -101,9 +99,16 @@ TEST_F(ConversionQuelvar, FigureVideMarqueeChangee) {
     EXPECT_TRUE(f->Modifiee);
     EXPECT_TRUE(f->NomsPointsAffiches);
     EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{25, 10, -10}));
-    EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy + 0x0C00);
+    EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy | 0x0C00);
     EXPECT_EQ(Commentaire(), "Commentaire\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(Creations().empty());
+
+    // A frame the DOS figure did not show stays hidden.
+    InitialiseFigure(*f);
+    fichier.affichageRoxy = 0;
+    Convertit(fichier);
+    EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy);
+    EXPECT_TRUE(f->ObjetsFigure[4].StyleObjet & 0x4000);
 }
 
 // One record of each family of DOS codes and the request it becomes.
@@ -116,38 +121,38 @@ TEST_F(ConversionQuelvar, LigneDeDonneesDeChaqueFamille) {
     d.Ajoute("B", 1, {}, {1, 0});
     d.Ajoute("C", 1, {}, {0, 1});
     d.Ajoute("D", 1, {}, {3, 3});
-    d.Ajoute("s", 101, {1, 2});                                 // 5
-    d.Ajoute("d", 102, {1, 2});                                 // 6
-    d.Ajoute("E", 2, {1, 2}, {0, 0, 0.25});                     // 7
-    auto& c = d.Ajoute("c", 161, {1, 2});                       // 8
+    d.Ajoute("s", 101, {1, 2});             // 5
+    d.Ajoute("d", 102, {1, 2});             // 6
+    d.Ajoute("E", 2, {1, 2}, {0, 0, 0.25}); // 7
+    auto& c = d.Ajoute("c", 161, {1, 2});   // 8
     c.style = 1;
     c.couleur = 14;
     c.lettre = 'P';
-    d.Ajoute("P", 5, {8}, {0, 0, std::numbers::pi / 2});        // 9
-    d.Ajoute("M", 14, {1, 2});                                  // 10
-    d.Ajoute("G", 15, {1, 2, 3, 4}, {0, 0, 0.2, 0.3, -0.1});    // 11
-    d.Ajoute("F", 13, {1, 2, 3}, {0, 0, 2, 5});                 // 12
+    d.Ajoute("P", 5, {8}, {0, 0, std::numbers::pi / 2});          // 9
+    d.Ajoute("M", 14, {1, 2});                                    // 10
+    d.Ajoute("G", 15, {1, 2, 3, 4}, {0, 0, 0.2, 0.3, -0.1});      // 11
+    d.Ajoute("F", 13, {1, 2, 3}, {0, 0, 2, 5});                   // 12
     d.Ajoute("d1", 114, {0, 0, 0, 1, 2, 3}, {0, 0, 0, 0, 2, -1}); // 13
-    d.Ajoute("Q", 26, {1, 2, 8});                               // 14
-    d.Ajoute("i", 27);                                          // 15
-    d.Ajoute("n", 227, {}, {4, 0, 10, 0.4});                    // 16
-    d.Ajoute("k", 250, {16}).texte = 1;                         // 17
-    d.Ajoute("m", 249).texte = 1;                               // 18
-    d.Ajoute("f", 200).texte = 2;                               // 19
-    d.Ajoute("r", 168, {1, 0, 255}, {0, 0, 2});                 // 20
-    d.Ajoute("L", 183, {1, 2, 0, 0, 255});                      // 21
-    d.Ajoute("b", 140, {1, 3});                                 // 22
-    d.Ajoute("t", 140, {0, 0}, {1, 2});                         // 23
-    d.Ajoute("h", 131).premiere = 1;                            // 24
+    d.Ajoute("Q", 26, {1, 2, 8});                                 // 14
+    d.Ajoute("i", 27);                                            // 15
+    d.Ajoute("n", 227, {}, {4, 0, 10, 0.4});                      // 16
+    d.Ajoute("k", 250, {16}).texte = 1;                           // 17
+    d.Ajoute("m", 249).texte = 1;                                 // 18
+    d.Ajoute("f", 200).texte = 2;                                 // 19
+    d.Ajoute("r", 168, {1, 0, 255}, {0, 0, 2});                   // 20
+    d.Ajoute("L", 183, {1, 2, 0, 0, 255});                        // 21
+    d.Ajoute("b", 140, {1, 3});                                   // 22
+    d.Ajoute("t", 140, {0, 0}, {1, 2});                           // 23
+    d.Ajoute("h", 131).premiere = 1;                              // 24
     d.f.objets.back().extra = {3, 1, 2, 3};
-    d.Ajoute("R", 221, {1, 0, 255}, {0, 0, 0, 0, 0, 0, 90});    // 25
-    d.Ajoute("T", 201, {1, 2});                                 // 26
-    d.Ajoute("W", 42, {3, 1, 2});                               // 27
-    d.Ajoute("x", 1, {}, {5, 5});                               // 28
-    d.Ajoute("L", 141, {10, 9, 0}).premiere = 1;                // 29
-    d.Ajoute("U", 137, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 2, 3});    // 30
-    d.Ajoute("RE", 228, {}, {0, 0, 1, 0.5});                    // 31
-    d.Ajoute("q", 136);                                         // 32: no counterpart
+    d.Ajoute("R", 221, {1, 0, 255}, {0, 0, 0, 0, 0, 0, 90}); // 25
+    d.Ajoute("T", 201, {1, 2});                              // 26
+    d.Ajoute("W", 42, {3, 1, 2});                            // 27
+    d.Ajoute("x", 1, {}, {5, 5});                            // 28
+    d.Ajoute("L", 141, {10, 9, 0}).premiere = 1;             // 29
+    d.Ajoute("U", 137, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 2, 3}); // 30
+    d.Ajoute("RE", 228, {}, {0, 0, 1, 0.5});                 // 31
+    d.Ajoute("q", 136);                                      // 32: no counterpart
     d.f.lieux = {{200, 0, 0, 0}};
     d.f.formules = {std::string("A") + char(253) + "+1", std::string("xA") + char(253)};
     d.f.courts = {std::string("2*") + char(227)};
@@ -193,6 +198,115 @@ TEST_F(ConversionQuelvar, LigneDeDonneesDeChaqueFamille) {
     EXPECT_EQ(Creations()[11].style, 0x4000);
 }
 
+// The other families, one record each, over four points and two circles.
+TEST_F(ConversionQuelvar, LigneDeDonneesDesAutresFamilles) {
+    struct Ligne {
+        std::uint8_t code;
+        std::string nom;
+        std::vector<std::uint8_t> p; // p1...
+        std::vector<double> valeurs;
+        Creation attendu;
+    };
+    const double pi = std::numbers::pi;
+    const std::string degre = test::Cp("degré");
+    const Ligne lignes[] = {
+        {6, "E", {1}, {0, 0, 1, 2}, {3, "A;E", 1, 2}},
+        {3, "F", {1, 2}, {0, 0, 0.5}, {6, "AB;F", 0.5}},
+        {73, "H", {1, 2}, {0, 0, 0.5}, {5, "AB;H", 0.5}},
+        {75, "K", {5}, {0, 0, pi}, {8, "c;K", 180}},
+        {69, "N", {1}, {0, 0, 2, 3}, {2, "A;N", 2, 3}},
+        {71, "O", {1, 254}, {0, 0, 2, 3}, {2, "A;O", 2, 3}},
+        {19, "P", {1}, {0, 0, 2, -1}, {9, "A;2;-1;P"}},
+        {12, "Q", {1, 2}, {0, 0, 1.5}, {10, "AB;1.5;Q"}},
+        {20, "R", {1, 2, 0, 255}, {0, 0, 2}, {11, "Uoxy;AB;2;R"}},
+        {10, "S", {5, 0, 255}, {0, 0, 1}, {12, "radian;c;1;S"}},
+        {21, "T", {1, 2, 3, 4}, {}, {13, "AB;CD;T"}},
+        {30, "U", {5, 6}, {}, {16, "c;e;UV"}},
+        {31, "V", {}, {}, {0, ""}},
+        {32, "W", {1, 2, 5, 1}, {}, {15, "AB;c;A;W"}},
+        {34, "Y", {5, 6, 1}, {}, {17, "c;e;A;Y"}},
+        {38, "Z", {1, 2, 3}, {}, {21, "ABC;Z"}},
+        {40, "G", {5}, {0, 0, 1, 1}, {23, "c;G", 1, 1}},
+        {16, "H1", {1, 2}, {0, 0, 1, 2}, {24, "(A,1) (B,2);H1"}},
+        {17, "H2", {1, 2, 3}, {0, 0, 1, 2, 3}, {24, "(A,1) (B,2) (C,3);H2"}},
+        {18, "H3", {1, 2, 3, 4}, {0, 0, 1, 2, 3, 4}, {24, "(A,1) (B,2) (C,3) (D,4);H3"}},
+        {44, "I1", {4, 1, 2}, {}, {28, "AB;D;I1"}},
+        {43, "I2", {4, 1}, {}, {29, "A;D;I2"}},
+        {51, "I3", {4, 1}, {0, 0, 2}, {30, "A;2;D;I3"}},
+        {52, "I4", {4, 1, 2, 3}, {}, {31, "A;B;C;D;I4"}},
+        {46, "I5", {4, 1, 2}, {}, {32, "AB;D;I5"}},
+        {53, "I6", {4, 1}, {0, 0, 90}, {33, degre + ";A;90;D;I6"}},
+        {54, "I7", {4, 1, 2, 3, 1}, {}, {34, "A;CBA;D;I7"}},
+        {41, "I8", {4, 7}, {}, {35, "E;D;I8"}},
+        {103, "d1", {1, 255, 3}, {}, {39, "C;A;d1"}},
+        {106, "d2", {1, 2, 3}, {}, {40, "C;AB;d2"}},
+        {116, "d3", {1, 2}, {}, {41, "AB;d3"}},
+        {111, "d4", {1, 2, 3}, {}, {42, "ABC;d4"}},
+        {121, "d5", {1, 2, 3}, {}, {43, "AB;C;d5"}},
+        {108, "d6", {1, 0, 3, 254}, {0, 0, 0, 0, 2}, {44, "C;A;2;d6"}},
+        {112, "d7", {0, 0, 0, 0, 255}, {0, 0, 0, 0, 3}, {45, "Roxy;X=3;d7"}},
+        {113, "d8", {0, 0, 0, 0, 255}, {0, 0, 0, 0, 3}, {45, "Roxy;Y=3;d8"}},
+        {126, "h1", {1, 2}, {}, {46, "AB"}},
+        {163, "k1", {1, 2, 3}, {}, {50, "ABC;k1"}},
+        {164, "k0", {1, 2, 3}, {}, {51, "ABC;k0"}},
+        {165, "k2", {1, 2, 3}, {}, {52, "A;BC;k2"}},
+        {167, "k3", {1, 2}, {}, {53, "AB;k3"}},
+        {171, "k4", {5, 7}, {}, {54, "c;E;k4"}},
+        {156, "a1", {1, 2}, {}, {55, "A;B;a1"}},
+        {157, "a2", {1, 2, 5}, {}, {56, "c;A;B;a2"}},
+        {158, "a3", {1, 2, 3}, {}, {57, "C;A;B;a3"}},
+        {142, "g1", {1, 0, 0, 0, 255}, {}, {59, "Roxy;A;-1.5,2.5;7;g1"}},
+        {132, "pg", {1, 2}, {}, {61, "5;A;B;pg"}},
+        {134, "rc", {1, 2}, {}, {62, "AB;rc"}},
+        {135, "rd", {}, {1, 2, 0, 0, 3, 4}, {63, "Roxy;1;2;3;4;rd"}},
+        {207, "s1", {1, 2}, {}, {65, "AB;s1"}},
+        {206, "s2", {1}, {0, 0, 1, 2}, {66, "A;s2", 1, 2}},
+        {222, "s3", {1, 2, 3, 4}, {}, {68, "A;CBD;s3"}},
+        {216, "s4", {1}, {-2}, {69, "A;-2;s4"}},
+        {217, "s5", {1, 2, 3}, {}, {70, "A;B;C;s5"}},
+        {203, "s6", {7, 8}, {}, {71, "E;F;s6"}},
+        {229, "v1", {}, {0, -1, 1, 0.5}, {75, "-1,1;v1", 0.5}},
+        {186, "m1", {5, 0, 0, 0, 255}, {}, {77, "Uoxy;c;m1"}},
+        {190, "m2", {1, 2, 3, 0, 255}, {}, {78, "Uoxy;ABC;m2"}},
+        {182, "m3", {1, 2, 0, 0, 1, 255}, {}, {79, "Roxy;AB;m3"}},
+        {184, "m4", {1, 2, 3, 0, 255}, {}, {80, "Uoxy;A;BC;m4"}},
+        {189, "m5", {1, 2, 3, 4, 255}, {}, {81, "Uoxy;vec(A,B);vec(C,D);m5"}},
+        {191, "m6", {1, 2, 3}, {}, {82, "A;BC;m6"}},
+        {188, "m7", {1, 2, 3, 0, 0, 0, 255}, {}, {83, "radian;ABC;m7"}},
+        {187, "m8", {1, 2, 3, 4}, {}, {84, degre + ";vec(A,B);vec(C,D);m8"}},
+        {193, "m9", {1, 0, 0, 0, 2, 254}, {}, {85, "B;A;m9"}},
+        {194, "n1", {1, 0, 0, 0, 0, 255}, {}, {86, "Roxy;A;n1"}},
+        {138, "r1", {1}, {0, 0, 1, 2, 3, 4}, {92, "A;1*vec(i);2*vec(j);3;4;r1"}},
+        // A unit of a number: the circle e gives the name of its second point.
+        {186, "m0", {5, 0, 0, 0, 254, 6}, {}, {77, "UR;c;m0"}},
+    };
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {4, 0});
+    d.Ajoute("C", 1, {}, {0, 3});
+    d.Ajoute("D", 1, {}, {1, 1});
+    d.Ajoute("c", 161, {1, 2});
+    d.Ajoute("e", 161, {3, 1});
+    std::vector<Creation> attendu;
+    for (const auto& l : lignes) {
+        ObjetQvd& o = d.Ajoute(l.nom, l.code, {}, {});
+        std::copy(l.p.begin(), l.p.end(), o.p.begin() + 1);
+        d.f.valeurs.insert(d.f.valeurs.end(), l.valeurs.begin(), l.valeurs.end());
+        if (l.code == 142 || l.code == 132)
+            o.premiere = 1;
+        if (l.code == 132)
+            o.extra = {5};
+        if (l.nom == "m0")
+            attendu.push_back({93, "A*vec(i);UR"});
+        if (l.attendu.code != 0)
+            attendu.push_back(l.attendu);
+    }
+    d.f.lieux = {{7, 0, -1.5, 2.5}};
+    Convertit(d.f, &SansCreation);
+    const std::vector<Creation> faites(Creations().begin() + 6, Creations().end());
+    EXPECT_EQ(faites, attendu);
+}
+
 // Lines by an equation and barycentres whose numbers carry their own signs.
 TEST_F(ConversionQuelvar, SignesDesCoefficients) {
     Description d;
@@ -216,7 +330,7 @@ TEST_F(ConversionQuelvar, ReglesDeNoms) {
     const Cas cas[] = {
         {{{1, "i"}, {1, "i"}}, {"i0", "i1"}},
         {{{1, "x"}, {1, "y"}, {181, "x"}}, {"X", "Y", "x"}},
-        {{{1, "3"}}, {"a"}},
+        {{{1, "3"}, {181, "angle"}, {181, ""}}, {"a", "angl", "a0"}},
         {{{200, "cos"}, {200, "pi"}, {200, "non"}, {200, "ou"}}, {"soc", "ip", "nn", "uo"}},
         {{{1, "A"}, {1, "A"}}, {"A", "A0"}},
         {{{1, "A"}, {101, "A"}}, {"A", "A"}},
@@ -254,39 +368,19 @@ TEST_F(ConversionQuelvar, CommandesDeviennentObjetsCommandes) {
     d.Ajoute("s", 101, {2, 3});
     d.Ajoute("v", 228, {}, {0, 0, 1, 0});
     d.Ajoute("w", 229, {}, {0, 0, 1, 0});
-    auto zoom = test::CommandeQvd{};
-    zoom[0] = 'k';
-    zoom[1] = 6;
-    const auto r = core::encode_real6(2.5);
-    std::copy(r.bytes.begin(), r.bytes.end(), zoom.begin() + 2);
-    zoom[8] = 1;
-    auto affecte = test::CommandeQvd{};
-    affecte[0] = 129;
-    affecte[1] = 4;
-    affecte[2] = 5; // v takes A... and 0 (o) counts for nothing
-    affecte[3] = 0;
-    affecte[6] = 1;
-    affecte[7] = 2;
-    auto hasard = test::CommandeQvd{};
-    hasard[0] = 130;
-    hasard[1] = 7;
-    hasard[2] = 2;
-    hasard[4] = 5;
-    hasard[5] = 6;
-    auto trace = test::CommandeQvd{};
-    trace[0] = 141;
-    trace[1] = 2;
-    trace[2] = 1;
-    trace[3] = 1;
-    auto autre = test::CommandeQvd{};
-    autre[1] = 3;
-    d.f.commandes = {test::OrdreQvd(32, 255, {1, 4}), test::OrdreQvd('z', 2, {4}), zoom, affecte,
-                     hasard, trace, autre};
-    d.f.commandes[1][0] = 'z';
+    const auto r = core::encode_real6(2.5).bytes;
+    const auto zoom = test::CommandeDe('k', 6, {r[0], r[1], r[2], r[3], r[4], r[5], 1});
+    // v takes A; a variable byte of 0 (o) counts for nothing.
+    const auto affecte = test::CommandeDe(129, 4, {5, 0, 0, 0, 1, 2});
+    const auto hasard = test::CommandeDe(130, 7, {2, 0, 5, 6});
+    const auto trace = test::CommandeDe(141, 2, {1, 1});
+    d.f.commandes = {
+        test::OrdreQvd(32, 255, {1, 4}), test::OrdreQvd('z', 2, {4}), zoom, affecte, hasard, trace,
+        test::CommandeDe(0, 3, {})};
     Convertit(d.f, &SansCreation);
     std::vector<Creation> commandes(Creations().begin() + 6, Creations().end());
     const std::vector<Creation> attendu = {
-        {101, "A,BC;ESPACE;Cm1"}, {102, "BC;z;Cm2"},   {107, "A;2.5;k;Cm3"},
+        {101, "A,BC;ESPACE;Cm1"}, {102, "BC;z;Cm2"},  {107, "A;2.5;k;Cm3"},
         {104, "v;A;CTRL-A;Cm4"},  {106, "v,w;1;Cm5"}, {103, "A;2;Cm6"},
     };
     EXPECT_EQ(commandes, attendu);
@@ -299,8 +393,8 @@ TEST_F(ConversionQuelvar, CommentairesEnLignes) {
     fichier.commentaire1 = "ab\r\ncd\ref";
     fichier.commentaire2 = char(130) + std::string(99, 'x');
     Convertit(fichier);
-    EXPECT_EQ(Commentaire(), "Commentaire\r\nab\r\ncd\r\nef\r\n\xE9" + std::string(79, 'x') +
-                                 "\r\n\r\n");
+    EXPECT_EQ(Commentaire(),
+              "Commentaire\r\nab\r\ncd\r\nef\r\n\xE9" + std::string(79, 'x') + "\r\n\r\n");
 }
 
 // The second point of an intersection pair settles its name before the line
@@ -338,9 +432,8 @@ TEST_F(ConversionQuelvar, RayonEnUnitesDeLongueur) {
     EXPECT_EQ(Creations()[5].donnees, "U0;A;6;e");
 }
 
-// The whole way: a DOS file opened through the engine's import entry gives a
-// figure that computes, writes its text and reads back from it.
-TEST_F(ConversionQuelvar, FigureImporteeSEcritEtSeRelit) {
+// A small triangle with its circle, midpoint, centroid, a variable and a command.
+FichierQvd Triangle() {
     Description d;
     d.Ajoute("A", 1, {}, {0, 0});
     d.Ajoute("B", 1, {}, {4, 0});
@@ -352,10 +445,14 @@ TEST_F(ConversionQuelvar, FigureImporteeSEcritEtSeRelit) {
     d.Ajoute("n", 227, {}, {4, 0, 10, 0.4});
     d.f.commentaire1 = "Triangle";
     d.f.commandes = {test::OrdreQvd('a', 255, {1, 4})};
+    return d.f;
+}
+
+// The whole way: a DOS file opened through the engine's import entry gives a
+// figure that computes, writes its text and reads back from it.
+TEST_F(ConversionQuelvar, FigureImporteeSEcritEtSeRelit) {
     const auto chemin = test::DossierVide("quelvar_chaine") / "triangle.qvd";
-    const auto octets = test::EcritQvd(d.f);
-    std::ofstream(chemin, std::ios::binary)
-        .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
+    test::EcritFichierQvd(chemin, test::EcritQvd(Triangle()));
 
     ASSERT_TRUE(Import().ImporteFigureQuelvar(*f, chemin.string()));
     EXPECT_TRUE(Boites().empty());
@@ -381,6 +478,37 @@ TEST_F(ConversionQuelvar, FigureImporteeSEcritEtSeRelit) {
     EXPECT_EQ(objets(relu), objets(texte));
     LibereTexteFigure(relue->CommentaireFigure);
     LibereTexteFigure(relue->ParagrapheDiffere);
+}
+
+// The figure loader hands ".qvd" files to the import: a sound one opens
+// converted and marked changed, a later version leaves the name "NonQVD".
+TEST_F(ConversionQuelvar, LeChargeurImporteOuRefuse) {
+    const auto dossier = test::DossierVide("quelvar_chargeur");
+    test::EcritFichierQvd(dossier / "TRIANGLE.QVD", test::EcritQvd(Triangle()));
+    FichierQvd suivante;
+    suivante.version = 18;
+    test::EcritFichierQvd(dossier / "suivante.qvd", test::EcritQvd(suivante));
+
+    auto chemin =
+        core::CountedString<255>::from((dossier / "TRIANGLE.QVD").string(), core::Overflow::Refuse);
+    KormilaFigure* importee = CREEFIGUREQVSANSFENETRE(chemin.data());
+    ASSERT_NE(importee, nullptr);
+    EXPECT_EQ(chemin.view(), (dossier / "TRIANGLE.QVD").string());
+    EXPECT_EQ(importee->NombreObjets, 8 + 9);
+    EXPECT_EQ(importee->NumeroVersion, 1);
+    EXPECT_TRUE(importee->Modifiee);
+    DETRUITFIGUREQV(&importee);
+
+    chemin =
+        core::CountedString<255>::from((dossier / "suivante.qvd").string(), core::Overflow::Refuse);
+    KormilaFigure* refusee = CREEFIGUREQVSANSFENETRE(chemin.data());
+    ASSERT_NE(refusee, nullptr);
+    EXPECT_EQ(chemin.view(), "NonQVD");
+    EXPECT_TRUE(refusee->CheminFigure.empty());
+    EXPECT_EQ(refusee->NombreObjets, 8);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, "Ce n'est pas une figure Quelvar Dos !");
+    DETRUITFIGUREQV(&refusee);
 }
 
 } // namespace

@@ -22,21 +22,25 @@ std::unique_ptr<ImageQuelvar> Lit(const std::vector<std::uint8_t>& octets,
     return image;
 }
 
-ObjetQvd Point(std::string nom, std::uint16_t premiere) {
+ObjetQvd Objet(std::string nom, std::uint8_t code, std::uint16_t premiere = 0) {
     ObjetQvd o;
     o.nom = std::move(nom);
-    o.code = 1;
+    o.code = code;
     o.premiere = premiere;
     return o;
+}
+
+ObjetQvd Point(std::string nom, std::uint16_t premiere) {
+    return Objet(std::move(nom), 1, premiere);
 }
 
 // The smallest figure of the last accepted version, worked out by hand: no
 // object, empty comments, scale 30 and the origin in the middle.
 TEST(LectureQuelvar, PlusPetiteFigureVersion17) {
-    std::vector<std::uint8_t> attendu = {
-        0x11, 0x00, 0x00, 0x00, 0x85, 0x00, 0x00, 0x00, 0x00, 0x70, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x88, 0x00, 0x00, 0x00, 0x00, 0x20, 0x87, 0x00, 0x00, 0x00, 0x00, 0x48,
-        0x00, 0x01, 0x00, 0x00};
+    std::vector<std::uint8_t> attendu = {0x11, 0x00, 0x00, 0x00, 0x85, 0x00, 0x00, 0x00,
+                                         0x00, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                         0x88, 0x00, 0x00, 0x00, 0x00, 0x20, 0x87, 0x00,
+                                         0x00, 0x00, 0x00, 0x48, 0x00, 0x01, 0x00, 0x00};
     attendu.insert(attendu.end(), 23 + 8, 0x00);
     ASSERT_EQ(attendu.size(), 63u);
     EXPECT_EQ(test::EcritQvd(FichierQvd{}), attendu);
@@ -63,9 +67,7 @@ TEST_P(BranchesDeVersion, LitChaqueChampDeSaVersion) {
     a.style = 1;
     a.couleur = 2;
     a.lettre = 'M';
-    ObjetQvd k;
-    k.nom = "k";
-    k.code = 250;
+    ObjetQvd k = Objet("k", 250);
     k.texte = version >= 6 ? 1 : 0;
     f.objets = {a, Point("Bc", 3), k};
     if (version < 6)
@@ -133,7 +135,8 @@ TEST(LectureQuelvar, LocusDesVersionsIntermediaires) {
     ASSERT_EQ(octets[debut], 0x8E);
     std::vector<std::uint8_t> saut = {0x8D, 5};
     saut.insert(saut.end(), 5 + 13 * 2 + 13, 0xAA);
-    octets.erase(octets.begin() + std::ptrdiff_t(debut), octets.begin() + std::ptrdiff_t(debut + 13));
+    octets.erase(octets.begin() + std::ptrdiff_t(debut),
+                 octets.begin() + std::ptrdiff_t(debut + 13));
     octets.insert(octets.begin() + std::ptrdiff_t(debut), saut.begin(), saut.end());
     const auto image = Lit(octets);
     EXPECT_EQ(image->LieuxQuelvar[1].b, 2);
@@ -143,17 +146,11 @@ TEST(LectureQuelvar, LocusDesVersionsIntermediaires) {
 TEST(LectureQuelvar, IntervallesRecoiventLaPositionDeLeurValeur) {
     FichierQvd f;
     f.version = 12;
-    ObjetQvd n;
-    n.nom = "n";
-    n.code = 227;
-    n.premiere = 1;
+    ObjetQvd n = Objet("n", 227, 1);
     ObjetQvd b = Point("B", 4);
     b.p[0] = 1;
     ObjetQvd c = Point("C", 4); // p0 = 0: its index is left alone
-    ObjetQvd m;
-    m.nom = "m";
-    m.code = 253;
-    m.premiere = 6;
+    ObjetQvd m = Objet("m", 253, 6);
     m.p[0] = 1;
     f.objets = {n, b, c, m};
     f.valeurs = {4, 0, 10, 1, 2, 3, 3, 3};
@@ -188,9 +185,7 @@ TEST(LectureQuelvar, AnciensCodesRemplaces) {
         FichierQvd f;
         f.version = std::uint8_t(version);
         for (const auto& c : cas) {
-            ObjetQvd o;
-            o.nom = "P";
-            o.code = c.ancien;
+            ObjetQvd o = Objet("P", c.ancien);
             std::copy(c.avant.begin(), c.avant.end(), o.p.begin());
             f.objets.push_back(o);
         }
@@ -209,10 +204,7 @@ TEST(LectureQuelvar, AnciensCodesRemplaces) {
 TEST(LectureQuelvar, StylesDesOrdresDeDessinDesAnciensFichiers) {
     FichierQvd f;
     f.version = 11;
-    ObjetQvd c;
-    c.nom = "c";
-    c.code = 161;
-    f.objets = {Point("A", 0), Point("B", 0), c, Point("D", 0)};
+    f.objets = {Point("A", 0), Point("B", 0), Objet("c", 161), Point("D", 0)};
     f.commandes = {test::OrdreQvd('a', 1, {1, 2, 3}, "MLT"), test::OrdreQvd('b', 255, {4}, "L")};
     const auto image = Lit(test::EcritQvd(f));
     EXPECT_EQ(image->ObjetsQuelvar[1].LettreStyle, 'M');
@@ -240,33 +232,60 @@ TEST(LectureQuelvar, RepereDuProduitPlace) {
 // Counts, lengths and indices beyond what the image holds: the file is refused.
 TEST(LectureQuelvar, FichiersForgesRefuses) {
     using Forge = std::function<void(FichierQvd&)>;
-    ObjetQvd polygone;
-    polygone.nom = "p";
-    polygone.code = 131;
-    polygone.premiere = 1;
+    ObjetQvd polygone = Objet("p", 131, 1);
     polygone.extra = {2, 1, 1};
-    ObjetQvd formule;
-    formule.nom = "f";
-    formule.code = 250;
+    ObjetQvd formule = Objet("f", 250);
     formule.texte = 1;
-    ObjetQvd lieu;
-    lieu.nom = "l";
-    lieu.code = 141;
-    lieu.premiere = 1;
+    const ObjetQvd lieu = Objet("l", 141, 1);
     const std::pair<const char*, Forge> cas[] = {
         {"objets", [](auto& f) { f.nombreObjets = 252; }},
-        {"valeurs", [](auto& f) { f.nombreValeurs = 1151; f.valeurs.assign(1151, 0); }},
+        {"valeurs",
+         [](auto& f) {
+             f.nombreValeurs = 1151;
+             f.valeurs.assign(1151, 0);
+         }},
         {"commandes", [](auto& f) { f.commandes.assign(11, test::OrdreQvd('a', 0, {})); }},
-        {"ordre", [](auto& f) { f.commandes = {test::OrdreQvd('a', 0, std::vector<std::uint8_t>(15, 1))}; f.commandes[0][2] = 16; }},
+        {"ordre",
+         [](auto& f) {
+             f.commandes = {test::OrdreQvd('a', 0, std::vector<std::uint8_t>(15, 1))};
+             f.commandes[0][2] = 16;
+         }},
         {"lieux", [](auto& f) { f.lieux.assign(5, {}); }},
         {"textes", [](auto& f) { f.formules.assign(51, "x"); }},
         {"textes courts", [](auto& f) { f.courts.assign(26, "x"); }},
         {"nom", [](auto& f) { f.objets.push_back(Point("ABCDEF", 0)); }},
-        {"polygone", [=](auto& f) { auto p = polygone; p.premiere = 11; f.objets.push_back(p); }},
-        {"sommets", [=](auto& f) { auto p = polygone; p.extra = {101}; p.extra.resize(102, 1); f.objets.push_back(p); }},
-        {"formule", [=](auto& f) { auto p = formule; p.texte = 0; f.objets.push_back(p); f.formules = {"x"}; }},
-        {"lieu", [=](auto& f) { auto p = lieu; p.premiere = 5; f.objets.push_back(p); }},
-        {"intervalle", [](auto& f) { f.version = 12; ObjetQvd n; n.code = 227; n.nom = "n"; n.premiere = 2; f.objets.push_back(n); f.valeurs = {1, 2}; }},
+        {"polygone",
+         [=](auto& f) {
+             auto p = polygone;
+             p.premiere = 11;
+             f.objets.push_back(p);
+         }},
+        {"sommets",
+         [=](auto& f) {
+             auto p = polygone;
+             p.extra = {101};
+             p.extra.resize(102, 1);
+             f.objets.push_back(p);
+         }},
+        {"formule",
+         [=](auto& f) {
+             auto p = formule;
+             p.texte = 0;
+             f.objets.push_back(p);
+             f.formules = {"x"};
+         }},
+        {"lieu",
+         [=](auto& f) {
+             auto p = lieu;
+             p.premiere = 5;
+             f.objets.push_back(p);
+         }},
+        {"intervalle",
+         [](auto& f) {
+             f.version = 12;
+             f.objets.push_back(Objet("n", 227, 2));
+             f.valeurs = {1, 2};
+         }},
     };
     for (const auto& [nom, forge] : cas) {
         SCOPED_TRACE(nom);
@@ -301,8 +320,7 @@ class FichierQuelvar : public test::TexteFigure {
 protected:
     std::string Ecrit(const std::vector<std::uint8_t>& octets) {
         const auto chemin = dossier / "figure.qvd";
-        std::ofstream(chemin, std::ios::binary)
-            .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
+        test::EcritFichierQvd(chemin, octets);
         return chemin.string();
     }
     static void Bip(UINT) { ++bips; }
@@ -331,6 +349,16 @@ TEST_F(FichierQuelvar, VersionPosterieureRefuseeAvecSonMessage) {
     ASSERT_TRUE(Import().ImporteFigureQuelvar);
     EXPECT_FALSE(Import().ImporteFigureQuelvar(*f, Ecrit(test::EcritQvd(fichier))));
     EXPECT_EQ(f->NombreObjets, 8);
+}
+
+TEST_F(FichierQuelvar, FichierEndommageRefuseAvecLeMemeMessage) {
+    auto octets = test::EcritQvd(FichierQvd{});
+    octets.pop_back();
+    ImageQuelvar image{};
+    EXPECT_EQ(LitFigureQuelvar(image, Ecrit(octets)), LectureQuelvar::Refusee);
+    EXPECT_TRUE(FigureQuelvarRefusee);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, "Ce n'est pas une figure Quelvar Dos !");
 }
 
 TEST_F(FichierQuelvar, FichierInaccessibleNiLuNiRefuse) {

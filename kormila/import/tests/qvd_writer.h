@@ -2,8 +2,12 @@
 // Writes synthetic DOS figure files from a small description, field by field
 // as the reader expects them for the file's version, so that every version
 // branch has a fixture.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +49,7 @@ struct FichierQvd {
     std::vector<std::string> formules; // text records, each with 3 bytes before
     std::vector<std::string> courts;
     bool options = false;
-    std::optional<std::uint8_t> nombreObjets;   // forged counts
+    std::optional<std::uint8_t> nombreObjets; // forged counts
     std::optional<std::uint16_t> nombreValeurs;
 };
 
@@ -167,6 +171,22 @@ inline std::vector<std::uint8_t> EcritQvd(const FichierQvd& f) {
         Octet(o, 0);
     }
     return o;
+}
+
+inline void EcritFichierQvd(const std::filesystem::path& chemin,
+                            const std::vector<std::uint8_t>& octets) {
+    std::ofstream(chemin, std::ios::binary)
+        .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
+}
+
+// A command of any kind: its key, its kind and its bytes from the third on.
+inline CommandeQvd CommandeDe(std::uint8_t touche, std::uint8_t genre,
+                              std::initializer_list<std::uint8_t> octets) {
+    CommandeQvd c{};
+    c[0] = touche;
+    c[1] = genre;
+    std::copy(octets.begin(), octets.end(), c.begin() + 2);
+    return c;
 }
 
 // A kind-0 command (an order of drawing) over the objects, with their letters.

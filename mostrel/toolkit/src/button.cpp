@@ -5,6 +5,7 @@
 
 #include "mostrel/events.h"
 #include "mostrel/font.h"
+#include "mostrel/title.h"
 
 namespace mostrel {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::uint16_t kEnter = 13, kEscape = 27;
 constexpr int kRepeatFirst = 50, kRepeatWrap = 100;
+constexpr int kIconOutline = 0x0F;
 
 struct NamedKind {
     const char* name;
@@ -107,7 +109,7 @@ void Button::Fire(Event& event) {
 bool Button::Inside(Point p) const {
     Rect s = rect;
     WinRectToScreen(parent, s);
-    return p.x >= s.x1 && p.x <= s.x2 && p.y >= s.y1 && p.y <= s.y2;
+    return RectContains(s, p);
 }
 
 void Button::Track(Event& event) {
@@ -139,6 +141,24 @@ void Button::Track(Event& event) {
     }
 }
 
+// The icon of an iconified window moves its window when dragged with the
+// right button.
+bool Button::DragIconOwner(Event& event) {
+    if (!(kind & kButtonOfParent) || parent == nullptr || !parent->Has(kCtlIconified) ||
+        !parent->Shown())
+        return false;
+    event.consumed = 1;
+    Rect place;
+    if (DragOwner(*parent, kIconOutline, drag_shape, {event.x, event.y}, place)) {
+        WinShow(parent, 2);
+        parent->rect = place;
+        if (parent->icon)
+            parent->icon->rect = WinArea(parent);
+        WinShow(parent, 0);
+    }
+    return true;
+}
+
 void Button::HandleEvent(Event& event) {
     if (event.consumed || Is(kWinDisabled) || !Is(kWinLeftovers))
         return;
@@ -147,6 +167,8 @@ void Button::HandleEvent(Event& event) {
             target->HandleEvent(event);
         return;
     }
+    if (event.type == kEvMouseDown && event.button > 1 && DragIconOwner(event))
+        return;
     switch (event.type) {
     case kEvKey: {
         const bool default_enter = event.key == kEnter && Is(kWinDefault) && Is(kWinActive);

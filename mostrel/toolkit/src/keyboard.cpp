@@ -12,6 +12,7 @@ namespace {
 std::uint8_t function_offset = 0; // 0x10: the enhanced functions
 std::array<std::uint16_t, kKeyPushBackMax> pushed{};
 int pushed_count = 0;
+bool last_pushed = false; // the last key taken came from the push-back stack
 KeyIdleFn idle_fn = nullptr;
 KeyFilterFn filter_fn = nullptr;
 
@@ -37,8 +38,14 @@ std::uint8_t ShiftState() {
 
 // The next key, translated, without the filter; remove takes it away.
 std::uint16_t Next(bool remove, std::uint8_t shift) {
-    if (pushed_count > 0)
-        return remove ? pushed[std::size_t(--pushed_count)] : pushed[std::size_t(pushed_count - 1)];
+    if (pushed_count > 0) {
+        if (!remove)
+            return pushed[std::size_t(pushed_count - 1)];
+        last_pushed = true;
+        return pushed[std::size_t(--pushed_count)];
+    }
+    if (remove)
+        last_pushed = false;
     const std::uint16_t word = remove ? BiosRead() : BiosPeek();
     return KeyFromBios(word, shift);
 }
@@ -157,6 +164,14 @@ int KeyStuff(std::uint8_t character) {
     m.write16(bda::kSegment, tail, character);
     m.write16(bda::kSegment, bda::kKeyTail, next);
     return 1;
+}
+
+bool KeyLastPushed() {
+    return last_pushed;
+}
+
+int KeyPushedCount() {
+    return pushed_count;
 }
 
 void KeyFlush() {

@@ -8,6 +8,10 @@ bool RectEqual(const Rect& a, const Rect& b) {
     return a == b;
 }
 
+bool RectContains(const Rect& r, Point p) {
+    return p.x >= r.x1 && p.x <= r.x2 && p.y >= r.y1 && p.y <= r.y2;
+}
+
 void RectOffset(Rect& r, Point p) {
     r.x1 = std::int16_t(r.x1 + p.x);
     r.y1 = std::int16_t(r.y1 + p.y);

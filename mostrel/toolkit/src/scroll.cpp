@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mostrel/title.h"
+
 namespace mostrel {
 
 namespace {
@@ -202,6 +204,68 @@ void Scroll::Update() {
     place(thumb, geometry.first + geometry.offset,
           geometry.track < geometry.thumb ? 0 : geometry.thumb);
     place(last, length - geometry.last, geometry.last);
+}
+
+void Scroll::HandleEvent(Event& event) {
+    if (event.consumed || event.type != kEvMouseDown || event.button != 1 || parent == nullptr ||
+        !parent->Is(kWinActive) || !Shown() || range <= page || !thumb->Shown() ||
+        target == nullptr)
+        return;
+    Rect start = thumb->rect;
+    WinRectToScreen(parent, start);
+    if (!RectContains(start, {event.x, event.y}))
+        return;
+    event.consumed = 1;
+    const int span = geometry.track - geometry.thumb;
+    const int from = vertical ? event.y : event.x;
+    // How far the thumb is moved, kept within the track.
+    auto moved_by = [&](const Event& e) {
+        return std::clamp((vertical ? e.y : e.x) - from, -geometry.offset, span - geometry.offset);
+    };
+    auto outline = [&](int d) {
+        Rect r = start;
+        RectOffset(r, vertical ? Point{0, std::int16_t(d)} : Point{std::int16_t(d), 0});
+        DragOutline(r, band_colour, 0);
+    };
+    CursorPush();
+    MouseTrack(1);
+    int shown = 0;
+    bool drawn = false;
+    Event ev;
+    for (;;) {
+        EventGet(ev);
+        if (ev.type == kEvNone) {
+            if (!drawn)
+                outline(shown);
+            drawn = true;
+            continue;
+        }
+        if (ev.type == kEvMouseMove) {
+            if (drawn)
+                outline(shown);
+            drawn = false;
+            shown = moved_by(ev);
+        }
+        if (ev.type == kEvMouseUp || ev.type == kEvMouseDown || ev.type == kEvStateBack ||
+            (ev.type == kEvKey && ev.key == 27))
+            break;
+    }
+    if (drawn)
+        outline(shown);
+    MouseTrack(0);
+    CursorPop();
+    if (ev.type != kEvMouseUp)
+        return;
+    const int offset = geometry.offset + moved_by(ev);
+    // Rounded up, so that the thumb lands where it was let go.
+    const std::uint32_t at =
+        span == 0 ? 0
+                  : std::uint32_t((std::uint64_t(range - page) * std::uint32_t(offset) + span - 1) /
+                                  std::uint32_t(span));
+    Set(this, vertical, range, at, page);
+    Event note;
+    note.type = vertical ? kEvScroll : kEvScrollEnd;
+    target->HandleEvent(note);
 }
 
 void Scroll::Paint(const Rect&, int, Window*) {

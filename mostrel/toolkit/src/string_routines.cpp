@@ -96,12 +96,17 @@ const char* StrFindAnyBack(const char* start, const char* position, const char* 
 }
 
 int StrFormat(std::span<char> buffer, const char* format, ...) {
-    if (buffer.empty())
-        return 0;
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    const int n = StrFormatV(buffer, format, args);
     va_end(args);
+    return n;
+}
+
+int StrFormatV(std::span<char> buffer, const char* format, va_list args) {
+    if (buffer.empty())
+        return 0;
+    const int n = std::vsnprintf(buffer.data(), buffer.size(), format, args);
     if (n < 0) {
         buffer[0] = 0;
         return 0;

@@ -96,20 +96,25 @@ void Title::HandleEvent(Event& event) {
     if (event.x < bar.x1 || event.x > bar.x2 || event.y < bar.y1 || event.y > bar.y2)
         return;
     event.consumed = 1;
-    Rect place = parent->rect;
-    WinRectToScreen(parent->parent, place);
-    Rect bounds = Screen().display;
-    if (parent->parent && parent->parent->parent) {
-        bounds = parent->parent->rect;
-        WinRectToScreen(parent->parent->parent, bounds);
-    }
-    MouseShapeFix(mouse_shape);
-    const bool moved = DragRect(place, band_colour, {event.x, event.y}, bounds);
-    MouseShapeFree();
-    if (moved) {
-        WinRectFromScreen(parent->parent, place);
+    Rect place;
+    if (DragOwner(*parent, band_colour, mouse_shape, {event.x, event.y}, place))
         WinSetRegion(parent, place, false);
+}
+
+bool DragOwner(Control& owner, int colour, int shape, Point grab, Rect& place) {
+    place = owner.rect;
+    WinRectToScreen(owner.parent, place);
+    Rect bounds = Screen().display;
+    if (owner.parent && owner.parent->parent) {
+        bounds = owner.parent->rect;
+        WinRectToScreen(owner.parent->parent, bounds);
     }
+    MouseShapeFix(shape);
+    const bool moved = DragRect(place, colour, grab, bounds);
+    MouseShapeFree();
+    if (moved)
+        WinRectFromScreen(owner.parent, place);
+    return moved;
 }
 
 bool DragRect(Rect& rect, int colour, Point grab, const Rect& bounds) {

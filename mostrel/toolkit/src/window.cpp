@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mostrel/prompt.h"
 #include "mostrel/sound.h"
 
 namespace mostrel {
@@ -123,6 +124,7 @@ Window::Window(const char* name, std::uint16_t initial_flags) : flags(initial_fl
 }
 
 Window::~Window() {
+    PromptForget(this);
     for (ModalWatch* m = gWatches; m; m = m->outer)
         if (m->window == this)
             m->gone = true;
@@ -143,6 +145,7 @@ void Window::LoadResources() {
 }
 
 void Window::Destroy(int destroy_flags) {
+    PromptForget(this);
     if (parent) {
         WinShow(this, 2);
         WinRemove(parent, this);
@@ -160,9 +163,12 @@ void Window::Deactivate() {
     flags &= std::uint16_t(~kWinActive);
 }
 
-void Window::Layout(Rect* inner) {
+// Places read from "Region" are relative to the parent's inner rect, not to
+// what docked siblings left of it, so that frame buttons keep their place
+// whatever bars a frame has.
+void Window::Layout(Rect*) {
     if (parent)
-        RegionLoadInto(this, false, inner ? *inner : parent->inner);
+        RegionLoadInto(this, false, parent->inner);
 }
 
 void WindowDestroy(Window* window) {
@@ -244,6 +250,8 @@ void Control::Destroy(int destroy_flags) {
 void Control::Activate() {
     Notify(kNoteActivate);
     flags |= kWinActive;
+    PromptDefer();
+    PromptSetWindow(this);
     if (Has(kCtlIconified))
         Iconify(1, 0);
     for (Window* w = last; w; w = w->previous) {
@@ -254,9 +262,13 @@ void Control::Activate() {
     }
     if (focus) {
         Notify(kNoteFocus);
+        // Told before its Activate, so that a window deeper inside wins.
+        focus->flags |= kWinActive;
+        PromptSetWindow(focus);
         focus->Activate();
         focus->flags |= kWinActive;
     }
+    PromptUpdate();
 }
 
 void Control::Deactivate() {
@@ -275,7 +287,7 @@ void Control::Deactivate() {
     }
 }
 
-void Control::Layout(Rect* parent_inner) {
+void Control::Layout(Rect*) {
     Notify(kNoteLayout);
     if (Has(kCtlIconified)) {
         if (icon == nullptr) {
@@ -283,7 +295,7 @@ void Control::Layout(Rect* parent_inner) {
             return;
         }
         if (parent)
-            RegionLoadInto(this, true, parent_inner ? *parent_inner : parent->inner);
+            RegionLoadInto(this, true, parent->inner);
         // The icon covers the control's whole place.
         icon->rect = WinArea(this);
         return;
@@ -291,7 +303,7 @@ void Control::Layout(Rect* parent_inner) {
     if (Has(kCtlMaximised))
         rect = parent ? parent->client : rect;
     else if (parent)
-        RegionLoadInto(this, false, parent_inner ? *parent_inner : parent->inner);
+        RegionLoadInto(this, false, parent->inner);
     client = inner = WinArea(this);
     // One working copy: docked children take their strip from it, so the
     // children after them lay out in what is left.
@@ -310,11 +322,18 @@ void Control::Update() {
         modal_result = -1;
         return;
     }
+    const bool active = Is(kWinActive);
+    if (active) {
+        PromptDefer();
+        PromptSetWindow(focus);
+    }
     for (Window* w = first; w; w = w->next)
         w->Update();
     if (focus == nullptr || !Focusable(focus))
         FocusChild(WinNextFocus(this));
     modal_result = -1;
+    if (active)
+        PromptUpdate();
 }
 
 int Control::FocusChild(Window* child) {
@@ -347,7 +366,10 @@ int Control::FocusChild(Window* child) {
         WinInvalidateRect(this, &noted, kPaintChild, child);
     if (Is(kWinActive)) {
         child->flags |= kWinActive;
+        PromptDefer();
+        PromptSetWindow(child);
         child->Activate();
+        PromptUpdate();
     }
     return 1;
 }
@@ -359,6 +381,7 @@ int Control::UnfocusChild(Window* child) {
     if (Is(kWinActive)) {
         child->Deactivate();
         child->flags &= std::uint16_t(~kWinActive);
+        PromptSetWindow(this);
     }
     focus = nullptr;
     return 1;
@@ -488,7 +511,10 @@ void Control::HandleEvent(Event& event) {
                     event.consumed = 1;
                 }
             }
-            event.consumed = 1;
+            // A button may have turned the press into a command for this
+            // control: that one goes on to the window commands below.
+            if (IsMouse(event.type))
+                event.consumed = 1;
         } else {
             if (focus)
                 focus->HandleEvent(event);
@@ -745,8 +771,8 @@ int WinRunModal(Window* window, bool hide_at_end) {
     window->HandleEvent(event);
     while (!watch.gone && modal->Has(kCtlModal) && window->Shown()) {
         event = Event{};
-        if (EventGet(event) == kEvNone)
-            continue;
+        // Null events go in too: auto-repeat and choice callbacks run on them.
+        EventGet(event);
         if (IsMouse(event.type)) {
             Rect visible = WinArea(window);
             if (!WinClip(window, visible) || !Contains(visible, event.x, event.y)) {

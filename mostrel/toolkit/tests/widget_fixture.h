@@ -14,7 +14,7 @@ namespace mostrel::testing {
 class WidgetTest : public DeviceTest {
 protected:
     void Start(const std::string& resources) {
-        StartMachine("flag VGA 1\n*.Text Ysize i 8\n" + resources);
+        StartMachine("flag VGA 1\n*.Text Ysize i 8\nDevices.Events MaxQue i 32\n" + resources);
         ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
         ASSERT_EQ(DisplayInit(), 1);
         EventsInit(1, 1);

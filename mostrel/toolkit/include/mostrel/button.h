@@ -50,6 +50,7 @@ private:
     void StopRepeat();
     bool Inside(Point p) const;
     void Track(Event& event);
+    bool DragIconOwner(Event& event);
 };
 
 class String : public Button {

@@ -40,6 +40,10 @@ void KeySetIdle(KeyIdleFn idle);
 void KeySetFilter(KeyFilterFn filter);
 // 1, or 0 when the stack is full and the key is dropped.
 int KeyPushBack(std::uint16_t key);
+// Whether the last key taken came from the push-back stack, and how many
+// keys wait there.
+bool KeyLastPushed();
+int KeyPushedCount();
 // Hands a character to a started program through the BIOS buffer; 0 when the
 // buffer is full and the character is dropped.
 int KeyStuff(std::uint8_t character);

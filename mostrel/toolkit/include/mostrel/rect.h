@@ -31,6 +31,8 @@ struct RectPieces {
 };
 
 bool RectEqual(const Rect& a, const Rect& b);
+// Whether the point lies inside, edges included.
+bool RectContains(const Rect& r, Point p);
 void RectOffset(Rect& r, Point p);
 void RectOffsetBack(Rect& r, const Rect& s);
 Rect RectIntersect(const Rect& a, const Rect& b);

@@ -22,6 +22,8 @@ public:
     void Destroy(int flags) override;
     void Layout(Rect* inner) override;
     void Update() override;
+    // The thumb's drag, forwarded by the thumb button.
+    void HandleEvent(Event& event) override;
     void Paint(const Rect& rect, int mode, Window* child) override;
 
     // Recomputes the geometry; true when it changed.

@@ -1,6 +1,7 @@
 #pragma once
 // Small routines on zero-terminated byte strings. Every routine that writes is
 // given its buffer and never writes past it.
+#include <cstdarg>
 #include <cstddef>
 #include <span>
 
@@ -27,5 +28,7 @@ const char* StrFindAnyBack(const char* start, const char* position, const char* 
 
 // printf-style into the buffer, cut to fit; the format must be the program's own.
 [[gnu::format(printf, 2, 3)]] int StrFormat(std::span<char> buffer, const char* format, ...);
+[[gnu::format(printf, 2, 0)]] int StrFormatV(std::span<char> buffer, const char* format,
+                                             va_list args);
 
 } // namespace mostrel

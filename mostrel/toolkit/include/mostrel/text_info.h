@@ -60,6 +60,9 @@ public:
     // The current item's number in the whole text, -1 when none.
     int CurrentNumber() const;
     void SetBars();
+    // Chooses the current item again among the lines shown, nearest to the
+    // old one, searching down from the current line (or the top) or up.
+    void ChooseAgain(bool downwards);
 
     std::uint8_t begin_item = '<', begin_s_item = 0, end_item = '>', begin_form = 0, end_form = 0;
     std::uint8_t tab_size = 4;
@@ -100,7 +103,6 @@ private:
     void Highlight(bool on);
     bool InWindow(int line) const { return line >= top_line && line < top_line + window_lines; }
     bool ItemVisible(const Item& item) const;
-    void ChooseAgain(bool downwards);
     void SelectOnLine(int line, int index);
     void Keys(Event& event);
     void Mouse(Event& event);

@@ -31,6 +31,10 @@ Title* TitleNew();
 // exclusive or.
 void DragOutline(const Rect& rect, int colour, int style);
 bool DragRect(Rect& rect, int colour, Point grab, const Rect& bounds);
+// Drags the owner's outline within its parent (the screen for a window of
+// the display) under a fixed mouse shape; true, with the new place in the
+// parent's coordinates, when it ended by a release.
+bool DragOwner(Control& owner, int colour, int shape, Point grab, Rect& place);
 
 // The first column of a text of length in a row of width: 0 centres, n > 0
 // starts at n, n < 0 ends n columns before the row's end.

@@ -354,9 +354,13 @@ BOOL RestoreDC(HDC h, int which) {
         hold_state(dc.s, -1);
         for (int i = n - 1; i >= k; --i)
             hold_state(dc.saved[std::size_t(i)], -1);
+        // Most saves only bracket a change of pens and fonts: the clip then stands.
+        const bool same_clip = dc.s.clip == dc.saved[std::size_t(k - 1)].clip;
         dc.s = std::move(dc.saved[std::size_t(k - 1)]);
         dc.saved.resize(std::size_t(k - 1));
-        dc.update_clip();
+        const SIZE size = dc.surface ? SIZE{dc.surface->width(), dc.surface->height()} : SIZE{0, 0};
+        if (!same_clip || size.cx != dc.clip_surface.cx || size.cy != dc.clip_surface.cy)
+            dc.update_clip();
         return TRUE;
     });
 }

@@ -248,8 +248,8 @@ RealFont* open_font(const LOGFONT& lf, double scale_x, double scale_y) {
     return f.release();
 }
 
-const RealFont* realize_font(const LOGFONT& lf, double scale_x, double scale_y) {
-    static std::map<Key, std::unique_ptr<RealFont>> cache;
+std::shared_ptr<RealFont> realize_font(const LOGFONT& lf, double scale_x, double scale_y) {
+    static std::map<Key, std::shared_ptr<RealFont>> cache;
     Key key{lf.lfHeight,
             lf.lfWidth,
             lf.lfWeight,
@@ -260,11 +260,11 @@ const RealFont* realize_font(const LOGFONT& lf, double scale_x, double scale_y) 
             std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE))};
     auto it = cache.find(key);
     if (it != cache.end())
-        return it->second.get();
+        return it->second;
     if (cache.size() > 256)
-        cache.clear(); // only the last few fonts are ever in use
-    RealFont* f = open_font(lf, scale_x, scale_y);
-    cache.emplace(key, std::unique_ptr<RealFont>(f));
+        cache.clear(); // only the last few fonts are ever in use; objects keep theirs
+    std::shared_ptr<RealFont> f(open_font(lf, scale_x, scale_y));
+    cache.emplace(key, f);
     return f;
 }
 

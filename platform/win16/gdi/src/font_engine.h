@@ -42,7 +42,7 @@ public:
     Glyph unicode_glyph(char32_t code_point);
 
 private:
-    friend const RealFont* realize_font(const LOGFONT&, double, double);
+    friend std::shared_ptr<RealFont> realize_font(const LOGFONT&, double, double);
     friend RealFont* open_font(const LOGFONT&, double, double);
     void render(unsigned index, Glyph& out);
     void* face_ = nullptr; // FT_Face
@@ -52,6 +52,6 @@ private:
 
 // The font for a logical font under a mapping scale, or nullptr (with the reason
 // written to standard error once) when the host has no usable font.
-const RealFont* realize_font(const LOGFONT& font, double scale_x, double scale_y);
+std::shared_ptr<RealFont> realize_font(const LOGFONT& font, double scale_x, double scale_y);
 
 } // namespace win16

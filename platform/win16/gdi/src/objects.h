@@ -15,6 +15,8 @@
 
 namespace win16 {
 
+class RealFont;
+
 struct PenData {
     int style = PS_SOLID;
     int width = 0; // logical units; 0 means one device pixel
@@ -53,32 +55,46 @@ struct GdiObject {
     PenData pen;
     BrushData brush;
     LOGFONT font{};
+    // The face realised for the font at the last scale a context asked: text calls
+    // ask for it again and again.
+    std::shared_ptr<RealFont> realized;
+    double realized_sx = 0, realized_sy = 0;
     Region region;
     BitmapData bitmap;
     std::shared_ptr<MetafileData> metafile;
 };
 
-// A handle table's last hit: drawing asks for the same few handles over and over.
-// Handle ids are never reused, so the entry only has to go with its object.
+// A handle table's last few hits: drawing asks for the same few handles over and
+// over (a font, the system font, a pen). Handle ids are never reused, so an entry
+// only has to go with its object.
 template <class T>
 struct LastHit {
-    std::uintptr_t id = 0;
-    T* value = nullptr;
+    static constexpr std::size_t kSize = 4;
+    std::array<std::uintptr_t, kSize> ids{};
+    std::array<T*, kSize> values{};
+    std::size_t next = 0;
 
     template <class Table>
     T* find(const Table& table, std::uintptr_t key) {
-        if (key != 0 && key == id)
-            return value;
+        if (key == 0)
+            return nullptr;
+        for (std::size_t i = 0; i < kSize; ++i)
+            if (ids[i] == key)
+                return values[i];
         auto it = table.find(key);
         if (it == table.end())
             return nullptr;
-        id = key;
-        value = it->second.get();
-        return value;
+        ids[next] = key;
+        values[next] = it->second.get();
+        next = (next + 1) % kSize;
+        return it->second.get();
     }
     void forget(std::uintptr_t key) {
-        if (key == id)
-            *this = {};
+        for (std::size_t i = 0; i < kSize; ++i)
+            if (ids[i] == key) {
+                ids[i] = 0;
+                values[i] = nullptr;
+            }
     }
 };
 

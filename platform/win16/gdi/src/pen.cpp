@@ -72,6 +72,34 @@ Region wide_path_region(const DeviceContext& dc, const RealPen& pen, std::span<c
     return Region::from_rows(std::move(rows));
 }
 
+namespace {
+
+// A level or upright line in a rectangular clip is one run of pixels, the end
+// point left out as every line leaves it out. False when the clip is not a box.
+bool solid_run(DeviceContext& dc, POINT a, POINT b, std::uint32_t color) {
+    dc.follow_surface();
+    if (!dc.clip_is_box)
+        return false;
+    const RECT& c = dc.clip_box;
+    const bool level = a.y == b.y;
+    const std::int64_t fixed = level ? a.y : a.x;
+    if (fixed < (level ? c.top : c.left) || fixed >= (level ? c.bottom : c.right))
+        return true;
+    const std::int64_t from = level ? a.x : a.y, to = level ? b.x : b.y;
+    const std::int64_t last = to > from ? to - 1 : to + 1;
+    const std::int64_t lo = std::max<std::int64_t>(std::min(from, last), level ? c.left : c.top);
+    const std::int64_t hi = std::min<std::int64_t>(std::max(from, last), (level ? c.right : c.bottom) - 1);
+    for (std::int64_t v = lo; v <= hi; ++v) {
+        if (level)
+            dc.surface->row(int(fixed))[v] = color;
+        else
+            dc.surface->row(int(v))[fixed] = color;
+    }
+    return true;
+}
+
+} // namespace
+
 void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> points,
                  bool closed) {
     if (pen.null || points.empty() || !dc.surface || dc.clip.empty())
@@ -91,6 +119,9 @@ void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> p
         POINT a = points[i], b = points[(i + 1) % n];
         std::int64_t steps =
             std::max(std::llabs(std::int64_t(b.x) - a.x), std::llabs(std::int64_t(b.y) - a.y));
+        if (steps > 0 && (a.x == b.x || a.y == b.y) && pen.style == PS_SOLID && rop == R2_COPYPEN &&
+            solid_run(dc, a, b, pen.color))
+            continue;
         trace_line(a.x, a.y, b.x, b.y, dc.clip_box, [&](int x, int y, std::int64_t t) {
             if (pen.style == PS_SOLID || dash_on(pen.style, phase + t))
                 plot(dc, x, y, pen.color, rop);

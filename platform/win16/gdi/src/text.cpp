@@ -16,8 +16,16 @@ using namespace win16;
 namespace {
 
 const RealFont* dc_font(const DeviceContext& dc) {
-    const GdiObject* o = find_object(dc.s.font, ObjectKind::Font);
-    return o ? realize_font(o->font, dc.scale_x(), dc.scale_y()) : nullptr;
+    GdiObject* o = find_object(dc.s.font, ObjectKind::Font);
+    if (!o)
+        return nullptr;
+    const double sx = dc.scale_x(), sy = dc.scale_y();
+    if (!o->realized || o->realized_sx != sx || o->realized_sy != sy) {
+        o->realized = realize_font(o->font, sx, sy);
+        o->realized_sx = sx;
+        o->realized_sy = sy;
+    }
+    return o->realized.get();
 }
 
 // Device lengths in logical units, bounded: a tiny scale must not overflow them.
@@ -151,8 +159,10 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
     o->font = *lf;
     o->font.lfFaceName[LF_FACESIZE - 1] = 0;
     // Refuse a font the host cannot give at all, rather than draw nothing later.
-    if (!realize_font(o->font, 1, 1))
+    o->realized = realize_font(o->font, 1, 1);
+    if (!o->realized)
         return nullptr;
+    o->realized_sx = o->realized_sy = 1;
     return reinterpret_cast<HFONT>(add_object(std::move(o)));
 }
 

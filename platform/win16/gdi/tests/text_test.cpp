@@ -88,7 +88,7 @@ TEST(Text, SymbolFaceMapsBytesToItsOwnGlyphs) {
     EXPECT_GT(inked, 20);
     LOGFONT lf{};
     GetObject(symbol, sizeof lf, &lf);
-    auto* f = const_cast<win16::RealFont*>(win16::realize_font(lf, 1, 1));
+    const auto f = win16::realize_font(lf, 1, 1);
     ASSERT_NE(f, nullptr);
     const win16::Glyph& by_byte = f->glyph('p');
     win16::Glyph by_code = f->unicode_glyph(U'\u03C0');

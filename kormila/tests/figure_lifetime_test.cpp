@@ -1,0 +1,304 @@
+// Creating, loading, replacing, drawing and destroying figures.
+#include "figure_lifetime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "creation_engine.h"
+#include "error_report.h"
+#include "figure_fixture.h"
+#include "figure_text_writer.h"
+#include "interpreter.h"
+#include "kormila.h"
+#include "output_folder.h"
+#include "registry.h"
+#include "undo_store.h"
+
+namespace kormila {
+namespace {
+
+struct Evenements {
+    std::vector<std::string> boites;
+    std::vector<UINT> minuteriesArretees;
+    int reponse = kIDYES;
+    std::vector<Real6> facteurs;
+};
+Evenements& Vu() {
+    static Evenements e;
+    return e;
+}
+
+const HWND kFenetre = reinterpret_cast<HWND>(std::uintptr_t{0x40});
+
+class VieFigure : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Vu() = {};
+        Vue() = {};
+        Vue().CalculeCadrage = &test::CadrageDeTest;
+        Fenetres() = {};
+        Fenetres().MessageBox = [](HWND, const char* t, const char*, UINT) {
+            Vu().boites.push_back(t);
+            return Vu().reponse;
+        };
+        Fenetres().KillTimer = [](HWND, UINT id) -> BOOL {
+            Vu().minuteriesArretees.push_back(id);
+            return TRUE;
+        };
+        VideListeFigures();
+        InitUniteRegistre();
+        InitFrigo();
+        dossier = test::DossierVide("vie_figure");
+    }
+    void TearDown() override {
+        for (Figure*& f : figures) {
+            if (f)
+                delete[] f->TexteErrone;
+            DetruitFigure(f);
+        }
+        VideListeFigures();
+        InitUniteRegistre();
+        InitFrigo();
+        Vue() = {};
+        Fenetres() = {};
+        std::filesystem::remove_all(dossier);
+    }
+
+    // A figure file holding A, B and [AB], as the writer saves it.
+    static std::string TexteAB() {
+        test::FigureDeTest f;
+        Cree(*f, "Roxy;0;0;A", 9);
+        Cree(*f, "Roxy;1;0;B", 9);
+        Cree(*f, "AB", 47);
+        return Texte(*f);
+    }
+    std::string FichierAB(const std::string& nom) { return Ecrit(nom, TexteAB()); }
+    std::string Ecrit(const std::string& nom, const std::string& texte) {
+        const auto p = (dossier / nom).string();
+        std::ofstream(p, std::ios::binary) << texte;
+        return p;
+    }
+    Figure* Ouvre(std::string& chemin, HWND fenetre = nullptr) {
+        auto c = core::CountedString<255>::from(chemin, core::Overflow::Cut);
+        Figure* f = CreeFigure(fenetre, c);
+        chemin = c.str();
+        if (f)
+            figures.push_back(f);
+        return f;
+    }
+    static void Cree(Figure& f, std::string_view donnees, std::uint16_t code) {
+        core::CountedString<10> nom;
+        bool invalide = false, second = false;
+        ASSERT_TRUE(CreeObjetDePhrase(f, donnees, 1, code, nom, invalide, second));
+    }
+    // The text with a line no template takes, before its end.
+    static std::string Fausse(std::string t) {
+        const auto fin = t.find("\r\n\r\nCommentaire");
+        return t.insert(fin == std::string::npos ? t.size() : fin, "\r\nPhrase inconnue");
+    }
+    static std::string Texte(Figure& f) {
+        std::string t;
+        EXPECT_EQ(TexteFigure(f, t), 0);
+        return t;
+    }
+
+    std::filesystem::path dossier;
+    std::vector<Figure*> figures;
+};
+
+TEST_F(VieFigure, FileIsLoadedAndNamed) {
+    std::string chemin = FichierAB("Triangle.qvf");
+    Figure* f = Ouvre(chemin);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->NombreObjets, 11);
+    EXPECT_EQ(f->NomFigure.view(), "Triangle");
+    EXPECT_EQ(f->CheminFigure.view(), chemin);
+    EXPECT_FALSE(f->Modifiee);
+    EXPECT_TRUE(FigureEnregistree(f));
+    EXPECT_TRUE(Vu().boites.empty());
+}
+
+TEST_F(VieFigure, DefaultMissingAndEmptyNamesGiveAnUnnamedFigure) {
+    std::string defaut = Ecrit("Defaut.QvF", TexteAB());
+    std::string manquant = (dossier / "absent.qvf").string();
+    std::string vide;
+    for (std::string* chemin : {&defaut, &manquant, &vide}) {
+        const std::string donne = *chemin;
+        Figure* f = Ouvre(*chemin);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->NomFigure.empty()) << donne;
+        EXPECT_TRUE(f->CheminFigure.empty()) << donne;
+    }
+    EXPECT_EQ(figures[0]->NombreObjets, 11) << "a default figure file is still loaded";
+    EXPECT_EQ(defaut, (dossier / "Defaut.QvF").string());
+    EXPECT_EQ(figures[1]->NombreObjets, 8);
+    EXPECT_EQ(manquant, "") << "the host learns the file was not opened";
+}
+
+TEST_F(VieFigure, FaultyTextIsKeptWholeForTheHost) {
+    const std::string texte = Fausse(TexteAB());
+    std::string chemin = Ecrit("faux.qvf", texte);
+    Figure* f = Ouvre(chemin, kFenetre);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->NombreObjets, 8);
+    EXPECT_TRUE(f->TexteErroneGarde);
+    ASSERT_NE(f->TexteErrone, nullptr);
+    EXPECT_EQ(std::string(f->TexteErrone), texte);
+    EXPECT_TRUE(f->NomFigure.empty());
+    EXPECT_TRUE(f->CheminFigure.empty());
+    EXPECT_EQ(f->FenetreHote, kFenetre);
+    EXPECT_TRUE(AfficherErreurs);
+    EXPECT_TRUE(ExecutionImmediate);
+}
+
+TEST_F(VieFigure, TextLongerThanAFileMayHoldIsReportedNotCut) {
+    std::string texte = TexteAB();
+    while (texte.size() <= kLongueurMaxTexteFichier)
+        texte += "\r\n// commentaire de remplissage pour allonger le texte";
+    std::string chemin = Ecrit("long.qvf", texte);
+    Figure* f = Ouvre(chemin);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->NombreObjets, 8);
+    EXPECT_EQ(chemin, "");
+    ASSERT_EQ(Vu().boites.size(), 1u);
+    EXPECT_NE(Vu().boites[0].find("60000"), std::string::npos);
+
+    // Exactly the limit is still a figure file.
+    std::string plein = TexteAB();
+    while (plein.size() + 2 <= kLongueurMaxTexteFichier)
+        plein += "\r\n";
+    ASSERT_EQ(plein.size(), kLongueurMaxTexteFichier);
+    std::string juste = Ecrit("juste.qvf", plein);
+    Figure* g = Ouvre(juste);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->NombreObjets, 11);
+}
+
+TEST_F(VieFigure, OlderFigureFilesGoToTheImport) {
+    std::string chemin = (dossier / "ancien.qvd").string();
+    Figure* refusee = Ouvre(chemin);
+    ASSERT_NE(refusee, nullptr);
+    EXPECT_EQ(chemin, "NonQVD");
+    EXPECT_TRUE(refusee->CheminFigure.empty());
+
+    Import().ImporteFigureQuelvar = [](Figure& f, const std::string&) {
+        f.Modifiee = true;
+        return true;
+    };
+    std::string autre = (dossier / "ANCIEN.QVD").string();
+    Figure* f = Ouvre(autre);
+    Import() = {};
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(autre, (dossier / "ANCIEN.QVD").string());
+    EXPECT_TRUE(f->Modifiee) << "a converted figure stays marked as changed";
+}
+
+TEST_F(VieFigure, BlackBackgroundAppliesToLaterFiguresAndA65thIsRefused) {
+    std::string vide;
+    Figure* avant = Ouvre(vide);
+    PREVIENTFONDNOIR(1);
+    Figure* apres = Ouvre(vide);
+    EXPECT_TRUE(avant->FondBlanc);
+    EXPECT_FALSE(apres->FondBlanc);
+    while (ListeFigures.Nombre < kMaxFigures)
+        ASSERT_NE(Ouvre(vide), nullptr);
+    EXPECT_EQ(Ouvre(vide), nullptr);
+    EXPECT_EQ(ListeFigures.Nombre, kMaxFigures);
+}
+
+TEST_F(VieFigure, DestroyFreesSnapshotsTimersAndTheRegistryEntry) {
+    std::string chemin = FichierAB("a.qvf");
+    Figure* f = Ouvre(chemin, kFenetre);
+    std::string vide;
+    Figure* autre = Ouvre(vide);
+    ASSERT_TRUE(MetAuFrigo(*f, *f));
+    ASSERT_TRUE(MetAuFrigo(*autre, *autre));
+    f->HorlogeActive = true;
+    f->ObjetsFigure[10].CodeConstruction = 25; // a repetition command with its timer
+    f->ObjetsFigure[10].PremierPoint = 12;
+    figures.erase(figures.begin());
+    DETRUITFIGUREQV(&f);
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(ListeFigures.Nombre, 1);
+    EXPECT_EQ(ListeFigures.Figures[0], autre);
+    EXPECT_EQ(NombreClichesFrigo(), 1u) << "only the other figure's snapshot is left";
+    EXPECT_EQ(Vu().minuteriesArretees, (std::vector<UINT>{kMinuterieHorloge, 12}));
+}
+
+TEST_F(VieFigure, ReplacementIsAllOrNothing) {
+    std::string vide;
+    Figure* f = Ouvre(vide, kFenetre);
+    Cree(*f, "Roxy;0;0;A", 9);
+    Cree(*f, "Roxy;1;0;B", 9);
+    const std::string ancien = Texte(*f);
+    test::FigureDeTest g;
+    Cree(*g, "Roxy;2;2;M", 9);
+    const std::string nouveau = Texte(*g);
+
+    struct Cas {
+        const char* nom;
+        std::string texte;
+        int reponse;
+        bool remplacee;
+    } cas[] = {
+        {"declined", nouveau, kIDNO, false},
+        {"faulty", Fausse(nouveau), kIDYES, false},
+        {"accepted", nouveau, kIDYES, true},
+    };
+    for (const auto& c : cas) {
+        Vu().reponse = c.reponse;
+        KormilaBool remplacee = 2;
+        std::uint16_t ligne = 99;
+        RECREEFIGUREDAPRESTEXTE(f, c.texte.c_str(), &remplacee, &ligne);
+        EXPECT_EQ(remplacee, c.remplacee) << c.nom;
+        EXPECT_EQ(Texte(*f), c.remplacee ? nouveau : ancien) << c.nom;
+        EXPECT_EQ(ligne == 0, c.nom != std::string("faulty")) << c.nom;
+        EXPECT_FALSE(f->FenetreModale);
+    }
+    EXPECT_TRUE(f->Modifiee);
+    ASSERT_TRUE(AnnuleAction(*f)) << "undo brings the old figure back";
+    EXPECT_EQ(Texte(*f), ancien);
+}
+
+TEST_F(VieFigure, ReexecutionKeepsTheFigureOnFailure) {
+    std::string chemin = FichierAB("a.qvf");
+    Figure* f = Ouvre(chemin);
+    const std::string ancien = Texte(*f);
+    test::FigureDeTest g;
+    Cree(*g, "Roxy;2;2;M", 9);
+    EXPECT_NE(ReexecuteTexteFigure(*f, Fausse(Texte(*g)).c_str()), 0);
+    EXPECT_EQ(Texte(*f), ancien);
+    EXPECT_FALSE(f->Modifiee);
+    EXPECT_EQ(ReexecuteTexteFigure(*f, ""), 0);
+    EXPECT_EQ(f->NombreObjets, 8);
+    EXPECT_TRUE(f->Modifiee);
+}
+
+TEST_F(VieFigure, TraceModeFigureIsDrawnScaledToFit) {
+    Vue().PeintDansContexte = [](Figure&, HDC, int, int, Real6 facteur, bool) {
+        Vu().facteurs.push_back(facteur);
+    };
+    std::string vide;
+    Figure* f = Ouvre(vide);
+    f->LargeurFenetre = 400;
+    f->HauteurFenetre = 300;
+    f->TraceActive = true;
+    std::int16_t largeur = 200, hauteur = 200;
+    DESSINEFIGUREDANSRECTANGLE(nullptr, 0, 0, &largeur, &hauteur, f, 0);
+    EXPECT_EQ(largeur, 200);
+    EXPECT_EQ(hauteur, 150);
+    f->TraceActive = false;
+    largeur = 200;
+    hauteur = 200;
+    DESSINEFIGUREDANSRECTANGLE(nullptr, 0, 0, &largeur, &hauteur, f, 0);
+    EXPECT_EQ(hauteur, 200) << "a copy is drawn at the size asked";
+    EXPECT_EQ(Vu().facteurs, (std::vector<Real6>{0.5, 1.0}));
+    EXPECT_EQ(f->LargeurFenetre, 400);
+}
+
+} // namespace
+} // namespace kormila

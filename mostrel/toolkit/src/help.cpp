@@ -1,0 +1,316 @@
+#include "mostrel/help.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mostrel/border.h"
+#include "mostrel/button.h"
+#include "mostrel/container.h"
+#include "mostrel/display.h"
+#include "mostrel/events.h"
+#include "mostrel/help_file.h"
+#include "mostrel/scroll.h"
+#include "mostrel/sound.h"
+#include "mostrel/text_info.h"
+#include "mostrel/title.h"
+
+namespace mostrel {
+
+namespace {
+
+constexpr std::uint16_t kKeyF1 = 315;
+constexpr int kMinStack = 4;
+
+struct Entry {
+    int topic = 0;
+    TextInfoPos pos;
+};
+
+struct HelpState {
+    std::string file;
+    std::unique_ptr<ContainerInStream> stream;
+    HelpHeader header;
+    std::vector<char> title, link_title, text;
+    HelpRecord current;
+    std::vector<Entry> history; // the oldest first
+    std::uint8_t hold_stack = 0;
+    int stack = kMinStack;
+    Control* window = nullptr;
+    TextInfo* viewer = nullptr;
+    Text* status = nullptr;
+    std::unique_ptr<EventHook> hook;
+};
+
+std::unique_ptr<HelpState> gHelp;
+const char* gLastError = nullptr;
+
+RsrContext& HelpContext() {
+    static RsrContext context{"Help", "Help", nullptr, nullptr};
+    return context;
+}
+
+void Fail(const char* key) {
+    gLastError = key;
+    ErrorBeep();
+}
+
+bool Reopen() {
+    gHelp->stream = std::make_unique<ContainerInStream>(gHelp->file.c_str(), 1024, kHelpSignature);
+    if (gHelp->stream->error() != 0) {
+        gHelp->stream.reset();
+        return false;
+    }
+    return true;
+}
+
+void CloseFile() {
+    gHelp->stream.reset();
+}
+
+void SetStatus(const char* text) {
+    Text* status = gHelp->status;
+    if (status == nullptr || !status->buffer)
+        return;
+    CellFill(*status->buffer, status->attribute, ' ', nullptr);
+    if (text)
+        CellWrite(*status->buffer, 3, 0, text, status->attribute, 0);
+    WinInvalidate(status, nullptr);
+}
+
+void SetTitle(const char* text) {
+    auto* title = static_cast<Title*>(WinFindByClass(gHelp->window, "Title"));
+    if (title == nullptr || !title->buffer)
+        return;
+    CellFill(*title->buffer, title->attribute, ' ', nullptr);
+    const int length = int(std::strlen(text));
+    CellWrite(*title->buffer, TitleColumn(0, title->buffer->width(), length), 0, text,
+              title->attribute, 0);
+    WinInvalidate(title, nullptr);
+}
+
+// Loads the topic into the areas; an unreadable or damaged topic shows
+// nothing and is reported.
+void Load(int topic) {
+    HelpState& h = *gHelp;
+    bool ok = h.stream && HelpLoadTopic(*h.stream, h.header, topic, true, h.title.data(),
+                                         h.text.data(), h.current);
+    if (!ok) {
+        h.current = HelpRecord{};
+        h.text[0] = 0;
+        Fail("Help");
+    }
+}
+
+void Show(const TextInfoPos* pos) {
+    HelpState& h = *gHelp;
+    SetTitle(h.title.data());
+    SetStatus(nullptr);
+    h.viewer->SetText(h.text.data());
+    h.viewer->top_line = 0;
+    h.viewer->Update();
+    if (pos) {
+        TextInfoSetPos(*h.viewer, *pos);
+        return;
+    }
+    // A new topic starts at its top, on the first link shown there.
+    TextInfoSetPos(*h.viewer, TextInfoPos{0, 0, 0, 0});
+    if (TextInfoCurrent(*h.viewer) < 0)
+        h.viewer->ChooseAgain(true);
+}
+
+int LinkShown(TextInfo&, int item, int) {
+    HelpState& h = *gHelp;
+    SetStatus(nullptr);
+    if (item >= 0 && item < h.current.links && h.stream) {
+        HelpRecord record;
+        const int target = HelpLink(h.text.data(), h.current, item);
+        HelpLoadTopic(*h.stream, h.header, target, false, h.link_title.data(), nullptr, record);
+        const std::string line = std::string("-> ") + h.link_title.data();
+        SetStatus(line.c_str());
+    }
+    return 1;
+}
+
+int ActiveTopic() {
+    int topic = 0;
+    for (Window* w = Display(); w;) {
+        if (RsrFind(&w->context, nullptr, "Help", kRsrInt))
+            topic = RsrInt(&w->context, nullptr, "Help");
+        Control* c = w->AsControl();
+        w = c ? c->focus : nullptr;
+    }
+    return topic;
+}
+
+void HookHandler(Event& event, EventHook& hook) {
+    if (event.consumed || event.type != kEvKey || event.key != kKeyF1)
+        return;
+    if (!gHelp || gHelp->window == nullptr) {
+        Fail("Help");
+        hook.active = 0;
+        return;
+    }
+    if (gHelp->window->Is(kWinPassive) || RepaintHold() > 0)
+        return;
+    event.consumed = 1;
+    hook.active = 0;
+    HelpShow(-1);
+    hook.active = 1;
+}
+
+CommandRow gCommands[] = {
+    {"_GoHead", [] { HelpHome(); }, 0},
+    {"_GoBack", [] { HelpBack(); }, 0},
+    {nullptr, nullptr, 0},
+};
+
+void BuildWindow() {
+    HelpState& h = *gHelp;
+    auto* window = new Control("HelpWin", kWinHidden | kWinTabStop, 0, nullptr);
+    WinInsert(window, new Border);
+    WinInsert(window, TitleNew());
+    WinInsert(window, new String("ClsButn", nullptr, 0, nullptr));
+    WinInsert(window, new String("MaxButn", nullptr, 0, nullptr));
+    ScrollAttachV(window);
+    ScrollAttachH(window);
+    WinInsert(window, new String("BtnBack", nullptr, 0, [](std::int32_t) { HelpBack(); }));
+    h.status = new Text("Status", kWinPassive | kWinDisabled, kDockBottom);
+    WinInsert(window, h.status);
+    h.viewer = TextInfoNew("Help", h.text.data(), LinkShown);
+    WinInsert(window, h.viewer);
+    window->commands = gCommands;
+    h.window = window;
+    WinOpen(window, Display());
+    window->FocusChild(h.viewer);
+}
+
+} // namespace
+
+int HelpOpen(const char* file_name) {
+    HelpClose();
+    gLastError = nullptr;
+    if (file_name == nullptr || Display() == nullptr) {
+        Fail("Help");
+        return -1;
+    }
+    gHelp = std::make_unique<HelpState>();
+    HelpState& h = *gHelp;
+    h.file = file_name;
+    if (!Reopen() || !HelpReadHeader(*h.stream, h.header)) {
+        gHelp.reset();
+        Fail("Help");
+        return -1;
+    }
+    const std::int32_t stamp = RsrLong(&HelpContext(), nullptr, "TimeComp");
+    if (stamp != 0 && std::uint32_t(stamp) != h.header.stamp) {
+        gHelp.reset();
+        Fail("TimeHelp");
+        return -1;
+    }
+    h.hold_stack = std::uint8_t(RsrChar(&HelpContext(), nullptr, "HoldStack"));
+    h.stack = std::max<int>(kMinStack, RsrInt(&HelpContext(), nullptr, "Stack"));
+    h.title.assign(h.header.title_area, 0);
+    h.link_title.assign(h.header.title_area, 0);
+    h.text.assign(std::size_t(h.header.text_area) + 1, 0);
+    BuildWindow();
+    Load(0);
+    Show(nullptr);
+    h.hook = std::make_unique<EventHook>("Help", HookHandler);
+    CloseFile();
+    return 0;
+}
+
+void HelpClose() {
+    if (!gHelp)
+        return;
+    gHelp->hook.reset();
+    if (gHelp->window)
+        WindowDestroy(gHelp->window);
+    gHelp.reset();
+}
+
+void HelpTopic(int topic) {
+    if (!gHelp)
+        return;
+    HelpState& h = *gHelp;
+    if (topic < 0 || topic >= h.header.topics)
+        topic = 0;
+    if (!h.history.empty()) {
+        if (h.history.back().topic == topic)
+            return;
+        TextInfoGetPos(*h.viewer, h.history.back().pos);
+    }
+    if (int(h.history.size()) >= h.stack)
+        h.history.erase(h.history.begin());
+    h.history.push_back(Entry{topic, {}});
+    Load(topic);
+    Show(nullptr);
+}
+
+void HelpBack() {
+    if (!gHelp || gHelp->history.size() < 2) {
+        ErrorBeep();
+        return;
+    }
+    HelpState& h = *gHelp;
+    h.history.pop_back();
+    Load(h.history.back().topic);
+    Show(&h.history.back().pos);
+}
+
+void HelpHome() {
+    HelpTopic(0);
+}
+
+int HelpShow(int topic) {
+    if (!gHelp || gHelp->window == nullptr) {
+        Fail("Help");
+        return -1;
+    }
+    HelpState& h = *gHelp;
+    if (topic < 0)
+        topic = ActiveTopic();
+    if (!h.hold_stack)
+        h.history.clear();
+    if (!Reopen()) {
+        Fail("Help");
+        return -1;
+    }
+    HelpTopic(topic);
+    WinShow(h.window, 0);
+    for (;;) {
+        const int result = WinRunModal(h.window, false);
+        if (!gHelp || result < 0)
+            break;
+        if (result < h.current.links)
+            HelpTopic(HelpLink(h.text.data(), h.current, result));
+        else
+            Fail("Help");
+    }
+    if (gHelp) {
+        WinShow(gHelp->window, 2);
+        CloseFile();
+    }
+    return 0;
+}
+
+Control* HelpWindow() {
+    return gHelp ? gHelp->window : nullptr;
+}
+
+TextInfo* HelpViewer() {
+    return gHelp ? gHelp->viewer : nullptr;
+}
+
+int HelpCurrentTopic() {
+    return gHelp && !gHelp->history.empty() ? gHelp->history.back().topic : -1;
+}
+
+const char* HelpLastError() {
+    return gLastError;
+}
+
+} // namespace mostrel

@@ -1,0 +1,66 @@
+#include "mostrel/toolkit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "mostrel/backgrnd.h"
+#include "mostrel/display.h"
+#include "mostrel/events.h"
+#include "mostrel/framed.h"
+#include "mostrel/menu.h"
+#include "mostrel/resource_file.h"
+
+namespace mostrel {
+
+namespace {
+
+bool gStarted = false;
+
+void StopAtExit() {
+    ToolkitStop();
+}
+
+} // namespace
+
+int ToolkitStart(const char* resource_file, const char* font_table, int mouse,
+                 const char* help_file) {
+    if (LoadResourceFile(resource_file) <= 0) {
+        std::fputs("Resource loading problems. Sorry.\n", stdout);
+        return 1;
+    }
+    if (!DisplayOpen(font_table)) {
+        std::fputs("Terminated.\n", stdout);
+        return 1;
+    }
+    static bool registered = false;
+    if (!registered)
+        registered = std::atexit(StopAtExit) == 0;
+    gStarted = true;
+    WinOpen(new BackGrnd, Display());
+    EventsInit(1, mouse);
+    (void)help_file; // the help system is not built yet
+    return 0;
+}
+
+void ToolkitStop() {
+    if (!gStarted)
+        return;
+    gStarted = false;
+    EventsDone(1);
+    DisplayClose(1);
+}
+
+int QuickChoice(Control* parent, const char* name, const char* context_string) {
+    Control* frame = WinCreateFramed(name, kWinHidden, 0,
+                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
+    auto* menu = new QuickMenu("");
+    frame->context.explicit_string = context_string;
+    menu->context.explicit_string = context_string;
+    WinInsert(frame, menu);
+    WinOpen(frame, parent);
+    const int result = WinRunModal(frame, true);
+    frame->Destroy(3);
+    return result;
+}
+
+} // namespace mostrel
