@@ -1,8 +1,10 @@
 // The view's entries of the engine's service table, in force from the moment
 // the library is loaded.
 #include "client_drawing.h"
+#include "command_objects.h"
 #include "drawing_records.h"
 #include "framing.h"
+#include "keyboard_piloting.h"
 #include "mouse.h"
 #include "painter.h"
 #include "redraw.h"
@@ -65,9 +67,20 @@ ServicesVue ServicesDeLaVue() {
     return v;
 }
 
+// What the keys and timers run of the construction language.
+ServicesConstruction ServicesDeLaConstruction() {
+    ServicesConstruction c;
+    c.PiloteClavier = &PiloteClavier;
+    c.MultipliePasPilotage = &MultipliePasPilotage;
+    c.ExecuteCommandesFigure = &ExecuteCommandesFigure;
+    c.ArreteRepetitions = &ArreteRepetitions;
+    c.TopRepetition = &TopRepetition;
+    return c;
+}
+
 [[maybe_unused]] const bool lieAuChargement =
     (InitUnitePeinture(), InitUniteMessages(), InitCurseurs(), InitUnitePreparationDessin(),
-     Vue() = ServicesDeLaVue(), true);
+     Vue() = ServicesDeLaVue(), Construction() = ServicesDeLaConstruction(), true);
 
 } // namespace
 
