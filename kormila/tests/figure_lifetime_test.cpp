@@ -14,6 +14,7 @@
 #include "figure_text_writer.h"
 #include "interpreter.h"
 #include "kormila.h"
+#include "kormila/dialog_description.h"
 #include "output_folder.h"
 #include "registry.h"
 #include "undo_store.h"
@@ -120,6 +121,13 @@ TEST_F(VieFigure, FileIsLoadedAndNamed) {
     EXPECT_FALSE(f->Modifiee);
     EXPECT_TRUE(FigureEnregistree(f));
     EXPECT_TRUE(Vu().boites.empty());
+}
+
+TEST_F(VieFigure, AnInputDialogStillOpenGoesWithTheFigure) {
+    std::string chemin = FichierAB("Dialogue.qvf");
+    Figure* f = Ouvre(chemin);
+    ASSERT_NE(f, nullptr);
+    f->DialogueFigure = new DescriptionDialogue{}; // the leak check sees it if it stays
 }
 
 TEST_F(VieFigure, DefaultMissingAndEmptyNamesGiveAnUnnamedFigure) {
