@@ -15,6 +15,7 @@
 #include "host_messages.h"
 #include "interpreter.h"
 #include "kormila.h"
+#include "kormila/dialog_description.h"
 #include "registry.h"
 #include "resource_text.h"
 #include "services.h"
@@ -179,6 +180,8 @@ void DetruitFigure(Figure*& figure) {
     }
     if (f.Prototypes && ServicePrototypes().LibereTablePrototypes)
         ServicePrototypes().LibereTablePrototypes(f);
+    delete f.DialogueFigure; // an input box still open when the window goes
+    f.DialogueFigure = nullptr;
     OublieClichesFigure(&f);
     RetireFigureDeListe(&f);
     OublieFigureEnAttente(f);

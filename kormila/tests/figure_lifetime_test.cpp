@@ -16,6 +16,7 @@
 #include "host_messages.h"
 #include "interpreter.h"
 #include "kormila.h"
+#include "kormila/dialog_description.h"
 #include "output_folder.h"
 #include "prototypes.h"
 #include "registry.h"
@@ -117,6 +118,13 @@ TEST_F(VieFigure, FileIsLoadedAndNamed) {
     EXPECT_FALSE(f->Modifiee);
     EXPECT_TRUE(FigureEnregistree(f));
     EXPECT_TRUE(Vu().boites.empty());
+}
+
+TEST_F(VieFigure, AnInputDialogStillOpenGoesWithTheFigure) {
+    std::string chemin = FichierAB("Dialogue.qvf");
+    Figure* f = Ouvre(chemin);
+    ASSERT_NE(f, nullptr);
+    f->DialogueFigure = new DescriptionDialogue{}; // the leak check sees it if it stays
 }
 
 TEST_F(VieFigure, DefaultMissingAndEmptyNamesGiveAnUnnamedFigure) {

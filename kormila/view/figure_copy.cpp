@@ -40,8 +40,8 @@ void FacteurImpressionAffichages(HDC dc, const Figure& f) {
     }
     m.EchelleActive = true;
     const OptionsTaille o = OptionsCopie(f, false);
-    m.FacteurEchelle = FacteurImprimante(px, mm, o, o.taille == 'U' ? f.Echelle : Real6(f.LargeurFenetre),
-                                         f.LargeurFenetre);
+    m.FacteurEchelle = FacteurImprimante(
+        px, mm, o, o.taille == 'U' ? f.Echelle : Real6(f.LargeurFenetre), f.LargeurFenetre);
 }
 
 RECT RectangleAffichage(int x, int y, int largeur) {
@@ -60,7 +60,9 @@ OptionsTaille OptionsCopie(const Figure& f, bool copie) {
         o.couleur = v[0];
     if (v.size() > 1)
         o.taille = v[1];
-    o.millimetres = f.ImageLimitee ? f.MillimetresDoubleCadre : copie ? f.MillimetresCopie : f.MillimetresImpression;
+    o.millimetres = f.ImageLimitee ? f.MillimetresDoubleCadre
+                    : copie        ? f.MillimetresCopie
+                                   : f.MillimetresImpression;
     return o;
 }
 
@@ -71,9 +73,11 @@ void PrepareImpression(Figure& f) {
               vertres = GetDeviceCaps(dc, VERTRES);
     CalculeZoneDessin(f);
     const OptionsTaille o = OptionsCopie(f, false);
-    m.FacteurEchelle = mm <= 0 ? 1
-                               : FacteurImprimante(horzres, mm, o, o.taille == 'U' ? f.Echelle : Real6(m.LargeurZone),
-                                                   m.LargeurZone);
+    m.FacteurEchelle =
+        mm <= 0
+            ? 1
+            : FacteurImprimante(horzres, mm, o, o.taille == 'U' ? f.Echelle : Real6(m.LargeurZone),
+                                m.LargeurZone);
     const Real6 k = m.FacteurEchelle;
     SIZE ext{};
     const DWORD e = GetWindowExt(dc);
@@ -160,7 +164,8 @@ std::uint8_t PbAvecAffichages(HDC dc, Figure& f) {
     const auto* t = f.TableDessins;
     for (int i = 9; i <= f.NombreObjets; ++i) {
         const auto& o = f.ObjetsFigure[static_cast<std::size_t>(i)];
-        if (o.GenreObjet == 17 && EstDessine(o.StyleObjet) && t && t->Dessins[static_cast<std::size_t>(i)])
+        if (o.GenreObjet == 17 && EstDessine(o.StyleObjet) && t &&
+            t->Dessins[static_cast<std::size_t>(i)])
             affichages.push_back(i);
     }
     // A single display is checked too: it may not fit either.
@@ -180,8 +185,10 @@ std::uint8_t PbAvecAffichages(HDC dc, Figure& f) {
             resultat = 2;
     for (std::size_t p = 0; resultat == 0 && p < affichages.size(); ++p)
         for (std::size_t q = p + 1; resultat == 0 && q < affichages.size(); ++q) {
-            const RECT r1 = RectangleAffichage(a(affichages[p]).X, a(affichages[p]).Y, a(affichages[p]).LargeurTotale);
-            const RECT r2 = RectangleAffichage(a(affichages[q]).X, a(affichages[q]).Y, a(affichages[q]).LargeurTotale);
+            const RECT r1 = RectangleAffichage(a(affichages[p]).X, a(affichages[p]).Y,
+                                               a(affichages[p]).LargeurTotale);
+            const RECT r2 = RectangleAffichage(a(affichages[q]).X, a(affichages[q]).Y,
+                                               a(affichages[q]).LargeurTotale);
             RECT inter{};
             if (IntersectRect(&inter, &r1, &r2))
                 resultat = 1;

@@ -77,9 +77,15 @@ constexpr Constructeur kConstructeurs[] = {
     {23, 0, 0, {{{4439, 4, 3}, {4438, 4, 0}}}},
     {24, 4405, 0, {{{4448, 80, 95, kDessus}, {4450, 4, 0}}}},
     {25, 0, 0, {{{4522, 80, 97, kDessus}, {4523, 80, 95}, {4525, 80, 95}, {kTouche}, {kCommande}}}},
-    {26, 0, 2,
-     {{{4576, 1, 94, kTexteT}, {4466, 80, 95, kDessus}, {4467, 80, 95, kDessus}, {4579, 80, 95},
-       {4575, 80, 95}, {4464, 4, 0}}}},
+    {26,
+     0,
+     2,
+     {{{4576, 1, 94, kTexteT},
+       {4466, 80, 95, kDessus},
+       {4467, 80, 95, kDessus},
+       {4579, 80, 95},
+       {4575, 80, 95},
+       {4464, 4, 0}}}},
     {27, 0, 0, {{{4532, 80, 95, kDessus}, {kPaire}}}},
     {28, 0, 0, {{{4533, 8, 12}, {kPaire}}}},
     {29, 0, 0, {{{4534, 4, 1}, {kPaire}}}},
@@ -145,8 +151,15 @@ constexpr Constructeur kConstructeurs[] = {
     {89, 0, 0, {{{4589, 80, 95, kDessus}, {4588, 4, 0}}}},
     {90, 0, 0, {{{4585, 1, 94}, {4586, 80, 95, kDessus}, {4572, 4, 0}}}},
     {91, 0, 0, {{{4461, 8, 1}, {4462, 4, 0}}}},
-    {92, 0, 0,
-     {{{4452, 4, 1}, {4558, 80, 95}, {4559, 80, 95}, {4470, 48, 95}, {4471, 48, 95}, {4472, 4, 0}}}},
+    {92,
+     0,
+     0,
+     {{{4452, 4, 1},
+       {4558, 80, 95},
+       {4559, 80, 95},
+       {4470, 48, 95},
+       {4471, 48, 95},
+       {4472, 4, 0}}}},
     {93, 0, 0, {{{4610, 80, 95}, {4611, 4, 0}}}},
     {94, 0, 0, {{{4613, 80, 95}, {4614, 9, 0, kExpr}}}},
     {95, 0, 0, {{{4432, 80, 95}, {4433, 80, 95}, {4614, 9, 0, kExpr}}}},
@@ -174,20 +187,33 @@ constexpr Constructeur kConstructeurs[] = {
     {117, 0, 0, {{{4475, 8, 12}, {4434, 4, 1}, {4503, 4, 0}}}},
     {118, 4404, 0, {{{4504, 80, 95}, {4503, 4, 0}}}},
     {119, 0, 0, {{{kTouche}, {kCommande}}}},
-    {120, 4407, 2,
-     {{{4524, 1, 94, kTexteT}, {4463, 80, 95, kDessus}, {4579, 80, 95}, {4575, 80, 95}, {4464, 4, 0}}}},
+    {120,
+     4407,
+     2,
+     {{{4524, 1, 94, kTexteT},
+       {4463, 80, 95, kDessus},
+       {4579, 80, 95},
+       {4575, 80, 95},
+       {4464, 4, 0}}}},
     {121, 0, 0, {{{4465, 80, 95, kDessus}, {4579, 80, 95}, {4575, 80, 95}, {4464, 4, 0}}}},
     {122, 0, 0, {{{4529, 4, 22}, {4612, 80, 95}, {4520, 4, 0}}}},
     {137, 4402, 0, {{{4474, 4, 7}, {4597, 80, 103, kDessus}}}},
     {138, 4402, 0, {{{4595, 80, 20, kDessus}, {4596, 80, 0, kDessus}}}},
     {139, 0, 0, {{{4604, 10, 96, kObjetModifie}}}},
     // The model sentence is capped at what a line can hold: longer would be cut unseen.
-    {143, 0, 0, {{{4502, 40, 94, kDessus}, {4499, 80, 0, kDessus | kPeutEtreVide}, {4500, 9, 0},
-                  {4501, 80, 0, kDessus}}}},
+    {143,
+     0,
+     0,
+     {{{4502, 40, 94, kDessus},
+       {4499, 80, 0, kDessus | kPeutEtreVide},
+       {4500, 9, 0},
+       {4501, 80, 0, kDessus}}}},
     {148, 0, 0, {{{4479, 8, 94, kPeriode}}}},
     {149, 0, 0, {{{4484, 80, 95}, {4485, 80, 95, kDessus}, {4529, 1, 0}}}},
     {150, 0, 0, {{{4484, 80, 95}, {4494, 80, 95}, {4485, 80, 95, kDessus}, {4529, 1, 0}}}},
-    {151, 0, 0,
+    {151,
+     0,
+     0,
      {{{4484, 80, 95}, {4494, 80, 95}, {4495, 80, 95}, {4485, 80, 95, kDessus}, {4529, 1, 0}}}},
     {152, 0, 0, {{{4453, 4, 1}, {4454, 4, 1}, {4481, 4, 0}}}},
     {153, 0, 0, {{{4453, 4, 1}, {4454, 4, 1}, {kPaire}}}},
@@ -199,13 +225,13 @@ constexpr Constructeur kConstructeurs[] = {
     {178, 0, 0, {{{4628, 80, 0, kDessus | kExpr}, {4617, 4, 0, kNomAffichage}}}},
 };
 
-constexpr std::uint8_t kCodesRepere[] = {2,  9,  26, 44, 45, 59,  63,  79,  85,  86,  87,
+constexpr std::uint8_t kCodesRepere[] = {2,  9,  26, 44, 45, 59,  63,  79,  85,  86, 87,
                                          88, 95, 97, 98, 99, 110, 118, 120, 121, 122};
 constexpr std::uint8_t kCodesAngle[] = {12, 33, 36, 67, 72, 83, 84, 176};
 constexpr std::uint8_t kCodesUnite[] = {11, 48, 76, 77, 78, 80, 81, 174, 175};
-constexpr std::uint8_t kCodesLigneUnite[] = {9,  10, 12, 24, 25, 26,  27,  30,  33,  36,  44,  45,  58,
-                                             59, 61, 63, 64, 67, 69,  72,  74,  75,  84,  87,  88,  89,
-                                             90, 92, 93, 94, 95, 111, 118, 120, 121, 122, 149, 150, 151};
+constexpr std::uint8_t kCodesLigneUnite[] = {
+    9,  10, 12, 24, 25, 26, 27, 30, 33, 36, 44, 45,  58,  59,  61,  63,  64,  67,  69, 72,
+    74, 75, 84, 87, 88, 89, 90, 92, 93, 94, 95, 111, 118, 120, 121, 122, 149, 150, 151};
 
 template <std::size_t N> bool Dans(const std::uint8_t (&codes)[N], int code) {
     return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
@@ -229,7 +255,8 @@ std::string Mot(std::uint16_t numero) {
 }
 
 bool AccessibleParCode(const Figure& f, int i, int code) {
-    return i >= 1 && i <= f.NombreObjets && f.ObjetsFigure[static_cast<std::size_t>(i)].CodeConstruction == code &&
+    return i >= 1 && i <= f.NombreObjets &&
+           f.ObjetsFigure[static_cast<std::size_t>(i)].CodeConstruction == code &&
            !AccesInterdit(f.ObjetsFigure[static_cast<std::size_t>(i)]);
 }
 
@@ -281,9 +308,14 @@ void AjouteLigne(Figure& f, DescriptionDialogue& d, bool reutilise, const L& l) 
         AjouteLigne(f, d, reutilise, {4618, 10, 94});
         AjouteLigne(f, d, reutilise, {4617, 4, 0, kNomAffichage});
         return;
-    case kTouche: AjouteLigne(f, d, reutilise, {4622, 7, 97}); return;
-    case kCommande: AjouteLigne(f, d, reutilise, {4538, 4, 0, kNomCommande}); return;
-    default: break;
+    case kTouche:
+        AjouteLigne(f, d, reutilise, {4622, 7, 97});
+        return;
+    case kCommande:
+        AjouteLigne(f, d, reutilise, {4538, 4, 0, kNomCommande});
+        return;
+    default:
+        break;
     }
     if (!AjouteLigneDialogue(d, l.id, l.longueur, l.genre))
         return;
@@ -323,7 +355,8 @@ void LignesCopieImpression(Figure& f, DescriptionDialogue& d, int commande) {
     auto& u = d.LignesDialogue[static_cast<std::size_t>(d.DerniereLigne + 1)];
     u.IdLibelle = 4527;
     u.LongueurMaxi = 22;
-    u.TexteLigne = Cut80(OptionsCopie(f, commande == 172).taille == 'F' ? DeuxChoix(4756, 4760) : DeuxChoix(4760, 4756));
+    u.TexteLigne = Cut80(OptionsCopie(f, commande == 172).taille == 'F' ? DeuxChoix(4756, 4760)
+                                                                        : DeuxChoix(4760, 4756));
 }
 
 std::string TexteUnitePilote(const Figure& f, int i) {
@@ -335,20 +368,25 @@ std::string TexteUnitePilote(const Figure& f, int i) {
         return std::string(ChaineRessourceArguments(numero, arg).view());
     };
     switch (o.CodeConstruction) {
-    case 1: case 3: return Mot(4760);
+    case 1:
+    case 3:
+        return Mot(4760);
     case 5:
         if (a1 == 2 || a1 == 3)
             return Mot(4760);
         [[fallthrough]];
-    case 4: return avec(4759, "[" + nom(a1) + nom(a2) + "]");
+    case 4:
+        return avec(4759, "[" + nom(a1) + nom(a2) + "]");
     case 6:
         if (a2 != 0)
             return avec(4759, "[" + nom(a1) + nom(a2) + "]");
         if (a1 != 0 && f.ObjetsFigure[static_cast<std::size_t>(a1)].CodeConstruction == 111)
             return avec(4761, nom(a1));
         return Mot(4760);
-    case 7: return avec(4757, nom(a1));
-    default: return avec(4758, nom(a1));
+    case 7:
+        return avec(4757, nom(a1));
+    default:
+        return avec(4758, nom(a1));
     }
 }
 
@@ -372,19 +410,22 @@ void LignesPilotage(Figure& f, DescriptionDialogue& d, bool reutilise) {
         const bool bit4 = (o.Drapeaux & kDrapeauBit4) != 0;
         const bool largeurDAbord = (code == 4 || code == 7 || code == 8) ? bit4 : !bit4;
         u.TexteLigne = Cut80(largeurDAbord ? largeur + ";" + unite : unite + ";" + largeur);
-        u.LongueurMaxi = static_cast<std::uint8_t>(std::min<std::size_t>(std::max(largeur.size(), unite.size()), 80));
+        u.LongueurMaxi = static_cast<std::uint8_t>(
+            std::min<std::size_t>(std::max(largeur.size(), unite.size()), 80));
     } else if (code == 74 || code == 75) {
         d.LigneUnite = d.UnitesVisibles = true;
         u.IdLibelle = 4605;
         u.LongueurMaxi = 10;
         if (!reutilise)
-            u.TexteLigne = Cut80((o.Drapeaux & kDrapeauBit4) ? DeuxChoix(4762, 4763) : DeuxChoix(4763, 4762));
+            u.TexteLigne =
+                Cut80((o.Drapeaux & kDrapeauBit4) ? DeuxChoix(4762, 4763) : DeuxChoix(4763, 4762));
     }
 }
 
 void LignesPrototype(Figure& f, DescriptionDialogue& d, int numero) {
     DescriptionPrototype p;
-    if (!ServicePrototypes().DecritPrototype || !ServicePrototypes().DecritPrototype(f, static_cast<std::uint8_t>(numero), p))
+    if (!ServicePrototypes().DecritPrototype ||
+        !ServicePrototypes().DecritPrototype(f, static_cast<std::uint8_t>(numero), p))
         return;
     d.NumeroPrototype = static_cast<std::uint8_t>(numero);
     const int n = std::min<int>(p.NombreDonnes, kDerniereLigneEdition - 1);
@@ -399,14 +440,31 @@ void LignesPrototype(Figure& f, DescriptionDialogue& d, int numero) {
         l.EstExpression = !derniere && (genre == 8 || genre == 14);
         l.LongueurMaxi = derniere ? 4 : genre == 3 ? 8 : (genre == 8 || genre == 14) ? 80 : 4;
         switch (derniere ? 0 : genre) {
-        case 1: l.GenreSelection = 1; break;
-        case 3: l.GenreSelection = 12; break;
-        case 5: l.GenreSelection = 3; break;
-        case 7: l.GenreSelection = 5; break;
-        case 8: case 14: l.GenreSelection = 95; break;
-        case 10: l.GenreSelection = 86; break;
-        case 15: l.GenreSelection = 14; break;
-        default: l.GenreSelection = 0; break;
+        case 1:
+            l.GenreSelection = 1;
+            break;
+        case 3:
+            l.GenreSelection = 12;
+            break;
+        case 5:
+            l.GenreSelection = 3;
+            break;
+        case 7:
+            l.GenreSelection = 5;
+            break;
+        case 8:
+        case 14:
+            l.GenreSelection = 95;
+            break;
+        case 10:
+            l.GenreSelection = 86;
+            break;
+        case 15:
+            l.GenreSelection = 14;
+            break;
+        default:
+            l.GenreSelection = 0;
+            break;
         }
     }
 }
@@ -456,7 +514,8 @@ void LignePremiere(Figure& f, DescriptionDialogue& d, bool reutilise) {
         l.IdLibelle = 4625, l.LongueurMaxi = 6;
         texte(DeuxChoix(2305, 2306));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -528,7 +587,8 @@ void InitDialogueBoiteSaisie(Figure& f) {
                 AjouteLigne(f, d, reutilise, l);
     }
     LignePremiere(f, d, reutilise);
-    if (c < 256 && Dans(kCodesLigneUnite, c) && !SansUniteAccessible(f) && d.DerniereLigne < kDerniereLigneEdition + 1) {
+    if (c < 256 && Dans(kCodesLigneUnite, c) && !SansUniteAccessible(f) &&
+        d.DerniereLigne < kDerniereLigneEdition + 1) {
         d.LigneUnite = true;
         auto& u = d.LignesDialogue[static_cast<std::size_t>(d.DerniereLigne + 1)];
         u.IdLibelle = 4608;
@@ -551,7 +611,8 @@ std::uint16_t AjouteLigneDialogueFigure(Figure& f, std::string_view nom) {
     if (longueur > l.LongueurMaxi)
         return static_cast<std::uint16_t>(texte.size() + nom.size());
     l.TexteLigne = Cut80(texte.substr(0, debut) + std::string(nom) + texte.substr(fin));
-    d.DebutSelection = d.FinSelection = static_cast<std::uint16_t>(std::min<std::size_t>(debut + nom.size(), 80));
+    d.DebutSelection = d.FinSelection =
+        static_cast<std::uint16_t>(std::min<std::size_t>(debut + nom.size(), 80));
     return d.DebutSelection;
 }
 
@@ -582,7 +643,9 @@ void PrepareExpressionDialogueFigure(Figure& f, bool& ok) {
         if (erreur < 516)
             d.Expression = TexteDe(s);
     };
-    const auto liste = [&] { marquage([&](std::string& s) { VerifieListeExpressions(f, s, erreur); }); };
+    const auto liste = [&] {
+        marquage([&](std::string& s) { VerifieListeExpressions(f, s, erreur); });
+    };
     const auto parametre = [&] {
         const auto p = d.LignesDialogue[1].TexteLigne.view();
         if (p.empty())
@@ -698,8 +761,12 @@ void DescriptionModification(Figure& f) {
 void ActualiseApresSaisie(Figure& f) {
     f.CommandePrecedente = f.CommandeEnCours;
     switch (f.CommandeEnCours) {
-    case 172: CopieFigure(f, true); break;
-    case 139: DescriptionModification(f); break;
+    case 172:
+        CopieFigure(f, true);
+        break;
+    case 139:
+        DescriptionModification(f);
+        break;
     default:
         Redessine(f);
         f.Modifiee = true;

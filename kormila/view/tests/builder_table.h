@@ -29,7 +29,8 @@ inline constexpr const char* kTableConstructeurs[] = {
     "23|4439 (4, 3); 4438 (4, 0)",
     "24|hint 4405; 4448 (80, 95) above; 4450 (4, 0)",
     "25|4522 (80, 97) above; 4523 (80, 95); 4525 (80, 95); key line; command name line",
-    "26|current line 2; 4576 (1, 94) with text \"t\" (not in a reused description); 4466 (80, 95) above; 4467 (80, 95) above; 4579 (80, 95); 4575 (80, 95); 4464 (4, 0)",
+    "26|current line 2; 4576 (1, 94) with text \"t\" (not in a reused description); 4466 (80, 95) "
+    "above; 4467 (80, 95) above; 4579 (80, 95); 4575 (80, 95); 4464 (4, 0)",
     "27|4532 (80, 95) above; 4530 (80, 1) above; 4531 (80, 0) above",
     "28|4533 (8, 12); point pair lines",
     "29|4534 (4, 1); point pair lines",
@@ -123,7 +124,8 @@ inline constexpr const char* kTableConstructeurs[] = {
     "117|first-line kind '2'; 4475 (8, 12); 4434 (4, 1); 4503 (4, 0)",
     "118|hint 4404; 4504 (80, 95); 4503 (4, 0)",
     "119|key line; command name line",
-    "120|hint 4407; current line 2; 4524 (1, 94) with text \"t\" (not in a reused description); 4463 (80, 95) above; 4579 (80, 95); 4575 (80, 95); 4464 (4, 0)",
+    "120|hint 4407; current line 2; 4524 (1, 94) with text \"t\" (not in a reused description); "
+    "4463 (80, 95) above; 4579 (80, 95); 4575 (80, 95); 4464 (4, 0)",
     "121|4465 (80, 95) above; 4579 (80, 95); 4575 (80, 95); 4464 (4, 0)",
     "122|4529 (4, 22); 4612 (80, 95); 4520 (4, 0)",
     "137|hint 4402; 4474 (4, 7); 4597 (80, 103) above",

@@ -58,7 +58,8 @@ TEST(CopieFigure, APlainCopyHasTheScreenSizeAndPlaysBackTheFigure) {
     EXPECT_EQ(m.xExt, 12700);
     EXPECT_EQ(m.yExt, 9525);
     ASSERT_NE(m.hMF, nullptr);
-    EXPECT_FALSE(f->CopieEnCours || f->NoirEtBlanc || Peinture().EchelleActive || Peinture().DecoupageLogiciel);
+    EXPECT_FALSE(f->CopieEnCours || f->NoirEtBlanc || Peinture().EchelleActive ||
+                 Peinture().DecoupageLogiciel);
     EXPECT_EQ(f->ContexteDessin, nullptr);
 
     Surface joue(480, 360);
@@ -84,10 +85,11 @@ TEST(CopieFigure, AnAdjustedCopyTakesTheChosenSize) {
         const char* mode;
         int millimetres, largeur, hauteur, xExt, yExt;
     };
-    for (const Cas& c : {Cas{"CF", 100, 399, 299, 10000, 7500}, Cas{"CF", 100, 799, 199, 10000, 2500},
-                         Cas{"NU", 10, 299, 399, 10000, 13333},
-                         // No size, or an unknown letter: at screen size, never an infinite scale.
-                         Cas{"CF", 0, 299, 399, 7938, 10583}, Cas{"CX", 10, 299, 399, 7938, 10583}}) {
+    for (const Cas& c :
+         {Cas{"CF", 100, 399, 299, 10000, 7500}, Cas{"CF", 100, 799, 199, 10000, 2500},
+          Cas{"NU", 10, 299, 399, 10000, 13333},
+          // No size, or an unknown letter: at screen size, never an infinite scale.
+          Cas{"CF", 0, 299, 399, 7938, 10583}, Cas{"CX", 10, 299, 399, 7938, 10583}}) {
         FigureVue f(c.largeur, c.hauteur);
         f->Cadrage[0] = 30 / f->UniteReference; // 30 pixels per unit
         CalculeCadrage(*f);
@@ -151,7 +153,9 @@ int PlusLongTrait(const std::string& pgm, int y0, int y1, int& ligne) {
     for (int y = std::max(y0, 0); y < std::min(y1, h); ++y) {
         int n = 0;
         for (int x = 0; x < w; ++x) {
-            n = static_cast<unsigned char>(pixels[static_cast<std::size_t>(y * w + x)]) < 128 ? n + 1 : 0;
+            n = static_cast<unsigned char>(pixels[static_cast<std::size_t>(y * w + x)]) < 128
+                    ? n + 1
+                    : 0;
             if (n > meilleur)
                 meilleur = n, ligne = y;
         }
@@ -185,7 +189,8 @@ TEST(ImpressionFigure, TenMillimetresPerUnitOnAnA4Page) {
     EXPECT_NEAR(ligne, 297 * 10 * 0.05, 3);
     // The segment, 270 pixels below the top (90 mm): 60 mm long.
     const int y = static_cast<int>(std::lround(297 * 10 * 0.05 + 900));
-    EXPECT_NEAR(PlusLongTrait(image + ".pgm", y - 20, y + 20, ligne), 600, 10); // with the end marks
+    EXPECT_NEAR(PlusLongTrait(image + ".pgm", y - 20, y + 20, ligne), 600,
+                10); // with the end marks
     EXPECT_NEAR(ligne, y, 3);
 }
 
@@ -216,7 +221,8 @@ TEST(ImpressionFigure, DisplayChecksAnswerFitOverlapOrNothing) {
     HDC dc = CreateDC("PDF", "PDF", (Dossier() + "/affichages.pdf").c_str(), nullptr);
     ASSERT_NE(dc, nullptr);
     // 10 mm per unit of 30 pixels: the left edges are scaled by k.
-    const double k = (GetDeviceCaps(dc, HORZRES) / double(GetDeviceCaps(dc, HORZSIZE))) * (10 / 30.0) / 3;
+    const double k =
+        (GetDeviceCaps(dc, HORZRES) / double(GetDeviceCaps(dc, HORZSIZE))) * (10 / 30.0) / 3;
     const auto gauche = [&](int x) { return static_cast<int>(std::lround(x * k)); };
     int accole = 0; // the first x whose scaled left edge is the first display's right edge
     while (gauche(accole) < gauche(10) + 60)
@@ -228,11 +234,12 @@ TEST(ImpressionFigure, DisplayChecksAnswerFitOverlapOrNothing) {
         std::vector<Affichage> affichages;
         int attendu;
     };
-    for (const Cas& c : {Cas{{{10, 5, 60}, {accole, 5, 40}}, 0}, // side by side: right edges excluded
-                         Cas{{{10, 5, 60}, {accole - 1, 5, 40}}, 1},
-                         Cas{{{10, 5, 60}, {200, 38, 40}}, 2}, // the second below the band
-                         Cas{{{10, 38, 60}}, 2},               // a single one is checked too
-                         Cas{{}, 0}}) {
+    for (const Cas& c :
+         {Cas{{{10, 5, 60}, {accole, 5, 40}}, 0}, // side by side: right edges excluded
+          Cas{{{10, 5, 60}, {accole - 1, 5, 40}}, 1},
+          Cas{{{10, 5, 60}, {200, 38, 40}}, 2}, // the second below the band
+          Cas{{{10, 38, 60}}, 2},               // a single one is checked too
+          Cas{{}, 0}}) {
         FigureVue f;
         f->ModeImpression = core::CountedString<2>::from("CU", core::Overflow::Cut);
         f->MillimetresImpression = 10;

@@ -102,8 +102,9 @@ TEST(DialogueSaisie, EveryCodeMatchesItsBuilderTable) {
             EXPECT_EQ(l.PeutEtreVide, e.vide);
         }
         // No user frame or unit: only the angle and open/closed choices stand in front.
-        const bool angle = std::string(" 12 33 36 67 72 83 84 176 ").find(" " + std::to_string(code) + " ") !=
-                           std::string::npos;
+        const bool angle =
+            std::string(" 12 33 36 67 72 83 84 176 ").find(" " + std::to_string(code) + " ") !=
+            std::string::npos;
         EXPECT_EQ(d.LignesDialogue[0].IdLibelle, code == 117 ? 4625 : angle ? 4609 : 0);
         EXPECT_FALSE(d.LigneUnite);
         LibereDialogueFigure(*f);
@@ -121,7 +122,8 @@ TEST(DialogueSaisie, EveryCodeMatchesItsBuilderTable) {
 }
 
 std::string Texte(const Figure& f, int k) {
-    return std::string(f.DialogueFigure->LignesDialogue[static_cast<std::size_t>(k)].TexteLigne.view());
+    return std::string(
+        f.DialogueFigure->LignesDialogue[static_cast<std::size_t>(k)].TexteLigne.view());
 }
 
 TEST(DialogueSaisie, FrontListsAndUnitLineFollowTheFigure) {
@@ -215,13 +217,15 @@ TEST_F(DialogueTexte, ExpressionsArePreparedOrRefusedWithTheirMessage) {
     InitDialogueBoiteSaisie(*f);
     auto& d = *f->DialogueFigure;
     d.LigneCourante = 3;
-    d.LignesDialogue[3].TexteLigne = core::CountedString<80>::from("  u(n-1)+1 ", core::Overflow::Cut);
+    d.LignesDialogue[3].TexteLigne =
+        core::CountedString<80>::from("  u(n-1)+1 ", core::Overflow::Cut);
     d.LignesDialogue[4].TexteLigne = core::CountedString<80>::from("n", core::Overflow::Cut);
     bool ok = true;
     PrepareExpressionDialogueFigure(*f, ok);
     EXPECT_FALSE(ok);
     ASSERT_EQ(test::BoitesMontrees().size(), 1u);
-    EXPECT_EQ(test::BoitesMontrees()[0].texte, "Le nom d'une suite est limit\xe9 \xe0 1 caract\xe8re autre que n.");
+    EXPECT_EQ(test::BoitesMontrees()[0].texte,
+              "Le nom d'une suite est limit\xe9 \xe0 1 caract\xe8re autre que n.");
     d.LignesDialogue[4].TexteLigne = core::CountedString<80>::from("u", core::Overflow::Cut);
     PrepareExpressionDialogueFigure(*f, ok);
     EXPECT_TRUE(ok);
@@ -231,7 +235,8 @@ TEST_F(DialogueTexte, ExpressionsArePreparedOrRefusedWithTheirMessage) {
     f->CommandeEnCours = 90;
     InitDialogueBoiteSaisie(*f);
     f->DialogueFigure->LigneCourante = 2;
-    f->DialogueFigure->LignesDialogue[2].TexteLigne = core::CountedString<80>::from("x^2", core::Overflow::Cut);
+    f->DialogueFigure->LignesDialogue[2].TexteLigne =
+        core::CountedString<80>::from("x^2", core::Overflow::Cut);
     PrepareExpressionDialogueFigure(*f, ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(test::BoitesMontrees().back().texte, "Il faut choisir le nom de la variable muette.");

@@ -73,7 +73,8 @@ TEST(Traces, ContinuousModeRecordsEveryOldDrawing) {
     EXPECT_EQ(Entree<Pixel16>(Tampon(f, m.a), 1), depart);
     EXPECT_EQ(Entree<Pixel16>(Tampon(f, m.a), 2).x, depart.x + 30);
     const auto& segment = Entree<DessinQuatre>(Tampon(f, m.g), 2);
-    EXPECT_EQ((Pixel16{segment.X1, segment.Y1}), (Pixel16{static_cast<std::int16_t>(depart.x + 30), depart.y}));
+    EXPECT_EQ((Pixel16{segment.X1, segment.Y1}),
+              (Pixel16{static_cast<std::int16_t>(depart.x + 30), depart.y}));
     const auto& cercle = Entree<DessinQuatre>(Tampon(f, m.c), 1);
     EXPECT_EQ(cercle.X2 - cercle.X1, 60); // the box of a radius of one unit
     // Rectangles record their corners like cadres: no entry is left unwritten.
