@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "editor_fixture.h"
 #include "test_files.h"
 
@@ -195,6 +198,29 @@ TEST(PictureCommands, ExportsWriteBesideThePictureAndReportFailures) {
     fs::remove(dir / "e.lzm");
     fs::create_directory(dir / "e.lzm");
     EXPECT_EQ(ExportText(doc), 0);
+}
+
+// Every message these commands report has its text in the editor's resources.
+TEST(PictureCommands, TheirMessagesHaveTexts) {
+    std::ifstream source(MOSTREL_RSRC_SOURCE);
+    std::stringstream rsrc;
+    rsrc << source.rdbuf();
+    const struct {
+        const char* key;
+        const char* kind;
+    } cases[] = {{"TooMany", "Error"},  {"BadFile", "Error"}, {"NotEnMem", "Error"},   {"NotOpen", "Error"},
+                 {"NotWOpen", "Error"}, {"WrError", "Error"}, {"NoChange", "FMessage"}};
+    for (const auto& c : cases) {
+        std::istringstream lines(rsrc.str());
+        std::string path, kind;
+        bool found = false;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            words >> path >> kind;
+            found = found || (path == std::string("*.") + c.key && kind == c.kind);
+        }
+        EXPECT_TRUE(found) << c.key;
+    }
 }
 
 } // namespace
