@@ -1,11 +1,9 @@
 #include "picture_commands.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -35,42 +33,19 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Writes the bytes to a new file beside the path and flushes them to disk:
-// its name, or empty with errno set (nothing left behind).
+// Writes the bytes to a new file of a fresh name beside the path: its name,
+// or empty (nothing left behind); opened tells whether the name was made.
 std::string WriteBeside(const std::string& path, const std::vector<std::uint8_t>& bytes, bool& opened) {
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     opened = fd >= 0;
     if (fd < 0)
         return {};
-    // The new file keeps the old one's permissions, else the usual ones.
-    struct stat st;
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += std::size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return {};
-    }
-    return temp;
+    ::close(fd);
+    if (WriteWholeFile(temp, bytes.data(), bytes.size()))
+        return temp;
+    ::unlink(temp.c_str());
+    return {};
 }
 
 } // namespace
