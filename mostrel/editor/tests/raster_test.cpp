@@ -78,8 +78,12 @@ void ExpectToolDecodes(RasterKind kind, const PixelImage& image, const std::stri
     ASSERT_EQ(WriteRasterFile(kind, image, path), nullptr);
     const std::string tool = kind == RasterKind::kPcx ? "pcxtoppm" : "giftopnm";
     int width = 0, height = 0;
-    auto rgb = DecodeWithTool(tool + " '" + path + "' 2>/dev/null", width, height);
+    const std::string errors = path + ".err";
+    auto rgb = DecodeWithTool(tool + " '" + path + "' 2>'" + errors + "'", width, height);
     fs::remove(path);
+    // The tools warn about damaged data that they still decode.
+    EXPECT_EQ(fs::file_size(errors), 0u) << tool << " complained about " << name;
+    fs::remove(errors);
     ASSERT_EQ(width, image.width) << tool << " failed on " << name;
     ASSERT_EQ(height, image.height);
     ASSERT_EQ(rgb.size(), image.pixels.size() * 3);
