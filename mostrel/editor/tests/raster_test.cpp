@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/background.h"
+#include "editor/prim.h"
 #include "editor/raster_export.h"
 #include "machine_fixture.h"
 #include "mostrel/graphics_driver.h"
@@ -168,6 +170,193 @@ TEST_F(ScreenExportTest, ScreenOfEveryWidthIsExportedAsShown) {
         for (RasterKind kind : {RasterKind::kPcx, RasterKind::kGif})
             ExpectToolDecodes(kind, image, "screen" + std::to_string(mode));
     }
+}
+
+
+BackgroundRaster ReadBackground(BackgroundKind kind, const std::vector<std::uint8_t>& bytes,
+                                std::size_t size) {
+    MemoryInStream in(bytes.data(), size);
+    return kind == BackgroundKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
+}
+
+BackgroundRaster ReadBackground(BackgroundKind kind, const std::vector<std::uint8_t>& bytes) {
+    return ReadBackground(kind, bytes, bytes.size());
+}
+
+void ExpectPixels(const BackgroundRaster& r, const PixelImage& image) {
+    ASSERT_EQ(r.width(), image.width);
+    ASSERT_EQ(r.height(), image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            ASSERT_EQ(r.Pixel(x, y), image.pixels[std::size_t(y * image.width + x)]) << x << "," << y;
+}
+
+TEST(Background, ExportedFilesReadBackAsTheSamePixels) {
+    for (const ToolCase& c : {ToolCase{1, 1, "solid"}, ToolCase{37, 11, "stripes"},
+                              ToolCase{203, 97, "noise"}, ToolCase{640, 480, "noise"}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.pattern);
+        const PixelImage image = Pattern(c.width, c.height, c.pattern);
+        const BackgroundRaster gif =
+            ReadBackground(BackgroundKind::kGif, EncodeRaster(RasterKind::kGif, image));
+        EXPECT_EQ(gif.kind, BackgroundKind::kGif);
+        ExpectPixels(gif, image);
+        const BackgroundRaster pcx =
+            ReadBackground(BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, image));
+        EXPECT_EQ(pcx.kind, BackgroundKind::kPcx);
+        ExpectPixels(pcx, image);
+    }
+    const BackgroundRaster full =
+        ReadBackground(BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, Pattern(640, 480, "solid")));
+    EXPECT_EQ(full.rows.size(), 153600u);
+}
+
+// A GIF of a few codes of the given width, as another program would write it.
+std::vector<std::uint8_t> HandGif(int colour_bits, int code_size, int width, int height,
+                                  const std::vector<int>& codes) {
+    std::vector<std::uint8_t> g = {'G', 'I', 'F', '8', '9', 'a', std::uint8_t(width), 0,
+                                   std::uint8_t(height), 0, std::uint8_t(0x80 | (colour_bits - 1)),
+                                   0, 0};
+    g.resize(g.size() + std::size_t(3 << colour_bits), 0x55);
+    // An extension that the reader must skip.
+    for (int b : {int('!'), 0xF9, 4, 0, 0, 0, 0, 0})
+        g.push_back(std::uint8_t(b));
+    for (int b : {int(','), 0, 0, 0, 0, width, 0, height, 0, 0, code_size})
+        g.push_back(std::uint8_t(b));
+    std::vector<std::uint8_t> data;
+    std::uint32_t bits = 0;
+    int count = 0, w = code_size + 1, next = (1 << code_size) + 2;
+    bool after_clear = true;
+    for (int c : codes) {
+        bits |= std::uint32_t(c) << count;
+        count += w;
+        while (count >= 8) {
+            data.push_back(std::uint8_t(bits));
+            bits >>= 8;
+            count -= 8;
+        }
+        if (c == 1 << code_size) {
+            w = code_size + 1;
+            next = (1 << code_size) + 2;
+            after_clear = true;
+        } else if (!after_clear && ++next == 1 << w && w < 12) {
+            ++w;
+        } else {
+            after_clear = false;
+        }
+    }
+    if (count)
+        data.push_back(std::uint8_t(bits));
+    g.push_back(std::uint8_t(data.size()));
+    g.insert(g.end(), data.begin(), data.end());
+    g.push_back(0);
+    g.push_back(';');
+    return g;
+}
+
+TEST(Background, GifCodeSizesAndRefusals) {
+    // Two colours with the smallest code size: clear 4, end 5.
+    const auto two = HandGif(1, 2, 3, 2, {4, 1, 0, 6, 1, 0, 5});
+    const BackgroundRaster r = ReadBackground(BackgroundKind::kGif, two);
+    ASSERT_EQ(r.width(), 3);
+    ASSERT_EQ(r.height(), 2);
+    const int expected[6] = {1, 0, 1, 0, 1, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(r.Pixel(i % 3, i / 3), expected[i]) << i;
+
+    struct Refused {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Refused refused[] = {
+        {"256 colours", HandGif(8, 8, 2, 1, {256, 1, 2, 257})},
+        {"code beyond the table", HandGif(1, 2, 4, 1, {4, 1, 7, 5})},
+        {"table code right after a clear", HandGif(1, 2, 2, 1, {4, 6, 5})},
+        {"end before the last pixel", HandGif(1, 2, 4, 1, {4, 1, 0, 5})},
+        {"code size 1", HandGif(1, 1, 2, 1, {2, 1, 0, 3})},
+        {"zero width", HandGif(1, 2, 0, 1, {4, 1, 5})},
+        {"not a GIF", {'G', 'I', 'T', '8', '7', 'a', 1, 0, 1, 0, 0, 0, 0}},
+    };
+    for (const Refused& c : refused) {
+        const BackgroundRaster bad = ReadBackground(BackgroundKind::kGif, c.bytes);
+        EXPECT_TRUE(bad.empty()) << c.what;
+        EXPECT_TRUE(bad.rows.empty()) << c.what;
+        EXPECT_EQ(bad.width_minus_1, -1) << c.what;
+    }
+}
+
+TEST(Background, PcxHeadersMustBeConsistent) {
+    const auto good = EncodeRaster(RasterKind::kPcx, Pattern(37, 11, "stripes"));
+    auto patched = [&](int at, std::vector<std::uint8_t> bytes) {
+        auto copy = good;
+        std::copy(bytes.begin(), bytes.end(), copy.begin() + at);
+        return copy;
+    };
+    const std::pair<const char*, std::vector<std::uint8_t>> refused[] = {
+        {"8 bits, one plane", patched(3, {8})},
+        {"one plane", patched(65, {1})},
+        {"lines shorter than the width", patched(66, {4, 0})},
+        {"greatest x below least x", patched(4, {50, 0})},
+        {"greatest y below least y", patched(6, {20, 0})},
+        {"wider than allowed", patched(8, {0xFF, 0x7F})},
+        {"lines of 65535 bytes", patched(66, {0xFF, 0xFF})},
+    };
+    for (const auto& [what, bytes] : refused)
+        EXPECT_TRUE(ReadBackground(BackgroundKind::kPcx, bytes).empty()) << what;
+    // Uncompressed data and a run past the end, which is cut there.
+    auto raw = patched(2, {0});
+    raw.resize(128);
+    raw.insert(raw.end(), 2 * 4 * 2, 0xF0);
+    raw[8] = 15; raw[9] = 0; raw[10] = 1; raw[11] = 0; raw[66] = 2; raw[67] = 0;
+    const BackgroundRaster plain = ReadBackground(BackgroundKind::kPcx, raw);
+    ASSERT_EQ(plain.width(), 16);
+    EXPECT_EQ(plain.Pixel(0, 1), 15);
+    EXPECT_EQ(plain.Pixel(4, 1), 0);
+    auto runs = raw;
+    runs.resize(128);
+    runs[2] = 1;
+    runs.push_back(0xFF); // 63 copies for 16 bytes
+    runs.push_back(0x0F);
+    const BackgroundRaster cut = ReadBackground(BackgroundKind::kPcx, runs);
+    ASSERT_FALSE(cut.empty());
+    EXPECT_EQ(cut.rows.size(), 16u);
+    EXPECT_EQ(cut.Pixel(15, 1), 15);
+}
+
+TEST(Background, TruncatedFilesAreRefused) {
+    const PixelImage image = Pattern(29, 7, "noise");
+    for (auto [kind, raster] : {std::pair{BackgroundKind::kGif, RasterKind::kGif},
+                                std::pair{BackgroundKind::kPcx, RasterKind::kPcx}}) {
+        const auto bytes = EncodeRaster(raster, image);
+        // The GIF's zero block and trailer are not needed.
+        const std::size_t needed = kind == BackgroundKind::kGif ? bytes.size() - 2 : bytes.size();
+        for (std::size_t size = 0; size < needed; ++size)
+            ASSERT_TRUE(ReadBackground(kind, bytes, size).empty()) << size;
+        ExpectPixels(ReadBackground(kind, bytes, needed), image);
+    }
+}
+
+TEST_F(ScreenExportTest, BackgroundIsDrawnUnderItsClip) {
+    GraphicsDriver driver(*machine);
+    driver.DrvGraphicsMode(7);
+    const PixelImage image = Pattern(45, 30, "noise");
+    const BackgroundRaster r = ReadBackground(BackgroundKind::kGif, EncodeRaster(RasterKind::kGif, image));
+    ASSERT_FALSE(r.empty());
+    const Point origin{100, 50};
+    const Rect clip{110, 40, 200, 70};
+    BackgroundDraw(r, driver, origin, clip, 12);
+    for (int y = 30; y <= 90; ++y)
+        for (int x = 90; x <= 210; ++x) {
+            int want = 0; // outside the clip nothing changes
+            if (x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2) {
+                const bool in_raster = x >= origin.x && x < origin.x + r.width() && y >= origin.y &&
+                                       y < origin.y + r.height();
+                want = in_raster ? r.Pixel(x - origin.x, y - origin.y) : 12;
+            }
+            ASSERT_EQ(driver.DrvGetPixel(x, y), want) << x << "," << y;
+        }
+    // An empty raster only fills.
+    BackgroundDraw(BackgroundRaster{}, driver, origin, clip, 3);
+    EXPECT_EQ(driver.DrvGetPixel(120, 55), 3);
 }
 
 } // namespace
