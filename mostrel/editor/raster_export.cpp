@@ -205,15 +205,26 @@ PixelImage ScreenImage(GraphicsDriver& driver) {
     PixelImage image;
     image.width = driver.State().width;
     image.height = driver.State().height;
+    const int bpl = driver.State().bytes_per_line;
     image.pixels.assign(std::size_t(image.width) * std::size_t(image.height), 0);
-    const Point position = driver.DrvGetPos();
-    for (int y = 0; y < image.height; ++y) {
-        driver.DrvMoveTo(0, y);
-        driver.DrvGetImage(image.width, 1,
-                           std::span(image.pixels).subspan(std::size_t(y) * std::size_t(image.width),
-                                                           std::size_t(image.width)));
+    // Whole planes at a time out of display memory, then into pixels.
+    std::vector<std::uint8_t> plane(std::size_t(bpl) * std::size_t(image.height));
+    for (int p = 0; p < 4 && bpl > 0; ++p) {
+        DrvPlaneCopyRecord copy;
+        copy.source_plane = std::int16_t(p);
+        copy.source_flag = 0;
+        copy.destination_plane = 4;
+        copy.bytes_per_row = std::int16_t(bpl);
+        copy.rows = std::int16_t(image.height);
+        copy.memory = plane;
+        driver.DrvPlaneCopy(copy);
+        std::uint8_t* out = image.pixels.data();
+        for (int y = 0; y < image.height; ++y) {
+            const std::uint8_t* row = plane.data() + std::size_t(y) * std::size_t(bpl);
+            for (int x = 0; x < image.width; ++x, ++out)
+                *out = std::uint8_t(*out | (((row[x >> 3] >> (7 - (x & 7))) & 1) << p));
+        }
     }
-    driver.DrvMoveTo(position.x, position.y);
     driver.DrvPcxHeader();
     std::copy_n(driver.PcxHeader().begin() + 16, 48, image.palette.begin());
     return image;
