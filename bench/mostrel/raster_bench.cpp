@@ -62,7 +62,8 @@ void BM_ExportScreenAsGif(benchmark::State& state) {
             driver.DrvPenColour(drawing.pixels[std::size_t(y * 640 + x)]);
             driver.DrvRect(x, y, x + 2, y + 1, true);
         }
-    const std::string path = (std::filesystem::temp_directory_path() / "mostrel_bench.gif").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "mostrel_bench.gif").string();
     for (auto _ : state) {
         const PixelImage screen = ScreenImage(driver);
         if (WriteRasterFile(RasterKind::kGif, screen, path))

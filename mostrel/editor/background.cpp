@@ -69,7 +69,8 @@ public:
         while (bit_count_ < width) {
             if (at_ == count_) {
                 std::uint8_t n = 0;
-                if (ended_ || !ReadExact(in_, &n, 1) || n == 0 || !ReadExact(in_, block_.data(), n)) {
+                if (ended_ || !ReadExact(in_, &n, 1) || n == 0 ||
+                    !ReadExact(in_, block_.data(), n)) {
                     ended_ = true;
                     return -1;
                 }
@@ -271,12 +272,29 @@ BackgroundRaster ReadPcxBackground(StreamBase& in) {
     return r;
 }
 
+BackgroundRaster BackgroundLoad(const std::string& picture_path, const std::string& name,
+                                BackgroundKind kind) {
+    std::string path = name;
+    const bool rooted = (name.size() > 1 && name[1] == ':') ||
+                        (!name.empty() && (name[0] == '/' || name[0] == '\\'));
+    if (!rooted) {
+        const std::size_t slash = picture_path.find_last_of("/\\:");
+        if (slash != std::string::npos)
+            path = picture_path.substr(0, slash + 1) + name;
+    }
+    FileInStream in(path, kind == BackgroundKind::kPcx ? 1024 : 4096);
+    if (in.error())
+        return Empty(kind);
+    return kind == BackgroundKind::kPcx ? ReadPcxBackground(in) : ReadGifBackground(in);
+}
+
 void BackgroundDraw(const BackgroundRaster& raster, GraphicsDriver& driver, Point origin,
                     const Rect& clip, int fill) {
     Rect area{};
     if (!raster.empty()) {
         const int x2 = origin.x + raster.width_minus_1, y2 = origin.y + raster.height_minus_1;
-        area = {origin.x, origin.y, std::int16_t(std::min(x2, 32767)), std::int16_t(std::min(y2, 32767))};
+        area = {origin.x, origin.y, std::int16_t(std::min(x2, 32767)),
+                std::int16_t(std::min(y2, 32767))};
     } else {
         area = {1, 1, 0, 0};
     }
@@ -287,8 +305,8 @@ void BackgroundDraw(const BackgroundRaster& raster, GraphicsDriver& driver, Poin
     if (raster.empty() || shown.empty())
         return;
     driver.DrvPutOpaque();
-    const std::uint32_t layout =
-        std::uint32_t(raster.bytes_per_plane_row) << 16 | std::uint32_t(raster.row_bytes() & 0xFFFF);
+    const std::uint32_t layout = std::uint32_t(raster.bytes_per_plane_row) << 16 |
+                                 std::uint32_t(raster.row_bytes() & 0xFFFF);
     driver.DrvPutPlanar(raster.rows, layout, shown.x1 - origin.x, shown.y1 - origin.y, shown.x1,
                         shown.y1, shown.x2 - shown.x1 + 1, shown.y2 - shown.y1 + 1);
 }

@@ -7,6 +7,7 @@
 // written, and a file that is damaged, truncated or not usable gives an empty
 // raster, never a part of one.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "mostrel/rect.h"
@@ -41,6 +42,12 @@ struct BackgroundRaster {
 
 BackgroundRaster ReadGifBackground(StreamBase& in);
 BackgroundRaster ReadPcxBackground(StreamBase& in);
+
+// Reads the background a picture names: a name with a drive ("D:...") or an
+// absolute one is used as it is, any other is taken in the picture's
+// directory. Empty when the file is missing or not usable.
+BackgroundRaster BackgroundLoad(const std::string& picture_path, const std::string& name,
+                                BackgroundKind kind);
 
 // Draws the raster with its top left corner at origin, within clip; the parts
 // of clip the raster does not cover are filled with the fill colour.

@@ -252,7 +252,8 @@ std::string RasterExportPath(const std::string& picture_path, RasterKind kind) {
     return base + (kind == RasterKind::kPcx ? ".pcx" : ".gif");
 }
 
-const char* ExportRaster(RasterKind kind, const PixelImage& image, const std::string& picture_path) {
+const char* ExportRaster(RasterKind kind, const PixelImage& image,
+                         const std::string& picture_path) {
     return WriteRasterFile(kind, image, RasterExportPath(picture_path, kind));
 }
 

@@ -67,7 +67,8 @@ std::vector<std::uint8_t> DecodeWithTool(const std::string& command, int& width,
     if (::pclose(pipe) != 0)
         return {};
     int maxval = 0, consumed = 0;
-    std::string head(data.begin(), data.begin() + std::ptrdiff_t(std::min<std::size_t>(data.size(), 64)));
+    std::string head(data.begin(),
+                     data.begin() + std::ptrdiff_t(std::min<std::size_t>(data.size(), 64)));
     if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &consumed) != 3 ||
         maxval != 255)
         return {};
@@ -91,7 +92,8 @@ void ExpectToolDecodes(RasterKind kind, const PixelImage& image, const std::stri
     ASSERT_EQ(rgb.size(), image.pixels.size() * 3);
     for (std::size_t i = 0; i < image.pixels.size(); ++i)
         for (int c = 0; c < 3; ++c)
-            ASSERT_EQ(rgb[3 * i + std::size_t(c)], image.palette[3 * image.pixels[i] + std::size_t(c)])
+            ASSERT_EQ(rgb[3 * i + std::size_t(c)],
+                      image.palette[3 * image.pixels[i] + std::size_t(c)])
                 << name << " pixel " << i;
 }
 
@@ -103,11 +105,12 @@ struct ToolCase {
 TEST(RasterExport, ImageToolsDecodeTheWrittenPixels) {
     // Odd widths (not whole bytes, not 640), long runs, and noise that fills the
     // code table so that the encoder clears it.
-    const ToolCase cases[] = {{1, 1, "solid"},    {37, 11, "stripes"}, {640, 480, "stripes"},
+    const ToolCase cases[] = {{1, 1, "solid"},     {37, 11, "stripes"}, {640, 480, "stripes"},
                               {640, 350, "noise"}, {203, 97, "noise"},  {800, 3, "solid"}};
     for (const ToolCase& c : cases)
         for (RasterKind kind : {RasterKind::kPcx, RasterKind::kGif}) {
-            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.pattern);
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                         c.pattern);
             ExpectToolDecodes(kind, Pattern(c.width, c.height, c.pattern),
                               std::to_string(c.width) + c.pattern);
         }
@@ -172,7 +175,6 @@ TEST_F(ScreenExportTest, ScreenOfEveryWidthIsExportedAsShown) {
     }
 }
 
-
 BackgroundRaster ReadBackground(BackgroundKind kind, const std::vector<std::uint8_t>& bytes,
                                 std::size_t size) {
     MemoryInStream in(bytes.data(), size);
@@ -188,7 +190,8 @@ void ExpectPixels(const BackgroundRaster& r, const PixelImage& image) {
     ASSERT_EQ(r.height(), image.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            ASSERT_EQ(r.Pixel(x, y), image.pixels[std::size_t(y * image.width + x)]) << x << "," << y;
+            ASSERT_EQ(r.Pixel(x, y), image.pixels[std::size_t(y * image.width + x)])
+                << x << "," << y;
 }
 
 TEST(Background, ExportedFilesReadBackAsTheSamePixels) {
@@ -205,17 +208,27 @@ TEST(Background, ExportedFilesReadBackAsTheSamePixels) {
         EXPECT_EQ(pcx.kind, BackgroundKind::kPcx);
         ExpectPixels(pcx, image);
     }
-    const BackgroundRaster full =
-        ReadBackground(BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, Pattern(640, 480, "solid")));
+    const BackgroundRaster full = ReadBackground(
+        BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, Pattern(640, 480, "solid")));
     EXPECT_EQ(full.rows.size(), 153600u);
 }
 
 // A GIF of a few codes of the given width, as another program would write it.
 std::vector<std::uint8_t> HandGif(int colour_bits, int code_size, int width, int height,
                                   const std::vector<int>& codes) {
-    std::vector<std::uint8_t> g = {'G', 'I', 'F', '8', '9', 'a', std::uint8_t(width), 0,
-                                   std::uint8_t(height), 0, std::uint8_t(0x80 | (colour_bits - 1)),
-                                   0, 0};
+    std::vector<std::uint8_t> g = {'G',
+                                   'I',
+                                   'F',
+                                   '8',
+                                   '9',
+                                   'a',
+                                   std::uint8_t(width),
+                                   0,
+                                   std::uint8_t(height),
+                                   0,
+                                   std::uint8_t(0x80 | (colour_bits - 1)),
+                                   0,
+                                   0};
     g.resize(g.size() + std::size_t(3 << colour_bits), 0x55);
     // An extension that the reader must skip.
     for (int b : {int('!'), 0xF9, 4, 0, 0, 0, 0, 0})
@@ -306,7 +319,12 @@ TEST(Background, PcxHeadersMustBeConsistent) {
     auto raw = patched(2, {0});
     raw.resize(128);
     raw.insert(raw.end(), 2 * 4 * 2, 0xF0);
-    raw[8] = 15; raw[9] = 0; raw[10] = 1; raw[11] = 0; raw[66] = 2; raw[67] = 0;
+    raw[8] = 15;
+    raw[9] = 0;
+    raw[10] = 1;
+    raw[11] = 0;
+    raw[66] = 2;
+    raw[67] = 0;
     const BackgroundRaster plain = ReadBackground(BackgroundKind::kPcx, raw);
     ASSERT_EQ(plain.width(), 16);
     EXPECT_EQ(plain.Pixel(0, 1), 15);
@@ -335,11 +353,31 @@ TEST(Background, TruncatedFilesAreRefused) {
     }
 }
 
+TEST(Background, LoadedBesideThePictureOrByItsFullName) {
+    const fs::path dir = TempPath("load_dir");
+    fs::create_directories(dir / "scans");
+    const PixelImage image = Pattern(21, 9, "stripes");
+    ASSERT_EQ(WriteRasterFile(RasterKind::kGif, image, (dir / "scans" / "plan.gif").string()),
+              nullptr);
+    ASSERT_EQ(WriteRasterFile(RasterKind::kPcx, image, (dir / "plan.pcx").string()), nullptr);
+    const std::string picture = (dir / "house.mzl").string();
+    ExpectPixels(BackgroundLoad(picture, "scans/plan.gif", BackgroundKind::kGif), image);
+    ExpectPixels(BackgroundLoad(picture, "plan.pcx", BackgroundKind::kPcx), image);
+    ExpectPixels(
+        BackgroundLoad("elsewhere/x.mzl", (dir / "plan.pcx").string(), BackgroundKind::kPcx),
+        image);
+    // Missing, or of the other kind: nothing to show.
+    EXPECT_TRUE(BackgroundLoad(picture, "none.gif", BackgroundKind::kGif).empty());
+    EXPECT_TRUE(BackgroundLoad(picture, "plan.pcx", BackgroundKind::kGif).empty());
+    fs::remove_all(dir);
+}
+
 TEST_F(ScreenExportTest, BackgroundIsDrawnUnderItsClip) {
     GraphicsDriver driver(*machine);
     driver.DrvGraphicsMode(7);
     const PixelImage image = Pattern(45, 30, "noise");
-    const BackgroundRaster r = ReadBackground(BackgroundKind::kGif, EncodeRaster(RasterKind::kGif, image));
+    const BackgroundRaster r =
+        ReadBackground(BackgroundKind::kGif, EncodeRaster(RasterKind::kGif, image));
     ASSERT_FALSE(r.empty());
     const Point origin{100, 50};
     const Rect clip{110, 40, 200, 70};
