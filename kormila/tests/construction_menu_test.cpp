@@ -37,7 +37,7 @@ protected:
     void TearDown() override {
         if (menu)
             DestroyMenu(menu);
-        ServicePrototypes() = {};
+        ServicePrototypes() = PrototypesDuLangage();
         f->Prototypes = nullptr;
         win16::StopDesktop();
     }

@@ -8,6 +8,7 @@
 #include "mouse.h"
 #include "painter.h"
 #include "redraw.h"
+#include "traces.h"
 #include "window_messages.h"
 #include "services.h"
 #include "win16/user.h"
@@ -35,11 +36,8 @@ void ZoneDessin(Figure& f, int& largeur, int& hauteur) {
         hauteur = f.HauteurFenetre + 1;
         return;
     }
-    const auto& z = f.TableDessins->ZoneDessin;
-    largeur = z.droite - z.gauche + 1;
-    if (largeur < f.LargeurFenetre)
-        ++largeur;
-    hauteur = z.bas - z.haut + 1;
+    largeur = Peinture().LargeurZone;
+    hauteur = Peinture().HauteurZone;
 }
 
 void RafraichitFenetre(Figure& f) {
@@ -62,6 +60,10 @@ ServicesVue ServicesDeLaVue() {
     v.Recadre = &Recadre;
     v.PeintEnPlace = &PeintEnPlace;
     v.CalculeZoneDessin = &ZoneDessin;
+    v.LibereTableTraces = &LibereTableTraces;
+    v.ModeTrace = &ModeTrace;
+    v.ModeTraceALaDemande = &ModeTraceALaDemande;
+    v.SortModeTrace = &SortModeTrace;
     v.PeintDansContexte = &PeintDansContexte;
     v.RafraichitFenetre = &RafraichitFenetre;
     return v;
