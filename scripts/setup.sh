@@ -9,6 +9,7 @@ packages=(
     fonts-liberation fonts-urw-base35 console-setup-linux
     xvfb xauth libx11-dev libxtst6 zlib1g-dev
     poppler-utils
+    netpbm giflib-tools
     texlive-latex-base
 )
 

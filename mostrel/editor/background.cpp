@@ -1,0 +1,314 @@
+#include "background.h"
+
+#include <algorithm>
+#include <array>
+
+#include "mostrel/graphics_driver.h"
+#include "mostrel/stream.h"
+
+namespace mostrel::editor {
+
+namespace {
+
+// Reads exactly count bytes; false at the end of the data or on an error.
+bool ReadExact(StreamBase& in, void* data, std::int32_t count) {
+    auto* at = static_cast<std::uint8_t*>(data);
+    while (count > 0) {
+        const std::int32_t n = StreamRead(in, at, count);
+        if (n <= 0)
+            return false;
+        at += n;
+        count -= n;
+    }
+    return true;
+}
+
+bool Skip(StreamBase& in, std::int32_t count) {
+    std::array<std::uint8_t, 768> sink;
+    while (count > 0) {
+        const std::int32_t n = std::min<std::int32_t>(count, std::int32_t(sink.size()));
+        if (!ReadExact(in, sink.data(), n))
+            return false;
+        count -= n;
+    }
+    return true;
+}
+
+int Word(const std::uint8_t* p) {
+    return p[0] | p[1] << 8;
+}
+
+// An empty raster, or one sized for the picture when its sizes are acceptable.
+bool Allocate(BackgroundRaster& r, int width, int height, int bytes_per_plane_row) {
+    if (width < 1 || height < 1 || width > kBackgroundMaxSide || height > kBackgroundMaxSide ||
+        bytes_per_plane_row < (width + 7) / 8 || bytes_per_plane_row > kBackgroundMaxSide / 8 + 64)
+        return false;
+    const std::uint64_t size = std::uint64_t(height) * 4u * std::uint64_t(bytes_per_plane_row);
+    if (size > kBackgroundMaxBytes)
+        return false;
+    r.rows.assign(std::size_t(size), 0);
+    r.bytes_per_plane_row = bytes_per_plane_row;
+    r.width_minus_1 = width - 1;
+    r.height_minus_1 = height - 1;
+    return true;
+}
+
+BackgroundRaster Empty(BackgroundKind kind) {
+    BackgroundRaster r;
+    r.kind = kind;
+    return r;
+}
+
+// The LZW codes of one image, least significant bit first across the data
+// sub-blocks. A damaged stream stops the decoding, never the bounds.
+class GifCodes {
+public:
+    explicit GifCodes(StreamBase& in) : in_(in) {}
+    // The next code of width bits, -1 when the data ended or could not be read.
+    int Next(int width) {
+        while (bit_count_ < width) {
+            if (at_ == count_) {
+                std::uint8_t n = 0;
+                if (ended_ || !ReadExact(in_, &n, 1) || n == 0 ||
+                    !ReadExact(in_, block_.data(), n)) {
+                    ended_ = true;
+                    return -1;
+                }
+                count_ = n;
+                at_ = 0;
+            }
+            bits_ |= std::uint32_t(block_[at_++]) << bit_count_;
+            bit_count_ += 8;
+        }
+        const int code = int(bits_ & ((1u << width) - 1));
+        bits_ >>= width;
+        bit_count_ -= width;
+        return code;
+    }
+
+private:
+    StreamBase& in_;
+    std::array<std::uint8_t, 255> block_{};
+    int count_ = 0, at_ = 0;
+    std::uint32_t bits_ = 0;
+    int bit_count_ = 0;
+    bool ended_ = false;
+};
+
+// Writes decoded pixels into the planar rows, in order, and no more of them
+// than the raster holds.
+class PlanarSink {
+public:
+    explicit PlanarSink(BackgroundRaster& r) : r_(r), plane_(r.bytes_per_plane_row) {}
+    bool full() const { return y_ > r_.height_minus_1; }
+    void Put(int colour) {
+        if (full())
+            return;
+        std::uint8_t* row = r_.rows.data() + std::size_t(y_) * std::size_t(4 * plane_);
+        const std::uint8_t bit = std::uint8_t(0x80 >> (x_ & 7));
+        for (int p = 0; p < 4; ++p)
+            if (colour & (1 << p))
+                row[p * plane_ + (x_ >> 3)] |= bit;
+        if (++x_ > r_.width_minus_1) {
+            x_ = 0;
+            ++y_;
+        }
+    }
+
+private:
+    BackgroundRaster& r_;
+    int plane_;
+    int x_ = 0, y_ = 0;
+};
+
+// False when the data is damaged or ends before every pixel was decoded.
+bool DecodeGifPixels(StreamBase& in, int code_size, PlanarSink& sink) {
+    const int clear = 1 << code_size, end = clear + 1;
+    std::array<std::int16_t, 4096> prefix{};
+    std::array<std::uint8_t, 4096> suffix{};
+    std::array<std::uint8_t, 4097> stack{};
+    GifCodes codes(in);
+    int width = code_size + 1, next = clear + 2, previous = -1;
+    std::uint8_t first = 0;
+    while (!sink.full()) {
+        const int code = codes.Next(width);
+        if (code < 0 || code == end)
+            return false;
+        if (code == clear) {
+            width = code_size + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (previous < 0) {
+            // After a clear only the colours themselves have codes.
+            if (code > clear)
+                return false;
+            first = std::uint8_t(code);
+            sink.Put(code & 15);
+            previous = code;
+            continue;
+        }
+        if (code > next || (code == next && next == 4096))
+            return false;
+        int depth = 0, in_code = code;
+        if (code == next) {
+            stack[std::size_t(depth++)] = first;
+            in_code = previous;
+        }
+        while (in_code > clear) {
+            stack[std::size_t(depth++)] = suffix[std::size_t(in_code)];
+            in_code = prefix[std::size_t(in_code)];
+        }
+        first = std::uint8_t(in_code);
+        stack[std::size_t(depth++)] = first;
+        while (depth > 0)
+            sink.Put(stack[std::size_t(--depth)] & 15);
+        if (next < 4096) {
+            prefix[std::size_t(next)] = std::int16_t(previous);
+            suffix[std::size_t(next)] = first;
+            if (++next == 1 << width && width < 12)
+                ++width;
+        }
+        previous = code;
+    }
+    return true;
+}
+
+} // namespace
+
+int BackgroundRaster::Pixel(int x, int y) const {
+    const std::uint8_t* row = rows.data() + std::size_t(y) * std::size_t(row_bytes());
+    int c = 0;
+    for (int p = 0; p < 4; ++p)
+        if (row[p * bytes_per_plane_row + (x >> 3)] & (0x80 >> (x & 7)))
+            c |= 1 << p;
+    return c;
+}
+
+BackgroundRaster ReadGifBackground(StreamBase& in) {
+    BackgroundRaster r = Empty(BackgroundKind::kGif);
+    std::array<std::uint8_t, 13> head{};
+    if (!ReadExact(in, head.data(), 13) || head[0] != 'G' || head[1] != 'I' || head[2] != 'F')
+        return r;
+    int bits = (head[10] & 7) + 1;
+    if ((head[10] & 0x80) && !Skip(in, 3 << bits))
+        return r;
+    for (;;) {
+        std::uint8_t tag = 0;
+        if (!ReadExact(in, &tag, 1))
+            return r;
+        if (tag == '!') {
+            std::uint8_t n = 0;
+            if (!ReadExact(in, &n, 1)) // the label
+                return r;
+            do {
+                if (!ReadExact(in, &n, 1) || !Skip(in, n))
+                    return r;
+            } while (n != 0);
+            continue;
+        }
+        if (tag != ',')
+            return r; // the trailer or anything else: no image
+        std::array<std::uint8_t, 9> image{};
+        if (!ReadExact(in, image.data(), 9))
+            return r;
+        const int width = Word(&image[4]), height = Word(&image[6]);
+        if (image[8] & 0x80) {
+            bits = (image[8] & 7) + 1;
+            if (!Skip(in, 3 << bits))
+                return r;
+        }
+        std::uint8_t code_size = 0;
+        // More than 16 colours do not fit the four planes.
+        if (bits > 4 || !ReadExact(in, &code_size, 1) || code_size < 2 || code_size > 8 ||
+            !Allocate(r, width, height, (width + 7) / 8))
+            return Empty(BackgroundKind::kGif);
+        PlanarSink sink(r);
+        if (!DecodeGifPixels(in, code_size, sink))
+            return Empty(BackgroundKind::kGif);
+        return r;
+    }
+}
+
+BackgroundRaster ReadPcxBackground(StreamBase& in) {
+    BackgroundRaster r = Empty(BackgroundKind::kPcx);
+    std::array<std::uint8_t, 128> head{};
+    if (!ReadExact(in, head.data(), 128) || head[3] != 1 || head[65] != 4)
+        return r;
+    const int x1 = Word(&head[4]), y1 = Word(&head[6]), x2 = Word(&head[8]), y2 = Word(&head[10]);
+    if (x2 < x1 || y2 < y1 || !Allocate(r, x2 - x1 + 1, y2 - y1 + 1, Word(&head[66])))
+        return Empty(BackgroundKind::kPcx);
+    const bool runs = head[2] != 0;
+    std::size_t out = 0;
+    const std::size_t total = r.rows.size();
+    std::array<std::uint8_t, 4096> chunk{};
+    std::int32_t have = 0, at = 0;
+    auto next_byte = [&](std::uint8_t& b) {
+        if (at == have) {
+            have = StreamRead(in, chunk.data(), std::int32_t(chunk.size()));
+            at = 0;
+            if (have <= 0)
+                return false;
+        }
+        b = chunk[std::size_t(at++)];
+        return true;
+    };
+    while (out < total) {
+        std::uint8_t b = 0;
+        if (!next_byte(b))
+            return Empty(BackgroundKind::kPcx);
+        std::size_t count = 1;
+        if (runs && b >= 0xC0) {
+            count = b & 63;
+            if (!next_byte(b))
+                return Empty(BackgroundKind::kPcx);
+        }
+        // A run past the end of the raster is cut there.
+        count = std::min(count, total - out);
+        std::fill_n(r.rows.begin() + std::ptrdiff_t(out), count, b);
+        out += count;
+    }
+    return r;
+}
+
+BackgroundRaster BackgroundLoad(const std::string& picture_path, const std::string& name,
+                                BackgroundKind kind) {
+    std::string path = name;
+    const bool rooted = (name.size() > 1 && name[1] == ':') ||
+                        (!name.empty() && (name[0] == '/' || name[0] == '\\'));
+    if (!rooted) {
+        const std::size_t slash = picture_path.find_last_of("/\\:");
+        if (slash != std::string::npos)
+            path = picture_path.substr(0, slash + 1) + name;
+    }
+    FileInStream in(path, kind == BackgroundKind::kPcx ? 1024 : 4096);
+    if (in.error())
+        return Empty(kind);
+    return kind == BackgroundKind::kPcx ? ReadPcxBackground(in) : ReadGifBackground(in);
+}
+
+void BackgroundDraw(const BackgroundRaster& raster, GraphicsDriver& driver, Point origin,
+                    const Rect& clip, int fill) {
+    Rect area{};
+    if (!raster.empty()) {
+        const int x2 = origin.x + raster.width_minus_1, y2 = origin.y + raster.height_minus_1;
+        area = {origin.x, origin.y, std::int16_t(std::min(x2, 32767)),
+                std::int16_t(std::min(y2, 32767))};
+    } else {
+        area = {1, 1, 0, 0};
+    }
+    driver.DrvPenColour(fill);
+    for (const Rect& part : RectSubtract(clip, area))
+        driver.DrvRect(part.x1, part.y1, part.x2, part.y2, true);
+    const Rect shown = RectIntersect(clip, area);
+    if (raster.empty() || shown.empty())
+        return;
+    driver.DrvPutOpaque();
+    const std::uint32_t layout = std::uint32_t(raster.bytes_per_plane_row) << 16 |
+                                 std::uint32_t(raster.row_bytes() & 0xFFFF);
+    driver.DrvPutPlanar(raster.rows, layout, shown.x1 - origin.x, shown.y1 - origin.y, shown.x1,
+                        shown.y1, shown.x2 - shown.x1 + 1, shown.y2 - shown.y1 + 1);
+}
+
+} // namespace mostrel::editor

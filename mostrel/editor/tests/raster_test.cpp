@@ -1,0 +1,401 @@
+// Raster export and background pictures: files decoded by the system's image
+// tools give the pixels that were written, and hostile files are refused.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/background.h"
+#include "editor/prim.h"
+#include "editor/raster_export.h"
+#include "machine_fixture.h"
+#include "mostrel/graphics_driver.h"
+
+namespace mostrel::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+Palette16 TestPalette() {
+    Palette16 p{};
+    for (int i = 0; i < 16; ++i) {
+        p[std::size_t(3 * i)] = std::uint8_t(i * 16);
+        p[std::size_t(3 * i + 1)] = std::uint8_t(255 - i * 16);
+        p[std::size_t(3 * i + 2)] = std::uint8_t((i * 37) & 0xFF);
+    }
+    return p;
+}
+
+PixelImage Pattern(int width, int height, const std::string& kind) {
+    PixelImage image;
+    image.width = width;
+    image.height = height;
+    image.palette = TestPalette();
+    image.pixels.resize(std::size_t(width) * std::size_t(height));
+    std::mt19937 random(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int c = 0;
+            if (kind == "stripes")
+                c = (x / 3 + y) % 16;
+            else if (kind == "noise")
+                c = int(random() % 16);
+            else if (kind == "solid")
+                c = 9;
+            image.pixels[std::size_t(y * width + x)] = std::uint8_t(c);
+        }
+    return image;
+}
+
+std::string TempPath(const std::string& name) {
+    return (fs::temp_directory_path() / ("mostrel_raster_" + name)).string();
+}
+
+// The image as an outside tool decodes it: P6 bytes, red, green and blue per pixel.
+std::vector<std::uint8_t> DecodeWithTool(const std::string& command, int& width, int& height) {
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::vector<std::uint8_t> data;
+    std::uint8_t buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
+    if (::pclose(pipe) != 0)
+        return {};
+    int maxval = 0, consumed = 0;
+    std::string head(data.begin(),
+                     data.begin() + std::ptrdiff_t(std::min<std::size_t>(data.size(), 64)));
+    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &consumed) != 3 ||
+        maxval != 255)
+        return {};
+    data.erase(data.begin(), data.begin() + consumed + 1);
+    return data;
+}
+
+void ExpectToolDecodes(RasterKind kind, const PixelImage& image, const std::string& name) {
+    const std::string path = TempPath(name + (kind == RasterKind::kPcx ? ".pcx" : ".gif"));
+    ASSERT_EQ(WriteRasterFile(kind, image, path), nullptr);
+    const std::string tool = kind == RasterKind::kPcx ? "pcxtoppm" : "giftopnm";
+    int width = 0, height = 0;
+    const std::string errors = path + ".err";
+    auto rgb = DecodeWithTool(tool + " '" + path + "' 2>'" + errors + "'", width, height);
+    fs::remove(path);
+    // The tools warn about damaged data that they still decode.
+    EXPECT_EQ(fs::file_size(errors), 0u) << tool << " complained about " << name;
+    fs::remove(errors);
+    ASSERT_EQ(width, image.width) << tool << " failed on " << name;
+    ASSERT_EQ(height, image.height);
+    ASSERT_EQ(rgb.size(), image.pixels.size() * 3);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(rgb[3 * i + std::size_t(c)],
+                      image.palette[3 * image.pixels[i] + std::size_t(c)])
+                << name << " pixel " << i;
+}
+
+struct ToolCase {
+    int width, height;
+    const char* pattern;
+};
+
+TEST(RasterExport, ImageToolsDecodeTheWrittenPixels) {
+    // Odd widths (not whole bytes, not 640), long runs, and noise that fills the
+    // code table so that the encoder clears it.
+    const ToolCase cases[] = {{1, 1, "solid"},     {37, 11, "stripes"}, {640, 480, "stripes"},
+                              {640, 350, "noise"}, {203, 97, "noise"},  {800, 3, "solid"}};
+    for (const ToolCase& c : cases)
+        for (RasterKind kind : {RasterKind::kPcx, RasterKind::kGif}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                         c.pattern);
+            ExpectToolDecodes(kind, Pattern(c.width, c.height, c.pattern),
+                              std::to_string(c.width) + c.pattern);
+        }
+}
+
+TEST(RasterExport, OneColourGifFraming) {
+    const auto bytes = EncodeRaster(RasterKind::kGif, Pattern(640, 480, "solid"));
+    ASSERT_GT(bytes.size(), 76u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF87a");
+    EXPECT_EQ(bytes[6] | bytes[7] << 8, 640);
+    EXPECT_EQ(bytes[8] | bytes[9] << 8, 480);
+    EXPECT_EQ(bytes[10], 0x93);
+    EXPECT_EQ(bytes[11], 15);
+    EXPECT_EQ(bytes[61], 0x2C);
+    EXPECT_EQ(bytes[70], 0x03);
+    EXPECT_EQ(bytes[71], 4);
+    // The data begins with the clear code in 5 bits and ends with a zero block and ";".
+    EXPECT_EQ(bytes[73] & 0x1F, 16);
+    EXPECT_EQ(bytes[bytes.size() - 2], 0);
+    EXPECT_EQ(bytes.back(), ';');
+}
+
+TEST(RasterExport, FailuresAreReportedAndLeaveNoFile) {
+    const PixelImage image = Pattern(16, 4, "stripes");
+    const std::string missing_dir = TempPath("no_such_dir") + "/pic.gif";
+    EXPECT_STREQ(WriteRasterFile(RasterKind::kGif, image, missing_dir), "NotWOpen");
+    EXPECT_STREQ(WriteRasterFile(RasterKind::kPcx, image, missing_dir), "NotWOpen");
+    EXPECT_FALSE(fs::exists(missing_dir));
+    // A directory in the file's place: the export fails and the directory stays.
+    const std::string dir = TempPath("dir_in_place.pcx");
+    fs::create_directories(dir);
+    EXPECT_NE(WriteRasterFile(RasterKind::kPcx, image, dir), nullptr);
+    EXPECT_TRUE(fs::is_directory(dir));
+    fs::remove(dir);
+}
+
+TEST(RasterExport, FileNamesTakeTheKindsExtension) {
+    EXPECT_EQ(RasterExportPath("pics/house.mzl", RasterKind::kPcx), "pics/house.pcx");
+    EXPECT_EQ(RasterExportPath("pics/house.mzl", RasterKind::kGif), "pics/house.gif");
+    EXPECT_EQ(RasterExportPath("my.dir/noext", RasterKind::kGif), "my.dir/noext.gif");
+}
+
+class ScreenExportTest : public pc::testing::MachineTest {};
+
+TEST_F(ScreenExportTest, ScreenOfEveryWidthIsExportedAsShown) {
+    // Modes 640 x 480, 640 x 350 and 752 x 410.
+    for (int mode : {7, 1, 6}) {
+        GraphicsDriver driver(*machine);
+        driver.DrvGraphicsMode(mode);
+        for (int i = 0; i < 16; ++i) {
+            driver.DrvPenColour(i);
+            driver.DrvRect(i * 20, i * 7, driver.State().width - 1 - i * 9, i * 7 + 30, true);
+        }
+        const PixelImage image = ScreenImage(driver);
+        ASSERT_EQ(image.width, driver.State().width);
+        ASSERT_EQ(image.height, driver.State().height);
+        for (int y : {0, 40, image.height - 1})
+            for (int x : {0, 300, image.width - 1})
+                ASSERT_EQ(image.pixels[std::size_t(y * image.width + x)], driver.DrvGetPixel(x, y));
+        for (RasterKind kind : {RasterKind::kPcx, RasterKind::kGif})
+            ExpectToolDecodes(kind, image, "screen" + std::to_string(mode));
+    }
+}
+
+BackgroundRaster ReadBackground(BackgroundKind kind, const std::vector<std::uint8_t>& bytes,
+                                std::size_t size) {
+    MemoryInStream in(bytes.data(), size);
+    return kind == BackgroundKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
+}
+
+BackgroundRaster ReadBackground(BackgroundKind kind, const std::vector<std::uint8_t>& bytes) {
+    return ReadBackground(kind, bytes, bytes.size());
+}
+
+void ExpectPixels(const BackgroundRaster& r, const PixelImage& image) {
+    ASSERT_EQ(r.width(), image.width);
+    ASSERT_EQ(r.height(), image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            ASSERT_EQ(r.Pixel(x, y), image.pixels[std::size_t(y * image.width + x)])
+                << x << "," << y;
+}
+
+TEST(Background, ExportedFilesReadBackAsTheSamePixels) {
+    for (const ToolCase& c : {ToolCase{1, 1, "solid"}, ToolCase{37, 11, "stripes"},
+                              ToolCase{203, 97, "noise"}, ToolCase{640, 480, "noise"}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.pattern);
+        const PixelImage image = Pattern(c.width, c.height, c.pattern);
+        const BackgroundRaster gif =
+            ReadBackground(BackgroundKind::kGif, EncodeRaster(RasterKind::kGif, image));
+        EXPECT_EQ(gif.kind, BackgroundKind::kGif);
+        ExpectPixels(gif, image);
+        const BackgroundRaster pcx =
+            ReadBackground(BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, image));
+        EXPECT_EQ(pcx.kind, BackgroundKind::kPcx);
+        ExpectPixels(pcx, image);
+    }
+    const BackgroundRaster full = ReadBackground(
+        BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, Pattern(640, 480, "solid")));
+    EXPECT_EQ(full.rows.size(), 153600u);
+}
+
+// A GIF of a few codes of the given width, as another program would write it.
+std::vector<std::uint8_t> HandGif(int colour_bits, int code_size, int width, int height,
+                                  const std::vector<int>& codes) {
+    std::vector<std::uint8_t> g = {'G',
+                                   'I',
+                                   'F',
+                                   '8',
+                                   '9',
+                                   'a',
+                                   std::uint8_t(width),
+                                   0,
+                                   std::uint8_t(height),
+                                   0,
+                                   std::uint8_t(0x80 | (colour_bits - 1)),
+                                   0,
+                                   0};
+    g.resize(g.size() + std::size_t(3 << colour_bits), 0x55);
+    // An extension that the reader must skip.
+    for (int b : {int('!'), 0xF9, 4, 0, 0, 0, 0, 0})
+        g.push_back(std::uint8_t(b));
+    for (int b : {int(','), 0, 0, 0, 0, width, 0, height, 0, 0, code_size})
+        g.push_back(std::uint8_t(b));
+    std::vector<std::uint8_t> data;
+    std::uint32_t bits = 0;
+    int count = 0, w = code_size + 1, next = (1 << code_size) + 2;
+    bool after_clear = true;
+    for (int c : codes) {
+        bits |= std::uint32_t(c) << count;
+        count += w;
+        while (count >= 8) {
+            data.push_back(std::uint8_t(bits));
+            bits >>= 8;
+            count -= 8;
+        }
+        if (c == 1 << code_size) {
+            w = code_size + 1;
+            next = (1 << code_size) + 2;
+            after_clear = true;
+        } else if (!after_clear && ++next == 1 << w && w < 12) {
+            ++w;
+        } else {
+            after_clear = false;
+        }
+    }
+    if (count)
+        data.push_back(std::uint8_t(bits));
+    g.push_back(std::uint8_t(data.size()));
+    g.insert(g.end(), data.begin(), data.end());
+    g.push_back(0);
+    g.push_back(';');
+    return g;
+}
+
+TEST(Background, GifCodeSizesAndRefusals) {
+    // Two colours with the smallest code size: clear 4, end 5.
+    const auto two = HandGif(1, 2, 3, 2, {4, 1, 0, 6, 1, 0, 5});
+    const BackgroundRaster r = ReadBackground(BackgroundKind::kGif, two);
+    ASSERT_EQ(r.width(), 3);
+    ASSERT_EQ(r.height(), 2);
+    const int expected[6] = {1, 0, 1, 0, 1, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(r.Pixel(i % 3, i / 3), expected[i]) << i;
+
+    struct Refused {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Refused refused[] = {
+        {"256 colours", HandGif(8, 8, 2, 1, {256, 1, 2, 257})},
+        {"code beyond the table", HandGif(1, 2, 4, 1, {4, 1, 7, 5})},
+        {"table code right after a clear", HandGif(1, 2, 2, 1, {4, 6, 5})},
+        {"end before the last pixel", HandGif(1, 2, 4, 1, {4, 1, 0, 5})},
+        {"code size 1", HandGif(1, 1, 2, 1, {2, 1, 0, 3})},
+        {"zero width", HandGif(1, 2, 0, 1, {4, 1, 5})},
+        {"not a GIF", {'G', 'I', 'T', '8', '7', 'a', 1, 0, 1, 0, 0, 0, 0}},
+    };
+    for (const Refused& c : refused) {
+        const BackgroundRaster bad = ReadBackground(BackgroundKind::kGif, c.bytes);
+        EXPECT_TRUE(bad.empty()) << c.what;
+        EXPECT_TRUE(bad.rows.empty()) << c.what;
+        EXPECT_EQ(bad.width_minus_1, -1) << c.what;
+    }
+}
+
+TEST(Background, PcxHeadersMustBeConsistent) {
+    const auto good = EncodeRaster(RasterKind::kPcx, Pattern(37, 11, "stripes"));
+    auto patched = [&](int at, std::vector<std::uint8_t> bytes) {
+        auto copy = good;
+        std::copy(bytes.begin(), bytes.end(), copy.begin() + at);
+        return copy;
+    };
+    const std::pair<const char*, std::vector<std::uint8_t>> refused[] = {
+        {"8 bits, one plane", patched(3, {8})},
+        {"one plane", patched(65, {1})},
+        {"lines shorter than the width", patched(66, {4, 0})},
+        {"greatest x below least x", patched(4, {50, 0})},
+        {"greatest y below least y", patched(6, {20, 0})},
+        {"wider than allowed", patched(8, {0xFF, 0x7F})},
+        {"lines of 65535 bytes", patched(66, {0xFF, 0xFF})},
+    };
+    for (const auto& [what, bytes] : refused)
+        EXPECT_TRUE(ReadBackground(BackgroundKind::kPcx, bytes).empty()) << what;
+    // Uncompressed data and a run past the end, which is cut there.
+    auto raw = patched(2, {0});
+    raw.resize(128);
+    raw.insert(raw.end(), 2 * 4 * 2, 0xF0);
+    raw[8] = 15;
+    raw[9] = 0;
+    raw[10] = 1;
+    raw[11] = 0;
+    raw[66] = 2;
+    raw[67] = 0;
+    const BackgroundRaster plain = ReadBackground(BackgroundKind::kPcx, raw);
+    ASSERT_EQ(plain.width(), 16);
+    EXPECT_EQ(plain.Pixel(0, 1), 15);
+    EXPECT_EQ(plain.Pixel(4, 1), 0);
+    auto runs = raw;
+    runs.resize(128);
+    runs[2] = 1;
+    runs.push_back(0xFF); // 63 copies for 16 bytes
+    runs.push_back(0x0F);
+    const BackgroundRaster cut = ReadBackground(BackgroundKind::kPcx, runs);
+    ASSERT_FALSE(cut.empty());
+    EXPECT_EQ(cut.rows.size(), 16u);
+    EXPECT_EQ(cut.Pixel(15, 1), 15);
+}
+
+TEST(Background, TruncatedFilesAreRefused) {
+    const PixelImage image = Pattern(29, 7, "noise");
+    for (auto [kind, raster] : {std::pair{BackgroundKind::kGif, RasterKind::kGif},
+                                std::pair{BackgroundKind::kPcx, RasterKind::kPcx}}) {
+        const auto bytes = EncodeRaster(raster, image);
+        // The GIF's zero block and trailer are not needed.
+        const std::size_t needed = kind == BackgroundKind::kGif ? bytes.size() - 2 : bytes.size();
+        for (std::size_t size = 0; size < needed; ++size)
+            ASSERT_TRUE(ReadBackground(kind, bytes, size).empty()) << size;
+        ExpectPixels(ReadBackground(kind, bytes, needed), image);
+    }
+}
+
+TEST(Background, LoadedBesideThePictureOrByItsFullName) {
+    const fs::path dir = TempPath("load_dir");
+    fs::create_directories(dir / "scans");
+    const PixelImage image = Pattern(21, 9, "stripes");
+    ASSERT_EQ(WriteRasterFile(RasterKind::kGif, image, (dir / "scans" / "plan.gif").string()),
+              nullptr);
+    ASSERT_EQ(WriteRasterFile(RasterKind::kPcx, image, (dir / "plan.pcx").string()), nullptr);
+    const std::string picture = (dir / "house.mzl").string();
+    ExpectPixels(BackgroundLoad(picture, "scans/plan.gif", BackgroundKind::kGif), image);
+    ExpectPixels(BackgroundLoad(picture, "plan.pcx", BackgroundKind::kPcx), image);
+    ExpectPixels(
+        BackgroundLoad("elsewhere/x.mzl", (dir / "plan.pcx").string(), BackgroundKind::kPcx),
+        image);
+    // Missing, or of the other kind: nothing to show.
+    EXPECT_TRUE(BackgroundLoad(picture, "none.gif", BackgroundKind::kGif).empty());
+    EXPECT_TRUE(BackgroundLoad(picture, "plan.pcx", BackgroundKind::kGif).empty());
+    fs::remove_all(dir);
+}
+
+TEST_F(ScreenExportTest, BackgroundIsDrawnUnderItsClip) {
+    GraphicsDriver driver(*machine);
+    driver.DrvGraphicsMode(7);
+    const PixelImage image = Pattern(45, 30, "noise");
+    const BackgroundRaster r =
+        ReadBackground(BackgroundKind::kGif, EncodeRaster(RasterKind::kGif, image));
+    ASSERT_FALSE(r.empty());
+    const Point origin{100, 50};
+    const Rect clip{110, 40, 200, 70};
+    BackgroundDraw(r, driver, origin, clip, 12);
+    for (int y = 30; y <= 90; ++y)
+        for (int x = 90; x <= 210; ++x) {
+            int want = 0; // outside the clip nothing changes
+            if (x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2) {
+                const bool in_raster = x >= origin.x && x < origin.x + r.width() && y >= origin.y &&
+                                       y < origin.y + r.height();
+                want = in_raster ? r.Pixel(x - origin.x, y - origin.y) : 12;
+            }
+            ASSERT_EQ(driver.DrvGetPixel(x, y), want) << x << "," << y;
+        }
+    // An empty raster only fills.
+    BackgroundDraw(BackgroundRaster{}, driver, origin, clip, 3);
+    EXPECT_EQ(driver.DrvGetPixel(120, 55), 3);
+}
+
+} // namespace
+} // namespace mostrel::editor
