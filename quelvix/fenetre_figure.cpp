@@ -146,16 +146,21 @@ void FenetreFigure::InstalleMenuFigure() {
                        GetMenuItemID(MenuFigure, k), libelle);
     }
     articles_inseres_ = n;
-    position_insertion_ = position;
     DrawMenuBar(Cadre()->hwnd);
 }
 
 void FenetreFigure::RetireMenuFigure() {
     if (!MenuFigure)
         return;
+    // Found again by handle: the bar may have moved since (a maximised child's
+    // system menu comes and goes at its front).
     if (HMENU bar = GetMenu(Cadre()->hwnd)) {
-        for (int k = 0; k < articles_inseres_; ++k)
-            RemoveMenu(bar, UINT(position_insertion_), MF_BYPOSITION);
+        for (int j = 0; j < GetMenuItemCount(MenuFigure); ++j) {
+            HMENU sous = GetSubMenu(MenuFigure, j);
+            for (int k = GetMenuItemCount(bar) - 1; sous && k >= 0; --k)
+                if (GetSubMenu(bar, k) == sous)
+                    RemoveMenu(bar, UINT(k), MF_BYPOSITION);
+        }
         DrawMenuBar(Cadre()->hwnd);
     }
     articles_inseres_ = 0;

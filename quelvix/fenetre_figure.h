@@ -47,7 +47,6 @@ private:
     void Detruit(cl::Message& m);
     bool blanche_;
     int articles_inseres_ = 0;
-    int position_insertion_ = 0;
 };
 
 } // namespace quelvix

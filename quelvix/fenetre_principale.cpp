@@ -13,6 +13,7 @@ namespace quelvix {
 
 namespace {
 constexpr char kFichierAide[] = "QUELVIX.HLP";
+constexpr WPARAM kPremierIdFenetre = 0xFF00;
 
 bool Option(const JeuOptions& o, int k) {
     return o.test(std::size_t(k));
@@ -142,13 +143,21 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
         CocheCommande(Menu, 222);
 }
 
+FenetrePrincipale::~FenetrePrincipale() {
+    // The figure windows report their end to this frame: they go while it is whole.
+    for (cl::Window* w : std::vector<cl::Window*>(Children()))
+        if (dynamic_cast<FenetreFigure*>(w))
+            delete w;
+}
+
 void FenetrePrincipale::SetupWindow() {
     MdiFrame::SetupWindow();
     SETFENETREQUELVIX(hwnd);
     const std::string nom = FichierDepart(fichier_depart_);
     PREVIENTFONDNOIR(FondNoir ? 1 : 0);
-    FigureCourante = OuvreFenetreFigure(nom, true);
+    // Raised first: the start-up figure's own menu-state message starts the timer.
     DemandeMinuterie = true;
+    FigureCourante = OuvreFenetreFigure(nom, true);
 }
 
 FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie) {
@@ -161,6 +170,15 @@ FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, boo
 
 cl::MdiChild* FenetrePrincipale::InitChild() {
     return new FenetreFigure(this, "", !FondNoir);
+}
+
+void FenetrePrincipale::DefCommandProc(cl::Message& m) {
+    // The window list's own items stay with the frame.
+    if (FenetreFigure* f = FenetreActive(); f && m.wParam < kPremierIdFenetre) {
+        m.result = f->Dispatch(WM_COMMAND, m.wParam, m.lParam);
+        return;
+    }
+    MdiFrame::DefCommandProc(m);
 }
 
 FenetreFigure* FenetrePrincipale::FenetreActive() const {

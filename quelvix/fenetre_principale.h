@@ -26,10 +26,13 @@ HMENU ConstruitMenuPrincipal(const JeuOptions& options, bool mono_fenetre);
 class FenetrePrincipale : public cl::MdiFrame {
 public:
     explicit FenetrePrincipale(const std::vector<std::string>& arguments);
+    ~FenetrePrincipale() override;
 
     const cl::Handlers& Table() const override;
     void SetupWindow() override;
     cl::MdiChild* InitChild() override;
+    // Every command the frame leaves goes to the active figure window.
+    void DefCommandProc(cl::Message& m) override;
 
     // Creates and shows a figure window on a file (empty: untitled); null when
     // the engine could not make the figure.
