@@ -12,6 +12,15 @@ namespace quelvix {
 namespace {
 constexpr std::size_t kLongueurNomFichier = 153;
 
+// The kept faulty text belongs to the host, which hands it to the text editor.
+void LibereFigure(KormilaFigure*& figure) {
+    if (!figure)
+        return;
+    delete[] figure->TexteErrone;
+    figure->TexteErrone = nullptr;
+    DETRUITFIGUREQV(&figure);
+}
+
 void EnChaineComptee(const std::string& s, unsigned char (&tampon)[256]) {
     const std::size_t n = std::min<std::size_t>(s.size(), 255);
     tampon[0] = static_cast<unsigned char>(n);
@@ -26,8 +35,7 @@ FenetreFigure::~FenetreFigure() {
     // The window goes first (its destruction frees the figure).
     if (hwnd)
         Destroy();
-    if (FigureFenetre)
-        DETRUITFIGUREQV(&FigureFenetre);
+    LibereFigure(FigureFenetre);
 }
 
 const char* FenetreFigure::GetClassName() const {
@@ -56,6 +64,9 @@ void FenetreFigure::SetupWindow() {
         unsigned char chemin[256];
         EnChaineComptee(NomFichier, chemin);
         FigureFenetre = CREEFIGUREQV(hwnd, chemin);
+        // The engine empties the name of a file it could not open and renames one
+        // it refused ("NonQVD").
+        NomFichier.assign(reinterpret_cast<const char*>(chemin + 1), chemin[0]);
     }
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1021, 0);
 }
@@ -195,8 +206,7 @@ void FenetreFigure::RelaieEtatMenus(cl::Message& m) {
 
 void FenetreFigure::Detruit(cl::Message& m) {
     RetireMenuFigure();
-    if (FigureFenetre)
-        DETRUITFIGUREQV(&FigureFenetre);
+    LibereFigure(FigureFenetre);
     if (Cadre() && Cadre()->hwnd)
         SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1020, 0);
     WMDestroy(m);

@@ -5,6 +5,7 @@
 #include "classlib/app.h"
 #include "fenetre_figure.h"
 #include "kormila.h"
+#include "kormila/figure.h"
 #include "utilitaires.h"
 #include "win16/help.h"
 #include "win16/mdi.h"
@@ -161,6 +162,10 @@ void FenetrePrincipale::SetupWindow() {
 }
 
 FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie) {
+    if (NombreFigures >= kMaxFenetresFigures) {
+        MessageRessource(6300, 6216, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     auto* f = new FenetreFigure(this, nom, !FondNoir);
     f->SansInvite = SansMessageSauvegarde;
     if (agrandie)
@@ -168,7 +173,27 @@ FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, boo
     return static_cast<FenetreFigure*>(cl::App::MakeWindow(f));
 }
 
+FenetreFigure* FenetrePrincipale::VerifieFigureChargee(FenetreFigure* f) {
+    if (!f)
+        return nullptr;
+    if (f->NomFichier == "NonQVD" || f->NomFichier == "NonQVF" || !f->FigureFenetre) {
+        delete f;
+        return nullptr;
+    }
+    if (f->FigureFenetre->TexteErroneGarde) {
+        f->FigureFenetre->Modifiee = true;
+        f->NomFichier = TexteRessourceParam(6228, "n\xB0" + NombreEnTexte(++CompteurSansNom));
+        SetWindowText(f->hwnd, f->NomFichier.c_str());
+        MessageTexteStyle(TexteRessource(6226), TexteRessource(6216), MB_ICONEXCLAMATION);
+    }
+    return f;
+}
+
 cl::MdiChild* FenetrePrincipale::InitChild() {
+    if (NombreFigures >= kMaxFenetresFigures) {
+        MessageRessource(6300, 6216, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     return new FenetreFigure(this, "", !FondNoir);
 }
 
@@ -205,7 +230,7 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
         nom.clear();
     if (MonoFenetre) {
         delete FigureCourante;
-        FigureCourante = OuvreFenetreFigure(nom, true);
+        FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true));
     } else {
         if (!nom.empty()) {
             unsigned char chemin[256];
@@ -217,7 +242,10 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
                 return;
             }
         }
-        OuvreFenetreFigure(nom, FenetreActive() == nullptr || IsZoomed(FenetreActive()->hwnd));
+        // The same checks as an opened file: a faulty text must not keep the
+        // file's name, or a save would overwrite it with the empty figure.
+        VerifieFigureChargee(OuvreFenetreFigure(
+            nom, FenetreActive() == nullptr || IsZoomed(FenetreActive()->hwnd)));
     }
     EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
 }

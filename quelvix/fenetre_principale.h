@@ -19,6 +19,8 @@ inline constexpr UINT kMsgOuvreFigureTransmise = 1300;
 inline constexpr UINT kMsgFermeFigureUnique = 1301;
 inline constexpr UINT kMsgEtatMenus = 2043;
 inline constexpr UINT kMinuterieDemarrage = 3333;
+// At most this many figure windows are open at once.
+inline constexpr int kMaxFenetresFigures = 50;
 
 // The menu bar for an option set; help is shown unless option 112.
 HMENU ConstruitMenuPrincipal(const JeuOptions& options, bool mono_fenetre);
@@ -38,6 +40,9 @@ public:
     // the engine could not make the figure.
     FenetreFigure* OuvreFenetreFigure(const std::string& nom, bool agrandie);
     FenetreFigure* FenetreActive() const;
+    // After a figure file was opened: a refused import closes the window (null
+    // then), a faulty text leaves an untitled, changed figure and says so.
+    FenetreFigure* VerifieFigureChargee(FenetreFigure* f);
 
     JeuOptions options;
     bool MonoFenetre = false;

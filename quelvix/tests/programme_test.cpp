@@ -248,3 +248,56 @@ TEST_F(Programme, ASecondStartHandsItsFigureToTheFirstAndEnds) {
 
 } // namespace
 } // namespace quelvix
+
+namespace quelvix {
+namespace {
+
+using test::Programme;
+
+void Transmet(HWND cadre, const std::string& nom) {
+    unsigned char texte[256];
+    texte[0] = static_cast<unsigned char>(nom.size());
+    std::copy(nom.begin(), nom.end(), texte + 1);
+    SETPARAMETRESQUELVIX(texte);
+    SendMessage(cadre, kMsgOuvreFigureTransmise, 0, 0);
+    win16::RunUntilIdle();
+}
+
+TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
+    Demarre({});
+    const std::string faux = std::string(test::kFigure) + "Phrase inconnue\r\n";
+    const std::string nom = Ecrit("faux.qvf", faux);
+    win16::AnswerMessageBoxes({IDOK, IDOK, IDOK});
+    Transmet(Cadre().hwnd, nom);
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->NomFichier, "SansNom n\xB0" "2");
+    EXPECT_TRUE(f->FigureFenetre->Modifiee);
+    const auto& boites = win16::MessageBoxHistory();
+    ASSERT_FALSE(boites.empty());
+    EXPECT_EQ(boites.back().caption, "Erreur !");
+    EXPECT_EQ(boites.back().text, "   Attention figure vide pour l'instant...\nTexte \xE0 corriger "
+                                  "puis \xE0 ex\xE9" "cuter dans l'\xE9" "diteur.");
+    // Saving does not write over the faulty file.
+    Commande(24333);
+    std::ifstream lu(nom, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), faux);
+    // A missing handed-over file gives an untitled figure.
+    Transmet(Cadre().hwnd, (dossier / "absent.qvf").string());
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "3");
+}
+
+TEST_F(Programme, TheFiftyFirstFigureWindowIsRefused) {
+    Demarre({});
+    for (int k = 1; k < kMaxFenetresFigures; ++k)
+        Commande(24339);
+    ASSERT_EQ(Cadre().NombreFigures, kMaxFenetresFigures);
+    win16::AnswerMessageBoxes({IDOK});
+    Commande(24339);
+    EXPECT_EQ(Cadre().NombreFigures, kMaxFenetresFigures);
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur !");
+}
+
+} // namespace
+} // namespace quelvix
