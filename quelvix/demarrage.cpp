@@ -71,9 +71,7 @@ bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments) {
         if (EnMajuscules(a).find(".QVF") == std::string::npos)
             continue;
         unsigned char texte[256];
-        const std::size_t n = std::min<std::size_t>(a.size(), 255);
-        texte[0] = static_cast<unsigned char>(n);
-        std::copy_n(a.begin(), n, texte + 1);
+        EnChaineComptee(a, texte);
         SETPARAMETRESQUELVIX(texte);
         PostMessage(static_cast<HWND>(GETFENETREQUELVIX()), kMsgOuvreFigureTransmise, 0, 0);
         break;

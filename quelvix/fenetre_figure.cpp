@@ -21,11 +21,6 @@ void LibereFigure(KormilaFigure*& figure) {
     DETRUITFIGUREQV(&figure);
 }
 
-void EnChaineComptee(const std::string& s, unsigned char (&tampon)[256]) {
-    const std::size_t n = std::min<std::size_t>(s.size(), 255);
-    tampon[0] = static_cast<unsigned char>(n);
-    std::copy_n(s.begin(), n, tampon + 1);
-}
 } // namespace
 
 FenetreFigure::FenetreFigure(FenetrePrincipale* cadre, std::string nom, bool blanche)

@@ -233,10 +233,7 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
         FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true));
     } else {
         if (!nom.empty()) {
-            unsigned char chemin[256];
-            chemin[0] = texte[0];
-            std::copy_n(texte + 1, texte[0], chemin + 1);
-            if (FIGUREDEJACHARGEE(chemin)) {
+            if (FIGUREDEJACHARGEE(texte)) {
                 MessageTexteStyle("\r\n" + TexteRessourceParam(6223, nom), TexteRessource(6216),
                                   MB_ICONEXCLAMATION);
                 return;

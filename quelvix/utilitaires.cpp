@@ -1,5 +1,6 @@
 #include "utilitaires.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
@@ -174,6 +175,12 @@ int CompteOccurrences(std::string_view motif, std::string_view texte) {
          p = texte.find(motif, p + motif.size()))
         ++n;
     return n;
+}
+
+void EnChaineComptee(std::string_view s, unsigned char (&tampon)[256]) {
+    const std::size_t n = std::min<std::size_t>(s.size(), 255);
+    tampon[0] = static_cast<unsigned char>(n);
+    std::copy_n(s.begin(), n, tampon + 1);
 }
 
 bool ExisteFichier(const std::string& nom) {

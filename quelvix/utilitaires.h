@@ -30,6 +30,9 @@ std::string NombreEnTexte(double x);
 std::string EnMajuscules(std::string_view s);
 int CompteOccurrences(std::string_view motif, std::string_view texte);
 
+// A text as the engine's counted string (length in byte 0, cut at 255).
+void EnChaineComptee(std::string_view s, unsigned char (&tampon)[256]);
+
 bool ExisteFichier(const std::string& nom);
 bool FichierLisible(const std::string& nom);
 // 0 missing, 2 read-only, 1 otherwise.

@@ -256,8 +256,7 @@ using test::Programme;
 
 void Transmet(HWND cadre, const std::string& nom) {
     unsigned char texte[256];
-    texte[0] = static_cast<unsigned char>(nom.size());
-    std::copy(nom.begin(), nom.end(), texte + 1);
+    EnChaineComptee(nom, texte);
     SETPARAMETRESQUELVIX(texte);
     SendMessage(cadre, kMsgOuvreFigureTransmise, 0, 0);
     win16::RunUntilIdle();
