@@ -210,7 +210,22 @@ FenetreFigure* FenetrePrincipale::FenetreActive() const {
     return dynamic_cast<FenetreFigure*>(client ? client->ActiveChild() : nullptr);
 }
 
+bool FenetrePrincipale::DemandeRemplacementFigure() {
+    if (!FigureCourante)
+        return true;
+    const KormilaFigure* figure = FigureCourante->FigureFenetre;
+    if (figure && figure->Modifiee) {
+        MessageBox(hwnd, TexteRessource(6218).c_str(), TexteRessource(6219).c_str(),
+                   MB_TASKMODAL | MB_ICONHAND);
+        return false;
+    }
+    return MessageBox(hwnd, TexteRessource(6221).c_str(), TexteRessource(6222).c_str(),
+                      MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO) == IDYES;
+}
+
 void FenetrePrincipale::NouvelleFigure(cl::Message&) {
+    if (MonoFenetre && !DemandeRemplacementFigure())
+        return;
     if (MonoFenetre && FigureCourante) {
         delete FigureCourante;
         FigureCourante = nullptr;
@@ -223,6 +238,8 @@ void FenetrePrincipale::NouvelleFigure(cl::Message&) {
 void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
     if (IsIconic(hwnd))
         ShowWindow(hwnd, SW_RESTORE);
+    if (MonoFenetre && !DemandeRemplacementFigure())
+        return;
     unsigned char texte[256] = {};
     GETPARAMETRESQUELVIX(texte);
     std::string nom(reinterpret_cast<const char*>(texte + 1), texte[0]);

@@ -43,6 +43,8 @@ public:
     // After a figure file was opened: a refused import closes the window (null
     // then), a faulty text leaves an untitled, changed figure and says so.
     FenetreFigure* VerifieFigureChargee(FenetreFigure* f);
+    // Mono-window mode: may the current figure give way to another one?
+    bool DemandeRemplacementFigure();
 
     JeuOptions options;
     bool MonoFenetre = false;

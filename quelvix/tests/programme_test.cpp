@@ -300,3 +300,38 @@ TEST_F(Programme, TheFiftyFirstFigureWindowIsRefused) {
 
 } // namespace
 } // namespace quelvix
+
+namespace quelvix {
+namespace {
+
+using test::Programme;
+
+TEST_F(Programme, MonoWindowModeAsksBeforeReplacingTheFigure) {
+    Demarre({"MONO"});
+    FenetreFigure* premiere = Active();
+    ASSERT_NE(premiere, nullptr);
+    win16::AnswerMessageBoxes({IDNO});
+    Commande(24339);
+    EXPECT_EQ(Active(), premiere);
+    const auto& boites = win16::MessageBoxHistory();
+    ASSERT_FALSE(boites.empty());
+    EXPECT_EQ(boites.back().caption, "Changer de figure.");
+    EXPECT_EQ(boites.back().style & MB_YESNO, UINT(MB_YESNO));
+    // A changed figure is never replaced.
+    premiere->FigureFenetre->Modifiee = true;
+    win16::AnswerMessageBoxes({IDOK});
+    Commande(24339);
+    EXPECT_EQ(Active(), premiere);
+    EXPECT_EQ(win16::MessageBoxHistory().back().text,
+              "  il faut FERMER la figure en cours \n    ou l' ENREGISTRER.");
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Avant d'OUVRIR une autre figure,");
+    premiere->FigureFenetre->Modifiee = false;
+    win16::AnswerMessageBoxes({IDYES});
+    Commande(24339);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Cadre().NombreFigures, 1);
+    EXPECT_EQ(Cadre().FigureCourante, Active());
+}
+
+} // namespace
+} // namespace quelvix
