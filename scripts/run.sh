@@ -6,4 +6,5 @@ bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/release" -j "$jobs"
 cd "$root/build/release"
-exec ./platform/host/hostdemo "$@"
+cd quelvix
+exec ./quelvix --exemple "$@"

@@ -1,0 +1,112 @@
+#include "demarrage.h"
+
+#include <dlfcn.h>
+
+#include "fenetre_principale.h"
+#include "kormila.h"
+#include "utilitaires.h"
+
+#ifndef QUELVIX_FICHIER_VANTREL
+#define QUELVIX_FICHIER_VANTREL "libvantrel.so"
+#endif
+#ifndef QUELVIX_FICHIER_KORMILA
+#define QUELVIX_FICHIER_KORMILA "libkormila.so"
+#endif
+
+namespace quelvix {
+
+namespace {
+constexpr char kFatale[] = "ERREUR FATALE";
+
+// Both libraries export their version under one name: each is asked through its
+// own handle so that neither answers for the other.
+std::string VersionDe(const char* fichier) {
+    void* bibliotheque = dlopen(fichier, RTLD_NOW | RTLD_NOLOAD);
+    if (!bibliotheque)
+        return {};
+    using Fonction = void (*)(unsigned char*);
+    auto numero = reinterpret_cast<Fonction>(dlsym(bibliotheque, "NUMERODEVERSION"));
+    std::string v;
+    if (numero) {
+        unsigned char tampon[256] = {};
+        numero(tampon);
+        v.assign(reinterpret_cast<const char*>(tampon + 1), std::min<std::size_t>(tampon[0], 10));
+    }
+    dlclose(bibliotheque);
+    return v;
+}
+} // namespace
+
+std::string NumeroVersionProgramme() {
+    return "2.04";
+}
+
+std::string VersionBibliotheque(const char* bibliotheque) {
+    const std::string nom = bibliotheque;
+    return VersionDe(nom == "VANTREL.DLL" ? QUELVIX_FICHIER_VANTREL : QUELVIX_FICHIER_KORMILA);
+}
+
+std::optional<std::string> VerifieVersions(const LecteurVersion& lit) {
+    for (const char* bibliotheque : {"VANTREL.DLL", "KORMILA.DLL"}) {
+        const std::string v = lit(bibliotheque);
+        if (v != NumeroVersionProgramme())
+            return "La version " + NumeroVersionProgramme() +
+                   " de QUELVIX.EXE ne peut fonctionner avec la version " + v + " de " +
+                   bibliotheque + ".";
+    }
+    return std::nullopt;
+}
+
+bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments) {
+    HWND autre = static_cast<HWND>(GETFENETREQUELVIX());
+    if (!autre)
+        return false;
+    if (arguments.empty()) {
+        if (IsIconic(autre))
+            ShowWindow(autre, SW_SHOWNORMAL);
+        BringWindowToTop(autre);
+        return true;
+    }
+    for (const std::string& a : arguments) {
+        if (EnMajuscules(a).find(".QVF") == std::string::npos)
+            continue;
+        unsigned char texte[256];
+        EnChaineComptee(a, texte);
+        SETPARAMETRESQUELVIX(texte);
+        PostMessage(static_cast<HWND>(GETFENETREQUELVIX()), kMsgOuvreFigureTransmise, 0, 0);
+        break;
+    }
+    return true;
+}
+
+ApplicationQuelvix::ApplicationQuelvix(std::vector<std::string> args)
+    : cl::App("QUELVIX"), arguments(std::move(args)) {}
+
+ApplicationQuelvix::~ApplicationQuelvix() {
+    main_window.reset();
+    SETFENETREQUELVIX(nullptr);
+}
+
+void ApplicationQuelvix::InitMainWindow() {
+    main_window = std::make_unique<FenetrePrincipale>(arguments);
+}
+
+bool ApplicationQuelvix::IdleAction() {
+    if (Scenario)
+        Scenario(*this);
+    return false;
+}
+
+int Demarrage(const std::vector<std::string>& arguments) {
+    if (auto fatale = VerifieVersions(&VersionBibliotheque)) {
+        MessageTexte(*fatale, kFatale);
+        return 0;
+    }
+    if (TransmetAInstanceEnCours(arguments))
+        return 0;
+    ApplicationQuelvix application(arguments);
+    application.Run();
+    return 0;
+}
+
+} // namespace quelvix

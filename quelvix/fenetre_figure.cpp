@@ -1,0 +1,260 @@
+#include "fenetre_figure.h"
+
+#include "fenetre_principale.h"
+#include "kormila/figure.h"
+#include "utilitaires.h"
+#include "win16/gdi.h"
+#include "win16/help.h"
+#include "win16/mdi.h"
+
+namespace quelvix {
+
+namespace {
+constexpr std::size_t kLongueurNomFichier = 153;
+
+// The kept faulty text belongs to the host, which hands it to the text editor.
+void LibereFigure(KormilaFigure*& figure) {
+    if (!figure)
+        return;
+    delete[] figure->TexteErrone;
+    figure->TexteErrone = nullptr;
+    DETRUITFIGUREQV(&figure);
+}
+
+} // namespace
+
+FenetreFigure::FenetreFigure(FenetrePrincipale* cadre, std::string nom, bool blanche)
+    : MdiChild(cadre, nom), NomFichier(nom.substr(0, kLongueurNomFichier)), blanche_(blanche) {}
+
+FenetreFigure::~FenetreFigure() {
+    // The window goes first (its destruction frees the figure).
+    if (hwnd)
+        Destroy();
+    LibereFigure(FigureFenetre);
+}
+
+const char* FenetreFigure::GetClassName() const {
+    return blanche_ ? "FilleBlanche" : "FilleNoire";
+}
+
+void FenetreFigure::GetWindowClass(WNDCLASS& wc) const {
+    MdiChild::GetWindowClass(wc);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(blanche_ ? WHITE_BRUSH : BLACK_BRUSH));
+}
+
+FenetrePrincipale* FenetreFigure::Cadre() const {
+    return static_cast<FenetrePrincipale*>(Frame());
+}
+
+void FenetreFigure::SetupWindow() {
+    MdiChild::SetupWindow();
+    if (NomFichier.empty()) {
+        const std::string titre =
+            TexteRessourceParam(6228, "n\xB0" + NombreEnTexte(++Cadre()->CompteurSansNom));
+        NomFichier = titre;
+        SetWindowText(hwnd, titre.c_str());
+        unsigned char vide[256] = {0};
+        FigureFenetre = CREEFIGUREQV(hwnd, vide);
+    } else {
+        unsigned char chemin[256];
+        EnChaineComptee(NomFichier, chemin);
+        FigureFenetre = CREEFIGUREQV(hwnd, chemin);
+        // The engine empties the name of a file it could not open and renames one
+        // it refused ("NonQVD").
+        NomFichier.assign(reinterpret_cast<const char*>(chemin + 1), chemin[0]);
+    }
+    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1021, 0);
+}
+
+void FenetreFigure::Paint(HDC dc, PAINTSTRUCT&) {
+    if (FigureFenetre)
+        REPEINTFIGUREQV(FigureFenetre, dc);
+}
+
+std::string FenetreFigure::TitreFigure() const {
+    if (FigureFenetre && !FigureFenetre->NomFigure.empty())
+        return std::string(FigureFenetre->NomFigure.view());
+    if (!NomFichier.empty())
+        return NomSansChemin(NomFichier);
+    char titre[121] = {};
+    if (hwnd)
+        GetWindowText(hwnd, titre, sizeof titre);
+    return titre;
+}
+
+bool FenetreFigure::CanClose() {
+    if (SansInvite || !FigureFenetre || !FigureFenetre->Modifiee)
+        return true;
+    const std::string titre = NomFichier.empty() ? TexteRessourceParam(6117, TitreFigure())
+                                                 : TexteRessourceParam(6118, TitreFigure());
+    const int r = MessageBox(hwnd, TexteRessource(6119).c_str(), titre.c_str(),
+                             MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (r == IDNO)
+        return true;
+    if (r != IDYES)
+        return false;
+    if (NomFichier.find("defaut") != std::string::npos ||
+        NomFichier.find("SansNom") != std::string::npos)
+        FigureFenetre->NomFigure.truncate(0);
+    return EnregistreFigure() == 1;
+}
+
+int FenetreFigure::EnregistreFigure() {
+    if (!FigureFenetre || FigureFenetre->NomFigure.empty() ||
+        EnMajuscules(NomFichier).find(".QVD") != std::string::npos)
+        return 0;
+    unsigned char nom[256];
+    EnChaineComptee(NomFichier, nom);
+    switch (SAUVECONSTRUCTION(nom, FigureFenetre)) {
+    case 0:
+        FigureFenetre->Modifiee = false;
+        return 1;
+    case 1:
+        MessageRessource(6137, 6144, MB_ICONEXCLAMATION);
+        return 0;
+    default:
+        MessageRessource(6139, 6144, MB_ICONEXCLAMATION);
+        return 0;
+    }
+}
+
+void FenetreFigure::Transmet(cl::Message& m) {
+    if (!FigureFenetre)
+        return;
+    KormilaMessageFenetre msg{hwnd, m.message, m.wParam, m.lParam, 0};
+    TRAITEMESSAGEQV(FigureFenetre, &msg);
+    m.result = msg.resultat;
+}
+
+void FenetreFigure::InstalleMenuFigure() {
+    if (!FigureFenetre || MenuFigure)
+        return;
+    MenuFigure = static_cast<HMENU>(HMENUFIG(FigureFenetre));
+    HMENU bar = GetMenu(Cadre()->hwnd);
+    if (!MenuFigure || !bar)
+        return;
+    // A maximised child's system menu leads the bar without a caption.
+    char premier[46] = {};
+    int position = Cadre()->PositionMenuFigure;
+    if (GetMenuItemCount(bar) > 0 &&
+        GetMenuString(bar, 0, premier, sizeof premier, MF_BYPOSITION) == 0 &&
+        GetSubMenu(bar, 0))
+        ++position;
+    const int n = GetMenuItemCount(MenuFigure);
+    for (int k = 0; k < n; ++k) {
+        char libelle[46] = {};
+        GetMenuString(MenuFigure, UINT(k), libelle, sizeof libelle, MF_BYPOSITION);
+        if (HMENU sous = GetSubMenu(MenuFigure, k))
+            InsertMenu(bar, UINT(position + k), MF_BYPOSITION | MF_POPUP,
+                       UINT(reinterpret_cast<std::uintptr_t>(sous)), libelle);
+        else
+            InsertMenu(bar, UINT(position + k), MF_BYPOSITION | MF_STRING,
+                       GetMenuItemID(MenuFigure, k), libelle);
+    }
+    articles_inseres_ = n;
+    DrawMenuBar(Cadre()->hwnd);
+}
+
+void FenetreFigure::RetireMenuFigure() {
+    if (!MenuFigure)
+        return;
+    // Found again by handle: the bar may have moved since (a maximised child's
+    // system menu comes and goes at its front).
+    if (HMENU bar = GetMenu(Cadre()->hwnd)) {
+        for (int j = 0; j < GetMenuItemCount(MenuFigure); ++j) {
+            HMENU sous = GetSubMenu(MenuFigure, j);
+            for (int k = GetMenuItemCount(bar) - 1; sous && k >= 0; --k)
+                if (GetSubMenu(bar, k) == sous)
+                    RemoveMenu(bar, UINT(k), MF_BYPOSITION);
+        }
+        DrawMenuBar(Cadre()->hwnd);
+    }
+    articles_inseres_ = 0;
+    DestroyMenu(MenuFigure);
+    MenuFigure = nullptr;
+}
+
+void FenetreFigure::Active(cl::Message& m) {
+    DefWndProc(m);
+    if (m.wParam)
+        InstalleMenuFigure();
+    else
+        RetireMenuFigure();
+}
+
+void FenetreFigure::AnnuleOuRetablit(cl::Message& m) {
+    Transmet(m);
+    // Undo and redo change what the figure menu offers.
+    const bool affiche = articles_inseres_ > 0;
+    RetireMenuFigure();
+    if (affiche)
+        InstalleMenuFigure();
+}
+
+void FenetreFigure::Enregistre(cl::Message& m) {
+    m.result = EnregistreFigure();
+}
+
+void FenetreFigure::RelaieEtatMenus(cl::Message& m) {
+    SendMessage(Cadre()->hwnd, kMsgEtatMenus, m.wParam, reinterpret_cast<LPARAM>(MenuFigure));
+}
+
+void FenetreFigure::Detruit(cl::Message& m) {
+    RetireMenuFigure();
+    LibereFigure(FigureFenetre);
+    if (Cadre() && Cadre()->hwnd)
+        SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1020, 0);
+    WMDestroy(m);
+}
+
+void FenetreFigure::DefCommandProc(cl::Message& m) {
+    const UINT id = UINT(m.wParam);
+    if (id >= 132 && id <= 135) {
+        Transmet(m);
+        return;
+    }
+    MdiChild::DefCommandProc(m);
+}
+
+const cl::Handlers& FenetreFigure::Table() const {
+    static const cl::Handlers table = [] {
+        using F = FenetreFigure;
+        cl::Handlers t(&Window::BaseTable());
+        for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP), UINT(WM_CHAR), UINT(WM_TIMER),
+                             UINT(WM_LBUTTONUP), UINT(WM_RBUTTONUP), UINT(WM_MOUSEMOVE)})
+            t.Add(cl::On::Message, message, &F::Transmet);
+        t.Add(cl::On::Message, WM_LBUTTONDOWN,
+              [](cl::Window& w, cl::Message& m) {
+                  SetFocus(w.hwnd);
+                  static_cast<F&>(w).Transmet(m);
+              })
+            .Add(cl::On::Message, WM_RBUTTONDOWN,
+                 [](cl::Window& w, cl::Message& m) {
+                     SetFocus(w.hwnd);
+                     static_cast<F&>(w).Transmet(m);
+                 })
+            .Add(cl::On::Message, WM_SIZE,
+                 [](cl::Window& w, cl::Message& m) {
+                     w.DefWndProc(m);
+                     static_cast<F&>(w).Transmet(m);
+                 })
+            .Add(cl::On::Message, WM_MDIACTIVATE, &F::Active)
+            .Add(cl::On::Message, WM_DESTROY, &F::Detruit)
+            .Add(cl::On::Message, kMsgEtatMenus, &F::RelaieEtatMenus)
+            .Add(cl::On::Message, 2055,
+                 [](cl::Window& w, cl::Message&) {
+                     auto& f = static_cast<F&>(w);
+                     f.RetireMenuFigure();
+                     f.InstalleMenuFigure();
+                 })
+            .Add(cl::On::Command, 141, &F::AnnuleOuRetablit)
+            .Add(cl::On::Command, 170, &F::AnnuleOuRetablit)
+            .Add(cl::On::Command, 24333, &F::Enregistre);
+        for (UINT toggle : {126u, 128u, 165u, 169u})
+            t.Add(cl::On::Command, toggle, &F::Transmet);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace quelvix

@@ -1,0 +1,345 @@
+#include "fenetre_principale.h"
+
+#include <filesystem>
+
+#include "classlib/app.h"
+#include "fenetre_figure.h"
+#include "kormila.h"
+#include "kormila/figure.h"
+#include "utilitaires.h"
+#include "win16/help.h"
+#include "win16/mdi.h"
+
+namespace quelvix {
+
+namespace {
+constexpr char kFichierAide[] = "QUELVIX.HLP";
+constexpr WPARAM kPremierIdFenetre = 0xFF00;
+
+bool Option(const JeuOptions& o, int k) {
+    return o.test(std::size_t(k));
+}
+
+// Only the first argument naming a figure file counts (as typed).
+std::string PremiereFigure(const std::vector<std::string>& arguments) {
+    for (const std::string& a : arguments)
+        if (EnMajuscules(a).find(".QVF") != std::string::npos)
+            return a;
+    return {};
+}
+
+// The start-up file as a full path with its folder made current; dropped when
+// its folder cannot be entered or it does not exist.
+std::string FichierDepart(const std::string& nom) {
+    if (nom.empty())
+        return {};
+    std::error_code e;
+    const auto chemin = std::filesystem::absolute(nom, e);
+    if (e)
+        return {};
+    std::filesystem::current_path(chemin.parent_path(), e);
+    if (e || !ExisteFichier(chemin.string()))
+        return {};
+    return chemin.string();
+}
+} // namespace
+
+JeuOptions OptionsParDefaut() {
+    JeuOptions o;
+    for (int k = 101; k <= 111; ++k)
+        o.set(std::size_t(k));
+    o.set(119);
+    return o;
+}
+
+HMENU ConstruitMenuPrincipal(const JeuOptions& o, bool mono) {
+    HMENU bar = CreateMenu();
+    const bool aide = !Option(o, 112);
+    AjouteEnTete(bar, 0, 208, 0);
+    AjouteEnTete(bar, 0, mono ? 214 : 215, 0);
+    if (aide)
+        AjouteEnTete(bar, 0, 223, 0);
+
+    auto paire = [&](int option, UINT id) {
+        if (Option(o, option)) {
+            AjouteArticle(bar, 208, id, 0);
+            AjouteSeparateur(bar, 208);
+        }
+    };
+    paire(101, 24339);
+    paire(102, 24332);
+    paire(103, 209);
+    if (Option(o, 104))
+        AjouteArticle(bar, 208, 24333, 0);
+    if (Option(o, 105))
+        AjouteArticle(bar, 208, 24334, 0);
+    if (Option(o, 104) || Option(o, 105))
+        AjouteSeparateur(bar, 208);
+    if (Option(o, 106))
+        AjouteArticle(bar, 208, 210, 0);
+    if (Option(o, 107))
+        AjouteArticle(bar, 208, 211, 0);
+    if (Option(o, 106) || Option(o, 107))
+        AjouteSeparateur(bar, 208);
+    paire(108, 212);
+    AjouteArticle(bar, 208, 24340, 0);
+
+    const UINT aspect = mono ? 214 : 215;
+    if (!mono) {
+        for (UINT id : {24337u, 24336u, 24335u, 24338u})
+            AjouteArticle(bar, aspect, id, 0);
+        if (Option(o, 109) || Option(o, 110) || Option(o, 111))
+            AjouteSeparateur(bar, aspect);
+    }
+    if (Option(o, 109))
+        AjouteArticle(bar, aspect, 216, MF_POPUP);
+    if (Option(o, 110))
+        AjouteArticle(bar, aspect, 221, 0);
+    if (Option(o, 111))
+        AjouteArticle(bar, aspect, 222, 0);
+    if (Option(o, 109))
+        for (UINT id : {217u, 218u, 219u, 220u})
+            AjouteArticle(bar, 216, id, 0);
+    if (aide) {
+        AjouteArticle(bar, 223, 224, 0);
+        AjouteSeparateur(bar, 223);
+        AjouteArticle(bar, 223, 226, 0);
+        AjouteSeparateur(bar, 223);
+        AjouteArticle(bar, 223, 225, 0);
+    }
+    return bar;
+}
+
+FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
+    : MdiFrame("QUELVIX", nullptr, 1), options(OptionsParDefaut()) {
+    for (const std::string& a : arguments) {
+        const std::string mot = EnMajuscules(a);
+        if (mot == "MONO") {
+            MonoFenetre = true;
+            options.set(117);
+        } else if (mot == "NOIR") {
+            FondNoir = true;
+            options.set(114);
+        } else if (mot == "E") {
+            MessageTexte("Cette version de Quelvix \"n'espionne\" pas.", "Attention");
+        } else if (mot == "NMS") {
+            options.set(118);
+        } else if (mot == "SANSTITRE") {
+            options.set(115);
+        }
+    }
+    SansMessageSauvegarde = Option(options, 118) || (!Option(options, 104) && !Option(options, 105));
+    fichier_depart_ = PremiereFigure(arguments);
+    Menu = ConstruitMenuPrincipal(options, MonoFenetre);
+    attr.menu = Menu;
+    attr.x = 0;
+    attr.y = 0;
+    attr.w = GetSystemMetrics(SM_CXSCREEN);
+    attr.h = GetSystemMetrics(SM_CYSCREEN);
+    if (MonoFenetre) {
+        attr.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+        child_menu_pos = -1;
+    }
+    if (FondNoir)
+        CocheCommande(Menu, 222);
+}
+
+FenetrePrincipale::~FenetrePrincipale() {
+    // The figure windows report their end to this frame: they go while it is whole.
+    for (cl::Window* w : std::vector<cl::Window*>(Children()))
+        if (dynamic_cast<FenetreFigure*>(w))
+            delete w;
+}
+
+void FenetrePrincipale::SetupWindow() {
+    MdiFrame::SetupWindow();
+    SETFENETREQUELVIX(hwnd);
+    const std::string nom = FichierDepart(fichier_depart_);
+    PREVIENTFONDNOIR(FondNoir ? 1 : 0);
+    // Raised first: the start-up figure's own menu-state message starts the timer.
+    DemandeMinuterie = true;
+    FigureCourante = OuvreFenetreFigure(nom, true);
+}
+
+FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie) {
+    if (NombreFigures >= kMaxFenetresFigures) {
+        MessageRessource(6300, 6216, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    auto* f = new FenetreFigure(this, nom, !FondNoir);
+    f->SansInvite = SansMessageSauvegarde;
+    if (agrandie)
+        f->attr.style |= WS_MAXIMIZE;
+    return static_cast<FenetreFigure*>(cl::App::MakeWindow(f));
+}
+
+FenetreFigure* FenetrePrincipale::VerifieFigureChargee(FenetreFigure* f) {
+    if (!f)
+        return nullptr;
+    if (f->NomFichier == "NonQVD" || f->NomFichier == "NonQVF" || !f->FigureFenetre) {
+        delete f;
+        return nullptr;
+    }
+    if (f->FigureFenetre->TexteErroneGarde) {
+        f->FigureFenetre->Modifiee = true;
+        f->NomFichier = TexteRessourceParam(6228, "n\xB0" + NombreEnTexte(++CompteurSansNom));
+        SetWindowText(f->hwnd, f->NomFichier.c_str());
+        MessageTexteStyle(TexteRessource(6226), TexteRessource(6216), MB_ICONEXCLAMATION);
+    }
+    return f;
+}
+
+cl::MdiChild* FenetrePrincipale::InitChild() {
+    if (NombreFigures >= kMaxFenetresFigures) {
+        MessageRessource(6300, 6216, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return new FenetreFigure(this, "", !FondNoir);
+}
+
+void FenetrePrincipale::DefCommandProc(cl::Message& m) {
+    // The window list's own items stay with the frame.
+    if (FenetreFigure* f = FenetreActive(); f && m.wParam < kPremierIdFenetre) {
+        m.result = f->Dispatch(WM_COMMAND, m.wParam, m.lParam);
+        return;
+    }
+    MdiFrame::DefCommandProc(m);
+}
+
+FenetreFigure* FenetrePrincipale::FenetreActive() const {
+    return dynamic_cast<FenetreFigure*>(client ? client->ActiveChild() : nullptr);
+}
+
+bool FenetrePrincipale::DemandeRemplacementFigure() {
+    if (!FigureCourante)
+        return true;
+    const KormilaFigure* figure = FigureCourante->FigureFenetre;
+    if (figure && figure->Modifiee) {
+        MessageBox(hwnd, TexteRessource(6218).c_str(), TexteRessource(6219).c_str(),
+                   MB_TASKMODAL | MB_ICONHAND);
+        return false;
+    }
+    return MessageBox(hwnd, TexteRessource(6221).c_str(), TexteRessource(6222).c_str(),
+                      MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO) == IDYES;
+}
+
+void FenetrePrincipale::NouvelleFigure(cl::Message&) {
+    if (MonoFenetre && !DemandeRemplacementFigure())
+        return;
+    if (MonoFenetre && FigureCourante) {
+        delete FigureCourante;
+        FigureCourante = nullptr;
+    }
+    auto* f = OuvreFenetreFigure("", FenetreActive() == nullptr || IsZoomed(FenetreActive()->hwnd));
+    if (MonoFenetre)
+        FigureCourante = f;
+}
+
+void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
+    if (IsIconic(hwnd))
+        ShowWindow(hwnd, SW_RESTORE);
+    if (MonoFenetre && !DemandeRemplacementFigure())
+        return;
+    unsigned char texte[256] = {};
+    GETPARAMETRESQUELVIX(texte);
+    std::string nom(reinterpret_cast<const char*>(texte + 1), texte[0]);
+    if (!ExisteFichier(nom))
+        nom.clear();
+    if (MonoFenetre) {
+        delete FigureCourante;
+        FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true));
+    } else {
+        if (!nom.empty()) {
+            if (FIGUREDEJACHARGEE(texte)) {
+                MessageTexteStyle("\r\n" + TexteRessourceParam(6223, nom), TexteRessource(6216),
+                                  MB_ICONEXCLAMATION);
+                return;
+            }
+        }
+        // The same checks as an opened file: a faulty text must not keep the
+        // file's name, or a save would overwrite it with the empty figure.
+        VerifieFigureChargee(OuvreFenetreFigure(
+            nom, FenetreActive() == nullptr || IsZoomed(FenetreActive()->hwnd)));
+    }
+    EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
+}
+
+void FenetrePrincipale::FermeFigure(cl::Message&) {
+    if (FenetreFigure* f = FenetreActive())
+        SendMessage(f->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void FenetrePrincipale::FermeFigureUnique(cl::Message&) {
+    delete FigureCourante;
+    FigureCourante = nullptr;
+}
+
+void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
+    static constexpr UINT kFichiers[] = {209, 24334, 24333, 210, 211, 179};
+    switch (m.wParam) {
+    case 1020:
+        if (FigureInitialePresente) {
+            FigureInitialePresente = false;
+            FigureCourante = nullptr;
+        }
+        if (--NombreFigures == 0) {
+            for (UINT id : kFichiers)
+                GriseCommande(Menu, id);
+            GriseCommande(Menu, MonoFenetre ? 214 : 215);
+        }
+        break;
+    case 1021:
+        if (++NombreFigures == 1) {
+            for (UINT id : kFichiers)
+                ActiveCommande(Menu, id);
+            ActiveCommande(Menu, MonoFenetre ? 214 : 215);
+        }
+        break;
+    default:
+        break;
+    }
+    DrawMenuBar(hwnd);
+    if (DemandeMinuterie) {
+        SetTimer(hwnd, kMinuterieDemarrage, 1, nullptr);
+        TopsMinuterie = 0;
+        DemandeMinuterie = false;
+    }
+}
+
+void FenetrePrincipale::MinuterieDemarrage(cl::Message&) {
+    if (++TopsMinuterie < 11)
+        return;
+    KillTimer(hwnd, kMinuterieDemarrage);
+    TopsMinuterie = 0;
+    EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
+}
+
+void FenetrePrincipale::AfficheAide(cl::Message& m) {
+    if (m.LParamHi() != 0)
+        WinHelp(hwnd, kFichierAide, HELP_CONTEXT, m.LParamHi());
+    else
+        WinHelp(hwnd, kFichierAide, HELP_INDEX, 0);
+}
+
+void FenetrePrincipale::Quitte(cl::Message&) {
+    CloseWindow();
+}
+
+const cl::Handlers& FenetrePrincipale::Table() const {
+    static const cl::Handlers table = [] {
+        using F = FenetrePrincipale;
+        cl::Handlers t(&MdiFrame::FrameTable());
+        t.Add(cl::On::Command, 24339, &F::NouvelleFigure)
+            .Add(cl::On::Command, 209, &F::FermeFigure)
+            .Add(cl::On::Command, 224, &F::AfficheAide)
+            .Add(cl::On::Command, 24340, &F::Quitte)
+            .Add(cl::On::Message, kMsgOuvreFigureTransmise, &F::OuvreFigureAutreInstance)
+            .Add(cl::On::Message, kMsgFermeFigureUnique, &F::FermeFigureUnique)
+            .Add(cl::On::Message, kMsgEtatMenus, &F::MetAJourMenus)
+            .Add(cl::On::Message, WM_TIMER, &F::MinuterieDemarrage);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace quelvix

@@ -1,0 +1,74 @@
+#pragma once
+// The main frame: options and switches, the menu bar built from the string
+// table, the start-up figure, the figure commands and the menu-state protocol.
+#include <bitset>
+#include <string>
+#include <vector>
+
+#include "classlib/mdi.h"
+
+namespace quelvix {
+
+class FenetreFigure;
+
+// Options 101 to 119 and 121 of the configuration (bit k for option k).
+using JeuOptions = std::bitset<256>;
+JeuOptions OptionsParDefaut();
+
+inline constexpr UINT kMsgOuvreFigureTransmise = 1300;
+inline constexpr UINT kMsgFermeFigureUnique = 1301;
+inline constexpr UINT kMsgEtatMenus = 2043;
+inline constexpr UINT kMinuterieDemarrage = 3333;
+// At most this many figure windows are open at once.
+inline constexpr int kMaxFenetresFigures = 50;
+
+// The menu bar for an option set; help is shown unless option 112.
+HMENU ConstruitMenuPrincipal(const JeuOptions& options, bool mono_fenetre);
+
+class FenetrePrincipale : public cl::MdiFrame {
+public:
+    explicit FenetrePrincipale(const std::vector<std::string>& arguments);
+    ~FenetrePrincipale() override;
+
+    const cl::Handlers& Table() const override;
+    void SetupWindow() override;
+    cl::MdiChild* InitChild() override;
+    // Every command the frame leaves goes to the active figure window.
+    void DefCommandProc(cl::Message& m) override;
+
+    // Creates and shows a figure window on a file (empty: untitled); null when
+    // the engine could not make the figure.
+    FenetreFigure* OuvreFenetreFigure(const std::string& nom, bool agrandie);
+    FenetreFigure* FenetreActive() const;
+    // After a figure file was opened: a refused import closes the window (null
+    // then), a faulty text leaves an untitled, changed figure and says so.
+    FenetreFigure* VerifieFigureChargee(FenetreFigure* f);
+    // Mono-window mode: may the current figure give way to another one?
+    bool DemandeRemplacementFigure();
+
+    JeuOptions options;
+    bool MonoFenetre = false;
+    bool FondNoir = false;
+    bool SansMessageSauvegarde = false;
+    int PositionMenuFigure = 1;
+    HMENU Menu = nullptr;
+    int CompteurSansNom = 0;
+    bool FigureInitialePresente = true;
+    int NombreFigures = 0;
+    FenetreFigure* FigureCourante = nullptr;
+    int TopsMinuterie = 0;
+    bool DemandeMinuterie = false;
+
+private:
+    void NouvelleFigure(cl::Message& m);
+    void OuvreFigureAutreInstance(cl::Message& m);
+    void FermeFigure(cl::Message& m);
+    void FermeFigureUnique(cl::Message& m);
+    void MetAJourMenus(cl::Message& m);
+    void MinuterieDemarrage(cl::Message& m);
+    void AfficheAide(cl::Message& m);
+    void Quitte(cl::Message& m);
+    std::string fichier_depart_;
+};
+
+} // namespace quelvix

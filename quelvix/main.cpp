@@ -1,0 +1,52 @@
+// QUELVIX on the host: a window when a display is there, else a short scripted
+// run (open the example, drag a point, save a snapshot and the figure).
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "demarrage.h"
+#include "host/display.h"
+#include "host/headless_display.h"
+#include "programme.h"
+#include "win16/desktop.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    host::DisplayOptions options;
+    options.title = "QUELVIX";
+    options.width = 800;
+    options.height = 600;
+    bool exemple = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0)
+            options.force_headless = true;
+        else if (std::strcmp(argv[i], "--exemple") == 0)
+            exemple = true;
+        else
+            arguments.emplace_back(argv[i]);
+    }
+    if (exemple) {
+        std::string erreur;
+        const std::string nom = quelvix::EcritExemple(&erreur);
+        if (nom.empty()) {
+            std::fprintf(stderr, "quelvix: %s\n", erreur.c_str());
+            return 1;
+        }
+        arguments.push_back(nom);
+    }
+    auto display = host::open_display(options);
+    quelvix::InstalleProgramme(*display);
+    if (display->headless() && exemple)
+        quelvix::ScriptDemonstration(static_cast<host::HeadlessDisplay&>(*display));
+    else if (display->headless())
+        static_cast<host::HeadlessDisplay&>(*display).set_quit_when_done(true);
+    const int code = quelvix::Demarrage(arguments);
+    if (display->headless() && exemple)
+        std::printf("quelvix: no display; the example was dragged and saved to %s, its picture "
+                    "to quelvix.png\n",
+                    arguments.back().c_str());
+    win16::StopDesktop();
+    return code;
+}

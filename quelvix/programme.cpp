@@ -1,0 +1,86 @@
+#include "programme.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "acces_figure.h"
+#include "demarrage.h"
+#include "fenetre_figure.h"
+#include "fenetre_principale.h"
+#include "host/png.h"
+#include "utilitaires.h"
+#include "win16/desktop.h"
+#include "win16/module.h"
+
+extern const unsigned char quelvix_resources[];
+extern const std::size_t quelvix_resources_size;
+extern const char quelvix_exemple[];
+extern const std::size_t quelvix_exemple_size;
+
+namespace quelvix {
+
+namespace {
+constexpr char kNomExemple[] = "exemple.qvf";
+
+// The window of the point to drag, in desktop pixels; false when none shows.
+bool PositionPointLibre(FenetreFigure& fenetre, POINT& p) {
+    const Figure* f = fenetre.FigureFenetre;
+    if (!f)
+        return false;
+    for (int i = f->NombreObjets; i >= 1; --i) {
+        const auto& o = f->ObjetsFigure[std::size_t(i)];
+        if (!EstObjetLibre(o) || o.GenreObjet != 1)
+            continue;
+        p.x = static_cast<int>(ValeurObjet(*f, i, 1) * f->Echelle + f->OrigineX + 0.5);
+        p.y = static_cast<int>(f->OrigineY - ValeurObjet(*f, i, 2) * f->Echelle + 0.5);
+        ClientToScreen(fenetre.hwnd, &p);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void InstalleProgramme(host::Display& display) {
+    win16::StartDesktop(display);
+    FixeModuleRessources(win16::RegisterModule(
+        "QUELVIX", "QUELVIX.EXE",
+        std::vector<std::uint8_t>(quelvix_resources, quelvix_resources + quelvix_resources_size)));
+}
+
+std::string EcritExemple(std::string* erreur) {
+    std::error_code e;
+    const auto chemin = std::filesystem::absolute(kNomExemple, e);
+    std::ofstream sortie(chemin, std::ios::binary | std::ios::trunc);
+    sortie.write(quelvix_exemple, std::streamsize(quelvix_exemple_size));
+    sortie.close();
+    if (e || !sortie) {
+        if (erreur)
+            *erreur = "cannot write " + chemin.string();
+        return {};
+    }
+    return chemin.string();
+}
+
+void ScriptDemonstration(host::HeadlessDisplay& display) {
+    int etape = 0;
+    ApplicationQuelvix::Scenario = [&display, etape](ApplicationQuelvix& app) mutable {
+        auto* cadre = dynamic_cast<FenetrePrincipale*>(app.main_window.get());
+        FenetreFigure* fenetre = cadre ? cadre->FenetreActive() : nullptr;
+        if (!fenetre || !display.script_done())
+            return;
+        if (etape == 0) {
+            POINT p;
+            if (PositionPointLibre(*fenetre, p))
+                display.drag(p.x, p.y, p.x + 60, p.y + 30);
+            etape = 1;
+        } else if (etape == 1) {
+            SendMessage(cadre->hwnd, WM_COMMAND, 24333, 0);
+            std::string erreur;
+            host::write_png("quelvix.png", display.frame(), &erreur);
+            display.set_quit_when_done(true);
+            etape = 2;
+        }
+    };
+}
+
+} // namespace quelvix

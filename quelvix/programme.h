@@ -1,0 +1,20 @@
+#pragma once
+// The program on a host display: its module and resources, the built-in example
+// and the short run shown when there is no display.
+#include <string>
+
+#include "host/display.h"
+#include "host/headless_display.h"
+
+namespace quelvix {
+
+// Starts the window layer on the display and declares the program's resources.
+void InstalleProgramme(host::Display& display);
+// Writes the built-in example figure to the current folder; its path, or empty
+// with the reason.
+std::string EcritExemple(std::string* erreur);
+// Once the example is shown: drag its free point, save the figure, save the
+// picture as quelvix.png, then quit.
+void ScriptDemonstration(host::HeadlessDisplay& display);
+
+} // namespace quelvix

@@ -1,0 +1,81 @@
+#pragma once
+// The program on the headless desktop, in the test's process, with its own
+// folder for figure files and for the single-instance channel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demarrage.h"
+#include "fenetre_figure.h"
+#include "fenetre_principale.h"
+#include "host/headless_display.h"
+#include "kormila.h"
+#include "programme.h"
+#include "win16/desktop.h"
+
+namespace quelvix::test {
+
+// One private runtime folder per test process, before the engine first asks.
+inline const std::string& DossierExecution() {
+    static const std::string dossier = [] {
+        char modele[] = "/tmp/quelvix_test_XXXXXX";
+        const char* d = mkdtemp(modele);
+        std::string r = d ? d : "/tmp";
+        setenv("XDG_RUNTIME_DIR", r.c_str(), 1);
+        return r;
+    }();
+    return dossier;
+}
+
+class Programme : public testing::Test {
+protected:
+    void SetUp() override {
+        dossier = std::filesystem::path(DossierExecution()) /
+                  testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dossier);
+        host::DisplayOptions o;
+        o.width = 800;
+        o.height = 600;
+        display = std::make_unique<host::HeadlessDisplay>(o);
+        InstalleProgramme(*display);
+    }
+    void TearDown() override {
+        app.reset();
+        win16::StopDesktop();
+        std::filesystem::remove_all(dossier);
+    }
+    void Demarre(std::vector<std::string> arguments) {
+        app = std::make_unique<ApplicationQuelvix>(std::move(arguments));
+        app->InitInstance();
+        ASSERT_EQ(app->status, 0);
+        win16::RunUntilIdle();
+    }
+    FenetrePrincipale& Cadre() { return static_cast<FenetrePrincipale&>(*app->main_window); }
+    FenetreFigure* Active() { return Cadre().FenetreActive(); }
+    std::string Ecrit(const std::string& nom, const std::string& texte) {
+        const auto p = (dossier / nom).string();
+        std::ofstream(p, std::ios::binary) << texte;
+        return p;
+    }
+    void Commande(UINT id) {
+        SendMessage(Cadre().hwnd, WM_COMMAND, id, 0);
+        win16::RunUntilIdle();
+    }
+
+    std::filesystem::path dossier;
+    std::unique_ptr<host::HeadlessDisplay> display;
+    std::unique_ptr<ApplicationQuelvix> app;
+};
+
+// A small figure: two fixed points, a free point P and the midpoint M of [AP].
+inline const char kFigure[] =
+    "A point de coordonn\xE9" "es (0,0) dans le rep\xE8re Roxy\r\n"
+    "P point libre\r\n   Objet libre P, param\xE8tres: 2, 3\r\n"
+    "M milieu du segment [AP]\r\n";
+
+} // namespace quelvix::test

@@ -1,0 +1,337 @@
+// The program end to end on the headless desktop: start-up, menus, switches,
+// a figure opened from the command line, dragged, undone, saved and closed.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "acces_figure.h"
+#include "kormila/figure.h"
+#include "programme_fixture.h"
+#include "utilitaires.h"
+
+extern char** environ;
+
+namespace quelvix {
+namespace {
+
+using test::Programme;
+
+// The menu as lines: "caption", "-" for a separator, popups indented.
+void Arbre(HMENU menu, int profondeur, std::vector<std::string>& lignes) {
+    for (int k = 0; k < GetMenuItemCount(menu); ++k) {
+        char texte[64] = {};
+        GetMenuString(menu, UINT(k), texte, sizeof texte, MF_BYPOSITION);
+        HMENU sous = GetSubMenu(menu, k);
+        const bool separateur = !sous && (GetMenuState(menu, UINT(k), MF_BYPOSITION) & MF_SEPARATOR);
+        lignes.push_back(std::string(std::size_t(profondeur) * 2, ' ') +
+                         (separateur ? std::string("-") : std::string(texte)));
+        if (sous)
+            Arbre(sous, profondeur + 1, lignes);
+    }
+}
+
+TEST(Versions, ALibraryOfAnotherVersionStopsWithTheFatalText) {
+    EXPECT_EQ(VersionBibliotheque("VANTREL.DLL"), "2.04");
+    EXPECT_EQ(VersionBibliotheque("KORMILA.DLL"), "2.04");
+    EXPECT_FALSE(VerifieVersions([](const char*) { return std::string("2.04"); }));
+    auto vantrel = VerifieVersions([](const char* b) {
+        return std::string(b) == "VANTREL.DLL" ? "2.03" : "2.04";
+    });
+    ASSERT_TRUE(vantrel);
+    EXPECT_EQ(*vantrel, "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la version 2.03 "
+                        "de VANTREL.DLL.");
+    // Both wrong: only the first library is named.
+    auto deux = VerifieVersions([](const char*) { return std::string("1.9"); });
+    EXPECT_EQ(*deux, "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la version 1.9 "
+                     "de VANTREL.DLL.");
+    auto kormila = VerifieVersions([](const char* b) {
+        return std::string(b) == "KORMILA.DLL" ? "2.05" : "2.04";
+    });
+    EXPECT_EQ(*kormila, "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la version 2.05 "
+                        "de KORMILA.DLL.");
+}
+
+TEST_F(Programme, WithoutConfigurationTheMenusAreComplete) {
+    Demarre({});
+    std::vector<std::string> lignes;
+    Arbre(Cadre().Menu, 0, lignes);
+    // The maximised figure's system menu may lead the bar and its figure menu
+    // follows "&Fichier".
+    const std::vector<std::string> attendu = {
+        "&Fichier", "  &Nouvelle  figure", "  -", "  &Charger une figure", "  -",
+        "  &Fermer la figure", "  -", "  &Enregistrer la figure", "  Enregistrer la figure &sous",
+        "  -", "  &Imprimer", "  Confi&gurer l'imprimante", "  -", "  &Pr\xE9" "f\xE9rences", "  -",
+        "  &Quitter Quelvix"};
+    auto fichier = std::find(lignes.begin(), lignes.end(), "&Fichier");
+    ASSERT_GE(lignes.end() - fichier, long(attendu.size()));
+    EXPECT_EQ(std::vector<std::string>(fichier, fichier + long(attendu.size())), attendu);
+    const std::vector<std::string> fenetre = {
+        "Fe&n\xEAtre", "  &Cascade", "  &Mosa\xEFque", "  Arrange &icones", "  &Fermer tout", "  -",
+        "  &Barre d'outils", "    &cach\xE9" "e", "    &horizontale", "    \xE0 &gauche",
+        "    \xE0 &droite", "  &Plein \xE9" "cran", "  Fond&Noir"};
+    auto debut = std::find(lignes.begin(), lignes.end(), "Fe&n\xEAtre");
+    ASSERT_NE(debut, lignes.end());
+    EXPECT_EQ(std::vector<std::string>(debut, debut + long(fenetre.size())), fenetre);
+    // The window list of the MDI client may follow; help closes the bar.
+    auto aide = std::find(lignes.begin(), lignes.end(), "A&ide");
+    ASSERT_NE(aide, lignes.end());
+    ASSERT_GE(lignes.end() - aide, 6);
+    EXPECT_EQ(std::vector<std::string>(aide, aide + 6),
+              (std::vector<std::string>{"A&ide", "  &Index", "  -", "  &A propos...", "  -",
+                                        "  Etat m\xE9moire"}));
+}
+
+TEST_F(Programme, SwitchesAreWholeWordsInAnyCase) {
+    Demarre({"e", "-mono", "Noir"});
+    const auto& boites = win16::MessageBoxHistory();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].text, "Cette version de Quelvix \"n'espionne\" pas.");
+    EXPECT_EQ(boites[0].caption, "Attention");
+    EXPECT_FALSE(Cadre().MonoFenetre);
+    EXPECT_TRUE(Cadre().FondNoir);
+    EXPECT_TRUE(Cadre().options.test(114));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_STREQ(Active()->GetClassName(), "FilleNoire");
+    EXPECT_TRUE(GetMenuState(Cadre().Menu, 222, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+TEST_F(Programme, MonoWindowModeHasAnAspectMenu) {
+    Demarre({"MONO"});
+    EXPECT_TRUE(Cadre().MonoFenetre);
+    EXPECT_NE(PositionArticle(Cadre().Menu, "Aspect"), -1);
+    EXPECT_EQ(PositionArticle(Cadre().Menu, "Fe&n\xEAtre"), -1);
+}
+
+TEST_F(Programme, AFigureOnTheCommandLineIsShownDraggedUndoneAndSaved) {
+    const std::string nom = Ecrit("carre.qvf", test::kFigure);
+    Demarre({"MONO", nom});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->FigureFenetre, nullptr);
+    Figure& figure = *f->FigureFenetre;
+    EXPECT_EQ(figure.NomFigure.view(), "carre");
+    EXPECT_EQ(f->TitreFigure(), "carre");
+    // The figure menu stands right after "&Fichier".
+    auto apres_fichier = [&] {
+        char texte[32] = {};
+        const int k = PositionArticle(Cadre().Menu, "&Fichier");
+        GetMenuString(Cadre().Menu, UINT(k + 1), texte, sizeof texte, MF_BYPOSITION);
+        return std::string(texte);
+    };
+    EXPECT_EQ(apres_fichier(), "&Cr\xE9" "er");
+
+    // The free point is painted where the figure puts it, and drags.
+    int p = 0;
+    for (int i = 1; i <= figure.NombreObjets; ++i)
+        if (ComposeNomObjet(i, figure) == "P")
+            p = i;
+    ASSERT_NE(p, 0);
+    POINT ecran{int(ValeurObjet(figure, p, 1) * figure.Echelle + figure.OrigineX + 0.5),
+                int(figure.OrigineY - ValeurObjet(figure, p, 2) * figure.Echelle + 0.5)};
+    ClientToScreen(f->hwnd, &ecran);
+    std::uint32_t encre = 0xFFFFFF;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            encre = std::min(encre, display->frame().row(ecran.y + dy)[ecran.x + dx] & 0xFFFFFFu);
+    EXPECT_EQ(encre, 0u);
+    display->drag(ecran.x, ecran.y, ecran.x + 40, ecran.y + 20);
+    win16::RunUntilIdle();
+    const double pixel = 1 / figure.Echelle;
+    EXPECT_NEAR(ValeurObjet(figure, p, 1), 2 + 40 * pixel, pixel);
+    EXPECT_NEAR(ValeurObjet(figure, p, 2), 3 - 20 * pixel, pixel);
+    EXPECT_TRUE(figure.Modifiee);
+
+    // Saved: the file is the figure's text and one NUL.
+    Commande(24333);
+    EXPECT_FALSE(figure.Modifiee);
+    std::ifstream lu(nom, std::ios::binary);
+    const std::string octets((std::istreambuf_iterator<char>(lu)), {});
+    ASSERT_FALSE(octets.empty());
+    EXPECT_EQ(octets.back(), '\0');
+    EXPECT_EQ(octets.find('\0'), octets.size() - 1);
+    EXPECT_NE(octets.find("Objet libre P"), std::string::npos);
+
+    // Undo and redo go through the engine and rebuild the figure menu.
+    Commande(134);
+    const double zoom = figure.Cadrage[0];
+    Commande(135);
+    const double initiale = figure.Cadrage[0];
+    ASSERT_NE(zoom, initiale);
+    Commande(141);
+    EXPECT_NEAR(figure.Cadrage[0], zoom, 1e-9);
+    EXPECT_EQ(apres_fichier(), "&Cr\xE9" "er");
+    Commande(170);
+    EXPECT_NEAR(figure.Cadrage[0], initiale, 1e-9);
+    EXPECT_EQ(apres_fichier(), "&Cr\xE9" "er");
+}
+
+TEST_F(Programme, ClosingAChangedFigureAsksAndTheLastCloseGreysTheFileItems) {
+    const std::string nom = Ecrit("carre.qvf", test::kFigure);
+    Demarre({nom});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    f->FigureFenetre->Modifiee = true;
+    win16::AnswerMessageBoxes({IDCANCEL});
+    Commande(209);
+    ASSERT_EQ(Active(), f);
+    const auto& boites = win16::MessageBoxHistory();
+    ASSERT_FALSE(boites.empty());
+    EXPECT_EQ(boites.back().text, "Voulez-vous enregistrer la figure ?");
+    EXPECT_EQ(boites.back().caption, "La figure carre a chang\xE9.");
+    EXPECT_EQ(boites.back().style & MB_YESNOCANCEL, UINT(MB_YESNOCANCEL));
+
+    win16::AnswerMessageBoxes({IDNO});
+    Commande(209);
+    EXPECT_EQ(Active(), nullptr);
+    EXPECT_EQ(Cadre().NombreFigures, 0);
+    for (UINT id : {209u, 24333u, 24334u, 210u, 211u}) {
+        HMENU m = MenuContenant(Cadre().Menu, TexteRessource(id));
+        ASSERT_NE(m, nullptr) << id;
+        EXPECT_TRUE(GetMenuState(m, UINT(PositionArticle(m, TexteRessource(id))), MF_BYPOSITION) &
+                    MF_GRAYED)
+            << id;
+    }
+    // The file was not touched.
+    std::ifstream lu(nom, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), test::kFigure);
+}
+
+TEST_F(Programme, AnUntitledFigureIsNumbered) {
+    Demarre({});
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "1");
+    Commande(24339);
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "2");
+    EXPECT_EQ(Cadre().NombreFigures, 2);
+}
+
+TEST_F(Programme, TheStartUpTimerRunsAfterElevenTicks) {
+    Demarre({});
+    EXPECT_FALSE(Cadre().DemandeMinuterie);
+    win16::RunUntil([&] { return false; }, 50);
+    EXPECT_EQ(Cadre().TopsMinuterie, 0);
+}
+
+TEST_F(Programme, ASecondStartHandsItsFigureToTheFirstAndEnds) {
+    Demarre({});
+    const std::string nom = Ecrit("deux.qvf", test::kFigure);
+    const std::string programme = QUELVIX_PROGRAMME;
+    std::vector<std::string> args = {programme, "MONO", nom};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, programme.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    int etat = 0;
+    // The running copy keeps serving its channel while the other one starts and
+    // hands over (real time: the other process has its own clock).
+    auto attends = [](const std::function<bool()>& fait) {
+        for (int k = 0; k < 2000; ++k) {
+            if (fait())
+                return true;
+            win16::RunUntil([] { return false; }, 20);
+            usleep(10000);
+        }
+        return false;
+    };
+    ASSERT_TRUE(attends([&] { return waitpid(pid, &etat, WNOHANG) == pid; }));
+    ASSERT_TRUE(WIFEXITED(etat));
+    EXPECT_EQ(WEXITSTATUS(etat), 0);
+    attends([&] { return Cadre().NombreFigures == 2; });
+    EXPECT_EQ(Cadre().NombreFigures, 2);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->NomFichier, nom);
+}
+
+} // namespace
+} // namespace quelvix
+
+namespace quelvix {
+namespace {
+
+using test::Programme;
+
+void Transmet(HWND cadre, const std::string& nom) {
+    unsigned char texte[256];
+    EnChaineComptee(nom, texte);
+    SETPARAMETRESQUELVIX(texte);
+    SendMessage(cadre, kMsgOuvreFigureTransmise, 0, 0);
+    win16::RunUntilIdle();
+}
+
+TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
+    Demarre({});
+    const std::string faux = std::string(test::kFigure) + "Phrase inconnue\r\n";
+    const std::string nom = Ecrit("faux.qvf", faux);
+    win16::AnswerMessageBoxes({IDOK, IDOK, IDOK});
+    Transmet(Cadre().hwnd, nom);
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->NomFichier, "SansNom n\xB0" "2");
+    EXPECT_TRUE(f->FigureFenetre->Modifiee);
+    const auto& boites = win16::MessageBoxHistory();
+    ASSERT_FALSE(boites.empty());
+    EXPECT_EQ(boites.back().caption, "Erreur !");
+    EXPECT_EQ(boites.back().text, "   Attention figure vide pour l'instant...\nTexte \xE0 corriger "
+                                  "puis \xE0 ex\xE9" "cuter dans l'\xE9" "diteur.");
+    // Saving does not write over the faulty file.
+    Commande(24333);
+    std::ifstream lu(nom, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), faux);
+    // A missing handed-over file gives an untitled figure.
+    Transmet(Cadre().hwnd, (dossier / "absent.qvf").string());
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "3");
+}
+
+TEST_F(Programme, TheFiftyFirstFigureWindowIsRefused) {
+    Demarre({});
+    for (int k = 1; k < kMaxFenetresFigures; ++k)
+        Commande(24339);
+    ASSERT_EQ(Cadre().NombreFigures, kMaxFenetresFigures);
+    win16::AnswerMessageBoxes({IDOK});
+    Commande(24339);
+    EXPECT_EQ(Cadre().NombreFigures, kMaxFenetresFigures);
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur !");
+}
+
+} // namespace
+} // namespace quelvix
+
+namespace quelvix {
+namespace {
+
+using test::Programme;
+
+TEST_F(Programme, MonoWindowModeAsksBeforeReplacingTheFigure) {
+    Demarre({"MONO"});
+    FenetreFigure* premiere = Active();
+    ASSERT_NE(premiere, nullptr);
+    win16::AnswerMessageBoxes({IDNO});
+    Commande(24339);
+    EXPECT_EQ(Active(), premiere);
+    const auto& boites = win16::MessageBoxHistory();
+    ASSERT_FALSE(boites.empty());
+    EXPECT_EQ(boites.back().caption, "Changer de figure.");
+    EXPECT_EQ(boites.back().style & MB_YESNO, UINT(MB_YESNO));
+    // A changed figure is never replaced.
+    premiere->FigureFenetre->Modifiee = true;
+    win16::AnswerMessageBoxes({IDOK});
+    Commande(24339);
+    EXPECT_EQ(Active(), premiere);
+    EXPECT_EQ(win16::MessageBoxHistory().back().text,
+              "  il faut FERMER la figure en cours \n    ou l' ENREGISTRER.");
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Avant d'OUVRIR une autre figure,");
+    premiere->FigureFenetre->Modifiee = false;
+    win16::AnswerMessageBoxes({IDYES});
+    Commande(24339);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Cadre().NombreFigures, 1);
+    EXPECT_EQ(Cadre().FigureCourante, Active());
+}
+
+} // namespace
+} // namespace quelvix

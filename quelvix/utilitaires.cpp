@@ -1,0 +1,310 @@
+#include "utilitaires.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "win16/kernel.h"
+
+namespace quelvix {
+
+namespace {
+HINSTANCE module_ressources = nullptr;
+
+constexpr std::size_t kLongueurTexte = 255;
+constexpr std::size_t kLongueurLibelle = 45;
+
+// The focus goes back where it was once the box is answered.
+int Boite(std::string_view texte, std::string_view titre, UINT style, bool rend_focus) {
+    HWND focus = GetFocus();
+    const int r = MessageBox(nullptr, std::string(texte).c_str(), std::string(titre).c_str(),
+                             style | MB_TASKMODAL);
+    if (rend_focus && focus && IsWindow(focus))
+        SetFocus(focus);
+    return r;
+}
+
+std::string Libelle(HMENU menu, int position) {
+    char tampon[kLongueurLibelle + 1];
+    const int n = GetMenuString(menu, UINT(position), tampon, sizeof tampon, MF_BYPOSITION);
+    return std::string(tampon, n > 0 ? std::size_t(n) : 0);
+}
+
+std::string Coupe(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, n));
+}
+
+// The menu and position of the item captioned with string id, anywhere in the tree.
+bool TrouveArticle(HMENU menu, UINT id, HMENU& contenant, int& position) {
+    const std::string libelle = TexteRessource(id);
+    contenant = MenuContenant(menu, libelle);
+    if (!contenant)
+        return false;
+    position = PositionArticle(contenant, libelle);
+    return position >= 0;
+}
+
+void ChangeEtat(HMENU menu, UINT id, UINT etat, bool coche) {
+    HMENU contenant;
+    int position;
+    if (!TrouveArticle(menu, id, contenant, position))
+        return;
+    if (coche)
+        CheckMenuItem(contenant, UINT(position), etat | MF_BYPOSITION);
+    else
+        EnableMenuItem(contenant, UINT(position), etat | MF_BYPOSITION);
+}
+
+void Ajoute(HMENU menu, UINT id, UINT genre) {
+    if (id == 0)
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    else if (genre == MF_POPUP)
+        AppendMenu(menu, MF_POPUP, UINT(reinterpret_cast<std::uintptr_t>(CreatePopupMenu())),
+                   TexteRessource(id).c_str());
+    else
+        AppendMenu(menu, MF_STRING, id, TexteRessource(id).c_str());
+}
+} // namespace
+
+void FixeModuleRessources(HINSTANCE module) {
+    module_ressources = module;
+}
+HINSTANCE ModuleRessources() {
+    return module_ressources;
+}
+
+int MessageTexte(std::string_view texte, std::string_view titre) {
+    return Boite(texte, titre, 0, true);
+}
+int MessageTexteStyle(std::string_view texte, std::string_view titre, UINT style) {
+    return Boite(texte, titre, style, true);
+}
+int MessageRessource(UINT texte, UINT titre, UINT style) {
+    return Boite(TexteRessource(texte), TexteRessource(titre), style, true);
+}
+
+std::string TexteRessource(UINT id) {
+    char tampon[kLongueurTexte + 1];
+    const int n = LoadString(module_ressources, id, tampon, sizeof tampon);
+    return std::string(tampon, n > 0 ? std::size_t(n) : 0);
+}
+
+std::string CoupePremierePartie(std::string& reste) {
+    const auto p = reste.find(';');
+    if (p == std::string::npos) {
+        std::string tout = std::move(reste);
+        reste.clear();
+        return tout;
+    }
+    std::string partie = reste.substr(0, p);
+    reste.erase(0, p + 1);
+    return partie;
+}
+
+std::string RemplitParametres(std::string t, std::string_view valeurs_texte) {
+    // The values are split first and the text scanned once, so that a value
+    // holding "#2" (a file name) is shown as it is.
+    std::vector<std::string> valeurs;
+    std::string reste(valeurs_texte);
+    const bool une_seule = CompteOccurrences("#", t) == 1;
+    while (!reste.empty()) {
+        std::string v = une_seule ? std::exchange(reste, std::string()) : CoupePremierePartie(reste);
+        for (char& c : v)
+            if (static_cast<unsigned char>(c) == 255)
+                c = ';';
+        valeurs.push_back(std::move(v));
+    }
+    std::string r;
+    for (std::size_t p = 0; p < t.size();) {
+        std::size_t trouve = 0, longueur = 0;
+        if (t[p] == '#')
+            for (std::size_t k = 1; k <= valeurs.size(); ++k) {
+                const std::string marque = "#" + NombreEnTexte(double(k));
+                if (marque.size() > longueur && t.compare(p, marque.size(), marque) == 0) {
+                    trouve = k;
+                    longueur = marque.size();
+                }
+            }
+        if (trouve) {
+            r += valeurs[trouve - 1];
+            p += longueur;
+        } else {
+            r += t[p++];
+        }
+    }
+    return Coupe(r, kLongueurTexte);
+}
+
+std::string TexteRessourceParam(UINT id, std::string_view valeurs) {
+    return RemplitParametres(TexteRessource(id), valeurs);
+}
+
+std::string NombreEnTexte(double x) {
+    char tampon[64];
+    const bool fraction = x != static_cast<double>(static_cast<long long>(x));
+    std::snprintf(tampon, sizeof tampon, fraction ? "%30.11f" : "%15.0f", x);
+    std::string s(tampon);
+    s.erase(0, s.find_first_not_of(' '));
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
+    }
+    if (s == "-0" || s.empty())
+        s = "0";
+    return s;
+}
+
+std::string EnMajuscules(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+int CompteOccurrences(std::string_view motif, std::string_view texte) {
+    if (motif.empty())
+        return 0;
+    int n = 0;
+    for (std::size_t p = texte.find(motif); p != std::string_view::npos;
+         p = texte.find(motif, p + motif.size()))
+        ++n;
+    return n;
+}
+
+void EnChaineComptee(std::string_view s, unsigned char (&tampon)[256]) {
+    const std::size_t n = std::min<std::size_t>(s.size(), 255);
+    tampon[0] = static_cast<unsigned char>(n);
+    std::copy_n(s.begin(), n, tampon + 1);
+}
+
+bool ExisteFichier(const std::string& nom) {
+    struct stat s;
+    return !nom.empty() && stat(nom.c_str(), &s) == 0;
+}
+
+bool FichierLisible(const std::string& nom) {
+    struct stat s;
+    if (nom.empty() || stat(nom.c_str(), &s) != 0 || !S_ISREG(s.st_mode))
+        return false;
+    std::ifstream f(nom, std::ios::binary);
+    return f.good();
+}
+
+int EtatFichier(const std::string& nom) {
+    if (!ExisteFichier(nom))
+        return 0;
+    return access(nom.c_str(), W_OK) == 0 ? 1 : 2;
+}
+
+std::string NomSansChemin(std::string_view nom) {
+    std::string s = Coupe(nom, 80);
+    for (char sep : {'\\', '/', ':'}) {
+        const auto p = s.rfind(sep);
+        if (p != std::string::npos)
+            s.erase(0, p + 1);
+    }
+    const auto point = s.find('.');
+    if (point != std::string::npos)
+        s.erase(point);
+    return s;
+}
+
+bool NomDosValide(std::string_view nom_complet) {
+    std::string nom(nom_complet);
+    for (char sep : {'\\', '/', ':'}) {
+        const auto p = nom.rfind(sep);
+        if (p != std::string::npos)
+            nom.erase(0, p + 1);
+    }
+    auto lettre = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (nom.empty() || !lettre(nom[0]))
+        return false;
+    const auto point = nom.find('.');
+    if (point == std::string::npos)
+        return true;
+    if (nom.find('.', point + 1) != std::string::npos)
+        return false;
+    for (std::size_t k = 0; k < point; ++k) {
+        const char c = nom[k];
+        if (!lettre(c) && !(c >= '0' && c <= '9') && c != '_')
+            return false;
+    }
+    return true;
+}
+
+int PositionArticle(HMENU menu, std::string_view libelle) {
+    if (!menu)
+        return 0;
+    const std::string cle = Coupe(libelle, kLongueurLibelle);
+    const int n = GetMenuItemCount(menu);
+    for (int k = 0; k < n; ++k)
+        if (Libelle(menu, k) == cle)
+            return k;
+    return -1;
+}
+
+HMENU MenuContenant(HMENU menu, std::string_view libelle) {
+    if (!menu)
+        return nullptr;
+    const int n = GetMenuItemCount(menu);
+    const std::string cle = Coupe(libelle, kLongueurLibelle);
+    for (int k = 0; k < n; ++k) {
+        if (Libelle(menu, k) == cle)
+            return menu;
+        HMENU sous = GetSubMenu(menu, k);
+        if (sous && GetMenuItemCount(sous) > 0)
+            if (HMENU trouve = MenuContenant(sous, libelle))
+                return trouve;
+    }
+    return nullptr;
+}
+
+void GriseCommande(HMENU menu, UINT id) {
+    ChangeEtat(menu, id, MF_GRAYED, false);
+}
+void ActiveCommande(HMENU menu, UINT id) {
+    ChangeEtat(menu, id, MF_ENABLED, false);
+}
+void CocheCommande(HMENU menu, UINT id) {
+    ChangeEtat(menu, id, MF_CHECKED, true);
+}
+void DecocheCommande(HMENU menu, UINT id) {
+    ChangeEtat(menu, id, MF_UNCHECKED, true);
+}
+
+void AjouteArticle(HMENU menu, UINT parent, UINT id, UINT genre) {
+    HMENU contenant;
+    int position;
+    if (!menu || !TrouveArticle(menu, parent, contenant, position))
+        return;
+    HMENU sous = GetSubMenu(contenant, position);
+    if (!sous) {
+        sous = CreatePopupMenu();
+        ModifyMenu(contenant, UINT(position), MF_BYPOSITION | MF_POPUP,
+                   UINT(reinterpret_cast<std::uintptr_t>(sous)), TexteRessource(parent).c_str());
+    }
+    Ajoute(sous, id, genre);
+}
+
+void AjouteSeparateur(HMENU menu, UINT parent) {
+    AjouteArticle(menu, parent, 0, 0);
+}
+
+void AjouteEnTete(HMENU menu, UINT parent, UINT id, UINT genre) {
+    if (!menu)
+        return;
+    if (parent == 0) {
+        Ajoute(menu, id, genre);
+        return;
+    }
+    if (HMENU contenant = MenuContenant(menu, TexteRessource(parent)))
+        Ajoute(contenant, id, genre);
+}
+
+} // namespace quelvix
