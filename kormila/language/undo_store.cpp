@@ -94,6 +94,8 @@ void Restaure(Figure& f, std::size_t k) {
     const bool horlogeActive = f.HorlogeActive;
     const std::uint16_t periode = f.PeriodeHorloge;
     const bool fondBlanc = f.FondBlanc;
+    // The reset clears the name but not the path; the host saves under the name.
+    const auto nom = f.NomFigure;
     const std::string texte = std::move(Frigo()[k - 1].texte);
     RetireCliche(k);
     InitialiseFigure(f);
@@ -110,6 +112,7 @@ void Restaure(Figure& f, std::size_t k) {
     }
     f.TraitsEpais = traitsEpais;
     f.FondBlanc = fondBlanc;
+    f.NomFigure = nom;
     if (Vue().AdapteFenetre)
         Vue().AdapteFenetre(f);
     f.Modifiee = true;

@@ -93,10 +93,15 @@ TEST_F(Frigo, UndoKeepsTheSessionFields) {
     f->FondBlanc = !f->FondBlanc;
     const bool fond = f->FondBlanc;
     f->ImageLimitee = true;
+    f->NomFigure.assign("carre", core::Overflow::Refuse);
     ASSERT_TRUE(AnnuleAction(*f));
     EXPECT_TRUE(f->TraitsEpais);
     EXPECT_EQ(f->FondBlanc, fond);
     EXPECT_TRUE(f->ImageLimitee);
+    // The host saves under the figure's name: an undo or redo must not lose it.
+    EXPECT_EQ(f->NomFigure.view(), "carre");
+    ASSERT_TRUE(AnnuleAnnulation(*f));
+    EXPECT_EQ(f->NomFigure.view(), "carre");
 }
 
 TEST_F(Frigo, EvictionAcrossFigures) {
