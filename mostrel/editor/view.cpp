@@ -303,8 +303,10 @@ void ScreenScroll(GraphicView& v, int n, bool vertical) {
         WinInvalidate(&v, nullptr);
         return;
     }
-    WinRectFromScreen(&v, r);
-    WinInvalidate(&v, &r);
+    // Repaint requests take the rectangle in the owner's coordinates.
+    if (v.parent)
+        WinRectFromScreen(v.parent, r);
+    WinInvalidate(&v, v.parent ? &r : nullptr);
 }
 
 } // namespace
@@ -485,8 +487,18 @@ void PictureView::Paint(const Rect&, int, Window*) {
         DrawGrid();
     port.End();
     port.xor_mode = 0;
+    // Measuring costs no drawing: items wholly outside the repainted area are
+    // skipped, with a margin for line widths and pens.
+    const Rect area = ScreenToPic(port.clip);
+    const Rect near{Clamp16(area.x1 - 16 * coef_x), Clamp16(area.y1 - 16 * coef_y),
+                    Clamp16(area.x2 + 16 * coef_x), Clamp16(area.y2 + 16 * coef_y)};
+    BoxPlotter box(&plotter);
     for (Prim* p = items.head; p; p = p->next) {
         if (!InMask(*p))
+            continue;
+        box.Reset();
+        p->Draw(box, 0);
+        if (RectIntersect(box.box(), near).empty())
             continue;
         p->Draw(plotter, 0);
         if (rect_mode)

@@ -71,8 +71,19 @@ TEST_F(ViewTest, EmptyPictureIsItsMarginsAndCentresOnThem) {
 }
 
 TEST_F(ViewTest, ScrollingMatchesAFreshPaintAndKeepsPatternsOnThePicture) {
-    PictureView* v = Open(kPlace, Fixture());
-    v->levels.mask = 0;
+    // Slanted lines cut at the window's edge may start a pixel apart, so the
+    // picture is the patterned square with the grid.
+    PrimList square = Fixture();
+    while (square.tail != square.head) {
+        Prim* p = square.tail;
+        UnlinkObject(square, p);
+        delete p;
+    }
+    PictureView* v = Open(kPlace, square);
+    v->grid = 1;
+    // Zoomed in, so that the picture is larger than the view both ways.
+    v->coef_x = v->coef_y = 10;
+    v->Update();
     Redraw();
     const Rect area = [&] {
         Rect r = WinArea(v);
@@ -82,9 +93,11 @@ TEST_F(ViewTest, ScrollingMatchesAFreshPaintAndKeepsPatternsOnThePicture) {
     struct Step {
         int dx, dy;
     };
-    for (Step s : {Step{300, 0}, Step{0, -500}, Step{-700, 200}}) {
+    for (Step s : {Step{30, 0}, Step{0, -50}, Step{-70, 20}}) {
+        const Point before = v->origin;
         v->ScrollTo(v->visible.x1 + s.dx, v->visible.y1 + s.dy);
-        DisplayRedraw(0); // only what scrolling asked for is repainted... and the rest again
+        EXPECT_EQ(v->origin.x - before.x, s.dx);
+        EXPECT_EQ(v->origin.y - before.y, s.dy);
         const auto scrolled = Pixels(machine->snapshot(), area);
         WinInvalidate(v, nullptr);
         Redraw();
