@@ -3,6 +3,8 @@
 // changes ask for idle-time work.
 #include <cstdint>
 
+#include "mostrel/window.h"
+
 namespace mostrel::editor {
 
 struct LoopState {
@@ -17,5 +19,14 @@ LoopState& Loop();
 inline void RequestRefresh() {
     Loop().refresh = 1;
 }
+
+// Rewrites the status line; set when the status line is built.
+extern void (*StatusUpdate)();
+
+// One turn: an idle stage, a status rewrite, or an event for the desktop.
+// True when the turn ended without delivering the event.
+bool LoopTurn(Control& desktop, Event& event);
+// Runs until the quit flag is set.
+void MainLoop(Control& desktop);
 
 } // namespace mostrel::editor

@@ -36,6 +36,12 @@ inline constexpr const char* kViewResources = R"(
 *.Mostrel       Disting  i   300
 *.Mostrel       CAnorm   c   0
 *.Mostrel       CAout    c   4
+*.MostrCon      _NxtMask i   110
+*.MostrCon      _PrvMask i   112
+*.MostrCon      _SetGrid i   103
+*.MostrCon      _EffLev  i   101
+*.MostrCon      _NEmLev  i   120
+*.MostrCon      _AllLev  i   97
 *.Mostrel       CtrlDX   i   300
 *.Mostrel       CtrlDY   i   300
 *               Anorm    c   0x70
