@@ -165,27 +165,29 @@ Point ViewWindow::MoveOrigin(int x, int y) {
     return {0, 0};
 }
 
+namespace {
+
+// Clamps a wanted start to the extent and moves the bar; an axis whose whole
+// extent is visible keeps its start.
+int ClampAxis(int want, int shown_from, int shown, int extent_from, int extent_size, Scroll* bar,
+              void (*set)(Scroll*, std::uint32_t, std::uint32_t, std::uint32_t)) {
+    if (want == shown_from)
+        return want;
+    if (shown >= extent_size)
+        return shown_from;
+    want = std::max(extent_from, std::min(want, extent_from + extent_size - shown));
+    if (bar)
+        set(bar, std::uint32_t(extent_size), std::uint32_t(want - extent_from), std::uint32_t(shown));
+    return want;
+}
+
+} // namespace
+
 void ViewWindow::ScrollTo(int x, int y) {
-    const int vw = visible.x2 - visible.x1 + 1, vh = visible.y2 - visible.y1 + 1;
-    const int ew = extent.x2 - extent.x1 + 1, eh = extent.y2 - extent.y1 + 1;
-    if (y != visible.y1) {
-        if (vh < eh) {
-            y = std::max<int>(extent.y1, std::min<int>(y, extent.y2 - vh + 1));
-            if (vscroll)
-                ScrollSetV(vscroll, std::uint32_t(eh), std::uint32_t(y - extent.y1), std::uint32_t(vh));
-        } else {
-            y = visible.y1;
-        }
-    }
-    if (x != visible.x1) {
-        if (vw < ew) {
-            x = std::max<int>(extent.x1, std::min<int>(x, extent.x2 - vw + 1));
-            if (hscroll)
-                ScrollSetH(hscroll, std::uint32_t(ew), std::uint32_t(x - extent.x1), std::uint32_t(vw));
-        } else {
-            x = visible.x1;
-        }
-    }
+    y = ClampAxis(y, visible.y1, visible.y2 - visible.y1 + 1, extent.y1, extent.y2 - extent.y1 + 1,
+                  vscroll, ScrollSetV);
+    x = ClampAxis(x, visible.x1, visible.x2 - visible.x1 + 1, extent.x1, extent.x2 - extent.x1 + 1,
+                  hscroll, ScrollSetH);
     const Point d = MoveOrigin(x, y);
     if (d.x)
         ScrollPixelsX(d.x);
@@ -200,25 +202,18 @@ GraphicView::GraphicView(const char* name, std::uint16_t flags) : ViewWindow(nam
 void GraphicView::LoadResources() {
     ViewWindow::LoadResources();
     background = std::uint8_t(ResourceChar(*this, "Anorm", 0));
+    // Zero gives 100, and so does a negative value, which would mirror the
+    // mapping that picking relies on.
     auto positive = [&](const char* key) {
         const int v = ResourceInt(*this, key, 0);
-        return std::int16_t(v == 0 ? 100 : v);
+        return std::int16_t(v < 1 ? 100 : v);
     };
     coef_x = positive("CoefX");
     coef_y = positive("CoefY");
-    // A negative coefficient would mirror the mapping that picking relies on.
-    if (coef_x < 1)
-        coef_x = 100;
-    if (coef_y < 1)
-        coef_y = 100;
     grid_colour = std::uint8_t(ResourceChar(*this, "Agrid", 0));
     disting = std::int16_t(ResourceInt(*this, "Disting", 0));
     grid_dx = positive("GridDX");
     grid_dy = positive("GridDY");
-    if (grid_dx < 1)
-        grid_dx = 100;
-    if (grid_dy < 1)
-        grid_dy = 100;
 }
 
 Point GraphicView::PicToScreen(Point p) const {
