@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -90,6 +91,23 @@ void ToggleFixed() {
     }
 }
 
+void LevelsToMask() {
+    if (View())
+        ApplyLevels(LevelOp::kSet, View()->levels.mask, false);
+}
+void LevelsOutOfMask() {
+    if (View())
+        ApplyLevels(LevelOp::kAnd, std::uint16_t(~View()->levels.mask), true);
+}
+void Undo() {
+    if (Pics().current)
+        JournalUndo(*Pics().current);
+}
+void Redo() {
+    if (Pics().current)
+        JournalRedo(*Pics().current);
+}
+
 template <int k> void ToggleType() {
     TypeFilter() ^= std::uint8_t(1u << k);
     Loop().status = 1;
@@ -113,6 +131,10 @@ EditCommand gCommands[] = {
     {"_ST5", ToggleType<5>, &Enables::picture, 0},
     {"_ST6", ToggleType<6>, &Enables::picture, 0},
     {"_ST_0", ClearTypes, &Enables::picture, 0},
+    {"_Undo", Undo, &Enables::undo, 0},
+    {"_Redo", Redo, &Enables::redo, 0},
+    {"_VizMask", LevelsToMask, &Enables::sel, 0},
+    {"_InvMask", LevelsOutOfMask, &Enables::masksel, 0},
     {"_NxtMask", NextMask, &Enables::maskstep, 0},
     {"_PrvMask", PrevMask, &Enables::maskstep, 0},
     {"_AllLev", AllLevels, &Enables::picture, 0},
@@ -173,6 +195,36 @@ void ShowPanels() {
 }
 
 } // namespace
+
+std::uint16_t LevelOpApply(LevelOp op, std::uint16_t old, std::uint16_t value) {
+    switch (op) {
+    case LevelOp::kOr: return std::uint16_t(old | value);
+    case LevelOp::kSet: return value;
+    case LevelOp::kAnd: return std::uint16_t(old & value);
+    }
+    return old;
+}
+
+void ApplyLevels(LevelOp op, std::uint16_t value, bool repaint) {
+    PictureView* v = View();
+    PictureSlot* slot = Pics().current;
+    if (!v || !slot)
+        return;
+    // Decided before the record is pushed, so that a change of nothing keeps
+    // the redo history and the modification counter.
+    bool changes = false;
+    for (Prim* p = v->items.head; p && !changes; p = p->next)
+        changes = p->selected && v->InMask(*p) && LevelOpApply(op, p->levels, value) != p->levels;
+    if (!changes)
+        return;
+    JournalPush(*slot, ItemsUndoOfSelection(*v, -1));
+    for (Prim* p = v->items.head; p; p = p->next)
+        if (p->selected && v->InMask(*p))
+            p->levels = LevelOpApply(op, p->levels, value);
+    MaskRecount(v->levels, v->items, v->mask_names.group_bounds);
+    if (repaint)
+        WinInvalidate(v, nullptr);
+}
 
 Enables& Enabled() {
     static Enables e;

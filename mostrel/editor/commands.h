@@ -26,6 +26,12 @@ EditCommand* EditCommands();
 std::uint8_t& TypeFilter();
 bool PassesTypeFilter(int type);
 
+// Changes the levels of the selected items of the current mask, with one
+// undo record when anything changed.
+enum class LevelOp { kOr, kSet, kAnd };
+std::uint16_t LevelOpApply(LevelOp op, std::uint16_t old, std::uint16_t value);
+void ApplyLevels(LevelOp op, std::uint16_t value, bool repaint);
+
 // Binds both tables to the desktop and reads the keys of the editing commands.
 void LoadCommandKeys(Control* desktop);
 // The desktop's post-event hook: runs the command of an unconsumed key.

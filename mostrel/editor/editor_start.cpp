@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "editor/commands.h"
+#include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/picture_file.h"
 #include "editor/slots.h"
@@ -75,6 +76,7 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     EventsInit(1, 1);
     WinOpen(new BackGrnd, Display());
     PictureSlotsInit(TempDirectory());
+    JournalReclaimInstall();
     LoadCommandKeys(Display());
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '[')
@@ -96,6 +98,7 @@ void EditorStop() {
             WindowDestroy(Display()->last);
     }
     Desktop() = nullptr;
+    JournalReclaimRemove();
     EventsDone(1);
     DisplayClose(1);
     PictureSlotsDone();
