@@ -69,31 +69,24 @@ void PushNewest(Ends e, UndoRecord* r) {
     ++e.count;
 }
 
-UndoRecord* TakeNewest(Ends e) {
-    UndoRecord* r = e.newest;
+// Unlinks the record at one end of a list.
+UndoRecord* Take(Ends e, bool newest) {
+    UndoRecord*& end = newest ? e.newest : e.oldest;
+    UndoRecord* r = end;
     if (!r)
         return nullptr;
-    e.newest = r->older;
-    if (e.newest)
-        e.newest->newer = nullptr;
+    end = newest ? r->older : r->newer;
+    if (!end)
+        (newest ? e.oldest : e.newest) = nullptr;
+    else if (newest)
+        end->newer = nullptr;
     else
-        e.oldest = nullptr;
+        end->older = nullptr;
     --e.count;
     return r;
 }
-
-UndoRecord* TakeOldest(Ends e) {
-    UndoRecord* r = e.oldest;
-    if (!r)
-        return nullptr;
-    e.oldest = r->newer;
-    if (e.oldest)
-        e.oldest->older = nullptr;
-    else
-        e.newest = nullptr;
-    --e.count;
-    return r;
-}
+UndoRecord* TakeNewest(Ends e) { return Take(e, true); }
+UndoRecord* TakeOldest(Ends e) { return Take(e, false); }
 
 // Undo and redo: the inverse goes onto the other list before the record applies.
 void Replay(PictureSlot& slot, Ends from, Ends to, int step) {
