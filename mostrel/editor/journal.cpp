@@ -9,6 +9,14 @@
 
 namespace mostrel::editor {
 
+UndoRecord::~UndoRecord() {
+    while (parked) {
+        UndoRecord* next = parked->newer;
+        delete parked;
+        parked = next;
+    }
+}
+
 void ItemsUndo::Apply(PictureView& view) {
     if (!b.empty())
         DeleteIndexed(view.items, b);
@@ -136,9 +144,16 @@ JournalReclaim gReclaim;
 
 void JournalPush(PictureSlot& slot, UndoRecord* record) {
     PushNewest(UndoList(slot), record);
-    if (PictureView* v = slot.view)
+    if (PictureView* v = slot.view) {
+        record->mod_before = v->mod_count;
         v->mod_count = std::int16_t(v->mod_count) < 0 ? 0x8000 : std::uint16_t(v->mod_count + 1);
-    JournalClearRedo(slot);
+    }
+    // The redo list leaves the slot with the record, which frees it once the
+    // command keeps its change.
+    record->parked = slot.redo_oldest;
+    record->parked_count = slot.redo_count;
+    slot.redo_oldest = slot.redo_newest = nullptr;
+    slot.redo_count = 0;
     RequestRefresh();
 }
 
@@ -154,9 +169,17 @@ void JournalDropNewest(PictureSlot& slot) {
     UndoRecord* r = TakeNewest(UndoList(slot));
     if (!r)
         return;
-    delete r;
+    // A command that changed nothing leaves the history as it found it.
     if (slot.view)
-        --slot.view->mod_count;
+        slot.view->mod_count = r->mod_before;
+    if (r->parked && slot.redo_count == 0) {
+        slot.redo_oldest = slot.redo_newest = r->parked;
+        while (slot.redo_newest->newer)
+            slot.redo_newest = slot.redo_newest->newer;
+        slot.redo_count = r->parked_count;
+        r->parked = nullptr;
+    }
+    delete r;
     RequestRefresh();
 }
 

@@ -11,12 +11,17 @@ class PictureView;
 struct PictureSlot;
 
 struct UndoRecord {
-    virtual ~UndoRecord() = default;
+    virtual ~UndoRecord();
     virtual void Apply(PictureView& view) = 0;
     // Null when memory ran out while building it.
     virtual UndoRecord* Inverse(PictureView& view) = 0;
     UndoRecord* newer = nullptr;
     UndoRecord* older = nullptr;
+    // The redo list and counter as they were before the push, given back
+    // when the command drops its record because it changed nothing.
+    UndoRecord* parked = nullptr; // oldest, linked through newer
+    std::uint16_t parked_count = 0;
+    std::uint16_t mod_before = 0;
 };
 
 // Saved copies of items at positions a, to replace the items at positions b.

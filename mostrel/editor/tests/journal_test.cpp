@@ -91,6 +91,29 @@ TEST_F(JournalTest, LevelCommandThatChangesNothingKeepsTheRedoHistory) {
     EXPECT_EQ(v->items.head->levels, 0x0001);
 }
 
+TEST_F(JournalTest, DroppedRecordLeavesListsAndCounterAsBefore) {
+    PictureView* v = Picture();
+    PictureSlot& slot = *Pics().current;
+    Recolour(*v, 5);
+    Recolour(*v, 6);
+    v->mod_count = 1; // saved after the first change
+    JournalUndo(slot);
+    JournalUndo(slot);
+    ASSERT_EQ(std::int16_t(v->mod_count), -1);
+    UndoRecord* const oldest = slot.redo_oldest;
+    JournalPush(slot, ItemsUndoOfSelection(*v, -1));
+    EXPECT_EQ(slot.redo_count, 0);
+    JournalDropNewest(slot);
+    EXPECT_EQ(slot.undo_count, 0);
+    EXPECT_EQ(slot.redo_count, 2);
+    EXPECT_EQ(slot.redo_oldest, oldest);
+    EXPECT_EQ(std::int16_t(v->mod_count), -1);
+    JournalRedo(slot);
+    JournalRedo(slot);
+    EXPECT_EQ(v->items.head->colour, 6);
+    EXPECT_EQ(v->mod_count, 1);
+}
+
 TEST_F(JournalTest, ReclaimDropsTheOldestRedoOfThePictureWithMost) {
     PictureView* first = Picture();
     PictureSlot& s0 = *Pics().current;
