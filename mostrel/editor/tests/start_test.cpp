@@ -14,7 +14,7 @@
 namespace mostrel::editor::testing {
 namespace {
 
-class StartTest : public mostrel::testing::DeviceTest {
+class StartTest : public mostrel::testing::WidgetTest {
 protected:
     void SetUp() override {
         std::ifstream in(MOSTREL_RSRC_SOURCE);
@@ -28,14 +28,9 @@ protected:
         StartMachine(source);
     }
     void TearDown() override {
+        // The editor's own shut-down stands in for the widget fixture's.
         EditorStop();
         DeviceTest::TearDown();
-    }
-    static void Key(std::uint16_t key) {
-        Event e;
-        e.type = kEvKey;
-        e.key = key;
-        ASSERT_EQ(EventPut(e), 1);
     }
     static void Turns(int n) {
         for (int i = 0; i < n && !Loop().quit; ++i) {
