@@ -2,18 +2,16 @@
 #include <cstdio>
 #include <string>
 
+#include "editor/editor_start.h"
 #include "editor/items.h"
 #include "editor/tex_plotter.h"
 #include "mostrel/container.h"
-#include "mostrel/resource_file.h"
 
 int main(int argc, char** argv) {
     using namespace mostrel;
     ContainerInit(ProgramFilePath(), nullptr);
-    if (LoadResourceFile("mostrel.rsr") != 1) {
-        std::fputs(ResourceErrorText(ResourceLoadError()).c_str(), stdout);
-        return 1;
-    }
+    if (int status = editor::EditorLoadResources("mostrel.rsr"); status != 0)
+        return status;
     editor::AngleMarkKindsLoad();
     std::string messages;
     int status = editor::ConvertToTex(argc, argv, messages);

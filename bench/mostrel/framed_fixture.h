@@ -57,7 +57,7 @@ flag VGA 1
 // Binds a machine with the display started in the VGA mode and the fonts loaded.
 class FramedDisplay {
 public:
-    bool Start(benchmark::State& state) {
+    bool Start(benchmark::State& state, const char* resources = kFramedResources) {
         machine_ = pc::Machine::create(display_, {});
         if (!machine_) {
             state.SkipWithError("no machine");
@@ -66,7 +66,7 @@ public:
         mostrel::PcBind(machine_.get());
         mostrel::ResourceTables tables;
         std::string error;
-        if (!tools::CompileResources(kFramedResources, tables, error)) {
+        if (!tools::CompileResources(resources, tables, error)) {
             state.SkipWithError(error.c_str());
             return false;
         }

@@ -1,0 +1,98 @@
+// Redrawing and scrolling a picture view of 10,000 items on the emulated VGA.
+#include <string>
+
+#include "editor/items.h"
+#include "editor/slots.h"
+#include "editor/view.h"
+#include "framed_fixture.h"
+#include "mostrel/backgrnd.h"
+
+namespace {
+
+using namespace mostrel;
+using namespace mostrel::editor;
+
+const std::string kViewResources = std::string(R"(
+*.Mostrel       Anorm    c   15
+*.Mostrel       Agrid    c   7
+*.Mostrel       CoefX    i   4
+*.Mostrel       CoefY    i   4
+*.Mostrel       XSpace   i   100
+*.Mostrel       YSpace   i   100
+)") + bench_mostrel::kFramedResources;
+
+// Lines, circles and filled quadrilaterals spread over 4000 x 3000 units.
+PrimList BusyPicture() {
+    PrimList list;
+    for (int i = 0; i < 10000; ++i) {
+        const std::int16_t x = std::int16_t(i * 37 % 4000), y = std::int16_t(i * 53 % 3000);
+        Prim* p = PrimCreate(i % 3 == 0 ? kLine : i % 3 == 1 ? kCircle : kFiller);
+        if (!p)
+            continue;
+        const Point pts[4] = {{x, y}, {std::int16_t(x + 40), y}, {std::int16_t(x + 40), std::int16_t(y + 30)},
+                              {x, std::int16_t(y + 30)}};
+        int k = 0;
+        for (ControlPoint* c = p->head; c && k < 4; c = c->next, ++k) {
+            c->x = c->rx = pts[k].x;
+            c->y = c->ry = pts[k].y;
+        }
+        for (; i % 3 == 2 && k < 4; ++k)
+            p->AddPoint(pts[k]);
+        p->colour = std::int8_t(i % 15);
+        p->filling = std::int8_t(i % 12);
+        AppendObject(list, p);
+    }
+    return list;
+}
+
+struct ViewScene {
+    bench_mostrel::FramedDisplay display;
+    PictureView* view = nullptr;
+    bool Start(benchmark::State& state) {
+        if (!display.Start(state, kViewResources.c_str()))
+            return false;
+        WinOpen(new BackGrnd, Display());
+        PictureSlotsInit("/tmp/");
+        view = new PictureView();
+        view->items = BusyPicture();
+        Control* frame = PictureFrameOpen(Display(), view, "");
+        frame->rect = {0, 0, 639, 479};
+        frame->Layout(nullptr);
+        frame->Update();
+        DisplayRedraw(0);
+        return true;
+    }
+    ~ViewScene() {
+        while (Display() && Display()->last)
+            WindowDestroy(Display()->last);
+        PictureSlotsDone();
+    }
+};
+
+void BM_ViewRedraw10000Items(benchmark::State& state) {
+    ViewScene scene;
+    if (!scene.Start(state))
+        return;
+    for (auto _ : state) {
+        WinInvalidate(scene.view, nullptr);
+    }
+}
+BENCHMARK(BM_ViewRedraw10000Items)->Unit(benchmark::kMillisecond);
+
+// One arrow-key step, back and forth, each repainting the uncovered strip.
+void BM_ViewScrollStep(benchmark::State& state) {
+    ViewScene scene;
+    if (!scene.Start(state))
+        return;
+    int direction = 1;
+    for (auto _ : state) {
+        Event e;
+        e.type = kEvKey;
+        e.key = direction > 0 ? 0x14D : 0x14B;
+        scene.view->HandleEvent(e);
+        direction = -direction;
+    }
+}
+BENCHMARK(BM_ViewScrollStep)->Unit(benchmark::kMillisecond);
+
+} // namespace

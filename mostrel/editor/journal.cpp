@@ -1,0 +1,218 @@
+// Undo records and the journal lists of the picture slots.
+#include "editor/journal.h"
+
+#include "editor/main_loop.h"
+#include "editor/slots.h"
+#include "editor/view.h"
+#include "mostrel/error_context.h"
+#include "mostrel/heap.h"
+
+namespace mostrel::editor {
+
+UndoRecord::~UndoRecord() {
+    while (parked) {
+        UndoRecord* next = parked->newer;
+        delete parked;
+        parked = next;
+    }
+}
+
+void ItemsUndo::Apply(PictureView& view) {
+    if (!b.empty())
+        DeleteIndexed(view.items, b);
+    if (!a.empty())
+        InsertIndexed(view.items, a, saved);
+}
+
+UndoRecord* ItemsUndo::Inverse(PictureView& view) {
+    auto* r = new ItemsUndo();
+    if (ErrorProtect([&] {
+            r->a = b;
+            r->b = a;
+            if (!b.empty())
+                CloneIndexed(view.items, b, r->saved);
+        }) != 0) {
+        delete r;
+        return nullptr;
+    }
+    return r;
+}
+
+IndexList SelectionIndexList(const PictureView& view, int flags) {
+    IndexList list{0};
+    std::uint16_t at = 0;
+    for (const Prim* p = view.items.head; p; p = p->next, ++at)
+        if (p->selected && view.InMask(*p) && (flags == -1 || (TypeTable(p->type).flags & flags)))
+            list.push_back(at);
+    list[0] = std::uint16_t(list.size() - 1);
+    return list;
+}
+
+ItemsUndo* ItemsUndoOfSelection(const PictureView& view, int flags) {
+    auto* r = new ItemsUndo();
+    r->a = SelectionIndexList(view, flags);
+    r->b = r->a;
+    CloneIndexed(view.items, r->a, r->saved);
+    return r;
+}
+
+namespace {
+
+struct Ends {
+    UndoRecord*& newest;
+    UndoRecord*& oldest;
+    std::uint16_t& count;
+};
+Ends UndoList(PictureSlot& s) { return {s.undo_newest, s.undo_oldest, s.undo_count}; }
+Ends RedoList(PictureSlot& s) { return {s.redo_newest, s.redo_oldest, s.redo_count}; }
+
+void PushNewest(Ends e, UndoRecord* r) {
+    r->older = e.newest;
+    r->newer = nullptr;
+    if (e.newest)
+        e.newest->newer = r;
+    else
+        e.oldest = r;
+    e.newest = r;
+    ++e.count;
+}
+
+// Unlinks the record at one end of a list.
+UndoRecord* Take(Ends e, bool newest) {
+    UndoRecord*& end = newest ? e.newest : e.oldest;
+    UndoRecord* r = end;
+    if (!r)
+        return nullptr;
+    end = newest ? r->older : r->newer;
+    if (!end)
+        (newest ? e.oldest : e.newest) = nullptr;
+    else if (newest)
+        end->newer = nullptr;
+    else
+        end->older = nullptr;
+    --e.count;
+    return r;
+}
+UndoRecord* TakeNewest(Ends e) { return Take(e, true); }
+UndoRecord* TakeOldest(Ends e) { return Take(e, false); }
+
+// Undo and redo: the inverse goes onto the other list before the record applies.
+void Replay(PictureSlot& slot, Ends from, Ends to, int step) {
+    PictureView* view = slot.view;
+    UndoRecord* r = TakeNewest(from);
+    if (!r || !view) {
+        delete r;
+        return;
+    }
+    if (UndoRecord* inverse = r->Inverse(*view))
+        PushNewest(to, inverse);
+    r->Apply(*view);
+    delete r;
+    if (view->mod_count != 0x8000)
+        view->mod_count = std::uint16_t(view->mod_count + step);
+    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
+    WinInvalidate(view, nullptr);
+    RequestRefresh();
+}
+
+class JournalReclaim : public ReclaimProvider {
+public:
+    std::int16_t UndoCount(int slot) const override { return Count(slot, true); }
+    std::int16_t RedoCount(int slot) const override { return Count(slot, false); }
+    void JournalDropOldestRedo(int slot) override {
+        if (Pics().slots)
+            editor::JournalDropOldestRedo((*Pics().slots)[std::size_t(slot)]);
+    }
+    void JournalDropOldestUndo(int slot) override {
+        if (Pics().slots)
+            editor::JournalDropOldestUndo((*Pics().slots)[std::size_t(slot)]);
+    }
+    int BackgroundRasterFree() override { return 0; }
+
+private:
+    static std::int16_t Count(int slot, bool undo) {
+        if (!Pics().slots || slot < 0 || slot >= kSlotCount)
+            return 0;
+        const PictureSlot& s = (*Pics().slots)[std::size_t(slot)];
+        return std::int16_t(undo ? s.undo_count : s.redo_count);
+    }
+};
+
+JournalReclaim gReclaim;
+
+} // namespace
+
+void JournalPush(PictureSlot& slot, UndoRecord* record) {
+    PushNewest(UndoList(slot), record);
+    if (PictureView* v = slot.view) {
+        record->mod_before = v->mod_count;
+        v->mod_count = std::int16_t(v->mod_count) < 0 ? 0x8000 : std::uint16_t(v->mod_count + 1);
+    }
+    // The redo list leaves the slot with the record, which frees it once the
+    // command keeps its change.
+    record->parked = slot.redo_oldest;
+    record->parked_count = slot.redo_count;
+    slot.redo_oldest = slot.redo_newest = nullptr;
+    slot.redo_count = 0;
+    RequestRefresh();
+}
+
+void JournalUndo(PictureSlot& slot) {
+    Replay(slot, UndoList(slot), RedoList(slot), -1);
+}
+
+void JournalRedo(PictureSlot& slot) {
+    Replay(slot, RedoList(slot), UndoList(slot), +1);
+}
+
+void JournalDropNewest(PictureSlot& slot) {
+    UndoRecord* r = TakeNewest(UndoList(slot));
+    if (!r)
+        return;
+    // A command that changed nothing leaves the history as it found it.
+    if (slot.view)
+        slot.view->mod_count = r->mod_before;
+    if (r->parked && slot.redo_count == 0) {
+        slot.redo_oldest = slot.redo_newest = r->parked;
+        while (slot.redo_newest->newer)
+            slot.redo_newest = slot.redo_newest->newer;
+        slot.redo_count = r->parked_count;
+        r->parked = nullptr;
+    }
+    delete r;
+    RequestRefresh();
+}
+
+void JournalDropOldestUndo(PictureSlot& slot) {
+    delete TakeOldest(UndoList(slot));
+    RequestRefresh();
+}
+
+void JournalDropOldestRedo(PictureSlot& slot) {
+    delete TakeOldest(RedoList(slot));
+    RequestRefresh();
+}
+
+void JournalClearUndo(PictureSlot& slot) {
+    while (slot.undo_count)
+        JournalDropOldestUndo(slot);
+}
+
+void JournalClearRedo(PictureSlot& slot) {
+    while (slot.redo_count)
+        JournalDropOldestRedo(slot);
+}
+
+void JournalReclaimInstall() {
+    SlotJournalClear = [](PictureSlot& s) {
+        JournalClearUndo(s);
+        JournalClearRedo(s);
+    };
+    HeapSetReclaimProvider(&gReclaim);
+}
+
+void JournalReclaimRemove() {
+    HeapSetReclaimProvider(nullptr);
+}
+
+} // namespace mostrel::editor

@@ -1,0 +1,146 @@
+// Hot keys, dispatch, the staged updater, the main loop and the editor's
+// resource loading.
+#include "editor/commands.h"
+#include "editor/editor_start.h"
+#include "editor/main_loop.h"
+#include "editor_fixture.h"
+#include "mostrel/resource_file.h"
+#include "test_files.h"
+#include "view_fixture.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+class CommandTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        LoadCommandKeys(Display());
+        Loop() = LoopState{};
+    }
+    void TearDown() override {
+        Desktop() = nullptr;
+        ViewTest::TearDown();
+    }
+    // Runs loop turns until the queue and the updater are idle.
+    void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            Event e;
+            LoopTurn(*Display(), e);
+        }
+    }
+    // A picture with items on levels 3-5 (one run) and on level 8.
+    PictureView* Layered() {
+        PrimList list;
+        for (std::uint16_t w : {std::uint16_t(0x001C), std::uint16_t(0x0080)}) {
+            Prim* p = Make(kLine, {{0, 0}, {std::int16_t(w), 1000}});
+            p->levels = w;
+            AppendObject(list, p);
+        }
+        PictureView* v = Open({20, 20, 300, 200}, list);
+        MaskRecount(v->levels, v->items, 0);
+        return v;
+    }
+};
+
+TEST_F(CommandTest, IdleTurnsRunTheStagesThenTheStatusLine) {
+    int statuses = 0;
+    static int* counter = nullptr;
+    counter = &statuses;
+    StatusUpdate = [] { ++*counter; };
+    Settle();
+    Loop() = LoopState{};
+    Loop().stage = 3;
+    // Stages 3 and 2 pass the empty event on; stage 1 and the status turn do not.
+    const bool expected[] = {false, false, true, true};
+    for (bool held : expected) {
+        Event e;
+        EXPECT_EQ(LoopTurn(*Display(), e), held);
+    }
+    EXPECT_EQ(Loop().stage, 0);
+    EXPECT_EQ(statuses, 1);
+    // A change during the countdown restarts it at stage 3.
+    Loop().stage = 2;
+    RequestRefresh();
+    Event e;
+    LoopTurn(*Display(), e);
+    EXPECT_EQ(Loop().stage, 2); // restarted at 3 and ran it
+    StatusUpdate = nullptr;
+}
+
+TEST_F(CommandTest, KeysRunCommandsAndRefusalsBeep) {
+    // No picture: every editing command is refused with a beep, and consumed.
+    Settle();
+    Key('g');
+    Settle();
+    EXPECT_EQ(Beeps(), 1);
+    PictureView* v = Layered();
+    Settle();
+    Key('g');
+    Settle();
+    EXPECT_EQ(v->grid, 1);
+    EXPECT_EQ(Beeps(), 1);
+    // Stepping masks through the build-up in each level mode.
+    struct Step {
+        char key;
+        std::uint16_t mask;
+    };
+    for (Step s : {Step{'n', 0x001C}, Step{'n', 0x0080}, Step{'n', 0x001C}, Step{'x', 0x0004},
+                   Step{'n', 0x0008}, Step{'a', 0x0008}, Step{'n', 0x0010}, Step{'p', 0x0008},
+                   Step{'e', 0x0080}}) {
+        Key(std::uint8_t(s.key));
+        Settle();
+        EXPECT_EQ(v->levels.mask, s.mask) << s.key;
+    }
+    // An unbound key passes untouched.
+    Event e;
+    e.type = kEvKey;
+    e.key = 'q';
+    HotKeyDispatch(e, *Display());
+    EXPECT_EQ(e.consumed, 0);
+}
+
+TEST_F(CommandTest, PanelsShowOnlyWithAPicture) {
+    auto* panel = new mostrel::testing::Holder({400, 20, 500, 80}, "Tools");
+    panel->context.class_name = "Panel";
+    WinOpen(panel, Display());
+    RequestRefresh();
+    Settle();
+    EXPECT_TRUE(panel->Is(kWinHidden));
+    Open({20, 20, 300, 200});
+    RequestRefresh();
+    Settle();
+    EXPECT_FALSE(panel->Is(kWinHidden));
+    EXPECT_EQ(Enabled().picture, 1);
+    EXPECT_EQ(Enabled().sel, 0);
+}
+
+TEST(EditorResources, LoadFailuresGiveTheirMessagesAndStatus) {
+    const auto dir = mostrel::testing::ScratchDir("editor_rsr");
+    std::string error;
+    constexpr std::array<std::uint8_t, 8> kMaterial = {1, 2, 3, 4, 5, 6, 7, 8};
+    const auto good = ResourceFileBytes(mostrel::testing::Compile("*.X Y i 1\n"), kMaterial, error);
+    ASSERT_FALSE(good.empty()) << error;
+    auto damaged = good;
+    damaged.resize(good.size() - 5);
+    auto foreign = good;
+    foreign[0] ^= 0xFF;
+    mostrel::testing::WriteBytes(dir / "good.rsr", good);
+    mostrel::testing::WriteBytes(dir / "damaged.rsr", damaged);
+    mostrel::testing::WriteBytes(dir / "foreign.rsr", foreign);
+    struct Case {
+        const char* file;
+        int status;
+        const char* message;
+    };
+    for (Case c : {Case{"good.rsr", 0, ""}, Case{"missing.rsr", 1, "Resource loading problems. Sorry.\n"},
+                   Case{"foreign.rsr", 1, "Resource loading problems. Sorry.\n"},
+                   Case{"damaged.rsr", 255, "Resource error("}}) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(EditorLoadResources((dir / c.file).c_str()), c.status) << c.file;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind(c.message, 0), 0u) << c.file;
+    }
+}
+
+} // namespace
+} // namespace mostrel::editor::testing

@@ -1,0 +1,144 @@
+// The undo journal: undo and redo of a change, commands that change nothing,
+// and the allocator dropping the oldest redo records first.
+#include "editor/commands.h"
+#include "editor/journal.h"
+#include "editor/main_loop.h"
+#include "editor_fixture.h"
+#include "mostrel/heap.h"
+#include "view_fixture.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+class JournalTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        JournalReclaimInstall();
+    }
+    void TearDown() override {
+        JournalReclaimRemove();
+        ViewTest::TearDown();
+    }
+    // Two lines on level 1, the first selected.
+    PictureView* Picture() {
+        PrimList list;
+        for (int i = 0; i < 2; ++i) {
+            Prim* p = Make(kLine, {{0, std::int16_t(100 * i)}, {1000, std::int16_t(100 * i)}});
+            p->levels = 0x0001;
+            p->colour = 1;
+            p->selected = i == 0;
+            AppendObject(list, p);
+        }
+        PictureView* v = Open({20, 20, 300, 200}, list);
+        v->levels.mask = 0x0001;
+        return v;
+    }
+    // A recoloured selection, journaled.
+    static void Recolour(PictureView& v, int colour, PictureSlot* slot = nullptr) {
+        JournalPush(slot ? *slot : *Pics().current, ItemsUndoOfSelection(v, kFlagColour));
+        for (Prim* p = v.items.head; p; p = p->next)
+            if (p->selected)
+                p->colour = std::int8_t(colour);
+    }
+};
+
+TEST_F(JournalTest, ColourChangeIsUndoneAndRedone) {
+    PictureView* v = Picture();
+    PictureSlot& slot = *Pics().current;
+    Recolour(*v, 5);
+    EXPECT_EQ(v->mod_count, 1);
+    JournalUndo(slot);
+    EXPECT_EQ(v->items.head->colour, 1);
+    EXPECT_EQ(v->items.head->selected, 1);
+    EXPECT_EQ(v->items.count, 2);
+    EXPECT_EQ(v->mod_count, 0);
+    EXPECT_EQ(slot.redo_count, 1);
+    JournalRedo(slot);
+    EXPECT_EQ(v->items.head->colour, 5);
+    EXPECT_EQ(v->items.head->next->colour, 1);
+    EXPECT_EQ(slot.undo_count, 1);
+    EXPECT_EQ(slot.redo_count, 0);
+    EXPECT_EQ(v->mod_count, 1);
+    // Undone past the save: changed; a new change then can never count as saved.
+    v->mod_count = 0;
+    JournalUndo(slot);
+    EXPECT_EQ(std::int16_t(v->mod_count), -1);
+    Recolour(*v, 6);
+    EXPECT_EQ(v->mod_count, 0x8000);
+    JournalUndo(slot);
+    EXPECT_EQ(v->mod_count, 0x8000);
+}
+
+TEST_F(JournalTest, LevelCommandThatChangesNothingKeepsTheRedoHistory) {
+    PictureView* v = Picture();
+    PictureSlot& slot = *Pics().current;
+    Recolour(*v, 5);
+    JournalUndo(slot);
+    const std::uint16_t mod = v->mod_count;
+    // The selection already lies on exactly the current mask.
+    ApplyLevels(LevelOp::kSet, v->levels.mask, false);
+    EXPECT_EQ(slot.undo_count, 0);
+    EXPECT_EQ(slot.redo_count, 1);
+    EXPECT_EQ(v->mod_count, mod);
+    // A real change is journaled once and ends the redo history.
+    ApplyLevels(LevelOp::kOr, 0x0006, false);
+    EXPECT_EQ(v->items.head->levels, 0x0007);
+    EXPECT_EQ(v->items.head->next->levels, 0x0001);
+    EXPECT_EQ(slot.undo_count, 1);
+    EXPECT_EQ(slot.redo_count, 0);
+    JournalUndo(slot);
+    EXPECT_EQ(v->items.head->levels, 0x0001);
+}
+
+TEST_F(JournalTest, DroppedRecordLeavesListsAndCounterAsBefore) {
+    PictureView* v = Picture();
+    PictureSlot& slot = *Pics().current;
+    Recolour(*v, 5);
+    Recolour(*v, 6);
+    v->mod_count = 1; // saved after the first change
+    JournalUndo(slot);
+    JournalUndo(slot);
+    ASSERT_EQ(std::int16_t(v->mod_count), -1);
+    UndoRecord* const oldest = slot.redo_oldest;
+    JournalPush(slot, ItemsUndoOfSelection(*v, -1));
+    EXPECT_EQ(slot.redo_count, 0);
+    JournalDropNewest(slot);
+    EXPECT_EQ(slot.undo_count, 0);
+    EXPECT_EQ(slot.redo_count, 2);
+    EXPECT_EQ(slot.redo_oldest, oldest);
+    EXPECT_EQ(std::int16_t(v->mod_count), -1);
+    JournalRedo(slot);
+    JournalRedo(slot);
+    EXPECT_EQ(v->items.head->colour, 6);
+    EXPECT_EQ(v->mod_count, 1);
+}
+
+TEST_F(JournalTest, ReclaimDropsTheOldestRedoOfThePictureWithMost) {
+    PictureView* first = Picture();
+    PictureSlot& s0 = *Pics().current;
+    PictureView* second = Picture();
+    PictureSlot& s1 = *Pics().current;
+    ASSERT_NE(&s0, &s1);
+    auto redo = [](PictureSlot& s, PictureView& v, int n) {
+        for (int i = 0; i < n; ++i)
+            Recolour(v, 2 + i, &s);
+        for (int i = 0; i < n; ++i)
+            JournalUndo(s);
+    };
+    redo(s0, *first, 3);
+    redo(s1, *second, 5);
+    UndoRecord* oldest = s1.redo_oldest;
+    UndoRecord* after = oldest->newer;
+    ASSERT_EQ(HeapReclaim(), 1);
+    EXPECT_EQ(s0.redo_count, 3);
+    EXPECT_EQ(s1.redo_count, 4);
+    EXPECT_EQ(s1.redo_oldest, after);
+    // Closing a picture empties its journal.
+    WindowDestroy(second->parent);
+    EXPECT_EQ(s1.redo_count, 0);
+    EXPECT_EQ(s1.redo_oldest, nullptr);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing

@@ -1,0 +1,192 @@
+// Picture views on the emulated screen: mapping, extent, centring, scrolling,
+// patterns, handles, slots and golden pictures of each view mode.
+#include "editor/main_loop.h"
+#include "editor_fixture.h"
+#include "machine_fixture.h"
+#include "view_fixture.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+using pc::testing::expect_golden;
+
+const Rect kPlace{40, 30, 359, 259};
+
+// A small layered picture: a filled square on level 1, a line on 2, a circle on 1-2.
+PrimList Fixture() {
+    PrimList list;
+    auto* square = Make(kFiller, {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+    square->filling = 3;
+    square->colour = 1;
+    square->levels = 0x0001;
+    AppendObject(list, square);
+    auto* line = Make(kLine, {{-2000, -1000}, {6000, 5000}});
+    line->colour = 4;
+    line->levels = 0x0002;
+    AppendObject(list, line);
+    auto* point = Make(kPoint, {{2000, 1500}});
+    point->colour = 2;
+    point->levels = 0x0003;
+    point->selected = 1;
+    AppendObject(list, point);
+    return list;
+}
+
+std::vector<std::uint32_t> Pixels(const host::FrameBuffer& f, const Rect& r) {
+    std::vector<std::uint32_t> out;
+    for (int y = r.y1; y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
+            out.push_back(f.pixel(x, y));
+    return out;
+}
+
+TEST_F(ViewTest, MapsHalfUnitsUpwardsBothWays) {
+    PictureView* v = Open(kPlace);
+    v->origin = {0, 0};
+    const Point o = v->screen_origin;
+    struct Case {
+        Point pic, pixel;
+    };
+    for (const Case& c : {Case{{250, -150}, {3, -1}}, Case{{-151, 149}, {-2, 1}},
+                          Case{{49, 50}, {0, 1}}, Case{{-50, -51}, {0, -1}}}) {
+        const Point s = v->PicToScreen(c.pic);
+        EXPECT_EQ(s.x - o.x, c.pixel.x) << c.pic.x;
+        EXPECT_EQ(s.y - o.y, c.pixel.y) << c.pic.y;
+    }
+    // A pixel maps back to the picture point at its top-left.
+    EXPECT_EQ(v->ScreenToPic(Point{std::int16_t(o.x + 3), std::int16_t(o.y - 1)}), (Point{300, -100}));
+}
+
+TEST_F(ViewTest, EmptyPictureIsItsMarginsAndCentresOnThem) {
+    PictureView* v = Open(kPlace);
+    EXPECT_EQ(v->fixed_region, (Rect{-500, -500, 500, 500}));
+    EXPECT_EQ(v->extent, (Rect{-1000, -1000, 1000, 1000}));
+    // The view is larger than the extent: centred around it, and scrolling
+    // changes nothing on either axis.
+    const Point before = v->origin;
+    const int vw = v->visible.x2 - v->visible.x1 + 1;
+    EXPECT_NEAR(before.x, -1000 + (2001 - vw) / 2, 100);
+    v->ScrollTo(v->visible.x1 + 700, v->visible.y1 - 700);
+    EXPECT_EQ(v->origin, before);
+}
+
+TEST_F(ViewTest, ScrollingMatchesAFreshPaintAndKeepsPatternsOnThePicture) {
+    // Slanted lines cut at the window's edge may start a pixel apart, so the
+    // picture is the patterned square with the grid.
+    PrimList square = Fixture();
+    while (square.tail != square.head) {
+        Prim* p = square.tail;
+        UnlinkObject(square, p);
+        delete p;
+    }
+    PictureView* v = Open(kPlace, square);
+    v->grid = 1;
+    // Zoomed in, so that the picture is larger than the view both ways.
+    v->coef_x = v->coef_y = 10;
+    v->Update();
+    Redraw();
+    const Rect area = [&] {
+        Rect r = WinArea(v);
+        WinClip(v, r);
+        return r;
+    }();
+    struct Step {
+        int dx, dy;
+    };
+    for (Step s : {Step{30, 0}, Step{0, -50}, Step{-70, 20}}) {
+        const Point before = v->origin;
+        v->ScrollTo(v->visible.x1 + s.dx, v->visible.y1 + s.dy);
+        EXPECT_EQ(v->origin.x - before.x, s.dx);
+        EXPECT_EQ(v->origin.y - before.y, s.dy);
+        const auto scrolled = Pixels(machine->snapshot(), area);
+        WinInvalidate(v, nullptr);
+        Redraw();
+        EXPECT_EQ(scrolled, Pixels(machine->snapshot(), area)) << s.dx << "," << s.dy;
+    }
+    EXPECT_NE(v->phase_x, 0);
+}
+
+TEST_F(ViewTest, HandleDrawnTwiceRestoresTheScreen) {
+    PictureView* v = Open(kPlace, Fixture());
+    Redraw();
+    const auto before = Pixels(machine->snapshot(), kPlace);
+    ControlPoint c;
+    c.x = 1000;
+    c.y = 700;
+    v->MapUpdate();
+    v->HandleDraw(c, 0);
+    EXPECT_NE(Pixels(machine->snapshot(), kPlace), before);
+    v->HandleDraw(c, 0);
+    EXPECT_EQ(Pixels(machine->snapshot(), kPlace), before);
+    EXPECT_TRUE(v->HandleHit(c, 1300, 400));
+    EXPECT_FALSE(v->HandleHit(c, 1301, 700));
+}
+
+TEST_F(ViewTest, GoldenPictureInEachViewMode) {
+    PictureView* v = Open(kPlace, Fixture());
+    Redraw();
+    expect_golden(machine->snapshot(), "view_plain");
+    v->grid = 1;
+    WinInvalidate(v, nullptr);
+    Redraw();
+    expect_golden(machine->snapshot(), "view_grid");
+    v->grid = 0;
+    v->rect_mode = 1;
+    WinInvalidate(v, nullptr);
+    Redraw();
+    expect_golden(machine->snapshot(), "view_rects");
+    v->rect_mode = 0;
+    v->levels.mask = 0x0002; // the line and the point only
+    WinInvalidate(v, nullptr);
+    Redraw();
+    expect_golden(machine->snapshot(), "view_mask");
+}
+
+TEST_F(ViewTest, DoubleClickSelectsTheNearestItemOfTheMask) {
+    PictureView* v = Open(kPlace, Fixture());
+    Redraw();
+    Prim* line = v->items.head->next;
+    v->levels.mask = 0x0002;
+    Loop().refresh = 0;
+    Event e;
+    e.type = kEvDoubleClick;
+    e.button = 1;
+    const Point at = v->PicToScreen(Point{2000, 2000}); // on the line x - 2y = -2000... near it
+    e.x = at.x;
+    e.y = at.y;
+    v->HandleEvent(e);
+    EXPECT_TRUE(e.consumed);
+    EXPECT_EQ(line->selected, 1);
+    EXPECT_EQ(v->items.head->selected, 0); // the square is not in the mask
+    EXPECT_EQ(Loop().refresh, 1);
+}
+
+TEST_F(ViewTest, SlotsFollowFramesAndFreeOnClose) {
+    Open({10, 10, 200, 150});
+    Control* first = Display()->last->AsControl();
+    Open({60, 40, 300, 200});
+    Control* second = Display()->last->AsControl();
+    EXPECT_EQ(Pics().open, 2);
+    EXPECT_EQ(Pics().index, 1);
+    // Deactivating a frame that is not the current picture's changes nothing.
+    Event note;
+    note.type = kEvCommand;
+    note.code = kNoteUnfocus;
+    FrameNotify(note, *first);
+    EXPECT_EQ(Pics().index, 1);
+    // Closing the current one: the topmost remaining frame becomes current,
+    // unless it is iconified.
+    WindowDestroy(second);
+    EXPECT_EQ(Pics().open, 1);
+    EXPECT_EQ((*Pics().slots)[1].view, nullptr);
+    EXPECT_EQ(SlotFree(), &(*Pics().slots)[1]);
+    SelectFirstPicture(Display());
+    EXPECT_EQ(Pics().index, 0);
+    first->control_flags |= kCtlIconified;
+    SelectFirstPicture(Display());
+    EXPECT_EQ(Pics().index, -1);
+    EXPECT_EQ(Pics().view, nullptr);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
