@@ -1,0 +1,60 @@
+#pragma once
+// Moving the free objects of a figure: which objects are free and where their
+// parameters sit, how clients name them, and one random position of them.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kormila/figure.h"
+
+namespace kormila {
+
+inline constexpr int kMaxObjetsAMouvoir = 20;
+
+// One row of the free-object table: the parameters' value offsets (from 0),
+// their random draw kind and their interpolation kind.
+struct CodeLibre {
+    std::uint8_t code;
+    std::uint8_t nombreParametres;
+    std::array<std::uint8_t, 2> decalages;
+    std::uint8_t tirage;
+    std::uint8_t interpolation;
+};
+// The row of a free code; nil for any other code.
+const CodeLibre* LigneCodeLibre(std::uint8_t code);
+inline bool EstCodeLibre(std::uint8_t code) {
+    return LigneCodeLibre(code) != nullptr;
+}
+
+struct DescriptionObjetLibre {
+    std::uint8_t objet = 0;
+    std::uint8_t nombreParametres = 0;
+    std::array<std::uint8_t, 2> decalages{};
+    // Random draw kind, or the number of prepared positions of each parameter.
+    std::array<std::uint8_t, 2> genres{};
+    std::array<std::array<Real6, 50>, 2> positions{};
+};
+
+using NomsObjetsLibres = std::array<std::string, kMaxObjetsAMouvoir>;
+using DescriptionsObjetsLibres = std::array<DescriptionObjetLibre, kMaxObjetsAMouvoir>;
+// Stands for "every free object" in a count of names.
+inline constexpr std::uint8_t kTousLesObjetsLibres = 255;
+
+// The free objects named in the ";"-separated list, in object order.
+void ListeObjetsLibres(const Figure& figure, std::string_view noms, NomsObjetsLibres& liste,
+                       std::uint8_t& nombre);
+// Every free object but those named in gardes, in object order.
+void ListeAutresObjetsLibres(const Figure& figure, std::string_view gardes,
+                             NomsObjetsLibres& liste, std::uint8_t& nombre);
+// The free objects named (all of them for kTousLesObjetsLibres), described for
+// random positions.
+void DecritObjetsLibres(const Figure& figure, const NomsObjetsLibres& noms, std::uint8_t nombre,
+                        DescriptionsObjetsLibres& descriptions, std::uint8_t& nombreDecrits);
+// Every described object gets new random parameters, drawn by their kinds.
+void TireValeursAleatoires(Figure& figure, const DescriptionsObjetsLibres& descriptions,
+                           std::uint8_t nombreDecrits);
+// The number of steps of an agitation level (its low 16 bits count).
+int PasDeNiveau(std::int32_t niveau);
+
+} // namespace kormila
