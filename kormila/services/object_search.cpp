@@ -14,6 +14,7 @@
 #include "interpreter.h"
 #include "name_rules.h"
 #include "random_source.h"
+#include "services.h"
 
 namespace kormila {
 namespace {
@@ -370,8 +371,12 @@ void CreeObjetsExpressions(Recherche& r, const Liste& expressions, Slots& slots)
         }
         const std::string ligne = nom + " = " + expressions[k];
         // A silent search shows no box, not even the refused line's.
-        const std::uint16_t resultat = Silencieuse() ? ExecutePhrase(r.f, ligne, false, 1)
-                                                     : ExecuteLigneFigure(r.f, ligne, 1, false);
+        auto& boite = Fenetres().MessageBox;
+        const auto garde = boite;
+        if (Silencieuse())
+            boite = nullptr;
+        const std::uint16_t resultat = ExecuteLigneFigure(r.f, ligne, 1, false);
+        boite = garde;
         if (resultat != 0) {
             r.erreur = 7;
             return;
