@@ -330,4 +330,23 @@ KORMILA_API void COORDONNESPOINT(KormilaFigure* figure, const unsigned char* poi
  * or expressions) into its Trouves; ErreurCherche 0 to 11. */
 KORMILA_API void CHERCHEOBJ(KormilaCherche** cherche);
 
+/* Property tests. STOCKE stores the named objects' values at its first call,
+ * then tells whether they moved by 0.1 or more since the previous call.
+ * TESTVAL and TESTVALPLUS test in the current position; TESTVAR and
+ * TESTVARPLUS also in NombrePositions random positions of the free objects. */
+KORMILA_API void STOCKE(KormilaFigure* figure, const unsigned char* noms,
+                        KormilaResultat** resultat);
+KORMILA_API void TESTVAL(KormilaATester* atester, KormilaResultat** resultat);
+KORMILA_API void TESTVALPLUS(KormilaATesterPlus* atesterplus, KormilaResultat** resultat);
+KORMILA_API void TESTVAR(KormilaATester* atester, KormilaParametres* parametres,
+                         KormilaResultat** resultat);
+KORMILA_API void TESTVARPLUS(KormilaATesterPlus* atesterplus, KormilaParametres* parametres,
+                             KormilaResultat** resultat);
+/* Whether the object's values change when the free objects move, and whether
+ * it depends on a free object at all. */
+KORMILA_API KormilaBool ESTVARIABLEPARAGITATION(KormilaFigure* figure, const unsigned char* nom,
+                                                KormilaParametres* parametres);
+KORMILA_API KormilaBool ESTVARIABLEPARANTECEDENTS(KormilaFigure* figure,
+                                                  const unsigned char* nom);
+
 #endif /* KORMILA_H */
