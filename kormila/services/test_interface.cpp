@@ -37,8 +37,8 @@ std::unique_ptr<Cherche> ChercheNoms(Figure& f, std::string_view noms) {
 void StockeValeursObjets(Figure& f, std::string_view noms, std::vector<int>& objets,
                          Resultat& r) {
     std::memset(r.ObjetsStockes, 0, sizeof r.ObjetsStockes);
-    for (auto& v : r.ValeursStockees)
-        v = 0;
+    // The record is packed: its reals are written in place, never bound to a reference.
+    std::memset(r.ValeursStockees, 0, sizeof r.ValeursStockees);
     objets.clear();
     const auto c = ChercheNoms(f, noms);
     if (c->NombreTrouves == 0) {
