@@ -74,4 +74,24 @@ void BM_RechercheParExpressions(benchmark::State& state) {
 }
 BENCHMARK(BM_RechercheParExpressions)->Unit(benchmark::kMillisecond);
 
+// A property true in every position: all 51 are made and tested.
+void BM_TestVarCinquanteEtUnePositions(benchmark::State& state) {
+    FigureCinquante figure;
+    KormilaATester* a = nullptr;
+    KormilaParametres* p = nullptr;
+    KormilaResultat* r = nullptr;
+    NEWTEST(&*figure.f, &a, &p, &r);
+    a->NatureTest = 9;
+    EcritTexteCompte(a->NomsTest, 255, "M0;P0;P3");
+    for (auto _ : state) {
+        TESTVAR(a, p, &r);
+        if (!r->ResultatTest || !r->ResultatValide) {
+            state.SkipWithError("the midpoint test failed");
+            break;
+        }
+    }
+    DISPOSETEST(&a, &p, &r);
+}
+BENCHMARK(BM_TestVarCinquanteEtUnePositions)->Unit(benchmark::kMillisecond);
+
 } // namespace
