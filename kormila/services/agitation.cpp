@@ -3,7 +3,12 @@
 
 #include <numbers>
 
+#include <cmath>
+#include <cstring>
+
 #include "accessors.h"
+#include "computation.h"
+#include "error_report.h"
 #include "client_records.h"
 #include "random_source.h"
 
@@ -151,6 +156,335 @@ int PasDeNiveau(std::int32_t niveau) {
     if (v == 10)
         return 3;
     return 2;
+}
+
+namespace {
+
+// Every draw-until and retry loop gives up after this many tries and keeps the value.
+constexpr int kEssaisMax = 1000;
+
+int SigneTire() {
+    return HasardEntier(2) == 0 ? -1 : 1;
+}
+
+Real6 MagnitudeTiree(std::int32_t entiers) {
+    if (HasardEntier(2) == 0) {
+        for (int k = 0; k < kEssaisMax; ++k)
+            if (const auto m = HasardEntier(entiers))
+                return m;
+        return 1;
+    }
+    for (int k = 0; k < kEssaisMax; ++k)
+        if (const Real6 r = HasardReel(); r != 0)
+            return r;
+    return 0.5;
+}
+
+// The level the steps of some codes are measured in: outside 1..10 it would
+// make the draws below never end.
+int NiveauBorne(std::int32_t niveau) {
+    const int v = static_cast<std::int16_t>(niveau & 0xFFFF);
+    return v < 1 ? 1 : v > 10 ? 10 : v;
+}
+
+// A random real near t; t itself when none comes within the gap.
+Real6 TirageProche(Real6 t, Real6 ecart, Real6 echelle = 1, Real6 origine = 0) {
+    for (int k = 0; k < kEssaisMax; ++k) {
+        const Real6 r = HasardReel() * echelle + origine;
+        if (std::fabs(r - t) < ecart)
+            return r;
+    }
+    return t;
+}
+
+bool PointHorsFenetre(const Figure& f, int i) {
+    const int x = XFenetre(f, ValeurObjet1(f, i)), y = YFenetre(f, ValeurObjet2(f, i));
+    return x < 0 || y < 0 || x > f.LargeurFenetre || y > f.HauteurFenetre;
+}
+
+// The point computed with the trial value just written: only its own values
+// change, and its dependants follow when the caller recomputes them.
+bool EssaiHorsFenetre(Figure& f, int i) {
+    CalculeObjet(f, i);
+    return PointHorsFenetre(f, i);
+}
+
+void MetAJourRebond(const Figure& f, int i, int j, EtatAgitationContinue& e) {
+    const bool dehors = PointHorsFenetre(f, i);
+    if (dehors && e.rebond[std::size_t(j)])
+        e.rebond[std::size_t(j)] = 0;
+    else if (!dehors && !e.rebond[std::size_t(j)] && e.rebondInitial[std::size_t(j)])
+        e.rebond[std::size_t(j)] = 1;
+}
+
+// A parameter t in [0, 1] moved by d, turning back at the ends.
+void PasIntervalle(Real6& t, Real6 d, std::int8_t& sens) {
+    if (t + d > 1 || t + d < 0) {
+        sens = static_cast<std::int8_t>(-sens);
+        t -= d;
+    } else {
+        t += d;
+    }
+}
+
+void PasPointPlan(Figure& f, int i, int j, int niveau, bool aleatoire, EtatAgitationContinue& e) {
+    MetAJourRebond(f, i, j, e);
+    auto& sens = e.sens[std::size_t(j)][0];
+    auto& g = e.pentes[std::size_t(j)];
+    int s = sens;
+    if (aleatoire) {
+        g = SigneTire() * MagnitudeTiree(10);
+        s = SigneTire();
+    }
+    const Real6 x = XFenetre(f, ValeurObjet1(f, i)), y = YFenetre(f, ValeurObjet2(f, i));
+    for (int essai = 1; essai <= 20; ++essai) {
+        const Real6 dx = s * std::sqrt(Real6(niveau) * niveau / (1 + g * g));
+        const Real6 nx = std::round(x + dx);
+        const Real6 ny = std::round(y + std::round(nx - x) * g);
+        if (std::fabs(nx - x) < 1 || std::fabs(ny - y) < 1) {
+            g = (g < 0 ? -1 : 1) * MagnitudeTiree(3);
+            continue;
+        }
+        const bool dehors = nx < 0 || ny < 0 || nx > f.LargeurFenetre || ny > f.HauteurFenetre;
+        if (e.rebond[std::size_t(j)] && dehors) {
+            if (essai % 2) {
+                s = -s;
+                sens = static_cast<std::int8_t>(-sens);
+                g = (g < 0 ? -1 : 1) * MagnitudeTiree(10);
+            } else {
+                g = SigneTire() * MagnitudeTiree(10);
+            }
+            continue;
+        }
+        SlotValeur(f, i, 1) = XFigure(f, static_cast<std::int16_t>(nx));
+        SlotValeur(f, i, 2) = YFigure(f, static_cast<std::int16_t>(ny));
+        return;
+    }
+    BoiteMessage("dans PrepareUneAgitation", MessageServices("problème"));
+}
+
+void PasPointSurDroite(Figure& f, int i, int j, int pas, bool aleatoire, EtatAgitationContinue& e) {
+    const auto code = f.ObjetsFigure[std::size_t(i)].CodeConstruction;
+    const Real6 l = LongueurVecteur(f, Antecedent1(f, i), Antecedent2(f, i));
+    if (l < 1e-10)
+        return;
+    MetAJourRebond(f, i, j, e);
+    auto& sens = e.sens[std::size_t(j)][0];
+    Real6& t = SlotValeur(f, i, 3);
+    const Real6 t0 = t;
+    auto essaie = [&](int s, Real6 d) {
+        Real6 v = t0 + s * d;
+        if (code == 5 && v < 0) {
+            sens = static_cast<std::int8_t>(-sens);
+            v = t0 - s * d;
+        }
+        t = v;
+        return !(e.rebond[std::size_t(j)] && EssaiHorsFenetre(f, i));
+    };
+    if (aleatoire) {
+        int s = SigneTire();
+        auto tireD = [&] {
+            Real6 ech = code == 5 ? HasardReel() * pas : HasardReel() * 2 * pas - pas;
+            if (ech == 0)
+                ech = 0.75 * pas;
+            return 5 / (ech * l);
+        };
+        Real6 d = tireD();
+        for (int essai = 1; essai <= 20; ++essai) {
+            if (essaie(s, d))
+                return;
+            if (essai % 2) {
+                sens = static_cast<std::int8_t>(-sens);
+                s = -s;
+            } else {
+                d = tireD();
+                s = SigneTire();
+            }
+        }
+        t = t0;
+        return;
+    }
+    Real6 d = 5 / (pas * l);
+    for (int essai = 1; essai <= 10; ++essai) {
+        if (essaie(sens, d))
+            return;
+        if (essai % 2 == 0)
+            d /= 2;
+        sens = static_cast<std::int8_t>(-sens);
+    }
+    t = 0.5;
+}
+
+void PasCoordonneeEntiere(Figure& f, int i, int j, int niveau, bool aleatoire,
+                          EtatAgitationContinue& e) {
+    const auto code = f.ObjetsFigure[std::size_t(i)].CodeConstruction;
+    MetAJourRebond(f, i, j, e);
+    const int k = code == 112 ? 3 : 3 + HasardEntier(2);
+    Real6& c = SlotValeur(f, i, k);
+    const Real6 c0 = c;
+    auto& sens = e.sens[std::size_t(j)][0];
+    int s = aleatoire ? SigneTire() : sens;
+    Real6 pas = niveau;
+    for (int essai = 1, moities = 0; moities <= 20; ++essai) {
+        c = c0 + s * pas;
+        if (!e.rebond[std::size_t(j)] || !EssaiHorsFenetre(f, i))
+            return;
+        if (essai % 2) {
+            s = -s;
+            sens = static_cast<std::int8_t>(-sens);
+        } else {
+            pas = std::round(pas / 2);
+            s = -s;
+            ++moities;
+        }
+    }
+}
+
+void PasPointDansCadre(Figure& f, int i, int j, int niveau, bool aleatoire,
+                       EtatAgitationContinue& e) {
+    if (aleatoire) {
+        SlotValeur(f, i, 3) = HasardReel();
+        SlotValeur(f, i, 4) = HasardReel();
+        return;
+    }
+    const int cadre = Antecedent1(f, i);
+    for (int axe = 0; axe < 2; ++axe) {
+        const Real6 largeur = std::fabs(ValeurObjet(f, cadre, 3 + axe) - ValeurObjet(f, cadre, 1 + axe)) *
+                              (f.Echelle > 0 ? f.Echelle : 1);
+        if (largeur < 1e-10)
+            continue;
+        auto& sens = e.sens[std::size_t(j)][std::size_t(axe)];
+        Real6& u = SlotValeur(f, i, 3 + axe);
+        if (u < 0 || u > 1)
+            continue;
+        for (Real6 pixels = niveau; pixels >= 1; pixels = std::round(pixels / 2)) {
+            const Real6 d = pixels / largeur;
+            if (u + sens * d >= 0 && u + sens * d <= 1) {
+                u += sens * d;
+                break;
+            }
+            if (u - sens * d >= 0 && u - sens * d <= 1) {
+                sens = static_cast<std::int8_t>(-sens);
+                u += sens * d;
+                break;
+            }
+            if (pixels == 1)
+                break;
+        }
+    }
+}
+
+} // namespace
+
+void InitialiseAgitationContinue(EtatAgitationContinue& e, const std::uint8_t* rebond) {
+    for (auto& s : e.sens)
+        s[0] = static_cast<std::int8_t>(SigneTire());
+    for (auto& s : e.sens)
+        s[1] = static_cast<std::int8_t>(SigneTire());
+    for (auto& g : e.pentes)
+        g = SigneTire() * MagnitudeTiree(10);
+    std::memcpy(e.rebond.data(), rebond, kMaxObjetsAMouvoir);
+    std::memcpy(e.rebondInitial.data(), rebond, kMaxObjetsAMouvoir);
+}
+
+void PrepareUneAgitation(Figure& f, const NomsObjetsLibres& noms, std::uint8_t nombre,
+                         const std::int32_t* niveaux, const std::uint8_t* directionAleatoire,
+                         Ensemble& deplaces, EtatAgitationContinue& e) {
+    for (int i = kPremierObjetLibre; i <= f.NombreObjets; ++i) {
+        int j = -1;
+        for (int k = 0; k < nombre && k < kMaxObjetsAMouvoir && j < 0; ++k)
+            if (NomEgal(f, i, noms[std::size_t(k)]))
+                j = k;
+        const auto& o = f.ObjetsFigure[std::size_t(i)];
+        const CodeLibre* ligne = LigneCodeLibre(o.CodeConstruction);
+        if (j < 0 || !ligne || ligne->decalages[ligne->nombreParametres - 1] >= o.NombreValeurs)
+            continue;
+        deplaces.set(std::size_t(i));
+        std::int32_t brut;
+        std::memcpy(&brut, niveaux + j, sizeof brut);
+        const int pas = PasDeNiveau(brut), niveau = NiveauBorne(brut);
+        const bool aleatoire = directionAleatoire[j] != 0;
+        auto& sens = e.sens[std::size_t(j)][0];
+        const int s = aleatoire ? SigneTire() : sens;
+        switch (o.CodeConstruction) {
+        case 1:
+            PasPointPlan(f, i, j, niveau, aleatoire, e);
+            break;
+        case 115:
+        case 161: {
+            Real6& v = SlotValeur(f, i, 1);
+            v += std::fabs(v) < 0.1 ? 0.3 * s : s * v / pas;
+            break;
+        }
+        case 116:
+            SlotValeur(f, i, 1) += s * niveau;
+            break;
+        case 4:
+        case 75: {
+            Real6& t = SlotValeur(f, i, o.CodeConstruction == 4 ? 3 : 4);
+            if (aleatoire)
+                t = TirageProche(t, 2.5 / pas);
+            else
+                PasIntervalle(t, Real6(sens) / pas, sens);
+            break;
+        }
+        case 74: {
+            const Real6 etendue = ValeurObjet3(f, i) - ValeurObjet2(f, i);
+            if (etendue <= 0)
+                break;
+            Real6& t = SlotValeur(f, i, 4);
+            if (aleatoire)
+                t = TirageProche(t, 2 * niveau / etendue);
+            else
+                PasIntervalle(t, sens * niveau / etendue, sens);
+            break;
+        }
+        case 7: {
+            Real6& a = SlotValeur(f, i, 3);
+            if (aleatoire) {
+                a = TirageProche(a, 2 * niveau * std::numbers::pi / 180, 6.28, -3.14);
+            } else {
+                const Real6 d = sens * niveau * std::numbers::pi / 180;
+                if (a + d > 10000 || a + d < -10000) {
+                    sens = static_cast<std::int8_t>(-sens);
+                    a -= d;
+                } else {
+                    a += d;
+                }
+            }
+            if (a > std::numbers::pi)
+                a -= 2 * std::numbers::pi;
+            else if (a < -std::numbers::pi)
+                a += 2 * std::numbers::pi;
+            break;
+        }
+        case 8: {
+            const int arc = Antecedent1(f, i);
+            const Real6 l = std::fabs(ValeurObjet5(f, arc) - ValeurObjet4(f, arc));
+            if (l < 1e-10)
+                break;
+            Real6& t = SlotValeur(f, i, 3);
+            if (aleatoire)
+                t = TirageProche(t, 2 * niveau / l);
+            else
+                PasIntervalle(t, sens * niveau / l, sens);
+            break;
+        }
+        case 5:
+        case 6:
+            PasPointSurDroite(f, i, j, pas, aleatoire, e);
+            break;
+        case 3:
+            PasPointDansCadre(f, i, j, niveau, aleatoire, e);
+            break;
+        case 2:
+        case 112:
+            PasCoordonneeEntiere(f, i, j, niveau, aleatoire, e);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 } // namespace kormila

@@ -57,4 +57,18 @@ void TireValeursAleatoires(Figure& figure, const DescriptionsObjetsLibres& descr
 // The number of steps of an agitation level (its low 16 bits count).
 int PasDeNiveau(std::int32_t niveau);
 
+// What a continuous agitation keeps from one step to the next, per object moved.
+struct EtatAgitationContinue {
+    std::array<std::array<std::int8_t, 2>, kMaxObjetsAMouvoir> sens{};
+    std::array<Real6, kMaxObjetsAMouvoir> pentes{};
+    std::array<std::uint8_t, kMaxObjetsAMouvoir> rebond{};
+    std::array<std::uint8_t, kMaxObjetsAMouvoir> rebondInitial{};
+};
+// Random signs and slopes for the objects; the bounce flags as the client gave them.
+void InitialiseAgitationContinue(EtatAgitationContinue& etat, const std::uint8_t* rebond);
+// Moves every named free object by one step and adds it to deplaces.
+void PrepareUneAgitation(Figure& figure, const NomsObjetsLibres& noms, std::uint8_t nombre,
+                         const std::int32_t* niveaux, const std::uint8_t* directionAleatoire,
+                         Ensemble& deplaces, EtatAgitationContinue& etat);
+
 } // namespace kormila

@@ -85,6 +85,9 @@ struct Agitation {
     std::uint8_t delai = 0;
     NomsObjetsLibres noms;
     std::uint8_t nombre = 0;
+    std::array<std::int32_t, kMaxObjetsAMouvoir> niveaux{};
+    std::array<std::uint8_t, kMaxObjetsAMouvoir> directionAleatoire{};
+    std::array<std::uint8_t, kMaxObjetsAMouvoir> rebond{};
 };
 
 void ResultatTests(Figure& f, const std::vector<Test>& tests, bool toutesVraies, bool& tient,
@@ -118,15 +121,25 @@ void TesteEnAgitation(Figure& f, const std::vector<Test>& tests, bool toutesVrai
     erreur = 0;
     auto descriptions = std::make_unique<DescriptionsObjetsLibres>();
     std::uint8_t decrits = 0;
-    DecritObjetsLibres(f, a.noms, a.nombre, *descriptions, decrits);
     Ensemble deplaces;
-    for (int k = 0; k < decrits; ++k)
-        deplaces.set((*descriptions)[std::size_t(k)].objet);
+    auto etat = std::make_unique<EtatAgitationContinue>();
+    if (a.continue_) {
+        InitialiseAgitationContinue(*etat, a.rebond.data());
+        decrits = a.nombre;
+    } else {
+        DecritObjetsLibres(f, a.noms, a.nombre, *descriptions, decrits);
+        for (int k = 0; k < decrits; ++k)
+            deplaces.set((*descriptions)[std::size_t(k)].objet);
+    }
     bool erreurVue = false;
     for (int compteur = 0, premiere = 1;; premiere = 0) {
         if (!premiere) {
             ++compteur;
-            TireValeursAleatoires(f, *descriptions, decrits);
+            if (a.continue_)
+                PrepareUneAgitation(f, a.noms, a.nombre, a.niveaux.data(),
+                                    a.directionAleatoire.data(), deplaces, *etat);
+            else
+                TireValeursAleatoires(f, *descriptions, decrits);
             if (a.redessiner) {
                 ActualiseDependants(f, deplaces);
             } else {
@@ -214,6 +227,9 @@ void TesteVariable(Figure& f, std::vector<Test>& tests, const std::vector<std::u
         a.nombrePositions = p.NombrePositions;
         a.delai = p.Delai;
         ObjetsAMouvoir(f, p, a, true);
+        std::memcpy(a.niveaux.data(), p.Niveaux, sizeof p.Niveaux);
+        std::memcpy(a.directionAleatoire.data(), p.DirectionAleatoire, sizeof p.DirectionAleatoire);
+        std::memcpy(a.rebond.data(), p.RebondBords, sizeof p.RebondBords);
         if (a.nombre > 0 || plus) {
             TesteEnAgitation(f, tests, toutesVraies, a, r.ResultatTest, r.ErreurResultat);
         } else {

@@ -110,6 +110,18 @@ TEST_F(InterfaceTests, VariableTestHoldsOrKeepsTheFailingPosition) {
     EXPECT_EQ(r->ResultatTest, 1);
 }
 
+TEST_F(InterfaceTests, ContinuousMovesTestEveryStep) {
+    p->AgitationContinue = 1;
+    p->DirectionAleatoire[0] = 0;
+    TestVar(9, "I;A;B");
+    EXPECT_EQ(r->ResultatTest, 1);
+    EXPECT_EQ(r->ResultatValide, 1);
+    const Real6 xA = ValeurObjet1(*f, Objet("A"));
+    TestVar(7, "A;K");
+    EXPECT_EQ(r->ResultatTest, 0);
+    EXPECT_EQ(ValeurObjet1(*f, Objet("A")), xA);
+}
+
 TEST_F(InterfaceTests, UnknownKindIsRefusedEverywhere) {
     TestVar(99, "A;B");
     EXPECT_EQ(r->ResultatValide, 0);
