@@ -34,7 +34,8 @@ struct FigureCinquante {
         for (int k = 0; k < 10; ++k)
             Cree(1, "P" + std::to_string(k), k - 5, (k * 7) % 5 - 2);
         for (int k = 0; f->NombreObjets < 50; ++k) {
-            const std::string a = "P" + std::to_string(k % 10), b = "P" + std::to_string((k + 3) % 10);
+            const std::string a = "P" + std::to_string(k % 10),
+                              b = "P" + std::to_string((k + 3) % 10);
             switch (k % 4) {
             case 0:
                 Cree(18, "[" + a + b + "];M" + std::to_string(k));

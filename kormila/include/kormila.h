@@ -349,4 +349,14 @@ KORMILA_API KormilaBool ESTVARIABLEPARAGITATION(KormilaFigure* figure, const uns
 KORMILA_API KormilaBool ESTVARIABLEPARANTECEDENTS(KormilaFigure* figure,
                                                   const unsigned char* nom);
 
+/* Animation of the free objects: ANIMFIG moves them through NombrePositions
+ * random (or continuous) positions and stores where they started in the
+ * result; ATTEINTPOSITION takes them to the stored position and stores the
+ * one it left; TEMPORISATION waits (centiemes mod 256) hundredths of a second. */
+KORMILA_API void ANIMFIG(KormilaFigure* figure, KormilaParametres* parametres,
+                         KormilaResultat** resultat);
+KORMILA_API void ATTEINTPOSITION(KormilaFigure* figure, KormilaParametres* parametres,
+                                 KormilaResultat** resultat);
+KORMILA_API void TEMPORISATION(uint16_t centiemes);
+
 #endif /* KORMILA_H */

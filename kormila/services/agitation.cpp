@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "accessors.h"
+#include "client_records.h"
 #include "computation.h"
 #include "error_report.h"
-#include "client_records.h"
+#include "names_resolution.h"
 #include "random_source.h"
+#include "redraw.h"
 
 namespace kormila {
 namespace {
@@ -349,8 +351,9 @@ void PasPointDansCadre(Figure& f, int i, int j, int niveau, bool aleatoire,
     }
     const int cadre = Antecedent1(f, i);
     for (int axe = 0; axe < 2; ++axe) {
-        const Real6 largeur = std::fabs(ValeurObjet(f, cadre, 3 + axe) - ValeurObjet(f, cadre, 1 + axe)) *
-                              (f.Echelle > 0 ? f.Echelle : 1);
+        const Real6 largeur =
+            std::fabs(ValeurObjet(f, cadre, 3 + axe) - ValeurObjet(f, cadre, 1 + axe)) *
+            (f.Echelle > 0 ? f.Echelle : 1);
         if (largeur < 1e-10)
             continue;
         auto& sens = e.sens[std::size_t(j)][std::size_t(axe)];
@@ -375,6 +378,46 @@ void PasPointDansCadre(Figure& f, int i, int j, int niveau, bool aleatoire,
 }
 
 } // namespace
+
+void StockeObjetsLibres(const Figure& f, const NomsObjetsLibres& noms, std::uint8_t nombre,
+                        Resultat& r) {
+    if (nombre == kTousLesObjetsLibres)
+        return;
+    std::string liste;
+    for (int k = 0; k < nombre; ++k)
+        liste += (k ? " " : "") + noms[std::size_t(k)];
+    ListeObjets objets;
+    std::uint16_t erreur = 0;
+    ListeObjetsLibresDonnee(f, liste, 1, objets, erreur);
+    Ensemble s;
+    // The parameters are read from the user's objects on, the clock's too.
+    for (auto i : objets)
+        if (i >= 9)
+            s.set(i);
+    EcritEnsembleClient(r.ObjetsStockes, s);
+    r.NombreObjetsStockes = static_cast<std::uint8_t>(s.count());
+    r.StockageComplet = 0;
+    std::array<Real6, 40> valeurs{};
+    const int n = LitObjetsLibres(f, s, valeurs);
+    for (int k = 1; k <= n; ++k)
+        r.ValeursStockees[k - 1] = valeurs[std::size_t(k)];
+    r.NombreValeursStockees = static_cast<std::uint8_t>(n);
+}
+
+void ObjetsAMouvoir(const Figure& f, Parametres& p, NomsObjetsLibres& noms, std::uint8_t& nombre,
+                    bool copieReglages) {
+    ListeObjetsLibres(f, TexteCompte(p.ObjetsAMouvoir), noms, nombre);
+    if (nombre != kTousLesObjetsLibres)
+        return;
+    ListeAutresObjetsLibres(f, TexteCompte(p.ObjetsFixes), noms, nombre);
+    if (!copieReglages)
+        return;
+    for (int i = 1; i < nombre; ++i) {
+        p.DirectionAleatoire[i] = p.DirectionAleatoire[0];
+        p.Niveaux[i] = p.Niveaux[0];
+        p.RebondBords[i] = p.RebondBords[0];
+    }
+}
 
 void InitialiseAgitationContinue(EtatAgitationContinue& e, const std::uint8_t* rebond) {
     for (auto& s : e.sens)

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "client_records.h"
 #include "kormila/figure.h"
 
 namespace kormila {
@@ -45,8 +46,8 @@ inline constexpr std::uint8_t kTousLesObjetsLibres = 255;
 void ListeObjetsLibres(const Figure& figure, std::string_view noms, NomsObjetsLibres& liste,
                        std::uint8_t& nombre);
 // Every free object but those named in gardes, in object order.
-void ListeAutresObjetsLibres(const Figure& figure, std::string_view gardes,
-                             NomsObjetsLibres& liste, std::uint8_t& nombre);
+void ListeAutresObjetsLibres(const Figure& figure, std::string_view gardes, NomsObjetsLibres& liste,
+                             std::uint8_t& nombre);
 // The free objects named (all of them for kTousLesObjetsLibres), described for
 // random positions.
 void DecritObjetsLibres(const Figure& figure, const NomsObjetsLibres& noms, std::uint8_t nombre,
@@ -56,6 +57,15 @@ void TireValeursAleatoires(Figure& figure, const DescriptionsObjetsLibres& descr
                            std::uint8_t nombreDecrits);
 // The number of steps of an agitation level (its low 16 bits count).
 int PasDeNiveau(std::int32_t niveau);
+
+// The named free objects and their parameters now, as the result's stored
+// state (the form ATTEINTPOSITION reads).
+void StockeObjetsLibres(const Figure& figure, const NomsObjetsLibres& noms, std::uint8_t nombre,
+                        Resultat& resultat);
+// The objects to move that the parameters name, or every other free object
+// (and then, when asked, the first object's settings go to all of them).
+void ObjetsAMouvoir(const Figure& figure, Parametres& parametres, NomsObjetsLibres& noms,
+                    std::uint8_t& nombre, bool copieReglages);
 
 // What a continuous agitation keeps from one step to the next, per object moved.
 struct EtatAgitationContinue {

@@ -33,13 +33,12 @@ std::string Coupe(std::string_view nom) {
 }
 
 bool GenreAccepte(std::uint8_t genre) {
-    return (genre >= 1 && genre <= 17) || genre == 19 || genre == 21 || genre == 22 ||
-           genre == 255;
+    return (genre >= 1 && genre <= 17) || genre == 19 || genre == 21 || genre == 22 || genre == 255;
 }
 
 bool CodeAccepte(int code) {
-    return (code >= 1 && code <= 24) || (code >= 26 && code <= 99) || code == 111 ||
-           code == 112 || (code >= 115 && code <= 118) || (code >= 120 && code <= 122) ||
+    return (code >= 1 && code <= 24) || (code >= 26 && code <= 99) || code == 111 || code == 112 ||
+           (code >= 115 && code <= 118) || (code >= 120 && code <= 122) ||
            (code >= 149 && code <= 153);
 }
 
@@ -210,10 +209,21 @@ bool CorrespondAntecedents(Recherche& r, int objet, const Liste& liste) {
     const auto code = r.f.ObjetsFigure[std::size_t(objet)].CodeConstruction;
     std::vector<Liste> ordres{liste};
     switch (code) {
-    case 6: case 14: case 15: case 39: case 40: case 43: case 52: case 65:
+    case 6:
+    case 14:
+    case 15:
+    case 39:
+    case 40:
+    case 43:
+    case 52:
+    case 65:
         ordres.push_back(EchangeElements(liste, 1));
         break;
-    case 28: case 32: case 79: case 80: case 82:
+    case 28:
+    case 32:
+    case 79:
+    case 80:
+    case 82:
         ordres.push_back(EchangeElements(liste, 2));
         break;
     case 13:
@@ -343,7 +353,8 @@ bool ObjetCorrespondExpressions(const Figure& f, int i, const Slots& slots) {
             if (v == 0 || slots[k] == kSlotLibre)
                 continue;
             const int s = slots[k];
-            if (f.ObjetsFigure[std::size_t(s)].NonValide && f.ObjetsFigure[std::size_t(i)].NonValide)
+            if (f.ObjetsFigure[std::size_t(s)].NonValide &&
+                f.ObjetsFigure[std::size_t(i)].NonValide)
                 continue;
             if (!ValeurLisible(f, i, v) || (w && !ValeurLisible(f, i, w)))
                 return false;

@@ -18,7 +18,18 @@ namespace {
 // The tolerance byte of the tests in progress.
 Real6 Precision = 0;
 
-enum class Element { Point, Droite, DemiDroite, Segment, Cercle, Arc, Transformation, Fonction, Repere, Nombre };
+enum class Element {
+    Point,
+    Droite,
+    DemiDroite,
+    Segment,
+    Cercle,
+    Arc,
+    Transformation,
+    Fonction,
+    Repere,
+    Nombre
+};
 
 // What the items of a kind are: those before the last, and the last one.
 struct Nature {
@@ -208,15 +219,29 @@ bool NombreElementsAdmis(std::uint8_t nature, int n) {
         return exige(n % 2 == 0, "Il faut un nombre pair de points.");
     case 10:
         return exige((n - 1) % 2 == 0 && n > 2, "Il faut un nombre pair de points.");
-    case 9: case 18: case 41: case 42: case 43: case 44: case 45:
+    case 9:
+    case 18:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
         return exige(n == 3, "Il faut exactement trois points.");
-    case 46: case 47: case 48: case 49:
+    case 46:
+    case 47:
+    case 48:
+    case 49:
         return exige(n == 4, "Il faut exactement quatre points.");
-    case 50: case 51:
+    case 50:
+    case 51:
         return exige(n == 6, "Il faut exactement six points.");
-    case 33: case 34: case 36:
+    case 33:
+    case 34:
+    case 36:
         return exige(n == 2, "Il faut exactement deux cercles.");
-    case 61: case 62: case 63:
+    case 61:
+    case 62:
+    case 63:
         return exige(n == 2, "Il faut exactement deux nombres.");
     case 64:
         return exige(n == 3, "Il faut exactement trois nombres.");
@@ -321,7 +346,8 @@ struct Test {
     }
 
     // Kinds 1 to 5: points, then a curve of n entries.
-    template <class Sur> void PointsSurCourbe(int entreesCourbe, bool courbeValide, Sur sur, bool negation) {
+    template <class Sur>
+    void PointsSurCourbe(int entreesCourbe, bool courbeValide, Sur sur, bool negation) {
         const int m = d.nombre - entreesCourbe;
         const auto v = Analyse(m, [&](int k) { return Valide(O(k)); });
         if (v.aucun) {
@@ -357,9 +383,12 @@ struct Test {
     }
 
     bool Parallele(Real6 ux, Real6 uy, Real6 vx, Real6 vy) const {
-        return Precision == 0 ? Colineaires(ux, uy, vx, vy) : std::fabs(ux * vy - uy * vx) < Direction();
+        return Precision == 0 ? Colineaires(ux, uy, vx, vy)
+                              : std::fabs(ux * vy - uy * vx) < Direction();
     }
-    bool DirectionLigne(int k, Real6& x, Real6& y) const { return Unitaire(O(2 * k - 1), O(2 * k), x, y); }
+    bool DirectionLigne(int k, Real6& x, Real6& y) const {
+        return Unitaire(O(2 * k - 1), O(2 * k), x, y);
+    }
 };
 
 void TestePoints(Test& t, std::uint8_t procedure, bool negation) {
@@ -372,41 +401,49 @@ void TestePoints(Test& t, std::uint8_t procedure, bool negation) {
         Real6 ux, uy;
         const bool valide = t.Valide(b) && (c == 0 || t.Valide(c)) && t.Unitaire(b, c, ux, uy);
         if (procedure == 1)
-            t.PointsSurCourbe(2, valide, [&](int p) { return t.SurDroite(p, b, c); }, negation);
+            t.PointsSurCourbe(
+                2, valide, [&](int p) { return t.SurDroite(p, b, c); }, negation);
         else
-            t.PointsSurCourbe(2, valide, [&](int p) { return t.SurDemiDroite(p, b, c); }, negation);
+            t.PointsSurCourbe(
+                2, valide, [&](int p) { return t.SurDemiDroite(p, b, c); }, negation);
         return;
     }
     case 2: {
         const int b = t.O(n - 1), c = t.O(n);
-        t.PointsSurCourbe(2, t.Valide(b) && t.Valide(c), [&](int p) { return t.SurSegment(p, b, c); },
-                          negation);
+        t.PointsSurCourbe(
+            2, t.Valide(b) && t.Valide(c), [&](int p) { return t.SurSegment(p, b, c); }, negation);
         return;
     }
     case 4: {
         const int c = t.O(n);
-        t.PointsSurCourbe(1, t.Valide(c), [&](int p) {
-            return std::fabs(t.Distance(c, p) - ValeurObjet3(t.f, c)) < t.Grossiere();
-        }, negation);
+        t.PointsSurCourbe(
+            1, t.Valide(c),
+            [&](int p) {
+                return std::fabs(t.Distance(c, p) - ValeurObjet3(t.f, c)) < t.Grossiere();
+            },
+            negation);
         return;
     }
     case 5: {
         const int c = t.O(n);
-        t.PointsSurCourbe(1, t.Valide(c), [&](int p) {
-            if (std::fabs(t.Distance(c, p) - ValeurObjet3(t.f, c)) >= t.Grossiere())
-                return false;
-            Real6 ux, uy;
-            if (!t.Unitaire(c, p, ux, uy))
-                return false;
-            const Real6 theta = AngleDegres(ux, uy);
-            Real6 a = ValeurObjet5(t.f, c) - ValeurObjet4(t.f, c);
-            Real6 b = theta - ValeurObjet4(t.f, c);
-            if (a < 0)
-                a += 360;
-            if (b < 0)
-                b += 360;
-            return std::fabs(b) < 1e-4 || std::fabs(b - a) < 1e-4 || (b >= 0 && b <= a);
-        }, negation);
+        t.PointsSurCourbe(
+            1, t.Valide(c),
+            [&](int p) {
+                if (std::fabs(t.Distance(c, p) - ValeurObjet3(t.f, c)) >= t.Grossiere())
+                    return false;
+                Real6 ux, uy;
+                if (!t.Unitaire(c, p, ux, uy))
+                    return false;
+                const Real6 theta = AngleDegres(ux, uy);
+                Real6 a = ValeurObjet5(t.f, c) - ValeurObjet4(t.f, c);
+                Real6 b = theta - ValeurObjet4(t.f, c);
+                if (a < 0)
+                    a += 360;
+                if (b < 0)
+                    b += 360;
+                return std::fabs(b) < 1e-4 || std::fabs(b - a) < 1e-4 || (b >= 0 && b <= a);
+            },
+            negation);
         return;
     }
     case 6: {
@@ -518,7 +555,8 @@ void TestePoints(Test& t, std::uint8_t procedure, bool negation) {
 void TesteDroites(Test& t, std::uint8_t procedure, bool negation) {
     const int lignes = t.d.nombre / 2;
     if (procedure == 25) {
-        const auto v = t.Analyse(lignes, [&](int k) { return t.Valide(t.O(2 * k - 1)) && t.Valide(t.O(2 * k)); });
+        const auto v = t.Analyse(
+            lignes, [&](int k) { return t.Valide(t.O(2 * k - 1)) && t.Valide(t.O(2 * k)); });
         if (v.aucun) {
             t.r = 1, t.e = 1;
             return;
@@ -531,7 +569,8 @@ void TesteDroites(Test& t, std::uint8_t procedure, bool negation) {
         t.r = 1;
         for (int k = v.premier; k < v.dernier && t.r; ++k) {
             const int a = t.O(2 * k - 1), b = t.O(2 * k);
-            t.r = (t.Coincide(a, e1) && t.Coincide(b, e2)) || (t.Coincide(a, e2) && t.Coincide(b, e1));
+            t.r = (t.Coincide(a, e1) && t.Coincide(b, e2)) ||
+                  (t.Coincide(a, e2) && t.Coincide(b, e1));
         }
         return;
     }
@@ -589,7 +628,8 @@ void TesteDroites(Test& t, std::uint8_t procedure, bool negation) {
         }
         Real6 ux, uy;
         t.DirectionLigne(k, ux, uy);
-        t.r = procedure == 21 ? t.Parallele(ux, uy, rx, ry) : std::fabs(ux * rx + uy * ry) < t.Direction();
+        t.r = procedure == 21 ? t.Parallele(ux, uy, rx, ry)
+                              : std::fabs(ux * rx + uy * ry) < t.Direction();
     }
     if (negation)
         t.r = !t.r;
@@ -637,7 +677,8 @@ void TesteCercles(Test& t, std::uint8_t procedure) {
         for (int k = v.premier; k <= v.dernier && t.r; ++k) {
             const int c = t.O(k);
             if (t.Valide(c))
-                t.r = std::fabs(t.X(c) - t.X(p)) < t.Grossiere() && std::fabs(t.Y(c) - t.Y(p)) < t.Grossiere();
+                t.r = std::fabs(t.X(c) - t.X(p)) < t.Grossiere() &&
+                      std::fabs(t.Y(c) - t.Y(p)) < t.Grossiere();
         }
         return;
     }
@@ -685,7 +726,8 @@ void TesteFormes(Test& t, std::uint8_t procedure) {
                           (t.Y(p1) + t.Y(p3)) / 2 - (t.Y(p2) + t.Y(p4)) / 2) < t.Grossiere();
     };
     auto rectangle = [&] {
-        const Real6 p = (t.X(p2) - t.X(p1)) * (t.X(p3) - t.X(p2)) + (t.Y(p2) - t.Y(p1)) * (t.Y(p3) - t.Y(p2));
+        const Real6 p =
+            (t.X(p2) - t.X(p1)) * (t.X(p3) - t.X(p2)) + (t.Y(p2) - t.Y(p1)) * (t.Y(p3) - t.Y(p2));
         return std::fabs(p) < t.Direction() && parallelogramme();
     };
     switch (procedure) {
@@ -702,7 +744,8 @@ void TesteFormes(Test& t, std::uint8_t procedure) {
         t.r = Rectangle(t, p1, p2, p3) || Rectangle(t, p3, p2, p1) || Rectangle(t, p3, p1, p2);
         return;
     case 45:
-        t.r = egal(t.Distance(p1, p2), t.Distance(p2, p3)) && egal(t.Distance(p2, p3), t.Distance(p3, p1));
+        t.r = egal(t.Distance(p1, p2), t.Distance(p2, p3)) &&
+              egal(t.Distance(p2, p3), t.Distance(p3, p1));
         return;
     case 46:
         t.r = parallelogramme();
@@ -717,15 +760,16 @@ void TesteFormes(Test& t, std::uint8_t procedure) {
         t.r = rectangle() && egal(t.Distance(p1, p2), t.Distance(p2, p3));
         return;
     default: {
-        static constexpr int kOrdres[6][3] = {{4, 5, 6}, {6, 4, 5}, {5, 6, 4}, {5, 4, 6}, {6, 5, 4}, {4, 6, 5}};
+        static constexpr int kOrdres[6][3] = {{4, 5, 6}, {6, 4, 5}, {5, 6, 4},
+                                              {5, 4, 6}, {6, 5, 4}, {4, 6, 5}};
         t.r = 0;
         for (const auto& o : kOrdres) {
             const int a = t.O(o[0]), b = t.O(o[1]), c = t.O(o[2]);
-            const bool tient =
-                procedure == 50
-                    ? t.Coincide(p1, a) && t.Coincide(p2, b) && t.Coincide(p3, c)
-                    : egal(t.Distance(p1, p2), t.Distance(a, b)) && egal(t.Distance(p2, p3), t.Distance(b, c)) &&
-                          egal(t.Distance(p3, p1), t.Distance(c, a));
+            const bool tient = procedure == 50
+                                   ? t.Coincide(p1, a) && t.Coincide(p2, b) && t.Coincide(p3, c)
+                                   : egal(t.Distance(p1, p2), t.Distance(a, b)) &&
+                                         egal(t.Distance(p2, p3), t.Distance(b, c)) &&
+                                         egal(t.Distance(p3, p1), t.Distance(c, a));
             if (tient) {
                 t.r = 1;
                 return;
@@ -742,7 +786,9 @@ void TesteNombres(Test& t, std::uint8_t procedure) {
     for (int k = 1; k <= 3; ++k) {
         const int o = t.O(k);
         valide[k] = o == kAucunObjetTest ? true : t.Valide(o);
-        v[k] = o == kAucunObjetTest ? t.d.nombres[std::size_t(k)] : valide[k] ? ValeurObjet1(t.f, o) : 0;
+        v[k] = o == kAucunObjetTest ? t.d.nombres[std::size_t(k)]
+               : valide[k]          ? ValeurObjet1(t.f, o)
+                                    : 0;
     }
     const Real6 tolerance = t.Direction();
     switch (procedure) {
@@ -788,8 +834,8 @@ void FixePrecision(std::uint8_t p) {
     Precision = p;
 }
 
-void PrepareTest(const Figure& f, std::uint8_t nature, std::string_view donnees,
-                 DonneesTest& d, std::uint8_t& ok) {
+void PrepareTest(const Figure& f, std::uint8_t nature, std::string_view donnees, DonneesTest& d,
+                 std::uint8_t& ok) {
     std::vector<std::string> items = ElementsPointVirgule(donnees);
     for (auto& item : items)
         for (char c : {'[', ']', '(', ')'})

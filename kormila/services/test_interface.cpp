@@ -34,8 +34,7 @@ std::unique_ptr<Cherche> ChercheNoms(Figure& f, std::string_view noms) {
 
 // The values of the named objects into the result; false when they do not fit
 // its 40 places (nothing is then kept).
-void StockeValeursObjets(Figure& f, std::string_view noms, std::vector<int>& objets,
-                         Resultat& r) {
+void StockeValeursObjets(Figure& f, std::string_view noms, std::vector<int>& objets, Resultat& r) {
     std::memset(r.ObjetsStockes, 0, sizeof r.ObjetsStockes);
     // The record is packed: its reals are written in place, never bound to a reference.
     std::memset(r.ValeursStockees, 0, sizeof r.ValeursStockees);
@@ -43,8 +42,7 @@ void StockeValeursObjets(Figure& f, std::string_view noms, std::vector<int>& obj
     const auto c = ChercheNoms(f, noms);
     if (c->NombreTrouves == 0) {
         r.ResultatValide = 0;
-        BoiteMessage(MessageServices("Les objets demandés n'existent pas."),
-                     "Stockage impossible");
+        BoiteMessage(MessageServices("Les objets demandés n'existent pas."), "Stockage impossible");
         return;
     }
     Ensemble stockes;
@@ -163,45 +161,6 @@ void TesteEnAgitation(Figure& f, const std::vector<Test>& tests, bool toutesVrai
     erreur = erreurVue ? 1 : 0;
 }
 
-// The moved objects' parameters of the failing position, for ATTEINTPOSITION.
-void GardePositionEchec(Figure& f, const Agitation& a, Resultat& r) {
-    std::string noms;
-    if (a.nombre == kTousLesObjetsLibres)
-        return;
-    for (int k = 0; k < a.nombre; ++k)
-        noms += (k ? " " : "") + a.noms[std::size_t(k)];
-    ListeObjets liste;
-    std::uint16_t erreur = 0;
-    ListeObjetsLibresDonnee(f, noms, 1, liste, erreur);
-    Ensemble s;
-    for (auto i : liste)
-        s.set(i);
-    EcritEnsembleClient(r.ObjetsStockes, s);
-    r.NombreObjetsStockes = static_cast<std::uint8_t>(s.count());
-    r.StockageComplet = 0;
-    std::array<Real6, 40> valeurs{};
-    const int n = LitObjetsLibres(f, s, valeurs);
-    for (int k = 1; k <= n; ++k)
-        r.ValeursStockees[k - 1] = valeurs[std::size_t(k)];
-    r.NombreValeursStockees = static_cast<std::uint8_t>(n);
-}
-
-// The objects to move: those named, or every other free object (the first
-// object's settings then go to all of them in the client's record).
-void ObjetsAMouvoir(const Figure& f, Parametres& p, Agitation& a, bool copieReglages) {
-    ListeObjetsLibres(f, TexteCompte(p.ObjetsAMouvoir), a.noms, a.nombre);
-    if (a.nombre != kTousLesObjetsLibres)
-        return;
-    ListeAutresObjetsLibres(f, TexteCompte(p.ObjetsFixes), a.noms, a.nombre);
-    if (!copieReglages)
-        return;
-    for (int i = 1; i < a.nombre; ++i) {
-        p.DirectionAleatoire[i] = p.DirectionAleatoire[0];
-        p.Niveaux[i] = p.Niveaux[0];
-        p.RebondBords[i] = p.RebondBords[0];
-    }
-}
-
 void TesteVariable(Figure& f, std::vector<Test>& tests, const std::vector<std::uint8_t>& natures,
                    const std::vector<std::string_view>& donnees, bool toutesVraies, bool plus,
                    Parametres& p, Resultat& r) {
@@ -226,7 +185,7 @@ void TesteVariable(Figure& f, std::vector<Test>& tests, const std::vector<std::u
         a.continue_ = p.AgitationContinue;
         a.nombrePositions = p.NombrePositions;
         a.delai = p.Delai;
-        ObjetsAMouvoir(f, p, a, true);
+        ObjetsAMouvoir(f, p, a.noms, a.nombre, true);
         std::memcpy(a.niveaux.data(), p.Niveaux, sizeof p.Niveaux);
         std::memcpy(a.directionAleatoire.data(), p.DirectionAleatoire, sizeof p.DirectionAleatoire);
         std::memcpy(a.rebond.data(), p.RebondBords, sizeof p.RebondBords);
@@ -239,7 +198,7 @@ void TesteVariable(Figure& f, std::vector<Test>& tests, const std::vector<std::u
             r.ErreurResultat = erreur;
         }
         if (!r.ResultatTest && a.nombre > 0)
-            GardePositionEchec(f, a, r);
+            StockeObjetsLibres(f, a.noms, a.nombre, r);
     }
     if (sauve) {
         RestaureEtatFigure(f);
@@ -379,7 +338,7 @@ KORMILA_API KormilaBool ESTVARIABLEPARAGITATION(KormilaFigure* figure, const uns
     SauveEtatFigure(f);
     Parametres copie = *parametres;
     Agitation a;
-    ObjetsAMouvoir(f, copie, a, false);
+    ObjetsAMouvoir(f, copie, a.noms, a.nombre, false);
     auto descriptions = std::make_unique<DescriptionsObjetsLibres>();
     std::uint8_t decrits = 0;
     DecritObjetsLibres(f, a.noms, a.nombre, *descriptions, decrits);

@@ -9,7 +9,7 @@ namespace {
 
 TEST(Agitation, LevelsBecomeStepCounts) {
     const std::pair<std::int32_t, int> cas[] = {{1, 50}, {2, 40}, {6, 20}, {7, 10}, {8, 5},
-                                                {9, 4}, {10, 3}, {0, 2}, {11, 2}, {65537, 50}};
+                                                {9, 4},  {10, 3}, {0, 2},  {11, 2}, {65537, 50}};
     for (auto [niveau, pas] : cas)
         EXPECT_EQ(PasDeNiveau(niveau), pas) << niveau;
 }

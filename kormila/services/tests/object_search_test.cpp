@@ -95,14 +95,14 @@ TEST_F(Recherche, BadNamesAndRecordsGiveTheirErrors) {
         std::uint8_t erreur;
     };
     const Cas cas[] = {
-        {18, {}, "", 1},         // genre not accepted
+        {18, {}, "", 1},           // genre not accepted
         {255, {18, 19}, "A;B", 2}, // antecedents need exactly one code
-        {255, {24}, "A;B", 11},  // no barycentres by antecedents
-        {255, {25}, "", 8},      // code not accepted
-        {255, {25}, "A;B", 8},   // ... on every path
-        {5, {18}, "", 9},        // the code's genre differs
-        {255, {18}, "A", 5},     // wrong antecedent count
-        {255, {18}, "A;B B", 4}, // malformed antecedent
+        {255, {24}, "A;B", 11},    // no barycentres by antecedents
+        {255, {25}, "", 8},        // code not accepted
+        {255, {25}, "A;B", 8},     // ... on every path
+        {5, {18}, "", 9},          // the code's genre differs
+        {255, {18}, "A", 5},       // wrong antecedent count
+        {255, {18}, "A;B B", 4},   // malformed antecedent
     };
     for (const auto& k : cas) {
         c->genre = k.genre;
@@ -133,8 +133,8 @@ TEST_F(Recherche, ByAntecedentsInEveryAllowedOrder) {
     }
 
     Code(13);
-    for (auto ante : {"A;B;C;D", "B;A;C;D", "A;B;D;C", "B;A;D;C", "C;D;A;B", "D;C;A;B", "C;D;B;A",
-                      "D;C;B;A"}) {
+    for (auto ante :
+         {"A;B;C;D", "B;A;C;D", "A;B;D;C", "B;A;D;C", "C;D;A;B", "D;C;A;B", "C;D;B;A", "D;C;B;A"}) {
         Ecrit(c->Ante, ante);
         EXPECT_EQ(Lance(), Objets({"X"})) << ante;
     }

@@ -10,10 +10,19 @@ class TestsProprietes : public FigureServices {
 protected:
     void SetUp() override {
         FigureServices::SetUp();
-        for (auto [nom, x, y] : std::initializer_list<std::tuple<const char*, Real6, Real6>>{
-                 {"A", 0, 0}, {"B", 4, 0}, {"C", 2, 3}, {"D", 0, 4}, {"E", 8, 0}, {"F", 2, 1},
-                 {"J", 0, 0}, {"G", 1, 0.05}, {"Q", 10, 0}, {"R", 12, 0}, {"S", 12, 2},
-                 {"T", 10, 2}})
+        for (auto [nom, x, y] :
+             std::initializer_list<std::tuple<const char*, Real6, Real6>>{{"A", 0, 0},
+                                                                          {"B", 4, 0},
+                                                                          {"C", 2, 3},
+                                                                          {"D", 0, 4},
+                                                                          {"E", 8, 0},
+                                                                          {"F", 2, 1},
+                                                                          {"J", 0, 0},
+                                                                          {"G", 1, 0.05},
+                                                                          {"Q", 10, 0},
+                                                                          {"R", 12, 0},
+                                                                          {"S", 12, 2},
+                                                                          {"T", 10, 2}})
             Cree(1, nom, x, y);
         Cree(18, "[AB];I");
         Cree(48, "Uoxy;A;2;c");
@@ -97,7 +106,7 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
         {63, "2;3", 0, 0, 1, 0, "", ""},
         {64, "1;2;2", 0, 1, 1, 0, "", ""},
         {64, "1;2", 0, 0, 0, 0, "Il faut exactement trois nombres.", "Test impossible"},
-        {99, "A;B", 0, 0, 0, 0, "", ""}, // no such kind: refused
+        {99, "A;B", 0, 0, 0, 0, "", ""},                  // no such kind: refused
         {6, "A;A;A;A;A;A;A;A;A;A;A", 0, 0, 0, 0, "", ""}, // eleven items, silently
     };
     auto a = std::make_unique<KormilaATester>();
@@ -110,7 +119,8 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
         a->PrecisionTest = k.p;
         Ecrit(a->NomsTest, k.donnees);
         TESTVAL(a.get(), &r);
-        const std::string ctx = std::to_string(k.nature) + " " + k.donnees + " p" + std::to_string(k.p);
+        const std::string ctx =
+            std::to_string(k.nature) + " " + k.donnees + " p" + std::to_string(k.p);
         EXPECT_EQ(r->ResultatTest, k.resultat) << ctx;
         EXPECT_EQ(r->ResultatValide, k.valide) << ctx;
         EXPECT_EQ(r->ErreurResultat, k.erreur) << ctx;

@@ -86,8 +86,8 @@ TEST_F(InterfaceTests, VariableTestHoldsOrKeepsTheFailingPosition) {
     TestVar(7, "A;K");
     EXPECT_EQ(r->ResultatTest, 0);
     EXPECT_EQ(r->StockageComplet, 0);
-    // The clock moves too: every free object does.
-    EXPECT_EQ(r->NombreObjetsStockes, 4);
+    // The clock moves too, but only the user's objects are kept.
+    EXPECT_EQ(r->NombreObjetsStockes, 3);
     EXPECT_EQ(r->NombreValeursStockees, 6);
     const Real6 x = r->ValeursStockees[1]; // A's x in the failing position
     EXPECT_NE(x, 0);
