@@ -142,31 +142,29 @@ bool ResoutElement(Preparation& p, std::uint8_t nature, Element genre, const std
         p.Ajoute(a);
         return true;
     case Element::Droite:
-        DroiteOuDeuxPointsDonnee(p.f, item, 1, a, b, erreur);
-        if (!Accepte(erreur))
-            return Refuse("Il n'y a pas de droite ", item, "."), false;
-        p.Ajoute(a);
-        p.Ajoute(b);
-        return true;
     case Element::DemiDroite:
-        AxeOuDeuxPointsDonnee(p.f, item, 1, a, b, erreur);
-        if (!Accepte(erreur))
-            return Refuse("Il n'y a pas de demi-droite ", item, "."), false;
-        p.Ajoute(a);
-        p.Ajoute(b);
-        return true;
-    case Element::Segment:
-        DeuxPointsDistinctsDonnee(p.f, item, 1, a, b, erreur);
-        if (!Accepte(erreur)) {
-            if (nature == 25)
-                Refuse("Le segment ", item, " n'existe pas ou est réduit à un point", "TestRefusé");
-            else
-                Refuse("Le segment ", item, " est réduit à un point.", "Test refusé");
-            return false;
+    case Element::Segment: {
+        using Resolution =
+            void (*)(const Figure&, std::string_view, std::uint8_t, int&, int&, std::uint16_t&);
+        const Resolution resout = genre == Element::Droite       ? &DroiteOuDeuxPointsDonnee
+                                  : genre == Element::DemiDroite ? &AxeOuDeuxPointsDonnee
+                                                                 : &DeuxPointsDistinctsDonnee;
+        resout(p.f, item, 1, a, b, erreur);
+        if (Accepte(erreur)) {
+            p.Ajoute(a);
+            p.Ajoute(b);
+            return true;
         }
-        p.Ajoute(a);
-        p.Ajoute(b);
-        return true;
+        if (genre == Element::Droite)
+            Refuse("Il n'y a pas de droite ", item, ".");
+        else if (genre == Element::DemiDroite)
+            Refuse("Il n'y a pas de demi-droite ", item, ".");
+        else if (nature == 25)
+            Refuse("Le segment ", item, " n'existe pas ou est réduit à un point", "TestRefusé");
+        else
+            Refuse("Le segment ", item, " est réduit à un point.", "Test refusé");
+        return false;
+    }
     case Element::Nombre: {
         const Texte t = SansEspaces(item);
         Real6 v = 0;
