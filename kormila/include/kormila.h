@@ -355,6 +355,10 @@ KORMILA_API KormilaBool ESTVARIABLEPARANTECEDENTS(KormilaFigure* figure,
  * one it left; TEMPORISATION waits (centiemes mod 256) hundredths of a second. */
 KORMILA_API void ANIMFIG(KormilaFigure* figure, KormilaParametres* parametres,
                          KormilaResultat** resultat);
+/* Moves the named free objects to the final positions in NombrePositions
+ * (at most 50) steps; ResultatTest 0 when refused, after a message. */
+KORMILA_API void ANIMFIGJQFI(KormilaFigure* figure, KormilaParametres* parametres,
+                             KormilaResultat** resultat);
 KORMILA_API void ATTEINTPOSITION(KormilaFigure* figure, KormilaParametres* parametres,
                                  KormilaResultat** resultat);
 KORMILA_API void TEMPORISATION(uint16_t centiemes);

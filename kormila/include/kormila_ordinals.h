@@ -37,6 +37,7 @@ static const KormilaOrdinal kormila_ordinals[] = {
     {32, "AJOUTELIGNECOMMENTAIRE"},
     {33, "PHRASEOBJET"},
     {34, "REMPLITTEXTEOPTIONSINTERDITES"},
+    {36, "ANIMFIGJQFI"},
     {37, "ANIMFIG"},
     {38, "CHERCHEOBJ"},
     {39, "NEWCHERCHE"},

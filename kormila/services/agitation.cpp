@@ -3,6 +3,7 @@
 
 #include <numbers>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -133,6 +134,102 @@ void DecritObjetsLibres(const Figure& f, const NomsObjetsLibres& noms, std::uint
         d.decalages = ligne->decalages;
         d.genres = {ligne->tirage, ligne->tirage};
     }
+}
+
+namespace {
+
+// The positions of one parameter from c to its target, by interpolation kind.
+int PreparePositionsFinales(std::uint8_t genre, Real6 c, Real6 cible, int n, bool sensDirect,
+                            std::array<Real6, 50>& positions) {
+    n = std::min(n, 50);
+    if (n <= 0)
+        return 0;
+    if (genre == 4) {
+        const Real6 d = std::round(cible - c);
+        const int pas = d < 0 ? -1 : 1;
+        if (std::fabs(d) <= n) {
+            const int m = int(std::fabs(d));
+            for (int k = 1; k <= m; ++k)
+                positions[std::size_t(k - 1)] = c + k * pas;
+            return m;
+        }
+        const Real6 u = std::floor(std::fabs(d) / n) * pas;
+        for (int k = 1; k < n; ++k)
+            positions[std::size_t(k - 1)] = c + k * u;
+        positions[std::size_t(n - 1)] = cible;
+        return n;
+    }
+    Real6 delta = cible - c;
+    if (genre == 3) {
+        if (sensDirect && delta < 0)
+            delta += 2 * std::numbers::pi;
+        else if (!sensDirect && delta > 0)
+            delta -= 2 * std::numbers::pi;
+    }
+    for (int k = 1; k <= n; ++k)
+        positions[std::size_t(k - 1)] = c + k * delta / n;
+    return n;
+}
+
+} // namespace
+
+bool DecritObjetsLibresVersCibles(Figure& f, const NomsObjetsLibres& noms, std::uint8_t nombre,
+                                  const NomsObjetsLibres& positions, int n,
+                                  const std::uint8_t* sensDirect,
+                                  DescriptionsObjetsLibres& descriptions,
+                                  std::uint8_t& nombreDecrits) {
+    nombreDecrits = 0;
+    for (int i = kPremierObjetLibre; i <= f.NombreObjets; ++i) {
+        int j = -1;
+        for (int k = 0; k < nombre && k < kMaxObjetsAMouvoir && j < 0; ++k)
+            if (NomEgal(f, i, noms[std::size_t(k)]))
+                j = k;
+        const auto& o = f.ObjetsFigure[std::size_t(i)];
+        const CodeLibre* ligne = LigneCodeLibre(o.CodeConstruction);
+        if (j < 0 || !ligne || ligne->decalages[ligne->nombreParametres - 1] >= o.NombreValeurs)
+            continue;
+        const auto& datum = positions[std::size_t(j)];
+        std::uint16_t erreur = 0;
+        Real6 x = 0, y = 1;
+        const auto code = o.CodeConstruction;
+        if (code == 74 || code == 75 || code >= 115) {
+            int objet = 0;
+            ObjetDonnee(f, 8, datum, 1, objet, erreur);
+            if (erreur == 0) {
+                x = ValeurObjet1(f, objet);
+            } else {
+                int compte = 0;
+                std::array<Real6, kMaxValeursListe + 1> valeurs{};
+                erreur = 0;
+                ListeValeursDonnee(f, datum, 1, compte, valeurs, erreur);
+                if (erreur == 0 && compte < 1)
+                    erreur = 589;
+                x = valeurs[1];
+            }
+        } else {
+            int point = 0;
+            PointDonnee(f, datum, 1, point, erreur);
+            if (erreur == 0) {
+                x = ValeurObjet1(f, point);
+                y = ValeurObjet2(f, point);
+            }
+        }
+        Real6 p1 = 0, p2 = 0;
+        if (erreur == 0)
+            AffecteObjetLibre(f, i, x, y, p1, p2, erreur);
+        if (erreur != 0 || nombreDecrits == kMaxObjetsAMouvoir)
+            return false;
+        auto& d = descriptions[nombreDecrits++];
+        d.objet = static_cast<std::uint8_t>(i);
+        d.nombreParametres = ligne->nombreParametres;
+        d.decalages = ligne->decalages;
+        const Real6 cibles[2] = {p1, p2};
+        for (int m = 0; m < d.nombreParametres; ++m)
+            d.genres[std::size_t(m)] = static_cast<std::uint8_t>(PreparePositionsFinales(
+                ligne->interpolation, ValeurObjet(f, i, d.decalages[std::size_t(m)] + 1), cibles[m],
+                n, sensDirect[j] != 0, d.positions[std::size_t(m)]));
+    }
+    return true;
 }
 
 void TireValeursAleatoires(Figure& f, const DescriptionsObjetsLibres& descriptions,

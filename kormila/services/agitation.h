@@ -52,6 +52,14 @@ void ListeAutresObjetsLibres(const Figure& figure, std::string_view gardes, Noms
 // random positions.
 void DecritObjetsLibres(const Figure& figure, const NomsObjetsLibres& noms, std::uint8_t nombre,
                         DescriptionsObjetsLibres& descriptions, std::uint8_t& nombreDecrits);
+// The named free objects described with their way to the final positions (one
+// datum per name, n positions at most 50); false when a final position names
+// nothing suitable or cannot be reached, with the objects before it described.
+bool DecritObjetsLibresVersCibles(Figure& figure, const NomsObjetsLibres& noms, std::uint8_t nombre,
+                                  const NomsObjetsLibres& positions, int n,
+                                  const std::uint8_t* sensDirect,
+                                  DescriptionsObjetsLibres& descriptions,
+                                  std::uint8_t& nombreDecrits);
 // Every described object gets new random parameters, drawn by their kinds.
 void TireValeursAleatoires(Figure& figure, const DescriptionsObjetsLibres& descriptions,
                            std::uint8_t nombreDecrits);

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <memory>
 
+#include "accessors.h"
 #include "agitation.h"
 #include "client_records.h"
 #include "computation.h"
 #include "creation_services.h"
+#include "error_report.h"
 #include "redraw.h"
 #include "win16/module.h"
 
@@ -111,6 +113,67 @@ KORMILA_API void ANIMFIG(KormilaFigure* figure, KormilaParametres* parametres,
             TEMPORISATION(p.Delai);
     } while (compteur < p.NombrePositions);
     std::memcpy(p.RebondBords, etat->rebond.data(), sizeof p.RebondBords);
+}
+
+KORMILA_API void ANIMFIGJQFI(KormilaFigure* figure, KormilaParametres* parametres,
+                             KormilaResultat** resultat) {
+    if (!figure || !parametres || !resultat || !*resultat)
+        return;
+    Figure& f = *figure;
+    Parametres& p = *parametres;
+    Resultat& r = **resultat;
+    p.NombrePositions = std::min<std::uint8_t>(p.NombrePositions, 50);
+    r.ResultatTest = 1;
+    NomsObjetsLibres noms, positions;
+    std::uint8_t nombre = 0, nombrePositions = 0;
+    ListeObjetsLibres(f, TexteCompte(p.ObjetsAMouvoir), noms, nombre);
+    const auto elements = ElementsPointVirgule(TexteCompte(p.PositionsFinales));
+    for (const auto& e : elements) {
+        if (e.empty()) {
+            nombrePositions = kTousLesObjetsLibres;
+            break;
+        }
+        if (nombrePositions == kMaxObjetsAMouvoir)
+            break;
+        positions[nombrePositions++] = e;
+    }
+    if (elements.empty())
+        nombrePositions = kTousLesObjetsLibres;
+    auto refuse = [&](std::string_view message) {
+        BoiteMessage(MessageServices(message), "Animation impossible");
+        r.ResultatTest = 0;
+    };
+    if (nombre == kTousLesObjetsLibres || nombre != nombrePositions)
+        return refuse("Nombre d'objets libres différent du nombre de positions finales.");
+    if (p.NombrePositions == 0)
+        return refuse("Le nombre de positions intermédiaires doit être entre 0, exclu, et 255.");
+    if (nombre > 0)
+        StockeObjetsLibres(f, noms, nombre, r);
+    auto descriptions = std::make_unique<DescriptionsObjetsLibres>();
+    std::uint8_t decrits = 0;
+    if (!DecritObjetsLibresVersCibles(f, noms, nombre, positions, p.NombrePositions, p.SensDirect,
+                                      *descriptions, decrits))
+        return refuse("Position finale incompatible avec le type d'objet libre.");
+    Ensemble deplaces;
+    for (int k = 0; k < decrits; ++k)
+        deplaces.set((*descriptions)[std::size_t(k)].objet);
+    for (int etape = 1; etape <= p.NombrePositions && deplaces.any(); ++etape) {
+        for (int k = 0; k < decrits; ++k) {
+            const auto& d = (*descriptions)[std::size_t(k)];
+            bool fini = true;
+            for (int m = 0; m < d.nombreParametres; ++m)
+                if (d.genres[std::size_t(m)] >= etape) {
+                    SlotValeur(f, d.objet, d.decalages[std::size_t(m)] + 1) =
+                        d.positions[std::size_t(m)][std::size_t(etape - 1)];
+                    fini = false;
+                }
+            if (fini)
+                deplaces.reset(d.objet);
+        }
+        MetAJourFigure(f, deplaces, p.Redessiner);
+        if (p.Delai)
+            TEMPORISATION(p.Delai);
+    }
 }
 
 KORMILA_API void ATTEINTPOSITION(KormilaFigure* figure, KormilaParametres* parametres,

@@ -65,6 +65,41 @@ TEST_F(Animation, StoredStatesOfAnySizeAreReachedSafely) {
     EXPECT_EQ(garde, 3);
 }
 
+TEST_F(Animation, FinalPositionsInAtMostFiftySteps) {
+    Ecrit(p->ObjetsAMouvoir, "A");
+    Ecrit(p->PositionsFinales, "B");
+    p->NombrePositions = 200;
+    ANIMFIGJQFI(&*f, p, &r);
+    EXPECT_EQ(r->ResultatTest, 1);
+    EXPECT_EQ(p->NombrePositions, 50);
+    EXPECT_NEAR(Valeur("A"), 4, 1e-9);
+    EXPECT_NEAR(Valeur("A", 2), 0, 1e-9);
+    EXPECT_NEAR(Valeur("I"), 4, 1e-9);
+    // And back where it started.
+    ATTEINTPOSITION(&*f, p, &r);
+    EXPECT_NEAR(Valeur("A"), 1, 1e-9);
+
+    const std::pair<const char*, const char*> refus[] = {{"", "B"}, {"A", "Z"}};
+    for (auto [objets, cibles] : refus) {
+        Boites().clear();
+        Ecrit(p->ObjetsAMouvoir, objets);
+        Ecrit(p->PositionsFinales, cibles);
+        ANIMFIGJQFI(&*f, p, &r);
+        EXPECT_EQ(r->ResultatTest, 0) << objets;
+        ASSERT_EQ(Boites().size(), 1u);
+        EXPECT_EQ(Boites().back().legende, "Animation impossible");
+    }
+    Ecrit(p->ObjetsAMouvoir, "A");
+    Ecrit(p->PositionsFinales, "B");
+    p->NombrePositions = 0;
+    Boites().clear();
+    ANIMFIGJQFI(&*f, p, &r);
+    EXPECT_EQ(r->ResultatTest, 0);
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_EQ(Boites().back().texte,
+              Cp("Le nombre de positions intermédiaires doit être entre 0, exclu, et 255."));
+}
+
 TEST(Temporisation, WaitsTheLowByteInHundredths) {
     host::VirtualClock horloge(1000);
     win16::SetClock(&horloge);
