@@ -1,15 +1,19 @@
 // The interaction path of a figure window: a drag step of a free point (mouse
 // move, recomputation of its dependants, in-place repaint of the busy figure)
-// and the pick of one click, both through the engine's message entry.
+// and the pick of one click, both through the engine's message entry; the
+// input dialog's description and the copy of the figure to the clipboard.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "accessors.h"
 #include "busy_figure.h"
+#include "figure_copy.h"
 #include "host/headless_display.h"
 #include "kormila.h"
+#include "input_dialog.h"
 #include "redraw.h"
+#include "win16/clipboard.h"
 #include "win16/desktop.h"
 #include "win16/user.h"
 
@@ -89,5 +93,30 @@ void BM_ObjetClique(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ObjetClique)->Unit(benchmark::kMicrosecond);
+
+void BM_DescriptionDialogue(benchmark::State& state) {
+    bench::FigureChargee figure;
+    Figure& f = *figure.f;
+    // Every construction code in turn, frames, units and default names searched among 250 objects.
+    std::uint16_t code = 0;
+    for (auto _ : state) {
+        code = static_cast<std::uint16_t>(code % 178 + 1);
+        f.CommandeEnCours = code;
+        InitDialogueBoiteSaisie(f);
+        benchmark::DoNotOptimize(f.DialogueFigure);
+    }
+    LibereDialogueFigure(f);
+}
+BENCHMARK(BM_DescriptionDialogue)->Unit(benchmark::kMicrosecond);
+
+void BM_CopieFigure(benchmark::State& state) {
+    FigureEnFenetre b;
+    for (auto _ : state)
+        CopieFigure(*b.figure.f, false);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+}
+BENCHMARK(BM_CopieFigure)->Unit(benchmark::kMillisecond);
 
 } // namespace

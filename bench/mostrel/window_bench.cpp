@@ -17,10 +17,10 @@ void BM_DisplayRedrawTenFramedWindows(benchmark::State& state) {
         return;
     WinOpen(new BackGrnd, Display());
     for (int i = 0; i < 10; ++i) {
-        Control* frame = WinCreateFramed(
-            "Frame", kWinTabStop, 0,
-            kFrameBorder | kFrameBackground | kFrameTitle | kFrameCloseButton |
-                kFrameMaximiseButton | kFrameIconiseButton | kFrameScrollV | kFrameScrollH);
+        Control* frame = WinCreateFramed("Frame", kWinTabStop, 0,
+                                         kFrameBorder | kFrameBackground | kFrameTitle |
+                                             kFrameCloseButton | kFrameMaximiseButton |
+                                             kFrameIconiseButton | kFrameScrollV | kFrameScrollH);
         frame->rect = {std::int16_t(20 + 40 * i), std::int16_t(15 + 30 * i),
                        std::int16_t(259 + 40 * i), std::int16_t(194 + 30 * i)};
         WinOpen(frame, Display());

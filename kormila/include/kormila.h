@@ -362,5 +362,26 @@ KORMILA_API void ANIMFIGJQFI(KormilaFigure* figure, KormilaParametres* parametre
 KORMILA_API void ATTEINTPOSITION(KormilaFigure* figure, KormilaParametres* parametres,
                                  KormilaResultat** resultat);
 KORMILA_API void TEMPORISATION(uint16_t centiemes);
+/* The object-input dialog's description for the figure's pending command
+ * (CommandeEnCours), freed when the host closes its box. */
+KORMILA_API void INITDIALOGUEBOITESAISIE(KormilaFigure* figure);
+KORMILA_API void LIBEREDIALOGUEFIGURE(KormilaFigure* figure);
+/* Inserts a counted name at the current line's caret, replacing the selection;
+ * the new caret, or the would-be length (line unchanged) when it does not fit. */
+KORMILA_API uint16_t AJOUTELIGNEDIALOGUEFIGURE(KormilaFigure* figure, const unsigned char* nom);
+/* Checks the current line as an expression into the description's Expression;
+ * *ok is 0 after an error was shown, or for an empty line. */
+KORMILA_API void PREPAREEXPRESSIONDIALOGUEFIGURE(KormilaFigure* figure, KormilaBool* ok);
+/* Finishes the command after the box validated it (the copy for 172, the second
+ * step's description for 139). */
+KORMILA_API void ACTUALISEAPRESSAISIE(KormilaFigure* figure);
+/* Applies the figure's style tool to object i. */
+KORMILA_API void MODIFIESTYLEOBJET(KormilaFigure* figure, uint8_t i);
+/* The figure to the clipboard as a metafile picture, at screen size or adjusted
+ * to the copy options. */
+KORMILA_API void COPIEFIGURE(KormilaFigure* figure, KormilaBool ajustee);
+/* 0 when the displays print well on the device, 1 when two overlap, 2 when one
+ * does not fit in the display band. */
+KORMILA_API uint8_t PBAVECAFFICHAGES(void* dc, KormilaFigure* figure);
 
 #endif /* KORMILA_H */

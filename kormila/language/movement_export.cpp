@@ -5,13 +5,9 @@
 #include "creation_services.h"
 #include "host_messages.h"
 #include "kormila.h"
+#include "registry.h"
 
 namespace kormila {
-
-RegistreOuvert& FiguresOuvertes() {
-    static RegistreOuvert registre;
-    return registre;
-}
 
 void ImporteMouvement(Figure& I, const Figure& E) {
     if (I.FenetreModale || I.ChoixObjetsOuvert)
@@ -34,12 +30,9 @@ void ExporteMouvement(Figure& f, std::uint8_t origine) {
     if (!f.ExportationAutorisee)
         return;
     EnvoieHote(f, kMsgMouvementExporte, origine, 0);
-    const auto& registre = FiguresOuvertes();
-    if (!registre.Nombre || !registre.Ouverte)
-        return;
     // An import does not export again, so this walk never comes back here.
-    for (std::size_t k = 0; k < registre.Nombre(); ++k) {
-        Figure* autre = registre.Ouverte(k);
+    for (std::size_t k = 0; k < ListeFigures.Nombre; ++k) {
+        Figure* autre = ListeFigures.Figures[k];
         if (autre && autre != &f && autre->ImportActif)
             ImporteMouvement(*autre, f);
     }

@@ -1,11 +1,13 @@
 #include "undo_store.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "figure_text_writer.h"
 #include "interpreter.h"
 #include "kormila.h"
+#include "registry.h"
 #include "services.h"
 
 namespace kormila {
@@ -42,6 +44,14 @@ std::size_t PremierClicheFigure(const Figure* figure) {
         if (frigo[k].figure == figure && !frigo[k].reserve)
             return k + 1;
     return 0;
+}
+
+// Snapshots that eviction may take: the one an undo or redo is restoring is kept.
+std::uint8_t NombreClichesLibres(const Figure* figure) {
+    std::uint8_t n = 0;
+    for (const auto& c : Frigo())
+        n = static_cast<std::uint8_t>(n + (c.figure == figure && !c.reserve));
+    return n;
 }
 
 void RetirePremierClicheFigure(const Figure* figure) {
@@ -100,6 +110,8 @@ void Restaure(Figure& f, std::size_t k) {
     }
     f.TraitsEpais = traitsEpais;
     f.FondBlanc = fondBlanc;
+    if (Vue().AdapteFenetre)
+        Vue().AdapteFenetre(f);
     f.Modifiee = true;
 }
 
@@ -113,8 +125,7 @@ bool PrendClicheEnGardant(Figure& f, std::size_t& k) {
     return pris;
 }
 
-[[maybe_unused]] const bool lieAuChargement =
-    (Annulation().MetAuFrigo = [](Figure& f, const Figure& etat) { MetAuFrigo(f, etat); }, true);
+[[maybe_unused]] const bool lieAuChargement = (Annulation().MetAuFrigo = &MetAuFrigo, true);
 
 } // namespace
 
@@ -148,18 +159,24 @@ void OublieClichesFigure(const Figure* figure) {
         RetireCliche(k);
 }
 
-// Every figure holding snapshots counts, in the order of its oldest one, so
-// that snapshots of figures outside the registry can always be evicted too.
+// The open figures count in registry order; a figure outside the registry
+// (a temporary or prototype figure) counts after them, in the order of its
+// oldest snapshot, so that its snapshots can always be evicted too.
 void LibereUnCliche(const Figure& figure) {
+    std::vector<const Figure*> ordre(ListeFigures.Figures.begin(),
+                                     ListeFigures.Figures.begin() + ListeFigures.Nombre);
+    for (const auto& c : Frigo())
+        if (std::find(ordre.begin(), ordre.end(), c.figure) == ordre.end())
+            ordre.push_back(c.figure);
     const Figure* autre = nullptr;
     std::uint8_t m = 0;
-    for (const auto& c : Frigo()) {
-        if (c.figure == &figure || c.reserve)
+    for (const Figure* candidat : ordre) {
+        if (candidat == &figure)
             continue;
-        const std::uint8_t n = NombreClichesFigure(c.figure);
+        const std::uint8_t n = NombreClichesLibres(candidat);
         if (n > m) {
             m = n;
-            autre = c.figure;
+            autre = candidat;
         }
     }
     if (m >= kSeuilAutreFigure)

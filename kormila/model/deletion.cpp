@@ -77,8 +77,8 @@ bool SupprimeSelection(Figure& figure, const Ensemble& selection) {
         return false;
     if (!VerifieSuppression(figure, ensemble))
         return false;
-    if (Annulation().MetAuFrigo)
-        Annulation().MetAuFrigo(figure, figure);
+    if (Annulation().MetAuFrigo && !Annulation().MetAuFrigo(figure, figure))
+        return false;
     FiniSuppression(figure, ensemble);
     if (Vue().RedessineBrutal)
         Vue().RedessineBrutal(figure);
@@ -120,8 +120,9 @@ void SupprimeObjet(Figure& figure, std::uint8_t i) {
         for (std::size_t m = 0; m < n && 3 + m < e.LongueurListe; ++m)
             RenumeroteReference(figure.PoolListes[e.DebutListe + 3u + m], i);
     }
-    for (std::uint8_t* champ : {&figure.ObjetPilote, &figure.ObjetModifie, &figure.UniteParDefaut,
-                                &figure.RepereParDefaut, &figure.CadreImpression, &figure.CadreCopie})
+    for (std::uint8_t* champ :
+         {&figure.ObjetPilote, &figure.ObjetModifie, &figure.UniteParDefaut,
+          &figure.RepereParDefaut, &figure.CadreImpression, &figure.CadreCopie})
         RenumeroteOuEfface(*champ, i);
     figure.SelectionTrace.reset(i);
     if (figure.SelectionTrace.any()) {

@@ -12,8 +12,10 @@
 #include "error_report.h"
 #include "figure_backup.h"
 #include "file_text.h"
+#include "host_messages.h"
 #include "interpreter.h"
 #include "kormila.h"
+#include "kormila/dialog_description.h"
 #include "registry.h"
 #include "resource_text.h"
 #include "services.h"
@@ -130,10 +132,10 @@ std::uint16_t ChargeFichierFigure(Figure& f, core::CountedString<255>& chemin) {
         return 0;
     }
     // The reset keeps the blocks it can reuse (point block, drawing table) and
-    // frees the rest, so nothing leaks on the way.
+    // frees the rest, so nothing leaks on the way; the window survives it.
     if (f.TableTraces && Vue().LibereTableTraces)
         Vue().LibereTableTraces(f.TableTraces);
-    InitialiseFigure(f);
+    InitFenetreFigure(f);
     f.NomFigure.clear();
     f.CheminFigure.clear();
     f.TexteErrone = new char[texte.size() + 1];
@@ -178,6 +180,8 @@ void DetruitFigure(Figure*& figure) {
     }
     if (f.Prototypes && ServicePrototypes().LibereTablePrototypes)
         ServicePrototypes().LibereTablePrototypes(f);
+    delete f.DialogueFigure; // an input box still open when the window goes
+    f.DialogueFigure = nullptr;
     OublieClichesFigure(&f);
     RetireFigureDeListe(&f);
     OublieFigureEnAttente(f);

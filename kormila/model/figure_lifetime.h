@@ -10,7 +10,6 @@ namespace kormila {
 
 // The longest figure text a file may hold.
 inline constexpr std::size_t kLongueurMaxTexteFichier = kTailleTexteFigure - 1;
-inline constexpr UINT kMinuterieHorloge = 271;
 
 // A new registered figure loaded from chemin (emptied when the file cannot be
 // opened or is refused, "NonQVD" for a refused older figure); nil, with nothing

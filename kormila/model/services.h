@@ -130,8 +130,9 @@ struct ServicesHistorique {
 };
 
 struct ServicesAnnulation {
-    // Files the given state of the figure as an undo snapshot.
-    void (*MetAuFrigo)(Figure& figure, const Figure& etat) = nullptr;
+    // Files the given state of the figure as an undo snapshot; false when none
+    // could be filed.
+    bool (*MetAuFrigo)(Figure& figure, const Figure& etat) = nullptr;
 };
 
 // The reader and converter of the older DOS product's figure files (".qvd").

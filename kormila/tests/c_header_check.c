@@ -23,7 +23,7 @@ int kormila_c_header_check(void) {
     DISPOSEPARAMETRES(&parametres);
     if (strcmp(kormila_export_name(100), "NUMERODEVERSION") != 0)
         return 1;
-    if (kormila_export_name(17) != NULL)
+    if (kormila_export_name(99) != NULL)
         return 2;
     return (reel == 0.5 && vrai == 1 && compte[0] == 2) ? 0 : 3;
 }

@@ -7,6 +7,7 @@
 
 #include "accessors.h"
 #include "computation.h"
+#include "kormila.h"
 #include "language_fixture.h"
 #include "random_source.h"
 #include "style.h"
@@ -188,13 +189,27 @@ TEST_F(Commandes, RepetitionRunsOnTimerTicksAndTellsTheHost) {
     EXPECT_EQ(Appels()[0].wParam, 100u);
     EXPECT_EQ(EtatsRepetition(), std::vector<WPARAM>{1027});
     EXPECT_FALSE(TopRepetition(*f, std::uint16_t(Objet("de"))));
-    for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(TopRepetition(*f, std::uint16_t(rp)));
+    // The ticks come as the window's timer messages.
+    for (int k = 0; k < 3; ++k) {
+        KormilaMessageFenetre tic{};
+        tic.message = 0x0113;
+        tic.wParam = std::uintptr_t(rp);
+        TRAITEMESSAGEQV(&*f, &tic);
+    }
     // All hidden, then A, then B shown again.
     EXPECT_EQ((std::vector<bool>{Dessine("A"), Dessine("B"), Dessine("C")}),
               (std::vector<bool>{true, true, false}));
     EXPECT_EQ(Entree("rp").PremierPoint, 0);
     EXPECT_EQ(EtatsRepetition(), (std::vector<WPARAM>{1027, 1028}));
+    EXPECT_FALSE(f->RepetitionEnCours);
+
+    // A tick already queued when the key stopped it does not start it again.
+    EXPECT_TRUE(Touche('R'));
+    EXPECT_TRUE(Touche('R'));
+    EXPECT_TRUE(TopRepetition(*f, std::uint16_t(rp)));
+    EXPECT_TRUE(TopRepetition(*f, std::uint16_t(rp)));
+    EXPECT_TRUE(TopRepetition(*f, std::uint16_t(rp)));
+    EXPECT_EQ(Entree("rp").PremierPoint, 0);
     EXPECT_FALSE(f->RepetitionEnCours);
 
     // Two running: stopping one says nothing, stopping the second says 1028.
@@ -212,20 +227,20 @@ TEST_F(Commandes, RepetitionRunsOnTimerTicksAndTellsTheHost) {
 }
 
 TEST_F(Commandes, IterativeCreationCopiesTheBlockOneStepFurther) {
-    Charge({"B point libre", "A1 point libre", "Objet libre B, paramètres: 8, 0",
-            "Objet libre A1, paramètres: 0, 0", "A2 milieu du segment [A1B]",
-            "it (touche I) itération: A2 en remplaçant A1 respectivement par A2"});
+    Charge({"B point libre", "A point libre", "Objet libre B, paramètres: 8, 0",
+            "Objet libre A, paramètres: 0, 0", "A1 milieu du segment [AB]",
+            "it (touche I) itération: A1 en remplaçant A respectivement par A1"});
+    EXPECT_TRUE(Touche('I'));
+    ASSERT_NE(Objet("A2"), 0);
+    EXPECT_DOUBLE_EQ(V("A2", 1), 6);
     EXPECT_TRUE(Touche('I'));
     ASSERT_NE(Objet("A3"), 0);
-    EXPECT_DOUBLE_EQ(V("A3", 1), 6);
-    EXPECT_TRUE(Touche('I'));
-    ASSERT_NE(Objet("A4"), 0);
-    EXPECT_DOUBLE_EQ(V("A4", 1), 7);
+    EXPECT_DOUBLE_EQ(V("A3", 1), 7);
     // The copy follows its antecedents like any object.
     SlotValeur(*f, Objet("B"), 1) = 16;
     for (int i = 9; i <= f->NombreObjets; ++i)
         CalculeObjet(*f, i);
-    EXPECT_DOUBLE_EQ(V("A4", 1), 14);
+    EXPECT_DOUBLE_EQ(V("A3", 1), 14);
 }
 
 TEST_F(Commandes, NextFreeName) {

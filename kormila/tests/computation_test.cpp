@@ -11,6 +11,7 @@
 #include "accessors.h"
 #include "creation_context.h"
 #include "creation_fixture.h"
+#include "prototypes.h"
 #include "error_report.h"
 #include "random_source.h"
 #include "real_maths.h"
@@ -515,7 +516,7 @@ TEST_F(Calcul, ObjetDePrototype) {
     Place(B, 0, 0); // the private line through two equal points
     EXPECT_TRUE(O(d).NonValide);
     EXPECT_EQ(O(d).MotifNonValidite, 438);
-    ServicePrototypes() = {};
+    ServicePrototypes() = PrototypesDuLangage();
 }
 
 TEST_F(Calcul, SommetsDesPolygones) {

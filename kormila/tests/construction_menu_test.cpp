@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "figure_backup.h"
 #include "figure_fixture.h"
+#include "interpreter.h"
+#include "language_text.h"
 #include "host/headless_display.h"
 #include "kormila.h"
 #include "option_numbers.h"
+#include "prototypes.h"
 #include "services.h"
 #include "style.h"
 #include "win16/desktop.h"
@@ -33,7 +37,7 @@ protected:
     void TearDown() override {
         if (menu)
             DestroyMenu(menu);
-        ServicePrototypes() = {};
+        ServicePrototypes() = PrototypesDuLangage();
         f->Prototypes = nullptr;
         win16::StopDesktop();
     }
@@ -240,6 +244,23 @@ TEST_F(Menu, PrototypesHaveTheirSubmenuBetweenSeparators) {
                                 "-\n"
                                 "91 &Cadre\n";
     EXPECT_NE(creer.find(attendu), std::string::npos) << creer;
+}
+
+TEST_F(Menu, PrototypesReadFromAFigureTextFillTheSubmenu) {
+    ServicePrototypes() = PrototypesDuLangage();
+    LieDonneesPrototypes();
+    const std::string texte = test::Cp(
+        "Début de [Milieu de deux points]\r\nA point donné\r\nB point donné\r\n"
+        "I milieu du segment [AB]\r\nDescription de l'interface\r\nI milieu de A et B\r\n"
+        "A\r\nB\r\nI\r\nFin de [Milieu de deux points]\r\n");
+    ASSERT_EQ(ExecuteTexteFigure(*f, texte, 1), 0);
+    menu = MenuFigure(*f);
+    const std::string creer = Popup(Arbre(), "[&Créer]");
+    EXPECT_NE(creer.find("[&Objet selon prototype]\n  1001 Milieu de deux points\n-\n"),
+              std::string::npos)
+        << creer;
+    LiberePrototypes(*f);
+    LibereTexteFigure(f->CommentaireFigure);
 }
 
 TEST(OptionsMenu, OrderedCodesAndTheMenuEditorsLines) {

@@ -13,6 +13,7 @@
 #include "figure_fixture.h"
 #include "figure_state.h"
 #include "random_source.h"
+#include "prototypes.h"
 #include "services.h"
 #include "style.h"
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override { InitialiseHasard(11); }
     void TearDown() override {
         Fenetres() = {};
-        ServicePrototypes() = {};
+        ServicePrototypes() = PrototypesDuLangage();
         InitUniteSauvegarde();
     }
 

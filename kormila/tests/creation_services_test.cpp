@@ -52,7 +52,7 @@ protected:
             minuteries.push_back(-int(id));
             return TRUE;
         };
-        Annulation().MetAuFrigo = [](Figure&, const Figure&) { ++instantanes; };
+        Annulation().MetAuFrigo = [](Figure&, const Figure&) { return ++instantanes > 0; };
         f->FenetreHote = reinterpret_cast<HWND>(std::uintptr_t(9));
         for (const char* p : {"Roxy;0;0;A", "Roxy;1;0;B", "Roxy;0;1;C"})
             ASSERT_EQ(Cree(9, p), 0);
@@ -62,7 +62,6 @@ protected:
     }
     void TearDown() override {
         Fenetres() = {};
-        Annulation() = {};
         InitUniteSauvegarde();
     }
 
@@ -98,6 +97,7 @@ protected:
     static inline std::vector<int> minuteries;
     static inline int instantanes = 0;
     DescriptionDialogue dialogue{};
+    test::GardeServices<ServicesAnnulation> annulation{Annulation()};
     test::FigureDeTest f;
 };
 

@@ -27,17 +27,14 @@ protected:
             boites.emplace_back(texte);
             return kIDOK;
         };
-        Annulation().MetAuFrigo = [](Figure&, const Figure&) { ++instantanes; };
+        Annulation().MetAuFrigo = [](Figure&, const Figure&) { return ++instantanes > 0; };
         a = f.Ajoute(1, 1, "A", {0, 0});
         b = f.Ajoute(1, 1, "B", {1, 0});
         ab = f.Ajoute(2, 47, "", {}, {a, b});
         c = f.Ajoute(1, 1, "C", {0, 1});
         bc = f.Ajoute(2, 47, "", {}, {b, c});
     }
-    void TearDown() override {
-        Fenetres() = {};
-        Annulation() = {};
-    }
+    void TearDown() override { Fenetres() = {}; }
     static Ensemble De(std::initializer_list<int> objets) {
         Ensemble e;
         for (int i : objets)
@@ -46,9 +43,17 @@ protected:
     }
     std::string Nom(int i) { return std::string(NomObjet(*f, i).view()); }
 
+    test::GardeServices<ServicesAnnulation> annulation{Annulation()};
     test::FigureDeTest f;
     int a = 0, b = 0, ab = 0, c = 0, bc = 0;
 };
+
+TEST_F(Suppression, NothingIsDeletedWhenNoSnapshotCanBeFiled) {
+    Annulation().MetAuFrigo = [](Figure&, const Figure&) { return false; };
+    EXPECT_FALSE(SupprimeSelection(*f, De({a})));
+    EXPECT_EQ(f->NombreObjets, 13);
+    EXPECT_FALSE(f->Modifiee);
+}
 
 TEST_F(Suppression, DeletesDependantsAndRenumbersEveryReference) {
     f->ObjetPilote = static_cast<std::uint8_t>(bc);

@@ -11,6 +11,21 @@
 
 namespace kormila::test {
 
+// Puts a service table back as the library bound it when it was loaded: a
+// test's stand-ins end with the test, and the next test still finds the
+// library's own entries.
+template <class Table> class GardeServices {
+public:
+    explicit GardeServices(Table& table) : table_(table), avant_(table) {}
+    ~GardeServices() { table_ = avant_; }
+    GardeServices(const GardeServices&) = delete;
+    GardeServices& operator=(const GardeServices&) = delete;
+
+private:
+    Table& table_;
+    Table avant_;
+};
+
 // The view's framing, as the figure window computes it.
 inline void CadrageDeTest(Figure& f) {
     f.UniteReference = std::min(f.LargeurFenetre, f.HauteurFenetre) / 200.0;
@@ -26,7 +41,8 @@ inline void CadrageDeTest(Figure& f) {
 
 // Appends object NombreObjets + 1 straight into the pools and returns its number.
 inline int AjouteObjet(Figure& f, std::uint8_t genre, std::uint8_t code, std::string_view texte,
-                       std::initializer_list<Real6> valeurs, std::initializer_list<int> antecedents = {}) {
+                       std::initializer_list<Real6> valeurs,
+                       std::initializer_list<int> antecedents = {}) {
     const int i = ++f.NombreObjets;
     auto& o = f.ObjetsFigure[static_cast<std::size_t>(i)];
     o = ObjetFigure{};

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "creation_engine.h"
+#include "change_fixture.h"
+#include "core/codepage.h"
 #include "error_report.h"
 #include "figure_fixture.h"
 #include "figure_text_writer.h"
+#include "host_messages.h"
 #include "interpreter.h"
 #include "kormila.h"
+#include "kormila/dialog_description.h"
 #include "output_folder.h"
+#include "prototypes.h"
 #include "registry.h"
 #include "undo_store.h"
 
@@ -91,20 +95,14 @@ protected:
         return f;
     }
     static void Cree(Figure& f, std::string_view donnees, std::uint16_t code) {
-        core::CountedString<10> nom;
-        bool invalide = false, second = false;
-        ASSERT_TRUE(CreeObjetDePhrase(f, donnees, 1, code, nom, invalide, second));
+        ASSERT_TRUE(test::CreeParPhrase(f, donnees, code));
     }
     // The text with a line no template takes, before its end.
     static std::string Fausse(std::string t) {
         const auto fin = t.find("\r\n\r\nCommentaire");
         return t.insert(fin == std::string::npos ? t.size() : fin, "\r\nPhrase inconnue");
     }
-    static std::string Texte(Figure& f) {
-        std::string t;
-        EXPECT_EQ(TexteFigure(f, t), 0);
-        return t;
-    }
+    static std::string Texte(Figure& f) { return test::TexteEntier(f); }
 
     std::filesystem::path dossier;
     std::vector<Figure*> figures;
@@ -120,6 +118,13 @@ TEST_F(VieFigure, FileIsLoadedAndNamed) {
     EXPECT_FALSE(f->Modifiee);
     EXPECT_TRUE(FigureEnregistree(f));
     EXPECT_TRUE(Vu().boites.empty());
+}
+
+TEST_F(VieFigure, AnInputDialogStillOpenGoesWithTheFigure) {
+    std::string chemin = FichierAB("Dialogue.qvf");
+    Figure* f = Ouvre(chemin);
+    ASSERT_NE(f, nullptr);
+    f->DialogueFigure = new DescriptionDialogue{}; // the leak check sees it if it stays
 }
 
 TEST_F(VieFigure, DefaultMissingAndEmptyNamesGiveAnUnnamedFigure) {
@@ -262,6 +267,37 @@ TEST_F(VieFigure, ReplacementIsAllOrNothing) {
     EXPECT_TRUE(f->Modifiee);
     ASSERT_TRUE(AnnuleAction(*f)) << "undo brings the old figure back";
     EXPECT_EQ(Texte(*f), ancien);
+}
+
+TEST_F(VieFigure, ReplacementKeepsOrBringsBackThePrototypes) {
+    test::GardeServices<ServicesPrototypes> garde{ServicePrototypes()};
+    ServicePrototypes() = PrototypesDuLangage();
+    LieDonneesPrototypes();
+    std::string vide;
+    Figure* f = Ouvre(vide, kFenetre);
+    const std::string bloc = core::from_utf8_lossy(
+        core::CodePage::Cp1252,
+        "D\u00e9but de [Milieu]\r\nA point donn\u00e9\r\nB point donn\u00e9\r\n"
+        "I milieu du segment [AB]\r\nDescription de l'interface\r\nI milieu de A et B\r\n"
+        "Premier point\r\nSecond point\r\nLe milieu\r\nFin de [Milieu]\r\n");
+    ASSERT_EQ(ExecuteTexteFigure(*f, bloc, 1), 0);
+    ASSERT_NE(ServicePrototypes().CodePrototype(*f, 1), 0);
+    const std::string ancien = Texte(*f);
+    test::FigureDeTest g;
+    const std::string nouveau = Texte(*g);
+
+    std::uint16_t ligne = 0;
+    Vu().reponse = kIDNO;
+    EXPECT_FALSE(RecreeFigureDapresTexte(*f, nouveau.c_str(), ligne));
+    EXPECT_NE(ServicePrototypes().CodePrototype(*f, 1), 0) << "declined: the old ones stay";
+    Vu().reponse = kIDYES;
+    ASSERT_TRUE(RecreeFigureDapresTexte(*f, nouveau.c_str(), ligne));
+    EXPECT_EQ(ServicePrototypes().CodePrototype(*f, 1), 0);
+    ASSERT_TRUE(AnnuleAction(*f));
+    EXPECT_NE(ServicePrototypes().CodePrototype(*f, 1), 0) << "undo brings them back";
+    EXPECT_EQ(Texte(*f), ancien); // Freed while the prototype entries are still bound.
+    figures.pop_back();
+    DetruitFigure(f);
 }
 
 TEST_F(VieFigure, ReexecutionKeepsTheFigureOnFailure) {

@@ -7,6 +7,7 @@
 
 #include "accessors.h"
 #include "figure_fixture.h"
+#include "prototypes.h"
 #include "services.h"
 #include "style.h"
 
@@ -138,7 +139,7 @@ TEST(Figure, ResetReleasesThePrototypesThroughTheirOwner) {
     EXPECT_EQ(f->Prototypes, nullptr);
     InitialiseFigure(*f);
     EXPECT_EQ(liberations, 1);
-    ServicePrototypes() = {};
+    ServicePrototypes() = PrototypesDuLangage();
 }
 
 // The leak check of the test run fails this test if a reset forgets the texts.

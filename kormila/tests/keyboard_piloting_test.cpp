@@ -8,6 +8,7 @@
 #include "language_fixture.h"
 #include "movement_export.h"
 #include "pilot_marking.h"
+#include "registry.h"
 #include "style.h"
 
 namespace kormila {
@@ -38,7 +39,7 @@ protected:
         f->FenetreHote = reinterpret_cast<HWND>(0x51);
     }
     void TearDown() override {
-        FiguresOuvertes() = {};
+        VideListeFigures();
         TexteFigure::TearDown();
     }
     void Charge(std::initializer_list<std::string_view> lignes) {
@@ -87,6 +88,15 @@ TEST_F(Pilotage, PointOnASegmentStopsAtItsEnd) {
     EXPECT_DOUBLE_EQ(V("M", 3), 0.9);
     EXPECT_EQ(Exports(), 2);
     EXPECT_TRUE(f->Modifiee);
+}
+
+TEST_F(Pilotage, AVanishedLengthGivesNoStep) {
+    Charge({"A point libre", "B point libre", "Objet libre A, paramètres: 1, 1",
+            "Objet libre B, paramètres: 1, 1", "M point libre sur le segment [AB]",
+            "Objet libre M, paramètre: 0.5", "t réel libre de [2 2]"});
+    Boucle("M"); // a step in figure units, over a segment of length 0
+    EXPECT_EQ(PasEffectif(*f, Objet("M")), 0);
+    EXPECT_EQ(PasEffectif(*f, Objet("t")), 0);
 }
 
 TEST_F(Pilotage, PointInACadreMovesByFractionsOfItsSides) {
@@ -191,22 +201,15 @@ TEST_F(Collage, StuckPointRevertsWhenItsTargetIsLost) {
     EXPECT_EQ(Exports(), 0);
 }
 
-Figure* registre[2];
-std::size_t NombreOuvertes() {
-    return 2;
-}
-Figure* Ouverte(std::size_t k) {
-    return registre[k];
-}
-
 TEST_F(Pilotage, MovesAreExportedIntoImportingFigures) {
     Charge({"a réel libre", "b réel libre", "Objet libre a, paramètre: 1"});
     test::FigureDeTest autre;
     ASSERT_EQ(ExecuteTexteFigure(*autre, test::Cp("a réel libre\r\nc réel libre\r\n"), 1), 0);
     autre->ImportActif = true;
-    registre[0] = &*f;
-    registre[1] = &*autre;
-    FiguresOuvertes() = {&NombreOuvertes, &Ouverte};
+    test::FigureDeTest exportatrice; // a third open figure, importing nothing
+    ASSERT_TRUE(AjouteFigureAListe(*exportatrice));
+    ASSERT_TRUE(AjouteFigureAListe(*f));
+    ASSERT_TRUE(AjouteFigureAListe(*autre));
     Slot("a", 2) = 0.5;
     Pilote("a");
     const Real6 c = ValeurObjet1(*autre, ObjetDeNom(*autre, "c"));

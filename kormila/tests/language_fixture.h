@@ -47,8 +47,6 @@ protected:
         LibereTexteFigure(f->CommentaireFigure);
         LibereTexteFigure(f->ParagrapheDiffere);
         Fenetres() = FenetresDuSysteme();
-        Historique() = HistoriqueDuLangage();
-        ServicePrototypes() = {};
         InitUniteInterprete();
     }
 
@@ -73,6 +71,8 @@ protected:
     }
     std::vector<Boite>& Boites() { return BoitesMontrees(); }
 
+    GardeServices<ServicesHistorique> historique{Historique()};
+    GardeServices<ServicesPrototypes> prototypes{ServicePrototypes()};
     FigureDeTest f;
 };
 

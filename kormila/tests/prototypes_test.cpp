@@ -134,7 +134,7 @@ TEST_F(BlocsPrototypes, BadBlocksAreRefusedAndLeaveNoSlot) {
         Boites().clear();
         EXPECT_NE(ExecuteUtf8(c.texte), 0);
         ASSERT_FALSE(Boites().empty());
-        EXPECT_NE(Boites()[0].legende, "") << Boites()[0].texte;
+        EXPECT_NE(Boites()[0].texte, ""); // every refusal says why
         EXPECT_EQ(Slot(1), nullptr);
         EXPECT_FALSE(f->Prototypes && f->Prototypes->slots[1]);
     }

@@ -10,6 +10,7 @@
 #include "kormila.h"
 #include "figure_text_writer.h"
 #include "reminders.h"
+#include "prototypes.h"
 #include "services.h"
 #include "style.h"
 #include "writer_fixture.h"
@@ -537,7 +538,7 @@ TEST(Prototypes, ObjectsAndBlocksAreWrittenThroughTheTable) {
               std::string::npos)
         << texte;
     f->Prototypes = nullptr;
-    ServicePrototypes() = {};
+    ServicePrototypes() = PrototypesDuLangage();
 }
 
 // The formula library measures and draws the reminder it is given.

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "creation_engine.h"
+#include "change_fixture.h"
 #include "figure_fixture.h"
 #include "figure_text_writer.h"
 #include "kormila.h"
+#include "registry.h"
 
 namespace kormila {
 namespace {
@@ -19,15 +20,9 @@ protected:
     void TearDown() override { InitFrigo(); }
 
     static bool Cree(Figure& f, std::string_view donnees, std::uint16_t code) {
-        core::CountedString<10> nom;
-        bool invalide = false, second = false;
-        return CreeObjetDePhrase(f, donnees, 1, code, nom, invalide, second);
+        return test::CreeParPhrase(f, donnees, code);
     }
-    static std::string Texte(Figure& f) {
-        std::string t;
-        EXPECT_EQ(TexteFigure(f, t), 0);
-        return t;
-    }
+    static std::string Texte(Figure& f) { return test::TexteEntier(f); }
 };
 
 TEST_F(Frigo, UndoRedoAndANewChangeFollowTheFigureTexts) {
@@ -111,7 +106,7 @@ TEST_F(Frigo, EvictionAcrossFigures) {
         int aApres, bApres;
     };
     const Cas cas[] = {
-        {0, 30, false, 0, 30}, {7, 23, true, 8, 22}, {8, 22, false, 7, 23},
+        {0, 30, false, 0, 30}, {7, 23, true, 8, 22},   {8, 22, false, 7, 23},
         {6, 24, false, 6, 24}, {15, 15, true, 16, 14},
     };
     for (const auto& c : cas) {
@@ -127,6 +122,23 @@ TEST_F(Frigo, EvictionAcrossFigures) {
         EXPECT_EQ(NombreClichesFrigo(), kMaxClichesFrigo);
         InitFrigo();
     }
+}
+
+TEST_F(Frigo, EqualCountsGiveWayInRegistryOrder) {
+    // b is registered before a but filed its snapshots later: the registry decides.
+    test::FigureDeTest a, b, c;
+    VideListeFigures();
+    ASSERT_TRUE(AjouteFigureAListe(*b));
+    ASSERT_TRUE(AjouteFigureAListe(*a));
+    ASSERT_TRUE(AjouteFigureAListe(*c));
+    for (int k = 0; k < 15; ++k)
+        ASSERT_TRUE(MetAuFrigo(*a, *a));
+    for (int k = 0; k < 15; ++k)
+        ASSERT_TRUE(MetAuFrigo(*b, *b));
+    ASSERT_TRUE(MetAuFrigo(*c, *c));
+    EXPECT_EQ(NombreClichesFigure(&*a), 15);
+    EXPECT_EQ(NombreClichesFigure(&*b), 14);
+    VideListeFigures();
 }
 
 TEST_F(Frigo, AFullStoreOfAnotherFigureStillMakesRoom) {

@@ -33,8 +33,14 @@ inline std::string TexteFigureDe(std::string_view utf8) {
     return Cp(s);
 }
 
+// Found from the source folder, so the tests read them from wherever they run.
+#ifndef KORMILA_TESTS_DIR
+#define KORMILA_TESTS_DIR "tests"
+#endif
 inline std::string Fixture(const char* nom) {
-    std::ifstream f(std::string("tests/fixtures/") + nom, std::ios::binary);
+    std::ifstream f(std::string(KORMILA_TESTS_DIR "/fixtures/") + nom, std::ios::binary);
+    if (!f)
+        ADD_FAILURE() << "no fixture " << nom;
     std::stringstream s;
     s << f.rdbuf();
     return TexteFigureDe(s.str());

@@ -10,6 +10,7 @@
 #include "painter.h"
 #include "real_maths.h"
 #include "style.h"
+#include "traces.h"
 #include "vantrel.h"
 
 namespace kormila {
@@ -539,6 +540,7 @@ void CalculeDessinObjet(Figure& f, int i) {
     if (!EstDessinable(o))
         return;
     DessinEnAttente = nullptr;
+    EnregistreTrace(f, i);
     const std::uint8_t genre = GenreDessinObjet(o);
     if (genre == 0 || (o.NonValide && o.GenreObjet != 17) || !EstDessine(o.StyleObjet) ||
         (genre == kDessinPoint && !MarqueDessinee(o.StyleObjet) && !f.NomsPointsAffiches)) {

@@ -6,11 +6,14 @@
 
 #include "accessors.h"
 #include "clipping.h"
+#include "figure_copy.h"
 #include "real_maths.h"
 #include "resource_text.h"
 #include "style.h"
+#include "traces.h"
 #include "vantrel.h"
 #include "win16/gdi.h"
+#include "win16/user.h"
 
 namespace kormila {
 
@@ -616,6 +619,10 @@ ModesPeinture& Peinture() {
     return modes;
 }
 
+void MiseAEchelle(int& v) {
+    v = ArrondiPixel(v * modes.FacteurEchelle);
+}
+
 void InitUnitePeinture() {
     modes = ModesPeinture{};
 }
@@ -749,16 +756,29 @@ void CalculeZoneDessin(Figure& f) {
         return;
     const int w = f.LargeurFenetre, h = f.HauteurFenetre;
     Rectangle16 z{0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)};
+    int g = 0, t = 0, d = w, b = h;
+    const int cadre = f.CopieEnCours ? f.CadreCopie : f.ImpressionEnCours ? f.CadreImpression : 0;
     if (ImprimeOuCopie(f) && f.ImageLimitee) {
         const auto& c = f.CoinsDoubleCadre;
-        const int g = static_cast<int>(Nint(w * c[0])), t = static_cast<int>(Nint(h * c[1]));
-        const int d = static_cast<int>(Nint(w * c[2])), b = static_cast<int>(Nint(h * c[3]));
-        if (g > 0) z.gauche = static_cast<std::int16_t>(g);
-        if (t > 0) z.haut = static_cast<std::int16_t>(t);
-        if (d < w) z.droite = static_cast<std::int16_t>(d);
-        if (b < h) z.bas = static_cast<std::int16_t>(b);
+        g = static_cast<int>(Nint(w * c[0])), t = static_cast<int>(Nint(h * c[1]));
+        d = static_cast<int>(Nint(w * c[2])), b = static_cast<int>(Nint(h * c[3]));
+    } else if (cadre >= 9 && cadre <= f.NombreObjets) {
+        g = XFenetre(f, ValeurObjet1(f, cadre)), t = YFenetre(f, ValeurObjet4(f, cadre));
+        d = XFenetre(f, ValeurObjet3(f, cadre)), b = YFenetre(f, ValeurObjet2(f, cadre));
     }
+    // Each edge only moves inwards.
+    if (g > 0) z.gauche = static_cast<std::int16_t>(g);
+    if (t > 0) z.haut = static_cast<std::int16_t>(t);
+    if (d < w) z.droite = static_cast<std::int16_t>(d);
+    if (b < h) z.bas = static_cast<std::int16_t>(b);
     f.TableDessins->ZoneDessin = z;
+    int largeur = z.droite - z.gauche + 1;
+    if (largeur < w)
+        ++largeur;
+    modes.LargeurZone = static_cast<std::int16_t>(largeur);
+    modes.HauteurZone = static_cast<std::int16_t>(z.bas - z.haut + 1);
+    modes.GaucheZone = z.gauche;
+    modes.HautZone = z.haut;
 }
 
 void CalculeZones(Figure& f) {
@@ -793,7 +813,21 @@ void CalculeZones(Figure& f) {
         c.Rectangle = {static_cast<std::int16_t>(g), static_cast<std::int16_t>(hh), static_cast<std::int16_t>(dr),
                        static_cast<std::int16_t>(b)};
         c.Vide = false;
+        if (modes.EchelleActive)
+            c.Rectangle = Echelonne(c.Rectangle);
     }
+    if (!modes.EchelleActive)
+        return;
+    // The band keeps its height: the displays' fonts are not scaled.
+    if (h > 0) {
+        auto& a = t.ZoneAffichage;
+        const auto e = Echelonne(a);
+        a = {e.gauche, e.haut, e.droite, a.bas};
+    }
+    auto& z = t.ZoneFigure;
+    const auto e = Echelonne(z);
+    z = {e.gauche, (h == 0 || h + 2 < z.haut) ? e.haut : z.haut, e.droite, e.bas};
+    t.ZoneDessin = Echelonne(t.ZoneDessin);
 }
 
 void PeintObjet(Figure& f, int i) {
@@ -918,9 +952,25 @@ void PeintFigure(Figure& f) {
         return;
     modes.TiretsManuels = ImprimeOuCopie(f);
     SetBkMode(dc, TRANSPARENT);
+    const bool imprime = f.ImpressionEnCours;
+    const bool fondBlanc = f.FondBlanc;
+    const std::int16_t bande = f.HauteurZoneAffichages;
+    if (imprime) {
+        f.FondBlanc = true;
+        modes.DecoupageLogiciel = true;
+        // A band too thin to hold a display is not printed.
+        if (bande >= 1 && bande <= 4)
+            f.HauteurZoneAffichages = 0;
+        modes.EchelleActive = true;
+        PrepareImpression(f);
+        CalculeZones(f);
+        f.NoirEtBlanc = OptionsCopie(f, false).couleur == 'N';
+    }
     auto& t = *f.TableDessins;
     t.DessinEnPlace = false;
     SETFONTTAILLEETTYPE(0, 0);
+    if (f.TableTraces)
+        PeintTraces(f);
     if (t.Dessins[4])
         PeintObjet(f, 4);
     // The construction history shows the figure up to the step reached.
@@ -986,8 +1036,111 @@ void PeintFigure(Figure& f) {
         }
         SelectObject(dc, GetStockObject(BLACK_PEN));
     }
+    if (imprime) {
+        const auto& z = t.ZoneDessin;
+        DESSINERECTANGLE(dc, z.gauche, z.haut, z.droite, z.bas, 1, 0);
+        f.ImpressionEnCours = false;
+        f.NoirEtBlanc = false;
+        modes.DecoupageLogiciel = false;
+        modes.EchelleActive = false;
+        f.HauteurZoneAffichages = bande;
+        f.FondBlanc = fondBlanc;
+        CalculeZones(f);
+    }
+    RendCrayon(f);
+    RendBrosse(f);
     SelectClipRgn(dc, nullptr);
     modes.TiretsManuels = false;
+}
+
+namespace {
+
+// Between 500 and 600 recordings a screen paint gives way to waiting keys and ticks.
+bool TracesRemises(const Figure& f) {
+    const auto n = f.TableTraces->NombreEnregistrements;
+    if (modes.DecoupageLogiciel || n < 500 || n > 600)
+        return false;
+    MSG msg;
+    return !f.FenetreHote || PeekMessage(&msg, f.FenetreHote, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) ||
+           PeekMessage(&msg, f.FenetreHote, WM_TIMER, WM_TIMER, PM_NOREMOVE);
+}
+
+void PeintTampon(Figure& f, const TamponTrace& t, std::uint16_t style, bool courbe, COLORREF couleur) {
+    const auto n = static_cast<std::size_t>(std::max<int>(t.Nombre, 0));
+    const bool rempli = EstRempli(style);
+    const auto chaque = [&](const auto& v, auto&& peint) {
+        for (std::size_t k = 0; k < n && k < v.size(); ++k)
+            peint(v[k]);
+    };
+    switch (t.Genre) {
+    case 1:
+        ChoisitCrayonPoint(f, TailleMarque(style), couleur);
+        chaque(std::get<std::vector<Pixel16>>(t.Entrees), [&](const Pixel16& p) { Point(f, p.x, p.y, couleur); });
+        RendCrayon(f);
+        break;
+    case 2: case 3: case 4:
+        chaque(std::get<std::vector<DessinQuatre>>(t.Entrees),
+               [&](const DessinQuatre& q) { Ligne(f, q.X1, q.Y1, q.X2, q.Y2); });
+        break;
+    case 5:
+        chaque(std::get<std::vector<DessinQuatre>>(t.Entrees),
+               [&](const DessinQuatre& q) { PeintCercle(f, {q.X1, q.Y1, q.X2, q.Y2}, rempli); });
+        break;
+    case 6:
+        chaque(std::get<std::vector<DessinArc>>(t.Entrees),
+               [&](const DessinArc& a) { PeintArc(f, a.Boite, a.X3, a.Y3, a.X4, a.Y4, rempli); });
+        break;
+    case 11: case 19:
+        chaque(std::get<std::vector<DessinQuatre>>(t.Entrees),
+               [&](const DessinQuatre& q) { PeintRectangle(f, q.X1, q.Y1, q.X2, q.Y2, rempli); });
+        break;
+    case 12: case 21:
+        chaque(std::get<std::vector<DessinPolygone>>(t.Entrees), [&](const DessinPolygone& p) {
+            PeintPolygone(f, p.Sommets.data(), p.NombreSommets, rempli, t.Genre == 21, false, couleur);
+        });
+        break;
+    case 16:
+        chaque(std::get<std::vector<std::unique_ptr<DessinCourbe>>>(t.Entrees),
+               [&](const std::unique_ptr<DessinCourbe>& c) {
+                   if (c)
+                       PeintCourbe(f, style, courbe, c->Points.data(), std::clamp<int>(c->NombrePoints, 0, 1000),
+                                   couleur);
+               });
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void PeintTraces(Figure& f) {
+    if (!Dc(f) || !f.TableTraces || !f.TableDessins || TracesRemises(f))
+        return;
+    auto& table = *f.TableTraces;
+    const auto& t = *f.TableDessins;
+    for (int i = 9; i <= f.NombreObjets; ++i) {
+        const TamponTrace* tampon = table.Tampons[static_cast<std::size_t>(i)].get();
+        if (!tampon)
+            continue;
+        if (table.NombreEnregistrements > 600)
+            table.NombreEnregistrements = 501;
+        const auto& o = f.ObjetsFigure[static_cast<std::size_t>(i)];
+        const COLORREF couleur = CouleurAffichee(f, f.NoirEtBlanc ? 0 : CouleurStyle(o.StyleObjet));
+        const int c = o.CadreLimite;
+        // An empty cadre hides the object, never its past drawings.
+        modes.RectangleDecoupage = c >= 9 && !t.ClipCadres[static_cast<std::size_t>(c)].Vide
+                                       ? t.ClipCadres[static_cast<std::size_t>(c)].Rectangle
+                                       : t.ZoneFigure;
+        SelectionneDecoupage(f);
+        ChoisitCrayonSimple(f, o.StyleObjet, o.EstCourbe, couleur);
+        if (EstRempli(o.StyleObjet))
+            ChoisitBrosse(f, o.StyleObjet, couleur);
+        else
+            RendBrosse(f);
+        PeintTampon(f, *tampon, o.StyleObjet, o.EstCourbe, couleur);
+        modes.TiretCourant = false;
+    }
+    RendCrayon(f);
 }
 
 } // namespace kormila

@@ -19,15 +19,21 @@ struct ModesPeinture {
     bool GrandeEcriture = false;
     Rectangle16 RectangleDecoupage;
     std::int16_t EpaisseurPoint = 1;
+    // Size and top-left corner of the drawing area, from CalculeZoneDessin.
+    std::int16_t LargeurZone = 0, HauteurZone = 0, GaucheZone = 0, HautZone = 0;
 };
 ModesPeinture& Peinture();
 void InitUnitePeinture();
 
 void PeintFigure(Figure& figure);
 void PeintObjet(Figure& figure, int i);
+// The recorded traces, under everything else.
+void PeintTraces(Figure& figure);
 void CalculeZoneDessin(Figure& figure);
 void CalculeZones(Figure& figure);
 COLORREF CouleurAffichee(const Figure& figure, int index);
+// A pixel coordinate times the scale factor, rounded and clamped.
+void MiseAEchelle(int& coordonnee);
 
 // Hand-drawn dashes: 3 pixels every 9 pixels, the last one maybe shorter.
 void TraitTirete(HDC dc, int x1, int y1, int x2, int y2);

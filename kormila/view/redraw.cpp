@@ -11,6 +11,7 @@
 #include "geometry.h"
 #include "painter.h"
 #include "style.h"
+#include "traces.h"
 #include "vantrel.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -158,6 +159,9 @@ void CalculeAvecNouveauCadre(Figure& f) {
 
 void AdapteFenetre(Figure& f) {
     CalculeAvecNouveauCadre(f);
+    if (EnTrace(f) && f.TableTraces &&
+        (f.LargeurFenetre != f.LargeurPrecedente || f.HauteurFenetre != f.HauteurPrecedente))
+        RecaleTraces(f);
     RedessineBrutal(f);
 }
 

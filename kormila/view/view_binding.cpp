@@ -1,11 +1,14 @@
 // The view's entries of the engine's service table, in force from the moment
 // the library is loaded.
 #include "client_drawing.h"
+#include "command_objects.h"
 #include "drawing_records.h"
 #include "framing.h"
+#include "keyboard_piloting.h"
 #include "mouse.h"
 #include "painter.h"
 #include "redraw.h"
+#include "traces.h"
 #include "window_messages.h"
 #include "services.h"
 #include "win16/user.h"
@@ -33,11 +36,8 @@ void ZoneDessin(Figure& f, int& largeur, int& hauteur) {
         hauteur = f.HauteurFenetre + 1;
         return;
     }
-    const auto& z = f.TableDessins->ZoneDessin;
-    largeur = z.droite - z.gauche + 1;
-    if (largeur < f.LargeurFenetre)
-        ++largeur;
-    hauteur = z.bas - z.haut + 1;
+    largeur = Peinture().LargeurZone;
+    hauteur = Peinture().HauteurZone;
 }
 
 void RafraichitFenetre(Figure& f) {
@@ -60,14 +60,29 @@ ServicesVue ServicesDeLaVue() {
     v.Recadre = &Recadre;
     v.PeintEnPlace = &PeintEnPlace;
     v.CalculeZoneDessin = &ZoneDessin;
+    v.LibereTableTraces = &LibereTableTraces;
+    v.ModeTrace = &ModeTrace;
+    v.ModeTraceALaDemande = &ModeTraceALaDemande;
+    v.SortModeTrace = &SortModeTrace;
     v.PeintDansContexte = &PeintDansContexte;
     v.RafraichitFenetre = &RafraichitFenetre;
     return v;
 }
 
+// What the keys and timers run of the construction language.
+ServicesConstruction ServicesDeLaConstruction() {
+    ServicesConstruction c;
+    c.PiloteClavier = &PiloteClavier;
+    c.MultipliePasPilotage = &MultipliePasPilotage;
+    c.ExecuteCommandesFigure = &ExecuteCommandesFigure;
+    c.ArreteRepetitions = &ArreteRepetitions;
+    c.TopRepetition = &TopRepetition;
+    return c;
+}
+
 [[maybe_unused]] const bool lieAuChargement =
     (InitUnitePeinture(), InitUniteMessages(), InitCurseurs(), InitUnitePreparationDessin(),
-     Vue() = ServicesDeLaVue(), true);
+     Vue() = ServicesDeLaVue(), Construction() = ServicesDeLaConstruction(), true);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 // The view's exports to the host and to client programs.
+#include "figure_copy.h"
 #include "hit_test.h"
+#include "input_dialog.h"
 #include "keys.h"
 #include "kormila.h"
 #include "mouse.h"
@@ -99,4 +101,47 @@ KORMILA_API void CONSTRUITSELECTION(KormilaFigure* figure, int16_t genre, uint8_
 
 KORMILA_API int16_t SELECTIONSELONSTYLE(KormilaFigure* figure) {
     return figure ? static_cast<int16_t>(kormila::SelectionSelonStyle(*figure)) : 51;
+}
+
+KORMILA_API void INITDIALOGUEBOITESAISIE(KormilaFigure* figure) {
+    if (figure)
+        kormila::InitDialogueBoiteSaisie(*figure);
+}
+
+KORMILA_API void LIBEREDIALOGUEFIGURE(KormilaFigure* figure) {
+    if (figure)
+        kormila::LibereDialogueFigure(*figure);
+}
+
+KORMILA_API uint16_t AJOUTELIGNEDIALOGUEFIGURE(KormilaFigure* figure, const unsigned char* nom) {
+    if (!figure || !nom)
+        return 0;
+    return kormila::AjouteLigneDialogueFigure(*figure, std::string_view(reinterpret_cast<const char*>(nom + 1), nom[0]));
+}
+
+KORMILA_API void PREPAREEXPRESSIONDIALOGUEFIGURE(KormilaFigure* figure, KormilaBool* ok) {
+    bool b = false;
+    if (figure)
+        kormila::PrepareExpressionDialogueFigure(*figure, b);
+    if (ok)
+        *ok = b;
+}
+
+KORMILA_API void ACTUALISEAPRESSAISIE(KormilaFigure* figure) {
+    if (figure)
+        kormila::ActualiseApresSaisie(*figure);
+}
+
+KORMILA_API void MODIFIESTYLEOBJET(KormilaFigure* figure, uint8_t i) {
+    if (figure)
+        kormila::ModifieStyleObjet(*figure, i);
+}
+
+KORMILA_API void COPIEFIGURE(KormilaFigure* figure, KormilaBool ajustee) {
+    if (figure)
+        kormila::CopieFigure(*figure, ajustee != 0);
+}
+
+KORMILA_API uint8_t PBAVECAFFICHAGES(void* dc, KormilaFigure* figure) {
+    return figure ? kormila::PbAvecAffichages(static_cast<HDC>(dc), *figure) : 0;
 }

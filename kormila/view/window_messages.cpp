@@ -15,6 +15,7 @@
 #include "pools.h"
 #include "redraw.h"
 #include "services.h"
+#include "traces.h"
 #include "win16/user.h"
 
 namespace kormila {
@@ -29,6 +30,7 @@ ServicesConstruction construction = [] {
     c.ExecuteCommandesFigure = &ExecuteCommandesFigure;
     c.ArreteRepetitions = &ArreteRepetitions;
     c.TopRepetition = &TopRepetition;
+    c.MarqueObjetsTraces = &MarqueObjetsTraces;
     return c;
 }();
 

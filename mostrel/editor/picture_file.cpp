@@ -137,6 +137,20 @@ int PictureWrite(const Picture& pic, const std::string& path) {
     return WriteWholeFile(path, bytes.data(), bytes.size());
 }
 
+bool HasExtension(const std::string& name) {
+    std::size_t slash = name.find_last_of("/\\");
+    std::size_t dot = name.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+std::string WithExtension(const std::string& name, const char* ext, bool replace) {
+    if (!HasExtension(name))
+        return name + "." + ext;
+    if (!replace)
+        return name;
+    return name.substr(0, name.find_last_of('.') + 1) + ext;
+}
+
 std::string PictureText(const Picture& pic) {
     std::string out = "//\x92\xa5\xaa\xe1\xe2\xae\xa2\xae\xa5 \xaf\xe0\xa5\xa4\xe1\xe2\xa0\xa2\xab\xa5\xad\xa8\xa5 "
                       "\xe4\xa0\xa9\xab\xa0 MOSTREL'\xa0\n//\x94\xa0\xa9\xab: ";

@@ -49,6 +49,11 @@ int PictureWrite(const Picture& picture, const std::string& path);
 // with the old file kept.
 int WriteWholeFile(const std::string& path, const void* data, std::size_t size);
 
+bool HasExtension(const std::string& name);
+// The name with the extension added when it has none, or put in place of its
+// own when replace is set.
+std::string WithExtension(const std::string& name, const char* ext, bool replace);
+
 // The text form: heading, body, "\nEndOfFile".
 std::string PictureText(const Picture& picture);
 int PictureTextWrite(const Picture& picture, const std::string& path);

@@ -71,20 +71,6 @@ void TexHatchFilling(TexPlotter& tex, BlockPrim& block) {
     }
 }
 
-bool HasExtension(const std::string& name) {
-    std::size_t slash = name.find_last_of('/');
-    std::size_t dot = name.find_last_of('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
-}
-
-std::string WithExtension(const std::string& name, const char* ext, bool replace) {
-    if (!HasExtension(name))
-        return name + "." + ext;
-    if (!replace)
-        return name;
-    return name.substr(0, name.find_last_of('.') + 1) + ext;
-}
-
 } // namespace
 
 int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date) {

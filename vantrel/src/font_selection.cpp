@@ -59,11 +59,13 @@ void libere_polices(HGDIOBJ choisie, bool toutes = false) {
         const PoliceCreee& p = v[i];
         if (p.police == choisie)
             continue;
-        if (!toutes && p.port == &port_windows() && gardees < kPolicesGardees) {
+        const bool windows = p.port == &port_windows();
+        if (!toutes && windows && gardees < kPolicesGardees) {
             ++gardees;
             continue;
         }
-        if (port().DeleteObject(p.police))
+        // Each font goes back to the port that made it; the drawing layer outlives any other.
+        if ((windows ? port_windows() : port()).DeleteObject(p.police))
             v.erase(v.begin() + std::ptrdiff_t(i));
     }
 }

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "mostrel/display.h"
 #include "mostrel/events.h"
+#include "mostrel/framed.h"
 #include "mostrel/mouse.h"
 #include "mostrel/sound.h"
 
@@ -347,6 +349,30 @@ int EditLine(Text& window, const char* start, char* buffer, const char* context_
     if (start == nullptr || buffer == nullptr)
         return 0;
     return Field(window, start, buffer, context_string).Run();
+}
+
+bool EditBox(std::string& text) {
+    if (Display() == nullptr)
+        return false;
+    std::string field = text.substr(0, kEditBoxLength);
+    field.resize(kEditBoxLength, ' ');
+    std::string result(field.size() + 1, ' ');
+    Control* frame = WinCreateFramed("EditStr", kWinHidden, kCtlNoResize,
+                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
+    auto* line = new Text("EdWin", 0, kDockAll);
+    WinInsert(frame, line);
+    WinOpen(frame, Display());
+    WinShow(frame, 0);
+    Display()->FocusChild(frame);
+    frame->FocusChild(line);
+    const int key = EditLine(*line, field.c_str(), result.data(), nullptr);
+    WindowDestroy(frame);
+    if (key != 13)
+        return false;
+    result.resize(kEditBoxLength);
+    result.erase(result.find_last_not_of(' ') + 1);
+    text = result;
+    return true;
 }
 
 } // namespace mostrel

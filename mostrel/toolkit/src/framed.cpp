@@ -9,8 +9,8 @@
 
 namespace mostrel {
 
-Control* WinCreateFramed(const char* name, std::uint16_t window_flags,
-                         std::uint16_t control_flags, std::uint16_t parts) {
+Control* WinCreateFramed(const char* name, std::uint16_t window_flags, std::uint16_t control_flags,
+                         std::uint16_t parts) {
     Window* icon = nullptr;
     if (parts & kFrameIcon)
         icon = new String("IconButn", nullptr, 0, nullptr);

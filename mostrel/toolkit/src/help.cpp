@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "mostrel/border.h"
-#include "mostrel/button.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
+#include "mostrel/framed.h"
 #include "mostrel/help_file.h"
+#include "mostrel/messages.h"
+#include "mostrel/prompt.h"
 #include "mostrel/scroll.h"
 #include "mostrel/sound.h"
 #include "mostrel/text_info.h"
-#include "mostrel/title.h"
 
 namespace mostrel {
 
@@ -54,7 +54,7 @@ RsrContext& HelpContext() {
 
 void Fail(const char* key) {
     gLastError = key;
-    ErrorBeep();
+    ErrorBox(nullptr, key);
 }
 
 bool Reopen() {
@@ -80,17 +80,6 @@ void SetStatus(const char* text) {
     WinInvalidate(status, nullptr);
 }
 
-void SetTitle(const char* text) {
-    auto* title = static_cast<Title*>(WinFindByClass(gHelp->window, "Title"));
-    if (title == nullptr || !title->buffer)
-        return;
-    CellFill(*title->buffer, title->attribute, ' ', nullptr);
-    const int length = int(std::strlen(text));
-    CellWrite(*title->buffer, TitleColumn(0, title->buffer->width(), length), 0, text,
-              title->attribute, 0);
-    WinInvalidate(title, nullptr);
-}
-
 // Loads the topic into the areas; an unreadable or damaged topic shows
 // nothing and is reported.
 void Load(int topic) {
@@ -106,7 +95,7 @@ void Load(int topic) {
 
 void Show(const TextInfoPos* pos) {
     HelpState& h = *gHelp;
-    SetTitle(h.title.data());
+    MessageBox(h.window, h.title.data());
     SetStatus(nullptr);
     h.viewer->SetText(h.text.data());
     h.viewer->top_line = 0;
@@ -134,17 +123,6 @@ int LinkShown(TextInfo&, int item, int) {
     return 1;
 }
 
-int ActiveTopic() {
-    int topic = 0;
-    for (Window* w = Display(); w;) {
-        if (RsrFind(&w->context, nullptr, "Help", kRsrInt))
-            topic = RsrInt(&w->context, nullptr, "Help");
-        Control* c = w->AsControl();
-        w = c ? c->focus : nullptr;
-    }
-    return topic;
-}
-
 void HookHandler(Event& event, EventHook& hook) {
     if (event.consumed || event.type != kEvKey || event.key != kKeyF1)
         return;
@@ -169,13 +147,9 @@ CommandRow gCommands[] = {
 
 void BuildWindow() {
     HelpState& h = *gHelp;
-    auto* window = new Control("HelpWin", kWinHidden | kWinTabStop, 0, nullptr);
-    WinInsert(window, new Border);
-    WinInsert(window, TitleNew());
-    WinInsert(window, new String("ClsButn", nullptr, 0, nullptr));
-    WinInsert(window, new String("MaxButn", nullptr, 0, nullptr));
-    ScrollAttachV(window);
-    ScrollAttachH(window);
+    Control* window = WinCreateFramed("HelpWin", kWinHidden | kWinTabStop, 0,
+                                      kFrameBorder | kFrameTitle | kFrameCloseButton |
+                                          kFrameMaximiseButton | kFrameScrollV | kFrameScrollH);
     WinInsert(window, new String("BtnBack", nullptr, 0, [](std::int32_t) { HelpBack(); }));
     h.status = new Text("Status", kWinPassive | kWinDisabled, kDockBottom);
     WinInsert(window, h.status);
@@ -272,7 +246,7 @@ int HelpShow(int topic) {
     }
     HelpState& h = *gHelp;
     if (topic < 0)
-        topic = ActiveTopic();
+        topic = PromptHelpTopic();
     if (!h.hold_stack)
         h.history.clear();
     if (!Reopen()) {

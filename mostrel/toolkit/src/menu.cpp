@@ -7,6 +7,7 @@
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
 #include "mostrel/keyboard.h"
+#include "mostrel/prompt.h"
 #include "mostrel/sound.h"
 
 namespace mostrel {
@@ -86,7 +87,9 @@ void ModeFilter(Event& event, Control& owner) {
         const bool outside_click = (event.type == kEvMouseDown || event.type == kEvDoubleClick ||
                                     event.type == kEvMouseUp) &&
                                    !over_menu;
-        if ((event.type == kEvKey && event.key == kEscape) || outside_click) {
+        if (event.type == kEvNone) {
+            PromptSetWindow(inner); // its hint shows while the menu is in use
+        } else if ((event.type == kEvKey && event.key == kEscape) || outside_click) {
             if (inner != bar && inner->parent_menu) {
                 PullDown* up = inner->parent_menu;
                 up->CloseSubmenu(up->current);
@@ -377,7 +380,8 @@ void PullDown::DrawItem(int n) {
             CellAttr(*buffer, item.forbid == 1 ? forbid_attr : divider_attr, &text_cells);
         } else if (!item.highlighted && item.hot_index >= 0 &&
                    item.cells.x1 + item.hot_index + (item.mark ? 1 : 0) <= end) {
-            const std::int16_t hx = std::int16_t(item.cells.x1 + item.hot_index + (item.mark ? 1 : 0));
+            const std::int16_t hx =
+                std::int16_t(item.cells.x1 + item.hot_index + (item.mark ? 1 : 0));
             const Rect hot{hx, item.cells.y1, hx, item.cells.y1};
             CellAttr(*buffer, hot_attr, &hot);
         }
@@ -511,8 +515,8 @@ void PullDown::HandleEvent(Event& event) {
                     MakeActive();
                     Select(int(k));
                 } else {
-                    Select(int(k));
-                    if (vertical)
+                    Select(int(k)); // a bar item opens its submenu here
+                    if (items[k].open == nullptr)
                         Choose(int(k));
                 }
                 return;
@@ -550,8 +554,11 @@ void PullDown::HandleEvent(Event& event) {
         const int k = ItemAt(at);
         if (k >= 0) {
             if (passive && !vertical) {
+                // Active at once, with the item's menu open, so that a drag
+                // can go on into it.
                 current = std::int16_t(k);
                 MakeActive();
+                Select(k);
             } else if (k != current && items[std::size_t(k)].Enabled() && !passive) {
                 Select(k);
             }
@@ -630,8 +637,8 @@ PullDown* MenuOpen(Control* owner, const char* name, PullDown* parent_menu) {
         ErrorBeep();
         return nullptr;
     }
-    Control* frame = WinCreateFramed("ConMenu", kWinHidden | kWinTabStop,
-                                     kCtlNoResize | kCtlNoMove, kFrameBorder);
+    Control* frame = WinCreateFramed("ConMenu", kWinHidden | kWinTabStop, kCtlNoResize | kCtlNoMove,
+                                     kFrameBorder);
     frame->context.class_name = "ConMenu";
     auto* menu = new PullDown(name, true, parent_menu);
     menu->owner = owner;

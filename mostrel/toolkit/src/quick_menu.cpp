@@ -186,7 +186,8 @@ void QuickMenu::Move(int key) {
     // The nearest row above or below that holds items.
     int row = -1;
     for (const Rect& r : item_rects)
-        if (key == kUp ? (r.y1 < here.y1 && r.y1 > row) : (r.y1 > here.y1 && (row < 0 || r.y1 < row)))
+        if (key == kUp ? (r.y1 < here.y1 && r.y1 > row)
+                       : (r.y1 > here.y1 && (row < 0 || r.y1 < row)))
             row = r.y1;
     if (row < 0) {
         SetCurrent(key == kUp ? n - 1 : 0);

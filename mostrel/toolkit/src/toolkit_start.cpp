@@ -7,7 +7,9 @@
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
+#include "mostrel/help.h"
 #include "mostrel/menu.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource_file.h"
 
 namespace mostrel {
@@ -38,7 +40,9 @@ int ToolkitStart(const char* resource_file, const char* font_table, int mouse,
     gStarted = true;
     WinOpen(new BackGrnd, Display());
     EventsInit(1, mouse);
-    (void)help_file; // the help system is not built yet
+    PromptInit();
+    if (help_file)
+        HelpOpen(help_file);
     return 0;
 }
 
@@ -46,13 +50,16 @@ void ToolkitStop() {
     if (!gStarted)
         return;
     gStarted = false;
+    // The help state owns its hook: it goes first, before the event manager
+    // frees the hooks left.
+    HelpClose();
     EventsDone(1);
     DisplayClose(1);
 }
 
 int QuickChoice(Control* parent, const char* name, const char* context_string) {
-    Control* frame = WinCreateFramed(name, kWinHidden, 0,
-                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
+    Control* frame =
+        WinCreateFramed(name, kWinHidden, 0, kFrameBorder | kFrameTitle | kFrameCloseButton);
     auto* menu = new QuickMenu("");
     frame->context.explicit_string = context_string;
     menu->context.explicit_string = context_string;

@@ -130,3 +130,24 @@ TEST_F(EditLineTest, AFieldOutsideTheWindowEndsAtOnce) {
 
 } // namespace
 } // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+class EditBoxTest : public testing::WidgetTest {};
+
+TEST_F(EditBoxTest, EnterTakesTheTrimmedTextEscKeepsTheOld) {
+    Start("*.EditStr Region r 100 100 439 147\n*.EdWin DX i 40\n*.EdWin DY i 1\n");
+    std::string text = "old name";
+    Key(27);
+    EXPECT_FALSE(EditBox(text));
+    EXPECT_EQ(text, "old name");
+    Type("new");
+    Key(13);
+    EXPECT_TRUE(EditBox(text));
+    EXPECT_EQ(text, "new");
+    EXPECT_EQ(WinFindByName(Display(), "EditStr"), nullptr) << "the dialog is gone";
+}
+
+} // namespace
+} // namespace mostrel

@@ -8,6 +8,7 @@
 
 #include "mostrel/container.h"
 #include "mostrel/help_file.h"
+#include "mostrel/prompt.h"
 #include "mostrel/text_info.h"
 #include "widget_fixture.h"
 
@@ -19,6 +20,7 @@ constexpr const char* kHelpResources = R"(
 *.HelpWin  _GoBack  i   0x13C
 *.HelpWin  _GoHead  i   0x13D
 *.Title    String   s   "Help"
+*.Title    Pattern  s   "%s"
 *.Help     DX       i   60
 *.Status   DX       i   40
 *.Status   DY       i   1
@@ -101,6 +103,7 @@ TEST_F(HelpTest, TheTopicOnTopIsNotPushedAgainAndHoldStackKeepsTheHistory) {
 
 TEST_F(HelpTest, F1OpensTheActiveWindowsTopicOnlyOnce) {
     Open("", HelpFileBytes(Chain(5), 0));
+    PromptInit(); // it knows the active window
     ASSERT_EQ(HelpOpen(path.c_str()), 0);
     auto* editor = new testing::Holder({0, 0, 99, 99}, "Editor");
     WinOpen(editor, Display());
@@ -128,12 +131,17 @@ TEST_F(HelpTest, LinkStatusShowsTheTargetsTitle) {
     auto* status = static_cast<Text*>(WinFindByName(HelpWindow(), "Status"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(Row(*status->buffer, 0, 0, 10), "   -> Two ");
+    auto* title = static_cast<Text*>(WinFindByClass(HelpWindow(), "Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(Row(*title->buffer, 0).find("Home"), std::string::npos);
 }
 
 TEST_F(HelpTest, AStampOfAnotherResourceFileOrABrokenFileIsRefused) {
     Open("Help TimeComp l 99\n", HelpFileBytes(Chain(2), 5));
+    const int beeps = Beeps();
     EXPECT_EQ(HelpOpen(path.c_str()), -1);
     EXPECT_STREQ(HelpLastError(), "TimeHelp");
+    EXPECT_EQ(Beeps() - beeps, 1) << "the error box";
     EXPECT_EQ(HelpWindow(), nullptr);
     EXPECT_EQ(HelpShow(0), -1);
     std::vector<std::uint8_t> bytes = HelpFileBytes(Chain(2), 5);
@@ -181,6 +189,29 @@ TEST_F(HelpTest, DamagedRecordLengthsAreRefused) {
         EXPECT_EQ(r.links, 0) << d.what;
         EXPECT_FALSE(HelpLoadTopic(in, header, 3, true, title.data(), text.data(), r));
     }
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// The help file compiled at build time travels in this program's container.
+TEST_F(HelpTest, TheContainersHelpFileOpensOnTheActiveWindowsTopic) {
+    Start(std::string(kHelpResources) + "Help TimeComp l 20261212\n*.Lister Help i 2\n");
+    ASSERT_TRUE(ContainerInit(ProgramFilePath(), nullptr));
+    PromptInit();
+    ASSERT_EQ(HelpOpen("HELPTEST.HLP"), 0) << (HelpLastError() ? HelpLastError() : "");
+    auto* lister = new testing::Holder({0, 0, 99, 99}, "Lister");
+    WinOpen(lister, Display());
+    Display()->FocusChild(lister);
+    Key(315); // "The line editor"
+    Key(13);  // its link to "Lists"
+    Key(27);
+    Run();
+    EXPECT_EQ(HelpCurrentTopic(), 1);
+    ContainerReset();
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "mostrel/graphics_driver.h"
+#include "mostrel/menu.h"
 #include "mostrel/scroll.h"
 #include "widget_fixture.h"
 
@@ -53,33 +55,17 @@ protected:
         Start("*.List DX i 12\n*.List DY i 30\n*.List Anorm c 0x1F\n*.List Acur c 0x70\n"
               "*.List ASnorm c 0x1E\n*.List Dscroll i 1\n*.ScrollY Length c 16\n");
         source = std::make_unique<Numbers>(n);
+        list = LongMenuNew("List", source.get());
+        // The bar is attached first, so that the list binds it when it opens.
         holder = new testing::Holder({40, 40, 40 + 8 * 12 + 16 - 1, 40 + 79});
         bar = ScrollAttachV(holder);
-        list = LongMenuNew("List", source.get());
         WinInsert(holder, list);
         WinOpen(holder, Display());
         holder->FocusChild(list);
         Display()->FocusChild(holder);
-        Pump();
+        Pump(holder);
     }
-    // Null events until the list has no idle work left.
-    void Pump() {
-        for (int i = 0; i < 1000; ++i) {
-            Event idle;
-            holder->HandleEvent(idle);
-            if (!idle.consumed)
-                return;
-        }
-        FAIL() << "idle work never ends";
-    }
-    void Press(std::uint16_t key) {
-        Event e;
-        e.type = kEvKey;
-        e.key = key;
-        holder->HandleEvent(e);
-        EXPECT_TRUE(e.consumed) << key;
-        Pump();
-    }
+    void Press(std::uint16_t key) { EXPECT_TRUE(WidgetTest::Press(holder, key)) << key; }
     // The text of the window's screen row.
     std::string Shown(int screen_row) {
         return Row(*list->buffer, list->top_row + screen_row, 1, 8);
@@ -185,6 +171,65 @@ TEST_F(LongMenuTest, PressSelectsAndRightDragMarksEveryItemPassed) {
     EXPECT_EQ(Row(*list->buffer, list->top_row + 3, 0, 1), "\xFB");
     EXPECT_EQ(AttrAt(*list->buffer, 1, list->top_row + 3), 0x1E); // marked text
     EXPECT_EQ(Row(*list->buffer, list->top_row + 6, 0, 1), " ");
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Two-letter words "aa" to "zz" in order, searched by what is typed.
+class Words : public ItemSource {
+public:
+    struct Search : TypeAhead {
+        int Seek(int cursor) override {
+            for (int i = std::max(0, cursor); i < 26 * 26; ++i)
+                if (std::strncmp(Word(i).c_str(), text, std::size_t(length)) == 0)
+                    return i;
+            return -1;
+        }
+        void Show() override { shown = text; }
+        std::string shown;
+    };
+    Words() {
+        count = 26 * 26;
+        last = count - 1;
+    }
+    static std::string Word(int i) { return {char('a' + i / 26), char('a' + i % 26)}; }
+    int Text(std::uint32_t handle, CellBuffer& cells, int row, LongMenuRow&) override {
+        CellWrite(cells, 0, row, Word(int(handle)).c_str(), 0, 2);
+        return 2;
+    }
+    void FilterEvent(Event& event, std::int32_t& cursor, LongMenu& list) override {
+        ItemSource::FilterEvent(event, cursor, list);
+        TypeAheadKey(search, event, cursor);
+    }
+    Search search;
+};
+
+TEST_F(LongMenuTest, TypingSeeksTheItemAndAMissBeeps) {
+    Open(1);
+    Words words;
+    LongMenu* typed = LongMenuNew("List", &words);
+    Control* box = Hold(typed, {200, 40, 263, 119}, "Box");
+    const int beeps = Beeps();
+    for (std::uint16_t key : {'m', 'q', '#'}) {
+        Event e;
+        e.type = kEvKey;
+        e.key = key;
+        box->HandleEvent(e);
+        EXPECT_TRUE(e.consumed);
+    }
+    EXPECT_EQ(LongMenuCursor(*typed), 12 * 26 + 16);
+    EXPECT_EQ(words.search.shown, "mq");
+    EXPECT_EQ(Beeps() - beeps, 1);
+    Event down;
+    down.type = kEvKey;
+    down.key = 0x150; // a key that is no character ends the search
+    box->HandleEvent(down);
+    EXPECT_EQ(words.search.shown, "");
+    EXPECT_EQ(LongMenuCursor(*typed), 12 * 26 + 17);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "device_fixture.h"
 #include "host_testing/typing.h"
@@ -12,6 +14,7 @@
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource_file.h"
 #include "mostrel/title.h"
 #include "mostrel/toolkit.h"
@@ -36,6 +39,8 @@ flag VGA 1
 *.Border        Attrs    mc  0 0x0F
 *.Doc           Region   r   40 40 441 301
 *.Doc           CmdNew   i   0x13C
+*.Doc           Icon     r   0 400 32 432
+*.IconButn      Pixels   ms  "*"
 *.Doc.Title     String   s   "Document"
 *.Doc.Title     DX       i   48
 *.ClsButn       Region   r   0 0 8 8
@@ -55,10 +60,13 @@ flag VGA 1
 *.PopUp.Grid    String   s   "~Grid"
 *.PopUp.Grid    MarkOn   mc  0
 *.PopUp.Grid    SymMark  c   0x2A
+*.PopUp.Grid    HotKey   i   0x122
 # After the items' keys: an entry without the item's name answers for every item.
 *.PopUp         HotKey   i   0x144
 *.FileMenu      Items    ms  "New" "Open" "DIVISOR" "Recent" "Quit"
 *.FileMenu      DX       i   12
+*.FileMenu      Prompt   s   "File commands"
+*.Doc           Prompt   s   "Document"
 *.FileMenu      Cur      mi  0
 *.FileMenu.New  String   s   "~New"
 *.FileMenu.New  OutKey   i   0x13C
@@ -117,7 +125,8 @@ protected:
     void OpenDoc() {
         doc = WinCreateFramed("Doc", kWinTabStop, 0,
                               kFrameBorder | kFrameBackground | kFrameTitle | kFrameMenuBar |
-                                  kFrameCloseButton | kFrameMaximiseButton | kFrameIconiseButton);
+                                  kFrameCloseButton | kFrameMaximiseButton | kFrameIconiseButton |
+                                  kFrameIcon);
         doc->commands = gCommands;
         WinOpen(doc, Display());
         Display()->FocusChild(doc);
@@ -208,6 +217,18 @@ TEST_F(MenuTest, FrameButtonsMaximiseIconifyAndClose) {
     Click(centre("MaxButn"));
     EXPECT_FALSE(doc->Has(kCtlMaximised));
     EXPECT_EQ(doc->rect, (Rect{40, 40, 440, 300}));
+    // Iconified by its button, restored by a click on the icon.
+    Click(centre("IcnButn"));
+    EXPECT_TRUE(doc->Has(kCtlIconified));
+    EXPECT_EQ(doc->rect, (Rect{0, 400, 31, 431}));
+    Click({16, 416});
+    EXPECT_FALSE(doc->Has(kCtlIconified));
+    EXPECT_EQ(doc->rect, (Rect{40, 40, 440, 300}));
+    // Dragged by its title.
+    display.wait(300);
+    display.drag(200, 44, 240, 64);
+    Run();
+    EXPECT_EQ(doc->rect, (Rect{80, 60, 480, 320}));
     Click(centre("ClsButn"));
     EXPECT_TRUE(doc->Is(kWinHidden));
     EXPECT_EQ(Beeps(), 0);
@@ -271,6 +292,54 @@ TEST_F(MenuTest, ChosenItemPushesItsKeyToTheOwnersCommands) {
     EXPECT_EQ(gNewRuns, 2);
 }
 
+TEST_F(MenuTest, ItemsAreDrawnByTheirState) {
+    OpenDoc();
+    Key(scan::F, scan::LeftAlt);
+    PullDown* file = Open(*bar);
+    ASSERT_NE(file, nullptr);
+    Key(scan::Down); // Recent is current, New shows its letter
+    const std::uint8_t* cells = file->buffer->cells();
+    const int w = file->buffer->width();
+    auto at = [&](int x, int y) {
+        return std::pair<int, int>{cells[2 * (y * w + x)], cells[2 * (y * w + x) + 1]};
+    };
+    const struct {
+        int x, y;
+        char c;
+        int attr;
+    } expected[] = {
+        {0, 0, 'N', 0x74}, {1, 0, 'e', 0x70},                     // hot letter in "Aout"
+        {0, 1, 'O', 0x78}, {3, 1, 'n', 0x78},  {4, 1, ' ', 0x70}, // forbidden: "Aforb"
+        {0, 2, '-', 0x78}, {11, 2, '-', 0x78},                    // the divider's whole row
+        {0, 3, 'R', 0x1F}, {5, 3, 't', 0x1F},  {6, 3, ' ', 0x70}, // current: "Acur"
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(at(e.x, e.y), (std::pair<int, int>{e.c, e.attr})) << e.x << "," << e.y;
+    // Forbid 2 is drawn in "Adiv", which defaults to "Aforb".
+    Key(scan::Right);
+    PullDown* edit = Open(*bar);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->buffer->cells()[2 * edit->buffer->width() + 1], 0x78);
+}
+
+TEST_F(MenuTest, TheOpenMenuGivesThePromptItsHint) {
+    OpenDoc();
+    auto shown = [] {
+        const CellBuffer& b = *PromptLine()->buffer;
+        std::string line;
+        for (int x = 0; x < b.width(); ++x)
+            line += char(b.cells()[2 * x]);
+        return line;
+    };
+    Run();
+    EXPECT_NE(shown().find("Document"), std::string::npos);
+    Key(scan::F, scan::LeftAlt);
+    EXPECT_NE(shown().find("File commands"), std::string::npos);
+    Key(scan::Escape);
+    Key(scan::Escape);
+    EXPECT_NE(shown().find("Document"), std::string::npos);
+}
+
 TEST_F(MenuTest, MouseOpensNestedMenusAndToggleChecks) {
     OpenDoc();
     Click(Middle(*bar, 0));
@@ -296,6 +365,25 @@ TEST_F(MenuTest, MouseOpensNestedMenusAndToggleChecks) {
     EXPECT_EQ(RsrChars(&bar->context, "Grid", "MarkOn").Get(0), 1);
     const Rect grid = bar->items[2].cells;
     EXPECT_EQ(bar->buffer->cells()[2 * grid.x1], 0x2A);
+    // On an active bar the item's key chooses it too.
+    Key(scan::F10);
+    ASSERT_NE(MenuModeOf(doc), nullptr);
+    Key(scan::G, scan::LeftAlt);
+    EXPECT_EQ(RsrChars(&bar->context, "Grid", "MarkOn").Get(0), 0);
+    EXPECT_EQ(MenuModeOf(doc), nullptr);
+}
+
+TEST_F(MenuTest, DraggingFromTheBarIntoAPullDownChoosesOnRelease) {
+    OpenDoc();
+    const Point file = Middle(*bar, 0);
+    // The pull-down opens under the bar item, one cell row per item.
+    const Point new_item{std::int16_t(file.x), std::int16_t(file.y + 9)};
+    display.wait(300);
+    display.drag(file.x, file.y, new_item.x, new_item.y);
+    Run();
+    EXPECT_EQ(gNewRuns, 1);
+    EXPECT_EQ(MenuModeOf(doc), nullptr);
+    EXPECT_EQ(Frames(), 0);
 }
 
 TEST_F(MenuTest, AMenuOpensOnTheItemItWasLeftOn) {
@@ -367,6 +455,26 @@ TEST_F(MenuTest, QuickChoiceRunsModallyAndAnswersTheItem) {
     EXPECT_EQ(QuickChoice(Display(), "Pick", "Colours"), 1);
     // Nothing to choose: the run ends at once.
     EXPECT_EQ(QuickChoice(Display(), "Pick", "Empty"), -1);
+}
+
+std::vector<std::pair<int, int>> gChoices;
+
+TEST_F(MenuTest, ChoiceCallbackHearsOfEachChangeInAModalRun) {
+    Control* pick = WinCreateFramed("Pick", kWinTabStop, 0, kFrameBorder);
+    QuickMenu* menu = QuickMenuNew("", [](QuickMenu&, int item, int final_flag) {
+        gChoices.push_back({item, final_flag});
+        return 1; // told: no call when the menu loses the focus
+    });
+    menu->context.explicit_string = "Colours";
+    WinInsert(pick, menu);
+    WinOpen(pick, Display());
+    gChoices.clear();
+    PressKey(display, scan::Right);
+    PressKey(display, scan::Enter);
+    EXPECT_EQ(WinRunModal(pick, true), 1);
+    // On activation, on the first null event, and once after the move.
+    EXPECT_EQ(gChoices, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {1, 0}}));
+    pick->Destroy(3);
 }
 
 class Names : public TypeAhead {

@@ -71,30 +71,10 @@ protected:
         present->BitSetFill();
         tree = std::make_unique<Tree>(std::move(parents), std::move(names), shown.get(),
                                       selected.get(), present.get());
-        holder = new testing::Holder({0, 0, std::int16_t(8 * width - 1), 159});
         list = LongMenuNew("List", tree.get());
-        WinInsert(holder, list);
-        WinOpen(holder, Display());
-        holder->FocusChild(list);
-        Display()->FocusChild(holder);
-        Pump();
+        holder = Hold(list, {0, 0, std::int16_t(8 * width - 1), 159});
     }
-    void Pump() {
-        for (int i = 0; i < 1000; ++i) {
-            Event idle;
-            holder->HandleEvent(idle);
-            if (!idle.consumed)
-                return;
-        }
-    }
-    void Press(std::uint16_t key) {
-        Event e;
-        e.type = kEvKey;
-        e.key = key;
-        holder->HandleEvent(e);
-        EXPECT_TRUE(e.consumed) << key;
-        Pump();
-    }
+    void Press(std::uint16_t key) { EXPECT_TRUE(WidgetTest::Press(holder, key)) << key; }
     std::string Line(int item) { return Row(*list->buffer, list->top_row + item); }
     std::vector<std::int32_t> Members(const BitSet& set) {
         std::vector<std::int32_t> v;
@@ -104,7 +84,7 @@ protected:
     }
     std::unique_ptr<BitSet> shown, selected, present;
     std::unique_ptr<Tree> tree;
-    testing::Holder* holder = nullptr;
+    Control* holder = nullptr;
     LongMenu* list = nullptr;
 };
 

@@ -20,40 +20,22 @@ protected:
               resources);
         text.assign(body.begin(), body.end());
         text.push_back(0);
-        holder = new testing::Holder({0, 0, std::int16_t(8 * columns - 1), std::int16_t(8 * lines - 1)});
         told.clear();
         viewer = TextInfoNew("Info", text.data(), [](TextInfo&, int item, int final_flag) {
             told.push_back(item * 10 + final_flag);
             return 1;
         });
-        WinInsert(holder, viewer);
-        WinOpen(holder, Display());
-        holder->FocusChild(viewer);
-        Display()->FocusChild(holder);
-        Pump();
+        holder = Hold(viewer, {0, 0, std::int16_t(8 * columns - 1), std::int16_t(8 * lines - 1)});
     }
-    void Pump() {
-        for (int i = 0; i < 100; ++i) {
-            Event idle;
-            holder->HandleEvent(idle);
-            if (!idle.consumed)
-                return;
-        }
-    }
-    void Press(std::uint16_t key) {
-        Event e;
-        e.type = kEvKey;
-        e.key = key;
-        holder->HandleEvent(e);
-        Pump();
-    }
+    void Pump() { WidgetTest::Pump(holder); }
+    void Press(std::uint16_t key) { WidgetTest::Press(holder, key); }
     std::string Formatted(int line) {
         const int width = viewer->FormatLine(line);
         return Row(*viewer->buffer, 0, 0, width);
     }
     std::vector<char> text;
     static inline std::vector<int> told;
-    testing::Holder* holder = nullptr;
+    Control* holder = nullptr;
     TextInfo* viewer = nullptr;
 };
 

@@ -48,6 +48,27 @@ protected:
             n += t.frequency_hz == 330;
         return n;
     }
+    // Opens the widget in a holder at the place of the display, both focused.
+    static Control* Hold(Window* widget, Rect place, const char* name = "Holder");
+    // Null events until the control has no idle work left.
+    static void Pump(Control* control) {
+        for (int i = 0; i < 1000; ++i) {
+            Event idle;
+            control->HandleEvent(idle);
+            if (!idle.consumed)
+                return;
+        }
+        ADD_FAILURE() << "idle work never ends";
+    }
+    // A key through the control, then its idle work; whether it was taken.
+    static bool Press(Control* control, std::uint16_t key) {
+        Event e;
+        e.type = kEvKey;
+        e.key = key;
+        control->HandleEvent(e);
+        Pump(control);
+        return e.consumed != 0;
+    }
     // The characters of a row of a cell buffer.
     static std::string Row(const CellBuffer& cells, int row, int from = 0, int count = -1) {
         if (count < 0)
@@ -69,5 +90,15 @@ public:
         rect = place;
     }
 };
+
+inline Control* WidgetTest::Hold(Window* widget, Rect place, const char* name) {
+    auto* holder = new Holder(place, name);
+    WinInsert(holder, widget);
+    WinOpen(holder, Display());
+    holder->FocusChild(widget);
+    Display()->FocusChild(holder);
+    Pump(holder);
+    return holder;
+}
 
 } // namespace mostrel::testing

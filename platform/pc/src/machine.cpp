@@ -85,10 +85,13 @@ void Machine::pump() {
         present();
 }
 
+bool Machine::input_closed() const {
+    return input_closed_ || (display_.headless() &&
+                             static_cast<const host::HeadlessDisplay&>(display_).script_done());
+}
+
 bool Machine::wait_for_input() {
-    if (input_closed_)
-        return false;
-    if (display_.headless() && static_cast<host::HeadlessDisplay&>(display_).script_done())
+    if (input_closed())
         return false;
     host::Event e;
     if (display_.wait_event(e, kFrameMs))

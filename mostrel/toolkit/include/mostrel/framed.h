@@ -24,7 +24,7 @@ enum FrameParts : std::uint16_t {
 // The parts are inserted in a fixed order, so that each docks inside the ones
 // before it: border, background, title, menu bar, buttons, scroll bars, quick
 // menu. With kFrameIcon an "IconButn" button stands in for the iconified control.
-Control* WinCreateFramed(const char* name, std::uint16_t window_flags,
-                         std::uint16_t control_flags, std::uint16_t parts);
+Control* WinCreateFramed(const char* name, std::uint16_t window_flags, std::uint16_t control_flags,
+                         std::uint16_t parts);
 
 } // namespace mostrel

@@ -5,7 +5,8 @@
 
 namespace mostrel {
 
-// Resources, display, background, events, and the help file when named; 0
+// Resources, display, background, events, the prompt line and the help file
+// when named; 0
 // when everything started, else 1 with the reason printed. Registers
 // ToolkitStop to run at exit.
 int ToolkitStart(const char* resource_file, const char* font_table, int mouse,

@@ -83,6 +83,8 @@ public:
     Xms* xms() { return xms_.get(); }
     const RomFonts& fonts() const { return fonts_; }
     host::Display& display() { return display_; }
+    // True once no more input can come (the window closed, or a script ran out).
+    bool input_closed() const;
 
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;

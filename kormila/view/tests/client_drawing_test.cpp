@@ -1,0 +1,93 @@
+// A figure painted once into a client's context, and the construction history
+// painting a figure only up to the step reached.
+#include "client_drawing.h"
+
+#include <algorithm>
+
+#include "gdi_fixture.h"
+#include "view_fixture.h"
+#include "win16/gdi.h"
+
+namespace kormila {
+namespace {
+
+using test::FigureVue;
+
+struct Boite {
+    int gauche = 1 << 30, haut = 1 << 30, droite = -1, bas = -1, encre = 0;
+};
+
+Boite Encre(const Surface& s) {
+    Boite b;
+    for (int y = 0; y < s.fb.height(); ++y)
+        for (int x = 0; x < s.fb.width(); ++x)
+            if (s.fb.pixel(x, y) != 0xFFFFFF) {
+                b.gauche = std::min(b.gauche, x);
+                b.haut = std::min(b.haut, y);
+                b.droite = std::max(b.droite, x);
+                b.bas = std::max(b.bas, y);
+                ++b.encre;
+            }
+    return b;
+}
+
+void Triangle(FigureVue& f) {
+    const int a = f.Ajoute(1, 1, "A", {-3, -2});
+    const int b = f.Ajoute(1, 1, "B", {3, -2});
+    const int c = f.Ajoute(1, 1, "C", {0, 3});
+    f.Ajoute(2, 47, "", {}, {a, b});
+    f.Ajoute(2, 47, "", {}, {b, c});
+    f.Ajoute(2, 47, "", {}, {c, a});
+}
+
+TEST(DessinClient, OffsetMovesThePictureAndLeavesTheFigureAsItWas) {
+    FigureVue f;
+    Triangle(f);
+    Surface ici(500, 400), decale(500, 400);
+    PeintDansContexte(*f, ici.dc, 0, 0, 1.0, true);
+    PeintDansContexte(*f, decale.dc, 50, 30, 1.0, true);
+    const Boite a = Encre(ici), b = Encre(decale);
+    ASSERT_GT(a.encre, 0);
+    EXPECT_EQ(b.encre, a.encre);
+    EXPECT_EQ(b.gauche, a.gauche + 50);
+    EXPECT_EQ(b.haut, a.haut + 30);
+    EXPECT_EQ(f->ContexteDessin, nullptr);
+    EXPECT_FALSE(Peinture().EchelleActive);
+    EXPECT_EQ(Peinture().FacteurEchelle, 1.0);
+}
+
+TEST(DessinClient, HalfScaleDrawsWithinHalfTheArea) {
+    FigureVue f;
+    Triangle(f);
+    Surface plein(400, 300), moitie(400, 300);
+    PeintDansContexte(*f, plein.dc, 0, 0, 1.0, true);
+    PeintDansContexte(*f, moitie.dc, 0, 0, 0.5, false);
+    const Boite a = Encre(plein), b = Encre(moitie);
+    ASSERT_GT(b.encre, 0);
+    // Lines scale; the point names keep their size, so the box is about half.
+    EXPECT_NEAR(b.droite, a.droite / 2.0, a.droite / 10.0);
+    EXPECT_NEAR(b.bas, a.bas / 2.0, a.bas / 10.0);
+}
+
+TEST(DessinClient, HistoryPaintsUpToTheStepReached) {
+    FigureVue f;
+    Triangle(f);
+    f.Prepare();
+    auto encre = [&] {
+        Surface s(400, 300);
+        f->ContexteDessin = s.dc;
+        PeintFigure(*f);
+        f->ContexteDessin = nullptr;
+        return Encre(s).encre;
+    };
+    const int tout = encre();
+    f->HistoriqueActif = true;
+    f->ObjetHistorique = 12; // the three points, no side yet
+    const int points = encre();
+    f->HistoriqueActif = false;
+    EXPECT_GT(points, 0);
+    EXPECT_LT(points, tout);
+}
+
+} // namespace
+} // namespace kormila

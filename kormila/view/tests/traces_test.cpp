@@ -1,0 +1,216 @@
+// Traces of moving objects: what the rings record, how they wrap, rescale and paint.
+#include <cmath>
+
+#include "gdi_fixture.h"
+#include "traces.h"
+#include "view_fixture.h"
+#include "win16/gdi.h"
+
+namespace kormila {
+namespace {
+
+using test::FigureVue;
+
+constexpr std::uint16_t kNormale = 0x0400;
+
+const TamponTrace& Tampon(FigureVue& f, int i) {
+    const auto* t = f->TableTraces->Tampons[static_cast<std::size_t>(i)].get();
+    EXPECT_NE(t, nullptr);
+    return *t;
+}
+
+template <class T> const T& Entree(const TamponTrace& t, int k) {
+    return std::get<std::vector<T>>(t.Entrees)[static_cast<std::size_t>(k - 1)];
+}
+
+struct Mobiles {
+    int a, c, k, s, g;
+};
+
+// A point, a circle, a curve and a rectangle, all traced.
+Mobiles Prepare(FigureVue& f) {
+    Mobiles m;
+    m.a = f.Ajoute(1, 1, "A", {-2, 1}, {}, kNormale | kStyleBit11);
+    m.c = f.Ajoute(5, 48, "c", {3, 0, 1}, {}, 0);
+    m.k = f.Ajoute(16, 58, "k", {0, 3}, {}, 0);
+    f.Echantillons(m.k, {{20, 20}, {40, 30}, {60, 20}});
+    m.s = f.Ajoute(11, 62, "r", {-4, -2, -3, -3}, {}, 0);
+    const int b = f.Ajoute(1, 1, "B", {2, -2}, {}, kNormale | kStyleBit11);
+    m.g = f.Ajoute(2, 47, "", {}, {m.a, b}, 0); // follows A
+    f.Prepare();
+    for (int i : {m.a, m.c, m.k, m.s, m.g})
+        f->SelectionTrace.set(static_cast<std::size_t>(i));
+    return m;
+}
+
+// Moves every object one unit to the right and rebuilds its record.
+void Deplace(FigureVue& f, const Mobiles& m) {
+    for (int i : {m.a, m.c, m.s})
+        SlotValeur(*f, i, 1) += 1;
+    SlotValeur(*f, m.s, 3) += 1;
+    for (int p = 0; p < 3; ++p)
+        f->BlocPoints[p].x = static_cast<std::int16_t>(f->BlocPoints[p].x + 30);
+    for (int i : {m.a, m.c, m.k, m.s, m.g})
+        CalculeDessinObjet(*f, i);
+}
+
+TEST(Traces, ContinuousModeRecordsEveryOldDrawing) {
+    FigureVue f;
+    const Mobiles m = Prepare(f);
+    ModeTrace(*f);
+    ASSERT_TRUE(f->TraceActive);
+    ASSERT_NE(f->TableTraces, nullptr);
+    const Pixel16 depart{static_cast<std::int16_t>(XFenetre(*f, -2)),
+                         static_cast<std::int16_t>(YFenetre(*f, 1))};
+    Deplace(f, m);
+    Deplace(f, m);
+    EXPECT_EQ(f->TableTraces->NombreEnregistrements, 10);
+    for (int i : {m.a, m.c, m.k, m.s, m.g}) {
+        EXPECT_EQ(Tampon(f, i).Nombre, 2) << i;
+        EXPECT_EQ(Tampon(f, i).Suivant, 3) << i;
+    }
+    // The first entry is where the point was before it moved, the second one step on.
+    EXPECT_EQ(Entree<Pixel16>(Tampon(f, m.a), 1), depart);
+    EXPECT_EQ(Entree<Pixel16>(Tampon(f, m.a), 2).x, depart.x + 30);
+    const auto& segment = Entree<DessinQuatre>(Tampon(f, m.g), 2);
+    EXPECT_EQ((Pixel16{segment.X1, segment.Y1}),
+              (Pixel16{static_cast<std::int16_t>(depart.x + 30), depart.y}));
+    const auto& cercle = Entree<DessinQuatre>(Tampon(f, m.c), 1);
+    EXPECT_EQ(cercle.X2 - cercle.X1, 60); // the box of a radius of one unit
+    // Rectangles record their corners like cadres: no entry is left unwritten.
+    EXPECT_EQ(Entree<DessinQuatre>(Tampon(f, m.s), 2).X1, XFenetre(*f, -3));
+    const auto& courbes =
+        std::get<std::vector<std::unique_ptr<DessinCourbe>>>(Tampon(f, m.k).Entrees);
+    ASSERT_TRUE(courbes[0] && courbes[1]);
+    EXPECT_EQ(int{courbes[0]->NombrePoints}, 3);
+    EXPECT_EQ(int{courbes[1]->Points[0].x}, 50);
+
+    // Painted under the figure: the old positions carry ink, the objects' own too.
+    Surface s(400, 300);
+    f->ContexteDessin = s.dc;
+    PeintFigure(*f);
+    f->ContexteDessin = nullptr;
+    EXPECT_NE(s.fb.pixel(depart.x, depart.y), 0xFFFFFFu);
+    EXPECT_NE(s.fb.pixel(depart.x + 30, depart.y), 0xFFFFFFu);
+    EXPECT_NE(s.fb.pixel(50, 20), 0xFFFFFFu); // the curve's first recorded start
+    EXPECT_EQ(s.fb.pixel(depart.x + 15, depart.y), 0xFFFFFFu);
+
+    SortModeTrace(*f);
+    EXPECT_FALSE(f->TraceActive);
+    EXPECT_EQ(f->TableTraces, nullptr);
+    for (int i = 1; i <= f->NombreObjets; ++i)
+        EXPECT_FALSE(LaisseTrace(f->ObjetsFigure[static_cast<std::size_t>(i)].StyleObjet));
+}
+
+TEST(Traces, OnDemandRecordsOneDrawingPerMarking) {
+    FigureVue f;
+    const Mobiles m = Prepare(f);
+    ModeTraceALaDemande(*f);
+    Deplace(f, m);
+    for (int i : {m.a, m.c})
+        EXPECT_EQ(f->TableTraces->Tampons[static_cast<std::size_t>(i)],
+                  nullptr); // nothing marked yet
+    MarqueObjetsTraces(*f); // Enter
+    Deplace(f, m);
+    Deplace(f, m);
+    for (int i : {m.a, m.c, m.k, m.s, m.g})
+        EXPECT_EQ(Tampon(f, i).Nombre, 1) << i;
+    // Entering continuous mode too, with kept traces, goes on recording into them.
+    f->TracesNonRafraichies = true;
+    ModeTrace(*f);
+    Deplace(f, m);
+    EXPECT_EQ(Tampon(f, m.a).Nombre, 2);
+    LibereTraces(*f);
+}
+
+TEST(Traces, KeptTracesWithoutATableStillRecord) {
+    FigureVue f;
+    const Mobiles m = Prepare(f);
+    f->TracesNonRafraichies = true;
+    ModeTrace(*f);
+    ASSERT_NE(f->TableTraces, nullptr);
+    Deplace(f, m);
+    EXPECT_EQ(Tampon(f, m.a).Nombre, 1);
+    LibereTraces(*f);
+}
+
+TEST(Traces, AnEmptySelectionStartsNoMode) {
+    FigureVue f;
+    ModeTrace(*f);
+    ModeTraceALaDemande(*f);
+    EXPECT_FALSE(f->TraceActive || f->TraceDemandeActive);
+    EXPECT_EQ(f->TableTraces, nullptr);
+}
+
+TEST(Traces, ThePointRingWrapsAtItsCapacity) {
+    FigureVue f;
+    const Mobiles m = Prepare(f);
+    ModeTrace(*f);
+    for (int k = 0; k < 15000; ++k) {
+        SlotValeur(*f, m.a, 2) = (k % 2) ? 3 : 2;
+        CalculeDessinObjet(*f, m.a);
+    }
+    const auto& t = Tampon(f, m.a);
+    EXPECT_EQ(t.Nombre, 15000);
+    EXPECT_EQ(t.Suivant, 1);
+    const Pixel16 premier = Entree<Pixel16>(t, 1);
+    SlotValeur(*f, m.a, 1) = 4;
+    CalculeDessinObjet(*f, m.a); // the 15,001st overwrites the first
+    EXPECT_EQ(t.Nombre, 15000);
+    EXPECT_EQ(t.Suivant, 2);
+    EXPECT_NE(Entree<Pixel16>(t, 1), premier);
+    EXPECT_EQ(f->TableTraces->NombreEnregistrements, 15001);
+    LibereTraces(*f);
+}
+
+TEST(Traces, AReusedNumberNeverInheritsARingOfAnotherGenre) {
+    FigureVue f;
+    const Mobiles m = Prepare(f);
+    ModeTrace(*f);
+    Deplace(f, m);
+    // The point's number now holds a segment.
+    auto& o = f->ObjetsFigure[static_cast<std::size_t>(m.a)];
+    o.GenreObjet = 2;
+    auto& d = *f->TableDessins->Dessins[static_cast<std::size_t>(m.a)];
+    d.GenreDessin = kDessinTrait;
+    d.Contenu = DessinQuatre{1, 2, 3, 4};
+    EnregistreTrace(*f, m.a);
+    EXPECT_EQ(Tampon(f, m.a).Genre, 2);
+    EXPECT_EQ(Tampon(f, m.a).Nombre, 1);
+    EXPECT_EQ(Entree<DessinQuatre>(Tampon(f, m.a), 1).X2, 3);
+    // Rings above a shrunken object count go with the table (the leak check sees them).
+    f->NombreObjets = 8;
+    LibereTraces(*f);
+    EXPECT_EQ(f->TableTraces, nullptr);
+}
+
+TEST(Traces, AWindowTwiceAsLargeDoublesEveryDistanceFromTheCentre) {
+    FigureVue f;
+    const Mobiles m = Prepare(f);
+    ModeTrace(*f);
+    Deplace(f, m);
+    const Pixel16 p = Entree<Pixel16>(Tampon(f, m.a), 1);
+    const DessinQuatre c = Entree<DessinQuatre>(Tampon(f, m.c), 1);
+    const PointTrace k =
+        (*std::get<std::vector<std::unique_ptr<DessinCourbe>>>(Tampon(f, m.k).Entrees)[0])
+            .Points[1];
+    f->LargeurPrecedente = 400, f->HauteurPrecedente = 300;
+    f->UniteReferencePrecedente = f->UniteReference;
+    f->LargeurFenetre = 800, f->HauteurFenetre = 600;
+    CalculeCadrage(*f);
+    RecaleTraces(*f);
+    const Pixel16 q = Entree<Pixel16>(Tampon(f, m.a), 1);
+    EXPECT_EQ(q.x - 400, 2 * (p.x - 200));
+    EXPECT_EQ(q.y - 300, 2 * (p.y - 150));
+    const DessinQuatre c2 = Entree<DessinQuatre>(Tampon(f, m.c), 1);
+    EXPECT_EQ(c2.X2 - c2.X1, 2 * (c.X2 - c.X1));
+    const PointTrace k2 =
+        (*std::get<std::vector<std::unique_ptr<DessinCourbe>>>(Tampon(f, m.k).Entrees)[0])
+            .Points[1];
+    EXPECT_EQ(int{k2.x}, 2 * k.x);
+    EXPECT_EQ(int{k2.drapeaux}, int{k.drapeaux}); // the sub-pixel bits stay
+    LibereTraces(*f);
+}
+
+} // namespace
+} // namespace kormila

@@ -1,0 +1,60 @@
+#pragma once
+// Opening, saving and exporting whole pictures, with the questions and
+// messages these ask through the toolkit's boxes.
+#include <functional>
+#include <string>
+
+#include "picture_file.h"
+
+namespace mostrel::editor {
+
+// A picture with what decides whether it needs saving: the change count and
+// the state it had when last loaded or saved.
+struct PictureDoc {
+    Picture picture;
+    int mod_count = 0;
+    std::int16_t fixed_saved = 0;
+    int grid_saved = 0;
+    int back_kind_saved = 0;
+    std::string back_name_saved;
+};
+
+int PictureChanged(const PictureDoc& doc);
+void PictureMarkSaved(PictureDoc& doc);
+// The path, at most its last 50 characters, "..." in front when cut.
+std::string PictureFileTitle(const PictureDoc& doc);
+// ErrorBox with the key and the picture's title.
+void PictureMessage(const PictureDoc& doc, const char* key);
+
+// The path with its extension replaced by "bak", or "bak" added.
+std::string BackupName(const std::string& path);
+
+enum LoadResult {
+    kLoadRead = 0, // read from the file
+    kLoadNew = 1,  // no file of that name: an empty picture
+    kLoadBadFile = -1,
+    kLoadNotOpen = -2, // the file exists but cannot be read
+    kLoadBadData = -3
+};
+// Opens the path into doc, which must be empty; on failure the reason has
+// been reported and doc is left empty.
+LoadResult LoadPicture(std::string path, PictureDoc& doc);
+
+// Writes the picture, moving the old file to its backup only once the new
+// bytes are safely on disk: 1, or 0 after the message, with the file and its
+// old backup as they were.
+int WritePicture(const PictureDoc& doc);
+// 1 when the picture is saved afterwards (also when it was unchanged).
+int SavePicture(PictureDoc& doc);
+// The "FileSave" question; 0 save, 1 discard, anything else cancel.
+int AskFileSave(const PictureDoc& doc);
+// 1 when the picture may be closed; a failed save answers no.
+int AskSavePicture(PictureDoc& doc, const std::function<int(const PictureDoc&)>& ask = AskFileSave);
+
+// The text form next to the picture ("lzm"): 1, or 0 after the message.
+int ExportText(const PictureDoc& doc);
+// Saves a changed picture first, then writes the TeX file ("tex"): 1, or 0
+// after the message.
+int ExportTexFile(PictureDoc& doc);
+
+} // namespace mostrel::editor

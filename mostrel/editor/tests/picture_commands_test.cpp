@@ -1,0 +1,227 @@
+#include "editor/picture_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "editor_fixture.h"
+#include "test_files.h"
+
+namespace mostrel::editor {
+namespace {
+
+using mostrel::testing::ReadBytes;
+using mostrel::testing::ScratchDir;
+using mostrel::testing::WithFileSizeLimit;
+using mostrel::testing::WriteBytes;
+namespace fs = std::filesystem;
+
+// Takes write permission from the folder (and, for root, which ignores
+// permissions, acts as an ordinary user meanwhile).
+class NoWrite {
+public:
+    explicit NoWrite(const fs::path& dir) : dir_(dir) {
+        // The user must still be able to walk down to the folder.
+        for (fs::path p = dir; p.has_parent_path() && p != p.parent_path(); p = p.parent_path())
+            if (::geteuid() == 0 && p.string().find("fenolux") != std::string::npos)
+                ::chmod(p.c_str(), 0755);
+        ::chmod(dir.c_str(), 0555);
+        if (::geteuid() == 0)
+            as_user_ = ::seteuid(65534) == 0;
+    }
+    ~NoWrite() {
+        if (as_user_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+        ::chmod(dir_.c_str(), 0755);
+    }
+
+private:
+    fs::path dir_;
+    bool as_user_ = false;
+};
+
+void AddPoint(PictureDoc& doc, int x) {
+    AppendObject(doc.picture.items, testing::Make(kPoint, {{std::int16_t(x), 2}}));
+    ++doc.mod_count;
+}
+
+TEST(PictureCommands, BackupNames) {
+    const struct {
+        const char* path;
+        const char* backup;
+    } cases[] = {{"a.mzl", "a.bak"}, {"c:\\x.y\\pic", "c:\\x.y\\pic.bak"}, {"/d.x/pic", "/d.x/pic.bak"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BackupName(c.path), c.backup) << c.path;
+}
+
+TEST(PictureCommands, SavingKeepsThePreviousFileAsBackupAndReadsBack) {
+    fs::path dir = ScratchDir("commands");
+    PictureDoc doc;
+    ASSERT_EQ(LoadPicture((dir / "a.mzl").string() + "  ", doc), kLoadNew);
+    EXPECT_EQ(doc.picture.path, (dir / "a.mzl").string());
+    EXPECT_FALSE(PictureChanged(doc));
+    AddPoint(doc, 1);
+    ASSERT_EQ(SavePicture(doc), 1);
+    EXPECT_FALSE(PictureChanged(doc));
+    EXPECT_FALSE(fs::exists(dir / "a.bak"));
+    auto first = ReadBytes(dir / "a.mzl");
+    EXPECT_EQ(first, PictureBytes(doc.picture));
+
+    // Unchanged: nothing is written.
+    fs::remove(dir / "a.mzl");
+    EXPECT_EQ(SavePicture(doc), 1);
+    EXPECT_FALSE(fs::exists(dir / "a.mzl"));
+    WriteBytes(dir / "a.mzl", first);
+
+    AddPoint(doc, 2);
+    ASSERT_EQ(SavePicture(doc), 1);
+    EXPECT_EQ(ReadBytes(dir / "a.bak"), first);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2); // no stray temporaries
+
+    PictureDoc back;
+    ASSERT_EQ(LoadPicture((dir / "a.mzl").string(), back), kLoadRead);
+    EXPECT_EQ(back.picture.items.count, 2);
+    EXPECT_FALSE(PictureChanged(back));
+}
+
+// A save that fails leaves the picture changed, the file and its backup as
+// they were, and makes the close question answer "cancel".
+TEST(PictureCommands, AFailedSaveLosesNothing) {
+    for (bool full_disk : {false, true}) {
+        SCOPED_TRACE(full_disk ? "full disk" : "no permission");
+        fs::path dir = ScratchDir("commands");
+        const auto old_file = mostrel::testing::Bytes("old picture"), old_backup = mostrel::testing::Bytes("old backup");
+        WriteBytes(dir / "a.mzl", old_file);
+        WriteBytes(dir / "a.bak", old_backup);
+        PictureDoc doc;
+        doc.picture.path = (dir / "a.mzl").string();
+        for (int i = 0; i < 50; ++i)
+            AddPoint(doc, i);
+        int saved = -1, closable = -1;
+        auto attempt = [&] {
+            saved = SavePicture(doc);
+            closable = AskSavePicture(doc, [](const PictureDoc&) { return 0; });
+        };
+        if (full_disk) {
+            WithFileSizeLimit(100, attempt);
+        } else {
+            NoWrite guard(dir);
+            attempt();
+        }
+        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(closable, 0);
+        EXPECT_TRUE(PictureChanged(doc));
+        EXPECT_EQ(ReadBytes(dir / "a.mzl"), old_file);
+        EXPECT_EQ(ReadBytes(dir / "a.bak"), old_backup);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    }
+}
+
+TEST(PictureCommands, CloseQuestion) {
+    fs::path dir = ScratchDir("commands");
+    const struct {
+        int answer, closable;
+        bool written;
+    } cases[] = {{0, 1, true}, {1, 1, false}, {2, 0, false}, {-1, 0, false}};
+    for (const auto& c : cases) {
+        PictureDoc doc;
+        doc.picture.path = (dir / ("q" + std::to_string(c.answer + 1) + ".mzl")).string();
+        EXPECT_EQ(AskSavePicture(doc, [](const PictureDoc&) { return 9; }), 1); // unchanged: not asked
+        AddPoint(doc, 1);
+        EXPECT_EQ(AskSavePicture(doc, [&](const PictureDoc&) { return c.answer; }), c.closable) << c.answer;
+        EXPECT_EQ(fs::exists(doc.picture.path), c.written) << c.answer;
+    }
+}
+
+// Only a missing file makes a new picture; any other failure is reported and
+// opens nothing, so that no later save can replace the file.
+TEST(PictureCommands, FilesThatCannotBeReadAreRefused) {
+    fs::path dir = ScratchDir("commands");
+    PictureDoc good;
+    good.picture.path = (dir / "good.mzl").string();
+    AddPoint(good, 1);
+    AddPoint(good, 2);
+    ASSERT_EQ(SavePicture(good), 1);
+    auto bytes = ReadBytes(dir / "good.mzl");
+    WriteBytes(dir / "short.mzl", {bytes.begin(), bytes.end() - 3});
+    WriteBytes(dir / "other.mzl", mostrel::testing::Bytes("not a picture at all, just some text"));
+    WriteBytes(dir / "locked.mzl", bytes);
+    ::chmod((dir / "locked.mzl").c_str(), 0);
+    const struct {
+        const char* name;
+        LoadResult result;
+    } cases[] = {{"short.mzl", kLoadBadData}, {"other.mzl", kLoadBadFile}, {"locked.mzl", kLoadNotOpen}};
+    for (const auto& c : cases) {
+        PictureDoc doc;
+        LoadResult r;
+        {
+            NoWrite guard(dir);
+            r = LoadPicture((dir / c.name).string(), doc);
+        }
+        EXPECT_EQ(r, c.result) << c.name;
+        EXPECT_EQ(doc.picture.items.count, 0) << c.name;
+        EXPECT_TRUE(doc.picture.path.empty()) << c.name;
+    }
+    ::chmod((dir / "locked.mzl").c_str(), 0644);
+    EXPECT_EQ(ReadBytes(dir / "locked.mzl"), bytes);
+}
+
+TEST(PictureCommands, ExportsWriteBesideThePictureAndReportFailures) {
+    fs::path dir = ScratchDir("commands");
+    PictureDoc doc;
+    doc.picture.path = (dir / "e.mzl").string();
+    AddPoint(doc, 1);
+    {
+        NoWrite guard(dir);
+        EXPECT_EQ(ExportText(doc), 0);
+        EXPECT_EQ(ExportTexFile(doc), 0); // the save before it fails too
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(PictureChanged(doc));
+
+    ASSERT_EQ(ExportTexFile(doc), 1);
+    EXPECT_FALSE(PictureChanged(doc));
+    EXPECT_TRUE(fs::exists(dir / "e.mzl"));
+    EXPECT_FALSE(ReadBytes(dir / "e.tex").empty());
+    ASSERT_EQ(ExportText(doc), 1);
+    auto text = ReadBytes(dir / "e.lzm");
+    EXPECT_EQ(std::string(text.begin(), text.end()), PictureText(doc.picture));
+
+    // The picture saved, only the TeX file fails: still reported.
+    fs::remove(dir / "e.tex");
+    fs::create_directory(dir / "e.tex");
+    EXPECT_EQ(ExportTexFile(doc), 0);
+    fs::remove(dir / "e.lzm");
+    fs::create_directory(dir / "e.lzm");
+    EXPECT_EQ(ExportText(doc), 0);
+}
+
+// Every message these commands report has its text in the editor's resources.
+TEST(PictureCommands, TheirMessagesHaveTexts) {
+    std::ifstream source(MOSTREL_RSRC_SOURCE);
+    std::stringstream rsrc;
+    rsrc << source.rdbuf();
+    const struct {
+        const char* key;
+        const char* kind;
+    } cases[] = {{"TooMany", "Error"},  {"BadFile", "Error"}, {"NotEnMem", "Error"},   {"NotOpen", "Error"},
+                 {"NotWOpen", "Error"}, {"WrError", "Error"}, {"NoChange", "FMessage"}};
+    for (const auto& c : cases) {
+        std::istringstream lines(rsrc.str());
+        std::string path, kind;
+        bool found = false;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            words >> path >> kind;
+            found = found || (path == std::string("*.") + c.key && kind == c.kind);
+        }
+        EXPECT_TRUE(found) << c.key;
+    }
+}
+
+} // namespace
+} // namespace mostrel::editor

@@ -1,0 +1,222 @@
+#include "mostrel/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "device_fixture.h"
+#include "mostrel/display.h"
+#include "mostrel/events.h"
+#include "mostrel/framed.h"
+#include "mostrel/graphics_driver.h"
+#include "mostrel/keyboard.h"
+#include "mostrel/menu.h"
+#include "mostrel/title.h"
+
+namespace mostrel {
+
+namespace {
+
+constexpr const char* kResources = R"(
+flag VGA 1
+*.ErrCon             Region   r   80 120 560 200
+*.ErrCon.QuickMenu   DX       i   56
+*.ErrCon.QuickMenu   DY       i   4
+*.ErrCon.QuickMenu   Anorm    c   0x4F
+*.ErrCon.QuickMenu   Number   i   2
+*.ErrCon.QuickMenu   Contain  ms  "" "" "" "<  OK  >"
+*.Waiter             Region   r   160 150 480 190
+*.Waiter.Text        DX       i   38
+*.Waiter.Text        DY       i   1
+*.Waiter.Text        Anorm    c   0x1F
+*.Saving             Mess     s   "Saving the picture"
+*.NoFile             Error    s   "No file %s"
+*.Pic                Region   r   0 0 319 99
+*.Pic.Title          DX       i   30
+*.Pic.Title          Pattern  s   "Picture %d: %s"
+*.Pic.Title          Where    i   1
+*.Pic.Title          Anorm    c   0x70
+*.Pic.Title          Acur     c   0x1F
+)";
+
+// What the error window showed on its message row, read while it waits.
+std::string shown_row;
+
+class MessagesTest : public testing::DeviceTest {
+protected:
+    void SetUp() override {
+        StartMachine(kResources);
+        ASSERT_EQ(DisplayInit(), 1);
+        EventsInit(1, 1);
+        shown_row.clear();
+    }
+    void TearDown() override {
+        WaitDone();
+        DisplayClose(1);
+        DeviceTest::TearDown();
+    }
+    // Reads the error window's row 1 once it waits, then answers with Enter.
+    static int Answer(int, IdleTask& task) {
+        auto* frame = static_cast<Control*>(WinFindByName(Display(), "ErrCon"));
+        if (frame == nullptr || !frame->Shown())
+            return 0;
+        auto* menu = static_cast<QuickMenu*>(WinFindByClass(frame, "QuickMenu"));
+        char row[57] = {};
+        CellRead(*menu->buffer, 0, 1, row, 56);
+        shown_row = row;
+        KeyPushBack(13);
+        task.run = 0;
+        return 0;
+    }
+    static std::string Trim(const std::string& s) {
+        const auto a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+        return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+    }
+    int Beeps() {
+        int n = 0;
+        for (const auto& t : display.tones())
+            n += t.frequency_hz == 330;
+        return n;
+    }
+};
+
+TEST_F(MessagesTest, ErrorBoxShowsTheFormattedTextBeepsAndWaits) {
+    IdleTask answer("Answer", Answer, 1);
+    EXPECT_EQ(ErrorBox(nullptr, "NoFile", "a.mzl"), 0); // the OK item
+    EXPECT_EQ(Trim(shown_row), "No file a.mzl");
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr); // destroyed afterwards
+    // A name without a format is the format itself.
+    answer.run = 1;
+    ErrorBox(Display(), "Lost %d files", 3);
+    EXPECT_EQ(Trim(shown_row), "Lost 3 files");
+    // The text stays within its 80-byte buffer and the row.
+    answer.run = 1;
+    const std::string long_name(300, 'n');
+    ErrorPrintf("%s", long_name.c_str());
+    EXPECT_EQ(shown_row, std::string(56, 'n'));
+}
+
+TEST_F(MessagesTest, AnErrorWhileRepaintingIsHeldIsStillPainted) {
+    IdleTask answer("Answer", Answer, 1);
+    RepaintHold() = 1;
+    ErrorWindow("Held");
+    EXPECT_EQ(RepaintHold(), 1);
+    RepaintHold() = 0;
+    EXPECT_EQ(Trim(shown_row), "Held");
+    // The message row's red background is on the screen.
+    EXPECT_EQ(Screen().driver->DrvGetPixel(320, 140), 4);
+}
+
+TEST_F(MessagesTest, AnErrorWindowDestroyedInItsOwnLoopIsNotDestroyedAgain) {
+    IdleTask destroy("Destroy", [](int, IdleTask& task) {
+        if (WinFindByName(Display(), "ErrCon") == nullptr)
+            return 0;
+        Event command;
+        command.type = kEvCommand;
+        command.code = kCmdDestroy;
+        EventPut(command);
+        task.run = 0;
+        return 1;
+    }, 1);
+    EXPECT_EQ(ErrorWindow("Gone"), -1);
+    EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
+}
+
+TEST_F(MessagesTest, WaitWindowShowsOnceAndHidesOnce) {
+    EXPECT_EQ(WaitShow("Saving"), 0); // not created yet
+    WaitInit();
+    ASSERT_NE(WaitWindow(), nullptr);
+    EXPECT_FALSE(WaitWindow()->Shown());
+    EXPECT_EQ(WaitShow("Saving"), 1);
+    EXPECT_TRUE(WaitWindow()->Shown());
+    EXPECT_TRUE(CursorCurrent().flags & kCursorShapeFixed);
+    auto* text = static_cast<Text*>(WinFindByClass(WaitWindow(), "Text"));
+    char row[39] = {};
+    CellRead(*text->buffer, 0, 0, row, 38);
+    EXPECT_EQ(Trim(row), "Saving the picture");
+    EXPECT_EQ(WaitShow("Other"), 0); // already shown: nothing changes
+    CellRead(*text->buffer, 0, 0, row, 38);
+    EXPECT_EQ(Trim(row), "Saving the picture");
+    WaitHide();
+    EXPECT_FALSE(WaitWindow()->Shown());
+    EXPECT_FALSE(CursorCurrent().flags & kCursorShapeFixed);
+    WaitHide(); // nothing to hide
+    EXPECT_EQ(WaitShow("Plain words"), 1);
+    CellRead(*text->buffer, 0, 0, row, 38);
+    EXPECT_EQ(Trim(row), "Plain words");
+    // The display going first takes the window with it.
+    DisplayClose(1);
+    EXPECT_EQ(WaitWindow(), nullptr);
+    WaitHide();
+}
+
+TEST_F(MessagesTest, MessageBoxFormatsIntoTheTitleBar) {
+    Control* pic = WinCreateFramed("Pic", 0, 0, kFrameTitle);
+    WinOpen(pic, Display());
+    auto* title = static_cast<Title*>(WinFindByClass(pic, "Title"));
+    ASSERT_NE(title->buffer, nullptr);
+    EXPECT_EQ(MessageBox(pic, 2, "a.mzl"), 1);
+    char row[31] = {};
+    CellRead(*title->buffer, 0, 0, row, 30);
+    EXPECT_EQ(std::string(row), " Picture 2: a.mzl" + std::string(13, ' '));
+    EXPECT_EQ(title->buffer->cells()[1], 0x70);
+    // Active, the bar keeps its highlight.
+    Display()->FocusChild(pic);
+    MessageBox(pic, 3, "b.mzl");
+    EXPECT_EQ(title->buffer->cells()[1], 0x1F);
+    // A long argument is cut to the buffer and the bar.
+    const std::string long_name(500, 'x');
+    MessageBox(pic, 4, long_name.c_str());
+    CellRead(*title->buffer, 0, 0, row, 30);
+    EXPECT_EQ(std::string(row), " Picture 4: " + std::string(18, 'x'));
+    // No title, or a title without a pattern: nothing.
+    Control* bare = WinCreateFramed("Bare", 0, 0, kFrameBorder);
+    WinOpen(bare, Display());
+    EXPECT_EQ(MessageBox(bare, 1, "x"), 0);
+    Control* plain = WinCreateFramed("Plain", 0, 0, kFrameTitle);
+    WinOpen(plain, Display());
+    EXPECT_EQ(MessageBox(plain, 1, "x"), 0);
+}
+
+} // namespace
+} // namespace mostrel
+
+#include <fstream>
+#include <sstream>
+
+#include "mostrel/prompt.h"
+
+namespace mostrel {
+namespace {
+
+// The toolkit's own windows from the program's resource source.
+TEST_F(MessagesTest, TheProgramsOwnResources) {
+    DisplayClose(1);
+    PcBind(nullptr);
+    machine.reset();
+    std::ifstream in(MOSTREL_RSRC_SOURCE);
+    std::stringstream source;
+    source << in.rdbuf();
+    StartMachine(source.str());
+    CondSet(CondFind("VGA"));
+    ASSERT_EQ(DisplayInit(), 1);
+    EventsInit(1, 1);
+    PromptInit();
+    ASSERT_NE(PromptLine()->buffer, nullptr);
+    EXPECT_EQ(PromptLine()->buffer->width(), 80);
+    PromptShow(kPromptError, "x");
+    EXPECT_EQ(PromptLine()->buffer->cells()[1], 0x4F);
+    IdleTask answer("Answer", Answer, 1);
+    EXPECT_EQ(ErrorBox(nullptr, "Data", "a.mzl"), 0);
+    EXPECT_EQ(Trim(shown_row), "\x94\xA0\xA9\xAB \xAF\xAE\xA2\xE0\xA5\xA6\xA4\xF1\xAD: a.mzl");
+    WaitInit();
+    EXPECT_EQ(WaitShow("Wait"), 1);
+    auto* text = static_cast<Text*>(WinFindByClass(WaitWindow(), "Text"));
+    char row[39] = {};
+    CellRead(*text->buffer, 0, 0, row, 38);
+    EXPECT_EQ(Trim(row), "\x8F\xAE\xA4\xAE\xA6\xA4\xA8\xE2\xA5...");
+}
+
+} // namespace
+} // namespace mostrel
