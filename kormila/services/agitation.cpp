@@ -43,6 +43,21 @@ bool NomEgal(const Figure& f, int i, std::string_view nom) {
     return NomObjet(f, i).view() == nom;
 }
 
+// The row of object i when it is free, movable and named (j: its place among
+// the names); nil otherwise.
+const CodeLibre* ObjetLibreNomme(const Figure& f, int i, const NomsObjetsLibres& noms,
+                                 std::uint8_t nombre, int& j) {
+    j = -1;
+    for (int k = 0; k < nombre && k < kMaxObjetsAMouvoir && j < 0; ++k)
+        if (NomEgal(f, i, noms[std::size_t(k)]))
+            j = k;
+    const auto& o = f.ObjetsFigure[std::size_t(i)];
+    const CodeLibre* ligne = LigneCodeLibre(o.CodeConstruction);
+    if (j < 0 || !ligne || ligne->decalages[ligne->nombreParametres - 1] >= o.NombreValeurs)
+        return nullptr;
+    return ligne;
+}
+
 Real6 Tirage(std::uint8_t genre) {
     switch (genre) {
     case 1:
@@ -181,13 +196,10 @@ bool DecritObjetsLibresVersCibles(Figure& f, const NomsObjetsLibres& noms, std::
     nombreDecrits = 0;
     for (int i = kPremierObjetLibre; i <= f.NombreObjets; ++i) {
         int j = -1;
-        for (int k = 0; k < nombre && k < kMaxObjetsAMouvoir && j < 0; ++k)
-            if (NomEgal(f, i, noms[std::size_t(k)]))
-                j = k;
-        const auto& o = f.ObjetsFigure[std::size_t(i)];
-        const CodeLibre* ligne = LigneCodeLibre(o.CodeConstruction);
-        if (j < 0 || !ligne || ligne->decalages[ligne->nombreParametres - 1] >= o.NombreValeurs)
+        const CodeLibre* ligne = ObjetLibreNomme(f, i, noms, nombre, j);
+        if (!ligne)
             continue;
+        const auto& o = f.ObjetsFigure[std::size_t(i)];
         const auto& datum = positions[std::size_t(j)];
         std::uint16_t erreur = 0;
         Real6 x = 0, y = 1;
@@ -532,13 +544,10 @@ void PrepareUneAgitation(Figure& f, const NomsObjetsLibres& noms, std::uint8_t n
                          Ensemble& deplaces, EtatAgitationContinue& e) {
     for (int i = kPremierObjetLibre; i <= f.NombreObjets; ++i) {
         int j = -1;
-        for (int k = 0; k < nombre && k < kMaxObjetsAMouvoir && j < 0; ++k)
-            if (NomEgal(f, i, noms[std::size_t(k)]))
-                j = k;
-        const auto& o = f.ObjetsFigure[std::size_t(i)];
-        const CodeLibre* ligne = LigneCodeLibre(o.CodeConstruction);
-        if (j < 0 || !ligne || ligne->decalages[ligne->nombreParametres - 1] >= o.NombreValeurs)
+        const CodeLibre* ligne = ObjetLibreNomme(f, i, noms, nombre, j);
+        if (!ligne)
             continue;
+        const auto& o = f.ObjetsFigure[std::size_t(i)];
         deplaces.set(std::size_t(i));
         std::int32_t brut;
         std::memcpy(&brut, niveaux + j, sizeof brut);

@@ -307,6 +307,10 @@ struct Test {
         return SurDroite(p, b, c) && MemeSens(bpx, bpy, pcx, pcy);
     }
     Real6 Distance(int a, int b) const { return Hypotenuse(X(a) - X(b), Y(a) - Y(b)); }
+    // At the circle's (or arc's) radius from its centre.
+    bool SurCercle(int p, int c) const {
+        return std::fabs(Distance(c, p) - ValeurObjet3(f, c)) < Grossiere();
+    }
 
     // Indices 1..m: first and last valid, all invalid, all valid.
     struct Validite {
@@ -415,11 +419,7 @@ void TestePoints(Test& t, std::uint8_t procedure, bool negation) {
     case 4: {
         const int c = t.O(n);
         t.PointsSurCourbe(
-            1, t.Valide(c),
-            [&](int p) {
-                return std::fabs(t.Distance(c, p) - ValeurObjet3(t.f, c)) < t.Grossiere();
-            },
-            negation);
+            1, t.Valide(c), [&](int p) { return t.SurCercle(p, c); }, negation);
         return;
     }
     case 5: {
@@ -427,7 +427,7 @@ void TestePoints(Test& t, std::uint8_t procedure, bool negation) {
         t.PointsSurCourbe(
             1, t.Valide(c),
             [&](int p) {
-                if (std::fabs(t.Distance(c, p) - ValeurObjet3(t.f, c)) >= t.Grossiere())
+                if (!t.SurCercle(p, c))
                     return false;
                 Real6 ux, uy;
                 if (!t.Unitaire(c, p, ux, uy))
