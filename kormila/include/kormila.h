@@ -220,6 +220,148 @@ KORMILA_API void INTERDITTOUCHES(KormilaFigure* figure, const char* touches);
 KORMILA_API void CONSTRUITSELECTION(KormilaFigure* figure, int16_t genre, uint8_t* ensemble);
 KORMILA_API int16_t SELECTIONSELONSTYLE(KormilaFigure* figure);
 
+/* Records of the client services, allocated by the NEW... exports and freed
+ * by the DISPOSE... exports. Packed byte for byte; the figure pointer is a
+ * native pointer and reals are doubles, so on a 64-bit build every field after
+ * FigureCible sits sizeof(void*) - 4 bytes further on, and every field after
+ * a real 2 bytes further per real. Strings are counted strings of 255 bytes
+ * (string[10] for NomTrouve); sets are 32 bytes (number n in bit n % 8 of byte
+ * n / 8); booleans are bytes 0 or 1. */
+#pragma pack(push, 1)
+typedef struct KormilaResultatCherche {
+    uint8_t NumeroTrouve;
+    uint8_t GenreTrouve;
+    uint8_t CodeTrouve;
+    unsigned char NomTrouve[11];
+    uint8_t InvalideTrouve;
+} KormilaResultatCherche;
+
+typedef struct KormilaCherche {
+    KormilaFigure* FigureCible;
+    uint8_t Silencieux;
+    uint8_t genre;
+    uint8_t codes[32];
+    unsigned char Noms[256];
+    unsigned char Ante[256];
+    unsigned char Exp[256];
+    uint8_t ErreurCherche;
+    uint8_t NombreTrouves;
+    KormilaResultatCherche Trouves[20];
+} KormilaCherche;
+
+typedef struct KormilaATester {
+    KormilaFigure* FigureCible;
+    uint8_t NatureTest;
+    uint8_t PrecisionTest;
+    unsigned char NomsTest[256];
+} KormilaATester;
+
+typedef struct KormilaATesterPlus {
+    KormilaFigure* FigureCible;
+    uint8_t NombreTests;
+    uint8_t NaturesTests[10];
+    unsigned char NomsTests[10][256];
+    uint8_t ToutesVraies;
+    uint8_t PrecisionTest;
+} KormilaATesterPlus;
+
+typedef struct KormilaParametres {
+    unsigned char ObjetsAMouvoir[256];
+    unsigned char PositionsFinales[256];
+    unsigned char ObjetsFixes[256];
+    uint8_t Redessiner;
+    uint8_t AgitationContinue;
+    uint8_t DirectionAleatoire[20];
+    uint8_t RebondBords[20];
+    uint8_t SensDirect[20];
+    int32_t Niveaux[20];
+    uint8_t NombrePositions;
+    uint8_t Delai;
+    KormilaReal Vitesse;
+} KormilaParametres;
+
+typedef struct KormilaResultat {
+    uint8_t ResultatTest;
+    uint8_t ResultatValide;
+    uint8_t ErreurResultat;
+    uint8_t NombreObjetsStockes;
+    uint8_t NombreValeursStockees;
+    uint8_t ObjetsStockes[32];
+    KormilaReal ValeursStockees[40];
+    uint8_t RienStocke;
+    uint8_t StockageComplet;
+} KormilaResultat;
+#pragma pack(pop)
+
+/* NEW... allocates a record with its defaults (the pointer is NULL when memory
+ * ran out); DISPOSE... frees it unless NULL and sets the pointer to NULL. */
+KORMILA_API void NEWCHERCHE(KormilaFigure* figure, KormilaCherche** cherche);
+KORMILA_API void DISPOSECHERCHE(KormilaCherche** cherche);
+KORMILA_API void NEWATESTER(KormilaFigure* figure, KormilaATester** atester);
+KORMILA_API void DISPOSEATESTER(KormilaATester** atester);
+KORMILA_API void NEWATESTERPLUS(KormilaFigure* figure, KormilaATesterPlus** atesterplus);
+KORMILA_API void DISPOSEATESTERPLUS(KormilaATesterPlus** atesterplus);
+KORMILA_API void NEWPARAMETRES(KormilaParametres** parametres);
+KORMILA_API void DISPOSEPARAMETRES(KormilaParametres** parametres);
+KORMILA_API void NEWRESULTAT(KormilaResultat** resultat);
+KORMILA_API void DISPOSERESULTAT(KormilaResultat** resultat);
+KORMILA_API void NEWTEST(KormilaFigure* figure, KormilaATester** atester,
+                         KormilaParametres** parametres, KormilaResultat** resultat);
+KORMILA_API void NEWTESTPLUS(KormilaFigure* figure, KormilaATesterPlus** atesterplus,
+                             KormilaParametres** parametres, KormilaResultat** resultat);
+KORMILA_API void DISPOSETEST(KormilaATester** atester, KormilaParametres** parametres,
+                             KormilaResultat** resultat);
+KORMILA_API void DISPOSETESTPLUS(KormilaATesterPlus** atesterplus, KormilaParametres** parametres,
+                                 KormilaResultat** resultat);
+
+/* Value queries; *erreur is 0, 20 (no such object, or the expression was
+ * refused), 21 (invalid), 22 (incorrect name), 100 + those for the frame of
+ * COORDONNESPOINT, or a search error 1 to 11. VALEUREXPRESSION writes *erreur
+ * only on failure. The result is 0 on failure. */
+KORMILA_API KormilaReal VALEURSCALAIRE(KormilaFigure* figure, const unsigned char* nom,
+                                       uint8_t* erreur);
+KORMILA_API KormilaReal VALEUREXPRESSION(KormilaFigure* figure, const unsigned char* expression,
+                                         uint8_t* erreur);
+KORMILA_API void COORDONNESPOINT(KormilaFigure* figure, const unsigned char* point,
+                                 const unsigned char* repere, KormilaReal* x, KormilaReal* y,
+                                 uint8_t* erreur);
+
+/* Finds the objects the record describes (names, or one code with antecedents
+ * or expressions) into its Trouves; ErreurCherche 0 to 11. */
+KORMILA_API void CHERCHEOBJ(KormilaCherche** cherche);
+
+/* Property tests. STOCKE stores the named objects' values at its first call,
+ * then tells whether they moved by 0.1 or more since the previous call.
+ * TESTVAL and TESTVALPLUS test in the current position; TESTVAR and
+ * TESTVARPLUS also in NombrePositions random positions of the free objects. */
+KORMILA_API void STOCKE(KormilaFigure* figure, const unsigned char* noms,
+                        KormilaResultat** resultat);
+KORMILA_API void TESTVAL(KormilaATester* atester, KormilaResultat** resultat);
+KORMILA_API void TESTVALPLUS(KormilaATesterPlus* atesterplus, KormilaResultat** resultat);
+KORMILA_API void TESTVAR(KormilaATester* atester, KormilaParametres* parametres,
+                         KormilaResultat** resultat);
+KORMILA_API void TESTVARPLUS(KormilaATesterPlus* atesterplus, KormilaParametres* parametres,
+                             KormilaResultat** resultat);
+/* Whether the object's values change when the free objects move, and whether
+ * it depends on a free object at all. */
+KORMILA_API KormilaBool ESTVARIABLEPARAGITATION(KormilaFigure* figure, const unsigned char* nom,
+                                                KormilaParametres* parametres);
+KORMILA_API KormilaBool ESTVARIABLEPARANTECEDENTS(KormilaFigure* figure,
+                                                  const unsigned char* nom);
+
+/* Animation of the free objects: ANIMFIG moves them through NombrePositions
+ * random (or continuous) positions and stores where they started in the
+ * result; ATTEINTPOSITION takes them to the stored position and stores the
+ * one it left; TEMPORISATION waits (centiemes mod 256) hundredths of a second. */
+KORMILA_API void ANIMFIG(KormilaFigure* figure, KormilaParametres* parametres,
+                         KormilaResultat** resultat);
+/* Moves the named free objects to the final positions in NombrePositions
+ * (at most 50) steps; ResultatTest 0 when refused, after a message. */
+KORMILA_API void ANIMFIGJQFI(KormilaFigure* figure, KormilaParametres* parametres,
+                             KormilaResultat** resultat);
+KORMILA_API void ATTEINTPOSITION(KormilaFigure* figure, KormilaParametres* parametres,
+                                 KormilaResultat** resultat);
+KORMILA_API void TEMPORISATION(uint16_t centiemes);
 /* The object-input dialog's description for the figure's pending command
  * (CommandeEnCours), freed when the host closes its box. */
 KORMILA_API void INITDIALOGUEBOITESAISIE(KormilaFigure* figure);

@@ -1,0 +1,221 @@
+// Animating the free objects of a figure for a client: random or continuous
+// moves, and the way back to (or forth to) a stored position.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "accessors.h"
+#include "agitation.h"
+#include "client_records.h"
+#include "computation.h"
+#include "creation_services.h"
+#include "error_report.h"
+#include "redraw.h"
+#include "win16/module.h"
+
+namespace kormila {
+namespace {
+
+void MetAJourFigure(Figure& f, const Ensemble& deplaces, bool redessiner) {
+    if (redessiner) {
+        ActualiseDependants(f, deplaces);
+        return;
+    }
+    Ensemble s = deplaces;
+    AjouteDependants(f, s);
+    for (int i = 8; i <= f.NombreObjets; ++i)
+        if (s.test(std::size_t(i)))
+            CalculeObjet(f, i);
+}
+
+// The stored state as STOCKE writes it (every value of every object) turned
+// into the free objects' parameters. Objects that are not free lose all their
+// values, whatever their number.
+void ConvertitStockage(const Figure& f, Resultat& r) {
+    Ensemble stockes = EnsembleClient(r.ObjetsStockes);
+    Real6 valeurs[40];
+    std::memcpy(valeurs, r.ValeursStockees, sizeof valeurs);
+    int lu = 0, ecrit = 0;
+    const int total = r.NombreValeursStockees;
+    for (int i = 1; i <= f.NombreObjets && lu < total; ++i) {
+        if (!stockes.test(std::size_t(i)))
+            continue;
+        const auto& o = f.ObjetsFigure[std::size_t(i)];
+        const int n = o.NombreValeurs;
+        int premier = 0, compte = 0;
+        ParametresLibres(o.CodeConstruction == 161 ? 115 : o.CodeConstruction, premier, compte);
+        if (compte == 0 || i < 9) {
+            stockes.reset(std::size_t(i));
+        } else {
+            for (int m = 0; m < compte && lu + premier - 1 + m < total; ++m)
+                valeurs[ecrit++] = valeurs[lu + premier - 1 + m];
+        }
+        lu += n;
+    }
+    std::memset(r.ValeursStockees, 0, sizeof r.ValeursStockees);
+    std::memcpy(r.ValeursStockees, valeurs, sizeof(Real6) * std::size_t(ecrit));
+    r.NombreValeursStockees = static_cast<std::uint8_t>(ecrit);
+    r.NombreObjetsStockes = static_cast<std::uint8_t>(stockes.count());
+    EcritEnsembleClient(r.ObjetsStockes, stockes);
+}
+
+} // namespace
+} // namespace kormila
+
+using namespace kormila;
+
+KORMILA_API void TEMPORISATION(uint16_t centiemes) {
+    // Only the low byte counts; the wait runs on the engine's monotonic clock.
+    auto& horloge = win16::TheClock();
+    const std::uint64_t fin = horloge.now_ms() + (centiemes & 0xFFu) * 10u;
+    for (std::uint64_t t = horloge.now_ms(); t < fin; t = horloge.now_ms())
+        horloge.sleep_ms(static_cast<std::uint32_t>(fin - t));
+}
+
+KORMILA_API void ANIMFIG(KormilaFigure* figure, KormilaParametres* parametres,
+                         KormilaResultat** resultat) {
+    if (!figure || !parametres || !resultat || !*resultat)
+        return;
+    Figure& f = *figure;
+    Parametres& p = *parametres;
+    auto etat = std::make_unique<EtatAgitationContinue>();
+    InitialiseAgitationContinue(*etat, p.RebondBords);
+    NomsObjetsLibres noms;
+    std::uint8_t nombre = 0;
+    ObjetsAMouvoir(f, p, noms, nombre, true);
+    auto descriptions = std::make_unique<DescriptionsObjetsLibres>();
+    std::uint8_t decrits = 0;
+    Ensemble deplaces;
+    if (!p.AgitationContinue) {
+        DecritObjetsLibres(f, noms, nombre, *descriptions, decrits);
+        for (int k = 0; k < decrits; ++k)
+            deplaces.set((*descriptions)[std::size_t(k)].objet);
+    }
+    if (nombre > 0)
+        StockeObjetsLibres(f, noms, nombre, **resultat);
+    std::int32_t niveaux[kMaxObjetsAMouvoir];
+    std::memcpy(niveaux, p.Niveaux, sizeof niveaux);
+    int compteur = 0;
+    do {
+        if (p.AgitationContinue) {
+            deplaces.reset();
+            PrepareUneAgitation(f, noms, nombre, niveaux, p.DirectionAleatoire, deplaces, *etat);
+            MetAJourFigure(f, deplaces, p.Redessiner);
+            ++compteur;
+        } else if (deplaces.any()) {
+            ++compteur;
+            TireValeursAleatoires(f, *descriptions, decrits);
+            MetAJourFigure(f, deplaces, p.Redessiner);
+        } else {
+            compteur = p.NombrePositions;
+        }
+        if (p.Delai)
+            TEMPORISATION(p.Delai);
+    } while (compteur < p.NombrePositions);
+    std::memcpy(p.RebondBords, etat->rebond.data(), sizeof p.RebondBords);
+}
+
+KORMILA_API void ANIMFIGJQFI(KormilaFigure* figure, KormilaParametres* parametres,
+                             KormilaResultat** resultat) {
+    if (!figure || !parametres || !resultat || !*resultat)
+        return;
+    Figure& f = *figure;
+    Parametres& p = *parametres;
+    Resultat& r = **resultat;
+    p.NombrePositions = std::min<std::uint8_t>(p.NombrePositions, 50);
+    r.ResultatTest = 1;
+    NomsObjetsLibres noms, positions;
+    std::uint8_t nombre = 0, nombrePositions = 0;
+    ListeObjetsLibres(f, TexteCompte(p.ObjetsAMouvoir), noms, nombre);
+    const auto elements = ElementsPointVirgule(TexteCompte(p.PositionsFinales));
+    for (const auto& e : elements) {
+        if (e.empty()) {
+            nombrePositions = kTousLesObjetsLibres;
+            break;
+        }
+        if (nombrePositions == kMaxObjetsAMouvoir)
+            break;
+        positions[nombrePositions++] = e;
+    }
+    if (elements.empty())
+        nombrePositions = kTousLesObjetsLibres;
+    auto refuse = [&](std::string_view message) {
+        BoiteMessage(MessageServices(message), "Animation impossible");
+        r.ResultatTest = 0;
+    };
+    if (nombre == kTousLesObjetsLibres || nombre != nombrePositions)
+        return refuse("Nombre d'objets libres différent du nombre de positions finales.");
+    if (p.NombrePositions == 0)
+        return refuse("Le nombre de positions intermédiaires doit être entre 0, exclu, et 255.");
+    if (nombre > 0)
+        StockeObjetsLibres(f, noms, nombre, r);
+    auto descriptions = std::make_unique<DescriptionsObjetsLibres>();
+    std::uint8_t decrits = 0;
+    if (!DecritObjetsLibresVersCibles(f, noms, nombre, positions, p.NombrePositions, p.SensDirect,
+                                      *descriptions, decrits))
+        return refuse("Position finale incompatible avec le type d'objet libre.");
+    Ensemble deplaces;
+    for (int k = 0; k < decrits; ++k)
+        deplaces.set((*descriptions)[std::size_t(k)].objet);
+    for (int etape = 1; etape <= p.NombrePositions && deplaces.any(); ++etape) {
+        for (int k = 0; k < decrits; ++k) {
+            const auto& d = (*descriptions)[std::size_t(k)];
+            bool fini = true;
+            for (int m = 0; m < d.nombreParametres; ++m)
+                if (d.genres[std::size_t(m)] >= etape) {
+                    SlotValeur(f, d.objet, d.decalages[std::size_t(m)] + 1) =
+                        d.positions[std::size_t(m)][std::size_t(etape - 1)];
+                    fini = false;
+                }
+            if (fini)
+                deplaces.reset(d.objet);
+        }
+        MetAJourFigure(f, deplaces, p.Redessiner);
+        if (p.Delai)
+            TEMPORISATION(p.Delai);
+    }
+}
+
+KORMILA_API void ATTEINTPOSITION(KormilaFigure* figure, KormilaParametres* parametres,
+                                 KormilaResultat** resultat) {
+    if (!figure || !parametres || !resultat || !*resultat)
+        return;
+    Figure& f = *figure;
+    Resultat& r = **resultat;
+    if (r.StockageComplet) {
+        ConvertitStockage(f, r);
+        r.StockageComplet = 0;
+    }
+    // Parameters are read and written for the user's objects only, so that
+    // both ends see the same objects in the same places.
+    Ensemble stockes = EnsembleClient(r.ObjetsStockes);
+    for (std::size_t i = 0; i < 9; ++i)
+        stockes.reset(i);
+    if (stockes.none())
+        return;
+    std::array<Real6, 40> courantes{};
+    const int n = LitObjetsLibres(f, stockes, courantes);
+    std::array<Real6, 40> cibles{};
+    for (int k = 1; k <= n && k <= r.NombreValeursStockees; ++k)
+        cibles[std::size_t(k)] = r.ValeursStockees[k - 1];
+    const int positions = parametres->NombrePositions;
+    if (r.RienStocke || !parametres->Redessiner) {
+        AffecteObjetsLibres(f, stockes, cibles.data() + 1, n, parametres->Redessiner != 0);
+    } else {
+        // Each intermediate position is computed when it is reached, so any
+        // number of positions fits; none leaves the objects where they are.
+        std::array<Real6, 40> ligne{};
+        for (int i = 1; i <= positions; ++i) {
+            for (int k = 1; k <= n; ++k)
+                ligne[std::size_t(k)] =
+                    courantes[std::size_t(k)] +
+                    i * (cibles[std::size_t(k)] - courantes[std::size_t(k)]) / positions;
+            AffecteObjetsLibres(f, stockes, ligne.data() + 1, n, true);
+            if (parametres->Delai)
+                TEMPORISATION(parametres->Delai);
+        }
+    }
+    for (int k = 1; k <= n; ++k)
+        r.ValeursStockees[k - 1] = courantes[std::size_t(k)];
+    r.NombreValeursStockees = static_cast<std::uint8_t>(n);
+}

@@ -1,0 +1,114 @@
+#include <memory>
+
+#include "computation.h"
+#include "host/clock.h"
+#include "random_source.h"
+#include "services_fixture.h"
+#include "win16/module.h"
+
+namespace kormila::test {
+namespace {
+
+class Animation : public FigureServices {
+protected:
+    void SetUp() override {
+        FigureServices::SetUp();
+        InitialiseHasard(3);
+        Cree(1, "A", 1, 1);
+        Cree(1, "B", 4, 0);
+        Cree(18, "[AB];I");
+        NEWPARAMETRES(&p);
+        NEWRESULTAT(&r);
+    }
+    void TearDown() override {
+        DISPOSEPARAMETRES(&p);
+        DISPOSERESULTAT(&r);
+        FigureServices::TearDown();
+    }
+    KormilaParametres* p = nullptr;
+    KormilaResultat* r = nullptr;
+};
+
+TEST_F(Animation, BackToTheStartAndForthAgain) {
+    Ecrit(p->ObjetsAMouvoir, "A");
+    ANIMFIG(&*f, p, &r);
+    const Real6 xFin = Valeur("A"), yFin = Valeur("A", 2);
+    EXPECT_NE(xFin, 1);
+    EXPECT_NEAR(Valeur("I"), (xFin + 4) / 2, 1e-9); // the midpoint followed
+    ATTEINTPOSITION(&*f, p, &r);
+    EXPECT_EQ(Valeur("A"), 1);
+    EXPECT_EQ(Valeur("A", 2), 1);
+    EXPECT_NEAR(Valeur("I"), 2.5, 1e-9);
+    ATTEINTPOSITION(&*f, p, &r);
+    EXPECT_EQ(Valeur("A"), xFin);
+    EXPECT_EQ(Valeur("A", 2), yFin);
+}
+
+TEST_F(Animation, StoredStatesOfAnySizeAreReachedSafely) {
+    // A state stored by STOCKE (every value of A, I and the origin) is turned
+    // into A's parameters alone; 255 intermediate positions need no table.
+    STOCKE(&*f, Compte("o;A;I"), &r);
+    SlotValeur(*f, Objet("A"), 1) = 7;
+    CalculeObjet(*f, Objet("I"));
+    r->RienStocke = 0;
+    p->Redessiner = 1;
+    p->NombrePositions = 255;
+    ATTEINTPOSITION(&*f, p, &r);
+    EXPECT_NEAR(Valeur("A"), 1, 1e-9);
+    EXPECT_NEAR(Valeur("I"), 2.5, 1e-9);
+    // No position: nothing moves, the current place is stored.
+    p->NombrePositions = 0;
+    SlotValeur(*f, Objet("A"), 1) = 3;
+    ATTEINTPOSITION(&*f, p, &r);
+    EXPECT_EQ(Valeur("A"), 3);
+    const Real6 garde = r->ValeursStockees[0];
+    EXPECT_EQ(garde, 3);
+}
+
+TEST_F(Animation, FinalPositionsInAtMostFiftySteps) {
+    Ecrit(p->ObjetsAMouvoir, "A");
+    Ecrit(p->PositionsFinales, "B");
+    p->NombrePositions = 200;
+    ANIMFIGJQFI(&*f, p, &r);
+    EXPECT_EQ(r->ResultatTest, 1);
+    EXPECT_EQ(p->NombrePositions, 50);
+    EXPECT_NEAR(Valeur("A"), 4, 1e-9);
+    EXPECT_NEAR(Valeur("A", 2), 0, 1e-9);
+    EXPECT_NEAR(Valeur("I"), 4, 1e-9);
+    // And back where it started.
+    ATTEINTPOSITION(&*f, p, &r);
+    EXPECT_NEAR(Valeur("A"), 1, 1e-9);
+
+    const std::pair<const char*, const char*> refus[] = {{"", "B"}, {"A", "Z"}};
+    for (auto [objets, cibles] : refus) {
+        Boites().clear();
+        Ecrit(p->ObjetsAMouvoir, objets);
+        Ecrit(p->PositionsFinales, cibles);
+        ANIMFIGJQFI(&*f, p, &r);
+        EXPECT_EQ(r->ResultatTest, 0) << objets;
+        ASSERT_EQ(Boites().size(), 1u);
+        EXPECT_EQ(Boites().back().legende, "Animation impossible");
+    }
+    Ecrit(p->ObjetsAMouvoir, "A");
+    Ecrit(p->PositionsFinales, "B");
+    p->NombrePositions = 0;
+    Boites().clear();
+    ANIMFIGJQFI(&*f, p, &r);
+    EXPECT_EQ(r->ResultatTest, 0);
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_EQ(Boites().back().texte,
+              Cp("Le nombre de positions intermédiaires doit être entre 0, exclu, et 255."));
+}
+
+TEST(Temporisation, WaitsTheLowByteInHundredths) {
+    host::VirtualClock horloge(1000);
+    win16::SetClock(&horloge);
+    TEMPORISATION(300);
+    EXPECT_EQ(horloge.now_ms(), 1440u);
+    TEMPORISATION(0);
+    EXPECT_EQ(horloge.now_ms(), 1440u);
+    win16::SetClock(nullptr);
+}
+
+} // namespace
+} // namespace kormila::test

@@ -1,0 +1,179 @@
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "object_search.h"
+#include "services_fixture.h"
+
+namespace kormila::test {
+namespace {
+
+class Recherche : public FigureServices {
+protected:
+    void SetUp() override {
+        FigureServices::SetUp();
+        Cree(1, "A", 0, 0);
+        Cree(1, "B", 4, 0);
+        Cree(1, "C", 1, 3);
+        Cree(1, "D", 5, 2);
+        Cree(18, "[AB];I");
+        Cree(19, "ABC;G");
+        Cree(13, "(AB);(CD);X");
+        Cree(115, "k", 2);
+        Cree(48, "Uoxy;A;2;c1");
+        Cree(48, "Uoxy;B;k*k;c2");
+        c = std::make_unique<KormilaCherche>();
+        c->FigureCible = &*f;
+        c->genre = 255;
+    }
+    // The numbers found, after a search.
+    std::vector<int> Lance() {
+        Boites().clear();
+        const int n = f->NombreObjets;
+        ChercheObjets(*c);
+        EXPECT_EQ(f->NombreObjets, n);
+        std::vector<int> trouves;
+        for (int i = 0; i < c->NombreTrouves; ++i)
+            trouves.push_back(c->Trouves[i].NumeroTrouve);
+        return trouves;
+    }
+    std::vector<int> Objets(std::initializer_list<std::string_view> noms) {
+        std::vector<int> v;
+        for (auto n : noms)
+            v.push_back(Objet(n));
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    void Code(int code) {
+        std::memset(c->codes, 0, 32);
+        c->codes[code / 8] = static_cast<std::uint8_t>(1u << (code % 8));
+    }
+    std::unique_ptr<KormilaCherche> c;
+};
+
+TEST_F(Recherche, ByNamesInObjectOrder) {
+    Ecrit(c->Noms, "B;A");
+    EXPECT_EQ(Lance(), Objets({"A", "B"}));
+    EXPECT_EQ(c->ErreurCherche, 0);
+    EXPECT_EQ(TexteCompte(c->Trouves[0].NomTrouve), "A");
+    EXPECT_EQ(c->Trouves[0].GenreTrouve, 1);
+    EXPECT_EQ(c->Trouves[0].CodeTrouve, 1);
+    EXPECT_EQ(c->Trouves[2].NumeroTrouve, 255); // empty entries
+
+    // Everything: the first 20 by number.
+    Ecrit(c->Noms, "");
+    const auto tous = Lance();
+    ASSERT_EQ(tous.size(), 18u);
+    EXPECT_EQ(tous.front(), 1);
+
+    // A genre narrows the search: points only.
+    c->genre = 1;
+    Ecrit(c->Noms, "A;k");
+    EXPECT_EQ(Lance(), Objets({"A"}));
+}
+
+TEST_F(Recherche, BadNamesAndRecordsGiveTheirErrors) {
+    Ecrit(c->Noms, "A B");
+    EXPECT_TRUE(Lance().empty());
+    EXPECT_EQ(c->ErreurCherche, 3);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].legende, "Echec de la recherche par ChercheObj");
+    EXPECT_EQ(Boites()[0].texte.substr(0, 36), "Liste Cherche^.Noms mal construite :");
+    EXPECT_EQ(Boites()[0].texte.substr(36, 2), "\n\r");
+    c->Silencieux = 1;
+    EXPECT_TRUE(Lance().empty());
+    EXPECT_EQ(c->ErreurCherche, 0);
+    EXPECT_TRUE(Boites().empty());
+    c->Silencieux = 0;
+    Ecrit(c->Noms, "");
+
+    struct Cas {
+        std::uint8_t genre;
+        std::vector<int> codes;
+        const char* ante;
+        std::uint8_t erreur;
+    };
+    const Cas cas[] = {
+        {18, {}, "", 1},           // genre not accepted
+        {255, {18, 19}, "A;B", 2}, // antecedents need exactly one code
+        {255, {24}, "A;B", 11},    // no barycentres by antecedents
+        {255, {25}, "", 8},        // code not accepted
+        {255, {25}, "A;B", 8},     // ... on every path
+        {5, {18}, "", 9},          // the code's genre differs
+        {255, {18}, "A", 5},       // wrong antecedent count
+        {255, {18}, "A;B B", 4},   // malformed antecedent
+    };
+    for (const auto& k : cas) {
+        c->genre = k.genre;
+        std::memset(c->codes, 0, 32);
+        for (int code : k.codes)
+            c->codes[code / 8] = static_cast<std::uint8_t>(c->codes[code / 8] | (1u << (code % 8)));
+        Ecrit(c->Ante, k.ante);
+        EXPECT_TRUE(Lance().empty());
+        EXPECT_EQ(c->ErreurCherche, k.erreur) << int(k.genre) << " " << k.ante;
+        EXPECT_EQ(Boites().size(), 1u);
+        EXPECT_EQ(c->Trouves[0].NumeroTrouve, 255);
+    }
+}
+
+TEST_F(Recherche, ByAntecedentsInEveryAllowedOrder) {
+    Code(18);
+    for (auto ante : {"A;B", "B;A", "?;B", "A;?"}) {
+        Ecrit(c->Ante, ante);
+        EXPECT_EQ(Lance(), Objets({"I"})) << ante;
+    }
+    Ecrit(c->Ante, "A;C");
+    EXPECT_TRUE(Lance().empty());
+
+    Code(19);
+    for (auto ante : {"A;B;C", "A;C;B", "B;A;C", "B;C;A", "C;A;B", "C;B;A"}) {
+        Ecrit(c->Ante, ante);
+        EXPECT_EQ(Lance(), Objets({"G"})) << ante;
+    }
+
+    Code(13);
+    for (auto ante :
+         {"A;B;C;D", "B;A;C;D", "A;B;D;C", "B;A;D;C", "C;D;A;B", "D;C;A;B", "C;D;B;A", "D;C;B;A"}) {
+        Ecrit(c->Ante, ante);
+        EXPECT_EQ(Lance(), Objets({"X"})) << ante;
+    }
+    Ecrit(c->Ante, "A;C;B;D");
+    EXPECT_TRUE(Lance().empty());
+    EXPECT_EQ(c->ErreurCherche, 0);
+}
+
+TEST_F(Recherche, ByExpressionsInRandomPositions) {
+    Code(48);
+    // Radius 2 always; the radius k*k equals 4 only in the current position.
+    Ecrit(c->Exp, "2");
+    EXPECT_EQ(Lance(), Objets({"c1"}));
+    Ecrit(c->Exp, "k*k");
+    EXPECT_EQ(Lance(), Objets({"c2"}));
+    Ecrit(c->Exp, "4");
+    EXPECT_TRUE(Lance().empty());
+    Ecrit(c->Exp, "?");
+    EXPECT_EQ(Lance(), Objets({"c1", "c2"}));
+
+    // A refused expression: error 7, the figure untouched; silently no box at all.
+    Ecrit(c->Exp, "2+");
+    EXPECT_TRUE(Lance().empty());
+    EXPECT_EQ(c->ErreurCherche, 7);
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_EQ(Boites().back().legende, "Echec de la recherche par ChercheObj");
+    c->Silencieux = 1;
+    EXPECT_TRUE(Lance().empty());
+    EXPECT_EQ(c->ErreurCherche, 7);
+    EXPECT_TRUE(Boites().empty());
+
+    Ecrit(c->Exp, "2;3");
+    Lance();
+    EXPECT_EQ(c->ErreurCherche, 6);
+    Code(26);
+    Ecrit(c->Exp, "2");
+    Lance();
+    EXPECT_EQ(c->ErreurCherche, 10);
+}
+
+} // namespace
+} // namespace kormila::test
