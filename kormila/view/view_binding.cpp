@@ -65,6 +65,7 @@ ServicesVue ServicesDeLaVue() {
     v.ModeTraceALaDemande = &ModeTraceALaDemande;
     v.SortModeTrace = &SortModeTrace;
     v.PeintDansContexte = &PeintDansContexte;
+    v.AdapteFenetre = &AdapteFenetre;
     v.RafraichitFenetre = &RafraichitFenetre;
     return v;
 }
