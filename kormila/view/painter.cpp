@@ -70,14 +70,11 @@ void CreeCrayon(Figure& f, int style, int largeur, COLORREF couleur) {
     Selectionne(f, reinterpret_cast<HGDIOBJ>(CreatePen(style, largeur, couleur)), f.CrayonChoisi);
 }
 
-void ChoisitCrayonCommun(Figure& f, std::uint16_t style, bool courbe, COLORREF couleur, bool doubleEfface) {
+// The erase keeps the drawing's width: a wider pen is filled as a band, which
+// misses some pixels of the thin line it should cover.
+void ChoisitCrayon(Figure& f, std::uint16_t style, bool courbe, COLORREF couleur) {
     int largeur = EpaisseurTrait(style, courbe);
-    int genre = StyleTrait(style, courbe);
-    if (EnPlace(f)) {
-        genre = PS_SOLID;
-        if (doubleEfface)
-            largeur *= 2;
-    }
+    int genre = EnPlace(f) ? PS_SOLID : StyleTrait(style, courbe);
     if (f.TraitsEpais)
         largeur *= 2;
     if (genre == PS_DOT && modes.TiretsManuels) {
@@ -87,13 +84,6 @@ void ChoisitCrayonCommun(Figure& f, std::uint16_t style, bool courbe, COLORREF c
     if (f.ImpressionEnCours && StyleTrait(style, courbe) == PS_DOT)
         largeur = 0;
     CreeCrayon(f, genre, largeur, couleur);
-}
-
-void ChoisitCrayon(Figure& f, std::uint16_t style, bool courbe, COLORREF couleur) {
-    ChoisitCrayonCommun(f, style, courbe, couleur, true);
-}
-void ChoisitCrayonSimple(Figure& f, std::uint16_t style, bool courbe, COLORREF couleur) {
-    ChoisitCrayonCommun(f, style, courbe, couleur, false);
 }
 
 void ChoisitCrayonPoint(Figure& f, int largeur, COLORREF couleur) {
@@ -456,7 +446,7 @@ void PeintRepere(Figure& f, const DessinObjet& d, COLORREF couleur, bool roxy) {
         }
     if (grille && !modes.TiretsManuels && !EnPlace(f))
         style |= kStyleTirete;
-    ChoisitCrayonSimple(f, style, d.EstCourbe, couleur);
+    ChoisitCrayon(f, style, d.EstCourbe, couleur);
     if (!imprime || grille) {
         modes.TiretCourant = modes.TiretsManuels;
         for (int k = 0; k < r.NombreMarquesJ; ++k) {
@@ -862,10 +852,7 @@ void PeintObjet(Figure& f, int i) {
                                                                    : t.ZoneFigure;
     SelectionneDecoupage(f);
     const auto genre = f.ObjetsFigure[static_cast<std::size_t>(i)].GenreObjet;
-    if (genre == 5 || genre == 6)
-        ChoisitCrayonSimple(f, d.Style, d.EstCourbe, couleur);
-    else
-        ChoisitCrayon(f, d.Style, d.EstCourbe, couleur);
+    ChoisitCrayon(f, d.Style, d.EstCourbe, couleur);
     const bool rempli = EstRempli(d.Style);
     if (rempli)
         ChoisitBrosse(f, d.Style, couleur);
@@ -1132,7 +1119,7 @@ void PeintTraces(Figure& f) {
                                        ? t.ClipCadres[static_cast<std::size_t>(c)].Rectangle
                                        : t.ZoneFigure;
         SelectionneDecoupage(f);
-        ChoisitCrayonSimple(f, o.StyleObjet, o.EstCourbe, couleur);
+        ChoisitCrayon(f, o.StyleObjet, o.EstCourbe, couleur);
         if (EstRempli(o.StyleObjet))
             ChoisitBrosse(f, o.StyleObjet, couleur);
         else

@@ -1,6 +1,8 @@
 // Dragging free points along their constraints, panning and the zone edits,
 // with real pointer events of the headless host.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "host_window.h"
 
@@ -225,6 +227,30 @@ TEST_F(Souris, TheBandBorderAndTheImageEdgesMoveWithinTheirLimits) {
     Glisse(300, 150, 50, 150);
     EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[0], 50.0 / 400) << "past the left edge: exchanged";
     EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[2], 100.0 / 400);
+}
+
+// A thin line's pixels are not all inside a wider band along it: the erase of a
+// moved segment has to use the pen it was drawn with.
+TEST_F(Souris, ADraggedSegmentLeavesNothingOfItsOldPlace) {
+    ASSERT_EQ(Texte("A point de coordonnées (0,0) dans le repère Roxy\n"
+                    "P point libre\n   Objet libre P, paramètres: 1, 2\n"
+                    "Segment [AP]\n"
+                    "M milieu du segment [AP]\n"),
+              0);
+    GlissePoint("P", 290, 120); // from (230, 90)
+    ASSERT_TRUE(Dessin(*f, Objet("M")));
+    std::vector<std::uint32_t> ecran;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            ecran.push_back(Ecran(x, y));
+    ASSERT_NE(std::count(ecran.begin(), ecran.end(), 0xFFFFFFu), std::ptrdiff_t(ecran.size()));
+    RedessineBrutal(*f);
+    win16::RunUntilIdle();
+    int restes = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            restes += ecran[std::size_t(y * 400 + x)] != Ecran(x, y);
+    EXPECT_EQ(restes, 0) << "the screen after the drag is the figure painted afresh";
 }
 
 TEST_F(Souris, ADisplayMovesInsideTheBand) {
