@@ -74,7 +74,6 @@ public:
         if (f->Prototypes && ServicePrototypes().LibereTablePrototypes)
             ServicePrototypes().LibereTablePrototypes(*f);
         LibereBlocPoints(*f);
-        Vue() = {};
     }
     FigureDeTest(const FigureDeTest&) = delete;
     FigureDeTest& operator=(const FigureDeTest&) = delete;
@@ -107,6 +106,8 @@ public:
     }
 
 private:
+    // The library's own view entries come back when the figure goes.
+    GardeServices<ServicesVue> vue_{Vue()};
     std::unique_ptr<Figure> f = std::make_unique<Figure>();
 };
 
