@@ -2,6 +2,9 @@
 
 
 #include "drawing_records.h"
+#include "input_dialog.h"
+#include "kormila/dialog_description.h"
+#include "traces.h"
 #include "host_window.h"
 #include "win16/gdi.h"
 
@@ -229,6 +232,69 @@ TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
     EXPECT_EQ(LitObjetsLibres(*f, s, v), 39);
     EXPECT_EQ(v[37], 18);
     EXPECT_EQ(v[39], 19);
+}
+
+TEST_F(Messages, AResizeKeepsTheTracesOnTheFigure) {
+    ASSERT_EQ(Texte("A point de coordonnées (1,1) dans le repère Roxy\n"), 0);
+    const int a = Objet("A");
+    f->SelectionTrace.set(static_cast<std::size_t>(a));
+    ModeTrace(*f);
+    ASSERT_NE(f->TableTraces, nullptr);
+    EnregistreTrace(*f, a); // where A is drawn now
+    const auto* ring = f->TableTraces->Tampons[static_cast<std::size_t>(a)].get();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(ring->Nombre, 1);
+    const Real6 echelle = f->Echelle;
+
+    MoveWindow(fenetre, 0, 0, 800, 600, TRUE);
+    win16::RunUntilIdle();
+    ASSERT_DOUBLE_EQ(f->Echelle, 2 * echelle);
+    int x = 0, y = 0;
+    Pixel("A", x, y);
+    const Pixel16 trace = std::get<std::vector<Pixel16>>(ring->Entrees)[0];
+    EXPECT_NEAR(trace.x, x, 1);
+    EXPECT_NEAR(trace.y, y, 1);
+    SortModeTrace(*f);
+}
+
+TEST_F(Messages, RebuildingFromATextLetsGoOfTracesAndTheInputDialog) {
+    ASSERT_EQ(Texte("A point de coordonnées (1,1) dans le repère Roxy\n"), 0);
+    f->SelectionTrace.set(static_cast<std::size_t>(Objet("A")));
+    ModeTrace(*f);
+    f->CommandeEnCours = 2;
+    InitDialogueBoiteSaisie(*f);
+    TableTracesFigure* table = f->TableTraces;
+    DescriptionDialogue* dialogue = f->DialogueFigure;
+    ASSERT_TRUE(table && dialogue);
+
+    // A failing text gives the figure back with what it held.
+    win16::AnswerMessageBoxes({IDOK});
+    std::string faux = test::Cp("B n'importe quoi\n");
+    KormilaMessageFenetre msg{fenetre, kMsgExecuteTexte, 0,
+                              reinterpret_cast<LPARAM>(faux.c_str()), 0};
+    EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
+    EXPECT_NE(msg.wParam, 0u);
+    EXPECT_EQ(f->TableTraces, table);
+    EXPECT_EQ(f->DialogueFigure, dialogue);
+    EXPECT_TRUE(f->TraceActive);
+
+    // A text that replaces the figure lets them go (the leak check sees them otherwise).
+    std::string bon = test::Cp("K point de coordonnées (1,1) dans le repère Roxy\n");
+    msg.lParam = reinterpret_cast<LPARAM>(bon.c_str());
+    EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_EQ(f->TableTraces, nullptr);
+    EXPECT_EQ(f->DialogueFigure, nullptr);
+    EXPECT_FALSE(f->TraceActive);
+
+    // So does a plain reset.
+    f->SelectionTrace.set(static_cast<std::size_t>(Objet("K")));
+    ModeTrace(*f);
+    InitDialogueBoiteSaisie(*f);
+    ASSERT_TRUE(f->TableTraces && f->DialogueFigure);
+    InitialiseFigure(*f);
+    EXPECT_EQ(f->TableTraces, nullptr);
+    EXPECT_EQ(f->DialogueFigure, nullptr);
 }
 
 } // namespace
