@@ -1,6 +1,7 @@
 // The message entry and the redraw protocol, end to end through a host window.
 
 
+#include "command_objects.h"
 #include "drawing_records.h"
 #include "input_dialog.h"
 #include "kormila/dialog_description.h"
@@ -295,6 +296,19 @@ TEST_F(Messages, RebuildingFromATextLetsGoOfTracesAndTheInputDialog) {
     InitialiseFigure(*f);
     EXPECT_EQ(f->TableTraces, nullptr);
     EXPECT_EQ(f->DialogueFigure, nullptr);
+}
+
+TEST_F(Messages, ATraceCommandTracesExactlyItsAntecedentsThroughTheView) {
+    ASSERT_EQ(Texte("A point de coordonnées (1,1) dans le repère Roxy\n"
+                    "B point de coordonnées (2,1) dans le repère Roxy\n"
+                    "t (touche T) garder la trace de A\n"),
+              0);
+    f->SelectionTrace.set(static_cast<std::size_t>(Objet("B")));
+    ASSERT_TRUE(ExecuteCommandesFigure(*f, 'T'));
+    EXPECT_TRUE(f->TraceActive);
+    EXPECT_EQ(f->SelectionTrace.count(), 1u);
+    EXPECT_TRUE(f->SelectionTrace.test(static_cast<std::size_t>(Objet("A"))));
+    SortModeTrace(*f);
 }
 
 } // namespace
