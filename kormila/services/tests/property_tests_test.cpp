@@ -29,6 +29,8 @@ protected:
         Cree(48, "Uoxy;B;2;c3");
         Cree(115, "k", 2);
         Cree(13, "(AB);(TS);X"); // parallel lines: never valid
+        for (const char* fonction : {"x;x^2;f", "x;x*x;g", "x;x^2+1;h", "x;sqrt(x);s", "x;sqrt(x)+0;s2"})
+            Cree(90, fonction);
         f->Echelle = 30;         // 3 pixels make 0.1
     }
 };
@@ -107,6 +109,19 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
         {63, "2;3", 0, 0, 1, 0, "", ""},
         {64, "1;2;2", 0, 1, 1, 0, "", ""},
         {64, "1;2", 0, 0, 0, 0, "Il faut exactement trois nombres.", "Test impossible"},
+        {65, "f;g;-2;2;100", 0, 1, 1, 0, "", ""},
+        {65, "f;g;2;-2;k", 0, 1, 1, 0, "", ""},
+        {65, "f;h;-2;2;100", 0, 0, 1, 0, "", ""},
+        {65, "f;h;-2;2;100", 3, 0, 1, 0, "", ""}, // a unit is 30 pixels
+        {65, "s;s2;-2;2;5", 0, 1, 1, 0, "", ""},  // undefined together: agreeing
+        {65, "s;f;-2;2;5", 0, 0, 1, 0, "", ""},
+        {65, "f;h;1;1;1", 0, 0, 1, 0, "", ""}, // one sample, at a
+        {65, "f;g;1;1;1", 0, 1, 1, 0, "", ""},
+        {65, "f;g;-2;2;0.3", 0, 1, 1, 1, "", ""}, // no sample: undecided
+        {65, "f;g;-2;2;600", 0, 0, 0, 0,
+         "Le nombre de points pour le test doit être entre 0 et 500.", "Test impossible"},
+        {65, "f;g;-2;2", 0, 0, 0, 0, "Il faut au moins cinq données. ", "Test impossible"},
+        {65, "f;z;-2;2;5", 0, 0, 0, 0, "Il n'y a pas de fonction z.", "Test impossible"},
         {99, "A;B", 0, 0, 0, 0, "", ""},                  // no such kind: refused
         {6, "A;A;A;A;A;A;A;A;A;A;A", 0, 0, 0, 0, "", ""}, // eleven items, silently
     };
