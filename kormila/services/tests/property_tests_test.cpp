@@ -167,6 +167,26 @@ TEST_F(TestsProprietes, SeveralTestsByAllOrOne) {
     a->ToutesVraies = 1;
     TESTVALPLUS(a.get(), &r);
     EXPECT_EQ(r->ResultatTest, 0);
+    // The error is the last test's: an undecided test that a later one follows leaves none.
+    struct Suite {
+        const char* premier;
+        const char* second;
+        std::uint8_t toutes, resultat, erreur;
+    };
+    const Suite suites[] = {
+        {"X;A;B", "I;A;B", 1, 1, 0},
+        {"I;A;B", "X;A;B", 1, 1, 1},
+        {"A;B;C", "X;A;B", 1, 0, 0}, // ends at the first that fails
+        {"A;B;C", "X;A;B", 0, 1, 1},
+    };
+    for (const auto& s : suites) {
+        Ecrit(a->NomsTests[0], s.premier);
+        Ecrit(a->NomsTests[1], s.second);
+        a->ToutesVraies = s.toutes;
+        TESTVALPLUS(a.get(), &r);
+        EXPECT_EQ(r->ResultatTest, s.resultat) << s.premier << " " << s.second;
+        EXPECT_EQ(r->ErreurResultat, s.erreur) << s.premier << " " << s.second;
+    }
     // Refused data: not valid, with the result still at its start.
     Ecrit(a->NomsTests[1], "Z;A;B");
     TESTVALPLUS(a.get(), &r);
