@@ -203,8 +203,8 @@ std::uint8_t PauseVersCible(const Figure& f, int i, Real6 x, Real6 y, Real6 cibl
                             int n, Real6 vitesse) {
     const auto code = f.ObjetsFigure[std::size_t(i)].CodeConstruction;
     if (code == 7 || code == 8) {
-        Real6 angle = Ecart(LigneCodeLibre(code)->interpolation, ValeurObjet(f, i, 3), cible,
-                            sensDirect);
+        Real6 angle =
+            Ecart(LigneCodeLibre(code)->interpolation, ValeurObjet(f, i, 3), cible, sensDirect);
         if (code == 8) {
             // An arc's parameter runs over its span, given in degrees.
             const int arc = Antecedent1(f, i);

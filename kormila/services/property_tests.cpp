@@ -941,14 +941,13 @@ void PrepareTest(const Figure& f, std::uint8_t nature, std::string_view donnees,
             return;
         }
     }
-    if (fonctions && d.objets[5] == kAucunObjetTest &&
-        !(d.nombres[3] > 0 && d.nombres[3] <= 500)) {
+    if (fonctions && d.objets[5] == kAucunObjetTest && !(d.nombres[3] > 0 && d.nombres[3] <= 500)) {
         Refuse("Le nombre de points pour le test doit être entre 0 et 500.");
         ok = 0;
         return;
     }
     d.nombre = static_cast<std::uint8_t>(
-        fonctions ? n : ligne->elements == Element::Nombre ? n : p.rempli);
+        fonctions || ligne->elements == Element::Nombre ? n : p.rempli);
 }
 
 void ExecuteTest(Figure& f, std::uint8_t nature, const DonneesTest& d, std::uint8_t& r,

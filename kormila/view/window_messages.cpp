@@ -137,8 +137,8 @@ bool TraiteMessage(Figure& f, MessageFenetre& msg) {
         return true;
     case kMsgExecuteTexte:
         // No text is refused rather than taken as an empty figure.
-        msg.wParam = msg.lParam ? ReexecuteTexteFigure(f, reinterpret_cast<const char*>(msg.lParam))
-                                : 1;
+        msg.wParam =
+            msg.lParam ? ReexecuteTexteFigure(f, reinterpret_cast<const char*>(msg.lParam)) : 1;
         return true;
     default:
         return true;

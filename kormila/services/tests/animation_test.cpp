@@ -112,11 +112,11 @@ TEST(PauseSelonVitesse, SpreadsTheWayOverThePositionsAtTheSpeed) {
         int pause;
     };
     const Cas cas[] = {
-        {100, false, 10, 100, 10},           // 100 px at 100 px/s in 10 steps
-        {-100, false, 10, -100, 10},         // the sizes count, not their signs
+        {100, false, 10, 100, 10},             // 100 px at 100 px/s in 10 steps
+        {-100, false, 10, -100, 10},           // the sizes count, not their signs
         {std::numbers::pi, true, 18, 10, 100}, // half a turn at 10 degrees a second
-        {1000, false, 1, 1, 255},            // at most 255
-        {100, false, 10, 0, 0},              // no speed, no n: no pause
+        {1000, false, 1, 1, 255},              // at most 255
+        {100, false, 10, 0, 0},                // no speed, no n: no pause
         {100, false, 0, 100, 0},
     };
     for (const auto& c : cas)
@@ -127,7 +127,8 @@ TEST(PauseSelonVitesse, SpreadsTheWayOverThePositionsAtTheSpeed) {
 TEST_F(Animation, ASinglePointMovesAtTheSpeedAsked) {
     host::VirtualClock horloge(0);
     win16::SetClock(&horloge);
-    const Real6 pixels = std::hypot(XFenetre(*f, 4) - XFenetre(*f, 1), YFenetre(*f, 0) - YFenetre(*f, 1));
+    const Real6 pixels =
+        std::hypot(XFenetre(*f, 4) - XFenetre(*f, 1), YFenetre(*f, 0) - YFenetre(*f, 1));
     Ecrit(p->ObjetsAMouvoir, "A");
     Ecrit(p->PositionsFinales, "B");
     p->NombrePositions = 50;

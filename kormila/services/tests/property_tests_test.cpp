@@ -29,7 +29,8 @@ protected:
         Cree(48, "Uoxy;B;2;c3");
         Cree(115, "k", 2);
         Cree(13, "(AB);(TS);X"); // parallel lines: never valid
-        for (const char* fonction : {"x;x^2;f", "x;x*x;g", "x;x^2+1;h", "x;sqrt(x);s", "x;sqrt(x)+0;s2"})
+        for (const char* fonction :
+             {"x;x^2;f", "x;x*x;g", "x;x^2+1;h", "x;sqrt(x);s", "x;sqrt(x)+0;s2"})
             Cree(90, fonction);
         f->Echelle = 30;         // 3 pixels make 0.1
     }

@@ -6,8 +6,8 @@
 
 #include "builder_table.h"
 #include "input_dialog.h"
-#include "prototypes.h"
 #include "language_fixture.h"
+#include "prototypes.h"
 #include "view_fixture.h"
 
 namespace kormila {
@@ -295,11 +295,11 @@ TEST_F(DialogueTexte, PilotingShowsTheStepExpressionUnlessTheStepDrifted) {
 
 TEST_F(DialogueTexte, APrototypeCommandNamesItsGivensAndKeepsItsTexts) {
     ServicePrototypes() = PrototypesDuLangage();
-    ASSERT_EQ(Execute({"Début de [Milieu]", "A point donné", "B point donné",
-                       "I milieu du segment [AB]", "Description de l'interface",
-                       "I milieu de A et B", "Premier point", "Second point", "Le milieu",
-                       "Une aide", "sur deux lignes", "Fin de [Milieu]"}),
-              0);
+    ASSERT_EQ(
+        Execute({"Début de [Milieu]", "A point donné", "B point donné", "I milieu du segment [AB]",
+                 "Description de l'interface", "I milieu de A et B", "Premier point",
+                 "Second point", "Le milieu", "Une aide", "sur deux lignes", "Fin de [Milieu]"}),
+        0);
     f->CommandeEnCours = 1001;
     InitDialogueBoiteSaisie(*f);
     auto* d = f->DialogueFigure;

@@ -1,12 +1,11 @@
 // The message entry and the redraw protocol, end to end through a host window.
 
-
 #include "command_objects.h"
 #include "drawing_records.h"
+#include "host_window.h"
 #include "input_dialog.h"
 #include "kormila/dialog_description.h"
 #include "traces.h"
-#include "host_window.h"
 #include "win16/gdi.h"
 
 namespace kormila {
@@ -271,8 +270,8 @@ TEST_F(Messages, RebuildingFromATextLetsGoOfTracesAndTheInputDialog) {
     // A failing text gives the figure back with what it held.
     win16::AnswerMessageBoxes({IDOK});
     std::string faux = test::Cp("B n'importe quoi\n");
-    KormilaMessageFenetre msg{fenetre, kMsgExecuteTexte, 0,
-                              reinterpret_cast<LPARAM>(faux.c_str()), 0};
+    KormilaMessageFenetre msg{fenetre, kMsgExecuteTexte, 0, reinterpret_cast<LPARAM>(faux.c_str()),
+                              0};
     EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
     EXPECT_NE(msg.wParam, 0u);
     EXPECT_EQ(f->TableTraces, table);
