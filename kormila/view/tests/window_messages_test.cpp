@@ -142,6 +142,13 @@ TEST_F(Messages, RebuildingFromATextReportsTheFailingLineAndKeepsTheFigure) {
     EXPECT_EQ(msg.wParam, 5u);
     ASSERT_TRUE(REMPLITTEXTEFIGURE(f.get(), apres.data()));
     EXPECT_STREQ(apres.data(), avant.data());
+    // What the failed text drew goes with it, on screen too.
+    InvalidateRect(fenetre, nullptr, TRUE);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Ecran(XFenetre(*f, 4), YFenetre(*f, 1)), 0xFFFFFFu) << "no point E";
+    int ax = 0, ay = 0;
+    Pixel("A", ax, ay);
+    EXPECT_NE(Ecran(ax, ay), 0xFFFFFFu);
 
     std::string bon = test::Cp("K point de coordonnées (1,1) dans le repère Roxy\n");
     msg.lParam = reinterpret_cast<LPARAM>(bon.c_str());
