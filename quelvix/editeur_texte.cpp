@@ -445,8 +445,9 @@ bool EditeurTexteFigure::LitFichier(const std::string& nom, std::string& texte) 
 void EditeurTexteFigure::OuvreTexte(bool inserer) {
     if (!inserer && !PeutFermerEditeur())
         return;
-    std::string nom = inserer ? "*.pr2" : "*.qvf";
-    if (!ChoisitFichier(32520, nom.c_str(), inserer ? 255 : 242, nom))
+    // The last file chosen is offered again.
+    std::string nom = DernierFichier;
+    if (!ChoisitFichier(32520, inserer ? "*.pr2" : "*.qvf", inserer ? 255 : 242, nom))
         return;
     if (!ExisteFichier(nom)) {
         MessageTexteStyle(RemplitParametres("Il n'existe pas de figure \nnomm\xE9" "e #1", nom),
@@ -520,9 +521,9 @@ void EditeurTexteFigure::EnregistreSelection() {
 }
 
 bool EditeurTexteFigure::EnregistreTexteSous(bool selection) {
-    std::string nom = selection ? "*.pr2" : (DernierFichier.empty() ? "*.qvf" : DernierFichier);
+    std::string nom = DernierFichier;
     for (;;) {
-        if (!ChoisitFichier(32521, nom.c_str(), selection ? 254 : 247, nom))
+        if (!ChoisitFichier(32521, selection ? "*.pr2" : "*.qvf", selection ? 254 : 247, nom))
             return false;
         if (!NomDosValide(nom)) {
             MessageTexteStyle(RemplitParametres("Le nom  #1  est incorrect.", NomSansChemin(nom)),
