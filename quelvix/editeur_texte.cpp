@@ -776,12 +776,13 @@ const cl::Handlers& EditeurTexteFigure::Table() const {
             if (ed(w).PeutFermerEditeur())
                 SendMessage(ed(w).FenetreFigure(), WM_COMMAND, 166, 0);
         });
-        t.Add(cl::On::Message, WM_SETFOCUS, [ed](cl::Window& w, cl::Message& m) {
+        // The figure window is not handed the activation: its own default would
+        // take the focus back from the editor, and back again.
+        t.Add(cl::On::Message, WM_SETFOCUS, [ed](cl::Window& w, cl::Message&) {
             auto& e = ed(w);
             e.editor->Focus();
-            if (HWND f = e.FenetreFigure())
-                SendMessage(f, WM_ACTIVATE, m.wParam, m.lParam);
-            SetActiveWindow(e.hwnd);
+            if (GetActiveWindow() != e.hwnd)
+                SetActiveWindow(e.hwnd);
         });
         return t;
     }();
