@@ -221,8 +221,12 @@ void PagesTexte::ChargePagePrecedente() {
         const std::size_t fin = std::size_t(FinAvantPage) + 1;
         Page = TexteComplet.substr(fin - kTaillePage, kTaillePage);
         const std::size_t cr = Page.find('\r');
-        if (cr != std::string::npos)
-            Page.erase(0, cr + 1 + (cr + 1 < Page.size() && Page[cr + 1] == '\n'));
+        const std::size_t coupe = cr == std::string::npos
+                                      ? 0
+                                      : cr + 1 + (cr + 1 < Page.size() && Page[cr + 1] == '\n');
+        // A page emptied by the cut would never move back: it keeps its full size.
+        if (coupe < Page.size())
+            Page.erase(0, coupe);
         Suite = FinAvantPage + 1;
         FinAvantPage -= long(Page.size());
     }
