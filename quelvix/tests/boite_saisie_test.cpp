@@ -6,6 +6,7 @@
 #include "kormila/figure.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
+#include "vantrel.h"
 
 namespace quelvix {
 namespace {
@@ -213,6 +214,48 @@ TEST_F(Saisie, ExpressionLinesGetSymbolButtonsAndTheGuillemetsOnlyForTexts) {
         }
         f.FermeBoiteDeSaisie();
     }
+}
+
+TEST_F(Saisie, ThePreviewOpensOnEAndClosesWhenTheLineIsBack) {
+    FenetreFigure& f = Ouvre();
+    Commande(178);
+    BoiteDeSaisie* b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    // With expressions the fields stretch to the box: the edits end at its right
+    // column ("E" and "R", 41 pixels, then the gap and the margins).
+    EXPECT_EQ(b->ChampsLignes[1]->attr.x + b->ChampsLignes[1]->attr.w, b->attr.w - 10 - 41 - 3);
+    b->ChampsLignes[1]->Focus();
+    Tape("AB");
+    ASSERT_TRUE(IsWindowVisible(b->BoutonsSaisie[1]->hwnd));
+    CliqueControle(b->BoutonsSaisie[1]);
+    ASSERT_NE(b->Apercu, nullptr);
+    char titre[32] = {};
+    GetWindowText(b->Apercu->hwnd, titre, sizeof titre);
+    EXPECT_EQ(std::string(titre), "Expression");
+    CliqueControle(b->Apercu->ChildWithId(15));
+    EXPECT_EQ(b->Apercu, nullptr);
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+}
+
+TEST_F(Saisie, APrototypeHelpIsAsHighAsItsLines) {
+    FenetreFigure& f = Ouvre();
+    Commande(1);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    const char texte[] = "Premi\xE8re ligne\r\nune \\x^2\\\r\nfin";
+    auto* aide = new AidePrototype(f.BoiteSaisie, 10, 10, texte);
+    int hauteur = 5 + 65, largeur = 170;
+    for (const char* l : {"Premi\xE8re ligne", "une \\x^2\\", "fin"}) {
+        unsigned char s[256];
+        EnChaineComptee(l, s);
+        int16_t haut = 0, bas = 0, large = 0;
+        std::uint8_t ok = 0;
+        ENCOMBREMENTEXPG(s, &haut, &bas, &large, &ok);
+        hauteur += bas - haut + 1;
+        largeur = std::max(largeur, large + 20);
+    }
+    EXPECT_EQ(aide->Hauteur(), hauteur);
+    EXPECT_EQ(aide->Largeur(), largeur);
+    delete aide;
 }
 
 } // namespace

@@ -212,6 +212,29 @@ TEST_F(Editeurs, FragmentsAreSavedAndInsertedAndATooLongOneIsRefused) {
     EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
 }
 
+TEST_F(Editeurs, PhraseTemplatesShowTheirPlaceholdersAsQuestionMarks) {
+    EXPECT_EQ(ModeleEnPhrase("#12 milieu de #2 et #3"), "? milieu de ? et ?");
+    FenetreFigure& f = Ouvre(test::kFigure);
+    EditeurTexteFigure& e = Editeur(f);
+    CommandeA(e, 244);
+    ASSERT_NE(e.Phrases, nullptr);
+    char titre[64] = {};
+    GetWindowText(e.Phrases->hwnd, titre, sizeof titre);
+    EXPECT_EQ(std::string(titre), "Phrases de cr\xE9" "ation");
+    const int i = int(SendMessage(e.Phrases->Liste->hwnd, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                  reinterpret_cast<LPARAM>("Objet libre ?, param\xE8tre: ?")));
+    ASSERT_GE(i, 0);
+    e.Phrases->Liste->SetSelIndex(i);
+    e.editor->SetSelection(0, 0);
+    SendMessage(e.Phrases->hwnd, WM_COMMAND, 200,
+                MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(e.Phrases->Liste->hwnd)), LBN_DBLCLK));
+    win16::RunUntilIdle();
+    EXPECT_EQ(e.editor->GetText().rfind("Objet libre ?, param\xE8tre: ?", 0), 0u);
+    // Any of the three commands closes the open list.
+    CommandeA(e, 246);
+    EXPECT_EQ(e.Phrases, nullptr);
+}
+
 TEST_F(Editeurs, AReadOnlyTextOpensAndSavingWritesTheWholeTextWithoutNul) {
     FenetreFigure& f = Ouvre(test::kFigure);
     EditeurTexteFigure& e = Editeur(f);
