@@ -1,7 +1,5 @@
 #include "editeur_commentaire.h"
 
-#include <algorithm>
-
 #include "utilitaires.h"
 
 namespace quelvix {
@@ -24,16 +22,7 @@ bool EditeurCommentaire::CanClose() {
 }
 
 void EditeurCommentaire::PlaceEditeurCommentaire() {
-    int longueur = 60;
-    const int lignes = std::min(editor->GetNumLines(), 16);
-    for (int k = 0; k < editor->GetNumLines(); ++k)
-        longueur = std::max(longueur, editor->GetLineLength(editor->GetLineIndex(k)));
-    RECT f{};
-    GetWindowRect(FenetreFigure(), &f);
-    const int w = std::min(int(f.right - f.left) - 64, 7 * longueur);
-    const int h = std::min(16 * lignes + 96, int(f.bottom - f.top) - 64);
-    MoveWindow(hwnd, f.left + 64, f.top + 64, w, h, TRUE);
-    ShowWindow(hwnd, SW_SHOWNORMAL);
+    Place(60, 64, 16);
 }
 
 const cl::Handlers& EditeurCommentaire::Table() const {

@@ -93,27 +93,50 @@ void FenetreEdition::RemplaceTexte() {
 void FenetreEdition::Recherche() {
     auto& c = CriteresRecherche;
     const std::string cherche(c.find, strnlen(c.find, sizeof c.find));
-    const bool tout = c.is_replace && c.replace_all;
     for (;;) {
         if (editor->Search(-1, cherche, c.case_sensitive != 0) < 0) {
-            if (!tout)
-                MessageBox(hwnd, ("\"" + cherche.substr(0, 60) + "\" pas trouv\xE9.").c_str(),
-                           "Chercher/Remplacer", MB_OK | MB_ICONEXCLAMATION);
+            PasTrouve(cherche);
             return;
         }
-        if (c.is_replace) {
-            int r = IDYES;
-            if (c.prompt)
-                r = MessageBox(hwnd, "Remplacer cette occurrence ?", "Chercher/Remplacer",
-                               MB_YESNOCANCEL | MB_ICONQUESTION);
-            if (r == IDCANCEL)
-                return;
-            if (r == IDYES && !Insere(std::string(c.replace, strnlen(c.replace, sizeof c.replace))))
-                return;
-        }
-        if (!tout)
+        if (!Occurrence())
             return;
     }
+}
+
+void FenetreEdition::PasTrouve(const std::string& cherche) {
+    const auto& c = CriteresRecherche;
+    if (!(c.is_replace && c.replace_all))
+        MessageBox(hwnd, ("\"" + cherche.substr(0, 60) + "\" pas trouv\xE9.").c_str(),
+                   "Chercher/Remplacer", MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool FenetreEdition::Occurrence() {
+    const auto& c = CriteresRecherche;
+    if (c.is_replace) {
+        int r = IDYES;
+        if (c.prompt)
+            r = MessageBox(hwnd, "Remplacer cette occurrence ?", "Chercher/Remplacer",
+                           MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (r == IDCANCEL)
+            return false;
+        if (r == IDYES && !Insere(std::string(c.replace, strnlen(c.replace, sizeof c.replace))))
+            return false;
+    }
+    // A plain find, or a single replacement, stops at the first.
+    return c.is_replace && c.replace_all;
+}
+
+void FenetreEdition::Place(int minimum, int decalage, int hauteurLigne) {
+    int longueur = minimum;
+    const int lignes = std::min(editor->GetNumLines(), 16);
+    for (int k = 0; k < editor->GetNumLines(); ++k)
+        longueur = std::max(longueur, editor->GetLineLength(editor->GetLineIndex(k)));
+    RECT f{};
+    GetWindowRect(FenetreFigure(), &f);
+    const int w = std::min(int(f.right - f.left) - decalage, 7 * longueur);
+    const int h = std::min(hauteurLigne * lignes + 96, int(f.bottom - f.top) - 64);
+    MoveWindow(hwnd, f.left + decalage, f.top + 64, w, h, TRUE);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
 }
 
 bool FenetreEdition::Insere(const std::string& texte) {
@@ -316,16 +339,7 @@ void EditeurTexteFigure::AfficheNom(const char* nom) {
 }
 
 void EditeurTexteFigure::PlaceEditeurTexte() {
-    int longueur = 70;
-    const int lignes = std::min(editor->GetNumLines(), 16);
-    for (int k = 0; k < editor->GetNumLines(); ++k)
-        longueur = std::max(longueur, editor->GetLineLength(editor->GetLineIndex(k)));
-    RECT f{};
-    GetWindowRect(FenetreFigure(), &f);
-    const int w = std::min(int(f.right - f.left) - 48, 7 * longueur);
-    const int h = std::min(18 * lignes + 96, int(f.bottom - f.top) - 64);
-    MoveWindow(hwnd, f.left + 48, f.top + 64, w, h, TRUE);
-    ShowWindow(hwnd, SW_SHOWNORMAL);
+    Place(70, 48, 18);
 }
 
 void EditeurTexteFigure::ReportePage() {
@@ -646,7 +660,6 @@ void EditeurTexteFigure::Recherche() {
     }
     auto& c = CriteresRecherche;
     const std::string cherche(c.find, strnlen(c.find, sizeof c.find));
-    const bool tout = c.is_replace && c.replace_all;
     for (;;) {
         if (editor->Search(-1, cherche, c.case_sensitive != 0) < 0) {
             // Not in this page: the first following page that holds it.
@@ -659,9 +672,7 @@ void EditeurTexteFigure::Recherche() {
                                                   std::string::npos;
             }
             if (!ailleurs) {
-                if (!tout)
-                    MessageBox(hwnd, ("\"" + cherche.substr(0, 60) + "\" pas trouv\xE9.").c_str(),
-                               "Chercher/Remplacer", MB_OK | MB_ICONEXCLAMATION);
+                PasTrouve(cherche);
                 return;
             }
             Pages.ChargePageSuivante();
@@ -669,17 +680,7 @@ void EditeurTexteFigure::Recherche() {
             editor->SetSelection(0, 0);
             continue;
         }
-        if (c.is_replace) {
-            int r = IDYES;
-            if (c.prompt)
-                r = MessageBox(hwnd, "Remplacer cette occurrence ?", "Chercher/Remplacer",
-                               MB_YESNOCANCEL | MB_ICONQUESTION);
-            if (r == IDCANCEL)
-                return;
-            if (r == IDYES && !Insere(std::string(c.replace, strnlen(c.replace, sizeof c.replace))))
-                return;
-        }
-        if (!tout)
+        if (!Occurrence())
             return;
     }
 }

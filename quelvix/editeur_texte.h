@@ -37,6 +37,13 @@ protected:
     bool Insere(const std::string& texte);
     // What the edit may hold (0: no limit of ours).
     std::size_t Limite = 0;
+    // The search's word when nothing more is found (not after "replace all").
+    void PasTrouve(const std::string& cherche);
+    // Replaces the text found as the criteria say; false ends the search.
+    bool Occurrence();
+    // Beside the figure window: as wide as the longest line (at least minimum
+    // characters), up to 16 lines high.
+    void Place(int minimum, int decalage, int hauteurLigne);
 };
 
 // The whole text and the page of it the edit shows. Positions are offsets into
