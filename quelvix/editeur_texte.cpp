@@ -58,6 +58,40 @@ public:
     }
 };
 
+// The edit of an editor: a paste that would pass its limit is refused with a
+// word, whether it comes from the menu or from Shift+Ins.
+class EditionTexte : public cl::Edit {
+public:
+    explicit EditionTexte(FenetreEdition* fenetre)
+        : Edit(fenetre, 200, "", 0, 0, 0, 0, 0, true), fenetre_(fenetre) {
+        attr.style = (attr.style & ~DWORD(WS_BORDER)) | ES_NOHIDESEL;
+        transfer = false;
+    }
+    const cl::Handlers& Table() const override {
+        static const cl::Handlers table = [this] {
+            cl::Handlers t(&cl::Edit::Table());
+            t.Add(cl::On::Message, WM_PASTE, [](cl::Window& w, cl::Message&) {
+                std::string colle;
+                if (OpenClipboard(w.hwnd)) {
+                    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+                        if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+                            colle.assign(p, strnlen(p, GlobalSize(h)));
+                            GlobalUnlock(h);
+                        }
+                    }
+                    CloseClipboard();
+                }
+                static_cast<EditionTexte&>(w).fenetre_->Insere(colle);
+            });
+            return t;
+        }();
+        return table;
+    }
+
+private:
+    FenetreEdition* fenetre_;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- FenetreEdition
@@ -65,7 +99,8 @@ public:
 FenetreEdition::FenetreEdition(cl::Window* fenetre, std::string titre)
     : EditWindow(fenetre, std::move(titre)) {
     attr.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
-    editor->attr.style |= ES_NOHIDESEL;
+    delete editor;
+    editor = new EditionTexte(this);
     search = {};
 }
 
@@ -168,22 +203,7 @@ const cl::Handlers& FenetreEdition::TableEdition() {
             .Add(cl::On::Command, cl::kCmEditReplace,
                  [](cl::Window& w, cl::Message&) { static_cast<F&>(w).RemplaceTexte(); })
             .Add(cl::On::Command, cl::kCmEditFindNext,
-                 [](cl::Window& w, cl::Message&) { static_cast<F&>(w).Recherche(); })
-            // A paste that would pass the edit's limit is refused with a word.
-            .Add(cl::On::Command, cl::kCmEditPaste, [](cl::Window& w, cl::Message&) {
-                auto& f = static_cast<F&>(w);
-                std::string colle;
-                if (OpenClipboard(f.hwnd)) {
-                    if (HANDLE h = GetClipboardData(CF_TEXT)) {
-                        if (const char* p = static_cast<const char*>(GlobalLock(h))) {
-                            colle.assign(p, strnlen(p, GlobalSize(h)));
-                            GlobalUnlock(h);
-                        }
-                    }
-                    CloseClipboard();
-                }
-                f.Insere(colle);
-            });
+                 [](cl::Window& w, cl::Message&) { static_cast<F&>(w).Recherche(); });
         return t;
     }();
     return table;

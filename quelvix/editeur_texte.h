@@ -26,6 +26,8 @@ public:
     virtual void Recherche();
     void ChercheTexte();
     virtual void RemplaceTexte();
+    // The selection replaced by texte when the edit can hold it; else a word.
+    bool Insere(const std::string& texte);
     const cl::Handlers& Table() const override;
     static const cl::Handlers& TableEdition();
 
@@ -33,8 +35,6 @@ protected:
     HWND FenetreFigure() const { return Parent() ? Parent()->hwnd : nullptr; }
     // Runs the find (32528) or replace (32529) dialog; true on OK.
     bool DialogueRecherche(bool remplacement);
-    // The selection replaced by texte when the edit can hold it.
-    bool Insere(const std::string& texte);
     // What the edit may hold (0: no limit of ours).
     std::size_t Limite = 0;
     // The search's word when nothing more is found (not after "replace all").

@@ -205,8 +205,17 @@ void FenetreFigure::AjouteOutils(cl::Handlers& t) {
         .Add(cl::On::Message, kMsgExecuteTexte, &F::ExecuteTexteEdite)
         .Add(cl::On::Command, 168, &F::EditeCommentaire)
         .Add(cl::On::Message, kMsgActualiseCommentaire, &F::EnregistreCommentaire)
-        .Add(cl::On::Command, 172, [](cl::Window& w, cl::Message&) {
-            static_cast<F&>(w).OuvreBoiteDeSaisie(172);
+        .Add(cl::On::Command, 172,
+             [](cl::Window& w, cl::Message&) { static_cast<F&>(w).OuvreBoiteDeSaisie(172); })
+        // The piloting parameters need an object piloted first.
+        .Add(cl::On::Command, 163, [](cl::Window& w, cl::Message&) {
+            auto& f = static_cast<F&>(w);
+            if (!f.FigureFenetre)
+                return;
+            if (f.FigureFenetre->ObjetPilote == 0)
+                MessageRessource(6125, 6126, MB_ICONEXCLAMATION);
+            else
+                f.OuvreBoiteDeSaisie(163);
         });
 }
 

@@ -157,6 +157,14 @@ TEST_F(Saisie, ModifyAsksAgainForTheChosenObject) {
     EXPECT_EQ(f.FigureFenetre->CommandePrecedente, 0);
 }
 
+TEST_F(Saisie, PilotingParametersWantAPilotedObject) {
+    FenetreFigure& f = Ouvre();
+    win16::AnswerMessageBoxes({IDOK});
+    Commande(163);
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Modification impossible !");
+}
+
 TEST_F(Saisie, TabRoamsTheDefaultButtonWhichActsAsTheButtonItCovers) {
     FenetreFigure& f = Ouvre();
     Commande(1);

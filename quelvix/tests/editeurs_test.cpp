@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -202,6 +203,20 @@ TEST_F(Editeurs, FragmentsAreSavedAndInsertedAndATooLongOneIsRefused) {
     CommandeA(e, 255);
     EXPECT_EQ(win16::MessageBoxHistory().back().text, "Texte \xE0 ins\xE9rer trop long.");
     EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur d'insertion");
+    EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
+    // So is a paste past the limit.
+    const std::string colle(kTexteMaxi, 'y');
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(colle.size() + 1));
+    std::memcpy(GlobalLock(h), colle.c_str(), colle.size() + 1);
+    GlobalUnlock(h);
+    ASSERT_TRUE(OpenClipboard(e.hwnd));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, h);
+    CloseClipboard();
+    win16::AnswerMessageBoxes({IDOK});
+    e.editor->Focus();
+    CommandeA(e, cl::kCmEditPaste);
+    EXPECT_EQ(win16::MessageBoxHistory().back().text, "Texte \xE0 ins\xE9rer trop long.");
     EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
     // A file over 60,000 bytes is not read.
     std::ofstream(gros, std::ios::binary) << std::string(kTexteMaxi + 1, 'x');
