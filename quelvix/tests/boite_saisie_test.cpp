@@ -157,6 +157,36 @@ TEST_F(Saisie, ModifyAsksAgainForTheChosenObject) {
     EXPECT_EQ(f.FigureFenetre->CommandePrecedente, 0);
 }
 
+TEST_F(Saisie, TabFromCancelGoesThroughTheListsBackToTheLine) {
+    FenetreFigure& f = Ouvre();
+    // The adjusted copy: a yes/no list in front, a unit list on its own row.
+    Commande(172);
+    BoiteDeSaisie* b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->PremiereListe, nullptr);
+    ASSERT_NE(b->ListeUnites, nullptr);
+    EXPECT_EQ(b->PremiereListe->GetCount(), 2);
+    EXPECT_EQ(b->PremiereListe->GetString(0), "Oui");
+    EXPECT_EQ(b->ListeUnites->GetString(0).substr(0, 7), "largeur");
+    EXPECT_TRUE(IsWindowVisible(b->ListeUnites->hwnd));
+    b->ChampsLignes[1]->Focus();
+    win16::RunUntilIdle();
+    while (b->IdBoutonDefaut != 14) {
+        Touche(scan::Tab);
+        ASSERT_NE(b->IdBoutonDefaut, 15);
+    }
+    Touche(scan::Tab);
+    EXPECT_EQ(GetFocus(), b->ListeUnites->hwnd);
+    Touche(scan::Tab);
+    EXPECT_EQ(GetFocus(), b->PremiereListe->hwnd);
+    Touche(scan::Tab);
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[size_t(b->LigneCourante)]->hwnd);
+    // Alt+F4 in a list cancels.
+    SendMessage(b->PremiereListe->hwnd, WM_SYSKEYDOWN, VK_F4, 0x20000000);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+}
+
 TEST_F(Saisie, PilotingParametersWantAPilotedObject) {
     FenetreFigure& f = Ouvre();
     win16::AnswerMessageBoxes({IDOK});

@@ -128,6 +128,28 @@ TEST_F(Editeurs, ALongTextPagesAndAFaultOnAnotherPageIsFound) {
     EXPECT_TRUE(e.CopieTexteComplet(kTexteMaxi + 1) == attendu);
 }
 
+TEST_F(Editeurs, ReplaceAllOnAPagedTextGoesThroughEveryPageWithoutAWordAtTheEnd) {
+    FenetreFigure& f = Ouvre(PointsLibres(200));
+    EditeurTexteFigure& e = Editeur(f);
+    ASSERT_TRUE(e.EnPages);
+    CommandeA(e, 253);
+    // The dialog shows the criteria and OK keeps them.
+    auto& c = e.CriteresRecherche;
+    std::strcpy(c.find, "libre");
+    std::strcpy(c.replace, "LIBRE");
+    c.case_sensitive = 1;
+    c.replace_all = 1;
+    c.prompt = 0;
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e, cl::kCmEditReplace);
+    EXPECT_EQ(win16::MessageBoxHistory().size(), boites);
+    const std::string t = e.CopieTexteComplet(kTexteMaxi + 1);
+    EXPECT_EQ(t.find("libre"), std::string::npos);
+    EXPECT_NE(t.find("P200 point LIBRE"), std::string::npos);
+    EXPECT_NE(t.find("P1 point LIBRE"), std::string::npos);
+}
+
 TEST(PagesTexte, PagesCutAtLinesAndJoinBackWithoutLosingLineEnds) {
     struct Cas {
         std::size_t longueur;
