@@ -197,7 +197,6 @@ BoiteDeSaisie::BoiteDeSaisie(cl::Window* fenetre, kormila::DescriptionDialogue* 
         int rangY = G + HB + 3;
         if (premiere) {
             const int lx = W - M - L1;
-            Libelles[0] = nullptr;
             new NotreStatic(this, 34, libelle0, lx, rangY, larg * int(libelle0.size()), 16, 2, 1,
                             true);
             PremiereListe = new ListeChoix(this, 35, lx + larg * int(libelle0.size() + 1),
@@ -341,7 +340,7 @@ void BoiteDeSaisie::FermePanneaux() {
 }
 
 void BoiteDeSaisie::FocusLigne() const {
-    if (EditionLigne* e = ChampsLignes[std::size_t(std::clamp(LigneCourante, 0, 10))])
+    if (EditionLigne* e = ChampsLignes[std::size_t(std::clamp(LigneCourante, 0, 11))])
         e->Focus();
 }
 
@@ -349,7 +348,7 @@ void BoiteDeSaisie::LitSaisie() {
     auto& d = *Description;
     SaisieChargee = false;
     d.LigneCourante = std::uint8_t(LigneCourante);
-    if (EditionLigne* e = ChampsLignes[std::size_t(std::clamp(LigneCourante, 0, 10))]) {
+    if (EditionLigne* e = ChampsLignes[std::size_t(std::clamp(LigneCourante, 0, 11))]) {
         int debut = 0, fin = 0;
         e->GetSelection(debut, fin);
         d.DebutSelection = std::uint16_t(debut);
@@ -378,7 +377,7 @@ void BoiteDeSaisie::ActualiseSaisie() {
         if (Libelles[0])
             ShowWindow(Libelles[0]->hwnd, SW_SHOW);
     }
-    if (NotreStatic* l = Libelles[std::size_t(std::clamp(LignePrecedente, 0, 10))])
+    if (NotreStatic* l = Libelles[std::size_t(std::clamp(LignePrecedente, 0, 11))])
         l->FixeCouleur(1);
     // The caret where the engine left it (after an inserted name or symbol).
     if (EditionLigne* e = ChampsLignes[std::size_t(LigneCourante)])
@@ -410,7 +409,7 @@ void BoiteDeSaisie::ActiveLigne(int n) {
     if (n == 0 || n > DerniereLigne + 1)
         return;
     if (n == LigneCourante) {
-        if (EditionLigne* e = ChampsLignes[std::size_t(std::min(n, 10))])
+        if (EditionLigne* e = ChampsLignes[std::size_t(std::min(n, 11))])
             e->SetSelection(d.FinSelection, d.FinSelection);
         d.DebutSelection = d.FinSelection;
     } else {
@@ -428,7 +427,7 @@ void BoiteDeSaisie::ActiveLigne(int n) {
                         d.LignesDialogue[std::size_t(n)].GenreSelection, 0);
     }
     LigneCourante = n;
-    if (NotreStatic* l = Libelles[std::size_t(std::min(n, 10))])
+    if (NotreStatic* l = Libelles[std::size_t(std::min(n, 11))])
         l->FixeCouleur(4);
     if (AvecExpressions && BoutonsSaisie[1] && d.LignesDialogue[std::size_t(n)].EstExpression)
         ShowWindow(BoutonsSaisie[1]->hwnd, SW_SHOW);
@@ -601,7 +600,7 @@ const cl::Handlers& BoiteDeSaisie::Table() const {
                          b.ActualiseSaisie();
                          return;
                      }
-                     if (NotreStatic* l = b.Libelles[std::size_t(std::clamp(b.LignePrecedente, 0, 10))])
+                     if (NotreStatic* l = b.Libelles[std::size_t(std::clamp(b.LignePrecedente, 0, 11))])
                          l->FixeCouleur(1);
                      b.FocusLigne();
                      b.SaisieChargee = true;

@@ -50,9 +50,11 @@ public:
     ListeChoix* PremiereListe = nullptr;
     ListeChoix* ListeUnites = nullptr;
     bool UnitesVisibles = false;
-    std::array<NotreStatic*, 11> Libelles{};
-    std::array<EditionLigne*, 11> ChampsLignes{}; // 1 to 10
-    std::array<std::uint8_t, 11> ToutSelectionner{};
+    // Index 0 is the unit list's label; 11 (the unit line, which a list may make
+    // current) never has a control.
+    std::array<NotreStatic*, 12> Libelles{};
+    std::array<EditionLigne*, 12> ChampsLignes{}; // 1 to 10
+    std::array<std::uint8_t, 12> ToutSelectionner{};
     std::array<BoutonSaisie*, 6> BoutonsSaisie{}; // 1 to 5
     std::array<BoutonSymbole*, 10> Symboles{};    // 1 to 9
     BoutonSaisie* BoutonDefaut = nullptr;
