@@ -16,10 +16,14 @@ void Envoie(const cl::Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(w.Parent()->hwnd, message, wParam, lParam);
 }
 
-// A closing request of a panel is posted: the box closes the panel itself.
-void PosteAuProprietaire(const cl::Window& w, UINT message, WPARAM wParam) {
-    if (w.Parent() && w.Parent()->hwnd)
-        PostMessage(w.Parent()->hwnd, message, wParam, 0);
+// A panel's close box only reports, posted: the box closes the panel itself.
+cl::Handler FermetureSignalee(UINT message) {
+    return [message](cl::Window& w, cl::Message& m) {
+        if ((m.wParam & 0xFFF0) != SC_CLOSE)
+            w.DefWndProc(m);
+        else if (w.Parent() && w.Parent()->hwnd)
+            PostMessage(w.Parent()->hwnd, message, 0, 0);
+    };
 }
 
 cl::Static* Cadre(cl::Window* boite, int x, int y, int w, int h, DWORD genre) {
@@ -282,12 +286,7 @@ const cl::Handlers& PanneauApercu::Table() const {
         cl::Handlers t(&Window::BaseTable());
         t.Add(cl::On::Child, 15,
               [](cl::Window& w, cl::Message&) { Envoie(w, kMsgFermeApercu, 0, 0); });
-        t.Add(cl::On::Message, WM_SYSCOMMAND, [](cl::Window& w, cl::Message& m) {
-            if ((m.wParam & 0xFFF0) == SC_CLOSE)
-                PosteAuProprietaire(w, kMsgFermeApercu, 0);
-            else
-                w.DefWndProc(m);
-        });
+        t.Add(cl::On::Message, WM_SYSCOMMAND, FermetureSignalee(kMsgFermeApercu));
         return t;
     }();
     return table;
@@ -337,12 +336,7 @@ const cl::Handlers& AidePrototype::Table() const {
               [](cl::Window& w, cl::Message&) { Envoie(w, kMsgAidePrototype, 0, 0); })
             .Add(cl::On::Child, 16,
                  [](cl::Window& w, cl::Message&) { Envoie(w, kMsgAidePrototype, 1, 0); })
-            .Add(cl::On::Message, WM_SYSCOMMAND, [](cl::Window& w, cl::Message& m) {
-                if ((m.wParam & 0xFFF0) == SC_CLOSE)
-                    PosteAuProprietaire(w, kMsgAidePrototype, 0);
-                else
-                    w.DefWndProc(m);
-            });
+            .Add(cl::On::Message, WM_SYSCOMMAND, FermetureSignalee(kMsgAidePrototype));
         return t;
     }();
     return table;

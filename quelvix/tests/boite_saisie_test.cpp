@@ -273,6 +273,12 @@ TEST_F(Saisie, ThePreviewOpensOnEAndClosesWhenTheLineIsBack) {
     CliqueControle(b->Apercu->ChildWithId(15));
     EXPECT_EQ(b->Apercu, nullptr);
     EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+    // Its close box only reports; the box closes it.
+    CliqueControle(b->BoutonsSaisie[1]);
+    ASSERT_NE(b->Apercu, nullptr);
+    SendMessage(b->Apercu->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->Apercu, nullptr);
 }
 
 TEST_F(Saisie, APrototypeHelpIsAsHighAsItsLines) {
