@@ -150,6 +150,35 @@ TEST_F(Editeurs, ReplaceAllOnAPagedTextGoesThroughEveryPageWithoutAWordAtTheEnd)
     EXPECT_NE(t.find("P1 point LIBRE"), std::string::npos);
 }
 
+TEST_F(Editeurs, AChangedTextAsksBeforeItGoesAndNewUnpagesIt) {
+    FenetreFigure& f = Ouvre(PointsLibres(200));
+    EditeurTexteFigure& e = Editeur(f);
+    e.editor->Insert("Q point libre\r\n");
+    // The close box asks; Cancel keeps the editor, No lets the figure window close it.
+    win16::AnswerMessageBoxes({IDCANCEL});
+    SendMessage(e.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Texte modifi\xE9");
+    EXPECT_EQ(win16::MessageBoxHistory().back().text.rfind("\"figure\" a chang\xE9.", 0), 0u);
+    ASSERT_EQ(f.EditeurTexte, &e);
+    // "&Nouveau" after No: empty, untitled, one page with the page commands greyed.
+    win16::AnswerMessageBoxes({IDNO});
+    CommandeA(e, cl::kCmFileNew);
+    EXPECT_EQ(e.editor->GetText(), "");
+    EXPECT_FALSE(e.EnPages);
+    EXPECT_TRUE(e.EtaitEnPages);
+    char titre[32] = {};
+    GetWindowText(e.hwnd, titre, sizeof titre);
+    EXPECT_EQ(std::string(titre), "(sans nom)");
+    for (UINT id : {248u, 249u, 250u, 253u})
+        EXPECT_TRUE(Etat(e.hwnd, id)) << id;
+    e.editor->Insert("x");
+    win16::AnswerMessageBoxes({IDNO});
+    SendMessage(e.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.EditeurTexte, nullptr);
+}
+
 TEST(PagesTexte, PagesCutAtLinesAndJoinBackWithoutLosingLineEnds) {
     struct Cas {
         std::size_t longueur;
