@@ -121,6 +121,9 @@ TEST_F(Saisie, ClicksInTheFigureInsertNamesIntoTheCurrentLine) {
     // Down moves to line 2, wraps to line 1, Up wraps to the last line.
     Touche(scan::Down);
     EXPECT_EQ(b->LigneCourante, 2);
+    // The current line's label stands out; the one left goes back.
+    EXPECT_EQ(b->Libelles[2]->Couleur(), 4);
+    EXPECT_EQ(b->Libelles[1]->Couleur(), 1);
     Touche(scan::Down);
     EXPECT_EQ(b->LigneCourante, 1);
     Touche(scan::Up);
