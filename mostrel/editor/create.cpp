@@ -47,12 +47,16 @@ Rect ScreenArea(const PictureView& view) {
 
 // Items under entry or drag are drawn over the picture in exclusive-or.
 struct XorDrawing {
-    explicit XorDrawing(PictureView& v) : port(v.port) {
+    explicit XorDrawing(PictureView& v) : port(v.port), colour(v.port.xor_colour) {
         port.xor_colour = v.background;
         port.xor_mode = 1;
     }
-    ~XorDrawing() { port.xor_mode = 0; }
+    ~XorDrawing() {
+        port.xor_mode = 0;
+        port.xor_colour = colour; // also the second colour of fill patterns
+    }
     ScreenPort& port;
+    std::uint8_t colour;
 };
 
 // Hides the pointer for one drawing unless the loop already hid it.
@@ -67,6 +71,17 @@ struct PointerOff {
     }
     bool shown;
 };
+
+// What both loops do when they end: the view is repainted, the pointer
+// shown and the cursor state they pushed popped.
+void EndMouseLoop(PictureView& view, bool hidden) {
+    WinInvalidate(&view, nullptr);
+    SetShape(view, "HIDE");
+    if (hidden)
+        MouseShow();
+    PromptUpdate();
+    CursorPop();
+}
 
 void Prompt(PictureView& view, const char* name, const Prim& item, int f) {
     PromptMessage(kPromptHint, &view, name, TypeTable(item.type).keyword, f, int(item.count));
@@ -246,12 +261,7 @@ Prim* MouseCreate(PictureView& view, int type) {
         MaskRecount(view.levels, view.items, view.mask_names.group_bounds);
         RequestRefresh();
     }
-    WinInvalidate(&view, nullptr);
-    SetShape(view, "HIDE");
-    if (hidden)
-        MouseShow();
-    PromptUpdate();
-    CursorPop();
+    EndMouseLoop(view, hidden);
     return kept;
 }
 
@@ -331,12 +341,7 @@ void DragPoint(PictureView& view, ControlPoint& point, Prim& item, Point press) 
     // An end vertex dropped onto its neighbour is gone with the refresh.
     if (item.PointIndex(&point) >= 0)
         item.CommitPoint(&point, commit ? 1 : 0);
-    WinInvalidate(&view, nullptr);
-    SetShape(view, "HIDE");
-    if (hidden)
-        MouseShow();
-    PromptUpdate();
-    CursorPop();
+    EndMouseLoop(view, hidden);
 }
 
 // ---- texts ------------------------------------------------------------------
@@ -384,23 +389,10 @@ void EditItemText(PictureView& view, TextEditor editor, Prim& item) {
 
 // ---- commands -----------------------------------------------------------------
 
-template <int type> void NewItemCommand() {
+void NewItem(int type) {
     if (PictureView* v = Pics().view)
         MouseCreate(*v, type);
 }
-template void NewItemCommand<kPoint>();
-template void NewItemCommand<kLine>();
-template void NewItemCommand<kPLine>();
-template void NewItemCommand<kCircle>();
-template void NewItemCommand<kCircle3>();
-template void NewItemCommand<kArc>();
-template void NewItemCommand<kBezier>();
-template void NewItemCommand<kCPLine>();
-template void NewItemCommand<kFiller>();
-template void NewItemCommand<kAngle>();
-template void NewItemCommand<kXFiller>();
-template void NewItemCommand<kQuadrat>();
-template void NewItemCommand<kRectangle>();
 
 void NewStringCommand() {
     if (PictureView* v = Pics().view)

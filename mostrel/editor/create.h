@@ -54,7 +54,10 @@ void EditItemText(PictureView& view, TextEditor editor, Prim& item);
 // The command handlers: entry of a type (the geometric kinds, the square and
 // the rectangle), of a string or text with its text, the last type again,
 // and the text of the first selected string or text.
-template <int type> void NewItemCommand();
+void NewItem(int type);
+template <int type> void NewItemCommand() {
+    NewItem(type);
+}
 void NewStringCommand();
 void NewTextCommand();
 void NewLastCommand();

@@ -51,27 +51,37 @@ void InsertMidpoints(Prim& item, bool closed) {
     }
 }
 
-int PolyVertexEdit(Prim& item, std::int16_t& midpoints, GraphicObject* port, ControlPoint* point) {
+// The index of the dragged point; -1 when there is nothing more to do, as
+// for a new polyline, which only gets its midpoints.
+int EditedIndex(Prim& item, std::int16_t& midpoints, bool closed, ControlPoint* point) {
     if (midpoints == 0) {
-        InsertMidpoints(item, true);
+        InsertMidpoints(item, closed);
         midpoints = 1;
-        return 1;
+        return -1;
     }
-    const int k = point ? item.PointIndex(point) : -2;
+    return point ? item.PointIndex(point) : -1;
+}
+
+// A midpoint far from both its vertices becomes a vertex between two new
+// midpoints; otherwise it goes back to the middle of its edge.
+void MidpointDropped(Prim& item, ControlPoint* point, ControlPoint* a, ControlPoint* b, int disting) {
+    if (Far(point, a, disting) && Far(point, b, disting)) {
+        Halfway(InsertAfter(item, a), a, point);
+        Halfway(InsertAfter(item, point), point, b);
+    } else {
+        Halfway(point, a, b);
+    }
+}
+
+int PolyVertexEdit(Prim& item, std::int16_t& midpoints, GraphicObject* port, ControlPoint* point) {
+    const int k = EditedIndex(item, midpoints, true, point);
     if (k < 0)
         return 1;
     const int disting = Disting(port);
     auto next_of = [&](ControlPoint* p) { return p->next ? p->next : item.head; };
     auto prev_of = [&](ControlPoint* p) { return p->prev ? p->prev : item.tail; };
     if (k % 2 == 1) {
-        ControlPoint* a = point->prev;
-        ControlPoint* b = next_of(point);
-        if (Far(point, a, disting) && Far(point, b, disting)) {
-            Halfway(InsertAfter(item, a), a, point);
-            Halfway(InsertAfter(item, point), point, b);
-        } else {
-            Halfway(point, a, b);
-        }
+        MidpointDropped(item, point, point->prev, next_of(point), disting);
         return 1;
     }
     ControlPoint* before = prev_of(prev_of(point));
@@ -104,26 +114,14 @@ int PolyVertexEdit(Prim& item, std::int16_t& midpoints, GraphicObject* port, Con
 }
 
 int PLineVertexEdit(Prim& item, std::int16_t& midpoints, GraphicObject* port, ControlPoint* point) {
-    if (midpoints == 0) {
-        InsertMidpoints(item, false);
-        midpoints = 1;
-        return 1;
-    }
-    const int k = point ? item.PointIndex(point) : -2;
+    const int k = EditedIndex(item, midpoints, false, point);
     if (k < 0)
         return 1;
     const int disting = Disting(port);
     if (k % 2 == 1) {
-        ControlPoint* a = point->prev;
-        ControlPoint* b = point->next;
-        if (!b)
-            return 1; // a stored list that ends with a midpoint
-        if (Far(point, a, disting) && Far(point, b, disting)) {
-            Halfway(InsertAfter(item, a), a, point);
-            Halfway(InsertAfter(item, point), point, b);
-        } else {
-            Halfway(point, a, b);
-        }
+        // A stored list may end with a midpoint.
+        if (point->next)
+            MidpointDropped(item, point, point->prev, point->next, disting);
         return 1;
     }
     ControlPoint* before = point->prev ? point->prev->prev : nullptr;

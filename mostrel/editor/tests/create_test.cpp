@@ -151,6 +151,12 @@ protected:
                       .button = host::kButtonLeft, .buttons = 0});
         display.wait(20);
     }
+    // Drags a handle of the last item (undo and redo made it a copy).
+    void DragLast(Point from, Point to) {
+        view->items.tail->selected = 1;
+        DragTo(from, to);
+        Run();
+    }
     Point Pic(Point s) {
         view->MapUpdate();
         return view->ScreenToPic(s);
@@ -166,6 +172,31 @@ protected:
         EXPECT_EQ(Saved(view->items), before);
         JournalRedo(*slot);
         EXPECT_EQ(Saved(view->items), after);
+    }
+    // Nothing drawn in exclusive-or is left over: the view's pixels are
+    // those of a fresh repaint.
+    void ExpectScreenIsARepaint() {
+        Rect area = WinArea(view);
+        WinClip(view, area);
+        auto pixels = [&] {
+            const host::FrameBuffer f = machine->snapshot();
+            std::vector<std::uint32_t> out;
+            for (int y = area.y1; y <= area.y2; ++y)
+                for (int x = area.x1; x <= area.x2; ++x)
+                    out.push_back(f.pixel(x, y));
+            return out;
+        };
+        const auto shown = pixels();
+        WinInvalidate(view, nullptr);
+        Redraw();
+        EXPECT_EQ(shown, pixels());
+    }
+    // The item, selected on the mask, last in the picture.
+    template <class T> T* AddSelected(T* item) {
+        item->selected = 1;
+        item->levels = 0x0001;
+        AppendObject(view->items, item);
+        return item;
     }
     void Reset() {
         JournalClearUndo(*slot);
@@ -252,6 +283,7 @@ TEST_F(CreateTest, EveryKindIsEnteredWithTheMouseAndWithTheArrowKeys) {
             }
             const auto expected = Expected(*view, k.type, at);
             Run();
+            ExpectScreenIsARepaint();
             ASSERT_EQ(view->items.count, 2);
             EXPECT_EQ(view->items.head->levels, 0x0001);
             EXPECT_EQ(view->items.head->selected, 0);
@@ -366,10 +398,7 @@ TEST_F(CreateTest, StringTakesItsTextAndAnEmptyTextCancels) {
 // ---- dragging control points ---------------------------------------------------
 
 TEST_F(CreateTest, DraggedControlPointMovesAndIsJournaled) {
-    Prim* line = Make(kLine, {Pic({120, 100}), Pic({220, 100})});
-    line->selected = 1;
-    line->levels = 0x0001;
-    AppendObject(view->items, line);
+    Prim* line = AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
     const auto before = Saved(view->items);
     DragTo({220, 100}, {240, 150});
     Run();
@@ -393,13 +422,42 @@ TEST_F(CreateTest, DraggedControlPointMovesAndIsJournaled) {
     EXPECT_EQ(Saved(view->items), after);
     EXPECT_EQ(slot->undo_count, 1);
     EXPECT_EQ(slot->redo_count, 0);
+    // Pressed, moved and released before the loop saw a pause: the point
+    // still ends where the button came up.
+    display.drag(120, 100, 130, 140);
+    display.wait(20);
+    Run();
+    EXPECT_EQ(view->items.tail->head->pos(), Pic({130, 140}));
+    EXPECT_EQ(slot->undo_count, 2);
+    // A click on a handle changes nothing and journals nothing.
+    JournalUndo(*slot);
+    view->items.tail->selected = 1;
+    ClickAt({120, 100});
+    Run();
+    EXPECT_EQ(Saved(view->items), after);
+    EXPECT_EQ(slot->undo_count, 1);
+    EXPECT_EQ(slot->redo_count, 1);
+}
+
+TEST_F(CreateTest, ADragTheItemRefusesRestoresItExactly) {
+    auto* group = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    // Placed so that the centre of its handles falls on a pixel.
+    auto off = [&](Point s) { return Point{std::int16_t(Pic(s).x + 1), std::int16_t(Pic(s).y + 1)}; };
+    AppendObject(group->members, Make(kLine, {off({120, 100}), off({220, 160})}));
+    group->Refresh(nullptr, nullptr);
+    AddSelected(group);
+    const auto before = Saved(view->items);
+    // The scale handle released on the centre would scale by nothing.
+    const Point handle = Pixel(group->PointAt(4)->pos()), centre = Pixel(group->head->pos());
+    ASSERT_EQ(Pic(centre), group->head->pos());
+    DragTo(handle, centre);
+    Run();
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 0);
 }
 
 TEST_F(CreateTest, PressOffTheHandlesDragsNothing) {
-    Prim* line = Make(kLine, {Pic({120, 100}), Pic({220, 100})});
-    line->selected = 1;
-    line->levels = 0x0001;
-    AppendObject(view->items, line);
+    AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
     const auto before = Saved(view->items);
     DragTo({170, 100}, {170, 150});
     Run();
@@ -410,16 +468,14 @@ TEST_F(CreateTest, PressOffTheHandlesDragsNothing) {
 TEST_F(CreateTest, VerticesAreAddedAndRemovedByDraggingHandles) {
     // A triangle with its midpoints, selected.
     const Point v0 = Pic({130, 80}), v1 = Pic({250, 80}), v2 = Pic({190, 190});
-    auto* triangle = Make<CPLinePrim>(kCPLine, {v0, v1, v2});
+    auto* triangle = AddSelected(Make<CPLinePrim>(kCPLine, {v0, v1, v2}));
     triangle->Refresh(nullptr, nullptr);
-    triangle->selected = 1;
-    triangle->levels = 0x0001;
-    AppendObject(view->items, triangle);
     const auto before = Saved(view->items);
     ASSERT_EQ(triangle->count, 6);
     // The first edge's midpoint pulled up becomes a vertex.
     DragTo({190, 80}, {190, 50});
     Run();
+    ExpectScreenIsARepaint();
     const Point top = Pic({190, 50});
     auto half = [](Point a, Point b) {
         return Point{std::int16_t((a.x + b.x) / 2), std::int16_t((a.y + b.y) / 2)};
@@ -429,20 +485,29 @@ TEST_F(CreateTest, VerticesAreAddedAndRemovedByDraggingHandles) {
     const auto quad = Saved(view->items);
     ExpectUndoRedo(before, quad);
     // Dropped onto its neighbour it goes again: the triangle as it was.
-    triangle = static_cast<CPLinePrim*>(view->items.tail);
-    triangle->selected = 1;
-    DragTo({190, 50}, {251, 81});
-    Run();
+    DragLast({190, 50}, {251, 81});
     EXPECT_EQ(Saved(view->items), before);
     EXPECT_EQ(slot->undo_count, 2);
     ExpectUndoRedo(quad, before);
     // A triangle's corner dropped onto its neighbour stays where it was.
-    triangle = static_cast<CPLinePrim*>(view->items.tail);
-    triangle->selected = 1;
-    DragTo({190, 190}, {249, 80});
-    Run();
+    DragLast({190, 190}, {249, 80});
     EXPECT_EQ(Saved(view->items), before);
     EXPECT_EQ(slot->undo_count, 3);
+}
+
+TEST_F(CreateTest, OpenPolylineLosesAnEndVertexDroppedOnItsNeighbour) {
+    const Point v[] = {Pic({100, 80}), Pic({180, 80}), Pic({180, 160}), Pic({260, 160})};
+    auto* line = Make<PLinePrim>(kPLine, {v[0], v[1], v[2]});
+    line->Refresh(nullptr, nullptr);
+    line->AddPoint(Pic({220, 160}));
+    line->AddPoint(v[3]);
+    AddSelected(line);
+    const auto before = Saved(view->items);
+    DragTo({100, 80}, {181, 81});
+    Run();
+    line = static_cast<PLinePrim*>(view->items.tail);
+    EXPECT_EQ(Points(*line), (std::vector<Point>{v[1], Pic({180, 120}), v[2], Pic({220, 160}), v[3]}));
+    ExpectUndoRedo(before, Saved(view->items));
 }
 
 // ---- vertex editing rules ------------------------------------------------------
@@ -499,15 +564,18 @@ TEST_F(VertexEditTest, NewPolylinesGetTheirMidpoints) {
     delete open;
 }
 
+// Point k dropped at a place, and the points the item has afterwards.
+struct DropCase {
+    const char* what;
+    int k;
+    Point to;
+    std::vector<Point> want;
+};
+
 TEST_F(VertexEditTest, ClosedPolylineRules) {
     const std::vector<Point> square = {{0, 0},       {500, 0},    {1000, 0},  {1000, 500},
                                        {1000, 1000}, {500, 1000}, {0, 1000}, {0, 500}};
-    struct Case {
-        const char* what;
-        int k;
-        Point to;
-        std::vector<Point> want;
-    } cases[] = {
+    const DropCase cases[] = {
         {"a midpoint dropped near a corner goes back to the middle", 1, {900, 50}, square},
         {"a corner onto its neighbour goes",
          4,
@@ -522,7 +590,7 @@ TEST_F(VertexEditTest, ClosedPolylineRules) {
          {2000, 0},
          {{0, 0}, {1000, 0}, {2000, 0}, {1500, 500}, {1000, 1000}, {500, 1000}, {0, 1000}, {0, 500}}},
     };
-    for (const Case& c : cases) {
+    for (const DropCase& c : cases) {
         auto* item = Poly<CPLinePrim>(kCPLine, square);
         Drop(*item, c.k, c.to);
         EXPECT_EQ(Points(*item), c.want) << c.what;
@@ -538,12 +606,7 @@ TEST_F(VertexEditTest, ClosedPolylineRules) {
 
 TEST_F(VertexEditTest, OpenPolylineRules) {
     const std::vector<Point> zigzag = {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000}, {0, 1000}};
-    struct Case {
-        const char* what;
-        int k;
-        Point to;
-        std::vector<Point> want;
-    } cases[] = {
+    const DropCase cases[] = {
         {"the first vertex onto the next goes with its midpoint",
          0,
          {1000, 100},
@@ -563,7 +626,7 @@ TEST_F(VertexEditTest, OpenPolylineRules) {
          {0, -1000},
          {{0, -1000}, {500, -500}, {1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000}, {0, 1000}}},
     };
-    for (const Case& c : cases) {
+    for (const DropCase& c : cases) {
         auto* item = Poly<PLinePrim>(kPLine, zigzag);
         Drop(*item, c.k, c.to);
         EXPECT_EQ(Points(*item), c.want) << c.what;
@@ -574,6 +637,28 @@ TEST_F(VertexEditTest, OpenPolylineRules) {
     Drop(*short_line, 4, {1000, 100});
     EXPECT_EQ(Points(*short_line), (std::vector<Point>{{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}}));
     delete short_line;
+}
+
+TEST_F(VertexEditTest, StoredListsOfOddShapesAreEditedSafely) {
+    // As a damaged or hand-made file may hold them: too few points, or an
+    // open line that ends with a midpoint.
+    const std::vector<std::vector<Point>> lists = {
+        {{0, 0}}, {{0, 0}, {500, 0}}, {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}}};
+    for (int type : {kPLine, kCPLine}) {
+        for (const auto& points : lists) {
+            for (int k = 0; k < int(points.size()); ++k) {
+                Prim* item = type == kPLine ? static_cast<Prim*>(Poly<PLinePrim>(type, {}))
+                                            : Poly<CPLinePrim>(type, {});
+                while (item->count > 0)
+                    item->RemovePoint(item->head);
+                for (Point p : points)
+                    item->AddPoint(p);
+                Drop(*item, k, {10, 2000});
+                EXPECT_GE(item->count, 1) << type << " " << points.size() << " " << k;
+                delete item;
+            }
+        }
+    }
 }
 
 } // namespace
