@@ -154,7 +154,7 @@ void InsertFront(PictureView& view, Prim* item) {
     item->levels = view.levels.mask;
 }
 
-ControlPoint* GrabControlPoint(const PictureView& view, Point at, Prim** item) {
+ControlPoint* GrabControlPoint(PictureView& view, Point at, Prim** item) {
     for (Prim* p = view.items.head; p; p = p->next) {
         if (!p->selected || !view.InMask(*p))
             continue;
@@ -241,6 +241,10 @@ Prim* MouseCreate(PictureView& view, int type) {
             if (!current)
                 break;
             ++f;
+            // The polyline kinds show the point being placed: redraw in the
+            // new point's form, so that the next erase matches.
+            item->Draw(view.plotter, -(f - 1));
+            item->Draw(view.plotter, -f);
             Prompt(view, "NEW", *item, f);
             view.HandleDraw(*current, 1);
         } else if (e.type == kEvNone && mouse != drawn) {

@@ -29,7 +29,7 @@ void MouseHider(const Rect& area, const Event& event, bool& hidden);
 void InsertFront(PictureView& view, Prim* item);
 // The first handle under the picture point among the selected items of the
 // current mask, in list order; null when there is none.
-ControlPoint* GrabControlPoint(const PictureView& view, Point at, Prim** item);
+ControlPoint* GrabControlPoint(PictureView& view, Point at, Prim** item);
 
 // Enters an item of the type; the item kept in the picture (journaled), or
 // null when cancelled.
