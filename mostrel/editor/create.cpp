@@ -108,8 +108,12 @@ void EventToPic(Point& point, Event& event) {
         event.consumed = 1;
         return;
     case kEvMouseDown:
+    case kEvDoubleClick:
     case kEvMouseUp:
         point = {event.x, event.y};
+        // A quick second press comes as a double click: it is a press all the same.
+        if (event.type == kEvDoubleClick)
+            event.type = kEvMouseDown;
         if (event.type == kEvMouseDown && event.button != 1)
             event.type = kEvStateBack;
         return;

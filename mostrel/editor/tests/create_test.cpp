@@ -294,6 +294,19 @@ TEST_F(CreateTest, EveryKindIsEnteredWithTheMouseAndWithTheArrowKeys) {
     }
 }
 
+TEST_F(CreateTest, AQuickSecondClickPlacesThePointToo) {
+    AltKey(scan::L);
+    MoveTo({150, 100});
+    display.click(150, 100);
+    display.wait(50);
+    MoveTo({200, 120});
+    display.click(200, 120); // within the double-click interval of the first
+    display.wait(300);
+    Run();
+    ASSERT_EQ(view->items.count, 2);
+    EXPECT_EQ(Points(*view->items.head), (std::vector<Point>{Pic({150, 100}), Pic({200, 120})}));
+}
+
 TEST_F(CreateTest, SquareAndRectangleAreKeptAsClosedPolylines) {
     AltKey(scan::Q);
     ClickAt({150, 100});
