@@ -408,6 +408,19 @@ TEST_F(CreateTest, StringTakesItsTextAndAnEmptyTextCancels) {
     ExpectUndoRedo(after, Saved(view->items));
 }
 
+TEST_F(CreateTest, OwnTextPassesOverTextsWithoutTheirEditor) {
+    ASSERT_EQ(MultiLineTextEditor(), nullptr);
+    AddSelected(Make(kText, {Pic({150, 100})}));
+    Enable();
+    const auto before = Saved(view->items);
+    const int beeps = Beeps();
+    AltKey(scan::E);
+    Run();
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 0);
+}
+
 // ---- dragging control points ---------------------------------------------------
 
 TEST_F(CreateTest, DraggedControlPointMovesAndIsJournaled) {
