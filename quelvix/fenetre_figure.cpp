@@ -1,6 +1,7 @@
 #include "fenetre_figure.h"
 
 #include "fenetre_principale.h"
+#include "impression.h"
 #include "kormila/figure.h"
 #include "utilitaires.h"
 #include "win16/gdi.h"
@@ -63,6 +64,11 @@ void FenetreFigure::SetupWindow() {
         // it refused ("NonQVD").
         NomFichier.assign(reinterpret_cast<const char*>(chemin + 1), chemin[0]);
     }
+    Imprimante = std::make_unique<cl::Printer>();
+    std::string court = NomSansChemin(NomFichier);
+    if (const auto point = court.rfind('.'); point != std::string::npos)
+        court.erase(point);
+    Impression = std::make_unique<ImpressionFigure>(court, this);
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1021, 0);
 }
 
@@ -200,6 +206,7 @@ void FenetreFigure::RelaieEtatMenus(cl::Message& m) {
 }
 
 void FenetreFigure::Detruit(cl::Message& m) {
+    FermeOutils();
     RetireMenuFigure();
     LibereFigure(FigureFenetre);
     if (Cadre() && Cadre()->hwnd)
@@ -223,12 +230,7 @@ const cl::Handlers& FenetreFigure::Table() const {
         for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP), UINT(WM_CHAR), UINT(WM_TIMER),
                              UINT(WM_LBUTTONUP), UINT(WM_RBUTTONUP), UINT(WM_MOUSEMOVE)})
             t.Add(cl::On::Message, message, &F::Transmet);
-        t.Add(cl::On::Message, WM_LBUTTONDOWN,
-              [](cl::Window& w, cl::Message& m) {
-                  SetFocus(w.hwnd);
-                  static_cast<F&>(w).Transmet(m);
-              })
-            .Add(cl::On::Message, WM_RBUTTONDOWN,
+        t.Add(cl::On::Message, WM_RBUTTONDOWN,
                  [](cl::Window& w, cl::Message& m) {
                      SetFocus(w.hwnd);
                      static_cast<F&>(w).Transmet(m);
@@ -252,6 +254,7 @@ const cl::Handlers& FenetreFigure::Table() const {
             .Add(cl::On::Command, 24333, &F::Enregistre);
         for (UINT toggle : {126u, 128u, 165u, 169u})
             t.Add(cl::On::Command, toggle, &F::Transmet);
+        AjouteOutils(t);
         return t;
     }();
     return table;

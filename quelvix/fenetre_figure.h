@@ -2,14 +2,22 @@
 // The window that hosts one figure of the engine: it forwards input to the
 // engine, paints it, keeps its figure menu in the frame's bar while active, and
 // saves it.
+#include <memory>
 #include <string>
 
 #include "classlib/mdi.h"
+#include "classlib/printing.h"
 #include "kormila.h"
 
 namespace quelvix {
 
 class FenetrePrincipale;
+class FenetreStyle;
+class FenetreListeObjets;
+class FenetreInfoObjet;
+class FenetrePlusMoins;
+class FenetreHistorique;
+class ImpressionFigure;
 
 class FenetreFigure : public cl::MdiChild {
 public:
@@ -37,7 +45,25 @@ public:
     void InstalleMenuFigure();
     void RetireMenuFigure();
 
+    // The tool windows around the figure (null while closed), and printing.
+    FenetreStyle* FenetreStyles = nullptr;
+    FenetreListeObjets* VueRappels = nullptr;
+    FenetreListeObjets* ListeObjets = nullptr;
+    FenetreListeObjets* OptionsMenu = nullptr;
+    FenetreInfoObjet* FenetreInfo = nullptr;
+    FenetrePlusMoins* FenetreValeur = nullptr;
+    FenetreHistorique* FenetreHisto = nullptr;
+    std::unique_ptr<cl::Printer> Imprimante;
+    std::unique_ptr<ImpressionFigure> Impression;
+    void InfoObjet(int i);
+    void FermeFenetreStyle();
+    // Prints after the print options were given; false when nothing was printed.
+    bool ImprimeApresDialogue();
+
 private:
+    static void AjouteOutils(cl::Handlers& t);
+    void ClicGauche(cl::Message& m);
+    void FermeOutils();
     FenetrePrincipale* Cadre() const;
     void Transmet(cl::Message& m);
     void Active(cl::Message& m);

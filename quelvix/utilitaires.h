@@ -55,3 +55,8 @@ void AjouteSeparateur(HMENU menu, UINT parent);
 void AjouteEnTete(HMENU menu, UINT parent, UINT id, UINT genre);
 
 } // namespace quelvix
+
+namespace quelvix {
+// The program's 16 colours by index (others black).
+COLORREF CouleurPalette(int indice);
+} // namespace quelvix
