@@ -73,8 +73,18 @@ void FenetreFigure::SetupWindow() {
 }
 
 void FenetreFigure::Paint(HDC dc, PAINTSTRUCT&) {
-    if (FigureFenetre)
+    if (!FigureFenetre)
+        return;
+    // While a print job runs the screen still repaints: only the printer's
+    // page is painted as a print.
+    const bool impression = FigureFenetre->ImpressionEnCours;
+    if (impression && (!Impression || dc != Impression->dc)) {
+        FigureFenetre->ImpressionEnCours = false;
         REPEINTFIGUREQV(FigureFenetre, dc);
+        FigureFenetre->ImpressionEnCours = true;
+        return;
+    }
+    REPEINTFIGUREQV(FigureFenetre, dc);
 }
 
 std::string FenetreFigure::TitreFigure() const {
