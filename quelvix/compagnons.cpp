@@ -28,6 +28,22 @@ void DeclareDefilement(cl::Window& w, int largeur_contenu, int largeur, int mini
     w.scroller->SetRange(std::max(mini, largeur_contenu - largeur + kUniteDefilement) / kUniteDefilement, 0);
 }
 
+// The close box and the loss of the activation both ask the figure window to close it.
+void FermeParLaBoiteOuLaDesactivation(cl::Handlers& t, void (*ferme)(cl::Window&)) {
+    t.Add(cl::On::Message, WM_ACTIVATE,
+          [ferme](cl::Window& w, cl::Message& m) {
+              w.DefWndProc(m);
+              if (LOWORD(m.wParam) == WA_INACTIVE)
+                  ferme(w);
+          })
+        .Add(cl::On::Message, WM_SYSCOMMAND, [ferme](cl::Window& w, cl::Message& m) {
+            if ((m.wParam & 0xFFF0) == SC_CLOSE)
+                ferme(w);
+            else
+                w.DefWndProc(m);
+        });
+}
+
 void Joue(HDC dc, HMETAFILE image) {
     if (image)
         PlayMetaFile(dc, image);
@@ -153,19 +169,8 @@ const cl::Handlers& FenetreHistorique::Table() const {
                      w.DefWndProc(m);
                      auto& f = static_cast<F&>(w);
                      DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), kUniteDefilement);
-                 })
-            .Add(cl::On::Message, WM_ACTIVATE,
-                 [ferme](cl::Window& w, cl::Message& m) {
-                     w.DefWndProc(m);
-                     if (LOWORD(m.wParam) == WA_INACTIVE)
-                         ferme(w);
-                 })
-            .Add(cl::On::Message, WM_SYSCOMMAND, [ferme](cl::Window& w, cl::Message& m) {
-                if ((m.wParam & 0xFFF0) == SC_CLOSE)
-                    ferme(w);
-                else
-                    w.DefWndProc(m);
-            });
+                 });
+        FermeParLaBoiteOuLaDesactivation(t, ferme);
         return t;
     }();
     return table;
@@ -258,19 +263,8 @@ const cl::Handlers& FenetreInfoObjet::Table() const {
                   auto& f = static_cast<F&>(w);
                   if (f.Defile)
                       DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), 0);
-              })
-            .Add(cl::On::Message, WM_ACTIVATE,
-                 [ferme](cl::Window& w, cl::Message& m) {
-                     w.DefWndProc(m);
-                     if (LOWORD(m.wParam) == WA_INACTIVE)
-                         ferme(w);
-                 })
-            .Add(cl::On::Message, WM_SYSCOMMAND, [ferme](cl::Window& w, cl::Message& m) {
-                if ((m.wParam & 0xFFF0) == SC_CLOSE)
-                    ferme(w);
-                else
-                    w.DefWndProc(m);
-            });
+              });
+        FermeParLaBoiteOuLaDesactivation(t, ferme);
         return t;
     }();
     return table;

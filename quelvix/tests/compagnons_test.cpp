@@ -9,7 +9,7 @@
 #include "fenetres_objets.h"
 #include "impression.h"
 #include "kormila/figure.h"
-#include "programme_fixture.h"
+#include "outils_fixture.h"
 #include "utilitaires.h"
 #include "vantrel.h"
 #include "win16/module.h"
@@ -17,36 +17,8 @@
 namespace quelvix {
 namespace {
 
-class Compagnons : public test::Programme {
+class Compagnons : public test::Outils {
 protected:
-    FenetreFigure& Ouvre() {
-        Demarre({Ecrit("carre.qvf", test::kFigure)});
-        FenetreFigure* f = Active();
-        EXPECT_NE(f, nullptr);
-        return *f;
-    }
-    int Objet(const Figure& figure, const std::string& nom) {
-        for (int i = 1; i <= figure.NombreObjets; ++i)
-            if (ComposeNomObjet(i, figure) == nom)
-                return i;
-        return 0;
-    }
-    POINT Ecran(FenetreFigure& f, int i) {
-        const Figure& figure = *f.FigureFenetre;
-        POINT p{int(ValeurObjet(figure, i, 1) * figure.Echelle + figure.OrigineX + 0.5),
-                int(figure.OrigineY - ValeurObjet(figure, i, 2) * figure.Echelle + 0.5)};
-        ClientToScreen(f.hwnd, &p);
-        return p;
-    }
-    void CliqueBouton(HWND parent, int id) {
-        HWND b = GetDlgItem(parent, id);
-        ASSERT_NE(b, nullptr);
-        RECT r{};
-        GetWindowRect(b, &r);
-        display->wait(1000);
-        display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        win16::RunUntilIdle();
-    }
     // Pixels of a colour inside a window on the screen.
     int Pixels(HWND hwnd, std::uint32_t couleur) {
         RECT r{};
