@@ -252,7 +252,9 @@ TEST_F(Outils, ChosenLinesAreCopiedAsAPictureOfTheirExactSize) {
     EmptyClipboard();
     CloseClipboard();
     liste.sans_bloc = true;
-    win16::AnswerMessageBoxes({IDOK});
+    // A first box makes the objects boxes keep; only the copy's own are counted.
+    win16::AnswerMessageBoxes({IDOK, IDOK});
+    MessageTexte("", "");
     const int objets = win16::LiveGdiObjects();
     liste.CopieLignesListe();
     EXPECT_EQ(win16::LiveGdiObjects(), objets);
@@ -286,6 +288,40 @@ TEST_F(Outils, RemindersAreCopiedFromTheirChoiceList) {
     const METAFILEPICT image = Presse();
     EXPECT_EQ(image.xExt, w * 27);
     EXPECT_EQ(image.yExt, h * 27);
+}
+
+TEST_F(Outils, TheMenuOptionsEditorTogglesTheChosenCommands) {
+    FenetreFigure& f = Ouvre();
+    Figure& figure = *f.FigureFenetre;
+    Commande(162);
+    ASSERT_NE(f.OptionsMenu, nullptr);
+    char titre[80] = {};
+    GetWindowText(f.OptionsMenu->hwnd, titre, sizeof titre);
+    EXPECT_STREQ(titre, "Options du menu de carre");
+    for (std::uint16_t code : {0, 161, 167, 179})
+        EXPECT_FALSE(f.OptionsMenu->LigneSelectionnable(code)) << code;
+    // The first command that may be changed.
+    std::uint16_t code = 0;
+    for (const auto& l : f.OptionsMenu->Lignes)
+        if (f.OptionsMenu->LigneSelectionnable(l->Etiquette)) {
+            code = l->Etiquette;
+            break;
+        }
+    ASSERT_NE(code, 0);
+    const bool avant = figure.OptionsAutorisees.test(code);
+    CliqueLigne(*f.OptionsMenu, code);
+    EXPECT_TRUE(f.OptionsMenu->EtiquettesChoisies.test(code));
+    CliqueBouton(f.OptionsMenu->hwnd, 1);
+    EXPECT_EQ(f.OptionsMenu, nullptr);
+    EXPECT_NE(figure.OptionsAutorisees.test(code), avant);
+    EXPECT_TRUE(figure.Modifiee);
+    // Cancel changes nothing.
+    Commande(162);
+    ASSERT_NE(f.OptionsMenu, nullptr);
+    CliqueLigne(*f.OptionsMenu, code);
+    CliqueBouton(f.OptionsMenu->hwnd, 2);
+    EXPECT_EQ(f.OptionsMenu, nullptr);
+    EXPECT_NE(figure.OptionsAutorisees.test(code), avant);
 }
 
 TEST(Commentaire, LinesBlanksAndTabs) {
