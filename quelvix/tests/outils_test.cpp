@@ -154,9 +154,16 @@ TEST_F(Outils, AnObjectIsDeletedThroughItsChoiceList) {
     EXPECT_EQ(Objet(figure, "M"), 0);
     EXPECT_NE(Objet(figure, "P"), 0);
 
-    // Cancel closes a list and deletes nothing.
+    // Ok with nothing chosen is refused by the figure: the list stays, ready again.
     Commande(140);
     ASSERT_NE(f.ListeObjets, nullptr);
+    CliqueBouton(f.ListeObjets->hwnd, 1);
+    ASSERT_NE(f.ListeObjets, nullptr);
+    EXPECT_EQ(f.ListeObjets->MessageRetour, 140);
+    EXPECT_FALSE(figure.ChoixObjetsOuvert);
+    EXPECT_EQ(figure.NombreObjets, avant - 1);
+
+    // Cancel closes a list and deletes nothing.
     CliqueBouton(f.ListeObjets->hwnd, 2);
     EXPECT_EQ(f.ListeObjets, nullptr);
     EXPECT_EQ(figure.NombreObjets, avant - 1);
@@ -227,6 +234,17 @@ TEST_F(Outils, ChosenLinesAreCopiedAsAPictureOfTheirExactSize) {
         liste.AjouteLigneListe(std::move(l));
     }
     ASSERT_TRUE(liste.Create());
+    // An empty list is 30 pixels wide and 200 high; a list never passes its widest.
+    ListeEssai vide(&f, "Vide");
+    ASSERT_TRUE(vide.Create());
+    RECT r{};
+    GetWindowRect(vide.hwnd, &r);
+    EXPECT_EQ(r.right - r.left, 30);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    vide.LargeurMaxi = 120;
+    vide.AjouteTexteListe(std::string(60, 'w'));
+    GetWindowRect(vide.hwnd, &r);
+    EXPECT_EQ(r.right - r.left, 120);
     // Nothing chosen: a beep and no copy.
     liste.CopieLignesListe();
     EXPECT_EQ(Presse().hMF, nullptr);
