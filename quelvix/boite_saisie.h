@@ -9,6 +9,7 @@
 
 #include "controles_saisie.h"
 #include "kormila/dialog_description.h"
+#include "utilitaires.h"
 
 namespace quelvix {
 
@@ -16,7 +17,6 @@ namespace quelvix {
 inline constexpr UINT kMsgResultatSaisie = 2023;
 inline constexpr UINT kMsgApercuExpression = 2027;
 inline constexpr UINT kMsgListeObjetsSaisie = 2028;
-inline constexpr UINT kMsgFinListeObjets = 2031;
 // Codes of kMsgResultatSaisie.
 inline constexpr int kSaisieValidee = 1000, kSaisieAnnulee = 1001, kSaisieAide = 1002,
                      kSaisieExpression = 1003;

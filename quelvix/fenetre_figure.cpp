@@ -1,6 +1,7 @@
 #include "fenetre_figure.h"
 
 #include "fenetre_principale.h"
+#include "impression.h"
 #include "kormila/figure.h"
 #include "utilitaires.h"
 #include "win16/gdi.h"
@@ -69,12 +70,27 @@ void FenetreFigure::SetupWindow() {
         // it refused ("NonQVD").
         NomFichier.assign(reinterpret_cast<const char*>(chemin + 1), chemin[0]);
     }
+    Imprimante = std::make_unique<cl::Printer>();
+    std::string court = NomSansChemin(NomFichier);
+    if (const auto point = court.rfind('.'); point != std::string::npos)
+        court.erase(point);
+    Impression = std::make_unique<ImpressionFigure>(court, this);
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1021, 0);
 }
 
 void FenetreFigure::Paint(HDC dc, PAINTSTRUCT&) {
-    if (FigureFenetre)
+    if (!FigureFenetre)
+        return;
+    // While a print job runs the screen still repaints: only the printer's
+    // page is painted as a print.
+    const bool impression = FigureFenetre->ImpressionEnCours;
+    if (impression && (!Impression || dc != Impression->dc)) {
+        FigureFenetre->ImpressionEnCours = false;
         REPEINTFIGUREQV(FigureFenetre, dc);
+        FigureFenetre->ImpressionEnCours = true;
+        return;
+    }
+    REPEINTFIGUREQV(FigureFenetre, dc);
 }
 
 std::string FenetreFigure::TitreFigure() const {
@@ -207,6 +223,7 @@ void FenetreFigure::RelaieEtatMenus(cl::Message& m) {
 
 void FenetreFigure::Detruit(cl::Message& m) {
     FermeBoiteDeSaisie();
+    FermeOutils();
     RetireMenuFigure();
     LibereFigure(FigureFenetre);
     if (Cadre() && Cadre()->hwnd)
@@ -234,8 +251,7 @@ const cl::Handlers& FenetreFigure::Table() const {
         for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP), UINT(WM_CHAR), UINT(WM_TIMER),
                              UINT(WM_LBUTTONUP), UINT(WM_RBUTTONUP), UINT(WM_MOUSEMOVE)})
             t.Add(cl::On::Message, message, &F::Transmet);
-        t.Add(cl::On::Message, WM_LBUTTONDOWN, &F::ClicGauche)
-            .Add(cl::On::Message, WM_RBUTTONDOWN,
+        t.Add(cl::On::Message, WM_RBUTTONDOWN,
                  [](cl::Window& w, cl::Message& m) {
                      SetFocus(w.hwnd);
                      static_cast<F&>(w).Transmet(m);
@@ -259,6 +275,7 @@ const cl::Handlers& FenetreFigure::Table() const {
             .Add(cl::On::Command, 24333, &F::Enregistre);
         for (UINT toggle : {126u, 128u, 165u, 169u})
             t.Add(cl::On::Command, toggle, &F::Transmet);
+        AjouteSaisie(t);
         AjouteOutils(t);
         return t;
     }();

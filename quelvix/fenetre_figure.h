@@ -2,9 +2,11 @@
 // The window that hosts one figure of the engine: it forwards input to the
 // engine, paints it, keeps its figure menu in the frame's bar while active, and
 // saves it.
+#include <memory>
 #include <string>
 
 #include "classlib/mdi.h"
+#include "classlib/printing.h"
 #include "kormila.h"
 
 namespace quelvix {
@@ -13,6 +15,12 @@ class FenetrePrincipale;
 class BoiteDeSaisie;
 class EditeurTexteFigure;
 class EditeurCommentaire;
+class FenetreStyle;
+class FenetreListeObjets;
+class FenetreInfoObjet;
+class FenetrePlusMoins;
+class FenetreHistorique;
+class ImpressionFigure;
 
 class FenetreFigure : public cl::MdiChild {
 public:
@@ -46,8 +54,26 @@ public:
     EditeurCommentaire* EditeurComment = nullptr;
     void OuvreBoiteDeSaisie(UINT commande);
     void FermeBoiteDeSaisie();
+    // The tool windows around the figure (null while closed), and printing.
+    FenetreStyle* FenetreStyles = nullptr;
+    FenetreListeObjets* VueRappels = nullptr;
+    FenetreListeObjets* ListeObjets = nullptr;
+    FenetreListeObjets* OptionsMenu = nullptr;
+    FenetreInfoObjet* FenetreInfo = nullptr;
+    FenetrePlusMoins* FenetreValeur = nullptr;
+    FenetreHistorique* FenetreHisto = nullptr;
+    std::unique_ptr<cl::Printer> Imprimante;
+    std::unique_ptr<ImpressionFigure> Impression;
+    void InfoObjet(int i);
+    void FermeFenetreStyle();
+    // Prints after the print options were given; false when nothing was printed.
+    bool ImprimeApresDialogue();
 
 private:
+    // The style window, lists, companions and printing (fenetre_figure_outils.cpp).
+    static void AjouteOutils(cl::Handlers& t);
+    void ClicGauche(cl::Message& m);
+    void FermeOutils();
     FenetrePrincipale* Cadre() const;
     void Transmet(cl::Message& m);
     void Active(cl::Message& m);
@@ -55,14 +81,13 @@ private:
     void Enregistre(cl::Message& m);
     void RelaieEtatMenus(cl::Message& m);
     void Detruit(cl::Message& m);
-    void ClicGauche(cl::Message& m);
     void ResultatSaisie(cl::Message& m);
     void EditeTexteFigure(cl::Message& m);
     void ExecuteTexteEdite(cl::Message& m);
     void EditeCommentaire(cl::Message& m);
     void EnregistreCommentaire(cl::Message& m);
-    // The entries of the input box and the editors (fenetre_figure_outils.cpp).
-    static void AjouteOutils(cl::Handlers& t);
+    // The entries of the input box and the editors (fenetre_figure_saisie.cpp).
+    static void AjouteSaisie(cl::Handlers& t);
     bool blanche_;
     int articles_inseres_ = 0;
 };

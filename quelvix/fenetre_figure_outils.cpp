@@ -1,64 +1,98 @@
-// The figure window's side of the input box and of the two editors.
+// The figure window's tools: the style window, the object lists, the companion
+// windows and printing.
+#include <cmath>
+
 #include "acces_figure.h"
 #include "boite_saisie.h"
-#include "editeur_commentaire.h"
-#include "editeur_texte.h"
+#include "compagnons.h"
 #include "fenetre_figure.h"
 #include "fenetre_principale.h"
-#include "kormila/figure.h"
+#include "fenetre_style.h"
+#include "fenetres_objets.h"
+#include "impression.h"
 #include "utilitaires.h"
+#include "win16/gdi.h"
 
 namespace quelvix {
 
-void FenetreFigure::OuvreBoiteDeSaisie(UINT commande) {
-    if (!FigureFenetre || FigureFenetre->FenetreModale)
-        return;
-    FermeBoiteDeSaisie();
-    FigureFenetre->CommandeEnCours = std::uint16_t(commande);
-    INITDIALOGUEBOITESAISIE(FigureFenetre);
-    if (FigureFenetre->DialogueFigure) {
-        BoiteSaisie = new BoiteDeSaisie(this, FigureFenetre->DialogueFigure, 10,
-                                        GetSystemMetrics(SM_CYMENU) +
-                                            GetSystemMetrics(SM_CYCAPTION) + 30);
-        if (!BoiteSaisie->Create()) {
-            delete BoiteSaisie;
-            BoiteSaisie = nullptr;
-        }
-    }
-    if (!BoiteSaisie) {
-        LIBEREDIALOGUEFIGURE(FigureFenetre);
-        FigureFenetre->CommandePrecedente = 0;
-        FigureFenetre->FenetreModale = false;
-        MessageTexte("Probl\xE8me d'ouverture", "Fen\xEAtre de Saisie");
-        return;
-    }
-    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(MenuFigure));
-    FigureFenetre->FenetreModale = true;
+namespace {
+constexpr UINT kCommandeStyle = 136;
+constexpr UINT kCommandeAide = 224;
+
+template <class T>
+void Ferme(T*& fenetre) {
+    delete fenetre;
+    fenetre = nullptr;
 }
 
-void FenetreFigure::FermeBoiteDeSaisie() {
-    if (!BoiteSaisie)
+std::string Compte(const unsigned char* s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+void Journal(KormilaFigure* figure, UINT texte) {
+    if (!figure || !figure->JournalActions)
         return;
-    BoiteDeSaisie* boite = BoiteSaisie;
-    BoiteSaisie = nullptr;
-    delete boite;
-    if (Cadre() && Cadre()->hwnd)
-        SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(MenuFigure));
-    if (FigureFenetre) {
-        LIBEREDIALOGUEFIGURE(FigureFenetre);
+    unsigned char ligne[256];
+    EnChaineComptee("\r\n" + TexteRessource(texte), ligne);
+    SAUVEACTION(figure, ligne);
+}
+
+std::string NomCourt(HWND hwnd) {
+    char t[256] = {};
+    GetWindowText(hwnd, t, sizeof t);
+    std::string nom = NomSansChemin(t);
+    if (const auto point = nom.rfind('.'); point != std::string::npos)
+        nom.erase(point);
+    return nom;
+}
+
+} // namespace
+
+void FenetreFigure::FermeOutils() {
+    FermeFenetreStyle();
+    Ferme(VueRappels);
+    Ferme(ListeObjets);
+    Ferme(OptionsMenu);
+    Ferme(FenetreInfo);
+    Ferme(FenetreValeur);
+    Ferme(FenetreHisto);
+}
+
+void FenetreFigure::FermeFenetreStyle() {
+    Ferme(ListeObjets);
+    if (!FenetreStyles)
+        return;
+    Ferme(FenetreStyles);
+    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(MenuFigure));
+    if (FigureFenetre)
         FigureFenetre->FenetreModale = false;
-    }
 }
 
 void FenetreFigure::ClicGauche(cl::Message& m) {
     SetFocus(hwnd);
-    if (!BoiteSaisie || !FigureFenetre) {
+    if (!FigureFenetre)
+        return;
+    KormilaMessageFenetre msg{hwnd, m.message, m.wParam, m.lParam, 0};
+    if (m.wParam == (MK_CONTROL | MK_LBUTTON)) {
+        if (FenetreInfo)
+            return;
+        FigureFenetre->ModeSelection = 3;
+        std::uint8_t i = 0;
+        if (OBJETCLIQUE(FigureFenetre, &msg, &i) && i)
+            InfoObjet(i);
+        return;
+    }
+    if (FenetreStyles) {
+        CHANGESTYLECLIQUE(FigureFenetre, &msg);
+        SetFocus(FenetreStyles->hwnd);
+        return;
+    }
+    if (!BoiteSaisie) {
         Transmet(m);
         return;
     }
     // With the box open a click names an object into its current line.
     FigureFenetre->ModeSelection = 1;
-    KormilaMessageFenetre msg{hwnd, m.message, m.wParam, m.lParam, 0};
     std::uint8_t i = 0;
     if (OBJETCLIQUE(FigureFenetre, &msg, &i) && i) {
         unsigned char nom[256];
@@ -68,155 +102,286 @@ void FenetreFigure::ClicGauche(cl::Message& m) {
     BoiteSaisie->Focus();
 }
 
-void FenetreFigure::ResultatSaisie(cl::Message& m) {
-    if (!FigureFenetre)
+void FenetreFigure::InfoObjet(int i) {
+    if (FenetreInfo || !FigureFenetre || i < 1 || i > FigureFenetre->NombreObjets)
         return;
-    switch (m.LParamLo()) {
-    case kSaisieValidee:
-        if (!TRAITEDIALOGUE(FigureFenetre)) {
-            if (BoiteSaisie)
-                BoiteSaisie->Focus();
-            return;
-        }
-        FermeBoiteDeSaisie();
-        if (FigureFenetre->CommandeEnCours == 172)
-            UpdateWindow(hwnd);
-        ACTUALISEAPRESSAISIE(FigureFenetre);
-        // The modify command asks again, for the object chosen first.
-        if (FigureFenetre->CommandePrecedente == 139)
-            SendMessage(hwnd, WM_COMMAND, FigureFenetre->CommandeEnCours, 0);
-        else
-            SetFocus(hwnd);
-        return;
-    case kSaisieAnnulee:
-        FermeBoiteDeSaisie();
-        FigureFenetre->CommandePrecedente = 0;
-        SetFocus(hwnd);
-        return;
-    case kSaisieAide:
-        if (FigureFenetre->DialogueFigure)
-            SendMessage(hwnd, WM_COMMAND, 224, MAKELPARAM(0, FigureFenetre->DialogueFigure->IdAide));
-        return;
-    case kSaisieExpression: {
-        KormilaBool ok = 0;
-        PREPAREEXPRESSIONDIALOGUEFIGURE(FigureFenetre, &ok);
-        if (BoiteSaisie)
-            SendMessage(BoiteSaisie->hwnd, kMsgApercuExpression, ok ? 1 : 0, 0);
-        return;
-    }
-    default: return;
+    unsigned char phrase[256] = {};
+    PHRASEOBJETSANSATTRIBUTS(FigureFenetre, std::uint8_t(i), phrase);
+    const ObjetFigure& o = FigureFenetre->ObjetsFigure[std::size_t(i)];
+    int etat = 0;
+    const bool libre_bloque = EstObjetLibre(o) && ObjetPilotageInterdit(o);
+    if (libre_bloque)
+        etat = 2;
+    if (ObjetProtege(o))
+        etat = libre_bloque ? 4 : 3;
+    if (ObjetAccesInterdit(o))
+        etat = 1;
+    if (ObjetRappelLimite(o))
+        etat = 5;
+    if (ObjetProtegeSaufRedefinition(o))
+        etat = 6;
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    FenetreInfo = new FenetreInfoObjet(this, r.right, r.top + GetSystemMetrics(SM_CYCAPTION),
+                                       Compte(phrase), etat);
+    if (!FenetreInfo->Create()) {
+        Ferme(FenetreInfo);
+        MessageTexte("Pb ouverture de la fen\xEAtre infoObjet", "de Quelvix");
     }
 }
 
-void FenetreFigure::EditeTexteFigure(cl::Message&) {
-    if (EditeurTexte) {
-        EditeurTexteFigure* e = EditeurTexte;
-        EditeurTexte = nullptr;
-        delete e;
-        Cadre()->DemandeMinuterie = true;
-        PostMessage(Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(MenuFigure));
-        return;
+bool FenetreFigure::ImprimeApresDialogue() {
+    if (!FigureFenetre || !Imprimante || !Impression)
+        return false;
+    const std::string nom = NomCourt(hwnd);
+    if (HDC dc = Imprimante->GetDC()) {
+        const int r = PBAVECAFFICHAGES(dc, FigureFenetre);
+        DeleteDC(dc);
+        if ((r == 1 || r == 2) &&
+            MessageTexteStyle(TexteRessource(r == 1 ? 6130 : 6131), TexteRessourceParam(6129, nom),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return false;
     }
-    if (!FigureFenetre)
-        return;
-    std::string texte;
-    if (FigureFenetre->TexteErroneGarde) {
-        texte = FigureFenetre->TexteErrone ? FigureFenetre->TexteErrone : "";
-        delete[] FigureFenetre->TexteErrone;
-        FigureFenetre->TexteErrone = nullptr;
-        FigureFenetre->TexteErroneGarde = false;
-    } else {
-        std::string bloc(kTexteMaxi + 1, '\0');
-        REMPLITTEXTEFIGURE(FigureFenetre, bloc.data());
-        texte.assign(bloc.c_str());
-    }
-    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(MenuFigure));
-    EditeurTexte = new EditeurTexteFigure(this, texte);
-    if (!EditeurTexte->Create()) {
-        delete EditeurTexte;
-        EditeurTexte = nullptr;
-        MessageRessource(6141, 6140, MB_ICONEXCLAMATION);
-        return;
-    }
-    EditeurTexte->AfficheNom(TitreFigure().c_str());
-    EditeurTexte->PlaceEditeurTexte();
-    EditeurTexte->editor->ClearModify();
-}
-
-void FenetreFigure::ExecuteTexteEdite(cl::Message&) {
-    if (!EditeurTexte || !FigureFenetre)
-        return;
-    const std::string texte = EditeurTexte->CopieTexteComplet(kTexteMaxi + 1);
-    KormilaBool remplacee = 0;
-    std::uint16_t ligne = 0;
-    RECREEFIGUREDAPRESTEXTE(FigureFenetre, texte.c_str(), &remplacee, &ligne);
-    if (!remplacee && ligne)
-        EditeurTexte->SelectionneLigne(ligne);
-    if (remplacee) {
-        cl::Message m{hwnd, WM_COMMAND, 166, 0, 0};
-        EditeTexteFigure(m);
-        RetireMenuFigure();
-        InstalleMenuFigure();
-    }
-}
-
-void FenetreFigure::EditeCommentaire(cl::Message&) {
-    if (EditeurComment) {
-        EditeurCommentaire* e = EditeurComment;
-        EditeurComment = nullptr;
-        delete e;
-        SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(MenuFigure));
-        return;
-    }
-    if (!FigureFenetre)
-        return;
-    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(MenuFigure));
-    EditeurComment = new EditeurCommentaire(this, TexteRessourceParam(6143, TitreFigure()));
-    if (!EditeurComment->Create()) {
-        delete EditeurComment;
-        EditeurComment = nullptr;
-        return;
-    }
-    EditeurComment->editor->SetText(FigureFenetre->CommentaireFigure ? FigureFenetre->CommentaireFigure
-                                                                      : "");
-    EditeurComment->PlaceEditeurCommentaire();
-    EditeurComment->editor->SetSelection(0, 0);
-    EditeurComment->editor->ClearModify();
-}
-
-void FenetreFigure::EnregistreCommentaire(cl::Message& m) {
-    if (!EditeurComment || !FigureFenetre)
-        return;
-    METAUFRIGO(FigureFenetre, FigureFenetre);
-    FigureFenetre->Modifiee = true;
-    const std::string texte = EditeurComment->editor->GetText();
-    char* copie = new char[texte.size() + 1];
-    std::copy(texte.begin(), texte.end(), copie);
-    copie[texte.size()] = '\0';
-    delete[] FigureFenetre->CommentaireFigure;
-    FigureFenetre->CommentaireFigure = copie;
-    EditeCommentaire(m);
+    Impression->ChangeTitreImpression(nom);
+    FigureFenetre->ImpressionEnCours = true;
+    FigureFenetre->FenetreModale = true;
+    const bool fait = Imprimante->Print(this, *Impression);
+    FigureFenetre->ImpressionEnCours = false;
+    FigureFenetre->FenetreModale = false;
+    return fait;
 }
 
 void FenetreFigure::AjouteOutils(cl::Handlers& t) {
     using F = FenetreFigure;
-    t.Add(cl::On::Message, kMsgResultatSaisie, &F::ResultatSaisie)
-        .Add(cl::On::Command, 166, &F::EditeTexteFigure)
-        .Add(cl::On::Message, kMsgExecuteTexte, &F::ExecuteTexteEdite)
-        .Add(cl::On::Command, 168, &F::EditeCommentaire)
-        .Add(cl::On::Message, kMsgActualiseCommentaire, &F::EnregistreCommentaire)
-        .Add(cl::On::Command, 172,
-             [](cl::Window& w, cl::Message&) { static_cast<F&>(w).OuvreBoiteDeSaisie(172); })
-        // The piloting parameters need an object piloted first.
-        .Add(cl::On::Command, 163, [](cl::Window& w, cl::Message&) {
-            auto& f = static_cast<F&>(w);
-            if (!f.FigureFenetre)
+    t.Add(cl::On::Message, WM_LBUTTONDOWN, &F::ClicGauche);
+
+    // The style window and its object list.
+    t.Add(cl::On::Command, kCommandeStyle, [](cl::Window& w, cl::Message& m) {
+        auto& f = static_cast<F&>(w);
+        if (!f.FigureFenetre)
+            return;
+        f.FigureFenetre->CommandeEnCours = kCommandeStyle;
+        const WORD code = m.LParamHi();
+        if (code == 0 || code == kCommandeStyle) {
+            if (f.FenetreStyles)
                 return;
-            if (f.FigureFenetre->ObjetPilote == 0)
-                MessageRessource(6125, 6126, MB_ICONEXCLAMATION);
-            else
-                f.OuvreBoiteDeSaisie(163);
+            f.FenetreStyles = new FenetreStyle(&f, f.FigureFenetre->StyleCourant);
+            if (!f.FenetreStyles->Create()) {
+                Ferme(f.FenetreStyles);
+                MessageTexte("Pb ouverture de la fen\xEAtre Style", "");
+                return;
+            }
+            f.FigureFenetre->FenetreModale = true;
+            f.FigureFenetre->OutilStyle = 23;
+            SendMessage(f.Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(f.MenuFigure));
+        } else if (code < kStyleFerme) {
+            f.FigureFenetre->OutilStyle = std::uint8_t(code - 1);
+        } else if (code == kStyleFerme) {
+            f.FermeFenetreStyle();
+            SetFocus(f.hwnd);
+        } else if (code == kStyleAide) {
+            SendMessage(f.hwnd, WM_COMMAND, kCommandeAide, MAKELONG(0, kCommandeStyle));
+            if (f.FenetreStyles)
+                SetFocus(f.FenetreStyles->hwnd);
+        } else if (code == kStyleCouleurCourante) {
+            f.FigureFenetre->StyleCourant = f.FigureFenetre->OutilStyle;
+        }
+    });
+    t.Add(cl::On::Message, kMsgListeObjetsStyle, [](cl::Window& w, cl::Message& m) {
+        auto& f = static_cast<F&>(w);
+        if (!f.FigureFenetre || !f.FenetreStyles)
+            return;
+        const int genre = SELECTIONSELONSTYLE(f.FigureFenetre);
+        if (!f.ListeObjets) {
+            OuvreListeChoix(f.FigureFenetre, f.ListeObjets, &f, genre, 8, int(kMsgListeObjetsStyle),
+                            f.FenetreStyles->hwnd);
+            if (f.ListeObjets)
+                SetFocus(f.ListeObjets->hwnd);
+            return;
+        }
+        const WORD code = m.LParamHi();
+        if (code == kRapportOk || code == kRapportDoubleClic) {
+            for (int i = 1; i <= f.FigureFenetre->NombreObjets; ++i)
+                if (f.ListeObjets->EtiquettesChoisies.test(std::size_t(i)))
+                    MODIFIESTYLEOBJET(f.FigureFenetre, std::uint8_t(i));
+        }
+        if (code == kRapportOk || code == kRapportAnnule) {
+            Ferme(f.ListeObjets);
+            SendMessage(f.FenetreStyles->hwnd, kMsgFinListeObjets, 1, 0);
+            SetFocus(f.FenetreStyles->hwnd);
+        } else if (code == kRapportDoubleClic) {
+            SetFocus(f.FenetreStyles->hwnd);
+        } else {
+            RafraichitListeChoix(f.FigureFenetre, f.ListeObjets, genre);
+        }
+    });
+
+    // The recall window, the comment view and the choice lists.
+    t.Add(cl::On::Command, 124, [](cl::Window& w, cl::Message&) {
+        auto& f = static_cast<F&>(w);
+        BasculeRappels(f.FigureFenetre, f.VueRappels, &f);
+        Journal(f.FigureFenetre, 6071);
+    });
+    t.Add(cl::On::Command, 125, [](cl::Window& w, cl::Message&) {
+        auto& f = static_cast<F&>(w);
+        OuvreVueCommentaire(f.FigureFenetre, f.VueRappels, &f);
+        Journal(f.FigureFenetre, 6069);
+    });
+    t.Add(cl::On::Message, 2054, [](cl::Window& w, cl::Message&) {
+        auto& f = static_cast<F&>(w);
+        ActualiseVueCommentaire(f.FigureFenetre, f.VueRappels);
+    });
+    for (UINT commande : {123u, 131u, 140u, 144u, 145u, 146u, 154u, 155u, 156u, 157u, 158u, 159u, 164u})
+        t.Add(cl::On::Command, commande, [commande](cl::Window& w, cl::Message& m) {
+            auto& f = static_cast<F&>(w);
+            KormilaFigure* figure = f.FigureFenetre;
+            if (!figure)
+                return;
+            if (commande == 131 && (figure->TraceActive || figure->TraceDemandeActive))
+                return;
+            const bool ouverture = !f.ListeObjets;
+            ChoixObjets(figure, f.ListeObjets, &f, m);
+            if (ouverture && f.ListeObjets) {
+                if (commande == 123)
+                    f.ListeObjets->SelectionneEtiquette(figure->ObjetPilote);
+                if (commande == 131)
+                    for (int i = 9; i <= figure->NombreObjets; ++i)
+                        if (figure->SelectionTrace.test(std::size_t(i)))
+                            f.ListeObjets->SelectionneEtiquette(std::uint16_t(i));
+            }
+            if (commande == 164)
+                REDESSINEBRUTAL(figure);
         });
+    t.Add(cl::On::Command, 162, [](cl::Window& w, cl::Message& m) {
+        auto& f = static_cast<F&>(w);
+        KormilaFigure* figure = f.FigureFenetre;
+        if (!figure)
+            return;
+        if (!f.OptionsMenu) {
+            SendMessage(f.Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(f.MenuFigure));
+            std::uint8_t options[32] = {};
+            for (std::size_t k = 0; k < 256; ++k)
+                if (figure->OptionsAutorisees.test(k))
+                    options[k / 8] = std::uint8_t(options[k / 8] | (1u << (k % 8)));
+            OuvreOptionsMenu(f.OptionsMenu, &f, TexteRessourceParam(6142, f.TitreFigure()), options);
+            return;
+        }
+        if (m.LParamHi() == kRapportOk && METAUFRIGO(figure, figure)) {
+            figure->Modifiee = true;
+            for (std::size_t k = 1; k < 256; ++k)
+                if (f.OptionsMenu->EtiquettesChoisies.test(k))
+                    figure->OptionsAutorisees.flip(k);
+        }
+        Ferme(f.OptionsMenu);
+        SendMessage(f.Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(f.MenuFigure));
+        const bool affiche = f.articles_inseres_ > 0;
+        f.RetireMenuFigure();
+        if (affiche)
+            f.InstalleMenuFigure();
+    });
+
+    // The companion windows.
+    t.Add(cl::On::Message, kMsgFinInfoObjet, [](cl::Window& w, cl::Message&) {
+        Ferme(static_cast<F&>(w).FenetreInfo);
+    });
+    t.Add(cl::On::Message, kMsgPilotageClavier, [](cl::Window& w, cl::Message& m) {
+        auto& f = static_cast<F&>(w);
+        KormilaFigure* figure = f.FigureFenetre;
+        switch (m.LParamLo()) {
+        case kCodeFerme:
+            Ferme(f.FenetreValeur);
+            return;
+        case kCodeSuivant: {
+            if (!figure || !figure->ObjetPilote)
+                return;
+            const ObjetFigure& o = figure->ObjetsFigure[figure->ObjetPilote];
+            const double valeur = ValeurObjet(*figure, figure->ObjetPilote, o.NombreValeurs);
+            if (f.FenetreValeur) {
+                f.FenetreValeur->AfficheValeurPilotee(valeur);
+                return;
+            }
+            f.FenetreValeur = new FenetrePlusMoins(&f, 10, 0, valeur);
+            if (!f.FenetreValeur->Create()) {
+                Ferme(f.FenetreValeur);
+                MessageTexte("Pb ouverture de la fen\xEAtre PlusMoins", "");
+                return;
+            }
+            SetFocus(f.FenetreValeur->hwnd);
+            return;
+        }
+        case kCodeRejoueCaractere:
+        case kCodeRejoueMessage: {
+            cl::Message relaye{f.hwnd, m.LParamLo() == kCodeRejoueCaractere ? UINT(WM_CHAR) : UINT(m.LParamHi()),
+                               m.wParam, 0, 0};
+            f.Transmet(relaye);
+            m.result = relaye.result;
+            return;
+        }
+        default:
+            return;
+        }
+    });
+    t.Add(cl::On::Command, 142, [](cl::Window& w, cl::Message&) {
+        SendMessage(w.hwnd, kMsgHistorique, 0, MAKELONG(kCodeSuivant, 0));
+    });
+    t.Add(cl::On::Message, kMsgHistorique, [](cl::Window& w, cl::Message& m) {
+        auto& f = static_cast<F&>(w);
+        KormilaFigure* figure = f.FigureFenetre;
+        if (!figure)
+            return;
+        unsigned char phrase[256] = {};
+        KormilaBool fin = 0;
+        if (m.LParamLo() == kCodeSuivant) {
+            if (f.FenetreHisto) {
+                AVANCEHISTORIQUE(figure, phrase, &fin);
+                f.FenetreHisto->MetAJourHistorique(Compte(phrase), fin != 0);
+                return;
+            }
+            if (!INITHISTORIQUE(figure, phrase, &fin))
+                return;
+            f.FenetreHisto = new FenetreHistorique(&f, Compte(phrase), fin != 0);
+            if (!f.FenetreHisto->Create()) {
+                Ferme(f.FenetreHisto);
+                MessageTexte("Pb ouverture de la fen\xEAtre Historique", "");
+                return;
+            }
+            SendMessage(f.Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(f.MenuFigure));
+        } else if (m.LParamLo() == kCodeFerme && f.FenetreHisto) {
+            if (m.wParam == kAbandon)
+                ABANDONNEHISTORIQUE(figure);
+            Ferme(f.FenetreHisto);
+            SendMessage(f.Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(f.MenuFigure));
+        }
+    });
+
+    // Printing.
+    t.Add(cl::On::Command, 210, [](cl::Window& w, cl::Message& m) {
+        auto& f = static_cast<F&>(w);
+        KormilaFigure* figure = f.FigureFenetre;
+        if (!figure || !f.Imprimante)
+            return;
+        if (!ILYAQUELQUECHOSEADESSINER(figure)) {
+            MessageTexteStyle(TexteRessourceParam(6128, NomCourt(f.hwnd)), TexteRessource(6127),
+                              MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        HDC dc = f.Imprimante->GetDC();
+        if (!dc) {
+            MessageTexte("Probl\xE8me de Printer", "Erreur d'impression");
+            return;
+        }
+        figure->LargeurImpression = std::uint16_t(std::lround(0.9 * GetDeviceCaps(dc, HORZSIZE)));
+        figure->HauteurImpression = std::uint16_t(std::lround(0.9 * GetDeviceCaps(dc, VERTSIZE)));
+        DeleteDC(dc);
+        figure->CommandeEnCours = 210;
+        // The print options are those of the figure; the job follows at once.
+        m.result = f.ImprimeApresDialogue();
+    });
+    t.Add(cl::On::Command, 211, [](cl::Window& w, cl::Message&) {
+        auto& f = static_cast<F&>(w);
+        if (f.Imprimante)
+            f.Imprimante->Setup(&f);
+    });
 }
 
 } // namespace quelvix

@@ -308,3 +308,14 @@ void AjouteEnTete(HMENU menu, UINT parent, UINT id, UINT genre) {
 }
 
 } // namespace quelvix
+
+namespace quelvix {
+COLORREF CouleurPalette(int indice) {
+    static constexpr COLORREF kCouleurs[16] = {
+        RGB(0, 0, 0),       RGB(0, 0, 255),   RGB(0, 255, 0),     RGB(0, 255, 255),
+        RGB(255, 0, 0),     RGB(255, 0, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+        RGB(128, 128, 0),   RGB(0, 128, 0),   RGB(128, 0, 0),     RGB(0, 0, 128),
+        RGB(0, 128, 128),   RGB(128, 0, 128), RGB(255, 255, 0),   RGB(255, 255, 255)};
+    return indice >= 0 && indice < 16 ? kCouleurs[indice] : kCouleurs[0];
+}
+} // namespace quelvix

@@ -10,6 +10,10 @@
 
 namespace quelvix {
 
+// Sent by the figure window to the input box or the style window when their
+// object list is gone.
+inline constexpr UINT kMsgFinListeObjets = 2031;
+
 // The module whose string table TexteRessource reads (the program's own).
 void FixeModuleRessources(HINSTANCE module);
 HINSTANCE ModuleRessources();
@@ -54,4 +58,9 @@ void AjouteSeparateur(HMENU menu, UINT parent);
 // Appends at the top level (parent 0) or beside the item captioned parent.
 void AjouteEnTete(HMENU menu, UINT parent, UINT id, UINT genre);
 
+} // namespace quelvix
+
+namespace quelvix {
+// The program's 16 colours by index (others black).
+COLORREF CouleurPalette(int indice);
 } // namespace quelvix
