@@ -11,6 +11,7 @@
 
 #include "classlib/app.h"
 #include "classlib/dialog.h"
+#include "impression.h"
 #include "utilitaires.h"
 
 namespace quelvix {
@@ -344,6 +345,7 @@ void EditeurTexteFigure::SetupWindow() {
     editor->SetText(Pages.Page);
     LimiteEdition();
     EtatMenusPages();
+    Imprimante = std::make_unique<cl::Printer>();
 }
 
 void EditeurTexteFigure::LimiteEdition() {
@@ -759,6 +761,14 @@ void EditeurTexteFigure::ListePhrases(UINT titre, UINT premier, UINT dernier) {
     }
 }
 
+void EditeurTexteFigure::ImprimeTexte() {
+    char titre[64] = {};
+    GetWindowText(hwnd, titre, sizeof titre);
+    ReportePage();
+    ImpressionTexte impression(titre, Pages.TexteComplet, editor->hwnd);
+    Imprimante->Print(this, impression);
+}
+
 void EditeurTexteFigure::InserePhrase() {
     if (!Phrases)
         return;
@@ -793,6 +803,7 @@ const cl::Handlers& EditeurTexteFigure::Table() const {
         commande(245, [](E& e) { e.ListePhrases(245, 2172, 2221); });
         commande(246, [](E& e) { e.ListePhrases(246, 2258, 2322); });
         commande(300, [](E& e) { e.InserePhrase(); });
+        commande(243, [](E& e) { e.ImprimeTexte(); });
         t.Add(cl::On::Message, WM_SYSCOMMAND, [ed](cl::Window& w, cl::Message& m) {
             if ((m.wParam & 0xFFF0) != SC_CLOSE) {
                 w.DefWndProc(m);

@@ -4,9 +4,11 @@
 // which pages long texts, reads and writes texts and fragments, inserts phrase
 // templates and has its figure window execute the text.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "classlib/edit_window.h"
+#include "classlib/printing.h"
 
 namespace quelvix {
 
@@ -99,6 +101,7 @@ public:
     bool EtaitEnPages = false;
     FenetrePhrases* Phrases = nullptr;
     PagesTexte Pages;
+    std::unique_ptr<cl::Printer> Imprimante;
 
     void ReportePage();
     void AffichePage();
@@ -114,6 +117,7 @@ public:
     void DernierePage();
     void ListePhrases(UINT titre, UINT premier, UINT dernier);
     void InserePhrase();
+    void ImprimeTexte();
 
 protected:
     // Asks a file name (dialog resource 32520 to read, 32521 to save); false when

@@ -205,6 +205,9 @@ void FenetreFigure::Active(cl::Message& m) {
 }
 
 void FenetreFigure::AnnuleOuRetablit(cl::Message& m) {
+    // Undo and redo reset the figure, and with it the description an open box shows.
+    if (BoiteSaisie)
+        AbandonneSaisie();
     Transmet(m);
     // Undo and redo change what the figure menu offers.
     const bool affiche = articles_inseres_ > 0;

@@ -54,6 +54,8 @@ public:
     EditeurCommentaire* EditeurComment = nullptr;
     void OuvreBoiteDeSaisie(UINT commande);
     void FermeBoiteDeSaisie();
+    // Closes the box as a cancel does.
+    void AbandonneSaisie();
     // The tool windows around the figure (null while closed), and printing.
     FenetreStyle* FenetreStyles = nullptr;
     FenetreListeObjets* VueRappels = nullptr;
@@ -74,6 +76,8 @@ private:
     static void AjouteOutils(cl::Handlers& t);
     void ClicGauche(cl::Message& m);
     void FermeOutils();
+    // The "Rappels utiles" list of the input box (saisie) or of the style window.
+    void ListeObjetsOutil(cl::Message& m, bool saisie);
     FenetrePrincipale* Cadre() const;
     void Transmet(cl::Message& m);
     void Active(cl::Message& m);

@@ -130,6 +130,43 @@ void FenetreFigure::InfoObjet(int i) {
     }
 }
 
+void FenetreFigure::ListeObjetsOutil(cl::Message& m, bool saisie) {
+    cl::Window* outil = saisie ? static_cast<cl::Window*>(BoiteSaisie) : FenetreStyles;
+    if (!FigureFenetre || !outil)
+        return;
+    const int genre = saisie ? int(m.wParam) : SELECTIONSELONSTYLE(FigureFenetre);
+    if (!ListeObjets) {
+        OuvreListeChoix(FigureFenetre, ListeObjets, this, genre, saisie ? 0 : 8,
+                        int(saisie ? kMsgListeObjetsSaisie : kMsgListeObjetsStyle), outil->hwnd);
+        if (ListeObjets)
+            SetFocus(ListeObjets->hwnd);
+        return;
+    }
+    const WORD code = m.LParamHi();
+    if (code == kRapportOk || code == kRapportDoubleClic) {
+        for (int i = 1; i <= FigureFenetre->NombreObjets; ++i) {
+            if (!ListeObjets->EtiquettesChoisies.test(std::size_t(i)))
+                continue;
+            if (saisie) {
+                unsigned char nom[256];
+                EnChaineComptee(NomObjetAffiche(i, *FigureFenetre), nom);
+                AJOUTELIGNEDIALOGUEFIGURE(FigureFenetre, nom);
+            } else {
+                MODIFIESTYLEOBJET(FigureFenetre, std::uint8_t(i));
+            }
+        }
+    }
+    if (code == kRapportOk || code == kRapportAnnule) {
+        Ferme(ListeObjets);
+        SendMessage(outil->hwnd, kMsgFinListeObjets, 1, 0);
+        SetFocus(outil->hwnd);
+    } else if (code == kRapportDoubleClic) {
+        SetFocus(outil->hwnd);
+    } else {
+        RafraichitListeChoix(FigureFenetre, ListeObjets, genre);
+    }
+}
+
 bool FenetreFigure::ImprimeApresDialogue() {
     if (!FigureFenetre || !Imprimante || !Impression)
         return false;
@@ -187,34 +224,10 @@ void FenetreFigure::AjouteOutils(cl::Handlers& t) {
             f.FigureFenetre->StyleCourant = f.FigureFenetre->OutilStyle;
         }
     });
-    t.Add(cl::On::Message, kMsgListeObjetsStyle, [](cl::Window& w, cl::Message& m) {
-        auto& f = static_cast<F&>(w);
-        if (!f.FigureFenetre || !f.FenetreStyles)
-            return;
-        const int genre = SELECTIONSELONSTYLE(f.FigureFenetre);
-        if (!f.ListeObjets) {
-            OuvreListeChoix(f.FigureFenetre, f.ListeObjets, &f, genre, 8, int(kMsgListeObjetsStyle),
-                            f.FenetreStyles->hwnd);
-            if (f.ListeObjets)
-                SetFocus(f.ListeObjets->hwnd);
-            return;
-        }
-        const WORD code = m.LParamHi();
-        if (code == kRapportOk || code == kRapportDoubleClic) {
-            for (int i = 1; i <= f.FigureFenetre->NombreObjets; ++i)
-                if (f.ListeObjets->EtiquettesChoisies.test(std::size_t(i)))
-                    MODIFIESTYLEOBJET(f.FigureFenetre, std::uint8_t(i));
-        }
-        if (code == kRapportOk || code == kRapportAnnule) {
-            Ferme(f.ListeObjets);
-            SendMessage(f.FenetreStyles->hwnd, kMsgFinListeObjets, 1, 0);
-            SetFocus(f.FenetreStyles->hwnd);
-        } else if (code == kRapportDoubleClic) {
-            SetFocus(f.FenetreStyles->hwnd);
-        } else {
-            RafraichitListeChoix(f.FigureFenetre, f.ListeObjets, genre);
-        }
-    });
+    t.Add(cl::On::Message, kMsgListeObjetsStyle,
+          [](cl::Window& w, cl::Message& m) { static_cast<F&>(w).ListeObjetsOutil(m, false); });
+    t.Add(cl::On::Message, kMsgListeObjetsSaisie,
+          [](cl::Window& w, cl::Message& m) { static_cast<F&>(w).ListeObjetsOutil(m, true); });
 
     // The recall window, the comment view and the choice lists.
     t.Add(cl::On::Command, 124, [](cl::Window& w, cl::Message&) {
@@ -355,7 +368,7 @@ void FenetreFigure::AjouteOutils(cl::Handlers& t) {
     });
 
     // Printing.
-    t.Add(cl::On::Command, 210, [](cl::Window& w, cl::Message& m) {
+    t.Add(cl::On::Command, 210, [](cl::Window& w, cl::Message&) {
         auto& f = static_cast<F&>(w);
         KormilaFigure* figure = f.FigureFenetre;
         if (!figure || !f.Imprimante)
@@ -373,9 +386,8 @@ void FenetreFigure::AjouteOutils(cl::Handlers& t) {
         figure->LargeurImpression = std::uint16_t(std::lround(0.9 * GetDeviceCaps(dc, HORZSIZE)));
         figure->HauteurImpression = std::uint16_t(std::lround(0.9 * GetDeviceCaps(dc, VERTSIZE)));
         DeleteDC(dc);
-        figure->CommandeEnCours = 210;
-        // The print options are those of the figure; the job follows at once.
-        m.result = f.ImprimeApresDialogue();
+        // The print options are asked in the input box; its validation prints.
+        f.OuvreBoiteDeSaisie(210);
     });
     t.Add(cl::On::Command, 211, [](cl::Window& w, cl::Message&) {
         auto& f = static_cast<F&>(w);

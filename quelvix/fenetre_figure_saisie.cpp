@@ -5,6 +5,7 @@
 #include "editeur_texte.h"
 #include "fenetre_figure.h"
 #include "fenetre_principale.h"
+#include "fenetres_objets.h"
 #include "kormila/figure.h"
 #include "utilitaires.h"
 
@@ -13,6 +14,8 @@ namespace quelvix {
 void FenetreFigure::OuvreBoiteDeSaisie(UINT commande) {
     if (!FigureFenetre || FigureFenetre->FenetreModale)
         return;
+    delete VueRappels;
+    VueRappels = nullptr;
     FermeBoiteDeSaisie();
     FigureFenetre->CommandeEnCours = std::uint16_t(commande);
     INITDIALOGUEBOITESAISIE(FigureFenetre);
@@ -39,6 +42,9 @@ void FenetreFigure::OuvreBoiteDeSaisie(UINT commande) {
 void FenetreFigure::FermeBoiteDeSaisie() {
     if (!BoiteSaisie)
         return;
+    // The list open with the box is the box's (a command's choice list has its own closing).
+    delete ListeObjets;
+    ListeObjets = nullptr;
     BoiteDeSaisie* boite = BoiteSaisie;
     BoiteSaisie = nullptr;
     delete boite;
@@ -48,6 +54,12 @@ void FenetreFigure::FermeBoiteDeSaisie() {
         LIBEREDIALOGUEFIGURE(FigureFenetre);
         FigureFenetre->FenetreModale = false;
     }
+}
+
+void FenetreFigure::AbandonneSaisie() {
+    FermeBoiteDeSaisie();
+    if (FigureFenetre)
+        FigureFenetre->CommandePrecedente = 0;
 }
 
 void FenetreFigure::ResultatSaisie(cl::Message& m) {
@@ -61,6 +73,12 @@ void FenetreFigure::ResultatSaisie(cl::Message& m) {
             return;
         }
         FermeBoiteDeSaisie();
+        if (FigureFenetre->CommandeEnCours == 210) {
+            SetFocus(hwnd);
+            UpdateWindow(hwnd);
+            ImprimeApresDialogue();
+            return;
+        }
         if (FigureFenetre->CommandeEnCours == 172)
             UpdateWindow(hwnd);
         ACTUALISEAPRESSAISIE(FigureFenetre);
@@ -71,8 +89,7 @@ void FenetreFigure::ResultatSaisie(cl::Message& m) {
             SetFocus(hwnd);
         return;
     case kSaisieAnnulee:
-        FermeBoiteDeSaisie();
-        FigureFenetre->CommandePrecedente = 0;
+        AbandonneSaisie();
         SetFocus(hwnd);
         return;
     case kSaisieAide:
@@ -128,6 +145,9 @@ void FenetreFigure::EditeTexteFigure(cl::Message&) {
 void FenetreFigure::ExecuteTexteEdite(cl::Message&) {
     if (!EditeurTexte || !FigureFenetre)
         return;
+    // Rebuilding the figure frees the description an open box is showing.
+    if (BoiteSaisie)
+        AbandonneSaisie();
     const std::string texte = EditeurTexte->CopieTexteComplet(kTexteMaxi + 1);
     KormilaBool remplacee = 0;
     std::uint16_t ligne = 0;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "boite_saisie.h"
+#include "editeur_texte.h"
 #include "impression.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
@@ -89,8 +91,19 @@ TEST_F(Impression, AFigurePrintsOnOnePageWithinItsMargins) {
     ASSERT_NE(f->Imprimante, nullptr);
     EXPECT_EQ(f->Impression->title, "carre");
     f->Imprimante->output = Pdf("figure.pdf");
-    display->key(host::scan::Enter); // the print dialog
+    // The print options first, in the input box; its Ok prints.
     Commande(210);
+    BoiteDeSaisie* b = f->BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(f->FigureFenetre->CommandeEnCours, 210);
+    EXPECT_FALSE(std::filesystem::exists(Pdf("figure.pdf")));
+    b->ChampsLignes[1]->SetText("10"); // millimetres a unit
+    RECT r{};
+    GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    display->key(host::scan::Enter); // the print dialog
+    win16::RunUntilIdle();
+    EXPECT_EQ(f->BoiteSaisie, nullptr);
     EXPECT_EQ(f->Imprimante->error, 0);
     EXPECT_FALSE(f->FigureFenetre->ImpressionEnCours || f->FigureFenetre->FenetreModale);
     ASSERT_EQ(NombrePagesPdf(Pdf("figure.pdf")), 1);
@@ -155,6 +168,43 @@ TEST_F(Impression, ATextPrintsWithFivePercentMarginsAndWrapsLongLines) {
     EXPECT_NEAR(gauche(bandes.size() - 1), marge, 6); // "fin"
     for (std::size_t k = 0; k < bandes.size(); ++k)
         EXPECT_LE(page.Etendue(bandes[k].first, bandes[k].second).second, bord) << k;
+}
+
+TEST_F(Impression, TheTextEditorPrintsTheWholeTextWithItsEdits) {
+    std::string texte = test::kFigure;
+    for (int k = 0; k < 200; ++k) {
+        const std::string nom = "P" + std::to_string(k);
+        texte += nom + " point libre\r\n   Objet libre " + nom + ", param\xE8tres: 1, 2\r\n";
+    }
+    Demarre({Ecrit("long.qvf", texte)});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    SendMessage(f->hwnd, WM_COMMAND, 166, 0);
+    win16::RunUntilIdle();
+    EditeurTexteFigure* e = f->EditeurTexte;
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->EnPages); // more than the page in the edit is printed
+    e->editor->SetSelection(0, 0);
+    e->editor->Insert("Z ajout\r\n");
+    e->Imprimante->output = Pdf("texte.pdf");
+    display->key(host::scan::Enter); // the print dialog
+    SendMessage(e->hwnd, WM_COMMAND, 243, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(e->Imprimante->error, 0);
+    // The same as the whole edited text printed on its own, last page included.
+    char titre[64] = {};
+    GetWindowText(e->hwnd, titre, sizeof titre);
+    ImpressionTexte attendue(titre, e->CopieTexteComplet(kTexteMaxi + 1), nullptr);
+    cl::Printer imprimante;
+    imprimante.output = Pdf("attendu.pdf");
+    display->key(host::scan::Enter);
+    ASSERT_TRUE(imprimante.Print(Active(), attendue));
+    const int pages = NombrePagesPdf(Pdf("texte.pdf"));
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(pages, NombrePagesPdf(Pdf("attendu.pdf")));
+    for (int p : {1, pages})
+        EXPECT_TRUE(LitPage(Pdf("texte.pdf"), p, Pdf("t")).gris == LitPage(Pdf("attendu.pdf"), p, Pdf("a")).gris)
+            << "page " << p;
 }
 
 TEST_F(Impression, ATextBeyondThirtyPagesPrintsThirtyAndSaysSo) {
