@@ -1,0 +1,372 @@
+// The file selector's names, scans and history.
+#include "editor/file_selector.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "editor/picture_file.h"
+#include "mostrel/pc_machine.h"
+#include "mostrel/resource.h"
+
+namespace mostrel::editor {
+
+namespace {
+
+char Up(char c) {
+    return char(std::toupper(static_cast<unsigned char>(c)));
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = Up(c);
+    return s;
+}
+
+bool HasDrive(const std::string& s) {
+    return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
+}
+
+std::vector<std::string> Components(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= s.size()) {
+        std::size_t end = s.find('\\', at);
+        if (end == std::string::npos)
+            end = s.size();
+        if (end > at)
+            parts.push_back(s.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return Upper(a) == Upper(b);
+}
+
+bool Wild(const std::string& s) {
+    return s.find_first_of("*?") != std::string::npos;
+}
+
+// The file part: what follows the last "\" or the drive's colon.
+std::size_t FilePartAt(const std::string& path) {
+    const auto at = path.find_last_of("\\:");
+    return at == std::string::npos ? 0 : at + 1;
+}
+
+// A DOS search: attribute, time, date, size and name of each record.
+std::vector<DirEntry> Find(const std::string& pattern, std::uint8_t attributes, std::uint16_t* error) {
+    std::vector<DirEntry> found;
+    DosBlock dta(64), name(std::uint16_t(pattern.size() + 1));
+    name.Write(0, pattern.c_str(), std::uint16_t(pattern.size() + 1));
+    PcInt(0x21, pc::Registers{.ax = 0x1A00, .dx = 0, .ds = dta.segment()});
+    pc::Registers r = PcInt(0x21, pc::Registers{.ax = 0x4E00, .cx = attributes, .dx = 0, .ds = name.segment()});
+    *error = r.carry() ? r.ax : 0;
+    while (!r.carry()) {
+        std::uint8_t rec[22];
+        dta.Read(0x15, rec, sizeof rec);
+        DirEntry e;
+        e.attribute = rec[0];
+        e.time = std::uint16_t(rec[1] | rec[2] << 8);
+        e.date = std::uint16_t(rec[3] | rec[4] << 8);
+        e.size = std::uint32_t(rec[5] | rec[6] << 8 | rec[7] << 16) | std::uint32_t(rec[8]) << 24;
+        std::memcpy(e.name, rec + 9, 12);
+        e.name[12] = 0;
+        found.push_back(e);
+        r = PcInt(0x21, pc::Registers{.ax = 0x4F00});
+    }
+    return found;
+}
+
+} // namespace
+
+std::string ExtReplace(const std::string& name, const std::string& ext) {
+    return WithExtension(name, ext.c_str(), true);
+}
+
+std::string ExtDefault(const std::string& name, const std::string& ext) {
+    return WithExtension(name, ext.c_str(), false);
+}
+
+std::string PathOf(const std::string& path) {
+    return path.substr(0, FilePartAt(path));
+}
+
+std::string RelativePath(const std::string& base, const std::string& path) {
+    // Across drives no relative form exists.
+    if (HasDrive(base) != HasDrive(path) || (HasDrive(base) && Up(base[0]) != Up(path[0])))
+        return path;
+    const auto b = Components(HasDrive(base) ? base.substr(2) : base);
+    const auto p = Components(HasDrive(path) ? path.substr(2) : path);
+    std::size_t shared = 0;
+    while (shared < b.size() && shared + 1 < p.size() && SameName(b[shared], p[shared]))
+        ++shared;
+    std::string out;
+    for (std::size_t i = shared; i < b.size(); ++i)
+        out += "..\\";
+    for (std::size_t i = shared; i < p.size(); ++i)
+        out += p[i] + (i + 1 < p.size() ? "\\" : "");
+    return out;
+}
+
+std::string RelPathFromCwd(const std::string& path) {
+    const int drive = DosCurrentDrive();
+    if (!HasDrive(path) || Up(path[0]) != char('A' + drive) || path.size() < 3 || path[2] != '\\')
+        return path;
+    const auto cwd = DosDriveDirectory(0);
+    if (!cwd)
+        return path;
+    return RelativePath(std::string(1, char('A' + drive)) + ":\\" + *cwd, path);
+}
+
+std::string ShortestPath(const std::string& path) {
+    std::string rel = RelPathFromCwd(path);
+    return rel.size() < path.size() ? rel : path;
+}
+
+std::string StripBackslash(std::string path) {
+    if (path.size() > 1 && path.back() == '\\')
+        path.pop_back();
+    return path;
+}
+
+void CopyIntoField(std::string& field, const std::string& text) {
+    const std::size_t n = field.size();
+    field = text.substr(0, n);
+    field.resize(n, ' ');
+}
+
+void CopyIntoField(char* field, const std::string& text) {
+    const std::size_t n = std::strlen(field);
+    std::memset(field, ' ', n);
+    std::memcpy(field, text.data(), std::min(n, text.size()));
+}
+
+int DosCurrentDrive() {
+    return PcInt(0x21, pc::Registers{.ax = 0x1900}).al();
+}
+
+std::optional<std::string> DosDriveDirectory(int drive) {
+    DosBlock buffer(64);
+    const auto r = PcInt(0x21, pc::Registers{.ax = 0x4700, .dx = std::uint16_t(drive), .si = 0,
+                                             .ds = buffer.segment()});
+    if (r.carry())
+        return std::nullopt;
+    char dir[65] = {};
+    buffer.Read(0, dir, 64);
+    return std::string(dir);
+}
+
+Normalised NormaliseName(const std::string& typed, const std::string& start_directory,
+                         const std::string& default_ext, int current_drive, const DriveDirectory& lookup) {
+    Normalised out;
+    std::string name;
+    for (char c : typed)
+        if (c != ' ')
+            name += c == '/' ? '\\' : c;
+    if (name.find('\\') == std::string::npos && !HasDrive(name) && !start_directory.empty())
+        name = start_directory + (start_directory.back() == '\\' ? "" : "\\") + name;
+    const int drive = HasDrive(name) ? Up(name[0]) - 'A' : current_drive;
+    const auto cwd = lookup(drive + 1);
+    if (!cwd) {
+        out.bad_drive = drive;
+        return out;
+    }
+    std::string rest = HasDrive(name) ? name.substr(2) : name;
+    const std::string letter = std::string(1, char('A' + drive)) + ":";
+    if (!rest.empty() && rest[0] == '\\')
+        name = letter + rest;
+    else
+        name = letter + "\\" + *cwd + (cwd->empty() ? "" : "\\") + rest;
+    if (name.back() == '\\' || name.back() == ':')
+        name += '*';
+    if (name.find('.', FilePartAt(name)) == std::string::npos)
+        name += "." + default_ext;
+    // "\.\" and "\..\" inside the path.
+    auto parts = Components(name.substr(3));
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        if (!last && parts[i] == ".")
+            continue;
+        if (!last && parts[i] == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+            continue;
+        }
+        kept.push_back(parts[i]);
+    }
+    name = letter + "\\";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        name += kept[i] + (i + 1 < kept.size() ? "\\" : "");
+    out.path = Upper(name).substr(0, kPathMax);
+    out.single = !Wild(out.path);
+    return out;
+}
+
+DirScanResult DirScan(const std::string& path, int max_file) {
+    DirScanResult result;
+    if (max_file <= 0)
+        max_file = 10;
+    const std::string dir = PathOf(path);
+    std::string mask = path.substr(dir.size());
+    if (!Wild(mask)) {
+        const auto dot = mask.find('.');
+        mask = dot == std::string::npos ? "*.*" : "*" + mask.substr(dot);
+    }
+    auto& list = result.entries;
+    std::uint16_t error = 0;
+    for (const DirEntry& e : Find(dir + mask, 0x27, &error))
+        if (!(e.attribute & (kAttrDirectory | kAttrVolume)) && int(list.size()) < max_file)
+            list.push_back(e);
+    const bool files_missing = error == 3;
+    bool up = false;
+    for (const DirEntry& e : Find(dir + "*.*", kAttrDirectory, &error)) {
+        if (!(e.attribute & kAttrDirectory) || (e.attribute & kAttrVolume) || !std::strcmp(e.name, "."))
+            continue;
+        up |= !std::strcmp(e.name, "..");
+        if (int(list.size()) < max_file)
+            list.push_back(e);
+    }
+    result.missing = list.empty() && files_missing;
+    if (!up && int(list.size()) < max_file && std::count(dir.begin(), dir.end(), '\\') >= 2) {
+        DirEntry e;
+        std::strcpy(e.name, "..");
+        e.attribute = kAttrDirectory;
+        list.push_back(e);
+    }
+    std::sort(list.begin(), list.end(), [](const DirEntry& a, const DirEntry& b) {
+        const bool da = a.attribute & kAttrDirectory, db = b.attribute & kAttrDirectory;
+        if (da != db)
+            return da;
+        const bool ua = !std::strcmp(a.name, ".."), ub = !std::strcmp(b.name, "..");
+        if (ua != ub)
+            return ua;
+        return std::strcmp(a.name, b.name) < 0; // compares as unsigned bytes
+    });
+    if (int(list.size()) >= max_file) {
+        list.resize(std::size_t(max_file - 1));
+        result.too_many = true;
+    }
+    return result;
+}
+
+DirStep DirEnter(const std::string& path, const DirEntry& entry) {
+    DirStep step;
+    const std::size_t file_at = FilePartAt(path);
+    const std::string dir = path.substr(0, file_at), file = path.substr(file_at);
+    if (!std::strcmp(entry.name, "..")) {
+        const std::string inner = StripBackslash(dir);
+        const auto cut = inner.find_last_of("\\:");
+        if (cut == std::string::npos || inner.back() == ':') {
+            step.path = path;
+            return step;
+        }
+        step.left = inner.substr(cut + 1);
+        step.path = inner.substr(0, cut + 1) + file;
+    } else if (entry.attribute & kAttrDirectory) {
+        step.path = dir + Upper(entry.name) + "\\" + file;
+    } else {
+        step.path = dir + Upper(entry.name);
+        step.file = true;
+    }
+    return step;
+}
+
+std::string EntryListText(const DirEntry& entry) {
+    std::string text = entry.name;
+    const bool dir = entry.attribute & kAttrDirectory;
+    for (char& c : text)
+        c = dir ? Up(c) : char(std::tolower(static_cast<unsigned char>(c)));
+    if (dir)
+        text += '\\';
+    text.resize(13, ' ');
+    return text;
+}
+
+std::string EntryStatusText(const DirEntry& e) {
+    std::string text = EntryListText(e);
+    std::replace(text.begin(), text.end(), '\\', ' ');
+    text.resize(14, ' ');
+    char tail[64];
+    if (e.attribute & kAttrDirectory)
+        std::snprintf(tail, sizeof tail, "%-11s", "Directory");
+    else
+        std::snprintf(tail, sizeof tail, "%9lu  ", static_cast<unsigned long>(e.size));
+    text += tail;
+    std::snprintf(tail, sizeof tail, "%2u-%02u-%02u  %2u:%02u", unsigned(e.date & 31),
+                  unsigned((e.date >> 5) & 15), unsigned((1980 + (e.date >> 9)) % 100),
+                  unsigned(e.time >> 11), unsigned((e.time >> 5) & 63));
+    text.resize(25, ' ');
+    text += tail;
+    text.resize(40, ' ');
+    return text;
+}
+
+int NameHistory::Init(int menu_rows) {
+    slots_.clear();
+    for (const char* t : RsrStrs(nullptr, "ClipBoard", "String").All())
+        if (int(slots_.size()) < menu_rows)
+            slots_.push_back(const_cast<char*>(t)); // written within its length
+    real_ = RsrInts(nullptr, "ClipBoard", "Real");
+    private_used_ = 0;
+    SetUsed(std::clamp(used(), 0, int(slots_.size())));
+    const int key = RsrInt(nullptr, "ClipBoard", "HotKey");
+    return key == 0 ? -1 : key;
+}
+
+void NameHistory::SetUsed(int n) {
+    if (real_.count)
+        real_.Set(0, n);
+    else
+        private_used_ = n;
+}
+
+void NameHistory::Add(const std::string& raw) {
+    if (slots_.empty())
+        return;
+    std::string name;
+    for (char c : raw)
+        if (c != ' ' || !name.empty())
+            name += char(std::tolower(static_cast<unsigned char>(c)));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    auto text_of = [&](int i) {
+        std::string s = slots_[std::size_t(i)];
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        return s;
+    };
+    int used = this->used(), freed = -1;
+    for (int i = used - 1; i >= 0 && freed < 0; --i)
+        if (text_of(i) == name)
+            freed = i;
+    if (freed < 0)
+        freed = used < int(slots_.size()) ? used++ : 0;
+    // The entries after the freed place move towards the oldest.
+    for (int i = freed; i + 1 < used; ++i)
+        CopyIntoField(slots_[std::size_t(i)], std::string(slots_[std::size_t(i + 1)]));
+    CopyIntoField(slots_[std::size_t(used - 1)], name);
+    SetUsed(used);
+}
+
+std::vector<std::string> NameHistory::Entries() const {
+    std::vector<std::string> out;
+    const int n = used();
+    for (int i = n - 1; i >= 0; --i) {
+        std::string s = slots_[std::size_t(i)];
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::string HostPathOf(const std::string& dos_path) {
+    const auto resolved = Pc().dos().paths().resolve(dos_path);
+    return resolved.error ? std::string() : resolved.host;
+}
+
+} // namespace mostrel::editor
