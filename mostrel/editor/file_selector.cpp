@@ -7,8 +7,16 @@
 #include <cstring>
 
 #include "editor/picture_file.h"
+#include "mostrel/display.h"
+#include "mostrel/edit_line.h"
+#include "mostrel/events.h"
+#include "mostrel/framed.h"
+#include "mostrel/long_menu.h"
+#include "mostrel/messages.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
+#include "mostrel/scroll.h"
+#include "mostrel/sound.h"
 
 namespace mostrel::editor {
 
@@ -367,6 +375,261 @@ std::vector<std::string> NameHistory::Entries() const {
 std::string HostPathOf(const std::string& dos_path) {
     const auto resolved = Pc().dos().paths().resolve(dos_path);
     return resolved.error ? std::string() : resolved.host;
+}
+
+namespace {
+
+// The list of the dialog: a directory's entries or a library's members.
+class EntryList : public ItemSource {
+public:
+    void Fill(std::vector<DirEntry> list, const std::string& current) {
+        entries = std::move(list);
+        count = std::uint32_t(entries.size());
+        first = 0;
+        last = count ? count - 1 : 0;
+        start = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (!current.empty() && Upper(entries[i].name).rfind(Upper(current), 0) == 0) {
+                start = std::int32_t(i);
+                break;
+            }
+    }
+    int Text(std::uint32_t handle, CellBuffer& cells, int row, LongMenuRow&) override {
+        if (handle >= entries.size()) {
+            CellWrite(cells, 1, row, "???", 0, 0);
+            return 4;
+        }
+        std::string text = EntryListText(entries[handle]);
+        if (!prefix.empty() && std::int32_t(handle) == cursor)
+            text = (prefix + std::string(12, '-')).substr(0, 12) + " ";
+        CellWrite(cells, 1, row, text.c_str(), 0, 0);
+        return 14;
+    }
+    int Current(std::uint32_t handle, int) override {
+        cursor = std::int32_t(handle);
+        if (status && status->buffer && handle < entries.size()) {
+            CellWrite(*status->buffer, 0, 0, EntryStatusText(entries[handle]).c_str(), status->attribute, 40);
+            WinInvalidate(status, nullptr);
+        }
+        return 1;
+    }
+    void FilterEvent(Event& event, std::int32_t& at, LongMenu& list) override {
+        ItemSource::FilterEvent(event, at, list);
+        if (event.type != kEvKey)
+            return;
+        const std::uint16_t key = event.key;
+        if (key == 13 || key == 9 || key == 27) {
+            action = key == 13 && at >= 0 && std::size_t(at) < entries.size() ? 1 : 2;
+            chosen_at = at;
+            event.consumed = 1;
+        } else if (key >= 33 && key <= 127) {
+            // Type-ahead: the first entry that begins with what was typed.
+            prefix += Up(char(key));
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (Upper(entries[i].name).rfind(prefix, 0) == 0) {
+                    at = std::int32_t(i);
+                    break;
+                }
+            event.consumed = 1;
+        } else {
+            prefix.clear();
+        }
+    }
+
+    std::vector<DirEntry> entries;
+    std::string prefix;
+    mostrel::Text* status = nullptr;
+    std::int32_t start = 0, cursor = -1, chosen_at = -1;
+    int action = 0; // 1 an entry chosen, 2 back to the input line
+};
+
+struct Flavour {
+    bool library = false;
+    std::string start_directory, ext;
+    std::string remembered; // the directory left by ".."
+    NameHistory history;
+
+    Normalised Normalise(const std::string& edited, const std::string& previous) {
+        if (library) {
+            Normalised n;
+            for (char c : edited)
+                if (c != ' ')
+                    n.path += Up(c);
+            if (n.path.find('.') == std::string::npos)
+                n.path += "." + Upper(ext);
+            n.single = n.path.find('*') == std::string::npos;
+            return n;
+        }
+        Normalised n = NormaliseName(edited, start_directory, ext, DosCurrentDrive(), DosDriveDirectory);
+        if (n.bad_drive >= 0) {
+            ErrorBox(nullptr, "ErrDisk", n.bad_drive);
+            n.path = previous;
+            n.single = false;
+        }
+        return n;
+    }
+    std::vector<DirEntry> Scan(const std::string& path) {
+        if (library) {
+            std::vector<DirEntry> members;
+            PictureLibrary* lib = CurrentLibrary();
+            if (!lib)
+                return members;
+            const std::string saved = lib->mask;
+            lib->mask = path.empty() ? "*" : path;
+            for (int r = lib->Move(0, true); r >= 0; r = lib->Move(1, false))
+                members.push_back(lib->entry());
+            lib->mask = saved;
+            return members;
+        }
+        const int max_file = RsrInt(nullptr, nullptr, "MaxFile");
+        DirScanResult r = DirScan(path, max_file > 0 ? max_file : 10);
+        if (r.too_many)
+            ErrorBox(nullptr, "TooMany");
+        else if (r.missing)
+            ErrorBox(nullptr, "ErrFiles");
+        return r.entries;
+    }
+};
+
+void RunUntil(Control* frame, const std::function<bool()>& done) {
+    while (!done()) {
+        Event event;
+        EventGet(event);
+        frame->HandleEvent(event);
+    }
+}
+
+int FileDialog(Flavour& f, std::string& result, const char* title) {
+    if (!Display())
+        return 0;
+    Control* frame = WinCreateFramed(f.library ? "LibName" : "FileName", kWinHidden, kCtlNoResize,
+                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
+    auto* input = new mostrel::Text("Input", 0, kDockTop);
+    auto* status = new mostrel::Text("Status", kWinPassive | kWinDisabled, kDockTop);
+    EntryList source;
+    source.status = status;
+    LongMenu* list = LongMenuNew("List", &source);
+    ScrollAttachV(frame);
+    WinInsert(frame, input);
+    WinInsert(frame, status);
+    WinInsert(frame, list);
+    for (Window* w : {static_cast<Window*>(frame), static_cast<Window*>(input), static_cast<Window*>(status),
+                      static_cast<Window*>(list)})
+        w->context.explicit_string = title;
+    const int hot_key = f.library ? -32767 : f.history.Init(16);
+
+    std::string previous = f.library ? std::string() : std::string("C:\\*.") + f.ext;
+    Normalised current = f.Normalise(result.empty() ? "*" : result, previous);
+    std::string path = current.path;
+    auto rescan = [&] {
+        source.Fill(f.Scan(f.library ? (current.single ? std::string("*") : current.path) : path), f.remembered);
+        f.remembered.clear();
+        source.prefix.clear();
+        list->Update();
+        LongMenuSetCursor(*list, source.start, true);
+        WinInvalidate(list, nullptr);
+    };
+    WinOpen(frame, Display());
+    WinShow(frame, 0);
+    Display()->FocusChild(frame);
+    rescan();
+
+    int ok = 0;
+    bool into_list = false;
+    for (bool running = true; running;) {
+        if (!into_list) {
+            frame->FocusChild(input);
+            std::string shown = f.library ? current.path : path;
+            shown.resize(kPathMax, ' ');
+            std::string edited(kPathMax + 1, ' ');
+            const int key = EditLine(*input, shown.c_str(), edited.data(), nullptr);
+            edited.resize(kPathMax);
+            edited.erase(edited.find_last_not_of(' ') + 1);
+            if (key == 27 || key == 0) {
+                running = false;
+            } else if (key == hot_key) {
+                const auto names = f.history.Entries();
+                if (!names.empty())
+                    path = names.front(); // the newest name to edit again
+            } else if (key == 13) {
+                if (Upper(edited) != Upper(path))
+                    f.history.Add(edited);
+                current = f.Normalise(Upper(edited), path);
+                path = current.path;
+                if (current.single) {
+                    result = path;
+                    ok = 1;
+                    running = false;
+                } else {
+                    rescan();
+                    into_list = true;
+                }
+            } else {
+                into_list = true;
+                if (key == 258)
+                    EventPut(Event{.type = kEvKey, .key = 258});
+            }
+            continue;
+        }
+        // The list: entering directories until a file is chosen or the
+        // input line is wanted back.
+        frame->FocusChild(list);
+        source.action = 0;
+        RunUntil(frame, [&] { return source.action != 0; });
+        into_list = false;
+        if (source.action != 1)
+            continue;
+        const DirEntry entry = source.entries[std::size_t(source.chosen_at)];
+        if (f.library) {
+            result = entry.name;
+            ok = 1;
+            running = false;
+            continue;
+        }
+        const DirStep step = DirEnter(path, entry);
+        path = step.path;
+        f.remembered = step.left;
+        if (step.file) {
+            result = path;
+            ok = 1;
+            running = false;
+        } else {
+            rescan();
+            into_list = true;
+        }
+    }
+    WindowDestroy(frame);
+    return ok;
+}
+
+} // namespace
+
+int ChooseFile(const std::string& start_directory, const std::string& default_ext, std::string& result,
+               const char* title) {
+    Flavour f;
+    f.start_directory = start_directory;
+    f.ext = default_ext.empty() ? "*" : default_ext;
+    return FileDialog(f, result, title);
+}
+
+int ChooseMember(std::string& result, const char* title) {
+    if (!CurrentLibrary())
+        return 0;
+    Flavour f;
+    f.library = true;
+    f.ext = "mzl";
+    return FileDialog(f, result, title);
+}
+
+std::optional<std::string> PickFile(const std::string& start_directory, const std::string& default_ext,
+                                    const char* title) {
+    std::string name;
+    if (!ChooseFile(start_directory, default_ext, name, title))
+        return std::nullopt;
+    std::string host = HostPathOf(name);
+    if (host.empty())
+        return std::nullopt;
+    return host;
 }
 
 } // namespace mostrel::editor

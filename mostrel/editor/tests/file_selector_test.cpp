@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "device_fixture.h"
+#include "widget_fixture.h"
 #include "editor/file_selector.h"
 #include "test_files.h"
 
@@ -168,6 +169,86 @@ TEST_F(SelectorTest, HistoryKeepsNamesInTheResourceSlots) {
     NameHistory small;
     small.Init(2);
     EXPECT_EQ(small.used(), 2);
+}
+
+} // namespace
+} // namespace mostrel::editor
+
+namespace mostrel::editor {
+namespace {
+
+// The dialog on the emulated screen, driven by keys.
+class DialogTest : public mostrel::testing::WidgetTest {
+protected:
+    void SetUp() override {
+        dir = mostrel::testing::ScratchDir("dialog");
+        for (const char* n : {"one.mzl", "two.mzl"})
+            std::ofstream(dir / n) << "x";
+        fs::create_directory(dir / "sub");
+        std::ofstream(dir / "sub" / "three.mzl") << "x";
+        chdir_back = fs::current_path();
+        fs::current_path(dir);
+        Start("ClipBoard String ms \"          \" \"          \"\nClipBoard HotKey i 336\n"
+              "*.FileName Region r 100 100 500 300\n*.LibName Region r 100 100 500 300\n*.Input DX i 48\n*.Input DY i 1\n"
+              "*.Status DX i 40\n*.Status DY i 1\n*.List DX i 14\n*.List DY i 12\n");
+    }
+    void TearDown() override {
+        fs::current_path(chdir_back);
+        WidgetTest::TearDown();
+    }
+    std::string Dos(const fs::path& p) {
+        std::string s = "C:" + p.string();
+        for (char& c : s)
+            c = c == '/' ? '\\' : char(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    }
+    fs::path dir, chdir_back;
+};
+
+TEST_F(DialogTest, TypedNameOrChosenEntry) {
+    Type("one");
+    Key(13);
+    std::string result;
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, Dos(dir / "ONE.MZL"));
+
+    // A mask opens the list: into "sub", then its file.
+    result.clear();
+    Key(13);      // the starting "*" as it is
+    Key(0x150);   // down past ".."
+    Key(13);      // SUB\ .
+    Key(0x150);
+    Key(13);      // three.mzl after ".."
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, Dos(dir / "SUB" / "THREE.MZL"));
+
+    // Type-ahead in the list.
+    result.clear();
+    Key(13);
+    Type("TW");
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, Dos(dir / "TWO.MZL"));
+
+    Key(27);
+    EXPECT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 0);
+}
+
+TEST_F(DialogTest, LibraryMembers) {
+    ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
+    for (const char* n : {"b.mzl", "a.mzl", "c.txt"})
+        ASSERT_EQ(CurrentLibrary()->AddMember(n, {1}), 0);
+    std::string result;
+    Key(13); // "*": the list of members
+    Key(0x150);
+    Key(13);
+    ASSERT_EQ(ChooseMember(result, "LoadLib"), 1);
+    EXPECT_EQ(result, "B.MZL");
+    result = "new";
+    Key(13);
+    ASSERT_EQ(ChooseMember(result, "SaveLib"), 1);
+    EXPECT_EQ(result, "NEW.MZL");
+    LibraryClose();
 }
 
 } // namespace
