@@ -1,7 +1,13 @@
 // The editor started headless with its own resources on a picture named on
 // the command line: keys from the resources step the masks and quit.
+#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "editor/outside_programs.h"
+#include "editor/picture_file.h"
+#include "mostrel/error_context.h"
+#include "mostrel/resource.h"
 
 #include "editor/commands.h"
 #include "editor/editor_start.h"
@@ -25,8 +31,9 @@ protected:
         const auto at = source.find("flag VGA    0");
         ASSERT_NE(at, std::string::npos);
         source[at + 12] = '1';
-        StartMachine(source);
+        StartMachine(source + Extra());
     }
+    virtual std::string Extra() { return ""; }
     void TearDown() override {
         // The editor's own shut-down stands in for the widget fixture's.
         EditorStop();
@@ -66,6 +73,129 @@ TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
     Key(0x12D);
     Turns(10);
     EXPECT_EQ(Loop().quit, 1);
+}
+
+// The start-up's arguments, parameters, remembered pictures and the
+// emergency save.
+class StartArgsTest : public StartTest {
+protected:
+    std::string Extra() override {
+        return "flag ABCD 0\nflag OTHER 0\nflag PARAM 0\n"
+               "Prims WinName ms \"                                                                      "
+               "                                                            \" \"          \"\n"
+               "Prims WinFlag mc 0 0\nZastawka Need mc 2\n";
+    }
+    void TearDown() override {
+        ParamFileClose();
+        StartTest::TearDown();
+    }
+    static bool Flag(const char* name) { return CondTest(CondFind(name)) != 0; }
+    static std::vector<char*> Args(std::vector<std::string>& args) {
+        std::vector<char*> v;
+        for (auto& a : args)
+            v.push_back(a.data());
+        return v;
+    }
+};
+
+TEST_F(StartArgsTest, UsageTextAndFlags) {
+    std::vector<std::string> args = {"mostrel", "pic", "[ABCD]", "a?b"};
+    auto argv = Args(args);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(PrintUsage(int(argv.size()), argv.data()), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "MOSTREL v1.13.\nUsage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
+              "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
+              "       (to convert the picture to TeX file)\n");
+    EXPECT_EQ(PrintUsage(3, argv.data()), 0);
+
+    struct Case {
+        const char* argument;
+        const char* name;
+    } cases[] = {{"[ABCD]", "ABCD"},          {"[ABCDEFGHIJKLMN]", "ABCDEFGHIJKLMN"},
+                 {"[ABCDEFGHIJKLMNO]", ""},   {"[ABCD", ""},
+                 {"ABCD]", ""},               {"[]", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FlagArgument(c.argument), c.name) << c.argument;
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    std::ofstream(dir / "comp.par") << "KEY2 PARAM\nKEY3 NOSUCH\n";
+    ASSERT_TRUE(ParamFileOpen(dir.string()));
+    std::vector<std::string> flags = {"mostrel", "[ABCD]", "[UNKNOWN]"};
+    auto fargv = Args(flags);
+    SetStartFlags(int(fargv.size()), fargv.data());
+    EXPECT_TRUE(Flag("ABCD"));
+    EXPECT_TRUE(Flag("PARAM"));
+    EXPECT_FALSE(Flag("OTHER"));
+}
+
+TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    const std::string source = std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
+    for (const char* n : {"a.mzl", "b.mzl"})
+        std::filesystem::copy_file(source, dir / n);
+    // PICT1 named: the remembered list is not used; an over-long name is refused.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::ofstream(dir / "comp.par") << "PICT .\nPICT1 a\n";
+    ASSERT_TRUE(ParamFileOpen(""));
+    std::vector<std::string> args = {"mostrel", "[ABCD]", std::string(300, 'x')};
+    auto argv = Args(args);
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Name too long"), std::string::npos);
+    EXPECT_EQ(Pics().open, 1);
+    // Remembered at the end, read at the next start without names.
+    SaveOpenPictureList();
+    std::filesystem::current_path(cwd);
+    const auto names = RsrStrs(nullptr, "Prims", "WinName").All();
+    EXPECT_EQ(std::string(names[0]).substr(0, (dir / "a.mzl").string().size()), (dir / "a.mzl").string());
+    const RsrList flags = RsrChars(nullptr, "Prims", "WinFlag");
+    EXPECT_EQ(flags.Get(0), 0);
+    EXPECT_EQ(flags.Get(1) & 0xFF, 128);
+    ParamFileClose();
+    std::vector<std::string> none = {"mostrel"};
+    auto nargv = Args(none);
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 1);
+    // An end marker first: nothing.
+    flags.Set(0, 128);
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0);
+}
+
+TEST_F(StartArgsTest, SplashCountsDown) {
+    EXPECT_EQ(SplashDue(), 1);
+    EXPECT_EQ(SplashDue(), 1);
+    EXPECT_EQ(SplashDue(), 0);
+}
+
+TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    const std::string source = std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
+    std::vector<std::string> args = {"mostrel"};
+    for (int i = 0; i < 6; ++i) {
+        std::filesystem::copy_file(source, dir / ("p" + std::to_string(i) + ".mzl"));
+        args.push_back((dir / ("p" + std::to_string(i))).string());
+    }
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
+    ASSERT_EQ(Pics().open, 6);
+    (*Pics().slots)[3].view->mod_count = 1;
+    (*Pics().slots)[3].from_library = 1; // still a file of its own
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ::testing::internal::CaptureStdout();
+    const int code = RunOutermost([](int, char**) -> int { ErrorRaise(kErrorMemory); }, 0, nullptr);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(code, 100);
+    EXPECT_EQ(said, "System Error 00A12. Sorry!\nEmergency Save... Ok\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "(3)emerg.mzl"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "(5)emerg.mzl"));
+    FileInStream in((dir / "(3)emerg.mzl").string(), 4096);
+    Picture saved;
+    ASSERT_EQ(PictureRead(saved, in), 0);
+    EXPECT_EQ(saved.items.count, (*Pics().slots)[3].view->items.count);
+    EXPECT_EQ(RunOutermost([](int, char**) { return 7; }, 0, nullptr), 7);
 }
 
 } // namespace
