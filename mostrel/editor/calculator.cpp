@@ -3,6 +3,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "mostrel/button.h"
+#include "mostrel/display.h"
+#include "mostrel/events.h"
+#include "mostrel/framed.h"
+#include "mostrel/messages.h"
+#include "mostrel/pc_machine.h"
+#include "mostrel/resource.h"
+#include "mostrel/text_window.h"
 
 namespace mostrel::editor {
 
@@ -208,6 +218,70 @@ void CalcKey(Calculator& c, int code) {
             Function(c, code);
         break;
     }
+}
+
+namespace {
+
+struct CalcWindowState {
+    Text* display = nullptr;
+    String* degrees = nullptr;
+};
+CalcWindowState gCalcWindow;
+
+void ShowDisplay() {
+    Text* t = gCalcWindow.display;
+    if (!t || !t->buffer)
+        return;
+    CellWrite(*t->buffer, 0, 0, Calc().display.c_str(), t->attribute, kCalcDisplay);
+    WinInvalidate(t, nullptr);
+}
+
+void Pressed(std::int32_t code) {
+    CalcKey(int(code));
+    if (code == kCalcDegrees && gCalcWindow.degrees)
+        StringSelect(*gCalcWindow.degrees, Calc().degrees ? 1 : 0);
+    ShowDisplay();
+    // A pause, so that a held button does not run away.
+    Pc().display().clock().sleep_ms(200);
+}
+
+} // namespace
+
+Control* CalcWindowBuild() {
+    const auto names = RsrStrs(nullptr, "Calc", "Buttons").All();
+    if (names.empty() || !Display())
+        return nullptr;
+    const char* radians = RsrStr(nullptr, "Calc", "TextRad");
+    Control* frame = WinCreateFramed("Calc", kWinHidden, kCtlNoResize,
+                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
+    gCalcWindow = CalcWindowState{};
+    gCalcWindow.display = new Text("Display", kWinPassive, kDockTop);
+    WinInsert(frame, gCalcWindow.display);
+    for (const char* name : names) {
+        auto* button = new String(name, "BtnCalc", 0, Pressed);
+        WinInsert(frame, button);
+        button->value = RsrInt(&button->context, nullptr, "Act");
+        if (radians && std::strcmp(radians, name) == 0)
+            gCalcWindow.degrees = button;
+    }
+    WinOpen(frame, Display());
+    if (gCalcWindow.degrees)
+        StringSelect(*gCalcWindow.degrees, Calc().degrees ? 1 : 0);
+    ShowDisplay();
+    return frame;
+}
+
+int CalcWindow() {
+    WaitShow("Calc");
+    Control* frame = CalcWindowBuild();
+    WaitHide();
+    if (!frame)
+        return 0;
+    WinShow(frame, 0);
+    WinRunModal(frame, true);
+    WindowDestroy(frame);
+    gCalcWindow = CalcWindowState{};
+    return 1;
 }
 
 } // namespace mostrel::editor

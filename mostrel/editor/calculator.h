@@ -5,6 +5,10 @@
 #include <array>
 #include <string>
 
+namespace mostrel {
+class Control;
+}
+
 namespace mostrel::editor {
 
 enum CalcCode {
@@ -37,8 +41,10 @@ inline void CalcKey(int code) {
     CalcKey(Calc(), code);
 }
 
-// "_Calcul": the modal window "Calc" over the engine; 0 when the resources
-// give no buttons.
+// The window "Calc": a display and a button for each name of Calc/Buttons,
+// each sending its "Act" code; null when the resources give no buttons.
+Control* CalcWindowBuild();
+// "_Calcul": the window run modally; 0 when there is none.
 int CalcWindow();
 
 } // namespace mostrel::editor

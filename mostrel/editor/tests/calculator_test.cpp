@@ -1,10 +1,13 @@
 // The calculator's engine: key sequences and what the display shows.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "editor/calculator.h"
+#include "mostrel/button.h"
+#include "widget_fixture.h"
 
 namespace mostrel::editor {
 namespace {
@@ -93,6 +96,28 @@ TEST(CalculatorTest, ParenthesesStopAtTheTenthLevel) {
     for (int i = 0; i < 30; ++i)
         CalcKey(d, 9);
     EXPECT_EQ(d.display, std::string(kCalcDisplay, '9'));
+}
+
+class CalculatorWindowTest : public mostrel::testing::WidgetTest {};
+
+TEST_F(CalculatorWindowTest, ButtonsSendTheirCodes) {
+    Start("Calc Buttons ms \"B7\" \"BPlus\" \"BEq\" \"BRad\"\nCalc TextRad s \"BRad\"\n"
+          "*.Calc Region r 100 100 400 300\n*.Display DX i 21\n*.Display DY i 1\n"
+          "*.B7 Act i 7\n*.BPlus Act i 12\n*.BEq Act i 16\n*.BRad Act i 30\n");
+    Calc() = Calculator{};
+    Control* frame = CalcWindowBuild();
+    ASSERT_NE(frame, nullptr);
+    std::map<std::string, Button*> buttons;
+    for (Window* w = frame->first; w; w = w->next)
+        if (std::string(w->context.class_name) == "BtnCalc")
+            buttons[w->context.instance_name] = static_cast<Button*>(w);
+    ASSERT_EQ(buttons.size(), 4u);
+    for (const char* name : {"B7", "BPlus", "B7", "BEq", "BRad"})
+        buttons[name]->callback(buttons[name]->value);
+    EXPECT_EQ(Trim(Calc().display), "14");
+    EXPECT_TRUE(Calc().degrees);
+    WindowDestroy(frame);
+    Calc() = Calculator{};
 }
 
 } // namespace
