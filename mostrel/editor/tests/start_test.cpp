@@ -1,11 +1,14 @@
 // The editor started headless with its own resources on a picture named on
 // the command line: keys from the resources step the masks and quit.
 #include <cstring>
+#include <set>
 #include <fstream>
 #include <sstream>
 
 #include "editor/outside_programs.h"
+#include "editor/background.h"
 #include "editor/picture_file.h"
+#include "editor/raster_export.h"
 #include "mostrel/error_context.h"
 #include "mostrel/resource.h"
 
@@ -196,6 +199,39 @@ TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     ASSERT_EQ(PictureRead(saved, in), 0);
     EXPECT_EQ(saved.items.count, (*Pics().slots)[3].view->items.count);
     EXPECT_EQ(RunOutermost([](int, char**) { return 7; }, 0, nullptr), 7);
+}
+
+TEST_F(StartArgsTest, PictureExportedAsShownFullScreen) {
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    std::filesystem::copy_file(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind",
+                               dir / "pic.mzl");
+    std::vector<std::string> args = {"mostrel", (dir / "pic.mzl").string()};
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(2, argv.data(), FENOLUX_FONTS_TBL), 0);
+    ASSERT_EQ(Pics().open, 1);
+    const std::vector<std::uint8_t> before = [] {
+        const PixelImage s = ScreenImage(*Screen().driver);
+        return s.pixels;
+    }();
+    for (RasterKind kind : {RasterKind::kGif, RasterKind::kPcx}) {
+        ASSERT_EQ(ExportCurrentPicture(kind), nullptr);
+        const std::string path = (dir / (kind == RasterKind::kGif ? "pic.gif" : "pic.pcx")).string();
+        FileInStream in(path, 4096);
+        const BackgroundRaster r =
+            kind == RasterKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
+        ASSERT_FALSE(r.empty());
+        const PixelImage screen = ScreenImage(*Screen().driver);
+        EXPECT_EQ(r.width(), screen.width);
+        EXPECT_EQ(r.height(), screen.height);
+        // Items were drawn: more than one colour.
+        std::set<int> colours;
+        for (int y = 0; y < r.height(); y += 7)
+            for (int x = 0; x < r.width(); x += 3)
+                colours.insert(r.Pixel(x, y));
+        EXPECT_GT(colours.size(), 1u);
+    }
+    // The screen is as it was.
+    EXPECT_EQ(ScreenImage(*Screen().driver).pixels, before);
 }
 
 } // namespace
