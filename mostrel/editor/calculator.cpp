@@ -284,4 +284,9 @@ int CalcWindow() {
     return 1;
 }
 
+
+void CmdCalcul() {
+    CalcWindow();
+}
+
 } // namespace mostrel::editor

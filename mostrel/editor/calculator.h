@@ -47,4 +47,7 @@ Control* CalcWindowBuild();
 // "_Calcul": the window run modally; 0 when there is none.
 int CalcWindow();
 
+// "_Calcul".
+void CmdCalcul();
+
 } // namespace mostrel::editor

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "../toolkit/src/host_file.h"
 #include "editor/commands.h"
 #include "editor/file_selector.h"
 #include "editor/journal.h"
 #include "editor/library.h"
 #include "editor/outside_programs.h"
+#include "editor/word_exchange.h"
 #include "editor/main_loop.h"
 #include "editor/picture_file.h"
 #include "editor/slots.h"
@@ -88,7 +90,9 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     PictureSlotsInit(TempDirectory());
     JournalReclaimInstall();
     LoadCommandKeys(Display());
+    ShowSplash();
     OpenStartPictures(argc, argv);
+    ParamFileClose();
     DisplayRedraw(0);
     Loop().quit = 0;
     RequestRefresh();
@@ -96,6 +100,7 @@ int EditorStart(int argc, char** argv, const char* font_table) {
 }
 
 void EditorStop() {
+    SaveOpenPictureList();
     if (Display()) {
         while (Display()->last)
             WindowDestroy(Display()->last);
@@ -105,6 +110,10 @@ void EditorStop() {
     EventsDone(1);
     DisplayClose(1);
     PictureSlotsDone();
+    LibraryClose();
+    ChiTablesFree();
+    hostfile::Remove(kChiDocument);
+    hostfile::Remove("000.bak");
 }
 
 namespace {
@@ -128,6 +137,24 @@ void SetFlag(const std::string& name) {
 std::uint8_t gSplashCount = 1; // when the resources keep no count
 
 } // namespace
+
+int EditorParameters(int argc, char** argv) {
+    std::string program_dir;
+    if (argc > 0 && argv[0])
+        program_dir = std::filesystem::path(argv[0]).parent_path().string();
+    ParamFileOpen(program_dir);
+    if (PrintUsage(argc, argv)) {
+        ParamFileClose();
+        return 1;
+    }
+    ChiSetup();
+    SetStartFlags(argc, argv);
+    if (const char* lib = RsrStr(nullptr, "Prims", "LibName"); lib && *lib)
+        LibraryOpen(lib);
+    if (!Outside().chi.empty())
+        ChiTablesLoad();
+    return 0;
+}
 
 int PrintUsage(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

@@ -15,6 +15,14 @@ int OpenPicture(const std::string& path);
 int EditorStart(int argc, char** argv, const char* font_table);
 void EditorStop();
 
+// The start-up steps between the resources and the display: "comp.par" (in
+// the current directory, else beside the program), the outside programs'
+// settings, the condition flags of the arguments and parameters, the library
+// named by Prims/LibName and the word processor's tables ("BadChiTbl" is
+// shown later when they fail). Returns 1 when the usage text was printed and
+// the program should end with 0.
+int EditorParameters(int argc, char** argv);
+
 // Prints the usage text and returns 1 when any argument (after the program's
 // name) contains "?"; 0 otherwise.
 int PrintUsage(int argc, char** argv);

@@ -153,18 +153,16 @@ void CopyIntoField(char* field, const std::string& text) {
 }
 
 int DosCurrentDrive() {
-    return PcInt(0x21, pc::Registers{.ax = 0x1900}).al();
+    return Pc().dos().paths().current_drive();
 }
 
+// Asked of the machine's DOS paths, which keep directories of any length
+// (the DOS call stops at 63 characters).
 std::optional<std::string> DosDriveDirectory(int drive) {
-    DosBlock buffer(64);
-    const auto r = PcInt(0x21, pc::Registers{.ax = 0x4700, .dx = std::uint16_t(drive), .si = 0,
-                                             .ds = buffer.segment()});
-    if (r.carry())
+    std::string dir;
+    if (!Pc().dos().paths().current_directory(drive, dir))
         return std::nullopt;
-    char dir[65] = {};
-    buffer.Read(0, dir, 64);
-    return std::string(dir);
+    return dir;
 }
 
 Normalised NormaliseName(const std::string& typed, const std::string& start_directory,
@@ -468,6 +466,8 @@ struct Flavour {
         }
         return n;
     }
+    const RsrContext* context = nullptr;
+
     std::vector<DirEntry> Scan(const std::string& path) {
         if (library) {
             std::vector<DirEntry> members;
@@ -481,7 +481,7 @@ struct Flavour {
             lib->mask = saved;
             return members;
         }
-        const int max_file = RsrInt(nullptr, nullptr, "MaxFile");
+        const int max_file = RsrInt(context, nullptr, "MaxFile");
         DirScanResult r = DirScan(path, max_file > 0 ? max_file : 10);
         if (r.too_many)
             ErrorBox(nullptr, "TooMany");
@@ -517,6 +517,7 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
                       static_cast<Window*>(list)})
         w->context.explicit_string = title;
     const int hot_key = f.library ? -32767 : f.history.Init(16);
+    f.context = &frame->context;
 
     std::string previous = f.library ? std::string() : std::string("C:\\*.") + f.ext;
     Normalised current = f.Normalise(result.empty() ? "*" : result, previous);

@@ -14,6 +14,8 @@
 #include <utime.h>
 
 #include "../toolkit/src/host_file.h"
+#include "editor/file_selector.h"
+#include "editor/main_loop.h"
 #include "editor/picture_file.h"
 #include "editor/prim.h"
 
@@ -576,6 +578,17 @@ int LibraryOpen(const std::string& name) {
 
 void LibraryClose() {
     gCurrent.reset();
+}
+
+
+void CmdOpenLib() {
+    std::string name;
+    if (!ChooseFile(".\\", "kvl", name, "OpenLib"))
+        return;
+    const std::string host = HostPathOf(name);
+    if (!host.empty())
+        LibraryOpen(host);
+    Loop().status = 1;
 }
 
 } // namespace mostrel::editor

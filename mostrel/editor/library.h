@@ -143,4 +143,7 @@ PictureLibrary* CurrentLibrary();
 int LibraryOpen(const std::string& name);
 void LibraryClose();
 
+// "_OpenLib": a library chosen in the file selector becomes current.
+void CmdOpenLib();
+
 } // namespace mostrel::editor

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../toolkit/src/dos_calls.h"
+#include "editor/file_selector.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/messages.h"
@@ -54,30 +55,23 @@ struct DosPlace {
 
 DosPlace Here() {
     DosPlace p;
-    p.drive = PcInt(0x21, pc::Registers{.ax = 0x1900}).al();
-    DosBlock buffer(64);
-    const auto r = PcInt(0x21, pc::Registers{.ax = 0x4700, .dx = 0, .si = 0, .ds = buffer.segment()});
-    if (!r.carry()) {
-        char dir[65] = {};
-        buffer.Read(0, dir, 64);
-        p.directory = std::string("\\") + dir;
-    }
+    p.drive = DosCurrentDrive();
+    if (const auto dir = DosDriveDirectory(0))
+        p.directory = "\\" + *dir;
     return p;
 }
 
+// Through the machine's DOS paths, which take directories of any length.
 bool ChangeDirectory(const std::string& dir) {
-    if (dir.empty() || dir.size() >= 128)
-        return dir.empty();
-    if (dir.size() >= 2 && dir[1] == ':')
-        PcInt(0x21, pc::Registers{.ax = 0x0E00,
-                                  .dx = std::uint16_t(std::toupper(static_cast<unsigned char>(dir[0])) - 'A')});
-    DosBlock name(std::uint16_t(dir.size() + 1));
-    name.Write(0, dir.c_str(), std::uint16_t(dir.size() + 1));
-    return !PcInt(0x21, pc::Registers{.ax = 0x3B00, .dx = 0, .ds = name.segment()}).carry();
+    pc::DosPaths& paths = Pc().dos().paths();
+    if (dir.size() >= 2 && dir[1] == ':' &&
+        !paths.select_drive(std::toupper(static_cast<unsigned char>(dir[0])) - 'A'))
+        return false;
+    return dir.empty() || (dir.size() == 2 && dir[1] == ':') || paths.change_directory(dir) == 0;
 }
 
 void GoBack(const DosPlace& p) {
-    PcInt(0x21, pc::Registers{.ax = 0x0E00, .dx = std::uint16_t(p.drive)});
+    Pc().dos().paths().select_drive(p.drive);
     if (!p.directory.empty())
         ChangeDirectory(p.directory);
 }

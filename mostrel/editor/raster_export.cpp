@@ -289,4 +289,13 @@ const char* ExportCurrentPicture(RasterKind kind) {
     return failure;
 }
 
+
+void Cmd2Pcx() {
+    ExportCurrentPicture(RasterKind::kPcx);
+}
+
+void Cmd2Gif() {
+    ExportCurrentPicture(RasterKind::kGif);
+}
+
 } // namespace mostrel::editor

@@ -106,4 +106,8 @@ const char* ExportRaster(RasterKind kind, const PixelImage& image, const std::st
 // has been shown in the error box.
 const char* ExportCurrentPicture(RasterKind kind);
 
+// "_2pcx" and "_2gif".
+void Cmd2Pcx();
+void Cmd2Gif();
+
 } // namespace mostrel::editor

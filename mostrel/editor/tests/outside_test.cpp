@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "device_fixture.h"
+#include "editor/file_selector.h"
 #include "editor/outside_programs.h"
 #include "editor/word_exchange.h"
 #include "mostrel/attr_text.h"
@@ -139,12 +140,13 @@ TEST_F(OutsideTest, ChildEnvironmentAndExitStatus) {
     // and the editor's directory is current again afterwards.
     Script(dir, "shell.sh", "echo \"$PROMPT|$CHIFILES|$(pwd)|$*\" > \"" + (dir / "seen").string() + "\"; exit 3");
     fs::create_directory(dir / "sub");
+    const auto before = DosDriveDirectory(0);
     EXPECT_EQ(RunProgram(Dos(dir / "shell.sh"), Dos(dir / "sub"), "a \"b c\"", "r"), 3);
     std::ifstream seen(dir / "seen");
     std::string line;
     std::getline(seen, line);
     EXPECT_EQ(line, "(mostrel)$p$g|C:\\CHI|" + (dir / "sub").string() + "|a b c");
-    EXPECT_EQ(fs::current_path(), dir);
+    EXPECT_EQ(DosDriveDirectory(0), before);
     EXPECT_EQ(RunProgram(Dos(dir / "missing.sh"), "", "", ""), -1);
 
     struct Case {

@@ -1,6 +1,7 @@
 // The editor started headless with its own resources on a picture named on
 // the command line: keys from the resources step the masks and quit.
 #include <cstring>
+#include <stdlib.h>
 #include <set>
 #include <fstream>
 #include <sstream>
@@ -83,10 +84,7 @@ TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
 class StartArgsTest : public StartTest {
 protected:
     std::string Extra() override {
-        return "flag ABCD 0\nflag OTHER 0\nflag PARAM 0\n"
-               "Prims WinName ms \"                                                                      "
-               "                                                            \" \"          \"\n"
-               "Prims WinFlag mc 0 0\nZastawka Need mc 2\n";
+        return "flag ABCD 0\nflag OTHER 0\nflag PARAM 0\n";
     }
     void TearDown() override {
         ParamFileClose();
@@ -132,7 +130,10 @@ TEST_F(StartArgsTest, UsageTextAndFlags) {
 }
 
 TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
-    const auto dir = mostrel::testing::ScratchDir("start_args");
+    // The remembered names are cut to the resource strings' length: a short folder.
+    std::string temp = "/tmp/mzlXXXXXX";
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    const std::filesystem::path dir = temp;
     const std::string source = std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
     for (const char* n : {"a.mzl", "b.mzl"})
         std::filesystem::copy_file(source, dir / n);
@@ -163,9 +164,11 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     // An end marker first: nothing.
     flags.Set(0, 128);
     EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(StartArgsTest, SplashCountsDown) {
+    RsrChars(nullptr, "Zastawka", "Need").Set(0, 2);
     EXPECT_EQ(SplashDue(), 1);
     EXPECT_EQ(SplashDue(), 1);
     EXPECT_EQ(SplashDue(), 0);
