@@ -622,6 +622,19 @@ int ChooseMember(std::string& result, const char* title) {
     return FileDialog(f, result, title);
 }
 
+int FetchMember(std::string& name, const char* title, const std::string& target) {
+    if (!ChooseMember(name, title))
+        return -1;
+    PictureLibrary* lib = CurrentLibrary();
+    if (!lib || lib->SeekAny(name) != 1)
+        return 0;
+    if (lib->Extract(target) != 0) {
+        ErrorBox(nullptr, "LibBad");
+        return -1;
+    }
+    return 1;
+}
+
 std::optional<std::string> PickFile(const std::string& start_directory, const std::string& default_ext,
                                     const char* title) {
     std::string name;

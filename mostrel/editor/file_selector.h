@@ -94,6 +94,10 @@ int ChooseFile(const std::string& start_directory, const std::string& default_ex
                const char* title);
 // The same on the members of the current library.
 int ChooseMember(std::string& result, const char* title);
+// A member chosen for saving under its name: -1 cancelled, 0 when the
+// library has no member of that name, 1 when the member was extracted to the
+// target file (-1 after the message "LibBad" when that failed).
+int FetchMember(std::string& name, const char* title, const std::string& target);
 // For other commands: a file chosen in the selector, as a host path.
 std::optional<std::string> PickFile(const std::string& start_directory, const std::string& default_ext,
                                     const char* title);

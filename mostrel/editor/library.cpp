@@ -17,6 +17,8 @@
 #include "editor/file_selector.h"
 #include "editor/main_loop.h"
 #include "editor/picture_file.h"
+#include "editor/slots.h"
+#include "editor/view.h"
 #include "editor/prim.h"
 
 namespace mostrel::editor {
@@ -572,6 +574,15 @@ int LibraryOpen(const std::string& name) {
     auto lib = std::make_unique<PictureLibrary>(name, "", kLibraryKey);
     if (!lib->usable())
         return 0;
+    // The old library's pictures are saved (or given up) and closed first.
+    if (gCurrent && Pics().slots) {
+        for (PictureSlot& slot : *Pics().slots)
+            if (slot.view && slot.from_library && SlotAskSave && SlotAskSave(slot) == 0)
+                return 0;
+        for (PictureSlot& slot : *Pics().slots)
+            if (slot.view && slot.from_library && slot.view->parent)
+                WindowDestroy(slot.view->parent);
+    }
     gCurrent = std::move(lib);
     return 1;
 }

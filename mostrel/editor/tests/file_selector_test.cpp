@@ -248,6 +248,16 @@ TEST_F(DialogTest, LibraryMembers) {
     Key(13);
     ASSERT_EQ(ChooseMember(result, "SaveLib"), 1);
     EXPECT_EQ(result, "NEW.MZL");
+    // Fetching a member to save over: extracted when there is one.
+    result = "a";
+    Key(13);
+    EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), 1);
+    EXPECT_EQ(mostrel::testing::ReadBytes(dir / "work.mzl"), std::vector<std::uint8_t>{1});
+    result = "z";
+    Key(13);
+    EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), 0);
+    Key(27);
+    EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), -1);
     LibraryClose();
 }
 
