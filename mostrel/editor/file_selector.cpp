@@ -536,8 +536,13 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
     rescan();
 
     int ok = 0;
-    bool into_list = false;
-    for (bool running = true; running;) {
+    bool into_list = false, running = true;
+    auto chosen = [&](const std::string& name) {
+        result = name;
+        ok = 1;
+        running = false;
+    };
+    while (running) {
         if (!into_list) {
             frame->FocusChild(input);
             std::string shown = f.library ? current.path : path;
@@ -558,9 +563,7 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
                 current = f.Normalise(Upper(edited), path);
                 path = current.path;
                 if (current.single) {
-                    result = path;
-                    ok = 1;
-                    running = false;
+                    chosen(path);
                 } else {
                     rescan();
                     into_list = true;
@@ -582,18 +585,14 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
             continue;
         const DirEntry entry = source.entries[std::size_t(source.chosen_at)];
         if (f.library) {
-            result = entry.name;
-            ok = 1;
-            running = false;
+            chosen(entry.name);
             continue;
         }
         const DirStep step = DirEnter(path, entry);
         path = step.path;
         f.remembered = step.left;
         if (step.file) {
-            result = path;
-            ok = 1;
-            running = false;
+            chosen(path);
         } else {
             rescan();
             into_list = true;

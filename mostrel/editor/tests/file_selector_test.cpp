@@ -16,21 +16,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The DOS name of a host path, drive C: being the host's root.
+std::string DosName(const fs::path& p, bool upper = false) {
+    std::string s = "C:" + p.string();
+    for (char& c : s)
+        c = c == '/' ? '\\' : upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+    return s;
+}
+
 TEST(PathNameTest, Functions) {
-    EXPECT_EQ(ExtReplace("C:\\A.B\\PIC.MZL", "tex"), "C:\\A.B\\PIC.tex");
-    EXPECT_EQ(ExtReplace("C:\\A.B\\PIC", "tex"), "C:\\A.B\\PIC.tex");
-    EXPECT_EQ(ExtDefault("PIC.X", "mzl"), "PIC.X");
-    EXPECT_EQ(ExtDefault("PIC", "mzl"), "PIC.mzl");
-    EXPECT_EQ(PathOf("C:\\WORK\\PIC.MZL"), "C:\\WORK\\");
-    EXPECT_EQ(PathOf("A:PIC.MZL"), "A:");
-    EXPECT_EQ(PathOf("PIC.MZL"), "");
-    EXPECT_EQ(RelativePath("C:\\WORK\\PICS\\", "C:\\WORK\\BACK\\B.PCX"), "..\\BACK\\B.PCX");
-    EXPECT_EQ(RelativePath("C:\\WORK", "C:\\WORK\\B.PCX"), "B.PCX");
-    EXPECT_EQ(RelativePath("c:\\work\\", "C:\\WORK\\SUB\\B.PCX"), "SUB\\B.PCX");
-    // Across drives the path stays whole.
-    EXPECT_EQ(RelativePath("C:\\WORK\\", "D:\\SCANS\\B.PCX"), "D:\\SCANS\\B.PCX");
-    EXPECT_EQ(StripBackslash("C:\\A\\"), "C:\\A");
-    EXPECT_EQ(StripBackslash("\\"), "\\");
+    const std::pair<std::string, std::string> cases[] = {
+        {ExtReplace("C:\\A.B\\PIC.MZL", "tex"), "C:\\A.B\\PIC.tex"},
+        {ExtReplace("C:\\A.B\\PIC", "tex"), "C:\\A.B\\PIC.tex"},
+        {ExtDefault("PIC.X", "mzl"), "PIC.X"},
+        {ExtDefault("PIC", "mzl"), "PIC.mzl"},
+        {PathOf("C:\\WORK\\PIC.MZL"), "C:\\WORK\\"},
+        {PathOf("A:PIC.MZL"), "A:"},
+        {PathOf("PIC.MZL"), ""},
+        {RelativePath("C:\\WORK\\PICS\\", "C:\\WORK\\BACK\\B.PCX"), "..\\BACK\\B.PCX"},
+        {RelativePath("C:\\WORK", "C:\\WORK\\B.PCX"), "B.PCX"},
+        {RelativePath("c:\\work\\", "C:\\WORK\\SUB\\B.PCX"), "SUB\\B.PCX"},
+        // Across drives the path stays whole.
+        {RelativePath("C:\\WORK\\", "D:\\SCANS\\B.PCX"), "D:\\SCANS\\B.PCX"},
+        {StripBackslash("C:\\A\\"), "C:\\A"},
+        {StripBackslash("\\"), "\\"},
+    };
+    for (const auto& [got, want] : cases)
+        EXPECT_EQ(got, want);
     std::string field = "12345";
     CopyIntoField(field, "ab");
     EXPECT_EQ(field, "ab   ");
@@ -90,11 +102,6 @@ protected:
             names.push_back(EntryListText(e));
         return names;
     }
-    std::string Dos(const fs::path& p) {
-        std::string s = "C:" + p.string();
-        std::replace(s.begin(), s.end(), '/', '\\');
-        return s;
-    }
     fs::path dir;
 };
 
@@ -103,7 +110,7 @@ TEST_F(SelectorTest, ScansListDirectoriesFirstAndCutAtMaxFile) {
         Touch(dir / n);
     fs::create_directory(dir / "zsub");
     fs::create_directory(dir / "asub");
-    const auto r = DirScan(Dos(dir) + "\\A.MZL", 10); // searched as *.MZL
+    const auto r = DirScan(DosName(dir) + "\\A.MZL", 10); // searched as *.MZL
     EXPECT_EQ(Names(r), (std::vector<std::string>{"..\\          ", "ASUB\\        ", "ZSUB\\        ",
                                                   "a.mzl        ", "b.mzl        "}));
     EXPECT_FALSE(r.too_many);
@@ -115,11 +122,11 @@ TEST_F(SelectorTest, ScansListDirectoriesFirstAndCutAtMaxFile) {
         fs::create_directory(dir / "many");
         for (int i = 0; i < count - (count == 10 ? 1 : 0); ++i)
             Touch(dir / "many" / ("f" + std::to_string(100 + i) + ".mzl"));
-        const auto m = DirScan(Dos(dir / "many") + "\\*.MZL", 10);
+        const auto m = DirScan(DosName(dir / "many") + "\\*.MZL", 10);
         EXPECT_EQ(m.entries.size(), 9u) << count;
         EXPECT_TRUE(m.too_many) << count;
     }
-    EXPECT_TRUE(DirScan(Dos(dir / "nowhere") + "\\*.MZL", 10).missing);
+    EXPECT_TRUE(DirScan(DosName(dir / "nowhere") + "\\*.MZL", 10).missing);
     // At the root of a drive no ".." is added.
     for (const auto& e : DirScan("C:\\*.NOSUCHEXT", 200).entries)
         EXPECT_STRNE(e.name, "..");
@@ -196,12 +203,6 @@ protected:
         fs::current_path(chdir_back);
         WidgetTest::TearDown();
     }
-    std::string Dos(const fs::path& p) {
-        std::string s = "C:" + p.string();
-        for (char& c : s)
-            c = c == '/' ? '\\' : char(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    }
     fs::path dir, chdir_back;
 };
 
@@ -210,7 +211,7 @@ TEST_F(DialogTest, TypedNameOrChosenEntry) {
     Key(13);
     std::string result;
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
-    EXPECT_EQ(result, Dos(dir / "ONE.MZL"));
+    EXPECT_EQ(result, DosName(dir / "ONE.MZL", true));
 
     // A mask opens the list: into "sub", then its file.
     result.clear();
@@ -220,7 +221,7 @@ TEST_F(DialogTest, TypedNameOrChosenEntry) {
     Key(0x150);
     Key(13);      // three.mzl after ".."
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
-    EXPECT_EQ(result, Dos(dir / "SUB" / "THREE.MZL"));
+    EXPECT_EQ(result, DosName(dir / "SUB" / "THREE.MZL", true));
 
     // Type-ahead in the list.
     result.clear();
@@ -228,7 +229,7 @@ TEST_F(DialogTest, TypedNameOrChosenEntry) {
     Type("TW");
     Key(13);
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
-    EXPECT_EQ(result, Dos(dir / "TWO.MZL"));
+    EXPECT_EQ(result, DosName(dir / "TWO.MZL", true));
 
     Key(27);
     EXPECT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 0);
