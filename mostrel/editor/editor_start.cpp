@@ -1,6 +1,7 @@
 // Editor start-up and shut-down.
 #include "editor/editor_start.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "mostrel/error_context.h"
 #include "mostrel/events.h"
 #include "mostrel/container.h"
+#include "mostrel/ext_memory.h"
 #include "mostrel/framed.h"
 #include "mostrel/resource.h"
 #include "mostrel/graphics_driver.h"
@@ -112,6 +114,7 @@ void EditorStop() {
     PictureSlotsDone();
     LibraryClose();
     ChiTablesFree();
+    ExtMemDone();
     hostfile::Remove(kChiDocument);
     hostfile::Remove("000.bak");
 }
@@ -153,7 +156,25 @@ int EditorParameters(int argc, char** argv) {
         LibraryOpen(lib);
     if (!Outside().chi.empty())
         ChiTablesLoad();
+    // A build that loads its code whole has no overlay cache to place.
+    ExtMemInit(ExtMemKinds(), nullptr, 0);
     return 0;
+}
+
+int ExtMemKinds() {
+    std::string value;
+    if (!ParamGet(value, "EXTMEM"))
+        return 7;
+    std::size_t at = value.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return 0;
+    const bool negative = value[at] == '-';
+    if (value[at] == '-' || value[at] == '+')
+        ++at;
+    long n = 0;
+    for (; at < value.size() && std::isdigit(static_cast<unsigned char>(value[at])) && n < 100000; ++at)
+        n = n * 10 + (value[at] - '0');
+    return int(negative ? -n : n);
 }
 
 int PrintUsage(int argc, char** argv) {

@@ -23,6 +23,11 @@ void EditorStop();
 // the program should end with 0.
 int EditorParameters(int argc, char** argv);
 
+// The external-memory kinds "comp.par" EXTMEM allows (1 XMS, 2 extended
+// memory, 4 disk file): a signed decimal number after any blanks, 0 without
+// digits; 7 when the key is absent.
+int ExtMemKinds();
+
 // Prints the usage text and returns 1 when any argument (after the program's
 // name) contains "?"; 0 otherwise.
 int PrintUsage(int argc, char** argv);

@@ -127,6 +127,13 @@ TEST_F(StartArgsTest, UsageTextAndFlags) {
     EXPECT_TRUE(Flag("ABCD"));
     EXPECT_TRUE(Flag("PARAM"));
     EXPECT_FALSE(Flag("OTHER"));
+    EXPECT_EQ(ExtMemKinds(), 7);
+    for (const auto& [line, kinds] : std::vector<std::pair<std::string, int>>{
+             {"EXTMEM   5", 5}, {"EXTMEM +3x", 3}, {"EXTMEM -1", -1}, {"EXTMEM x", 0}, {"EXTMEM", 0}}) {
+        std::ofstream(dir / "comp.par") << line << "\n";
+        ASSERT_TRUE(ParamFileOpen(dir.string()));
+        EXPECT_EQ(ExtMemKinds(), kinds) << line;
+    }
 }
 
 TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
