@@ -121,8 +121,11 @@ void EditorStop() {
 
 namespace {
 
+// Longer names are refused rather than cut to another file's name.
+constexpr std::size_t kNameMax = 1024;
+
 int OpenNamed(const std::string& name) {
-    if (name.size() > std::size_t(kPathMax)) {
+    if (name.size() > kNameMax) {
         std::printf("Name too long: %.40s...\n", name.c_str());
         return 0;
     }

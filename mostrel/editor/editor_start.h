@@ -41,7 +41,7 @@ void SetStartFlags(int argc, char** argv);
 std::string PictureDirectory();
 // Opens PICT1 to PICT5 of "comp.par", then every picture argument; when none
 // was named, the pictures open at the end of the last run (Prims/WinName and
-// WinFlag). Names longer than a path may be are refused with a message.
+// WinFlag). Names of more than 1024 characters are refused with a message.
 // Returns the number of pictures opened.
 int OpenStartPictures(int argc, char** argv);
 // Remembers the open pictures in Prims/WinName and WinFlag for the next run.

@@ -149,7 +149,7 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     std::filesystem::current_path(dir);
     std::ofstream(dir / "comp.par") << "PICT .\nPICT1 a\n";
     ASSERT_TRUE(ParamFileOpen(""));
-    std::vector<std::string> args = {"mostrel", "[ABCD]", std::string(300, 'x')};
+    std::vector<std::string> args = {"mostrel", "[ABCD]", std::string(2000, 'x')};
     auto argv = Args(args);
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
