@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../toolkit/src/host_file.h"
+#include "editor/background.h"
 #include "editor/commands.h"
 #include "editor/file_selector.h"
 #include "editor/journal.h"
@@ -58,6 +59,7 @@ int OpenPicture(const std::string& path) {
     view->fixed = view->fixed_saved = std::uint16_t(picture.fixed);
     view->grid = view->grid_saved = std::uint8_t(picture.grid);
     view->file_block = picture.file_block;
+    BackgroundAttach(*view, path, picture.back_name, BackgroundKind(picture.back_kind));
     const std::int32_t initial = MaskNamesLoad(view->mask_names, "MZL");
     view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
     MaskRecount(view->levels, view->items, view->mask_names.group_bounds);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/background.h"
 #include "editor/commands.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -274,6 +275,8 @@ const char* ExportCurrentPicture(RasterKind kind) {
     view->items = current->items;
     view->levels = current->levels;
     view->grid = current->grid;
+    if (const ViewBackground* back = BackgroundOf(*current))
+        BackgroundAttach(*view, Pics().current->path, back->name, back->kind);
     WinOpen(view, desktop);
     // The whole desktop, as a full-screen view shows the picture.
     view->rect = desktop->rect;

@@ -244,5 +244,61 @@ TEST_F(StartArgsTest, PictureExportedAsShownFullScreen) {
     EXPECT_EQ(ScreenImage(*Screen().driver).pixels, before);
 }
 
+TEST_F(StartArgsTest, BackgroundShownUnderThePicture) {
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    PixelImage image;
+    image.width = 200;
+    image.height = 120;
+    image.pixels.resize(200 * 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            image.pixels[std::size_t(y * 200 + x)] = std::uint8_t(1 + (x / 8 + y / 8) % 14);
+    std::vector<std::string> args = {"mostrel"};
+    for (const auto& [kind, name] : {std::pair{RasterKind::kPcx, "back.pcx"}, std::pair{RasterKind::kGif, "back.gif"}}) {
+        ASSERT_EQ(WriteRasterFile(kind, image, (dir / name).string()), nullptr);
+        // A picture naming the background beside it.
+        FileInStream in(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind", 4096);
+        Picture picture;
+        ASSERT_EQ(PictureRead(picture, in), 0);
+        picture.back_name = name;
+        picture.back_kind = kind == RasterKind::kGif ? 1 : 0;
+        const std::string path = (dir / (std::string(name) + ".mzl")).string();
+        ASSERT_EQ(PictureWrite(picture, path), 1);
+        args.push_back(path);
+    }
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
+    // Once more with its background file gone: the name stays, nothing is drawn.
+    std::filesystem::remove(dir / "back.pcx");
+    ASSERT_EQ(OpenPicture((dir / "back.pcx.mzl").string()), 1);
+    ASSERT_EQ(Pics().open, 3);
+    for (int slot = 0; slot < 3; ++slot) {
+        PictureView* view = (*Pics().slots)[std::size_t(slot)].view;
+        ASSERT_NE(view, nullptr);
+        const ViewBackground* back = BackgroundOf(*view);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->name, slot == 1 ? "back.gif" : "back.pcx");
+        EXPECT_EQ(back->raster.empty(), slot == 2);
+    }
+    // The GIF picture's frame, brought to the top, shows its raster under the
+    // items at the picture's origin: most sampled pixels are the raster's.
+    PictureView* v = (*Pics().slots)[1].view;
+    WindowDestroy((*Pics().slots)[2].view->parent);
+    DisplayRedraw(0);
+    const PixelImage screen = ScreenImage(*Screen().driver);
+    const Point origin = v->PicToScreen(Point{0, 0});
+    int same = 0, seen = 0;
+    for (int y = 0; y < 120; y += 5)
+        for (int x = 0; x < 200; x += 5) {
+            const int sx = origin.x + x, sy = origin.y + y;
+            if (sx < v->rect.x1 || sy < v->rect.y1 || sx > v->rect.x2 || sy > v->rect.y2)
+                continue;
+            ++seen;
+            same += screen.pixels[std::size_t(sy * screen.width + sx)] == image.pixels[std::size_t(y * 200 + x)];
+        }
+    ASSERT_GT(seen, 50);
+    EXPECT_GT(same * 10, seen * 7);
+}
+
 } // namespace
 } // namespace mostrel::editor::testing
