@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 #include "../toolkit/src/dos_calls.h"
 #include "editor/file_selector.h"
@@ -238,18 +239,15 @@ std::int32_t RunSwapped(const std::string& program, const std::string& message,
     // Nothing is written to the swap file here; it is still made, so that a
     // place without room or access is reported as before.
     std::int16_t error = 0;
-    SwapFile* swap = SwapFileNew(nullptr, &error, 4096);
+    std::unique_ptr<SwapFile> swap(SwapFileNew(nullptr, &error, 4096));
     if (!swap) {
         ErrorBox(nullptr, SwapMessage(error));
         return -1;
     }
-    std::vector<std::uint8_t> block;
-    for (const auto& e : ChildEnvironment(PromptEntry())) {
-        block.insert(block.end(), e.begin(), e.end());
-        block.push_back(0);
-    }
-    block.insert(block.end(), {0, 1, 0, 0});
-    const std::string tail = arguments.empty() ? std::string() : " " + arguments;
+    // The editor's environment with the prompt replaced, handed whole to the
+    // machine's program execution (the toolkit's exec block holds 1 KB, less
+    // than a host environment often needs).
+    const std::vector<std::string> environment = ChildEnvironment(PromptEntry());
 
     // The text screen for the child; the windows stay as they are.
     const bool shown = Display() != nullptr && Screen().driver != nullptr;
@@ -264,10 +262,8 @@ std::int32_t RunSwapped(const std::string& program, const std::string& message,
     if (ChangeDirectory(directory)) {
         for (char c : keys)
             Pc().keyboard().push(std::uint8_t(c));
-        status = block.size() > kExecEnvironmentMax
-                     ? -1
-                     : ExecSwap(program.c_str(), swap->name(), tail.c_str(),
-                                reinterpret_cast<const char*>(block.data()), std::uint16_t(block.size()));
+        const auto outcome = Pc().dos().exec(program, arguments, environment);
+        status = outcome.error ? -1 : outcome.status;
         // A host program cannot read them: none may reach the editor.
         Pc().keyboard().clear();
     }
@@ -275,7 +271,6 @@ std::int32_t RunSwapped(const std::string& program, const std::string& message,
         status = -1;
     GoBack(here);
     swap->Remove();
-    delete swap;
     if (shown) {
         DisplayInit();
         EventsInit(1, 1);
