@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "editor/create.h"
+#include "editor/calculator.h"
 #include "editor/journal.h"
+#include "editor/library.h"
+#include "editor/outside_programs.h"
+#include "editor/raster_export.h"
 #include "editor/main_loop.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -159,6 +163,15 @@ EditCommand gCommands[] = {
     {"_NRect", NewItemCommand<kRectangle>, &Enables::edit, 0},
     {"_NLast", NewLastCommand, &Enables::edit, 0},
     {"_ChOwn", EditOwnTextCommand, &Enables::sel, 0},
+    // Outside programs, libraries, raster export and the calculator; a row
+    // without an enable flag is always available.
+    {"_ToDos", CmdToDos, nullptr, 0},
+    {"_ToChi", CmdToChi, nullptr, 0},
+    {"_ToNc", CmdToNc, nullptr, 0},
+    {"_OpenLib", CmdOpenLib, nullptr, 0},
+    {"_2pcx", Cmd2Pcx, &Enables::picture, 0},
+    {"_2gif", Cmd2Gif, &Enables::picture, 0},
+    {"_Calcul", CmdCalcul, nullptr, 0},
     {nullptr, nullptr, nullptr, 0},
 };
 
@@ -289,7 +302,7 @@ void HotKeyDispatch(Event& event, Control&) {
         if (c->key != event.key)
             continue;
         event.consumed = 1;
-        if (Enabled().*(c->enable))
+        if (!c->enable || Enabled().*(c->enable))
             c->handler();
         else
             ErrorBeep();

@@ -324,7 +324,12 @@ PictureView::PictureView() : GraphicView("Mostrel", kWinContainer) {
     context.instance_name = "";
 }
 
+bool (*ViewPaintUnder)(PictureView& view) = nullptr;
+void (*ViewForget)(PictureView& view) = nullptr;
+
 PictureView::~PictureView() {
+    if (ViewForget)
+        ViewForget(*this);
     ClearObjects(items);
 }
 
@@ -487,7 +492,8 @@ void PictureView::Paint(const Rect&, int, Window*) {
         return;
     // Each item opens its own drawing so that its colour reaches the driver.
     port.Begin();
-    port.FillClip(background);
+    if (!ViewPaintUnder || !ViewPaintUnder(*this))
+        port.FillClip(background);
     if (grid)
         DrawGrid();
     port.End();

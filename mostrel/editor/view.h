@@ -152,4 +152,9 @@ public:
     MaskNames mask_names;
 };
 
+// Set by the background pictures: draws a view's background in place of its
+// plain colour (false when it has none), and forgets it when the view goes.
+extern bool (*ViewPaintUnder)(PictureView& view);
+extern void (*ViewForget)(PictureView& view);
+
 } // namespace mostrel::editor
