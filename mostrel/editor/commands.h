@@ -6,6 +6,10 @@
 
 #include "mostrel/window.h"
 
+namespace mostrel {
+class PullDown;
+}
+
 namespace mostrel::editor {
 
 struct Enables {
@@ -25,6 +29,20 @@ EditCommand* EditCommands();
 // The selection-type filter: bit k for class k; 0 lets every item pass.
 std::uint8_t& TypeFilter();
 bool PassesTypeFilter(int type);
+// Recomputes the filter from the menu's seven marks and shows it.
+void SelTypeFilterUpdate();
+
+// The menu bar on the desktop and the resource bytes and texts it shows.
+void SelectionMenus(Control* desktop);
+void SelectionMenusDone();
+PullDown* MenuBar();
+// After every delivered event: the filter follows the marks once the
+// selection-type menu closes.
+void ConMenuCheck();
+// The "NEWSEL" mark: entered items start selected.
+bool NewItemsSelected();
+// Set once both tables of the outside text editor are loaded.
+std::uint8_t& ChiTablesLoaded();
 
 // Changes the levels of the selected items of the current mask, with one
 // undo record when anything changed.

@@ -78,6 +78,7 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     PictureSlotsInit(TempDirectory());
     JournalReclaimInstall();
     LoadCommandKeys(Display());
+    SelectionMenus(Display());
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '[')
             continue;
@@ -98,6 +99,7 @@ void EditorStop() {
             WindowDestroy(Display()->last);
     }
     Desktop() = nullptr;
+    SelectionMenusDone();
     JournalReclaimRemove();
     EventsDone(1);
     DisplayClose(1);

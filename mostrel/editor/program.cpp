@@ -40,7 +40,11 @@ bool WriteExamplePicture(const std::string& path, std::string* error) {
 void ScriptExample(host::HeadlessDisplay& display) {
     using namespace host::scan;
     display.wait(200);
-    display.key(F5); // grid
+    // The grid through the menus: Alt-P opens the picture menu, G its grid item.
+    display.key_press(LeftAlt);
+    display.key(P);
+    display.key_release(LeftAlt);
+    display.key(G);
     for (int i = 0; i < 3; ++i)
         display.key(PageDown); // the masks, level by level: the picture builds up
     for (int i = 0; i < 3; ++i)

@@ -6,6 +6,7 @@
 // the window's screen port.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "editor/masks.h"
 #include "editor/prim.h"
@@ -147,6 +148,7 @@ public:
     std::uint8_t em_flag = 0;
     std::uint16_t fixed = 0, fixed_saved = 0;
     std::uint16_t mod_count = 0;
+    std::string back_name; // the background picture's file, empty for none
     ViewLevels levels;
     MaskNames mask_names;
 };

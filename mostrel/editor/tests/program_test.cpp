@@ -31,12 +31,22 @@ protected:
     std::string picture;
 };
 
+int Count(const host::FrameBuffer& frame, std::uint32_t colour, int x1 = 0, int y1 = 0,
+          int x2 = 639, int y2 = 479) {
+    int n = 0;
+    for (int y = y1; y <= y2 && y < frame.height(); ++y)
+        for (int x = x1; x <= x2 && x < frame.width(); ++x)
+            n += frame.row(y)[x] == colour;
+    return n;
+}
+
 bool Shows(const host::FrameBuffer& frame, std::uint32_t colour) {
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (frame.row(y)[x] == colour)
-                return true;
-    return false;
+    return Count(frame, colour) > 0;
+}
+
+// Grid lines inside the first picture's view.
+int GridPixels(const host::FrameBuffer& frame) {
+    return Count(frame, 0xAAAAAA, 40, 60, 440, 300);
 }
 
 TEST_F(ProgramTest, HeadlessScriptBuildsThePictureUpAndSavesTheScreen) {
@@ -51,6 +61,8 @@ TEST_F(ProgramTest, HeadlessScriptBuildsThePictureUpAndSavesTheScreen) {
     // keys have stepped the masks.
     EXPECT_TRUE(Shows(*shot, 0x00AA00));
     EXPECT_TRUE(Shows(*shot, 0x00AAAA)); // the desktop around the frame
+    // The grid, switched on through the menu bar and the picture menu.
+    EXPECT_GT(GridPixels(*shot), 1000);
 }
 
 TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
@@ -62,6 +74,7 @@ TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
     ASSERT_TRUE(shot);
     EXPECT_FALSE(Shows(*shot, 0x00AA00));
     EXPECT_TRUE(Shows(*shot, 0x0000AA)); // the frame of the first layer
+    EXPECT_EQ(GridPixels(*shot), 0);
 }
 
 TEST_F(ProgramTest, RunsInTheWindowUntilItCloses) {
