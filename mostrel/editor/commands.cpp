@@ -244,6 +244,7 @@ EditCommand gCommands[] = {
     {"_AllLev", AllLevels, &Enables::picture, 0},
     {"_NEmLev", NonEmptyLevels, &Enables::picture, 0},
     {"_EffLev", EffectiveLevels, &Enables::picture, 0},
+    {"_RegAct", ToggleCopyRegime, &Enables::picture, 0},
     {nullptr, nullptr, nullptr, 0},
 };
 

@@ -7,6 +7,7 @@
 #include "editor/commands.h"
 #include "editor/journal.h"
 #include "editor/main_loop.h"
+#include "editor/panels.h"
 #include "editor/picture_file.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -79,6 +80,8 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     JournalReclaimInstall();
     LoadCommandKeys(Display());
     SelectionMenus(Display());
+    AttrPanels(Display());
+    StatusLine(Display());
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '[')
             continue;
@@ -100,6 +103,7 @@ void EditorStop() {
     }
     Desktop() = nullptr;
     SelectionMenusDone();
+    PanelsDone();
     JournalReclaimRemove();
     EventsDone(1);
     DisplayClose(1);
