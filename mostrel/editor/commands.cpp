@@ -12,6 +12,7 @@
 #include "editor/panels.h"
 #include "editor/slots.h"
 #include "editor/view.h"
+#include "mostrel/button.h"
 #include "mostrel/menu.h"
 #include "mostrel/sound.h"
 #include "mostrel/string_routines.h"
@@ -31,8 +32,8 @@ void Repaint() {
 }
 
 void MaskStepped() {
-    RequestRefresh();
-    Repaint();
+    if (View())
+        MaskIndicatorUpdate(*View());
 }
 
 void NextMask() {
@@ -47,6 +48,44 @@ void PrevMask() {
         return;
     MaskPrev(View()->levels);
     MaskStepped();
+}
+
+// The levels chosen in the mask dialog change the selection's; a cancelled
+// dialog changes nothing.
+void AddMask() {
+    PictureView* v = View();
+    if (!v)
+        return;
+    const std::int32_t chosen = MaskChooser(v->mask_names, "AddMask", 0);
+    if (chosen >= 0)
+        ApplyLevels(LevelOp::kOr, std::uint16_t(chosen), false);
+}
+
+void MoveMask() {
+    PictureView* v = View();
+    if (!v)
+        return;
+    std::uint16_t common = 0xFFFF;
+    for (const Prim* p = v->items.head; p; p = p->next)
+        if (p->selected && v->InMask(*p))
+            common &= p->levels;
+    const std::int32_t chosen = MaskChooser(v->mask_names, "AddMask", common);
+    if (chosen < 0)
+        return;
+    const std::uint16_t mask = v->levels.mask;
+    ApplyLevels(LevelOp::kSet, std::uint16_t(chosen), (chosen & mask) != mask);
+}
+
+void SubMask() {
+    PictureView* v = View();
+    if (!v)
+        return;
+    const std::int32_t chosen = MaskChooser(v->mask_names, "AddMask", 0);
+    if (chosen < 0)
+        return;
+    const std::uint16_t kept = std::uint16_t(~chosen);
+    const std::uint16_t mask = v->levels.mask;
+    ApplyLevels(LevelOp::kAnd, kept, (kept & mask) != mask);
 }
 
 void SetLevelMode(std::uint16_t mode) {
@@ -237,6 +276,9 @@ EditCommand gCommands[] = {
     {"_ST_0", ClearTypes, &Enables::picture, 0},
     {"_Undo", Undo, &Enables::undo, 0},
     {"_Redo", Redo, &Enables::redo, 0},
+    {"_AddMask", AddMask, &Enables::sel, 0},
+    {"_MovMask", MoveMask, &Enables::sel, 0},
+    {"_SubMask", SubMask, &Enables::sel, 0},
     {"_VizMask", LevelsToMask, &Enables::sel, 0},
     {"_InvMask", LevelsOutOfMask, &Enables::masksel, 0},
     {"_NxtMask", NextMask, &Enables::maskstep, 0},
@@ -380,6 +422,16 @@ void ApplyLevels(LevelOp op, std::uint16_t value, bool repaint) {
     MaskRecount(v->levels, v->items, v->mask_names.group_bounds);
     if (repaint)
         WinInvalidate(v, nullptr);
+}
+
+void MaskIndicatorUpdate(PictureView& view) {
+    RequestRefresh();
+    if (auto* frame = dynamic_cast<Control*>(view.parent))
+        if (auto* indicator = dynamic_cast<String*>(WinFindByName(frame, "MaskBtn"))) {
+            StringSelect(*indicator, LevelOfMask(view.levels.mask));
+            WinInvalidate(indicator, nullptr);
+        }
+    WinInvalidate(&view, nullptr);
 }
 
 Enables& Enabled() {

@@ -12,6 +12,8 @@ class PullDown;
 
 namespace mostrel::editor {
 
+class PictureView;
+
 struct Enables {
     std::uint8_t picture = 0, edit = 0, sel = 0, selany = 0, sel2 = 0, paste = 0, changed = 0,
                  undo = 0, redo = 0, maskstep = 0, masksel = 0;
@@ -49,6 +51,8 @@ std::uint8_t& ChiTablesLoaded();
 enum class LevelOp { kOr, kSet, kAnd };
 std::uint16_t LevelOpApply(LevelOp op, std::uint16_t old, std::uint16_t value);
 void ApplyLevels(LevelOp op, std::uint16_t value, bool repaint);
+// The frame's mask indicator follows the view's mask; the view repaints.
+void MaskIndicatorUpdate(PictureView& view);
 
 // Binds both tables to the desktop and reads the keys of the editing commands.
 void LoadCommandKeys(Control* desktop);

@@ -44,9 +44,12 @@ bool Shows(const host::FrameBuffer& frame, std::uint32_t colour) {
     return Count(frame, colour) > 0;
 }
 
-// Grid lines inside the first picture's view.
+// Inside the first picture's view.
+int InView(const host::FrameBuffer& frame, std::uint32_t colour) {
+    return Count(frame, colour, 40, 60, 440, 300);
+}
 int GridPixels(const host::FrameBuffer& frame) {
-    return Count(frame, 0xAAAAAA, 40, 60, 440, 300);
+    return InView(frame, 0xAAAAAA);
 }
 
 TEST_F(ProgramTest, HeadlessScriptBuildsThePictureUpAndSavesTheScreen) {
@@ -59,7 +62,7 @@ TEST_F(ProgramTest, HeadlessScriptBuildsThePictureUpAndSavesTheScreen) {
     ASSERT_TRUE(shot);
     // The filled triangle lies on the second layer: it shows only once the
     // keys have stepped the masks.
-    EXPECT_TRUE(Shows(*shot, 0x00AA00));
+    EXPECT_GT(InView(*shot, 0x00AA00), 0);
     EXPECT_TRUE(Shows(*shot, 0x00AAAA)); // the desktop around the frame
     // The grid, switched on through the menu bar and the picture menu.
     EXPECT_GT(GridPixels(*shot), 1000);
@@ -72,8 +75,8 @@ TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
     ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, snapshot), 0);
     const auto shot = host::read_png(snapshot);
     ASSERT_TRUE(shot);
-    EXPECT_FALSE(Shows(*shot, 0x00AA00));
-    EXPECT_TRUE(Shows(*shot, 0x0000AA)); // the frame of the first layer
+    EXPECT_EQ(InView(*shot, 0x00AA00), 0);
+    EXPECT_GT(InView(*shot, 0x0000AA), 0); // the frame of the first layer
     EXPECT_EQ(GridPixels(*shot), 0);
 }
 

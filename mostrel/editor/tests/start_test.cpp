@@ -64,6 +64,11 @@ TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
     Key(0x151); // next mask
     Turns(10);
     EXPECT_NE(v->levels.mask, before);
+    // The frame's indicator follows the mask.
+    auto* indicator = dynamic_cast<String*>(WinFindByName(dynamic_cast<Control*>(v->parent), "MaskBtn"));
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_EQ(indicator->texts.size(), 18u);
+    EXPECT_EQ(indicator->text, indicator->texts[std::size_t(LevelOfMask(v->levels.mask))]);
     Key(0x13F); // grid
     Turns(10);
     EXPECT_EQ(v->grid, 1);
