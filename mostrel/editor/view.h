@@ -71,6 +71,8 @@ public:
     virtual void ScrollPixelsX(int dx);
     virtual void ScrollPixelsY(int dy);
     // Clamps to the extent, moves the bars and the screen.
+    // Held button 1 scrolls while the pointer is past an edge, until released.
+    void DragScroll();
     virtual void ScrollTo(int x, int y);
     // The pixel delta (old - new) of the move.
     virtual Point MoveOrigin(int x, int y);
@@ -133,6 +135,8 @@ public:
     void HandleDraw(const ControlPoint& point, int flag);
     bool HandleHit(const ControlPoint& point, int x, int y) const;
     void ItemHandles(Prim& item);
+    // Exclusive-or: drawn twice, they vanish.
+    void SelectionHandles();
     bool InMask(const Prim& item) const { return InCurrentMask(levels, item.levels); }
 
     PrimList items;

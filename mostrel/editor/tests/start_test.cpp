@@ -185,3 +185,50 @@ TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
 
 } // namespace
 } // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// Mouse input through the host, as the user gives it.
+void HostPress(host::HeadlessDisplay& d, Point at) {
+    host::Event e;
+    e.type = host::EventType::MouseDown;
+    e.x = at.x;
+    e.y = at.y;
+    e.button = host::kButtonLeft;
+    e.buttons = host::kButtonLeft;
+    d.move(at.x, at.y);
+    d.push(e);
+}
+void HostRelease(host::HeadlessDisplay& d, Point at) {
+    host::Event e;
+    e.type = host::EventType::MouseUp;
+    e.x = at.x;
+    e.y = at.y;
+    e.button = host::kButtonLeft;
+    d.push(e);
+}
+
+TEST_F(PanelTest, SpaceWithAButtonDownIsADoubleClick) {
+    PictureView* v = Picture({0xFFFF});
+    Prim* line = v->items.head;
+    line->head->x = line->head->rx = 100;
+    line->head->y = line->head->ry = 100;
+    line->tail->x = line->tail->rx = 1000;
+    line->tail->y = line->tail->ry = 100;
+    v->levels.mask = 0;
+    Turns(10);
+    const Point at = v->PicToScreen(Point{500, 100});
+    HostPress(display, at);
+    display.wait(100);
+    display.key(host::scan::Space);
+    display.wait(100);
+    HostRelease(display, at);
+    for (int i = 0; i < 5000 && !display.script_done(); ++i)
+        Turns(1);
+    Turns(10);
+    EXPECT_EQ(line->selected, 1);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
