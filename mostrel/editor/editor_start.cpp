@@ -15,6 +15,7 @@
 #include "mostrel/display.h"
 #include "mostrel/error_context.h"
 #include "mostrel/events.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource_file.h"
 
 namespace mostrel::editor {
@@ -76,6 +77,7 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     }
     EventsInit(1, 1);
     WinOpen(new BackGrnd, Display());
+    PromptInit();
     PictureSlotsInit(TempDirectory());
     JournalReclaimInstall();
     LoadCommandKeys(Display());

@@ -12,6 +12,7 @@
 #include "host/png.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
+#include "mostrel/help.h"
 #include "mostrel/resource.h"
 #include "test_files.h"
 
@@ -56,8 +57,9 @@ TEST_F(ProgramTest, HeadlessScriptBuildsThePictureUpAndSavesTheScreen) {
     host::HeadlessDisplay display;
     ScriptExample(display);
     const std::string snapshot = (dir / "shot.png").string();
-    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, snapshot), 0);
+    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, snapshot), 0);
     EXPECT_TRUE(display.script_done());
+    EXPECT_EQ(HelpLastError(), nullptr);
     const auto shot = host::read_png(snapshot);
     ASSERT_TRUE(shot);
     // The filled triangle lies on the second layer: it shows only once the
@@ -72,7 +74,7 @@ TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
     host::HeadlessDisplay display;
     display.set_quit_when_done(true);
     const std::string snapshot = (dir / "shot.png").string();
-    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, snapshot), 0);
+    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, snapshot), 0);
     const auto shot = host::read_png(snapshot);
     ASSERT_TRUE(shot);
     EXPECT_EQ(InView(*shot, 0x00AA00), 0);
@@ -99,7 +101,7 @@ TEST_F(ProgramTest, RunsInTheWindowUntilItCloses) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     const std::string snapshot = (dir / "window.png").string();
-    EXPECT_EQ(EditorRun(*display, {"mostrel", picture}, FENOLUX_FONTS_TBL, snapshot), 0);
+    EXPECT_EQ(EditorRun(*display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, snapshot), 0);
     EXPECT_TRUE(std::filesystem::exists(snapshot));
 }
 

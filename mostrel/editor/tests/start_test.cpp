@@ -11,6 +11,7 @@
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "mostrel/button.h"
+#include "mostrel/help.h"
 #include "mostrel/menu.h"
 #include "mostrel/text_window.h"
 #include "test_files.h"
@@ -228,6 +229,22 @@ TEST_F(PanelTest, SpaceWithAButtonDownIsADoubleClick) {
         Turns(1);
     Turns(10);
     EXPECT_EQ(line->selected, 1);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+TEST_F(PanelTest, F1ShowsTheTopicOfTheActiveWindow) {
+    ASSERT_EQ(HelpOpen(MOSTREL_HLP), 0);
+    Picture({0xFFFF});
+    Turns(10);
+    Key(0x13B);
+    Turns(10);
+    EXPECT_EQ(HelpCurrentTopic(), 1); // picture windows
+    HelpClose();
 }
 
 } // namespace
