@@ -4,6 +4,8 @@
 #include "editor/editor_start.h"
 #include "editor/main_loop.h"
 #include "editor_fixture.h"
+#include "editor/panels.h"
+#include "mostrel/framed.h"
 #include "mostrel/menu.h"
 #include "mostrel/resource_file.h"
 #include "test_files.h"
@@ -183,6 +185,7 @@ constexpr const char* kMenuResources = R"(
 *.GRID           MarkOn   mc  0
 *.SelTyp0        MarkOn   mc  0
 *.SelTyp5        MarkOn   mc  0
+*.TestP          Flags    mi  2
 *.MostrCon       _ST5     i   0x170
 *.MostrCon       _ST_0    i   0x168
 )";
@@ -287,6 +290,29 @@ TEST_F(MenuTest, TypeMarksSetTheFilterWhenTheirMenuCloses) {
     EXPECT_EQ(TypeFilter(), 0);
     EXPECT_EQ(Mark("SelTyp5"), 0);
     EXPECT_EQ(std::uint8_t(Text("SELTYP")[0]), 32);
+}
+
+TEST_F(MenuTest, PanelsKeepTheirIconifiedStateInTheirFlags) {
+    Control* panel = WinCreateFramed("TestP", kWinHidden, 0, kFrameBorder);
+    panel->context.class_name = "Panel";
+    WinInsert(Display(), panel);
+    Event note;
+    note.type = kEvCommand;
+    note.code = kNoteLoaded;
+    PanelNotify(note, *panel);
+    EXPECT_TRUE(panel->Has(kCtlIconified));
+    EXPECT_EQ(panel->flags & 0x90, 0x90);
+    // Destroyed while shown whole: the configuration remembers that.
+    panel->control_flags &= std::uint16_t(~kCtlIconified);
+    note.code = kNoteDestroy;
+    PanelNotify(note, *panel);
+    EXPECT_EQ(RsrInts(&panel->context, nullptr, "Flags").Get(0), 0);
+    // Activating a panel makes the topmost picture current.
+    Picture();
+    PictureSelect(nullptr);
+    note.code = kNoteActivate;
+    PanelNotify(note, *panel);
+    EXPECT_NE(Pics().view, nullptr);
 }
 
 } // namespace
