@@ -190,29 +190,15 @@ constexpr const char* kMenuResources = R"(
 *.MostrCon       _ST_0    i   0x168
 )";
 
-class MenuTest : public mostrel::testing::WidgetTest {
+class MenuTest : public DesktopTest {
 protected:
     void SetUp() override {
-        Start(std::string(kViewResources) + kMenuResources);
-        PictureSlotsInit("/tmp/");
-        WinOpen(new BackGrnd, Display());
-        LoadCommandKeys(Display());
+        StartDesktop(kMenuResources);
         SelectionMenus(Display());
-        Loop() = LoopState{};
     }
     void TearDown() override {
         SelectionMenusDone();
-        Desktop() = nullptr;
-        while (Display()->last)
-            WindowDestroy(Display()->last);
-        PictureSlotsDone();
-        WidgetTest::TearDown();
-    }
-    static void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            Event e;
-            LoopTurn(*Display(), e);
-        }
+        DesktopTest::TearDown();
     }
     static int Forbid(const char* entry) { return RsrChars(&MenuBar()->context, entry, "Forbid").Get(0); }
     static int Mark(const char* entry) { return RsrChars(&MenuBar()->context, entry, "MarkOn").Get(0); }

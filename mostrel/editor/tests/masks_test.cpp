@@ -164,28 +164,11 @@ constexpr const char* kChooserResources = R"(
 *.MostrCon         _SubMask i   0x2D
 )";
 
-class ChooserTest : public mostrel::testing::WidgetTest {
+class ChooserTest : public DesktopTest {
 protected:
     void SetUp() override {
-        Start(std::string(kViewResources) + kChooserResources);
-        PictureSlotsInit("/tmp/");
-        WinOpen(new BackGrnd, Display());
-        LoadCommandKeys(Display());
-        Loop() = LoopState{};
+        StartDesktop(kChooserResources);
         ASSERT_GE(MaskNamesParse(names, ExampleFile()), 0);
-    }
-    void TearDown() override {
-        Desktop() = nullptr;
-        while (Display()->last)
-            WindowDestroy(Display()->last);
-        PictureSlotsDone();
-        WidgetTest::TearDown();
-    }
-    static void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            Event e;
-            LoopTurn(*Display(), e);
-        }
     }
     MaskNames names;
 };

@@ -190,23 +190,15 @@ TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
 namespace mostrel::editor::testing {
 namespace {
 
-// Mouse input through the host, as the user gives it.
-void HostPress(host::HeadlessDisplay& d, Point at) {
+// The left button through the host, as the user presses or lets it go.
+void HostButton(host::HeadlessDisplay& d, host::EventType type, Point at) {
     host::Event e;
-    e.type = host::EventType::MouseDown;
+    e.type = type;
     e.x = at.x;
     e.y = at.y;
     e.button = host::kButtonLeft;
-    e.buttons = host::kButtonLeft;
+    e.buttons = type == host::EventType::MouseDown ? host::kButtonLeft : 0;
     d.move(at.x, at.y);
-    d.push(e);
-}
-void HostRelease(host::HeadlessDisplay& d, Point at) {
-    host::Event e;
-    e.type = host::EventType::MouseUp;
-    e.x = at.x;
-    e.y = at.y;
-    e.button = host::kButtonLeft;
     d.push(e);
 }
 
@@ -220,11 +212,11 @@ TEST_F(PanelTest, SpaceWithAButtonDownIsADoubleClick) {
     v->levels.mask = 0;
     Turns(10);
     const Point at = v->PicToScreen(Point{500, 100});
-    HostPress(display, at);
+    HostButton(display, host::EventType::MouseDown, at);
     display.wait(100);
     display.key(host::scan::Space);
     display.wait(100);
-    HostRelease(display, at);
+    HostButton(display, host::EventType::MouseUp, at);
     for (int i = 0; i < 5000 && !display.script_done(); ++i)
         Turns(1);
     Turns(10);
