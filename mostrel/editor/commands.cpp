@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/create.h"
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/panels.h"
@@ -287,6 +288,24 @@ EditCommand gCommands[] = {
     {"_NEmLev", NonEmptyLevels, &Enables::picture, 0},
     {"_EffLev", EffectiveLevels, &Enables::picture, 0},
     {"_RegAct", ToggleCopyRegime, &Enables::picture, 0},
+    // Entering items and editing texts.
+    {"_NPoint", NewItemCommand<kPoint>, &Enables::edit, 0},
+    {"_NLine", NewItemCommand<kLine>, &Enables::edit, 0},
+    {"_NPLine", NewItemCommand<kPLine>, &Enables::edit, 0},
+    {"_NCirc", NewItemCommand<kCircle>, &Enables::edit, 0},
+    {"_NCirc3", NewItemCommand<kCircle3>, &Enables::edit, 0},
+    {"_NArc", NewItemCommand<kArc>, &Enables::edit, 0},
+    {"_NBezie", NewItemCommand<kBezier>, &Enables::edit, 0},
+    {"_NString", NewStringCommand, &Enables::edit, 0},
+    {"_NText", NewTextCommand, &Enables::edit, 0},
+    {"_NCPLine", NewItemCommand<kCPLine>, &Enables::edit, 0},
+    {"_NFiller", NewItemCommand<kFiller>, &Enables::edit, 0},
+    {"_NXFil", NewItemCommand<kXFiller>, &Enables::edit, 0},
+    {"_NAngle", NewItemCommand<kAngle>, &Enables::edit, 0},
+    {"_NQuadr", NewItemCommand<kQuadrat>, &Enables::edit, 0},
+    {"_NRect", NewItemCommand<kRectangle>, &Enables::edit, 0},
+    {"_NLast", NewLastCommand, &Enables::edit, 0},
+    {"_ChOwn", EditOwnTextCommand, &Enables::sel, 0},
     {nullptr, nullptr, nullptr, 0},
 };
 

@@ -41,9 +41,9 @@ bool WriteExamplePicture(const std::string& path, std::string* error) {
 void ScriptExample(host::HeadlessDisplay& display) {
     using namespace host::scan;
     display.wait(200);
-    // The grid through the menus: Alt-P opens the picture menu, G its grid item.
+    // The grid through the menus: Alt-V opens the view menu, G its grid item.
     display.key_press(LeftAlt);
-    display.key(P);
+    display.key(V);
     display.key_release(LeftAlt);
     display.key(G);
     for (int i = 0; i < 3; ++i)
