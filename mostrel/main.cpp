@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
             headless.set_quit_when_done(true);
         }
     }
-    const int status = editor::EditorRun(*display, arguments, "fonts.tbl", snapshot);
+    const int status = editor::EditorRun(*display, arguments, "fonts.tbl", "mostrel.hl", snapshot);
     if (status == 0 && !snapshot.empty())
         std::printf("mostrel: no display; the example %s was shown, its screen saved to %s\n",
                     example_file.c_str(), snapshot.c_str());

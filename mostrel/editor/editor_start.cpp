@@ -16,6 +16,7 @@
 #include "editor/outside_programs.h"
 #include "editor/word_exchange.h"
 #include "editor/main_loop.h"
+#include "editor/panels.h"
 #include "editor/picture_file.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -29,6 +30,7 @@
 #include "mostrel/resource.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/screen_port.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource_file.h"
 
 namespace mostrel::editor {
@@ -91,9 +93,13 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     }
     EventsInit(1, 1);
     WinOpen(new BackGrnd, Display());
+    PromptInit();
     PictureSlotsInit(TempDirectory());
     JournalReclaimInstall();
     LoadCommandKeys(Display());
+    SelectionMenus(Display());
+    AttrPanels(Display());
+    StatusLine(Display());
     ShowSplash();
     OpenStartPictures(argc, argv);
     ParamFileClose();
@@ -110,6 +116,8 @@ void EditorStop() {
             WindowDestroy(Display()->last);
     }
     Desktop() = nullptr;
+    SelectionMenusDone();
+    PanelsDone();
     JournalReclaimRemove();
     EventsDone(1);
     DisplayClose(1);

@@ -10,6 +10,7 @@
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
+#include "mostrel/help.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
 #include "pc/machine.h"
@@ -40,7 +41,11 @@ bool WriteExamplePicture(const std::string& path, std::string* error) {
 void ScriptExample(host::HeadlessDisplay& display) {
     using namespace host::scan;
     display.wait(200);
-    display.key(F5); // grid
+    // The grid through the menus: Alt-V opens the view menu, G its grid item.
+    display.key_press(LeftAlt);
+    display.key(V);
+    display.key_release(LeftAlt);
+    display.key(G);
     for (int i = 0; i < 3; ++i)
         display.key(PageDown); // the masks, level by level: the picture builds up
     for (int i = 0; i < 3; ++i)
@@ -76,7 +81,7 @@ void NoteDisplayKind() {
 } // namespace
 
 int EditorRun(host::Display& display, std::vector<std::string> arguments, const char* font_table,
-              const std::string& snapshot) {
+              const char* help_file, const std::string& snapshot) {
     std::string error;
     std::unique_ptr<pc::Machine> machine = pc::Machine::create(display, {}, &error);
     if (!machine) {
@@ -94,12 +99,15 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
         return status;
     }
     new IdleTask("InputGone", InputGone, 1); // freed with the event manager
+    if (help_file)
+        HelpOpen(help_file);
     MainLoop(*Display());
     int status = 0;
     if (!snapshot.empty() && !machine->write_snapshot(snapshot, &error)) {
         std::fprintf(stderr, "mostrel: %s\n", error.c_str());
         status = 1;
     }
+    HelpClose();
     EditorStop();
     PcBind(nullptr);
     return status;

@@ -12,6 +12,7 @@
 #include "host/png.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
+#include "mostrel/help.h"
 #include "mostrel/resource.h"
 #include "test_files.h"
 
@@ -31,37 +32,54 @@ protected:
     std::string picture;
 };
 
+int Count(const host::FrameBuffer& frame, std::uint32_t colour, int x1 = 0, int y1 = 0,
+          int x2 = 639, int y2 = 479) {
+    int n = 0;
+    for (int y = y1; y <= y2 && y < frame.height(); ++y)
+        for (int x = x1; x <= x2 && x < frame.width(); ++x)
+            n += frame.row(y)[x] == colour;
+    return n;
+}
+
 bool Shows(const host::FrameBuffer& frame, std::uint32_t colour) {
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (frame.row(y)[x] == colour)
-                return true;
-    return false;
+    return Count(frame, colour) > 0;
+}
+
+// Inside the first picture's view.
+int InView(const host::FrameBuffer& frame, std::uint32_t colour) {
+    return Count(frame, colour, 40, 60, 440, 300);
+}
+int GridPixels(const host::FrameBuffer& frame) {
+    return InView(frame, 0xAAAAAA);
 }
 
 TEST_F(ProgramTest, HeadlessScriptBuildsThePictureUpAndSavesTheScreen) {
     host::HeadlessDisplay display;
     ScriptExample(display);
     const std::string snapshot = (dir / "shot.png").string();
-    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, snapshot), 0);
+    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, snapshot), 0);
     EXPECT_TRUE(display.script_done());
+    EXPECT_EQ(HelpLastError(), nullptr);
     const auto shot = host::read_png(snapshot);
     ASSERT_TRUE(shot);
     // The filled triangle lies on the second layer: it shows only once the
     // keys have stepped the masks.
-    EXPECT_TRUE(Shows(*shot, 0x00AA00));
+    EXPECT_GT(InView(*shot, 0x00AA00), 0);
     EXPECT_TRUE(Shows(*shot, 0x00AAAA)); // the desktop around the frame
+    // The grid, switched on through the menu bar and the picture menu.
+    EXPECT_GT(GridPixels(*shot), 1000);
 }
 
 TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
     host::HeadlessDisplay display;
     display.set_quit_when_done(true);
     const std::string snapshot = (dir / "shot.png").string();
-    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, snapshot), 0);
+    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, snapshot), 0);
     const auto shot = host::read_png(snapshot);
     ASSERT_TRUE(shot);
-    EXPECT_FALSE(Shows(*shot, 0x00AA00));
-    EXPECT_TRUE(Shows(*shot, 0x0000AA)); // the frame of the first layer
+    EXPECT_EQ(InView(*shot, 0x00AA00), 0);
+    EXPECT_GT(InView(*shot, 0x0000AA), 0); // the frame of the first layer
+    EXPECT_EQ(GridPixels(*shot), 0);
 }
 
 TEST_F(ProgramTest, RunsInTheWindowUntilItCloses) {
@@ -83,7 +101,7 @@ TEST_F(ProgramTest, RunsInTheWindowUntilItCloses) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     const std::string snapshot = (dir / "window.png").string();
-    EXPECT_EQ(EditorRun(*display, {"mostrel", picture}, FENOLUX_FONTS_TBL, snapshot), 0);
+    EXPECT_EQ(EditorRun(*display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, snapshot), 0);
     EXPECT_TRUE(std::filesystem::exists(snapshot));
 }
 
