@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/clipboard.h"
 #include "editor/commands.h"
 #include "editor/journal.h"
 #include "editor/main_loop.h"
+#include "editor/picture_commands.h"
 #include "editor/picture_file.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -77,6 +79,7 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     WinOpen(new BackGrnd, Display());
     PictureSlotsInit(TempDirectory());
     JournalReclaimInstall();
+    SlotAskSave = AskSaveSlot;
     LoadCommandKeys(Display());
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '[')
@@ -102,6 +105,7 @@ void EditorStop() {
     EventsDone(1);
     DisplayClose(1);
     PictureSlotsDone();
+    ClipboardClear();
 }
 
 } // namespace mostrel::editor
