@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "editor/item_commands.h"
 #include "editor/journal.h"
@@ -88,7 +89,7 @@ private:
         PromptMessage(kPromptHint, &view_, kind_.wait, count_);
         if (!WaitPress(e, true))
             return Cancel();
-        p1_ = guides_drawn_ ? guide_at_ : EventPoint(view_, e);
+        p1_ = guides_shown_ ? guide_at_ : EventPoint(view_, e);
         EraseWaitGuides();
         p2_ = p1_;
         marker_.x = p1_.x;
@@ -158,7 +159,7 @@ private:
         at.y = s.y;
         guide_at_ = EventPoint(view_, at);
         WaitGuides(guide_at_);
-        guides_drawn_ = true;
+        guides_drawn_ = guides_shown_ = true;
     }
 
     void EraseWaitGuides() {
@@ -273,7 +274,9 @@ private:
     Point centre_{0, 0}, p1_{0, 0}, p2_{0, 0}, guide_at_{0, 0};
     ControlPoint marker_c_, marker_;
     Transformation t_;
-    bool hidden_ = false, drawn_ = false, handles_shown_ = false, valid_ = false, guides_drawn_ = false;
+    bool hidden_ = false, drawn_ = false, handles_shown_ = false, valid_ = false;
+    // Guides on the screen now, and ever during the wait.
+    bool guides_drawn_ = false, guides_shown_ = false;
 };
 
 } // namespace
@@ -302,13 +305,22 @@ void TransformCommand(int kind) {
         return;
     LastTransformKind() = std::uint16_t(kind);
     const bool copies = CopyRegime() != 0;
+    std::vector<Prim*> sources;
     if (copies) {
-        JournalPush(*slot, ItemsUndoOfFront(CountSelected(*view, -1)));
+        for (Prim* p = view->items.head; p; p = p->next)
+            if (p->selected && view->InMask(*p))
+                sources.push_back(p);
+        JournalPush(*slot, ItemsUndoOfFront(int(sources.size())));
         DuplicateSelection(*view);
     }
     const int done = MouseTransform(*view, kind);
-    if (copies)
+    if (copies) {
         JournalFinish(*slot, done);
+        // A cancelled copy leaves the selection where it was too.
+        if (!done)
+            for (Prim* p : sources)
+                p->selected = 1;
+    }
     RequestRefresh();
 }
 
