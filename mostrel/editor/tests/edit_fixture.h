@@ -42,7 +42,7 @@ inline constexpr const char* kQuestionResources = R"(
 *.FileExist           Title    s   "Exists"
 *.FileExist.QuickMenu DX       i   10
 *.FileExist.QuickMenu DY       i   1
-*.FileExist.QuickMenu Number   i   2
+*.FileExist.QuickMenu Number   i   3
 *.FileExist.QuickMenu Contain  ms  "<Replace> <Cancel>"
 )";
 
@@ -112,7 +112,20 @@ protected:
         picture.items = PrimList{};
         return bytes;
     }
+    // The items in a picture file.
     static std::vector<std::uint8_t> Bytes(PictureView* v) { return Bytes(v->items); }
+    // The picture as it would be saved now.
+    static std::vector<std::uint8_t> Saved(PictureView* v) {
+        Picture picture;
+        picture.items = v->items;
+        picture.fixed = std::int16_t(v->fixed);
+        picture.grid = v->grid;
+        picture.file_block = v->file_block;
+        picture.fixed_region = v->fixed_region;
+        std::vector<std::uint8_t> bytes = PictureBytes(picture);
+        picture.items = PrimList{};
+        return bytes;
+    }
     // Undo gives the bytes before the command back, redo those after it.
     void UndoRedo(PictureView* v, const std::vector<std::uint8_t>& before) {
         const auto after = Bytes(v);
