@@ -8,6 +8,7 @@
 #include "editor/item_commands.h"
 #include "editor/journal.h"
 #include "editor/main_loop.h"
+#include "editor/measure.h"
 #include "editor/selection.h"
 #include "editor/slots.h"
 #include "editor/transform.h"
@@ -222,9 +223,19 @@ private:
         if (view_.grid)
             view_.DrawGrid();
         g.port.End();
-        for (Prim* p = view_.items.head; p; p = p->next)
-            if (view_.InMask(*p) && !p->selected)
+        // Items wholly outside the window cost no drawing.
+        const Rect& v = view_.pic_visible;
+        const Rect near{Clamp16(v.x1 - 16 * view_.coef_x), Clamp16(v.y1 - 16 * view_.coef_y),
+                        Clamp16(v.x2 + 16 * view_.coef_x), Clamp16(v.y2 + 16 * view_.coef_y)};
+        BoxPlotter box(&view_.plotter);
+        for (Prim* p = view_.items.head; p; p = p->next) {
+            if (!view_.InMask(*p) || p->selected)
+                continue;
+            box.Reset();
+            p->Draw(box, 0);
+            if (!RectIntersect(box.box(), near).empty())
                 p->Draw(view_.plotter, 0);
+        }
         for (Prim* p = view_.items.head; p; p = p->next)
             if (p->selected && view_.InMask(*p))
                 p->Remember();
