@@ -40,15 +40,7 @@ int OpenPicture(const std::string& path) {
     Picture picture;
     if (PictureRead(picture, in) != 0)
         return 0;
-    auto* view = new PictureView();
-    view->items = picture.items;
-    picture.items = PrimList{};
-    view->fixed = view->fixed_saved = std::uint16_t(picture.fixed);
-    view->grid = view->grid_saved = std::uint8_t(picture.grid);
-    view->file_block = picture.file_block;
-    const std::int32_t initial = MaskNamesLoad(view->mask_names, "MZL");
-    view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
-    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
+    PictureView* view = NewPictureView(picture);
     if (!PictureFrameOpen(Display(), view, path)) {
         delete view;
         return 0;

@@ -244,6 +244,19 @@ bool ChooseFileTyped(const char* extension, const char*, std::string& name) {
     return true;
 }
 
+PictureView* NewPictureView(Picture& picture) {
+    auto* view = new PictureView();
+    view->items = picture.items;
+    picture.items = PrimList{};
+    view->fixed = view->fixed_saved = std::uint16_t(picture.fixed);
+    view->grid = view->grid_saved = std::uint8_t(picture.grid);
+    view->file_block = picture.file_block;
+    const std::int32_t initial = MaskNamesLoad(view->mask_names, "MZL");
+    view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
+    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
+    return view;
+}
+
 int OpenPictureFile(const std::string& path) {
     if (!SlotFree()) {
         ErrorBox(nullptr, "TooMany");
@@ -252,17 +265,8 @@ int OpenPictureFile(const std::string& path) {
     PictureDoc doc;
     if (LoadPicture(path, doc) < 0)
         return 0;
-    auto* view = new PictureView();
-    Picture& p = doc.picture;
-    view->items = p.items;
-    p.items = PrimList{};
-    view->fixed = view->fixed_saved = std::uint16_t(p.fixed);
-    view->grid = view->grid_saved = std::uint8_t(p.grid);
-    view->file_block = p.file_block;
-    const std::int32_t initial = MaskNamesLoad(view->mask_names, "MZL");
-    view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
-    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
-    if (!PictureFrameOpen(Display(), view, p.path)) {
+    PictureView* view = NewPictureView(doc.picture);
+    if (!PictureFrameOpen(Display(), view, doc.picture.path)) {
         delete view;
         return 0;
     }

@@ -67,6 +67,9 @@ extern bool (*ChooseFile)(const char* extension, const char* title, std::string&
 // The one-line edit box.
 bool ChooseFileTyped(const char* extension, const char* title, std::string& name);
 
+class PictureView;
+// A view taking over the picture's items, with its mask names and levels.
+PictureView* NewPictureView(Picture& picture);
 // Reads the picture into a new frame; 0 when it could not (reported).
 int OpenPictureFile(const std::string& path);
 // The close question for a slot (the frames' close hook).
