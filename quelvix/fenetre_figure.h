@@ -10,6 +10,9 @@
 namespace quelvix {
 
 class FenetrePrincipale;
+class BoiteDeSaisie;
+class EditeurTexteFigure;
+class EditeurCommentaire;
 
 class FenetreFigure : public cl::MdiChild {
 public:
@@ -37,6 +40,13 @@ public:
     void InstalleMenuFigure();
     void RetireMenuFigure();
 
+    // The input box and the editors of this figure (nil when closed).
+    BoiteDeSaisie* BoiteSaisie = nullptr;
+    EditeurTexteFigure* EditeurTexte = nullptr;
+    EditeurCommentaire* EditeurComment = nullptr;
+    void OuvreBoiteDeSaisie(UINT commande);
+    void FermeBoiteDeSaisie();
+
 private:
     FenetrePrincipale* Cadre() const;
     void Transmet(cl::Message& m);
@@ -45,6 +55,14 @@ private:
     void Enregistre(cl::Message& m);
     void RelaieEtatMenus(cl::Message& m);
     void Detruit(cl::Message& m);
+    void ClicGauche(cl::Message& m);
+    void ResultatSaisie(cl::Message& m);
+    void EditeTexteFigure(cl::Message& m);
+    void ExecuteTexteEdite(cl::Message& m);
+    void EditeCommentaire(cl::Message& m);
+    void EnregistreCommentaire(cl::Message& m);
+    // The entries of the input box and the editors (fenetre_figure_outils.cpp).
+    static void AjouteOutils(cl::Handlers& t);
     bool blanche_;
     int articles_inseres_ = 0;
 };

@@ -1,6 +1,7 @@
 // The clipboard of items.
 #include "editor/clipboard.h"
 
+#include "editor/create.h"
 #include "editor/interactive_transform.h"
 #include "editor/item_commands.h"
 #include "editor/journal.h"

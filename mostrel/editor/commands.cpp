@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "editor/clipboard.h"
+#include "editor/create.h"
 #include "editor/grouping.h"
 #include "editor/interactive_transform.h"
 #include "editor/item_commands.h"
 #include "editor/journal.h"
+#include "editor/main_loop.h"
 #include "editor/picture_commands.h"
 #include "editor/selection.h"
-#include "editor/main_loop.h"
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "mostrel/sound.h"
@@ -181,6 +182,24 @@ EditCommand gCommands[] = {
     {"_LastS", RepeatTransformCommand, &Enables::sel, 0},
     {"_Copy", CopyCommand, &Enables::sel, 0},
     {"_Separ", SeparateCommand, &Enables::sel, 0},
+    // Entering items and editing texts.
+    {"_NPoint", NewItemCommand<kPoint>, &Enables::edit, 0},
+    {"_NLine", NewItemCommand<kLine>, &Enables::edit, 0},
+    {"_NPLine", NewItemCommand<kPLine>, &Enables::edit, 0},
+    {"_NCirc", NewItemCommand<kCircle>, &Enables::edit, 0},
+    {"_NCirc3", NewItemCommand<kCircle3>, &Enables::edit, 0},
+    {"_NArc", NewItemCommand<kArc>, &Enables::edit, 0},
+    {"_NBezie", NewItemCommand<kBezier>, &Enables::edit, 0},
+    {"_NString", NewStringCommand, &Enables::edit, 0},
+    {"_NText", NewTextCommand, &Enables::edit, 0},
+    {"_NCPLine", NewItemCommand<kCPLine>, &Enables::edit, 0},
+    {"_NFiller", NewItemCommand<kFiller>, &Enables::edit, 0},
+    {"_NXFil", NewItemCommand<kXFiller>, &Enables::edit, 0},
+    {"_NAngle", NewItemCommand<kAngle>, &Enables::edit, 0},
+    {"_NQuadr", NewItemCommand<kQuadrat>, &Enables::edit, 0},
+    {"_NRect", NewItemCommand<kRectangle>, &Enables::edit, 0},
+    {"_NLast", NewLastCommand, &Enables::edit, 0},
+    {"_ChOwn", EditOwnTextCommand, &Enables::sel, 0},
     {nullptr, nullptr, nullptr, 0},
 };
 

@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include "editor/create.h"
 #include "editor/items.h"
 #include "editor/journal.h"
 #include "editor/main_loop.h"

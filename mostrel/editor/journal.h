@@ -39,12 +39,15 @@ struct ItemsUndo : UndoRecord {
 IndexList SelectionIndexList(const PictureView& view, int flags);
 // For changes made in place to the selection.
 ItemsUndo* ItemsUndoOfSelection(const PictureView& view, int flags);
+// For a change made in place to one item; changes nothing when the item is
+// not in the view.
+ItemsUndo* ItemsUndoOfItem(const PictureView& view, const Prim& item);
+// For n items about to be inserted at the front: undoing removes them.
+ItemsUndo* ItemsUndoOfFront(int n);
 
 // Item commands and transformations.
 // Copies of the selection, reinserted by undo.
 ItemsUndo* ItemsUndoOfDeletion(const PictureView& view);
-// n items the command puts at the front; undo removes them.
-ItemsUndo* ItemsUndoOfFront(int n);
 // The selection before "_Separ" splits items reaching outside the mask.
 ItemsUndo* ItemsUndoOfSeparation(const PictureView& view);
 

@@ -116,17 +116,6 @@ int CountSelected(const PictureView& view, int flags) {
     return n;
 }
 
-void InsertFront(PictureView& view, Prim* item) {
-    PrimList& list = view.items;
-    item->prev = nullptr;
-    item->next = list.head;
-    (list.head ? list.head->prev : list.tail) = item;
-    list.head = item;
-    ++list.count;
-    item->selected = 0;
-    item->levels = view.levels.mask;
-}
-
 Prim* PickNearest(PictureView& view, Point at, int state) {
     Prim* best = nullptr;
     int p = 10, d = view.min_loc;
@@ -141,22 +130,6 @@ Prim* PickNearest(PictureView& view, Point at, int state) {
         }
     }
     return best;
-}
-
-ControlPoint* GrabControlPoint(PictureView& view, Point at, Prim** item) {
-    for (Prim* p = view.items.head; p; p = p->next) {
-        if (!p->selected || !view.InMask(*p))
-            continue;
-        for (ControlPoint* c = p->head; c; c = c->next)
-            if (view.HandleHit(*c, at.x, at.y)) {
-                if (item)
-                    *item = p;
-                return c;
-            }
-    }
-    if (item)
-        *item = nullptr;
-    return nullptr;
 }
 
 void MouseSelect(PictureView& view, int select, bool band, bool meet) {

@@ -9,13 +9,9 @@ namespace mostrel::editor {
 // Selected items of the current mask whose type has a flag of the mask; -1
 // counts every type.
 int CountSelected(const PictureView& view, int flags);
-// Puts the item first in drawing order, unselected, on the current mask.
-void InsertFront(PictureView& view, Prim* item);
 // The item that passes the filter, whose selected flag differs from state and
 // that lies nearest within MinLoc, a lower priority number winning; null: none.
 Prim* PickNearest(PictureView& view, Point at, int state);
-// The first handle of a selected item of the mask that holds the point.
-ControlPoint* GrabControlPoint(PictureView& view, Point at, Prim** item);
 // Sets the selected flag of the items passing the filter to select: all of
 // them, or those inside or meeting a band drawn with the mouse.
 void MouseSelect(PictureView& view, int select, bool band, bool meet);

@@ -1,6 +1,7 @@
 // Selection by click, band and type filter; the item commands on the
 // selection, each undone and redone; grouping and ungrouping.
 #include "edit_fixture.h"
+#include "editor/create.h"
 #include "editor/grouping.h"
 #include "editor/item_commands.h"
 #include "editor/selection.h"
