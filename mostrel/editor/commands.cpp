@@ -7,14 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "editor/clipboard.h"
 #include "editor/create.h"
 #include "editor/calculator.h"
+#include "editor/grouping.h"
+#include "editor/interactive_transform.h"
+#include "editor/item_commands.h"
 #include "editor/journal.h"
 #include "editor/library.h"
 #include "editor/outside_programs.h"
 #include "editor/raster_export.h"
 #include "editor/main_loop.h"
 #include "editor/panels.h"
+#include "editor/picture_commands.h"
+#include "editor/selection.h"
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "editor/word_exchange.h"
@@ -293,6 +299,41 @@ EditCommand gCommands[] = {
     {"_NEmLev", NonEmptyLevels, &Enables::picture, 0},
     {"_EffLev", EffectiveLevels, &Enables::picture, 0},
     {"_RegAct", ToggleCopyRegime, &Enables::picture, 0},
+    // Selection, item commands, grouping, transformations, files and clipboard.
+    {"_ClpCut", ClipCutCommand, &Enables::sel, 0},
+    {"_ClpCopy", ClipCopyCommand, &Enables::selany, 0},
+    {"_ClpPaste", ClipPasteCommand, &Enables::paste, 0},
+    {"_Save", SaveCommand, &Enables::picture, 0},
+    {"_SaveAs", SaveAsCommand, &Enables::picture, 0},
+    {"_2text", TextExportCommand, &Enables::picture, 0},
+    {"_2tex", TexExportCommand, &Enables::picture, 0},
+    {"_SelAll", SelectAllCommand, &Enables::picture, 0},
+    {"_SelRct", SelectInsideCommand, &Enables::picture, 0},
+    {"_SelInt", SelectMeetCommand, &Enables::picture, 0},
+    {"_DSelAll", DeselectAllCommand, &Enables::picture, 0},
+    {"_DSelNS", DeselectFilteredOutCommand, &Enables::picture, 0},
+    {"_DSelRct", DeselectInsideCommand, &Enables::picture, 0},
+    {"_DSelInt", DeselectMeetCommand, &Enables::picture, 0},
+    {"_DelSel", DeleteCommand, &Enables::sel, 0},
+    {"_SelUp", ToTopCommand, &Enables::sel, 0},
+    {"_SelDown", ToBottomCommand, &Enables::sel, 0},
+    {"_SelUp1", UpOneCommand, &Enables::sel, 0},
+    {"_SelDn1", DownOneCommand, &Enables::sel, 0},
+    {"_VpCirc", IncircleCommand, &Enables::sel, 0},
+    {"_OpCirc", CircumcircleCommand, &Enables::sel, 0},
+    {"_FillPL", FillerSwapCommand, &Enables::sel, 0},
+    {"_GBlock", GroupCommand, &Enables::sel2, 0},
+    {"_DBlock", UngroupCommand, &Enables::sel, 0},
+    {"_UCMoveS", PlainMoveCommand, &Enables::sel, 0},
+    {"_MoveS", MoveCommand, &Enables::sel, 0},
+    {"_RotatS", RotateCommand, &Enables::sel, 0},
+    {"_ScaleS", ScaleCommand, &Enables::sel, 0},
+    {"_StretS", StretchCommand, &Enables::sel, 0},
+    {"_SkewS", SkewCommand, &Enables::sel, 0},
+    {"_SymmS", ReflectCommand, &Enables::sel, 0},
+    {"_LastS", RepeatTransformCommand, &Enables::sel, 0},
+    {"_Copy", CopyCommand, &Enables::sel, 0},
+    {"_Separ", SeparateCommand, &Enables::sel, 0},
     // Entering items and editing texts.
     {"_NPoint", NewItemCommand<kPoint>, &Enables::edit, 0},
     {"_NLine", NewItemCommand<kLine>, &Enables::edit, 0},
@@ -323,12 +364,10 @@ EditCommand gCommands[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-void Quit() {
-    Loop().quit = 1;
-}
-
 CommandRow gWindowCommands[] = {
-    {"_Exit", Quit, 0},
+    {"_Exit", ExitCommand, 0},
+    {"_Load1", LoadCommand, 0},
+    {"_Close", CloseCommand, 0},
     {nullptr, nullptr, 0},
 };
 
@@ -350,7 +389,7 @@ void ComputeEnables() {
     e.sel = e.edit && selected >= 1;
     e.selany = e.picture && selected >= 1;
     e.sel2 = e.edit && selected >= 2;
-    e.paste = 0; // the clipboard comes with the clipboard commands
+    e.paste = e.edit && Clipboard().count != 0;
     e.changed = e.picture && v->mod_count != 0;
     e.undo = e.edit && s && s->undo_count != 0;
     e.redo = e.edit && s && s->redo_count != 0;

@@ -9,6 +9,7 @@
 
 #include "../toolkit/src/host_file.h"
 #include "editor/background.h"
+#include "editor/clipboard.h"
 #include "editor/commands.h"
 #include "editor/file_selector.h"
 #include "editor/journal.h"
@@ -17,6 +18,7 @@
 #include "editor/word_exchange.h"
 #include "editor/main_loop.h"
 #include "editor/panels.h"
+#include "editor/picture_commands.h"
 #include "editor/picture_file.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -55,16 +57,8 @@ int OpenPicture(const std::string& path) {
     Picture picture;
     if (PictureRead(picture, in) != 0)
         return 0;
-    auto* view = new PictureView();
-    view->items = picture.items;
-    picture.items = PrimList{};
-    view->fixed = view->fixed_saved = std::uint16_t(picture.fixed);
-    view->grid = view->grid_saved = std::uint8_t(picture.grid);
-    view->file_block = picture.file_block;
-    BackgroundAttach(*view, path, picture.back_name, BackgroundKind(picture.back_kind));
-    const std::int32_t initial = MaskNamesLoad(view->mask_names, "MZL");
-    view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
-    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
+    picture.path = path;
+    PictureView* view = NewPictureView(picture);
     if (!PictureFrameOpen(Display(), view, path)) {
         delete view;
         return 0;
@@ -96,6 +90,7 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     PromptInit();
     PictureSlotsInit(TempDirectory());
     JournalReclaimInstall();
+    SlotAskSave = AskSaveSlot;
     LoadCommandKeys(Display());
     SelectionMenus(Display());
     AttrPanels(Display());
@@ -122,6 +117,7 @@ void EditorStop() {
     EventsDone(1);
     DisplayClose(1);
     PictureSlotsDone();
+    ClipboardClear();
     LibraryClose();
     ChiTablesFree();
     ExtMemDone();

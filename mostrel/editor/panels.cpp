@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/commands.h"
+#include "editor/item_commands.h"
 #include "editor/main_loop.h"
 #include "editor/prim.h"
 #include "editor/slots.h"
@@ -23,7 +24,7 @@
 
 namespace mostrel::editor {
 
-int (*SelectionAttrSetter)(int kind, int value) = nullptr;
+int (*SelectionAttrSetter)(int kind, int value) = SetSelectionAttr;
 const char* (*LibraryName)() = nullptr;
 
 namespace {
@@ -201,7 +202,11 @@ std::uint16_t CopyRegime() {
 }
 
 void ToggleCopyRegime() {
-    const std::uint16_t regime = std::uint16_t(1 - CopyRegime());
+    SetCopyRegime(std::uint16_t(1 - CopyRegime()));
+}
+
+void SetCopyRegime(std::uint16_t regime) {
+    regime = regime != 0;
     if (gRegimeStored.count > 0)
         gRegimeStored.Set(0, regime);
     else

@@ -10,7 +10,7 @@ namespace mostrel::editor {
 enum AttrKind { kAttrColour, kAttrPattern, kAttrFilling, kAttrFont, kAttrAngle, kAttrJustify };
 
 // Changes that attribute of the selected items of the current mask; 1 when
-// anything changed. Set by the selection commands.
+// anything changed. The selection commands unless a test replaces it.
 extern int (*SelectionAttrSetter)(int kind, int value);
 
 // The action of every attribute button: the selection changes; without a
@@ -23,6 +23,7 @@ void PanelNotify(Event& event, Control& panel);
 // 1: transformations work on a copy of the selection.
 std::uint16_t CopyRegime();
 void ToggleCopyRegime();
+void SetCopyRegime(std::uint16_t regime);
 
 // The status line on the desktop, and its fields.
 void StatusLine(Control* desktop);

@@ -94,6 +94,10 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
     for (std::string& a : arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (EditorParameters(int(arguments.size()), argv.data()) != 0) {
+        PcBind(nullptr);
+        return 1; // the usage text was asked for
+    }
     if (const int status = EditorStart(int(arguments.size()), argv.data(), font_table); status != 0) {
         PcBind(nullptr);
         return status;
@@ -101,7 +105,11 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
     new IdleTask("InputGone", InputGone, 1); // freed with the event manager
     if (help_file)
         HelpOpen(help_file);
-    MainLoop(*Display());
+    // A fatal error inside saves the changed pictures and ends with 100.
+    if (RunOutermost([](int, char**) { MainLoop(*Display()); return 0; }, 0, nullptr) == 100) {
+        PcBind(nullptr);
+        return 100;
+    }
     int status = 0;
     if (!snapshot.empty() && !machine->write_snapshot(snapshot, &error)) {
         std::fprintf(stderr, "mostrel: %s\n", error.c_str());

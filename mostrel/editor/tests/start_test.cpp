@@ -86,7 +86,10 @@ TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
     Turns(10);
     EXPECT_EQ(v->grid, 1);
     EXPECT_EQ(Loop().quit, 0);
+    // The grid counts as a change: the exit asks, and is told not to save.
     Key(0x12D);
+    Key(0x14D);
+    Key(13);
     Turns(10);
     EXPECT_EQ(Loop().quit, 1);
 }
