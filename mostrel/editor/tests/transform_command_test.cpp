@@ -12,6 +12,11 @@ constexpr Point kC{5000, 5000};
 
 class TransformCommandTest : public EditTest {
 protected:
+    // The editor starts with copies on; these cases move the items themselves.
+    void SetUp() override {
+        EditTest::SetUp();
+        SetCopyRegime(0);
+    }
     void TearDown() override {
         SetCopyRegime(0);
         EditTest::TearDown();
