@@ -146,6 +146,8 @@ void FenetreFigure::EditeTexteFigure(cl::Message&) {
 void FenetreFigure::ExecuteTexteEdite(cl::Message&) {
     if (!EditeurTexte || !FigureFenetre)
         return;
+    // Rebuilding resets the figure, which frees the input box's description.
+    FermeBoiteDeSaisie();
     const std::string texte = EditeurTexte->CopieTexteComplet(kTexteMaxi + 1);
     KormilaBool remplacee = 0;
     std::uint16_t ligne = 0;
