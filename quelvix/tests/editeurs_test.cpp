@@ -255,6 +255,22 @@ TEST_F(Editeurs, FragmentsAreSavedAndInsertedAndATooLongOneIsRefused) {
     EXPECT_EQ(win16::MessageBoxHistory().back().text, "Texte \xE0 ins\xE9rer trop long.");
     EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur d'insertion");
     EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
+    // Refused too when it was to replace the selection: the selection stays.
+    e.editor->SetSelection(0, 13);
+    win16::AnswerMessageBoxes({IDYES, IDOK});
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e, 255);
+    EXPECT_EQ(win16::MessageBoxHistory().back().text, "Texte \xE0 ins\xE9rer trop long.");
+    EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
+    // A fragment that fits replaces the selection after Yes.
+    e.DernierFichier = pr2;
+    e.editor->SetSelection(0, 13);
+    win16::AnswerMessageBoxes({IDYES});
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e, 255);
+    EXPECT_EQ(e.editor->GetText(), "P point libre\r\n\r\n" + texte);
+    e.editor->SetText("P point libre\r\n" + texte);
+    e.DernierFichier = gros;
     // So is a paste past the limit.
     const std::string colle(kTexteMaxi, 'y');
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(colle.size() + 1));
