@@ -401,5 +401,24 @@ TEST_F(Editeurs, TheCommentIsEditedSearchedReplacedAndStoredAsAnUndoStep) {
     EXPECT_EQ(std::string(apres ? apres : ""), ancien);
 }
 
+// A comment that takes the figure's text past its limit: the text cannot be
+// written, so the editor does not open on an empty text as if it were the figure.
+TEST_F(Editeurs, AFigureTextTooLongToWriteIsNotEditedAsEmpty) {
+    FenetreFigure& f = Ouvre(test::kFigure);
+    SendMessage(f.hwnd, WM_COMMAND, 168, 0);
+    win16::RunUntilIdle();
+    ASSERT_NE(f.EditeurComment, nullptr);
+    f.EditeurComment->editor->SetText(std::string(kTexteMaxi, 'c'));
+    CommandeA(*f.EditeurComment, 252);
+    ASSERT_EQ(f.EditeurComment, nullptr);
+    win16::AnswerMessageBoxes({IDOK});
+    SendMessage(f.hwnd, WM_COMMAND, 166, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.EditeurTexte, nullptr);
+    ASSERT_FALSE(win16::MessageBoxHistory().empty());
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Edition impossible");
+    EXPECT_EQ(std::strlen(f.FigureFenetre->CommentaireFigure), kTexteMaxi);
+}
+
 } // namespace
 } // namespace quelvix
