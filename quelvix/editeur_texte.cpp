@@ -534,7 +534,10 @@ void EditeurTexteFigure::OuvreTexte(bool inserer) {
         editor->Insert(texte);
     } else {
         // Too much for the page: into the whole text, and the page cut again there.
-        const long debutPage = Pages.FinAvantPage + 1;
+        long debutPage = Pages.FinAvantPage + 1;
+        // A line end the carry put in front of the page comes before it.
+        if (Pages.TexteComplet.compare(std::size_t(debutPage), Pages.Page.size(), Pages.Page) != 0)
+            debutPage += 2;
         Pages.TexteComplet.insert(std::size_t(debutPage + debut), texte);
         Pages.Suite = debutPage;
         Pages.FinAvantPage = -1;
