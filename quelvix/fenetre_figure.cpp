@@ -189,6 +189,8 @@ void FenetreFigure::Active(cl::Message& m) {
 }
 
 void FenetreFigure::AnnuleOuRetablit(cl::Message& m) {
+    // The reset frees the description an open input box reads.
+    FermeBoiteDeSaisie();
     Transmet(m);
     // Undo and redo change what the figure menu offers.
     const bool affiche = articles_inseres_ > 0;

@@ -127,7 +127,11 @@ void FenetreFigure::EditeTexteFigure(cl::Message&) {
         FigureFenetre->TexteErroneGarde = false;
     } else {
         std::string bloc(kTexteMaxi + 1, '\0');
-        REMPLITTEXTEFIGURE(FigureFenetre, bloc.data());
+        // A figure whose text cannot be written is not shown as an empty text.
+        if (!REMPLITTEXTEFIGURE(FigureFenetre, bloc.data())) {
+            MessageRessource(6141, 6140, MB_ICONEXCLAMATION);
+            return;
+        }
         texte.assign(bloc.c_str());
     }
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(MenuFigure));
@@ -146,6 +150,8 @@ void FenetreFigure::EditeTexteFigure(cl::Message&) {
 void FenetreFigure::ExecuteTexteEdite(cl::Message&) {
     if (!EditeurTexte || !FigureFenetre)
         return;
+    // Rebuilding resets the figure, which frees the input box's description.
+    FermeBoiteDeSaisie();
     const std::string texte = EditeurTexte->CopieTexteComplet(kTexteMaxi + 1);
     KormilaBool remplacee = 0;
     std::uint16_t ligne = 0;
