@@ -1,5 +1,8 @@
 #include "fenetre_figure.h"
 
+#include <vector>
+
+#include "configuration.h"
 #include "fenetre_principale.h"
 #include "kormila/figure.h"
 #include "utilitaires.h"
@@ -55,6 +58,11 @@ void FenetreFigure::SetupWindow() {
         SetWindowText(hwnd, titre.c_str());
         unsigned char vide[256] = {0};
         FigureFenetre = CREEFIGUREQV(hwnd, vide);
+        if (FigureFenetre && TexteNouvelleFigure()) {
+            std::vector<char> texte(TexteNouvelleFigure()->begin(), TexteNouvelleFigure()->end());
+            texte.push_back('\0');
+            EXECUTETEXTEFIGURE(FigureFenetre, texte.data(), 1);
+        }
     } else {
         unsigned char chemin[256];
         EnChaineComptee(NomFichier, chemin);
@@ -141,16 +149,7 @@ void FenetreFigure::InstalleMenuFigure() {
         GetSubMenu(bar, 0))
         ++position;
     const int n = GetMenuItemCount(MenuFigure);
-    for (int k = 0; k < n; ++k) {
-        char libelle[46] = {};
-        GetMenuString(MenuFigure, UINT(k), libelle, sizeof libelle, MF_BYPOSITION);
-        if (HMENU sous = GetSubMenu(MenuFigure, k))
-            InsertMenu(bar, UINT(position + k), MF_BYPOSITION | MF_POPUP,
-                       UINT(reinterpret_cast<std::uintptr_t>(sous)), libelle);
-        else
-            InsertMenu(bar, UINT(position + k), MF_BYPOSITION | MF_STRING,
-                       GetMenuItemID(MenuFigure, k), libelle);
-    }
+    InsereMenu(bar, MenuFigure, position);
     articles_inseres_ = n;
     DrawMenuBar(Cadre()->hwnd);
 }

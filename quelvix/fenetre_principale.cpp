@@ -16,10 +16,6 @@ namespace {
 constexpr char kFichierAide[] = "QUELVIX.HLP";
 constexpr WPARAM kPremierIdFenetre = 0xFF00;
 
-bool Option(const JeuOptions& o, int k) {
-    return o.test(std::size_t(k));
-}
-
 // Only the first argument naming a figure file counts (as typed).
 std::string PremiereFigure(const std::vector<std::string>& arguments) {
     for (const std::string& a : arguments)
@@ -43,14 +39,6 @@ std::string FichierDepart(const std::string& nom) {
     return chemin.string();
 }
 } // namespace
-
-JeuOptions OptionsParDefaut() {
-    JeuOptions o;
-    for (int k = 101; k <= 111; ++k)
-        o.set(std::size_t(k));
-    o.set(119);
-    return o;
-}
 
 HMENU ConstruitMenuPrincipal(const JeuOptions& o, bool mono) {
     HMENU bar = CreateMenu();
@@ -112,6 +100,19 @@ HMENU ConstruitMenuPrincipal(const JeuOptions& o, bool mono) {
 
 FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
     : MdiFrame("QUELVIX", nullptr, 1), options(OptionsParDefaut()) {
+    for (const std::string& a : arguments)
+        if (EnMajuscules(a).find(".CF2") != std::string::npos)
+            CheminConfiguration = a;
+    if (!CheminConfiguration.empty()) {
+        std::error_code e;
+        const auto complet = std::filesystem::absolute(CheminConfiguration, e);
+        if (e || !CheminExiste(complet.string()))
+            CheminConfiguration.clear();
+        else
+            CheminConfiguration = complet.string();
+    }
+    if (!CheminConfiguration.empty() && ExisteFichier(CheminConfiguration))
+        options = LitConfiguration(CheminConfiguration);
     for (const std::string& a : arguments) {
         const std::string mot = EnMajuscules(a);
         if (mot == "MONO") {

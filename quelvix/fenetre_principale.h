@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "classlib/mdi.h"
+#include "configuration.h"
 
 namespace quelvix {
 
 class FenetreFigure;
-
-// Options 101 to 119 and 121 of the configuration (bit k for option k).
-using JeuOptions = std::bitset<256>;
-JeuOptions OptionsParDefaut();
 
 inline constexpr UINT kMsgOuvreFigureTransmise = 1300;
 inline constexpr UINT kMsgFermeFigureUnique = 1301;
@@ -47,9 +44,15 @@ public:
     bool DemandeRemplacementFigure();
 
     JeuOptions options;
+    // The configuration file named on the command line (empty: none).
+    std::string CheminConfiguration;
     bool MonoFenetre = false;
     bool FondNoir = false;
     bool SansMessageSauvegarde = false;
+    bool LogoAffiche = true;
+    bool SansBarreOutils = false;
+    bool OuvrirTraitEpais = false;
+    bool CreerNonValides = true;
     int PositionMenuFigure = 1;
     HMENU Menu = nullptr;
     int CompteurSansNom = 0;
