@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "configuration.h"
+#include "dialogue_fichier.h"
 #include "fenetre_principale.h"
 #include "kormila/figure.h"
 #include "utilitaires.h"
@@ -108,9 +109,16 @@ bool FenetreFigure::CanClose() {
 }
 
 int FenetreFigure::EnregistreFigure() {
-    if (!FigureFenetre || FigureFenetre->NomFigure.empty() ||
-        EnMajuscules(NomFichier).find(".QVD") != std::string::npos)
+    if (!FigureFenetre)
         return 0;
+    const std::string majuscules = EnMajuscules(NomFichier);
+    if (!NomFichier.empty() && FigureFenetre->NomFigure.empty())
+        FigureFenetre->NomFigure.assign(NomSansChemin(NomFichier), core::Overflow::Cut);
+    if (majuscules.find("DEFAUT") != std::string::npos ||
+        majuscules.find("SANSNOM") != std::string::npos)
+        FigureFenetre->NomFigure.truncate(0);
+    if (FigureFenetre->NomFigure.empty() || majuscules.find(".QVD") != std::string::npos)
+        return EnregistreFigureSous();
     unsigned char nom[256];
     EnChaineComptee(NomFichier, nom);
     switch (SAUVECONSTRUCTION(nom, FigureFenetre)) {
@@ -123,6 +131,65 @@ int FenetreFigure::EnregistreFigure() {
     default:
         MessageRessource(6139, 6144, MB_ICONEXCLAMATION);
         return 0;
+    }
+}
+
+int FenetreFigure::EnregistreFigureSous() {
+    if (!FigureFenetre)
+        return 0;
+    const std::string ancien(FigureFenetre->CheminFigure.view());
+    const std::string majuscules = EnMajuscules(NomFichier);
+    std::string nom = !NomFichier.empty() && majuscules.find("SANSNOM") == std::string::npos &&
+                              majuscules.find("DEFAUT") == std::string::npos
+                          ? NomFichier
+                          : "*.QVF";
+    // An imported figure is offered under its own name as a figure text; only
+    // the extension changes, whatever its case.
+    if (EnMajuscules(ExtensionDe(nom)) == ".QVD")
+        nom.replace(nom.size() - 4, 4, ".qvf");
+    auto erreur = [](UINT texte, const std::string& valeur) {
+        MessageTexteStyle(TexteRessourceParam(texte, valeur), TexteRessource(6144),
+                          MB_ICONEXCLAMATION);
+    };
+    for (;;) {
+        std::string choisi = nom;
+        if (DialogueFichier::Choisit(this, kDialogueEnregistrerSous, choisi, 24334) != 1)
+            return 0;
+        if (choisi.ends_with('.'))
+            choisi.pop_back();
+        if (NomDeFichier(choisi).find('.') == std::string::npos)
+            choisi += ".qvf";
+        nom = choisi;
+        unsigned char compte[256];
+        EnChaineComptee(choisi, compte);
+        // A path the engine's record cannot hold whole would save elsewhere.
+        if (!NomDosValide(choisi) || choisi.size() > kLongueurNomFichier) {
+            erreur(6133, NomSansChemin(choisi));
+            continue;
+        }
+        if (FIGUREDEJACHARGEE(compte) && choisi != ancien) {
+            erreur(6134, choisi);
+            continue;
+        }
+        const int etat = EtatFichier(choisi);
+        if (etat == 2) {
+            erreur(6136, choisi);
+            continue;
+        }
+        if (etat == 1 && MessageTexteStyle(TexteRessourceParam(6135, choisi), choisi,
+                                           MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+            continue;
+        const int r = SAUVECONSTRUCTION(compte, FigureFenetre);
+        if (r != 0) {
+            MessageRessource(r == 1 ? 6137 : 6139, 6144, MB_ICONEXCLAMATION);
+            continue;
+        }
+        NomFichier = choisi;
+        FigureFenetre->NomFigure.assign(NomSansChemin(choisi), core::Overflow::Cut);
+        FigureFenetre->CheminFigure.assign(choisi, core::Overflow::Cut);
+        SetWindowText(hwnd, choisi.c_str());
+        FigureFenetre->Modifiee = false;
+        return 1;
     }
 }
 
@@ -194,6 +261,10 @@ void FenetreFigure::Enregistre(cl::Message& m) {
     m.result = EnregistreFigure();
 }
 
+void FenetreFigure::EnregistreSous(cl::Message& m) {
+    m.result = EnregistreFigureSous();
+}
+
 void FenetreFigure::RelaieEtatMenus(cl::Message& m) {
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, m.wParam, reinterpret_cast<LPARAM>(MenuFigure));
 }
@@ -248,7 +319,8 @@ const cl::Handlers& FenetreFigure::Table() const {
                  })
             .Add(cl::On::Command, 141, &F::AnnuleOuRetablit)
             .Add(cl::On::Command, 170, &F::AnnuleOuRetablit)
-            .Add(cl::On::Command, 24333, &F::Enregistre);
+            .Add(cl::On::Command, 24333, &F::Enregistre)
+            .Add(cl::On::Command, 24334, &F::EnregistreSous);
         for (UINT toggle : {126u, 128u, 165u, 169u})
             t.Add(cl::On::Command, toggle, &F::Transmet);
         return t;

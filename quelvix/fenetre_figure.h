@@ -32,8 +32,10 @@ public:
 
     // The name shown in messages: the figure's name, else the file's, else the title.
     std::string TitreFigure() const;
-    // Saves under NomFichier (1 done) or, for an untitled figure, fails (0).
+    // Saves under NomFichier, or asks a name for an untitled figure: 1 saved.
     int EnregistreFigure();
+    // Asks a name and saves under it: 1 saved, 0 not.
+    int EnregistreFigureSous();
     void InstalleMenuFigure();
     void RetireMenuFigure();
 
@@ -43,6 +45,7 @@ private:
     void Active(cl::Message& m);
     void AnnuleOuRetablit(cl::Message& m);
     void Enregistre(cl::Message& m);
+    void EnregistreSous(cl::Message& m);
     void RelaieEtatMenus(cl::Message& m);
     void Detruit(cl::Message& m);
     bool blanche_;

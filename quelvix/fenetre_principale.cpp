@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "classlib/app.h"
+#include "dialogue_fichier.h"
 #include "fenetre_figure.h"
+#include "preferences.h"
 #include "kormila.h"
 #include "kormila/figure.h"
 #include "utilitaires.h"
@@ -236,6 +238,63 @@ void FenetrePrincipale::NouvelleFigure(cl::Message&) {
         FigureCourante = f;
 }
 
+bool FenetrePrincipale::FilleActiveAgrandie() const {
+    FenetreFigure* active = FenetreActive();
+    return !active || PleinEcranActif || IsZoomed(active->hwnd);
+}
+
+void FenetrePrincipale::RetireFigureInitiale() {
+    if (FigureInitialePresente && FigureCourante && FigureCourante->FigureFenetre &&
+        !FigureCourante->FigureFenetre->Modifiee && FigureCourante->FigureFenetre->NomFigure.empty()) {
+        delete FigureCourante;
+        FigureCourante = nullptr;
+    }
+    FigureInitialePresente = false;
+}
+
+void FenetrePrincipale::OuvreFigure(cl::Message&) {
+    if (MonoFenetre && !DemandeRemplacementFigure())
+        return;
+    std::string nom = "*.qvf";
+    if (DialogueFichier::Choisit(this, kDialogueCharger, nom, 24332) != 1)
+        return;
+    unsigned char compte[256];
+    EnChaineComptee(nom, compte);
+    UINT refus = 0;
+    if (!ExisteFichier(nom))
+        refus = 6217;
+    else if (!FichierLisible(nom))
+        refus = 6227;
+    else if (FIGUREDEJACHARGEE(compte))
+        refus = 6223;
+    if (refus) {
+        MessageTexteStyle("\r\n" + TexteRessourceParam(refus, nom), TexteRessource(6216),
+                          MB_ICONEXCLAMATION);
+        return;
+    }
+    PREVIENTFONDNOIR(FondNoir ? 1 : 0);
+    FenetreFigure* f;
+    if (MonoFenetre) {
+        delete FigureCourante;
+        FigureCourante = nullptr;
+        f = OuvreFenetreFigure(nom, true);
+        FigureCourante = f;
+    } else {
+        RetireFigureInitiale();
+        f = OuvreFenetreFigure(nom, FilleActiveAgrandie());
+    }
+    if (f && OuvrirTraitEpais && f->FigureFenetre)
+        f->FigureFenetre->TraitsEpais = true;
+    f = VerifieFigureChargee(f);
+    if (MonoFenetre)
+        FigureCourante = f;
+    EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
+}
+
+void FenetrePrincipale::Preferences(cl::Message&) {
+    DialoguePreferences::Ouvre(this);
+}
+
 void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
     if (IsIconic(hwnd))
         ShowWindow(hwnd, SW_RESTORE);
@@ -331,6 +390,8 @@ const cl::Handlers& FenetrePrincipale::Table() const {
         using F = FenetrePrincipale;
         cl::Handlers t(&MdiFrame::FrameTable());
         t.Add(cl::On::Command, 24339, &F::NouvelleFigure)
+            .Add(cl::On::Command, 24332, &F::OuvreFigure)
+            .Add(cl::On::Command, 212, &F::Preferences)
             .Add(cl::On::Command, 209, &F::FermeFigure)
             .Add(cl::On::Command, 224, &F::AfficheAide)
             .Add(cl::On::Command, 24340, &F::Quitte)

@@ -42,12 +42,18 @@ public:
     FenetreFigure* VerifieFigureChargee(FenetreFigure* f);
     // Mono-window mode: may the current figure give way to another one?
     bool DemandeRemplacementFigure();
+    // New windows open maximised when none is open, in full screen, or when
+    // the active one is maximised.
+    bool FilleActiveAgrandie() const;
+    // The untouched untitled start-up figure gives way to the first one opened.
+    void RetireFigureInitiale();
 
     JeuOptions options;
     // The configuration file named on the command line (empty: none).
     std::string CheminConfiguration;
     bool MonoFenetre = false;
     bool FondNoir = false;
+    bool PleinEcranActif = false;
     bool SansMessageSauvegarde = false;
     bool LogoAffiche = true;
     bool SansBarreOutils = false;
@@ -64,6 +70,8 @@ public:
 
 private:
     void NouvelleFigure(cl::Message& m);
+    void OuvreFigure(cl::Message& m);
+    void Preferences(cl::Message& m);
     void OuvreFigureAutreInstance(cl::Message& m);
     void FermeFigure(cl::Message& m);
     void FermeFigureUnique(cl::Message& m);
