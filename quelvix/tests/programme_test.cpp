@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "host_testing/typing.h"
 #include "acces_figure.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
@@ -277,7 +278,8 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
     EXPECT_EQ(boites.back().caption, "Erreur !");
     EXPECT_EQ(boites.back().text, "   Attention figure vide pour l'instant...\nTexte \xE0 corriger "
                                   "puis \xE0 ex\xE9" "cuter dans l'\xE9" "diteur.");
-    // Saving does not write over the faulty file.
+    // Saving asks a new name (refused here) and does not write over the faulty file.
+    host::testing::PressKey(*display, host::scan::Escape);
     Commande(24333);
     std::ifstream lu(nom, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), faux);
