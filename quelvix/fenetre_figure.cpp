@@ -28,7 +28,12 @@ void LibereFigure(KormilaFigure*& figure) {
 } // namespace
 
 FenetreFigure::FenetreFigure(FenetrePrincipale* cadre, std::string nom, bool blanche)
-    : MdiChild(cadre, nom), NomFichier(nom.substr(0, kLongueurNomFichier)), blanche_(blanche) {}
+    : MdiChild(cadre, nom), NomFichier(nom.substr(0, kLongueurNomFichier)), blanche_(blanche) {
+    for (int k : {2, 6, 7, cadre->OuvrirTraitEpais ? 165 : 3})
+        OutilsExclus.set(std::size_t(k));
+    if (!Option(cadre->options, 102))
+        OutilsExclus.set(kOutilCharger);
+}
 
 FenetreFigure::~FenetreFigure() {
     // The window goes first (its destruction frees the figure).
@@ -218,7 +223,83 @@ void FenetreFigure::InstalleMenuFigure() {
     const int n = GetMenuItemCount(MenuFigure);
     InsereMenu(bar, MenuFigure, position);
     articles_inseres_ = n;
+    for (int k = 0; k < GetMenuItemCount(bar); ++k)
+        EnableMenuItem(bar, UINT(k), MF_BYPOSITION | MF_ENABLED);
+    OutilsFigure();
     DrawMenuBar(Cadre()->hwnd);
+}
+
+// The toolbar follows what the figure allows and its toggles' states.
+void FenetreFigure::OutilsFigure() {
+    const KormilaFigure& f = *FigureFenetre;
+    const bool charger = OutilsExclus.test(kOutilCharger);
+    OutilsExclus.reset();
+    for (int k : {2, 3, 6, 7})
+        OutilsExclus.set(std::size_t(k));
+    OutilsExclus.set(kOutilCharger, charger);
+    OutilsGrises.reset();
+    for (int c : kOutilsFigure)
+        if (!f.OptionsAutorisees.test(std::size_t(c)) || f.CommandesGrisees.test(std::size_t(c)))
+            OutilsGrises.set(std::size_t(c));
+    if (f.CommandesGrisees.test(183))
+        for (int c : {127, 136, 139})
+            OutilsGrises.set(std::size_t(c));
+    const std::pair<bool, std::pair<int, int>> paires[] = {{f.TraceActive, {129, 2}},
+                                                           {f.TraceDemandeActive, {130, 6}},
+                                                           {f.TraitsEpais, {165, 3}},
+                                                           {f.ImageLimitee, {169, 7}}};
+    for (const auto& [actif, outils] : paires)
+        if (actif) {
+            OutilsExclus.set(std::size_t(outils.first));
+            OutilsExclus.reset(std::size_t(outils.second));
+        }
+    Cadre()->EtatOutilsBarre(OutilsExclus, OutilsGrises);
+    EnsembleOutils titres;
+    for (UINT id : {208u, 180u, 181u, 182u, 183u, 179u, Cadre()->MonoFenetre ? 214u : 215u, 223u})
+        if (f.CommandesGrisees.test(id))
+            titres.set(id);
+    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1024, reinterpret_cast<LPARAM>(&titres));
+    if (f.RepetitionEnCours)
+        SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(MenuFigure));
+}
+
+// The toggles with two tools show the one of their new state; trace mode
+// also disables the tools that would disturb it.
+void FenetreFigure::BasculeOutil(cl::Message& m) {
+    if (FigureFenetre) {
+        const KormilaFigure& f = *FigureFenetre;
+        const bool rafraichit = m.lParam == LPARAM(MAKELPARAM(0, 3522));
+        const UINT id = UINT(m.wParam);
+        const bool etat = id == 129   ? f.TraceActive
+                          : id == 130 ? f.TraceDemandeActive
+                          : id == 165 ? f.TraitsEpais
+                                      : f.ImageLimitee;
+        const bool actif = rafraichit ? etat : !etat;
+        const int allume = id == 129 ? 2 : id == 130 ? 6 : id == 165 ? 3 : 7;
+        const bool trace = id == 129 || id == 130;
+        if (!trace || f.SelectionTrace.any()) {
+            OutilsExclus.set(std::size_t(actif ? id : allume));
+            OutilsExclus.reset(std::size_t(actif ? allume : id));
+            if (trace && actif) {
+                for (int c : {127, 133, 134, 136, 139, id == 129 ? 130 : 129})
+                    OutilsGrises.set(std::size_t(c));
+                if (id == 129)
+                    GriseCommande(Cadre()->Menu, 226);
+            } else if (trace) {
+                HMENU bar = GetMenu(Cadre()->hwnd);
+                for (int k = 0; id == 129 && k < GetMenuItemCount(bar); ++k)
+                    EnableMenuItem(bar, UINT(k), MF_BYPOSITION | MF_ENABLED);
+                if (id == 129)
+                    ActiveCommande(Cadre()->Menu, 226);
+                OutilsGrises.reset();
+                for (int c : kOutilsFigure)
+                    if (!f.OptionsAutorisees.test(std::size_t(c)))
+                        OutilsGrises.set(std::size_t(c));
+            }
+            Cadre()->EtatOutilsBarre(OutilsExclus, OutilsGrises);
+        }
+    }
+    Transmet(m);
 }
 
 void FenetreFigure::RetireMenuFigure() {
@@ -321,8 +402,10 @@ const cl::Handlers& FenetreFigure::Table() const {
             .Add(cl::On::Command, 170, &F::AnnuleOuRetablit)
             .Add(cl::On::Command, 24333, &F::Enregistre)
             .Add(cl::On::Command, 24334, &F::EnregistreSous);
-        for (UINT toggle : {126u, 128u, 165u, 169u})
+        for (UINT toggle : {126u, 128u})
             t.Add(cl::On::Command, toggle, &F::Transmet);
+        for (UINT toggle : {129u, 130u, 165u, 169u})
+            t.Add(cl::On::Command, toggle, &F::BasculeOutil);
         return t;
     }();
     return table;

@@ -4,6 +4,7 @@
 // saves it.
 #include <string>
 
+#include "barre_outils.h"
 #include "classlib/mdi.h"
 #include "kormila.h"
 
@@ -29,6 +30,8 @@ public:
     std::string NomFichier;
     HMENU MenuFigure = nullptr;
     bool SansInvite = false;
+    // The toolbar as this figure wants it: tools left out, tools disabled.
+    EnsembleOutils OutilsExclus, OutilsGrises;
 
     // The name shown in messages: the figure's name, else the file's, else the title.
     std::string TitreFigure() const;
@@ -48,6 +51,8 @@ private:
     void EnregistreSous(cl::Message& m);
     void RelaieEtatMenus(cl::Message& m);
     void Detruit(cl::Message& m);
+    void BasculeOutil(cl::Message& m);
+    void OutilsFigure();
     bool blanche_;
     int articles_inseres_ = 0;
 };

@@ -145,6 +145,14 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
     }
     if (FondNoir)
         CocheCommande(Menu, 222);
+    if (!Option(options, 102))
+        OutilsExclus.set(kOutilCharger);
+    Barre = new BarreOutils(this, "Toolbar_1", kHorizontale, OutilsExclus, {});
+    if (Barre->status != 0) {
+        delete Barre;
+        Barre = nullptr;
+    }
+    BarreVisible = !SansBarreOutils;
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
@@ -156,6 +164,11 @@ FenetrePrincipale::~FenetrePrincipale() {
 
 void FenetrePrincipale::SetupWindow() {
     MdiFrame::SetupWindow();
+    if (SansBarreOutils) {
+        cl::Message m{hwnd, WM_COMMAND, 217, 0, 0};
+        CacheBarreOutils(m);
+    }
+    PlaceClientMdi();
     SETFENETREQUELVIX(hwnd);
     const std::string nom = FichierDepart(fichier_depart_);
     PREVIENTFONDNOIR(FondNoir ? 1 : 0);
@@ -291,6 +304,59 @@ void FenetrePrincipale::OuvreFigure(cl::Message&) {
     EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
 }
 
+void FenetrePrincipale::PlaceClientMdi() {
+    if (!hwnd || !client || !client->hwnd)
+        return;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    // The toolbar's own style: the frame itself may not show yet.
+    if (Barre && Barre->hwnd && (GetWindowLong(Barre->hwnd, GWL_STYLE) & WS_VISIBLE))
+        SendMessage(Barre->hwnd, kMsgPlaceBarreOutils, 1, reinterpret_cast<LPARAM>(&r));
+    SetWindowPos(client->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER);
+}
+
+void FenetrePrincipale::Taille(cl::Message& m) {
+    DefWndProc(m);
+    PlaceClientMdi();
+}
+
+void FenetrePrincipale::CacheBarreOutils(cl::Message&) {
+    if (Barre && Barre->hwnd)
+        ShowWindow(Barre->hwnd, SW_HIDE);
+    PlaceClientMdi();
+    BarreVisible = false;
+}
+
+void FenetrePrincipale::OrienteBarre(cl::Message& m) {
+    if (!Barre || !Barre->hwnd)
+        return;
+    const int orientation = m.wParam == 218 ? kHorizontale : m.wParam == 219 ? kGauche : kDroite;
+    ShowWindow(Barre->hwnd, SW_HIDE);
+    Barre->OrienteBarreOutils(orientation);
+    ShowWindow(Barre->hwnd, SW_SHOW);
+    if (m.wParam != 220)
+        InvalidateRect(client->hwnd, nullptr, TRUE);
+    PlaceClientMdi();
+    BarreVisible = true;
+}
+
+void FenetrePrincipale::EtatOutilsBarre(const EnsembleOutils& exclus, const EnsembleOutils& grises) {
+    if (exclus != OutilsExclus) {
+        OutilsExclus = exclus;
+        OutilsGrises = grises;
+        if (Barre)
+            Barre->ChangeEnsemblesOutils(OutilsExclus, OutilsGrises);
+        return;
+    }
+    if (Barre) {
+        for (int c : kOutilsFigure)
+            Barre->ActiveOutil(c, !grises.test(std::size_t(c)));
+        Barre->ActiveOutil(24332, !grises.test(kOutilCharger));
+    }
+    OutilsGrises = grises;
+}
+
 void FenetrePrincipale::Preferences(cl::Message&) {
     DialoguePreferences::Ouvre(this);
 }
@@ -336,6 +402,8 @@ void FenetrePrincipale::FermeFigureUnique(cl::Message&) {
 
 void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
     static constexpr UINT kFichiers[] = {209, 24334, 24333, 210, 211, 179};
+    static constexpr UINT kTitresVerrouilles[] = {208, 180, 181, 182, 183, 179};
+    const UINT aspect = MonoFenetre ? 214 : 215;
     switch (m.wParam) {
     case 1020:
         if (FigureInitialePresente) {
@@ -343,17 +411,66 @@ void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
             FigureCourante = nullptr;
         }
         if (--NombreFigures == 0) {
+            if (Option(options, 102))
+                ActiveCommande(Menu, 208);
             for (UINT id : kFichiers)
                 GriseCommande(Menu, id);
-            GriseCommande(Menu, MonoFenetre ? 214 : 215);
+            GriseCommande(Menu, aspect);
+            EnsembleOutils exclus;
+            for (int k : {2, 3, 6, 7, 124, 127, 128, 129, 130, 133, 134, 136, 139, 165, 169})
+                exclus.set(std::size_t(k));
+            if (!Option(options, 102))
+                exclus.set(kOutilCharger);
+            EtatOutilsBarre(exclus, {});
         }
         break;
     case 1021:
         if (++NombreFigures == 1) {
             for (UINT id : kFichiers)
                 ActiveCommande(Menu, id);
-            ActiveCommande(Menu, MonoFenetre ? 214 : 215);
+            ActiveCommande(Menu, aspect);
         }
+        break;
+    case 1022:
+        for (UINT id : kTitresVerrouilles)
+            GriseCommande(Menu, id);
+        GriseCommande(Menu, 226);
+        if (!MonoFenetre)
+            GriseCommande(Menu, 24338);
+        OutilsGrises.reset();
+        OutilsGrises.set(kOutilCharger);
+        if (Barre)
+            Barre->ActiveOutil(24332, false);
+        for (int c : kOutilsFigure) {
+            OutilsGrises.set(std::size_t(c));
+            if (Barre)
+                Barre->ActiveOutil(c, false);
+        }
+        break;
+    case 1023:
+        if (!MonoFenetre)
+            ActiveCommande(Menu, 24338);
+        ActiveCommande(Menu, 226);
+        if (m.lParam != 0)
+            for (UINT id : kTitresVerrouilles)
+                if (!TitresGrises.test(id))
+                    ActiveCommande(Menu, id);
+        if (Barre) {
+            for (int c : kOutilsFigure)
+                Barre->ActiveOutil(c, !OutilsGrisesSauves.test(std::size_t(c)));
+            Barre->ActiveOutil(24332, !OutilsGrisesSauves.test(kOutilCharger));
+        }
+        OutilsGrises = OutilsGrisesSauves;
+        break;
+    case 1024:
+        OutilsGrisesSauves = OutilsGrises;
+        TitresGrises.reset();
+        if (const auto* grisees = reinterpret_cast<const EnsembleOutils*>(m.lParam))
+            for (UINT id : {208u, 180u, 181u, 182u, 183u, 179u, aspect, 223u})
+                if (grisees->test(id)) {
+                    TitresGrises.set(id);
+                    GriseCommande(Menu, id);
+                }
         break;
     default:
         break;
@@ -392,6 +509,11 @@ const cl::Handlers& FenetrePrincipale::Table() const {
         t.Add(cl::On::Command, 24339, &F::NouvelleFigure)
             .Add(cl::On::Command, 24332, &F::OuvreFigure)
             .Add(cl::On::Command, 212, &F::Preferences)
+            .Add(cl::On::Command, 217, &F::CacheBarreOutils)
+            .Add(cl::On::Command, 218, &F::OrienteBarre)
+            .Add(cl::On::Command, 219, &F::OrienteBarre)
+            .Add(cl::On::Command, 220, &F::OrienteBarre)
+            .Add(cl::On::Message, WM_SIZE, &F::Taille)
             .Add(cl::On::Command, 209, &F::FermeFigure)
             .Add(cl::On::Command, 224, &F::AfficheAide)
             .Add(cl::On::Command, 24340, &F::Quitte)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "barre_outils.h"
 #include "classlib/mdi.h"
 #include "configuration.h"
 
@@ -16,6 +17,10 @@ inline constexpr UINT kMsgOuvreFigureTransmise = 1300;
 inline constexpr UINT kMsgFermeFigureUnique = 1301;
 inline constexpr UINT kMsgEtatMenus = 2043;
 inline constexpr UINT kMinuterieDemarrage = 3333;
+// The toolbar's figure commands, in its order.
+inline constexpr int kOutilsFigure[] = {124, 136, 133, 134, 165, 128, 127, 169, 139, 129, 130};
+// The open-figure tool in the tool sets.
+inline constexpr int kOutilCharger = 4;
 // At most this many figure windows are open at once.
 inline constexpr int kMaxFenetresFigures = 50;
 
@@ -47,6 +52,11 @@ public:
     bool FilleActiveAgrandie() const;
     // The untouched untitled start-up figure gives way to the first one opened.
     void RetireFigureInitiale();
+    // The active figure's tools: rebuilt when the left-out set changed, else
+    // only enabled or disabled.
+    void EtatOutilsBarre(const EnsembleOutils& exclus, const EnsembleOutils& grises);
+    // Gives the MDI client what the toolbar leaves of the client area.
+    void PlaceClientMdi();
 
     JeuOptions options;
     // The configuration file named on the command line (empty: none).
@@ -66,12 +76,18 @@ public:
     int NombreFigures = 0;
     FenetreFigure* FigureCourante = nullptr;
     int TopsMinuterie = 0;
+    BarreOutils* Barre = nullptr;
+    bool BarreVisible = true;
+    EnsembleOutils OutilsExclus, OutilsGrises, OutilsGrisesSauves, TitresGrises;
     bool DemandeMinuterie = false;
 
 private:
     void NouvelleFigure(cl::Message& m);
     void OuvreFigure(cl::Message& m);
     void Preferences(cl::Message& m);
+    void CacheBarreOutils(cl::Message& m);
+    void OrienteBarre(cl::Message& m);
+    void Taille(cl::Message& m);
     void OuvreFigureAutreInstance(cl::Message& m);
     void FermeFigure(cl::Message& m);
     void FermeFigureUnique(cl::Message& m);
