@@ -27,6 +27,11 @@ void LibereFigure(KormilaFigure*& figure) {
 
 } // namespace
 
+std::vector<FenetreFigure*>& ListeFenetresFigures() {
+    static std::vector<FenetreFigure*> liste;
+    return liste;
+}
+
 FenetreFigure::FenetreFigure(FenetrePrincipale* cadre, std::string nom, bool blanche)
     : MdiChild(cadre, nom), NomFichier(nom.substr(0, kLongueurNomFichier)), blanche_(blanche) {
     for (int k : {2, 6, 7, cadre->OuvrirTraitEpais ? 165 : 3})
@@ -77,7 +82,17 @@ void FenetreFigure::SetupWindow() {
         // it refused ("NonQVD").
         NomFichier.assign(reinterpret_cast<const char*>(chemin + 1), chemin[0]);
     }
+    ListeFenetresFigures().push_back(this);
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1021, 0);
+}
+
+void FenetreFigure::ChangeFond(bool blanche) {
+    blanche_ = blanche;
+    if (FigureFenetre) {
+        FigureFenetre->FondBlanc = blanche;
+        REDESSINEBRUTAL(FigureFenetre);
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void FenetreFigure::Paint(HDC dc, PAINTSTRUCT&) {
@@ -323,8 +338,12 @@ void FenetreFigure::RetireMenuFigure() {
 
 void FenetreFigure::Active(cl::Message& m) {
     DefWndProc(m);
-    if (m.wParam)
+    if (m.wParam) {
+        auto& liste = ListeFenetresFigures();
+        if (std::erase(liste, this))
+            liste.push_back(this);
         InstalleMenuFigure();
+    }
     else
         RetireMenuFigure();
 }
@@ -351,6 +370,7 @@ void FenetreFigure::RelaieEtatMenus(cl::Message& m) {
 }
 
 void FenetreFigure::Detruit(cl::Message& m) {
+    std::erase(ListeFenetresFigures(), this);
     RetireMenuFigure();
     LibereFigure(FigureFenetre);
     if (Cadre() && Cadre()->hwnd)
@@ -390,6 +410,16 @@ const cl::Handlers& FenetreFigure::Table() const {
                      static_cast<F&>(w).Transmet(m);
                  })
             .Add(cl::On::Message, WM_MDIACTIVATE, &F::Active)
+            .Add(cl::On::Message, WM_ERASEBKGND,
+                 [](cl::Window& w, cl::Message& m) {
+                     // The background follows the figure, not the class.
+                     RECT r;
+                     GetClientRect(w.hwnd, &r);
+                     FillRect(reinterpret_cast<HDC>(m.wParam), &r,
+                              reinterpret_cast<HBRUSH>(GetStockObject(
+                                  static_cast<F&>(w).Blanche() ? WHITE_BRUSH : BLACK_BRUSH)));
+                     m.result = 1;
+                 })
             .Add(cl::On::Message, WM_DESTROY, &F::Detruit)
             .Add(cl::On::Message, kMsgEtatMenus, &F::RelaieEtatMenus)
             .Add(cl::On::Message, 2055,

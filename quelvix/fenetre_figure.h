@@ -3,6 +3,7 @@
 // engine, paints it, keeps its figure menu in the frame's bar while active, and
 // saves it.
 #include <string>
+#include <vector>
 
 #include "barre_outils.h"
 #include "classlib/mdi.h"
@@ -11,6 +12,10 @@
 namespace quelvix {
 
 class FenetrePrincipale;
+class FenetreFigure;
+
+// The open figure windows, the active one last.
+std::vector<FenetreFigure*>& ListeFenetresFigures();
 
 class FenetreFigure : public cl::MdiChild {
 public:
@@ -41,6 +46,10 @@ public:
     int EnregistreFigureSous();
     void InstalleMenuFigure();
     void RetireMenuFigure();
+    bool Blanche() const { return blanche_; }
+    // The figure goes over to the other background in this same window, so its
+    // timers, place and order stay as they are.
+    void ChangeFond(bool blanche);
 
 private:
     FenetrePrincipale* Cadre() const;

@@ -9,6 +9,7 @@
 #include "kormila.h"
 #include "kormila/figure.h"
 #include "utilitaires.h"
+#include "win16/gdi.h"
 #include "win16/help.h"
 #include "win16/mdi.h"
 
@@ -41,6 +42,83 @@ std::string FichierDepart(const std::string& nom) {
     return chemin.string();
 }
 } // namespace
+
+FenetreLogo::FenetreLogo(cl::Window* cadre) : Window(cadre) {
+    Image = LoadBitmap(ModuleRessources(), MAKEINTRESOURCE(1));
+    BITMAP bm{};
+    if (Image)
+        GetObject(Image, sizeof bm, &bm);
+    attr.style = WS_POPUP | WS_VISIBLE | WS_BORDER;
+    attr.w = bm.bmWidth + 2;
+    attr.h = bm.bmHeight + 2;
+    attr.x = (GetSystemMetrics(SM_CXSCREEN) - attr.w) / 2;
+    attr.y = (GetSystemMetrics(SM_CYSCREEN) - attr.h) / 2;
+}
+
+FenetreLogo::~FenetreLogo() {
+    if (hwnd)
+        Destroy();
+    if (Image)
+        DeleteObject(Image);
+}
+
+void FenetreLogo::Paint(HDC dc, PAINTSTRUCT&) {
+    if (Image) {
+        HDC memoire = CreateCompatibleDC(dc);
+        HBITMAP ancien = SelectObject(memoire, Image);
+        BITMAP bm{};
+        GetObject(Image, sizeof bm, &bm);
+        BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, memoire, 0, 0, SRCCOPY);
+        SelectObject(memoire, ancien);
+        DeleteDC(memoire);
+    }
+    PostMessage(Parent()->hwnd, kMsgLogo, 0, 0);
+}
+
+FenetreCache::FenetreCache(cl::Window* cadre, bool blanche) : Window(cadre, "cache"), blanche_(blanche) {
+    attr.style = WS_POPUP | WS_VISIBLE;
+    attr.x = 0;
+    attr.y = -GetSystemMetrics(SM_CYCAPTION);
+    attr.w = GetSystemMetrics(SM_CXSCREEN);
+    attr.h = 2 * GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+}
+
+void FenetreCache::GetWindowClass(WNDCLASS& wc) const {
+    Window::GetWindowClass(wc);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(blanche_ ? WHITE_BRUSH : BLACK_BRUSH));
+}
+
+void FenetreCache::SetupWindow() {
+    Window::SetupWindow();
+    CreateWindow("BUTTON", "X", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0,
+                 GetSystemMetrics(SM_CYCAPTION), 16, 16, hwnd,
+                 reinterpret_cast<HMENU>(std::uintptr_t(104)), nullptr, nullptr);
+}
+
+FenetreCache::~FenetreCache() {
+    if (hwnd)
+        Destroy();
+    if (auto* cadre = dynamic_cast<FenetrePrincipale*>(Parent())) {
+        cadre->PleinEcranActif = false;
+        cadre->Cache = nullptr;
+        if (cadre->BarreVisible && cadre->Barre && cadre->Barre->hwnd) {
+            ShowWindow(cadre->Barre->hwnd, SW_SHOW);
+            cadre->PlaceClientMdi();
+        }
+    }
+}
+
+const cl::Handlers& FenetreCache::Table() const {
+    static const cl::Handlers table = [] {
+        cl::Handlers t(&Window::BaseTable());
+        // The cover goes with its button; the object is deleted once out of the handler.
+        t.Add(cl::On::Child, 104, [](cl::Window& w, cl::Message&) {
+            PostMessage(w.Parent()->hwnd, WM_COMMAND, 221, MAKELPARAM(0, 1));
+        });
+        return t;
+    }();
+    return table;
+}
 
 HMENU ConstruitMenuPrincipal(const JeuOptions& o, bool mono) {
     HMENU bar = CreateMenu();
@@ -156,6 +234,10 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
+    delete Cache;
+    Cache = nullptr;
+    delete Logo;
+    Logo = nullptr;
     // The figure windows report their end to this frame: they go while it is whole.
     for (cl::Window* w : std::vector<cl::Window*>(Children()))
         if (dynamic_cast<FenetreFigure*>(w))
@@ -163,6 +245,8 @@ FenetrePrincipale::~FenetrePrincipale() {
 }
 
 void FenetrePrincipale::SetupWindow() {
+    if (LogoAffiche)
+        SendMessage(hwnd, kMsgLogo, 1, 0);
     MdiFrame::SetupWindow();
     if (SansBarreOutils) {
         cl::Message m{hwnd, WM_COMMAND, 217, 0, 0};
@@ -175,6 +259,86 @@ void FenetrePrincipale::SetupWindow() {
     // Raised first: the start-up figure's own menu-state message starts the timer.
     DemandeMinuterie = true;
     FigureCourante = OuvreFenetreFigure(nom, true);
+    if (FigureCourante && OuvrirTraitEpais && FigureCourante->FigureFenetre)
+        FigureCourante->FigureFenetre->TraitsEpais = true;
+    if (Logo && FigureCourante)
+        ShowWindow(FigureCourante->hwnd, SW_HIDE);
+}
+
+void FenetrePrincipale::TraiteMsgLogo(cl::Message& m) {
+    if (m.wParam == 1) {
+        if (!Logo) {
+            Logo = new FenetreLogo(this);
+            Logo->auto_create = false;
+            if (!Logo->Create()) {
+                delete Logo;
+                Logo = nullptr;
+                return;
+            }
+            DebutLogo = GetTickCount();
+        }
+        return;
+    }
+    if (!Logo)
+        return;
+    // The logo stays a second on the clock, without holding the program up.
+    const std::uint32_t ecoule = GetTickCount() - DebutLogo;
+    if (ecoule <= 1000)
+        SetTimer(hwnd, kMinuterieLogo, 1001 - ecoule, nullptr);
+    else
+        FinLogo();
+}
+
+void FenetrePrincipale::FinLogo() {
+    KillTimer(hwnd, kMinuterieLogo);
+    if (!Logo)
+        return;
+    delete Logo;
+    Logo = nullptr;
+    if (MonoFenetre)
+        PlaceClientMdi();
+    if (FigureCourante) {
+        ShowWindow(FigureCourante->hwnd, SW_SHOWMAXIMIZED);
+        EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
+    }
+}
+
+void FenetrePrincipale::PleinEcran(cl::Message& m) {
+    // The cover's button asks for its end through here.
+    if (m.LParamHi() == 1) {
+        delete Cache;
+        Cache = nullptr;
+        return;
+    }
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    if (Barre && Barre->hwnd)
+        ShowWindow(Barre->hwnd, SW_HIDE);
+    PlaceClientMdi();
+    FenetreFigure* f = FenetreActive();
+    if (!f || Cache)
+        return;
+    SendMessage(client->hwnd, WM_MDIMAXIMIZE, WPARAM(f->hwnd), 0);
+    auto* cache = new FenetreCache(this, f->Blanche());
+    cache->auto_create = false;
+    if (!cache->Create()) {
+        delete cache;
+        return;
+    }
+    Cache = cache;
+    SetFocus(f->hwnd);
+    // Above the frame that the focus brought forward.
+    SetWindowPos(cache->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PleinEcranActif = true;
+}
+
+void FenetrePrincipale::BasculeFondNoir(cl::Message&) {
+    if (FondNoir)
+        DecocheCommande(Menu, 222);
+    else
+        CocheCommande(Menu, 222);
+    FondNoir = !FondNoir;
+    for (FenetreFigure* f : ListeFenetresFigures())
+        f->ChangeFond(!FondNoir);
 }
 
 FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie) {
@@ -483,7 +647,11 @@ void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
     }
 }
 
-void FenetrePrincipale::MinuterieDemarrage(cl::Message&) {
+void FenetrePrincipale::MinuterieDemarrage(cl::Message& m) {
+    if (m.wParam == kMinuterieLogo) {
+        FinLogo();
+        return;
+    }
     if (++TopsMinuterie < 11)
         return;
     KillTimer(hwnd, kMinuterieDemarrage);
@@ -514,6 +682,9 @@ const cl::Handlers& FenetrePrincipale::Table() const {
             .Add(cl::On::Command, 219, &F::OrienteBarre)
             .Add(cl::On::Command, 220, &F::OrienteBarre)
             .Add(cl::On::Message, WM_SIZE, &F::Taille)
+            .Add(cl::On::Message, kMsgLogo, &F::TraiteMsgLogo)
+            .Add(cl::On::Command, 221, &F::PleinEcran)
+            .Add(cl::On::Command, 222, &F::BasculeFondNoir)
             .Add(cl::On::Command, 209, &F::FermeFigure)
             .Add(cl::On::Command, 224, &F::AfficheAide)
             .Add(cl::On::Command, 24340, &F::Quitte)

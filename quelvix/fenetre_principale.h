@@ -13,9 +13,36 @@ namespace quelvix {
 
 class FenetreFigure;
 
+// The picture shown at start, centred, without caption.
+class FenetreLogo : public cl::Window {
+public:
+    explicit FenetreLogo(cl::Window* cadre);
+    ~FenetreLogo() override;
+    const char* GetClassName() const override { return "QuelvixLogo"; }
+    void Paint(HDC dc, PAINTSTRUCT& ps) override;
+    HBITMAP Image = nullptr;
+};
+
+// Covers the frame's caption and menu bar in full screen; its "X" ends it.
+class FenetreCache : public cl::Window {
+public:
+    FenetreCache(cl::Window* cadre, bool blanche);
+    ~FenetreCache() override;
+    const char* GetClassName() const override { return blanche_ ? "Cache Blanche" : "Cache Noire"; }
+    void GetWindowClass(WNDCLASS& wc) const override;
+    void SetupWindow() override;
+    const cl::Handlers& Table() const override;
+
+private:
+    bool blanche_;
+};
+
 inline constexpr UINT kMsgOuvreFigureTransmise = 1300;
 inline constexpr UINT kMsgFermeFigureUnique = 1301;
+inline constexpr UINT kMsgLogo = 1302;
 inline constexpr UINT kMsgEtatMenus = 2043;
+// Ends the logo once it has shown for a second.
+inline constexpr UINT kMinuterieLogo = 3334;
 inline constexpr UINT kMinuterieDemarrage = 3333;
 // The toolbar's figure commands, in its order.
 inline constexpr int kOutilsFigure[] = {124, 136, 133, 134, 165, 128, 127, 169, 139, 129, 130};
@@ -77,6 +104,9 @@ public:
     FenetreFigure* FigureCourante = nullptr;
     int TopsMinuterie = 0;
     BarreOutils* Barre = nullptr;
+    FenetreLogo* Logo = nullptr;
+    FenetreCache* Cache = nullptr;
+    std::uint32_t DebutLogo = 0;
     bool BarreVisible = true;
     EnsembleOutils OutilsExclus, OutilsGrises, OutilsGrisesSauves, TitresGrises;
     bool DemandeMinuterie = false;
@@ -88,6 +118,10 @@ private:
     void CacheBarreOutils(cl::Message& m);
     void OrienteBarre(cl::Message& m);
     void Taille(cl::Message& m);
+    void TraiteMsgLogo(cl::Message& m);
+    void FinLogo();
+    void PleinEcran(cl::Message& m);
+    void BasculeFondNoir(cl::Message& m);
     void OuvreFigureAutreInstance(cl::Message& m);
     void FermeFigure(cl::Message& m);
     void FermeFigureUnique(cl::Message& m);
