@@ -4,6 +4,7 @@
 #include "programme_fixture.h"
 #include "utilitaires.h"
 #include "win16/desktop.h"
+#include "win16/help.h"
 
 namespace quelvix::test {
 namespace {
@@ -98,6 +99,20 @@ TEST_F(Fenetres, FullScreenCoversCaptionAndMenuUntilItsButton) {
     EXPECT_EQ(Cadre().Cache, nullptr);
     EXPECT_FALSE(Cadre().PleinEcranActif);
     EXPECT_TRUE(IsWindowVisible(Cadre().Barre->hwnd));
+}
+
+TEST_F(Fenetres, HelpShowsTheIndexOrTheCommandsTopic) {
+    Demarre({"SANSTITRE"});
+    SendMessage(Cadre().hwnd, WM_COMMAND, 224, MAKELPARAM(0, 212));
+    win16::RunUntilIdle();
+    ASSERT_NE(win16::HelpWindow(), nullptr);
+    EXPECT_EQ(win16::HelpTopicShown(), 212u);
+    Commande(224);
+    EXPECT_EQ(win16::HelpTopicShown(), 1u);
+    // The file dialog's help names its caller's command.
+    SendMessage(Cadre().hwnd, WM_COMMAND, 224, MAKELPARAM(0, 24334));
+    win16::RunUntilIdle();
+    EXPECT_EQ(win16::HelpTopicShown(), 24334u);
 }
 
 } // namespace
