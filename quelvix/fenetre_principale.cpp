@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "a_propos.h"
 #include "classlib/app.h"
 #include "dialogue_fichier.h"
 #include "fenetre_figure.h"
@@ -234,6 +235,8 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
+    delete APropos;
+    APropos = nullptr;
     delete Cache;
     Cache = nullptr;
     delete Logo;
@@ -329,6 +332,27 @@ void FenetrePrincipale::PleinEcran(cl::Message& m) {
     // Above the frame that the focus brought forward.
     SetWindowPos(cache->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     PleinEcranActif = true;
+}
+
+void FenetrePrincipale::BasculeAPropos(cl::Message& m) {
+    if (m.LParamHi() == 0 && !APropos) {
+        SendMessage(hwnd, kMsgEtatMenus, 1022, 0);
+        if (BarreVisible && Barre && Barre->hwnd)
+            ShowWindow(Barre->hwnd, SW_HIDE);
+        auto* boite = new BoiteAPropos(this);
+        boite->auto_create = false;
+        if (!boite->Create()) {
+            delete boite;
+            return;
+        }
+        APropos = boite;
+    } else if (m.LParamHi() == 1 && APropos) {
+        delete APropos;
+        APropos = nullptr;
+        SendMessage(hwnd, kMsgEtatMenus, 1023, 1);
+        if (BarreVisible && Barre && Barre->hwnd)
+            ShowWindow(Barre->hwnd, SW_SHOW);
+    }
 }
 
 void FenetrePrincipale::BasculeFondNoir(cl::Message&) {
@@ -685,6 +709,7 @@ const cl::Handlers& FenetrePrincipale::Table() const {
             .Add(cl::On::Message, kMsgLogo, &F::TraiteMsgLogo)
             .Add(cl::On::Command, 221, &F::PleinEcran)
             .Add(cl::On::Command, 222, &F::BasculeFondNoir)
+            .Add(cl::On::Command, 226, &F::BasculeAPropos)
             .Add(cl::On::Command, 209, &F::FermeFigure)
             .Add(cl::On::Command, 224, &F::AfficheAide)
             .Add(cl::On::Command, 24340, &F::Quitte)

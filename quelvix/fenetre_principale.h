@@ -12,6 +12,7 @@
 namespace quelvix {
 
 class FenetreFigure;
+class BoiteAPropos;
 
 // The picture shown at start, centred, without caption.
 class FenetreLogo : public cl::Window {
@@ -106,6 +107,7 @@ public:
     BarreOutils* Barre = nullptr;
     FenetreLogo* Logo = nullptr;
     FenetreCache* Cache = nullptr;
+    BoiteAPropos* APropos = nullptr;
     std::uint32_t DebutLogo = 0;
     bool BarreVisible = true;
     EnsembleOutils OutilsExclus, OutilsGrises, OutilsGrisesSauves, TitresGrises;
@@ -122,6 +124,7 @@ private:
     void FinLogo();
     void PleinEcran(cl::Message& m);
     void BasculeFondNoir(cl::Message& m);
+    void BasculeAPropos(cl::Message& m);
     void OuvreFigureAutreInstance(cl::Message& m);
     void FermeFigure(cl::Message& m);
     void FermeFigureUnique(cl::Message& m);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "a_propos.h"
+#include "host_testing/typing.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
@@ -113,6 +115,71 @@ TEST_F(Fenetres, HelpShowsTheIndexOrTheCommandsTopic) {
     SendMessage(Cadre().hwnd, WM_COMMAND, 224, MAKELPARAM(0, 24334));
     win16::RunUntilIdle();
     EXPECT_EQ(win16::HelpTopicShown(), 24334u);
+}
+
+TEST_F(Fenetres, TheAboutBoxLocksTheMenusAndAnimatesItsFigure) {
+    Demarre({"SANSTITRE"});
+    Commande(226);
+    BoiteAPropos* boite = Cadre().APropos;
+    ASSERT_NE(boite, nullptr);
+    char titre[64] = {};
+    GetWindowText(boite->hwnd, titre, sizeof titre);
+    EXPECT_STREQ(titre, "A propos de QUELVIX");
+    RECT r;
+    GetWindowRect(boite->hwnd, &r);
+    EXPECT_EQ(r.right - r.left, 400);
+    EXPECT_EQ(r.bottom - r.top, 374);
+    EXPECT_EQ(r.left, (800 - 400) / 2);
+    EXPECT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
+    auto grise = [&](const char* libelle) {
+        HMENU m = MenuContenant(Cadre().Menu, libelle);
+        return m && (GetMenuState(m, UINT(PositionArticle(m, libelle)), MF_BYPOSITION) & MF_GRAYED);
+    };
+    EXPECT_TRUE(grise("&Fichier"));
+    EXPECT_TRUE(grise("&A propos..."));
+
+    auto clic = [&](int id) {
+        HWND b = GetDlgItem(boite->hwnd, id);
+        ASSERT_TRUE(IsWindowVisible(b)) << id;
+        RECT rb;
+        GetWindowRect(b, &rb);
+        display->click((rb.left + rb.right) / 2, (rb.top + rb.bottom) / 2);
+        win16::RunUntilIdle();
+    };
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(boite->hwnd, 1904)));
+    clic(1903);
+    ASSERT_NE(boite->FigureDemo, nullptr);
+    ASSERT_NE(boite->FenetreDemo, nullptr);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(boite->hwnd, 1905)));
+    // The figure's own keys do nothing here.
+    host::testing::PressKey(*display, host::scan::P);
+    win16::RunUntilIdle();
+    EXPECT_FALSE(boite->FigureDemo->RepetitionEnCours);
+    clic(1904);
+    EXPECT_TRUE(boite->FigureDemo->RepetitionEnCours);
+    EXPECT_TRUE(boite->AnimationEnCours);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(boite->hwnd, 1906)));
+    clic(1905);
+    EXPECT_EQ(boite->DerniereTouche, 'M');
+    EXPECT_TRUE(boite->FigureDemo->RepetitionEnCours);
+    clic(1906);
+    EXPECT_FALSE(boite->FigureDemo->RepetitionEnCours);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(boite->hwnd, 1906)));
+    // Hidden and shown again: the same figure.
+    KormilaFigure* figure = boite->FigureDemo;
+    clic(1903);
+    EXPECT_EQ(boite->FenetreDemo, nullptr);
+    clic(1903);
+    EXPECT_EQ(boite->FigureDemo, figure);
+    clic(1904);
+
+    // Closed while it animates: the menus and the toolbar come back.
+    SendMessage(boite->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Cadre().APropos, nullptr);
+    EXPECT_FALSE(grise("&Fichier"));
+    EXPECT_FALSE(grise("&A propos..."));
+    EXPECT_TRUE(IsWindowVisible(Cadre().Barre->hwnd));
 }
 
 } // namespace
