@@ -42,8 +42,13 @@ bool PositionPointLibre(FenetreFigure& fenetre, POINT& p) {
 
 void InstalleProgramme(host::Display& display) {
     win16::StartDesktop(display);
+    // The program's folder holds its help file.
+    std::error_code e;
+    const auto programme = std::filesystem::read_symlink("/proc/self/exe", e);
+    const std::string nom =
+        e ? std::string("QUELVIX.EXE") : (programme.parent_path() / "QUELVIX.EXE").string();
     FixeModuleRessources(win16::RegisterModule(
-        "QUELVIX", "QUELVIX.EXE",
+        "QUELVIX", nom,
         std::vector<std::uint8_t>(quelvix_resources, quelvix_resources + quelvix_resources_size)));
 }
 
