@@ -196,20 +196,23 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
         options = LitConfiguration(CheminConfiguration);
     for (const std::string& a : arguments) {
         const std::string mot = EnMajuscules(a);
-        if (mot == "MONO") {
-            MonoFenetre = true;
+        if (mot == "MONO")
             options.set(117);
-        } else if (mot == "NOIR") {
-            FondNoir = true;
+        else if (mot == "NOIR")
             options.set(114);
-        } else if (mot == "E") {
+        else if (mot == "E")
             MessageTexte("Cette version de Quelvix \"n'espionne\" pas.", "Attention");
-        } else if (mot == "NMS") {
+        else if (mot == "NMS")
             options.set(118);
-        } else if (mot == "SANSTITRE") {
+        else if (mot == "SANSTITRE")
             options.set(115);
-        }
     }
+    MonoFenetre = Option(options, 117);
+    FondNoir = Option(options, 114);
+    LogoAffiche = !Option(options, 115);
+    SansBarreOutils = Option(options, 116);
+    OuvrirTraitEpais = Option(options, 113);
+    CreerNonValides = Option(options, 119);
     SansMessageSauvegarde = Option(options, 118) || (!Option(options, 104) && !Option(options, 105));
     fichier_depart_ = PremiereFigure(arguments);
     Menu = ConstruitMenuPrincipal(options, MonoFenetre);

@@ -23,15 +23,16 @@ namespace {
 
 using namespace quelvix;
 
-// A free point P and 248 objects that follow it: midpoints and segments.
+// A free point P and 240 objects that follow it (midpoints and segments): with
+// the frame and the units every figure has, 250 objects.
 std::string FigureChargee() {
     std::string t = "A point de coordonn\xE9" "es (0,0) dans le rep\xE8re Roxy\r\n"
                     "P point libre\r\n   Objet libre P, param\xE8tres: 4, 3\r\n";
     std::string avant = "P";
-    for (int k = 1; k <= 124; ++k) {
+    for (int k = 1; k <= 120; ++k) {
         const std::string q = "Q" + std::to_string(k);
         t += q + " milieu du segment [A" + avant + "]\r\n";
-        t += "Segment [" + q + "P]\r\n";
+        t += "Segment [A" + q + "]\r\n";
         avant = k % 8 == 0 ? "P" : q;
     }
     return t;
@@ -85,7 +86,7 @@ void BM_DemarrageJusquALaFigurePeinte(benchmark::State& state) {
 }
 BENCHMARK(BM_DemarrageJusquALaFigurePeinte)->Unit(benchmark::kMillisecond);
 
-// One move of the held mouse: the point follows, 248 objects are recomputed and
+// One move of the held mouse: the point follows, 240 objects are recomputed and
 // the window repainted in place, then the frame is presented.
 void BM_PasDeGlissement(benchmark::State& state) {
     Dossier d;
@@ -99,6 +100,8 @@ void BM_PasDeGlissement(benchmark::State& state) {
     POINT ecran{int(ValeurObjet(figure, point, 1) * figure.Echelle + figure.OrigineX + 0.5),
                 int(figure.OrigineY - ValeurObjet(figure, point, 2) * figure.Echelle + 0.5)};
     ClientToScreen(f->hwnd, &ecran);
+    p.display->move(ecran.x, ecran.y);
+    win16::RunUntilIdle();
     host::Event e;
     e.type = host::EventType::MouseDown;
     e.x = ecran.x;
@@ -108,6 +111,15 @@ void BM_PasDeGlissement(benchmark::State& state) {
     win16::RunUntilIdle();
     e.type = host::EventType::MouseMove;
     e.button = 0;
+    // A measure of nothing would pass: the point must follow the first move.
+    const double avant = ValeurObjet(figure, point, 1);
+    e.x += 10;
+    p.display->push(e);
+    win16::RunUntilIdle();
+    if (ValeurObjet(figure, point, 1) == avant) {
+        state.SkipWithError("the point does not follow the pointer");
+        return;
+    }
     int pas = 0;
     for (auto _ : state) {
         e.x = ecran.x + (pas % 40) - 20;

@@ -32,6 +32,21 @@ TEST_F(Fenetres, TheLogoShowsASecondBeforeTheStartUpFigure) {
     EXPECT_TRUE(IsZoomed(cadre.FigureCourante->hwnd));
 }
 
+TEST_F(Fenetres, OptionsOfTheFileAndSwitchesSetTheFramesFlags) {
+    const std::string chemin = Ecrit("c.cf2", "[Autres Choix]\r\nMono-Fen\xEAtre=oui\r\n"
+                                              "Ouvrir sans Logo=oui\r\nOuvrir sans Barre d'outils=oui\r\n");
+    app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{chemin, "noir"});
+    app->InitInstance();
+    win16::RunUntilIdle();
+    auto& cadre = static_cast<FenetrePrincipale&>(*app->main_window);
+    EXPECT_EQ(cadre.Logo, nullptr);
+    EXPECT_TRUE(cadre.MonoFenetre);
+    EXPECT_TRUE(cadre.FondNoir);
+    EXPECT_FALSE(cadre.BarreVisible);
+    EXPECT_FALSE(IsWindowVisible(cadre.Barre->hwnd));
+    EXPECT_NE(PositionArticle(cadre.Menu, "Aspect"), -1);
+}
+
 TEST_F(Fenetres, BlackBackgroundKeepsTheFiguresTheirOrderAndPlaces) {
     const std::string a = Ecrit("a.qvf", kFigure), b = Ecrit("b.qvf", kFigure);
     Demarre({"SANSTITRE", a});
