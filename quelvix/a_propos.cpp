@@ -1,6 +1,7 @@
 #include "a_propos.h"
 
 #include "demarrage.h"
+#include "fenetre_figure.h"
 #include "kormila/figure.h"
 #include "utilitaires.h"
 #include "vantrel.h"
@@ -147,11 +148,8 @@ void FenetreFigureDemo::Paint(HDC dc, PAINTSTRUCT&) {
 }
 
 void FenetreFigureDemo::Transmet(cl::Message& m) {
-    if (!Figure)
-        return;
-    KormilaMessageFenetre msg{hwnd, m.message, m.wParam, m.lParam, 0};
-    TRAITEMESSAGEQV(Figure, &msg);
-    m.result = msg.resultat;
+    m.receiver = hwnd;
+    TransmetAFigure(Figure, m);
 }
 
 const cl::Handlers& FenetreFigureDemo::Table() const {

@@ -213,12 +213,17 @@ int FenetreFigure::EnregistreFigureSous() {
     }
 }
 
-void FenetreFigure::Transmet(cl::Message& m) {
-    if (!FigureFenetre)
+void TransmetAFigure(KormilaFigure* figure, cl::Message& m) {
+    if (!figure)
         return;
-    KormilaMessageFenetre msg{hwnd, m.message, m.wParam, m.lParam, 0};
-    TRAITEMESSAGEQV(FigureFenetre, &msg);
+    KormilaMessageFenetre msg{m.receiver, m.message, m.wParam, m.lParam, 0};
+    TRAITEMESSAGEQV(figure, &msg);
     m.result = msg.resultat;
+}
+
+void FenetreFigure::Transmet(cl::Message& m) {
+    m.receiver = hwnd;
+    TransmetAFigure(FigureFenetre, m);
 }
 
 void FenetreFigure::InstalleMenuFigure() {

@@ -14,6 +14,9 @@ namespace quelvix {
 class FenetrePrincipale;
 class FenetreFigure;
 
+// Hands a window message to the figure's engine; its answer goes in m.result.
+void TransmetAFigure(KormilaFigure* figure, cl::Message& m);
+
 // The open figure windows, the active one last.
 std::vector<FenetreFigure*>& ListeFenetresFigures();
 

@@ -31,8 +31,7 @@ bool PositionPointLibre(FenetreFigure& fenetre, POINT& p) {
         const auto& o = f->ObjetsFigure[std::size_t(i)];
         if (!EstObjetLibre(o) || o.GenreObjet != 1)
             continue;
-        p.x = static_cast<int>(ValeurObjet(*f, i, 1) * f->Echelle + f->OrigineX + 0.5);
-        p.y = static_cast<int>(f->OrigineY - ValeurObjet(*f, i, 2) * f->Echelle + 0.5);
+        p = PixelPoint(*f, i);
         ClientToScreen(fenetre.hwnd, &p);
         return true;
     }

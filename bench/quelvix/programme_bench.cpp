@@ -93,12 +93,8 @@ void BM_PasDeGlissement(benchmark::State& state) {
     Programme p(d.Ecrit("charge.qvf", FigureChargee()));
     FenetreFigure* f = p.Active();
     const Figure& figure = *f->FigureFenetre;
-    int point = 0;
-    for (int i = 1; i <= figure.NombreObjets; ++i)
-        if (ComposeNomObjet(i, figure) == "P")
-            point = i;
-    POINT ecran{int(ValeurObjet(figure, point, 1) * figure.Echelle + figure.OrigineX + 0.5),
-                int(figure.OrigineY - ValeurObjet(figure, point, 2) * figure.Echelle + 0.5)};
+    const int point = ObjetNomme(figure, "P");
+    POINT ecran = PixelPoint(figure, point);
     ClientToScreen(f->hwnd, &ecran);
     p.display->move(ecran.x, ecran.y);
     win16::RunUntilIdle();

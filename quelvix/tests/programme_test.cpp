@@ -124,13 +124,9 @@ TEST_F(Programme, AFigureOnTheCommandLineIsShownDraggedUndoneAndSaved) {
     EXPECT_EQ(apres_fichier(), "&Cr\xE9" "er");
 
     // The free point is painted where the figure puts it, and drags.
-    int p = 0;
-    for (int i = 1; i <= figure.NombreObjets; ++i)
-        if (ComposeNomObjet(i, figure) == "P")
-            p = i;
+    const int p = ObjetNomme(figure, "P");
     ASSERT_NE(p, 0);
-    POINT ecran{int(ValeurObjet(figure, p, 1) * figure.Echelle + figure.OrigineX + 0.5),
-                int(figure.OrigineY - ValeurObjet(figure, p, 2) * figure.Echelle + 0.5)};
+    POINT ecran = PixelPoint(figure, p);
     ClientToScreen(f->hwnd, &ecran);
     std::uint32_t encre = 0xFFFFFF;
     for (int dx = -2; dx <= 2; ++dx)

@@ -91,13 +91,9 @@ TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
     // The free point follows the real pointer.
     FenetreFigure* f = cadre.FenetreActive();
     Figure& figure = *f->FigureFenetre;
-    int p = 0;
-    for (int i = 1; i <= figure.NombreObjets; ++i)
-        if (ComposeNomObjet(i, figure) == "P")
-            p = i;
+    const int p = ObjetNomme(figure, "P");
     ASSERT_NE(p, 0);
-    POINT ecran{int(ValeurObjet(figure, p, 1) * figure.Echelle + figure.OrigineX + 0.5),
-                int(figure.OrigineY - ValeurObjet(figure, p, 2) * figure.Echelle + 0.5)};
+    POINT ecran = PixelPoint(figure, p);
     ClientToScreen(f->hwnd, &ecran);
     pointeur.Move(ecran.x + decalage.x, ecran.y + decalage.y);
     win16::RunUntil([] { return false; }, 100);
