@@ -25,6 +25,12 @@ void LibereFigure(KormilaFigure*& figure) {
     DETRUITFIGUREQV(&figure);
 }
 
+// Construction commands and prototypes ask their data in the input box.
+bool OuvreLaBoite(UINT id) {
+    return (id >= 1 && id <= 122) || (id >= 137 && id <= 139) || id == 143 ||
+           (id >= 148 && id <= 153) || (id >= 173 && id <= 178) || (id >= 1001 && id <= 1050);
+}
+
 } // namespace
 
 std::vector<FenetreFigure*>& ListeFenetresFigures() {
@@ -376,6 +382,7 @@ void FenetreFigure::RelaieEtatMenus(cl::Message& m) {
 
 void FenetreFigure::Detruit(cl::Message& m) {
     std::erase(ListeFenetresFigures(), this);
+    FermeBoiteDeSaisie();
     RetireMenuFigure();
     LibereFigure(FigureFenetre);
     if (Cadre() && Cadre()->hwnd)
@@ -389,6 +396,10 @@ void FenetreFigure::DefCommandProc(cl::Message& m) {
         Transmet(m);
         return;
     }
+    if (OuvreLaBoite(id)) {
+        OuvreBoiteDeSaisie(id);
+        return;
+    }
     MdiChild::DefCommandProc(m);
 }
 
@@ -399,11 +410,7 @@ const cl::Handlers& FenetreFigure::Table() const {
         for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP), UINT(WM_CHAR), UINT(WM_TIMER),
                              UINT(WM_LBUTTONUP), UINT(WM_RBUTTONUP), UINT(WM_MOUSEMOVE)})
             t.Add(cl::On::Message, message, &F::Transmet);
-        t.Add(cl::On::Message, WM_LBUTTONDOWN,
-              [](cl::Window& w, cl::Message& m) {
-                  SetFocus(w.hwnd);
-                  static_cast<F&>(w).Transmet(m);
-              })
+        t.Add(cl::On::Message, WM_LBUTTONDOWN, &F::ClicGauche)
             .Add(cl::On::Message, WM_RBUTTONDOWN,
                  [](cl::Window& w, cl::Message& m) {
                      SetFocus(w.hwnd);
@@ -441,6 +448,7 @@ const cl::Handlers& FenetreFigure::Table() const {
             t.Add(cl::On::Command, toggle, &F::Transmet);
         for (UINT toggle : {129u, 130u, 165u, 169u})
             t.Add(cl::On::Command, toggle, &F::BasculeOutil);
+        AjouteOutils(t);
         return t;
     }();
     return table;

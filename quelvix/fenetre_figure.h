@@ -19,6 +19,9 @@ void TransmetAFigure(KormilaFigure* figure, cl::Message& m);
 
 // The open figure windows, the active one last.
 std::vector<FenetreFigure*>& ListeFenetresFigures();
+class BoiteDeSaisie;
+class EditeurTexteFigure;
+class EditeurCommentaire;
 
 class FenetreFigure : public cl::MdiChild {
 public:
@@ -54,6 +57,13 @@ public:
     // timers, place and order stay as they are.
     void ChangeFond(bool blanche);
 
+    // The input box and the editors of this figure (nil when closed).
+    BoiteDeSaisie* BoiteSaisie = nullptr;
+    EditeurTexteFigure* EditeurTexte = nullptr;
+    EditeurCommentaire* EditeurComment = nullptr;
+    void OuvreBoiteDeSaisie(UINT commande);
+    void FermeBoiteDeSaisie();
+
 private:
     FenetrePrincipale* Cadre() const;
     void Transmet(cl::Message& m);
@@ -65,6 +75,14 @@ private:
     void Detruit(cl::Message& m);
     void BasculeOutil(cl::Message& m);
     void OutilsFigure();
+    void ClicGauche(cl::Message& m);
+    void ResultatSaisie(cl::Message& m);
+    void EditeTexteFigure(cl::Message& m);
+    void ExecuteTexteEdite(cl::Message& m);
+    void EditeCommentaire(cl::Message& m);
+    void EnregistreCommentaire(cl::Message& m);
+    // The entries of the input box and the editors (fenetre_figure_outils.cpp).
+    static void AjouteOutils(cl::Handlers& t);
     bool blanche_;
     int articles_inseres_ = 0;
 };

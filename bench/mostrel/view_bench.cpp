@@ -1,11 +1,13 @@
 // Redrawing and scrolling a picture view of 10,000 items on the emulated VGA.
 #include <string>
 
+#include "editor/create.h"
 #include "editor/items.h"
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "framed_fixture.h"
 #include "mostrel/backgrnd.h"
+#include "mostrel/events.h"
 
 namespace {
 
@@ -94,5 +96,55 @@ void BM_ViewScrollStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ViewScrollStep)->Unit(benchmark::kMillisecond);
+
+// Dragging a control point of one line of the picture: each step is a mouse
+// move, the exclusive-or erase and move of the item, and its drawing again
+// once the pointer rests. The moves come from an idle task, as a user's would
+// between idle turns; the drag ends with Esc, whose repaint of the whole view
+// is spread over the steps.
+struct DragFeed {
+    int left = 0;
+    Point at{};
+};
+
+int FeedDrag(int, IdleTask& task) {
+    auto* feed = static_cast<DragFeed*>(task.data);
+    if (feed->left <= 0)
+        return 0;
+    Event e;
+    if (--feed->left == 0) {
+        e.type = kEvKey;
+        e.key = 27;
+    } else {
+        e.type = kEvMouseMove;
+        e.x = std::int16_t(feed->at.x + feed->left % 40);
+        e.y = std::int16_t(feed->at.y + feed->left % 25);
+    }
+    EventPut(e);
+    return 1;
+}
+
+void BM_DragStep10000Items(benchmark::State& state) {
+    constexpr int kSteps = 200;
+    ViewScene scene;
+    if (!scene.Start(state))
+        return;
+    EventsInit(1, 1);
+    Prim* line = scene.view->items.head;
+    line->selected = 1;
+    DragFeed feed;
+    auto* task = new IdleTask("Drag", FeedDrag, 1, &feed);
+    scene.view->MapUpdate();
+    feed.at = scene.view->PicToScreen(line->head->pos());
+    for (auto _ : state) {
+        feed.left = kSteps + 1;
+        DragPoint(*scene.view, *line->head, *line, line->head->pos());
+    }
+    state.counters["ms_per_step"] = benchmark::Counter(
+        kSteps / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    IdleRemove(task, 1);
+    EventsDone(1);
+}
+BENCHMARK(BM_DragStep10000Items)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -120,7 +120,12 @@ void DessinParEtapes(Figure& f, int i) {
 }
 
 void CommandeTrace(Figure& f, int i, bool aLaDemande) {
-    f.SelectionTrace = EnsembleDe(Antecedents(f, i));
+    // The selection becomes exactly the command's antecedents.
+    f.SelectionTrace.reset();
+    if (Vue().SelectionTraceCommande)
+        Vue().SelectionTraceCommande(f, i);
+    else
+        f.SelectionTrace = EnsembleDe(Antecedents(f, i));
     if (auto mode = aLaDemande ? Vue().ModeTraceALaDemande : Vue().ModeTrace)
         mode(f);
     EnvoieCommande(f, aLaDemande ? 130 : 129, kMarqueSansBascule);

@@ -708,9 +708,11 @@ void ModifiePasPilotage(Figure& f, ContexteCreation& d) {
     d.DonneesCreation = TexteDe(t);
     const int n = (code == 74 || code == 75) ? 3 : 1;
     AnalyseDonneesCommande(f, d);
-    if (Saine(d) && !nonModif && d.NombreFormules >= 1 && !d.Formules[1].EstConstante)
+    // The analysis of 163 compiles the step as formula 1 without counting it
+    // among the formulas of a new object.
+    if (Saine(d) && !nonModif && !d.Formules[1].EstConstante)
         d.ErreurCreation = kPasParametreModifiable;
-    if (Saine(d) && d.NombreFormules >= 1) {
+    if (Saine(d)) {
         const std::uint16_t e = IndiceExpression(f, i, n);
         if (e >= 1 && e <= f.ExpressionsUtilisees) {
             std::uint16_t erreur = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "kormila/dialog_description.h"
 #include "services.h"
 
 namespace kormila {
@@ -80,6 +81,8 @@ void RestaureEtatFigure(Figure& figure) {
         ServicePrototypes().LibereTablePrototypes(figure);
     if (figure.TableTraces && figure.TableTraces != b.TableTraces && Vue().LibereTableTraces)
         Vue().LibereTableTraces(figure.TableTraces);
+    if (figure.DialogueFigure != b.DialogueFigure)
+        delete figure.DialogueFigure;
     const bool horlogeAvant = figure.HorlogeActive;
     const std::uint16_t periodeAvant = figure.PeriodeHorloge;
 

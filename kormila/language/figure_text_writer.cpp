@@ -12,6 +12,7 @@
 #include "error_report.h"
 #include "file_text.h"
 #include "interpreter.h"
+#include "keyboard_piloting.h"
 #include "kormila.h"
 #include "number_text.h"
 #include "option_numbers.h"
@@ -215,18 +216,7 @@ void Redacteur::ParametresLibres(int i) {
 void Redacteur::PasPilotage(int i) {
     const ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];
     const auto code = o.CodeConstruction;
-    Texte pas;
-    TexteExpressionDonnee(pas, f, o.PremiereExpression + ((code == 74 || code == 75) ? 2 : 0),
-                          false);
-    Real6 v = 0;
-    std::uint16_t erreur = 0;
-    CalculValeurDonnee(f, pas.view(), 2, v, erreur);
-    if (erreur)
-        v = 0;
-    const Real6 s = o.NombreValeurs ? ValeurObjet(f, i, o.NombreValeurs) : 0;
-    std::string texte(pas.view());
-    if (std::fabs(v - s) > 0.1 * v)
-        texte = Reel(s);
+    const std::string texte = TextePasPilotage(f, i);
     const bool reference = code == 1 || (code >= 3 && code <= 8);
     const char* defaut = reference ? "0.01" : (code == 75 || code == 115) ? "0.1" : "1";
     if (texte == defaut && (EstVariableLibre(o) || !PositionRelative(o)) && !NonModifiable(o))

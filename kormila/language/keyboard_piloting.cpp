@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "accessors.h"
+#include "analysis_commands.h"
 #include "computation.h"
 #include "creation_services.h"
+#include "datum_values.h"
 #include "geometry.h"
 #include "movement_export.h"
+#include "number_text.h"
 #include "pilot_marking.h"
 #include "real_maths.h"
 #include "services.h"
@@ -268,6 +271,24 @@ Real6 PasEffectif(const Figure& f, int i) {
     default:
         return 0;
     }
+}
+
+std::string TextePasPilotage(Figure& f, int i) {
+    const ObjetFigure& o = Entree(f, i);
+    const auto code = o.CodeConstruction;
+    Texte pas;
+    TexteExpressionDonnee(pas, f, o.PremiereExpression + ((code == 74 || code == 75) ? 2 : 0),
+                          false);
+    Real6 v = 0;
+    std::uint16_t erreur = 0;
+    CalculValeurDonnee(f, pas.view(), 2, v, erreur);
+    if (erreur)
+        v = 0;
+    const Real6 s = o.NombreValeurs ? ValeurObjet(f, i, o.NombreValeurs) : 0;
+    // Relative to the size of the value: a negative step is no drift in itself.
+    if (std::fabs(v - s) > 0.1 * std::fabs(v))
+        return TexteReel(s).str();
+    return std::string(pas.view());
 }
 
 bool PiloteClavier(Figure& f, std::uint8_t touche) {

@@ -3,6 +3,7 @@
 // 3 down, 4 right, 5 left) step it along its freedom, "+" and "-" scale its step,
 // and the points stuck to a moved point are put back on it.
 #include <cstdint>
+#include <string>
 
 #include "kormila/figure.h"
 
@@ -27,6 +28,9 @@ inline constexpr std::uint8_t kMouvementActivation = 7;
 void OrienteTouchesPilotage(Figure& figure);
 // The step one key press moves object i by, in its parameter's own unit.
 Real6 PasEffectif(const Figure& figure, int i);
+// The text of object i's keyboard step: its step expression, or the step it
+// holds when that differs from the expression's value by more than a tenth.
+std::string TextePasPilotage(Figure& figure, int i);
 // One step of the piloted object; false when nothing moved.
 bool PiloteClavier(Figure& figure, std::uint8_t touche);
 // Multiplies the piloted object's step; true when it changed.

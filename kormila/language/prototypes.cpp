@@ -791,6 +791,10 @@ bool DecritPrototype(const Figure& f, std::uint8_t k, DescriptionPrototype& d) {
     for (char c : p->Groupes)
         d.Groupes += c == ';' ? ';' : char('0' + c);
     d.ModeleEcrit = p->ModeleEcrit;
+    for (int i = 1; i <= p->NombreDonnes + 1 && i < int(d.Libelles.size()); ++i)
+        d.Libelles[std::size_t(i)] = p->LignesInterface[std::size_t(i)];
+    d.AvecAide = p->TexteAide != nullptr;
+    d.TexteAide = p->TexteAide ? p->TexteAide : "";
     return true;
 }
 

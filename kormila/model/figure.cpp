@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kormila/dialog_description.h"
 #include "real_maths.h"
 #include "services.h"
 #include "style.h"
@@ -82,7 +83,11 @@ void InitialiseFigure(Figure& f) {
         *b = false;
     f.FondBlanc = true;
     f.CreationNonValides = true;
+    // A reset in a trace mode or with an input box open gives back what they hold.
+    if (f.TableTraces && Vue().LibereTableTraces)
+        Vue().LibereTableTraces(f.TableTraces);
     f.TableTraces = nullptr;
+    delete f.DialogueFigure;
     f.DialogueFigure = nullptr;
 
     f.SelectionTrace.reset();

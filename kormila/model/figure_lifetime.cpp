@@ -61,11 +61,25 @@ void RelanceHorloge(Figure& f) {
         Fenetres().SetTimer(f.FenetreHote, kMinuterieHorloge, f.PeriodeHorloge);
 }
 
-// Drops the newest backup, with the prototype table it took over.
+// Backs the figure up before a reset; the backup takes over the blocks the
+// reset would free, so that a failed text gets them back.
+void SauveAvantRemise(Figure& f) {
+    SauveEtatFigure(f);
+    f.Prototypes = nullptr;
+    f.TableTraces = nullptr;
+    f.DialogueFigure = nullptr;
+}
+
+// Drops the newest backup, with the blocks it took over.
 void OublieSauvegardeEtPrototypes() {
-    if (auto* b = const_cast<Figure*>(EtatFigureSauve());
-        b && b->Prototypes && ServicePrototypes().LibereTablePrototypes)
-        ServicePrototypes().LibereTablePrototypes(*b);
+    if (auto* b = const_cast<Figure*>(EtatFigureSauve())) {
+        if (b->Prototypes && ServicePrototypes().LibereTablePrototypes)
+            ServicePrototypes().LibereTablePrototypes(*b);
+        if (b->TableTraces && Vue().LibereTableTraces)
+            Vue().LibereTableTraces(b->TableTraces);
+        delete b->DialogueFigure;
+        b->DialogueFigure = nullptr;
+    }
     OublieEtatFigure();
 }
 
@@ -190,8 +204,7 @@ void DetruitFigure(Figure*& figure) {
 }
 
 std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
-    SauveEtatFigure(f);
-    f.Prototypes = nullptr; // the backup keeps the table
+    SauveAvantRemise(f);
     InitialiseFigure(f);
     const std::uint16_t resultat = ExecuteTexteFigure(f, texte ? texte : "", 1);
     if (resultat == 0) {
@@ -208,8 +221,7 @@ std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
 bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne) {
     const bool fondBlanc = f.FondBlanc;
     const bool imageLimitee = f.ImageLimitee;
-    SauveEtatFigure(f);
-    f.Prototypes = nullptr;
+    SauveAvantRemise(f);
     InitialiseFigure(f);
     f.FenetreModale = true;
     ExecutionImmediate = false;

@@ -55,6 +55,8 @@ struct ServicesVue {
     void (*ModeTraceALaDemande)(Figure& figure) = nullptr;
     // Leaves either trace mode.
     void (*SortModeTrace)(Figure& figure) = nullptr;
+    // Adds the antecedents of command object i to the trace selection.
+    void (*SelectionTraceCommande)(Figure& figure, int i) = nullptr;
     // After a move whose dependants were recomputed: repaints what moved.
     void (*RedessineMouvement)(Figure& figure) = nullptr;
     // Recomputes the drawing records of the set's objects and repaints in place.
@@ -94,6 +96,10 @@ struct DescriptionPrototype {
     std::array<std::uint8_t, 10> PositionsDonnes{}; // numbered from 1
     std::string Groupes;     // digits of the givens (result: NombreDonnes + 1) and ";"
     std::string ModeleEcrit; // the interface sentence with "#1", "#2"...
+    // The interface lines naming each given, then the result (from 1).
+    std::array<std::string, 11> Libelles{};
+    bool AvecAide = false;
+    std::string TexteAide;
 };
 
 struct ServicesPrototypes {

@@ -153,6 +153,18 @@ void DecritObjetsLibres(const Figure& f, const NomsObjetsLibres& noms, std::uint
 
 namespace {
 
+// How far a parameter goes from c to cible; an angle turns the way asked.
+Real6 Ecart(int genre, Real6 c, Real6 cible, bool sensDirect) {
+    Real6 delta = cible - c;
+    if (genre == 3) {
+        if (sensDirect && delta < 0)
+            delta += 2 * std::numbers::pi;
+        else if (!sensDirect && delta > 0)
+            delta -= 2 * std::numbers::pi;
+    }
+    return delta;
+}
+
 // The positions of one parameter from c to its target, by interpolation kind.
 int PreparePositionsFinales(std::uint8_t genre, Real6 c, Real6 cible, int n, bool sensDirect,
                             std::array<Real6, 50>& positions) {
@@ -174,13 +186,7 @@ int PreparePositionsFinales(std::uint8_t genre, Real6 c, Real6 cible, int n, boo
         positions[std::size_t(n - 1)] = cible;
         return n;
     }
-    Real6 delta = cible - c;
-    if (genre == 3) {
-        if (sensDirect && delta < 0)
-            delta += 2 * std::numbers::pi;
-        else if (!sensDirect && delta > 0)
-            delta -= 2 * std::numbers::pi;
-    }
+    const Real6 delta = Ecart(genre, c, cible, sensDirect);
     for (int k = 1; k <= n; ++k)
         positions[std::size_t(k - 1)] = c + k * delta / n;
     return n;
@@ -188,11 +194,39 @@ int PreparePositionsFinales(std::uint8_t genre, Real6 c, Real6 cible, int n, boo
 
 } // namespace
 
+namespace {
+
+// The pause for point i moving to the target point (x, y), whose parameter is
+// cible, in n positions: by its distance in pixels, or for a point on a circle
+// or an arc by the angle it turns through.
+std::uint8_t PauseVersCible(const Figure& f, int i, Real6 x, Real6 y, Real6 cible, bool sensDirect,
+                            int n, Real6 vitesse) {
+    const auto code = f.ObjetsFigure[std::size_t(i)].CodeConstruction;
+    if (code == 7 || code == 8) {
+        Real6 angle =
+            Ecart(LigneCodeLibre(code)->interpolation, ValeurObjet(f, i, 3), cible, sensDirect);
+        if (code == 8) {
+            // An arc's parameter runs over its span, given in degrees.
+            const int arc = Antecedent1(f, i);
+            Real6 etendue = ValeurObjet5(f, arc) - ValeurObjet4(f, arc);
+            if (etendue < 0)
+                etendue += 360;
+            angle *= etendue * std::numbers::pi / 180;
+        }
+        return PauseSelonVitesse(angle, true, n, vitesse);
+    }
+    const Real6 dx = XFenetre(f, x) - XFenetre(f, ValeurObjet1(f, i));
+    const Real6 dy = YFenetre(f, y) - YFenetre(f, ValeurObjet2(f, i));
+    return PauseSelonVitesse(std::hypot(dx, dy), false, n, vitesse);
+}
+
+} // namespace
+
 bool DecritObjetsLibresVersCibles(Figure& f, const NomsObjetsLibres& noms, std::uint8_t nombre,
                                   const NomsObjetsLibres& positions, int n,
-                                  const std::uint8_t* sensDirect,
+                                  const std::uint8_t* sensDirect, Real6 vitesse,
                                   DescriptionsObjetsLibres& descriptions,
-                                  std::uint8_t& nombreDecrits) {
+                                  std::uint8_t& nombreDecrits, std::uint8_t& delai) {
     nombreDecrits = 0;
     for (int i = kPremierObjetLibre; i <= f.NombreObjets; ++i) {
         int j = -1;
@@ -236,12 +270,25 @@ bool DecritObjetsLibresVersCibles(Figure& f, const NomsObjetsLibres& noms, std::
         d.nombreParametres = ligne->nombreParametres;
         d.decalages = ligne->decalages;
         const Real6 cibles[2] = {p1, p2};
+        if (nombre == 1 && vitesse != 0 && code >= 1 && code <= 8 && code != 2)
+            delai = PauseVersCible(f, i, x, y, p1, sensDirect[j] != 0, n, vitesse);
         for (int m = 0; m < d.nombreParametres; ++m)
             d.genres[std::size_t(m)] = static_cast<std::uint8_t>(PreparePositionsFinales(
                 ligne->interpolation, ValeurObjet(f, i, d.decalages[std::size_t(m)] + 1), cibles[m],
                 n, sensDirect[j] != 0, d.positions[std::size_t(m)]));
     }
     return true;
+}
+
+std::uint8_t PauseSelonVitesse(Real6 distance, bool angle, int n, Real6 vitesse) {
+    const Real6 v = std::fabs(vitesse);
+    if (n <= 0 || !(v > 0))
+        return 0;
+    const Real6 d = std::fabs(distance);
+    const Real6 pause = angle ? d * 100 * 180 / (n * v * std::numbers::pi) : d * 100 / (n * v);
+    if (!(pause < 255))
+        return 255;
+    return static_cast<std::uint8_t>(std::lround(pause));
 }
 
 void TireValeursAleatoires(Figure& f, const DescriptionsObjetsLibres& descriptions,

@@ -55,11 +55,16 @@ void DecritObjetsLibres(const Figure& figure, const NomsObjetsLibres& noms, std:
 // The named free objects described with their way to the final positions (one
 // datum per name, n positions at most 50); false when a final position names
 // nothing suitable or cannot be reached, with the objects before it described.
+// A single moving point with a speed gets the pause that gives it that speed.
 bool DecritObjetsLibresVersCibles(Figure& figure, const NomsObjetsLibres& noms, std::uint8_t nombre,
                                   const NomsObjetsLibres& positions, int n,
-                                  const std::uint8_t* sensDirect,
+                                  const std::uint8_t* sensDirect, Real6 vitesse,
                                   DescriptionsObjetsLibres& descriptions,
-                                  std::uint8_t& nombreDecrits);
+                                  std::uint8_t& nombreDecrits, std::uint8_t& delai);
+// The pause, in hundredths of a second (at most 255), between n positions that
+// cover a distance in pixels at a speed in pixels per second, or an angle in
+// radians at a speed in degrees per second.
+std::uint8_t PauseSelonVitesse(Real6 distance, bool angle, int n, Real6 vitesse);
 // Every described object gets new random parameters, drawn by their kinds.
 void TireValeursAleatoires(Figure& figure, const DescriptionsObjetsLibres& descriptions,
                            std::uint8_t nombreDecrits);

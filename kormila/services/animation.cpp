@@ -151,8 +151,9 @@ KORMILA_API void ANIMFIGJQFI(KormilaFigure* figure, KormilaParametres* parametre
         StockeObjetsLibres(f, noms, nombre, r);
     auto descriptions = std::make_unique<DescriptionsObjetsLibres>();
     std::uint8_t decrits = 0;
+    const Real6 vitesse = p.Vitesse; // packed: read by value
     if (!DecritObjetsLibresVersCibles(f, noms, nombre, positions, p.NombrePositions, p.SensDirect,
-                                      *descriptions, decrits))
+                                      vitesse, *descriptions, decrits, p.Delai))
         return refuse("Position finale incompatible avec le type d'objet libre.");
     Ensemble deplaces;
     for (int k = 0; k < decrits; ++k)

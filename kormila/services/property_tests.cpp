@@ -11,6 +11,7 @@
 #include "geometry.h"
 #include "names_resolution.h"
 #include "real_maths.h"
+#include "stored_expression.h"
 
 namespace kormila {
 namespace {
@@ -87,6 +88,7 @@ constexpr Nature kNatures[] = {
     {62, 62, false, Element::Nombre, Element::Nombre},
     {63, 63, false, Element::Nombre, Element::Nombre},
     {64, 64, false, Element::Nombre, Element::Nombre},
+    {65, 65, false, Element::Fonction, Element::Nombre}, // two functions, then three numbers
     {71, 71, false, Element::Repere, Element::Repere},
 };
 
@@ -243,6 +245,8 @@ bool NombreElementsAdmis(std::uint8_t nature, int n) {
         return exige(n == 2, "Il faut exactement deux nombres.");
     case 64:
         return exige(n == 3, "Il faut exactement trois nombres.");
+    case 65:
+        return exige(n == 5, "Il faut au moins cinq données. ");
     case 32:
         return n > 1;
     default:
@@ -826,6 +830,72 @@ void TesteNombres(Test& t, std::uint8_t procedure) {
     }
 }
 
+// The window pixel of f(t) drawn in Roxy; false where f has no value.
+bool PixelFonction(Figure& f, int fonction, Real6 t, int& x, int& y) {
+    const auto& o = f.ObjetsFigure[std::size_t(fonction)];
+    ArgumentsAppel arguments{};
+    arguments[1] = t;
+    Real6 v = 0, v2 = 0;
+    bool erreur = false;
+    EvaluateurVectoriel(f, static_cast<std::uint8_t>(fonction), o.PremiereExpression, 0, arguments,
+                        v, v2, erreur);
+    if (erreur || !std::isfinite(v))
+        return false;
+    constexpr int kRoxy = 4;
+    const auto R = [&](int k) { return ValeurObjet(f, kRoxy, k); };
+    x = XFenetre(f, R(1) + t * R(3) + v * R(5));
+    y = YFenetre(f, R(2) + t * R(4) + v * R(6));
+    return true;
+}
+
+// Kind 65: f and g agree, to the tolerance in pixels, on k points spread over [a, b].
+void TesteFonctions(Test& t) {
+    Real6 v[4]{};
+    for (int k = 1; k <= 3; ++k) {
+        const int o = t.O(k + 2);
+        if (o != kAucunObjetTest && !t.Valide(o)) {
+            t.r = 1, t.e = 1;
+            return;
+        }
+        v[k] = o == kAucunObjetTest ? t.d.nombres[std::size_t(k)] : ValeurObjet1(t.f, o);
+    }
+    Real6 a = v[1], b = v[2];
+    const Real6 compte = v[3];
+    if (!(compte >= 0 && compte <= 500)) {
+        t.r = 1, t.e = 1;
+        return;
+    }
+    const bool fValide = t.Valide(t.O(1)), gValide = t.Valide(t.O(2));
+    if (!fValide || !gValide) {
+        t.r = fValide == gValide ? 1 : 0;
+        t.e = 1;
+        return;
+    }
+    // Fewer than one sample decides nothing; one sample is taken at a, and
+    // a = b gives every sample at a, instead of a step of no value.
+    const int n = static_cast<int>(Nint(compte));
+    if (n < 1) {
+        t.r = 1, t.e = 1;
+        return;
+    }
+    if (b < a)
+        std::swap(a, b);
+    const Real6 pas = n > 1 ? (b - a) / (n - 1) : 0;
+    const Real6 tolerance = Precision == 0 ? 0.1 : Precision;
+    t.r = 1;
+    for (int i = 1; i <= n && i <= compte; ++i) {
+        const Real6 x = a + (i - 1) * pas;
+        int fx = 0, fy = 0, gx = 0, gy = 0;
+        const bool fDefinie = PixelFonction(t.f, t.O(1), x, fx, fy);
+        const bool gDefinie = PixelFonction(t.f, t.O(2), x, gx, gy);
+        if (fDefinie != gDefinie ||
+            (fDefinie && !(std::abs(fx - gx) < tolerance && std::abs(fy - gy) < tolerance))) {
+            t.r = 0;
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void FixePrecision(std::uint8_t p) {
@@ -858,14 +928,26 @@ void PrepareTest(const Figure& f, std::uint8_t nature, std::string_view donnees,
         return;
     }
     Preparation p{f, d};
+    const bool fonctions = nature == 65;
     for (int k = 0; k < n; ++k) {
-        const Element genre = k == n - 1 ? ligne->dernier : ligne->elements;
-        if (!ResoutElement(p, nature, genre, items[std::size_t(k)], k + 1)) {
+        Element genre = k == n - 1 ? ligne->dernier : ligne->elements;
+        int placeNombre = k + 1;
+        if (fonctions) {
+            genre = k < 2 ? Element::Fonction : Element::Nombre;
+            placeNombre = k - 1;
+        }
+        if (!ResoutElement(p, nature, genre, items[std::size_t(k)], placeNombre)) {
             ok = 0;
             return;
         }
     }
-    d.nombre = static_cast<std::uint8_t>(ligne->elements == Element::Nombre ? n : p.rempli);
+    if (fonctions && d.objets[5] == kAucunObjetTest && !(d.nombres[3] > 0 && d.nombres[3] <= 500)) {
+        Refuse("Le nombre de points pour le test doit être entre 0 et 500.");
+        ok = 0;
+        return;
+    }
+    d.nombre = static_cast<std::uint8_t>(
+        fonctions || ligne->elements == Element::Nombre ? n : p.rempli);
 }
 
 void ExecuteTest(Figure& f, std::uint8_t nature, const DonneesTest& d, std::uint8_t& r,
@@ -887,6 +969,8 @@ void ExecuteTest(Figure& f, std::uint8_t nature, const DonneesTest& d, std::uint
         TesteFormes(t, proc);
     else if (proc == 56 || proc == 71)
         TesteObjetsEgaux(t, 6, t.Direction());
+    else if (proc == 65)
+        TesteFonctions(t);
     else
         TesteNombres(t, proc);
 }

@@ -147,6 +147,8 @@ void TesteEnAgitation(Figure& f, const std::vector<Test>& tests, bool toutesVrai
                     if (s.test(std::size_t(i)))
                         CalculeObjet(f, i);
             }
+            if (a.continue_ && a.delai)
+                TEMPORISATION(a.delai);
         }
         bool tient = true;
         ResultatTests(f, tests, toutesVraies, tient, erreurVue);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "keyboard_piloting.h"
 #include "language_fixture.h"
 #include "option_numbers.h"
 #include "style.h"
@@ -259,6 +260,12 @@ TEST_F(Lignes, KeyboardStepDataAndStickingPoints) {
     EXPECT_EQ(l->Erreur, 0);
     l = Traite("Pas de pilotage au clavier de A: 0.1 (machin)");
     EXPECT_EQ(l->Erreur, 604);
+    // The step expression itself is kept, and with it the step's text.
+    ASSERT_EQ(Execute({"k réel libre", "Pas de pilotage au clavier de A: k/50 (non modifiable)"}),
+              0);
+    EXPECT_EQ(TextePasPilotage(*f, Objet("A")), "k/50");
+    EXPECT_EQ(Ligne("Pas de pilotage au clavier de A: 1/2 (modifiable)"), 0);
+    EXPECT_EQ(TextePasPilotage(*f, Objet("A")), "1/2");
     EXPECT_EQ(Ligne("Le point I doit coller au point A"), 588);
     EXPECT_EQ(Ligne("Le point A doit coller au point Z") > 516, true);
     EXPECT_EQ(Entree("A").PointColle, 0);

@@ -399,7 +399,7 @@ void LignesPilotage(Figure& f, DescriptionDialogue& d, bool reutilise) {
     if (p == 0 || p > f.NombreObjets)
         return;
     d.TexteAide = NomObjet(f, p);
-    d.LignesDialogue[1].TexteLigne = Cut80(TexteReel(PasEffectif(f, p)).view());
+    d.LignesDialogue[1].TexteLigne = Cut80(TextePasPilotage(f, p));
     const auto& o = f.ObjetsFigure[static_cast<std::size_t>(p)];
     auto& u = d.LignesDialogue[2];
     const int code = o.CodeConstruction;
@@ -428,10 +428,16 @@ void LignesPrototype(Figure& f, DescriptionDialogue& d, int numero) {
         !ServicePrototypes().DecritPrototype(f, static_cast<std::uint8_t>(numero), p))
         return;
     d.NumeroPrototype = static_cast<std::uint8_t>(numero);
+    d.TitrePrototypeGarde = std::make_unique<const std::string>(std::move(p.Titre));
+    d.TitrePrototype = d.TitrePrototypeGarde->c_str();
+    d.AidePrototypeGardee =
+        p.AvecAide ? std::make_unique<const std::string>(std::move(p.TexteAide)) : nullptr;
+    d.TexteAidePrototype = p.AvecAide ? d.AidePrototypeGardee->c_str() : nullptr;
     const int n = std::min<int>(p.NombreDonnes, kDerniereLigneEdition - 1);
     d.DerniereLigne = static_cast<std::uint8_t>(n + 1);
     for (int k = 1; k <= n + 1; ++k) {
         auto& l = d.LignesDialogue[static_cast<std::size_t>(k)];
+        l.TexteLibelle = Cut80(p.Libelles[static_cast<std::size_t>(k)]);
         l.IdLibelle = 1;
         l.LibelleACote = true;
         l.PeutEtreVide = false;

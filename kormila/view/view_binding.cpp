@@ -64,6 +64,7 @@ ServicesVue ServicesDeLaVue() {
     v.ModeTrace = &ModeTrace;
     v.ModeTraceALaDemande = &ModeTraceALaDemande;
     v.SortModeTrace = &SortModeTrace;
+    v.SelectionTraceCommande = &SelectionTraceCommande;
     v.PeintDansContexte = &PeintDansContexte;
     v.AdapteFenetre = &AdapteFenetre;
     v.RafraichitFenetre = &RafraichitFenetre;

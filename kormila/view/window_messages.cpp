@@ -6,7 +6,7 @@
 
 #include "accessors.h"
 #include "command_objects.h"
-#include "figure_backup.h"
+#include "figure_lifetime.h"
 #include "interpreter.h"
 #include "keyboard_piloting.h"
 #include "keys.h"
@@ -76,24 +76,6 @@ void TraiteMinuterie(Figure& f, WPARAM id) {
     TopHorloge(f);
 }
 
-// Rebuilds the figure from a text; the figure as it was comes back when a line fails.
-WPARAM ReexecuteTexte(Figure& f, const char* texte) {
-    if (!texte)
-        return 1;
-    SauveEtatFigure(f);
-    InitialiseFigure(f);
-    const bool immediate = ExecutionImmediate;
-    ExecutionImmediate = false;
-    const std::uint16_t ligne = ExecuteTexteFigure(f, std::string_view(texte), 1);
-    ExecutionImmediate = immediate;
-    if (ligne != 0)
-        RestaureEtatFigure(f);
-    else
-        OublieEtatFigure();
-    AdapteFenetre(f);
-    return ligne;
-}
-
 } // namespace
 
 ServicesConstruction& Construction() {
@@ -154,7 +136,9 @@ bool TraiteMessage(Figure& f, MessageFenetre& msg) {
         ClicDroitRelache(f);
         return true;
     case kMsgExecuteTexte:
-        msg.wParam = ReexecuteTexte(f, reinterpret_cast<const char*>(msg.lParam));
+        // No text is refused rather than taken as an empty figure.
+        msg.wParam =
+            msg.lParam ? ReexecuteTexteFigure(f, reinterpret_cast<const char*>(msg.lParam)) : 1;
         return true;
     default:
         return true;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "editor/create.h"
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/slots.h"
@@ -140,6 +141,24 @@ EditCommand gCommands[] = {
     {"_AllLev", AllLevels, &Enables::picture, 0},
     {"_NEmLev", NonEmptyLevels, &Enables::picture, 0},
     {"_EffLev", EffectiveLevels, &Enables::picture, 0},
+    // Entering items and editing texts.
+    {"_NPoint", NewItemCommand<kPoint>, &Enables::edit, 0},
+    {"_NLine", NewItemCommand<kLine>, &Enables::edit, 0},
+    {"_NPLine", NewItemCommand<kPLine>, &Enables::edit, 0},
+    {"_NCirc", NewItemCommand<kCircle>, &Enables::edit, 0},
+    {"_NCirc3", NewItemCommand<kCircle3>, &Enables::edit, 0},
+    {"_NArc", NewItemCommand<kArc>, &Enables::edit, 0},
+    {"_NBezie", NewItemCommand<kBezier>, &Enables::edit, 0},
+    {"_NString", NewStringCommand, &Enables::edit, 0},
+    {"_NText", NewTextCommand, &Enables::edit, 0},
+    {"_NCPLine", NewItemCommand<kCPLine>, &Enables::edit, 0},
+    {"_NFiller", NewItemCommand<kFiller>, &Enables::edit, 0},
+    {"_NXFil", NewItemCommand<kXFiller>, &Enables::edit, 0},
+    {"_NAngle", NewItemCommand<kAngle>, &Enables::edit, 0},
+    {"_NQuadr", NewItemCommand<kQuadrat>, &Enables::edit, 0},
+    {"_NRect", NewItemCommand<kRectangle>, &Enables::edit, 0},
+    {"_NLast", NewLastCommand, &Enables::edit, 0},
+    {"_ChOwn", EditOwnTextCommand, &Enables::sel, 0},
     {nullptr, nullptr, nullptr, 0},
 };
 

@@ -32,6 +32,7 @@ public:
     PLinePrim(int code, RecordIn& in) : Prim(kPLine, code, in), midpoints(1) {}
     PLinePrim(const PLinePrim& o) : Prim(o, 0), midpoints(1) {}
     void Draw(GraphicObject& g, int flag) override;
+    int Refresh(GraphicObject* port, ControlPoint* point) override;
     Prim* Copy() const override { return new PLinePrim(*this); }
     std::int16_t midpoints = 0;
 };
@@ -42,6 +43,7 @@ public:
     CPLinePrim(int code, RecordIn& in, int t = kCPLine) : Prim(t, code, in), midpoints(1) {}
     CPLinePrim(const CPLinePrim& o) : Prim(o, 0), midpoints(1) {}
     void Draw(GraphicObject& g, int flag) override;
+    int Refresh(GraphicObject* port, ControlPoint* point) override;
     Prim* Copy() const override { return new CPLinePrim(*this); }
     std::int16_t midpoints = 0;
 };

@@ -56,6 +56,21 @@ ItemsUndo* ItemsUndoOfSelection(const PictureView& view, int flags) {
     return r;
 }
 
+ItemsUndo* ItemsUndoOfItem(const PictureView& view, const Prim& item) {
+    auto* r = new ItemsUndo();
+    r->a = IndexOf(view.items, &item);
+    r->b = r->a;
+    if (!r->a.empty())
+        CloneIndexed(view.items, r->a, r->saved);
+    return r;
+}
+
+ItemsUndo* ItemsUndoOfFront(int n) {
+    auto* r = new ItemsUndo();
+    r->b = IndexRange(n, 0);
+    return r;
+}
+
 namespace {
 
 struct Ends {

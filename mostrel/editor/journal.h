@@ -38,6 +38,11 @@ struct ItemsUndo : UndoRecord {
 IndexList SelectionIndexList(const PictureView& view, int flags);
 // For changes made in place to the selection.
 ItemsUndo* ItemsUndoOfSelection(const PictureView& view, int flags);
+// For a change made in place to one item; changes nothing when the item is
+// not in the view.
+ItemsUndo* ItemsUndoOfItem(const PictureView& view, const Prim& item);
+// For n items about to be inserted at the front: undoing removes them.
+ItemsUndo* ItemsUndoOfFront(int n);
 
 void JournalPush(PictureSlot& slot, UndoRecord* record);
 void JournalUndo(PictureSlot& slot);

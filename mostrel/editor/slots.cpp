@@ -7,6 +7,8 @@
 #include "editor/main_loop.h"
 #include "editor/view.h"
 #include "mostrel/framed.h"
+#include "mostrel/string_routines.h"
+#include "mostrel/title.h"
 
 namespace mostrel::editor {
 
@@ -75,6 +77,24 @@ void SelectFirstPicture(Control* desktop) {
     PictureSelect(nullptr);
 }
 
+namespace {
+
+// The picture's path in the frame's title row: its last 50 characters at most.
+void ShowFrameTitle(Control* frame, const std::string& path) {
+    auto* title = dynamic_cast<Title*>(WinFindByName(frame, "Title"));
+    if (!title || !title->buffer || path.empty())
+        return;
+    char text[51 + 1];
+    StrEllipsis(text, path.c_str(), 50);
+    const int length = int(std::strlen(text));
+    CellFill(*title->buffer, title->attribute, ' ', nullptr);
+    CellWrite(*title->buffer, TitleColumn(0, title->buffer->width(), length), 0, text,
+              title->attribute, length);
+    WinInvalidate(title, nullptr);
+}
+
+} // namespace
+
 Control* PictureFrameOpen(Control* desktop, PictureView* view, const std::string& path) {
     PictureSlot* slot = SlotFree();
     if (!slot || !view)
@@ -94,6 +114,7 @@ Control* PictureFrameOpen(Control* desktop, PictureView* view, const std::string
     ++Pics().open;
     WinInsert(frame, view);
     WinOpen(frame, desktop);
+    ShowFrameTitle(frame, path);
     if (desktop)
         desktop->FocusChild(frame);
     PictureSelect(frame);

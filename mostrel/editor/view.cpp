@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/create.h"
 #include "editor/measure.h"
 #include "editor/main_loop.h"
 #include "mostrel/display.h"
@@ -433,6 +434,15 @@ void PictureView::HandleEvent(Event& event) {
             best->selected = want ? 1 : 0;
             ItemHandles(*best);
             RequestRefresh();
+        }
+    }
+    // A press on a handle of a selected item drags that control point.
+    if (event.type == kEvMouseDown && event.button == 1 && fixed == 0) {
+        const Point at = ScreenToPic(Point{event.x, event.y});
+        Prim* item = nullptr;
+        if (ControlPoint* point = GrabControlPoint(*this, at, &item)) {
+            event.consumed = 1;
+            DragPoint(*this, *point, *item, at);
         }
     }
 }

@@ -51,6 +51,7 @@ public:
     void RegionEndWith(int first_row, int last_row, int fill) override;
     void Pen(Point point, int pen) override;
     Point PenSize(int pen) override;
+    GraphicView& view() const { return view_; }
 
 private:
     // Loads a picture pattern into the driver with the two colours; false when

@@ -4,6 +4,8 @@
 // them when the box is validated. Field order is shared with the host.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "core/counted_string.h"
 
@@ -48,6 +50,11 @@ struct DescriptionDialogue {
     bool LignePremiere;
     std::uint8_t LigneAnalysee;
     std::uint8_t LigneEnErreur;
+
+    // What TitrePrototype and TexteAidePrototype designate: held apart, so that
+    // they stay where they are when the description is moved, and never shared.
+    std::unique_ptr<const std::string> TitrePrototypeGarde;
+    std::unique_ptr<const std::string> AidePrototypeGardee;
 };
 
 // Appends an edit line; false (nothing changed) when the ten edit lines are used.

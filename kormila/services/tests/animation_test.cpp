@@ -1,5 +1,8 @@
+#include <cmath>
 #include <memory>
+#include <numbers>
 
+#include "agitation.h"
 #include "computation.h"
 #include "host/clock.h"
 #include "random_source.h"
@@ -98,6 +101,44 @@ TEST_F(Animation, FinalPositionsInAtMostFiftySteps) {
     ASSERT_FALSE(Boites().empty());
     EXPECT_EQ(Boites().back().texte,
               Cp("Le nombre de positions intermédiaires doit être entre 0, exclu, et 255."));
+}
+
+TEST(PauseSelonVitesse, SpreadsTheWayOverThePositionsAtTheSpeed) {
+    struct Cas {
+        Real6 distance;
+        bool angle;
+        int n;
+        Real6 vitesse;
+        int pause;
+    };
+    const Cas cas[] = {
+        {100, false, 10, 100, 10},             // 100 px at 100 px/s in 10 steps
+        {-100, false, 10, -100, 10},           // the sizes count, not their signs
+        {std::numbers::pi, true, 18, 10, 100}, // half a turn at 10 degrees a second
+        {1000, false, 1, 1, 255},              // at most 255
+        {100, false, 10, 0, 0},                // no speed, no n: no pause
+        {100, false, 0, 100, 0},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(PauseSelonVitesse(c.distance, c.angle, c.n, c.vitesse), c.pause)
+            << c.distance << " " << c.n << " " << c.vitesse;
+}
+
+TEST_F(Animation, ASinglePointMovesAtTheSpeedAsked) {
+    host::VirtualClock horloge(0);
+    win16::SetClock(&horloge);
+    const Real6 pixels =
+        std::hypot(XFenetre(*f, 4) - XFenetre(*f, 1), YFenetre(*f, 0) - YFenetre(*f, 1));
+    Ecrit(p->ObjetsAMouvoir, "A");
+    Ecrit(p->PositionsFinales, "B");
+    p->NombrePositions = 50;
+    p->Delai = 7;
+    p->Vitesse = pixels; // the whole way in one second
+    ANIMFIGJQFI(&*f, p, &r);
+    EXPECT_EQ(p->Delai, 2);
+    EXPECT_EQ(horloge.now_ms(), 50u * 20u);
+    EXPECT_NEAR(Valeur("A"), 4, 1e-9);
+    win16::SetClock(nullptr);
 }
 
 TEST(Temporisation, WaitsTheLowByteInHundredths) {

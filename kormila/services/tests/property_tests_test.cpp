@@ -29,6 +29,9 @@ protected:
         Cree(48, "Uoxy;B;2;c3");
         Cree(115, "k", 2);
         Cree(13, "(AB);(TS);X"); // parallel lines: never valid
+        for (const char* fonction :
+             {"x;x^2;f", "x;x*x;g", "x;x^2+1;h", "x;sqrt(x);s", "x;sqrt(x)+0;s2"})
+            Cree(90, fonction);
         f->Echelle = 30;         // 3 pixels make 0.1
     }
 };
@@ -107,6 +110,19 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
         {63, "2;3", 0, 0, 1, 0, "", ""},
         {64, "1;2;2", 0, 1, 1, 0, "", ""},
         {64, "1;2", 0, 0, 0, 0, "Il faut exactement trois nombres.", "Test impossible"},
+        {65, "f;g;-2;2;100", 0, 1, 1, 0, "", ""},
+        {65, "f;g;2;-2;k", 0, 1, 1, 0, "", ""},
+        {65, "f;h;-2;2;100", 0, 0, 1, 0, "", ""},
+        {65, "f;h;-2;2;100", 3, 0, 1, 0, "", ""}, // a unit is 30 pixels
+        {65, "s;s2;-2;2;5", 0, 1, 1, 0, "", ""},  // undefined together: agreeing
+        {65, "s;f;-2;2;5", 0, 0, 1, 0, "", ""},
+        {65, "f;h;1;1;1", 0, 0, 1, 0, "", ""}, // one sample, at a
+        {65, "f;g;1;1;1", 0, 1, 1, 0, "", ""},
+        {65, "f;g;-2;2;0.3", 0, 1, 1, 1, "", ""}, // no sample: undecided
+        {65, "f;g;-2;2;600", 0, 0, 0, 0,
+         "Le nombre de points pour le test doit être entre 0 et 500.", "Test impossible"},
+        {65, "f;g;-2;2", 0, 0, 0, 0, "Il faut au moins cinq données. ", "Test impossible"},
+        {65, "f;z;-2;2;5", 0, 0, 0, 0, "Il n'y a pas de fonction z.", "Test impossible"},
         {99, "A;B", 0, 0, 0, 0, "", ""},                  // no such kind: refused
         {6, "A;A;A;A;A;A;A;A;A;A;A", 0, 0, 0, 0, "", ""}, // eleven items, silently
     };
@@ -152,6 +168,26 @@ TEST_F(TestsProprietes, SeveralTestsByAllOrOne) {
     a->ToutesVraies = 1;
     TESTVALPLUS(a.get(), &r);
     EXPECT_EQ(r->ResultatTest, 0);
+    // The error is the last test's: an undecided test that a later one follows leaves none.
+    struct Suite {
+        const char* premier;
+        const char* second;
+        std::uint8_t toutes, resultat, erreur;
+    };
+    const Suite suites[] = {
+        {"X;A;B", "I;A;B", 1, 1, 0},
+        {"I;A;B", "X;A;B", 1, 1, 1},
+        {"A;B;C", "X;A;B", 1, 0, 0}, // ends at the first that fails
+        {"A;B;C", "X;A;B", 0, 1, 1},
+    };
+    for (const auto& s : suites) {
+        Ecrit(a->NomsTests[0], s.premier);
+        Ecrit(a->NomsTests[1], s.second);
+        a->ToutesVraies = s.toutes;
+        TESTVALPLUS(a.get(), &r);
+        EXPECT_EQ(r->ResultatTest, s.resultat) << s.premier << " " << s.second;
+        EXPECT_EQ(r->ErreurResultat, s.erreur) << s.premier << " " << s.second;
+    }
     // Refused data: not valid, with the result still at its start.
     Ecrit(a->NomsTests[1], "Z;A;B");
     TESTVALPLUS(a.get(), &r);

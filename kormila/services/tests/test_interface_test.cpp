@@ -1,8 +1,10 @@
 #include <memory>
 #include <string>
 
+#include "host/clock.h"
 #include "random_source.h"
 #include "services_fixture.h"
+#include "win16/module.h"
 
 namespace kormila::test {
 namespace {
@@ -161,6 +163,23 @@ TEST_F(InterfaceTests, VariabilityByMovesAndByAntecedents) {
     EXPECT_EQ(ESTVARIABLEPARANTECEDENTS(&*f, Compte("Z")), 0);
     ASSERT_EQ(Boites().size(), 1u);
     EXPECT_EQ(Boites()[0].texte, "Il n'y a pas d'objet Z.");
+}
+
+TEST_F(InterfaceTests, ContinuousPositionsWaitTheirDelayOnTheClock) {
+    host::VirtualClock horloge(0);
+    win16::SetClock(&horloge);
+    Ecrit(p->ObjetsAMouvoir, "A");
+    p->NombrePositions = 10;
+    p->Delai = 3;
+    p->AgitationContinue = 1;
+    TestVar(9, "I;A;B");
+    EXPECT_EQ(r->ResultatTest, 1);
+    EXPECT_EQ(horloge.now_ms(), 10u * 30u); // after each position moved to, not the first
+    // Random positions follow each other without a pause.
+    p->AgitationContinue = 0;
+    TestVar(9, "I;A;B");
+    EXPECT_EQ(horloge.now_ms(), 10u * 30u);
+    win16::SetClock(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "builder_table.h"
 #include "input_dialog.h"
 #include "language_fixture.h"
+#include "prototypes.h"
 #include "view_fixture.h"
 
 namespace kormila {
@@ -268,6 +269,57 @@ TEST_F(DialogueTexte, ModifyingAnObjectShowsItsDefinitionInTheSecondStep) {
     f->CommandeEnCours = 2;
     InitDialogueBoiteSaisie(*f);
     EXPECT_TRUE(Texte(*f, 1).empty());
+    LibereDialogueFigure(*f);
+}
+
+TEST_F(DialogueTexte, PilotingShowsTheStepExpressionUnlessTheStepDrifted) {
+    ASSERT_EQ(Execute({"A point libre"}), 0); // step expression "0.01"
+    const int a = ObjetDeNom(*f, "A");
+    const auto& o = f->ObjetsFigure[static_cast<std::size_t>(a)];
+    Real6& pas = SlotValeur(*f, a, o.NombreValeurs);
+    f->ObjetPilote = static_cast<std::uint8_t>(a);
+    f->CommandeEnCours = 163;
+    struct Cas {
+        Real6 tenu;
+        const char* ligne;
+    };
+    // Within a tenth of the expression's value the expression shows, else the step held.
+    for (const Cas c : {Cas{0.01, "0.01"}, Cas{0.0109, "0.01"}, Cas{0.0091, "0.01"},
+                        Cas{0.0115, "0.0115"}, Cas{-0.01, "-0.01"}}) {
+        pas = c.tenu;
+        InitDialogueBoiteSaisie(*f);
+        EXPECT_EQ(Texte(*f, 1), c.ligne) << c.tenu;
+    }
+    LibereDialogueFigure(*f);
+}
+
+TEST_F(DialogueTexte, APrototypeCommandNamesItsGivensAndKeepsItsTexts) {
+    ServicePrototypes() = PrototypesDuLangage();
+    ASSERT_EQ(
+        Execute({"Début de [Milieu]", "A point donné", "B point donné", "I milieu du segment [AB]",
+                 "Description de l'interface", "I milieu de A et B", "Premier point",
+                 "Second point", "Le milieu", "Une aide", "sur deux lignes", "Fin de [Milieu]"}),
+        0);
+    f->CommandeEnCours = 1001;
+    InitDialogueBoiteSaisie(*f);
+    auto* d = f->DialogueFigure;
+    ASSERT_TRUE(d->EstPrototype);
+    EXPECT_EQ(d->CommandeDialogue, 167);
+    ASSERT_EQ(d->DerniereLigne, 3);
+    const char* libelles[] = {"Premier point", "Second point", "Le milieu"};
+    for (int k = 1; k <= 3; ++k) {
+        const auto& l = d->LignesDialogue[static_cast<std::size_t>(k)];
+        EXPECT_EQ(l.TexteLibelle.view(), libelles[k - 1]);
+        EXPECT_EQ(l.IdLibelle, 1);
+    }
+    ASSERT_NE(d->TitrePrototype, nullptr);
+    EXPECT_STREQ(d->TitrePrototype, "Milieu");
+    ASSERT_NE(d->TexteAidePrototype, nullptr);
+    EXPECT_STREQ(d->TexteAidePrototype, "Une aide\r\nsur deux lignes");
+    // The texts belong to the description: they outlive the table they came from.
+    LiberePrototypes(*f);
+    EXPECT_STREQ(d->TitrePrototype, "Milieu");
+    EXPECT_STREQ(d->TexteAidePrototype, "Une aide\r\nsur deux lignes");
     LibereDialogueFigure(*f);
 }
 

@@ -1,8 +1,11 @@
 // The message entry and the redraw protocol, end to end through a host window.
 
-
+#include "command_objects.h"
 #include "drawing_records.h"
 #include "host_window.h"
+#include "input_dialog.h"
+#include "kormila/dialog_description.h"
+#include "traces.h"
 #include "win16/gdi.h"
 
 namespace kormila {
@@ -139,6 +142,13 @@ TEST_F(Messages, RebuildingFromATextReportsTheFailingLineAndKeepsTheFigure) {
     EXPECT_EQ(msg.wParam, 5u);
     ASSERT_TRUE(REMPLITTEXTEFIGURE(f.get(), apres.data()));
     EXPECT_STREQ(apres.data(), avant.data());
+    // What the failed text drew goes with it, on screen too.
+    InvalidateRect(fenetre, nullptr, TRUE);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Ecran(XFenetre(*f, 4), YFenetre(*f, 1)), 0xFFFFFFu) << "no point E";
+    int ax = 0, ay = 0;
+    Pixel("A", ax, ay);
+    EXPECT_NE(Ecran(ax, ay), 0xFFFFFFu);
 
     std::string bon = test::Cp("K point de coordonnées (1,1) dans le repère Roxy\n");
     msg.lParam = reinterpret_cast<LPARAM>(bon.c_str());
@@ -229,6 +239,82 @@ TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
     EXPECT_EQ(LitObjetsLibres(*f, s, v), 39);
     EXPECT_EQ(v[37], 18);
     EXPECT_EQ(v[39], 19);
+}
+
+TEST_F(Messages, AResizeKeepsTheTracesOnTheFigure) {
+    ASSERT_EQ(Texte("A point de coordonnées (1,1) dans le repère Roxy\n"), 0);
+    const int a = Objet("A");
+    f->SelectionTrace.set(static_cast<std::size_t>(a));
+    ModeTrace(*f);
+    ASSERT_NE(f->TableTraces, nullptr);
+    EnregistreTrace(*f, a); // where A is drawn now
+    const auto* ring = f->TableTraces->Tampons[static_cast<std::size_t>(a)].get();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(ring->Nombre, 1);
+    const Real6 echelle = f->Echelle;
+
+    MoveWindow(fenetre, 0, 0, 800, 600, TRUE);
+    win16::RunUntilIdle();
+    ASSERT_DOUBLE_EQ(f->Echelle, 2 * echelle);
+    int x = 0, y = 0;
+    Pixel("A", x, y);
+    const Pixel16 trace = std::get<std::vector<Pixel16>>(ring->Entrees)[0];
+    EXPECT_NEAR(trace.x, x, 1);
+    EXPECT_NEAR(trace.y, y, 1);
+    SortModeTrace(*f);
+}
+
+TEST_F(Messages, RebuildingFromATextLetsGoOfTracesAndTheInputDialog) {
+    ASSERT_EQ(Texte("A point de coordonnées (1,1) dans le repère Roxy\n"), 0);
+    f->SelectionTrace.set(static_cast<std::size_t>(Objet("A")));
+    ModeTrace(*f);
+    f->CommandeEnCours = 2;
+    InitDialogueBoiteSaisie(*f);
+    TableTracesFigure* table = f->TableTraces;
+    DescriptionDialogue* dialogue = f->DialogueFigure;
+    ASSERT_TRUE(table && dialogue);
+
+    // A failing text gives the figure back with what it held.
+    win16::AnswerMessageBoxes({IDOK});
+    std::string faux = test::Cp("B n'importe quoi\n");
+    KormilaMessageFenetre msg{fenetre, kMsgExecuteTexte, 0, reinterpret_cast<LPARAM>(faux.c_str()),
+                              0};
+    EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
+    EXPECT_NE(msg.wParam, 0u);
+    EXPECT_EQ(f->TableTraces, table);
+    EXPECT_EQ(f->DialogueFigure, dialogue);
+    EXPECT_TRUE(f->TraceActive);
+
+    // A text that replaces the figure lets them go (the leak check sees them otherwise).
+    std::string bon = test::Cp("K point de coordonnées (1,1) dans le repère Roxy\n");
+    msg.lParam = reinterpret_cast<LPARAM>(bon.c_str());
+    EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_EQ(f->TableTraces, nullptr);
+    EXPECT_EQ(f->DialogueFigure, nullptr);
+    EXPECT_FALSE(f->TraceActive);
+
+    // So does a plain reset.
+    f->SelectionTrace.set(static_cast<std::size_t>(Objet("K")));
+    ModeTrace(*f);
+    InitDialogueBoiteSaisie(*f);
+    ASSERT_TRUE(f->TableTraces && f->DialogueFigure);
+    InitialiseFigure(*f);
+    EXPECT_EQ(f->TableTraces, nullptr);
+    EXPECT_EQ(f->DialogueFigure, nullptr);
+}
+
+TEST_F(Messages, ATraceCommandTracesExactlyItsAntecedentsThroughTheView) {
+    ASSERT_EQ(Texte("A point de coordonnées (1,1) dans le repère Roxy\n"
+                    "B point de coordonnées (2,1) dans le repère Roxy\n"
+                    "t (touche T) garder la trace de A\n"),
+              0);
+    f->SelectionTrace.set(static_cast<std::size_t>(Objet("B")));
+    ASSERT_TRUE(ExecuteCommandesFigure(*f, 'T'));
+    EXPECT_TRUE(f->TraceActive);
+    EXPECT_EQ(f->SelectionTrace.count(), 1u);
+    EXPECT_TRUE(f->SelectionTrace.test(static_cast<std::size_t>(Objet("A"))));
+    SortModeTrace(*f);
 }
 
 } // namespace

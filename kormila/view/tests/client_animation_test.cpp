@@ -1,0 +1,83 @@
+// A client's animation shown in a figure window: the moves are drawn in place,
+// each position after its pause on the clock.
+#include "host/clock.h"
+#include "host_window.h"
+#include "win16/module.h"
+
+namespace kormila {
+namespace {
+
+class AnimationFenetre : public test::FenetreFigure {
+protected:
+    void SetUp() override {
+        FenetreFigure::SetUp();
+        win16::SetClock(&horloge);
+        NEWPARAMETRES(&p);
+        NEWRESULTAT(&r);
+    }
+    void TearDown() override {
+        DISPOSEPARAMETRES(&p);
+        DISPOSERESULTAT(&r);
+        win16::SetClock(nullptr);
+        FenetreFigure::TearDown();
+    }
+    static void Ecrit(unsigned char* champ, std::string_view texte) {
+        champ[0] = static_cast<unsigned char>(texte.size());
+        std::copy(texte.begin(), texte.end(), champ + 1);
+    }
+    bool Encre(std::string_view nom) {
+        int x = 0, y = 0;
+        Pixel(nom, x, y);
+        return Ecran(x, y) != 0xFFFFFFu;
+    }
+    host::VirtualClock horloge{0};
+    KormilaParametres* p = nullptr;
+    KormilaResultat* r = nullptr;
+};
+
+TEST_F(AnimationFenetre, APointGoesOntoAnotherInFiftyStepsAndBack) {
+    ASSERT_EQ(Texte("A point libre\nB point libre\n"
+                    "Objet libre A, paramètres: -3, 1\nObjet libre B, paramètres: 3, -1\n"
+                    "I milieu du segment [AB]\n"),
+              0);
+    int ax = 0, ay = 0, ix = 0, iy = 0;
+    Pixel("A", ax, ay);
+    Pixel("I", ix, iy);
+    ASSERT_NE(Ecran(ax, ay), 0xFFFFFFu);
+    ASSERT_NE(Ecran(ix, iy), 0xFFFFFFu);
+    peintures = 0;
+
+    Ecrit(p->ObjetsAMouvoir, "A");
+    Ecrit(p->PositionsFinales, "B");
+    p->NombrePositions = 50;
+    p->Redessiner = 1;
+    p->Delai = 2;
+    ANIMFIGJQFI(f.get(), p, &r);
+    ASSERT_EQ(r->ResultatTest, 1);
+    EXPECT_EQ(horloge.now_ms(), 50u * 20u) << "a pause after each of the 50 steps";
+    EXPECT_DOUBLE_EQ(Valeur("A", 1), 3);
+    // Drawn in place, with no repaint asked of the window: A and I left their
+    // places, and both are where they went.
+    EXPECT_EQ(peintures, 0);
+    EXPECT_EQ(Ecran(ax, ay), 0xFFFFFFu);
+    EXPECT_EQ(Ecran(ix, iy), 0xFFFFFFu);
+    EXPECT_TRUE(Encre("A"));
+    EXPECT_TRUE(Encre("I"));
+
+    // The start was stored: the way back, in 50 steps too once something was
+    // stored before (a fresh result goes back at once).
+    r->RienStocke = 0;
+    ATTEINTPOSITION(f.get(), p, &r);
+    EXPECT_EQ(horloge.now_ms(), 2u * 50u * 20u);
+    EXPECT_DOUBLE_EQ(Valeur("A", 1), -3);
+    EXPECT_DOUBLE_EQ(Valeur("A", 2), 1);
+    EXPECT_NE(Ecran(ax, ay), 0xFFFFFFu);
+    EXPECT_NE(Ecran(ix, iy), 0xFFFFFFu);
+    EXPECT_EQ(peintures, 0);
+
+    TEMPORISATION(300);
+    EXPECT_EQ(horloge.now_ms(), 2u * 50u * 20u + 440u);
+}
+
+} // namespace
+} // namespace kormila

@@ -1,0 +1,108 @@
+// The editor on the host display.
+#include "editor/program.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "editor/editor_start.h"
+#include "editor/main_loop.h"
+#include "editor/picture_file.h"
+#include "mostrel/container.h"
+#include "mostrel/display.h"
+#include "mostrel/events.h"
+#include "mostrel/pc_machine.h"
+#include "mostrel/resource.h"
+#include "pc/machine.h"
+
+namespace mostrel::editor {
+
+bool WriteExamplePicture(const std::string& path, std::string* error) {
+    ContainerInStream in(kExampleMember, 4096);
+    if (in.error() < 0 || in.size() <= 0) {
+        if (error)
+            *error = "the program carries no example picture";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(std::size_t(in.size()));
+    if (StreamRead(in, bytes.data(), in.size()) != in.size()) {
+        if (error)
+            *error = "the example picture cannot be read";
+        return false;
+    }
+    if (WriteWholeFile(path, bytes.data(), bytes.size()) != 1) {
+        if (error)
+            *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void ScriptExample(host::HeadlessDisplay& display) {
+    using namespace host::scan;
+    display.wait(200);
+    display.key(F5); // grid
+    for (int i = 0; i < 3; ++i)
+        display.key(PageDown); // the masks, level by level: the picture builds up
+    for (int i = 0; i < 3; ++i)
+        display.key(Right);
+    for (int i = 0; i < 3; ++i)
+        display.key(Left);
+    display.double_click(320, 240);
+    display.wait(200);
+    display.set_quit_when_done(true);
+}
+
+namespace {
+
+// When no more input can come (the window closed, the script ran out), the
+// editor quits as if asked to.
+int InputGone(int, IdleTask&) {
+    if (!PcBound() || !Pc().input_closed())
+        return 0;
+    Loop().quit = 1;
+    return 1;
+}
+
+// The resources choose their look by the display kind; the program finds it
+// through the video BIOS (display combination 8: a colour VGA).
+void NoteDisplayKind() {
+    const pc::Registers combination = PcInt(0x10, pc::Registers{.ax = 0x1A00});
+    if (combination.al() != 0x1A || (combination.bx & 0xFF) != 0x08)
+        return;
+    if (const int index = CondFind("VGA"); index >= 0)
+        CondSet(index);
+}
+
+} // namespace
+
+int EditorRun(host::Display& display, std::vector<std::string> arguments, const char* font_table,
+              const std::string& snapshot) {
+    std::string error;
+    std::unique_ptr<pc::Machine> machine = pc::Machine::create(display, {}, &error);
+    if (!machine) {
+        std::fprintf(stderr, "mostrel: %s\n", error.c_str());
+        return 1;
+    }
+    PcBind(machine.get());
+    NoteDisplayKind();
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (const int status = EditorStart(int(arguments.size()), argv.data(), font_table); status != 0) {
+        PcBind(nullptr);
+        return status;
+    }
+    new IdleTask("InputGone", InputGone, 1); // freed with the event manager
+    MainLoop(*Display());
+    int status = 0;
+    if (!snapshot.empty() && !machine->write_snapshot(snapshot, &error)) {
+        std::fprintf(stderr, "mostrel: %s\n", error.c_str());
+        status = 1;
+    }
+    EditorStop();
+    PcBind(nullptr);
+    return status;
+}
+
+} // namespace mostrel::editor

@@ -1,0 +1,691 @@
+// Entering items with the mouse and the arrow keys, dragging control points
+// and reshaping polylines, driven by scripted input through the editor's
+// event loop; every change is undone and redone and the saved bytes checked.
+#include <string>
+#include <vector>
+
+#include "editor/commands.h"
+#include "editor/create.h"
+#include "editor/journal.h"
+#include "editor/main_loop.h"
+#include "editor/picture_file.h"
+#include "editor_fixture.h"
+#include "mostrel/pc_machine.h"
+#include "view_fixture.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+namespace scan = host::scan;
+
+const Rect kPlace{40, 30, 359, 259};
+
+constexpr const char* kEntryResources = R"(
+*.NEW            FPrompt  s   "%s %d/%d"
+*.GLUE           FPrompt  s   "%s"
+*.NEW            Mouse    i   0
+*.EditStr        Region   r   100 100 439 147
+*.EdWin          DX       i   40
+*.EdWin          DY       i   1
+*.MostrCon       _NPoint  i   0x119
+*.MostrCon       _NLine   i   0x126
+*.MostrCon       _NPLine  i   0x118
+*.MostrCon       _NCirc   i   0x12E
+*.MostrCon       _NCirc3  i   0x125
+*.MostrCon       _NArc    i   0x11E
+*.MostrCon       _NBezie  i   0x130
+*.MostrCon       _NString i   0x11F
+*.MostrCon       _NText   i   0x114
+*.MostrCon       _NCPLine i   0x122
+*.MostrCon       _NFiller i   0x121
+*.MostrCon       _NXFil   i   0x123
+*.MostrCon       _NAngle  i   0x124
+*.MostrCon       _NQuadr  i   0x110
+*.MostrCon       _NRect   i   0x113
+*.MostrCon       _NLast   i   0x131
+*.MostrCon       _ChOwn   i   0x112
+)";
+
+// Once the script has run out, an open entry or drag is cancelled rather than
+// waiting for ever.
+int EscapeWhenScriptEnds(int, IdleTask&) {
+    if (!PcBound() || !Pc().input_closed())
+        return 0;
+    Event esc;
+    esc.type = kEvKey;
+    esc.key = 27;
+    EventPut(esc);
+    return 1;
+}
+
+// The picture file bytes of a list of items.
+std::vector<std::uint8_t> Saved(const PrimList& items) {
+    Picture picture;
+    for (const Prim* p = items.head; p; p = p->next)
+        AppendObject(picture.items, PrimClone(*p, {}));
+    return PictureBytes(picture);
+}
+
+std::vector<Point> Points(const Prim& item) {
+    std::vector<Point> out;
+    for (const ControlPoint* c = item.head; c; c = c->next)
+        out.push_back(c->pos());
+    return out;
+}
+
+class CreateTest : public ViewTest {
+protected:
+    void SetUp() override {
+        Start(std::string(kViewResources) + kEntryResources);
+        PictureSlotsInit("/tmp/");
+        WinOpen(new BackGrnd, Display());
+        LoadCommandKeys(Display());
+        JournalReclaimInstall();
+        new IdleTask("ScriptEnd", EscapeWhenScriptEnds, 1);
+        LastCreatedType() = 0;
+        // One item on the mask already: new ones go in front of it.
+        PrimList list;
+        Prim* dot = Make(kPoint, {{-3000, -3000}});
+        dot->levels = 0x0003;
+        AppendObject(list, dot);
+        view = Open(kPlace, list);
+        view->levels.mask = 0x0001;
+        slot = Pics().current;
+        original = Saved(view->items);
+        Enable();
+    }
+    void TearDown() override {
+        Desktop() = nullptr;
+        ViewTest::TearDown();
+        JournalReclaimRemove();
+    }
+    static void Enable() {
+        RequestRefresh();
+        CommandStateUpdate();
+    }
+    // The event loop until the script is played out.
+    void Run() {
+        for (int i = 0; i < 200000 && !display.script_done(); ++i) {
+            Event e;
+            LoopTurn(*Display(), e);
+        }
+        ASSERT_TRUE(display.script_done());
+        for (int i = 0; i < 30; ++i) {
+            Event e;
+            LoopTurn(*Display(), e);
+        }
+    }
+    void AltKey(std::uint16_t letter) {
+        display.key_press(scan::LeftAlt);
+        display.key(letter);
+        display.key_release(scan::LeftAlt);
+        display.wait(20);
+    }
+    void Key(std::uint16_t code) {
+        display.key(code);
+        display.wait(20);
+    }
+    void MoveTo(Point s) {
+        display.move(s.x, s.y);
+        display.wait(20);
+    }
+    void ClickAt(Point s, std::uint8_t button = host::kButtonLeft) {
+        MoveTo(s);
+        display.click(s.x, s.y, button);
+        display.wait(300); // no double click with the next press
+    }
+    // Press, move in steps with pauses, release.
+    void DragTo(Point from, Point to, int steps = 3) {
+        MoveTo(from);
+        display.push({.type = host::EventType::MouseDown, .x = from.x, .y = from.y,
+                      .button = host::kButtonLeft, .buttons = host::kButtonLeft});
+        display.wait(20);
+        for (int i = 1; i <= steps; ++i) {
+            display.push({.type = host::EventType::MouseMove,
+                          .x = from.x + (to.x - from.x) * i / steps,
+                          .y = from.y + (to.y - from.y) * i / steps,
+                          .buttons = host::kButtonLeft});
+            display.wait(20);
+        }
+        display.push({.type = host::EventType::MouseUp, .x = to.x, .y = to.y,
+                      .button = host::kButtonLeft, .buttons = 0});
+        display.wait(20);
+    }
+    // Drags a handle of the last item (undo and redo made it a copy).
+    void DragLast(Point from, Point to) {
+        view->items.tail->selected = 1;
+        DragTo(from, to);
+        Run();
+    }
+    Point Pic(Point s) {
+        view->MapUpdate();
+        return view->ScreenToPic(s);
+    }
+    Point Pixel(Point p) {
+        view->MapUpdate();
+        return view->PicToScreen(p);
+    }
+    // Undo gives back the bytes before, redo the bytes after.
+    void ExpectUndoRedo(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+        ASSERT_EQ(Saved(view->items), after);
+        JournalUndo(*slot);
+        EXPECT_EQ(Saved(view->items), before);
+        JournalRedo(*slot);
+        EXPECT_EQ(Saved(view->items), after);
+    }
+    // Nothing drawn in exclusive-or is left over: the view's pixels are
+    // those of a fresh repaint.
+    void ExpectScreenIsARepaint() {
+        Rect area = WinArea(view);
+        WinClip(view, area);
+        auto pixels = [&] {
+            const host::FrameBuffer f = machine->snapshot();
+            std::vector<std::uint32_t> out;
+            for (int y = area.y1; y <= area.y2; ++y)
+                for (int x = area.x1; x <= area.x2; ++x)
+                    out.push_back(f.pixel(x, y));
+            return out;
+        };
+        const auto shown = pixels();
+        WinInvalidate(view, nullptr);
+        Redraw();
+        EXPECT_EQ(shown, pixels());
+    }
+    // The item, selected on the mask, last in the picture.
+    template <class T> T* AddSelected(T* item) {
+        item->selected = 1;
+        item->levels = 0x0001;
+        AppendObject(view->items, item);
+        return item;
+    }
+    void Reset() {
+        JournalClearUndo(*slot);
+        JournalClearRedo(*slot);
+        while (view->items.head != view->items.tail) {
+            Prim* p = view->items.head;
+            UnlinkObject(view->items, p);
+            delete p;
+        }
+        Enable();
+    }
+
+    PictureView* view = nullptr;
+    PictureSlot* slot = nullptr;
+    std::vector<std::uint8_t> original;
+};
+
+struct Kind {
+    const char* name;
+    std::uint16_t letter;
+    int type, points;
+};
+const Kind kKinds[] = {
+    {"_NPoint", scan::P, kPoint, 1},      {"_NLine", scan::L, kLine, 2},
+    {"_NPLine", scan::O, kPLine, 3},      {"_NCirc", scan::C, kCircle, 2},
+    {"_NCirc3", scan::K, kCircle3, 3},    {"_NArc", scan::A, kArc, 3},
+    {"_NBezie", scan::B, kBezier, 4},     {"_NText", scan::T, kText, 1},
+    {"_NCPLine", scan::G, kCPLine, 3},    {"_NFiller", scan::F, kFiller, 3},
+    {"_NXFil", scan::H, kXFiller, 1},     {"_NAngle", scan::J, kAngle, 3},
+    {"_NQuadr", scan::Q, kQuadrat, 2},    {"_NRect", scan::R, kRectangle, 3},
+};
+
+const Point kClicks[] = {{150, 100}, {230, 120}, {190, 170}, {120, 160}};
+
+// What the entry must keep: the item of the type at the points, finished,
+// with its midpoints, on the current mask, in front of the old items.
+std::vector<std::uint8_t> Expected(const PictureView& v, int type, const std::vector<Point>& at) {
+    Prim* item = PrimCreate(type);
+    ControlPoint* c = item->head;
+    for (Point p : at) {
+        c->x = c->rx = p.x;
+        c->y = c->ry = p.y;
+        c = c->next;
+    }
+    Prim* kept = item->Finish();
+    kept->Refresh(nullptr, nullptr);
+    NullPlotter shown; // a curve takes its step count when drawn
+    kept->Draw(shown, 0);
+    kept->levels = v.levels.mask;
+    PrimList list;
+    AppendObject(list, kept);
+    for (const Prim* p = v.items.head; p; p = p->next)
+        AppendObject(list, PrimClone(*p, {}));
+    auto bytes = Saved(list);
+    ClearObjects(list);
+    return bytes;
+}
+
+TEST_F(CreateTest, EveryKindIsEnteredWithTheMouseAndWithTheArrowKeys) {
+    for (const Kind& k : kKinds) {
+        for (bool arrows : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (arrows ? " by arrows" : " by mouse"));
+            Reset();
+            std::vector<Point> at;
+            AltKey(k.letter);
+            if (arrows) {
+                // From the pointer: each point 3 right and 2 down of the last.
+                Point s = kClicks[0];
+                MoveTo(s);
+                for (int i = 0; i < k.points; ++i) {
+                    for (int r = 0; r < 3; ++r)
+                        Key(scan::Right);
+                    Key(scan::Down);
+                    Key(scan::Down);
+                    Key(scan::Enter);
+                    s = {std::int16_t(s.x + 3), std::int16_t(s.y + 2)};
+                    at.push_back(Pic(s));
+                }
+            } else {
+                for (int i = 0; i < k.points; ++i) {
+                    ClickAt(kClicks[i]);
+                    at.push_back(Pic(kClicks[i]));
+                }
+            }
+            const auto expected = Expected(*view, k.type, at);
+            Run();
+            ExpectScreenIsARepaint();
+            ASSERT_EQ(view->items.count, 2);
+            EXPECT_EQ(view->items.head->levels, 0x0001);
+            EXPECT_EQ(view->items.head->selected, 0);
+            EXPECT_EQ(slot->undo_count, 1);
+            EXPECT_EQ(LastCreatedType(), k.type);
+            ExpectUndoRedo(original, expected);
+        }
+    }
+}
+
+TEST_F(CreateTest, AQuickSecondClickPlacesThePointToo) {
+    AltKey(scan::L);
+    MoveTo({150, 100});
+    display.click(150, 100);
+    display.wait(50);
+    MoveTo({200, 120});
+    display.click(200, 120); // within the double-click interval of the first
+    display.wait(300);
+    Run();
+    ASSERT_EQ(view->items.count, 2);
+    EXPECT_EQ(Points(*view->items.head), (std::vector<Point>{Pic({150, 100}), Pic({200, 120})}));
+}
+
+TEST_F(CreateTest, SquareAndRectangleAreKeptAsClosedPolylines) {
+    AltKey(scan::Q);
+    ClickAt({150, 100});
+    ClickAt({160, 100});
+    Run();
+    Prim* square = view->items.head;
+    ASSERT_EQ(square->type, kCPLine);
+    const Point o = Pic({150, 100});
+    auto P = [&](int x, int y) { return Point{std::int16_t(o.x + x), std::int16_t(o.y + y)}; };
+    // The diagonal runs 1000 units to the right.
+    const std::vector<Point> want = {P(0, 0),     P(250, 250), P(500, 500),  P(750, 250),
+                                     P(1000, 0), P(750, -250), P(500, -500), P(250, -250)};
+    EXPECT_EQ(Points(*square), want);
+}
+
+TEST_F(CreateTest, EscOrAnotherButtonCancelsAndLeavesPictureAndJournal) {
+    // A redo record that a cancelled entry must keep.
+    AltKey(scan::P);
+    ClickAt({100, 100});
+    Run();
+    JournalUndo(*slot);
+    ASSERT_EQ(slot->redo_count, 1);
+    const std::uint16_t mod = view->mod_count;
+    for (int how = 0; how < 2; ++how) {
+        AltKey(scan::L);
+        ClickAt({150, 100});
+        MoveTo({200, 150}); // the second point follows the pointer
+        if (how == 0)
+            Key(scan::Escape);
+        else
+            ClickAt({200, 150}, host::kButtonRight);
+        Run();
+        EXPECT_EQ(Saved(view->items), original) << how;
+        EXPECT_EQ(slot->undo_count, 0);
+        EXPECT_EQ(slot->redo_count, 1);
+        EXPECT_EQ(view->mod_count, mod);
+    }
+}
+
+TEST_F(CreateTest, LastTypeStartsAsPointAndFollowsEntries) {
+    AltKey(scan::N);
+    ClickAt({150, 100});
+    Run();
+    ASSERT_EQ(view->items.count, 2);
+    EXPECT_EQ(view->items.head->type, kPoint);
+    AltKey(scan::C);
+    ClickAt({150, 100});
+    ClickAt({170, 100});
+    AltKey(scan::N);
+    ClickAt({100, 120});
+    ClickAt({110, 120});
+    Run();
+    ASSERT_EQ(view->items.count, 4);
+    EXPECT_EQ(view->items.head->type, kEllipse);
+    EXPECT_EQ(view->items.head->next->type, kEllipse);
+    EXPECT_EQ(slot->undo_count, 3);
+}
+
+TEST_F(CreateTest, NewItemsStartSelectedWhileTheMarkIsOn) {
+    std::uint8_t* const menu = NewSelectedMark();
+    std::uint8_t mark = 1;
+    NewSelectedMark() = &mark;
+    AltKey(scan::P);
+    ClickAt({150, 100});
+    Run();
+    NewSelectedMark() = menu;
+    EXPECT_EQ(view->items.head->selected, 1);
+}
+
+TEST_F(CreateTest, StringTakesItsTextAndAnEmptyTextCancels) {
+    AltKey(scan::S);
+    ClickAt({150, 100});
+    display.text("x2");
+    Key(scan::Enter);
+    Run();
+    ASSERT_EQ(view->items.count, 2);
+    auto* s = dynamic_cast<StringPrim*>(view->items.head);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->text, "x2");
+    const auto after = Saved(view->items);
+    ExpectUndoRedo(original, after);
+    s = static_cast<StringPrim*>(view->items.head);
+    // Esc in the text box drops the new item and its record.
+    AltKey(scan::S);
+    ClickAt({170, 100});
+    Key(scan::Escape);
+    Run();
+    EXPECT_EQ(Saved(view->items), after);
+    EXPECT_EQ(slot->undo_count, 1);
+    // The selected string's text is edited in place, journaled.
+    s->selected = 1;
+    Enable();
+    AltKey(scan::E);
+    display.text("y");
+    Key(scan::Enter);
+    Run();
+    EXPECT_EQ(s->text, "y");
+    EXPECT_EQ(slot->undo_count, 2);
+    ExpectUndoRedo(after, Saved(view->items));
+}
+
+TEST_F(CreateTest, OwnTextPassesOverTextsWithoutTheirEditor) {
+    ASSERT_EQ(MultiLineTextEditor(), nullptr);
+    AddSelected(Make(kText, {Pic({150, 100})}));
+    Enable();
+    const auto before = Saved(view->items);
+    const int beeps = Beeps();
+    AltKey(scan::E);
+    Run();
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 0);
+}
+
+// ---- dragging control points ---------------------------------------------------
+
+TEST_F(CreateTest, DraggedControlPointMovesAndIsJournaled) {
+    Prim* line = AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
+    const auto before = Saved(view->items);
+    DragTo({220, 100}, {240, 150});
+    Run();
+    EXPECT_EQ(Points(*line), (std::vector<Point>{Pic({120, 100}), Pic({240, 150})}));
+    EXPECT_EQ(slot->undo_count, 1);
+    const auto after = Saved(view->items);
+    ExpectUndoRedo(before, after);
+    // Esc during a drag puts the point back and journals nothing.
+    line = view->items.tail;
+    line->selected = 1;
+    MoveTo({120, 100});
+    display.push({.type = host::EventType::MouseDown, .x = 120, .y = 100,
+                  .button = host::kButtonLeft, .buttons = host::kButtonLeft});
+    display.wait(20);
+    display.push({.type = host::EventType::MouseMove, .x = 60, .y = 60, .buttons = host::kButtonLeft});
+    display.wait(20);
+    Key(scan::Escape);
+    display.push({.type = host::EventType::MouseUp, .x = 60, .y = 60, .button = host::kButtonLeft});
+    display.wait(20);
+    Run();
+    EXPECT_EQ(Saved(view->items), after);
+    EXPECT_EQ(slot->undo_count, 1);
+    EXPECT_EQ(slot->redo_count, 0);
+    // Pressed, moved and released before the loop saw a pause: the point
+    // still ends where the button came up.
+    display.drag(120, 100, 130, 140);
+    display.wait(20);
+    Run();
+    EXPECT_EQ(view->items.tail->head->pos(), Pic({130, 140}));
+    EXPECT_EQ(slot->undo_count, 2);
+    // A click on a handle changes nothing and journals nothing.
+    JournalUndo(*slot);
+    view->items.tail->selected = 1;
+    ClickAt({120, 100});
+    Run();
+    EXPECT_EQ(Saved(view->items), after);
+    EXPECT_EQ(slot->undo_count, 1);
+    EXPECT_EQ(slot->redo_count, 1);
+}
+
+TEST_F(CreateTest, ADragTheItemRefusesRestoresItExactly) {
+    auto* group = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    // Placed so that the centre of its handles falls on a pixel.
+    auto off = [&](Point s) { return Point{std::int16_t(Pic(s).x + 1), std::int16_t(Pic(s).y + 1)}; };
+    AppendObject(group->members, Make(kLine, {off({120, 100}), off({220, 160})}));
+    group->Refresh(nullptr, nullptr);
+    AddSelected(group);
+    const auto before = Saved(view->items);
+    // The scale handle released on the centre would scale by nothing.
+    const Point handle = Pixel(group->PointAt(4)->pos()), centre = Pixel(group->head->pos());
+    ASSERT_EQ(Pic(centre), group->head->pos());
+    DragTo(handle, centre);
+    Run();
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 0);
+}
+
+TEST_F(CreateTest, PressOffTheHandlesDragsNothing) {
+    AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
+    const auto before = Saved(view->items);
+    DragTo({170, 100}, {170, 150});
+    Run();
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 0);
+}
+
+TEST_F(CreateTest, VerticesAreAddedAndRemovedByDraggingHandles) {
+    // A triangle with its midpoints, selected.
+    const Point v0 = Pic({130, 80}), v1 = Pic({250, 80}), v2 = Pic({190, 190});
+    auto* triangle = AddSelected(Make<CPLinePrim>(kCPLine, {v0, v1, v2}));
+    triangle->Refresh(nullptr, nullptr);
+    const auto before = Saved(view->items);
+    ASSERT_EQ(triangle->count, 6);
+    // The first edge's midpoint pulled up becomes a vertex.
+    DragTo({190, 80}, {190, 50});
+    Run();
+    ExpectScreenIsARepaint();
+    const Point top = Pic({190, 50});
+    auto half = [](Point a, Point b) {
+        return Point{std::int16_t((a.x + b.x) / 2), std::int16_t((a.y + b.y) / 2)};
+    };
+    EXPECT_EQ(Points(*triangle), (std::vector<Point>{v0, half(v0, top), top, half(top, v1), v1, half(v1, v2),
+                                                      v2, half(v2, v0)}));
+    const auto quad = Saved(view->items);
+    ExpectUndoRedo(before, quad);
+    // Dropped onto its neighbour it goes again: the triangle as it was.
+    DragLast({190, 50}, {251, 81});
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 2);
+    ExpectUndoRedo(quad, before);
+    // A triangle's corner dropped onto its neighbour stays where it was.
+    DragLast({190, 190}, {249, 80});
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 3);
+}
+
+TEST_F(CreateTest, OpenPolylineLosesAnEndVertexDroppedOnItsNeighbour) {
+    const Point v[] = {Pic({100, 80}), Pic({180, 80}), Pic({180, 160}), Pic({260, 160})};
+    auto* line = Make<PLinePrim>(kPLine, {v[0], v[1], v[2]});
+    line->Refresh(nullptr, nullptr);
+    line->AddPoint(Pic({220, 160}));
+    line->AddPoint(v[3]);
+    AddSelected(line);
+    const auto before = Saved(view->items);
+    DragTo({100, 80}, {181, 81});
+    Run();
+    line = static_cast<PLinePrim*>(view->items.tail);
+    EXPECT_EQ(Points(*line), (std::vector<Point>{v[1], Pic({180, 120}), v[2], Pic({220, 160}), v[3]}));
+    ExpectUndoRedo(before, Saved(view->items));
+}
+
+// ---- vertex editing rules ------------------------------------------------------
+
+// A polyline with its midpoints at the points given.
+template <class T> T* Poly(int type, const std::vector<Point>& at) {
+    auto* item = static_cast<T*>(PrimCreate(type));
+    while (item->count < int(at.size()))
+        item->AddPoint();
+    ControlPoint* c = item->head;
+    for (Point p : at) {
+        c->x = c->rx = p.x;
+        c->y = c->ry = p.y;
+        c = c->next;
+    }
+    item->midpoints = 1;
+    return item;
+}
+
+class VertexEditTest : public ViewTest {
+protected:
+    // Drops point k at the place and commits as a finished drag does.
+    void Drop(Prim& item, int k, Point to) {
+        ControlPoint* p = item.PointAt(k);
+        ASSERT_NE(p, nullptr);
+        item.RememberPoint(p);
+        p->x = to.x;
+        p->y = to.y;
+        item.Refresh(&view->plotter, p);
+        if (item.PointIndex(p) >= 0)
+            item.CommitPoint(p, 1);
+    }
+    void SetUp() override {
+        ViewTest::SetUp();
+        view = Open(kPlace);
+        ASSERT_EQ(view->disting, 300);
+    }
+    PictureView* view = nullptr;
+};
+
+TEST_F(VertexEditTest, NewPolylinesGetTheirMidpoints) {
+    // Halves of odd sums are truncated towards zero.
+    auto* closed = Make<CPLinePrim>(kCPLine, {{0, 0}, {101, 0}, {0, -101}});
+    closed->Refresh(&view->plotter, nullptr);
+    EXPECT_EQ(closed->midpoints, 1);
+    EXPECT_EQ(Points(*closed), (std::vector<Point>{{0, 0}, {50, 0}, {101, 0}, {50, -50}, {0, -101}, {0, -50}}));
+    auto* open = Make<PLinePrim>(kPLine, {{0, 0}, {101, 0}, {0, -101}});
+    open->Refresh(&view->plotter, nullptr);
+    EXPECT_EQ(Points(*open), (std::vector<Point>{{0, 0}, {50, 0}, {101, 0}, {50, -50}, {0, -101}}));
+    // Items as stored already have them.
+    closed->Refresh(&view->plotter, nullptr);
+    EXPECT_EQ(closed->count, 6);
+    delete closed;
+    delete open;
+}
+
+// Point k dropped at a place, and the points the item has afterwards.
+struct DropCase {
+    const char* what;
+    int k;
+    Point to;
+    std::vector<Point> want;
+};
+
+TEST_F(VertexEditTest, ClosedPolylineRules) {
+    const std::vector<Point> square = {{0, 0},       {500, 0},    {1000, 0},  {1000, 500},
+                                       {1000, 1000}, {500, 1000}, {0, 1000}, {0, 500}};
+    const DropCase cases[] = {
+        {"a midpoint dropped near a corner goes back to the middle", 1, {900, 50}, square},
+        {"a corner onto its neighbour goes",
+         4,
+         {1100, 100},
+         {{0, 0}, {500, 0}, {1000, 0}, {500, 500}, {0, 1000}, {0, 500}}},
+        {"the first corner goes to the end as the closing midpoint",
+         0,
+         {900, -100},
+         {{1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000}, {0, 1000}, {500, 500}}},
+        {"a corner moved far keeps both midpoints halfway",
+         2,
+         {2000, 0},
+         {{0, 0}, {1000, 0}, {2000, 0}, {1500, 500}, {1000, 1000}, {500, 1000}, {0, 1000}, {0, 500}}},
+    };
+    for (const DropCase& c : cases) {
+        auto* item = Poly<CPLinePrim>(kCPLine, square);
+        Drop(*item, c.k, c.to);
+        EXPECT_EQ(Points(*item), c.want) << c.what;
+        delete item;
+    }
+    // A triangle keeps its corners.
+    auto* triangle = Poly<CPLinePrim>(kCPLine, {{0, 0}, {500, 0}, {1000, 0}, {500, 500}, {0, 1000}, {0, 500}});
+    const auto before = Points(*triangle);
+    Drop(*triangle, 2, {100, 1000});
+    EXPECT_EQ(Points(*triangle), before);
+    delete triangle;
+}
+
+TEST_F(VertexEditTest, OpenPolylineRules) {
+    const std::vector<Point> zigzag = {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000}, {0, 1000}};
+    const DropCase cases[] = {
+        {"the first vertex onto the next goes with its midpoint",
+         0,
+         {1000, 100},
+         {{1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000}, {0, 1000}}},
+        {"the last vertex likewise", 6, {900, 1000}, {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}}},
+        {"an inner vertex becomes the merged edge's midpoint",
+         4,
+         {100, 1000},
+         {{0, 0}, {500, 0}, {1000, 0}, {500, 500}, {0, 1000}}},
+        {"a midpoint dragged far becomes a vertex",
+         1,
+         {500, -600},
+         {{0, 0}, {250, -300}, {500, -600}, {750, -300}, {1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000},
+          {0, 1000}}},
+        {"an end vertex moved far moves its one midpoint",
+         0,
+         {0, -1000},
+         {{0, -1000}, {500, -500}, {1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000}, {0, 1000}}},
+    };
+    for (const DropCase& c : cases) {
+        auto* item = Poly<PLinePrim>(kPLine, zigzag);
+        Drop(*item, c.k, c.to);
+        EXPECT_EQ(Points(*item), c.want) << c.what;
+        delete item;
+    }
+    // Three vertices cannot lose one.
+    auto* short_line = Poly<PLinePrim>(kPLine, {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}});
+    Drop(*short_line, 4, {1000, 100});
+    EXPECT_EQ(Points(*short_line), (std::vector<Point>{{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}}));
+    delete short_line;
+}
+
+TEST_F(VertexEditTest, StoredListsOfOddShapesAreEditedSafely) {
+    // As a damaged or hand-made file may hold them: too few points, or an
+    // open line that ends with a midpoint.
+    const std::vector<std::vector<Point>> lists = {
+        {{0, 0}}, {{0, 0}, {500, 0}}, {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}}};
+    for (int type : {kPLine, kCPLine}) {
+        for (const auto& points : lists) {
+            for (int k = 0; k < int(points.size()); ++k) {
+                Prim* item = type == kPLine ? static_cast<Prim*>(Poly<PLinePrim>(type, {}))
+                                            : Poly<CPLinePrim>(type, {});
+                while (item->count > 0)
+                    item->RemovePoint(item->head);
+                for (Point p : points)
+                    item->AddPoint(p);
+                Drop(*item, k, {10, 2000});
+                EXPECT_GE(item->count, 1) << type << " " << points.size() << " " << k;
+                delete item;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
