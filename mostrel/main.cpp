@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     ContainerInit(ProgramFilePath(), nullptr);
     if (int status = editor::EditorLoadResources("mostrel.rsr"); status != 0)
         return status;
+    // The usage text comes before any conversion and before a window opens.
+    if (editor::PrintUsage(argc, argv))
+        return 0;
     editor::AngleMarkKindsLoad();
     std::string messages;
     if (int status = editor::ConvertToTex(argc, argv, messages); status >= 0) {

@@ -50,19 +50,28 @@ int EditorLoadResources(const char* name) {
     return 0;
 }
 
-int OpenPicture(const std::string& path) {
-    FileInStream in(path, 4096);
-    if (in.error() < 0)
-        return 0;
+int OpenPicture(const std::string& path, bool from_library) {
     Picture picture;
-    if (PictureRead(picture, in) != 0)
-        return 0;
+    if (from_library) {
+        PictureLibrary* library = CurrentLibrary();
+        if (!library || library->SeekAny(path) != 1)
+            return 0;
+        LibMemberInStream in(*library);
+        if (PictureRead(picture, in) != 0)
+            return 0;
+    } else {
+        FileInStream in(path, 4096);
+        if (in.error() < 0 || PictureRead(picture, in) != 0)
+            return 0;
+    }
     picture.path = path;
     PictureView* view = NewPictureView(picture);
-    if (!PictureFrameOpen(Display(), view, path)) {
+    Control* frame = PictureFrameOpen(Display(), view, path);
+    if (!frame) {
         delete view;
         return 0;
     }
+    static_cast<PictureSlot*>(frame->user[0])->from_library = from_library ? 1 : 0;
     return 1;
 }
 
@@ -258,8 +267,7 @@ int OpenStartPictures(int argc, char** argv) {
         if (name.empty())
             continue;
         // Library members come back through the current library.
-        if ((flag & 1) == 0)
-            opened += OpenPicture(name);
+        opened += OpenPicture(name, (flag & 1) != 0);
     }
     return opened;
 }

@@ -9,8 +9,9 @@ namespace mostrel::editor {
 // 0 when loaded; otherwise the message is printed and the exit status given:
 // 255 for a damaged file, 1 for a missing one or a wrong signature.
 int EditorLoadResources(const char* name);
-// Opens a picture file into a new frame; 0 when it could not be read.
-int OpenPicture(const std::string& path);
+// Opens a picture file, or a member of the current library, into a new frame;
+// 0 when it could not be read.
+int OpenPicture(const std::string& path, bool from_library = false);
 // The display and desktop up to the main loop; 0, or the exit status.
 int EditorStart(int argc, char** argv, const char* font_table);
 void EditorStop();

@@ -12,6 +12,7 @@
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
 #include "mostrel/long_menu.h"
+#include "mostrel/menu.h"
 #include "mostrel/messages.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
@@ -370,6 +371,28 @@ std::vector<std::string> NameHistory::Entries() const {
     return out;
 }
 
+std::optional<std::string> NameHistory::Choose(Control* parent, const char* context) const {
+    const auto names = Entries();
+    if (names.empty())
+        return std::nullopt;
+    Control* frame = WinCreateFramed("ClipBoard", kWinHidden, 0, kFrameBorder | kFrameTitle | kFrameCloseButton);
+    auto* menu = new QuickMenu("");
+    frame->context.explicit_string = context;
+    menu->context.explicit_string = context;
+    WinInsert(frame, menu);
+    WinOpen(frame, parent);
+    // Items written as they are: a typed name may hold the menu's item marks.
+    menu->capacity = std::int16_t(std::max<std::size_t>(std::size_t(menu->capacity), names.size()));
+    if (menu->buffer)
+        for (std::size_t i = 0; i < names.size() && int(i) < menu->buffer->height(); ++i)
+            QuickMenuItem(*menu, Point{0, std::int16_t(i)}, names[i].c_str(), menu->buffer->width());
+    const int chosen = WinRunModal(frame, true);
+    frame->Destroy(3);
+    if (chosen < 0 || std::size_t(chosen) >= names.size())
+        return std::nullopt;
+    return names[std::size_t(chosen)];
+}
+
 std::string HostPathOf(const std::string& dos_path) {
     const auto resolved = Pc().dos().paths().resolve(dos_path);
     return resolved.error ? std::string() : resolved.host;
@@ -554,9 +577,8 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
             if (key == 27 || key == 0) {
                 running = false;
             } else if (key == hot_key) {
-                const auto names = f.history.Entries();
-                if (!names.empty())
-                    path = names.front(); // the newest name to edit again
+                if (const auto name = f.history.Choose(frame, title))
+                    path = Upper(*name);
             } else if (key == 13) {
                 if (Upper(edited) != Upper(path))
                     f.history.Add(edited);

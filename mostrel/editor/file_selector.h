@@ -12,6 +12,7 @@
 
 #include "editor/library.h"
 #include "mostrel/resource.h"
+#include "mostrel/window.h"
 
 namespace mostrel::editor {
 
@@ -78,6 +79,9 @@ public:
     void Add(const std::string& name);
     // Newest first.
     std::vector<std::string> Entries() const;
+    // The names in a quick menu in the window "ClipBoard" under parent; the
+    // chosen one, nothing when cancelled or empty.
+    std::optional<std::string> Choose(Control* parent, const char* context) const;
     int used() const { return real_.count ? int(real_.Get(0)) : private_used_; }
 
 private:

@@ -96,7 +96,7 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
     argv.push_back(nullptr);
     if (EditorParameters(int(arguments.size()), argv.data()) != 0) {
         PcBind(nullptr);
-        return 1; // the usage text was asked for
+        return 0; // the usage text was asked for
     }
     if (const int status = EditorStart(int(arguments.size()), argv.data(), font_table); status != 0) {
         PcBind(nullptr);

@@ -195,8 +195,9 @@ protected:
         std::ofstream(dir / "sub" / "three.mzl") << "x";
         chdir_back = fs::current_path();
         fs::current_path(dir);
-        Start("ClipBoard String ms \"          \" \"          \"\nClipBoard HotKey i 336\n"
-              "*.FileName Region r 100 100 500 300\n*.LibName Region r 100 100 500 300\n*.Input DX i 48\n*.Input DY i 1\n"
+        Start("ClipBoard String ms \"          \" \"          \"\nClipBoard Real mi 0\nClipBoard HotKey i 336\n"
+              "*.ClipBoard Region r 150 150 350 250\n*.ClipBoard.QuickMenu DX i 10\n*.ClipBoard.QuickMenu DY i 2\n"
+              "*.FileName Region r 100 100 500 300\n*.LibName Region r 100 100 500 300\n*.Input DX i 48\n*.Input DY i 1\n*.Input GetKeys mi 336 9\n"
               "*.Status DX i 40\n*.Status DY i 1\n*.List DX i 14\n*.List DY i 12\n");
     }
     void TearDown() override {
@@ -233,6 +234,37 @@ TEST_F(DialogTest, TypedNameOrChosenEntry) {
 
     Key(27);
     EXPECT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 0);
+}
+
+TEST_F(DialogTest, HistoryMenuOffersEveryRememberedName) {
+    std::string result;
+    // Nothing remembered yet: the key changes nothing.
+    Key(336);
+    Type("one");
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    result.clear();
+    Type("two");
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+
+    // Newest first: the second row is the older name, taken as the text.
+    result.clear();
+    Key(336);
+    Key(0x150);
+    Key(13);
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "ONE.MZL", true));
+
+    // Esc leaves the menu and the text as they were.
+    result.clear();
+    Key(336);
+    Key(27);
+    Type("two");
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "TWO.MZL", true));
 }
 
 TEST_F(DialogTest, LibraryMembers) {

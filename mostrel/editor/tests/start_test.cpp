@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/file_selector.h"
+#include "editor/library.h"
 #include "editor/outside_programs.h"
 #include "editor/background.h"
 #include "editor/picture_file.h"
@@ -234,6 +236,30 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     // An end marker first: nothing.
     flags.Set(0, 128);
     EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0);
+
+    // A member comes back from the current library, and is remembered as one.
+    CopyIntoField(const_cast<char*>(names[0]), "M.MZL");
+    flags.Set(0, 1);
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0); // no library open
+    ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0); // no such member
+    ASSERT_EQ(CurrentLibrary()->AddFile("m.mzl", source, false), 0);
+    const int before = Pics().open;
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 1);
+    ASSERT_EQ(Pics().open, before + 1);
+    const PictureSlot* member = nullptr;
+    for (const PictureSlot& s : *Pics().slots)
+        if (s.view && s.path == "M.MZL")
+            member = &s;
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->from_library, 1);
+    EXPECT_GT(member->view->items.count, 0);
+    SaveOpenPictureList();
+    bool remembered = false;
+    for (int i = 0; i < flags.count && !(flags.Get(i) & 0x80); ++i)
+        remembered |= std::string(names[std::size_t(i)]).rfind("M.MZL ", 0) == 0 && flags.Get(i) == 1;
+    EXPECT_TRUE(remembered);
+    LibraryClose();
     std::filesystem::remove_all(dir);
 }
 
