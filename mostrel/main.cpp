@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     ContainerInit(ProgramFilePath(), nullptr);
     if (int status = editor::EditorLoadResources("mostrel.rsr"); status != 0)
         return status;
+    // The usage text comes before any conversion and before a window opens.
+    if (editor::PrintUsage(argc, argv))
+        return 0;
     editor::AngleMarkKindsLoad();
     std::string messages;
     if (int status = editor::ConvertToTex(argc, argv, messages); status >= 0) {
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
             headless.set_quit_when_done(true);
         }
     }
-    const int status = editor::EditorRun(*display, arguments, "fonts.tbl", snapshot);
+    const int status = editor::EditorRun(*display, arguments, "fonts.tbl", "mostrel.hl", snapshot);
     if (status == 0 && !snapshot.empty())
         std::printf("mostrel: no display; the example %s was shown, its screen saved to %s\n",
                     example_file.c_str(), snapshot.c_str());

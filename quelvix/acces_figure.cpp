@@ -83,4 +83,16 @@ double ValeurObjet(const Figure& f, int i, int k) {
     return f.PoolValeurs[m];
 }
 
+POINT PixelPoint(const Figure& f, int i) {
+    return {static_cast<int>(ValeurObjet(f, i, 1) * f.Echelle + f.OrigineX + 0.5),
+            static_cast<int>(f.OrigineY - ValeurObjet(f, i, 2) * f.Echelle + 0.5)};
+}
+
+int ObjetNomme(const Figure& f, std::string_view nom) {
+    for (int i = 1; i <= f.NombreObjets; ++i)
+        if (ComposeNomObjet(i, f) == nom)
+            return i;
+    return 0;
+}
+
 } // namespace quelvix

@@ -1,8 +1,10 @@
 #pragma once
 // What the program reads of a figure record: object tests and names.
 #include <string>
+#include <string_view>
 
 #include "kormila/figure.h"
+#include "win16/windef.h"
 
 namespace quelvix {
 
@@ -24,5 +26,9 @@ std::string ComposeNomObjet(int i, const Figure& f);
 std::string NomObjetAffiche(int i, const Figure& f);
 // Value k (from 1) of object i; 0 when the object has no such value.
 double ValeurObjet(const Figure& f, int i, int k);
+// Where point i of the figure shows, in its window's client pixels.
+POINT PixelPoint(const Figure& f, int i);
+// The object named nom, 0 when none.
+int ObjetNomme(const Figure& f, std::string_view nom);
 
 } // namespace quelvix

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "configuration.h"
 #include "fenetre_principale.h"
 #include "kormila.h"
 #include "utilitaires.h"
@@ -85,6 +86,7 @@ ApplicationQuelvix::ApplicationQuelvix(std::vector<std::string> args)
 ApplicationQuelvix::~ApplicationQuelvix() {
     main_window.reset();
     SETFENETREQUELVIX(nullptr);
+    OublieTexteNouvelleFigure();
 }
 
 void ApplicationQuelvix::InitMainWindow() {

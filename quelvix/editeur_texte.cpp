@@ -515,25 +515,31 @@ void EditeurTexteFigure::OuvreTexte(bool inserer) {
     }
     int debut = 0, fin = 0;
     editor->GetSelection(debut, fin);
-    if (fin > debut &&
-        MessageTexteStyle("Remplacer le texte s\xE9lectionn\xE9 ?", "Insertion",
-                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        editor->DeleteSelection();
-        fin = debut;
-    }
-    editor->SetSelection(debut, debut);
+    const bool remplace =
+        fin > debut && MessageTexteStyle("Remplacer le texte s\xE9lectionn\xE9 ?", "Insertion",
+                                         MB_YESNO | MB_ICONQUESTION) == IDYES;
+    // Checked before the selection goes, so that a refusal loses nothing.
     ReportePage();
-    const std::size_t total = Pages.TexteComplet.size() + texte.size();
+    const std::size_t total =
+        Pages.TexteComplet.size() - (remplace ? std::size_t(fin - debut) : 0) + texte.size();
     if (total > kTexteMaxi) {
         MessageBox(hwnd, kTropLong, kErreurInsertion, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    if (remplace) {
+        editor->DeleteSelection();
+        ReportePage();
+    }
+    editor->SetSelection(debut, debut);
     const int avant = editor->GetTextLen();
     if (std::size_t(avant) + texte.size() <= Pages.PlaceDansPage()) {
         editor->Insert(texte);
     } else {
         // Too much for the page: into the whole text, and the page cut again there.
-        const long debutPage = Pages.FinAvantPage + 1;
+        long debutPage = Pages.FinAvantPage + 1;
+        // A line end the carry put in front of the page comes before it.
+        if (Pages.TexteComplet.compare(std::size_t(debutPage), Pages.Page.size(), Pages.Page) != 0)
+            debutPage += 2;
         Pages.TexteComplet.insert(std::size_t(debutPage + debut), texte);
         Pages.Suite = debutPage;
         Pages.FinAvantPage = -1;

@@ -1,5 +1,9 @@
 #include "fenetre_figure.h"
 
+#include <vector>
+
+#include "configuration.h"
+#include "dialogue_fichier.h"
 #include "fenetre_principale.h"
 #include "impression.h"
 #include "kormila/figure.h"
@@ -30,8 +34,18 @@ bool OuvreLaBoite(UINT id) {
 
 } // namespace
 
+std::vector<FenetreFigure*>& ListeFenetresFigures() {
+    static std::vector<FenetreFigure*> liste;
+    return liste;
+}
+
 FenetreFigure::FenetreFigure(FenetrePrincipale* cadre, std::string nom, bool blanche)
-    : MdiChild(cadre, nom), NomFichier(nom.substr(0, kLongueurNomFichier)), blanche_(blanche) {}
+    : MdiChild(cadre, nom), NomFichier(nom.substr(0, kLongueurNomFichier)), blanche_(blanche) {
+    for (int k : {2, 6, 7, cadre->OuvrirTraitEpais ? 165 : 3})
+        OutilsExclus.set(std::size_t(k));
+    if (!Option(cadre->options, 102))
+        OutilsExclus.set(kOutilCharger);
+}
 
 FenetreFigure::~FenetreFigure() {
     // The window goes first (its destruction frees the figure).
@@ -62,6 +76,11 @@ void FenetreFigure::SetupWindow() {
         SetWindowText(hwnd, titre.c_str());
         unsigned char vide[256] = {0};
         FigureFenetre = CREEFIGUREQV(hwnd, vide);
+        if (FigureFenetre && TexteNouvelleFigure()) {
+            std::vector<char> texte(TexteNouvelleFigure()->begin(), TexteNouvelleFigure()->end());
+            texte.push_back('\0');
+            EXECUTETEXTEFIGURE(FigureFenetre, texte.data(), 1);
+        }
     } else {
         unsigned char chemin[256];
         EnChaineComptee(NomFichier, chemin);
@@ -75,7 +94,17 @@ void FenetreFigure::SetupWindow() {
     if (const auto point = court.rfind('.'); point != std::string::npos)
         court.erase(point);
     Impression = std::make_unique<ImpressionFigure>(court, this);
+    ListeFenetresFigures().push_back(this);
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1021, 0);
+}
+
+void FenetreFigure::ChangeFond(bool blanche) {
+    blanche_ = blanche;
+    if (FigureFenetre) {
+        FigureFenetre->FondBlanc = blanche;
+        REDESSINEBRUTAL(FigureFenetre);
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void FenetreFigure::Paint(HDC dc, PAINTSTRUCT&) {
@@ -122,9 +151,16 @@ bool FenetreFigure::CanClose() {
 }
 
 int FenetreFigure::EnregistreFigure() {
-    if (!FigureFenetre || FigureFenetre->NomFigure.empty() ||
-        EnMajuscules(NomFichier).find(".QVD") != std::string::npos)
+    if (!FigureFenetre)
         return 0;
+    const std::string majuscules = EnMajuscules(NomFichier);
+    if (!NomFichier.empty() && FigureFenetre->NomFigure.empty())
+        FigureFenetre->NomFigure.assign(NomSansChemin(NomFichier), core::Overflow::Cut);
+    if (majuscules.find("DEFAUT") != std::string::npos ||
+        majuscules.find("SANSNOM") != std::string::npos)
+        FigureFenetre->NomFigure.truncate(0);
+    if (FigureFenetre->NomFigure.empty() || majuscules.find(".QVD") != std::string::npos)
+        return EnregistreFigureSous();
     unsigned char nom[256];
     EnChaineComptee(NomFichier, nom);
     switch (SAUVECONSTRUCTION(nom, FigureFenetre)) {
@@ -140,12 +176,76 @@ int FenetreFigure::EnregistreFigure() {
     }
 }
 
-void FenetreFigure::Transmet(cl::Message& m) {
+int FenetreFigure::EnregistreFigureSous() {
     if (!FigureFenetre)
+        return 0;
+    const std::string ancien(FigureFenetre->CheminFigure.view());
+    const std::string majuscules = EnMajuscules(NomFichier);
+    std::string nom = !NomFichier.empty() && majuscules.find("SANSNOM") == std::string::npos &&
+                              majuscules.find("DEFAUT") == std::string::npos
+                          ? NomFichier
+                          : "*.QVF";
+    // An imported figure is offered under its own name as a figure text; only
+    // the extension changes, whatever its case.
+    if (EnMajuscules(ExtensionDe(nom)) == ".QVD")
+        nom.replace(nom.size() - 4, 4, ".qvf");
+    auto erreur = [](UINT texte, const std::string& valeur) {
+        MessageTexteStyle(TexteRessourceParam(texte, valeur), TexteRessource(6144),
+                          MB_ICONEXCLAMATION);
+    };
+    for (;;) {
+        std::string choisi = nom;
+        if (DialogueFichier::Choisit(this, kDialogueEnregistrerSous, choisi, 24334) != 1)
+            return 0;
+        if (choisi.ends_with('.'))
+            choisi.pop_back();
+        if (NomDeFichier(choisi).find('.') == std::string::npos)
+            choisi += ".qvf";
+        nom = choisi;
+        unsigned char compte[256];
+        EnChaineComptee(choisi, compte);
+        // A path the engine's record cannot hold whole would save elsewhere.
+        if (!NomDosValide(choisi) || choisi.size() > kLongueurNomFichier) {
+            erreur(6133, NomSansChemin(choisi));
+            continue;
+        }
+        if (FIGUREDEJACHARGEE(compte) && choisi != ancien) {
+            erreur(6134, choisi);
+            continue;
+        }
+        const int etat = EtatFichier(choisi);
+        if (etat == 2) {
+            erreur(6136, choisi);
+            continue;
+        }
+        if (etat == 1 && MessageTexteStyle(TexteRessourceParam(6135, choisi), choisi,
+                                           MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+            continue;
+        const int r = SAUVECONSTRUCTION(compte, FigureFenetre);
+        if (r != 0) {
+            MessageRessource(r == 1 ? 6137 : 6139, 6144, MB_ICONEXCLAMATION);
+            continue;
+        }
+        NomFichier = choisi;
+        FigureFenetre->NomFigure.assign(NomSansChemin(choisi), core::Overflow::Cut);
+        FigureFenetre->CheminFigure.assign(choisi, core::Overflow::Cut);
+        SetWindowText(hwnd, choisi.c_str());
+        FigureFenetre->Modifiee = false;
+        return 1;
+    }
+}
+
+void TransmetAFigure(KormilaFigure* figure, cl::Message& m) {
+    if (!figure)
         return;
-    KormilaMessageFenetre msg{hwnd, m.message, m.wParam, m.lParam, 0};
-    TRAITEMESSAGEQV(FigureFenetre, &msg);
+    KormilaMessageFenetre msg{m.receiver, m.message, m.wParam, m.lParam, 0};
+    TRAITEMESSAGEQV(figure, &msg);
     m.result = msg.resultat;
+}
+
+void FenetreFigure::Transmet(cl::Message& m) {
+    m.receiver = hwnd;
+    TransmetAFigure(FigureFenetre, m);
 }
 
 void FenetreFigure::InstalleMenuFigure() {
@@ -163,18 +263,85 @@ void FenetreFigure::InstalleMenuFigure() {
         GetSubMenu(bar, 0))
         ++position;
     const int n = GetMenuItemCount(MenuFigure);
-    for (int k = 0; k < n; ++k) {
-        char libelle[46] = {};
-        GetMenuString(MenuFigure, UINT(k), libelle, sizeof libelle, MF_BYPOSITION);
-        if (HMENU sous = GetSubMenu(MenuFigure, k))
-            InsertMenu(bar, UINT(position + k), MF_BYPOSITION | MF_POPUP,
-                       UINT(reinterpret_cast<std::uintptr_t>(sous)), libelle);
-        else
-            InsertMenu(bar, UINT(position + k), MF_BYPOSITION | MF_STRING,
-                       GetMenuItemID(MenuFigure, k), libelle);
-    }
+    InsereMenu(bar, MenuFigure, position);
     articles_inseres_ = n;
+    for (int k = 0; k < GetMenuItemCount(bar); ++k)
+        EnableMenuItem(bar, UINT(k), MF_BYPOSITION | MF_ENABLED);
+    OutilsFigure();
     DrawMenuBar(Cadre()->hwnd);
+}
+
+// The toolbar follows what the figure allows and its toggles' states.
+void FenetreFigure::OutilsFigure() {
+    const KormilaFigure& f = *FigureFenetre;
+    const bool charger = OutilsExclus.test(kOutilCharger);
+    OutilsExclus.reset();
+    for (int k : {2, 3, 6, 7})
+        OutilsExclus.set(std::size_t(k));
+    OutilsExclus.set(kOutilCharger, charger);
+    OutilsGrises.reset();
+    for (int c : kOutilsFigure)
+        if (!f.OptionsAutorisees.test(std::size_t(c)) || f.CommandesGrisees.test(std::size_t(c)))
+            OutilsGrises.set(std::size_t(c));
+    if (f.CommandesGrisees.test(183))
+        for (int c : {127, 136, 139})
+            OutilsGrises.set(std::size_t(c));
+    const std::pair<bool, std::pair<int, int>> paires[] = {{f.TraceActive, {129, 2}},
+                                                           {f.TraceDemandeActive, {130, 6}},
+                                                           {f.TraitsEpais, {165, 3}},
+                                                           {f.ImageLimitee, {169, 7}}};
+    for (const auto& [actif, outils] : paires)
+        if (actif) {
+            OutilsExclus.set(std::size_t(outils.first));
+            OutilsExclus.reset(std::size_t(outils.second));
+        }
+    Cadre()->EtatOutilsBarre(OutilsExclus, OutilsGrises);
+    EnsembleOutils titres;
+    for (UINT id : {208u, 180u, 181u, 182u, 183u, 179u, Cadre()->MonoFenetre ? 214u : 215u, 223u})
+        if (f.CommandesGrisees.test(id))
+            titres.set(id);
+    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1024, reinterpret_cast<LPARAM>(&titres));
+    if (f.RepetitionEnCours)
+        SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(MenuFigure));
+}
+
+// The toggles with two tools show the one of their new state; trace mode
+// also disables the tools that would disturb it.
+void FenetreFigure::BasculeOutil(cl::Message& m) {
+    if (FigureFenetre) {
+        const KormilaFigure& f = *FigureFenetre;
+        const bool rafraichit = m.lParam == LPARAM(MAKELPARAM(0, 3522));
+        const UINT id = UINT(m.wParam);
+        const bool etat = id == 129   ? f.TraceActive
+                          : id == 130 ? f.TraceDemandeActive
+                          : id == 165 ? f.TraitsEpais
+                                      : f.ImageLimitee;
+        const bool actif = rafraichit ? etat : !etat;
+        const int allume = id == 129 ? 2 : id == 130 ? 6 : id == 165 ? 3 : 7;
+        const bool trace = id == 129 || id == 130;
+        if (!trace || f.SelectionTrace.any()) {
+            OutilsExclus.set(std::size_t(actif ? id : allume));
+            OutilsExclus.reset(std::size_t(actif ? allume : id));
+            if (trace && actif) {
+                for (int c : {127, 133, 134, 136, 139, id == 129 ? 130 : 129})
+                    OutilsGrises.set(std::size_t(c));
+                if (id == 129)
+                    GriseCommande(Cadre()->Menu, 226);
+            } else if (trace) {
+                HMENU bar = GetMenu(Cadre()->hwnd);
+                for (int k = 0; id == 129 && k < GetMenuItemCount(bar); ++k)
+                    EnableMenuItem(bar, UINT(k), MF_BYPOSITION | MF_ENABLED);
+                if (id == 129)
+                    ActiveCommande(Cadre()->Menu, 226);
+                OutilsGrises.reset();
+                for (int c : kOutilsFigure)
+                    if (!f.OptionsAutorisees.test(std::size_t(c)))
+                        OutilsGrises.set(std::size_t(c));
+            }
+            Cadre()->EtatOutilsBarre(OutilsExclus, OutilsGrises);
+        }
+    }
+    Transmet(m);
 }
 
 void FenetreFigure::RetireMenuFigure() {
@@ -198,8 +365,12 @@ void FenetreFigure::RetireMenuFigure() {
 
 void FenetreFigure::Active(cl::Message& m) {
     DefWndProc(m);
-    if (m.wParam)
+    if (m.wParam) {
+        auto& liste = ListeFenetresFigures();
+        if (std::erase(liste, this))
+            liste.push_back(this);
         InstalleMenuFigure();
+    }
     else
         RetireMenuFigure();
 }
@@ -220,11 +391,16 @@ void FenetreFigure::Enregistre(cl::Message& m) {
     m.result = EnregistreFigure();
 }
 
+void FenetreFigure::EnregistreSous(cl::Message& m) {
+    m.result = EnregistreFigureSous();
+}
+
 void FenetreFigure::RelaieEtatMenus(cl::Message& m) {
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, m.wParam, reinterpret_cast<LPARAM>(MenuFigure));
 }
 
 void FenetreFigure::Detruit(cl::Message& m) {
+    std::erase(ListeFenetresFigures(), this);
     FermeBoiteDeSaisie();
     FermeOutils();
     RetireMenuFigure();
@@ -265,6 +441,16 @@ const cl::Handlers& FenetreFigure::Table() const {
                      static_cast<F&>(w).Transmet(m);
                  })
             .Add(cl::On::Message, WM_MDIACTIVATE, &F::Active)
+            .Add(cl::On::Message, WM_ERASEBKGND,
+                 [](cl::Window& w, cl::Message& m) {
+                     // The background follows the figure, not the class.
+                     RECT r;
+                     GetClientRect(w.hwnd, &r);
+                     FillRect(reinterpret_cast<HDC>(m.wParam), &r,
+                              reinterpret_cast<HBRUSH>(GetStockObject(
+                                  static_cast<F&>(w).Blanche() ? WHITE_BRUSH : BLACK_BRUSH)));
+                     m.result = 1;
+                 })
             .Add(cl::On::Message, WM_DESTROY, &F::Detruit)
             .Add(cl::On::Message, kMsgEtatMenus, &F::RelaieEtatMenus)
             .Add(cl::On::Message, 2055,
@@ -275,10 +461,13 @@ const cl::Handlers& FenetreFigure::Table() const {
                  })
             .Add(cl::On::Command, 141, &F::AnnuleOuRetablit)
             .Add(cl::On::Command, 170, &F::AnnuleOuRetablit)
-            .Add(cl::On::Command, 24333, &F::Enregistre);
-        for (UINT toggle : {126u, 128u, 165u, 169u})
+            .Add(cl::On::Command, 24333, &F::Enregistre)
+            .Add(cl::On::Command, 24334, &F::EnregistreSous);
+        for (UINT toggle : {126u, 128u})
             t.Add(cl::On::Command, toggle, &F::Transmet);
         AjouteSaisie(t);
+        for (UINT toggle : {129u, 130u, 165u, 169u})
+            t.Add(cl::On::Command, toggle, &F::BasculeOutil);
         AjouteOutils(t);
         return t;
     }();

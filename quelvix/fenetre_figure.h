@@ -4,7 +4,9 @@
 // saves it.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "barre_outils.h"
 #include "classlib/mdi.h"
 #include "classlib/printing.h"
 #include "kormila.h"
@@ -12,6 +14,13 @@
 namespace quelvix {
 
 class FenetrePrincipale;
+class FenetreFigure;
+
+// Hands a window message to the figure's engine; its answer goes in m.result.
+void TransmetAFigure(KormilaFigure* figure, cl::Message& m);
+
+// The open figure windows, the active one last.
+std::vector<FenetreFigure*>& ListeFenetresFigures();
 class BoiteDeSaisie;
 class EditeurTexteFigure;
 class EditeurCommentaire;
@@ -40,13 +49,21 @@ public:
     std::string NomFichier;
     HMENU MenuFigure = nullptr;
     bool SansInvite = false;
+    // The toolbar as this figure wants it: tools left out, tools disabled.
+    EnsembleOutils OutilsExclus, OutilsGrises;
 
     // The name shown in messages: the figure's name, else the file's, else the title.
     std::string TitreFigure() const;
-    // Saves under NomFichier (1 done) or, for an untitled figure, fails (0).
+    // Saves under NomFichier, or asks a name for an untitled figure: 1 saved.
     int EnregistreFigure();
+    // Asks a name and saves under it: 1 saved, 0 not.
+    int EnregistreFigureSous();
     void InstalleMenuFigure();
     void RetireMenuFigure();
+    bool Blanche() const { return blanche_; }
+    // The figure goes over to the other background in this same window, so its
+    // timers, place and order stay as they are.
+    void ChangeFond(bool blanche);
 
     // The input box and the editors of this figure (nil when closed).
     BoiteDeSaisie* BoiteSaisie = nullptr;
@@ -83,8 +100,11 @@ private:
     void Active(cl::Message& m);
     void AnnuleOuRetablit(cl::Message& m);
     void Enregistre(cl::Message& m);
+    void EnregistreSous(cl::Message& m);
     void RelaieEtatMenus(cl::Message& m);
     void Detruit(cl::Message& m);
+    void BasculeOutil(cl::Message& m);
+    void OutilsFigure();
     void ResultatSaisie(cl::Message& m);
     void EditeTexteFigure(cl::Message& m);
     void ExecuteTexteEdite(cl::Message& m);

@@ -126,7 +126,11 @@ void FenetreFigure::EditeTexteFigure(cl::Message&) {
         FigureFenetre->TexteErroneGarde = false;
     } else {
         std::string bloc(kTexteMaxi + 1, '\0');
-        REMPLITTEXTEFIGURE(FigureFenetre, bloc.data());
+        // A figure whose text cannot be written is not shown as an empty text.
+        if (!REMPLITTEXTEFIGURE(FigureFenetre, bloc.data())) {
+            MessageRessource(6141, 6140, MB_ICONEXCLAMATION);
+            return;
+        }
         texte.assign(bloc.c_str());
     }
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(MenuFigure));

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 
+#include "a_propos.h"
 #include "classlib/app.h"
+#include "dialogue_fichier.h"
 #include "fenetre_figure.h"
+#include "preferences.h"
 #include "kormila.h"
 #include "kormila/figure.h"
 #include "utilitaires.h"
+#include "win16/gdi.h"
 #include "win16/help.h"
 #include "win16/mdi.h"
 
@@ -15,10 +19,6 @@ namespace quelvix {
 namespace {
 constexpr char kFichierAide[] = "QUELVIX.HLP";
 constexpr WPARAM kPremierIdFenetre = 0xFF00;
-
-bool Option(const JeuOptions& o, int k) {
-    return o.test(std::size_t(k));
-}
 
 // Only the first argument naming a figure file counts (as typed).
 std::string PremiereFigure(const std::vector<std::string>& arguments) {
@@ -44,12 +44,81 @@ std::string FichierDepart(const std::string& nom) {
 }
 } // namespace
 
-JeuOptions OptionsParDefaut() {
-    JeuOptions o;
-    for (int k = 101; k <= 111; ++k)
-        o.set(std::size_t(k));
-    o.set(119);
-    return o;
+FenetreLogo::FenetreLogo(cl::Window* cadre) : Window(cadre) {
+    Image = LoadBitmap(ModuleRessources(), MAKEINTRESOURCE(1));
+    BITMAP bm{};
+    if (Image)
+        GetObject(Image, sizeof bm, &bm);
+    attr.style = WS_POPUP | WS_VISIBLE | WS_BORDER;
+    attr.w = bm.bmWidth + 2;
+    attr.h = bm.bmHeight + 2;
+    attr.x = (GetSystemMetrics(SM_CXSCREEN) - attr.w) / 2;
+    attr.y = (GetSystemMetrics(SM_CYSCREEN) - attr.h) / 2;
+}
+
+FenetreLogo::~FenetreLogo() {
+    if (hwnd)
+        Destroy();
+    if (Image)
+        DeleteObject(Image);
+}
+
+void FenetreLogo::Paint(HDC dc, PAINTSTRUCT&) {
+    if (Image) {
+        HDC memoire = CreateCompatibleDC(dc);
+        HBITMAP ancien = SelectObject(memoire, Image);
+        BITMAP bm{};
+        GetObject(Image, sizeof bm, &bm);
+        BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, memoire, 0, 0, SRCCOPY);
+        SelectObject(memoire, ancien);
+        DeleteDC(memoire);
+    }
+    PostMessage(Parent()->hwnd, kMsgLogo, 0, 0);
+}
+
+FenetreCache::FenetreCache(cl::Window* cadre, bool blanche) : Window(cadre, "cache"), blanche_(blanche) {
+    attr.style = WS_POPUP | WS_VISIBLE;
+    attr.x = 0;
+    attr.y = -GetSystemMetrics(SM_CYCAPTION);
+    attr.w = GetSystemMetrics(SM_CXSCREEN);
+    attr.h = 2 * GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+}
+
+void FenetreCache::GetWindowClass(WNDCLASS& wc) const {
+    Window::GetWindowClass(wc);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(blanche_ ? WHITE_BRUSH : BLACK_BRUSH));
+}
+
+void FenetreCache::SetupWindow() {
+    Window::SetupWindow();
+    CreateWindow("BUTTON", "X", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0,
+                 GetSystemMetrics(SM_CYCAPTION), 16, 16, hwnd,
+                 reinterpret_cast<HMENU>(std::uintptr_t(104)), nullptr, nullptr);
+}
+
+FenetreCache::~FenetreCache() {
+    if (hwnd)
+        Destroy();
+    if (auto* cadre = dynamic_cast<FenetrePrincipale*>(Parent())) {
+        cadre->PleinEcranActif = false;
+        cadre->Cache = nullptr;
+        if (cadre->BarreVisible && cadre->Barre && cadre->Barre->hwnd) {
+            ShowWindow(cadre->Barre->hwnd, SW_SHOW);
+            cadre->PlaceClientMdi();
+        }
+    }
+}
+
+const cl::Handlers& FenetreCache::Table() const {
+    static const cl::Handlers table = [] {
+        cl::Handlers t(&Window::BaseTable());
+        // The cover goes with its button; the object is deleted once out of the handler.
+        t.Add(cl::On::Child, 104, [](cl::Window& w, cl::Message&) {
+            PostMessage(w.Parent()->hwnd, WM_COMMAND, 221, MAKELPARAM(0, 1));
+        });
+        return t;
+    }();
+    return table;
 }
 
 HMENU ConstruitMenuPrincipal(const JeuOptions& o, bool mono) {
@@ -112,22 +181,38 @@ HMENU ConstruitMenuPrincipal(const JeuOptions& o, bool mono) {
 
 FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
     : MdiFrame("QUELVIX", nullptr, 1), options(OptionsParDefaut()) {
+    for (const std::string& a : arguments)
+        if (EnMajuscules(a).find(".CF2") != std::string::npos)
+            CheminConfiguration = a;
+    if (!CheminConfiguration.empty()) {
+        std::error_code e;
+        const auto complet = std::filesystem::absolute(CheminConfiguration, e);
+        if (e || !CheminExiste(complet.string()))
+            CheminConfiguration.clear();
+        else
+            CheminConfiguration = complet.string();
+    }
+    if (!CheminConfiguration.empty() && ExisteFichier(CheminConfiguration))
+        options = LitConfiguration(CheminConfiguration);
     for (const std::string& a : arguments) {
         const std::string mot = EnMajuscules(a);
-        if (mot == "MONO") {
-            MonoFenetre = true;
+        if (mot == "MONO")
             options.set(117);
-        } else if (mot == "NOIR") {
-            FondNoir = true;
+        else if (mot == "NOIR")
             options.set(114);
-        } else if (mot == "E") {
+        else if (mot == "E")
             MessageTexte("Cette version de Quelvix \"n'espionne\" pas.", "Attention");
-        } else if (mot == "NMS") {
+        else if (mot == "NMS")
             options.set(118);
-        } else if (mot == "SANSTITRE") {
+        else if (mot == "SANSTITRE")
             options.set(115);
-        }
     }
+    MonoFenetre = Option(options, 117);
+    FondNoir = Option(options, 114);
+    LogoAffiche = !Option(options, 115);
+    SansBarreOutils = Option(options, 116);
+    OuvrirTraitEpais = Option(options, 113);
+    CreerNonValides = Option(options, 119);
     SansMessageSauvegarde = Option(options, 118) || (!Option(options, 104) && !Option(options, 105));
     fichier_depart_ = PremiereFigure(arguments);
     Menu = ConstruitMenuPrincipal(options, MonoFenetre);
@@ -142,9 +227,23 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
     }
     if (FondNoir)
         CocheCommande(Menu, 222);
+    if (!Option(options, 102))
+        OutilsExclus.set(kOutilCharger);
+    Barre = new BarreOutils(this, "Toolbar_1", kHorizontale, OutilsExclus, {});
+    if (Barre->status != 0) {
+        delete Barre;
+        Barre = nullptr;
+    }
+    BarreVisible = !SansBarreOutils;
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
+    delete APropos;
+    APropos = nullptr;
+    delete Cache;
+    Cache = nullptr;
+    delete Logo;
+    Logo = nullptr;
     // The figure windows report their end to this frame: they go while it is whole.
     for (cl::Window* w : std::vector<cl::Window*>(Children()))
         if (dynamic_cast<FenetreFigure*>(w))
@@ -152,13 +251,121 @@ FenetrePrincipale::~FenetrePrincipale() {
 }
 
 void FenetrePrincipale::SetupWindow() {
+    if (LogoAffiche)
+        SendMessage(hwnd, kMsgLogo, 1, 0);
     MdiFrame::SetupWindow();
+    if (SansBarreOutils) {
+        cl::Message m{hwnd, WM_COMMAND, 217, 0, 0};
+        CacheBarreOutils(m);
+    }
+    PlaceClientMdi();
     SETFENETREQUELVIX(hwnd);
     const std::string nom = FichierDepart(fichier_depart_);
     PREVIENTFONDNOIR(FondNoir ? 1 : 0);
     // Raised first: the start-up figure's own menu-state message starts the timer.
     DemandeMinuterie = true;
     FigureCourante = OuvreFenetreFigure(nom, true);
+    if (FigureCourante && OuvrirTraitEpais && FigureCourante->FigureFenetre)
+        FigureCourante->FigureFenetre->TraitsEpais = true;
+    if (Logo && FigureCourante)
+        ShowWindow(FigureCourante->hwnd, SW_HIDE);
+}
+
+void FenetrePrincipale::TraiteMsgLogo(cl::Message& m) {
+    if (m.wParam == 1) {
+        if (!Logo) {
+            Logo = new FenetreLogo(this);
+            Logo->auto_create = false;
+            if (!Logo->Create()) {
+                delete Logo;
+                Logo = nullptr;
+                return;
+            }
+            DebutLogo = GetTickCount();
+        }
+        return;
+    }
+    if (!Logo)
+        return;
+    // The logo stays a second on the clock, without holding the program up.
+    const std::uint32_t ecoule = GetTickCount() - DebutLogo;
+    if (ecoule <= 1000)
+        SetTimer(hwnd, kMinuterieLogo, 1001 - ecoule, nullptr);
+    else
+        FinLogo();
+}
+
+void FenetrePrincipale::FinLogo() {
+    KillTimer(hwnd, kMinuterieLogo);
+    if (!Logo)
+        return;
+    delete Logo;
+    Logo = nullptr;
+    if (MonoFenetre)
+        PlaceClientMdi();
+    if (FigureCourante) {
+        ShowWindow(FigureCourante->hwnd, SW_SHOWMAXIMIZED);
+        EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
+    }
+}
+
+void FenetrePrincipale::PleinEcran(cl::Message& m) {
+    // The cover's button asks for its end through here.
+    if (m.LParamHi() == 1) {
+        delete Cache;
+        Cache = nullptr;
+        return;
+    }
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    if (Barre && Barre->hwnd)
+        ShowWindow(Barre->hwnd, SW_HIDE);
+    PlaceClientMdi();
+    FenetreFigure* f = FenetreActive();
+    if (!f || Cache)
+        return;
+    SendMessage(client->hwnd, WM_MDIMAXIMIZE, WPARAM(f->hwnd), 0);
+    auto* cache = new FenetreCache(this, f->Blanche());
+    cache->auto_create = false;
+    if (!cache->Create()) {
+        delete cache;
+        return;
+    }
+    Cache = cache;
+    SetFocus(f->hwnd);
+    // Above the frame that the focus brought forward.
+    SetWindowPos(cache->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PleinEcranActif = true;
+}
+
+void FenetrePrincipale::BasculeAPropos(cl::Message& m) {
+    if (m.LParamHi() == 0 && !APropos) {
+        SendMessage(hwnd, kMsgEtatMenus, 1022, 0);
+        if (BarreVisible && Barre && Barre->hwnd)
+            ShowWindow(Barre->hwnd, SW_HIDE);
+        auto* boite = new BoiteAPropos(this);
+        boite->auto_create = false;
+        if (!boite->Create()) {
+            delete boite;
+            return;
+        }
+        APropos = boite;
+    } else if (m.LParamHi() == 1 && APropos) {
+        delete APropos;
+        APropos = nullptr;
+        SendMessage(hwnd, kMsgEtatMenus, 1023, 1);
+        if (BarreVisible && Barre && Barre->hwnd)
+            ShowWindow(Barre->hwnd, SW_SHOW);
+    }
+}
+
+void FenetrePrincipale::BasculeFondNoir(cl::Message&) {
+    if (FondNoir)
+        DecocheCommande(Menu, 222);
+    else
+        CocheCommande(Menu, 222);
+    FondNoir = !FondNoir;
+    for (FenetreFigure* f : ListeFenetresFigures())
+        f->ChangeFond(!FondNoir);
 }
 
 FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie) {
@@ -235,6 +442,116 @@ void FenetrePrincipale::NouvelleFigure(cl::Message&) {
         FigureCourante = f;
 }
 
+bool FenetrePrincipale::FilleActiveAgrandie() const {
+    FenetreFigure* active = FenetreActive();
+    return !active || PleinEcranActif || IsZoomed(active->hwnd);
+}
+
+void FenetrePrincipale::RetireFigureInitiale() {
+    if (FigureInitialePresente && FigureCourante && FigureCourante->FigureFenetre &&
+        !FigureCourante->FigureFenetre->Modifiee && FigureCourante->FigureFenetre->NomFigure.empty()) {
+        delete FigureCourante;
+        FigureCourante = nullptr;
+    }
+    FigureInitialePresente = false;
+}
+
+void FenetrePrincipale::OuvreFigure(cl::Message&) {
+    if (MonoFenetre && !DemandeRemplacementFigure())
+        return;
+    std::string nom = "*.qvf";
+    if (DialogueFichier::Choisit(this, kDialogueCharger, nom, 24332) != 1)
+        return;
+    unsigned char compte[256];
+    EnChaineComptee(nom, compte);
+    UINT refus = 0;
+    if (!ExisteFichier(nom))
+        refus = 6217;
+    else if (!FichierLisible(nom))
+        refus = 6227;
+    else if (FIGUREDEJACHARGEE(compte))
+        refus = 6223;
+    if (refus) {
+        MessageTexteStyle("\r\n" + TexteRessourceParam(refus, nom), TexteRessource(6216),
+                          MB_ICONEXCLAMATION);
+        return;
+    }
+    PREVIENTFONDNOIR(FondNoir ? 1 : 0);
+    FenetreFigure* f;
+    if (MonoFenetre) {
+        delete FigureCourante;
+        FigureCourante = nullptr;
+        f = OuvreFenetreFigure(nom, true);
+        FigureCourante = f;
+    } else {
+        RetireFigureInitiale();
+        f = OuvreFenetreFigure(nom, FilleActiveAgrandie());
+    }
+    if (f && OuvrirTraitEpais && f->FigureFenetre)
+        f->FigureFenetre->TraitsEpais = true;
+    f = VerifieFigureChargee(f);
+    if (MonoFenetre)
+        FigureCourante = f;
+    EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
+}
+
+void FenetrePrincipale::PlaceClientMdi() {
+    if (!hwnd || !client || !client->hwnd)
+        return;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    // The toolbar's own style: the frame itself may not show yet.
+    if (Barre && Barre->hwnd && (GetWindowLong(Barre->hwnd, GWL_STYLE) & WS_VISIBLE))
+        SendMessage(Barre->hwnd, kMsgPlaceBarreOutils, 1, reinterpret_cast<LPARAM>(&r));
+    SetWindowPos(client->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER);
+}
+
+void FenetrePrincipale::Taille(cl::Message& m) {
+    DefWndProc(m);
+    PlaceClientMdi();
+}
+
+void FenetrePrincipale::CacheBarreOutils(cl::Message&) {
+    if (Barre && Barre->hwnd)
+        ShowWindow(Barre->hwnd, SW_HIDE);
+    PlaceClientMdi();
+    BarreVisible = false;
+}
+
+void FenetrePrincipale::OrienteBarre(cl::Message& m) {
+    if (!Barre || !Barre->hwnd)
+        return;
+    const int orientation = m.wParam == 218 ? kHorizontale : m.wParam == 219 ? kGauche : kDroite;
+    ShowWindow(Barre->hwnd, SW_HIDE);
+    Barre->OrienteBarreOutils(orientation);
+    ShowWindow(Barre->hwnd, SW_SHOW);
+    if (m.wParam != 220)
+        InvalidateRect(client->hwnd, nullptr, TRUE);
+    PlaceClientMdi();
+    BarreVisible = true;
+}
+
+void FenetrePrincipale::EtatOutilsBarre(const EnsembleOutils& exclus, const EnsembleOutils& grises) {
+    if (exclus != OutilsExclus) {
+        OutilsExclus = exclus;
+        OutilsGrises = grises;
+        if (Barre)
+            Barre->ChangeEnsemblesOutils(OutilsExclus, OutilsGrises);
+        return;
+    }
+    if (Barre) {
+        for (int c : kOutilsFigure)
+            Barre->ActiveOutil(c, !grises.test(std::size_t(c)));
+        Barre->ActiveOutil(24332, !grises.test(kOutilCharger));
+    }
+    OutilsGrises = grises;
+}
+
+void FenetrePrincipale::Preferences(cl::Message&) {
+    DialoguePreferences::Ouvre(this);
+}
+
 void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
     if (IsIconic(hwnd))
         ShowWindow(hwnd, SW_RESTORE);
@@ -276,6 +593,8 @@ void FenetrePrincipale::FermeFigureUnique(cl::Message&) {
 
 void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
     static constexpr UINT kFichiers[] = {209, 24334, 24333, 210, 211, 179};
+    static constexpr UINT kTitresVerrouilles[] = {208, 180, 181, 182, 183, 179};
+    const UINT aspect = MonoFenetre ? 214 : 215;
     switch (m.wParam) {
     case 1020:
         if (FigureInitialePresente) {
@@ -283,17 +602,66 @@ void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
             FigureCourante = nullptr;
         }
         if (--NombreFigures == 0) {
+            if (Option(options, 102))
+                ActiveCommande(Menu, 208);
             for (UINT id : kFichiers)
                 GriseCommande(Menu, id);
-            GriseCommande(Menu, MonoFenetre ? 214 : 215);
+            GriseCommande(Menu, aspect);
+            EnsembleOutils exclus;
+            for (int k : {2, 3, 6, 7, 124, 127, 128, 129, 130, 133, 134, 136, 139, 165, 169})
+                exclus.set(std::size_t(k));
+            if (!Option(options, 102))
+                exclus.set(kOutilCharger);
+            EtatOutilsBarre(exclus, {});
         }
         break;
     case 1021:
         if (++NombreFigures == 1) {
             for (UINT id : kFichiers)
                 ActiveCommande(Menu, id);
-            ActiveCommande(Menu, MonoFenetre ? 214 : 215);
+            ActiveCommande(Menu, aspect);
         }
+        break;
+    case 1022:
+        for (UINT id : kTitresVerrouilles)
+            GriseCommande(Menu, id);
+        GriseCommande(Menu, 226);
+        if (!MonoFenetre)
+            GriseCommande(Menu, 24338);
+        OutilsGrises.reset();
+        OutilsGrises.set(kOutilCharger);
+        if (Barre)
+            Barre->ActiveOutil(24332, false);
+        for (int c : kOutilsFigure) {
+            OutilsGrises.set(std::size_t(c));
+            if (Barre)
+                Barre->ActiveOutil(c, false);
+        }
+        break;
+    case 1023:
+        if (!MonoFenetre)
+            ActiveCommande(Menu, 24338);
+        ActiveCommande(Menu, 226);
+        if (m.lParam != 0)
+            for (UINT id : kTitresVerrouilles)
+                if (!TitresGrises.test(id))
+                    ActiveCommande(Menu, id);
+        if (Barre) {
+            for (int c : kOutilsFigure)
+                Barre->ActiveOutil(c, !OutilsGrisesSauves.test(std::size_t(c)));
+            Barre->ActiveOutil(24332, !OutilsGrisesSauves.test(kOutilCharger));
+        }
+        OutilsGrises = OutilsGrisesSauves;
+        break;
+    case 1024:
+        OutilsGrisesSauves = OutilsGrises;
+        TitresGrises.reset();
+        if (const auto* grisees = reinterpret_cast<const EnsembleOutils*>(m.lParam))
+            for (UINT id : {208u, 180u, 181u, 182u, 183u, 179u, aspect, 223u})
+                if (grisees->test(id)) {
+                    TitresGrises.set(id);
+                    GriseCommande(Menu, id);
+                }
         break;
     default:
         break;
@@ -306,7 +674,11 @@ void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
     }
 }
 
-void FenetrePrincipale::MinuterieDemarrage(cl::Message&) {
+void FenetrePrincipale::MinuterieDemarrage(cl::Message& m) {
+    if (m.wParam == kMinuterieLogo) {
+        FinLogo();
+        return;
+    }
     if (++TopsMinuterie < 11)
         return;
     KillTimer(hwnd, kMinuterieDemarrage);
@@ -330,6 +702,17 @@ const cl::Handlers& FenetrePrincipale::Table() const {
         using F = FenetrePrincipale;
         cl::Handlers t(&MdiFrame::FrameTable());
         t.Add(cl::On::Command, 24339, &F::NouvelleFigure)
+            .Add(cl::On::Command, 24332, &F::OuvreFigure)
+            .Add(cl::On::Command, 212, &F::Preferences)
+            .Add(cl::On::Command, 217, &F::CacheBarreOutils)
+            .Add(cl::On::Command, 218, &F::OrienteBarre)
+            .Add(cl::On::Command, 219, &F::OrienteBarre)
+            .Add(cl::On::Command, 220, &F::OrienteBarre)
+            .Add(cl::On::Message, WM_SIZE, &F::Taille)
+            .Add(cl::On::Message, kMsgLogo, &F::TraiteMsgLogo)
+            .Add(cl::On::Command, 221, &F::PleinEcran)
+            .Add(cl::On::Command, 222, &F::BasculeFondNoir)
+            .Add(cl::On::Command, 226, &F::BasculeAPropos)
             .Add(cl::On::Command, 209, &F::FermeFigure)
             .Add(cl::On::Command, 224, &F::AfficheAide)
             .Add(cl::On::Command, 24340, &F::Quitte)

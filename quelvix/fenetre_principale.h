@@ -5,20 +5,50 @@
 #include <string>
 #include <vector>
 
+#include "barre_outils.h"
 #include "classlib/mdi.h"
+#include "configuration.h"
 
 namespace quelvix {
 
 class FenetreFigure;
+class BoiteAPropos;
 
-// Options 101 to 119 and 121 of the configuration (bit k for option k).
-using JeuOptions = std::bitset<256>;
-JeuOptions OptionsParDefaut();
+// The picture shown at start, centred, without caption.
+class FenetreLogo : public cl::Window {
+public:
+    explicit FenetreLogo(cl::Window* cadre);
+    ~FenetreLogo() override;
+    const char* GetClassName() const override { return "QuelvixLogo"; }
+    void Paint(HDC dc, PAINTSTRUCT& ps) override;
+    HBITMAP Image = nullptr;
+};
+
+// Covers the frame's caption and menu bar in full screen; its "X" ends it.
+class FenetreCache : public cl::Window {
+public:
+    FenetreCache(cl::Window* cadre, bool blanche);
+    ~FenetreCache() override;
+    const char* GetClassName() const override { return blanche_ ? "Cache Blanche" : "Cache Noire"; }
+    void GetWindowClass(WNDCLASS& wc) const override;
+    void SetupWindow() override;
+    const cl::Handlers& Table() const override;
+
+private:
+    bool blanche_;
+};
 
 inline constexpr UINT kMsgOuvreFigureTransmise = 1300;
 inline constexpr UINT kMsgFermeFigureUnique = 1301;
+inline constexpr UINT kMsgLogo = 1302;
 inline constexpr UINT kMsgEtatMenus = 2043;
+// Ends the logo once it has shown for a second.
+inline constexpr UINT kMinuterieLogo = 3334;
 inline constexpr UINT kMinuterieDemarrage = 3333;
+// The toolbar's figure commands, in its order.
+inline constexpr int kOutilsFigure[] = {124, 136, 133, 134, 165, 128, 127, 169, 139, 129, 130};
+// The open-figure tool in the tool sets.
+inline constexpr int kOutilCharger = 4;
 // At most this many figure windows are open at once.
 inline constexpr int kMaxFenetresFigures = 50;
 
@@ -45,11 +75,28 @@ public:
     FenetreFigure* VerifieFigureChargee(FenetreFigure* f);
     // Mono-window mode: may the current figure give way to another one?
     bool DemandeRemplacementFigure();
+    // New windows open maximised when none is open, in full screen, or when
+    // the active one is maximised.
+    bool FilleActiveAgrandie() const;
+    // The untouched untitled start-up figure gives way to the first one opened.
+    void RetireFigureInitiale();
+    // The active figure's tools: rebuilt when the left-out set changed, else
+    // only enabled or disabled.
+    void EtatOutilsBarre(const EnsembleOutils& exclus, const EnsembleOutils& grises);
+    // Gives the MDI client what the toolbar leaves of the client area.
+    void PlaceClientMdi();
 
     JeuOptions options;
+    // The configuration file named on the command line (empty: none).
+    std::string CheminConfiguration;
     bool MonoFenetre = false;
     bool FondNoir = false;
+    bool PleinEcranActif = false;
     bool SansMessageSauvegarde = false;
+    bool LogoAffiche = true;
+    bool SansBarreOutils = false;
+    bool OuvrirTraitEpais = false;
+    bool CreerNonValides = true;
     int PositionMenuFigure = 1;
     HMENU Menu = nullptr;
     int CompteurSansNom = 0;
@@ -57,10 +104,27 @@ public:
     int NombreFigures = 0;
     FenetreFigure* FigureCourante = nullptr;
     int TopsMinuterie = 0;
+    BarreOutils* Barre = nullptr;
+    FenetreLogo* Logo = nullptr;
+    FenetreCache* Cache = nullptr;
+    BoiteAPropos* APropos = nullptr;
+    std::uint32_t DebutLogo = 0;
+    bool BarreVisible = true;
+    EnsembleOutils OutilsExclus, OutilsGrises, OutilsGrisesSauves, TitresGrises;
     bool DemandeMinuterie = false;
 
 private:
     void NouvelleFigure(cl::Message& m);
+    void OuvreFigure(cl::Message& m);
+    void Preferences(cl::Message& m);
+    void CacheBarreOutils(cl::Message& m);
+    void OrienteBarre(cl::Message& m);
+    void Taille(cl::Message& m);
+    void TraiteMsgLogo(cl::Message& m);
+    void FinLogo();
+    void PleinEcran(cl::Message& m);
+    void BasculeFondNoir(cl::Message& m);
+    void BasculeAPropos(cl::Message& m);
     void OuvreFigureAutreInstance(cl::Message& m);
     void FermeFigure(cl::Message& m);
     void FermeFigureUnique(cl::Message& m);

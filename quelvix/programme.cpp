@@ -31,8 +31,7 @@ bool PositionPointLibre(FenetreFigure& fenetre, POINT& p) {
         const auto& o = f->ObjetsFigure[std::size_t(i)];
         if (!EstObjetLibre(o) || o.GenreObjet != 1)
             continue;
-        p.x = static_cast<int>(ValeurObjet(*f, i, 1) * f->Echelle + f->OrigineX + 0.5);
-        p.y = static_cast<int>(f->OrigineY - ValeurObjet(*f, i, 2) * f->Echelle + 0.5);
+        p = PixelPoint(*f, i);
         ClientToScreen(fenetre.hwnd, &p);
         return true;
     }
@@ -42,8 +41,13 @@ bool PositionPointLibre(FenetreFigure& fenetre, POINT& p) {
 
 void InstalleProgramme(host::Display& display) {
     win16::StartDesktop(display);
+    // The program's folder holds its help file.
+    std::error_code e;
+    const auto programme = std::filesystem::read_symlink("/proc/self/exe", e);
+    const std::string nom =
+        e ? std::string("QUELVIX.EXE") : (programme.parent_path() / "QUELVIX.EXE").string();
     FixeModuleRessources(win16::RegisterModule(
-        "QUELVIX", "QUELVIX.EXE",
+        "QUELVIX", nom,
         std::vector<std::uint8_t>(quelvix_resources, quelvix_resources + quelvix_resources_size)));
 }
 

@@ -177,6 +177,36 @@ int CompteOccurrences(std::string_view motif, std::string_view texte) {
     return n;
 }
 
+double PlusGrandReel(double x, double y) {
+    return y > x ? y : x;
+}
+double PlusPetitReel(double x, double y) {
+    return y < x ? y : x;
+}
+int PlusGrandEntier(int a, int b) {
+    return std::max(a, b);
+}
+
+int PremierElement(const std::bitset<256>& ensemble) {
+    for (std::size_t k = 0; k < ensemble.size(); ++k)
+        if (ensemble.test(k))
+            return int(k);
+    return 0;
+}
+
+COLORREF CouleurPalette(int indice) {
+    static constexpr COLORREF kPalette[16] = {
+        RGB(0, 0, 0),       RGB(0, 0, 255),   RGB(0, 255, 0),     RGB(0, 255, 255),
+        RGB(255, 0, 0),     RGB(255, 0, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+        RGB(128, 128, 0),   RGB(0, 128, 0),   RGB(128, 0, 0),     RGB(0, 0, 128),
+        RGB(0, 128, 128),   RGB(128, 0, 128), RGB(255, 255, 0),   RGB(255, 255, 255)};
+    return indice >= 0 && indice < 16 ? kPalette[indice] : RGB(0, 0, 0);
+}
+
+void BipErreur() {
+    MessageBeep(MB_ICONHAND);
+}
+
 void EnChaineComptee(std::string_view s, unsigned char (&tampon)[256]) {
     const std::size_t n = std::min<std::size_t>(s.size(), 255);
     tampon[0] = static_cast<unsigned char>(n);
@@ -200,6 +230,19 @@ int EtatFichier(const std::string& nom) {
     if (!ExisteFichier(nom))
         return 0;
     return access(nom.c_str(), W_OK) == 0 ? 1 : 2;
+}
+
+bool CheminExiste(std::string_view nom) {
+    const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    std::string chemin = Coupe(nom, 80);
+    const auto separateur = chemin.find_last_of("/\\");
+    bool ok = true;
+    if (separateur != std::string::npos) {
+        chemin.resize(separateur == 0 ? 1 : separateur);
+        ok = chdir(chemin.c_str()) == 0;
+    }
+    SetErrorMode(mode);
+    return ok;
 }
 
 std::string NomSansChemin(std::string_view nom) {
@@ -310,12 +353,18 @@ void AjouteEnTete(HMENU menu, UINT parent, UINT id, UINT genre) {
 } // namespace quelvix
 
 namespace quelvix {
-COLORREF CouleurPalette(int indice) {
-    static constexpr COLORREF kCouleurs[16] = {
-        RGB(0, 0, 0),       RGB(0, 0, 255),   RGB(0, 255, 0),     RGB(0, 255, 255),
-        RGB(255, 0, 0),     RGB(255, 0, 255), RGB(192, 192, 192), RGB(128, 128, 128),
-        RGB(128, 128, 0),   RGB(0, 128, 0),   RGB(128, 0, 0),     RGB(0, 0, 128),
-        RGB(0, 128, 128),   RGB(128, 0, 128), RGB(255, 255, 0),   RGB(255, 255, 255)};
-    return indice >= 0 && indice < 16 ? kCouleurs[indice] : kCouleurs[0];
+
+void InsereMenu(HMENU cible, HMENU source, int position) {
+    const int n = GetMenuItemCount(source);
+    for (int k = 0; k < n; ++k) {
+        const std::string libelle = Libelle(source, k);
+        if (HMENU sous = GetSubMenu(source, k))
+            InsertMenu(cible, UINT(position + k), MF_BYPOSITION | MF_POPUP,
+                       UINT(reinterpret_cast<std::uintptr_t>(sous)), libelle.c_str());
+        else
+            InsertMenu(cible, UINT(position + k), MF_BYPOSITION | MF_STRING,
+                       GetMenuItemID(source, k), libelle.c_str());
+    }
 }
+
 } // namespace quelvix

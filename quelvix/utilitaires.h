@@ -2,6 +2,7 @@
 // Small routines the whole program shares: message boxes, string-table texts
 // with "#1", "#2" placeholders, numbers as short texts, file tests, and menus
 // handled through their captions. Texts are code page 1252 byte strings.
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,14 @@ std::string CoupePremierePartie(std::string& reste);
 std::string NombreEnTexte(double x);
 std::string EnMajuscules(std::string_view s);
 int CompteOccurrences(std::string_view motif, std::string_view texte);
+double PlusGrandReel(double x, double y);
+double PlusPetitReel(double x, double y);
+int PlusGrandEntier(int a, int b);
+// The smallest member of a set; 0 for an empty one.
+int PremierElement(const std::bitset<256>& ensemble);
+// The program's sixteen colours (0 and any other index: black).
+COLORREF CouleurPalette(int indice);
+void BipErreur();
 
 // A text as the engine's counted string (length in byte 0, cut at 255).
 void EnChaineComptee(std::string_view s, unsigned char (&tampon)[256]);
@@ -41,6 +50,9 @@ bool ExisteFichier(const std::string& nom);
 bool FichierLisible(const std::string& nom);
 // 0 missing, 2 read-only, 1 otherwise.
 int EtatFichier(const std::string& nom);
+// Makes the folder of nom current (true when nom has none); false, the
+// current folder unchanged, when it cannot be entered.
+bool CheminExiste(std::string_view nom);
 std::string NomSansChemin(std::string_view nom);
 bool NomDosValide(std::string_view nom);
 
@@ -57,10 +69,7 @@ void AjouteArticle(HMENU menu, UINT parent, UINT id, UINT genre);
 void AjouteSeparateur(HMENU menu, UINT parent);
 // Appends at the top level (parent 0) or beside the item captioned parent.
 void AjouteEnTete(HMENU menu, UINT parent, UINT id, UINT genre);
+// Inserts every item of source into cible from position on (popups as popups).
+void InsereMenu(HMENU cible, HMENU source, int position);
 
-} // namespace quelvix
-
-namespace quelvix {
-// The program's 16 colours by index (others black).
-COLORREF CouleurPalette(int indice);
 } // namespace quelvix

@@ -1,8 +1,10 @@
 // Redrawing and scrolling a picture view of 10,000 items on the emulated VGA.
 #include <string>
 
+#include "editor/interactive_transform.h"
 #include "editor/create.h"
 #include "editor/items.h"
+#include "editor/journal.h"
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "framed_fixture.h"
@@ -97,6 +99,43 @@ void BM_ViewScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewScrollStep)->Unit(benchmark::kMillisecond);
 
+// Rotating 1,000 selected items with the mouse: a centre click, a press on
+// the reference point, one move and the release, then the repaint.
+void BM_Rotate1000SelectedItems(benchmark::State& state) {
+    ViewScene scene;
+    if (!scene.Start(state))
+        return;
+    // The loop reads the scripted mouse from the event queue.
+    EventsInit(1, 1);
+    int n = 0;
+    for (Prim* p = scene.view->items.head; p && n < 1000; p = p->next, ++n)
+        p->selected = 1;
+    int turn = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Point c = scene.view->PicToScreen(Point{2000, 1500});
+        auto put = [](std::uint16_t type, int x, int y) {
+            Event e;
+            e.type = type;
+            e.x = std::int16_t(x);
+            e.y = std::int16_t(y);
+            e.button = 1;
+            EventPut(e);
+        };
+        put(kEvMouseDown, c.x, c.y);
+        put(kEvMouseDown, c.x + 100, c.y);
+        put(kEvMouseMove, c.x + 100, c.y + 10 * turn);
+        put(kEvMouseUp, c.x + 100, c.y + 10 * turn);
+        turn = -turn;
+        state.ResumeTiming();
+        MouseTransform(*scene.view, kRotateKind);
+        state.PauseTiming();
+        JournalClearUndo(*Pics().current);
+        state.ResumeTiming();
+    }
+    EventsDone(1);
+}
+BENCHMARK(BM_Rotate1000SelectedItems)->Unit(benchmark::kMillisecond);
 // Dragging a control point of one line of the picture: each step is a mouse
 // move, the exclusive-or erase and move of the item, and its drawing again
 // once the pointer rests. The moves come from an idle task, as a user's would

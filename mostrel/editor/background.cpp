@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
+#include "editor/view.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/screen_port.h"
 #include "mostrel/stream.h"
 
 namespace mostrel::editor {
@@ -309,6 +312,56 @@ void BackgroundDraw(const BackgroundRaster& raster, GraphicsDriver& driver, Poin
                                  std::uint32_t(raster.row_bytes() & 0xFFFF);
     driver.DrvPutPlanar(raster.rows, layout, shown.x1 - origin.x, shown.y1 - origin.y, shown.x1,
                         shown.y1, shown.x2 - shown.x1 + 1, shown.y2 - shown.y1 + 1);
+}
+
+} // namespace mostrel::editor
+
+namespace mostrel::editor {
+
+namespace {
+
+std::vector<std::pair<PictureView*, std::unique_ptr<ViewBackground>>> gViewBackgrounds;
+
+auto Find(const PictureView& view) {
+    return std::find_if(gViewBackgrounds.begin(), gViewBackgrounds.end(),
+                        [&](const auto& e) { return e.first == &view; });
+}
+
+bool PaintUnder(PictureView& view) {
+    const auto it = Find(view);
+    if (it == gViewBackgrounds.end() || it->second->raster.empty() || !Screen().driver)
+        return false;
+    BackgroundDraw(it->second->raster, *Screen().driver, view.PicToScreen(Point{0, 0}), view.port.clip,
+                   view.background);
+    return true;
+}
+
+void Forget(PictureView& view) {
+    if (const auto it = Find(view); it != gViewBackgrounds.end())
+        gViewBackgrounds.erase(it);
+}
+
+} // namespace
+
+bool BackgroundAttach(PictureView& view, const std::string& picture_path, const std::string& name,
+                      BackgroundKind kind) {
+    ViewPaintUnder = PaintUnder;
+    ViewForget = Forget;
+    Forget(view);
+    if (name.empty())
+        return true;
+    auto entry = std::make_unique<ViewBackground>();
+    entry->name = name;
+    entry->kind = kind;
+    entry->raster = BackgroundLoad(picture_path, name, kind);
+    const bool usable = !entry->raster.empty();
+    gViewBackgrounds.emplace_back(&view, std::move(entry));
+    return usable;
+}
+
+const ViewBackground* BackgroundOf(const PictureView& view) {
+    const auto it = Find(view);
+    return it == gViewBackgrounds.end() ? nullptr : it->second.get();
 }
 
 } // namespace mostrel::editor

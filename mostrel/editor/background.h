@@ -54,4 +54,20 @@ BackgroundRaster BackgroundLoad(const std::string& picture_path, const std::stri
 void BackgroundDraw(const BackgroundRaster& raster, GraphicsDriver& driver, Point origin,
                     const Rect& clip, int fill);
 
+class PictureView;
+
+// The background of the picture in a view, as its file names it.
+struct ViewBackground {
+    std::string name;
+    BackgroundKind kind = BackgroundKind::kPcx;
+    BackgroundRaster raster;
+};
+// Reads the named background beside the picture and shows it under the
+// view's items from now on; an empty name removes it. False when the file
+// was no usable background (the name is kept, so that it is saved again).
+bool BackgroundAttach(PictureView& view, const std::string& picture_path, const std::string& name,
+                      BackgroundKind kind);
+// Null when the view has none.
+const ViewBackground* BackgroundOf(const PictureView& view);
+
 } // namespace mostrel::editor

@@ -6,7 +6,13 @@
 
 #include "mostrel/window.h"
 
+namespace mostrel {
+class PullDown;
+}
+
 namespace mostrel::editor {
+
+class PictureView;
 
 struct Enables {
     std::uint8_t picture = 0, edit = 0, sel = 0, selany = 0, sel2 = 0, paste = 0, changed = 0,
@@ -25,12 +31,26 @@ EditCommand* EditCommands();
 // The selection-type filter: bit k for class k; 0 lets every item pass.
 std::uint8_t& TypeFilter();
 bool PassesTypeFilter(int type);
+// Recomputes the filter from the menu's seven marks and shows it.
+void SelTypeFilterUpdate();
+
+// The menu bar on the desktop and the resource bytes and texts it shows.
+void SelectionMenus(Control* desktop);
+void SelectionMenusDone();
+PullDown* MenuBar();
+// After every delivered event: the filter follows the marks once the
+// selection-type menu closes.
+void ConMenuCheck();
+// The "NEWSEL" mark: entered items start selected.
+bool NewItemsSelected();
 
 // Changes the levels of the selected items of the current mask, with one
 // undo record when anything changed.
 enum class LevelOp { kOr, kSet, kAnd };
 std::uint16_t LevelOpApply(LevelOp op, std::uint16_t old, std::uint16_t value);
 void ApplyLevels(LevelOp op, std::uint16_t value, bool repaint);
+// The frame's mask indicator follows the view's mask; the view repaints.
+void MaskIndicatorUpdate(PictureView& view);
 
 // Binds both tables to the desktop and reads the keys of the editing commands.
 void LoadCommandKeys(Control* desktop);

@@ -1,12 +1,24 @@
 // Editor start-up and shut-down.
 #include "editor/editor_start.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
+#include "../toolkit/src/host_file.h"
+#include "editor/background.h"
+#include "editor/clipboard.h"
 #include "editor/commands.h"
+#include "editor/file_selector.h"
 #include "editor/journal.h"
+#include "editor/library.h"
+#include "editor/outside_programs.h"
+#include "editor/word_exchange.h"
 #include "editor/main_loop.h"
+#include "editor/panels.h"
+#include "editor/picture_commands.h"
 #include "editor/picture_file.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -14,6 +26,13 @@
 #include "mostrel/display.h"
 #include "mostrel/error_context.h"
 #include "mostrel/events.h"
+#include "mostrel/container.h"
+#include "mostrel/ext_memory.h"
+#include "mostrel/framed.h"
+#include "mostrel/resource.h"
+#include "mostrel/graphics_driver.h"
+#include "mostrel/screen_port.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource_file.h"
 
 namespace mostrel::editor {
@@ -31,26 +50,28 @@ int EditorLoadResources(const char* name) {
     return 0;
 }
 
-int OpenPicture(const std::string& path) {
-    FileInStream in(path, 4096);
-    if (in.error() < 0)
-        return 0;
+int OpenPicture(const std::string& path, bool from_library) {
     Picture picture;
-    if (PictureRead(picture, in) != 0)
-        return 0;
-    auto* view = new PictureView();
-    view->items = picture.items;
-    picture.items = PrimList{};
-    view->fixed = view->fixed_saved = std::uint16_t(picture.fixed);
-    view->grid = view->grid_saved = std::uint8_t(picture.grid);
-    view->file_block = picture.file_block;
-    const std::int32_t initial = MaskNamesLoad(view->mask_names, "MZL");
-    view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
-    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
-    if (!PictureFrameOpen(Display(), view, path)) {
+    if (from_library) {
+        PictureLibrary* library = CurrentLibrary();
+        if (!library || library->SeekAny(path) != 1)
+            return 0;
+        LibMemberInStream in(*library);
+        if (PictureRead(picture, in) != 0)
+            return 0;
+    } else {
+        FileInStream in(path, 4096);
+        if (in.error() < 0 || PictureRead(picture, in) != 0)
+            return 0;
+    }
+    picture.path = path;
+    PictureView* view = NewPictureView(picture);
+    Control* frame = PictureFrameOpen(Display(), view, path);
+    if (!frame) {
         delete view;
         return 0;
     }
+    static_cast<PictureSlot*>(frame->user[0])->from_library = from_library ? 1 : 0;
     return 1;
 }
 
@@ -75,17 +96,17 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     }
     EventsInit(1, 1);
     WinOpen(new BackGrnd, Display());
+    PromptInit();
     PictureSlotsInit(TempDirectory());
     JournalReclaimInstall();
+    SlotAskSave = AskSaveSlot;
     LoadCommandKeys(Display());
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '[')
-            continue;
-        std::string path = argv[i];
-        if (path.find('.', path.rfind('/') == std::string::npos ? 0 : path.rfind('/')) == std::string::npos)
-            path += ".mzl";
-        OpenPicture(path);
-    }
+    SelectionMenus(Display());
+    AttrPanels(Display());
+    StatusLine(Display());
+    ShowSplash();
+    OpenStartPictures(argc, argv);
+    ParamFileClose();
     DisplayRedraw(0);
     Loop().quit = 0;
     RequestRefresh();
@@ -93,15 +114,273 @@ int EditorStart(int argc, char** argv, const char* font_table) {
 }
 
 void EditorStop() {
+    SaveOpenPictureList();
     if (Display()) {
         while (Display()->last)
             WindowDestroy(Display()->last);
     }
     Desktop() = nullptr;
+    SelectionMenusDone();
+    PanelsDone();
     JournalReclaimRemove();
     EventsDone(1);
     DisplayClose(1);
     PictureSlotsDone();
+    ClipboardClear();
+    LibraryClose();
+    ChiTablesFree();
+    ExtMemDone();
+    hostfile::Remove(kChiDocument);
+    hostfile::Remove("000.bak");
+}
+
+namespace {
+
+// Longer names are refused rather than cut to another file's name.
+constexpr std::size_t kNameMax = 1024;
+
+int OpenNamed(const std::string& name) {
+    if (name.size() > kNameMax) {
+        std::printf("Name too long: %.40s...\n", name.c_str());
+        return 0;
+    }
+    return OpenPicture(WithExtension(name, "mzl", false));
+}
+
+void SetFlag(const std::string& name) {
+    if (name.empty())
+        return;
+    const int index = CondFind(name.c_str());
+    if (index >= 0)
+        CondSet(index);
+}
+
+std::uint8_t gSplashCount = 1; // when the resources keep no count
+
+} // namespace
+
+int EditorParameters(int argc, char** argv) {
+    std::string program_dir;
+    if (argc > 0 && argv[0])
+        program_dir = std::filesystem::path(argv[0]).parent_path().string();
+    ParamFileOpen(program_dir);
+    if (PrintUsage(argc, argv)) {
+        ParamFileClose();
+        return 1;
+    }
+    ChiSetup();
+    SetStartFlags(argc, argv);
+    if (const char* lib = RsrStr(nullptr, "Prims", "LibName"); lib && *lib)
+        LibraryOpen(lib);
+    if (!Outside().chi.empty())
+        ChiTablesLoad();
+    // A build that loads its code whole has no overlay cache to place.
+    ExtMemInit(ExtMemKinds(), nullptr, 0);
+    return 0;
+}
+
+int ExtMemKinds() {
+    std::string value;
+    if (!ParamGet(value, "EXTMEM"))
+        return 7;
+    std::size_t at = value.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return 0;
+    const bool negative = value[at] == '-';
+    if (value[at] == '-' || value[at] == '+')
+        ++at;
+    long n = 0;
+    for (; at < value.size() && std::isdigit(static_cast<unsigned char>(value[at])) && n < 100000; ++at)
+        n = n * 10 + (value[at] - '0');
+    return int(negative ? -n : n);
+}
+
+int PrintUsage(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strchr(argv[i], '?')) {
+            std::fputs("MOSTREL v1.13.\n"
+                       "Usage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
+                       "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
+                       "       (to convert the picture to TeX file)\n",
+                       stdout);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::string FlagArgument(const char* argument) {
+    if (!argument || argument[0] != '[')
+        return {};
+    const char* close = std::strchr(argument + 1, ']');
+    if (!close || close - argument > 15)
+        return {};
+    return std::string(argument + 1, close);
+}
+
+void SetStartFlags(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        SetFlag(FlagArgument(argv[i]));
+    for (const char* key : {"KEY1", "KEY2", "KEY3", "KEY4", "KEY5"}) {
+        std::string name;
+        if (ParamGet(name, key))
+            SetFlag(name);
+    }
+}
+
+std::string PictureDirectory() {
+    std::string dir = ".";
+    ParamGet(dir, "PICT");
+    return dir;
+}
+
+int OpenStartPictures(int argc, char** argv) {
+    int named = 0, opened = 0;
+    if (ParamFileIsOpen()) {
+        const std::string dir = PictureDirectory();
+        for (const char* key : {"PICT1", "PICT2", "PICT3", "PICT4", "PICT5"}) {
+            std::string name;
+            if (!ParamGet(name, key) || name.empty())
+                continue;
+            ++named;
+            opened += OpenNamed(dir.empty() ? name : dir + "/" + name);
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '[')
+            continue;
+        ++named;
+        opened += OpenNamed(argv[i]);
+    }
+    if (named)
+        return opened;
+    const auto names = RsrStrs(nullptr, "Prims", "WinName").All();
+    const RsrList flags = RsrChars(nullptr, "Prims", "WinFlag");
+    if (names.empty() || int(names.size()) != flags.count)
+        return opened;
+    for (int i = 0; i < flags.count; ++i) {
+        const auto flag = std::uint8_t(flags.Get(i));
+        if (flag & 0x80)
+            break;
+        std::string name = names[std::size_t(i)];
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (name.empty())
+            continue;
+        // Library members come back through the current library.
+        opened += OpenPicture(name, (flag & 1) != 0);
+    }
+    return opened;
+}
+
+void SaveOpenPictureList() {
+    const auto names = RsrStrs(nullptr, "Prims", "WinName").All();
+    const RsrList flags = RsrChars(nullptr, "Prims", "WinFlag");
+    if (names.empty() || int(names.size()) != flags.count || !Desktop())
+        return;
+    int at = 0;
+    for (Window* w = Desktop()->first; w && at < flags.count; w = w->next) {
+        if (std::strcmp(w->context.class_name, "MostrCon") != 0 || !w->AsControl())
+            continue;
+        const auto* slot = static_cast<PictureSlot*>(w->AsControl()->user[0]);
+        if (!slot || !slot->view)
+            continue;
+        std::error_code ec;
+        const std::string name =
+            slot->from_library ? slot->path : std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+        CopyIntoField(const_cast<char*>(names[std::size_t(at)]), name);
+        flags.Set(at++, slot->from_library ? 1 : 0);
+    }
+    if (at < flags.count)
+        flags.Set(at, 128);
+}
+
+int SplashDue() {
+    const RsrList need = RsrChars(nullptr, "Zastawka", "Need");
+    const int count = need.count > 0 ? int(need.Get(0)) & 0xFF : gSplashCount;
+    if (count == 0)
+        return 0;
+    if (need.count > 0)
+        need.Set(0, count - 1); // kept through the user configuration
+    else
+        gSplashCount = std::uint8_t(count - 1);
+    return 1;
+}
+
+void ShowSplash() {
+    if (!SplashDue() || !Display())
+        return;
+    ContainerInStream in("mostrel.mzl", 4096);
+    Picture picture;
+    if (in.error() || PictureRead(picture, in) != 0)
+        return;
+    Control* frame = WinCreateFramed("Zastawka", 0x22, 0x21, kFrameBorder);
+    frame->context.class_name = "MostrCon";
+    auto* view = new PictureView();
+    view->items = picture.items;
+    picture.items = PrimList{};
+    WinInsert(frame, view);
+    WinOpen(frame, Desktop() ? Desktop() : Display());
+    DisplayRedraw(0);
+    EventWaitClick();
+    WindowDestroy(frame);
+}
+
+namespace {
+
+// A view's picture as the file holds it; the items stay the view's.
+int WriteViewTo(const PictureView& v, const std::string& path) {
+    Picture picture;
+    picture.items = v.items;
+    picture.fixed = std::int16_t(v.fixed);
+    picture.grid = v.grid;
+    picture.file_block = v.file_block;
+    picture.fixed_region = v.fixed_region;
+    const int ok = PictureWrite(picture, path);
+    picture.items = PrimList{};
+    return ok;
+}
+
+} // namespace
+
+int EmergencySave() {
+    std::fputs("Emergency Save... ", stdout);
+    std::fflush(stdout);
+    int written = 0;
+    if (!Pics().slots) {
+        std::fputs("Ok\n", stdout);
+        return 0;
+    }
+    for (PictureSlot& slot : *Pics().slots) {
+        const PictureView* v = slot.view;
+        if (!v || (v->mod_count == 0 && v->fixed == v->fixed_saved && v->grid == v->grid_saved))
+            continue;
+        // A file of its own: never into the library the failure may involve.
+        const std::string name = "(" + std::to_string(slot.index) + ")emerg.mzl";
+        slot.path = name;
+        slot.from_library = 0;
+        const char* tmp = std::getenv("TMP");
+        if (WriteViewTo(*v, name) || (tmp && *tmp && WriteViewTo(*v, std::string(tmp) + "/" + name)))
+            ++written;
+    }
+    std::fputs("Ok\n", stdout);
+    return written;
+}
+
+int RunOutermost(int (*body)(int, char**), int argc, char** argv) {
+    int result = 0;
+    const int code = ErrorProtect([&] { result = body(argc, argv); });
+    if (code == 0)
+        return result;
+    // The text screen first; the windows, and the pictures in them, stay
+    // until the pictures are saved.
+    if (Screen().driver)
+        Screen().driver->DrvTextMode();
+    Loop().quit = 1;
+    std::fputs("System Error 00A12. Sorry!\n", stdout);
+    if (ErrorProtect([] { EmergencySave(); }) != 0)
+        std::fputs("System Super Error 01A12. Very Sorry!!!\n", stdout);
+    std::fflush(stdout);
+    return 100;
 }
 
 } // namespace mostrel::editor

@@ -9,10 +9,59 @@ namespace mostrel::editor {
 // 0 when loaded; otherwise the message is printed and the exit status given:
 // 255 for a damaged file, 1 for a missing one or a wrong signature.
 int EditorLoadResources(const char* name);
-// Opens a picture file into a new frame; 0 when it could not be read.
-int OpenPicture(const std::string& path);
+// Opens a picture file, or a member of the current library, into a new frame;
+// 0 when it could not be read.
+int OpenPicture(const std::string& path, bool from_library = false);
 // The display and desktop up to the main loop; 0, or the exit status.
 int EditorStart(int argc, char** argv, const char* font_table);
 void EditorStop();
+
+// The start-up steps between the resources and the display: "comp.par" (in
+// the current directory, else beside the program), the outside programs'
+// settings, the condition flags of the arguments and parameters, the library
+// named by Prims/LibName and the word processor's tables ("BadChiTbl" is
+// shown later when they fail). Returns 1 when the usage text was printed and
+// the program should end with 0.
+int EditorParameters(int argc, char** argv);
+
+// The external-memory kinds "comp.par" EXTMEM allows (1 XMS, 2 extended
+// memory, 4 disk file): a signed decimal number after any blanks, 0 without
+// digits; 7 when the key is absent.
+int ExtMemKinds();
+
+// Prints the usage text and returns 1 when any argument (after the program's
+// name) contains "?"; 0 otherwise.
+int PrintUsage(int argc, char** argv);
+// The condition flag an argument names: the text between "[" and a "]" that
+// comes within 15 characters; empty when it names none.
+std::string FlagArgument(const char* argument);
+// Sets the flags of "[NAME]" arguments, then those "comp.par" names under
+// KEY1 to KEY5; unknown names set nothing.
+void SetStartFlags(int argc, char** argv);
+// The picture directory: "comp.par" PICT, else ".".
+std::string PictureDirectory();
+// Opens PICT1 to PICT5 of "comp.par", then every picture argument; when none
+// was named, the pictures open at the end of the last run (Prims/WinName and
+// WinFlag). Names of more than 1024 characters are refused with a message.
+// Returns the number of pictures opened.
+int OpenStartPictures(int argc, char** argv);
+// Remembers the open pictures in Prims/WinName and WinFlag for the next run.
+void SaveOpenPictureList();
+// Counts down Zastawka/Need (a program counter of 1 when absent): 1 when the
+// start picture is to be shown this time.
+int SplashDue();
+// Shows the start picture "mostrel.mzl" of the container until a click or key.
+void ShowSplash();
+
+// Writes every changed open picture to "(n)emerg.mzl" (n the slot's digit) in
+// the current directory, else in the temporary directory, as a file of its
+// own even for library members. Prints "Emergency Save... " and "Ok\n".
+// Returns the number of files written.
+int EmergencySave();
+// Runs the program's body inside the outermost error context. A failure
+// raised to it closes the display, prints "System Error 00A12. Sorry!\n",
+// saves the changed pictures and returns 100 (the exit code); otherwise the
+// body's result.
+int RunOutermost(int (*body)(int, char**), int argc, char** argv);
 
 } // namespace mostrel::editor

@@ -53,6 +53,8 @@ public:
     FillerPrim() : CPLinePrim(3, 0, kFiller) {}
     FillerPrim(int code, RecordIn& in) : CPLinePrim(code, in, kFiller) {}
     FillerPrim(const FillerPrim& o) : CPLinePrim(o) {}
+    // A filler over the outline of a closed polyline.
+    explicit FillerPrim(const CPLinePrim& o) : CPLinePrim(o) { type = kFiller; }
     void Draw(GraphicObject& g, int flag) override;
     Prim* Copy() const override { return new FillerPrim(*this); }
 };

@@ -65,9 +65,48 @@ ItemsUndo* ItemsUndoOfItem(const PictureView& view, const Prim& item) {
     return r;
 }
 
+ItemsUndo* ItemsUndoOfDeletion(const PictureView& view) {
+    auto* r = new ItemsUndo();
+    r->a = SelectionIndexList(view, -1);
+    CloneIndexed(view.items, r->a, r->saved);
+    return r;
+}
+
 ItemsUndo* ItemsUndoOfFront(int n) {
     auto* r = new ItemsUndo();
     r->b = IndexRange(n, 0);
+    return r;
+}
+
+ItemsUndo* ItemsUndoOfSeparation(const PictureView& view) {
+    auto* r = new ItemsUndo();
+    r->a = SelectionIndexList(view, -1);
+    // Each item reaching outside the mask is followed by its copy afterwards.
+    IndexList after{0};
+    std::uint16_t at = 0, shift = 0;
+    for (const Prim* p = view.items.head; p; p = p->next, ++at) {
+        if (!p->selected || !view.InMask(*p))
+            continue;
+        after.push_back(std::uint16_t(at + shift));
+        if (p->levels & ~view.levels.mask) {
+            ++shift;
+            after.push_back(std::uint16_t(at + shift));
+        }
+    }
+    after[0] = std::uint16_t(after.size() - 1);
+    r->b = std::move(after);
+    CloneIndexed(view.items, r->a, r->saved);
+    return r;
+}
+
+void OrderUndo::Apply(PictureView& view) {
+    MoveIndexed(view.items, x, y);
+}
+
+UndoRecord* OrderUndo::Inverse(PictureView&) {
+    OrderUndo* r = nullptr;
+    if (ErrorProtect([&] { r = new OrderUndo(y, x); }) != 0)
+        return nullptr;
     return r;
 }
 
@@ -196,6 +235,25 @@ void JournalDropNewest(PictureSlot& slot) {
     }
     delete r;
     RequestRefresh();
+}
+
+void JournalRevertNewest(PictureSlot& slot) {
+    UndoRecord* r = slot.undo_count ? slot.undo_newest : nullptr;
+    if (!r || !slot.view)
+        return;
+    PictureView& view = *slot.view;
+    r->Apply(view);
+    // The drop gives back the counter and the redo history the push parked.
+    JournalDropNewest(slot);
+    MaskRecount(view.levels, view.items, view.mask_names.group_bounds);
+    WinInvalidate(&view, nullptr);
+}
+
+void JournalFinish(PictureSlot& slot, int done) {
+    if (done)
+        JournalDropNewest(slot);
+    else
+        JournalRevertNewest(slot);
 }
 
 void JournalDropOldestUndo(PictureSlot& slot) {

@@ -2,6 +2,7 @@
 // The undo journal: every change to a picture's items is a record in its
 // slot; undo and redo build the reverse record before applying one.
 #include <cstdint>
+#include <utility>
 
 #include "editor/prim.h"
 
@@ -44,10 +45,29 @@ ItemsUndo* ItemsUndoOfItem(const PictureView& view, const Prim& item);
 // For n items about to be inserted at the front: undoing removes them.
 ItemsUndo* ItemsUndoOfFront(int n);
 
+// Item commands and transformations.
+// Copies of the selection, reinserted by undo.
+ItemsUndo* ItemsUndoOfDeletion(const PictureView& view);
+// The selection before "_Separ" splits items reaching outside the mask.
+ItemsUndo* ItemsUndoOfSeparation(const PictureView& view);
+
+// Moves the items at positions x back to positions y.
+struct OrderUndo : UndoRecord {
+    OrderUndo(IndexList x_, IndexList y_) : x(std::move(x_)), y(std::move(y_)) {}
+    void Apply(PictureView& view) override;
+    UndoRecord* Inverse(PictureView& view) override;
+    IndexList x, y;
+};
+
 void JournalPush(PictureSlot& slot, UndoRecord* record);
 void JournalUndo(PictureSlot& slot);
 void JournalRedo(PictureSlot& slot);
 void JournalDropNewest(PictureSlot& slot);
+// Undoes the newest record without a redo entry: a mouse operation cancelled
+// after its push leaves picture and history as before.
+void JournalRevertNewest(PictureSlot& slot);
+// Keeps the newest record's predecessor only (done) or reverts the newest.
+void JournalFinish(PictureSlot& slot, int done);
 void JournalDropOldestUndo(PictureSlot& slot);
 void JournalDropOldestRedo(PictureSlot& slot);
 void JournalClearUndo(PictureSlot& slot);

@@ -36,6 +36,7 @@ bool LoopTurn(Control& desktop, Event& event) {
     desktop.HandleEvent(event);
     if (loop.refresh)
         CommandStateUpdate();
+    ConMenuCheck();
     return false;
 }
 

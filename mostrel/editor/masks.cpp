@@ -1,11 +1,19 @@
 // Level summaries, mask stepping and the mask-name tree.
 #include "editor/masks.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "editor/prim.h"
+#include "mostrel/bit_set.h"
+#include "mostrel/button.h"
 #include "mostrel/container.h"
+#include "mostrel/display.h"
+#include "mostrel/framed.h"
+#include "mostrel/long_menu.h"
+#include "mostrel/outline.h"
 
 namespace mostrel::editor {
 
@@ -264,6 +272,141 @@ std::uint16_t MaskOfSelection(const MaskNames& tree, const std::vector<bool>& ma
         }
     }
     return mask;
+}
+
+} // namespace mostrel::editor
+
+namespace mostrel::editor {
+
+namespace {
+
+// The names as an outline: nodes in file order, so descendants follow.
+class MaskOutline : public OutlineSource {
+public:
+    MaskOutline(const MaskNames& tree, BitSet* shown, BitSet* selected, BitSet* present,
+                Control* dialog)
+        : OutlineSource(shown, selected, present), tree_(tree), dialog_(dialog) {}
+
+    std::int32_t NextLink(std::int32_t node) override {
+        const std::uint8_t next = tree_.entries[std::size_t(node)].next;
+        return next == 255 ? n : next;
+    }
+    std::int32_t Parent(std::int32_t node) override {
+        const std::uint8_t parent = tree_.entries[std::size_t(node)].parent;
+        return parent == 255 ? n : parent;
+    }
+    void OwnText(std::int32_t node, char* text, int& position, int room) override {
+        const std::string& name = tree_.entries[std::size_t(node)].name;
+        const int k = std::max(0, std::min(room, int(name.size())));
+        std::memcpy(text + position, name.data(), std::size_t(k));
+        position += k;
+    }
+    void LoadKeys(LongMenu& list) override {
+        OutlineSource::LoadKeys(list);
+        key_ok_ = std::uint16_t(RsrInt(&list.context, nullptr, "KeyOK"));
+        key_esc_ = std::uint16_t(RsrInt(&list.context, nullptr, "KeyEsc"));
+        key_zero_ = std::uint16_t(RsrInt(&list.context, nullptr, "Key0"));
+    }
+    void FilterEvent(Event& event, std::int32_t& cursor, LongMenu& list) override {
+        if (event.type == kEvKey && !event.consumed && event.key != 0 &&
+            (event.key == key_ok_ || event.key == key_esc_ || event.key == key_zero_)) {
+            End(event.key, list);
+            event.consumed = 1;
+            return;
+        }
+        OutlineSource::FilterEvent(event, cursor, list);
+    }
+    std::int32_t result = -1;
+
+private:
+    void End(std::uint16_t key, LongMenu& list) {
+        if (key == key_esc_) {
+            result = -1;
+        } else if (key == key_zero_) {
+            result = 0;
+        } else {
+            if (selected->BitSetCount() == 0) {
+                std::uint32_t handle = 0;
+                if (LongMenuCursorHandle(list, handle) >= 0 && std::int32_t(handle) < n)
+                    MarkItem(LongMenuCursor(list), list, 1);
+            }
+            std::vector<bool> marked(std::size_t(n), false);
+            for (std::int32_t k = selected->BitSetFirst(); k >= 0 && k < n; k = selected->BitSetNext(k))
+                marked[std::size_t(k)] = true;
+            result = MaskOfSelection(tree_, marked);
+        }
+        dialog_->control_flags &= std::uint16_t(~kCtlModal);
+    }
+
+    const MaskNames& tree_;
+    Control* dialog_;
+    std::uint16_t key_ok_ = 0, key_esc_ = 0, key_zero_ = 0;
+};
+
+void GiveContext(Window* w, const char* title) {
+    w->context.explicit_string = title;
+    if (Control* c = w->AsControl())
+        for (Window* child = c->first; child; child = child->next)
+            child->context.explicit_string = title;
+}
+
+} // namespace
+
+std::int32_t MaskChooser(const MaskNames& tree, const char* title, std::uint16_t mask) {
+    const std::int32_t n = std::int32_t(tree.entries.size());
+    if (n == 0 || Display() == nullptr)
+        return -1;
+    BitSet shown(n, "Shown"), selected(n, "Selected"), present(n, "Present");
+    present.BitSetFill();
+    const std::vector<bool> marked = MaskSelection(tree, mask);
+    for (std::int32_t k = 0; k < n; ++k)
+        if (marked[std::size_t(k)])
+            selected.BitSetSet(k);
+    // Shown: the root, the marked nodes and their ancestors, and every
+    // sibling of a shown node.
+    shown.BitSetSet(0);
+    for (std::int32_t k = 0; k < n; ++k)
+        if (marked[std::size_t(k)])
+            for (std::int32_t p = k; p != 255 && p < n; p = tree.entries[std::size_t(p)].parent)
+                shown.BitSetSet(p);
+    for (std::int32_t k = 1; k < n; ++k) {
+        const std::uint8_t parent = tree.entries[std::size_t(k)].parent;
+        if (parent != 255 && parent < n)
+            for (std::int32_t j = parent + 1; j < n; ++j)
+                if (tree.entries[std::size_t(j)].parent == parent && shown.BitSetTest(j)) {
+                    shown.BitSetSet(k);
+                    break;
+                }
+    }
+    std::int32_t start = -1;
+    if (selected.BitSetCount() == 1) {
+        start = selected.BitSetFirst();
+        selected.BitSetReset(start);
+    }
+    Control* dialog = WinCreateFramed("ReadMask", kWinHidden | kWinTabStop, kCtlNoResize,
+                                      kFrameBorder | kFrameBackground | kFrameTitle);
+    MaskOutline outline(tree, &shown, &selected, &present, dialog);
+    OutlineNormalize(outline);
+    auto* ok = new String("OK", "String", 0, nullptr);
+    auto* empty = new String("W0", "String", 0, nullptr);
+    LongMenu* list = LongMenuNew("List", &outline);
+    WinInsert(dialog, ok);
+    WinInsert(dialog, empty);
+    WinInsert(dialog, list);
+    GiveContext(dialog, title);
+    WinOpen(dialog, Display());
+    if (start >= 0) {
+        std::int32_t item = 0;
+        for (std::int32_t k = shown.BitSetFirst(); k >= 0 && k < start; k = shown.BitSetNext(k))
+            ++item;
+        LongMenuSetCursor(*list, item, true);
+    }
+    dialog->FocusChild(list);
+    WinShow(dialog, 0);
+    WinRunModal(dialog, true);
+    const std::int32_t result = outline.result;
+    WindowDestroy(dialog);
+    return result;
 }
 
 } // namespace mostrel::editor

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace mostrel {
+class Control;
+}
+
 namespace mostrel::editor {
 
 struct PrimList;
@@ -63,5 +67,10 @@ std::int32_t MaskNamesLoad(MaskNames& tree, const char* extension);
 std::vector<bool> MaskSelection(const MaskNames& tree, std::uint16_t mask);
 // The levels of the marked nodes, groups through all their levels.
 std::uint16_t MaskOfSelection(const MaskNames& tree, const std::vector<bool>& marked);
+
+// The modal "ReadMask" dialog over the names, its windows under the title's
+// resources, starting from the mask: the chosen mask, or -1 when cancelled
+// (the caller's command then changes nothing).
+std::int32_t MaskChooser(const MaskNames& tree, const char* title, std::uint16_t mask);
 
 } // namespace mostrel::editor

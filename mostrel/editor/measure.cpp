@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace mostrel::editor {
 
@@ -225,6 +226,26 @@ int HitDistance(Prim& item, Point target, GraphicObject* port) {
     HitPlotter hit(port, target);
     item.Draw(hit, 0);
     return hit.least();
+}
+
+Point Incircle(Point p1, Point p2, Point p3, std::int32_t& radius) {
+    if (p1 == p2 || p1 == p3 || p2 == p3)
+        return kNoPoint;
+    auto normal = [](Point a, Point b) {
+        std::int32_t x = a.y - b.y, y = b.x - a.x;
+        NormalizeVector(x, y);
+        return std::pair{x, y};
+    };
+    const auto [nx, ny] = normal(p1, p2);
+    const auto [mx, my] = normal(p1, p3);
+    const auto [kx, ky] = normal(p2, p3);
+    // The bisectors at p1 and at p2.
+    const std::int32_t ax = nx + mx, ay = ny + my, bx = nx - kx, by = ny - ky;
+    const Point c = LineIntersect(ax, ay, bx, by, ax * p1.x + ay * p1.y, bx * p2.x + by * p2.y);
+    if (c == kNoPoint)
+        return c;
+    radius = (nx * (c.x - p1.x) + ny * (c.y - p1.y)) / 100;
+    return c;
 }
 
 } // namespace mostrel::editor

@@ -27,6 +27,9 @@ bool ArcQuadrants(Point centre, Shape s, std::int32_t r, Point start, Point end,
 std::int32_t DistSquared(Point p, Point q);
 int Manhattan(Point p, Point q);
 int SegmentDistance(Point a, Point b, Point c);
+// The centre of the circle inscribed in the triangle and its signed radius;
+// kNoPoint (radius untouched) when two corners coincide.
+Point Incircle(Point p1, Point p2, Point p3, std::int32_t& radius);
 
 class BoxPlotter : public NullPlotter {
 public:

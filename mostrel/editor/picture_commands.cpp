@@ -5,12 +5,20 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "editor/background.h"
+#include "editor/file_selector.h"
+#include "editor/main_loop.h"
+#include "editor/slots.h"
+#include "editor/view.h"
 #include "mostrel/display.h"
+#include "mostrel/edit_line.h"
 #include "mostrel/events.h"
 #include "mostrel/messages.h"
 #include "mostrel/prompt.h"
+#include "mostrel/sound.h"
 #include "mostrel/string_routines.h"
 #include "mostrel/toolkit.h"
 #include "tex_plotter.h"
@@ -176,6 +184,210 @@ int ExportTexFile(PictureDoc& doc) {
         return 1;
     ErrorBox(nullptr, "WrError", Ellipsis(name, kTitleMax).c_str());
     return 0;
+}
+
+// ---- the commands on the current picture -----------------------------------
+
+namespace {
+
+// Lends a slot's picture to the whole-picture functions; what they decide
+// about its saved state goes back to the view.
+class SlotDoc {
+public:
+    explicit SlotDoc(PictureSlot& slot) : view_(*slot.view) {
+        Picture& p = doc.picture;
+        p.items = view_.items;
+        p.fixed = std::int16_t(view_.fixed);
+        p.grid = view_.grid;
+        p.file_block = view_.file_block;
+        p.fixed_region = view_.fixed_region;
+        p.path = slot.path;
+        if (const ViewBackground* back = BackgroundOf(view_)) {
+            p.back_name = back->name;
+            p.back_kind = int(back->kind);
+        }
+        // The background cannot change in a view, so it never counts as a change.
+        doc.back_name_saved = p.back_name;
+        doc.back_kind_saved = p.back_kind;
+        doc.mod_count = view_.mod_count;
+        doc.fixed_saved = std::int16_t(view_.fixed_saved);
+        doc.grid_saved = view_.grid_saved;
+    }
+    ~SlotDoc() {
+        view_.mod_count = std::uint16_t(doc.mod_count);
+        view_.fixed_saved = std::uint16_t(doc.fixed_saved);
+        view_.grid_saved = std::uint8_t(doc.grid_saved);
+        doc.picture.items = PrimList{};
+    }
+    SlotDoc(const SlotDoc&) = delete;
+    SlotDoc& operator=(const SlotDoc&) = delete;
+    PictureDoc doc;
+
+private:
+    PictureView& view_;
+};
+
+Control* FrameOf(const PictureSlot& slot) {
+    return slot.view ? slot.view->parent : nullptr;
+}
+
+void ShowTitle(PictureSlot& slot) {
+    if (Control* frame = FrameOf(slot)) {
+        SlotDoc d(slot);
+        MessageBox(frame, PictureFileTitle(d.doc).c_str());
+    }
+}
+
+} // namespace
+
+bool (*PictureFileChooser)(const char* extension, const char* title, std::string& name) = ChooseFileInSelector;
+
+bool ChooseFileInSelector(const char* extension, const char* title, std::string& name) {
+    std::string chosen = name;
+    if (!ChooseFile("", extension, chosen, title))
+        return false;
+    chosen = HostPathOf(chosen);
+    if (chosen.empty())
+        return false;
+    name = chosen;
+    return true;
+}
+
+bool ChooseFileTyped(const char* extension, const char*, std::string& name) {
+    if (!EditBox(name))
+        return false;
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (name.empty())
+        return false;
+    name = WithExtension(name, extension, false);
+    return true;
+}
+
+PictureView* NewPictureView(Picture& picture) {
+    auto* view = new PictureView();
+    view->items = picture.items;
+    picture.items = PrimList{};
+    view->fixed = view->fixed_saved = std::uint16_t(picture.fixed);
+    view->grid = view->grid_saved = std::uint8_t(picture.grid);
+    view->file_block = picture.file_block;
+    const std::int32_t initial = MaskNamesLoad(view->mask_names, "MZL");
+    view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
+    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
+    BackgroundAttach(*view, picture.path, picture.back_name, BackgroundKind(picture.back_kind));
+    return view;
+}
+
+int OpenPictureFile(const std::string& path) {
+    if (!SlotFree()) {
+        ErrorBox(nullptr, "TooMany");
+        return 0;
+    }
+    PictureDoc doc;
+    if (LoadPicture(path, doc) < 0)
+        return 0;
+    PictureView* view = NewPictureView(doc.picture);
+    if (!PictureFrameOpen(Display(), view, doc.picture.path)) {
+        delete view;
+        return 0;
+    }
+    ShowTitle(*Pics().current);
+    return 1;
+}
+
+int AskSaveSlot(PictureSlot& slot) {
+    if (!slot.view)
+        return 1;
+    SlotDoc d(slot);
+    return AskSavePicture(d.doc);
+}
+
+int SaveSlot(PictureSlot& slot) {
+    if (!slot.view)
+        return 0;
+    SlotDoc d(slot);
+    return SavePicture(d.doc);
+}
+
+void LoadCommand() {
+    std::string name;
+    if (PictureFileChooser("mzl", "LoadWin", name))
+        OpenPictureFile(name);
+}
+
+void SaveCommand() {
+    if (Pics().current)
+        SaveSlot(*Pics().current);
+    RequestRefresh();
+}
+
+void SaveAsCommand() {
+    PictureSlot* slot = Pics().current;
+    if (!slot || !slot->view)
+        return;
+    // The name starts empty: without libraries the kind never changes.
+    std::string name;
+    if (!PictureFileChooser("mzl", "SaveAs", name))
+        return;
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0 && QuickChoice(Display(), "FileExist", nullptr) != 0)
+        return;
+    slot->path = name;
+    slot->from_library = 0;
+    ShowTitle(*slot);
+    if (Control* frame = FrameOf(*slot))
+        frame->Update();
+    // Counted as changed so that the save is not skipped.
+    slot->view->mod_count = 1;
+    SaveSlot(*slot);
+    PictureView& v = *slot->view;
+    MaskNamesLoad(v.mask_names, "MZL");
+    MaskRecount(v.levels, v.items, v.mask_names.group_bounds);
+    if (Control* frame = FrameOf(*slot))
+        WinInvalidate(frame, nullptr);
+    RequestRefresh();
+}
+
+void CloseCommand() {
+    PictureSlot* slot = Pics().current;
+    if (!slot || !slot->view) {
+        ErrorBeep();
+        return;
+    }
+    RequestRefresh();
+    if (!AskSaveSlot(*slot))
+        return;
+    if (Control* frame = FrameOf(*slot))
+        WindowDestroy(frame);
+    SelectFirstPicture(Display());
+}
+
+void ExitCommand() {
+    if (Control* desktop = Display()) {
+        for (Window* w = desktop->last; w; w = w->previous) {
+            Control* frame = w->AsControl();
+            if (!frame || std::strcmp(w->context.class_name, "MostrCon") != 0)
+                continue;
+            if (auto* slot = static_cast<PictureSlot*>(frame->user[0]); slot && !AskSaveSlot(*slot))
+                return;
+        }
+    }
+    Loop().quit = 1;
+}
+
+void TextExportCommand() {
+    if (PictureSlot* slot = Pics().current; slot && slot->view) {
+        SlotDoc d(*slot);
+        ExportText(d.doc);
+    }
+}
+
+void TexExportCommand() {
+    if (PictureSlot* slot = Pics().current; slot && slot->view) {
+        SlotDoc d(*slot);
+        ExportTexFile(d.doc);
+    }
+    RequestRefresh();
 }
 
 } // namespace mostrel::editor

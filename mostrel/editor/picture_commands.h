@@ -57,4 +57,34 @@ int ExportText(const PictureDoc& doc);
 // after the message.
 int ExportTexFile(PictureDoc& doc);
 
+// ---- the commands on the current picture -----------------------------------
+
+struct PictureSlot;
+
+// Asks for a file name: the extension, the title's resource name and the name
+// proposed; false when cancelled. The file selector unless replaced.
+extern bool (*PictureFileChooser)(const char* extension, const char* title, std::string& name);
+// The file selector, giving a host path.
+bool ChooseFileInSelector(const char* extension, const char* title, std::string& name);
+// The one-line edit box.
+bool ChooseFileTyped(const char* extension, const char* title, std::string& name);
+
+class PictureView;
+// A view taking over the picture's items, with its mask names and levels.
+PictureView* NewPictureView(Picture& picture);
+// Reads the picture into a new frame; 0 when it could not (reported).
+int OpenPictureFile(const std::string& path);
+// The close question for a slot (the frames' close hook).
+int AskSaveSlot(PictureSlot& slot);
+// Writes the slot's picture when changed: 1 when it is saved afterwards.
+int SaveSlot(PictureSlot& slot);
+
+void LoadCommand();
+void SaveCommand();
+void SaveAsCommand();
+void CloseCommand();
+void ExitCommand();
+void TextExportCommand();
+void TexExportCommand();
+
 } // namespace mostrel::editor

@@ -10,6 +10,7 @@
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
+#include "mostrel/help.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
 #include "pc/machine.h"
@@ -40,7 +41,11 @@ bool WriteExamplePicture(const std::string& path, std::string* error) {
 void ScriptExample(host::HeadlessDisplay& display) {
     using namespace host::scan;
     display.wait(200);
-    display.key(F5); // grid
+    // The grid through the menus: Alt-V opens the view menu, G its grid item.
+    display.key_press(LeftAlt);
+    display.key(V);
+    display.key_release(LeftAlt);
+    display.key(G);
     for (int i = 0; i < 3; ++i)
         display.key(PageDown); // the masks, level by level: the picture builds up
     for (int i = 0; i < 3; ++i)
@@ -76,7 +81,7 @@ void NoteDisplayKind() {
 } // namespace
 
 int EditorRun(host::Display& display, std::vector<std::string> arguments, const char* font_table,
-              const std::string& snapshot) {
+              const char* help_file, const std::string& snapshot) {
     std::string error;
     std::unique_ptr<pc::Machine> machine = pc::Machine::create(display, {}, &error);
     if (!machine) {
@@ -89,17 +94,28 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
     for (std::string& a : arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (EditorParameters(int(arguments.size()), argv.data()) != 0) {
+        PcBind(nullptr);
+        return 0; // the usage text was asked for
+    }
     if (const int status = EditorStart(int(arguments.size()), argv.data(), font_table); status != 0) {
         PcBind(nullptr);
         return status;
     }
     new IdleTask("InputGone", InputGone, 1); // freed with the event manager
-    MainLoop(*Display());
+    if (help_file)
+        HelpOpen(help_file);
+    // A fatal error inside saves the changed pictures and ends with 100.
+    if (RunOutermost([](int, char**) { MainLoop(*Display()); return 0; }, 0, nullptr) == 100) {
+        PcBind(nullptr);
+        return 100;
+    }
     int status = 0;
     if (!snapshot.empty() && !machine->write_snapshot(snapshot, &error)) {
         std::fprintf(stderr, "mostrel: %s\n", error.c_str());
         status = 1;
     }
+    HelpClose();
     EditorStop();
     PcBind(nullptr);
     return status;

@@ -21,9 +21,11 @@ bool WriteExamplePicture(const std::string& path, std::string* error);
 void ScriptExample(host::HeadlessDisplay& display);
 
 // Runs the editor until it quits or its input ends. The arguments are the
-// editor's own (the program name first). With a snapshot path, the screen
-// as the main loop left it is saved there as PNG. The exit status.
+// editor's own (the program name first). With a help file, F1 shows its
+// topics. With a snapshot path, the screen as the main loop left it is saved
+// there as PNG. The exit status.
 int EditorRun(host::Display& display, std::vector<std::string> arguments,
-              const char* font_table, const std::string& snapshot = {});
+              const char* font_table, const char* help_file = nullptr,
+              const std::string& snapshot = {});
 
 } // namespace mostrel::editor

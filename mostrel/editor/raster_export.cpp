@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "editor/background.h"
+#include "editor/commands.h"
+#include "editor/slots.h"
+#include "editor/view.h"
+#include "mostrel/display.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/messages.h"
+#include "mostrel/screen_port.h"
 #include "mostrel/stream.h"
 
 namespace mostrel::editor {
@@ -255,6 +262,43 @@ std::string RasterExportPath(const std::string& picture_path, RasterKind kind) {
 const char* ExportRaster(RasterKind kind, const PixelImage& image,
                          const std::string& picture_path) {
     return WriteRasterFile(kind, image, RasterExportPath(picture_path, kind));
+}
+
+const char* ExportCurrentPicture(RasterKind kind) {
+    PictureView* current = Pics().view;
+    Control* desktop = Desktop();
+    if (!current || !Pics().current || !desktop || !Screen().driver)
+        return "NotWOpen";
+    // The export view shares the items; they are handed back before it goes.
+    auto* view = new PictureView();
+    view->context.instance_name = "Export";
+    view->items = current->items;
+    view->levels = current->levels;
+    view->grid = current->grid;
+    if (const ViewBackground* back = BackgroundOf(*current))
+        BackgroundAttach(*view, Pics().current->path, back->name, back->kind);
+    WinOpen(view, desktop);
+    // The whole desktop, as a full-screen view shows the picture.
+    view->rect = desktop->rect;
+    view->Update();
+    DisplayRedraw(0);
+    const PixelImage image = ScreenImage(*Screen().driver);
+    view->items = PrimList{};
+    WindowDestroy(view);
+    DisplayRedraw(0);
+    const char* failure = ExportRaster(kind, image, Pics().current->path);
+    if (failure)
+        ErrorBox(nullptr, failure, RasterExportPath(Pics().current->path, kind).c_str());
+    return failure;
+}
+
+
+void Cmd2Pcx() {
+    ExportCurrentPicture(RasterKind::kPcx);
+}
+
+void Cmd2Gif() {
+    ExportCurrentPicture(RasterKind::kGif);
 }
 
 } // namespace mostrel::editor

@@ -100,4 +100,14 @@ std::string RasterExportPath(const std::string& picture_path, RasterKind kind);
 // image: the file under the picture's name; null or the failure's message name.
 const char* ExportRaster(RasterKind kind, const PixelImage& image, const std::string& picture_path);
 
+// "_2pcx" and "_2gif": the current picture drawn by a full-screen view over
+// the desktop (sharing the picture's items), read from the screen and written
+// beside the picture. Null when done, else the failure's message name, which
+// has been shown in the error box.
+const char* ExportCurrentPicture(RasterKind kind);
+
+// "_2pcx" and "_2gif".
+void Cmd2Pcx();
+void Cmd2Gif();
+
 } // namespace mostrel::editor

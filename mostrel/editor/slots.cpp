@@ -6,6 +6,7 @@
 
 #include "editor/main_loop.h"
 #include "editor/view.h"
+#include "mostrel/button.h"
 #include "mostrel/framed.h"
 #include "mostrel/string_routines.h"
 #include "mostrel/title.h"
@@ -112,8 +113,14 @@ Control* PictureFrameOpen(Control* desktop, PictureView* view, const std::string
     slot->path = path;
     slot->from_library = 0;
     ++Pics().open;
+    // The mask buttons, the indicator just before the view.
+    WinInsert(frame, new String("PMBtn", "String", 0, nullptr));
+    WinInsert(frame, new String("NMBtn", "String", 0, nullptr));
+    auto* indicator = new String("MaskBtn", "String", 0, nullptr);
+    WinInsert(frame, indicator);
     WinInsert(frame, view);
     WinOpen(frame, desktop);
+    StringSelect(*indicator, LevelOfMask(view->levels.mask));
     ShowFrameTitle(frame, path);
     if (desktop)
         desktop->FocusChild(frame);

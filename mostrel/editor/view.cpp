@@ -8,7 +8,10 @@
 #include "editor/measure.h"
 #include "editor/main_loop.h"
 #include "mostrel/display.h"
+#include "mostrel/events.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/mouse.h"
+#include "mostrel/pc_machine.h"
 
 namespace mostrel::editor {
 
@@ -146,9 +149,63 @@ void ViewWindow::LoadResources() {
     background = std::uint8_t(ResourceChar(*this, "Anorm", 0) << 4);
 }
 
+namespace {
+
+// The view is being scrolled by dragging past its edges.
+constexpr std::uint16_t kWinDragScroll = 0x200;
+
+// No more input can come: a loop waiting for the mouse must give up.
+bool InputGone() {
+    return PcBound() && Pc().input_closed();
+}
+
+} // namespace
+
+void ViewWindow::DragScroll() {
+    flags |= kWinDragScroll;
+    while (Is(kWinDragScroll)) {
+        CursorPush();
+        Event e;
+        EventGet(e);
+        if (e.type == kEvNone) {
+            int x = 0, y = 0, buttons = 0;
+            MouseRead(&x, &y, &buttons);
+            Rect area = WinArea(this);
+            if (!(buttons & 1) || !WinClip(this, area) || InputGone()) {
+                flags &= std::uint16_t(~kWinDragScroll);
+            } else {
+                // Past an edge the pointer turns into the arrow key of that side.
+                const std::uint16_t key = y < area.y1   ? kKeyUp
+                                          : y > area.y2 ? kKeyDown
+                                          : x < area.x1 ? kKeyLeft
+                                          : x > area.x2 ? kKeyRight
+                                                        : 0;
+                if (key) {
+                    e.type = kEvKey;
+                    e.key = key;
+                }
+            }
+        }
+        HandleEvent(e);
+        CursorPop();
+    }
+}
+
 void ViewWindow::HandleEvent(Event& event) {
     if (event.consumed)
         return;
+    if (event.type == kEvMouseHeld && event.button == 1 && !Is(kWinDragScroll) &&
+        (visible.x2 - visible.x1 < extent.x2 - extent.x1 || visible.y2 - visible.y1 < extent.y2 - extent.y1)) {
+        event.consumed = 1;
+        DragScroll();
+        return;
+    }
+    if (Is(kWinDragScroll) &&
+        (event.type == kEvMouseDown || event.type == kEvMouseUp || event.type == kEvStateBack)) {
+        flags &= std::uint16_t(~kWinDragScroll);
+        event.consumed = 1;
+        return;
+    }
     if (event.type == kEvScroll && vscroll) {
         event.consumed = 1;
         ScrollTo(visible.x1, extent.y1 + int(vscroll->position));
@@ -324,7 +381,12 @@ PictureView::PictureView() : GraphicView("Mostrel", kWinContainer) {
     context.instance_name = "";
 }
 
+bool (*ViewPaintUnder)(PictureView& view) = nullptr;
+void (*ViewForget)(PictureView& view) = nullptr;
+
 PictureView::~PictureView() {
+    if (ViewForget)
+        ViewForget(*this);
     ClearObjects(items);
 }
 
@@ -403,6 +465,29 @@ void PictureView::HandleEvent(Event& event) {
         event.consumed = 1;
         return;
     }
+    // Space with a button down stands for a double click of that button.
+    if (event.type == kEvKey && event.key == ' ') {
+        int x = 0, y = 0, buttons = 0;
+        MouseRead(&x, &y, &buttons);
+        if (buttons != 0) {
+            event.type = kEvDoubleClick;
+            event.button = (buttons & 1) ? 1 : (buttons & 2) ? 2 : 3;
+            event.x = std::int16_t(x);
+            event.y = std::int16_t(y);
+        }
+    }
+    // Another button held shows the selection until it is let go.
+    if (event.type == kEvMouseHeld && event.button != 1) {
+        event.consumed = 1;
+        SelectionHandles();
+        for (Event e; !InputGone();) {
+            e = Event{};
+            if (EventGet(e) == kEvMouseUp)
+                break;
+        }
+        SelectionHandles();
+        return;
+    }
     if (event.type == kEvDoubleClick) {
         event.consumed = 1;
         const Point at = ScreenToPic(Point{event.x, event.y});
@@ -468,6 +553,12 @@ bool PictureView::HandleHit(const ControlPoint& p, int x, int y) const {
     return std::abs(p.x - x) <= ctrl_dx && std::abs(p.y - y) <= ctrl_dy;
 }
 
+void PictureView::SelectionHandles() {
+    for (Prim* p = items.head; p; p = p->next)
+        if (p->selected && InMask(*p))
+            ItemHandles(*p);
+}
+
 void PictureView::ItemHandles(Prim& item) {
     if (RepaintHold() > 0)
         return;
@@ -487,7 +578,8 @@ void PictureView::Paint(const Rect&, int, Window*) {
         return;
     // Each item opens its own drawing so that its colour reaches the driver.
     port.Begin();
-    port.FillClip(background);
+    if (!ViewPaintUnder || !ViewPaintUnder(*this))
+        port.FillClip(background);
     if (grid)
         DrawGrid();
     port.End();

@@ -6,6 +6,7 @@
 // the window's screen port.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "editor/masks.h"
 #include "editor/prim.h"
@@ -71,6 +72,8 @@ public:
     virtual void ScrollPixelsX(int dx);
     virtual void ScrollPixelsY(int dy);
     // Clamps to the extent, moves the bars and the screen.
+    // Held button 1 scrolls while the pointer is past an edge, until released.
+    void DragScroll();
     virtual void ScrollTo(int x, int y);
     // The pixel delta (old - new) of the move.
     virtual Point MoveOrigin(int x, int y);
@@ -133,6 +136,8 @@ public:
     void HandleDraw(const ControlPoint& point, int flag);
     bool HandleHit(const ControlPoint& point, int x, int y) const;
     void ItemHandles(Prim& item);
+    // Exclusive-or: drawn twice, they vanish.
+    void SelectionHandles();
     bool InMask(const Prim& item) const { return InCurrentMask(levels, item.levels); }
 
     PrimList items;
@@ -148,8 +153,14 @@ public:
     std::uint8_t em_flag = 0;
     std::uint16_t fixed = 0, fixed_saved = 0;
     std::uint16_t mod_count = 0;
+    std::string back_name; // the background picture's file, empty for none
     ViewLevels levels;
     MaskNames mask_names;
 };
+
+// Set by the background pictures: draws a view's background in place of its
+// plain colour (false when it has none), and forgets it when the view goes.
+extern bool (*ViewPaintUnder)(PictureView& view);
+extern void (*ViewForget)(PictureView& view);
 
 } // namespace mostrel::editor

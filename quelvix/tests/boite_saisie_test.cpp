@@ -1,7 +1,10 @@
 // The input box end to end: opened from the figure menu, filled by typing and by
 // clicks in the figure, validated into an object, refused when incomplete.
+#include <utility>
+
 #include "acces_figure.h"
 #include "boite_saisie.h"
+#include "editeur_texte.h"
 #include "host_testing/typing.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
@@ -158,6 +161,43 @@ TEST_F(Saisie, ModifyAsksAgainForTheChosenObject) {
     Touche(scan::Escape);
     EXPECT_EQ(f.BoiteSaisie, nullptr);
     EXPECT_EQ(f.FigureFenetre->CommandePrecedente, 0);
+}
+
+// Undo, redo and an executed text reset the figure, which frees the description
+// the box reads: the box goes first, and opens again afterwards.
+TEST_F(Saisie, UndoRedoAndAnExecutedTextCloseTheOpenBox) {
+    FenetreFigure& f = Ouvre();
+    const UINT milieu = Article({"&Cr\xE9" "er", "&Point", "&Milieu"});
+    const auto cree = [&](const char* nom) {
+        Commande(1);
+        ASSERT_NE(f.BoiteSaisie, nullptr);
+        Tape(nom);
+        Touche(scan::Enter);
+        ASSERT_EQ(f.BoiteSaisie, nullptr);
+    };
+    cree("Q");
+    ASSERT_NE(Objet("Q"), 0);
+    for (const auto& [commande, q] : {std::pair{141u, false}, std::pair{170u, true}}) {
+        SCOPED_TRACE(commande);
+        Commande(milieu);
+        ASSERT_NE(f.BoiteSaisie, nullptr);
+        Commande(commande);
+        EXPECT_EQ(f.BoiteSaisie, nullptr);
+        EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+        EXPECT_EQ(Objet("Q") != 0, q);
+    }
+    SendMessage(f.hwnd, WM_COMMAND, 166, 0);
+    win16::RunUntilIdle();
+    ASSERT_NE(f.EditeurTexte, nullptr);
+    Commande(milieu);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    win16::AnswerMessageBoxes({IDYES, IDOK});
+    SendMessage(f.EditeurTexte->hwnd, WM_COMMAND, 251, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.EditeurTexte, nullptr);
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+    cree("R");
+    EXPECT_NE(Objet("R"), 0);
 }
 
 TEST_F(Saisie, TabFromCancelGoesThroughTheListsBackToTheLine) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -255,6 +256,22 @@ TEST_F(Editeurs, FragmentsAreSavedAndInsertedAndATooLongOneIsRefused) {
     EXPECT_EQ(win16::MessageBoxHistory().back().text, "Texte \xE0 ins\xE9rer trop long.");
     EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur d'insertion");
     EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
+    // Refused too when it was to replace the selection: the selection stays.
+    e.editor->SetSelection(0, 13);
+    win16::AnswerMessageBoxes({IDYES, IDOK});
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e, 255);
+    EXPECT_EQ(win16::MessageBoxHistory().back().text, "Texte \xE0 ins\xE9rer trop long.");
+    EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
+    // A fragment that fits replaces the selection after Yes.
+    e.DernierFichier = pr2;
+    e.editor->SetSelection(0, 13);
+    win16::AnswerMessageBoxes({IDYES});
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e, 255);
+    EXPECT_EQ(e.editor->GetText(), "P point libre\r\n\r\n" + texte);
+    e.editor->SetText("P point libre\r\n" + texte);
+    e.DernierFichier = gros;
     // So is a paste past the limit.
     const std::string colle(kTexteMaxi, 'y');
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(colle.size() + 1));
@@ -383,6 +400,55 @@ TEST_F(Editeurs, TheCommentIsEditedSearchedReplacedAndStoredAsAnUndoStep) {
     win16::RunUntilIdle();
     const char* apres = f.FigureFenetre->CommentaireFigure;
     EXPECT_EQ(std::string(apres ? apres : ""), ancien);
+}
+
+// Walking back into a line longer than a page, the page carried back gets a line
+// end in front; a fragment too large for the page still goes where the caret is.
+TEST_F(Editeurs, ALargeFragmentGoesAtTheCaretPastALineEndAddedAtTheSeam) {
+    FenetreFigure& f = Ouvre(test::kFigure);
+    EditeurTexteFigure& e = Editeur(f);
+    const std::string fragment(15000, 'f');
+    const std::string texte = (dossier / "long.qvf").string();
+    std::ofstream(texte, std::ios::binary) << std::string(5000, 'b') + "\r\n" +
+                                                  std::string(20000, 'a') + "\r\n" +
+                                                  std::string(100, 'c');
+    const std::string pr2 = (dossier / "grand.pr2").string();
+    std::ofstream(pr2, std::ios::binary) << fragment;
+    e.DernierFichier = texte;
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e, cl::kCmFileOpen);
+    ASSERT_TRUE(e.EnPages);
+    CommandeA(e, 253);
+    CommandeA(e, 249);
+    ASSERT_EQ(e.editor->GetText(), std::string(kTaillePage - 2, 'a') + "\r\n");
+    e.editor->SetSelection(1, 1);
+    e.DernierFichier = pr2;
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e, 255);
+    const std::string apres = e.CopieTexteComplet(kTexteMaxi + 1);
+    const std::size_t k = apres.find('f');
+    ASSERT_GE(k, 3u);
+    EXPECT_EQ(apres.substr(k - 3, 3), "\r\na");
+    EXPECT_EQ(std::count(apres.begin(), apres.end(), 'f'), 15000);
+}
+
+// A comment that takes the figure's text past its limit: the text cannot be
+// written, so the editor does not open on an empty text as if it were the figure.
+TEST_F(Editeurs, AFigureTextTooLongToWriteIsNotEditedAsEmpty) {
+    FenetreFigure& f = Ouvre(test::kFigure);
+    SendMessage(f.hwnd, WM_COMMAND, 168, 0);
+    win16::RunUntilIdle();
+    ASSERT_NE(f.EditeurComment, nullptr);
+    f.EditeurComment->editor->SetText(std::string(kTexteMaxi, 'c'));
+    CommandeA(*f.EditeurComment, 252);
+    ASSERT_EQ(f.EditeurComment, nullptr);
+    win16::AnswerMessageBoxes({IDOK});
+    SendMessage(f.hwnd, WM_COMMAND, 166, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.EditeurTexte, nullptr);
+    ASSERT_FALSE(win16::MessageBoxHistory().empty());
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Edition impossible");
+    EXPECT_EQ(std::strlen(f.FigureFenetre->CommentaireFigure), kTexteMaxi);
 }
 
 } // namespace

@@ -54,6 +54,9 @@ protected:
         app->InitInstance();
         ASSERT_EQ(app->status, 0);
         win16::RunUntilIdle();
+        // The logo shows a second on the clock before the figure.
+        win16::RunUntil([this] { return Cadre().Logo == nullptr; }, 2000);
+        win16::RunUntilIdle();
     }
     FenetrePrincipale& Cadre() { return static_cast<FenetrePrincipale&>(*app->main_window); }
     FenetreFigure* Active() { return Cadre().FenetreActive(); }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "host_testing/typing.h"
 #include "acces_figure.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
@@ -123,13 +124,9 @@ TEST_F(Programme, AFigureOnTheCommandLineIsShownDraggedUndoneAndSaved) {
     EXPECT_EQ(apres_fichier(), "&Cr\xE9" "er");
 
     // The free point is painted where the figure puts it, and drags.
-    int p = 0;
-    for (int i = 1; i <= figure.NombreObjets; ++i)
-        if (ComposeNomObjet(i, figure) == "P")
-            p = i;
+    const int p = ObjetNomme(figure, "P");
     ASSERT_NE(p, 0);
-    POINT ecran{int(ValeurObjet(figure, p, 1) * figure.Echelle + figure.OrigineX + 0.5),
-                int(figure.OrigineY - ValeurObjet(figure, p, 2) * figure.Echelle + 0.5)};
+    POINT ecran = PixelPoint(figure, p);
     ClientToScreen(f->hwnd, &ecran);
     std::uint32_t encre = 0xFFFFFF;
     for (int dx = -2; dx <= 2; ++dx)
@@ -277,7 +274,8 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
     EXPECT_EQ(boites.back().caption, "Erreur !");
     EXPECT_EQ(boites.back().text, "   Attention figure vide pour l'instant...\nTexte \xE0 corriger "
                                   "puis \xE0 ex\xE9" "cuter dans l'\xE9" "diteur.");
-    // Saving does not write over the faulty file.
+    // Saving asks a new name (refused here) and does not write over the faulty file.
+    host::testing::PressKey(*display, host::scan::Escape);
     Commande(24333);
     std::ifstream lu(nom, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), faux);

@@ -71,5 +71,35 @@ TEST(Fichiers, StateOfAFile) {
     std::filesystem::remove_all(dossier);
 }
 
+TEST(Fichiers, PathExistsEntersTheFolderOrLeavesTheCurrentOne) {
+    // Earlier tests may have left the process in a folder that is gone.
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    const auto avant = std::filesystem::current_path();
+    const auto dossier = std::filesystem::temp_directory_path() / "quelvix_chemin";
+    std::filesystem::create_directories(dossier);
+    EXPECT_FALSE(CheminExiste((dossier / "absent" / "f.cf2").string()));
+    EXPECT_EQ(std::filesystem::current_path(), avant);
+    EXPECT_TRUE(CheminExiste("f.cf2"));
+    EXPECT_EQ(std::filesystem::current_path(), avant);
+    EXPECT_TRUE(CheminExiste((dossier / "f.cf2").string()));
+    EXPECT_EQ(std::filesystem::current_path(), dossier);
+    std::filesystem::current_path(avant);
+    std::filesystem::remove_all(dossier);
+}
+
+TEST(Textes, PaletteAndComparisons) {
+    EXPECT_EQ(CouleurPalette(6), RGB(192, 192, 192));
+    EXPECT_EQ(CouleurPalette(11), RGB(0, 0, 128));
+    EXPECT_EQ(CouleurPalette(15), RGB(255, 255, 255));
+    EXPECT_EQ(CouleurPalette(16), RGB(0, 0, 0));
+    EXPECT_EQ(CouleurPalette(-1), RGB(0, 0, 0));
+    EXPECT_EQ(PlusGrandReel(2, 3), 3);
+    EXPECT_EQ(PlusPetitReel(2, 3), 2);
+    std::bitset<256> e;
+    e.set(130).set(7);
+    EXPECT_EQ(PremierElement(e), 7);
+    EXPECT_EQ(PremierElement({}), 0);
+}
+
 } // namespace
 } // namespace quelvix

@@ -51,7 +51,9 @@ protected:
     }
     void OuvreJournal() {
         const char* dossier = std::getenv("TEST_OUTPUT_DIR");
-        journal = std::filesystem::path(dossier ? dossier : ::testing::TempDir()) / "journal_touches.txt";
+        // One file per test: ctest runs the tests of this file side by side.
+        const std::string nom = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        journal = std::filesystem::path(dossier ? dossier : ::testing::TempDir()) / ("journal_" + nom + ".txt");
         std::filesystem::remove(journal);
         std::ofstream(journal).close();
         f->FichierJournal = core::CountedString<153>::from(journal.string(), core::Overflow::Cut);

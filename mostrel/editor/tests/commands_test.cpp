@@ -4,6 +4,9 @@
 #include "editor/editor_start.h"
 #include "editor/main_loop.h"
 #include "editor_fixture.h"
+#include "editor/panels.h"
+#include "mostrel/framed.h"
+#include "mostrel/menu.h"
 #include "mostrel/resource_file.h"
 #include "test_files.h"
 #include "view_fixture.h"
@@ -140,6 +143,162 @@ TEST(EditorResources, LoadFailuresGiveTheirMessagesAndStatus) {
         EXPECT_EQ(EditorLoadResources((dir / c.file).c_str()), c.status) << c.file;
         EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind(c.message, 0), 0u) << c.file;
     }
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+constexpr const char* kMenuResources = R"(
+*.PopUp          Items    ms  "RED" "EXISTS"
+*.PopUp.RED      String   s   "~Edit"
+*.PopUp.RED      Menu     s   "EditMenu"
+*.PopUp.EXISTS   String   s   "~Picture"
+*.PopUp.EXISTS   Menu     s   "PictMenu"
+*.EditMenu       Items    ms  "UNDO" "SELMOD"
+*.EditMenu       DX       i   12
+*.EditMenu.UNDO  String   s   "~Undo"
+*.EditMenu.SELMOD String  s   "Cu~t"
+*.PictMenu       Items    ms  "SELTYP" "GRID" "VIZLEV" "COPMOV"
+*.PictMenu       DX       i   20
+*.SELTYP         String   s   " ~Types"
+*.SELTYP         Menu     s   "TypMenu"
+*.TypMenu        Items    ms  "SELTYP_0" "SelTyp0" "SelTyp5"
+*.TypMenu        DX       i   12
+*.SELTYP_0       String   s   "  ~Every"
+*.TypMenu.SelTyp0 String  s   "~Lines"
+*.TypMenu.SelTyp5 String  s   "~Points"
+*.PictMenu.GRID  String   s   "~Grid"
+*.VIZLEV         String   s   "~Mode: effective"
+*.VIZLEV         FPos     i   7
+*.VIZLEV         Names    ms  "---" "all" "non-empty-and-more" "effective"
+*.COPMOV         String   s   "On a copy"
+*.COPMOV         Names    ms  "On items" "On a copy"
+*.EXISTS         Forbid   mc  1
+*.MODIFY         Forbid   mc  1
+*.RED            Forbid   mc  1
+*.UNDO           Forbid   mc  1
+*.SELMOD         Forbid   mc  1
+*.LOAD           Forbid   mc  1
+*.GRID           MarkOn   mc  0
+*.SelTyp0        MarkOn   mc  0
+*.SelTyp5        MarkOn   mc  0
+*.TestP          Flags    mi  2
+*.MostrCon       _ST5     i   0x170
+*.MostrCon       _ST_0    i   0x168
+)";
+
+class MenuTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        StartDesktop(kMenuResources);
+        SelectionMenus(Display());
+    }
+    void TearDown() override {
+        SelectionMenusDone();
+        DesktopTest::TearDown();
+    }
+    static int Forbid(const char* entry) { return RsrChars(&MenuBar()->context, entry, "Forbid").Get(0); }
+    static int Mark(const char* entry) { return RsrChars(&MenuBar()->context, entry, "MarkOn").Get(0); }
+    static std::string Text(const char* entry) { return RsrStr(&MenuBar()->context, entry, "String"); }
+    static PictureView* Picture() {
+        auto* view = new PictureView();
+        Control* frame = PictureFrameOpen(Display(), view, "");
+        EXPECT_NE(frame, nullptr);
+        frame->rect = {20, 20, 300, 200};
+        frame->Layout(nullptr);
+        frame->Update();
+        return view;
+    }
+};
+
+TEST_F(MenuTest, ConditionsAndTextsFollowThePicture) {
+    RequestRefresh();
+    Settle();
+    for (const char* entry : {"EXISTS", "MODIFY", "RED", "UNDO", "SELMOD"})
+        EXPECT_EQ(Forbid(entry), 1) << entry;
+    // Names shorter than the text they replace are padded, longer ones cut.
+    EXPECT_EQ(Text("VIZLEV"), "~Mode: ---      ");
+    EXPECT_EQ(Text("COPMOV"), "On a copy");
+    PictureView* v = Picture();
+    Settle();
+    EXPECT_EQ(Forbid("EXISTS"), 0);
+    EXPECT_EQ(Forbid("MODIFY"), 0);
+    EXPECT_EQ(Forbid("UNDO"), 1);
+    EXPECT_EQ(Forbid("RED"), 1);
+    EXPECT_EQ(Text("VIZLEV"), "~Mode: effective");
+    v->levels.mode = kNonEmptyLevels;
+    v->grid = 1;
+    RequestRefresh();
+    Settle();
+    EXPECT_EQ(Text("VIZLEV"), "~Mode: non-empty");
+    EXPECT_EQ(Mark("GRID"), 1);
+    // Forbidden while the conditions are recomputed, free again afterwards.
+    EXPECT_FALSE(MenuBar()->Is(kWinDisabled));
+}
+
+TEST_F(MenuTest, LoadingIsForbiddenWithTenPicturesOpen) {
+    for (int i = 0; i < 9; ++i)
+        Picture();
+    Settle();
+    EXPECT_EQ(Forbid("LOAD"), 0);
+    Picture();
+    Settle();
+    EXPECT_EQ(Forbid("LOAD"), 1);
+}
+
+TEST_F(MenuTest, TypeMarksSetTheFilterWhenTheirMenuCloses) {
+    Picture();
+    Settle();
+    EXPECT_EQ(TypeFilter(), 0);
+    EXPECT_EQ(std::uint8_t(Text("SELTYP_0")[0]), 251);
+    ASSERT_NE(MenuOpen(Display(), "TypMenu", nullptr), nullptr);
+    ConMenuCheck();
+    // The open menu toggles its own marks; the filter waits for it to close.
+    RsrChars(&MenuBar()->context, "SelTyp5", "MarkOn").Set(0, 1);
+    ConMenuCheck();
+    EXPECT_EQ(TypeFilter(), 0);
+    WindowDestroy(Display()->last);
+    ConMenuCheck();
+    EXPECT_EQ(TypeFilter(), 0x20);
+    EXPECT_EQ(std::uint8_t(Text("SELTYP")[0]), 251);
+    EXPECT_EQ(std::uint8_t(Text("SELTYP_0")[0]), 32);
+    // Twice the same toggle comes back to where it was; clearing clears all.
+    Key(0x170);
+    Key(0x170);
+    Settle();
+    EXPECT_EQ(TypeFilter(), 0x20);
+    EXPECT_EQ(Mark("SelTyp5"), 1);
+    Key(0x168);
+    Settle();
+    EXPECT_EQ(TypeFilter(), 0);
+    EXPECT_EQ(Mark("SelTyp5"), 0);
+    EXPECT_EQ(std::uint8_t(Text("SELTYP")[0]), 32);
+}
+
+TEST_F(MenuTest, PanelsKeepTheirIconifiedStateInTheirFlags) {
+    Control* panel = WinCreateFramed("TestP", kWinHidden, 0, kFrameBorder);
+    panel->context.class_name = "Panel";
+    WinInsert(Display(), panel);
+    Event note;
+    note.type = kEvCommand;
+    note.code = kNoteLoaded;
+    PanelNotify(note, *panel);
+    EXPECT_TRUE(panel->Has(kCtlIconified));
+    EXPECT_EQ(panel->flags & 0x90, 0x90);
+    // Destroyed while shown whole: the configuration remembers that.
+    panel->control_flags &= std::uint16_t(~kCtlIconified);
+    note.code = kNoteDestroy;
+    PanelNotify(note, *panel);
+    EXPECT_EQ(RsrInts(&panel->context, nullptr, "Flags").Get(0), 0);
+    // Activating a panel makes the topmost picture current.
+    Picture();
+    PictureSelect(nullptr);
+    note.code = kNoteActivate;
+    PanelNotify(note, *panel);
+    EXPECT_NE(Pics().view, nullptr);
 }
 
 } // namespace

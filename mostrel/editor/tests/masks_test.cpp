@@ -1,8 +1,12 @@
 // Level summaries, mask stepping and mask-name files.
 #include <string>
 
+#include "editor/commands.h"
+#include "editor/journal.h"
+#include "editor/main_loop.h"
 #include "editor/masks.h"
 #include "editor_fixture.h"
+#include "view_fixture.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -135,6 +139,93 @@ TEST(MaskNames, MissingFileGivesTheDefaults) {
     MaskNames t;
     EXPECT_EQ(MaskNamesLoad(t, "NOSUCHEXT"), -1);
     EXPECT_EQ(t.entries.size(), 17u);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+constexpr const char* kChooserResources = R"(
+*.ReadMask         Region   r   100 40 439 400
+*.ReadMask.List    Region   r   0 0 303 303
+*.ReadMask.List    DX       i   38
+*.ReadMask.List    DY       i   19
+*.ReadMask.List    KeyOK    i   0x0D
+*.ReadMask.List    KeyEsc   i   0x1B
+*.ReadMask.List    Key0     i   0x30
+*.ReadMask.List    SelFill  i   0x152
+*.ReadMask.OK      Region   r   40 308 119 323
+*.ReadMask.OK      KeyResult i  0x0D
+*.ReadMask.W0      Region   r   176 308 255 323
+*.ReadMask.W0      KeyResult i  0x30
+*.MostrCon         _AddMask i   0x2B
+*.MostrCon         _SubMask i   0x2D
+)";
+
+class ChooserTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        StartDesktop(kChooserResources);
+        ASSERT_GE(MaskNamesParse(names, ExampleFile()), 0);
+    }
+    MaskNames names;
+};
+
+TEST_F(ChooserTest, ChoosesTheMarkedLevelsTheCursorOrNothing) {
+    struct Case {
+        const char* what;
+        std::uint16_t start;
+        std::vector<std::uint16_t> keys;
+        std::int32_t result;
+    } cases[] = {
+        // One marked group becomes the cursor; Enter takes it whole.
+        {"group under the cursor", 0x000C, {0x0D}, 0x000C},
+        {"two marked levels", 0x0042, {0x0D}, 0x0042},
+        {"the empty mask", 0x000C, {0x30}, 0},
+        {"cancelled", 0x000C, {0x1B}, -1},
+        // Ins marks the root under the cursor: every level.
+        {"marked by key", 0, {0x152, 0x0D}, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        for (std::uint16_t k : c.keys)
+            Key(k);
+        EXPECT_EQ(MaskChooser(names, "AddMask", c.start), c.result) << c.what;
+        EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr) << c.what;
+    }
+}
+
+TEST_F(ChooserTest, LevelCommandsTakeTheChoiceAndUndo) {
+    Prim* p = Make(kLine, {{0, 0}, {100, 100}});
+    p->levels = 0x0001;
+    p->selected = 1;
+    PrimList list;
+    AppendObject(list, p);
+    auto* view = new PictureView();
+    view->items = list;
+    view->mask_names = names;
+    ASSERT_NE(PictureFrameOpen(Display(), view, ""), nullptr);
+    view->levels.mask = 0x0001;
+    MaskRecount(view->levels, view->items, 0);
+    view->levels.mask = 0x0001;
+    Settle();
+    // Add the levels of the root under the cursor, marked with Ins.
+    Key(0x2B);
+    Key(0x152);
+    Key(0x0D);
+    Settle();
+    EXPECT_EQ(p->levels, 0xFFFF);
+    EXPECT_EQ(Pics().current->undo_count, 1);
+    // A cancelled choice changes nothing and keeps no record.
+    Key(0x2D);
+    Key(0x1B);
+    Settle();
+    EXPECT_EQ(p->levels, 0xFFFF);
+    EXPECT_EQ(Pics().current->undo_count, 1);
+    JournalUndo(*Pics().current);
+    EXPECT_EQ(view->items.head->levels, 0x0001);
+    JournalClearRedo(*Pics().current);
 }
 
 } // namespace

@@ -1,15 +1,32 @@
 // The editor started headless with its own resources on a picture named on
 // the command line: keys from the resources step the masks and quit.
+#include <cstring>
+#include <stdlib.h>
+#include <set>
 #include <fstream>
 #include <sstream>
+
+#include "editor/file_selector.h"
+#include "editor/library.h"
+#include "editor/outside_programs.h"
+#include "editor/background.h"
+#include "editor/picture_file.h"
+#include "editor/raster_export.h"
+#include "mostrel/error_context.h"
+#include "mostrel/resource.h"
 
 #include "editor/commands.h"
 #include "editor/create.h"
 #include "editor/editor_start.h"
 #include "editor/items.h"
 #include "editor/main_loop.h"
+#include "editor/panels.h"
 #include "editor/slots.h"
 #include "editor/view.h"
+#include "mostrel/button.h"
+#include "mostrel/help.h"
+#include "mostrel/menu.h"
+#include "mostrel/text_window.h"
 #include "test_files.h"
 #include "widget_fixture.h"
 
@@ -27,8 +44,9 @@ protected:
         const auto at = source.find("flag VGA    0");
         ASSERT_NE(at, std::string::npos);
         source[at + 12] = '1';
-        StartMachine(source);
+        StartMachine(source + Extra());
     }
+    virtual std::string Extra() { return ""; }
     void TearDown() override {
         // The editor's own shut-down stands in for the widget fixture's.
         EditorStop();
@@ -61,11 +79,19 @@ TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
     Key(0x151); // next mask
     Turns(10);
     EXPECT_NE(v->levels.mask, before);
+    // The frame's indicator follows the mask.
+    auto* indicator = dynamic_cast<String*>(WinFindByName(dynamic_cast<Control*>(v->parent), "MaskBtn"));
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_EQ(indicator->texts.size(), 18u);
+    EXPECT_EQ(indicator->text, indicator->texts[std::size_t(LevelOfMask(v->levels.mask))]);
     Key(0x13F); // grid
     Turns(10);
     EXPECT_EQ(v->grid, 1);
     EXPECT_EQ(Loop().quit, 0);
+    // The grid counts as a change: the exit asks, and is told not to save.
     Key(0x12D);
+    Key(0x14D);
+    Key(13);
     Turns(10);
     EXPECT_EQ(Loop().quit, 1);
 }
@@ -116,6 +142,411 @@ TEST_F(StartTest, ItemsAreEnteredThroughTheProgramsOwnKeysAndUndone) {
     Turns(10);
     EXPECT_EQ(v->items.count, before + 1);
     EXPECT_EQ(v->items.head->type, kLine);
+}
+
+// The start-up's arguments, parameters, remembered pictures and the
+// emergency save.
+class StartArgsTest : public StartTest {
+protected:
+    std::string Extra() override {
+        return "flag ABCD 0\nflag OTHER 0\nflag PARAM 0\n";
+    }
+    void TearDown() override {
+        ParamFileClose();
+        StartTest::TearDown();
+    }
+    static bool Flag(const char* name) { return CondTest(CondFind(name)) != 0; }
+    static std::vector<char*> Args(std::vector<std::string>& args) {
+        std::vector<char*> v;
+        for (auto& a : args)
+            v.push_back(a.data());
+        return v;
+    }
+};
+
+TEST_F(StartArgsTest, UsageTextAndFlags) {
+    std::vector<std::string> args = {"mostrel", "pic", "[ABCD]", "a?b"};
+    auto argv = Args(args);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(PrintUsage(int(argv.size()), argv.data()), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "MOSTREL v1.13.\nUsage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
+              "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
+              "       (to convert the picture to TeX file)\n");
+    EXPECT_EQ(PrintUsage(3, argv.data()), 0);
+
+    struct Case {
+        const char* argument;
+        const char* name;
+    } cases[] = {{"[ABCD]", "ABCD"},          {"[ABCDEFGHIJKLMN]", "ABCDEFGHIJKLMN"},
+                 {"[ABCDEFGHIJKLMNO]", ""},   {"[ABCD", ""},
+                 {"ABCD]", ""},               {"[]", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FlagArgument(c.argument), c.name) << c.argument;
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    std::ofstream(dir / "comp.par") << "KEY2 PARAM\nKEY3 NOSUCH\n";
+    ASSERT_TRUE(ParamFileOpen(dir.string()));
+    std::vector<std::string> flags = {"mostrel", "[ABCD]", "[UNKNOWN]"};
+    auto fargv = Args(flags);
+    SetStartFlags(int(fargv.size()), fargv.data());
+    EXPECT_TRUE(Flag("ABCD"));
+    EXPECT_TRUE(Flag("PARAM"));
+    EXPECT_FALSE(Flag("OTHER"));
+    EXPECT_EQ(ExtMemKinds(), 7);
+    for (const auto& [line, kinds] : std::vector<std::pair<std::string, int>>{
+             {"EXTMEM   5", 5}, {"EXTMEM +3x", 3}, {"EXTMEM -1", -1}, {"EXTMEM x", 0}, {"EXTMEM", 0}}) {
+        std::ofstream(dir / "comp.par") << line << "\n";
+        ASSERT_TRUE(ParamFileOpen(dir.string()));
+        EXPECT_EQ(ExtMemKinds(), kinds) << line;
+    }
+}
+
+TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
+    // The remembered names are cut to the resource strings' length: a short folder.
+    std::string temp = "/tmp/mzlXXXXXX";
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    const std::filesystem::path dir = temp;
+    const std::string source = std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
+    for (const char* n : {"a.mzl", "b.mzl"})
+        std::filesystem::copy_file(source, dir / n);
+    // PICT1 named: the remembered list is not used; an over-long name is refused.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::ofstream(dir / "comp.par") << "PICT .\nPICT1 a\n";
+    ASSERT_TRUE(ParamFileOpen(""));
+    std::vector<std::string> args = {"mostrel", "[ABCD]", std::string(2000, 'x')};
+    auto argv = Args(args);
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Name too long"), std::string::npos);
+    EXPECT_EQ(Pics().open, 1);
+    // Remembered at the end, read at the next start without names.
+    SaveOpenPictureList();
+    std::filesystem::current_path(cwd);
+    const auto names = RsrStrs(nullptr, "Prims", "WinName").All();
+    EXPECT_EQ(std::string(names[0]).substr(0, (dir / "a.mzl").string().size()), (dir / "a.mzl").string());
+    const RsrList flags = RsrChars(nullptr, "Prims", "WinFlag");
+    EXPECT_EQ(flags.Get(0), 0);
+    EXPECT_EQ(flags.Get(1) & 0xFF, 128);
+    ParamFileClose();
+    std::vector<std::string> none = {"mostrel"};
+    auto nargv = Args(none);
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 1);
+    // An end marker first: nothing.
+    flags.Set(0, 128);
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0);
+
+    // A member comes back from the current library, and is remembered as one.
+    CopyIntoField(const_cast<char*>(names[0]), "M.MZL");
+    flags.Set(0, 1);
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0); // no library open
+    ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0); // no such member
+    ASSERT_EQ(CurrentLibrary()->AddFile("m.mzl", source, false), 0);
+    const int before = Pics().open;
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 1);
+    ASSERT_EQ(Pics().open, before + 1);
+    const PictureSlot* member = nullptr;
+    for (const PictureSlot& s : *Pics().slots)
+        if (s.view && s.path == "M.MZL")
+            member = &s;
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->from_library, 1);
+    EXPECT_GT(member->view->items.count, 0);
+    SaveOpenPictureList();
+    bool remembered = false;
+    for (int i = 0; i < flags.count && !(flags.Get(i) & 0x80); ++i)
+        remembered |= std::string(names[std::size_t(i)]).rfind("M.MZL ", 0) == 0 && flags.Get(i) == 1;
+    EXPECT_TRUE(remembered);
+    LibraryClose();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(StartArgsTest, SplashCountsDown) {
+    RsrChars(nullptr, "Zastawka", "Need").Set(0, 2);
+    EXPECT_EQ(SplashDue(), 1);
+    EXPECT_EQ(SplashDue(), 1);
+    EXPECT_EQ(SplashDue(), 0);
+}
+
+TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    const std::string source = std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
+    std::vector<std::string> args = {"mostrel"};
+    for (int i = 0; i < 6; ++i) {
+        std::filesystem::copy_file(source, dir / ("p" + std::to_string(i) + ".mzl"));
+        args.push_back((dir / ("p" + std::to_string(i))).string());
+    }
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
+    ASSERT_EQ(Pics().open, 6);
+    (*Pics().slots)[3].view->mod_count = 1;
+    (*Pics().slots)[3].from_library = 1; // still a file of its own
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ::testing::internal::CaptureStdout();
+    const int code = RunOutermost([](int, char**) -> int { ErrorRaise(kErrorMemory); }, 0, nullptr);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(code, 100);
+    EXPECT_EQ(said, "System Error 00A12. Sorry!\nEmergency Save... Ok\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "(3)emerg.mzl"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "(5)emerg.mzl"));
+    FileInStream in((dir / "(3)emerg.mzl").string(), 4096);
+    Picture saved;
+    ASSERT_EQ(PictureRead(saved, in), 0);
+    EXPECT_EQ(saved.items.count, (*Pics().slots)[3].view->items.count);
+    EXPECT_EQ(RunOutermost([](int, char**) { return 7; }, 0, nullptr), 7);
+}
+
+TEST_F(StartArgsTest, PictureExportedAsShownFullScreen) {
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    std::filesystem::copy_file(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind",
+                               dir / "pic.mzl");
+    std::vector<std::string> args = {"mostrel", (dir / "pic.mzl").string()};
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(2, argv.data(), FENOLUX_FONTS_TBL), 0);
+    ASSERT_EQ(Pics().open, 1);
+    const std::vector<std::uint8_t> before = [] {
+        const PixelImage s = ScreenImage(*Screen().driver);
+        return s.pixels;
+    }();
+    for (RasterKind kind : {RasterKind::kGif, RasterKind::kPcx}) {
+        ASSERT_EQ(ExportCurrentPicture(kind), nullptr);
+        const std::string path = (dir / (kind == RasterKind::kGif ? "pic.gif" : "pic.pcx")).string();
+        FileInStream in(path, 4096);
+        const BackgroundRaster r =
+            kind == RasterKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
+        ASSERT_FALSE(r.empty());
+        const PixelImage screen = ScreenImage(*Screen().driver);
+        EXPECT_EQ(r.width(), screen.width);
+        EXPECT_EQ(r.height(), screen.height);
+        // Items were drawn: more than one colour.
+        std::set<int> colours;
+        for (int y = 0; y < r.height(); y += 7)
+            for (int x = 0; x < r.width(); x += 3)
+                colours.insert(r.Pixel(x, y));
+        EXPECT_GT(colours.size(), 1u);
+    }
+    // The screen is as it was.
+    EXPECT_EQ(ScreenImage(*Screen().driver).pixels, before);
+}
+
+TEST_F(StartArgsTest, BackgroundShownUnderThePicture) {
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    PixelImage image;
+    image.width = 200;
+    image.height = 120;
+    image.pixels.resize(200 * 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            image.pixels[std::size_t(y * 200 + x)] = std::uint8_t(1 + (x / 8 + y / 8) % 14);
+    std::vector<std::string> args = {"mostrel"};
+    for (const auto& [kind, name] : {std::pair{RasterKind::kPcx, "back.pcx"}, std::pair{RasterKind::kGif, "back.gif"}}) {
+        ASSERT_EQ(WriteRasterFile(kind, image, (dir / name).string()), nullptr);
+        // A picture naming the background beside it.
+        FileInStream in(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind", 4096);
+        Picture picture;
+        ASSERT_EQ(PictureRead(picture, in), 0);
+        picture.back_name = name;
+        picture.back_kind = kind == RasterKind::kGif ? 1 : 0;
+        const std::string path = (dir / (std::string(name) + ".mzl")).string();
+        ASSERT_EQ(PictureWrite(picture, path), 1);
+        args.push_back(path);
+    }
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
+    // Once more with its background file gone: the name stays, nothing is drawn.
+    std::filesystem::remove(dir / "back.pcx");
+    ASSERT_EQ(OpenPicture((dir / "back.pcx.mzl").string()), 1);
+    ASSERT_EQ(Pics().open, 3);
+    for (int slot = 0; slot < 3; ++slot) {
+        PictureView* view = (*Pics().slots)[std::size_t(slot)].view;
+        ASSERT_NE(view, nullptr);
+        const ViewBackground* back = BackgroundOf(*view);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->name, slot == 1 ? "back.gif" : "back.pcx");
+        EXPECT_EQ(back->raster.empty(), slot == 2);
+    }
+    // The GIF picture's frame, brought to the top, shows its raster under the
+    // items at the picture's origin: most sampled pixels are the raster's.
+    PictureView* v = (*Pics().slots)[1].view;
+    WindowDestroy((*Pics().slots)[2].view->parent);
+    DisplayRedraw(0);
+    const PixelImage screen = ScreenImage(*Screen().driver);
+    const Point origin = v->PicToScreen(Point{0, 0});
+    int same = 0, seen = 0;
+    for (int y = 0; y < 120; y += 5)
+        for (int x = 0; x < 200; x += 5) {
+            const int sx = origin.x + x, sy = origin.y + y;
+            if (sx < v->rect.x1 || sy < v->rect.y1 || sx > v->rect.x2 || sy > v->rect.y2)
+                continue;
+            ++seen;
+            same += screen.pixels[std::size_t(sy * screen.width + sx)] == image.pixels[std::size_t(y * 200 + x)];
+        }
+    ASSERT_GT(seen, 50);
+    EXPECT_GT(same * 10, seen * 7);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// The started editor with a picture of its own items.
+class PanelTest : public StartTest {
+protected:
+    void SetUp() override {
+        StartTest::SetUp();
+        char* argv[] = {const_cast<char*>("mostrel")};
+        ASSERT_EQ(EditorStart(1, argv, FENOLUX_FONTS_TBL), 0);
+    }
+    static PictureView* Picture(std::initializer_list<std::uint16_t> levels) {
+        auto* view = new PictureView();
+        for (std::uint16_t w : levels) {
+            Prim* p = PrimCreate(kLine);
+            p->levels = w;
+            AppendObject(view->items, p);
+        }
+        EXPECT_NE(PictureFrameOpen(Display(), view, "pic.mzl"), nullptr);
+        return view;
+    }
+    // The status line's characters and attributes from a column on.
+    static std::string Cells(int x, int n, bool attributes = false) {
+        auto* status = dynamic_cast<Text*>(WinFindByName(Display(), "StatMzl"));
+        EXPECT_NE(status, nullptr);
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += char(status->buffer->cells()[2 * (x + i) + (attributes ? 1 : 0)]);
+        return out;
+    }
+    static int ShownPanels() {
+        int n = 0;
+        for (Window* w = Display()->first; w; w = w->next)
+            n += std::strcmp(w->context.class_name, "Panel") == 0 && !w->Is(kWinHidden);
+        return n;
+    }
+};
+
+TEST_F(PanelTest, StatusLineShowsLevelsCountsAndTheFilter) {
+    Turns(10);
+    EXPECT_EQ(ShownPanels(), 0);
+    EXPECT_EQ(Cells(45, 20), std::string(20, ' ')); // no picture: the mask field is blank
+    // An item on level 1 and a selected item on levels 2 and 3, mask level 3.
+    PictureView* v = Picture({0x0001, 0x0006});
+    v->items.tail->selected = 1;
+    v->levels.mask = 0x0004;
+    MaskRecount(v->levels, v->items, v->mask_names.group_bounds);
+    v->levels.mask = 0x0004;
+    TypeFilter() = 0x11;
+    RequestRefresh();
+    Turns(10);
+    EXPECT_EQ(ShownPanels(), 8);
+    EXPECT_EQ(Cells(45, 16), "**+-------------");
+    EXPECT_EQ(Cells(45, 3, true), "\xF0\x1F\x0F");
+    EXPECT_EQ(Cells(34, 7), "L...T..");
+    EXPECT_EQ(Cells(66, 4), "2   ");
+    EXPECT_EQ(Cells(71, 3), "1  ");
+    TypeFilter() = 0;
+}
+
+int gSetterCalls = 0;
+int CountingSetter(int, int) {
+    ++gSetterCalls;
+    return 1;
+}
+
+TEST_F(PanelTest, AttributeButtonsChangeTheSelectionOrTheDefault) {
+    PictureView* v = Picture({0xFFFF});
+    SelectionAttrSetter = CountingSetter;
+    gSetterCalls = 0;
+    Current().colour = 0;
+    Turns(10);
+    // Nothing selected: the value becomes the current colour.
+    PanelValue(4, kAttrColour);
+    EXPECT_EQ(Current().colour, 4);
+    v->items.head->selected = 1;
+    RequestRefresh();
+    Turns(10);
+    // With a selection the current colour stays as it was.
+    PanelValue(6, kAttrColour);
+    EXPECT_EQ(Current().colour, 4);
+    EXPECT_EQ(gSetterCalls, 2);
+    Current().colour = 0;
+    SelectionAttrSetter = nullptr;
+}
+
+TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
+    Picture({0xFFFF});
+    Turns(10);
+    EXPECT_EQ(CopyRegime(), 1);
+    auto* panel = dynamic_cast<Control*>(WinFindByName(Display(), "ActionP"));
+    ASSERT_NE(panel, nullptr);
+    auto* reg = dynamic_cast<String*>(WinFindByName(panel, "REG_COPY"));
+    ASSERT_NE(reg, nullptr);
+    EXPECT_STREQ(reg->text, "Copy");
+    Key(0x15D); // Shift-F10
+    Turns(10);
+    EXPECT_EQ(CopyRegime(), 0);
+    EXPECT_STREQ(reg->text, "Move");
+    EXPECT_EQ(std::string(RsrStr(&MenuBar()->context, "COPMOV", "String")), "Transform the ~items");
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// The left button through the host, as the user presses or lets it go.
+void HostButton(host::HeadlessDisplay& d, host::EventType type, Point at) {
+    host::Event e;
+    e.type = type;
+    e.x = at.x;
+    e.y = at.y;
+    e.button = host::kButtonLeft;
+    e.buttons = type == host::EventType::MouseDown ? host::kButtonLeft : 0;
+    d.move(at.x, at.y);
+    d.push(e);
+}
+
+TEST_F(PanelTest, SpaceWithAButtonDownIsADoubleClick) {
+    PictureView* v = Picture({0xFFFF});
+    Prim* line = v->items.head;
+    line->head->x = line->head->rx = 100;
+    line->head->y = line->head->ry = 100;
+    line->tail->x = line->tail->rx = 1000;
+    line->tail->y = line->tail->ry = 100;
+    v->levels.mask = 0;
+    Turns(10);
+    const Point at = v->PicToScreen(Point{500, 100});
+    HostButton(display, host::EventType::MouseDown, at);
+    display.wait(100);
+    display.key(host::scan::Space);
+    display.wait(100);
+    HostButton(display, host::EventType::MouseUp, at);
+    for (int i = 0; i < 5000 && !display.script_done(); ++i)
+        Turns(1);
+    Turns(10);
+    EXPECT_EQ(line->selected, 1);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+TEST_F(PanelTest, F1ShowsTheTopicOfTheActiveWindow) {
+    ASSERT_EQ(HelpOpen(MOSTREL_HLP), 0);
+    Picture({0xFFFF});
+    Turns(10);
+    Key(0x13B);
+    Turns(10);
+    EXPECT_EQ(HelpCurrentTopic(), 1); // picture windows
+    HelpClose();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // Picture frames with their views on the emulated VGA screen.
 #include <string>
 
+#include "editor/commands.h"
 #include "editor/items.h"
+#include "editor/main_loop.h"
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "mostrel/backgrnd.h"
@@ -73,6 +75,32 @@ protected:
         return view;
     }
     void Redraw() { DisplayRedraw(0); }
+};
+
+// The desktop with the command keys bound, over the view resources and more.
+class DesktopTest : public mostrel::testing::WidgetTest {
+protected:
+    void StartDesktop(const char* resources) {
+        Start(std::string(kViewResources) + resources);
+        PictureSlotsInit("/tmp/");
+        WinOpen(new BackGrnd, Display());
+        LoadCommandKeys(Display());
+        Loop() = LoopState{};
+    }
+    void TearDown() override {
+        Desktop() = nullptr;
+        while (Display()->last)
+            WindowDestroy(Display()->last);
+        PictureSlotsDone();
+        WidgetTest::TearDown();
+    }
+    // Loop turns until the queue and the updater are idle.
+    static void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            Event e;
+            LoopTurn(*Display(), e);
+        }
+    }
 };
 
 } // namespace mostrel::editor::testing

@@ -1,0 +1,292 @@
+// The calculator's engine.
+#include "editor/calculator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "mostrel/button.h"
+#include "mostrel/display.h"
+#include "mostrel/events.h"
+#include "mostrel/framed.h"
+#include "mostrel/messages.h"
+#include "mostrel/pc_machine.h"
+#include "mostrel/resource.h"
+#include "mostrel/text_window.h"
+
+namespace mostrel::editor {
+
+namespace {
+
+constexpr double kToDegrees = 57.29577951308232, kToRadians = 0.017453292519943295,
+                 kPi = 3.141592653589793;
+// The error word in code page 866, centred in the display.
+constexpr char kErrorText[] = "       \x8E\x98\x88\x81\x8A\x80        ";
+static_assert(sizeof(kErrorText) - 1 == kCalcDisplay);
+
+void ReadEntry(Calculator& c) {
+    if (!c.done && std::sscanf(c.display.c_str(), "%lg", &c.x) != 1)
+        c.x = 0;
+}
+
+void Show(Calculator& c) {
+    // The run time's math-error hook: a result that is no finite number is an error.
+    if (!std::isfinite(c.x))
+        c.error = true;
+    if (c.error) {
+        c.display = kErrorText;
+    } else {
+        char text[64];
+        std::snprintf(text, sizeof text, "%21.14lG", c.x);
+        c.display = text;
+        if (c.display.size() > std::size_t(kCalcDisplay))
+            c.display = c.display.substr(c.display.size() - kCalcDisplay);
+    }
+    c.done = true;
+    c.part = 0;
+    c.inverse = c.hyperbolic = false;
+}
+
+void Type(Calculator& c, char ch) {
+    if (c.done) {
+        c.display.assign(kCalcDisplay, ' ');
+        c.done = false;
+        c.part = 0;
+    }
+    if (c.display[0] == ' ') {
+        c.display.erase(0, 1);
+        c.display += ch;
+    }
+}
+
+void Apply(Calculator& c) {
+    ReadEntry(c);
+    const double a = c.operands[std::size_t(c.level)];
+    switch (c.operators[std::size_t(c.level)]) {
+    case 1: c.x = a + c.x; break;
+    case 2: c.x = a - c.x; break;
+    case 3: c.x = a * c.x; break;
+    case 4: c.x = c.x == 0 ? NAN : a / c.x; break;
+    case 5: c.x = std::pow(a, c.x); break;
+    default: break;
+    }
+    Show(c);
+}
+
+void Push(Calculator& c, int op) {
+    Apply(c);
+    c.operands[std::size_t(c.level)] = c.x;
+    c.operators[std::size_t(c.level)] = op;
+}
+
+double Direct(const Calculator& c, double x, double (*plain)(double), double (*hyper)(double)) {
+    if (c.hyperbolic)
+        return hyper(x);
+    return plain(c.degrees ? x * kToRadians : x);
+}
+
+double Inverse(const Calculator& c, double (*f)(double), double x) {
+    const double r = f(x);
+    return c.degrees ? r * kToDegrees : r;
+}
+
+void Function(Calculator& c, int code) {
+    ReadEntry(c);
+    double& x = c.x;
+    switch (code) {
+    case kCalcExp: x = c.inverse ? (x > 0 ? std::log(x) : NAN) : std::exp(x); break;
+    case kCalcTenPow: x = c.inverse ? (x > 0 ? std::log10(x) : NAN) : std::pow(10.0, x); break;
+    case kCalcSqrt: x = c.inverse ? x * x : (x >= 0 ? std::sqrt(x) : NAN); break;
+    case kCalcSin:
+        x = c.inverse ? Inverse(c, [](double v) { return std::asin(v); }, x)
+                      : Direct(c, x, [](double v) { return std::sin(v); }, [](double v) { return std::sinh(v); });
+        break;
+    case kCalcCos:
+        x = c.inverse ? Inverse(c, [](double v) { return std::acos(v); }, x)
+                      : Direct(c, x, [](double v) { return std::cos(v); }, [](double v) { return std::cosh(v); });
+        break;
+    case kCalcTan:
+        x = c.inverse ? Inverse(c, [](double v) { return std::atan(v); }, x)
+                      : Direct(c, x, [](double v) { return std::tan(v); }, [](double v) { return std::tanh(v); });
+        break;
+    case kCalcMemAdd: c.memory += x; break;
+    case kCalcMemSub: c.memory -= x; break;
+    case kCalcNegate: x = -x; break;
+    case kCalcMemTimes: c.memory *= x; break;
+    case kCalcMemDivide: c.memory = x == 0 ? NAN : c.memory / x; break;
+    case kCalcSwap: std::swap(x, c.memory); break;
+    case kCalcReciprocal: x = x == 0 ? NAN : 1 / x; break;
+    default: break;
+    }
+    if (!std::isfinite(c.memory))
+        c.error = true;
+    Show(c);
+}
+
+} // namespace
+
+Calculator& Calc() {
+    static Calculator calc;
+    return calc;
+}
+
+void CalcKey(Calculator& c, int code) {
+    if (c.error && code != kCalcClearAll)
+        return;
+    if (code >= 0 && code <= 9) {
+        if (code == 0 && c.done) {
+            c.display = std::string(kCalcDisplay - 1, ' ') + "0";
+            c.x = 0;
+            c.inverse = c.hyperbolic = false;
+            return;
+        }
+        Type(c, char('0' + code));
+        if (c.part == 2)
+            c.part = 3;
+        return;
+    }
+    switch (code) {
+    case kCalcPoint:
+        if (c.done || c.part == 0) {
+            Type(c, '.');
+            c.part = 1;
+        }
+        break;
+    case kCalcE:
+        if (c.done || c.part < 2) {
+            Type(c, 'E');
+            c.part = 2;
+        }
+        break;
+    case kCalcPlus:
+    case kCalcMinus:
+        if (!c.done && c.part == 2)
+            Type(c, code == kCalcPlus ? '+' : '-');
+        else
+            Push(c, code == kCalcPlus ? 1 : 2);
+        break;
+    case kCalcTimes: Push(c, 3); break;
+    case kCalcDivide: Push(c, 4); break;
+    case kCalcPower: Push(c, 5); break;
+    case kCalcEquals:
+        for (;; --c.level) {
+            Apply(c);
+            c.operators[std::size_t(c.level)] = 0;
+            if (c.level == 0)
+                break;
+        }
+        break;
+    case kCalcInverse: c.inverse = !c.inverse; break;
+    case kCalcHyperbolic: c.hyperbolic = !c.hyperbolic; break;
+    case kCalcMemSet:
+        ReadEntry(c);
+        c.memory = c.x;
+        c.done = true;
+        c.part = 0;
+        break;
+    case kCalcMemRecall:
+        c.x = c.memory;
+        Show(c);
+        break;
+    case kCalcClearAll:
+        c = Calculator{.degrees = c.degrees};
+        break;
+    case kCalcDegrees: c.degrees = !c.degrees; break;
+    case kCalcClearEntry:
+        c.display = std::string(kCalcDisplay - 1, ' ') + "0";
+        c.x = 0;
+        c.done = true;
+        c.part = 0;
+        break;
+    case kCalcPi:
+        c.x = kPi;
+        Show(c);
+        break;
+    case kCalcOpen:
+        if (c.level < kCalcLevels - 1)
+            ++c.level;
+        c.operators[std::size_t(c.level)] = 0;
+        break;
+    case kCalcClose:
+        Apply(c);
+        c.operators[std::size_t(c.level)] = 0;
+        if (c.level > 0)
+            --c.level;
+        break;
+    default:
+        if (code >= kCalcExp && code <= kCalcClose)
+            Function(c, code);
+        break;
+    }
+}
+
+namespace {
+
+struct CalcWindowState {
+    Text* display = nullptr;
+    String* degrees = nullptr;
+};
+CalcWindowState gCalcWindow;
+
+void ShowDisplay() {
+    Text* t = gCalcWindow.display;
+    if (!t || !t->buffer)
+        return;
+    CellWrite(*t->buffer, 0, 0, Calc().display.c_str(), t->attribute, kCalcDisplay);
+    WinInvalidate(t, nullptr);
+}
+
+void Pressed(std::int32_t code) {
+    CalcKey(int(code));
+    if (code == kCalcDegrees && gCalcWindow.degrees)
+        StringSelect(*gCalcWindow.degrees, Calc().degrees ? 1 : 0);
+    ShowDisplay();
+    // A pause, so that a held button does not run away.
+    Pc().display().clock().sleep_ms(200);
+}
+
+} // namespace
+
+Control* CalcWindowBuild() {
+    const auto names = RsrStrs(nullptr, "Calc", "Buttons").All();
+    if (names.empty() || !Display())
+        return nullptr;
+    const char* radians = RsrStr(nullptr, "Calc", "TextRad");
+    Control* frame = WinCreateFramed("Calc", kWinHidden, kCtlNoResize,
+                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
+    gCalcWindow = CalcWindowState{};
+    gCalcWindow.display = new Text("Display", kWinPassive, kDockTop);
+    WinInsert(frame, gCalcWindow.display);
+    for (const char* name : names) {
+        auto* button = new String(name, "BtnCalc", 0, Pressed);
+        WinInsert(frame, button);
+        button->value = RsrInt(&button->context, nullptr, "Act");
+        if (radians && std::strcmp(radians, name) == 0)
+            gCalcWindow.degrees = button;
+    }
+    WinOpen(frame, Display());
+    if (gCalcWindow.degrees)
+        StringSelect(*gCalcWindow.degrees, Calc().degrees ? 1 : 0);
+    ShowDisplay();
+    return frame;
+}
+
+int CalcWindow() {
+    WaitShow("Calc");
+    Control* frame = CalcWindowBuild();
+    WaitHide();
+    if (!frame)
+        return 0;
+    WinShow(frame, 0);
+    WinRunModal(frame, true);
+    WindowDestroy(frame);
+    gCalcWindow = CalcWindowState{};
+    return 1;
+}
+
+
+void CmdCalcul() {
+    CalcWindow();
+}
+
+} // namespace mostrel::editor

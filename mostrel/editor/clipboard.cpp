@@ -1,0 +1,91 @@
+// The clipboard of items.
+#include "editor/clipboard.h"
+
+#include "editor/create.h"
+#include "editor/interactive_transform.h"
+#include "editor/item_commands.h"
+#include "editor/journal.h"
+#include "editor/main_loop.h"
+#include "editor/measure.h"
+#include "editor/selection.h"
+#include "editor/slots.h"
+#include "editor/view.h"
+
+namespace mostrel::editor {
+
+PrimList& Clipboard() {
+    static PrimList list;
+    return list;
+}
+
+void ClipboardClear() {
+    ClearObjects(Clipboard());
+}
+
+void ClipCopy() {
+    RequestRefresh();
+    ClipboardClear();
+    PictureView* view = Pics().view;
+    if (!view)
+        return;
+    for (Prim* p = view->items.head; p; p = p->next)
+        if (p->selected)
+            if (Prim* copy = PrimClone(*p, Point{0, 0}))
+                AppendObject(Clipboard(), copy);
+}
+
+int ClipPaste() {
+    PictureView* view = Pics().view;
+    PictureSlot* slot = Pics().current;
+    PrimList& clip = Clipboard();
+    if (!view || !slot || clip.count == 0)
+        return 0;
+    RequestRefresh();
+    JournalPush(*slot, ItemsUndoOfFront(clip.count));
+    view->MapUpdate();
+    bool visible = false;
+    for (Prim* p = clip.head; p && !visible; p = p->next)
+        visible = RectTest(*p, view->pic_visible, &view->plotter) != 0;
+    for (Prim* p = clip.tail; p; p = p->prev) {
+        Prim* copy = PrimClone(*p, Point{0, 0});
+        if (!copy)
+            continue;
+        InsertFront(*view, copy);
+        copy->Refresh(&view->plotter, nullptr);
+        view->ItemHandles(*copy);
+        copy->selected = 1;
+    }
+    Point target{view->visible.x1, view->visible.y1};
+    if (!visible && clip.head->head) {
+        const Rect& v = view->pic_visible;
+        target = Point{std::int16_t(clip.head->head->x - (v.x2 - v.x1 + 1) / 2),
+                       std::int16_t(clip.head->head->y - (v.y2 - v.y1 + 1) / 2)};
+    }
+    ++RepaintHold();
+    view->Update();
+    view->ScrollTo(target.x, target.y);
+    --RepaintHold();
+    if (view->parent)
+        WinInvalidate(view->parent, nullptr);
+    const int done = MouseTransform(*view, kMoveKind);
+    JournalFinish(*slot, done);
+    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
+    return done;
+}
+
+void ClipCutCommand() {
+    ClipCopy();
+    DeleteCommand();
+}
+
+void ClipCopyCommand() {
+    ClipCopy();
+    DeselectAllUnfiltered();
+}
+
+void ClipPasteCommand() {
+    DeselectAllUnfiltered();
+    ClipPaste();
+}
+
+} // namespace mostrel::editor

@@ -1,0 +1,670 @@
+// The file selector's names, scans and history.
+#include "editor/file_selector.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "editor/picture_file.h"
+#include "mostrel/display.h"
+#include "mostrel/edit_line.h"
+#include "mostrel/events.h"
+#include "mostrel/framed.h"
+#include "mostrel/long_menu.h"
+#include "mostrel/menu.h"
+#include "mostrel/messages.h"
+#include "mostrel/pc_machine.h"
+#include "mostrel/resource.h"
+#include "mostrel/scroll.h"
+#include "mostrel/sound.h"
+
+namespace mostrel::editor {
+
+namespace {
+
+char Up(char c) {
+    return char(std::toupper(static_cast<unsigned char>(c)));
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = Up(c);
+    return s;
+}
+
+bool HasDrive(const std::string& s) {
+    return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
+}
+
+std::vector<std::string> Components(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= s.size()) {
+        std::size_t end = s.find('\\', at);
+        if (end == std::string::npos)
+            end = s.size();
+        if (end > at)
+            parts.push_back(s.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return Upper(a) == Upper(b);
+}
+
+bool Wild(const std::string& s) {
+    return s.find_first_of("*?") != std::string::npos;
+}
+
+// The file part: what follows the last "\" or the drive's colon.
+std::size_t FilePartAt(const std::string& path) {
+    const auto at = path.find_last_of("\\:");
+    return at == std::string::npos ? 0 : at + 1;
+}
+
+// A DOS search: attribute, time, date, size and name of each record.
+std::vector<DirEntry> Find(const std::string& pattern, std::uint8_t attributes, std::uint16_t* error) {
+    std::vector<DirEntry> found;
+    DosBlock dta(64), name(std::uint16_t(pattern.size() + 1));
+    name.Write(0, pattern.c_str(), std::uint16_t(pattern.size() + 1));
+    PcInt(0x21, pc::Registers{.ax = 0x1A00, .dx = 0, .ds = dta.segment()});
+    pc::Registers r = PcInt(0x21, pc::Registers{.ax = 0x4E00, .cx = attributes, .dx = 0, .ds = name.segment()});
+    *error = r.carry() ? r.ax : 0;
+    while (!r.carry()) {
+        std::uint8_t rec[22];
+        dta.Read(0x15, rec, sizeof rec);
+        DirEntry e;
+        e.attribute = rec[0];
+        e.time = std::uint16_t(rec[1] | rec[2] << 8);
+        e.date = std::uint16_t(rec[3] | rec[4] << 8);
+        e.size = std::uint32_t(rec[5] | rec[6] << 8 | rec[7] << 16) | std::uint32_t(rec[8]) << 24;
+        std::memcpy(e.name, rec + 9, 12);
+        e.name[12] = 0;
+        found.push_back(e);
+        r = PcInt(0x21, pc::Registers{.ax = 0x4F00});
+    }
+    return found;
+}
+
+} // namespace
+
+std::string ExtReplace(const std::string& name, const std::string& ext) {
+    return WithExtension(name, ext.c_str(), true);
+}
+
+std::string ExtDefault(const std::string& name, const std::string& ext) {
+    return WithExtension(name, ext.c_str(), false);
+}
+
+std::string PathOf(const std::string& path) {
+    return path.substr(0, FilePartAt(path));
+}
+
+std::string RelativePath(const std::string& base, const std::string& path) {
+    // Across drives no relative form exists.
+    if (HasDrive(base) != HasDrive(path) || (HasDrive(base) && Up(base[0]) != Up(path[0])))
+        return path;
+    const auto b = Components(HasDrive(base) ? base.substr(2) : base);
+    const auto p = Components(HasDrive(path) ? path.substr(2) : path);
+    std::size_t shared = 0;
+    while (shared < b.size() && shared + 1 < p.size() && SameName(b[shared], p[shared]))
+        ++shared;
+    std::string out;
+    for (std::size_t i = shared; i < b.size(); ++i)
+        out += "..\\";
+    for (std::size_t i = shared; i < p.size(); ++i)
+        out += p[i] + (i + 1 < p.size() ? "\\" : "");
+    return out;
+}
+
+std::string RelPathFromCwd(const std::string& path) {
+    const int drive = DosCurrentDrive();
+    if (!HasDrive(path) || Up(path[0]) != char('A' + drive) || path.size() < 3 || path[2] != '\\')
+        return path;
+    const auto cwd = DosDriveDirectory(0);
+    if (!cwd)
+        return path;
+    return RelativePath(std::string(1, char('A' + drive)) + ":\\" + *cwd, path);
+}
+
+std::string ShortestPath(const std::string& path) {
+    std::string rel = RelPathFromCwd(path);
+    return rel.size() < path.size() ? rel : path;
+}
+
+std::string StripBackslash(std::string path) {
+    if (path.size() > 1 && path.back() == '\\')
+        path.pop_back();
+    return path;
+}
+
+void CopyIntoField(std::string& field, const std::string& text) {
+    const std::size_t n = field.size();
+    field = text.substr(0, n);
+    field.resize(n, ' ');
+}
+
+void CopyIntoField(char* field, const std::string& text) {
+    const std::size_t n = std::strlen(field);
+    std::memset(field, ' ', n);
+    std::memcpy(field, text.data(), std::min(n, text.size()));
+}
+
+int DosCurrentDrive() {
+    return Pc().dos().paths().current_drive();
+}
+
+// Asked of the machine's DOS paths, which keep directories of any length
+// (the DOS call stops at 63 characters).
+std::optional<std::string> DosDriveDirectory(int drive) {
+    std::string dir;
+    if (!Pc().dos().paths().current_directory(drive, dir))
+        return std::nullopt;
+    return dir;
+}
+
+Normalised NormaliseName(const std::string& typed, const std::string& start_directory,
+                         const std::string& default_ext, int current_drive, const DriveDirectory& lookup) {
+    Normalised out;
+    std::string name;
+    for (char c : typed)
+        if (c != ' ')
+            name += c == '/' ? '\\' : c;
+    if (name.find('\\') == std::string::npos && !HasDrive(name) && !start_directory.empty())
+        name = start_directory + (start_directory.back() == '\\' ? "" : "\\") + name;
+    const int drive = HasDrive(name) ? Up(name[0]) - 'A' : current_drive;
+    const auto cwd = lookup(drive + 1);
+    if (!cwd) {
+        out.bad_drive = drive;
+        return out;
+    }
+    std::string rest = HasDrive(name) ? name.substr(2) : name;
+    const std::string letter = std::string(1, char('A' + drive)) + ":";
+    if (!rest.empty() && rest[0] == '\\')
+        name = letter + rest;
+    else
+        name = letter + "\\" + *cwd + (cwd->empty() ? "" : "\\") + rest;
+    if (name.back() == '\\' || name.back() == ':')
+        name += '*';
+    if (name.find('.', FilePartAt(name)) == std::string::npos)
+        name += "." + default_ext;
+    // "\.\" and "\..\" inside the path.
+    auto parts = Components(name.substr(3));
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        if (!last && parts[i] == ".")
+            continue;
+        if (!last && parts[i] == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+            continue;
+        }
+        kept.push_back(parts[i]);
+    }
+    name = letter + "\\";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        name += kept[i] + (i + 1 < kept.size() ? "\\" : "");
+    out.path = Upper(name).substr(0, kPathMax);
+    out.single = !Wild(out.path);
+    return out;
+}
+
+DirScanResult DirScan(const std::string& path, int max_file) {
+    DirScanResult result;
+    if (max_file <= 0)
+        max_file = 10;
+    const std::string dir = PathOf(path);
+    std::string mask = path.substr(dir.size());
+    if (!Wild(mask)) {
+        const auto dot = mask.find('.');
+        mask = dot == std::string::npos ? "*.*" : "*" + mask.substr(dot);
+    }
+    auto& list = result.entries;
+    std::uint16_t error = 0;
+    for (const DirEntry& e : Find(dir + mask, 0x27, &error))
+        if (!(e.attribute & (kAttrDirectory | kAttrVolume)) && int(list.size()) < max_file)
+            list.push_back(e);
+    const bool files_missing = error == 3;
+    bool up = false;
+    for (const DirEntry& e : Find(dir + "*.*", kAttrDirectory, &error)) {
+        if (!(e.attribute & kAttrDirectory) || (e.attribute & kAttrVolume) || !std::strcmp(e.name, "."))
+            continue;
+        up |= !std::strcmp(e.name, "..");
+        if (int(list.size()) < max_file)
+            list.push_back(e);
+    }
+    result.missing = list.empty() && files_missing;
+    if (!up && int(list.size()) < max_file && std::count(dir.begin(), dir.end(), '\\') >= 2) {
+        DirEntry e;
+        std::strcpy(e.name, "..");
+        e.attribute = kAttrDirectory;
+        list.push_back(e);
+    }
+    std::sort(list.begin(), list.end(), [](const DirEntry& a, const DirEntry& b) {
+        const bool da = a.attribute & kAttrDirectory, db = b.attribute & kAttrDirectory;
+        if (da != db)
+            return da;
+        const bool ua = !std::strcmp(a.name, ".."), ub = !std::strcmp(b.name, "..");
+        if (ua != ub)
+            return ua;
+        return std::strcmp(a.name, b.name) < 0; // compares as unsigned bytes
+    });
+    if (int(list.size()) >= max_file) {
+        list.resize(std::size_t(max_file - 1));
+        result.too_many = true;
+    }
+    return result;
+}
+
+DirStep DirEnter(const std::string& path, const DirEntry& entry) {
+    DirStep step;
+    const std::size_t file_at = FilePartAt(path);
+    const std::string dir = path.substr(0, file_at), file = path.substr(file_at);
+    if (!std::strcmp(entry.name, "..")) {
+        const std::string inner = StripBackslash(dir);
+        const auto cut = inner.find_last_of("\\:");
+        if (cut == std::string::npos || inner.back() == ':') {
+            step.path = path;
+            return step;
+        }
+        step.left = inner.substr(cut + 1);
+        step.path = inner.substr(0, cut + 1) + file;
+    } else if (entry.attribute & kAttrDirectory) {
+        step.path = dir + Upper(entry.name) + "\\" + file;
+    } else {
+        step.path = dir + Upper(entry.name);
+        step.file = true;
+    }
+    return step;
+}
+
+std::string EntryListText(const DirEntry& entry) {
+    std::string text = entry.name;
+    const bool dir = entry.attribute & kAttrDirectory;
+    for (char& c : text)
+        c = dir ? Up(c) : char(std::tolower(static_cast<unsigned char>(c)));
+    if (dir)
+        text += '\\';
+    text.resize(13, ' ');
+    return text;
+}
+
+std::string EntryStatusText(const DirEntry& e) {
+    std::string text = EntryListText(e);
+    std::replace(text.begin(), text.end(), '\\', ' ');
+    text.resize(14, ' ');
+    char tail[64];
+    if (e.attribute & kAttrDirectory)
+        std::snprintf(tail, sizeof tail, "%-11s", "Directory");
+    else
+        std::snprintf(tail, sizeof tail, "%9lu  ", static_cast<unsigned long>(e.size));
+    text += tail;
+    std::snprintf(tail, sizeof tail, "%2u-%02u-%02u  %2u:%02u", unsigned(e.date & 31),
+                  unsigned((e.date >> 5) & 15), unsigned((1980 + (e.date >> 9)) % 100),
+                  unsigned(e.time >> 11), unsigned((e.time >> 5) & 63));
+    text.resize(25, ' ');
+    text += tail;
+    text.resize(40, ' ');
+    return text;
+}
+
+int NameHistory::Init(int menu_rows) {
+    slots_.clear();
+    for (const char* t : RsrStrs(nullptr, "ClipBoard", "String").All())
+        if (int(slots_.size()) < menu_rows)
+            slots_.push_back(const_cast<char*>(t)); // written within its length
+    real_ = RsrInts(nullptr, "ClipBoard", "Real");
+    private_used_ = 0;
+    SetUsed(std::clamp(used(), 0, int(slots_.size())));
+    const int key = RsrInt(nullptr, "ClipBoard", "HotKey");
+    return key == 0 ? -1 : key;
+}
+
+void NameHistory::SetUsed(int n) {
+    if (real_.count)
+        real_.Set(0, n);
+    else
+        private_used_ = n;
+}
+
+void NameHistory::Add(const std::string& raw) {
+    if (slots_.empty())
+        return;
+    std::string name;
+    for (char c : raw)
+        if (c != ' ' || !name.empty())
+            name += char(std::tolower(static_cast<unsigned char>(c)));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    auto text_of = [&](int i) {
+        std::string s = slots_[std::size_t(i)];
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        return s;
+    };
+    int used = this->used(), freed = -1;
+    for (int i = used - 1; i >= 0 && freed < 0; --i)
+        if (text_of(i) == name)
+            freed = i;
+    if (freed < 0)
+        freed = used < int(slots_.size()) ? used++ : 0;
+    // The entries after the freed place move towards the oldest.
+    for (int i = freed; i + 1 < used; ++i)
+        CopyIntoField(slots_[std::size_t(i)], std::string(slots_[std::size_t(i + 1)]));
+    CopyIntoField(slots_[std::size_t(used - 1)], name);
+    SetUsed(used);
+}
+
+std::vector<std::string> NameHistory::Entries() const {
+    std::vector<std::string> out;
+    const int n = used();
+    for (int i = n - 1; i >= 0; --i) {
+        std::string s = slots_[std::size_t(i)];
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::optional<std::string> NameHistory::Choose(Control* parent, const char* context) const {
+    const auto names = Entries();
+    if (names.empty())
+        return std::nullopt;
+    Control* frame = WinCreateFramed("ClipBoard", kWinHidden, 0, kFrameBorder | kFrameTitle | kFrameCloseButton);
+    auto* menu = new QuickMenu("");
+    frame->context.explicit_string = context;
+    menu->context.explicit_string = context;
+    WinInsert(frame, menu);
+    WinOpen(frame, parent);
+    // Items written as they are: a typed name may hold the menu's item marks.
+    menu->capacity = std::int16_t(std::max<std::size_t>(std::size_t(menu->capacity), names.size()));
+    if (menu->buffer)
+        for (std::size_t i = 0; i < names.size() && int(i) < menu->buffer->height(); ++i)
+            QuickMenuItem(*menu, Point{0, std::int16_t(i)}, names[i].c_str(), menu->buffer->width());
+    const int chosen = WinRunModal(frame, true);
+    frame->Destroy(3);
+    if (chosen < 0 || std::size_t(chosen) >= names.size())
+        return std::nullopt;
+    return names[std::size_t(chosen)];
+}
+
+std::string HostPathOf(const std::string& dos_path) {
+    const auto resolved = Pc().dos().paths().resolve(dos_path);
+    return resolved.error ? std::string() : resolved.host;
+}
+
+namespace {
+
+// The list of the dialog: a directory's entries or a library's members.
+class EntryList : public ItemSource {
+public:
+    void Fill(std::vector<DirEntry> list, const std::string& current) {
+        entries = std::move(list);
+        count = std::uint32_t(entries.size());
+        first = 0;
+        last = count ? count - 1 : 0;
+        start = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (!current.empty() && Upper(entries[i].name).rfind(Upper(current), 0) == 0) {
+                start = std::int32_t(i);
+                break;
+            }
+    }
+    int Text(std::uint32_t handle, CellBuffer& cells, int row, LongMenuRow&) override {
+        if (handle >= entries.size()) {
+            CellWrite(cells, 1, row, "???", 0, 0);
+            return 4;
+        }
+        std::string text = EntryListText(entries[handle]);
+        if (!prefix.empty() && std::int32_t(handle) == cursor)
+            text = (prefix + std::string(12, '-')).substr(0, 12) + " ";
+        CellWrite(cells, 1, row, text.c_str(), 0, 0);
+        return 14;
+    }
+    int Current(std::uint32_t handle, int) override {
+        cursor = std::int32_t(handle);
+        if (status && status->buffer && handle < entries.size()) {
+            CellWrite(*status->buffer, 0, 0, EntryStatusText(entries[handle]).c_str(), status->attribute, 40);
+            WinInvalidate(status, nullptr);
+        }
+        return 1;
+    }
+    void FilterEvent(Event& event, std::int32_t& at, LongMenu& list) override {
+        ItemSource::FilterEvent(event, at, list);
+        if (event.type != kEvKey)
+            return;
+        const std::uint16_t key = event.key;
+        if (key == 13 || key == 9 || key == 27) {
+            action = key == 13 && at >= 0 && std::size_t(at) < entries.size() ? 1 : 2;
+            chosen_at = at;
+            event.consumed = 1;
+        } else if (key >= 33 && key <= 127) {
+            // Type-ahead: the first entry that begins with what was typed.
+            prefix += Up(char(key));
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (Upper(entries[i].name).rfind(prefix, 0) == 0) {
+                    at = std::int32_t(i);
+                    break;
+                }
+            event.consumed = 1;
+        } else {
+            prefix.clear();
+        }
+    }
+
+    std::vector<DirEntry> entries;
+    std::string prefix;
+    mostrel::Text* status = nullptr;
+    std::int32_t start = 0, cursor = -1, chosen_at = -1;
+    int action = 0; // 1 an entry chosen, 2 back to the input line
+};
+
+struct Flavour {
+    bool library = false;
+    std::string start_directory, ext;
+    std::string remembered; // the directory left by ".."
+    NameHistory history;
+
+    Normalised Normalise(const std::string& edited, const std::string& previous) {
+        if (library) {
+            Normalised n;
+            for (char c : edited)
+                if (c != ' ')
+                    n.path += Up(c);
+            if (n.path.find('.') == std::string::npos)
+                n.path += "." + Upper(ext);
+            n.single = n.path.find('*') == std::string::npos;
+            return n;
+        }
+        Normalised n = NormaliseName(edited, start_directory, ext, DosCurrentDrive(), DosDriveDirectory);
+        if (n.bad_drive >= 0) {
+            ErrorBox(nullptr, "ErrDisk", n.bad_drive);
+            n.path = previous;
+            n.single = false;
+        }
+        return n;
+    }
+    const RsrContext* context = nullptr;
+
+    std::vector<DirEntry> Scan(const std::string& path) {
+        if (library) {
+            std::vector<DirEntry> members;
+            PictureLibrary* lib = CurrentLibrary();
+            if (!lib)
+                return members;
+            const std::string saved = lib->mask;
+            lib->mask = path.empty() ? "*" : path;
+            for (int r = lib->Move(0, true); r >= 0; r = lib->Move(1, false))
+                members.push_back(lib->entry());
+            lib->mask = saved;
+            return members;
+        }
+        const int max_file = RsrInt(context, nullptr, "MaxFile");
+        DirScanResult r = DirScan(path, max_file > 0 ? max_file : 10);
+        if (r.too_many)
+            ErrorBox(nullptr, "TooMany");
+        else if (r.missing)
+            ErrorBox(nullptr, "ErrFiles");
+        return r.entries;
+    }
+};
+
+void RunUntil(Control* frame, const std::function<bool()>& done) {
+    while (!done()) {
+        Event event;
+        EventGet(event);
+        frame->HandleEvent(event);
+    }
+}
+
+int FileDialog(Flavour& f, std::string& result, const char* title) {
+    if (!Display())
+        return 0;
+    Control* frame = WinCreateFramed(f.library ? "LibName" : "FileName", kWinHidden, kCtlNoResize,
+                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
+    auto* input = new mostrel::Text("Input", 0, kDockTop);
+    auto* status = new mostrel::Text("Status", kWinPassive | kWinDisabled, kDockTop);
+    EntryList source;
+    source.status = status;
+    LongMenu* list = LongMenuNew("List", &source);
+    ScrollAttachV(frame);
+    WinInsert(frame, input);
+    WinInsert(frame, status);
+    WinInsert(frame, list);
+    for (Window* w : {static_cast<Window*>(frame), static_cast<Window*>(input), static_cast<Window*>(status),
+                      static_cast<Window*>(list)})
+        w->context.explicit_string = title;
+    const int hot_key = f.library ? -32767 : f.history.Init(16);
+    f.context = &frame->context;
+
+    std::string previous = f.library ? std::string() : std::string("C:\\*.") + f.ext;
+    Normalised current = f.Normalise(result.empty() ? "*" : result, previous);
+    std::string path = current.path;
+    auto rescan = [&] {
+        source.Fill(f.Scan(f.library ? (current.single ? std::string("*") : current.path) : path), f.remembered);
+        f.remembered.clear();
+        source.prefix.clear();
+        list->Update();
+        LongMenuSetCursor(*list, source.start, true);
+        WinInvalidate(list, nullptr);
+    };
+    WinOpen(frame, Display());
+    WinShow(frame, 0);
+    Display()->FocusChild(frame);
+    rescan();
+
+    int ok = 0;
+    bool into_list = false, running = true;
+    auto chosen = [&](const std::string& name) {
+        result = name;
+        ok = 1;
+        running = false;
+    };
+    while (running) {
+        if (!into_list) {
+            frame->FocusChild(input);
+            std::string shown = f.library ? current.path : path;
+            shown.resize(kPathMax, ' ');
+            std::string edited(kPathMax + 1, ' ');
+            const int key = EditLine(*input, shown.c_str(), edited.data(), nullptr);
+            edited.resize(kPathMax);
+            edited.erase(edited.find_last_not_of(' ') + 1);
+            if (key == 27 || key == 0) {
+                running = false;
+            } else if (key == hot_key) {
+                if (const auto name = f.history.Choose(frame, title))
+                    path = Upper(*name);
+            } else if (key == 13) {
+                if (Upper(edited) != Upper(path))
+                    f.history.Add(edited);
+                current = f.Normalise(Upper(edited), path);
+                path = current.path;
+                if (current.single) {
+                    chosen(path);
+                } else {
+                    rescan();
+                    into_list = true;
+                }
+            } else {
+                into_list = true;
+                if (key == 258)
+                    EventPut(Event{.type = kEvKey, .key = 258});
+            }
+            continue;
+        }
+        // The list: entering directories until a file is chosen or the
+        // input line is wanted back.
+        frame->FocusChild(list);
+        source.action = 0;
+        RunUntil(frame, [&] { return source.action != 0; });
+        into_list = false;
+        if (source.action != 1)
+            continue;
+        const DirEntry entry = source.entries[std::size_t(source.chosen_at)];
+        if (f.library) {
+            chosen(entry.name);
+            continue;
+        }
+        const DirStep step = DirEnter(path, entry);
+        path = step.path;
+        f.remembered = step.left;
+        if (step.file) {
+            chosen(path);
+        } else {
+            rescan();
+            into_list = true;
+        }
+    }
+    WindowDestroy(frame);
+    return ok;
+}
+
+} // namespace
+
+int ChooseFile(const std::string& start_directory, const std::string& default_ext, std::string& result,
+               const char* title) {
+    Flavour f;
+    f.start_directory = start_directory;
+    f.ext = default_ext.empty() ? "*" : default_ext;
+    return FileDialog(f, result, title);
+}
+
+int ChooseMember(std::string& result, const char* title) {
+    if (!CurrentLibrary())
+        return 0;
+    Flavour f;
+    f.library = true;
+    f.ext = "mzl";
+    return FileDialog(f, result, title);
+}
+
+int FetchMember(std::string& name, const char* title, const std::string& target) {
+    if (!ChooseMember(name, title))
+        return -1;
+    PictureLibrary* lib = CurrentLibrary();
+    if (!lib || lib->SeekAny(name) != 1)
+        return 0;
+    if (lib->Extract(target) != 0) {
+        ErrorBox(nullptr, "LibBad");
+        return -1;
+    }
+    return 1;
+}
+
+std::optional<std::string> PickFile(const std::string& start_directory, const std::string& default_ext,
+                                    const char* title) {
+    std::string name;
+    if (!ChooseFile(start_directory, default_ext, name, title))
+        return std::nullopt;
+    std::string host = HostPathOf(name);
+    if (host.empty())
+        return std::nullopt;
+    return host;
+}
+
+} // namespace mostrel::editor

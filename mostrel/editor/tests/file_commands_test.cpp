@@ -1,0 +1,259 @@
+// Opening, saving, closing and leaving with their questions, the exports,
+// and the clipboard between two pictures.
+#include <filesystem>
+
+#include "edit_fixture.h"
+#include "editor/clipboard.h"
+#include "editor/picture_commands.h"
+#include "mostrel/toolkit.h"
+#include "test_files.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using mostrel::testing::ReadBytes;
+using mostrel::testing::ScratchDir;
+
+constexpr std::uint16_t kLoad = 0x2001, kClose = 0x2002, kExit = 0x2003;
+constexpr std::uint16_t kRight = 0x14D, kEnter = 13, kEsc = 27;
+
+// The names the file selector would give, in turn.
+std::vector<std::string>& Chosen() {
+    static std::vector<std::string> names;
+    return names;
+}
+bool Choose(const char*, const char*, std::string& name) {
+    if (Chosen().empty())
+        return false;
+    name = Chosen().front();
+    Chosen().erase(Chosen().begin());
+    return true;
+}
+
+class FileCommandTest : public EditTest {
+protected:
+    void SetUp() override {
+        Start(std::string(kViewResources) + EditKeyResources() + kQuestionResources +
+              "Display _Load1 i 8193\nDisplay _Close i 8194\nDisplay _Exit i 8195\n");
+        PictureSlotsInit("/tmp/");
+        WinOpen(new BackGrnd, Display());
+        JournalReclaimInstall();
+        LoadCommandKeys(Display());
+        SlotAskSave = AskSaveSlot;
+        Loop() = LoopState{};
+        PictureFileChooser = Choose;
+        dir = ScratchDir("file_commands");
+        // The event manager frees it at the end.
+        new IdleTask("answers", TypeAnswer, 200, &answers);
+    }
+    void TearDown() override {
+        PictureFileChooser = ChooseFileInSelector;
+        SlotAskSave = nullptr;
+        Chosen().clear();
+        ClipboardClear();
+        EditTest::TearDown();
+    }
+    // A picture file of points at the x positions.
+    std::string File(const char* name, std::initializer_list<int> xs) {
+        Picture picture;
+        for (int x : xs)
+            AppendObject(picture.items, Make(kPoint, {{std::int16_t(x), 1000}}));
+        const std::string path = (dir / name).string();
+        EXPECT_EQ(PictureWrite(picture, path), 1);
+        return path;
+    }
+    PictureView* Load(const std::string& path) {
+        Chosen().push_back(path);
+        WindowCommand(kLoad);
+        return Pics().view;
+    }
+    static void WindowCommand(std::uint16_t key) {
+        RequestRefresh();
+        Settle();
+        Key(key);
+        Settle();
+    }
+    // The current picture loses its first item.
+    static void Change() {
+        PictureView* v = Pics().view;
+        v->items.head->selected = 1;
+        Run("_DelSel");
+    }
+    // Keys typed one on each idle turn, that is into the questions the
+    // queued command asks.
+    void Answer(std::initializer_list<std::uint16_t> keys) {
+        answers.insert(answers.end(), keys.begin(), keys.end());
+    }
+    static int TypeAnswer(int, IdleTask& task) {
+        auto& keys = *static_cast<std::vector<std::uint16_t>*>(task.data);
+        // Only into a question that is up and has the focus.
+        Window* box = WinFindByName(Display(), "FileSave");
+        if (!box)
+            box = WinFindByName(Display(), "FileExist");
+        Control* c = box ? box->AsControl() : nullptr;
+        if (keys.empty() || !c || !c->Shown() || !c->focus || !c->focus->Is(kWinActive))
+            return 0;
+        Key(keys.front());
+        keys.erase(keys.begin());
+        return 1;
+    }
+    fs::path dir;
+    std::vector<std::uint16_t> answers;
+};
+
+TEST_F(FileCommandTest, OpenSaveAndSaveAs) {
+    const std::string a = File("a.mzl", {1000, 2000, 3000});
+    const auto original = ReadBytes(a);
+    PictureView* v = Load(a);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(Pics().current->path, a);
+    EXPECT_EQ(v->items.count, 3);
+    Change();
+    Run("_Save");
+    EXPECT_EQ(ReadBytes(a), Saved(v));
+    EXPECT_EQ(ReadBytes(dir / "a.bak"), original);
+    EXPECT_EQ(v->mod_count, 0);
+    // Unchanged: a message that waits for a click, and nothing written.
+    fs::remove(a);
+    Command("_Save");
+    Mouse(kEvMouseDown, {1, 1});
+    Settle();
+    EXPECT_FALSE(fs::exists(a));
+    // Save as writes even an unchanged picture, under the new name.
+    const std::string b = (dir / "b.mzl").string();
+    Chosen().push_back(b);
+    Run("_SaveAs");
+    EXPECT_EQ(ReadBytes(b), Saved(v));
+    EXPECT_EQ(Pics().current->path, b);
+    // Over an existing file only when told to replace it.
+    const std::string c = File("c.mzl", {5});
+    const auto c_bytes = ReadBytes(c);
+    Chosen().push_back(c);
+    Command("_SaveAs");
+    Answer({kEsc});
+    Settle();
+    EXPECT_EQ(ReadBytes(c), c_bytes);
+    EXPECT_EQ(Pics().current->path, b);
+    Chosen().push_back(c);
+    Command("_SaveAs");
+    Answer({kEnter});
+    Settle();
+    EXPECT_EQ(ReadBytes(c), Saved(v));
+    EXPECT_EQ(Pics().current->path, c);
+}
+
+TEST_F(FileCommandTest, FilesThatCannotBeOpenedAreReportedAndOpenNothing) {
+    const std::string bad = (dir / "bad.mzl").string();
+    mostrel::testing::WriteBytes(bad, std::vector<std::uint8_t>{'n', 'o'});
+    Load(bad);
+    Key(kEnter); // the error box
+    Settle();
+    EXPECT_EQ(Pics().open, 0);
+    EXPECT_EQ(ReadBytes(bad), (std::vector<std::uint8_t>{'n', 'o'}));
+    // A missing file is a new picture of that name.
+    PictureView* v = Load((dir / "new.mzl").string());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->items.count, 0);
+}
+
+TEST_F(FileCommandTest, CloseAndExitAskAboutChanges) {
+    const std::string a = File("a.mzl", {1000, 2000}), b = File("b.mzl", {3000, 4000});
+    const auto a_bytes = ReadBytes(a);
+    PictureView* va = Load(a);
+    Change();
+    // Cancelled: the picture stays open, the file as it was.
+    Key(kClose);
+    Answer({kEsc});
+    Settle();
+    EXPECT_EQ(Pics().open, 1);
+    EXPECT_EQ(ReadBytes(a), a_bytes);
+    // Saved, then closed.
+    const auto a_saved = Saved(va);
+    Key(kClose);
+    Answer({kEnter});
+    Settle();
+    EXPECT_EQ(Pics().open, 0);
+    EXPECT_EQ(ReadBytes(a), a_saved);
+    // Nothing to close: a beep.
+    const int beeps = Beeps();
+    Key(kClose);
+    Settle();
+    EXPECT_EQ(Beeps(), beeps + 1);
+    // Two changed pictures: b on top is saved, the question for a is cancelled.
+    PictureView* va2 = Load(a);
+    Change();
+    PictureView* vb = Load(b);
+    Change();
+    Key(kExit);
+    Answer({kEnter, kEsc});
+    Settle();
+    EXPECT_EQ(Loop().quit, 0);
+    EXPECT_EQ(ReadBytes(b), Saved(vb));
+    EXPECT_EQ(ReadBytes(a), a_saved);
+    Key(kExit);
+    Answer({kEnter});
+    Settle();
+    EXPECT_EQ(Loop().quit, 1);
+    EXPECT_EQ(ReadBytes(a), Saved(va2));
+}
+
+TEST_F(FileCommandTest, ExportsToTextAndTexBesideThePicture) {
+    const std::string a = File("a.mzl", {1000, 2000});
+    Load(a);
+    Run("_2text");
+    Run("_2tex");
+    EXPECT_TRUE(fs::exists(dir / "a.lzm"));
+    EXPECT_TRUE(fs::exists(dir / "a.tex"));
+    // A folder where the text file should go: reported, the folder kept.
+    fs::remove(dir / "a.lzm");
+    fs::create_directory(dir / "a.lzm");
+    Command("_2text");
+    Key(kEnter);
+    Settle();
+    EXPECT_TRUE(fs::is_directory(dir / "a.lzm"));
+}
+
+TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
+    const std::string a = File("a.mzl", {1000, 2000, 3000}), b = File("b.mzl", {500});
+    PictureView* va = Load(a);
+    Control* frame_a = va->parent;
+    At(va, 0)->selected = At(va, 2)->selected = 1;
+    Run("_ClpCopy");
+    EXPECT_EQ(Clipboard().count, 2);
+    EXPECT_TRUE(Selected(va).empty());
+    PictureView* vb = Load(b);
+    const auto before = Bytes(vb);
+    // Pasted where they were, then moved with the mouse by ten pixels of
+    // 100 units, wherever the view scrolled to.
+    Command("_ClpPaste");
+    Mouse(kEvMouseDown, {300, 200});
+    Mouse(kEvMouseMove, {300, 205});
+    Mouse(kEvMouseUp, {300, 210});
+    Settle();
+    ASSERT_EQ(vb->items.count, 3);
+    EXPECT_EQ(At(vb, 0)->head->pos(), (Point{1000, 2000}));
+    EXPECT_EQ(At(vb, 1)->head->pos(), (Point{3000, 2000}));
+    EXPECT_EQ(Selected(vb), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Pics().current->undo_count, 1);
+    UndoRedo(vb, before);
+    // A cancelled paste leaves picture and journal as before.
+    Run("_Undo");
+    Command("_ClpPaste");
+    Key(kEsc);
+    Settle();
+    EXPECT_EQ(Bytes(vb), before);
+    EXPECT_EQ(Pics().current->undo_count, 0);
+    EXPECT_EQ(Pics().current->redo_count, 1);
+    // Cut from the first picture: one step to undo.
+    PictureSelect(frame_a);
+    const auto a_before = Bytes(va);
+    At(va, 1)->selected = 1;
+    Run("_ClpCut");
+    EXPECT_EQ(va->items.count, 2);
+    EXPECT_EQ(Clipboard().count, 1);
+    UndoRedo(va, a_before);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing

@@ -1,0 +1,298 @@
+// The file selector's engine: path names, normalising typed names, directory
+// scans and the history of names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+
+#include "device_fixture.h"
+#include "widget_fixture.h"
+#include "editor/file_selector.h"
+#include "test_files.h"
+
+namespace mostrel::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The DOS name of a host path, drive C: being the host's root.
+std::string DosName(const fs::path& p, bool upper = false) {
+    std::string s = "C:" + p.string();
+    for (char& c : s)
+        c = c == '/' ? '\\' : upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+    return s;
+}
+
+TEST(PathNameTest, Functions) {
+    const std::pair<std::string, std::string> cases[] = {
+        {ExtReplace("C:\\A.B\\PIC.MZL", "tex"), "C:\\A.B\\PIC.tex"},
+        {ExtReplace("C:\\A.B\\PIC", "tex"), "C:\\A.B\\PIC.tex"},
+        {ExtDefault("PIC.X", "mzl"), "PIC.X"},
+        {ExtDefault("PIC", "mzl"), "PIC.mzl"},
+        {PathOf("C:\\WORK\\PIC.MZL"), "C:\\WORK\\"},
+        {PathOf("A:PIC.MZL"), "A:"},
+        {PathOf("PIC.MZL"), ""},
+        {RelativePath("C:\\WORK\\PICS\\", "C:\\WORK\\BACK\\B.PCX"), "..\\BACK\\B.PCX"},
+        {RelativePath("C:\\WORK", "C:\\WORK\\B.PCX"), "B.PCX"},
+        {RelativePath("c:\\work\\", "C:\\WORK\\SUB\\B.PCX"), "SUB\\B.PCX"},
+        // Across drives the path stays whole.
+        {RelativePath("C:\\WORK\\", "D:\\SCANS\\B.PCX"), "D:\\SCANS\\B.PCX"},
+        {StripBackslash("C:\\A\\"), "C:\\A"},
+        {StripBackslash("\\"), "\\"},
+    };
+    for (const auto& [got, want] : cases)
+        EXPECT_EQ(got, want);
+    std::string field = "12345";
+    CopyIntoField(field, "ab");
+    EXPECT_EQ(field, "ab   ");
+    CopyIntoField(field, "abcdefgh");
+    EXPECT_EQ(field, "abcde");
+}
+
+TEST(PathNameTest, Normalising) {
+    // Drive C: is in \WORK, drive A: at its root; B: does not exist.
+    const DriveDirectory lookup = [](int drive) -> std::optional<std::string> {
+        if (drive == 3)
+            return "WORK";
+        if (drive == 1)
+            return "";
+        return std::nullopt;
+    };
+    struct Case {
+        const char* typed;
+        const char* start;
+        const char* path;
+        bool single;
+    } cases[] = {
+        {"pic", "C:\\WORK", "C:\\WORK\\PIC.MZL", true},
+        {"pic", "", "C:\\WORK\\PIC.MZL", true},
+        {"a:", "", "A:\\*.MZL", false},
+        {"C:\\A\\..\\B\\X.MZL", "", "C:\\B\\X.MZL", true},
+        {"C:\\A\\.\\X", "", "C:\\A\\X.MZL", true},
+        {" sub / p . x ", "", "C:\\WORK\\SUB\\P.X", true},
+        {"\\top\\", "", "C:\\TOP\\*.MZL", false},
+        {"c:*.*", "", "C:\\WORK\\*.*", false},
+        {"p?c", "", "C:\\WORK\\P?C.MZL", false},
+    };
+    for (const auto& c : cases) {
+        const Normalised n = NormaliseName(c.typed, c.start, "mzl", 2, lookup);
+        EXPECT_EQ(n.path, c.path) << c.typed;
+        EXPECT_EQ(n.single, c.single) << c.typed;
+    }
+    const Normalised bad = NormaliseName("b:x", "", "mzl", 2, lookup);
+    EXPECT_EQ(bad.bad_drive, 1);
+    EXPECT_EQ(bad.path, "");
+}
+
+class SelectorTest : public mostrel::testing::DeviceTest {
+protected:
+    void SetUp() override {
+        dir = mostrel::testing::ScratchDir("selector");
+        pc::MachineOptions options;
+        options.dos.current_directory = dir.string();
+        StartMachine("ClipBoard String ms \"          \" \"          \" \"          \"\n"
+                     "ClipBoard Real mi 0\nClipBoard HotKey i 336\n",
+                     options);
+    }
+    void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
+    static std::vector<std::string> Names(const DirScanResult& r) {
+        std::vector<std::string> names;
+        for (const auto& e : r.entries)
+            names.push_back(EntryListText(e));
+        return names;
+    }
+    fs::path dir;
+};
+
+TEST_F(SelectorTest, ScansListDirectoriesFirstAndCutAtMaxFile) {
+    for (const char* n : {"b.mzl", "a.mzl", "c.txt"})
+        Touch(dir / n);
+    fs::create_directory(dir / "zsub");
+    fs::create_directory(dir / "asub");
+    const auto r = DirScan(DosName(dir) + "\\A.MZL", 10); // searched as *.MZL
+    EXPECT_EQ(Names(r), (std::vector<std::string>{"..\\          ", "ASUB\\        ", "ZSUB\\        ",
+                                                  "a.mzl        ", "b.mzl        "}));
+    EXPECT_FALSE(r.too_many);
+    EXPECT_FALSE(r.missing);
+
+    // 25 files, or exactly 10 entries: 9 listed and too many.
+    for (int count : {25, 10}) {
+        fs::remove_all(dir / "many");
+        fs::create_directory(dir / "many");
+        for (int i = 0; i < count - (count == 10 ? 1 : 0); ++i)
+            Touch(dir / "many" / ("f" + std::to_string(100 + i) + ".mzl"));
+        const auto m = DirScan(DosName(dir / "many") + "\\*.MZL", 10);
+        EXPECT_EQ(m.entries.size(), 9u) << count;
+        EXPECT_TRUE(m.too_many) << count;
+    }
+    EXPECT_TRUE(DirScan(DosName(dir / "nowhere") + "\\*.MZL", 10).missing);
+    // At the root of a drive no ".." is added.
+    for (const auto& e : DirScan("C:\\*.NOSUCHEXT", 200).entries)
+        EXPECT_STRNE(e.name, "..");
+}
+
+TEST_F(SelectorTest, EnteringEntriesAndTheirTexts) {
+    DirEntry sub;
+    std::strcpy(sub.name, "sub");
+    sub.attribute = kAttrDirectory;
+    DirEntry up;
+    std::strcpy(up.name, "..");
+    up.attribute = kAttrDirectory;
+    DirEntry file;
+    std::strcpy(file.name, "pic.mzl");
+    file.size = 1234;
+    file.date = std::uint16_t((2026 - 1980) << 9 | 12 << 5 | 3);
+    file.time = std::uint16_t(9 << 11 | 7 << 5);
+    EXPECT_EQ(DirEnter("C:\\A\\*.MZL", sub).path, "C:\\A\\SUB\\*.MZL");
+    const DirStep back = DirEnter("C:\\A\\SUB\\*.MZL", up);
+    EXPECT_EQ(back.path, "C:\\A\\*.MZL");
+    EXPECT_EQ(back.left, "SUB");
+    const DirStep chosen = DirEnter("C:\\A\\*.MZL", file);
+    EXPECT_TRUE(chosen.file);
+    EXPECT_EQ(chosen.path, "C:\\A\\PIC.MZL");
+    EXPECT_EQ(EntryStatusText(file), "pic.mzl            1234   3-12-26   9:07");
+    EXPECT_EQ(EntryStatusText(sub), "SUB           Directory   0-00-80   0:00");
+}
+
+TEST_F(SelectorTest, HistoryKeepsNamesInTheResourceSlots) {
+    NameHistory h;
+    EXPECT_EQ(h.Init(10), 336);
+    h.Add("A.MZL");
+    h.Add("b.mzl ");
+    h.Add("c.mzl");
+    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"c.mzl", "b.mzl", "a.mzl"}));
+    // Again: moved to the newest place, the count unchanged.
+    h.Add("A.mzl");
+    EXPECT_EQ(h.used(), 3);
+    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"a.mzl", "c.mzl", "b.mzl"}));
+    // Full: the oldest goes; a long name is cut to the slot.
+    h.Add("a-very-long-name.mzl");
+    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"a-very-lon", "a.mzl", "c.mzl"}));
+    // The slots are the resource values, saved with the user configuration.
+    NameHistory again;
+    again.Init(10);
+    EXPECT_EQ(again.Entries(), h.Entries());
+    NameHistory small;
+    small.Init(2);
+    EXPECT_EQ(small.used(), 2);
+}
+
+} // namespace
+} // namespace mostrel::editor
+
+namespace mostrel::editor {
+namespace {
+
+// The dialog on the emulated screen, driven by keys.
+class DialogTest : public mostrel::testing::WidgetTest {
+protected:
+    void SetUp() override {
+        dir = mostrel::testing::ScratchDir("dialog");
+        for (const char* n : {"one.mzl", "two.mzl"})
+            std::ofstream(dir / n) << "x";
+        fs::create_directory(dir / "sub");
+        std::ofstream(dir / "sub" / "three.mzl") << "x";
+        chdir_back = fs::current_path();
+        fs::current_path(dir);
+        Start("ClipBoard String ms \"          \" \"          \"\nClipBoard Real mi 0\nClipBoard HotKey i 336\n"
+              "*.ClipBoard Region r 150 150 350 250\n*.ClipBoard.QuickMenu DX i 10\n*.ClipBoard.QuickMenu DY i 2\n"
+              "*.FileName Region r 100 100 500 300\n*.LibName Region r 100 100 500 300\n*.Input DX i 48\n*.Input DY i 1\n*.Input GetKeys mi 336 9\n"
+              "*.Status DX i 40\n*.Status DY i 1\n*.List DX i 14\n*.List DY i 12\n");
+    }
+    void TearDown() override {
+        fs::current_path(chdir_back);
+        WidgetTest::TearDown();
+    }
+    fs::path dir, chdir_back;
+};
+
+TEST_F(DialogTest, TypedNameOrChosenEntry) {
+    Type("one");
+    Key(13);
+    std::string result;
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "ONE.MZL", true));
+
+    // A mask opens the list: into "sub", then its file.
+    result.clear();
+    Key(13);      // the starting "*" as it is
+    Key(0x150);   // down past ".."
+    Key(13);      // SUB\ .
+    Key(0x150);
+    Key(13);      // three.mzl after ".."
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "SUB" / "THREE.MZL", true));
+
+    // Type-ahead in the list.
+    result.clear();
+    Key(13);
+    Type("TW");
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "TWO.MZL", true));
+
+    Key(27);
+    EXPECT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 0);
+}
+
+TEST_F(DialogTest, HistoryMenuOffersEveryRememberedName) {
+    std::string result;
+    // Nothing remembered yet: the key changes nothing.
+    Key(336);
+    Type("one");
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    result.clear();
+    Type("two");
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+
+    // Newest first: the second row is the older name, taken as the text.
+    result.clear();
+    Key(336);
+    Key(0x150);
+    Key(13);
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "ONE.MZL", true));
+
+    // Esc leaves the menu and the text as they were.
+    result.clear();
+    Key(336);
+    Key(27);
+    Type("two");
+    Key(13);
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "TWO.MZL", true));
+}
+
+TEST_F(DialogTest, LibraryMembers) {
+    ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
+    for (const char* n : {"b.mzl", "a.mzl", "c.txt"})
+        ASSERT_EQ(CurrentLibrary()->AddMember(n, {1}), 0);
+    std::string result;
+    Key(13); // "*": the list of members
+    Key(0x150);
+    Key(13);
+    ASSERT_EQ(ChooseMember(result, "LoadLib"), 1);
+    EXPECT_EQ(result, "B.MZL");
+    result = "new";
+    Key(13);
+    ASSERT_EQ(ChooseMember(result, "SaveLib"), 1);
+    EXPECT_EQ(result, "NEW.MZL");
+    // Fetching a member to save over: extracted when there is one.
+    result = "a";
+    Key(13);
+    EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), 1);
+    EXPECT_EQ(mostrel::testing::ReadBytes(dir / "work.mzl"), std::vector<std::uint8_t>{1});
+    result = "z";
+    Key(13);
+    EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), 0);
+    Key(27);
+    EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), -1);
+    LibraryClose();
+}
+
+} // namespace
+} // namespace mostrel::editor

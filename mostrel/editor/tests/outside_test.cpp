@@ -1,0 +1,252 @@
+// Outside programs and the word processor's exchange document, with small
+// stand-in scripts as the programs: "comp.par" lookups, the settings, the
+// child's environment and exit status, and text round trips.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "device_fixture.h"
+#include "editor/file_selector.h"
+#include "editor/outside_programs.h"
+#include "editor/word_exchange.h"
+#include "mostrel/attr_text.h"
+#include "mostrel/resource.h"
+#include "test_files.h"
+
+namespace mostrel::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using mostrel::testing::ReadBytes;
+using mostrel::testing::ScratchDir;
+
+// The DOS name of a host path with the machine's drive C: at the root.
+std::string Dos(const fs::path& host) {
+    std::string s = "C:" + host.string();
+    for (char& c : s)
+        if (c == '/')
+            c = '\\';
+    return s;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+fs::path Script(const fs::path& dir, const std::string& name, const std::string& body) {
+    const fs::path path = dir / name;
+    WriteText(path, "#!/bin/sh\n" + body + "\n");
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
+std::FILE* ParamFile(const fs::path& dir, const std::string& text) {
+    WriteText(dir / "comp.par", text);
+    return std::fopen((dir / "comp.par").c_str(), "r");
+}
+
+TEST(ParamFileTest, KeysAndValues) {
+    std::FILE* f = ParamFile(ScratchDir("outside"),
+                             "PICTURES x\nPICT   C:\\DRAW   \nEMPTY\nKEY1\tMONO\nPICT other\n"
+                             "LONG " + std::string(60, 'a') + "\nbbb y\n");
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char* key;
+        std::optional<std::string> value;
+    } cases[] = {{"PICT", "C:\\DRAW"}, {"PICTURE", std::nullopt}, {"EMPTY", ""}, {"KEY1", "MONO"},
+                 {"MISSING", std::nullopt}, {"LONG", std::string(49, 'a')},
+                 // The rest of a long line is read as a line of its own.
+                 {"aaaaaaaaaaa", ""}, {"bbb", "y"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParamFileLookup(f, c.key), c.value) << c.key;
+    std::fclose(f);
+    ParamFileClose();
+    std::string kept = "kept";
+    EXPECT_EQ(ParamGet(kept, "PICT"), 0); // no file open: nothing changes
+    EXPECT_EQ(kept, "kept");
+}
+
+class OutsideTest : public mostrel::testing::DeviceTest {
+protected:
+    void SetUp() override {
+        dir = ScratchDir("outside");
+        saved_cwd = fs::current_path();
+        fs::current_path(dir); // "000.chi" and the children's directory
+        fs::create_directory(dir / "bin");
+        pc::MachineOptions options;
+        options.dos.environment = std::vector<std::string>{
+            "PATH=" + Dos(dir / "bin") + ";.", "Prompt=$p$g", "COMSPEC=" + Dos(dir / "shell.sh")};
+        StartMachine("flag CHI_DIR 0\nflag TRF_DIR 0\nflag GRI_DIR 0\n"
+                     "TRANSFER String s \"Transfer  \"\nUser ToDos s \"Type exit\"\n",
+                     options);
+    }
+    void TearDown() override {
+        ParamFileClose();
+        ChiTablesFree();
+        Outside() = OutsideSettings{};
+        fs::current_path(saved_cwd);
+        DeviceTest::TearDown();
+    }
+    static bool Flag(const char* name) { return CondTest(CondFind(name)) != 0; }
+
+    fs::path dir, saved_cwd;
+};
+
+TEST_F(OutsideTest, SettingsFromTheParameterFile) {
+    Script(dir / "bin", "nc", "exit 0");
+    Script(dir, "nc", "exit 0"); // in the current directory only: never taken
+    Script(dir, "chi.sh", "exit 0");
+    fs::create_directory(dir / "graph");
+    // Names relative to the current directory: a line holds 54 characters.
+    WriteText(dir / "comp.par", "CHI chi.sh\nTRANSFER \"Norton\" nc\nGRAPH graph\\\nCHIFILES C:\\CHI\n");
+    ASSERT_TRUE(ParamFileOpen(""));
+    ChiSetup();
+    const OutsideSettings& s = Outside();
+    EXPECT_EQ(s.comspec, Dos(dir / "shell.sh"));
+    EXPECT_EQ(s.dos_message, "Type exit");
+    EXPECT_EQ(s.chi, "chi.sh");
+    EXPECT_EQ(s.transfer, Dos(dir / "bin") + "\\nc");
+    EXPECT_EQ(s.transfer_label, "Norton    ");
+    EXPECT_EQ(s.graph, ""); // no menu program there
+    EXPECT_TRUE(Flag("CHI_DIR"));
+    EXPECT_TRUE(Flag("TRF_DIR"));
+    EXPECT_FALSE(Flag("GRI_DIR"));
+    EXPECT_EQ(s.environment, std::vector<std::string>{"CHIFILES=C:\\CHI"});
+
+    // A graphics directory with its menu program; a transfer value without quotes.
+    WriteText(dir / "graph" / "newmenu.exe", "");
+    WriteText(dir / "comp.par", "CHI C:\\none\\cw.exe\nTRANSFER nc\nGRAPH graph\n");
+    ASSERT_TRUE(ParamFileOpen(""));
+    ChiSetup();
+    EXPECT_EQ(Outside().chi, "");
+    EXPECT_EQ(Outside().transfer, "");
+    EXPECT_EQ(Outside().transfer_label, "          ");
+    EXPECT_EQ(Outside().graph, "graph");
+    EXPECT_FALSE(Flag("CHI_DIR"));
+    EXPECT_TRUE(Flag("GRI_DIR"));
+}
+
+TEST_F(OutsideTest, ChildEnvironmentAndExitStatus) {
+    Outside().environment = {"CHIFILES=C:\\CHI"};
+    EXPECT_EQ(PromptEntry(), "PROMPT=(mostrel)$p$g");
+    const auto env = ChildEnvironment(PromptEntry());
+    EXPECT_EQ(env, (std::vector<std::string>{"PATH=" + Dos(dir / "bin") + ";.", "PROMPT=(mostrel)$p$g",
+                                             "COMSPEC=" + Dos(dir / "shell.sh"), "CHIFILES=C:\\CHI"}));
+
+    // The shell: its prompt names the editor, it runs in the given directory,
+    // and the editor's directory is current again afterwards.
+    Script(dir, "shell.sh", "echo \"$PROMPT|$CHIFILES|$(pwd)|$*\" > \"" + (dir / "seen").string() + "\"; exit 3");
+    fs::create_directory(dir / "sub");
+    const auto before = DosDriveDirectory(0);
+    EXPECT_EQ(RunProgram(Dos(dir / "shell.sh"), Dos(dir / "sub"), "a \"b c\"", "r"), 3);
+    std::ifstream seen(dir / "seen");
+    std::string line;
+    std::getline(seen, line);
+    EXPECT_EQ(line, "(mostrel)$p$g|C:\\CHI|" + (dir / "sub").string() + "|a b c");
+    EXPECT_EQ(DosDriveDirectory(0), before);
+    EXPECT_EQ(RunProgram(Dos(dir / "missing.sh"), "", "", ""), -1);
+
+    struct Case {
+        std::int32_t status;
+        int result;
+        const char* message;
+    } cases[] = {{0x0005, 5, nullptr},     {0x0100, 0, nullptr},   {0x0200, -1, "BadExit"},
+                 {0x0300, -1, "Rezident"}, {1024, -1, "UnknExit"}, {-1, -1, nullptr}};
+    for (const auto& c : cases) {
+        const char* message = "?";
+        EXPECT_EQ(ProgramResult(c.status, &message), c.result) << c.status;
+        EXPECT_STREQ(message, c.message) << c.status;
+    }
+}
+
+std::string Switch(int attr) {
+    return std::string(1, char(kAttrSwitch[std::size_t(attr)]));
+}
+
+class ChiTest : public OutsideTest {
+protected:
+    void SetUp() override {
+        OutsideTest::SetUp();
+        mostrel::testing::WriteBytes(dir / "chi.tbl", ChiTableFile());
+        ASSERT_EQ(ChiTablesLoad((dir / "chi.tbl").c_str()), 0);
+        const auto file = ChiTableFile();
+        preamble.assign(file.begin() + 28 + 6 + 14 * 188 + 20 * 188, file.end());
+    }
+    std::string preamble;
+};
+
+TEST_F(ChiTest, DocumentBytes) {
+    const std::string tail = "\r\n\\+\r\n\\,\r\n\\-\r\n\\=";
+    EXPECT_EQ(preamble.substr(preamble.size() - 4), "\\=\r\n");
+    struct Case {
+        std::string text, body;
+    } cases[] = {
+        {"ab", "\\+\r\n\\1ab"},
+        {Switch(8) + "ab", "\\+\r\nab"},                        // Greek is font 14: no key
+        {"a\\b", "\\+\r\n\\1a\\\\b"},                           // a backslash doubled
+        {Switch(4) + "A#", "\\+\r\n\\2F\\1#"},                  // Russian, # in the plain font
+        {"a\nb", "\\+\r\n\\1a\r\n\\1b"},                        // each line starts in font 14
+        {"\xDA" "a", "\\+\\1a\r\n"},                            // a top mark: no "\+" line
+        {"\xC0" "a", "\\+\r\n\r\n\\-\\1a"},
+        {"\xB0\xFB\xF6", "\\+\r\n\\ \\,\\^"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChiDocumentText(c.text.c_str()), preamble + c.body + tail) << c.text;
+
+    // Without tables only the end of the header is written.
+    ChiTablesFree();
+    EXPECT_EQ(ChiTablesLoad((dir / "none.tbl").c_str()), -1);
+    auto cut = ChiTableFile();
+    cut.resize(28 + 6 + 100);
+    mostrel::testing::WriteBytes(dir / "cut.tbl", cut);
+    EXPECT_EQ(ChiTablesLoad((dir / "cut.tbl").c_str()), -3);
+    EXPECT_FALSE(ChiTablesLoaded());
+}
+
+TEST_F(ChiTest, TextsReadBack) {
+    struct Case {
+        std::string text, back;
+    } cases[] = {
+        {"ab", "\xCD" "ab"},
+        {"a\\b", "\xCD" "a\\b"},
+        {Switch(4) + "Ab" + Switch(6) + "c", "\xCD" + Switch(4) + "Ab" + Switch(6) + "c"},
+        {Switch(8) + "xy\n" + Switch(3) + "z", "\xCD" + Switch(8) + "xy\n\xCD" + Switch(3) + "z"},
+        {"\xB0", "\xCDNo text!"},
+        {"1" + Switch(5) + "2", "\xCD" "12"}, // digits of Russian fonts read as plain
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChiReadDocument(ChiDocumentText(c.text.c_str())), c.back) << c.text;
+    // A document without the header's end is read from its start; lines
+    // before the first printable one and blanks after the last one go.
+    EXPECT_EQ(ChiReadDocument("\\+\r\n\r\n\\1Hi  \r\n\r\n"), "\xCD" "Hi");
+}
+
+TEST_F(ChiTest, RoundTripThroughTheStandIn) {
+    Script(dir, "chi.sh", "/usr/bin/sed -i 's/ab/xy/' \"$1\"");
+    Outside().chi = Dos(dir / "chi.sh");
+    std::string text = "ab" + Switch(2) + "c";
+    const std::string written = ChiDocumentText(text.c_str());
+    ASSERT_EQ(ChiExchange(text), 1);
+    EXPECT_EQ(text, "\xCD" "xy" + Switch(2) + "c");
+    EXPECT_FALSE(fs::exists(dir / "000.chi"));
+
+    // Closed without saving: the text stays and the document is left.
+    Script(dir, "chi.sh", "exit 0");
+    text = "ab";
+    EXPECT_EQ(ChiExchange(text), 0);
+    EXPECT_EQ(text, "ab");
+    const auto bytes = ReadBytes(dir / "000.chi");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ChiDocumentText("ab"));
+    // A link planted under the document's name is not written through.
+    fs::remove(dir / "000.chi");
+    fs::create_symlink(dir / "target", dir / "000.chi");
+    ChiExchange(text);
+    EXPECT_FALSE(fs::exists(dir / "target"));
+    (void)written;
+}
+
+} // namespace
+} // namespace mostrel::editor

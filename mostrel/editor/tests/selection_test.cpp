@@ -1,0 +1,334 @@
+// Selection by click, band and type filter; the item commands on the
+// selection, each undone and redone; grouping and ungrouping.
+#include "edit_fixture.h"
+#include "editor/create.h"
+#include "editor/grouping.h"
+#include "editor/item_commands.h"
+#include "editor/selection.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+using Points = std::vector<Point>;
+
+Points PointsOf(const Prim* p) {
+    Points out;
+    for (ControlPoint* c = p->head; c; c = c->next)
+        out.push_back(c->pos());
+    return out;
+}
+
+class SelectionTest : public EditTest {
+protected:
+    // Two lines, a string and a group of two lines.
+    PictureView* Mixed() {
+        PrimList list;
+        AppendObject(list, Make(kLine, {{1000, 1000}, {3000, 1000}}));
+        AppendObject(list, Make(kLine, {{2000, 2000}, {9000, 2000}}));
+        auto* s = Make<StringPrim>(kString, {{1000, 5000}});
+        s->text = "A";
+        AppendObject(list, s);
+        auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AppendObject(g->members, Make(kLine, {{6000, 6000}, {7000, 6000}}));
+        AppendObject(g->members, Make(kLine, {{6000, 7000}, {7000, 7000}}));
+        g->Refresh(nullptr, nullptr);
+        AppendObject(list, g);
+        return OpenAt(list);
+    }
+    // Ten points in a row.
+    PictureView* Row(std::initializer_list<int> selected) {
+        PrimList list;
+        for (int i = 0; i < 10; ++i)
+            AppendObject(list, Make(kPoint, {{std::int16_t(1000 + 1000 * i), 1000}}));
+        PictureView* v = OpenAt(list);
+        for (int i : selected)
+            At(v, i)->selected = 1;
+        return v;
+    }
+};
+
+TEST_F(SelectionTest, BandsSelectWhatLiesInsideOrMeetsThemAndEscCancels) {
+    PictureView* v = Mixed();
+    const auto bytes = Bytes(v);
+    // The band holds the first line whole and crosses the second.
+    Command("_SelRct");
+    Mouse(kEvMouseDown, S(v, {500, 500}));
+    Mouse(kEvMouseMove, S(v, {2000, 1500}));
+    Mouse(kEvMouseUp, S(v, {4000, 2500}));
+    Settle();
+    EXPECT_EQ(Selected(v), (std::vector<int>{0}));
+    Run("_DSelAll");
+    Command("_SelInt");
+    Mouse(kEvMouseDown, S(v, {500, 500}));
+    Mouse(kEvMouseUp, S(v, {4000, 2500}));
+    Settle();
+    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1}));
+    // Deselecting by a band that meets only the second line.
+    Command("_DSelInt");
+    Mouse(kEvMouseDown, S(v, {8000, 1500}));
+    Mouse(kEvMouseUp, S(v, {8500, 2500}));
+    Settle();
+    EXPECT_EQ(Selected(v), (std::vector<int>{0}));
+    // Another button or Esc while waiting for the press change nothing.
+    Run("_DSelAll");
+    Command("_SelRct");
+    Mouse(kEvMouseDown, S(v, {500, 500}), 2);
+    Settle();
+    EXPECT_TRUE(Selected(v).empty());
+    Command("_SelRct");
+    Key(27);
+    Settle();
+    EXPECT_TRUE(Selected(v).empty());
+    // Selection is no change of the picture.
+    EXPECT_EQ(Bytes(v), bytes);
+    EXPECT_EQ(Pics().current->undo_count, 0);
+}
+
+TEST_F(SelectionTest, TheTypeFilterLimitsSelectionAndDeselectsWhatItLeavesOut) {
+    PictureView* v = Mixed();
+    Run("_ST4"); // texts
+    Run("_SelAll");
+    EXPECT_EQ(Selected(v), (std::vector<int>{2}));
+    Run("_ST_0");
+    Run("_SelAll");
+    Run("_ST4");
+    Run("_DSelNS");
+    EXPECT_EQ(Selected(v), (std::vector<int>{2}));
+    // Every class but groups: the selected group is left out, so it goes.
+    Run("_ST_0");
+    Run("_SelAll");
+    for (const char* k : {"_ST0", "_ST1", "_ST2", "_ST3", "_ST4", "_ST5"})
+        Run(k);
+    ASSERT_EQ(TypeFilter(), 0x3F);
+    Run("_DSelNS");
+    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2}));
+    // With all seven classes nothing is left out.
+    Run("_ST6");
+    Run("_DSelNS");
+    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(SelectionTest, PickingPrefersTheLowerPriorityWithinReachAndClicksSelect) {
+    PrimList list;
+    AppendObject(list, Make(kLine, {{1000, 1000}, {5000, 1000}}));          // priority 5, at 10
+    AppendObject(list, Make(kArc, {{1000, 3080}, {3000, 1080}, {5000, 3080}})); // priority 3, at 90
+    PictureView* v = OpenAt(list);
+    v->min_loc = 100;
+    EXPECT_EQ(PickNearest(*v, {3000, 990}, 1), At(v, 1));
+    // Out of reach of the arc, the line wins.
+    v->min_loc = 50;
+    EXPECT_EQ(PickNearest(*v, {3000, 990}, 1), At(v, 0));
+    EXPECT_EQ(PickNearest(*v, {3000, 20000}, 1), nullptr);
+    // A double click selects the nearest item; the handles then grab.
+    Mouse(kEvMouseDown, S(v, {2000, 1000}));
+    Mouse(kEvMouseUp, S(v, {2000, 1000}));
+    Mouse(kEvDoubleClick, S(v, {2000, 1000}));
+    Settle();
+    EXPECT_EQ(Selected(v), (std::vector<int>{0}));
+    Prim* owner = nullptr;
+    EXPECT_EQ(GrabControlPoint(*v, {5100, 1100}, &owner), At(v, 0)->tail);
+    EXPECT_EQ(owner, At(v, 0));
+    EXPECT_EQ(GrabControlPoint(*v, {3000, 1080}, &owner), nullptr);
+}
+
+TEST_F(SelectionTest, CopyPutsSelectedCopiesInFrontAndDeleteRemoves) {
+    PictureView* v = Row({4, 7});
+    const auto before = Bytes(v);
+    Run("_Copy");
+    ASSERT_EQ(v->items.count, 12);
+    EXPECT_EQ(PointsOf(At(v, 0)), (Points{{5000, 1000}}));
+    EXPECT_EQ(PointsOf(At(v, 1)), (Points{{8000, 1000}}));
+    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1}));
+    UndoRedo(v, before);
+    // The copies are the selection: deleting them gives the first picture.
+    const auto copied = Bytes(v);
+    Run("_DelSel");
+    EXPECT_EQ(Bytes(v), before);
+    UndoRedo(v, copied);
+}
+
+TEST_F(SelectionTest, SeparateSplitsItemsReachingOutsideTheMask) {
+    PictureView* v = Row({2});
+    for (Prim* p = v->items.head; p; p = p->next)
+        p->levels = 0x0001;
+    At(v, 2)->levels = 0x0003;
+    v->levels.mask = 0x0001;
+    const auto before = Bytes(v);
+    Run("_Separ");
+    ASSERT_EQ(v->items.count, 11);
+    EXPECT_EQ(At(v, 2)->levels, 0x0001);
+    EXPECT_EQ(At(v, 3)->levels, 0x0002);
+    EXPECT_EQ(PointsOf(At(v, 3)), PointsOf(At(v, 2)));
+    EXPECT_EQ(Selected(v), (std::vector<int>{2, 3}));
+    UndoRedo(v, before);
+}
+
+TEST_F(SelectionTest, ReorderingRules) {
+    struct Case {
+        Reorder rule;
+        IndexList old, moved;
+    } cases[] = {
+        {Reorder::kUpOne, {2, 8, 9}, {2, 8, 9}},  {Reorder::kUpOne, {2, 3, 9}, {2, 4, 9}},
+        {Reorder::kUpOne, {2, 3, 4}, {2, 4, 5}},  {Reorder::kDownOne, {2, 0, 1}, {2, 0, 1}},
+        {Reorder::kDownOne, {2, 0, 5}, {2, 0, 4}}, {Reorder::kTop, {2, 0, 5}, {2, 8, 9}},
+        {Reorder::kBottom, {2, 6, 9}, {2, 0, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReorderPositions(c.rule, c.old, 10), c.moved) << int(c.rule) << " " << c.old[1];
+}
+
+TEST_F(SelectionTest, ReorderingIsUndoneAndAMoveOfNothingKeepsTheRedoHistory) {
+    PictureView* v = Row({3});
+    const auto before = Bytes(v);
+    Run("_SelUp");
+    EXPECT_EQ(PointsOf(At(v, 9)), (Points{{4000, 1000}}));
+    UndoRedo(v, before);
+    Run("_Undo");
+    Run("_SelDown");
+    EXPECT_EQ(PointsOf(At(v, 0)), (Points{{4000, 1000}}));
+    Run("_Undo");
+    ASSERT_EQ(Pics().current->redo_count, 1);
+    // The selection is at the end already: nothing moves, the redo stays.
+    Run("_DSelAll");
+    At(v, 9)->selected = 1;
+    Run("_SelUp1");
+    EXPECT_EQ(Pics().current->redo_count, 1);
+    EXPECT_EQ(Bytes(v), before);
+}
+
+TEST_F(SelectionTest, CirclesOfTrianglesAndFillersOfPolylines) {
+    PrimList list;
+    // Vertices (1000, 1000), (1400, 1000), (1000, 1300) with their midpoints.
+    AppendObject(list, Make(kCPLine, {{1000, 1000}, {1200, 1000}, {1400, 1000}, {1200, 1150}, {1000, 1300},
+                                      {1000, 1150}}));
+    // Three vertices on one line: no circle.
+    AppendObject(list, Make(kCPLine, {{0, 0}, {50, 0}, {100, 0}, {150, 0}, {200, 0}, {100, 0}}));
+    PictureView* v = OpenAt(list);
+    v->items.head->selected = v->items.head->next->selected = 1;
+    const auto before = Bytes(v);
+    Run("_OpCirc");
+    ASSERT_EQ(v->items.count, 3);
+    EXPECT_EQ(v->items.tail->type, kEllipse);
+    EXPECT_EQ(PointsOf(v->items.tail), (Points{{1200, 1150}, {1450, 1150}}));
+    EXPECT_EQ(v->items.tail->selected, 0);
+    UndoRedo(v, before);
+    Run("_Undo");
+    Run("_VpCirc");
+    ASSERT_EQ(v->items.count, 3);
+    EXPECT_EQ(PointsOf(v->items.tail), (Points{{1100, 1100}, {1200, 1100}}));
+    UndoRedo(v, before);
+    Run("_Undo");
+    // Only degenerate triangles selected: nothing is built, nothing journaled.
+    v->items.head->selected = 0;
+    const int undo = Pics().current->undo_count;
+    Run("_OpCirc");
+    Run("_VpCirc");
+    EXPECT_EQ(v->items.count, 2);
+    EXPECT_EQ(Pics().current->undo_count, undo);
+    // A closed polyline gives a filler over it, and a filler a polyline.
+    Run("_FillPL");
+    ASSERT_EQ(v->items.count, 3);
+    EXPECT_EQ(v->items.tail->type, kFiller);
+    EXPECT_EQ(PointsOf(v->items.tail), PointsOf(At(v, 1)));
+    UndoRedo(v, before);
+    Run("_DSelAll");
+    v->items.tail->selected = 1;
+    const auto with_filler = Bytes(v);
+    Run("_FillPL");
+    ASSERT_EQ(v->items.count, 4);
+    EXPECT_EQ(v->items.tail->type, kCPLine);
+    EXPECT_EQ(PointsOf(v->items.tail), PointsOf(At(v, 1)));
+    UndoRedo(v, with_filler);
+}
+
+TEST_F(SelectionTest, AttributesOfTheSelectionAndOfFillingsInGroups) {
+    PictureView* v = Mixed();
+    Run("_SelAll");
+    EXPECT_EQ(SetSelectionAttr(0, 4), 1);
+    for (Prim* p = v->items.head; p; p = p->next) {
+        if (p->type != kBlock) {
+            EXPECT_EQ(p->colour, 4);
+        }
+    }
+    // A group changes only its exact fillings; it has none: no change.
+    Run("_Undo");
+    Run("_DSelAll");
+    v->items.tail->selected = 1;
+    ASSERT_EQ(Pics().current->redo_count, 1);
+    EXPECT_EQ(SetSelectionAttr(0, 9), 0);
+    EXPECT_EQ(Pics().current->redo_count, 1);
+    auto* g = static_cast<BlockPrim*>(v->items.tail);
+    AppendObject(g->members, Make(kXFiller, {{6500, 6500}}));
+    EXPECT_EQ(SetSelectionAttr(2, 5), 1);
+    EXPECT_EQ(g->members.tail->filling, 5);
+    EXPECT_EQ(g->members.head->filling, 0);
+}
+
+TEST_F(SelectionTest, GroupingRemembersWhereTheItemsStood) {
+    PrimList list;
+    for (int i = 0; i < 5; ++i)
+        AppendObject(list, Make(kPoint, {{std::int16_t(1000 * (i + 1)), 1000}}));
+    PictureView* v = OpenAt(list);
+    At(v, 1)->selected = At(v, 3)->selected = 1;
+    const auto before = Bytes(v);
+    Run("_GBlock");
+    ASSERT_EQ(v->items.count, 4);
+    auto* g = static_cast<BlockPrim*>(v->items.tail);
+    ASSERT_EQ(g->type, kBlock);
+    EXPECT_EQ(g->selected, 1);
+    EXPECT_EQ(PointsOf(g->members.head), (Points{{2000, 1000}}));
+    EXPECT_EQ(PointsOf(g->members.tail), (Points{{4000, 1000}}));
+    UndoRedo(v, before);
+    Run("_Undo");
+    EXPECT_EQ(Selected(v), (std::vector<int>{1, 3}));
+    // One item is refused.
+    At(v, 3)->selected = 0;
+    Run("_GBlock");
+    EXPECT_EQ(v->items.count, 5);
+}
+
+TEST_F(SelectionTest, UngroupingPutsMembersAtTheEndAndUndoRebuildsTheGroups) {
+    PrimList list;
+    AppendObject(list, Make(kPoint, {{500, 500}}));
+    for (int n : {2, 3}) {
+        auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        for (int i = 0; i < n; ++i)
+            AppendObject(g->members, Make(kPoint, {{std::int16_t(1000 * n), std::int16_t(1000 * (i + 1))}}));
+        g->Refresh(nullptr, nullptr);
+        g->levels = std::uint16_t(n == 2 ? 0x0003 : 0x0005);
+        g->selected = 1;
+        AppendObject(list, g);
+        AppendObject(list, Make(kPoint, {{std::int16_t(600 * n), 500}}));
+    }
+    PictureView* v = OpenAt(list);
+    v->levels.mask = 0x0001;
+    const auto before = Bytes(v);
+    Run("_DBlock");
+    ASSERT_EQ(v->items.count, 8);
+    EXPECT_EQ(Selected(v), (std::vector<int>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(At(v, 3)->levels, 0x0003);
+    EXPECT_EQ(At(v, 7)->levels, 0x0005);
+    EXPECT_EQ(PointsOf(At(v, 5)), (Points{{3000, 1000}}));
+    UndoRedo(v, before);
+}
+
+TEST_F(SelectionTest, GroupedFillingsAreComputedFromTheirMembers) {
+    PrimList list;
+    AppendObject(list, Make(kCPLine, {{1000, 1000}, {2000, 1000}, {3000, 1000}, {3000, 2000}, {3000, 3000},
+                                      {2000, 3000}, {1000, 3000}, {1000, 2000}}));
+    AppendObject(list, Make(kXFiller, {{2000, 2000}}));
+    PictureView* v = OpenAt(list);
+    Run("_SelAll");
+    Run("_GBlock");
+    auto* g = static_cast<BlockPrim*>(v->items.tail);
+    auto* filling = static_cast<XFillerPrim*>(g->members.tail);
+    EXPECT_GT(filling->portions.count, 0);
+    Run("_DBlock");
+    EXPECT_EQ(static_cast<XFillerPrim*>(v->items.tail)->portions.count, 0);
+    Run("_Undo");
+    g = static_cast<BlockPrim*>(v->items.tail);
+    EXPECT_GT(static_cast<XFillerPrim*>(g->members.tail)->portions.count, 0);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing

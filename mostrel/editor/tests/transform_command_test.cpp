@@ -1,0 +1,186 @@
+// The selection moved, scaled, rotated, stretched, skewed and reflected with
+// the mouse, cancelled, repeated and copied; each undone and redone.
+#include "edit_fixture.h"
+#include "editor/interactive_transform.h"
+#include "editor/panels.h"
+#include "mostrel/events.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+constexpr Point kC{5000, 5000};
+
+class TransformCommandTest : public EditTest {
+protected:
+    // The editor starts with copies on; these cases move the items themselves.
+    void SetUp() override {
+        EditTest::SetUp();
+        SetCopyRegime(0);
+    }
+    void TearDown() override {
+        SetCopyRegime(0);
+        EditTest::TearDown();
+    }
+    // A selected point at x and an unselected line.
+    PictureView* Picture(Point x) {
+        PrimList list;
+        AppendObject(list, Make(kLine, {{1000, 9000}, {2000, 9000}}));
+        Prim* p = Make(kPoint, {x});
+        p->selected = 1;
+        AppendObject(list, p);
+        return OpenAt(list);
+    }
+    static Point Moved(PictureView* v) { return v->items.tail->head->pos(); }
+};
+
+TEST_F(TransformCommandTest, EachKindFollowsTheMouseAndIsUndone) {
+    struct Case {
+        const char* command;
+        bool centre;
+        Point p1, p2, x, expected;
+    } cases[] = {
+        {"_MoveS", false, {5000, 5000}, {6000, 5500}, {3000, 3000}, {4000, 3500}},
+        {"_ScaleS", true, {6000, 5000}, {7000, 5000}, {5500, 5500}, {6010, 6010}},
+        {"_RotatS", true, {6000, 5000}, {6000, 6000}, {6000, 5000}, {5700, 5700}},
+        {"_StretS", true, {6000, 5000}, {8000, 5500}, {5100, 5100}, {5303, 5100}},
+        {"_SkewS", true, {6000, 5000}, {7000, 5000}, {5000, 6000}, {6020, 6000}},
+        {"_SymmS", false, {5000, 5000}, {5000, 6000}, {5300, 5200}, {4700, 5200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        PictureView* v = Picture(c.x);
+        const auto before = Bytes(v);
+        Command(c.command);
+        if (c.centre)
+            Mouse(kEvMouseDown, S(v, kC));
+        Drag(v, c.p1, c.p2);
+        Settle();
+        EXPECT_EQ(Moved(v), c.expected);
+        EXPECT_EQ(v->items.head->head->pos(), (Point{1000, 9000}));
+        EXPECT_EQ(Pics().current->undo_count, 1);
+        UndoRedo(v, before);
+        WindowDestroy(v->parent);
+    }
+}
+
+TEST_F(TransformCommandTest, CancelledOrInvalidTransformationsChangeNothing) {
+    PictureView* v = Picture({5500, 5500});
+    const auto before = Bytes(v);
+    // Esc while waiting, another button for the centre, a release at a
+    // quarter turn, a stretch below a fifth.
+    Command("_MoveS");
+    Key(27);
+    Settle();
+    Command("_RotatS");
+    Mouse(kEvMouseDown, S(v, kC), 2);
+    Settle();
+    Command("_RotatS");
+    Mouse(kEvMouseDown, S(v, kC));
+    Mouse(kEvMouseDown, S(v, {6000, 5000}));
+    Mouse(kEvMouseMove, S(v, {6000, 6000}));
+    Mouse(kEvMouseUp, S(v, {5000, 6000}));
+    Settle();
+    Command("_StretS");
+    Mouse(kEvMouseDown, S(v, kC));
+    Drag(v, {6000, 5000}, {5150, 5000});
+    Settle();
+    EXPECT_EQ(Bytes(v), before);
+    EXPECT_EQ(Pics().current->undo_count, 0);
+    EXPECT_EQ(Pics().current->view->mod_count, 0);
+}
+
+TEST_F(TransformCommandTest, LastKindIsRepeated) {
+    PictureView* v = Picture({5500, 5500});
+    Command("_ScaleS");
+    Mouse(kEvMouseDown, S(v, kC));
+    Drag(v, {6000, 5000}, {7000, 5000});
+    Settle();
+    Command("_LastS");
+    Mouse(kEvMouseDown, S(v, kC));
+    Drag(v, {6000, 5000}, {7000, 5000});
+    Settle();
+    // 202 percent twice about the centre.
+    EXPECT_EQ(Moved(v), (Point{7040, 7040}));
+    EXPECT_EQ(Pics().current->undo_count, 2);
+}
+
+TEST_F(TransformCommandTest, TheCopyRegimeMovesCopiesInOneStep) {
+    PictureView* v = Picture({3000, 3000});
+    const auto before = Bytes(v);
+    SetCopyRegime(1);
+    Command("_MoveS");
+    Drag(v, {5000, 5000}, {6000, 5000});
+    Settle();
+    ASSERT_EQ(v->items.count, 3);
+    EXPECT_EQ(v->items.head->head->pos(), (Point{4000, 3000}));
+    EXPECT_EQ(v->items.tail->head->pos(), (Point{3000, 3000}));
+    EXPECT_EQ(v->items.head->selected, 1);
+    EXPECT_EQ(v->items.tail->selected, 0);
+    EXPECT_EQ(Pics().current->undo_count, 1);
+    UndoRedo(v, before);
+    // Cancelled: picture and journal as before the command, redo included.
+    Run("_Undo");
+    Run("_SelAll");
+    const auto undone = Bytes(v);
+    Command("_MoveS");
+    Key(27);
+    Settle();
+    EXPECT_EQ(Bytes(v), undone);
+    EXPECT_EQ(v->items.count, 2);
+    EXPECT_EQ(Pics().current->undo_count, 0);
+    EXPECT_EQ(Pics().current->redo_count, 1);
+    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1}));
+    // The plain move never copies.
+    Command("_UCMoveS");
+    Drag(v, {5000, 5000}, {5000, 6000});
+    Settle();
+    EXPECT_EQ(v->items.count, 2);
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(Pics().current->undo_count, 1);
+    EXPECT_EQ(Moved(v), (Point{3000, 4000}));
+}
+
+// Posts the rest of a script on the first idle turn, so that the loop has
+// drawn its guides at the pointer first.
+struct IdleScript {
+    std::vector<Event> events;
+    bool armed = false;
+    int turns = 0;
+    static int Run(int, IdleTask& task) {
+        auto* s = static_cast<IdleScript*>(task.data);
+        if (!s->armed || ++s->turns < 3 || s->events.empty())
+            return 0;
+        for (const Event& e : s->events)
+            EventPut(e);
+        s->events.clear();
+        return 1;
+    }
+};
+
+TEST_F(TransformCommandTest, TheReferenceIsWhereTheGuidesWereDrawn) {
+    PictureView* v = Picture({5100, 5100});
+    // The stretch shows a guide across the direction to the pointer; the
+    // press lands a little beside where it was drawn.
+    MouseSetPos(S(v, {6000, 5000}));
+    IdleScript script;
+    for (auto [type, at] : {std::pair{kEvMouseDown, Point{6200, 5000}}, std::pair{kEvMouseMove, Point{8000, 5500}},
+                            std::pair{kEvMouseUp, Point{8000, 5500}}}) {
+        Event e;
+        e.type = type;
+        const Point s = S(v, at);
+        e.x = s.x;
+        e.y = s.y;
+        e.button = 1;
+        script.events.push_back(e);
+    }
+    IdleTask task("script", IdleScript::Run, 200, &script);
+    Command("_StretS");
+    Mouse(kEvMouseDown, S(v, kC));
+    script.armed = true;
+    Settle();
+    EXPECT_TRUE(script.events.empty());
+    EXPECT_EQ(Moved(v), (Point{5303, 5100}));
+}
+
+} // namespace
+} // namespace mostrel::editor::testing

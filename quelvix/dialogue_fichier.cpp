@@ -1,0 +1,430 @@
+#include "dialogue_fichier.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "classlib/app.h"
+#include "utilitaires.h"
+#include "win16/gdi.h"
+#include "win16/module.h"
+
+namespace quelvix {
+
+namespace {
+
+constexpr int kNom = 100, kChemin = 101, kFichiers = 102, kRepertoires = 103, kLecteurs = 104;
+constexpr int kBoutonAide = 9;
+constexpr std::size_t kLongueurNom = 79;
+constexpr std::size_t kLongueurExtension = 4;
+constexpr std::size_t kLongueurMotif = 12;
+constexpr char kAucunLecteur[] = "Attention ! Aucun lecteur n'est pr\xEAt.";
+constexpr char kLecteurNonPret[] = "Attention ! Lecteur non pr\xEAt.";
+constexpr char kErreur[] = "Erreur !";
+
+bool EstSeparateur(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::string EnMinuscules(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+bool EstLecteur(std::string_view s) {
+    return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
+}
+
+std::string RepertoireCourant() {
+    std::error_code e;
+    const std::string r = std::filesystem::current_path(e).string();
+    return e ? std::string() : r;
+}
+
+bool EstRepertoire(const std::string& chemin) {
+    struct stat s;
+    return stat(chemin.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+// The host folder of a drive letter, or empty when the drive leads nowhere.
+std::string RacineLecteur(char lecteur) {
+    if (!GetDriveType(std::toupper(static_cast<unsigned char>(lecteur)) - 'A'))
+        return {};
+    return win16::HostPath(std::string(1, lecteur) + ":/").value_or(std::string());
+}
+
+// The drive whose folder holds the current one most closely.
+char LecteurCourant() {
+    const std::string courant = RepertoireCourant() + "/";
+    char meilleur = 0;
+    std::size_t longueur = 0;
+    for (char l = 'a'; l <= 'z'; ++l) {
+        std::string racine = RacineLecteur(l);
+        if (racine.empty())
+            continue;
+        if (racine.back() != '/')
+            racine += '/';
+        if (courant.starts_with(racine) && (meilleur == 0 || racine.size() > longueur)) {
+            meilleur = l;
+            longueur = racine.size();
+        }
+    }
+    return meilleur;
+}
+
+// The typed text as a full host path: a drive leads to its folder, a relative
+// name is taken in the current folder.
+std::string Expanse(std::string t) {
+    std::replace(t.begin(), t.end(), '\\', '/');
+    if (EstLecteur(t)) {
+        const std::string racine = RacineLecteur(t[0]);
+        if (racine.empty())
+            return {};
+        t = racine + "/" + t.substr(2);
+    } else if (t.empty() || t[0] != '/') {
+        t = RepertoireCourant() + "/" + t;
+    }
+    std::string r = std::filesystem::path(t).lexically_normal().string();
+    return r;
+}
+
+std::string PartieRepertoire(std::string_view chemin) {
+    const auto p = chemin.find_last_of("\\/");
+    if (p != std::string_view::npos)
+        return std::string(chemin.substr(0, p + 1));
+    if (EstLecteur(chemin))
+        return std::string(chemin.substr(0, 2));
+    return {};
+}
+
+// The old file system had no case: the lowered path is found again as the host
+// spells it, its last part possibly new.
+std::string CheminHote(const std::string& minuscules) {
+    if (auto p = win16::HostPath(minuscules))
+        return *p;
+    if (auto p = win16::HostPath(minuscules, true))
+        return *p;
+    return minuscules;
+}
+
+void SelectionneTout(HWND dialogue) {
+    SendDlgItemMessage(dialogue, kNom, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    SetFocus(GetDlgItem(dialogue, kNom));
+}
+
+std::string TexteElement(HWND liste, UINT message, LRESULT indice) {
+    char tampon[256] = {};
+    if (indice < 0 || SendMessage(liste, message, WPARAM(indice), reinterpret_cast<LPARAM>(tampon)) < 0)
+        return {};
+    return tampon;
+}
+
+} // namespace
+
+std::string NomDeFichier(std::string_view chemin) {
+    auto p = chemin.find_last_of("\\/");
+    if (p == std::string_view::npos)
+        p = chemin.rfind(':');
+    return std::string(p == std::string_view::npos ? chemin : chemin.substr(p + 1));
+}
+
+std::string ExtensionDe(std::string_view chemin) {
+    const std::string nom = NomDeFichier(chemin);
+    const auto p = nom.rfind('.');
+    return p == std::string::npos ? std::string() : nom.substr(p);
+}
+
+bool AJokers(std::string_view texte) {
+    return texte.find_first_of("*?") != std::string_view::npos;
+}
+
+bool ChangeRepertoire(std::string_view chemin) {
+    if (chemin.empty())
+        return true;
+    const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    std::string c = EnMinuscules(chemin);
+    if (c.size() > 1 && EstSeparateur(c.back()) && !(c.size() == 3 && EstLecteur(c)))
+        c.pop_back();
+    if (c.size() == 2 && EstLecteur(c))
+        c += '/';
+    const auto hote = win16::HostPath(c);
+    const bool ok = hote && chdir(hote->c_str()) == 0;
+    SetErrorMode(mode);
+    return ok;
+}
+
+DialogueFichier::DialogueFichier(cl::Window* parent, int ressource, std::string& chemin,
+                                 int contexte_aide)
+    : Dialog(parent, ressource, ModuleRessources()), CheminFichier(chemin),
+      ContexteAide(contexte_aide) {}
+
+int DialogueFichier::Choisit(cl::Window* parent, int ressource, std::string& chemin,
+                             int contexte_aide) {
+    cl::App* app = cl::App::Current();
+    const int r = app ? app->ExecDialog(new DialogueFichier(parent, ressource, chemin, contexte_aide))
+                      : -1;
+    return r == IDOK ? 1 : 2;
+}
+
+void DialogueFichier::SetupWindow() {
+    Dialog::SetupWindow();
+    SendDlgItemMessage(hwnd, kNom, EM_LIMITTEXT, kLongueurNom, 0);
+    // Host folders run longer than the field; only what is typed is limited.
+    NomChemin = CheminFichier;
+    Extension = ExtensionDe(NomChemin).substr(0, kLongueurExtension);
+    if (AJokers(Extension))
+        Extension.clear();
+
+    // The folder of the start name, else the current one, else the first drive
+    // that can be entered.
+    const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    const std::string depart = PartieRepertoire(NomChemin);
+    RepertoireValide = ChangeRepertoire(depart.empty() ? RepertoireCourant() : depart);
+    if (!RepertoireValide) {
+        for (char l = 'a'; l <= 'z' && !RepertoireValide; ++l)
+            if (GetDriveType(l - 'a') == DRIVE_FIXED)
+                RepertoireValide = ChangeRepertoire(std::string(1, l) + ":");
+        if (RepertoireValide)
+            NomChemin = NomDeFichier(NomChemin);
+    }
+    SetErrorMode(mode);
+    if (!RepertoireValide) {
+        MessageTexteStyle(kAucunLecteur, kErreur, MB_ICONEXCLAMATION);
+        SetDlgItemText(hwnd, kNom, NomChemin.c_str());
+    } else if (!MiseAJourListes()) {
+        NomChemin = "*" + Extension;
+        MiseAJourListes();
+    }
+    SelectionneTout(hwnd);
+}
+
+void DialogueFichier::MontreNom() {
+    SetDlgItemText(hwnd, kNom, EnMinuscules(NomChemin).c_str());
+    SendDlgItemMessage(hwnd, kNom, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
+
+bool DialogueFichier::MiseAJourListes() {
+    const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    // Only the folder and the extension of a typed pattern filter the files.
+    const std::string repertoire = PartieRepertoire(NomChemin);
+    std::string nom = NomDeFichier(NomChemin);
+    const auto point = nom.rfind('.');
+    std::string extension = point == std::string::npos ? std::string() : nom.substr(point);
+    nom = point == std::string::npos ? nom : nom.substr(0, point);
+    if (!nom.empty())
+        nom = "*";
+    const std::string avant = RepertoireCourant();
+    if (!ChangeRepertoire(repertoire) || !EstRepertoire(RepertoireCourant())) {
+        if (!avant.empty())
+            static_cast<void>(chdir(avant.c_str()));
+        SetErrorMode(mode);
+        return false;
+    }
+    const std::string courant = RepertoireCourant();
+    const std::string dossier = courant == "/" ? courant : courant + "/";
+    SendDlgItemMessage(hwnd, kFichiers, LB_RESETCONTENT, 0, 0);
+    const std::string motif_liste = dossier + nom + extension;
+    SendDlgItemMessage(hwnd, kFichiers, LB_DIR, DDL_READWRITE,
+                       reinterpret_cast<LPARAM>(motif_liste.c_str()));
+    SetDlgItemText(hwnd, kChemin, courant.c_str());
+
+    SendDlgItemMessage(hwnd, kRepertoires, LB_RESETCONTENT, 0, 0);
+    const std::string tous = dossier + "*.*";
+    SendDlgItemMessage(hwnd, kRepertoires, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE,
+                       reinterpret_cast<LPARAM>(tous.c_str()));
+    SendDlgItemMessage(hwnd, kLecteurs, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessage(hwnd, kLecteurs, CB_DIR, DDL_DRIVES | DDL_EXCLUSIVE,
+                       reinterpret_cast<LPARAM>("*.*"));
+    SelectionneLecteurCourant();
+
+    Motif = NomDeFichier(NomChemin).substr(0, kLongueurMotif);
+    NomChemin = Motif;
+    MontreNom();
+
+    // Below a root the way up is always offered first.
+    if (courant.size() > 3 &&
+        TexteElement(GetDlgItem(hwnd, kRepertoires), LB_GETTEXT, 0) != "[..]")
+        SendDlgItemMessage(hwnd, kRepertoires, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("[..]"));
+    SetErrorMode(mode);
+    return true;
+}
+
+void DialogueFichier::SelectionneLecteurCourant() {
+    const char l = LecteurCourant();
+    if (l == 0)
+        return;
+    const std::string prefixe = std::string("[-") + l;
+    SendDlgItemMessage(hwnd, kLecteurs, CB_SELECTSTRING, WPARAM(-1),
+                       reinterpret_cast<LPARAM>(prefixe.c_str()));
+}
+
+void DialogueFichier::ChangeNom(cl::Message& m) {
+    if (m.LParamHi() != EN_CHANGE)
+        return;
+    EnableWindow(GetDlgItem(hwnd, IDOK), GetWindowTextLength(GetDlgItem(hwnd, kNom)) > 0);
+}
+
+void DialogueFichier::ListeFichiers(cl::Message& m) {
+    HWND liste = GetDlgItem(hwnd, kFichiers);
+    switch (m.LParamHi()) {
+    case LBN_SELCHANGE:
+    case LBN_DBLCLK: {
+        const std::string nom =
+            TexteElement(liste, LB_GETTEXT, SendMessage(liste, LB_GETCURSEL, 0, 0));
+        if (nom.empty())
+            return;
+        NomChemin = nom;
+        MontreNom();
+        if (m.LParamHi() == LBN_DBLCLK)
+            SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+        break;
+    }
+    case LBN_KILLFOCUS:
+        SendMessage(liste, LB_SETCURSEL, WPARAM(-1), 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void DialogueFichier::ListeRepertoires(cl::Message& m) {
+    HWND liste = GetDlgItem(hwnd, kRepertoires);
+    switch (m.LParamHi()) {
+    case LBN_SELCHANGE:
+    case LBN_DBLCLK: {
+        std::string element =
+            TexteElement(liste, LB_GETTEXT, SendMessage(liste, LB_GETCURSEL, 0, 0));
+        if (element.size() < 3 || element.front() != '[' || element.back() != ']')
+            return;
+        NomChemin = element.substr(1, element.size() - 2) + "/" + Motif;
+        if (m.LParamHi() == LBN_DBLCLK)
+            MiseAJourListes();
+        else
+            MontreNom();
+        break;
+    }
+    case LBN_KILLFOCUS:
+        SendMessage(liste, LB_SETCURSEL, WPARAM(-1), 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void DialogueFichier::ListeLecteurs(cl::Message& m) {
+    if (m.LParamHi() != CBN_SELCHANGE && m.LParamHi() != CBN_DBLCLK)
+        return;
+    HWND liste = GetDlgItem(hwnd, kLecteurs);
+    const std::string element =
+        TexteElement(liste, CB_GETLBTEXT, SendMessage(liste, CB_GETCURSEL, 0, 0));
+    if (element.size() < 3 || !element.starts_with("[-"))
+        return;
+    NomChemin = std::string(1, element[2]) + ":";
+    if (ChangeRepertoire(NomChemin)) {
+        NomChemin = RepertoireCourant();
+        if (NomChemin.empty() || NomChemin.back() != '/')
+            NomChemin += '/';
+        NomChemin += Motif;
+        MiseAJourListes();
+        return;
+    }
+    char chemin[256] = {};
+    GetDlgItemText(hwnd, kChemin, chemin, sizeof chemin);
+    static_cast<void>(chdir(chemin));
+    MessageTexteStyle(kLecteurNonPret, kErreur, MB_ICONEXCLAMATION);
+    SelectionneLecteurCourant();
+}
+
+bool DialogueFichier::CanClose() {
+    char tampon[kLongueurNom + 1] = {};
+    GetDlgItemText(hwnd, kNom, tampon, sizeof tampon);
+    const std::string tape = tampon;
+    const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    NomChemin = Expanse(tape);
+    const bool entre = !NomChemin.empty() && ChangeRepertoire(PartieRepertoire(NomChemin));
+    SetErrorMode(mode);
+    if (!entre) {
+        MessageTexteStyle(kLecteurNonPret, kErreur, MB_ICONEXCLAMATION);
+        SelectionneTout(hwnd);
+        return false;
+    }
+    HWND focus = GetFocus();
+    const bool sur_liste =
+        focus == GetDlgItem(hwnd, kRepertoires) || focus == GetDlgItem(hwnd, kLecteurs);
+    if (!EstSeparateur(NomChemin.back()) && !AJokers(NomChemin) && !sur_liste) {
+        // A folder's name enters it.
+        if (EstRepertoire(CheminHote(NomChemin))) {
+            const std::string choisi = NomChemin;
+            NomChemin = CheminHote(choisi) + "/" + Motif;
+            if (MiseAJourListes())
+                return false;
+            NomChemin = choisi;
+        }
+        if (ExtensionDe(NomChemin).empty())
+            NomChemin += Extension;
+        CheminFichier = CheminHote(EnMinuscules(NomChemin));
+        return true;
+    }
+    if (EstSeparateur(NomChemin.back()))
+        NomChemin += Motif;
+    if (!MiseAJourListes()) {
+        BipErreur();
+        SelectionneTout(hwnd);
+    }
+    return false;
+}
+
+void DialogueFichier::Aide(cl::Message&) {
+    if (cl::App* app = cl::App::Current(); app && app->main_window)
+        SendMessage(app->main_window->hwnd, WM_COMMAND, 224, MAKELPARAM(0, ContexteAide));
+}
+
+// The save dialog shows the existing names faintly, as a reference.
+void DialogueFichier::DessineFichier(cl::Message& m) {
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(m.lParam);
+    if (!d || d->CtlID != UINT(kFichiers)) {
+        DefWndProc(m);
+        return;
+    }
+    m.result = TRUE;
+    if (d->itemAction & ODA_DRAWENTIRE) {
+        const COLORREF avant = SetTextColor(d->hDC, CouleurPalette(6));
+        const int mode = SetBkMode(d->hDC, TRANSPARENT);
+        const LRESULT n = SendMessage(d->hwndItem, LB_GETCOUNT, 0, 0);
+        for (LRESULT k = 0; k < n; ++k) {
+            RECT r;
+            if (SendMessage(d->hwndItem, LB_GETITEMRECT, WPARAM(k), reinterpret_cast<LPARAM>(&r)) < 0)
+                continue;
+            const std::string texte = TexteElement(d->hwndItem, LB_GETTEXT, k);
+            TextOut(d->hDC, r.left + 2, r.top, texte.c_str(), int(texte.size()));
+        }
+        SetBkMode(d->hDC, mode);
+        SetTextColor(d->hDC, avant);
+    } else if (d->itemAction & ODA_SELECT) {
+        InvertRect(d->hDC, &d->rcItem);
+    } else if (d->itemAction & ODA_FOCUS) {
+        DrawFocusRect(d->hDC, &d->rcItem);
+    }
+}
+
+const cl::Handlers& DialogueFichier::Table() const {
+    static const cl::Handlers table = [] {
+        using D = DialogueFichier;
+        cl::Handlers t(&cl::Dialog::DialogTable());
+        t.Add(cl::On::Child, kNom, &D::ChangeNom)
+            .Add(cl::On::Child, kFichiers, &D::ListeFichiers)
+            .Add(cl::On::Child, kRepertoires, &D::ListeRepertoires)
+            .Add(cl::On::Child, kLecteurs, &D::ListeLecteurs)
+            .Add(cl::On::Child, kBoutonAide, &D::Aide)
+            .Add(cl::On::Message, WM_DRAWITEM, &D::DessineFichier);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace quelvix

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "dialogue_fichier.h"
+#include "host_testing/typing.h"
+#include "kormila/figure.h"
+#include "preferences.h"
+#include "programme_fixture.h"
+#include "utilitaires.h"
+#include "win16/desktop.h"
+
+namespace quelvix::test {
+namespace {
+
+std::string Lit(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+std::string TexteElement(HWND dialogue, int id, int k) {
+    char t[256] = {};
+    SendDlgItemMessage(dialogue, id, LB_GETTEXT, WPARAM(k), reinterpret_cast<LPARAM>(t));
+    return t;
+}
+
+class Fichier : public Programme {
+protected:
+    void SetUp() override {
+        Programme::SetUp();
+        std::filesystem::current_path(dossier);
+    }
+    void Tape(const char* texte) {
+        display->wait(20);
+        display->text(texte);
+    }
+    void Touche(std::uint16_t touche) { host::testing::PressKey(*display, touche); }
+    std::string Dernier() { return win16::MessageBoxHistory().back().text; }
+};
+
+TEST(TextesFichier, NamesExtensionsAndWildcards) {
+    EXPECT_EQ(NomDeFichier("c:\\fig\\carre.qvf"), "carre.qvf");
+    EXPECT_EQ(NomDeFichier("/fig/carre.qvf"), "carre.qvf");
+    EXPECT_EQ(NomDeFichier("a:carre"), "carre");
+    EXPECT_EQ(NomDeFichier("carre"), "carre");
+    EXPECT_EQ(ExtensionDe("c:\\f.x\\carre"), "");
+    EXPECT_EQ(ExtensionDe("*.qvf"), ".qvf");
+    EXPECT_TRUE(AJokers("ca?re"));
+    EXPECT_FALSE(AJokers("carre.qvf"));
+}
+
+// The dialog made modeless, so that its lists can be read while it is up.
+TEST_F(Fichier, TheListsFollowTheFolderAndTheNameField) {
+    std::filesystem::create_directories(dossier / "sous");
+    Ecrit("carre.qvf", kFigure);
+    Ecrit("notes.txt", "x");
+    Demarre({"SANSTITRE"});
+    std::string chemin = "*.qvf";
+    auto* d = new DialogueFichier(&Cadre(), kDialogueCharger, chemin, 24332);
+    ASSERT_TRUE(d->Create());
+    win16::RunUntilIdle();
+    HWND h = d->hwnd;
+    char texte[256] = {};
+    GetDlgItemText(h, 101, texte, sizeof texte);
+    EXPECT_EQ(std::string(texte), dossier.string());
+    EXPECT_EQ(SendDlgItemMessage(h, 102, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(TexteElement(h, 102, 0), "carre.qvf");
+    EXPECT_EQ(TexteElement(h, 103, 0), "[..]");
+    GetDlgItemText(h, 100, texte, sizeof texte);
+    EXPECT_EQ(std::string(texte), "*.qvf");
+
+    // An empty name greys Ok.
+    SetDlgItemText(h, 100, "");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDOK)));
+    // A pattern with a name part lists every file of its extension.
+    SetDlgItemText(h, 100, "c*.txt");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDOK)));
+    SendMessage(h, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(SendDlgItemMessage(h, 102, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(TexteElement(h, 102, 0), "notes.txt");
+    // A folder's name enters it, and the dialog stays.
+    SetDlgItemText(h, 100, "sous");
+    SendMessage(h, WM_COMMAND, IDOK, 0);
+    GetDlgItemText(h, 101, texte, sizeof texte);
+    EXPECT_EQ(std::string(texte), (dossier / "sous").string());
+    EXPECT_EQ(TexteElement(h, 103, 0), "[..]");
+    EXPECT_EQ(chemin, "*.qvf");
+    // A name in a folder that does not exist: the dialog says so and stays.
+    win16::AnswerMessageBoxes({IDOK});
+    SetDlgItemText(h, 100, "absent/carre");
+    SendMessage(h, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(Dernier(), "Attention ! Lecteur non pr\xEAt.");
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur !");
+    EXPECT_TRUE(IsWindow(h));
+    // A name without extension takes the start pattern's, in lower case.
+    SetDlgItemText(h, 100, "../Carre");
+    SendMessage(h, WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(chemin, (dossier / "carre.qvf").string());
+}
+
+TEST_F(Fichier, OpeningReplacesTheUntouchedStartUpFigureAndRefusesWithTheMessages) {
+    const std::string carre = Ecrit("carre.qvf", kFigure);
+    Demarre({"SANSTITRE"});
+    ASSERT_EQ(Cadre().NombreFigures, 1);
+    Tape("Carre");
+    Touche(host::scan::Enter);
+    Commande(24332);
+    EXPECT_EQ(Cadre().NombreFigures, 1);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->NomFichier, carre);
+
+    // Missing, then already open: nothing opens.
+    win16::AnswerMessageBoxes({IDOK, IDOK});
+    Tape("absent");
+    Touche(host::scan::Enter);
+    Commande(24332);
+    EXPECT_EQ(Dernier(), "\r\nIl n'existe pas de figure \nnomm\xE9" "e " +
+                             (dossier / "absent.qvf").string());
+    Tape("carre");
+    Touche(host::scan::Enter);
+    Commande(24332);
+    EXPECT_EQ(Dernier(), "\r\nLa figure " + carre + "\nest d\xE9j\xE0 \"ouverte\".");
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur !");
+    EXPECT_EQ(Cadre().NombreFigures, 1);
+    // Cancel opens nothing either.
+    Touche(host::scan::Escape);
+    Commande(24332);
+    EXPECT_EQ(Cadre().NombreFigures, 1);
+}
+
+TEST_F(Fichier, SavingUnderANewNameChecksTheNameAndWritesTheText) {
+    const std::string carre = Ecrit("carre.qvf", kFigure);
+    Ecrit("pris.qvf", kFigure);
+    Demarre({"SANSTITRE", carre});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    // A bad DOS name, then an existing file refused, then a new name.
+    win16::AnswerMessageBoxes({IDOK, IDNO});
+    Tape("2carre");
+    Touche(host::scan::Enter);
+    Tape("pris");
+    Touche(host::scan::Enter);
+    Tape("copie");
+    Touche(host::scan::Enter);
+    Commande(24334);
+    const auto& boites = win16::MessageBoxHistory();
+    ASSERT_GE(boites.size(), 2u);
+    EXPECT_EQ(boites[boites.size() - 2].text, "Le nom  2carre  est incorrect.");
+    EXPECT_EQ(boites[boites.size() - 2].caption, "Erreur d'enregistrement");
+    const std::string pris = (dossier / "pris.qvf").string();
+    EXPECT_EQ(boites.back().text, "Le fichier " + pris + "\nexiste d\xE9j\xE0, le remplacer ?");
+    EXPECT_EQ(boites.back().caption, pris);
+    EXPECT_EQ(boites.back().style & MB_DEFBUTTON2, UINT(MB_DEFBUTTON2));
+    EXPECT_EQ(Lit(pris), kFigure);
+
+    const std::string copie = (dossier / "copie.qvf").string();
+    EXPECT_EQ(f->NomFichier, copie);
+    EXPECT_EQ(f->FigureFenetre->NomFigure.view(), "copie");
+    char titre[256] = {};
+    GetWindowText(f->hwnd, titre, sizeof titre);
+    EXPECT_EQ(std::string(titre), copie);
+    const std::string octets = Lit(copie);
+    ASSERT_FALSE(octets.empty());
+    EXPECT_EQ(octets.find('\0'), octets.size() - 1);
+    EXPECT_NE(octets.find("M milieu du segment [AP]"), std::string::npos);
+
+    // Another open figure's name is refused.
+    Commande(24339);
+    win16::AnswerMessageBoxes({IDOK});
+    Tape("copie");
+    Touche(host::scan::Enter);
+    Touche(host::scan::Escape);
+    Commande(24334);
+    EXPECT_EQ(Dernier(), "  Une figure nomm\xE9" "e " + copie + "\nest d\xE9j\xE0 ouverte.");
+}
+
+TEST_F(Fichier, AnImportedNameIsOfferedWithOnlyItsExtensionChanged) {
+    std::filesystem::create_directories(dossier / "qvdfig");
+    Demarre({"SANSTITRE"});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    f->NomFichier = (dossier / "qvdfig" / "a.QVD").string();
+    Touche(host::scan::Enter);
+    Commande(24334);
+    EXPECT_EQ(f->NomFichier, (dossier / "qvdfig" / "a.qvf").string());
+    EXPECT_TRUE(std::filesystem::exists(dossier / "qvdfig" / "a.qvf"));
+}
+
+TEST_F(Fichier, PreferencesCancelRestoresAndSaveAsWritesTheFileTwice) {
+    Demarre({"SANSTITRE"});
+    const JeuOptions avant = Cadre().options;
+    // The first box (new figure) toggled, then Cancel.
+    Touche(host::scan::Space);
+    Touche(host::scan::Escape);
+    Commande(212);
+    EXPECT_EQ(Cadre().options, avant);
+
+    // Toggled and saved as a new file with the open figure as new-figure text.
+    Cadre().options.set(121);
+    Touche(host::scan::Space);
+    Touche(host::scan::Enter);
+    Tape("classe");
+    Touche(host::scan::Enter);
+    Commande(212);
+    const auto chemin = dossier / "classe.cf2";
+    EXPECT_EQ(Cadre().CheminConfiguration, chemin.string());
+    EXPECT_FALSE(Option(Cadre().options, 101));
+    const std::string premier = Lit(chemin);
+    EXPECT_NE(premier.find("Nouvelle figure=non\r\n"), std::string::npos);
+    EXPECT_NE(premier.find("\r\n\r\n[Nouvelle figure]\r\n"), std::string::npos);
+
+    // Again on the same file: replace it.
+    win16::AnswerMessageBoxes({IDYES});
+    Touche(host::scan::Enter);
+    Touche(host::scan::Enter);
+    Commande(212);
+    const std::string second = Lit(chemin);
+    EXPECT_EQ(CompteOccurrences("[Nouvelle figure]", second), 1);
+    EXPECT_EQ(second.find("\r\n\r\n[Nouvelle figure]"), std::string::npos) << second;
+    EXPECT_EQ(second.find('\0'), std::string::npos);
+    EXPECT_EQ(LitConfiguration(chemin.string()), Cadre().options);
+}
+
+} // namespace
+} // namespace quelvix::test

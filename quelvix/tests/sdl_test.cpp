@@ -1,0 +1,139 @@
+// The program in its real window on an X display (Xvfb will do), driven by real
+// X keys and pointer: open a figure from the menu by keyboard, drag a point,
+// save, quit. Skipped without a display or the X test extension.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "acces_figure.h"
+#include "demarrage.h"
+#include "fenetre_figure.h"
+#include "fenetre_principale.h"
+#include "host/display.h"
+#include "host_testing/x_input_lock.h"
+#include "host_testing/x_pointer.h"
+#include "kormila/figure.h"
+#include "programme.h"
+#include "programme_fixture.h"
+#include "win16/desktop.h"
+
+namespace quelvix::test {
+namespace {
+
+using host::testing::XPointer;
+
+constexpr unsigned long kAlt = 0xFFE9, kEntree = 0xFF0D;
+
+TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
+    host::testing::XInputLock verrou;
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    XPointer pointeur;
+    if (!pointeur.Load())
+        GTEST_SKIP() << "no X test extension";
+    const auto dossier = std::filesystem::path(DossierExecution()) / "sdl";
+    std::filesystem::create_directories(dossier);
+    std::filesystem::current_path(dossier);
+    const std::string carre = (dossier / "carre.qvf").string();
+    std::ofstream(carre, std::ios::binary) << kFigure;
+
+    auto display = host::open_sdl_display(host::DisplayOptions{"QUELVIX", 800, 600});
+    ASSERT_NE(display, nullptr);
+    InstalleProgramme(*display);
+    auto app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
+    app->InitInstance();
+    auto& cadre = static_cast<FenetrePrincipale&>(*app->main_window);
+    win16::RunUntil([] { return false; }, 300);
+
+    // Where the host window sits on the X screen.
+    POINT decalage{};
+    bool trouve = false;
+    for (int essai = 0; essai < 20 && !trouve; ++essai) {
+        pointeur.Move(700 + essai, 500);
+        win16::RunUntil([] { return false; }, 50);
+        POINT p;
+        GetCursorPos(&p);
+        if (p.x > 0 && p.y > 0) {
+            decalage = {700 + essai - p.x, 500 - p.y};
+            trouve = true;
+        }
+    }
+    if (!trouve) {
+        app.reset();
+        win16::StopDesktop();
+        GTEST_SKIP() << "the host window did not receive the pointer";
+    }
+
+    // The keys go from a timer, while the menu's and the dialog's own loops run.
+    static std::vector<std::function<void()>> etapes;
+    static std::size_t etape = 0;
+    etape = 0;
+    etapes = {[&] { pointeur.Chord({kAlt, 'f'}); },
+              [&] { pointeur.Chord({'c'}); },
+              [&] {
+                  for (char c : std::string("carre"))
+                      pointeur.Chord({static_cast<unsigned long>(c)});
+              },
+              [&] { pointeur.Chord({kEntree}); }};
+    SetTimer(cadre.hwnd, 77, 200, [](HWND, UINT, UINT, DWORD) {
+        if (etape < etapes.size())
+            etapes[etape++]();
+    });
+    ASSERT_TRUE(win16::RunUntil(
+        [&] { return cadre.FenetreActive() && cadre.FenetreActive()->NomFichier == carre; }, 8000));
+    KillTimer(cadre.hwnd, 77);
+    win16::RunUntil([] { return false; }, 200);
+
+    // The free point follows the real pointer.
+    FenetreFigure* f = cadre.FenetreActive();
+    Figure& figure = *f->FigureFenetre;
+    const int p = ObjetNomme(figure, "P");
+    ASSERT_NE(p, 0);
+    POINT ecran = PixelPoint(figure, p);
+    ClientToScreen(f->hwnd, &ecran);
+    pointeur.Move(ecran.x + decalage.x, ecran.y + decalage.y);
+    win16::RunUntil([] { return false; }, 100);
+    pointeur.Press();
+    for (int k = 1; k <= 4; ++k) {
+        pointeur.Move(ecran.x + decalage.x + 10 * k, ecran.y + decalage.y + 5 * k);
+        win16::RunUntil([] { return false; }, 60);
+    }
+    pointeur.Release();
+    win16::RunUntil([] { return false; }, 200);
+    EXPECT_NEAR(ValeurObjet(figure, p, 1), 2 + 40 / figure.Echelle, 2 / figure.Echelle);
+    EXPECT_TRUE(figure.Modifiee);
+
+    // Saved from the menu by keyboard, then quit.
+    etape = 0;
+    etapes = {[&] { pointeur.Chord({kAlt, 'f'}); }, [&] { pointeur.Chord({'e'}); }};
+    SetTimer(cadre.hwnd, 77, 200, [](HWND, UINT, UINT, DWORD) {
+        if (etape < etapes.size())
+            etapes[etape++]();
+    });
+    EXPECT_TRUE(win16::RunUntil([&] { return !figure.Modifiee; }, 5000));
+    KillTimer(cadre.hwnd, 77);
+    std::ifstream lu(carre, std::ios::binary);
+    const std::string octets((std::istreambuf_iterator<char>(lu)), {});
+    EXPECT_NE(octets, kFigure);
+    EXPECT_EQ(octets.find('\0'), octets.size() - 1);
+
+    HWND fenetre = cadre.hwnd;
+    etape = 0;
+    etapes = {[&] { pointeur.Chord({kAlt, 'f'}); }, [&] { pointeur.Chord({'q'}); }};
+    SetTimer(fenetre, 77, 200, [](HWND, UINT, UINT, DWORD) {
+        if (etape < etapes.size())
+            etapes[etape++]();
+    });
+    EXPECT_TRUE(win16::RunUntil([&] { return !IsWindow(fenetre); }, 5000));
+    app.reset();
+    win16::StopDesktop();
+    std::filesystem::current_path(DossierExecution());
+    std::filesystem::remove_all(dossier);
+}
+
+} // namespace
+} // namespace quelvix::test
