@@ -11,6 +11,7 @@
 
 #include "classlib/app.h"
 #include "classlib/dialog.h"
+#include "dialogue_fichier.h"
 #include "impression.h"
 #include "utilitaires.h"
 
@@ -446,16 +447,11 @@ void EditeurTexteFigure::NouveauTexte() {
     EtatMenusPages();
 }
 
-bool EditeurTexteFigure::ChoisitFichier(int ressource, const char* filtre, int, std::string& nom) {
-    char tampon[256] = {};
-    std::snprintf(tampon, sizeof tampon, "%s", nom.empty() ? filtre : nom.c_str());
-    auto* d = new cl::InputDialog(this, ressource == 32520 ? "Charger" : "Enregistrer sous",
-                                  "Nom du fichier :", tampon, sizeof tampon);
-    const int r = d->Execute();
-    delete d;
-    if (r != IDOK || !*tampon)
+bool EditeurTexteFigure::ChoisitFichier(int ressource, const char* filtre, int aide, std::string& nom) {
+    std::string chemin = nom.empty() ? filtre : nom;
+    if (DialogueFichier::Choisit(this, ressource, chemin, aide) != 1)
         return false;
-    nom = tampon;
+    nom = chemin;
     return true;
 }
 
