@@ -16,17 +16,10 @@ namespace {
 
 namespace scan = host::scan;
 
-// Two fixed points, a free point and the segment [AB].
-const char kSegment[] =
-    "A point de coordonn\xE9" "es (0,0) dans le rep\xE8re Roxy\r\n"
-    "B point de coordonn\xE9" "es (4,0) dans le rep\xE8re Roxy\r\n"
-    "P point libre\r\n   Objet libre P, param\xE8tres: 2, 3\r\n"
-    "Segment [AB]\r\n";
-
 class Saisie : public test::Programme {
 protected:
     FenetreFigure& Ouvre() {
-        Demarre({Ecrit("segment.qvf", kSegment)});
+        Demarre({Ecrit("segment.qvf", test::kSegment)});
         EXPECT_NE(Active(), nullptr);
         return *Active();
     }
@@ -51,14 +44,6 @@ protected:
             if (ComposeNomObjet(i, f) == nom)
                 return i;
         return 0;
-    }
-    void Touche(std::uint16_t t, std::uint16_t tenue = 0) {
-        host::testing::PressKey(*display, t, tenue);
-        win16::RunUntilIdle();
-    }
-    void Tape(const char* texte) {
-        host::testing::TypeKeys(*display, texte);
-        win16::RunUntilIdle();
     }
     void Clique(HWND h, int x, int y) {
         POINT p{x, y};

@@ -14,6 +14,7 @@
 #include "fenetre_figure.h"
 #include "fenetre_principale.h"
 #include "host/headless_display.h"
+#include "host_testing/typing.h"
 #include "kormila.h"
 #include "programme.h"
 #include "win16/desktop.h"
@@ -65,6 +66,14 @@ protected:
         std::ofstream(p, std::ios::binary) << texte;
         return p;
     }
+    void Touche(std::uint16_t t, std::uint16_t tenue = 0) {
+        host::testing::PressKey(*display, t, tenue);
+        win16::RunUntilIdle();
+    }
+    void Tape(const char* texte) {
+        host::testing::TypeKeys(*display, texte);
+        win16::RunUntilIdle();
+    }
     void Commande(UINT id) {
         SendMessage(Cadre().hwnd, WM_COMMAND, id, 0);
         win16::RunUntilIdle();
@@ -80,5 +89,12 @@ inline const char kFigure[] =
     "A point de coordonn\xE9" "es (0,0) dans le rep\xE8re Roxy\r\n"
     "P point libre\r\n   Objet libre P, param\xE8tres: 2, 3\r\n"
     "M milieu du segment [AP]\r\n";
+
+// Two fixed points, a free point and the segment [AB].
+inline const char kSegment[] =
+    "A point de coordonn\xE9" "es (0,0) dans le rep\xE8re Roxy\r\n"
+    "B point de coordonn\xE9" "es (4,0) dans le rep\xE8re Roxy\r\n"
+    "P point libre\r\n   Objet libre P, param\xE8tres: 2, 3\r\n"
+    "Segment [AB]\r\n";
 
 } // namespace quelvix::test

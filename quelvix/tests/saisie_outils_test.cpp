@@ -2,7 +2,6 @@
 // options it asks, and a figure reset while it is open.
 #include "boite_saisie.h"
 #include "editeur_texte.h"
-#include "host_testing/typing.h"
 #include "outils_fixture.h"
 
 namespace quelvix {
@@ -10,26 +9,10 @@ namespace {
 
 namespace scan = host::scan;
 
-// Two fixed points and the segment [AB].
-const char kSegment[] =
-    "A point de coordonn\xE9" "es (0,0) dans le rep\xE8re Roxy\r\n"
-    "B point de coordonn\xE9" "es (4,0) dans le rep\xE8re Roxy\r\n"
-    "Segment [AB]\r\n";
-
-class SaisieOutils : public test::Outils {
-protected:
-    void Tape(const char* texte) {
-        host::testing::TypeKeys(*display, texte);
-        win16::RunUntilIdle();
-    }
-    void Touche(std::uint16_t t) {
-        host::testing::PressKey(*display, t, 0);
-        win16::RunUntilIdle();
-    }
-};
+using SaisieOutils = test::Outils;
 
 TEST_F(SaisieOutils, TheBoxsListInsertsTheChosenNameAndFollowsTheCurrentLine) {
-    FenetreFigure& f = Ouvre(kSegment);
+    FenetreFigure& f = Ouvre(test::kSegment);
     const int ab = Objet(*f.FigureFenetre, "AB");
     ASSERT_NE(ab, 0);
     Commande(18); // the midpoint: a segment, then a name
@@ -75,7 +58,7 @@ TEST_F(SaisieOutils, TheBoxsListInsertsTheChosenNameAndFollowsTheCurrentLine) {
 }
 
 TEST_F(SaisieOutils, UndoAndAnExecutedTextCloseTheBoxWhoseDescriptionTheyFree) {
-    FenetreFigure& f = Ouvre(kSegment);
+    FenetreFigure& f = Ouvre(test::kSegment);
     Commande(1);
     ASSERT_NE(f.BoiteSaisie, nullptr);
     Tape("Q");
