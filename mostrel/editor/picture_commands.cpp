@@ -10,6 +10,7 @@
 
 #include "editor/background.h"
 #include "editor/file_selector.h"
+#include "editor/library.h"
 #include "editor/main_loop.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -80,13 +81,31 @@ void PictureMessage(const PictureDoc& doc, const char* key) {
 
 std::string BackupName(const std::string& path) { return WithExtension(path, "bak", true); }
 
-LoadResult LoadPicture(std::string path, PictureDoc& doc) {
+namespace {
+
+LoadResult ReadInto(PictureDoc& doc, StreamBase& in) {
+    const int code = PictureRead(doc.picture, in);
+    return code == 0 ? kLoadRead : code == -1 ? kLoadBadFile : kLoadBadData;
+}
+
+} // namespace
+
+LoadResult LoadPicture(std::string path, PictureDoc& doc, bool from_library) {
     while (!path.empty() && path.back() == ' ')
         path.pop_back();
     doc.picture.path = path;
-    FileInStream in(path, 2048);
+    doc.from_library = from_library;
     LoadResult result = kLoadRead;
-    if (in.error() < 0) {
+    if (from_library) {
+        // A member not in the library is a new picture, as a missing file is.
+        PictureLibrary* lib = CurrentLibrary();
+        if (lib && lib->SeekAny(path) == 1) {
+            LibMemberInStream in(*lib);
+            result = ReadInto(doc, in);
+        } else {
+            result = kLoadNew;
+        }
+    } else if (FileInStream in(path, 2048); in.error() < 0) {
         // Only a missing file makes a new picture; one that is there but
         // unreadable must not be replaced by an empty one on the next save.
         if (Exists(path))
@@ -94,8 +113,7 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc) {
         else
             result = kLoadNew;
     } else {
-        int code = PictureRead(doc.picture, in);
-        result = code == 0 ? kLoadRead : code == -1 ? kLoadBadFile : kLoadBadData;
+        result = ReadInto(doc, in);
     }
     if (result < 0) {
         PictureMessage(doc, result == kLoadBadFile ? "BadFile" : result == kLoadNotOpen ? "NotOpen" : "NotEnMem");
@@ -111,6 +129,15 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc) {
 
 int WritePicture(const PictureDoc& doc) {
     const std::string& path = doc.picture.path;
+    if (doc.from_library) {
+        // The library rewrites itself whole or not at all.
+        PictureLibrary* lib = CurrentLibrary();
+        if (!lib || lib->AddMember(path, PictureBytes(doc.picture)) != 0) {
+            PictureMessage(doc, "WrError");
+            return 0;
+        }
+        return 1;
+    }
     bool opened = false;
     std::string temp = WriteBeside(path, PictureBytes(doc.picture), opened);
     if (temp.empty()) {
@@ -202,6 +229,7 @@ public:
         p.file_block = view_.file_block;
         p.fixed_region = view_.fixed_region;
         p.path = slot.path;
+        doc.from_library = slot.from_library != 0;
         if (const ViewBackground* back = BackgroundOf(view_)) {
             p.back_name = back->name;
             p.back_kind = int(back->kind);
@@ -242,6 +270,8 @@ void ShowTitle(PictureSlot& slot) {
 
 bool (*PictureFileChooser)(const char* extension, const char* title, std::string& name) = ChooseFileInSelector;
 
+int (*PictureMemberChooser)(std::string& name, const char* title) = ChooseMember;
+
 bool ChooseFileInSelector(const char* extension, const char* title, std::string& name) {
     std::string chosen = name;
     if (!ChooseFile("", extension, chosen, title))
@@ -278,19 +308,20 @@ PictureView* NewPictureView(Picture& picture) {
     return view;
 }
 
-int OpenPictureFile(const std::string& path) {
+int OpenPictureFile(const std::string& path, bool from_library) {
     if (!SlotFree()) {
         ErrorBox(nullptr, "TooMany");
         return 0;
     }
     PictureDoc doc;
-    if (LoadPicture(path, doc) < 0)
+    if (LoadPicture(path, doc, from_library) < 0)
         return 0;
     PictureView* view = NewPictureView(doc.picture);
     if (!PictureFrameOpen(Display(), view, doc.picture.path)) {
         delete view;
         return 0;
     }
+    Pics().current->from_library = from_library ? 1 : 0;
     ShowTitle(*Pics().current);
     return 1;
 }
@@ -315,25 +346,69 @@ void LoadCommand() {
         OpenPictureFile(name);
 }
 
+void Load2Command() {
+    if (!CurrentLibrary()) {
+        ErrorBeep();
+        return;
+    }
+    std::string name;
+    if (PictureMemberChooser(name, "LoadLib"))
+        OpenPictureFile(name, true);
+}
+
 void SaveCommand() {
     if (Pics().current)
         SaveSlot(*Pics().current);
     RequestRefresh();
 }
 
+namespace {
+
+// The name and extension of a path, DOS or host.
+std::string NameOfPath(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The new name of a picture saved as a file or as a member (kind 1); false
+// when the choice was cancelled or an existing one is not to be replaced.
+bool ChooseSaveName(int kind, std::string& name) {
+    if (kind == 0) {
+        if (!PictureFileChooser("mzl", "SaveAs", name))
+            return false;
+        struct stat st;
+        return ::stat(name.c_str(), &st) != 0 || QuickChoice(Display(), "FileExist", nullptr) == 0;
+    }
+    if (!PictureMemberChooser(name, "SaveLib"))
+        return false;
+    name = LibMemberName(name);
+    if (name.empty())
+        return false;
+    PictureLibrary* lib = CurrentLibrary();
+    return !lib || lib->SeekAny(name) != 1 || QuickChoice(Display(), "FileExist", nullptr) == 0;
+}
+
+} // namespace
+
 void SaveAsCommand() {
     PictureSlot* slot = Pics().current;
     if (!slot || !slot->view)
         return;
-    // The name starts empty: without libraries the kind never changes.
+    int kind = 0;
+    if (CurrentLibrary()) {
+        kind = QuickChoice(Display(), "LibOrFile", "SaveAs");
+        if (kind < 0)
+            return;
+        kind = kind != 0 ? 1 : 0;
+    }
+    // Changing between file and member proposes the present name.
     std::string name;
-    if (!PictureFileChooser("mzl", "SaveAs", name))
-        return;
-    struct stat st;
-    if (::stat(name.c_str(), &st) == 0 && QuickChoice(Display(), "FileExist", nullptr) != 0)
+    if (kind != slot->from_library)
+        name = NameOfPath(slot->path);
+    if (!ChooseSaveName(kind, name))
         return;
     slot->path = name;
-    slot->from_library = 0;
+    slot->from_library = std::uint16_t(kind);
     ShowTitle(*slot);
     if (Control* frame = FrameOf(*slot))
         frame->Update();
@@ -373,6 +448,67 @@ void ExitCommand() {
         }
     }
     Loop().quit = 1;
+}
+
+void FixWinCommand() {
+    PictureSlot* slot = Pics().current;
+    if (!slot || !slot->view)
+        return;
+    PictureView& v = *slot->view;
+    v.fixed = v.fixed ? 0 : 1;
+    if (v.fixed) {
+        SlotDoc d(*slot);
+        if (PictureChanged(d.doc))
+            SavePicture(d.doc);
+    }
+    // The frame and its title take their colours and borders from "FIX".
+    if (Control* frame = FrameOf(*slot)) {
+        const char* context = v.fixed ? "FIX" : nullptr;
+        frame->context.explicit_string = context;
+        if (Window* title = WinFindByName(frame, "Title"))
+            title->context.explicit_string = context;
+        ShowTitle(*slot);
+        PromptUpdate();
+        WinInvalidate(frame, nullptr);
+    }
+    RequestRefresh();
+}
+
+void ZoomCommand() {
+    PictureView* v = Pics().view;
+    if (!v)
+        return;
+    const bool zoomed = v->context.explicit_string && std::strcmp(v->context.explicit_string, "Zoom") == 0;
+    v->context.explicit_string = zoomed ? nullptr : "Zoom";
+    v->LoadResources();
+    if (Control* frame = v->parent) {
+        frame->Layout(nullptr);
+        v->Update();
+        WinInvalidate(frame, nullptr);
+    } else {
+        v->Update();
+    }
+}
+
+void WinNextCommand() {
+    Control* desktop = Display();
+    if (!desktop)
+        return;
+    for (Window* w = desktop->first; w; w = w->next) {
+        if (w->Is(kWinHidden) || w->Is(kWinDisabled) || w->Is(kWinPassive) || !w->Is(kWinTabStop))
+            continue;
+        if (!desktop->FocusChild(w))
+            ErrorBeep();
+        return;
+    }
+}
+
+void WinPrevCommand() {
+    Control* desktop = Display();
+    if (!desktop)
+        return;
+    if (Window* w = WinNextFocus(desktop); w && !desktop->FocusChild(w))
+        ErrorBeep();
 }
 
 void TextExportCommand() {
