@@ -357,6 +357,9 @@ EditCommand gCommands[] = {
     {"_Calcul", CmdCalcul, nullptr, 0},
     // Zoom, backgrounds.
     {"_Zoom", ZoomCommand, &Enables::picture, 0},
+    {"_PCXSBgr", SetPcxBackgroundCommand, &Enables::picture, 0},
+    {"_GIFSBgr", SetGifBackgroundCommand, &Enables::picture, 0},
+    {"_PCXCBgr", RemoveBackgroundCommand, &Enables::picture, 0},
     {nullptr, nullptr, nullptr, 0},
 };
 

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -234,9 +236,8 @@ public:
             p.back_name = back->name;
             p.back_kind = int(back->kind);
         }
-        // The background cannot change in a view, so it never counts as a change.
-        doc.back_name_saved = p.back_name;
-        doc.back_kind_saved = p.back_kind;
+        doc.back_name_saved = view_.back_name_saved;
+        doc.back_kind_saved = view_.back_kind_saved;
         doc.mod_count = view_.mod_count;
         doc.fixed_saved = std::int16_t(view_.fixed_saved);
         doc.grid_saved = view_.grid_saved;
@@ -245,6 +246,8 @@ public:
         view_.mod_count = std::uint16_t(doc.mod_count);
         view_.fixed_saved = std::uint16_t(doc.fixed_saved);
         view_.grid_saved = std::uint8_t(doc.grid_saved);
+        view_.back_name_saved = doc.back_name_saved;
+        view_.back_kind_saved = doc.back_kind_saved;
         doc.picture.items = PrimList{};
     }
     SlotDoc(const SlotDoc&) = delete;
@@ -305,6 +308,8 @@ PictureView* NewPictureView(Picture& picture) {
     view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
     MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
     BackgroundAttach(*view, picture.path, picture.back_name, BackgroundKind(picture.back_kind));
+    view->back_name_saved = picture.back_name;
+    view->back_kind_saved = picture.back_kind;
     return view;
 }
 
@@ -509,6 +514,59 @@ void WinPrevCommand() {
         return;
     if (Window* w = WinNextFocus(desktop); w && !desktop->FocusChild(w))
         ErrorBeep();
+}
+
+namespace {
+
+std::string Backslashed(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Shows the view's new background (or none) with the picture's extent.
+void BackgroundShown(PictureSlot& slot) {
+    PictureView& v = *slot.view;
+    v.Update();
+    WinInvalidate(v.parent ? static_cast<Window*>(v.parent) : &v, nullptr);
+    RequestRefresh();
+}
+
+void SetBackground(BackgroundKind kind, const char* extension) {
+    PictureSlot* slot = Pics().current;
+    if (!slot || !slot->view)
+        return;
+    std::string chosen;
+    if (!PictureFileChooser(extension, "SetBack", chosen))
+        return;
+    // Kept relative to the picture, so that the two can move together.
+    std::error_code ec;
+    const std::string picture = std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+    const std::string file = std::filesystem::absolute(chosen, ec).lexically_normal().string();
+    const std::string name = RelativePath(PathOf(Backslashed(picture)), Backslashed(file));
+    PictureView& v = *slot->view;
+    const ViewBackground* old = BackgroundOf(v);
+    const std::string old_name = old ? old->name : std::string();
+    const BackgroundKind old_kind = old ? old->kind : BackgroundKind::kPcx;
+    if (!BackgroundAttach(v, slot->path, name, kind)) {
+        // A file that is no background leaves the picture as it was.
+        BackgroundAttach(v, slot->path, old_name, old_kind);
+        ErrorBox(nullptr, "BadFile", chosen.c_str());
+        return;
+    }
+    BackgroundShown(*slot);
+}
+
+} // namespace
+
+void SetPcxBackgroundCommand() { SetBackground(BackgroundKind::kPcx, "pcx"); }
+void SetGifBackgroundCommand() { SetBackground(BackgroundKind::kGif, "gif"); }
+
+void RemoveBackgroundCommand() {
+    PictureSlot* slot = Pics().current;
+    if (!slot || !slot->view)
+        return;
+    BackgroundAttach(*slot->view, slot->path, "", BackgroundKind::kPcx);
+    BackgroundShown(*slot);
 }
 
 void TextExportCommand() {

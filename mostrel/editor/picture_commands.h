@@ -95,6 +95,11 @@ void TextExportCommand();
 // "_FixWin": a changed picture is saved before it becomes fixed.
 void FixWinCommand();
 void ZoomCommand();
+// A background picture chosen beside the picture, or none; either is a change
+// of the picture.
+void SetPcxBackgroundCommand();
+void SetGifBackgroundCommand();
+void RemoveBackgroundCommand();
 void WinNextCommand();
 void WinPrevCommand();
 void TexExportCommand();

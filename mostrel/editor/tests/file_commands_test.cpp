@@ -1,12 +1,15 @@
 // Opening, saving, closing and leaving with their questions, the exports,
-// and the clipboard between two pictures.
+// the clipboard between two pictures, library members, backgrounds and the
+// window commands.
 #include <filesystem>
 
 #include "edit_fixture.h"
+#include "editor/background.h"
 #include "editor/clipboard.h"
 #include "editor/file_selector.h"
 #include "editor/library.h"
 #include "editor/picture_commands.h"
+#include "editor/raster_export.h"
 #include "mostrel/toolkit.h"
 #include "test_files.h"
 
@@ -375,6 +378,53 @@ TEST_F(FileCommandTest, LibraryMembersSavedAndOpened) {
     ASSERT_EQ(Pics().open, 1);
     EXPECT_EQ(Pics().current->from_library, 1);
     EXPECT_EQ(Bytes(Pics().view), items);
+}
+
+TEST_F(FileCommandTest, BackgroundsSetAndRemovedAreChangesOfThePicture) {
+    fs::create_directories(dir / "bg");
+    fs::create_directories(dir / "pics");
+    PixelImage image;
+    image.width = 16;
+    image.height = 4;
+    image.pixels.assign(64, 3);
+    mostrel::testing::WriteBytes((dir / "bg" / "back.pcx").string(), EncodeRaster(RasterKind::kPcx, image));
+    const std::string a = File("pics/a.mzl", {1000});
+    PictureView* v = Load(a);
+    auto saved = [&] {
+        PictureDoc doc;
+        EXPECT_EQ(LoadPicture(a, doc), kLoadRead);
+        ClearObjects(doc.picture.items);
+        return doc.picture.back_name;
+    };
+    // Named from the picture's folder, shown, and saved as a change.
+    Chosen().push_back((dir / "bg" / "back.pcx").string());
+    Run("_PCXSBgr");
+    const ViewBackground* back = BackgroundOf(*v);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "..\\bg\\back.pcx");
+    EXPECT_EQ(back->raster.width(), 16);
+    Run("_Save");
+    EXPECT_EQ(saved(), "..\\bg\\back.pcx");
+    // A file that is no background is reported and changes nothing.
+    Chosen().push_back(a);
+    Command("_GIFSBgr");
+    Key(kEnter);
+    Settle();
+    back = BackgroundOf(*v);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "..\\bg\\back.pcx");
+    EXPECT_EQ(back->raster.width(), 16);
+    // Cancelled choice: nothing happens.
+    Run("_PCXSBgr");
+    EXPECT_NE(BackgroundOf(*v), nullptr);
+    // Removed: the close question is asked, and the saved file has none.
+    Run("_PCXCBgr");
+    EXPECT_EQ(BackgroundOf(*v), nullptr);
+    Key(kClose);
+    Answer({kEnter});
+    Settle();
+    EXPECT_EQ(Pics().open, 0);
+    EXPECT_EQ(saved(), "");
 }
 
 } // namespace
