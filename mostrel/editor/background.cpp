@@ -348,6 +348,7 @@ bool BackgroundAttach(PictureView& view, const std::string& picture_path, const 
     ViewPaintUnder = PaintUnder;
     ViewForget = Forget;
     Forget(view);
+    view.back_name = name;
     if (name.empty())
         return true;
     auto entry = std::make_unique<ViewBackground>();

@@ -142,12 +142,6 @@ void RedrawPicture() {
         Repaint();
     }
 }
-void ToggleFixed() {
-    if (View()) {
-        View()->fixed ^= 1;
-        RequestRefresh();
-    }
-}
 
 void LevelsToMask() {
     if (View())
@@ -277,7 +271,7 @@ EditCommand gCommands[] = {
     {"_SetRect", ToggleRects, &Enables::picture, 0},
     {"_SetEM", ToggleEm, &Enables::picture, 0},
     {"_Redraw", RedrawPicture, &Enables::picture, 0},
-    {"_FixWin", ToggleFixed, &Enables::picture, 0},
+    {"_FixWin", FixWinCommand, &Enables::picture, 0},
     {"_ST0", ToggleType<0>, &Enables::picture, 0},
     {"_ST1", ToggleType<1>, &Enables::picture, 0},
     {"_ST2", ToggleType<2>, &Enables::picture, 0},
@@ -361,6 +355,11 @@ EditCommand gCommands[] = {
     {"_2pcx", Cmd2Pcx, &Enables::picture, 0},
     {"_2gif", Cmd2Gif, &Enables::picture, 0},
     {"_Calcul", CmdCalcul, nullptr, 0},
+    // Zoom, backgrounds.
+    {"_Zoom", ZoomCommand, &Enables::picture, 0},
+    {"_PCXSBgr", SetPcxBackgroundCommand, &Enables::picture, 0},
+    {"_GIFSBgr", SetGifBackgroundCommand, &Enables::picture, 0},
+    {"_PCXCBgr", RemoveBackgroundCommand, &Enables::picture, 0},
     {nullptr, nullptr, nullptr, 0},
 };
 
@@ -368,6 +367,9 @@ CommandRow gWindowCommands[] = {
     {"_Exit", ExitCommand, 0},
     {"_Load1", LoadCommand, 0},
     {"_Close", CloseCommand, 0},
+    {"_WinNext", WinNextCommand, 0},
+    {"_WinPrev", WinPrevCommand, 0},
+    {"_Load2", Load2Command, 0},
     {nullptr, nullptr, 0},
 };
 

@@ -176,10 +176,28 @@ private:
         draw();
     }
 
+    // The visible part of the picture with a margin for pens and handles.
+    Rect NearVisible() const {
+        const Rect& v = view_.pic_visible;
+        return {Clamp16(v.x1 - 16 * view_.coef_x), Clamp16(v.y1 - 16 * view_.coef_y),
+                Clamp16(v.x2 + 16 * view_.coef_x), Clamp16(v.y2 + 16 * view_.coef_y)};
+    }
+
+    // Items out of sight are skipped: each is drawn and erased at the same
+    // place, so the pairs stay even.
     void DrawSelection(bool handles) {
+        const Rect near = NearVisible();
+        BoxPlotter box(&view_.plotter);
         Xor([&] {
             for (Prim* p = view_.items.head; p; p = p->next) {
                 if (!p->selected || !view_.InMask(*p))
+                    continue;
+                box.Reset();
+                p->Draw(box, 0);
+                if (handles)
+                    for (ControlPoint* c = p->head; c; c = c->next)
+                        box.Include(c->pos().x, c->pos().y);
+                if (RectIntersect(box.box(), near).empty())
                     continue;
                 p->Draw(view_.plotter, 1);
                 if (handles)
@@ -226,9 +244,7 @@ private:
             view_.DrawGrid();
         g.port.End();
         // Items wholly outside the window cost no drawing.
-        const Rect& v = view_.pic_visible;
-        const Rect near{Clamp16(v.x1 - 16 * view_.coef_x), Clamp16(v.y1 - 16 * view_.coef_y),
-                        Clamp16(v.x2 + 16 * view_.coef_x), Clamp16(v.y2 + 16 * view_.coef_y)};
+        const Rect near = NearVisible();
         BoxPlotter box(&view_.plotter);
         for (Prim* p = view_.items.head; p; p = p->next) {
             if (!view_.InMask(*p) || p->selected)

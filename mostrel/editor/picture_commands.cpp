@@ -3,13 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "editor/background.h"
 #include "editor/file_selector.h"
+#include "editor/library.h"
 #include "editor/main_loop.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -80,13 +83,31 @@ void PictureMessage(const PictureDoc& doc, const char* key) {
 
 std::string BackupName(const std::string& path) { return WithExtension(path, "bak", true); }
 
-LoadResult LoadPicture(std::string path, PictureDoc& doc) {
+namespace {
+
+LoadResult ReadInto(PictureDoc& doc, StreamBase& in) {
+    const int code = PictureRead(doc.picture, in);
+    return code == 0 ? kLoadRead : code == -1 ? kLoadBadFile : kLoadBadData;
+}
+
+} // namespace
+
+LoadResult LoadPicture(std::string path, PictureDoc& doc, bool from_library) {
     while (!path.empty() && path.back() == ' ')
         path.pop_back();
     doc.picture.path = path;
-    FileInStream in(path, 2048);
+    doc.from_library = from_library;
     LoadResult result = kLoadRead;
-    if (in.error() < 0) {
+    if (from_library) {
+        // A member not in the library is a new picture, as a missing file is.
+        PictureLibrary* lib = CurrentLibrary();
+        if (lib && lib->SeekAny(path) == 1) {
+            LibMemberInStream in(*lib);
+            result = ReadInto(doc, in);
+        } else {
+            result = kLoadNew;
+        }
+    } else if (FileInStream in(path, 2048); in.error() < 0) {
         // Only a missing file makes a new picture; one that is there but
         // unreadable must not be replaced by an empty one on the next save.
         if (Exists(path))
@@ -94,8 +115,7 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc) {
         else
             result = kLoadNew;
     } else {
-        int code = PictureRead(doc.picture, in);
-        result = code == 0 ? kLoadRead : code == -1 ? kLoadBadFile : kLoadBadData;
+        result = ReadInto(doc, in);
     }
     if (result < 0) {
         PictureMessage(doc, result == kLoadBadFile ? "BadFile" : result == kLoadNotOpen ? "NotOpen" : "NotEnMem");
@@ -111,6 +131,15 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc) {
 
 int WritePicture(const PictureDoc& doc) {
     const std::string& path = doc.picture.path;
+    if (doc.from_library) {
+        // The library rewrites itself whole or not at all.
+        PictureLibrary* lib = CurrentLibrary();
+        if (!lib || lib->AddMember(path, PictureBytes(doc.picture)) != 0) {
+            PictureMessage(doc, "WrError");
+            return 0;
+        }
+        return 1;
+    }
     bool opened = false;
     std::string temp = WriteBeside(path, PictureBytes(doc.picture), opened);
     if (temp.empty()) {
@@ -202,13 +231,13 @@ public:
         p.file_block = view_.file_block;
         p.fixed_region = view_.fixed_region;
         p.path = slot.path;
+        doc.from_library = slot.from_library != 0;
         if (const ViewBackground* back = BackgroundOf(view_)) {
             p.back_name = back->name;
             p.back_kind = int(back->kind);
         }
-        // The background cannot change in a view, so it never counts as a change.
-        doc.back_name_saved = p.back_name;
-        doc.back_kind_saved = p.back_kind;
+        doc.back_name_saved = view_.back_name_saved;
+        doc.back_kind_saved = view_.back_kind_saved;
         doc.mod_count = view_.mod_count;
         doc.fixed_saved = std::int16_t(view_.fixed_saved);
         doc.grid_saved = view_.grid_saved;
@@ -217,6 +246,8 @@ public:
         view_.mod_count = std::uint16_t(doc.mod_count);
         view_.fixed_saved = std::uint16_t(doc.fixed_saved);
         view_.grid_saved = std::uint8_t(doc.grid_saved);
+        view_.back_name_saved = doc.back_name_saved;
+        view_.back_kind_saved = doc.back_kind_saved;
         doc.picture.items = PrimList{};
     }
     SlotDoc(const SlotDoc&) = delete;
@@ -241,6 +272,8 @@ void ShowTitle(PictureSlot& slot) {
 } // namespace
 
 bool (*PictureFileChooser)(const char* extension, const char* title, std::string& name) = ChooseFileInSelector;
+
+int (*PictureMemberChooser)(std::string& name, const char* title) = ChooseMember;
 
 bool ChooseFileInSelector(const char* extension, const char* title, std::string& name) {
     std::string chosen = name;
@@ -275,22 +308,25 @@ PictureView* NewPictureView(Picture& picture) {
     view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
     MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
     BackgroundAttach(*view, picture.path, picture.back_name, BackgroundKind(picture.back_kind));
+    view->back_name_saved = picture.back_name;
+    view->back_kind_saved = picture.back_kind;
     return view;
 }
 
-int OpenPictureFile(const std::string& path) {
+int OpenPictureFile(const std::string& path, bool from_library) {
     if (!SlotFree()) {
         ErrorBox(nullptr, "TooMany");
         return 0;
     }
     PictureDoc doc;
-    if (LoadPicture(path, doc) < 0)
+    if (LoadPicture(path, doc, from_library) < 0)
         return 0;
     PictureView* view = NewPictureView(doc.picture);
     if (!PictureFrameOpen(Display(), view, doc.picture.path)) {
         delete view;
         return 0;
     }
+    Pics().current->from_library = from_library ? 1 : 0;
     ShowTitle(*Pics().current);
     return 1;
 }
@@ -315,25 +351,69 @@ void LoadCommand() {
         OpenPictureFile(name);
 }
 
+void Load2Command() {
+    if (!CurrentLibrary()) {
+        ErrorBeep();
+        return;
+    }
+    std::string name;
+    if (PictureMemberChooser(name, "LoadLib"))
+        OpenPictureFile(name, true);
+}
+
 void SaveCommand() {
     if (Pics().current)
         SaveSlot(*Pics().current);
     RequestRefresh();
 }
 
+namespace {
+
+// The name and extension of a path, DOS or host.
+std::string NameOfPath(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The new name of a picture saved as a file or as a member (kind 1); false
+// when the choice was cancelled or an existing one is not to be replaced.
+bool ChooseSaveName(int kind, std::string& name) {
+    if (kind == 0) {
+        if (!PictureFileChooser("mzl", "SaveAs", name))
+            return false;
+        struct stat st;
+        return ::stat(name.c_str(), &st) != 0 || QuickChoice(Display(), "FileExist", nullptr) == 0;
+    }
+    if (!PictureMemberChooser(name, "SaveLib"))
+        return false;
+    name = LibMemberName(name);
+    if (name.empty())
+        return false;
+    PictureLibrary* lib = CurrentLibrary();
+    return !lib || lib->SeekAny(name) != 1 || QuickChoice(Display(), "FileExist", nullptr) == 0;
+}
+
+} // namespace
+
 void SaveAsCommand() {
     PictureSlot* slot = Pics().current;
     if (!slot || !slot->view)
         return;
-    // The name starts empty: without libraries the kind never changes.
+    int kind = 0;
+    if (CurrentLibrary()) {
+        kind = QuickChoice(Display(), "LibOrFile", "SaveAs");
+        if (kind < 0)
+            return;
+        kind = kind != 0 ? 1 : 0;
+    }
+    // Changing between file and member proposes the present name.
     std::string name;
-    if (!PictureFileChooser("mzl", "SaveAs", name))
-        return;
-    struct stat st;
-    if (::stat(name.c_str(), &st) == 0 && QuickChoice(Display(), "FileExist", nullptr) != 0)
+    if (kind != slot->from_library)
+        name = NameOfPath(slot->path);
+    if (!ChooseSaveName(kind, name))
         return;
     slot->path = name;
-    slot->from_library = 0;
+    slot->from_library = std::uint16_t(kind);
     ShowTitle(*slot);
     if (Control* frame = FrameOf(*slot))
         frame->Update();
@@ -373,6 +453,120 @@ void ExitCommand() {
         }
     }
     Loop().quit = 1;
+}
+
+void FixWinCommand() {
+    PictureSlot* slot = Pics().current;
+    if (!slot || !slot->view)
+        return;
+    PictureView& v = *slot->view;
+    v.fixed = v.fixed ? 0 : 1;
+    if (v.fixed) {
+        SlotDoc d(*slot);
+        if (PictureChanged(d.doc))
+            SavePicture(d.doc);
+    }
+    // The frame and its title take their colours and borders from "FIX".
+    if (Control* frame = FrameOf(*slot)) {
+        const char* context = v.fixed ? "FIX" : nullptr;
+        frame->context.explicit_string = context;
+        if (Window* title = WinFindByName(frame, "Title"))
+            title->context.explicit_string = context;
+        ShowTitle(*slot);
+        PromptUpdate();
+        WinInvalidate(frame, nullptr);
+    }
+    RequestRefresh();
+}
+
+void ZoomCommand() {
+    PictureView* v = Pics().view;
+    if (!v)
+        return;
+    const bool zoomed = v->context.explicit_string && std::strcmp(v->context.explicit_string, "Zoom") == 0;
+    v->context.explicit_string = zoomed ? nullptr : "Zoom";
+    v->LoadResources();
+    if (Control* frame = v->parent) {
+        frame->Layout(nullptr);
+        v->Update();
+        WinInvalidate(frame, nullptr);
+    } else {
+        v->Update();
+    }
+}
+
+void WinNextCommand() {
+    Control* desktop = Display();
+    if (!desktop)
+        return;
+    for (Window* w = desktop->first; w; w = w->next) {
+        if (w->Is(kWinHidden) || w->Is(kWinDisabled) || w->Is(kWinPassive) || !w->Is(kWinTabStop))
+            continue;
+        if (!desktop->FocusChild(w))
+            ErrorBeep();
+        return;
+    }
+}
+
+void WinPrevCommand() {
+    Control* desktop = Display();
+    if (!desktop)
+        return;
+    if (Window* w = WinNextFocus(desktop); w && !desktop->FocusChild(w))
+        ErrorBeep();
+}
+
+namespace {
+
+std::string Backslashed(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Shows the view's new background (or none) with the picture's extent.
+void BackgroundShown(PictureSlot& slot) {
+    PictureView& v = *slot.view;
+    v.Update();
+    WinInvalidate(v.parent ? static_cast<Window*>(v.parent) : &v, nullptr);
+    RequestRefresh();
+}
+
+void SetBackground(BackgroundKind kind, const char* extension) {
+    PictureSlot* slot = Pics().current;
+    if (!slot || !slot->view)
+        return;
+    std::string chosen;
+    if (!PictureFileChooser(extension, "SetBack", chosen))
+        return;
+    // Kept relative to the picture, so that the two can move together.
+    std::error_code ec;
+    const std::string picture = std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+    const std::string file = std::filesystem::absolute(chosen, ec).lexically_normal().string();
+    const std::string name = RelativePath(PathOf(Backslashed(picture)), Backslashed(file));
+    PictureView& v = *slot->view;
+    const ViewBackground* old = BackgroundOf(v);
+    const std::string old_name = old ? old->name : std::string();
+    const BackgroundKind old_kind = old ? old->kind : BackgroundKind::kPcx;
+    if (!BackgroundAttach(v, slot->path, name, kind)) {
+        // A file that is no background leaves the picture as it was.
+        BackgroundAttach(v, slot->path, old_name, old_kind);
+        ErrorBox(nullptr, "BadFile", chosen.c_str());
+        return;
+    }
+    BackgroundShown(*slot);
+}
+
+} // namespace
+
+void SetPcxBackgroundCommand() { SetBackground(BackgroundKind::kPcx, "pcx"); }
+void SetGifBackgroundCommand() { SetBackground(BackgroundKind::kGif, "gif"); }
+
+void RemoveBackgroundCommand() {
+    PictureSlot* slot = Pics().current;
+    if (!slot || !slot->view)
+        return;
+    BackgroundAttach(*slot->view, slot->path, "", BackgroundKind::kPcx);
+    BackgroundShown(*slot);
 }
 
 void TextExportCommand() {

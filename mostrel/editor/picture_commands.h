@@ -17,6 +17,8 @@ struct PictureDoc {
     int grid_saved = 0;
     int back_kind_saved = 0;
     std::string back_name_saved;
+    // The path is then a member name of the current library.
+    bool from_library = false;
 };
 
 int PictureChanged(const PictureDoc& doc);
@@ -36,9 +38,9 @@ enum LoadResult {
     kLoadNotOpen = -2, // the file exists but cannot be read
     kLoadBadData = -3
 };
-// Opens the path into doc, which must be empty; on failure the reason has
-// been reported and doc is left empty.
-LoadResult LoadPicture(std::string path, PictureDoc& doc);
+// Opens the path (or the current library's member) into doc, which must be
+// empty; on failure the reason has been reported and doc is left empty.
+LoadResult LoadPicture(std::string path, PictureDoc& doc, bool from_library = false);
 
 // Writes the picture, moving the old file to its backup only once the new
 // bytes are safely on disk: 1, or 0 after the message, with the file and its
@@ -64,6 +66,9 @@ struct PictureSlot;
 // Asks for a file name: the extension, the title's resource name and the name
 // proposed; false when cancelled. The file selector unless replaced.
 extern bool (*PictureFileChooser)(const char* extension, const char* title, std::string& name);
+// Asks for a member of the current library; 0 when cancelled. The file
+// selector's member list unless replaced.
+extern int (*PictureMemberChooser)(std::string& name, const char* title);
 // The file selector, giving a host path.
 bool ChooseFileInSelector(const char* extension, const char* title, std::string& name);
 // The one-line edit box.
@@ -73,18 +78,30 @@ class PictureView;
 // A view taking over the picture's items, with its mask names and levels.
 PictureView* NewPictureView(Picture& picture);
 // Reads the picture into a new frame; 0 when it could not (reported).
-int OpenPictureFile(const std::string& path);
+int OpenPictureFile(const std::string& path, bool from_library = false);
 // The close question for a slot (the frames' close hook).
 int AskSaveSlot(PictureSlot& slot);
 // Writes the slot's picture when changed: 1 when it is saved afterwards.
 int SaveSlot(PictureSlot& slot);
 
 void LoadCommand();
+// "_Load2": a member of the current library; refused without one.
+void Load2Command();
 void SaveCommand();
 void SaveAsCommand();
 void CloseCommand();
 void ExitCommand();
 void TextExportCommand();
+// "_FixWin": a changed picture is saved before it becomes fixed.
+void FixWinCommand();
+void ZoomCommand();
+// A background picture chosen beside the picture, or none; either is a change
+// of the picture.
+void SetPcxBackgroundCommand();
+void SetGifBackgroundCommand();
+void RemoveBackgroundCommand();
+void WinNextCommand();
+void WinPrevCommand();
 void TexExportCommand();
 
 } // namespace mostrel::editor

@@ -154,6 +154,8 @@ public:
     std::uint16_t fixed = 0, fixed_saved = 0;
     std::uint16_t mod_count = 0;
     std::string back_name; // the background picture's file, empty for none
+    std::string back_name_saved;
+    int back_kind_saved = 0;
     ViewLevels levels;
     MaskNames mask_names;
 };

@@ -1,10 +1,15 @@
 // Opening, saving, closing and leaving with their questions, the exports,
-// and the clipboard between two pictures.
+// the clipboard between two pictures, library members, backgrounds and the
+// window commands.
 #include <filesystem>
 
 #include "edit_fixture.h"
+#include "editor/background.h"
 #include "editor/clipboard.h"
+#include "editor/file_selector.h"
+#include "editor/library.h"
 #include "editor/picture_commands.h"
+#include "editor/raster_export.h"
 #include "mostrel/toolkit.h"
 #include "test_files.h"
 
@@ -16,6 +21,7 @@ using mostrel::testing::ReadBytes;
 using mostrel::testing::ScratchDir;
 
 constexpr std::uint16_t kLoad = 0x2001, kClose = 0x2002, kExit = 0x2003;
+constexpr std::uint16_t kWinNext = 0x2004, kWinPrev = 0x2005, kLoad2 = 0x2006;
 constexpr std::uint16_t kRight = 0x14D, kEnter = 13, kEsc = 27;
 
 // The names the file selector would give, in turn.
@@ -23,6 +29,33 @@ std::vector<std::string>& Chosen() {
     static std::vector<std::string> names;
     return names;
 }
+// The member names the library's list would give; what it was offered.
+std::vector<std::string>& Members() {
+    static std::vector<std::string> names;
+    return names;
+}
+std::string& MemberOffered() {
+    static std::string name;
+    return name;
+}
+int ChooseMemberName(std::string& name, const char*) {
+    MemberOffered() = name;
+    if (Members().empty())
+        return 0;
+    name = Members().front();
+    Members().erase(Members().begin());
+    return 1;
+}
+
+constexpr const char* kLibOrFileResources = R"(
+*.LibOrFile           Region   r   160 150 479 211
+*.LibOrFile           Title    s   "Save as"
+*.LibOrFile.QuickMenu DX       i   10
+*.LibOrFile.QuickMenu DY       i   1
+*.LibOrFile.QuickMenu Number   i   2
+*.LibOrFile.QuickMenu Contain  ms  "<File> <Library>"
+)";
+
 bool Choose(const char*, const char*, std::string& name) {
     if (Chosen().empty())
         return false;
@@ -35,7 +68,9 @@ class FileCommandTest : public EditTest {
 protected:
     void SetUp() override {
         Start(std::string(kViewResources) + EditKeyResources() + kQuestionResources +
-              "Display _Load1 i 8193\nDisplay _Close i 8194\nDisplay _Exit i 8195\n");
+              "Display _Load1 i 8193\nDisplay _Close i 8194\nDisplay _Exit i 8195\n"
+              "Display _WinNext i 8196\nDisplay _WinPrev i 8197\nDisplay _Load2 i 8198\n" +
+              kLibOrFileResources);
         PictureSlotsInit("/tmp/");
         WinOpen(new BackGrnd, Display());
         JournalReclaimInstall();
@@ -43,14 +78,18 @@ protected:
         SlotAskSave = AskSaveSlot;
         Loop() = LoopState{};
         PictureFileChooser = Choose;
+        PictureMemberChooser = ChooseMemberName;
         dir = ScratchDir("file_commands");
         // The event manager frees it at the end.
         new IdleTask("answers", TypeAnswer, 200, &answers);
     }
     void TearDown() override {
         PictureFileChooser = ChooseFileInSelector;
+        PictureMemberChooser = ChooseMember;
         SlotAskSave = nullptr;
         Chosen().clear();
+        Members().clear();
+        LibraryClose();
         ClipboardClear();
         EditTest::TearDown();
     }
@@ -89,8 +128,9 @@ protected:
         auto& keys = *static_cast<std::vector<std::uint16_t>*>(task.data);
         // Only into a question that is up and has the focus.
         Window* box = WinFindByName(Display(), "FileSave");
-        if (!box)
-            box = WinFindByName(Display(), "FileExist");
+        for (const char* name : {"FileExist", "LibOrFile"})
+            if (!box)
+                box = WinFindByName(Display(), name);
         Control* c = box ? box->AsControl() : nullptr;
         if (keys.empty() || !c || !c->Shown() || !c->focus || !c->focus->Is(kWinActive))
             return 0;
@@ -253,6 +293,138 @@ TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
     EXPECT_EQ(va->items.count, 2);
     EXPECT_EQ(Clipboard().count, 1);
     UndoRedo(va, a_before);
+}
+
+TEST_F(FileCommandTest, WindowCommandsFixingAndZoom) {
+    const std::string a = File("a.mzl", {1000}), b = File("b.mzl", {2000, 3000});
+    // Frames with a place on the screen, which focus needs.
+    Load(a)->parent->rect = {0, 0, 300, 200};
+    PictureView* vb = Load(b);
+    vb->parent->rect = {100, 100, 400, 300};
+    // The bottom-most picture comes forward, then the next in turn.
+    WindowCommand(kWinNext);
+    EXPECT_EQ(Pics().current->path, a);
+    WindowCommand(kWinPrev);
+    EXPECT_EQ(Pics().current->path, b);
+    // Fixing a changed picture saves it first; fixing an unchanged one and
+    // freeing it write nothing.
+    Change();
+    Run("_FixWin");
+    EXPECT_EQ(vb->fixed, 1);
+    EXPECT_EQ(ReadBytes(b), Saved(vb));
+    EXPECT_STREQ(vb->parent->context.explicit_string, "FIX");
+    EXPECT_STREQ(WinFindByName(vb->parent, "Title")->context.explicit_string, "FIX");
+    fs::remove(b);
+    Run("_FixWin");
+    EXPECT_EQ(vb->fixed, 0);
+    EXPECT_EQ(vb->parent->context.explicit_string, nullptr);
+    Run("_FixWin");
+    EXPECT_FALSE(fs::exists(b));
+    Run("_Zoom");
+    EXPECT_STREQ(vb->context.explicit_string, "Zoom");
+    Run("_Zoom");
+    EXPECT_EQ(vb->context.explicit_string, nullptr);
+}
+
+TEST_F(FileCommandTest, LibraryMembersSavedAndOpened) {
+    const std::string a = File("a.mzl", {1000, 2000});
+    // Without a library: a beep and nothing asked.
+    const int beeps = Beeps();
+    Members().push_back("A.MZL");
+    WindowCommand(kLoad2);
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(Pics().open, 0);
+    Members().clear();
+
+    ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
+    PictureView* v = Load(a);
+    // Into the library: the file's name is offered.
+    Members().push_back("A.MZL");
+    Command("_SaveAs");
+    Answer({kRight, kEnter});
+    Settle();
+    EXPECT_EQ(MemberOffered(), "a.mzl");
+    EXPECT_EQ(Pics().current->path, "A.MZL");
+    EXPECT_EQ(Pics().current->from_library, 1);
+    PictureLibrary& lib = *CurrentLibrary();
+    ASSERT_EQ(lib.SeekAny("A.MZL"), 1);
+    EXPECT_EQ(lib.MemberData(), Saved(v));
+    // Saved again over the member, after a change; the file stays as it was.
+    const auto file_bytes = ReadBytes(a);
+    Change();
+    Run("_Save");
+    ASSERT_EQ(lib.SeekAny("A.MZL"), 1);
+    EXPECT_EQ(lib.MemberData(), Saved(v));
+    EXPECT_EQ(ReadBytes(a), file_bytes);
+    const auto items = Bytes(v);
+    // An existing member is replaced only when told to.
+    Members().push_back("A.MZL");
+    Command("_SaveAs");
+    Answer({kRight, kEnter, kEsc});
+    Settle();
+    EXPECT_EQ(MemberOffered(), "");
+    // Back to a file: the member's name is offered.
+    Chosen().push_back((dir / "back.mzl").string());
+    Command("_SaveAs");
+    Answer({kEnter});
+    Settle();
+    EXPECT_EQ(Pics().current->from_library, 0);
+    EXPECT_EQ(ReadBytes(dir / "back.mzl"), Saved(v));
+    Key(kClose);
+    Settle();
+    // Opened from the library.
+    Members().push_back("A.MZL");
+    WindowCommand(kLoad2);
+    ASSERT_EQ(Pics().open, 1);
+    EXPECT_EQ(Pics().current->from_library, 1);
+    EXPECT_EQ(Bytes(Pics().view), items);
+}
+
+TEST_F(FileCommandTest, BackgroundsSetAndRemovedAreChangesOfThePicture) {
+    fs::create_directories(dir / "bg");
+    fs::create_directories(dir / "pics");
+    PixelImage image;
+    image.width = 16;
+    image.height = 4;
+    image.pixels.assign(64, 3);
+    mostrel::testing::WriteBytes((dir / "bg" / "back.pcx").string(), EncodeRaster(RasterKind::kPcx, image));
+    const std::string a = File("pics/a.mzl", {1000});
+    PictureView* v = Load(a);
+    auto saved = [&] {
+        PictureDoc doc;
+        EXPECT_EQ(LoadPicture(a, doc), kLoadRead);
+        ClearObjects(doc.picture.items);
+        return doc.picture.back_name;
+    };
+    // Named from the picture's folder, shown, and saved as a change.
+    Chosen().push_back((dir / "bg" / "back.pcx").string());
+    Run("_PCXSBgr");
+    const ViewBackground* back = BackgroundOf(*v);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "..\\bg\\back.pcx");
+    EXPECT_EQ(back->raster.width(), 16);
+    Run("_Save");
+    EXPECT_EQ(saved(), "..\\bg\\back.pcx");
+    // A file that is no background is reported and changes nothing.
+    Chosen().push_back(a);
+    Command("_GIFSBgr");
+    Key(kEnter);
+    Settle();
+    back = BackgroundOf(*v);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "..\\bg\\back.pcx");
+    EXPECT_EQ(back->raster.width(), 16);
+    // Cancelled choice: nothing happens.
+    Run("_PCXSBgr");
+    EXPECT_NE(BackgroundOf(*v), nullptr);
+    // Removed: the close question is asked, and the saved file has none.
+    Run("_PCXCBgr");
+    EXPECT_EQ(BackgroundOf(*v), nullptr);
+    Key(kClose);
+    Answer({kEnter});
+    Settle();
+    EXPECT_EQ(Pics().open, 0);
+    EXPECT_EQ(saved(), "");
 }
 
 } // namespace
