@@ -531,6 +531,8 @@ void SelectionMenus(Control* desktop) {
         m.forbid[std::size_t(i)] = MenuChar(kForbidNames[i], "Forbid", &m.spare[std::size_t(i)]);
     for (int i = 0; i < kMarkCount; ++i)
         m.marks[std::size_t(i)] = MenuChar(kMarkNames[i], "MarkOn", &m.spare[std::size_t(kForbidCount + i)]);
+    // Entered items start selected when the menu's mark says so.
+    NewSelectedMark() = m.marks[kMarkNewSel];
     if (const char* menu = RsrStr(&m.bar->context, "SELTYP", "Menu"))
         m.seltyp_menu = menu;
     const TextField seltyp = MenuText("SELTYP", false);
@@ -552,6 +554,8 @@ PullDown* MenuBar() {
 }
 
 void SelectionMenusDone() {
+    static std::uint8_t off = 0;
+    NewSelectedMark() = &off;
     MenuReset(Menus());
 }
 

@@ -11,6 +11,8 @@
 #include "editor/background.h"
 #include "editor/clipboard.h"
 #include "editor/commands.h"
+#include "editor/create.h"
+#include "editor/items.h"
 #include "editor/file_selector.h"
 #include "editor/journal.h"
 #include "editor/library.h"
@@ -128,6 +130,7 @@ void EditorStop() {
     PictureSlotsDone();
     ClipboardClear();
     LibraryClose();
+    MultiLineTextEditor() = nullptr;
     ChiTablesFree();
     ExtMemDone();
     hostfile::Remove(kChiDocument);
@@ -159,6 +162,23 @@ std::uint8_t gSplashCount = 1; // when the resources keep no count
 
 } // namespace
 
+namespace {
+
+// Text items go to the word processor once it is configured: 2 when the
+// text came back changed, else 1 (a new item keeps its default text).
+int WordProcessorTextEditor(Prim& item) {
+    auto* t = dynamic_cast<TextBearingPrim*>(&item);
+    if (!t)
+        return 0;
+    std::string text = t->text;
+    if (!ChiEditText(text) || text == t->text)
+        return 1;
+    t->text = text;
+    return 2;
+}
+
+} // namespace
+
 int EditorParameters(int argc, char** argv) {
     std::string program_dir;
     if (argc > 0 && argv[0])
@@ -174,6 +194,8 @@ int EditorParameters(int argc, char** argv) {
         LibraryOpen(lib);
     if (!Outside().chi.empty())
         ChiTablesLoad();
+    if (ChiAvailable())
+        MultiLineTextEditor() = WordProcessorTextEditor;
     // A build that loads its code whole has no overlay cache to place.
     ExtMemInit(ExtMemKinds(), nullptr, 0);
     return 0;
@@ -335,6 +357,10 @@ int WriteViewTo(const PictureView& v, const std::string& path) {
     picture.grid = v.grid;
     picture.file_block = v.file_block;
     picture.fixed_region = v.fixed_region;
+    if (const ViewBackground* back = BackgroundOf(v)) {
+        picture.back_name = back->name;
+        picture.back_kind = int(back->kind);
+    }
     const int ok = PictureWrite(picture, path);
     picture.items = PrimList{};
     return ok;
@@ -352,7 +378,12 @@ int EmergencySave() {
     }
     for (PictureSlot& slot : *Pics().slots) {
         const PictureView* v = slot.view;
-        if (!v || (v->mod_count == 0 && v->fixed == v->fixed_saved && v->grid == v->grid_saved))
+        if (!v)
+            continue;
+        const ViewBackground* back = BackgroundOf(*v);
+        const bool back_same = back ? back->name == v->back_name_saved && int(back->kind) == v->back_kind_saved
+                                    : v->back_name_saved.empty();
+        if (v->mod_count == 0 && v->fixed == v->fixed_saved && v->grid == v->grid_saved && back_same)
             continue;
         // A file of its own: never into the library the failure may involve.
         const std::string name = "(" + std::to_string(slot.index) + ")emerg.mzl";

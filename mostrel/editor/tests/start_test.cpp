@@ -283,6 +283,8 @@ TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     ASSERT_EQ(Pics().open, 6);
     (*Pics().slots)[3].view->mod_count = 1;
     (*Pics().slots)[3].from_library = 1; // still a file of its own
+    // Only its background changed: saved too, with the background's name.
+    BackgroundAttach(*(*Pics().slots)[4].view, (dir / "p4.mzl").string(), "back.pcx", BackgroundKind::kPcx);
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     ::testing::internal::CaptureStdout();
@@ -297,6 +299,10 @@ TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     Picture saved;
     ASSERT_EQ(PictureRead(saved, in), 0);
     EXPECT_EQ(saved.items.count, (*Pics().slots)[3].view->items.count);
+    FileInStream in4((dir / "(4)emerg.mzl").string(), 4096);
+    Picture saved4;
+    ASSERT_EQ(PictureRead(saved4, in4), 0);
+    EXPECT_EQ(saved4.back_name, "back.pcx");
     EXPECT_EQ(RunOutermost([](int, char**) { return 7; }, 0, nullptr), 7);
 }
 
