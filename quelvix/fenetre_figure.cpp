@@ -17,6 +17,15 @@ namespace quelvix {
 namespace {
 constexpr std::size_t kLongueurNomFichier = 153;
 
+// A saved figure leaves its line in the journal of actions.
+void JournaliseEnregistrement(KormilaFigure* figure, const std::string& nom) {
+    if (!figure || !figure->JournalActions)
+        return;
+    unsigned char ligne[256];
+    EnChaineComptee(TexteRessourceParam(6087, nom), ligne);
+    SAUVEACTION(figure, ligne);
+}
+
 // The kept faulty text belongs to the host, which hands it to the text editor.
 void LibereFigure(KormilaFigure*& figure) {
     if (!figure)
@@ -165,6 +174,7 @@ int FenetreFigure::EnregistreFigure() {
     EnChaineComptee(NomFichier, nom);
     switch (SAUVECONSTRUCTION(nom, FigureFenetre)) {
     case 0:
+        JournaliseEnregistrement(FigureFenetre, NomFichier);
         FigureFenetre->Modifiee = false;
         return 1;
     case 1:
@@ -230,6 +240,7 @@ int FenetreFigure::EnregistreFigureSous() {
         FigureFenetre->NomFigure.assign(NomSansChemin(choisi), core::Overflow::Cut);
         FigureFenetre->CheminFigure.assign(choisi, core::Overflow::Cut);
         SetWindowText(hwnd, choisi.c_str());
+        JournaliseEnregistrement(FigureFenetre, choisi);
         FigureFenetre->Modifiee = false;
         return 1;
     }

@@ -140,9 +140,19 @@ TEST_F(Programme, AFigureOnTheCommandLineIsShownDraggedUndoneAndSaved) {
     EXPECT_NEAR(ValeurObjet(figure, p, 2), 3 - 20 * pixel, pixel);
     EXPECT_TRUE(figure.Modifiee);
 
-    // Saved: the file is the figure's text and one NUL.
+    // Saved: the file is the figure's text and one NUL, and the journal says so.
+    const auto journal = std::filesystem::path(nom).replace_extension(".jnl");
+    std::ofstream(journal).close();
+    figure.FichierJournal = core::CountedString<153>::from(journal.string(), core::Overflow::Cut);
+    figure.JournalActions = true;
     Commande(24333);
+    figure.JournalActions = false;
     EXPECT_FALSE(figure.Modifiee);
+    {
+        std::ifstream j(journal, std::ios::binary);
+        const std::string lignes((std::istreambuf_iterator<char>(j)), {});
+        EXPECT_NE(lignes.find("[Enregistre la figure sous le nom : " + nom + " ]"), std::string::npos) << lignes;
+    }
     std::ifstream lu(nom, std::ios::binary);
     const std::string octets((std::istreambuf_iterator<char>(lu)), {});
     ASSERT_FALSE(octets.empty());
