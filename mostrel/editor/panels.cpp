@@ -11,6 +11,7 @@
 
 #include "editor/commands.h"
 #include "editor/item_commands.h"
+#include "editor/library.h"
 #include "editor/main_loop.h"
 #include "editor/prim.h"
 #include "editor/slots.h"
@@ -25,7 +26,14 @@
 namespace mostrel::editor {
 
 int (*SelectionAttrSetter)(int kind, int value) = SetSelectionAttr;
-const char* (*LibraryName)() = nullptr;
+namespace {
+const char* OpenLibraryName() {
+    const PictureLibrary* library = CurrentLibrary();
+    return library ? library->path().c_str() : "";
+}
+} // namespace
+
+const char* (*LibraryName)() = OpenLibraryName;
 
 namespace {
 
