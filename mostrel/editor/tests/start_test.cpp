@@ -19,6 +19,7 @@
 #include "editor/create.h"
 #include "editor/editor_start.h"
 #include "editor/items.h"
+#include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/panels.h"
 #include "editor/slots.h"
@@ -482,6 +483,22 @@ TEST_F(PanelTest, AttributeButtonsChangeTheSelectionOrTheDefault) {
     EXPECT_EQ(gSetterCalls, 2);
     Current().colour = 0;
     SelectionAttrSetter = nullptr;
+}
+
+// The panels' own setter: a colour given to the selection is one undo step.
+TEST_F(PanelTest, AColourGivenToTheSelectionIsUndoneAndRedone) {
+    PictureView* v = Picture({0xFFFF});
+    Prim* item = v->items.head;
+    item->colour = 1;
+    item->selected = 1;
+    RequestRefresh();
+    Turns(10);
+    PanelValue(6, kAttrColour);
+    EXPECT_EQ(item->colour, 6);
+    JournalUndo(*Pics().current);
+    EXPECT_EQ(v->items.head->colour, 1);
+    JournalRedo(*Pics().current);
+    EXPECT_EQ(v->items.head->colour, 6);
 }
 
 TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
