@@ -252,11 +252,9 @@ std::uint8_t Machine::in8(std::uint16_t port) {
     return 0xFF;
 }
 
-void Machine::out8(std::uint16_t port, std::uint8_t value) {
+void Machine::other_out8(std::uint16_t port, std::uint8_t value) {
     if (port == 0x42 || port == 0x43 || port == 0x61)
         speaker_.out(port, value);
-    else if (port >= 0x3B0 && port <= 0x3DF)
-        vga_.out(port, value);
 }
 
 } // namespace pc

@@ -89,7 +89,7 @@ std::uint8_t Vga::in(std::uint16_t port) {
     }
 }
 
-void Vga::out(std::uint16_t port, std::uint8_t value) {
+void Vga::out_other(std::uint16_t port, std::uint8_t value) {
     const bool mono_port = (port & 0xFFF0) == 0x3B0;
     const bool colour_port = (port & 0xFFF0) == 0x3D0;
     if ((mono_port && colour_ports()) || (colour_port && !colour_ports()))
@@ -119,12 +119,6 @@ void Vga::out(std::uint16_t port, std::uint8_t value) {
         break;
     case 0x3C9:
         dac_.write_data(value);
-        break;
-    case 0x3CE:
-        gc_.write_index(value);
-        break;
-    case 0x3CF:
-        gc_.write_data(value);
         break;
     case 0x3B4:
     case 0x3D4:

@@ -253,10 +253,17 @@ private:
     DrvState state_;
     std::array<std::int16_t, kSpanRows> left_{};
     std::array<std::int16_t, kSpanRows> right_{};
+    // After a reset, only rows span_lo_..span_hi_ may hold spans: a small
+    // polygon neither resets nor scans the whole screen.
+    bool spans_bounded_ = false;
+    int span_lo_ = kSpanRows, span_hi_ = -1;
+    std::int16_t span_reset_left_ = 0, span_reset_right_ = 0;
     std::array<std::uint8_t, 128> pcx_header_{};
     std::vector<std::uint8_t> pcx_line_;
     std::span<const std::uint8_t> font_;
     std::array<std::uint8_t, 256 * 16> rom_font_{};
+    // The value last written to the bit-mask register since it was selected, or -1.
+    int bit_mask_written_ = -1;
     // Plotter choice: 0 draw, 1 polygon edges, 2 region left side, 3 region right side.
     int recorder_ = 0;
     // Planar put: transparent colours, or opaque when put_two_ is false.

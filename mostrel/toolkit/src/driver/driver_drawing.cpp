@@ -27,6 +27,8 @@ void GraphicsDriver::Impl::record(GraphicsDriver& d, int x, int y) {
         return;
     const auto i = std::size_t(y);
     const int v = std::clamp(x, -32767, 32767);
+    d.span_lo_ = std::min(d.span_lo_, y);
+    d.span_hi_ = std::max(d.span_hi_, y);
     switch (d.recorder_) {
     case kPolygonEdges:
         d.left_[i] = std::int16_t(std::min<int>(d.left_[i], v));
@@ -155,7 +157,7 @@ void GraphicsDriver::Impl::pattern_span(GraphicsDriver& d, int y, int x1, int x2
             d.m_.write8(ws, std::uint16_t(base + b), 0);
         }
         gc(d, 5, 0x02);
-        d.m_.out8(0x3CE, 8);
+        select_bit_mask(d);
         pixels((last_whole + 1) * 8, x2);
     }
     begin_draw(d);
@@ -193,13 +195,30 @@ void GraphicsDriver::Impl::bar(GraphicsDriver& d, int x1, int y1, int x2, int y2
 }
 
 void GraphicsDriver::Impl::reset_spans(GraphicsDriver& d, int left, int right) {
-    d.left_.fill(std::int16_t(left));
-    d.right_.fill(std::int16_t(right));
+    const auto l = std::int16_t(left), r = std::int16_t(right);
+    if (d.spans_bounded_ && l == d.span_reset_left_ && r == d.span_reset_right_) {
+        if (d.span_lo_ <= d.span_hi_) {
+            std::fill(d.left_.begin() + d.span_lo_, d.left_.begin() + d.span_hi_ + 1, l);
+            std::fill(d.right_.begin() + d.span_lo_, d.right_.begin() + d.span_hi_ + 1, r);
+        }
+    } else {
+        d.left_.fill(l);
+        d.right_.fill(r);
+    }
+    d.spans_bounded_ = true;
+    d.span_reset_left_ = l;
+    d.span_reset_right_ = r;
+    d.span_lo_ = kSpanRows;
+    d.span_hi_ = -1;
 }
 
 void GraphicsDriver::Impl::fill_spans(GraphicsDriver& d, int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, kSpanRows - 1);
+    if (d.spans_bounded_) {
+        first = std::max(first, d.span_lo_);
+        last = std::min(last, d.span_hi_);
+    }
     for (int y = first; y <= last; ++y) {
         const auto i = std::size_t(y);
         if (d.left_[i] <= d.right_[i])
@@ -217,13 +236,23 @@ void GraphicsDriver::Impl::fill_pattern(GraphicsDriver& d, std::span<const std::
         return;
     // The rows wait in display memory beyond the pages, so that whole bytes of a
     // patterned span come from one latch load.
+    // One write per colour of a row: the pixels of that colour form the bit mask.
     begin_draw_replace(d);
     for (int row = 0; row < 8; ++row) {
         const std::uint16_t off = std::uint16_t(kPatternCache + row);
+        const std::uint8_t* colours = s.pattern.data() + row * 8;
+        int done = 0;
         for (int x = 0; x < 8; ++x) {
-            bit_mask(d, kBitMask[x]);
+            if (done & kBitMask[x])
+                continue;
+            int mask = 0;
+            for (int k = x; k < 8; ++k)
+                if (colours[k] == colours[x])
+                    mask |= kBitMask[k];
+            done |= mask;
+            bit_mask(d, mask);
             d.m_.read8(kPatternSegment, off);
-            d.m_.write8(kPatternSegment, off, s.pattern[std::size_t(row * 8 + x)]);
+            d.m_.write8(kPatternSegment, off, colours[x]);
         }
     }
     end_draw(d);
@@ -513,6 +542,7 @@ void GraphicsDriver::Impl::block_move(GraphicsDriver& d, int sx, int sy, int dx,
 // ---- Functions outside the command table ---------------------------------------------------
 
 void GraphicsDriver::DrvRegionBegin(int side) {
+    spans_bounded_ = false;
     if (side == 0) {
         left_.fill(0);
         recorder_ = kRegionLeft;

@@ -17,6 +17,7 @@ enum Recorder { kDraw = 0, kPolygonEdges = 1, kRegionLeft = 2, kRegionRight = 3 
 struct GraphicsDriver::Impl {
     // Registers by index, as the driver writes them: index and data in one word.
     static void gc(GraphicsDriver& d, int index, int value) {
+        d.bit_mask_written_ = -1;
         d.m_.out16(0x3CE, std::uint16_t((value & 0xFF) << 8 | index));
     }
     static void seq(GraphicsDriver& d, int index, int value) {
@@ -25,8 +26,20 @@ struct GraphicsDriver::Impl {
     static void crtc(GraphicsDriver& d, int index, int value) {
         d.m_.out16(0x3D4, std::uint16_t((value & 0xFF) << 8 | index));
     }
-    // The bit mask, once index 8 is selected at 3CEh.
-    static void bit_mask(GraphicsDriver& d, int mask) { d.m_.out8(0x3CF, std::uint8_t(mask)); }
+    // Selects the bit-mask register at 3CEh for bit_mask.
+    static void select_bit_mask(GraphicsDriver& d) {
+        d.bit_mask_written_ = -1;
+        d.m_.out8(0x3CE, 8);
+    }
+    // The bit mask, once select_bit_mask is done; a mask the register holds
+    // already is not written again (a vertical line keeps one mask).
+    static void bit_mask(GraphicsDriver& d, int mask) {
+        mask &= 0xFF;
+        if (mask == d.bit_mask_written_)
+            return;
+        d.bit_mask_written_ = mask;
+        d.m_.out8(0x3CF, std::uint8_t(mask));
+    }
 
     static std::uint16_t offset(const GraphicsDriver& d, int x, int y) {
         return std::uint16_t(y * d.state_.bytes_per_line + (x >> 3));

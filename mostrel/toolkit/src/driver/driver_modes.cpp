@@ -132,13 +132,13 @@ DrvModeRecord GraphicsDriver::ModeRecord(int mode) {
 void GraphicsDriver::Impl::begin_draw(GraphicsDriver& d) {
     gc(d, 5, 0x02);
     gc(d, 3, d.state_.function << 3);
-    d.m_.out8(0x3CE, 8);
+    select_bit_mask(d);
 }
 
 void GraphicsDriver::Impl::begin_draw_replace(GraphicsDriver& d) {
     gc(d, 5, 0x02);
     gc(d, 3, 0);
-    d.m_.out8(0x3CE, 8);
+    select_bit_mask(d);
 }
 
 void GraphicsDriver::Impl::end_draw(GraphicsDriver& d) {
@@ -362,6 +362,8 @@ int words_needed(const DrvCommand& c) {
 bool GraphicsDriver::Call(const DrvCommand& command, const DrvParams& p) {
     if (p.words.size() < std::size_t(words_needed(command)))
         return false;
+    // Others may have reached the adapter since the last command.
+    bit_mask_written_ = -1;
     auto w = [&](int i) { return int(p.words[std::size_t(i)]); };
     auto put = [&](int i, int v) { p.words[std::size_t(i)] = std::int16_t(v); };
     DrvState& s = state_;
@@ -636,6 +638,7 @@ bool GraphicsDriver::Call(const DrvCommand& command, const DrvParams& p) {
     case kDrvSpanLeft:
     case kDrvSpanRight: {
         auto& spans = command.number == kDrvSpanLeft ? left_ : right_;
+        spans_bounded_ = false;
         const int first = std::max(0, w(0));
         const int end = std::min(kSpanRows, w(0) + std::max(0, w(1)));
         for (int y = first; y < end; ++y)

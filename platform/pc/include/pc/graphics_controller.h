@@ -33,13 +33,17 @@ public:
     }
     void write_data(std::uint8_t v) { set(index_, v); }
     void set(int index, std::uint8_t v) {
-        RegisterFile::set(index, v);
         // The bit mask changes for nearly every pixel a driver plots: keep it cheap.
         if (index == 8) {
+            regs_[8] = v;
             bit_mask_ = std::uint32_t(v) * 0x01010101u;
             return;
         }
-        decode();
+        // Drivers set their modes again before each drawing; most writes change nothing.
+        if (index < 0 || index >= kRegisters || regs_[std::size_t(index)] == v)
+            return;
+        regs_[std::size_t(index)] = v;
+        decode(index);
         changed();
     }
     int function() const { return (regs_[3] >> 3) & 3; }
@@ -92,6 +96,8 @@ private:
         return std::uint8_t((v >> rotate_) | (v << ((8 - rotate_) & 7)));
     }
     void decode();
+    // What depends on one register.
+    void decode(int index);
 
     int write_mode_ = 0;
     std::uint32_t set_reset_ = 0;         // set/reset widened

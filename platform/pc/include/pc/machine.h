@@ -46,7 +46,13 @@ public:
     bool far_call(std::uint16_t segment, std::uint16_t offset, Registers& r);
 
     std::uint8_t in8(std::uint16_t port);
-    void out8(std::uint16_t port, std::uint8_t value);
+    void out8(std::uint16_t port, std::uint8_t value) {
+        // Drawing reaches the adapter's ports for nearly every pixel.
+        if (port >= 0x3B0 && port <= 0x3DF) [[likely]]
+            vga_.out(port, value);
+        else
+            other_out8(port, value);
+    }
     std::uint16_t in16(std::uint16_t port) {
         return std::uint16_t(in8(port) | (in8(std::uint16_t(port + 1)) << 8));
     }
@@ -97,6 +103,8 @@ private:
     void extended_memory(Registers& r);
     void release_host();
     void resume_host();
+
+    void other_out8(std::uint16_t port, std::uint8_t value);
 
     host::Display& display_;
     Vga vga_;

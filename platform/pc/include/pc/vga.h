@@ -57,7 +57,18 @@ public:
     }
 
     std::uint8_t in(std::uint16_t port);
-    void out(std::uint16_t port, std::uint8_t value);
+    void out(std::uint16_t port, std::uint8_t value) {
+        // A driver reaches the graphics controller for nearly every pixel.
+        if ((port & 0xFFFE) == 0x3CE) [[likely]] {
+            dirty_ = true;
+            if (port & 1)
+                gc_.write_data(value);
+            else
+                gc_.write_index(value);
+            return;
+        }
+        out_other(port, value);
+    }
 
     // Plane contents at a plane offset, plane n in byte n.
     std::uint32_t planes_at(std::uint32_t offset) const { return vram_[offset & 0xFFFF]; }
@@ -93,6 +104,7 @@ public:
 
 private:
     std::uint8_t odd_even_read(std::uint32_t offset) const;
+    void out_other(std::uint16_t port, std::uint8_t value);
     // Chooses the write path again after a register change.
     static void registers_changed(void* vga);
 
