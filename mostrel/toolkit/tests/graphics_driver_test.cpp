@@ -292,6 +292,45 @@ TEST_F(DriverTest, PolygonReachingTheLastRowFillsIt) {
     }
 }
 
+// Each polygon fills its own rows only, whatever the spans held before:
+// another polygon's, a region's, or rows set one by one.
+TEST_F(DriverTest, APolygonFillsOnlyItsRowsAfterOtherFillings) {
+    driver->DrvGraphicsMode(7);
+    const std::int16_t big[] = {100, 10, 300, 10, 300, 300, 100, 300};
+    const std::int16_t small[] = {400, 400, 420, 400, 420, 410, 400, 410};
+    driver->DrvPenColour(10);
+    driver->DrvPolyline(big, true);
+    driver->DrvPenColour(12);
+    driver->DrvPolyline(small, true);
+    EXPECT_EQ(count(10, 0, 0, 639, 479), 201 * 291);
+    EXPECT_EQ(count(12, 0, 0, 639, 479), 21 * 11);
+    // After a region (every row a full span until a side is drawn).
+    driver->DrvRegionBegin(0);
+    driver->DrvRegionBegin(1);
+    driver->DrvPenColour(3);
+    driver->DrvRegionFill(450, 452);
+    EXPECT_EQ(count(3, 0, 0, 639, 479), 3 * 640);
+    driver->DrvPenColour(5);
+    driver->DrvPolyline(small, true);
+    EXPECT_EQ(count(5, 0, 0, 639, 479), 21 * 11);
+    // After rows set by hand.
+    driver->DrvPolyBegin();
+    driver->DrvSpanLeft(0, 480, 0);
+    driver->DrvSpanRight(0, 480, 639);
+    driver->DrvPenColour(6);
+    driver->DrvPolyline(small, true);
+    EXPECT_EQ(count(6, 0, 0, 639, 479), 21 * 11);
+    // A pattern of many colours per row.
+    std::array<std::uint8_t, 64> pattern;
+    for (int i = 0; i < 64; ++i)
+        pattern[std::size_t(i)] = std::uint8_t((i * 5 + i / 8) % 16);
+    driver->DrvFillPattern(pattern);
+    driver->DrvRect(3, 320, 70, 340, true);
+    for (int y = 320; y <= 340; ++y)
+        for (int x = 3; x <= 70; ++x)
+            ASSERT_EQ(pixel(x, y), pattern[std::size_t((y % 8) * 8 + x % 8)]) << x << "," << y;
+}
+
 TEST_F(DriverTest, SpanCommandsAndTheSeparateBeginAndFill) {
     driver->DrvGraphicsMode(7);
     driver->DrvPenColour(11);
