@@ -205,11 +205,11 @@ int ExportText(const PictureDoc& doc) {
     return 0;
 }
 
-int ExportTexFile(PictureDoc& doc) {
+int ExportTexFile(PictureDoc& doc, std::uint16_t mask) {
     if (PictureChanged(doc) && !SavePicture(doc))
         return 0;
     std::string name = WithExtension(doc.picture.path, "tex", true);
-    if (ExportTex(doc.picture.items, name))
+    if (ExportTex(doc.picture.items, name, {}, mask))
         return 1;
     ErrorBox(nullptr, "WrError", Ellipsis(name, kTitleMax).c_str());
     return 0;
@@ -579,7 +579,7 @@ void TextExportCommand() {
 void TexExportCommand() {
     if (PictureSlot* slot = Pics().current; slot && slot->view) {
         SlotDoc d(*slot);
-        ExportTexFile(d.doc);
+        ExportTexFile(d.doc, slot->view->levels.mask);
     }
     RequestRefresh();
 }

@@ -57,7 +57,7 @@ int AskSavePicture(PictureDoc& doc, const std::function<int(const PictureDoc&)>&
 int ExportText(const PictureDoc& doc);
 // Saves a changed picture first, then writes the TeX file ("tex"): 1, or 0
 // after the message.
-int ExportTexFile(PictureDoc& doc);
+int ExportTexFile(PictureDoc& doc, std::uint16_t mask = 0);
 
 // ---- the commands on the current picture -----------------------------------
 

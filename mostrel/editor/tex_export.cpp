@@ -73,11 +73,14 @@ void TexHatchFilling(TexPlotter& tex, BlockPrim& block) {
 
 } // namespace
 
-int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date) {
+int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date,
+              std::uint16_t mask) {
     TexPlotter tex(file_name, date);
     BoxPlotter box(&tex);
+    auto shown = [mask](const Prim& p) { return (p.levels & mask) == mask; };
     for (Prim* p = items.head; p; p = p->next)
-        p->Draw(box, 0);
+        if (shown(*p))
+            p->Draw(box, 0);
     Rect r = box.box();
     // Nothing to show: a picture of the margins alone.
     if (r.empty())
@@ -97,6 +100,8 @@ int ExportTex(const PrimList& items, const std::string& file_name, const std::st
         tex.End();
     }
     for (Prim* p = items.head; p; p = p->next) {
+        if (!shown(*p))
+            continue;
         if (p->type == kBlock)
             TexHatchFilling(tex, *static_cast<BlockPrim*>(p));
         else

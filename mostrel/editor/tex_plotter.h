@@ -61,8 +61,10 @@ private:
 // "%d.%02d" of v / 100 and v mod 100, with the sign written once in front.
 std::string TexNumber(std::int32_t v);
 
-// Writes the picture as TeX: 1, or 0 when the file could not be written.
-int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date = {});
+// Writes the items that have every level of mask as TeX: 1, or 0 when the
+// file could not be written.
+int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date = {},
+              std::uint16_t mask = 0);
 // The "-T" conversion; returns the process status, or -1 when the command
 // line asks for none. Messages go to the output.
 int ConvertToTex(int argc, const char* const* argv, std::string& messages);

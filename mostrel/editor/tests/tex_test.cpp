@@ -129,6 +129,30 @@ TEST_F(Tex, WidePicturesAndEmptyOnes) {
     ClearObjects(items);
 }
 
+TEST_F(Tex, OnlyTheItemsOfTheMaskAreWrittenAndMeasured) {
+    PrimList items;
+    Prim* near = Make(kLine, {{0, 0}, {100, 0}});
+    near->levels = 0x0003;
+    Prim* far = Make(kLine, {{0, 0}, {1000, 50}});
+    far->levels = 0x0001;
+    AppendObject(items, near);
+    AppendObject(items, far);
+    ASSERT_EQ(ExportTex(items, File("mask2.tex"), "-\n", 0x0002), 1);
+    const std::string both = Slurp(File("mask2.tex"));
+    EXPECT_NE(both.find("\\begin{picture}(100.00,0.00)\n"), std::string::npos) << both;
+    ASSERT_EQ(ExportTex(items, File("mask1.tex"), "-\n", 0x0001), 1);
+    EXPECT_NE(Slurp(File("mask1.tex")).find("\\begin{picture}(1000.00,50.00)\n"), std::string::npos);
+    // One line fewer under the narrower mask.
+    auto lines = [](const std::string& tex) {
+        int n = 0;
+        for (std::size_t at = 0; (at = tex.find(")L\n", at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(lines(Slurp(File("mask1.tex"))), lines(both) + 1);
+    ClearObjects(items);
+}
+
 void HatchedBand(PrimList& items, int top, int bottom);
 
 // A group of a rectangle with an exact filling: hatch lines every 5 rows.
