@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "editor/picture_file.h"
 #include "mostrel/display.h"
@@ -396,6 +397,37 @@ std::optional<std::string> NameHistory::Choose(Control* parent, const char* cont
 std::string HostPathOf(const std::string& dos_path) {
     const auto resolved = Pc().dos().paths().resolve(dos_path);
     return resolved.error ? std::string() : resolved.host;
+}
+
+std::string DosPathOf(const std::string& host_path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(host_path, ec);
+    if (ec || host_path.empty())
+        return {};
+    const pc::DosPaths& paths = Pc().dos().paths();
+    for (int d = 0; d < pc::DosPaths::kDrives; ++d) {
+        if (paths.drive_root(d).empty())
+            continue;
+        const fs::path root = fs::weakly_canonical(paths.drive_root(d), ec);
+        if (ec)
+            continue;
+        const fs::path rel = target.lexically_relative(root);
+        if (rel.empty() || *rel.begin() == "..")
+            continue;
+        std::string dos = std::string(1, char('A' + d)) + ":";
+        for (const fs::path& part : rel)
+            if (part != ".")
+                dos += "\\" + pc::dos_name(part.string());
+        if (dos.size() == 2)
+            dos += "\\";
+        // A name the code page cannot spell would lead elsewhere.
+        const std::string back = HostPathOf(dos);
+        if (back.empty() || !fs::equivalent(back, target, ec))
+            continue;
+        return dos;
+    }
+    return {};
 }
 
 namespace {

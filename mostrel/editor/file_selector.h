@@ -107,5 +107,8 @@ std::optional<std::string> PickFile(const std::string& start_directory, const st
                                     const char* title);
 // The host path of a DOS path of the machine.
 std::string HostPathOf(const std::string& dos_path);
+// The DOS path of a host path on one of the machine's drives; "" when no
+// drive holds it or its names have no DOS spelling.
+std::string DosPathOf(const std::string& host_path);
 
 } // namespace mostrel::editor

@@ -271,13 +271,15 @@ void ShowTitle(PictureSlot& slot) {
 
 } // namespace
 
-bool (*PictureFileChooser)(const char* extension, const char* title, std::string& name) = ChooseFileInSelector;
+bool (*PictureFileChooser)(const char* extension, const char* title, std::string& name,
+                           const std::string& start_directory) = ChooseFileInSelector;
 
 int (*PictureMemberChooser)(std::string& name, const char* title) = ChooseMember;
 
-bool ChooseFileInSelector(const char* extension, const char* title, std::string& name) {
+bool ChooseFileInSelector(const char* extension, const char* title, std::string& name,
+                          const std::string& start_directory) {
     std::string chosen = name;
-    if (!ChooseFile("", extension, chosen, title))
+    if (!ChooseFile(start_directory, extension, chosen, title))
         return false;
     chosen = HostPathOf(chosen);
     if (chosen.empty())
@@ -286,7 +288,7 @@ bool ChooseFileInSelector(const char* extension, const char* title, std::string&
     return true;
 }
 
-bool ChooseFileTyped(const char* extension, const char*, std::string& name) {
+bool ChooseFileTyped(const char* extension, const char*, std::string& name, const std::string&) {
     if (!EditBox(name))
         return false;
     while (!name.empty() && name.back() == ' ')
@@ -347,7 +349,7 @@ int SaveSlot(PictureSlot& slot) {
 
 void LoadCommand() {
     std::string name;
-    if (PictureFileChooser("mzl", "LoadWin", name))
+    if (PictureFileChooser("mzl", "LoadWin", name, ""))
         OpenPictureFile(name);
 }
 
@@ -379,7 +381,7 @@ std::string NameOfPath(const std::string& path) {
 // when the choice was cancelled or an existing one is not to be replaced.
 bool ChooseSaveName(int kind, std::string& name) {
     if (kind == 0) {
-        if (!PictureFileChooser("mzl", "SaveAs", name))
+        if (!PictureFileChooser("mzl", "SaveAs", name, ""))
             return false;
         struct stat st;
         return ::stat(name.c_str(), &st) != 0 || QuickChoice(Display(), "FileExist", nullptr) == 0;
@@ -535,12 +537,14 @@ void SetBackground(BackgroundKind kind, const char* extension) {
     PictureSlot* slot = Pics().current;
     if (!slot || !slot->view)
         return;
-    std::string chosen;
-    if (!PictureFileChooser(extension, "SetBack", chosen))
-        return;
-    // Kept relative to the picture, so that the two can move together.
+    // Kept relative to the picture, so that the two can move together; the
+    // choice starts in the picture's folder.
     std::error_code ec;
     const std::string picture = std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+    std::string chosen;
+    if (!PictureFileChooser(extension, "SetBack", chosen,
+                            DosPathOf(std::filesystem::path(picture).parent_path().string())))
+        return;
     const std::string file = std::filesystem::absolute(chosen, ec).lexically_normal().string();
     const std::string name = RelativePath(PathOf(Backslashed(picture)), Backslashed(file));
     PictureView& v = *slot->view;

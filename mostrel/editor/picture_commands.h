@@ -63,16 +63,20 @@ int ExportTexFile(PictureDoc& doc, std::uint16_t mask = 0);
 
 struct PictureSlot;
 
-// Asks for a file name: the extension, the title's resource name and the name
-// proposed; false when cancelled. The file selector unless replaced.
-extern bool (*PictureFileChooser)(const char* extension, const char* title, std::string& name);
+// Asks for a file name: the extension, the title's resource name, the name
+// proposed and the DOS directory to start in ("" for the current one); false
+// when cancelled. The file selector unless replaced.
+extern bool (*PictureFileChooser)(const char* extension, const char* title, std::string& name,
+                                  const std::string& start_directory);
 // Asks for a member of the current library; 0 when cancelled. The file
 // selector's member list unless replaced.
 extern int (*PictureMemberChooser)(std::string& name, const char* title);
 // The file selector, giving a host path.
-bool ChooseFileInSelector(const char* extension, const char* title, std::string& name);
+bool ChooseFileInSelector(const char* extension, const char* title, std::string& name,
+                          const std::string& start_directory);
 // The one-line edit box.
-bool ChooseFileTyped(const char* extension, const char* title, std::string& name);
+bool ChooseFileTyped(const char* extension, const char* title, std::string& name,
+                     const std::string& start_directory);
 
 class PictureView;
 // A view taking over the picture's items, with its mask names and levels.

@@ -38,6 +38,11 @@ std::string& MemberOffered() {
     static std::string name;
     return name;
 }
+// Where the last file choice started.
+std::string& StartOffered() {
+    static std::string directory;
+    return directory;
+}
 int ChooseMemberName(std::string& name, const char*) {
     MemberOffered() = name;
     if (Members().empty())
@@ -56,7 +61,8 @@ constexpr const char* kLibOrFileResources = R"(
 *.LibOrFile.QuickMenu Contain  ms  "<File> <Library>"
 )";
 
-bool Choose(const char*, const char*, std::string& name) {
+bool Choose(const char*, const char*, std::string& name, const std::string& start_directory) {
+    StartOffered() = start_directory;
     if (Chosen().empty())
         return false;
     name = Chosen().front();
@@ -399,6 +405,9 @@ TEST_F(FileCommandTest, BackgroundsSetAndRemovedAreChangesOfThePicture) {
     // Named from the picture's folder, shown, and saved as a change.
     Chosen().push_back((dir / "bg" / "back.pcx").string());
     Run("_PCXSBgr");
+    // The choice starts in the picture's folder, as the machine names it.
+    EXPECT_FALSE(StartOffered().empty());
+    EXPECT_TRUE(fs::equivalent(HostPathOf(StartOffered()), dir / "pics")) << StartOffered();
     const ViewBackground* back = BackgroundOf(*v);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->name, "..\\bg\\back.pcx");

@@ -132,6 +132,17 @@ TEST_F(SelectorTest, ScansListDirectoriesFirstAndCutAtMaxFile) {
         EXPECT_STRNE(e.name, "..");
 }
 
+TEST_F(SelectorTest, HostFoldersInTheMachinesNames) {
+    fs::create_directory(dir / "sub");
+    fs::create_directory(dir / "\u65e5\u672c"); // no spelling in the code page
+    const std::string sub = DosName(fs::canonical(dir / "sub"));
+    EXPECT_EQ(DosPathOf((dir / "sub").string()), sub);
+    EXPECT_EQ(DosPathOf((dir / "sub" / ".." / "sub").string()), sub);
+    EXPECT_EQ(DosPathOf("/"), "C:\\");
+    EXPECT_EQ(DosPathOf((dir / "\u65e5\u672c").string()), "");
+    EXPECT_EQ(DosPathOf(""), "");
+}
+
 TEST_F(SelectorTest, EnteringEntriesAndTheirTexts) {
     DirEntry sub;
     std::strcpy(sub.name, "sub");
