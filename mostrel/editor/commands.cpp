@@ -392,7 +392,7 @@ void ComputeEnables() {
     e.selany = e.picture && selected >= 1;
     e.sel2 = e.edit && selected >= 2;
     e.paste = e.edit && Clipboard().count != 0;
-    e.changed = e.picture && v->mod_count != 0;
+    e.changed = e.picture && (s && s->view == v ? SlotChanged(*Pics().current) : v->mod_count != 0);
     e.undo = e.edit && s && s->undo_count != 0;
     e.redo = e.edit && s && s->redo_count != 0;
     e.maskstep = e.picture;

@@ -258,6 +258,17 @@ private:
     PictureView& view_;
 };
 
+} // namespace
+
+int SlotChanged(PictureSlot& slot) {
+    if (!slot.view)
+        return 0;
+    SlotDoc d(slot);
+    return PictureChanged(d.doc);
+}
+
+namespace {
+
 Control* FrameOf(const PictureSlot& slot) {
     return slot.view ? slot.view->parent : nullptr;
 }

@@ -78,6 +78,10 @@ bool ChooseFileInSelector(const char* extension, const char* title, std::string&
 bool ChooseFileTyped(const char* extension, const char* title, std::string& name,
                      const std::string& start_directory);
 
+// The slot's picture counts as changed (PictureChanged): its items, lock,
+// grid or background differ from what was last saved.
+int SlotChanged(PictureSlot& slot);
+
 class PictureView;
 // A view taking over the picture's items, with its mask names and levels.
 PictureView* NewPictureView(Picture& picture);

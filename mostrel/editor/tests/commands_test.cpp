@@ -182,6 +182,7 @@ constexpr const char* kMenuResources = R"(
 *.UNDO           Forbid   mc  1
 *.SELMOD         Forbid   mc  1
 *.LOAD           Forbid   mc  1
+*.CHANGED        Forbid   mc  1
 *.GRID           MarkOn   mc  0
 *.SelTyp0        MarkOn   mc  0
 *.SelTyp5        MarkOn   mc  0
@@ -228,6 +229,7 @@ TEST_F(MenuTest, ConditionsAndTextsFollowThePicture) {
     EXPECT_EQ(Forbid("MODIFY"), 0);
     EXPECT_EQ(Forbid("UNDO"), 1);
     EXPECT_EQ(Forbid("RED"), 1);
+    EXPECT_EQ(Forbid("CHANGED"), 1);
     EXPECT_EQ(Text("VIZLEV"), "~Mode: effective");
     v->levels.mode = kNonEmptyLevels;
     v->grid = 1;
@@ -235,6 +237,8 @@ TEST_F(MenuTest, ConditionsAndTextsFollowThePicture) {
     Settle();
     EXPECT_EQ(Text("VIZLEV"), "~Mode: non-empty");
     EXPECT_EQ(Mark("GRID"), 1);
+    // A grid turned on is a change to save, as much as a changed item.
+    EXPECT_EQ(Forbid("CHANGED"), 0);
     // Forbidden while the conditions are recomputed, free again afterwards.
     EXPECT_FALSE(MenuBar()->Is(kWinDisabled));
 }
