@@ -158,8 +158,8 @@ void GifLzwEncoder::Finish() {
 
 GifWriter::GifWriter(int width, int height, const Palette16& palette)
     : width_(std::max(1, width)), lzw_(out_) {
-    const char sig[] = "GIF87a";
-    out_.assign(sig, sig + 6);
+    static constexpr char kSignature[] = "GIF87a";
+    out_.assign(kSignature, kSignature + 6);
     PutWord(out_, width_);
     PutWord(out_, std::max(1, height));
     out_.push_back(0x93);

@@ -1,6 +1,5 @@
 #include "pc/machine.h"
 
-#include "host/headless_display.h"
 #include "host/png.h"
 #include "pc/bios_data_area.h"
 
@@ -86,8 +85,7 @@ void Machine::pump() {
 }
 
 bool Machine::input_closed() const {
-    return input_closed_ || (display_.headless() &&
-                             static_cast<const host::HeadlessDisplay&>(display_).script_done());
+    return input_closed_ || display_.input_exhausted();
 }
 
 bool Machine::wait_for_input() {

@@ -33,6 +33,8 @@ public:
     virtual ~Display() = default;
 
     virtual bool headless() const = 0;
+    // A scripted display whose script has run out: no input will ever come.
+    virtual bool input_exhausted() const { return false; }
     // The window title, in UTF-8 (the caller converts from its code page).
     virtual void set_title(std::string_view utf8) = 0;
     virtual const std::string& title() const = 0;

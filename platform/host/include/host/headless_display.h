@@ -50,6 +50,7 @@ public:
     void quit();
 
     bool script_done() const { return script_.empty(); }
+    bool input_exhausted() const override { return script_done(); }
     // When the script has run out, deliver a quit request (for whole-program runs).
     void set_quit_when_done(bool on) { quit_when_done_ = on; }
 

@@ -223,8 +223,11 @@ bool Printer::ExecPrintDialog(Window* parent, Printout&, int min_page, int max_p
                               bool selection, PrintChoice& choice) {
     PrintDialogRecord record{};
     record.all = 1;
-    std::snprintf(record.from, sizeof record.from, "%d", std::max(1, min_page));
-    std::snprintf(record.to, sizeof record.to, "%d", max_page > 0 ? max_page : std::max(1, min_page));
+    // The page fields hold five digits.
+    const int from = std::clamp(min_page, 1, 99999);
+    const int to = max_page > 0 ? std::min(max_page, 99999) : from;
+    std::snprintf(record.from, sizeof record.from, "%d", from);
+    std::snprintf(record.to, sizeof record.to, "%d", to);
     auto* d = new PrintDialog(parent, *this, selection, record);
     int r = d->Execute();
     delete d;
