@@ -162,22 +162,6 @@ std::uint8_t gSplashCount = 1; // when the resources keep no count
 
 } // namespace
 
-namespace {
-
-// Text items go to the word processor once it is configured: 2 when the
-// text came back changed, else 1 (a new item keeps its default text).
-int WordProcessorTextEditor(Prim& item) {
-    auto* t = dynamic_cast<TextBearingPrim*>(&item);
-    if (!t)
-        return 0;
-    std::string text = t->text;
-    if (!ChiEditText(text) || text == t->text)
-        return 1;
-    t->text = text;
-    return 2;
-}
-
-} // namespace
 
 int EditorParameters(int argc, char** argv) {
     std::string program_dir;
@@ -195,7 +179,7 @@ int EditorParameters(int argc, char** argv) {
     if (!Outside().chi.empty())
         ChiTablesLoad();
     if (ChiAvailable())
-        MultiLineTextEditor() = WordProcessorTextEditor;
+        MultiLineTextEditor() = ChiTextEditor;
     // A build that loads its code whole has no overlay cache to place.
     ExtMemInit(ExtMemKinds(), nullptr, 0);
     return 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "../toolkit/src/host_file.h"
+#include "editor/items.h"
 #include "editor/outside_programs.h"
 #include "mostrel/attr_text.h"
 #include "mostrel/container.h"
@@ -302,6 +303,17 @@ int ChiEditText(std::string& text) {
     if (!ChiAvailable() || QuickChoice(Display(), "GoToChi", nullptr) != 0)
         return 0;
     return ChiExchange(text);
+}
+
+int ChiTextEditor(Prim& item) {
+    auto* t = dynamic_cast<TextBearingPrim*>(&item);
+    if (!t)
+        return 0;
+    std::string text = t->text;
+    if (!ChiEditText(text) || text == t->text)
+        return 1;
+    t->text = text;
+    return 2;
 }
 
 int ChiExchange(std::string& text) {

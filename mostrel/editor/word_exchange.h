@@ -9,6 +9,8 @@
 
 namespace mostrel::editor {
 
+class Prim;
+
 inline constexpr char kChiSignature[] = "Fenolux: ChiWriterPack V1.0";
 constexpr int kChiRow = 188;           // 94 characters, then their fonts or attributes
 constexpr int kChiOutRows = 14;        // one per attribute
@@ -40,6 +42,10 @@ std::string ChiReadDocument(const std::string& document);
 int ChiEditText(std::string& text);
 // The same without the question.
 int ChiExchange(std::string& text);
+// The text editor of text items once the word processor is configured: 2
+// when the text came back changed, else 1 (a new item keeps its default
+// text); 0 for an item without text.
+int ChiTextEditor(Prim& item);
 // Runs the configured program on the document (the document's directory
 // current, its name as argument); 0 when none is configured.
 int RunChiWriter(const std::string& document);

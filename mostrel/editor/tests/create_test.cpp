@@ -1,16 +1,23 @@
 // Entering items with the mouse and the arrow keys, dragging control points
 // and reshaping polylines, driven by scripted input through the editor's
 // event loop; every change is undone and redone and the saved bytes checked.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "editor/commands.h"
 #include "editor/create.h"
+#include "editor/file_selector.h"
+#include "editor/items.h"
 #include "editor/journal.h"
 #include "editor/main_loop.h"
+#include "editor/outside_programs.h"
 #include "editor/picture_file.h"
 #include "editor_fixture.h"
+#include "editor/word_exchange.h"
 #include "mostrel/pc_machine.h"
+#include "test_files.h"
 #include "view_fixture.h"
 
 namespace mostrel::editor::testing {
@@ -44,6 +51,12 @@ constexpr const char* kEntryResources = R"(
 *.MostrCon       _NRect   i   0x113
 *.MostrCon       _NLast   i   0x131
 *.MostrCon       _ChOwn   i   0x112
+*.GoToChi            Region   r   160 150 479 211
+*.GoToChi            Title    s   "Word processor?"
+*.GoToChi.QuickMenu  DX       i   38
+*.GoToChi.QuickMenu  DY       i   1
+*.GoToChi.QuickMenu  Number   i   2
+*.GoToChi.QuickMenu  Contain  ms  "<Yes> <No>"
 )";
 
 // Once the script has run out, an open entry or drag is cancelled rather than
@@ -406,6 +419,56 @@ TEST_F(CreateTest, StringTakesItsTextAndAnEmptyTextCancels) {
     EXPECT_EQ(s->text, "y");
     EXPECT_EQ(slot->undo_count, 2);
     ExpectUndoRedo(after, Saved(view->items));
+}
+
+// With the word processor configured, a new text item is written out for it
+// after the question, and what it saved becomes the item's text.
+TEST_F(CreateTest, NewTextsGoToTheWordProcessorWhenOneIsConfigured) {
+    namespace fs = std::filesystem;
+    const fs::path dir = mostrel::testing::ScratchDir("create_chi");
+    // The exchange document is written in the current directory, where the
+    // program runs too: the machine's and the host's current directories agree.
+    const fs::path saved_cwd = fs::current_path();
+    std::string saved_dos;
+    ASSERT_TRUE(Pc().dos().paths().current_directory(0, saved_dos));
+    fs::current_path(dir);
+    ASSERT_EQ(Pc().dos().paths().change_directory(DosPathOf(dir.string())), 0);
+    mostrel::testing::WriteBytes(dir / "chi.tbl", ChiTableFile());
+    ASSERT_EQ(ChiTablesLoad((dir / "chi.tbl").c_str()), 0);
+    const fs::path program = dir / "chi.sh";
+    std::ofstream(program) << "#!/bin/sh\nprintf '\\\\+\\r\\n\\\\1Hi\\r\\n' > \"$1\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    Outside().chi = DosPathOf(program.string());
+    ASSERT_FALSE(Outside().chi.empty());
+    MultiLineTextEditor() = ChiTextEditor;
+
+    AltKey(scan::T);
+    ClickAt(kClicks[0]);
+    Key(scan::Enter); // yes
+    Run();
+    auto* text = dynamic_cast<TextBearingPrim*>(view->items.head);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "\xCD" "Hi");
+    EXPECT_EQ(slot->undo_count, 1);
+    ExpectUndoRedo(original, Saved(view->items));
+    EXPECT_FALSE(fs::exists(dir / "000.chi"));
+
+    // Declined: the item stays with its first text.
+    Reset();
+    AltKey(scan::T);
+    ClickAt(kClicks[1]);
+    Key(scan::Escape);
+    Run();
+    text = dynamic_cast<TextBearingPrim*>(view->items.head);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->text, "\xCD" "Hi");
+    EXPECT_EQ(slot->undo_count, 1);
+
+    MultiLineTextEditor() = nullptr;
+    Outside() = OutsideSettings{};
+    ChiTablesFree();
+    Pc().dos().paths().change_directory("\\" + saved_dos);
+    fs::current_path(saved_cwd);
 }
 
 TEST_F(CreateTest, OwnTextPassesOverTextsWithoutTheirEditor) {
