@@ -51,6 +51,23 @@ struct GraphicsDriver::Impl {
         d.m_.write8(seg, off, std::uint8_t(value));
     }
 
+    // The state commands and the line, as the entry and the wrappers run them.
+    static void write_mode(GraphicsDriver& d, int function) { d.state_.function = function & 3; }
+    static void pen_colour(GraphicsDriver& d, int colour) { d.state_.pen = colour & 15; }
+    static void move_to(GraphicsDriver& d, int x, int y) {
+        d.state_.position = {std::int16_t(x), std::int16_t(y)};
+    }
+    static void line_style(GraphicsDriver& d, std::uint16_t style) {
+        d.state_.style = d.state_.running_style = style;
+        d.state_.styled = style != 0xFFFF;
+    }
+    static void line_to(GraphicsDriver& d, int x, int y) {
+        d.state_.running_style = d.state_.style;
+        begin_draw(d);
+        line(d, d.state_.position.x, d.state_.position.y, x, y);
+        end_draw(d);
+    }
+
     // Write mode 2 with the write function, bit-mask register selected.
     static void begin_draw(GraphicsDriver& d);
     static void begin_draw_replace(GraphicsDriver& d);

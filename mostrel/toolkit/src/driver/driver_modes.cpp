@@ -394,19 +394,16 @@ bool GraphicsDriver::Call(const DrvCommand& command, const DrvParams& p) {
         break;
     }
     case kDrvWriteMode:
-        s.function = w(0) & 3;
+        Impl::write_mode(*this, w(0));
         break;
     case kDrvPenColour:
-        s.pen = w(0) & 15;
+        Impl::pen_colour(*this, w(0));
         break;
     case kDrvMoveTo:
-        s.position = {std::int16_t(w(0)), std::int16_t(w(1))};
+        Impl::move_to(*this, w(0), w(1));
         break;
     case kDrvLineTo:
-        s.running_style = s.style;
-        Impl::begin_draw(*this);
-        Impl::line(*this, s.position.x, s.position.y, w(0), w(1));
-        Impl::end_draw(*this);
+        Impl::line_to(*this, w(0), w(1));
         break;
     case kDrvPolyline:
         Impl::begin_draw(*this);
@@ -460,8 +457,7 @@ bool GraphicsDriver::Call(const DrvCommand& command, const DrvParams& p) {
         Impl::run(*this, w(0), w(1), w(2));
         break;
     case kDrvLineStyle:
-        s.style = s.running_style = std::uint16_t(w(0));
-        s.styled = s.style != 0xFFFF;
+        Impl::line_style(*this, std::uint16_t(w(0)));
         break;
     case kDrvFillPattern:
         if (p.bytes.size() < 64)
@@ -683,10 +679,12 @@ void GraphicsDriver::DrvPaletteGet(int index, int& red, int& green, int& blue) {
     green = w[2];
     blue = w[3];
 }
-void GraphicsDriver::DrvWriteMode(int function) { call(*this, kDrvWriteMode, function); }
-void GraphicsDriver::DrvPenColour(int colour) { call(*this, kDrvPenColour, colour); }
-void GraphicsDriver::DrvMoveTo(int x, int y) { call(*this, kDrvMoveTo, x, y); }
-void GraphicsDriver::DrvLineTo(int x, int y) { call(*this, kDrvLineTo, x, y); }
+// The commands of every line go straight to their work, past the entry's
+// dispatch: they return nothing and need no argument block.
+void GraphicsDriver::DrvWriteMode(int function) { Impl::write_mode(*this, function); }
+void GraphicsDriver::DrvPenColour(int colour) { Impl::pen_colour(*this, colour); }
+void GraphicsDriver::DrvMoveTo(int x, int y) { Impl::move_to(*this, x, y); }
+void GraphicsDriver::DrvLineTo(int x, int y) { Impl::line_to(*this, x, y); }
 void GraphicsDriver::DrvPolyline(std::span<const std::int16_t> points, bool fill) {
     std::vector<std::int16_t> words(points.begin(), points.end());
     const auto n = std::uint16_t(std::min<std::size_t>(words.size() / 2, 0xFFFF));
@@ -706,7 +704,7 @@ void GraphicsDriver::DrvRect(int x1, int y1, int x2, int y2, bool fill) {
 void GraphicsDriver::DrvRun(int colour, int length, int direction) {
     call(*this, kDrvRun, colour, length, direction);
 }
-void GraphicsDriver::DrvLineStyle(std::uint16_t style) { call(*this, kDrvLineStyle, style); }
+void GraphicsDriver::DrvLineStyle(std::uint16_t style) { Impl::line_style(*this, style); }
 void GraphicsDriver::DrvFillPattern(std::span<const std::uint8_t, 64> pattern) {
     Call({kDrvFillPattern, 0}, {{}, bytes_of(pattern), {}});
 }
