@@ -34,13 +34,13 @@ inline std::string EditKeyResources() {
 inline constexpr const char* kQuestionResources = R"(
 *.FileSave           Region   r   160 150 479 211
 *.FileSave           Title    s   "Changed"
-*.FileSave.QuickMenu DX       i   10
+*.FileSave.QuickMenu DX       i   38
 *.FileSave.QuickMenu DY       i   1
 *.FileSave.QuickMenu Number   i   3
 *.FileSave.QuickMenu Contain  ms  "<Save> <Discard> <Cancel>"
 *.FileExist           Region   r   160 150 479 211
 *.FileExist           Title    s   "Exists"
-*.FileExist.QuickMenu DX       i   10
+*.FileExist.QuickMenu DX       i   38
 *.FileExist.QuickMenu DY       i   1
 *.FileExist.QuickMenu Number   i   3
 *.FileExist.QuickMenu Contain  ms  "<Replace> <Cancel>"

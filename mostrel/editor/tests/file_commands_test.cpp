@@ -363,12 +363,18 @@ TEST_F(FileCommandTest, LibraryMembersSavedAndOpened) {
     EXPECT_EQ(lib.MemberData(), Saved(v));
     EXPECT_EQ(ReadBytes(a), file_bytes);
     const auto items = Bytes(v);
-    // An existing member is replaced only when told to.
+    // An existing member is replaced only when told to (here "Cancel",
+    // chosen with the arrow key).
+    const auto member = lib.MemberData();
+    Change();
     Members().push_back("A.MZL");
     Command("_SaveAs");
-    Answer({kRight, kEnter, kEsc});
+    Answer({kRight, kEnter, kRight, kEnter});
     Settle();
     EXPECT_EQ(MemberOffered(), "");
+    ASSERT_EQ(lib.SeekAny("A.MZL"), 1);
+    EXPECT_EQ(lib.MemberData(), member);
+    EXPECT_TRUE(SlotChanged(*Pics().current));
     // Back to a file: the member's name is offered.
     Chosen().push_back((dir / "back.mzl").string());
     Command("_SaveAs");
