@@ -29,16 +29,7 @@ void InstallResources() {
 }
 
 Prim* At(int type, std::initializer_list<Point> points) {
-    Prim* p = PrimCreate(type);
-    ControlPoint* c = p->head;
-    for (Point q : points) {
-        if (!c)
-            c = p->AddPoint(q);
-        c->x = c->rx = q.x;
-        c->y = c->ry = q.y;
-        c = c->next;
-    }
-    return p;
+    return PrimCreateAt(type, points);
 }
 
 // A drawing of the usual mix: mostly lines and polylines, some circles,

@@ -18,15 +18,7 @@ constexpr std::uint16_t kFirst = 0xFFFF, kSecond = 0xFFFE, kThird = 0xFFFC;
 template <class T = Prim>
 T* Item(PrimList& list, int type, std::uint16_t levels, int colour,
         std::initializer_list<Point> points) {
-    Prim* p = PrimCreate(type);
-    ControlPoint* c = p->head;
-    for (Point q : points) {
-        if (!c)
-            c = p->AddPoint(q);
-        c->x = c->rx = q.x;
-        c->y = c->ry = q.y;
-        c = c->next;
-    }
+    Prim* p = PrimCreateAt(type, points);
     p->levels = levels;
     p->colour = std::int8_t(colour);
     AppendObject(list, p);

@@ -3,6 +3,7 @@
 // per-type tables, item lists and index lists, and the byte readers and
 // writers every item record goes through.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,9 @@ protected:
 
 // Creates by type code (the entry kinds: 0-11, 16, 17, 20, 21); null otherwise.
 Prim* PrimCreate(int type);
+// The same with its control points at the points, in order (points beyond
+// the kind's own are added).
+Prim* PrimCreateAt(int type, std::initializer_list<Point> points);
 // One stored item; null when the stream ends with the type byte.
 Prim* PrimRead(RecordIn& in);
 // A copy moved by the offset; null for the entry-only kinds.

@@ -188,6 +188,21 @@ Prim* PrimCreate(int type) {
     }
 }
 
+Prim* PrimCreateAt(int type, std::initializer_list<Point> points) {
+    Prim* p = PrimCreate(type);
+    if (!p)
+        return nullptr;
+    ControlPoint* c = p->head;
+    for (Point q : points) {
+        if (!c)
+            c = p->AddPoint(q);
+        c->x = c->rx = q.x;
+        c->y = c->ry = q.y;
+        c = c->next;
+    }
+    return p;
+}
+
 Prim* PrimRead(RecordIn& in) {
     int code = in.Byte();
     if (in.AtEnd())

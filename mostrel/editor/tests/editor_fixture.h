@@ -14,16 +14,8 @@ namespace mostrel::editor::testing {
 
 // An item of the type with its points placed.
 template <class T = Prim> T* Make(int type, std::initializer_list<Point> points) {
-    Prim* p = PrimCreate(type);
+    Prim* p = PrimCreateAt(type, points);
     EXPECT_NE(p, nullptr);
-    ControlPoint* c = p->head;
-    for (Point q : points) {
-        if (!c)
-            c = p->AddPoint(q);
-        c->x = c->rx = q.x;
-        c->y = c->ry = q.y;
-        c = c->next;
-    }
     return static_cast<T*>(p);
 }
 
