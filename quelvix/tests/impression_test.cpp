@@ -5,6 +5,7 @@
 
 #include "boite_saisie.h"
 #include "editeur_texte.h"
+#include "host_testing/command_output.h"
 #include "impression.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
@@ -13,16 +14,8 @@
 namespace quelvix {
 namespace {
 
-std::string Sortie(const std::string& commande) {
-    std::string out;
-    if (FILE* p = popen(commande.c_str(), "r")) {
-        char tampon[256];
-        while (std::fgets(tampon, sizeof tampon, p))
-            out += tampon;
-        pclose(p);
-    }
-    return out;
-}
+using host::testing::CommandOutput;
+
 
 // One page of a PDF at 300 dots an inch (the printer's own resolution), grey.
 struct Page {
@@ -59,7 +52,7 @@ struct Page {
 
 Page LitPage(const std::string& pdf, int numero, const std::string& image) {
     Page p;
-    Sortie("pdftoppm -r 300 -gray -f " + std::to_string(numero) + " -l " + std::to_string(numero) +
+    CommandOutput("pdftoppm -r 300 -gray -f " + std::to_string(numero) + " -l " + std::to_string(numero) +
            " -singlefile '" + pdf + "' '" + image + "'");
     std::ifstream f(image + ".pgm", std::ios::binary);
     std::string magie;
@@ -74,7 +67,7 @@ Page LitPage(const std::string& pdf, int numero, const std::string& image) {
 }
 
 int NombrePagesPdf(const std::string& pdf) {
-    const std::string info = Sortie("pdfinfo '" + pdf + "' 2>&1");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "' 2>&1");
     const auto k = info.find("Pages:");
     return k == std::string::npos ? 0 : std::stoi(info.substr(k + 6));
 }

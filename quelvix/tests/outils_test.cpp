@@ -14,9 +14,12 @@
 #include "win16/clipboard.h"
 #include "win16/gdi_port.h"
 #include "win16/kernel.h"
+#include "win16_testing/clipboard_picture.h"
 
 namespace quelvix {
 namespace {
+
+using win16::testing::ClipboardPicture;
 
 using test::Outils;
 
@@ -209,19 +212,6 @@ protected:
     }
 };
 
-METAFILEPICT Presse() {
-    METAFILEPICT m{};
-    if (!OpenClipboard(nullptr))
-        return m;
-    if (HANDLE h = GetClipboardData(CF_METAFILEPICT))
-        if (auto* p = static_cast<METAFILEPICT*>(GlobalLock(h))) {
-            m = *p;
-            GlobalUnlock(h);
-        }
-    CloseClipboard();
-    return m;
-}
-
 TEST_F(Outils, ChosenLinesAreCopiedAsAPictureOfTheirExactSize) {
     FenetreFigure& f = Ouvre();
     ListeEssai liste(&f, "Essai");
@@ -247,12 +237,12 @@ TEST_F(Outils, ChosenLinesAreCopiedAsAPictureOfTheirExactSize) {
     EXPECT_EQ(r.right - r.left, 120);
     // Nothing chosen: a beep and no copy.
     liste.CopieLignesListe();
-    EXPECT_EQ(Presse().hMF, nullptr);
+    EXPECT_EQ(ClipboardPicture().hMF, nullptr);
 
     liste.LignesChoisies.set(0);
     liste.LignesChoisies.set(2);
     SendMessage(liste.hwnd, WM_COMMAND, kCommandeCopieLignes, 0);
-    const METAFILEPICT m = Presse();
+    const METAFILEPICT m = ClipboardPicture();
     EXPECT_EQ(m.mm, MM_ANISOTROPIC);
     EXPECT_EQ(m.xExt, 150 * 27);
     EXPECT_EQ(m.yExt, 50 * 27);
@@ -277,7 +267,7 @@ TEST_F(Outils, ChosenLinesAreCopiedAsAPictureOfTheirExactSize) {
     liste.CopieLignesListe();
     EXPECT_EQ(win16::LiveGdiObjects(), objets);
     EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
-    EXPECT_EQ(Presse().hMF, nullptr);
+    EXPECT_EQ(ClipboardPicture().hMF, nullptr);
     ASSERT_FALSE(win16::MessageBoxHistory().empty());
     EXPECT_EQ(win16::MessageBoxHistory().back().text, "GlobalAlloc");
     EXPECT_EQ(win16::MessageBoxHistory().back().caption, "erreur");
@@ -303,7 +293,7 @@ TEST_F(Outils, RemindersAreCopiedFromTheirChoiceList) {
     EXPECT_EQ(f.ListeObjets->LignesChoisies.count(), 2u);
     CliqueBouton(f.ListeObjets->hwnd, 53);
     EXPECT_EQ(f.ListeObjets, nullptr);
-    const METAFILEPICT image = Presse();
+    const METAFILEPICT image = ClipboardPicture();
     EXPECT_EQ(image.xExt, w * 27);
     EXPECT_EQ(image.yExt, h * 27);
 }

@@ -9,13 +9,18 @@
 
 #include "figure_copy.h"
 #include "gdi_fixture.h"
+#include "host_testing/command_output.h"
 #include "view_fixture.h"
 #include "win16/clipboard.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
+#include "win16_testing/clipboard_picture.h"
 
 namespace kormila {
 namespace {
+
+using host::testing::CommandOutput;
+using win16::testing::ClipboardPicture;
 
 using test::FigureVue;
 
@@ -29,20 +34,6 @@ void Objets(FigureVue& f) {
     f.Prepare();
 }
 
-// The picture on the clipboard, or mm 0 when there is none.
-METAFILEPICT Presse() {
-    METAFILEPICT m{};
-    if (!OpenClipboard(nullptr))
-        return m;
-    if (HANDLE h = GetClipboardData(CF_METAFILEPICT))
-        if (auto* p = static_cast<METAFILEPICT*>(GlobalLock(h))) {
-            m = *p;
-            GlobalUnlock(h);
-        }
-    CloseClipboard();
-    return m;
-}
-
 void VidePresse() {
     OpenClipboard(nullptr);
     EmptyClipboard();
@@ -53,7 +44,7 @@ TEST(CopieFigure, APlainCopyHasTheScreenSizeAndPlaysBackTheFigure) {
     FigureVue f(479, 359); // a drawing area of 480 x 360
     Objets(f);
     CopieFigure(*f, false);
-    const METAFILEPICT m = Presse();
+    const METAFILEPICT m = ClipboardPicture();
     EXPECT_EQ(m.mm, MM_ANISOTROPIC);
     EXPECT_EQ(m.xExt, 12700);
     EXPECT_EQ(m.yExt, 9525);
@@ -97,7 +88,7 @@ TEST(CopieFigure, AnAdjustedCopyTakesTheChosenSize) {
         f->ModeCopie = core::CountedString<2>::from(c.mode, core::Overflow::Cut);
         f->MillimetresCopie = static_cast<std::int16_t>(c.millimetres);
         CopieFigure(*f, true);
-        const METAFILEPICT m = Presse();
+        const METAFILEPICT m = ClipboardPicture();
         EXPECT_EQ(m.xExt, c.xExt) << c.mode << c.millimetres << " " << c.largeur;
         EXPECT_EQ(m.yExt, c.yExt) << c.mode << c.millimetres << " " << c.largeur;
         EXPECT_FALSE(Peinture().EchelleActive);
@@ -105,16 +96,6 @@ TEST(CopieFigure, AnAdjustedCopyTakesTheChosenSize) {
     }
 }
 
-std::string Sortie(const std::string& commande) {
-    std::string out;
-    if (FILE* p = popen(commande.c_str(), "r")) {
-        char tampon[256];
-        while (std::fgets(tampon, sizeof tampon, p))
-            out += tampon;
-        pclose(p);
-    }
-    return out;
-}
 
 std::string Dossier() {
     const char* d = std::getenv("TEST_OUTPUT_DIR");
@@ -164,7 +145,7 @@ int PlusLongTrait(const std::string& pgm, int y0, int y1, int& ligne) {
 }
 
 TEST(ImpressionFigure, TenMillimetresPerUnitOnAnA4Page) {
-    if (Sortie("command -v pdftoppm").empty())
+    if (CommandOutput("command -v pdftoppm").empty())
         GTEST_SKIP() << "no PDF reader";
     FigureVue f; // 400 x 300, 30 pixels per unit
     const int a = f.Ajoute(1, 1, "A", {-3, -4}, {}, kSansNom);
@@ -178,11 +159,11 @@ TEST(ImpressionFigure, TenMillimetresPerUnitOnAnA4Page) {
     Imprime(*f, fichier);
     EXPECT_FALSE(f->ImpressionEnCours); // one printed paint consumes it
     EXPECT_FALSE(Peinture().EchelleActive || Peinture().DecoupageLogiciel);
-    const std::string info = Sortie("pdfinfo '" + fichier + "' 2>&1");
+    const std::string info = CommandOutput("pdfinfo '" + fichier + "' 2>&1");
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     // At 254 dots an inch a millimetre is ten dots.
     const std::string image = Dossier() + "/figure_10mm";
-    Sortie("pdftoppm -r 254 -gray -f 1 -l 1 -singlefile '" + fichier + "' '" + image + "'");
+    CommandOutput("pdftoppm -r 254 -gray -f 1 -l 1 -singlefile '" + fichier + "' '" + image + "'");
     // The frame of the printed area: 401 pixels at 10 mm per 30, from the 5% margin down.
     int ligne = 0;
     EXPECT_NEAR(PlusLongTrait(image + ".pgm", 0, 3508, ligne), 1337, 6);

@@ -6,6 +6,7 @@
 #include "classlib/app.h"
 #include "classlib/printing.h"
 #include "classlib_fixture.h"
+#include "host_testing/command_output.h"
 
 namespace {
 
@@ -14,16 +15,7 @@ std::string OutputDir() {
     return dir ? dir : ".";
 }
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
-        pclose(p);
-    }
-    return out;
-}
+using host::testing::CommandOutput;
 
 // A printout of `pages` pages, each with a black bar; it can ask to be cancelled.
 class Pages : public cl::Printout {
@@ -59,7 +51,7 @@ TEST_F(Printing, TwoPagesMakeAPdfOfTwoA4Pages) {
     EXPECT_EQ(printer.error, 0);
     EXPECT_EQ(printout.printed, (std::vector<int>{1, 2}));
     EXPECT_EQ(cl::AbortDialogWindow(), nullptr); // gone with the job
-    std::string info = Output("pdfinfo '" + file + "' 2>&1");
+    std::string info = CommandOutput("pdfinfo '" + file + "' 2>&1");
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
 }
