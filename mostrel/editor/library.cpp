@@ -20,6 +20,7 @@
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "editor/prim.h"
+#include "pc/dos_services.h"
 
 namespace mostrel::editor {
 
@@ -156,8 +157,8 @@ void DosNow(std::uint16_t& time, std::uint16_t& date) {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
-    time = std::uint16_t(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
-    date = std::uint16_t(std::max(0, t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+    time = pc::dos_time(t);
+    date = pc::dos_date(t);
 }
 
 std::unique_ptr<PictureLibrary> gCurrent;
@@ -418,17 +419,12 @@ int PictureLibrary::Extract(const std::string& target) {
     const auto data = MemberData();
     if (!WriteWholeFile(to, data.data(), data.size()))
         return -3;
-    std::tm t{};
-    t.tm_year = (entry_.date >> 9) + 80;
-    t.tm_mon = ((entry_.date >> 5) & 15) - 1;
-    t.tm_mday = entry_.date & 31;
-    t.tm_hour = entry_.time >> 11;
-    t.tm_min = (entry_.time >> 5) & 63;
-    t.tm_sec = (entry_.time & 31) * 2;
-    t.tm_isdst = -1;
-    utimbuf times{};
-    times.actime = times.modtime = std::mktime(&t);
-    ::utime(hostfile::HostPath(to).c_str(), &times);
+    // The member's own date, unless it names none.
+    if (const std::time_t when = pc::dos_local_time(entry_.date, entry_.time); when != std::time_t(-1)) {
+        utimbuf times{};
+        times.actime = times.modtime = when;
+        ::utime(hostfile::HostPath(to).c_str(), &times);
+    }
     return 0;
 }
 

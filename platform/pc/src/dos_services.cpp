@@ -64,14 +64,6 @@ std::uint16_t error_from_errno(int e) {
     }
 }
 
-std::uint16_t dos_time(const std::tm& t) {
-    return std::uint16_t(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
-}
-std::uint16_t dos_date(const std::tm& t) {
-    const int year = std::clamp(t.tm_year + 1900 - 1980, 0, 127);
-    return std::uint16_t(year << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
-}
-
 std::tm local(std::time_t t) {
     std::tm out{};
     localtime_r(&t, &out);
@@ -119,6 +111,25 @@ std::uint8_t attributes_of(const struct stat& st, const std::string& name) {
 }
 
 } // namespace
+
+std::uint16_t dos_time(const std::tm& t) {
+    return std::uint16_t(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
+}
+std::uint16_t dos_date(const std::tm& t) {
+    const int year = std::clamp(t.tm_year + 1900 - 1980, 0, 127);
+    return std::uint16_t(year << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+}
+std::time_t dos_local_time(std::uint16_t date, std::uint16_t time) {
+    std::tm t{};
+    t.tm_year = (date >> 9) + 80;
+    t.tm_mon = ((date >> 5) & 15) - 1;
+    t.tm_mday = date & 31;
+    t.tm_hour = time >> 11;
+    t.tm_min = (time >> 5) & 63;
+    t.tm_sec = (time & 31) * 2;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
 
 DosServices::DosServices(Memory& memory, host::Clock& clock, const DosOptions& options)
     : memory_(memory), clock_(clock),
@@ -389,15 +400,7 @@ void DosServices::file_time(Registers& r) {
     }
     if (r.al() != 1)
         return r.fail(kInvalidFunction);
-    std::tm t{};
-    t.tm_year = (r.dx >> 9) + 80;
-    t.tm_mon = ((r.dx >> 5) & 15) - 1;
-    t.tm_mday = r.dx & 31;
-    t.tm_hour = r.cx >> 11;
-    t.tm_min = (r.cx >> 5) & 63;
-    t.tm_sec = (r.cx & 31) * 2;
-    t.tm_isdst = -1;
-    const std::time_t when = std::mktime(&t);
+    const std::time_t when = dos_local_time(r.dx, r.cx);
     struct timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
     if (when == std::time_t(-1) || ::futimens(fd, times) != 0)
         return r.fail(kAccessDenied);

@@ -6,6 +6,7 @@
 // would see make the call fail with code 2, without a prompt.
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <optional>
@@ -24,6 +25,12 @@ class Clock;
 namespace pc {
 
 class Memory;
+
+// Dates and times packed as directory entries keep them (years 1980 to 2107),
+// from local time and back; -1 when a packed pair names no time.
+std::uint16_t dos_time(const std::tm& t);
+std::uint16_t dos_date(const std::tm& t);
+std::time_t dos_local_time(std::uint16_t date, std::uint16_t time);
 
 struct DosOptions {
     // Host folders of drives A..Z ("" for none); by default C: is the host's root.
