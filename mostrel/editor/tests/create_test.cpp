@@ -484,6 +484,39 @@ TEST_F(CreateTest, OwnTextPassesOverTextsWithoutTheirEditor) {
     EXPECT_EQ(slot->undo_count, 0);
 }
 
+// ---- scrolling by dragging -------------------------------------------------------
+
+// The button held past the double-click time on a picture larger than the
+// view: the pointer past an edge scrolls that way until the release.
+TEST_F(CreateTest, HoldingTheButtonPastAnEdgeScrollsTheView) {
+    // Two points far apart make the picture wider than the view.
+    for (std::int16_t x : {-30000, 30000}) {
+        Prim* far = Make(kPoint, {{x, 0}});
+        far->levels = 0x0001;
+        AppendObject(view->items, far);
+    }
+    view->Update();
+    WinInvalidate(view, nullptr);
+    view->MapUpdate();
+    const Rect before = view->visible;
+    ASSERT_LT(view->extent.x1, before.x1);
+    const auto items = Saved(view->items);
+    MoveTo({200, 150});
+    display.push({.type = host::EventType::MouseDown, .x = 200, .y = 150,
+                  .button = host::kButtonLeft, .buttons = host::kButtonLeft});
+    display.wait(800);
+    display.push({.type = host::EventType::MouseMove, .x = kPlace.x1 - 20, .y = 150,
+                  .buttons = host::kButtonLeft});
+    display.wait(400);
+    display.push({.type = host::EventType::MouseUp, .x = kPlace.x1 - 20, .y = 150,
+                  .button = host::kButtonLeft, .buttons = 0});
+    display.wait(20);
+    Run();
+    EXPECT_LT(view->visible.x1, before.x1);
+    EXPECT_EQ(view->visible.y1, before.y1);
+    EXPECT_EQ(Saved(view->items), items);
+}
+
 // ---- dragging control points ---------------------------------------------------
 
 TEST_F(CreateTest, DraggedControlPointMovesAndIsJournaled) {
