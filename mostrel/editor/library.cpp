@@ -117,6 +117,18 @@ std::vector<std::int32_t> WalkChain(const std::vector<std::uint8_t>& b, std::str
         why = "member count does not match";
         return {};
     }
+    // Each member's record and data stand apart from every other's.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+    for (const std::int32_t at : chain) {
+        const auto rec = std::size_t(at);
+        spans.emplace_back(rec, rec + kLibRecordSize + std::uint64_t(Get32(b, rec + kSizeAt)));
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second) {
+            why = "members overlap";
+            return {};
+        }
     return chain;
 }
 

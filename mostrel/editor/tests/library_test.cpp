@@ -183,7 +183,8 @@ TEST(LibraryTest, DamagedFilesAreRefusedAndKeptAsTheyAre) {
         std::uint8_t value;
     } cases[] = {{"signature", 3, 'X'},         {"first link out of the file", 40, 0x7F},
                  {"count", 47, 9},              {"data size", 49 + 25, 0x40},
-                 {"name not ended", 49 + 20, 'Q'}, {"link loop", 49 + 30 + 3 + 4, 49}};
+                 {"name not ended", 49 + 20, 'Q'}, {"link loop", 49 + 30 + 3 + 4, 49},
+                 {"data over the next member", 49 + 22, 10}};
     for (const auto& c : cases) {
         auto bad = good;
         if (std::string(c.what) == "name not ended")
