@@ -1,13 +1,16 @@
 // Picture libraries: the exact bytes of the file, the chain in name order,
 // member replacement, masks, and damaged files refused without harm.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/library.h"
 #include "editor/picture_file.h"
+#include "pc/dos_services.h"
 #include "test_files.h"
 
 namespace mostrel::editor {
@@ -139,6 +142,43 @@ TEST(LibraryTest, DeleteRenameAndBackups) {
     lib.directory = dir.string() + "/";
     ASSERT_EQ(lib.Extract(""), 0);
     EXPECT_EQ(ReadBytes(dir / "B"), Data("a"));
+}
+
+// An extracted member carries its stored date; one stored without a real date
+// (0, as a damaged entry may hold) leaves the extraction's own time.
+TEST(LibraryTest, ExtractionKeepsTheMembersDateWhenItNamesOne) {
+    const auto dir = ScratchDir("library");
+    const auto path = dir / "dated.kvl";
+    {
+        PictureLibrary lib(path.string(), "", kLibraryKey);
+        ASSERT_EQ(lib.AddMember("p", Data("p")), 0);
+    }
+    constexpr std::size_t kTimeAt = kLibFileStart + 8 + kLibNameSize + 1 + 4;
+    const std::uint16_t date = (2001 - 1980) << 9 | 2 << 5 | 3, time = 4 << 11 | 5 << 5 | 3;
+    struct Case {
+        std::uint16_t date, time;
+        std::time_t expected; // -1: about now
+    } cases[] = {{date, time, pc::dos_local_time(date, time)}, {0, 0, -1}};
+    for (const Case& c : cases) {
+        auto bytes = ReadBytes(path);
+        bytes[kTimeAt] = std::uint8_t(c.time), bytes[kTimeAt + 1] = std::uint8_t(c.time >> 8);
+        bytes[kTimeAt + 2] = std::uint8_t(c.date), bytes[kTimeAt + 3] = std::uint8_t(c.date >> 8);
+        WriteBytes(path, bytes);
+        PictureLibrary lib(path.string(), "", kLibraryKey);
+        lib.mask = "*";
+        ASSERT_EQ(lib.SeekAny("p"), 1);
+        ASSERT_EQ(lib.entry().date, c.date);
+        lib.directory = dir.string() + "/";
+        fs::remove(dir / "P");
+        const std::time_t before = std::time(nullptr);
+        ASSERT_EQ(lib.Extract(""), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "P").c_str(), &st), 0);
+        if (c.expected != -1)
+            EXPECT_EQ(st.st_mtime, c.expected);
+        else
+            EXPECT_GE(st.st_mtime, before);
+    }
 }
 
 TEST(LibraryTest, MasksAndMoves) {

@@ -166,6 +166,17 @@ TEST_F(DriverTest, PagesShowPageAndPalette) {
 
 // Modes 1, 4 and 7: a dashed line of style 0F0Fh, the short line (0,0)-(4,2), a bar
 // under a uniform pattern, text on an unaligned column.
+// The line commands called directly take their numbers as the entry's words do.
+TEST_F(DriverTest, DirectLineCommandsTakeTheEntrysWords) {
+    driver->DrvGraphicsMode(7);
+    driver->DrvPenColour(16 + 9);
+    driver->DrvMoveTo(10, 5);
+    driver->DrvLineTo(65536 + 20, 5);
+    EXPECT_EQ(count(9, 0, 0, 639, 479), 11);
+    EXPECT_EQ(count(9, 10, 5, 20, 5), 11);
+    EXPECT_EQ(driver->State().position, (Point{10, 5}));
+}
+
 TEST_F(DriverTest, BasicDrawingInEachMode) {
     for (int mode : {1, 4, 7}) {
         driver->DrvGraphicsMode(mode);

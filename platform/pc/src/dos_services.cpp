@@ -128,7 +128,13 @@ std::time_t dos_local_time(std::uint16_t date, std::uint16_t time) {
     t.tm_min = (time >> 5) & 63;
     t.tm_sec = (time & 31) * 2;
     t.tm_isdst = -1;
-    return std::mktime(&t);
+    // mktime would carry a day 0, a month 13 or an hour 24 into some other time.
+    if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_hour > 23 || t.tm_min > 59 ||
+        t.tm_sec > 59)
+        return std::time_t(-1);
+    const int month = t.tm_mon, day = t.tm_mday;
+    const std::time_t when = std::mktime(&t);
+    return t.tm_mon == month && t.tm_mday == day ? when : std::time_t(-1);
 }
 
 DosServices::DosServices(Memory& memory, host::Clock& clock, const DosOptions& options)

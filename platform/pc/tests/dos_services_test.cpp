@@ -253,6 +253,32 @@ TEST_F(DosServicesTest, TimeFromTheMachineClock) {
     EXPECT_EQ(call(0x1A, Registers{}).al(), 0);
 }
 
+// A packed pair comes back as the time it was made from; one naming no real
+// time (as a damaged directory entry may) gives -1, never a time nearby.
+TEST(DosDatesTest, PackedPairsRoundTripAndInvalidOnesNameNoTime) {
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 1, t.tm_mday = 28, t.tm_hour = 23, t.tm_min = 59, t.tm_sec = 58;
+    t.tm_isdst = -1;
+    std::tm copy = t;
+    const std::time_t when = std::mktime(&copy);
+    EXPECT_EQ(dos_local_time(dos_date(t), dos_time(t)), when);
+    const auto date = [](int y, int m, int d) {
+        return std::uint16_t((y - 1980) << 9 | m << 5 | d);
+    };
+    const auto time = [](int h, int m, int s) { return std::uint16_t(h << 11 | m << 5 | s / 2); };
+    struct Case {
+        std::uint16_t date, time;
+    } invalid[] = {{0, 0},
+                   {date(2026, 13, 1), 0},
+                   {date(2026, 2, 0), 0},
+                   {date(2026, 2, 30), 0},
+                   {date(2026, 2, 28), time(24, 0, 0)},
+                   {date(2026, 2, 28), time(12, 60, 0)},
+                   {date(2026, 2, 28), time(12, 0, 60)}};
+    for (const Case& c : invalid)
+        EXPECT_EQ(dos_local_time(c.date, c.time), std::time_t(-1)) << c.date << " " << c.time;
+}
+
 TEST_F(DosServicesTest, ProcessEnvironmentAndMemoryBlocks) {
     const std::uint16_t psp = dos(Registers{.ax = 0x6200}).bx;
     EXPECT_EQ(machine->read16(psp, 0), 0x20CD);

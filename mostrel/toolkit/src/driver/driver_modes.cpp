@@ -684,7 +684,10 @@ void GraphicsDriver::DrvPaletteGet(int index, int& red, int& green, int& blue) {
 void GraphicsDriver::DrvWriteMode(int function) { Impl::write_mode(*this, function); }
 void GraphicsDriver::DrvPenColour(int colour) { Impl::pen_colour(*this, colour); }
 void GraphicsDriver::DrvMoveTo(int x, int y) { Impl::move_to(*this, x, y); }
-void GraphicsDriver::DrvLineTo(int x, int y) { Impl::line_to(*this, x, y); }
+void GraphicsDriver::DrvLineTo(int x, int y) {
+    // As words, like every coordinate the entry takes: no line longer than 64K steps.
+    Impl::line_to(*this, std::int16_t(x), std::int16_t(y));
+}
 void GraphicsDriver::DrvPolyline(std::span<const std::int16_t> points, bool fill) {
     std::vector<std::int16_t> words(points.begin(), points.end());
     const auto n = std::uint16_t(std::min<std::size_t>(words.size() / 2, 0xFFFF));
