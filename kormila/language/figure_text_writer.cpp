@@ -127,7 +127,7 @@ public:
             PasPilotage(i);
         }
         if (EstDessinable(o))
-            Attributs(i, 0);
+            Attributs(i, 3);
     }
     void Ecrit();
 
@@ -324,7 +324,7 @@ void Redacteur::Ecrit() {
             if (TexteEnSections) {
                 texte += LigneDefinition(f, i);
                 if (EstDessinable(f.ObjetsFigure[std::size_t(i)]))
-                    Attributs(i, 0);
+                    Attributs(i, 3);
             }
             Ligne(2191,
                   Nom(f, i) + ";" + Reel(ValeurObjet(f, i, 1)) + ";" + Reel(ValeurObjet(f, i, 2)),

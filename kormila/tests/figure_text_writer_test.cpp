@@ -69,6 +69,83 @@ TEST(TexteFigure, AResetFigureIsExact) {
     EXPECT_STREQ(tampon, kFigureVide);
 }
 
+// Written line by line from the text's layout, not taken from the writer: the
+// lines that qualify the object just defined (free parameters, step,
+// attributes, display position, stored positions) stand three blanks in; only
+// Roxy's attribute line, a header line, stands at the margin.
+const char* const kFigureComplete =
+    "Figure Quelvar\n"
+    "Numéro de version: 2\n"
+    "\n"
+    "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 5\n"
+    "Objet dessinable Roxy, particularités: rouge, non dessiné\n"
+    "\n"
+    "A point libre\n"
+    "   Objet libre A, paramètres: 1.5, -2\n"
+    "   Pas de pilotage au clavier de A: 0.5 (/ fenêtre,modifiable)\n"
+    "   Objet dessinable A, particularités: bleu, nom au-dessus\n"
+    "B point libre\n"
+    "   Objet libre B, paramètres: 3, 1\n"
+    "c cercle de centre A passant par B\n"
+    "   Objet dessinable c, particularités: rouge, trait épais\n"
+    "x réel libre de [0,10]\n"
+    "   Objet libre x, paramètre: 2\n"
+    "\n"
+    "Hauteur de la zone des affichages: 60\n"
+    "af affichage des coordonnées du point A (repère Roxy) (2 décimales)\n"
+    "   Objet dessinable af, particularités: vert\n"
+    "   Position de l'affichage af: (10,20)\n"
+    "\n"
+    "dc (touche D) dessin en bloc de c\n"
+    "pm (touche M) position mémorisée de A, B\n"
+    "   Paramètres pour pm: 1.5 -2 3 1\n"
+    "\n"
+    "Sélection pour trace: A, c\n"
+    "\n"
+    "Objets protégés: B\n"
+    "\n"
+    "Commentaire\n"
+    "Une figure d'essai.\n"
+    "Fin de la figure";
+
+TEST(TexteFigure, AFigureWithEveryKindOfLineIsWrittenInTheTextLayout) {
+    // The same figure given in another order and with other spacing.
+    FigureLue figure(test::Cp(
+        "Figure Quelvar\r\n"
+        "A point libre\r\nB point libre\r\n"
+        "Objet libre A, paramètres: 1.5, -2\r\n"
+        "Objet libre B,paramètres:3,1\r\n"
+        "Pas de pilotage au clavier de A: 0.5 (modifiable, / fenêtre)\r\n"
+        "Objet dessinable A, particularités: nom au-dessus, bleu\r\n"
+        "c cercle de centre A passant par B\r\n"
+        "Objet dessinable c, particularités: trait épais, rouge\r\n"
+        "af affichage des coordonnées du point A (repère Roxy) (2 décimales)\r\n"
+        "Objet dessinable af, particularités: vert\r\n"
+        "Hauteur de la zone des affichages: 60\r\n"
+        "Position de l'affichage af: (10,20)\r\n"
+        "x réel libre de [0,10]\r\n"
+        "Objet libre x, paramètre: 2\r\n"
+        "dc (touche D) dessin en bloc de c\r\n"
+        "pm (touche M) position mémorisée de A, B\r\n"
+        "Objets protégés: B\r\n"
+        "Sélection pour trace: A, c\r\n"
+        "Commentaire\r\n"
+        "Une figure d'essai.\r\n"
+        "Fin de la figure"));
+    ASSERT_EQ(figure.ligneArret, 0);
+    const std::string texte = figure.Texte();
+    ASSERT_EQ(figure.erreur, 0);
+    EXPECT_EQ(core::to_utf8(core::CodePage::Cp1252, texte),
+              core::to_utf8(core::CodePage::Cp1252, test::TexteFigureDe(kFigureComplete)));
+    // Files written with every attribute line at the margin still read.
+    std::string ancien = texte;
+    for (std::size_t p; (p = ancien.find("   Objet dessinable")) != std::string::npos;)
+        ancien.erase(p, 3);
+    FigureLue relue(ancien);
+    ASSERT_EQ(relue.ligneArret, 0);
+    EXPECT_EQ(relue.Texte(), texte);
+}
+
 TEST(TexteFigure, FreePointsWriteTheirParametersAndOnlyAStepThatIsNotTheDefault) {
     FigureLue lue(
         test::Cp("Figure Quelvar\r\nA point libre\r\n   Objet libre A, param\u00e8tres: 1.5, -2"));
