@@ -363,7 +363,7 @@ std::uint16_t LitObjets(Prototype& p, const Figure& s) {
     }
     p.PremierObjetCree = std::uint8_t(n + 9);
     const ObjetFigure& r = s.ObjetsFigure[s.NombreObjets];
-    if (!CodeResultatAdmis(r.CodeConstruction) || r.IndicePrototype != 0) {
+    if (!CodeResultatAdmis(r.CodeConstruction)) {
         Argument(NomObjetNote(s, s.NombreObjets).view());
         return kResultatInterdit;
     }
@@ -638,8 +638,7 @@ std::string BlocDuDialogue(Figure& f, DescriptionDialogue& d) {
         throw Echec{kTropDeDonnees};
     Ensemble donnes;
     for (auto i : donnees) {
-        if (i < 9 || !CodeDonneeAdmis(f.ObjetsFigure[i].CodeConstruction) ||
-            f.ObjetsFigure[i].IndicePrototype != 0) {
+        if (i < 9 || !CodeDonneeAdmis(f.ObjetsFigure[i].CodeConstruction)) {
             Argument(NomObjet(f, i).view());
             throw Echec{kAntecedentInterdit};
         }
@@ -652,7 +651,7 @@ std::string BlocDuDialogue(Figure& f, DescriptionDialogue& d) {
     if (donnes.test(std::size_t(resultat)))
         throw Echec{kResultatDonne};
     const ObjetFigure& r = f.ObjetsFigure[std::size_t(resultat)];
-    if (resultat < 9 || !CodeResultatAdmis(r.CodeConstruction) || r.IndicePrototype != 0) {
+    if (resultat < 9 || !CodeResultatAdmis(r.CodeConstruction)) {
         Argument(NomObjetNote(f, resultat).view());
         throw Echec{kResultatInterdit};
     }

@@ -89,6 +89,40 @@ TEST_F(BlocsPrototypes, MilieuBlockMakesASentenceOfTheFigure) {
     EXPECT_DOUBLE_EQ(V("M", 1), 5);
 }
 
+// A prototype may build on an earlier one: its result and its steps may be
+// made by it, and the objects written after such a block are kept.
+TEST_F(BlocsPrototypes, APrototypeMayBuildItsResultWithAnotherPrototype) {
+    const std::string texte =
+        Bloc("Milieu", "I milieu de A et B") +
+        Bloc("Quart", "Q quart de A vers B",
+             {"A point donné", "B point donné", "M milieu de A et B", "Q milieu de A et M"},
+             {"Origine", "Extrémité", "Le quart"}) +
+        "P point libre\r\nS point libre\r\n"
+        "Objet libre P, paramètres: 0, 0\r\n"
+        "Objet libre S, paramètres: 8, 4\r\n"
+        "R quart de P vers S\r\n"
+        "T point libre\r\n";
+    ASSERT_EQ(ExecuteUtf8(texte), 0) << PremiereBoite();
+    ASSERT_NE(Slot(2), nullptr);
+    EXPECT_EQ(Slot(2)->CodeResultat, 18);
+    EXPECT_EQ(Entree("R").IndicePrototype, 2);
+    EXPECT_NE(Objet("T"), 0);
+    EXPECT_FALSE(Entree("R").NonValide);
+    EXPECT_DOUBLE_EQ(V("R", 1), 2);
+    EXPECT_DOUBLE_EQ(V("R", 2), 1);
+    SlotValeur(*f, Objet("S"), 1) = 4;
+    CalculeFigure(*f);
+    EXPECT_DOUBLE_EQ(V("R", 1), 1);
+    // Written and read back, the two blocks and the object stay.
+    test::FigureLue lue(Cp(texte));
+    ASSERT_EQ(lue.ligneArret, 0);
+    const std::string ecrit = lue.Texte();
+    EXPECT_NE(ecrit.find("\r\nR quart de P vers S"), std::string::npos) << ecrit;
+    test::FigureLue relue(ecrit);
+    ASSERT_EQ(relue.ligneArret, 0);
+    EXPECT_EQ(relue.Texte(), ecrit);
+}
+
 TEST_F(BlocsPrototypes, GluedPointNamesShareOnePlaceholder) {
     ASSERT_EQ(ExecuteUtf8(Bloc("Milieu", "I milieu de [AB]") +
                           "P point libre\r\nQ point libre\r\n"
@@ -229,6 +263,26 @@ TEST_F(Dialogue, APrototypeIsMadeFromTheDialog) {
     // J = ((A + B) / 2 + C) / 2, with A and B swapped and C := P.
     EXPECT_DOUBLE_EQ(V("K", 1), 2);
     EXPECT_DOUBLE_EQ(V("K", 2), 3);
+}
+
+// Objects made by a prototype may be the givens and the result of a new one.
+TEST_F(Dialogue, ObjectsMadeByAPrototypeMayBeGivenOrResult) {
+    ASSERT_TRUE(Cree("Centre", "A, B", "I", "I centre de A et B")) << PremiereBoite();
+    ASSERT_EQ(Ligne("N centre de A et C"), 0) << PremiereBoite();
+    ASSERT_EQ(Entree("N").IndicePrototype, 1);
+    ASSERT_EQ(Ligne("H centre de N et B"), 0) << PremiereBoite();
+    Boites().clear();
+    ASSERT_TRUE(Cree("Suite", "N, B", "H", "H suite de N et B")) << PremiereBoite();
+    ASSERT_TRUE(Cree("Double", "A, C", "H", "H double de A et C")) << PremiereBoite();
+    ASSERT_EQ(Ligne("P point libre"), 0);
+    ASSERT_EQ(Ligne("Objet libre P, paramètres: 2, 6"), 0);
+    ASSERT_EQ(Ligne("K double de B et P"), 0) << PremiereBoite();
+    // H = ((A + C) / 2 + B) / 2 with A := B = (4, 0) and C := P = (2, 6).
+    EXPECT_DOUBLE_EQ(V("K", 1), 3.5);
+    EXPECT_DOUBLE_EQ(V("K", 2), 1.5);
+    ASSERT_EQ(Ligne("L suite de K et P"), 0) << PremiereBoite();
+    EXPECT_DOUBLE_EQ(V("L", 1), 2.75);
+    EXPECT_DOUBLE_EQ(V("L", 2), 3.75);
 }
 
 TEST_F(Dialogue, DialogErrorsLeaveNoTable) {
