@@ -33,6 +33,16 @@ std::string Chaine(std::uint16_t numero) {
     return std::string(TexteRessource(numero).value_or(""));
 }
 
+// Widths of the items of a parameter list.
+constexpr std::size_t kLargeurNom = 80;
+constexpr std::size_t kLargeurMot = 10;
+
+std::string Coupe(std::string s, std::size_t largeur) {
+    if (s.size() > largeur)
+        s.resize(largeur);
+    return s;
+}
+
 // Reads one object of a figure for the writer.
 class Ecrivain {
 public:
@@ -63,11 +73,13 @@ public:
     std::string T(int a, int b, int c) const { return N(a) + N(b) + N(c); }
     std::string C1() const { return E(1) + (analyse() ? "  " : ",") + E(2); }
     std::string U() const { return NomParametre(f, o.UniteObjet, style); }
-    std::string ANG() const { return Chaine(AngleEnDegres(o) ? 2293 : 2294); }
-    std::string OPEN() const { return Chaine(PilotageInterdit(o) ? 2306 : 2305); }
+    std::string ANG() const { return Coupe(Chaine(AngleEnDegres(o) ? 2293 : 2294), kLargeurMot); }
+    std::string OPEN() const {
+        return Coupe(Chaine(PilotageInterdit(o) ? 2306 : 2305), kLargeurMot);
+    }
     std::string KEY() const {
         const std::string touche(NomToucheCommande(o).view());
-        return rappel() ? "\\" + touche + "\\" : touche;
+        return Coupe(rappel() ? "\\" + touche + "\\" : touche, kLargeurMot);
     }
     std::string V(int k) const {
         const std::string texte = TexteStocke(k);
@@ -511,6 +523,7 @@ std::string Ecrivain::Queue() const {
             r = std::string(NomObjet(f, i).view()) + std::string(NomObjet(f, autre).view());
         else
             r = std::string(NomObjet(f, autre).view()) + std::string(NomObjet(f, i).view());
+        r = Coupe(std::move(r), kLargeurMot);
     } else {
         r = NomParametre(f, i, style);
     }
@@ -527,10 +540,10 @@ std::string NomParametre(const Figure& f, int i, StylePhrase style) {
         return {};
     const std::string vec(NomObjetVec(f, i).view());
     if (style != StylePhrase::Rappel)
-        return Masque(vec);
+        return Coupe(Masque(vec), kLargeurNom);
     if (f.ObjetsFigure[std::size_t(i)].GenreObjet == 14 || i == 2 || i == 3)
-        return "\\" + vec + "\\";
-    return "\\" + vec + kFF + "s:" + vec + "\\";
+        return Coupe("\\" + vec + "\\", kLargeurNom);
+    return Coupe("\\" + vec + kFF + "s:" + vec + "\\", kLargeurNom);
 }
 
 namespace {
