@@ -1,108 +1,238 @@
-/* An outside client written in C: it loads the engine with dlopen, builds a
- * figure from a text, then searches, queries and tests it through kormila.h
- * alone. Exit 0 when every answer was the expected one, else the step number. */
-#include <dlfcn.h>
+/* An outside client of the engine, written in C against kormila.h alone and
+ * linked to the library: it makes a figure, reads values, searches objects,
+ * tests properties, stores and animates, as a client program would. Exits 0
+ * when every answer is the one the figure gives, else prints each wrong one
+ * and exits 1. */
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "kormila.h"
 
-#define LIE(nom) __typeof__(nom)* p##nom = (__typeof__(nom)*)dlsym(bibliotheque, #nom)
+static int echecs = 0;
 
-static void compte(unsigned char* cible, const char* texte) {
+#define VERIFIE(condition)                                                          \
+    do {                                                                            \
+        if (!(condition)) {                                                         \
+            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);         \
+            ++echecs;                                                               \
+        }                                                                           \
+    } while (0)
+
+/* A counted string of the text, in a 256-byte buffer. */
+static unsigned char* Compte(unsigned char tampon[256], const char* texte) {
     size_t n = strlen(texte);
-    cible[0] = (unsigned char)n;
-    memcpy(cible + 1, texte, n);
+    if (n > 255)
+        n = 255;
+    tampon[0] = (unsigned char)n;
+    memcpy(tampon + 1, texte, n);
+    return tampon;
 }
 
-int main(int argc, char** argv) {
-    void* bibliotheque;
-    unsigned char chemin[256] = {0};
-    unsigned char texte[256];
-    char figureTexte[] = "A point libre\r\nB point libre\r\n"
-                         "Objet libre A, param\xe8tres: 0, 0\r\n"
-                         "Objet libre B, param\xe8tres: 4, 2\r\n"
-                         "I milieu du segment [AB]\r\n";
-    KormilaFigure* figure;
-    KormilaCherche* cherche = NULL;
-    KormilaATester* atester = NULL;
-    KormilaParametres* parametres = NULL;
-    KormilaResultat* resultat = NULL;
-    KormilaReal x = 0, y = 0;
+static void CopieCompte(unsigned char champ[256], const char* texte) {
+    unsigned char t[256];
+    memcpy(champ, Compte(t, texte), 256);
+}
+
+static uint16_t Ligne(KormilaFigure* f, const char* texte) {
+    unsigned char t[256];
+    return EXECUTELIGNEFIGURE(f, Compte(t, texte), 1);
+}
+
+static int Proche(double a, double b) {
+    return fabs(a - b) < 1e-9;
+}
+
+static void ValeursDeLaFigure(KormilaFigure* f) {
+    unsigned char nom[256], repere[256];
+    uint8_t erreur = 99;
+    double x = 0, y = 0;
+
+    VERIFIE(Proche(VALEURSCALAIRE(f, Compte(nom, "k"), &erreur), 3) && erreur == 0);
+    /* A point is not a real number; a name of no object; a name no real can have. */
+    VALEURSCALAIRE(f, Compte(nom, "A"), &erreur);
+    VERIFIE(erreur == 20);
+    VALEURSCALAIRE(f, Compte(nom, "k123456789xy"), &erreur);
+    VERIFIE(erreur == 22);
+
+    erreur = 0;
+    VERIFIE(Proche(VALEUREXPRESSION(f, Compte(nom, "2*k+1"), &erreur), 7) && erreur == 0);
+    VALEUREXPRESSION(f, Compte(nom, "2*+"), &erreur);
+    VERIFIE(erreur == 20);
+
+    COORDONNESPOINT(f, Compte(nom, "I"), Compte(repere, "Roxy"), &x, &y, &erreur);
+    VERIFIE(erreur == 0 && Proche(x, 2) && Proche(y, 1));
+    x = y = 0;
+    COORDONNESPOINT(f, Compte(nom, "I"), Compte(repere, ""), &x, &y, &erreur);
+    VERIFIE(erreur == 0 && Proche(x, 2) && Proche(y, 1));
+    COORDONNESPOINT(f, Compte(nom, "I"), Compte(repere, "A"), &x, &y, &erreur);
+    VERIFIE(erreur == 120);
+}
+
+static void Recherche(KormilaFigure* f) {
+    KormilaCherche* c = NULL;
+    NEWCHERCHE(f, &c);
+    VERIFIE(c != NULL);
+    if (!c)
+        return;
+    VERIFIE(c->FigureCible == f && c->Silencieux == 0 && c->genre == 255);
+    CopieCompte(c->Noms, "B;A");
+    CHERCHEOBJ(&c);
+    VERIFIE(c->ErreurCherche == 0 && c->NombreTrouves == 2);
+    /* In object order, whatever the order of the list. */
+    VERIFIE(c->Trouves[0].NomTrouve[0] == 1 && c->Trouves[0].NomTrouve[1] == 'A');
+    VERIFIE(c->Trouves[1].NomTrouve[0] == 1 && c->Trouves[1].NomTrouve[1] == 'B');
+    VERIFIE(c->Trouves[0].GenreTrouve == 1 && c->Trouves[0].InvalideTrouve == 0);
+    VERIFIE(c->Trouves[2].NumeroTrouve == 255);
+
+    /* The midpoint of [AB], found by its code's antecedents in either order. */
+    CopieCompte(c->Noms, "");
+    CopieCompte(c->Ante, "B;A");
+    c->Silencieux = 1;
+    memset(c->codes, 0, sizeof c->codes);
+    c->codes[18 / 8] |= (uint8_t)(1u << (18 % 8));
+    CHERCHEOBJ(&c);
+    VERIFIE(c->ErreurCherche == 0 && c->NombreTrouves == 1);
+    VERIFIE(c->Trouves[0].NomTrouve[0] == 1 && c->Trouves[0].NomTrouve[1] == 'I');
+    DISPOSECHERCHE(&c);
+    VERIFIE(c == NULL);
+    DISPOSECHERCHE(&c);
+    VERIFIE(c == NULL);
+}
+
+static void Tests(KormilaFigure* f) {
+    KormilaATester* t = NULL;
+    KormilaParametres* p = NULL;
+    KormilaResultat* r = NULL;
+    KormilaATesterPlus* plus = NULL;
+    NEWTEST(f, &t, &p, &r);
+    VERIFIE(t && p && r);
+    if (!t || !p || !r)
+        return;
+    VERIFIE(t->FigureCible == f && t->PrecisionTest == 0);
+    VERIFIE(r->ResultatValide == 1 && r->RienStocke == 1 && p->NombrePositions == 50);
+
+    /* I is the midpoint of A and B wherever the free points go. */
+    t->NatureTest = 9;
+    CopieCompte(t->NomsTest, "I;A;B");
+    TESTVAL(t, &r);
+    VERIFIE(r->ResultatValide == 1 && r->ResultatTest == 1);
+    p->NombrePositions = 20;
+    TESTVAR(t, p, &r);
+    VERIFIE(r->ResultatValide == 1 && r->ResultatTest == 1);
+    /* Its negation; A is not the midpoint of I and B. */
+    t->NatureTest = 18;
+    TESTVAL(t, &r);
+    VERIFIE(r->ResultatValide == 1 && r->ResultatTest == 0);
+    t->NatureTest = 9;
+    CopieCompte(t->NomsTest, "A;I;B");
+    TESTVAR(t, p, &r);
+    VERIFIE(r->ResultatValide == 1 && r->ResultatTest == 0);
+    /* A and I do not coincide. */
+    t->NatureTest = 7;
+    CopieCompte(t->NomsTest, "A;I");
+    TESTVAL(t, &r);
+    VERIFIE(r->ResultatTest == 0);
+    /* Data the kind refuses: the call cannot run. */
+    t->NatureTest = 9;
+    CopieCompte(t->NomsTest, "I;A");
+    TESTVAL(t, &r);
+    VERIFIE(r->ResultatValide == 0);
+
+    /* Two tests at once, both to hold. */
+    NEWATESTERPLUS(f, &plus);
+    VERIFIE(plus != NULL);
+    if (plus) {
+        plus->NombreTests = 2;
+        plus->NaturesTests[0] = 9;
+        CopieCompte(plus->NomsTests[0], "I;A;B");
+        plus->NaturesTests[1] = 62;
+        CopieCompte(plus->NomsTests[1], "k;10");
+        plus->ToutesVraies = 1;
+        TESTVALPLUS(plus, &r);
+        VERIFIE(r->ResultatValide == 1 && r->ResultatTest == 1);
+        CopieCompte(plus->NomsTests[1], "k;1");
+        TESTVALPLUS(plus, &r);
+        VERIFIE(r->ResultatValide == 1 && r->ResultatTest == 0);
+        plus->ToutesVraies = 0;
+        TESTVALPLUS(plus, &r);
+        VERIFIE(r->ResultatTest == 1);
+        DISPOSEATESTERPLUS(&plus);
+        VERIFIE(plus == NULL);
+    }
+
+    DISPOSETEST(&t, &p, &r);
+    VERIFIE(t == NULL && p == NULL && r == NULL);
+}
+
+static void StockageEtAnimation(KormilaFigure* f) {
+    unsigned char noms[256], nom[256], repere[256];
+    KormilaParametres* p = NULL;
+    KormilaResultat* r = NULL;
+    double x = 0, y = 0, x2 = 0, y2 = 0;
     uint8_t erreur = 0;
-    if (argc < 2)
-        return 100;
-    bibliotheque = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!bibliotheque) {
-        fprintf(stderr, "%s\n", dlerror());
-        return 101;
+    NEWPARAMETRES(&p);
+    NEWRESULTAT(&r);
+    VERIFIE(p && r);
+    if (!p || !r)
+        return;
+
+    STOCKE(f, Compte(noms, "A;I"), &r);
+    VERIFIE(r->RienStocke == 0 && r->NombreObjetsStockes == 2);
+    STOCKE(f, Compte(noms, "A;I"), &r);
+    VERIFIE(r->ResultatTest == 0); /* nothing moved */
+
+    COORDONNESPOINT(f, Compte(nom, "A"), Compte(repere, ""), &x, &y, &erreur);
+    CopieCompte(p->ObjetsAMouvoir, "A");
+    p->NombrePositions = 5;
+    ANIMFIG(f, p, &r);
+    VERIFIE(r->ResultatValide == 1);
+    COORDONNESPOINT(f, Compte(nom, "A"), Compte(repere, ""), &x2, &y2, &erreur);
+    VERIFIE(erreur == 0 && (!Proche(x, x2) || !Proche(y, y2)));
+    /* Back to where it started. */
+    ATTEINTPOSITION(f, p, &r);
+    COORDONNESPOINT(f, Compte(nom, "A"), Compte(repere, ""), &x2, &y2, &erreur);
+    VERIFIE(erreur == 0 && Proche(x, x2) && Proche(y, y2));
+    /* I followed A. */
+    COORDONNESPOINT(f, Compte(nom, "I"), Compte(repere, ""), &x2, &y2, &erreur);
+    VERIFIE(erreur == 0 && Proche(x2, 2) && Proche(y2, 1));
+
+    VERIFIE(ESTVARIABLEPARANTECEDENTS(f, Compte(nom, "I")) == 1);
+    VERIFIE(ESTVARIABLEPARANTECEDENTS(f, Compte(nom, "A")) == 1);
+
+    DISPOSEPARAMETRES(&p);
+    DISPOSERESULTAT(&r);
+    VERIFIE(p == NULL && r == NULL);
+}
+
+int main(void) {
+    unsigned char chemin[256] = {0};
+    char texte[60001];
+    KormilaFigure* f = CREEFIGUREQVSANSFENETRE(chemin);
+    if (!f) {
+        fprintf(stderr, "no figure\n");
+        return 1;
     }
-    {
-        LIE(CREEFIGUREQVSANSFENETRE);
-        LIE(DETRUITFIGUREQV);
-        LIE(EXECUTETEXTEFIGURE);
-        LIE(NEWCHERCHE);
-        LIE(CHERCHEOBJ);
-        LIE(DISPOSECHERCHE);
-        LIE(COORDONNESPOINT);
-        LIE(VALEUREXPRESSION);
-        LIE(NEWTEST);
-        LIE(TESTVAL);
-        LIE(TESTVAR);
-        LIE(DISPOSETEST);
-        if (!pCREEFIGUREQVSANSFENETRE || !pDETRUITFIGUREQV || !pEXECUTETEXTEFIGURE ||
-            !pNEWCHERCHE || !pCHERCHEOBJ || !pDISPOSECHERCHE || !pCOORDONNESPOINT ||
-            !pVALEUREXPRESSION || !pNEWTEST || !pTESTVAL || !pTESTVAR || !pDISPOSETEST)
-            return 1;
-        figure = pCREEFIGUREQVSANSFENETRE(chemin);
-        if (!figure)
-            return 2;
-        if (pEXECUTETEXTEFIGURE(figure, figureTexte, 1) != 0)
-            return 3;
+    VERIFIE(Ligne(f, "A point libre") == 0);
+    VERIFIE(Ligne(f, "B point libre") == 0);
+    VERIFIE(Ligne(f, "Objet libre A, param\xE8tres: 0, 0") == 0);
+    VERIFIE(Ligne(f, "Objet libre B, param\xE8tres: 4, 2") == 0);
+    VERIFIE(Ligne(f, "I milieu du segment [AB]") == 0);
+    VERIFIE(Ligne(f, "k r\xE9" "el libre de [0,10]") == 0);
+    VERIFIE(Ligne(f, "Objet libre k, param\xE8tre: 3") == 0);
 
-        /* The midpoint by its antecedents, in either order. */
-        pNEWCHERCHE(figure, &cherche);
-        if (!cherche)
-            return 4;
-        cherche->codes[18 / 8] = 1u << (18 % 8);
-        compte(cherche->Ante, "B;A");
-        pCHERCHEOBJ(&cherche);
-        if (cherche->ErreurCherche != 0 || cherche->NombreTrouves != 1 ||
-            cherche->Trouves[0].NomTrouve[0] != 1 || cherche->Trouves[0].NomTrouve[1] != 'I')
-            return 5;
-        pDISPOSECHERCHE(&cherche);
-        if (cherche)
-            return 6;
+    ValeursDeLaFigure(f);
+    /* A refused expression leaves no trace in the figure. */
+    VERIFIE(REMPLITTEXTEFIGURE(f, texte) == 1);
+    VERIFIE(strstr(texte, "v\"v9") == NULL);
 
-        compte(texte, "I");
-        pCOORDONNESPOINT(figure, texte, (const unsigned char*)"\0", &x, &y, &erreur);
-        if (erreur != 0 || x != 2 || y != 1)
-            return 7;
-        compte(texte, "2*3");
-        if (pVALEUREXPRESSION(figure, texte, &erreur) != 6 || erreur != 0)
-            return 8;
+    Recherche(f);
+    Tests(f);
+    StockageEtAnimation(f);
 
-        /* I stays the midpoint of A and B wherever they go. */
-        pNEWTEST(figure, &atester, &parametres, &resultat);
-        if (!atester || !parametres || !resultat)
-            return 9;
-        atester->NatureTest = 9;
-        compte(atester->NomsTest, "I;A;B");
-        pTESTVAL(atester, &resultat);
-        if (resultat->ResultatTest != 1 || resultat->ResultatValide != 1)
-            return 10;
-        pTESTVAR(atester, parametres, &resultat);
-        if (resultat->ResultatTest != 1 || resultat->ResultatValide != 1)
-            return 11;
-        compte(atester->NomsTest, "A;I;B");
-        pTESTVAR(atester, parametres, &resultat);
-        if (resultat->ResultatTest != 0)
-            return 12;
-        pDISPOSETEST(&atester, &parametres, &resultat);
-        pDETRUITFIGUREQV(&figure);
-        if (figure)
-            return 13;
-    }
-    dlclose(bibliotheque);
-    return 0;
+    DETRUITFIGUREQV(&f);
+    VERIFIE(f == NULL);
+    if (echecs)
+        fprintf(stderr, "%d wrong answers\n", echecs);
+    return echecs ? 1 : 0;
 }

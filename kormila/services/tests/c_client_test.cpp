@@ -6,8 +6,8 @@
 namespace {
 
 // The client runs in a process of its own, as an outside program would.
-TEST(ClientC, LoadsTheLibraryAndUsesTheServices) {
-    const char* argv[] = {KORMILA_CLIENT_C, KORMILA_LIBRARY, nullptr};
+TEST(ClientC, UsesTheServicesThroughThePublicHeader) {
+    const char* argv[] = {KORMILA_CLIENT_C, nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ), 0);
     int statut = 0;
