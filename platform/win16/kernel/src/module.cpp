@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 #include "core/codepage.h"
 #include "win16/kernel.h"
@@ -46,6 +47,23 @@ bool matches(std::uint16_t id, const std::string& name, const char* wanted) {
 
 host::Clock* the_clock = nullptr;
 
+struct MissRecord {
+    bool on = false;
+    std::vector<ResourceMiss> misses;
+};
+MissRecord& miss_record() {
+    static MissRecord record;
+    return record;
+}
+
+std::string ResourceKey(const char* key) {
+    if (!key)
+        return "(null)";
+    if (IS_INTRESOURCE(key))
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(key));
+    return key;
+}
+
 } // namespace
 
 HINSTANCE RegisterModule(std::string_view name, std::string file_name,
@@ -67,6 +85,36 @@ void UnregisterModules() {
     modules().clear();
 }
 
+void RecordResourceMisses(bool on) {
+    miss_record() = {on, {}};
+}
+
+std::vector<ResourceMiss> TakeResourceMisses() {
+    return std::exchange(miss_record().misses, {});
+}
+
+void NoteResourceMiss(std::string_view module, const char* name, const char* type) {
+    auto& r = miss_record();
+    if (r.on)
+        r.misses.push_back({std::string(module), ResourceKey(type), ResourceKey(name)});
+}
+
+std::string DescribeResourceMiss(const ResourceMiss& miss) {
+    static constexpr std::pair<const char*, const char*> kTypes[] = {
+        {"#1", "cursor"}, {"#2", "bitmap"}, {"#3", "icon"},         {"#4", "menu"},
+        {"#5", "dialog"}, {"#6", "string"}, {"#9", "accelerators"}, {"#10", "data"}};
+    std::string type = miss.type;
+    for (const auto& [number, word] : kTypes)
+        if (type == number)
+            type = word;
+    std::string name = miss.name;
+    if (name.empty() || name[0] != '#')
+        name = "\"" + name + "\"";
+    else
+        name.erase(0, 1);
+    return miss.module + ": " + type + " " + name;
+}
+
 void SetClock(host::Clock* clock) {
     the_clock = clock;
 }
@@ -78,11 +126,11 @@ host::Clock& TheClock() {
 
 const ResourceEntry* FindModuleResource(HINSTANCE module, const char* name, const char* type) {
     Module* m = module_of(module);
-    if (!m || !name || !type)
-        return nullptr;
-    for (const auto& e : m->resources)
-        if (matches(e.type_id, e.type_name, type) && matches(e.name_id, e.name, name))
-            return &e;
+    if (m && name && type)
+        for (const auto& e : m->resources)
+            if (matches(e.type_id, e.type_name, type) && matches(e.name_id, e.name, name))
+                return &e;
+    NoteResourceMiss(m ? std::string_view(m->name) : "?", name, type);
     return nullptr;
 }
 

@@ -94,7 +94,10 @@ const void* LoadShape(HINSTANCE instance, const char* name, const char* type) {
         return nullptr;
     if (!instance) {
         auto v = reinterpret_cast<std::uintptr_t>(name);
-        return v >= 32512 && v <= 32645 ? name : nullptr;
+        if (v >= 32512 && v <= 32645)
+            return name;
+        NoteResourceMiss("system", name, type);
+        return nullptr;
     }
     return FindModuleResource(instance, name, type);
 }

@@ -7,6 +7,9 @@
 #include "win16/resource_image.h"
 #include "win16/surface_dc.h"
 #include "win16/user.h"
+// After user.h, which they build on.
+#include "win16/accelerators.h"
+#include "win16/dialogs.h"
 
 extern const unsigned char essai_resources[];
 extern const std::size_t essai_resources_size;
@@ -138,5 +141,48 @@ TEST(Resources, CompiledWithTheProgram) {
     EXPECT_EQ(t->items[3].cls, win16::DialogClass::ListBox);
     EXPECT_EQ(t->items[12].id, IDOK);
     EXPECT_NE(LoadAccelerators(m, "TOUCHES"), nullptr);
+    win16::UnregisterModules();
+}
+
+TEST(Resources, MissesOfEveryLoaderAreRecordedWhileAsked) {
+    win16::UnregisterModules();
+    std::string error;
+    HINSTANCE m = win16::RegisterModule(
+        "ESSAI", "essai", {essai_resources, essai_resources + essai_resources_size}, &error);
+    ASSERT_NE(m, nullptr) << error;
+    char text[64];
+    LoadString(m, 4163, text, sizeof text); // not recording yet
+    win16::RecordResourceMisses(true);
+    EXPECT_TRUE(win16::TakeResourceMisses().empty());
+    // What exists is no miss.
+    EXPECT_GT(LoadString(m, 6144, text, sizeof text), 0);
+    DestroyMenu(LoadMenu(m, "FICHIERS"));
+    EXPECT_NE(LoadCursor(m, "main"), nullptr);
+    EXPECT_NE(LoadCursor(nullptr, IDC_WAIT), nullptr);
+    EXPECT_TRUE(win16::TakeResourceMisses().empty());
+
+    EXPECT_EQ(LoadString(m, 4163, text, sizeof text), 0);
+    EXPECT_EQ(LoadMenu(m, "EDITION"), nullptr);
+    EXPECT_EQ(LoadBitmap(m, MAKEINTRESOURCE(1905)), nullptr);
+    EXPECT_EQ(LoadCursor(m, "mainPincee"), nullptr);
+    EXPECT_EQ(LoadIcon(m, MAKEINTRESOURCE(11)), nullptr);
+    EXPECT_EQ(LoadAccelerators(m, "AUTRES"), nullptr);
+    EXPECT_EQ(FindResource(m, "TOOLBAR_1", "ToolBarData"), nullptr);
+    EXPECT_EQ(CreateDialog(m, MAKEINTRESOURCE(32521), nullptr, nullptr), nullptr);
+    EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(40000)), nullptr);
+    const auto misses = win16::TakeResourceMisses();
+    std::vector<std::string> seen;
+    for (const auto& miss : misses)
+        seen.push_back(win16::DescribeResourceMiss(miss));
+    EXPECT_EQ(seen, (std::vector<std::string>{"ESSAI: string 4163", "ESSAI: menu \"EDITION\"",
+                                              "ESSAI: bitmap 1905", "ESSAI: cursor \"mainPincee\"",
+                                              "ESSAI: icon 11", "ESSAI: accelerators \"AUTRES\"",
+                                              "ESSAI: ToolBarData \"TOOLBAR_1\"",
+                                              "ESSAI: dialog 32521", "system: cursor 40000"}));
+    EXPECT_TRUE(win16::TakeResourceMisses().empty());
+    // Off again: nothing is kept.
+    win16::RecordResourceMisses(false);
+    LoadString(m, 4163, text, sizeof text);
+    EXPECT_TRUE(win16::TakeResourceMisses().empty());
     win16::UnregisterModules();
 }
