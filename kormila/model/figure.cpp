@@ -64,7 +64,7 @@ void InitFenetreFigure(Figure& figure) {
     figure.JournalActions = false;
     figure.HorlogeActive = false;
     figure.TexteErroneGarde = false;
-    figure.FlecheJournal = 0;
+    figure.FlecheEnAttente = 0;
     figure.CompteursFleches = {};
     InitialiseFigure(figure);
     if (!figure.TableDessins && Vue().InitDessins)

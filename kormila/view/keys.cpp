@@ -34,25 +34,25 @@ void JournalChaine(Figure& f, std::uint16_t numero) {
     Journal(f, TexteDe("\r\n" + std::string(ChaineRessource(numero).view())));
 }
 
-// The arrow presses waiting to be written, as one line; every counter starts
-// again afterwards so no run of presses is lost or counted twice.
+// The arrow count waiting to be written, as one line. Only that arrow's counter
+// starts again: the other arrows keep theirs until their own line is written.
 void EcritFlechesEnAttente(Figure& f) {
-    const int fleche = f.FlecheJournal;
+    const int fleche = f.FlecheEnAttente;
     if (fleche >= 2 && fleche <= 5 && f.ObjetPilote != 0) {
-        const std::string arguments = PointsVirgulesMasques(NomObjet(f, f.ObjetPilote).view()) + ";" +
-                                      std::to_string(f.CompteursFleches[std::size_t(fleche - 2)]);
+        auto& compteur = f.CompteursFleches[std::size_t(fleche - 2)];
+        const std::string arguments =
+            PointsVirgulesMasques(NomObjet(f, f.ObjetPilote).view()) + ";" + std::to_string(compteur);
         Journal(f, LigneRessourceArguments(static_cast<std::uint16_t>(6063 + fleche), arguments, 0));
+        compteur = 0;
+        f.FlecheEnAttente = 0;
     }
-    f.CompteursFleches = {};
-    f.FlecheJournal = 0;
 }
 
+// Arrows only count here; their line is written by the next figure command.
 void JournalTouche(Figure& f, std::uint8_t code) {
     if (code >= 2 && code <= 5) {
-        if (f.FlecheJournal != 0 && f.FlecheJournal != code)
-            EcritFlechesEnAttente(f);
         ++f.CompteursFleches[std::size_t(code - 2)];
-        f.FlecheJournal = code;
+        f.FlecheEnAttente = code;
         return;
     }
     std::uint16_t numero = 0;
@@ -63,7 +63,6 @@ void JournalTouche(Figure& f, std::uint8_t code) {
     case '-': numero = 6074; break;
     default: return;
     }
-    EcritFlechesEnAttente(f);
     JournalChaine(f, numero);
 }
 

@@ -118,7 +118,7 @@ struct Figure {
     core::CountedString<153> CheminFigure;
     bool JournalActions;
     core::CountedString<153> FichierJournal;
-    std::uint8_t FlecheJournal;
+    std::uint8_t FlecheEnAttente;
     std::array<std::uint16_t, 4> CompteursFleches;
     bool TexteErroneGarde;
     char* TexteErrone = nullptr;

@@ -139,7 +139,7 @@ TEST_F(Touches, ShiftArrowsPanAndAnglesZoom) {
     EXPECT_FALSE(TraiteTouche(*f, '<'));
 }
 
-TEST_F(Touches, ArrowsPilotAndTheJournalCountsEachRun) {
+TEST_F(Touches, ArrowsPilotAndTheNextCommandWritesTheLastArrowsCount) {
     ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
                     "B point de coordonnées (-2,-1) dans le repère Roxy\n"
                     "M milieu du segment [AB]\n"),
@@ -161,14 +161,23 @@ TEST_F(Touches, ArrowsPilotAndTheJournalCountsEachRun) {
     Touche(host::scan::Down);
     EXPECT_EQ(pilotages, (std::vector<std::uint8_t>{2, 2, 3}));
     Caracteres(">");
+    // Only the last arrow's count is written, at the next command; the up arrow
+    // keeps its two presses and adds the next one to them.
+    EXPECT_TRUE(Commande(129));
+    Touche(host::scan::Up);
+    EXPECT_TRUE(Commande(129));
     EXPECT_EQ(Journal(), (Lignes{"D\xE9place A avec la fl\xE8" "che vers le haut 3 fois",
                                  "Trace/Non trace",
-                                 "D\xE9place A avec la fl\xE8" "che vers le haut 2 fois",
+                                 "Agrandissement de la figure",
                                  "D\xE9place A avec la fl\xE8" "che vers le bas 1 fois",
-                                 "Agrandissement de la figure"}));
+                                 "Trace/Non trace",
+                                 "D\xE9place A avec la fl\xE8" "che vers le haut 3 fois",
+                                 "Trace/Non trace"}));
+    EXPECT_EQ(f->CompteursFleches, (std::array<std::uint16_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(f->FlecheEnAttente, 0);
     // A key run for the host writes nothing.
     EXECUTETOUCHE(f.get(), '<');
-    EXPECT_EQ(Journal().size(), 5u);
+    EXPECT_EQ(Journal().size(), 7u);
 }
 
 TEST_F(Touches, ForbiddenKeysGrabsAndModalToolsStopKeys) {
