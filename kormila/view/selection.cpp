@@ -13,8 +13,9 @@ namespace kormila {
 namespace {
 
 struct Regle {
-    int premier;       // 1, 2 or 9
-    int roxy;          // 0 never, 1 always, 2 when the test holds for Roxy too
+    int premier; // 1, 2 or 9
+    // When Roxy (object 4) goes into the set before the scan; null: never.
+    bool (*avecRoxy)(const Figure&);
     bool (*test)(const Figure&, int);
 };
 
@@ -52,67 +53,84 @@ bool RepereGradue(const Figure& f, int i) {
     return O(f, i).GenreObjet == 3 && O(f, i).CodeConstruction == 111;
 }
 
+constexpr int kRoxy = 4;
+bool Toujours(const Figure&) {
+    return true;
+}
+bool RoxyDessine(const Figure& f) {
+    return Dessine(f, kRoxy);
+}
+bool RoxyCache(const Figure& f) {
+    return !Dessine(f, kRoxy);
+}
+bool RoxyProtege(const Figure& f) {
+    return Protege(f, kRoxy);
+}
+bool RoxyNonProtege(const Figure& f) {
+    return !Protege(f, kRoxy);
+}
+
 bool Regle9To(int genre, Regle& r) {
     using F = const Figure&;
     switch (genre) {
-    case 9: r = {1, 0, [](F f, int i) { return PiloteBorne(O(f, i)); }}; return true;
-    case 16: r = {9, 2, [](F f, int i) { return !Protege(f, i) && Dessinable(f, i) && Dessine(f, i); }}; return true;
-    case 17: r = {9, 1, [](F f, int i) { return Dessinable(f, i) && Valide(f, i); }}; return true;
+    case 9: r = {1, nullptr, [](F f, int i) { return PiloteBorne(O(f, i)); }}; return true;
+    case 16: r = {9, RoxyDessine, [](F f, int i) { return !Protege(f, i) && Dessinable(f, i) && Dessine(f, i); }}; return true;
+    case 17: r = {9, Toujours, [](F f, int i) { return Dessinable(f, i) && Valide(f, i); }}; return true;
     case 18:
-        r = {9, 0, [](F f, int i) {
+        r = {9, nullptr, [](F f, int i) {
                  return Dessinable(f, i) && !Genre(f, i, {7, 17}) && EstLibreOuDependant(f, i);
              }};
         return true;
-    case 19: r = {9, 0, [](F f, int i) { return !Protege(f, i); }}; return true;
+    case 19: r = {9, nullptr, [](F f, int i) { return !Protege(f, i); }}; return true;
     case 20:
-        r = {9, 0, [](F f, int i) {
+        r = {9, nullptr, [](F f, int i) {
                  return !Protege(f, i) && O(f, i).CodeConstruction != 46 && O(f, i).CodeConstruction != 47;
              }};
         return true;
-    case 21: r = {1, 0, [](F f, int i) { return Genre(f, i, {1}) || RepereGradue(f, i); }}; return true;
-    case 51: r = {9, 1, [](F f, int i) { return !Protege(f, i) && Dessinable(f, i); }}; return true;
+    case 21: r = {1, nullptr, [](F f, int i) { return Genre(f, i, {1}) || RepereGradue(f, i); }}; return true;
+    case 51: r = {9, Toujours, [](F f, int i) { return !Protege(f, i) && Dessinable(f, i); }}; return true;
     case 52:
-        r = {9, 0, [](F f, int i) {
+        r = {9, nullptr, [](F f, int i) {
                  return !Protege(f, i) && Dessinable(f, i) && !Genre(f, i, {1, 7, 17, 21});
              }};
         return true;
     case 53:
-        r = {9, 0, [](F f, int i) {
+        r = {9, nullptr, [](F f, int i) {
                  return !Protege(f, i) && Dessinable(f, i) && Genre(f, i, {2, 3, 4, 16});
              }};
         return true;
-    case 54: r = {2, 0, [](F f, int i) { return !Protege(f, i) && Genre(f, i, {1}); }}; return true;
-    case 58: r = {9, 1, [](F f, int i) { return !Protege(f, i) && Genre(f, i, {7}); }}; return true;
-    case 65: r = {1, 0, [](F f, int i) { return !Protege(f, i) && Genre(f, i, {5, 6, 11, 12, 21}); }}; return true;
-    case 69: r = {9, 0, [](F f, int i) { return Libre(f, i) && Genre(f, i, {1}) && Valide(f, i) && !Bloque(f, i); }}; return true;
-    case 70: r = {9, 0, [](F f, int i) { return Libre(f, i) && Genre(f, i, {8}) && Valide(f, i) && !Bloque(f, i); }}; return true;
-    case 71: r = {9, 0, [](F f, int i) { return Libre(f, i) && Valide(f, i) && !Bloque(f, i); }}; return true;
-    case 72: r = {1, 0, [](F f, int i) { return Genre(f, i, {8, 1}); }}; return true;
-    case 73: r = {9, 2, [](F f, int i) { return Protege(f, i); }}; return true;
-    case 74: r = {9, 2, [](F f, int i) { return !Protege(f, i); }}; return true;
-    case 75: r = {1, 0, [](F f, int i) { return Bloque(f, i) && Acces(f, i) && !Protege(f, i); }}; return true;
-    case 76: r = {1, 0, [](F f, int i) { return Libre(f, i) && !Bloque(f, i) && !Protege(f, i); }}; return true;
-    case 77: r = {1, 0, [](F f, int i) { return Acces(f, i); }}; return true;
-    case 78: r = {1, 0, [](F f, int i) { return !Acces(f, i); }}; return true;
-    case 87: r = {9, 2, [](F f, int i) { return Dessinable(f, i) && !Protege(f, i) && !Dessine(f, i); }}; return true;
-    case 92: r = {9, 1, [](F f, int i) { return !Protege(f, i) && (Genre(f, i, {7}) || RepereGradue(f, i)); }}; return true;
-    case 93: r = {1, 0, [](F f, int i) { return O(f, i).CadreLimite != 0; }}; return true;
-    case 96: r = {9, 0, [](F f, int i) { return Acces(f, i) && !ProtegeRappelLimite(O(f, i)); }}; return true;
-    case 97: r = {9, 0, [](F f, int i) { return Genre(f, i, {20}); }}; return true;
+    case 54: r = {2, nullptr, [](F f, int i) { return !Protege(f, i) && Genre(f, i, {1}); }}; return true;
+    case 58: r = {9, Toujours, [](F f, int i) { return !Protege(f, i) && Genre(f, i, {7}); }}; return true;
+    case 65: r = {1, nullptr, [](F f, int i) { return !Protege(f, i) && Genre(f, i, {5, 6, 11, 12, 21}); }}; return true;
+    case 69: r = {9, nullptr, [](F f, int i) { return Libre(f, i) && Genre(f, i, {1}) && Valide(f, i) && !Bloque(f, i); }}; return true;
+    case 70: r = {9, nullptr, [](F f, int i) { return Libre(f, i) && Genre(f, i, {8}) && Valide(f, i) && !Bloque(f, i); }}; return true;
+    case 71: r = {9, nullptr, [](F f, int i) { return Libre(f, i) && Valide(f, i) && !Bloque(f, i); }}; return true;
+    case 72: r = {1, nullptr, [](F f, int i) { return Genre(f, i, {8, 1}); }}; return true;
+    case 73: r = {9, RoxyProtege, [](F f, int i) { return Protege(f, i); }}; return true;
+    case 74: r = {9, RoxyNonProtege, [](F f, int i) { return !Protege(f, i); }}; return true;
+    case 75: r = {1, nullptr, [](F f, int i) { return Bloque(f, i) && Acces(f, i) && !Protege(f, i); }}; return true;
+    case 76: r = {1, nullptr, [](F f, int i) { return Libre(f, i) && !Bloque(f, i) && !Protege(f, i); }}; return true;
+    case 77: r = {1, nullptr, [](F f, int i) { return Acces(f, i); }}; return true;
+    case 78: r = {1, nullptr, [](F f, int i) { return !Acces(f, i); }}; return true;
+    case 87: r = {9, RoxyCache, [](F f, int i) { return Dessinable(f, i) && !Protege(f, i) && !Dessine(f, i); }}; return true;
+    case 92: r = {9, Toujours, [](F f, int i) { return !Protege(f, i) && (Genre(f, i, {7}) || RepereGradue(f, i)); }}; return true;
+    case 93: r = {1, nullptr, [](F f, int i) { return O(f, i).CadreLimite != 0; }}; return true;
+    case 96: r = {9, nullptr, [](F f, int i) { return Acces(f, i) && !ProtegeRappelLimite(O(f, i)); }}; return true;
+    case 97: r = {9, nullptr, [](F f, int i) { return Genre(f, i, {20}); }}; return true;
     case 98:
-        r = {1, 0, [](F f, int i) {
+        r = {1, nullptr, [](F f, int i) {
                  return EstVariableLibre(O(f, i)) && !Protege(f, i) && PilotageEnBoucle(O(f, i));
              }};
         return true;
     case 99:
-        r = {1, 0, [](F f, int i) {
+        r = {1, nullptr, [](F f, int i) {
                  return EstVariableLibre(O(f, i)) && !Protege(f, i) && !PilotageEnBoucle(O(f, i));
              }};
         return true;
-    case 100: r = {9, 0, [](F f, int i) { return Libre(f, i); }}; return true;
-    case 101: r = {9, 0, [](F f, int i) { return PiloteAdmissible(O(f, i)) && Valide(f, i); }}; return true;
-    case 102: r = {9, 1, [](F f, int i) { return Libre(f, i) && Valide(f, i); }}; return true;
-    case 103: r = {9, 1, [](F f, int i) { return !Protege(f, i) && Dessinable(f, i) && !Genre(f, i, {17}); }}; return true;
+    case 100: r = {9, nullptr, [](F f, int i) { return Libre(f, i); }}; return true;
+    case 101: r = {9, nullptr, [](F f, int i) { return PiloteAdmissible(O(f, i)) && Valide(f, i); }}; return true;
+    case 102: r = {9, Toujours, [](F f, int i) { return Libre(f, i) && Valide(f, i); }}; return true;
+    case 103: r = {9, Toujours, [](F f, int i) { return !Protege(f, i) && Dessinable(f, i) && !Genre(f, i, {17}); }}; return true;
     default: return false;
     }
 }
@@ -153,8 +171,8 @@ Ensemble ConstruitSelection(const Figure& f, int genre) {
             if (std::find(genres.begin(), genres.end(), O(f, i).GenreObjet) != genres.end())
                 s.set(std::size_t(i));
     } else if (Regle9To(genre, r)) {
-        if (r.roxy == 1 || (r.roxy == 2 && r.test(f, 4)))
-            s.set(4);
+        if (r.avecRoxy && r.avecRoxy(f))
+            s.set(kRoxy);
         for (int i = r.premier; i <= f.NombreObjets; ++i)
             if (r.test(f, i))
                 s.set(std::size_t(i));

@@ -56,6 +56,22 @@ TEST_F(Selection, RoxyAloneFollowsItsAccessAndVisibility) {
     EXPECT_EQ(Membres(17), V{4}) << "the pick keeps what the user may not reach";
 }
 
+// Roxy goes into the hide and show lists by whether it is drawn, as the other
+// objects do; its protection decides the protect lists only.
+TEST_F(Selection, RoxyHidesAndShowsEvenWhenProtected) {
+    O(4).Drapeaux |= kDrapeauProtege;
+    EXPECT_EQ(Membres(87), V{4}) << "a hidden Roxy can be shown";
+    EXPECT_EQ(Membres(16), V{});
+    EXPECT_EQ(Membres(73), V{4});
+    EXPECT_EQ(Membres(74), V{});
+    EXPECT_EQ(Membres(51), V{4}) << "the colour list always takes Roxy";
+    O(4).StyleObjet = static_cast<std::uint16_t>(O(4).StyleObjet & ~kStyleCache);
+    EXPECT_EQ(Membres(16), V{4}) << "a drawn Roxy can be hidden";
+    EXPECT_EQ(Membres(87), V{});
+    O(4).Drapeaux |= kDrapeauAccesInterdit;
+    EXPECT_EQ(Membres(16), V{}) << "unless the user may not reach it";
+}
+
 TEST_F(Selection, EveryKindOnAFixture) {
     const int a = Ajoute(1, 1, "A", {0, 0});                            // 9 free point
     const int b = Ajoute(1, 1, "B", {1, 0}, {}, kStyleCache);           // 10 hidden
