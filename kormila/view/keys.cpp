@@ -304,7 +304,8 @@ bool TraiteCommande(Figure& f, MessageFenetre& msg) {
             r = false;
         } else {
             MetAuFrigo(f, f);
-            RetourCadrageInitial(f);
+            // A locked framing refuses it too, and a refused framing answers false.
+            r = RetourCadrageInitial(f);
         }
         journal = 6079;
         break;

@@ -278,6 +278,23 @@ TEST_F(Touches, FigureCommandsActOnTheirObjectSets) {
     EXPECT_TRUE(Commande(165));
     EXPECT_TRUE(f->TraitsEpais);
 
+    // The initial framing: refused in a trace mode and under a locked framing.
+    f->Cadrage[1] = 7;
+    f->CadrageBloque = true;
+    EXPECT_FALSE(Commande(135));
+    EXPECT_EQ(f->Cadrage[1], 7);
+    f->CadrageBloque = false;
+    f->TraceActive = true;
+    EXPECT_FALSE(Commande(135));
+    f->TraceActive = false;
+    EXPECT_TRUE(Commande(135));
+    EXPECT_EQ(f->Cadrage, f->CadrageInitial);
+    const auto lignes = Journal().size();
+    f->CadrageBloque = true;
+    EXPECT_FALSE(Commande(135));
+    EXPECT_EQ(Journal().size(), lignes) << "a refused command writes no line";
+    f->CadrageBloque = false;
+
     win16::AnswerMessageBoxes({IDOK});
     EXPECT_FALSE(Commande(147));
     ASSERT_FALSE(win16::MessageBoxHistory().empty());
