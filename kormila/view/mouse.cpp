@@ -196,13 +196,14 @@ bool NouvellesValeurs(int code, Real6 X, Real6 Y, Real6& p, Real6& q) {
             p = a;
             return true;
         }
-        // An arc of no extent leaves the point where it is.
-        if (!(s.Etendue > 0))
-            return true;
         a -= s.Debut;
         while (a < 0)
             a += 2 * kPi;
-        p = a <= s.Etendue ? a / s.Etendue : (a <= s.Milieu ? 1 : 0);
+        // On an arc of no extent only its start itself is inside: it is the parameter 0.
+        if (a <= s.Etendue)
+            p = s.Etendue > 0 ? a / s.Etendue : 0;
+        else
+            p = a <= s.Milieu ? 1 : 0;
         return true;
     }
     default: return false;

@@ -86,12 +86,16 @@ TEST_F(Souris, APointOnAnArcGoesToTheNearerEnd) {
         const Real6 p = Valeur("M", 3);
         EXPECT_TRUE(p >= 0 && p <= 1);
     }
-    // An arc of no extent: the point stays where it is.
+    // An arc of no extent: both its ends are its start, and the point goes to one
+    // of them as on any arc, by the middle of the missing part.
     const int ar = Objet("ar");
     SlotValeur(*f, ar, 5) = ValeurObjet(*f, ar, 4);
-    const Real6 avant = Valeur("M", 3);
+    const Real6 debut = ValeurObjet(*f, ar, 4) * 3.14159265358979323846 / 180;
+    Real6 theta = std::atan2(3.0, -2.0) - debut; // the mouse at (0, 3), the centre at (2, 0)
+    while (theta < 0)
+        theta += 2 * 3.14159265358979323846;
     GlissePoint("M", 200, 60);
-    EXPECT_EQ(Valeur("M", 3), avant);
+    EXPECT_EQ(Valeur("M", 3), theta <= 3.14159265358979323846 ? 1 : 0);
 }
 
 TEST_F(Souris, GrabsFavourTheLaterPointAndSkipTinySegments) {
