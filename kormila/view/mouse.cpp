@@ -366,6 +366,10 @@ void InitCurseurs() {
     s = EtatSouris{};
 }
 
+int AffichageGlisse() {
+    return s.DragAffichage ? s.AffichageDeplace : 0;
+}
+
 void ClicGaucheEnfonce(Figure& f, int x, int y) {
     s.DragAffichage = false;
     if (f.GlisseFond || f.GlisseObjet)

@@ -17,5 +17,7 @@ void ClicDroitRelache(Figure& figure);
 bool ObjetClique(Figure& figure, int x, int y, std::uint8_t& i);
 void ChangeStyleClique(Figure& figure, int x, int y);
 void InitCurseurs();
+// The display being moved by the left button, 0 when none.
+int AffichageGlisse();
 
 } // namespace kormila

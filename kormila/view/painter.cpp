@@ -7,6 +7,7 @@
 #include "accessors.h"
 #include "clipping.h"
 #include "figure_copy.h"
+#include "mouse.h"
 #include "real_maths.h"
 #include "resource_text.h"
 #include "style.h"
@@ -519,7 +520,9 @@ void PeintAffichage(Figure& f, int i, COLORREF couleur) {
     const bool efface = EnPlace(f);
     if (!efface)
         SetTextColor(Dc(f), couleur);
-    const bool tout = !efface || DessinEnAttente == nullptr;
+    // A display rebuilt while it is dragged is erased whole: its new record goes
+    // back to its stored place, away from the drawing being erased.
+    const bool tout = !efface || DessinEnAttente == nullptr || AffichageGlisse() == i;
     int x0 = a.X;
     Echelle(x0);
     int x = x0;

@@ -277,5 +277,39 @@ TEST_F(Souris, ADisplayMovesInsideTheBand) {
     EXPECT_FALSE(f->GlisseObjet);
 }
 
+
+// The clock changes the value of a display that is being dragged: its record
+// goes back to the stored place, and the drawing at the dragged place is erased
+// whole, names and all, not only its changed value.
+TEST_F(Souris, ADisplayRebuiltWhileDraggedLeavesNothingBehind) {
+    ASSERT_EQ(Texte("Hauteur de la zone des affichages: 60\n"
+                    "af affichage du scalaire time (2 décimales)\n"
+                    "   Position de l'affichage af: (100,20)\n"
+                    "P point libre\n   Objet libre P, paramètres: 1, 1\n"),
+              0);
+    const int af = Objet("af");
+    const auto& a = Dessin(*f, af)->as<DessinAffichage>();
+    const int x0 = a.X, y0 = a.Y, w = a.LargeurTotale, h = a.HauteurTotale;
+    Envoie(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0 + 3, y0 + 3));
+    Envoie(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + 153, y0 + 3));
+    win16::RunUntilIdle();
+    ASSERT_EQ(Dessin(*f, af)->as<DessinAffichage>().X, x0 + 150);
+    const auto encre = [&] {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0 + 150; x < x0 + 150 + w; ++x)
+                n += Ecran(x, y) != 0xFFFFFFu;
+        return n;
+    };
+    ASSERT_GT(encre(), 0);
+    SlotValeur(*f, 8, 1) += 1;
+    Ensemble horloge;
+    horloge.set(8);
+    ActualiseDependants(*f, horloge);
+    win16::RunUntilIdle();
+    EXPECT_EQ(encre(), 0);
+    Envoie(WM_LBUTTONUP, 0, MAKELPARAM(x0 + 153, y0 + 3));
+}
+
 } // namespace
 } // namespace kormila
