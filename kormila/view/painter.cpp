@@ -686,7 +686,9 @@ void DessineNom(HDC dc, int x, int y, std::string_view texte, bool libelle, bool
     EMESSG(dc, base.data(), x, y);
     if (t.size() > b) {
         const auto indice = core::CountedString<80>::from(std::string_view(t).substr(b), core::Overflow::Cut);
-        EMESSG(dc, indice.data(), x + LARG(), y + HAUT() / 2);
+        // Half a line as a real: the text call rounds it, so an odd line height
+        // puts the index half a pixel lower, not higher.
+        EMESSG(dc, indice.data(), x + LARG(), y + HAUT() / 2.0);
     }
 }
 

@@ -25,7 +25,9 @@ TEST(Names, IndexIsDrawnLoweredOneCellRight) {
     const auto a = core::CountedString<80>::from("A", core::Overflow::Cut);
     const auto un = core::CountedString<80>::from("1", core::Overflow::Cut);
     EMESSG(morceaux.dc, a.data(), 5, 5);
-    EMESSG(morceaux.dc, un.data(), 5 + LARG(), 5 + HAUT() / 2);
+    // Half a line of 15 pixels is 7.5: the index's top is rounded to 13, not 12.
+    ASSERT_EQ(HAUT(), 15);
+    EMESSG(morceaux.dc, un.data(), 5 + LARG(), 13);
     EXPECT_EQ(difference(nom.fb, morceaux.fb), "");
     EXPECT_GT(nom.inked(), 0);
 }
