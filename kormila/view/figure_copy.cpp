@@ -179,20 +179,25 @@ std::uint8_t PbAvecAffichages(HDC dc, Figure& f) {
     const auto a = [&](int i) -> const DessinAffichage& {
         return t->Dessins[static_cast<std::size_t>(i)]->as<DessinAffichage>();
     };
+    // Each display in turn, first whether it fits, then whether a later one
+    // overlaps it: the first fault met is the answer. The last display (and a
+    // single one) is tested for its fit too.
     std::uint8_t resultat = 0;
-    for (int i : affichages)
-        if (a(i).Y > f.HauteurZoneAffichages - HAUT())
+    for (std::size_t p = 0; resultat == 0 && p < affichages.size(); ++p) {
+        const DessinAffichage& d = a(affichages[p]);
+        if (d.Y > f.HauteurZoneAffichages - HAUT()) {
             resultat = 2;
-    for (std::size_t p = 0; resultat == 0 && p < affichages.size(); ++p)
+            break;
+        }
+        const RECT r1 = RectangleAffichage(d.X, d.Y, d.LargeurTotale);
         for (std::size_t q = p + 1; resultat == 0 && q < affichages.size(); ++q) {
-            const RECT r1 = RectangleAffichage(a(affichages[p]).X, a(affichages[p]).Y,
-                                               a(affichages[p]).LargeurTotale);
-            const RECT r2 = RectangleAffichage(a(affichages[q]).X, a(affichages[q]).Y,
-                                               a(affichages[q]).LargeurTotale);
+            const DessinAffichage& e = a(affichages[q]);
+            const RECT r2 = RectangleAffichage(e.X, e.Y, e.LargeurTotale);
             RECT inter{};
             if (IntersectRect(&inter, &r1, &r2))
                 resultat = 1;
         }
+    }
     m.EchelleActive = echelle;
     m.FacteurEchelle = facteur;
     return resultat;

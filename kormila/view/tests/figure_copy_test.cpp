@@ -220,6 +220,9 @@ TEST(ImpressionFigure, DisplayChecksAnswerFitOverlapOrNothing) {
           Cas{{{10, 5, 60}, {accole - 1, 5, 40}}, 1},
           Cas{{{10, 5, 60}, {200, 38, 40}}, 2}, // the second below the band
           Cas{{{10, 38, 60}}, 2},               // a single one is checked too
+          // The first display overlapped before the second is found below the band.
+          Cas{{{10, 10, 60}, {accole - 1, 22, 40}}, 1},
+          Cas{{{10, 22, 60}, {accole - 1, 10, 40}}, 2},
           Cas{{}, 0}}) {
         FigureVue f;
         f->ModeImpression = core::CountedString<2>::from("CU", core::Overflow::Cut);
