@@ -1,6 +1,7 @@
 // The message entry and the redraw protocol, end to end through a host window.
 
 #include "command_objects.h"
+#include "creation_services.h"
 #include "drawing_records.h"
 #include "host_window.h"
 #include "input_dialog.h"
@@ -239,6 +240,26 @@ TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
     EXPECT_EQ(LitObjetsLibres(*f, s, v), 39);
     EXPECT_EQ(v[37], 18);
     EXPECT_EQ(v[39], 19);
+}
+
+// Reading and writing the parameters back skip the predefined objects alike:
+// the clock, a free variable, never takes a user object's value.
+TEST_F(Messages, FreeParametersAreThoseOfTheUserObjects) {
+    ASSERT_EQ(Texte("P point libre\n   Objet libre P, paramètres: 1, 2\n"), 0);
+    const int p = Objet("P");
+    Ensemble s;
+    s.set(8);
+    s.set(std::size_t(p));
+    std::array<Real6, 40> v{};
+    ASSERT_EQ(LitObjetsLibres(*f, s, v), 2);
+    EXPECT_EQ(v[1], 1);
+    EXPECT_EQ(v[2], 2);
+    const Real6 temps = ValeurObjet(*f, 8, 1);
+    const Real6 nouvelles[] = {5, 6};
+    AffecteObjetsLibres(*f, s, nouvelles, 2, false);
+    EXPECT_EQ(ValeurObjet(*f, 8, 1), temps);
+    EXPECT_EQ(Valeur("P", 1), 5);
+    EXPECT_EQ(Valeur("P", 2), 6);
 }
 
 TEST_F(Messages, AResizeKeepsTheTracesOnTheFigure) {
