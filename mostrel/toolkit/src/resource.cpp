@@ -1,6 +1,8 @@
 #include "mostrel/resource.h"
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace mostrel {
 
@@ -16,6 +18,35 @@ struct LookupCache {
 };
 
 LookupCache gCache;
+
+struct MissLog {
+    bool on = false;
+    std::vector<RsrMiss> misses;
+    std::set<std::string> missed, answered; // key, context and explicit string
+};
+
+MissLog gMissLog;
+
+std::string ContextText(const RsrContext* context) {
+    std::string text;
+    for (const RsrContext* level = context; level; level = level->outer) {
+        std::string one = std::string(level->class_name ? level->class_name : "") + ":" +
+                          (level->instance_name ? level->instance_name : "");
+        text = text.empty() ? one : one + "/" + text;
+    }
+    return text;
+}
+
+void NoteLookup(const RsrContext* context, const char* explicit_text, const char* key, int type,
+                bool found) {
+    RsrMiss miss{key ? key : "", type, ContextText(context), explicit_text ? explicit_text : ""};
+    const std::string id = miss.key + "|" + miss.context + "|" + miss.explicit_string;
+    if (found) {
+        gMissLog.answered.insert(id);
+    } else if (gMissLog.missed.insert(id + "|" + std::to_string(type)).second) {
+        gMissLog.misses.push_back(std::move(miss));
+    }
+}
 
 int NameIdOrNone(const char* text) {
     return text && *text ? ResourceNameId(text) : -1;
@@ -160,19 +191,37 @@ const RsrEntry* RsrFind(const RsrContext* context, const char* explicit_string, 
         if (explicit_id < 0)
             explicit_id = -3;
     }
+    const RsrEntry* found = nullptr;
     int first = -1;
-    int key_id = ResourceNameId(key, &first);
-    if (key_id < 0 || first < 0)
-        return nullptr;
+    const int key_id = ResourceNameId(key, &first);
     const ResourceTables& t = gTables;
-    for (std::size_t i = std::size_t(first); i < t.entries.size() && t.entries[i].key == key_id;
-         ++i) {
-        const RsrEntry& e = t.entries[i];
-        if (e.type == type && t.flag_state[std::size_t(e.condition + 1)] &&
-            PatternMatches(e.pattern, has_explicit, explicit_id))
-            return &e;
+    if (key_id >= 0 && first >= 0) {
+        for (std::size_t i = std::size_t(first); i < t.entries.size() && t.entries[i].key == key_id;
+             ++i) {
+            const RsrEntry& e = t.entries[i];
+            if (e.type == type && t.flag_state[std::size_t(e.condition + 1)] &&
+                PatternMatches(e.pattern, has_explicit, explicit_id)) {
+                found = &e;
+                break;
+            }
+        }
     }
-    return nullptr;
+    if (gMissLog.on)
+        NoteLookup(context, explicit_text, key, type, found != nullptr);
+    return found;
+}
+
+void RsrMissRecording(bool on) {
+    gMissLog = MissLog{};
+    gMissLog.on = on;
+}
+
+std::vector<RsrMiss> RsrMisses() {
+    std::vector<RsrMiss> misses;
+    for (const RsrMiss& m : gMissLog.misses)
+        if (!gMissLog.answered.count(m.key + "|" + m.context + "|" + m.explicit_string))
+            misses.push_back(m);
+    return misses;
 }
 
 char RsrChar(const RsrContext* c, const char* x, const char* key) {

@@ -153,5 +153,36 @@ TEST(ResourceLookup, HashOverTheWholeTextAndTenCharacters) {
     EXPECT_EQ(ResourceNameId("AbcdefghijX"), -1);
 }
 
+TEST(ResourceLookup, RecordsTheLookupsThatFoundNothing) {
+    testing::Install(R"(
+*.Button  Anorm  c 7
+*.Button  String s "one"
+*.Memory  Error  s "no memory"
+)");
+    ButtonChain chain;
+    RsrChar(&chain.button, nullptr, "Anorm"); // not recorded: off
+    RsrMissRecording(true);
+    EXPECT_EQ(RsrChar(&chain.button, nullptr, "Anorm"), 7);
+    RsrInt(&chain.button, nullptr, "Ysize");   // no such key
+    RsrInt(&chain.button, nullptr, "Ysize");   // once only
+    RsrChar(&chain.mostr3, nullptr, "Anorm");  // the key, but not for this window
+    RsrStr(&chain.button, "Data", "Error");    // not for this message
+    RsrStr(&chain.button, "Memory", "Error");
+    // A list asked for first, the single text found then: no miss.
+    RsrStrs(&chain.button, nullptr, "String");
+    EXPECT_STREQ(RsrStr(&chain.button, nullptr, "String"), "one");
+    const std::vector<RsrMiss> misses = RsrMisses();
+    ASSERT_EQ(misses.size(), 3u);
+    EXPECT_EQ(misses[0].key, "Ysize");
+    EXPECT_EQ(misses[0].type, kRsrInt);
+    EXPECT_EQ(misses[0].context, "Control:Display/Control:Mostr3/Button:MaxButn");
+    EXPECT_EQ(misses[1].key, "Anorm");
+    EXPECT_EQ(misses[1].context, "Control:Display/Control:Mostr3");
+    EXPECT_EQ(misses[2].explicit_string, "Data");
+    RsrMissRecording(false);
+    RsrInt(&chain.button, nullptr, "Gone");
+    EXPECT_TRUE(RsrMisses().empty());
+}
+
 } // namespace
 } // namespace mostrel

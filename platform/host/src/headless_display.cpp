@@ -12,7 +12,7 @@ void HeadlessDisplay::tone(unsigned frequency_hz, unsigned duration_ms) {
     tones_.push_back({frequency_hz, duration_ms, clock_.now_ms()});
 }
 
-void HeadlessDisplay::push(const Event& event) { script_.push_back({false, event, 0}); }
+void HeadlessDisplay::push(const Event& event) { script_.push_back({false, event, 0, {}}); }
 
 void HeadlessDisplay::key_press(std::uint16_t scancode) {
     Event e;
@@ -99,7 +99,11 @@ void HeadlessDisplay::wheel(int amount) {
     push(e);
 }
 
-void HeadlessDisplay::wait(std::uint32_t ms) { script_.push_back({true, {}, ms}); }
+void HeadlessDisplay::wait(std::uint32_t ms) { script_.push_back({true, {}, ms, {}}); }
+
+void HeadlessDisplay::call(std::function<void()> action) {
+    script_.push_back({false, {}, 0, std::move(action)});
+}
 
 void HeadlessDisplay::quit() {
     Event e;
@@ -110,6 +114,13 @@ void HeadlessDisplay::quit() {
 bool HeadlessDisplay::next_event(Event& event) {
     while (!script_.empty()) {
         Step& step = script_.front();
+        if (step.action) {
+            // Off the script first: the action may add steps.
+            std::function<void()> action = std::move(step.action);
+            script_.pop_front();
+            action();
+            continue;
+        }
         if (!step.is_wait) {
             event = step.event;
             script_.pop_front();

@@ -87,6 +87,27 @@ TEST(HeadlessDisplay, WaitsPassOnTheVirtualClock) {
     EXPECT_EQ(d.virtual_clock().now_ms(), 600u);
 }
 
+TEST(HeadlessDisplay, ActionsRunWhereTheScriptReachesThem) {
+    HeadlessDisplay d;
+    int ran = 0;
+    d.key(host::scan::Enter);
+    d.call([&] {
+        ++ran;
+        d.key(host::scan::Escape); // added behind what is left
+    });
+    d.key(host::scan::Tab);
+    Event e;
+    ASSERT_TRUE(d.poll_event(e));
+    EXPECT_EQ(ran, 0);
+    ASSERT_TRUE(d.poll_event(e)); // Enter released
+    ASSERT_TRUE(d.poll_event(e));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(e.scancode, host::scan::Tab);
+    ASSERT_TRUE(d.poll_event(e));
+    ASSERT_TRUE(d.poll_event(e));
+    EXPECT_EQ(e.scancode, host::scan::Escape);
+}
+
 TEST(HeadlessDisplay, QuitWhenDoneAndToneLog) {
     HeadlessDisplay d;
     d.set_quit_when_done(true);

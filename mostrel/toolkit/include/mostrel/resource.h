@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "mostrel/rect.h"
@@ -83,6 +84,21 @@ int ResourceNameId(const char* text, int* first_entry = nullptr);
 const RsrEntry* RsrFind(const RsrContext* context, const char* explicit_string, const char* key,
                         int type);
 void RsrCacheReset();
+
+// Lookups that found nothing, kept while recording is on, so that a run can
+// show every value the program asked for and the resource file lacks. A key
+// that answered the same context under another type (a list asked for first,
+// then a single value) does not count as missed.
+struct RsrMiss {
+    std::string key;
+    int type = 0;
+    std::string context; // "Class:instance" levels, outermost first, joined by "/"
+    std::string explicit_string;
+};
+// Switching it on forgets what was recorded before.
+void RsrMissRecording(bool on);
+// Distinct misses, in the order they first happened.
+std::vector<RsrMiss> RsrMisses();
 
 char RsrChar(const RsrContext* context, const char* explicit_string, const char* key);
 std::int16_t RsrInt(const RsrContext* context, const char* explicit_string, const char* key);

@@ -2,6 +2,7 @@
 // The headless twin of the host window: input comes from a script that a test
 // fills, time is virtual, beeps go to a log and the picture can be saved as PNG.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     void drag(int x0, int y0, int x1, int y1, std::uint8_t button = kButtonLeft, int steps = 4);
     void wheel(int amount);
     void wait(std::uint32_t ms);               // the user pauses
+    // Runs the action when the script reaches it, before the events after it
+    // are taken (a test looks at the screen there).
+    void call(std::function<void()> action);
     void quit();
 
     bool script_done() const { return script_.empty(); }
@@ -67,6 +71,7 @@ private:
         bool is_wait;
         Event event;
         std::uint32_t wait_ms;
+        std::function<void()> action;
     };
     void push_mouse(EventType type, int x, int y, std::uint8_t button);
 
