@@ -199,6 +199,7 @@ static void StockageEtAnimation(KormilaFigure* f) {
 
     VERIFIE(ESTVARIABLEPARANTECEDENTS(f, Compte(nom, "I")) == 1);
     VERIFIE(ESTVARIABLEPARANTECEDENTS(f, Compte(nom, "A")) == 1);
+    VERIFIE(ESTVARIABLEPARANTECEDENTS(f, Compte(nom, "o")) == 0);
 
     DISPOSEPARAMETRES(&p);
     DISPOSERESULTAT(&r);
