@@ -119,12 +119,25 @@ void ViewPlotter::PolyEndWith(int fill) { view_.port.PolyEndWith(fill); }
 
 void ViewPlotter::Conic(Point centre, int a, int b, int c, std::int32_t f, Point start, Point end) {
     const int cx = view_.coef_x, cy = view_.coef_y;
-    auto rel = [&](Point q) { return Point{std::int16_t(Scale(q.x, cx)), std::int16_t(Scale(q.y, cy))}; };
+    // Items give the ends as picture points; the screen port takes them
+    // relative to the centre.
+    auto rel = [&](Point q) {
+        return Point{Clamp16(Scale(q.x - centre.x, cx)), Clamp16(Scale(q.y - centre.y, cy))};
+    };
     const std::int32_t a2 = std::int32_t(a) * cx * cx / 100;
     const std::int32_t b2 = std::int32_t(b) * cx * cy / 100;
     const std::int32_t c2 = std::int32_t(c) * cy * cy / 100;
-    view_.port.Conic(view_.PicToScreen(centre), Clamp16(a2), Clamp16(b2), Clamp16(c2), f / 100,
-                     rel(start), rel(end));
+    const Point s = rel(start), e = rel(end);
+    if (s == e && start != end) {
+        // Ends within one pixel: the port would take them for the whole curve.
+        // An arc that short (turning the screen's counter-clockwise way by
+        // less than a half turn) is below a pixel and left out.
+        const std::int64_t cross = std::int64_t(start.x - centre.x) * (end.y - centre.y) -
+                                   std::int64_t(start.y - centre.y) * (end.x - centre.x);
+        if (cross <= 0)
+            return;
+    }
+    view_.port.Conic(view_.PicToScreen(centre), Clamp16(a2), Clamp16(b2), Clamp16(c2), f / 100, s, e);
 }
 void ViewPlotter::RegionBegin(int side) { view_.port.RegionBegin(side); }
 void ViewPlotter::RegionEnd(int first_row, int last_row) {

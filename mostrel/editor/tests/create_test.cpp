@@ -1,6 +1,7 @@
 // Entering items with the mouse and the arrow keys, dragging control points
 // and reshaping polylines, driven by scripted input through the editor's
 // event loop; every change is undone and redone and the saved bytes checked.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -333,6 +334,73 @@ TEST_F(CreateTest, SquareAndRectangleAreKeptAsClosedPolylines) {
     const std::vector<Point> want = {P(0, 0),     P(250, 250), P(500, 500),  P(750, 250),
                                      P(1000, 0), P(750, -250), P(500, -500), P(250, -250)};
     EXPECT_EQ(Points(*square), want);
+}
+
+// An arc entered through three clicks on a circle: its ends in every pair of
+// octants (the same octant too), passing through the middle click one way
+// round and then the other. On the screen it must cover the circle between
+// its ends on the middle click's side and leave the rest of the circle blank.
+TEST_F(CreateTest, ArcThroughThreeClickedPointsLiesBetweenItsEnds) {
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr int kRadius = 40;
+    // Away from the picture's origin, so that the ends given to the screen
+    // must be taken relative to the centre.
+    const Point centre{300, 100};
+    ASSERT_GT(std::abs(Pic(centre).x), 4000);
+    ASSERT_GT(std::abs(Pic(centre).y), 4000);
+    auto on_circle = [&](double degrees) {
+        const double a = degrees * kPi / 180;
+        return Point{std::int16_t(std::lround(centre.x + kRadius * std::cos(a))),
+                     std::int16_t(std::lround(centre.y - kRadius * std::sin(a)))};
+    };
+    const std::uint32_t blank = machine->snapshot().pixel(centre.x, centre.y);
+    auto inked = [&](const host::FrameBuffer& f, Point p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (f.pixel(p.x + dx, p.y + dy) != blank)
+                    return true;
+        return false;
+    };
+    for (int first = 0; first < 8; ++first) {
+        for (int last = 0; last < 8; ++last) {
+            for (bool counter_clockwise : {true, false}) {
+                // Angles on the screen, counter-clockwise as seen, y upwards.
+                const double from = 45 * first + (first == last ? 8 : 22);
+                double to = 45 * last + (first == last ? 37 : 22);
+                double sweep = to - from; // counter-clockwise from the first click
+                if (sweep <= 0)
+                    sweep += 360;
+                if (!counter_clockwise)
+                    sweep -= 360; // the other way round
+                SCOPED_TRACE("octants " + std::to_string(first) + " to " + std::to_string(last) +
+                             (counter_clockwise ? " counter-clockwise" : " clockwise"));
+                Reset();
+                AltKey(scan::A);
+                ClickAt(on_circle(from));
+                ClickAt(on_circle(from + sweep / 2));
+                ClickAt(on_circle(from + sweep));
+                Run();
+                ASSERT_EQ(view->items.count, 2);
+                ASSERT_EQ(view->items.head->type, kEllipseArc);
+                const host::FrameBuffer shot = machine->snapshot();
+                EXPECT_TRUE(inked(shot, on_circle(from + sweep / 2))) << "the middle click";
+                // Clear of the ends by 8 degrees, on the arc or off it.
+                int missing = 0, stray = 0;
+                for (int step = 0; step < 360; step += 2) {
+                    const double along = counter_clockwise ? step : -step;
+                    const bool on_arc = std::abs(along) < std::abs(sweep);
+                    if (std::abs(along) < 8 || std::abs(std::abs(along) - std::abs(sweep)) < 8 ||
+                        std::abs(360 - std::abs(along)) < 8)
+                        continue;
+                    const bool ink = inked(shot, on_circle(from + along));
+                    missing += on_arc && !ink;
+                    stray += !on_arc && ink;
+                }
+                EXPECT_EQ(missing, 0);
+                EXPECT_EQ(stray, 0);
+            }
+        }
+    }
 }
 
 TEST_F(CreateTest, EscOrAnotherButtonCancelsAndLeavesPictureAndJournal) {
