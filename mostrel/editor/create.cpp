@@ -47,16 +47,12 @@ Rect ScreenArea(const PictureView& view) {
 
 // Items under entry or drag are drawn over the picture in exclusive-or.
 struct XorDrawing {
-    explicit XorDrawing(PictureView& v) : port(v.port), colour(v.port.xor_colour) {
+    explicit XorDrawing(PictureView& v) : port(v.port) {
         port.xor_colour = v.background;
         port.xor_mode = 1;
     }
-    ~XorDrawing() {
-        port.xor_mode = 0;
-        port.xor_colour = colour; // also the second colour of fill patterns
-    }
+    ~XorDrawing() { port.xor_mode = 0; }
     ScreenPort& port;
-    std::uint8_t colour;
 };
 
 // Hides the pointer for one drawing unless the loop already hid it.

@@ -273,6 +273,9 @@ GraphicView::GraphicView(const char* name, std::uint16_t flags) : ViewWindow(nam
 void GraphicView::LoadResources() {
     ViewWindow::LoadResources();
     background = std::uint8_t(ResourceChar(*this, "Anorm", 0));
+    // Items drawn in exclusive-or show their own colours over the background,
+    // and the gaps of patterned fillings take it too.
+    port.xor_colour = background;
     // Zero gives 100, and so does a negative value, which would mirror the
     // mapping that picking relies on.
     auto positive = [&](const char* key) {
@@ -597,6 +600,7 @@ void PictureView::Paint(const Rect&, int, Window*) {
         DrawGrid();
     port.End();
     port.xor_mode = 0;
+    port.xor_colour = background;
     // Measuring costs no drawing: items wholly outside the repainted area are
     // skipped, with a margin for line widths and pens.
     const Rect area = ScreenToPic(port.clip);

@@ -19,7 +19,7 @@ inline constexpr const char* kEditCommands[] = {
     "_FillPL", "_GBlock", "_DBlock", "_MoveS", "_ScaleS", "_RotatS", "_StretS", "_SkewS",
     "_SymmS", "_LastS", "_UCMoveS", "_Undo", "_Redo", "_ST0", "_ST1", "_ST2", "_ST3",
     "_ST4", "_ST5", "_ST6", "_ST_0", "_ClpCut", "_ClpCopy", "_ClpPaste", "_Save", "_SaveAs",
-    "_2text", "_2tex", "_FixWin", "_Zoom", "_PCXSBgr", "_GIFSBgr", "_PCXCBgr"};
+    "_2text", "_2tex", "_FixWin", "_Zoom", "_PCXSBgr", "_GIFSBgr", "_PCXCBgr", "_Redraw"};
 
 // Keys 0x1000 on, in the order of the list.
 inline std::string EditKeyResources() {

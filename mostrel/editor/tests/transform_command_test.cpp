@@ -1,9 +1,13 @@
 // The selection moved, scaled, rotated, stretched, skewed and reflected with
 // the mouse, cancelled, repeated and copied; each undone and redone.
+#include <set>
+
 #include "edit_fixture.h"
 #include "editor/interactive_transform.h"
 #include "editor/panels.h"
+#include "editor/picture_commands.h"
 #include "mostrel/events.h"
+#include "test_files.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -87,6 +91,60 @@ TEST_F(TransformCommandTest, CancelledOrInvalidTransformationsChangeNothing) {
     EXPECT_EQ(Bytes(v), before);
     EXPECT_EQ(Pics().current->undo_count, 0);
     EXPECT_EQ(Pics().current->view->mod_count, 0);
+}
+
+// The gaps between the lines of a patterned filling take the view's own
+// colour whichever way the picture came on the screen.
+TEST_F(TransformCommandTest, AHatchedFillingLooksTheSameAfterLoadMoveUndoAndRedraw) {
+    editor::Picture picture;
+    Prim* hatched = Make(kFiller, {{1000, 1000}, {5000, 1000}, {9000, 1000}, {9000, 4000},
+                                   {9000, 7000}, {5000, 7000}, {1000, 7000}, {1000, 4000}});
+    hatched->filling = 3;
+    hatched->colour = 1;
+    AppendObject(picture.items, hatched);
+    const std::string path = (mostrel::testing::ScratchDir("hatched") / "hatched.mzl").string();
+    ASSERT_EQ(PictureWrite(picture, path), 1);
+    ASSERT_EQ(OpenPictureFile(path), 1);
+    PictureView* v = Pics().current->view;
+    // The place the program's resources would give the frame.
+    Control* frame = v->parent;
+    frame->rect = {0, 0, 639, 479};
+    frame->Layout(nullptr);
+    frame->Update();
+    WinInvalidate(frame, nullptr);
+    Settle();
+    // The filling's own pixels, wherever the view has put it.
+    auto shown = [&] {
+        v->MapUpdate();
+        const Rect area = v->PicToScreen(Rect{1000, 1000, 9000, 7000});
+        const host::FrameBuffer f = machine->snapshot();
+        std::vector<std::uint32_t> out;
+        for (int y = area.y1; y <= area.y2; ++y)
+            for (int x = area.x1; x <= area.x2; ++x)
+                out.push_back(f.pixel(x, y));
+        return out;
+    };
+    const auto loaded = shown();
+    // Two colours inside the filling: the lines (blue) and the gaps between
+    // them, in the view's background (white).
+    const Rect inside = v->PicToScreen(Rect{2000, 2000, 8000, 6000});
+    std::set<std::uint32_t> colours;
+    const host::FrameBuffer f = machine->snapshot();
+    for (int y = inside.y1; y <= inside.y2; ++y)
+        for (int x = inside.x1; x <= inside.x2; ++x)
+            colours.insert(f.pixel(x, y));
+    EXPECT_EQ(colours, (std::set<std::uint32_t>{0x0000AA, 0xFFFFFF}));
+
+    Run("_SelAll");
+    Command("_MoveS");
+    Drag(v, {5000, 4000}, {6000, 4500});
+    Settle();
+    ASSERT_EQ(v->items.head->head->pos(), (Point{2000, 1500}));
+    Run("_Undo");
+    Run("_DSelAll");
+    EXPECT_EQ(shown(), loaded) << "after a move and its undo";
+    Run("_Redraw");
+    EXPECT_EQ(shown(), loaded) << "redrawn";
 }
 
 TEST_F(TransformCommandTest, LastKindIsRepeated) {
