@@ -20,11 +20,18 @@ int main(int argc, char** argv) {
     if (editor::PrintUsage(argc, argv))
         return 0;
     editor::AngleMarkKindsLoad();
-    std::string messages;
-    if (int status = editor::ConvertToTex(argc, argv, messages); status >= 0) {
-        std::fputs(messages.c_str(), stdout);
-        return status;
-    }
+    // A conversion that fails on the picture's data ends as any fatal error
+    // does, with the outermost handler's message and status.
+    const int converted = editor::RunOutermost(
+        [](int count, char** values) {
+            std::string messages;
+            const int status = editor::ConvertToTex(count, values, messages);
+            std::fputs(messages.c_str(), stdout);
+            return status;
+        },
+        argc, argv);
+    if (converted >= 0)
+        return converted;
 
     host::DisplayOptions options;
     options.title = "MOSTREL";

@@ -24,8 +24,13 @@ bool WriteExamplePicture(const std::string& path, std::string* error) {
             *error = "the program carries no example picture";
         return false;
     }
-    std::vector<std::uint8_t> bytes(std::size_t(in.size()));
-    if (StreamRead(in, bytes.data(), in.size()) != in.size()) {
+    // A member stream runs on to the end of the container: only the member's
+    // own bytes are the picture.
+    std::int64_t size = ContainerMemberSize(kExampleMember);
+    if (size < 0 || size > in.size())
+        size = in.size();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (StreamRead(in, bytes.data(), std::int32_t(size)) != size) {
         if (error)
             *error = "the example picture cannot be read";
         return false;

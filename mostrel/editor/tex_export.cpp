@@ -150,11 +150,16 @@ int ConvertToTex(int argc, const char* const* argv, std::string& messages) {
     }
     Picture picture;
     picture.path = name;
-    int code = PictureRead(picture, in);
-    if (code != 0) {
+    if (!CheckPictureHeader(in)) {
         messages += kBadFormat;
         return 1;
     }
+    // A body that cannot be read is no format question: the error goes on to
+    // the program's outermost handler.
+    struct LevelWordsBack {
+        ~LevelWordsBack() { NoLevelWords() = 0; }
+    } level_words_back;
+    ReadPictureBody(picture, in);
     std::string tex_name;
     if (at + 2 < argc)
         tex_name = WithExtension(argv[at + 2], "tex", false);

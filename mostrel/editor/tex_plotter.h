@@ -65,8 +65,9 @@ std::string TexNumber(std::int32_t v);
 // file could not be written.
 int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date = {},
               std::uint16_t mask = 0);
-// The "-T" conversion; returns the process status, or -1 when the command
-// line asks for none. Messages go to the output.
+// The "-T" conversion; returns the process status (0 converted, 1 not), or
+// -1 when the command line asks for none. Messages go to the output. A
+// picture whose body cannot be read raises its error to the caller.
 int ConvertToTex(int argc, const char* const* argv, std::string& messages);
 
 } // namespace mostrel::editor

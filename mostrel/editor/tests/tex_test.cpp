@@ -215,6 +215,18 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(File("bad.tex")));
+
+    // A right header over items cut short is no question of format: the
+    // error goes on to the program's outermost handler, and nothing is written.
+    std::vector<std::uint8_t> cut = PictureBytes(pic);
+    cut.resize(cut.size() - 3);
+    mostrel::testing::WriteBytes(File("cut.mzl"), cut);
+    const std::string cut_name = File("cut");
+    const char* argv[] = {"mostrel", "-T", cut_name.c_str()};
+    std::string messages;
+    EXPECT_NE(ErrorProtect([&] { ConvertToTex(3, argv, messages); }), 0);
+    EXPECT_EQ(messages, "");
+    EXPECT_FALSE(std::filesystem::exists(File("cut.tex")));
 }
 
 TEST_F(Tex, ConfigurationFaultsAreContained) {

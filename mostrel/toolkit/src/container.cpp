@@ -109,6 +109,14 @@ int OpenMember(const char* name) {
     return fd;
 }
 
+// The upper-cased, zero-padded name as the entries store it.
+std::array<char, kContainerNameSize> StoredName(const char* name) {
+    std::array<char, kContainerNameSize> wanted{};
+    for (int i = 0; i < kContainerNameSize && name[i] != 0; ++i)
+        wanted[std::size_t(i)] = core::ascii_upper(name[i]);
+    return wanted;
+}
+
 bool CheckSignature(int fd, const char* signature) {
     if (signature == nullptr)
         return true;
@@ -191,6 +199,29 @@ void ContainerReset() {
 
 const char* ContainerPath() {
     return gContainer.path ? gContainer.path->c_str() : nullptr;
+}
+
+std::int64_t ContainerMemberSize(const char* name) {
+    if (!gContainer.path || name == nullptr || *name == 0 || HasFolderPart(name))
+        return -1;
+    const int fd = hostfile::Open(*gContainer.path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const auto wanted = StoredName(name);
+    const Trailer t{gContainer.length, gContainer.correction, gContainer.last_entry};
+    // Walking backwards, a member ends where the entry after it begins, the
+    // last one at the trailer.
+    std::int64_t end = t.length - kContainerTrailerSize, size = -1;
+    WalkEntries(fd, t, [&](std::int64_t at, std::uint32_t, const char* stored) {
+        if (std::memcmp(stored, wanted.data(), kContainerNameSize) == 0) {
+            size = end - (at + kContainerHeaderSize);
+            return true;
+        }
+        end = at;
+        return false;
+    });
+    ::close(fd);
+    return size;
 }
 
 int ContainerOpen(const char* name, const char* directory, const char* signature, int mode) {

@@ -127,6 +127,26 @@ TEST_F(ContainerTest, MemberStreamReadsOnIntoTheNextMembers) {
     EXPECT_EQ(missing.error(), -1);
 }
 
+// Each member's own length, so that one can be copied out alone; also after
+// bytes were put in front of the container.
+TEST_F(ContainerTest, MembersEndWhereTheNextEntryBegins) {
+    for (int grown = 0; grown < 2; ++grown) {
+        if (grown) {
+            auto bytes = testing::ReadBytes(program);
+            bytes.insert(bytes.begin(), 333, 0x90);
+            testing::WriteBytes(program, bytes);
+        }
+        ASSERT_TRUE(ContainerInit(program, folder.c_str()));
+        EXPECT_EQ(ContainerMemberSize("fonts.tbl"), 8);
+        EXPECT_EQ(ContainerMemberSize("MOSTREL.RSR"), 8);
+        EXPECT_EQ(ContainerMemberSize("Mostrel.mzl"), 7); // the last: up to the trailer
+        EXPECT_EQ(ContainerMemberSize("chi.tbl"), -1);    // only in the folder
+        EXPECT_EQ(ContainerMemberSize("data\\chi.tbl"), -1);
+    }
+    ContainerReset();
+    EXPECT_EQ(ContainerMemberSize("fonts.tbl"), -1);
+}
+
 TEST_F(ContainerTest, AppendingAgainReplacesTheContainer) {
     std::string error;
     ASSERT_TRUE(ContainerAppend(program, {{"ONE.DAT", testing::Bytes("one")}}, error));

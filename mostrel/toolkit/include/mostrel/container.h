@@ -28,6 +28,10 @@ bool ContainerInit(std::string_view program_path, const char* default_directory)
 void ContainerReset();
 // Null when no container was found.
 const char* ContainerPath();
+// The byte count of a member of the container: members are not stored with
+// their lengths, so this is the distance to the next entry or the trailer.
+// -1 when there is no container or no such member.
+std::int64_t ContainerMemberSize(const char* name);
 
 // A file handle, or -1. Mode 0 opens read-only; a name with a folder part, a
 // directory or a mode never looks into the container. With a signature, the
