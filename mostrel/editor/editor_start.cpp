@@ -39,8 +39,19 @@
 
 namespace mostrel::editor {
 
+namespace {
+
+// The resource file the user configuration is compared with at the end.
+std::string& LoadedResourceName() {
+    static std::string name;
+    return name;
+}
+
+} // namespace
+
 int EditorLoadResources(const char* name) {
     int loaded = 0;
+    LoadedResourceName().clear();
     if (ErrorProtect([&] { loaded = LoadResourceFile(name); }) != 0) {
         std::fputs(ResourceErrorText(ResourceLoadError()).c_str(), stdout);
         return 255;
@@ -49,32 +60,16 @@ int EditorLoadResources(const char* name) {
         std::fputs("Resource loading problems. Sorry.\n", stdout);
         return 1;
     }
+    LoadedResourceName() = name;
+    // What the last run changed in the resources (panels, history, the open
+    // pictures, the copy regime) comes back; a configuration of another
+    // resource file or a damaged one changes nothing.
+    LoadUserConfig(kUserConfigName);
     return 0;
 }
 
 int OpenPicture(const std::string& path, bool from_library) {
-    Picture picture;
-    if (from_library) {
-        PictureLibrary* library = CurrentLibrary();
-        if (!library || library->SeekAny(path) != 1)
-            return 0;
-        LibMemberInStream in(*library);
-        if (PictureRead(picture, in) != 0)
-            return 0;
-    } else {
-        FileInStream in(path, 4096);
-        if (in.error() < 0 || PictureRead(picture, in) != 0)
-            return 0;
-    }
-    picture.path = path;
-    PictureView* view = NewPictureView(picture);
-    Control* frame = PictureFrameOpen(Display(), view, path);
-    if (!frame) {
-        delete view;
-        return 0;
-    }
-    static_cast<PictureSlot*>(frame->user[0])->from_library = from_library ? 1 : 0;
-    return 1;
+    return OpenPictureFile(path, from_library);
 }
 
 namespace {
@@ -103,13 +98,22 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     JournalReclaimInstall();
     SlotAskSave = AskSaveSlot;
     LoadCommandKeys(Display());
+    // The word processor is configured but its tables could not be read.
+    if (!Outside().chi.empty() && !ChiTablesLoaded()) {
+        PromptMessage(kPromptMessage, nullptr, "BadChiTbl");
+        EventWaitClick();
+        PromptUpdate();
+    }
     SelectionMenus(Display());
     AttrPanels(Display());
     StatusLine(Display());
     ShowSplash();
-    OpenStartPictures(argc, argv);
-    ParamFileClose();
+    // The desktop is shown before the pictures come, so that a message about
+    // one stands over the editor's screen.
     DisplayRedraw(0);
+    if (OpenStartPictures(argc, argv) > 0)
+        DisplayRedraw(0);
+    ParamFileClose();
     Loop().quit = 0;
     RequestRefresh();
     return 0;
@@ -135,6 +139,11 @@ void EditorStop() {
     ExtMemDone();
     hostfile::Remove(kChiDocument);
     hostfile::Remove("000.bak");
+    if (!LoadedResourceName().empty()) {
+        const int saved = SaveUserConfig(LoadedResourceName().c_str(), kUserConfigName);
+        if (saved < 0)
+            std::printf("Message: User configuration lost(%d).\n", saved);
+    }
 }
 
 namespace {

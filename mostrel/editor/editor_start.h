@@ -6,14 +6,19 @@
 
 namespace mostrel::editor {
 
-// 0 when loaded; otherwise the message is printed and the exit status given:
-// 255 for a damaged file, 1 for a missing one or a wrong signature.
+// The user configuration, in the current folder.
+inline constexpr char kUserConfigName[] = "mostrel.urs";
+// 0 when loaded, with the user configuration applied; otherwise the message
+// is printed and the exit status given: 255 for a damaged file, 1 for a
+// missing one or a wrong signature.
 int EditorLoadResources(const char* name);
 // Opens a picture file, or a member of the current library, into a new frame;
 // 0 when it could not be read.
 int OpenPicture(const std::string& path, bool from_library = false);
 // The display and desktop up to the main loop; 0, or the exit status.
 int EditorStart(int argc, char** argv, const char* font_table);
+// Ends the editor; the user configuration is written when the resources came
+// from a file ("Message: User configuration lost(n)." when that failed).
 void EditorStop();
 
 // The start-up steps between the resources and the display: "comp.par" (in

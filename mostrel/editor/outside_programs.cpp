@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "../toolkit/src/dos_calls.h"
@@ -190,6 +191,15 @@ void ChiSetup() {
         }
     }
     s.transfer_label = s.transfer.empty() ? std::string(s.transfer_label.size(), ' ') : label;
+
+    if (ParamGet(value, "TEXVIEW") && !value.empty()) {
+        if (value.find('/') != std::string::npos)
+            s.tex_viewer = DosPathOf(std::filesystem::absolute(value).string());
+        else if (value.find_first_of("\\:") != std::string::npos)
+            s.tex_viewer = dos::Exists(value) ? value : std::string();
+        else
+            s.tex_viewer = SearchPath(value);
+    }
 
     Condition("CHI_DIR", !s.chi.empty());
     Condition("TRF_DIR", !s.transfer.empty());

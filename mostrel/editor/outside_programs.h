@@ -36,13 +36,15 @@ struct OutsideSettings {
     std::string graph;          // the graphics package's directory, empty: none
     std::string transfer;       // the transfer program, empty: none
     std::string transfer_label; // its menu text (blanks when there is none)
+    std::string tex_viewer;     // runs on the TeX wrapper, empty: none
     std::vector<std::string> environment; // added to what children inherit
 };
 OutsideSettings& Outside();
 
 // Reads the settings from "comp.par", COMSPEC and the resources, drops
 // programs that do not exist and sets the condition flags CHI_DIR, TRF_DIR
-// and GRI_DIR.
+// and GRI_DIR. TEXVIEW names the TeX viewer: a host path (with a "/"), a
+// DOS path, or a name searched on the PATH.
 void ChiSetup();
 // A program searched on the DOS PATH (never the current directory when not
 // named there); empty when not found.

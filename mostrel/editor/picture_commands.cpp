@@ -1,5 +1,6 @@
 #include "picture_commands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "editor/file_selector.h"
 #include "editor/library.h"
 #include "editor/main_loop.h"
+#include "editor/outside_programs.h"
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "mostrel/display.h"
@@ -21,6 +23,7 @@
 #include "mostrel/events.h"
 #include "mostrel/messages.h"
 #include "mostrel/prompt.h"
+#include "mostrel/resource.h"
 #include "mostrel/sound.h"
 #include "mostrel/string_routines.h"
 #include "mostrel/toolkit.h"
@@ -75,7 +78,11 @@ void PictureMarkSaved(PictureDoc& doc) {
     doc.back_kind_saved = doc.picture.back_kind;
 }
 
-std::string PictureFileTitle(const PictureDoc& doc) { return Ellipsis(doc.picture.path, kTitleMax); }
+std::string PictureFileTitle(const PictureDoc& doc) {
+    if (doc.from_library)
+        return doc.picture.path;
+    return Ellipsis(ShortestHostPath(doc.picture.path), kTitleMax);
+}
 
 void PictureMessage(const PictureDoc& doc, const char* key) {
     ErrorBox(nullptr, key, PictureFileTitle(doc).c_str());
@@ -123,8 +130,6 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc, bool from_library) {
         doc.picture.path.clear();
         return result;
     }
-    for (Prim* p = doc.picture.items.head; p; p = p->next)
-        p->Refresh(nullptr, nullptr);
     PictureMarkSaved(doc);
     return result;
 }
@@ -317,7 +322,8 @@ PictureView* NewPictureView(Picture& picture) {
     view->fixed = view->fixed_saved = std::uint16_t(picture.fixed);
     view->grid = view->grid_saved = std::uint8_t(picture.grid);
     view->file_block = picture.file_block;
-    const std::int32_t initial = MaskNamesLoad(view->mask_names, "MZL");
+    // Every picture of one extension shares the mask names of "<ext>.lmp".
+    const std::int32_t initial = MaskNamesLoad(view->mask_names, ExtensionOf(picture.path).c_str());
     view->levels.mask = std::uint16_t(initial < 0 ? 0xFFFF : initial);
     MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
     BackgroundAttach(*view, picture.path, picture.back_name, BackgroundKind(picture.back_kind));
@@ -341,12 +347,33 @@ int OpenPictureFile(const std::string& path, bool from_library) {
     }
     Pics().current->from_library = from_library ? 1 : 0;
     ShowTitle(*Pics().current);
+    // Groups place their handles and compute their fillings with the view's
+    // fonts at hand, so that texts count in their extent.
+    view->MapUpdate();
+    for (Prim* p = view->items.head; p; p = p->next)
+        p->Refresh(&view->plotter, nullptr);
+    WinInvalidate(view, nullptr);
     return 1;
 }
+
+namespace {
+
+// A changed picture is measured and shown anew before it is written, so that
+// the file's extent is that of its items now.
+void UpdateBeforeSave(PictureSlot& slot) {
+    if (!SlotChanged(slot))
+        return;
+    slot.view->Update();
+    if (Control* frame = FrameOf(slot))
+        WinInvalidate(frame, nullptr);
+}
+
+} // namespace
 
 int AskSaveSlot(PictureSlot& slot) {
     if (!slot.view)
         return 1;
+    UpdateBeforeSave(slot);
     SlotDoc d(slot);
     return AskSavePicture(d.doc);
 }
@@ -354,6 +381,7 @@ int AskSaveSlot(PictureSlot& slot) {
 int SaveSlot(PictureSlot& slot) {
     if (!slot.view)
         return 0;
+    UpdateBeforeSave(slot);
     SlotDoc d(slot);
     return SavePicture(d.doc);
 }
@@ -586,17 +614,90 @@ void RemoveBackgroundCommand() {
 
 void TextExportCommand() {
     if (PictureSlot* slot = Pics().current; slot && slot->view) {
+        slot->view->ExtentUpdate();
         SlotDoc d(*slot);
         ExportText(d.doc);
     }
 }
 
-void TexExportCommand() {
-    if (PictureSlot* slot = Pics().current; slot && slot->view) {
-        SlotDoc d(*slot);
-        ExportTexFile(d.doc, slot->view->levels.mask);
-    }
+namespace {
+
+// 1 when the TeX file was written.
+int ExportCurrentTex() {
+    PictureSlot* slot = Pics().current;
     RequestRefresh();
+    if (!slot || !slot->view)
+        return 0;
+    if (SlotChanged(*slot)) {
+        if (!SaveSlot(*slot) || SlotChanged(*slot))
+            return 0;
+    } else {
+        slot->view->Update();
+        if (Control* frame = FrameOf(*slot))
+            WinInvalidate(frame, nullptr);
+    }
+    SlotDoc d(*slot);
+    return ExportTexFile(d.doc, slot->view->levels.mask);
+}
+
+// Creates a file that is not there yet (never through a link), with the text.
+void CreateAuxiliary(const std::string& name, const char* text) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const std::size_t n = std::strlen(text);
+    const bool written = ::write(fd, text, n) == ssize_t(n);
+    ::close(fd);
+    if (!written)
+        ::unlink(name.c_str());
+}
+
+} // namespace
+
+std::string TexWrapperText(const std::string& tex_path) {
+    std::string path = tex_path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const char* begin = RsrStr(nullptr, "TEX", "ViewB");
+    const char* end = RsrStr(nullptr, "TEX", "ViewE");
+    return std::string(begin ? begin : "") + path + (end ? end : "");
+}
+
+void TexExportCommand() {
+    ExportCurrentTex();
+}
+
+void TexViewCommand() {
+    if (!ExportCurrentTex())
+        return;
+    const PictureSlot* slot = Pics().current;
+    // The viewer is an outside program named in "comp.par"; it is run from
+    // an argument list, never through a command interpreter.
+    if (Outside().tex_viewer.empty()) {
+        ErrorBox(nullptr, "NoViewer");
+        return;
+    }
+    const std::string text = TexWrapperText(WithExtension(slot->path, "tex", true));
+    {
+        // A link planted under the wrapper's name is not followed.
+        const int fd = ::open(kTexWrapper, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            ErrorBox(nullptr, "NotWOpen", kTexWrapper);
+            return;
+        }
+        const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+        ::close(fd);
+        if (!written) {
+            ::unlink(kTexWrapper);
+            ErrorBox(nullptr, "WrError", kTexWrapper);
+            return;
+        }
+    }
+    const std::vector<const char*> n = RsrStrs(nullptr, "TEX", "FilesN").All();
+    const std::vector<const char*> c = RsrStrs(nullptr, "TEX", "FilesC").All();
+    for (std::size_t i = 0; i < std::min(n.size(), c.size()); ++i)
+        CreateAuxiliary(n[i], c[i]);
+    RunProgram(Outside().tex_viewer, ".", std::string(" ") + kTexWrapper, "");
+    ::unlink(kTexWrapper);
 }
 
 } // namespace mostrel::editor

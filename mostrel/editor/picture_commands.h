@@ -110,6 +110,16 @@ void SetGifBackgroundCommand();
 void RemoveBackgroundCommand();
 void WinNextCommand();
 void WinPrevCommand();
+// "_2tex": a changed picture is saved first, an unchanged one redrawn; then
+// the TeX file beside it.
 void TexExportCommand();
+// "_2texV": "_2tex", then the wrapper document "(mzl).tex" in the current
+// folder around the TeX file, with the auxiliary files it needs, the viewer
+// of "comp.par" run on the wrapper's name, and the wrapper removed.
+void TexViewCommand();
+// The TeX wrapper document's text: "ViewB", the TeX file's path with "/"
+// for "\", "ViewE".
+std::string TexWrapperText(const std::string& tex_path);
+inline constexpr char kTexWrapper[] = "(mzl).tex";
 
 } // namespace mostrel::editor

@@ -1,6 +1,7 @@
 #include "picture_file.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "mostrel/error_context.h"
 
@@ -149,6 +150,20 @@ std::string WithExtension(const std::string& name, const char* ext, bool replace
     if (!replace)
         return name;
     return name.substr(0, name.find_last_of('.') + 1) + ext;
+}
+
+std::string ExtensionOf(const std::string& name) {
+    return HasExtension(name) ? name.substr(name.find_last_of('.') + 1) : std::string();
+}
+
+std::string ShortestHostPath(const std::string& path) {
+    const std::filesystem::path p(path);
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error || !p.is_absolute())
+        return path;
+    const std::string relative = p.lexically_normal().lexically_relative(here).string();
+    return !relative.empty() && relative.size() < path.size() ? relative : path;
 }
 
 std::string PictureText(const Picture& pic) {

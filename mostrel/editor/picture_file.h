@@ -53,6 +53,10 @@ bool HasExtension(const std::string& name);
 // The name with the extension added when it has none, or put in place of its
 // own when replace is set.
 std::string WithExtension(const std::string& name, const char* ext, bool replace);
+// The extension after the file part's last ".", empty when it has none.
+std::string ExtensionOf(const std::string& name);
+// The path relative to the current folder when that is shorter, else as given.
+std::string ShortestHostPath(const std::string& path);
 
 // The text form: heading, body, "\nEndOfFile".
 std::string PictureText(const Picture& picture);

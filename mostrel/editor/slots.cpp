@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor/main_loop.h"
+#include "editor/picture_file.h"
 #include "editor/view.h"
 #include "mostrel/button.h"
 #include "mostrel/framed.h"
@@ -86,7 +87,7 @@ void ShowFrameTitle(Control* frame, const std::string& path) {
     if (!title || !title->buffer || path.empty())
         return;
     char text[51 + 1];
-    StrEllipsis(text, path.c_str(), 50);
+    StrEllipsis(text, ShortestHostPath(path).c_str(), 50);
     const int length = int(std::strlen(text));
     CellFill(*title->buffer, title->attribute, ' ', nullptr);
     CellWrite(*title->buffer, TitleColumn(0, title->buffer->width(), length), 0, text,

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/editor_start.h"
+#include "editor/panels.h"
 #include "editor/picture_file.h"
 #include "editor/program.h"
 #include "host/png.h"
@@ -16,6 +20,12 @@
 #include "mostrel/error_context.h"
 #include "mostrel/help.h"
 #include "mostrel/resource.h"
+#include "mostrel/display.h"
+#include "mostrel/pc_machine.h"
+#include "pc/machine.h"
+#include "mostrel/text_window.h"
+#include "core/codepage.h"
+#include "host/headless_display.h"
 #include "test_files.h"
 
 namespace mostrel::editor::testing {
@@ -23,16 +33,91 @@ namespace {
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // Each run in a folder of its own: the program keeps its user
+    // configuration in the current folder.
     void SetUp() override {
-        ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
-        RsrCacheReset();
         dir = mostrel::testing::ScratchDir("editor_program");
+        cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        LoadResources();
         picture = (dir / "example.mzl").string();
         std::filesystem::copy_file(MOSTREL_EXAMPLE, picture);
     }
-    std::filesystem::path dir;
+    void TearDown() override { std::filesystem::current_path(cwd); }
+    // As the program does at its start: the resources, then the user's.
+    static void LoadResources() {
+        ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
+        RsrCacheReset();
+    }
+    std::filesystem::path dir, cwd;
     std::string picture;
 };
+
+// The headless twin with the program's boxes answered: while an error box is
+// open its text is noted and the box answered with Enter; when the script has
+// run out, a hook may add more input once (and the run then ends with it).
+class AnsweringDisplay : public host::Display {
+public:
+    bool headless() const override { return false; }
+    void set_title(std::string_view utf8) override { script.set_title(utf8); }
+    const std::string& title() const override { return script.title(); }
+    void present() override {}
+    bool capture(host::FrameBuffer& out) override {
+        out = frame();
+        return true;
+    }
+    void tone(unsigned, unsigned) override {}
+    host::Clock& clock() override { return script.clock(); }
+    bool input_exhausted() const override { return script.input_exhausted(); }
+
+    host::HeadlessDisplay script;
+    std::vector<std::string> errors; // the texts of the error boxes shown
+    std::string shot;                // a PNG of the first error box, when named
+    std::function<void(host::HeadlessDisplay&)> when_done;
+
+protected:
+    bool next_event(host::Event& event) override {
+        Look();
+        return script.poll_event(event);
+    }
+    bool wait_next_event(host::Event& event, std::uint32_t timeout_ms) override {
+        Look();
+        return script.wait_event(event, timeout_ms);
+    }
+
+private:
+    void Look() {
+        Control* desktop = mostrel::Display();
+        Window* box = desktop ? WinFindByName(desktop, "ErrCon") : nullptr;
+        if (box && box != answered_) {
+            answered_ = box;
+            auto* menu = box->AsControl() ? WinFindByClass(box->AsControl(), "QuickMenu") : nullptr;
+            auto* cells = menu ? dynamic_cast<Text*>(menu) : nullptr;
+            std::string text(80, ' ');
+            if (cells && cells->buffer)
+                text.resize(std::size_t(std::max(0, CellRead(*cells->buffer, 0, 1, text.data(), 80))));
+            const auto first = text.find_first_not_of(' ');
+            text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+            errors.push_back(core::to_utf8(core::CodePage::Cp866, text));
+            if (!shot.empty() && errors.size() == 1)
+                Pc().write_snapshot(shot);
+            script.key(host::scan::Enter);
+        }
+        if (script.script_done() && when_done) {
+            auto hook = std::move(when_done);
+            when_done = nullptr;
+            hook(script);
+        }
+        if (script.script_done())
+            script.set_quit_when_done(true);
+    }
+    Window* answered_ = nullptr;
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+    const auto bytes = mostrel::testing::ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
 
 int Count(const host::FrameBuffer& frame, std::uint32_t colour, int x1 = 0, int y1 = 0,
           int x2 = 639, int y2 = 479) {
@@ -82,6 +167,128 @@ TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
     EXPECT_EQ(InView(*shot, 0x00AA00), 0);
     EXPECT_GT(InView(*shot, 0x0000AA), 0); // the frame of the first layer
     EXPECT_EQ(GridPixels(*shot), 0);
+}
+
+// A damaged picture named on the command line: the error box says so and the
+// editor goes on without it; the file stays as it was.
+TEST_F(ProgramTest, DamagedPicturesOnTheCommandLineShowTheErrorBoxAndStayAsTheyAre) {
+    const auto example = mostrel::testing::ReadBytes(picture);
+    ASSERT_GT(example.size(), 120u);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* says; // the start of the box's text
+    } cases[] = {
+        {"bad.mzl", mostrel::testing::Bytes("Not a picture, only some text of the same length"), "Это не файл картинки: bad.mzl"},
+        {"cut.mzl", {example.begin(), example.begin() + 120}, "Не удалось прочитать картинку cut.mzl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadResources();
+        mostrel::testing::WriteBytes(dir / c.name, c.bytes);
+        AnsweringDisplay display;
+        display.shot = (dir / (std::string(c.name) + ".png")).string();
+        display.script.wait(100);
+        ASSERT_EQ(EditorRun(display, {"mostrel", c.name}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+        ASSERT_EQ(display.errors.size(), 1u);
+        EXPECT_EQ(display.errors[0].rfind(c.says, 0), 0u) << display.errors[0];
+        EXPECT_EQ(mostrel::testing::ReadBytes(dir / c.name), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(dir / (std::string(c.name, 3) + ".bak")));
+    }
+}
+
+// Alt-F2 writes the TeX file beside the picture and the wrapper document in
+// the current folder, runs the viewer of "comp.par" on the wrapper's name and
+// removes the wrapper; without a viewer the error box says what is missing.
+TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
+    const auto viewer = dir / "viewer.sh";
+    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\ncat \"$1\" > wrapper.txt\n";
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    auto run = [&] {
+        LoadResources();
+        AnsweringDisplay display;
+        display.script.wait(100);
+        display.script.key_press(host::scan::LeftAlt);
+        display.script.key(host::scan::F2);
+        display.script.key_release(host::scan::LeftAlt);
+        display.script.wait(300);
+        EXPECT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+        return display.errors;
+    };
+    const auto none = run();
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_NE(none[0].find("TEXVIEW"), std::string::npos) << none[0];
+    EXPECT_TRUE(std::filesystem::exists(dir / "example.tex"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "args.txt"));
+
+    std::filesystem::remove(dir / "example.tex");
+    // Lines of "comp.par" are read 54 characters at a time: a path from here.
+    std::ofstream(dir / "comp.par") << "TEXVIEW ./viewer.sh\n";
+    EXPECT_TRUE(run().empty());
+    const std::string tex = ReadText(dir / "example.tex");
+    EXPECT_NE(tex.find("\\end{picture}"), std::string::npos);
+    EXPECT_EQ(ReadText(dir / "args.txt"), "(mzl).tex|");
+    EXPECT_EQ(ReadText(dir / "wrapper.txt"),
+              "\\documentclass{article}\n\\usepackage{mzlview}\n\\begin{document}\n\\input{" +
+                  (dir / "example.tex").string() + "}\n\\end{document}\n");
+    EXPECT_NE(ReadText(dir / "mzlview.sty").find("\\ProvidesPackage{mzlview}"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "(mzl).tex"));
+}
+
+// A tool panel iconified and the copy regime changed in one run are so in the
+// next, through "mostrel.urs" in the current folder.
+TEST_F(ProgramTest, PanelStatesAndTheCopyRegimeSurviveARestart) {
+    auto panel_iconified = [] {
+        Window* panel = mostrel::Display() ? WinFindByName(mostrel::Display(), "SelColP") : nullptr;
+        return panel && panel->AsControl() && panel->AsControl()->Has(kCtlIconified);
+    };
+    bool first_iconified = true, first_regime = false, after_click = false;
+    AnsweringDisplay first;
+    first.script.wait(100);
+    first.when_done = [&](host::HeadlessDisplay& script) {
+        first_iconified = panel_iconified();
+        first_regime = CopyRegime() != 0;
+        // The panel's iconise button, where the window tree has put it.
+        Control* panel = WinFindByName(mostrel::Display(), "SelColP")->AsControl();
+        Window* button = panel ? WinFindByName(panel, "IcnButn") : nullptr;
+        ASSERT_NE(button, nullptr);
+        const Rect area = WinArea(button);
+        Point at{std::int16_t(area.x2 / 2), std::int16_t(area.y2 / 2)};
+        WinPointToScreen(button, at);
+        const int x = at.x, y = at.y;
+        script.move(x, y);
+        script.wait(50);
+        script.click(x, y);
+        script.wait(300);
+        // The copy regime, by its key (Shift-F10).
+        script.key_press(host::scan::LeftShift);
+        script.key(host::scan::F10);
+        script.key_release(host::scan::LeftShift);
+        script.wait(300);
+        first.when_done = [&](host::HeadlessDisplay&) {
+            after_click = panel_iconified();
+            Pc().write_snapshot((dir / "iconified.png").string());
+        };
+    };
+    ASSERT_EQ(EditorRun(first, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_FALSE(first_iconified);
+    EXPECT_TRUE(after_click);
+    EXPECT_TRUE(first_regime);
+    ASSERT_TRUE(std::filesystem::exists(dir / "mostrel.urs"));
+
+    LoadResources();
+    bool second_iconified = false, second_regime = true;
+    AnsweringDisplay second;
+    second.script.wait(100);
+    second.when_done = [&](host::HeadlessDisplay&) {
+        second_iconified = panel_iconified();
+        second_regime = CopyRegime() != 0;
+    };
+    ASSERT_EQ(EditorRun(second, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_TRUE(second_iconified);
+    EXPECT_FALSE(second_regime);
+    EXPECT_TRUE(second.errors.empty());
 }
 
 TEST_F(ProgramTest, RunsInTheWindowUntilItCloses) {

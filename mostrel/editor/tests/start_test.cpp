@@ -69,6 +69,13 @@ TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
     char* argv[] = {const_cast<char*>("mostrel"), const_cast<char*>("[MONO"), picture.data(),
                     const_cast<char*>("missing.mzl")};
     ASSERT_EQ(EditorStart(4, argv, FENOLUX_FONTS_TBL), 0);
+    // A name without a file is a new, empty picture; closed unchanged, it
+    // goes without a question.
+    ASSERT_EQ(Pics().open, 2);
+    ASSERT_NE(Pics().view, nullptr);
+    EXPECT_EQ(Pics().view->items.count, 0);
+    Key(0x16A);
+    Turns(10);
     ASSERT_EQ(Pics().open, 1);
     PictureView* v = Pics().view;
     ASSERT_NE(v, nullptr);
@@ -241,16 +248,17 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     // A member comes back from the current library, and is remembered as one.
     CopyIntoField(const_cast<char*>(names[0]), "M.MZL");
     flags.Set(0, 1);
-    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0); // no library open
+    // Without a library, or without such a member, a new picture of that name.
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 1);
     ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
-    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 0); // no such member
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 1);
     ASSERT_EQ(CurrentLibrary()->AddFile("m.mzl", source, false), 0);
     const int before = Pics().open;
     EXPECT_EQ(OpenStartPictures(1, nargv.data()), 1);
     ASSERT_EQ(Pics().open, before + 1);
     const PictureSlot* member = nullptr;
     for (const PictureSlot& s : *Pics().slots)
-        if (s.view && s.path == "M.MZL")
+        if (s.view && s.path == "M.MZL" && s.view->items.count > 0)
             member = &s;
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->from_library, 1);
