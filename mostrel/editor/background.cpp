@@ -341,12 +341,21 @@ void Forget(PictureView& view) {
         gViewBackgrounds.erase(it);
 }
 
+Point RasterSize(const PictureView& view) {
+    const auto it = Find(view);
+    if (it == gViewBackgrounds.end() || it->second->raster.empty())
+        return {0, 0};
+    const BackgroundRaster& r = it->second->raster;
+    return {std::int16_t(r.width_minus_1 + 1), std::int16_t(r.height_minus_1 + 1)};
+}
+
 } // namespace
 
 bool BackgroundAttach(PictureView& view, const std::string& picture_path, const std::string& name,
                       BackgroundKind kind) {
     ViewPaintUnder = PaintUnder;
     ViewForget = Forget;
+    ViewRasterSize = RasterSize;
     Forget(view);
     view.back_name = name;
     if (name.empty())

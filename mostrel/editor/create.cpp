@@ -371,7 +371,8 @@ TextEditor& MultiLineTextEditor() {
 void FinishTextPrim(PictureView& view, TextEditor editor, Prim* item) {
     if (!item)
         return;
-    if (editor && editor(*item) == 0) {
+    // Without its editor a text cannot be written: the new item goes again.
+    if (!editor || editor(*item) == 0) {
         UnlinkObject(view.items, item);
         delete item;
         if (PictureSlot* slot = SlotOf(view))
@@ -432,8 +433,10 @@ void EditOwnTextCommand() {
             EditItemText(*v, LineTextEditor, *p);
             return;
         }
-        if (p->type == kJustText && MultiLineTextEditor()) {
-            EditItemText(*v, MultiLineTextEditor(), *p);
+        if (p->type == kJustText) {
+            // The word processor edits it, when there is one to edit it.
+            if (MultiLineTextEditor())
+                EditItemText(*v, MultiLineTextEditor(), *p);
             return;
         }
     }

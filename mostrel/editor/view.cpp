@@ -399,6 +399,7 @@ PictureView::PictureView() : GraphicView("Mostrel", kWinContainer) {
 
 bool (*ViewPaintUnder)(PictureView& view) = nullptr;
 void (*ViewForget)(PictureView& view) = nullptr;
+Point (*ViewRasterSize)(const PictureView& view) = nullptr;
 
 PictureView::~PictureView() {
     if (ViewForget)
@@ -439,10 +440,16 @@ void PictureView::Update() {
 }
 
 void PictureView::ExtentUpdate() {
-    if (items.head) {
+    const Point raster = ViewRasterSize ? ViewRasterSize(*this) : Point{0, 0};
+    if (items.head || raster.x > 0) {
         BoxPlotter box(&plotter);
         for (Prim* p = items.head; p; p = p->next)
             p->Draw(box, 0);
+        // The background lies with its first pixel at the picture's origin.
+        if (raster.x > 0) {
+            box.Include(0, 0);
+            box.Include(Clamp16(std::int32_t(raster.x) * coef_x), Clamp16(std::int32_t(raster.y) * coef_y));
+        }
         fixed_region = box.box();
     } else {
         fixed_region = Rect{0, 0, 0, 0};

@@ -164,5 +164,7 @@ public:
 // plain colour (false when it has none), and forgets it when the view goes.
 extern bool (*ViewPaintUnder)(PictureView& view);
 extern void (*ViewForget)(PictureView& view);
+// The background raster's size in pixels, (0, 0) when the view has none.
+extern Point (*ViewRasterSize)(const PictureView& view);
 
 } // namespace mostrel::editor

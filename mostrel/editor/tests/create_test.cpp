@@ -233,11 +233,12 @@ struct Kind {
     std::uint16_t letter;
     int type, points;
 };
+// Texts need their editor: they have tests of their own.
 const Kind kKinds[] = {
     {"_NPoint", scan::P, kPoint, 1},      {"_NLine", scan::L, kLine, 2},
     {"_NPLine", scan::O, kPLine, 3},      {"_NCirc", scan::C, kCircle, 2},
     {"_NCirc3", scan::K, kCircle3, 3},    {"_NArc", scan::A, kArc, 3},
-    {"_NBezie", scan::B, kBezier, 4},     {"_NText", scan::T, kText, 1},
+    {"_NBezie", scan::B, kBezier, 4},
     {"_NCPLine", scan::G, kCPLine, 3},    {"_NFiller", scan::F, kFiller, 3},
     {"_NXFil", scan::H, kXFiller, 1},     {"_NAngle", scan::J, kAngle, 3},
     {"_NQuadr", scan::Q, kQuadrat, 2},    {"_NRect", scan::R, kRectangle, 3},
@@ -539,15 +540,25 @@ TEST_F(CreateTest, NewTextsGoToTheWordProcessorWhenOneIsConfigured) {
     fs::current_path(saved_cwd);
 }
 
-TEST_F(CreateTest, OwnTextPassesOverTextsWithoutTheirEditor) {
+// Without a word processor a text cannot be written: a new one goes again,
+// and editing the first selected text changes nothing (a string behind it
+// is not taken instead).
+TEST_F(CreateTest, TextsWithoutTheirEditorAreNotKeptOrChanged) {
     ASSERT_EQ(MultiLineTextEditor(), nullptr);
+    AltKey(scan::T);
+    ClickAt({150, 100});
+    Run();
+    EXPECT_EQ(Saved(view->items), original);
+    EXPECT_EQ(slot->undo_count, 0);
+
     AddSelected(Make(kText, {Pic({150, 100})}));
+    AddSelected(Make(kString, {Pic({150, 120})}));
     Enable();
     const auto before = Saved(view->items);
     const int beeps = Beeps();
     AltKey(scan::E);
     Run();
-    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(Beeps(), beeps);
     EXPECT_EQ(Saved(view->items), before);
     EXPECT_EQ(slot->undo_count, 0);
 }
