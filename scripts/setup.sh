@@ -10,7 +10,7 @@ packages=(
     xvfb xauth libx11-dev libxtst6 zlib1g-dev
     poppler-utils
     netpbm giflib-tools
-    texlive-latex-base
+    texlive-latex-base ghostscript
 )
 
 missing=()

@@ -12,6 +12,8 @@
 
 #include "editor/editor_start.h"
 #include "editor/panels.h"
+#include "editor/picture_commands.h"
+#include "editor/tex_plotter.h"
 #include "editor/picture_file.h"
 #include "editor/program.h"
 #include "host/png.h"
@@ -289,6 +291,60 @@ TEST_F(ProgramTest, PanelStatesAndTheCopyRegimeSurviveARestart) {
     EXPECT_TRUE(second_iconified);
     EXPECT_FALSE(second_regime);
     EXPECT_TRUE(second.errors.empty());
+}
+
+// A picture exported to TeX from the editor, wrapped as "TeX and view" wraps
+// it, made into a PDF by latex, dvips and ps2pdf and rendered to pixels: the
+// emTeX line specials must come out as ink where the picture's lines are.
+TEST_F(ProgramTest, AnExportedPictureBecomesAPdfWithItsLines) {
+    // A square with one diagonal, from its lower left to its upper right.
+    editor::Picture square;
+    const Point corners[] = {{0, 0}, {400, 0}, {400, 400}, {0, 400}};
+    for (int i = 0; i < 4; ++i)
+        AppendObject(square.items, PrimCreateAt(kLine, {corners[i], corners[(i + 1) % 4]}));
+    AppendObject(square.items, PrimCreateAt(kLine, {{0, 400}, {400, 0}}));
+    ASSERT_EQ(ExportTex(square.items, (dir / "square.tex").string()), 1);
+    std::ofstream(dir / "page.tex") << TexWrapperText((dir / "square.tex").string());
+    for (const char* n : {"mzlview.sty"})
+        std::ofstream(dir / n) << RsrStrs(nullptr, "TEX", "FilesC").All().at(0);
+    const std::string commands =
+        "cd '" + dir.string() + "' && latex -interaction=nonstopmode page.tex > latex.log 2>&1 && "
+        "dvips -q -o page.ps page.dvi && ps2pdf page.ps page.pdf && pdftoppm -r 72 -png -singlefile page.pdf page";
+    ASSERT_EQ(std::system(commands.c_str()), 0) << ReadText(dir / "latex.log");
+    const auto page = host::read_png((dir / "page.png").string());
+    ASSERT_TRUE(page);
+    // The square's outline is the box of all the ink.
+    int x1 = page->width(), y1 = page->height(), x2 = -1, y2 = -1;
+    auto ink = [&](int x, int y) {
+        const std::uint32_t p = page->pixel(x, y);
+        return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 160;
+    };
+    for (int y = 0; y < page->height(); ++y)
+        for (int x = 0; x < page->width(); ++x)
+            if (ink(x, y)) {
+                x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+            }
+    ASSERT_GT(x2 - x1, 40);
+    // 400 units at the configured scale: a square on the page.
+    EXPECT_NEAR(x2 - x1, y2 - y1, 2);
+    auto near_ink = [&](double fx, double fy) {
+        const int x = int(std::lround(x1 + fx * (x2 - x1))), y = int(std::lround(y1 + fy * (y2 - y1)));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (ink(x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    for (double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+        EXPECT_TRUE(near_ink(t, 0)) << "top " << t;
+        EXPECT_TRUE(near_ink(t, 1)) << "bottom " << t;
+        EXPECT_TRUE(near_ink(0, t)) << "left " << t;
+        EXPECT_TRUE(near_ink(1, t)) << "right " << t;
+        EXPECT_TRUE(near_ink(t, 1 - t)) << "diagonal " << t; // from lower left to upper right
+        if (t != 0.5) { // where the two diagonals cross
+            EXPECT_FALSE(near_ink(t, t)) << "the other diagonal " << t;
+        }
+    }
 }
 
 TEST_F(ProgramTest, RunsInTheWindowUntilItCloses) {
