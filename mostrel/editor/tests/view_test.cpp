@@ -1,6 +1,9 @@
 // Picture views on the emulated screen: mapping, extent, centring, scrolling,
 // patterns, handles, slots and golden pictures of each view mode.
+#include <cmath>
+
 #include "editor/main_loop.h"
+#include "editor/picture_file.h"
 #include "editor_fixture.h"
 #include "machine_fixture.h"
 #include "view_fixture.h"
@@ -140,6 +143,65 @@ TEST_F(ViewTest, GoldenPictureInEachViewMode) {
     WinInvalidate(v, nullptr);
     Redraw();
     expect_golden(machine->snapshot(), "view_mask");
+}
+
+// The example picture as the program carries it, with the angle marks of the
+// program's resources.
+class ExampleViewTest : public ViewTest {
+protected:
+    void SetUp() override {
+        Start(std::string(kViewResources) + R"(
+Prims            AnNAr    mi  1 2 3 1
+Prims            AnSAr    mi  0 1 3 6
+Prims            AnRMAr   mi  1 1 5 1 5 3 1
+Prims            AnRDAr   mi  5 5 20 5 20 10 4
+)");
+        PictureSlotsInit("/tmp/");
+        WinOpen(new BackGrnd, Display());
+        AngleMarkKindsLoad();
+    }
+};
+
+TEST_F(ExampleViewTest, TheExamplesArcAndAngleMarkShowBetweenTheirEnds) {
+    FileInStream in(MOSTREL_EXAMPLE, 4096);
+    editor::Picture example;
+    ASSERT_EQ(PictureRead(example, in), 0);
+    PictureView* v = Open(kPlace, example.items);
+    example.items = PrimList{};
+    // Ten units a pixel: the whole picture fits the view.
+    v->coef_x = v->coef_y = 10;
+    v->Update();
+    WinInvalidate(v, nullptr);
+    Redraw();
+    const host::FrameBuffer shot = machine->snapshot();
+    std::string error;
+    machine->write_snapshot(::testing::TempDir() + "/example_view.png", &error);
+    auto near = [&](Point pic, std::uint32_t colour) {
+        const Point p = v->PicToScreen(pic);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (shot.pixel(p.x + dx, p.y + dy) == colour)
+                    return true;
+        return false;
+    };
+    constexpr std::uint32_t kBrown = 0xAA5500, kBlue = 0x0000AA;
+    constexpr double kPi = 3.14159265358979323846;
+    auto at = [](Point c, int r, double degrees) {
+        return Point{std::int16_t(std::lround(c.x + r * std::cos(degrees * kPi / 180))),
+                     std::int16_t(std::lround(c.y - r * std::sin(degrees * kPi / 180)))};
+    };
+    // The arc through (1500, 600), (1700, 400) and (1900, 600): the upper half
+    // of the circle of radius 200 about (1700, 600), none of the lower half.
+    for (int a = 20; a <= 160; a += 20)
+        EXPECT_TRUE(near(at({1700, 600}, 200, a), kBrown)) << a;
+    for (int a = 200; a <= 340; a += 20)
+        EXPECT_FALSE(near(at({1700, 600}, 200, a), kBrown)) << a;
+    // The angle mark at (600, 1800) between its legs to (900, 1800) and
+    // (750, 1550): an arc of radius (300 + 291) / 5 from 0 to 59 degrees.
+    for (int a = 10; a <= 50; a += 10)
+        EXPECT_TRUE(near(at({600, 1800}, 118, a), kBlue)) << a;
+    for (int a = 90; a <= 330; a += 40)
+        EXPECT_FALSE(near(at({600, 1800}, 118, a), kBlue)) << a;
 }
 
 TEST_F(ViewTest, DoubleClickSelectsTheNearestItemOfTheMask) {
