@@ -204,6 +204,61 @@ TEST_F(ExampleViewTest, TheExamplesArcAndAngleMarkShowBetweenTheirEnds) {
         EXPECT_FALSE(near(at({600, 1800}, 118, a), kBlue)) << a;
 }
 
+// A repaint of part of the view cuts through the curved walls of an exact
+// filling: the filling is drawn within the repainted part only, as a whole
+// repaint would draw it there.
+TEST_F(ViewTest, APartialRepaintFillsOnlyItsPartOfACurvedFilling) {
+    PrimList items;
+    auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    AppendObject(block->members, Make(kCircle, {{0, 0}, {6000, 0}}));
+    Prim* inside = Make(kXFiller, {{0, 0}});
+    inside->filling = 1;
+    inside->colour = 4;
+    AppendObject(block->members, inside);
+    block->Refresh(nullptr, nullptr);
+    AppendObject(items, block);
+    PictureView* v = Open(kPlace, items);
+    Redraw();
+    const Rect view_area = [&] {
+        Rect r = WinArea(v);
+        WinClip(v, r);
+        return r;
+    }();
+    const host::FrameBuffer whole = machine->snapshot();
+    // Wipe the view, then repaint a band through the middle of the circle,
+    // narrower than the circle, so that both walls lie outside it.
+    const Point c = v->PicToScreen(Point{0, 0});
+    ScreenPort wipe;
+    PortClip(wipe, view_area);
+    wipe.FillClip(3);
+    Rect band{std::int16_t(c.x - 20), std::int16_t(c.y - 30), std::int16_t(c.x + 20), std::int16_t(c.y + 30)};
+    // The request is in the coordinates of the view's frame.
+    Point o{0, 0};
+    WinPointToScreen(v, o);
+    o.x = std::int16_t(o.x - v->rect.x1);
+    o.y = std::int16_t(o.y - v->rect.y1);
+    Rect local{std::int16_t(band.x1 - o.x), std::int16_t(band.y1 - o.y), std::int16_t(band.x2 - o.x),
+               std::int16_t(band.y2 - o.y)};
+    WinInvalidate(v, &local);
+    for (int i = 0; i < 5; ++i) {
+        Event e;
+        LoopTurn(*Display(), e);
+    }
+    const host::FrameBuffer part = machine->snapshot();
+    const std::uint32_t wiped = part.pixel(view_area.x1 + 1, view_area.y1 + 1);
+    int outside = 0, inside_differs = 0;
+    for (int y = view_area.y1; y <= view_area.y2; ++y)
+        for (int x = view_area.x1; x <= view_area.x2; ++x) {
+            const bool in_band = x >= band.x1 && x <= band.x2 && y >= band.y1 && y <= band.y2;
+            if (in_band)
+                inside_differs += part.pixel(x, y) != whole.pixel(x, y);
+            else
+                outside += part.pixel(x, y) != wiped;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside_differs, 0);
+}
+
 TEST_F(ViewTest, DoubleClickSelectsTheNearestItemOfTheMask) {
     PictureView* v = Open(kPlace, Fixture());
     Redraw();

@@ -499,7 +499,7 @@ void ScreenPort::RegionEndWith(int first_row, int last_row, int number) {
     drv.DrvBackColour(xor_colour);
     ApplyFill(number);
     drv.DrvRegionFill(std::max<int>({first_row, clip.y1, 0}),
-                      std::min<int>({last_row, clip.y2, GraphicsDriver::kSpanRows - 1}));
+                      std::min<int>({last_row, clip.y2, GraphicsDriver::kSpanRows - 1}), clip.x1, clip.x2);
     DefaultPattern();
     drv.DrvBackColour(-1);
 }

@@ -239,7 +239,8 @@ public:
     void DrvPutPlanar(std::span<const std::uint8_t> image, std::uint32_t layout, int source_x,
                       int source_y, int destination_x, int destination_y, int width, int height);
     void DrvRegionBegin(int side);
-    void DrvRegionFill(int first, int last);
+    // Fills the rows between the recorded boundaries, within columns x1..x2.
+    void DrvRegionFill(int first, int last, int x1 = 0, int x2 = 0x7FFF);
     // The conic a*dx^2 + b*dx*dy + c*dy^2 = f around the centre, plotted inside the
     // clip rectangle from start to end (both (0, 0): the whole curve), counter-clockwise
     // on the screen.

@@ -1,6 +1,7 @@
 // The conic tracer: ellipses and their arcs as an integer midpoint trace of the
 // form a*dx^2 + b*dx*dy + c*dy^2 = f, so that drawing and erasing in exclusive-or
 // touch exactly the same pixels.
+#include <algorithm>
 #include <cstdlib>
 
 #include "driver_impl.h"
@@ -106,12 +107,19 @@ void GraphicsDriver::Impl::conic(GraphicsDriver& d, Point centre, std::int32_t a
             return true;
         return rel == rel_end && before_end;
     };
+    // While a region's boundaries are recorded, a point beside the clip still
+    // bounds its row: it is recorded just outside the clip's columns.
+    const bool recording = d.recorder_ == kRegionLeft || d.recorder_ == kRegionRight;
     auto visit = [&](int q, int half, std::int64_t u, std::int64_t v) {
         std::int64_t dx, dy;
         to_screen(q, u, v, dx, dy);
-        const std::int64_t x = centre.x + dx, y = centre.y + dy;
-        if (in_arc(2 * q + half, u, v) && x >= clip.x1 && x <= clip.x2 && y >= clip.y1 &&
-            y <= clip.y2)
+        std::int64_t x = centre.x + dx;
+        const std::int64_t y = centre.y + dy;
+        const bool rows = y >= clip.y1 && y <= clip.y2;
+        if (recording && rows)
+            x = std::clamp<std::int64_t>(x, clip.x1 - 1, clip.x2 + 1);
+        if (in_arc(2 * q + half, u, v) && x >= clip.x1 - (recording ? 1 : 0) &&
+            x <= clip.x2 + (recording ? 1 : 0) && rows)
             plot(d, int(x), int(y));
         else
             style_step(d);

@@ -552,7 +552,14 @@ void GraphicsDriver::DrvRegionBegin(int side) {
     }
 }
 
-void GraphicsDriver::DrvRegionFill(int first, int last) {
+void GraphicsDriver::DrvRegionFill(int first, int last, int x1, int x2) {
+    // A boundary beyond the columns leaves its rows open on that side: the
+    // columns close them, so that nothing is filled outside.
+    const std::int16_t lo = std::int16_t(std::max(x1, 0)), hi = std::int16_t(std::min(x2, state_.width - 1));
+    for (int y = std::max(first, 0); y <= std::min(last, kSpanRows - 1); ++y) {
+        left_[std::size_t(y)] = std::max(left_[std::size_t(y)], lo);
+        right_[std::size_t(y)] = std::min(right_[std::size_t(y)], hi);
+    }
     Impl::begin_draw(*this);
     Impl::fill_spans(*this, first, last);
     Impl::end_draw(*this);
