@@ -350,6 +350,7 @@ int WriteViewTo(const PictureView& v, const std::string& path) {
     picture.grid = v.grid;
     picture.file_block = v.file_block;
     picture.fixed_region = v.fixed_region;
+    picture.effective = v.levels.effective;
     if (const ViewBackground* back = BackgroundOf(v)) {
         picture.back_name = back->name;
         picture.back_kind = int(back->kind);

@@ -236,6 +236,7 @@ public:
         p.file_block = view_.file_block;
         p.fixed_region = view_.fixed_region;
         p.path = slot.path;
+        p.effective = view_.levels.effective;
         doc.from_library = slot.from_library != 0;
         if (const ViewBackground* back = BackgroundOf(view_)) {
             p.back_name = back->name;

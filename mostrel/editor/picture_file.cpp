@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editor/masks.h"
 #include "mostrel/error_context.h"
 
 namespace mostrel::editor {
@@ -44,7 +45,13 @@ void WritePictureBody(const Picture& pic, RecordOut& out) {
     out.Word(pic.items.count);
     out.Byte(used != 0 ? 2 : 0);
     out.Word(used);
-    out.Word(used); // effective levels: no level groups without mask names
+    std::uint16_t effective = std::uint16_t(pic.effective);
+    if (pic.effective < 0) {
+        ViewLevels levels;
+        MaskRecount(levels, pic.items, 0);
+        effective = levels.effective;
+    }
+    out.Word(effective);
     out.Byte((pic.back_name.empty() ? 0 : 1) + (pic.grid ? 1 : 0));
     out.Bytes(pic.file_block.data() + 6, 24);
     out.Word(pic.fixed_region.x1);

@@ -27,6 +27,9 @@ struct Picture {
     std::string back_name; // empty: no background
     int back_kind = 0;     // 0 PCX, 1 GIF
     std::string path;
+    // The effective levels of the picture's view (its mask names count);
+    // -1: those of the items alone.
+    std::int32_t effective = -1;
 };
 
 std::uint16_t UsedLevels(const PrimList& items);

@@ -65,6 +65,22 @@ TEST(PictureFile, EveryKindReadsAndWritesToTheSameBytes) {
     }
 }
 
+// The header's two level words: the levels the items use, and of those the
+// ones where a level group starts (only the lowest of a run of levels here).
+TEST(PictureFile, TheHeaderHoldsUsedAndEffectiveLevels) {
+    Picture pic;
+    Prim* p = Make(kPoint, {{1, 2}});
+    p->levels = 0x0007;
+    AppendObject(pic.items, p);
+    auto word = [](const std::vector<std::uint8_t>& b, int at) { return b[std::size_t(at)] | b[std::size_t(at + 1)] << 8; };
+    auto bytes = PictureBytes(pic);
+    EXPECT_EQ(word(bytes, 37), 0x0007);
+    EXPECT_EQ(word(bytes, 39), 0x0001);
+    pic.effective = 0x0005; // a view's, with its mask names
+    bytes = PictureBytes(pic);
+    EXPECT_EQ(word(bytes, 39), 0x0005);
+}
+
 TEST(PictureFile, TheExactFillingIsStoredWithThePicture) {
     Picture pic;
     AddEveryKind(pic.items);
