@@ -463,7 +463,7 @@ void SaveAsCommand() {
     slot->view->mod_count = 1;
     SaveSlot(*slot);
     PictureView& v = *slot->view;
-    MaskNamesLoad(v.mask_names, "MZL");
+    MaskNamesLoad(v.mask_names, ExtensionOf(name).c_str());
     MaskRecount(v.levels, v.items, v.mask_names.group_bounds);
     if (Control* frame = FrameOf(*slot))
         WinInvalidate(frame, nullptr);

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 // Level summaries, mask stepping and mask-name files.
 #include <string>
 
@@ -5,7 +7,9 @@
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/masks.h"
+#include "editor/picture_commands.h"
 #include "editor_fixture.h"
+#include "test_files.h"
 #include "view_fixture.h"
 
 namespace mostrel::editor::testing {
@@ -172,6 +176,24 @@ protected:
     }
     MaskNames names;
 };
+
+// A picture takes the mask names of the file named by its own extension,
+// and starts on that file's initial mask.
+TEST_F(ChooserTest, APictureReadsTheMaskNamesOfItsExtension) {
+    const auto dir = mostrel::testing::ScratchDir("mask_ext");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::ofstream("abc.lmp") << ExampleFile();
+    editor::Picture empty;
+    ASSERT_EQ(PictureWrite(empty, "pic.abc"), 1);
+    ASSERT_EQ(PictureWrite(empty, "pic.mzl"), 1);
+    ASSERT_EQ(OpenPictureFile("pic.abc"), 1);
+    EXPECT_EQ(Pics().view->levels.mask, 0x0042);
+    EXPECT_EQ(Pics().view->mask_names.entries.size(), 18u);
+    ASSERT_EQ(OpenPictureFile("pic.mzl"), 1); // no "mzl.lmp" here: the defaults
+    EXPECT_EQ(Pics().view->mask_names.entries.size(), 17u);
+    std::filesystem::current_path(cwd);
+}
 
 TEST_F(ChooserTest, ChoosesTheMarkedLevelsTheCursorOrNothing) {
     struct Case {
