@@ -103,6 +103,38 @@ TEST_F(CommandTest, KeysRunCommandsAndRefusalsBeep) {
     EXPECT_EQ(e.consumed, 0);
 }
 
+// The table's rows in their order, with their enables: two commands bound to
+// one key run the earlier row; the backgrounds need a picture that may change.
+class CommandOrderTest : public CommandTest {
+protected:
+    void SetUp() override {
+        Start(std::string(kViewResources) + R"(
+*.MostrCon       _ClpCopy i   0x1001
+*.MostrCon       _SetRect i   0x1001
+*.MostrCon       _PCXCBgr i   0x1002
+)");
+        PictureSlotsInit("/tmp/");
+        WinOpen(new BackGrnd, Display());
+        LoadCommandKeys(Display());
+        Loop() = LoopState{};
+    }
+};
+
+TEST_F(CommandOrderTest, TheEarlierRowOfAKeyRunsAndBackgroundsNeedAnEditablePicture) {
+    PictureView* v = Layered();
+    Settle();
+    Key(0x1001); // "_ClpCopy" comes first: with nothing selected, refused
+    Settle();
+    EXPECT_EQ(v->rect_mode, 0);
+    EXPECT_EQ(Beeps(), 1);
+    v->fixed = 1;
+    RequestRefresh();
+    Settle();
+    Key(0x1002);
+    Settle();
+    EXPECT_EQ(Beeps(), 2);
+}
+
 TEST_F(CommandTest, PanelsShowOnlyWithAPicture) {
     auto* panel = new mostrel::testing::Holder({400, 20, 500, 80}, "Tools");
     panel->context.class_name = "Panel";
