@@ -415,9 +415,18 @@ void PeintRepere(Figure& f, const DessinObjet& d, COLORREF couleur, bool roxy) {
     const bool imprime = ImprimeOuCopie(f);
     if (roxy) {
         if (imprime) {
-            TexteDecale(f, r.X2, r.Y2, -c - 1, 1, "x");
-            TexteDecale(f, r.X4, r.Y4, -c - 1, h + 1, "y");
-            TexteDecale(f, r.X3, r.Y1, -c - 1, 1, "o");
+            // Each letter is kept or dropped by where its text starts (a little
+            // lower for the "y"), from its scaled axis end.
+            const auto lettre = [&](int x, int y, int dy, int dyTest, const char* l) {
+                Echelle(x), Echelle(y);
+                if (HorsDecoupage(x - c - 1, y + dyTest))
+                    return;
+                const auto t = core::CountedString<80>::from(l, core::Overflow::Cut);
+                EMESSG(Dc(f), t.data(), x - c - 1, y + dy);
+            };
+            lettre(r.X2, r.Y2, 1, 1, "x");
+            lettre(r.X4, r.Y4, h + 1, h + 3, "y");
+            lettre(r.X3, r.Y1, 1, 1, "o");
         } else {
             Texte(f, r.X2 - c - 1, r.Y2 + 1, "x");
             Texte(f, r.X4 - c - 1, h + r.Y4, "y");

@@ -138,6 +138,23 @@ TEST(Painter, DefaultFigureWithTheGraduatedRoxy) {
     }
 }
 
+// Copied with software clipping, Roxy's letters go by where their text starts:
+// an "o" that would start left of the clip is left out, though its axis is in.
+TEST(Painter, RoxysLettersStartingOutsideTheClipAreLeftOutOfACopy) {
+    FigureVue f;
+    f->ObjetsFigure[4].StyleObjet = kStyleNonGradue;
+    f->Cadrage = {20, -130, 0}; // the origin at pixel (5, 150)
+    CalculeCadrage(*f);
+    f->CopieEnCours = true;
+    const auto image = Peint(f, {"", true, false, false, true});
+    f->CopieEnCours = false;
+    int encre = 0;
+    for (int y = 152; y < 166; ++y)
+        for (int x = 0; x < 4; ++x)
+            encre += (image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+    EXPECT_EQ(encre, 0);
+}
+
 // Each display code in the band: the record's texts and the picture.
 TEST(Painter, DisplaysInTheBand) {
     FigureVue f(400, 200);
