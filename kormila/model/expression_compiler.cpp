@@ -347,11 +347,13 @@ Noeud Generateur::Sous(std::string_view t) {
         const Noeud n = Sous(t.substr(1));
         if (Echec())
             return {};
-        if (n.type != kTypeRelation) {
+        // 1 - x on one slot: a relation or a real keeps its type; a vector has
+        // no such complement.
+        if (n.type != kTypeRelation && n.type != kTypeReel) {
             Erreur(kSyntaxe);
             return {};
         }
-        return {Ajoute(6, kTypeRelation, {n.slot}), kTypeRelation, op, 0};
+        return {Ajoute(6, n.type, {n.slot}), n.type, op, 0};
     }
     if ((op == '+' || op == '-') && pos == 0) {
         const Noeud n = Sous(t.substr(1));
