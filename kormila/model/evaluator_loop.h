@@ -13,14 +13,15 @@
 
 namespace kormila::execution {
 
+// A value that is no number is out of every bound: it has no place in a real of
+// the figure, and an integer made of it would be undefined.
 inline bool HorsBorne(Real6 x, Real6 borne) {
-    return std::fabs(x) > borne;
+    return !(std::fabs(x) <= borne);
 }
 
-// Either operand out of bounds, with one comparison (a NaN is never out of
-// bounds, as with one comparison each).
+// Either operand out of bounds.
 inline bool UnHorsBorne(Real6 a, Real6 b, Real6 borne) {
-    return std::max(std::fabs(a), std::fabs(b)) > borne;
+    return !(std::fabs(a) <= borne && std::fabs(b) <= borne);
 }
 
 // The greatest integer not above x; a value just below an integer counts as it.
@@ -55,10 +56,12 @@ inline bool Fini(Real6 x, Real6 y) {
     return std::isfinite(x) && std::isfinite(y);
 }
 
-// A result is only stored by an operation that succeeded.
+// A result is only stored by an operation that succeeded. A result that is no
+// number (an operand that was none) is an impossible calculation: which of two
+// such operands it would carry depends on how the machine orders them.
 inline void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
-    erreur = echec;
-    if (!echec)
+    erreur = echec || std::isnan(r);
+    if (!erreur)
         resultat = r;
 }
 

@@ -75,17 +75,34 @@ TEST(Operations, DomainsAreGuardedInsteadOfFaulting) {
         else
             EXPECT_NEAR(r, c.resultat, std::fabs(c.resultat) * 1e-12);
     }
-    // A NaN operand is never out of bounds: the sum or product goes on with it.
+    // A value that is no number makes every computation with it impossible, so
+    // that no result depends on which of two such operands the machine keeps; a
+    // comparison still answers.
     const Real6 nan = std::numeric_limits<Real6>::quiet_NaN();
-    for (std::uint8_t code : {31, 32, 33, 34}) {
-        for (auto [a, b] : {std::pair{nan, 2.0}, std::pair{2.0, nan}}) {
+    for (std::uint8_t code : {1, 2, 3, 6, 11, 12, 18, 19, 20, 21}) {
+        SCOPED_TRACE(int(code));
+        Real6 r = 7;
+        bool erreur = false;
+        FonctionUnaire(code, nan, r, erreur);
+        EXPECT_TRUE(erreur);
+        EXPECT_EQ(r, 7);
+    }
+    for (std::uint8_t code : {31, 32, 33, 34, 41, 42, 45, 46}) {
+        for (auto [a, b] : {std::pair{nan, 2.0}, std::pair{2.0, nan}, std::pair{nan, -nan}}) {
             SCOPED_TRACE(testing::Message() << int(code) << " " << a << " " << b);
-            Real6 r = 0;
-            bool erreur = true;
+            Real6 r = 7;
+            bool erreur = false;
             OperationBinaire(code, a, b, r, erreur);
-            EXPECT_FALSE(erreur);
-            EXPECT_TRUE(std::isnan(r));
+            EXPECT_TRUE(erreur);
+            EXPECT_EQ(r, 7);
         }
+    }
+    for (auto [code, attendu] : {std::pair{35, 0.0}, std::pair{36, 1.0}, std::pair{38, 0.0}}) {
+        Real6 r = 7;
+        bool erreur = true;
+        OperationBinaire(static_cast<std::uint8_t>(code), nan, 2.0, r, erreur);
+        EXPECT_FALSE(erreur);
+        EXPECT_EQ(r, attendu);
     }
     // Negation never yields a negative zero.
     Real6 r = 1;
