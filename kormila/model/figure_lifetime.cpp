@@ -83,6 +83,26 @@ void OublieSauvegardeEtPrototypes() {
     OublieEtatFigure();
 }
 
+// The hourglass over the window while a text runs; nothing without a window.
+class Sablier {
+public:
+    explicit Sablier(HWND fenetre) : fenetre_(fenetre) {
+        if (fenetre_ && Vue().Sablier)
+            Vue().Sablier(fenetre_);
+    }
+    ~Sablier() { Termine(); }
+    Sablier(const Sablier&) = delete;
+    Sablier& operator=(const Sablier&) = delete;
+    void Termine() {
+        if (fenetre_ && Vue().FinSablier)
+            Vue().FinSablier(fenetre_);
+        fenetre_ = nullptr;
+    }
+
+private:
+    HWND fenetre_;
+};
+
 // The temporary figures of the drawings: never registered, no window, clock off.
 struct FigureTemporaire {
     std::unique_ptr<Figure> f = std::make_unique<Figure>();
@@ -162,6 +182,7 @@ std::uint16_t ChargeFichierFigure(Figure& f, core::CountedString<255>& chemin) {
 Figure* CreeFigure(HWND fenetre, core::CountedString<255>& chemin) {
     if (ListeFigures.Nombre >= kMaxFigures)
         return nullptr;
+    Sablier sablier(fenetre);
     auto f = std::make_unique<Figure>();
     f->FenetreHote = fenetre;
     ChargeFichierFigure(*f, chemin);
@@ -204,6 +225,7 @@ void DetruitFigure(Figure*& figure) {
 }
 
 std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
+    Sablier sablier(f.FenetreHote);
     SauveAvantRemise(f);
     InitialiseFigure(f);
     const std::uint16_t resultat = ExecuteTexteFigure(f, texte ? texte : "", 1);
@@ -221,6 +243,7 @@ std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
 bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne) {
     const bool fondBlanc = f.FondBlanc;
     const bool imageLimitee = f.ImageLimitee;
+    Sablier sablier(f.FenetreHote);
     SauveAvantRemise(f);
     InitialiseFigure(f);
     f.FenetreModale = true;
@@ -229,6 +252,8 @@ bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne)
     f.ImageLimitee = imageLimitee;
     ExecutionImmediate = true;
     bool remplacee = ligne == 0;
+    // The question needs the mouse, which the hourglass holds captured.
+    sablier.Termine();
     if (remplacee && f.FenetreHote)
         remplacee = BoiteMessageStyle(ChaineRessource(kRemplacerFigure).view(), "ATTENTION",
                                       kMB_YESNO | kMB_ICONEXCLAMATION | kMB_DEFBUTTON2) != kIDNO;
@@ -253,7 +278,8 @@ bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne)
     return remplacee;
 }
 
-void DessineFigureEnTexte(HDC dc, int dx, int dy, int largeur, int hauteur, const char* texte) {
+void DessineFigureEnTexte(HDC dc, int dx, int dy, int largeur, int hauteur, const char* texte,
+                          bool decoupageLogiciel) {
     FigureTemporaire t;
     Figure& f = *t.f;
     InitFenetreFigure(f);
@@ -263,15 +289,16 @@ void DessineFigureEnTexte(HDC dc, int dx, int dy, int largeur, int hauteur, cons
     if (ExecuteTexteFigure(f, texte ? texte : "", 1) != 0)
         return;
     if (Vue().PeintDansContexte)
-        Vue().PeintDansContexte(f, dc, dx, dy, 1.0, true);
+        Vue().PeintDansContexte(f, dc, dx, dy, 1.0, true, decoupageLogiciel);
 }
 
 void DessineFigureDansRectangle(HDC dc, int dx, int dy, std::int16_t& largeur,
-                                std::int16_t& hauteur, Figure& figure) {
+                                std::int16_t& hauteur, Figure& figure, bool decoupageLogiciel) {
     if (!Vue().PeintDansContexte)
         return;
     if (figure.TraceActive || figure.TraceDemandeActive) {
-        // The figure itself, so that its traces show, scaled to fit.
+        // The figure itself, so that its traces show, scaled to fit, always
+        // clipped by computation.
         Real6 facteur = 1.0;
         if ((largeur != figure.LargeurFenetre || hauteur != figure.HauteurFenetre) &&
             figure.LargeurFenetre > 0 && figure.HauteurFenetre > 0) {
@@ -280,7 +307,7 @@ void DessineFigureDansRectangle(HDC dc, int dx, int dy, std::int16_t& largeur,
             largeur = static_cast<std::int16_t>(std::lround(figure.LargeurFenetre * facteur));
             hauteur = static_cast<std::int16_t>(std::lround(figure.HauteurFenetre * facteur));
         }
-        Vue().PeintDansContexte(figure, dc, dx, dy, facteur, false);
+        Vue().PeintDansContexte(figure, dc, dx, dy, facteur, false, true);
         return;
     }
     // A copy at the asked size: its own point block and drawing table, the rest
@@ -304,7 +331,7 @@ void DessineFigureDansRectangle(HDC dc, int dx, int dy, std::int16_t& largeur,
     if (Vue().CalculeCadrage)
         Vue().CalculeCadrage(c);
     RecalculeCourbes(c);
-    Vue().PeintDansContexte(c, dc, dx, dy, 1.0, true);
+    Vue().PeintDansContexte(c, dc, dx, dy, 1.0, true, decoupageLogiciel);
     if (c.TableDessins && Vue().LibereDessins)
         Vue().LibereDessins(c.TableDessins);
     LibereBlocPoints(c);
@@ -357,15 +384,14 @@ KORMILA_API void RECREEFIGUREDAPRESTEXTE(KormilaFigure* figure, const char* text
 
 KORMILA_API void DESSINEFIGUREENTEXTE(void* dc, int16_t dx, int16_t dy, int16_t largeur,
                                       int16_t hauteur, const char* texte, uint8_t option) {
-    (void)option;
-    DessineFigureEnTexte(static_cast<HDC>(dc), dx, dy, largeur, hauteur, texte);
+    DessineFigureEnTexte(static_cast<HDC>(dc), dx, dy, largeur, hauteur, texte, option != 0);
 }
 
 KORMILA_API void DESSINEFIGUREDANSRECTANGLE(void* dc, int16_t dx, int16_t dy, int16_t* largeur,
                                             int16_t* hauteur, KormilaFigure* figure,
                                             uint8_t option) {
-    (void)option;
     if (!figure || !largeur || !hauteur)
         return;
-    DessineFigureDansRectangle(static_cast<HDC>(dc), dx, dy, *largeur, *hauteur, *figure);
+    DessineFigureDansRectangle(static_cast<HDC>(dc), dx, dy, *largeur, *hauteur, *figure,
+                               option != 0);
 }

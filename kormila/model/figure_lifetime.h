@@ -24,8 +24,11 @@ std::uint16_t ReexecuteTexteFigure(Figure& figure, const char* texte);
 // Replaces the figure by the text after asking the user when it has a window;
 // true when replaced. ligne gets the text's result.
 bool RecreeFigureDapresTexte(Figure& figure, const char* texte, std::uint16_t& ligne);
-void DessineFigureEnTexte(HDC dc, int dx, int dy, int largeur, int hauteur, const char* texte);
+// decoupageLogiciel: the client's option, clipping by computation (see client_drawing.h).
+void DessineFigureEnTexte(HDC dc, int dx, int dy, int largeur, int hauteur, const char* texte,
+                          bool decoupageLogiciel);
+// A figure in a trace mode is always clipped by computation.
 void DessineFigureDansRectangle(HDC dc, int dx, int dy, std::int16_t& largeur,
-                                std::int16_t& hauteur, Figure& figure);
+                                std::int16_t& hauteur, Figure& figure, bool decoupageLogiciel);
 
 } // namespace kormila

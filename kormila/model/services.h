@@ -67,7 +67,10 @@ struct ServicesVue {
     void (*PeintEnPlace)(Figure& figure) = nullptr;
     // Paints the figure once into an outside context (see client_drawing.h).
     void (*PeintDansContexte)(Figure& figure, HDC dc, int dx, int dy, Real6 facteur,
-                              bool prepare) = nullptr;
+                              bool prepare, bool decoupageLogiciel) = nullptr;
+    // The hourglass over a window while a long operation runs, and its end.
+    void (*Sablier)(HWND fenetre) = nullptr;
+    void (*FinSablier)(HWND fenetre) = nullptr;
     // Fits the figure's window to the figure after its contents were replaced.
     void (*AdapteFenetre)(Figure& figure) = nullptr;
     // Repaints the figure's window now, through its update region.

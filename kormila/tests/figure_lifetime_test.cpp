@@ -30,6 +30,9 @@ struct Evenements {
     std::vector<UINT> minuteriesArretees;
     int reponse = kIDYES;
     std::vector<Real6> facteurs;
+    std::vector<bool> logiciels;
+    // Hourglass and boxes in their order: "+" on, "-" off, "?" a box.
+    std::string sablier;
 };
 Evenements& Vu() {
     static Evenements e;
@@ -45,7 +48,10 @@ protected:
         Vue() = {};
         Vue().CalculeCadrage = &test::CadrageDeTest;
         Fenetres() = {};
+        Vue().Sablier = [](HWND w) { Vu().sablier += w == kFenetre ? "+" : "!"; };
+        Vue().FinSablier = [](HWND w) { Vu().sablier += w == kFenetre ? "-" : "!"; };
         Fenetres().MessageBox = [](HWND, const char* t, const char*, UINT) {
+            Vu().sablier += "?";
             Vu().boites.push_back(t);
             return Vu().reponse;
         };
@@ -315,8 +321,9 @@ TEST_F(VieFigure, ReexecutionKeepsTheFigureOnFailure) {
 }
 
 TEST_F(VieFigure, TraceModeFigureIsDrawnScaledToFit) {
-    Vue().PeintDansContexte = [](Figure&, HDC, int, int, Real6 facteur, bool) {
+    Vue().PeintDansContexte = [](Figure&, HDC, int, int, Real6 facteur, bool, bool logiciel) {
         Vu().facteurs.push_back(facteur);
+        Vu().logiciels.push_back(logiciel);
     };
     std::string vide;
     Figure* f = Ouvre(vide);
@@ -332,8 +339,33 @@ TEST_F(VieFigure, TraceModeFigureIsDrawnScaledToFit) {
     hauteur = 200;
     DESSINEFIGUREDANSRECTANGLE(nullptr, 0, 0, &largeur, &hauteur, f, 0);
     EXPECT_EQ(hauteur, 200) << "a copy is drawn at the size asked";
-    EXPECT_EQ(Vu().facteurs, (std::vector<Real6>{0.5, 1.0}));
+    DESSINEFIGUREDANSRECTANGLE(nullptr, 0, 0, &largeur, &hauteur, f, 1);
+    EXPECT_EQ(Vu().facteurs, (std::vector<Real6>{0.5, 1.0, 1.0}));
     EXPECT_EQ(f->LargeurFenetre, 400);
+    // The option clips by computation; a figure in a trace mode always is.
+    EXPECT_EQ(Vu().logiciels, (std::vector<bool>{true, false, true}));
+    const std::string texte = TexteAB();
+    DESSINEFIGUREENTEXTE(nullptr, 0, 0, 300, 200, texte.c_str(), 0);
+    DESSINEFIGUREENTEXTE(nullptr, 0, 0, 300, 200, texte.c_str(), 1);
+    EXPECT_EQ(Vu().logiciels, (std::vector<bool>{true, false, true, false, true}));
+}
+
+TEST_F(VieFigure, HourglassCoversTheLoadAndTheReplacementsButNotTheQuestion) {
+    std::string chemin = FichierAB("a.qvf");
+    Figure* f = Ouvre(chemin, kFenetre);
+    EXPECT_EQ(Vu().sablier, "+-");
+    const std::string texte = TexteAB();
+    Vu().sablier.clear();
+    EXPECT_EQ(ReexecuteTexteFigure(*f, texte.c_str()), 0);
+    EXPECT_EQ(Vu().sablier, "+-");
+    Vu().sablier.clear();
+    std::uint16_t ligne = 0;
+    EXPECT_TRUE(RecreeFigureDapresTexte(*f, texte.c_str(), ligne));
+    EXPECT_EQ(Vu().sablier, "+-?") << "the box is answered with the mouse";
+    Vu().sablier.clear();
+    std::string vide;
+    Ouvre(vide);
+    EXPECT_EQ(Vu().sablier, "") << "no window, no hourglass";
 }
 
 } // namespace

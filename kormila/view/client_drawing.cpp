@@ -6,7 +6,8 @@
 
 namespace kormila {
 
-void PeintDansContexte(Figure& f, HDC dc, int dx, int dy, Real6 facteur, bool prepare) {
+void PeintDansContexte(Figure& f, HDC dc, int dx, int dy, Real6 facteur, bool prepare,
+                       bool decoupageLogiciel) {
     if (!dc || !f.TableDessins)
         return;
     const int etat = SaveDC(dc);
@@ -16,6 +17,7 @@ void PeintDansContexte(Figure& f, HDC dc, int dx, int dy, Real6 facteur, bool pr
     m.DecalageY = static_cast<std::int16_t>(dy);
     m.EchelleActive = facteur != 1.0;
     m.FacteurEchelle = facteur;
+    m.DecoupageLogiciel = decoupageLogiciel;
     HDC avant = f.ContexteDessin;
     f.ContexteDessin = dc;
     CalculeZones(f);
@@ -31,6 +33,7 @@ void PeintDansContexte(Figure& f, HDC dc, int dx, int dy, Real6 facteur, bool pr
     m.EchelleActive = false;
     m.FacteurEchelle = 1.0;
     m.DecalageDecoupage = false;
+    m.DecoupageLogiciel = false;
     CalculeZones(f);
     f.ContexteDessin = avant;
     RestoreDC(dc, etat);

@@ -66,6 +66,8 @@ ServicesVue ServicesDeLaVue() {
     v.SortModeTrace = &SortModeTrace;
     v.SelectionTraceCommande = &SelectionTraceCommande;
     v.PeintDansContexte = &PeintDansContexte;
+    v.Sablier = &Sablier;
+    v.FinSablier = &FinSablier;
     v.AdapteFenetre = &AdapteFenetre;
     v.RafraichitFenetre = &RafraichitFenetre;
     return v;

@@ -44,8 +44,8 @@ TEST(DessinClient, OffsetMovesThePictureAndLeavesTheFigureAsItWas) {
     FigureVue f;
     Triangle(f);
     Surface ici(500, 400), decale(500, 400);
-    PeintDansContexte(*f, ici.dc, 0, 0, 1.0, true);
-    PeintDansContexte(*f, decale.dc, 50, 30, 1.0, true);
+    PeintDansContexte(*f, ici.dc, 0, 0, 1.0, true, false);
+    PeintDansContexte(*f, decale.dc, 50, 30, 1.0, true, false);
     const Boite a = Encre(ici), b = Encre(decale);
     ASSERT_GT(a.encre, 0);
     EXPECT_EQ(b.encre, a.encre);
@@ -60,13 +60,27 @@ TEST(DessinClient, HalfScaleDrawsWithinHalfTheArea) {
     FigureVue f;
     Triangle(f);
     Surface plein(400, 300), moitie(400, 300);
-    PeintDansContexte(*f, plein.dc, 0, 0, 1.0, true);
-    PeintDansContexte(*f, moitie.dc, 0, 0, 0.5, false);
+    PeintDansContexte(*f, plein.dc, 0, 0, 1.0, true, false);
+    PeintDansContexte(*f, moitie.dc, 0, 0, 0.5, false, false);
     const Boite a = Encre(plein), b = Encre(moitie);
     ASSERT_GT(b.encre, 0);
     // Lines scale; the point names keep their size, so the box is about half.
     EXPECT_NEAR(b.droite, a.droite / 2.0, a.droite / 10.0);
     EXPECT_NEAR(b.bas, a.bas / 2.0, a.bas / 10.0);
+}
+
+TEST(DessinClient, ClippingByComputationDropsAMarkWhoseCentreIsOutside) {
+    FigureVue f;
+    // A thick mark one pixel left of the window, its name not drawn: a clip
+    // region keeps the part that reaches inside, clipping by computation
+    // drops the whole mark.
+    f.Ajoute(1, 1, "A", {-201.0 / 30.0, 0}, {}, 0x0E00);
+    Surface regions(400, 300), calcul(400, 300);
+    PeintDansContexte(*f, regions.dc, 0, 0, 1.0, true, false);
+    PeintDansContexte(*f, calcul.dc, 0, 0, 1.0, true, true);
+    EXPECT_GT(Encre(regions).encre, 0);
+    EXPECT_EQ(Encre(calcul).encre, 0);
+    EXPECT_FALSE(Peinture().DecoupageLogiciel) << "the mode ends with the paint";
 }
 
 TEST(DessinClient, HistoryPaintsUpToTheStepReached) {
