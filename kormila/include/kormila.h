@@ -201,9 +201,12 @@ KORMILA_API void REPEINTFIGUREQV(KormilaFigure* figure, void* dc);
 KORMILA_API void PREPAREDESSIN(KormilaFigure* figure);
 KORMILA_API void REDESSINEBRUTAL(KormilaFigure* figure);
 KORMILA_API KormilaBool ILYAQUELQUECHOSEADESSINER(KormilaFigure* figure);
+/* A window rectangle in pixels, as the window layer gives it. */
+typedef struct KormilaRectangle {
+    int16_t left, top, right, bottom;
+} KormilaRectangle;
 /* Moves the figure window to (0, 0) with the rectangle's size and reframes. */
-KORMILA_API void CHANGETAILLE(KormilaFigure* figure, int16_t gauche, int16_t haut, int16_t droite,
-                              int16_t bas);
+KORMILA_API void CHANGETAILLE(KormilaFigure* figure, KormilaRectangle rect);
 KORMILA_API void CALCULEAVECNOUVEAUCADRE(KormilaFigure* figure);
 /* The hourglass over a window during a long operation; the end drops the keys
  * and clicks of the wait. */

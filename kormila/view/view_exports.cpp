@@ -47,10 +47,9 @@ KORMILA_API KormilaBool ILYAQUELQUECHOSEADESSINER(KormilaFigure* figure) {
     return figure && kormila::IlYAQuelqueChoseADessiner(*figure);
 }
 
-KORMILA_API void CHANGETAILLE(KormilaFigure* figure, int16_t gauche, int16_t haut, int16_t droite,
-                              int16_t bas) {
+KORMILA_API void CHANGETAILLE(KormilaFigure* figure, KormilaRectangle rect) {
     if (figure)
-        kormila::ChangeTaille(*figure, RECT{gauche, haut, droite, bas});
+        kormila::ChangeTaille(*figure, RECT{rect.left, rect.top, rect.right, rect.bottom});
 }
 
 KORMILA_API void CALCULEAVECNOUVEAUCADRE(KormilaFigure* figure) {
