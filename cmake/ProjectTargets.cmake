@@ -1,10 +1,6 @@
 # Warning flags for the project's own targets (never for third-party code).
 function(project_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
-    # GCC 12 warns of overlaps inside its own string concatenation once optimised.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        target_compile_options(${target} PRIVATE -Wno-restrict)
-    endif()
     if(WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

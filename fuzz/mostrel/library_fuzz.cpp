@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (lib.bytes().size() != 0 || lib.AddMember("X", {}) != -1)
                 std::abort();
         } else {
-            lib.mask = "*";
+            lib.mask.assign(1, '*');
             std::size_t total = 0;
             for (int r = lib.Move(0, true); r >= 0; r = lib.Move(1, false)) {
                 total += lib.MemberData().size();

@@ -66,8 +66,8 @@ struct ServicesVue {
     // Paints the whole figure in place with its current drawing records.
     void (*PeintEnPlace)(Figure& figure) = nullptr;
     // Paints the figure once into an outside context (see client_drawing.h).
-    void (*PeintDansContexte)(Figure& figure, HDC dc, int dx, int dy, Real6 facteur,
-                              bool prepare, bool decoupageLogiciel) = nullptr;
+    void (*PeintDansContexte)(Figure& figure, HDC dc, int dx, int dy, Real6 facteur, bool prepare,
+                              bool decoupageLogiciel) = nullptr;
     // The hourglass over a window while a long operation runs, and its end.
     void (*Sablier)(HWND fenetre) = nullptr;
     void (*FinSablier)(HWND fenetre) = nullptr;

@@ -21,8 +21,8 @@ struct Export {
     void* adresse;
 };
 
-#define EXPORT(ordinal, nom, resultat, arguments)                                          \
-    static_assert(std::is_same_v<decltype(&nom), resultat(*) arguments>, #nom);            \
+#define EXPORT(ordinal, nom, resultat, arguments)                                                  \
+    static_assert(std::is_same_v<decltype(&nom), resultat(*) arguments>, #nom);                    \
     liste.push_back({ordinal, #nom, reinterpret_cast<void*>(&nom)})
 
 std::vector<Export> ExportsKormila() {
@@ -37,16 +37,20 @@ std::vector<Export> ExportsKormila() {
     EXPORT(8, EXECUTECOMMANDESFIGURE, KormilaBool, (KormilaFigure*, uint8_t));
     EXPORT(9, EXECUTELIGNEFIGURE, uint16_t, (KormilaFigure*, const unsigned char*, uint8_t));
     EXPORT(10, OBJETCLIQUE, KormilaBool, (KormilaFigure*, KormilaMessageFenetre*, uint8_t*));
-    EXPORT(11, REMPLACEPARTIESVARIABLES, void, (KormilaFigure*, KormilaCountedString, KormilaBool*));
+    EXPORT(11, REMPLACEPARTIESVARIABLES, void,
+           (KormilaFigure*, KormilaCountedString, KormilaBool*));
     EXPORT(12, EXECUTETOUCHE, KormilaBool, (KormilaFigure*, uint8_t));
     EXPORT(13, INTERDITTOUCHES, void, (KormilaFigure*, const char*));
     EXPORT(14, CHANGESTYLECLIQUE, void, (KormilaFigure*, KormilaMessageFenetre*));
     EXPORT(15, RENOMMEQV, uint16_t, (KormilaFigure*, uint8_t, const unsigned char*));
     EXPORT(16, LIMITEACADREQV, void, (KormilaFigure*, const unsigned char*));
     EXPORT(17, COPIEFIGURE, void, (KormilaFigure*, KormilaBool));
-    EXPORT(18, CREEOBJETQV, void, (KormilaFigure*, uint8_t, const unsigned char*, uint16_t, uint16_t, const unsigned char*, KormilaReal, KormilaReal));
+    EXPORT(18, CREEOBJETQV, void,
+           (KormilaFigure*, uint8_t, const unsigned char*, uint16_t, uint16_t, const unsigned char*,
+            KormilaReal, KormilaReal));
     EXPORT(19, PREPAREDESSIN, void, (KormilaFigure*));
-    EXPORT(20, INITREPEREQV, void, (KormilaFigure*, KormilaReal, KormilaReal, KormilaReal, uint16_t));
+    EXPORT(20, INITREPEREQV, void,
+           (KormilaFigure*, KormilaReal, KormilaReal, KormilaReal, uint16_t));
     EXPORT(21, MODIFIESTYLEOBJET, void, (KormilaFigure*, uint8_t));
     EXPORT(22, SAUVECONSTRUCTION, uint16_t, (const unsigned char*, KormilaFigure*));
     EXPORT(23, INITDIALOGUEBOITESAISIE, void, (KormilaFigure*));
@@ -77,16 +81,22 @@ std::vector<Export> ExportsKormila() {
     EXPORT(48, NOMBREDEFIGURES, uint8_t, (KormilaFigure**));
     EXPORT(49, ANALYSEOBJET, void, (KormilaFigure*, uint8_t, KormilaCountedString));
     EXPORT(50, EXECUTETEXTEFIGURE, uint16_t, (KormilaFigure*, char*, uint8_t));
-    EXPORT(51, CALCULVALEURDONNEE, void, (KormilaFigure*, const unsigned char*, uint8_t, KormilaReal*, uint16_t*));
+    EXPORT(51, CALCULVALEURDONNEE, void,
+           (KormilaFigure*, const unsigned char*, uint8_t, KormilaReal*, uint16_t*));
     EXPORT(52, PHRASEOBJETSANSATTRIBUTS, void, (KormilaFigure*, uint8_t, KormilaCountedString));
     EXPORT(53, REDESSINEBRUTAL, void, (KormilaFigure*));
     EXPORT(54, REMPLITTEXTEFIGURE, KormilaBool, (KormilaFigure*, char*));
     EXPORT(55, EXPORTEMOUVEMENT, void, (KormilaFigure*, uint8_t));
-    EXPORT(56, DESSINEFIGUREENTEXTE, void, (void*, int16_t, int16_t, int16_t, int16_t, const char*, uint8_t));
-    EXPORT(57, RECREEFIGUREDAPRESTEXTE, void, (KormilaFigure*, const char*, KormilaBool*, uint16_t*));
-    EXPORT(58, DESSINEFIGUREDANSRECTANGLE, void, (void*, int16_t, int16_t, int16_t*, int16_t*, KormilaFigure*, uint8_t));
+    EXPORT(56, DESSINEFIGUREENTEXTE, void,
+           (void*, int16_t, int16_t, int16_t, int16_t, const char*, uint8_t));
+    EXPORT(57, RECREEFIGUREDAPRESTEXTE, void,
+           (KormilaFigure*, const char*, KormilaBool*, uint16_t*));
+    EXPORT(58, DESSINEFIGUREDANSRECTANGLE, void,
+           (void*, int16_t, int16_t, int16_t*, int16_t*, KormilaFigure*, uint8_t));
     EXPORT(59, HAUTEURRAPPEL, KormilaReal, (KormilaFigure*, uint8_t));
-    EXPORT(60, DESSINERAPPEL, void, (void*, KormilaFigure*, uint8_t, KormilaReal, KormilaReal, uint8_t, uint8_t, uint8_t, uint8_t));
+    EXPORT(60, DESSINERAPPEL, void,
+           (void*, KormilaFigure*, uint8_t, KormilaReal, KormilaReal, uint8_t, uint8_t, uint8_t,
+            uint8_t));
     EXPORT(61, HMENUFIG, void*, (KormilaFigure*));
     EXPORT(62, LISTEORDONNEEDESCM, void, (int16_t*, int16_t*));
     EXPORT(63, CHAINEPOURMODIFIEMENU, void, (unsigned char*, const uint8_t*, int16_t));
@@ -103,7 +113,8 @@ std::vector<Export> ExportsKormila() {
     EXPORT(74, SABLIER, void, (void*));
     EXPORT(75, FINSABLIER, void, (void*));
     EXPORT(76, SAUVEACTION, void, (KormilaFigure*, const unsigned char*));
-    EXPORT(79, ESTVARIABLEPARAGITATION, KormilaBool, (KormilaFigure*, const unsigned char*, KormilaParametres*));
+    EXPORT(79, ESTVARIABLEPARAGITATION, KormilaBool,
+           (KormilaFigure*, const unsigned char*, KormilaParametres*));
     EXPORT(80, ESTVARIABLEPARANTECEDENTS, KormilaBool, (KormilaFigure*, const unsigned char*));
     EXPORT(81, NEWPARAMETRES, void, (KormilaParametres**));
     EXPORT(82, DISPOSEPARAMETRES, void, (KormilaParametres**));
@@ -114,15 +125,21 @@ std::vector<Export> ExportsKormila() {
     EXPORT(87, NEWATESTERPLUS, void, (KormilaFigure*, KormilaATesterPlus**));
     EXPORT(88, DISPOSEATESTERPLUS, void, (KormilaATesterPlus**));
     EXPORT(89, ATTEINTPOSITION, void, (KormilaFigure*, KormilaParametres*, KormilaResultat**));
-    EXPORT(90, NEWTEST, void, (KormilaFigure*, KormilaATester**, KormilaParametres**, KormilaResultat**));
-    EXPORT(91, NEWTESTPLUS, void, (KormilaFigure*, KormilaATesterPlus**, KormilaParametres**, KormilaResultat**));
+    EXPORT(90, NEWTEST, void,
+           (KormilaFigure*, KormilaATester**, KormilaParametres**, KormilaResultat**));
+    EXPORT(91, NEWTESTPLUS, void,
+           (KormilaFigure*, KormilaATesterPlus**, KormilaParametres**, KormilaResultat**));
     EXPORT(92, DISPOSETEST, void, (KormilaATester**, KormilaParametres**, KormilaResultat**));
-    EXPORT(93, DISPOSETESTPLUS, void, (KormilaATesterPlus**, KormilaParametres**, KormilaResultat**));
+    EXPORT(93, DISPOSETESTPLUS, void,
+           (KormilaATesterPlus**, KormilaParametres**, KormilaResultat**));
     EXPORT(94, FIGUREDEJACHARGEE, KormilaBool, (const unsigned char*));
     EXPORT(95, VALEURSCALAIRE, KormilaReal, (KormilaFigure*, const unsigned char*, uint8_t*));
     EXPORT(96, VALEUREXPRESSION, KormilaReal, (KormilaFigure*, const unsigned char*, uint8_t*));
-    EXPORT(97, COORDONNESPOINT, void, (KormilaFigure*, const unsigned char*, const unsigned char*, KormilaReal*, KormilaReal*, uint8_t*));
-    EXPORT(98, EXECUTELIGNEFIGUREETREDESSINE, uint16_t, (KormilaFigure*, const unsigned char*, uint8_t));
+    EXPORT(97, COORDONNESPOINT, void,
+           (KormilaFigure*, const unsigned char*, const unsigned char*, KormilaReal*, KormilaReal*,
+            uint8_t*));
+    EXPORT(98, EXECUTELIGNEFIGUREETREDESSINE, uint16_t,
+           (KormilaFigure*, const unsigned char*, uint8_t));
     EXPORT(100, NUMERODEVERSION, void, (unsigned char*));
     return liste;
 }

@@ -380,7 +380,8 @@ int EmergencySave() {
         if (v->mod_count == 0 && v->fixed == v->fixed_saved && v->grid == v->grid_saved && back_same)
             continue;
         // A file of its own: never into the library the failure may involve.
-        const std::string name = "(" + std::to_string(slot.index) + ")emerg.mzl";
+        std::string name(1, '(');
+        name.append(std::to_string(slot.index)).append(")emerg.mzl");
         slot.path = name;
         slot.from_library = 0;
         const char* tmp = std::getenv("TMP");

@@ -376,7 +376,7 @@ int PictureLibrary::Move(int n, bool from_end) {
 int PictureLibrary::SeekAny(const std::string& name) {
     // "*.*" would pass over names without a dot.
     const std::string saved = mask;
-    mask = "*";
+    mask.assign(1, '*');
     const int r = Seek(name);
     mask = saved;
     match_index_ = MatchIndexOf(cursor_);

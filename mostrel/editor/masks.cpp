@@ -96,7 +96,7 @@ int LevelOfMask(std::uint16_t mask) {
 
 void MaskNamesDefault(MaskNames& tree) {
     tree.entries.assign(17, MaskEntry{});
-    tree.entries[0].name = "0";
+    tree.entries[0].name.assign(1, '0');
     for (int k = 1; k <= 16; ++k) {
         MaskEntry& e = tree.entries[std::size_t(k)];
         e.name = std::to_string(k);

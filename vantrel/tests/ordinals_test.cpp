@@ -46,8 +46,8 @@ TEST(Ordinaux, EveryExportHasItsSignature) {
         void* adresse;
     };
     std::vector<Export> liste;
-#define EXPORT(ordinal, nom, resultat, arguments)                                          \
-    static_assert(std::is_same_v<decltype(&nom), resultat(*) arguments>, #nom);            \
+#define EXPORT(ordinal, nom, resultat, arguments)                                                  \
+    static_assert(std::is_same_v<decltype(&nom), resultat(*) arguments>, #nom);                    \
     liste.push_back({ordinal, #nom, reinterpret_cast<void*>(&nom)})
     EXPORT(1, LARG, uint8_t, ());
     EXPORT(2, HAUT, uint8_t, ());
@@ -68,32 +68,39 @@ TEST(Ordinaux, EveryExportHasItsSignature) {
     EXPORT(17, EMESSGSTYLE, void, (HDC, const unsigned char*, double, double, uint8_t, uint8_t));
     EXPORT(18, EMESS, void, (HDC, const unsigned char*, double, double));
     EXPORT(19, EMESSSTYLE, void, (HDC, const unsigned char*, double, double, uint8_t, uint8_t));
-    EXPORT(20, DESSINEROUNDRECTANGLE, void, (HDC, double, double, double, double, uint8_t, uint8_t));
+    EXPORT(20, DESSINEROUNDRECTANGLE, void,
+           (HDC, double, double, double, double, uint8_t, uint8_t));
     EXPORT(21, DESSINERECTANGLE, void, (HDC, double, double, double, double, uint8_t, uint8_t));
     EXPORT(22, DESSINESEGMENT, void, (HDC, double, double, double, double, uint8_t, uint8_t));
     EXPORT(23, CHECKSYNTAX, void, (const unsigned char*, uint8_t*, uint8_t*));
     EXPORT(24, SYNTAX, uint8_t, (const unsigned char*));
     EXPORT(25, ENCOMBREMENTG, void, (const unsigned char*, int16_t*, int16_t*, int16_t*, uint8_t*));
     EXPORT(26, ENCOMBREMENT, void, (const unsigned char*, double*, double*, double*, uint8_t*));
-    EXPORT(27, ENCOMBREMENTEXPG, void, (const unsigned char*, int16_t*, int16_t*, int16_t*, uint8_t*));
+    EXPORT(27, ENCOMBREMENTEXPG, void,
+           (const unsigned char*, int16_t*, int16_t*, int16_t*, uint8_t*));
     EXPORT(28, ENCOMBREMENTEXP, void, (const unsigned char*, double*, double*, double*, uint8_t*));
     EXPORT(31, ARBREDECALCULEXT, void, (ContexteFormule*));
     EXPORT(32, LIBEREEXT, void, (ContexteFormule*));
     EXPORT(33, EXPFORM, void, (HDC, const unsigned char*, double, double));
     EXPORT(34, EXPFORMSTYLE, void, (HDC, const unsigned char*, double, double, uint8_t));
-    EXPORT(35, EXPFORMTAILLETYPCOL, void, (HDC, const unsigned char*, double, double, uint8_t, uint8_t, uint8_t));
+    EXPORT(35, EXPFORMTAILLETYPCOL, void,
+           (HDC, const unsigned char*, double, double, uint8_t, uint8_t, uint8_t));
     EXPORT(36, EXPFORMTYPCOL, void, (HDC, const unsigned char*, double, double, uint8_t, uint8_t));
-    EXPORT(37, EXPFORMCOLEXPCOLTXTTYPEXPTYPTXT, void, (HDC, const unsigned char*, double, double, uint8_t, uint8_t, uint8_t, uint8_t));
+    EXPORT(37, EXPFORMCOLEXPCOLTXTTYPEXPTYPTXT, void,
+           (HDC, const unsigned char*, double, double, uint8_t, uint8_t, uint8_t, uint8_t));
     EXPORT(38, EXPFORMCADRE, void, (HDC, const unsigned char*, double, double, uint8_t));
     EXPORT(39, EXPFORMPAVE, void, (HDC, const unsigned char*, double, double, uint8_t));
-    EXPORT(40, EXPFORMCADREPAVE, void, (HDC, const unsigned char*, double, double, uint8_t, uint8_t));
+    EXPORT(40, EXPFORMCADREPAVE, void,
+           (HDC, const unsigned char*, double, double, uint8_t, uint8_t));
     EXPORT(41, EXPFORMROUNDCADRE, void, (HDC, const unsigned char*, double, double, uint8_t));
     EXPORT(42, EXPFORMROUNDPAVE, void, (HDC, const unsigned char*, double, double, uint8_t));
-    EXPORT(43, EXPFORMROUNDCADREPAVE, void, (HDC, const unsigned char*, double, double, uint8_t, uint8_t));
+    EXPORT(43, EXPFORMROUNDCADREPAVE, void,
+           (HDC, const unsigned char*, double, double, uint8_t, uint8_t));
     EXPORT(44, DESSINEPAVE, void, (HDC, double, double, double, double, uint8_t));
     EXPORT(45, DESSINEROUNDPAVE, void, (HDC, double, double, double, double, uint8_t));
     EXPORT(46, ENCADRECHAINE, void, (HDC, const unsigned char*, double, double, uint8_t));
-    EXPORT(47, EMESSSTYLEPAVE, void, (HDC, const unsigned char*, double, double, double, double, uint8_t, uint8_t, uint8_t));
+    EXPORT(47, EMESSSTYLEPAVE, void,
+           (HDC, const unsigned char*, double, double, double, double, uint8_t, uint8_t, uint8_t));
     EXPORT(48, EVALUATE, void, (const unsigned char*, double*, uint8_t*, uint8_t*));
     EXPORT(49, ACCOLADE, void, (HDC, double, double, double, uint8_t));
     EXPORT(50, NUMERODEVERSION, void, (unsigned char*));

@@ -129,7 +129,9 @@ TEST(PictureCommands, CloseQuestion) {
     } cases[] = {{0, 1, true}, {1, 1, false}, {2, 0, false}, {-1, 0, false}};
     for (const auto& c : cases) {
         PictureDoc doc;
-        doc.picture.path = (dir / ("q" + std::to_string(c.answer + 1) + ".mzl")).string();
+        const std::string nom =
+            std::string(1, 'q').append(std::to_string(c.answer + 1)).append(".mzl");
+        doc.picture.path = (dir / nom).string();
         EXPECT_EQ(AskSavePicture(doc, [](const PictureDoc&) { return 9; }), 1); // unchanged: not asked
         AddPoint(doc, 1);
         EXPECT_EQ(AskSavePicture(doc, [&](const PictureDoc&) { return c.answer; }), c.closable) << c.answer;

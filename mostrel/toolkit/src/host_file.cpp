@@ -21,7 +21,7 @@ std::string HostPath(std::string_view dos_path) {
     std::size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     if (folder.empty())
-        folder = "/";
+        folder.push_back('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "test_files.h"
 
 namespace mostrel {
@@ -94,8 +96,8 @@ TEST_F(ContainerTest, SignatureIsCheckedAndSkipped) {
 
 TEST_F(ContainerTest, StillFoundAfterBytesWerePutInFront) {
     auto bytes = testing::ReadBytes(program);
-    std::vector<std::uint8_t> grown(1000, 0x90);
-    grown.insert(grown.end(), bytes.begin(), bytes.end());
+    std::vector<std::uint8_t> grown(1000 + bytes.size(), 0x90);
+    std::copy(bytes.begin(), bytes.end(), grown.begin() + 1000);
     testing::WriteBytes(program, grown);
     ASSERT_TRUE(ContainerInit(program, folder.c_str()));
     EXPECT_EQ(Rest(ContainerOpen("FONTS.TBL", nullptr, nullptr, 0)).substr(0, 8), "FONTDATA");

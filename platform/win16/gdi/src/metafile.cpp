@@ -49,7 +49,7 @@ std::string describe(const GdiObject& o) {
 std::string log_line(const MetaRecord& r) {
     std::string s(kOpNames[std::size_t(r.op)]);
     for (int a : r.args)
-        s += " " + std::to_string(a);
+        s.append(1, ' ').append(std::to_string(a));
     if (r.object)
         s += describe(*r.object);
     else if (r.op == MetaOp::SelectClipRgn)

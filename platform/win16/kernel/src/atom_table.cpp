@@ -99,7 +99,7 @@ public:
             return 0;
         std::string text;
         if (atom > 0 && atom < kFirstStringAtom) {
-            text = "#" + std::to_string(atom);
+            text.append(1, '#').append(std::to_string(atom));
         } else if (const Slot* s = const_cast<AtomTable*>(this)->slot(atom)) {
             text = s->name;
         } else {

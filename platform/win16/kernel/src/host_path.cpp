@@ -19,7 +19,7 @@ namespace {
 std::array<std::string, 26>& drive_roots() {
     static std::array<std::string, 26> roots = [] {
         std::array<std::string, 26> r;
-        r['C' - 'A'] = "/";
+        r['C' - 'A'].push_back('/');
         return r;
     }();
     return roots;
@@ -74,7 +74,7 @@ std::optional<std::string> HostPath(std::string_view path, bool create) {
     }
     if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
         if (base.empty())
-            base = "/";
+            base.push_back('/');
         path.remove_prefix(1);
     }
     std::string result = base;

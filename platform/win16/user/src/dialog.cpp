@@ -285,7 +285,8 @@ HWND Build(HINSTANCE instance, std::span<const std::uint8_t> bytes, HWND owner, 
     for (const DialogItemTemplate& item : t->items) {
         const char* item_class =
             item.cls != DialogClass::None ? DialogClassName(item.cls) : item.class_name.c_str();
-        std::string text = item.text.id ? "#" + std::to_string(item.text.id) : item.text.text;
+        std::string text = item.text.id ? std::string(1, '#').append(std::to_string(item.text.id))
+                                        : item.text.text;
         HWND control = CreateWindowEx(
             WS_EX_NOPARENTNOTIFY, item_class, text.c_str(), (item.style | WS_CHILD) & ~WS_POPUP,
             px(item.x), py(item.y), px(item.cx), py(item.cy), dialog,

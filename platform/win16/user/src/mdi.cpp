@@ -81,7 +81,10 @@ void RebuildList(Client& c) {
         ++c.listed;
     }
     for (int i = 0; i < int(c.children.size()) && i < kListed; ++i) {
-        std::string text = "&" + std::to_string(i + 1) + " " + TitleOf(c.children[std::size_t(i)]);
+        std::string text(1, '&');
+        text.append(std::to_string(i + 1))
+            .append(1, ' ')
+            .append(TitleOf(c.children[std::size_t(i)]));
         UINT flags = MF_STRING | (c.children[std::size_t(i)] == c.active ? MF_CHECKED : 0);
         AppendMenu(c.window_menu, flags, c.first_id + UINT(i), text.c_str());
         ++c.listed;
