@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "host/frame_buffer.h"
 #include "win16/dialog_template.h"
 #include "win16/gdi.h"
@@ -18,7 +21,8 @@ namespace {
 
 // A 3 by 2 bitmap of 4 bits a pixel, rows from the bottom, each padded to 4 bytes.
 std::vector<std::uint8_t> SmallDib() {
-    std::vector<std::uint8_t> d(40, 0);
+    // The 40-byte header, the colour table, then the rows.
+    std::vector<std::uint8_t> d(40 + 8 + 8, 0);
     d[0] = 40;
     d[4] = 3;
     d[8] = 2;
@@ -26,9 +30,9 @@ std::vector<std::uint8_t> SmallDib() {
     d[14] = 4;
     d[32] = 2;                                               // two colours in the table
     const std::uint8_t table[] = {0, 0, 0, 0, 0, 0, 255, 0}; // black, red (blue, green, red)
-    d.insert(d.end(), table, table + 8);
+    std::copy(std::begin(table), std::end(table), d.begin() + 40);
     const std::uint8_t rows[] = {0x10, 0x10, 0, 0, 0x01, 0x00, 0, 0}; // bottom: red black red
-    d.insert(d.end(), rows, rows + 8);
+    std::copy(std::begin(rows), std::end(rows), d.begin() + 48);
     return d;
 }
 
