@@ -73,11 +73,11 @@ void BaliseListeAffectation(const Figure& f, std::string& ligne, std::uint16_t& 
         int numero = 0;
         PointDonnee(f, element, 4, numero, essai);
         if (essai == 0) {
-            balise += " " + BalisePoint(element);
+            balise.append(1, ' ').append(BalisePoint(element));
             continue;
         }
         std::uint16_t formule = 0;
-        balise += " " + EnFormule(f, element, formule);
+        balise.append(1, ' ').append(EnFormule(f, element, formule));
         if (formule > kSeuilErreur) {
             erreur = formule;
             return;
@@ -91,7 +91,7 @@ void VerifieListeExpressions(const Figure& f, std::string& ligne, std::uint16_t&
         return;
     std::string balise;
     for (const auto& element : ElementsHorsParentheses(ligne)) {
-        balise += " " + EnFormule(f, element, erreur);
+        balise.append(1, ' ').append(EnFormule(f, element, erreur));
         if (erreur > kSeuilErreur)
             return;
     }
