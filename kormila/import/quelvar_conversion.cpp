@@ -148,10 +148,10 @@ bool EnConflit(const EtatConversionQuelvar& e, std::size_t m, std::string_view n
         for (std::size_t j = 1; j < m; ++j)
             if (e.image.ObjetsQuelvar[j].Nom.view() == nom)
                 return true;
-    const std::string entre = "," + std::string(nom) + ",";
+    const std::string entre = std::string(1, ',').append(nom).append(1, ',');
     if (kNomsReserves.find(entre) != std::string_view::npos)
         return true;
-    const std::string auxiliaire = ";" + std::string(nom) + " ";
+    const std::string auxiliaire = std::string(1, ';').append(nom).append(1, ' ');
     return e.NomsAuxiliaires.view().find(auxiliaire) != std::string_view::npos;
 }
 
@@ -294,7 +294,8 @@ void RenommeSiConflit(EtatConversionQuelvar& e, std::size_t m, core::CountedStri
     for (int essai = 0; essai < 512 && EnConflit(e, m, nom.view()); ++essai)
         nom = NomCompteur(premier, e.Compteur);
     if (e.EnregistreAuxiliaire)
-        e.NomsAuxiliaires.append(";" + std::string(nom.view()) + " ", core::Overflow::Refuse);
+        e.NomsAuxiliaires.append(std::string(1, ';').append(nom.view()).append(1, ' '),
+                                 core::Overflow::Refuse);
 }
 
 void RegleNomQuelvar(EtatConversionQuelvar& e, std::size_t m) {

@@ -38,11 +38,12 @@ public:
     }
     std::string Plus(int k, int n) const {
         const std::string t = V(k, n);
-        return t.starts_with('-') ? t : "+" + t;
+        return t.starts_with('-') ? t : std::string(1, '+').append(t);
     }
     std::string Moins(int k, int n) const {
         const std::string t = V(k, n);
-        return t.starts_with('-') ? "+" + t.substr(1) : "-" + t;
+        return t.starts_with('-') ? std::string(1, '+').append(t, 1)
+                                  : std::string(1, '-').append(t);
     }
     std::string Deux(int k, int l) const { return p(l) == 255 ? A(k) : A(k) + A(l); }
     std::string Angle(int k) const {

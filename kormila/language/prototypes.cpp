@@ -186,7 +186,7 @@ public:
                 Argument(nom);
                 return kNomInconnu;
             }
-            modele.replace(k, fin - k + 1, std::string(1, char(indice)));
+            modele.replace(k, fin - k + 1, 1, char(indice));
             ++k;
         }
         std::string resultat;
@@ -281,7 +281,7 @@ void ModeleEnGabarit(Prototype& p, const std::string& modele) {
         }
         while (k < modele.size() && EstIndice(modele[k], p.NombreDonnes + 1))
             ++k;
-        gabarit += "#" + std::to_string(++numero);
+        gabarit.append(1, '#').append(std::to_string(++numero));
     }
     p.ModeleEcrit = gabarit.substr(0, 255);
     p.ModeleCompile = ModelePhrase{};

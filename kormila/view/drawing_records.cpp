@@ -401,8 +401,11 @@ bool PrepareAffichage(Figure& f, int i, DessinObjet& d, bool& nonDessine) {
         a.Nom1 = Nom4(f, Antecedent2(f, i));
         repere();
         if (valide)
-            a.TexteValeur = Texte80("(" + valeur(ValeurObjet4(f, i)).str() + "," +
-                                    valeur(ValeurObjet5(f, i)).str() + ")");
+            a.TexteValeur = Texte80(std::string(1, '(')
+                                        .append(valeur(ValeurObjet4(f, i)).view())
+                                        .append(1, ',')
+                                        .append(valeur(ValeurObjet5(f, i)).view())
+                                        .append(1, ')'));
         break;
     case 98:
     case 99:
@@ -769,7 +772,7 @@ core::CountedString<80> TexteEquationDroite(const Figure& f, int i) {
         if (p == "0")
             p.clear();
         else
-            p = " " + (p[0] == '-' ? p : "+" + p);
+            p = std::string(p[0] == '-' ? " " : " +") + p;
         t = "Y = " + m + "X" + p;
     }
     return Texte80(t);

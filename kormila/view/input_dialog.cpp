@@ -264,10 +264,10 @@ bool AccessibleParCode(const Figure& f, int i, int code) {
 std::string Liste(const Figure& f, int defaut, int predefini, int code) {
     std::string s(NomObjet(f, defaut).view());
     if (defaut != predefini)
-        s += ";" + std::string(NomObjet(f, predefini).view());
+        s.append(1, ';').append(NomObjet(f, predefini).view());
     for (int i = 9; i <= f.NombreObjets; ++i)
         if (i != defaut && AccessibleParCode(f, i, code))
-            s += ";" + std::string(NomObjet(f, i).view());
+            s.append(1, ';').append(NomObjet(f, i).view());
     return s.substr(0, 80);
 }
 
@@ -364,6 +364,7 @@ std::string TexteUnitePilote(const Figure& f, int i) {
     const int a1 = o.NombreAntecedents >= 1 ? Antecedent(f, i, 1) : 0;
     const int a2 = o.NombreAntecedents >= 2 ? Antecedent(f, i, 2) : 0;
     const auto nom = [&](int k) { return std::string(NomObjet(f, k).view()); };
+    const auto segment = [&] { return std::string(1, '[').append(nom(a1)).append(nom(a2)) + ']'; };
     const auto avec = [&](std::uint16_t numero, const std::string& arg) {
         return std::string(ChaineRessourceArguments(numero, arg).view());
     };
@@ -376,10 +377,10 @@ std::string TexteUnitePilote(const Figure& f, int i) {
             return Mot(4760);
         [[fallthrough]];
     case 4:
-        return avec(4759, "[" + nom(a1) + nom(a2) + "]");
+        return avec(4759, segment());
     case 6:
         if (a2 != 0)
-            return avec(4759, "[" + nom(a1) + nom(a2) + "]");
+            return avec(4759, segment());
         if (a1 != 0 && f.ObjetsFigure[static_cast<std::size_t>(a1)].CodeConstruction == 111)
             return avec(4761, nom(a1));
         return Mot(4760);
@@ -554,17 +555,13 @@ void InitDialogueBoiteSaisie(Figure& f) {
     d.DerniereLigne = 0;
     d.CommandeDialogue = d.EstPrototype ? 167 : static_cast<std::uint8_t>(c & 0xFF);
     d.Expression.clear();
+    // A new description starts with empty texts; the second step keeps the first's.
     for (auto& l : d.LignesDialogue) {
         l.IdLibelle = 0;
         l.LibelleACote = true;
         l.PeutEtreVide = false;
         l.GenreSelection = 0;
         l.EstExpression = false;
-        if (!reutilise) {
-            l.LongueurMaxi = 0;
-            l.TexteLigne.clear();
-            l.TexteLibelle.clear();
-        }
     }
     if (c < 1000)
         d.TitreDialogue = static_cast<std::uint16_t>(4000 + c);
