@@ -112,8 +112,8 @@ TEST_P(BranchesDeVersion, LitChaqueChampDeSaVersion) {
     // Old files take their style letters from the drawing orders.
     EXPECT_EQ(image->ObjetsQuelvar[2].LettreStyle, version < 12 ? 'N' : 0);
 
-    auto court = octets;
-    court.pop_back();
+    // One byte short.
+    const decltype(octets) court(octets.begin(), octets.end() - 1);
     Lit(court, LectureQuelvar::Refusee);
 }
 

@@ -66,7 +66,7 @@ TEST_F(InterfaceTests, StoreTellsWhatMovedSinceTheLastCall) {
 TEST_F(InterfaceTests, StoreRefusesMoreValuesThanItsPlaces) {
     // The first twenty objects of the figure hold more than 40 values together.
     for (int k = 0; k < 12; ++k)
-        Cree(1, "P" + std::to_string(k), k, k);
+        Cree(1, std::string(1, 'P').append(std::to_string(k)), k, k);
     KormilaResultat* grand = nullptr;
     NEWRESULTAT(&grand);
     STOCKE(&*f, Compte(""), &grand);
@@ -152,7 +152,7 @@ TEST_F(InterfaceTests, VariabilityByMovesAndByAntecedents) {
     // walk still ends at once.
     std::string avant = "A", dernier = "B";
     for (int k = 1; k <= 30; ++k) {
-        const std::string nom = "M" + std::to_string(k);
+        const std::string nom = std::string(1, 'M').append(std::to_string(k));
         Cree(18, "[" + avant + dernier + "];" + nom);
         avant = dernier;
         dernier = nom;

@@ -104,7 +104,8 @@ TEST(DialogueSaisie, EveryCodeMatchesItsBuilderTable) {
         }
         // No user frame or unit: only the angle and open/closed choices stand in front.
         const bool angle =
-            std::string(" 12 33 36 67 72 83 84 176 ").find(" " + std::to_string(code) + " ") !=
+            std::string(" 12 33 36 67 72 83 84 176 ")
+                .find(std::string(1, ' ').append(std::to_string(code)).append(1, ' ')) !=
             std::string::npos;
         EXPECT_EQ(d.LignesDialogue[0].IdLibelle, code == 117 ? 4625 : angle ? 4609 : 0);
         EXPECT_FALSE(d.LigneUnite);

@@ -229,9 +229,11 @@ TEST_F(Messages, MovingAPointRepaintsItsDependantsInPlaceUnlessItIsAllThereIs) {
 
 TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
     std::string texte;
-    for (int k = 0; k < 20; ++k)
-        texte += "P" + std::to_string(k) + " point libre\n   Objet libre P" + std::to_string(k) +
-                 ", paramètres: " + std::to_string(k) + ", 1\n";
+    for (int k = 0; k < 20; ++k) {
+        const std::string n = std::to_string(k);
+        texte.append(1, 'P').append(n).append(" point libre\n   Objet libre P").append(n);
+        texte.append(", paramètres: ").append(n).append(", 1\n");
+    }
     ASSERT_EQ(Texte(texte), 0);
     Ensemble s;
     for (int i = 9; i <= f->NombreObjets; ++i)
