@@ -27,7 +27,7 @@ struct FigureChargee {
     }
 
     void Courbe(int phase) {
-        const int i = Ajoute(16, 58, "k" + std::to_string(phase), {0, 400}, {}, kStyleBit11 | 4);
+        const int i = Ajoute(16, 58, test::NomNumerote('k', phase), {0, 400}, {}, kStyleBit11 | 4);
         auto& o = f->ObjetsFigure[static_cast<std::size_t>(i)];
         o.PremierPoint = static_cast<std::uint16_t>(f->PointsUtilises + 1);
         o.NombrePoints = 400;
@@ -51,8 +51,8 @@ struct FigureChargee {
             const auto c = static_cast<std::uint16_t>(k % 14);
             switch (k % 8) {
             case 0: {
-                const std::string nom = k < 160 ? "P" + std::to_string(k) + " \\x_" + std::to_string(k) + "^2/2\\"
-                                                : "P" + std::to_string(k);
+                const std::string nom = k < 160 ? test::NomNumerote('P', k) + " \\x_" + std::to_string(k) + "^2/2\\"
+                                                : test::NomNumerote('P', k);
                 const int p = Ajoute(1, 1, nom, {x, y}, {}, 0x0400 | c);
                 if (!premier)
                     premier = p;

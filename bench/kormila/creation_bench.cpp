@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "creation_engine.h"
+#include "figure_fixture.h"
 #include "fixed_framing.h"
 #include "kormila/figure.h"
 #include "random_source.h"
@@ -28,8 +29,8 @@ std::vector<Requete> Requetes() {
         r.push_back({9, "Roxy;" + std::to_string(i % 13) + ";" + std::to_string(i / 13) + ";P" +
                             std::to_string(i)});
     for (int i = 0; r.size() < 242; ++i) {
-        const std::string a = "P" + std::to_string(i % 60),
-                          b = "P" + std::to_string((i + 1 + (i / 60) * 7) % 60);
+        const std::string a = test::NomNumerote('P', i % 60),
+                          b = test::NomNumerote('P', (i + 1 + (i / 60) * 7) % 60);
         switch (i % 3) {
         case 0:
             r.push_back({47, a + b});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/codepage.h"
+#include "figure_fixture.h"
 
 namespace kormila::bench {
 
@@ -17,15 +18,15 @@ inline std::string TexteFigureComplet(std::size_t& phrases) {
               ", particularités: rouge, tireté, trait épais, nom au-dessus, marque fine");
     };
     for (int i = 0; i < 60; ++i) {
-        const std::string p = "P" + std::to_string(i);
+        const std::string p = test::NomNumerote('P', i);
         ligne(p + " point libre");
         attributs(p);
         ligne("   Objet libre " + p + ", paramètres: " + std::to_string(i % 13) + ".123456789, " +
               std::to_string(i / 13) + ".987654321");
     }
     for (int i = 0; i < 182; ++i) {
-        const std::string a = "P" + std::to_string(i % 60),
-                          b = "P" + std::to_string((i + 1 + (i / 60) * 7) % 60);
+        const std::string a = test::NomNumerote('P', i % 60),
+                          b = test::NomNumerote('P', (i + 1 + (i / 60) * 7) % 60);
         const std::string n = std::to_string(i);
         switch (i % 3) {
         case 0:

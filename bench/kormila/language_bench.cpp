@@ -47,7 +47,7 @@ void BM_PasDePilotage(benchmark::State& state) {
     std::string texte = "A point libre\r\nB point libre\r\nObjet libre A, paramètres: 0, 0\r\n"
                         "Objet libre B, paramètres: 4, 4\r\nP1 milieu du segment [AB]\r\n";
     for (int k = 2; k <= 240; ++k)
-        texte += "P" + std::to_string(k) + " milieu du segment [AP" + std::to_string(k - 1) + "]\r\n";
+        texte += test::NomNumerote('P', k) + " milieu du segment [AP" + std::to_string(k - 1) + "]\r\n";
     FigureTexte figure(texte);
     if (figure.f->NombreObjets != 250) {
         std::fprintf(stderr, "%d objects\n", figure.f->NombreObjets);
@@ -66,7 +66,7 @@ void BM_ObjetDePrototype(benchmark::State& state) {
     std::string texte = "Début de [Chaîne]\r\nA point donné\r\nB point donné\r\n"
                         "I1 milieu du segment [AB]\r\n";
     for (int k = 2; k <= 20; ++k)
-        texte += "I" + std::to_string(k) + " milieu du segment [AI" + std::to_string(k - 1) + "]\r\n";
+        texte += test::NomNumerote('I', k) + " milieu du segment [AI" + std::to_string(k - 1) + "]\r\n";
     texte += "Description de l'interface\r\nI20 chaîne de A et B\r\nA\r\nB\r\nI20\r\n"
              "Fin de [Chaîne]\r\nP point libre\r\nQ point libre\r\nM chaîne de P et Q\r\n";
     FigureTexte figure(texte);

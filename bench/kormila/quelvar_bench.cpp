@@ -6,6 +6,7 @@
 #include <string>
 
 #include "figure_backup.h"
+#include "figure_fixture.h"
 #include "fixed_framing.h"
 #include "kormila/figure.h"
 #include "quelvar_conversion.h"
@@ -22,7 +23,7 @@ std::vector<std::uint8_t> Fichier() {
     test::FichierQvd f;
     for (int i = 0; i < 60; ++i) {
         test::ObjetQvd o;
-        o.nom = "P" + std::to_string(i);
+        o.nom = test::NomNumerote('P', i);
         o.code = 1;
         o.premiere = std::uint16_t(f.valeurs.size() + 1);
         f.valeurs.push_back(i % 13);
@@ -35,7 +36,7 @@ std::vector<std::uint8_t> Fichier() {
         o.p[2] = std::uint8_t(1 + (i + 1 + (i / 60) * 7) % 60);
         const int genre = i % 3;
         o.code = genre == 0 ? 101 : genre == 1 ? 161 : 14;
-        o.nom = (genre == 0 ? "s" : genre == 1 ? "c" : "M") + std::to_string(i);
+        o.nom = test::NomNumerote(genre == 0 ? 's' : genre == 1 ? 'c' : 'M', i);
         f.objets.push_back(o);
     }
     return test::EcritQvd(f);

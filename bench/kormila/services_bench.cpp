@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client_records.h"
+#include "figure_fixture.h"
 #include "fixed_framing.h"
 #include "kormila/figure.h"
 #include "object_search.h"
@@ -32,10 +33,10 @@ struct FigureCinquante {
         f->LargeurFenetre = 800;
         f->HauteurFenetre = 600;
         for (int k = 0; k < 10; ++k)
-            Cree(1, "P" + std::to_string(k), k - 5, (k * 7) % 5 - 2);
+            Cree(1, test::NomNumerote('P', k), k - 5, (k * 7) % 5 - 2);
         for (int k = 0; f->NombreObjets < 50; ++k) {
-            const std::string a = "P" + std::to_string(k % 10),
-                              b = "P" + std::to_string((k + 3) % 10);
+            const std::string a = test::NomNumerote('P', k % 10),
+                              b = test::NomNumerote('P', (k + 3) % 10);
             switch (k % 4) {
             case 0:
                 Cree(18, "[" + a + b + "];M" + std::to_string(k));
@@ -47,7 +48,7 @@ struct FigureCinquante {
                 Cree(38, a + b + ";d" + std::to_string(k));
                 break;
             default:
-                Cree(19, a + b + "P" + std::to_string((k + 5) % 10) + ";G" + std::to_string(k));
+                Cree(19, a + b + test::NomNumerote('P', (k + 5) % 10) + ";G" + std::to_string(k));
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "creation_engine.h"
+#include "figure_fixture.h"
 #include "figure_text_writer.h"
 #include "kormila/figure.h"
 #include "random_source.h"
@@ -32,10 +33,10 @@ void Remplit(Figure& f) {
         CreeObjetDePhrase(f, donnees, 1, code, nom, invalide, second);
     };
     for (int i = 0; i < 60; ++i)
-        cree(1, "P" + std::to_string(i));
+        cree(1, test::NomNumerote('P', i));
     for (int i = 0; f.NombreObjets < kMaxObjets; ++i) {
-        const std::string a = "P" + std::to_string(i % 60),
-                          b = "P" + std::to_string((i + 1 + (i / 60) * 7) % 60);
+        const std::string a = test::NomNumerote('P', i % 60),
+                          b = test::NomNumerote('P', (i + 1 + (i / 60) * 7) % 60);
         switch (i % 5) {
         case 0:
             cree(47, a + b);

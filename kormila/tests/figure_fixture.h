@@ -3,6 +3,7 @@
 // user objects straight into the pools.
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "kormila/figure.h"
@@ -25,6 +26,12 @@ private:
     Table& table_;
     Table avant_;
 };
+
+// A name made of a letter and a number, built by appending: GCC 12 takes
+// "P" + std::to_string(n) for an overlapping copy once it is optimised.
+inline std::string NomNumerote(char lettre, long numero) {
+    return std::string(1, lettre).append(std::to_string(numero));
+}
 
 // The view's framing, as the figure window computes it.
 inline void CadrageDeTest(Figure& f) {

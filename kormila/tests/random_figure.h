@@ -164,10 +164,12 @@ public:
     }
 
     int Tirage(std::size_t n) { return static_cast<int>(g() % n); }
+    // A new name: the letter and the next number.
+    std::string NomNumerote(char lettre) { return test::NomNumerote(lettre, ++compteur); }
 
     // A free point at a random place.
     int Libre() {
-        const std::string nom = "P" + std::to_string(++compteur);
+        const std::string nom = NomNumerote('P');
         const auto c = Cree(f, 1, nom);
         if (c.objet == 0)
             return 0;
@@ -187,7 +189,7 @@ private:
         std::string nom;
         switch (gabarit.genre) {
         case 'p':
-            nom = "Q" + std::to_string(++compteur);
+            nom = NomNumerote('Q');
             break;
         case 's': {
             static constexpr char kLettres[] = "abdeghmqryz";
@@ -197,10 +199,10 @@ private:
             break;
         }
         case 'v':
-            nom = "w" + std::to_string(++compteur);
+            nom = NomNumerote('w');
             break;
         default:
-            nom = std::string(1, "cnxtaf"[Tirage(6)]) + std::to_string(++compteur);
+            nom = NomNumerote("cnxtaf"[Tirage(6)]);
             if (gabarit.genre != 'x')
                 nom[0] = gabarit.genre == 'c' ? 'c' : gabarit.genre == 'n' ? 'k' : gabarit.genre;
             break;
@@ -225,7 +227,7 @@ private:
             }
             if (type == 'm') {
                 // The midpoint of the pilot (or of the point it drives) and another point.
-                const std::string m = "Q" + std::to_string(++compteur);
+                const std::string m = NomNumerote('Q');
                 const auto& points = listes['p'];
                 std::string donnees = "[";
                 donnees += f->ObjetsFigure[ObjetDeNom(*f, pilote)].GenreObjet == 1 ? pilote : "P1";
