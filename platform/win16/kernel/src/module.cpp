@@ -60,7 +60,7 @@ std::string ResourceKey(const char* key) {
     if (!key)
         return "(null)";
     if (IS_INTRESOURCE(key))
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(key));
+        return std::string(1, '#').append(std::to_string(reinterpret_cast<std::uintptr_t>(key)));
     return key;
 }
 
