@@ -69,17 +69,20 @@ TEST(DessinClient, HalfScaleDrawsWithinHalfTheArea) {
     EXPECT_NEAR(b.bas, a.bas / 2.0, a.bas / 10.0);
 }
 
-TEST(DessinClient, ClippingByComputationDropsAMarkWhoseCentreIsOutside) {
+TEST(DessinClient, ClippingByComputationDropsATextWhoseAnchorIsOutside) {
     FigureVue f;
-    // A thick mark one pixel left of the window, its name not drawn: a clip
-    // region keeps the part that reaches inside, clipping by computation
-    // drops the whole mark.
-    f.Ajoute(1, 1, "A", {-201.0 / 30.0, 0}, {}, 0x0E00);
+    // A point near the left edge with its label on its left: the label starts
+    // outside the window. A clip region keeps the part of it inside; clipping
+    // by computation drops the whole label and keeps the mark.
+    f.Ajoute(1, 1, "A Centre", {-6.0, 0}, {}, 0x0440);
     Surface regions(400, 300), calcul(400, 300);
     PeintDansContexte(*f, regions.dc, 0, 0, 1.0, true, false);
     PeintDansContexte(*f, calcul.dc, 0, 0, 1.0, true, true);
-    EXPECT_GT(Encre(regions).encre, 0);
-    EXPECT_EQ(Encre(calcul).encre, 0);
+    const Boite r = Encre(regions), c = Encre(calcul);
+    EXPECT_GT(c.encre, 0) << "the mark";
+    EXPECT_GT(r.encre, c.encre) << "the visible part of the label";
+    EXPECT_LT(r.gauche, 5) << "the label reaches the edge";
+    EXPECT_GT(c.gauche, 10) << "only the mark, away from the edge";
     EXPECT_FALSE(Peinture().DecoupageLogiciel) << "the mode ends with the paint";
 }
 
