@@ -78,11 +78,13 @@ KORMILA_API void ANIMFIG(KormilaFigure* figure, KormilaParametres* parametres,
         return;
     Figure& f = *figure;
     Parametres& p = *parametres;
-    auto etat = std::make_unique<EtatAgitationContinue>();
-    InitialiseAgitationContinue(*etat, p.RebondBords);
     NomsObjetsLibres noms;
     std::uint8_t nombre = 0;
     ObjetsAMouvoir(f, p, noms, nombre, true);
+    // The bounce flags are taken once the first object's settings reach every
+    // object moved, so that each of them bounces as asked.
+    auto etat = std::make_unique<EtatAgitationContinue>();
+    InitialiseAgitationContinue(*etat, p.RebondBords);
     auto descriptions = std::make_unique<DescriptionsObjetsLibres>();
     std::uint8_t decrits = 0;
     Ensemble deplaces;

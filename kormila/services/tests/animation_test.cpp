@@ -103,6 +103,34 @@ TEST_F(Animation, FinalPositionsInAtMostFiftySteps) {
               Cp("Le nombre de positions intermédiaires doit être entre 0, exclu, et 255."));
 }
 
+TEST_F(Animation, EveryObjectMovedBouncesAsTheFirstOneAsks) {
+    // Every free object moves with the first one's settings, whatever the
+    // client left in the other places.
+    f->LargeurFenetre = 800;
+    f->HauteurFenetre = 600;
+    f->Echelle = 30;
+    f->OrigineX = 400;
+    f->OrigineY = 300;
+    p->AgitationContinue = 1;
+    p->NombrePositions = 255;
+    p->Niveaux[0] = 10;
+    p->Niveaux[1] = 1;
+    p->RebondBords[1] = 0;
+    p->DirectionAleatoire[0] = 0;
+    p->DirectionAleatoire[1] = 1;
+    ANIMFIG(&*f, p, &r);
+    for (auto nom : {"A", "B"}) {
+        const int x = XFenetre(*f, Valeur(nom)), y = YFenetre(*f, Valeur(nom, 2));
+        EXPECT_TRUE(x >= 0 && x <= 800 && y >= 0 && y <= 600) << nom << " " << x << " " << y;
+    }
+    // The settings stay copied in the client's record, the bounce flags too.
+    EXPECT_EQ(p->RebondBords[1], 1);
+    EXPECT_EQ(p->RebondBords[2], 1);
+    EXPECT_EQ(p->DirectionAleatoire[1], 0);
+    const std::int32_t niveau = p->Niveaux[1];
+    EXPECT_EQ(niveau, 10);
+}
+
 TEST(PauseSelonVitesse, SpreadsTheWayOverThePositionsAtTheSpeed) {
     struct Cas {
         Real6 distance;
