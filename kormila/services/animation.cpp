@@ -131,12 +131,12 @@ KORMILA_API void ANIMFIGJQFI(KormilaFigure* figure, KormilaParametres* parametre
     ListeObjetsLibres(f, TexteCompte(p.ObjetsAMouvoir), noms, nombre);
     const auto elements = ElementsPointVirgule(TexteCompte(p.PositionsFinales));
     for (const auto& e : elements) {
+        if (nombrePositions == kMaxObjetsAMouvoir)
+            break;
         if (e.empty()) {
             nombrePositions = kTousLesObjetsLibres;
             break;
         }
-        if (nombrePositions == kMaxObjetsAMouvoir)
-            break;
         positions[nombrePositions++] = e;
     }
     if (elements.empty())

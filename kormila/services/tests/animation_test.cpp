@@ -131,6 +131,24 @@ TEST_F(Animation, EveryObjectMovedBouncesAsTheFirstOneAsks) {
     EXPECT_EQ(niveau, 10);
 }
 
+TEST_F(Animation, TwentyFinalPositionsMayEndWithASeparator) {
+    std::string objets, cibles;
+    for (int k = 1; k <= 20; ++k) {
+        const std::string nom = "v" + std::to_string(k);
+        Cree(115, nom, 0);
+        objets += (k > 1 ? ";" : "") + nom;
+        cibles += std::to_string(k) + ";";
+    }
+    // The split stops at twenty: the empty item after them is not read.
+    Ecrit(p->ObjetsAMouvoir, objets);
+    Ecrit(p->PositionsFinales, cibles);
+    ANIMFIGJQFI(&*f, p, &r);
+    EXPECT_EQ(r->ResultatTest, 1);
+    EXPECT_TRUE(Boites().empty());
+    EXPECT_NEAR(Valeur("v1"), 1, 1e-9);
+    EXPECT_NEAR(Valeur("v20"), 20, 1e-9);
+}
+
 TEST(PauseSelonVitesse, SpreadsTheWayOverThePositionsAtTheSpeed) {
     struct Cas {
         Real6 distance;
