@@ -385,7 +385,8 @@ void PasIntervalle(Real6& t, Real6 d, std::int8_t& sens) {
     }
 }
 
-void PasPointPlan(Figure& f, int i, int j, int niveau, bool aleatoire, EtatAgitationContinue& e) {
+// False when no step was found: the caller stops the whole step there.
+bool PasPointPlan(Figure& f, int i, int j, int niveau, bool aleatoire, EtatAgitationContinue& e) {
     MetAJourRebond(f, i, j, e);
     auto& sens = e.sens[std::size_t(j)][0];
     auto& g = e.pentes[std::size_t(j)];
@@ -416,9 +417,10 @@ void PasPointPlan(Figure& f, int i, int j, int niveau, bool aleatoire, EtatAgita
         }
         SlotValeur(f, i, 1) = XFigure(f, static_cast<std::int16_t>(nx));
         SlotValeur(f, i, 2) = YFigure(f, static_cast<std::int16_t>(ny));
-        return;
+        return true;
     }
     BoiteMessage("dans PrepareUneAgitation", MessageServices("problème"));
+    return false;
 }
 
 void PasPointSurDroite(Figure& f, int i, int j, int pas, bool aleatoire, EtatAgitationContinue& e) {
@@ -604,7 +606,9 @@ void PrepareUneAgitation(Figure& f, const NomsObjetsLibres& noms, std::uint8_t n
         const int s = aleatoire ? SigneTire() : sens;
         switch (o.CodeConstruction) {
         case 1:
-            PasPointPlan(f, i, j, niveau, aleatoire, e);
+            // The objects after a point that found no step wait for the next position.
+            if (!PasPointPlan(f, i, j, niveau, aleatoire, e))
+                return;
             break;
         case 115:
         case 161: {

@@ -75,5 +75,32 @@ TEST_F(PasAgitation, DrawsThatCannotSucceedStillEnd) {
     EXPECT_LE(std::fabs(Valeur("P", 3)), std::numbers::pi + 1e-12);
 }
 
+TEST_F(PasAgitation, APointWithNoStepLeftStopsTheWholeStep) {
+    // A window of one pixel, A on it: every step leaves it, and A bounces.
+    f->LargeurFenetre = 0;
+    f->HauteurFenetre = 0;
+    f->OrigineX = 0;
+    f->OrigineY = 0;
+    Cree(115, "v", 5);
+    NomsObjetsLibres noms;
+    noms[0] = "A";
+    noms[1] = "v";
+    std::int32_t niveaux[kMaxObjetsAMouvoir] = {3, 3};
+    std::uint8_t direction[kMaxObjetsAMouvoir] = {};
+    std::uint8_t rebond[kMaxObjetsAMouvoir] = {1, 1};
+    InitialiseAgitationContinue(etat, rebond);
+    Ensemble deplaces;
+    Boites().clear();
+    PrepareUneAgitation(*f, noms, 2, niveaux, direction, deplaces, etat);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, "dans PrepareUneAgitation");
+    EXPECT_EQ(Boites()[0].legende, Cp("problème"));
+    EXPECT_EQ(Valeur("A"), 0);
+    EXPECT_EQ(Valeur("A", 2), 0);
+    // The variable after A keeps its value for this position.
+    EXPECT_EQ(Valeur("v"), 5);
+    EXPECT_FALSE(deplaces.test(std::size_t(Objet("v"))));
+}
+
 } // namespace
 } // namespace kormila::test
