@@ -68,9 +68,9 @@ bool NomValidePourGenre(std::uint8_t genre, std::string_view nom) {
     case 4:
         return NotationDeuxPoints(nom);
     case 14:
-        if (nom.size() >= 5 && nom.substr(0, 4) == "Vec(" && nom.back() == ')')
-            nom = nom.substr(4, nom.size() - 5);
-        return NomCorrect(14, nom);
+        // A vector is asked for in its notation only.
+        return nom.size() >= 5 && nom.substr(0, 4) == "Vec(" && nom.back() == ')' &&
+               NomCorrect(14, nom.substr(4, nom.size() - 5));
     default:
         return NomCorrect(genre, nom);
     }

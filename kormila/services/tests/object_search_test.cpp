@@ -117,6 +117,25 @@ TEST_F(Recherche, BadNamesAndRecordsGiveTheirErrors) {
     }
 }
 
+TEST_F(Recherche, UnknownNamesAreCheckedForTheGenreSought) {
+    struct Cas {
+        std::uint8_t genre;
+        const char* nom;
+        std::uint8_t erreur;
+    };
+    const Cas cas[] = {
+        {14, "Vec(u)", 0}, {14, "u", 3},     {14, "vec(u)", 3}, {2, "[EF]", 0},
+        {2, "EF", 3},      {3, "(EF)", 0},   {3, "d1", 0},      {4, "[EF)", 0},
+        {255, "Vec(u)", 0}, {255, "E F", 3},
+    };
+    for (const auto& k : cas) {
+        c->genre = k.genre;
+        Ecrit(c->Noms, k.nom);
+        EXPECT_TRUE(Lance().empty()) << k.nom;
+        EXPECT_EQ(c->ErreurCherche, k.erreur) << int(k.genre) << " " << k.nom;
+    }
+}
+
 TEST_F(Recherche, ByAntecedentsInEveryAllowedOrder) {
     Code(18);
     for (auto ante : {"A;B", "B;A", "?;B", "A;?"}) {
