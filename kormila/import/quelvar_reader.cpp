@@ -165,7 +165,9 @@ bool LitObjet(Lecteur& l, ImageQuelvar& image, ObjetQuelvar& o) {
     } else if (!l.champ(o.Nom)) {
         return false;
     }
-    if (GenreDeCodeQuelvar(o.Code) != 'G')
+    // A polygon record follows for a polygon by its vertices, and for a
+    // regular one whose number of sides is not given by an object.
+    if (GenreDeCodeQuelvar(o.Code) != 'G' || (o.Code != 131 && o.p[3] != 0))
         return !l.court();
     if (o.PremiereValeur < 1 || o.PremiereValeur > kPolygonesQuelvar)
         return false;
@@ -177,7 +179,7 @@ bool LitObjet(Lecteur& l, ImageQuelvar& image, ObjetQuelvar& o) {
         polygone[0] = n;
         for (std::size_t k = 1; k <= n; ++k)
             polygone[k] = l.octet();
-    } else if (o.p[3] == 0) {
+    } else {
         polygone[0] = l.octet();
     }
     return !l.court();

@@ -294,13 +294,21 @@ TEST(LectureQuelvar, FichiersForgesRefuses) {
         forge(f);
         Lit(test::EcritQvd(f), LectureQuelvar::Refusee);
     }
-    // The sound forms of the same fields are read.
+    // The sound forms of the same fields are read. A regular polygon has a
+    // record only when no object gives its number of sides, so its index is
+    // then not looked at.
+    ObjetQvd regulier = Objet("r", 132, 2);
+    regulier.extra = {6};
+    ObjetQvd regulierParObjet = Objet("q", 132, 0);
+    regulierParObjet.p[3] = 1;
     FichierQvd f;
-    f.objets = {Point("A", 0), polygone, formule, lieu};
+    f.objets = {Point("A", 0), polygone, formule, lieu, regulier, regulierParObjet, Point("B", 0)};
     f.formules = {"x"};
     f.lieux = {{}};
     const auto image = Lit(test::EcritQvd(f));
     EXPECT_EQ(image->PolygonesQuelvar[1][0], 2);
+    EXPECT_EQ(image->PolygonesQuelvar[2][0], 6);
+    EXPECT_EQ(image->ObjetsQuelvar[7].Nom.view(), "B");
 }
 
 TEST(LectureQuelvar, FichierTronqueRefuseAChaqueLongueur) {
