@@ -314,6 +314,8 @@ void ConvertitFigureQuelvar(ImageQuelvar& image, Figure& figure, CreationQuelvar
     auto e = std::make_unique<EtatConversionQuelvar>(
         EtatConversionQuelvar{.image = image, .figure = figure, .creation = creation});
     figure.Cadrage = {image.CadrageQuelvar[0], image.CadrageQuelvar[2], image.CadrageQuelvar[3]};
+    // The framing a loaded figure comes back to is the one it was loaded with.
+    figure.CadrageInitial = figure.Cadrage;
     figure.NumeroVersion = 1;
     figure.NomsPointsAffiches = image.NomsPointsQuelvar != 0;
     // The bits are set, not added: Roxy's reset style is hidden already, and

@@ -99,6 +99,7 @@ TEST_F(ConversionQuelvar, FigureVideMarqueeChangee) {
     EXPECT_TRUE(f->Modifiee);
     EXPECT_TRUE(f->NomsPointsAffiches);
     EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{25, 10, -10}));
+    EXPECT_EQ(f->CadrageInitial, f->Cadrage);
     EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy | 0x0C00);
     EXPECT_EQ(Commentaire(), "Commentaire\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(Creations().empty());
