@@ -240,6 +240,27 @@ void Place(Window& w, const RECT& r, bool redraw, WPARAM size_kind) {
         SendSize(*still, size_kind);
 }
 
+// An owned window stays above its owner: each one found below its owner moves to just
+// above it, so that windows owned by one owner keep their order among themselves.
+void KeepOwnedAbove(std::vector<HWND>& list) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (std::size_t i = 0; i < list.size() && !moved; ++i) {
+            const Window* o = Find(list[i]);
+            if (!o || !o->owner)
+                continue;
+            auto end = list.begin() + std::ptrdiff_t(i);
+            auto owner = std::find(list.begin(), end, o->owner);
+            if (owner == end)
+                continue;
+            HWND h = list[i];
+            list.erase(end);
+            list.insert(owner, h);
+            moved = true;
+        }
+    }
+}
+
 void ZOrderTop(Window& w) {
     Window* parent = Find(w.parent);
     if (!parent)
@@ -256,6 +277,7 @@ void ZOrderTop(Window& w) {
         while (at != list.end() && Find(*at) && (Find(*at)->ex_style & WS_EX_TOPMOST))
             ++at;
     list.insert(at, w.hwnd);
+    KeepOwnedAbove(list);
 }
 
 RECT ParentToScreen(const Window& w, int x, int y, int cx, int cy) {
@@ -743,6 +765,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             std::erase(list, hwnd);
             list.insert(std::find(list.begin(), list.end(), after) + 1, hwnd);
         }
+        KeepOwnedAbove(list);
     }
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
         Place(*w, ParentToScreen(*w, pos.x, pos.y, pos.cx, pos.cy), !(flags & SWP_NOREDRAW),

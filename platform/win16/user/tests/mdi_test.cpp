@@ -250,6 +250,82 @@ TEST_F(Mdi, ClickingADocumentActivatesIt) {
     EXPECT_EQ(Active(), b);
 }
 
+// A pop-up owned through a document (a text editor of a figure) stays above the frame
+// that owns it: a click in the maximised document, which brings the frame forward,
+// and a menu opened and closed leave it on top, where a click still reaches it.
+TEST_F(Mdi, AnOwnedPopUpStaysAboveTheMaximisedDocumentsFrame) {
+    HWND a = Document("A");
+    SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+    win16::RunUntilIdle();
+    HWND editor = CreateWindow("Essai", "Editeur", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                               200, 150, 240, 160, a, nullptr, nullptr, nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(GetWindow(editor, GW_OWNER), frame);
+    win16::RunUntilIdle();
+    RECT e;
+    GetWindowRect(editor, &e);
+    const POINT inside{(e.left + e.right) / 2, (e.top + e.bottom) / 2};
+    auto above_frame = [&] {
+        for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            if (h == editor)
+                return true;
+            if (h == frame)
+                return false;
+        }
+        return false;
+    };
+    // What the screen shows at the editor's caption: its own caption colour.
+    auto caption_shown = [&] {
+        std::uint32_t c =
+            display->frame().pixel(e.left + 30, e.top + GetSystemMetrics(SM_CYFRAME) + 2);
+        auto colour = [](int index) {
+            COLORREF k = GetSysColor(index);
+            return host::rgb(GetRValue(k), GetGValue(k), GetBValue(k));
+        };
+        return c == colour(COLOR_ACTIVECAPTION) || c == colour(COLOR_INACTIVECAPTION);
+    };
+    ASSERT_TRUE(above_frame());
+    // A click in the document, away from the editor.
+    display->click(40, 200);
+    win16::RunUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_TRUE(above_frame());
+    EXPECT_EQ(WindowFromPoint(inside), editor);
+    EXPECT_TRUE(caption_shown());
+    // A menu of the frame opened by keyboard and closed again.
+    display->key_press(host::scan::LeftAlt);
+    display->key(host::scan::F);
+    display->key_release(host::scan::LeftAlt);
+    display->key(host::scan::Escape);
+    display->key(host::scan::Escape);
+    win16::RunUntilIdle();
+    EXPECT_TRUE(above_frame());
+    EXPECT_EQ(WindowFromPoint(inside), editor);
+    EXPECT_TRUE(caption_shown());
+    // ... and by the mouse, on the bar.
+    RECT f;
+    GetWindowRect(frame, &f);
+    display->click(f.left + 60,
+                   f.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + 4);
+    display->key(host::scan::Escape);
+    display->key(host::scan::Escape);
+    win16::RunUntilIdle();
+    EXPECT_TRUE(above_frame());
+    // The editor still takes a click, and the frame behind it then stays behind.
+    display->click(inside.x, inside.y);
+    win16::RunUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), editor);
+    display->click(40, 200);
+    win16::RunUntilIdle();
+    EXPECT_TRUE(above_frame());
+    EXPECT_EQ(WindowFromPoint(inside), editor);
+    // Brought to the bottom, the frame keeps its owned window above it all the same,
+    // and the editor put at the bottom comes back just above its owner.
+    SetWindowPos(editor, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(above_frame());
+    DestroyWindow(editor);
+}
+
 // Alt+- opens the active document's system menu, on its caption or, maximised, in
 // the frame's bar; its Close closes the document either way.
 TEST_F(Mdi, AltMinusOpensTheDocumentsSystemMenu) {
