@@ -392,3 +392,76 @@ TEST_F(ListBoxes, KeysCanBeTheOwnersFirst) {
 }
 
 } // namespace
+
+// An owner that draws only its text, as a file list in light grey does, leaves the
+// background to the list: nothing of what lay under the list or its dropped part
+// shows, whether the owner fills its items or not.
+TEST_F(ListBoxes, OwnerDrawnItemsShowNothingOfWhatWasUnderTheList) {
+    on[WM_DRAWITEM] = [](HWND, WPARAM, LPARAM lParam, LRESULT& r) {
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (d->itemAction == ODA_DRAWENTIRE) {
+            SetBkMode(d->hDC, TRANSPARENT);
+            SetTextColor(d->hDC, RGB(192, 192, 192));
+            TextOut(d->hDC, d->rcItem.left + 2, d->rcItem.top, "nom.qvf", 7);
+        }
+        r = TRUE;
+        return true;
+    };
+    constexpr std::uint32_t kStale = 0xFF00FF;
+    // Stale pixels where a control is about to show, as a closed menu leaves them.
+    auto stain = [&](HWND hwnd) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        auto& fb = display->frame();
+        for (int y = std::max(0, int(r.top)); y < std::min(fb.height(), int(r.bottom)); ++y)
+            std::fill(fb.row(y) + std::max(0, int(r.left)),
+                      fb.row(y) + std::min(fb.width(), int(r.right)), kStale);
+    };
+    auto stale_pixels = [&](HWND hwnd) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += display->frame().pixel(x, y) == kStale;
+        return n;
+    };
+    for (DWORD kind : {DWORD(LBS_OWNERDRAWFIXED), DWORD(LBS_OWNERDRAWVARIABLE)}) {
+        HWND lb = Child("LISTBOX", "", WS_BORDER | kind | LBS_HASSTRINGS, 20, 20, 150, 120, 102);
+        for (const char* s : {"a.qvf", "b.qvf", "c.qvf"})
+            SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        stain(lb);
+        InvalidateRect(lb, nullptr, FALSE);
+        win16::RunUntilIdle();
+        EXPECT_EQ(stale_pixels(lb), 0) << kind;
+        // Scrolling the items repaints them over what they showed before.
+        SendMessage(lb, LB_SETTOPINDEX, 1, 0);
+        win16::RunUntilIdle();
+        EXPECT_EQ(stale_pixels(lb), 0) << kind;
+        DestroyWindow(lb);
+    }
+    HWND cb = Child("COMBOBOX", "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 200, 20,
+                    120, 100, 104);
+    for (const char* s : {"[-a-]", "[-c-]"})
+        SendMessage(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    SendMessage(cb, CB_SETCURSEL, 0, 0);
+    RECT field;
+    GetWindowRect(cb, &field);
+    // The dropped list opens below the field, over what was shown there.
+    RECT below{field.left, field.bottom, field.right, field.bottom + 60};
+    auto& fb = display->frame();
+    for (int y = below.top; y < below.bottom; ++y)
+        std::fill(fb.row(y) + below.left, fb.row(y) + below.right, kStale);
+    SendMessage(cb, CB_SHOWDROPDOWN, TRUE, 0);
+    win16::RunUntilIdle();
+    HWND list = nullptr;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h && !list;
+         h = GetWindow(h, GW_HWNDNEXT)) {
+        char name[16] = "";
+        GetClassName(h, name, sizeof name);
+        if (IsWindowVisible(h) && std::string(name) == "LISTBOX")
+            list = h;
+    }
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(stale_pixels(list), 0);
+}

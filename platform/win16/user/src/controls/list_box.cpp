@@ -602,6 +602,11 @@ void Paint(HWND hwnd, HDC dc, const RECT& area) {
     ListBox& b = *bp;
     RECT c = Client(hwnd);
     HBRUSH back = ControlBrush(hwnd, dc, CTLCOLOR_LISTBOX);
+    // An owner may draw only its text: what lay under the list must go first.
+    if (OwnerDraw(Style(hwnd))) {
+        RECT erase = Intersect(area, c);
+        FillRect(dc, &erase, back);
+    }
     int y = 0;
     for (int i = b.top; i < Count(b) && y < c.bottom; ++i) {
         int h = ItemHeight(hwnd, b, i);
