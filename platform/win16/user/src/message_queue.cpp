@@ -30,7 +30,9 @@ void Stamp(MSG& m) {
     m.pt = State().input.cursor;
 }
 
-// The first window, in z-order with parents before children, that has something to paint.
+// The first window that has something to paint, parents before their children and
+// siblings from the bottom up: where siblings overlap without clipping each other,
+// the one on top paints last and shows, as it takes the clicks there.
 HWND FindPaint(HWND root, HWND filter) {
     Window* w = Find(root);
     if (!w)
@@ -38,8 +40,8 @@ HWND FindPaint(HWND root, HWND filter) {
     if (root != State().desktop && !w->update.empty() && Visible(*w) && !w->paint_dc &&
         (!filter || filter == root))
         return root;
-    for (HWND c : w->children)
-        if (HWND h = FindPaint(c, filter))
+    for (auto c = w->children.rbegin(); c != w->children.rend(); ++c)
+        if (HWND h = FindPaint(*c, filter))
             return h;
     return nullptr;
 }

@@ -192,7 +192,9 @@ void UpdateWindow(HWND hwnd) {
         SendMessage(hwnd, WM_PAINT, 0, 0);
     if (!(w = Find(hwnd)))
         return;
-    for (HWND c : std::vector<HWND>(w->children))
+    // Bottom up, as the message loop paints them.
+    const std::vector<HWND> children(w->children.rbegin(), w->children.rend());
+    for (HWND c : children)
         UpdateWindow(c);
 }
 

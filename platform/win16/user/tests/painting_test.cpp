@@ -158,3 +158,31 @@ TEST_F(Painting, BitmapCaretInvertsItsWhitePixels) {
     DestroyCaret();
     EXPECT_EQ(At(o.x, o.y), paper);
 }
+
+// Siblings that overlap without clipping each other: the one on top paints last, so
+// what shows where they overlap is what a click there reaches, whether the message
+// loop or UpdateWindow does the painting.
+TEST_F(Painting, OverlappingSiblingsShowTheOneOnTop) {
+    HWND parent = Top("Cadre", 0, 0, 300, 200);
+    win16::RunUntilIdle();
+    auto child = [&](DWORD kind, int x) {
+        return CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE | kind, x, 10, 100, 60, parent,
+                            nullptr, nullptr, nullptr);
+    };
+    HWND under = child(SS_BLACKRECT, 10);
+    HWND over = child(SS_WHITERECT, 60); // made later: on top
+    ASSERT_EQ(GetWindow(parent, GW_CHILD), over);
+    POINT p{80, 40};
+    ClientToScreen(parent, &p);
+    for (bool loop : {true, false}) {
+        InvalidateRect(parent, nullptr, TRUE);
+        InvalidateRect(under, nullptr, TRUE);
+        InvalidateRect(over, nullptr, TRUE);
+        if (loop)
+            win16::RunUntilIdle();
+        else
+            UpdateWindow(parent);
+        EXPECT_EQ(At(p.x, p.y), Sys(COLOR_WINDOW)) << (loop ? "loop" : "UpdateWindow");
+        EXPECT_EQ(ChildWindowFromPoint(parent, POINT{80, 40}), over);
+    }
+}
