@@ -68,9 +68,10 @@ int GetSystemMetrics(int index) {
 }
 
 DWORD GetSysColor(int index) {
-    // The colours of the standard Windows 3.x scheme.
+    // The colours of the standard Windows 3.x scheme on a 16-colour screen; its
+    // desktop is grey, which the grey rectangles of static controls take too.
     static constexpr COLORREF colours[] = {
-        RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(255, 255, 255),
+        RGB(192, 192, 192), RGB(192, 192, 192), RGB(0, 0, 128),     RGB(255, 255, 255),
         RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
         RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
         RGB(255, 255, 255), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
