@@ -223,6 +223,29 @@ TEST_F(Controls, DropDownListComboChoosesByMouseAndKeys) {
     DestroyWindow(cb);
 }
 
+// A scroll bar asked for a drop-down box is its list's: the closed box keeps its
+// whole width for the choice and its button.
+TEST_F(Controls, AComboBoxsScrollBarGoesToItsList) {
+    HWND plain = Child("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 70, 120, 5);
+    HWND scrolled = Child("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 100, 10, 70, 120, 6);
+    RECT a, b;
+    GetClientRect(plain, &a);
+    GetClientRect(scrolled, &b);
+    EXPECT_EQ(b.right, a.right);
+    EXPECT_FALSE(GetWindowLong(scrolled, GWL_STYLE) & WS_VSCROLL);
+    for (int i = 0; i < 20; ++i) // more than the dropped list shows
+        SendMessage(scrolled, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("radian"));
+    SendMessage(scrolled, CB_SHOWDROPDOWN, TRUE, 0);
+    win16::RunUntilIdle();
+    HWND list = nullptr;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h && !list;
+         h = GetWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h) && (GetWindowLong(h, GWL_STYLE) & WS_POPUP) && h != main)
+            list = h;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+}
+
 TEST_F(Controls, ComboWithAnEditTellsOfTypingAndFillsFromTheList) {
     HWND simple = Child("COMBOBOX", "", CBS_SIMPLE | CBS_SORT, 10, 10, 150, 120, 6);
     for (const char* s : {"zeta", "alpha", "mu"})

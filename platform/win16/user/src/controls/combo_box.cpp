@@ -260,6 +260,12 @@ void PaintField(HWND hwnd, HDC dc, Combo& c) {
 void Create(HWND hwnd, Combo& c, const CREATESTRUCT* cs) {
     DWORD style = DWORD(cs->style);
     int kind = int(style & 0x03);
+    // The scroll bars asked for are the list's: the box itself shows none.
+    if (style & (WS_VSCROLL | WS_HSCROLL)) {
+        SetWindowLong(hwnd, GWL_STYLE, LONG(style & ~DWORD(WS_VSCROLL | WS_HSCROLL)));
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
     c.field_height = ControlTextHeight(nullptr) + 6;
     RECT r = Client(hwnd);
     c.dropped_height = r.bottom;
