@@ -448,6 +448,7 @@ void EditeurTexteFigure::NouveauTexte() {
 }
 
 bool EditeurTexteFigure::ChoisitFichier(int ressource, const char* filtre, int aide, std::string& nom) {
+    // The dialog lists the kind of file asked for; a name refused is offered again.
     std::string chemin = nom.empty() ? filtre : nom;
     if (DialogueFichier::Choisit(this, ressource, chemin, aide) != 1)
         return false;
@@ -481,8 +482,7 @@ bool EditeurTexteFigure::LitFichier(const std::string& nom, std::string& texte) 
 void EditeurTexteFigure::OuvreTexte(bool inserer) {
     if (!inserer && !PeutFermerEditeur())
         return;
-    // The last file chosen is offered again.
-    std::string nom = DernierFichier;
+    std::string nom;
     if (!ChoisitFichier(32520, inserer ? "*.pr2" : "*.qvf", inserer ? 255 : 242, nom))
         return;
     if (!ExisteFichier(nom)) {
@@ -563,7 +563,7 @@ void EditeurTexteFigure::EnregistreSelection() {
 }
 
 bool EditeurTexteFigure::EnregistreTexteSous(bool selection) {
-    std::string nom = DernierFichier;
+    std::string nom;
     for (;;) {
         if (!ChoisitFichier(32521, selection ? "*.pr2" : "*.qvf", selection ? 254 : 247, nom))
             return false;

@@ -57,6 +57,21 @@ protected:
         return e.GetText().substr(std::size_t(s), std::size_t(f - s));
     }
     UINT Etat(HWND w, UINT id) { return GetMenuState(GetMenu(w), id, MF_BYCOMMAND) & MF_GRAYED; }
+    // The name the user will type in the next file dialog, and Enter.
+    void Choisit(const std::string& chemin) {
+        display->wait(20);
+        display->text(std::filesystem::path(chemin).filename().string());
+        host::testing::PressKey(*display, scan::Enter);
+    }
+    void SetUp() override {
+        test::Programme::SetUp();
+        // The file dialogs open on the current folder.
+        std::filesystem::current_path(dossier);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(test::DossierExecution());
+        test::Programme::TearDown();
+    }
 };
 
 TEST_F(Editeurs, TheFaultyLineIsSelectedAfterExecution) {
@@ -225,33 +240,37 @@ TEST(PagesTexte, PagesCutAtLinesAndJoinBackWithoutLosingLineEnds) {
 TEST_F(Editeurs, FragmentsAreSavedAndInsertedAndATooLongOneIsRefused) {
     FenetreFigure& f = Ouvre(test::kFigure);
     EditeurTexteFigure& e = Editeur(f);
+    // The whole text saved first: a name typed without extension takes ".qvf".
+    Choisit("texte");
+    CommandeA(e, 24334);
+    EXPECT_EQ(Lit((dossier / "texte.qvf").string()), e.editor->GetText());
     // No selection: a word.
     e.editor->SetSelection(0, 0);
     win16::AnswerMessageBoxes({IDOK});
     CommandeA(e, 254);
     EXPECT_EQ(win16::MessageBoxHistory().back().text, "Il faut s\xE9lectionner une partie du texte.");
-    // "P point libre" selected, saved as a fragment: the text and a line end.
+    // "P point libre" selected, saved as a fragment: the text and a line end. The
+    // dialog lists fragments, not the figure text saved last: the name takes ".pr2".
     const std::string texte = e.editor->GetText();
     const int debut = int(texte.find("P point libre"));
     e.editor->SetSelection(debut, debut + 13);
     const std::string pr2 = (dossier / "frag.pr2").string();
-    e.DernierFichier = pr2;
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit("frag");
     CommandeA(e, 254);
     EXPECT_EQ(Lit(pr2), "P point libre\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dossier / "frag.qvf"));
     // Inserted at the start, the selection left in place after No.
     e.editor->SetSelection(0, 1);
     win16::AnswerMessageBoxes({IDNO});
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit("frag");
     CommandeA(e, 255);
     EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
     EXPECT_TRUE(e.Modifie);
     // A fragment that would pass 60,000 characters is refused; nothing changes.
     const std::string gros = (dossier / "gros.pr2").string();
     std::ofstream(gros, std::ios::binary) << std::string(kTexteMaxi - 10, 'x');
-    e.DernierFichier = gros;
     win16::AnswerMessageBoxes({IDOK});
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit(gros);
     CommandeA(e, 255);
     EXPECT_EQ(win16::MessageBoxHistory().back().text, "Texte \xE0 ins\xE9rer trop long.");
     EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur d'insertion");
@@ -259,19 +278,17 @@ TEST_F(Editeurs, FragmentsAreSavedAndInsertedAndATooLongOneIsRefused) {
     // Refused too when it was to replace the selection: the selection stays.
     e.editor->SetSelection(0, 13);
     win16::AnswerMessageBoxes({IDYES, IDOK});
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit(gros);
     CommandeA(e, 255);
     EXPECT_EQ(win16::MessageBoxHistory().back().text, "Texte \xE0 ins\xE9rer trop long.");
     EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
     // A fragment that fits replaces the selection after Yes.
-    e.DernierFichier = pr2;
     e.editor->SetSelection(0, 13);
     win16::AnswerMessageBoxes({IDYES});
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit(pr2);
     CommandeA(e, 255);
     EXPECT_EQ(e.editor->GetText(), "P point libre\r\n\r\n" + texte);
     e.editor->SetText("P point libre\r\n" + texte);
-    e.DernierFichier = gros;
     // So is a paste past the limit.
     const std::string colle(kTexteMaxi, 'y');
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(colle.size() + 1));
@@ -289,7 +306,7 @@ TEST_F(Editeurs, FragmentsAreSavedAndInsertedAndATooLongOneIsRefused) {
     // A file over 60,000 bytes is not read.
     std::ofstream(gros, std::ios::binary) << std::string(kTexteMaxi + 1, 'x');
     win16::AnswerMessageBoxes({IDNO, IDOK});
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit(gros);
     CommandeA(e, cl::kCmFileOpen);
     EXPECT_EQ(win16::MessageBoxHistory().back().text, "Fichier trop grand.");
     EXPECT_EQ(e.editor->GetText(), "P point libre\r\n" + texte);
@@ -323,8 +340,7 @@ TEST_F(Editeurs, AReadOnlyTextOpensAndSavingWritesTheWholeTextWithoutNul) {
     EditeurTexteFigure& e = Editeur(f);
     const std::string protege = Ecrit("protege.qvf", std::string("P point libre\r\n") + '\0');
     chmod(protege.c_str(), 0444);
-    e.DernierFichier = protege;
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit(protege);
     CommandeA(e, cl::kCmFileOpen);
     EXPECT_EQ(e.editor->GetText(), "P point libre\r\n");
     char titre[256] = {};
@@ -335,15 +351,14 @@ TEST_F(Editeurs, AReadOnlyTextOpensAndSavingWritesTheWholeTextWithoutNul) {
     e.editor->Insert("Q point libre\r\n");
     if (geteuid() != 0) {
         win16::AnswerMessageBoxes({IDOK});
-        host::testing::PressKey(*display, scan::Enter);
+        Choisit(protege);
         host::testing::PressKey(*display, scan::Escape);
         EXPECT_FALSE(e.EnregistreTexteSous(false));
         EXPECT_EQ(win16::MessageBoxHistory().back().text,
                   "Le fichier " + protege + "\nexiste d\xE9j\xE0 et est prot\xE9g\xE9.");
     }
     const std::string copie = (dossier / "copie.qvf").string();
-    e.DernierFichier = copie;
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit(copie);
     EXPECT_TRUE(e.EnregistreTexteSous(false));
     EXPECT_EQ(Lit(copie), "Q point libre\r\nP point libre\r\n");
     EXPECT_FALSE(e.Modifie);
@@ -414,16 +429,14 @@ TEST_F(Editeurs, ALargeFragmentGoesAtTheCaretPastALineEndAddedAtTheSeam) {
                                                   std::string(100, 'c');
     const std::string pr2 = (dossier / "grand.pr2").string();
     std::ofstream(pr2, std::ios::binary) << fragment;
-    e.DernierFichier = texte;
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit(texte);
     CommandeA(e, cl::kCmFileOpen);
     ASSERT_TRUE(e.EnPages);
     CommandeA(e, 253);
     CommandeA(e, 249);
     ASSERT_EQ(e.editor->GetText(), std::string(kTaillePage - 2, 'a') + "\r\n");
     e.editor->SetSelection(1, 1);
-    e.DernierFichier = pr2;
-    host::testing::PressKey(*display, scan::Enter);
+    Choisit(pr2);
     CommandeA(e, 255);
     const std::string apres = e.CopieTexteComplet(kTexteMaxi + 1);
     const std::size_t k = apres.find('f');
