@@ -63,7 +63,8 @@ std::vector<std::string> Lignes(const std::string& texte) {
 
 NotreStatic::NotreStatic(cl::Window* boite, int id, std::string texte, int x, int y, int w,
                          int h, std::uint8_t typeFonte, std::uint8_t couleur, bool gris)
-    : Window(boite), texte_(texte.substr(0, 255)), type_(typeFonte), couleur_(couleur),
+    : Window(boite, texte.substr(0, 255)), texte_(texte.substr(0, 255)), type_(typeFonte),
+      couleur_(couleur),
       gris_(gris) {
     attr.style = WS_CHILD | WS_VISIBLE;
     attr.id = id;
@@ -99,8 +100,11 @@ void NotreStatic::FixeCouleur(std::uint8_t couleur) {
 
 void NotreStatic::FixeTexte(std::string texte) {
     texte_ = texte.substr(0, 255);
-    if (hwnd)
+    // The window's own text too, for whoever reads the label as a window.
+    if (hwnd) {
+        SetWindowText(hwnd, texte_.c_str());
         InvalidateRect(hwnd, nullptr, TRUE);
+    }
 }
 
 void CadreRelief(cl::Window* boite, int x, int y, int w, int h) {

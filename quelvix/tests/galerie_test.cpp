@@ -1,0 +1,240 @@
+// Every window, box and dialog of the program, opened as a user opens them on the
+// headless desktop: each screen is saved as a picture in the test output folder
+// ("galerie") and checked for a title where there is a caption, a text on every
+// control that shows one, and no resource asked for that the program does not have.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "acces_figure.h"
+#include "boite_saisie.h"
+#include "editeur_texte.h"
+#include "fenetres_objets.h"
+#include "host/png.h"
+#include "host_testing/typing.h"
+#include "kormila/figure.h"
+#include "programme_fixture.h"
+#include "win16/desktop.h"
+#include "win16/module.h"
+
+namespace quelvix::test {
+namespace {
+
+namespace scan = host::scan;
+
+// A figure with something of each kind the commands ask for.
+const char kGalerie[] = "A point de coordonn\xE9"
+                        "es (0,0) dans le rep\xE8re Roxy\r\n"
+                        "B point de coordonn\xE9"
+                        "es (4,0) dans le rep\xE8re Roxy\r\n"
+                        "P point libre\r\n   Objet libre P, param\xE8tres: 2, 3\r\n"
+                        "M milieu du segment [AP]\r\n"
+                        "Segment [AB]\r\n"
+                        "C cercle de centre A passant par M\r\n";
+
+std::string Classe(HWND h) {
+    char nom[64] = "";
+    GetClassName(h, nom, sizeof nom);
+    return nom;
+}
+
+std::string Texte(HWND h) {
+    char t[256] = "";
+    GetWindowText(h, t, sizeof t);
+    return t;
+}
+
+std::set<HWND> Visibles() {
+    std::set<HWND> r;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h) && Classe(h) != "#32768")
+            r.insert(h);
+    return r;
+}
+
+// Whether a control shows a text of its own that it must not leave empty.
+bool MontreUnTexte(HWND h) {
+    const std::string c = Classe(h);
+    const DWORD style = DWORD(GetWindowLong(h, GWL_STYLE));
+    if (c == "BUTTON")
+        return (style & 0x0F) != BS_OWNERDRAW;
+    if (c == "STATIC") {
+        const DWORD genre = style & 0x1F;
+        return genre == SS_LEFT || genre == SS_CENTER || genre == SS_RIGHT || genre == SS_SIMPLE ||
+               genre == SS_LEFTNOWORDWRAP;
+    }
+    return c == "NotreStatic" || c == "NotreStaticGris";
+}
+
+class Galerie : public Programme {
+protected:
+    void SetUp() override {
+        Programme::SetUp();
+        const char* sortie = std::getenv("TEST_OUTPUT_DIR");
+        images = std::filesystem::path(sortie ? sortie : dossier.string()) / "galerie";
+        std::filesystem::create_directories(images);
+        std::filesystem::current_path(dossier);
+        win16::RecordResourceMisses(true);
+        courante = this;
+    }
+    void TearDown() override {
+        // Closing must not ask for anything missing either.
+        app.reset();
+        Manques("(fin)");
+        win16::RecordResourceMisses(false);
+        courante = nullptr;
+        std::filesystem::current_path(DossierExecution());
+        Programme::TearDown();
+    }
+
+    FenetreFigure& Ouvre() {
+        Demarre({Ecrit("galerie.qvf", kGalerie)});
+        Manques("demarrage");
+        EXPECT_NE(Active(), nullptr);
+        return *Active();
+    }
+
+    void Manques(const std::string& nom) {
+        for (const auto& m : win16::TakeResourceMisses())
+            ADD_FAILURE() << nom << ": nothing found for " << win16::DescribeResourceMiss(m);
+    }
+
+    // Checks a window and what it holds.
+    void Verifie(const std::string& nom, HWND h) {
+        const DWORD style = DWORD(GetWindowLong(h, GWL_STYLE));
+        if ((style & WS_CAPTION) == WS_CAPTION) {
+            EXPECT_NE(Texte(h), "") << nom << ": a caption without a title (" << Classe(h) << ")";
+        }
+        std::function<void(HWND)> controles = [&](HWND parent) {
+            for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                if (!IsWindowVisible(c))
+                    continue;
+                if (MontreUnTexte(c)) {
+                    EXPECT_NE(Texte(c), "") << nom << ": control " << GetWindowWord(c, GWW_ID)
+                                            << " (" << Classe(c) << ") without its text";
+                }
+                controles(c);
+            }
+        };
+        controles(h);
+    }
+
+    // The screen as it is now, saved and checked; windows: those it is about.
+    void Photographie(const std::string& nom, const std::vector<HWND>& fenetres) {
+        UpdateWindow(GetDesktopWindow());
+        std::string erreur;
+        EXPECT_TRUE(host::write_png((images / (nom + ".png")).string(), display->frame(), &erreur))
+            << erreur;
+        for (HWND h : fenetres)
+            Verifie(nom, h);
+        Manques(nom);
+        ++photos;
+    }
+
+    // A modeless screen: what action opens, photographed; the windows it opened.
+    std::vector<HWND> Ecran(const std::string& nom, const std::function<void()>& action) {
+        const auto avant = Visibles();
+        action();
+        win16::RunUntilIdle();
+        std::vector<HWND> nouvelles;
+        for (HWND h : Visibles())
+            if (!avant.count(h))
+                nouvelles.push_back(h);
+        EXPECT_FALSE(nouvelles.empty()) << nom << ": nothing opened";
+        Photographie(nom, nouvelles);
+        return nouvelles;
+    }
+
+    // A modal screen: it is photographed and closed from within its own loop, by
+    // Cancel for a dialog and by its default button (or key) for a message box.
+    void Modal(const std::string& nom, const std::function<void()>& action, WPARAM touche = 0) {
+        attente = {nom, Visibles(), touche, false};
+        const UINT minuterie = SetTimer(nullptr, 0, 40, &Galerie::Tic);
+        action();
+        KillTimer(nullptr, minuterie);
+        win16::RunUntilIdle();
+        EXPECT_TRUE(attente.faite) << nom << ": no window came up";
+        attente = {};
+    }
+
+    static void Tic(HWND, UINT, UINT, DWORD) {
+        Galerie* g = courante;
+        if (!g || g->attente.faite || g->attente.nom.empty())
+            return;
+        std::vector<HWND> nouvelles;
+        for (HWND h : Visibles())
+            if (!g->attente.avant.count(h))
+                nouvelles.push_back(h);
+        if (nouvelles.empty())
+            return;
+        g->attente.faite = true;
+        g->Photographie(g->attente.nom, nouvelles);
+        HWND dessus = GetActiveWindow();
+        if (!dessus || g->attente.avant.count(dessus))
+            dessus = nouvelles.front();
+        if (Classe(dessus) == "#MessageBox")
+            PostMessage(dessus, WM_KEYDOWN, g->attente.touche ? g->attente.touche : VK_RETURN, 0);
+        else
+            PostMessage(dessus, WM_COMMAND, IDCANCEL, 0);
+    }
+
+    void Commande(HWND h, UINT id) {
+        SendMessage(h, WM_COMMAND, id, 0);
+        win16::RunUntilIdle();
+    }
+    using Programme::Commande;
+
+    std::filesystem::path images;
+    int photos = 0;
+    struct Attente {
+        std::string nom;
+        std::set<HWND> avant;
+        WPARAM touche = 0;
+        bool faite = false;
+    } attente;
+    static inline Galerie* courante = nullptr;
+};
+
+// The commands whose data the input box asks for, as the menus send them.
+std::vector<UINT> CommandesDeSaisie() {
+    std::vector<UINT> r;
+    for (UINT c = 1; c <= 122; ++c)
+        r.push_back(c);
+    for (UINT c : {137u, 138u, 139u, 143u, 148u, 149u, 150u, 151u, 152u, 153u, 173u, 174u, 175u,
+                   176u, 177u, 178u, 172u})
+        r.push_back(c);
+    return r;
+}
+
+TEST_F(Galerie, EveryInputBoxOfTheMenusHasItsTitleLabelsAndWidth) {
+    FenetreFigure& f = Ouvre();
+    for (UINT c : CommandesDeSaisie()) {
+        const std::string nom = "saisie_" + std::to_string(c);
+        Ecran(nom, [&] { Commande(c); });
+        ASSERT_NE(f.BoiteSaisie, nullptr) << nom;
+        const std::string titre = Texte(f.BoiteSaisie->hwnd);
+        char attendu[128] = "";
+        LoadString(nullptr, 4000 + c, attendu, sizeof attendu);
+        EXPECT_EQ(titre, attendu) << nom;
+        // The box's width follows its title: the title shows whole in it.
+        RECT r;
+        GetClientRect(f.BoiteSaisie->hwnd, &r);
+        HDC dc = GetDC(f.BoiteSaisie->hwnd);
+        HGDIOBJ ancienne = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        const int largeur = LOWORD(GetTextExtent(dc, titre.c_str(), int(titre.size())));
+        SelectObject(dc, ancienne);
+        ReleaseDC(f.BoiteSaisie->hwnd, dc);
+        EXPECT_LE(largeur + 4, r.right) << nom << ": the title \"" << titre << "\" is cut";
+        Touche(scan::Escape);
+        ASSERT_EQ(f.BoiteSaisie, nullptr) << nom;
+    }
+}
+
+} // namespace
+} // namespace quelvix::test
