@@ -264,8 +264,12 @@ void PaintFrame(Window& w) {
         }
         int width = SystemTextWidth(w.text);
         int x = left + std::max(0, (right - left - width) / 2);
+        // A title too long for its bar is cut where the boxes begin.
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, left, cap.top, right, cap.bottom);
         DrawSystemText(dc, x, cap.top + 2, w.text,
                        GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT), false);
+        RestoreDC(dc, saved);
     }
     PaintWindowScrollBars(w, dc);
     if (Menu* m = FindMenu(w.menu); m && !(w.style & WS_CHILD)) {

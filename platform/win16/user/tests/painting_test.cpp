@@ -186,3 +186,26 @@ TEST_F(Painting, OverlappingSiblingsShowTheOneOnTop) {
         EXPECT_EQ(ChildWindowFromPoint(parent, POINT{80, 40}), over);
     }
 }
+
+// A title longer than its caption bar stops where the boxes begin: the boxes look
+// the same as under a short title.
+TEST_F(Painting, ALongTitleIsCutBeforeTheCaptionBoxes) {
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    auto boxes = [&](const char* title) {
+        HWND h = CreateWindow("Grise", title, style | WS_VISIBLE, 20, 20, 200, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+        win16::RunUntilIdle();
+        RECT r;
+        GetWindowRect(h, &r);
+        const int box = GetSystemMetrics(SM_CXSIZE);
+        std::vector<std::uint32_t> pixels;
+        for (int y = r.top + 2; y < r.top + GetSystemMetrics(SM_CYCAPTION); ++y)
+            for (int x = r.right - 2 * box; x < r.right - 1; ++x)
+                pixels.push_back(At(x, y));
+        DestroyWindow(h);
+        win16::RunUntilIdle();
+        return pixels;
+    };
+    EXPECT_EQ(boxes("Un titre bien trop long pour la barre de sa fen\xEAtre, qui continue"),
+              boxes("Court"));
+}
