@@ -23,6 +23,8 @@ public:
         for (SDL_Cursor* c : cursors_)
             if (c)
                 SDL_FreeCursor(c);
+        for (auto& kept : pictures_)
+            SDL_FreeCursor(kept.second);
         if (audio_)
             SDL_CloseAudioDevice(audio_);
         if (texture_)
@@ -115,6 +117,36 @@ public:
         SDL_RenderSetLogicalSize(renderer_, tex_w_, tex_h_);
         present();
         return ok;
+    }
+
+    void set_cursor(const CursorImage& image) override {
+        Display::set_cursor(image);
+        // The last pictures made are kept: a drag switches between two hands.
+        for (const auto& [kept, made] : pictures_)
+            if (kept == image) {
+                SDL_SetCursor(made);
+                SDL_ShowCursor(SDL_ENABLE);
+                return;
+            }
+        std::vector<std::uint32_t> pixels = image.argb;
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 32,
+                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Cursor* made =
+            surface ? SDL_CreateColorCursor(surface, image.hot_x, image.hot_y) : nullptr;
+        if (surface)
+            SDL_FreeSurface(surface);
+        if (!made) {
+            set_cursor(CursorShape::Arrow);
+            return;
+        }
+        SDL_SetCursor(made);
+        SDL_ShowCursor(SDL_ENABLE);
+        if (pictures_.size() == kPicturesKept) {
+            SDL_FreeCursor(pictures_.front().second);
+            pictures_.erase(pictures_.begin());
+        }
+        pictures_.emplace_back(image, made);
     }
 
     void set_cursor(CursorShape shape) override {
@@ -292,6 +324,8 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     SDL_Cursor* cursors_[std::size_t(CursorShape::Hidden)] = {};
+    static constexpr std::size_t kPicturesKept = 4;
+    std::vector<std::pair<CursorImage, SDL_Cursor*>> pictures_;
     int tex_w_ = 0, tex_h_ = 0;
     std::string title_;
     RealClock clock_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/clock.h"
 #include "host/event.h"
@@ -26,6 +27,16 @@ enum class CursorShape : std::uint8_t {
     SizeWE,
     SizeNS,
     Hidden,
+    Image, // a picture of the program's own
+};
+
+// A pointer picture of the program's own: ARGB pixels, rows from the top, alpha 0
+// where the screen shows through; the hot spot is the pixel that points.
+struct CursorImage {
+    int width = 0, height = 0;
+    int hot_x = 0, hot_y = 0;
+    std::vector<std::uint32_t> argb;
+    friend bool operator==(const CursorImage&, const CursorImage&) = default;
 };
 
 class Display {
@@ -63,7 +74,13 @@ public:
 
     // Shows the pointer with a shape (the headless twin only remembers it).
     virtual void set_cursor(CursorShape shape) { cursor_ = shape; }
+    // Shows the pointer as a picture; its shape is then Image.
+    virtual void set_cursor(const CursorImage& image) {
+        cursor_ = CursorShape::Image;
+        cursor_image_ = image;
+    }
     CursorShape cursor() const { return cursor_; }
+    const CursorImage& cursor_image() const { return cursor_image_; }
 
     // A beep of the given frequency and length; it does not block.
     virtual void tone(unsigned frequency_hz, unsigned duration_ms) = 0;
@@ -83,6 +100,7 @@ private:
 
     FrameBuffer frame_;
     CursorShape cursor_ = CursorShape::Arrow;
+    CursorImage cursor_image_;
     std::string clipboard_;
     std::uint8_t keys_[512] = {};
     int mouse_x_ = 0, mouse_y_ = 0;

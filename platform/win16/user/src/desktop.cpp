@@ -3,8 +3,10 @@
 #include "win16/desktop.h"
 #include "controls/control_common.h"
 #include "host/headless_display.h"
+#include "icon.h"
 #include "user_state.h"
 #include "win16/module.h"
+#include "win16/resource_image.h"
 
 namespace win16 {
 namespace {
@@ -116,8 +118,8 @@ BOOL DestroyCursor(HCURSOR cursor) {
 }
 
 namespace {
-// The host shows the system cursors by their look; a module's own cursor, which
-// the host cannot draw, shows as the arrow. No cursor, or a negative show count, hides it.
+// The host shows the system cursors by their look; a module's own cursor that
+// cannot be read shows as the arrow. No cursor, or a negative show count, hides it.
 host::CursorShape HostShape(HCURSOR cursor, int count) {
     if (!cursor || count < 0)
         return host::CursorShape::Hidden;
@@ -148,8 +150,18 @@ host::CursorShape HostShape(HCURSOR cursor, int count) {
 
 void ShowShape() {
     auto& s = State();
-    if (s.display)
-        s.display->set_cursor(HostShape(s.input.cursor_shape, s.input.cursor_count));
+    if (!s.display)
+        return;
+    // A module's own cursor is its resource entry; the host shows its picture.
+    HCURSOR c = s.input.cursor_shape;
+    if (c && s.input.cursor_count >= 0 && !IS_INTRESOURCE(c)) {
+        const auto* entry = reinterpret_cast<const ResourceEntry*>(c);
+        if (auto image = ReadCursorImage(entry->data.data(), entry->data.size())) {
+            s.display->set_cursor(*image);
+            return;
+        }
+    }
+    s.display->set_cursor(HostShape(c, s.input.cursor_count));
 }
 } // namespace
 

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "host/frame_buffer.h"
+#include "host/headless_display.h"
+#include "win16/desktop.h"
 #include "win16/dialog_template.h"
 #include "win16/gdi.h"
 #include "win16/module.h"
@@ -188,5 +190,69 @@ TEST(Resources, MissesOfEveryLoaderAreRecordedWhileAsked) {
     win16::RecordResourceMisses(false);
     LoadString(m, 4163, text, sizeof text);
     EXPECT_TRUE(win16::TakeResourceMisses().empty());
+    win16::UnregisterModules();
+}
+
+namespace {
+
+// A cursor file of 8 by 8 pixels: colour 1 (white) where `image` has a bit, and the
+// mask bits of `mask` (set: the screen shows through), both rows from the top.
+std::vector<std::uint8_t> SmallCursor(const std::uint8_t (&image)[8], const std::uint8_t (&mask)[8],
+                                      int hot_x, int hot_y) {
+    std::vector<std::uint8_t> dib(40, 0);
+    dib[0] = 40;
+    dib[4] = 8;
+    dib[8] = 16; // image and mask
+    dib[12] = 1;
+    dib[14] = 1;
+    const std::uint8_t table[] = {0, 0, 0, 0, 255, 255, 255, 0};
+    dib.insert(dib.end(), table, table + 8);
+    for (const auto* rows : {&image, &mask})
+        for (int y = 7; y >= 0; --y) {
+            const std::uint8_t row[] = {(*rows)[y], 0, 0, 0};
+            dib.insert(dib.end(), row, row + 4);
+        }
+    std::vector<std::uint8_t> file = {0, 0, 2, 0, 1, 0, 8, 8, 2, 0};
+    for (int v : {hot_x, hot_y})
+        file.insert(file.end(), {std::uint8_t(v), 0});
+    const auto size = std::uint32_t(dib.size());
+    for (std::uint32_t v : {size, 22u})
+        file.insert(file.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
+                                 std::uint8_t(v >> 24)});
+    file.insert(file.end(), dib.begin(), dib.end());
+    return file;
+}
+
+} // namespace
+
+// A module's cursor shows on the host as its own picture: white, black and clear
+// where its image and mask say, pointing at its hot spot; a faulty one as the arrow.
+TEST(Resources, AModulesCursorShowsAsItsPicture) {
+    host::HeadlessDisplay display(host::DisplayOptions{"", 64, 64});
+    win16::StartDesktop(display);
+    const std::uint8_t image[8] = {0x80, 0, 0, 0, 0, 0, 0, 0};
+    const std::uint8_t mask[8] = {0x3F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::vector<win16::ResourceEntry> entries = {
+        {1, "", 0, "MAIN", SmallCursor(image, mask, 1, 0)},
+        {1, "", 0, "FAUX", {0, 0, 2, 0, 1, 0}},
+    };
+    win16::UnregisterModules();
+    HINSTANCE m = win16::RegisterModule("ESSAI", "essai", win16::WriteResourceImage(entries));
+    SetCursor(LoadCursor(m, "main"));
+    ASSERT_EQ(display.cursor(), host::CursorShape::Image);
+    const host::CursorImage& c = display.cursor_image();
+    EXPECT_EQ(c.width, 8);
+    EXPECT_EQ(c.height, 8);
+    EXPECT_EQ(c.hot_x, 1);
+    EXPECT_EQ(c.hot_y, 0);
+    EXPECT_EQ(c.argb[0], 0xFFFFFFFFu); // white
+    EXPECT_EQ(c.argb[1], 0xFF000000u); // black
+    EXPECT_EQ(c.argb[2], 0u);          // clear
+    EXPECT_EQ(c.argb[8], 0u);
+    SetCursor(LoadCursor(m, "faux"));
+    EXPECT_EQ(display.cursor(), host::CursorShape::Arrow);
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(display.cursor(), host::CursorShape::Wait);
+    win16::StopDesktop();
     win16::UnregisterModules();
 }
