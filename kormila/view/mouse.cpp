@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "accessors.h"
 #include "catalogue.h"
@@ -17,7 +18,11 @@
 #include "redraw.h"
 #include "style.h"
 #include "view_toggles.h"
+#include "win16/module.h"
 #include "win16/user.h"
+
+extern const unsigned char kormila_resources[];
+extern const std::size_t kormila_resources_size;
 
 namespace kormila {
 
@@ -50,11 +55,24 @@ const ObjetFigure& O(const Figure& f, int i) {
     return f.ObjetsFigure[static_cast<std::size_t>(i)];
 }
 
+// The library's own resources, declared to the window layer when first needed
+// (tests forget every module between runs, so it is looked up each time).
+HINSTANCE ModuleBibliotheque() {
+    static HINSTANCE module = nullptr;
+    if (module && GetModuleHandle("KORMILA") == module)
+        return module;
+    module = win16::RegisterModule(
+        "KORMILA", "KORMILA.DLL",
+        std::vector<std::uint8_t>(kormila_resources, kormila_resources + kormila_resources_size));
+    return module;
+}
+
+// The open hand pans the figure, the closed one drags a point.
 HCURSOR CurseurMain() {
-    return LoadCursor(nullptr, IDC_SIZE);
+    return LoadCursor(ModuleBibliotheque(), "main");
 }
 HCURSOR CurseurMainPincee() {
-    return LoadCursor(nullptr, IDC_CROSS);
+    return LoadCursor(ModuleBibliotheque(), "mainPincee");
 }
 
 void Capture(Figure& f) {

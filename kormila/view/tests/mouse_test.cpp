@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host_window.h"
+#include "win16/module.h"
 
 namespace kormila {
 namespace {
@@ -197,6 +198,45 @@ TEST_F(Souris, TheRightButtonPans) {
     Glisse(100, 100, 160, 100, host::kButtonRight);
     f->TraceActive = false;
     EXPECT_EQ(f->Cadrage, cadrage);
+}
+
+// The hands are the library's own cursors, shown as pictures by the host: the closed
+// one while a point is dragged, the open one while the figure pans, the arrow after.
+TEST_F(Souris, ThePointerIsAClosedHandOnAPointAndAnOpenOneWhilePanning) {
+    ASSERT_EQ(Texte(std::string(kBase) + "P point libre\n   Objet libre P, param\xC3\xA8tres: 1, 1\n"), 0);
+    win16::RecordResourceMisses(true);
+    auto souris = [&](host::EventType type, int x, int y, std::uint8_t bouton) {
+        host::Event e;
+        e.type = type;
+        e.x = x, e.y = y;
+        e.button = bouton;
+        e.buttons = type == host::EventType::MouseUp ? 0 : bouton;
+        display->push(e);
+        win16::RunUntilIdle();
+    };
+    int x, y;
+    Pixel("P", x, y);
+    souris(host::EventType::MouseMove, x, y, 0);
+    souris(host::EventType::MouseDown, x, y, host::kButtonLeft);
+    ASSERT_TRUE(f->GlisseObjet);
+    EXPECT_EQ(GetCursor(), LoadCursor(GetModuleHandle("KORMILA"), "mainPincee"));
+    ASSERT_EQ(display->cursor(), host::CursorShape::Image);
+    const host::CursorImage pincee = display->cursor_image();
+    EXPECT_EQ(pincee.width, 32);
+    EXPECT_EQ(pincee.argb[0] >> 24, 0u); // the corner shows the figure
+    souris(host::EventType::MouseUp, x + 10, y, host::kButtonLeft);
+    EXPECT_EQ(display->cursor(), host::CursorShape::Arrow);
+
+    souris(host::EventType::MouseDown, 100, 100, host::kButtonRight);
+    souris(host::EventType::MouseMove, 110, 100, host::kButtonRight);
+    EXPECT_EQ(GetCursor(), LoadCursor(GetModuleHandle("KORMILA"), "main"));
+    ASSERT_EQ(display->cursor(), host::CursorShape::Image);
+    EXPECT_FALSE(display->cursor_image() == pincee);
+    souris(host::EventType::MouseUp, 110, 100, host::kButtonRight);
+    EXPECT_EQ(display->cursor(), host::CursorShape::Arrow);
+    for (const auto& m : win16::TakeResourceMisses())
+        ADD_FAILURE() << win16::DescribeResourceMiss(m);
+    win16::RecordResourceMisses(false);
 }
 
 TEST_F(Souris, AStalePanMoveChangesNothing) {
