@@ -96,13 +96,14 @@ HMETAFILE DessineCredits() {
     Texte(dc, "QUELVIX", 130, 9);
     SETTEXTECOUL(dc, 15);
     Texte(dc, "QUELVIX", 128, 7);
+    // Under the name, framed: the version, the subject and what it does, clear of
+    // the buttons on the left and of the demonstration below (from 104 down).
     SETFONTTAILLEETTYPE(0, 2);
     SETTEXTECOUL(dc, 0);
-    Texte(dc, "Version " + NumeroVersionProgramme(), 130, 44);
-    Texte(dc, "G\xE9om\xE9trie plane", 130, 58);
-    DESSINESEGMENT(dc, 70, 104 - 4, kLargeur - 70, 104 - 4, 1, 7);
-    TexteStyle(dc, "Figures, constructions et animations", 110, 74, 4, 1);
-    DESSINERECTANGLE(dc, 104, 28, kLargeur - 10, 92, 1, 8);
+    Texte(dc, "Version " + NumeroVersionProgramme(), 110, 60);
+    Texte(dc, "G\xE9om\xE9trie plane", 110, 74);
+    TexteStyle(dc, "Figures, constructions et animations", 100, 87, 4, 1);
+    DESSINERECTANGLE(dc, 96, 57, kLargeur - 6, 102, 1, 8);
     SETFONTTAILLEETTYPE(0, 0);
     return CloseMetaFile(dc);
 }

@@ -20,6 +20,7 @@ namespace quelvix {
 namespace {
 constexpr UINT kTitreFichier = 208;
 constexpr UINT kTitreAide = 241;
+constexpr UINT kPhraseAbsente = 2189;
 constexpr const char* kTropLong = "Texte \xE0 ins\xE9rer trop long.";
 constexpr const char* kErreurInsertion = "Erreur d'insertion";
 constexpr const char* kErreurEnregistrement = "Erreur d'enregistrement";
@@ -757,6 +758,9 @@ void EditeurTexteFigure::ListePhrases(UINT titre, UINT premier, UINT dernier) {
     Phrases->attr.y = r.top + 16;
     Phrases->Create();
     for (UINT id = premier; id <= dernier; ++id) {
+        // The templates have no 2189.
+        if (id == kPhraseAbsente)
+            continue;
         const std::string modele = TexteRessource(id);
         if (!modele.empty())
             Phrases->Liste->AddString(ModeleEnPhrase(modele));

@@ -14,6 +14,8 @@ namespace {
 constexpr int kLargeur = 98;
 constexpr int kIdFermer = 1, kIdR = 2, kIdAide = 3;
 constexpr UINT kCommandeStyle = 136;
+// The caption of the command that opens the window.
+constexpr char kTitreStyle[] = "Style crayon";
 
 constexpr std::array<std::uint8_t, FenetreStyle::kCellules> kOutils = {
     15, 0,  6,  7,  5,  13, 4,  10, 3,  12, 1,  11, 14, 8,  2,  9,  16, 17, 18, 19, 20,
@@ -101,7 +103,7 @@ private:
 } // namespace
 
 FenetreStyle::FenetreStyle(cl::Window* figure, std::uint8_t couleur)
-    : Window(figure, ""), CouleurCourante(couleur) {
+    : Window(figure, kTitreStyle), CouleurCourante(couleur) {
     hauteur_ = GetSystemMetrics(SM_CYCAPTION) + 415;
     attr.style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
     attr.x = 3;
