@@ -3,6 +3,8 @@
 // save, quit. Skipped without a display or the X test extension.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,15 +12,19 @@
 #include <iterator>
 
 #include "acces_figure.h"
+#include "boite_saisie.h"
 #include "demarrage.h"
 #include "fenetre_figure.h"
 #include "fenetre_principale.h"
 #include "host/display.h"
+#include "host/png.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
 #include "kormila/figure.h"
 #include "programme.h"
 #include "programme_fixture.h"
+#include "vantrel.h"
+#include "win16/module.h"
 #include "win16/desktop.h"
 
 namespace quelvix::test {
@@ -132,6 +138,79 @@ TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
     app.reset();
     win16::StopDesktop();
     std::filesystem::current_path(DossierExecution());
+    std::filesystem::remove_all(dossier);
+}
+
+
+// The midpoint's input box opened from the menus by real X keys in the SDL window:
+// its title is the command's, its width the one its title, lines and buttons give.
+TEST(Sdl, TheMidpointBoxOpensWithItsTitleAtItsWidth) {
+    host::testing::XInputLock verrou;
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    XPointer pointeur;
+    if (!pointeur.Load())
+        GTEST_SKIP() << "no X test extension";
+    const auto dossier = std::filesystem::path(DossierExecution()) / "sdl_milieu";
+    std::filesystem::create_directories(dossier);
+    const std::string carre = (dossier / "carre.qvf").string();
+    std::ofstream(carre, std::ios::binary) << kFigure;
+
+    auto display = host::open_sdl_display(host::DisplayOptions{"QUELVIX", 800, 600});
+    ASSERT_NE(display, nullptr);
+    InstalleProgramme(*display);
+    win16::RecordResourceMisses(true);
+    auto app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{carre});
+    app->InitInstance();
+    auto& cadre = static_cast<FenetrePrincipale&>(*app->main_window);
+    win16::RunUntil([&] { return cadre.Logo == nullptr && cadre.FenetreActive(); }, 5000);
+    FenetreFigure* f = cadre.FenetreActive();
+    ASSERT_NE(f, nullptr);
+    win16::RunUntil([] { return false; }, 300);
+
+    // Créer, Point, Milieu: the menus' own letters, from a timer while the menus run.
+    static std::vector<std::function<void()>> etapes;
+    static std::size_t etape = 0;
+    etape = 0;
+    etapes = {[&] { pointeur.Chord({kAlt, 'c'}); }, [&] { pointeur.Chord({'p'}); },
+              [&] { pointeur.Chord({'m'}); }};
+    SetTimer(cadre.hwnd, 77, 250, [](HWND, UINT, UINT, DWORD) {
+        if (etape < etapes.size())
+            etapes[etape++]();
+    });
+    const bool ouverte = win16::RunUntil([&] { return f->BoiteSaisie != nullptr; }, 8000);
+    KillTimer(cadre.hwnd, 77);
+    if (!ouverte) {
+        app.reset();
+        win16::StopDesktop();
+        GTEST_SKIP() << "the host window did not receive the keys";
+    }
+    win16::RunUntil([] { return false; }, 300);
+    HWND boite = f->BoiteSaisie->hwnd;
+    char titre[128] = "";
+    GetWindowText(boite, titre, sizeof titre);
+    EXPECT_STREQ(titre, "Milieu d'un segment");
+    // Title 0.8 x 8 a character; the segment's line (its label, 8 characters at 11.5
+    // pixels) and "R" beside the frame; three buttons of 60; margins of 5.
+    const int larg = LARG();
+    const int lignes = 5 + (2 * 3 + 3 + 15 * larg + int(std::lround(9 * 11.5))) + 18;
+    const int attendue = 10 + std::max({int(std::lround(0.8 * 8 * 19)), lignes, 2 * 5 + 3 * 60});
+    RECT r;
+    GetWindowRect(boite, &r);
+    EXPECT_EQ(r.right - r.left, attendue);
+    if (const char* sortie = std::getenv("TEST_OUTPUT_DIR")) {
+        // What the window shows, presented as the program's own loop does when idle.
+        display->present();
+        host::FrameBuffer vu;
+        if (display->capture(vu))
+            host::write_png(std::string(sortie) + "/sdl_milieu.png", vu);
+    }
+    for (const auto& m : win16::TakeResourceMisses())
+        ADD_FAILURE() << win16::DescribeResourceMiss(m);
+    win16::RecordResourceMisses(false);
+    f->AbandonneSaisie();
+    app.reset();
+    win16::StopDesktop();
     std::filesystem::remove_all(dossier);
 }
 
