@@ -44,5 +44,12 @@ const std::vector<MessageBoxRecord>& MessageBoxHistory();
 bool GetMenuItemRectOnScreen(HWND hwnd, HMENU menu, int position, RECT* rect);
 // Where item of the popup under bar item bar_position shows when that popup opens.
 bool GetPopupItemRectOnScreen(HWND hwnd, int bar_position, int item, RECT* rect);
+// Where the last item of a path shows once the popups before it are open: path[0]
+// is the bar position, then the position in each popup in turn (one element: the
+// bar item itself).
+bool GetMenuPathRectOnScreen(HWND hwnd, const std::vector<int>& path, RECT* rect);
+// Where item of a window's own system menu shows when it opens from the caption;
+// item -1: the system menu box on the caption.
+bool GetSystemMenuItemRectOnScreen(HWND hwnd, int item, RECT* rect);
 
 } // namespace win16
