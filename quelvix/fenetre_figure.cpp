@@ -104,7 +104,7 @@ void FenetreFigure::SetupWindow() {
     if (NomFichier.empty()) {
         NomFichier = TexteRessourceParam(6228, "n\xB0" + NombreEnTexte(++cadre->CompteurSansNom));
         SetWindowText(hwnd, NomFichier.c_str());
-    } else if (EnMajuscules(NomSansChemin(NomFichier)) == "DEFAUT.QVF") {
+    } else if (EnMajuscules(NomDeFichier(NomFichier)) == "DEFAUT.QVF") {
         // Default figures keep no name: each is numbered.
         NomFichier = "defaut n\xB0" + NombreEnTexte(++cadre->CompteurDefaut);
         SetWindowText(hwnd, NomFichier.c_str());

@@ -77,6 +77,7 @@ void StopDesktop() {
     s.last_message = {};
     s.last_chars.clear();
     s.key_typed = false;
+    SetMainLoopFilter(nullptr);
 }
 
 host::Display* DesktopDisplay() {

@@ -166,6 +166,17 @@ bool WaitForInput(std::uint32_t timeout_ms) {
     return true;
 }
 
+namespace {
+std::function<bool(MSG&)>& MainLoopFilter() {
+    static std::function<bool(MSG&)> filter;
+    return filter;
+}
+} // namespace
+
+void SetMainLoopFilter(std::function<bool(MSG&)> filter) {
+    MainLoopFilter() = std::move(filter);
+}
+
 Step DispatchOne() {
     MSG m;
     if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
@@ -175,6 +186,8 @@ Step DispatchOne() {
         PostQuitMessage(int(m.wParam));
         return Step::Quit;
     }
+    if (State().modal_depth == 0 && MainLoopFilter() && MainLoopFilter()(m))
+        return Step::Dispatched;
     TranslateMessage(&m);
     DispatchMessage(&m);
     return Step::Dispatched;

@@ -21,6 +21,11 @@ host::Display* DesktopDisplay();
 // Takes the host's waiting events into the queue as Windows 3.x input messages.
 void PumpHostEvents();
 
+// What the program's own loop does with a message before translating and
+// dispatching it (its accelerators, MDI keys, modeless dialogs); true when taken.
+// RunUntilIdle and RunUntil, which stand in for that loop, apply it.
+void SetMainLoopFilter(std::function<bool(MSG&)> filter);
+
 // Dispatches messages until nothing is queued, no paint is due and the script of
 // the headless host has run out (its pauses pass on the virtual clock). Timers
 // that fall due meanwhile tick. False when WM_QUIT came (it stays pending) or

@@ -160,7 +160,18 @@ public:
         }
     }
 
-    void Press(std::uint16_t key, std::uint16_t held = 0) { host::testing::PressKey(display_, key, held); }
+    // A key, with a shift key held down a moment before, as fingers do (a
+    // window may drop the key-downs queued behind the shift key's).
+    void Press(std::uint16_t key, std::uint16_t held = 0) {
+        display_.wait(20);
+        if (held) {
+            display_.key_press(held);
+            display_.wait(20);
+        }
+        display_.key(key);
+        if (held)
+            display_.key_release(held);
+    }
     // Text as the host types it (a name in a file dialog).
     void Type(std::string_view utf8) {
         display_.wait(20);
