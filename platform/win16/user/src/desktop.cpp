@@ -84,6 +84,10 @@ host::Display* DesktopDisplay() {
     return State().display;
 }
 
+std::string DesktopDisplayName() {
+    return State().display ? State().display->name() : std::string();
+}
+
 } // namespace win16
 
 using namespace win16;

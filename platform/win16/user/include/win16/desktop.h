@@ -17,6 +17,8 @@ void StartDesktop(host::Display& display);
 // Destroys every window, menu and timer and forgets the display.
 void StopDesktop();
 host::Display* DesktopDisplay();
+// The name of the screen under the desktop (empty without one).
+std::string DesktopDisplayName();
 
 // Takes the host's waiting events into the queue as Windows 3.x input messages.
 void PumpHostEvents();
