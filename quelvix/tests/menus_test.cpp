@@ -50,6 +50,8 @@ struct Article {
     bool systeme_cadre = false;
     int position_systeme = -1;
     By par = By::Click;
+    // An item the state greys: it must show greyed, and cannot be chosen.
+    bool grise = false;
 };
 
 void PrintTo(const Article& a, std::ostream* os) {
@@ -434,6 +436,42 @@ std::vector<Article> Table() {
             [](Menus& t) { EXPECT_EQ(t.Active()->NomFichier, t.carre); });
     systeme("BoutonRestauration", 100, nullptr,
             [](Menus& t) { EXPECT_FALSE(IsZoomed(t.Active()->hwnd)); });
+    // Maximised, the figure cannot be moved, sized or maximised again.
+    for (auto [nom, position] : {std::pair{"FigureDeplacement", 1}, std::pair{"FigureTaille", 2},
+                                 std::pair{"FigureAgrandissement", 4}}) {
+        systeme(nom, position, nullptr, nullptr);
+        t.back().grise = true;
+    }
+
+    // The frame's own system menu.
+    auto cadre = [&](std::string nom, int position, Etape avant, Etape trace, bool grise = false) {
+        Article a{std::move(nom), 0, Mode::Normal, std::move(avant), nullptr, std::move(trace)};
+        a.systeme_cadre = true;
+        a.position_systeme = position;
+        a.grise = grise;
+        ajoute(std::move(a));
+    };
+    cadre("CadreRestauration", 0, nullptr, nullptr, true);
+    cadre("CadreDeplacement", 1, nullptr, [](Menus& t) {
+        EXPECT_EQ(t.Rect(t.Cadre().hwnd).left, 16);
+    });
+    t.back().reponses = [](Menus& t) {
+        t.Utilisateur().Press(host::scan::Right);
+        t.Utilisateur().Press(host::scan::Right);
+        t.Utilisateur().Press(host::scan::Enter);
+    };
+    cadre("CadreTaille", 2, nullptr, [](Menus& t) {
+        EXPECT_EQ(t.Rect(t.Cadre().hwnd).right, GetSystemMetrics(SM_CXSCREEN) - 8);
+    });
+    t.back().reponses = [](Menus& t) {
+        t.Utilisateur().Press(host::scan::Right);
+        t.Utilisateur().Press(host::scan::Left);
+        t.Utilisateur().Press(host::scan::Enter);
+    };
+    cadre("CadreReduction", 3, nullptr, [](Menus& t) { EXPECT_TRUE(IsIconic(t.Cadre().hwnd)); });
+    cadre("CadreAgrandissement", 4, nullptr, [](Menus& t) { EXPECT_TRUE(IsZoomed(t.Cadre().hwnd)); });
+    cadre("CadreFermeture", 6, nullptr, [](Menus& t) { EXPECT_FALSE(IsWindow(t.Cadre().hwnd)); });
+    cadre("CadreBasculerVers", 8, nullptr, nullptr, true);
 
     // Mono-window mode: "Fichier" replaces the one figure, "Aspect" holds the view.
     ajoute({"MonoNouvelleFigure", 24339, Mode::Mono, nullptr,
@@ -540,6 +578,13 @@ TEST_P(Menus, ChoosingTheItemShowsItsWork) {
     const std::size_t boites = win16::MessageBoxHistory().size();
     UserDriver u = Utilisateur();
     const HWND cadre = Cadre().hwnd;
+    if (a.grise) {
+        HMENU menu = a.systeme_cadre ? GetSystemMenu(cadre, FALSE) : GetSubMenu(GetMenu(cadre), 0);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(GetMenuState(menu, UINT(a.position_systeme), MF_BYPOSITION) & MF_GRAYED)
+            << UserDriver::Caption(menu, a.position_systeme);
+        return;
+    }
     if (a.systeme_cadre) {
         ASSERT_TRUE(u.ChooseSystem(cadre, a.position_systeme, a.par));
     } else if (a.position_systeme == 100) {
@@ -556,7 +601,8 @@ TEST_P(Menus, ChoosingTheItemShowsItsWork) {
     if (a.reponses)
         a.reponses(*this);
     win16::RunUntilIdle();
-    a.trace(*this);
+    if (a.trace)
+        a.trace(*this);
     // The key that chose the item stays with the menu.
     if (app->main_window && IsWindow(cadre) && Active() && Active()->FigureFenetre &&
         a.id != 139 && a.id != 127) {

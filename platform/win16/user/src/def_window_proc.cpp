@@ -279,6 +279,8 @@ void UpdateSystemMenu(HWND hwnd, HMENU menu) {
     set(SC_MINIMIZE, (w->style & WS_MINIMIZEBOX) && !min);
     set(SC_MAXIMIZE, (w->style & WS_MAXIMIZEBOX) && !max);
     set(SC_CLOSE, !(w->cls->wc.style & CS_NOCLOSE));
+    // One program on this desktop: no task list to switch through.
+    set(SC_TASKLIST, false);
 }
 
 } // namespace win16
