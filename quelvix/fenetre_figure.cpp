@@ -1,5 +1,6 @@
 #include "fenetre_figure.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "configuration.h"
@@ -78,11 +79,11 @@ FenetrePrincipale* FenetreFigure::Cadre() const {
 
 void FenetreFigure::SetupWindow() {
     MdiChild::SetupWindow();
+    FenetrePrincipale* cadre = Cadre();
+    // The engine gives a new figure the background it is told of; every other
+    // figure made meanwhile (a test figure) is white.
+    PREVIENTFONDNOIR(blanche_ ? 0 : 1);
     if (NomFichier.empty()) {
-        const std::string titre =
-            TexteRessourceParam(6228, "n\xB0" + NombreEnTexte(++Cadre()->CompteurSansNom));
-        NomFichier = titre;
-        SetWindowText(hwnd, titre.c_str());
         unsigned char vide[256] = {0};
         FigureFenetre = CREEFIGUREQV(hwnd, vide);
         if (FigureFenetre && TexteNouvelleFigure()) {
@@ -98,13 +99,44 @@ void FenetreFigure::SetupWindow() {
         // it refused ("NonQVD").
         NomFichier.assign(reinterpret_cast<const char*>(chemin + 1), chemin[0]);
     }
+    PREVIENTFONDNOIR(0);
+    ListeFenetresFigures().push_back(this);
+    if (NomFichier.empty()) {
+        NomFichier = TexteRessourceParam(6228, "n\xB0" + NombreEnTexte(++cadre->CompteurSansNom));
+        SetWindowText(hwnd, NomFichier.c_str());
+    } else if (EnMajuscules(NomDeFichier(NomFichier)) == "DEFAUT.QVF") {
+        // Default figures keep no name: each is numbered.
+        NomFichier = "defaut n\xB0" + NombreEnTexte(++cadre->CompteurDefaut);
+        SetWindowText(hwnd, NomFichier.c_str());
+    }
     Imprimante = std::make_unique<cl::Printer>();
     std::string court = NomSansChemin(NomFichier);
     if (const auto point = court.rfind('.'); point != std::string::npos)
         court.erase(point);
     Impression = std::make_unique<ImpressionFigure>(court, this);
-    ListeFenetresFigures().push_back(this);
-    SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1021, 0);
+    if (FigureFenetre) {
+        // Thick lines asked by the configuration are the engine's toggle, made
+        // before the user has done anything: the figure is not changed by it.
+        if (cadre->OuvrirTraitEpais && !FigureFenetre->TraitsEpais) {
+            const bool modifiee = FigureFenetre->Modifiee;
+            SendMessage(hwnd, WM_COMMAND, 165, 0);
+            FigureFenetre->Modifiee = modifiee;
+        }
+        if (!cadre->CreerNonValides && !FigureFenetre->NonValidesFixe)
+            FigureFenetre->CreationNonValides = false;
+    }
+    if (HMENU systeme = GetSystemMenu(hwnd, FALSE)) {
+        ModifyMenu(systeme, 6, MF_BYPOSITION | MF_STRING, SC_CLOSE,
+                   TexteRessourceParam(6229, " CTRL F4").c_str());
+        ModifyMenu(systeme, 8, MF_BYPOSITION | MF_STRING, SC_NEXTWINDOW,
+                   TexteRessourceParam(6230, " CTRL F6").c_str());
+    }
+    // In mono-window mode the frame strips the maximised window's boxes from
+    // its bar once the layer has put them there.
+    if (cadre->MonoFenetre)
+        PostMessage(cadre->hwnd, kMsgEtatMenus, 1021, 0);
+    else
+        SendMessage(cadre->hwnd, kMsgEtatMenus, 1021, 0);
 }
 
 void FenetreFigure::ChangeFond(bool blanche) {
@@ -143,6 +175,10 @@ std::string FenetreFigure::TitreFigure() const {
 }
 
 bool FenetreFigure::CanClose() {
+    if (EditeurTexte) {
+        MessageRessource(6120, 6121, MB_ICONSTOP);
+        return false;
+    }
     if (SansInvite || !FigureFenetre || !FigureFenetre->Modifiee)
         return true;
     const std::string titre = NomFichier.empty() ? TexteRessourceParam(6117, TitreFigure())
@@ -156,7 +192,8 @@ bool FenetreFigure::CanClose() {
     if (NomFichier.find("defaut") != std::string::npos ||
         NomFichier.find("SansNom") != std::string::npos)
         FigureFenetre->NomFigure.truncate(0);
-    return EnregistreFigure() == 1;
+    // Without the save command in the menus, a name is always asked.
+    return (Option(Cadre()->options, 104) ? EnregistreFigure() : EnregistreFigureSous()) == 1;
 }
 
 int FenetreFigure::EnregistreFigure() {
@@ -170,6 +207,17 @@ int FenetreFigure::EnregistreFigure() {
         FigureFenetre->NomFigure.truncate(0);
     if (FigureFenetre->NomFigure.empty() || majuscules.find(".QVD") != std::string::npos)
         return EnregistreFigureSous();
+    std::error_code e;
+    if (const auto complet = std::filesystem::absolute(NomFichier, e); !e)
+        NomFichier = complet.string();
+    auto erreur = [&](UINT texte, const std::string& titre) {
+        MessageTexteStyle(TexteRessourceParam(texte, NomFichier), titre, MB_ICONEXCLAMATION);
+        return 0;
+    };
+    if (!CheminExiste(NomFichier))
+        return erreur(6138, TexteRessourceParam(6146, NomFichier));
+    if (EtatFichier(NomFichier) == 2)
+        return erreur(6136, TexteRessource(6144));
     unsigned char nom[256];
     EnChaineComptee(NomFichier, nom);
     switch (SAUVECONSTRUCTION(nom, FigureFenetre)) {
@@ -178,11 +226,9 @@ int FenetreFigure::EnregistreFigure() {
         FigureFenetre->Modifiee = false;
         return 1;
     case 1:
-        MessageRessource(6137, 6144, MB_ICONEXCLAMATION);
-        return 0;
+        return erreur(6137, TexteRessource(6144));
     default:
-        MessageRessource(6139, 6144, MB_ICONEXCLAMATION);
-        return 0;
+        return erreur(6139, TexteRessource(6144));
     }
 }
 
@@ -312,16 +358,17 @@ void FenetreFigure::OutilsFigure() {
         if (f.CommandesGrisees.test(id))
             titres.set(id);
     SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1024, reinterpret_cast<LPARAM>(&titres));
-    if (f.RepetitionEnCours)
+    // A tool that locks the menus is still open, or repetitions run.
+    if (EditeurTexte || VueRappels || ListeObjets || OptionsMenu || f.RepetitionEnCours)
         SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1022, reinterpret_cast<LPARAM>(MenuFigure));
 }
 
 // The toggles with two tools show the one of their new state; trace mode
 // also disables the tools that would disturb it.
-void FenetreFigure::BasculeOutil(cl::Message& m) {
+void FenetreFigure::OutilsBascule(const cl::Message& m) {
     if (FigureFenetre) {
         const KormilaFigure& f = *FigureFenetre;
-        const bool rafraichit = m.lParam == LPARAM(MAKELPARAM(0, 3522));
+        const bool rafraichit = SansBascule(m);
         const UINT id = UINT(m.wParam);
         const bool etat = id == 129   ? f.TraceActive
                           : id == 130 ? f.TraceDemandeActive
@@ -352,7 +399,6 @@ void FenetreFigure::BasculeOutil(cl::Message& m) {
             Cadre()->EtatOutilsBarre(OutilsExclus, OutilsGrises);
         }
     }
-    Transmet(m);
 }
 
 void FenetreFigure::RetireMenuFigure() {
@@ -377,13 +423,18 @@ void FenetreFigure::RetireMenuFigure() {
 void FenetreFigure::Active(cl::Message& m) {
     DefWndProc(m);
     if (m.wParam) {
+        if (!FigureFenetre)
+            return;
         auto& liste = ListeFenetresFigures();
         if (std::erase(liste, this))
             liste.push_back(this);
         InstalleMenuFigure();
-    }
-    else
+        EXPORTEMOUVEMENT(FigureFenetre, 7);
+    } else {
         RetireMenuFigure();
+        // Its own tools go once the activation has moved on.
+        PostMessage(hwnd, kMsgFigureDesactivee, 0, 0);
+    }
 }
 
 void FenetreFigure::AnnuleOuRetablit(cl::Message& m) {
@@ -412,6 +463,9 @@ void FenetreFigure::RelaieEtatMenus(cl::Message& m) {
 
 void FenetreFigure::Detruit(cl::Message& m) {
     std::erase(ListeFenetresFigures(), this);
+    // However the window goes, the frame never keeps it.
+    if (Cadre() && Cadre()->FigureCourante == this)
+        Cadre()->FigureCourante = nullptr;
     FermeBoiteDeSaisie();
     FermeOutils();
     RetireMenuFigure();
@@ -474,11 +528,8 @@ const cl::Handlers& FenetreFigure::Table() const {
             .Add(cl::On::Command, 170, &F::AnnuleOuRetablit)
             .Add(cl::On::Command, 24333, &F::Enregistre)
             .Add(cl::On::Command, 24334, &F::EnregistreSous);
-        for (UINT toggle : {126u, 128u})
-            t.Add(cl::On::Command, toggle, &F::Transmet);
         AjouteSaisie(t);
-        for (UINT toggle : {129u, 130u, 165u, 169u})
-            t.Add(cl::On::Command, toggle, &F::BasculeOutil);
+        AjouteCommandes(t);
         AjouteOutils(t);
         return t;
     }();

@@ -19,6 +19,18 @@ class FenetreFigure;
 // Hands a window message to the figure's engine; its answer goes in m.result.
 void TransmetAFigure(KormilaFigure* figure, cl::Message& m);
 
+// lParam of a command the engine sends after changing a toggled state itself:
+// only the tick follows, the engine is not called back.
+inline constexpr LPARAM kMarqueSansBascule = 0x0DC20000;
+inline bool SansBascule(const cl::Message& m) {
+    return m.lParam == kMarqueSansBascule;
+}
+// Posted by a figure window to itself when it loses the activation.
+inline constexpr UINT kMsgFigureDesactivee = 1298;
+inline constexpr UINT kMsgToucheDifferee = 2029;
+// The figure's clock.
+inline constexpr UINT kMinuterieHorloge = 271;
+
 // The open figure windows, the active one last.
 std::vector<FenetreFigure*>& ListeFenetresFigures();
 class BoiteDeSaisie;
@@ -85,6 +97,10 @@ public:
     std::unique_ptr<ImpressionFigure> Impression;
     void InfoObjet(int i);
     void FermeFenetreStyle();
+    // Ticks an item of the figure menu (which the frame's bar shows).
+    void CocheFigure(UINT id, bool coche);
+    // Closes the tools that belong to the active figure only.
+    void FermeCompagnons();
     // Prints after the print options were given; false when nothing was printed.
     bool ImprimeApresDialogue();
 
@@ -103,7 +119,8 @@ private:
     void EnregistreSous(cl::Message& m);
     void RelaieEtatMenus(cl::Message& m);
     void Detruit(cl::Message& m);
-    void BasculeOutil(cl::Message& m);
+    // The toolbar step of a toggle with two tools, before the toggle is made.
+    void OutilsBascule(const cl::Message& m);
     void OutilsFigure();
     void ResultatSaisie(cl::Message& m);
     void EditeTexteFigure(cl::Message& m);
@@ -112,6 +129,12 @@ private:
     void EnregistreCommentaire(cl::Message& m);
     // The entries of the input box and the editors (fenetre_figure_saisie.cpp).
     static void AjouteSaisie(cl::Handlers& t);
+    // The commands the window answers itself: toggles, trace mode, help, repeat,
+    // clock, import, picture copy, the repetitions' lock and the close box
+    // (fenetre_figure_commandes.cpp).
+    static void AjouteCommandes(cl::Handlers& t);
+    void BasculeTrace(cl::Message& m);
+    void CommandeSystemeFille(cl::Message& m);
     bool blanche_;
     int articles_inseres_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "a_propos.h"
 #include "classlib/app.h"
 #include "dialogue_fichier.h"
+#include "editeur_texte.h"
 #include "fenetre_figure.h"
 #include "preferences.h"
 #include "kormila.h"
@@ -18,7 +19,7 @@ namespace quelvix {
 
 namespace {
 constexpr char kFichierAide[] = "QUELVIX.HLP";
-constexpr WPARAM kPremierIdFenetre = 0xFF00;
+constexpr WPARAM kPremierSysteme = 0xF000;
 
 // Only the first argument naming a figure file counts (as typed).
 std::string PremiereFigure(const std::vector<std::string>& arguments) {
@@ -207,6 +208,7 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
         else if (mot == "SANSTITRE")
             options.set(115);
     }
+    OptionsPreferences = options;
     MonoFenetre = Option(options, 117);
     FondNoir = Option(options, 114);
     LogoAffiche = !Option(options, 115);
@@ -259,14 +261,24 @@ void FenetrePrincipale::SetupWindow() {
         CacheBarreOutils(m);
     }
     PlaceClientMdi();
+    if (MonoFenetre) {
+        // One figure in a frame that cannot change its size: only Close is left.
+        if (HMENU systeme = GetSystemMenu(hwnd, FALSE)) {
+            for (int k = 0; k < 6; ++k)
+                DeleteMenu(systeme, 0, MF_BYPOSITION);
+            for (int k = 0; k < 2; ++k)
+                DeleteMenu(systeme, 1, MF_BYPOSITION);
+        }
+        // The toolbar is placed once the frame shows (after the logo otherwise);
+        // a toolbar the options hide stays hidden.
+        if (!Logo && BarreVisible)
+            PostMessage(hwnd, WM_COMMAND, 218, 0);
+    }
     SETFENETREQUELVIX(hwnd);
     const std::string nom = FichierDepart(fichier_depart_);
-    PREVIENTFONDNOIR(FondNoir ? 1 : 0);
     // Raised first: the start-up figure's own menu-state message starts the timer.
     DemandeMinuterie = true;
     FigureCourante = OuvreFenetreFigure(nom, true);
-    if (FigureCourante && OuvrirTraitEpais && FigureCourante->FigureFenetre)
-        FigureCourante->FigureFenetre->TraitsEpais = true;
     if (Logo && FigureCourante)
         ShowWindow(FigureCourante->hwnd, SW_HIDE);
 }
@@ -375,8 +387,13 @@ FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, boo
     }
     auto* f = new FenetreFigure(this, nom, !FondNoir);
     f->SansInvite = SansMessageSauvegarde;
-    if (agrandie)
+    if (agrandie) {
+        // Restored, each maximised window takes its own step of a cascade.
+        const int n = NombreFigures % 10;
         f->attr.style |= WS_MAXIMIZE;
+        f->attr.x = (GetSystemMetrics(SM_CXSIZE) + 1) * n;
+        f->attr.y = (GetSystemMetrics(SM_CYCAPTION) + 2) * n;
+    }
     return static_cast<FenetreFigure*>(cl::App::MakeWindow(f));
 }
 
@@ -392,6 +409,10 @@ FenetreFigure* FenetrePrincipale::VerifieFigureChargee(FenetreFigure* f) {
         f->NomFichier = TexteRessourceParam(6228, "n\xB0" + NombreEnTexte(++CompteurSansNom));
         SetWindowText(f->hwnd, f->NomFichier.c_str());
         MessageTexteStyle(TexteRessource(6226), TexteRessource(6216), MB_ICONEXCLAMATION);
+        // The kept text goes to the editor and runs once there, which selects
+        // its faulty line.
+        SendMessage(f->hwnd, WM_COMMAND, 166, 0);
+        SendMessage(f->hwnd, kMsgExecuteTexte, 0, 0);
     }
     return f;
 }
@@ -405,8 +426,9 @@ cl::MdiChild* FenetrePrincipale::InitChild() {
 }
 
 void FenetrePrincipale::DefCommandProc(cl::Message& m) {
-    // The window list's own items stay with the frame.
-    if (FenetreFigure* f = FenetreActive(); f && m.wParam < kPremierIdFenetre) {
+    // The window list's own items stay with the frame, and so do the system
+    // commands of a maximised figure's menu and restore box in the bar.
+    if (FenetreFigure* f = FenetreActive(); f && m.wParam < kPremierSysteme) {
         m.result = f->Dispatch(WM_COMMAND, m.wParam, m.lParam);
         return;
     }
@@ -437,7 +459,10 @@ void FenetrePrincipale::NouvelleFigure(cl::Message&) {
         delete FigureCourante;
         FigureCourante = nullptr;
     }
-    auto* f = OuvreFenetreFigure("", FenetreActive() == nullptr || IsZoomed(FenetreActive()->hwnd));
+    const bool agrandie = MonoFenetre || FilleActiveAgrandie();
+    if (!MonoFenetre && FigureInitialePresente)
+        RetireFigureInitiale();
+    auto* f = OuvreFenetreFigure("", agrandie);
     if (MonoFenetre)
         FigureCourante = f;
 }
@@ -476,7 +501,6 @@ void FenetrePrincipale::OuvreFigure(cl::Message&) {
                           MB_ICONEXCLAMATION);
         return;
     }
-    PREVIENTFONDNOIR(FondNoir ? 1 : 0);
     FenetreFigure* f;
     if (MonoFenetre) {
         delete FigureCourante;
@@ -487,8 +511,6 @@ void FenetrePrincipale::OuvreFigure(cl::Message&) {
         RetireFigureInitiale();
         f = OuvreFenetreFigure(nom, FilleActiveAgrandie());
     }
-    if (f && OuvrirTraitEpais && f->FigureFenetre)
-        f->FigureFenetre->TraitsEpais = true;
     f = VerifieFigureChargee(f);
     if (MonoFenetre)
         FigureCourante = f;
@@ -620,6 +642,17 @@ void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
             for (UINT id : kFichiers)
                 ActiveCommande(Menu, id);
             ActiveCommande(Menu, aspect);
+        }
+        if (MonoFenetre) {
+            // The one figure has no system menu nor buttons of its own in the bar.
+            auto sansLibelle = [&](int k) {
+                char texte[8] = {};
+                return k >= 0 && GetMenuString(Menu, UINT(k), texte, sizeof texte, MF_BYPOSITION) == 0;
+            };
+            if (GetMenuItemCount(Menu) > 0 && sansLibelle(0))
+                RemoveMenu(Menu, 0, MF_BYPOSITION);
+            for (int k = 0; k < 3 && sansLibelle(GetMenuItemCount(Menu) - 1); ++k)
+                RemoveMenu(Menu, UINT(GetMenuItemCount(Menu) - 1), MF_BYPOSITION);
         }
         break;
     case 1022:

@@ -86,7 +86,10 @@ public:
     // Gives the MDI client what the toolbar leaves of the client area.
     void PlaceClientMdi();
 
+    // The options this run was started with; Preferences edit OptionsPreferences,
+    // which take effect at the next start.
     JeuOptions options;
+    JeuOptions OptionsPreferences;
     // The configuration file named on the command line (empty: none).
     std::string CheminConfiguration;
     bool MonoFenetre = false;
@@ -100,6 +103,7 @@ public:
     int PositionMenuFigure = 1;
     HMENU Menu = nullptr;
     int CompteurSansNom = 0;
+    int CompteurDefaut = 0;
     bool FigureInitialePresente = true;
     int NombreFigures = 0;
     FenetreFigure* FigureCourante = nullptr;

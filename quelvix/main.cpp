@@ -38,15 +38,23 @@ int main(int argc, char** argv) {
     }
     auto display = host::open_display(options);
     quelvix::InstalleProgramme(*display);
-    if (display->headless() && exemple)
-        quelvix::ScriptDemonstration(static_cast<host::HeadlessDisplay&>(*display));
+    std::string echec;
+    const bool script = display->headless() && exemple;
+    if (script)
+        quelvix::ScriptDemonstration(static_cast<host::HeadlessDisplay&>(*display), &echec);
     else if (display->headless())
         static_cast<host::HeadlessDisplay&>(*display).set_quit_when_done(true);
-    const int code = quelvix::Demarrage(arguments);
-    if (display->headless() && exemple)
+    int code = quelvix::Demarrage(arguments);
+    // A scripted run that could not do its work says so and fails, so that no
+    // caller takes it for done.
+    if (script && !echec.empty()) {
+        std::fprintf(stderr, "quelvix: %s\n", echec.c_str());
+        code = 1;
+    } else if (script) {
         std::printf("quelvix: no display; the example was dragged and saved to %s, its picture "
                     "to quelvix.png\n",
                     arguments.back().c_str());
+    }
     win16::StopDesktop();
     return code;
 }

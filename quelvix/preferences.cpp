@@ -42,8 +42,8 @@ int DialoguePreferences::Ouvre(FenetrePrincipale* cadre) {
 void DialoguePreferences::SetupWindow() {
     Dialog::SetupWindow();
     for (int k : kCases)
-        CheckDlgButton(hwnd, k, Option(cadre_->options, k) ? 1 : 0);
-    copie_ = cadre_->options;
+        CheckDlgButton(hwnd, k, Option(cadre_->OptionsPreferences, k) ? 1 : 0);
+    copie_ = cadre_->OptionsPreferences;
 }
 
 // Plain check boxes: the dialog keeps them and the options in step.
@@ -53,7 +53,7 @@ void DialoguePreferences::Bascule(cl::Message& m) {
     const int k = int(m.wParam);
     const bool coche = IsDlgButtonChecked(hwnd, k) != 0;
     CheckDlgButton(hwnd, k, coche ? 0 : 1);
-    cadre_->options.set(std::size_t(k), !coche);
+    cadre_->OptionsPreferences.set(std::size_t(k), !coche);
 }
 
 void DialoguePreferences::EnregistrePreferencesSous(cl::Message&) {
@@ -73,7 +73,7 @@ void DialoguePreferences::EnregistrePreferencesSous(cl::Message&) {
         break;
     }
     cadre_->CheminConfiguration = chemin;
-    if (!EcritConfiguration(chemin, cadre_->options, cadre_->NombreFigures,
+    if (!EcritConfiguration(chemin, cadre_->OptionsPreferences, cadre_->NombreFigures,
                             TexteFigureOuverte(*cadre_))) {
         MessageRessource(6137, 6144, MB_ICONEXCLAMATION);
         return;
@@ -83,7 +83,7 @@ void DialoguePreferences::EnregistrePreferencesSous(cl::Message&) {
 
 void DialoguePreferences::Cancel(cl::Message& m) {
     Dialog::Cancel(m);
-    cadre_->options = copie_;
+    cadre_->OptionsPreferences = copie_;
 }
 
 void DialoguePreferences::Aide(cl::Message&) {

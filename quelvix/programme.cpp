@@ -65,24 +65,39 @@ std::string EcritExemple(std::string* erreur) {
     return chemin.string();
 }
 
-void ScriptDemonstration(host::HeadlessDisplay& display) {
+void ScriptDemonstration(host::HeadlessDisplay& display, std::string* erreur) {
+    *erreur = "the example was not shown: a copy of QUELVIX already running on this display "
+              "took it, or it could not be opened";
     int etape = 0;
-    ApplicationQuelvix::Scenario = [&display, etape](ApplicationQuelvix& app) mutable {
+    ApplicationQuelvix::Scenario = [&display, erreur, etape](ApplicationQuelvix& app) mutable {
         auto* cadre = dynamic_cast<FenetrePrincipale*>(app.main_window.get());
         FenetreFigure* fenetre = cadre ? cadre->FenetreActive() : nullptr;
-        if (!fenetre || !display.script_done())
+        // The figure shows once the logo has gone (a second on the clock).
+        if (!fenetre || cadre->Logo || !IsWindowVisible(fenetre->hwnd) || !display.script_done())
             return;
         if (etape == 0) {
             POINT p;
-            if (PositionPointLibre(*fenetre, p))
+            if (PositionPointLibre(*fenetre, p)) {
                 display.drag(p.x, p.y, p.x + 60, p.y + 30);
+                *erreur = "the example's point could not be saved";
+            } else {
+                *erreur = "the example shows no free point to drag";
+            }
             etape = 1;
         } else if (etape == 1) {
-            SendMessage(cadre->hwnd, WM_COMMAND, 24333, 0);
-            std::string erreur;
-            host::write_png("quelvix.png", display.frame(), &erreur);
-            display.set_quit_when_done(true);
             etape = 2;
+            display.set_quit_when_done(true);
+            if (SendMessage(cadre->hwnd, WM_COMMAND, 24333, 0) != 1) {
+                *erreur = "the example could not be saved to " + fenetre->NomFichier;
+                return;
+            }
+            std::string png;
+            if (!host::write_png("quelvix.png", display.frame(), &png)) {
+                *erreur = "the picture quelvix.png could not be written: " + png;
+                return;
+            }
+            if (erreur->find("no free point") == std::string::npos)
+                erreur->clear();
         }
     };
 }

@@ -13,8 +13,9 @@ void InstalleProgramme(host::Display& display);
 // Writes the built-in example figure to the current folder; its path, or empty
 // with the reason.
 std::string EcritExemple(std::string* erreur);
-// Once the example is shown: drag its free point, save the figure, save the
-// picture as quelvix.png, then quit.
-void ScriptDemonstration(host::HeadlessDisplay& display);
+// Once the example is shown (after the logo): drag its free point, save the
+// figure, save the picture as quelvix.png, then quit. *erreur says what failed,
+// and is empty once everything was done.
+void ScriptDemonstration(host::HeadlessDisplay& display, std::string* erreur);
 
 } // namespace quelvix

@@ -229,12 +229,17 @@ bool FichierLisible(const std::string& nom) {
 int EtatFichier(const std::string& nom) {
     if (!ExisteFichier(nom))
         return 0;
+    // A file marked read-only is protected even from a user who could write it.
+    struct stat st {};
+    if (stat(nom.c_str(), &st) == 0 && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return 2;
     return access(nom.c_str(), W_OK) == 0 ? 1 : 2;
 }
 
 bool CheminExiste(std::string_view nom) {
     const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    std::string chemin = Coupe(nom, 80);
+    // Host folders run longer than the old paths: the whole path counts.
+    std::string chemin(nom);
     const auto separateur = chemin.find_last_of("/\\");
     bool ok = true;
     if (separateur != std::string::npos) {
@@ -246,12 +251,13 @@ bool CheminExiste(std::string_view nom) {
 }
 
 std::string NomSansChemin(std::string_view nom) {
-    std::string s = Coupe(nom, 80);
+    std::string s(nom);
     for (char sep : {'\\', '/', ':'}) {
         const auto p = s.rfind(sep);
         if (p != std::string::npos)
             s.erase(0, p + 1);
     }
+    s = Coupe(s, 80);
     const auto point = s.find('.');
     if (point != std::string::npos)
         s.erase(point);

@@ -25,6 +25,7 @@ constexpr int kAttenteLecture = 100;
 constexpr int kConnexionsParReleve = 8;
 constexpr int kEssaisConnexion = 8;
 constexpr std::size_t kLongueurMaxNom = 255;
+constexpr std::size_t kLongueurMaxAffichage = 40;
 
 struct Descripteur {
     int fd = -1;
@@ -56,13 +57,28 @@ bool RepertoirePrive(const std::string& chemin) {
            (st.st_mode & 077) == 0;
 }
 
+// One running copy per user and screen: a copy on another display, or a run
+// without one, never takes the file meant for this screen.
+std::string NomCanal() {
+    std::string nom = Fenetres().NomAffichage ? Fenetres().NomAffichage() : std::string();
+    if (nom.empty())
+        return "instance";
+    if (nom.size() > kLongueurMaxAffichage)
+        nom.resize(kLongueurMaxAffichage);
+    for (char& c : nom)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '-'))
+            c = '_';
+    return "instance-" + nom;
+}
+
 std::string CheminParDefaut() {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     std::string dossier = (xdg && xdg[0] == '/') ? std::string(xdg) + "/kormila"
                                                  : "/tmp/kormila-" + std::to_string(::geteuid());
     if (!RepertoirePrive(dossier))
         return {};
-    return dossier + "/instance";
+    return dossier + "/" + NomCanal();
 }
 
 bool Adresse(sockaddr_un& a) {

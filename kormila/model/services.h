@@ -176,6 +176,8 @@ struct ServicesFenetres {
     BOOL (*DeleteMenu)(HMENU menu, UINT position, UINT flags) = nullptr;
     BOOL (*PostMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
     LRESULT (*SendMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+    // The name of the screen the program shows on ("headless" without one).
+    std::string (*NomAffichage)() = nullptr;
 };
 
 // What the reminder sentences use of the formula library.

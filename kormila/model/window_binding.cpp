@@ -1,4 +1,5 @@
 #include "services.h"
+#include "win16/desktop.h"
 #include "win16/user.h"
 
 namespace kormila {
@@ -49,6 +50,7 @@ ServicesFenetres FenetresDuSysteme() {
     f.DeleteMenu = &::DeleteMenu;
     f.PostMessage = &::PostMessage;
     f.SendMessage = &::SendMessage;
+    f.NomAffichage = &win16::DesktopDisplayName;
     return f;
 }
 

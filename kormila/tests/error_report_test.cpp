@@ -60,6 +60,8 @@ TEST_F(ErrorBox, FillsTheArgumentsUnderTheErrorCaption) {
               "e incorrecte: A"},
         {520, "Les objets A et B ne peuvent chacun\n\xEAtre d\xE9"
               "fini \xE0 partir de l'autre."},
+        {546, "L'objet A ne peut \xEAtre\nd\xE9"
+              "fini \xE0 partir de lui-m\xEAme."},
         // Any placeholder other than #2 takes the first argument.
         {2024, "A point d'intersection des droites A et B"},
         {519, "Structure satur\xE9"

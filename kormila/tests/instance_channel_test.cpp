@@ -203,5 +203,41 @@ TEST_F(CanalInstance, StaleSocketIsTakenOverAndALiveOneIsNot) {
     FermeCanalInstance();
 }
 
+// One copy per screen: a copy on another display, or one without a display,
+// listens on a channel of its own and never sees the others' files.
+TEST_F(CanalInstance, EachScreenHasItsOwnChannel) {
+    ::setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
+    static std::string ecran;
+    Fenetres().NomAffichage = [] { return ecran; };
+    auto chemin = [](const std::string& nom) {
+        ecran = nom;
+        CheminCanalInstance().clear();
+        return CheminCanalInstance();
+    };
+    EXPECT_EQ(chemin("headless"), dossier + "/kormila/instance-headless");
+    EXPECT_EQ(chemin(":0"), dossier + "/kormila/instance-_0");
+    EXPECT_EQ(chemin("localhost:10.0"), dossier + "/kormila/instance-localhost_10.0");
+    EXPECT_EQ(chemin("wayland-1"), dossier + "/kormila/instance-wayland-1");
+    EXPECT_EQ(chemin("../../x"), dossier + "/kormila/instance-.._.._x") << "no way out of the folder";
+    EXPECT_EQ(chemin(std::string(300, 'a')), dossier + "/kormila/instance-" + std::string(40, 'a'));
+    // A copy listens on ":0"; one on ":1" finds nobody, one on ":0" does.
+    chemin(":0");
+    ASSERT_TRUE(OuvreCanalInstance());
+    const std::string zero = CheminCanalInstance();
+    FermeEcoute();
+    const int vivant = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strcpy(a.sun_path, zero.c_str());
+    ASSERT_EQ(::bind(vivant, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(vivant, 1), 0);
+    chemin(":1");
+    EXPECT_FALSE(InstanceEnCours());
+    chemin(":0");
+    EXPECT_TRUE(InstanceEnCours());
+    ::close(vivant);
+    ::unlink(zero.c_str());
+}
+
 } // namespace
 } // namespace kormila

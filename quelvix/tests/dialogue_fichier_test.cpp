@@ -190,15 +190,15 @@ TEST_F(Fichier, AnImportedNameIsOfferedWithOnlyItsExtensionChanged) {
 
 TEST_F(Fichier, PreferencesCancelRestoresAndSaveAsWritesTheFileTwice) {
     Demarre({"SANSTITRE"});
-    const JeuOptions avant = Cadre().options;
+    const JeuOptions avant = Cadre().OptionsPreferences;
     // The first box (new figure) toggled, then Cancel.
     Touche(host::scan::Space);
     Touche(host::scan::Escape);
     Commande(212);
-    EXPECT_EQ(Cadre().options, avant);
+    EXPECT_EQ(Cadre().OptionsPreferences, avant);
 
     // Toggled and saved as a new file with the open figure as new-figure text.
-    Cadre().options.set(121);
+    Cadre().OptionsPreferences.set(121);
     Touche(host::scan::Space);
     Touche(host::scan::Enter);
     Tape("classe");
@@ -206,7 +206,10 @@ TEST_F(Fichier, PreferencesCancelRestoresAndSaveAsWritesTheFileTwice) {
     Commande(212);
     const auto chemin = dossier / "classe.cf2";
     EXPECT_EQ(Cadre().CheminConfiguration, chemin.string());
-    EXPECT_FALSE(Option(Cadre().options, 101));
+    EXPECT_FALSE(Option(Cadre().OptionsPreferences, 101));
+    // The running program keeps the options it started with.
+    EXPECT_TRUE(Option(Cadre().options, 101));
+    EXPECT_NE(MenuContenant(Cadre().Menu, "&Nouvelle  figure"), nullptr);
     const std::string premier = Lit(chemin);
     EXPECT_NE(premier.find("Nouvelle figure=non\r\n"), std::string::npos);
     EXPECT_NE(premier.find("\r\n\r\n[Nouvelle figure]\r\n"), std::string::npos);
@@ -220,7 +223,7 @@ TEST_F(Fichier, PreferencesCancelRestoresAndSaveAsWritesTheFileTwice) {
     EXPECT_EQ(CompteOccurrences("[Nouvelle figure]", second), 1);
     EXPECT_EQ(second.find("\r\n\r\n[Nouvelle figure]"), std::string::npos) << second;
     EXPECT_EQ(second.find('\0'), std::string::npos);
-    EXPECT_EQ(LitConfiguration(chemin.string()), Cadre().options);
+    EXPECT_EQ(LitConfiguration(chemin.string()), Cadre().OptionsPreferences);
 }
 
 } // namespace

@@ -52,6 +52,8 @@ protected:
     }
     void Demarre(std::vector<std::string> arguments) {
         app = std::make_unique<ApplicationQuelvix>(std::move(arguments));
+        // The program's own loop takes its keys first (Ctrl+F4, Ctrl+F6...).
+        win16::SetMainLoopFilter([this](MSG& m) { return app && app->ProcessAppMsg(m); });
         app->InitInstance();
         ASSERT_EQ(app->status, 0);
         win16::RunUntilIdle();

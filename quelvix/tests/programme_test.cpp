@@ -205,12 +205,15 @@ TEST_F(Programme, ClosingAChangedFigureAsksAndTheLastCloseGreysTheFileItems) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), test::kFigure);
 }
 
-TEST_F(Programme, AnUntitledFigureIsNumbered) {
+TEST_F(Programme, AnUntitledFigureIsNumberedAndTheUntouchedStartUpOneGivesWay) {
     Demarre({});
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "1");
     Commande(24339);
     EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "2");
+    EXPECT_EQ(Cadre().NombreFigures, 1);
+    Commande(24339);
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "3");
     EXPECT_EQ(Cadre().NombreFigures, 2);
 }
 
@@ -280,11 +283,17 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
     EXPECT_EQ(f->NomFichier, "SansNom n\xB0" "2");
     EXPECT_TRUE(f->FigureFenetre->Modifiee);
     const auto& boites = win16::MessageBoxHistory();
-    ASSERT_FALSE(boites.empty());
-    EXPECT_EQ(boites.back().caption, "Erreur !");
-    EXPECT_EQ(boites.back().text, "   Attention figure vide pour l'instant...\nTexte \xE0 corriger "
-                                  "puis \xE0 ex\xE9" "cuter dans l'\xE9" "diteur.");
+    const auto vide = std::find_if(boites.begin(), boites.end(), [](const auto& b) {
+        return b.text == "   Attention figure vide pour l'instant...\nTexte \xE0 corriger "
+                         "puis \xE0 ex\xE9" "cuter dans l'\xE9" "diteur.";
+    });
+    ASSERT_NE(vide, boites.end());
+    EXPECT_EQ(vide->caption, "Erreur !");
+    // The kept text is in the editor, its faulty line selected.
+    ASSERT_NE(f->EditeurTexte, nullptr);
     // Saving asks a new name (refused here) and does not write over the faulty file.
+    SendMessage(f->hwnd, WM_COMMAND, 166, 0);
+    win16::RunUntilIdle();
     host::testing::PressKey(*display, host::scan::Escape);
     Commande(24333);
     std::ifstream lu(nom, std::ios::binary);
@@ -297,7 +306,7 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
 
 TEST_F(Programme, TheFiftyFirstFigureWindowIsRefused) {
     Demarre({});
-    for (int k = 1; k < kMaxFenetresFigures; ++k)
+    while (Cadre().NombreFigures < kMaxFenetresFigures)
         Commande(24339);
     ASSERT_EQ(Cadre().NombreFigures, kMaxFenetresFigures);
     win16::AnswerMessageBoxes({IDOK});

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -67,6 +68,16 @@ public:
     }
 
     bool headless() const override { return false; }
+    std::string name() const override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string d = driver ? driver : "";
+        const char* v = std::getenv(d == "wayland" ? "WAYLAND_DISPLAY" : "DISPLAY");
+        if (d == "wayland")
+            return v && *v ? v : "wayland-0";
+        if (d == "x11" && v && *v)
+            return v;
+        return d.empty() ? "sdl" : d;
+    }
 
     void set_title(std::string_view utf8) override {
         title_ = utf8;

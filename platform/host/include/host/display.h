@@ -44,6 +44,9 @@ public:
     virtual ~Display() = default;
 
     virtual bool headless() const = 0;
+    // Which screen this is, for programs that keep one copy per screen: the X or
+    // Wayland display's name; "headless" for the twin without a screen.
+    virtual std::string name() const { return headless() ? "headless" : "screen"; }
     // A scripted display whose script has run out: no input will ever come.
     virtual bool input_exhausted() const { return false; }
     // The window title, in UTF-8 (the caller converts from its code page).

@@ -21,6 +21,7 @@ public:
     explicit HeadlessDisplay(const DisplayOptions& options = {});
 
     bool headless() const override { return true; }
+    std::string name() const override { return "headless"; }
     void set_title(std::string_view utf8) override { title_ = utf8; }
     const std::string& title() const override { return title_; }
     void present() override {

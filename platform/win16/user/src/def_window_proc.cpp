@@ -265,6 +265,24 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
+void UpdateSystemMenu(HWND hwnd, HMENU menu) {
+    Window* w = Find(hwnd);
+    if (!w || !menu)
+        return;
+    const bool max = w->style & WS_MAXIMIZE, min = w->style & WS_MINIMIZE;
+    auto set = [&](UINT command, bool on) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    };
+    set(SC_RESTORE, max || min);
+    set(SC_MOVE, !max);
+    set(SC_SIZE, (w->style & WS_THICKFRAME) && !max && !min);
+    set(SC_MINIMIZE, (w->style & WS_MINIMIZEBOX) && !min);
+    set(SC_MAXIMIZE, (w->style & WS_MAXIMIZEBOX) && !max);
+    set(SC_CLOSE, !(w->cls->wc.style & CS_NOCLOSE));
+    // One program on this desktop: no task list to switch through.
+    set(SC_TASKLIST, false);
+}
+
 } // namespace win16
 
 using namespace win16;
@@ -325,6 +343,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSCOMMAND:
         return SysCommand(hwnd, wParam, lParam);
+    case WM_INITMENUPOPUP:
+        if (HIWORD(lParam) && reinterpret_cast<HMENU>(wParam) == w->sys_menu)
+            UpdateSystemMenu(hwnd, w->sys_menu);
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE) &&
             !(s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))))

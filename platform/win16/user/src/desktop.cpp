@@ -79,10 +79,15 @@ void StopDesktop() {
     s.last_message = {};
     s.last_chars.clear();
     s.key_typed = false;
+    SetMainLoopFilter(nullptr);
 }
 
 host::Display* DesktopDisplay() {
     return State().display;
+}
+
+std::string DesktopDisplayName() {
+    return State().display ? State().display->name() : std::string();
 }
 
 } // namespace win16

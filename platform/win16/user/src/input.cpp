@@ -193,7 +193,9 @@ void Text(char32_t c) {
     // character, this is the same character once more: one is enough.
     if (s.key_typed) {
         s.key_typed = false;
-        return;
+        // Only while that key is still down: text after its release is typed anew.
+        if (s.input.async[s.key_typed_vk] & 0x80)
+            return;
     }
     // Otherwise it waits for TranslateMessage, or comes as a message of its own.
     if (s.last_message.message == WM_KEYDOWN && s.last_chars.empty() && s.focus) {
@@ -455,6 +457,7 @@ BOOL TranslateMessage(const MSG* msg) {
     if (same_key) {
         s.last_chars.clear();
         s.key_typed = !chars.empty();
+        s.key_typed_vk = std::uint8_t(msg->wParam & 0xFF);
     }
     if (chars.empty())
         return FALSE;

@@ -552,6 +552,14 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
         case WM_SETFOCUS:
             SetFocus(client);
             return 0;
+        case WM_INITMENUPOPUP:
+            // The maximised document's system menu, opened from the frame's bar.
+            if (c->active && IsZoomed(c->active) &&
+                reinterpret_cast<HMENU>(wParam) == GetSystemMenu(c->active, FALSE)) {
+                UpdateSystemMenu(c->active, reinterpret_cast<HMENU>(wParam));
+                return 0;
+            }
+            break;
         case WM_SYSCOMMAND:
             // Alt+- opens the active document's system menu: on its caption, or first in
             // the bar when it is maximised.

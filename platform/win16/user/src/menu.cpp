@@ -435,8 +435,10 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
         w->sys_menu = nullptr;
         return nullptr;
     }
-    if (!w->sys_menu)
+    if (!w->sys_menu) {
         w->sys_menu = DefaultSystemMenu(w->style & WS_CHILD);
+        UpdateSystemMenu(hwnd, w->sys_menu);
+    }
     return w->sys_menu;
 }
 

@@ -99,8 +99,11 @@ public:
         ++s.modal_depth;
         MSG m;
         while (!done_ && NextModalMessage(m)) {
-            TranslateMessage(&m);
             Handle(m);
+            // The key that ends the menu is the menu's: its character must not
+            // reach the window that gets the focus back (Enter would act twice).
+            if (!done_)
+                TranslateMessage(&m);
             if (!Find(owner_))
                 break;
         }
@@ -119,6 +122,13 @@ public:
     void Press(POINT p) {
         button_ = true;
         MouseDown(p);
+    }
+
+    // The button went down on what opened the menu (a system menu box): the
+    // menu stays open when it is released there.
+    void PressOnOpener() {
+        button_ = true;
+        just_opened_ = true;
     }
 
     int BarIndexByMnemonic(char c) const {
@@ -693,7 +703,7 @@ LRESULT TrackMenuFromFrame(HWND hwnd, UINT hit, POINT p, WPARAM key) {
         Tracker t(hwnd, nullptr, true);
         t.StartWithPopup(sys, POINT{cap.left, cap.bottom}, keyboard);
         if (!keyboard)
-            t.Press(p);
+            t.PressOnOpener();
         t.Run();
         return 0;
     }
@@ -726,15 +736,52 @@ bool GetMenuItemRectOnScreen(HWND hwnd, HMENU menu, int position, RECT* rect) {
 }
 
 bool GetPopupItemRectOnScreen(HWND hwnd, int bar_position, int item, RECT* rect) {
+    return GetMenuPathRectOnScreen(hwnd, {bar_position, item}, rect);
+}
+
+bool GetSystemMenuItemRectOnScreen(HWND hwnd, int item, RECT* rect) {
+    Window* w = Find(hwnd);
+    if (!w || !rect || !(w->style & WS_SYSMENU))
+        return false;
+    RECT cap = CaptionRect(*w);
+    if (item < 0) {
+        *rect = {cap.left, cap.top, cap.left + GetSystemMetrics(SM_CXSIZE), cap.bottom};
+        return true;
+    }
+    Menu* popup = FindMenu(GetSystemMenu(hwnd, FALSE));
+    if (!popup || item >= int(popup->items.size()))
+        return false;
+    *rect = ItemRect(hwnd, PopupRect(hwnd, *popup, POINT{cap.left, cap.bottom}), *popup, item);
+    return true;
+}
+
+bool GetMenuPathRectOnScreen(HWND hwnd, const std::vector<int>& path, RECT* rect) {
     Window* w = Find(hwnd);
     RECT title;
-    if (!w || !rect || !MenuBarItemRect(hwnd, bar_position, &title))
+    if (!w || !rect || path.empty() || !MenuBarItemRect(hwnd, path[0], &title))
         return false;
-    Menu* popup = FindMenu(GetSubMenu(w->menu, bar_position));
-    if (!popup || item < 0 || item >= int(popup->items.size()))
-        return false;
-    *rect = ItemRect(hwnd, PopupRect(hwnd, *popup, POINT{title.left, title.bottom}), *popup, item);
-    return true;
+    if (path.size() == 1) {
+        *rect = title;
+        return true;
+    }
+    // Each popup opens where the tracker puts it: under its bar item, or beside
+    // the item it hangs from.
+    HMENU menu = GetSubMenu(w->menu, path[0]);
+    POINT at{title.left, title.bottom};
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        Menu* popup = FindMenu(menu);
+        if (!popup || path[k] < 0 || path[k] >= int(popup->items.size()))
+            return false;
+        RECT pr = PopupRect(hwnd, *popup, at);
+        RECT item = ItemRect(hwnd, pr, *popup, path[k]);
+        if (k + 1 == path.size()) {
+            *rect = item;
+            return true;
+        }
+        menu = GetSubMenu(menu, path[k]);
+        at = POINT{pr.right - 4, item.top - 1};
+    }
+    return false;
 }
 
 } // namespace win16

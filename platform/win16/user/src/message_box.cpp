@@ -2,8 +2,10 @@
 // by mouse or keyboard (or by answers a test gave in advance); focus goes back to
 // where it was.
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 
+#include "core/codepage.h"
 #include "frame_painter.h"
 #include "menu_store.h"
 #include "surface_bridge.h"
@@ -217,6 +219,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
     std::string title = caption ? caption : "Erreur";
     history.push_back({body, title, style, 0});
     std::size_t record = history.size() - 1;
+    // Without a screen the box is still read: on standard error.
+    if (s.display && s.display->headless()) {
+        std::string line = body;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::erase(line, '\r');
+        std::fprintf(stderr, "%s: %s\n", core::to_utf8(core::CodePage::Cp1252, title).c_str(),
+                     core::to_utf8(core::CodePage::Cp1252, line).c_str());
+    }
     Box box;
     UINT kind = style & MB_TYPEMASK;
     box.buttons = kind < std::size(kButtons) ? kButtons[kind] : kButtons[0];

@@ -145,11 +145,13 @@ bool WaitForInput(std::uint32_t timeout_ms) {
         return true;
     if (next - now < timeout_ms)
         timeout_ms = std::uint32_t(next - now);
-    if (s.display->headless()) {
-        auto* headless = static_cast<host::HeadlessDisplay*>(s.display);
-        if (headless->script_done() && next == std::numeric_limits<std::uint64_t>::max())
-            return false;
-    }
+    // Without a display nothing more can come once the script has run out: only
+    // a timer's first tick is still waited for (the end of a logo, a deferred
+    // step); timers that already tick again and again would keep the run going
+    // for ever.
+    if (s.display->headless() && static_cast<host::HeadlessDisplay*>(s.display)->script_done() &&
+        std::none_of(s.timers.begin(), s.timers.end(), [](const Timer& t) { return !t.ticked; }))
+        return false;
     FlushFrames();
     // The picture is shown when the program goes idle, at most about sixty times a second.
     static std::uint64_t last_present = 0;
@@ -166,6 +168,17 @@ bool WaitForInput(std::uint32_t timeout_ms) {
     return true;
 }
 
+namespace {
+std::function<bool(MSG&)>& MainLoopFilter() {
+    static std::function<bool(MSG&)> filter;
+    return filter;
+}
+} // namespace
+
+void SetMainLoopFilter(std::function<bool(MSG&)> filter) {
+    MainLoopFilter() = std::move(filter);
+}
+
 Step DispatchOne() {
     MSG m;
     if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
@@ -175,6 +188,8 @@ Step DispatchOne() {
         PostQuitMessage(int(m.wParam));
         return Step::Quit;
     }
+    if (State().modal_depth == 0 && MainLoopFilter() && MainLoopFilter()(m))
+        return Step::Dispatched;
     TranslateMessage(&m);
     DispatchMessage(&m);
     return Step::Dispatched;
@@ -302,8 +317,10 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
         if (Timer* t = DueTimer(hwnd)) {
             *msg = MSG{t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc), 0, {}};
             Stamp(*msg);
-            if (remove)
+            if (remove) {
                 t->due = Clock().now_ms() + t->period;
+                t->ticked = true;
+            }
             return TRUE;
         }
     return FALSE;

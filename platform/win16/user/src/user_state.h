@@ -57,6 +57,9 @@ struct Timer {
     UINT period;
     std::uint64_t due;
     TIMERPROC proc;
+    // It ticked since it was set: a repeating timer, which alone never keeps a
+    // run without input going.
+    bool ticked = false;
 };
 
 struct InputState {
@@ -107,6 +110,7 @@ struct UserState {
     MSG last_message{};
     std::string last_chars; // characters of the last key-down taken from the queue
     bool key_typed = false; // TranslateMessage made the characters of that key-down
+    std::uint8_t key_typed_vk = 0; // and the key it was
     int send_depth = 0;
     int modal_depth = 0;
 };
@@ -180,6 +184,9 @@ void ResetInput();
 // Menus.
 void DestroyMenusOf(Window& w);
 LRESULT TrackMenuFromFrame(HWND hwnd, UINT hit, POINT screen_point, WPARAM key);
+// Greys the items of a window's system menu that its state forbids (moving a
+// maximised window, restoring a normal one...).
+void UpdateSystemMenu(HWND hwnd, HMENU menu);
 bool MenuBarItemRect(HWND hwnd, int position, RECT* rect);
 int MenuBarItemAt(HWND hwnd, POINT screen_point);
 void ResetMenus();

@@ -704,6 +704,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
     default:
         return was_visible;
     }
+    // The system menu offers what the new state allows.
+    if ((w = Find(hwnd)) && w->sys_menu)
+        UpdateSystemMenu(hwnd, w->sys_menu);
     return was_visible;
 }
 

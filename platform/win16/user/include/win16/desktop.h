@@ -17,9 +17,16 @@ void StartDesktop(host::Display& display);
 // Destroys every window, menu and timer and forgets the display.
 void StopDesktop();
 host::Display* DesktopDisplay();
+// The name of the screen under the desktop (empty without one).
+std::string DesktopDisplayName();
 
 // Takes the host's waiting events into the queue as Windows 3.x input messages.
 void PumpHostEvents();
+
+// What the program's own loop does with a message before translating and
+// dispatching it (its accelerators, MDI keys, modeless dialogs); true when taken.
+// RunUntilIdle and RunUntil, which stand in for that loop, apply it.
+void SetMainLoopFilter(std::function<bool(MSG&)> filter);
 
 // Dispatches messages until nothing is queued, no paint is due and the script of
 // the headless host has run out (its pauses pass on the virtual clock). Timers
@@ -44,5 +51,12 @@ const std::vector<MessageBoxRecord>& MessageBoxHistory();
 bool GetMenuItemRectOnScreen(HWND hwnd, HMENU menu, int position, RECT* rect);
 // Where item of the popup under bar item bar_position shows when that popup opens.
 bool GetPopupItemRectOnScreen(HWND hwnd, int bar_position, int item, RECT* rect);
+// Where the last item of a path shows once the popups before it are open: path[0]
+// is the bar position, then the position in each popup in turn (one element: the
+// bar item itself).
+bool GetMenuPathRectOnScreen(HWND hwnd, const std::vector<int>& path, RECT* rect);
+// Where item of a window's own system menu shows when it opens from the caption;
+// item -1: the system menu box on the caption.
+bool GetSystemMenuItemRectOnScreen(HWND hwnd, int item, RECT* rect);
 
 } // namespace win16

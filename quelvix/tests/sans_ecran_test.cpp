@@ -1,0 +1,158 @@
+// The real program without a display: it always ends, says on standard error
+// what its message boxes say, and fails when its script could not do its work.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "programme_fixture.h"
+
+extern char** environ;
+
+namespace quelvix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fin {
+    bool finie = false;
+    int code = -1;
+    std::string sortie, erreurs;
+};
+
+std::string Lit(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// Runs the program headless in dossier, with its own runtime folder unless
+// runtime is given; a run that has not ended after the delay is killed and
+// reported as not ended.
+Fin Lance(const fs::path& dossier, std::vector<std::string> arguments, const std::string& runtime = "",
+          int secondes = 60) {
+    const std::string programme = QUELVIX_PROGRAMME;
+    arguments.insert(arguments.begin(), programme);
+    std::vector<char*> argv;
+    for (auto& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path rt = runtime.empty() ? dossier / "rt" : fs::path(runtime);
+    fs::create_directories(rt);
+    fs::permissions(rt, fs::perms::owner_all);
+    std::vector<std::string> env = {"HOST_DISPLAY=headless", "XDG_RUNTIME_DIR=" + rt.string()};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) && std::strncmp(*e, "HOST_DISPLAY=", 13))
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = (dossier / "sortie.txt").string(), err = (dossier / "erreurs.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string ici = fs::current_path().string();
+    fs::current_path(dossier);
+    pid_t pid = 0;
+    const int r = posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), envp.data());
+    fs::current_path(ici);
+    posix_spawn_file_actions_destroy(&actions);
+    Fin fin;
+    if (r != 0)
+        return fin;
+    int etat = 0;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(secondes);
+    while (waitpid(pid, &etat, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limite) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &etat, 0);
+            fin.sortie = Lit(out);
+            fin.erreurs = Lit(err);
+            return fin;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    fin.finie = WIFEXITED(etat);
+    fin.code = WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+    fin.sortie = Lit(out);
+    fin.erreurs = Lit(err);
+    return fin;
+}
+
+class SansEcran : public testing::Test {
+protected:
+    void SetUp() override {
+        dossier = fs::path(DossierExecution()) /
+                  testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(dossier);
+    }
+    void TearDown() override { fs::remove_all(dossier); }
+    fs::path dossier;
+};
+
+TEST_F(SansEcran, TheExampleIsDraggedSavedAndPictured) {
+    const Fin f = Lance(dossier, {"--exemple"});
+    ASSERT_TRUE(f.finie) << f.erreurs;
+    EXPECT_EQ(f.code, 0) << f.erreurs;
+    const std::string texte = Lit(dossier / "exemple.qvf");
+    EXPECT_NE(texte.find("Objet libre P"), std::string::npos);
+    EXPECT_EQ(texte.find("param\xE8tres: 2, 3"), std::string::npos) << "P has moved";
+    EXPECT_GT(fs::file_size(dossier / "quelvix.png"), 1000u);
+}
+
+TEST_F(SansEcran, AFigureThatFailsToLoadStillEnds) {
+    const std::string faux = std::string(kFigure) + "Phrase inconnue\r\n";
+    std::ofstream(dossier / "faux.qvf", std::ios::binary) << faux;
+    Fin f = Lance(dossier, {"faux.qvf"});
+    ASSERT_TRUE(f.finie) << "still running after a faulty text";
+    EXPECT_EQ(f.code, 0);
+    EXPECT_NE(f.erreurs.find("Phrase inconnue"), std::string::npos) << f.erreurs;
+    // Over 60,000 bytes: refused with its message, and the run ends.
+    std::ofstream(dossier / "long.qvf", std::ios::binary) << std::string(60001, 'x');
+    f = Lance(dossier, {"long.qvf"});
+    ASSERT_TRUE(f.finie) << "still running after a file too long";
+    EXPECT_EQ(f.code, 0);
+    EXPECT_FALSE(f.erreurs.empty());
+}
+
+TEST_F(SansEcran, AScriptThatCannotSaveFails) {
+    // The example's file is protected: the save is refused.
+    std::ofstream(dossier / "exemple.qvf") << "x";
+    fs::permissions(dossier / "exemple.qvf", fs::perms::owner_read | fs::perms::group_read);
+    const Fin f = Lance(dossier, {"--exemple"});
+    fs::permissions(dossier / "exemple.qvf", fs::perms::owner_all);
+    ASSERT_TRUE(f.finie) << "still running after a failed save";
+    EXPECT_NE(f.code, 0);
+    EXPECT_EQ(f.sortie.find("dragged and saved"), std::string::npos) << f.sortie;
+    EXPECT_NE(f.erreurs.find("quelvix: "), std::string::npos) << f.erreurs;
+}
+
+// A copy already runs on this screen (the test's own, without a display): the
+// example goes to it, and the scripted run says it did nothing.
+TEST_F(SansEcran, AnExampleHandedOverIsNoSuccess) {
+    host::DisplayOptions o;
+    o.width = 800;
+    o.height = 600;
+    host::HeadlessDisplay display(o);
+    InstalleProgramme(display);
+    auto app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
+    app->InitInstance();
+    win16::RunUntilIdle();
+    const Fin f = Lance(dossier, {"--exemple"}, DossierExecution());
+    EXPECT_TRUE(f.finie);
+    EXPECT_NE(f.code, 0);
+    EXPECT_NE(f.erreurs.find("already running"), std::string::npos) << f.erreurs;
+    app.reset();
+    win16::StopDesktop();
+}
+
+} // namespace
+} // namespace quelvix::test
