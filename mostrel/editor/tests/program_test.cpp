@@ -63,7 +63,6 @@ public:
     bool headless() const override { return false; }
     void set_title(std::string_view utf8) override { script.set_title(utf8); }
     const std::string& title() const override { return script.title(); }
-    void present() override {}
     bool capture(host::FrameBuffer& out) override {
         out = frame();
         return true;
@@ -86,6 +85,7 @@ protected:
         Look();
         return script.wait_event(event, timeout_ms);
     }
+    void show(const host::PixelRect&) override {}
 
 private:
     void Look() {
@@ -378,7 +378,6 @@ public:
     bool headless() const override { return false; }
     void set_title(std::string_view utf8) override { script.set_title(utf8); }
     const std::string& title() const override { return script.title(); }
-    void present() override {}
     bool capture(host::FrameBuffer& out) override {
         out = frame();
         return true;
@@ -397,6 +396,7 @@ protected:
         Fail();
         return script.wait_event(event, timeout_ms);
     }
+    void show(const host::PixelRect&) override {}
 
 private:
     // Some turns after the last event, so that the program has taken them all.
