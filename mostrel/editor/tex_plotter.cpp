@@ -71,6 +71,11 @@ std::string TexNumber(std::int32_t v) {
     return s;
 }
 
+namespace {
+// The text is handed to the file in pieces of about this size.
+constexpr std::size_t kSpillBytes = 1 << 16;
+} // namespace
+
 TexPlotter::TexPlotter(const std::string& file_name, const std::string& date) : file_name_(file_name) {
     out_ = "%TeX representation of Mostrel picture (version 1.96)\n%FILE: " + file_name + "\n%DATE: ";
     if (date.empty()) {
@@ -83,7 +88,7 @@ TexPlotter::TexPlotter(const std::string& file_name, const std::string& date) : 
         out_ += date;
     }
     out_ += "%------------\n";
-    out_.reserve(1 << 20);
+    out_.reserve(kSpillBytes + 4096);
     unit_dim_ = Str("UnitDim", "pt");
     auto colours = Strs("ColWidth");
     auto prefs = Strs("PrefStr"), posts = Strs("PostStr");
@@ -133,12 +138,38 @@ void TexPlotter::BeginPicture(int pass) {
     out_ += "\n\\begin{picture}(" + TexNumber(std::int32_t(w)) + "," + TexNumber(std::int32_t(h)) + ")\n";
 }
 
+TexPlotter::~TexPlotter() {
+    if (file_)
+        file_->Discard();
+}
+
 int TexPlotter::Close() {
+    if (closed_)
+        return 0;
     out_ += "\\end{picture}\n";
-    return WriteWholeFile(file_name_, out_.data(), out_.size());
+    Spill();
+    closed_ = true;
+    std::unique_ptr<FileOutStream> file = std::move(file_);
+    if (file->error()) {
+        file->Discard();
+        return 0;
+    }
+    return file->Close();
+}
+
+void TexPlotter::Spill() {
+    // The file is made by the first text that reaches it.
+    if (!file_)
+        file_ = std::make_unique<FileOutStream>(file_name_, 0x8000);
+    if (!file_->error())
+        StreamWrite(*file_, out_.data(), std::int32_t(out_.size()));
+    spilled_ += out_.size();
+    out_.clear();
 }
 
 void TexPlotter::Put(Point p) {
+    if (out_.size() >= kSpillBytes) [[unlikely]]
+        Spill();
     std::int64_t x = std::int64_t(p.x - extent_.x1) * scale_up_ * 100 / scale_dn_;
     std::int64_t y = std::int64_t(extent_.y2 - p.y) * scale_up_ * 100 / scale_dn_;
     out_ += "\\put(";
