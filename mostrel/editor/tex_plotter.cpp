@@ -1,8 +1,10 @@
 #include "tex_plotter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "mostrel/resource.h"
@@ -44,20 +46,37 @@ std::vector<std::string> Strs(const char* key) {
 
 namespace {
 
+// "00" to "99", two characters each: numbers are written two digits at a time.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[std::size_t(2 * i)] = char('0' + i / 10);
+        t[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return t;
+}();
+
 // Appends "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front.
 void AppendNumber(std::string& out, std::int64_t v) {
     char buffer[32];
     char* end = buffer + sizeof buffer;
     char* p = end;
     std::uint64_t a = v < 0 ? std::uint64_t(-v) : std::uint64_t(v);
-    *--p = char('0' + a % 10);
-    *--p = char('0' + a / 10 % 10);
+    auto pair = [&](std::uint64_t two) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[std::size_t(2 * two)], 2);
+    };
+    pair(a % 100);
     *--p = '.';
     a /= 100;
-    do {
-        *--p = char('0' + a % 10);
-        a /= 10;
-    } while (a);
+    while (a >= 100) {
+        pair(a % 100);
+        a /= 100;
+    }
+    if (a >= 10)
+        pair(a);
+    else
+        *--p = char('0' + a);
     if (v < 0)
         *--p = '-';
     out.append(p, std::size_t(end - p));
