@@ -143,8 +143,16 @@ protected:
     bool next_event(Event& event) override {
         if (!pending_.empty())
             return take(event);
+        // Asking the window system costs a round of system calls: programs poll
+        // many times in a turn, so it is asked at most once a millisecond, and
+        // what it already gave is taken from SDL's queue.
+        const std::uint64_t now = clock_.now_ms();
+        if (now != last_pump_ms_) {
+            last_pump_ms_ = now;
+            sdl_.SDL_PumpEvents();
+        }
         SDL_Event e;
-        while (sdl_.SDL_PollEvent(&e)) {
+        while (sdl_.SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             translate(e);
             if (!pending_.empty())
                 return take(event);
@@ -378,6 +386,7 @@ private:
     SDL_Cursor* cursors_[std::size_t(CursorShape::Hidden)] = {};
     std::string title_;
     RealClock clock_;
+    std::uint64_t last_pump_ms_ = ~std::uint64_t(0);
     std::deque<Event> pending_;
     std::uint8_t buttons_ = 0;
     int last_x_ = 0, last_y_ = 0;

@@ -23,7 +23,8 @@ namespace host {
     X(SDL_FillRect)                                                                             \
     X(SDL_SetSurfaceBlendMode)                                                                  \
     X(SDL_StartTextInput)                                                                       \
-    X(SDL_PollEvent)                                                                            \
+    X(SDL_PumpEvents)                                                                           \
+    X(SDL_PeepEvents)                                                                           \
     X(SDL_WaitEventTimeout)                                                                     \
     X(SDL_OpenAudioDevice)                                                                      \
     X(SDL_CloseAudioDevice)                                                                     \
