@@ -35,18 +35,21 @@ def load():
 
 
 def run(cmd, env=None, cwd=None):
-    """Runs to the end; CPU ms (user + system), peak resident KiB, wall ms."""
+    """Runs to the end; CPU ms (user + system), peak resident KiB, wall ms.
+
+    The peak is GNU time's: a child forked from this interpreter would count
+    the interpreter's own pages as its peak."""
     start = time.perf_counter()
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env,
-                            cwd=cwd)
+    proc = subprocess.Popen(["/usr/bin/time", "-f", "%M"] + cmd, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, env=env, cwd=cwd)
     err = proc.stderr.read()
     _, status, usage = os.wait4(proc.pid, 0)
     proc.returncode = status
     wall = (time.perf_counter() - start) * 1000
     if status != 0:
         raise RuntimeError(f"{cmd[0]} failed ({status}): {err.decode(errors='replace')[:400]}")
-    return {"cpu": (usage.ru_utime + usage.ru_stime) * 1000, "rss": usage.ru_maxrss, "wall": wall,
-            "stderr": err}
+    return {"cpu": (usage.ru_utime + usage.ru_stime) * 1000,
+            "rss": int(err.decode().strip().splitlines()[-1]), "wall": wall}
 
 
 def instructions(cmd, env=None, cwd=None):
@@ -234,12 +237,15 @@ def idle(args):
 
 
 def start(args):
+    """QUELVIX starts with SANSTITRE, without its one-second title logo."""
     work = tempfile.mkdtemp(prefix="peers_start_")
     helper = tools(work)["paint_time"]
     x = Xserver()
     say(f"== start to the painted figure, ms; {load()}")
     try:
         for name, ours_cmd, peer_cmd in pairs(work):
+            if ours_cmd[0] == QUELVIX:
+                ours_cmd = [QUELVIX, "SANSTITRE"] + ours_cmd[1:]
             ours, peer = [], []
             for _ in range(args.runs):
                 for cmd, out in ((ours_cmd, ours), (peer_cmd, peer)):
@@ -352,10 +358,14 @@ def engine(args):
     bench = os.path.join(BUILD, "bench")
     say(f"== engines against their bounds and peers (Google Benchmark CPU time); {load()}")
     cases = [
-        ("stored expressions of a figure's pools / muparser, same expressions",
+        ("stored expressions (70 x 5-15 operations) / muparser, same expressions",
          os.path.join(bench, "kormila", "bench_kormila_muparser"),
          "BM_Evaluation(ExpressionsStockees|Muparser)/1$",
          "BM_EvaluationExpressionsStockees/1", "BM_EvaluationMuparser/1"),
+        ("stored expressions (190 x 2-4 operations) / muparser, same expressions",
+         os.path.join(bench, "kormila", "bench_kormila_muparser"),
+         "BM_Evaluation(ExpressionsStockees|Muparser)/2$",
+         "BM_EvaluationExpressionsStockees/2", "BM_EvaluationMuparser/2"),
         ("emulated VGA write-mode-2 fill / tight byte loop",
          os.path.join(bench, "pc", "bench_pc"), "BM_FillScreen",
          "BM_FillScreenWriteMode2", "BM_FillScreenTightLoop"),

@@ -10,7 +10,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../scripts/env.sh"
 
-peers=(kig xfig fig2dev libmuparser-dev xvfb xauth xdotool valgrind)
+peers=(kig xfig fig2dev libmuparser-dev xvfb xauth xdotool valgrind time)
 missing=()
 for p in "${peers[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
