@@ -23,6 +23,7 @@ MOSTREL = os.path.join(BUILD, "mostrel", "mostrel")
 QUELVIX = os.path.join(BUILD, "quelvix", "quelvix")
 PICTURES = os.path.join(BUILD, "bench", "mostrel", "bench_mostrel_peer_pictures")
 HERE = os.path.dirname(os.path.abspath(__file__))
+XFIG = "/usr/libexec/xfig/xfig"
 
 
 def say(*parts):
@@ -169,18 +170,19 @@ def cpu_ns(pid):
 
 
 def stop(proc):
+    """Ends the program and what it started (xfig is started by a script)."""
     if proc.poll() is None:
-        proc.terminate()
         try:
+            os.killpg(proc.pid, signal.SIGTERM)
             proc.wait(timeout=5)
         except subprocess.TimeoutExpired:
-            proc.kill()
+            os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
 
 
 def idle_cpu(cmd, env, cwd, settle, span):
     proc = subprocess.Popen(cmd, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+                            stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         time.sleep(settle)
         if proc.poll() is not None:
@@ -210,7 +212,9 @@ def pairs(work):
     mzl, fig = drawings(work)
     return [
         ("QUELVIX figure window (250 objects) / Kig", [QUELVIX, qvf], ["kig", kig]),
-        ("MOSTREL editor (10,000 items) / xfig", [MOSTREL, mzl], ["xfig", fig]),
+        # The program itself, not the script that picks its locale and runs it.
+        ("MOSTREL editor (10,000 items) / xfig", [MOSTREL, mzl],
+         [XFIG if os.path.exists(XFIG) else "xfig", fig]),
     ]
 
 
@@ -290,7 +294,7 @@ def drag_cpu(cmd, env, cwd, tool, area, settle, steps, pace):
     sys.path.insert(0, HERE)
     from figures import P
     proc = subprocess.Popen(cmd, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+                            stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         time.sleep(settle)
         where = find_point(tool, env, area, P)

@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
     const double start = now_ms();
     pid_t pid = fork();
     if (pid == 0) {
+        /* A group of its own, so that a program started through a wrapper
+         * script ends with it; its output is not ours. */
+        setpgid(0, 0);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
         execvp(argv[3], argv + 3);
         _exit(127);
     }
@@ -81,10 +86,10 @@ int main(int argc, char** argv) {
     printf("%.1f %d %d\n", last_change < 0 ? -1.0 : last_change - start, changes, (int)pid);
     fflush(stdout);
     if (pid > 0) {
-        kill(pid, SIGTERM);
+        kill(-pid, SIGTERM);
         for (int i = 0; i < 50 && waitpid(pid, NULL, WNOHANG) == 0; ++i)
             usleep(20000);
-        kill(pid, SIGKILL);
+        kill(-pid, SIGKILL);
         waitpid(pid, NULL, 0);
     }
     XCloseDisplay(x);
