@@ -7,6 +7,7 @@ Goals: tex, idle, drag, start, engine (see bench/peers/README.md). Run through
 bench/peers/run.sh, which installs the peers and builds the programs first.
 """
 import argparse
+import json
 import os
 import re
 import shutil
@@ -344,17 +345,13 @@ def drag(args):
 def gbench(binary, pattern, reps):
     out = subprocess.run([binary, f"--benchmark_filter={pattern}",
                           f"--benchmark_repetitions={reps}", "--benchmark_min_time=0.2",
-                          "--benchmark_report_aggregates_only=false", "--benchmark_format=csv"],
+                          "--benchmark_format=json"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
     times = {}
-    for line in out.splitlines():
-        if not line.startswith('"BM_'):
+    for run in json.loads(out).get("benchmarks", []):
+        if run.get("run_type") == "aggregate":
             continue
-        cells = line.split(",")
-        name = cells[0].strip('"')
-        if name.endswith(("_mean", "_median", "_stddev", "_cv")):
-            continue
-        times.setdefault(name, []).append(float(cells[3]))  # cpu_time
+        times.setdefault(run["name"], []).append(float(run["cpu_time"]))
     return times
 
 
