@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache pkg-config git
     libsdl2-dev libpng-dev libfreetype-dev libfontconfig-dev libcairo2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-urw-base35 console-setup-linux
     xvfb xauth libx11-dev libxtst6 zlib1g-dev
     poppler-utils

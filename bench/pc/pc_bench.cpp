@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "host/headless_display.h"
 #include "pc/machine.h"
+#include "pc/presenter.h"
 
 namespace {
 
@@ -167,5 +169,85 @@ BENCHMARK(BM_Present60Frames)
     ->Args({800, 600})
     ->Args({1024, 768})
     ->Unit(benchmark::kMillisecond);
+
+
+
+// The planes of a 640 x 480 screen filled with a pattern, and its sixteen colours.
+void fill_pattern(pc::Machine& machine) {
+    for (std::uint32_t i = 0; i < 0x10000; ++i)
+        for (int p = 0; p < 4; ++p)
+            machine.vga().set_plane(p, i, std::uint8_t(i * (p + 3)));
+}
+
+// One frame of the planar screen turned into host pixels by the presenter,
+// without showing it: what the machine does each time the picture changed.
+void BM_RenderFrame(benchmark::State& state) {
+    host::HeadlessDisplay display;
+    auto machine = make_machine(display, 0x12);
+    if (!machine) {
+        state.SkipWithError("no ROM fonts");
+        return;
+    }
+    fill_pattern(*machine);
+    pc::Presenter presenter;
+    host::FrameBuffer frame;
+    for (auto _ : state) {
+        presenter.render(machine->vga(), machine->fonts(), machine->mouse().overlay(), 0, frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 640 * 480);
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+
+// The bound the presenter is measured against: the same planes turned into
+// the same pixels by a loop that knows the mode, the start address and the
+// colours beforehand. Both give equal pictures, checked once.
+void planar_to_packed(const std::uint32_t* planes, const std::array<std::uint32_t, 16>& lut,
+                      const std::array<std::uint64_t, 256>& spread, host::FrameBuffer& frame) {
+    for (int y = 0; y < 480; ++y) {
+        const std::uint32_t* src = planes + y * 80;
+        std::uint32_t* out = frame.row(y);
+        for (int i = 0; i < 80; ++i) {
+            const std::uint32_t w = src[i];
+            const std::uint64_t v = spread[w & 0xFF] | spread[(w >> 8) & 0xFF] << 1 |
+                                    spread[(w >> 16) & 0xFF] << 2 | spread[w >> 24] << 3;
+            for (int j = 0; j < 8; ++j)
+                out[j] = lut[(v >> (8 * j)) & 0x0F];
+            out += 8;
+        }
+    }
+}
+
+void BM_RenderTightLoop(benchmark::State& state) {
+    host::HeadlessDisplay display;
+    auto machine = make_machine(display, 0x12);
+    if (!machine) {
+        state.SkipWithError("no ROM fonts");
+        return;
+    }
+    fill_pattern(*machine);
+    std::vector<std::uint32_t> planes(machine->vga().planes(), machine->vga().planes() + 0x10000);
+    std::array<std::uint32_t, 16> lut;
+    for (int c = 0; c < 16; ++c)
+        lut[std::size_t(c)] = machine->vga().dac().colour(machine->vga().attributes().dac_index(c));
+    std::array<std::uint64_t, 256> spread{};
+    for (int b = 0; b < 256; ++b)
+        for (int j = 0; j < 8; ++j)
+            if (b & (0x80 >> j))
+                spread[std::size_t(b)] |= std::uint64_t(1) << (8 * j);
+    host::FrameBuffer frame(640, 480);
+    for (auto _ : state) {
+        planar_to_packed(planes.data(), lut, spread, frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 640 * 480);
+
+    pc::Presenter presenter;
+    host::FrameBuffer rendered;
+    presenter.render(machine->vga(), machine->fonts(), machine->mouse().overlay(), 0, rendered);
+    if (!(rendered == frame))
+        state.SkipWithError("the presenter's picture differs from the loop's");
+}
+BENCHMARK(BM_RenderTightLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // Takes outside bytes as a picture file: a refused file must leave nothing
 // behind; an accepted one is written, printed, measured and drawn as TeX.
 #include <cstdlib>
+#include <filesystem>
 
 #include "editor/items.h"
 #include "editor/picture_file.h"
@@ -34,12 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         HitDistance(*p, {0, 0}, nullptr);
         RectTest(*p, {-10, -10, 10, 10}, nullptr);
     }
-    TexPlotter tex("/dev/null", "-\n");
+    // Never closed: a text long enough to reach its temporary file leaves nothing.
+    static const std::string tex_path =
+        (std::filesystem::temp_directory_path() / "picture_fuzz.tex").string();
+    TexPlotter tex(tex_path, "-\n");
     tex.SetExtent({-32767, -32767, 32767, 32767});
     tex.BeginPicture(2);
     for (Prim* p = pic.items.head; p; p = p->next)
         p->Draw(tex, 0);
-    volatile std::size_t sink = text.size() + tex.text().size();
+    volatile std::size_t sink = text.size() + tex.size();
     (void)sink;
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "tex_plotter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "mostrel/resource.h"
@@ -44,20 +46,37 @@ std::vector<std::string> Strs(const char* key) {
 
 namespace {
 
+// "00" to "99", two characters each: numbers are written two digits at a time.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[std::size_t(2 * i)] = char('0' + i / 10);
+        t[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return t;
+}();
+
 // Appends "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front.
 void AppendNumber(std::string& out, std::int64_t v) {
     char buffer[32];
     char* end = buffer + sizeof buffer;
     char* p = end;
     std::uint64_t a = v < 0 ? std::uint64_t(-v) : std::uint64_t(v);
-    *--p = char('0' + a % 10);
-    *--p = char('0' + a / 10 % 10);
+    auto pair = [&](std::uint64_t two) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[std::size_t(2 * two)], 2);
+    };
+    pair(a % 100);
     *--p = '.';
     a /= 100;
-    do {
-        *--p = char('0' + a % 10);
-        a /= 10;
-    } while (a);
+    while (a >= 100) {
+        pair(a % 100);
+        a /= 100;
+    }
+    if (a >= 10)
+        pair(a);
+    else
+        *--p = char('0' + a);
     if (v < 0)
         *--p = '-';
     out.append(p, std::size_t(end - p));
@@ -71,6 +90,11 @@ std::string TexNumber(std::int32_t v) {
     return s;
 }
 
+namespace {
+// The text is handed to the file in pieces of about this size.
+constexpr std::size_t kSpillBytes = 1 << 16;
+} // namespace
+
 TexPlotter::TexPlotter(const std::string& file_name, const std::string& date) : file_name_(file_name) {
     out_ = "%TeX representation of Mostrel picture (version 1.96)\n%FILE: " + file_name + "\n%DATE: ";
     if (date.empty()) {
@@ -83,7 +107,7 @@ TexPlotter::TexPlotter(const std::string& file_name, const std::string& date) : 
         out_ += date;
     }
     out_ += "%------------\n";
-    out_.reserve(1 << 20);
+    out_.reserve(kSpillBytes + 4096);
     unit_dim_ = Str("UnitDim", "pt");
     auto colours = Strs("ColWidth");
     auto prefs = Strs("PrefStr"), posts = Strs("PostStr");
@@ -133,12 +157,38 @@ void TexPlotter::BeginPicture(int pass) {
     out_ += "\n\\begin{picture}(" + TexNumber(std::int32_t(w)) + "," + TexNumber(std::int32_t(h)) + ")\n";
 }
 
+TexPlotter::~TexPlotter() {
+    if (file_)
+        file_->Discard();
+}
+
 int TexPlotter::Close() {
+    if (closed_)
+        return 0;
     out_ += "\\end{picture}\n";
-    return WriteWholeFile(file_name_, out_.data(), out_.size());
+    Spill();
+    closed_ = true;
+    std::unique_ptr<FileOutStream> file = std::move(file_);
+    if (file->error()) {
+        file->Discard();
+        return 0;
+    }
+    return file->Close();
+}
+
+void TexPlotter::Spill() {
+    // The file is made by the first text that reaches it.
+    if (!file_)
+        file_ = std::make_unique<FileOutStream>(file_name_, 0x8000);
+    if (!file_->error())
+        StreamWrite(*file_, out_.data(), std::int32_t(out_.size()));
+    spilled_ += out_.size();
+    out_.clear();
 }
 
 void TexPlotter::Put(Point p) {
+    if (out_.size() >= kSpillBytes) [[unlikely]]
+        Spill();
     std::int64_t x = std::int64_t(p.x - extent_.x1) * scale_up_ * 100 / scale_dn_;
     std::int64_t y = std::int64_t(extent_.y2 - p.y) * scale_up_ * 100 / scale_dn_;
     out_ += "\\put(";

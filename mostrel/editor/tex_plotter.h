@@ -2,23 +2,31 @@
 // Writes the drawing of picture items as LaTeX picture code with line
 // specials; every command text comes from the resource context "TEX".
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "measure.h"
+#include "mostrel/stream.h"
 
 namespace mostrel::editor {
 
 class TexPlotter : public NullPlotter {
 public:
-    // Reads the keys and writes the heading; nothing reaches the file before Close.
+    // Reads the keys and writes the heading. The text goes to a temporary file
+    // beside the target as it is made, in pieces; Close puts it in place, and a
+    // plotter never closed leaves the old file.
     TexPlotter(const std::string& file_name, const std::string& date);
+    ~TexPlotter() override;
+    TexPlotter(const TexPlotter&) = delete;
+    TexPlotter& operator=(const TexPlotter&) = delete;
     void BeginPicture(int pass);
     // Writes the end and puts the file in place: 1, or 0 when it could not be written.
     int Close();
 
     void SetExtent(Rect r) { extent_ = r; }
-    std::string& text() { return out_; }
+    // Bytes of text made so far.
+    std::size_t size() const { return spilled_ + out_.size(); }
 
     void Text(Point p, const char* text, int colour, int font, int length, int just) override;
     void SetColour(int colour) override { colour_ = colour; }
@@ -36,11 +44,16 @@ public:
 
 private:
     void Put(Point p);
+    // Hands the text made so far to the file.
+    void Spill();
     void Segment(Point p);
     void Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant);
 
     std::string file_name_;
-    std::string out_;
+    std::unique_ptr<FileOutStream> file_;
+    std::string out_; // the text not yet handed to the file
+    std::size_t spilled_ = 0;
+    bool closed_ = false;
     std::string width_text_;
     bool width_changed_ = false, no_line_ = false, extent_started_ = false, stroke_started_ = false;
     bool fill_mode_ = false;

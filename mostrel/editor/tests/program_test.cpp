@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
@@ -63,7 +64,6 @@ public:
     bool headless() const override { return false; }
     void set_title(std::string_view utf8) override { script.set_title(utf8); }
     const std::string& title() const override { return script.title(); }
-    void present() override {}
     bool capture(host::FrameBuffer& out) override {
         out = frame();
         return true;
@@ -86,6 +86,7 @@ protected:
         Look();
         return script.wait_event(event, timeout_ms);
     }
+    void show(const host::PixelRect&) override {}
 
 private:
     void Look() {
@@ -347,6 +348,44 @@ TEST_F(ProgramTest, AnExportedPictureBecomesAPdfWithItsLines) {
     }
 }
 
+// Settled on its picture with nothing to do, the editor sleeps: over a virtual
+// second it is woken at most once, and nothing is shown again.
+TEST_F(ProgramTest, IdleEditorSleepsAndShowsNothing) {
+    host::HeadlessDisplay display;
+    display.wait(2000); // settles
+    display.wait(1000); // the second measured
+    display.set_quit_when_done(true);
+    display.record(true);
+    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    auto in_second = [](const std::vector<std::uint64_t>& times) {
+        return std::count_if(times.begin(), times.end(),
+                             [](std::uint64_t t) { return t >= 2000 && t < 3000; });
+    };
+    EXPECT_GT(display.presents(), 0u) << "the picture was shown";
+    EXPECT_EQ(in_second(display.present_times()), 0);
+    EXPECT_LE(in_second(display.wakeup_times()), 1);
+    // Before, the editor polled its devices a thousand times a second.
+    EXPECT_LT(display.wakeups(), 200u);
+}
+
+// A key in the second wakes it at once, and what the key changed is shown.
+TEST_F(ProgramTest, InputWakesTheSleepingEditor) {
+    host::HeadlessDisplay display;
+    display.wait(2000);
+    // The picture menu opened from the menu bar.
+    display.key_press(host::scan::LeftAlt);
+    display.key(host::scan::V);
+    display.key_release(host::scan::LeftAlt);
+    display.wait(1000);
+    display.set_quit_when_done(true);
+    display.record(true);
+    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    const auto& shown = display.present_times();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](std::uint64_t t) { return t >= 2000 && t < 2050; }))
+        << "the menu is shown right after the key";
+}
+
 TEST_F(ProgramTest, RunsInTheWindowUntilItCloses) {
     host::testing::XInputLock lock;
     if (!std::getenv("DISPLAY"))
@@ -378,7 +417,6 @@ public:
     bool headless() const override { return false; }
     void set_title(std::string_view utf8) override { script.set_title(utf8); }
     const std::string& title() const override { return script.title(); }
-    void present() override {}
     bool capture(host::FrameBuffer& out) override {
         out = frame();
         return true;
@@ -397,6 +435,7 @@ protected:
         Fail();
         return script.wait_event(event, timeout_ms);
     }
+    void show(const host::PixelRect&) override {}
 
 private:
     // Some turns after the last event, so that the program has taken them all.

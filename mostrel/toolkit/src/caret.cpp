@@ -139,6 +139,11 @@ bool CaretBlink() {
     return caret.drawn;
 }
 
+std::uint32_t CaretMsToBlink() {
+    const std::uint32_t since = MsSince(caret.last_toggle);
+    return since >= std::uint32_t(caret.period) ? 0 : std::uint32_t(caret.period) - since;
+}
+
 void CaretToggle() {
     caret.last_toggle = MsClock();
     const bool mouse = MouseDevicePresent();

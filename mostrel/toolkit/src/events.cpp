@@ -20,6 +20,8 @@ struct Manager {
     IdleTask* first_task = nullptr;
     IdleTask* last_task = nullptr;
     int tick = 0;
+    int idle_polls = 0; // empty polls since the last event or input
+    std::uint64_t inputs_seen = 0;
     bool keyboard = false;
     std::uint8_t* insert = nullptr; // the resource's byte, so the user configuration keeps it
     std::uint8_t insert_default = 1;
@@ -80,10 +82,38 @@ bool Poll(Event& e) {
     return true;
 }
 
+// Empty polls in a row after which the caller has done its idle work (status
+// line, command states) and the loop may sleep for longer than a millisecond.
+constexpr int kBusyPolls = 22;
+// The longest sleep of an idle loop; input or what time brings ends it sooner.
+constexpr std::uint32_t kIdleSleepMs = 1000;
+
 // Nothing to do: let the machine have a millisecond, so that a loop that waits
-// for events neither burns the host's processor nor stops its clock.
-void IdlePause() {
-    PcInt(0x15, pc::Registers{.ax = 0x8600, .cx = 0, .dx = 1000});
+// for events neither burns the host's processor nor stops its clock. Once the
+// loop has been idle for a while, it sleeps until input comes or until what
+// time brings next: the caret's blink, a held button's repeat.
+void IdlePause(const CursorState& state) {
+    // Input that gave no event (a move the loop does not track) still asks for
+    // the quick turns: the mouse shape follows the pointer in them.
+    const std::uint64_t inputs = Pc().inputs();
+    if (inputs != manager.inputs_seen) {
+        manager.inputs_seen = inputs;
+        manager.idle_polls = 0;
+    }
+    if (manager.idle_polls < kBusyPolls)
+        ++manager.idle_polls;
+    std::uint32_t wait = kIdleSleepMs;
+    // Once no input can come, the loop turns quickly towards its end (and a
+    // scripted host's clock goes on as before).
+    if (manager.idle_polls < kBusyPolls || MouseButtonsHeld() || Pc().input_closed())
+        wait = 1;
+    if (state.flags & kCursorCaretOn)
+        wait = std::min(wait, std::max<std::uint32_t>(CaretMsToBlink(), 1));
+    wait = std::min(wait, std::max<std::uint32_t>(MouseMsToHeld(), 1));
+    if (wait <= 1)
+        PcInt(0x15, pc::Registers{.ax = 0x8600, .cx = 0, .dx = 1000});
+    else
+        Pc().idle(wait);
 }
 
 template <class Node> void Link(Node* node, Node*& first, Node*& last) {
@@ -210,12 +240,14 @@ std::uint16_t EventGet(Event& event) {
                 event.button = std::uint8_t(buttons);
                 return kEvMouseShape;
             } else if (manager.tick == 8 && IdleRun()) {
+                manager.idle_polls = 0;
                 no_idle = true;
                 continue;
             }
-            IdlePause();
+            IdlePause(state);
             return kEvNone;
         }
+        manager.idle_polls = 0;
         HooksCall(event);
         if (event.consumed) {
             no_idle = true;

@@ -180,6 +180,21 @@ int MousePressPoll(int* x, int* y, int* button) {
     return 0;
 }
 
+std::uint32_t MouseMsToHeld() {
+    if (!mouse.present || !mouse.held)
+        return 0xFFFFFFFFu;
+    const std::uint32_t since = MsClock() - mouse.last_press;
+    return since > std::uint32_t(mouse.delay) ? 0 : std::uint32_t(mouse.delay) + 1 - since;
+}
+
+bool MouseButtonsHeld() {
+    if (!mouse.present)
+        return false;
+    int x = 0, y = 0, buttons = 0;
+    MouseRead(&x, &y, &buttons);
+    return buttons != 0;
+}
+
 int MouseReleasePoll(int* x, int* y, int* button) {
     if (!mouse.present)
         return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "host/headless_display.h"
 
@@ -25,6 +26,37 @@ bool Display::wait_event(Event& event, std::uint32_t timeout_ms) {
         return false;
     track(event);
     return true;
+}
+
+void Display::present() {
+    FrameBuffer& f = frame_;
+    PixelRect changed;
+    if (shown_.width() != f.width() || shown_.height() != f.height()) {
+        shown_ = f;
+        changed = {0, 0, f.width(), f.height()};
+    } else {
+        if (!f.written())
+            return;
+        const int top = f.written_top(), bottom = f.written_bottom();
+        changed = changed_rect(f, shown_, top, bottom);
+        for (int y = changed.top; y < changed.bottom; ++y)
+            std::memcpy(shown_.row(y) + changed.left, std::as_const(f).row(y) + changed.left,
+                        std::size_t(changed.right - changed.left) * sizeof(std::uint32_t));
+    }
+    f.forget_written();
+    shown_.forget_written();
+    if (changed.empty())
+        return;
+    ++presents_;
+    show(changed);
+}
+
+void Display::refresh() {
+    shown_ = frame_;
+    frame_.forget_written();
+    shown_.forget_written();
+    ++presents_;
+    show({0, 0, frame_.width(), frame_.height()});
 }
 
 bool Display::key_down(std::uint16_t scancode) const { return keys_[key_index(scancode)] != 0; }

@@ -145,14 +145,21 @@ bool HeadlessDisplay::next_event(Event& event) {
 }
 
 bool HeadlessDisplay::wait_next_event(Event& event, std::uint32_t timeout_ms) {
+    const bool got = wait_for_step(event, timeout_ms);
+    ++wakeups_;
+    if (recording_)
+        wakeup_times_.push_back(clock_.now_ms());
+    return got;
+}
+
+bool HeadlessDisplay::wait_for_step(Event& event, std::uint32_t timeout_ms) {
     if (next_event(event))
         return true;
     const std::uint64_t deadline = clock_.now_ms() + timeout_ms;
     // A pause in the script ends before the timeout: let time run to its end.
     if (!script_.empty() && wait_started_ && wait_until_ <= deadline) {
         clock_.advance_to(wait_until_);
-        if (next_event(event))
-            return true;
+        return next_event(event);
     }
     clock_.advance_to(deadline);
     return next_event(event);

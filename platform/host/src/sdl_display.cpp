@@ -1,12 +1,15 @@
 // The real host window, through SDL2.
-#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <mutex>
 #include <vector>
+
+#include "sdl_library.h"
 
 #include "core/codepage.h"
 #include "host/display.h"
@@ -18,52 +21,67 @@ namespace {
 
 constexpr int kSampleRate = 22050;
 
+// Standard error closed for a moment: an audio library that finds no sound card
+// prints a screenful about it, and silence is the answer anyway.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            ::dup2(null, 2);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// The frame is put straight on the window's own surface: the window system gets
+// the changed rectangle only, and no graphics pipeline is set up for a picture
+// that is copied, not transformed.
 class SdlDisplay final : public Display {
 public:
+    explicit SdlDisplay(const SdlLibrary& sdl) : sdl_(sdl) {}
+
     ~SdlDisplay() override {
         for (SDL_Cursor* c : cursors_)
             if (c)
-                SDL_FreeCursor(c);
+                sdl_.SDL_FreeCursor(c);
         for (auto& kept : pictures_)
-            SDL_FreeCursor(kept.second);
+            sdl_.SDL_FreeCursor(kept.second);
         if (audio_)
-            SDL_CloseAudioDevice(audio_);
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
+            sdl_.SDL_CloseAudioDevice(audio_);
         if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+            sdl_.SDL_DestroyWindow(window_);
+        sdl_.SDL_QuitSubSystem(SDL_INIT_VIDEO | (audio_tried_ ? SDL_INIT_AUDIO : 0));
     }
 
     bool open(const DisplayOptions& options) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        // The window's surface in memory, shared with the X server; not a texture
+        // drawn by a graphics pipeline, which SDL would otherwise put behind it.
+        sdl_.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (sdl_.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
         resize(options.width, options.height);
         title_ = options.title;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = sdl_.SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                        SDL_WINDOW_RESIZABLE);
         if (!window_)
             return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_)
-            return false;
-        SDL_StartTextInput();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want{};
-            want.freq = kSampleRate;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 512;
-            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-            if (audio_)
-                SDL_PauseAudioDevice(audio_, 0);
-        }
+        sdl_.SDL_StartTextInput();
         return true;
     }
 
@@ -81,80 +99,35 @@ public:
 
     void set_title(std::string_view utf8) override {
         title_ = utf8;
-        SDL_SetWindowTitle(window_, title_.c_str());
+        sdl_.SDL_SetWindowTitle(window_, title_.c_str());
     }
     const std::string& title() const override { return title_; }
-
-    void present() override {
-        const FrameBuffer& f = frame();
-        if (!texture_ || tex_w_ != f.width() || tex_h_ != f.height()) {
-            if (texture_)
-                SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, f.width(), f.height());
-            if (!texture_)
-                return;
-            tex_w_ = f.width();
-            tex_h_ = f.height();
-            // Letterboxed scaling; mouse events come back in frame-buffer pixels.
-            SDL_RenderSetLogicalSize(renderer_, tex_w_, tex_h_);
-        }
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-            convert_for_presentation(f, pixels, pitch);
-            SDL_UnlockTexture(texture_);
-        }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-    }
-
-    bool capture(FrameBuffer& out) override {
-        if (!texture_)
-            return false;
-        // Draw the frame unscaled into the back buffer and read it back.
-        SDL_Rect rect{0, 0, tex_w_, tex_h_};
-        SDL_RenderSetLogicalSize(renderer_, 0, 0);
-        SDL_RenderSetViewport(renderer_, &rect);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
-        out.resize(tex_w_, tex_h_);
-        const bool ok = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                                             tex_w_ * 4) == 0;
-        for (int y = 0; y < out.height(); ++y)
-            for (int x = 0; x < out.width(); ++x)
-                out.row(y)[x] &= 0xFFFFFF;
-        SDL_RenderSetLogicalSize(renderer_, tex_w_, tex_h_);
-        present();
-        return ok;
-    }
 
     void set_cursor(const CursorImage& image) override {
         Display::set_cursor(image);
         // The last pictures made are kept: a drag switches between two hands.
         for (const auto& [kept, made] : pictures_)
             if (kept == image) {
-                SDL_SetCursor(made);
-                SDL_ShowCursor(SDL_ENABLE);
+                sdl_.SDL_SetCursor(made);
+                sdl_.SDL_ShowCursor(SDL_ENABLE);
                 return;
             }
         std::vector<std::uint32_t> pixels = image.argb;
         SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 32,
+            sdl_.SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 32,
                                                image.width * 4, SDL_PIXELFORMAT_ARGB8888);
         SDL_Cursor* made =
-            surface ? SDL_CreateColorCursor(surface, image.hot_x, image.hot_y) : nullptr;
+            surface ? sdl_.SDL_CreateColorCursor(surface, image.hot_x, image.hot_y) : nullptr;
         if (surface)
-            SDL_FreeSurface(surface);
+            sdl_.SDL_FreeSurface(surface);
         if (!made) {
             set_cursor(CursorShape::Arrow);
             return;
         }
-        SDL_SetCursor(made);
-        SDL_ShowCursor(SDL_ENABLE);
+        sdl_.SDL_SetCursor(made);
+        sdl_.SDL_ShowCursor(SDL_ENABLE);
         if (pictures_.size() == kPicturesKept) {
-            SDL_FreeCursor(pictures_.front().second);
+            sdl_.SDL_FreeCursor(pictures_.front().second);
             pictures_.erase(pictures_.begin());
         }
         pictures_.emplace_back(image, made);
@@ -163,7 +136,7 @@ public:
     void set_cursor(CursorShape shape) override {
         Display::set_cursor(shape);
         if (shape == CursorShape::Hidden) {
-            SDL_ShowCursor(SDL_DISABLE);
+            sdl_.SDL_ShowCursor(SDL_DISABLE);
             return;
         }
         static constexpr SDL_SystemCursor kSystem[] = {
@@ -174,14 +147,14 @@ public:
         auto index = std::size_t(shape);
         // Each shape is made once and kept for the window's life.
         if (!cursors_[index])
-            cursors_[index] = SDL_CreateSystemCursor(kSystem[index]);
+            cursors_[index] = sdl_.SDL_CreateSystemCursor(kSystem[index]);
         if (cursors_[index])
-            SDL_SetCursor(cursors_[index]);
-        SDL_ShowCursor(SDL_ENABLE);
+            sdl_.SDL_SetCursor(cursors_[index]);
+        sdl_.SDL_ShowCursor(SDL_ENABLE);
     }
 
     void tone(unsigned frequency_hz, unsigned duration_ms) override {
-        if (!audio_ || frequency_hz == 0)
+        if (frequency_hz == 0 || !open_audio())
             return;
         // A beep, not a recording: a runaway length must not eat the memory.
         duration_ms = std::min(duration_ms, 10'000u);
@@ -191,21 +164,21 @@ public:
         const double period = double(kSampleRate) / frequency_hz;
         for (std::size_t i = 0; i < count; ++i)
             samples[i] = std::fmod(double(i), period) < period / 2 ? 6000 : -6000;
-        SDL_QueueAudio(audio_, samples.data(), Uint32(samples.size() * sizeof(Sint16)));
+        sdl_.SDL_QueueAudio(audio_, samples.data(), Uint32(samples.size() * sizeof(Sint16)));
     }
 
     Clock& clock() override { return clock_; }
 
     void set_clipboard_text(std::string_view utf8) override {
         std::string text(utf8);
-        SDL_SetClipboardText(text.c_str());
+        sdl_.SDL_SetClipboardText(text.c_str());
     }
     std::string clipboard_text() override {
-        if (!SDL_HasClipboardText())
+        if (!sdl_.SDL_HasClipboardText())
             return {};
-        char* text = SDL_GetClipboardText();
+        char* text = sdl_.SDL_GetClipboardText();
         std::string out = text ? text : "";
-        SDL_free(text);
+        sdl_.SDL_free(text);
         return out;
     }
 
@@ -213,8 +186,16 @@ protected:
     bool next_event(Event& event) override {
         if (!pending_.empty())
             return take(event);
+        // Asking the window system costs a round of system calls: programs poll
+        // many times in a turn, so it is asked at most once a millisecond, and
+        // what it already gave is taken from SDL's queue.
+        const std::uint64_t now = clock_.now_ms();
+        if (now != last_pump_ms_) {
+            last_pump_ms_ = now;
+            sdl_.SDL_PumpEvents();
+        }
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl_.SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             translate(e);
             if (!pending_.empty())
                 return take(event);
@@ -231,7 +212,8 @@ protected:
             if (now >= deadline)
                 return false;
             SDL_Event e;
-            if (!SDL_WaitEventTimeout(&e, int(deadline - now)))
+            const int wait = int(std::min<std::uint64_t>(deadline - now, 0x7FFFFFFF));
+            if (!sdl_.SDL_WaitEventTimeout(&e, wait))
                 return next_event(event);
             translate(e);
             if (!pending_.empty())
@@ -239,7 +221,103 @@ protected:
         }
     }
 
+    void show(const PixelRect& changed) override {
+        if (!surface_ && !fetch_surface())
+            return;
+        const SDL_Rect view = fit();
+        if (view.x != view_.x || view.y != view_.y || view.w != view_.w || view.h != view_.h) {
+            view_ = view;
+            repaint();
+            return;
+        }
+        SDL_Surface* source = source_surface();
+        if (!source)
+            return;
+        if (view_.w == shown().width() && view_.h == shown().height()) {
+            SDL_Rect from{changed.left, changed.top, changed.right - changed.left,
+                          changed.bottom - changed.top};
+            SDL_Rect to{view_.x + from.x, view_.y + from.y, from.w, from.h};
+            sdl_.SDL_UpperBlit(source, &from, surface_, &to);
+            sdl_.SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+        } else {
+            // Scaled: the whole picture again, so that every pixel is scaled the same way.
+            SDL_Rect to = view_;
+            sdl_.SDL_UpperBlitScaled(source, nullptr, surface_, &to);
+            sdl_.SDL_UpdateWindowSurfaceRects(window_, &view_, 1);
+        }
+        sdl_.SDL_FreeSurface(source);
+    }
+
 private:
+    bool fetch_surface() {
+        surface_ = sdl_.SDL_GetWindowSurface(window_);
+        return surface_ != nullptr;
+    }
+
+    // The frame scaled to fit the window, centred, its proportions kept.
+    SDL_Rect fit() const {
+        const int fw = shown().width(), fh = shown().height();
+        const int ww = surface_->w, wh = surface_->h;
+        if (ww == fw && wh == fh)
+            return {0, 0, fw, fh};
+        int w = ww, h = int(std::int64_t(ww) * fh / fw);
+        if (h > wh) {
+            h = wh;
+            w = int(std::int64_t(wh) * fw / fh);
+        }
+        return {(ww - w) / 2, (wh - h) / 2, std::max(w, 1), std::max(h, 1)};
+    }
+
+    // The shown picture as an SDL surface, without copying it.
+    SDL_Surface* source_surface() const {
+        const FrameBuffer& f = shown();
+        SDL_Surface* s = sdl_.SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(f.data()), f.width(), f.height(), 32, f.width() * 4,
+            SDL_PIXELFORMAT_RGB888);
+        if (s)
+            sdl_.SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        return s;
+    }
+
+    // The whole window again: black bars around the picture scaled to fit.
+    void repaint() {
+        if (!surface_ && !fetch_surface())
+            return;
+        if (shown().width() < 1 || shown().height() < 1)
+            return;
+        view_ = fit();
+        sdl_.SDL_FillRect(surface_, nullptr, 0);
+        if (SDL_Surface* source = source_surface()) {
+            SDL_Rect to = view_;
+            if (view_.w == shown().width() && view_.h == shown().height())
+                sdl_.SDL_UpperBlit(source, nullptr, surface_, &to);
+            else
+                sdl_.SDL_UpperBlitScaled(source, nullptr, surface_, &to);
+            sdl_.SDL_FreeSurface(source);
+        }
+        sdl_.SDL_UpdateWindowSurface(window_);
+    }
+
+    // The audio device is opened by the first sound, so that a program that never
+    // beeps never pays for it; without a sound card, beeps are silent.
+    bool open_audio() {
+        if (audio_tried_)
+            return audio_ != 0;
+        audio_tried_ = true;
+        QuietStandardError quiet;
+        if (sdl_.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        SDL_AudioSpec want{};
+        want.freq = kSampleRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        audio_ = sdl_.SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (audio_)
+            sdl_.SDL_PauseAudioDevice(audio_, 0);
+        return audio_ != 0;
+    }
+
     bool take(Event& event) {
         event = pending_.front();
         pending_.pop_front();
@@ -264,6 +342,11 @@ private:
             buttons_ |= button;
         else if (type == EventType::MouseUp)
             buttons_ &= std::uint8_t(~button);
+        // Window pixels to frame pixels, through the letterboxed scaling.
+        if (view_.w > 0 && view_.h > 0) {
+            x = int(std::floor(double(x - view_.x) * shown().width() / view_.w));
+            y = int(std::floor(double(y - view_.y) * shown().height() / view_.h));
+        }
         Event ev;
         ev.type = type;
         ev.x = std::clamp(x, 0, frame().width() - 1);
@@ -321,25 +404,34 @@ private:
             pending_.push_back(ev);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                present();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                surface_ = nullptr; // the old surface went with the old size
+                repaint();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                // The surface still holds the picture: give it to the window again.
+                if (surface_)
+                    sdl_.SDL_UpdateWindowSurface(window_);
+                else
+                    repaint();
+            }
             break;
         default:
             break;
         }
     }
 
+    const SdlLibrary& sdl_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // the window's own; SDL frees it
+    SDL_Rect view_{0, 0, 0, 0};      // where the frame is on the window
     SDL_AudioDeviceID audio_ = 0;
+    bool audio_tried_ = false;
     SDL_Cursor* cursors_[std::size_t(CursorShape::Hidden)] = {};
     static constexpr std::size_t kPicturesKept = 4;
     std::vector<std::pair<CursorImage, SDL_Cursor*>> pictures_;
-    int tex_w_ = 0, tex_h_ = 0;
     std::string title_;
     RealClock clock_;
+    std::uint64_t last_pump_ms_ = ~std::uint64_t(0);
     std::deque<Event> pending_;
     std::uint8_t buttons_ = 0;
     int last_x_ = 0, last_y_ = 0;
@@ -348,7 +440,10 @@ private:
 } // namespace
 
 std::unique_ptr<Display> open_sdl_display(const DisplayOptions& options) {
-    auto display = std::make_unique<SdlDisplay>();
+    const SdlLibrary* sdl = sdl_library();
+    if (!sdl)
+        return nullptr;
+    auto display = std::make_unique<SdlDisplay>(*sdl);
     if (!display->open(options))
         return nullptr;
     return display;

@@ -12,6 +12,10 @@ constexpr std::uint64_t ticks_of(std::uint64_t ms) {
 }
 constexpr std::uint64_t kTicksPerDay = 0x1800B0;
 constexpr std::uint32_t kFrameMs = 16;
+// The text screen's blinking changes phase at multiples of this (cursor and characters).
+constexpr std::uint64_t kBlinkMs = 133;
+// The longest sleep of a BIOS read waiting for a key; input ends it sooner.
+constexpr std::uint32_t kKeyWaitMs = 1000;
 } // namespace
 
 std::unique_ptr<Machine> Machine::create(host::Display& display, const MachineOptions& options,
@@ -49,6 +53,7 @@ void Machine::update_ticks() {
 }
 
 void Machine::take_event(const host::Event& e) {
+    ++inputs_;
     switch (e.type) {
     case host::EventType::KeyDown:
     case host::EventType::KeyUp:
@@ -78,10 +83,34 @@ void Machine::pump() {
     keyboard_.flush_pending();
     update_ticks();
     const std::uint64_t now = display_.clock().now_ms();
-    const bool text = !vga_.graphics().graphics();
-    if (now - last_present_ms_ >= kFrameMs &&
-        (vga_.dirty() || text || mouse_.overlay().visible || !presented_once_))
+    if (now - last_present_ms_ >= kFrameMs && picture_changed())
         present();
+}
+
+bool Machine::picture_changed() const {
+    if (vga_.dirty() || !presented_once_ || !(mouse_.overlay() == presented_overlay_))
+        return true;
+    // The text screen blinks by itself.
+    return !vga_.graphics().graphics() && display_.clock().now_ms() / kBlinkMs != presented_blink_;
+}
+
+std::uint32_t Machine::until_blink() const {
+    if (vga_.graphics().graphics())
+        return kKeyWaitMs;
+    const std::uint64_t now = display_.clock().now_ms();
+    return std::uint32_t(kBlinkMs - now % kBlinkMs);
+}
+
+void Machine::idle(std::uint32_t max_ms) {
+    // Nothing may stay unshown while the program sleeps.
+    if (picture_changed())
+        present();
+    if (input_closed())
+        return;
+    host::Event e;
+    if (display_.wait_event(e, std::min(max_ms, until_blink())))
+        take_event(e);
+    pump();
 }
 
 bool Machine::input_closed() const {
@@ -91,18 +120,23 @@ bool Machine::input_closed() const {
 bool Machine::wait_for_input() {
     if (input_closed())
         return false;
+    if (picture_changed())
+        present();
     host::Event e;
-    if (display_.wait_event(e, kFrameMs))
+    if (display_.wait_event(e, until_blink()))
         take_event(e);
     pump();
     return !input_closed_;
 }
 
 void Machine::present() {
-    presenter_.render(vga_, fonts_, mouse_.overlay(), display_.clock().now_ms(), display_.frame());
+    const std::uint64_t now = display_.clock().now_ms();
+    presented_overlay_ = mouse_.overlay();
+    presenter_.render(vga_, fonts_, presented_overlay_, now, display_.frame());
     vga_.clear_dirty();
     display_.present();
-    last_present_ms_ = display_.clock().now_ms();
+    last_present_ms_ = now;
+    presented_blink_ = now / kBlinkMs;
     presented_once_ = true;
 }
 

@@ -80,6 +80,22 @@ void Presenter::render_graphics(const Vga& vga, const ScreenGeometry& g,
             pixel_row = y / g.row_repeat;
             address = crtc.start_address() + std::uint32_t(pixel_row) * stride;
         }
+        std::uint32_t* out = frame.row(y);
+        const bool cursor_row =
+            cursor.visible && unsigned(y / g.row_repeat - (cursor.y - cursor.hot_y)) < 16u;
+        if (shift == 0 && !cursor_row && g.width % 8 == 0) {
+            // The common row: eight pixels straight from each address, no panning
+            // and no cursor to lay over them.
+            for (int i = 0; i < g.width / 8; ++i) {
+                const std::uint32_t w = vram[(address + std::uint32_t(i)) & 0xFFFF];
+                const std::uint64_t v = spread_[w & 0xFF] | spread_[(w >> 8) & 0xFF] << 1 |
+                                        spread_[(w >> 16) & 0xFF] << 2 | spread_[w >> 24] << 3;
+                for (int j = 0; j < 8; ++j)
+                    out[j] = lut[(v >> (8 * j)) & 0x0F];
+                out += 8;
+            }
+            continue;
+        }
         std::uint8_t* out_index = index.data();
         for (int i = 0; i < bytes; ++i) {
             const std::uint32_t w = vram[(address + std::uint32_t(i)) & 0xFFFF];
@@ -110,7 +126,6 @@ void Presenter::render_graphics(const Vga& vga, const ScreenGeometry& g,
                 }
             }
         }
-        std::uint32_t* out = frame.row(y);
         for (int x = 0; x < g.width; ++x)
             out[x] = lut[row_index[x] & 0x0F];
     }

@@ -22,6 +22,8 @@ void CaretRemove();
 void CaretErase();
 // Toggles when the blink period has passed since the last toggle; the drawn flag.
 bool CaretBlink();
+// Milliseconds until CaretBlink() toggles the caret (0: at the next call).
+std::uint32_t CaretMsToBlink();
 void CaretToggle();
 
 const Rect& CaretRect();

@@ -26,6 +26,11 @@ int MouseSelectedShape();
 void MouseRead(int* x, int* y, int* buttons);
 // 0 nothing, 1 press, 2 double click, 3 button still down after the interval.
 int MousePressPoll(int* x, int* y, int* button);
+// Milliseconds until MousePressPoll() reports the held button (the largest value
+// when no press is waiting for that).
+std::uint32_t MouseMsToHeld();
+// A mouse button is down now.
+bool MouseButtonsHeld();
 int MouseReleasePoll(int* x, int* y, int* button);
 int MouseMovePoll(int* x, int* y, int* button);
 void MouseDriverHide();

@@ -59,10 +59,19 @@ public:
     void resize(int width, int height, std::uint32_t fill = 0) {
         frame_.resize(width, height, fill);
     }
-    // Shows the frame buffer as it is now.
-    virtual void present() = 0;
+    // Shows the frame buffer as it is now. Only the rectangle that changed since
+    // the last present reaches the window, and nothing at all when nothing did.
+    void present();
+    // Shows the whole frame again, changed or not (the window's content may have
+    // been lost, as when another program had the terminal).
+    void refresh();
+    // Presents that reached the window.
+    unsigned presents() const { return presents_; }
     // What the window shows now, at frame-buffer size (for screenshots and tests).
-    virtual bool capture(FrameBuffer& out) = 0;
+    virtual bool capture(FrameBuffer& out) {
+        out = shown_;
+        return true;
+    }
 
     // Next input event without waiting; false when there is none.
     bool poll_event(Event& event);
@@ -97,11 +106,17 @@ public:
 protected:
     virtual bool next_event(Event& event) = 0;
     virtual bool wait_next_event(Event& event, std::uint32_t timeout_ms) = 0;
+    // Puts the rectangle of shown() on the window; shown() holds the new picture.
+    virtual void show(const PixelRect& changed) = 0;
+    // The picture the window was last given, at frame-buffer size.
+    const FrameBuffer& shown() const { return shown_; }
 
 private:
     void track(const Event& event);
 
     FrameBuffer frame_;
+    FrameBuffer shown_;
+    unsigned presents_ = 0;
     CursorShape cursor_ = CursorShape::Arrow;
     CursorImage cursor_image_;
     std::string clipboard_;

@@ -24,14 +24,6 @@ public:
     std::string name() const override { return "headless"; }
     void set_title(std::string_view utf8) override { title_ = utf8; }
     const std::string& title() const override { return title_; }
-    void present() override {
-        ++presented_;
-        shown_ = frame();
-    }
-    bool capture(FrameBuffer& out) override {
-        out = shown_;
-        return true;
-    }
     void tone(unsigned frequency_hz, unsigned duration_ms) override;
     Clock& clock() override { return clock_; }
     VirtualClock& virtual_clock() { return clock_; }
@@ -60,12 +52,26 @@ public:
     void set_quit_when_done(bool on) { quit_when_done_ = on; }
 
     const std::vector<ToneRecord>& tones() const { return tones_; }
-    unsigned presented() const { return presented_; }
+    unsigned presented() const { return presents(); }
+    // Times the program waited for input and was woken again (by input or its timeout).
+    unsigned wakeups() const { return wakeups_; }
+    // While recording: the changed rectangles the window was given, and the
+    // virtual times of each present and each wake-up, in order.
+    void record(bool on) { recording_ = on; }
+    const std::vector<PixelRect>& shown_rects() const { return shown_rects_; }
+    const std::vector<std::uint64_t>& present_times() const { return present_times_; }
+    const std::vector<std::uint64_t>& wakeup_times() const { return wakeup_times_; }
 
 
 protected:
     bool next_event(Event& event) override;
     bool wait_next_event(Event& event, std::uint32_t timeout_ms) override;
+    void show(const PixelRect& changed) override {
+        if (recording_) {
+            shown_rects_.push_back(changed);
+            present_times_.push_back(clock_.now_ms());
+        }
+    }
 
 private:
     struct Step {
@@ -75,6 +81,7 @@ private:
         std::function<void()> action;
     };
     void push_mouse(EventType type, int x, int y, std::uint8_t button);
+    bool wait_for_step(Event& event, std::uint32_t timeout_ms);
 
     std::string title_;
     VirtualClock clock_;
@@ -86,8 +93,10 @@ private:
     std::uint8_t script_buttons_ = 0;
     int script_x_ = 0, script_y_ = 0;
     std::vector<ToneRecord> tones_;
-    unsigned presented_ = 0;
-    FrameBuffer shown_;
+    unsigned wakeups_ = 0;
+    bool recording_ = false;
+    std::vector<PixelRect> shown_rects_;
+    std::vector<std::uint64_t> present_times_, wakeup_times_;
 };
 
 } // namespace host

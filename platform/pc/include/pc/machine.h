@@ -75,6 +75,9 @@ public:
     void pump();
     // Renders and shows the screen now.
     void present();
+    // The program has nothing to do: shows what changed, then sleeps until host
+    // input comes or max_ms pass, and takes the input.
+    void idle(std::uint32_t max_ms);
     // The screen as it would be shown now.
     host::FrameBuffer snapshot();
     bool write_snapshot(const std::string& png_path, std::string* error = nullptr);
@@ -91,6 +94,8 @@ public:
     host::Display& display() { return display_; }
     // True once no more input can come (the window closed, or a script ran out).
     bool input_closed() const;
+    // Host input events taken so far: a program sees by it that input came.
+    std::uint64_t inputs() const { return inputs_; }
 
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -98,6 +103,10 @@ public:
 private:
     Machine(host::Display& display, const MachineOptions& options, RomFonts fonts);
     bool wait_for_input();
+    // Something on the screen changed since it was last rendered.
+    bool picture_changed() const;
+    // Milliseconds until a blinking text-mode cursor or character changes.
+    std::uint32_t until_blink() const;
     void take_event(const host::Event& e);
     void update_ticks();
     void extended_memory(Registers& r);
@@ -121,7 +130,10 @@ private:
     std::uint64_t days_ = 0;
     std::uint64_t last_present_ms_ = 0;
     bool presented_once_ = false;
+    CursorOverlay presented_overlay_;
+    std::uint64_t presented_blink_ = 0; // the text blink period last rendered
     bool input_closed_ = false;
+    std::uint64_t inputs_ = 0;
     std::uint32_t status_reads_ = 0;
 };
 

@@ -23,6 +23,7 @@ struct CursorOverlay {
     std::array<std::uint16_t, 16> cursor_mask{};
     std::uint16_t text_screen_mask = 0x77FF;
     std::uint16_t text_cursor_mask = 0x7700;
+    friend bool operator==(const CursorOverlay&, const CursorOverlay&) = default;
 };
 
 struct ScreenGeometry {

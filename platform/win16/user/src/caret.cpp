@@ -1,6 +1,7 @@
 // The caret: one per desktop, owned by a window, blinking on the clock by
 // inverting its cell on the surface.
 #include <algorithm>
+#include <limits>
 
 #include "user_state.h"
 #include "win16/gdi.h"
@@ -77,6 +78,12 @@ void CaretTick() {
         return;
     Invert();
     caret.next_blink = now + caret.blink_ms;
+}
+
+std::uint64_t NextCaretBlink() {
+    if (!caret.owner || caret.hide_count > 0)
+        return std::numeric_limits<std::uint64_t>::max();
+    return caret.next_blink;
 }
 
 void ResetCaret() {

@@ -152,6 +152,12 @@ bool WaitForInput(std::uint32_t timeout_ms) {
     if (s.display->headless() && static_cast<host::HeadlessDisplay*>(s.display)->script_done() &&
         std::none_of(s.timers.begin(), s.timers.end(), [](const Timer& t) { return !t.ticked; }))
         return false;
+    // A blinking caret wakes the wait too, as a timer would.
+    const std::uint64_t blink = NextCaretBlink();
+    if (blink <= now)
+        timeout_ms = 0;
+    else if (blink - now < timeout_ms)
+        timeout_ms = std::uint32_t(blink - now);
     FlushFrames();
     // The picture is shown when the program goes idle, at most about sixty times a second.
     static std::uint64_t last_present = 0;
@@ -197,7 +203,7 @@ Step DispatchOne() {
 
 bool NextModalMessage(MSG& m) {
     while (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
-        if (!WaitForInput(1000))
+        if (!WaitForInput(kWaitForever))
             return false;
     if (m.message == WM_QUIT) {
         PostQuitMessage(int(m.wParam));
@@ -215,7 +221,7 @@ bool ModalLoop(const std::function<bool()>& done) {
             ok = false;
             break;
         }
-        if (step == Step::None && !WaitForInput(1000)) {
+        if (step == Step::None && !WaitForInput(kWaitForever)) {
             ok = false;
             break;
         }
@@ -256,7 +262,7 @@ bool RunUntilIdle(int max_messages) {
         if (!s.display || !s.display->headless() ||
             static_cast<host::HeadlessDisplay*>(s.display)->script_done())
             return true;
-        WaitForInput(1000);
+        WaitForInput(kWaitForever);
     }
     return false;
 }
@@ -330,7 +336,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     if (!msg)
         return FALSE;
     while (!PeekMessage(msg, hwnd, first, last, PM_REMOVE)) {
-        if (WaitForInput(1000))
+        if (WaitForInput(kWaitForever))
             continue;
         // Nothing can ever arrive on the headless host: end the loop.
         PostQuitMessage(0);
@@ -347,7 +353,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 
 BOOL WaitMessage() {
     while (!HasPendingWork())
-        if (!WaitForInput(1000))
+        if (!WaitForInput(kWaitForever))
             return FALSE;
     return TRUE;
 }

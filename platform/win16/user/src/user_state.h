@@ -161,9 +161,11 @@ void PostInput(QueuedMessage entry);
 // Finds the window of waiting input; false when it goes nowhere.
 bool ResolveInput(QueuedMessage& entry);
 bool HasPendingWork(); // posted messages, paint or a due timer
-// Waits for host input or the next timer, at most timeout_ms; false when the
-// headless host has nothing left that could ever arrive.
+// Waits for host input, the next timer or the caret's next blink, at most
+// timeout_ms; false when the headless host has nothing left that could ever arrive.
 bool WaitForInput(std::uint32_t timeout_ms);
+// A wait that only input, a timer or the caret ends.
+inline constexpr std::uint32_t kWaitForever = 0xFFFFFFFFu;
 enum class Step { None, Dispatched, Quit };
 // Takes one message and dispatches it.
 Step DispatchOne();
@@ -202,5 +204,7 @@ void ResetMdi();
 void ResetMessageBoxes();
 void ResetClipboard();
 void CaretTick();
+// When the caret blinks next; the largest time when it does not blink.
+std::uint64_t NextCaretBlink();
 
 } // namespace win16

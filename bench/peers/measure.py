@@ -1,0 +1,411 @@
+#!/usr/bin/env python3
+"""Measures QUELVIX and MOSTREL against the programs a teacher would use instead,
+side by side on this machine: each round runs ours and the peer one after the
+other, so that both see the same load, and the ratios are taken per round.
+
+Goals: tex, idle, drag, start, engine (see bench/peers/README.md). Run through
+bench/peers/run.sh, which installs the peers and builds the programs first.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = os.path.join(ROOT, "build", "release")
+MOSTREL = os.path.join(BUILD, "mostrel", "mostrel")
+QUELVIX = os.path.join(BUILD, "quelvix", "quelvix")
+PICTURES = os.path.join(BUILD, "bench", "mostrel", "bench_mostrel_peer_pictures")
+HERE = os.path.dirname(os.path.abspath(__file__))
+XFIG = "/usr/libexec/xfig/xfig"
+
+
+def say(*parts):
+    print(*parts, flush=True)
+
+
+def load():
+    one, five, _ = os.getloadavg()
+    return f"load {one:.1f} (5 min {five:.1f}) on {os.cpu_count()} cores"
+
+
+def run(cmd, env=None, cwd=None):
+    """Runs to the end; CPU ms (user + system), peak resident KiB, wall ms.
+
+    The peak is GNU time's: a child forked from this interpreter would count
+    the interpreter's own pages as its peak."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(["/usr/bin/time", "-f", "%M"] + cmd, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, env=env, cwd=cwd)
+    err = proc.stderr.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = status
+    wall = (time.perf_counter() - start) * 1000
+    if status != 0:
+        raise RuntimeError(f"{cmd[0]} failed ({status}): {err.decode(errors='replace')[:400]}")
+    return {"cpu": (usage.ru_utime + usage.ru_stime) * 1000,
+            "rss": int(err.decode().strip().splitlines()[-1]), "wall": wall}
+
+
+def instructions(cmd, env=None, cwd=None):
+    """Instructions the program executes (callgrind), loader included."""
+    out = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env, cwd=cwd)
+    m = re.search(rb"Collected : (\d+)", out.stderr)
+    return int(m.group(1)) if m else None
+
+
+def summary(name, ours, peer, unit, runs, lower_is_better=True):
+    ratios = [o / p for o, p in zip(ours, peer) if p > 0]
+    line = (f"{name}: ours {statistics.median(ours):.2f} {unit}, peer "
+            f"{statistics.median(peer):.2f} {unit}, ratio median {statistics.median(ratios):.2f} "
+            f"(min {min(ratios):.2f}, max {max(ratios):.2f}), {runs} runs interleaved")
+    say(line)
+    return statistics.median(ratios)
+
+
+# ---------------------------------------------------------------- TeX export
+
+
+def tex(args):
+    work = tempfile.mkdtemp(prefix="peers_tex_")
+    say(f"== mostrel -T against fig2dev -L latex; {load()}")
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    libs = subprocess.run([MOSTREL, "-T", "/nonexistent.mzl"], env=dict(env, LD_DEBUG="libs"),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE).stderr.decode()
+    loaded = sorted(set(re.findall(r"calling init: (\S+)", libs)))
+    display_libs = [l for l in loaded if re.search(r"SDL|libX|xcb|wayland|GL", l)]
+    say(f"libraries the conversion loads: {len(loaded)}; window-system ones: "
+        f"{', '.join(display_libs) if display_libs else 'none'}")
+    for kind, count in (("circles", 10000), ("lines", 10000), ("line", 1)):
+        mzl = os.path.join(work, f"{kind}.mzl")
+        fig = os.path.join(work, f"{kind}.fig")
+        subprocess.run([PICTURES, kind, str(count), mzl, fig], check=True)
+        ours_cmd = [MOSTREL, "-T", mzl, os.path.join(work, f"{kind}_ours.tex")]
+        peer_cmd = ["fig2dev", "-L", "latex", fig, os.path.join(work, f"{kind}_peer.tex")]
+        run(ours_cmd, env)  # warm the page cache for both
+        run(peer_cmd, env)
+        ours, peer, ours_rss, peer_rss, ours_wall, peer_wall = [], [], [], [], [], []
+        for _ in range(args.runs):
+            o = run(ours_cmd, env)
+            p = run(peer_cmd, env)
+            ours.append(o["cpu"])
+            peer.append(p["cpu"])
+            ours_wall.append(o["wall"])
+            peer_wall.append(p["wall"])
+            ours_rss.append(o["rss"])
+            peer_rss.append(p["rss"])
+        size_o = os.path.getsize(os.path.join(work, f"{kind}_ours.tex"))
+        size_p = os.path.getsize(os.path.join(work, f"{kind}_peer.tex"))
+        label = {"circles": "10,000 items with circles", "lines": "10,000 items, lines only",
+                 "line": "one line"}[kind]
+        say(f"-- {label} (TeX files: ours {size_o} bytes, peer {size_p} bytes)")
+        summary("  CPU time", ours, peer, "ms", args.runs)
+        summary("  wall time", ours_wall, peer_wall, "ms", args.runs)
+        summary("  peak memory", ours_rss, peer_rss, "KiB", args.runs)
+        if args.callgrind and shutil.which("valgrind"):
+            io, ip = instructions(ours_cmd, env), instructions(peer_cmd, env)
+            if io and ip:
+                say(f"  instructions (callgrind): ours {io:,}, peer {ip:,}, ratio {io / ip:.2f}")
+    say(f"   after: {load()}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+# ------------------------------------------------------------ X programs
+
+
+class Xserver:
+    def __init__(self, size="1024x768x24"):
+        for n in range(70, 200):
+            if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+                break
+        self.display = f":{n}"
+        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", size, "-nolisten",
+                                      "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                break
+            time.sleep(0.05)
+        time.sleep(0.3)
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def program_env(xserver, home):
+    env = dict(os.environ)
+    env["DISPLAY"] = xserver.display
+    env["HOME"] = home
+    runtime = os.path.join(home, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env["XDG_RUNTIME_DIR"] = runtime
+    env["XDG_CONFIG_HOME"] = os.path.join(home, "config")
+    env["QT_QPA_PLATFORM"] = "xcb"
+    env.pop("HOST_DISPLAY", None)
+    # Kig's tip of the day would cover its figure.
+    os.makedirs(env["XDG_CONFIG_HOME"], exist_ok=True)
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "kigrc"), "w") as f:
+        f.write("[TipOfDay]\nRunOnStart=false\n")
+    return env
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of the process so far, in nanoseconds."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total
+
+
+def stop(proc):
+    """Ends the program and what it started (xfig is started by a script)."""
+    if proc.poll() is None:
+        try:
+            os.killpg(proc.pid, signal.SIGTERM)
+            proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+
+
+def idle_cpu(cmd, env, cwd, settle, span):
+    proc = subprocess.Popen(cmd, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        time.sleep(settle)
+        if proc.poll() is not None:
+            raise RuntimeError(f"{cmd[0]} ended early")
+        c0, t0 = cpu_ns(proc.pid), time.monotonic()
+        time.sleep(span)
+        c1, t1 = cpu_ns(proc.pid), time.monotonic()
+        return (c1 - c0) / 1e6 / (t1 - t0)
+    finally:
+        stop(proc)
+
+
+def figures(work):
+    """The same construction for QUELVIX and Kig; returns (qvf, kig)."""
+    subprocess.run([sys.executable, os.path.join(HERE, "figures.py"), work], check=True)
+    return os.path.join(work, "figure.qvf"), os.path.join(work, "figure.kig")
+
+
+def drawings(work):
+    mzl, fig = os.path.join(work, "drawing.mzl"), os.path.join(work, "drawing.fig")
+    subprocess.run([PICTURES, "circles", "10000", mzl, fig], check=True)
+    return mzl, fig
+
+
+def pairs(work):
+    qvf, kig = figures(work)
+    mzl, fig = drawings(work)
+    return [
+        ("QUELVIX figure window (250 objects) / Kig", [QUELVIX, qvf], ["kig", kig]),
+        # The program itself, not the script that picks its locale and runs it.
+        ("MOSTREL editor (10,000 items) / xfig", [MOSTREL, mzl],
+         [XFIG if os.path.exists(XFIG) else "xfig", fig]),
+    ]
+
+
+def idle(args):
+    work = tempfile.mkdtemp(prefix="peers_idle_")
+    x = Xserver()
+    say(f"== idle CPU of a settled program, ms per second; {load()}")
+    try:
+        for name, ours_cmd, peer_cmd in pairs(work):
+            ours, peer = [], []
+            for _ in range(args.runs):
+                for cmd, out in ((ours_cmd, ours), (peer_cmd, peer)):
+                    home = tempfile.mkdtemp(dir=work)
+                    out.append(idle_cpu(cmd, program_env(x, home), home, args.settle, args.span))
+            say(f"-- {name}")
+            say(f"  ours {statistics.median(ours):.2f} ms/s (all: "
+                f"{', '.join(f'{v:.2f}' for v in ours)}), peer {statistics.median(peer):.2f} ms/s "
+                f"(all: {', '.join(f'{v:.2f}' for v in peer)}), {args.runs} runs interleaved, "
+                f"{args.span} s each after {args.settle} s to settle")
+    finally:
+        x.close()
+        shutil.rmtree(work, ignore_errors=True)
+    say(f"   after: {load()}")
+
+
+def start(args):
+    """QUELVIX starts with SANSTITRE, without its one-second title logo."""
+    work = tempfile.mkdtemp(prefix="peers_start_")
+    helper = tools(work)["paint_time"]
+    x = Xserver()
+    say(f"== start to the painted figure, ms; {load()}")
+    try:
+        for name, ours_cmd, peer_cmd in pairs(work):
+            if ours_cmd[0] == QUELVIX:
+                ours_cmd = [QUELVIX, "SANSTITRE"] + ours_cmd[1:]
+            ours, peer = [], []
+            for _ in range(args.runs):
+                for cmd, out in ((ours_cmd, ours), (peer_cmd, peer)):
+                    home = tempfile.mkdtemp(dir=work)
+                    res = subprocess.run([helper, "1500", "20000"] + cmd,
+                                         env=program_env(x, home), cwd=home,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                    ms = float(res.stdout.split()[0])
+                    out.append(ms)
+            summary(f"-- {name}", ours, peer, "ms", args.runs)
+    finally:
+        x.close()
+        shutil.rmtree(work, ignore_errors=True)
+    say(f"   after: {load()}")
+
+
+def tools(work):
+    out = {}
+    for name, libs in (("paint_time", ["-lX11"]), ("find_colour", ["-lX11"])):
+        out[name] = os.path.join(work, name)
+        subprocess.run(["cc", "-O2", "-o", out[name], os.path.join(HERE, name + ".c")] + libs,
+                       check=True)
+    return out
+
+
+def find_point(tool, env, area, point):
+    """Where a point of the figure is on the screen, from the two red marks."""
+    sys.path.insert(0, HERE)
+    from figures import MARKS
+    res = subprocess.run([tool, "red"] + [str(v) for v in area], env=env,
+                         stdout=subprocess.PIPE, text=True, check=True)
+    x1, y1, x2, y2, _ = (int(v) for v in res.stdout.split())
+    if x1 < 0 or x2 < 0:
+        return None
+    (fx1, fy1), (fx2, fy2) = MARKS
+    sx = (x2 - x1) / (fx2 - fx1)
+    sy = (y2 - y1) / (fy2 - fy1)
+    return round(x1 + (point[0] - fx1) * sx), round(y1 + (point[1] - fy1) * sy)
+
+
+def drag_cpu(cmd, env, cwd, tool, area, settle, steps, pace):
+    sys.path.insert(0, HERE)
+    from figures import P
+    proc = subprocess.Popen(cmd, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        time.sleep(settle)
+        where = find_point(tool, env, area, P)
+        if not where:
+            raise RuntimeError(f"{os.path.basename(cmd[0])}: the figure is not on the screen")
+        x, y = where
+        chain = ["xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "mousedown", "1"]
+        for i in range(1, steps + 1):
+            chain += ["sleep", str(pace), "mousemove", str(x + 2 * i), str(y + i)]
+        chain += ["sleep", str(pace), "mouseup", "1"]
+        c0 = cpu_ns(proc.pid)
+        subprocess.run(chain, env=env, check=True)
+        time.sleep(1.0)  # the last steps drawn, then idle
+        c1 = cpu_ns(proc.pid)
+        return (c1 - c0) / 1e6 / steps, (x, y)
+    finally:
+        stop(proc)
+
+
+def drag(args):
+    work = tempfile.mkdtemp(prefix="peers_drag_")
+    tool = tools(work)["find_colour"]
+    qvf, kig = figures(work)
+    x = Xserver()
+    say(f"== drag of the free point of a 250-object figure, CPU ms of the whole process per "
+        f"step ({args.steps} steps, one every {args.pace * 1000:.0f} ms); {load()}")
+    try:
+        ours, peer = [], []
+        for _ in range(args.runs):
+            # Both programs have red in their toolbars' icons: only the figure is searched.
+            for cmd, area, out in (([QUELVIX, qvf], [116, 160, 908, 680], ours),
+                                   (["kig", kig], [112, 60, 590, 440], peer)):
+                home = tempfile.mkdtemp(dir=work)
+                ms, _ = drag_cpu(cmd, program_env(x, home), home, tool, area, args.settle,
+                                 args.steps, args.pace)
+                out.append(ms)
+        summary("-- QUELVIX / Kig", ours, peer, "ms", args.runs)
+    finally:
+        x.close()
+        shutil.rmtree(work, ignore_errors=True)
+    say(f"   after: {load()}")
+
+
+# ------------------------------------------------------------ engines
+
+
+def gbench(binary, pattern, reps):
+    out = subprocess.run([binary, f"--benchmark_filter={pattern}",
+                          f"--benchmark_repetitions={reps}", "--benchmark_min_time=0.2",
+                          "--benchmark_format=json"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    times = {}
+    for run in json.loads(out).get("benchmarks", []):
+        if run.get("run_type") == "aggregate":
+            continue
+        times.setdefault(run["name"], []).append(float(run["cpu_time"]))
+    return times
+
+
+def engine(args):
+    bench = os.path.join(BUILD, "bench")
+    say(f"== engines against their bounds and peers (Google Benchmark CPU time); {load()}")
+    cases = [
+        ("stored expressions (70 x 5-15 operations) / muparser, same expressions",
+         os.path.join(bench, "kormila", "bench_kormila_muparser"),
+         "BM_Evaluation(ExpressionsStockees|Muparser)/1$",
+         "BM_EvaluationExpressionsStockees/1", "BM_EvaluationMuparser/1"),
+        ("stored expressions (190 x 2-4 operations) / muparser, same expressions",
+         os.path.join(bench, "kormila", "bench_kormila_muparser"),
+         "BM_Evaluation(ExpressionsStockees|Muparser)/2$",
+         "BM_EvaluationExpressionsStockees/2", "BM_EvaluationMuparser/2"),
+        ("emulated VGA write-mode-2 fill / tight byte loop",
+         os.path.join(bench, "pc", "bench_pc"), "BM_FillScreen",
+         "BM_FillScreenWriteMode2", "BM_FillScreenTightLoop"),
+        ("frame render / tight planar-to-packed loop",
+         os.path.join(bench, "pc", "bench_pc"), "BM_Render",
+         "BM_RenderFrame", "BM_RenderTightLoop"),
+        ("formula drawing / the same glyph runs as text",
+         os.path.join(bench, "vantrel", "bench_vantrel"),
+         "BM_(DessineCentFormules|TexteSimpleMemesGlyphes)",
+         "BM_DessineCentFormules", "BM_TexteSimpleMemesGlyphes"),
+    ]
+    for name, binary, pattern, ours_name, peer_name in cases:
+        if not os.path.exists(binary):
+            say(f"-- {name}: {binary} not built")
+            continue
+        ours, peer = [], []
+        # Interleaved: one repetition set of both per round.
+        for _ in range(args.runs):
+            t = gbench(binary, pattern, 1)
+            ours += t.get(ours_name, [])
+            peer += t.get(peer_name, [])
+        if ours and peer:
+            summary(f"-- {name}", ours, peer, "(benchmark units)", args.runs)
+    say(f"   after: {load()}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("goals", nargs="*", default=["tex", "idle", "drag", "start", "engine"])
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--settle", type=float, default=4.0)
+    parser.add_argument("--span", type=float, default=10.0)
+    parser.add_argument("--callgrind", action="store_true")
+    parser.add_argument("--steps", type=int, default=40)
+    parser.add_argument("--pace", type=float, default=0.05)
+    args = parser.parse_args()
+    for goal in args.goals:
+        {"tex": tex, "idle": idle, "drag": drag, "start": start, "engine": engine}[goal](args)
+
+
+if __name__ == "__main__":
+    main()
