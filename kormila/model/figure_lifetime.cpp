@@ -90,14 +90,12 @@ public:
         if (fenetre_ && Vue().Sablier)
             Vue().Sablier(fenetre_);
     }
-    ~Sablier() { Termine(); }
-    Sablier(const Sablier&) = delete;
-    Sablier& operator=(const Sablier&) = delete;
-    void Termine() {
+    ~Sablier() {
         if (fenetre_ && Vue().FinSablier)
             Vue().FinSablier(fenetre_);
-        fenetre_ = nullptr;
     }
+    Sablier(const Sablier&) = delete;
+    Sablier& operator=(const Sablier&) = delete;
 
 private:
     HWND fenetre_;
@@ -252,8 +250,6 @@ bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne)
     f.ImageLimitee = imageLimitee;
     ExecutionImmediate = true;
     bool remplacee = ligne == 0;
-    // The question needs the mouse, which the hourglass holds captured.
-    sablier.Termine();
     if (remplacee && f.FenetreHote)
         remplacee = BoiteMessageStyle(ChaineRessource(kRemplacerFigure).view(), "ATTENTION",
                                       kMB_YESNO | kMB_ICONEXCLAMATION | kMB_DEFBUTTON2) != kIDNO;

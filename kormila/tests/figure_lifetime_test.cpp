@@ -350,7 +350,7 @@ TEST_F(VieFigure, TraceModeFigureIsDrawnScaledToFit) {
     EXPECT_EQ(Vu().logiciels, (std::vector<bool>{true, false, true, false, true}));
 }
 
-TEST_F(VieFigure, HourglassCoversTheLoadAndTheReplacementsButNotTheQuestion) {
+TEST_F(VieFigure, HourglassCoversTheLoadTheReplacementsAndTheQuestion) {
     std::string chemin = FichierAB("a.qvf");
     Figure* f = Ouvre(chemin, kFenetre);
     EXPECT_EQ(Vu().sablier, "+-");
@@ -361,7 +361,7 @@ TEST_F(VieFigure, HourglassCoversTheLoadAndTheReplacementsButNotTheQuestion) {
     Vu().sablier.clear();
     std::uint16_t ligne = 0;
     EXPECT_TRUE(RecreeFigureDapresTexte(*f, texte.c_str(), ligne));
-    EXPECT_EQ(Vu().sablier, "+-?") << "the box is answered with the mouse";
+    EXPECT_EQ(Vu().sablier, "+?-");
     Vu().sablier.clear();
     std::string vide;
     Ouvre(vide);

@@ -103,6 +103,29 @@ TEST_F(Editeurs, TheFaultyLineIsSelectedAfterExecution) {
     EXPECT_EQ(f.FigureFenetre->NombreObjets, avant + 1);
 }
 
+TEST_F(Editeurs, TheReplacementQuestionTakesAClickUnderTheHourglass) {
+    FenetreFigure& f = Ouvre(test::kFigure);
+    EditeurTexteFigure& e = Editeur(f);
+    const int avant = f.FigureFenetre->NombreObjets;
+    e.editor->SetText(std::string(test::kFigure) + "N milieu du segment [AM]\r\n");
+    // The user waits for the question, then clicks its first button, "Oui".
+    bool sablier = false;
+    display->wait(5);
+    display->call([&] {
+        sablier = GetCursor() == LoadCursor(nullptr, IDC_WAIT);
+        RECT r;
+        GetWindowRect(GetActiveWindow(), &r);
+        display->click((r.left + r.right) / 2 - 6 - 36, r.bottom - 4 - 16 - 12);
+    });
+    CommandeA(e, 251);
+    ASSERT_FALSE(win16::MessageBoxHistory().empty());
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "ATTENTION");
+    EXPECT_EQ(win16::MessageBoxHistory().back().answer, IDYES);
+    EXPECT_TRUE(sablier) << "the question comes while the hourglass is up";
+    EXPECT_EQ(f.FigureFenetre->NombreObjets, avant + 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(Editeurs, ALongTextPagesAndAFaultOnAnotherPageIsFound) {
     // About 9,000 characters.
     FenetreFigure& f = Ouvre(PointsLibres(200));

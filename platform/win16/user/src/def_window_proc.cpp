@@ -341,6 +341,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
+    case WM_CANCELMODE:
+        // Whatever held the mouse gives it up to the box or dialog that cancels the mode.
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        return 0;
     case WM_SYSCOMMAND:
         return SysCommand(hwnd, wParam, lParam);
     case WM_INITMENUPOPUP:

@@ -283,6 +283,9 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
     } else {
         disable(owner_top);
     }
+    // The mode that holds the mouse (a drag, an hourglass) ends, or the box would take no click.
+    if (HWND captor = GetCapture())
+        SendMessage(captor, WM_CANCELMODE, 0, 0);
     box.hwnd = CreateWindowEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "#MessageBox", title.c_str(),
                               WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, w, h, owner_top, nullptr,
                               nullptr, nullptr);

@@ -75,6 +75,25 @@ TEST_F(MessageBoxes, KeysAndClicksAnswerAndTheProgramWaitsMeanwhile) {
     EXPECT_EQ(MessageBox(main, "Question", "Titre", MB_YESNO), IDNO);
 }
 
+TEST_F(MessageBoxes, ABoxShownWhileTheMouseIsCapturedAnswersAClick) {
+    HWND main = Top("Principale", 10, 10, 300, 200);
+    HWND child = CreateWindow("Essai", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100, main, nullptr,
+                              nullptr, nullptr);
+    win16::RunUntilIdle();
+    SetCapture(child); // a wait cursor or a drag in a document window holds the mouse
+    on[WM_TIMER] = [&](HWND, WPARAM, LPARAM, LRESULT&) {
+        KillTimer(main, 1);
+        RECT r;
+        GetWindowRect(GetActiveWindow(), &r);
+        display->click((r.left + r.right) / 2 + 6 + 36, r.bottom - 4 - 16 - 12);
+        return true;
+    };
+    SetTimer(main, 1, 1, nullptr);
+    display->wait(5);
+    EXPECT_EQ(MessageBox(nullptr, "Question", "Titre", MB_YESNO | MB_TASKMODAL), IDNO);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(MessageBoxes, WithoutInputTheBoxGivesUpWithCancel) {
     Top("Principale", 10, 10, 300, 200);
     EXPECT_EQ(MessageBox(nullptr, "Rien", "Titre", MB_YESNOCANCEL), IDCANCEL);
