@@ -529,6 +529,11 @@ int CountingSetter(int, int) {
 
 TEST_F(PanelTest, AttributeButtonsChangeTheSelectionOrTheDefault) {
     PictureView* v = Picture({0xFFFF});
+    // The panels' own setter comes back for the tests after this one.
+    struct Restore {
+        int (*setter)(int, int) = SelectionAttrSetter;
+        ~Restore() { SelectionAttrSetter = setter; }
+    } restore;
     SelectionAttrSetter = CountingSetter;
     gSetterCalls = 0;
     Current().colour = 0;
@@ -544,7 +549,6 @@ TEST_F(PanelTest, AttributeButtonsChangeTheSelectionOrTheDefault) {
     EXPECT_EQ(Current().colour, 4);
     EXPECT_EQ(gSetterCalls, 2);
     Current().colour = 0;
-    SelectionAttrSetter = nullptr;
 }
 
 // The panels' own setter: a colour given to the selection is one undo step.
