@@ -320,7 +320,8 @@ namespace mostrel::editor {
 
 namespace {
 
-std::vector<std::pair<PictureView*, std::unique_ptr<ViewBackground>>> gViewBackgrounds;
+// A view that shares another's background holds the same entry.
+std::vector<std::pair<PictureView*, std::shared_ptr<ViewBackground>>> gViewBackgrounds;
 
 auto Find(const PictureView& view) {
     return std::find_if(gViewBackgrounds.begin(), gViewBackgrounds.end(),
@@ -360,13 +361,22 @@ bool BackgroundAttach(PictureView& view, const std::string& picture_path, const 
     view.back_name = name;
     if (name.empty())
         return true;
-    auto entry = std::make_unique<ViewBackground>();
+    auto entry = std::make_shared<ViewBackground>();
     entry->name = name;
     entry->kind = kind;
     entry->raster = BackgroundLoad(picture_path, name, kind);
     const bool usable = !entry->raster.empty();
     gViewBackgrounds.emplace_back(&view, std::move(entry));
     return usable;
+}
+
+void BackgroundShare(PictureView& view, const PictureView& from) {
+    Forget(view);
+    if (const auto it = Find(from); it != gViewBackgrounds.end()) {
+        view.back_name = from.back_name;
+        auto shared = it->second;
+        gViewBackgrounds.emplace_back(&view, std::move(shared));
+    }
 }
 
 const ViewBackground* BackgroundOf(const PictureView& view) {

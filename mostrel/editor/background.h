@@ -67,6 +67,8 @@ struct ViewBackground {
 // was no usable background (the name is kept, so that it is saved again).
 bool BackgroundAttach(PictureView& view, const std::string& picture_path, const std::string& name,
                       BackgroundKind kind);
+// The view shows the same raster as from, without reading its file again.
+void BackgroundShare(PictureView& view, const PictureView& from);
 // Null when the view has none.
 const ViewBackground* BackgroundOf(const PictureView& view);
 

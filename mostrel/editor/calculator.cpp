@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "editor/commands.h"
 #include "mostrel/button.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
@@ -225,6 +227,7 @@ namespace {
 struct CalcWindowState {
     Text* display = nullptr;
     String* degrees = nullptr;
+    std::vector<String*> buttons;
 };
 CalcWindowState gCalcWindow;
 
@@ -236,13 +239,26 @@ void ShowDisplay() {
     WinInvalidate(t, nullptr);
 }
 
+// The degrees button stays pressed while the mode is on.
+void ShowDegrees() {
+    if (String* b = gCalcWindow.degrees) {
+        StringSelect(*b, Calc().degrees ? 1 : 0);
+        b->pressed = Calc().degrees ? 1 : 0;
+        WinInvalidate(b, nullptr);
+    }
+}
+
 void Pressed(std::int32_t code) {
     CalcKey(int(code));
-    if (code == kCalcDegrees && gCalcWindow.degrees)
-        StringSelect(*gCalcWindow.degrees, Calc().degrees ? 1 : 0);
+    if (code == kCalcDegrees)
+        ShowDegrees();
     ShowDisplay();
-    // A pause, so that a held button does not run away.
+    // A pause, so that a held button does not run away; then the button
+    // that fired comes up again.
     Pc().display().clock().sleep_ms(200);
+    for (String* b : gCalcWindow.buttons)
+        if (b->value == code && b != gCalcWindow.degrees)
+            b->Release();
 }
 
 } // namespace
@@ -253,20 +269,29 @@ Control* CalcWindowBuild() {
         return nullptr;
     const char* radians = RsrStr(nullptr, "Calc", "TextRad");
     Control* frame = WinCreateFramed("Calc", kWinHidden, kCtlNoResize,
-                                     kFrameBorder | kFrameTitle | kFrameCloseButton);
+                                     kFrameBorder | kFrameBackground | kFrameTitle | kFrameCloseButton);
+    // Painted whole under the many buttons before they are.
+    if (Window* back = WinFindByName(frame, "BackGrnd"))
+        back->flags |= kWinBackground;
     gCalcWindow = CalcWindowState{};
-    gCalcWindow.display = new Text("Display", kWinPassive, kDockTop);
+    // The display holds the focus of the modal run; the buttons, passive,
+    // take the keys it leaves as their hot keys.
+    gCalcWindow.display = new Text("Display", 0, kDockTop);
     WinInsert(frame, gCalcWindow.display);
     for (const char* name : names) {
         auto* button = new String(name, "BtnCalc", 0, Pressed);
         WinInsert(frame, button);
-        button->value = RsrInt(&button->context, nullptr, "Act");
-        if (radians && std::strcmp(radians, name) == 0)
+        gCalcWindow.buttons.push_back(button);
+        if (radians && std::strcmp(radians, name) == 0) {
             gCalcWindow.degrees = button;
+            button->kind |= kButtonSticky;
+        }
     }
-    WinOpen(frame, Display());
-    if (gCalcWindow.degrees)
-        StringSelect(*gCalcWindow.degrees, Calc().degrees ? 1 : 0);
+    WinOpen(frame, Desktop() ? Desktop() : Display());
+    // Looked up once the frame stands in the window tree, like its other values.
+    for (String* button : gCalcWindow.buttons)
+        button->value = RsrInt(&button->context, nullptr, "Act");
+    ShowDegrees();
     ShowDisplay();
     return frame;
 }

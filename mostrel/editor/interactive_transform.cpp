@@ -65,6 +65,8 @@ public:
         MouseShow();
         hidden_ = false;
         CursorPush();
+        // The items follow the pointer: its moves are wanted as events.
+        MouseTrack(1);
         const int done = Interact();
         CursorPop();
         return done;
@@ -100,18 +102,17 @@ private:
         PromptMessage(kPromptHint, &view_, kind_.drag, count_);
         MouseHide(nullptr);
         hidden_ = true;
+        // Esc and another button cancel here as at every step; the last move
+        // decides whether letting go completes the transformation.
         for (;;) {
             e = Event{};
             EventGet(e);
-            if (e.type == kEvStateBack)
+            if (Cancelled(e))
                 return Cancel();
             if (e.type == kEvKey && e.key != kEnter)
                 continue;
-            if (e.type == kEvMouseUp || (e.type == kEvKey && e.key == kEnter)) {
-                if (e.type == kEvMouseUp)
-                    Moved(EventPoint(view_, e));
+            if (e.type == kEvMouseUp || (e.type == kEvKey && e.key == kEnter))
                 return valid_ ? Finish() : Cancel();
-            }
             if (e.type == kEvMouseMove) {
                 Moved(EventPoint(view_, e));
             } else if (e.type == kEvNone && !drawn_ && valid_) {
@@ -236,13 +237,8 @@ private:
 
     // The picture without the selection, then the selection in exclusive-or.
     void PaintForDrag() {
-        GraphicView& g = view_;
-        g.port.xor_mode = 0;
-        g.port.Begin();
-        g.port.FillClip(view_.background);
-        if (view_.grid)
-            view_.DrawGrid();
-        g.port.End();
+        view_.port.xor_mode = 0;
+        view_.PaintBackground();
         // Items wholly outside the window cost no drawing.
         const Rect near = NearVisible();
         BoxPlotter box(&view_.plotter);

@@ -7,6 +7,8 @@
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "mostrel/display.h"
+#include "mostrel/events.h"
+#include "mostrel/window.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/messages.h"
 #include "mostrel/screen_port.h"
@@ -44,7 +46,6 @@ PcxWriter::PcxWriter(int width, int height, const Palette16& palette)
     std::copy(palette.begin(), palette.end(), out_.begin() + 16);
     out_[65] = 4;
     word(66, bytes_per_line_);
-    word(68, 1);
     planes_.resize(std::size_t(4 * bytes_per_line_));
 }
 
@@ -57,20 +58,7 @@ void PcxWriter::WriteRow(std::span<const std::uint8_t> pixels) {
             if (pixels[std::size_t(x)] & (1 << p))
                 planes_[std::size_t(p * bytes_per_line_ + (x >> 3))] |= bit;
     }
-    // Runs of up to 63 equal bytes, each plane on its own; a single byte of C0h
-    // or above needs a count.
-    for (int p = 0; p < 4; ++p) {
-        const std::uint8_t* line = planes_.data() + p * bytes_per_line_;
-        for (int i = 0; i < bytes_per_line_;) {
-            int run = 1;
-            while (i + run < bytes_per_line_ && line[i + run] == line[i] && run < 63)
-                ++run;
-            if (run > 1 || line[i] >= 0xC0)
-                out_.push_back(std::uint8_t(0xC0 + run));
-            out_.push_back(line[i]);
-            i += run;
-        }
-    }
+    PcxEncodeLine(planes_, out_);
 }
 
 GifLzwEncoder::GifLzwEncoder(std::vector<std::uint8_t>& out) : out_(out) {}
@@ -208,32 +196,101 @@ std::vector<std::uint8_t> EncodeRaster(RasterKind kind, const PixelImage& image)
     return gif.bytes();
 }
 
-PixelImage ScreenImage(GraphicsDriver& driver) {
-    PixelImage image;
-    image.width = driver.State().width;
-    image.height = driver.State().height;
+namespace {
+
+// Rows of display memory from the read page's first byte on, as one byte a
+// pixel, into out (rows x width bytes).
+void ReadDisplayRows(GraphicsDriver& driver, int first, int rows, int width, std::uint8_t* out) {
     const int bpl = driver.State().bytes_per_line;
-    image.pixels.assign(std::size_t(image.width) * std::size_t(image.height), 0);
-    // Whole planes at a time out of display memory, then into pixels.
-    std::vector<std::uint8_t> plane(std::size_t(bpl) * std::size_t(image.height));
-    for (int p = 0; p < 4 && bpl > 0; ++p) {
+    if (bpl <= 0 || rows <= 0 || width <= 0)
+        return;
+    std::fill_n(out, std::size_t(rows) * std::size_t(width), 0);
+    // Whole planes at a time, then into pixels.
+    std::vector<std::uint8_t> plane(std::size_t(bpl) * std::size_t(rows));
+    for (int p = 0; p < 4; ++p) {
         DrvPlaneCopyRecord copy;
         copy.source_plane = std::int16_t(p);
         copy.source_flag = 0;
         copy.destination_plane = 4;
         copy.bytes_per_row = std::int16_t(bpl);
-        copy.rows = std::int16_t(image.height);
+        copy.rows = std::int16_t(rows);
+        copy.source_row = std::int16_t(first);
         copy.memory = plane;
         driver.DrvPlaneCopy(copy);
-        std::uint8_t* out = image.pixels.data();
-        for (int y = 0; y < image.height; ++y) {
+        std::uint8_t* pixel = out;
+        for (int y = 0; y < rows; ++y) {
             const std::uint8_t* row = plane.data() + std::size_t(y) * std::size_t(bpl);
-            for (int x = 0; x < image.width; ++x, ++out)
-                *out = std::uint8_t(*out | (((row[x >> 3] >> (7 - (x & 7))) & 1) << p));
+            for (int x = 0; x < width; ++x, ++pixel)
+                *pixel = std::uint8_t(*pixel | (((row[x >> 3] >> (7 - (x & 7))) & 1) << p));
         }
     }
+}
+
+Palette16 ModePalette(GraphicsDriver& driver) {
+    Palette16 palette{};
     driver.DrvPcxHeader();
-    std::copy_n(driver.PcxHeader().begin() + 16, 48, image.palette.begin());
+    std::copy_n(driver.PcxHeader().begin() + 16, 48, palette.begin());
+    return palette;
+}
+
+} // namespace
+
+PixelImage ScreenImage(GraphicsDriver& driver) {
+    PixelImage image;
+    image.width = std::min(driver.State().width, 8 * driver.State().bytes_per_line);
+    image.height = driver.State().height;
+    image.pixels.resize(std::size_t(image.width) * std::size_t(image.height));
+    ReadDisplayRows(driver, 0, image.height, image.width, image.pixels.data());
+    image.palette = ModePalette(driver);
+    return image;
+}
+
+PixelImage DrawPictureOffScreen(PictureView& current, Control& desktop, GraphicsDriver& driver) {
+    PixelImage image;
+    const int bpl = driver.State().bytes_per_line;
+    // The rows below the visible screen, up to the row that holds the
+    // driver's pattern cache; drawing is moved there in whole paragraphs.
+    const int last = desktop.rect.y2;
+    const int band = bpl > 0 ? kPatternCacheOffset / bpl - (last + 1) : 0;
+    if (bpl <= 0 || bpl % 16 != 0 || band < 1 || last < 0)
+        return image;
+    image.width = std::min(driver.State().width, 8 * bpl);
+    image.height = last + 1;
+    image.pixels.resize(std::size_t(image.width) * std::size_t(image.height));
+    image.palette = ModePalette(driver);
+
+    Rect screen{0, 0, std::int16_t(image.width - 1), std::int16_t(last)};
+    MouseHide(&screen);
+    // The export view shares the picture's items and background; hidden, it
+    // is painted here only. The hold keeps its centring from scrolling the
+    // screen and its paint from drawing the handles of selected items, which
+    // are no part of the picture.
+    ++RepaintHold();
+    auto* view = new PictureView();
+    view->context.instance_name = "Export";
+    view->flags |= kWinHidden;
+    view->rect = Rect{0, 0, std::int16_t(desktop.rect.x2 - desktop.rect.x1),
+                      std::int16_t(desktop.rect.y2 - desktop.rect.y1)};
+    view->items = current.items;
+    BackgroundShare(*view, current);
+    WinOpen(view, &desktop);
+    const std::uint16_t saved = driver.State().write_segment;
+    for (int h = 0; h <= last; h += band) {
+        const int f = std::min(h + band - 1, last);
+        // Picture row h lands on the first display row below the screen.
+        driver.SetWriteSegment(std::uint16_t(kDisplaySegment + (last + 1 - h) * bpl / 16));
+        PortClip(view->port, Rect{0, std::int16_t(h), std::int16_t(image.width - 1), std::int16_t(f)});
+        Rect area = view->port.clip;
+        WinRectFromScreen(view, area);
+        view->Paint(area, 0, nullptr);
+        driver.SetWriteSegment(saved);
+        ReadDisplayRows(driver, last + 1, f - h + 1, image.width,
+                        image.pixels.data() + std::size_t(h) * std::size_t(image.width));
+    }
+    view->items = PrimList{};
+    WindowDestroy(view);
+    --RepaintHold();
+    MouseShow();
     return image;
 }
 
@@ -269,29 +326,14 @@ const char* ExportCurrentPicture(RasterKind kind) {
     Control* desktop = Desktop();
     if (!current || !Pics().current || !desktop || !Screen().driver)
         return "NotWOpen";
-    // The export view shares the items; they are handed back before it goes.
-    auto* view = new PictureView();
-    view->context.instance_name = "Export";
-    view->items = current->items;
-    view->levels = current->levels;
-    view->grid = current->grid;
-    if (const ViewBackground* back = BackgroundOf(*current))
-        BackgroundAttach(*view, Pics().current->path, back->name, back->kind);
-    WinOpen(view, desktop);
-    // The whole desktop, as a full-screen view shows the picture.
-    view->rect = desktop->rect;
-    view->Update();
-    DisplayRedraw(0);
-    const PixelImage image = ScreenImage(*Screen().driver);
-    view->items = PrimList{};
-    WindowDestroy(view);
-    DisplayRedraw(0);
-    const char* failure = ExportRaster(kind, image, Pics().current->path);
+    const PixelImage image = DrawPictureOffScreen(*current, *desktop, *Screen().driver);
+    // Nothing is said when all went well; a file that could not be written is
+    // reported, so that no one takes an old or missing file for the picture.
+    const char* failure = image.pixels.empty() ? "NotWOpen" : ExportRaster(kind, image, Pics().current->path);
     if (failure)
         ErrorBox(nullptr, failure, RasterExportPath(Pics().current->path, kind).c_str());
     return failure;
 }
-
 
 void Cmd2Pcx() {
     ExportCurrentPicture(RasterKind::kPcx);

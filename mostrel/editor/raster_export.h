@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace mostrel {
+class Control;
 class GraphicsDriver;
-}
+} // namespace mostrel
 
 namespace mostrel::editor {
 
@@ -88,6 +89,14 @@ std::vector<std::uint8_t> EncodeRaster(RasterKind kind, const PixelImage& image)
 // current mode.
 PixelImage ScreenImage(GraphicsDriver& driver);
 
+class PictureView;
+
+// The picture of the view as a full-screen view over the desktop shows it
+// (every item, the background raster, no handles), drawn band by band into
+// the display memory below the visible screen and read back from there: the
+// screen shows nothing of it. Empty when the mode leaves no room below.
+PixelImage DrawPictureOffScreen(PictureView& current, Control& desktop, GraphicsDriver& driver);
+
 // Writes the image as a file: null when done, else the message name of the
 // failure ("NotWOpen": the file cannot be created, "WrError": writing failed),
 // with the old file, if any, left as it was.
@@ -100,10 +109,9 @@ std::string RasterExportPath(const std::string& picture_path, RasterKind kind);
 // image: the file under the picture's name; null or the failure's message name.
 const char* ExportRaster(RasterKind kind, const PixelImage& image, const std::string& picture_path);
 
-// "_2pcx" and "_2gif": the current picture drawn by a full-screen view over
-// the desktop (sharing the picture's items), read from the screen and written
-// beside the picture. Null when done, else the failure's message name, which
-// has been shown in the error box.
+// "_2pcx" and "_2gif": the current picture drawn off the screen and written
+// beside the picture, with the mouse pointer hidden meanwhile. Null when
+// done, else the failure's message name, which has been shown in the error box.
 const char* ExportCurrentPicture(RasterKind kind);
 
 // "_2pcx" and "_2gif".

@@ -591,6 +591,16 @@ void PictureView::ItemHandles(Prim& item) {
     MouseShow();
 }
 
+void PictureView::PaintBackground() {
+    // Each item opens its own drawing so that its colour reaches the driver.
+    port.Begin();
+    if (!ViewPaintUnder || !ViewPaintUnder(*this))
+        port.FillClip(background);
+    if (grid)
+        DrawGrid();
+    port.End();
+}
+
 void PictureView::Paint(const Rect&, int, Window*) {
     const Rect clip = port.clip;
     const bool empty = port.clip_empty != 0;
@@ -599,13 +609,7 @@ void PictureView::Paint(const Rect&, int, Window*) {
     port.clip_empty = empty || port.clip.empty() ? 1 : 0;
     if (port.clip_empty)
         return;
-    // Each item opens its own drawing so that its colour reaches the driver.
-    port.Begin();
-    if (!ViewPaintUnder || !ViewPaintUnder(*this))
-        port.FillClip(background);
-    if (grid)
-        DrawGrid();
-    port.End();
+    PaintBackground();
     port.xor_mode = 0;
     port.xor_colour = background;
     // Measuring costs no drawing: items wholly outside the repainted area are

@@ -133,6 +133,8 @@ public:
     // Centres the picture in the window on both axes.
     void Centre();
     void DrawGrid();
+    // The background picture (or colour) and the grid over the port's clip.
+    void PaintBackground();
     void HandleDraw(const ControlPoint& point, int flag);
     bool HandleHit(const ControlPoint& point, int x, int y) const;
     void ItemHandles(Prim& item);

@@ -275,6 +275,7 @@ TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
     Command("_ClpPaste");
     Mouse(kEvMouseDown, {300, 200});
     Mouse(kEvMouseMove, {300, 205});
+    Mouse(kEvMouseMove, {300, 210});
     Mouse(kEvMouseUp, {300, 210});
     Settle();
     ASSERT_EQ(vb->items.count, 3);

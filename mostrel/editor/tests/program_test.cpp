@@ -15,11 +15,13 @@
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
 #include "editor/tex_plotter.h"
+#include "editor/word_exchange.h"
 #include "editor/picture_file.h"
 #include "editor/program.h"
 #include "host/png.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
+#include "mostrel/container.h"
 #include "mostrel/error_context.h"
 #include "mostrel/help.h"
 #include "mostrel/resource.h"
@@ -141,6 +143,19 @@ int InView(const host::FrameBuffer& frame, std::uint32_t colour) {
 }
 int GridPixels(const host::FrameBuffer& frame) {
     return InView(frame, 0xAAAAAA);
+}
+
+// The program carries its data in its container of files, the word
+// processor's tables among them, each in a form its reader takes.
+TEST(ProgramContainer, TheProgramCarriesItsDataFiles) {
+    ASSERT_TRUE(ContainerInit(ProgramFilePath(), nullptr));
+    ChiTablesFree();
+    EXPECT_EQ(ChiTablesLoad("chi.tbl"), 0);
+    EXPECT_TRUE(ChiTablesLoaded());
+    ChiTablesFree();
+    for (const char* member : {"fonts.tbl", "mostrel.rsr", kExampleMember, "mostrel.hl"})
+        EXPECT_GT(ContainerMemberSize(member), 0) << member;
+    ContainerReset();
 }
 
 TEST_F(ProgramTest, HeadlessScriptBuildsThePictureUpAndSavesTheScreen) {

@@ -13,6 +13,8 @@
 #include "editor/picture_file.h"
 #include "editor/raster_export.h"
 #include "mostrel/error_context.h"
+#include "mostrel/graphics_driver.h"
+#include "mostrel/mouse.h"
 #include "mostrel/resource.h"
 
 #include "editor/commands.h"
@@ -315,37 +317,89 @@ TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     EXPECT_EQ(RunOutermost([](int, char**) { return 7; }, 0, nullptr), 7);
 }
 
+// The export draws the picture below the visible screen: the file holds what
+// a full-screen view shows (items, patterns, background; no handles), and the
+// screen is never drawn on.
 TEST_F(StartArgsTest, PictureExportedAsShownFullScreen) {
     const auto dir = mostrel::testing::ScratchDir("start_args");
-    std::filesystem::copy_file(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind",
-                               dir / "pic.mzl");
+    Picture picture;
+    {
+        FileInStream in(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind", 4096);
+        ASSERT_EQ(PictureRead(picture, in), 0);
+    }
+    // A patterned filling over the whole screen, then a small one: setting its
+    // pattern must not show in the rows drawn before.
+    for (int filling : {1, 3}) {
+        const int r = filling == 1 ? 30000 : 500;
+        Prim* p = PrimCreateAt(kFiller, {Point{std::int16_t(-r), std::int16_t(-r)}, Point{0, std::int16_t(-r)},
+                                         Point{std::int16_t(r), std::int16_t(-r)}, Point{std::int16_t(r), 0},
+                                         Point{std::int16_t(r), std::int16_t(r)}, Point{0, std::int16_t(r)},
+                                         Point{std::int16_t(-r), std::int16_t(r)}, Point{std::int16_t(-r), 0}});
+        ASSERT_NE(p, nullptr);
+        p->filling = std::int8_t(filling);
+        p->colour = std::uint8_t(filling);
+        p->selected = 1; // no handles in the image
+        AppendObject(picture.items, p);
+    }
+    picture.back_name = "back.pcx";
+    PixelImage back;
+    back.width = 200;
+    back.height = 120;
+    back.pixels.resize(200 * 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            back.pixels[std::size_t(y * 200 + x)] = std::uint8_t((x / 10 + y / 10) % 16);
+    ASSERT_EQ(WriteRasterFile(RasterKind::kPcx, back, (dir / "back.pcx").string()), nullptr);
+    ASSERT_EQ(PictureWrite(picture, (dir / "pic.mzl").string()), 1);
     std::vector<std::string> args = {"mostrel", (dir / "pic.mzl").string()};
     auto argv = Args(args);
     ASSERT_EQ(EditorStart(2, argv.data(), FENOLUX_FONTS_TBL), 0);
     ASSERT_EQ(Pics().open, 1);
-    const std::vector<std::uint8_t> before = [] {
-        const PixelImage s = ScreenImage(*Screen().driver);
-        return s.pixels;
-    }();
+    PictureView* current = Pics().view;
+    GraphicsDriver& driver = *Screen().driver;
+
+    // What a full-screen view of the picture shows on the screen.
+    std::vector<Prim*> selected;
+    for (Prim* p = current->items.head; p; p = p->next)
+        if (p->selected) {
+            selected.push_back(p);
+            p->selected = 0;
+        }
+    auto* shown = new PictureView();
+    shown->context.instance_name = "Export";
+    shown->rect = Rect{0, 0, Desktop()->rect.x2, Desktop()->rect.y2};
+    shown->items = current->items;
+    BackgroundShare(*shown, *current);
+    WinOpen(shown, Desktop());
+    DisplayRedraw(0);
+    const PixelImage expected = ScreenImage(driver);
+    shown->items = PrimList{};
+    WindowDestroy(shown);
+    for (Prim* p : selected)
+        p->selected = 1;
+    DisplayRedraw(0);
+
+    // Marks on the screen that any drawing there would cover.
+    for (int x = 0; x < 640; x += 3)
+        driver.DrvPutPixel(x, (x * 7) % 480, x % 16);
+    const PixelImage before = ScreenImage(driver);
     for (RasterKind kind : {RasterKind::kGif, RasterKind::kPcx}) {
+        SCOPED_TRACE(kind == RasterKind::kGif ? "gif" : "pcx");
+        const int hidden = MouseHideCount();
         ASSERT_EQ(ExportCurrentPicture(kind), nullptr);
+        EXPECT_EQ(MouseHideCount(), hidden);
         const std::string path = (dir / (kind == RasterKind::kGif ? "pic.gif" : "pic.pcx")).string();
         FileInStream in(path, 4096);
-        const BackgroundRaster r =
-            kind == RasterKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
-        ASSERT_FALSE(r.empty());
-        const PixelImage screen = ScreenImage(*Screen().driver);
-        EXPECT_EQ(r.width(), screen.width);
-        EXPECT_EQ(r.height(), screen.height);
-        // Items were drawn: more than one colour.
-        std::set<int> colours;
-        for (int y = 0; y < r.height(); y += 7)
-            for (int x = 0; x < r.width(); x += 3)
-                colours.insert(r.Pixel(x, y));
-        EXPECT_GT(colours.size(), 1u);
+        const BackgroundRaster r = kind == RasterKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
+        ASSERT_EQ(r.width(), 640);
+        ASSERT_EQ(r.height(), 480);
+        int differ = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                differ += r.Pixel(x, y) != expected.pixels[std::size_t(y * 640 + x)];
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(ScreenImage(driver).pixels, before.pixels);
     }
-    // The screen is as it was.
-    EXPECT_EQ(ScreenImage(*Screen().driver).pixels, before);
 }
 
 TEST_F(StartArgsTest, BackgroundShownUnderThePicture) {
@@ -475,6 +529,11 @@ int CountingSetter(int, int) {
 
 TEST_F(PanelTest, AttributeButtonsChangeTheSelectionOrTheDefault) {
     PictureView* v = Picture({0xFFFF});
+    // The panels' own setter comes back for the tests after this one.
+    struct Restore {
+        int (*setter)(int, int) = SelectionAttrSetter;
+        ~Restore() { SelectionAttrSetter = setter; }
+    } restore;
     SelectionAttrSetter = CountingSetter;
     gSetterCalls = 0;
     Current().colour = 0;
@@ -490,7 +549,6 @@ TEST_F(PanelTest, AttributeButtonsChangeTheSelectionOrTheDefault) {
     EXPECT_EQ(Current().colour, 4);
     EXPECT_EQ(gSetterCalls, 2);
     Current().colour = 0;
-    SelectionAttrSetter = nullptr;
 }
 
 // The panels' own setter: a colour given to the selection is one undo step.

@@ -3,10 +3,15 @@
 #include <set>
 
 #include "edit_fixture.h"
+#include "editor/background.h"
 #include "editor/interactive_transform.h"
+#include "editor/raster_export.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
+#include "host/event.h"
 #include "mostrel/events.h"
+#include "mostrel/graphics_driver.h"
+#include "mostrel/screen_port.h"
 #include "test_files.h"
 
 namespace mostrel::editor::testing {
@@ -82,8 +87,22 @@ TEST_F(TransformCommandTest, CancelledOrInvalidTransformationsChangeNothing) {
     Mouse(kEvMouseDown, S(v, kC));
     Mouse(kEvMouseDown, S(v, {6000, 5000}));
     Mouse(kEvMouseMove, S(v, {6000, 6000}));
+    Mouse(kEvMouseMove, S(v, {5000, 6000}));
     Mouse(kEvMouseUp, S(v, {5000, 6000}));
     Settle();
+    // Esc and the right button during the drag.
+    for (bool esc : {true, false}) {
+        Command("_MoveS");
+        Mouse(kEvMouseDown, S(v, {5000, 5000}));
+        Mouse(kEvMouseMove, S(v, {6000, 5000}));
+        if (esc)
+            Key(27);
+        else
+            Mouse(kEvMouseDown, S(v, {6000, 5000}), 2);
+        Mouse(kEvMouseMove, S(v, {7000, 5000}));
+        Mouse(kEvMouseUp, S(v, {7000, 5000}));
+        Settle();
+    }
     Command("_StretS");
     Mouse(kEvMouseDown, S(v, kC));
     Drag(v, {6000, 5000}, {5150, 5000});
@@ -196,6 +215,62 @@ TEST_F(TransformCommandTest, TheCopyRegimeMovesCopiesInOneStep) {
     EXPECT_EQ(Beeps(), 0);
     EXPECT_EQ(Pics().current->undo_count, 1);
     EXPECT_EQ(Moved(v), (Point{3000, 4000}));
+}
+
+// The emulated mouse as a user moves it: the items follow every move over
+// the background picture, and the last move decides, not the place where the
+// button is let go.
+TEST_F(TransformCommandTest, TheItemsFollowTheMouseAndTheLastMoveDecides) {
+    PictureView* v = Picture({3000, 3000});
+    const auto dir = mostrel::testing::ScratchDir("follow");
+    PixelImage back;
+    back.width = 200;
+    back.height = 120;
+    for (int i = 0; i < 200 * 120; ++i)
+        back.pixels.push_back(std::uint8_t(1 + (i % 200) / 20));
+    ASSERT_EQ(WriteRasterFile(RasterKind::kPcx, back, (dir / "back.pcx").string()), nullptr);
+    ASSERT_TRUE(BackgroundAttach(*v, (dir / "pic.mzl").string(), "back.pcx", BackgroundKind::kPcx));
+    WinInvalidate(v, nullptr);
+    Settle();
+    const Point raster_at = S(v, {15000, 10000});
+    int shown_during = -1;
+    auto host_mouse = [&](host::EventType type, Point pic, std::uint8_t buttons) {
+        const Point at = S(v, pic);
+        display.push({.type = type, .x = at.x, .y = at.y,
+                      .button = std::uint8_t(type == host::EventType::MouseMove ? 0 : 1),
+                      .buttons = buttons});
+        display.wait(30);
+    };
+    Point during{0, 0};
+    host_mouse(host::EventType::MouseMove, {5000, 5000}, 0);
+    host_mouse(host::EventType::MouseDown, {5000, 5000}, 1);
+    host_mouse(host::EventType::MouseMove, {6000, 5500}, 1);
+    display.call([&] {
+        during = Moved(v);
+        shown_during = Screen().driver->DrvGetPixel(raster_at.x, raster_at.y);
+    });
+    host_mouse(host::EventType::MouseMove, {7000, 5000}, 1);
+    // Let go at a place no move reported.
+    host_mouse(host::EventType::MouseUp, {9000, 9000}, 0);
+    Command("_MoveS");
+    for (int i = 0; i < 2000 && !display.script_done(); ++i)
+        Settle();
+    ASSERT_TRUE(display.script_done());
+    Settle();
+    EXPECT_EQ(during, (Point{4000, 3500}));
+    EXPECT_EQ(shown_during, 1 + 150 / 20);
+    EXPECT_EQ(Moved(v), (Point{5000, 3000}));
+    EXPECT_EQ(Pics().current->undo_count, 1);
+    // A rotation taken to a quarter turn only as the button goes up completes
+    // at its last valid place.
+    PictureView* r = Picture({5500, 5000});
+    Command("_RotatS");
+    Mouse(kEvMouseDown, S(r, kC));
+    Mouse(kEvMouseDown, S(r, {6000, 5000}));
+    Mouse(kEvMouseMove, S(r, {6000, 6000}));
+    Mouse(kEvMouseUp, S(r, {5000, 6000}));
+    Settle();
+    EXPECT_EQ(Moved(r), (Point{5350, 5350}));
 }
 
 // Posts the rest of a script on the first idle turn, so that the loop has

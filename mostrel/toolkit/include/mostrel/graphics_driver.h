@@ -99,6 +99,17 @@ struct DrvModeRecord {
     std::array<std::uint8_t, 20> bytes() const;
 };
 
+// Display memory of the graphics modes, and the offset of the eight bytes in
+// which the driver keeps the pattern of patterned fills (below every screen).
+constexpr std::uint16_t kDisplaySegment = 0xA000;
+constexpr std::uint16_t kPatternCacheOffset = 0xFFC7;
+
+// Appends the run-length form of one PCX scan line (the rows of all its planes,
+// one after the other) to out: runs of up to 63 equal bytes, across plane
+// boundaries; a single byte of C0h or above takes a count of its own.
+// Returns the number of bytes appended.
+std::size_t PcxEncodeLine(std::span<const std::uint8_t> raw, std::vector<std::uint8_t>& out);
+
 // Copy record of DrvPlaneCopy: a plane number 0-3 is a video plane, 4 or more
 // the memory buffer; a set flag makes that side's row stride the page's bytes
 // per line less the bytes per row (memory sides are contiguous otherwise).
@@ -161,6 +172,9 @@ public:
     const DrvState& State() const { return state_; }
     // Sets the row offset that DrvPcxLine reads (row x bytes per line).
     void SetPcxRow(int row);
+    // Moves where drawing goes in display memory (the write page's segment);
+    // the next DrvPages sets it from the page again.
+    void SetWriteSegment(std::uint16_t segment) { state_.write_segment = segment; }
     static std::string_view ModeName(int mode);
     static DrvModeRecord ModeRecord(int mode);
 

@@ -8,8 +8,8 @@
 namespace mostrel {
 
 namespace {
-constexpr std::uint16_t kPatternCache = 0xFFC7;
-constexpr std::uint16_t kPatternSegment = 0xA000;
+constexpr std::uint16_t kPatternCache = kPatternCacheOffset;
+constexpr std::uint16_t kPatternSegment = kDisplaySegment;
 
 // The right-edge mask of a span ending (inclusive) at pixel x.
 constexpr std::uint8_t right_mask(int x) { return std::uint8_t(0xFF00 >> ((x & 7) + 1)); }
@@ -606,20 +606,22 @@ void GraphicsDriver::DrvPcxLine() {
                 m_.read8(state_.read_segment, std::uint16_t(state_.pcx_row_offset + i));
     }
     Impl::gc(*this, 4, 0);
-    // Runs of up to 63 equal bytes, across plane boundaries; a single byte of C0h
-    // or above needs a count of its own.
-    pcx_line_.assign(raw.size() * 2, 0);
-    std::size_t out = 0;
+    pcx_line_.clear();
+    state_.pcx_count = int(PcxEncodeLine(raw, pcx_line_));
+}
+
+std::size_t PcxEncodeLine(std::span<const std::uint8_t> raw, std::vector<std::uint8_t>& out) {
+    const std::size_t start = out.size();
     for (std::size_t i = 0; i < raw.size();) {
         std::size_t n = 1;
         while (i + n < raw.size() && raw[i + n] == raw[i] && n < 63)
             ++n;
         if (n > 1 || raw[i] >= 0xC0)
-            pcx_line_[out++] = std::uint8_t(0xC0 + n);
-        pcx_line_[out++] = raw[i];
+            out.push_back(std::uint8_t(0xC0 + n));
+        out.push_back(raw[i]);
         i += n;
     }
-    state_.pcx_count = int(out);
+    return out.size() - start;
 }
 
 void GraphicsDriver::DrvPlaneCopy(const DrvPlaneCopyRecord& c) {
