@@ -568,9 +568,7 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
     WinInsert(frame, input);
     WinInsert(frame, status);
     WinInsert(frame, list);
-    for (Window* w : {static_cast<Window*>(frame), static_cast<Window*>(input), static_cast<Window*>(status),
-                      static_cast<Window*>(list)})
-        w->context.explicit_string = title;
+    WinGiveContext(frame, title);
     const int hot_key = f.library ? -32767 : f.history.Init(16);
     f.context = &frame->context;
 

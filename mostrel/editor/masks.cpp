@@ -343,13 +343,6 @@ private:
     std::uint16_t key_ok_ = 0, key_esc_ = 0, key_zero_ = 0;
 };
 
-void GiveContext(Window* w, const char* title) {
-    w->context.explicit_string = title;
-    if (Control* c = w->AsControl())
-        for (Window* child = c->first; child; child = child->next)
-            child->context.explicit_string = title;
-}
-
 } // namespace
 
 std::int32_t MaskChooser(const MaskNames& tree, const char* title, std::uint16_t mask) {
@@ -393,7 +386,7 @@ std::int32_t MaskChooser(const MaskNames& tree, const char* title, std::uint16_t
     WinInsert(dialog, ok);
     WinInsert(dialog, empty);
     WinInsert(dialog, list);
-    GiveContext(dialog, title);
+    WinGiveContext(dialog, title);
     WinOpen(dialog, Display());
     if (start >= 0) {
         std::int32_t item = 0;

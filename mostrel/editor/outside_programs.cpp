@@ -17,6 +17,7 @@
 #include "mostrel/screen_port.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/temp_file.h"
+#include "mostrel/toolkit.h"
 
 namespace mostrel::editor {
 
@@ -315,6 +316,10 @@ void CmdToNc() {
 void RunNewMenu() {
     if (!Outside().graph.empty())
         RunProgram("newmenu.exe", Outside().graph, "", "");
+}
+
+int ChoiceBox(Control* parent, const char* title, const char* context, const char* message) {
+    return QuickChoice(parent, title, context, message);
 }
 
 } // namespace mostrel::editor

@@ -68,6 +68,11 @@ int RunProgram(const std::string& program, const std::string& directory,
 // The status word as RunProgram reads it; name is the message to show, or null.
 int ProgramResult(std::int32_t status, const char** name);
 
+// A small question: the framed window "title" with its quick menu, both under
+// the context string (null: none), in parent; the message goes into the title
+// line through the title's "Pattern". The chosen item, or -1.
+int ChoiceBox(Control* parent, const char* title, const char* context, const char* message);
+
 // The editing commands.
 void CmdToDos();
 void CmdToChi();

@@ -187,7 +187,9 @@ int SavePicture(PictureDoc& doc) {
     return 1;
 }
 
-int AskFileSave(const PictureDoc&) { return QuickChoice(Display(), "FileSave", nullptr); }
+int AskFileSave(const PictureDoc& doc) {
+    return ChoiceBox(Display(), "FileSave", nullptr, PictureFileTitle(doc).c_str());
+}
 
 int AskSavePicture(PictureDoc& doc, const std::function<int(const PictureDoc&)>& ask) {
     if (!PictureChanged(doc))

@@ -134,10 +134,14 @@ struct SourceEntry {
     std::uint8_t type = 0;
     int flag = -1;
     std::uint16_t value = 0;
+    int line = 0;
 };
 
 class Compiler {
 public:
+    int line_number = 0;
+    const std::vector<SourceEntry>& entries() const { return entries_; }
+
     void Line(std::string_view line) {
         std::vector<Token> t = Tokenize(line);
         if (t.empty())
@@ -245,6 +249,7 @@ private:
             throw Failure{"PATTERN KEY TYPE VALUE expected"};
         SourceEntry e;
         e.flag = flag;
+        e.line = line_number;
         std::string_view pattern = t[0].text;
         while (true) {
             std::size_t dot = pattern.find('.');
@@ -356,22 +361,70 @@ private:
 
 } // namespace
 
-bool CompileResources(std::string_view source, ResourceTables& tables, std::string& error) {
-    Compiler compiler;
-    int number = 0;
+namespace {
+
+bool ReadAll(Compiler& compiler, std::string_view source, std::string& error) {
     try {
         while (!source.empty()) {
-            ++number;
+            ++compiler.line_number;
             std::size_t end = source.find('\n');
             compiler.Line(source.substr(0, end));
             source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
         }
-        tables = compiler.Finish();
     } catch (const Failure& failure) {
-        error = "line " + std::to_string(number) + ": " + failure.reason;
+        error = "line " + std::to_string(compiler.line_number) + ": " + failure.reason;
         return false;
     }
     return true;
+}
+
+// A pattern "*" followed by names only matches every window whose own chain
+// ends in those names; a later pattern that ends in them too is then never
+// reached.
+bool Covers(const std::vector<std::string>& general, const std::vector<std::string>& later) {
+    if (general.empty() || general[0] != "*" || general.size() > later.size())
+        return false;
+    for (std::size_t i = 1; i < general.size(); ++i)
+        if (general[i] == "*" || general[i] == "?")
+            return false;
+    return std::equal(general.begin() + 1, general.end(), later.end() - std::ptrdiff_t(general.size() - 1));
+}
+
+} // namespace
+
+bool CompileResources(std::string_view source, ResourceTables& tables, std::string& error) {
+    Compiler compiler;
+    if (!ReadAll(compiler, source, error))
+        return false;
+    try {
+        tables = compiler.Finish();
+    } catch (const Failure& failure) {
+        error = failure.reason;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> HiddenEntries(std::string_view source) {
+    Compiler compiler;
+    std::string error;
+    if (!ReadAll(compiler, source, error))
+        return {error};
+    std::vector<std::string> hidden;
+    const std::vector<SourceEntry>& entries = compiler.entries();
+    for (std::size_t j = 0; j < entries.size(); ++j) {
+        const SourceEntry& later = entries[j];
+        for (std::size_t i = 0; i < j; ++i) {
+            const SourceEntry& earlier = entries[i];
+            if (earlier.key == later.key && earlier.type == later.type &&
+                (earlier.flag < 0 || earlier.flag == later.flag) && Covers(earlier.pattern, later.pattern)) {
+                hidden.push_back("line " + std::to_string(later.line) + " (" + later.key +
+                                 ") is hidden by line " + std::to_string(earlier.line));
+                break;
+            }
+        }
+    }
+    return hidden;
 }
 
 } // namespace tools

@@ -14,6 +14,7 @@
 // \" \\ \n and \xHH escape. The entries of a key are tried in source order.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mostrel/resource.h"
 
@@ -21,5 +22,11 @@ namespace tools {
 
 // False with "line N: reason" on an error.
 bool CompileResources(std::string_view source, mostrel::ResourceTables& tables, std::string& error);
+
+// The entries that can never answer: an earlier entry of the same key and type,
+// under no condition or the same one, whose pattern is "*" and names that the
+// later pattern ends in, answers every window first. "line N (KEY) is hidden by
+// line M" for each; a source that does not compile gives its error.
+std::vector<std::string> HiddenEntries(std::string_view source);
 
 } // namespace tools

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace tools {
 namespace {
 
@@ -42,6 +45,36 @@ TEST(ResourceCompiler, GroupsEntriesByKeyAndSortsNamesByHash) {
         EXPECT_EQ(t.hash_index[t.names[i].hash] <= i, true);
     // Escaped bytes stay as they are.
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.pool.data()) + 1, 3), "\x01z\n");
+}
+
+TEST(ResourceCompiler, FindsEntriesThatAnEarlierOneHides) {
+    const std::string source = R"(flag MONO 0
+*.Title    Acur  c 1
+*.ErrCon.Title Acur c 2
+*.Title    Acur  i 3
+*          Anorm c 4 if MONO
+*.Title    Anorm c 5
+*          Anorm c 6
+*.Panel    Anorm c 7
+Devices.Mouse Wait i 1
+*.Mouse    Wait  i 2
+*.?.Title  Pattern s "%s"
+*.HelpWin.Title Pattern s "%s"
+*.HelpWin  Region r 0 0 1 1
+*.HelpWin.BtnBack Region r 0 0 1 1
+)";
+    const std::vector<std::string> expected = {"line 3 (Acur) is hidden by line 2",
+                                               "line 8 (Anorm) is hidden by line 7"};
+    EXPECT_EQ(HiddenEntries(source), expected);
+    EXPECT_EQ(HiddenEntries("* X q 1"), std::vector<std::string>{"line 1: unknown type q"});
+}
+
+TEST(ResourceCompiler, TheShippedResourcesHideNoEntry) {
+    std::ifstream in(MOSTREL_RSRC_SOURCE, std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& hidden : HiddenEntries(source))
+        ADD_FAILURE() << hidden;
 }
 
 } // namespace

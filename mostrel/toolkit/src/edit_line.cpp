@@ -74,6 +74,7 @@ private:
     int x0_ = 0, y0_ = 0, width_ = 0, step_ = 1;
     int cursor_ = 0, offset_ = 0;
     bool armed_ = false;
+    bool first_look_ = false; // painted in "A0get" until the first move or change
     std::uint8_t attr_ = 0, aget_ = 0, acget_ = 0, anorm_ = 0, a0get_ = 0;
     std::uint8_t arrow_left_ = 17, arrow_right_ = 16;
     bool left_shown_ = false, right_shown_ = false;
@@ -110,7 +111,8 @@ bool Field::Place() {
 void Field::Restart() {
     std::memcpy(buf_, start_, std::size_t(length_) + 1);
     armed_ = Int("GetNoClr", 0) == 0;
-    attr_ = armed_ ? (a0get_ ? a0get_ : anorm_) : aget_;
+    first_look_ = a0get_ != 0;
+    attr_ = first_look_ ? a0get_ : armed_ ? anorm_ : aget_;
     cursor_ = offset_ = 0;
     redraw_ = true;
 }
@@ -310,8 +312,9 @@ int Field::Run() {
     Restart();
     for (;;) {
         offset_ = std::clamp(offset_, 0, std::max(0, length_ - width_));
-        if (armed_ && (cursor_ != 0 || std::memcmp(buf_, start_, std::size_t(length_)) != 0)) {
-            armed_ = false;
+        if ((armed_ || first_look_) &&
+            (cursor_ != 0 || std::memcmp(buf_, start_, std::size_t(length_)) != 0)) {
+            armed_ = first_look_ = false;
             attr_ = aget_;
             redraw_ = true;
         }

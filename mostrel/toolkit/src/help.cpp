@@ -255,6 +255,14 @@ int HelpShow(int topic) {
     }
     HelpTopic(topic);
     WinShow(h.window, 0);
+    // Placed too small for a line of text, or off the screen, the window
+    // would end its modal run at once: say so rather than show nothing.
+    if (!h.window->Shown() || h.viewer->EmptyRect() || h.viewer->window_lines < 1) {
+        WinShow(h.window, 2);
+        CloseFile();
+        Fail("HelpWin");
+        return -1;
+    }
     for (;;) {
         const int result = WinRunModal(h.window, false);
         if (!gHelp || result < 0)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "mostrel/events.h"
 #include "mostrel/mouse.h"
@@ -167,6 +168,31 @@ void LongMenu::PaintCursor(bool on) {
     }
     cursor_drawn = on;
     InvalidateRows(row, row);
+}
+
+void LongMenu::Paint(const Rect& area, int mode, Window* child) {
+    const int row = rows && buffer && source->count > 0 ? RowOf(cursor_item) : -1;
+    if (Is(kWinActive) || act_pass != 0 || row < 0) {
+        Text::Paint(area, mode, child);
+        return;
+    }
+    // An inactive list shows where its cursor stands in the passive colours,
+    // also before it ever drew its cursor; the cells keep their own.
+    const LongMenuRow& entry = rows[std::size_t(row)];
+    const Rect span{std::int16_t(entry.mark_column + 1), std::int16_t(row), std::int16_t(entry.length - 1),
+                    std::int16_t(row)};
+    if (span.empty()) {
+        Text::Paint(area, mode, child);
+        return;
+    }
+    std::vector<std::uint8_t> kept;
+    std::uint8_t* line = buffer->cells() + 2 * row * buffer->width();
+    for (int x = span.x1; x <= span.x2 && x < buffer->width(); ++x)
+        kept.push_back(line[2 * x + 1]);
+    CellAttr(*buffer, entry.mark ? aspass : apass, &span);
+    Text::Paint(area, mode, child);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        line[2 * (span.x1 + int(i)) + 1] = kept[i];
 }
 
 void LongMenu::HideCursor() {
@@ -644,6 +670,8 @@ void LongMenu::OwnerDeactivated() {
         }
         if (cursor_drawn)
             PaintCursor(true);
+        else if (const int row = RowOf(cursor_item); row >= 0)
+            InvalidateRows(row, row); // its paint shows the cursor passive
     }
     source->Deactivated(*this);
 }

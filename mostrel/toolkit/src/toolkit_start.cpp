@@ -9,6 +9,7 @@
 #include "mostrel/framed.h"
 #include "mostrel/help.h"
 #include "mostrel/menu.h"
+#include "mostrel/messages.h"
 #include "mostrel/prompt.h"
 #include "mostrel/resource_file.h"
 
@@ -57,7 +58,7 @@ void ToolkitStop() {
     DisplayClose(1);
 }
 
-int QuickChoice(Control* parent, const char* name, const char* context_string) {
+int QuickChoice(Control* parent, const char* name, const char* context_string, const char* message) {
     Control* frame =
         WinCreateFramed(name, kWinHidden, 0, kFrameBorder | kFrameTitle | kFrameCloseButton);
     auto* menu = new QuickMenu("");
@@ -65,6 +66,8 @@ int QuickChoice(Control* parent, const char* name, const char* context_string) {
     menu->context.explicit_string = context_string;
     WinInsert(frame, menu);
     WinOpen(frame, parent);
+    if (message)
+        MessageBox(frame, message);
     const int result = WinRunModal(frame, true);
     frame->Destroy(3);
     return result;

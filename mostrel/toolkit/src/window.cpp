@@ -697,6 +697,15 @@ Window* WinFindByClass(Control* control, const char* text) {
     return nullptr;
 }
 
+void WinGiveContext(Window* window, const char* explicit_string) {
+    if (window == nullptr)
+        return;
+    window->context.explicit_string = explicit_string;
+    if (Control* c = window->AsControl())
+        for (Window* child = c->first; child; child = child->next)
+            child->context.explicit_string = explicit_string;
+}
+
 Window* WinFindByName(Control* control, const char* text) {
     for (Window* w = control ? control->last : nullptr; w; w = w->previous)
         if (text && std::strcmp(w->context.instance_name, text) == 0)

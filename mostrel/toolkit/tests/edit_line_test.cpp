@@ -50,6 +50,22 @@ TEST_F(EditLineTest, FirstKeyClearsUnlessMovedFirst) {
     EXPECT_EQ(Edit("abc ", &result), "axbc") << "insert shifts the rest right";
 }
 
+TEST_F(EditLineTest, TheFirstLookIsA0getWhetherOrNotTheFirstKeyClears) {
+    for (const char* clear : {"0", "1"}) {
+        SCOPED_TRACE(clear);
+        Open(std::string("*.Line A0get c 0x4E\n*.Line GetNoClr i ") + clear + "\n");
+        int result = 0;
+        Key(27);
+        Edit("abc", &result);
+        EXPECT_EQ(line->buffer->cells()[1], 0x4E) << "as editing starts";
+        Key(0x14D);
+        Key(27);
+        Edit("abc", &result);
+        EXPECT_EQ(line->buffer->cells()[1], 0x70) << "once the cursor moved";
+        TearDown();
+    }
+}
+
 TEST_F(EditLineTest, EscRestoresTheStartAndEndKeysAreReturned) {
     Open("*.Line GetKeys mi 0x13C 9\n*.Line GetNoClr i 1\n");
     int result = 0;

@@ -41,7 +41,7 @@ std::vector<HelpTopicData> Chain(int n) {
 class HelpTest : public testing::WidgetTest {
 protected:
     void Open(const std::string& resources, const std::vector<std::uint8_t>& file) {
-        Start(kHelpResources + resources);
+        Start(resources + kHelpResources); // the test's own lines answer first
         MakeFolder({});
         path = folder + "/HELP.HLP";
         std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -114,6 +114,15 @@ TEST_F(HelpTest, F1OpensTheActiveWindowsTopicOnlyOnce) {
     Key(27);
     Run();
     EXPECT_EQ(HelpCurrentTopic(), 3);
+    EXPECT_FALSE(HelpWindow()->Shown());
+}
+
+TEST_F(HelpTest, AWindowTooSmallForItsTextSaysSo) {
+    Open("*.HelpWin Region r 0 0 30 12\n*.HelpWin Error s \"no room\"\n", HelpFileBytes(Chain(2), 0));
+    ASSERT_EQ(HelpOpen(path.c_str()), 0);
+    Key(27); // the error box
+    EXPECT_EQ(HelpShow(0), -1);
+    EXPECT_STREQ(HelpLastError(), "HelpWin");
     EXPECT_FALSE(HelpWindow()->Shown());
 }
 

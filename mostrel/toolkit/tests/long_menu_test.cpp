@@ -123,6 +123,30 @@ TEST_F(LongMenuTest, PixelScrollingShowsWhatARepaintShows) {
     EXPECT_EQ(LongMenuCursor(*list), 12);
 }
 
+TEST_F(LongMenuTest, AnInactiveListShowsItsCursorInThePassiveColour) {
+    Start("*.List DX i 12\n*.List DY i 30\n*.List Anorm c 0x1F\n*.List Apass c 0x30\n");
+    source = std::make_unique<Numbers>(5);
+    list = LongMenuNew("List", source.get());
+    holder = new testing::Holder({40, 40, 40 + 8 * 12 - 1, 40 + 79});
+    // Another child has the focus from the start, as the file selector's
+    // input line has: the list never draws its cursor itself.
+    auto* other = new Text("Other", 0, kDockTop);
+    other->buffer = std::make_unique<CellBuffer>(12, 1);
+    WinInsert(holder, other);
+    WinInsert(holder, list);
+    WinOpen(holder, Display());
+    holder->FocusChild(other);
+    Display()->FocusChild(holder);
+    ASSERT_FALSE(list->Is(kWinActive));
+    WinInvalidate(list, nullptr);
+    Rect first = TextCellsToScreen(*list, Rect{1, std::int16_t(list->top_row), 1, std::int16_t(list->top_row)});
+    int passive = 0;
+    for (int y = first.y1; y <= first.y2; ++y)
+        for (int x = first.x1; x <= first.x2; ++x)
+            passive += Screen().driver->DrvGetPixel(x, y) == 3;
+    EXPECT_GT(passive, 0) << "the cursor's cell in the passive background";
+}
+
 TEST_F(LongMenuTest, ShortListBarAndPageDown) {
     Open(5);
     std::uint32_t range = 0, position = 0, page = 0;

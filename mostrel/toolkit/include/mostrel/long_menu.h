@@ -65,6 +65,7 @@ public:
     void Layout(Rect* inner) override;
     void Update() override;
     void HandleEvent(Event& event) override;
+    void Paint(const Rect& rect, int mode, Window* child) override;
 
     // Carries out the pending cache and screen scrolls.
     void Settle();

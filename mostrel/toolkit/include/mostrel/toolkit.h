@@ -17,7 +17,9 @@ int ToolkitStart(const char* resource_file, const char* font_table, int mouse,
 void ToolkitStop();
 
 // Runs the chooser name modally in parent, its resources found under the
-// context string; the chosen item, or -1.
-int QuickChoice(Control* parent, const char* name, const char* context_string);
+// context string; the chosen item, or -1. A message is shown in its title bar
+// through the title's "Pattern".
+int QuickChoice(Control* parent, const char* name, const char* context_string,
+                const char* message = nullptr);
 
 } // namespace mostrel

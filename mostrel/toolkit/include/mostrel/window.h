@@ -180,6 +180,9 @@ void WinRemove(Control* parent, Window* window);
 int WinShow(Window* window, int mode);
 Window* WinFindByClass(Control* control, const char* text);
 Window* WinFindByName(Control* control, const char* text);
+// Gives the window, and each child of a control, the explicit context string,
+// so that a dialog and every part of its frame take their resources from it.
+void WinGiveContext(Window* window, const char* explicit_string);
 // The window's own area in its coordinates: (0, 0, width - 1, height - 1).
 Rect WinArea(const Window* window);
 void WinRectToScreen(const Window* window, Rect& rect);
