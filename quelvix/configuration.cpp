@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <unistd.h>
 #include <vector>
 
+#include "host/files.h"
 #include "kormila.h"
 #include "utilitaires.h"
 #include "win16/kernel.h"
@@ -53,31 +53,18 @@ std::optional<std::string>& texte_nouvelle_figure() {
     return texte;
 }
 
+// Up to one byte more than the largest file, so that a larger one shows.
 std::optional<std::string> LitFichier(const std::string& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f)
+    std::string s;
+    if (!host::read_regular(chemin, s, kTailleMaxFichier + 1))
         return std::nullopt;
-    std::string s(kTailleMaxFichier + 1, '\0');
-    f.read(s.data(), std::streamsize(s.size()));
-    s.resize(std::size_t(f.gcount()));
     return s;
 }
 
 // The new file is written beside the old one and renamed over it, so a failure
 // leaves the old file whole.
 bool RemplaceFichier(const std::string& chemin, const std::string& contenu) {
-    const std::string temporaire = chemin + ".tmp" + std::to_string(getpid());
-    bool ok;
-    {
-        std::ofstream f(temporaire, std::ios::binary | std::ios::trunc);
-        f.write(contenu.data(), std::streamsize(contenu.size()));
-        f.close();
-        ok = bool(f);
-    }
-    ok = ok && std::rename(temporaire.c_str(), chemin.c_str()) == 0;
-    if (!ok)
-        std::remove(temporaire.c_str());
-    return ok;
+    return host::replace_file(chemin, contenu.data(), contenu.size());
 }
 
 std::string CheminComplet(const std::string& chemin) {

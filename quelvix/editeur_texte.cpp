@@ -4,12 +4,13 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
 #include "classlib/app.h"
+#include "host/files.h"
 #include "classlib/dialog.h"
 #include "dialogue_fichier.h"
 #include "impression.h"
@@ -458,22 +459,19 @@ bool EditeurTexteFigure::ChoisitFichier(int ressource, const char* filtre, int a
 }
 
 bool EditeurTexteFigure::LitFichier(const std::string& nom, std::string& texte) {
-    // Opened for reading only, so that a protected file opens too.
-    std::ifstream f(nom, std::ios::binary);
-    if (!f)
+    // Read only, so that a protected file opens too; a FIFO or a device is no
+    // text and must not hold the editor up.
+    std::string lu;
+    bool trop_long = false;
+    if (!host::read_regular(nom, lu, kTexteMaxi, &trop_long)) {
+        MessageTexteStyle("\r\n" + TexteRessourceParam(6227, nom), TexteRessource(6216),
+                          MB_ICONEXCLAMATION);
         return false;
-    f.seekg(0, std::ios::end);
-    const auto taille = f.tellg();
-    f.seekg(0);
-    if (taille < 0)
-        return false;
-    if (std::size_t(taille) > kTexteMaxi) {
+    }
+    if (trop_long) {
         MessageTexteStyle("Fichier trop grand.", "Chargement impossible", MB_ICONEXCLAMATION);
         return false;
     }
-    std::string lu(std::size_t(taille), '\0');
-    if (!f.read(lu.data(), taille))
-        return false;
     // A figure file ends with a NUL: the text stops there.
     lu.resize(strnlen(lu.data(), lu.size()));
     texte = std::move(lu);
@@ -626,21 +624,10 @@ int EditeurTexteFigure::EcritTexte(const std::string& nom, bool selection) {
         std::uint64_t(v.f_bavail) * v.f_frsize + taille < texte.size())
         return 2;
     // Written whole beside the target, then put in its place: never half a file.
-    const std::string provisoire = nom + ".tmp";
-    {
-        std::ofstream f(provisoire, std::ios::binary | std::ios::trunc);
-        if (!f)
-            return 1;
-        f.write(texte.data(), std::streamsize(texte.size()));
-        if (!f.flush()) {
-            f.close();
-            std::remove(provisoire.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(provisoire.c_str(), nom.c_str()) != 0) {
-        std::remove(provisoire.c_str());
-        return 1;
+    host::ReplacingFile fichier(nom);
+    if (!fichier.write(texte.data(), texte.size()) || !fichier.commit()) {
+        const int e = fichier.error();
+        return e == ENOSPC || e == EDQUOT || e == EFBIG ? 2 : 1;
     }
     NouveauFichier = false;
     if (!selection) {

@@ -31,6 +31,12 @@ std::string PremiereFigure(const std::vector<std::string>& arguments) {
 
 // The start-up file as a full path with its folder made current; dropped when
 // its folder cannot be entered or it does not exist.
+// A name that is there but no readable file (a FIFO, a device, a protected file).
+void SignaleIllisible(const std::string& nom) {
+    MessageTexteStyle("\r\n" + TexteRessourceParam(6227, nom), TexteRessource(6216),
+                      MB_ICONEXCLAMATION);
+}
+
 std::string FichierDepart(const std::string& nom) {
     if (nom.empty())
         return {};
@@ -41,6 +47,10 @@ std::string FichierDepart(const std::string& nom) {
     std::filesystem::current_path(chemin.parent_path(), e);
     if (e || !ExisteFichier(chemin.string()))
         return {};
+    if (!FichierLisible(chemin.string())) {
+        SignaleIllisible(nom);
+        return {};
+    }
     return chemin.string();
 }
 } // namespace
@@ -577,13 +587,17 @@ void FenetrePrincipale::Preferences(cl::Message&) {
 void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
     if (IsIconic(hwnd))
         ShowWindow(hwnd, SW_RESTORE);
-    if (MonoFenetre && !DemandeRemplacementFigure())
-        return;
     unsigned char texte[256] = {};
     GETPARAMETRESQUELVIX(texte);
     std::string nom(reinterpret_cast<const char*>(texte + 1), texte[0]);
-    if (!ExisteFichier(nom))
+    if (!ExisteFichier(nom)) {
         nom.clear();
+    } else if (!FichierLisible(nom)) {
+        SignaleIllisible(nom);
+        return;
+    }
+    if (MonoFenetre && !DemandeRemplacementFigure())
+        return;
     if (MonoFenetre) {
         delete FigureCourante;
         FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true));

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "host/files.h"
 #include "win16/kernel.h"
 
 namespace quelvix {
@@ -219,11 +220,11 @@ bool ExisteFichier(const std::string& nom) {
 }
 
 bool FichierLisible(const std::string& nom) {
-    struct stat s;
-    if (nom.empty() || stat(nom.c_str(), &s) != 0 || !S_ISREG(s.st_mode))
+    const int fd = host::open_regular(nom, O_RDONLY);
+    if (fd < 0)
         return false;
-    std::ifstream f(nom, std::ios::binary);
-    return f.good();
+    close(fd);
+    return true;
 }
 
 int EtatFichier(const std::string& nom) {

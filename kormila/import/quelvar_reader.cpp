@@ -1,13 +1,10 @@
-#include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "core/codepage.h"
 #include "core/real6.h"
 #include "error_report.h"
+#include "host/files.h"
 #include "quelvar_image.h"
 #include "services.h"
 
@@ -434,28 +431,13 @@ LectureQuelvar LitImageQuelvar(std::span<const std::uint8_t> octets, ImageQuelva
 LectureQuelvar LitFigureQuelvar(ImageQuelvar& image, std::string_view nom) {
     // Read-only whatever the file's attributes: the import never writes it.
     const std::string chemin = core::to_utf8(core::CodePage::Cp1252, nom);
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
+    std::string lu;
+    if (!host::read_regular(chemin, lu, kTailleMaxFichier)) {
         if (Fenetres().MessageBeep)
             Fenetres().MessageBeep(0);
         return LectureQuelvar::NonOuverte;
     }
-    std::vector<std::uint8_t> octets(
-        std::min<std::size_t>(std::size_t(st.st_size), kTailleMaxFichier));
-    std::size_t lus = 0;
-    while (lus < octets.size()) {
-        const ssize_t n = ::read(fd, octets.data() + lus, octets.size() - lus);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        lus += std::size_t(n);
-    }
-    ::close(fd);
-    octets.resize(lus);
+    const std::vector<std::uint8_t> octets(lu.begin(), lu.end());
     const LectureQuelvar r = LitImageQuelvar(octets, image);
     if (r == LectureQuelvar::Refusee)
         Refuse();

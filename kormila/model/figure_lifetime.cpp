@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "error_report.h"
 #include "figure_backup.h"
 #include "file_text.h"
+#include "host/files.h"
 #include "host_messages.h"
 #include "interpreter.h"
 #include "kormila.h"
@@ -39,14 +39,9 @@ bool ContientQvd(std::string_view chemin) {
 // longer than a figure file may hold is reported as such, never cut.
 enum class Lecture { Faite, Impossible, TropLongue };
 Lecture LitTexteFichier(std::string_view chemin, std::string& texte) {
-    std::ifstream f(core::to_utf8(core::CodePage::Cp1252, chemin), std::ios::binary);
-    if (!f)
+    if (!host::read_regular(core::to_utf8(core::CodePage::Cp1252, chemin), texte,
+                            kLongueurMaxTexteFichier + 1))
         return Lecture::Impossible;
-    texte.assign(kLongueurMaxTexteFichier + 1, '\0');
-    f.read(texte.data(), static_cast<std::streamsize>(texte.size()));
-    if (f.bad())
-        return Lecture::Impossible;
-    texte.resize(static_cast<std::size_t>(f.gcount()));
     if (const auto nul = texte.find('\0'); nul != std::string::npos)
         texte.resize(nul);
     return texte.size() > kLongueurMaxTexteFichier ? Lecture::TropLongue : Lecture::Faite;
@@ -170,6 +165,7 @@ std::uint16_t ChargeFichierFigure(Figure& f, core::CountedString<255>& chemin) {
     InitFenetreFigure(f);
     f.NomFigure.clear();
     f.CheminFigure.clear();
+    delete[] f.TexteErrone;
     f.TexteErrone = new char[texte.size() + 1];
     std::copy(texte.begin(), texte.end(), f.TexteErrone);
     f.TexteErrone[texte.size()] = '\0';
@@ -215,6 +211,11 @@ void DetruitFigure(Figure*& figure) {
         ServicePrototypes().LibereTablePrototypes(f);
     delete f.DialogueFigure; // an input box still open when the window goes
     f.DialogueFigure = nullptr;
+    // A kept faulty text that no host has taken goes with its figure.
+    if (f.TexteErroneGarde) {
+        delete[] f.TexteErrone;
+        f.TexteErrone = nullptr;
+    }
     OublieClichesFigure(&f);
     RetireFigureDeListe(&f);
     OublieFigureEnAttente(f);

@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "core/codepage.h"
+#include "host/files.h"
 
 namespace kormila {
 
@@ -25,21 +25,6 @@ std::string Dossier(const std::string& chemin) {
     if (barre == std::string::npos)
         return ".";
     return barre == 0 ? "/" : chemin.substr(0, barre);
-}
-
-bool EcritTout(int fd, const char* donnees, std::size_t taille, int& erreur) {
-    while (taille > 0) {
-        const ssize_t n = ::write(fd, donnees, taille);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            erreur = errno;
-            return false;
-        }
-        donnees += n;
-        taille -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 int ResultatErreur(int erreur) {
@@ -67,7 +52,7 @@ int EcritTexteFichier(std::string_view chemin, const char* texte) {
     if (chemin.empty() || !texte)
         return kEcritureEchec;
     std::string cible = CheminHote(chemin);
-    // Write beside the file a link points to, so that the link stays a link.
+    // Through a link, the file it names is replaced: its folder's room counts.
     if (char* reel = ::realpath(cible.c_str(), nullptr)) {
         cible = reel;
         std::free(reel);
@@ -83,40 +68,19 @@ int EcritTexteFichier(std::string_view chemin, const char* texte) {
     struct stat ancien {};
     const bool existe = ::stat(cible.c_str(), &ancien) == 0;
     if (existe) {
-        if (!S_ISREG(ancien.st_mode))
+        // A protected file is never replaced: writing it fails on the old system.
+        if (!S_ISREG(ancien.st_mode) || !(ancien.st_mode & 0222) ||
+            ::access(cible.c_str(), W_OK) != 0)
             return kEcritureEchec;
         place += static_cast<unsigned long long>(ancien.st_size);
     }
     if (place < taille)
         return kEcriturePlaceInsuffisante;
 
-    // A temporary file beside the target, renamed over it once complete.
-    std::string temporaire = cible + ".XXXXXX";
-    const int fd = ::mkstemp(temporaire.data());
-    if (fd < 0)
-        return kEcritureEchec;
-    mode_t mode = 0;
-    if (existe) {
-        mode = ancien.st_mode & 07777;
-    } else {
-        const mode_t masque = ::umask(0);
-        ::umask(masque);
-        mode = 0666 & ~masque;
-    }
-    int erreur = 0;
-    bool ok = ::fchmod(fd, mode) == 0 || (erreur = errno, false);
-    ok = ok && EcritTout(fd, texte, taille, erreur);
-    ok = ok && (::fsync(fd) == 0 || (erreur = errno, false));
-    if (::close(fd) != 0 && ok) {
-        erreur = errno;
-        ok = false;
-    }
-    ok = ok && (::rename(temporaire.c_str(), cible.c_str()) == 0 || (erreur = errno, false));
-    if (!ok) {
-        ::unlink(temporaire.c_str());
-        return ResultatErreur(erreur);
-    }
-    return kEcritureFaite;
+    host::ReplacingFile fichier(cible);
+    if (fichier.write(texte, taille) && fichier.commit())
+        return kEcritureFaite;
+    return ResultatErreur(fichier.error());
 }
 
 } // namespace kormila

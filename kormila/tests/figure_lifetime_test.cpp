@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,11 +67,9 @@ protected:
         dossier = test::DossierVide("vie_figure");
     }
     void TearDown() override {
-        for (Figure*& f : figures) {
-            if (f)
-                delete[] f->TexteErrone;
+        // A kept faulty text that no host took goes with its figure.
+        for (Figure*& f : figures)
             DetruitFigure(f);
-        }
         VideListeFigures();
         InitUniteRegistre();
         InitFrigo();
@@ -164,6 +164,21 @@ TEST_F(VieFigure, FaultyTextIsKeptWholeForTheHost) {
     EXPECT_EQ(f->FenetreHote, kFenetre);
     EXPECT_TRUE(AfficherErreurs);
     EXPECT_TRUE(ExecutionImmediate);
+}
+
+// A FIFO or a folder named as a figure is refused at once, as a file that
+// cannot be opened: the default figure, an emptied name.
+TEST_F(VieFigure, AFigureNameThatIsNoFileGivesTheDefaultFigureWithoutWaiting) {
+    const auto tube = dossier / "tube.qvf";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    for (std::string chemin : {tube.string(), dossier.string()}) {
+        const std::string donne = chemin;
+        Figure* f = Ouvre(chemin);
+        ASSERT_NE(f, nullptr) << donne;
+        EXPECT_EQ(f->NombreObjets, 8) << donne;
+        EXPECT_EQ(chemin, "") << donne;
+        EXPECT_FALSE(f->TexteErroneGarde) << donne;
+    }
 }
 
 TEST_F(VieFigure, TextLongerThanAFileMayHoldIsReportedNotCut) {

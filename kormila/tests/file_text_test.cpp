@@ -77,6 +77,21 @@ TEST_F(FileText, ALinkedFileIsReplacedAndTheLinkKept) {
     EXPECT_EQ(NombreFichiers(), 2u);
 }
 
+// A file marked read-only, a FIFO or a folder in the target's place is never
+// replaced, whoever runs the program; a FIFO does not block the save either.
+TEST_F(FileText, AProtectedOrSpecialTargetIsLeftAlone) {
+    const auto protege = dossier / "protege.qvf";
+    { std::ofstream(protege) << "ancien"; }
+    ::chmod(protege.c_str(), 0444);
+    EXPECT_EQ(EcritTexteFichier(protege.string(), "neuf"), kEcritureEchec);
+    EXPECT_EQ(Lit(protege), "ancien");
+    const auto fifo = dossier / "tube.qvf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(EcritTexteFichier(fifo.string(), "neuf"), kEcritureEchec);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(NombreFichiers(), 2u);
+}
+
 TEST_F(FileText, NamesAreCodePage1252OnTheWayInAndUtf8OnTheHost) {
     EXPECT_EQ(EcritTexteFichier((dossier / "").string() + "caf\xE9.qvf", "x"), kEcritureFaite);
     EXPECT_TRUE(fs::exists(dossier / "caf\xC3\xA9.qvf"));

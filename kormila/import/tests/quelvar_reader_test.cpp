@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -371,12 +372,14 @@ TEST_F(FichierQuelvar, FichierEndommageRefuseAvecLeMemeMessage) {
 
 TEST_F(FichierQuelvar, FichierInaccessibleNiLuNiRefuse) {
     ImageQuelvar image{};
-    for (const auto& chemin : {(dossier / "absent.qvd").string(), dossier.string()}) {
+    const auto tube = dossier / "tube.qvd";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    for (const auto& chemin : {(dossier / "absent.qvd").string(), dossier.string(), tube.string()}) {
         EXPECT_EQ(LitFigureQuelvar(image, chemin), LectureQuelvar::NonOuverte);
         EXPECT_FALSE(Import().ImporteFigureQuelvar(*f, chemin));
     }
     EXPECT_FALSE(FigureQuelvarRefusee);
-    EXPECT_EQ(bips, 4);
+    EXPECT_EQ(bips, 6);
     EXPECT_TRUE(Boites().empty());
     EXPECT_EQ(f->NombreObjets, 8);
 }

@@ -5,7 +5,10 @@
  * and exits 1. */
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kormila.h"
 
@@ -206,6 +209,52 @@ static void StockageEtAnimation(KormilaFigure* f) {
     VERIFIE(p == NULL && r == NULL);
 }
 
+/* Files: a faulty figure text loads as an empty figure whose kept text goes
+ * with it (the leak checker of a sanitized build sees it otherwise), and a
+ * protected file is not saved over. */
+static void Fichiers(KormilaFigure* f) {
+    char dossier[] = "/tmp/kormila_client_XXXXXX";
+    char nom[300];
+    unsigned char chemin[256];
+    FILE* fichier;
+    KormilaFigure* g;
+    if (!mkdtemp(dossier)) {
+        VERIFIE(!"mkdtemp");
+        return;
+    }
+    snprintf(nom, sizeof nom, "%s/faux.qvf", dossier);
+    fichier = fopen(nom, "wb");
+    VERIFIE(fichier != NULL);
+    if (fichier) {
+        fputs("A point libre\r\nPhrase que personne ne comprend\r\n", fichier);
+        fclose(fichier);
+    }
+    g = CREEFIGUREQVSANSFENETRE(Compte(chemin, nom));
+    VERIFIE(g != NULL);
+    DETRUITFIGUREQV(&g);
+    VERIFIE(g == NULL);
+
+    snprintf(nom, sizeof nom, "%s/protege.qvf", dossier);
+    fichier = fopen(nom, "wb");
+    VERIFIE(fichier != NULL);
+    if (fichier) {
+        fputs("ancien", fichier);
+        fclose(fichier);
+    }
+    chmod(nom, 0444);
+    VERIFIE(SAUVECONSTRUCTION(Compte(chemin, nom), f) == 1);
+    fichier = fopen(nom, "rb");
+    if (fichier) {
+        char lu[16] = {0};
+        VERIFIE(fread(lu, 1, sizeof lu - 1, fichier) == 6 && strcmp(lu, "ancien") == 0);
+        fclose(fichier);
+    }
+    unlink(nom);
+    snprintf(nom, sizeof nom, "%s/faux.qvf", dossier);
+    unlink(nom);
+    rmdir(dossier);
+}
+
 int main(void) {
     unsigned char chemin[256] = {0};
     char texte[60001];
@@ -230,6 +279,7 @@ int main(void) {
     Recherche(f);
     Tests(f);
     StockageEtAnimation(f);
+    Fichiers(f);
 
     DETRUITFIGUREQV(&f);
     VERIFIE(f == NULL);

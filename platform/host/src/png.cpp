@@ -1,20 +1,15 @@
 #include "host/png.h"
 
+#include "host/files.h"
+
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <cstring>
 #include <vector>
 
 namespace host {
 
 namespace {
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 void set_error(std::string* error, std::string text) {
     if (error)
         *error = std::move(text);
@@ -22,57 +17,48 @@ void set_error(std::string* error, std::string text) {
 } // namespace
 
 bool write_png(const std::string& path, const FrameBuffer& frame, std::string* error) {
-    const std::string temp = path + ".tmp";
-    {
-        File file(std::fopen(temp.c_str(), "wb"));
-        if (!file) {
-            set_error(error, "cannot create " + temp);
-            return false;
-        }
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png ? png_create_info_struct(png) : nullptr;
-        if (!info) {
-            png_destroy_write_struct(&png, nullptr);
-            set_error(error, "out of memory");
-            std::remove(temp.c_str());
-            return false;
-        }
-        std::vector<png_byte> row(std::size_t(frame.width()) * 3);
-        if (setjmp(png_jmpbuf(png))) {
-            png_destroy_write_struct(&png, &info);
-            file.reset();
-            std::remove(temp.c_str());
-            set_error(error, "cannot write " + temp);
-            return false;
-        }
-        png_init_io(png, file.get());
-        png_set_IHDR(png, info, png_uint_32(frame.width()), png_uint_32(frame.height()), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < frame.height(); ++y) {
-            const std::uint32_t* src = frame.row(y);
-            for (int x = 0; x < frame.width(); ++x) {
-                row[std::size_t(x) * 3] = png_byte(src[x] >> 16);
-                row[std::size_t(x) * 3 + 1] = png_byte(src[x] >> 8);
-                row[std::size_t(x) * 3 + 2] = png_byte(src[x]);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
-            file.reset();
-            std::remove(temp.c_str());
-            set_error(error, "cannot write " + temp);
-            return false;
-        }
+    ReplacingFile file(path);
+    if (!file.ok()) {
+        set_error(error, "cannot create " + path + ": " + std::strerror(file.error()));
+        return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        set_error(error, "cannot rename to " + path + ": " + ec.message());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        set_error(error, "out of memory");
+        return false;
+    }
+    std::vector<png_byte> row(std::size_t(frame.width()) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        set_error(error, "cannot write " + path);
+        return false;
+    }
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            if (!static_cast<ReplacingFile*>(png_get_io_ptr(p))->write(data, size))
+                png_error(p, "write");
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, png_uint_32(frame.width()), png_uint_32(frame.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < frame.height(); ++y) {
+        const std::uint32_t* src = frame.row(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            row[std::size_t(x) * 3] = png_byte(src[x] >> 16);
+            row[std::size_t(x) * 3 + 1] = png_byte(src[x] >> 8);
+            row[std::size_t(x) * 3 + 2] = png_byte(src[x]);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (!file.commit()) {
+        set_error(error, "cannot write " + path + ": " + std::strerror(file.error()));
         return false;
     }
     return true;

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "classlib/app.h"
 #include "classlib/dialog.h"
+#include "host/files.h"
 #include "win16/module.h"
 
 namespace cl {
@@ -212,19 +212,9 @@ bool FileWindow::ChooseFile(bool saving, std::string& name) {
 bool FileWindow::Read(const std::string& name) {
     auto path = win16::HostPath(name);
     std::string text;
-    bool ok = false;
-    if (path) {
-        std::ifstream in(*path, std::ios::binary);
-        if (in) {
-            in.seekg(0, std::ios::end);
-            auto size = in.tellg();
-            in.seekg(0);
-            if (size >= 0 && std::size_t(size) <= kLargestFile) {
-                text.assign(std::istreambuf_iterator<char>(in), {});
-                ok = !in.bad() && text.size() == std::size_t(size);
-            }
-        }
-    }
+    bool longer = false;
+    // Only a regular file: a FIFO or a device would hold the window up.
+    bool ok = path && host::read_regular(*path, text, kLargestFile, &longer) && !longer;
     if (!ok) {
         Complain(hwnd, "Impossible de lire le fichier " + name + ".", "Erreur");
         return false;
@@ -242,17 +232,8 @@ bool FileWindow::Write(const std::string& name) {
     auto path = win16::HostPath(name, true);
     bool ok = false;
     if (path) {
-        // Written whole beside the target, then renamed over it.
-        std::string temp = *path + ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            std::string text = editor->GetText();
-            out.write(text.data(), std::streamsize(text.size()));
-            ok = bool(out.flush());
-        }
-        ok = ok && std::rename(temp.c_str(), path->c_str()) == 0;
-        if (!ok)
-            std::remove(temp.c_str());
+        const std::string text = editor->GetText();
+        ok = host::replace_file(*path, text.data(), text.size());
     }
     if (!ok) {
         Complain(hwnd, "Impossible d'\xE9\x63rire le fichier " + name + ".", "Erreur");

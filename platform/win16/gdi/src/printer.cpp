@@ -2,13 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -21,17 +14,9 @@ constexpr int kPageWidth = 2480; // A4 at 300 dots an inch
 constexpr int kPageHeight = 3508;
 
 cairo_status_t write_all(void* closure, const unsigned char* data, unsigned int length) {
-    int fd = *static_cast<int*>(closure);
-    while (length > 0) {
-        ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return CAIRO_STATUS_WRITE_ERROR;
-        data += n;
-        length -= unsigned(n);
-    }
-    return CAIRO_STATUS_SUCCESS;
+    return static_cast<host::ReplacingFile*>(closure)->write(data, length)
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void clear_page(DeviceContext& dc) {
@@ -54,20 +39,13 @@ bool open_document(DeviceContext& dc, const char* output) {
         job.output = output;
     if (job.output.empty())
         return false;
-    // Written beside the target under a fresh name, so a failed document never
-    // replaces an older file.
-    job.temporary = job.output + ".XXXXXX";
-    job.fd = ::mkstemp(job.temporary.data());
-    if (job.fd < 0) {
-        job.temporary.clear();
+    job.file = std::make_unique<host::ReplacingFile>(job.output);
+    if (!job.file->ok()) {
+        job.file.reset();
         return false;
     }
-    // The finished file gets the usual permissions, not the private ones of mkstemp.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(job.fd, 0666 & ~mask);
     double w = kPageWidth * 72.0 / kDpi, h = kPageHeight * 72.0 / kDpi;
-    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_all, &job.fd, w, h);
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_all, job.file.get(), w, h);
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pdf);
         abandon_document(job);
@@ -117,13 +95,8 @@ int end_document(DeviceContext& dc) {
     bool ok = !job.failed && cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(pdf);
     job.pdf = nullptr;
-    ok = ok && ::fsync(job.fd) == 0;
-    ok = ::close(job.fd) == 0 && ok;
-    job.fd = -1;
-    ok = ok && std::rename(job.temporary.c_str(), job.output.c_str()) == 0;
-    if (!ok)
-        ::unlink(job.temporary.c_str());
-    job.temporary.clear();
+    ok = ok && job.file->commit();
+    job.file.reset();
     return ok ? 1 : SP_OUTOFDISK;
 }
 
@@ -139,14 +112,7 @@ void abandon_document(PrintJob& job) {
         cairo_surface_destroy(static_cast<cairo_surface_t*>(job.pdf));
         job.pdf = nullptr;
     }
-    if (job.fd >= 0) {
-        ::close(job.fd);
-        job.fd = -1;
-    }
-    if (!job.temporary.empty()) {
-        ::unlink(job.temporary.c_str());
-        job.temporary.clear();
-    }
+    job.file.reset();
 }
 
 PrintJob::~PrintJob() {

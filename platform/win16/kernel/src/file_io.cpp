@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/files.h"
 #include "win16/kernel.h"
 #include "win16/module.h"
 
@@ -40,21 +41,13 @@ HFILE keep(int fd) {
     return fd;
 }
 
-bool is_regular(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
+// Only regular files: a FIFO or a device named by the user must not hold the
+// program up, and has no contents to read as a file.
 HFILE open_existing(const char* path, int mode) {
     auto host = path ? win16::HostPath(path) : std::nullopt;
     if (!host)
         return HFILE_ERROR;
-    int fd = ::open(host->c_str(), access_flags(mode) | O_CLOEXEC);
-    if (fd >= 0 && !is_regular(fd)) {
-        ::close(fd);
-        return HFILE_ERROR;
-    }
-    return keep(fd);
+    return keep(host::open_regular(*host, access_flags(mode)));
 }
 
 HFILE create(const char* path, int attribute) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "host/files.h"
 #include "win16/kernel.h"
 #include "win16/module.h"
 
@@ -62,17 +63,12 @@ Line parse_line(std::string text) {
     return line;
 }
 
+// Larger files are no profile; they are neither read nor written over.
+constexpr std::size_t kLargestProfile = 16u << 20;
+
 bool read_file(const std::string& path, std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    char buffer[8192];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    bool longer = false;
+    return host::read_regular(path, bytes, kLargestProfile, &longer) && !longer;
 }
 
 Profile parse(std::string_view bytes) {
@@ -189,39 +185,9 @@ std::optional<std::string> profile_path(const char* file, bool create) {
     return win16::HostPath(name, create);
 }
 
+// Through a symbolic link the file it names is replaced; the link stays.
 bool write_whole(const std::string& path, const std::string& bytes) {
-    // Write through a symbolic link: the new file goes beside its target and
-    // replaces that, so the user's link stays.
-    std::string host = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        host = real;
-        std::free(real);
-    }
-    std::string temp = host + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back(0);
-    int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    // Keep the permissions of the file being replaced.
-    struct stat st;
-    ::fchmod(fd, ::stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += std::size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(name.data(), host.c_str()) == 0)
-        return true;
-    ::unlink(name.data());
-    return false;
+    return host::replace_file(path, bytes.data(), bytes.size());
 }
 
 } // namespace

@@ -87,6 +87,24 @@ TEST(FileIo, OpenFileExistDeleteAndErrors) {
     EXPECT_EQ(_lwrite(2, "x", 1), UINT(HFILE_ERROR));
 }
 
+// A FIFO named as a file (a figure, a profile, a help file) is refused at once
+// in every access mode, and a profile on it reads as absent and is not written.
+TEST(FileIo, FifosAreRefusedWithoutWaiting) {
+    TempFolder dir;
+    const std::string fifo = dir / "tube.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (int mode : {OF_READ, OF_WRITE, OF_READWRITE})
+        EXPECT_EQ(_lopen(fifo.c_str(), mode), HFILE_ERROR) << mode;
+    OFSTRUCT of{};
+    EXPECT_EQ(OpenFile(fifo.c_str(), &of, OF_READ), HFILE_ERROR);
+    char value[16] = {};
+    EXPECT_EQ(GetPrivateProfileString("Un", "a", "rien", value, sizeof value, fifo.c_str()), 4);
+    EXPECT_FALSE(WritePrivateProfileString("Un", "a", "1", fifo.c_str()));
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(FileIo, ErrorModeReturnsThePreviousOne) {
     UINT old = SetErrorMode(SEM_FAILCRITICALERRORS);
     EXPECT_EQ(SetErrorMode(old), UINT(SEM_FAILCRITICALERRORS));

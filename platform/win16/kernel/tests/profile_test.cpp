@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,15 +93,24 @@ TEST(Profile, NewSectionAfterAnUnterminatedLastLine) {
 
 TEST(Profile, FailedWriteLeavesTheOldFile) {
     TempFolder dir;
-    // The temporary name beside this file is too long for the file system, so the
-    // new contents cannot be written anywhere.
-    std::string name(250, 'p');
-    dir.write(name, "[Un]\r\na=1\r\n");
-    std::string f = dir / name;
-    EXPECT_FALSE(WritePrivateProfileString("Un", "a", "2", f.c_str()));
-    EXPECT_FALSE(WritePrivateProfileString("Deux", nullptr, nullptr, f.c_str()) &&
-                 WritePrivateProfileString("Un", nullptr, nullptr, f.c_str()));
-    EXPECT_EQ(dir.read(name), "[Un]\r\na=1\r\n");
+    const std::string old = "[Un]\r\na=1\r\n[Long]\r\nb=" + std::string(8000, 'b') + "\r\n";
+    dir.write("p.ini", old);
+    std::string f = dir / "p.ini";
+    // The file size limit stops the new contents part way, as a full disk would.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = WritePrivateProfileString("Un", "a", "2", f.c_str()) ||
+                             WritePrivateProfileString("Deux", "c", "3", f.c_str());
+        ::_exit(written ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.read("p.ini"), old);
     EXPECT_EQ(get(f, "Un", "a"), "1");
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+// Files that the user names: opened so that a FIFO or a device never blocks the
+// program, and replaced whole so that the old file survives any failure.
+#include <cstddef>
+#include <string>
+
+namespace host {
+
+// Opens an existing regular file (O_RDONLY, O_WRONLY or O_RDWR, optionally with
+// O_APPEND; creating or truncating flags are ignored); it closes on exec. A FIFO, device,
+// socket or folder is refused at once: -1 with errno EINVAL (EISDIR for a
+// folder). Any other failure is -1 with open's errno.
+int open_regular(const std::string& path, int access);
+
+// Reads a regular file whole, at most limit bytes; the last argument tells
+// whether more lay beyond. False (errno set) when it cannot be opened or read.
+bool read_regular(const std::string& path, std::string& bytes, std::size_t limit,
+                  bool* longer = nullptr);
+
+// A new file for target, written under a temporary name beside the file the
+// target names (through a symbolic link) and renamed over it by commit(). The
+// temporary's name tells whose it is (".<name>.saving-XXXXXX"); a save that was
+// killed leaves one behind, which the next save of the same target removes.
+// The replaced file keeps its permissions; a target that exists and is not a
+// regular file is refused. error() is the errno of the first failure.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const std::string& target);
+    ~ReplacingFile(); // abandons what commit() has not put in place
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool ok() const { return fd_ >= 0 && error_ == 0; }
+    int fd() const { return fd_; }
+    int error() const { return error_; }
+    // The file the rename replaces (the link's target when target is a link).
+    const std::string& target() const { return target_; }
+    const std::string& temporary() const { return temporary_; }
+
+    bool write(const void* data, std::size_t size);
+    // Flushes to disk and renames into place; false when anything failed.
+    bool commit();
+    void abandon();
+
+private:
+    void fail(int error);
+
+    std::string target_, temporary_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// True when name (without folder) is a temporary that a ReplacingFile of the
+// target named target_name (without folder) makes.
+bool is_temporary_of(const std::string& name, const std::string& target_name);
+
+// Writes bytes whole in place of path (a ReplacingFile); false with errno set.
+bool replace_file(const std::string& path, const void* data, std::size_t size);
+
+} // namespace host
