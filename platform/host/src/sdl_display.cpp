@@ -87,7 +87,7 @@ public:
 
     bool headless() const override { return false; }
     std::string name() const override {
-        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* driver = sdl_.SDL_GetCurrentVideoDriver();
         const std::string d = driver ? driver : "";
         const char* v = std::getenv(d == "wayland" ? "WAYLAND_DISPLAY" : "DISPLAY");
         if (d == "wayland")

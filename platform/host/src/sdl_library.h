@@ -9,6 +9,7 @@ namespace host {
 #define HOST_SDL_FUNCTIONS(X)                                                                   \
     X(SDL_InitSubSystem)                                                                        \
     X(SDL_QuitSubSystem)                                                                        \
+    X(SDL_GetCurrentVideoDriver)                                                                \
     X(SDL_SetHint)                                                                              \
     X(SDL_CreateWindow)                                                                         \
     X(SDL_DestroyWindow)                                                                        \
