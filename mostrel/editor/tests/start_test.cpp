@@ -632,7 +632,9 @@ TEST_F(PanelTest, F1ShowsTheTopicOfTheActiveWindow) {
     ASSERT_EQ(HelpOpen(MOSTREL_HLP), 0);
     Picture({0xFFFF});
     Turns(10);
+    // Esc behind F1 ends the help's modal run.
     Key(0x13B);
+    Key(27);
     Turns(10);
     EXPECT_EQ(HelpCurrentTopic(), 1); // picture windows
     HelpClose();

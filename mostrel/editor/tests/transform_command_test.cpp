@@ -242,6 +242,9 @@ TEST_F(TransformCommandTest, TheItemsFollowTheMouseAndTheLastMoveDecides) {
         display.wait(30);
     };
     Point during{0, 0};
+    // The command is waiting for its press before the window system moves the
+    // mouse: an idle editor would otherwise take the moves itself.
+    Command("_MoveS");
     host_mouse(host::EventType::MouseMove, {5000, 5000}, 0);
     host_mouse(host::EventType::MouseDown, {5000, 5000}, 1);
     host_mouse(host::EventType::MouseMove, {6000, 5500}, 1);
@@ -252,7 +255,6 @@ TEST_F(TransformCommandTest, TheItemsFollowTheMouseAndTheLastMoveDecides) {
     host_mouse(host::EventType::MouseMove, {7000, 5000}, 1);
     // Let go at a place no move reported.
     host_mouse(host::EventType::MouseUp, {9000, 9000}, 0);
-    Command("_MoveS");
     for (int i = 0; i < 2000 && !display.script_done(); ++i)
         Settle();
     ASSERT_TRUE(display.script_done());

@@ -179,10 +179,15 @@ void KeyboardMoveOrSize(HWND hwnd, bool move) {
         } else if (move) {
             r = Offset(r, dx * kStep, dy * kStep);
         } else {
-            if (dx && !edge_x)
+            // The first arrow of a direction picks the border; later ones move it.
+            if (dx && !edge_x) {
                 edge_x = dx;
-            if (dy && !edge_y)
+                dx = 0;
+            }
+            if (dy && !edge_y) {
                 edge_y = dy;
+                dy = 0;
+            }
             if (dx && edge_x < 0)
                 r.left = std::min(r.left + dx * kStep, r.right - min_x);
             if (dx && edge_x > 0)

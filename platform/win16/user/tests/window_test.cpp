@@ -137,7 +137,8 @@ TEST_F(Windows, SystemMenuMovesAndSizesByKeyboard) {
     run(host::scan::T, {host::scan::Left, host::scan::Left, host::scan::Escape});
     GetWindowRect(h, &r);
     EXPECT_TRUE(EqualRect(&r, &moved)); // cancelled
-    run(host::scan::T, {host::scan::Left, host::scan::Left, host::scan::Enter});
+    // The first arrow picks the border, the next ones move it.
+    run(host::scan::T, {host::scan::Left, host::scan::Left, host::scan::Left, host::scan::Enter});
     GetWindowRect(h, &r);
     RECT wider{50, 48, 366, 248};
     EXPECT_TRUE(EqualRect(&r, &wider));
