@@ -4,6 +4,12 @@ function(project_warnings target)
     if(WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    # GCC 12's optimiser reports overlapping copies inside std::string's own
+    # operator+ (a known false report, gone in GCC 13) wherever a literal and a
+    # string are joined: dozens of correct lines would have to be bent round it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+    endif()
 endfunction()
 
 # project_library(name STATIC|SHARED SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
