@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "accessors.h"
 #include "catalogue.h"
 #include "data_services.h"
 #include "error_report.h"
@@ -362,6 +363,38 @@ TEST_F(Analyse, DisplayPlaceFollowsTheModeAndTheZone) {
     }
     f->LargeurFenetre = 80; // no room along the zone: the left end
     EXPECT_EQ(Lance(96, 1, true, "k;2;n2").ValeursCreation[1], 2);
+}
+
+// From the dialog a new free point lands in the middle of the drawing area,
+// below the displays; a point redefined there keeps its place.
+TEST_F(Analyse, DialogPlacesFreePointsInTheDrawingArea) {
+    f->LargeurFenetre = 400;
+    f->HauteurFenetre = 300;
+    f->HauteurZoneAffichages = 100;
+    for (int essai = 0; essai < 20; ++essai) {
+        const auto d = Lance(1, 4, false, "P");
+        const Real6 px = d.ValeursCreation[1] * f->Echelle + f->OrigineX;
+        const Real6 py = f->OrigineY - d.ValeursCreation[2] * f->Echelle;
+        EXPECT_GE(px, 40 - 1e-9);
+        EXPECT_LE(px, 360 + 1e-9);
+        EXPECT_GE(py, 120 - 1e-9);
+        EXPECT_LE(py, 280 + 1e-9);
+    }
+    // Redefining asks first; the user says yes.
+    Fenetres().MessageBox = [](HWND, const char*, const char*, UINT) { return kIDYES; };
+    const int a = 9; // A keeps where it stands, whatever the host passes
+    ASSERT_EQ(NomObjet(*f, a).view(), "A");
+    SlotValeur(*f, a, 1) = 1.25;
+    auto d = Lance(1, 4, false, "A");
+    EXPECT_EQ(d.ErreurCreation, 0) << ArgumentErreur1.view();
+    EXPECT_EQ(d.ValeursCreation[1], 1.25);
+    EXPECT_EQ(d.ValeursCreation[2], 0);
+    const int g = f.Ajoute(1, 2, "G", {2.4, -1.6, 2.4, -1.6}, {4});
+    d = Lance(2, 4, false, "Roxy;G");
+    EXPECT_EQ(d.ErreurCreation, 0) << ArgumentErreur1.view();
+    EXPECT_EQ(d.NumeroObjet, g);
+    EXPECT_EQ(d.ValeursCreation[3], 2);
+    EXPECT_EQ(d.ValeursCreation[4], -2);
 }
 
 TEST_F(Analyse, PositionMemoryKeepsAtMostFortyValues) {
