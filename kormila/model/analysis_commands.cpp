@@ -120,7 +120,9 @@ constexpr Etape Points(int k, int v, int n) {
 }
 
 // The data description of every construction code, in the order its data
-// are written; a code missing here reads nothing but the name.
+// are written; a code missing here reads nothing but the name. A check comes
+// after every slot of its code, so a faulty datum is reported before a bad
+// value, except for codes 30 and 31, which test before their last slot.
 // clang-format off
 constexpr Etape kDescriptions[] = {
     C(1), F('?', 1, 3, "0.01"),
@@ -149,8 +151,8 @@ constexpr Etape kDescriptions[] = {
     C(51), S(';', 1, 2, 3),
     C(23), S('<', 1),
     C(24), O(Op::Barycentre),
-    C(25), S(']'), S('?', 1, 1), S('?', 2, 2), Bornes(1, 1, 1, 100000000, 608, 2),
-        Bornes(2, 2, 50, 60000, 608, 3), S('U'),
+    C(25), S(']'), S('?', 1, 1), S('?', 2, 2), S('U'), Bornes(1, 1, 1, 100000000, 608, 2),
+        Bornes(2, 2, 50, 60000, 608, 3),
     C(26), S('>', 1), S('M', 4, 5), S('P', 4, 5), S('P', 5, 6), S('_', 1, 3), S('?', 3, 1),
         Points(3, 1, 5), NP(3, 1, 1000),
     C(27), S('L', 1, 3), S('3', 1),
@@ -164,8 +166,8 @@ constexpr Etape kDescriptions[] = {
     C(34), S('3', 2), S(':', 4, 3, 5), S('3', 1),
     C(35), S('D', 2), S('3', 1),
     C(36), S('O'), S('3', 2), S('?', 1, 3), S('?', 2, 4), S('3', 1), Test(Op::Nulle, 2, 4, 548, 3),
-    C(37), S('3', 2), S('3', 3), S('3', 4), Test(Op::Egaux, 2, 3, 548, 1),
-        Test(Op::Egaux, 2, 4, 548, 1), S('3', 1),
+    C(37), S('3', 2), S('3', 3), S('3', 4), S('3', 1), Test(Op::Egaux, 2, 3, 548, 1),
+        Test(Op::Egaux, 2, 4, 548, 1),
     C(38), O(Op::Paires),
     C(46), O(Op::Paires),
     C(47), O(Op::Paires),
@@ -239,7 +241,7 @@ constexpr Etape kDescriptions[] = {
     C(104), S('W'), O(Op::Affectation), S('U'),
     C(105), S('R'), O(Op::Memoire), S('U'),
     C(106), S('W'), O(Op::Pilotes), S('U'),
-    C(107), S('3', 1), S('?', 1, 1), BornesReelles(1, 1, 0.1, 10, 608, 2), S('U'),
+    C(107), S('3', 1), S('?', 1, 1), S('U'), BornesReelles(1, 1, 0.1, 10, 608, 2),
     C(111), S('3', 1), S('L', 1), S('?', 2, 7),
     C(112), S('K', 1, 2), F('?', 1, 4, "1"), R(3, 3, -3, true),
     C(114), S('V', 1), S('U'),
@@ -251,9 +253,9 @@ constexpr Etape kDescriptions[] = {
         NP(3, 1, 1000),
     C(121), S('>', 1), S('P', 4, 5), S('_', 1, 3), S('?', 3, 1), Points(3, 1, 3), NP(3, 1, 1000),
     C(122), S('>', 1), S('`', 2), S('_', 1, 3), V(1, 0), NP(0, 0, 1000),
-    C(149), S('?', 1, 1), Bornes(1, 1, 0, 30000, 598, 1), O(Op::Suite),
-    C(150), S('?', 1, 1), S('?', 3, 6), Bornes(1, 1, 0, 30000, 598, 1), O(Op::Suite),
-    C(151), S('?', 1, 1), S('?', 3, 6), S('?', 4, 7), Bornes(1, 1, 0, 30000, 598, 1), O(Op::Suite),
+    C(149), S('?', 1, 1), O(Op::Suite), Bornes(1, 1, 0, 30000, 598, 1),
+    C(150), S('?', 1, 1), S('?', 3, 6), O(Op::Suite), Bornes(1, 1, 0, 30000, 598, 1),
+    C(151), S('?', 1, 1), S('?', 3, 6), S('?', 4, 7), O(Op::Suite), Bornes(1, 1, 0, 30000, 598, 1),
     C(152), S('3', 1), S('3', 2), V(1, 1), V(2, 0), V(4, 0), V(5, 1),
     C(153), S('3', 2), S('3', 3), S('3', 1),
     C(163), S('?', 1, 1), Test(Op::NonPositive, 1, 1, 592, 1), O(Op::PasEntier),

@@ -150,10 +150,10 @@ void CalculeLieu(Figure& f, int i) {
             Invalide(f, i, kMotifNonPrecise);
             return;
         }
+    // A point that is its own pilot depends on it: its locus is the pilot's path.
     bool independant = true;
     Chaine chaine;
-    if (p < m)
-        DependancesLieu(f, p, m, independant, chaine);
+    DependancesLieu(f, p, m, independant, chaine);
     if (f.ObjetsFigure[p].NonValide) {
         Invalide(f, i, kMotifPiloteNonValide);
         return;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "accessors.h"
 #include "catalogue.h"
 #include "data_services.h"
 #include "error_report.h"
@@ -83,6 +84,11 @@ TEST_F(Analyse, GoldenRequests) {
         {24, 1, true, "A,1;G", 547},
         {25, 1, true, "K1;1000;40;K;r", 608},
         {25, 1, true, "K1;1.5;100;K;r", 608},
+        // A check follows every slot of its code: a faulty datum comes first.
+        {25, 1, true, "K1;1000;40;CTRL-B;r", 581},
+        {37, 1, true, "A;B;A;Z9;E", 521},
+        {107, 1, true, "A;20;CTRL-B;a1", 581},
+        {149, 1, true, "-1;v(n)=2;u", 559},
         {26, 1, true, "Roxy;x;k;k;-2 2;10;C1", 541},
         {30, 1, true, "A;0;B;E", 529},
         {30, 1, true, "A;k;B;E", 0, {10, 9}},
@@ -329,6 +335,66 @@ TEST_F(Analyse, SharedCommandKeyIsConfirmedOnlyFromTheDialog) {
     FixeToucheCommande(255, f->ObjetsFigure[16]);
     EXPECT_EQ(Lance(119, 4, false, "AUCUNE;K3").ErreurCreation, 0);
     EXPECT_EQ(questions, 1) << "two commands without a key are no group";
+}
+
+// A display is placed by the host, at the top left of an empty display zone,
+// where it stood when it is redefined, or at random along the zone.
+TEST_F(Analyse, DisplayPlaceFollowsTheModeAndTheZone) {
+    const int n1 = f.Ajoute(17, 96, "n1", {40, 3, 2});
+    f->LargeurFenetre = 400;
+    f->HauteurZoneAffichages = 0;
+    auto d = Lance(96, 0, false, "k;2;n2");
+    EXPECT_EQ(d.ValeursCreation[1], 3);
+    EXPECT_EQ(d.ValeursCreation[2], 4);
+    d = Lance(96, 1, true, "k;2;n2");
+    EXPECT_EQ(d.ValeursCreation[1], 2);
+    EXPECT_EQ(d.ValeursCreation[2], 1);
+    f->HauteurZoneAffichages = 50;
+    d = Lance(96, 1, true, "k;2;n1");
+    EXPECT_EQ(d.NumeroObjet, n1);
+    EXPECT_EQ(d.ValeursCreation[1], 40);
+    EXPECT_EQ(d.ValeursCreation[2], 3);
+    for (int essai = 0; essai < 20; ++essai) {
+        d = Lance(96, 1, true, "k;2;n2");
+        EXPECT_GE(d.ValeursCreation[1], 2);
+        EXPECT_LE(d.ValeursCreation[1], 301);
+        EXPECT_EQ(d.ValeursCreation[1], Nint(d.ValeursCreation[1]));
+        EXPECT_EQ(d.ValeursCreation[2], 1);
+    }
+    f->LargeurFenetre = 80; // no room along the zone: the left end
+    EXPECT_EQ(Lance(96, 1, true, "k;2;n2").ValeursCreation[1], 2);
+}
+
+// From the dialog a new free point lands in the middle of the drawing area,
+// below the displays; a point redefined there keeps its place.
+TEST_F(Analyse, DialogPlacesFreePointsInTheDrawingArea) {
+    f->LargeurFenetre = 400;
+    f->HauteurFenetre = 300;
+    f->HauteurZoneAffichages = 100;
+    for (int essai = 0; essai < 20; ++essai) {
+        const auto d = Lance(1, 4, false, "P");
+        const Real6 px = d.ValeursCreation[1] * f->Echelle + f->OrigineX;
+        const Real6 py = f->OrigineY - d.ValeursCreation[2] * f->Echelle;
+        EXPECT_GE(px, 40 - 1e-9);
+        EXPECT_LE(px, 360 + 1e-9);
+        EXPECT_GE(py, 120 - 1e-9);
+        EXPECT_LE(py, 280 + 1e-9);
+    }
+    // Redefining asks first; the user says yes.
+    Fenetres().MessageBox = [](HWND, const char*, const char*, UINT) { return kIDYES; };
+    const int a = 9; // A keeps where it stands, whatever the host passes
+    ASSERT_EQ(NomObjet(*f, a).view(), "A");
+    SlotValeur(*f, a, 1) = 1.25;
+    auto d = Lance(1, 4, false, "A");
+    EXPECT_EQ(d.ErreurCreation, 0) << ArgumentErreur1.view();
+    EXPECT_EQ(d.ValeursCreation[1], 1.25);
+    EXPECT_EQ(d.ValeursCreation[2], 0);
+    const int g = f.Ajoute(1, 2, "G", {2.4, -1.6, 2.4, -1.6}, {4});
+    d = Lance(2, 4, false, "Roxy;G");
+    EXPECT_EQ(d.ErreurCreation, 0) << ArgumentErreur1.view();
+    EXPECT_EQ(d.NumeroObjet, g);
+    EXPECT_EQ(d.ValeursCreation[3], 2);
+    EXPECT_EQ(d.ValeursCreation[4], -2);
 }
 
 TEST_F(Analyse, PositionMemoryKeepsAtMostFortyValues) {

@@ -190,6 +190,17 @@ TEST_F(Courbes, GraphesDeSuites) {
     ASSERT_EQ(v.size(), 4u);
     for (std::size_t j = 0; j < v.size(); ++j)
         EXPECT_NEAR(v[j].y, 3.25 + 0.25 * j, 1e-2);
+    // Terms that are the index or the previous term need no evaluation.
+    CREE(f, 150, "0;1.5;a(n)=n;a");
+    CREE(f, 150, "0;1.5;b(n)=b(n-1);b");
+    for (const char* graphe : {"Roxy;a;2 4;S4", "Roxy;b;2 4;S5"}) {
+        v = Points(CREE(f, 122, graphe));
+        ASSERT_EQ(v.size(), 3u) << graphe;
+        for (std::size_t j = 0; j < v.size(); ++j) {
+            EXPECT_NEAR(v[j].y, graphe[5] == 'a' ? 2.0 + j : 1.5, 1e-2) << graphe;
+            EXPECT_TRUE(v[j].morceau) << graphe;
+        }
+    }
     // A sequence that is not recurrent, over a range longer than 1000 indices.
     CREE(f, 149, "0;p(n)=n/1000;p");
     f->Cadrage = {0.1, -200, 0}; // x from 0 to 4000
@@ -244,11 +255,18 @@ TEST_F(Courbes, LieuxCoupesOuRefuses) {
     CREE(f, 16, "c;cp;M");
 
     EXPECT_EQ(Motif(CREE(f, 58, "P;Z;20;L1")), 455);
+    // The pilot's own path: the segment it runs on.
+    const int soi = CREE(f, 58, "P;P;20;L0");
+    EXPECT_EQ(Motif(soi), 0);
+    auto v = Points(soi);
+    ASSERT_EQ(v.size(), 20u);
+    EXPECT_NEAR(v.front().x, -4, 1e-2);
+    EXPECT_NEAR(v.back().x, 4, 1e-2);
 
     // The intersection exists for 1 <= |x| <= 3 only: two pieces.
     const int coupe = CREE(f, 58, "P;M;81;L2");
     EXPECT_EQ(Motif(coupe), 0);
-    auto v = Points(coupe);
+    v = Points(coupe);
     ASSERT_GE(v.size(), 30u);
     EXPECT_LT(v.size(), 81u);
     std::size_t droite = 0;
