@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -146,6 +147,10 @@ TEST(PictureCommands, TheNameHoldsAWholePictureAtEveryStepOfASave) {
     ASSERT_EQ(SavePicture(doc), 1);
     const auto old_file = ReadBytes(dir / "a.mzl");
     WriteBytes(dir / "a.bak", mostrel::testing::Bytes("older backup"));
+    // What a save killed long ago left beside the picture goes with this one.
+    const fs::path stale = dir / ".a.mzl.saving-k1ll3d";
+    WriteBytes(stale, mostrel::testing::Bytes("half a pic"));
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
     AddPoint(doc, 2);
     save_watch::seen.clear();
     save_watch::path = doc.picture.path;
