@@ -685,7 +685,7 @@ void TexViewCommand() {
     const std::string text = TexWrapperText(WithExtension(slot->path, "tex", true));
     {
         // A link planted under the wrapper's name is not followed.
-        const int fd = ::open(kTexWrapper, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = host::open_regular(kTexWrapper, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
         if (fd < 0) {
             ErrorBox(nullptr, "NotWOpen", kTexWrapper);
             return;
