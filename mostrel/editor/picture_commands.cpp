@@ -52,14 +52,22 @@ bool Exists(const std::string& path) {
 
 // The old picture also takes the backup name, as a second link to it where the
 // file system has links, else as a copy; a backup left from before goes.
-bool KeepAsBackup(const std::string& path, const std::string& backup) {
+// made tells whether the backup name was newly given.
+bool KeepAsBackup(const std::string& path, const std::string& backup, bool& made) {
+    // A picture named .bak is its own backup name; another link to the old
+    // picture already holds it.
+    struct stat picture {}, kept {};
+    if (::stat(path.c_str(), &picture) == 0 && ::stat(backup.c_str(), &kept) == 0 &&
+        picture.st_dev == kept.st_dev && picture.st_ino == kept.st_ino)
+        return true;
     if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
         return false;
     if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
+        return made = true;
     std::string old;
-    return host::read_regular(path, old, std::size_t(1) << 30) &&
+    made = host::read_regular(path, old, std::size_t(1) << 30) &&
            host::replace_file(backup, old.data(), old.size());
+    return made;
 }
 
 } // namespace
@@ -160,8 +168,8 @@ int WritePicture(const PictureDoc& doc) {
         return 0;
     }
     const std::string backup = hostfile::HostPath(BackupName(path));
-    const bool backed_up = Exists(host_path);
-    if (backed_up && !KeepAsBackup(host_path, backup)) {
+    bool backed_up = false;
+    if (Exists(host_path) && !KeepAsBackup(host_path, backup, backed_up)) {
         PictureMessage(doc, "NotWOpen");
         return 0;
     }

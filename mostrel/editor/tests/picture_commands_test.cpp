@@ -200,6 +200,38 @@ TEST(PictureCommands, AFailedSaveLosesNothing) {
     }
 }
 
+// A picture whose backup name is its own name, or another link to it, is
+// saved over; its old contents are never lost on the way.
+TEST(PictureCommands, APictureThatIsItsOwnBackupIsSavedNotLost) {
+    fs::path dir = ScratchDir("commands");
+    PictureDoc doc;
+    doc.picture.path = (dir / "a.bak").string();
+    AddPoint(doc, 1);
+    ASSERT_EQ(SavePicture(doc), 1);
+    const auto first = ReadBytes(dir / "a.bak");
+    AddPoint(doc, 2);
+    ASSERT_EQ(SavePicture(doc), 1);
+    EXPECT_NE(ReadBytes(dir / "a.bak"), first);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    // A failed save leaves it as it was.
+    const auto second = ReadBytes(dir / "a.bak");
+    AddPoint(doc, 3);
+    WithFileSizeLimit(100, [&] { EXPECT_EQ(SavePicture(doc), 0); });
+    EXPECT_EQ(ReadBytes(dir / "a.bak"), second);
+
+    // The backup name already a link to the picture: it keeps the old one.
+    fs::remove(dir / "a.bak");
+    doc.picture.path = (dir / "b.mzl").string();
+    ASSERT_EQ(SavePicture(doc), 1);
+    const auto old_file = ReadBytes(dir / "b.mzl");
+    fs::create_hard_link(dir / "b.mzl", dir / "b.bak");
+    AddPoint(doc, 4);
+    ASSERT_EQ(SavePicture(doc), 1);
+    EXPECT_EQ(ReadBytes(dir / "b.bak"), old_file);
+    EXPECT_NE(ReadBytes(dir / "b.mzl"), old_file);
+}
+
 TEST(PictureCommands, CloseQuestion) {
     fs::path dir = ScratchDir("commands");
     const struct {
