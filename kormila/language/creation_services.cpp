@@ -15,6 +15,7 @@
 #include "datum_values.h"
 #include "error_report.h"
 #include "figure_backup.h"
+#include "host/files.h"
 #include "kormila.h"
 #include "kormila/dialog_description.h"
 #include "name_rules.h"
@@ -746,7 +747,8 @@ KORMILA_API void SAUVEACTION(KormilaFigure* figure, const unsigned char* texte) 
     if (!figure || !texte || figure->FichierJournal.empty())
         return;
     const std::string chemin(figure->FichierJournal.view());
-    const int fd = ::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    // A FIFO in the journal's place must not hold the figure up.
+    const int fd = host::open_regular(chemin, O_WRONLY | O_APPEND | O_NOFOLLOW);
     if (fd < 0)
         return;
     const auto t = kormila::Texte::from_counted(texte, core::Overflow::Cut);

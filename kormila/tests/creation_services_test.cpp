@@ -1,6 +1,8 @@
 #include "creation_services.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -262,6 +264,15 @@ TEST_F(Services, ActionJournal) {
     std::ifstream in(chemin, std::ios::binary);
     const std::string contenu((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(contenu, std::string("A point libre\0A point libre\0", 28));
+    // A FIFO as the journal is passed by at once, not waited on.
+    const auto tube = chemin.parent_path() / "journal.fifo";
+    std::filesystem::remove(tube);
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    f->FichierJournal = core::CountedString<153>::from(tube.string(), core::Overflow::Cut);
+    alarm(60);
+    SAUVEACTION(&*f, U(texte));
+    alarm(0);
+    std::filesystem::remove(tube);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <memory>
 #include <unistd.h>
 #include <utime.h>
@@ -557,12 +556,15 @@ int PictureLibrary::AddMember(const std::string& name, const std::vector<std::ui
 }
 
 int PictureLibrary::AddFile(const std::string& name, const std::string& source, bool delete_source) {
-    std::ifstream in(hostfile::HostPath(source), std::ios::binary);
-    if (!in)
-        return -1;
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return -4;
+    // Only a regular file; one larger than a whole library cannot go in one.
+    std::string bytes;
+    bool longer = false;
+    if (!host::read_regular(hostfile::HostPath(source), bytes, std::size_t(kLibraryMaxBytes),
+                            &longer))
+        return errno == ENOENT || errno == EINVAL || errno == EISDIR ? -1 : -4;
+    if (longer)
+        return -2;
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
     const int r = AddMember(name, data);
     if (r == 0 && delete_source)
         hostfile::Remove(source);

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 
 #include "../toolkit/src/dos_calls.h"
+#include "../toolkit/src/host_file.h"
 #include "editor/file_selector.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
@@ -103,11 +105,22 @@ std::optional<std::string> ParamFileLookup(std::FILE* file, const char* key) {
     return std::nullopt;
 }
 
+namespace {
+// Only a regular file: a FIFO or device of that name must not hold the start up.
+std::FILE* OpenParams(const std::string& path) {
+    const int fd = hostfile::Open(path, O_RDONLY);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
+    if (fd >= 0 && !f)
+        hostfile::Close(fd);
+    return f;
+}
+} // namespace
+
 bool ParamFileOpen(const std::string& program_directory) {
     ParamFileClose();
-    gParams = std::fopen("comp.par", "r");
+    gParams = OpenParams("comp.par");
     if (!gParams && !program_directory.empty())
-        gParams = std::fopen((program_directory + "/comp.par").c_str(), "r");
+        gParams = OpenParams(program_directory + "/comp.par");
     return gParams != nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "picture_commands.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../toolkit/src/host_file.h"
 #include "editor/background.h"
 #include "editor/file_selector.h"
 #include "editor/library.h"
@@ -27,6 +29,7 @@
 #include "mostrel/sound.h"
 #include "mostrel/string_routines.h"
 #include "mostrel/toolkit.h"
+#include "host/files.h"
 #include "tex_plotter.h"
 
 namespace mostrel::editor {
@@ -47,19 +50,24 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Writes the bytes to a new file of a fresh name beside the path: its name,
-// or empty (nothing left behind); opened tells whether the name was made.
-std::string WriteBeside(const std::string& path, const std::vector<std::uint8_t>& bytes, bool& opened) {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    opened = fd >= 0;
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    if (WriteWholeFile(temp, bytes.data(), bytes.size()))
-        return temp;
-    ::unlink(temp.c_str());
-    return {};
+// The old picture also takes the backup name, as a second link to it where the
+// file system has links, else as a copy; a backup left from before goes.
+// made tells whether the backup name was newly given.
+bool KeepAsBackup(const std::string& path, const std::string& backup, bool& made) {
+    // A picture named .bak is its own backup name; another link to the old
+    // picture already holds it.
+    struct stat picture {}, kept {};
+    if (::stat(path.c_str(), &picture) == 0 && ::stat(backup.c_str(), &kept) == 0 &&
+        picture.st_dev == kept.st_dev && picture.st_ino == kept.st_ino)
+        return true;
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+        return false;
+    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return made = true;
+    std::string old;
+    made = host::read_regular(path, old, std::size_t(1) << 30) &&
+           host::replace_file(backup, old.data(), old.size());
+    return made;
 }
 
 } // namespace
@@ -145,27 +153,30 @@ int WritePicture(const PictureDoc& doc) {
         }
         return 1;
     }
-    bool opened = false;
-    std::string temp = WriteBeside(path, PictureBytes(doc.picture), opened);
-    if (temp.empty()) {
-        PictureMessage(doc, opened ? "WrError" : "NotWOpen");
+    // The new picture is written whole under a temporary name; the old one
+    // then takes the backup name too, and the new one is renamed over the
+    // name: at every moment the name holds a whole picture.
+    const std::string host_path = hostfile::HostPath(path);
+    host::ReplacingFile out(host_path);
+    if (!out.ok()) {
+        PictureMessage(doc, "NotWOpen");
         return 0;
     }
-    // The old backup goes only when the old file takes its place.
-    const std::string backup = BackupName(path);
-    bool backed_up = false;
-    if (Exists(path)) {
-        if (std::rename(path.c_str(), backup.c_str()) != 0) {
-            ::unlink(temp.c_str());
-            PictureMessage(doc, "NotWOpen");
-            return 0;
-        }
-        backed_up = true;
+    const std::vector<std::uint8_t> bytes = PictureBytes(doc.picture);
+    if (!out.write(bytes.data(), bytes.size())) {
+        PictureMessage(doc, "WrError");
+        return 0;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    const std::string backup = hostfile::HostPath(BackupName(path));
+    bool backed_up = false;
+    if (Exists(host_path) && !KeepAsBackup(host_path, backup, backed_up)) {
+        PictureMessage(doc, "NotWOpen");
+        return 0;
+    }
+    if (!out.commit()) {
+        // As if the backup had been put back: the old picture under its name.
         if (backed_up)
-            std::rename(backup.c_str(), path.c_str());
+            ::unlink(backup.c_str());
         PictureMessage(doc, "WrError");
         return 0;
     }
@@ -682,7 +693,7 @@ void TexViewCommand() {
     const std::string text = TexWrapperText(WithExtension(slot->path, "tex", true));
     {
         // A link planted under the wrapper's name is not followed.
-        const int fd = ::open(kTexWrapper, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = host::open_regular(kTexWrapper, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
         if (fd < 0) {
             ErrorBox(nullptr, "NotWOpen", kTexWrapper);
             return;

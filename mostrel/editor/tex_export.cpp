@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <sys/stat.h>
 
+#include "../toolkit/src/host_file.h"
 #include "items.h"
 #include "mostrel/error_context.h"
 #include "mostrel/resource.h"
@@ -122,6 +124,15 @@ constexpr char kBadFormat[] = "\x8d\xa5\xaf\xe0\xa0\xa2\xa8\xab\xec\xad\xeb\xa9 
 // Longer names are refused rather than cut to a different file.
 constexpr std::size_t kNameMax = 4095;
 
+// Whether the name leads to the open file itself (through a link or another
+// name): the TeX text must never take the picture's place.
+bool IsOpenFile(int fd, const std::string& name) {
+    struct stat open {}, named {};
+    return fd >= 0 && ::fstat(fd, &open) == 0 &&
+           ::stat(hostfile::HostPath(name).c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 } // namespace
 
 int ConvertToTex(int argc, const char* const* argv, std::string& messages) {
@@ -165,7 +176,8 @@ int ConvertToTex(int argc, const char* const* argv, std::string& messages) {
         tex_name = WithExtension(argv[at + 2], "tex", false);
     else
         tex_name = WithExtension(name, "tex", true);
-    if (tex_name.size() > kNameMax || !ExportTex(picture.items, tex_name)) {
+    if (tex_name.size() > kNameMax || IsOpenFile(in.handle(), tex_name) ||
+        !ExportTex(picture.items, tex_name)) {
         messages += kNoOpenB + tex_name.substr(0, kNameMax) + kNoOpenE;
         return 1;
     }

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <unistd.h>
 
@@ -158,6 +157,9 @@ struct Stamp {
     std::string bytes;
 };
 
+// Far beyond any text item; what lies past it makes no difference here.
+constexpr std::size_t kLargestDocument = 16u << 20;
+
 Stamp StampOf(const std::string& path) {
     Stamp s;
     struct stat st {};
@@ -165,8 +167,8 @@ Stamp StampOf(const std::string& path) {
         return s;
     s.exists = true;
     s.time = st.st_mtim;
-    std::ifstream in(hostfile::HostPath(path), std::ios::binary);
-    s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Whatever the outside program left under the name, it never holds us up.
+    host::read_regular(hostfile::HostPath(path), s.bytes, kLargestDocument);
     return s;
 }
 

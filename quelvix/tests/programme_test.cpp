@@ -1,6 +1,8 @@
 // The program end to end on the headless desktop: start-up, menus, switches,
 // a figure opened from the command line, dragged, undone, saved and closed.
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,36 +226,66 @@ TEST_F(Programme, TheStartUpTimerRunsAfterElevenTicks) {
     EXPECT_EQ(Cadre().TopsMinuterie, 0);
 }
 
-TEST_F(Programme, ASecondStartHandsItsFigureToTheFirstAndEnds) {
-    Demarre({});
-    const std::string nom = Ecrit("deux.qvf", test::kFigure);
+// Serves the window system until fait() holds, for at most about 20 s.
+bool Attends(const std::function<bool()>& fait) {
+    for (int k = 0; k < 2000; ++k) {
+        if (fait())
+            return true;
+        win16::RunUntil([] { return false; }, 20);
+        usleep(10000);
+    }
+    return false;
+}
+
+// Starts the real program with the arguments and serves the channel of the
+// copy under test until it has ended; its exit status, or -1 if it never ends
+// (real time: the other process has its own clock).
+int SecondeCopie(const std::vector<std::string>& arguments) {
     const std::string programme = QUELVIX_PROGRAMME;
-    std::vector<std::string> args = {programme, "MONO", nom};
+    std::vector<std::string> args = arguments;
+    args.insert(args.begin(), programme);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, programme.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    if (posix_spawn(&pid, programme.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
     int etat = 0;
-    // The running copy keeps serving its channel while the other one starts and
-    // hands over (real time: the other process has its own clock).
-    auto attends = [](const std::function<bool()>& fait) {
-        for (int k = 0; k < 2000; ++k) {
-            if (fait())
-                return true;
-            win16::RunUntil([] { return false; }, 20);
-            usleep(10000);
-        }
-        return false;
-    };
-    ASSERT_TRUE(attends([&] { return waitpid(pid, &etat, WNOHANG) == pid; }));
-    ASSERT_TRUE(WIFEXITED(etat));
-    EXPECT_EQ(WEXITSTATUS(etat), 0);
-    attends([&] { return Cadre().NombreFigures == 2; });
+    if (!Attends([&] { return waitpid(pid, &etat, WNOHANG) == pid; })) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &etat, 0);
+        return -1;
+    }
+    return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+}
+
+TEST_F(Programme, ASecondStartHandsItsFigureToTheFirstAndEnds) {
+    Demarre({});
+    const std::string nom = Ecrit("deux.qvf", test::kFigure);
+    EXPECT_EQ(SecondeCopie({"MONO", nom}), 0);
+    Attends([&] { return Cadre().NombreFigures == 2; });
     EXPECT_EQ(Cadre().NombreFigures, 2);
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->NomFichier, nom);
+}
+
+// A FIFO handed over by a second copy: the first refuses it at once with the
+// unreadable file's message and opens nothing.
+TEST_F(Programme, AFifoHandedOverIsRefusedWithoutWaiting) {
+    Demarre({});
+    const std::string tube = (dossier / "tube.qvf").string();
+    ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+    win16::AnswerMessageBoxes({IDOK});
+    const std::size_t avant = win16::MessageBoxHistory().size();
+    alarm(180); // an open that waits for a writer ends the test here
+    EXPECT_EQ(SecondeCopie({tube}), 0);
+    Attends([&] { return win16::MessageBoxHistory().size() > avant; });
+    alarm(0);
+    ASSERT_EQ(win16::MessageBoxHistory().size(), avant + 1);
+    EXPECT_NE(win16::MessageBoxHistory().back().text.find("impossible de le lire"), std::string::npos)
+        << win16::MessageBoxHistory().back().text;
+    EXPECT_EQ(Cadre().NombreFigures, 1);
 }
 
 } // namespace

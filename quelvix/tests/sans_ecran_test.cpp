@@ -123,6 +123,16 @@ TEST_F(SansEcran, AFigureThatFailsToLoadStillEnds) {
     EXPECT_FALSE(f.erreurs.empty());
 }
 
+// A FIFO named as the figure is refused at once with the unreadable file's
+// message; the run does not wait for a writer and ends.
+TEST_F(SansEcran, AFifoAsTheFigureIsRefusedAndTheRunEnds) {
+    ASSERT_EQ(mkfifo((dossier / "tube.qvf").c_str(), 0600), 0);
+    const Fin f = Lance(dossier, {"tube.qvf"});
+    ASSERT_TRUE(f.finie) << "still waiting on the FIFO";
+    EXPECT_EQ(f.code, 0);
+    EXPECT_NE(f.erreurs.find("impossible de le lire"), std::string::npos) << f.erreurs;
+}
+
 TEST_F(SansEcran, AScriptThatCannotSaveFails) {
     // The example's file is protected: the save is refused.
     std::ofstream(dossier / "exemple.qvf") << "x";

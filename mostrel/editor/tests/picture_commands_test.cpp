@@ -1,14 +1,62 @@
 #include "editor/picture_commands.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <sstream>
 
 #include "editor_fixture.h"
 #include "test_files.h"
+
+// What a file's name holds after each change of names that a save makes,
+// while a path is watched.
+namespace save_watch {
+std::string path;
+std::vector<std::vector<std::uint8_t>> seen;
+bool looking = false;
+
+void Look() {
+    if (path.empty() || looking)
+        return;
+    looking = true;
+    std::ifstream in(path, std::ios::binary);
+    seen.emplace_back(in ? std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})
+                         : std::vector<std::uint8_t>());
+    looking = false;
+}
+
+template <typename F>
+F Real(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+} // namespace save_watch
+
+extern "C" int rename(const char* from, const char* to) {
+    static auto real = save_watch::Real<int (*)(const char*, const char*)>("rename");
+    const int r = real(from, to);
+    save_watch::Look();
+    return r;
+}
+extern "C" int unlink(const char* name) {
+    static auto real = save_watch::Real<int (*)(const char*)>("unlink");
+    const int r = real(name);
+    save_watch::Look();
+    return r;
+}
+extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+    static auto real = save_watch::Real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    const int r = real(from_dir, from, to_dir, to, flags);
+    save_watch::Look();
+    return r;
+}
 
 namespace mostrel::editor {
 namespace {
@@ -88,6 +136,37 @@ TEST(PictureCommands, SavingKeepsThePreviousFileAsBackupAndReadsBack) {
     EXPECT_FALSE(PictureChanged(back));
 }
 
+// A save killed at any step leaves a whole picture under the name: after
+// every change of names the name holds the old picture or the new one, and
+// at the end the old one is the backup.
+TEST(PictureCommands, TheNameHoldsAWholePictureAtEveryStepOfASave) {
+    fs::path dir = ScratchDir("commands");
+    PictureDoc doc;
+    doc.picture.path = (dir / "a.mzl").string();
+    AddPoint(doc, 1);
+    ASSERT_EQ(SavePicture(doc), 1);
+    const auto old_file = ReadBytes(dir / "a.mzl");
+    WriteBytes(dir / "a.bak", mostrel::testing::Bytes("older backup"));
+    // What a save killed long ago left beside the picture goes with this one.
+    const fs::path stale = dir / ".a.mzl.saving-k1ll3d";
+    WriteBytes(stale, mostrel::testing::Bytes("half a pic"));
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    AddPoint(doc, 2);
+    save_watch::seen.clear();
+    save_watch::path = doc.picture.path;
+    const int saved = SavePicture(doc);
+    save_watch::path.clear();
+    ASSERT_EQ(saved, 1);
+    const auto new_file = ReadBytes(dir / "a.mzl");
+    EXPECT_NE(new_file, old_file);
+    EXPECT_EQ(ReadBytes(dir / "a.bak"), old_file);
+    EXPECT_FALSE(save_watch::seen.empty());
+    for (std::size_t k = 0; k < save_watch::seen.size(); ++k)
+        EXPECT_TRUE(save_watch::seen[k] == old_file || save_watch::seen[k] == new_file)
+            << "step " << k << " leaves " << save_watch::seen[k].size() << " bytes";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
 // A save that fails leaves the picture changed, the file and its backup as
 // they were, and makes the close question answer "cancel".
 TEST(PictureCommands, AFailedSaveLosesNothing) {
@@ -119,6 +198,38 @@ TEST(PictureCommands, AFailedSaveLosesNothing) {
         EXPECT_EQ(ReadBytes(dir / "a.bak"), old_backup);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
     }
+}
+
+// A picture whose backup name is its own name, or another link to it, is
+// saved over; its old contents are never lost on the way.
+TEST(PictureCommands, APictureThatIsItsOwnBackupIsSavedNotLost) {
+    fs::path dir = ScratchDir("commands");
+    PictureDoc doc;
+    doc.picture.path = (dir / "a.bak").string();
+    AddPoint(doc, 1);
+    ASSERT_EQ(SavePicture(doc), 1);
+    const auto first = ReadBytes(dir / "a.bak");
+    AddPoint(doc, 2);
+    ASSERT_EQ(SavePicture(doc), 1);
+    EXPECT_NE(ReadBytes(dir / "a.bak"), first);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    // A failed save leaves it as it was.
+    const auto second = ReadBytes(dir / "a.bak");
+    AddPoint(doc, 3);
+    WithFileSizeLimit(100, [&] { EXPECT_EQ(SavePicture(doc), 0); });
+    EXPECT_EQ(ReadBytes(dir / "a.bak"), second);
+
+    // The backup name already a link to the picture: it keeps the old one.
+    fs::remove(dir / "a.bak");
+    doc.picture.path = (dir / "b.mzl").string();
+    ASSERT_EQ(SavePicture(doc), 1);
+    const auto old_file = ReadBytes(dir / "b.mzl");
+    fs::create_hard_link(dir / "b.mzl", dir / "b.bak");
+    AddPoint(doc, 4);
+    ASSERT_EQ(SavePicture(doc), 1);
+    EXPECT_EQ(ReadBytes(dir / "b.bak"), old_file);
+    EXPECT_NE(ReadBytes(dir / "b.mzl"), old_file);
 }
 
 TEST(PictureCommands, CloseQuestion) {

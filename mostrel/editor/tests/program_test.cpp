@@ -2,6 +2,8 @@
 // resources and the example picture, driven by keys, ended by its input.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -252,6 +254,17 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     EXPECT_NE(ReadText(dir / "mzlview.sty").find("\\ProvidesPackage{mzlview}"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "(mzl).tex"));
+
+    // A FIFO in the wrapper's place is refused at once, not written into.
+    ASSERT_EQ(::mkfifo((dir / "(mzl).tex").c_str(), 0600), 0);
+    std::filesystem::remove(dir / "args.txt");
+    alarm(120);
+    const auto fifo = run();
+    alarm(0);
+    ASSERT_EQ(fifo.size(), 1u);
+    EXPECT_NE(fifo[0].find("(mzl).tex"), std::string::npos) << fifo[0];
+    EXPECT_FALSE(std::filesystem::exists(dir / "args.txt"));
+    std::filesystem::remove(dir / "(mzl).tex");
 }
 
 // A tool panel iconified and the copy regime changed in one run are so in the

@@ -216,6 +216,35 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
     }
     EXPECT_FALSE(std::filesystem::exists(File("bad.tex")));
 
+    // The TeX text never takes the picture's place, whether the output is
+    // named as the picture, follows from a picture named .tex, or is another
+    // name of the same file.
+    ASSERT_EQ(PictureWrite(pic, File("q.tex")), 1);
+    std::filesystem::create_hard_link(File("pic.mzl"), File("twin.tex"));
+    std::filesystem::create_symlink(File("pic.mzl"), File("link.tex"));
+    const auto picture_bytes = mostrel::testing::ReadBytes(File("pic.mzl"));
+    const struct {
+        std::vector<std::string> args;
+        std::string output;
+    } same[] = {
+        {{File("pic.mzl"), File("pic.mzl")}, File("pic.mzl")},
+        {{File("q.tex")}, File("q.tex")},
+        {{File("pic"), File("twin")}, File("twin.tex")},
+        {{File("pic"), File("link.tex")}, File("link.tex")},
+    };
+    for (const auto& [args, output] : same) {
+        std::vector<const char*> argv = {"mostrel", "-T"};
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        std::string messages;
+        EXPECT_EQ(ConvertToTex(int(argv.size()), argv.data(), messages), 1) << output;
+        EXPECT_EQ(messages, "\x94\xa0\xa9\xab " + output +
+                                " \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n");
+    }
+    EXPECT_EQ(mostrel::testing::ReadBytes(File("pic.mzl")), picture_bytes);
+    EXPECT_EQ(mostrel::testing::ReadBytes(File("q.tex")), mostrel::testing::ReadBytes(File("pic.x")));
+    EXPECT_TRUE(std::filesystem::is_symlink(File("link.tex")));
+
     // A right header over items cut short is no question of format: the
     // error goes on to the program's outermost handler, and nothing is written.
     std::vector<std::uint8_t> cut = PictureBytes(pic);

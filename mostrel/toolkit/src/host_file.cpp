@@ -42,53 +42,11 @@ int Open(std::string_view dos_path, int flags) {
     std::string path = HostPath(dos_path);
     if (path.empty())
         return -1;
-    return ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    return host::open_regular(path, flags);
 }
 
 int Close(int fd) {
     return fd >= 0 ? ::close(fd) : 0;
-}
-
-ReplacingFile::ReplacingFile(std::string_view dos_path) : target_(HostPath(dos_path)) {
-    if (target_.empty())
-        return;
-    // Exclusive creation under an unguessable name beside the target.
-    std::string pattern = target_ + ".XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        return;
-    temp_ = pattern;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
-}
-
-ReplacingFile::~ReplacingFile() {
-    Abandon();
-}
-
-bool ReplacingFile::Commit() {
-    if (fd_ < 0)
-        return false;
-    bool ok = ::fsync(fd_) == 0;
-    ok = ::close(fd_) == 0 && ok;
-    fd_ = -1;
-    if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
-        temp_.clear();
-        return true;
-    }
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    return false;
-}
-
-void ReplacingFile::Abandon() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    if (!temp_.empty())
-        ::unlink(temp_.c_str());
-    temp_.clear();
 }
 
 bool Remove(std::string_view dos_path) {

@@ -4,36 +4,34 @@
 #include <string>
 #include <string_view>
 
+#include "host/files.h"
+
 namespace mostrel::hostfile {
 
 // Backslashes become slashes; when the file does not exist under its exact name,
 // a case-insensitive match of the last part in its folder is taken.
 std::string HostPath(std::string_view dos_path);
 
-// POSIX open of the mapped path (never following into a new file's creation
-// unless the flags ask); -1 on failure.
+// Opens the mapped path with open's flags; only a regular file opens, and a
+// FIFO or device never holds the program up. -1 on failure.
 int Open(std::string_view dos_path, int flags);
 int Close(int fd);
 
 // A file written whole under a temporary name beside the target and renamed
 // over it on Commit; destroyed without Commit, the temporary file goes and the
-// target stays as it was.
+// target stays as it was. A temporary that a killed save left goes at the
+// next save of the same target.
 class ReplacingFile {
 public:
-    explicit ReplacingFile(std::string_view dos_path);
-    ~ReplacingFile();
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    explicit ReplacingFile(std::string_view dos_path) : file_(HostPath(dos_path)) {}
 
-    int fd() const { return fd_; }
+    int fd() const { return file_.ok() ? file_.fd() : -1; }
     // Flushes to disk and renames into place; false (and the target untouched) on failure.
-    bool Commit();
-    void Abandon();
+    bool Commit() { return file_.commit(); }
+    void Abandon() { file_.abandon(); }
 
 private:
-    std::string target_;
-    std::string temp_;
-    int fd_ = -1;
+    host::ReplacingFile file_;
 };
 
 // Removes the file; false when it could not be removed (a missing file is no failure).

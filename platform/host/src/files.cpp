@@ -77,17 +77,19 @@ void remove_stale(const std::string& folder, const std::string& target_name) {
 
 } // namespace
 
-int open_regular(const std::string& path, int access) {
-    access &= O_ACCMODE | O_APPEND;
+int open_regular(const std::string& path, int flags, mode_t mode) {
+    flags &= O_ACCMODE | O_APPEND | O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW;
     // Looked at before opening: opening a device may already act on it.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return -1;
-    if (!S_ISREG(st.st_mode)) {
-        errno = refusal(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            errno = refusal(st.st_mode);
+            return -1;
+        }
+    } else if (!(flags & O_CREAT)) {
         return -1;
     }
-    const int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0)
         return -1;
     // The name may have changed hands in between.
@@ -97,9 +99,9 @@ int open_regular(const std::string& path, int access) {
         errno = e;
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0)
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     return fd;
 }
 

@@ -72,6 +72,8 @@ TEST_F(Files, OnlyRegularFilesOpenAndNothingWaits) {
         {"/dev/null", O_RDONLY, EINVAL},
         {(dir / "missing").string(), O_RDONLY, ENOENT},
         {fifo, O_WRONLY, EINVAL},
+        {fifo, O_WRONLY | O_CREAT | O_TRUNC, EINVAL},
+        {plain, O_WRONLY | O_CREAT | O_EXCL, EEXIST},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -84,6 +86,11 @@ TEST_F(Files, OnlyRegularFilesOpenAndNothingWaits) {
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
     EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
     ::close(fd);
+    const int made = open_regular((dir / "new").string(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    EXPECT_EQ(fs::status(dir / "new").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     std::string bytes = "kept";
     EXPECT_FALSE(read_regular(fifo, bytes, 100));

@@ -16,6 +16,7 @@
 
 #include "core/codepage.h"
 #include "host/clock.h"
+#include "host/files.h"
 #include "pc/memory.h"
 
 extern char** environ;
@@ -273,14 +274,10 @@ void DosServices::open_file(Registers& r, int flags, std::uint16_t attributes) {
     if (path.error)
         return r.fail(path.error == kInvalidDrive ? kPathNotFound : path.error);
     const mode_t mode = (attributes & kReadOnly) ? 0444 : 0666;
-    const int fd = ::open(path.host.c_str(), flags | O_CLOEXEC, mode);
+    // A folder, FIFO or device is no DOS file: refused, never waited on.
+    const int fd = host::open_regular(path.host, flags, mode);
     if (fd < 0)
-        return set_error(r, errno);
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return r.fail(kAccessDenied);
-    }
+        return errno == EINVAL || errno == EISDIR ? r.fail(kAccessDenied) : set_error(r, errno);
     const auto handle = new_handle(fd);
     if (!handle) {
         ::close(fd);

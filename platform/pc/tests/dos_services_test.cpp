@@ -113,7 +113,11 @@ TEST_F(DosServicesTest, FilesThroughHandles) {
         {0x3C00, "D:\\NOPE\\X.TXT", 3},   {0x3D00, "Q:\\X.TXT", 3},
         {0x3D00, "D:\\SUB", 5},           {0x4100, "D:\\SUB", 5},
         {0x3A00, "D:\\NOPE", 3},
+        // A FIFO is no file: refused at once, whether opened or created over.
+        {0x3D00, "D:\\SUB\\PIPE.TXT", 5}, {0x3D02, "D:\\SUB\\PIPE.TXT", 5},
+        {0x3C00, "D:\\SUB\\PIPE.TXT", 5},
     };
+    ASSERT_EQ(::mkfifo((fs::path(root) / "Sub" / "pipe.txt").c_str(), 0600), 0);
     for (const auto& e : errors) {
         const Registers r = dos_name(e.ax, e.name);
         EXPECT_TRUE(r.carry()) << e.name;

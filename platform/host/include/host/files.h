@@ -3,14 +3,16 @@
 // program, and replaced whole so that the old file survives any failure.
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace host {
 
-// Opens an existing regular file (O_RDONLY, O_WRONLY or O_RDWR, optionally with
-// O_APPEND; creating or truncating flags are ignored); it closes on exec. A FIFO, device,
-// socket or folder is refused at once: -1 with errno EINVAL (EISDIR for a
-// folder). Any other failure is -1 with open's errno.
-int open_regular(const std::string& path, int access);
+// Opens a regular file with open's access and creation flags (O_RDONLY,
+// O_WRONLY, O_RDWR, O_APPEND, O_CREAT, O_EXCL, O_TRUNC, O_NOFOLLOW; mode for a
+// new file); it closes on exec. A FIFO, device, socket or folder is refused at
+// once, never waited on: -1 with errno EINVAL (EISDIR for a folder). Any other
+// failure is -1 with open's errno.
+int open_regular(const std::string& path, int flags, mode_t mode = 0666);
 
 // Reads a regular file whole, at most limit bytes; the last argument tells
 // whether more lay beyond. False (errno set) when it cannot be opened or read.

@@ -268,19 +268,49 @@ std::shared_ptr<RealFont> realize_font(const LOGFONT& lf, double scale_x, double
     return f;
 }
 
-const Glyph& RealFont::glyph(std::uint8_t byte) {
-    auto& slot = glyphs_[byte];
-    if (slot)
-        return *slot;
-    slot = std::make_unique<Glyph>();
+unsigned RealFont::index_of(std::uint8_t byte) const {
     auto face = static_cast<FT_Face>(face_);
     FT_UInt index = symbol
                         ? FT_Get_Char_Index(face, byte)
                         : FT_Get_Char_Index(face, core::to_unicode(core::CodePage::Cp1252, byte));
     if (symbol && index == 0)
         index = FT_Get_Char_Index(face, 0xF000u + byte);
-    render(index, *slot);
+    return index;
+}
+
+const Glyph& RealFont::glyph(std::uint8_t byte) {
+    auto& slot = glyphs_[byte];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<Glyph>();
+    render(index_of(byte), *slot);
     return *slot;
+}
+
+int RealFont::advance(std::uint8_t byte) {
+    if (glyphs_[byte])
+        return glyphs_[byte]->advance;
+    if (!known_[byte]) {
+        // Rendering leaves the advance as loading makes it.
+        const bool loaded = load(index_of(byte));
+        advances_[byte] = loaded ? int((static_cast<FT_Face>(face_)->glyph->advance.x + 32) >> 6) : 0;
+        known_[byte] = true;
+    }
+    return advances_[byte];
+}
+
+bool RealFont::load(unsigned index) {
+    auto face = static_cast<FT_Face>(face_);
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+        return false;
+    FT_GlyphSlot g = face->glyph;
+    // A face without the asked weight or slant gets them made up, as the old
+    // interface made up bold and italic for fonts that lacked them.
+    if (synthetic_bold_ && g->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_GlyphSlot_Embolden(g);
+    if (synthetic_italic_ && g->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_GlyphSlot_Oblique(g);
+    return true;
 }
 
 Glyph RealFont::unicode_glyph(char32_t code_point) {
@@ -295,17 +325,10 @@ Glyph RealFont::unicode_glyph(char32_t code_point) {
 }
 
 void RealFont::render(unsigned index, Glyph& out) {
-    auto face = static_cast<FT_Face>(face_);
     Glyph* slot = &out;
-    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+    if (!load(index))
         return;
-    FT_GlyphSlot g = face->glyph;
-    // A face without the asked weight or slant gets them made up, as the old
-    // interface made up bold and italic for fonts that lacked them.
-    if (synthetic_bold_ && g->format == FT_GLYPH_FORMAT_OUTLINE)
-        FT_GlyphSlot_Embolden(g);
-    if (synthetic_italic_ && g->format == FT_GLYPH_FORMAT_OUTLINE)
-        FT_GlyphSlot_Oblique(g);
+    FT_GlyphSlot g = static_cast<FT_Face>(face_)->glyph;
     if (FT_Render_Glyph(g, FT_RENDER_MODE_MONO) != 0)
         return;
     slot->advance = int((g->advance.x + 32) >> 6);

@@ -38,6 +38,9 @@ public:
     int strike_offset = 0; // above the baseline
     std::string face_name;
     const Glyph& glyph(std::uint8_t byte);
+    // A glyph's advance, found without drawing it: measuring text in a very
+    // large font must not cost the bitmaps of every character.
+    int advance(std::uint8_t byte);
     // The face's glyph for a code point, through its Unicode table.
     Glyph unicode_glyph(char32_t code_point);
 
@@ -45,9 +48,14 @@ private:
     friend std::shared_ptr<RealFont> realize_font(const LOGFONT&, double, double);
     friend RealFont* open_font(const LOGFONT&, double, double);
     void render(unsigned index, Glyph& out);
+    // Loads the glyph into the face's slot, with the made-up weight and slant.
+    bool load(unsigned index);
+    unsigned index_of(std::uint8_t byte) const;
     void* face_ = nullptr; // FT_Face
     bool synthetic_bold_ = false, synthetic_italic_ = false;
     std::array<std::unique_ptr<Glyph>, 256> glyphs_;
+    std::array<int, 256> advances_{}; // known when known_[byte]
+    std::array<bool, 256> known_{};
 };
 
 // The font for a logical font under a mapping scale, or nullptr (with the reason

@@ -42,7 +42,7 @@ int logical_y(const DeviceContext& dc, int v) {
 int text_width(RealFont& f, const char* text, int count) {
     int w = 0;
     for (int i = 0; i < count; ++i)
-        w += f.glyph(std::uint8_t(text[i])).advance;
+        w += f.advance(std::uint8_t(text[i]));
     return w;
 }
 
@@ -65,7 +65,7 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
     std::int64_t sum = 0;
     for (int i = 0; i < count; ++i) {
         int a = dx ? int(std::clamp(dx[i] * dc.scale_x(), -kMaxAdvance, kMaxAdvance))
-                   : (f ? f->glyph(std::uint8_t(text[i])).advance : 0);
+                   : (f ? f->advance(std::uint8_t(text[i])) : 0);
         adv[std::size_t(i)] = a;
         sum += a;
     }
@@ -267,7 +267,7 @@ BOOL GetCharWidth(HDC h, UINT first, UINT last, int* widths) {
     if (!f)
         return FALSE;
     for (UINT c = first; c <= last; ++c)
-        widths[c - first] = logical_x(*dc, f->glyph(std::uint8_t(c)).advance);
+        widths[c - first] = logical_x(*dc, f->advance(std::uint8_t(c)));
     return TRUE;
 }
 

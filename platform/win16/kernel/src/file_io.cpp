@@ -56,7 +56,7 @@ HFILE create(const char* path, int attribute) {
         return HFILE_ERROR;
     // Attribute 1 is read-only: the file is created so, but this handle may write.
     mode_t perms = (attribute & 1) ? 0444 : 0666;
-    return keep(::open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, perms));
+    return keep(host::open_regular(*host, O_RDWR | O_CREAT | O_TRUNC, perms));
 }
 
 void set_info(OFSTRUCT* info, const std::string& path, int error) {

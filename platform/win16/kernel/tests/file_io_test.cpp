@@ -95,8 +95,10 @@ TEST(FileIo, FifosAreRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (int mode : {OF_READ, OF_WRITE, OF_READWRITE})
         EXPECT_EQ(_lopen(fifo.c_str(), mode), HFILE_ERROR) << mode;
+    EXPECT_EQ(_lcreat(fifo.c_str(), 0), HFILE_ERROR);
     OFSTRUCT of{};
     EXPECT_EQ(OpenFile(fifo.c_str(), &of, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(OpenFile(fifo.c_str(), &of, OF_CREATE | OF_WRITE), HFILE_ERROR);
     char value[16] = {};
     EXPECT_EQ(GetPrivateProfileString("Un", "a", "rien", value, sizeof value, fifo.c_str()), 4);
     EXPECT_FALSE(WritePrivateProfileString("Un", "a", "1", fifo.c_str()));

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The TeX conversion of the real program on files that are not what they seem:
+# the output is the picture, a FIFO stands for the picture or the output, the
+# disk fills up, a killed save left its temporary. Every run must end (a
+# timeout fails the test), say which file failed and lose nothing.
+# Usage: convert_files_test.sh <mostrel> <picture>
+set -u
+program=$1
+picture=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The can't-open message in code page 866, for a name.
+cannot_open() {
+    printf '\224\240\251\253 %s \255\245 \256\342\252\340\353\242\240\245\342\341\357' "$1"
+}
+
+# run <expected status> <expected output> <args...>
+run() {
+    local want_status=$1 want_out=$2
+    shift 2
+    local out status
+    out=$(timeout 60 "$program" "$@")
+    status=$?
+    if [ "$status" -eq 124 ]; then
+        fail "mostrel $* did not end"
+    elif [ "$status" -ne "$want_status" ]; then
+        fail "mostrel $*: status $status, not $want_status"
+    fi
+    [ "$out" = "$want_out" ] || fail "mostrel $*: printed '$out'"
+}
+
+cp "$picture" p.mzl
+cp "$picture" q.tex
+ln p.mzl twin.tex
+
+# The output is the input, under its own name, by the extension or another link.
+run 1 "$(cannot_open p.mzl)" -T p.mzl p.mzl
+run 1 "$(cannot_open q.tex)" -T q.tex
+run 1 "$(cannot_open twin.tex)" -T p twin
+cmp -s p.mzl "$picture" || fail "the picture was written over"
+cmp -s q.tex "$picture" || fail "the picture named .tex was written over"
+
+# A FIFO as the picture or as the output is refused at once.
+mkfifo f.mzl out.tex
+run 1 "$(cannot_open f.mzl)" -T f
+run 1 "$(cannot_open out.tex)" -T p out
+[ -p out.tex ] || fail "the FIFO output was replaced"
+
+# A full disk (here the file size limit, which fails the write the same way):
+# the output's name, a failure status, no TeX file and no temporary left.
+out=$( (trap '' XFSZ; ulimit -f 1; timeout 60 "$program" -T p big) )
+status=$?
+[ "$status" -eq 1 ] || fail "full disk: status $status"
+[ "$out" = "$(cannot_open big.tex)" ] || fail "full disk: printed '$out'"
+ls -A | grep -q 'big' && fail "full disk left $(ls -A | grep big)"
+
+# A temporary that a killed save of the same output left goes at the next save;
+# one of another output stays.
+printf 'half a' > .p.tex.saving-k1ll3d
+printf 'half b' > .other.tex.saving-k1ll3d
+touch -d '1 hour ago' .p.tex.saving-k1ll3d .other.tex.saving-k1ll3d
+run 0 OK -T p
+grep -q 'end{picture}' p.tex || fail "no TeX written"
+[ -e .p.tex.saving-k1ll3d ] && fail "the stale temporary stayed"
+[ -e .other.tex.saving-k1ll3d ] || fail "another output's temporary went"
+
+[ "$failures" -eq 0 ]
