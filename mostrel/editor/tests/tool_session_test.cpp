@@ -146,6 +146,13 @@ protected:
             return true;
         if (m.explicit_string.empty() || m.explicit_string == "DIVISOR")
             return false;
+        // A frame's close, size and scroll buttons draw their pixel images
+        // once no text or place is given.
+        const std::string last = m.context.substr(m.context.rfind(':') + 1);
+        for (const char* end : {"Btn", "Butn"})
+            if (last.size() >= std::strlen(end) &&
+                last.compare(last.size() - std::strlen(end), std::string::npos, end) == 0)
+                return false;
         for (const char* k : {"Title", "Contain", "Region", "String", "Items", "Error", "FError",
                               "sError", "Mess", "FMessage", "FPrompt", "Pattern"})
             if (m.key == k)
