@@ -291,6 +291,14 @@ TEST_F(ToolSessionTest, Libraries) {
     NoMisses();
     ASSERT_EQ(Run({picture}), 0);
     EXPECT_TRUE(fs::exists(dir / "PICS.KVL") || fs::exists(dir / "pics.kvl"));
+    // The next start opens the same library again.
+    host::HeadlessDisplay again;
+    std::string reopened;
+    again.wait(200);
+    again.call([&] { reopened = CurrentLibrary() ? CurrentLibrary()->path() : ""; });
+    again.set_quit_when_done(true);
+    ASSERT_EQ(EditorRun(again, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_TRUE(fs::equivalent(reopened, dir / "PICS.KVL")) << reopened << " in " << dir;
 }
 
 // Backgrounds from both kinds of raster file, under the picture, and removed.
