@@ -1,7 +1,8 @@
 // The editor's tools as a user meets them: scripted sessions on the headless
 // host through libraries, backgrounds, groups, vertex handles, the
-// calculator, the mask chooser, raster export and outside programs (small
-// stand-in scripts), each screen reached saved as PNG.
+// calculator, the mask chooser and outside programs (small stand-in
+// scripts), each screen reached saved as PNG (into TOOL_SESSION_SHOTS when
+// set) and every resource a dialog asks for found.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
