@@ -486,6 +486,15 @@ TEST_F(ToolSessionTest, OutsidePrograms) {
     Check([] { KeyPushBack(0x117); }); // the File menu
     display.wait(200);
     Shot("outside_menu");
+    Check([] {
+        // With a transfer program its entry may be chosen.
+        RsrContext root{"Control", "Display", nullptr, nullptr};
+        RsrContext menu{"PullDown", "FileMenu", &root, nullptr};
+        const RsrList forbid = RsrChars(&menu, "Outside", "Forbid");
+        RsrCacheReset();
+        ASSERT_EQ(forbid.count, 1);
+        EXPECT_EQ(forbid.Get(0), 0);
+    });
     Key(Escape);
     Key(Escape);
     for (const char* command : {"_ToDos", "_ToNc", "_NewMenu", "_ToChi"})
