@@ -21,7 +21,9 @@
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "editor/prim.h"
+#include "mostrel/messages.h"
 #include "mostrel/resource.h"
+#include "mostrel/string_routines.h"
 #include "pc/dos_services.h"
 
 namespace mostrel::editor {
@@ -611,7 +613,7 @@ int LibraryOpen(const std::string& name) {
     if (!lib->usable()) {
         if (!gCurrent)
             RememberLibrary("");
-        return 0;
+        return -1;
     }
     // The old library's pictures are saved (or given up) and closed first.
     if (gCurrent && Pics().slots) {
@@ -636,9 +638,15 @@ void CmdOpenLib() {
     std::string name;
     if (!ChooseFile(".\\", "kvl", name, "OpenLib"))
         return;
+    // Not silently: the old library staying would look like the new one.
     const std::string host = HostPathOf(name);
-    if (!host.empty())
-        LibraryOpen(host);
+    if (host.empty() || LibraryOpen(host) < 0) {
+        // Its own name: the box has no room for the folders.
+        const std::size_t slash = name.find_last_of("\\:/");
+        char shown[31];
+        StrEllipsis(shown, name.c_str() + (slash == std::string::npos ? 0 : slash + 1), sizeof shown - 1);
+        ErrorBox(nullptr, "NotOpen", shown);
+    }
     Loop().status = 1;
 }
 

@@ -259,7 +259,17 @@ TEST_F(ToolSessionTest, Calculator) {
 // A library chosen from the menu, the picture saved into it as a member,
 // closed, and opened again from the library's list.
 TEST_F(ToolSessionTest, Libraries) {
+    std::ofstream(dir / "notes.kvl") << "not a library";
     RecordMisses();
+    // A file that is no library: said so, and nothing opened.
+    Command("_OpenLib");
+    Choose("notes.kvl");
+    Shot("lib_refused");
+    Check([] {
+        EXPECT_EQ(CurrentLibrary(), nullptr);
+        EXPECT_NE(WinFindByName(Display(), "ErrCon"), nullptr);
+    });
+    Key(Enter);
     Command("_OpenLib");
     Shot("lib_choose");
     Choose("pics.kvl");
