@@ -72,12 +72,19 @@ public:
         while (bit_count_ < width) {
             if (at_ == count_) {
                 std::uint8_t n = 0;
-                if (ended_ || !ReadExact(in_, &n, 1) || n == 0 ||
-                    !ReadExact(in_, block_.data(), n)) {
+                if (ended_ || !ReadExact(in_, &n, 1) || n == 0) {
                     ended_ = true;
                     return -1;
                 }
-                count_ = n;
+                // A block cut short still gives the codes it holds.
+                int got = 0;
+                for (std::int32_t k; got < n && (k = StreamRead(in_, block_.data() + got, n - got)) > 0;)
+                    got += k;
+                if (got < n)
+                    ended_ = true;
+                if (got == 0)
+                    return -1;
+                count_ = got;
                 at_ = 0;
             }
             bits_ |= std::uint32_t(block_[at_++]) << bit_count_;
@@ -124,7 +131,8 @@ private:
     int x_ = 0, y_ = 0;
 };
 
-// False when the data is damaged or ends before every pixel was decoded.
+// False when the data is damaged or ends before every pixel was decoded;
+// the pixels before that point are in the sink.
 bool DecodeGifPixels(StreamBase& in, int code_size, PlanarSink& sink) {
     const int clear = 1 << code_size, end = clear + 1;
     std::array<std::int16_t, 4096> prefix{};
@@ -227,9 +235,10 @@ BackgroundRaster ReadGifBackground(StreamBase& in) {
         if (bits > 4 || !ReadExact(in, &code_size, 1) || code_size < 2 || code_size > 8 ||
             !Allocate(r, width, height, (width + 7) / 8))
             return Empty(BackgroundKind::kGif);
+        // Damaged or cut-off data stops the decoding; the rows decoded so
+        // far stay, as they do for a PCX file.
         PlanarSink sink(r);
-        if (!DecodeGifPixels(in, code_size, sink))
-            return Empty(BackgroundKind::kGif);
+        DecodeGifPixels(in, code_size, sink);
         return r;
     }
 }
@@ -257,15 +266,16 @@ BackgroundRaster ReadPcxBackground(StreamBase& in) {
         b = chunk[std::size_t(at++)];
         return true;
     };
+    // A read error ends the decoding; the rows decoded so far stay.
     while (out < total) {
         std::uint8_t b = 0;
         if (!next_byte(b))
-            return Empty(BackgroundKind::kPcx);
+            break;
         std::size_t count = 1;
         if (runs && b >= 0xC0) {
             count = b & 63;
             if (!next_byte(b))
-                return Empty(BackgroundKind::kPcx);
+                break;
         }
         // A run past the end of the raster is cut there.
         count = std::min(count, total - out);

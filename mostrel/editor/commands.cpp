@@ -364,6 +364,7 @@ CommandRow gWindowCommands[] = {
     {"_ToDos", CmdToDos, 0},
     {"_ToChi", CmdToChi, 0},
     {"_ToNc", CmdToNc, 0},
+    {"_NewMenu", RunNewMenu, 0},
     {"_Load1", LoadCommand, 0},
     {"_Load2", Load2Command, 0},
     {"_Close", CloseCommand, 0},

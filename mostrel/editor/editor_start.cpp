@@ -183,8 +183,12 @@ int EditorParameters(int argc, char** argv) {
     }
     ChiSetup();
     SetStartFlags(argc, argv);
-    if (const char* lib = RsrStr(nullptr, "Prims", "LibName"); lib && *lib)
-        LibraryOpen(lib);
+    // The library of the last run, its name padded with blanks.
+    if (const char* lib = RsrStr(nullptr, "Prims", "LibName"); lib && *lib) {
+        std::string name = lib;
+        name.erase(name.find_last_not_of(' ') + 1);
+        LibraryOpen(name);
+    }
     if (!Outside().chi.empty())
         ChiTablesLoad();
     if (ChiAvailable())

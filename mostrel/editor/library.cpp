@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unistd.h>
 #include <utime.h>
@@ -19,6 +21,9 @@
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "editor/prim.h"
+#include "mostrel/messages.h"
+#include "mostrel/resource.h"
+#include "mostrel/string_routines.h"
 #include "pc/dos_services.h"
 
 namespace mostrel::editor {
@@ -578,12 +583,41 @@ PictureLibrary* CurrentLibrary() {
     return gCurrent.get();
 }
 
+namespace {
+
+// The open library's name, kept among the resources so that the user
+// configuration opens it again at the next start; blanks for none.
+void RememberLibrary(const std::string& name) {
+    char* field = RsrStr(nullptr, "Prims", "LibName");
+    if (!field)
+        return;
+    // A name cut to the field would name another file, which the next start
+    // would create.
+    // Relative to the current directory when that is shorter, as a name on
+    // the current drive is kept.
+    std::string kept;
+    if (!name.empty()) {
+        std::error_code ec;
+        const auto full = std::filesystem::absolute(name, ec).lexically_normal();
+        const auto relative = full.lexically_relative(std::filesystem::current_path(ec));
+        kept = full.string();
+        if (!relative.empty() && relative.string().size() < kept.size())
+            kept = relative.string();
+    }
+    CopyIntoField(field, kept.size() <= std::strlen(field) ? kept : std::string());
+}
+
+} // namespace
+
 int LibraryOpen(const std::string& name) {
     if (name.empty() || name[0] == ' ')
         return 0;
     auto lib = std::make_unique<PictureLibrary>(name, "", kLibraryKey);
-    if (!lib->usable())
-        return 0;
+    if (!lib->usable()) {
+        if (!gCurrent)
+            RememberLibrary("");
+        return -1;
+    }
     // The old library's pictures are saved (or given up) and closed first.
     if (gCurrent && Pics().slots) {
         for (PictureSlot& slot : *Pics().slots)
@@ -594,6 +628,7 @@ int LibraryOpen(const std::string& name) {
                 WindowDestroy(slot.view->parent);
     }
     gCurrent = std::move(lib);
+    RememberLibrary(name);
     return 1;
 }
 
@@ -606,9 +641,15 @@ void CmdOpenLib() {
     std::string name;
     if (!ChooseFile(".\\", "kvl", name, "OpenLib"))
         return;
+    // Not silently: the old library staying would look like the new one.
     const std::string host = HostPathOf(name);
-    if (!host.empty())
-        LibraryOpen(host);
+    if (host.empty() || LibraryOpen(host) < 0) {
+        // Its own name: the box has no room for the folders.
+        const std::size_t slash = name.find_last_of("\\:/");
+        char shown[31];
+        StrEllipsis(shown, name.c_str() + (slash == std::string::npos ? 0 : slash + 1), sizeof shown - 1);
+        ErrorBox(nullptr, "NotOpen", shown);
+    }
     Loop().status = 1;
 }
 

@@ -139,7 +139,8 @@ public:
 // The current library of the editor: null when none is open.
 PictureLibrary* CurrentLibrary();
 // Opens the library (created when missing) and makes it current: 1; 0 when the
-// name begins with a blank or the file is no usable library (the old one stays).
+// name begins with a blank or a changed picture of the old library was not
+// let go; -1 when the file is no usable library. The old one stays on both.
 int LibraryOpen(const std::string& name);
 void LibraryClose();
 

@@ -383,6 +383,8 @@ std::int32_t MaskChooser(const MaskNames& tree, const char* title, std::uint16_t
     auto* ok = new String("OK", "String", 0, nullptr);
     auto* empty = new String("W0", "String", 0, nullptr);
     LongMenu* list = LongMenuNew("List", &outline);
+    // Its rows from the top, leaving the buttons under them uncovered.
+    list->placement = std::uint8_t((list->placement & ~kDockAll) | kDockTop);
     WinInsert(dialog, ok);
     WinInsert(dialog, empty);
     WinInsert(dialog, list);

@@ -605,9 +605,10 @@ void SetBackground(BackgroundKind kind, const char* extension) {
     const std::string old_name = old ? old->name : std::string();
     const BackgroundKind old_kind = old ? old->kind : BackgroundKind::kPcx;
     if (!BackgroundAttach(v, slot->path, name, kind)) {
-        // A file that is no background leaves the picture as it was.
+        // A file that is no background leaves the picture as it was. Named
+        // as it would be kept: the whole path rarely fits the box.
         BackgroundAttach(v, slot->path, old_name, old_kind);
-        ErrorBox(nullptr, "BadFile", chosen.c_str());
+        ErrorBox(nullptr, "BadFile", name.c_str());
         return;
     }
     BackgroundShown(*slot);

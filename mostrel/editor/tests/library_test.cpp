@@ -245,7 +245,7 @@ TEST(LibraryTest, DamagedFilesAreRefusedAndKeptAsTheyAre) {
     }
     // The current library stays when another file is no library.
     ASSERT_EQ(LibraryOpen((dir / "good.kvl").string()), 1);
-    EXPECT_EQ(LibraryOpen((dir / "bad.kvl").string()), 0);
+    EXPECT_EQ(LibraryOpen((dir / "bad.kvl").string()), -1);
     EXPECT_EQ(LibraryOpen(" none"), 0);
     ASSERT_NE(CurrentLibrary(), nullptr);
     EXPECT_EQ(CurrentLibrary()->path(), (dir / "good.kvl").string());

@@ -282,9 +282,6 @@ TEST(Background, GifCodeSizesAndRefusals) {
     };
     const Refused refused[] = {
         {"256 colours", HandGif(8, 8, 2, 1, {256, 1, 2, 257})},
-        {"code beyond the table", HandGif(1, 2, 4, 1, {4, 1, 7, 5})},
-        {"table code right after a clear", HandGif(1, 2, 2, 1, {4, 6, 5})},
-        {"end before the last pixel", HandGif(1, 2, 4, 1, {4, 1, 0, 5})},
         {"code size 1", HandGif(1, 1, 2, 1, {2, 1, 0, 3})},
         {"zero width", HandGif(1, 2, 0, 1, {4, 1, 5})},
         {"not a GIF", {'G', 'I', 'T', '8', '7', 'a', 1, 0, 1, 0, 0, 0, 0}},
@@ -294,6 +291,24 @@ TEST(Background, GifCodeSizesAndRefusals) {
         EXPECT_TRUE(bad.empty()) << c.what;
         EXPECT_TRUE(bad.rows.empty()) << c.what;
         EXPECT_EQ(bad.width_minus_1, -1) << c.what;
+    }
+    // Damaged data stops the decoding: what came before it stays, the rest
+    // is colour 0.
+    struct Stopped {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::vector<int> pixels;
+    };
+    const Stopped stopped[] = {
+        {"code beyond the table", HandGif(1, 2, 4, 1, {4, 1, 7, 5}), {1, 0, 0, 0}},
+        {"table code right after a clear", HandGif(1, 2, 2, 1, {4, 6, 5}), {0, 0}},
+        {"end before the last pixel", HandGif(1, 2, 4, 1, {4, 1, 1, 0, 5}), {1, 1, 0, 0}},
+    };
+    for (const Stopped& c : stopped) {
+        const BackgroundRaster r = ReadBackground(BackgroundKind::kGif, c.bytes);
+        ASSERT_EQ(r.width(), int(c.pixels.size())) << c.what;
+        for (int x = 0; x < r.width(); ++x)
+            EXPECT_EQ(r.Pixel(x, 0), c.pixels[std::size_t(x)]) << c.what << " " << x;
     }
 }
 
@@ -340,15 +355,43 @@ TEST(Background, PcxHeadersMustBeConsistent) {
     EXPECT_EQ(cut.Pixel(15, 1), 15);
 }
 
-TEST(Background, TruncatedFilesAreRefused) {
+// A file cut in its header gives nothing; one cut in its data keeps the rows
+// decoded before the cut (a PCX row's planes come one after another, so the
+// row being read may be partly coloured), and the rows after it stay colour 0.
+TEST(Background, TruncatedFilesKeepWhatWasDecoded) {
     const PixelImage image = Pattern(29, 7, "noise");
     for (auto [kind, raster] : {std::pair{BackgroundKind::kGif, RasterKind::kGif},
                                 std::pair{BackgroundKind::kPcx, RasterKind::kPcx}}) {
         const auto bytes = EncodeRaster(raster, image);
         // The GIF's zero block and trailer are not needed.
         const std::size_t needed = kind == BackgroundKind::kGif ? bytes.size() - 2 : bytes.size();
-        for (std::size_t size = 0; size < needed; ++size)
-            ASSERT_TRUE(ReadBackground(kind, bytes, size).empty()) << size;
+        auto row_is = [&](const BackgroundRaster& r, int y, bool image_row) {
+            for (int x = 0; x < image.width; ++x)
+                if (r.Pixel(x, y) != (image_row ? image.pixels[std::size_t(y * image.width + x)] : 0))
+                    return false;
+            return true;
+        };
+        int rows_before = 0;
+        bool header_read = false;
+        for (std::size_t size = 0; size < needed; ++size) {
+            const BackgroundRaster r = ReadBackground(kind, bytes, size);
+            if (r.empty()) {
+                ASSERT_FALSE(header_read) << size;
+                continue;
+            }
+            header_read = true;
+            ASSERT_EQ(r.width(), image.width) << size;
+            ASSERT_EQ(r.height(), image.height) << size;
+            int rows = 0;
+            while (rows < image.height && row_is(r, rows, true))
+                ++rows;
+            for (int y = rows + 1; y < image.height; ++y)
+                ASSERT_TRUE(row_is(r, y, false)) << size << " row " << y;
+            EXPECT_GE(rows, rows_before) << size;
+            rows_before = rows;
+        }
+        EXPECT_TRUE(header_read);
+        EXPECT_GT(rows_before, 0);
         ExpectPixels(ReadBackground(kind, bytes, needed), image);
     }
 }

@@ -1,12 +1,14 @@
 // The editor's tools as a user meets them: scripted sessions on the headless
 // host through libraries, backgrounds, groups, vertex handles, the
-// calculator, the mask chooser, raster export and outside programs (small
-// stand-in scripts), each screen reached saved as PNG.
+// calculator, the mask chooser and outside programs (small stand-in
+// scripts), each screen reached saved as PNG (into TOOL_SESSION_SHOTS when
+// set) and every resource a dialog asks for found.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,9 +19,14 @@
 #include "editor/calculator.h"
 #include "editor/commands.h"
 #include "editor/editor_start.h"
+#include "editor/items.h"
+#include "editor/library.h"
+#include "editor/picture_file.h"
 #include "editor/program.h"
+#include "editor/raster_export.h"
 #include "editor/slots.h"
 #include "editor/view.h"
+#include "editor_fixture.h"
 #include "host/headless_display.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
@@ -64,9 +71,12 @@ protected:
         display.call([name] {
             RsrContext desktop{"Control", "Display", nullptr, nullptr};
             RsrContext editing{"MostrCon", "", &desktop, nullptr};
-            int key = RsrInt(&editing, nullptr, name);
-            if (key == 0)
-                key = RsrInt(&desktop, nullptr, name);
+            // Looked up where the program looks, so that no miss is recorded.
+            bool window_command = false;
+            for (const char* w : {"_WinNext", "_WinPrev", "_Exit", "_ToDos", "_ToChi", "_ToNc",
+                                  "_NewMenu", "_Load1", "_Load2", "_Close", "_Calcul", "_OpenLib"})
+                window_command = window_command || std::strcmp(w, name) == 0;
+            const int key = RsrInt(window_command ? &desktop : &editing, nullptr, name);
             ASSERT_NE(key, 0) << name;
             KeyPushBack(std::uint16_t(key));
         });
@@ -101,6 +111,90 @@ protected:
         });
     }
     void Check(std::function<void()> check) { display.call(std::move(check)); }
+    // Steps added when the script reaches this point, for places known only
+    // once the program has laid out its windows.
+    void Then(std::function<void()> steps) { display.call(std::move(steps)); }
+    // The screen point of a picture point in the current view.
+    static Point OnScreen(Point pic) {
+        PictureView* v = Pics().view;
+        EXPECT_NE(v, nullptr);
+        return v ? v->PicToScreen(pic) : Point{0, 0};
+    }
+    void ClickAt(Point pic) {
+        const Point at = OnScreen(pic);
+        Click(at.x, at.y);
+    }
+    // A double click selects what is nearest.
+    void DoubleClickAt(Point pic) {
+        const Point at = OnScreen(pic);
+        display.double_click(at.x, at.y);
+        display.wait(300);
+    }
+    void DragFromTo(Point from, Point to) {
+        const Point a = OnScreen(from), b = OnScreen(to);
+        display.drag(a.x, a.y, b.x, b.y, host::kButtonLeft, 8);
+        display.wait(300);
+    }
+    // Every value the session asked the resources for and did not find.
+    void RecordMisses() {
+        Check([] { RsrMissRecording(true); });
+    }
+    // Most lookups try a value and keep a default (a hot key, a mouse
+    // shape, a bitmap before a text); these are the ones a user misses: a
+    // command's key, and what a dialog or message says and where it stands.
+    static bool Matters(const RsrMiss& m) {
+        if (m.key.rfind("_", 0) == 0)
+            return true;
+        if (m.explicit_string.empty() || m.explicit_string == "DIVISOR")
+            return false;
+        // A frame's close, size and scroll buttons draw their pixel images
+        // once no text or place is given.
+        const std::string last = m.context.substr(m.context.rfind(':') + 1);
+        for (const char* end : {"Btn", "Butn"})
+            if (last.size() >= std::strlen(end) &&
+                last.compare(last.size() - std::strlen(end), std::string::npos, end) == 0)
+                return false;
+        for (const char* k : {"Title", "Contain", "Region", "String", "Items", "Error", "FError",
+                              "sError", "Mess", "FMessage", "FPrompt", "Pattern"})
+            if (m.key == k)
+                return true;
+        return false;
+    }
+    void NoMisses() {
+        Check([] {
+            for (const RsrMiss& m : RsrMisses())
+                if (Matters(m))
+                ADD_FAILURE() << "resource missing: " << m.context << " [" << m.explicit_string
+                              << "] " << m.key << " type " << m.type;
+            RsrMissRecording(false);
+        });
+    }
+    // Types a name into the file selector that is up and takes it.
+    void Choose(const std::string& name) {
+        Type(name);
+        Key(Enter);
+        display.wait(200);
+    }
+    std::string Written(const char* name, Picture& picture) {
+        const std::string path = (dir / name).string();
+        EXPECT_EQ(PictureWrite(picture, path), 1);
+        return path;
+    }
+    // A triangle, an open line of four vertices (midpoints between the
+    // vertices of both), a line and a point, on every level.
+    std::string Shapes(std::uint16_t levels = 0xFFFF) {
+        Picture shapes;
+        AppendObject(shapes.items, Make(kCPLine, {{400, 400}, {800, 400}, {1200, 400}, {1200, 800},
+                                                  {1200, 1200}, {800, 800}}));
+        AppendObject(shapes.items, Make(kPLine, {{400, 1600}, {600, 1600}, {800, 1600}, {1000, 1600},
+                                                 {1200, 1600}, {1400, 1600}, {1600, 1600}}));
+        AppendObject(shapes.items, Make(kLine, {{1600, 400}, {2000, 1200}}));
+        AppendObject(shapes.items, Make(kPoint, {{2000, 400}}));
+        for (Prim* p = shapes.items.head; p; p = p->next)
+            p->levels = levels;
+        return Written("shapes.mzl", shapes);
+    }
+    static int Count() { return Pics().view ? Pics().view->items.count : -1; }
     int Run(std::vector<std::string> args) {
         args.insert(args.begin(), "mostrel");
         display.set_quit_when_done(true);
@@ -147,7 +241,6 @@ TEST_F(ToolSessionTest, Calculator) {
     for (char c : std::string("1/0"))
         Press(std::string(1, c));
     Press(Enter);
-    Check([] { fprintf(stderr, "[%s]\n", Calc().display.c_str()); });
     Shot("calc_error");
     Check([] { EXPECT_TRUE(Calc().error); });
     Press(Delete);
@@ -160,6 +253,284 @@ TEST_F(ToolSessionTest, Calculator) {
         EXPECT_TRUE(Calc().degrees);
     });
     ASSERT_EQ(Run({picture}), 0);
+}
+
+
+// A library chosen from the menu, the picture saved into it as a member,
+// closed, and opened again from the library's list.
+TEST_F(ToolSessionTest, Libraries) {
+    std::ofstream(dir / "notes.kvl") << "not a library";
+    RecordMisses();
+    // A file that is no library: said so, and nothing opened.
+    Command("_OpenLib");
+    Choose("notes.kvl");
+    Shot("lib_refused");
+    Check([] {
+        EXPECT_EQ(CurrentLibrary(), nullptr);
+        EXPECT_NE(WinFindByName(Display(), "ErrCon"), nullptr);
+    });
+    Key(Enter);
+    Command("_OpenLib");
+    Shot("lib_choose");
+    Choose("pics.kvl");
+    Check([] { ASSERT_NE(CurrentLibrary(), nullptr); });
+    Command("_SaveAs");
+    Shot("lib_file_or_member");
+    Key(Right);
+    Key(Enter);
+    Shot("lib_member_name");
+    Choose("first");
+    Check([] {
+        ASSERT_NE(Pics().current, nullptr);
+        EXPECT_EQ(Pics().current->path, "FIRST.MZL");
+        EXPECT_EQ(Pics().current->from_library, 1);
+        ASSERT_EQ(CurrentLibrary()->SeekAny("FIRST.MZL"), 1);
+    });
+    Shot("lib_saved");
+    Command("_Close");
+    Command("_Load2");
+    Key(Enter); // the list of members
+    Shot("lib_members");
+    Key(Enter);
+    Shot("lib_opened");
+    Check([] {
+        ASSERT_NE(Pics().current, nullptr);
+        EXPECT_EQ(Pics().current->path, "FIRST.MZL");
+        EXPECT_EQ(Pics().current->from_library, 1);
+        EXPECT_GT(Count(), 0);
+    });
+    NoMisses();
+    ASSERT_EQ(Run({picture}), 0);
+    EXPECT_TRUE(fs::exists(dir / "PICS.KVL") || fs::exists(dir / "pics.kvl"));
+    // The next start opens the same library again.
+    host::HeadlessDisplay again;
+    std::string reopened;
+    again.wait(200);
+    again.call([&] { reopened = CurrentLibrary() ? CurrentLibrary()->path() : ""; });
+    again.set_quit_when_done(true);
+    ASSERT_EQ(EditorRun(again, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_TRUE(fs::equivalent(reopened, dir / "PICS.KVL")) << reopened << " in " << dir;
+}
+
+// Backgrounds from both kinds of raster file, under the picture, and removed.
+TEST_F(ToolSessionTest, Backgrounds) {
+    PixelImage image;
+    image.width = 320;
+    image.height = 200;
+    for (int i = 0; i < 320 * 200; ++i)
+        image.pixels.push_back(std::uint8_t(1 + (i % 320) / 40 + 8 * ((i / 320) / 100)));
+    ASSERT_EQ(WriteRasterFile(RasterKind::kPcx, image, (dir / "back.pcx").string()), nullptr);
+    ASSERT_EQ(WriteRasterFile(RasterKind::kGif, image, (dir / "back.gif").string()), nullptr);
+    RecordMisses();
+    Command("_PCXSBgr");
+    Shot("back_choose");
+    Choose("back.pcx");
+    Shot("back_pcx");
+    Check([] {
+        const ViewBackground* b = BackgroundOf(*Pics().view);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->raster.width(), 320);
+    });
+    Command("_GIFSBgr");
+    Choose("back.gif");
+    Shot("back_gif");
+    Check([] {
+        const ViewBackground* b = BackgroundOf(*Pics().view);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->kind, BackgroundKind::kGif);
+        EXPECT_EQ(b->raster.height(), 200);
+    });
+    // A file that is no picture: the message, and the background stays.
+    Command("_PCXSBgr");
+    Choose("example.mzl");
+    Shot("back_refused");
+    Key(Enter);
+    Check([] { EXPECT_NE(BackgroundOf(*Pics().view), nullptr); });
+    Command("_PCXCBgr");
+    Shot("back_removed");
+    Check([] { EXPECT_EQ(BackgroundOf(*Pics().view), nullptr); });
+    NoMisses();
+    Key(Escape);
+    ASSERT_EQ(Run({picture}), 0);
+}
+
+// Everything grouped into one item, dissolved again, and both undone.
+TEST_F(ToolSessionTest, Grouping) {
+    const std::string shapes = Shapes();
+    RecordMisses();
+    int before = 0;
+    Check([&] { before = Count(); });
+    Command("_SelAll");
+    Command("_GBlock");
+    Shot("group_made");
+    Check([&] {
+        EXPECT_GT(before, 1);
+        ASSERT_EQ(Count(), 1);
+        EXPECT_EQ(Pics().view->items.head->type, kBlock);
+    });
+    Command("_DBlock");
+    Shot("group_dissolved");
+    Check([&] { EXPECT_EQ(Count(), before); });
+    Command("_Undo");
+    Check([] { EXPECT_EQ(Count(), 1); });
+    Command("_Undo");
+    Shot("group_undone");
+    Check([&] {
+        EXPECT_EQ(Count(), before);
+        EXPECT_EQ(Pics().current->undo_count, 0);
+    });
+    NoMisses();
+    ASSERT_EQ(Run({shapes}), 0);
+}
+
+// Handles dragged with the mouse: a midpoint becomes a vertex, a vertex
+// dropped on its neighbour goes, an open line loses its end.
+TEST_F(ToolSessionTest, VertexEditing) {
+    const std::string path = Shapes();
+    auto points = [](int index) {
+        Prim* p = Pics().view->items.head;
+        for (int i = 0; i < index && p; ++i)
+            p = p->next;
+        return p ? p->count : -1;
+    };
+    RecordMisses();
+    Then([&, this] {
+        DoubleClickAt({1200, 800}); // selects the triangle
+        Shot("vertex_selected");
+        Check([] { EXPECT_EQ(Pics().view->items.head->selected, 1); });
+        // The midpoint of the first edge pulled well away: a fourth corner.
+        DragFromTo({800, 400}, {800, 0});
+        Shot("vertex_added");
+        Check([&] { EXPECT_EQ(points(0), 8); });
+        Then([&, this] {
+            // The new corner dropped onto the first one: a triangle again.
+            DragFromTo({800, 0}, {400, 400});
+            Shot("vertex_removed");
+            Check([&] { EXPECT_EQ(points(0), 6); });
+            Then([&, this] {
+                DoubleClickAt({1000, 1600});
+                // The open line's last vertex dropped on its neighbour.
+                DragFromTo({1600, 1600}, {1200, 1600});
+                Shot("vertex_line_end");
+                Check([&] {
+                    EXPECT_EQ(points(1), 5);
+                    EXPECT_EQ(Pics().current->undo_count, 3);
+                });
+                NoMisses();
+            });
+        });
+    });
+    ASSERT_EQ(Run({path}), 0);
+}
+
+// The mask chooser over the names of the picture's extension: levels added
+// to the selection, a cancelled choice, and the empty mask.
+TEST_F(ToolSessionTest, MaskNames) {
+    std::ofstream(dir / "MZL.lmp") << "(Drawing\n,Axes\n;Grid\n(Text\n,Titles\n,Labels\n)\n"
+                                   << ",L5\n,L6\n,L7\n,L8\n,L9\n,L10\n,L11\n,L12\n,L13\n,L14\n"
+                                   << ",L15\n,L16\n)\n";
+    const std::string shapes = Shapes(2); // on "Grid", the names' first mask
+    RecordMisses();
+    Command("_SelAll");
+    Command("_AddMask");
+    Shot("mask_chooser");
+    Check([] {
+        // The buttons under the list, not covered by it.
+        Window* d = WinFindByName(Display(), "ReadMask");
+        ASSERT_NE(d, nullptr);
+        Window* list = WinFindByName(d->AsControl(), "List");
+        for (const char* name : {"OK", "W0"}) {
+            Window* button = WinFindByName(d->AsControl(), name);
+            ASSERT_TRUE(button && list) << name;
+            EXPECT_LT(list->rect.y2, button->rect.y1) << name;
+        }
+    });
+    Key(Escape);
+    Check([] {
+        EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr);
+        EXPECT_EQ(Pics().current->undo_count, 0);
+    });
+    // The root opened, down to "Axes" and Enter: level 1 added to every
+    // selected item.
+    Command("_AddMask");
+    Type("+");
+    Key(Down);
+    Shot("mask_cursor");
+    Key(Enter);
+    Shot("mask_added");
+    Check([] {
+        EXPECT_EQ(Pics().current->undo_count, 1);
+        for (const Prim* p = Pics().view->items.head; p; p = p->next)
+            EXPECT_EQ(p->levels, 3);
+    });
+    NoMisses();
+    ASSERT_EQ(Run({shapes}), 0);
+}
+
+// The outside programs of "comp.par" as stand-in scripts: the shell, the
+// transfer program, the graphics package's menu program and the word
+// processor, from the menu and on a text of the picture.
+TEST_F(ToolSessionTest, OutsidePrograms) {
+    Picture shapes;
+    auto* text = Make<TextBearingPrim>(kText, {{1000, 1000}});
+    text->text = "ab";
+    text->levels = 0xFFFF;
+    AppendObject(shapes.items, text);
+    const std::string path = Written("text.mzl", shapes);
+    const std::string ran = (dir / "ran").string();
+    auto script = [&](const fs::path& where, const std::string& body) {
+        std::ofstream(where) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(where, fs::perms::owner_all);
+    };
+    auto log = [&](const char* name) { return "echo " + std::string(name) + " \"$*\" >> '" + ran + "'"; };
+    fs::create_directory(dir / "graph");
+    script(dir / "shell.sh", log("shell"));
+    script(dir / "nc.sh", log("transfer"));
+    script(dir / "graph" / "newmenu.exe", log("newmenu"));
+    // The word processor: a document given is rewritten, as if edited in
+    // its standard font.
+    script(dir / "chi.sh", log("chi") + "\n[ -n \"$1\" ] && printf '\\\\+\\r\\n\\\\1Edited\\r\\n' > \"$1\"; exit 0");
+    std::ofstream(dir / "comp.par") << "CHI chi.sh\nTRANSFER \"Stand-in\" .\\nc.sh\nGRAPH graph\n";
+    setenv("COMSPEC", (dir / "shell.sh").c_str(), 1);
+    RecordMisses();
+    Check([] { KeyPushBack(0x117); }); // the File menu
+    display.wait(200);
+    Shot("outside_menu");
+    Check([] {
+        // With a transfer program its entry may be chosen.
+        RsrContext root{"Control", "Display", nullptr, nullptr};
+        RsrContext menu{"PullDown", "FileMenu", &root, nullptr};
+        const RsrList forbid = RsrChars(&menu, "Outside", "Forbid");
+        RsrCacheReset();
+        ASSERT_EQ(forbid.count, 1);
+        EXPECT_EQ(forbid.Get(0), 0);
+    });
+    Key(Escape);
+    Key(Escape);
+    for (const char* command : {"_ToDos", "_ToNc", "_NewMenu", "_ToChi"})
+        Command(command);
+    Shot("outside_back");
+    Then([this] {
+        DoubleClickAt({1000, 1000});
+        Command("_ChOwn");
+        Shot("outside_go_to_chi");
+        Key(Enter);
+        Shot("outside_edited");
+        Check([] {
+            auto* t = dynamic_cast<TextBearingPrim*>(Pics().view->items.head);
+            ASSERT_NE(t, nullptr);
+            EXPECT_NE(t->text.find("Edited"), std::string::npos) << t->text;
+            EXPECT_EQ(Pics().current->undo_count, 1);
+        });
+        NoMisses();
+    });
+    ASSERT_EQ(Run({path}), 0);
+    unsetenv("COMSPEC");
+    std::ifstream in(ran);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"shell ", "transfer ", "newmenu ", "chi ", "chi 000.chi"}));
 }
 
 } // namespace

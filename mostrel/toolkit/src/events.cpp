@@ -179,6 +179,8 @@ void EventsInit(int keyboard, int mouse) {
     manager.keyboard = keyboard != 0;
     KeyboardStart();
     MouseInit(mouse, context, &manager.wait_shape, &manager.click_shape);
+    // The new bottom state tracks no movement, whatever an earlier run left.
+    MouseTracking(false);
     CaretInit(context);
     if (MouseDevicePresent()) {
         const Rect root = CaretClip();

@@ -173,6 +173,18 @@ TEST_F(EventsTest, MovementIsReportedOnlyWhileTracking) {
     EXPECT_EQ(p, (Point{220, 120}));
 }
 
+// Restarted (as around an outside program), the manager starts from a bottom
+// state without movement tracking: centring the mouse reports nothing.
+TEST_F(EventsTest, ARestartTracksNoMovement) {
+    MouseTrack(1);
+    EventsDone(0);
+    EventsInit(1, 1);
+    Event e;
+    EXPECT_EQ(EventGet(e), kEvNone);
+    display.move(230, 130);
+    EXPECT_EQ(Trace(), std::vector<Seen>{});
+}
+
 TEST_F(EventsTest, QueueHoldsOneEventLessThanItsSlots) {
     EXPECT_EQ(EventQueueSlots(), 5) << "MaxQue 3 is raised to the least queue";
     for (int i = 0; i < 5; ++i) {
