@@ -224,6 +224,12 @@ TEST_F(SessionTest, ScrollBars) {
     display.click(479, 329); // the down arrow
     display.click(479, 329);
     Shot("scroll_arrow");
+    // The view menu, whose items carry check marks before their letters.
+    display.key_press(LeftAlt);
+    display.key(V);
+    display.key_release(LeftAlt);
+    Shot("view_menu");
+    Escape(2);
     // In help, the arrow below the text moves to the links of the next line
     // as the Down key does, and comes up again.
     display.key(F1);
