@@ -193,6 +193,14 @@ TEST_F(SessionTest, SaveQuestions) {
     display.key_release(LeftAlt);
     Shot("question_exit");
     Escape();
+    // Ctrl-C (as Ctrl-Break) leaves the same way: the question first.
+    bool asked = false;
+    display.key_press(LeftCtrl);
+    display.key(C);
+    display.key_release(LeftCtrl);
+    display.call([&] { asked = WinFindByName(Display(), "FileSave") != nullptr; });
+    Shot("question_break");
+    Escape();
     display.key_press(LeftAlt);
     display.key(F3);
     display.key_release(LeftAlt);
@@ -201,6 +209,7 @@ TEST_F(SessionTest, SaveQuestions) {
     display.key(Enter);
     Shot("closed");
     ASSERT_EQ(Run({picture}), 0);
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(SessionTest, Help) {

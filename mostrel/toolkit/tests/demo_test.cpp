@@ -107,6 +107,19 @@ TEST(ToolkitDemo, GalleryOfItsScreens) {
     EXPECT_TRUE(display.script_done());
 }
 
+TEST(ToolkitDemo, CtrlBreakAndCtrlCLeaveAsAltXDoes) {
+    for (std::uint16_t key : {std::uint16_t(scan::C), std::uint16_t(scan::ScrollLock)}) {
+        host::HeadlessDisplay display;
+        PressKey(display, key, scan::LeftCtrl);
+        PressKey(display, scan::F2); // never read: the program has left
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(mostrel::ToolkitDemoRun(display, FENOLUX_DEMO_RSR, FENOLUX_FONTS_TBL), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "F10 or Alt-F opens the menus; Alt-X quits.\n");
+        EXPECT_FALSE(display.script_done()) << key;
+    }
+}
+
 TEST(ToolkitDemo, MissingResourcesStopTheStart) {
     host::HeadlessDisplay display;
     ::testing::internal::CaptureStdout();
