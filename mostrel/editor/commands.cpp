@@ -26,6 +26,7 @@
 #include "editor/word_exchange.h"
 #include "mostrel/button.h"
 #include "mostrel/menu.h"
+#include "mostrel/prompt.h"
 #include "mostrel/sound.h"
 #include "mostrel/string_routines.h"
 
@@ -620,6 +621,10 @@ void LoadCommandKeys(Control* desktop) {
     desktop->LoadResources();
     for (EditCommand* c = gCommands; c->name; ++c)
         c->key = std::uint16_t(RsrInt(&desktop->context, "MostrCon", c->name));
+    // Ctrl-Break leaves as the leaving command does, with its questions.
+    for (const CommandRow* row = gWindowCommands; row->name; ++row)
+        if (std::strcmp(row->name, "_Exit") == 0)
+            PromptBreakKey(row->key);
     desktop->Layout(nullptr);
     desktop->Update();
     RepaintHold() = 0;

@@ -14,9 +14,11 @@
 #include "editor/editor_start.h"
 #include "editor/program.h"
 #include "mostrel/display.h"
+#include "mostrel/button.h"
 #include "mostrel/help.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
+#include "mostrel/text_info.h"
 #include "mostrel/title.h"
 #include "mostrel/window.h"
 #include "pc/machine.h"
@@ -191,6 +193,14 @@ TEST_F(SessionTest, SaveQuestions) {
     display.key_release(LeftAlt);
     Shot("question_exit");
     Escape();
+    // Ctrl-C (as Ctrl-Break) leaves the same way: the question first.
+    bool asked = false;
+    display.key_press(LeftCtrl);
+    display.key(C);
+    display.key_release(LeftCtrl);
+    display.call([&] { asked = WinFindByName(Display(), "FileSave") != nullptr; });
+    Shot("question_break");
+    Escape();
     display.key_press(LeftAlt);
     display.key(F3);
     display.key_release(LeftAlt);
@@ -199,6 +209,7 @@ TEST_F(SessionTest, SaveQuestions) {
     display.key(Enter);
     Shot("closed");
     ASSERT_EQ(Run({picture}), 0);
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(SessionTest, Help) {
@@ -212,6 +223,42 @@ TEST_F(SessionTest, Help) {
     Shot("help_back");
     Escape();
     ASSERT_EQ(Run({picture}), 0);
+}
+
+TEST_F(SessionTest, ScrollBars) {
+    display.wait(200);
+    display.key(Down);
+    display.key(Right);
+    Shot("scroll_keys");
+    display.click(479, 329); // the down arrow
+    display.click(479, 329);
+    Shot("scroll_arrow");
+    // The view menu, whose items carry check marks before their letters.
+    display.key_press(LeftAlt);
+    display.key(V);
+    display.key_release(LeftAlt);
+    Shot("view_menu");
+    Escape(2);
+    // In help, the arrow below the text moves to the links of the next line
+    // as the Down key does, and comes up again.
+    display.key(F1);
+    display.key(Enter);
+    int before = -1, after = -1;
+    display.call([&] { before = TextInfoCurrent(*HelpViewer()); });
+    display.click(593, 426);
+    display.wait(100);
+    display.call([&] {
+        after = TextInfoCurrent(*HelpViewer());
+        auto* arrow = static_cast<String*>(WinFindByName(HelpWindow(), "ScrDnBtn"));
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->pressed, 0);
+        EXPECT_STREQ(arrow->text, "\x1F");
+    });
+    Shot("scroll_help");
+    Escape();
+    ASSERT_EQ(Run({picture}), 0);
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 3) << "\"menus and keys\", the nearest below";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "mostrel/menu.h"
 #include "mostrel/messages.h"
 #include "mostrel/pc_machine.h"
+#include "mostrel/prompt.h"
 #include "mostrel/sound.h"
 #include "mostrel/text_window.h"
 #include "mostrel/toolkit.h"
@@ -138,6 +139,9 @@ int ToolkitDemoRun(host::Display& display, const char* resource_file, const char
     gInfo = new Text("Info", kWinTabStop, kDockAll | kCellsLeft | kCellsTop);
     WinInsert(demo, gInfo);
     WinOpen(demo, Display());
+    for (const CommandRow* row = gCommands; row->name; ++row)
+        if (row->handler == Quit)
+            PromptBreakKey(row->key); // Ctrl-Break leaves as Alt-X does
     Display()->FocusChild(demo);
     DisplayRedraw(0);
     Say("F10 or Alt-F opens the menus; Alt-X quits.");

@@ -379,9 +379,9 @@ void PullDown::DrawItem(int n) {
         if (item.forbid) {
             CellAttr(*buffer, item.forbid == 1 ? forbid_attr : divider_attr, &text_cells);
         } else if (!item.highlighted && item.hot_index >= 0 &&
-                   item.cells.x1 + item.hot_index + (item.mark ? 1 : 0) <= end) {
-            const std::int16_t hx =
-                std::int16_t(item.cells.x1 + item.hot_index + (item.mark ? 1 : 0));
+                   item.cells.x1 + item.hot_index <= end) {
+            // The index counts the check mark's cell already.
+            const std::int16_t hx = std::int16_t(item.cells.x1 + item.hot_index);
             const Rect hot{hx, item.cells.y1, hx, item.cells.y1};
             CellAttr(*buffer, hot_attr, &hot);
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "mostrel/display.h"
@@ -21,8 +22,11 @@ struct Level {
     std::uint8_t normal = 0, high = 0;
 };
 
+constexpr std::uint16_t kCtrlBreak = 256, kCtrlC = 1027;
+
 struct State {
     Prompt* window = nullptr;
+    std::uint16_t break_key = 0;
     bool ready = false;
     std::int16_t defer = 0;
     Window* active = nullptr;
@@ -116,6 +120,17 @@ bool FromMacro() {
     return false;
 }
 
+// Ctrl-Break and Ctrl-C that no earlier hook took: the program leaves.
+void Breaks(Event& event, EventHook&) {
+    if (!state.ready || event.consumed || event.type != kEvKey ||
+        (event.key != kCtrlBreak && event.key != kCtrlC))
+        return;
+    if (state.break_key == 0)
+        std::exit(1);
+    // Through its own leaving command, so that changed pictures are not lost.
+    event.key = state.break_key;
+}
+
 } // namespace
 
 void BottomBar::Layout(Rect* inner) {
@@ -146,6 +161,10 @@ void Prompt::Destroy(int destroy_flags) {
     Text::Destroy(destroy_flags);
 }
 
+void PromptBreakKey(std::uint16_t key) {
+    state.break_key = key;
+}
+
 Prompt* PromptLine() {
     return state.window;
 }
@@ -154,6 +173,7 @@ void PromptInit() {
     if (state.window || Display() == nullptr)
         return;
     state = State{};
+    new EventHook("Breaks", Breaks); // the event manager owns its hooks
     auto* prompt = new Prompt();
     state.window = prompt;
     WinInsert(Display(), prompt);

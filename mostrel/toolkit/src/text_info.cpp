@@ -589,8 +589,14 @@ void TextInfo::Keys(Event& event) {
     event.consumed = 1;
 }
 
-void TextInfo::Drag() {
+void TextInfo::Drag(Point press) {
     CursorPush();
+    // The loop starts as if the pointer had just arrived at the press point.
+    Event shape{};
+    shape.type = kEvMouseShape;
+    shape.x = press.x;
+    shape.y = press.y;
+    Mouse(shape);
     for (;;) {
         Event e;
         EventGet(e);
@@ -605,8 +611,12 @@ void TextInfo::Drag() {
             WinRectToScreen(parent, own);
             const int dy = y < own.y1 ? -1 : y > own.y2 ? 1 : 0;
             const int dx = x < own.x1 ? -1 : x > own.x2 ? 1 : 0;
-            if (dx != 0 || dy != 0)
+            if (dx != 0 || dy != 0) {
                 ScrollTo(top_line + dy, column + dx);
+                // A link scrolled away is replaced by one still shown.
+                if (dy != 0 && !InWindow(current_line))
+                    ChooseAgain(dy < 0);
+            }
         }
     }
     CursorPop();
@@ -645,7 +655,7 @@ void TextInfo::Mouse(Event& event) {
         return;
     case kEvMouseHeld:
         if (event.button == 1 && (text_width > window_columns || LineCount() > window_lines)) {
-            Drag();
+            Drag({event.x, event.y});
             event.consumed = 1;
         }
         return;

@@ -387,12 +387,13 @@ int Control::UnfocusChild(Window* child) {
     return 1;
 }
 
-void Control::RouteMouse(Event& event) {
+Window* Control::RouteMouse(Event& event) {
     const Point at = [&] {
         Point p{event.x, event.y};
         WinPointFromScreen(this, p);
         return p;
     }();
+    Window* given = nullptr;
     for (Window* w = last; w; w = w->previous) {
         if (!w->Shown() || !Contains(w->rect, at.x, at.y))
             continue;
@@ -410,12 +411,14 @@ void Control::RouteMouse(Event& event) {
         } else if (w->Is(kWinDisabled)) {
             event.consumed = 1;
         } else {
+            given = w;
             w->HandleEvent(event);
         }
         break;
     }
     if (event.type == kEvMouseShape && !event.consumed)
         MouseShape(mouse_shape);
+    return given;
 }
 
 void Control::HotKeyOrLeftovers(Event& event) {
@@ -499,9 +502,10 @@ void Control::HandleEvent(Event& event) {
                 return;
         }
         if (IsMouse(event.type)) {
+            Window* pressed_child = nullptr;
             if (event.type <= kEvMouseShape && Contains(ScreenRectOf(this), event.x, event.y)) {
                 if (Is(kWinActive)) {
-                    RouteMouse(event);
+                    pressed_child = RouteMouse(event);
                 } else if (event.type == kEvMouseDown && parent) {
                     if (parent->FocusChild(this) && !Has(kCtlNoRepost)) {
                         Event again = event;
@@ -515,6 +519,10 @@ void Control::HandleEvent(Event& event) {
             // control: that one goes on to the window commands below.
             if (IsMouse(event.type))
                 event.consumed = 1;
+            // Or into a key (a scroll arrow's Down): it goes where typed keys
+            // go, unless the focused window is the one that made it.
+            else if (event.type == kEvKey && !event.consumed && focus && focus != pressed_child)
+                focus->HandleEvent(event);
         } else {
             if (focus)
                 focus->HandleEvent(event);

@@ -7,6 +7,9 @@
 #include "demo.h"
 #include "host/headless_display.h"
 #include "host_testing/typing.h"
+#include "mostrel/pc_machine.h"
+#include "pc/machine.h"
+#include "test_files.h"
 
 namespace {
 
@@ -69,6 +72,52 @@ TEST(ToolkitDemo, ClosingByItsButtonAndStoppingWhenInputEnds) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(mostrel::ToolkitDemoRun(idle, FENOLUX_DEMO_RSR, FENOLUX_FONTS_TBL), 0);
     ::testing::internal::GetCapturedStdout();
+}
+
+// Each screen the demonstration reaches, saved for a look.
+TEST(ToolkitDemo, GalleryOfItsScreens) {
+    const auto dir = mostrel::testing::ScratchDir("demo");
+    host::HeadlessDisplay display;
+    auto shot = [&](const std::string& name) {
+        display.wait(100);
+        display.call([&display, dir, name] {
+            std::string error;
+            EXPECT_TRUE(mostrel::Pc().write_snapshot((dir / (name + ".png")).string(), &error))
+                << error;
+        });
+    };
+    shot("desktop");
+    PressKey(display, scan::F, scan::LeftAlt);
+    shot("menu_file");
+    PressKey(display, scan::C);
+    shot("chooser");
+    PressKey(display, scan::Escape);
+    shot("error");
+    PressKey(display, scan::Enter);
+    PressKey(display, scan::O, scan::LeftAlt);
+    PressKey(display, scan::M);
+    shot("menu_nested");
+    PressKey(display, scan::Escape);
+    PressKey(display, scan::Escape);
+    PressKey(display, scan::Escape);
+    PressKey(display, scan::X, scan::LeftAlt);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(mostrel::ToolkitDemoRun(display, FENOLUX_DEMO_RSR, FENOLUX_FONTS_TBL), 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(display.script_done());
+}
+
+TEST(ToolkitDemo, CtrlBreakAndCtrlCLeaveAsAltXDoes) {
+    for (std::uint16_t key : {std::uint16_t(scan::C), std::uint16_t(scan::ScrollLock)}) {
+        host::HeadlessDisplay display;
+        PressKey(display, key, scan::LeftCtrl);
+        PressKey(display, scan::F2); // never read: the program has left
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(mostrel::ToolkitDemoRun(display, FENOLUX_DEMO_RSR, FENOLUX_FONTS_TBL), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "F10 or Alt-F opens the menus; Alt-X quits.\n");
+        EXPECT_FALSE(display.script_done()) << key;
+    }
 }
 
 TEST(ToolkitDemo, MissingResourcesStopTheStart) {

@@ -315,6 +315,17 @@ TEST_F(MenuTest, ItemsAreDrawnByTheirState) {
     };
     for (const auto& e : expected)
         EXPECT_EQ(at(e.x, e.y), (std::pair<int, int>{e.c, e.attr})) << e.x << "," << e.y;
+    // A check mark takes an item's first cell; the hot letter is still the
+    // text's own.
+    const Rect grid = bar->items[2].cells;
+    const std::uint8_t* bar_cells = bar->buffer->cells();
+    auto bar_at = [&](int x) {
+        const int i = 2 * (grid.y1 * bar->buffer->width() + x);
+        return std::pair<int, int>{bar_cells[i], bar_cells[i + 1]};
+    };
+    EXPECT_EQ(bar_at(grid.x1), (std::pair<int, int>{' ', 0x70}));
+    EXPECT_EQ(bar_at(grid.x1 + 1), (std::pair<int, int>{'G', 0x74}));
+    EXPECT_EQ(bar_at(grid.x1 + 2), (std::pair<int, int>{'r', 0x70}));
     // Forbid 2 is drawn in "Adiv", which defaults to "Aforb".
     Key(scan::Right);
     PullDown* edit = Open(*bar);

@@ -212,18 +212,27 @@ TEST_F(PromptTest, AMacroThatNamesItsTriggerEndsAfterOneRound) {
     EXPECT_EQ(Keys(), (std::vector<std::uint16_t>{'B', 'A'}));
 }
 
-TEST_F(PromptTest, CtrlCAndCtrlBreakReachTheProgramAsKeys) {
+TEST_F(PromptTest, CtrlCAndCtrlBreakBecomeTheProgramsLeavingKey) {
     Display()->FocusChild(Open("Right"));
+    PromptBreakKey(0x12D);
     display.key_press(scan::LeftCtrl);
     display.key(scan::C);
     display.key_release(scan::LeftCtrl);
-    EXPECT_EQ(Keys(), (std::vector<std::uint16_t>{kKeyCtrl + 3}));
+    EXPECT_EQ(Keys(), (std::vector<std::uint16_t>{0x12D}));
     display.key_press(scan::LeftCtrl);
     display.key(scan::ScrollLock);
     display.key_release(scan::LeftCtrl);
     display.key(scan::A);
-    // The program goes on and sees both keys.
-    EXPECT_EQ(Keys(), (std::vector<std::uint16_t>{kKeyBreak, 'a'}));
+    // Both leave as Alt-X would, with its questions; the program goes on.
+    EXPECT_EQ(Keys(), (std::vector<std::uint16_t>{0x12D, 'a'}));
+}
+
+TEST_F(PromptTest, WithoutALeavingKeyCtrlCEndsTheProgramWithStatusOne) {
+    Display()->FocusChild(Open("Right"));
+    display.key_press(scan::LeftCtrl);
+    display.key(scan::C);
+    display.key_release(scan::LeftCtrl);
+    EXPECT_EXIT(Keys(), ::testing::ExitedWithCode(1), "");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mostrel/graphics_driver.h"
+#include "mostrel/mouse.h"
 #include "widget_fixture.h"
 
 namespace mostrel {
@@ -134,6 +135,51 @@ TEST_F(TextInfoTest, PageScrollMovesPixelsLikeARepaint) {
     EXPECT_EQ(TextInfoCurrent(*viewer), 0);
     TextInfoSetPos(*viewer, pos);
     EXPECT_EQ(TextInfoCurrent(*viewer), 39);
+}
+
+TEST_F(TextInfoTest, DraggingPastTheEdgeScrollsAndChoosesALinkStillShown) {
+    std::string body;
+    for (int i = 0; i < 40; ++i)
+        body += "line " + std::to_string(i) + " <go " + std::to_string(i) + ">\n";
+    Open(body,
+         "Devices.Mouse Cursors ms \"Arrow\" \"Hand\"\n*.Info MsCur c 1\n*.Info MsNCur c 0\n", 30, 6);
+    TextInfoShowItem(*viewer, 2);
+    Pump();
+    // Held on the current link, then below the window for a while.
+    const int x = 8 * 9, y = 8 * 2 + 3;
+    int shape_at_start = -1;
+    auto mouse = [&](host::EventType type, int mx, int my, std::uint8_t buttons) {
+        host::Event e;
+        e.type = type;
+        e.x = mx;
+        e.y = my;
+        e.button = 1;
+        e.buttons = buttons;
+        display.push(e);
+    };
+    MouseShape(0);
+    mouse(host::EventType::MouseDown, x, y, 1);
+    display.wait(400);
+    display.call([&] { shape_at_start = MouseSelectedShape(); });
+    mouse(host::EventType::MouseMove, x, 8 * 6 + 20, 1);
+    display.wait(300);
+    mouse(host::EventType::MouseUp, x, 8 * 6 + 20, 0);
+    for (int idle = 0; idle < 50 || !display.script_done();) {
+        Event e;
+        if (EventGet(e) == kEvNone)
+            ++idle;
+        else
+            Display()->HandleEvent(e);
+    }
+    EXPECT_EQ(shape_at_start, 1) << "the shape over the current link, asked at the press";
+    ASSERT_GT(viewer->top_line, 2) << "scrolled towards the pointer";
+    const int current = TextInfoCurrent(*viewer);
+    EXPECT_GE(viewer->current_line, viewer->top_line) << current;
+    EXPECT_LT(viewer->current_line, viewer->top_line + viewer->window_lines) << current;
+    EXPECT_GT(current, 2);
+    holder->modal_result = -5;
+    Press(13);
+    EXPECT_EQ(holder->modal_result, current) << "Enter takes the link now current";
 }
 
 } // namespace

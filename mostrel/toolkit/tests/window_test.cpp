@@ -259,6 +259,43 @@ TEST_F(WindowTest, ClickFocusesAFrameAndIsPostedAgain) {
     EXPECT_EQ(root.focus, two);
 }
 
+// A window that answers a press with a key, as a scroll arrow does.
+class Keyer : public Window {
+public:
+    Keyer(Rect place, std::uint16_t flags) : Window("Keyer", flags) { rect = place; }
+    void Paint(const Rect&, int, Window*) override {}
+    void HandleEvent(Event& event) override {
+        if (event.type != kEvMouseDown)
+            return;
+        ++presses;
+        event.type = kEvKey;
+        event.key = 0x150;
+    }
+    int presses = 0;
+};
+
+TEST_F(WindowTest, AKeyMadeOfAPressGoesToTheFocusedWindow) {
+    Box* box = Add<Box>(&root, "Box", Rect{0, 0, 199, 99});
+    Patch* text = Add<Patch>(box, "Text", &grid, Rect{0, 0, 99, 99});
+    Keyer* arrow = Add<Keyer>(box, Rect{100, 0, 119, 19}, std::uint16_t(kWinPassive));
+    Start();
+    ASSERT_EQ(box->focus, text);
+    Event press = Click(110, 10);
+    root.HandleEvent(press);
+    EXPECT_EQ(arrow->presses, 1);
+    EXPECT_EQ(text->seen, std::vector<std::uint16_t>{kEvKey}) << "as if typed";
+    EXPECT_TRUE(press.consumed);
+    // The window that made the key does not get it back as the focus.
+    Keyer* own = Add<Keyer>(box, Rect{120, 0, 139, 19}, std::uint16_t(kWinTabStop));
+    box->FocusChild(own);
+    ASSERT_EQ(box->focus, own);
+    text->seen.clear();
+    Event again = Click(130, 10);
+    root.HandleEvent(again);
+    EXPECT_EQ(own->presses, 1);
+    EXPECT_TRUE(text->seen.empty());
+}
+
 TEST_F(WindowTest, HotKeysFocusTheTopmostThatAccepts) {
     Patch* low = Add<Patch>(&root, "Low", &grid, Rect{0, 0, 9, 9});
     Patch* empty = Add<Patch>(&root, "Empty", &grid, Rect{0, 0, -1, 0});

@@ -46,9 +46,13 @@ enum KeyDriverBits : std::uint8_t {
 // The key no window handles, delivered in place of an Alt letter.
 constexpr std::uint16_t kKeyAltDone = 258;
 
-// Creates the prompt in the display (which must exist) and installs the key
-// filter.
+// Creates the prompt in the display (which must exist), installs the key
+// filter and the "Breaks" hook for Ctrl-Break and Ctrl-C.
 void PromptInit();
+// What Ctrl-Break and Ctrl-C become: the key by which the program leaves,
+// asking first about what would be lost; 0 ends the program at once with
+// status 1.
+void PromptBreakKey(std::uint16_t key);
 // Null before PromptInit.
 Prompt* PromptLine();
 void PromptSetWindow(Window* window);

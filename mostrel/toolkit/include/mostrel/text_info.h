@@ -106,7 +106,7 @@ private:
     void SelectOnLine(int line, int index);
     void Keys(Event& event);
     void Mouse(Event& event);
-    void Drag();
+    void Drag(Point press);
     bool ItemAt(Point screen, int& line, int& index);
     void Settle();
     void EndModal(Event& event, int result);

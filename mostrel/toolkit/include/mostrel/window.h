@@ -160,7 +160,8 @@ public:
     std::int16_t modal_result = -1;
 
 private:
-    void RouteMouse(Event& event);
+    // The child given the event, if any.
+    Window* RouteMouse(Event& event);
     void HotKeyOrLeftovers(Event& event);
     void WindowCommand(Event& event);
 };
