@@ -95,7 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.ligne > lignes)
             std::abort();
         // Cut inside a prototype block, the block loses its end line and fails at its first.
-        const bool prototype = texte.find("D\xE9" "but de") != std::string::npos;
+        // Lines are read whatever the letters' case.
+        std::string minuscules = texte;
+        for (char& c : minuscules) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+                c = static_cast<char>(u + 0x20);
+        }
+        const bool prototype = minuscules.find("d\xE9" "but de") != std::string::npos;
         const Execution jusque =
             prototype ? e : Execute(JusquALaLigne(texte, e.ligne), immediat);
         if (jusque.ligne != e.ligne || jusque.etat != e.etat)
