@@ -283,7 +283,9 @@ Point ScreenPort::AttrTextSize(const char* text) {
             longest = std::max(longest, ++line);
         }
     }
-    return {std::int16_t(8 * longest - 1), std::int16_t(8 * newlines + 7)};
+    // Lines stand 8 pixels apart and the last one is a whole glyph high.
+    const int lines = newlines + 1;
+    return {std::int16_t(8 * longest - 1), std::int16_t(8 * lines + 7)};
 }
 
 void ScreenPort::AttrText(Point point, const char* text, int justification) {

@@ -264,7 +264,9 @@ TEST_F(ScreenPortTest, AttributedTextDrawsLongRunsWhole) {
     const std::uint8_t* z = FontGet(FontAttrFirst())->Glyph('z');
     for (int r = 8; r < 16; ++r)
         EXPECT_EQ(row(208 + r, 0, 7), bits(z[r])) << r;
-    EXPECT_EQ(port.AttrTextSize(line.c_str()), (Point{8 * 120 - 1, 15}));
+    // Two lines: the second 8 pixels lower and a whole glyph high.
+    EXPECT_EQ(port.AttrTextSize(line.c_str()), (Point{8 * 120 - 1, 8 + 15}));
+    EXPECT_EQ(port.AttrTextSize("ab"), (Point{15, 15}));
 }
 
 TEST_F(ScreenPortTest, PensAreStampedCentredAndClipped) {
