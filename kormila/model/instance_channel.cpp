@@ -18,8 +18,6 @@ namespace kormila {
 
 namespace {
 
-constexpr UINT kMinuterieCanal = 1300;
-constexpr UINT kPeriodeCanal = 200;
 // A peer that neither sends nor closes is dropped after this long.
 constexpr int kAttenteLecture = 100;
 constexpr int kConnexionsParReleve = 8;
@@ -148,13 +146,14 @@ bool LitMessage(int fd, std::string& message) {
     return true;
 }
 
-void Releve(HWND, UINT, UINT, DWORD) {
+// The message loop wakes when a peer knocks: no polling while nothing comes.
+void Releve(int) {
     ReleveCanalInstance();
 }
 
 void ArreteReleve() {
-    if (FenetreQuelvix && Fenetres().KillTimer)
-        Fenetres().KillTimer(FenetreQuelvix, kMinuterieCanal);
+    if (Ecoute.fd >= 0 && Fenetres().OublieDescripteur)
+        Fenetres().OublieDescripteur(Ecoute.fd);
 }
 
 } // namespace
@@ -210,8 +209,8 @@ bool OuvreCanalInstance() {
         return false;
     std::swap(Ecoute.fd, fd.fd);
     std::memcpy(Ecoute.chemin, a.sun_path, sizeof Ecoute.chemin);
-    if (FenetreQuelvix && Fenetres().SetTimerRappel)
-        Fenetres().SetTimerRappel(FenetreQuelvix, kMinuterieCanal, kPeriodeCanal, &Releve);
+    if (FenetreQuelvix && Fenetres().SurveilleDescripteur)
+        Fenetres().SurveilleDescripteur(Ecoute.fd, &Releve);
     return true;
 }
 

@@ -167,9 +167,10 @@ struct ServicesFenetres {
     BOOL (*PeekMessage)(HWND window, UINT filtreMin, UINT filtreMax, UINT retrait) = nullptr;
     UINT (*SetTimer)(HWND window, UINT id, UINT periode) = nullptr;
     BOOL (*KillTimer)(HWND window, UINT id) = nullptr;
-    // A timer whose ticks call the function instead of reaching the window.
-    UINT (*SetTimerRappel)(HWND window, UINT id, UINT periode,
-                           void (*rappel)(HWND, UINT, UINT, DWORD)) = nullptr;
+    // The message loop calls the function when the descriptor has something to
+    // read; false when it cannot watch it.
+    bool (*SurveilleDescripteur)(int fd, void (*pret)(int fd)) = nullptr;
+    void (*OublieDescripteur)(int fd) = nullptr;
     HMENU (*CreateMenu)() = nullptr;
     HMENU (*CreatePopupMenu)() = nullptr;
     BOOL (*AppendMenu)(HMENU menu, UINT flags, UINT id, const char* text) = nullptr;

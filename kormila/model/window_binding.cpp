@@ -43,7 +43,8 @@ ServicesFenetres FenetresDuSysteme() {
     f.PeekMessage = &RetireMessage;
     f.SetTimer = &MinuterieFenetres;
     f.KillTimer = &::KillTimer;
-    f.SetTimerRappel = &::SetTimer;
+    f.SurveilleDescripteur = &win16::WatchDescriptor;
+    f.OublieDescripteur = &win16::UnwatchDescriptor;
     f.CreateMenu = &::CreateMenu;
     f.CreatePopupMenu = &::CreatePopupMenu;
     f.AppendMenu = &::AppendMenu;

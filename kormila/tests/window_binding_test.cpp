@@ -7,8 +7,19 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "error_report.h"
 #include "host/headless_display.h"
+#include "instance_channel.h"
+#include "kormila.h"
+#include "registry.h"
 #include "menu_utils.h"
 #include "name_rules.h"
 #include "pools.h"
@@ -183,6 +194,53 @@ TEST_F(SurLeBureau, MenuItemsAreFoundByCaptionOnARealMenu) {
     EXPECT_EQ(GetMenuState(point, 101, MF_BYCOMMAND) & MF_CHECKED, UINT{0});
     DecocheOptionMenu(barre, 4);
     EXPECT_EQ(GetMenuState(point, 102, MF_BYCOMMAND) & MF_CHECKED, UINT{0});
+}
+
+// The running copy listens for a later one without waking: the channel's socket
+// is watched by the message loop's own wait, which sleeps until a peer knocks.
+TEST_F(SurLeBureau, TheOpenChannelLetsTheLoopSleepUntilAPeerHandsAName) {
+    char modele[] = "/tmp/kormila-veille-XXXXXX";
+    ASSERT_NE(::mkdtemp(modele), nullptr);
+    const std::string dossier = modele;
+    CheminCanalInstance() = dossier + "/instance";
+    SETFENETREQUELVIX(principale);
+    ASSERT_TRUE(CanalInstanceOuvert());
+
+    display->record(true);
+    display->wait(5000);
+    MSG m;
+    while (display->virtual_clock().now_ms() < 3000 && GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    const auto& reveils = display->wakeup_times();
+    EXPECT_EQ(std::count_if(reveils.begin(), reveils.end(),
+                            [](std::uint64_t t) { return t >= 1000 && t < 2000; }),
+              0)
+        << "nothing to do: no wake-up in a second";
+
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strcpy(a.sun_path, CheminCanalInstance().c_str());
+    const int pair = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(pair, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string nom = "/home/eleve/carre.qvf";
+    ASSERT_EQ(::send(pair, nom.data(), nom.size(), MSG_NOSIGNAL), ssize_t(nom.size()));
+    ::shutdown(pair, SHUT_WR);
+    display->wait(5000);
+    const std::uint64_t avant = display->virtual_clock().now_ms();
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.hwnd, principale);
+    EXPECT_EQ(m.message, kMsgOuvreFigureTransmise);
+    EXPECT_EQ(display->virtual_clock().now_ms(), avant) << "woken by the peer, not by time";
+    unsigned char texte[256] = {};
+    GETPARAMETRESQUELVIX(texte);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(texte + 1), texte[0]), nom);
+    ::close(pair);
+
+    SETFENETREQUELVIX(nullptr);
+    EXPECT_FALSE(CanalInstanceOuvert());
+    InitUniteRegistre();
+    CheminCanalInstance().clear();
+    std::system(("rm -rf " + dossier).c_str());
 }
 
 } // namespace

@@ -59,6 +59,31 @@ void Display::refresh() {
     show({0, 0, frame_.width(), frame_.height()});
 }
 
+void Display::watch(int fd, std::function<void()> ready) {
+    for (Watch& w : watches_)
+        if (w.fd == fd) {
+            w.ready = std::move(ready);
+            return;
+        }
+    watches_.push_back({fd, std::move(ready)});
+}
+
+void Display::unwatch(int fd) {
+    std::erase_if(watches_, [fd](const Watch& w) { return w.fd == fd; });
+}
+
+bool Display::run_watch(int fd) {
+    for (const Watch& w : watches_)
+        if (w.fd == fd) {
+            // A copy: the function may unwatch its own descriptor.
+            const std::function<void()> ready = w.ready;
+            if (ready)
+                ready();
+            return true;
+        }
+    return false;
+}
+
 bool Display::key_down(std::uint16_t scancode) const { return keys_[key_index(scancode)] != 0; }
 
 void Display::track(const Event& event) {

@@ -1,5 +1,9 @@
 #include "host/headless_display.h"
 
+#include <poll.h>
+
+#include <vector>
+
 #include "core/codepage.h"
 
 namespace host {
@@ -152,9 +156,28 @@ bool HeadlessDisplay::wait_next_event(Event& event, std::uint32_t timeout_ms) {
     return got;
 }
 
+// Descriptors are real even when time is not: one that is ready ends the wait
+// before the virtual clock moves on.
+bool HeadlessDisplay::run_ready_watches() {
+    if (watches().empty())
+        return false;
+    std::vector<pollfd> fds;
+    for (const Watch& w : watches())
+        fds.push_back({w.fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), 0) <= 0)
+        return false;
+    bool ran = false;
+    for (const pollfd& p : fds)
+        if (p.revents & (POLLIN | POLLHUP | POLLERR))
+            ran = run_watch(p.fd) || ran;
+    return ran;
+}
+
 bool HeadlessDisplay::wait_for_step(Event& event, std::uint32_t timeout_ms) {
     if (next_event(event))
         return true;
+    if (run_ready_watches())
+        return false;
     const std::uint64_t deadline = clock_.now_ms() + timeout_ms;
     // A pause in the script ends before the timeout: let time run to its end.
     if (!script_.empty() && wait_started_ && wait_until_ <= deadline) {

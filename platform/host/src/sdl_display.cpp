@@ -1,12 +1,16 @@
 // The real host window, through SDL2.
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "sdl_library.h"
@@ -48,6 +52,140 @@ private:
     int saved_ = -1;
 };
 
+// SDL's wait cannot watch descriptors of ours, but it wakes for an event pushed
+// from another thread: this thread sleeps in poll() on the watched descriptors
+// and pushes one event when one is ready. It then leaves that descriptor alone
+// until the window's thread has run its function and re-arms it, so a ready
+// descriptor makes one event, not a stream.
+class ReadyWatcher {
+public:
+    ReadyWatcher(const SdlLibrary& sdl, Uint32 event_type) : sdl_(sdl), event_type_(event_type) {}
+    ~ReadyWatcher() { stop(); }
+    ReadyWatcher(const ReadyWatcher&) = delete;
+    ReadyWatcher& operator=(const ReadyWatcher&) = delete;
+
+    Uint32 event_type() const { return event_type_; }
+
+    void watch(int fd) {
+        if (!start())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            for (Watched& w : fds_)
+                if (w.fd == fd) {
+                    w.armed = true;
+                    nudge();
+                    return;
+                }
+            fds_.push_back({fd, true});
+        }
+        nudge();
+    }
+    void unwatch(int fd) {
+        {
+            std::lock_guard lock(mutex_);
+            std::erase_if(fds_, [fd](const Watched& w) { return w.fd == fd; });
+        }
+        nudge();
+    }
+    void rearm(int fd) {
+        {
+            std::lock_guard lock(mutex_);
+            for (Watched& w : fds_)
+                if (w.fd == fd)
+                    w.armed = true;
+        }
+        nudge();
+    }
+
+private:
+    struct Watched {
+        int fd;
+        bool armed;
+    };
+
+    bool start() {
+        if (thread_.joinable())
+            return true;
+        if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false;
+        thread_ = std::thread([this] { run(); });
+        return true;
+    }
+    void stop() {
+        if (!thread_.joinable())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        nudge();
+        thread_.join();
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
+    }
+    // Makes the thread look at the list again.
+    void nudge() {
+        if (pipe_[1] >= 0) {
+            const char c = 0;
+            [[maybe_unused]] const ssize_t n = ::write(pipe_[1], &c, 1);
+        }
+    }
+
+    void run() {
+        std::vector<pollfd> fds;
+        for (;;) {
+            fds.assign(1, pollfd{pipe_[0], POLLIN, 0});
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_)
+                    return;
+                for (const Watched& w : fds_)
+                    if (w.armed)
+                        fds.push_back({w.fd, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (fds[0].revents) {
+                char drain[64];
+                while (::read(pipe_[0], drain, sizeof drain) > 0) {
+                }
+            }
+            for (std::size_t i = 1; i < fds.size(); ++i) {
+                if (!fds[i].revents)
+                    continue;
+                bool push = false;
+                {
+                    std::lock_guard lock(mutex_);
+                    for (Watched& w : fds_)
+                        if (w.fd == fds[i].fd && w.armed) {
+                            w.armed = false;
+                            // A descriptor closed under us is dropped, not reported for ever.
+                            push = !(fds[i].revents & POLLNVAL);
+                        }
+                }
+                if (push) {
+                    SDL_Event e{};
+                    e.type = event_type_;
+                    e.user.code = fds[i].fd;
+                    sdl_.SDL_PushEvent(&e);
+                }
+            }
+        }
+    }
+
+    const SdlLibrary& sdl_;
+    const Uint32 event_type_;
+    std::mutex mutex_;
+    std::vector<Watched> fds_;
+    bool stopping_ = false;
+    int pipe_[2] = {-1, -1};
+    std::thread thread_;
+};
+
 // The frame is put straight on the window's own surface: the window system gets
 // the changed rectangle only, and no graphics pipeline is set up for a picture
 // that is copied, not transformed.
@@ -56,6 +194,7 @@ public:
     explicit SdlDisplay(const SdlLibrary& sdl) : sdl_(sdl) {}
 
     ~SdlDisplay() override {
+        watcher_.reset();
         for (SDL_Cursor* c : cursors_)
             if (c)
                 sdl_.SDL_FreeCursor(c);
@@ -169,6 +308,22 @@ public:
 
     Clock& clock() override { return clock_; }
 
+    void watch(int fd, std::function<void()> ready) override {
+        Display::watch(fd, std::move(ready));
+        if (!watcher_) {
+            const Uint32 type = sdl_.SDL_RegisterEvents(1);
+            if (type == Uint32(-1))
+                return;
+            watcher_ = std::make_unique<ReadyWatcher>(sdl_, type);
+        }
+        watcher_->watch(fd);
+    }
+    void unwatch(int fd) override {
+        Display::unwatch(fd);
+        if (watcher_)
+            watcher_->unwatch(fd);
+    }
+
     void set_clipboard_text(std::string_view utf8) override {
         std::string text(utf8);
         sdl_.SDL_SetClipboardText(text.c_str());
@@ -215,9 +370,11 @@ protected:
             const int wait = int(std::min<std::uint64_t>(deadline - now, 0x7FFFFFFF));
             if (!sdl_.SDL_WaitEventTimeout(&e, wait))
                 return next_event(event);
-            translate(e);
+            const bool watched = translate(e);
             if (!pending_.empty())
                 return take(event);
+            if (watched)
+                return false;
         }
     }
 
@@ -358,7 +515,14 @@ private:
         pending_.push_back(ev);
     }
 
-    void translate(const SDL_Event& e) {
+    // True when the event was a watched descriptor's, whose function has run.
+    bool translate(const SDL_Event& e) {
+        if (watcher_ && e.type == watcher_->event_type()) {
+            const int fd = e.user.code;
+            if (run_watch(fd))
+                watcher_->rearm(fd);
+            return true;
+        }
         Event ev;
         switch (e.type) {
         case SDL_QUIT:
@@ -418,9 +582,11 @@ private:
         default:
             break;
         }
+        return false;
     }
 
     const SdlLibrary& sdl_;
+    std::unique_ptr<ReadyWatcher> watcher_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // the window's own; SDL frees it
     SDL_Rect view_{0, 0, 0, 0};      // where the frame is on the window

@@ -27,6 +27,8 @@ namespace host {
     X(SDL_PumpEvents)                                                                           \
     X(SDL_PeepEvents)                                                                           \
     X(SDL_WaitEventTimeout)                                                                     \
+    X(SDL_RegisterEvents)                                                                       \
+    X(SDL_PushEvent)                                                                            \
     X(SDL_OpenAudioDevice)                                                                      \
     X(SDL_CloseAudioDevice)                                                                     \
     X(SDL_PauseAudioDevice)                                                                     \

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <unistd.h>
 
 #include "host/display.h"
 #include "host_testing/x_input_lock.h"
@@ -37,6 +40,46 @@ TEST(SdlDisplay, OpensWindowAndShowsFrame) {
     }
     display->set_cursor(host::CursorShape::IBeam);
     EXPECT_EQ(display->cursor(), host::CursorShape::IBeam);
+}
+
+// The window's wait sleeps on the window system; a watched descriptor that
+// becomes ready from elsewhere ends it at once, once per readiness taken.
+TEST(SdlDisplay, AReadyDescriptorEndsTheWait) {
+    host::testing::XInputLock lock;
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    auto display = host::open_sdl_display({"watch test", 64, 48});
+    ASSERT_NE(display, nullptr);
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    int calls = 0;
+    display->watch(p[0], [&] {
+        ++calls;
+        char c;
+        EXPECT_EQ(::read(p[0], &c, 1), 1);
+    });
+    host::Event e;
+    while (display->poll_event(e)) {
+    } // the window's own first events
+    for (int round = 1; round <= 3; ++round) {
+        std::thread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            EXPECT_EQ(::write(p[1], "x", 1), 1);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        while (calls < round &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+            display->wait_event(e, 20'000);
+        writer.join();
+        EXPECT_EQ(calls, round);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+    display->unwatch(p[0]);
+    EXPECT_EQ(::write(p[1], "y", 1), 1);
+    display->wait_event(e, 50);
+    EXPECT_EQ(calls, 3) << "an unwatched descriptor calls nobody";
+    ::close(p[0]);
+    ::close(p[1]);
 }
 
 TEST(OpenDisplay, HeadlessWhenAsked) {

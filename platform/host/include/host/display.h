@@ -3,6 +3,7 @@
 // events, key and mouse state, beeps and the clock. Two implementations share
 // this interface: a real window (SDL2) and a headless twin driven by a script.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,13 @@ public:
     // Waits at most timeout_ms for an event (time passes on the display's clock).
     bool wait_event(Event& event, std::uint32_t timeout_ms);
 
+    // A descriptor whose readiness to read (or hang-up) wakes the wait: its function
+    // runs there and the wait ends without an event. The function must take what
+    // is waiting, or it is called again at once. Watching a descriptor again
+    // replaces its function.
+    virtual void watch(int fd, std::function<void()> ready);
+    virtual void unwatch(int fd);
+
     // State after the events delivered so far.
     bool key_down(std::uint16_t scancode) const;
     int mouse_x() const { return mouse_x_; }
@@ -110,6 +118,13 @@ protected:
     virtual void show(const PixelRect& changed) = 0;
     // The picture the window was last given, at frame-buffer size.
     const FrameBuffer& shown() const { return shown_; }
+    struct Watch {
+        int fd;
+        std::function<void()> ready;
+    };
+    const std::vector<Watch>& watches() const { return watches_; }
+    // Runs the function of a watched descriptor; false when it is not watched.
+    bool run_watch(int fd);
 
 private:
     void track(const Event& event);
@@ -119,6 +134,7 @@ private:
     unsigned presents_ = 0;
     CursorShape cursor_ = CursorShape::Arrow;
     CursorImage cursor_image_;
+    std::vector<Watch> watches_;
     std::string clipboard_;
     std::uint8_t keys_[512] = {};
     int mouse_x_ = 0, mouse_y_ = 0;

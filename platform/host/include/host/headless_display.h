@@ -82,6 +82,7 @@ private:
     };
     void push_mouse(EventType type, int x, int y, std::uint8_t button);
     bool wait_for_step(Event& event, std::uint32_t timeout_ms);
+    bool run_ready_watches();
 
     std::string title_;
     VirtualClock clock_;

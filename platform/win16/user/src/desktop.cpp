@@ -1,6 +1,9 @@
 // The desktop: the host display's frame buffer as the one screen under every
 // window, its background, cursors and beeps.
 #include "win16/desktop.h"
+
+#include <algorithm>
+
 #include "controls/control_common.h"
 #include "host/headless_display.h"
 #include "icon.h"
@@ -73,6 +76,10 @@ void StopDesktop() {
     s.timers.clear();
     s.quit = false;
     ResetInput();
+    for (int fd : s.watched)
+        if (s.display)
+            s.display->unwatch(fd);
+    s.watched.clear();
     if (s.display)
         SetClock(nullptr);
     s.display = nullptr;
@@ -84,6 +91,23 @@ void StopDesktop() {
 
 host::Display* DesktopDisplay() {
     return State().display;
+}
+
+bool WatchDescriptor(int fd, void (*ready)(int fd)) {
+    auto& s = State();
+    if (!s.display || fd < 0 || !ready)
+        return false;
+    s.display->watch(fd, [fd, ready] { ready(fd); });
+    if (std::find(s.watched.begin(), s.watched.end(), fd) == s.watched.end())
+        s.watched.push_back(fd);
+    return true;
+}
+
+void UnwatchDescriptor(int fd) {
+    auto& s = State();
+    if (s.display)
+        s.display->unwatch(fd);
+    std::erase(s.watched, fd);
 }
 
 std::string DesktopDisplayName() {

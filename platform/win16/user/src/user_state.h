@@ -113,6 +113,7 @@ struct UserState {
     std::uint8_t key_typed_vk = 0; // and the key it was
     int send_depth = 0;
     int modal_depth = 0;
+    std::vector<int> watched; // descriptors the display watches for the program
 };
 
 UserState& State();

@@ -1,6 +1,8 @@
 // A program with nothing to do really waits: over a virtual second its message
 // loop wakes only for its timers (and a blinking caret), and nothing is shown
 // again while the picture stays the same.
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "desktop_fixture.h"
@@ -113,6 +115,44 @@ TEST_F(Idle, ABlinkingCaretWakesTheLoopAtEachBlink) {
     EXPECT_EQ(last.right - last.left, 2);
     EXPECT_EQ(last.bottom - last.top, 16);
     DestroyCaret();
+}
+
+// A descriptor the loop watches costs no wake-up while nothing comes, and ends
+// the wait at once when something does.
+int ready_calls = 0;
+int ready_fd = -1;
+void TakeByte(int fd) {
+    ++ready_calls;
+    char c;
+    EXPECT_EQ(::read(fd, &c, 1), 1);
+    PostMessage(GetDesktopWindow(), WM_USER + 7, 0, 0);
+}
+
+TEST_F(Idle, AWatchedDescriptorWakesTheLoopOnlyWhenReady) {
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ready_calls = 0;
+    ready_fd = p[1];
+    Top("A", 10, 10, 300, 200);
+    ASSERT_TRUE(win16::WatchDescriptor(p[0], &TakeByte));
+    display->wait(1500);
+    display->call([] { EXPECT_EQ(::write(ready_fd, "x", 1), 1); });
+    display->wait(3000);
+    std::vector<std::uint64_t> told;
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) {
+        if (m.message == WM_USER + 7)
+            told.push_back(display->virtual_clock().now_ms());
+        DispatchMessage(&m);
+    }
+    EXPECT_EQ(ready_calls, 1);
+    EXPECT_EQ(told, std::vector<std::uint64_t>{1500}) << "the function ran as the byte came";
+    // The pause's end, the byte, the last pause's end: nothing in between.
+    EXPECT_EQ(display->wakeup_times(), (std::vector<std::uint64_t>{1500, 1500, 4500}));
+    win16::UnwatchDescriptor(p[0]);
+    EXPECT_FALSE(win16::WatchDescriptor(-1, &TakeByte));
+    ::close(p[0]);
+    ::close(p[1]);
 }
 
 } // namespace

@@ -20,6 +20,12 @@ host::Display* DesktopDisplay();
 // The name of the screen under the desktop (empty without one).
 std::string DesktopDisplayName();
 
+// The message loop's wait also ends when the descriptor has something to read:
+// the function runs there (it must take what is waiting). False without a
+// display. The desktop's end forgets the descriptor.
+bool WatchDescriptor(int fd, void (*ready)(int fd));
+void UnwatchDescriptor(int fd);
+
 // Takes the host's waiting events into the queue as Windows 3.x input messages.
 void PumpHostEvents();
 
