@@ -485,6 +485,10 @@ void PictureView::HandleEvent(Event& event) {
     if (event.consumed)
         return;
     if (event.type == kEvMouseShape) {
+        // Over a handle that a press would drag, the pointer says so.
+        if (fixed == 0 && ms_ctrl != 0 &&
+            GrabControlPoint(*this, ScreenToPic(Point{event.x, event.y}), nullptr))
+            MouseShape(ms_ctrl);
         event.consumed = 1;
         return;
     }

@@ -107,6 +107,8 @@ protected:
         const int status = EditorRun(display, args, FENOLUX_FONTS_TBL, MOSTREL_HLP, "");
         misses = RsrMisses();
         RsrMissRecording(false);
+        for (const RsrMiss& m : misses)
+            ADD_FAILURE() << "missing " << m.key << " type " << m.type << " in " << m.context << " [" << m.explicit_string << "]";
         EXPECT_TRUE(display.script_done() || leaving) << "the editor ended before its script";
         return status;
     }
