@@ -354,7 +354,8 @@ int LineTextEditor(Prim& item) {
     auto* t = dynamic_cast<TextBearingPrim*>(&item);
     if (!t)
         return 0;
-    std::string text = t->text;
+    // A new string's placeholder is not offered as text to keep.
+    std::string text = t->text == kDefaultString ? std::string() : t->text;
     if (!EditBox(text) || text.empty())
         return 0;
     if (text == t->text)
