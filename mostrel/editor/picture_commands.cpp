@@ -19,6 +19,7 @@
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "mostrel/display.h"
+#include "mostrel/title.h"
 #include "mostrel/edit_line.h"
 #include "mostrel/events.h"
 #include "mostrel/messages.h"
@@ -285,8 +286,16 @@ Control* FrameOf(const PictureSlot& slot) {
 void FixedLook(Control& frame, bool fixed) {
     const char* context = fixed ? "FIX" : nullptr;
     frame.context.explicit_string = context;
-    if (Window* title = WinFindByName(&frame, "Title"))
-        title->context.explicit_string = context;
+    auto* title = dynamic_cast<Title*>(WinFindByName(&frame, "Title"));
+    if (!title)
+        return;
+    title->context.explicit_string = context;
+    // Its colours come again from the context it now has.
+    title->LoadResources();
+    title->highlighted = 0;
+    if (frame.Is(kWinActive))
+        title->OwnerActivated();
+    WinInvalidate(title, nullptr);
 }
 
 void ShowTitle(PictureSlot& slot) {

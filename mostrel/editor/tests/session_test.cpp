@@ -14,6 +14,7 @@
 #include "editor/editor_start.h"
 #include "editor/program.h"
 #include "mostrel/display.h"
+#include "mostrel/graphics_driver.h"
 #include "mostrel/help.h"
 #include "mostrel/mouse.h"
 #include "mostrel/pc_machine.h"
@@ -408,13 +409,28 @@ TEST_F(SessionTest, PointerOverAHandle) {
 TEST_F(SessionTest, ZoomedAndFixed) {
     display.wait(200);
     Key(0x143);
+    display.wait(300);
     Shot("zoomed");
+    for (int i = 0; i < 4; ++i) {
+        display.key(Up);
+        display.key(Left);
+    }
+    display.wait(300);
+    Shot("zoomed_scrolled");
+    // The example's frame keeps its colour when zoomed.
+    int blue = 0;
+    display.call([&] {
+        for (int y = 40; y < 320; ++y)
+            for (int x = 10; x < 470; ++x)
+                blue += Screen().driver->DrvGetPixel(x, y) == 1;
+    });
     Key(0x143);
     Key(0x142);
     Shot("fixed");
     Key(0x142);
     Shot("editable_again");
     ASSERT_EQ(Run({picture}), 0);
+    EXPECT_GT(blue, 100);
 }
 
 TEST_F(SessionTest, Help) {
