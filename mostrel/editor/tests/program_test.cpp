@@ -18,6 +18,7 @@
 #include "editor/tex_plotter.h"
 #include "editor/word_exchange.h"
 #include "editor/picture_file.h"
+#include "editor/prim.h"
 #include "editor/program.h"
 #include "host/png.h"
 #include "host_testing/x_input_lock.h"
@@ -177,6 +178,16 @@ TEST_F(ProgramTest, HeadlessScriptBuildsThePictureUpAndSavesTheScreen) {
     EXPECT_TRUE(Shows(*shot, 0x00AAAA)); // the desktop around the frame
     // The grid, switched on through the menu bar and the picture menu.
     EXPECT_GT(GridPixels(*shot), 1000);
+}
+
+// The shipped resources name the item types for the user; files keep their
+// own keywords.
+TEST_F(ProgramTest, ItemTypesShowTheNamesTheResourcesGive) {
+    LoadPrimNames();
+    EXPECT_STREQ(TypeName(kString), "\x91\xE2\xE0\xAE\xAA\xA0"); // in code page 866
+    EXPECT_STREQ(TypeName(kJustString), TypeName(kString));
+    EXPECT_STREQ(TypeTable(kString).keyword, "String");
+    EXPECT_STREQ(TypeName(-1), TypeTable(0).keyword);
 }
 
 TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
