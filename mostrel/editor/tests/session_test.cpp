@@ -339,6 +339,13 @@ TEST_F(SessionTest, BandsAndTransformations) {
     };
     display.wait(200);
     Shot("desktop_panels");
+    // A panel folded to its icon and opened again.
+    display.click(624, 28);
+    display.wait(300);
+    Shot("panel_iconised");
+    display.click(560, 28);
+    display.wait(300);
+    Shot("panel_opened_again");
     ctrl(R); // select inside a band
     Shot("band_inside_start");
     Drag(40, 50, 470, 320);
