@@ -450,7 +450,22 @@ TEST_F(SessionTest, Help) {
     display.key(Backspace);
     Shot("help_back");
     Escape();
+    // From a box: its own topic over it.
+    display.key(F3);
+    Shot("file_selector");
+    display.key(F1);
+    Shot("help_file_selector");
+    std::string topic;
+    display.call([&] {
+        if (auto* help = dynamic_cast<Control*>(WinFindByName(Display(), "HelpWin")))
+            if (auto* title = dynamic_cast<Title*>(WinFindByName(help, "Title"));
+                title && title->buffer && title->buffer->cells())
+                for (int i = 0; i < title->buffer->width(); ++i)
+                    topic += char(title->buffer->cells()[2 * i]);
+    });
+    Escape(2);
     ASSERT_EQ(Run({picture}), 0);
+    EXPECT_NE(topic.find("Choosing a file"), std::string::npos) << topic;
 }
 
 } // namespace
