@@ -116,6 +116,8 @@ const std::map<std::string, const char*>& OptionalKeys() {
         {"GetY0", "row 0"},
         {"GetDX", "to the window's right edge"},
         {"GetNoClr", "0: the first key clears the field"},
+        {"GetKeys", "none: Enter and Esc end editing"},
+        {"GetFresh", "none: no key starts the text over"},
         {"GetArLf", "17"},
         {"GetArRt", "16"},
         {"ACget", "Aget"},
@@ -410,6 +412,21 @@ TEST_F(SessionTest, PointerOverAHandle) {
     EXPECT_EQ(shapes[0], 3);
     EXPECT_NE(shapes[1], 3);
     EXPECT_NE(shapes[2], 3);
+}
+
+// A new string: its box is titled and starts empty; the typed text is drawn.
+TEST_F(SessionTest, NewString) {
+    display.wait(200);
+    Key(0x11F); // Alt-S
+    display.wait(100);
+    display.click(200, 150);
+    display.wait(300);
+    Shot("edit_string_box");
+    display.text("abc");
+    Shot("edit_string_typed");
+    display.key(Enter);
+    Shot("edit_string_done");
+    ASSERT_EQ(Run({picture}), 0);
 }
 
 // The picture's looks: zoomed and back, fixed and back.
