@@ -56,10 +56,12 @@ constexpr auto kDigitPairs = [] {
     return t;
 }();
 
-// Appends "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front.
-void AppendNumber(std::string& out, std::int64_t v) {
-    char buffer[32];
-    char* end = buffer + sizeof buffer;
+// Writes "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front, at out
+// (which has room for 16 bytes); the end of what was written.
+char* WriteNumber(char* out, std::int64_t v) {
+    // The digits end in the middle, so that 16 bytes from the first one exist.
+    char buffer[32] = {};
+    char* end = buffer + 16;
     char* p = end;
     std::uint64_t a = v < 0 ? std::uint64_t(-v) : std::uint64_t(v);
     auto pair = [&](std::uint64_t two) {
@@ -79,35 +81,40 @@ void AppendNumber(std::string& out, std::int64_t v) {
         *--p = char('0' + a);
     if (v < 0)
         *--p = '-';
-    out.append(p, std::size_t(end - p));
+    // A whole block: a copy of a fixed size costs less than one of the length.
+    std::memcpy(out, p, 16);
+    return out + (end - p);
 }
 
 } // namespace
 
 std::string TexNumber(std::int32_t v) {
-    std::string s;
-    AppendNumber(s, v);
-    return s;
+    char text[16];
+    return std::string(text, WriteNumber(text, v));
 }
 
 namespace {
 // The text is handed to the file in pieces of about this size.
 constexpr std::size_t kSpillBytes = 1 << 16;
+// Room after it for what one point writes: "\\put(", two numbers, ",", ")".
+constexpr std::size_t kPointRoom = 64;
 } // namespace
 
-TexPlotter::TexPlotter(const std::string& file_name, const std::string& date) : file_name_(file_name) {
-    out_ = "%TeX representation of Mostrel picture (version 1.96)\n%FILE: " + file_name + "\n%DATE: ";
+TexPlotter::TexPlotter(const std::string& file_name, const std::string& date)
+    : file_name_(file_name), out_(new char[kSpillBytes + kPointRoom]) {
+    Add("%TeX representation of Mostrel picture (version 1.96)\n%FILE: ");
+    Add(file_name);
+    Add("\n%DATE: ");
     if (date.empty()) {
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
         char buffer[64];
-        out_ += asctime_r(&local, buffer);
+        Add(asctime_r(&local, buffer));
     } else {
-        out_ += date;
+        Add(date);
     }
-    out_ += "%------------\n";
-    out_.reserve(kSpillBytes + 4096);
+    Add("%------------\n");
     unit_dim_ = Str("UnitDim", "pt");
     auto colours = Strs("ColWidth");
     auto prefs = Strs("PrefStr"), posts = Strs("PostStr");
@@ -148,13 +155,14 @@ void TexPlotter::BeginPicture(int pass) {
         return;
     std::int64_t u = std::int64_t(unit_up_) * 1000 / unit_dn_;
     // Thousandths: "%d.%03d" with the sign in front.
-    out_ += "\\setlength{\\unitlength}{";
-    Appendf(out_, "%s%lld.%03lld", u < 0 ? "-" : "", (long long)(std::llabs(u) / 1000), (long long)(std::llabs(u) % 1000));
-    out_ += unit_dim_ + "}";
+    std::string text = "\\setlength{\\unitlength}{";
+    Appendf(text, "%s%lld.%03lld", u < 0 ? "-" : "", (long long)(std::llabs(u) / 1000), (long long)(std::llabs(u) % 1000));
+    text += unit_dim_ + "}";
     // 32-bit differences: an extent may span more than 32,767 units.
     std::int64_t w = std::int64_t(extent_.x2 - extent_.x1) * scale_up_ * 100 / scale_dn_;
     std::int64_t h = std::int64_t(extent_.y2 - extent_.y1) * scale_up_ * 100 / scale_dn_;
-    out_ += "\n\\begin{picture}(" + TexNumber(std::int32_t(w)) + "," + TexNumber(std::int32_t(h)) + ")\n";
+    text += "\n\\begin{picture}(" + TexNumber(std::int32_t(w)) + "," + TexNumber(std::int32_t(h)) + ")\n";
+    Add(text);
 }
 
 TexPlotter::~TexPlotter() {
@@ -165,7 +173,7 @@ TexPlotter::~TexPlotter() {
 int TexPlotter::Close() {
     if (closed_)
         return 0;
-    out_ += "\\end{picture}\n";
+    Add("\\end{picture}\n");
     Spill();
     closed_ = true;
     std::unique_ptr<FileOutStream> file = std::move(file_);
@@ -176,26 +184,50 @@ int TexPlotter::Close() {
     return file->Close();
 }
 
-void TexPlotter::Spill() {
+void TexPlotter::Emit(const char* text, std::size_t size) {
     // The file is made by the first text that reaches it.
     if (!file_)
         file_ = std::make_unique<FileOutStream>(file_name_, 0x8000);
-    if (!file_->error())
-        StreamWrite(*file_, out_.data(), std::int32_t(out_.size()));
-    spilled_ += out_.size();
-    out_.clear();
+    // Pieces a stream write can take.
+    for (std::size_t at = 0; at < size && !file_->error(); at += kSpillBytes)
+        StreamWrite(*file_, text + at, std::int32_t(std::min(kSpillBytes, size - at)));
+    spilled_ += size;
+}
+
+void TexPlotter::Spill() {
+    Emit(out_.get(), used_);
+    used_ = 0;
+}
+
+void TexPlotter::Add(std::string_view text) {
+    if (used_ + text.size() > kSpillBytes + kPointRoom) [[unlikely]] {
+        Spill();
+        if (text.size() > kSpillBytes) {
+            Emit(text.data(), text.size());
+            return;
+        }
+    }
+    std::memcpy(out_.get() + used_, text.data(), text.size());
+    used_ += text.size();
 }
 
 void TexPlotter::Put(Point p) {
-    if (out_.size() >= kSpillBytes) [[unlikely]]
+    if (used_ >= kSpillBytes) [[unlikely]]
         Spill();
-    std::int64_t x = std::int64_t(p.x - extent_.x1) * scale_up_ * 100 / scale_dn_;
-    std::int64_t y = std::int64_t(extent_.y2 - p.y) * scale_up_ * 100 / scale_dn_;
-    out_ += "\\put(";
-    AppendNumber(out_, std::int32_t(x));
-    out_ += ',';
-    AppendNumber(out_, std::int32_t(y));
-    out_ += ')';
+    std::int64_t x = std::int64_t(p.x - extent_.x1) * scale_up_ * 100;
+    std::int64_t y = std::int64_t(extent_.y2 - p.y) * scale_up_ * 100;
+    // Most pictures are not scaled down: no division then.
+    if (scale_dn_ != 1) {
+        x /= scale_dn_;
+        y /= scale_dn_;
+    }
+    char* o = out_.get() + used_;
+    std::memcpy(o, "\\put(", 5);
+    o = WriteNumber(o + 5, std::int32_t(x));
+    *o++ = ',';
+    o = WriteNumber(o, std::int32_t(y));
+    *o++ = ')';
+    used_ = std::size_t(o - out_.get());
 }
 
 void TexPlotter::Begin() {
@@ -246,14 +278,16 @@ void TexPlotter::Segment(Point p) {
     if (!no_line_) {
         if (!stroke_started_) {
             if (width_changed_) {
-                out_ += "\\special{em:linewidth " + width_text_ + "}\n";
+                Add("\\special{em:linewidth ");
+                Add(width_text_);
+                Add("}\n");
                 width_changed_ = false;
             }
             Put(current_);
-            out_ += move_to_;
+            Add(move_to_);
         }
         Put(p);
-        out_ += line_to_;
+        Add(line_to_);
     }
     stroke_started_ = true;
     current_ = p;
@@ -304,7 +338,7 @@ void TexPlotter::LineTo(Point p) {
 
 void TexPlotter::Pen(Point p, int) {
     Put(p);
-    out_ += point_;
+    Add(point_);
 }
 
 void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
@@ -312,14 +346,18 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
         return;
     Put(p);
     std::size_t f = std::size_t(font) & 15;
-    out_ += string_b_ + pref_[f] + text + post_[f] + string_e_;
+    Add(string_b_);
+    Add(pref_[f]);
+    Add(text);
+    Add(post_[f]);
+    Add(string_e_);
     // Codes 3 of either part name no placement: nothing is written for them.
     int h = just & 3, v = (just >> 2) & 3;
     if (h < 3)
-        out_ += just_h_[h];
+        Add(just_h_[h]);
     if (v < 3)
-        out_ += just_v_[v];
-    out_ += string_f_;
+        Add(just_v_[v]);
+    Add(string_f_);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "measure.h"
@@ -26,7 +27,7 @@ public:
 
     void SetExtent(Rect r) { extent_ = r; }
     // Bytes of text made so far.
-    std::size_t size() const { return spilled_ + out_.size(); }
+    std::size_t size() const { return spilled_ + used_; }
 
     void Text(Point p, const char* text, int colour, int font, int length, int just) override;
     void SetColour(int colour) override { colour_ = colour; }
@@ -44,14 +45,19 @@ public:
 
 private:
     void Put(Point p);
+    void Add(std::string_view text);
     // Hands the text made so far to the file.
     void Spill();
+    void Emit(const char* text, std::size_t size);
     void Segment(Point p);
     void Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant);
 
     std::string file_name_;
     std::unique_ptr<FileOutStream> file_;
-    std::string out_; // the text not yet handed to the file
+    // The text not yet handed to the file: used_ bytes, with room after the
+    // spill size for the longest piece a point writes.
+    std::unique_ptr<char[]> out_;
+    std::size_t used_ = 0;
     std::size_t spilled_ = 0;
     bool closed_ = false;
     std::string width_text_;

@@ -109,9 +109,29 @@ TEST(TexNumber, SignsAndFractions) {
         std::int32_t v;
         const char* text;
     } rows[] = {{0, "0.00"}, {5, "0.05"}, {1050, "10.50"}, {-50, "-0.50"}, {-150, "-1.50"}, {-100, "-1.00"},
-                {6553400, "65534.00"}};
+                {6553400, "65534.00"}, {2147483647, "21474836.47"}, {-2147483647 - 1, "-21474836.48"}};
     for (const Row& r : rows)
         EXPECT_EQ(TexNumber(r.v), r.text);
+}
+
+// A picture whose text is many times the piece handed to the file at once:
+// every point is there once, in order, across the pieces.
+TEST_F(Tex, ALongTextReachesTheFileWhole) {
+    PrimList items;
+    std::string expected = "\\special{em:linewidth 0.025in}\n";
+    for (int i = 0; i < 6000; ++i) {
+        AppendObject(items, Make(kLine, {{std::int16_t(i), 0}, {std::int16_t(i), 7}}));
+        expected += "\\put(" + std::to_string(i) + ".00,7.00)M\n\\put(" + std::to_string(i) +
+                    ".00,0.00)L\n";
+    }
+    expected += "\\end{picture}\n";
+    ASSERT_EQ(ExportTex(items, File("long.tex"), "-\n"), 1);
+    const std::string text = Slurp(File("long.tex"));
+    ASSERT_GT(text.size(), 3u << 16);
+    const std::size_t body = text.find('\n', text.find("\\begin{picture}(5999.00,7.00)")) + 1;
+    ASSERT_NE(body, 0u);
+    EXPECT_EQ(text.substr(body), expected);
+    ClearObjects(items);
 }
 
 TEST_F(Tex, WidePicturesAndEmptyOnes) {
