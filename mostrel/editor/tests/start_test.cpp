@@ -867,6 +867,36 @@ TEST_F(PanelTest, EachFillingShowsOnePatternOnItsButtonOnTheScreenAndInTex) {
     }
 }
 
+// A picture drawn across the first picture window, exported to TeX, fits the
+// text width of an A4 article (345 pt) and is not much narrower.
+TEST_F(PanelTest, APictureAcrossTheFirstWindowFitsTheTextWidthInTex) {
+    PictureView* v = Picture({});
+    Turns(10);
+    const int from = v->visible.x1, to = v->visible.x2;
+    PrimList line;
+    AppendObject(line, PrimCreateAt(kLine, {Point{std::int16_t(from), 0}, Point{std::int16_t(to), 0}}));
+    const auto file = mostrel::testing::ScratchDir("tex_width") / "across.tex";
+    ASSERT_EQ(ExportTex(line, file.string()), 1);
+    ClearObjects(line);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string tex = text.str();
+    double unit = 0, width = 0;
+    char dim[3] = {};
+    const auto u = tex.find("\\setlength{\\unitlength}{");
+    const auto b = tex.find("\\begin{picture}(");
+    ASSERT_TRUE(u != std::string::npos && b != std::string::npos) << tex;
+    ASSERT_EQ(std::sscanf(tex.c_str() + u, "\\setlength{\\unitlength}{%lf%2[a-z]}", &unit, dim), 2);
+    ASSERT_EQ(std::sscanf(tex.c_str() + b, "\\begin{picture}(%lf", &width), 1);
+    const std::map<std::string, double> points = {{"pt", 1.0}, {"mm", 72.27 / 25.4}, {"cm", 72.27 / 2.54},
+                                                  {"in", 72.27}, {"bp", 72.27 / 72}};
+    ASSERT_TRUE(points.count(dim)) << dim;
+    const double pt = width * unit * points.at(dim);
+    EXPECT_LE(pt, 345.0);
+    EXPECT_GE(pt, 0.8 * 345.0);
+}
+
 } // namespace
 } // namespace mostrel::editor::testing
 
