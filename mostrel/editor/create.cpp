@@ -80,7 +80,7 @@ void EndMouseLoop(PictureView& view, bool hidden) {
 }
 
 void Prompt(PictureView& view, const char* name, const Prim& item, int f) {
-    PromptMessage(kPromptHint, &view, name, TypeTable(item.type).keyword, f, int(item.count));
+    PromptMessage(kPromptHint, &view, name, TypeName(item.type), f, int(item.count));
 }
 
 } // namespace
@@ -276,7 +276,7 @@ void DragPoint(PictureView& view, ControlPoint& point, Prim& item, Point press) 
     bool hidden = true;
     MouseHide(nullptr);
     MouseTrack(1);
-    PromptMessage(kPromptHint, &view, "GLUE", TypeTable(item.type).keyword);
+    PromptMessage(kPromptHint, &view, "GLUE", TypeName(item.type));
     SetShape(view, "GLUE");
     view.MapUpdate();
     {
@@ -354,7 +354,8 @@ int LineTextEditor(Prim& item) {
     auto* t = dynamic_cast<TextBearingPrim*>(&item);
     if (!t)
         return 0;
-    std::string text = t->text;
+    // A new string's placeholder is not offered as text to keep.
+    std::string text = t->text == kDefaultString ? std::string() : t->text;
     if (!EditBox(text) || text.empty())
         return 0;
     if (text == t->text)

@@ -100,7 +100,7 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     LoadCommandKeys(Display());
     // The word processor is configured but its tables could not be read.
     if (!Outside().chi.empty() && !ChiTablesLoaded()) {
-        PromptMessage(kPromptMessage, nullptr, "BadChiTbl");
+        PromptMessage(kPromptMessage, Display(), "BadChiTbl");
         EventWaitClick();
         PromptUpdate();
     }
@@ -183,6 +183,7 @@ int EditorParameters(int argc, char** argv) {
     }
     ChiSetup();
     SetStartFlags(argc, argv);
+    LoadPrimNames();
     if (const char* lib = RsrStr(nullptr, "Prims", "LibName"); lib && *lib)
         LibraryOpen(lib);
     if (!Outside().chi.empty())

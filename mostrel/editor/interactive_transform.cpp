@@ -75,7 +75,7 @@ public:
 private:
     bool Cancelled(const Event& e) const {
         return e.type == kEvStateBack || (e.type == kEvKey && e.key == kEsc) ||
-               (e.type == kEvMouseDown && e.button != 1);
+               ((e.type == kEvMouseDown || e.type == kEvDoubleClick) && e.button != 1);
     }
 
     int Interact() {
@@ -132,7 +132,8 @@ private:
             EventGet(e);
             if (Cancelled(e))
                 return false;
-            if (e.type == kEvMouseDown)
+            // A press soon after the last one comes as a double click: a press all the same.
+            if (e.type == kEvMouseDown || e.type == kEvDoubleClick)
                 return true;
             if (e.type == kEvNone && guides && (kind_.flags & (kCentreGuide | kCrossGuide)))
                 ToggleWaitGuides();

@@ -19,6 +19,7 @@
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "mostrel/display.h"
+#include "mostrel/title.h"
 #include "mostrel/edit_line.h"
 #include "mostrel/events.h"
 #include "mostrel/messages.h"
@@ -180,7 +181,7 @@ int SavePicture(PictureDoc& doc) {
         return 1;
     }
     if (Display() != nullptr) {
-        PromptMessage(kPromptMessage, nullptr, "NoChange", Ellipsis(doc.picture.path, kPromptNameMax).c_str());
+        PromptMessage(kPromptMessage, Display(), "NoChange", Ellipsis(doc.picture.path, kPromptNameMax).c_str());
         EventWaitClick();
         PromptUpdate();
     }
@@ -281,6 +282,22 @@ Control* FrameOf(const PictureSlot& slot) {
     return slot.view ? slot.view->parent : nullptr;
 }
 
+// A fixed picture's frame and its title take their look from "FIX".
+void FixedLook(Control& frame, bool fixed) {
+    const char* context = fixed ? "FIX" : nullptr;
+    frame.context.explicit_string = context;
+    auto* title = dynamic_cast<Title*>(WinFindByName(&frame, "Title"));
+    if (!title)
+        return;
+    title->context.explicit_string = context;
+    // Its colours come again from the context it now has.
+    title->LoadResources();
+    title->highlighted = 0;
+    if (frame.Is(kWinActive))
+        title->OwnerActivated();
+    WinInvalidate(title, nullptr);
+}
+
 void ShowTitle(PictureSlot& slot) {
     if (Control* frame = FrameOf(slot)) {
         SlotDoc d(slot);
@@ -349,6 +366,8 @@ int OpenPictureFile(const std::string& path, bool from_library) {
         return 0;
     }
     Pics().current->from_library = from_library ? 1 : 0;
+    if (Control* frame = FrameOf(*Pics().current))
+        FixedLook(*frame, view->fixed != 0);
     ShowTitle(*Pics().current);
     // Groups place their handles and compute their fillings with the view's
     // fonts at hand, so that texts count in their extent.
@@ -510,12 +529,8 @@ void FixWinCommand() {
         if (PictureChanged(d.doc))
             SavePicture(d.doc);
     }
-    // The frame and its title take their colours and borders from "FIX".
     if (Control* frame = FrameOf(*slot)) {
-        const char* context = v.fixed ? "FIX" : nullptr;
-        frame->context.explicit_string = context;
-        if (Window* title = WinFindByName(frame, "Title"))
-            title->context.explicit_string = context;
+        FixedLook(*frame, v.fixed != 0);
         ShowTitle(*slot);
         PromptUpdate();
         WinInvalidate(frame, nullptr);

@@ -1,12 +1,16 @@
 #include "prim.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "mostrel/error_context.h"
 #include "mostrel/heap.h"
+#include "mostrel/resource.h"
 #include "transform.h"
 
 namespace mostrel::editor {
@@ -127,6 +131,28 @@ const TypeInfo& TypeTable(int type) {
         {"Rectangle", 0, 0, 3, 0, -1},
     };
     return table[type >= 0 && type < kTypeCount ? type : 0];
+}
+
+namespace {
+// The keywords stay in the table: files and the text form always write them.
+// Copies, since the resources may be loaded again.
+std::array<std::string, kTypeCount>& ShownNames() {
+    static std::array<std::string, kTypeCount> names;
+    return names;
+}
+} // namespace
+
+const char* TypeName(int type) {
+    if (type >= 0 && type < kTypeCount && !ShownNames()[std::size_t(type)].empty())
+        return ShownNames()[std::size_t(type)].c_str();
+    return TypeTable(type).keyword;
+}
+
+void LoadPrimNames() {
+    ShownNames().fill(std::string());
+    const std::vector<const char*> names = RsrStrs(nullptr, "Prims", "Names").All();
+    for (std::size_t i = 0; i < names.size() && i < std::size_t(kTypeCount); ++i)
+        ShownNames()[i] = names[i];
 }
 
 CurrentAttrs& Current() {

@@ -60,6 +60,10 @@ struct TypeInfo {
     int file_code; // -1: none
 };
 const TypeInfo& TypeTable(int type);
+// The name a type shows the user: the keyword until the resources give one.
+const char* TypeName(int type);
+// Takes the shown names from the resources, in type order.
+void LoadPrimNames();
 
 // ---- what new items take and how records are stored -----------------------
 

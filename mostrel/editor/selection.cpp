@@ -54,7 +54,8 @@ bool TrackBand(PictureView& view, const char* keys[2], Rect& band) {
             return false;
         if (e.type == kEvStateBack)
             return false;
-        if (e.type == kEvMouseDown)
+        // A quick press after the command's own click comes as a double click.
+        if (e.type == kEvMouseDown || e.type == kEvDoubleClick)
             break;
     }
     if (e.button != 1)

@@ -485,6 +485,10 @@ void PictureView::HandleEvent(Event& event) {
     if (event.consumed)
         return;
     if (event.type == kEvMouseShape) {
+        // Over a handle that a press would drag, the pointer says so.
+        const bool grab = fixed == 0 && ms_ctrl != 0 &&
+                          GrabControlPoint(*this, ScreenToPic(Point{event.x, event.y}), nullptr);
+        MouseShape(grab ? ms_ctrl : mouse_shape);
         event.consumed = 1;
         return;
     }

@@ -478,6 +478,13 @@ TEST_F(CreateTest, StringTakesItsTextAndAnEmptyTextCancels) {
     Run();
     EXPECT_EQ(Saved(view->items), after);
     EXPECT_EQ(slot->undo_count, 1);
+    // The box starts empty, not with the placeholder: Enter at once keeps nothing.
+    AltKey(scan::S);
+    ClickAt({170, 100});
+    Key(scan::Enter);
+    Run();
+    EXPECT_EQ(Saved(view->items), after);
+    EXPECT_EQ(slot->undo_count, 1);
     // The selected string's text is edited in place, journaled.
     s->selected = 1;
     Enable();

@@ -327,6 +327,17 @@ TEST_F(FileCommandTest, WindowCommandsFixingAndZoom) {
     EXPECT_EQ(vb->parent->context.explicit_string, nullptr);
     Run("_FixWin");
     EXPECT_FALSE(fs::exists(b));
+    // A picture stored fixed opens with the fixed look.
+    Picture fixed;
+    fixed.fixed = 1;
+    AppendObject(fixed.items, Make(kPoint, {{1000, 1000}}));
+    const std::string c = (dir / "c.mzl").string();
+    ASSERT_EQ(PictureWrite(fixed, c), 1);
+    PictureView* vc = Load(c);
+    ASSERT_NE(vc, nullptr);
+    EXPECT_STREQ(vc->parent->context.explicit_string, "FIX");
+    EXPECT_STREQ(WinFindByName(vc->parent, "Title")->context.explicit_string, "FIX");
+    PictureSelect(vb->parent);
     Run("_Zoom");
     EXPECT_STREQ(vb->context.explicit_string, "Zoom");
     Run("_Zoom");

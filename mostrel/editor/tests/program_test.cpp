@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "editor/tex_plotter.h"
 #include "editor/word_exchange.h"
 #include "editor/picture_file.h"
+#include "editor/prim.h"
 #include "editor/program.h"
 #include "host/png.h"
 #include "host_testing/x_input_lock.h"
@@ -24,6 +26,9 @@
 #include "mostrel/container.h"
 #include "mostrel/error_context.h"
 #include "mostrel/help.h"
+#include "editor/slots.h"
+#include "mostrel/window.h"
+#include "mostrel/menu.h"
 #include "mostrel/resource.h"
 #include "mostrel/display.h"
 #include "mostrel/pc_machine.h"
@@ -173,6 +178,16 @@ TEST_F(ProgramTest, HeadlessScriptBuildsThePictureUpAndSavesTheScreen) {
     EXPECT_TRUE(Shows(*shot, 0x00AAAA)); // the desktop around the frame
     // The grid, switched on through the menu bar and the picture menu.
     EXPECT_GT(GridPixels(*shot), 1000);
+}
+
+// The shipped resources name the item types for the user; files keep their
+// own keywords.
+TEST_F(ProgramTest, ItemTypesShowTheNamesTheResourcesGive) {
+    LoadPrimNames();
+    EXPECT_STREQ(TypeName(kString), "\x91\xE2\xE0\xAE\xAA\xA0"); // in code page 866
+    EXPECT_STREQ(TypeName(kJustString), TypeName(kString));
+    EXPECT_STREQ(TypeTable(kString).keyword, "String");
+    EXPECT_STREQ(TypeName(-1), TypeTable(0).keyword);
 }
 
 TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
@@ -422,6 +437,130 @@ TEST_F(ProgramTest, RunsInTheWindowUntilItCloses) {
     const std::string snapshot = (dir / "window.png").string();
     EXPECT_EQ(EditorRun(*display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, snapshot), 0);
     EXPECT_TRUE(std::filesystem::exists(snapshot));
+}
+
+// The window on the screen, with a look at the program between its polls: the
+// probe sees the program's windows and may put the user's next keys in.
+class ProbedWindow : public host::Display {
+public:
+    ProbedWindow(host::Display& window, std::function<void()> probe)
+        : window_(window), probe_(std::move(probe)) {}
+    bool headless() const override { return false; }
+    std::string name() const override { return window_.name(); }
+    void set_title(std::string_view utf8) override { window_.set_title(utf8); }
+    const std::string& title() const override { return window_.title(); }
+    void set_cursor(host::CursorShape shape) override { window_.set_cursor(shape); }
+    void set_cursor(const host::CursorImage& image) override { window_.set_cursor(image); }
+    void tone(unsigned frequency_hz, unsigned duration_ms) override { window_.tone(frequency_hz, duration_ms); }
+    host::Clock& clock() override { return window_.clock(); }
+
+protected:
+    bool next_event(host::Event& event) override {
+        probe_();
+        return window_.poll_event(event);
+    }
+    bool wait_next_event(host::Event& event, std::uint32_t timeout_ms) override {
+        probe_();
+        return window_.wait_event(event, timeout_ms);
+    }
+    void show(const host::PixelRect&) override {
+        window_.frame() = shown();
+        window_.present();
+    }
+
+private:
+    host::Display& window_;
+    std::function<void()> probe_;
+};
+
+void SdlKey(SDL_Scancode code, SDL_Scancode held = SDL_SCANCODE_UNKNOWN) {
+    auto push = [](Uint32 type, SDL_Scancode c) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = c;
+        SDL_PushEvent(&e);
+    };
+    if (held != SDL_SCANCODE_UNKNOWN)
+        push(SDL_KEYDOWN, held);
+    push(SDL_KEYDOWN, code);
+    push(SDL_KEYUP, code);
+    if (held != SDL_SCANCODE_UNKNOWN)
+        push(SDL_KEYUP, held);
+}
+
+std::string CellText(const CellBuffer& cells) {
+    std::string text;
+    for (int i = 0; cells.cells() && i < cells.width() * cells.height(); ++i)
+        text += char(cells.cells()[2 * i]);
+    return text;
+}
+
+// In the window on the screen: F1 opens help; Alt-X with a changed picture
+// asks whether to save it, titled with its name, with three choices that can
+// be read; "not saved" ends the program.
+TEST_F(ProgramTest, HelpAndTheSaveQuestionInTheWindow) {
+    host::testing::XInputLock lock;
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    host::testing::LeakCheckPaused paused;
+    auto window = host::open_sdl_display({"MOSTREL", 640, 480});
+    ASSERT_NE(window, nullptr);
+    int step = 0, polls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    bool help_shown = false;
+    std::string question_title;
+    std::vector<std::uint8_t> choice_attrs;
+    int choices = 0;
+    auto shot = [&](const char* name) {
+        std::string error;
+        EXPECT_TRUE(Pc().write_snapshot((dir / name).string(), &error)) << error;
+    };
+    ProbedWindow probed(*window, [&] {
+        Control* desktop = Display();
+        if (!desktop)
+            return;
+        ++polls;
+        Window* help = WinFindByName(desktop, "HelpWin");
+        Window* question = WinFindByName(desktop, "FileSave");
+        if (step == 0 && Pics().view && polls > 80) {
+            SdlKey(SDL_SCANCODE_F1);
+            step = 1;
+        } else if (step == 1 && help && help->Shown()) {
+            help_shown = true;
+            shot("sdl_help.png");
+            SdlKey(SDL_SCANCODE_ESCAPE);
+            step = 2;
+        } else if (step == 2 && (!help || !help->Shown())) {
+            SdlKey(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
+            SdlKey(SDL_SCANCODE_INSERT);
+            SdlKey(SDL_SCANCODE_X, SDL_SCANCODE_LALT);
+            step = 3;
+        } else if (step == 3 && question && question->Shown()) {
+            auto* frame = static_cast<Control*>(question);
+            if (auto* title = dynamic_cast<Text*>(WinFindByName(frame, "Title")); title && title->buffer)
+                question_title = CellText(*title->buffer);
+            if (auto* menu = dynamic_cast<QuickMenu*>(WinFindByClass(frame, "QuickMenu"))) {
+                choices = int(menu->item_rects.size());
+                choice_attrs = {menu->item_attr, menu->current_attr};
+            }
+            shot("sdl_question.png");
+            SdlKey(SDL_SCANCODE_RIGHT);
+            SdlKey(SDL_SCANCODE_RETURN);
+            step = 4;
+        } else if (step < 4 && std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            step = 5;
+        }
+    });
+    EXPECT_EQ(EditorRun(probed, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_TRUE(help_shown) << "F1 showed no help";
+    EXPECT_EQ(step, 4) << "the question did not come";
+    EXPECT_NE(question_title.find("example.mzl"), std::string::npos) << question_title;
+    EXPECT_EQ(choices, 3);
+    for (std::uint8_t a : choice_attrs)
+        EXPECT_NE(a >> 4, a & 0x0F) << "a choice drawn in one colour on itself";
 }
 
 // A scripted display, with a fatal error raised in the program once its

@@ -14,7 +14,9 @@
 #include "editor/editor_start.h"
 #include "editor/program.h"
 #include "mostrel/display.h"
+#include "mostrel/graphics_driver.h"
 #include "mostrel/help.h"
+#include "mostrel/mouse.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
 #include "mostrel/title.h"
@@ -61,6 +63,107 @@ std::vector<MenuItem> MenuItems(const char* menu, const char* class_name) {
     return items;
 }
 
+// Keys that a window may leave out, each with what the toolkit or the editor
+// takes then. Any other key that is asked for and not found is a fault.
+const std::map<std::string, const char*>& OptionalKeys() {
+    static const std::map<std::string, const char*> keys = {
+        // Windows, text windows, buttons and icons.
+        {"Region", "the place the owner gives (scroll-bar buttons, pop-up menus)"},
+        {"HotKey", "no hot key"},
+        {"Mouse", "shape 0, the arrow"},
+        {"Prompt", "no hint"},
+        {"Help", "the topic of an outer window, else none"},
+        {"Font", "-1: the font chosen by height"},
+        {"Xsize", "8 pixels a cell"},
+        {"Ysize", "8 pixels a cell"},
+        {"Ydelta", "0: no corner zone"},
+        {"String", "no text: drawn by its pixels, or a title the program writes"},
+        {"Pattern", "none: the title keeps its text"},
+        {"Where", "0: centred"},
+        {"Acenter", "0"},
+        {"Attrs", "the default colour for every pixel"},
+        {"Pixels", "no image"},
+        {"Repeate", "0: no repeat while held"},
+        {"MsMove", "0: the arrow while an icon is dragged"},
+        {"KeyResult", "0: the button sends no key"},
+        {"IsLeft", "0: the bar at the right or bottom"},
+        // Key translation.
+        {"Driver", "0: no translation"},
+        {"KeysReg", "0"},
+        {"Keys", "no key macros"},
+        // Menus and quick menus.
+        {"Menu", "no submenu"},
+        {"OutKey", "0: the item sends nothing"},
+        {"MarkOn", "no check mark"},
+        {"Forbid", "0: enabled"},
+        {"SymMark", "a blank"},
+        {"SymDiv", "a blank"},
+        {"MsCur", "0"},
+        {"MsNCur", "0"},
+        {"Inter", "1"},
+        {"CutMaxi", "0"},
+        {"Cur", "the first item"},
+        {"DX", "the bar: the parent's width"},
+        {"DY", "one row an item"},
+        {"Ancur", "the window's Anorm"},
+        {"NoBorder", "0: every item's attribute painted"},
+        // Lists, input lines and the help viewer.
+        {"ActPass", "0"},
+        {"ASnorm", "0"},
+        {"AScur", "0"},
+        {"ASpass", "0"},
+        {"GetX0", "column 0"},
+        {"GetY0", "row 0"},
+        {"GetDX", "to the window's right edge"},
+        {"GetNoClr", "0: the first key clears the field"},
+        {"GetKeys", "none: Enter and Esc end editing"},
+        {"GetFresh", "none: no key starts the text over"},
+        {"GetArLf", "17"},
+        {"GetArRt", "16"},
+        {"ACget", "Aget"},
+        {"TabSize", "4"},
+        {"MoveX", "1"},
+        {"MoveY", "1"},
+        {"MaxItem", "10"},
+        {"IsFormat", "0: lines as written"},
+        {"NoSence", "items active"},
+        {"OnRight", "0"},
+        {"BeginItem", "'<'"},
+        {"EndItem", "'>'"},
+        {"BegSItem", "no S-items"},
+        {"BeginForm", "none"},
+        {"EndForm", "none"},
+        // Display start-up and the editor's start.
+        {"ScrlMin", "1"},
+        {"Fill", "no patterns beyond the 16 colours"},
+        {"pnW", "no pens"},
+        {"pnH", "no pens"},
+        {"pnBM", "no pens"},
+        {"Max", "the number of fonts"},
+        {"LibName", "no library"},
+    };
+    return keys;
+}
+
+// Every window with a title bar has a title to show.
+void ExpectTitlesWritten(Control* w, const std::string& where) {
+    for (Window* c = w ? w->first : nullptr; c; c = c->next) {
+        auto* control = dynamic_cast<Control*>(c);
+        if (!control || !c->Shown())
+            continue;
+        if (auto* title = dynamic_cast<Title*>(WinFindByName(control, "Title"));
+            title && title->parent == c && title->Shown() && title->buffer && title->buffer->cells()) {
+            bool written = false;
+            const std::uint8_t* cells = title->buffer->cells();
+            for (int i = 0; i < title->buffer->width() * title->buffer->height(); ++i)
+                written = written || (cells[2 * i] != ' ' && cells[2 * i] != 0);
+            EXPECT_TRUE(written) << where << ": the window " << (c->context.instance_name ? c->context.instance_name : "?")
+                                 << " has an empty title";
+        }
+        ExpectTitlesWritten(control, where);
+    }
+}
+
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,6 +192,20 @@ protected:
             display.key(std::uint16_t(code - 0x100));
         }
     }
+    // A drag as a hand makes it: the loops see each step.
+    void Drag(int x0, int y0, int x1, int y1) {
+        auto at = [this](host::EventType type, int x, int y, std::uint8_t buttons) {
+            display.push({.type = type, .x = x, .y = y,
+                          .button = std::uint8_t(type == host::EventType::MouseMove ? 0 : 1),
+                          .buttons = buttons});
+            display.wait(30);
+        };
+        at(host::EventType::MouseMove, x0, y0, 0);
+        at(host::EventType::MouseDown, x0, y0, 1);
+        for (int i = 1; i <= 4; ++i)
+            at(host::EventType::MouseMove, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4, 1);
+        at(host::EventType::MouseUp, x1, y1, 0);
+    }
     void Escape(int times = 1) {
         for (int i = 0; i < times; ++i)
             display.key(host::scan::Escape);
@@ -98,6 +215,7 @@ protected:
         display.call([this, name] {
             std::string error;
             EXPECT_TRUE(Pc().write_snapshot((dir / (name + ".png")).string(), &error)) << error;
+            ExpectTitlesWritten(Display(), name);
         });
     }
     int Run(std::vector<std::string> args = {}) {
@@ -107,6 +225,10 @@ protected:
         const int status = EditorRun(display, args, FENOLUX_FONTS_TBL, MOSTREL_HLP, "");
         misses = RsrMisses();
         RsrMissRecording(false);
+        for (const RsrMiss& m : misses)
+            if (!OptionalKeys().count(m.key))
+                ADD_FAILURE() << "the resource " << m.key << " (type " << m.type << ") was asked for and not found in "
+                              << m.context << (m.explicit_string.empty() ? "" : " [" + m.explicit_string + "]");
         EXPECT_TRUE(display.script_done() || leaving) << "the editor ended before its script";
         return status;
     }
@@ -128,6 +250,13 @@ TEST_F(SessionTest, EveryMenuCommand) {
     std::vector<int> close, quit;
     std::function<void(const std::vector<int>&, const std::string&)> walk;
     walk = [&](const std::vector<int>& path, const std::string& menu) {
+        // The menu itself, open.
+        for (int k : path)
+            Key(k);
+        display.wait(100);
+        Shot("pulldown_" + menu);
+        Escape(3);
+        display.wait(50);
         std::set<int> letters;
         for (const MenuItem& item : MenuItems(menu.c_str(), "PullDown")) {
             // Dividers and lines that only show a state take no key.
@@ -201,6 +330,133 @@ TEST_F(SessionTest, SaveQuestions) {
     ASSERT_EQ(Run({picture}), 0);
 }
 
+// Selecting with bands and the six transformations, each step with its
+// prompt and pointer; after each transformation the selection shows its
+// handles.
+TEST_F(SessionTest, BandsAndTransformations) {
+    auto ctrl = [this](std::uint16_t scan) {
+        display.key_press(LeftCtrl);
+        display.key(scan);
+        display.key_release(LeftCtrl);
+    };
+    display.wait(200);
+    Shot("desktop_panels");
+    // A panel folded to its icon and opened again.
+    display.click(624, 28);
+    display.wait(300);
+    Shot("panel_iconised");
+    display.click(560, 28);
+    display.wait(300);
+    Shot("panel_opened_again");
+    ctrl(R); // select inside a band
+    Shot("band_inside_start");
+    Drag(40, 50, 470, 320);
+    Shot("band_inside_done");
+    ctrl(D); // deselect all
+    ctrl(B); // select what a band meets
+    Shot("band_meet_start");
+    Drag(60, 60, 120, 120);
+    Shot("band_meet_done");
+    ctrl(A);
+    // Kinds with a centre: the centre, then the drag from a reference point.
+    const struct {
+        char key;
+        const char* name;
+        bool centre;
+        int x0, y0, x1, y1;
+    } kinds[] = {
+        {'m', "move", false, 240, 180, 250, 190},  {'k', "scale", true, 340, 180, 360, 185},
+        {'w', "rotate", true, 340, 180, 330, 210}, {'y', "stretch", true, 340, 180, 370, 185},
+        {'v', "skew", true, 340, 180, 345, 200},   {'d', "reflect", false, 240, 100, 242, 260},
+    };
+    for (const auto& k : kinds) {
+        Key(k.key);
+        display.wait(100);
+        Shot(std::string(k.name) + "_start");
+        if (k.centre) {
+            display.click(240, 180);
+            display.wait(100);
+            Shot(std::string(k.name) + "_wait");
+        }
+        Drag(k.x0, k.y0, k.x1, k.y1);
+        display.wait(100);
+        Shot(std::string(k.name) + "_done");
+    }
+    // The pointer over a handle of the selection, which a press would drag.
+    display.move(91, 75);
+    display.wait(200);
+    Shot("pointer_on_handle");
+    ASSERT_EQ(Run({picture}), 0);
+}
+
+// Over a handle that a press would drag the pointer changes; off it, or on a
+// fixed picture, it does not.
+TEST_F(SessionTest, PointerOverAHandle) {
+    std::vector<int> shapes;
+    auto shape_at = [&](int x, int y) {
+        display.move(x, y);
+        display.wait(300);
+        display.call([&] { shapes.push_back(MouseSelectedShape()); });
+    };
+    display.wait(200);
+    display.key_press(LeftCtrl);
+    display.key(A);
+    display.key_release(LeftCtrl);
+    shape_at(92, 76); // the frame's corner
+    shape_at(240, 300);
+    Key(0x142);
+    shape_at(92, 76);
+    Key(0x142);
+    ASSERT_EQ(Run({picture}), 0);
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0], 3);
+    EXPECT_NE(shapes[1], 3);
+    EXPECT_NE(shapes[2], 3);
+}
+
+// A new string: its box is titled and starts empty; the typed text is drawn.
+TEST_F(SessionTest, NewString) {
+    display.wait(200);
+    Key(0x11F); // Alt-S
+    display.wait(100);
+    display.click(200, 150);
+    display.wait(300);
+    Shot("edit_string_box");
+    display.text("abc");
+    Shot("edit_string_typed");
+    display.key(Enter);
+    Shot("edit_string_done");
+    ASSERT_EQ(Run({picture}), 0);
+}
+
+// The picture's looks: zoomed and back, fixed and back.
+TEST_F(SessionTest, ZoomedAndFixed) {
+    display.wait(200);
+    Key(0x143);
+    display.wait(300);
+    Shot("zoomed");
+    for (int i = 0; i < 4; ++i) {
+        display.key(Up);
+        display.key(Left);
+    }
+    display.wait(300);
+    Shot("zoomed_scrolled");
+    // The example's frame keeps its colour when zoomed.
+    int blue = 0;
+    display.call([&] {
+        for (int y = 40; y < 320; ++y)
+            for (int x = 10; x < 470; ++x)
+                blue += Screen().driver->DrvGetPixel(x, y) == 1;
+    });
+    Key(0x143);
+    Key(0x142);
+    Shot("fixed");
+    Key(0x142);
+    Shot("editable_again");
+    ASSERT_EQ(Run({picture}), 0);
+    EXPECT_GT(blue, 100);
+}
+
 TEST_F(SessionTest, Help) {
     display.wait(200);
     display.key(F1);
@@ -211,7 +467,22 @@ TEST_F(SessionTest, Help) {
     display.key(Backspace);
     Shot("help_back");
     Escape();
+    // From a box: its own topic over it.
+    display.key(F3);
+    Shot("file_selector");
+    display.key(F1);
+    Shot("help_file_selector");
+    std::string topic;
+    display.call([&] {
+        if (auto* help = dynamic_cast<Control*>(WinFindByName(Display(), "HelpWin")))
+            if (auto* title = dynamic_cast<Title*>(WinFindByName(help, "Title"));
+                title && title->buffer && title->buffer->cells())
+                for (int i = 0; i < title->buffer->width(); ++i)
+                    topic += char(title->buffer->cells()[2 * i]);
+    });
+    Escape(2);
     ASSERT_EQ(Run({picture}), 0);
+    EXPECT_NE(topic.find("Choosing a file"), std::string::npos) << topic;
 }
 
 } // namespace

@@ -72,6 +72,20 @@ TEST_F(TransformCommandTest, EachKindFollowsTheMouseAndIsUndone) {
     }
 }
 
+// The reference pressed soon after the centre comes as a double click; it is
+// a press all the same.
+TEST_F(TransformCommandTest, AQuickPressAfterTheCentreIsTheReference) {
+    PictureView* v = Picture({6000, 5000});
+    Command("_RotatS");
+    Mouse(kEvMouseDown, S(v, kC));
+    Mouse(kEvDoubleClick, S(v, {6000, 5000}));
+    Mouse(kEvMouseMove, S(v, {6000, 6000}));
+    Mouse(kEvMouseUp, S(v, {6000, 6000}));
+    Settle();
+    EXPECT_EQ(Moved(v), (Point{5700, 5700}));
+    EXPECT_EQ(Pics().current->undo_count, 1);
+}
+
 TEST_F(TransformCommandTest, CancelledOrInvalidTransformationsChangeNothing) {
     PictureView* v = Picture({5500, 5500});
     const auto before = Bytes(v);
