@@ -343,10 +343,10 @@ TEST_F(ProgramTest, PanelStatesAndTheCopyRegimeSurviveARestart) {
 TEST_F(ProgramTest, AnExportedPictureBecomesAPdfWithItsLines) {
     // A square with one diagonal, from its lower left to its upper right.
     editor::Picture square;
-    const Point corners[] = {{0, 0}, {400, 0}, {400, 400}, {0, 400}};
+    const Point corners[] = {{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}};
     for (int i = 0; i < 4; ++i)
         AppendObject(square.items, PrimCreateAt(kLine, {corners[i], corners[(i + 1) % 4]}));
-    AppendObject(square.items, PrimCreateAt(kLine, {{0, 400}, {400, 0}}));
+    AppendObject(square.items, PrimCreateAt(kLine, {{0, 2000}, {2000, 0}}));
     ASSERT_EQ(ExportTex(square.items, (dir / "square.tex").string()), 1);
     std::ofstream(dir / "page.tex") << TexWrapperText((dir / "square.tex").string());
     for (const char* n : {"mzlview.sty"})
@@ -369,7 +369,7 @@ TEST_F(ProgramTest, AnExportedPictureBecomesAPdfWithItsLines) {
                 x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
             }
     ASSERT_GT(x2 - x1, 40);
-    // 400 units at the configured scale: a square on the page.
+    // 2000 units (5 cm) at the configured scale: a square on the page.
     EXPECT_NEAR(x2 - x1, y2 - y1, 2);
     auto near_ink = [&](double fx, double fy) {
         const int x = int(std::lround(x1 + fx * (x2 - x1))), y = int(std::lround(y1 + fy * (y2 - y1)));

@@ -1,6 +1,9 @@
 // The editor started headless with its own resources on a picture named on
 // the command line: keys from the resources step the masks and quit.
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <stdlib.h>
 #include <set>
 #include <fstream>
@@ -25,7 +28,9 @@
 #include "editor/main_loop.h"
 #include "editor/panels.h"
 #include "editor/slots.h"
+#include "editor/tex_plotter.h"
 #include "editor/view.h"
+#include "mostrel/bitmap_button.h"
 #include "mostrel/button.h"
 #include "mostrel/help.h"
 #include "mostrel/menu.h"
@@ -620,6 +625,276 @@ TEST_F(PanelTest, SpaceWithAButtonDownIsADoubleClick) {
         Turns(1);
     Turns(10);
     EXPECT_EQ(line->selected, 1);
+}
+
+// One filling number, one pattern: the hatch panel's button face, the
+// filling painted in a picture and the TeX export's hatching.
+namespace fills {
+
+constexpr int kSide = 600, kStep = 1000, kOrigin = 1003; // edges off every hatch distance
+
+// An 8 x 8 tile of ink (pen colour 0) read off the screen; true while the
+// area around it repeats it every 8 pixels both ways.
+using Tile = std::array<std::array<bool, 8>, 8>;
+
+// Hatch families as a pattern's lines: horizontal, vertical, "/", "\".
+enum Dir { kH, kV, kUp, kDown };
+
+// Across which axis a family's lines repeat: y for horizontal lines, x else.
+bool InkAt(const Tile& t, int x, int y) { return t[std::size_t(y & 7)][std::size_t(x & 7)]; }
+
+// The pixel of line o, step i, of a direction (o counted across a row, or
+// down a column for horizontal lines).
+Point OnLine(Dir d, int o, int i) {
+    switch (d) {
+    case kH: return {std::int16_t(i), std::int16_t(o)};
+    case kV: return {std::int16_t(o), std::int16_t(i)};
+    case kUp: return {std::int16_t(o - i), std::int16_t(i)};
+    default: return {std::int16_t(o + i), std::int16_t(i)};
+    }
+}
+
+// The smallest shift across the lines that maps the tile onto itself.
+int Period(const Tile& t, Dir d) {
+    for (int p = 1; p < 8; ++p) {
+        bool same = true;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                same = same && InkAt(t, x, y) == (d == kH ? InkAt(t, x, y + p) : InkAt(t, x + p, y));
+        if (same)
+            return p;
+    }
+    return 8;
+}
+
+// The offset of a line of the direction that runs on ink all along, a pixel
+// of wobble across allowed (for waves), the one with most ink exactly on it;
+// -1 when there is none.
+int LineOnInk(const Tile& t, Dir d) {
+    int best = -1, most = -1;
+    for (int o = 0; o < 8; ++o) {
+        bool on = true;
+        int exact = 0;
+        for (int i = 0; i < 8 && on; ++i) {
+            const Point q = OnLine(d, o, i);
+            exact += InkAt(t, q.x, q.y);
+            on = false;
+            for (int w = -1; w <= 1; ++w)
+                on = on || (d == kH ? InkAt(t, q.x, q.y + w) : InkAt(t, q.x + w, q.y));
+        }
+        if (on && exact > most) {
+            best = o;
+            most = exact;
+        }
+    }
+    return best;
+}
+
+// Distance across from a pixel to the nearest line o + n p of a family.
+int Across(Dir d, int o, int p, int x, int y) {
+    const int at = d == kH ? y : d == kV ? x : d == kUp ? x + y : x - y;
+    const int r = ((at - o) % p + p) % p;
+    return std::min(r, p - r);
+}
+
+struct Family {
+    Dir dir;
+    double spacing; // across a row (a column for horizontal lines), picture units
+};
+
+// The families of hatch lines in a TeX file: each segment's direction, and
+// the distance between neighbouring lines of one direction.
+std::vector<Family> HatchFamilies(const std::string& tex, double unit) {
+    std::map<Dir, std::set<long>> lines;
+    std::istringstream in(tex);
+    std::string row;
+    double px = 0, py = 0;
+    while (std::getline(in, row)) {
+        double x, y;
+        if (std::sscanf(row.c_str(), "\\put(%lf,%lf)", &x, &y) != 2)
+            continue;
+        x *= unit;
+        y *= -unit; // TeX's y grows upwards
+        if (row.find("em:lineto") != std::string::npos && std::hypot(x - px, y - py) > 20) {
+            const double dx = x - px, dy = y - py;
+            Dir d = std::abs(dy) * 50 < std::abs(dx)   ? kH
+                    : std::abs(dx) * 50 < std::abs(dy) ? kV
+                    : (dx > 0) == (dy < 0)             ? kUp
+                                                       : kDown;
+            EXPECT_TRUE(d == kH || d == kV || std::abs(std::abs(dx) - std::abs(dy)) < 0.03 * std::abs(dx))
+                << "a hatch line at " << dx << "," << dy;
+            const double mx = (x + px) / 2, my = (y + py) / 2;
+            const double at = d == kH ? my : d == kV ? mx : d == kUp ? mx + my : mx - my;
+            lines[d].insert(std::lround(at / 2) * 2); // back-transform rounding
+        }
+        px = x;
+        py = y;
+    }
+    std::vector<Family> out;
+    for (const auto& [d, at] : lines) {
+        std::vector<long> gaps;
+        for (auto a = at.begin(), b = std::next(a); b != at.end(); ++a, ++b)
+            gaps.push_back(*b - *a);
+        std::sort(gaps.begin(), gaps.end());
+        out.push_back({d, gaps.empty() ? 0.0 : double(gaps[gaps.size() / 2])});
+    }
+    return out;
+}
+
+} // namespace fills
+
+TEST_F(PanelTest, EachFillingShowsOnePatternOnItsButtonOnTheScreenAndInTex) {
+    using namespace fills;
+    const int count = int(kPicturePatterns.size());
+    // A square group a filling, four to a row, outlined in white: the
+    // outline bounds the filling and writes no TeX lines (its width is "0").
+    auto square = [](int k) {
+        const int x = kOrigin + k % 4 * kStep, y = kOrigin + k / 4 * kStep;
+        auto P = [](int a, int b) { return Point{std::int16_t(a), std::int16_t(b)}; };
+        auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        const Point corners[] = {P(x, y), P(x + kSide, y), P(x + kSide, y + kSide), P(x, y + kSide)};
+        for (int i = 0; i < 4; ++i) {
+            Prim* edge = PrimCreateAt(kLine, {corners[i], corners[(i + 1) % 4]});
+            edge->colour = 15;
+            AppendObject(block->members, edge);
+        }
+        Prim* fill = PrimCreateAt(kXFiller, {P(x + kSide / 2, y + kSide / 2)});
+        fill->filling = std::int16_t(k);
+        fill->colour = 0;
+        AppendObject(block->members, fill);
+        block->Refresh(nullptr, nullptr);
+        return block;
+    };
+    auto* view = new PictureView();
+    for (int k = 0; k < count; ++k)
+        AppendObject(view->items, square(k));
+    ASSERT_NE(PictureFrameOpen(Display(), view, "fills.mzl"), nullptr);
+    Turns(10);
+    DisplayRedraw(0);
+    const auto dir = mostrel::testing::ScratchDir("fillings");
+    machine->write_snapshot((dir / "fillings.png").string());
+
+    auto read_tile = [this](Point at, int width, int height, const char* what, int k) {
+        Tile t{};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool ink = Pixel(at.x + x, at.y + y) == 0;
+                if (x < 8 && y < 8)
+                    t[std::size_t(y)][std::size_t(x)] = ink;
+                else
+                    EXPECT_EQ(ink, InkAt(t, x, y)) << what << " " << k << " does not repeat at " << x << "," << y;
+            }
+        return t;
+    };
+    auto same_up_to_shift = [](const Tile& a, const Tile& b) {
+        for (int sy = 0; sy < 8; ++sy)
+            for (int sx = 0; sx < 8; ++sx) {
+                bool same = true;
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        same = same && InkAt(a, x, y) == InkAt(b, x + sx, y + sy);
+                if (same)
+                    return true;
+            }
+        return false;
+    };
+
+    // The screen: a tile from inside each square.
+    std::vector<Tile> screen;
+    for (int k = 0; k < count; ++k) {
+        const int x = kOrigin + k % 4 * kStep, y = kOrigin + k / 4 * kStep;
+        screen.push_back(read_tile(view->PicToScreen(Point{std::int16_t(x + 150), std::int16_t(y + 150)}), 16,
+                                   16, "painted filling", k));
+    }
+
+    // The hatch panel: one button a filling number, the face its pattern.
+    auto* panel = dynamic_cast<Control*>(WinFindByName(Display(), "SelFilP"));
+    ASSERT_NE(panel, nullptr);
+    std::set<int> offered;
+    for (Window* w = panel->first; w; w = w->next) {
+        auto* button = dynamic_cast<BitMap*>(w);
+        if (!button)
+            continue;
+        const int k = std::int16_t(button->value & 0xFFFF);
+        ASSERT_TRUE(k >= 0 && k < count) << k;
+        EXPECT_TRUE(offered.insert(k).second) << "two buttons for filling " << k;
+        Rect face = button->bitmap;
+        WinRectToScreen(button, face);
+        const int width = face.x2 - face.x1 + 1, height = face.y2 - face.y1 + 1;
+        ASSERT_TRUE(width >= 8 && height >= 8) << "a face too small for a pattern";
+        const Tile seen = read_tile(Point{face.x1, face.y1}, width, height, "button", k);
+        EXPECT_TRUE(same_up_to_shift(seen, screen[std::size_t(k)]))
+            << "the button of filling " << k << " shows another pattern";
+    }
+    EXPECT_EQ(int(offered.size()), count);
+
+    // TeX: each filling's hatch families run along the painted pattern's
+    // lines, at its spacing, and together reach all of its ink.
+    const double unit = double(RsrInt(nullptr, "TEX", "ScaleDn")) / RsrInt(nullptr, "TEX", "ScaleUp");
+    const char* names[] = {"-", "|", "/", "\\"};
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE("filling " + std::to_string(k));
+        PrimList one;
+        AppendObject(one, square(k));
+        const std::string file = (dir / ("fill" + std::to_string(k) + ".tex")).string();
+        ASSERT_EQ(ExportTex(one, file), 1);
+        ClearObjects(one);
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::vector<Family> families = HatchFamilies(text.str(), unit);
+        ASSERT_FALSE(families.empty());
+        const Tile& t = screen[std::size_t(k)];
+        std::vector<std::pair<Family, int>> placed;
+        for (const Family& f : families) {
+            const double px = f.spacing / view->coef_x;
+            const int period = Period(t, f.dir);
+            const int o = LineOnInk(t, f.dir);
+            EXPECT_GE(o, 0) << "hatching " << names[f.dir] << " where the pattern has no such line";
+            EXPECT_TRUE(px > period - 1 && px <= period)
+                << names[f.dir] << " lines " << px << " pixels apart, the pattern's every " << period;
+            placed.push_back({f, std::max(o, 0)});
+        }
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                if (!InkAt(t, x, y))
+                    continue;
+                int nearest = 8;
+                for (const auto& [f, o] : placed)
+                    nearest = std::min(nearest, Across(f.dir, o, Period(t, f.dir), x, y));
+                EXPECT_LE(nearest, 3) << "ink at " << x << "," << y << " far from every hatch line";
+            }
+    }
+}
+
+// A picture drawn across the first picture window, exported to TeX, fits the
+// text width of an A4 article (345 pt) and is not much narrower.
+TEST_F(PanelTest, APictureAcrossTheFirstWindowFitsTheTextWidthInTex) {
+    PictureView* v = Picture({});
+    Turns(10);
+    const int from = v->visible.x1, to = v->visible.x2;
+    PrimList line;
+    AppendObject(line, PrimCreateAt(kLine, {Point{std::int16_t(from), 0}, Point{std::int16_t(to), 0}}));
+    const auto file = mostrel::testing::ScratchDir("tex_width") / "across.tex";
+    ASSERT_EQ(ExportTex(line, file.string()), 1);
+    ClearObjects(line);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string tex = text.str();
+    double unit = 0, width = 0;
+    char dim[3] = {};
+    const auto u = tex.find("\\setlength{\\unitlength}{");
+    const auto b = tex.find("\\begin{picture}(");
+    ASSERT_TRUE(u != std::string::npos && b != std::string::npos) << tex;
+    ASSERT_EQ(std::sscanf(tex.c_str() + u, "\\setlength{\\unitlength}{%lf%2[a-z]}", &unit, dim), 2);
+    ASSERT_EQ(std::sscanf(tex.c_str() + b, "\\begin{picture}(%lf", &width), 1);
+    const std::map<std::string, double> points = {{"pt", 1.0}, {"mm", 72.27 / 25.4}, {"cm", 72.27 / 2.54},
+                                                  {"in", 72.27}, {"bp", 72.27 / 72}};
+    ASSERT_TRUE(points.count(dim)) << dim;
+    const double pt = width * unit * points.at(dim);
+    EXPECT_LE(pt, 345.0);
+    EXPECT_GE(pt, 0.8 * 345.0);
 }
 
 } // namespace
