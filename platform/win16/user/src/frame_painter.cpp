@@ -95,9 +95,13 @@ void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
 
 HBITMAP CaptionBoxBitmap(bool restore) {
     int w = GetSystemMetrics(SM_CXSIZE), h = GetSystemMetrics(SM_CYMENU) - 1;
-    HDC screen = MeasureDC();
+    // In the screen's colours: a bitmap made like the measuring context's
+    // would be monochrome, the grey faces white and the frames lost.
+    HDC screen = State().desktop ? GetDC(nullptr) : MeasureDC();
     HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
     HDC dc = CreateCompatibleDC(screen);
+    if (screen != MeasureDC())
+        ReleaseDC(nullptr, screen);
     if (!bitmap || !dc) {
         if (dc)
             DeleteDC(dc);

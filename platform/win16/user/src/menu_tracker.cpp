@@ -646,6 +646,18 @@ std::vector<RECT> MenuBarLayout(const Window& w, const RECT& window_rect) {
         out.push_back({x, y, x + width, y + row_height});
         x += width;
     }
+    // A help item and those after it on its row go to the row's right end.
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        if (!(m->items[i].flags & MF_HELP))
+            continue;
+        std::size_t last = i;
+        while (last + 1 < out.size() && out[last + 1].top == out[i].top)
+            ++last;
+        const int shift = right - out[last].right;
+        for (std::size_t k = i; shift > 0 && k <= last; ++k)
+            OffsetRect(&out[k], shift, 0);
+        break;
+    }
     return out;
 }
 

@@ -172,6 +172,26 @@ TEST_F(Mdi, MaximisedDocumentPutsItsBoxesInTheBarAndItsTitleInTheFrames) {
     EXPECT_TRUE(GetMenuState(bar, 0, MF_BYPOSITION) & MF_BITMAP);
     EXPECT_EQ(GetMenuItemID(bar, 3), UINT(SC_RESTORE));
     EXPECT_TRUE(GetMenuState(bar, 3, MF_BYPOSITION) & MF_BITMAP);
+    // The restore box ends the bar on the right; both boxes keep the button
+    // face's grey.
+    {
+        RECT box, help, client_area;
+        ASSERT_TRUE(win16::GetMenuPathRectOnScreen(frame, {3}, &box));
+        ASSERT_TRUE(win16::GetMenuPathRectOnScreen(frame, {2}, &help));
+        GetClientRect(frame, &client_area);
+        POINT right{client_area.right, 0};
+        ClientToScreen(frame, &right);
+        EXPECT_EQ(box.right, right.x);
+        EXPECT_GT(box.left, help.right);
+        win16::RunUntilIdle();
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        for (int item : {0, 3}) {
+            ASSERT_TRUE(win16::GetMenuPathRectOnScreen(frame, {item}, &box));
+            EXPECT_EQ(display->frame().pixel(box.left + 2, box.top + 2),
+                      host::rgb(GetRValue(face), GetGValue(face), GetBValue(face)))
+                << item;
+        }
+    }
     EXPECT_EQ(Title(frame), "Cadre - [B]");
     // Its client area is the MDI client's.
     RECT inner, area;
