@@ -167,6 +167,37 @@ std::string SearchPath(const std::string& name) {
     return {};
 }
 
+// The File menu's entry names the transfer program by its label, in place
+// of the resource text and with the same key hint; a blank label leaves the
+// default text.
+static void ShowTransferLabel(const std::string& label) {
+    if (label.find_first_not_of(' ') == std::string::npos)
+        return;
+    RsrContext root{"Control", "Display", nullptr, nullptr};
+    RsrContext menu{"PullDown", "FileMenu", &root, nullptr};
+    char* const entry = RsrStr(&menu, "Outside", "String");
+    RsrCacheReset(); // the contexts above live on this stack only
+    if (entry == nullptr)
+        return;
+    // Written in place: the pool string holds room for the visible text.
+    const std::string old = entry;
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < old.size(); ++i)
+        if (!(old[i] == '~' && i + 1 < old.size()))
+            ++width;
+    const auto blank = old.find_last_of(' ');
+    std::string hint = blank == std::string::npos ? std::string() : old.substr(blank + 1);
+    if (hint.size() + 1 >= width)
+        hint.clear();
+    std::string text = label.substr(0, label.find_last_not_of(' ') + 1);
+    const std::size_t room = hint.empty() ? width : width - hint.size() - 1;
+    text.resize(std::min(text.size(), room));
+    text.resize(width - hint.size(), ' ');
+    text += hint;
+    text.resize(std::min(text.size(), old.size()));
+    std::memcpy(entry, text.c_str(), text.size() + 1);
+}
+
 void ChiSetup() {
     OutsideSettings& s = Outside();
     s = OutsideSettings{};
@@ -193,18 +224,26 @@ void ChiSetup() {
     }
 
     // The label keeps the length of the resource string it replaces.
-    if (const char* label = RsrStr(nullptr, "TRANSFER", "String"))
-        s.transfer_label = label;
+    char* const resource_label = RsrStr(nullptr, "TRANSFER", "String");
+    if (resource_label)
+        s.transfer_label = resource_label;
     std::string label(s.transfer_label.size(), ' ');
     if (ParamGet(value, "TRANSFER") && !value.empty() && value[0] == '"') {
         const auto close = value.find('"', 1);
         if (close != std::string::npos) {
-            const std::string text = value.substr(1, close - 1);
-            label.replace(0, std::min(text.size(), label.size()), text.substr(0, label.size()));
+            std::string text = value.substr(1, std::min(close - 1, label.size()));
+            // A tilde would mark a hot key in the menu; controls have no glyph.
+            for (char& c : text)
+                if (c == '~' || static_cast<unsigned char>(c) < 0x20)
+                    c = ' ';
+            label.replace(0, text.size(), text);
             s.transfer = SearchPath(Trimmed(value.substr(close + 1)));
         }
     }
     s.transfer_label = s.transfer.empty() ? std::string(s.transfer_label.size(), ' ') : label;
+    if (resource_label)
+        std::memcpy(resource_label, s.transfer_label.data(), s.transfer_label.size());
+    ShowTransferLabel(s.transfer_label);
 
     if (ParamGet(value, "TEXVIEW") && !value.empty()) {
         if (value.find('/') != std::string::npos)

@@ -470,6 +470,51 @@ TEST_F(ToolSessionTest, MaskNames) {
 // The outside programs of "comp.par" as stand-in scripts: the shell, the
 // transfer program, the graphics package's menu program and the word
 // processor, from the menu and on a text of the picture.
+// The text the File menu shows for the transfer program.
+const char* OutsideEntry() {
+    RsrContext root{"Control", "Display", nullptr, nullptr};
+    RsrContext menu{"PullDown", "FileMenu", &root, nullptr};
+    const char* text = RsrStr(&menu, "Outside", "String");
+    RsrCacheReset();
+    return text ? text : "";
+}
+
+// Without a usable labelled transfer program the entry keeps its own text;
+// it may be chosen only when the program is there.
+TEST_F(ToolSessionTest, OutsideEntryWithoutLabel) {
+    std::ofstream(dir / "nc.sh") << "#!/bin/sh\n";
+    fs::permissions(dir / "nc.sh", fs::perms::owner_all);
+    const struct {
+        const char* par;
+        int forbid;
+    } cases[] = {
+        {"CHI none.sh\n", 1},                           // no TRANSFER line
+        {"TRANSFER \"Stand-in\" .\\missing.sh\n", 1}, // no such program
+        {"TRANSFER .\\nc.sh\n", 1},                     // no quoted label
+        {"TRANSFER \"  \" .\\nc.sh\n", 0},             // a blank label
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.par);
+        std::ofstream(dir / "comp.par") << c.par;
+        RecordMisses();
+        Check([] { KeyPushBack(0x117); }); // the File menu
+        display.wait(200);
+        Check([&c] {
+            RsrContext root{"Control", "Display", nullptr, nullptr};
+            RsrContext menu{"PullDown", "FileMenu", &root, nullptr};
+            const RsrList forbid = RsrChars(&menu, "Outside", "Forbid");
+            RsrCacheReset();
+            ASSERT_EQ(forbid.count, 1);
+            EXPECT_EQ(forbid.Get(0), c.forbid);
+            EXPECT_STREQ(OutsideEntry(), "O~utside program       Shift-F7");
+        });
+        Key(Escape);
+        Key(Escape);
+        NoMisses();
+        ASSERT_EQ(Run({}), 0);
+    }
+}
+
 TEST_F(ToolSessionTest, OutsidePrograms) {
     Picture shapes;
     auto* text = Make<TextBearingPrim>(kText, {{1000, 1000}});
@@ -490,7 +535,8 @@ TEST_F(ToolSessionTest, OutsidePrograms) {
     // The word processor: a document given is rewritten, as if edited in
     // its standard font.
     script(dir / "chi.sh", log("chi") + "\n[ -n \"$1\" ] && printf '\\\\+\\r\\n\\\\1Edited\\r\\n' > \"$1\"; exit 0");
-    std::ofstream(dir / "comp.par") << "CHI chi.sh\nTRANSFER \"Stand-in\" .\\nc.sh\nGRAPH graph\n";
+    // A label longer than its room, with a tilde that must not mark a hot key.
+    std::ofstream(dir / "comp.par") << "CHI chi.sh\nTRANSFER \"Stand~in copy\" .\\nc.sh\nGRAPH graph\n";
     setenv("COMSPEC", (dir / "shell.sh").c_str(), 1);
     RecordMisses();
     Check([] { KeyPushBack(0x117); }); // the File menu
@@ -504,6 +550,8 @@ TEST_F(ToolSessionTest, OutsidePrograms) {
         RsrCacheReset();
         ASSERT_EQ(forbid.count, 1);
         EXPECT_EQ(forbid.Get(0), 0);
+        EXPECT_STREQ(OutsideEntry(), "Stand in c            Shift-F7");
+        EXPECT_STREQ(RsrStr(nullptr, "TRANSFER", "String"), "Stand in c");
     });
     Key(Escape);
     Key(Escape);
