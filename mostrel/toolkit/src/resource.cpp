@@ -173,6 +173,11 @@ int ResourceNameId(const char* text, int* first_entry) {
     return -1;
 }
 
+RsrContext::~RsrContext() {
+    if (gCache.context == this)
+        RsrCacheReset();
+}
+
 void RsrCacheReset() {
     // The reset state is that of no context, which has no levels.
     gCache.context = nullptr;

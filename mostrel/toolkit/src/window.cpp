@@ -653,6 +653,8 @@ void WinInsert(Control* parent, Window* window) {
     LinkOnTop(parent, window);
     window->parent = parent;
     window->context.outer = &parent->context;
+    // The chain below the window changed: cached levels no longer hold.
+    RsrCacheReset();
 }
 
 void WinRemove(Control* parent, Window* window) {
@@ -664,6 +666,7 @@ void WinRemove(Control* parent, Window* window) {
     Unlink(parent, window);
     window->parent = nullptr;
     window->context.outer = nullptr;
+    RsrCacheReset();
 }
 
 int WinShow(Window* window, int mode) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 
 #include "resource_fixture.h"
 
@@ -66,6 +67,22 @@ Fenolux      ScrlMin i 8
     EXPECT_EQ(RsrInt(&window, "Fenolux", "ScrlMin"), 3);
     RsrCacheReset();
     EXPECT_EQ(RsrInt(nullptr, "Fenolux", "ScrlMin"), 8);
+}
+
+// Free-standing contexts live on the stack: a later one at the same address
+// is another context, not the cached one.
+TEST(ResourceLookup, AContextMadeAgainAtTheSameAddressIsReadAfresh) {
+    testing::Install(R"(
+Mouse  Speed i 5
+Memory Speed i 9
+)");
+    alignas(RsrContext) unsigned char storage[sizeof(RsrContext)];
+    RsrContext* mouse = new (storage) RsrContext{.class_name = "Mouse"};
+    EXPECT_EQ(RsrInt(mouse, nullptr, "Speed"), 5);
+    mouse->~RsrContext();
+    RsrContext* memory = new (storage) RsrContext{.class_name = "Memory"};
+    EXPECT_EQ(RsrInt(memory, nullptr, "Speed"), 9);
+    memory->~RsrContext();
 }
 
 TEST(ResourceLookup, ConditionFlagsGuardEntries) {

@@ -17,6 +17,7 @@ constexpr const char* kResources = R"(
 *.Keyed    HotKey   i   0x13B
 *.Keyed    Mouse    c   3
 *.Runner   Run      i   0x13C
+Root.Orphan Depth   i   4
 )";
 
 // Every pixel of the screen, with how often it was painted and by whom.
@@ -437,6 +438,17 @@ TEST_F(WindowTest, MaximiseAndIconifyNotices) {
     framed->HandleEvent(icon_cmd);
     EXPECT_EQ(Beeps(), 2);
     EXPECT_EQ(gNotes.size(), 4u);
+}
+
+// Looked up before it was inserted, a window is read again by its new chain.
+TEST_F(WindowTest, InsertingOrRemovingAWindowChangesItsLookups) {
+    auto* orphan = new Patch("Orphan", &grid, {0, 0, 9, 9});
+    EXPECT_EQ(RsrInt(&orphan->context, nullptr, "Depth"), 0);
+    WinInsert(&root, orphan);
+    EXPECT_EQ(RsrInt(&orphan->context, nullptr, "Depth"), 4);
+    WinRemove(&root, orphan);
+    EXPECT_EQ(RsrInt(&orphan->context, nullptr, "Depth"), 0);
+    orphan->Destroy(3);
 }
 
 TEST_F(WindowTest, AnchoredRegionAndSetRegionRepaint) {

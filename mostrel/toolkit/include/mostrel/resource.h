@@ -19,6 +19,8 @@ struct RsrContext {
     const char* instance_name = "";
     RsrContext* outer = nullptr;
     const char* explicit_string = nullptr;
+    // A context made later at the same address must not find this one's cached levels.
+    ~RsrContext();
 };
 
 enum RsrType : std::uint8_t {
