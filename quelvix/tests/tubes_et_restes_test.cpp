@@ -21,7 +21,7 @@ namespace {
 namespace scan = host::scan;
 namespace fs = std::filesystem;
 
-class FichiersSpeciaux : public test::Programme {
+class TubesEtRestes : public test::Programme {
 protected:
     std::string Tube(const std::string& nom) {
         const std::string p = (dossier / nom).string();
@@ -38,7 +38,7 @@ protected:
 
 // On the command line, through the open command, handed over by a second copy
 // and in the text editor: refused at once with the unreadable file's message.
-TEST_F(FichiersSpeciaux, AFifoIsRefusedWithTheUnreadableFilesMessageWhereverItIsOpened) {
+TEST_F(TubesEtRestes, AFifoIsRefusedWithTheUnreadableFilesMessageWhereverItIsOpened) {
     // An open that waits for a writer ends the test here rather than never.
     alarm(120);
     const std::string tube = Tube("tube.qvf");
@@ -91,7 +91,7 @@ TEST_F(FichiersSpeciaux, AFifoIsRefusedWithTheUnreadableFilesMessageWhereverItIs
 
 // A save killed midway leaves its temporary beside the figure; the next save
 // of that figure takes it away, and the figure is whole.
-TEST_F(FichiersSpeciaux, TheNextSaveRemovesWhatAKilledSaveLeft) {
+TEST_F(TubesEtRestes, TheNextSaveRemovesWhatAKilledSaveLeft) {
     const std::string nom = Ecrit("carre.qvf", test::kFigure);
     const std::string reste = (dossier / ".carre.qvf.saving-k1ll3d").string();
     std::ofstream(reste, std::ios::binary) << "Figure Quelvar\r\nA point li";
