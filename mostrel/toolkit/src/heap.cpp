@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <functional>
 #include <new>
 #include <unistd.h>
-#include <unordered_map>
 
 #include "mostrel/error_context.h"
 
@@ -15,27 +13,85 @@ namespace mostrel {
 
 namespace {
 
-// The registry must not allocate through the allocator it describes.
-template <class T> struct RawAllocator {
-    using value_type = T;
-    RawAllocator() = default;
-    template <class U> RawAllocator(const RawAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-        if (void* p = std::malloc(n * sizeof(T)))
-            return static_cast<T*>(p);
-        throw std::bad_alloc();
+// The live blocks, by address: one open-addressed table in a single raw
+// block (the registry must not allocate through the allocator it describes),
+// so that a block costs no allocation of its own.
+class Registry {
+public:
+    struct Entry {
+        void* p;
+        std::uint32_t size;
+        std::uint32_t bit;
+    };
+    Entry* Find(void* p) const {
+        if (slots_ == nullptr)
+            return nullptr;
+        for (std::size_t i = Home(p);; i = (i + 1) & mask_) {
+            if (slots_[i].p == p)
+                return &slots_[i];
+            if (slots_[i].p == nullptr)
+                return nullptr;
+        }
     }
-    void deallocate(T* p, std::size_t) { std::free(p); }
-    template <class U> bool operator==(const RawAllocator<U>&) const { return true; }
-};
+    // False when the table could not grow.
+    bool Insert(void* p, std::uint32_t size, std::uint32_t bit) {
+        if ((count_ + 1) * 4 > (mask_ + 1) * 3 && !Grow())
+            return false;
+        Place({p, size, bit});
+        ++count_;
+        return true;
+    }
+    void Erase(Entry* e) {
+        // Backward shift: later entries of the run move up, so that lookups
+        // never need tombstones.
+        std::size_t hole = std::size_t(e - slots_);
+        for (std::size_t i = (hole + 1) & mask_; slots_[i].p != nullptr; i = (i + 1) & mask_) {
+            std::size_t home = Home(slots_[i].p);
+            // Moves when its home is not within (hole, i], cyclically.
+            if (((i - home) & mask_) >= ((i - hole) & mask_)) {
+                slots_[hole] = slots_[i];
+                hole = i;
+            }
+        }
+        slots_[hole].p = nullptr;
+        --count_;
+    }
 
-struct Block {
-    std::size_t size;
-    std::uint32_t bit;
-};
+private:
+    std::size_t Home(void* p) const {
+        return std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull) >>
+                           shift_);
+    }
+    void Place(Entry e) {
+        std::size_t i = Home(e.p);
+        while (slots_[i].p != nullptr)
+            i = (i + 1) & mask_;
+        slots_[i] = e;
+    }
+    bool Grow() {
+        std::size_t capacity = slots_ == nullptr ? 256 : (mask_ + 1) * 2;
+        auto* fresh = static_cast<Entry*>(std::calloc(capacity, sizeof(Entry)));
+        if (fresh == nullptr)
+            return false;
+        Entry* old = slots_;
+        std::size_t old_capacity = old == nullptr ? 0 : mask_ + 1;
+        slots_ = fresh;
+        mask_ = capacity - 1;
+        shift_ = 64;
+        for (std::size_t c = capacity; c > 1; c >>= 1)
+            --shift_;
+        for (std::size_t i = 0; i < old_capacity; ++i)
+            if (old[i].p != nullptr)
+                Place(old[i]);
+        std::free(old);
+        return true;
+    }
 
-using Registry = std::unordered_map<void*, Block, std::hash<void*>, std::equal_to<void*>,
-                                    RawAllocator<std::pair<void* const, Block>>>;
+    Entry* slots_ = nullptr;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+    int shift_ = 64;
+};
 
 struct HeapState {
     Registry live;
@@ -68,7 +124,8 @@ void* RawAllocate(std::size_t size) {
 void Register(void* p, std::size_t size) {
     HeapState& s = State();
     std::uint32_t bit = s.serial++ % kHeapSegMapBits;
-    s.live.emplace(p, Block{size, bit});
+    if (!s.live.Insert(p, std::uint32_t(size), bit))
+        throw std::bad_alloc();
     s.map.set(bit);
     ++s.live_count;
     s.live_bytes += size;
@@ -123,33 +180,34 @@ bool HeapDelete(void* p) {
     if (p == nullptr)
         return false;
     HeapState& s = State();
-    auto it = s.live.find(p);
-    if (it == s.live.end()) {
+    Registry::Entry* it = s.live.Find(p);
+    if (it == nullptr) {
         ++s.bad_releases;
         return false;
     }
-    s.map.reset(it->second.bit);
-    s.live_bytes -= it->second.size;
+    s.map.reset(it->bit);
+    s.live_bytes -= it->size;
     --s.live_count;
-    s.live.erase(it);
+    s.live.Erase(it);
     std::free(p);
     return true;
 }
 
 void* HeapResize(void* p, std::uint16_t size) {
     HeapState& s = State();
-    auto it = s.live.find(p);
-    if (it == s.live.end() || size == 0)
+    Registry::Entry* it = s.live.Find(p);
+    if (it == nullptr || size == 0)
         return nullptr;
-    Block block = it->second;
+    Registry::Entry block = *it;
     std::size_t others = s.live_bytes - block.size;
     if (s.budget != 0 && (others > s.budget || size > s.budget - others))
         return nullptr;
     void* q = std::realloc(p, size);
     if (q == nullptr)
         return nullptr; // the old block stays live and keeps its bit
-    s.live.erase(it);
-    s.live.emplace(q, Block{size, block.bit});
+    // The table keeps its size: the new address always finds room.
+    s.live.Erase(it);
+    s.live.Insert(q, size, block.bit);
     s.live_bytes = others + size;
     return q;
 }

@@ -115,6 +115,35 @@ TEST_F(HeapTest, DoubleReleaseFreesOnceAndIsReported) {
     EXPECT_EQ(HeapBadReleaseCount(), bad + 2);
 }
 
+// Enough blocks to make the live map grow several times, released in an order
+// unlike the allocation's: every live block is still known (released once),
+// every released one is refused, and the counts and bytes come back.
+TEST_F(HeapTest, ManyBlocksReleasedInAnyOrderAreEachKnownUntilReleased) {
+    const std::uint16_t count = HeapLiveCount();
+    const std::size_t bytes = HeapLiveBytes();
+    const std::uint32_t bad = HeapBadReleaseCount();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 20000; ++i)
+        blocks.push_back(HeapNew(std::uint16_t(1 + i % 40)));
+    // Every third, from the end, then the rest from the front, each twice.
+    std::vector<void*> order;
+    for (std::size_t i = blocks.size(); i-- > 0;)
+        if (i % 3 == 0)
+            order.push_back(blocks[i]);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (i % 3 != 0)
+            order.push_back(blocks[i]);
+    std::uint32_t refused = 0;
+    for (void* p : order) {
+        ASSERT_TRUE(HeapDelete(p));
+        refused += HeapDelete(p) ? 0 : 1;
+    }
+    EXPECT_EQ(refused, blocks.size());
+    EXPECT_EQ(HeapLiveCount(), count);
+    EXPECT_EQ(HeapLiveBytes(), bytes);
+    EXPECT_EQ(HeapBadReleaseCount(), bad + blocks.size());
+}
+
 TEST_F(HeapTest, FailedResizeKeepsTheBlockLive) {
     auto* p = static_cast<char*>(HeapNew(10));
     p[9] = 'x';
