@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,13 +71,18 @@ public:
         v = mostrel::Word(b);
         return true;
     }
-    // A counted block, descrambled; fails with the step's code.
-    std::vector<std::uint8_t> Block(std::size_t size, std::uint32_t key, int short_code) {
-        std::vector<std::uint8_t> block(size);
-        if (!Read(block.data(), size))
+    // A counted block, descrambled, in a buffer of the reader's that the next
+    // block reuses; fails with the step's code.
+    const std::uint8_t* Block(std::size_t size, std::uint32_t key, int short_code) {
+        if (size > capacity_) {
+            // Not zeroed: the read fills it.
+            buffer_.reset(new std::uint8_t[size]);
+            capacity_ = size;
+        }
+        if (!Read(buffer_.get(), size))
             Fail(short_code);
-        ResourceDescramble(std::uint16_t(key), std::uint16_t(key >> 16), block.data(), size);
-        return block;
+        ResourceDescramble(std::uint16_t(key), std::uint16_t(key >> 16), buffer_.get(), size);
+        return buffer_.get();
     }
     [[noreturn]] static void Fail(int code) {
         gLoadError = code;
@@ -85,6 +91,8 @@ public:
 
 private:
     int fd_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capacity_ = 0;
 };
 
 std::uint16_t Count(Reader& in, int short_code, int empty_code) {
@@ -145,7 +153,7 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
     ResourceTables t;
 
     std::uint16_t c = Count(in, kFlagsShort, 0);
-    auto flags = in.Block(std::size_t(c) * kFlagRowSize, key, kFlagsShort);
+    const std::uint8_t* flags = in.Block(std::size_t(c) * kFlagRowSize, key, kFlagsShort);
     t.flags.resize(c);
     t.flag_state.assign(std::size_t(c) + 1, 1);
     for (std::size_t i = 0; i < c; ++i) {
@@ -155,17 +163,20 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
     }
 
     std::uint16_t p = Count(in, kPatternIndexShort, kPatternIndexEmpty);
-    auto index = in.Block(std::size_t(p) * 2, key, kPatternIndexShort);
+    const std::uint8_t* index = in.Block(std::size_t(p) * 2, key, kPatternIndexShort);
+    t.pattern_index.reserve(p);
     for (std::size_t i = 0; i < p; ++i)
         t.pattern_index.push_back(Word(&index[2 * i]));
 
     std::uint16_t q = Count(in, kPatternItemsShort, kPatternItemsEmpty);
-    auto items = in.Block(std::size_t(q) * 2, key, kPatternItemsShort);
+    const std::uint8_t* items = in.Block(std::size_t(q) * 2, key, kPatternItemsShort);
+    t.pattern_items.reserve(q);
     for (std::size_t i = 0; i < q; ++i)
         t.pattern_items.push_back(std::int16_t(Word(&items[2 * i])));
 
     std::uint16_t e = Count(in, kEntriesShort, kEntriesEmpty);
-    auto entries = in.Block(std::size_t(e) * kEntrySize, key, kEntriesShort);
+    const std::uint8_t* entries = in.Block(std::size_t(e) * kEntrySize, key, kEntriesShort);
+    t.entries.reserve(e);
     for (std::size_t i = 0; i < e; ++i) {
         const std::uint8_t* r = &entries[i * kEntrySize];
         t.entries.push_back(
@@ -174,12 +185,15 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
 
     std::uint16_t v = Count(in, kPoolShort, 0);
     pool_position = ::lseek(fd, 0, SEEK_CUR);
-    t.pool = in.Block(v, key, kPoolShort);
+    // Read straight into the pool, with the terminator after it.
+    t.pool.resize(std::size_t(v) + 1);
+    if (!in.Read(t.pool.data(), v))
+        Reader::Fail(kPoolShort);
+    ResourceDescramble(std::uint16_t(key), std::uint16_t(key >> 16), t.pool.data(), v);
     t.pool_size = v;
-    t.pool.push_back(0);
 
     std::uint16_t n = Count(in, kNamesShort, kNamesEmpty);
-    auto names = in.Block(std::size_t(n) * kNameRowSize, key, kNamesShort);
+    const std::uint8_t* names = in.Block(std::size_t(n) * kNameRowSize, key, kNamesShort);
     t.names.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* r = &names[i * kNameRowSize];
