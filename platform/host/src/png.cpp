@@ -2,6 +2,7 @@
 
 #include "host/files.h"
 
+#include <dlfcn.h>
 #include <png.h>
 
 #include <cstring>
@@ -10,42 +11,94 @@
 namespace host {
 
 namespace {
+
 void set_error(std::string* error, std::string text) {
     if (error)
         *error = std::move(text);
 }
+
+// libpng (and zlib behind it) is loaded when a picture is first written or
+// read: a conversion on the command line never pays for binding it.
+#define HOST_PNG_FUNCTIONS(X)                                                                   \
+    X(png_create_write_struct)                                                                  \
+    X(png_create_info_struct)                                                                   \
+    X(png_destroy_write_struct)                                                                 \
+    X(png_set_longjmp_fn)                                                                       \
+    X(png_set_write_fn)                                                                         \
+    X(png_get_io_ptr)                                                                           \
+    X(png_error)                                                                                \
+    X(png_set_IHDR)                                                                             \
+    X(png_write_info)                                                                           \
+    X(png_write_row)                                                                            \
+    X(png_write_end)                                                                            \
+    X(png_image_begin_read_from_file)                                                           \
+    X(png_image_finish_read)                                                                    \
+    X(png_image_free)
+
+struct PngLibrary {
+#define HOST_PNG_MEMBER(name) decltype(&::name) name = nullptr;
+    HOST_PNG_FUNCTIONS(HOST_PNG_MEMBER)
+#undef HOST_PNG_MEMBER
+};
+
+const PngLibrary* load_png() {
+    void* handle = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return nullptr;
+    static PngLibrary library;
+    bool complete = true;
+#define HOST_PNG_LOAD(name)                                                                     \
+    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                   \
+    complete = complete && library.name;
+    HOST_PNG_FUNCTIONS(HOST_PNG_LOAD)
+#undef HOST_PNG_LOAD
+    return complete ? &library : nullptr;
+}
+
+const PngLibrary* png_library(std::string* error) {
+    static const PngLibrary* library = load_png();
+    if (!library)
+        set_error(error, "cannot load libpng16.so.16");
+    return library;
+}
+
 } // namespace
 
 bool write_png(const std::string& path, const FrameBuffer& frame, std::string* error) {
+    const PngLibrary* lib = png_library(error);
+    if (!lib)
+        return false;
     ReplacingFile file(path);
     if (!file.ok()) {
         set_error(error, "cannot create " + path + ": " + std::strerror(file.error()));
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    png_structp png = lib->png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? lib->png_create_info_struct(png) : nullptr;
     if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+        lib->png_destroy_write_struct(&png, nullptr);
         set_error(error, "out of memory");
         return false;
     }
     std::vector<png_byte> row(std::size_t(frame.width()) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    if (setjmp(*lib->png_set_longjmp_fn(png, longjmp, sizeof(jmp_buf)))) {
+        lib->png_destroy_write_struct(&png, &info);
         set_error(error, "cannot write " + path);
         return false;
     }
-    png_set_write_fn(
+    // The write function reaches the library through the static it was loaded into.
+    lib->png_set_write_fn(
         png, &file,
         [](png_structp p, png_bytep data, png_size_t size) {
-            if (!static_cast<ReplacingFile*>(png_get_io_ptr(p))->write(data, size))
-                png_error(p, "write");
+            const PngLibrary* l = png_library(nullptr);
+            if (!static_cast<ReplacingFile*>(l->png_get_io_ptr(p))->write(data, size))
+                l->png_error(p, "write");
         },
         [](png_structp) {});
-    png_set_IHDR(png, info, png_uint_32(frame.width()), png_uint_32(frame.height()), 8,
+    lib->png_set_IHDR(png, info, png_uint_32(frame.width()), png_uint_32(frame.height()), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    lib->png_write_info(png, info);
     for (int y = 0; y < frame.height(); ++y) {
         const std::uint32_t* src = frame.row(y);
         for (int x = 0; x < frame.width(); ++x) {
@@ -53,10 +106,10 @@ bool write_png(const std::string& path, const FrameBuffer& frame, std::string* e
             row[std::size_t(x) * 3 + 1] = png_byte(src[x] >> 8);
             row[std::size_t(x) * 3 + 2] = png_byte(src[x]);
         }
-        png_write_row(png, row.data());
+        lib->png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    lib->png_write_end(png, nullptr);
+    lib->png_destroy_write_struct(&png, &info);
     if (!file.commit()) {
         set_error(error, "cannot write " + path + ": " + std::strerror(file.error()));
         return false;
@@ -65,22 +118,25 @@ bool write_png(const std::string& path, const FrameBuffer& frame, std::string* e
 }
 
 std::optional<FrameBuffer> read_png(const std::string& path, std::string* error) {
+    const PngLibrary* lib = png_library(error);
+    if (!lib)
+        return std::nullopt;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!lib->png_image_begin_read_from_file(&image, path.c_str())) {
         set_error(error, image.message);
         return std::nullopt;
     }
     if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        png_image_free(&image);
+        lib->png_image_free(&image);
         set_error(error, "unsupported picture size");
         return std::nullopt;
     }
     image.format = PNG_FORMAT_BGRA;
     std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    if (!lib->png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         set_error(error, image.message);
-        png_image_free(&image);
+        lib->png_image_free(&image);
         return std::nullopt;
     }
     FrameBuffer frame(int(image.width), int(image.height));

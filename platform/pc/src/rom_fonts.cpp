@@ -1,5 +1,6 @@
 #include "pc/rom_fonts.h"
 
+#include <dlfcn.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -136,10 +137,37 @@ std::optional<PsfFont> parse_psf(std::span<const std::uint8_t> b, std::string* e
     return font;
 }
 
+// zlib is loaded when fonts are first read: a program that never starts the
+// emulated PC (a conversion on the command line) never binds it.
+struct Zlib {
+    decltype(&::gzopen) open = nullptr;
+    decltype(&::gzread) read = nullptr;
+    decltype(&::gzclose) close = nullptr;
+};
+
+const Zlib* zlib() {
+    static const Zlib* library = [] () -> const Zlib* {
+        void* handle = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return nullptr;
+        static Zlib z;
+        z.open = reinterpret_cast<decltype(&::gzopen)>(dlsym(handle, "gzopen"));
+        z.read = reinterpret_cast<decltype(&::gzread)>(dlsym(handle, "gzread"));
+        z.close = reinterpret_cast<decltype(&::gzclose)>(dlsym(handle, "gzclose"));
+        return z.open && z.read && z.close ? &z : nullptr;
+    }();
+    return library;
+}
+
 std::optional<std::vector<std::uint8_t>>
 read_maybe_gzip(const std::string& path, std::size_t max_bytes, std::string* error) {
+    const Zlib* z = zlib();
+    if (!z) {
+        set_error(error, "cannot load libz.so.1");
+        return std::nullopt;
+    }
     // gzread passes plain files through unchanged.
-    std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
+    std::unique_ptr<gzFile_s, int (*)(gzFile)> file(z->open(path.c_str(), "rb"), z->close);
     if (!file) {
         set_error(error, "cannot open " + path);
         return std::nullopt;
@@ -147,7 +175,7 @@ read_maybe_gzip(const std::string& path, std::size_t max_bytes, std::string* err
     std::vector<std::uint8_t> out;
     std::uint8_t chunk[16384];
     for (;;) {
-        const int n = gzread(file.get(), chunk, sizeof chunk);
+        const int n = z->read(file.get(), chunk, sizeof chunk);
         if (n < 0) {
             set_error(error, "cannot read " + path);
             return std::nullopt;
