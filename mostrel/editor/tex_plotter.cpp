@@ -56,34 +56,52 @@ constexpr auto kDigitPairs = [] {
     return t;
 }();
 
-// Writes "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front, at out
-// (which has room for 16 bytes); the end of what was written.
-char* WriteNumber(char* out, std::int64_t v) {
-    // The digits end in the middle, so that 16 bytes from the first one exist.
-    char buffer[32] = {};
-    char* end = buffer + 16;
+// Decimal digits of a, at least one.
+int DigitCount(std::uint32_t a) {
+    int n = 1;
+    for (; a >= 10000; a /= 10000)
+        n += 4;
+    return n + (a >= 10) + (a >= 100) + (a >= 1000);
+}
+
+// Writes the digits of a at out, two at a time from the last; the end. The
+// digits go straight to their place: a number assembled aside and then copied
+// would wait for its bytes to reach memory first.
+char* WriteDigits(char* out, std::uint32_t a) {
+    char* end = out + DigitCount(a);
     char* p = end;
-    std::uint64_t a = v < 0 ? std::uint64_t(-v) : std::uint64_t(v);
-    auto pair = [&](std::uint64_t two) {
-        p -= 2;
-        std::memcpy(p, &kDigitPairs[std::size_t(2 * two)], 2);
-    };
-    pair(a % 100);
-    *--p = '.';
-    a /= 100;
     while (a >= 100) {
-        pair(a % 100);
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[std::size_t(2 * (a % 100))], 2);
         a /= 100;
     }
     if (a >= 10)
-        pair(a);
+        std::memcpy(p - 2, &kDigitPairs[std::size_t(2 * a)], 2);
     else
-        *--p = char('0' + a);
+        p[-1] = char('0' + a);
+    return end;
+}
+
+// Writes "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front, at out
+// (at most 12 bytes); the end of what was written.
+char* WriteNumber(char* out, std::int32_t v) {
+    std::uint32_t a = v < 0 ? 0u - std::uint32_t(v) : std::uint32_t(v);
     if (v < 0)
-        *--p = '-';
-    // A whole block: a copy of a fixed size costs less than one of the length.
-    std::memcpy(out, p, 16);
-    return out + (end - p);
+        *out++ = '-';
+    out = WriteDigits(out, a / 100);
+    *out = '.';
+    std::memcpy(out + 1, &kDigitPairs[std::size_t(2 * (a % 100))], 2);
+    return out + 3;
+}
+
+// The same text for v = whole * 100 (which must fit 32 bits): its hundredths are 0.
+char* WriteWhole(char* out, std::int32_t whole) {
+    std::uint32_t a = whole < 0 ? 0u - std::uint32_t(whole) : std::uint32_t(whole);
+    if (whole < 0)
+        *out++ = '-';
+    out = WriteDigits(out, a);
+    std::memcpy(out, ".00", 3);
+    return out + 3;
 }
 
 } // namespace
@@ -133,6 +151,13 @@ TexPlotter::TexPlotter(const std::string& file_name, const std::string& date)
     wid_segm_ = Ints("WidSegmL");
     scale_up_ = Int1("ScaleUp");
     scale_dn_ = Int1("ScaleDn");
+    // (d × ScaleUp × 100) / ScaleDn is d × f exactly when ScaleDn divides
+    // ScaleUp × 100 into f.
+    if (std::int64_t(scale_up_) * 100 % scale_dn_ == 0) {
+        hundredths_factor_ = std::int64_t(scale_up_) * 100 / scale_dn_;
+        if (hundredths_factor_ % 100 == 0)
+            whole_factor_ = hundredths_factor_ / 100;
+    }
     unit_up_ = Int1("UnitVUp");
     unit_dn_ = Int1("UnitVDn");
     move_to_ = Str("MoveTo");
@@ -214,16 +239,31 @@ void TexPlotter::Add(std::string_view text) {
 void TexPlotter::Put(Point p) {
     if (used_ >= kSpillBytes) [[unlikely]]
         Spill();
-    std::int64_t x = std::int64_t(p.x - extent_.x1) * scale_up_ * 100;
-    std::int64_t y = std::int64_t(extent_.y2 - p.y) * scale_up_ * 100;
-    // Most pictures are not scaled down: no division then.
-    if (scale_dn_ != 1) {
-        x /= scale_dn_;
-        y /= scale_dn_;
-    }
     char* o = out_.get() + used_;
     std::memcpy(o, "\\put(", 5);
-    o = WriteNumber(o + 5, std::int32_t(x));
+    o += 5;
+    const std::int64_t dx = p.x - extent_.x1, dy = extent_.y2 - p.y;
+    std::int64_t x, y;
+    // Whole units, as long as their hundredths fit the 32 bits they are
+    // written from: the hundredths are 0.
+    constexpr std::int64_t kWholeMax = INT32_MAX / 100;
+    if (whole_factor_ != 0 && (x = dx * whole_factor_, y = dy * whole_factor_,
+                               std::max(std::abs(x), std::abs(y)) <= kWholeMax)) {
+        o = WriteWhole(o, std::int32_t(x));
+        *o++ = ',';
+        o = WriteWhole(o, std::int32_t(y));
+        *o++ = ')';
+        used_ = std::size_t(o - out_.get());
+        return;
+    }
+    if (hundredths_factor_ != 0) {
+        x = dx * hundredths_factor_;
+        y = dy * hundredths_factor_;
+    } else {
+        x = dx * scale_up_ * 100 / scale_dn_;
+        y = dy * scale_up_ * 100 / scale_dn_;
+    }
+    o = WriteNumber(o, std::int32_t(x));
     *o++ = ',';
     o = WriteNumber(o, std::int32_t(y));
     *o++ = ')';
@@ -362,11 +402,12 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
 
 namespace {
 
-// The x of the ellipse on the row y, on the left root or the right one.
+// The x of the ellipse on the row y, on the left root or the right one. The
+// conversion to int truncates as trunc() would, without its extra rounding steps.
 int EllipseX(Point c, int a, int b, int cc, std::int32_t k, int y, bool left) {
     double dy = y - c.y, A = a, q = b * dy;
     double d = std::sqrt(std::max(0.0, q * q - (cc * dy * dy - double(k)) * 4 * A));
-    return c.x + int(std::trunc(((left ? -d : d) - q) / (2 * A)));
+    return c.x + int(((left ? -d : d) - q) / (2 * A));
 }
 
 } // namespace
@@ -375,6 +416,7 @@ void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from
     bool left = quadrant == 0 || quadrant == 3;
     Point at = from;
     int m = to.y - from.y;
+    const std::int32_t grow_below = -k / 180, shrink_below = -k / 150;
     for (int guard = 0; !(at == to) && guard < 100000; ++guard) {
         bool shrunk = false;
         Point cand;
@@ -384,11 +426,11 @@ void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from
             cand = last ? to : Point{std::int16_t(EllipseX(c, a, b, cc, k, y, left)), std::int16_t(y)};
             std::int64_t mx = (at.x + cand.x) / 2 - c.x, my = (at.y + cand.y) / 2 - c.y;
             std::int64_t e = a * mx * mx + b * mx * my + cc * my * my - k;
-            if (e > -k / 180 && !shrunk && !last) {
+            if (e > grow_below && !shrunk && !last) {
                 m += m / 3;
                 continue;
             }
-            if (std::abs(m) > 4 && e < -k / 150) {
+            if (std::abs(m) > 4 && e < shrink_below) {
                 m -= m / 4;
                 shrunk = true;
                 continue;

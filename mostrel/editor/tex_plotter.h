@@ -12,7 +12,7 @@
 
 namespace mostrel::editor {
 
-class TexPlotter : public NullPlotter {
+class TexPlotter final : public NullPlotter {
 public:
     // Reads the keys and writes the heading. The text goes to a temporary file
     // beside the target as it is made, in pieces; Close puts it in place, and a
@@ -65,6 +65,9 @@ private:
     bool fill_mode_ = false;
     std::string unit_dim_ = "pt";
     int unit_up_ = 1, unit_dn_ = 1, scale_up_ = 1, scale_dn_ = 1;
+    // Picture units to hundredths, and to whole TeX units, when that is a
+    // whole factor; 0 otherwise.
+    std::int64_t hundredths_factor_ = 0, whole_factor_ = 0;
     std::string col_width_[16], pref_[16], post_[16];
     std::vector<std::string> fil_width_;
     std::vector<int> ofs_segm_, num_segm_, wid_segm_;

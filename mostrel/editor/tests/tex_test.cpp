@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -112,6 +113,39 @@ TEST(TexNumber, SignsAndFractions) {
                 {6553400, "65534.00"}, {2147483647, "21474836.47"}, {-2147483647 - 1, "-21474836.48"}};
     for (const Row& r : rows)
         EXPECT_EQ(TexNumber(r.v), r.text);
+}
+
+// Positions under every kind of scale (whole units, a factor that divides 100,
+// one that does not, negative ones, values past 32 bits) read as the formula
+// says: v = d × ScaleUp × 100 / ScaleDn, kept to 32 bits, "%d.%02d" with the sign
+// in front.
+TEST_F(Tex, PositionsFollowTheScaleFormula) {
+    auto text = [](std::int64_t d, int up, int dn) {
+        std::int32_t v = std::int32_t(d * up * 100 / dn);
+        std::int64_t a = v < 0 ? -std::int64_t(v) : v;
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", v < 0 ? "-" : "", (long long)(a / 100),
+                      (long long)(a % 100));
+        return std::string(buffer);
+    };
+    const int scales[][2] = {{1, 1}, {1, 10}, {3, 2}, {1, 7}, {-3, 7}, {2, -1}, {32767, 1}, {1000, 3}, {7, 4}};
+    const Point points[] = {{0, 0}, {7, 3}, {-32767, 32767}, {32767, -32767}, {123, -45}, {9, 10}};
+    for (const auto& scale : scales) {
+        SCOPED_TRACE(std::to_string(scale[0]) + "/" + std::to_string(scale[1]));
+        mostrel::testing::Install(std::string(kPlainTex) + "TEX ScaleUp i " + std::to_string(scale[0]) +
+                                  "\nTEX ScaleDn i " + std::to_string(scale[1]) + "\n");
+        TexPlotter tex(File("scales.tex"), "-\n");
+        const Rect extent{-5, -20, 10, 10};
+        tex.SetExtent(extent);
+        std::string expected;
+        for (Point p : points) {
+            tex.Pen(p, 0);
+            expected += "\\put(" + text(p.x - extent.x1, scale[0], scale[1]) + "," +
+                        text(extent.y2 - p.y, scale[0], scale[1]) + ")P\n";
+        }
+        ASSERT_EQ(tex.Close(), 1);
+        EXPECT_EQ(Body(Slurp(File("scales.tex"))), "%------------\n" + expected + "\\end{picture}\n");
+    }
 }
 
 // A picture whose text is many times the piece handed to the file at once:
