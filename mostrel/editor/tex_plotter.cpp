@@ -410,6 +410,39 @@ int EllipseX(Point c, int a, int b, int cc, std::int32_t k, int y, bool left) {
     return c.x + int(((left ? -d : d) - q) / (2 * A));
 }
 
+// EllipseX on the rows of one piece. Where no term of the discriminant can
+// pass 2^53 on those rows, every floating step of it is exact, so the same
+// value comes from integers: dy² (b² - 4a·c) + 4a·k, a shorter chain.
+class EllipseRows {
+public:
+    EllipseRows(Point c, int a, int b, int cc, std::int32_t k, int y1, int y2)
+        : c_(c), a_(a), b_(b), cc_(cc), k_(k) {
+        using Wide = unsigned __int128;
+        std::uint64_t rows = std::uint64_t(std::max(std::abs(y1 - c.y), std::abs(y2 - c.y)));
+        Wide bq = Wide(std::uint64_t(std::abs(b)) * rows) * (std::uint64_t(std::abs(b)) * rows);
+        Wide bt = (Wide(std::uint64_t(std::abs(cc))) * rows * rows + Wide(std::uint64_t(std::abs(std::int64_t(k))))) *
+                  4 * std::uint64_t(std::abs(a));
+        exact_ = bq + bt <= (Wide(1) << 53);
+        p_ = std::int64_t(b) * b - 4 * std::int64_t(a) * cc;
+        q_ = 4 * std::int64_t(a) * k;
+    }
+    int X(int y, bool left) const {
+        if (!exact_)
+            return EllipseX(c_, a_, b_, cc_, k_, y, left);
+        std::int64_t dy = y - c_.y;
+        double d = std::sqrt(std::max(0.0, double(dy * dy * p_ + q_)));
+        double q = b_ * double(dy);
+        return c_.x + int(((left ? -d : d) - q) / (2 * double(a_)));
+    }
+
+private:
+    Point c_;
+    int a_, b_, cc_;
+    std::int32_t k_;
+    bool exact_;
+    std::int64_t p_, q_;
+};
+
 } // namespace
 
 void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant) {
@@ -417,13 +450,14 @@ void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from
     Point at = from;
     int m = to.y - from.y;
     const std::int32_t grow_below = -k / 180, shrink_below = -k / 150;
+    const EllipseRows rows(c, a, b, cc, k, from.y, to.y);
     for (int guard = 0; !(at == to) && guard < 100000; ++guard) {
         bool shrunk = false;
         Point cand;
         for (int inner = 0; inner < 1000; ++inner) {
             int y = at.y + m;
             bool last = m == 0 || (m > 0 ? y >= to.y : y <= to.y);
-            cand = last ? to : Point{std::int16_t(EllipseX(c, a, b, cc, k, y, left)), std::int16_t(y)};
+            cand = last ? to : Point{std::int16_t(rows.X(y, left)), std::int16_t(y)};
             std::int64_t mx = (at.x + cand.x) / 2 - c.x, my = (at.y + cand.y) / 2 - c.y;
             std::int64_t e = a * mx * mx + b * mx * my + cc * my * my - k;
             if (e > grow_below && !shrunk && !last) {
