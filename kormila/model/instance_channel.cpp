@@ -42,8 +42,23 @@ struct Descripteur {
 // Plain storage, so that closing at unload works after the statics are gone.
 struct {
     int fd = -1;
+    // Held back so that a knock can still be taken, and dropped, when the
+    // process has no descriptor left: a knock left waiting wakes the loop forever.
+    int reserve = -1;
     char chemin[sizeof(sockaddr_un::sun_path)];
 } Ecoute;
+
+// Takes the waiting knock with the held-back descriptor and hangs up on it.
+bool RefuseFauteDeDescripteur() {
+    if (Ecoute.reserve < 0)
+        return false;
+    ::close(Ecoute.reserve);
+    const int pair = ::accept4(Ecoute.fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (pair >= 0)
+        ::close(pair);
+    Ecoute.reserve = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return pair >= 0;
+}
 
 // A directory of our own: made if missing, then accepted only when it is a real
 // directory of this user that nobody else can enter.
@@ -208,6 +223,7 @@ bool OuvreCanalInstance() {
     if (!lie || ::listen(fd.fd, 8) != 0)
         return false;
     std::swap(Ecoute.fd, fd.fd);
+    Ecoute.reserve = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     std::memcpy(Ecoute.chemin, a.sun_path, sizeof Ecoute.chemin);
     if (FenetreQuelvix && Fenetres().SurveilleDescripteur)
         Fenetres().SurveilleDescripteur(Ecoute.fd, &Releve);
@@ -226,6 +242,9 @@ void FermeEcoute() {
         return;
     ::close(Ecoute.fd);
     Ecoute.fd = -1;
+    if (Ecoute.reserve >= 0)
+        ::close(Ecoute.reserve);
+    Ecoute.reserve = -1;
     ::unlink(Ecoute.chemin);
 }
 
@@ -255,8 +274,11 @@ int ReleveCanalInstance() {
     int acceptes = 0;
     for (int k = 0; k < kConnexionsParReleve && CanalInstanceOuvert(); ++k) {
         Descripteur pair(::accept4(Ecoute.fd, nullptr, nullptr, SOCK_CLOEXEC));
-        if (pair.fd < 0)
+        if (pair.fd < 0) {
+            if ((errno == EMFILE || errno == ENFILE) && RefuseFauteDeDescripteur())
+                continue;
             break;
+        }
         std::string nom;
         if (!MemeUtilisateur(pair.fd) || !LitMessage(pair.fd, nom) || !NomTransmissible(nom))
             continue;

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -201,6 +204,43 @@ TEST_F(CanalInstance, StaleSocketIsTakenOverAndALiveOneIsNot) {
     EXPECT_EQ(GETFENETREQUELVIX(), nullptr);
     EXPECT_TRUE(OuvreCanalInstance());
     FermeCanalInstance();
+}
+
+// With no descriptor left, a knock cannot be taken: it is hung up on rather than
+// left waiting, where it would wake the message loop again and again.
+TEST_F(CanalInstance, AKnockWithNoDescriptorLeftIsDroppedNotLeftWaiting) {
+    SETFENETREQUELVIX(kFenetre);
+    ASSERT_TRUE(CanalInstanceOuvert());
+    const int pair = Connecte();
+    ASSERT_GE(pair, 0);
+    ASSERT_EQ(::send(pair, "a.qvf", 5, MSG_NOSIGNAL), 5);
+    ::shutdown(pair, SHUT_WR);
+
+    rlimit avant{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &avant), 0);
+    std::vector<int> pris;
+    // The limit just above the highest descriptor open: the held-back one stays usable.
+    int haut = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+        haut = std::max(haut, std::stoi(e.path().filename().string()));
+    rlimit serre = avant;
+    serre.rlim_cur = static_cast<rlim_t>(haut + 1);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &serre), 0);
+    for (int fd; (fd = ::dup(0)) >= 0;)
+        pris.push_back(fd);
+    const int taken = ReleveCanalInstance();
+    for (int fd : pris)
+        ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &avant), 0);
+
+    EXPECT_EQ(taken, 0);
+    EXPECT_TRUE(Postes().empty());
+    char octet = 0;
+    const ssize_t lu = ::recv(pair, &octet, 1, MSG_DONTWAIT);
+    EXPECT_TRUE(lu == 0 || (lu < 0 && errno == ECONNRESET)) << "the peer is hung up on";
+    ::close(pair);
+    EXPECT_EQ(EnvoieBrut("b.qvf"), 1) << "the next knock is served once descriptors are back";
+    EXPECT_EQ(Parametres(), "b.qvf");
 }
 
 // One copy per screen: a copy on another display, or one without a display,

@@ -14,33 +14,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-// Last: Xlib defines macros (None, Bool) that clash with the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include "host_testing/x_input_lock.h"
+#include "host_testing/x_window.h"
 
 namespace {
-
-// The X window whose name is title, searched from the root down.
-Window FindWindow(Display* x, Window under, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(x, under, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match)
-            return under;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(x, under, &root, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = FindWindow(x, children[i], title);
-    if (children)
-        XFree(children);
-    return found;
-}
 
 // The pixels of the window on the server differing from frame, or -1 when
 // the window cannot be read.
@@ -53,11 +30,7 @@ long Mismatches(Display* x, Window window, const host::FrameBuffer& frame) {
     long wrong = 0;
     for (int y = 0; y < frame.height(); ++y)
         for (int px = 0; px < frame.width(); ++px) {
-            const unsigned long p = XGetPixel(image, px, y);
-            const std::uint32_t rgb =
-                std::uint32_t(((p & image->red_mask) >> 16) << 16 |
-                              ((p & image->green_mask) >> 8) << 8 | (p & image->blue_mask));
-            wrong += rgb != frame.pixel(px, y);
+            wrong += host::testing::XImageRgb(image, px, y) != frame.pixel(px, y);
         }
     XDestroyImage(image);
     return wrong;
@@ -101,7 +74,7 @@ TEST(SdlPresent, PartialPresentsPutTheFramesPixelsOnTheScreen) {
         }
         XSync(x.get(), False);
         if (!window)
-            window = FindWindow(x.get(), DefaultRootWindow(x.get()), title);
+            window = host::testing::FindXWindow(x.get(), DefaultRootWindow(x.get()), title);
         XWindowAttributes attributes;
         if (window && XGetWindowAttributes(x.get(), window, &attributes) &&
             attributes.map_state == IsViewable)

@@ -13,34 +13,11 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-// Last: Xlib defines macros (None, Bool) that clash with the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include "host_testing/x_input_lock.h"
+#include "host_testing/x_window.h"
+#include <X11/keysym.h>
 
 namespace {
-
-// The X window whose name is title, searched from the root down.
-Window find_window(Display* x, Window under, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(x, under, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match)
-            return under;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(x, under, &root, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = find_window(x, children[i], title);
-    if (children)
-        XFree(children);
-    return found;
-}
 
 // Mode 12h on a real window: sixteen colour bars drawn through the latches, shown by
 // the window, read back from the X server.
@@ -79,7 +56,7 @@ TEST(SdlPresenter, ShowsMode12hTestPattern) {
         }
         XSync(x.get(), False);
         if (!window)
-            window = find_window(x.get(), DefaultRootWindow(x.get()), title);
+            window = host::testing::FindXWindow(x.get(), DefaultRootWindow(x.get()), title);
         XWindowAttributes attributes;
         if (window && XGetWindowAttributes(x.get(), window, &attributes) &&
             attributes.map_state == IsViewable && attributes.width >= 640 &&
@@ -89,11 +66,7 @@ TEST(SdlPresenter, ShowsMode12hTestPattern) {
                 matched = 0;
                 for (int bar = 0; bar < 16; ++bar) {
                     const int px = bar * 40 + 20, py = 240;
-                    const unsigned long p = XGetPixel(image, px, py);
-                    const std::uint32_t rgb =
-                        std::uint32_t(((p & image->red_mask) >> 16) << 16 |
-                                      ((p & image->green_mask) >> 8) << 8 | (p & image->blue_mask));
-                    if (rgb == expected.pixel(px, py))
+                    if (host::testing::XImageRgb(image, px, py) == expected.pixel(px, py))
                         ++matched;
                 }
                 XDestroyImage(image);
@@ -136,7 +109,7 @@ TEST(SdlPresenter, GreyKeyFromTheKeyboardIsOneKey) {
         machine->present();
         XSync(x.get(), False);
         if (!window)
-            window = find_window(x.get(), DefaultRootWindow(x.get()), title);
+            window = host::testing::FindXWindow(x.get(), DefaultRootWindow(x.get()), title);
         XWindowAttributes attributes;
         if (window && XGetWindowAttributes(x.get(), window, &attributes) &&
             attributes.map_state == IsViewable)
