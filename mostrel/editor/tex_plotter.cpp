@@ -425,14 +425,19 @@ public:
         exact_ = bq + bt <= (Wide(1) << 53);
         p_ = std::int64_t(b) * b - 4 * std::int64_t(a) * cc;
         q_ = 4 * std::int64_t(a) * k;
+        two_a_ = 2 * double(a);
     }
     int X(int y, bool left) const {
         if (!exact_)
             return EllipseX(c_, a_, b_, cc_, k_, y, left);
-        std::int64_t dy = y - c_.y;
-        double d = std::sqrt(std::max(0.0, double(dy * dy * p_ + q_)));
-        double q = b_ * double(dy);
-        return c_.x + int(((left ? -d : d) - q) / (2 * double(a_)));
+        std::int64_t dy = y - c_.y, disc = dy * dy * p_ + q_;
+        double d = std::sqrt(double(disc < 0 ? 0 : disc));
+        double root = left ? -d : d;
+        // Without the dx·dy term the root is the numerator: subtracting a zero
+        // changes at most the sign of a zero, which the truncation drops.
+        if (b_ != 0)
+            root -= b_ * double(dy);
+        return c_.x + int(root / two_a_);
     }
 
 private:
@@ -441,6 +446,7 @@ private:
     std::int32_t k_;
     bool exact_;
     std::int64_t p_, q_;
+    double two_a_;
 };
 
 } // namespace
