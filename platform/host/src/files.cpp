@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,6 +33,18 @@ std::string temporary_prefix(const std::string& target_name) {
     return "." + target_name.substr(0, room) + kTemporaryMark;
 }
 
+// Whether name is the prefix followed by the random part.
+bool has_temporary_form(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kRandomPart || name.substr(0, prefix.size()) != prefix)
+        return false;
+    for (std::size_t k = prefix.size(); k < name.size(); ++k) {
+        const char c = name[k];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
 std::pair<std::string, std::string> split(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -51,8 +65,10 @@ void remove_stale(const std::string& folder, const std::string& target_name) {
     if (!dir)
         return;
     const time_t now = ::time(nullptr);
+    // Made once: a folder may hold many files.
+    const std::string prefix = temporary_prefix(target_name);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!is_temporary_of(entry->d_name, target_name))
+        if (!has_temporary_form(entry->d_name, prefix))
             continue;
         const std::string path = folder + "/" + entry->d_name;
         struct stat named {};
@@ -147,15 +163,7 @@ bool read_regular(const std::string& path, std::string& bytes, std::size_t limit
 }
 
 bool is_temporary_of(const std::string& name, const std::string& target_name) {
-    const std::string prefix = temporary_prefix(target_name);
-    if (name.size() != prefix.size() + kRandomPart || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    for (std::size_t k = prefix.size(); k < name.size(); ++k) {
-        const char c = name[k];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            return false;
-    }
-    return true;
+    return has_temporary_form(name, temporary_prefix(target_name));
 }
 
 ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
