@@ -1,8 +1,11 @@
 #include "mostrel/resource_file.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +41,13 @@ ResourcePoolOrigin gOrigin;
 constexpr int kFlagRowSize = 11;
 constexpr int kEntrySize = 8;
 constexpr int kNameRowSize = 13;
+
+// Whether a stored entry row (key, pattern, type, condition, value; words
+// little-endian) is byte for byte an RsrEntry, and stored words are words.
+constexpr bool kStoredLayout = std::endian::native == std::endian::little && sizeof(RsrEntry) == kEntrySize &&
+                               offsetof(RsrEntry, key) == 0 && offsetof(RsrEntry, pattern) == 2 &&
+                               offsetof(RsrEntry, type) == 4 && offsetof(RsrEntry, condition) == 5 &&
+                               offsetof(RsrEntry, value) == 6 && std::is_trivially_copyable_v<RsrEntry>;
 
 std::uint16_t Word(const std::uint8_t* p) {
     return std::uint16_t(p[0] | (p[1] << 8));
@@ -164,23 +174,36 @@ ResourceTables ReadTables(int fd, std::uint32_t& key, std::int64_t& pool_positio
 
     std::uint16_t p = Count(in, kPatternIndexShort, kPatternIndexEmpty);
     const std::uint8_t* index = in.Block(std::size_t(p) * 2, key, kPatternIndexShort);
-    t.pattern_index.reserve(p);
-    for (std::size_t i = 0; i < p; ++i)
-        t.pattern_index.push_back(Word(&index[2 * i]));
-
-    std::uint16_t q = Count(in, kPatternItemsShort, kPatternItemsEmpty);
-    const std::uint8_t* items = in.Block(std::size_t(q) * 2, key, kPatternItemsShort);
-    t.pattern_items.reserve(q);
-    for (std::size_t i = 0; i < q; ++i)
-        t.pattern_items.push_back(std::int16_t(Word(&items[2 * i])));
+    t.pattern_index.resize(p);
+    std::uint16_t q = 0;
+    const std::uint8_t* items = nullptr;
+    // On a little-endian machine the stored rows are the tables' own layout.
+    if constexpr (kStoredLayout) {
+        std::memcpy(t.pattern_index.data(), index, std::size_t(p) * 2);
+        q = Count(in, kPatternItemsShort, kPatternItemsEmpty);
+        items = in.Block(std::size_t(q) * 2, key, kPatternItemsShort);
+        t.pattern_items.resize(q);
+        std::memcpy(t.pattern_items.data(), items, std::size_t(q) * 2);
+    } else {
+        for (std::size_t i = 0; i < p; ++i)
+            t.pattern_index[i] = Word(&index[2 * i]);
+        q = Count(in, kPatternItemsShort, kPatternItemsEmpty);
+        items = in.Block(std::size_t(q) * 2, key, kPatternItemsShort);
+        t.pattern_items.resize(q);
+        for (std::size_t i = 0; i < q; ++i)
+            t.pattern_items[i] = std::int16_t(Word(&items[2 * i]));
+    }
 
     std::uint16_t e = Count(in, kEntriesShort, kEntriesEmpty);
     const std::uint8_t* entries = in.Block(std::size_t(e) * kEntrySize, key, kEntriesShort);
-    t.entries.reserve(e);
-    for (std::size_t i = 0; i < e; ++i) {
-        const std::uint8_t* r = &entries[i * kEntrySize];
-        t.entries.push_back(
-            {std::int16_t(Word(r)), Word(r + 2), r[4], std::int8_t(r[5]), Word(r + 6)});
+    t.entries.resize(e);
+    if constexpr (kStoredLayout) {
+        std::memcpy(static_cast<void*>(t.entries.data()), entries, std::size_t(e) * kEntrySize);
+    } else {
+        for (std::size_t i = 0; i < e; ++i) {
+            const std::uint8_t* r = &entries[i * kEntrySize];
+            t.entries[i] = {std::int16_t(Word(r)), Word(r + 2), r[4], std::int8_t(r[5]), Word(r + 6)};
+        }
     }
 
     std::uint16_t v = Count(in, kPoolShort, 0);
