@@ -58,13 +58,14 @@ TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
     // Where the host window sits on the X screen.
     POINT decalage{};
     bool trouve = false;
-    for (int essai = 0; essai < 20 && !trouve; ++essai) {
-        pointeur.Move(700 + essai, 500);
+    // A loaded machine may take seconds to map the window.
+    for (int essai = 0; essai < 100 && !trouve; ++essai) {
+        pointeur.Move(700 + essai % 20, 500);
         win16::RunUntil([] { return false; }, 50);
         POINT p;
         GetCursorPos(&p);
         if (p.x > 0 && p.y > 0) {
-            decalage = {700 + essai - p.x, 500 - p.y};
+            decalage = {700 + essai % 20 - p.x, 500 - p.y};
             trouve = true;
         }
     }

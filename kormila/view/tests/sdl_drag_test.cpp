@@ -43,14 +43,15 @@ TEST_F(GlisseReel, APointDraggedWithThePointerTakesItsDependantsAlong) {
     GetCursorPos(&depart);
     POINT decalage{};
     bool trouve = false;
-    for (int essai = 0; essai < 20 && !trouve; ++essai) {
+    // A loaded machine may take seconds to map the window.
+    for (int essai = 0; essai < 100 && !trouve; ++essai) {
         // The screen's centre lies inside the host window wherever it is placed.
-        pointeur.Move(640 + essai, 512);
+        pointeur.Move(640 + essai % 20, 512);
         Attends(50);
         POINT p;
         GetCursorPos(&p);
         if ((p.x != depart.x || p.y != depart.y) && p.x > 0 && p.y > 0 && p.x < 399 && p.y < 299) {
-            decalage = {640 + essai - p.x, 512 - p.y};
+            decalage = {640 + essai % 20 - p.x, 512 - p.y};
             trouve = true;
         }
     }

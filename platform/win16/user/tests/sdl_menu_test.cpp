@@ -69,13 +69,14 @@ TEST(SdlMenu, RealPointerAndKeyEvents) {
     // Where the host window sits on the X screen: move the pointer and see where it lands.
     POINT offset{};
     bool found = false;
-    for (int attempt = 0; attempt < 20 && !found; ++attempt) {
-        pointer.Move(600 + attempt, 500);
+    // A loaded machine may take seconds to map the window.
+    for (int attempt = 0; attempt < 100 && !found; ++attempt) {
+        pointer.Move(600 + attempt % 20, 500);
         win16::RunUntil([] { return false; }, 50);
         POINT p;
         GetCursorPos(&p);
         if (p.x != 320 || p.y != 240) {
-            offset = {600 + attempt - p.x, 500 - p.y};
+            offset = {600 + attempt % 20 - p.x, 500 - p.y};
             found = true;
         }
     }
