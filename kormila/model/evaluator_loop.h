@@ -15,12 +15,12 @@ namespace kormila::execution {
 
 // A value that is no number is out of every bound: it has no place in a real of
 // the figure, and an integer made of it would be undefined.
-inline bool HorsBorne(Real6 x, Real6 borne) {
+[[gnu::always_inline]] inline bool HorsBorne(Real6 x, Real6 borne) {
     return !(std::fabs(x) <= borne);
 }
 
 // Either operand out of bounds.
-inline bool UnHorsBorne(Real6 a, Real6 b, Real6 borne) {
+[[gnu::always_inline]] inline bool UnHorsBorne(Real6 a, Real6 b, Real6 borne) {
     return !(std::fabs(a) <= borne && std::fabs(b) <= borne);
 }
 
@@ -59,7 +59,7 @@ inline bool Fini(Real6 x, Real6 y) {
 // A result is only stored by an operation that succeeded. A result that is no
 // number (an operand that was none) is an impossible calculation: which of two
 // such operands it would carry depends on how the machine orders them.
-inline void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
+[[gnu::always_inline]] inline void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
     erreur = echec || std::isnan(r);
     if (!erreur)
         resultat = r;
@@ -155,9 +155,11 @@ inline void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
         b = -b;
         [[fallthrough]];
     case 31:
-        echec = UnHorsBorne(a, b, 1e36);
-        r = a + b;
-        break;
+        // Within the bounds a sum or a product is a number: no check of the result.
+        erreur = UnHorsBorne(a, b, 1e36);
+        if (!erreur)
+            resultat = a + b;
+        return;
     case 34: // a * (1 / b), with the bounds of a product
         if (std::fabs(b) < 1e-12) {
             erreur = true;
@@ -166,9 +168,10 @@ inline void Rend(Real6 r, bool echec, Real6& resultat, bool& erreur) {
         b = 1 / b;
         [[fallthrough]];
     case 33:
-        echec = UnHorsBorne(a, b, 1e18);
-        r = a * b;
-        break;
+        erreur = UnHorsBorne(a, b, 1e18);
+        if (!erreur)
+            resultat = a * b;
+        return;
     case 35:
         r = (a == b);
         break;
@@ -418,8 +421,10 @@ Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const s
             break;
         case kEchoue:
             return true;
-        default:
+        case kFin:
             return false;
+        default: // the checked form holds table entries only
+            __builtin_unreachable();
         }
     }
 }

@@ -28,17 +28,38 @@ struct ProgrammeEnCache {
     int enCours = 0; // runs of this entry under way (a call may nest one)
     std::array<std::uint8_t, kLongueurMaxProgramme> octets;
     ProgrammeVerifie programme;
+    // What the direct run needs of the header, decoded with the checked form:
+    // a program with operations whose objects all fit their slots.
+    // The objects are laid out by the kinds they had when the entry was last
+    // set; the direct run checks each kind and leaves any other layout alone.
+    bool direct = false;
+    bool appelle = false; // has calls, which may nest a run of this entry
+    std::uint8_t nombreObjets = 0;
+    std::uint8_t objetMax = 0; // the greatest object number listed
+    struct ObjetDispose {
+        std::uint8_t numero;
+        std::uint8_t valeurs; // how many it loads
+        std::uint8_t premiere; // its first slot
+    };
+    std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
 };
 
 // A table of N records for this thread, made on its first use.
-template <class T, std::size_t N> std::array<T, N>& TableDuFil() {
-    [[gnu::tls_model("initial-exec")]] thread_local std::unique_ptr<std::array<T, N>> table;
-    if (!table)
-        table = std::make_unique<std::array<T, N>>();
+template <class T, std::size_t N> [[gnu::noinline]] std::array<T, N>* NouvelleTable() {
+    thread_local std::unique_ptr<std::array<T, N>> table;
+    table = std::make_unique<std::array<T, N>>();
+    return table.get();
+}
+// The table is owned above; a plain pointer is read without the guard of a
+// variable with a destructor.
+template <class T, std::size_t N> [[gnu::always_inline]] inline std::array<T, N>& TableDuFil() {
+    [[gnu::tls_model("initial-exec")]] thread_local std::array<T, N>* table = nullptr;
+    if (!table) [[unlikely]]
+        table = NouvelleTable<T, N>();
     return *table;
 }
 
-ProgrammeEnCache& EntreeCache(std::uint16_t expression) {
+[[gnu::always_inline]] inline ProgrammeEnCache& EntreeCache(std::uint16_t expression) {
     return TableDuFil<ProgrammeEnCache, kLimiteExpressions + 1>()[expression];
 }
 
@@ -55,16 +76,20 @@ constexpr auto kValeursChargees = [] {
 // Copies n constants from the pool (a block of a fixed size where the pool
 // holds one: a short copy of a variable length costs more than the whole
 // block). Slots past n hold nothing the program may read.
-template <int N> bool CopieBloc(const Figure& figure, int premiere, Real6* cases) {
+// Element by element, which the compiler unrolls into vector moves (a block
+// copy may become a slow string move).
+template <int N>
+[[gnu::always_inline]] inline bool CopieBloc(const Figure& figure, int premiere, Real6* cases) {
     if (premiere + N - 1 > static_cast<int>(kLimiteConstantes))
         return false;
-    std::array<Real6, N> bloc;
-    std::memcpy(bloc.data(), &figure.PoolConstantes[premiere], sizeof bloc);
-    std::memcpy(cases, bloc.data(), sizeof bloc);
+    const Real6* source = &figure.PoolConstantes.slots[premiere - 1];
+    for (int k = 0; k < N; ++k)
+        cases[k] = source[k];
     return true;
 }
 
-void CopieConstantes(const Figure& figure, int premiere, int n, Real6* cases) {
+[[gnu::always_inline]] inline void CopieConstantes(const Figure& figure, int premiere, int n,
+                                                   Real6* cases) {
     constexpr int kMax = kDerniereCaseConstante - kPremiereCaseConstante + 1;
     if ((n <= 4 && CopieBloc<4>(figure, premiere, cases)) ||
         (n <= 8 && CopieBloc<8>(figure, premiere, cases)) ||
@@ -73,6 +98,35 @@ void CopieConstantes(const Figure& figure, int premiere, int n, Real6* cases) {
         return;
     for (int k = 0; k < n; ++k)
         cases[k] = figure.PoolConstantes[premiere + k];
+}
+
+// Loads the values of the listed objects into consecutive slots from the first
+// object slot, without a branch on their kind: both slots are written and the
+// cursor moves by the number of values read, so a slot written past the
+// cursor is overwritten or never loaded. Returns the cursor after the last
+// one, or 0 for an object that is not in the figure, values outside the pool
+// or slots that overflow.
+int ChargeObjets(const Figure& figure, const std::uint8_t* objets, int nombre, Real6* cases) {
+    int curseur = kPremiereCaseObjet;
+    for (int k = 0; k < nombre; ++k) {
+        const int o = objets[k];
+        if (o < 1 || o > figure.NombreObjets)
+            return 0;
+        const ObjetFigure& objetLu = figure.ObjetsFigure[o];
+        const int n = kValeursChargees[objetLu.GenreObjet];
+        if (curseur + n - 1 > kDerniereCaseObjetMax)
+            return 0;
+        // Values of a function or a sequence are not read (their first slot of
+        // the pool stands in).
+        const unsigned v1 = n > 0 ? objetLu.IndiceValeur : 1u;
+        if (v1 - 1u > kLimiteValeurs - 1u - (n > 1 ? 1 : 0))
+            return 0;
+        const Real6* valeurs = &figure.PoolValeurs.slots[v1 - 1];
+        cases[curseur] = valeurs[0];
+        cases[curseur + 1] = valeurs[n > 1 ? 1 : 0];
+        curseur += n;
+    }
+    return curseur;
 }
 
 // A checked program for a run whose entry a run further up is using (one per
@@ -88,11 +142,124 @@ struct RequeteTerme {
     bool ordreDeux = false;
 };
 
+// The header facts of a program with operations that the direct run relies
+// on, and the slots of its objects as the figure's kinds lay them out now.
+void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObjets) {
+    const auto& p = entree.programme;
+    entree.direct = false;
+    entree.appelle = std::any_of(p.operations.begin(), p.operations.begin() + p.nombre,
+                                 [](const auto& o) { return o.code == execution::kAppel; });
+    if (nombreObjets > static_cast<int>(entree.objets.size()) || p.litIntermediaire)
+        return;
+    entree.nombreObjets = static_cast<std::uint8_t>(nombreObjets);
+    entree.objetMax = 0;
+    int curseur = kPremiereCaseObjet;
+    for (int k = 0; k < nombreObjets; ++k) {
+        const int o = entree.octets[3 + k];
+        if (o < 1 || o > figure.NombreObjets)
+            return;
+        const int n = kValeursChargees[figure.ObjetsFigure[o].GenreObjet];
+        if (curseur + n - 1 > kDerniereCaseObjetMax)
+            return;
+        entree.objets[k] = {static_cast<std::uint8_t>(o), static_cast<std::uint8_t>(n),
+                            static_cast<std::uint8_t>(curseur)};
+        entree.objetMax = std::max(entree.objetMax, static_cast<std::uint8_t>(o));
+        curseur += n;
+    }
+    entree.direct = curseur >= p.borneObjets;
+}
+
+// A value asked of a program with operations and no sequence, from a checked
+// entry whose bytes are those stored: the same run as below without the term
+// requests, the header and the checks the entry has already made. Returns
+// false, having changed nothing, for anything else (then the full path runs).
+[[gnu::always_inline]] inline bool EvaluationDirecte(Figure& figure, std::uint8_t objet,
+                                                     std::uint16_t expression,
+                                                     const ArgumentsAppel& arguments,
+                                                     Real6& resultat, Real6& resultat2,
+                                                     bool& erreur, int profondeur) {
+    const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
+    if (expr.ExpressionConstante) {
+        erreur = false;
+        return true;
+    }
+    const int longueur = expr.LongueurListe;
+    if (longueur < 4 || expr.DebutListe < 1 ||
+        expr.DebutListe + longueur - 1 > std::min<int>(figure.ListesUtilisees, kLimiteListes))
+        return false;
+    ProgrammeEnCache& entree = EntreeCache(expression);
+    const std::uint8_t* octets = &figure.PoolListes[expr.DebutListe];
+    if (entree.longueur != longueur || !entree.direct ||
+        !MemesOctets(entree.octets.data(), octets, longueur) ||
+        entree.objetMax > figure.NombreObjets)
+        return false;
+    const ProgrammeVerifie& programme = entree.programme;
+    const int nombreConstantes = expr.NombreConstantesExpr;
+    if (nombreConstantes > 0 &&
+        (nombreConstantes > kDerniereCaseConstante - kPremiereCaseConstante + 1 ||
+         expr.PremiereConstante < 1 ||
+         expr.PremiereConstante + nombreConstantes - 1 >
+             std::min<int>(figure.ConstantesUtilisees, kLimiteConstantes)))
+        return false;
+
+    std::array<Real6, kDerniereCase + 1> cases;
+    // Element by element: a fill of this size may become a slow string store.
+    cases[0] = cases[1] = cases[2] = cases[3] = 0.0;
+    if (programme.litParametres)
+        std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
+    if (nombreConstantes > 0)
+        CopieConstantes(figure, expr.PremiereConstante, nombreConstantes,
+                        cases.data() + kPremiereCaseConstante);
+    // Each object in the slots its kind was given; the slots of one of another
+    // kind now, or whose values are outside the pool, are the full path's.
+    for (int k = 0; k < entree.nombreObjets; ++k) {
+        const auto& dispose = entree.objets[k];
+        const ObjetFigure& objetLu = figure.ObjetsFigure[dispose.numero];
+        if (kValeursChargees[objetLu.GenreObjet] != dispose.valeurs) [[unlikely]]
+            return false;
+        if (dispose.valeurs == 0)
+            continue;
+        const unsigned v1 = objetLu.IndiceValeur;
+        if (v1 - 1u > kLimiteValeurs - dispose.valeurs) [[unlikely]]
+            return false;
+        cases[dispose.premiere] = figure.PoolValeurs.slots[v1 - 1];
+        if (dispose.valeurs > 1)
+            cases[dispose.premiere + 1] = figure.PoolValeurs.slots[v1];
+    }
+    if (kPremiereCaseConstante + nombreConstantes < programme.borneConstantes) [[unlikely]]
+        return false;
+
+    Real6 valeurUnite = 0;
+    bool uniteLue = false;
+    auto unite = [&] {
+        if (!uniteLue) {
+            valeurUnite = UniteLongueur(figure, objet);
+            uniteLue = true;
+        }
+        return valeurUnite;
+    };
+    ++entree.enCours;
+    const bool echec = execution::Execute(figure, cases.data(), programme, entree.octets.data(),
+                                          longueur, unite, profondeur);
+    --entree.enCours;
+    if (!echec) {
+        resultat = cases[kCaseResultat];
+        resultat2 = cases[kCaseResultat + 1];
+    }
+    erreur = echec;
+    return true;
+}
+
 } // namespace
 
-void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
-                         std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
-                         Real6& resultat2, bool& erreur, int profondeur) {
+namespace {
+
+// Every request: term requests, programs without operations, and whatever the
+// direct run leaves.
+[[gnu::noinline]] void EvaluationGenerale(Figure& figure, std::uint8_t objet,
+                                          std::uint16_t expression, std::uint8_t suite,
+                                          const ArgumentsAppel& arguments, Real6& resultat,
+                                          Real6& resultat2, bool& erreur, int profondeur) {
     erreur = false;
     if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
         expression > kLimiteExpressions) {
@@ -210,6 +377,8 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
             VerifieProgramme(octets.data(), longueur, debut, longueur, ProgrammeAPart(profondeur));
         }
     }
+    if (entree.enCours == 0 && programme == &entree.programme)
+        DecodeEntete(entree, figure, nombreObjets);
 
     // Slots are loaded from the arguments, the constants and the objects; any
     // other the program reads before writing it starts at 0.
@@ -230,29 +399,11 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         CopieConstantes(figure, expr.PremiereConstante, nombreConstantes,
                         cases.data() + kPremiereCaseConstante);
     }
-    // Objects in consecutive slots, without a branch on their kind: both slots
-    // are written and the cursor moves by the number of values read, so a
-    // slot written past the cursor is overwritten or never loaded.
-    int curseur = kPremiereCaseObjet;
-    for (int k = 1; k <= nombreObjets; ++k) {
-        const int o = code(3 + k);
-        if (o < 1 || o > figure.NombreObjets) {
-            erreur = true;
-            return;
-        }
-        const ObjetFigure& objetLu = figure.ObjetsFigure[o];
-        const int n = kValeursChargees[objetLu.GenreObjet];
-        if (curseur + n - 1 > kDerniereCaseObjetMax) {
-            erreur = true;
-            return;
-        }
-        // Values of a function or a sequence are not read (their first slot of
-        // the pool stands in).
-        const int v1 = n > 0 ? objetLu.IndiceValeur : 1;
-        const int v2 = n > 1 ? v1 + 1 : v1;
-        cases[curseur] = figure.PoolValeurs[v1];
-        cases[curseur + 1] = figure.PoolValeurs[v2];
-        curseur += n;
+    const int curseur =
+        ChargeObjets(figure, octets.data() + 3, nombreObjets, cases.data());
+    if (curseur == 0) {
+        erreur = true;
+        return;
     }
     if (kPremiereCaseConstante + nombreConstantes < programme->borneConstantes ||
         curseur < programme->borneObjets || programme->litIntermediaire) [[unlikely]] {
@@ -318,6 +469,20 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         resultat2 = cases[kCaseResultat + 1];
     }
     erreur = echec;
+}
+
+} // namespace
+
+void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
+                         std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
+                         Real6& resultat2, bool& erreur, int profondeur) {
+    if (suite == 0 && profondeur <= kProfondeurMax && expression >= 1 &&
+        expression <= figure.ExpressionsUtilisees && expression <= kLimiteExpressions &&
+        EvaluationDirecte(figure, objet, expression, arguments, resultat, resultat2, erreur,
+                          profondeur))
+        return;
+    EvaluationGenerale(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
+                       profondeur);
 }
 
 } // namespace kormila

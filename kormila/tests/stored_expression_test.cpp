@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <thread>
+
 #include "accessors.h"
 #include "datum_values.h"
 #include "expression_fixture.h"
@@ -132,6 +136,86 @@ TEST_F(Suites, AFunctionThatCallsItselfFailsInsteadOfOverflowing) {
     std::uint16_t erreur = 0;
     CalculValeurDonnee(*f, "g(1)", 0, v, erreur);
     EXPECT_EQ(erreur, 550);
+}
+
+
+// Runs keep each checked program for the next; whatever changed in the figure
+// since, a kept program gives what a run that never saw it gives.
+class ProgrammesGardes : public test::FigureExpressions {
+protected:
+    struct Resultat {
+        Real6 x = -1, y = -1;
+        bool erreur = true;
+        bool operator==(const Resultat& r) const {
+            return std::memcmp(&x, &r.x, sizeof x) == 0 && std::memcmp(&y, &r.y, sizeof y) == 0 &&
+                   erreur == r.erreur;
+        }
+    };
+    Resultat Evalue(int objet, std::uint16_t e) {
+        Resultat r;
+        EvaluateurVectoriel(*f, static_cast<std::uint8_t>(objet), e, 0, {}, r.x, r.y, r.erreur);
+        return r;
+    }
+    // The same request on a thread that has kept nothing.
+    Resultat EvalueSansGarde(int objet, std::uint16_t e) {
+        Resultat r;
+        std::thread([&] { r = Evalue(objet, e); }).join();
+        return r;
+    }
+};
+
+TEST_F(ProgrammesGardes, AKeptProgramFollowsTheFigureAsItNowIs) {
+    struct Cas {
+        const char* nom;
+        void (*change)(Figure&, int k);
+    };
+    const Cas cas[] = {
+        {"constant rewritten", [](Figure& g, int) { g.PoolConstantes[1] = 0.25; }},
+        {"value moved", [](Figure& g, int k) { g.PoolValeurs[g.ObjetsFigure[k].IndiceValeur] = 7; }},
+        // Its slots and every later object's move.
+        {"number made a point", [](Figure& g, int k) { g.ObjetsFigure[k].GenreObjet = 1; }},
+        {"number made a function", [](Figure& g, int k) { g.ObjetsFigure[k].GenreObjet = 9; }},
+        {"object gone", [](Figure& g, int k) { g.NombreObjets = k - 1; }},
+        {"value index damaged", [](Figure& g, int k) { g.ObjetsFigure[k].IndiceValeur = 0; }},
+        {"value index past the pool",
+         [](Figure& g, int k) { g.ObjetsFigure[k].IndiceValeur = kLimiteValeurs; }},
+    };
+    const auto sauve = std::make_unique<Figure>(*f);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        *f = *sauve;
+        const int n = f.Ajoute(8, 89, "n", {0});
+        const auto e = DonneExpression(n, "1.5*x-k/a+sin(c)");
+        const auto avant = Evalue(n, e);
+        ASSERT_FALSE(avant.erreur);
+        EXPECT_EQ(Evalue(n, e), avant); // from the kept program
+        c.change(*f, k);
+        const auto apres = Evalue(n, e);
+        EXPECT_EQ(apres, EvalueSansGarde(n, e));
+        EXPECT_EQ(Evalue(n, e), apres);
+    }
+    *f = *sauve;
+}
+
+TEST_F(ProgrammesGardes, OneRecordServesTwoFiguresWithTheirOwnObjects) {
+    const int n = f.Ajoute(8, 89, "n", {0});
+    const auto e = DonneExpression(n, "x+k+a");
+    // The same bytes at the same record of a second figure, whose k is a point.
+    const auto autre = std::make_unique<Figure>(*f);
+    autre->ObjetsFigure[k].GenreObjet = 1;
+    autre->PoolValeurs[autre->ObjetsFigure[x].IndiceValeur] = 5;
+    for (int tour = 0; tour < 2; ++tour) {
+        const auto r = Evalue(n, e);
+        EXPECT_FALSE(r.erreur);
+        EXPECT_EQ(r.x, 6);
+        Resultat s, t;
+        EvaluateurVectoriel(*autre, static_cast<std::uint8_t>(n), e, 0, {}, s.x, s.y, s.erreur);
+        std::thread([&] {
+            EvaluateurVectoriel(*autre, static_cast<std::uint8_t>(n), e, 0, {}, t.x, t.y,
+                                t.erreur);
+        }).join();
+        EXPECT_EQ(s, t);
+    }
 }
 
 } // namespace
