@@ -22,7 +22,11 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     v.borneObjets = kPremiereCaseObjet;
     v.litIntermediaire = false;
     v.litParametres = false;
+    v.resultatEnRegistre = false;
     MasqueCases ecrites;
+    // The slot the scalar operation just before wrote, whose value the next
+    // one may take from a register (none after any other operation).
+    int precedente = -1;
     auto lit = [&](int s) {
         if (ecrites.Contient(s))
             return;
@@ -42,6 +46,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     };
     auto termine = [&] {
         ajoute(kFin, 0, 0, 0, 0);
+        v.resultatEnRegistre = precedente == kCaseResultat;
         // The reader takes slots 1 and 2 after a run that did not fail.
         lit(kCaseResultat);
         lit(kCaseResultat + 1);
@@ -71,6 +76,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
                 lit(code(cp + 3 + a));
             ecrites.Ajoute(res);
             ajoute(kAppel, res, 0, 0, cp);
+            precedente = -1;
             cp += arite + 3;
             continue;
         }
@@ -104,7 +110,14 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
         ecrites.Ajoute(res);
         if (EcritVecteur(op) && res < kDerniereCase)
             ecrites.Ajoute(res + 1);
-        ajoute(kEntrees[op], res, s1, s2, 0);
+        if (op <= 50) {
+            const int source = (s1 == precedente ? 1 : 0) | (op > 30 && s2 == precedente ? 2 : 0);
+            ajoute(source == 0 ? kEntrees[op] : EntreeSource(op, source), res, s1, s2, 0);
+            precedente = res;
+        } else {
+            ajoute(kEntrees[op], res, s1, s2, 0);
+            precedente = -1;
+        }
     }
     termine();
 }
@@ -174,8 +187,9 @@ void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
     }
     // The unit is the one loaded before the run.
     const Real6 unite = p.Cases[kCaseUnite];
+    Real6 dernier = 0;
     p.EchecCalcul = Execute(
-        figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0);
+        figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0, dernier);
 }
 
 } // namespace kormila

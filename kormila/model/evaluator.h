@@ -32,6 +32,9 @@ struct ProgrammeVerifie {
     int borneObjets = kPremiereCaseObjet;
     bool litIntermediaire = false;
     bool litParametres = false; // slots 4 to 12
+    // The last operation is a scalar one into slot 1: after a run that did
+    // not fail, the runner holds the result without reading the slot back.
+    bool resultatEnRegistre = false;
     std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
 };
 

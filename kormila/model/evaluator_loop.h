@@ -13,6 +13,16 @@
 
 namespace kormila::execution {
 
+// The operations are inlined into the running loop where the compiler
+// optimises. Unoptimised, each inlined copy would keep its own locals in the
+// loop's frame, and nested calls of function objects stack one such frame
+// per level: there they stay out of line.
+#ifdef __OPTIMIZE__
+#define KORMILA_OPERATION_EN_LIGNE [[gnu::always_inline]] inline
+#else
+#define KORMILA_OPERATION_EN_LIGNE inline
+#endif
+
 // A value that is no number is out of every bound: it has no place in a real of
 // the figure, and an integer made of it would be undefined.
 [[gnu::always_inline]] inline bool HorsBorne(Real6 x, Real6 borne) {
@@ -270,23 +280,32 @@ constexpr bool LitComposantes(int c) {
     return Ecrit(c) && c > 50;
 }
 
+// Where the operands of a scalar operation are read: the slots, or for
+// operand 1 (bit 0) or operand 2 (bit 1) the result of the operation just
+// before, kept in a register instead of being read back from its slot.
+inline constexpr int kSourcesScalaires = 4;
+
 // One operation below the calls (operands already checked), its opcode fixed
-// at compile time so that the scalar switch folds away. Returns true when it
-// failed.
-template <int C, class Unite>
-[[gnu::always_inline]] inline bool Operation(Real6* cases, int res, int s1, int s2,
-                                             const Unite& unite) {
+// at compile time so that the scalar switch folds away. A scalar result is
+// also left in precedent. Returns true when it failed.
+template <int C, int Source = 0, class Unite>
+KORMILA_OPERATION_EN_LIGNE bool Operation(Real6* cases, int res, int s1, int s2,
+                                             const Unite& unite, Real6& precedent) {
     bool echec = false;
     if constexpr (C >= 1 && C <= 50) {
         // The result is stored once the operation has succeeded.
         Real6 r = 0;
-        if constexpr (C <= 30)
-            Unaire(C, cases[s1], r, echec);
-        else
-            Binaire(C, cases[s1], cases[s2], r, echec);
+        const Real6 a = (Source & 1) ? precedent : cases[s1];
+        if constexpr (C <= 30) {
+            Unaire(C, a, r, echec);
+        } else {
+            const Real6 b = (Source & 2) ? precedent : cases[s2];
+            Binaire(C, a, b, r, echec);
+        }
         if (echec) [[unlikely]]
             return true;
         cases[res] = r;
+        precedent = r;
     } else if constexpr (LitComposantes(C)) {
         const Real6 x1 = cases[s1], x2 = cases[s2];
         // The second component of an operand; the last slot has none.
@@ -385,6 +404,15 @@ inline bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* octets, in
     X(51) X(52) X(71) X(72) X(73) X(74) X(101) X(111) X(112) X(121) X(122) X(123)
 // clang-format on
 
+// The scalar ones, which may take an operand from the operation before.
+// clang-format off
+#define KORMILA_SCALAIRES(X)                                                                       \
+    X(1) X(2) X(3) X(4) X(5) X(6)                                                                  \
+    X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21)                             \
+    X(31) X(32) X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45)     \
+    X(46) X(47) X(48)
+// clang-format on
+
 // Entries of the table before the operations.
 inline constexpr std::uint8_t kEchoue = 0; // where the bytes stop being a program
 inline constexpr std::uint8_t kFin = 1;
@@ -400,21 +428,53 @@ inline constexpr auto kEntrees = [] {
     return t;
 }();
 
+// The entries of a scalar opcode taking an operand from the operation before,
+// after all the others: EntreeSource(C, s) for sources 1 to 3.
+inline constexpr int kPremiereEntreeSource = 64;
+#define KORMILA_UN(C) +1
+static_assert(kAppel + 1 KORMILA_OPERATIONS(KORMILA_UN) <= kPremiereEntreeSource);
+static_assert(kPremiereEntreeSource + (kSourcesScalaires - 1) * (0 KORMILA_SCALAIRES(KORMILA_UN)) <=
+              256);
+#undef KORMILA_UN
+inline constexpr auto kEntreesSources = [] {
+    std::array<std::uint8_t, 256> t{};
+    int e = kPremiereEntreeSource;
+#define KORMILA_ENTREE(C)                                                                          \
+    t[C] = static_cast<std::uint8_t>(e);                                                           \
+    e += kSourcesScalaires - 1;
+    KORMILA_SCALAIRES(KORMILA_ENTREE)
+#undef KORMILA_ENTREE
+    return t;
+}();
+constexpr std::uint8_t EntreeSource(int c, int source) {
+    return static_cast<std::uint8_t>(kEntreesSources[c] + source - 1);
+}
+
 // Runs a checked program: no byte or slot is checked again here. Each
 // operation is inlined in its own case: one jump per operation and no call.
+// precedent ends with the last scalar result.
 template <class Unite>
 [[gnu::always_inline]] inline bool
 Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const std::uint8_t* octets,
-        int fin, const Unite& unite, int profondeur) {
+        int fin, const Unite& unite, int profondeur, Real6& precedent) {
     for (const ProgrammeVerifie::Operation* o = programme.operations.data();; ++o) {
         switch (o->code) {
 #define KORMILA_OPERATION(C)                                                                       \
     case kEntrees[C]:                                                                              \
-        if (Operation<C>(cases, o->resultat, o->operande1, o->operande2, unite))                   \
+        if (Operation<C>(cases, o->resultat, o->operande1, o->operande2, unite, precedent))        \
             return true;                                                                           \
         break;
             KORMILA_OPERATIONS(KORMILA_OPERATION)
 #undef KORMILA_OPERATION
+#define KORMILA_SOURCE(C, S)                                                                       \
+    case EntreeSource(C, S):                                                                       \
+        if (Operation<C, S>(cases, o->resultat, o->operande1, o->operande2, unite, precedent))     \
+            return true;                                                                           \
+        break;
+#define KORMILA_SOURCES(C) KORMILA_SOURCE(C, 1) KORMILA_SOURCE(C, 2) KORMILA_SOURCE(C, 3)
+            KORMILA_SCALAIRES(KORMILA_SOURCES)
+#undef KORMILA_SOURCES
+#undef KORMILA_SOURCE
         case kAppel:
             if (Appelle(figure, cases, octets, fin, o->position, profondeur))
                 return true;

@@ -40,6 +40,7 @@ struct ProgrammeEnCache {
         std::uint8_t numero;
         std::uint8_t valeurs; // how many it loads
         std::uint8_t premiere; // its first slot
+        std::uint16_t indice; // of its first value in the pool
     };
     std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
 };
@@ -158,11 +159,17 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
         const int o = entree.octets[3 + k];
         if (o < 1 || o > figure.NombreObjets)
             return;
-        const int n = kValeursChargees[figure.ObjetsFigure[o].GenreObjet];
+        const ObjetFigure& objet = figure.ObjetsFigure[o];
+        const int n = kValeursChargees[objet.GenreObjet];
         if (curseur + n - 1 > kDerniereCaseObjetMax)
             return;
+        // Values outside the pool are the full path's to refuse.
+        const int indice = n > 0 ? objet.IndiceValeur : 1;
+        if (indice < 1 || indice + std::max(n, 1) - 1 > static_cast<int>(kLimiteValeurs))
+            return;
         entree.objets[k] = {static_cast<std::uint8_t>(o), static_cast<std::uint8_t>(n),
-                            static_cast<std::uint8_t>(curseur)};
+                            static_cast<std::uint8_t>(curseur),
+                            static_cast<std::uint16_t>(indice)};
         entree.objetMax = std::max(entree.objetMax, static_cast<std::uint8_t>(o));
         curseur += n;
     }
@@ -210,8 +217,9 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
     if (nombreConstantes > 0)
         CopieConstantes(figure, expr.PremiereConstante, nombreConstantes,
                         cases.data() + kPremiereCaseConstante);
-    // Each object in the slots its kind was given; the slots of one of another
-    // kind now, or whose values are outside the pool, are the full path's.
+    // Each object in the slots its kind was given, read where its values were:
+    // one of another kind now, or whose values have moved, is the full path's.
+    // The values are read at the kept index, which the check only confirms.
     for (int k = 0; k < entree.nombreObjets; ++k) {
         const auto& dispose = entree.objets[k];
         const ObjetFigure& objetLu = figure.ObjetsFigure[dispose.numero];
@@ -219,12 +227,12 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
             return false;
         if (dispose.valeurs == 0)
             continue;
-        const unsigned v1 = objetLu.IndiceValeur;
-        if (v1 - 1u > kLimiteValeurs - dispose.valeurs) [[unlikely]]
+        if (objetLu.IndiceValeur != dispose.indice) [[unlikely]]
             return false;
-        cases[dispose.premiere] = figure.PoolValeurs.slots[v1 - 1];
+        const Real6* valeurs = &figure.PoolValeurs.slots[dispose.indice - 1];
+        cases[dispose.premiere] = valeurs[0];
         if (dispose.valeurs > 1)
-            cases[dispose.premiere + 1] = figure.PoolValeurs.slots[v1];
+            cases[dispose.premiere + 1] = valeurs[1];
     }
     if (kPremiereCaseConstante + nombreConstantes < programme.borneConstantes) [[unlikely]]
         return false;
@@ -238,12 +246,13 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
         }
         return valeurUnite;
     };
+    Real6 dernier = 0;
     ++entree.enCours;
     const bool echec = execution::Execute(figure, cases.data(), programme, entree.octets.data(),
-                                          longueur, unite, profondeur);
+                                          longueur, unite, profondeur, dernier);
     --entree.enCours;
     if (!echec) {
-        resultat = cases[kCaseResultat];
+        resultat = programme.resultatEnRegistre ? dernier : cases[kCaseResultat];
         resultat2 = cases[kCaseResultat + 1];
     }
     erreur = echec;
@@ -443,8 +452,9 @@ namespace {
     bool echec = false;
     ++entree.enCours;
     for (;;) {
+        Real6 dernier = 0;
         echec = execution::Execute(figure, cases.data(), *programme, octets.data(), longueur, unite,
-                                   profondeur);
+                                   profondeur, dernier);
         if (!terme.recurrente)
             break;
         if (echec) {
