@@ -23,6 +23,8 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     v.litIntermediaire = false;
     v.litParametres = false;
     v.resultatEnRegistre = false;
+    v.litDebut = false;
+    v.ecritResultat2 = false;
     MasqueCases ecrites;
     // The slot the scalar operation just before wrote, whose value the next
     // one may take from a register (none after any other operation).
@@ -38,6 +40,8 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             v.borneConstantes = std::max(v.borneConstantes, s + 1);
         else if (s >= kPremiereCaseParametre)
             v.litParametres = true;
+        else
+            v.litDebut = true;
     };
     auto ajoute = [&](int op, int res, int s1, int s2, int cp) {
         v.operations[v.nombre++] = {static_cast<std::uint8_t>(op), static_cast<std::uint8_t>(res),
@@ -47,9 +51,10 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     auto termine = [&] {
         ajoute(kFin, 0, 0, 0, 0);
         v.resultatEnRegistre = precedente == kCaseResultat;
-        // The reader takes slots 1 and 2 after a run that did not fail.
+        // The reader takes slots 1 and 2 after a run that did not fail (the
+        // second is 0 when nothing wrote it).
         lit(kCaseResultat);
-        lit(kCaseResultat + 1);
+        v.ecritResultat2 = ecrites.Contient(kCaseResultat + 1);
     };
     auto echoue = [&] { ajoute(kEchoue, 0, 0, 0, 0); };
     int cp = debut;

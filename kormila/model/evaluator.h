@@ -35,6 +35,8 @@ struct ProgrammeVerifie {
     // The last operation is a scalar one into slot 1: after a run that did
     // not fail, the runner holds the result without reading the slot back.
     bool resultatEnRegistre = false;
+    bool litDebut = false; // slots 0 to 3 (slot 1 read by the reader included)
+    bool ecritResultat2 = false;
     std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
 };
 

@@ -209,9 +209,11 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
              std::min<int>(figure.ConstantesUtilisees, kLimiteConstantes)))
         return false;
 
+    // The first slots start at 0 only for a program that reads them: element
+    // by element, as a fill of this size may become a slow string store.
     std::array<Real6, kDerniereCase + 1> cases;
-    // Element by element: a fill of this size may become a slow string store.
-    cases[0] = cases[1] = cases[2] = cases[3] = 0.0;
+    if (programme.litDebut)
+        cases[0] = cases[1] = cases[2] = cases[3] = 0.0;
     if (programme.litParametres)
         std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
     if (nombreConstantes > 0)
@@ -253,7 +255,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
     --entree.enCours;
     if (!echec) {
         resultat = programme.resultatEnRegistre ? dernier : cases[kCaseResultat];
-        resultat2 = cases[kCaseResultat + 1];
+        resultat2 = programme.ecritResultat2 ? cases[kCaseResultat + 1] : 0.0;
     }
     erreur = echec;
     return true;
