@@ -289,8 +289,8 @@ inline constexpr int kSourcesScalaires = 4;
 // at compile time so that the scalar switch folds away. A scalar result is
 // also left in precedent. Returns true when it failed.
 template <int C, int Source = 0, class Unite>
-KORMILA_OPERATION_EN_LIGNE bool Operation(Real6* cases, int res, int s1, int s2,
-                                             const Unite& unite, Real6& precedent) {
+KORMILA_OPERATION_EN_LIGNE bool Operation(Real6* cases, int res, int s1, int s2, const Unite& unite,
+                                          Real6& precedent) {
     bool echec = false;
     if constexpr (C >= 1 && C <= 50) {
         // The result is stored once the operation has succeeded.

@@ -28,19 +28,19 @@ struct ProgrammeEnCache {
     int enCours = 0; // runs of this entry under way (a call may nest one)
     std::array<std::uint8_t, kLongueurMaxProgramme> octets;
     ProgrammeVerifie programme;
-    // What the direct run needs of the header, decoded with the checked form:
-    // a program with operations whose objects all fit their slots.
-    // The objects are laid out by the kinds they had when the entry was last
-    // set; the direct run checks each kind and leaves any other layout alone.
+    // What the direct run needs, decoded with the checked form: a program
+    // with operations whose objects are laid out by the kinds and value
+    // indices they had when the entry was last set (the direct run checks
+    // them and leaves any other layout to the full path).
     bool direct = false;
     bool appelle = false; // has calls, which may nest a run of this entry
     std::uint8_t nombreObjets = 0;
     std::uint8_t objetMax = 0; // the greatest object number listed
     struct ObjetDispose {
         std::uint8_t numero;
-        std::uint8_t valeurs; // how many it loads
+        std::uint8_t valeurs;  // how many it loads
         std::uint8_t premiere; // its first slot
-        std::uint16_t indice; // of its first value in the pool
+        std::uint16_t indice;  // of its first value in the pool
     };
     std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
 };
@@ -168,8 +168,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
         if (indice < 1 || indice + std::max(n, 1) - 1 > static_cast<int>(kLimiteValeurs))
             return;
         entree.objets[k] = {static_cast<std::uint8_t>(o), static_cast<std::uint8_t>(n),
-                            static_cast<std::uint8_t>(curseur),
-                            static_cast<std::uint16_t>(indice)};
+                            static_cast<std::uint8_t>(curseur), static_cast<std::uint16_t>(indice)};
         entree.objetMax = std::max(entree.objetMax, static_cast<std::uint8_t>(o));
         curseur += n;
     }
@@ -260,10 +259,6 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
     erreur = echec;
     return true;
 }
-
-} // namespace
-
-namespace {
 
 // Every request: term requests, programs without operations, and whatever the
 // direct run leaves.
@@ -410,8 +405,7 @@ namespace {
         CopieConstantes(figure, expr.PremiereConstante, nombreConstantes,
                         cases.data() + kPremiereCaseConstante);
     }
-    const int curseur =
-        ChargeObjets(figure, octets.data() + 3, nombreObjets, cases.data());
+    const int curseur = ChargeObjets(figure, octets.data() + 3, nombreObjets, cases.data());
     if (curseur == 0) {
         erreur = true;
         return;

@@ -138,7 +138,6 @@ TEST_F(Suites, AFunctionThatCallsItselfFailsInsteadOfOverflowing) {
     EXPECT_EQ(erreur, 550);
 }
 
-
 // Runs keep each checked program for the next; whatever changed in the figure
 // since, a kept program gives what a run that never saw it gives.
 class ProgrammesGardes : public test::FigureExpressions {
@@ -171,7 +170,12 @@ TEST_F(ProgrammesGardes, AKeptProgramFollowsTheFigureAsItNowIs) {
     };
     const Cas cas[] = {
         {"constant rewritten", [](Figure& g, int) { g.PoolConstantes[1] = 0.25; }},
-        {"value moved", [](Figure& g, int k) { g.PoolValeurs[g.ObjetsFigure[k].IndiceValeur] = 7; }},
+        {"value changed",
+         [](Figure& g, int k) { g.PoolValeurs[g.ObjetsFigure[k].IndiceValeur] = 7; }},
+        {"values moved in the pool",
+         [](Figure& g, int k) {
+             g.ObjetsFigure[k].IndiceValeur = g.ObjetsFigure[k + 1].IndiceValeur;
+         }},
         // Its slots and every later object's move.
         {"number made a point", [](Figure& g, int k) { g.ObjetsFigure[k].GenreObjet = 1; }},
         {"number made a function", [](Figure& g, int k) { g.ObjetsFigure[k].GenreObjet = 9; }},
@@ -211,10 +215,31 @@ TEST_F(ProgrammesGardes, OneRecordServesTwoFiguresWithTheirOwnObjects) {
         Resultat s, t;
         EvaluateurVectoriel(*autre, static_cast<std::uint8_t>(n), e, 0, {}, s.x, s.y, s.erreur);
         std::thread([&] {
-            EvaluateurVectoriel(*autre, static_cast<std::uint8_t>(n), e, 0, {}, t.x, t.y,
-                                t.erreur);
+            EvaluateurVectoriel(*autre, static_cast<std::uint8_t>(n), e, 0, {}, t.x, t.y, t.erreur);
         }).join();
         EXPECT_EQ(s, t);
+    }
+}
+
+TEST_F(ProgrammesGardes, ADamagedProgramReadsUnwrittenFirstSlotsAsZero) {
+    // A record holding the given bytes, as a damaged file may.
+    auto brut = [&](std::initializer_list<int> octets) {
+        const auto e = static_cast<std::uint16_t>(++f->ExpressionsUtilisees);
+        auto& r = f->ExpressionsObjets[e];
+        r = ExpressionObjet{};
+        r.DebutListe = static_cast<std::uint16_t>(f->ListesUtilisees + 1);
+        r.LongueurListe = static_cast<std::uint8_t>(octets.size());
+        for (int o : octets)
+            f->PoolListes[++f->ListesUtilisees] = static_cast<std::uint8_t>(o);
+        return e;
+    };
+    const int n = f.Ajoute(8, 89, "n", {0});
+    // Slot 3 := x + k, then the result; the second reads slot 3 first.
+    const auto ecrit = brut({kTypeReel, 2, 0, x, k, 31, 3, 41, 42, 31, 1, 3, 41});
+    const auto lit = brut({kTypeReel, 1, 0, x, 31, 1, 3, 41});
+    for (int tour = 0; tour < 3; ++tour) {
+        EXPECT_EQ(Evalue(n, ecrit).x, 7);
+        EXPECT_EQ(Evalue(n, lit).x, 2);
     }
 }
 
