@@ -2,6 +2,7 @@
 // Real pointer and key events on the X display (Xvfb will do) through the X test
 // extension, found at run time so that a build needs no X headers.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <initializer_list>
 #include <iterator>
@@ -46,8 +47,12 @@ struct XPointer {
         button = reinterpret_cast<ButtonFn>(dlsym(xtst, "XTestFakeButtonEvent"));
         key = reinterpret_cast<KeyFn>(dlsym(xtst, "XTestFakeKeyEvent"));
         keycode = reinterpret_cast<KeysymFn>(dlsym(x11, "XKeysymToKeycode"));
-        display =
-            open && close && flush && motion && button && key && keycode ? open(nullptr) : nullptr;
+        if (!(open && close && flush && motion && button && key && keycode))
+            return false;
+        // A server busy with a whole suite's windows may turn a connection away for a moment.
+        for (int attempt = 0; attempt < 30 && !display; ++attempt)
+            if (!(display = open(nullptr)))
+                usleep(100000);
         return display != nullptr;
     }
     ~XPointer() {
