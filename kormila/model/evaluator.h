@@ -81,23 +81,29 @@ std::uint8_t AriteOperation(std::uint8_t code);
 
 // Whether the bytes of two programs are the same (n at least 1).
 inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b, int n) {
-    // Eight bytes at a time, the last word overlapping the one before it.
+    // Sixteen bytes at a time, the last block overlapping the one before it,
+    // so that nothing past the n bytes is read.
     auto mot = [](const std::uint8_t* p) {
         std::uint64_t m;
         std::memcpy(&m, p, sizeof m);
         return m;
     };
-    if (n < 8) {
-        for (int k = 0; k < n; ++k)
-            if (a[k] != b[k])
+    auto bloc = [&](int k) {
+        return (mot(a + k) ^ mot(b + k)) | (mot(a + k + 8) ^ mot(b + k + 8));
+    };
+    if (n >= 16) {
+        // A difference ends the loop, which also keeps it a loop of words.
+        for (int k = 0; k + 16 < n; k += 16)
+            if (bloc(k) != 0)
                 return false;
-        return true;
+        return bloc(n - 16) == 0;
     }
-    std::uint64_t difference = 0;
-    for (int k = 0; k + 8 <= n; k += 8)
-        difference |= mot(a + k) ^ mot(b + k);
-    difference |= mot(a + n - 8) ^ mot(b + n - 8);
-    return difference == 0;
+    if (n >= 8)
+        return ((mot(a) ^ mot(b)) | (mot(a + n - 8) ^ mot(b + n - 8))) == 0;
+    for (int k = 0; k < n; ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
 }
 
 // A program of the formula, with its constants and the current values of the

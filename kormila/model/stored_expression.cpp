@@ -36,8 +36,17 @@ struct ProgrammeEnCache {
     bool appelle = false; // has calls, which may nest a run of this entry
     std::uint8_t nombreObjets = 0;
     std::uint8_t objetMax = 0; // the greatest object number listed
+    // The record's fields the entry was laid out for, and the pool ends they
+    // reach (a figure whose pools end before them is the full path's).
+    std::uint16_t debutListe = 0;
+    std::uint16_t premiereConstante = 0;
+    std::uint8_t nombreConstantes = 0;
+    std::uint8_t blocConstantes = 0; // how the constants are copied
+    std::uint16_t finListe = 0;
+    std::uint16_t finConstantes = 0;
     struct ObjetDispose {
         std::uint8_t numero;
+        std::uint8_t genre;    // its kind when laid out
         std::uint8_t valeurs;  // how many it loads
         std::uint8_t premiere; // its first slot
         std::uint16_t indice;  // of its first value in the pool
@@ -80,25 +89,47 @@ constexpr auto kValeursChargees = [] {
 // Element by element, which the compiler unrolls into vector moves (a block
 // copy may become a slow string move).
 template <int N>
-[[gnu::always_inline]] inline bool CopieBloc(const Figure& figure, int premiere, Real6* cases) {
-    if (premiere + N - 1 > static_cast<int>(kLimiteConstantes))
-        return false;
+[[gnu::always_inline]] inline void CopieBloc(const Figure& figure, int premiere, Real6* cases) {
     const Real6* source = &figure.PoolConstantes.slots[premiere - 1];
     for (int k = 0; k < N; ++k)
         cases[k] = source[k];
-    return true;
+}
+
+constexpr int kConstantesMax = kDerniereCaseConstante - kPremiereCaseConstante + 1;
+
+// The block that copies n constants from premiere: 4, 8, 16 or all the slots
+// where the pool holds that many from there, 0 for a copy element by element.
+constexpr int BlocConstantes(int premiere, int n) {
+    for (int bloc : {4, 8, 16, kConstantesMax})
+        if (n <= bloc && premiere + bloc - 1 <= static_cast<int>(kLimiteConstantes))
+            return bloc;
+    return 0;
+}
+
+[[gnu::always_inline]] inline void CopieConstantesPar(int bloc, const Figure& figure, int premiere,
+                                                      int n, Real6* cases) {
+    switch (bloc) {
+    case 4:
+        CopieBloc<4>(figure, premiere, cases);
+        return;
+    case 8:
+        CopieBloc<8>(figure, premiere, cases);
+        return;
+    case 16:
+        CopieBloc<16>(figure, premiere, cases);
+        return;
+    case kConstantesMax:
+        CopieBloc<kConstantesMax>(figure, premiere, cases);
+        return;
+    default:
+        for (int k = 0; k < n; ++k)
+            cases[k] = figure.PoolConstantes[premiere + k];
+    }
 }
 
 [[gnu::always_inline]] inline void CopieConstantes(const Figure& figure, int premiere, int n,
                                                    Real6* cases) {
-    constexpr int kMax = kDerniereCaseConstante - kPremiereCaseConstante + 1;
-    if ((n <= 4 && CopieBloc<4>(figure, premiere, cases)) ||
-        (n <= 8 && CopieBloc<8>(figure, premiere, cases)) ||
-        (n <= 16 && CopieBloc<16>(figure, premiere, cases)) ||
-        CopieBloc<kMax>(figure, premiere, cases))
-        return;
-    for (int k = 0; k < n; ++k)
-        cases[k] = figure.PoolConstantes[premiere + k];
+    CopieConstantesPar(BlocConstantes(premiere, n), figure, premiere, n, cases);
 }
 
 // Loads the values of the listed objects into consecutive slots from the first
@@ -144,14 +175,35 @@ struct RequeteTerme {
 };
 
 // The header facts of a program with operations that the direct run relies
-// on, and the slots of its objects as the figure's kinds lay them out now.
-void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObjets) {
+// on, the record it was laid out for, and the slots of its objects as the
+// figure's kinds lay them out now. The record's list is within the pool.
+void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const ExpressionObjet& expr,
+                  int nombreObjets) {
     const auto& p = entree.programme;
     entree.direct = false;
     entree.appelle = std::any_of(p.operations.begin(), p.operations.begin() + p.nombre,
                                  [](const auto& o) { return o.code == execution::kAppel; });
-    if (nombreObjets > static_cast<int>(entree.objets.size()) || p.litIntermediaire)
+    if (nombreObjets > static_cast<int>(entree.objets.size()) || p.litIntermediaire ||
+        expr.ExpressionConstante)
         return;
+    // Constants outside the pool, or fewer than the program reads, are the
+    // full path's to refuse.
+    const int nombreConstantes = expr.NombreConstantesExpr;
+    const int premiereConstante = expr.PremiereConstante;
+    if (nombreConstantes > kConstantesMax ||
+        (nombreConstantes > 0 &&
+         (premiereConstante < 1 ||
+          premiereConstante + nombreConstantes - 1 > static_cast<int>(kLimiteConstantes))) ||
+        kPremiereCaseConstante + nombreConstantes < p.borneConstantes)
+        return;
+    entree.debutListe = expr.DebutListe;
+    entree.finListe = static_cast<std::uint16_t>(expr.DebutListe + expr.LongueurListe - 1);
+    entree.premiereConstante = expr.PremiereConstante;
+    entree.nombreConstantes = expr.NombreConstantesExpr;
+    entree.finConstantes = static_cast<std::uint16_t>(
+        nombreConstantes > 0 ? premiereConstante + nombreConstantes - 1 : 0);
+    entree.blocConstantes = static_cast<std::uint8_t>(
+        nombreConstantes > 0 ? BlocConstantes(premiereConstante, nombreConstantes) : 0);
     entree.nombreObjets = static_cast<std::uint8_t>(nombreObjets);
     entree.objetMax = 0;
     int curseur = kPremiereCaseObjet;
@@ -167,8 +219,9 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
         const int indice = n > 0 ? objet.IndiceValeur : 1;
         if (indice < 1 || indice + std::max(n, 1) - 1 > static_cast<int>(kLimiteValeurs))
             return;
-        entree.objets[k] = {static_cast<std::uint8_t>(o), static_cast<std::uint8_t>(n),
-                            static_cast<std::uint8_t>(curseur), static_cast<std::uint16_t>(indice)};
+        entree.objets[k] = {static_cast<std::uint8_t>(o), objet.GenreObjet,
+                            static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(curseur),
+                            static_cast<std::uint16_t>(indice)};
         entree.objetMax = std::max(entree.objetMax, static_cast<std::uint8_t>(o));
         curseur += n;
     }
@@ -176,9 +229,10 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
 }
 
 // A value asked of a program with operations and no sequence, from a checked
-// entry whose bytes are those stored: the same run as below without the term
-// requests, the header and the checks the entry has already made. Returns
-// false, having changed nothing, for anything else (then the full path runs).
+// entry laid out for this record whose bytes are those stored: the same run as
+// below without the term requests, the header and the checks the entry has
+// already made. Returns false, having changed nothing, for anything else (then
+// the full path runs).
 [[gnu::always_inline]] inline bool EvaluationDirecte(Figure& figure, std::uint8_t objet,
                                                      std::uint16_t expression,
                                                      const ArgumentsAppel& arguments,
@@ -189,24 +243,20 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
         erreur = false;
         return true;
     }
-    const int longueur = expr.LongueurListe;
-    if (longueur < 4 || expr.DebutListe < 1 ||
-        expr.DebutListe + longueur - 1 > std::min<int>(figure.ListesUtilisees, kLimiteListes))
-        return false;
     ProgrammeEnCache& entree = EntreeCache(expression);
+    // The record as laid out, its list and constants within this figure's
+    // pools, its objects in the figure, and the same bytes.
+    const int longueur = expr.LongueurListe;
+    if (!entree.direct || entree.longueur != longueur || entree.debutListe != expr.DebutListe ||
+        entree.premiereConstante != expr.PremiereConstante ||
+        entree.nombreConstantes != expr.NombreConstantesExpr ||
+        entree.finListe > figure.ListesUtilisees ||
+        entree.finConstantes > figure.ConstantesUtilisees || entree.objetMax > figure.NombreObjets)
+        return false;
     const std::uint8_t* octets = &figure.PoolListes[expr.DebutListe];
-    if (entree.longueur != longueur || !entree.direct ||
-        !MemesOctets(entree.octets.data(), octets, longueur) ||
-        entree.objetMax > figure.NombreObjets)
+    if (!MemesOctets(entree.octets.data(), octets, longueur))
         return false;
     const ProgrammeVerifie& programme = entree.programme;
-    const int nombreConstantes = expr.NombreConstantesExpr;
-    if (nombreConstantes > 0 &&
-        (nombreConstantes > kDerniereCaseConstante - kPremiereCaseConstante + 1 ||
-         expr.PremiereConstante < 1 ||
-         expr.PremiereConstante + nombreConstantes - 1 >
-             std::min<int>(figure.ConstantesUtilisees, kLimiteConstantes)))
-        return false;
 
     // The first slots start at 0 only for a program that reads them: element
     // by element, as a fill of this size may become a slow string store.
@@ -215,16 +265,15 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
         cases[0] = cases[1] = cases[2] = cases[3] = 0.0;
     if (programme.litParametres)
         std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
-    if (nombreConstantes > 0)
-        CopieConstantes(figure, expr.PremiereConstante, nombreConstantes,
-                        cases.data() + kPremiereCaseConstante);
+    CopieConstantesPar(entree.blocConstantes, figure, entree.premiereConstante,
+                       entree.nombreConstantes, cases.data() + kPremiereCaseConstante);
     // Each object in the slots its kind was given, read where its values were:
     // one of another kind now, or whose values have moved, is the full path's.
     // The values are read at the kept index, which the check only confirms.
     for (int k = 0; k < entree.nombreObjets; ++k) {
         const auto& dispose = entree.objets[k];
         const ObjetFigure& objetLu = figure.ObjetsFigure[dispose.numero];
-        if (kValeursChargees[objetLu.GenreObjet] != dispose.valeurs) [[unlikely]]
+        if (objetLu.GenreObjet != dispose.genre) [[unlikely]]
             return false;
         if (dispose.valeurs == 0)
             continue;
@@ -235,8 +284,6 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
         if (dispose.valeurs > 1)
             cases[dispose.premiere + 1] = valeurs[1];
     }
-    if (kPremiereCaseConstante + nombreConstantes < programme.borneConstantes) [[unlikely]]
-        return false;
 
     Real6 valeurUnite = 0;
     bool uniteLue = false;
@@ -384,7 +431,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int nombreObje
         }
     }
     if (entree.enCours == 0 && programme == &entree.programme)
-        DecodeEntete(entree, figure, nombreObjets);
+        DecodeEntete(entree, figure, expr, nombreObjets);
 
     // Slots are loaded from the arguments, the constants and the objects; any
     // other the program reads before writing it starts at 0.

@@ -166,23 +166,52 @@ protected:
 TEST_F(ProgrammesGardes, AKeptProgramFollowsTheFigureAsItNowIs) {
     struct Cas {
         const char* nom;
-        void (*change)(Figure&, int k);
+        void (*change)(Figure&, int k, ExpressionObjet& e);
     };
     const Cas cas[] = {
-        {"constant rewritten", [](Figure& g, int) { g.PoolConstantes[1] = 0.25; }},
+        {"constant rewritten",
+         [](Figure& g, int, ExpressionObjet&) { g.PoolConstantes[1] = 0.25; }},
         {"value changed",
-         [](Figure& g, int k) { g.PoolValeurs[g.ObjetsFigure[k].IndiceValeur] = 7; }},
+         [](Figure& g, int k, ExpressionObjet&) {
+             g.PoolValeurs[g.ObjetsFigure[k].IndiceValeur] = 7;
+         }},
         {"values moved in the pool",
-         [](Figure& g, int k) {
+         [](Figure& g, int k, ExpressionObjet&) {
              g.ObjetsFigure[k].IndiceValeur = g.ObjetsFigure[k + 1].IndiceValeur;
          }},
         // Its slots and every later object's move.
-        {"number made a point", [](Figure& g, int k) { g.ObjetsFigure[k].GenreObjet = 1; }},
-        {"number made a function", [](Figure& g, int k) { g.ObjetsFigure[k].GenreObjet = 9; }},
-        {"object gone", [](Figure& g, int k) { g.NombreObjets = k - 1; }},
-        {"value index damaged", [](Figure& g, int k) { g.ObjetsFigure[k].IndiceValeur = 0; }},
+        {"number made a point",
+         [](Figure& g, int k, ExpressionObjet&) { g.ObjetsFigure[k].GenreObjet = 1; }},
+        {"number made a function",
+         [](Figure& g, int k, ExpressionObjet&) { g.ObjetsFigure[k].GenreObjet = 9; }},
+        {"object gone", [](Figure& g, int k, ExpressionObjet&) { g.NombreObjets = k - 1; }},
+        {"value index damaged",
+         [](Figure& g, int k, ExpressionObjet&) { g.ObjetsFigure[k].IndiceValeur = 0; }},
         {"value index past the pool",
-         [](Figure& g, int k) { g.ObjetsFigure[k].IndiceValeur = kLimiteValeurs; }},
+         [](Figure& g, int k, ExpressionObjet&) {
+             g.ObjetsFigure[k].IndiceValeur = kLimiteValeurs;
+         }},
+        // The record itself: its list or constants past the pools' used part,
+        // moved, fewer, or the expression made constant.
+        {"list pool ends inside the program",
+         [](Figure& g, int, ExpressionObjet& e) {
+             g.ListesUtilisees = static_cast<std::uint16_t>(e.DebutListe + e.LongueurListe - 2);
+         }},
+        {"constant pool ends inside the constants",
+         [](Figure& g, int, ExpressionObjet& e) {
+             g.ConstantesUtilisees =
+                 static_cast<std::uint16_t>(e.PremiereConstante + e.NombreConstantesExpr - 2);
+         }},
+        {"list moved by a byte", [](Figure&, int, ExpressionObjet& e) { ++e.DebutListe; }},
+        {"constants moved",
+         [](Figure& g, int, ExpressionObjet& e) {
+             g.PoolConstantes[++g.ConstantesUtilisees] = 3;
+             ++e.PremiereConstante;
+         }},
+        {"one constant fewer", [](Figure&, int, ExpressionObjet& e) { --e.NombreConstantesExpr; }},
+        {"constants past the pool",
+         [](Figure&, int, ExpressionObjet& e) { e.PremiereConstante = kLimiteConstantes; }},
+        {"made constant", [](Figure&, int, ExpressionObjet& e) { e.ExpressionConstante = true; }},
     };
     const auto sauve = std::make_unique<Figure>(*f);
     for (const auto& c : cas) {
@@ -193,7 +222,7 @@ TEST_F(ProgrammesGardes, AKeptProgramFollowsTheFigureAsItNowIs) {
         const auto avant = Evalue(n, e);
         ASSERT_FALSE(avant.erreur);
         EXPECT_EQ(Evalue(n, e), avant); // from the kept program
-        c.change(*f, k);
+        c.change(*f, k, f->ExpressionsObjets[e]);
         const auto apres = Evalue(n, e);
         EXPECT_EQ(apres, EvalueSansGarde(n, e));
         EXPECT_EQ(Evalue(n, e), apres);
