@@ -285,6 +285,24 @@ constexpr bool LitComposantes(int c) {
 // before, kept in a register instead of being read back from its slot.
 inline constexpr int kSourcesScalaires = 4;
 
+// A two-component result into slots res and res + 1; returns true when it
+// failed.
+KORMILA_OPERATION_EN_LIGNE bool Vecteur(Real6* cases, int res, Real6 vx, Real6 vy) {
+    if (res >= kDerniereCase || !Fini(vx, vy))
+        return true;
+    cases[res] = vx;
+    cases[res + 1] = vy;
+    return false;
+}
+
+// A length in the object's unit into slot res; returns true when it failed.
+KORMILA_OPERATION_EN_LIGNE bool LongueurMesuree(Real6* cases, int res, Real6 v, Real6 diviseur) {
+    if (diviseur == 0 || !std::isfinite(v / diviseur))
+        return true;
+    cases[res] = v / diviseur;
+    return false;
+}
+
 // One operation below the calls (operands already checked), its opcode fixed
 // at compile time so that the scalar switch folds away. A scalar result is
 // also left in precedent. Returns true when it failed.
@@ -311,43 +329,32 @@ KORMILA_OPERATION_EN_LIGNE bool Operation(Real6* cases, int res, int s1, int s2,
         // The second component of an operand; the last slot has none.
         const Real6 y1 = s1 < kDerniereCase ? cases[s1 + 1] : 0.0;
         const Real6 y2 = s2 < kDerniereCase ? cases[s2 + 1] : 0.0;
-        auto vecteur = [&](Real6 vx, Real6 vy) {
-            echec = res >= kDerniereCase || !Fini(vx, vy);
-            if (!echec) {
-                cases[res] = vx;
-                cases[res + 1] = vy;
-            }
-        };
-        auto longueurMesuree = [&](Real6 v, Real6 diviseur) {
-            echec = diviseur == 0 || !std::isfinite(v / diviseur);
-            if (!echec)
-                cases[res] = v / diviseur;
-        };
         if constexpr (C == 51) {
-            longueurMesuree(Hypotenuse(x1, y1), unite());
+            echec = LongueurMesuree(cases, res, Hypotenuse(x1, y1), unite());
         } else if constexpr (C == 52) {
-            longueurMesuree(x1 * x1 + y1 * y1, unite() * unite());
+            echec = LongueurMesuree(cases, res, x1 * x1 + y1 * y1, unite() * unite());
         } else if constexpr (C == 71) {
-            longueurMesuree(x1 * x2 + y1 * y2, unite() * unite());
+            echec = LongueurMesuree(cases, res, x1 * x2 + y1 * y2, unite() * unite());
         } else if constexpr (C == 72 || C == 73) {
             const bool egaux = x1 == x2 && y1 == y2;
             cases[res] = (C == 72) == egaux ? 1 : 0;
         } else if constexpr (C == 74) {
-            longueurMesuree(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite());
+            echec = LongueurMesuree(
+                cases, res, std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)), unite());
         } else if constexpr (C == 101) {
-            vecteur(x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
+            echec = Vecteur(cases, res, x1 == 0 ? x1 : -x1, y1 == 0 ? y1 : -y1);
         } else if constexpr (C == 111) {
-            vecteur(x2 * x1, y2 * x1);
+            echec = Vecteur(cases, res, x2 * x1, y2 * x1);
         } else if constexpr (C == 112) {
             echec = std::fabs(x2) < 1e-10;
             if (!echec)
-                vecteur(x1 / x2, y1 / x2);
+                echec = Vecteur(cases, res, x1 / x2, y1 / x2);
         } else if constexpr (C == 121) {
-            vecteur(x1 + x2, y1 + y2);
+            echec = Vecteur(cases, res, x1 + x2, y1 + y2);
         } else if constexpr (C == 122) {
-            vecteur(x1 - x2, y1 - y2);
+            echec = Vecteur(cases, res, x1 - x2, y1 - y2);
         } else {
-            vecteur(x2 - x1, y2 - y1);
+            echec = Vecteur(cases, res, x2 - x1, y2 - y1);
         }
     }
     return echec;

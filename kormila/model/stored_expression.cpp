@@ -167,6 +167,22 @@ ProgrammeVerifie& ProgrammeAPart(int profondeur) {
     return TableDuFil<ProgrammeVerifie, kProfondeurMax + 1>()[profondeur];
 }
 
+// The unit of lengths of the object, read only by a length operation, and
+// only once: a run that has none sets up no more than this.
+struct UniteDifferee {
+    const Figure& figure;
+    std::uint8_t objet;
+    mutable bool lue = false;
+    mutable Real6 valeur = 0;
+    Real6 operator()() const {
+        if (!lue) {
+            valeur = UniteLongueur(figure, objet);
+            lue = true;
+        }
+        return valeur;
+    }
+};
+
 struct RequeteTerme {
     int n = 0;
     int m = 0;
@@ -285,15 +301,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
             cases[dispose.premiere + 1] = valeurs[1];
     }
 
-    Real6 valeurUnite = 0;
-    bool uniteLue = false;
-    auto unite = [&] {
-        if (!uniteLue) {
-            valeurUnite = UniteLongueur(figure, objet);
-            uniteLue = true;
-        }
-        return valeurUnite;
-    };
+    const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
     ++entree.enCours;
     const bool echec = execution::Execute(figure, cases.data(), programme, entree.octets.data(),
@@ -482,16 +490,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
         if (terme.ordreDeux)
             cases[p3] = valeurSuite(kSuiteTermeAvantCache);
     }
-    // The unit is read only by a length operation, and only once.
-    Real6 valeurUnite = 0;
-    bool uniteLue = false;
-    auto unite = [&] {
-        if (!uniteLue) {
-            valeurUnite = UniteLongueur(figure, objet);
-            uniteLue = true;
-        }
-        return valeurUnite;
-    };
+    const UniteDifferee unite{figure, objet};
     bool echec = false;
     ++entree.enCours;
     for (;;) {
