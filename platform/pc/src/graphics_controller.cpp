@@ -29,10 +29,10 @@ void GraphicsController::decode(int index) {
     }
     case 4:
         read_shift_ = 8 * read_map();
-        break;
+        [[fallthrough]]; // the plain read shift depends on both registers
     case 5:
         compare_ = read_mode() == 1;
-        plain_read_ = !compare_ && !odd_even();
+        plain_shift_ = read_mode() == 0 && !odd_even() ? 8 * read_map() : 32;
         write_mode_ = write_mode();
         break;
     case 6:

@@ -56,13 +56,24 @@ void Presenter::render(const Vga& vga, const RomFonts& fonts, const CursorOverla
         render_graphics(vga, g, cursor, frame);
 }
 
+namespace {
+// Eight pixel values (one a byte, leftmost first) to host colours.
+inline void put_cell(std::uint64_t v, const std::array<std::uint32_t, 16>& lut,
+                     std::uint32_t* out) {
+    for (int j = 0; j < 8; ++j)
+        out[j] = lut[(v >> (8 * j)) & 0x0F];
+}
+} // namespace
+
 void Presenter::render_graphics(const Vga& vga, const ScreenGeometry& g,
                                 const CursorOverlay& cursor, host::FrameBuffer& frame) {
     const CrtController& crtc = vga.crtc();
     const AttributeController& ac = vga.attributes();
     const std::array<std::uint32_t, 16> lut = colours(vga);
     const std::uint32_t* vram = vga.planes();
-    const int bytes = g.width / 8 + 1;
+    // Locals: the row stores could alias the geometry's fields, forcing reloads.
+    const int cells = g.width / 8;
+    const int bytes = cells + 1;
     const std::uint32_t stride = std::uint32_t(crtc.offset()) * 2;
     const int split = crtc.line_compare();
     const int pan = ac.panning() & 7;
@@ -86,21 +97,21 @@ void Presenter::render_graphics(const Vga& vga, const ScreenGeometry& g,
         if (shift == 0 && !cursor_row && g.width % 8 == 0) {
             // The common row: eight pixels straight from each address, no panning
             // and no cursor to lay over them.
-            for (int i = 0; i < g.width / 8; ++i) {
-                const std::uint32_t w = vram[(address + std::uint32_t(i)) & 0xFFFF];
-                const std::uint64_t v = spread_[w & 0xFF] | spread_[(w >> 8) & 0xFF] << 1 |
-                                        spread_[(w >> 16) & 0xFF] << 2 | spread_[w >> 24] << 3;
-                for (int j = 0; j < 8; ++j)
-                    out[j] = lut[(v >> (8 * j)) & 0x0F];
-                out += 8;
+            const std::uint32_t start = address & 0xFFFF;
+            if (start + std::uint32_t(cells) <= 0x10000) {
+                // A row that does not wrap reads its words in order.
+                const std::uint32_t* src = vram + start;
+                for (int i = 0; i < cells; ++i, out += 8)
+                    put_cell(pixel_values(src[i]), lut, out);
+            } else {
+                for (int i = 0; i < cells; ++i, out += 8)
+                    put_cell(pixel_values(vram[(address + std::uint32_t(i)) & 0xFFFF]), lut, out);
             }
             continue;
         }
         std::uint8_t* out_index = index.data();
         for (int i = 0; i < bytes; ++i) {
-            const std::uint32_t w = vram[(address + std::uint32_t(i)) & 0xFFFF];
-            const std::uint64_t v = spread_[w & 0xFF] | spread_[(w >> 8) & 0xFF] << 1 |
-                                    spread_[(w >> 16) & 0xFF] << 2 | spread_[w >> 24] << 3;
+            const std::uint64_t v = pixel_values(vram[(address + std::uint32_t(i)) & 0xFFFF]);
             for (int j = 0; j < 8; ++j)
                 out_index[j] = std::uint8_t(v >> (8 * j));
             out_index += 8;

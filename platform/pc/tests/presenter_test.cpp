@@ -66,6 +66,20 @@ TEST_F(PresenterTest, PageFlipByStartAddress) {
     EXPECT_EQ(frame.pixel(639, 349), ega(0x01));
 }
 
+TEST_F(PresenterTest, ARowPastTheEndOfDisplayMemoryWrapsToItsStart) {
+    set_mode(0x12);
+    fill_rows(0xFFB0, 0, 1, 4); // the last 80 bytes: red
+    fill_rows(0x0000, 0, 1, 2); // the first 80: green
+    crtc(0x0C, 0xFF);
+    crtc(0x0D, 0xF0);
+    const host::FrameBuffer frame = machine->snapshot();
+    const std::uint32_t red = ega(0x04), green = ega(0x02);
+    EXPECT_EQ(frame.pixel(0, 0), red);
+    EXPECT_EQ(frame.pixel(127, 0), red);
+    EXPECT_EQ(frame.pixel(128, 0), green);
+    EXPECT_EQ(frame.pixel(639, 0), green);
+}
+
 TEST_F(PresenterTest, SplitScreenByLineCompare) {
     set_mode(0x12);
     fill_rows(0, 0, 100, 2);    // top of memory: green

@@ -82,7 +82,9 @@ public:
     int read_map() const { return regs_[4] & 0x03; }
     bool odd_even() const { return regs_[5] & 0x10; }
     // Read mode 0 without odd/even addressing: a read returns one plane of the latches.
-    bool plain_read() const { return plain_read_; }
+    bool plain_read() const { return plain_shift_ < 32; }
+    // The read shift of a plain read, 32 for any other: one load tells both.
+    unsigned plain_read_shift() const { return plain_shift_; }
     int read_shift() const { return read_shift_; }
     // 0: A000h 128 KB, 1: A000h 64 KB, 2: B000h 32 KB, 3: B800h 32 KB.
     int memory_map() const { return (regs_[6] >> 2) & 0x03; }
@@ -109,7 +111,7 @@ private:
     int rotate_ = 0;
     int read_shift_ = 0;               // read map select as a bit shift
     bool compare_ = false;             // read mode 1
-    bool plain_read_ = true;
+    unsigned plain_shift_ = 0;
     std::uint32_t compare_colour_ = 0; // colour compare widened
     std::uint32_t dont_care_ = 0;      // colour don't care widened
     std::uint32_t window_start_ = 0;

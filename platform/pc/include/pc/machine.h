@@ -62,9 +62,22 @@ public:
         out8(std::uint16_t(port + 1), std::uint8_t(value >> 8));
     }
 
-    std::uint8_t read8(std::uint16_t seg, std::uint16_t off) { return memory_.read8(seg, off); }
+    // The adapter is reached as a member, not through the memory's reference to
+    // it: one load less for each byte a driver draws.
+    std::uint8_t read8(std::uint16_t seg, std::uint16_t off) {
+        const std::uint32_t address = linear(seg, off);
+        const std::uint32_t offset = address - vga_.window_start();
+        if (offset < vga_.window_size()) [[likely]]
+            return vga_.window_read(offset);
+        return memory_.read8_outside(address);
+    }
     void write8(std::uint16_t seg, std::uint16_t off, std::uint8_t v) {
-        memory_.write8(seg, off, v);
+        const std::uint32_t address = linear(seg, off);
+        const std::uint32_t offset = address - vga_.window_start();
+        if (offset < vga_.window_size()) [[likely]]
+            vga_.window_write(offset, v);
+        else
+            memory_.write8_outside(address, v);
     }
     std::uint16_t read16(std::uint16_t seg, std::uint16_t off) { return memory_.read16(seg, off); }
     void write16(std::uint16_t seg, std::uint16_t off, std::uint16_t v) {

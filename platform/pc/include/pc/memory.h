@@ -31,15 +31,23 @@ public:
         const std::uint32_t offset = address - vga_.window_start();
         if (offset < vga_.window_size()) [[likely]]
             return vga_.window_read(offset);
-        if (is_video(address))
-            return 0xFF;
-        return address < bytes_.size() ? bytes_[address] : 0xFF;
+        return read8_outside(address);
     }
     void write8(std::uint32_t address, std::uint8_t v) {
         const std::uint32_t offset = address - vga_.window_start();
         if (offset < vga_.window_size()) [[likely]]
             vga_.window_write(offset, v);
-        else if (!is_video(address) && address < bytes_.size() && !is_rom(address))
+        else
+            write8_outside(address, v);
+    }
+    // The same for an address outside the adapter's mapped window.
+    std::uint8_t read8_outside(std::uint32_t address) const {
+        if (is_video(address))
+            return 0xFF;
+        return address < bytes_.size() ? bytes_[address] : 0xFF;
+    }
+    void write8_outside(std::uint32_t address, std::uint8_t v) {
+        if (!is_video(address) && address < bytes_.size() && !is_rom(address))
             bytes_[address] = v;
     }
     std::uint16_t read16(std::uint32_t address) {

@@ -49,6 +49,12 @@ private:
     void render_text(const Vga& vga, const RomFonts& fonts, const ScreenGeometry& g,
                      const CursorOverlay& cursor, std::uint64_t now_ms, host::FrameBuffer& frame);
 
+    // The eight pixel values of one address's four plane bytes, one a byte.
+    std::uint64_t pixel_values(std::uint32_t w) const {
+        return spread_[w & 0xFF] | spread_[(w >> 8) & 0xFF] << 1 |
+               spread_[(w >> 16) & 0xFF] << 2 | spread_[w >> 24] << 3;
+    }
+
     std::array<std::uint64_t, 256> spread_{};
 };
 

@@ -37,8 +37,9 @@ public:
     std::uint32_t window_size() const { return gc_.window_size(); }
     std::uint8_t window_read(std::uint32_t offset) {
         latches_ = vram_[offset & 0xFFFF];
-        if (gc_.plain_read()) [[likely]]
-            return std::uint8_t(latches_ >> gc_.read_shift());
+        const unsigned shift = gc_.plain_read_shift();
+        if (shift < 32) [[likely]]
+            return std::uint8_t(latches_ >> shift);
         if (gc_.odd_even())
             return odd_even_read(offset & 0xFFFF);
         return gc_.read_byte(latches_);
