@@ -1,8 +1,8 @@
 #include "host/png.h"
 
 #include "host/files.h"
+#include "host/loaded_library.h"
 
-#include <dlfcn.h>
 #include <png.h>
 
 #include <cstring>
@@ -42,14 +42,12 @@ struct PngLibrary {
 };
 
 const PngLibrary* load_png() {
-    void* handle = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+    void* handle = open_library("libpng16.so.16");
     if (!handle)
         return nullptr;
     static PngLibrary library;
     bool complete = true;
-#define HOST_PNG_LOAD(name)                                                                     \
-    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                   \
-    complete = complete && library.name;
+#define HOST_PNG_LOAD(name) complete = bind_function(handle, #name, library.name) && complete;
     HOST_PNG_FUNCTIONS(HOST_PNG_LOAD)
 #undef HOST_PNG_LOAD
     return complete ? &library : nullptr;

@@ -1,20 +1,18 @@
 #include "sdl_library.h"
 
-#include <dlfcn.h>
+#include "host/loaded_library.h"
 
 namespace host {
 
 namespace {
 
 const SdlLibrary* load() {
-    void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* handle = open_library("libSDL2-2.0.so.0");
     if (!handle)
         return nullptr;
     static SdlLibrary library;
     bool complete = true;
-#define HOST_SDL_LOAD(name)                                                                     \
-    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                   \
-    complete = complete && library.name;
+#define HOST_SDL_LOAD(name) complete = bind_function(handle, #name, library.name) && complete;
     HOST_SDL_FUNCTIONS(HOST_SDL_LOAD)
 #undef HOST_SDL_LOAD
     // The library stays loaded for the process's life: SDL keeps threads and handlers.

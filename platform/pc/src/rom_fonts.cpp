@@ -1,6 +1,7 @@
 #include "pc/rom_fonts.h"
 
-#include <dlfcn.h>
+#include "host/loaded_library.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -147,14 +148,12 @@ struct Zlib {
 
 const Zlib* zlib() {
     static const Zlib* library = [] () -> const Zlib* {
-        void* handle = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return nullptr;
+        void* handle = host::open_library("libz.so.1");
         static Zlib z;
-        z.open = reinterpret_cast<decltype(&::gzopen)>(dlsym(handle, "gzopen"));
-        z.read = reinterpret_cast<decltype(&::gzread)>(dlsym(handle, "gzread"));
-        z.close = reinterpret_cast<decltype(&::gzclose)>(dlsym(handle, "gzclose"));
-        return z.open && z.read && z.close ? &z : nullptr;
+        const bool complete = host::bind_function(handle, "gzopen", z.open) &&
+                              host::bind_function(handle, "gzread", z.read) &&
+                              host::bind_function(handle, "gzclose", z.close);
+        return complete ? &z : nullptr;
     }();
     return library;
 }
