@@ -43,9 +43,13 @@ class PrintDialogs : public ClassLibTest {
 protected:
     void SetUp() override {
         ClassLibTest::SetUp();
-        // The printer's choice is kept in WIN.INI: the tests' own.
-        win16::SetWindowsDirectory(OutputDir());
-        std::filesystem::remove(OutputDir() + "/WIN.INI");
+        // The printer's choice is kept in WIN.INI: each test its own, as the
+        // tests run side by side.
+        windows = OutputDir() + "/windows-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(windows);
+        win16::SetWindowsDirectory(windows);
+        std::filesystem::remove(windows + "/WIN.INI");
         owner = new cl::Window(nullptr, "Cadre");
         owner->attr.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
         owner->attr.x = 20, owner->attr.y = 20, owner->attr.w = 400, owner->attr.h = 300;
@@ -59,6 +63,7 @@ protected:
         ClassLibTest::TearDown();
     }
     cl::Window* owner = nullptr;
+    std::string windows;
 };
 
 TEST_F(PrintDialogs, SetUpChoosesThePdfFileAndKeepsIt) {
