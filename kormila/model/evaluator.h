@@ -8,6 +8,10 @@
 #include <memory>
 #include <span>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "expression_compiler.h"
 #include "kormila/figure.h"
 
@@ -82,7 +86,20 @@ std::uint8_t AriteOperation(std::uint8_t code);
 // Whether the bytes of two programs are the same (n at least 1).
 inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b, int n) {
     // Sixteen bytes at a time, the last block overlapping the one before it,
-    // so that nothing past the n bytes is read.
+    // so that nothing past the n bytes is read; the differences of all blocks
+    // are gathered and tested once.
+#ifdef __SSE2__
+    if (n >= 16) {
+        auto difference = [&](int k) {
+            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+        };
+        __m128i d = difference(n - 16);
+        for (int k = 0; k + 16 < n; k += 16)
+            d = _mm_or_si128(d, difference(k));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
     auto mot = [](const std::uint8_t* p) {
         std::uint64_t m;
         std::memcpy(&m, p, sizeof m);
@@ -92,11 +109,10 @@ inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b, int n) {
         return (mot(a + k) ^ mot(b + k)) | (mot(a + k + 8) ^ mot(b + k + 8));
     };
     if (n >= 16) {
-        // A difference ends the loop, which also keeps it a loop of words.
+        std::uint64_t d = bloc(n - 16);
         for (int k = 0; k + 16 < n; k += 16)
-            if (bloc(k) != 0)
-                return false;
-        return bloc(n - 16) == 0;
+            d |= bloc(k);
+        return d == 0;
     }
     if (n >= 8)
         return ((mot(a) ^ mot(b)) | (mot(a + n - 8) ^ mot(b + n - 8))) == 0;

@@ -1,6 +1,8 @@
 #include "stored_expression.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -20,38 +22,76 @@ namespace {
 // longer than the objects; a deeper one comes from a damaged figure.
 constexpr int kProfondeurMax = kMaxObjets;
 
+// The fields of a record the direct run depends on, read as two words of its
+// bytes: the constants (count, first) and the list (length, start) with the
+// flag of a constant expression; the texts and the padding are masked out.
+static_assert(sizeof(ExpressionObjet) == 14 && offsetof(ExpressionObjet, PremiereConstante) == 2 &&
+              offsetof(ExpressionObjet, LongueurListe) == 8 &&
+              offsetof(ExpressionObjet, DebutListe) == 10 &&
+              offsetof(ExpressionObjet, ExpressionConstante) == 12);
+constexpr std::uint64_t Masque(std::array<std::uint8_t, 8> octets) {
+    return std::bit_cast<std::uint64_t>(octets);
+}
+constexpr std::uint64_t kMasqueRecord1 = Masque({0xFF, 0, 0xFF, 0xFF, 0, 0, 0, 0}); // bytes 0 to 7
+constexpr std::uint64_t kMasqueRecord2 = Masque({0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0}); // 6 to 13
+// A word no record gives.
+constexpr std::uint64_t kAucunRecord = ~kMasqueRecord2;
+
+[[gnu::always_inline]] inline std::uint64_t MotRecord(const ExpressionObjet& expr, int debut,
+                                                      std::uint64_t masque) {
+    std::uint64_t mot;
+    std::memcpy(&mot, reinterpret_cast<const unsigned char*>(&expr) + debut, sizeof mot);
+    return mot & masque;
+}
+[[gnu::always_inline]] inline std::uint64_t Record1(const ExpressionObjet& expr) {
+    return MotRecord(expr, 0, kMasqueRecord1);
+}
+[[gnu::always_inline]] inline std::uint64_t Record2(const ExpressionObjet& expr) {
+    return MotRecord(expr, 6, kMasqueRecord2);
+}
+
+// The kind and the value index of an object, read as one word of its entry.
+static_assert(offsetof(ObjetFigure, GenreObjet) == 0 && offsetof(ObjetFigure, IndiceValeur) == 6 &&
+              sizeof(ObjetFigure) >= 8);
+constexpr std::uint64_t kMasqueObjet = Masque({0xFF, 0, 0, 0, 0, 0, 0xFF, 0xFF});
+[[gnu::always_inline]] inline std::uint64_t MotObjet(const ObjetFigure& objet) {
+    std::uint64_t mot;
+    std::memcpy(&mot, &objet, sizeof mot);
+    return mot & kMasqueObjet;
+}
+
 // Checked programs by expression record, kept for each thread: an entry serves
 // whichever figure holds the same bytes there, and is checked again when the
-// bytes differ.
+// bytes differ. What the direct run reads comes first, in the order it reads it.
 struct ProgrammeEnCache {
-    int longueur = 0;
-    int enCours = 0; // runs of this entry under way (a call may nest one)
-    std::array<std::uint8_t, kLongueurMaxProgramme> octets;
-    ProgrammeVerifie programme;
-    // What the direct run needs, decoded with the checked form: a program
-    // with operations whose objects are laid out by the kinds and value
-    // indices they had when the entry was last set (the direct run checks
-    // them and leaves any other layout to the full path).
-    bool direct = false;
-    bool appelle = false; // has calls, which may nest a run of this entry
-    std::uint8_t nombreObjets = 0;
-    std::uint8_t objetMax = 0; // the greatest object number listed
-    // The record's fields the entry was laid out for, and the pool ends they
-    // reach (a figure whose pools end before them is the full path's).
-    std::uint16_t debutListe = 0;
-    std::uint16_t premiereConstante = 0;
-    std::uint8_t nombreConstantes = 0;
-    std::uint8_t blocConstantes = 0; // how the constants are copied
+    // The record's fields the entry was laid out for, as two masked words of
+    // the record (RecordMasque); a word no record gives when the entry is not
+    // for the direct run.
+    std::uint64_t record1 = 0;
+    std::uint64_t record2 = kAucunRecord;
+    // The pool ends the record reaches (a figure whose pools end before them
+    // is the full path's), and the greatest object number listed.
     std::uint16_t finListe = 0;
     std::uint16_t finConstantes = 0;
+    std::uint8_t objetMax = 0;
+    std::uint8_t nombreObjets = 0;
+    std::uint8_t blocConstantes = 0; // how the constants are copied
+    bool appelle = false;            // has calls, which may nest a run of this entry
+    int enCours = 0;                 // runs of this entry under way (a call may nest one)
+    int longueur = 0;
+    // A program with operations has its objects laid out by the kinds and
+    // value indices they had when the entry was last set (the direct run
+    // checks them and leaves any other layout to the full path).
     struct ObjetDispose {
-        std::uint8_t numero;
-        std::uint8_t genre;    // its kind when laid out
-        std::uint8_t valeurs;  // how many it loads
+        std::uint64_t mot;     // its kind and value index when laid out (MotObjet)
+        std::uint16_t objet;   // byte offset of its entry in the figure's objects
+        std::uint16_t source;  // byte offsets in the value pool of the values it loads
+        std::uint16_t seconde; // (the first again for one value or none)
         std::uint8_t premiere; // its first slot
-        std::uint16_t indice;  // of its first value in the pool
     };
     std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
+    std::array<std::uint8_t, kLongueurMaxProgramme> octets;
+    ProgrammeVerifie programme;
 };
 
 // A table of N records for this thread, made on its first use.
@@ -196,7 +236,7 @@ struct RequeteTerme {
 void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const ExpressionObjet& expr,
                   int nombreObjets) {
     const auto& p = entree.programme;
-    entree.direct = false;
+    entree.record2 = kAucunRecord;
     entree.appelle = std::any_of(p.operations.begin(), p.operations.begin() + p.nombre,
                                  [](const auto& o) { return o.code == execution::kAppel; });
     if (nombreObjets > static_cast<int>(entree.objets.size()) || p.litIntermediaire ||
@@ -212,10 +252,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
           premiereConstante + nombreConstantes - 1 > static_cast<int>(kLimiteConstantes))) ||
         kPremiereCaseConstante + nombreConstantes < p.borneConstantes)
         return;
-    entree.debutListe = expr.DebutListe;
     entree.finListe = static_cast<std::uint16_t>(expr.DebutListe + expr.LongueurListe - 1);
-    entree.premiereConstante = expr.PremiereConstante;
-    entree.nombreConstantes = expr.NombreConstantesExpr;
     entree.finConstantes = static_cast<std::uint16_t>(
         nombreConstantes > 0 ? premiereConstante + nombreConstantes - 1 : 0);
     entree.blocConstantes = static_cast<std::uint8_t>(
@@ -231,17 +268,23 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
         const int n = kValeursChargees[objet.GenreObjet];
         if (curseur + n - 1 > kDerniereCaseObjetMax)
             return;
-        // Values outside the pool are the full path's to refuse.
-        const int indice = n > 0 ? objet.IndiceValeur : 1;
-        if (indice < 1 || indice + std::max(n, 1) - 1 > static_cast<int>(kLimiteValeurs))
+        // Values outside the pool are the full path's to refuse. An object
+        // that gives none has its value index kept too (checked, never read).
+        const int source = n > 0 ? objet.IndiceValeur : 1;
+        if (source < 1 || source + std::max(n, 1) - 1 > static_cast<int>(kLimiteValeurs))
             return;
-        entree.objets[k] = {static_cast<std::uint8_t>(o), objet.GenreObjet,
-                            static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(curseur),
-                            static_cast<std::uint16_t>(indice)};
+        constexpr auto kReel = static_cast<int>(sizeof(Real6));
+        entree.objets[k] = {MotObjet(objet), static_cast<std::uint16_t>(o * sizeof(ObjetFigure)),
+                            static_cast<std::uint16_t>((source - 1) * kReel),
+                            static_cast<std::uint16_t>((source - 1 + (n > 1 ? 1 : 0)) * kReel),
+                            static_cast<std::uint8_t>(curseur)};
         entree.objetMax = std::max(entree.objetMax, static_cast<std::uint8_t>(o));
         curseur += n;
     }
-    entree.direct = curseur >= p.borneObjets;
+    if (curseur < p.borneObjets)
+        return;
+    entree.record1 = Record1(expr);
+    entree.record2 = Record2(expr);
 }
 
 // A value asked of a program with operations and no sequence, from a checked
@@ -255,20 +298,15 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
                                                      Real6& resultat, Real6& resultat2,
                                                      bool& erreur, int profondeur) {
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
-    if (expr.ExpressionConstante) {
-        erreur = false;
-        return true;
-    }
     ProgrammeEnCache& entree = EntreeCache(expression);
-    // The record as laid out, its list and constants within this figure's
-    // pools, its objects in the figure, and the same bytes.
-    const int longueur = expr.LongueurListe;
-    if (!entree.direct || entree.longueur != longueur || entree.debutListe != expr.DebutListe ||
-        entree.premiereConstante != expr.PremiereConstante ||
-        entree.nombreConstantes != expr.NombreConstantesExpr ||
+    // The record as laid out (a constant expression never is), its list and
+    // constants within this figure's pools, its objects in the figure, and
+    // the same bytes.
+    if (((Record1(expr) ^ entree.record1) | (Record2(expr) ^ entree.record2)) != 0 ||
         entree.finListe > figure.ListesUtilisees ||
         entree.finConstantes > figure.ConstantesUtilisees || entree.objetMax > figure.NombreObjets)
         return false;
+    const int longueur = expr.LongueurListe;
     const std::uint8_t* octets = &figure.PoolListes[expr.DebutListe];
     if (!MemesOctets(entree.octets.data(), octets, longueur))
         return false;
@@ -281,24 +319,26 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
         cases[0] = cases[1] = cases[2] = cases[3] = 0.0;
     if (programme.litParametres)
         std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
-    CopieConstantesPar(entree.blocConstantes, figure, entree.premiereConstante,
-                       entree.nombreConstantes, cases.data() + kPremiereCaseConstante);
+    CopieConstantesPar(entree.blocConstantes, figure, expr.PremiereConstante,
+                       expr.NombreConstantesExpr, cases.data() + kPremiereCaseConstante);
     // Each object in the slots its kind was given, read where its values were:
     // one of another kind now, or whose values have moved, is the full path's.
-    // The values are read at the kept index, which the check only confirms.
+    // Two slots are written whatever the kind, as the full path loads them: a
+    // slot past what the object gives is the next one's or never read.
+    const auto* objets = reinterpret_cast<const unsigned char*>(figure.ObjetsFigure.data());
+    const auto* valeurs = reinterpret_cast<const unsigned char*>(figure.PoolValeurs.slots.data());
+    auto reel = [](const unsigned char* p) {
+        Real6 x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    };
     for (int k = 0; k < entree.nombreObjets; ++k) {
         const auto& dispose = entree.objets[k];
-        const ObjetFigure& objetLu = figure.ObjetsFigure[dispose.numero];
-        if (objetLu.GenreObjet != dispose.genre) [[unlikely]]
+        if (MotObjet(*reinterpret_cast<const ObjetFigure*>(objets + dispose.objet)) != dispose.mot)
+            [[unlikely]]
             return false;
-        if (dispose.valeurs == 0)
-            continue;
-        if (objetLu.IndiceValeur != dispose.indice) [[unlikely]]
-            return false;
-        const Real6* valeurs = &figure.PoolValeurs.slots[dispose.indice - 1];
-        cases[dispose.premiere] = valeurs[0];
-        if (dispose.valeurs > 1)
-            cases[dispose.premiere + 1] = valeurs[1];
+        cases[dispose.premiere] = reel(valeurs + dispose.source);
+        cases[dispose.premiere + 1] = reel(valeurs + dispose.seconde);
     }
 
     const UniteDifferee unite{figure, objet};
