@@ -50,22 +50,54 @@ constexpr std::uint64_t kAucunRecord = ~kMasqueRecord2;
     return MotRecord(expr, 6, kMasqueRecord2);
 }
 
-// The kind and the value index of an object, read as one word of its entry.
+// An object as the direct run loads it, in one word: its kind (byte 0) and
+// value index (bytes 6 and 7) where the figure's entry holds them, so that
+// the entry's word masked (MotObjet) is compared with this one masked; in the
+// bytes between, what the run needs to load it: the byte offset of its entry
+// among the figure's objects (1 and 2), its first slot (3) and the byte offset
+// of its first value in the value pool (4 and 5).
 static_assert(offsetof(ObjetFigure, GenreObjet) == 0 && offsetof(ObjetFigure, IndiceValeur) == 6 &&
               sizeof(ObjetFigure) >= 8);
 constexpr std::uint64_t kMasqueObjet = Masque({0xFF, 0, 0, 0, 0, 0, 0xFF, 0xFF});
-[[gnu::always_inline]] inline std::uint64_t MotObjet(const ObjetFigure& objet) {
+[[gnu::always_inline]] inline std::uint64_t MotObjet(const void* objet) {
     std::uint64_t mot;
-    std::memcpy(&mot, &objet, sizeof mot);
-    return mot & kMasqueObjet;
+    std::memcpy(&mot, objet, sizeof mot);
+    return mot;
 }
+struct ObjetDispose {
+    std::array<unsigned char, 8> octets;
+
+    ObjetDispose() = default;
+    ObjetDispose(const ObjetFigure& objet, int numero, int premiere, int source) {
+        std::memcpy(octets.data(), &objet, octets.size());
+        Pose16(1, numero * sizeof(ObjetFigure));
+        octets[3] = static_cast<unsigned char>(premiere);
+        Pose16(4, (source - 1) * sizeof(Real6));
+    }
+    std::uint64_t Mot() const { return MotObjet(octets.data()); }
+    int Objet() const { return Lis16(1); }
+    int Premiere() const { return octets[3]; }
+    int Source() const { return Lis16(4); }
+
+private:
+    void Pose16(int k, std::size_t v) {
+        const auto mot = static_cast<std::uint16_t>(v);
+        std::memcpy(&octets[k], &mot, sizeof mot);
+    }
+    int Lis16(int k) const {
+        std::uint16_t mot;
+        std::memcpy(&mot, &octets[k], sizeof mot);
+        return mot;
+    }
+};
+static_assert(kMaxObjets * sizeof(ObjetFigure) <= 0xFFFF && kLimiteValeurs * sizeof(Real6) <= 0xFFFF);
 
 // Checked programs by expression record, kept for each thread: an entry serves
 // whichever figure holds the same bytes there, and is checked again when the
 // bytes differ. What the direct run reads comes first, in the order it reads it.
-struct ProgrammeEnCache {
+struct alignas(64) ProgrammeEnCache {
     // The record's fields the entry was laid out for, as two masked words of
-    // the record (RecordMasque); a word no record gives when the entry is not
+    // the record (Record1, Record2); a word no record gives when the entry is not
     // for the direct run.
     std::uint64_t record1 = 0;
     std::uint64_t record2 = kAucunRecord;
@@ -82,13 +114,6 @@ struct ProgrammeEnCache {
     // A program with operations has its objects laid out by the kinds and
     // value indices they had when the entry was last set (the direct run
     // checks them and leaves any other layout to the full path).
-    struct ObjetDispose {
-        std::uint64_t mot;     // its kind and value index when laid out (MotObjet)
-        std::uint16_t objet;   // byte offset of its entry in the figure's objects
-        std::uint16_t source;  // byte offsets in the value pool of the values it loads
-        std::uint16_t seconde; // (the first again for one value or none)
-        std::uint8_t premiere; // its first slot
-    };
     std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
     std::array<std::uint8_t, kLongueurMaxProgramme> octets;
     ProgrammeVerifie programme;
@@ -268,16 +293,14 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
         const int n = kValeursChargees[objet.GenreObjet];
         if (curseur + n - 1 > kDerniereCaseObjetMax)
             return;
-        // Values outside the pool are the full path's to refuse. An object
-        // that gives none has its value index kept too (checked, never read).
+        // Values outside the pool are the full path's to refuse. Two values
+        // are loaded whatever the kind (the second of an object that gives
+        // one or none lands in a slot the next object or nothing uses), so
+        // the pool must hold the one after the first.
         const int source = n > 0 ? objet.IndiceValeur : 1;
-        if (source < 1 || source + std::max(n, 1) - 1 > static_cast<int>(kLimiteValeurs))
+        if (source < 1 || source + 1 > static_cast<int>(kLimiteValeurs))
             return;
-        constexpr auto kReel = static_cast<int>(sizeof(Real6));
-        entree.objets[k] = {MotObjet(objet), static_cast<std::uint16_t>(o * sizeof(ObjetFigure)),
-                            static_cast<std::uint16_t>((source - 1) * kReel),
-                            static_cast<std::uint16_t>((source - 1 + (n > 1 ? 1 : 0)) * kReel),
-                            static_cast<std::uint8_t>(curseur)};
+        entree.objets[k] = ObjetDispose(objet, o, curseur, source);
         entree.objetMax = std::max(entree.objetMax, static_cast<std::uint8_t>(o));
         curseur += n;
     }
@@ -327,18 +350,11 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     // slot past what the object gives is the next one's or never read.
     const auto* objets = reinterpret_cast<const unsigned char*>(figure.ObjetsFigure.data());
     const auto* valeurs = reinterpret_cast<const unsigned char*>(figure.PoolValeurs.slots.data());
-    auto reel = [](const unsigned char* p) {
-        Real6 x;
-        std::memcpy(&x, p, sizeof x);
-        return x;
-    };
     for (int k = 0; k < entree.nombreObjets; ++k) {
-        const auto& dispose = entree.objets[k];
-        if (MotObjet(*reinterpret_cast<const ObjetFigure*>(objets + dispose.objet)) != dispose.mot)
-            [[unlikely]]
+        const ObjetDispose& dispose = entree.objets[k];
+        if (((MotObjet(objets + dispose.Objet()) ^ dispose.Mot()) & kMasqueObjet) != 0) [[unlikely]]
             return false;
-        cases[dispose.premiere] = reel(valeurs + dispose.source);
-        cases[dispose.premiere + 1] = reel(valeurs + dispose.seconde);
+        std::memcpy(&cases[dispose.Premiere()], valeurs + dispose.Source(), 2 * sizeof(Real6));
     }
 
     const UniteDifferee unite{figure, objet};
