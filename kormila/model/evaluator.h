@@ -90,13 +90,17 @@ inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b, int n) {
     // are gathered and tested once.
 #ifdef __SSE2__
     if (n >= 16) {
-        auto difference = [&](int k) {
-            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+        auto difference = [](const std::uint8_t* x, const std::uint8_t* y) {
+            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
         };
-        __m128i d = difference(n - 16);
-        for (int k = 0; k + 16 < n; k += 16)
-            d = _mm_or_si128(d, difference(k));
+        const std::uint8_t* const dernier = a + n - 16;
+        __m128i d = difference(dernier, b + n - 16);
+        // A loop kept rolled: unrolled for every length a program may have,
+        // it spilled at each block.
+#pragma GCC unroll 1
+        for (; a < dernier; a += 16, b += 16)
+            d = _mm_or_si128(d, difference(a, b));
         return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
     }
 #endif
