@@ -354,7 +354,13 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
         const ObjetDispose& dispose = entree.objets[k];
         if (((MotObjet(objets + dispose.Objet()) ^ dispose.Mot()) & kMasqueObjet) != 0) [[unlikely]]
             return false;
-        std::memcpy(&cases[dispose.Premiere()], valeurs + dispose.Source(), 2 * sizeof(Real6));
+        // Two loads of one value each: a value the figure has just written is
+        // forwarded to a load of its own size only.
+        Real6 v[2];
+        std::memcpy(&v[0], valeurs + dispose.Source(), sizeof(Real6));
+        std::memcpy(&v[1], valeurs + dispose.Source() + sizeof(Real6), sizeof(Real6));
+        cases[dispose.Premiere()] = v[0];
+        cases[dispose.Premiere() + 1] = v[1];
     }
 
     const UniteDifferee unite{figure, objet};
