@@ -29,6 +29,9 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     // The slot the scalar operation just before wrote, whose value the next
     // one may take from a register (none after any other operation).
     int precedente = -1;
+    // The operation just added that may run as the first of a pair with the
+    // next one, as its index, opcode and source (-1: none).
+    int premiere = -1, codePremiere = 0, sourcePremiere = 0;
     auto lit = [&](int s) {
         if (ecrites.Contient(s))
             return;
@@ -82,6 +85,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             ecrites.Ajoute(res);
             ajoute(kAppel, res, 0, 0, cp);
             precedente = -1;
+            premiere = -1;
             cp += arite + 3;
             continue;
         }
@@ -116,12 +120,29 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
         if (EcritVecteur(op) && res < kDerniereCase)
             ecrites.Ajoute(res + 1);
         if (op <= 50) {
-            const int source = (s1 == precedente ? 1 : 0) | (op > 30 && s2 == precedente ? 2 : 0);
+            int source = (s1 == precedente ? 1 : 0) | (op > 30 && s2 == precedente ? 2 : 0);
+            if ((op == 31 || op == 33) && source == 2) {
+                std::swap(s1, s2); // the same sum or product, its register operand first
+                source = 1;
+            }
             ajoute(source == 0 ? kEntrees[op] : EntreeSource(op, source), res, s1, s2, 0);
+            const std::uint8_t paire =
+                premiere >= 0 ? EntreeFusion(codePremiere, sourcePremiere, op, source) : kEchoue;
+            if (paire != kEchoue) {
+                v.operations[premiere].code = paire;
+                premiere = -1;
+            } else if (IndiceVariante(kPremieresFusion, op, source) >= 0) {
+                premiere = v.nombre - 1;
+                codePremiere = op;
+                sourcePremiere = source;
+            } else {
+                premiere = -1;
+            }
             precedente = res;
         } else {
             ajoute(kEntrees[op], res, s1, s2, 0);
             precedente = -1;
+            premiere = -1;
         }
     }
     termine();

@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "accessors.h"
 #include "evaluator.h"
@@ -29,9 +32,34 @@ namespace kormila::execution {
     return !(std::fabs(x) <= borne);
 }
 
-// Either operand out of bounds.
-[[gnu::always_inline]] inline bool UnHorsBorne(Real6 a, Real6 b, Real6 borne) {
+// The bounds of the operands of a sum and of a product.
+inline constexpr Real6 kBorneSomme = 1e36;
+inline constexpr Real6 kBorneProduit = 1e18;
+
+#ifdef __SSE2__
+// Pairs of constants for the bounds of + - * /, each read whole by one
+// instruction (defined apart, in evaluator_bounds.cpp).
+struct alignas(16) PairesBornes {
+    double magnitude[2]; // the bits below the sign
+    double somme[2];
+    double produit[2];
+};
+[[gnu::visibility("hidden")]] extern const PairesBornes kPairesBornes;
+#endif
+
+// Either operand out of bounds (or no number). Both magnitudes are compared
+// at once: one branch for the two operands of every + - * /.
+template <bool Somme> [[gnu::always_inline]] inline bool UnHorsBorne(Real6 a, Real6 b) {
+#ifdef __SSE2__
+    const __m128d magnitudes =
+        _mm_and_pd(_mm_set_pd(b, a), _mm_load_pd(kPairesBornes.magnitude));
+    // Not below or at the bound: an unordered lane (no number) counts as out.
+    const __m128d bornes = _mm_load_pd(Somme ? kPairesBornes.somme : kPairesBornes.produit);
+    return _mm_movemask_pd(_mm_cmpnle_pd(magnitudes, bornes)) != 0;
+#else
+    constexpr Real6 borne = Somme ? kBorneSomme : kBorneProduit;
     return !(std::fabs(a) <= borne && std::fabs(b) <= borne);
+#endif
 }
 
 // The greatest integer not above x; a value just below an integer counts as it.
@@ -166,7 +194,7 @@ inline bool Fini(Real6 x, Real6 y) {
         [[fallthrough]];
     case 31:
         // Within the bounds a sum or a product is a number: no check of the result.
-        erreur = UnHorsBorne(a, b, 1e36);
+        erreur = UnHorsBorne<true>(a, b);
         if (!erreur)
             resultat = a + b;
         return;
@@ -178,7 +206,7 @@ inline bool Fini(Real6 x, Real6 y) {
         b = 1 / b;
         [[fallthrough]];
     case 33:
-        erreur = UnHorsBorne(a, b, 1e18);
+        erreur = UnHorsBorne<false>(a, b);
         if (!erreur)
             resultat = a * b;
         return;
@@ -438,11 +466,8 @@ inline constexpr auto kEntrees = [] {
 // The entries of a scalar opcode taking an operand from the operation before,
 // after all the others: EntreeSource(C, s) for sources 1 to 3.
 inline constexpr int kPremiereEntreeSource = 64;
-#define KORMILA_UN(C) +1
-static_assert(kAppel + 1 KORMILA_OPERATIONS(KORMILA_UN) <= kPremiereEntreeSource);
-static_assert(kPremiereEntreeSource + (kSourcesScalaires - 1) * (0 KORMILA_SCALAIRES(KORMILA_UN)) <=
-              256);
-#undef KORMILA_UN
+#define KORMILA_PLUS_UN(C) +1
+static_assert(kAppel + 1 KORMILA_OPERATIONS(KORMILA_PLUS_UN) <= kPremiereEntreeSource);
 inline constexpr auto kEntreesSources = [] {
     std::array<std::uint8_t, 256> t{};
     int e = kPremiereEntreeSource;
@@ -455,6 +480,50 @@ inline constexpr auto kEntreesSources = [] {
 }();
 constexpr std::uint8_t EntreeSource(int c, int source) {
     return static_cast<std::uint8_t>(kEntreesSources[c] + source - 1);
+}
+
+// Pairs of + - * / run in one entry, one dispatch for two operations: the
+// second takes the first's result from the register (source 1 or 2). The
+// first has its own source; a sum or product reading the register as its
+// second operand is checked with its operands swapped (the same result to the
+// bit), so only its source 1 is listed. The second operation's fields are
+// the next operation's, which the loop then steps over.
+struct Variante {
+    int code;
+    int source;
+};
+inline constexpr std::array<Variante, 10> kPremieresFusion{
+    {{31, 0}, {31, 1}, {32, 0}, {32, 1}, {32, 2}, {33, 0}, {33, 1}, {34, 0}, {34, 1}, {34, 2}}};
+inline constexpr std::array<Variante, 6> kSecondesFusion{
+    {{31, 1}, {32, 1}, {32, 2}, {33, 1}, {34, 1}, {34, 2}}};
+// clang-format off
+#define KORMILA_SECONDES(X, CA, SA)                                                                \
+    X(CA, SA, 31, 1) X(CA, SA, 32, 1) X(CA, SA, 32, 2) X(CA, SA, 33, 1) X(CA, SA, 34, 1)           \
+    X(CA, SA, 34, 2)
+#define KORMILA_FUSIONS(X)                                                                         \
+    KORMILA_SECONDES(X, 31, 0) KORMILA_SECONDES(X, 31, 1) KORMILA_SECONDES(X, 32, 0)               \
+    KORMILA_SECONDES(X, 32, 1) KORMILA_SECONDES(X, 32, 2) KORMILA_SECONDES(X, 33, 0)               \
+    KORMILA_SECONDES(X, 33, 1) KORMILA_SECONDES(X, 34, 0) KORMILA_SECONDES(X, 34, 1)               \
+    KORMILA_SECONDES(X, 34, 2)
+// clang-format on
+inline constexpr int kPremiereEntreeFusion =
+    kPremiereEntreeSource + (kSourcesScalaires - 1) * (0 KORMILA_SCALAIRES(KORMILA_PLUS_UN));
+#undef KORMILA_PLUS_UN
+static_assert(kPremiereEntreeFusion + kPremieresFusion.size() * kSecondesFusion.size() <= 256);
+constexpr int IndiceVariante(const auto& variantes, int code, int source) {
+    for (int k = 0; k < static_cast<int>(variantes.size()); ++k)
+        if (variantes[k].code == code && variantes[k].source == source)
+            return k;
+    return -1;
+}
+// The entry of a pair, or kEchoue where the pair has none.
+constexpr std::uint8_t EntreeFusion(int ca, int sa, int cb, int sb) {
+    const int a = IndiceVariante(kPremieresFusion, ca, sa);
+    const int b = IndiceVariante(kSecondesFusion, cb, sb);
+    if (a < 0 || b < 0)
+        return kEchoue;
+    return static_cast<std::uint8_t>(kPremiereEntreeFusion +
+                                     a * static_cast<int>(kSecondesFusion.size()) + b);
 }
 
 // Runs a checked program: no byte or slot is checked again here. Each
@@ -482,6 +551,16 @@ Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const s
             KORMILA_SCALAIRES(KORMILA_SOURCES)
 #undef KORMILA_SOURCES
 #undef KORMILA_SOURCE
+#define KORMILA_FUSION(CA, SA, CB, SB)                                                             \
+    case EntreeFusion(CA, SA, CB, SB):                                                             \
+        if (Operation<CA, SA>(cases, o->resultat, o->operande1, o->operande2, unite, precedent))   \
+            return true;                                                                           \
+        ++o;                                                                                       \
+        if (Operation<CB, SB>(cases, o->resultat, o->operande1, o->operande2, unite, precedent))   \
+            return true;                                                                           \
+        break;
+            KORMILA_FUSIONS(KORMILA_FUSION)
+#undef KORMILA_FUSION
         case kAppel:
             if (Appelle(figure, cases, octets, fin, o->position, profondeur))
                 return true;
