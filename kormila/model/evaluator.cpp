@@ -15,7 +15,7 @@ namespace kormila {
 using namespace execution;
 
 void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longueur,
-                      ProgrammeVerifie& v) {
+                      ProgrammeVerifie& v, bool paires) {
     auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
     v.nombre = 0;
     v.borneConstantes = kPremiereCaseConstante;
@@ -25,6 +25,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     v.resultatEnRegistre = false;
     v.litDebut = false;
     v.ecritResultat2 = false;
+    v.paires = false;
     MasqueCases ecrites;
     // The slot the scalar operation just before wrote, whose value the next
     // one may take from a register (none after any other operation).
@@ -130,8 +131,9 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
                 premiere >= 0 ? EntreeFusion(codePremiere, sourcePremiere, op, source) : kEchoue;
             if (paire != kEchoue) {
                 v.operations[premiere].code = paire;
+                v.paires = true;
                 premiere = -1;
-            } else if (IndiceVariante(kPremieresFusion, op, source) >= 0) {
+            } else if (paires && IndiceVariante(kPremieresFusion, op, source) >= 0) {
                 premiere = v.nombre - 1;
                 codePremiere = op;
                 sourcePremiere = source;
@@ -209,12 +211,12 @@ void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
         v.debut = p.DebutOperations;
         v.longueur = p.LongueurCode;
         v.code = p.Code;
-        VerifieProgramme(octets, fin, p.DebutOperations, p.LongueurCode, v.programme);
+        VerifieProgramme(octets, fin, p.DebutOperations, p.LongueurCode, v.programme, true);
     }
     // The unit is the one loaded before the run.
     const Real6 unite = p.Cases[kCaseUnite];
     Real6 dernier = 0;
-    p.EchecCalcul = Execute(
+    p.EchecCalcul = Execute<true>(
         figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0, dernier);
 }
 

@@ -3,6 +3,7 @@
 // the scalar operations it inlines; included by the two evaluators only.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #ifdef __SSE2__
@@ -528,11 +529,14 @@ constexpr std::uint8_t EntreeFusion(int ca, int sa, int cb, int sb) {
 
 // Runs a checked program: no byte or slot is checked again here. Each
 // operation is inlined in its own case: one jump per operation and no call.
-// precedent ends with the last scalar result.
-template <class Unite>
+// precedent ends with the last scalar result. Only a loop with Paires runs
+// programs checked with pairs: the pairs' cases cost the other runner time
+// (measured) although it would run them rarely.
+template <bool Paires = false, class Unite>
 [[gnu::always_inline]] inline bool
 Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const std::uint8_t* octets,
         int fin, const Unite& unite, int profondeur, Real6& precedent) {
+    assert(Paires || !programme.paires);
     for (const ProgrammeVerifie::Operation* o = programme.operations.data();; ++o) {
         switch (o->code) {
 #define KORMILA_OPERATION(C)                                                                       \
@@ -553,6 +557,8 @@ Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const s
 #undef KORMILA_SOURCE
 #define KORMILA_FUSION(CA, SA, CB, SB)                                                             \
     case EntreeFusion(CA, SA, CB, SB):                                                             \
+        if constexpr (!Paires)                                                                     \
+            __builtin_unreachable();                                                               \
         if (Operation<CA, SA>(cases, o->resultat, o->operande1, o->operande2, unite, precedent))   \
             return true;                                                                           \
         ++o;                                                                                       \
