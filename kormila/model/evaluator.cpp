@@ -33,6 +33,9 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     // The operation just added that may run as the first of a pair with the
     // next one, as its index, opcode and source (-1: none).
     int premiere = -1, codePremiere = 0, sourcePremiere = 0;
+    // The slot the scalar operation before the one just before wrote, when
+    // both were scalar: within a pair, the value before the pair.
+    int avantPrecedente = -1;
     auto lit = [&](int s) {
         if (ecrites.Contient(s))
             return;
@@ -85,7 +88,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
                 lit(code(cp + 3 + a));
             ecrites.Ajoute(res);
             ajoute(kAppel, res, 0, 0, cp);
-            precedente = -1;
+            precedente = avantPrecedente = -1;
             premiere = -1;
             cp += arite + 3;
             continue;
@@ -127,8 +130,25 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
                 source = 1;
             }
             ajoute(source == 0 ? kEntrees[op] : EntreeSource(op, source), res, s1, s2, 0);
-            const std::uint8_t paire =
+            std::uint8_t paire =
                 premiere >= 0 ? EntreeFusion(codePremiere, sourcePremiere, op, source) : kEchoue;
+            if (premiere >= 0 && avantPrecedente >= 0) {
+                // x + y * z: the value before the pair and the first's result.
+                auto& o = v.operations[v.nombre - 1];
+                const bool croisee = (source == 2 && s1 == avantPrecedente) ||
+                                     ((op == 31 || op == 33) && source == 1 &&
+                                      s2 == avantPrecedente);
+                const auto entree =
+                    croisee ? EntreeFusion(codePremiere, sourcePremiere, op, kSourceCroisee)
+                            : kEchoue;
+                if (entree != kEchoue) {
+                    paire = entree;
+                    if (source == 1) { // the same sum or product, its operands swapped
+                        std::swap(o.operande1, o.operande2);
+                        o.code = EntreeSource(op, 2);
+                    }
+                }
+            }
             if (paire != kEchoue) {
                 v.operations[premiere].code = paire;
                 v.paires = true;
@@ -140,10 +160,11 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             } else {
                 premiere = -1;
             }
+            avantPrecedente = precedente;
             precedente = res;
         } else {
             ajoute(kEntrees[op], res, s1, s2, 0);
-            precedente = -1;
+            precedente = avantPrecedente = -1;
             premiere = -1;
         }
     }

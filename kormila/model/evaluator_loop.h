@@ -313,6 +313,9 @@ constexpr bool LitComposantes(int c) {
 // operand 1 (bit 0) or operand 2 (bit 1) the result of the operation just
 // before, kept in a register instead of being read back from its slot.
 inline constexpr int kSourcesScalaires = 4;
+// Within a pair, the second + - * / may also read its first operand from the
+// result before the pair (as x + y * z runs) and its second from the first's.
+inline constexpr int kSourceCroisee = 4;
 
 // A two-component result into slots res and res + 1; returns true when it
 // failed.
@@ -337,16 +340,17 @@ KORMILA_OPERATION_EN_LIGNE bool LongueurMesuree(Real6* cases, int res, Real6 v, 
 // also left in precedent. Returns true when it failed.
 template <int C, int Source = 0, class Unite>
 KORMILA_OPERATION_EN_LIGNE bool Operation(Real6* cases, int res, int s1, int s2, const Unite& unite,
-                                          Real6& precedent) {
+                                          Real6& precedent, Real6 avantPaire = 0) {
     bool echec = false;
     if constexpr (C >= 1 && C <= 50) {
         // The result is stored once the operation has succeeded.
         Real6 r = 0;
-        const Real6 a = (Source & 1) ? precedent : cases[s1];
+        constexpr bool croisee = Source == kSourceCroisee;
+        const Real6 a = croisee ? avantPaire : (Source & 1) ? precedent : cases[s1];
         if constexpr (C <= 30) {
             Unaire(C, a, r, echec);
         } else {
-            const Real6 b = (Source & 2) ? precedent : cases[s2];
+            const Real6 b = (croisee || (Source & 2)) ? precedent : cases[s2];
             Binaire(C, a, b, r, echec);
         }
         if (echec) [[unlikely]]
@@ -495,36 +499,61 @@ struct Variante {
 };
 inline constexpr std::array<Variante, 10> kPremieresFusion{
     {{31, 0}, {31, 1}, {32, 0}, {32, 1}, {32, 2}, {33, 0}, {33, 1}, {34, 0}, {34, 1}, {34, 2}}};
-inline constexpr std::array<Variante, 6> kSecondesFusion{
-    {{31, 1}, {32, 1}, {32, 2}, {33, 1}, {34, 1}, {34, 2}}};
+inline constexpr std::array<Variante, 10> kSecondesFusion{{{31, 1},
+                                                           {32, 1},
+                                                           {32, 2},
+                                                           {33, 1},
+                                                           {34, 1},
+                                                           {34, 2},
+                                                           {31, kSourceCroisee},
+                                                           {32, kSourceCroisee},
+                                                           {33, kSourceCroisee},
+                                                           {34, kSourceCroisee}}};
+// The crosswise second operations follow a first one reading only slots.
 // clang-format off
 #define KORMILA_SECONDES(X, CA, SA)                                                                \
     X(CA, SA, 31, 1) X(CA, SA, 32, 1) X(CA, SA, 32, 2) X(CA, SA, 33, 1) X(CA, SA, 34, 1)           \
     X(CA, SA, 34, 2)
+#define KORMILA_CROISEES(X, CA)                                                                    \
+    X(CA, 0, 31, kSourceCroisee) X(CA, 0, 32, kSourceCroisee) X(CA, 0, 33, kSourceCroisee)         \
+    X(CA, 0, 34, kSourceCroisee)
 #define KORMILA_FUSIONS(X)                                                                         \
     KORMILA_SECONDES(X, 31, 0) KORMILA_SECONDES(X, 31, 1) KORMILA_SECONDES(X, 32, 0)               \
     KORMILA_SECONDES(X, 32, 1) KORMILA_SECONDES(X, 32, 2) KORMILA_SECONDES(X, 33, 0)               \
     KORMILA_SECONDES(X, 33, 1) KORMILA_SECONDES(X, 34, 0) KORMILA_SECONDES(X, 34, 1)               \
-    KORMILA_SECONDES(X, 34, 2)
+    KORMILA_SECONDES(X, 34, 2) KORMILA_CROISEES(X, 31) KORMILA_CROISEES(X, 32)                     \
+    KORMILA_CROISEES(X, 33) KORMILA_CROISEES(X, 34)
 // clang-format on
+// A crosswise second operation only after a first reading only slots.
+constexpr bool PaireAdmise(int sa, int sb) {
+    return sb != kSourceCroisee || sa == 0;
+}
 inline constexpr int kPremiereEntreeFusion =
     kPremiereEntreeSource + (kSourcesScalaires - 1) * (0 KORMILA_SCALAIRES(KORMILA_PLUS_UN));
 #undef KORMILA_PLUS_UN
-static_assert(kPremiereEntreeFusion + kPremieresFusion.size() * kSecondesFusion.size() <= 256);
 constexpr int IndiceVariante(const auto& variantes, int code, int source) {
     for (int k = 0; k < static_cast<int>(variantes.size()); ++k)
         if (variantes[k].code == code && variantes[k].source == source)
             return k;
     return -1;
 }
-// The entry of a pair, or kEchoue where the pair has none.
+// The entries of the admitted pairs, numbered in turn (kEchoue for the others).
+inline constexpr auto kEntreesFusion = [] {
+    std::array<std::array<std::uint8_t, kSecondesFusion.size()>, kPremieresFusion.size()> t{};
+    int e = kPremiereEntreeFusion;
+    for (std::size_t a = 0; a < kPremieresFusion.size(); ++a)
+        for (std::size_t b = 0; b < kSecondesFusion.size(); ++b)
+            t[a][b] = PaireAdmise(kPremieresFusion[a].source, kSecondesFusion[b].source)
+                          ? static_cast<std::uint8_t>(e++)
+                          : kEchoue;
+    if (e > 256)
+        throw "too many entries for a byte";
+    return t;
+}();
 constexpr std::uint8_t EntreeFusion(int ca, int sa, int cb, int sb) {
     const int a = IndiceVariante(kPremieresFusion, ca, sa);
     const int b = IndiceVariante(kSecondesFusion, cb, sb);
-    if (a < 0 || b < 0)
-        return kEchoue;
-    return static_cast<std::uint8_t>(kPremiereEntreeFusion +
-                                     a * static_cast<int>(kSecondesFusion.size()) + b);
+    return a < 0 || b < 0 ? kEchoue : kEntreesFusion[a][b];
 }
 
 // Runs a checked program: no byte or slot is checked again here. Each
@@ -557,13 +586,18 @@ Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const s
 #undef KORMILA_SOURCE
 #define KORMILA_FUSION(CA, SA, CB, SB)                                                             \
     case EntreeFusion(CA, SA, CB, SB):                                                             \
-        if constexpr (!Paires)                                                                     \
+        if constexpr (!Paires) {                                                                   \
             __builtin_unreachable();                                                               \
-        if (Operation<CA, SA>(cases, o->resultat, o->operande1, o->operande2, unite, precedent))   \
-            return true;                                                                           \
-        ++o;                                                                                       \
-        if (Operation<CB, SB>(cases, o->resultat, o->operande1, o->operande2, unite, precedent))   \
-            return true;                                                                           \
+        } else {                                                                                   \
+            const Real6 avantPaire = precedent;                                                    \
+            if (Operation<CA, SA>(cases, o->resultat, o->operande1, o->operande2, unite,           \
+                                  precedent))                                                      \
+                return true;                                                                       \
+            ++o;                                                                                   \
+            if (Operation<CB, SB>(cases, o->resultat, o->operande1, o->operande2, unite,           \
+                                  precedent, avantPaire))                                          \
+                return true;                                                                       \
+        }                                                                                          \
         break;
             KORMILA_FUSIONS(KORMILA_FUSION)
 #undef KORMILA_FUSION

@@ -310,14 +310,16 @@ TEST_F(Differentiel, PreparedProgramsMatchThePlainRunningLoop) {
 }
 
 // Chains of + - * / (run two operations to a dispatch where the second reads
-// the first's result from the register): every pair, every way of reading
-// the register before and after, on values in and out of the bounds, must
-// fail at the same operation and leave the same slots as one at a time.
+// the first's result, and maybe the value before, from registers): every
+// pair, every way of reading the registers, on values in and out of the
+// bounds, must fail at the same operation and leave the same slots as one at
+// a time.
 TEST_F(Differentiel, ChainsOfArithmeticMatchThePlainRunningLoop) {
     const Real6 valeurs[] = {-0.0, 2.5, 1e19, 1e-13, 1e37, std::numeric_limits<Real6>::quiet_NaN()};
-    // The operands of the first (after slot 81 = -slot 13) and of the second.
+    // The operands of the first (after slot 81 = -slot 13) and of the second,
+    // which may also read the value before the pair (slot 81).
     const std::uint8_t premiers[][2] = {{81, 14}, {14, 81}, {13, 14}, {81, 81}};
-    const std::uint8_t seconds[][2] = {{82, 15}, {15, 82}, {82, 82}, {13, 15}};
+    const std::uint8_t seconds[][2] = {{82, 15}, {15, 82}, {82, 82}, {13, 15}, {81, 82}, {82, 81}};
     for (std::uint8_t a = 31; a <= 34; ++a)
         for (std::uint8_t b = 31; b <= 34; ++b)
             for (const auto& pa : premiers)
