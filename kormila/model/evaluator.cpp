@@ -125,7 +125,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             ecrites.Ajoute(res + 1);
         if (op <= 50) {
             int source = (s1 == precedente ? 1 : 0) | (op > 30 && s2 == precedente ? 2 : 0);
-            if ((op == 31 || op == 33) && source == 2) {
+            if (paires && (op == 31 || op == 33) && source == 2) {
                 std::swap(s1, s2); // the same sum or product, its register operand first
                 source = 1;
             }

@@ -509,7 +509,6 @@ inline constexpr std::array<Variante, 10> kSecondesFusion{{{31, 1},
                                                            {32, kSourceCroisee},
                                                            {33, kSourceCroisee},
                                                            {34, kSourceCroisee}}};
-// The crosswise second operations follow a first one reading only slots.
 // clang-format off
 #define KORMILA_SECONDES(X, CA, SA)                                                                \
     X(CA, SA, 31, 1) X(CA, SA, 32, 1) X(CA, SA, 32, 2) X(CA, SA, 33, 1) X(CA, SA, 34, 1)           \
@@ -559,8 +558,8 @@ constexpr std::uint8_t EntreeFusion(int ca, int sa, int cb, int sb) {
 // Runs a checked program: no byte or slot is checked again here. Each
 // operation is inlined in its own case: one jump per operation and no call.
 // precedent ends with the last scalar result. Only a loop with Paires runs
-// programs checked with pairs: the pairs' cases cost the other runner time
-// (measured) although it would run them rarely.
+// programs checked with pairs; stored expressions run without them: there
+// the pairs' cases made short expressions slower than they saved on long ones.
 template <bool Paires = false, class Unite>
 [[gnu::always_inline]] inline bool
 Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const std::uint8_t* octets,
