@@ -15,7 +15,7 @@ namespace kormila {
 using namespace execution;
 
 void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longueur,
-                      ProgrammeVerifie& v) {
+                      ProgrammeVerifie& v, bool paires) {
     auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
     v.nombre = 0;
     v.borneConstantes = kPremiereCaseConstante;
@@ -25,10 +25,17 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     v.resultatEnRegistre = false;
     v.litDebut = false;
     v.ecritResultat2 = false;
+    v.paires = false;
     MasqueCases ecrites;
     // The slot the scalar operation just before wrote, whose value the next
     // one may take from a register (none after any other operation).
     int precedente = -1;
+    // The operation just added that may run as the first of a pair with the
+    // next one, as its index, opcode and source (-1: none).
+    int premiere = -1, codePremiere = 0, sourcePremiere = 0;
+    // The slot the scalar operation before the one just before wrote, when
+    // both were scalar: within a pair, the value before the pair.
+    int avantPrecedente = -1;
     auto lit = [&](int s) {
         if (ecrites.Contient(s))
             return;
@@ -81,7 +88,8 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
                 lit(code(cp + 3 + a));
             ecrites.Ajoute(res);
             ajoute(kAppel, res, 0, 0, cp);
-            precedente = -1;
+            precedente = avantPrecedente = -1;
+            premiere = -1;
             cp += arite + 3;
             continue;
         }
@@ -116,12 +124,48 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
         if (EcritVecteur(op) && res < kDerniereCase)
             ecrites.Ajoute(res + 1);
         if (op <= 50) {
-            const int source = (s1 == precedente ? 1 : 0) | (op > 30 && s2 == precedente ? 2 : 0);
+            int source = (s1 == precedente ? 1 : 0) | (op > 30 && s2 == precedente ? 2 : 0);
+            if (paires && (op == 31 || op == 33) && source == 2) {
+                std::swap(s1, s2); // the same sum or product, its register operand first
+                source = 1;
+            }
             ajoute(source == 0 ? kEntrees[op] : EntreeSource(op, source), res, s1, s2, 0);
+            std::uint8_t paire =
+                premiere >= 0 ? EntreeFusion(codePremiere, sourcePremiere, op, source) : kEchoue;
+            if (premiere >= 0 && avantPrecedente >= 0) {
+                // x + y * z: the value before the pair and the first's result.
+                auto& o = v.operations[v.nombre - 1];
+                const bool croisee = (source == 2 && s1 == avantPrecedente) ||
+                                     ((op == 31 || op == 33) && source == 1 &&
+                                      s2 == avantPrecedente);
+                const auto entree =
+                    croisee ? EntreeFusion(codePremiere, sourcePremiere, op, kSourceCroisee)
+                            : kEchoue;
+                if (entree != kEchoue) {
+                    paire = entree;
+                    if (source == 1) { // the same sum or product, its operands swapped
+                        std::swap(o.operande1, o.operande2);
+                        o.code = EntreeSource(op, 2);
+                    }
+                }
+            }
+            if (paire != kEchoue) {
+                v.operations[premiere].code = paire;
+                v.paires = true;
+                premiere = -1;
+            } else if (paires && IndiceVariante(kPremieresFusion, op, source) >= 0) {
+                premiere = v.nombre - 1;
+                codePremiere = op;
+                sourcePremiere = source;
+            } else {
+                premiere = -1;
+            }
+            avantPrecedente = precedente;
             precedente = res;
         } else {
             ajoute(kEntrees[op], res, s1, s2, 0);
-            precedente = -1;
+            precedente = avantPrecedente = -1;
+            premiere = -1;
         }
     }
     termine();
@@ -188,12 +232,12 @@ void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
         v.debut = p.DebutOperations;
         v.longueur = p.LongueurCode;
         v.code = p.Code;
-        VerifieProgramme(octets, fin, p.DebutOperations, p.LongueurCode, v.programme);
+        VerifieProgramme(octets, fin, p.DebutOperations, p.LongueurCode, v.programme, true);
     }
     // The unit is the one loaded before the run.
     const Real6 unite = p.Cases[kCaseUnite];
     Real6 dernier = 0;
-    p.EchecCalcul = Execute(
+    p.EchecCalcul = Execute<true>(
         figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0, dernier);
 }
 

@@ -3,8 +3,12 @@
 // the scalar operations it inlines; included by the two evaluators only.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "accessors.h"
 #include "evaluator.h"
@@ -29,9 +33,34 @@ namespace kormila::execution {
     return !(std::fabs(x) <= borne);
 }
 
-// Either operand out of bounds.
-[[gnu::always_inline]] inline bool UnHorsBorne(Real6 a, Real6 b, Real6 borne) {
+// The bounds of the operands of a sum and of a product.
+inline constexpr Real6 kBorneSomme = 1e36;
+inline constexpr Real6 kBorneProduit = 1e18;
+
+#ifdef __SSE2__
+// Pairs of constants for the bounds of + - * /, each read whole by one
+// instruction (defined apart, in evaluator_bounds.cpp).
+struct alignas(16) PairesBornes {
+    double magnitude[2]; // the bits below the sign
+    double somme[2];
+    double produit[2];
+};
+[[gnu::visibility("hidden")]] extern const PairesBornes kPairesBornes;
+#endif
+
+// Either operand out of bounds (or no number). Both magnitudes are compared
+// at once: one branch for the two operands of every + - * /.
+template <bool Somme> [[gnu::always_inline]] inline bool UnHorsBorne(Real6 a, Real6 b) {
+#ifdef __SSE2__
+    const __m128d magnitudes =
+        _mm_and_pd(_mm_set_pd(b, a), _mm_load_pd(kPairesBornes.magnitude));
+    // Not below or at the bound: an unordered lane (no number) counts as out.
+    const __m128d bornes = _mm_load_pd(Somme ? kPairesBornes.somme : kPairesBornes.produit);
+    return _mm_movemask_pd(_mm_cmpnle_pd(magnitudes, bornes)) != 0;
+#else
+    constexpr Real6 borne = Somme ? kBorneSomme : kBorneProduit;
     return !(std::fabs(a) <= borne && std::fabs(b) <= borne);
+#endif
 }
 
 // The greatest integer not above x; a value just below an integer counts as it.
@@ -166,7 +195,7 @@ inline bool Fini(Real6 x, Real6 y) {
         [[fallthrough]];
     case 31:
         // Within the bounds a sum or a product is a number: no check of the result.
-        erreur = UnHorsBorne(a, b, 1e36);
+        erreur = UnHorsBorne<true>(a, b);
         if (!erreur)
             resultat = a + b;
         return;
@@ -178,7 +207,7 @@ inline bool Fini(Real6 x, Real6 y) {
         b = 1 / b;
         [[fallthrough]];
     case 33:
-        erreur = UnHorsBorne(a, b, 1e18);
+        erreur = UnHorsBorne<false>(a, b);
         if (!erreur)
             resultat = a * b;
         return;
@@ -284,6 +313,9 @@ constexpr bool LitComposantes(int c) {
 // operand 1 (bit 0) or operand 2 (bit 1) the result of the operation just
 // before, kept in a register instead of being read back from its slot.
 inline constexpr int kSourcesScalaires = 4;
+// Within a pair, the second + - * / may also read its first operand from the
+// result before the pair (as x + y * z runs) and its second from the first's.
+inline constexpr int kSourceCroisee = 4;
 
 // A two-component result into slots res and res + 1; returns true when it
 // failed.
@@ -308,16 +340,17 @@ KORMILA_OPERATION_EN_LIGNE bool LongueurMesuree(Real6* cases, int res, Real6 v, 
 // also left in precedent. Returns true when it failed.
 template <int C, int Source = 0, class Unite>
 KORMILA_OPERATION_EN_LIGNE bool Operation(Real6* cases, int res, int s1, int s2, const Unite& unite,
-                                          Real6& precedent) {
+                                          Real6& precedent, Real6 avantPaire = 0) {
     bool echec = false;
     if constexpr (C >= 1 && C <= 50) {
         // The result is stored once the operation has succeeded.
         Real6 r = 0;
-        const Real6 a = (Source & 1) ? precedent : cases[s1];
+        constexpr bool croisee = Source == kSourceCroisee;
+        const Real6 a = croisee ? avantPaire : (Source & 1) ? precedent : cases[s1];
         if constexpr (C <= 30) {
             Unaire(C, a, r, echec);
         } else {
-            const Real6 b = (Source & 2) ? precedent : cases[s2];
+            const Real6 b = (croisee || (Source & 2)) ? precedent : cases[s2];
             Binaire(C, a, b, r, echec);
         }
         if (echec) [[unlikely]]
@@ -438,11 +471,8 @@ inline constexpr auto kEntrees = [] {
 // The entries of a scalar opcode taking an operand from the operation before,
 // after all the others: EntreeSource(C, s) for sources 1 to 3.
 inline constexpr int kPremiereEntreeSource = 64;
-#define KORMILA_UN(C) +1
-static_assert(kAppel + 1 KORMILA_OPERATIONS(KORMILA_UN) <= kPremiereEntreeSource);
-static_assert(kPremiereEntreeSource + (kSourcesScalaires - 1) * (0 KORMILA_SCALAIRES(KORMILA_UN)) <=
-              256);
-#undef KORMILA_UN
+#define KORMILA_PLUS_UN(C) +1
+static_assert(kAppel + 1 KORMILA_OPERATIONS(KORMILA_PLUS_UN) <= kPremiereEntreeSource);
 inline constexpr auto kEntreesSources = [] {
     std::array<std::uint8_t, 256> t{};
     int e = kPremiereEntreeSource;
@@ -457,13 +487,84 @@ constexpr std::uint8_t EntreeSource(int c, int source) {
     return static_cast<std::uint8_t>(kEntreesSources[c] + source - 1);
 }
 
+// Pairs of + - * / run in one entry, one dispatch for two operations: the
+// second takes the first's result from the register (source 1 or 2). The
+// first has its own source; a sum or product reading the register as its
+// second operand is checked with its operands swapped (the same result to the
+// bit), so only its source 1 is listed. The second operation's fields are
+// the next operation's, which the loop then steps over.
+struct Variante {
+    int code;
+    int source;
+};
+inline constexpr std::array<Variante, 10> kPremieresFusion{
+    {{31, 0}, {31, 1}, {32, 0}, {32, 1}, {32, 2}, {33, 0}, {33, 1}, {34, 0}, {34, 1}, {34, 2}}};
+inline constexpr std::array<Variante, 10> kSecondesFusion{{{31, 1},
+                                                           {32, 1},
+                                                           {32, 2},
+                                                           {33, 1},
+                                                           {34, 1},
+                                                           {34, 2},
+                                                           {31, kSourceCroisee},
+                                                           {32, kSourceCroisee},
+                                                           {33, kSourceCroisee},
+                                                           {34, kSourceCroisee}}};
+// clang-format off
+#define KORMILA_SECONDES(X, CA, SA)                                                                \
+    X(CA, SA, 31, 1) X(CA, SA, 32, 1) X(CA, SA, 32, 2) X(CA, SA, 33, 1) X(CA, SA, 34, 1)           \
+    X(CA, SA, 34, 2)
+#define KORMILA_CROISEES(X, CA)                                                                    \
+    X(CA, 0, 31, kSourceCroisee) X(CA, 0, 32, kSourceCroisee) X(CA, 0, 33, kSourceCroisee)         \
+    X(CA, 0, 34, kSourceCroisee)
+#define KORMILA_FUSIONS(X)                                                                         \
+    KORMILA_SECONDES(X, 31, 0) KORMILA_SECONDES(X, 31, 1) KORMILA_SECONDES(X, 32, 0)               \
+    KORMILA_SECONDES(X, 32, 1) KORMILA_SECONDES(X, 32, 2) KORMILA_SECONDES(X, 33, 0)               \
+    KORMILA_SECONDES(X, 33, 1) KORMILA_SECONDES(X, 34, 0) KORMILA_SECONDES(X, 34, 1)               \
+    KORMILA_SECONDES(X, 34, 2) KORMILA_CROISEES(X, 31) KORMILA_CROISEES(X, 32)                     \
+    KORMILA_CROISEES(X, 33) KORMILA_CROISEES(X, 34)
+// clang-format on
+// A crosswise second operation only after a first reading only slots.
+constexpr bool PaireAdmise(int sa, int sb) {
+    return sb != kSourceCroisee || sa == 0;
+}
+inline constexpr int kPremiereEntreeFusion =
+    kPremiereEntreeSource + (kSourcesScalaires - 1) * (0 KORMILA_SCALAIRES(KORMILA_PLUS_UN));
+#undef KORMILA_PLUS_UN
+constexpr int IndiceVariante(const auto& variantes, int code, int source) {
+    for (int k = 0; k < static_cast<int>(variantes.size()); ++k)
+        if (variantes[k].code == code && variantes[k].source == source)
+            return k;
+    return -1;
+}
+// The entries of the admitted pairs, numbered in turn (kEchoue for the others).
+inline constexpr auto kEntreesFusion = [] {
+    std::array<std::array<std::uint8_t, kSecondesFusion.size()>, kPremieresFusion.size()> t{};
+    int e = kPremiereEntreeFusion;
+    for (std::size_t a = 0; a < kPremieresFusion.size(); ++a)
+        for (std::size_t b = 0; b < kSecondesFusion.size(); ++b)
+            t[a][b] = PaireAdmise(kPremieresFusion[a].source, kSecondesFusion[b].source)
+                          ? static_cast<std::uint8_t>(e++)
+                          : kEchoue;
+    if (e > 256)
+        throw "too many entries for a byte";
+    return t;
+}();
+constexpr std::uint8_t EntreeFusion(int ca, int sa, int cb, int sb) {
+    const int a = IndiceVariante(kPremieresFusion, ca, sa);
+    const int b = IndiceVariante(kSecondesFusion, cb, sb);
+    return a < 0 || b < 0 ? kEchoue : kEntreesFusion[a][b];
+}
+
 // Runs a checked program: no byte or slot is checked again here. Each
 // operation is inlined in its own case: one jump per operation and no call.
-// precedent ends with the last scalar result.
-template <class Unite>
+// precedent ends with the last scalar result. Only a loop with Paires runs
+// programs checked with pairs; stored expressions run without them: there
+// the pairs' cases made short expressions slower than they saved on long ones.
+template <bool Paires = false, class Unite>
 [[gnu::always_inline]] inline bool
 Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const std::uint8_t* octets,
         int fin, const Unite& unite, int profondeur, Real6& precedent) {
+    assert(Paires || !programme.paires);
     for (const ProgrammeVerifie::Operation* o = programme.operations.data();; ++o) {
         switch (o->code) {
 #define KORMILA_OPERATION(C)                                                                       \
@@ -482,6 +583,23 @@ Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const s
             KORMILA_SCALAIRES(KORMILA_SOURCES)
 #undef KORMILA_SOURCES
 #undef KORMILA_SOURCE
+#define KORMILA_FUSION(CA, SA, CB, SB)                                                             \
+    case EntreeFusion(CA, SA, CB, SB):                                                             \
+        if constexpr (!Paires) {                                                                   \
+            __builtin_unreachable();                                                               \
+        } else {                                                                                   \
+            const Real6 avantPaire = precedent;                                                    \
+            if (Operation<CA, SA>(cases, o->resultat, o->operande1, o->operande2, unite,           \
+                                  precedent))                                                      \
+                return true;                                                                       \
+            ++o;                                                                                   \
+            if (Operation<CB, SB>(cases, o->resultat, o->operande1, o->operande2, unite,           \
+                                  precedent, avantPaire))                                          \
+                return true;                                                                       \
+        }                                                                                          \
+        break;
+            KORMILA_FUSIONS(KORMILA_FUSION)
+#undef KORMILA_FUSION
         case kAppel:
             if (Appelle(figure, cases, octets, fin, o->position, profondeur))
                 return true;

@@ -309,5 +309,44 @@ TEST_F(Differentiel, PreparedProgramsMatchThePlainRunningLoop) {
     EXPECT_GT(prepares, 1000);
 }
 
+// Chains of + - * / (run two operations to a dispatch where the second reads
+// the first's result, and maybe the value before, from registers): every
+// pair, every way of reading the registers, on values in and out of the
+// bounds, must fail at the same operation and leave the same slots as one at
+// a time.
+TEST_F(Differentiel, ChainsOfArithmeticMatchThePlainRunningLoop) {
+    const Real6 valeurs[] = {-0.0, 2.5, 1e19, 1e-13, 1e37, std::numeric_limits<Real6>::quiet_NaN()};
+    // The operands of the first (after slot 81 = -slot 13) and of the second,
+    // which may also read the value before the pair (slot 81).
+    const std::uint8_t premiers[][2] = {{81, 14}, {14, 81}, {13, 14}, {81, 81}};
+    const std::uint8_t seconds[][2] = {{82, 15}, {15, 82}, {82, 82}, {13, 15}, {81, 82}, {82, 81}};
+    for (std::uint8_t a = 31; a <= 34; ++a)
+        for (std::uint8_t b = 31; b <= 34; ++b)
+            for (const auto& pa : premiers)
+                for (const auto& pb : seconds)
+                    for (Real6 x : valeurs)
+                        for (Real6 y : valeurs)
+                            for (Real6 z : valeurs) {
+                                ProgrammeCalcul p;
+                                // The last sum reads the pair's result into slot 1.
+                                p.Code = {0,  8,     0,     0,  1,  81, 13, a,  82,
+                                          pa[0], pa[1], b,  83, pb[0], pb[1], 31, 1, 83, 13};
+                                p.LongueurCode = 19;
+                                p.DebutOperations = 4;
+                                p.Cases[13] = x;
+                                p.Cases[14] = y;
+                                p.Cases[15] = z;
+                                ProgrammeCalcul q = p;
+                                reference::EvalueProgramme(*f, p);
+                                EvalueProgramme(*f, q);
+                                ASSERT_EQ(p.EchecCalcul, q.EchecCalcul)
+                                    << int(a) << " " << int(b) << " " << x << " " << y << " " << z;
+                                ASSERT_EQ(std::memcmp(p.Cases.data(), q.Cases.data(),
+                                                      sizeof p.Cases),
+                                          0)
+                                    << int(a) << " " << int(b) << " " << x << " " << y << " " << z;
+                            }
+}
+
 } // namespace
 } // namespace kormila
