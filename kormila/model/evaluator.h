@@ -86,14 +86,17 @@ void FonctionUnaire(std::uint8_t code, Real6 x, Real6& resultat, bool& erreur);
 void OperationBinaire(std::uint8_t code, Real6 a, Real6 b, Real6& resultat, bool& erreur);
 std::uint8_t AriteOperation(std::uint8_t code);
 
-// Whether the bytes of two programs are the same (n at least 1).
-inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b, int n) {
+// Whether the bytes of two programs are the same (n at least 1). Always
+// inlined: called, it costs the direct run of a short program a tenth.
+[[gnu::always_inline]] inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b,
+                                              int n) {
     // Sixteen bytes at a time, the last block overlapping the one before it,
     // so that nothing past the n bytes is read; the differences of all blocks
     // are gathered and tested once.
 #ifdef __SSE2__
     if (n >= 16) {
-        auto difference = [](const std::uint8_t* x, const std::uint8_t* y) {
+        auto difference = [](const std::uint8_t* x, const std::uint8_t* y)
+                              __attribute__((always_inline)) {
             return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)),
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
         };
@@ -107,12 +110,12 @@ inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b, int n) {
         return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
     }
 #endif
-    auto mot = [](const std::uint8_t* p) {
+    auto mot = [](const std::uint8_t* p) __attribute__((always_inline)) {
         std::uint64_t m;
         std::memcpy(&m, p, sizeof m);
         return m;
     };
-    auto bloc = [&](int k) {
+    auto bloc = [&](int k) __attribute__((always_inline)) {
         return (mot(a + k) ^ mot(b + k)) | (mot(a + k + 8) ^ mot(b + k + 8));
     };
     if (n >= 16) {

@@ -366,7 +366,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
     ++entree.enCours;
-    const bool echec = execution::Execute(figure, cases.data(), programme, entree.octets.data(),
+    const bool echec = execution::Execute<true>(figure, cases.data(), programme, entree.octets.data(),
                                           longueur, unite, profondeur, dernier);
     --entree.enCours;
     if (!echec) {
@@ -494,10 +494,11 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
         if (entree.enCours == 0) {
             entree.longueur = longueur;
             std::copy(octets.begin(), octets.end(), entree.octets.begin());
-            VerifieProgramme(octets.data(), longueur, debut, longueur, entree.programme);
+            VerifieProgramme(octets.data(), longueur, debut, longueur, entree.programme, true);
         } else {
             programme = &ProgrammeAPart(profondeur);
-            VerifieProgramme(octets.data(), longueur, debut, longueur, ProgrammeAPart(profondeur));
+            VerifieProgramme(octets.data(), longueur, debut, longueur, ProgrammeAPart(profondeur),
+                             true);
         }
     }
     if (entree.enCours == 0 && programme == &entree.programme)
@@ -557,7 +558,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     ++entree.enCours;
     for (;;) {
         Real6 dernier = 0;
-        echec = execution::Execute(figure, cases.data(), *programme, octets.data(), longueur, unite,
+        echec = execution::Execute<true>(figure, cases.data(), *programme, octets.data(), longueur, unite,
                                    profondeur, dernier);
         if (!terme.recurrente)
             break;
