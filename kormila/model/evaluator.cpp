@@ -135,9 +135,9 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             if (premiere >= 0 && avantPrecedente >= 0) {
                 // x + y * z: the value before the pair and the first's result.
                 auto& o = v.operations[v.nombre - 1];
-                const bool croisee = (source == 2 && s1 == avantPrecedente) ||
-                                     ((op == 31 || op == 33) && source == 1 &&
-                                      s2 == avantPrecedente);
+                const bool croisee =
+                    (source == 2 && s1 == avantPrecedente) ||
+                    ((op == 31 || op == 33) && source == 1 && s2 == avantPrecedente);
                 const auto entree =
                     croisee ? EntreeFusion(codePremiere, sourcePremiere, op, kSourceCroisee)
                             : kEchoue;

@@ -89,14 +89,14 @@ std::uint8_t AriteOperation(std::uint8_t code);
 // Whether the bytes of two programs are the same (n at least 1). Always
 // inlined: called, it costs the direct run of a short program a tenth.
 [[gnu::always_inline]] inline bool MemesOctets(const std::uint8_t* a, const std::uint8_t* b,
-                                              int n) {
+                                               int n) {
     // Sixteen bytes at a time, the last block overlapping the one before it,
     // so that nothing past the n bytes is read; the differences of all blocks
     // are gathered and tested once.
 #ifdef __SSE2__
     if (n >= 16) {
-        auto difference = [](const std::uint8_t* x, const std::uint8_t* y)
-                              __attribute__((always_inline)) {
+        auto difference =
+            [](const std::uint8_t* x, const std::uint8_t* y) __attribute__((always_inline)) {
             return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)),
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
         };

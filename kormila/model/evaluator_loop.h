@@ -52,8 +52,7 @@ struct alignas(16) PairesBornes {
 // at once: one branch for the two operands of every + - * /.
 template <bool Somme> [[gnu::always_inline]] inline bool UnHorsBorne(Real6 a, Real6 b) {
 #ifdef __SSE2__
-    const __m128d magnitudes =
-        _mm_and_pd(_mm_set_pd(b, a), _mm_load_pd(kPairesBornes.magnitude));
+    const __m128d magnitudes = _mm_and_pd(_mm_set_pd(b, a), _mm_load_pd(kPairesBornes.magnitude));
     // Not below or at the bound: an unordered lane (no number) counts as out.
     const __m128d bornes = _mm_load_pd(Somme ? kPairesBornes.somme : kPairesBornes.produit);
     return _mm_movemask_pd(_mm_cmpnle_pd(magnitudes, bornes)) != 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -90,7 +90,8 @@ private:
         return mot;
     }
 };
-static_assert(kMaxObjets * sizeof(ObjetFigure) <= 0xFFFF && kLimiteValeurs * sizeof(Real6) <= 0xFFFF);
+static_assert(kMaxObjets * sizeof(ObjetFigure) <= 0xFFFF &&
+              kLimiteValeurs * sizeof(Real6) <= 0xFFFF);
 
 // Checked programs by expression record, kept for each thread: an entry serves
 // whichever figure holds the same bytes there, and is checked again when the
@@ -366,8 +367,9 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
     ++entree.enCours;
-    const bool echec = execution::Execute<true>(figure, cases.data(), programme, entree.octets.data(),
-                                          longueur, unite, profondeur, dernier);
+    const bool echec =
+        execution::Execute<true>(figure, cases.data(), programme, entree.octets.data(), longueur,
+                                 unite, profondeur, dernier);
     --entree.enCours;
     if (!echec) {
         resultat = programme.resultatEnRegistre ? dernier : cases[kCaseResultat];
@@ -558,8 +560,8 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     ++entree.enCours;
     for (;;) {
         Real6 dernier = 0;
-        echec = execution::Execute<true>(figure, cases.data(), *programme, octets.data(), longueur, unite,
-                                   profondeur, dernier);
+        echec = execution::Execute<true>(figure, cases.data(), *programme, octets.data(), longueur,
+                                         unite, profondeur, dernier);
         if (!terme.recurrente)
             break;
         if (echec) {

@@ -329,8 +329,8 @@ TEST_F(Differentiel, ChainsOfArithmeticMatchThePlainRunningLoop) {
                             for (Real6 z : valeurs) {
                                 ProgrammeCalcul p;
                                 // The last sum reads the pair's result into slot 1.
-                                p.Code = {0,  8,     0,     0,  1,  81, 13, a,  82,
-                                          pa[0], pa[1], b,  83, pb[0], pb[1], 31, 1, 83, 13};
+                                p.Code = {0,     8, 0,  0,     1,     81, 13, a,  82, pa[0],
+                                          pa[1], b, 83, pb[0], pb[1], 31, 1,  83, 13};
                                 p.LongueurCode = 19;
                                 p.DebutOperations = 4;
                                 p.Cases[13] = x;
@@ -341,9 +341,8 @@ TEST_F(Differentiel, ChainsOfArithmeticMatchThePlainRunningLoop) {
                                 EvalueProgramme(*f, q);
                                 ASSERT_EQ(p.EchecCalcul, q.EchecCalcul)
                                     << int(a) << " " << int(b) << " " << x << " " << y << " " << z;
-                                ASSERT_EQ(std::memcmp(p.Cases.data(), q.Cases.data(),
-                                                      sizeof p.Cases),
-                                          0)
+                                ASSERT_EQ(
+                                    std::memcmp(p.Cases.data(), q.Cases.data(), sizeof p.Cases), 0)
                                     << int(a) << " " << int(b) << " " << x << " " << y << " " << z;
                             }
 }
