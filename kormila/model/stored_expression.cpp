@@ -593,8 +593,12 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
 void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
                          std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
                          Real6& resultat2, bool& erreur, int profondeur) {
-    if (suite == 0 && profondeur <= kProfondeurMax && expression >= 1 &&
-        expression <= figure.ExpressionsUtilisees && expression <= kLimiteExpressions &&
+    // A value request (no term) of a record in use: the direct run's, which
+    // leaves anything else to the full path.
+    const unsigned enUsage =
+        std::min<unsigned>(figure.ExpressionsUtilisees, static_cast<unsigned>(kLimiteExpressions));
+    if ((suite | static_cast<unsigned>(profondeur > kProfondeurMax)) == 0 &&
+        expression - 1u < enUsage &&
         EvaluationDirecte(figure, objet, expression, arguments, resultat, resultat2, erreur,
                           profondeur))
         return;

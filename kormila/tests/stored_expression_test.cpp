@@ -212,6 +212,10 @@ TEST_F(ProgrammesGardes, AKeptProgramFollowsTheFigureAsItNowIs) {
         {"constants past the pool",
          [](Figure&, int, ExpressionObjet& e) { e.PremiereConstante = kLimiteConstantes; }},
         {"made constant", [](Figure&, int, ExpressionObjet& e) { e.ExpressionConstante = true; }},
+        {"records in use end before it",
+         [](Figure& g, int, ExpressionObjet& e) {
+             g.ExpressionsUtilisees = static_cast<std::uint16_t>(&e - &g.ExpressionsObjets[1]);
+         }},
     };
     const auto sauve = std::make_unique<Figure>(*f);
     for (const auto& c : cas) {
