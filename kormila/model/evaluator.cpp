@@ -15,7 +15,7 @@ namespace kormila {
 using namespace execution;
 
 void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longueur,
-                      ProgrammeVerifie& v, bool paires) {
+                      ProgrammeVerifie& v) {
     auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
     v.nombre = 0;
     v.borneConstantes = kPremiereCaseConstante;
@@ -25,7 +25,6 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     v.resultatEnRegistre = false;
     v.litDebut = false;
     v.ecritResultat2 = false;
-    v.paires = false;
     MasqueCases ecrites;
     // The slot the scalar operation just before wrote, whose value the next
     // one may take from a register (none after any other operation).
@@ -125,7 +124,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             ecrites.Ajoute(res + 1);
         if (op <= 50) {
             int source = (s1 == precedente ? 1 : 0) | (op > 30 && s2 == precedente ? 2 : 0);
-            if (paires && (op == 31 || op == 33) && source == 2) {
+            if ((op == 31 || op == 33) && source == 2) {
                 std::swap(s1, s2); // the same sum or product, its register operand first
                 source = 1;
             }
@@ -151,9 +150,8 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             }
             if (paire != kEchoue) {
                 v.operations[premiere].code = paire;
-                v.paires = true;
                 premiere = -1;
-            } else if (paires && IndiceVariante(kPremieresFusion, op, source) >= 0) {
+            } else if (IndiceVariante(kPremieresFusion, op, source) >= 0) {
                 premiere = v.nombre - 1;
                 codePremiere = op;
                 sourcePremiere = source;
@@ -232,12 +230,12 @@ void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
         v.debut = p.DebutOperations;
         v.longueur = p.LongueurCode;
         v.code = p.Code;
-        VerifieProgramme(octets, fin, p.DebutOperations, p.LongueurCode, v.programme, true);
+        VerifieProgramme(octets, fin, p.DebutOperations, p.LongueurCode, v.programme);
     }
     // The unit is the one loaded before the run.
     const Real6 unite = p.Cases[kCaseUnite];
     Real6 dernier = 0;
-    p.EchecCalcul = Execute<true>(
+    p.EchecCalcul = Execute(
         figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0, dernier);
 }
 

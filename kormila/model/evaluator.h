@@ -41,16 +41,14 @@ struct ProgrammeVerifie {
     bool resultatEnRegistre = false;
     bool litDebut = false; // slots 0 to 3 (slot 1 read by the reader included)
     bool ecritResultat2 = false;
-    // Some entries run two operations (for a running loop that has them).
-    bool paires = false;
     std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
 };
 
 // octets[k - 1] is byte k of a program whose bytes 1 to fin exist; its
-// operations are those from byte debut up to longueur. With paires, chained
-// + - * / may be joined two to an entry.
+// operations are those from byte debut up to longueur. Chained + - * / may
+// be joined two to an entry.
 void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longueur,
-                      ProgrammeVerifie& v, bool paires = false);
+                      ProgrammeVerifie& v);
 
 struct ProgrammeCalcul {
     bool ProgrammeConstant = false; // slot 1 already holds the value

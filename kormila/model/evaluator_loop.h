@@ -3,7 +3,6 @@
 // the scalar operations it inlines; included by the two evaluators only.
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #ifdef __SSE2__
@@ -556,14 +555,11 @@ constexpr std::uint8_t EntreeFusion(int ca, int sa, int cb, int sb) {
 
 // Runs a checked program: no byte or slot is checked again here. Each
 // operation is inlined in its own case: one jump per operation and no call.
-// precedent ends with the last scalar result. Only a loop with Paires runs
-// programs checked with pairs; stored expressions run without them: there
-// the pairs' cases made short expressions slower than they saved on long ones.
-template <bool Paires = false, class Unite>
+// precedent ends with the last scalar result.
+template <class Unite>
 [[gnu::always_inline]] inline bool
 Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const std::uint8_t* octets,
         int fin, const Unite& unite, int profondeur, Real6& precedent) {
-    assert(Paires || !programme.paires);
     for (const ProgrammeVerifie::Operation* o = programme.operations.data();; ++o) {
         switch (o->code) {
 #define KORMILA_OPERATION(C)                                                                       \
@@ -583,20 +579,16 @@ Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const s
 #undef KORMILA_SOURCES
 #undef KORMILA_SOURCE
 #define KORMILA_FUSION(CA, SA, CB, SB)                                                             \
-    case EntreeFusion(CA, SA, CB, SB):                                                             \
-        if constexpr (!Paires) {                                                                   \
-            __builtin_unreachable();                                                               \
-        } else {                                                                                   \
-            const Real6 avantPaire = precedent;                                                    \
-            if (Operation<CA, SA>(cases, o->resultat, o->operande1, o->operande2, unite,           \
-                                  precedent))                                                      \
-                return true;                                                                       \
-            ++o;                                                                                   \
-            if (Operation<CB, SB>(cases, o->resultat, o->operande1, o->operande2, unite,           \
-                                  precedent, avantPaire))                                          \
-                return true;                                                                       \
-        }                                                                                          \
-        break;
+    case EntreeFusion(CA, SA, CB, SB): {                                                           \
+        const Real6 avantPaire = precedent;                                                        \
+        if (Operation<CA, SA>(cases, o->resultat, o->operande1, o->operande2, unite, precedent))   \
+            return true;                                                                           \
+        ++o;                                                                                       \
+        if (Operation<CB, SB>(cases, o->resultat, o->operande1, o->operande2, unite, precedent,    \
+                              avantPaire))                                                         \
+            return true;                                                                           \
+        break;                                                                                     \
+    }
             KORMILA_FUSIONS(KORMILA_FUSION)
 #undef KORMILA_FUSION
         case kAppel:

@@ -90,8 +90,7 @@ private:
         return mot;
     }
 };
-static_assert(kMaxObjets * sizeof(ObjetFigure) <= 0xFFFF &&
-              kLimiteValeurs * sizeof(Real6) <= 0xFFFF);
+static_assert(sizeof(Figure::ObjetsFigure) <= 0xFFFF && kLimiteValeurs * sizeof(Real6) <= 0xFFFF);
 
 // Checked programs by expression record, kept for each thread: an entry serves
 // whichever figure holds the same bytes there, and is checked again when the
@@ -367,9 +366,8 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
     ++entree.enCours;
-    const bool echec =
-        execution::Execute<true>(figure, cases.data(), programme, entree.octets.data(), longueur,
-                                 unite, profondeur, dernier);
+    const bool echec = execution::Execute(figure, cases.data(), programme, entree.octets.data(),
+                                          longueur, unite, profondeur, dernier);
     --entree.enCours;
     if (!echec) {
         resultat = programme.resultatEnRegistre ? dernier : cases[kCaseResultat];
@@ -496,11 +494,10 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
         if (entree.enCours == 0) {
             entree.longueur = longueur;
             std::copy(octets.begin(), octets.end(), entree.octets.begin());
-            VerifieProgramme(octets.data(), longueur, debut, longueur, entree.programme, true);
+            VerifieProgramme(octets.data(), longueur, debut, longueur, entree.programme);
         } else {
             programme = &ProgrammeAPart(profondeur);
-            VerifieProgramme(octets.data(), longueur, debut, longueur, ProgrammeAPart(profondeur),
-                             true);
+            VerifieProgramme(octets.data(), longueur, debut, longueur, ProgrammeAPart(profondeur));
         }
     }
     if (entree.enCours == 0 && programme == &entree.programme)
@@ -560,8 +557,8 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     ++entree.enCours;
     for (;;) {
         Real6 dernier = 0;
-        echec = execution::Execute<true>(figure, cases.data(), *programme, octets.data(), longueur,
-                                         unite, profondeur, dernier);
+        echec = execution::Execute(figure, cases.data(), *programme, octets.data(), longueur, unite,
+                                   profondeur, dernier);
         if (!terme.recurrente)
             break;
         if (echec) {
