@@ -1,0 +1,227 @@
+// What the editor shows against what it exports: the screen of the program
+// running headless beside the TeX page (through latex, dvips, ps2pdf and
+// pdftoppm) and the PCX and GIF files (through the image tools). At the
+// editor's usual 10 units a pixel and the TeX unit of 0.25 mm, a page
+// rendered at 101.6 dots an inch has one pixel where the screen has one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/editor_start.h"
+#include "editor/items.h"
+#include "editor/picture_commands.h"
+#include "editor/picture_file.h"
+#include "editor/prim.h"
+#include "editor/program.h"
+#include "editor/slots.h"
+#include "editor/tex_plotter.h"
+#include "editor/view.h"
+#include "host/headless_display.h"
+#include "host/png.h"
+#include "mostrel/pc_machine.h"
+#include "mostrel/resource.h"
+#include "pc/machine.h"
+#include "test_files.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// An inclusive box of pixels; empty while x2 < x1.
+struct Box {
+    int x1 = 1 << 20, y1 = 1 << 20, x2 = -(1 << 20), y2 = -(1 << 20);
+    bool empty() const { return x2 < x1 || y2 < y1; }
+    int width() const { return x2 - x1 + 1; }
+    int height() const { return y2 - y1 + 1; }
+    double cx() const { return (x1 + x2) / 2.0; }
+    double cy() const { return (y1 + y2) / 2.0; }
+    void Add(int x, int y) {
+        x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+    }
+};
+
+// The box of the pixels in the area that pass the test.
+Box InkBox(const host::FrameBuffer& f, Box area, const std::function<bool(std::uint32_t)>& ink) {
+    Box b;
+    for (int y = std::max(0, area.y1); y <= std::min(area.y2, f.height() - 1); ++y)
+        for (int x = std::max(0, area.x1); x <= std::min(area.x2, f.width() - 1); ++x)
+            if (ink(f.pixel(x, y)))
+                b.Add(x, y);
+    return b;
+}
+
+bool Dark(std::uint32_t p) {
+    return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 128;
+}
+
+// The sixteen colours of the screen, as the emulated adapter shows them in
+// its default palette.
+constexpr std::uint32_t kScreenColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+class PageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = mostrel::testing::ScratchDir("page");
+        cwd = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override { fs::current_path(cwd); }
+
+    static void LoadResources() {
+        ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
+        RsrCacheReset();
+    }
+
+    // Writes the items as a picture file, which takes them.
+    std::string Write(const std::string& name, PrimList items) {
+        Picture picture;
+        picture.items = items;
+        const std::string path = (dir / name).string();
+        EXPECT_EQ(PictureWrite(picture, path), 1);
+        return path;
+    }
+
+    // The editor started on the picture, settled, with the pointer out of the
+    // way: its screen, and where the picture points lie on it.
+    struct Screen {
+        host::FrameBuffer frame;
+        std::vector<Point> at;
+    };
+    Screen Show(const std::string& picture, const std::vector<Point>& points) {
+        LoadResources();
+        Screen shot;
+        host::HeadlessDisplay display;
+        display.move(639, 479);
+        display.wait(500);
+        display.call([&] {
+            PictureView* view = Pics().view;
+            ASSERT_NE(view, nullptr);
+            for (Point p : points)
+                shot.at.push_back(view->PicToScreen(p));
+            shot.frame = Pc().snapshot();
+        });
+        display.set_quit_when_done(true);
+        EXPECT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+        EXPECT_EQ(shot.at.size(), points.size());
+        // Kept beside the page for a look.
+        host::write_png(WithExtension(picture, "screen.png", true), shot.frame);
+        return shot;
+    }
+
+    // The picture converted as "mostrel -T" does, put into the wrapper
+    // document of "TeX and view" and rendered: one pixel a TeX unit.
+    host::FrameBuffer Page(const std::string& picture) {
+        LoadResources();
+        std::string messages;
+        const std::string tex = WithExtension(picture, "tex", true);
+        const char* argv[] = {"mostrel", "-T", picture.c_str()};
+        EXPECT_EQ(ConvertToTex(3, argv, messages), 0) << messages;
+        std::ofstream(dir / "page.tex") << TexWrapperText(tex);
+        std::ofstream(dir / "mzlview.sty") << RsrStrs(nullptr, "TEX", "FilesC").All().at(0);
+        const std::string commands =
+            "cd '" + dir.string() +
+            "' && latex -interaction=nonstopmode -halt-on-error page.tex > latex.log 2>&1 && "
+            "dvips -q -o page.ps page.dvi && ps2pdf page.ps page.pdf && "
+            "pdftoppm -r 101.6 -aa no -aaVector no -png -singlefile page.pdf page";
+        EXPECT_EQ(std::system(commands.c_str()), 0) << ReadText(dir / "latex.log");
+        auto page = host::read_png((dir / "page.png").string());
+        EXPECT_TRUE(page);
+        return page ? *page : host::FrameBuffer{};
+    }
+
+    fs::path dir, cwd;
+};
+
+// The outline of a rectangle of lines, which frames everything else that a
+// test draws.
+void AddFrame(PrimList& items, Point a, Point b) {
+    const Point corners[] = {a, {b.x, a.y}, b, {a.x, b.y}};
+    for (int i = 0; i < 4; ++i)
+        AppendObject(items, PrimCreateAt(kLine, {corners[i], corners[(i + 1) % 4]}));
+}
+
+// Screen pixels to page pixels, through the frame drawn on both: on the page
+// it is the box of all the ink.
+struct Match {
+    Box screen, page;
+    double X(double x) const {
+        return page.x1 + (x - screen.x1) * (page.width() - 1) / std::max(1, screen.width() - 1);
+    }
+    double Y(double y) const {
+        return page.y1 + (y - screen.y1) * (page.height() - 1) / std::max(1, screen.height() - 1);
+    }
+};
+
+Match Matched(Point screen_a, Point screen_b, const host::FrameBuffer& page) {
+    Match m;
+    m.screen.Add(screen_a.x, screen_a.y);
+    m.screen.Add(screen_b.x, screen_b.y);
+    m.page = InkBox(page, Box{0, 0, page.width() - 1, page.height() - 1}, Dark);
+    return m;
+}
+
+// A point item shows as its pen, in its colour and centred on it, larger for
+// a larger width; the smallest is as large as the dot the TeX page shows.
+TEST_F(PageTest, PointsShowAsTheirPens) {
+    PrimList items;
+    AddFrame(items, {0, 0}, {3000, 2000});
+    const Point places[] = {{1000, 1000}, {1500, 1000}, {2000, 1000}};
+    for (int width = 1; width <= 3; ++width) {
+        Prim* point = PrimCreateAt(kPoint, {places[width - 1]});
+        point->colour = 4;
+        point->width = std::uint8_t(width);
+        AppendObject(items, point);
+    }
+    const std::string picture = Write("points.mzl", items);
+    const Screen shot = Show(picture, {{0, 0}, {3000, 2000}, places[0], places[1], places[2]});
+    ASSERT_EQ(shot.at.size(), 5u);
+    const host::FrameBuffer page = Page(picture);
+    const Match match = Matched(shot.at[0], shot.at[1], page);
+    int last_width = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("width " + std::to_string(i + 1));
+        const Point at = shot.at[std::size_t(2 + i)];
+        const Box near{at.x - 8, at.y - 8, at.x + 8, at.y + 8};
+        const Box pen =
+            InkBox(shot.frame, near, [](std::uint32_t p) { return p == kScreenColours[4]; });
+        ASSERT_FALSE(pen.empty()) << "nothing drawn at " << at.x << "," << at.y;
+        EXPECT_NEAR(pen.cx(), at.x, 0.5);
+        EXPECT_NEAR(pen.cy(), at.y, 0.5);
+        EXPECT_EQ(pen.width(), pen.height());
+        EXPECT_GT(pen.width(), last_width);
+        last_width = pen.width();
+        // The page's dot, at the same place.
+        const int px = int(std::lround(match.X(at.x))), py = int(std::lround(match.Y(at.y)));
+        const Box dot = InkBox(page, Box{px - 6, py - 6, px + 6, py + 6}, Dark);
+        ASSERT_FALSE(dot.empty());
+        EXPECT_NEAR(dot.cx(), px, 1.5);
+        EXPECT_NEAR(dot.cy(), py, 1.5);
+        if (i == 0) {
+            EXPECT_NEAR(pen.width(), dot.width(), 1);
+        }
+    }
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
