@@ -24,6 +24,7 @@
 #include "editor/picture_file.h"
 #include "editor/prim.h"
 #include "editor/program.h"
+#include "editor/raster_export.h"
 #include "editor/slots.h"
 #include "editor/tex_plotter.h"
 #include "editor/view.h"
@@ -179,6 +180,96 @@ Match Matched(Point screen_a, Point screen_b, const host::FrameBuffer& page) {
     m.screen.Add(screen_b.x, screen_b.y);
     m.page = InkBox(page, Box{0, 0, page.width() - 1, page.height() - 1}, Dark);
     return m;
+}
+
+// The image as an outside tool decodes it: red, green and blue a pixel.
+host::FrameBuffer Decoded(const std::string& command) {
+    host::FrameBuffer image;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return image;
+    std::vector<std::uint8_t> data;
+    std::uint8_t buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        data.insert(data.end(), buffer, buffer + n);
+    if (::pclose(pipe) != 0)
+        return image;
+    int width = 0, height = 0, maxval = 0, consumed = 0;
+    const std::string head(data.begin(),
+                           data.begin() + std::ptrdiff_t(std::min<std::size_t>(data.size(), 64)));
+    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &consumed) != 3 ||
+        maxval != 255 ||
+        data.size() < std::size_t(consumed + 1) + 3u * std::size_t(width) * std::size_t(height))
+        return image;
+    image.resize(width, height);
+    const std::uint8_t* rgb = data.data() + consumed + 1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, rgb += 3)
+            image.set_pixel(x, y, std::uint32_t(rgb[0] << 16 | rgb[1] << 8 | rgb[2]));
+    return image;
+}
+
+// Sixteen squares, one of each colour, in a frame: exported as PCX and as GIF,
+// every pixel of the picture in the files has the colour it has on the screen.
+TEST_F(PageTest, ExportedRastersHaveTheScreensColours) {
+    PrimList items;
+    AddFrame(items, {0, 0}, {2060, 400});
+    for (int k = 0; k < 16; ++k) {
+        const std::int16_t x = std::int16_t(100 + 120 * k);
+        Prim* square = PrimCreateAt(kFiller, {{x, 100},
+                                              {std::int16_t(x + 50), 100},
+                                              {std::int16_t(x + 100), 100},
+                                              {std::int16_t(x + 100), 200},
+                                              {std::int16_t(x + 100), 300},
+                                              {std::int16_t(x + 50), 300},
+                                              {x, 300},
+                                              {x, 200}});
+        square->colour = std::int8_t(k);
+        square->filling = 0;
+        AppendObject(items, square);
+    }
+    const std::string picture = Write("colours.mzl", items);
+    LoadResources();
+    host::HeadlessDisplay display;
+    display.move(639, 479);
+    display.wait(500);
+    host::FrameBuffer screen;
+    Point a, b;
+    display.call([&] {
+        a = Pics().view->PicToScreen(Point{0, 0});
+        b = Pics().view->PicToScreen(Point{2060, 400});
+        screen = Pc().snapshot();
+        EXPECT_EQ(ExportCurrentPicture(RasterKind::kGif), nullptr);
+        EXPECT_EQ(ExportCurrentPicture(RasterKind::kPcx), nullptr);
+    });
+    display.set_quit_when_done(true);
+    ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    host::write_png((dir / "colours.screen.png").string(), screen);
+    for (const char* tool : {"giftopnm colours.gif", "pcxtoppm colours.pcx"}) {
+        SCOPED_TRACE(tool);
+        const host::FrameBuffer file = Decoded(std::string(tool) + " 2>/dev/null");
+        ASSERT_EQ(file.width(), screen.width());
+        ASSERT_EQ(file.height(), screen.height());
+        // The frame is all that is not white in the file: it places the
+        // picture there.
+        const Box framed = InkBox(file, Box{0, 0, file.width() - 1, file.height() - 1},
+                                  [](std::uint32_t p) { return p != 0xFFFFFF; });
+        ASSERT_EQ(framed.width(), b.x - a.x + 1);
+        ASSERT_EQ(framed.height(), b.y - a.y + 1);
+        int differ = 0;
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < framed.height(); ++y)
+            for (int x = 0; x < framed.width(); ++x) {
+                const std::uint32_t shown = screen.pixel(a.x + x, a.y + y);
+                colours.insert(shown);
+                if (file.pixel(framed.x1 + x, framed.y1 + y) != shown && differ++ == 0)
+                    ADD_FAILURE() << "at " << x << "," << y << " the file has " << std::hex
+                                  << file.pixel(framed.x1 + x, framed.y1 + y) << ", the screen "
+                                  << shown;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(colours.size(), 16u);
+    }
 }
 
 // A point item shows as its pen, in its colour and centred on it, larger for
