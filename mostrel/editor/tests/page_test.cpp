@@ -146,6 +146,9 @@ protected:
             "dvips -q -o page.ps page.dvi && ps2pdf page.ps page.pdf && "
             "pdftoppm -r 101.6 -aa no -aaVector no -png -singlefile page.pdf page";
         EXPECT_EQ(std::system(commands.c_str()), 0) << ReadText(dir / "latex.log");
+        // Kept beside the screen for a look.
+        fs::copy_file(dir / "page.png", WithExtension(picture, "page.png", true),
+                      fs::copy_options::overwrite_existing);
         auto page = host::read_png((dir / "page.png").string());
         EXPECT_TRUE(page);
         return page ? *page : host::FrameBuffer{};
@@ -180,6 +183,113 @@ Match Matched(Point screen_a, Point screen_b, const host::FrameBuffer& page) {
     m.screen.Add(screen_b.x, screen_b.y);
     m.page = InkBox(page, Box{0, 0, page.width() - 1, page.height() - 1}, Dark);
     return m;
+}
+
+// The segments of lines a TeX file draws, as "x1 y1 x2 y2" texts.
+std::vector<std::string> TexSegments(const std::string& tex) {
+    std::vector<std::string> segments;
+    std::string from;
+    std::istringstream in(tex);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t open = line.find("\\put("), close = line.find(')');
+        if (open != 0 || close == std::string::npos)
+            continue;
+        std::string at = line.substr(5, close - 5);
+        std::replace(at.begin(), at.end(), ',', ' ');
+        if (line.find("em:moveto") != std::string::npos)
+            from = at;
+        else if (line.find("em:lineto") != std::string::npos) {
+            segments.push_back(from + " " + at);
+            from = at;
+        }
+    }
+    return segments;
+}
+
+// A group of a rectangle, curves and an exact filling seeded among them,
+// hatched: on the page the hatching covers what the screen fills and nothing
+// else, compared in cells of 6 by 6 pixels that keep clear of the outlines;
+// and no hatch line is written twice.
+TEST_F(PageTest, HatchedFillingsCoverWhatTheScreenFills) {
+    struct Case {
+        const char* name;
+        int filling; // horizontal, vertical, "/", "\"
+        Point seed;
+        std::vector<std::pair<int, std::vector<Point>>> walls; // type, points
+        Shape shape{50, 0, 50};
+    };
+    const Case cases[] = {
+        {"disc", 1, {1500, 1000}, {{kCircle, {{1500, 1000}, {2100, 1000}}}}},
+        // A radius of no whole number of units, as the mouse gives it.
+        {"disc_by_hand", 1, {1500, 1000}, {{kCircle, {{1500, 1000}, {2099, 1030}}}}},
+        {"around_the_disc", 4, {300, 300}, {{kCircle, {{1500, 1000}, {2100, 1000}}}}},
+        {"ellipse", 3, {1500, 1000}, {{kCircle, {{1500, 1000}, {2300, 1000}}}}, {40, 10, 60}},
+        {"half_disc",
+         2,
+         {1500, 800},
+         {{kArc, {{900, 1100}, {1500, 500}, {2100, 1100}}}, {kLine, {{900, 1100}, {2100, 1100}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AddFrame(block->members, {0, 0}, {3000, 2000});
+        for (const auto& [type, points] : c.walls) {
+            Prim* wall = PrimCreate(type);
+            ControlPoint* q = wall->head;
+            for (Point p : points) {
+                q->x = q->rx = p.x;
+                q->y = q->ry = p.y;
+                q = q->next;
+            }
+            wall->shape = c.shape;
+            AppendObject(block->members, wall);
+        }
+        for (Prim* m = block->members.head; m; m = m->next)
+            m->colour = 1;
+        Prim* filling = PrimCreateAt(kXFiller, {c.seed});
+        filling->colour = 4;
+        filling->filling = std::int8_t(c.filling);
+        AppendObject(block->members, filling);
+        PrimList items;
+        AppendObject(items, block);
+        const std::string picture = Write(std::string(c.name) + ".mzl", items);
+        const Screen shot = Show(picture, {{0, 0}, {3000, 2000}});
+        ASSERT_EQ(shot.at.size(), 2u);
+        const host::FrameBuffer page = Page(picture);
+        const Match match = Matched(shot.at[0], shot.at[1], page);
+        ASSERT_NEAR(match.page.width(), match.screen.width(), 3);
+        ASSERT_NEAR(match.page.height(), match.screen.height(), 3);
+        int hatched = 0, plain = 0, differ = 0;
+        constexpr int kCell = 6;
+        for (int y = match.screen.y1 + 4; y + kCell <= match.screen.y2 - 3; y += kCell)
+            for (int x = match.screen.x1 + 4; x + kCell <= match.screen.x2 - 3; x += kCell) {
+                const Box cell{x, y, x + kCell - 1, y + kCell - 1};
+                const Box near{x - 3, y - 3, x + kCell + 2, y + kCell + 2};
+                if (!InkBox(shot.frame, near, [](std::uint32_t p) {
+                         return p == kScreenColours[1];
+                     }).empty())
+                    continue;
+                const bool shown = !InkBox(shot.frame, cell, [](std::uint32_t p) {
+                                        return p == kScreenColours[4];
+                                    }).empty();
+                const Box on_page{
+                    int(std::lround(match.X(cell.x1))), int(std::lround(match.Y(cell.y1))),
+                    int(std::lround(match.X(cell.x2))), int(std::lround(match.Y(cell.y2)))};
+                const bool printed = !InkBox(page, on_page, Dark).empty();
+                (shown ? hatched : plain) += 1;
+                if (shown != printed && differ++ < 5)
+                    ADD_FAILURE() << "the cell at " << x << "," << y << (shown ? " is" : " is not")
+                                  << " filled on the screen and" << (printed ? " is" : " is not")
+                                  << " hatched on the page";
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(hatched, 20);
+        EXPECT_GT(plain, 20);
+        const std::vector<std::string> segments =
+            TexSegments(ReadText(WithExtension(picture, "tex", true)));
+        const std::set<std::string> distinct(segments.begin(), segments.end());
+        EXPECT_EQ(distinct.size(), segments.size()) << "a line is written twice";
+    }
 }
 
 // The image as an outside tool decodes it: red, green and blue a pixel.

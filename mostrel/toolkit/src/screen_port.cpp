@@ -500,6 +500,17 @@ void ScreenPort::Conic(Point centre, int a, int b, int c, std::int32_t f, Point 
     Begin();
     drv.DrvConicArc(centre, std::int16_t(a), std::int16_t(b), std::int16_t(c), f, clip,
                     whole ? Point{} : start, whole ? Point{} : end);
+    // A boundary arc bounds the rows of its ends too: at an end on the
+    // curve's extreme the tracer may leave that row out, which would then be
+    // filled out to the edge of the clip.
+    if (gScreen.region && !whole)
+        for (Point p : {start, end}) {
+            const Point at{std::int16_t(centre.x + p.x), std::int16_t(centre.y + p.y)};
+            if (RectContains(clip, at)) {
+                drv.DrvMoveTo(at.x, at.y);
+                drv.DrvLineTo(at.x, at.y);
+            }
+        }
     End();
 }
 
