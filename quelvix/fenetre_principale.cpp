@@ -291,6 +291,15 @@ void FenetrePrincipale::SetupWindow() {
     FigureCourante = OuvreFenetreFigure(nom, true);
     if (Logo && FigureCourante)
         ShowWindow(FigureCourante->hwnd, SW_HIDE);
+    // A faulty text must not keep its file's name, or a save would write the
+    // empty figure over it: checked as an opened file is, once it shows.
+    if (!Logo)
+        PostMessage(hwnd, kMsgVerifieFigureDepart, 0, 0);
+}
+
+void FenetrePrincipale::VerifieFigureDepart(cl::Message&) {
+    if (FigureCourante)
+        FigureCourante = VerifieFigureChargee(FigureCourante);
 }
 
 void FenetrePrincipale::TraiteMsgLogo(cl::Message& m) {
@@ -327,6 +336,7 @@ void FenetrePrincipale::FinLogo() {
         PlaceClientMdi();
     if (FigureCourante) {
         ShowWindow(FigureCourante->hwnd, SW_SHOWMAXIMIZED);
+        FigureCourante = VerifieFigureChargee(FigureCourante);
         EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
     }
 }
@@ -757,6 +767,7 @@ const cl::Handlers& FenetrePrincipale::Table() const {
             .Add(cl::On::Command, 220, &F::OrienteBarre)
             .Add(cl::On::Message, WM_SIZE, &F::Taille)
             .Add(cl::On::Message, kMsgLogo, &F::TraiteMsgLogo)
+            .Add(cl::On::Message, kMsgVerifieFigureDepart, &F::VerifieFigureDepart)
             .Add(cl::On::Command, 221, &F::PleinEcran)
             .Add(cl::On::Command, 222, &F::BasculeFondNoir)
             .Add(cl::On::Command, 226, &F::BasculeAPropos)

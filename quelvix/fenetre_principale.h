@@ -41,6 +41,8 @@ private:
 inline constexpr UINT kMsgOuvreFigureTransmise = 1300;
 inline constexpr UINT kMsgFermeFigureUnique = 1301;
 inline constexpr UINT kMsgLogo = 1302;
+// Posted by the frame to itself: check the start-up figure once the frame shows.
+inline constexpr UINT kMsgVerifieFigureDepart = 1303;
 inline constexpr UINT kMsgEtatMenus = 2043;
 // Ends the logo once it has shown for a second.
 inline constexpr UINT kMinuterieLogo = 3334;
@@ -126,6 +128,7 @@ private:
     void Taille(cl::Message& m);
     void TraiteMsgLogo(cl::Message& m);
     void FinLogo();
+    void VerifieFigureDepart(cl::Message& m);
     void PleinEcran(cl::Message& m);
     void BasculeFondNoir(cl::Message& m);
     void BasculeAPropos(cl::Message& m);
