@@ -21,6 +21,7 @@ public:
     ~FenetreLogo() override;
     const char* GetClassName() const override { return "QuelvixLogo"; }
     void Paint(HDC dc, PAINTSTRUCT& ps) override;
+    const cl::Handlers& Table() const override;
     HBITMAP Image = nullptr;
 };
 
@@ -41,6 +42,8 @@ private:
 inline constexpr UINT kMsgOuvreFigureTransmise = 1300;
 inline constexpr UINT kMsgFermeFigureUnique = 1301;
 inline constexpr UINT kMsgLogo = 1302;
+// wParam of kMsgLogo: the logo was asked to close (Alt+F4 while it shows).
+inline constexpr WPARAM kLogoFermeDemande = 2;
 inline constexpr UINT kMsgEtatMenus = 2043;
 // Ends the logo once it has shown for a second.
 inline constexpr UINT kMinuterieLogo = 3334;
