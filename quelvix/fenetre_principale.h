@@ -21,6 +21,7 @@ public:
     ~FenetreLogo() override;
     const char* GetClassName() const override { return "QuelvixLogo"; }
     void Paint(HDC dc, PAINTSTRUCT& ps) override;
+    const cl::Handlers& Table() const override;
     HBITMAP Image = nullptr;
 };
 
@@ -43,6 +44,8 @@ inline constexpr UINT kMsgFermeFigureUnique = 1301;
 inline constexpr UINT kMsgLogo = 1302;
 // Posted by the frame to itself: check the start-up figure once the frame shows.
 inline constexpr UINT kMsgVerifieFigureDepart = 1303;
+// wParam of kMsgLogo: the logo was asked to close (Alt+F4 while it shows).
+inline constexpr WPARAM kLogoFermeDemande = 2;
 inline constexpr UINT kMsgEtatMenus = 2043;
 // Ends the logo once it has shown for a second.
 inline constexpr UINT kMinuterieLogo = 3334;
