@@ -1,91 +1,12 @@
 // The real program without a display: it always ends, says on standard error
 // what its message boxes say, and fails when its script could not do its work.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
+#include "lancement.h"
 #include "programme_fixture.h"
-
-extern char** environ;
 
 namespace quelvix::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Fin {
-    bool finie = false;
-    int code = -1;
-    std::string sortie, erreurs;
-};
-
-std::string Lit(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-// Runs the program headless in dossier, with its own runtime folder unless
-// runtime is given; a run that has not ended after the delay is killed and
-// reported as not ended.
-Fin Lance(const fs::path& dossier, std::vector<std::string> arguments, const std::string& runtime = "",
-          int secondes = 60) {
-    const std::string programme = QUELVIX_PROGRAMME;
-    arguments.insert(arguments.begin(), programme);
-    std::vector<char*> argv;
-    for (auto& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const fs::path rt = runtime.empty() ? dossier / "rt" : fs::path(runtime);
-    fs::create_directories(rt);
-    fs::permissions(rt, fs::perms::owner_all);
-    std::vector<std::string> env = {"HOST_DISPLAY=headless", "XDG_RUNTIME_DIR=" + rt.string()};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) && std::strncmp(*e, "HOST_DISPLAY=", 13))
-            env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = (dossier / "sortie.txt").string(), err = (dossier / "erreurs.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string ici = fs::current_path().string();
-    fs::current_path(dossier);
-    pid_t pid = 0;
-    const int r = posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), envp.data());
-    fs::current_path(ici);
-    posix_spawn_file_actions_destroy(&actions);
-    Fin fin;
-    if (r != 0)
-        return fin;
-    int etat = 0;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(secondes);
-    while (waitpid(pid, &etat, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > limite) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &etat, 0);
-            fin.sortie = Lit(out);
-            fin.erreurs = Lit(err);
-            return fin;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    fin.finie = WIFEXITED(etat);
-    fin.code = WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
-    fin.sortie = Lit(out);
-    fin.erreurs = Lit(err);
-    return fin;
-}
 
 class SansEcran : public testing::Test {
 protected:
