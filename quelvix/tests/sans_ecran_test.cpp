@@ -1,5 +1,9 @@
 // The real program without a display: it always ends, says on standard error
 // what its message boxes say, and fails when its script could not do its work.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "lancement.h"
 #include "programme_fixture.h"
 
@@ -54,6 +58,37 @@ TEST_F(SansEcran, AFifoAsTheFigureIsRefusedAndTheRunEnds) {
     EXPECT_NE(f.erreurs.find("impossible de le lire"), std::string::npos) << f.erreurs;
 }
 
+// The example's file is written whole or not at all: a FIFO in its place is
+// refused at once, and on a full disk the old file stays as it was.
+TEST_F(SansEcran, TheExampleIsWrittenWholeOrNotAtAll) {
+    ASSERT_EQ(mkfifo((dossier / "exemple.qvf").c_str(), 0600), 0);
+    Fin f = Lance(dossier, {"--exemple"}, "", 20);
+    ASSERT_TRUE(f.finie) << "still waiting on the FIFO";
+    EXPECT_EQ(f.code, 1);
+    EXPECT_NE(f.erreurs.find("cannot write"), std::string::npos) << f.erreurs;
+    EXPECT_TRUE(fs::is_fifo(dossier / "exemple.qvf"));
+    fs::remove(dossier / "exemple.qvf");
+
+    const std::string ancien = "Ma figure\r\n";
+    std::ofstream(dossier / "exemple.qvf", std::ios::binary) << ancien;
+    // A file size limit fails the write as a full disk does.
+    rlimit avant{};
+    getrlimit(RLIMIT_FSIZE, &avant);
+    rlimit petit = avant;
+    petit.rlim_cur = 64;
+    const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &petit);
+    f = Lance(dossier, {"--exemple"});
+    setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, signal_avant);
+    ASSERT_TRUE(f.finie);
+    EXPECT_EQ(f.code, 1);
+    EXPECT_NE(f.erreurs.find("cannot write"), std::string::npos) << f.erreurs;
+    EXPECT_EQ(Lit(dossier / "exemple.qvf"), ancien);
+    for (const auto& e : fs::directory_iterator(dossier))
+        EXPECT_EQ(e.path().filename().string().find(".exemple.qvf.saving"), std::string::npos);
+}
+
 TEST_F(SansEcran, AScriptThatCannotSaveFails) {
     // The example's file is protected: the save is refused.
     std::ofstream(dossier / "exemple.qvf") << "x";
@@ -81,6 +116,55 @@ TEST_F(SansEcran, AnExampleHandedOverIsNoSuccess) {
     EXPECT_TRUE(f.finie);
     EXPECT_NE(f.code, 0);
     EXPECT_NE(f.erreurs.find("already running"), std::string::npos) << f.erreurs;
+    app.reset();
+    win16::StopDesktop();
+}
+
+// A file manager opening several figures at once starts as many copies: each
+// hands its figure to the copy running here, ends with 0, and every figure opens.
+TEST_F(SansEcran, FiguresHandedOverTogetherAllOpen) {
+    host::DisplayOptions o;
+    o.width = 800;
+    o.height = 600;
+    host::HeadlessDisplay display(o);
+    InstalleProgramme(display);
+    auto app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
+    app->InitInstance();
+    win16::RunUntilIdle();
+    std::vector<std::string> noms;
+    std::vector<std::unique_ptr<Processus>> copies;
+    for (int k = 1; k <= 5; ++k) {
+        const fs::path d = dossier / ("copie" + std::to_string(k));
+        fs::create_directories(d);
+        noms.push_back((d / ("figure" + std::to_string(k) + ".qvf")).string());
+        std::ofstream(noms.back(), std::ios::binary) << kFigure;
+    }
+    for (int k = 0; k < 5; ++k) {
+        copies.push_back(std::make_unique<Processus>());
+        Demarre(*copies.back(), dossier / ("copie" + std::to_string(k + 1)), {noms[std::size_t(k)]},
+                DossierExecution());
+    }
+    auto& cadre = static_cast<FenetrePrincipale&>(*app->main_window);
+    const auto fini = [&] {
+        return cadre.NombreFigures == 6 &&
+               std::none_of(copies.begin(), copies.end(), [](auto& p) { return p->EnCours(); });
+    };
+    // The headless clock is virtual: the copies run in real time.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fini() && std::chrono::steady_clock::now() < limite) {
+        win16::RunUntil(fini, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (auto& p : copies) {
+        const Fin f = p->Attends(10);
+        EXPECT_TRUE(f.finie);
+        EXPECT_EQ(f.code, 0) << f.erreurs;
+    }
+    std::vector<std::string> ouvertes;
+    for (FenetreFigure* f : ListeFenetresFigures())
+        ouvertes.push_back(f->NomFichier);
+    for (const auto& n : noms)
+        EXPECT_NE(std::find(ouvertes.begin(), ouvertes.end(), n), ouvertes.end()) << n;
     app.reset();
     win16::StopDesktop();
 }
