@@ -307,9 +307,18 @@ void FenetrePrincipale::SetupWindow() {
     const std::string nom = FichierDepart(fichier_depart_);
     // Raised first: the start-up figure's own menu-state message starts the timer.
     DemandeMinuterie = true;
-    FigureCourante = OuvreFenetreFigure(nom, true);
+    FigureCourante = OuvreFenetreFigure(nom, true, !FondNoir);
     if (Logo && FigureCourante)
         ShowWindow(FigureCourante->hwnd, SW_HIDE);
+    // A faulty text must not keep its file's name, or a save would write the
+    // empty figure over it: checked as an opened file is, once it shows.
+    if (!Logo)
+        PostMessage(hwnd, kMsgVerifieFigureDepart, 0, 0);
+}
+
+void FenetrePrincipale::VerifieFigureDepart(cl::Message&) {
+    if (FigureCourante)
+        FigureCourante = VerifieFigureChargee(FigureCourante);
 }
 
 void FenetrePrincipale::TraiteMsgLogo(cl::Message& m) {
@@ -346,6 +355,7 @@ void FenetrePrincipale::FinLogo() {
         PlaceClientMdi();
     if (FigureCourante) {
         ShowWindow(FigureCourante->hwnd, SW_SHOWMAXIMIZED);
+        FigureCourante = VerifieFigureChargee(FigureCourante);
         EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
     }
 }
@@ -409,12 +419,13 @@ void FenetrePrincipale::BasculeFondNoir(cl::Message&) {
         f->ChangeFond(!FondNoir);
 }
 
-FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie) {
+FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie,
+                                                     bool blanche) {
     if (NombreFigures >= kMaxFenetresFigures) {
         MessageRessource(6300, 6216, MB_ICONEXCLAMATION);
         return nullptr;
     }
-    auto* f = new FenetreFigure(this, nom, !FondNoir);
+    auto* f = new FenetreFigure(this, nom, blanche);
     f->SansInvite = SansMessageSauvegarde;
     if (agrandie) {
         // Restored, each maximised window takes its own step of a cascade.
@@ -491,7 +502,7 @@ void FenetrePrincipale::NouvelleFigure(cl::Message&) {
     const bool agrandie = MonoFenetre || FilleActiveAgrandie();
     if (!MonoFenetre && FigureInitialePresente)
         RetireFigureInitiale();
-    auto* f = OuvreFenetreFigure("", agrandie);
+    auto* f = OuvreFenetreFigure("", agrandie, !FondNoir);
     if (MonoFenetre)
         FigureCourante = f;
 }
@@ -535,11 +546,11 @@ void FenetrePrincipale::OuvreFigure(cl::Message&) {
     if (MonoFenetre) {
         delete FigureCourante;
         FigureCourante = nullptr;
-        f = OuvreFenetreFigure(nom, true);
+        f = OuvreFenetreFigure(nom, true, !FondNoir);
         FigureCourante = f;
     } else {
         RetireFigureInitiale();
-        f = OuvreFenetreFigure(nom, FilleActiveAgrandie());
+        f = OuvreFenetreFigure(nom, FilleActiveAgrandie(), !FondNoir);
     }
     f = VerifieFigureChargee(f);
     if (MonoFenetre)
@@ -619,9 +630,10 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
     }
     if (MonoFenetre && !DemandeRemplacementFigure())
         return;
+    // A handed-over figure opens white, whatever new figures are.
     if (MonoFenetre) {
         delete FigureCourante;
-        FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true));
+        FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true, true));
     } else {
         if (!nom.empty()) {
             if (FIGUREDEJACHARGEE(texte)) {
@@ -632,8 +644,7 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
         }
         // The same checks as an opened file: a faulty text must not keep the
         // file's name, or a save would overwrite it with the empty figure.
-        VerifieFigureChargee(
-            OuvreFenetreFigure(nom, FenetreActive() == nullptr || IsZoomed(FenetreActive()->hwnd)));
+        VerifieFigureChargee(OuvreFenetreFigure(nom, PleinEcranActif, true));
     }
     EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
 }
@@ -779,6 +790,7 @@ const cl::Handlers& FenetrePrincipale::Table() const {
             .Add(cl::On::Command, 220, &F::OrienteBarre)
             .Add(cl::On::Message, WM_SIZE, &F::Taille)
             .Add(cl::On::Message, kMsgLogo, &F::TraiteMsgLogo)
+            .Add(cl::On::Message, kMsgVerifieFigureDepart, &F::VerifieFigureDepart)
             .Add(cl::On::Command, 221, &F::PleinEcran)
             .Add(cl::On::Command, 222, &F::BasculeFondNoir)
             .Add(cl::On::Command, 226, &F::BasculeAPropos)
