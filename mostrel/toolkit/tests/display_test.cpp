@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "device_fixture.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/mouse.h"
 #include "mostrel/text_screen.h"
 
 namespace mostrel {
@@ -702,6 +704,252 @@ TEST_F(TitleTest, TitleHighlightsWithItsOwnerAndDragsIt) {
     title->HandleEvent(press);
     EXPECT_TRUE(press.consumed);
     EXPECT_EQ(frame->rect, (Rect{130, 120, 329, 219}));
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Buttons, bars and titles case by case, each on a fresh display with its
+// own resources.
+class SmallControlCases : public DisplayTest {
+public:
+    void TearDown() override {
+        EventsDone(1);
+        DisplayTest::TearDown();
+    }
+    void Open(const std::string& resources) {
+        StartMachine("flag VGA 1\n" + resources);
+        ASSERT_EQ(DisplayInit(), 1);
+        EventsInit(1, 1);
+    }
+    void Close() {
+        EventsDone(1);
+        DisplayClose(1);
+        PcBind(nullptr);
+        machine.reset();
+    }
+    int Beeps() {
+        int n = 0;
+        for (const auto& t : display.tones())
+            n += t.frequency_hz == 330;
+        return n;
+    }
+    static Event Press(int x, int y, std::uint8_t button = 1) {
+        Event e;
+        e.type = kEvMouseDown;
+        e.x = std::int16_t(x);
+        e.y = std::int16_t(y);
+        e.button = button;
+        return e;
+    }
+    static Event Key(std::uint16_t key) {
+        Event e;
+        e.type = kEvKey;
+        e.key = key;
+        return e;
+    }
+    // A button "Ok" at (10, 10, 49, 25) of the display.
+    String* OpenButton() {
+        auto* ok = new String("Ok", nullptr, 0, nullptr);
+        ok->rect = {10, 10, 49, 25};
+        WinOpen(ok, Display());
+        return ok;
+    }
+};
+
+constexpr const char* kBarPictures =
+    "*.ScrUpBtn Pixels ms \"11111111\" \"11111111\" \"111*1111\" \"11111111\"\n"
+    "*.ScrDnBtn Pixels ms \"11111111\" \"11111111\" \"111*1111\" \"11111111\"\n";
+
+TEST_F(SmallControlCases, AsWrittenForButtonsBarsAndTitles) {
+    const struct {
+        const char* what;
+        std::string resources;
+        std::function<void(SmallControlCases&)> check;
+    } cases[] = {
+        {"a hidden bar keeps its strip", std::string("*.ScrollY Length c 16\n") + kBarPictures,
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 99, 199});
+             Scroll* bar = ScrollAttachV(frame);
+             auto* list = new Text("List", 0, kDockAll);
+             WinInsert(frame, list);
+             WinOpen(frame, Display());
+             ScrollShowV(frame, 1);
+             ASSERT_FALSE(bar->Shown());
+             frame->Layout(nullptr);
+             EXPECT_EQ(bar->rect, (Rect{84, 0, 99, 199}));
+             EXPECT_EQ(list->rect, (Rect{0, 0, 83, 199}));
+             ScrollShowV(frame, 0);
+             EXPECT_TRUE(bar->Shown());
+             EXPECT_TRUE(bar->first->Shown()) << "its buttons come back with it";
+         }},
+        {"IsLeft puts a vertical bar at the left; a horizontal one takes the bottom",
+         std::string("*.ScrollY Length c 16\n*.ScrollY IsLeft c 1\n*.ScrollX Length c 10\n"),
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 99, 199});
+             Scroll* v = ScrollAttachV(frame);
+             Scroll* h = ScrollAttachH(frame);
+             auto* list = new Text("List", 0, kDockAll);
+             WinInsert(frame, list);
+             WinOpen(frame, Display());
+             EXPECT_EQ(v->rect, (Rect{0, 0, 15, 199}));
+             EXPECT_EQ(h->rect, (Rect{16, 190, 99, 199}));
+             EXPECT_EQ(h->length, 84);
+             EXPECT_EQ(list->rect, (Rect{16, 0, 99, 189}));
+         }},
+        {"the icon button commands its window back and is released",
+         "*.IconButn KeyResult i 0x13B\n",
+         [](SmallControlCases&) {
+             String icon("IconButn", nullptr, 0, nullptr);
+             EXPECT_EQ(icon.kind, 0x31);
+             icon.LoadResources();
+             EXPECT_EQ(icon.hot_key, 0) << "no KeyResult for a command button";
+             icon.pressed = 1;
+             Event e;
+             icon.Fire(e);
+             EXPECT_EQ(e.type, kEvCommand);
+             EXPECT_EQ(e.code, kCmdIconify);
+             EXPECT_EQ(icon.pressed, 0);
+         }},
+        {"a disabled button, or one without leftover events, takes nothing",
+         "*.Ok KeyResult i 0x118\n",
+         [](SmallControlCases& t) {
+             String* ok = t.OpenButton();
+             for (std::uint16_t off : {std::uint16_t(kWinDisabled), std::uint16_t(0)}) {
+                 ok->flags = std::uint16_t(off ? ok->flags | off : ok->flags & ~kWinLeftovers);
+                 Event e = Key(0x118);
+                 ok->HandleEvent(e);
+                 EXPECT_EQ(ok->pressed, 0);
+                 EXPECT_EQ(e.type, kEvKey);
+             }
+         }},
+        {"Enter fires a focused default button; its right button is ignored",
+         "*.Ok KeyResult i 0x118\n",
+         [](SmallControlCases& t) {
+             String* ok = t.OpenButton();
+             Event enter = Key(13);
+             ok->HandleEvent(enter);
+             EXPECT_EQ(enter.key, 13) << "not a default button";
+             ok->flags |= std::uint16_t(kWinDefault) | std::uint16_t(kWinActive);
+             ok->HandleEvent(enter);
+             EXPECT_EQ(enter.key, 0x118);
+             ok->Update();
+             Event right = Press(20, 15, 2);
+             ok->HandleEvent(right);
+             EXPECT_EQ(ok->pressed, 0);
+             EXPECT_FALSE(right.consumed);
+         }},
+        {"a held button fires on a release inside or Enter, not outside or on Esc",
+         "*.Ok KeyResult i 0x118\n*.Ok Mouse c 6\n"
+         "Devices.Mouse Cursors ms \"A\" \"B\" \"C\" \"D\" \"E\" \"F\" \"G\"\n",
+         [](SmallControlCases& t) {
+             String* ok = t.OpenButton();
+             const struct {
+                 Event then;
+                 bool fires;
+             } ends[] = {{[] {
+                              Event e = Press(20, 15);
+                              e.type = kEvMouseUp;
+                              return e;
+                          }(),
+                          true},
+                         {[] {
+                              Event e = Press(200, 150);
+                              e.type = kEvMouseUp;
+                              return e;
+                          }(),
+                          false},
+                         {Key(13), true},
+                         {Key(27), false},
+                         {Press(200, 150), false}};
+             for (const auto& end : ends) {
+                 Event shape = Press(20, 15);
+                 shape.type = kEvMouseShape;
+                 EventPut(shape);
+                 static int seen;
+                 EventHook look("Look", [](Event& e, EventHook&) {
+                     if (e.type != kEvMouseShape)
+                         seen = MouseSelectedShape();
+                 });
+                 EventPut(end.then);
+                 Event press = Press(20, 15);
+                 ok->HandleEvent(press);
+                 EXPECT_EQ(seen, 6) << "the button's shape while held over it";
+                 EXPECT_EQ(press.type == kEvKey && press.key == 0x118, end.fires) << end.then.type;
+                 if (!end.fires) {
+                     EXPECT_TRUE(press.consumed);
+                     EXPECT_EQ(ok->pressed, 0);
+                 }
+                 ok->Update();
+             }
+         }},
+        {"a sticky button stays pressed through Update", "*.Ok KeyResult i 0x118\n",
+         [](SmallControlCases& t) {
+             String* ok = t.OpenButton();
+             ok->kind |= kButtonSticky;
+             Event e = Key(0x118);
+             ok->HandleEvent(e);
+             ok->Update();
+             EXPECT_EQ(ok->pressed, 1);
+         }},
+        {"a button that does not fit its parent is hidden", "*.Big Region r 0 0 700 10\n",
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 99, 99});
+             auto* big = new String("Big", nullptr, 0, nullptr);
+             WinInsert(frame, big);
+             WinOpen(frame, Display());
+             EXPECT_TRUE(big->EmptyRect());
+             EXPECT_FALSE(big->Shown());
+         }},
+        {"a title is at least as wide as its text, and at least 1",
+         "*.Title String s \"Hello\"\n*.Title DX i 3\n*.Title Mouse c 2\n",
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 199, 99});
+             Title* title = TitleNew();
+             WinInsert(frame, title);
+             WinOpen(frame, Display());
+             EXPECT_EQ(title->buffer->width(), 5);
+             EXPECT_EQ(title->buffer->height(), 1);
+             EXPECT_EQ(title->mouse_shape, 2);
+             auto* fixed = new Frame({0, 100, 199, 199});
+             fixed->control_flags |= kCtlNoMove;
+             Title* unmoving = TitleNew();
+             WinInsert(fixed, unmoving);
+             WinOpen(fixed, Display());
+             EXPECT_EQ(unmoving->mouse_shape, 0) << "the bar does not move this window";
+         }},
+        {"an empty title without DX is one cell", "",
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 199, 99});
+             Title* title = TitleNew();
+             WinInsert(frame, title);
+             WinOpen(frame, Display());
+             EXPECT_EQ(title->buffer->width(), 1);
+         }},
+        {"a drag leaving less than 5 pixels inside beeps and keeps the last place", "",
+         [](SmallControlCases& t) {
+             Rect r{10, 10, 59, 59};
+             Event move = Press(20, 20);
+             move.type = kEvMouseMove;
+             move.x = -37; // 3 pixels of the rect left inside
+             EventPut(move);
+             Event up = Press(30, 25);
+             up.type = kEvMouseUp;
+             EventPut(up);
+             EXPECT_TRUE(DragRect(r, 15, {20, 20}, Rect{0, 0, 99, 99}));
+             EXPECT_EQ(t.Beeps(), 1);
+             EXPECT_EQ(r, (Rect{20, 15, 69, 64})) << "moved whole, not cut to the bounds";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.resources);
+        c.check(*this);
+        Close();
+    }
 }
 
 } // namespace
