@@ -936,5 +936,130 @@ TEST_F(WindowTest, ControlsAsWritten) {
     }
 }
 
+// A window that asks for a repaint of another while it paints.
+class Nested : public Patch {
+public:
+    Nested(const char* name, Grid* grid, Rect place, Window* other)
+        : Patch(name, grid, place), other_(other) {}
+    void Paint(const Rect& area, int mode, Window* child) override {
+        Patch::Paint(area, mode, child);
+        EXPECT_GT(PaintDepth(), 0);
+        WinInvalidate(other_, nullptr);
+    }
+
+private:
+    Window* other_;
+};
+
+// Painting and repaint requests case by case: which window paints each pixel.
+TEST_F(WindowTest, PaintingAsWritten) {
+    const struct {
+        const char* what;
+        std::function<void(WindowTest&)> run;
+    } cases[] = {
+        {"mode 2 paints the child and those below it, not those above",
+         [](WindowTest& t) {
+             Patch* a = t.Add<Patch>(&t.root, "A", &t.grid, Rect{0, 0, 99, 99});
+             Patch* b = t.Add<Patch>(&t.root, "B", &t.grid, Rect{50, 0, 149, 99});
+             t.Add<Patch>(&t.root, "C", &t.grid, Rect{100, 0, 199, 99});
+             t.Start();
+             t.grid.Clear();
+             t.root.Paint({0, 0, 199, 99}, kPaintChildAndBelow, b);
+             EXPECT_EQ(t.grid.Owner(10, 10), a);
+             EXPECT_EQ(t.grid.Owner(60, 10), b);
+             EXPECT_EQ(t.grid.At(120, 10), 0) << "under C: B is not painted there, nor C";
+             EXPECT_EQ(t.grid.At(160, 10), 0);
+         }},
+        {"mode 3 paints the child alone, even where another covers it",
+         [](WindowTest& t) {
+             Patch* a = t.Add<Patch>(&t.root, "A", &t.grid, Rect{0, 0, 99, 99});
+             t.Add<Patch>(&t.root, "B", &t.grid, Rect{50, 0, 149, 99});
+             t.Start();
+             t.grid.Clear();
+             t.root.Paint({40, 10, 60, 20}, kPaintChildAlone, a);
+             EXPECT_EQ(t.grid.Owner(55, 15), a);
+             EXPECT_EQ(t.grid.Total(), 21 * 11);
+         }},
+        {"modes 1 and 3 with a hidden child, or mode 1 inside a paint, paint nothing",
+         [](WindowTest& t) {
+             Patch* a = t.Add<Patch>(&t.root, "A", &t.grid, Rect{0, 0, 99, 99});
+             Patch* shut = t.Add<Patch>(&t.root, "Shut", &t.grid, Rect{200, 0, 299, 99});
+             Nested* n = t.Add<Nested>(&t.root, "N", &t.grid, Rect{300, 0, 399, 99}, a);
+             t.Start();
+             shut->flags |= kWinHidden;
+             t.grid.Clear();
+             t.root.Paint({0, 0, 639, 479}, kPaintChild, shut);
+             t.root.Paint({0, 0, 639, 479}, kPaintChildAlone, shut);
+             EXPECT_EQ(t.grid.Total(), 0);
+             t.root.Paint({300, 0, 399, 99}, kPaintChild, n);
+             EXPECT_EQ(t.grid.Total(), 100 * 100) << "only N: its request for A was ignored";
+             EXPECT_EQ(PaintDepth(), 0);
+         }},
+        {"a window inside an inactive control repaints through the active ancestor",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             Patch* x = t.Add<Patch>(box, "X", &t.grid, Rect{0, 0, 199, 99});
+             Patch* cover = t.Add<Patch>(&t.root, "Cover", &t.grid, Rect{100, 0, 299, 99});
+             t.Start();
+             ASSERT_EQ(t.root.focus, cover);
+             ASSERT_FALSE(box->Is(kWinActive));
+             t.grid.Clear();
+             const Rect part{50, 10, 149, 19};
+             WinInvalidate(x, &part);
+             EXPECT_EQ(t.grid.Owner(60, 15), x);
+             EXPECT_EQ(t.grid.At(120, 15), 0) << "where Cover lies over it";
+             EXPECT_EQ(t.grid.Total(), 50 * 10);
+         }},
+        {"mode 2 goes on from a hidden window; mode 1 does not; no active window, nothing",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             Patch* y = t.Add<Patch>(box, "Y", &t.grid, Rect{0, 0, 99, 99});
+             Patch* x = t.Add<Patch>(box, "X", &t.grid, Rect{0, 0, 49, 49});
+             t.Add<Patch>(&t.root, "Top", &t.grid, Rect{300, 0, 309, 9});
+             t.Start();
+             ASSERT_FALSE(box->Is(kWinActive));
+             x->flags |= kWinHidden;
+             t.grid.Clear();
+             WinInvalidateRect(x, nullptr, kPaintChild, nullptr);
+             EXPECT_EQ(t.grid.Total(), 0);
+             WinInvalidateRect(x, nullptr, kPaintChildAndBelow, nullptr);
+             EXPECT_EQ(t.grid.Owner(10, 10), y) << "what the hidden window uncovers";
+             EXPECT_EQ(t.grid.Total(), 50 * 50);
+             Box loose("Loose", Rect{0, 0, 99, 99});
+             Patch* in_loose = t.Add<Patch>(&loose, "In", &t.grid, Rect{0, 0, 9, 9});
+             t.grid.Clear();
+             WinInvalidateRect(in_loose, nullptr, kPaintAll, nullptr);
+             WinInvalidate(in_loose, nullptr);
+             EXPECT_EQ(t.grid.Total(), 0);
+         }},
+        {"the root repaints itself; a paint raises a mouse-shape request",
+         [](WindowTest& t) {
+             Patch* a = t.Add<Patch>(&t.root, "A", &t.grid, Rect{0, 0, 9, 9});
+             t.Start();
+             MouseShape(1);
+             t.grid.Clear();
+             WinInvalidate(&t.root, nullptr);
+             EXPECT_EQ(t.grid.Owner(5, 5), a);
+             bool asked = false;
+             for (int i = 0; i < 30 && !asked; ++i) {
+                 Event e;
+                 asked = EventGet(e) == kEvMouseShape;
+             }
+             EXPECT_TRUE(asked);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.Clear();
+        root.rect = {0, 0, 639, 479};
+        root.client = root.inner = root.rect;
+        c.run(*this);
+        root.Destroy(0);
+        root.control_flags = 0;
+        root.focus = nullptr;
+        RepaintHold() = 0;
+    }
+}
+
 } // namespace
 } // namespace mostrel
