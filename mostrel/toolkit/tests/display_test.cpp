@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "device_fixture.h"
 #include "mostrel/graphics_driver.h"
@@ -950,6 +953,54 @@ TEST_F(SmallControlCases, AsWrittenForButtonsBarsAndTitles) {
         c.check(*this);
         Close();
     }
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Display start-up and the text screen, case by case.
+TEST_F(DisplayTest, StartUpAsWritten) {
+    // "VGA" is tried before "EGA".
+    StartMachine("flag VGA 1\nflag EGA 1\nFenolux ScrlMin i 0\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    EXPECT_EQ(DisplayMode(), 7);
+    EXPECT_EQ(DisplayScrollMin(), 1) << "at least 1";
+    const Control* root = Display();
+    EXPECT_EQ(root->flags, kWinKeepsFocus | kWinContainer | kWinActive);
+    EXPECT_EQ(root->control_flags, kCtlFixed);
+    EXPECT_EQ(root->parent, nullptr);
+    // A font table that cannot be read stops the start with its message; the
+    // fonts stay while the display closes without freeing them.
+    DisplayClose(1);
+    const std::string whole = std::string(FENOLUX_FONTS_TBL);
+    MakeFolder({});
+    const std::string cut = folder + "/CUT.TBL";
+    {
+        std::ifstream in(whole, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(bytes.size(), 200u);
+        std::ofstream(cut, std::ios::binary).write(bytes.data(), 200);
+    }
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(DisplayOpen(cut.c_str()), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Font problems. Sorry.\n");
+    DisplayClose(1);
+    ASSERT_EQ(DisplayOpen(whole.c_str()), 1);
+    DisplayClose(0);
+    EXPECT_TRUE(FontLibraryLoaded());
+    ASSERT_EQ(DisplayOpen(whole.c_str()), 1);
+    DisplayClose(1);
+    EXPECT_FALSE(FontLibraryLoaded());
+    // The text screen's cursor: n lines from the bottom of the cell, 0 hides it.
+    SetMode(3);
+    TextScreen text;
+    text.CursorShape(2);
+    EXPECT_EQ(machine->read16(0x40, 0x60), 0x0607);
+    text.CursorShape(0);
+    EXPECT_EQ(machine->read16(0x40, 0x60) >> 8, 0x20);
 }
 
 } // namespace
