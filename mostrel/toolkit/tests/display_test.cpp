@@ -1005,3 +1005,30 @@ TEST_F(DisplayTest, StartUpAsWritten) {
 
 } // namespace
 } // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// The mouse device: switched off, shapes out of range, the click reset.
+TEST_F(DisplayTest, MouseAsWritten) {
+    StartMachine("flag VGA 1\nDevices.Mouse Cursors ms \"A\" \"B\"\nQuiet.Mouse MsOff c 1\n");
+    SetMode(0x12);
+    EventsInit(1, 1);
+    EXPECT_EQ(MouseInit(0, &EventsContext(), nullptr, nullptr), 0) << "not to be used";
+    RsrContext off{.class_name = "Quiet"};
+    EXPECT_EQ(MouseInit(1, &off, nullptr, nullptr), 0) << "MsOff";
+    ASSERT_EQ(MouseInit(1, &EventsContext(), nullptr, nullptr), 1);
+    MouseDriverShape(1);
+    for (int n : {2, 0x81, -1}) {
+        MouseDriverShape(n);
+        EXPECT_EQ(MouseSelectedShape(), 1) << n;
+    }
+    MouseClicksReset();
+    EXPECT_EQ(MouseSelectedShape(), -1);
+    MouseDriverShape(1);
+    EXPECT_EQ(MouseSelectedShape(), 1);
+    EventsDone(1);
+}
+
+} // namespace
+} // namespace mostrel

@@ -52,8 +52,8 @@ TEST_F(DriverTest, ModeTableAndStateAfterAModeSet) {
         int row, bytes_per_line, width, height, lines;
     };
     const Case cases[] = {
-        {1, "EGA_640x350", 1, 80, 640, 350, 350}, {4, "EGA_640x200", 4, 80, 640, 200, 200},
-        {7, "VGA_640x480", 5, 80, 640, 480, 480}, {13, "EGA_640x350", 1, 80, 640, 350, 350},
+        {1, "EGA_640x350", 1, 80, 640, 350, 350},  {4, "EGA_640x200", 4, 80, 640, 200, 200},
+        {7, "VGA_640x480", 5, 80, 640, 480, 480},  {13, "EGA_640x350", 1, 80, 640, 350, 350},
         {5, "VEGA_640x480", 5, 80, 640, 480, 480}, {12, "GENOA_800x600", 7, 100, 800, 600, 600},
     };
     for (const Case& c : cases) {
@@ -404,9 +404,8 @@ TEST_F(DriverTest, EllipsesAndArcs) {
             ASSERT_EQ(pixel(x, y), pixel(200 - x, y)) << x << "," << y;
             ASSERT_EQ(pixel(x, y), pixel(x, 200 - y)) << x << "," << y;
         }
-    const std::tuple<int, Rect> closed[] = {{15, {50, 50, 150, 150}},
-                                            {14, {190, 30, 410, 170}},
-                                            {13, {440, 40, 560, 160}}};
+    const std::tuple<int, Rect> closed[] = {
+        {15, {50, 50, 150, 150}}, {14, {190, 30, 410, 170}}, {13, {440, 40, 560, 160}}};
     for (const auto& [colour, box] : closed)
         for (int y = box.y1; y <= box.y2; ++y)
             for (int x = box.x1; x <= box.x2; ++x) {
@@ -487,9 +486,9 @@ TEST_F(DriverTest, PcxHeaderAndRunLengths) {
     driver->SetPcxRow(7);
     driver->DrvPcxLine();
     const auto line = driver->PcxLine();
-    EXPECT_EQ(std::vector<int>(line.begin(), line.end()),
-              (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xC5,
-                                0xFF}));
+    EXPECT_EQ(
+        std::vector<int>(line.begin(), line.end()),
+        (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xC5, 0xFF}));
     // Single bytes below C0h stand alone, above it they get a count; hidden planes are zero.
     driver->DrvPenColour(1);
     driver->DrvPutPixel(0, 9, 1);
@@ -638,8 +637,8 @@ TEST_F(DriverTransferTest, PlanarPutsAndPlaneCopies) {
     driver->DrvPutPlanar(image, layout, 0, 0, 45, 10, 20, 5);
     for (int y = 10; y < 15; ++y)
         for (int x = 45; x < 65; ++x) {
-            const bool bit = image[std::size_t((y - 10) * row_bytes + (x - 45) / 8)] &
-                             (0x80 >> ((x - 45) % 8));
+            const bool bit =
+                image[std::size_t((y - 10) * row_bytes + (x - 45) / 8)] & (0x80 >> ((x - 45) % 8));
             ASSERT_EQ(pixel(x, y), bit ? 5 : 12) << x << "," << y;
         }
     EXPECT_EQ(pixel(44, 10), 6);
@@ -684,7 +683,9 @@ TEST_F(DriverTransferTest, TextAndGlyphStrips) {
             for (int i = 0; i < 8; ++i) {
                 const bool drawn = r >= first && r < last;
                 const bool bit = font[std::size_t(code * 4 + r)] & (0x80 >> i);
-                ASSERT_EQ(pixel(x + i, y + r), !drawn ? 9 : bit ? pen : back)
+                ASSERT_EQ(pixel(x + i, y + r), !drawn ? 9
+                                               : bit  ? pen
+                                                      : back)
                     << code << " row " << r << " column " << i;
             }
     };

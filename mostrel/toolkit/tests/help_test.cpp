@@ -33,8 +33,8 @@ constexpr const char* kHelpResources = R"(
 std::vector<HelpTopicData> Chain(int n) {
     std::vector<HelpTopicData> topics;
     for (int k = 0; k < n; ++k)
-        topics.push_back({"Topic " + std::to_string(k), "Go <on>\nor stay.\n",
-                          {std::uint16_t((k + 1) % n)}});
+        topics.push_back(
+            {"Topic " + std::to_string(k), "Go <on>\nor stay.\n", {std::uint16_t((k + 1) % n)}});
     return topics;
 }
 
@@ -118,7 +118,8 @@ TEST_F(HelpTest, F1OpensTheActiveWindowsTopicOnlyOnce) {
 }
 
 TEST_F(HelpTest, AWindowTooSmallForItsTextSaysSo) {
-    Open("*.HelpWin Region r 0 0 30 12\n*.HelpWin Error s \"no room\"\n", HelpFileBytes(Chain(2), 0));
+    Open("*.HelpWin Region r 0 0 30 12\n*.HelpWin Error s \"no room\"\n",
+         HelpFileBytes(Chain(2), 0));
     ASSERT_EQ(HelpOpen(path.c_str()), 0);
     Key(27); // the error box
     EXPECT_EQ(HelpShow(0), -1);
@@ -127,9 +128,8 @@ TEST_F(HelpTest, AWindowTooSmallForItsTextSaysSo) {
 }
 
 TEST_F(HelpTest, LinkStatusShowsTheTargetsTitle) {
-    std::vector<HelpTopicData> topics = {{"Home", "<first> and <second>\n", {1, 2}},
-                                         {"One", "x\n", {}},
-                                         {"Two", "y\n", {}}};
+    std::vector<HelpTopicData> topics = {
+        {"Home", "<first> and <second>\n", {1, 2}}, {"One", "x\n", {}}, {"Two", "y\n", {}}};
     Open("", HelpFileBytes(topics, 0));
     ASSERT_EQ(HelpOpen(path.c_str()), 0);
     Key(0x14D);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -139,7 +139,8 @@ TEST_F(LongMenuTest, AnInactiveListShowsItsCursorInThePassiveColour) {
     Display()->FocusChild(holder);
     ASSERT_FALSE(list->Is(kWinActive));
     WinInvalidate(list, nullptr);
-    Rect first = TextCellsToScreen(*list, Rect{1, std::int16_t(list->top_row), 1, std::int16_t(list->top_row)});
+    Rect first = TextCellsToScreen(
+        *list, Rect{1, std::int16_t(list->top_row), 1, std::int16_t(list->top_row)});
     int passive = 0;
     for (int y = first.y1; y <= first.y2; ++y)
         for (int x = first.x1; x <= first.x2; ++x)

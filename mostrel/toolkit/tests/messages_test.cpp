@@ -109,16 +109,19 @@ TEST_F(MessagesTest, AnErrorWhileRepaintingIsHeldIsStillPainted) {
 }
 
 TEST_F(MessagesTest, AnErrorWindowDestroyedInItsOwnLoopIsNotDestroyedAgain) {
-    IdleTask destroy("Destroy", [](int, IdleTask& task) {
-        if (WinFindByName(Display(), "ErrCon") == nullptr)
-            return 0;
-        Event command;
-        command.type = kEvCommand;
-        command.code = kCmdDestroy;
-        EventPut(command);
-        task.run = 0;
-        return 1;
-    }, 1);
+    IdleTask destroy(
+        "Destroy",
+        [](int, IdleTask& task) {
+            if (WinFindByName(Display(), "ErrCon") == nullptr)
+                return 0;
+            Event command;
+            command.type = kEvCommand;
+            command.code = kCmdDestroy;
+            EventPut(command);
+            task.run = 0;
+            return 1;
+        },
+        1);
     EXPECT_EQ(ErrorWindow("Gone"), -1);
     EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
 }

@@ -92,9 +92,9 @@ TEST_F(OutlineTest, RowsAreDrawnWithTheTreeLines) {
     Open();
     EXPECT_EQ(tree->count, 8u);
     const char* rows[] = {
-        "\xC3\xC4\xBF A",           "\xB3 \xC3\xC4\xBF A1",  "\xB3 \xB3 \xC3\xC4  A1a",
-        "\xB3 \xB3 \xC0\xC4  A1b", "\xB3 \xC0\xC4  A2",     "\xC3\xC4\xBF B",
-        "\xB3 \xC0\xC4  B1",           "\xC0\xC4  C",
+        "\xC3\xC4\xBF A",          "\xB3 \xC3\xC4\xBF A1", "\xB3 \xB3 \xC3\xC4  A1a",
+        "\xB3 \xB3 \xC0\xC4  A1b", "\xB3 \xC0\xC4  A2",    "\xC3\xC4\xBF B",
+        "\xB3 \xC0\xC4  B1",       "\xC0\xC4  C",
     };
     for (int i = 0; i < 8; ++i) {
         std::string expected = rows[i];

@@ -180,10 +180,10 @@ TEST(ResourceLookup, RecordsTheLookupsThatFoundNothing) {
     RsrChar(&chain.button, nullptr, "Anorm"); // not recorded: off
     RsrMissRecording(true);
     EXPECT_EQ(RsrChar(&chain.button, nullptr, "Anorm"), 7);
-    RsrInt(&chain.button, nullptr, "Ysize");   // no such key
-    RsrInt(&chain.button, nullptr, "Ysize");   // once only
-    RsrChar(&chain.mostr3, nullptr, "Anorm");  // the key, but not for this window
-    RsrStr(&chain.button, "Data", "Error");    // not for this message
+    RsrInt(&chain.button, nullptr, "Ysize");  // no such key
+    RsrInt(&chain.button, nullptr, "Ysize");  // once only
+    RsrChar(&chain.mostr3, nullptr, "Anorm"); // the key, but not for this window
+    RsrStr(&chain.button, "Data", "Error");   // not for this message
     RsrStr(&chain.button, "Memory", "Error");
     // A list asked for first, the single text found then: no miss.
     RsrStrs(&chain.button, nullptr, "String");
