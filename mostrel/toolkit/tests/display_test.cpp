@@ -20,6 +20,7 @@
 
 #include "device_fixture.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/keyboard.h"
 #include "mostrel/mouse.h"
 #include "mostrel/text_screen.h"
 
@@ -1028,6 +1029,118 @@ TEST_F(DisplayTest, MouseAsWritten) {
     MouseDriverShape(1);
     EXPECT_EQ(MouseSelectedShape(), 1);
     EventsDone(1);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Where a text window goes and where its cells start, placement by placement.
+TEST_F(DisplayTest, TextPlacementsAsWritten) {
+    StartMachine("flag VGA 1\n*.Text Ysize i 8\n*.Loaded DX i 10\n*.Loaded DY i 2\n"
+                 "*.Loaded Anorm c 0x1F\n*.Loaded Xsize i 6\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    const struct {
+        std::uint8_t placement;
+        int columns, rows;
+        Rect area, rect, left;
+        int origin_y, column_offset;
+    } cases[] = {
+        {kDockBottom, 80, 1, {0, 0, 639, 349}, {0, 342, 639, 349}, {0, 0, 639, 341}, 0, 0},
+        {kDockLeft, 10, 1, {0, 0, 639, 349}, {0, 0, 79, 349}, {80, 0, 639, 349}, 171, 0},
+        {kDockRight, 10, 1, {0, 0, 639, 349}, {560, 0, 639, 349}, {0, 0, 559, 349}, 171, 0},
+        {kDockAll | kCellsTop, 10, 2, {0, 0, 95, 49}, {0, 0, 95, 49}, {0, 0, -1, 0}, 0, 1},
+        {kDockAll | kCellsBottom | kCellsRight,
+         10,
+         2,
+         {0, 0, 95, 49},
+         {0, 0, 95, 49},
+         {0, 0, -1, 0},
+         34,
+         2},
+        {kDockAll | kCellsLeft, 10, 2, {0, 0, 95, 49}, {0, 0, 95, 49}, {0, 0, -1, 0}, 17, 0},
+    };
+    auto* frame = new Frame({0, 0, 639, 349});
+    WinOpen(frame, Display());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.placement));
+        Text text("T", 0, c.placement);
+        text.buffer = std::make_unique<CellBuffer>(std::int16_t(c.columns), std::int16_t(c.rows));
+        WinInsert(frame, &text);
+        text.LoadResources();
+        Rect area = c.area;
+        text.Layout(&area);
+        EXPECT_EQ(text.rect, c.rect);
+        if (c.left.empty())
+            EXPECT_TRUE(area.empty());
+        else
+            EXPECT_EQ(area, c.left);
+        EXPECT_EQ(text.origin_y, c.origin_y);
+        EXPECT_EQ(text.column_offset, c.column_offset);
+        // Hidden, it lays out nothing.
+        text.flags |= kWinHidden;
+        Rect untouched = c.area;
+        text.rect = {1, 1, 2, 2};
+        text.Layout(&untouched);
+        EXPECT_EQ(text.rect, (Rect{1, 1, 2, 2}));
+        EXPECT_EQ(untouched, c.area);
+        WinRemove(frame, &text);
+    }
+    // Loaded from its resources: a buffer of DX by DY blanks in Anorm, cells
+    // at least 8 wide.
+    Text loaded("Loaded", 0, 0);
+    EXPECT_STREQ(loaded.context.class_name, "Text");
+    EXPECT_EQ(loaded.background, 1);
+    EXPECT_EQ(loaded.buffer, nullptr);
+    WinInsert(frame, &loaded);
+    loaded.LoadResources();
+    ASSERT_NE(loaded.buffer, nullptr);
+    EXPECT_EQ(loaded.buffer->width(), 10);
+    EXPECT_EQ(loaded.buffer->height(), 2);
+    EXPECT_EQ(loaded.buffer->cells()[0], ' ');
+    EXPECT_EQ(loaded.buffer->cells()[2 * 19 + 1], 0x1F);
+    EXPECT_EQ(loaded.cell_width, 8);
+    WinRemove(frame, &loaded);
+}
+
+TEST_F(BorderTest, BandsOutOfBoundsAndMouseDrags) {
+    Open(0);
+    // Pushed off the top of the screen: back at its corner, one pixel larger.
+    KeyPushBack(13); // more keys than the event queue holds: read last first
+    for (int i = 0; i < 18; ++i)
+        KeyPushBack(0x148);
+    Event hot = Key(0x13F);
+    border->HandleEvent(hot);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(framed->rect, (Rect{0, 0, 20, 40}));
+    // The bottom-right corner follows the mouse.
+    auto mouse = [](std::uint16_t type, int x, int y, std::uint8_t button = 1) {
+        Event e;
+        e.type = type;
+        e.x = std::int16_t(x);
+        e.y = std::int16_t(y);
+        e.button = button;
+        return e;
+    };
+    EventPut(mouse(kEvMouseMove, 40, 50));
+    EventPut(mouse(kEvMouseUp, 40, 50));
+    Event corner = mouse(kEvMouseDown, 20, 40);
+    border->HandleEvent(corner);
+    EXPECT_TRUE(corner.consumed);
+    EXPECT_EQ(framed->rect, (Rect{0, 0, 40, 50}));
+    // A band narrower than 2 pixels keeps the last one, with a beep.
+    EventPut(mouse(kEvMouseMove, 45, 25));
+    EventPut(mouse(kEvMouseUp, 45, 25));
+    Event left = mouse(kEvMouseDown, 0, 25);
+    border->HandleEvent(left);
+    EXPECT_GE(Beeps(), 2);
+    EXPECT_EQ(framed->rect, (Rect{0, 0, 40, 50}));
+    // Another button is not taken.
+    Event right = mouse(kEvMouseDown, 40, 50, 2);
+    border->HandleEvent(right);
+    EXPECT_FALSE(right.consumed);
 }
 
 } // namespace
