@@ -145,6 +145,43 @@ TEST_F(HelpTest, LinkStatusShowsTheTargetsTitle) {
     EXPECT_NE(Row(*title->buffer, 0).find("Home"), std::string::npos);
 }
 
+TEST_F(HelpTest, HelpAsWritten) {
+    std::string far_away;
+    for (int i = 0; i < 30; ++i)
+        far_away += "No link here.\n";
+    std::vector<HelpTopicData> topics = {
+        {"Home", far_away + "<far>\n", {1}},
+        {"One", "<ok> <stray>\n", {0}}, // two links in the text, one in its table
+    };
+    Open("Help Stack i 2\n", HelpFileBytes(topics, 0));
+    ASSERT_EQ(HelpOpen(path.c_str()), 0);
+    // Enter where no link shows does nothing; the link scrolled into view is
+    // followed.
+    Key(13);
+    Key(0x175); // Ctrl+End: the link comes into view and is chosen
+    Key(13);
+    Key(27);
+    EXPECT_EQ(HelpShow(0), 0);
+    EXPECT_EQ(HelpCurrentTopic(), 1);
+    EXPECT_EQ(HelpLastError(), nullptr);
+    // A link the topic's table does not have is an error, and help goes on.
+    Key(0x14D);
+    Key(13);    // the error box has no choices here and ends at once
+    Key(0x13D); // _GoHead
+    Key(27);
+    EXPECT_EQ(HelpShow(1), 0);
+    EXPECT_STREQ(HelpLastError(), "Help");
+    EXPECT_EQ(HelpCurrentTopic(), 0);
+    // A topic out of range is the first one.
+    HelpTopic(1);
+    HelpTopic(99);
+    EXPECT_EQ(HelpCurrentTopic(), 0);
+    // The file gone: help says so.
+    std::remove(path.c_str());
+    EXPECT_EQ(HelpShow(0), -1);
+    EXPECT_STREQ(HelpLastError(), "Help");
+}
+
 TEST_F(HelpTest, AStampOfAnotherResourceFileOrABrokenFileIsRefused) {
     Open("Help TimeComp l 99\n", HelpFileBytes(Chain(2), 5));
     const int beeps = Beeps();
