@@ -575,13 +575,22 @@ TEST_F(MenuTest, MenusAsWritten) {
     edit->HandleEvent(down);
     EXPECT_EQ(edit->current, -1);
     edit->Holder()->Destroy(3);
-    // A key no menu takes ends the menu mode and reaches the owner's commands.
+    // A key no menu takes ends the menu mode and reaches the owner's commands;
+    // meanwhile the owner's update callback is held.
+    static int updates;
+    updates = 0;
+    doc->update_callback = [](Control&) { ++updates; };
     Key(scan::F10);
     ASSERT_NE(MenuModeOf(doc), nullptr);
+    doc->Update();
+    EXPECT_EQ(updates, 0);
     Key(scan::F2);
     EXPECT_EQ(MenuModeOf(doc), nullptr);
     EXPECT_TRUE(bar->Is(kWinPassive));
     EXPECT_EQ(gNewRuns, 1);
+    doc->Update();
+    EXPECT_GE(updates, 1) << "given back";
+    doc->update_callback = nullptr;
     // A quick menu holds at least two items.
     Control* pick = WinCreateFramed("Pick", kWinTabStop, 0, kFrameBorder | kFrameQuickMenu);
     auto* quick = static_cast<QuickMenu*>(WinFindByClass(pick, "QuickMenu"));
