@@ -187,7 +187,8 @@ void EventsInit(int keyboard, int mouse) {
     CaretInit(context);
     if (MouseDevicePresent()) {
         const Rect root = CaretClip();
-        MouseDriverSetPos((root.x2 - root.x1) / 2, (root.y2 - root.y1) / 2);
+        // The middle of the screen: half its width and height.
+        MouseDriverSetPos((root.x2 - root.x1 + 1) / 2, (root.y2 - root.y1 + 1) / 2);
         MouseDriverShape(0);
         MouseClicksReset();
     }
