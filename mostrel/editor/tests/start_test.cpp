@@ -581,7 +581,7 @@ TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
     auto* reg = dynamic_cast<String*>(WinFindByName(panel, "REG_COPY"));
     ASSERT_NE(reg, nullptr);
     EXPECT_STREQ(reg->text, "Copy");
-    Key(0x15D); // Shift-F10
+    Key(0x35D); // Shift-F10
     Turns(10);
     EXPECT_EQ(CopyRegime(), 0);
     EXPECT_STREQ(reg->text, "Move");
