@@ -37,6 +37,7 @@
 #include "mostrel/keyboard.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
+#include "mostrel/scroll.h"
 #include "mostrel/window.h"
 #include "pc/machine.h"
 #include "test_files.h"
@@ -582,6 +583,35 @@ TEST_F(ToolSessionTest, OutsidePrograms) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"shell ", "transfer ", "newmenu ", "chi ", "chi 000.chi"}));
+}
+
+// A picture opened through the file selector is drawn whole at once: its
+// border and scroll bars stand as a repaint of the whole screen draws them.
+TEST_F(ToolSessionTest, PictureOpenedFromTheSelectorIsDrawnWhole) {
+    Shapes();
+    Key(F3);
+    Choose("shapes.mzl");
+    Shot("selector_opened");
+    Check([] {
+        ASSERT_NE(Pics().view, nullptr);
+        Control* frame = Pics().view->parent;
+        ASSERT_NE(frame, nullptr);
+        int bars = 0;
+        for (Window* w = frame->first; w; w = w->next)
+            bars += dynamic_cast<Scroll*>(w) != nullptr && !w->Is(kWinHidden);
+        EXPECT_EQ(bars, 2);
+        const Rect r = frame->rect;
+        const host::FrameBuffer shown = Pc().snapshot();
+        DisplayRedraw(0);
+        const host::FrameBuffer whole = Pc().snapshot();
+        int differ = 0;
+        for (int y = r.y1; y <= r.y2; ++y)
+            for (int x = r.x1; x <= r.x2; ++x)
+                differ += shown.row(y)[x] != whole.row(y)[x];
+        EXPECT_EQ(differ, 0) << "pixels of the frame " << r.x1 << "," << r.y1 << "-" << r.x2 << ","
+                             << r.y2;
+    });
+    ASSERT_EQ(Run({}), 0);
 }
 
 // Which command ran, by the name of its row: the rows' handlers replaced by
