@@ -209,7 +209,9 @@ Normalised NormaliseName(const std::string& typed, const std::string& start_dire
     name = letter + "\\";
     for (std::size_t i = 0; i < kept.size(); ++i)
         name += kept[i] + (i + 1 < kept.size() ? "\\" : "");
-    out.path = Upper(name).substr(0, kPathMax);
+    // As typed: on the host the case is the file's own; names that are there
+    // are found whatever their case.
+    out.path = name.substr(0, kPathMax);
     out.single = !Wild(out.path);
     return out;
 }
@@ -275,9 +277,9 @@ DirStep DirEnter(const std::string& path, const DirEntry& entry) {
         step.left = inner.substr(cut + 1);
         step.path = inner.substr(0, cut + 1) + file;
     } else if (entry.attribute & kAttrDirectory) {
-        step.path = dir + Upper(entry.name) + "\\" + file;
+        step.path = dir + entry.name + "\\" + file;
     } else {
-        step.path = dir + Upper(entry.name);
+        step.path = dir + entry.name;
         step.file = true;
     }
     return step;
@@ -608,11 +610,11 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
                 running = false;
             } else if (key == hot_key) {
                 if (const auto name = f.history.Choose(frame, title))
-                    path = Upper(*name);
+                    path = *name;
             } else if (key == 13) {
                 if (Upper(edited) != Upper(path))
                     f.history.Add(edited);
-                current = f.Normalise(Upper(edited), path);
+                current = f.Normalise(edited, path);
                 path = current.path;
                 if (current.single) {
                     chosen(path);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -305,7 +306,7 @@ TEST_F(ToolSessionTest, Libraries) {
     });
     NoMisses();
     ASSERT_EQ(Run({picture}), 0);
-    EXPECT_TRUE(fs::exists(dir / "PICS.KVL") || fs::exists(dir / "pics.kvl"));
+    EXPECT_TRUE(fs::exists(dir / "pics.kvl"));
     // The next start opens the same library again.
     host::HeadlessDisplay again;
     std::string reopened;
@@ -313,7 +314,7 @@ TEST_F(ToolSessionTest, Libraries) {
     again.call([&] { reopened = CurrentLibrary() ? CurrentLibrary()->path() : ""; });
     again.set_quit_when_done(true);
     ASSERT_EQ(EditorRun(again, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
-    EXPECT_TRUE(fs::equivalent(reopened, dir / "PICS.KVL")) << reopened << " in " << dir;
+    EXPECT_TRUE(fs::equivalent(reopened, dir / "pics.kvl")) << reopened << " in " << dir;
 }
 
 // Backgrounds from both kinds of raster file, under the picture, and removed.
@@ -612,6 +613,44 @@ TEST_F(ToolSessionTest, PictureOpenedFromTheSelectorIsDrawnWhole) {
                              << r.y2;
     });
     ASSERT_EQ(Run({}), 0);
+}
+
+// Names keep the case they were typed in: a picture saved under a new name
+// and a new library are host files of exactly that name, and a name typed in
+// another case than an existing file's is that file.
+TEST_F(ToolSessionTest, TypedNamesKeepTheirCase) {
+    fs::copy_file(MOSTREL_EXAMPLE, dir / "OLD.MZL");
+    auto names = [this] {
+        std::set<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir))
+            found.insert(e.path().filename().string());
+        return found;
+    };
+    Command("_SaveAs");
+    Choose("Copy1.mzl");
+    Check([] {
+        ASSERT_NE(Pics().current, nullptr);
+        const std::string& path = Pics().current->path;
+        EXPECT_EQ(path.substr(path.size() - 9), "Copy1.mzl");
+    });
+    Command("_SaveAs");
+    Choose("old.mzl");
+    Shot("case_replace");
+    Check([] { EXPECT_NE(WinFindByName(Display(), "FileExist"), nullptr); });
+    Key(Enter); // replace
+    Command("_OpenLib");
+    Choose("myLib.kvl");
+    Check([] {
+        ASSERT_NE(CurrentLibrary(), nullptr);
+        const std::string& path = CurrentLibrary()->path();
+        EXPECT_EQ(path.substr(path.size() - 9), "myLib.kvl");
+    });
+    ASSERT_EQ(Run({picture}), 0);
+    const auto found = names();
+    for (const char* name : {"Copy1.mzl", "myLib.kvl", "OLD.MZL", "OLD.bak"})
+        EXPECT_TRUE(found.count(name)) << name;
+    for (const char* name : {"COPY1.MZL", "MYLIB.KVL", "old.mzl"})
+        EXPECT_FALSE(found.count(name)) << name;
 }
 
 // Which command ran, by the name of its row: the rows' handlers replaced by
