@@ -7,9 +7,10 @@
 #include <cstring>
 
 #include "device_fixture.h"
-#include "widget_fixture.h"
 #include "editor/file_selector.h"
+#include "mostrel/keyboard.h"
 #include "test_files.h"
+#include "widget_fixture.h"
 
 namespace mostrel::editor {
 namespace {
@@ -236,16 +237,55 @@ TEST_F(DialogTest, TypedNameOrChosenEntry) {
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
     EXPECT_EQ(result, DosName(dir / "sub" / "three.mzl"));
 
-    // Type-ahead in the list.
-    result.clear();
-    Key(13);
-    Type("TW");
-    Key(13);
-    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
-    EXPECT_EQ(result, DosName(dir / "two.mzl"));
-
     Key(27);
     EXPECT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 0);
+}
+
+// Keys as the keyboard gives them, in this order: a key the list hands back
+// to the input line is read next.
+void Keys(std::initializer_list<std::uint16_t> keys) {
+    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
+        ASSERT_EQ(KeyPushBack(*k), 1);
+}
+
+// Not a key: a press on the dialog's input line.
+constexpr std::uint16_t kPressInput = 0x1FF;
+void PressInput(Event& event, EventHook&) {
+    if (event.type != kEvKey || event.key != kPressInput)
+        return;
+    Window* frame = WinFindByName(Display(), "FileName");
+    Window* input =
+        frame && frame->AsControl() ? WinFindByName(frame->AsControl(), "Input") : nullptr;
+    ASSERT_NE(input, nullptr);
+    event = Event{.type = kEvMouseDown,
+                  .x = std::int16_t((input->rect.x1 + input->rect.x2) / 2),
+                  .y = std::int16_t((input->rect.y1 + input->rect.y2) / 2),
+                  .button = 1};
+}
+
+// In the list, typing starts a new name on the input line; after an Alt
+// letter (key 258) it searches the list instead.
+TEST_F(DialogTest, ListKeysSearchOnlyAfterAnAltLetter) {
+    std::string result;
+    Keys({13, 't', 'w', 13}); // "*": the list; "tw" goes to the input line
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "tw.mzl"));
+
+    // A letter that matches nothing beeps and is dropped; Backspace takes
+    // back one letter.
+    result.clear();
+    const int beeps = Beeps();
+    Keys({13, 258, 'T', 'W', 8, 'O', 13});
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "two.mzl"));
+    EXPECT_EQ(Beeps(), beeps + 1);
+
+    // A press on the input line while the list runs goes back to it.
+    result.clear();
+    EventHook hook("PressInput", PressInput);
+    Keys({13, 0x150, kPressInput, 'o', 'n', 'e', 13});
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "one.mzl"));
 }
 
 TEST_F(DialogTest, HistoryMenuOffersEveryRememberedName) {

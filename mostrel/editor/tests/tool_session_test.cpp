@@ -653,6 +653,30 @@ TEST_F(ToolSessionTest, TypedNamesKeepTheirCase) {
         EXPECT_FALSE(found.count(name)) << name;
 }
 
+// In the file selector's list an Alt letter starts a search that the next
+// letters go on; the entry found is opened with Enter.
+TEST_F(ToolSessionTest, SelectorListSearchesAfterAnAltLetter) {
+    for (const char* name : {"alpha.mzl", "beta.mzl", "bravo.mzl"})
+        fs::copy_file(MOSTREL_EXAMPLE, dir / name);
+    Key(F3);
+    Type("*");
+    Key(Enter); // the list
+    display.key_press(LeftAlt);
+    display.key(B);
+    display.wait(60);
+    display.key_release(LeftAlt);
+    Type("r");
+    Shot("selector_search");
+    Key(Enter);
+    display.wait(200);
+    Check([] {
+        ASSERT_NE(Pics().current, nullptr);
+        const std::string& path = Pics().current->path;
+        EXPECT_EQ(path.substr(path.size() - 9), "bravo.mzl");
+    });
+    ASSERT_EQ(Run({}), 0);
+}
+
 // Which command ran, by the name of its row: the rows' handlers replaced by
 // recorders, so that each key can be pressed without its command's screens.
 std::vector<std::string>& Ran() {
