@@ -21,6 +21,7 @@
 #include "mostrel/resource.h"
 #include "mostrel/scroll.h"
 #include "mostrel/sound.h"
+#include "mostrel/string_routines.h"
 
 namespace mostrel::editor {
 
@@ -556,6 +557,15 @@ struct Flavour {
             if (n.path.find('.') == std::string::npos)
                 n.path += "." + Upper(ext);
             n.single = n.path.find('*') == std::string::npos;
+            // Cut to the library's twelve characters the name would lose its
+            // extension and another member's name could come of it.
+            if (n.path.size() >= kLibNameSize) {
+                char shown[31];
+                StrEllipsis(shown, n.path.c_str(), sizeof shown - 1);
+                ErrorBox(nullptr, "NameLong", shown, int(kLibNameSize - 1));
+                n.too_long = true;
+                n.single = false;
+            }
             return n;
         }
         Normalised n = NormaliseName(edited, start_directory, ext, DosCurrentDrive(), DosDriveDirectory);
@@ -633,6 +643,7 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
             CellFill(*status->buffer, status->attribute, ' ', nullptr);
             WinInvalidate(status, nullptr);
         }
+        list->reported = kNoHandle;
         list->Update();
         LongMenuSetCursor(*list, source.start, true);
         WinInvalidate(list, nullptr);
@@ -667,6 +678,11 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
                 if (Upper(edited) != Upper(path))
                     f.history.Add(edited);
                 current = f.Normalise(edited, path);
+                if (current.too_long) {
+                    // Back to the line, the name there to be shortened.
+                    path = current.path = edited;
+                    continue;
+                }
                 path = current.path;
                 if (current.single) {
                     chosen(path);

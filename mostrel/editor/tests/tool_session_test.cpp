@@ -32,6 +32,7 @@
 #include "editor/view.h"
 #include "editor_fixture.h"
 #include "host/headless_display.h"
+#include "mostrel/cell_buffer.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
@@ -39,6 +40,7 @@
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
 #include "mostrel/scroll.h"
+#include "mostrel/text_window.h"
 #include "mostrel/window.h"
 #include "pc/machine.h"
 #include "test_files.h"
@@ -675,6 +677,79 @@ TEST_F(ToolSessionTest, SelectorListSearchesAfterAnAltLetter) {
         EXPECT_EQ(path.substr(path.size() - 9), "bravo.mzl");
     });
     ASSERT_EQ(Run({}), 0);
+}
+
+// The status line of the selector's dialog, as it reads.
+std::string SelectorStatus(const char* frame_name) {
+    Window* frame = WinFindByName(Display(), frame_name);
+    auto* status = frame && frame->AsControl()
+                       ? dynamic_cast<mostrel::Text*>(WinFindByName(frame->AsControl(), "Status"))
+                       : nullptr;
+    EXPECT_NE(status, nullptr);
+    std::string text(40, ' ');
+    if (status && status->buffer)
+        CellRead(*status->buffer, 0, 0, text.data(), 40);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// A member saved over itself keeps the old one as its backup member; a
+// member name too long for the library is refused with a word; the open
+// library chosen again stays open without a complaint; a mask that hides
+// every member leaves no member described.
+TEST_F(ToolSessionTest, LibraryMembersKeepBackupsAndNames) {
+    Command("_OpenLib");
+    Choose("pics.kvl");
+    Command("_SaveAs");
+    Key(Right);
+    Key(Enter); // into the library
+    Choose("first");
+    std::vector<std::uint8_t> first;
+    Check([&] {
+        ASSERT_EQ(CurrentLibrary()->SeekAny("FIRST.MZL"), 1);
+        first = CurrentLibrary()->MemberData();
+    });
+    Command("_SelAll");
+    Command("_DelSel");
+    Command("_Save");
+    Check([&] {
+        PictureLibrary* lib = CurrentLibrary();
+        ASSERT_EQ(lib->SeekAny("FIRST.BAK"), 1);
+        EXPECT_EQ(lib->MemberData(), first);
+        ASSERT_EQ(lib->SeekAny("FIRST.MZL"), 1);
+        EXPECT_NE(lib->MemberData(), first);
+    });
+    // Sixteen letters: refused, and the name stays to be shortened.
+    Command("_SaveAs");
+    Key(Right);
+    Key(Enter);
+    Type("abcdefgh"); // in two: the keyboard's buffer holds fifteen keys
+    Choose("ijklmnop");
+    Shot("lib_name_long");
+    Check([] {
+        EXPECT_NE(WinFindByName(Display(), "ErrCon"), nullptr);
+        EXPECT_EQ(CurrentLibrary()->SeekAny("ABCDEFGHIJKL"), 0);
+    });
+    Key(Enter);
+    Check([] { EXPECT_NE(WinFindByName(Display(), "LibName"), nullptr); });
+    Key(Escape);
+    Command("_OpenLib");
+    Choose("pics.kvl");
+    Check([] {
+        EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
+        ASSERT_NE(CurrentLibrary(), nullptr);
+        EXPECT_EQ(CurrentLibrary()->SeekAny("FIRST.MZL"), 1);
+    });
+    Command("_Load2");
+    Key(Enter); // every member
+    Check([] { EXPECT_NE(SelectorStatus("LibName"), ""); });
+    Key(Tab);
+    Choose("z*");
+    Shot("lib_mask_hides_all");
+    Check([] { EXPECT_EQ(SelectorStatus("LibName"), ""); });
+    Key(Tab);
+    Key(Escape);
+    ASSERT_EQ(Run({picture}), 0);
 }
 
 // Which command ran, by the name of its row: the rows' handlers replaced by
