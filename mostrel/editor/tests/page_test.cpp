@@ -292,6 +292,83 @@ TEST_F(PageTest, HatchedFillingsCoverWhatTheScreenFills) {
     }
 }
 
+// The widest run of empty columns inside the box.
+int WidestGap(const host::FrameBuffer& f, const Box& box,
+              const std::function<bool(std::uint32_t)>& ink) {
+    int widest = 0, run = 0;
+    for (int x = box.x1; x <= box.x2; ++x) {
+        bool empty = true;
+        for (int y = box.y1; y <= box.y2 && empty; ++y)
+            empty = !ink(f.pixel(x, y));
+        run = empty ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
+// Strings in the four fonts of the font panel, with several justifications:
+// on the page each keeps its blank, is as wide and as high as on the screen
+// and stands where the screen shows it, within a fifth of its size.
+TEST_F(PageTest, StringsOnThePageAsOnTheScreen) {
+    struct Case {
+        int font;
+        int justification; // bits 0-1 across, 2-3 down: start, centre, end
+        Point at;
+    };
+    const Case cases[] = {{0, 0, {200, 200}},  {1, 5, {1500, 600}},   {2, 10, {2800, 1000}},
+                          {3, 0, {200, 1300}}, {0, 10, {2800, 1700}}, {2, 0, {200, 1650}}};
+    PrimList items;
+    AddFrame(items, {0, 0}, {3000, 2000});
+    int colour = 1;
+    for (const Case& c : cases) {
+        auto* s = static_cast<StringPrim*>(PrimCreateAt(kString, {c.at}));
+        s->text = "Hello world";
+        s->font = std::int8_t(c.font);
+        s->justification = std::int16_t(c.justification);
+        s->colour = std::int8_t(colour++);
+        AppendObject(items, s);
+    }
+    const std::string picture = Write("strings.mzl", items);
+    std::vector<Point> points = {{0, 0}, {3000, 2000}};
+    for (const Case& c : cases)
+        points.push_back(c.at);
+    const Screen shot = Show(picture, points);
+    ASSERT_EQ(shot.at.size(), points.size());
+    const host::FrameBuffer page = Page(picture);
+    const Match match = Matched(shot.at[0], shot.at[1], page);
+    colour = 1;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("font " + std::to_string(cases[i].font) + ", justification " +
+                     std::to_string(cases[i].justification));
+        const std::uint32_t shown_colour = kScreenColours[colour++];
+        auto shown_ink = [&](std::uint32_t p) { return p == shown_colour; };
+        const Point at = shot.at[2 + i];
+        const Box screen =
+            InkBox(shot.frame, Box{at.x - 100, at.y - 20, at.x + 100, at.y + 20}, shown_ink);
+        ASSERT_FALSE(screen.empty());
+        // Around the place on the page, inside the frame.
+        const Box near{int(match.X(screen.x1)) - screen.width() / 2,
+                       int(match.Y(screen.y1)) - screen.height(),
+                       int(match.X(screen.x2)) + screen.width() / 2,
+                       int(match.Y(screen.y2)) + screen.height()};
+        const Box inner{match.page.x1 + 3, match.page.y1 + 3, match.page.x2 - 3, match.page.y2 - 3};
+        const Box printed = InkBox(page,
+                                   Box{std::max(near.x1, inner.x1), std::max(near.y1, inner.y1),
+                                       std::min(near.x2, inner.x2), std::min(near.y2, inner.y2)},
+                                   Dark);
+        ASSERT_FALSE(printed.empty());
+        EXPECT_NEAR(printed.width(), screen.width(), 0.2 * screen.width());
+        EXPECT_NEAR(printed.height(), screen.height(), 0.2 * screen.height());
+        EXPECT_NEAR(printed.cx(), match.X(screen.cx()), 0.2 * screen.width());
+        EXPECT_NEAR(printed.cy(), match.Y(screen.cy()), 0.2 * screen.height());
+        // The blank: the widest gap between the words, much wider than
+        // between letters.
+        const int gap = WidestGap(page, printed, Dark);
+        EXPECT_GE(gap, WidestGap(shot.frame, screen, shown_ink) / 2);
+        EXPECT_GE(gap, printed.width() / 20);
+    }
+}
+
 // The image as an outside tool decodes it: red, green and blue a pixel.
 host::FrameBuffer Decoded(const std::string& command) {
     host::FrameBuffer image;
