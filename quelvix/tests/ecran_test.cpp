@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "barre_outils.h"
 #include "host/png.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
@@ -50,6 +51,56 @@ TEST_F(Ecran, TheFrameWithTwoFiguresOnWhiteAndOnBlack) {
     CompareAvecReference(display->frame(), "cadre_noir.png");
     app.reset();
     std::filesystem::remove_all(ici);
+}
+
+// The maximised figure's first row lies right under the toolbar's bottom line: a menu
+// and an input box closed over it leave both whole, the line one pixel high.
+TEST_F(Ecran, AMenuAndABoxClosedOverTheMaximisedFigureLeaveTheLineUnderTheToolbar) {
+    Demarre({"SANSTITRE", Ecrit("a.qvf", kSegment)});
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_TRUE(IsZoomed(Active()->hwnd));
+    POINT haut{0, 0};
+    ClientToScreen(Active()->hwnd, &haut);
+    RECT barre;
+    GetWindowRect(Cadre().Barre->hwnd, &barre);
+    ASSERT_EQ(barre.bottom, haut.y);
+    RECT client;
+    GetClientRect(Active()->hwnd, &client);
+    auto ecarts = [&] {
+        int n = 0;
+        for (int x = haut.x; x < haut.x + client.right; ++x)
+            n += (display->frame().pixel(x, haut.y - 1) != 0x000000) +
+                 (display->frame().pixel(x, haut.y) != 0xFFFFFF);
+        return n;
+    };
+    EXPECT_EQ(ecarts(), 0);
+    // Clicks down the menus, as a user goes: the Point submenu opened and closed,
+    // then its Milieu item, whose input box Esc closes.
+    HMENU bar = GetMenu(Cadre().hwnd);
+    const int creer = PositionArticle(bar, "&Cr\xE9"
+                                           "er");
+    const int point = PositionArticle(GetSubMenu(bar, creer), "&Point");
+    const int milieu = PositionArticle(GetSubMenu(GetSubMenu(bar, creer), point), "&Milieu");
+    // The clicks and keys wait in the queue: the menus take them as they open.
+    auto clique = [&](std::vector<int> chemin) {
+        RECT r;
+        ASSERT_TRUE(win16::GetMenuPathRectOnScreen(Cadre().hwnd, chemin, &r));
+        display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    clique({creer});
+    clique({creer, point});
+    for (int k = 0; k < 3; ++k)
+        display->key(host::scan::Escape);
+    win16::RunUntilIdle();
+    EXPECT_EQ(ecarts(), 0);
+    clique({creer});
+    clique({creer, point});
+    clique({creer, point, milieu});
+    win16::RunUntilIdle();
+    ASSERT_NE(Active()->BoiteSaisie, nullptr);
+    Touche(host::scan::Escape);
+    ASSERT_EQ(Active()->BoiteSaisie, nullptr);
+    EXPECT_EQ(ecarts(), 0);
 }
 
 } // namespace
