@@ -7,6 +7,7 @@
 #include "programme_fixture.h"
 #include "utilitaires.h"
 #include "win16/desktop.h"
+#include "win16/help.h"
 
 namespace quelvix::test {
 namespace {
@@ -101,6 +102,36 @@ TEST_F(Ecran, AMenuAndABoxClosedOverTheMaximisedFigureLeaveTheLineUnderTheToolba
     Touche(host::scan::Escape);
     ASSERT_EQ(Active()->BoiteSaisie, nullptr);
     EXPECT_EQ(ecarts(), 0);
+}
+
+// The help window over the frame's menu bar, sent behind by a click in the figure,
+// leaves the bar's bottom line whole, where the toolbar's own top edge lies hidden.
+TEST_F(Ecran, TheHelpWindowSentBehindLeavesTheMenuBarWhole) {
+    Demarre({"SANSTITRE", Ecrit("a.qvf", kSegment)});
+    ASSERT_NE(Active(), nullptr);
+    HMENU bar = GetMenu(Cadre().hwnd);
+    const int aide = PositionArticle(bar, "A&ide");
+    ASSERT_GE(aide, 0);
+    RECT r;
+    ASSERT_TRUE(win16::GetMenuPathRectOnScreen(Cadre().hwnd, {aide}, &r));
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(win16::GetMenuPathRectOnScreen(Cadre().hwnd, {aide, 0}, &r));
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    win16::RunUntilIdle();
+    ASSERT_NE(win16::HelpWindow(), nullptr);
+    RECT aide_r, barre;
+    GetWindowRect(win16::HelpWindow(), &aide_r);
+    GetWindowRect(Cadre().Barre->hwnd, &barre);
+    ASSERT_LT(aide_r.top, barre.top);
+    POINT dans{400, 400};
+    ClientToScreen(Active()->hwnd, &dans);
+    display->click(dans.x, dans.y);
+    win16::RunUntilIdle();
+    ASSERT_EQ(GetActiveWindow(), Cadre().hwnd);
+    int ecarts = 0;
+    for (int x = barre.left + 1; x < barre.right - 1; ++x)
+        ecarts += display->frame().pixel(x, barre.top) != 0x000000;
+    EXPECT_EQ(ecarts, 0);
 }
 
 } // namespace
