@@ -7,9 +7,9 @@
 #include "dialogue_fichier.h"
 #include "editeur_texte.h"
 #include "fenetre_figure.h"
-#include "preferences.h"
 #include "kormila.h"
 #include "kormila/figure.h"
+#include "preferences.h"
 #include "utilitaires.h"
 #include "win16/gdi.h"
 #include "win16/help.h"
@@ -72,6 +72,22 @@ FenetreLogo::~FenetreLogo() {
         Destroy();
     if (Image)
         DeleteObject(Image);
+    // The frame never keeps a logo that has gone, however it went.
+    if (auto* cadre = dynamic_cast<FenetrePrincipale*>(Parent()); cadre && cadre->Logo == this)
+        cadre->Logo = nullptr;
+}
+
+const cl::Handlers& FenetreLogo::Table() const {
+    static const cl::Handlers table = [] {
+        cl::Handlers t(&Window::BaseTable());
+        // Closed while it shows: the frame ends it at once, as its second would,
+        // so that the figure is shown; the frame alone deletes it.
+        t.Add(cl::On::Message, WM_CLOSE, [](cl::Window& w, cl::Message&) {
+            PostMessage(w.Parent()->hwnd, kMsgLogo, kLogoFermeDemande, 0);
+        });
+        return t;
+    }();
+    return table;
 }
 
 void FenetreLogo::Paint(HDC dc, PAINTSTRUCT&) {
@@ -87,7 +103,8 @@ void FenetreLogo::Paint(HDC dc, PAINTSTRUCT&) {
     PostMessage(Parent()->hwnd, kMsgLogo, 0, 0);
 }
 
-FenetreCache::FenetreCache(cl::Window* cadre, bool blanche) : Window(cadre, "cache"), blanche_(blanche) {
+FenetreCache::FenetreCache(cl::Window* cadre, bool blanche)
+    : Window(cadre, "cache"), blanche_(blanche) {
     attr.style = WS_POPUP | WS_VISIBLE;
     attr.x = 0;
     attr.y = -GetSystemMetrics(SM_CYCAPTION);
@@ -97,7 +114,8 @@ FenetreCache::FenetreCache(cl::Window* cadre, bool blanche) : Window(cadre, "cac
 
 void FenetreCache::GetWindowClass(WNDCLASS& wc) const {
     Window::GetWindowClass(wc);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(blanche_ ? WHITE_BRUSH : BLACK_BRUSH));
+    wc.hbrBackground =
+        reinterpret_cast<HBRUSH>(GetStockObject(blanche_ ? WHITE_BRUSH : BLACK_BRUSH));
 }
 
 void FenetreCache::SetupWindow() {
@@ -225,7 +243,8 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
     SansBarreOutils = Option(options, 116);
     OuvrirTraitEpais = Option(options, 113);
     CreerNonValides = Option(options, 119);
-    SansMessageSauvegarde = Option(options, 118) || (!Option(options, 104) && !Option(options, 105));
+    SansMessageSauvegarde =
+        Option(options, 118) || (!Option(options, 104) && !Option(options, 105));
     fichier_depart_ = PremiereFigure(arguments);
     Menu = ConstruitMenuPrincipal(options, MonoFenetre);
     attr.menu = Menu;
@@ -288,9 +307,18 @@ void FenetrePrincipale::SetupWindow() {
     const std::string nom = FichierDepart(fichier_depart_);
     // Raised first: the start-up figure's own menu-state message starts the timer.
     DemandeMinuterie = true;
-    FigureCourante = OuvreFenetreFigure(nom, true);
+    FigureCourante = OuvreFenetreFigure(nom, true, !FondNoir);
     if (Logo && FigureCourante)
         ShowWindow(FigureCourante->hwnd, SW_HIDE);
+    // A faulty text must not keep its file's name, or a save would write the
+    // empty figure over it: checked as an opened file is, once it shows.
+    if (!Logo)
+        PostMessage(hwnd, kMsgVerifieFigureDepart, 0, 0);
+}
+
+void FenetrePrincipale::VerifieFigureDepart(cl::Message&) {
+    if (FigureCourante)
+        FigureCourante = VerifieFigureChargee(FigureCourante);
 }
 
 void FenetrePrincipale::TraiteMsgLogo(cl::Message& m) {
@@ -311,7 +339,7 @@ void FenetrePrincipale::TraiteMsgLogo(cl::Message& m) {
         return;
     // The logo stays a second on the clock, without holding the program up.
     const std::uint32_t ecoule = GetTickCount() - DebutLogo;
-    if (ecoule <= 1000)
+    if (ecoule <= 1000 && m.wParam != kLogoFermeDemande)
         SetTimer(hwnd, kMinuterieLogo, 1001 - ecoule, nullptr);
     else
         FinLogo();
@@ -327,6 +355,7 @@ void FenetrePrincipale::FinLogo() {
         PlaceClientMdi();
     if (FigureCourante) {
         ShowWindow(FigureCourante->hwnd, SW_SHOWMAXIMIZED);
+        FigureCourante = VerifieFigureChargee(FigureCourante);
         EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
     }
 }
@@ -390,12 +419,13 @@ void FenetrePrincipale::BasculeFondNoir(cl::Message&) {
         f->ChangeFond(!FondNoir);
 }
 
-FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie) {
+FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie,
+                                                     bool blanche) {
     if (NombreFigures >= kMaxFenetresFigures) {
         MessageRessource(6300, 6216, MB_ICONEXCLAMATION);
         return nullptr;
     }
-    auto* f = new FenetreFigure(this, nom, !FondNoir);
+    auto* f = new FenetreFigure(this, nom, blanche);
     f->SansInvite = SansMessageSauvegarde;
     if (agrandie) {
         // Restored, each maximised window takes its own step of a cascade.
@@ -472,7 +502,7 @@ void FenetrePrincipale::NouvelleFigure(cl::Message&) {
     const bool agrandie = MonoFenetre || FilleActiveAgrandie();
     if (!MonoFenetre && FigureInitialePresente)
         RetireFigureInitiale();
-    auto* f = OuvreFenetreFigure("", agrandie);
+    auto* f = OuvreFenetreFigure("", agrandie, !FondNoir);
     if (MonoFenetre)
         FigureCourante = f;
 }
@@ -484,7 +514,8 @@ bool FenetrePrincipale::FilleActiveAgrandie() const {
 
 void FenetrePrincipale::RetireFigureInitiale() {
     if (FigureInitialePresente && FigureCourante && FigureCourante->FigureFenetre &&
-        !FigureCourante->FigureFenetre->Modifiee && FigureCourante->FigureFenetre->NomFigure.empty()) {
+        !FigureCourante->FigureFenetre->Modifiee &&
+        FigureCourante->FigureFenetre->NomFigure.empty()) {
         delete FigureCourante;
         FigureCourante = nullptr;
     }
@@ -515,11 +546,11 @@ void FenetrePrincipale::OuvreFigure(cl::Message&) {
     if (MonoFenetre) {
         delete FigureCourante;
         FigureCourante = nullptr;
-        f = OuvreFenetreFigure(nom, true);
+        f = OuvreFenetreFigure(nom, true, !FondNoir);
         FigureCourante = f;
     } else {
         RetireFigureInitiale();
-        f = OuvreFenetreFigure(nom, FilleActiveAgrandie());
+        f = OuvreFenetreFigure(nom, FilleActiveAgrandie(), !FondNoir);
     }
     f = VerifieFigureChargee(f);
     if (MonoFenetre)
@@ -564,7 +595,8 @@ void FenetrePrincipale::OrienteBarre(cl::Message& m) {
     BarreVisible = true;
 }
 
-void FenetrePrincipale::EtatOutilsBarre(const EnsembleOutils& exclus, const EnsembleOutils& grises) {
+void FenetrePrincipale::EtatOutilsBarre(const EnsembleOutils& exclus,
+                                        const EnsembleOutils& grises) {
     if (exclus != OutilsExclus) {
         OutilsExclus = exclus;
         OutilsGrises = grises;
@@ -598,9 +630,10 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
     }
     if (MonoFenetre && !DemandeRemplacementFigure())
         return;
+    // A handed-over figure opens white, whatever new figures are.
     if (MonoFenetre) {
         delete FigureCourante;
-        FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true));
+        FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true, true));
     } else {
         if (!nom.empty()) {
             if (FIGUREDEJACHARGEE(texte)) {
@@ -611,8 +644,7 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
         }
         // The same checks as an opened file: a faulty text must not keep the
         // file's name, or a save would overwrite it with the empty figure.
-        VerifieFigureChargee(OuvreFenetreFigure(
-            nom, FenetreActive() == nullptr || IsZoomed(FenetreActive()->hwnd)));
+        VerifieFigureChargee(OuvreFenetreFigure(nom, PleinEcranActif, true));
     }
     EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
 }
@@ -661,7 +693,8 @@ void FenetrePrincipale::MetAJourMenus(cl::Message& m) {
             // The one figure has no system menu nor buttons of its own in the bar.
             auto sansLibelle = [&](int k) {
                 char texte[8] = {};
-                return k >= 0 && GetMenuString(Menu, UINT(k), texte, sizeof texte, MF_BYPOSITION) == 0;
+                return k >= 0 &&
+                       GetMenuString(Menu, UINT(k), texte, sizeof texte, MF_BYPOSITION) == 0;
             };
             if (GetMenuItemCount(Menu) > 0 && sansLibelle(0))
                 RemoveMenu(Menu, 0, MF_BYPOSITION);
@@ -757,6 +790,7 @@ const cl::Handlers& FenetrePrincipale::Table() const {
             .Add(cl::On::Command, 220, &F::OrienteBarre)
             .Add(cl::On::Message, WM_SIZE, &F::Taille)
             .Add(cl::On::Message, kMsgLogo, &F::TraiteMsgLogo)
+            .Add(cl::On::Message, kMsgVerifieFigureDepart, &F::VerifieFigureDepart)
             .Add(cl::On::Command, 221, &F::PleinEcran)
             .Add(cl::On::Command, 222, &F::BasculeFondNoir)
             .Add(cl::On::Command, 226, &F::BasculeAPropos)

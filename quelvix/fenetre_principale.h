@@ -21,6 +21,7 @@ public:
     ~FenetreLogo() override;
     const char* GetClassName() const override { return "QuelvixLogo"; }
     void Paint(HDC dc, PAINTSTRUCT& ps) override;
+    const cl::Handlers& Table() const override;
     HBITMAP Image = nullptr;
 };
 
@@ -41,6 +42,10 @@ private:
 inline constexpr UINT kMsgOuvreFigureTransmise = 1300;
 inline constexpr UINT kMsgFermeFigureUnique = 1301;
 inline constexpr UINT kMsgLogo = 1302;
+// Posted by the frame to itself: check the start-up figure once the frame shows.
+inline constexpr UINT kMsgVerifieFigureDepart = 1303;
+// wParam of kMsgLogo: the logo was asked to close (Alt+F4 while it shows).
+inline constexpr WPARAM kLogoFermeDemande = 2;
 inline constexpr UINT kMsgEtatMenus = 2043;
 // Ends the logo once it has shown for a second.
 inline constexpr UINT kMinuterieLogo = 3334;
@@ -66,9 +71,9 @@ public:
     // Every command the frame leaves goes to the active figure window.
     void DefCommandProc(cl::Message& m) override;
 
-    // Creates and shows a figure window on a file (empty: untitled); null when
-    // the engine could not make the figure.
-    FenetreFigure* OuvreFenetreFigure(const std::string& nom, bool agrandie);
+    // Creates and shows a figure window on a file (empty: untitled), white or
+    // black; null when the engine could not make the figure.
+    FenetreFigure* OuvreFenetreFigure(const std::string& nom, bool agrandie, bool blanche);
     FenetreFigure* FenetreActive() const;
     // After a figure file was opened: a refused import closes the window (null
     // then), a faulty text leaves an untitled, changed figure and says so.
@@ -126,6 +131,7 @@ private:
     void Taille(cl::Message& m);
     void TraiteMsgLogo(cl::Message& m);
     void FinLogo();
+    void VerifieFigureDepart(cl::Message& m);
     void PleinEcran(cl::Message& m);
     void BasculeFondNoir(cl::Message& m);
     void BasculeAPropos(cl::Message& m);

@@ -209,10 +209,14 @@ bool CopieOuImpression(Figure& f, std::uint16_t commande, std::string_view defin
             return false;
         }
     }
-    const char lettres[2] = {
-        d.LignesDialogue[0].TexteLigne.view() == Ressource(kTexteOui) ? 'C' : 'N',
-        d.LignesDialogue[d.DerniereLigne].TexteLigne.view() == Ressource(kTexteLargeurImage) ? 'F'
-                                                                                             : 'U'};
+    // The unit line follows the last numbered line, as in the definition text.
+    const auto& unite =
+        d.LignesDialogue[std::size_t(std::min<int>(d.DerniereLigne, kLignesDialogue - 2) + 1)];
+    const bool largeurImage = d.LigneUnite && d.UnitesVisibles &&
+                              unite.TexteLigne.view() == Ressource(kTexteLargeurImage);
+    const char lettres[2] = {d.LignesDialogue[0].TexteLigne.view() == Ressource(kTexteOui) ? 'C'
+                                                                                           : 'N',
+                             largeurImage ? 'F' : 'U'};
     const auto mode = core::CountedString<2>::from({lettres, 2}, core::Overflow::Cut);
     const auto mm = static_cast<std::int16_t>(std::lround(v));
     if (f.ImageLimitee) {

@@ -209,6 +209,17 @@ TEST_F(Services, PrintHeightUsesTheDrawingAreasProportions) {
         core::CountedString<80>::from("largeur de l'image", core::Overflow::Cut);
     EXPECT_TRUE(TRAITEDIALOGUE(&*f));
     EXPECT_EQ(f->MillimetresImpression, 180);
+    // The unit line after the numbered lines says what the size measures.
+    EXPECT_EQ(std::string(f->ModeImpression.view()), "NF");
+    dialogue.LignesDialogue[1].TexteLigne = core::CountedString<80>::from("2", core::Overflow::Cut);
+    dialogue.LignesDialogue[3].TexteLigne =
+        core::CountedString<80>::from("unit\xE9 de longueur Uoxy", core::Overflow::Cut);
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(std::string(f->ModeImpression.view()), "NU");
+    dialogue.LignesDialogue[1].TexteLigne =
+        core::CountedString<80>::from("180", core::Overflow::Cut);
+    dialogue.LignesDialogue[3].TexteLigne =
+        core::CountedString<80>::from("largeur de l'image", core::Overflow::Cut);
     f->HauteurImpression = 40; // 45 mm do not fit
     boites.clear();
     EXPECT_FALSE(TRAITEDIALOGUE(&*f));

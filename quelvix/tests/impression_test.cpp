@@ -1,8 +1,10 @@
 // A figure and a figure text printed to PDF and read back as pictures.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "acces_figure.h"
 #include "boite_saisie.h"
 #include "editeur_texte.h"
 #include "host_testing/command_output.h"
@@ -16,12 +18,13 @@ namespace {
 
 using host::testing::CommandOutput;
 
-
 // One page of a PDF at 300 dots an inch (the printer's own resolution), grey.
 struct Page {
     int largeur = 0, hauteur = 0;
     std::vector<unsigned char> gris;
-    bool encre(int x, int y) const { return gris[std::size_t(y) * std::size_t(largeur) + std::size_t(x)] < 128; }
+    bool encre(int x, int y) const {
+        return gris[std::size_t(y) * std::size_t(largeur) + std::size_t(x)] < 128;
+    }
     // Runs of inked rows: each a printed line.
     std::vector<std::pair<int, int>> Bandes() const {
         std::vector<std::pair<int, int>> b;
@@ -52,8 +55,8 @@ struct Page {
 
 Page LitPage(const std::string& pdf, int numero, const std::string& image) {
     Page p;
-    CommandOutput("pdftoppm -r 300 -gray -f " + std::to_string(numero) + " -l " + std::to_string(numero) +
-           " -singlefile '" + pdf + "' '" + image + "'");
+    CommandOutput("pdftoppm -r 300 -gray -f " + std::to_string(numero) + " -l " +
+                  std::to_string(numero) + " -singlefile '" + pdf + "' '" + image + "'");
     std::ifstream f(image + ".pgm", std::ios::binary);
     std::string magie;
     int maxi = 0;
@@ -108,6 +111,214 @@ TEST_F(Impression, AFigurePrintsOnOnePageWithinItsMargins) {
     EXPECT_LE(droite, page.largeur - page.largeur / 20 + 2);
 }
 
+// Where the printed page puts a point of the figure window: the drawing area
+// (the whole client area, one pixel more across) is printed the asked width
+// wide, from the page's 5% margin.
+struct MiseEnPage {
+    double largeurMm;      // the asked width
+    int largeurZone;       // drawing-area pixels across
+    double pointsParMm;    // of the rendered page
+    double margeX, margeY; // in millimetres
+    std::pair<int, int> Place(double px, double py) const {
+        const double k = largeurMm / largeurZone;
+        return {int(std::lround((margeX + px * k) * pointsParMm)),
+                int(std::lround((margeY + py * k) * pointsParMm))};
+    }
+};
+
+// A rendered page at 150 dots an inch, A4.
+constexpr int kPoints = 150;
+
+class ImpressionFigureEntiere : public Impression {
+protected:
+    // Prints the active figure through Fichier > Imprimer with the width asked
+    // in the print options; the page as rendered, or none when nothing printed.
+    Page Imprime(const std::string& largeur, const std::string& nom) {
+        FenetreFigure* f = Active();
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return {};
+        f->Imprimante->output = Pdf(nom + ".pdf");
+        Commande(210);
+        BoiteDeSaisie* b = f->BoiteSaisie;
+        EXPECT_NE(b, nullptr);
+        if (!b)
+            return {};
+        b->ChampsLignes[1]->SetText(largeur.c_str());
+        RECT r{};
+        GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
+        display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        display->key(host::scan::Enter); // the print dialog
+        win16::RunUntilIdle();
+        if (!std::filesystem::exists(Pdf(nom + ".pdf")))
+            return {};
+        EXPECT_EQ(NombrePagesPdf(Pdf(nom + ".pdf")), 1);
+        Page p;
+        CommandOutput("pdftoppm -r " + std::to_string(kPoints) + " -gray -singlefile '" +
+                      Pdf(nom + ".pdf") + "' '" + Pdf(nom) + "'");
+        std::ifstream in(Pdf(nom) + ".pgm", std::ios::binary);
+        std::string magie;
+        int maxi = 0;
+        in >> magie >> p.largeur >> p.hauteur >> maxi;
+        in.get();
+        p.gris.resize(std::size_t(p.largeur) * std::size_t(p.hauteur));
+        in.read(reinterpret_cast<char*>(p.gris.data()), std::streamsize(p.gris.size()));
+        if (!in)
+            p.largeur = p.hauteur = 0;
+        return p;
+    }
+    MiseEnPage Mise(double largeurMm) {
+        return {largeurMm, Active()->FigureFenetre->LargeurFenetre + 1, kPoints / 25.4, 0.05 * 210,
+                0.05 * 297};
+    }
+    // Ink within two rendered dots of a place.
+    static bool EncreVers(const Page& p, std::pair<int, int> c) {
+        for (int y = c.second - 2; y <= c.second + 2; ++y)
+            for (int x = c.first - 2; x <= c.first + 2; ++x)
+                if (x >= 0 && y >= 0 && x < p.largeur && y < p.hauteur && p.encre(x, y))
+                    return true;
+        return false;
+    }
+    // Ink all along the window pixels from a to b, away from the ends.
+    void SegmentImprime(const Page& p, const MiseEnPage& m, POINT a, POINT b,
+                        const std::string& nom) {
+        for (double t = 0.15; t < 0.9; t += 0.1)
+            EXPECT_TRUE(EncreVers(p, m.Place(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y))))
+                << nom << " at " << t;
+    }
+    // The printed frame: its columns and rows of ink from end to end of it.
+    struct Cadre {
+        int gauche = -1, droite = -1, haut = -1, bas = -1;
+    };
+    static Cadre CadreImprime(const Page& p) {
+        Cadre c;
+        auto colonne = [&](int x) {
+            int n = 0;
+            for (int y = 0; y < p.hauteur; ++y)
+                n += p.encre(x, y);
+            return n;
+        };
+        auto ligne = [&](int y) {
+            int n = 0;
+            for (int x = 0; x < p.largeur; ++x)
+                n += p.encre(x, y);
+            return n;
+        };
+        // A side of the frame is a long run of ink; the figure's lines are shorter.
+        const int longue = p.largeur / 4;
+        for (int x = 0; x < p.largeur; ++x)
+            if (colonne(x) > longue) {
+                if (c.gauche < 0)
+                    c.gauche = x;
+                c.droite = x;
+            }
+        for (int y = 0; y < p.hauteur; ++y)
+            if (ligne(y) > longue) {
+                if (c.haut < 0)
+                    c.haut = y;
+                c.bas = y;
+            }
+        return c;
+    }
+    // The frame is the asked width within a millimetre, from the margin, and
+    // on the page; nothing is inked outside it.
+    void CadreAuLarge(const Page& p, const MiseEnPage& m) {
+        const Cadre c = CadreImprime(p);
+        ASSERT_GE(c.gauche, 0) << "no frame";
+        EXPECT_NEAR((c.droite - c.gauche) / m.pointsParMm, m.largeurMm, 1.0);
+        EXPECT_NEAR(c.gauche / m.pointsParMm, m.margeX, 0.5);
+        EXPECT_NEAR(c.haut / m.pointsParMm, m.margeY, 0.5);
+        EXPECT_LT(c.droite, p.largeur - 1);
+        EXPECT_LT(c.bas, p.hauteur - 1);
+        int dehors = 0;
+        for (int y = 0; y < p.hauteur; ++y)
+            for (int x = 0; x < p.largeur; ++x)
+                if (p.encre(x, y) &&
+                    (x < c.gauche - 1 || x > c.droite + 1 || y < c.haut - 1 || y > c.bas + 1))
+                    ++dehors;
+        EXPECT_EQ(dehors, 0);
+    }
+    // The triangle and its circumcircle of the example, where their values put them.
+    void ExempleImprime(const Page& p, const MiseEnPage& m) {
+        const Figure& f = *Active()->FigureFenetre;
+        const POINT a = PixelPoint(f, ObjetNomme(f, "A")), b = PixelPoint(f, ObjetNomme(f, "B")),
+                    q = PixelPoint(f, ObjetNomme(f, "P"));
+        SegmentImprime(p, m, a, b, "[AB]");
+        SegmentImprime(p, m, b, q, "[BP]");
+        SegmentImprime(p, m, q, a, "[PA]");
+        const int c = ObjetNomme(f, "c");
+        ASSERT_NE(c, 0);
+        const double cx = ValeurObjet(f, c, 1) * f.Echelle + f.OrigineX;
+        const double cy = f.OrigineY - ValeurObjet(f, c, 2) * f.Echelle;
+        const double r = ValeurObjet(f, c, 3) * f.Echelle;
+        for (int k = 0; k < 12; ++k) {
+            const double t = k * 3.14159265 / 6 + 0.2;
+            EXPECT_TRUE(EncreVers(p, m.Place(cx + r * std::cos(t), cy - r * std::sin(t))))
+                << "circle at " << k;
+        }
+        // The circle's centre, off every line, is blank.
+        EXPECT_FALSE(EncreVers(p, m.Place(cx + r / 2, cy + r / 2)));
+    }
+    std::string Exemple() {
+        std::ifstream in(std::string(QUELVIX_SOURCES) + "/quelvix/resources/exemple.qvf",
+                         std::ios::binary);
+        return Ecrit("exemple.qvf", {std::istreambuf_iterator<char>(in), {}});
+    }
+};
+
+TEST_F(ImpressionFigureEntiere, TheFigurePrintsAtTheAskedWidthWhereItsValuesPutIt) {
+    Demarre({Exemple()});
+    const Page p = Imprime("150", "exemple");
+    ASSERT_GT(p.largeur, 0) << "nothing printed";
+    const MiseEnPage m = Mise(150);
+    CadreAuLarge(p, m);
+    ExempleImprime(p, m);
+    EXPECT_EQ(std::string(Active()->FigureFenetre->ModeImpression.view()), "CF");
+}
+
+TEST_F(ImpressionFigureEntiere, ABlackFigurePrintsBlackOnWhite) {
+    Demarre({"NOIR", Exemple()});
+    ASSERT_FALSE(Active()->FigureFenetre->FondBlanc);
+    const Page p = Imprime("120", "noir");
+    ASSERT_GT(p.largeur, 0) << "nothing printed";
+    const MiseEnPage m = Mise(120);
+    CadreAuLarge(p, m); // nothing but lines: the paper stays white
+    ExempleImprime(p, m);
+    EXPECT_FALSE(Active()->FigureFenetre->FondBlanc);
+}
+
+TEST_F(ImpressionFigureEntiere, AFigureBeyondItsWindowPrintsInsideItsFrame) {
+    // A line across the window and a circle far larger than the page.
+    Demarre({Ecrit("grande.qvf", std::string(test::kSegment) +
+                                     "C point de coordonn\xE9"
+                                     "es (40,0) dans le rep\xE8re Roxy\r\n"
+                                     "Droite (AP)\r\n"
+                                     "c cercle de centre C passant par A\r\n")});
+    const Page p = Imprime("180", "grande");
+    ASSERT_GT(p.largeur, 0) << "nothing printed";
+    const MiseEnPage m = Mise(180);
+    CadreAuLarge(p, m);
+    const Figure& f = *Active()->FigureFenetre;
+    const POINT a = PixelPoint(f, ObjetNomme(f, "A")), b = PixelPoint(f, ObjetNomme(f, "B")),
+                q = PixelPoint(f, ObjetNomme(f, "P"));
+    SegmentImprime(p, m, a, b, "[AB]");
+    // The circle passes through A nearly upright there.
+    for (int dy : {-60, -30, 30, 60})
+        EXPECT_TRUE(EncreVers(p, m.Place(a.x, a.y + dy))) << dy;
+    // The line beyond P, up to the window's edge.
+    SegmentImprime(p, m, q, {q.x + 3 * (q.x - a.x) / 4, q.y + 3 * (q.y - a.y) / 4}, "(AP)");
+}
+
+TEST_F(ImpressionFigureEntiere, AWidthBeyondThePageIsRefusedAndNothingPrints) {
+    Demarre({Exemple()});
+    win16::AnswerMessageBoxes({IDOK});
+    const Page p = Imprime("400", "trop");
+    EXPECT_EQ(p.largeur, 0);
+    ASSERT_FALSE(win16::MessageBoxHistory().empty());
+    EXPECT_NE(win16::MessageBoxHistory().back().text.find("mm"), std::string::npos);
+    EXPECT_NE(Active()->BoiteSaisie, nullptr); // the options stay open to be mended
+}
+
 TEST_F(Impression, AFigureWithNothingDrawnIsNotPrinted) {
     Demarre({Ecrit("vide.qvf", "")});
     FenetreFigure* f = Active();
@@ -116,7 +327,8 @@ TEST_F(Impression, AFigureWithNothingDrawnIsNotPrinted) {
     win16::AnswerMessageBoxes({IDOK});
     Commande(210);
     ASSERT_FALSE(win16::MessageBoxHistory().empty());
-    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Impression abandonn\xE9" "e");
+    EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Impression abandonn\xE9"
+                                                         "e");
     EXPECT_FALSE(std::filesystem::exists(Pdf("vide.pdf")));
 }
 
@@ -134,7 +346,8 @@ TEST_F(Impression, ATextPrintsWithFivePercentMarginsAndWrapsLongLines) {
     std::string mots;
     while (mots.size() < 400)
         mots += "mot ";
-    const std::string texte = "Premiere ligne\r\n" + mots + "\r\n" + std::string(300, 'x') + "\r\nfin";
+    const std::string texte =
+        "Premiere ligne\r\n" + mots + "\r\n" + std::string(300, 'x') + "\r\nfin";
     ImpressionTexte impression("essai.qvf", texte, nullptr);
     cl::Printer imprimante;
     imprimante.output = Pdf("texte.pdf");
@@ -145,19 +358,21 @@ TEST_F(Impression, ATextPrintsWithFivePercentMarginsAndWrapsLongLines) {
     ASSERT_EQ(NombrePagesPdf(Pdf("texte.pdf")), 1);
     const Page page = LitPage(Pdf("texte.pdf"), 1, Pdf("texte"));
     ASSERT_EQ(page.largeur, 2480);
-    const int marge = 124;                          // 5% of the page
-    const double unite = (2480.0 - 0) / 680;        // device pixels a logical unit
-    const int retrait = marge + int(30 * unite);    // continuation lines
-    const int bord = marge + int(612 * unite) + 2;  // right edge of the printable width
+    const int marge = 124;                         // 5% of the page
+    const double unite = (2480.0 - 0) / 680;       // device pixels a logical unit
+    const int retrait = marge + int(30 * unite);   // continuation lines
+    const int bord = marge + int(612 * unite) + 2; // right edge of the printable width
     const auto bandes = page.Bandes();
     // Title, first line, the words over several lines, the x's over several lines, "fin".
     ASSERT_GE(bandes.size(), 7u);
     EXPECT_GE(bandes.front().first, marge);
-    auto gauche = [&](std::size_t k) { return page.Etendue(bandes[k].first, bandes[k].second).first; };
-    EXPECT_NEAR(gauche(0), retrait, 6);  // the title
-    EXPECT_NEAR(gauche(1), marge, 6);    // the first line
-    EXPECT_NEAR(gauche(2), marge, 6);    // the first piece of the words
-    EXPECT_NEAR(gauche(3), retrait, 6);  // their continuation
+    auto gauche = [&](std::size_t k) {
+        return page.Etendue(bandes[k].first, bandes[k].second).first;
+    };
+    EXPECT_NEAR(gauche(0), retrait, 6);               // the title
+    EXPECT_NEAR(gauche(1), marge, 6);                 // the first line
+    EXPECT_NEAR(gauche(2), marge, 6);                 // the first piece of the words
+    EXPECT_NEAR(gauche(3), retrait, 6);               // their continuation
     EXPECT_NEAR(gauche(bandes.size() - 1), marge, 6); // "fin"
     for (std::size_t k = 0; k < bandes.size(); ++k)
         EXPECT_LE(page.Etendue(bandes[k].first, bandes[k].second).second, bord) << k;
@@ -196,7 +411,8 @@ TEST_F(Impression, TheTextEditorPrintsTheWholeTextWithItsEdits) {
     ASSERT_GT(pages, 1);
     EXPECT_EQ(pages, NombrePagesPdf(Pdf("attendu.pdf")));
     for (int p : {1, pages})
-        EXPECT_TRUE(LitPage(Pdf("texte.pdf"), p, Pdf("t")).gris == LitPage(Pdf("attendu.pdf"), p, Pdf("a")).gris)
+        EXPECT_TRUE(LitPage(Pdf("texte.pdf"), p, Pdf("t")).gris ==
+                    LitPage(Pdf("attendu.pdf"), p, Pdf("a")).gris)
             << "page " << p;
 }
 

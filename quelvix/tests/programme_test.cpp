@@ -8,8 +8,9 @@
 
 #include <functional>
 
-#include "host_testing/typing.h"
 #include "acces_figure.h"
+#include "editeur_texte.h"
+#include "host_testing/typing.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
@@ -334,6 +335,106 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
     Transmet(Cadre().hwnd, (dossier / "absent.qvf").string());
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "3");
+}
+
+// A figure handed over by a second start opens white whatever the colour of
+// new figures, maximised only in full screen; the figure window's own set-up
+// still gives it thick lines when the configuration asks for them.
+TEST_F(Programme, AHandedOverFigureOpensWhiteAndMaximisedOnlyInFullScreen) {
+    const std::string config = Ecrit("epais.cf2", "[Autres Choix]\r\nOuvrir en trait \xE9"
+                                                  "pais=oui\r\n");
+    const struct {
+        bool plein_ecran;
+        bool figure_ouverte;
+        bool mono;
+    } cas[] = {{false, false, false}, {true, true, false}, {false, true, true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.plein_ecran) + std::to_string(c.figure_ouverte) +
+                     std::to_string(c.mono));
+        if (c.mono)
+            Demarre({"NOIR", "SANSTITRE", "MONO", config});
+        else
+            Demarre({"NOIR", "SANSTITRE", config});
+        win16::AnswerMessageBoxes({IDYES}); // mono-window: the figure is replaced
+        ASSERT_TRUE(Cadre().FondNoir);
+        if (!c.figure_ouverte)
+            Commande(24338); // closes the start-up figure
+        if (c.plein_ecran)
+            Commande(221);
+        ASSERT_EQ(Cadre().PleinEcranActif, c.plein_ecran);
+        Transmet(Cadre().hwnd, Ecrit("carre.qvf", test::kFigure));
+        FenetreFigure* f = Active();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->NomFichier, (dossier / "carre.qvf").string());
+        char classe[32] = {};
+        GetClassName(f->hwnd, classe, sizeof classe);
+        EXPECT_STREQ(classe, "FilleBlanche");
+        EXPECT_TRUE(f->FigureFenetre->FondBlanc);
+        EXPECT_EQ(IsZoomed(f->hwnd) != 0, c.plein_ecran || c.mono);
+        EXPECT_TRUE(f->FigureFenetre->TraitsEpais);
+        if (c.mono) {
+            EXPECT_EQ(Cadre().NombreFigures, 1);
+            app.reset();
+            continue;
+        }
+        // New figures stay black.
+        Commande(24339);
+        ASSERT_NE(Active(), f);
+        EXPECT_FALSE(Active()->FigureFenetre->FondBlanc);
+        app.reset();
+    }
+}
+
+// A faulty text named at start-up is kept for the editor under an untitled
+// name, with or without the logo first: saving then asks a name and never
+// writes the empty figure over the file.
+class DemarrageFautif : public Programme {
+protected:
+    void Verifie(std::vector<std::string> avant) {
+        const std::string faux =
+            "A point libre\r\nB point libre\r\nPhrase inconnue\r\nSegment [AB]\r\n";
+        const std::string nom = Ecrit("faute.qvf", faux);
+        win16::AnswerMessageBoxes({IDOK, IDOK, IDOK, IDOK});
+        avant.push_back(nom);
+        Demarre(avant);
+        FenetreFigure* f = Active();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(IsWindowVisible(f->hwnd));
+        EXPECT_EQ(f->NomFichier, "SansNom n\xB0"
+                                 "1");
+        char titre[64] = {};
+        GetWindowText(f->hwnd, titre, sizeof titre);
+        EXPECT_EQ(std::string(titre), "SansNom n\xB0"
+                                      "1");
+        EXPECT_TRUE(f->FigureFenetre->Modifiee);
+        const auto& boites = win16::MessageBoxHistory();
+        const auto vide = std::find_if(boites.begin(), boites.end(), [](const auto& b) {
+            return b.text == "   Attention figure vide pour l'instant...\nTexte \xE0 corriger "
+                             "puis \xE0 ex\xE9"
+                             "cuter dans l'\xE9"
+                             "diteur.";
+        });
+        ASSERT_NE(vide, boites.end());
+        EXPECT_EQ(vide->caption, "Erreur !");
+        ASSERT_NE(f->EditeurTexte, nullptr);
+        EXPECT_TRUE(IsWindowVisible(f->EditeurTexte->hwnd));
+        // Save: the editor closed, the name dialog cancelled; the file is as it was.
+        SendMessage(f->hwnd, WM_COMMAND, 166, 0);
+        win16::RunUntilIdle();
+        host::testing::PressKey(*display, host::scan::Escape);
+        Commande(24333);
+        std::ifstream lu(nom, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), faux);
+        EXPECT_EQ(Cadre().NombreFigures, 1);
+    }
+};
+
+TEST_F(DemarrageFautif, AfterTheLogo) {
+    Verifie({});
+}
+
+TEST_F(DemarrageFautif, WithoutTheLogo) {
+    Verifie({"SANSTITRE"});
 }
 
 TEST_F(Programme, TheFiftyFirstFigureWindowIsRefused) {

@@ -180,7 +180,7 @@ protected:
 };
 
 TEST_F(StartArgsTest, UsageTextAndFlags) {
-    std::vector<std::string> args = {"mostrel", "pic", "[ABCD]", "a?b"};
+    std::vector<std::string> args = {"mostrel", "pic", "[ABCD]", "-?"};
     auto argv = Args(args);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(PrintUsage(int(argv.size()), argv.data()), 1);
@@ -189,6 +189,19 @@ TEST_F(StartArgsTest, UsageTextAndFlags) {
               "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
               "       (to convert the picture to TeX file)\n");
     EXPECT_EQ(PrintUsage(3, argv.data()), 0);
+    // Help is asked by "?", "-?" or "/?" alone; a name holding "?" is a file.
+    for (const char* a : {"?", "/?"}) {
+        std::vector<std::string> aide = {"mostrel", "pic", a};
+        auto v = Args(aide);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(PrintUsage(3, v.data()), 1) << a;
+        ::testing::internal::GetCapturedStdout();
+    }
+    for (const char* a : {"what?.mzl", "a?b", "??", "-T?"}) {
+        std::vector<std::string> fichier = {"mostrel", "-T", a};
+        auto v = Args(fichier);
+        EXPECT_EQ(PrintUsage(3, v.data()), 0) << a;
+    }
 
     struct Case {
         const char* argument;

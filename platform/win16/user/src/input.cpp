@@ -379,8 +379,14 @@ void TranslateHostEvent(const host::Event& e) {
     case host::EventType::Wheel:
         break;
     case host::EventType::Quit: {
-        // The host window closing closes the program's main window.
+        // The host window closing closes the program's main window: the owner
+        // at the top of the active window's chain (a popup such as a start-up
+        // picture is no program), unless a modal window holds that owner
+        // disabled, which is then asked as its own close box would.
         HWND main = s.active;
+        for (HWND o = main ? GetWindow(main, GW_OWNER) : nullptr; o && IsWindowEnabled(o);
+             o = GetWindow(o, GW_OWNER))
+            main = o;
         if (!main)
             if (Window* desk = Find(s.desktop); desk && !desk->children.empty())
                 main = desk->children.front();
