@@ -385,7 +385,9 @@ int OpenPictureFile(const std::string& path, bool from_library) {
     view->MapUpdate();
     for (Prim* p = view->items.head; p; p = p->next)
         p->Refresh(&view->plotter, nullptr);
-    WinInvalidate(view, nullptr);
+    // The whole frame: opened over the screen of a closed dialog, its border
+    // and scroll bars are drawn by no one else.
+    WinInvalidate(view->parent ? static_cast<Window*>(view->parent) : view, nullptr);
     return 1;
 }
 
