@@ -805,11 +805,19 @@ const cl::Handlers& EditeurTexteFigure::Table() const {
             if (ed(w).PeutFermerEditeur())
                 SendMessage(ed(w).FenetreFigure(), WM_COMMAND, 166, 0);
         });
-        // The figure window is not handed the activation: its own default would
-        // take the focus back from the editor, and back again.
-        t.Add(cl::On::Message, WM_SETFOCUS, [ed](cl::Window& w, cl::Message&) {
+        // The figure the editor belongs to comes forward with it: its handler of
+        // WM_ACTIVATE, else its default, gets the focus message and activates it.
+        t.Add(cl::On::Message, WM_SETFOCUS, [ed](cl::Window& w, cl::Message& m) {
             auto& e = ed(w);
             e.editor->Focus();
+            if (cl::Window* figure = e.Parent(); figure && figure->hwnd) {
+                cl::Message f = m;
+                f.receiver = figure->hwnd;
+                if (const cl::Handler* h = figure->Table().Find(cl::On::Message, WM_ACTIVATE))
+                    (*h)(*figure, f);
+                else
+                    figure->DefWndProc(f);
+            }
             if (GetActiveWindow() != e.hwnd)
                 SetActiveWindow(e.hwnd);
         });

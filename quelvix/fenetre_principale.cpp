@@ -307,7 +307,7 @@ void FenetrePrincipale::SetupWindow() {
     const std::string nom = FichierDepart(fichier_depart_);
     // Raised first: the start-up figure's own menu-state message starts the timer.
     DemandeMinuterie = true;
-    FigureCourante = OuvreFenetreFigure(nom, true);
+    FigureCourante = OuvreFenetreFigure(nom, true, !FondNoir);
     if (Logo && FigureCourante)
         ShowWindow(FigureCourante->hwnd, SW_HIDE);
     // A faulty text must not keep its file's name, or a save would write the
@@ -419,12 +419,13 @@ void FenetrePrincipale::BasculeFondNoir(cl::Message&) {
         f->ChangeFond(!FondNoir);
 }
 
-FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie) {
+FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, bool agrandie,
+                                                     bool blanche) {
     if (NombreFigures >= kMaxFenetresFigures) {
         MessageRessource(6300, 6216, MB_ICONEXCLAMATION);
         return nullptr;
     }
-    auto* f = new FenetreFigure(this, nom, !FondNoir);
+    auto* f = new FenetreFigure(this, nom, blanche);
     f->SansInvite = SansMessageSauvegarde;
     if (agrandie) {
         // Restored, each maximised window takes its own step of a cascade.
@@ -501,7 +502,7 @@ void FenetrePrincipale::NouvelleFigure(cl::Message&) {
     const bool agrandie = MonoFenetre || FilleActiveAgrandie();
     if (!MonoFenetre && FigureInitialePresente)
         RetireFigureInitiale();
-    auto* f = OuvreFenetreFigure("", agrandie);
+    auto* f = OuvreFenetreFigure("", agrandie, !FondNoir);
     if (MonoFenetre)
         FigureCourante = f;
 }
@@ -545,11 +546,11 @@ void FenetrePrincipale::OuvreFigure(cl::Message&) {
     if (MonoFenetre) {
         delete FigureCourante;
         FigureCourante = nullptr;
-        f = OuvreFenetreFigure(nom, true);
+        f = OuvreFenetreFigure(nom, true, !FondNoir);
         FigureCourante = f;
     } else {
         RetireFigureInitiale();
-        f = OuvreFenetreFigure(nom, FilleActiveAgrandie());
+        f = OuvreFenetreFigure(nom, FilleActiveAgrandie(), !FondNoir);
     }
     f = VerifieFigureChargee(f);
     if (MonoFenetre)
@@ -629,9 +630,10 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
     }
     if (MonoFenetre && !DemandeRemplacementFigure())
         return;
+    // A handed-over figure opens white, whatever new figures are.
     if (MonoFenetre) {
         delete FigureCourante;
-        FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true));
+        FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true, true));
     } else {
         if (!nom.empty()) {
             if (FIGUREDEJACHARGEE(texte)) {
@@ -642,8 +644,7 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
         }
         // The same checks as an opened file: a faulty text must not keep the
         // file's name, or a save would overwrite it with the empty figure.
-        VerifieFigureChargee(
-            OuvreFenetreFigure(nom, FenetreActive() == nullptr || IsZoomed(FenetreActive()->hwnd)));
+        VerifieFigureChargee(OuvreFenetreFigure(nom, PleinEcranActif, true));
     }
     EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
 }

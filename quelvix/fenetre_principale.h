@@ -71,9 +71,9 @@ public:
     // Every command the frame leaves goes to the active figure window.
     void DefCommandProc(cl::Message& m) override;
 
-    // Creates and shows a figure window on a file (empty: untitled); null when
-    // the engine could not make the figure.
-    FenetreFigure* OuvreFenetreFigure(const std::string& nom, bool agrandie);
+    // Creates and shows a figure window on a file (empty: untitled), white or
+    // black; null when the engine could not make the figure.
+    FenetreFigure* OuvreFenetreFigure(const std::string& nom, bool agrandie, bool blanche);
     FenetreFigure* FenetreActive() const;
     // After a figure file was opened: a refused import closes the window (null
     // then), a faulty text leaves an untitled, changed figure and says so.

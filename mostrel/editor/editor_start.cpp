@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "../toolkit/src/host_file.h"
 #include "editor/background.h"
@@ -223,7 +224,9 @@ int ExtMemKinds() {
 
 int PrintUsage(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strchr(argv[i], '?')) {
+        // Only an argument that asks for help: a file may have a "?" in its name.
+        const std::string_view a = argv[i];
+        if (a == "?" || a == "-?" || a == "/?") {
             std::fputs("MOSTREL v1.13.\n"
                        "Usage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
                        "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"

@@ -489,3 +489,51 @@ TEST_F(Editeurs, AFigureTextTooLongToWriteIsNotEditedAsEmpty) {
 
 } // namespace
 } // namespace quelvix
+
+namespace quelvix {
+namespace {
+
+// The editor belongs to its figure: taking the keyboard into it brings that
+// figure forward with its menus, and the keyboard stays in the editor.
+TEST_F(Editeurs, ClickingIntoAnEditorActivatesItsFigure) {
+    FenetreFigure& a = Ouvre(test::kFigure);
+    EditeurTexteFigure& e = Editeur(a);
+    // A second figure comes forward; the first one's editor stays.
+    SendMessage(Cadre().hwnd, WM_COMMAND, 24339, 0);
+    win16::RunUntilIdle();
+    FenetreFigure* b = Active();
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b, &a);
+    ASSERT_EQ(a.EditeurTexte, &e);
+    ASSERT_EQ(a.MenuFigure, nullptr);
+    // Worked in: a click in the second figure, away from the editor.
+    RECT r{};
+    GetWindowRect(b->hwnd, &r);
+    display->click(r.right - 20, r.bottom - 20);
+    win16::RunUntilIdle();
+    ASSERT_EQ(Active(), b);
+    ASSERT_NE(GetActiveWindow(), e.hwnd);
+    GetWindowRect(e.editor->hwnd, &r);
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Active(), &a);
+    EXPECT_EQ(b->MenuFigure, nullptr);
+    ASSERT_NE(a.MenuFigure, nullptr);
+    // The bar shows this figure's own menus.
+    HMENU bar = GetMenu(Cadre().hwnd);
+    bool present = false;
+    for (int k = 0; k < GetMenuItemCount(bar); ++k)
+        present = present || GetSubMenu(bar, k) == GetSubMenu(a.MenuFigure, 0);
+    EXPECT_TRUE(present);
+    EXPECT_EQ(ListeFenetresFigures().back(), &a);
+    EXPECT_EQ(GetActiveWindow(), e.hwnd);
+    EXPECT_EQ(GetFocus(), e.editor->hwnd);
+    // Typing goes to the editor.
+    const std::size_t avant = e.editor->GetText().size();
+    host::testing::TypeKeys(*display, "xy");
+    win16::RunUntilIdle();
+    EXPECT_EQ(e.editor->GetText().size(), avant + 2);
+}
+
+} // namespace
+} // namespace quelvix

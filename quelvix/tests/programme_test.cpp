@@ -337,6 +337,54 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
     EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "3");
 }
 
+// A figure handed over by a second start opens white whatever the colour of
+// new figures, maximised only in full screen; the figure window's own set-up
+// still gives it thick lines when the configuration asks for them.
+TEST_F(Programme, AHandedOverFigureOpensWhiteAndMaximisedOnlyInFullScreen) {
+    const std::string config = Ecrit("epais.cf2", "[Autres Choix]\r\nOuvrir en trait \xE9"
+                                                  "pais=oui\r\n");
+    const struct {
+        bool plein_ecran;
+        bool figure_ouverte;
+        bool mono;
+    } cas[] = {{false, false, false}, {true, true, false}, {false, true, true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.plein_ecran) + std::to_string(c.figure_ouverte) +
+                     std::to_string(c.mono));
+        if (c.mono)
+            Demarre({"NOIR", "SANSTITRE", "MONO", config});
+        else
+            Demarre({"NOIR", "SANSTITRE", config});
+        win16::AnswerMessageBoxes({IDYES}); // mono-window: the figure is replaced
+        ASSERT_TRUE(Cadre().FondNoir);
+        if (!c.figure_ouverte)
+            Commande(24338); // closes the start-up figure
+        if (c.plein_ecran)
+            Commande(221);
+        ASSERT_EQ(Cadre().PleinEcranActif, c.plein_ecran);
+        Transmet(Cadre().hwnd, Ecrit("carre.qvf", test::kFigure));
+        FenetreFigure* f = Active();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->NomFichier, (dossier / "carre.qvf").string());
+        char classe[32] = {};
+        GetClassName(f->hwnd, classe, sizeof classe);
+        EXPECT_STREQ(classe, "FilleBlanche");
+        EXPECT_TRUE(f->FigureFenetre->FondBlanc);
+        EXPECT_EQ(IsZoomed(f->hwnd) != 0, c.plein_ecran || c.mono);
+        EXPECT_TRUE(f->FigureFenetre->TraitsEpais);
+        if (c.mono) {
+            EXPECT_EQ(Cadre().NombreFigures, 1);
+            app.reset();
+            continue;
+        }
+        // New figures stay black.
+        Commande(24339);
+        ASSERT_NE(Active(), f);
+        EXPECT_FALSE(Active()->FigureFenetre->FondBlanc);
+        app.reset();
+    }
+}
+
 // A faulty text named at start-up is kept for the editor under an untitled
 // name, with or without the logo first: saving then asks a name and never
 // writes the empty figure over the file.

@@ -312,6 +312,7 @@ TEST_F(ProgramTest, PanelStatesAndTheCopyRegimeSurviveARestart) {
         // The copy regime, by its key (Shift-F10).
         script.key_press(host::scan::LeftShift);
         script.key(host::scan::F10);
+        script.wait(60); // held while the program reads the key
         script.key_release(host::scan::LeftShift);
         script.wait(300);
         first.when_done = [&](host::HeadlessDisplay&) {
