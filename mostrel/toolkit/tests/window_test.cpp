@@ -1031,6 +1031,7 @@ TEST_F(WindowTest, PaintingAsWritten) {
              WinInvalidateRect(in_loose, nullptr, kPaintAll, nullptr);
              WinInvalidate(in_loose, nullptr);
              EXPECT_EQ(t.grid.Total(), 0);
+             loose.Destroy(0);
          }},
         {"the root repaints itself; a paint raises a mouse-shape request",
          [](WindowTest& t) {
