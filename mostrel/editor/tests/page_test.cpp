@@ -109,12 +109,17 @@ protected:
         host::FrameBuffer frame;
         std::vector<Point> at;
     };
-    Screen Show(const std::string& picture, const std::vector<Point>& points) {
+    Screen Show(const std::string& picture, const std::vector<Point>& points,
+                const std::function<void(host::HeadlessDisplay&)>& keys = {}) {
         LoadResources();
         Screen shot;
         host::HeadlessDisplay display;
         display.move(639, 479);
         display.wait(500);
+        if (keys) {
+            keys(display);
+            display.wait(300);
+        }
         display.call([&] {
             PictureView* view = Pics().view;
             ASSERT_NE(view, nullptr);
@@ -290,6 +295,160 @@ TEST_F(PageTest, HatchedFillingsCoverWhatTheScreenFills) {
         const std::set<std::string> distinct(segments.begin(), segments.end());
         EXPECT_EQ(distinct.size(), segments.size()) << "a line is written twice";
     }
+}
+
+// The widest run of empty columns inside the box.
+int WidestGap(const host::FrameBuffer& f, const Box& box,
+              const std::function<bool(std::uint32_t)>& ink) {
+    int widest = 0, run = 0;
+    for (int x = box.x1; x <= box.x2; ++x) {
+        bool empty = true;
+        for (int y = box.y1; y <= box.y2 && empty; ++y)
+            empty = !ink(f.pixel(x, y));
+        run = empty ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
+// Strings in the four fonts of the font panel, with several justifications:
+// on the page each keeps its blank, is as wide and as high as on the screen
+// and stands where the screen shows it, within a fifth of its size.
+TEST_F(PageTest, StringsOnThePageAsOnTheScreen) {
+    struct Case {
+        int font;
+        int justification; // bits 0-1 across, 2-3 down: start, centre, end
+        Point at;
+    };
+    const Case cases[] = {{0, 0, {200, 200}},  {1, 5, {1500, 600}},   {2, 10, {2800, 1000}},
+                          {3, 0, {200, 1300}}, {0, 10, {2800, 1700}}, {2, 0, {200, 1650}}};
+    PrimList items;
+    AddFrame(items, {0, 0}, {3000, 2000});
+    int colour = 1;
+    for (const Case& c : cases) {
+        auto* s = static_cast<StringPrim*>(PrimCreateAt(kString, {c.at}));
+        s->text = "Hello world";
+        s->font = std::int8_t(c.font);
+        s->justification = std::int16_t(c.justification);
+        s->colour = std::int8_t(colour++);
+        AppendObject(items, s);
+    }
+    const std::string picture = Write("strings.mzl", items);
+    std::vector<Point> points = {{0, 0}, {3000, 2000}};
+    for (const Case& c : cases)
+        points.push_back(c.at);
+    const Screen shot = Show(picture, points);
+    ASSERT_EQ(shot.at.size(), points.size());
+    const host::FrameBuffer page = Page(picture);
+    const Match match = Matched(shot.at[0], shot.at[1], page);
+    colour = 1;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("font " + std::to_string(cases[i].font) + ", justification " +
+                     std::to_string(cases[i].justification));
+        const std::uint32_t shown_colour = kScreenColours[colour++];
+        auto shown_ink = [&](std::uint32_t p) { return p == shown_colour; };
+        const Point at = shot.at[2 + i];
+        const Box screen =
+            InkBox(shot.frame, Box{at.x - 100, at.y - 20, at.x + 100, at.y + 20}, shown_ink);
+        ASSERT_FALSE(screen.empty());
+        // Around the place on the page, inside the frame.
+        const Box near{int(match.X(screen.x1)) - screen.width() / 2,
+                       int(match.Y(screen.y1)) - screen.height(),
+                       int(match.X(screen.x2)) + screen.width() / 2,
+                       int(match.Y(screen.y2)) + screen.height()};
+        const Box inner{match.page.x1 + 3, match.page.y1 + 3, match.page.x2 - 3, match.page.y2 - 3};
+        const Box printed = InkBox(page,
+                                   Box{std::max(near.x1, inner.x1), std::max(near.y1, inner.y1),
+                                       std::min(near.x2, inner.x2), std::min(near.y2, inner.y2)},
+                                   Dark);
+        ASSERT_FALSE(printed.empty());
+        EXPECT_NEAR(printed.width(), screen.width(), 0.2 * screen.width());
+        EXPECT_NEAR(printed.height(), screen.height(), 0.2 * screen.height());
+        EXPECT_NEAR(printed.cx(), match.X(screen.cx()), 0.2 * screen.width());
+        EXPECT_NEAR(printed.cy(), match.Y(screen.cy()), 0.2 * screen.height());
+        // The blank: the widest gap between the words, much wider than
+        // between letters.
+        const int gap = WidestGap(page, printed, Dark);
+        EXPECT_GE(gap, WidestGap(shot.frame, screen, shown_ink) / 2);
+        EXPECT_GE(gap, printed.width() / 20);
+    }
+}
+
+// The example picture with all its layers shown, beside its page: the same
+// items in the same places. Its point, its formula (clear above the x axis, as
+// on the screen) and its circles stand where the screen shows them; its text
+// of two lines, which the TeX output leaves out, shows on the screen with a
+// clear row between its lines.
+TEST_F(PageTest, TheExamplePictureOnThePage) {
+    const std::string picture = (dir / "example.mzl").string();
+    fs::copy_file(MOSTREL_EXAMPLE, picture);
+    const Point frame_a{100, 100}, frame_b{3100, 2200}, point{2300, 1300}, formula{1000, 1900},
+        text{2520, 1650}, axis{300, 2000}, red_circle{1700, 1300};
+    const Screen shot = Show(picture, {frame_a, frame_b, point, formula, text, axis, red_circle},
+                             [](host::HeadlessDisplay& display) {
+                                 for (int i = 0; i < 3; ++i)
+                                     display.key(host::scan::PageDown); // every layer
+                             });
+    ASSERT_EQ(shot.at.size(), 7u);
+    const host::FrameBuffer page = Page(picture);
+    const Match match = Matched(shot.at[0], shot.at[1], page);
+    ASSERT_NEAR(match.page.width(), match.screen.width(), 3);
+    ASSERT_NEAR(match.page.height(), match.screen.height(), 3);
+    // Side by side, for a look.
+    {
+        host::FrameBuffer both;
+        both.resize(2 * (match.screen.width() + 20), match.screen.height() + 20);
+        for (int y = 0; y < both.height(); ++y)
+            for (int x = 0; x < both.width() / 2; ++x) {
+                both.set_pixel(
+                    x, y, shot.frame.pixel(match.screen.x1 - 10 + x, match.screen.y1 - 10 + y));
+                both.set_pixel(both.width() / 2 + x, y,
+                               page.pixel(match.page.x1 - 10 + x, match.page.y1 - 10 + y));
+            }
+        host::write_png((dir / "example.side.png").string(), both);
+    }
+    auto on_page = [&](const Box& b) {
+        return Box{int(std::lround(match.X(b.x1))), int(std::lround(match.Y(b.y1))),
+                   int(std::lround(match.X(b.x2))), int(std::lround(match.Y(b.y2)))};
+    };
+    auto grown = [](Box b, int by) { return Box{b.x1 - by, b.y1 - by, b.x2 + by, b.y2 + by}; };
+    auto colour = [](int k) { return [k](std::uint32_t p) { return p == kScreenColours[k]; }; };
+    // The point (colour 4) and its dot.
+    const Point p = shot.at[2];
+    const Box pen = InkBox(shot.frame, Box{p.x - 6, p.y - 6, p.x + 6, p.y + 6}, colour(4));
+    ASSERT_FALSE(pen.empty());
+    const Box dot = InkBox(page, grown(on_page(pen), 3), Dark);
+    ASSERT_FALSE(dot.empty());
+    EXPECT_NEAR(dot.cx(), match.X(pen.cx()), 1.5);
+    EXPECT_NEAR(dot.cy(), match.Y(pen.cy()), 1.5);
+    // The formula (colour 1), above the axis on both.
+    const Point f = shot.at[3];
+    const Box shown = InkBox(shot.frame, Box{f.x - 4, f.y - 4, f.x + 100, f.y + 9}, colour(1));
+    ASSERT_FALSE(shown.empty());
+    const int axis_row = shot.at[5].y;
+    EXPECT_LT(shown.y2, axis_row);
+    const Box region = on_page(Box{shown.x1 - 10, shown.y1 - 6, shown.x2 + 10, axis_row - 1});
+    const Box printed = InkBox(page, region, Dark);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_LT(printed.y2, int(std::lround(match.Y(axis_row))) - 1)
+        << "the formula touches the axis";
+    EXPECT_NEAR(printed.x1, match.X(shown.x1), 0.2 * shown.width());
+    EXPECT_NEAR(printed.cy(), match.Y(shown.cy()), 0.3 * shown.height());
+    // The red circle (colour 4): its leftmost ink.
+    const Point c = shot.at[6];
+    const Box arc = InkBox(shot.frame, Box{c.x - 2, c.y - 10, c.x + 2, c.y + 10}, colour(4));
+    ASSERT_FALSE(arc.empty());
+    const Box printed_arc = InkBox(page, grown(on_page(arc), 3), Dark);
+    ASSERT_FALSE(printed_arc.empty());
+    EXPECT_NEAR(printed_arc.cx(), match.X(arc.cx()), 1.5);
+    // The text of two lines (colour 1): a clear row between the lines.
+    const Point t = shot.at[4];
+    const Box lines = InkBox(shot.frame, Box{t.x - 2, t.y - 2, t.x + 50, t.y + 40}, colour(1));
+    ASSERT_GE(lines.height(), 20);
+    int clear_rows = 0;
+    for (int y = lines.y1; y <= lines.y2; ++y)
+        clear_rows += InkBox(shot.frame, Box{lines.x1, y, lines.x2, y}, colour(1)).empty();
+    EXPECT_GT(clear_rows, 0) << "the lines of the text touch";
 }
 
 // The image as an outside tool decodes it: red, green and blue a pixel.
