@@ -391,12 +391,10 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
     Add(text);
     Add(post_[f]);
     Add(string_e_);
-    // Codes 3 of either part name no placement: nothing is written for them.
+    // Code 3 of either part places as 0 does on the screen.
     int h = just & 3, v = (just >> 2) & 3;
-    if (h < 3)
-        Add(just_h_[h]);
-    if (v < 3)
-        Add(just_v_[v]);
+    Add(just_h_[h == 3 ? 0 : h]);
+    Add(just_v_[v == 3 ? 0 : v]);
     Add(string_f_);
 }
 
