@@ -105,6 +105,9 @@ private:
     void Look() {
         Control* desktop = mostrel::Display();
         Window* box = desktop ? WinFindByName(desktop, "ErrCon") : nullptr;
+        // A later box may take the place of one that has gone.
+        if (!box)
+            answered_ = nullptr;
         if (box && box != answered_) {
             answered_ = box;
             auto* menu = box->AsControl() ? WinFindByClass(box->AsControl(), "QuickMenu") : nullptr;
