@@ -16,8 +16,12 @@ using namespace calcul;
 
 namespace {
 
-bool EntierEntre(Real6 n, Real6 bas, Real6 haut) {
-    return n >= bas && n <= haut && n == std::trunc(n);
+// The integer n stands for, when it is one from bas to haut.
+bool EntierEntre(Real6& n, Real6 bas, Real6 haut) {
+    if (!EstEntier(n))
+        return false;
+    n = Nint(n);
+    return n >= bas && n <= haut;
 }
 
 // Expression n of object porteur, by number, as the program of the state.

@@ -11,8 +11,9 @@
 #include "accessors.h"
 #include "creation_context.h"
 #include "creation_fixture.h"
-#include "prototypes.h"
 #include "error_report.h"
+#include "figure_text_cases.h"
+#include "prototypes.h"
 #include "random_source.h"
 #include "real_maths.h"
 #include "style.h"
@@ -187,7 +188,7 @@ TEST_F(Calcul, GoldenParCode) {
         {57,
          "A;B2;C2;a4",
          {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
-        {57, "A;A;C;a4", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 418},
+        {57, "A;A;C;a4", {{4, 0}, {5, 0}}},
         {60, "ABC;P", {}},
         {61, "4;A;B;P", {{1, 4}}},
         {61, "k+0.5;A;B;P", {}, 434},
@@ -551,15 +552,18 @@ TEST_F(Calcul, ArcDontLOrigineEstLeCentre) {
     const int arc = CREE(f, 57, "E;F;G;a");
     ASSERT_FALSE(O(arc).NonValide);
     EXPECT_EQ(V(arc, 3), 2);
-    // The origin on the centre defines no circle: no stale circle is kept.
+    // The origin on the centre keeps the last circle computed, even one from
+    // a computation that found the end off it, with both angles 0.
     Place(origine, 2, 3);
     Place(centre, 1, 3);
+    EXPECT_EQ(O(arc).MotifNonValidite, 433);
     Place(origine, 1, 3);
-    EXPECT_TRUE(O(arc).NonValide);
-    EXPECT_EQ(O(arc).MotifNonValidite, 418);
+    EXPECT_FALSE(O(arc).NonValide);
     EXPECT_EQ(V(arc, 1), 1);
     EXPECT_EQ(V(arc, 2), 3);
-    EXPECT_EQ(V(arc, 3), 0);
+    EXPECT_EQ(V(arc, 3), 1);
+    EXPECT_EQ(V(arc, 4), 0);
+    EXPECT_EQ(V(arc, 5), 0);
 }
 
 TEST_F(Calcul, FonctionsQuiSAppellentEnChaine) {
@@ -575,3 +579,174 @@ TEST_F(Calcul, FonctionsQuiSAppellentEnChaine) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class CalculDesLignes : public CasDeTexte {};
+
+// Lines, circles, arcs, polygons, rectangles and frames as a figure text makes
+// them, at the edges of their cases and of the engine's tolerances.
+TEST_F(CalculDesLignes, EdgesOfEachConstruction) {
+    const char* arc = "a arc d'origine A et d'extrémité B sur un cercle de centre O";
+    const char* demi = "s demi-cercle d'origine A et d'extrémité B";
+    const char* polygone = "p polygone régulier à (k+0.2)*10 sommets de centre O passant par A";
+    Verifie({
+        {"an arc whose origin is its centre",
+         {"O=(0,0)", "A=(0,0)", "B=(2,0)", arc},
+         "a",
+         {{4, 0}, {5, 0}}},
+        {"an arc whose origin falls on its centre keeps its circle",
+         {"O=(0,0)", "A=(2,0)", "B=(0,2)", arc, "A=(0,0)"},
+         "a",
+         {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 0}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
+        {"an origin 1e-10 from the centre is no longer on it",
+         {"O=(0,0)", "A=(0.0000000001,0)", "B=(0,2)", arc},
+         "a",
+         {{3, 1e-10}, {4, 0}},
+         433},
+        {"an end within a relative 1e-6 of the circle",
+         {"O=(0,0)", "A=(2,0)", "B=(0,2.0000015)", arc},
+         "a",
+         {{4, 0}, {5, 90}}},
+        {"an end 5e-5 off the circle", {"O=(0,0)", "A=(2,0)", "B=(0,2.00005)", arc}, "a", {}, 433},
+        {"an origin just below the first axis",
+         {"O=(0,0)", "A=(2,-0.000000000001)", "B=(0,2)", arc},
+         "a",
+         {{4, 360}, {5, 90}}},
+        {"an arc on a circle of radius 0",
+         {"O=(0,0)", "A=(0,0)", "B=(0,0)", "C cercle de centre O passant par A",
+          "a arc d'origine A et d'extrémité B sur le cercle C"},
+         "a",
+         {},
+         440},
+        {"a semicircle upwards", {"A=(0,0)", "B=(0,2)", demi}, "s", {{4, 270}, {5, 90}}},
+        {"a semicircle whose end angle reaches 360",
+         {"A=(-2,0)", "B=(0,0)", demi},
+         "s",
+         {{3, 1}, {4, 180}, {5, 0}}},
+        {"a semicircle on one point",
+         {"A=(1,1)", "B=(1,1)", demi},
+         "s",
+         {{1, 1}, {2, 1}, {3, 0}, {4, 0}, {5, 0}}},
+        {"two points 5e-11 apart make no line",
+         {"A=(0,0)", "B=(0.00000000005,0)", "Droite (AB)"},
+         "AB",
+         {},
+         438},
+        {"two points 2e-10 apart make a line",
+         {"A=(0,0)", "B=(0.0000000002,0)", "Droite (AB)"},
+         "AB",
+         {{3, 1}, {4, 0}}},
+        {"the bisector of a flat angle",
+         {"A=(1,0)", "B=(0,0)", "C=(-1,0)", "b bissectrice de l'angle ABC"},
+         "b",
+         {{1, 0}, {2, 0}, {3, 0}, {4, -1}}},
+        {"an equation with no X and no Y",
+         {"k réel libre", "Objet libre k, paramètre: 0",
+          "d droite d'équation kX+kY+1=0 (repère Roxy)"},
+         "d",
+         {},
+         428},
+        {"a radius a hair below zero counts as zero",
+         {"A=(1,1)", "k réel libre", "Objet libre k, paramètre: -0.000000000001",
+          "C cercle de centre A et de rayon k (unité Uoxy)"},
+         "C",
+         {{1, 1}, {2, 1}, {3, 0}}},
+        {"a negative radius",
+         {"A=(1,1)", "k réel libre", "Objet libre k, paramètre: -0.00001",
+          "C cercle de centre A et de rayon k (unité Uoxy)"},
+         "C",
+         {},
+         450},
+        {"a circle through three points nearly in line",
+         {"A=(0,0)", "B=(1,0)", "C=(2,0.000001)", "c cercle circonscrit au triangle ABC"},
+         "c",
+         {},
+         419},
+        {"a circle through three points just out of line",
+         {"A=(0,0)", "B=(1,0)", "C=(2,0.00001)", "c cercle circonscrit au triangle ABC"},
+         "c",
+         {}},
+        {"an inscribed circle of points in line within 1e-4",
+         {"A=(0,0)", "B=(1,0)", "C=(0.5,0.00005)", "c cercle inscrit dans le triangle ABC"},
+         "c",
+         {},
+         419},
+        {"an inscribed circle of points just out of line",
+         {"A=(0,0)", "B=(1,0)", "C=(0.5,0.0002)", "c cercle inscrit dans le triangle ABC"},
+         "c",
+         {}},
+        {"a polygon of (0.1+0.2)*10 vertices has three",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 0.1", polygone},
+         "p",
+         {{1, 3}}},
+        {"a vertex count within 1e-6 of an integer",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 0.3000000499", polygone},
+         "p",
+         {}},
+        {"a vertex count 2e-6 from an integer",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 0.3000002", polygone},
+         "p",
+         {},
+         434},
+        {"two vertices",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 0", polygone},
+         "p",
+         {},
+         434},
+        {"more vertices than points reserved",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 3.9", polygone},
+         "p",
+         {},
+         434},
+        {"a rectangle in a frame tilted by 1e-11: the test is exact",
+         {"A=(0,0)", "B=(1,0.00000000001)", "C=(0,1)",
+          "R repère (A,vec(A,B),vec(A,C)) (graduations: 1,1)",
+          "r rectangle de 2 sur 3 en (1,1) (repère R)"},
+         "r",
+         {},
+         446},
+        {"a rectangle of width 0",
+         {"k réel libre", "Objet libre k, paramètre: 0",
+          "r rectangle de k sur 3 en (1,1) (repère Roxy)"},
+         "r",
+         {{1, 1}, {2, 1}, {3, 1}, {4, 4}}},
+        {"a frame whose vectors are collinear within 1e-4",
+         {"A=(0,0)", "B=(1,0)", "C=(0,0.00005)",
+          "R repère (A,vec(A,B),vec(A,C)) (graduations: 1,1)"},
+         "R",
+         {},
+         448},
+        {"a half-plane on a point 5e-7 from its border",
+         {"A=(0,0)", "B=(1,0)", "C=(0.5,0.0000005)",
+          "h demi-plan ouvert limité par la droite (AB) et contenant C"},
+         "h",
+         {},
+         436},
+        {"a half-plane on a point 2e-6 from its border",
+         {"A=(0,0)", "B=(1,0)", "C=(0.5,0.000002)",
+          "h demi-plan ouvert limité par la droite (AB) et contenant C"},
+         "h",
+         {{3, -1}, {4, 0}}},
+        {"a half-plane above its border",
+         {"h demi-plan d'inéquation X+Y>1 dans le repère Roxy"},
+         "h",
+         {{3, std::sqrt(0.5)}, {4, -std::sqrt(0.5)}}},
+    });
+}
+
+TEST_F(CalculDesLignes, AHiddenCurveIsNotRecomputed) {
+    Verifie({"a drawn curve follows its bounds",
+             {"k réel libre", "Objet libre k, paramètre: 2",
+              "c courbe définie par Y=X, X décrivant [-2,k] (50 points, repère Roxy)",
+              "Objet libre k, paramètre: 3"},
+             "c",
+             {{1, 50}, {3, -2}, {4, 3}}});
+    Applique("Objet dessinable c, particularités: non dessiné");
+    Applique("Objet libre k, paramètre: 4");
+    EXPECT_EQ(ValeurObjet(*f, Objet("c"), 4), 3);
+}
+
+} // namespace
+} // namespace kormila::test
