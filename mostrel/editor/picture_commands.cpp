@@ -146,9 +146,15 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc, bool from_library) {
 int WritePicture(const PictureDoc& doc) {
     const std::string& path = doc.picture.path;
     if (doc.from_library) {
-        // The library rewrites itself whole or not at all.
+        // The library rewrites itself whole or not at all. The old member
+        // takes the backup name first, as a file's old picture does; a
+        // member named as its own backup keeps none.
         PictureLibrary* lib = CurrentLibrary();
+        const bool backed_up = lib && LibMemberName(BackupName(path)) != LibMemberName(path) &&
+                               lib->SeekBackup(path) == 1;
         if (!lib || lib->AddMember(path, PictureBytes(doc.picture)) != 0) {
+            if (backed_up)
+                lib->RestoreBackup(path);
             PictureMessage(doc, "WrError");
             return 0;
         }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "editor/view.h"
 #include "editor_fixture.h"
 #include "host/headless_display.h"
+#include "mostrel/cell_buffer.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
@@ -38,6 +40,7 @@
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
 #include "mostrel/scroll.h"
+#include "mostrel/text_window.h"
 #include "mostrel/window.h"
 #include "pc/machine.h"
 #include "test_files.h"
@@ -305,7 +308,7 @@ TEST_F(ToolSessionTest, Libraries) {
     });
     NoMisses();
     ASSERT_EQ(Run({picture}), 0);
-    EXPECT_TRUE(fs::exists(dir / "PICS.KVL") || fs::exists(dir / "pics.kvl"));
+    EXPECT_TRUE(fs::exists(dir / "pics.kvl"));
     // The next start opens the same library again.
     host::HeadlessDisplay again;
     std::string reopened;
@@ -313,7 +316,7 @@ TEST_F(ToolSessionTest, Libraries) {
     again.call([&] { reopened = CurrentLibrary() ? CurrentLibrary()->path() : ""; });
     again.set_quit_when_done(true);
     ASSERT_EQ(EditorRun(again, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
-    EXPECT_TRUE(fs::equivalent(reopened, dir / "PICS.KVL")) << reopened << " in " << dir;
+    EXPECT_TRUE(fs::equivalent(reopened, dir / "pics.kvl")) << reopened << " in " << dir;
 }
 
 // Backgrounds from both kinds of raster file, under the picture, and removed.
@@ -612,6 +615,141 @@ TEST_F(ToolSessionTest, PictureOpenedFromTheSelectorIsDrawnWhole) {
                              << r.y2;
     });
     ASSERT_EQ(Run({}), 0);
+}
+
+// Names keep the case they were typed in: a picture saved under a new name
+// and a new library are host files of exactly that name, and a name typed in
+// another case than an existing file's is that file.
+TEST_F(ToolSessionTest, TypedNamesKeepTheirCase) {
+    fs::copy_file(MOSTREL_EXAMPLE, dir / "OLD.MZL");
+    auto names = [this] {
+        std::set<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir))
+            found.insert(e.path().filename().string());
+        return found;
+    };
+    Command("_SaveAs");
+    Choose("Copy1.mzl");
+    Check([] {
+        ASSERT_NE(Pics().current, nullptr);
+        const std::string& path = Pics().current->path;
+        EXPECT_EQ(path.substr(path.size() - 9), "Copy1.mzl");
+    });
+    Command("_SaveAs");
+    Choose("old.mzl");
+    Shot("case_replace");
+    Check([] { EXPECT_NE(WinFindByName(Display(), "FileExist"), nullptr); });
+    Key(Enter); // replace
+    Command("_OpenLib");
+    Choose("myLib.kvl");
+    Check([] {
+        ASSERT_NE(CurrentLibrary(), nullptr);
+        const std::string& path = CurrentLibrary()->path();
+        EXPECT_EQ(path.substr(path.size() - 9), "myLib.kvl");
+    });
+    ASSERT_EQ(Run({picture}), 0);
+    const auto found = names();
+    for (const char* name : {"Copy1.mzl", "myLib.kvl", "OLD.MZL", "OLD.bak"})
+        EXPECT_TRUE(found.count(name)) << name;
+    for (const char* name : {"COPY1.MZL", "MYLIB.KVL", "old.mzl"})
+        EXPECT_FALSE(found.count(name)) << name;
+}
+
+// In the file selector's list an Alt letter starts a search that the next
+// letters go on; the entry found is opened with Enter.
+TEST_F(ToolSessionTest, SelectorListSearchesAfterAnAltLetter) {
+    for (const char* name : {"alpha.mzl", "beta.mzl", "bravo.mzl"})
+        fs::copy_file(MOSTREL_EXAMPLE, dir / name);
+    Key(F3);
+    Type("*");
+    Key(Enter); // the list
+    display.key_press(LeftAlt);
+    display.key(B);
+    display.wait(60);
+    display.key_release(LeftAlt);
+    Type("r");
+    Shot("selector_search");
+    Key(Enter);
+    display.wait(200);
+    Check([] {
+        ASSERT_NE(Pics().current, nullptr);
+        const std::string& path = Pics().current->path;
+        EXPECT_EQ(path.substr(path.size() - 9), "bravo.mzl");
+    });
+    ASSERT_EQ(Run({}), 0);
+}
+
+// The status line of the selector's dialog, as it reads.
+std::string SelectorStatus(const char* frame_name) {
+    Window* frame = WinFindByName(Display(), frame_name);
+    auto* status = frame && frame->AsControl()
+                       ? dynamic_cast<mostrel::Text*>(WinFindByName(frame->AsControl(), "Status"))
+                       : nullptr;
+    EXPECT_NE(status, nullptr);
+    std::string text(40, ' ');
+    if (status && status->buffer)
+        CellRead(*status->buffer, 0, 0, text.data(), 40);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// A member saved over itself keeps the old one as its backup member; a
+// member name too long for the library is refused with a word; the open
+// library chosen again stays open without a complaint; a mask that hides
+// every member leaves no member described.
+TEST_F(ToolSessionTest, LibraryMembersKeepBackupsAndNames) {
+    Command("_OpenLib");
+    Choose("pics.kvl");
+    Command("_SaveAs");
+    Key(Right);
+    Key(Enter); // into the library
+    Choose("first");
+    std::vector<std::uint8_t> first;
+    Check([&] {
+        ASSERT_EQ(CurrentLibrary()->SeekAny("FIRST.MZL"), 1);
+        first = CurrentLibrary()->MemberData();
+    });
+    Command("_SelAll");
+    Command("_DelSel");
+    Command("_Save");
+    Check([&] {
+        PictureLibrary* lib = CurrentLibrary();
+        ASSERT_EQ(lib->SeekAny("FIRST.BAK"), 1);
+        EXPECT_EQ(lib->MemberData(), first);
+        ASSERT_EQ(lib->SeekAny("FIRST.MZL"), 1);
+        EXPECT_NE(lib->MemberData(), first);
+    });
+    // Sixteen letters: refused, and the name stays to be shortened.
+    Command("_SaveAs");
+    Key(Right);
+    Key(Enter);
+    Type("abcdefgh"); // in two: the keyboard's buffer holds fifteen keys
+    Choose("ijklmnop");
+    Shot("lib_name_long");
+    Check([] {
+        EXPECT_NE(WinFindByName(Display(), "ErrCon"), nullptr);
+        EXPECT_EQ(CurrentLibrary()->SeekAny("ABCDEFGHIJKL"), 0);
+    });
+    Key(Enter);
+    Check([] { EXPECT_NE(WinFindByName(Display(), "LibName"), nullptr); });
+    Key(Escape);
+    Command("_OpenLib");
+    Choose("pics.kvl");
+    Check([] {
+        EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
+        ASSERT_NE(CurrentLibrary(), nullptr);
+        EXPECT_EQ(CurrentLibrary()->SeekAny("FIRST.MZL"), 1);
+    });
+    Command("_Load2");
+    Key(Enter); // every member
+    Check([] { EXPECT_NE(SelectorStatus("LibName"), ""); });
+    Key(Tab);
+    Choose("z*");
+    Shot("lib_mask_hides_all");
+    Check([] { EXPECT_EQ(SelectorStatus("LibName"), ""); });
+    Key(Tab);
+    Key(Escape);
+    ASSERT_EQ(Run({picture}), 0);
 }
 
 // Which command ran, by the name of its row: the rows' handlers replaced by
