@@ -19,6 +19,7 @@
 #include "interpreter.h"
 #include "kormila.h"
 #include "kormila/dialog_description.h"
+#include "language_text.h"
 #include "output_folder.h"
 #include "prototypes.h"
 #include "registry.h"
@@ -381,6 +382,28 @@ TEST_F(VieFigure, HourglassCoversTheLoadTheReplacementsAndTheQuestion) {
     std::string vide;
     Ouvre(vide);
     EXPECT_EQ(Vu().sablier, "") << "no window, no hourglass";
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+// The load swallows the first error box of its text, and only that one.
+TEST_F(VieFigure, TheLoadSkipsExactlyOneErrorBox) {
+    std::string chemin = Ecrit("horloge.qvf", test::Cp("A point libre\r\n"
+                                                       "Heure mise à jour toutes les 49 ms\r\n"
+                                                       "B point libre\r\n"));
+    Figure* f = Ouvre(chemin);
+    ASSERT_NE(f, nullptr);
+    // The handler's "Valeur incorrecte" is skipped; the failing line is shown.
+    ASSERT_EQ(Vu().boites.size(), 1u);
+    EXPECT_EQ(Vu().boites[0], test::Cp("Heure mise à jour toutes les 49 ms"));
+    EXPECT_TRUE(AfficherErreurs);
+    ExecuteLigneFigure(*f, test::Cp("Heure mise à jour toutes les 49 ms"), 1, false);
+    ASSERT_EQ(Vu().boites.size(), 3u);
+    EXPECT_EQ(Vu().boites[1], "Valeur incorrecte: 49") << "shown once the load is over";
 }
 
 } // namespace
