@@ -363,7 +363,9 @@ void Analyse::Etape(const kormila::Etape& e) {
         return;
     case Op::HorsBornes: {
         const Real6 v = Valeur(e.b);
-        if (Constante(e.a) && (v < e.x || v > e.y || (e.c && !EstEntier(v)))) {
+        // A count within 1e-6 of an integer is that integer, bounds included.
+        const Real6 w = e.c && EstEntier(v) ? Nint(v) : v;
+        if (Constante(e.a) && (w < e.x || w > e.y || (e.c && !EstEntier(v)))) {
             if (d.ErreurCreation <= kSeuilErreur - 1)
                 FixeArgument1(TexteReel(v));
             ErreurLigne(e.e, e.n);
