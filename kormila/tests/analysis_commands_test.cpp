@@ -653,3 +653,66 @@ TEST_F(AnalyseParTexte, UnitsDisplaysAndStoredPositions) {
 
 } // namespace
 } // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+// Each kind of datum through a figure-text line: refused with its message, or
+// accepted into the object.
+TEST_F(AnalyseParTexte, KindsOfDatum) {
+    const std::pair<const char*, const char*> refus[] = {
+        {"M point sur le cercle c, angle /ox: 30 (degrés)", "Unité d'angle incorrecte"},
+        {"x réel libre de [5]", "BorneManquante"},
+        {"G barycentre de (A,1) (B,-1)",
+         "La somme des coefficients des points\npondérés ne doit pas être nulle."},
+        {"G barycentre de (A,1) B", "Syntaxe incorrecte"},
+        {"G barycentre de (A 1)", "Syntaxe incorrecte"},
+        {"G barycentre de (A,1) (B,1) (C,1) (A,1) (B,1) (C,1) (A,1) (B,1) (C,1) (A,1) (B,1)",
+         "Il y a trop d'expressions."},
+        {"c2 cercle de centre A et de rayon -2 (unité Uoxy)",
+         "Une distance ne doit pas être négative."},
+        {"P point d'abscisse 2 dans le repère d",
+         "Vous devez donner deux points\nou une droite munie "
+         "d'un repère,\nce qui n'est pas le cas de d."},
+        {"u suite définie à partir de 0 par v(n)=n",
+         "Pour une définition par texte,\nl'expression doit commencer par u(n)= ."},
+        {"h demi-plan ouverte limité par la droite (AB) et contenant C",
+         "Un demi-plan est fermé ou ouvert."},
+        {"l lieu du point A, pilote Q (50 points)", "Cet objet ne peut pas être pilote."},
+        {"g graphe de la fonction: xy|->xy (repère Roxy)", "Donnée incorrecte: xy"},
+    };
+    auto figure = [&] {
+        InitialiseFigure(*f);
+        for (const char* l : {"A=(0,0)", "B=(4,0)", "C=(0,3)", "c cercle de centre A passant par B",
+                              "d droite (BC)", "Q point libre sur la droite (AB)"})
+            Applique(l);
+    };
+    for (const auto& [ligne, message] : refus) {
+        SCOPED_TRACE(ligne);
+        figure();
+        EXPECT_EQ(Boite(ligne), Cp(message));
+    }
+    figure();
+    EXPECT_EQ(Boite("M point sur le cercle c, angle /ox: 30 (degré)"), "");
+    EXPECT_TRUE(Entree("M").Drapeaux & 1);
+    EXPECT_TRUE(f->DegresParDefaut) << "the last angle unit written becomes the default";
+    EXPECT_EQ(Boite("x réel libre de [min(1,2), 3, 4]"), "");
+    EXPECT_EQ(ValeurObjet(*f, Objet("x"), 2), 1);
+    EXPECT_EQ(ValeurObjet(*f, Objet("x"), 3), 3);
+    EXPECT_EQ(Boite("G barycentre de (A,1) (B,3)"), "");
+    EXPECT_EQ(Entree("G").NombreAntecedents, 2);
+    EXPECT_EQ(ValeurObjet(*f, Objet("G"), 1), 3);
+    EXPECT_EQ(Boite("P point d'abscisse 2 dans le repère ox"), "");
+    EXPECT_EQ(ValeurObjet(*f, Objet("P"), 1), 2);
+    EXPECT_EQ(Boite("A123 point libre"), "");
+    EXPECT_EQ(Boite("a abscisse de A123 (repère Roxy)"), "");
+    EXPECT_EQ(Entree("a").CodeConstruction, 85);
+    EXPECT_EQ(Boite("u suite définie à partir de 0 par u(n)=u(n-1)/2 et le premier terme 1"), "");
+    EXPECT_EQ(Boite("w = u(3)"), "");
+    EXPECT_EQ(ValeurObjet(*f, Objet("w"), 1), 0.125);
+    EXPECT_EQ(Boite("h demi-plan fermé limité par la droite (AB) et contenant C"), "");
+    EXPECT_TRUE(Entree("h").Drapeaux & 8);
+}
+
+} // namespace
+} // namespace kormila::test
