@@ -13,6 +13,7 @@
 #include "creation_fixture.h"
 #include "error_report.h"
 #include "figure_text_cases.h"
+#include "history_actions.h"
 #include "prototypes.h"
 #include "random_source.h"
 #include "real_maths.h"
@@ -405,7 +406,8 @@ TEST_F(Calcul, AffecteObjetLibre) {
         {"M5", 2.4, 0, 0, 2},
         {"M5", -2.5, 0, 0, -3},
         {"M6", 0, -1, 0, -kPiSur2},
-        {"M6", 0, -1 - 2e-10, 589},
+        {"M6", 0, -1 - 5e-5, 0, -kPiSur2},
+        {"M6", 0, -1 - 2e-4, 589},
         {"M7", 2.4, -1.6, 0, 2, -2},
         {"M7", 1e6, 0, 589},
         {"M8", 1, 1, 0, 0.5, 0.25},
@@ -746,6 +748,86 @@ TEST_F(CalculDesLignes, AHiddenCurveIsNotRecomputed) {
     Applique("Objet dessinable c, particularités: non dessiné");
     Applique("Objet libre k, paramètre: 4");
     EXPECT_EQ(ValeurObjet(*f, Objet("c"), 4), 3);
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class PlacementParTexte : public CasDeTexte {
+protected:
+    void SetUp() override {
+        CasDeTexte::SetUp();
+        Historique() = HistoriqueDuLangage();
+    }
+    // The first box of the line, "" when it was accepted.
+    std::string Boite(const std::string& ligne) {
+        Boites().clear();
+        Ligne(ligne);
+        return Boites().empty() ? "" : Boites()[0].texte;
+    }
+};
+
+// Placing free objects with the lines that name a target; each target either
+// lands or is refused with "Affectation impossible".
+TEST_F(PlacementParTexte, TargetsOfEachKindOfFreeObject) {
+    for (const char* l :
+         {"A=(0,0)", "B=(1,0)", "M point libre sur le segment [AB]",
+          "H point libre sur la demi-droite [AB)", "Q point à abscisse entière sur (AB)",
+          "C cercle de centre A passant par B", "N point libre sur le cercle C", "G=(1000,0)",
+          "C2 cercle de centre A passant par G", "N2 point libre sur le cercle C2",
+          "P point libre sur le cercle C2", "Objet libre P, paramètre: 1", "x réel libre de [0,10]",
+          "Pilotage en boucle pour: x", "n entier libre de [0.5,4.2]", "Pilotage en boucle pour: n",
+          "z entier libre de [0.2,0.8]", "I milieu du segment [AB]"})
+        Applique(l);
+    const auto placer = [](const char* objet, const char* x, const char* y) {
+        return std::string("Affecter le point libre ") + objet + ", coordonnées: (" + x + "," + y +
+               ") dans le repère Roxy";
+    };
+    const auto valeur = [](const char* objet, const char* v) {
+        return std::string("Affecter la variable numérique ") + objet + ", valeur: " + v;
+    };
+    const std::string refus = "Affectation impossible";
+    const struct {
+        std::string ligne;
+        const char* objet;
+        int k;   // value checked when accepted
+        Real6 v; // its value
+        bool refuse = false;
+    } cas[] = {
+        {placer("M", "1.0000001", "0"), "M", 3, 1},
+        {placer("M", "1.00001", "0"), "M", 0, 0, true},
+        {placer("M", "0.5", "0.00005"), "M", 3, 0.5},
+        {placer("M", "0.5", "0.0002"), "M", 0, 0, true},
+        {placer("H", "-0.0000005", "0"), "H", 3, 0},
+        {placer("H", "-0.000002", "0"), "H", 0, 0, true},
+        {placer("H", "1000", "0"), "H", 3, 1000},
+        {placer("Q", "-2.5", "0"), "Q", 3, -3},
+        {placer("N", "0", "1"), "N", 3, kPiSur2},
+        {placer("N", "0", "1.00001"), "N", 3, kPiSur2},
+        {placer("N", "0", "1.0002"), "N", 0, 0, true},
+        {"Affecter le point libre N2, valeur: P", "N2", 3, 1},
+        {valeur("x", "23"), "x", 4, 0.3},
+        {valeur("x", "-3"), "x", 4, 0.7},
+        {valeur("x", "10"), "x", 4, 0},
+        {valeur("n", "6"), "n", 4, (2 - 0.5) / 3.7},
+        {valeur("z", "0"), "z", 0, 0, true},
+        {placer("I", "0", "0"), "I", 0, 0, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        const std::string boite = Boite(c.ligne);
+        if (c.refuse) {
+            EXPECT_NE(boite, "");
+            continue;
+        }
+        EXPECT_EQ(boite, "");
+        EXPECT_NEAR(ValeurObjet(*f, Objet(c.objet), c.k), c.v, 1e-9);
+    }
+    EXPECT_EQ(Boite(placer("M", "2", "0")), refus);
+    EXPECT_EQ(Boite(placer("I", "0", "0")), Cp("L'objet I n'est pas libre."));
 }
 
 } // namespace

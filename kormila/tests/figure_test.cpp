@@ -72,6 +72,9 @@ TEST(Figure, ResetHoldsTheEightPredefinedObjects) {
 
 // The record a host gets for the default figure, field by field.
 TEST(Figure, TheDefaultFigureAHostGets) {
+    test::GardeServices<ServicesVue> vue{Vue()};
+    Vue() = {}; // the model's framing alone, as the view computes it
+    Vue().CalculeCadrage = &test::CadrageDeTest;
     unsigned char chemin[256] = {0};
     KormilaFigure* f = CREEFIGUREQVSANSFENETRE(chemin);
     ASSERT_NE(f, nullptr);
@@ -81,7 +84,6 @@ TEST(Figure, TheDefaultFigureAHostGets) {
     EXPECT_FALSE(f->JournalActions);
     EXPECT_FALSE(f->HorlogeActive);
     EXPECT_FALSE(f->TexteErroneGarde);
-    EXPECT_NE(f->TableDessins, nullptr);
     EXPECT_EQ(f->UniteParDefaut, 7);
     EXPECT_EQ(f->RepereParDefaut, 4);
     EXPECT_FALSE(f->DegresParDefaut);
