@@ -336,10 +336,13 @@ void Code63(Figure& f, int i) {
     if (!Evalue(f, i, 1, 5, x0) || !Evalue(f, i, 2, 6, y0) || !Evalue(f, i, 3, 7, w) ||
         !Evalue(f, i, 4, 8, h))
         return;
-    if (w < 0 || h < 0) {
+    if (w <= -1e-10 || h <= -1e-10) {
         Invalide(f, i, 447);
         return;
     }
+    // A side a hair below zero is a side of zero.
+    w = std::max(w, 0.0);
+    h = std::max(h, 0.0);
     const Real6 x1 = V(f, r, 1) + x0 * V(f, r, 3), y1 = V(f, r, 2) + y0 * V(f, r, 6);
     Ecrit2(f, i, 1, x1, y1);
     Ecrit2(f, i, 3, x1 + w * V(f, r, 3), y1 + h * V(f, r, 6));
