@@ -854,3 +854,87 @@ TEST_F(PlacementParTexte, TargetsOfEachKindOfFreeObject) {
 
 } // namespace
 } // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class CalculDesValeurs : public CasDeTexte {};
+
+// Numbers, sequences, transformations, displays and commands whose data come
+// from a variable, at the edges of their checks.
+TEST_F(CalculDesValeurs, EdgesOfEachConstruction) {
+    const auto k = [](const char* v) { return std::string("Objet libre k, paramètre: ") + v; };
+    const std::string varK = "k réel libre";
+    Verifie({
+        {"an integer variable with no integer in its interval",
+         {"n entier libre de [2.3,2.6]"},
+         "n",
+         {},
+         452},
+        {"an integer variable on a reversed interval",
+         {"a = 5", "n entier libre de [a,1]", "Objet libre n, paramètre: 4"},
+         "n",
+         {{1, 4}, {4, 0.25}}},
+        {"an integer variable on a single value", {"n entier libre de [3,3]"}, "n", {{1, 3}}},
+        {"an integer variable beyond 1e9", {"n entier libre de [0,10000000000]"}, "n", {}, 449},
+        {"an integer variable beyond 30000",
+         {"n entier libre de [0,100000]", "Objet libre n, paramètre: 50000"},
+         "n",
+         {},
+         452},
+        {"a first index within 1e-6 of an integer",
+         {varK, k("2.0000005"), "s suite définie à partir de k par s(n)=n^2"},
+         "s",
+         {{1, 2}}},
+        {"a first index 2e-6 from an integer",
+         {varK, k("2.000002"), "s suite définie à partir de k par s(n)=n^2"},
+         "s",
+         {},
+         453},
+        {"a homothety of ratio 5e-7",
+         {"O=(1,2)", varK, k("0.0000005"), "h homothétie de centre O et de rapport k"},
+         "h",
+         {},
+         423},
+        {"a homothety of ratio 2e-6",
+         {"O=(1,2)", varK, k("0.000002"), "h homothétie de centre O et de rapport k"},
+         "h",
+         {{1, 0.000002}, {5, 0.000002}}},
+        {"a similarity of ratio -1",
+         {"O=(1,2)", varK, k("-1"), "s similitude centre O angle 90 (degré) rapport k"},
+         "s",
+         {},
+         443},
+        {"7.6 decimals show 6",
+         {varK, k("7.6"), "d = 1", "v affichage du scalaire d (k décimales)"},
+         "v",
+         {{3, 6}}},
+        {"-1 decimals show 0",
+         {varK, k("-1"), "d = 1", "v affichage du scalaire d (k décimales)"},
+         "v",
+         {{3, 0}}},
+        {"2.5 decimals show 3",
+         {varK, k("2.5"), "d = 1", "v affichage du scalaire d (k décimales)"},
+         "v",
+         {{3, 3}}},
+        {"a repetition count within 1e-6 of an integer",
+         {varK, k("3.0000005"), "A=(0,0)", "c (touche C) dessin en bloc de A",
+          "r (touche R) répéter k fois: c (délai 100 ms)"},
+         "r",
+         {{1, 3}}},
+        {"a repetition count of 2.5",
+         {varK, k("2.5"), "A=(0,0)", "c (touche C) dessin en bloc de A",
+          "r (touche R) répéter k fois: c (délai 100 ms)"},
+         "r",
+         {},
+         452},
+        {"a zoom of ratio 200",
+         {"O=(0,0)", varK, k("200"), "z (touche Z) zoom sur le point O, rapport k"},
+         "z",
+         {},
+         452},
+    });
+}
+
+} // namespace
+} // namespace kormila::test
