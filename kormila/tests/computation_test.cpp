@@ -938,3 +938,75 @@ TEST_F(CalculDesValeurs, EdgesOfEachConstruction) {
 
 } // namespace
 } // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class Validite : public CasDeTexte {
+protected:
+    void SetUp() override {
+        CasDeTexte::SetUp();
+        ServicePrototypes() = PrototypesDuLangage();
+        LieDonneesPrototypes();
+    }
+    void TearDown() override {
+        LiberePrototypes(*f);
+        CasDeTexte::TearDown();
+    }
+};
+
+// Validity as the computation hands it down: reasons of antecedents, loci,
+// trace commands and objects made by a prototype.
+TEST_F(Validite, ReasonsHandedDown) {
+    const std::string droite = "Début de [D]\r\nA point donné\r\nB point donné\r\nd droite (AB)\r\n"
+                               "Description de l'interface\r\nd droite par A et B\r\n"
+                               "Premier point\r\nSecond point\r\nLa droite\r\nFin de [D]";
+    Verifie({
+        {"a point built on an invalid one",
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1)",
+          "I point d'intersection des droites (AB) et (CD)", "M milieu du segment [AI]"},
+         "M",
+         {},
+         421},
+        {"a trace command stays valid",
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1)",
+          "I point d'intersection des droites (AB) et (CD)", "t (touche T) garder la trace de I"},
+         "t",
+         {}},
+        {"a locus whose pilot is invalid",
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1)",
+          "I point d'intersection des droites (AB) et (CD)", "c cercle de centre I passant par A",
+          "P point libre sur le cercle c", "M milieu du segment [PB]",
+          "l lieu du point M, pilote P (50 points)"},
+         "l",
+         {},
+         456},
+        {"a step that cannot be computed",
+         {"t réel libre", "Objet libre t, paramètre: -1", "A=(0,0)",
+          "Pas de pilotage au clavier de A: sqrt(t) (non modifiable, / fenêtre)"},
+         "A",
+         {},
+         425},
+    });
+    // A prototype's line through two equal points keeps its own reason.
+    InitialiseFigure(*f);
+    ASSERT_EQ(Execute(droite + "\r\nP point libre\r\nQ point libre\r\n"
+                               "Objet libre P, paramètres: 1, 1\r\n"
+                               "Objet libre Q, paramètres: 1, 1\r\ne droite par P et Q\r\n"),
+              0);
+    EXPECT_TRUE(Entree("e").NonValide);
+    EXPECT_EQ(Entree("e").MotifNonValidite, 438);
+
+    // Made valid again, the point keeps its old reason unseen.
+    InitialiseFigure(*f);
+    for (const char* l :
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1)",
+          "I point d'intersection des droites (AB) et (CD)", "M milieu du segment [AI]", "D=(1,2)"})
+        Applique(l);
+    EXPECT_FALSE(Entree("M").NonValide);
+    EXPECT_EQ(Entree("M").MotifNonValidite, 421);
+    EXPECT_EQ(ValeurObjet(*f, Objet("M"), 1), -0.5);
+}
+
+} // namespace
+} // namespace kormila::test
