@@ -231,7 +231,9 @@ int ExportText(const PictureDoc& doc) {
 }
 
 int ExportTexFile(PictureDoc& doc, std::uint16_t mask) {
-    if (PictureChanged(doc) && !SavePicture(doc))
+    // Changed items are saved first; the view's switches alone (grid, fixed,
+    // background) do not make TeX rewrite the picture.
+    if (doc.mod_count != 0 && !SavePicture(doc))
         return 0;
     std::string name = WithExtension(doc.picture.path, "tex", true);
     if (ExportTex(doc.picture.items, name, {}, mask))
@@ -666,7 +668,7 @@ int ExportCurrentTex() {
     RequestRefresh();
     if (!slot || !slot->view)
         return 0;
-    if (SlotChanged(*slot)) {
+    if (slot->view->mod_count != 0) {
         if (!SaveSlot(*slot) || SlotChanged(*slot))
             return 0;
     } else {
