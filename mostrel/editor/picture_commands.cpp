@@ -175,11 +175,11 @@ int WritePicture(const PictureDoc& doc) {
         return 0;
     }
     const std::string backup = hostfile::HostPath(BackupName(path));
+    // When the backup name cannot be had (a folder of that name, say), the
+    // picture is saved without a backup.
     bool backed_up = false;
-    if (Exists(host_path) && !KeepAsBackup(host_path, backup, backed_up)) {
-        PictureMessage(doc, "NotWOpen");
-        return 0;
-    }
+    if (Exists(host_path))
+        KeepAsBackup(host_path, backup, backed_up);
     if (!out.commit()) {
         // As if the backup had been put back: the old picture under its name.
         if (backed_up)
