@@ -25,6 +25,7 @@
 #include "editor/editor_start.h"
 #include "editor/items.h"
 #include "editor/library.h"
+#include "editor/panels.h"
 #include "editor/picture_file.h"
 #include "editor/program.h"
 #include "editor/raster_export.h"
@@ -750,6 +751,45 @@ TEST_F(ToolSessionTest, LibraryMembersKeepBackupsAndNames) {
     Key(Tab);
     Key(Escape);
     ASSERT_EQ(Run({picture}), 0);
+}
+
+// The frame of the current picture on the screen, against a repaint of the
+// whole screen: the number of pixels that differ.
+int FrameDiffersFromRepaint() {
+    Control* frame = Pics().view ? Pics().view->parent : nullptr;
+    EXPECT_NE(frame, nullptr);
+    if (!frame)
+        return -1;
+    const Rect r = frame->rect;
+    const host::FrameBuffer shown = Pc().snapshot();
+    DisplayRedraw(0);
+    const host::FrameBuffer whole = Pc().snapshot();
+    int differ = 0;
+    for (int y = r.y1; y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
+            differ += shown.row(y)[x] != whole.row(y)[x];
+    return differ;
+}
+
+// A move of a copy given up with Esc leaves the selection as it was, its
+// handles on the screen.
+TEST_F(ToolSessionTest, CancelledCopyMoveKeepsTheHandles) {
+    const std::string path = Shapes();
+    Then([this] {
+        DoubleClickAt({1800, 800}); // the line
+        Check([] { ASSERT_EQ(CopyRegime(), 1); });
+        Command("_MoveS");
+        Shot("copy_move_waiting");
+        Key(Escape);
+        Shot("copy_move_cancelled");
+        Check([] {
+            EXPECT_EQ(Count(), 4);
+            EXPECT_EQ(Pics().current->undo_count, 0);
+            EXPECT_EQ(Pics().view->items.head->next->next->selected, 1);
+            EXPECT_EQ(FrameDiffersFromRepaint(), 0);
+        });
+    });
+    ASSERT_EQ(Run({path}), 0);
 }
 
 // Which command ran, by the name of its row: the rows' handlers replaced by
