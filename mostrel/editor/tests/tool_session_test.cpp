@@ -792,6 +792,45 @@ TEST_F(ToolSessionTest, CancelledCopyMoveKeepsTheHandles) {
     ASSERT_EQ(Run({path}), 0);
 }
 
+// The picture frames from the bottom up, by their pictures' file names.
+std::vector<std::string> FrameStack() {
+    std::vector<std::string> names;
+    for (Window* w = Desktop() ? Desktop()->first : nullptr; w; w = w->next)
+        if (std::strcmp(w->context.class_name, "MostrCon") == 0 && w->AsControl())
+            if (const auto* slot = static_cast<PictureSlot*>(w->AsControl()->user[0]);
+                slot && slot->view)
+                names.push_back(fs::path(slot->path).filename().string());
+    return names;
+}
+
+// Pictures named on the command line come back at the next start without
+// names, stacked as they were.
+TEST_F(ToolSessionTest, RememberedPicturesComeBackInTheirStackingOrder) {
+    // A short folder: the remembered names have a length of their own.
+    std::string temp = "/tmp/mzlXXXXXX";
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    const fs::path here = temp;
+    fs::current_path(here);
+    for (const char* name : {"a.mzl", "b.mzl", "c.mzl"})
+        fs::copy_file(MOSTREL_EXAMPLE, here / name);
+    std::vector<std::string> first, again;
+    for (const char* name : {"b.mzl", "c.mzl"}) {
+        Key(F3);
+        Choose(name);
+    }
+    Check([&] { first = FrameStack(); });
+    ASSERT_EQ(Run({"a.mzl"}), 0);
+    EXPECT_EQ(first, (std::vector<std::string>{"a.mzl", "b.mzl", "c.mzl"}));
+    host::HeadlessDisplay next;
+    next.wait(200);
+    next.call([&] { again = FrameStack(); });
+    next.set_quit_when_done(true);
+    ASSERT_EQ(EditorRun(next, {"mostrel"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_EQ(again, first);
+    fs::current_path(dir);
+    fs::remove_all(here);
+}
+
 // Which command ran, by the name of its row: the rows' handlers replaced by
 // recorders, so that each key can be pressed without its command's screens.
 std::vector<std::string>& Ran() {
