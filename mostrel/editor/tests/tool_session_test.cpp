@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -899,37 +900,75 @@ std::optional<Press> PressFor(const std::string& label) {
 
 // Every menu item that shows a key: that key, pressed as a user presses it,
 // runs the same command as the item.
+// Every item of the menu bar's menus, as the resources give it.
+struct MenuEntry {
+    std::string menu, name, text;
+    int out_key = 0;
+    bool marked = false; // a check-mark cell before the text
+};
+std::vector<MenuEntry> MenuEntries() {
+    std::vector<MenuEntry> entries;
+    RsrContext root{"Control", "Display", nullptr, nullptr};
+    RsrContext bar{"PopUp", "", &root, nullptr};
+    std::function<void(RsrContext&, const std::string&)> walk = [&](RsrContext& menu,
+                                                                    const std::string& path) {
+        for (const char* name : RsrStrs(&menu, nullptr, "Items").All()) {
+            const char* text = RsrStr(&menu, name, "String");
+            if (&menu != &bar && text)
+                entries.push_back({path, name, text, RsrInt(&menu, name, "OutKey"),
+                                   RsrChars(&menu, name, "MarkOn").count > 0});
+            if (const char* sub = RsrStr(&menu, name, "Menu")) {
+                RsrContext inner{"PullDown", sub, &root, nullptr};
+                walk(inner, path + name + "/");
+            }
+        }
+    };
+    walk(bar, "");
+    RsrCacheReset();
+    return entries;
+}
+
+// The key a menu item shows at the end of its text, after two blanks.
+std::string KeyLabel(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    const auto gap = text.rfind("  ");
+    return gap == std::string::npos ? std::string() : text.substr(text.find_first_not_of(' ', gap));
+}
+
+// In every menu the names begin in one column and the keys end in one:
+// an item with a check mark gives its first cell to the mark.
+TEST(MenuLayout, NamesAndKeysLineUp) {
+    ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
+    std::map<std::string, std::set<int>> starts, ends;
+    for (const MenuEntry& e : MenuEntries()) {
+        if (e.text.find_first_not_of(" -") == std::string::npos)
+            continue; // a divider
+        std::string cells;
+        for (std::size_t i = 0; i < e.text.size(); ++i)
+            if (e.text[i] != '~')
+                cells += e.text[i];
+        const int mark = e.marked ? 1 : 0;
+        starts[e.menu].insert(mark + int(cells.find_first_not_of(' ')));
+        if (!KeyLabel(e.text).empty())
+            ends[e.menu].insert(mark + int(cells.find_last_not_of(' ')));
+    }
+    ASSERT_FALSE(starts.empty());
+    for (const auto& [menu, columns] : starts)
+        EXPECT_EQ(columns.size(), 1u)
+            << menu << ": names begin in " << columns.size() << " columns";
+    for (const auto& [menu, columns] : ends)
+        EXPECT_EQ(columns.size(), 1u) << menu << ": keys end in " << columns.size() << " columns";
+}
+
 TEST_F(ToolSessionTest, EveryAdvertisedKeyRunsItsCommand) {
     struct Item {
         std::string where, label;
         int out_key;
     };
     std::vector<Item> items;
-    {
-        RsrContext root{"Control", "Display", nullptr, nullptr};
-        RsrContext bar{"PopUp", "", &root, nullptr};
-        std::function<void(RsrContext&, const std::string&)> walk = [&](RsrContext& menu,
-                                                                        const std::string& path) {
-            for (const char* name : RsrStrs(&menu, nullptr, "Items").All()) {
-                if (const char* sub = RsrStr(&menu, name, "Menu")) {
-                    RsrContext inner{"PullDown", sub, &root, nullptr};
-                    walk(inner, path + name + "/");
-                    continue;
-                }
-                const char* text = RsrStr(&menu, name, "String");
-                const int out = RsrInt(&menu, name, "OutKey");
-                if (!text || out == 0)
-                    continue;
-                std::string s = text;
-                s.erase(s.find_last_not_of(' ') + 1);
-                const auto gap = s.rfind("  ");
-                if (gap != std::string::npos)
-                    items.push_back({path + name, s.substr(s.find_first_not_of(' ', gap)), out});
-            }
-        };
-        walk(bar, "");
-        RsrCacheReset();
-    }
+    for (const MenuEntry& e : MenuEntries())
+        if (e.out_key != 0 && !KeyLabel(e.text).empty())
+            items.push_back({e.menu + e.name, KeyLabel(e.text), e.out_key});
     ASSERT_GT(items.size(), 50u);
     static constexpr auto recorders = Recorders(std::make_index_sequence<128>{});
     std::vector<void (*)()> handlers;
