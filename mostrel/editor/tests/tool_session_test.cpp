@@ -34,6 +34,7 @@
 #include "editor/view.h"
 #include "editor_fixture.h"
 #include "host/headless_display.h"
+#include "mostrel/button.h"
 #include "mostrel/cell_buffer.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
@@ -830,6 +831,28 @@ TEST_F(ToolSessionTest, RememberedPicturesComeBackInTheirStackingOrder) {
     EXPECT_EQ(again, first);
     fs::current_path(dir);
     fs::remove_all(here);
+}
+
+// The mask buttons in the picture's title pressed by their keys, PgDn and
+// PgUp, come up again once the mask has stepped.
+TEST_F(ToolSessionTest, MaskButtonsComeUpAfterTheirKeys) {
+    auto pressed = [](const char* name) {
+        Control* frame = Pics().view ? Pics().view->parent : nullptr;
+        auto* button = frame ? dynamic_cast<Button*>(WinFindByName(frame, name)) : nullptr;
+        EXPECT_NE(button, nullptr) << name;
+        return button ? int(button->pressed) : -1;
+    };
+    std::uint16_t mask = 0;
+    Check([&] { mask = Pics().view->levels.mask; });
+    Key(PageDown);
+    Shot("mask_next_key");
+    Check([&] {
+        EXPECT_NE(Pics().view->levels.mask, mask);
+        EXPECT_EQ(pressed("NMBtn"), 0);
+    });
+    Key(PageUp);
+    Check([&] { EXPECT_EQ(pressed("PMBtn"), 0); });
+    ASSERT_EQ(Run({picture}), 0);
 }
 
 // Which command ran, by the name of its row: the rows' handlers replaced by
