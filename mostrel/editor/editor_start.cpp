@@ -10,6 +10,7 @@
 
 #include "../toolkit/src/host_file.h"
 #include "editor/background.h"
+#include "editor/calculator.h"
 #include "editor/clipboard.h"
 #include "editor/commands.h"
 #include "editor/create.h"
@@ -32,6 +33,7 @@
 #include "mostrel/container.h"
 #include "mostrel/ext_memory.h"
 #include "mostrel/framed.h"
+#include "mostrel/heap.h"
 #include "mostrel/resource.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/screen_port.h"
@@ -95,6 +97,8 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     EventsInit(1, 1);
     WinOpen(new BackGrnd, Display());
     PromptInit();
+    // The leak check counts what the run itself allocates.
+    HeapMapClear();
     PictureSlotsInit(TempDirectory());
     JournalReclaimInstall();
     SlotAskSave = AskSaveSlot;
@@ -137,6 +141,7 @@ void EditorStop() {
     LibraryClose();
     MultiLineTextEditor() = nullptr;
     ChiTablesFree();
+    CalcDone();
     ExtMemDone();
     hostfile::Remove(kChiDocument);
     hostfile::Remove("000.bak");
@@ -145,6 +150,7 @@ void EditorStop() {
         if (saved < 0)
             std::printf("Message: User configuration lost(%d).\n", saved);
     }
+    HeapTestDump();
 }
 
 namespace {
