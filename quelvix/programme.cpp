@@ -1,12 +1,14 @@
 #include "programme.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "acces_figure.h"
 #include "demarrage.h"
 #include "fenetre_figure.h"
 #include "fenetre_principale.h"
+#include "host/files.h"
 #include "host/png.h"
 #include "utilitaires.h"
 #include "win16/desktop.h"
@@ -54,12 +56,12 @@ void InstalleProgramme(host::Display& display) {
 std::string EcritExemple(std::string* erreur) {
     std::error_code e;
     const auto chemin = std::filesystem::absolute(kNomExemple, e);
-    std::ofstream sortie(chemin, std::ios::binary | std::ios::trunc);
-    sortie.write(quelvix_exemple, std::streamsize(quelvix_exemple_size));
-    sortie.close();
-    if (e || !sortie) {
+    // Written whole beside the old file and renamed over it: a full disk leaves
+    // the old one, and a name that is no plain file (a FIFO) is refused at once.
+    if (e || !host::replace_file(chemin.string(), quelvix_exemple, quelvix_exemple_size)) {
         if (erreur)
-            *erreur = "cannot write " + chemin.string();
+            *erreur = "cannot write " + chemin.string() +
+                      (e ? "" : ": " + std::string(std::strerror(errno)));
         return {};
     }
     return chemin.string();

@@ -665,8 +665,13 @@ void CreationObjet(Figure& f, ContexteCreation& d) {
         CreationGenerique(f, d);
 }
 
+std::uint16_t ErreurDePhrase(std::uint16_t erreurCreation) {
+    return erreurCreation == 519 ? 519 : 547;
+}
+
 bool CreeObjetDePhrase(Figure& f, std::string_view donnees, std::uint8_t mode, std::uint16_t code,
-                       core::CountedString<10>& nom, bool& invalideCree, bool& secondDrapeau) {
+                       core::CountedString<10>& nom, bool& invalideCree, bool& secondDrapeau,
+                       std::uint16_t* erreur) {
     auto d = std::make_unique<ContexteCreation>();
     d->ModeCreation = mode;
     d->DonneesCreation = TexteDe(donnees);
@@ -684,6 +689,8 @@ bool CreeObjetDePhrase(Figure& f, std::string_view donnees, std::uint8_t mode, s
     nom = core::CountedString<10>::from(d->NomNouvelObjet.view(), core::Overflow::Cut);
     invalideCree = d->InvalideCree;
     secondDrapeau = d->SecondDrapeauRetour;
+    if (erreur)
+        *erreur = d->ErreurCreation;
     return d->ErreurCreation == 0;
 }
 

@@ -33,10 +33,14 @@ extern bool PremiereIntersection;
 // or written, so a request refused for lack of room leaves the figure unchanged.
 void CreationObjet(Figure& figure, ContexteCreation& demande);
 // The sentence entrance: the low byte of code is the construction code, the high
-// byte the prototype number. True when the object was made.
+// byte the prototype number. True when the object was made; otherwise erreur,
+// when given, receives the request's error.
 bool CreeObjetDePhrase(Figure& figure, std::string_view donnees, std::uint8_t mode,
                        std::uint16_t code, core::CountedString<10>& nom, bool& invalideCree,
-                       bool& secondDrapeau);
+                       bool& secondDrapeau, std::uint16_t* erreur = nullptr);
+// A sentence's result when its object was not made: the figure is full (519),
+// or the definition was refused (547).
+std::uint16_t ErreurDePhrase(std::uint16_t erreurCreation);
 // The piloting step of a free object (code 163).
 void ModifiePasPilotage(Figure& figure, ContexteCreation& demande);
 // The first name error of the figure's user objects, shown; 0 when all are sound.

@@ -24,8 +24,12 @@ constexpr std::uint16_t kTexteCommentaire = 2193;
 constexpr std::uint16_t kStructureSaturee = 519;
 constexpr std::uint16_t kLigneTropLongue = 695;
 
-void MontreLigneIncorrecte(std::string_view ligne) {
-    BoiteMessage(ligne, ChaineRessource(kPhraseIncorrecte).view());
+// The failing line under its caption: a line that found the figure full is no
+// faulty sentence, and its box says so even when the load kept the first box back.
+void MontreLigneIncorrecte(std::string_view ligne, std::uint16_t resultat = kPhraseIncorrecte) {
+    const std::uint16_t legende =
+        resultat == kStructureSaturee ? kStructureSaturee : kPhraseIncorrecte;
+    BoiteMessage(ligne, ChaineRessource(legende).view());
 }
 
 bool EstBlancOuFinDeLigne(char c) {
@@ -252,7 +256,7 @@ std::uint16_t ExecuteTexteFigure(Figure& figure, std::string_view texteEntier, s
             continue;
         }
         if (resultat != 0) {
-            MontreLigneIncorrecte(brute);
+            MontreLigneIncorrecte(brute, resultat);
             break;
         }
     }
@@ -272,7 +276,7 @@ std::uint16_t ExecuteLigneFigure(Figure& figure, std::string_view ligne, std::ui
     const bool silencieux = resultat == 0 || resultat == kLigneCommentaire ||
                             (resultat == kDescriptionInterface && !redessiner);
     if (!silencieux)
-        MontreLigneIncorrecte(ligne);
+        MontreLigneIncorrecte(ligne, resultat);
     return resultat;
 }
 
@@ -300,8 +304,8 @@ void ExecuteParagrapheDiffere() {
         ligne = SansBlancsFinaux(ligne).substr(0, 255);
         if (ligne.empty())
             continue;
-        if (ExecutePhrase(*figure, ligne, false, 1) != 0) {
-            MontreLigneIncorrecte(ligne);
+        if (const std::uint16_t resultat = ExecutePhrase(*figure, ligne, false, 1); resultat != 0) {
+            MontreLigneIncorrecte(ligne, resultat);
             break;
         }
     }

@@ -103,9 +103,10 @@ void DefinitionObjet(Figure& f, LignePhrase& l) {
         l.Captures[1] = TexteDe(ApresDeuxPoints(l));
     ListeDonnees(l);
     bool invalide = false, second = false;
+    std::uint16_t erreur = 0;
     if (!CreeObjetDePhrase(f, l.DonneesJointes.view(), l.Mode, l.CodeLigne, l.NomCree, invalide,
-                           second)) {
-        l.Erreur = kSyntaxeIncorrecte;
+                           second, &erreur)) {
+        l.Erreur = ErreurDePhrase(erreur);
         return;
     }
     l.DrapeauxCreation = {invalide, second};

@@ -576,9 +576,10 @@ bool AppliquePrototype(Figure& f, LignePhrase& l) {
     ListeDonnees(l);
     l.CodeLigne = std::uint16_t(slot * 256 + p.CodeResultat);
     bool invalide = false, second = false;
+    std::uint16_t erreur = 0;
     if (!CreeObjetDePhrase(f, l.DonneesJointes.view(), l.Mode, l.CodeLigne, l.NomCree, invalide,
-                           second)) {
-        l.Erreur = kSyntaxeIncorrecte;
+                           second, &erreur)) {
+        l.Erreur = ErreurDePhrase(erreur);
         return true;
     }
     l.DrapeauxCreation = {invalide, second};

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -24,6 +25,8 @@ constexpr int kConnexionsParReleve = 8;
 constexpr int kEssaisConnexion = 8;
 constexpr std::size_t kLongueurMaxNom = 255;
 constexpr std::size_t kLongueurMaxAffichage = 40;
+// Names handed over and not yet opened; a flood beyond this is dropped.
+constexpr std::size_t kNomsEnAttenteMax = 256;
 
 struct Descripteur {
     int fd = -1;
@@ -161,6 +164,11 @@ bool LitMessage(int fd, std::string& message) {
     return true;
 }
 
+std::deque<std::string>& NomsEnAttente() {
+    static std::deque<std::string> noms;
+    return noms;
+}
+
 // The message loop wakes when a peer knocks: no polling while nothing comes.
 void Releve(int) {
     ReleveCanalInstance();
@@ -282,12 +290,26 @@ int ReleveCanalInstance() {
         std::string nom;
         if (!MemeUtilisateur(pair.fd) || !LitMessage(pair.fd, nom) || !NomTransmissible(nom))
             continue;
-        ParametresQuelvix = core::CountedString<255>::from(nom, core::Overflow::Cut);
+        if (NomsEnAttente().size() >= kNomsEnAttenteMax)
+            continue;
+        NomsEnAttente().push_back(std::move(nom));
         ++acceptes;
         if (FenetreQuelvix && Fenetres().PostMessage)
             Fenetres().PostMessage(FenetreQuelvix, kMsgOuvreFigureTransmise, 0, 0);
     }
     return acceptes;
+}
+
+bool PrendNomTransmis(std::string& nom) {
+    if (NomsEnAttente().empty())
+        return false;
+    nom = std::move(NomsEnAttente().front());
+    NomsEnAttente().pop_front();
+    return true;
+}
+
+void VideNomsTransmis() {
+    NomsEnAttente().clear();
 }
 
 } // namespace kormila

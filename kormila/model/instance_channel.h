@@ -30,9 +30,13 @@ bool CanalInstanceOuvert();
 bool InstanceEnCours();
 // Hands the name to the running instance; false when it could not be sent.
 bool TransmetParametres(std::string_view nom);
-// Takes what waits on the channel: each accepted name goes to ParametresQuelvix
-// and the running window is told; the number accepted.
+// Takes what waits on the channel: each accepted name joins the queue of names
+// handed over and the running window is told once per name; the number accepted.
 int ReleveCanalInstance();
+// The oldest name handed over and not yet taken; false when none waits. Later
+// instances started together each have their name kept, in the order they came.
+bool PrendNomTransmis(std::string& nom);
+void VideNomsTransmis();
 // A file name that may cross: 1 to 255 bytes, no control character.
 bool NomTransmissible(std::string_view nom);
 

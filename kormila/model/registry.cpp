@@ -50,6 +50,7 @@ void InitUniteRegistre() {
     FondNoir = false;
     FenetreQuelvix = nullptr;
     ParametresQuelvix.clear();
+    VideNomsTransmis();
 }
 
 } // namespace kormila
@@ -90,6 +91,10 @@ KORMILA_API void SETPARAMETRESQUELVIX(const unsigned char* texte) {
 KORMILA_API void GETPARAMETRESQUELVIX(unsigned char* texte) {
     if (!texte)
         return;
+    // Each message 1300 reads the next name handed over: none is lost when
+    // several later instances start together.
+    if (std::string nom; PrendNomTransmis(nom))
+        ParametresQuelvix = core::CountedString<255>::from(nom, core::Overflow::Cut);
     texte[0] = static_cast<unsigned char>(ParametresQuelvix.size());
     std::copy(ParametresQuelvix.view().begin(), ParametresQuelvix.view().end(), texte + 1);
 }

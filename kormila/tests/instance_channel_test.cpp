@@ -141,6 +141,29 @@ TEST_F(CanalInstance, SecondInstanceHandsTheFileNameToTheFirst) {
     EXPECT_NE(::access(CheminCanalInstance().c_str(), F_OK), 0) << "the socket is removed";
 }
 
+// Later instances started together: every name is kept and each message 1300
+// reads the next one, in the order they came.
+TEST_F(CanalInstance, NamesHandedOverTogetherAreAllKeptInOrder) {
+    SETFENETREQUELVIX(kFenetre);
+    const std::vector<std::string> noms = {"un.qvf", "deux.qvf", "trois.qvf", "quatre.qvf",
+                                           "cinq.qvf"};
+    std::vector<int> pairs;
+    for (const auto& n : noms) {
+        const int fd = Connecte();
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, n.data(), n.size(), MSG_NOSIGNAL), static_cast<ssize_t>(n.size()));
+        ::shutdown(fd, SHUT_WR);
+        pairs.push_back(fd);
+    }
+    EXPECT_EQ(ReleveCanalInstance(), 5);
+    for (int fd : pairs)
+        ::close(fd);
+    EXPECT_EQ(Postes().size(), noms.size());
+    for (const auto& n : noms)
+        EXPECT_EQ(Parametres(), n);
+    EXPECT_EQ(Parametres(), "cinq.qvf") << "the last name stays once the queue is empty";
+}
+
 TEST_F(CanalInstance, GarbageAndOverlongNamesAreDropped) {
     SETFENETREQUELVIX(kFenetre);
     ParametresQuelvix = core::CountedString<255>::from("avant.qvf", core::Overflow::Cut);

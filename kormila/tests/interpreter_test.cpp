@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "error_report.h"
 #include "kormila.h"
 #include "language_fixture.h"
 #include "services.h"
@@ -41,6 +42,35 @@ TEST_F(Interpreteur, TextStopsAtItsFirstFaultyLineAfterOneBox) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(Execute(c.texte), c.ligne) << c.texte;
+}
+
+// A full figure's next object is no faulty sentence: its line shows under the
+// full-figure caption, in a text being loaded (whose first box is kept back) as
+// for one line, and the figure keeps its 250 objects.
+TEST_F(Interpreteur, TheLineThatFindsTheFigureFullSaysSo) {
+    std::string texte;
+    for (int k = 1; k <= 242; ++k)
+        texte += "A" + std::to_string(k) + " point de coordonnées (" + std::to_string(k) +
+                 ",0) dans le repère Roxy\r\n";
+    ASSERT_EQ(Execute(texte), 0);
+    ASSERT_EQ(f->NombreObjets, 250);
+    const std::string suivante = "B point de coordonnées (0,1) dans le repère Roxy";
+    AfficherErreurs = false;
+    EXPECT_EQ(Execute(suivante), 1);
+    AfficherErreurs = true;
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, Cp(suivante));
+    EXPECT_EQ(Boites()[0].legende, Cp("Structure saturée"));
+    Boites().clear();
+    EXPECT_EQ(Ligne(suivante), 519);
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_EQ(Boites().back().legende, Cp("Structure saturée"));
+    EXPECT_EQ(f->NombreObjets, 250);
+    // A faulty sentence is still one.
+    Boites().clear();
+    EXPECT_EQ(Ligne("bonjour"), 600);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].legende, "Phrase incorrecte.");
 }
 
 TEST_F(Interpreteur, TheTextExportReadsAZeroTerminatedText) {

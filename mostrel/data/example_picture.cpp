@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     // Last the labels.
     auto* label = Item<StringPrim>(l, kString, kThird, 1, {{1000, 1900}});
     label->text = "a^2+b^2=c^2";
-    auto* note = Item<TextPrim>(l, kText, kThird, 1, {{2000, 1900}});
+    // Two lines of text, right of the circle and above the axis.
+    auto* note = Item<TextPrim>(l, kText, kThird, 1, {{2520, 1650}});
     note->text = "Mostrel\nexample";
     Item(l, kPoint, kThird, 4, {{2300, 1300}});
     return PictureWrite(picture, argv[1]) == 1 ? 0 : 1;

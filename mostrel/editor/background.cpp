@@ -350,6 +350,8 @@ bool PaintUnder(PictureView& view) {
 void Forget(PictureView& view) {
     if (const auto it = Find(view); it != gViewBackgrounds.end())
         gViewBackgrounds.erase(it);
+    if (gViewBackgrounds.empty())
+        decltype(gViewBackgrounds)().swap(gViewBackgrounds); // nothing outlives the views
 }
 
 Point RasterSize(const PictureView& view) {

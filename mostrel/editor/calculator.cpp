@@ -129,7 +129,15 @@ void Function(Calculator& c, int code) {
 
 Calculator& Calc() {
     static Calculator calc;
+    // Released at the end of a run: a later one starts afresh.
+    if (calc.display.empty())
+        calc = Calculator{};
     return calc;
+}
+
+void CalcDone() {
+    Calc() = Calculator{};
+    std::string().swap(Calc().display);
 }
 
 void CalcKey(Calculator& c, int code) {

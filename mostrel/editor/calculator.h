@@ -36,6 +36,8 @@ struct Calculator {
 
 // The program's one engine; it keeps its state between openings of the window.
 Calculator& Calc();
+// Releases what the engine holds, at the end of a run.
+void CalcDone();
 void CalcKey(Calculator& calc, int code);
 inline void CalcKey(int code) {
     CalcKey(Calc(), code);

@@ -207,10 +207,11 @@ void MenuReset(MenuState& m) {
         m.marks[i] = &m.spare[kForbidCount + i];
     m.seltyp_check = &m.spare[kForbidCount + kMarkCount];
     m.seltyp0_check = &m.spare[kForbidCount + kMarkCount + 1];
-    m.seltyp_menu.clear();
+    // Released, not just emptied: nothing of the menus outlives them.
+    m.seltyp_menu = std::string();
     m.background = m.level_mode = m.regime = TextField{};
-    m.level_names.clear();
-    m.regime_names.clear();
+    m.level_names = std::vector<const char*>();
+    m.regime_names = std::vector<const char*>();
     m.seltyp_open = false;
 }
 

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "../toolkit/src/host_file.h"
 #include "editor/background.h"
+#include "editor/calculator.h"
 #include "editor/clipboard.h"
 #include "editor/commands.h"
 #include "editor/create.h"
@@ -31,6 +33,7 @@
 #include "mostrel/container.h"
 #include "mostrel/ext_memory.h"
 #include "mostrel/framed.h"
+#include "mostrel/heap.h"
 #include "mostrel/resource.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/screen_port.h"
@@ -94,6 +97,8 @@ int EditorStart(int argc, char** argv, const char* font_table) {
     EventsInit(1, 1);
     WinOpen(new BackGrnd, Display());
     PromptInit();
+    // The leak check counts what the run itself allocates.
+    HeapMapClear();
     PictureSlotsInit(TempDirectory());
     JournalReclaimInstall();
     SlotAskSave = AskSaveSlot;
@@ -136,6 +141,7 @@ void EditorStop() {
     LibraryClose();
     MultiLineTextEditor() = nullptr;
     ChiTablesFree();
+    CalcDone();
     ExtMemDone();
     hostfile::Remove(kChiDocument);
     hostfile::Remove("000.bak");
@@ -144,6 +150,7 @@ void EditorStop() {
         if (saved < 0)
             std::printf("Message: User configuration lost(%d).\n", saved);
     }
+    HeapTestDump();
 }
 
 namespace {
@@ -217,7 +224,9 @@ int ExtMemKinds() {
 
 int PrintUsage(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strchr(argv[i], '?')) {
+        // Only an argument that asks for help: a file may have a "?" in its name.
+        const std::string_view a = argv[i];
+        if (a == "?" || a == "-?" || a == "/?") {
             std::fputs("MOSTREL v1.13.\n"
                        "Usage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
                        "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"

@@ -12,13 +12,16 @@
 #include "mostrel/edit_line.h"
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
+#include "mostrel/keyboard.h"
 #include "mostrel/long_menu.h"
 #include "mostrel/menu.h"
 #include "mostrel/messages.h"
 #include "mostrel/pc_machine.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource.h"
 #include "mostrel/scroll.h"
 #include "mostrel/sound.h"
+#include "mostrel/string_routines.h"
 
 namespace mostrel::editor {
 
@@ -209,7 +212,9 @@ Normalised NormaliseName(const std::string& typed, const std::string& start_dire
     name = letter + "\\";
     for (std::size_t i = 0; i < kept.size(); ++i)
         name += kept[i] + (i + 1 < kept.size() ? "\\" : "");
-    out.path = Upper(name).substr(0, kPathMax);
+    // As typed: on the host the case is the file's own; names that are there
+    // are found whatever their case.
+    out.path = name.substr(0, kPathMax);
     out.single = !Wild(out.path);
     return out;
 }
@@ -275,9 +280,9 @@ DirStep DirEnter(const std::string& path, const DirEntry& entry) {
         step.left = inner.substr(cut + 1);
         step.path = inner.substr(0, cut + 1) + file;
     } else if (entry.attribute & kAttrDirectory) {
-        step.path = dir + Upper(entry.name) + "\\" + file;
+        step.path = dir + entry.name + "\\" + file;
     } else {
-        step.path = dir + Upper(entry.name);
+        step.path = dir + entry.name;
         step.file = true;
     }
     return step;
@@ -453,7 +458,7 @@ public:
             return 4;
         }
         std::string text = EntryListText(entries[handle]);
-        if (!prefix.empty() && std::int32_t(handle) == cursor)
+        if (searching && std::int32_t(handle) == cursor)
             text = (prefix + std::string(12, '-')).substr(0, 12) + " ";
         CellWrite(cells, 1, row, text.c_str(), 0, 0);
         return 14;
@@ -468,28 +473,69 @@ public:
     }
     void FilterEvent(Event& event, std::int32_t& at, LongMenu& list) override {
         ItemSource::FilterEvent(event, at, list);
-        if (event.type != kEvKey)
+        if (event.type != kEvKey || event.consumed)
             return;
         const std::uint16_t key = event.key;
+        // The input line ended on an Alt letter: the letter that follows
+        // starts a search.
+        if (key == kKeyAltDone) {
+            Search(true, "", at, list);
+            event.consumed = 1;
+            return;
+        }
+        if (searching && key == 8) {
+            std::string shorter = prefix;
+            if (!shorter.empty())
+                shorter.pop_back();
+            Search(true, shorter, at, list);
+            event.consumed = 1;
+            return;
+        }
+        if (key >= 33 && key <= 127) {
+            event.consumed = 1;
+            if (!searching) {
+                // Typing starts a new name on the input line.
+                KeyPushBack(key);
+                action = 2;
+                chosen_at = at;
+                return;
+            }
+            if (prefix.size() >= kSearchMax)
+                return;
+            if (!Search(true, prefix + Up(char(key)), at, list))
+                ErrorBeep();
+            return;
+        }
+        if (searching)
+            Search(false, "", at, list);
         if (key == 13 || key == 9 || key == 27) {
             action = key == 13 && at >= 0 && std::size_t(at) < entries.size() ? 1 : 2;
             chosen_at = at;
             event.consumed = 1;
-        } else if (key >= 33 && key <= 127) {
-            // Type-ahead: the first entry that begins with what was typed.
-            prefix += Up(char(key));
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                if (Upper(entries[i].name).rfind(prefix, 0) == 0) {
-                    at = std::int32_t(i);
-                    break;
-                }
-            event.consumed = 1;
-        } else {
-            prefix.clear();
         }
     }
 
+    // Takes the search text when some entry begins with it (the cursor then
+    // on the first such), and shows it; false when none does.
+    bool Search(bool on, const std::string& text, std::int32_t& at, LongMenu& list) {
+        if (on && !text.empty()) {
+            std::size_t i = 0;
+            while (i < entries.size() && Upper(entries[i].name).rfind(text, 0) != 0)
+                ++i;
+            if (i == entries.size())
+                return false;
+            at = std::int32_t(i);
+        }
+        searching = on;
+        prefix = on ? text : std::string();
+        cursor = at;
+        LongMenuRefreshMarks(list);
+        return true;
+    }
+
+    static constexpr std::size_t kSearchMax = 25;
     std::vector<DirEntry> entries;
+    bool searching = false; // a search is pending: typed keys go to it
     std::string prefix;
     mostrel::Text* status = nullptr;
     std::int32_t start = 0, cursor = -1, chosen_at = -1;
@@ -511,6 +557,15 @@ struct Flavour {
             if (n.path.find('.') == std::string::npos)
                 n.path += "." + Upper(ext);
             n.single = n.path.find('*') == std::string::npos;
+            // Cut to the library's twelve characters the name would lose its
+            // extension and another member's name could come of it.
+            if (n.path.size() >= kLibNameSize) {
+                char shown[31];
+                StrEllipsis(shown, n.path.c_str(), sizeof shown - 1);
+                ErrorBox(nullptr, "NameLong", shown, int(kLibNameSize - 1));
+                n.too_long = true;
+                n.single = false;
+            }
             return n;
         }
         Normalised n = NormaliseName(edited, start_directory, ext, DosCurrentDrive(), DosDriveDirectory);
@@ -546,10 +601,13 @@ struct Flavour {
     }
 };
 
-void RunUntil(Control* frame, const std::function<bool()>& done) {
+void RunUntil(Control* frame, Window* input, const std::function<bool()>& done) {
     while (!done()) {
         Event event;
         EventGet(event);
+        // A press on the input line takes the user back to it, as Tab does.
+        if (event.type == kEvMouseDown && RectContains(input->rect, Point{event.x, event.y}))
+            event = Event{.type = kEvKey, .key = 9};
         frame->HandleEvent(event);
     }
 }
@@ -578,7 +636,14 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
     auto rescan = [&] {
         source.Fill(f.Scan(f.library ? (current.single ? std::string("*") : current.path) : path), f.remembered);
         f.remembered.clear();
+        source.searching = false;
         source.prefix.clear();
+        // No entry described until the list has one current.
+        if (status->buffer) {
+            CellFill(*status->buffer, status->attribute, ' ', nullptr);
+            WinInvalidate(status, nullptr);
+        }
+        list->reported = kNoHandle;
         list->Update();
         LongMenuSetCursor(*list, source.start, true);
         WinInvalidate(list, nullptr);
@@ -608,11 +673,16 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
                 running = false;
             } else if (key == hot_key) {
                 if (const auto name = f.history.Choose(frame, title))
-                    path = Upper(*name);
+                    path = *name;
             } else if (key == 13) {
                 if (Upper(edited) != Upper(path))
                     f.history.Add(edited);
-                current = f.Normalise(Upper(edited), path);
+                current = f.Normalise(edited, path);
+                if (current.too_long) {
+                    // Back to the line, the name there to be shortened.
+                    path = current.path = edited;
+                    continue;
+                }
                 path = current.path;
                 if (current.single) {
                     chosen(path);
@@ -631,7 +701,7 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
         // input line is wanted back.
         frame->FocusChild(list);
         source.action = 0;
-        RunUntil(frame, [&] { return source.action != 0; });
+        RunUntil(frame, input, [&] { return source.action != 0; });
         into_list = false;
         if (source.action != 1)
             continue;

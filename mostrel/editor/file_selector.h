@@ -42,6 +42,7 @@ struct Normalised {
     std::string path;
     bool single = false;
     int bad_drive = -1; // the drive (0 = A) that failed, the path then unchanged
+    bool too_long = false; // a member name that a library cannot hold
 };
 using DriveDirectory = std::function<std::optional<std::string>(int drive)>;
 Normalised NormaliseName(const std::string& typed, const std::string& start_directory,

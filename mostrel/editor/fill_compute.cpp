@@ -1,5 +1,6 @@
 // The scan-line seed fill over boundary geometry that computes exact fillings.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -37,9 +38,11 @@ public:
         current_ = q;
     }
     void Conic(Point c, int a, int b, int cc, std::int32_t r, Point s, Point e) override {
-        if (pen_off_ || m_)
+        if (pen_off_)
             return;
         Shape shape{std::int16_t(a), std::int16_t(b), std::int16_t(cc)};
+        if (m_ && !MapConic(c, shape, r, s, e))
+            return;
         Quadrants q;
         if (!ArcQuadrants(c, shape, r, s, e, q))
             return;
@@ -57,6 +60,38 @@ public:
     void RegionEndWith(int, int, int) override { pen_off_ = false; }
 
 private:
+    // A linear map takes an ellipse to an ellipse: the centre and the ends go
+    // through the map like any point, the shape through its inverse; a map
+    // that turns the plane over turns the arc's sense, so its ends change
+    // places. The new shape is scaled to whole numbers as large as its value
+    // allows, for precision. False when the map or the curve is degenerate.
+    bool MapConic(Point& c, Shape& shape, std::int32_t& r, Point& s, Point& e) const {
+        const double m0 = m_[0], m1 = m_[1], m2 = m_[2], m3 = m_[3];
+        const double det = m0 * m3 - m1 * m2;
+        if (det == 0 || r <= 0)
+            return false;
+        const double a = shape.a, b = shape.b, cc = shape.c, k2 = (100 / det) * (100 / det);
+        const double na = k2 * (a * m3 * m3 - b * m3 * m2 + cc * m2 * m2);
+        const double nb = k2 * (-2 * a * m3 * m1 + b * (m3 * m0 + m1 * m2) - 2 * cc * m2 * m0);
+        const double nc = k2 * (a * m1 * m1 - b * m1 * m0 + cc * m0 * m0);
+        const double largest = std::max({std::abs(na), std::abs(nb), std::abs(nc)});
+        if (!(largest > 0))
+            return false;
+        const double scale = std::min(16000 / largest, 2.0e9 / r);
+        const Shape mapped{std::int16_t(std::lround(na * scale)),
+                           std::int16_t(std::lround(nb * scale)),
+                           std::int16_t(std::lround(nc * scale))};
+        if (mapped.a <= 0 || mapped.c <= 0)
+            return false;
+        const bool turned = det < 0 && s != e;
+        const Point ms = Map(s), me = Map(e);
+        c = Map(c);
+        s = turned ? me : ms;
+        e = turned ? ms : me;
+        shape = mapped;
+        r = std::int32_t(std::lround(r * scale));
+        return true;
+    }
     Point Map(Point p) const {
         if (!m_)
             return p;

@@ -612,6 +612,12 @@ void RememberLibrary(const std::string& name) {
 int LibraryOpen(const std::string& name) {
     if (name.empty() || name[0] == ' ')
         return 0;
+    // The library that is open already stays as it is: a second opening
+    // would find it locked by this very program.
+    std::error_code ec;
+    if (gCurrent && std::filesystem::equivalent(hostfile::HostPath(name),
+                                                hostfile::HostPath(gCurrent->path()), ec))
+        return 1;
     auto lib = std::make_unique<PictureLibrary>(name, "", kLibraryKey);
     if (!lib->usable()) {
         if (!gCurrent)

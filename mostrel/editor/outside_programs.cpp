@@ -13,6 +13,7 @@
 #include "editor/file_selector.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
+#include "mostrel/heap.h"
 #include "mostrel/messages.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
@@ -68,6 +69,7 @@ DosPlace Here() {
 
 // Through the machine's DOS paths, which take directories of any length.
 bool ChangeDirectory(const std::string& dir) {
+    HeapMachineScope machine; // what DOS keeps is its own
     pc::DosPaths& paths = Pc().dos().paths();
     if (dir.size() >= 2 && dir[1] == ':' &&
         !paths.select_drive(std::toupper(static_cast<unsigned char>(dir[0])) - 'A'))
@@ -76,6 +78,7 @@ bool ChangeDirectory(const std::string& dir) {
 }
 
 void GoBack(const DosPlace& p) {
+    HeapMachineScope machine;
     Pc().dos().paths().select_drive(p.drive);
     if (!p.directory.empty())
         ChangeDirectory(p.directory);
@@ -323,6 +326,7 @@ std::int32_t RunSwapped(const std::string& program, const std::string& message,
     }
     std::int32_t status = -1;
     if (ChangeDirectory(directory)) {
+        HeapMachineScope machine;
         for (char c : keys)
             Pc().keyboard().push(std::uint8_t(c));
         const auto outcome = Pc().dos().exec(program, arguments, environment);

@@ -1,9 +1,8 @@
 // Attribute panels, the copy regime and the status line.
 #include "editor/panels.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +19,7 @@
 #include "mostrel/button.h"
 #include "mostrel/cell_buffer.h"
 #include "mostrel/framed.h"
+#include "mostrel/heap.h"
 #include "mostrel/string_routines.h"
 #include "mostrel/text_window.h"
 
@@ -31,9 +31,32 @@ const char* OpenLibraryName() {
     const PictureLibrary* library = CurrentLibrary();
     return library ? library->path().c_str() : "";
 }
+
+// The library's own name: no folders, and no extension when it is the
+// libraries' own, so that an 8.3 name fits the field whole.
+std::string LibraryShownName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of("/\\:") + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && name.size() - dot == 4 &&
+        std::tolower(static_cast<unsigned char>(name[dot + 1])) == 'k' &&
+        std::tolower(static_cast<unsigned char>(name[dot + 2])) == 'v' &&
+        std::tolower(static_cast<unsigned char>(name[dot + 3])) == 'l')
+        name.erase(dot);
+    return name;
+}
 } // namespace
 
 const char* (*LibraryName)() = OpenLibraryName;
+
+std::string MemoryText(std::uint64_t bytes) {
+    std::uint64_t n = (bytes + 1023) >> 10;
+    const char* units = "KMG";
+    while (n >= 1000 && units[1]) {
+        n = std::max<std::uint64_t>(1, (n + 512) >> 10);
+        ++units;
+    }
+    return std::to_string(n) + *units;
+}
 
 namespace {
 
@@ -122,13 +145,6 @@ public:
         }
     }
 };
-
-// Free memory in kilobytes, as the host reports it.
-long FreeKilobytes() {
-    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
-    const long size = ::sysconf(_SC_PAGESIZE);
-    return pages > 0 && size > 0 ? long((static_cast<unsigned long long>(pages) * std::uint64_t(size)) >> 10) : 0;
-}
 
 // Level strip: for each level, preceded by a blank at a group boundary, "-"
 // unused, "*" effective, "+" used; with the colour code of each cell.
@@ -254,8 +270,10 @@ void StatusNumber(const char* name, long number) {
 void StatusRewrite() {
     if (!gStatus || !gStatus->buffer)
         return;
-    StatusField("LibName", LibraryName ? LibraryName() : "");
-    StatusNumber("Coreleft", FreeKilobytes());
+    StatusField("LibName", LibraryShownName(LibraryName ? LibraryName() : "").c_str());
+    // What the pictures, their undo, the clipboard and the screens take: the
+    // host's free memory says nothing about this program and never runs out.
+    StatusField("Coreleft", MemoryText(HeapLiveBytes()).c_str());
     const CurrentAttrs& c = Current();
     StatusNumber("Color", c.colour);
     StatusNumber("Pattern", c.pattern);

@@ -1,6 +1,7 @@
 #pragma once
 // Attribute panels, the copy regime and the status line.
 #include <cstdint>
+#include <string>
 
 #include "mostrel/window.h"
 
@@ -35,5 +36,9 @@ void PanelsDone();
 
 // The name of the current picture library, empty for none.
 extern const char* (*LibraryName)();
+
+// The memory the editor holds, as the status line shows it: a number and
+// its unit (K, M or G), the largest unit that keeps it within four cells.
+std::string MemoryText(std::uint64_t bytes);
 
 } // namespace mostrel::editor

@@ -146,9 +146,15 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc, bool from_library) {
 int WritePicture(const PictureDoc& doc) {
     const std::string& path = doc.picture.path;
     if (doc.from_library) {
-        // The library rewrites itself whole or not at all.
+        // The library rewrites itself whole or not at all. The old member
+        // takes the backup name first, as a file's old picture does; a
+        // member named as its own backup keeps none.
         PictureLibrary* lib = CurrentLibrary();
+        const bool backed_up = lib && LibMemberName(BackupName(path)) != LibMemberName(path) &&
+                               lib->SeekBackup(path) == 1;
         if (!lib || lib->AddMember(path, PictureBytes(doc.picture)) != 0) {
+            if (backed_up)
+                lib->RestoreBackup(path);
             PictureMessage(doc, "WrError");
             return 0;
         }
@@ -385,7 +391,9 @@ int OpenPictureFile(const std::string& path, bool from_library) {
     view->MapUpdate();
     for (Prim* p = view->items.head; p; p = p->next)
         p->Refresh(&view->plotter, nullptr);
-    WinInvalidate(view, nullptr);
+    // The whole frame: opened over the screen of a closed dialog, its border
+    // and scroll bars are drawn by no one else.
+    WinInvalidate(view->parent ? static_cast<Window*>(view->parent) : view, nullptr);
     return 1;
 }
 

@@ -42,6 +42,25 @@ BorderEllipse::BorderEllipse(Point c, Shape s, std::int32_t rr, Point st, Point 
     BoxPlotter b(nullptr);
     b.Conic(c, s.a, s.b, s.c, rr, st, en);
     box = b.box();
+    // The extremes come from integer roots and may stop short of the curve,
+    // by more than a unit for a tilted shape. The piece's box takes in the
+    // rows and columns the curve reaches: otherwise the row beyond the box
+    // would still cross the curve, and the scan would seed the outside
+    // through the gap between its two sides there.
+    Quadrants q;
+    if (!ArcQuadrants(c, s, rr, st, en, q))
+        return;
+    const double A = s.a, B = s.b, C = s.c, R = rr;
+    const double m = std::sqrt(R / (A - B * B / (4 * C))), w = std::sqrt(R / (C - B * B / (4 * A)));
+    auto clamp = [](double v) { return std::int16_t(std::clamp(v, -32767.0, 32767.0)); };
+    if (q.on_arc[0])
+        box.x1 = std::min(box.x1, clamp(std::floor(c.x - m)));
+    if (q.on_arc[1])
+        box.y1 = std::min(box.y1, clamp(std::floor(c.y - w)));
+    if (q.on_arc[2])
+        box.x2 = std::max(box.x2, clamp(std::ceil(c.x + m)));
+    if (q.on_arc[3])
+        box.y2 = std::max(box.y2, clamp(std::ceil(c.y + w)));
 }
 
 void BorderEllipse::Draw(GraphicObject& g) const {

@@ -72,4 +72,9 @@ grep -q 'end{picture}' p.tex || fail "no TeX written"
 [ -e .p.tex.saving-k1ll3d ] && fail "the stale temporary stayed"
 [ -e .other.tex.saving-k1ll3d ] || fail "another output's temporary went"
 
+# A "?" in a picture's name is no request for help: the picture is converted.
+cp "$picture" 'what?.mzl'
+run 0 OK -T 'what?.mzl'
+grep -q 'end{picture}' 'what?.tex' || fail "the picture with a ? in its name was not converted"
+
 [ "$failures" -eq 0 ]

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "barre_outils.h"
 #include "host/png.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
 #include "win16/desktop.h"
+#include "win16/help.h"
 
 namespace quelvix::test {
 namespace {
@@ -50,6 +52,86 @@ TEST_F(Ecran, TheFrameWithTwoFiguresOnWhiteAndOnBlack) {
     CompareAvecReference(display->frame(), "cadre_noir.png");
     app.reset();
     std::filesystem::remove_all(ici);
+}
+
+// The maximised figure's first row lies right under the toolbar's bottom line: a menu
+// and an input box closed over it leave both whole, the line one pixel high.
+TEST_F(Ecran, AMenuAndABoxClosedOverTheMaximisedFigureLeaveTheLineUnderTheToolbar) {
+    Demarre({"SANSTITRE", Ecrit("a.qvf", kSegment)});
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_TRUE(IsZoomed(Active()->hwnd));
+    POINT haut{0, 0};
+    ClientToScreen(Active()->hwnd, &haut);
+    RECT barre;
+    GetWindowRect(Cadre().Barre->hwnd, &barre);
+    ASSERT_EQ(barre.bottom, haut.y);
+    RECT client;
+    GetClientRect(Active()->hwnd, &client);
+    auto ecarts = [&] {
+        int n = 0;
+        for (int x = haut.x; x < haut.x + client.right; ++x)
+            n += (display->frame().pixel(x, haut.y - 1) != 0x000000) +
+                 (display->frame().pixel(x, haut.y) != 0xFFFFFF);
+        return n;
+    };
+    EXPECT_EQ(ecarts(), 0);
+    // Clicks down the menus, as a user goes: the Point submenu opened and closed,
+    // then its Milieu item, whose input box Esc closes.
+    HMENU bar = GetMenu(Cadre().hwnd);
+    const int creer = PositionArticle(bar, "&Cr\xE9"
+                                           "er");
+    const int point = PositionArticle(GetSubMenu(bar, creer), "&Point");
+    const int milieu = PositionArticle(GetSubMenu(GetSubMenu(bar, creer), point), "&Milieu");
+    // The clicks and keys wait in the queue: the menus take them as they open.
+    auto clique = [&](std::vector<int> chemin) {
+        RECT r;
+        ASSERT_TRUE(win16::GetMenuPathRectOnScreen(Cadre().hwnd, chemin, &r));
+        display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    clique({creer});
+    clique({creer, point});
+    for (int k = 0; k < 3; ++k)
+        display->key(host::scan::Escape);
+    win16::RunUntilIdle();
+    EXPECT_EQ(ecarts(), 0);
+    clique({creer});
+    clique({creer, point});
+    clique({creer, point, milieu});
+    win16::RunUntilIdle();
+    ASSERT_NE(Active()->BoiteSaisie, nullptr);
+    Touche(host::scan::Escape);
+    ASSERT_EQ(Active()->BoiteSaisie, nullptr);
+    EXPECT_EQ(ecarts(), 0);
+}
+
+// The help window over the frame's menu bar, sent behind by a click in the figure,
+// leaves the bar's bottom line whole, where the toolbar's own top edge lies hidden.
+TEST_F(Ecran, TheHelpWindowSentBehindLeavesTheMenuBarWhole) {
+    Demarre({"SANSTITRE", Ecrit("a.qvf", kSegment)});
+    ASSERT_NE(Active(), nullptr);
+    HMENU bar = GetMenu(Cadre().hwnd);
+    const int aide = PositionArticle(bar, "A&ide");
+    ASSERT_GE(aide, 0);
+    RECT r;
+    ASSERT_TRUE(win16::GetMenuPathRectOnScreen(Cadre().hwnd, {aide}, &r));
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(win16::GetMenuPathRectOnScreen(Cadre().hwnd, {aide, 0}, &r));
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    win16::RunUntilIdle();
+    ASSERT_NE(win16::HelpWindow(), nullptr);
+    RECT aide_r, barre;
+    GetWindowRect(win16::HelpWindow(), &aide_r);
+    GetWindowRect(Cadre().Barre->hwnd, &barre);
+    ASSERT_LT(aide_r.top, barre.top);
+    POINT dans{400, 400};
+    ClientToScreen(Active()->hwnd, &dans);
+    display->click(dans.x, dans.y);
+    win16::RunUntilIdle();
+    ASSERT_EQ(GetActiveWindow(), Cadre().hwnd);
+    int ecarts = 0;
+    for (int x = barre.left + 1; x < barre.right - 1; ++x)
+        ecarts += display->frame().pixel(x, barre.top) != 0x000000;
+    EXPECT_EQ(ecarts, 0);
 }
 
 } // namespace

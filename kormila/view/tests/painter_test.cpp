@@ -32,16 +32,16 @@ void ObjetsDeChaqueGenre(FigureVue& f) {
     f.Ajoute(2, 47, "", {}, {a, b}, 0);
     const int g = f.Ajoute(1, 1, "G", {-6, 3}, {}, kNormale | kSansNom);
     const int h = f.Ajoute(1, 1, "H", {6, 3}, {}, kNormale | kSansNom);
-    f.Ajoute(2, 47, "", {}, {g, h}, kStyleTirete | 4);                    // dotted segment
-    f.Ajoute(3, 39, "d", {0, 2.5, 1, 0.1}, {}, kStyleEpais | 1);         // thick line
-    f.Ajoute(4, 46, "e", {0, 0, -1, -0.4}, {}, 2);                       // half-line
-    f.Ajoute(5, 48, "c1", {-4, 0, 1.5}, {}, 0);                          // circle
-    f.Ajoute(5, 48, "c2", {-4, -3, 1.2}, {}, Hachure(1) | 4);            // hatched disc
-    f.Ajoute(5, 48, "c3", {6.5, -4.5, 1}, {}, Hachure(6) | 1);           // crossing the window edge
+    f.Ajoute(2, 47, "", {}, {g, h}, kStyleTirete | 4);           // dotted segment
+    f.Ajoute(3, 39, "d", {0, 2.5, 1, 0.1}, {}, kStyleEpais | 1); // thick line
+    f.Ajoute(4, 46, "e", {0, 0, -1, -0.4}, {}, 2);               // half-line
+    f.Ajoute(5, 48, "c1", {-4, 0, 1.5}, {}, 0);                  // circle
+    f.Ajoute(5, 48, "c2", {-4, -3, 1.2}, {}, Hachure(1) | 4);    // hatched disc
+    f.Ajoute(5, 48, "c3", {6.5, -4.5, 1}, {}, Hachure(6) | 1);   // crossing the window edge
     // Arc: centre (0, -1), radius 1.5, from angle 0 to 135 degrees.
     f.Ajoute(6, 55, "ar", {0, -1, 1.5, 0, 135, 1.5, -1, -1.0606601718, 0.0606601718}, {}, 0);
     f.Ajoute(6, 55, "pi", {0, -3.5, 1.2, 0, 90, 1.2, -3.5, 0, -2.3}, {}, Hachure(0) | 2);
-    f.Ajoute(11, 62, "r", {2, 1, 4, -0.5}, {}, Hachure(2) | 1);          // rectangle
+    f.Ajoute(11, 62, "r", {2, 1, 4, -0.5}, {}, Hachure(2) | 1); // rectangle
     const int pg = f.Ajoute(12, 60, "p", {}, {}, Hachure(3) | 4);
     f.Echantillons(pg, {{260, 200}, {310, 180}, {330, 240}, {280, 260}});
     const int pg2 = f.Ajoute(12, 60, "q", {}, {}, Hachure(4) | 3);
@@ -50,9 +50,9 @@ void ObjetsDeChaqueGenre(FigureVue& f) {
     f.Echantillons(pg3, {{340, 250}, {400, 250}, {390, 300}});
     const int hp = f.Ajoute(21, 117, "h1", {0, -4.2, -1, -0.15}, {}, Hachure(5) | 4);
     f->ObjetsFigure[static_cast<std::size_t>(hp)].Drapeaux = kDrapeauBloque; // border included
-    f.Ajoute(21, 117, "h2", {-6.5, 0, 0.2, 1}, {}, Hachure(4) | 2);      // open border
-    const int cb = f.Ajoute(16, 58, "k", {0, 40}, {}, kStyleBit11 | 5);   // joined curve
-    const int cp = f.Ajoute(16, 58, "m", {0, 20}, {}, 3);                 // points not joined
+    f.Ajoute(21, 117, "h2", {-6.5, 0, 0.2, 1}, {}, Hachure(4) | 2);          // open border
+    const int cb = f.Ajoute(16, 58, "k", {0, 40}, {}, kStyleBit11 | 5);      // joined curve
+    const int cp = f.Ajoute(16, 58, "m", {0, 20}, {}, 3);                    // points not joined
     std::vector<std::pair<Real6, Real6>> v, w;
     for (int k = 0; k < 40; ++k)
         v.emplace_back(20 + 4 * k, 120 + 20 * std::sin(k / 4.0));
@@ -106,6 +106,30 @@ TEST(Painter, EveryKindOfObjectInEveryLook) {
     }
 }
 
+// A dashed circle or arc is drawn dashed on the screen, as a dashed segment is: about
+// half the ink of the same object drawn solid.
+TEST(Painter, DashedCirclesAndArcsHaveGaps) {
+    for (int genre : {5, 6}) {
+        int encre[2] = {};
+        for (std::uint16_t style : {std::uint16_t(0), kStyleTirete}) {
+            FigureVue f;
+            if (genre == 5)
+                f.Ajoute(5, 48, "c", {0, 0, 3}, {}, style);
+            else
+                f.Ajoute(6, 55, "a", {0, 0, 3, 0, 135, 3, 0, -2.1213203436, 2.1213203436}, {},
+                         style);
+            const auto image = Peint(f, Rendu{"", true, false, false, false});
+            int& n = encre[style ? 1 : 0];
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixel(x, y) != 0xFFFFFF;
+        }
+        EXPECT_GT(encre[0], 100) << genre;
+        EXPECT_GT(encre[1], encre[0] * 4 / 10) << genre;
+        EXPECT_LT(encre[1], encre[0] * 6 / 10) << genre;
+    }
+}
+
 TEST(Painter, BlackBackgroundSwapsInkAndPaper) {
     FigureVue f;
     EXPECT_EQ(CouleurAffichee(*f, 0), CouleurRVB(0));
@@ -121,8 +145,8 @@ TEST(Painter, DefaultFigureWithTheGraduatedRoxy) {
         const char* nom;
         std::uint16_t style;
     };
-    for (const Cas& c : {Cas{"roxy_grille", kStyleBit11 | kStyleRempli}, Cas{"roxy_gradue", kStyleRempli},
-                         Cas{"roxy_axes", kStyleNonGradue}}) {
+    for (const Cas& c : {Cas{"roxy_grille", kStyleBit11 | kStyleRempli},
+                         Cas{"roxy_gradue", kStyleRempli}, Cas{"roxy_axes", kStyleNonGradue}}) {
         FigureVue f;
         f->ObjetsFigure[4].StyleObjet = c.style;
         f.Ajoute(1, 1, "A", {2, 1}, {}, kNormale);

@@ -7,9 +7,10 @@
 #include <cstring>
 
 #include "device_fixture.h"
-#include "widget_fixture.h"
 #include "editor/file_selector.h"
+#include "mostrel/keyboard.h"
 #include "test_files.h"
+#include "widget_fixture.h"
 
 namespace mostrel::editor {
 namespace {
@@ -65,15 +66,16 @@ TEST(PathNameTest, Normalising) {
         const char* path;
         bool single;
     } cases[] = {
-        {"pic", "C:\\WORK", "C:\\WORK\\PIC.MZL", true},
-        {"pic", "", "C:\\WORK\\PIC.MZL", true},
-        {"a:", "", "A:\\*.MZL", false},
+        // The name keeps the case it was typed in; the drive is a letter.
+        {"pic", "C:\\WORK", "C:\\WORK\\pic.mzl", true},
+        {"Pic", "", "C:\\WORK\\Pic.mzl", true},
+        {"a:", "", "A:\\*.mzl", false},
         {"C:\\A\\..\\B\\X.MZL", "", "C:\\B\\X.MZL", true},
-        {"C:\\A\\.\\X", "", "C:\\A\\X.MZL", true},
-        {" sub / p . x ", "", "C:\\WORK\\SUB\\P.X", true},
-        {"\\top\\", "", "C:\\TOP\\*.MZL", false},
+        {"C:\\A\\.\\X", "", "C:\\A\\X.mzl", true},
+        {" sub / p . x ", "", "C:\\WORK\\sub\\p.x", true},
+        {"\\top\\", "", "C:\\top\\*.mzl", false},
         {"c:*.*", "", "C:\\WORK\\*.*", false},
-        {"p?c", "", "C:\\WORK\\P?C.MZL", false},
+        {"p?c", "", "C:\\WORK\\p?c.mzl", false},
     };
     for (const auto& c : cases) {
         const Normalised n = NormaliseName(c.typed, c.start, "mzl", 2, lookup);
@@ -155,13 +157,13 @@ TEST_F(SelectorTest, EnteringEntriesAndTheirTexts) {
     file.size = 1234;
     file.date = std::uint16_t((2026 - 1980) << 9 | 12 << 5 | 3);
     file.time = std::uint16_t(9 << 11 | 7 << 5);
-    EXPECT_EQ(DirEnter("C:\\A\\*.MZL", sub).path, "C:\\A\\SUB\\*.MZL");
-    const DirStep back = DirEnter("C:\\A\\SUB\\*.MZL", up);
+    EXPECT_EQ(DirEnter("C:\\A\\*.MZL", sub).path, "C:\\A\\sub\\*.MZL");
+    const DirStep back = DirEnter("C:\\A\\sub\\*.MZL", up);
     EXPECT_EQ(back.path, "C:\\A\\*.MZL");
-    EXPECT_EQ(back.left, "SUB");
+    EXPECT_EQ(back.left, "sub");
     const DirStep chosen = DirEnter("C:\\A\\*.MZL", file);
     EXPECT_TRUE(chosen.file);
-    EXPECT_EQ(chosen.path, "C:\\A\\PIC.MZL");
+    EXPECT_EQ(chosen.path, "C:\\A\\pic.mzl");
     EXPECT_EQ(EntryStatusText(file), "pic.mzl            1234   3-12-26   9:07");
     EXPECT_EQ(EntryStatusText(sub), "SUB           Directory   0-00-80   0:00");
 }
@@ -223,7 +225,7 @@ TEST_F(DialogTest, TypedNameOrChosenEntry) {
     Key(13);
     std::string result;
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
-    EXPECT_EQ(result, DosName(dir / "ONE.MZL", true));
+    EXPECT_EQ(result, DosName(dir / "one.mzl"));
 
     // A mask opens the list: into "sub", then its file.
     result.clear();
@@ -233,18 +235,57 @@ TEST_F(DialogTest, TypedNameOrChosenEntry) {
     Key(0x150);
     Key(13);      // three.mzl after ".."
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
-    EXPECT_EQ(result, DosName(dir / "SUB" / "THREE.MZL", true));
-
-    // Type-ahead in the list.
-    result.clear();
-    Key(13);
-    Type("TW");
-    Key(13);
-    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
-    EXPECT_EQ(result, DosName(dir / "TWO.MZL", true));
+    EXPECT_EQ(result, DosName(dir / "sub" / "three.mzl"));
 
     Key(27);
     EXPECT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 0);
+}
+
+// Keys as the keyboard gives them, in this order: a key the list hands back
+// to the input line is read next.
+void Keys(std::initializer_list<std::uint16_t> keys) {
+    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
+        ASSERT_EQ(KeyPushBack(*k), 1);
+}
+
+// Not a key: a press on the dialog's input line.
+constexpr std::uint16_t kPressInput = 0x1FF;
+void PressInput(Event& event, EventHook&) {
+    if (event.type != kEvKey || event.key != kPressInput)
+        return;
+    Window* frame = WinFindByName(Display(), "FileName");
+    Window* input =
+        frame && frame->AsControl() ? WinFindByName(frame->AsControl(), "Input") : nullptr;
+    ASSERT_NE(input, nullptr);
+    event = Event{.type = kEvMouseDown,
+                  .x = std::int16_t((input->rect.x1 + input->rect.x2) / 2),
+                  .y = std::int16_t((input->rect.y1 + input->rect.y2) / 2),
+                  .button = 1};
+}
+
+// In the list, typing starts a new name on the input line; after an Alt
+// letter (key 258) it searches the list instead.
+TEST_F(DialogTest, ListKeysSearchOnlyAfterAnAltLetter) {
+    std::string result;
+    Keys({13, 't', 'w', 13}); // "*": the list; "tw" goes to the input line
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "tw.mzl"));
+
+    // A letter that matches nothing beeps and is dropped; Backspace takes
+    // back one letter.
+    result.clear();
+    const int beeps = Beeps();
+    Keys({13, 258, 'T', 'W', 8, 'O', 13});
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "two.mzl"));
+    EXPECT_EQ(Beeps(), beeps + 1);
+
+    // A press on the input line while the list runs goes back to it.
+    result.clear();
+    EventHook hook("PressInput", PressInput);
+    Keys({13, 0x150, kPressInput, 'o', 'n', 'e', 13});
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "one.mzl"));
 }
 
 TEST_F(DialogTest, HistoryMenuOffersEveryRememberedName) {
@@ -266,7 +307,7 @@ TEST_F(DialogTest, HistoryMenuOffersEveryRememberedName) {
     Key(13);
     Key(13);
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
-    EXPECT_EQ(result, DosName(dir / "ONE.MZL", true));
+    EXPECT_EQ(result, DosName(dir / "one.mzl"));
 
     // Esc leaves the menu and the text as they were.
     result.clear();
@@ -275,7 +316,7 @@ TEST_F(DialogTest, HistoryMenuOffersEveryRememberedName) {
     Type("two");
     Key(13);
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
-    EXPECT_EQ(result, DosName(dir / "TWO.MZL", true));
+    EXPECT_EQ(result, DosName(dir / "two.mzl"));
 }
 
 TEST_F(DialogTest, LibraryMembers) {

@@ -27,6 +27,8 @@
 #include "host_testing/x_pointer.h"
 #include "mostrel/container.h"
 #include "mostrel/error_context.h"
+#include "mostrel/events.h"
+#include "mostrel/heap.h"
 #include "mostrel/help.h"
 #include "editor/slots.h"
 #include "mostrel/window.h"
@@ -310,6 +312,7 @@ TEST_F(ProgramTest, PanelStatesAndTheCopyRegimeSurviveARestart) {
         // The copy regime, by its key (Shift-F10).
         script.key_press(host::scan::LeftShift);
         script.key(host::scan::F10);
+        script.wait(60); // held while the program reads the key
         script.key_release(host::scan::LeftShift);
         script.wait(300);
         first.when_done = [&](host::HeadlessDisplay&) {
@@ -409,6 +412,54 @@ TEST_F(ProgramTest, IdleEditorSleepsAndShowsNothing) {
     EXPECT_LE(in_second(display.wakeup_times()), 1);
     // Before, the editor polled its devices a thousand times a second.
     EXPECT_LT(display.wakeups(), 200u);
+}
+
+// The leak check at the end of a run: a block the run took and still holds
+// is named in "mostrel.dbg" in the current folder; what was taken before the
+// start-up ended is not the run's; a run that gave everything back writes
+// nothing.
+TEST_F(ProgramTest, TheLeakCheckNamesWhatTheRunStillHolds) {
+    enum Taken { kNone, kBeforeTheRun, kDuringTheRun };
+    const struct {
+        const char* what;
+        Taken taken;
+    } cases[] = {
+        {"everything given back", kNone},
+        {"a block held from before the run", kBeforeTheRun},
+        {"a block held from the run", kDuringTheRun},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("mostrel.dbg");
+        void* held = c.taken == kBeforeTheRun ? HeapNew(16) : nullptr;
+        host::HeadlessDisplay display;
+        display.wait(200);
+        // Taken by the program, on one of its turns without an event.
+        if (c.taken == kDuringTheRun)
+            display.call([&] {
+                new IdleTask(
+                    "Take",
+                    [](int, IdleTask& task) {
+                        *static_cast<void**>(task.data) = HeapNew(16);
+                        IdleRemove(&task, 1);
+                        return 1;
+                    },
+                    1, &held);
+            });
+        display.move(300, 300); // quick turns follow input: the idle tasks run
+        display.wait(200);
+        display.set_quit_when_done(true);
+        ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+        if (c.taken == kDuringTheRun) {
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(ReadText("mostrel.dbg"),
+                      "Memory Test: last=" + std::to_string(HeapMapLast()) + "\n");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists("mostrel.dbg"));
+        }
+        HeapDelete(held);
+        EXPECT_EQ(HeapMapLast(), -1) << "the line named the block held";
+    }
 }
 
 // A key in the second wakes it at once, and what the key changed is shown.

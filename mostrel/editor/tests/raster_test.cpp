@@ -175,6 +175,47 @@ TEST_F(ScreenExportTest, ScreenOfEveryWidthIsExportedAsShown) {
     }
 }
 
+// Bars of the sixteen colours in the modes of each register kind (BIOS modes
+// of 350, 480 and 200 lines and one of the driver's own): the files, as the
+// image tools decode them, show every pixel in the colour the screen shows.
+TEST_F(ScreenExportTest, FilesShowTheColoursOfTheScreen) {
+    for (int mode : {1, 7, 4, 6}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        // From the start: the driver's own modes keep the colour table of
+        // the mode before.
+        make(pc::MachineOptions{});
+        GraphicsDriver driver(*machine);
+        driver.DrvGraphicsMode(mode);
+        const int width = driver.State().width, height = driver.State().height;
+        for (int i = 0; i < 16; ++i) {
+            driver.DrvPenColour(i);
+            driver.DrvRect(i * width / 16, 0, (i + 1) * width / 16 - 1, height - 1, true);
+        }
+        const host::FrameBuffer shown = machine->snapshot();
+        // A screen of fewer lines may show each line twice.
+        ASSERT_EQ(shown.height() % height, 0);
+        const int repeat = shown.height() / height;
+        const PixelImage image = ScreenImage(driver);
+        for (RasterKind kind : {RasterKind::kPcx, RasterKind::kGif}) {
+            const std::string path =
+                TempPath(std::string("colours") + (kind == RasterKind::kPcx ? ".pcx" : ".gif"));
+            ASSERT_EQ(WriteRasterFile(kind, image, path), nullptr);
+            int w = 0, h = 0;
+            const auto rgb = DecodeWithTool(
+                (kind == RasterKind::kPcx ? "pcxtoppm '" : "giftopnm '") + path + "'", w, h);
+            fs::remove(path);
+            ASSERT_EQ(w, shown.width());
+            ASSERT_EQ(h, height);
+            for (int i = 0; i < 16; ++i) {
+                const int x = i * width / 16 + 3;
+                const std::uint8_t* p = &rgb[3 * std::size_t(5 * w + x)];
+                EXPECT_EQ(std::uint32_t(p[0] << 16 | p[1] << 8 | p[2]), shown.pixel(x, 5 * repeat))
+                    << (kind == RasterKind::kPcx ? "PCX" : "GIF") << " colour " << i;
+            }
+        }
+    }
+}
+
 BackgroundRaster ReadBackground(BackgroundKind kind, const std::vector<std::uint8_t>& bytes,
                                 std::size_t size) {
     MemoryInStream in(bytes.data(), size);

@@ -138,9 +138,6 @@ const std::map<std::string, const char*>& OptionalKeys() {
         // Display start-up and the editor's start.
         {"ScrlMin", "1"},
         {"Fill", "no patterns beyond the 16 colours"},
-        {"pnW", "no pens"},
-        {"pnH", "no pens"},
-        {"pnBM", "no pens"},
         {"Max", "the number of fonts"},
         {"LibName", "no library"},
     };

@@ -9,14 +9,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/background.h"
 #include "editor/file_selector.h"
 #include "editor/library.h"
 #include "editor/outside_programs.h"
-#include "editor/background.h"
 #include "editor/picture_file.h"
 #include "editor/raster_export.h"
 #include "mostrel/error_context.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/heap.h"
 #include "mostrel/mouse.h"
 #include "mostrel/resource.h"
 
@@ -180,7 +181,7 @@ protected:
 };
 
 TEST_F(StartArgsTest, UsageTextAndFlags) {
-    std::vector<std::string> args = {"mostrel", "pic", "[ABCD]", "a?b"};
+    std::vector<std::string> args = {"mostrel", "pic", "[ABCD]", "-?"};
     auto argv = Args(args);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(PrintUsage(int(argv.size()), argv.data()), 1);
@@ -189,6 +190,19 @@ TEST_F(StartArgsTest, UsageTextAndFlags) {
               "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
               "       (to convert the picture to TeX file)\n");
     EXPECT_EQ(PrintUsage(3, argv.data()), 0);
+    // Help is asked by "?", "-?" or "/?" alone; a name holding "?" is a file.
+    for (const char* a : {"?", "/?"}) {
+        std::vector<std::string> aide = {"mostrel", "pic", a};
+        auto v = Args(aide);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(PrintUsage(3, v.data()), 1) << a;
+        ::testing::internal::GetCapturedStdout();
+    }
+    for (const char* a : {"what?.mzl", "a?b", "??", "-T?"}) {
+        std::vector<std::string> fichier = {"mostrel", "-T", a};
+        auto v = Args(fichier);
+        EXPECT_EQ(PrintUsage(3, v.data()), 0) << a;
+    }
 
     struct Case {
         const char* argument;
@@ -504,10 +518,21 @@ protected:
     }
 };
 
+// A field of the status line as it stands, by its name in the resources.
+std::string StatusText(const char* field) {
+    auto* status = dynamic_cast<Text*>(WinFindByName(Display(), "StatMzl"));
+    EXPECT_NE(status, nullptr);
+    const int x = RsrInt(&status->context, field, "X"), n = RsrInt(&status->context, field, "Len");
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += char(status->buffer->cells()[2 * (x + i)]);
+    return out;
+}
+
 TEST_F(PanelTest, StatusLineShowsLevelsCountsAndTheFilter) {
     Turns(10);
     EXPECT_EQ(ShownPanels(), 0);
-    EXPECT_EQ(Cells(45, 20), std::string(20, ' ')); // no picture: the mask field is blank
+    EXPECT_EQ(StatusText("Mask"), std::string(20, ' ')); // no picture: the mask field is blank
     // An item on level 1 and a selected item on levels 2 and 3, mask level 3.
     PictureView* v = Picture({0x0001, 0x0006});
     v->items.tail->selected = 1;
@@ -518,12 +543,73 @@ TEST_F(PanelTest, StatusLineShowsLevelsCountsAndTheFilter) {
     RequestRefresh();
     Turns(10);
     EXPECT_EQ(ShownPanels(), 8);
-    EXPECT_EQ(Cells(45, 16), "**+-------------");
-    EXPECT_EQ(Cells(45, 3, true), "\xF0\x1F\x0F");
-    EXPECT_EQ(Cells(34, 7), "L...T..");
-    EXPECT_EQ(Cells(66, 4), "2   ");
-    EXPECT_EQ(Cells(71, 3), "1  ");
+    EXPECT_EQ(StatusText("Mask").substr(0, 16), "**+-------------");
+    auto* status = dynamic_cast<Text*>(WinFindByName(Display(), "StatMzl"));
+    EXPECT_EQ(Cells(RsrInt(&status->context, "Mask", "X"), 3, true), "\xF0\x1F\x0F");
+    EXPECT_EQ(StatusText("SelTyp"), "L...T..");
+    EXPECT_EQ(StatusText("RealPrim"), "2    ");
+    EXPECT_EQ(StatusText("RealSel"), "1    ");
     TypeFilter() = 0;
+}
+
+// A large picture's counts, a long undo history and the library's name all
+// fit their fields; the memory field says how much the editor holds.
+TEST_F(PanelTest, StatusFieldsHoldLargeCounts) {
+    auto* view = new PictureView();
+    for (int i = 0; i < 20000; ++i) {
+        Prim* p = PrimCreate(kLine);
+        p->selected = 1;
+        AppendObject(view->items, p);
+    }
+    ASSERT_NE(PictureFrameOpen(Display(), view, "big.mzl"), nullptr);
+    Pics().current->undo_count = 120;
+    Pics().current->redo_count = 105;
+    const auto named = LibraryName;
+    LibraryName = [] { return "dir/mylib.kvl"; };
+    RequestRefresh();
+    Turns(10);
+    StatusRewrite();
+    LibraryName = named;
+    EXPECT_EQ(StatusText("RealPrim"), "20000");
+    EXPECT_EQ(StatusText("RealSel"), "20000");
+    EXPECT_EQ(StatusText("Undo"), "120");
+    EXPECT_EQ(StatusText("Redo"), "105");
+    Pics().current->undo_count = Pics().current->redo_count = 0; // no records behind them
+    EXPECT_EQ(StatusText("LibName"), "mylib   ");
+    std::string memory = MemoryText(HeapLiveBytes());
+    memory.resize(4, ' ');
+    EXPECT_EQ(StatusText("Coreleft"), memory);
+    // The fields and labels do not overlap, and all stand on the line.
+    auto* status = dynamic_cast<Text*>(WinFindByName(Display(), "StatMzl"));
+    std::vector<int> used(std::size_t(status->buffer->width()), 0);
+    for (const char* f : {"LibName", "Coreleft", "Color", "Pattern", "Filling", "Font", "Angle",
+                          "SelTyp", "Justify", "Mask", "RealPrim", "RealSel", "Undo", "Redo"}) {
+        const int x = RsrInt(&status->context, f, "X"), n = RsrInt(&status->context, f, "Len");
+        ASSERT_LE(x + n, int(used.size())) << f;
+        for (int i = x; i < x + n; ++i)
+            EXPECT_EQ(used[std::size_t(i)]++, 0) << f << " at " << i;
+    }
+    const RsrList xs = RsrInts(&status->context, nullptr, "Xs");
+    for (int i = 0; i < xs.count; ++i)
+        EXPECT_EQ(used[std::size_t(xs.Get(i))]++, 0) << "label at " << xs.Get(i);
+}
+
+// The memory held, in the largest unit that still shows it in four cells.
+TEST(StatusMemory, FitsFourCells) {
+    const struct {
+        std::uint64_t bytes;
+        const char* text;
+    } cases[] = {{0, "0K"},
+                 {1, "1K"},
+                 {1024, "1K"},
+                 {999 * 1024, "999K"},
+                 {999 * 1024 + 1, "1M"},
+                 {5u << 20, "5M"},
+                 {999ull << 20, "999M"},
+                 {1000ull << 20, "1G"},
+                 {999ull << 30, "999G"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MemoryText(c.bytes), c.text) << c.bytes;
 }
 
 int gSetterCalls = 0;
@@ -581,7 +667,7 @@ TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
     auto* reg = dynamic_cast<String*>(WinFindByName(panel, "REG_COPY"));
     ASSERT_NE(reg, nullptr);
     EXPECT_STREQ(reg->text, "Copy");
-    Key(0x15D); // Shift-F10
+    Key(0x35D); // Shift-F10
     Turns(10);
     EXPECT_EQ(CopyRegime(), 0);
     EXPECT_STREQ(reg->text, "Move");

@@ -7,12 +7,16 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/background.h"
@@ -28,12 +32,15 @@
 #include "editor/view.h"
 #include "editor_fixture.h"
 #include "host/headless_display.h"
+#include "mostrel/cell_buffer.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/keyboard.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
+#include "mostrel/scroll.h"
+#include "mostrel/text_window.h"
 #include "mostrel/window.h"
 #include "pc/machine.h"
 #include "test_files.h"
@@ -301,7 +308,7 @@ TEST_F(ToolSessionTest, Libraries) {
     });
     NoMisses();
     ASSERT_EQ(Run({picture}), 0);
-    EXPECT_TRUE(fs::exists(dir / "PICS.KVL") || fs::exists(dir / "pics.kvl"));
+    EXPECT_TRUE(fs::exists(dir / "pics.kvl"));
     // The next start opens the same library again.
     host::HeadlessDisplay again;
     std::string reopened;
@@ -309,7 +316,7 @@ TEST_F(ToolSessionTest, Libraries) {
     again.call([&] { reopened = CurrentLibrary() ? CurrentLibrary()->path() : ""; });
     again.set_quit_when_done(true);
     ASSERT_EQ(EditorRun(again, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
-    EXPECT_TRUE(fs::equivalent(reopened, dir / "PICS.KVL")) << reopened << " in " << dir;
+    EXPECT_TRUE(fs::equivalent(reopened, dir / "pics.kvl")) << reopened << " in " << dir;
 }
 
 // Backgrounds from both kinds of raster file, under the picture, and removed.
@@ -579,6 +586,337 @@ TEST_F(ToolSessionTest, OutsidePrograms) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"shell ", "transfer ", "newmenu ", "chi ", "chi 000.chi"}));
+}
+
+// A picture opened through the file selector is drawn whole at once: its
+// border and scroll bars stand as a repaint of the whole screen draws them.
+TEST_F(ToolSessionTest, PictureOpenedFromTheSelectorIsDrawnWhole) {
+    Shapes();
+    Key(F3);
+    Choose("shapes.mzl");
+    Shot("selector_opened");
+    Check([] {
+        ASSERT_NE(Pics().view, nullptr);
+        Control* frame = Pics().view->parent;
+        ASSERT_NE(frame, nullptr);
+        int bars = 0;
+        for (Window* w = frame->first; w; w = w->next)
+            bars += dynamic_cast<Scroll*>(w) != nullptr && !w->Is(kWinHidden);
+        EXPECT_EQ(bars, 2);
+        const Rect r = frame->rect;
+        const host::FrameBuffer shown = Pc().snapshot();
+        DisplayRedraw(0);
+        const host::FrameBuffer whole = Pc().snapshot();
+        int differ = 0;
+        for (int y = r.y1; y <= r.y2; ++y)
+            for (int x = r.x1; x <= r.x2; ++x)
+                differ += shown.row(y)[x] != whole.row(y)[x];
+        EXPECT_EQ(differ, 0) << "pixels of the frame " << r.x1 << "," << r.y1 << "-" << r.x2 << ","
+                             << r.y2;
+    });
+    ASSERT_EQ(Run({}), 0);
+}
+
+// Names keep the case they were typed in: a picture saved under a new name
+// and a new library are host files of exactly that name, and a name typed in
+// another case than an existing file's is that file.
+TEST_F(ToolSessionTest, TypedNamesKeepTheirCase) {
+    fs::copy_file(MOSTREL_EXAMPLE, dir / "OLD.MZL");
+    auto names = [this] {
+        std::set<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir))
+            found.insert(e.path().filename().string());
+        return found;
+    };
+    Command("_SaveAs");
+    Choose("Copy1.mzl");
+    Check([] {
+        ASSERT_NE(Pics().current, nullptr);
+        const std::string& path = Pics().current->path;
+        EXPECT_EQ(path.substr(path.size() - 9), "Copy1.mzl");
+    });
+    Command("_SaveAs");
+    Choose("old.mzl");
+    Shot("case_replace");
+    Check([] { EXPECT_NE(WinFindByName(Display(), "FileExist"), nullptr); });
+    Key(Enter); // replace
+    Command("_OpenLib");
+    Choose("myLib.kvl");
+    Check([] {
+        ASSERT_NE(CurrentLibrary(), nullptr);
+        const std::string& path = CurrentLibrary()->path();
+        EXPECT_EQ(path.substr(path.size() - 9), "myLib.kvl");
+    });
+    ASSERT_EQ(Run({picture}), 0);
+    const auto found = names();
+    for (const char* name : {"Copy1.mzl", "myLib.kvl", "OLD.MZL", "OLD.bak"})
+        EXPECT_TRUE(found.count(name)) << name;
+    for (const char* name : {"COPY1.MZL", "MYLIB.KVL", "old.mzl"})
+        EXPECT_FALSE(found.count(name)) << name;
+}
+
+// In the file selector's list an Alt letter starts a search that the next
+// letters go on; the entry found is opened with Enter.
+TEST_F(ToolSessionTest, SelectorListSearchesAfterAnAltLetter) {
+    for (const char* name : {"alpha.mzl", "beta.mzl", "bravo.mzl"})
+        fs::copy_file(MOSTREL_EXAMPLE, dir / name);
+    Key(F3);
+    Type("*");
+    Key(Enter); // the list
+    display.key_press(LeftAlt);
+    display.key(B);
+    display.wait(60);
+    display.key_release(LeftAlt);
+    Type("r");
+    Shot("selector_search");
+    Key(Enter);
+    display.wait(200);
+    Check([] {
+        ASSERT_NE(Pics().current, nullptr);
+        const std::string& path = Pics().current->path;
+        EXPECT_EQ(path.substr(path.size() - 9), "bravo.mzl");
+    });
+    ASSERT_EQ(Run({}), 0);
+}
+
+// The status line of the selector's dialog, as it reads.
+std::string SelectorStatus(const char* frame_name) {
+    Window* frame = WinFindByName(Display(), frame_name);
+    auto* status = frame && frame->AsControl()
+                       ? dynamic_cast<mostrel::Text*>(WinFindByName(frame->AsControl(), "Status"))
+                       : nullptr;
+    EXPECT_NE(status, nullptr);
+    std::string text(40, ' ');
+    if (status && status->buffer)
+        CellRead(*status->buffer, 0, 0, text.data(), 40);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// A member saved over itself keeps the old one as its backup member; a
+// member name too long for the library is refused with a word; the open
+// library chosen again stays open without a complaint; a mask that hides
+// every member leaves no member described.
+TEST_F(ToolSessionTest, LibraryMembersKeepBackupsAndNames) {
+    Command("_OpenLib");
+    Choose("pics.kvl");
+    Command("_SaveAs");
+    Key(Right);
+    Key(Enter); // into the library
+    Choose("first");
+    std::vector<std::uint8_t> first;
+    Check([&] {
+        ASSERT_EQ(CurrentLibrary()->SeekAny("FIRST.MZL"), 1);
+        first = CurrentLibrary()->MemberData();
+    });
+    Command("_SelAll");
+    Command("_DelSel");
+    Command("_Save");
+    Check([&] {
+        PictureLibrary* lib = CurrentLibrary();
+        ASSERT_EQ(lib->SeekAny("FIRST.BAK"), 1);
+        EXPECT_EQ(lib->MemberData(), first);
+        ASSERT_EQ(lib->SeekAny("FIRST.MZL"), 1);
+        EXPECT_NE(lib->MemberData(), first);
+    });
+    // Sixteen letters: refused, and the name stays to be shortened.
+    Command("_SaveAs");
+    Key(Right);
+    Key(Enter);
+    Type("abcdefgh"); // in two: the keyboard's buffer holds fifteen keys
+    Choose("ijklmnop");
+    Shot("lib_name_long");
+    Check([] {
+        EXPECT_NE(WinFindByName(Display(), "ErrCon"), nullptr);
+        EXPECT_EQ(CurrentLibrary()->SeekAny("ABCDEFGHIJKL"), 0);
+    });
+    Key(Enter);
+    Check([] { EXPECT_NE(WinFindByName(Display(), "LibName"), nullptr); });
+    Key(Escape);
+    Command("_OpenLib");
+    Choose("pics.kvl");
+    Check([] {
+        EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
+        ASSERT_NE(CurrentLibrary(), nullptr);
+        EXPECT_EQ(CurrentLibrary()->SeekAny("FIRST.MZL"), 1);
+    });
+    Command("_Load2");
+    Key(Enter); // every member
+    Check([] { EXPECT_NE(SelectorStatus("LibName"), ""); });
+    Key(Tab);
+    Choose("z*");
+    Shot("lib_mask_hides_all");
+    Check([] { EXPECT_EQ(SelectorStatus("LibName"), ""); });
+    Key(Tab);
+    Key(Escape);
+    ASSERT_EQ(Run({picture}), 0);
+}
+
+// Which command ran, by the name of its row: the rows' handlers replaced by
+// recorders, so that each key can be pressed without its command's screens.
+std::vector<std::string>& Ran() {
+    static std::vector<std::string> ran;
+    return ran;
+}
+std::array<const char*, 128>& RowNames() {
+    static std::array<const char*, 128> names{};
+    return names;
+}
+template <std::size_t I> void RecordRow() {
+    Ran().push_back(RowNames()[I]);
+}
+template <std::size_t... I>
+constexpr std::array<void (*)(), sizeof...(I)> Recorders(std::index_sequence<I...>) {
+    return {&RecordRow<I>...};
+}
+
+// The keys a user presses for a menu item's label ("Shift-F2", "Ctrl-Ins",
+// "Alt-1", "m", "+"): modifiers held around one key, or a typed character.
+struct Press {
+    std::vector<std::uint16_t> modifiers;
+    std::uint16_t scan = 0; // 0: typed as text
+    std::string text;
+};
+std::optional<Press> PressFor(const std::string& label) {
+    Press p;
+    std::string rest = label;
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [name, scan] :
+             {std::pair{"Shift-", LeftShift}, {"Ctrl-", LeftCtrl}, {"Alt-", LeftAlt}})
+            if (rest.rfind(name, 0) == 0 && rest.size() > std::strlen(name)) {
+                p.modifiers.push_back(scan);
+                rest = rest.substr(std::strlen(name));
+                more = true;
+            }
+    }
+    static const std::pair<const char*, std::uint16_t> named[] = {
+        {"F1", F1},      {"F2", F2},         {"F3", F3},       {"F4", F4},         {"F5", F5},
+        {"F6", F6},      {"F7", F7},         {"F8", F8},       {"F9", F9},         {"F10", F10},
+        {"Del", Delete}, {"Ins", Insert},    {"PgUp", PageUp}, {"PgDn", PageDown}, {"Home", Home},
+        {"End", End},    {"BkSp", Backspace}};
+    for (const auto& [name, scan] : named)
+        if (rest == name) {
+            p.scan = scan;
+            return p;
+        }
+    if (rest.size() != 1)
+        return std::nullopt;
+    const char c = rest[0];
+    if (p.modifiers.empty()) {
+        p.text = rest;
+        return p;
+    }
+    static const std::uint16_t letters[] = {A, B, C, D, E, F, G, H, I, J, K, L, M,
+                                            N, O, P, Q, R, S, T, U, V, W, X, Y, Z};
+    if (c >= 'A' && c <= 'Z')
+        p.scan = letters[c - 'A'];
+    else if (c >= '1' && c <= '9')
+        p.scan = std::uint16_t(Digit1 + (c - '1'));
+    else
+        return std::nullopt;
+    return p;
+}
+
+// Every menu item that shows a key: that key, pressed as a user presses it,
+// runs the same command as the item.
+TEST_F(ToolSessionTest, EveryAdvertisedKeyRunsItsCommand) {
+    struct Item {
+        std::string where, label;
+        int out_key;
+    };
+    std::vector<Item> items;
+    {
+        RsrContext root{"Control", "Display", nullptr, nullptr};
+        RsrContext bar{"PopUp", "", &root, nullptr};
+        std::function<void(RsrContext&, const std::string&)> walk = [&](RsrContext& menu,
+                                                                        const std::string& path) {
+            for (const char* name : RsrStrs(&menu, nullptr, "Items").All()) {
+                if (const char* sub = RsrStr(&menu, name, "Menu")) {
+                    RsrContext inner{"PullDown", sub, &root, nullptr};
+                    walk(inner, path + name + "/");
+                    continue;
+                }
+                const char* text = RsrStr(&menu, name, "String");
+                const int out = RsrInt(&menu, name, "OutKey");
+                if (!text || out == 0)
+                    continue;
+                std::string s = text;
+                s.erase(s.find_last_not_of(' ') + 1);
+                const auto gap = s.rfind("  ");
+                if (gap != std::string::npos)
+                    items.push_back({path + name, s.substr(s.find_first_not_of(' ', gap)), out});
+            }
+        };
+        walk(bar, "");
+        RsrCacheReset();
+    }
+    ASSERT_GT(items.size(), 50u);
+    static constexpr auto recorders = Recorders(std::make_index_sequence<128>{});
+    std::vector<void (*)()> handlers;
+    std::vector<std::uint8_t Enables::*> enables;
+    std::vector<void (*)()> window_handlers;
+    // The rows run recorders, every command allowed.
+    Then([&] {
+        std::size_t i = 0;
+        for (EditCommand* c = EditCommands(); c->name; ++c, ++i) {
+            RowNames()[i] = c->name;
+            handlers.push_back(c->handler);
+            enables.push_back(c->enable);
+            c->handler = recorders[i];
+            c->enable = nullptr;
+        }
+        for (CommandRow* row = Desktop()->commands; row->name; ++row, ++i) {
+            ASSERT_LT(i, recorders.size());
+            RowNames()[i] = row->name;
+            window_handlers.push_back(row->handler);
+            row->handler = recorders[i];
+        }
+    });
+    // The command each item's own key reaches, found once the rows are loaded.
+    std::vector<std::string> expected(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const Item& item = items[k];
+        const auto press = PressFor(item.label);
+        ASSERT_TRUE(press) << item.where << ": " << item.label;
+        Check([&, k] {
+            Ran().clear();
+            for (EditCommand* c = EditCommands(); c->name && expected[k].empty(); ++c)
+                if (c->key == items[k].out_key)
+                    expected[k] = c->name;
+            for (const CommandRow* row = Desktop()->commands; row->name && expected[k].empty();
+                 ++row)
+                if (row->key == items[k].out_key)
+                    expected[k] = row->name;
+        });
+        for (std::uint16_t m : press->modifiers)
+            display.key_press(m);
+        if (press->scan)
+            display.key(press->scan);
+        else
+            display.text(press->text);
+        // The modifiers held until the program has read the key.
+        display.wait(60);
+        for (auto m = press->modifiers.rbegin(); m != press->modifiers.rend(); ++m)
+            display.key_release(*m);
+        display.wait(60);
+        Check([&, k] {
+            EXPECT_FALSE(expected[k].empty()) << items[k].where << " pushes a key no command has";
+            EXPECT_EQ(Ran(), std::vector<std::string>{expected[k]})
+                << items[k].where << ": " << items[k].label;
+        });
+    }
+    Then([&] {
+        std::size_t i = 0;
+        for (EditCommand* c = EditCommands(); c->name; ++c, ++i) {
+            c->handler = handlers[i];
+            c->enable = enables[i];
+        }
+        std::size_t w = 0;
+        for (CommandRow* row = Desktop()->commands; row->name; ++row)
+            row->handler = window_handlers[w++];
+    });
+    ASSERT_EQ(Run({picture}), 0);
 }
 
 } // namespace

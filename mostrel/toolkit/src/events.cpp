@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mostrel/caret.h"
+#include "mostrel/heap.h"
 #include "mostrel/keyboard.h"
 #include "mostrel/mouse.h"
 #include "mostrel/pc_machine.h"
@@ -112,8 +113,10 @@ void IdlePause(const CursorState& state) {
     wait = std::min(wait, std::max<std::uint32_t>(MouseMsToHeld(), 1));
     if (wait <= 1)
         PcInt(0x15, pc::Registers{.ax = 0x8600, .cx = 0, .dx = 1000});
-    else
+    else {
+        HeapMachineScope machine;
         Pc().idle(wait);
+    }
 }
 
 template <class Node> void Link(Node* node, Node*& first, Node*& last) {
@@ -184,7 +187,8 @@ void EventsInit(int keyboard, int mouse) {
     CaretInit(context);
     if (MouseDevicePresent()) {
         const Rect root = CaretClip();
-        MouseDriverSetPos((root.x2 - root.x1) / 2, (root.y2 - root.y1) / 2);
+        // The middle of the screen: half its width and height.
+        MouseDriverSetPos((root.x2 - root.x1 + 1) / 2, (root.y2 - root.y1 + 1) / 2);
         MouseDriverShape(0);
         MouseClicksReset();
     }
@@ -198,8 +202,9 @@ void EventsDone(int flag) {
             IdleRemove(manager.first_task, 1);
     }
     CaretRemove();
-    manager.states.clear();
-    manager.queue.clear();
+    // Released, not just emptied, for the leak check at the end of a run.
+    manager.states = std::vector<CursorState>();
+    manager.queue = std::vector<Event>();
     manager.read = manager.write = 0;
     MouseDone();
     KeyboardStop();

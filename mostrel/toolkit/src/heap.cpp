@@ -1,6 +1,8 @@
 #include "mostrel/heap.h"
 
-#include <bitset>
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -59,8 +61,8 @@ public:
 
 private:
     std::size_t Home(void* p) const {
-        return std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull) >>
-                           shift_);
+        return std::size_t(
+            (std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     void Place(Entry e) {
         std::size_t i = Home(e.p);
@@ -93,10 +95,45 @@ private:
     int shift_ = 64;
 };
 
+constexpr std::uint32_t kNoBit = kHeapSegMapBits;
+
+// kHeapSegMapBits bits in 64-bit words.
+class Bits {
+public:
+    bool test(std::uint32_t i) const { return (words_[i / 64] >> (i % 64)) & 1; }
+    void set(std::uint32_t i) { words_[i / 64] |= std::uint64_t(1) << (i % 64); }
+    void reset(std::uint32_t i) { words_[i / 64] &= ~(std::uint64_t(1) << (i % 64)); }
+    void clear() { words_.fill(0); }
+    // The lowest clear bit from the word of from on; kNoBit when every bit there is set.
+    std::uint32_t FirstClear(std::uint32_t from) const {
+        for (std::size_t w = from / 64; w < kWords; ++w)
+            if (std::uint64_t free = ~words_[w]) {
+                std::uint32_t bit = std::uint32_t(w * 64 + std::size_t(std::countr_zero(free)));
+                return bit < kHeapSegMapBits ? bit : kNoBit;
+            }
+        return kNoBit;
+    }
+    long Last() const {
+        for (std::size_t w = kWords; w-- > 0;)
+            if (words_[w] != 0)
+                return long(w * 64 + 63 - std::size_t(std::countl_zero(words_[w])));
+        return -1;
+    }
+
+private:
+    static constexpr std::size_t kWords = (kHeapSegMapBits + 63) / 64;
+    std::array<std::uint64_t, kWords> words_{};
+};
+
 struct HeapState {
     Registry live;
-    std::bitset<kHeapSegMapBits> map;
-    std::uint32_t serial = 0;
+    // Each live block holds a number of its own, as a block of the far heap
+    // holds its own segment: the lowest free one.
+    Bits taken;
+    std::uint32_t lowest_free = 0; // no number below it is free
+    // The leak map: the numbers of the blocks handed out since it was cleared.
+    Bits map;
+    int machine_scopes = 0;
     std::uint16_t live_count = 0;
     std::uint32_t bad_releases = 0;
     std::size_t live_bytes = 0;
@@ -123,10 +160,15 @@ void* RawAllocate(std::size_t size) {
 
 void Register(void* p, std::size_t size) {
     HeapState& s = State();
-    std::uint32_t bit = s.serial++ % kHeapSegMapBits;
+    // More live blocks than numbers: the rest go unmarked.
+    const std::uint32_t bit = s.machine_scopes > 0 ? kNoBit : s.taken.FirstClear(s.lowest_free);
     if (!s.live.Insert(p, std::uint32_t(size), bit))
         throw std::bad_alloc();
-    s.map.set(bit);
+    if (bit != kNoBit) {
+        s.taken.set(bit);
+        s.map.set(bit);
+        s.lowest_free = bit + 1;
+    }
     ++s.live_count;
     s.live_bytes += size;
 }
@@ -185,7 +227,11 @@ bool HeapDelete(void* p) {
         ++s.bad_releases;
         return false;
     }
-    s.map.reset(it->bit);
+    if (it->bit != kNoBit) {
+        s.taken.reset(it->bit);
+        s.map.reset(it->bit);
+        s.lowest_free = std::min(s.lowest_free, it->bit);
+    }
     s.live_bytes -= it->size;
     --s.live_count;
     s.live.Erase(it);
@@ -208,6 +254,9 @@ void* HeapResize(void* p, std::uint16_t size) {
     // The table keeps its size: the new address always finds room.
     s.live.Erase(it);
     s.live.Insert(q, size, block.bit);
+    // Resized, it counts as handed out now, as a fresh block would.
+    if (block.bit != kNoBit)
+        s.map.set(block.bit);
     s.live_bytes = others + size;
     return q;
 }
@@ -246,15 +295,19 @@ std::size_t HeapLiveBytes() {
 }
 
 void HeapMapClear() {
-    State().map.reset();
+    State().map.clear();
+}
+
+HeapMachineScope::HeapMachineScope() {
+    ++State().machine_scopes;
+}
+
+HeapMachineScope::~HeapMachineScope() {
+    --State().machine_scopes;
 }
 
 long HeapMapLast() {
-    const auto& map = State().map;
-    for (long bit = long(kHeapSegMapBits) - 1; bit >= 0; --bit)
-        if (map.test(std::size_t(bit)))
-            return bit;
-    return -1;
+    return State().map.Last();
 }
 
 void HeapTestDump(const char* debug_path) {

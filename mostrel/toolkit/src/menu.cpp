@@ -138,6 +138,8 @@ void EndMode(MenuMode* m) {
     PullDown* bar = m->bar;
     Control* owner = m->owner;
     gModes.erase(std::find(gModes.begin(), gModes.end(), m));
+    if (gModes.empty())
+        gModes = std::vector<MenuMode*>(); // nothing of a menu outlives it
     *m->field = nullptr;
     CursorPop();
     // Passive first, so that closing the submenus does not focus the bar.

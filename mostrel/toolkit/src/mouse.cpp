@@ -132,10 +132,13 @@ void MouseDriverSetPos(int x, int y) {
 }
 
 void MouseDriverShape(int n) {
-    if (!mouse.present || (n & 0x80) || n < 0 || n >= int(mouse.shapes.size()) ||
-        n == mouse.selected)
+    if (!mouse.present || (n & 0x80) || n < 0 || n >= int(mouse.shapes.size()))
         return;
+    // Chosen, even when already shown: the request is answered, or every idle
+    // tick after a move would ask the windows again.
     mouse.shape_request = false;
+    if (n == mouse.selected)
+        return;
     mouse.selected = n;
     const Shape& shape = mouse.shapes[std::size_t(n)];
     mouse.form_block->Write(0, shape.form.data(), 64);

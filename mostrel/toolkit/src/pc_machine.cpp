@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mostrel/error_context.h"
+#include "mostrel/heap.h"
 
 namespace mostrel {
 
@@ -25,6 +26,7 @@ pc::Machine& Pc() {
 }
 
 pc::Registers PcInt(std::uint8_t n, pc::Registers r) {
+    HeapMachineScope machine;
     Pc().interrupt(n, r);
     return r;
 }
@@ -45,6 +47,7 @@ DosBlock::~DosBlock() {
     if (!bound)
         return;
     pc::Registers r{.ax = 0x4900, .es = segment_};
+    HeapMachineScope machine;
     bound->interrupt(0x21, r);
 }
 

@@ -269,23 +269,45 @@ void ScreenPort::Text(Point point, const char* text, int text_colour, int font, 
     drv.DrvBackColour(0);
 }
 
+namespace {
+
+// Whether the line starting at p is a row of superscripts or subscripts: the
+// word processor's rows above and below a line come back led by the marks
+// 0xDA and 0xC0.
+bool HalfRow(const char* p) {
+    while (AttrSwitchIndex(std::uint8_t(*p)) >= 0)
+        ++p;
+    return std::uint8_t(*p) == 0xDA || std::uint8_t(*p) == 0xC0;
+}
+
+// From the top of one line to the top of the next. The attribute fonts are a
+// line of text high: lines of text stand a whole glyph apart, so that none
+// covers the next; a row of superscripts or subscripts stands half a line
+// from the line it belongs to.
+int LineStep(const char* line, const char* next) {
+    return HalfRow(line) || HalfRow(next) ? 8 : 16;
+}
+
+} // namespace
+
 Point ScreenPort::AttrTextSize(const char* text) {
     if (text == nullptr)
         return {-1, 7};
-    int longest = 0, line = 0, newlines = 0;
+    int longest = 0, line = 0, top = 0;
+    const char* line_start = text;
     AttrReadReset();
     AttrChar pair;
     for (const char* at = text; AttrReadChar(pair, at);) {
         if (pair.ch == '\n') {
-            ++newlines;
+            top += LineStep(line_start, at);
+            line_start = at;
             line = 0;
         } else {
             longest = std::max(longest, ++line);
         }
     }
-    // Lines stand 8 pixels apart and the last one is a whole glyph high.
-    const int lines = newlines + 1;
-    return {std::int16_t(8 * longest - 1), std::int16_t(8 * lines + 7)};
+    // The last line is a whole glyph high.
+    return {std::int16_t(8 * longest - 1), std::int16_t(top + 15)};
 }
 
 void ScreenPort::AttrText(Point point, const char* text, int justification) {
@@ -293,15 +315,14 @@ void ScreenPort::AttrText(Point point, const char* text, int justification) {
         return;
     const Point anchor =
         justification != 0 ? JustifyPoint(point, AttrTextSize(text), justification) : point;
-    const int first_line = std::max(0, (clip.y1 - anchor.y) / 8 - 1);
-    const int last_line = (clip.y2 - anchor.y + 1) / 8 + 2;
     const int attr_font = FontAttrFirst();
     // Runs longer than the buffer come in pieces, each drawn at its own cell.
     std::array<char, kAttrRunMax + 1> run_text;
     AttrReadReset();
     const char* at = text;
-    int line = 0, column = 0;
-    while (*at != 0 && line <= last_line) {
+    const char* line_start = text;
+    int top = anchor.y, column = 0;
+    while (*at != 0 && top <= clip.y2) {
         const char* before = at;
         AttrChar next;
         const char* peek = at;
@@ -310,7 +331,8 @@ void ScreenPort::AttrText(Point point, const char* text, int justification) {
         const AttrRun run = AttrNextRun(at, run_text);
         if (run.length == 0) {
             if (next.ch == '\n') {
-                ++line;
+                top += LineStep(line_start, at);
+                line_start = at;
                 column = 0;
             } else {
                 ++column; // a control character shows as a blank
@@ -319,9 +341,10 @@ void ScreenPort::AttrText(Point point, const char* text, int justification) {
                 break;
             continue;
         }
-        if (line >= first_line)
-            Text({std::int16_t(anchor.x + 8 * column), std::int16_t(anchor.y + 8 * line)},
-                 run_text.data(), colour, attr_font + run.attr, run.length, 0);
+        // Lines wholly above the clip are not drawn.
+        if (top + 15 >= clip.y1)
+            Text({std::int16_t(anchor.x + 8 * column), std::int16_t(top)}, run_text.data(), colour,
+                 attr_font + run.attr, run.length, 0);
         column += run.length;
     }
 }
@@ -477,6 +500,17 @@ void ScreenPort::Conic(Point centre, int a, int b, int c, std::int32_t f, Point 
     Begin();
     drv.DrvConicArc(centre, std::int16_t(a), std::int16_t(b), std::int16_t(c), f, clip,
                     whole ? Point{} : start, whole ? Point{} : end);
+    // A boundary arc bounds the rows of its ends too: at an end on the
+    // curve's extreme the tracer may leave that row out, which would then be
+    // filled out to the edge of the clip.
+    if (gScreen.region && !whole)
+        for (Point p : {start, end}) {
+            const Point at{std::int16_t(centre.x + p.x), std::int16_t(centre.y + p.y)};
+            if (RectContains(clip, at)) {
+                drv.DrvMoveTo(at.x, at.y);
+                drv.DrvLineTo(at.x, at.y);
+            }
+        }
     End();
 }
 

@@ -1,5 +1,6 @@
 #include "mostrel/sound.h"
 
+#include "mostrel/heap.h"
 #include "mostrel/pc_machine.h"
 
 namespace mostrel {
@@ -21,8 +22,10 @@ void SoundAll() {
 }
 
 void Tone(unsigned frequency) {
-    if (PcBound())
+    if (PcBound()) {
+        HeapMachineScope machine;
         Pc().speaker().tone(frequency, 50);
+    }
 }
 
 void ErrorBeep() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -42,6 +43,7 @@ std::ostream& operator<<(std::ostream& out, const Seen& s) {
 
 class EventsTest : public testing::DeviceTest {
 protected:
+    int shown_while_waiting = -1;
     void SetUp() override { Start(kResources); }
     void TearDown() override {
         EventsDone(1);
@@ -86,6 +88,8 @@ TEST(KeyFromBios, KeyCodes) {
         {0x0000, 0, 256},      {0xFF00, 0, 256},   {0x372A, 0, 0x82A}, {0x4E2B, 1, 0xA2B},
         {0x4A2D, 0, 0x82D},    {0xE02F, 0, '/'},   {0x5300, 0, 0x153}, {0x532E, 0, 0x153},
         {0x0E7F, 0, 0x7F},     {0x1C0A, 0, 10},    {0x2D00, 0, 0x12D}, {0x8DE0, 0, 0x18D},
+        {0x7F7F, 1, 0x27F},    {0x10F0, 0, 0x110}, {0x2C1A, 0, 0x41A}, {0x0938, 0, '8'},
+        {0x10A9, 1, 0xA9},     {0xE00D, 2, 0x20D},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KeyFromBios(c.word, c.shift), c.key) << std::hex << c.word << " " << int(c.shift);
@@ -306,7 +310,7 @@ TEST_F(EventsTest, MouseShapesFromResourcesAndTheirRequests) {
     EXPECT_EQ(MousePresent(), 1);
     Point centre;
     MousePos(centre);
-    EXPECT_EQ(centre, (Point{319, 239}));
+    EXPECT_EQ(centre, (Point{320, 240}));
     // A state of its own asks for a shape at the next idle tick.
     CursorPush();
     Event e;
@@ -314,7 +318,7 @@ TEST_F(EventsTest, MouseShapesFromResourcesAndTheirRequests) {
     for (int i = 0; i < 11 && type != kEvMouseShape; ++i)
         type = EventGet(e);
     EXPECT_EQ(type, kEvMouseShape);
-    EXPECT_EQ(e.x, 319);
+    EXPECT_EQ(e.x, 320);
     MouseShapeFix(1);
     EXPECT_EQ(MouseSelectedShape(), 1);
     const pc::CursorOverlay shape = machine->mouse().overlay();
@@ -475,6 +479,116 @@ TEST_F(EventsTest, TheProgramsOwnSettings) {
     MouseBusy(0, 0);
     MouseShapeFix(2);
     EXPECT_EQ(machine->mouse().overlay().cursor_mask[7], 0x7FFC);
+}
+
+// Steps of the event manager no test above reaches, one row each: what the
+// row did, as text, against what it should give.
+TEST_F(EventsTest, ManagerCases) {
+    auto shape_events = [](int calls) {
+        int n = 0;
+        for (int i = 0; i < calls; ++i) {
+            Event e;
+            if (EventGet(e) == kEvMouseShape) {
+                ++n;
+                MouseShape(0); // the window under it chooses the arrow, as before
+            }
+        }
+        return std::to_string(n);
+    };
+    const struct {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"the start puts the mouse in the middle of the screen",
+         [] {
+             Point p;
+             MousePos(p);
+             return std::to_string(p.x) + "," + std::to_string(p.y);
+         },
+         "320,240"},
+        {"a move answered with the shape in use asks once",
+         [&] {
+             shape_events(30);
+             display.move(200, 100);
+             return shape_events(300);
+         },
+         "1"},
+        {"a call with the event consumed does no idle work",
+         [&] {
+             MouseRecheck();
+             int asked = 0;
+             for (int i = 0; i < 30; ++i) {
+                 Event e;
+                 e.consumed = 1;
+                 asked += EventGet(e) == kEvMouseShape;
+             }
+             return std::to_string(asked) + " then " + shape_events(11);
+         },
+         "0 then 1"},
+        {"flushing the keys empties the pushed-back keys and the BIOS buffer",
+         [&] {
+             KeyPushBack(0x13B);
+             KeyStuff('x');
+             EventFlush(1, 0);
+             return std::to_string(EventTakeKey());
+         },
+         "0"},
+        {"draining takes every waiting event",
+         [&] {
+             display.key(scan::A);
+             display.click(40, 40);
+             Event command;
+             command.type = kEvCommand;
+             EventPut(command);
+             EventFlush(0, 1);
+             Event e;
+             return std::to_string(EventGet(e));
+         },
+         "0"},
+        {"waiting for a click ends at a press, the click shape shown meanwhile",
+         [&] {
+             display.move(60, 60);
+             display.call([this] { shown_while_waiting = MouseSelectedShape(); });
+             display.click(60, 60);
+             EventWaitClick();
+             Event e;
+             const std::uint16_t after = EventGet(e);
+             return std::to_string(shown_while_waiting) + " " + std::to_string(after);
+         },
+         "1 37"},
+        {"a repeated key is read once with its count",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 display.key(scan::A);
+             display.key(scan::B);
+             display.wait(10);
+             while (KeyGet(1) == 0)
+                 PcInt(0x15, pc::Registers{.ax = 0x8600, .cx = 0, .dx = 1000});
+             int count = 0;
+             const std::uint16_t key = KeyGetRepeat(&count);
+             return std::string(1, char(key)) + std::to_string(count) + char(KeyGet(1));
+         },
+         "a3b"},
+        {"the caret comes back with its state",
+         [&] {
+             CaretShow({20, 20, 27, 33});
+             CursorPush();
+             const bool off = !CaretDrawn() && !(CursorCurrent().flags & kCursorCaretOn);
+             CursorPop();
+             return std::string(off ? "off" : "on") + " then " +
+                    ((CursorCurrent().flags & kCursorCaretOn) &&
+                             CursorCurrent().caret == Rect{20, 20, 27, 33}
+                         ? "back"
+                         : "lost");
+         },
+         "off then back"},
+    };
+    for (const auto& c : cases) {
+        EventFlush(1, 0);
+        EXPECT_EQ(c.run(), c.expected) << c.what;
+        CaretHide();
+    }
 }
 
 } // namespace

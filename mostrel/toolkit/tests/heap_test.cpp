@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,104 @@ TEST_F(HeapTest, TestDumpWritesOnlyWhenSomethingIsStillHeld) {
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
     HeapDelete(p);
     EXPECT_EQ(HeapMapLast(), -1);
+}
+
+// The leak map marks each block while it lives, whatever else comes and goes;
+// each case returns the highest mark (HeapMapLast) as it ends, or -2 when a
+// step went wrong.
+TEST_F(HeapTest, LeakMapMarksEachBlockWhileItLives) {
+    struct Case {
+        const char* what;
+        std::function<long()> run;
+        bool expect_marked; // the case's own block is the highest mark
+    };
+    void* own = nullptr;
+    long own_mark = -1;
+    auto take = [&] {
+        HeapMapClear();
+        own = HeapNew(8);
+        own_mark = HeapMapLast();
+    };
+    const Case cases[] = {
+        {"more blocks than marks come and go after it",
+         [&] {
+             take();
+             for (int i = 0; i < 70000; ++i)
+                 HeapDelete(HeapNew(8));
+             return HeapMapLast();
+         },
+         true},
+        {"a block from before the clear is released after it",
+         [&] {
+             void* before = HeapNew(8);
+             take();
+             HeapDelete(before);
+             return HeapMapLast();
+         },
+         true},
+        {"a block from before the clear is resized after it",
+         [&] {
+             HeapMapClear();
+             own = HeapNew(8);
+             HeapMapClear();
+             own = HeapResize(own, 100);
+             own_mark = own ? HeapMapLast() : -2;
+             return own_mark;
+         },
+         true},
+        {"a resize that fails keeps the block marked",
+         [&] {
+             take();
+             HeapSetBudget(HeapLiveBytes());
+             void* q = HeapResize(own, 1000);
+             HeapSetBudget(0);
+             return q == nullptr ? HeapMapLast() : -2;
+         },
+         true},
+        {"a block the machine takes is not the program's",
+         [&] {
+             HeapMapClear();
+             HeapMachineScope machine;
+             own = HeapNew(8);
+             return HeapMapLast();
+         },
+         false},
+        {"a released block leaves no mark",
+         [&] {
+             take();
+             HeapDelete(own);
+             own = nullptr;
+             return HeapMapLast();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long last = c.run();
+        if (c.expect_marked) {
+            EXPECT_GE(own_mark, 0);
+            EXPECT_EQ(last, own_mark);
+        } else {
+            EXPECT_EQ(last, -1);
+        }
+        HeapDelete(own);
+        own = nullptr;
+        EXPECT_EQ(HeapMapLast(), -1);
+    }
+}
+
+TEST_F(HeapTest, TestDumpAppendsToTheDebugFileItFinds) {
+    auto dbg = testing::ScratchDir("heap_append") / "mostrel.dbg";
+    testing::WriteBytes(dbg, {'e', '\n'});
+    HeapMapClear();
+    void* p = HeapNew(4);
+    const long last = HeapMapLast();
+    HeapTestDump(dbg.c_str());
+    HeapTestDump(dbg.c_str());
+    HeapDelete(p);
+    const std::string line = "Memory Test: last=" + std::to_string(last) + "\n";
+    auto text = testing::ReadBytes(dbg);
+    EXPECT_EQ(std::string(text.begin(), text.end()), "e\n" + line + line);
 }
 
 } // namespace

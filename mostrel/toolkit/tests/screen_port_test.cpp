@@ -259,14 +259,76 @@ TEST_F(ScreenPortTest, AttributedTextDrawsLongRunsWhole) {
             ASSERT_EQ(row(100 + r, x, x + 7), bits(glyph[r])) << i << " row " << r;
     }
     EXPECT_EQ(count(560, 100, 639, 115), 0);
-    // The next line starts 8 pixels lower, in attribute 0 again.
+    // The next line starts a glyph lower, in attribute 0 again.
     port.AttrText({0, 200}, "a\nz", 0);
     const std::uint8_t* z = FontGet(FontAttrFirst())->Glyph('z');
-    for (int r = 8; r < 16; ++r)
-        EXPECT_EQ(row(208 + r, 0, 7), bits(z[r])) << r;
-    // Two lines: the second 8 pixels lower and a whole glyph high.
-    EXPECT_EQ(port.AttrTextSize(line.c_str()), (Point{8 * 120 - 1, 8 + 15}));
+    for (int r = 0; r < 16; ++r)
+        EXPECT_EQ(row(216 + r, 0, 7), bits(z[r])) << r;
+    // Two lines: the second a glyph lower and a whole glyph high.
+    EXPECT_EQ(port.AttrTextSize(line.c_str()), (Point{8 * 120 - 1, 16 + 15}));
     EXPECT_EQ(port.AttrTextSize("ab"), (Point{15, 15}));
+}
+
+// Lines of text stand a glyph apart, so that descenders and the heavy faces
+// keep off the next line; the rows of superscripts and subscripts that come
+// back from the word processor (led by the marks 0xDA and 0xC0) stand half a
+// line from their line.
+TEST_F(ScreenPortTest, LinesOfTextDoNotCoverEachOther) {
+    const struct {
+        const char* text;
+        std::vector<int> tops; // of the lines drawn, from the anchor
+    } cases[] = {
+        {"ab", {0}},
+        {"ag\nXy", {0, 16}},
+        {"\xCD" "ag\n\xCD" "Xy\n\n\xCD" "b", {0, 16, 32, 48}},
+        {"\xDA" "2\n\xCD" "x", {0, 8}},
+        {"\xCD" "x\n\xC0" "i\n\xCD" "y", {0, 8, 16}},
+        {"\xDA" "2\n\xCD" "x\n\xC0" "i\n\xDA" "3\n\xCD" "y", {0, 8, 16, 24, 32}},
+        {"\xA1" "\xDA" "2\n" "\xA1" "x", {0, 8}}, // a switch byte before the mark
+    };
+    const FontDesc* font = FontGet(FontAttrFirst());
+    ASSERT_NE(font, nullptr);
+    port.SetColour(15);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(port.AttrTextSize(c.text).y, c.tops.back() + 15);
+        clear();
+        port.AttrText({100, 100}, c.text, 0);
+        // Each line's ink where the line's top puts it, and nothing between.
+        std::vector<std::string> lines;
+        std::string line;
+        for (const char* p = c.text;; ++p) {
+            if (*p == '\n' || *p == 0) {
+                lines.push_back(line);
+                line.clear();
+                if (*p == 0)
+                    break;
+            } else if (std::uint8_t(*p) >= 33 && std::uint8_t(*p) <= 126) {
+                line += *p;
+            }
+        }
+        ASSERT_EQ(lines.size(), c.tops.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty())
+                continue;
+            int first = 99, last = -1;
+            for (int r = 0; r < 16; ++r)
+                if (font->Glyph(std::uint8_t(lines[i][0]))[r]) {
+                    first = std::min(first, r);
+                    last = r;
+                }
+            // A mark takes a cell: the glyph is somewhere on the line.
+            EXPECT_GT(count(100, 100 + c.tops[i] + first, 200, 100 + c.tops[i] + first), 0) << i;
+            EXPECT_GT(count(100, 100 + c.tops[i] + last, 200, 100 + c.tops[i] + last), 0) << i;
+        }
+    }
+    // Two lines of text: the descender of the first keeps clear of the capital of the second.
+    clear();
+    port.AttrText({100, 100}, "g\nX", 0);
+    int empty_rows = 0;
+    for (int y = 100; y < 132; ++y)
+        empty_rows += count(100, y, 107, y) == 0 && count(100, 100, 107, y) > 0 && count(100, y, 107, 131) > 0;
+    EXPECT_GT(empty_rows, 0);
 }
 
 TEST_F(ScreenPortTest, PensAreStampedCentredAndClipped) {
@@ -357,14 +419,14 @@ TEST_F(ScreenPortTest, SceneGolden) {
     port.FillClip(0);
     std::string attributed = "E=mc";
     attributed += char(kAttrSwitch[1]);
-    attributed += "2\n\nItalic: ";
+    attributed += "2\nItalic: ";
     attributed += char(kAttrSwitch[2]);
     attributed += "slanted";
-    attributed += "\n\nBold: ";
+    attributed += "\nBold: ";
     attributed += char(kAttrSwitch[3]);
-    attributed += "heavy\n\n";
+    attributed += "heavy\n";
     attributed += char(kAttrSwitch[4]);
-    attributed += "Privet, mir!\n\n";
+    attributed += "Privet, mir!\n";
     attributed += char(kAttrSwitch[8]);
     attributed += "abgd";
     attributed += char(kAttrSwitch[10]);

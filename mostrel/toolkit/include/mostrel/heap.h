@@ -47,9 +47,21 @@ std::uint32_t HeapBadReleaseCount();
 void HeapSetBudget(std::size_t bytes);
 std::size_t HeapLiveBytes();
 
-// The leak map: a bit per allocation serial (modulo the map's size) while the
-// block lives.
+// The leak map. Every live block holds a number of its own below
+// kHeapSegMapBits (the lowest free one; the first 65,535 live blocks get one);
+// its bit is set from the block's allocation (or last resize) until its release
+// and cleared for every block by HeapMapClear.
 void HeapMapClear();
+// While one lives, the blocks handed out are the machine's (the emulated PC
+// and its host, reached through the toolkit's device calls), not the
+// program's: they are counted and released as any, but never marked.
+class HeapMachineScope {
+public:
+    HeapMachineScope();
+    ~HeapMachineScope();
+    HeapMachineScope(const HeapMachineScope&) = delete;
+    HeapMachineScope& operator=(const HeapMachineScope&) = delete;
+};
 // Highest set bit of the map, -1 when empty.
 long HeapMapLast();
 // Appends "Memory Test: last=..." to the debug file when the map is not empty.

@@ -44,10 +44,12 @@ public:
     void FrameRect(const Rect& rect, int colour, int style, bool exclusive_or) override;
     void Text(Point point, const char* text, int colour, int font, int length,
               int justification) override;
+    // Lines of text 16 pixels apart, a row of superscripts or subscripts
+    // (led by the mark 0xDA or 0xC0) 8 pixels from its neighbours.
     void AttrText(Point point, const char* text, int justification) override;
     // (8 x length - 1, height - 1); (-1, -1) for a font that does not exist.
     Point TextSize(const char* text, int font, int length) override;
-    // (8 x longest line - 1, 8 x newlines + 7).
+    // (8 x longest line - 1, the last line's top + 15).
     Point AttrTextSize(const char* text) override;
     void SetColour(int colour) override;
     void SetLineStyle(int style) override;

@@ -582,9 +582,19 @@ void GraphicsDriver::DrvPcxHeader() {
     word(14, 75);
     for (int i = 0; i < 16; ++i) {
         const int v = state_.palette[std::size_t(i)];
-        const int rgb[3] = {((v & 0x20) ? 1 : 0) | ((v & 0x04) ? 2 : 0),
-                            ((v & 0x10) ? 1 : 0) | ((v & 0x02) ? 2 : 0),
-                            ((v & 0x08) ? 1 : 0) | ((v & 0x01) ? 2 : 0)};
+        int rgb[3] = {((v & 0x20) ? 1 : 0) | ((v & 0x04) ? 2 : 0),
+                      ((v & 0x10) ? 1 : 0) | ((v & 0x02) ? 2 : 0),
+                      ((v & 0x08) ? 1 : 0) | ((v & 0x01) ? 2 : 0)};
+        if (state_.row == 4) {
+            // The 200-line modes show a palette value as intensity and red,
+            // green, blue (bit 4, then bits 2 to 0), and low-intensity yellow
+            // as brown: the file keeps the colours the screen shows.
+            const int intensity = (v & 0x10) ? 1 : 0;
+            for (int c = 0; c < 3; ++c)
+                rgb[c] = ((v >> (2 - c)) & 1) * 2 + intensity;
+            if ((v & 0x17) == 0x06)
+                rgb[1] = 1;
+        }
         for (int c = 0; c < 3; ++c)
             pcx_header_[std::size_t(16 + 3 * i + c)] = std::uint8_t(rgb[c] * 85);
     }

@@ -37,12 +37,21 @@ RowBuilder rows_for(const DeviceContext& dc, double top = -kCoordLimit,
     return RowBuilder(t, b);
 }
 
+constexpr int kWholeOutline = 1 << 16;
+
+// Every row of a shape, whatever the clip: a dashed outline needs all of it, so
+// that its dashes fall in the same places however much of it a paint shows.
+RowBuilder all_rows(double top, double bottom) {
+    return RowBuilder(int(std::max<double>(-kCoordLimit, std::floor(top) - 1)),
+                      int(std::min<double>(kCoordLimit, std::ceil(bottom) + 1)));
+}
+
 // Shapes that the pen frames and the brush fills.
 enum class Shape { Rect, Ellipse, RoundRect };
 
 Region shape_region(const DeviceContext& dc, Shape shape, double l, double t, double r, double b,
-                    double cw, double ch) {
-    RowBuilder rows = rows_for(dc, t, b);
+                    double cw, double ch, bool whole = false) {
+    RowBuilder rows = whole ? all_rows(t, b) : rows_for(dc, t, b);
     if (r > l && b > t) {
         switch (shape) {
         case Shape::Rect:
@@ -65,14 +74,18 @@ struct Framed {
 };
 
 // The frame and the inside of a shape under the context's pen. With the null pen the
-// shape loses its last row and column, as the old interface drew it.
+// shape loses its last row and column, as the old interface drew it. A styled pen
+// gets the whole outline (see all_rows).
 Framed framed_shape(const DeviceContext& dc, const RealPen& pen, Shape shape, Box box, double cw,
                     double ch, bool with_inside = true) {
     Framed f;
+    // Not for a shape so large that its outline alone would fill memory.
+    const bool whole = !pen.null && pen.style != PS_SOLID && box.r - box.l <= kWholeOutline &&
+                       box.b - box.t <= kWholeOutline;
     if (!pen.null && pen.width == 1 && shape == Shape::Ellipse) {
         // A thin outline straight from the ellipse's rows.
-        ellipse_outline(rows_for(dc, box.t, box.b), box.l, box.t, box.r, box.b, f.frame,
-                        with_inside ? &f.inside : nullptr);
+        ellipse_outline(whole ? all_rows(box.t, box.b) : rows_for(dc, box.t, box.b), box.l, box.t,
+                        box.r, box.b, f.frame, with_inside ? &f.inside : nullptr);
         return f;
     }
     if (pen.null) {
@@ -83,7 +96,7 @@ Framed framed_shape(const DeviceContext& dc, const RealPen& pen, Shape shape, Bo
     double lo = pen.inside_frame ? 0 : (w - 1) / 2;
     double hi = pen.inside_frame ? 0 : w - 1 - (w - 1) / 2;
     Region outer = shape_region(dc, shape, box.l - lo, box.t - lo, box.r + hi, box.b + hi,
-                                cw + lo + hi, ch + lo + hi);
+                                cw + lo + hi, ch + lo + hi, whole);
     if (w == 1) {
         convex_outline(outer, f.frame, f.inside);
         return f;
@@ -95,12 +108,52 @@ Framed framed_shape(const DeviceContext& dc, const RealPen& pen, Shape shape, Bo
     return f;
 }
 
-void paint_framed(DeviceContext& dc, const RealPen& pen, const Framed& f) {
+// A styled thin pen draws an outline in dashes. Its pixels are taken round the
+// centre (cx, cy), counter-clockwise as the screen shows them, from the direction
+// `from` (radians, y upwards), and the pen's pattern runs on from pixel to pixel.
+// Returns the pixels drawn; the others go to gaps.
+Region dash_outline(const Region& outline, int style, double cx, double cy, double from,
+                    Region* gaps) {
+    struct Step {
+        double angle, distance;
+        int x, y;
+    };
+    std::vector<Step> steps;
+    for (const Band& b : outline.bands())
+        for (int y = b.top; y < b.bottom; ++y)
+            for (std::size_t i = 0; i < b.xs.size(); i += 2)
+                for (int x = b.xs[i]; x < b.xs[i + 1]; ++x) {
+                    double dx = x + 0.5 - cx, dy = cy - (y + 0.5);
+                    double a = std::atan2(dy, dx) - from;
+                    a = std::fmod(a + 4 * std::numbers::pi, 2 * std::numbers::pi);
+                    steps.push_back({a, dx * dx + dy * dy, x, y});
+                }
+    std::sort(steps.begin(), steps.end(), [](const Step& p, const Step& q) {
+        return p.angle != q.angle ? p.angle < q.angle : p.distance < q.distance;
+    });
+    if (steps.empty())
+        return outline;
+    RECT box = outline.box();
+    RowBuilder on(box.top, box.bottom), off(box.top, box.bottom);
+    for (std::size_t n = 0; n < steps.size(); ++n)
+        (dash_on(style, std::int64_t(n)) ? on : off).add_pixel(steps[n].y, steps[n].x);
+    if (gaps)
+        *gaps = *gaps | Region::from_rows(std::move(off));
+    return Region::from_rows(std::move(on));
+}
+
+void paint_framed(DeviceContext& dc, const RealPen& pen, const Framed& f,
+                  const Region& gaps = Region()) {
     fill_region(dc, f.inside, brush_source(dc, dc.s.brush));
     if (!pen.null) {
         FillSource src = solid_source(dc, 0);
         src.color = pen.color;
         fill_region(dc, f.frame, src);
+        // The gaps of a styled pen take the background colour when it is opaque.
+        if (dc.s.bk_mode == OPAQUE && !gaps.empty()) {
+            src.color = device_pixel(dc, dc.s.bk_color);
+            fill_region(dc, gaps, src);
+        }
     }
 }
 
@@ -121,7 +174,12 @@ BOOL draw_shape(HDC h, MetaOp op, Shape shape, int l, int t, int r, int b, int c
     RealPen pen = realize_pen(*dc);
     double sw = cw * dc->scale_x(), sh = ch * dc->scale_y();
     const bool filled = brush_source(*dc, dc->s.brush).type != FillSource::Type::None;
-    paint_framed(*dc, pen, framed_shape(*dc, pen, shape, box, sw, sh, filled));
+    Framed f = framed_shape(*dc, pen, shape, box, sw, sh, filled);
+    Region gaps;
+    if (!pen.null && pen.style != PS_SOLID)
+        f.frame = dash_outline(f.frame, pen.style, (box.l + box.r) / 2.0, (box.t + box.b) / 2.0,
+                               std::numbers::pi, &gaps);
+    paint_framed(*dc, pen, f, gaps);
     return TRUE;
 }
 
@@ -172,15 +230,22 @@ PointD on_ellipse(const Box& box, double px, double py) {
     return {cx + dx / k, cy + dy / k};
 }
 
-Region line_region(const DeviceContext& dc, const RealPen& pen, POINT a, POINT b) {
+// The pixels of a line with the pen; a styled thin pen's gaps go to gaps.
+Region line_region(const DeviceContext& dc, const RealPen& pen, POINT a, POINT b,
+                   Region* gaps = nullptr) {
     if (pen.width > 1) {
         POINT pts[2] = {a, b};
         return wide_path_region(dc, pen, pts, false);
     }
-    RowBuilder rows = rows_for(dc);
-    trace_line(a.x, a.y, b.x, b.y, dc.clip_box,
-               [&](int x, int y, std::int64_t) { rows.add_pixel(y, x); });
-    rows.add_pixel(b.y, b.x);
+    RowBuilder rows = rows_for(dc), off = rows_for(dc);
+    std::int64_t steps = 0;
+    trace_line(a.x, a.y, b.x, b.y, dc.clip_box, [&](int x, int y, std::int64_t t) {
+        (pen.style == PS_SOLID || dash_on(pen.style, t) ? rows : off).add_pixel(y, x);
+        steps = t + 1;
+    });
+    (pen.style == PS_SOLID || dash_on(pen.style, steps) ? rows : off).add_pixel(b.y, b.x);
+    if (gaps)
+        *gaps = *gaps | Region::from_rows(std::move(off));
     return Region::from_rows(std::move(rows));
 }
 
@@ -212,14 +277,19 @@ BOOL draw_arc(HDC h, MetaOp op, ArcKind kind, int l, int t, int r, int b, int xs
     sweep.full = (cross == 0 && dot > 0) || (sweep.sx == 0 && sweep.sy == 0);
     Framed whole = framed_shape(*dc, pen, Shape::Ellipse, box, 0, 0, kind != ArcKind::Arc);
     // Only visible pixels are worth testing against the sweep; an open arc has no inside.
-    whole.frame = whole.frame & dc->clip;
+    // A dashed ring is found whole, so that its dashes start at the start radial.
+    const bool styled = !pen.null && pen.style != PS_SOLID;
+    if (!styled)
+        whole.frame = whole.frame & dc->clip;
     if (kind != ArcKind::Arc)
         whole.inside = whole.inside & dc->clip;
     Region ring = filter(whole.frame, sweep);
+    Region gaps;
+    if (styled)
+        ring = dash_outline(ring, pen.style, sweep.cx, sweep.cy,
+                            std::atan2(double(sweep.sy), double(sweep.sx)), &gaps);
     if (kind == ArcKind::Arc) {
-        FillSource src = solid_source(*dc, 0);
-        src.color = pen.color;
-        fill_region(*dc, ring, src);
+        paint_framed(*dc, pen, Framed{Region(), ring}, gaps);
         return TRUE;
     }
     PointD ps = on_ellipse(box, s.x, s.y), pe = on_ellipse(box, e.x, e.y);
@@ -229,7 +299,8 @@ BOOL draw_arc(HDC h, MetaOp op, ArcKind kind, int l, int t, int r, int b, int xs
         inside = filter(whole.inside, sweep);
         if (!pen.null) {
             POINT c = pixel_of({sweep.cx, sweep.cy});
-            edges = line_region(*dc, pen, c, pixel_of(ps)) | line_region(*dc, pen, c, pixel_of(pe));
+            edges = line_region(*dc, pen, c, pixel_of(ps), &gaps) |
+                    line_region(*dc, pen, c, pixel_of(pe), &gaps);
         }
     } else {
         // The chord keeps the side of the line from start to end that the arc is on.
@@ -250,10 +321,10 @@ BOOL draw_arc(HDC h, MetaOp op, ArcKind kind, int l, int t, int r, int b, int xs
         }
         inside = half;
         if (!pen.null && !sweep.full)
-            edges = line_region(*dc, pen, pixel_of(ps), pixel_of(pe));
+            edges = line_region(*dc, pen, pixel_of(ps), pixel_of(pe), &gaps);
     }
     Framed f{inside - edges, ring | edges};
-    paint_framed(*dc, pen, f);
+    paint_framed(*dc, pen, f, gaps - f.frame);
     return TRUE;
 }
 

@@ -23,7 +23,8 @@ constexpr std::array<DashPattern, 5> kDashes{{
     {{9, 3, 3, 3, 3, 3}, 6},  // PS_DASHDOTDOT
 }};
 
-// Whether step n of a styled line is drawn (true) or a gap.
+} // namespace
+
 bool dash_on(int style, std::int64_t n) {
     const DashPattern& p = kDashes[std::size_t(style)];
     int total = 0;
@@ -37,8 +38,6 @@ bool dash_on(int style, std::int64_t n) {
     }
     return true;
 }
-
-} // namespace
 
 RealPen realize_pen(const DeviceContext& dc) {
     RealPen p;
@@ -88,7 +87,8 @@ bool solid_run(DeviceContext& dc, POINT a, POINT b, std::uint32_t color) {
     const std::int64_t from = level ? a.x : a.y, to = level ? b.x : b.y;
     const std::int64_t last = to > from ? to - 1 : to + 1;
     const std::int64_t lo = std::max<std::int64_t>(std::min(from, last), level ? c.left : c.top);
-    const std::int64_t hi = std::min<std::int64_t>(std::max(from, last), (level ? c.right : c.bottom) - 1);
+    const std::int64_t hi =
+        std::min<std::int64_t>(std::max(from, last), (level ? c.right : c.bottom) - 1);
     for (std::int64_t v = lo; v <= hi; ++v) {
         if (level)
             dc.surface->row(int(fixed))[v] = color;

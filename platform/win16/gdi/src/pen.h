@@ -18,6 +18,8 @@ struct RealPen {
 };
 
 RealPen realize_pen(const DeviceContext& dc);
+// Whether step n along a line of a styled thin pen is drawn (false: a gap).
+bool dash_on(int style, std::int64_t n);
 // Draws the path through points (surface coordinates) with the pen; closed adds the
 // segment back to the first point. Thin pens leave out the last pixel of every
 // segment, so that no pixel is drawn twice; wide pens cover the path as one area.

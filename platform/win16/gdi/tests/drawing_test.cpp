@@ -55,6 +55,95 @@ TEST(Lines, DottedPenPhaseRunsOnAcrossSegments) {
     DeleteObject(pen);
 }
 
+// A dotted or dashed thin pen dashes the outlines of shapes as it dashes lines:
+// each shape's dashed outline lies on its solid one and leaves about the pattern's
+// share of it out; the dashes fall in the same places when a clip shows only part
+// of the shape (a partial repaint); an opaque background fills the gaps.
+TEST(Shapes, StyledPensDashOutlines) {
+    enum Kind { KEllipse, KArc, KRect, KRound, KChord, KPie };
+    struct Case {
+        Kind kind;
+        int style;
+        double low, high; // share of the solid outline drawn
+    };
+    const Case cases[] = {
+        {KEllipse, PS_DOT, 0.4, 0.6}, {KEllipse, PS_DASH, 0.65, 0.85}, {KArc, PS_DOT, 0.4, 0.6},
+        {KRect, PS_DOT, 0.4, 0.6},    {KRound, PS_DASHDOT, 0.5, 0.7},  {KChord, PS_DOT, 0.4, 0.6},
+        {KPie, PS_DOT, 0.4, 0.6},
+    };
+    auto draw = [](HDC h, Kind kind) {
+        switch (kind) {
+        case KEllipse:
+            Ellipse(h, 20, 30, 181, 151);
+            break;
+        case KArc:
+            Arc(h, 20, 30, 181, 151, 181, 30, 20, 151);
+            break;
+        case KRect:
+            Rectangle(h, 20, 30, 181, 151);
+            break;
+        case KRound:
+            RoundRect(h, 20, 30, 181, 151, 40, 30);
+            break;
+        case KChord:
+            Chord(h, 20, 30, 181, 151, 181, 60, 20, 120);
+            break;
+        case KPie:
+            Pie(h, 20, 30, 181, 151, 181, 60, 20, 120);
+            break;
+        }
+    };
+    for (const Case& c : cases) {
+        Surface solid(200, 180), dashed(200, 180);
+        for (Surface* s : {&solid, &dashed}) {
+            SelectObject(s->dc, GetStockObject(NULL_BRUSH));
+            SetBkMode(s->dc, TRANSPARENT);
+            HPEN pen = CreatePen(s == &solid ? PS_SOLID : c.style, 1, RGB(0, 0, 0));
+            SelectObject(s->dc, pen);
+            draw(s->dc, c.kind);
+            SelectObject(s->dc, GetStockObject(BLACK_PEN));
+            DeleteObject(pen);
+        }
+        int off = 0;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 200; ++x)
+                off += dashed.fb.pixel(x, y) != 0xFFFFFF && solid.fb.pixel(x, y) == 0xFFFFFF;
+        EXPECT_EQ(off, 0) << c.kind;
+        const double share = double(dashed.inked()) / solid.inked();
+        EXPECT_GT(share, c.low) << c.kind;
+        EXPECT_LT(share, c.high) << c.kind;
+
+        // The lower right quarter alone, as a repaint of that part would draw it.
+        host::FrameBuffer part(200, 180, 0xFFFFFF);
+        RECT quarter{100, 90, 200, 180};
+        HDC dc = win16::CreateSurfaceDC(part, {0, 0}, {&quarter, 1});
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        SetBkMode(dc, TRANSPARENT);
+        HPEN pen = CreatePen(c.style, 1, RGB(0, 0, 0));
+        SelectObject(dc, pen);
+        draw(dc, c.kind);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+        DeleteDC(dc);
+        int moved = 0;
+        for (int y = 90; y < 180; ++y)
+            for (int x = 100; x < 200; ++x)
+                moved += part.pixel(x, y) != dashed.fb.pixel(x, y);
+        EXPECT_EQ(moved, 0) << c.kind;
+    }
+    Surface s(200, 180);
+    SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+    SetBkMode(s.dc, OPAQUE);
+    SetBkColor(s.dc, RGB(255, 0, 0));
+    HPEN pen = CreatePen(PS_DOT, 0, RGB(0, 0, 0));
+    SelectObject(s.dc, pen);
+    Ellipse(s.dc, 20, 30, 181, 151);
+    EXPECT_GT(s.count(0xFF0000), 0);
+    EXPECT_GT(s.count(0x000000), 0);
+    SelectObject(s.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
 TEST(Shapes, RectangleWithTheNullPenLosesItsLastRowAndColumn) {
     Surface s(6, 5);
     SelectObject(s.dc, GetStockObject(BLACK_BRUSH));

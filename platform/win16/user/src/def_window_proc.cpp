@@ -11,18 +11,21 @@
 
 namespace win16 {
 
+// The caption's bar: the frame's inner line above it and its own line below it are
+// counted in the caption height, so that the line below lies outside the client area.
 RECT CaptionRect(const Window& w) {
     int f = FrameWidth(w.style, w.ex_style);
     if (!HasCaption(w.style) || (w.style & WS_MINIMIZE))
         return {w.rect.left + f, w.rect.top + f, w.rect.left + f, w.rect.top + f};
     return {w.rect.left + f, w.rect.top + f, w.rect.right - f,
-            w.rect.top + f + GetSystemMetrics(SM_CYCAPTION) - 1};
+            w.rect.top + f + GetSystemMetrics(SM_CYCAPTION) - 2};
 }
 
 RECT MenuBarRect(const Window& w) {
     RECT c = CaptionRect(w);
     int f = FrameWidth(w.style, w.ex_style);
-    return {w.rect.left + f, c.bottom, w.rect.right - f, c.bottom + MenuBarHeight(w, w.rect)};
+    int top = c.bottom + (Empty(c) ? 0 : 1);
+    return {w.rect.left + f, top, w.rect.right - f, top + MenuBarHeight(w, w.rect)};
 }
 
 LRESULT HitTest(const Window& w, POINT p) {
@@ -50,6 +53,8 @@ LRESULT HitTest(const Window& w, POINT p) {
         return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
     }
     RECT cap = CaptionRect(w);
+    if (!Empty(cap))
+        cap.bottom += 1; // the line under the bar
     if (in(cap)) {
         int box = GetSystemMetrics(SM_CXSIZE);
         if ((w.style & WS_SYSMENU) && p.x < cap.left + box)
@@ -366,6 +371,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         PaintFrame(*w);
         return 0;
     case WM_NCACTIVATE:
+        w->frame_active = wParam != 0;
         RedrawFrame(*w);
         return TRUE;
     case WM_MOUSEACTIVATE:

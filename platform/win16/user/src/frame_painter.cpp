@@ -215,7 +215,8 @@ void PaintFrame(Window& w) {
         return;
     RECT all{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
     auto local = [&](RECT r) { return Offset(r, -w.rect.left, -w.rect.top); };
-    bool active = TopLevelOf(w.hwnd) == State().active && !(w.style & WS_CHILD);
+    // A child's caption (an MDI document's) shows what its WM_NCACTIVATE said.
+    bool active = (w.style & WS_CHILD) ? w.frame_active : TopLevelOf(w.hwnd) == State().active;
     if (w.style & WS_MINIMIZE) {
         // An icon: a framed tile with the first letter of the caption.
         Fill(dc, all, COLOR_WINDOW);
@@ -271,7 +272,7 @@ void PaintFrame(Window& w) {
         // A title too long for its bar is cut where the boxes begin.
         int saved = SaveDC(dc);
         IntersectClipRect(dc, left, cap.top, right, cap.bottom);
-        DrawSystemText(dc, x, cap.top + 2, w.text,
+        DrawSystemText(dc, x, cap.top + 1, w.text,
                        GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT), false);
         RestoreDC(dc, saved);
     }

@@ -45,6 +45,7 @@ struct Window {
     RectList update; // client coordinates
     bool erase = false;
     bool frame_dirty = false;
+    bool frame_active = false; // the caption as WM_NCACTIVATE last left it
     bool destroying = false;
     bool paint_dc = false; // within BeginPaint
     // The ranges of the WS_HSCROLL and WS_VSCROLL bars.
@@ -108,8 +109,8 @@ struct UserState {
     UINT next_timer_id = 0x7F00;
     InputState input;
     MSG last_message{};
-    std::string last_chars; // characters of the last key-down taken from the queue
-    bool key_typed = false; // TranslateMessage made the characters of that key-down
+    std::string last_chars;        // characters of the last key-down taken from the queue
+    bool key_typed = false;        // TranslateMessage made the characters of that key-down
     std::uint8_t key_typed_vk = 0; // and the key it was
     int send_depth = 0;
     int modal_depth = 0;

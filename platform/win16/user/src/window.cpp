@@ -71,10 +71,12 @@ RectList VisibleRects(const Window& w, bool client_only) {
                     Subtract(rects, sw->rect);
             }
     }
+    // A child shows only inside the client area: the part of it that lies over the
+    // frame is the frame's to paint.
     if (!client_only || (w.style & WS_CLIPCHILDREN))
         for (HWND c : w.children)
             if (Window* cw = Find(c); cw && (cw->style & WS_VISIBLE))
-                Subtract(rects, cw->rect);
+                Subtract(rects, Intersect(cw->rect, w.client));
     return rects;
 }
 

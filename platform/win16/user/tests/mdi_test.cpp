@@ -29,8 +29,8 @@ protected:
         HMENU bar = CreateMenu();
         AppendMenu(bar, MF_POPUP, UINT(reinterpret_cast<uintptr_t>(file)), "&Fichier");
         AppendMenu(bar, MF_POPUP, UINT(reinterpret_cast<uintptr_t>(windows)), "Fe&n\xEAtre");
-        frame = CreateWindow("Cadre", "Cadre", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                             nullptr, bar, nullptr, nullptr);
+        frame = CreateWindow("Cadre", "Cadre", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
+                             0, 0, 640, 480, nullptr, bar, nullptr, nullptr);
         ASSERT_NE(frame, nullptr);
         CLIENTCREATESTRUCT ccs{windows, kFirstChild};
         client = CreateWindow("MDICLIENT", "", WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 600,
@@ -268,6 +268,59 @@ TEST_F(Mdi, ClickingADocumentActivatesIt) {
     display->click((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYFRAME) + 4);
     win16::RunUntilIdle();
     EXPECT_EQ(Active(), b);
+}
+
+// A document's caption shows whether it is the active one, and goes inactive with its
+// frame; the line under every caption lies outside the client area, so that a menu
+// closed over it leaves it whole after the document repaints what it uncovered.
+TEST_F(Mdi, TheActiveDocumentsCaptionIsDrawnActiveAndKeepsItsLine) {
+    HWND a = Document("A"), b = Document("B");
+    SendMessage(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    win16::RunUntilIdle();
+    auto caption = [&](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        return display->frame().pixel(r.left + 40, r.top + GetSystemMetrics(SM_CYFRAME) + 3);
+    };
+    constexpr std::uint32_t kActive = 0x000080, kInactive = 0xFFFFFF;
+    ASSERT_EQ(Active(), b);
+    EXPECT_EQ(caption(b), kActive);
+    EXPECT_EQ(caption(a), kInactive);
+    RECT r;
+    GetWindowRect(a, &r);
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    win16::RunUntilIdle();
+    ASSERT_EQ(Active(), a);
+    EXPECT_EQ(caption(a), kActive);
+    EXPECT_EQ(caption(b), kInactive);
+    HWND other = CreateWindow("Essai", "Autre", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 300, 120,
+                              100, nullptr, nullptr, nullptr, nullptr);
+    win16::RunUntilIdle();
+    EXPECT_EQ(caption(a), kInactive);
+    DestroyWindow(other);
+    win16::RunUntilIdle();
+    EXPECT_EQ(caption(a), kActive);
+
+    // The line under each caption, across the part a popup menu covered.
+    auto gaps = [&](HWND h) {
+        POINT top{0, 0};
+        ClientToScreen(h, &top);
+        GetWindowRect(h, &r);
+        int missing = 0;
+        for (int x = r.left + 30; x < r.right - 40; ++x)
+            missing += display->frame().pixel(x, top.y - 1) != 0;
+        return missing;
+    };
+    EXPECT_EQ(gaps(a) + gaps(b), 0);
+    RECT item;
+    ASSERT_TRUE(win16::GetMenuItemRectOnScreen(frame, GetMenu(frame), 0, &item));
+    display->click((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    win16::RunUntilIdle();
+    display->key(host::scan::Escape);
+    display->key(host::scan::Escape);
+    win16::RunUntilIdle();
+    EXPECT_EQ(gaps(a), 0);
+    EXPECT_EQ(gaps(b), 0);
 }
 
 // A pop-up owned through a document (a text editor of a figure) stays above the frame

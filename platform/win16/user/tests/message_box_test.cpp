@@ -99,3 +99,46 @@ TEST_F(MessageBoxes, WithoutInputTheBoxGivesUpWithCancel) {
     EXPECT_EQ(MessageBox(nullptr, "Rien", "Titre", MB_YESNOCANCEL), IDCANCEL);
     EXPECT_EQ(MessageBox(nullptr, "Rien", "Titre", MB_YESNO | MB_DEFBUTTON2), IDNO);
 }
+
+// Whatever a closed box covered shows again as it was: frames, menu bars, scroll bars
+// and client areas. The edit control lies one pixel over its window's frame on each
+// side, as a text editor places it to hide its own edges.
+TEST_F(MessageBoxes, AClosedBoxLeavesWhatItCoveredAsItWas) {
+    struct Place {
+        int x, y, w, h;
+    };
+    // The box is centred on the 640 x 480 screen: each window has edges under it.
+    for (Place p : {Place{60, 40, 300, 240}, Place{300, 230, 300, 200}, Place{20, 180, 600, 80}}) {
+        HMENU bar = CreateMenu();
+        AppendMenu(bar, MF_STRING, 101, "&Fichier");
+        HWND editor = CreateWindow("Essai", "Editeur",
+                                   WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                       WS_MAXIMIZEBOX | WS_CLIPCHILDREN | WS_VISIBLE,
+                                   p.x, p.y, p.w, p.h, nullptr, bar, nullptr, nullptr);
+        RECT c;
+        GetClientRect(editor, &c);
+        CreateWindow("EDIT", "texte",
+                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE, -1, -1,
+                     c.right + 2, c.bottom + 2, editor, nullptr, nullptr, nullptr);
+        win16::RunUntilIdle();
+        const host::FrameBuffer before = display->frame();
+        display->key(host::scan::Enter);
+        MessageBox(nullptr,
+                   "Il n'existe pas de figure\nnomm\xE9"
+                   "e essai.qvf",
+                   "Erreur !", MB_ICONEXCLAMATION | MB_TASKMODAL);
+        win16::RunUntilIdle();
+        int changed = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                changed += before.pixel(x, y) != display->frame().pixel(x, y);
+        EXPECT_EQ(changed, 0) << p.x << "," << p.y;
+        // The frame's inner line runs on under the edit control's edge.
+        RECT r;
+        GetWindowRect(editor, &r);
+        const int f = GetSystemMetrics(SM_CYFRAME);
+        EXPECT_EQ(display->frame().pixel((r.left + r.right) / 2, r.bottom - f), 0u);
+        DestroyWindow(editor);
+        win16::RunUntilIdle();
+    }
+}
