@@ -28,9 +28,9 @@ std::string TexteDe(const cl::Window* w) {
 
 } // namespace
 
-const char* const BoiteDeSaisie::TextesSymboles[9] = {
-    "PI", "rac(a)", "abs(a)", "dist(A,B)", "vec(u)", "vec(A,B)", "norm(vec(u))", "vec(u)&vec(v)",
-    "\xAB \xBB"};
+const char* const BoiteDeSaisie::TextesSymboles[9] = {"PI",           "rac(a)",        "abs(a)",
+                                                      "dist(A,B)",    "vec(u)",        "vec(A,B)",
+                                                      "norm(vec(u))", "vec(u)&vec(v)", "\xAB \xBB"};
 
 std::string BoiteDeSaisie::LibelleLigne(int k) const {
     const auto& l = Description->LignesDialogue[std::size_t(k)];
@@ -39,8 +39,8 @@ std::string BoiteDeSaisie::LibelleLigne(int k) const {
     return l.IdLibelle ? TexteRessource(l.IdLibelle) : std::string();
 }
 
-BoiteDeSaisie::BoiteDeSaisie(cl::Window* fenetre, kormila::DescriptionDialogue* description,
-                             int x, int y)
+BoiteDeSaisie::BoiteDeSaisie(cl::Window* fenetre, kormila::DescriptionDialogue* description, int x,
+                             int y)
     : Window(fenetre), Description(description) {
     auto& d = *description;
     const int larg = LARG();
@@ -48,9 +48,9 @@ BoiteDeSaisie::BoiteDeSaisie(cl::Window* fenetre, kormila::DescriptionDialogue* 
     ToutSelectionner.fill(1);
 
     // 1. Title.
-    const std::string titre = d.EstPrototype
-                                  ? std::string(d.TitrePrototype ? d.TitrePrototype : "").substr(0, 80)
-                                  : TexteRessource(d.TitreDialogue);
+    const std::string titre =
+        d.EstPrototype ? std::string(d.TitrePrototype ? d.TitrePrototype : "").substr(0, 80)
+                       : TexteRessource(d.TitreDialogue);
     attr.title = titre;
     int W = Arrondi(0.8 * 8 * double(titre.size()));
     int H = GetSystemMetrics(SM_CYCAPTION);
@@ -159,10 +159,19 @@ BoiteDeSaisie::BoiteDeSaisie(cl::Window* fenetre, kormila::DescriptionDialogue* 
     H += 20;
     NombreControles = NombreEditions + colonnes + boutons;
 
-    // 7. Symbol row.
+    // 7. Symbol row: each button as wide as its text needs ("dist" does not fit 28).
     const int NS = d.TitreDialogue == kTitreAffichageTexte ? 9 : 8;
+    std::array<std::string, 10> symboles{};
+    std::array<int, 10> largeurs{};
+    int rangee = -G;
+    for (int k = 1; k <= NS; ++k) {
+        const std::string s = TextesSymboles[k - 1];
+        symboles[std::size_t(k)] = k == 9 ? s : "\\" + s + "\\";
+        largeurs[std::size_t(k)] = BoutonSymbole::Largeur(symboles[std::size_t(k)]);
+        rangee += G + largeurs[std::size_t(k)];
+    }
     if (AvecExpressions) {
-        W = std::max(W, (G + 28) * NS - G);
+        W = std::max(W, rangee);
         H += 2 * M + 22;
     }
     // 8. With expressions the fields stretch to the box.
@@ -199,9 +208,9 @@ BoiteDeSaisie::BoiteDeSaisie(cl::Window* fenetre, kormila::DescriptionDialogue* 
             const int lx = W - M - L1;
             new NotreStatic(this, 34, libelle0, lx, rangY, larg * int(libelle0.size()), 16, 2, 1,
                             true);
-            PremiereListe = new ListeChoix(this, 35, lx + larg * int(libelle0.size() + 1),
-                                           rangY - 3, partieListe(d.LignesDialogue[0]),
-                                           d.LignesDialogue[0].LongueurMaxi);
+            PremiereListe =
+                new ListeChoix(this, 35, lx + larg * int(libelle0.size() + 1), rangY - 3,
+                               partieListe(d.LignesDialogue[0]), d.LignesDialogue[0].LongueurMaxi);
         }
         if (unite) {
             int lx = M;
@@ -233,13 +242,12 @@ BoiteDeSaisie::BoiteDeSaisie(cl::Window* fenetre, kormila::DescriptionDialogue* 
             continue;
         const std::string libelle = LibelleLigne(k);
         if (!libelle.empty())
-            Libelles[std::size_t(k)] =
-                new NotreStatic(this, 40 + k, libelle, libelleX, p.libelleY,
-                                larg * int(libelle.size()), 16, 2, 1, true);
+            Libelles[std::size_t(k)] = new NotreStatic(this, 40 + k, libelle, libelleX, p.libelleY,
+                                                       larg * int(libelle.size()), 16, 2, 1, true);
         const int largeur = p.genre == 1 ? LW2 : p.genre == 2 ? SW : TW;
         ChampsLignes[std::size_t(k)] =
-            new EditionLigne(this, 19 + k, l.TexteLigne.str(), R - largeur, p.editionY, largeur,
-                             25, l.LongueurMaxi, std::uint8_t(k));
+            new EditionLigne(this, 19 + k, l.TexteLigne.str(), R - largeur, p.editionY, largeur, 25,
+                             l.LongueurMaxi, std::uint8_t(k));
         ++indice;
     }
     const int P = std::min(A - 2 * G, 60);
@@ -272,12 +280,10 @@ BoiteDeSaisie::BoiteDeSaisie(cl::Window* fenetre, kormila::DescriptionDialogue* 
                                     std::uint8_t(NombreControles + 1));
     if (AvecExpressions) {
         FiletRelief(this, 0, yb + 20 + M, W);
-        for (int k = 1; k <= NS; ++k) {
-            const std::string s = TextesSymboles[k - 1];
+        for (int k = 1, x = M; k <= NS; x += largeurs[std::size_t(k)] + G, ++k)
             Symboles[std::size_t(k)] =
-                new BoutonSymbole(this, 50 + k, k == 9 ? s : "\\" + s + "\\",
-                                  (G + 28) * (k - 1) + M, yb + 20 + 2 * M, 28, 22, std::uint8_t(k));
-        }
+                new BoutonSymbole(this, 50 + k, symboles[std::size_t(k)], x, yb + 20 + 2 * M,
+                                  largeurs[std::size_t(k)], 22, std::uint8_t(k));
     }
 }
 
@@ -469,15 +475,24 @@ void BoiteDeSaisie::TraiteEntree(int w, int id) {
     }
     if (w > NombreEditions && w != 35 && w != 36) {
         switch (id) {
-        case 11: DemandeExpression(); break;
-        case 12: DemandeListeObjets(); break;
-        case 13: DemandeAide(); break;
+        case 11:
+            DemandeExpression();
+            break;
+        case 12:
+            DemandeListeObjets();
+            break;
+        case 13:
+            DemandeAide();
+            break;
         case 14:
             FermePanneaux();
             Resultat(kSaisieAnnulee);
             break;
-        case 15: ValideSaisie(); break;
-        default: break;
+        case 15:
+            ValideSaisie();
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -600,7 +615,8 @@ const cl::Handlers& BoiteDeSaisie::Table() const {
                          b.ActualiseSaisie();
                          return;
                      }
-                     if (NotreStatic* l = b.Libelles[std::size_t(std::clamp(b.LignePrecedente, 0, 11))])
+                     if (NotreStatic* l =
+                             b.Libelles[std::size_t(std::clamp(b.LignePrecedente, 0, 11))])
                          l->FixeCouleur(1);
                      b.FocusLigne();
                      b.SaisieChargee = true;
@@ -619,15 +635,19 @@ const cl::Handlers& BoiteDeSaisie::Table() const {
                      auto& b = boite(w);
                      b.TraiteEntree(b.NombreControles + 1, b.IdBoutonDefaut);
                  })
-            .Add(cl::On::Child, 11, [boite](cl::Window& w, cl::Message&) { boite(w).DemandeExpression(); })
-            .Add(cl::On::Child, 12, [boite](cl::Window& w, cl::Message&) { boite(w).DemandeListeObjets(); })
-            .Add(cl::On::Child, 13, [boite](cl::Window& w, cl::Message&) { boite(w).DemandeAide(); })
+            .Add(cl::On::Child, 11,
+                 [boite](cl::Window& w, cl::Message&) { boite(w).DemandeExpression(); })
+            .Add(cl::On::Child, 12,
+                 [boite](cl::Window& w, cl::Message&) { boite(w).DemandeListeObjets(); })
+            .Add(cl::On::Child, 13,
+                 [boite](cl::Window& w, cl::Message&) { boite(w).DemandeAide(); })
             .Add(cl::On::Child, 14,
                  [boite](cl::Window& w, cl::Message&) {
                      boite(w).FermePanneaux();
                      boite(w).Resultat(kSaisieAnnulee);
                  })
-            .Add(cl::On::Child, 15, [boite](cl::Window& w, cl::Message&) { boite(w).ValideSaisie(); })
+            .Add(cl::On::Child, 15,
+                 [boite](cl::Window& w, cl::Message&) { boite(w).ValideSaisie(); })
             .Add(cl::On::Message, kMsgLigneActive,
                  [boite](cl::Window& w, cl::Message& m) { boite(w).ActiveLigne(int(m.wParam)); })
             .Add(cl::On::Message, kMsgInsereSymbole,
@@ -637,7 +657,9 @@ const cl::Handlers& BoiteDeSaisie::Table() const {
                      boite(w).TraiteEntree(int(m.wParam), int(m.lParam));
                  })
             .Add(cl::On::Message, kMsgSaisieTab,
-                 [boite](cl::Window& w, cl::Message& m) { boite(w).TraiteTabulation(int(m.wParam)); })
+                 [boite](cl::Window& w, cl::Message& m) {
+                     boite(w).TraiteTabulation(int(m.wParam));
+                 })
             .Add(cl::On::Message, kMsgSaisieEchap,
                  [boite](cl::Window& w, cl::Message&) { boite(w).Resultat(kSaisieAnnulee); })
             .Add(cl::On::Message, kMsgSaisieHaut,

@@ -61,11 +61,10 @@ std::vector<std::string> Lignes(const std::string& texte) {
 
 } // namespace
 
-NotreStatic::NotreStatic(cl::Window* boite, int id, std::string texte, int x, int y, int w,
-                         int h, std::uint8_t typeFonte, std::uint8_t couleur, bool gris)
+NotreStatic::NotreStatic(cl::Window* boite, int id, std::string texte, int x, int y, int w, int h,
+                         std::uint8_t typeFonte, std::uint8_t couleur, bool gris)
     : Window(boite, texte.substr(0, 255)), texte_(texte.substr(0, 255)), type_(typeFonte),
-      couleur_(couleur),
-      gris_(gris) {
+      couleur_(couleur), gris_(gris) {
     attr.style = WS_CHILD | WS_VISIBLE;
     attr.id = id;
     attr.x = x, attr.y = y, attr.w = w, attr.h = h;
@@ -129,12 +128,21 @@ const cl::Handlers& BoutonSaisie::Table() const {
             auto& b = static_cast<BoutonSaisie&>(w);
             const LPARAM id = b.attr.id;
             switch (m.wParam) {
-            case VK_TAB: Envoie(b, kMsgSaisieTab, b.Indice, id); return;
-            case VK_RETURN: Envoie(b, kMsgSaisieEntree, b.Indice, id); return;
+            case VK_TAB:
+                Envoie(b, kMsgSaisieTab, b.Indice, id);
+                return;
+            case VK_RETURN:
+                Envoie(b, kMsgSaisieEntree, b.Indice, id);
+                return;
             case VK_ESCAPE:
-            case VK_F4: Envoie(b, kMsgSaisieEchap, b.Indice, id); return;
-            case VK_F1: Envoie(b, kMsgSaisieAide, b.Indice, id); return;
-            default: b.DefWndProc(m);
+            case VK_F4:
+                Envoie(b, kMsgSaisieEchap, b.Indice, id);
+                return;
+            case VK_F1:
+                Envoie(b, kMsgSaisieAide, b.Indice, id);
+                return;
+            default:
+                b.DefWndProc(m);
             }
         });
         t.Add(cl::On::Message, WM_SYSKEYDOWN, [](cl::Window& w, cl::Message& m) {
@@ -170,11 +178,22 @@ const cl::Handlers& BoutonSymbole::Table() const {
     return table;
 }
 
+int BoutonSymbole::Largeur(const std::string& texte) {
+    SAUVEFONT();
+    SETFONTTAILLEETTYPE(1, 0);
+    int16_t haut, bas, largeur;
+    Mesure(texte, haut, bas, largeur);
+    RECUPEREFONT();
+    // Centred, the text then keeps a blank column inside the frame on each side.
+    return std::max(28, largeur + 6);
+}
+
 void BoutonSymbole::Dessine(const DRAWITEMSTRUCT& d) const {
     const int w = d.rcItem.right - d.rcItem.left, h = d.rcItem.bottom - d.rcItem.top;
-    const double l = LARG(), ht = HAUT();
-    DESSINERECTANGLE(d.hDC, 0, 0, w / l, h / ht, 1, 11);
+    // The frame is given in pixels; the text below in cells of the small size.
+    DESSINERECTANGLE(d.hDC, 0, 0, w, h, 1, 11);
     SETFONTTAILLEETTYPE(1, 0);
+    const double l = LARG(), ht = HAUT();
     SETTEXTECOUL(d.hDC, 11);
     int16_t haut, bas, largeur;
     Mesure(Texte, haut, bas, largeur);
@@ -184,8 +203,8 @@ void BoutonSymbole::Dessine(const DRAWITEMSTRUCT& d) const {
     SETFONTTAILLE(0);
 }
 
-EditionLigne::EditionLigne(cl::Window* boite, int id, std::string texte, int x, int y, int w,
-                           int h, std::size_t limite, std::uint8_t ligne)
+EditionLigne::EditionLigne(cl::Window* boite, int id, std::string texte, int x, int y, int w, int h,
+                           std::size_t limite, std::uint8_t ligne)
     : Edit(boite, id, std::move(texte), x, y, w, h, limite + 1, false), Ligne(ligne) {
     transfer = false;
 }
@@ -203,20 +222,35 @@ const cl::Handlers& EditionLigne::Table() const {
             switch (m.wParam) {
             case VK_TAB:
             case VK_RETURN:
-            case VK_ESCAPE: return; // they come as characters
-            case VK_UP: Envoie(e, message(e, kMsgSaisieHaut), e.Ligne, 0); return;
-            case VK_DOWN: Envoie(e, message(e, kMsgSaisieBas), e.Ligne, 0); return;
-            case VK_F1: Envoie(e, message(e, kMsgSaisieAide), e.Ligne, 0); return;
-            default: e.DefWndProc(m);
+            case VK_ESCAPE:
+                return; // they come as characters
+            case VK_UP:
+                Envoie(e, message(e, kMsgSaisieHaut), e.Ligne, 0);
+                return;
+            case VK_DOWN:
+                Envoie(e, message(e, kMsgSaisieBas), e.Ligne, 0);
+                return;
+            case VK_F1:
+                Envoie(e, message(e, kMsgSaisieAide), e.Ligne, 0);
+                return;
+            default:
+                e.DefWndProc(m);
             }
         });
         t.Add(cl::On::Message, WM_CHAR, [message](cl::Window& w, cl::Message& m) {
             auto& e = static_cast<EditionLigne&>(w);
             switch (m.wParam) {
-            case '\r': Envoie(e, message(e, kMsgSaisieEntree), e.Ligne, 0); return;
-            case '\t': Envoie(e, message(e, kMsgSaisieTab), e.Ligne, 0); return;
-            case 27: Envoie(e, message(e, kMsgSaisieEchap), e.Ligne, 0); return;
-            default: e.DefWndProc(m);
+            case '\r':
+                Envoie(e, message(e, kMsgSaisieEntree), e.Ligne, 0);
+                return;
+            case '\t':
+                Envoie(e, message(e, kMsgSaisieTab), e.Ligne, 0);
+                return;
+            case 27:
+                Envoie(e, message(e, kMsgSaisieEchap), e.Ligne, 0);
+                return;
+            default:
+                e.DefWndProc(m);
             }
         });
         t.Add(cl::On::Message, WM_SYSKEYDOWN, [message](cl::Window& w, cl::Message& m) {
@@ -245,11 +279,20 @@ const cl::Handlers& ListeChoix::Table() const {
         t.Add(cl::On::Message, WM_KEYDOWN, [](cl::Window& w, cl::Message& m) {
             const WPARAM id = WPARAM(w.attr.id);
             switch (m.wParam) {
-            case VK_RETURN: Envoie(w, kMsgSaisieEntree, id, 0); return;
-            case VK_TAB: Envoie(w, kMsgSaisieTab, id, 0); return;
-            case VK_ESCAPE: Envoie(w, kMsgSaisieEchap, id, 0); return;
-            case VK_F1: Envoie(w, kMsgSaisieAide, id, 0); return;
-            default: w.DefWndProc(m);
+            case VK_RETURN:
+                Envoie(w, kMsgSaisieEntree, id, 0);
+                return;
+            case VK_TAB:
+                Envoie(w, kMsgSaisieTab, id, 0);
+                return;
+            case VK_ESCAPE:
+                Envoie(w, kMsgSaisieEchap, id, 0);
+                return;
+            case VK_F1:
+                Envoie(w, kMsgSaisieAide, id, 0);
+                return;
+            default:
+                w.DefWndProc(m);
             }
         });
         t.Add(cl::On::Message, WM_SYSKEYDOWN, [](cl::Window& w, cl::Message& m) {

@@ -58,6 +58,9 @@ public:
     const cl::Handlers& Table() const override;
     // Drawn by the box on WM_DRAWITEM.
     void Dessine(const DRAWITEMSTRUCT& d) const;
+    // The width of a button for its text: 28 pixels, or wider for a text that the
+    // centring would push past the edges.
+    static int Largeur(const std::string& texte);
     std::uint8_t Indice;
     std::string Texte;
 };

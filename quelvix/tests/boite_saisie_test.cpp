@@ -62,7 +62,9 @@ protected:
 
 TEST_F(Saisie, CreerPointOpensTheBoxAndOkCreatesTheObject) {
     FenetreFigure& f = Ouvre();
-    const UINT id = Article({"&Cr\xE9" "er", "&Point", "&Point libre", "dans le &plan"});
+    const UINT id = Article({"&Cr\xE9"
+                             "er",
+                             "&Point", "&Point libre", "dans le &plan"});
     ASSERT_EQ(id, 1u);
     Commande(id);
     BoiteDeSaisie* b = f.BoiteSaisie;
@@ -95,7 +97,9 @@ TEST_F(Saisie, CreerPointOpensTheBoxAndOkCreatesTheObject) {
 
 TEST_F(Saisie, ClicksInTheFigureInsertNamesIntoTheCurrentLine) {
     FenetreFigure& f = Ouvre();
-    Commande(Article({"&Cr\xE9" "er", "&Point", "&Milieu"}));
+    Commande(Article({"&Cr\xE9"
+                      "er",
+                      "&Point", "&Milieu"}));
     BoiteDeSaisie* b = f.BoiteSaisie;
     ASSERT_NE(b, nullptr);
     ASSERT_EQ(b->NombreEditions, 2);
@@ -152,7 +156,9 @@ TEST_F(Saisie, ModifyAsksAgainForTheChosenObject) {
 // the box reads: the box goes first, and opens again afterwards.
 TEST_F(Saisie, UndoRedoAndAnExecutedTextCloseTheOpenBox) {
     FenetreFigure& f = Ouvre();
-    const UINT milieu = Article({"&Cr\xE9" "er", "&Point", "&Milieu"});
+    const UINT milieu = Article({"&Cr\xE9"
+                                 "er",
+                                 "&Point", "&Milieu"});
     const auto cree = [&](const char* nom) {
         Commande(1);
         ASSERT_NE(f.BoiteSaisie, nullptr);
@@ -239,8 +245,9 @@ TEST_F(Saisie, TabRoamsTheDefaultButtonWhichActsAsTheButtonItCovers) {
     }
     EXPECT_EQ(b->ChampsLignes[1]->GetText(), "");
     // A click on the roaming button cancels, as "Annuler" would.
-    SendMessage(b->hwnd, WM_COMMAND, 10,
-                MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(b->BoutonDefaut->hwnd)), BN_CLICKED));
+    SendMessage(
+        b->hwnd, WM_COMMAND, 10,
+        MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(b->BoutonDefaut->hwnd)), BN_CLICKED));
     win16::RunUntilIdle();
     EXPECT_EQ(f.BoiteSaisie, nullptr);
 }
@@ -280,6 +287,63 @@ TEST_F(Saisie, ExpressionLinesGetSymbolButtonsAndTheGuillemetsOnlyForTexts) {
         }
         f.FermeBoiteDeSaisie();
     }
+}
+
+// Each symbol button on the screen: a navy frame round its whole face, an opaque face
+// (nothing of the figure under the box shows through), and its piece inside with a
+// blank column on each side, "dist" included.
+TEST_F(Saisie, SymbolButtonsAreFramedOpaqueAndHoldTheirWholePiece) {
+    FenetreFigure& f = Ouvre();
+    Commande(178);
+    BoiteDeSaisie* b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    // The box moved over the figure's segment [AB], so that it runs under the buttons.
+    const auto& ecran = display->frame();
+    RECT zone;
+    GetClientRect(f.hwnd, &zone);
+    POINT coin{0, 0};
+    ClientToScreen(f.hwnd, &coin);
+    OffsetRect(&zone, coin.x, coin.y);
+    RECT boite, s;
+    GetWindowRect(b->hwnd, &boite);
+    GetWindowRect(b->Symboles[1]->hwnd, &s);
+    int ys = -1, xs = -1;
+    for (int y = std::max(zone.top, boite.bottom) + 2; y < zone.bottom - 2 && ys < 0; ++y)
+        for (int x = zone.left + 2, n = 0; x < zone.right - 2; ++x) {
+            n = ecran.pixel(x, y) == 0 ? n + 1 : 0;
+            if (n == 80) {
+                ys = y, xs = x - 79;
+                break;
+            }
+        }
+    ASSERT_GE(ys, 0);
+    MoveWindow(b->hwnd, xs + 30 - (s.left - boite.left), ys - 11 - (s.top - boite.top),
+               boite.right - boite.left, boite.bottom - boite.top, TRUE);
+    win16::RunUntilIdle();
+    ASSERT_EQ(ecran.pixel(xs + 2, ys), 0u); // the segment, left of the box
+    for (int k = 1; k <= 9; ++k) {
+        ASSERT_NE(b->Symboles[std::size_t(k)], nullptr);
+        RECT r;
+        GetWindowRect(b->Symboles[std::size_t(k)]->hwnd, &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        int cadre = 0, bords = 0, fond = 0;
+        for (int x = 0; x < w; ++x)
+            cadre += (ecran.pixel(r.left + x, r.top) != 0x000080) +
+                     (ecran.pixel(r.left + x, r.bottom - 1) != 0x000080);
+        for (int y = 0; y < h; ++y)
+            cadre += (ecran.pixel(r.left, r.top + y) != 0x000080) +
+                     (ecran.pixel(r.right - 1, r.top + y) != 0x000080);
+        for (int y = 1; y < h - 1; ++y) {
+            bords += (ecran.pixel(r.left + 1, r.top + y) != 0xFFFFFF) +
+                     (ecran.pixel(r.right - 2, r.top + y) != 0xFFFFFF);
+            for (int x = 1; x < w - 1; ++x)
+                fond += ecran.pixel(r.left + x, r.top + y) == 0x000000;
+        }
+        EXPECT_EQ(cadre, 0) << b->Symboles[std::size_t(k)]->Texte;
+        EXPECT_EQ(bords, 0) << b->Symboles[std::size_t(k)]->Texte;
+        EXPECT_EQ(fond, 0) << b->Symboles[std::size_t(k)]->Texte;
+    }
+    f.FermeBoiteDeSaisie();
 }
 
 TEST_F(Saisie, ThePreviewOpensOnEAndClosesWhenTheLineIsBack) {

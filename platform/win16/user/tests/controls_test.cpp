@@ -145,6 +145,52 @@ TEST_F(Controls, OwnerDrawnButtonsAreDrawnByTheParentWithTheirState) {
     EXPECT_FALSE(drawn.back().itemState & ODS_SELECTED);
 }
 
+// A window shown over a black one, with a group box holding a radio button and an
+// owner-drawn button whose owner draws only a frame: inside the group box shows the
+// window's own background, and the owner-drawn face the colour buttons are given.
+TEST_F(Controls, GroupBoxesShowTheirWindowsBackgroundAndOwnerDrawnFacesAreCleared) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = "Noir";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    wc.lpfnWndProc = &DesktopTest::Proc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    wc.lpszClassName = "Gris";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    CreateWindow("Noir", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr,
+                 nullptr);
+    win16::RunUntilIdle();
+    on[WM_DRAWITEM] = [&](HWND, WPARAM, LPARAM lParam, LRESULT& r) {
+        const auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        HBRUSH navy = CreateSolidBrush(RGB(0, 0, 128));
+        FrameRect(d->hDC, &d->rcItem, navy);
+        DeleteObject(navy);
+        r = TRUE;
+        return true;
+    };
+    HWND box = CreateWindow("Gris", "Imprimer", WS_POPUP | WS_CAPTION, 100, 100, 300, 200, nullptr,
+                            nullptr, nullptr, nullptr);
+    auto child = [&](const char* text, DWORD style, int x, int y, int w, int h) {
+        return CreateWindow("BUTTON", text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, box, nullptr,
+                            nullptr, nullptr);
+    };
+    HWND group = child("Pages", BS_GROUPBOX, 10, 10, 200, 100);
+    child("Tout", BS_AUTORADIOBUTTON, 20, 30, 80, 16);
+    HWND symbol = child("", BS_OWNERDRAW, 220, 20, 28, 22);
+    ShowWindow(box, SW_SHOW);
+    win16::RunUntilIdle();
+    const std::uint32_t grey = Rgb(RGB(192, 192, 192));
+    int wrong = 0;
+    for (int y = 50; y < 95; ++y)
+        for (int x = 5; x < 195; ++x)
+            wrong += Pixel(group, x, y) != grey;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Pixel(group, 150, 30), grey); // beside the radio button, under the caption
+    EXPECT_EQ(Pixel(symbol, 0, 0), Rgb(RGB(0, 0, 128)));
+    EXPECT_EQ(Pixel(symbol, 14, 11), Rgb(GetSysColor(COLOR_WINDOW)));
+}
+
 TEST_F(Controls, StaticsAlignTextDrawFramesAndLetClicksThrough) {
     HWND left = Child("STATIC", "Texte", SS_LEFT, 10, 10, 200, 20, 1);
     HWND centre = Child("STATIC", "Texte", SS_CENTER, 10, 40, 200, 20, 2);

@@ -161,7 +161,37 @@ void PaintCheckOrRadio(HWND hwnd, HDC dc, const Button& b, const RECT& r, int ki
     }
 }
 
+// A group box is transparent: what shows inside it is its window's background,
+// which the window paints there itself (its own erase), around the controls that
+// the box holds.
+void EraseUnderGroup(HWND hwnd) {
+    HWND parent = GetParent(hwnd);
+    if (!parent)
+        return;
+    auto in_parent = [&](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(parent, &a);
+        ScreenToClient(parent, &b);
+        return RECT{a.x, a.y, b.x, b.y};
+    };
+    HDC dc = GetDC(parent);
+    if (!dc)
+        return;
+    RECT box = in_parent(hwnd);
+    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+    for (HWND s = GetWindow(parent, GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT))
+        if (s != hwnd && IsWindowVisible(s)) {
+            RECT r = in_parent(s);
+            ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+        }
+    SendMessage(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(parent, dc);
+}
+
 void PaintGroup(HWND hwnd, HDC dc, const Button& b, const RECT& r) {
+    EraseUnderGroup(hwnd);
     HBRUSH back = ControlBrush(hwnd, dc, CTLCOLOR_BTN);
     SelectControlFont(dc, b.font);
     TEXTMETRIC tm{};
@@ -188,9 +218,12 @@ void Paint(HWND hwnd, HDC dc, UINT action = ODA_DRAWENTIRE) {
     RECT r;
     GetClientRect(hwnd, &r);
     int kind = Kind(hwnd);
-    if (kind == BS_OWNERDRAW)
+    if (kind == BS_OWNERDRAW) {
+        // The face is the button's to clear, in the colour its parent gives buttons.
+        if (action == ODA_DRAWENTIRE)
+            FillRect(dc, &r, ControlBrush(hwnd, dc, CTLCOLOR_BTN));
         DrawItem(hwnd, dc, *b, action);
-    else if (IsPush(kind))
+    } else if (IsPush(kind))
         PaintPush(hwnd, dc, *b, r, kind == BS_DEFPUSHBUTTON);
     else if (IsCheck(kind) || IsRadio(kind))
         PaintCheckOrRadio(hwnd, dc, *b, r, kind);
