@@ -427,9 +427,9 @@ void AffecteObjetsLibres(Figure& f, const Ensemble& ensemble, const Real6* valeu
     if (ensemble.none())
         return;
     int k = 0;
-    // The user objects only, as LitObjetsLibres reads them: the clock (object 8)
-    // is a free variable too, but a set read and written back keeps its place.
-    for (int i = 9; i <= f.NombreObjets; ++i) {
+    // Every free object of the set in object order, the clock (object 8, a free
+    // real) included, as LitObjetsLibres reads them.
+    for (int i = 1; i <= f.NombreObjets; ++i) {
         if (!ensemble.test(std::size_t(i)))
             continue;
         const ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];

@@ -344,10 +344,6 @@ struct Analyse {
     void Memoire();
 };
 
-bool Entier(Real6 x) {
-    return x == Nint(x);
-}
-
 void Analyse::Etape(const kormila::Etape& e) {
     auto& o = d.NouvelObjet;
     const bool mode0 = d.ModeCreation == 0;
@@ -367,7 +363,9 @@ void Analyse::Etape(const kormila::Etape& e) {
         return;
     case Op::HorsBornes: {
         const Real6 v = Valeur(e.b);
-        if (Constante(e.a) && (v < e.x || v > e.y || (e.c && !Entier(v)))) {
+        // A count within 1e-6 of an integer is that integer, bounds included.
+        const Real6 w = e.c && EstEntier(v) ? Nint(v) : v;
+        if (Constante(e.a) && (w < e.x || w > e.y || (e.c && !EstEntier(v)))) {
             if (d.ErreurCreation <= kSeuilErreur - 1)
                 FixeArgument1(TexteReel(v));
             ErreurLigne(e.e, e.n);
@@ -480,7 +478,7 @@ void Analyse::Etape(const kormila::Etape& e) {
     case Op::PasEntier: {
         const auto code = f.ObjetsFigure[d.NumeroObjet].CodeConstruction;
         if (Constante(1) && (code == 2 || code == 74 || code == 112 || code == 116) &&
-            !Entier(Valeur(1)))
+            !EstEntier(Valeur(1)))
             ErreurLigne(593, 1);
         return;
     }

@@ -16,8 +16,12 @@ using namespace calcul;
 
 namespace {
 
-bool EntierEntre(Real6 n, Real6 bas, Real6 haut) {
-    return n >= bas && n <= haut && n == std::trunc(n);
+// The integer n stands for, when it is one from bas to haut.
+bool EntierEntre(Real6& n, Real6 bas, Real6 haut) {
+    if (!EstEntier(n))
+        return false;
+    n = Nint(n);
+    return n >= bas && n <= haut;
 }
 
 // Expression n of object porteur, by number, as the program of the state.
@@ -206,8 +210,9 @@ void EchantillonneCourbe(Figure& f, int r, int i) {
             Invalide(f, i, kMotifBornes);
             return;
         }
-        i0 = static_cast<int>(std::ceil(t0));
-        i1 = static_cast<int>(std::floor(t1));
+        // A bound within 1e-6 of an integer is that integer.
+        i0 = static_cast<int>(EstEntier(t0) ? Nint(t0) : std::ceil(t0));
+        i1 = static_cast<int>(EstEntier(t1) ? Nint(t1) : std::floor(t1));
         if (i0 > i1) {
             Invalide(f, i, kMotifBornes);
             return;

@@ -154,9 +154,13 @@ void Code48(Figure& f, int i) {
     Real6 rho;
     if (!Evalue(f, i, 1, 4, rho))
         return;
+    // A length below 1e-10 is zero: a radius of -1e-12 is a circle of radius 0.
     if (rho < 0) {
-        Invalide(f, i, 450);
-        return;
+        if (rho <= -1e-10) {
+            Invalide(f, i, 450);
+            return;
+        }
+        rho = 0;
     }
     Point(f, i, 1, A(f, i, 1));
     Ecrit(f, i, 3, UniteLongueur(f, i) * rho);
@@ -269,12 +273,9 @@ void Code57(Figure& f, int i) {
     const Real6 cx = V(f, c, 1), cy = V(f, c, 2);
     const Real6 r = Hypotenuse(V(f, a, 1) - cx, V(f, a, 2) - cy);
     if (r < 1e-10) {
-        // An origin on the centre defines no circle: the arc shrinks to its
-        // centre and is invalid, rather than keeping the last circle it had.
-        Ecrit2(f, i, 1, cx, cy);
-        Ecrit(f, i, 3, 0);
+        // An origin on the centre keeps the circle the arc had, with both
+        // angles 0, and the arc stays valid.
         Ecrit2(f, i, 4, 0, 0);
-        Invalide(f, i, 418);
         return;
     }
     Arc(f, i, cx, cy, r);
@@ -299,10 +300,11 @@ void Code61(Figure& f, int i) {
     Real6 n;
     if (!Evalue(f, i, 1, 1, n))
         return;
-    if (n < 3 || n > f.ObjetsFigure[i].NombrePoints || n != std::trunc(n)) {
+    if (!EstEntier(n) || Nint(n) < 3 || Nint(n) > f.ObjetsFigure[i].NombrePoints) {
         Invalide(f, i, 434);
         return;
     }
+    n = Nint(n);
     const int c = A(f, i, 1), s = A(f, i, 2);
     const Real6 cx = V(f, c, 1), cy = V(f, c, 2);
     Real6 vx = V(f, s, 1) - cx, vy = V(f, s, 2) - cy;
@@ -334,10 +336,13 @@ void Code63(Figure& f, int i) {
     if (!Evalue(f, i, 1, 5, x0) || !Evalue(f, i, 2, 6, y0) || !Evalue(f, i, 3, 7, w) ||
         !Evalue(f, i, 4, 8, h))
         return;
-    if (w < 0 || h < 0) {
+    if (w <= -1e-10 || h <= -1e-10) {
         Invalide(f, i, 447);
         return;
     }
+    // A side a hair below zero is a side of zero.
+    w = std::max(w, 0.0);
+    h = std::max(h, 0.0);
     const Real6 x1 = V(f, r, 1) + x0 * V(f, r, 3), y1 = V(f, r, 2) + y0 * V(f, r, 6);
     Ecrit2(f, i, 1, x1, y1);
     Ecrit2(f, i, 3, x1 + w * V(f, r, 3), y1 + h * V(f, r, 6));

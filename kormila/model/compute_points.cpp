@@ -108,10 +108,12 @@ void Code11(Figure& f, int i) {
     Real6 d;
     if (!Evalue(f, i, 1, 3, d))
         return;
-    if (d < 0) {
+    // A distance a hair below zero is zero (lengths below 1e-10 are).
+    if (d <= -1e-10) {
         Invalide(f, i, 424);
         return;
     }
+    d = std::max(d, 0.0);
     const int a = A(f, i, 1), b = A(f, i, 2);
     Real6 ux, uy;
     if (!Unitaire(f, a, b, ux, uy)) {

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kRoxy = 4;
 
-bool Entier(Real6 x) {
-    return x == std::trunc(x);
-}
-
 void Code74(Figure& f, int i) {
     Real6 bas, haut;
     if (!Evalue(f, i, 1, 2, bas) || !Evalue(f, i, 2, 3, haut))
@@ -98,10 +94,11 @@ bool PremierIndice(Figure& f, int i) {
     Real6 p;
     if (!Evalue(f, i, 1, kSuitePremierIndice, p))
         return false;
-    if (p < 0 || p > 30000 || !Entier(p)) {
+    if (!EstEntier(p) || Nint(p) < 0 || Nint(p) > 30000) {
         Invalide(f, i, 453);
         return false;
     }
+    Ecrit(f, i, kSuitePremierIndice, Nint(p));
     return true;
 }
 
@@ -296,8 +293,12 @@ void Code176(Figure& f, int i) {
 
 void Code25(Figure& f, int i) {
     Real6 n;
-    if (Evalue(f, i, 1, 1, n) && (n < 1 || n > 1e8 || !Entier(n)))
+    if (!Evalue(f, i, 1, 1, n))
+        return;
+    if (!EstEntier(n) || Nint(n) < 1 || Nint(n) > 1e8)
         Invalide(f, i, 452);
+    else
+        Ecrit(f, i, 1, Nint(n));
 }
 
 void Code107(Figure& f, int i) {

@@ -26,11 +26,12 @@ void RenumeroteOuEfface(std::uint8_t& reference, std::uint8_t i) {
         RenumeroteReference(reference, i);
 }
 
-// The predefined objects 1 to 8 are never deleted.
-Ensemble ObjetsUtilisateur(Ensemble ensemble) {
-    for (int b = 0; b < kPremierObjetUtilisateur; ++b)
-        ensemble.reset(static_cast<std::size_t>(b));
-    return ensemble;
+// True when the closed set holds an object that can go (1 to 8 never do).
+bool ContientObjetUtilisateur(const Figure& figure, const Ensemble& ensemble) {
+    for (int b = kPremierObjetUtilisateur; b <= figure.NombreObjets; ++b)
+        if (ensemble.test(static_cast<std::size_t>(b)))
+            return true;
+    return false;
 }
 
 void FiniSuppression(Figure& figure, const Ensemble& ensemble) {
@@ -58,11 +59,16 @@ bool VerifieSuppression(Figure& figure, Ensemble& ensemble) {
             continue;
         const ObjetFigure& o = figure.ObjetsFigure[static_cast<std::size_t>(b)];
         if (EstProtege(o) || ProtegeSaufRedefinition(o)) {
+            // The message names the first deleted object it is built on, from
+            // the clock up; o, its axes, Roxy, i and j are named too when only
+            // they are.
+            const Ensemble communs = antecedents & ensemble;
             int d = 8;
-            while (d < 256 && !(antecedents.test(static_cast<std::size_t>(d)) &&
-                                ensemble.test(static_cast<std::size_t>(d))))
+            while (d < 256 && !communs.test(static_cast<std::size_t>(d)))
                 ++d;
-            ArgumentErreur1 = d < 256 ? NomObjetVec(figure, d) : Nom80{};
+            if (d == 256)
+                d = PlusPetitElement(communs);
+            ArgumentErreur1 = NomObjetVec(figure, d);
             AfficheErreur(figure.FenetreHote, kSuppressionProtegee);
             return false;
         }
@@ -72,10 +78,15 @@ bool VerifieSuppression(Figure& figure, Ensemble& ensemble) {
 }
 
 bool SupprimeSelection(Figure& figure, const Ensemble& selection) {
-    Ensemble ensemble = ObjetsUtilisateur(selection);
+    Ensemble ensemble = selection;
+    ensemble.reset(0);
     if (ensemble.none())
         return false;
     if (!VerifieSuppression(figure, ensemble))
+        return false;
+    // A set of predefined objects on which nothing is built deletes nothing:
+    // no snapshot, and the figure is not marked modified.
+    if (!ContientObjetUtilisateur(figure, ensemble))
         return false;
     if (Annulation().MetAuFrigo && !Annulation().MetAuFrigo(figure, figure))
         return false;
@@ -87,7 +98,8 @@ bool SupprimeSelection(Figure& figure, const Ensemble& selection) {
 }
 
 void SupprimeEnsemble(Figure& figure, const Ensemble& selection) {
-    Ensemble ensemble = ObjetsUtilisateur(selection);
+    Ensemble ensemble = selection;
+    ensemble.reset(0);
     if (ensemble.none())
         return;
     for (int b = kPremierObjetUtilisateur; b <= figure.NombreObjets; ++b) {
@@ -124,6 +136,12 @@ void SupprimeObjet(Figure& figure, std::uint8_t i) {
          {&figure.ObjetPilote, &figure.ObjetModifie, &figure.UniteParDefaut,
           &figure.RepereParDefaut, &figure.CadreImpression, &figure.CadreCopie})
         RenumeroteOuEfface(*champ, i);
+    // Every length is measured in the default unit and the dialogs offer the
+    // default frame first: a deleted one gives way to Uoxy or Roxy.
+    if (figure.UniteParDefaut == 0)
+        figure.UniteParDefaut = 7;
+    if (figure.RepereParDefaut == 0)
+        figure.RepereParDefaut = 4;
     figure.SelectionTrace.reset(i);
     if (figure.SelectionTrace.any()) {
         Ensemble renumerote;

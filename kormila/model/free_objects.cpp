@@ -129,7 +129,9 @@ void AffecteObjetLibre(Figure& f, int i, Real6 x, Real6 y, Real6& p1, Real6& p2,
     case 7: {
         const Real6 wx = x - V(f, a1, 1), wy = y - V(f, a1, 2);
         const Real6 d = Hypotenuse(wx, wy);
-        if (std::fabs(d - V(f, a1, 3)) > 1e-10 || d == 0) {
+        // A target within 1e-4 of the circle lies on it, as for every other
+        // incidence with a circle; the point goes to its direction.
+        if (std::fabs(d - V(f, a1, 3)) >= 1e-4 || d == 0) {
             ok = false;
             break;
         }

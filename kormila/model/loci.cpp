@@ -165,10 +165,11 @@ void CalculeLieu(Figure& f, int i) {
     Real6 n;
     if (!Evalue(f, i, 1, 1, n))
         return;
-    if (!(n >= 2 && n <= 1000 && n == std::trunc(n))) {
+    if (!EstEntier(n) || Nint(n) < 2 || Nint(n) > 1000) {
         Invalide(f, i, kMotifDecoupage);
         return;
     }
+    n = Nint(n);
     const auto& pilote = f.ObjetsFigure[p];
     if (!PiloteBorne(pilote)) {
         Invalide(f, i, kMotifPiloteNonValide);

@@ -11,6 +11,10 @@ Real6 Nint(Real6 x) {
     return core::round_half_away(x);
 }
 
+bool EstEntier(Real6 x) {
+    return std::fabs(x - Nint(x)) < 1e-6;
+}
+
 Real6 ArcCosinus(Real6 x) {
     if (x < 0)
         return kPi - ArcCosinus(-x);

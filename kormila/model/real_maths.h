@@ -14,6 +14,8 @@ inline constexpr Real6 kPiSur2 = 1.5707963267941523;
 
 // Nearest integer, halves away from zero.
 Real6 Nint(Real6 x);
+// A real within 1e-6 of an integer counts as that integer (Nint gives it).
+bool EstEntier(Real6 x);
 
 Real6 ArcCosinus(Real6 x);
 Real6 AngleDegres(Real6 c, Real6 s);

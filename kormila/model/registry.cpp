@@ -40,6 +40,9 @@ bool FigureEnregistree(const Figure* figure) {
 }
 
 bool FigureDejaChargee(std::string_view chemin) {
+    // An empty path names no file, though every default figure has one.
+    if (chemin.empty())
+        return false;
     for (std::size_t k = 0; k < ListeFigures.Nombre; ++k)
         if (core::ascii_iequals(ListeFigures.Figures[k]->CheminFigure.view(), chemin))
             return true;

@@ -393,8 +393,12 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     RequeteTerme terme;
     auto valeurSuite = [&](int k) -> Real6& { return SlotValeur(figure, suite, k); };
     if (suite != 0) {
-        const Real6 n = arguments[1];
-        if (n < 0 || n > 30000 || n != std::trunc(n)) {
+        if (!EstEntier(arguments[1])) {
+            erreur = true;
+            return;
+        }
+        const Real6 n = Nint(arguments[1]);
+        if (n < 0 || n > 30000) {
             erreur = true;
             return;
         }

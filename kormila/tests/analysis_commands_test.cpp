@@ -9,10 +9,11 @@
 
 #include "accessors.h"
 #include "catalogue.h"
+#include "creation_fixture.h"
 #include "data_services.h"
 #include "error_report.h"
-#include "creation_fixture.h"
 #include "figure_fixture.h"
+#include "figure_text_cases.h"
 #include "kormila/dialog_description.h"
 #include "random_source.h"
 #include "real_maths.h"
@@ -559,3 +560,159 @@ TEST_F(Analyse, HostileDataStayWithinTheRequest) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class AnalyseParTexte : public CasDeTexte {
+protected:
+    // The object's values after its line, or the first box when refused.
+    std::string Boite(const std::string& ligne) { // in the engine's code page
+        Boites().clear();
+        Ligne(ligne);
+        return Boites().empty() ? "" : Boites()[0].texte;
+    }
+};
+
+// Initial values of free objects made by a figure-text line, and counts within
+// 1e-6 of an integer taken as that integer.
+TEST_F(AnalyseParTexte, InitialValuesAndIntegerData) {
+    for (const char* l : {"A=(0,0)", "B=(4,0)", "C=(0,3)", "c cercle de centre A passant par B",
+                          "a arc d'origine B et d'extrémité C sur un cercle de centre A"})
+        Applique(l);
+    Ligne("P point libre");
+    Ligne("M point libre sur le cercle c");
+    Ligne("N point libre sur l'arc a");
+    Ligne("E point à abscisse entière sur (AB)");
+    Ligne("k réel libre");
+    Ligne("n entier libre");
+    Ligne("t entier libre de [5,1]");
+    Ligne("x réel libre de [0,10]");
+    auto v = [&](const char* nom, int k) { return ValeurObjet(*f, Objet(nom), k); };
+    auto dans = [](Real6 x, Real6 bas, Real6 haut) { return x >= bas && x < haut; };
+    EXPECT_TRUE(dans(v("P", 1), 0, 1) && dans(v("P", 2), 0, 1));
+    EXPECT_EQ(v("P", 3), 0.01);
+    EXPECT_TRUE(Entree("M").Drapeaux & 1) << "angles in degrees";
+    EXPECT_TRUE(dans(v("M", 3), -kPi, kPi));
+    EXPECT_TRUE(Entree("N").Drapeaux & 1);
+    EXPECT_TRUE(dans(v("N", 3), 0, 1));
+    EXPECT_TRUE(v("E", 3) == Nint(v("E", 3)) && dans(v("E", 3), -3, 1));
+    EXPECT_EQ(v("E", 4), 1);
+    EXPECT_TRUE(dans(v("k", 1), -5, 0));
+    EXPECT_EQ(v("k", 2), 0.1);
+    EXPECT_TRUE(v("n", 1) == Nint(v("n", 1)) && dans(v("n", 1), -5, 6));
+    EXPECT_EQ(v("n", 2), 1);
+    EXPECT_TRUE(v("t", 4) >= 0 && v("t", 4) <= 1) << "put on an integer by the computation";
+    EXPECT_EQ(v("t", 2), 1) << "bounds put in order";
+    EXPECT_EQ(v("t", 3), 5);
+    EXPECT_TRUE(dans(v("x", 4), 0, 1));
+    EXPECT_EQ(v("x", 5), 0.1);
+
+    const char* lieu = "P2 point libre sur le segment [AB]";
+    Applique(lieu);
+    Applique("M2 milieu du segment [P2C]");
+    EXPECT_EQ(Boite("l1 lieu du point M2, pilote P2 (19.9999995 points)"), "");
+    EXPECT_EQ(Entree("l1").NombrePoints, 20);
+    EXPECT_EQ(Boite("l2 lieu du point M2, pilote P2 (19.999998 points)"),
+              Cp("Découpage incorrect"));
+    EXPECT_EQ(Boite("c1 courbe définie par Y=X, X décrivant [-1,1] (19 points, repère Roxy)"),
+              Cp("Découpage incorrect"));
+    EXPECT_EQ(Boite("c2 (touche K) dessin en bloc de A"), "");
+    EXPECT_EQ(Boite("r1 (touche R) répéter 3.0000005 fois: c2 (délai 100 ms)"), "");
+    EXPECT_EQ(v("r1", 1), 3);
+    EXPECT_EQ(Boite("r2 (touche S) répéter 3 fois: c2 (délai 40 ms)"), "Valeur incorrecte: 40");
+    // A ratio of 1e-11 is no 0 for the data; the computation finds it too small.
+    EXPECT_EQ(Boite("H image de B par l'homothétie de centre A et de rapport 0.00000000001"), "");
+    EXPECT_EQ(Entree("H").MotifNonValidite, 423);
+}
+
+TEST_F(AnalyseParTexte, UnitsDisplaysAndStoredPositions) {
+    for (const char* l : {"A=(1,2)", "B=(4,6)", "k réel libre", "Objet libre k, paramètre: 3"})
+        Applique(l);
+    Ligne("d = AB");
+    EXPECT_EQ(Entree("d").UniteObjet, 7);
+    Ligne("v affichage du scalaire k (2 décimales)");
+    EXPECT_EQ(ValeurObjet(*f, Objet("v"), 1), 2);
+    EXPECT_EQ(ValeurObjet(*f, Objet("v"), 2), 1);
+    Ligne("m (touche M) position mémorisée de A, Roxy, k");
+    const ObjetFigure& m = Entree("m");
+    ASSERT_EQ(m.NombreValeurs, 6);
+    const std::vector<Real6> attendues = {20, 0, 0, 1, 2, 3}; // in object order
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(ValeurObjet(*f, Objet("m"), k), attendues[std::size_t(k - 1)]) << k;
+
+    Applique("U unité de longueur (vecteur unitaire 2vec(i))");
+    Boites().clear();
+    Ligne("e = AB");
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_EQ(Boites()[0].texte,
+              Cp("Ce que vous avez écrit nécessite\nde préciser l'unité de longueur."));
+    Ligne("e = AB (unité de longueur U)");
+    EXPECT_EQ(ValeurObjet(*f, Objet("e"), 1), 2.5);
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+// Each kind of datum through a figure-text line: refused with its message, or
+// accepted into the object.
+TEST_F(AnalyseParTexte, KindsOfDatum) {
+    const std::pair<const char*, const char*> refus[] = {
+        {"M point sur le cercle c, angle /ox: 30 (degrés)", "Unité d'angle incorrecte"},
+        {"x réel libre de [5]", "BorneManquante"},
+        {"G barycentre de (A,1) (B,-1)",
+         "La somme des coefficients des points\npondérés ne doit pas être nulle."},
+        {"G barycentre de (A,1) B", "Syntaxe incorrecte"},
+        {"G barycentre de (A 1)", "Syntaxe incorrecte"},
+        {"G barycentre de (A,1) (B,1) (C,1) (A,1) (B,1) (C,1) (A,1) (B,1) (C,1) (A,1) (B,1)",
+         "Il y a trop d'expressions."},
+        {"c2 cercle de centre A et de rayon -2 (unité Uoxy)",
+         "Une distance ne doit pas être négative."},
+        {"P point d'abscisse 2 dans le repère d",
+         "Vous devez donner deux points\nou une droite munie "
+         "d'un repère,\nce qui n'est pas le cas de d."},
+        {"u suite définie à partir de 0 par v(n)=n",
+         "Pour une définition par texte,\nl'expression doit commencer par u(n)= ."},
+        {"h demi-plan ouverte limité par la droite (AB) et contenant C",
+         "Un demi-plan est fermé ou ouvert."},
+        {"l lieu du point A, pilote Q (50 points)", "Cet objet ne peut pas être pilote."},
+        {"g graphe de la fonction: xy|->xy (repère Roxy)", "Donnée incorrecte: xy"},
+    };
+    auto figure = [&] {
+        InitialiseFigure(*f);
+        for (const char* l : {"A=(0,0)", "B=(4,0)", "C=(0,3)", "c cercle de centre A passant par B",
+                              "d droite (BC)", "Q point libre sur la droite (AB)"})
+            Applique(l);
+    };
+    for (const auto& [ligne, message] : refus) {
+        SCOPED_TRACE(ligne);
+        figure();
+        EXPECT_EQ(Boite(ligne), Cp(message));
+    }
+    figure();
+    EXPECT_EQ(Boite("M point sur le cercle c, angle /ox: 30 (degré)"), "");
+    EXPECT_TRUE(Entree("M").Drapeaux & 1);
+    EXPECT_TRUE(f->DegresParDefaut) << "the last angle unit written becomes the default";
+    EXPECT_EQ(Boite("x réel libre de [min(1,2), 3, 4]"), "");
+    EXPECT_EQ(ValeurObjet(*f, Objet("x"), 2), 1);
+    EXPECT_EQ(ValeurObjet(*f, Objet("x"), 3), 3);
+    EXPECT_EQ(Boite("G barycentre de (A,1) (B,3)"), "");
+    EXPECT_EQ(Entree("G").NombreAntecedents, 2);
+    EXPECT_EQ(ValeurObjet(*f, Objet("G"), 1), 3);
+    EXPECT_EQ(Boite("P point d'abscisse 2 dans le repère ox"), "");
+    EXPECT_EQ(ValeurObjet(*f, Objet("P"), 1), 2);
+    EXPECT_EQ(Boite("A123 point libre"), "");
+    EXPECT_EQ(Boite("a abscisse de A123 (repère Roxy)"), "");
+    EXPECT_EQ(Entree("a").CodeConstruction, 85);
+    EXPECT_EQ(Boite("u suite définie à partir de 0 par u(n)=u(n-1)/2 et le premier terme 1"), "");
+    EXPECT_EQ(Boite("w = u(3)"), "");
+    EXPECT_EQ(ValeurObjet(*f, Objet("w"), 1), 0.125);
+    EXPECT_EQ(Boite("h demi-plan fermé limité par la droite (AB) et contenant C"), "");
+    EXPECT_TRUE(Entree("h").Drapeaux & 8);
+}
+
+} // namespace
+} // namespace kormila::test

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "figure_text_cases.h"
+
 namespace kormila {
 namespace {
 
@@ -118,3 +120,46 @@ TEST(Catalogue, CodeClasses) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class CatalogueParTexte : public CasDeTexte {};
+
+// The catalogue as a figure text reaches it: the shared sentences read back as
+// the point or number form, the data then tell a vector apart, and the two
+// templates that belong to no code make nothing.
+TEST_F(CatalogueParTexte, SentencesGiveTheirCode) {
+    struct Cas {
+        const char* ligne;
+        const char* objet;
+        std::uint8_t code; // 0: no object made
+    };
+    const Cas cas[] = {
+        {"a abscisse de A (repère Roxy)", "a", 85},
+        {"a abscisse de vec(A,B) (repère Roxy)", "a", 87},
+        {"b ordonnée de B (repère Roxy)", "b", 86},
+        {"k = 2", "k", 89},
+        {"vec(w) = vec(A,B)", "vec(w)", 94},
+        {"M image de A par l'homothétie de centre O telle que B donne C", "M", 31},
+        {"U unité de longueur liée au repère Roxy", "U", 0},
+        {"z (touche Z) zoom sur le point A, rapport 2 (unité de longueur Uoxy)", "z", 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        InitialiseFigure(*f);
+        for (const char* l : {"A=(1,0)", "B=(2,0)", "C=(3,0)", "O=(0,0)"})
+            Applique(l);
+        const int avant = f->NombreObjets;
+        Ligne(c.ligne);
+        if (c.code == 0) {
+            EXPECT_EQ(f->NombreObjets, avant);
+            continue;
+        }
+        ASSERT_NE(Objet(c.objet), 0);
+        EXPECT_EQ(Entree(c.objet).CodeConstruction, c.code);
+    }
+}
+
+} // namespace
+} // namespace kormila::test

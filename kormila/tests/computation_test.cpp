@@ -11,8 +11,10 @@
 #include "accessors.h"
 #include "creation_context.h"
 #include "creation_fixture.h"
-#include "prototypes.h"
 #include "error_report.h"
+#include "figure_text_cases.h"
+#include "history_actions.h"
+#include "prototypes.h"
 #include "random_source.h"
 #include "real_maths.h"
 #include "style.h"
@@ -187,7 +189,7 @@ TEST_F(Calcul, GoldenParCode) {
         {57,
          "A;B2;C2;a4",
          {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 90}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
-        {57, "A;A;C;a4", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 418},
+        {57, "A;A;C;a4", {{4, 0}, {5, 0}}},
         {60, "ABC;P", {}},
         {61, "4;A;B;P", {{1, 4}}},
         {61, "k+0.5;A;B;P", {}, 434},
@@ -404,7 +406,8 @@ TEST_F(Calcul, AffecteObjetLibre) {
         {"M5", 2.4, 0, 0, 2},
         {"M5", -2.5, 0, 0, -3},
         {"M6", 0, -1, 0, -kPiSur2},
-        {"M6", 0, -1 - 2e-10, 589},
+        {"M6", 0, -1 - 5e-5, 0, -kPiSur2},
+        {"M6", 0, -1 - 2e-4, 589},
         {"M7", 2.4, -1.6, 0, 2, -2},
         {"M7", 1e6, 0, 589},
         {"M8", 1, 1, 0, 0.5, 0.25},
@@ -551,15 +554,18 @@ TEST_F(Calcul, ArcDontLOrigineEstLeCentre) {
     const int arc = CREE(f, 57, "E;F;G;a");
     ASSERT_FALSE(O(arc).NonValide);
     EXPECT_EQ(V(arc, 3), 2);
-    // The origin on the centre defines no circle: no stale circle is kept.
+    // The origin on the centre keeps the last circle computed, even one from
+    // a computation that found the end off it, with both angles 0.
     Place(origine, 2, 3);
     Place(centre, 1, 3);
+    EXPECT_EQ(O(arc).MotifNonValidite, 433);
     Place(origine, 1, 3);
-    EXPECT_TRUE(O(arc).NonValide);
-    EXPECT_EQ(O(arc).MotifNonValidite, 418);
+    EXPECT_FALSE(O(arc).NonValide);
     EXPECT_EQ(V(arc, 1), 1);
     EXPECT_EQ(V(arc, 2), 3);
-    EXPECT_EQ(V(arc, 3), 0);
+    EXPECT_EQ(V(arc, 3), 1);
+    EXPECT_EQ(V(arc, 4), 0);
+    EXPECT_EQ(V(arc, 5), 0);
 }
 
 TEST_F(Calcul, FonctionsQuiSAppellentEnChaine) {
@@ -575,3 +581,428 @@ TEST_F(Calcul, FonctionsQuiSAppellentEnChaine) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class CalculDesLignes : public CasDeTexte {};
+
+// Lines, circles, arcs, polygons, rectangles and frames as a figure text makes
+// them, at the edges of their cases and of the engine's tolerances.
+TEST_F(CalculDesLignes, EdgesOfEachConstruction) {
+    const char* arc = "a arc d'origine A et d'extrémité B sur un cercle de centre O";
+    const char* demi = "s demi-cercle d'origine A et d'extrémité B";
+    const char* polygone = "p polygone régulier à (k+0.2)*10 sommets de centre O passant par A";
+    Verifie({
+        {"an arc whose origin is its centre",
+         {"O=(0,0)", "A=(0,0)", "B=(2,0)", arc},
+         "a",
+         {{4, 0}, {5, 0}}},
+        {"an arc whose origin falls on its centre keeps its circle",
+         {"O=(0,0)", "A=(2,0)", "B=(0,2)", arc, "A=(0,0)"},
+         "a",
+         {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {5, 0}, {6, 2}, {7, 0}, {8, 0}, {9, 2}}},
+        {"an origin 1e-10 from the centre is no longer on it",
+         {"O=(0,0)", "A=(0.0000000001,0)", "B=(0,2)", arc},
+         "a",
+         {{3, 1e-10}, {4, 0}},
+         433},
+        {"an end within a relative 1e-6 of the circle",
+         {"O=(0,0)", "A=(2,0)", "B=(0,2.0000015)", arc},
+         "a",
+         {{4, 0}, {5, 90}}},
+        {"an end 5e-5 off the circle", {"O=(0,0)", "A=(2,0)", "B=(0,2.00005)", arc}, "a", {}, 433},
+        {"an origin just below the first axis",
+         {"O=(0,0)", "A=(2,-0.000000000001)", "B=(0,2)", arc},
+         "a",
+         {{4, 360}, {5, 90}}},
+        {"an arc on a circle of radius 0",
+         {"O=(0,0)", "A=(0,0)", "B=(0,0)", "C cercle de centre O passant par A",
+          "a arc d'origine A et d'extrémité B sur le cercle C"},
+         "a",
+         {},
+         440},
+        {"a semicircle upwards", {"A=(0,0)", "B=(0,2)", demi}, "s", {{4, 270}, {5, 90}}},
+        {"a semicircle whose end angle reaches 360",
+         {"A=(-2,0)", "B=(0,0)", demi},
+         "s",
+         {{3, 1}, {4, 180}, {5, 0}}},
+        {"a semicircle on one point",
+         {"A=(1,1)", "B=(1,1)", demi},
+         "s",
+         {{1, 1}, {2, 1}, {3, 0}, {4, 0}, {5, 0}}},
+        {"two points 5e-11 apart make no line",
+         {"A=(0,0)", "B=(0.00000000005,0)", "Droite (AB)"},
+         "AB",
+         {},
+         438},
+        {"two points 2e-10 apart make a line",
+         {"A=(0,0)", "B=(0.0000000002,0)", "Droite (AB)"},
+         "AB",
+         {{3, 1}, {4, 0}}},
+        {"the bisector of a flat angle",
+         {"A=(1,0)", "B=(0,0)", "C=(-1,0)", "b bissectrice de l'angle ABC"},
+         "b",
+         {{1, 0}, {2, 0}, {3, 0}, {4, -1}}},
+        {"an equation with no X and no Y",
+         {"k réel libre", "Objet libre k, paramètre: 0",
+          "d droite d'équation kX+kY+1=0 (repère Roxy)"},
+         "d",
+         {},
+         428},
+        {"a radius a hair below zero counts as zero",
+         {"A=(1,1)", "k réel libre", "Objet libre k, paramètre: -0.000000000001",
+          "C cercle de centre A et de rayon k (unité Uoxy)"},
+         "C",
+         {{1, 1}, {2, 1}, {3, 0}}},
+        {"a negative radius",
+         {"A=(1,1)", "k réel libre", "Objet libre k, paramètre: -0.00001",
+          "C cercle de centre A et de rayon k (unité Uoxy)"},
+         "C",
+         {},
+         450},
+        {"a circle through three points nearly in line",
+         {"A=(0,0)", "B=(1,0)", "C=(2,0.000001)", "c cercle circonscrit au triangle ABC"},
+         "c",
+         {},
+         419},
+        {"a circle through three points just out of line",
+         {"A=(0,0)", "B=(1,0)", "C=(2,0.00001)", "c cercle circonscrit au triangle ABC"},
+         "c",
+         {}},
+        {"an inscribed circle of points in line within 1e-4",
+         {"A=(0,0)", "B=(1,0)", "C=(0.5,0.00005)", "c cercle inscrit dans le triangle ABC"},
+         "c",
+         {},
+         419},
+        {"an inscribed circle of points just out of line",
+         {"A=(0,0)", "B=(1,0)", "C=(0.5,0.0002)", "c cercle inscrit dans le triangle ABC"},
+         "c",
+         {}},
+        {"a polygon of (0.1+0.2)*10 vertices has three",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 0.1", polygone},
+         "p",
+         {{1, 3}}},
+        {"a vertex count within 1e-6 of an integer",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 0.3000000499", polygone},
+         "p",
+         {}},
+        {"a vertex count 2e-6 from an integer",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 0.3000002", polygone},
+         "p",
+         {},
+         434},
+        {"two vertices",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 0", polygone},
+         "p",
+         {},
+         434},
+        {"more vertices than points reserved",
+         {"O=(0,0)", "A=(1,0)", "k réel libre", "Objet libre k, paramètre: 3.9", polygone},
+         "p",
+         {},
+         434},
+        {"a rectangle in a frame tilted by 1e-11: the test is exact",
+         {"A=(0,0)", "B=(1,0.00000000001)", "C=(0,1)",
+          "R repère (A,vec(A,B),vec(A,C)) (graduations: 1,1)",
+          "r rectangle de 2 sur 3 en (1,1) (repère R)"},
+         "r",
+         {},
+         446},
+        {"a rectangle of width 0",
+         {"k réel libre", "Objet libre k, paramètre: 0",
+          "r rectangle de k sur 3 en (1,1) (repère Roxy)"},
+         "r",
+         {{1, 1}, {2, 1}, {3, 1}, {4, 4}}},
+        {"a width a hair below zero is 0",
+         {"k réel libre", "Objet libre k, paramètre: -0.000000000001",
+          "r rectangle de k sur 3 en (1,1) (repère Roxy)"},
+         "r",
+         {{1, 1}, {3, 1}, {4, 4}}},
+        {"a negative width",
+         {"k réel libre", "Objet libre k, paramètre: -0.00001",
+          "r rectangle de k sur 3 en (1,1) (repère Roxy)"},
+         "r",
+         {},
+         447},
+        {"a distance on a half-line a hair below zero is at its origin",
+         {"A=(1,1)", "B=(2,1)", "k réel libre", "Objet libre k, paramètre: -0.000000000001",
+          "P sur demi-droite [AB), distance à l'origine k (unité Uoxy)"},
+         "P",
+         {{1, 1}, {2, 1}}},
+        {"a negative distance on a half-line",
+         {"A=(1,1)", "B=(2,1)", "k réel libre", "Objet libre k, paramètre: -0.00001",
+          "P sur demi-droite [AB), distance à l'origine k (unité Uoxy)"},
+         "P",
+         {},
+         424},
+        {"a frame whose vectors are collinear within 1e-4",
+         {"A=(0,0)", "B=(1,0)", "C=(0,0.00005)",
+          "R repère (A,vec(A,B),vec(A,C)) (graduations: 1,1)"},
+         "R",
+         {},
+         448},
+        {"a half-plane on a point 5e-7 from its border",
+         {"A=(0,0)", "B=(1,0)", "C=(0.5,0.0000005)",
+          "h demi-plan ouvert limité par la droite (AB) et contenant C"},
+         "h",
+         {},
+         436},
+        {"a half-plane on a point 2e-6 from its border",
+         {"A=(0,0)", "B=(1,0)", "C=(0.5,0.000002)",
+          "h demi-plan ouvert limité par la droite (AB) et contenant C"},
+         "h",
+         {{3, -1}, {4, 0}}},
+        {"a half-plane above its border",
+         {"h demi-plan d'inéquation X+Y>1 dans le repère Roxy"},
+         "h",
+         {{3, std::sqrt(0.5)}, {4, -std::sqrt(0.5)}}},
+    });
+}
+
+TEST_F(CalculDesLignes, AHiddenCurveIsNotRecomputed) {
+    Verifie({"a drawn curve follows its bounds",
+             {"k réel libre", "Objet libre k, paramètre: 2",
+              "c courbe définie par Y=X, X décrivant [-2,k] (50 points, repère Roxy)",
+              "Objet libre k, paramètre: 3"},
+             "c",
+             {{1, 50}, {3, -2}, {4, 3}}});
+    Applique("Objet dessinable c, particularités: non dessiné");
+    Applique("Objet libre k, paramètre: 4");
+    EXPECT_EQ(ValeurObjet(*f, Objet("c"), 4), 3);
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class PlacementParTexte : public CasDeTexte {
+protected:
+    void SetUp() override {
+        CasDeTexte::SetUp();
+        Historique() = HistoriqueDuLangage();
+    }
+    // The first box of the line, "" when it was accepted.
+    std::string Boite(const std::string& ligne) {
+        Boites().clear();
+        Ligne(ligne);
+        return Boites().empty() ? "" : Boites()[0].texte;
+    }
+};
+
+// Placing free objects with the lines that name a target; each target either
+// lands or is refused with "Affectation impossible".
+TEST_F(PlacementParTexte, TargetsOfEachKindOfFreeObject) {
+    for (const char* l :
+         {"A=(0,0)", "B=(1,0)", "M point libre sur le segment [AB]",
+          "H point libre sur la demi-droite [AB)", "Q point à abscisse entière sur (AB)",
+          "C cercle de centre A passant par B", "N point libre sur le cercle C", "G=(1000,0)",
+          "C2 cercle de centre A passant par G", "N2 point libre sur le cercle C2",
+          "P point libre sur le cercle C2", "Objet libre P, paramètre: 1", "x réel libre de [0,10]",
+          "Pilotage en boucle pour: x", "n entier libre de [0.5,4.2]", "Pilotage en boucle pour: n",
+          "z entier libre de [0.2,0.8]", "I milieu du segment [AB]"})
+        Applique(l);
+    const auto placer = [](const char* objet, const char* x, const char* y) {
+        return std::string("Affecter le point libre ") + objet + ", coordonnées: (" + x + "," + y +
+               ") dans le repère Roxy";
+    };
+    const auto valeur = [](const char* objet, const char* v) {
+        return std::string("Affecter la variable numérique ") + objet + ", valeur: " + v;
+    };
+    const std::string refus = "Affectation impossible";
+    const struct {
+        std::string ligne;
+        const char* objet;
+        int k;   // value checked when accepted
+        Real6 v; // its value
+        bool refuse = false;
+    } cas[] = {
+        {placer("M", "1.0000001", "0"), "M", 3, 1},
+        {placer("M", "1.00001", "0"), "M", 0, 0, true},
+        {placer("M", "0.5", "0.00005"), "M", 3, 0.5},
+        {placer("M", "0.5", "0.0002"), "M", 0, 0, true},
+        {placer("H", "-0.0000005", "0"), "H", 3, 0},
+        {placer("H", "-0.000002", "0"), "H", 0, 0, true},
+        {placer("H", "1000", "0"), "H", 3, 1000},
+        {placer("Q", "-2.5", "0"), "Q", 3, -3},
+        {placer("N", "0", "1"), "N", 3, kPiSur2},
+        {placer("N", "0", "1.00001"), "N", 3, kPiSur2},
+        {placer("N", "0", "1.0002"), "N", 0, 0, true},
+        {"Affecter le point libre N2, valeur: P", "N2", 3, 1},
+        {valeur("x", "23"), "x", 4, 0.3},
+        {valeur("x", "-3"), "x", 4, 0.7},
+        {valeur("x", "10"), "x", 4, 0},
+        {valeur("n", "6"), "n", 4, (2 - 0.5) / 3.7},
+        {valeur("z", "0"), "z", 0, 0, true},
+        {placer("I", "0", "0"), "I", 0, 0, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        const std::string boite = Boite(c.ligne);
+        if (c.refuse) {
+            EXPECT_NE(boite, "");
+            continue;
+        }
+        EXPECT_EQ(boite, "");
+        EXPECT_NEAR(ValeurObjet(*f, Objet(c.objet), c.k), c.v, 1e-9);
+    }
+    EXPECT_EQ(Boite(placer("M", "2", "0")), refus);
+    EXPECT_EQ(Boite(placer("I", "0", "0")), Cp("L'objet I n'est pas libre."));
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class CalculDesValeurs : public CasDeTexte {};
+
+// Numbers, sequences, transformations, displays and commands whose data come
+// from a variable, at the edges of their checks.
+TEST_F(CalculDesValeurs, EdgesOfEachConstruction) {
+    const auto k = [](const char* v) { return std::string("Objet libre k, paramètre: ") + v; };
+    const std::string varK = "k réel libre";
+    Verifie({
+        {"an integer variable with no integer in its interval",
+         {"n entier libre de [2.3,2.6]"},
+         "n",
+         {},
+         452},
+        {"an integer variable on a reversed interval",
+         {"a = 5", "n entier libre de [a,1]", "Objet libre n, paramètre: 4"},
+         "n",
+         {{1, 4}, {4, 0.25}}},
+        {"an integer variable on a single value", {"n entier libre de [3,3]"}, "n", {{1, 3}}},
+        {"an integer variable beyond 1e9", {"n entier libre de [0,10000000000]"}, "n", {}, 449},
+        {"an integer variable beyond 30000", {"n entier libre de [40000,100000]"}, "n", {}, 452},
+        {"a first index within 1e-6 of an integer",
+         {varK, k("2.0000005"), "s suite définie à partir de k par s(n)=n^2"},
+         "s",
+         {{1, 2}}},
+        {"a first index 2e-6 from an integer",
+         {varK, k("2.000002"), "s suite définie à partir de k par s(n)=n^2"},
+         "s",
+         {},
+         453},
+        {"a homothety of ratio 5e-7",
+         {"O=(1,2)", varK, k("0.0000005"), "h homothétie de centre O et de rapport k"},
+         "h",
+         {},
+         423},
+        {"a homothety of ratio 2e-6",
+         {"O=(1,2)", varK, k("0.000002"), "h homothétie de centre O et de rapport k"},
+         "h",
+         {{1, 0.000002}, {5, 0.000002}}},
+        {"a similarity of ratio -1",
+         {"O=(1,2)", varK, k("-1"), "s similitude centre O angle 90 (degré) rapport k"},
+         "s",
+         {},
+         443},
+        {"7.6 decimals show 6",
+         {varK, k("7.6"), "d = 1", "v affichage du scalaire d (k décimales)"},
+         "v",
+         {{3, 6}}},
+        {"-1 decimals show 0",
+         {varK, k("-1"), "d = 1", "v affichage du scalaire d (k décimales)"},
+         "v",
+         {{3, 0}}},
+        {"2.5 decimals show 3",
+         {varK, k("2.5"), "d = 1", "v affichage du scalaire d (k décimales)"},
+         "v",
+         {{3, 3}}},
+        {"a repetition count within 1e-6 of an integer",
+         {varK, k("3.0000005"), "A=(0,0)", "c (touche C) dessin en bloc de A",
+          "r (touche R) répéter k fois: c (délai 100 ms)"},
+         "r",
+         {{1, 3}}},
+        {"a repetition count of 2.5",
+         {varK, k("2.5"), "A=(0,0)", "c (touche C) dessin en bloc de A",
+          "r (touche R) répéter k fois: c (délai 100 ms)"},
+         "r",
+         {},
+         452},
+        {"a zoom of ratio 200",
+         {"O=(0,0)", varK, k("200"), "z (touche Z) zoom sur le point O, rapport k"},
+         "z",
+         {},
+         452},
+    });
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class Validite : public CasDeTexte {
+protected:
+    void SetUp() override {
+        CasDeTexte::SetUp();
+        ServicePrototypes() = PrototypesDuLangage();
+        LieDonneesPrototypes();
+    }
+    void TearDown() override {
+        LiberePrototypes(*f);
+        CasDeTexte::TearDown();
+    }
+};
+
+// Validity as the computation hands it down: reasons of antecedents, loci,
+// trace commands and objects made by a prototype.
+TEST_F(Validite, ReasonsHandedDown) {
+    const std::string droite = "Début de [D]\r\nA point donné\r\nB point donné\r\nd droite (AB)\r\n"
+                               "Description de l'interface\r\nd droite par A et B\r\n"
+                               "Premier point\r\nSecond point\r\nLa droite\r\nFin de [D]";
+    Verifie({
+        {"a point built on an invalid one",
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1)",
+          "I point d'intersection des droites (AB) et (CD)", "M milieu du segment [AI]"},
+         "M",
+         {},
+         421},
+        {"a trace command stays valid",
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1)",
+          "I point d'intersection des droites (AB) et (CD)", "t (touche T) garder la trace de I"},
+         "t",
+         {}},
+        {"a locus whose pilot is invalid",
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1)",
+          "I point d'intersection des droites (AB) et (CD)", "c cercle de centre I passant par A",
+          "P point libre sur le cercle c", "M milieu du segment [PB]",
+          "l lieu du point M, pilote P (50 points)"},
+         "l",
+         {},
+         456},
+        {"a step that cannot be computed",
+         {"t réel libre", "Objet libre t, paramètre: -1", "A=(0,0)",
+          "Pas de pilotage au clavier de A: sqrt(t) (non modifiable, / fenêtre)"},
+         "A",
+         {},
+         425},
+    });
+    // A prototype's line through two equal points keeps its own reason.
+    InitialiseFigure(*f);
+    ASSERT_EQ(Execute(droite + "\r\nP point libre\r\nQ point libre\r\n"
+                               "Objet libre P, paramètres: 1, 1\r\n"
+                               "Objet libre Q, paramètres: 1, 1\r\ne droite par P et Q\r\n"),
+              0);
+    EXPECT_TRUE(Entree("e").NonValide);
+    EXPECT_EQ(Entree("e").MotifNonValidite, 438);
+
+    // Made valid again, the point keeps its old reason unseen.
+    InitialiseFigure(*f);
+    for (const char* l :
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1)",
+          "I point d'intersection des droites (AB) et (CD)", "M milieu du segment [AI]", "D=(1,2)"})
+        Applique(l);
+    EXPECT_FALSE(Entree("M").NonValide);
+    EXPECT_EQ(Entree("M").MotifNonValidite, 421);
+    EXPECT_EQ(ValeurObjet(*f, Objet("M"), 1), -0.5);
+}
+
+} // namespace
+} // namespace kormila::test

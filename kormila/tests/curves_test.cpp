@@ -7,6 +7,7 @@
 #include "accessors.h"
 #include "computation.h"
 #include "creation_fixture.h"
+#include "figure_text_cases.h"
 #include "random_source.h"
 #include "real_maths.h"
 #include "style.h"
@@ -310,3 +311,111 @@ TEST_F(Courbes, LieuxCoupesOuRefuses) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class CourbesParTexte : public CasDeTexte {};
+
+// Curves, graphs of sequences and loci at the edges of their ranges and counts.
+TEST_F(CourbesParTexte, RangesCountsAndReasons) {
+    const auto k = [](const char* v) { return std::string("Objet libre k, paramètre: ") + v; };
+    const std::string varK = "k réel libre";
+    const char* courbeK = "c courbe définie par Y=X, X décrivant [-2,2] (k points, repère Roxy)";
+    const char* lieu = "L lieu du point M, pilote P (k points)";
+    const std::vector<std::string> cercle = {"O=(0,0)",
+                                             "B=(2,0)",
+                                             "C cercle de centre O passant par B",
+                                             "P point libre sur le cercle C",
+                                             "F=(4,0)",
+                                             "M milieu du segment [FP]",
+                                             varK};
+    auto avec = [](std::vector<std::string> l, std::initializer_list<std::string> plus) {
+        l.insert(l.end(), plus);
+        return l;
+    };
+    Verifie({
+        {"a graph wider than the window keeps its count",
+         {"c courbe définie par Y=X, X décrivant [-20,20] (100 points, repère Roxy)"},
+         "c",
+         {{2, 100}}},
+        {"a graph outside the window",
+         {"c courbe définie par Y=X, X décrivant [20,30] (100 points, repère Roxy)"},
+         "c",
+         {},
+         459},
+        {"one point", {varK, k("50"), courbeK, k("1")}, "c", {}, 541},
+        {"1001 points", {varK, k("50"), courbeK, k("1001")}, "c", {}, 541},
+        {"two points", {varK, k("2"), courbeK}, "c", {{2, 2}}},
+        {"a count within 1e-6 of 50", {varK, k("50.0000005"), courbeK}, "c", {{2, 50}}},
+        {"an interval narrower than 1e-10",
+         {"c courbe définie par Y=X, X décrivant [1,1.00000000005] (50 points, repère Roxy)"},
+         "c",
+         {},
+         449},
+        {"a function defined nowhere",
+         {"c courbe définie par Y=sqrt(X-100), X décrivant [-2,2] (50 points, repère Roxy)"},
+         "c",
+         {},
+         426},
+        {"a sequence graph of at most 1000 points",
+         {"Position de Roxy: Xmin: -10, Xmax: 2010, Ymax: 10",
+          "s suite définie à partir de 0 par s(n)=n",
+          "g graphe de la suite s sur [0,2000] (repère Roxy)"},
+         "g",
+         {{2, 1000}}},
+        {"a sequence graph stops at the first term that fails",
+         {"w suite définie à partir de 0 par w(n)=w(n-1)+1/(n-7) et le premier terme 0",
+          "g graphe de la suite w sur [0,10] (repère Roxy)"},
+         "g",
+         {{2, 7}}},
+        {"a sequence graph on a range with no integer",
+         {"s suite définie à partir de 0 par s(n)=n",
+          "g graphe de la suite s sur [2.2,2.8] (repère Roxy)"},
+         "g",
+         {},
+         449},
+        {"a sequence graph from a bound within 1e-6 of an integer",
+         {"s suite définie à partir de 0 par s(n)=n", varK, k("2.0000005"),
+          "g graphe de la suite s sur [k,5] (repère Roxy)"},
+         "g",
+         {{2, 4}}},
+        {"a sequence graph below the first index",
+         {"s suite définie à partir de 5 par s(n)=n",
+          "g graphe de la suite s sur [0,3] (repère Roxy)"},
+         "g",
+         {},
+         449},
+        {"a locus of a point the pilot does not move",
+         avec(cercle, {"L lieu du point F, pilote P (100 points)"}),
+         "L",
+         {},
+         455},
+        {"a locus of 10.5 positions", avec(cercle, {k("50"), lieu, k("10.5")}), "L", {}, 435},
+        {"a locus of a count within 1e-6 of 100",
+         avec(cercle, {k("100.0000005"), lieu}),
+         "L",
+         {{2, 100}}},
+    });
+    // A locus puts every value back as it found them, the pilot's included.
+    InitialiseFigure(*f);
+    for (const auto& l : cercle)
+        Applique(l);
+    Applique("Objet libre P, paramètre: 0.5");
+    std::vector<Real6> avant;
+    for (std::size_t s = 1; s <= f->ValeursUtilisees; ++s)
+        avant.push_back(f->PoolValeurs[s]);
+    Applique("L lieu du point M, pilote P (100 points)");
+    const int l = Objet("L");
+    EXPECT_EQ(ValeurObjet(*f, l, 2), 100);
+    const auto& o = f->ObjetsFigure[std::size_t(l)];
+    int morceaux = 0;
+    for (int p = 0; p < o.NombrePoints; ++p)
+        morceaux += DebutMorceauTrace(f->BlocPoints[o.PremierPoint + p - 1]);
+    EXPECT_EQ(morceaux, 1) << "points not joined: only the first starts a piece";
+    for (std::size_t s = 0; s < avant.size(); ++s)
+        EXPECT_EQ(f->PoolValeurs[s + 1], avant[s]) << "slot " << s + 1;
+}
+
+} // namespace
+} // namespace kormila::test

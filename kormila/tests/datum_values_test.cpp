@@ -4,6 +4,7 @@
 
 #include "accessors.h"
 #include "expression_fixture.h"
+#include "figure_text_cases.h"
 #include "kormila.h"
 #include "number_text.h"
 
@@ -107,3 +108,46 @@ TEST_F(Donnees, VariablePartsShownAsFormulas) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class DonneesParTexte : public CasDeTexte {
+protected:
+    // The text after the export has replaced its live parts, and echec.
+    std::pair<std::string, bool> Remplace(std::string_view texte) {
+        unsigned char t[256] = {};
+        t[0] = static_cast<unsigned char>(texte.size());
+        std::copy(texte.begin(), texte.end(), t + 1);
+        KormilaBool echec = 0;
+        REMPLACEPARTIESVARIABLES(&*f, t, &echec);
+        return {std::string(reinterpret_cast<char*>(t + 1), t[0]), echec != 0};
+    }
+};
+
+TEST_F(DonneesParTexte, LiveValuesAndAWarningThatEndsTheCall) {
+    using R = std::pair<std::string, bool>;
+    Applique("a = 2");
+    EXPECT_EQ(Remplace("val(a,10.4)"), (R{"val(a,10.4)", true})) << "above 10 decimals";
+    EXPECT_EQ(Remplace("val(a/3,9.6)"), (R{"0.6666666667", false})) << "decimals rounded";
+    EXPECT_EQ(Remplace("VAL(a,2)"), (R{"VAL(a,2)", false})) << "searched with its case";
+    EXPECT_EQ(Remplace("val(1500000000000,0)"), (R{"1.5 x 10^(12)", false}));
+    // A text that grows past 255 characters is cut there.
+    const auto [long_, echec] = Remplace(std::string(244, 'x') + "val(1/3,10)");
+    EXPECT_EQ(long_, std::string(244, 'x') + "0.333333333");
+    EXPECT_FALSE(echec);
+
+    // An invalid object named in a host's line warns with 421 and gives no value.
+    Applique("k réel libre");
+    Applique("Objet libre k, paramètre: 2");
+    Applique("m = sqrt(k-3)");
+    ASSERT_TRUE(Entree("m").NonValide);
+    Real6 v = 1;
+    std::uint16_t erreur = 0;
+    CalculValeurDonnee(*f, "m+1", 2, v, erreur);
+    EXPECT_EQ(erreur, 421);
+    EXPECT_EQ(v, 0);
+}
+
+} // namespace
+} // namespace kormila::test

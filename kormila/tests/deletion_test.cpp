@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "accessors.h"
+#include "change_fixture.h"
+#include "datum_values.h"
 #include "figure_fixture.h"
+#include "kormila.h"
+#include "language_fixture.h"
 #include "services.h"
 #include "style.h"
 
@@ -72,7 +76,7 @@ TEST_F(Suppression, DeletesDependantsAndRenumbersEveryReference) {
     EXPECT_EQ(Antecedent2(*f, 11), 10);
     EXPECT_EQ(f->ObjetPilote, 11);
     EXPECT_EQ(f->ObjetModifie, 10);
-    EXPECT_EQ(f->UniteParDefaut, 0); // a deleted default unit leaves none, not 7
+    EXPECT_EQ(f->UniteParDefaut, 7); // lengths fall back to Uoxy
     EXPECT_EQ(f->ObjetsFigure[11].PointColle, 0);
     EXPECT_EQ(f->SelectionTrace, De({9, 11})); // members below 4 dropped
 }
@@ -133,3 +137,204 @@ TEST_F(Suppression, ProtectingClearsTheRedefinitionOnlyFlag) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+constexpr unsigned kWmCommand = 0x0111;
+
+// A figure made from its text, deleted and protected through the figure
+// window's commands, as the host sends them.
+class SuppressionParCommande : public TexteFigure {
+protected:
+    void SetUp() override {
+        TexteFigure::SetUp();
+        Historique() = HistoriqueDuLangage();
+        Reprend();
+    }
+    void Reprend() {
+        InitialiseFigure(*f);
+        ASSERT_EQ(Execute({"A point libre", "   Objet libre A, paramètres: 0, 0", "B point libre",
+                           "   Objet libre B, paramètres: 4, 0", "Segment [AB]",
+                           "C cercle de centre A passant par B"}),
+                  0);
+        f->AnnulationPossible = false;
+        f->Modifiee = false;
+    }
+    bool Commande(unsigned commande, const std::vector<int>& objets) {
+        std::array<std::uint8_t, 32> octets{};
+        for (int i : objets)
+            octets[std::size_t(i) / 8] |= std::uint8_t(1u << (i % 8));
+        KormilaMessageFenetre msg{nullptr, kWmCommand, commande,
+                                  reinterpret_cast<std::intptr_t>(octets.data()), 0};
+        return TRAITEMESSAGEQV(&*f, &msg) != 0;
+    }
+    std::string Noms() {
+        std::string s;
+        for (int i = 9; i <= f->NombreObjets; ++i)
+            s.append(s.empty() ? "" : ",").append(NomObjet(*f, i).view());
+        return s;
+    }
+    Real6 Valeur(std::string_view texte) {
+        Real6 v = 0;
+        std::uint16_t erreur = 0;
+        CalculValeurDonnee(*f, Cp(texte), 1, v, erreur);
+        EXPECT_EQ(erreur, 0) << texte;
+        return v;
+    }
+};
+
+// Deletion through command 140: the chosen set is closed over its dependents,
+// predefined members included, and only user objects go.
+TEST_F(SuppressionParCommande, ClosesTheChosenSetOverItsDependentsFirst) {
+    struct Cas {
+        const char* quoi;
+        std::vector<const char*> lignes;
+        std::vector<int> ensemble;
+        bool resultat;
+        const char* restent;
+        const char* boite; // "" when none is shown
+    };
+    const std::vector<Cas> cas = {
+        {"a point on Roxy goes with Roxy, which stays",
+         {"P point de coordonnées (1,2) dans le repère Roxy"},
+         {4},
+         true,
+         "A,B,AB,C",
+         ""},
+        {"a length measured in Uoxy goes with Uoxy", {"d = AB"}, {7}, true, "A,B,AB,C", ""},
+        {"o and A delete what A alone does", {}, {1, 9}, true, "B", ""},
+        {"a circle on o protected: the refusal names o",
+         {"C2 cercle de centre o passant par A", "Objets protégés: C2"},
+         {1},
+         false,
+         "A,B,AB,C,C2",
+         "La suppression de o entraînerait\ncelle d'un objet protégé."},
+        {"a protected number on the clock names time",
+         {"k = time", "Objets protégés: k"},
+         {8},
+         false,
+         "A,B,AB,C,k",
+         "La suppression de time entraînerait\ncelle d'un objet protégé."},
+        {"nothing built on i: nothing to delete, nothing filed", {}, {5}, false, "A,B,AB,C", ""},
+        {"the empty set", {}, {}, false, "A,B,AB,C", ""},
+        {"a protected object chosen itself goes", {"Objets protégés: C"}, {12}, true, "A,B,AB", ""},
+        {"protected except from a redefinition guards too",
+         {"Protéger C sauf d'une redéfinition"},
+         {9},
+         false,
+         "A,B,AB,C",
+         "La suppression de A entraînerait\ncelle d'un objet protégé."},
+        {"protected with a limited reminder guards too",
+         {"Objets protégés à rappel limité: C"},
+         {9},
+         false,
+         "A,B,AB,C",
+         "La suppression de A entraînerait\ncelle d'un objet protégé."},
+        {"a circle on A and B does not depend on [AB]",
+         {"D cercle de diamètre [AB]", "Objets protégés: D"},
+         {11},
+         true,
+         "A,B,C,D",
+         ""},
+        {"gaps in the set", {"E point libre", "F point libre"}, {10, 13}, true, "A,F", ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Reprend();
+        for (const char* l : c.lignes)
+            ASSERT_EQ(Ligne(l), 0) << l;
+        f->AnnulationPossible = false;
+        f->Modifiee = false;
+        Boites().clear();
+        EXPECT_EQ(Commande(140, c.ensemble), c.resultat);
+        EXPECT_EQ(Noms(), c.restent);
+        EXPECT_EQ(f->AnnulationPossible, c.resultat) << "one snapshot exactly when deleted";
+        EXPECT_EQ(f->Modifiee, c.resultat);
+        if (*c.boite) {
+            ASSERT_EQ(Boites().size(), 1u);
+            EXPECT_EQ(Boites()[0].texte, Cp(c.boite));
+            EXPECT_EQ(Boites()[0].legende, "ERREUR");
+        } else {
+            EXPECT_TRUE(Boites().empty());
+        }
+        EXPECT_EQ(NomObjet(*f, 4).view(), "Roxy");
+        EXPECT_EQ(NomObjet(*f, 7).view(), "Uoxy");
+    }
+}
+
+TEST_F(SuppressionParCommande, TheHistoryLineClosesOverAPredefinedObjectToo) {
+    ASSERT_EQ(Ligne("P point de coordonnées (1,2) dans le repère Roxy"), 0);
+    ASSERT_EQ(Ligne("k = time"), 0);
+    EXPECT_EQ(Ligne("Supprimer Roxy"), 0);
+    EXPECT_EQ(Noms(), "A,B,AB,C,k");
+    EXPECT_EQ(Ligne("Supprimer time"), 0);
+    EXPECT_EQ(Noms(), "A,B,AB,C");
+    EXPECT_EQ(f->NombreObjets, 12);
+}
+
+TEST_F(SuppressionParCommande, OneUndoBringsTheDeletedObjectsBack) {
+    ASSERT_TRUE(Commande(140, {9}));
+    EXPECT_EQ(Noms(), "B");
+    ASSERT_TRUE(Commande(141, {}));
+    EXPECT_EQ(Noms(), "A,B,AB,C");
+    EXPECT_EQ(ValeurObjet1(*f, 10), 4);
+}
+
+// What the renumbering keeps of the figure's references to objects.
+TEST_F(SuppressionParCommande, ReferencesFollowTheRenumbering) {
+    ASSERT_EQ(
+        Execute({"U unité de longueur (vecteur unitaire vec(A,B))",
+                 "Unité de longueur par défaut: U", "E point libre", "d = AB (unité de longueur U)",
+                 "F point libre", "a = 2", "v affichage du scalaire a (2 décimales)",
+                 "w affichage du scalaire a (2 décimales)",
+                 "Hauteur de la zone des affichages: 60"}),
+        0);
+    const int d = Objet("d");
+    ASSERT_EQ(f->ObjetsFigure[std::size_t(d)].UniteObjet, Objet("U"));
+    ASSERT_TRUE(Commande(140, {Objet("E")}));
+    EXPECT_EQ(f->ObjetsFigure[std::size_t(Objet("d"))].UniteObjet, Objet("U"));
+    EXPECT_EQ(f->HauteurZoneAffichages, 60) << "a display remains";
+    ASSERT_TRUE(Commande(140, {Objet("v")}));
+    EXPECT_EQ(f->HauteurZoneAffichages, 60);
+    ASSERT_TRUE(Commande(140, {Objet("w")}));
+    EXPECT_EQ(f->HauteurZoneAffichages, 0) << "no display left";
+
+    // The default unit deleted: lengths are measured in Uoxy again.
+    ASSERT_TRUE(Commande(140, {Objet("U")}));
+    EXPECT_EQ(Objet("d"), 0);
+    EXPECT_EQ(Valeur("AB"), 4);
+    EXPECT_EQ(TexteEntier(*f).find(Cp("Unité de longueur par défaut")), std::string::npos);
+    EXPECT_EQ(f->UniteParDefaut, 7);
+
+    // The default frame and the printing cadre deleted.
+    ASSERT_EQ(Execute({"R repère (A,vec(i),vec(j)) (graduations: 1,1)", "Repère par défaut: R",
+                       "K cadre de diagonale [AB]",
+                       "Paramètres d'impression : couleur, largeur de l'image égale à 100 mm, "
+                       "limitée à K"}),
+              0);
+    ASSERT_EQ(f->RepereParDefaut, Objet("R"));
+    ASSERT_EQ(f->CadreImpression, Objet("K"));
+    ASSERT_TRUE(Commande(140, {Objet("R"), Objet("K")}));
+    EXPECT_EQ(f->RepereParDefaut, 4);
+    EXPECT_EQ(f->CadreImpression, 0);
+    const std::string texte = TexteEntier(*f);
+    EXPECT_EQ(texte.find(Cp("Repère par défaut")), std::string::npos);
+    EXPECT_NE(texte.find(Cp("limitée à la fenêtre")), std::string::npos) << texte;
+}
+
+TEST_F(SuppressionParCommande, ProtectionOfPredefinedAndUserObjects) {
+    ASSERT_TRUE(Commande(146, {4}));
+    EXPECT_NE(TexteEntier(*f).find(Cp("Objets protégés: Roxy")), std::string::npos);
+    EXPECT_TRUE(f->AnnulationPossible);
+    ASSERT_EQ(Ligne("Protéger C sauf d'une redéfinition"), 0);
+    ASSERT_TRUE(Commande(146, {12}));
+    const std::string texte = TexteEntier(*f);
+    EXPECT_NE(texte.find(Cp("Objets protégés: Roxy, C")), std::string::npos) << texte;
+    EXPECT_EQ(texte.find(Cp("sauf d'une redéfinition")), std::string::npos);
+    EXPECT_FALSE(Commande(146, {}));
+    EXPECT_FALSE(Commande(159, {}));
+}
+
+} // namespace
+} // namespace kormila::test

@@ -9,6 +9,7 @@
 #include "accessors.h"
 #include "datum_values.h"
 #include "expression_fixture.h"
+#include "figure_text_cases.h"
 #include "real_maths.h"
 
 namespace kormila {
@@ -189,3 +190,39 @@ TEST_F(Programmes, AConstantProgramIsNotRunAndStrayProgramsFailCleanly) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class EvaluateurParTexte : public CasDeTexte {
+protected:
+    std::pair<Real6, std::uint16_t> Valeur(std::string_view texte) {
+        Real6 v = 0;
+        std::uint16_t erreur = 0;
+        CalculValeurDonnee(*f, Cp(texte), 1, v, erreur);
+        return {v, erreur};
+    }
+};
+
+// The integer part's snap to the integer just above, at its edge; lengths,
+// norms and scalar products in the default length unit.
+TEST_F(EvaluateurParTexte, IntegerPartAndTheDefaultUnit) {
+    using R = std::pair<Real6, std::uint16_t>;
+    Applique("t réel libre");
+    const std::pair<const char*, Real6> entiers[] = {
+        {"2.999999", 2}, {"2.9999991", 3}, {"-0.0000005", 0}, {"-2.5", -3}};
+    for (const auto& [t, e] : entiers) {
+        Applique(std::string("Objet libre t, paramètre: ") + t);
+        EXPECT_EQ(Valeur("int(t)"), (R{e, 0})) << t;
+    }
+    for (const char* l :
+         {"A=(0,0)", "B=(3,4)", "vec(u) = vec(A,B)",
+          "U unité de longueur (vecteur unitaire 2vec(i))", "Unité de longueur par défaut: U"})
+        Applique(l);
+    EXPECT_EQ(Valeur("AB"), (R{2.5, 0}));
+    EXPECT_EQ(Valeur("norm(vec(A,B))"), (R{2.5, 0}));
+    EXPECT_EQ(Valeur("vec(u)&vec(u)"), (R{6.25, 0}));
+}
+
+} // namespace
+} // namespace kormila::test

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "accessors.h"
+#include "datum_values.h"
 #include "error_report.h"
 #include "evaluator.h"
 #include "expression_fixture.h"
+#include "figure_text_cases.h"
 #include "real_maths.h"
 
 namespace kormila {
@@ -381,3 +383,36 @@ TEST(TextesDeSuite, TermsFollowedByAPowerOrAFactorialAreParenthesised) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class CompilateurParTexte : public CasDeTexte {
+protected:
+    std::pair<Real6, std::uint16_t> Valeur(std::string_view texte, std::uint8_t mode = 1) {
+        Real6 v = 0;
+        std::uint16_t erreur = 0;
+        CalculValeurDonnee(*f, Cp(texte), mode, v, erreur);
+        return {v, erreur};
+    }
+};
+
+// An exponent is an integer for the compiler within 1e-10, for the power
+// within 1e-9; beyond, a negative base has no power. Objects the user may
+// not reach are refused to the host's lines only.
+TEST_F(CompilateurParTexte, ExponentsAndForbiddenObjects) {
+    using R = std::pair<Real6, std::uint16_t>;
+    EXPECT_EQ(Valeur("(0-2)^2.00000000005"), (R{4, 0}));
+    EXPECT_EQ(Valeur("(0-2)^2.0000000005"), (R{4, 0}));
+    EXPECT_EQ(Valeur("(0-2)^2.0000005"), (R{0, 550}));
+    EXPECT_EQ(Valeur("0.5^(0-1)"), (R{2, 0}));
+    EXPECT_EQ(Valeur("µ(1<2<3)"), (R{1, 0}));
+    EXPECT_EQ(Valeur("3!2"), (R{12, 0}));
+    Applique("k = 2");
+    Applique("Objets d'accès interdit: k");
+    EXPECT_EQ(Valeur("k+1", 1), (R{3, 0}));
+    EXPECT_EQ(Valeur("k+1", 2).second, 584);
+}
+
+} // namespace
+} // namespace kormila::test

@@ -19,6 +19,7 @@
 #include "interpreter.h"
 #include "kormila.h"
 #include "kormila/dialog_description.h"
+#include "language_text.h"
 #include "output_folder.h"
 #include "prototypes.h"
 #include "registry.h"
@@ -381,6 +382,63 @@ TEST_F(VieFigure, HourglassCoversTheLoadTheReplacementsAndTheQuestion) {
     std::string vide;
     Ouvre(vide);
     EXPECT_EQ(Vu().sablier, "") << "no window, no hourglass";
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+// A load that fails after the text made a prototype and sampled a curve lets
+// them go (the leak check sees them otherwise); a NUL ends the text.
+TEST_F(VieFigure, AFailedLoadLetsGoOfWhatItBuiltAndANulEndsTheText) {
+    ServicePrototypes() = PrototypesDuLangage();
+    LieDonneesPrototypes();
+    const std::string prototype = "Début de [M]\r\nA point donné\r\nB point donné\r\n"
+                                  "I milieu du segment [AB]\r\nDescription de l'interface\r\n"
+                                  "I milieu de A et B\r\nPremier point\r\nSecond point\r\n"
+                                  "Le milieu\r\nFin de [M]\r\n";
+    std::string chemin =
+        Ecrit("echoue.qvf", test::Cp(prototype + "c courbe définie par Y=X, X décrivant [-1,1] "
+                                                 "(50 points, repère Roxy)\r\n"
+                                                 "Phrase inconnue\r\n"));
+    Figure* f = Ouvre(chemin);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->TexteErroneGarde);
+    EXPECT_EQ(f->NombreObjets, 8);
+    EXPECT_EQ(f->Prototypes, nullptr);
+    EXPECT_EQ(Vu().boites, std::vector<std::string>{"Phrase inconnue"}) << "only the faulty line";
+    // Without the faulty line the same text holds its prototype.
+    std::string bon = Ecrit("bon.qvf", test::Cp(prototype));
+    Figure* h = Ouvre(bon);
+    ASSERT_NE(h, nullptr);
+    EXPECT_NE(h->Prototypes, nullptr);
+
+    std::string texte = TexteAB();
+    static constexpr char kApresNul[] = "\0Phrase inconnue\r\n";
+    texte.insert(texte.find("Commentaire"), std::string(kApresNul, sizeof kApresNul - 1));
+    std::string nul = Ecrit("nul.qvf", texte);
+    Figure* g = Ouvre(nul);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->TexteErroneGarde);
+    EXPECT_EQ(g->NombreObjets, 11);
+}
+
+// The load swallows the first error box of its text, and only that one.
+TEST_F(VieFigure, TheLoadSkipsExactlyOneErrorBox) {
+    std::string chemin = Ecrit("horloge.qvf", test::Cp("A point libre\r\n"
+                                                       "Heure mise à jour toutes les 49 ms\r\n"
+                                                       "B point libre\r\n"));
+    Figure* f = Ouvre(chemin);
+    ASSERT_NE(f, nullptr);
+    // The handler's "Valeur incorrecte" is skipped; the failing line is shown.
+    ASSERT_EQ(Vu().boites.size(), 1u);
+    EXPECT_EQ(Vu().boites[0], test::Cp("Heure mise à jour toutes les 49 ms"));
+    EXPECT_TRUE(AfficherErreurs);
+    ExecuteLigneFigure(*f, test::Cp("Heure mise à jour toutes les 49 ms"), 1, false);
+    ASSERT_EQ(Vu().boites.size(), 3u);
+    EXPECT_EQ(Vu().boites[1], "Valeur incorrecte: 49") << "shown once the load is over";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "accessors.h"
 #include "figure_fixture.h"
+#include "kormila.h"
 #include "prototypes.h"
 #include "services.h"
 #include "style.h"
@@ -67,6 +68,47 @@ TEST(Figure, ResetHoldsTheEightPredefinedObjects) {
     EXPECT_EQ(f->ModeImpression, "CF");
     EXPECT_EQ(f->NumeroVersion, 2);
     EXPECT_EQ(f->ProprietaireFigure, &*f);
+}
+
+// The record a host gets for the default figure, field by field.
+TEST(Figure, TheDefaultFigureAHostGets) {
+    test::GardeServices<ServicesVue> vue{Vue()};
+    Vue() = {}; // the model's framing alone, as the view computes it
+    Vue().CalculeCadrage = &test::CadrageDeTest;
+    unsigned char chemin[256] = {0};
+    KormilaFigure* f = CREEFIGUREQVSANSFENETRE(chemin);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->LargeurFenetre, 491);
+    EXPECT_EQ(f->HauteurFenetre, 263);
+    EXPECT_EQ(f->ProprietaireFigure, f);
+    EXPECT_FALSE(f->JournalActions);
+    EXPECT_FALSE(f->HorlogeActive);
+    EXPECT_FALSE(f->TexteErroneGarde);
+    EXPECT_EQ(f->UniteParDefaut, 7);
+    EXPECT_EQ(f->RepereParDefaut, 4);
+    EXPECT_FALSE(f->DegresParDefaut);
+    EXPECT_TRUE(f->NomsPointsAffiches);
+    EXPECT_TRUE(f->CreationNonValides);
+    EXPECT_TRUE(f->ExportationAutorisee);
+    EXPECT_TRUE(f->FondBlanc);
+    EXPECT_EQ(f->ModeCopie, "CF");
+    EXPECT_EQ(f->ModeDoubleCadre, "CF");
+    EXPECT_EQ(f->CoinsDoubleCadre, (std::array<Real6, 4>{0.1, 0.1, 0.9, 0.9}));
+    EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+    EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+    EXPECT_EQ(f->PeriodeHorloge, 100);
+    EXPECT_EQ(f->HauteurZoneAffichages, 0);
+    EXPECT_EQ(f->NomFigure, "");
+    // Entry 0 holds no object; the reset gives it the flags of the predefined ones.
+    EXPECT_EQ(f->ObjetsFigure[0].GenreObjet, 0);
+    EXPECT_EQ(f->ObjetsFigure[0].Drapeaux, 2);
+    EXPECT_EQ(f->ObjetsFigure[0].StyleObjet, 0);
+    // Roxy's window edges for 491 x 263 at scale 20.
+    EXPECT_NEAR(ValeurObjet(*f, 4, 7), -245.5 / 26.3, 1e-12);
+    EXPECT_NEAR(ValeurObjet(*f, 4, 8), 245.5 / 26.3, 1e-12);
+    EXPECT_NEAR(ValeurObjet(*f, 4, 9), -5, 1e-12);
+    EXPECT_NEAR(ValeurObjet(*f, 4, 10), 5, 1e-12);
+    DETRUITFIGUREQV(&f);
 }
 
 TEST(Figure, ResetClearsWhatAFigureTextSetAndKeepsTheWindowSide) {
@@ -160,8 +202,18 @@ TEST(PointTrace, KeepsAPointToAnEighthOfAPixel) {
         Real6 decode;
     };
     const Cas cas[] = {
-        {10.49, 10, 7, 10.4375},          {-3.2, -3, 2, -3.1875}, {40000, 30000, 0, 29999.5625},
-        {-40000, -30000, 0, -30000.4375}, {5.0, 5, 4, 5.0625},    {0.51, 1, 0, 0.5625},
+        {10.49, 10, 7, 10.4375},
+        {-3.2, -3, 2, -3.1875},
+        {40000, 30000, 0, 29999.5625},
+        {-40000, -30000, 0, -30000.4375},
+        {5.0, 5, 4, 5.0625},
+        {0.51, 1, 0, 0.5625},
+        // At the clamp, a half (away from zero) and an eighth's edge.
+        {30000.4, 30000, 0, 29999.5625},
+        {29999.6, 30000, 0, 29999.5625},
+        {-30000.6, -30000, 0, -30000.4375},
+        {10.5, 11, 0, 10.5625},
+        {10.625, 11, 1, 10.6875},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.x);

@@ -6,6 +6,7 @@
 
 #include "accessors.h"
 #include "figure_fixture.h"
+#include "figure_text_cases.h"
 #include "style.h"
 
 namespace kormila {
@@ -217,3 +218,96 @@ TEST(Geometry, TransformationCoefficients) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class GeometrieParTexte : public CasDeTexte {};
+
+// The geometric routines at their tolerances, as the objects that use them
+// show them.
+TEST_F(GeometrieParTexte, RoutinesAtTheirBounds) {
+    const char* droite = "e affichage d'une équation de la droite (AB) (repère Roxy) (2 décimales)";
+    const char* reduite =
+        "e affichage de l'équation réduite de la droite (AB) (repère Roxy) (2 décimales)";
+    const char* autre = "M point d'intersection des cercles C1 et C2 autre que K";
+    const Real6 s3 = std::sqrt(3.0) / 2;
+    Verifie({
+        {"an angle whose cosine is 1 - 5e-11 is 0",
+         {"A=(1,0)", "B=(0,0)", "C=(1,0.00001)", "a mesure de l'angle géométrique ABC en radian"},
+         "a",
+         {{1, 0}}},
+        {"an equation with small integers",
+         {"A=(0,0)", "B=(2,3)", droite},
+         "e",
+         {{4, -3}, {5, 2}, {6, 0}}},
+        {"the reduced equation keeps the unit normal",
+         {"A=(0,0)", "B=(2,3)", reduite},
+         "e",
+         {{4, 3 / std::sqrt(13.0)}, {5, -2 / std::sqrt(13.0)}, {6, 0}}},
+        {"a nearly horizontal line", {"A=(1,0)", "B=(0,0.0004)", droite}, "e", {{4, 0}, {5, 1}}},
+        {"a slope too steep for a small ratio keeps the unit normal",
+         {"A=(0,0)", "B=(1,0.0006)", droite},
+         "e",
+         {{4, 0.0006 / std::sqrt(1 + 0.0006 * 0.0006)}}},
+        {"a ratio within 1e-5 of a fraction",
+         {"A=(0,0)", "B=(1,1.000004)", droite},
+         "e",
+         {{4, -1}, {5, 1}}},
+        {"lines whose directions cross by 5e-7 are parallel",
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1.0000005)",
+          "I point d'intersection des droites (AB) et (CD)"},
+         "I",
+         {},
+         429},
+        {"lines whose directions cross by 2e-6 meet",
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(1,1.000002)",
+          "I point d'intersection des droites (AB) et (CD)"},
+         "I",
+         {{2, 0}}},
+        {"a line touching a circle within the tangent zone",
+         {"O=(0,0)", "U=(1,0)", "c cercle de centre O passant par U", "A=(-2,1.0000004)",
+          "B=(2,1.0000004)", "T point d'intersection 1 de la droite (AB) et du cercle c"},
+         "T",
+         {{1, 0}, {2, 1.0000004}}},
+        {"a line just beyond it",
+         {"O=(0,0)", "U=(1,0)", "c cercle de centre O passant par U", "A=(-2,1.0000006)",
+          "B=(2,1.0000006)", "T point d'intersection 1 de la droite (AB) et du cercle c"},
+         "T",
+         {},
+         430},
+        {"circles whose centres are 4e-7 apart are concentric",
+         {"O=(0,0)", "P=(0.0000004,0)", "U=(1,0)", "C1 cercle de centre O passant par U",
+          "C2 cercle de centre P passant par U", "M point d'intersection 1 des cercles C1 et C2"},
+         "M",
+         {},
+         437},
+        {"the second point of two circles, across their centres",
+         {"O=(0,0)", "P=(1,0)", "C1 cercle de centre O passant par P",
+          "C2 cercle de centre P passant par O", "K point d'intersection 1 des cercles C1 et C2",
+          autre},
+         "M",
+         {{1, 0.5}, {2, -s3}}},
+        {"a known point 2e-4 off the second circle",
+         {"O=(0,0)", "P=(1,0)", "C1 cercle de centre O passant par P",
+          "C2 cercle de centre P passant par O", "K=(0.5,0.8662254)", autre},
+         "M",
+         {},
+         442},
+        {"a frame with axes (2, 0) and (0, 0.5)",
+         {"O=(0,0)", "R repère (O,2vec(i),0.5vec(j)) (graduations: 1,1)", "P=(3,3)",
+          "x abscisse de P (repère R)"},
+         "x",
+         {{1, 1.5}}},
+        {"a frame turned by 45 degrees takes its bounds from four corners",
+         {"O=(0,0)", "R repère (O,vec(i)+vec(j),vec(j)-vec(i)) (graduations: 1,1)"},
+         "R",
+         {{7, -(9.3346007604562731 + 5) / 2},
+          {8, (9.3346007604562731 + 5) / 2},
+          {9, -(9.3346007604562731 + 5) / 2},
+          {10, (9.3346007604562731 + 5) / 2}}},
+    });
+}
+
+} // namespace
+} // namespace kormila::test

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "figure_fixture.h"
+#include "figure_text_cases.h"
 #include "kormila.h"
 #include "services.h"
 #include "style.h"
@@ -84,3 +85,21 @@ TEST_F(Historique, StepsSkipCommandsAndHideForbiddenObjects) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class HistoriqueParTexte : public CasDeTexte {};
+
+// A step whose object is protected with a limited reminder shows its name and
+// kind only.
+TEST_F(HistoriqueParTexte, ALimitedReminderShowsNameAndKind) {
+    for (const char* l : {"A=(0,0)", "B=(1,0)", "C cercle de centre A passant par B",
+                          "Objets protégés à rappel limité: C"})
+        Applique(l);
+    f->ObjetHistorique = std::uint8_t(Objet("C"));
+    EXPECT_EQ(PhraseObjetHistorique(*f), "\\C;s:C\\ cercle");
+}
+
+} // namespace
+} // namespace kormila::test

@@ -6,6 +6,7 @@
 
 #include "evaluator.h"
 #include "expression_fixture.h"
+#include "figure_text_cases.h"
 
 namespace kormila {
 namespace {
@@ -95,3 +96,30 @@ TEST_F(Equations, CoefficientsThatDependOnObjectsStayPrograms) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class EquationsParTexte : public CasDeTexte {};
+
+// Equations as figure-text lines: blanks anywhere, an equation with neither X
+// nor Y refused, a coefficient that follows a number object.
+TEST_F(EquationsParTexte, LinesAndHalfPlanesFromText) {
+    Verifie({"an equation written with blanks",
+             {"d droite d'équation X + 2 Y - 1 = 0 (repère Roxy)"},
+             "d",
+             {{5, 0}, {6, 1}, {7, -1}}});
+    Boites().clear();
+    EXPECT_GT(Ligne("e droite d'équation 1=1 (repère Roxy)"), 516);
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_EQ(Boites()[0].texte,
+              Cp("Les coefficients de X et Y ne doivent\npas être tous deux nuls."));
+    Verifie({"a coefficient from a number",
+             {"k réel libre", "Objet libre k, paramètre: 1",
+              "g droite d'équation X+kY=0 (repère Roxy)", "Objet libre k, paramètre: 2"},
+             "g",
+             {{1, 0}, {2, 0}, {3, 2 / std::sqrt(5.0)}, {4, -1 / std::sqrt(5.0)}}});
+}
+
+} // namespace
+} // namespace kormila::test

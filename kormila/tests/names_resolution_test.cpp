@@ -4,6 +4,7 @@
 
 #include "error_report.h"
 #include "figure_fixture.h"
+#include "figure_text_cases.h"
 #include "style.h"
 
 namespace kormila {
@@ -247,3 +248,67 @@ TEST_F(Resolution, ListsOfValues) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class ResolutionParTexte : public CasDeTexte {};
+
+// Each line is refused with the message of the rule it breaks, shown before
+// the line itself.
+TEST_F(ResolutionParTexte, TheMessageOfEachRefusedName) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"A1' point libre", "Le troisième caractère de A1' est incorrect."},
+        {"AB milieu du segment [CD]", "Le deuxième caractère de AB est incorrect."},
+        {"x point libre", "Un point ou une droite ne\npeuvent être nommés x ou y."},
+        {"y droite (AB)", "Un point ou une droite ne\npeuvent être nommés x ou y."},
+        {"n suite définie à partir de 0 par n(n)=n",
+         "Le nom d'une suite est limité à 1 caractère autre que n."},
+        {"PIA cercle de centre A passant par B",
+         "Le nom PIA contient le nom de la\nfonction ou de l'opération PI."},
+        {"Cos1 = 2", "Le nom Cos1 contient le nom de la\nfonction ou de l'opération COS."},
+        {"MAXI cercle de centre A passant par B",
+         "Le nom MAXI contient le nom de la\nfonction ou de l'opération MAX."},
+        {"Bet cercle de centre A passant par B",
+         "Le nom Bet contient le nom de la\nfonction ou de l'opération ET."},
+        {"ABCDE cercle de centre A passant par B",
+         "Le nom d'un objet ne doit pas\ndépasser 4 caractères."},
+        {"c1 (touche CTRL-B) dessin en bloc de A", "Le nom de la touche est incorrect."},
+        {"c2 (touche F1) dessin en bloc de A", "Le nom de la touche est incorrect."},
+        {"m médiatrice du segment ABC", "Donnée incorrecte: ABC"},
+        {"m médiatrice du segment A", "Il manque une donnée."},
+        {"m médiatrice du segment AZ", "Le nom Z est inconnu."},
+        {"C2 image du cercle A par la transformation t", "L'objet A (point) ne convient pas ici"},
+        {"Objets protégés: A, B, A", "L'objet A est présent 2 fois dans une liste."},
+        {"o point libre", "Il existe déjà un objet o (point)\r\nObjet protégé."},
+        {"A cercle de centre B passant par C", "Il existe déjà un objet A (point)."},
+        {"k cercle de centre A passant par B", "Il existe déjà un objet k (nombre réel)."},
+        {"b bissectrice de l'angle AAB", "Angle non défini"},
+        {"C9 cercle circonscrit au triangle ABA", "Des points différents sont exigés."},
+        {"p polygone AB", "Nombre de sommets incorrect"},
+        {"p polygone ABCA", "Sommets consécutifs identiques"},
+        {"Segment [AB] [CD] [E]", "La liste comporte un nombre impair de points."},
+        {"Segment [BA]", "[AB] ne peut pas être créé 2 fois"},
+        {"Segment [AA]", "Des points différents sont exigés."},
+        {"rp (touche R) répéter 2 fois: A (délai 100 ms)", "L'objet A (point) ne convient pas ici"},
+        {"c (touche T) garder la trace de R", "R ne peut pas laisser de traces."},
+        {"c (touche T) dessin en bloc de k", "L'objet k n'est pas dessinable."},
+    };
+    for (const auto& [ligne, message] : cas) {
+        SCOPED_TRACE(ligne);
+        InitialiseFigure(*f);
+        for (const char* p : {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(2,2)", "E=(3,3)", "k = 1",
+                              "t symétrie de centre A", "Segment [AB]",
+                              "R repère (A,vec(i),vec(j)) (graduations: 1,1)"})
+            Applique(p);
+        const int avant = f->NombreObjets;
+        Boites().clear();
+        EXPECT_GT(Ligne(ligne), 516);
+        ASSERT_FALSE(Boites().empty());
+        EXPECT_EQ(Boites()[0].texte, Cp(message));
+        EXPECT_EQ(f->NombreObjets, avant);
+    }
+}
+
+} // namespace
+} // namespace kormila::test

@@ -58,10 +58,14 @@ TEST_F(Registre, VersionIs204) {
 TEST_F(Registre, AlreadyLoadedComparesPathsWithoutNormalising) {
     Ouvre("C:\\A.QVF");
     Ouvre("c:\\b.qvf");
+    Ouvre("C:\\\xC9.QVF");
+    Ouvre(""); // the default figure has no path
     const struct {
         const char* chemin;
         bool charge;
-    } cas[] = {{"c:\\a.qvf", true}, {"C:\\B.QVF", true}, {"C:\\.\\A.QVF", false}, {"A.QVF", false}};
+    } cas[] = {
+        {"c:\\a.qvf", true},   {"C:\\B.QVF", true},     {"C:\\.\\A.QVF", false}, {"A.QVF", false},
+        {"C:\\A.QVF ", false}, {"c:\\\xE9.qvf", false}, {"C:\\\xC9.qvf", true},  {"", false}};
     for (const auto& c : cas)
         EXPECT_EQ(FIGUREDEJACHARGEE(Compte(c.chemin).data()), c.charge) << c.chemin;
 }

@@ -9,6 +9,7 @@
 #include "accessors.h"
 #include "datum_values.h"
 #include "expression_fixture.h"
+#include "figure_text_cases.h"
 
 namespace kormila {
 namespace {
@@ -278,3 +279,51 @@ TEST_F(ProgrammesGardes, ADamagedProgramReadsUnwrittenFirstSlotsAsZero) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class TermesParTexte : public CasDeTexte {
+protected:
+    std::pair<Real6, std::uint16_t> Valeur(std::string_view texte) {
+        Real6 v = 0;
+        std::uint16_t erreur = 0;
+        CalculValeurDonnee(*f, Cp(texte), 1, v, erreur);
+        return {v, erreur};
+    }
+};
+
+// Terms of sequences and calls of functions as written data ask for them, in
+// the order the table gives: the kept term is reused, a failing index is kept.
+TEST_F(TermesParTexte, TermsAndCalls) {
+    using R = std::pair<Real6, std::uint16_t>;
+    for (const char* l :
+         {"u suite définie à partir de 0 par u(n)=u(n-1)/2 et le premier terme 1",
+          "v suite définie à partir de 0 par v(n)=v(n-2) et les premiers termes 1 et 5",
+          "w suite définie à partir de 0 par w(n)=w(n-1)+1/(n-7) et le premier terme 0",
+          "s suite définie à partir de 2 par s(n)=n^2", "f fonction: x|->x^2+1",
+          "h fonction: x|->f(x)+1", "k entier libre", "Objet libre k, paramètre: 3"})
+        Applique(l);
+    const struct {
+        const char* texte;
+        R attendu;
+    } cas[] = {
+        {"u(3)", {0.125, 0}},      {"u(5)", {0.03125, 0}},
+        {"u(2)", {0.25, 0}},       {"u(0)", {1, 0}},
+        {"u(0-1)", {0, 550}},      {"u(30001)", {0, 550}},
+        {"u(2.5)", {0, 550}},      {"u(2.0000005)", {0.25, 0}},
+        {"u(2.000002)", {0, 550}}, {"u(k)", {0.125, 0}},
+        {"s(1)", {0, 550}},        {"s(3)", {9, 0}},
+        {"v(1)", {5, 0}},          {"v(3)", {5, 0}},
+        {"v(4)", {1, 0}},          {"w(7)", {0, 550}},
+        {"w(8)", {0, 550}},        {"h(2)", {6, 0}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Valeur(c.texte), c.attendu) << c.texte;
+    EXPECT_EQ(ValeurObjet(*f, Objet("w"), 3), 7) << "the failing index is kept";
+    EXPECT_NEAR(Valeur("w(6)").first, -(1.0 + 1.0 / 2 + 1.0 / 3 + 1.0 / 4 + 1.0 / 5 + 1.0 / 6),
+                1e-12);
+}
+
+} // namespace
+} // namespace kormila::test

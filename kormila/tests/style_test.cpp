@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue.h"
+#include "figure_text_cases.h"
 #include "resource_text.h"
 
 namespace kormila {
@@ -159,3 +160,91 @@ TEST(CommandKey, KeyCodeLivesInTheLowByteAndHasAName) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class StyleParTexte : public CasDeTexte {};
+
+// Styles as new objects get them and as attribute lines set them: each line
+// starts again from the defaults of the object's kind.
+TEST_F(StyleParTexte, NewObjectsAndAttributeLines) {
+    struct Cas {
+        std::vector<std::string> lignes;
+        const char* objet;
+        std::uint16_t style;
+        bool courbe = false;
+    };
+    const char* courbe = "c courbe définie par Y=X, X décrivant [-1,1] (50 points, repère Roxy)";
+    const char* graphe = "g graphe de la suite u sur [0,5] (repère Roxy)";
+    const char* suite = "u suite définie à partir de 0 par u(n)=n";
+    const Cas cas[] = {
+        {{"A=(0,0)"}, "A", 0x400},
+        {{courbe}, "c", 0x800, true},
+        {{suite, graphe}, "g", 0x200, true},
+        {{"A=(0,0)", "B=(4,0)", "C=(0,3)", "P point libre sur le segment [AB]",
+          "M milieu du segment [PC]", "l lieu du point M, pilote P (50 points)"},
+         "l",
+         0,
+         true},
+        {{"A=(0,0)", "B=(4,0)", "Segment [AB]",
+          "Objet dessinable AB, particularités: rouge, tireté, trait épais"},
+         "AB",
+         0x304},
+        {{"A=(0,0)", "Objet dessinable A, particularités: marque fine"}, "A", 0x200},
+        {{"A=(0,0)", "Objet dessinable A, particularités: marque épaisse"}, "A", 0x600},
+        {{"A=(0,0)", "Objet dessinable A, particularités: marque non dessinée"}, "A", 0},
+        {{"A=(0,0)", "Objet dessinable A, particularités: nom au-dessus, nom à droite"},
+         "A",
+         0x490},
+        {{"A=(0,0)", "Objet dessinable A, particularités: nom non dessiné"}, "A", 0xC00},
+        {{"A=(0,0)", "Objet dessinable A, particularités: rouge",
+          "Objet dessinable A, particularités: non dessiné"},
+         "A",
+         0x4400},
+        {{"A=(0,0)", "B=(1,0)", "C cercle de centre A passant par B",
+          "Objet dessinable C, particularités: hachures horizontales"},
+         "C",
+         0x2050},
+        {{"A=(0,0)", "B=(1,0)", "C cercle de centre A passant par B",
+          "Objet dessinable C, particularités: rempli avec la couleur du fond"},
+         "C",
+         0x2070},
+        {{"A=(0,0)", "B=(1,0)", "C cercle de centre A passant par B",
+          "Objet dessinable C, particularités: bleu, rempli avec la couleur du bord"},
+         "C",
+         0x2001},
+        {{"A=(0,0)", "R repère (A,vec(i),vec(j)) (graduations: 1,1)",
+          "Objet dessinable R, particularités: avec quadrillage, avec marques numériques"},
+         "R",
+         0x2C00},
+        {{"A=(0,0)", "R repère (A,vec(i),vec(j)) (graduations: 1,1)",
+          "Objet dessinable R, particularités: non gradué"},
+         "R",
+         0x400},
+        {{courbe, "Objet dessinable c, particularités: points non liés, tireté"}, "c", 0x100, true},
+        {{suite, graphe, "Objet dessinable g, particularités: points fins"}, "g", 0, true},
+        {{"A=(0,0)", "Objet dessinable A, particularités: couleur du fond"}, "A", 0x40F},
+        {{"A=(0,0)", "Objet dessinable A, particularités: blanc"}, "A", 0x40F},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.lignes.back());
+        InitialiseFigure(*f);
+        for (const auto& l : c.lignes)
+            Applique(l);
+        ASSERT_NE(Objet(c.objet), 0);
+        EXPECT_EQ(Entree(c.objet).StyleObjet, c.style) << std::hex << Entree(c.objet).StyleObjet;
+        EXPECT_EQ(Entree(c.objet).EstCourbe, c.courbe);
+    }
+    // Roxy hidden hides o and its axes too, and drawn again shows them.
+    InitialiseFigure(*f);
+    Applique("Objet dessinable Roxy, particularités: rouge, non dessiné");
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(f->ObjetsFigure[std::size_t(i)].StyleObjet & 0x4000) << i;
+    Applique("Objet dessinable Roxy, particularités: dessiné");
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(f->ObjetsFigure[std::size_t(i)].StyleObjet & 0x4000) << i;
+}
+
+} // namespace
+} // namespace kormila::test

@@ -7,6 +7,7 @@
 
 #include "change_fixture.h"
 #include "figure_fixture.h"
+#include "figure_text_cases.h"
 #include "figure_text_writer.h"
 #include "kormila.h"
 #include "registry.h"
@@ -190,3 +191,60 @@ TEST_F(Frigo, ATextTooLongIsRefusedNotCut) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class FrigoParTexte : public CasDeTexte {
+protected:
+    void SetUp() override {
+        CasDeTexte::SetUp();
+        InitFrigo();
+    }
+    void TearDown() override {
+        InitFrigo();
+        CasDeTexte::TearDown();
+    }
+};
+
+// Undo as the figure text sees it: the flags after each step, and what the
+// snapshot's own lines do when it is read back.
+TEST_F(FrigoParTexte, FlagsAndTheLinesOfASnapshot) {
+    Applique("A=(1,1)");
+    ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+    Applique("A=(2,2)");
+    ASSERT_TRUE(AnnuleAction(*f));
+    EXPECT_EQ(ValeurObjet(*f, Objet("A"), 1), 1);
+    EXPECT_TRUE(f->RetablissementPossible);
+    EXPECT_TRUE(f->Modifiee);
+    // Two snapshots were held before the one undone went: the redo counts.
+    EXPECT_TRUE(f->AnnulationPossible);
+    ASSERT_TRUE(AnnuleAnnulation(*f));
+    EXPECT_EQ(ValeurObjet(*f, Objet("A"), 1), 2);
+    EXPECT_TRUE(f->AnnulationPossible);
+    EXPECT_FALSE(f->RetablissementPossible);
+
+    // A snapshot's start-up lines wait for the host and its clock period comes
+    // back; trace mode does not.
+    InitialiseFigure(*f);
+    InitFrigo();
+    ExecutionImmediate = false; // as a file is read
+    ASSERT_EQ(
+        Execute({"A point libre", "Heure mise à jour toutes les 500 ms", "Démarrer en mode trace"}),
+        0);
+    ExecutionImmediate = true;
+    ASSERT_NE(f->ParagrapheDiffere, nullptr);
+    ASSERT_NE(Objet("A"), 0);
+    ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+    f->PeriodeHorloge = 100;
+    f->TraceActive = true;
+    ASSERT_TRUE(AnnuleAction(*f));
+    EXPECT_EQ(f->PeriodeHorloge, 500);
+    EXPECT_FALSE(f->TraceActive);
+    ASSERT_NE(f->ParagrapheDiffere, nullptr);
+    EXPECT_NE(std::string(f->ParagrapheDiffere).find("mode trace"), std::string::npos);
+    EXPECT_NE(Objet("A"), 0);
+}
+
+} // namespace
+} // namespace kormila::test

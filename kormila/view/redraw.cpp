@@ -272,7 +272,7 @@ void PeintEnPlace(Figure& f) {
 
 int LitObjetsLibres(const Figure& f, const Ensemble& s, std::array<Real6, 40>& valeurs) {
     int k = 1;
-    for (int i = 9; i <= f.NombreObjets; ++i) {
+    for (int i = 1; i <= f.NombreObjets; ++i) {
         if (!s.test(std::size_t(i)))
             continue;
         int premier = 0, nombre = 0;

@@ -11,6 +11,7 @@
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/measure.h"
+#include "editor/picture_commands.h"
 #include "editor/selection.h"
 #include "editor/slots.h"
 #include "editor/transform.h"
@@ -331,6 +332,8 @@ void TransformCommand(int kind) {
         for (Prim* p = view->items.head; p; p = p->next)
             if (p->selected && view->InMask(*p))
                 sources.push_back(p);
+        if (!RoomForItems(int(sources.size())))
+            return;
         JournalPush(*slot, ItemsUndoOfFront(int(sources.size())));
         DuplicateSelection(*view);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 
@@ -510,6 +511,28 @@ TEST_F(ConversionQuelvar, LeChargeurImporteOuRefuse) {
     ASSERT_EQ(Boites().size(), 1u);
     EXPECT_EQ(Boites()[0].texte, "Ce n'est pas une figure Quelvar Dos !");
     DETRUITFIGUREQV(&refusee);
+
+    // A refusal does not stick: the next sound file opens, and writes its version.
+    chemin =
+        core::CountedString<255>::from((dossier / "TRIANGLE.QVD").string(), core::Overflow::Refuse);
+    importee = CREEFIGUREQVSANSFENETRE(chemin.data());
+    ASSERT_NE(importee, nullptr);
+    EXPECT_EQ(importee->NombreObjets, 8 + 9);
+    std::string texte;
+    ASSERT_EQ(kormila::TexteFigure(*importee, texte), 0);
+    EXPECT_NE(texte.find(test::Cp("Numéro de version: 1")), std::string::npos);
+    DETRUITFIGUREQV(&importee);
+
+    // Only ".qvd" and ".QVD" mark a file of the older program; ".Qvd" is read as a text.
+    std::filesystem::copy_file(dossier / "TRIANGLE.QVD", dossier / "melange.Qvd");
+    chemin =
+        core::CountedString<255>::from((dossier / "melange.Qvd").string(), core::Overflow::Refuse);
+    KormilaFigure* texteFaux = CREEFIGUREQVSANSFENETRE(chemin.data());
+    ASSERT_NE(texteFaux, nullptr);
+    EXPECT_EQ(texteFaux->NombreObjets, 8);
+    EXPECT_TRUE(texteFaux->TexteErroneGarde);
+    EXPECT_EQ(chemin.view(), (dossier / "melange.Qvd").string());
+    DETRUITFIGUREQV(&texteFaux);
 }
 
 } // namespace

@@ -255,6 +255,32 @@ static void Fichiers(KormilaFigure* f) {
     rmdir(dossier);
 }
 
+/* Deleting a predefined object deletes what is built on it, never the object
+ * itself: through the figure window's command 140 and through a figure line. */
+static void SuppressionDesDependants(KormilaFigure* f) {
+    static char texte[60001];
+    uint8_t ensemble[32] = {0};
+    KormilaMessageFenetre msg;
+    VERIFIE(Ligne(f, "P point de coordonn\xE9"
+                     "es (1,2) dans le rep\xE8re Roxy") == 0);
+    VERIFIE(Ligne(f, "t2 = time") == 0);
+    ensemble[4 / 8] |= (uint8_t)(1u << (4 % 8));
+    memset(&msg, 0, sizeof msg);
+    msg.message = 0x0111; /* WM_COMMAND */
+    msg.wParam = 140;
+    msg.lParam = (intptr_t)ensemble;
+    VERIFIE(TRAITEMESSAGEQV(f, &msg) == 1);
+    VERIFIE(REMPLITTEXTEFIGURE(f, texte) == 1);
+    VERIFIE(strstr(texte, "P point") == NULL);
+    VERIFIE(strstr(texte, "t2 = time") != NULL);
+    VERIFIE(strstr(texte, "Position de Roxy") != NULL);
+
+    VERIFIE(Ligne(f, "Supprimer time") == 0);
+    VERIFIE(REMPLITTEXTEFIGURE(f, texte) == 1);
+    VERIFIE(strstr(texte, "t2 = time") == NULL);
+    VERIFIE(strstr(texte, "I milieu") != NULL);
+}
+
 int main(void) {
     unsigned char chemin[256] = {0};
     char texte[60001];
@@ -268,7 +294,8 @@ int main(void) {
     VERIFIE(Ligne(f, "Objet libre A, param\xE8tres: 0, 0") == 0);
     VERIFIE(Ligne(f, "Objet libre B, param\xE8tres: 4, 2") == 0);
     VERIFIE(Ligne(f, "I milieu du segment [AB]") == 0);
-    VERIFIE(Ligne(f, "k r\xE9" "el libre de [0,10]") == 0);
+    VERIFIE(Ligne(f, "k r\xE9"
+                     "el libre de [0,10]") == 0);
     VERIFIE(Ligne(f, "Objet libre k, param\xE8tre: 3") == 0);
 
     ValeursDeLaFigure(f);
@@ -280,6 +307,7 @@ int main(void) {
     Tests(f);
     StockageEtAnimation(f);
     Fichiers(f);
+    SuppressionDesDependants(f);
 
     DETRUITFIGUREQV(&f);
     VERIFIE(f == NULL);

@@ -137,8 +137,8 @@ TEST_F(Messages, RebuildingFromATextReportsTheFailingLineAndKeepsTheFigure) {
                                 "D point de coordonnées (3,1) dans le repère Roxy\n"
                                 "E point de coordonnées (4,1) dans le repère Roxy\n"
                                 "F n'importe quoi\n");
-    KormilaMessageFenetre msg{fenetre, kMsgExecuteTexte, 0,
-                              reinterpret_cast<LPARAM>(faux.c_str()), 0};
+    KormilaMessageFenetre msg{fenetre, kMsgExecuteTexte, 0, reinterpret_cast<LPARAM>(faux.c_str()),
+                              0};
     EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
     EXPECT_EQ(msg.wParam, 5u);
     ASSERT_TRUE(REMPLITTEXTEFIGURE(f.get(), apres.data()));
@@ -185,7 +185,8 @@ TEST_F(Messages, TheHourglassDropsInputButKeepsWhatTheEnginePosted) {
     const bool noms = f->NomsPointsAffiches;
     win16::RunUntilIdle();
     EXPECT_EQ(f->NomsPointsAffiches, noms) << "the key typed during the wait is gone";
-    EXPECT_EQ(Recus(WM_COMMAND), (std::vector<test::MessageRecu>{{WM_COMMAND, 147, kMarqueSansBascule}}));
+    EXPECT_EQ(Recus(WM_COMMAND),
+              (std::vector<test::MessageRecu>{{WM_COMMAND, 147, kMarqueSansBascule}}));
     FINSABLIER(fenetre); // nothing to end
     EXPECT_EQ(GetCursor(), montre);
 }
@@ -244,24 +245,58 @@ TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
     EXPECT_EQ(v[39], 19);
 }
 
-// Reading and writing the parameters back skip the predefined objects alike:
-// the clock, a free variable, never takes a user object's value.
-TEST_F(Messages, FreeParametersAreThoseOfTheUserObjects) {
-    ASSERT_EQ(Texte("P point libre\n   Objet libre P, paramètres: 1, 2\n"), 0);
-    const int p = Objet("P");
+// Reading and writing the parameters back take every free object of the set in
+// object order, the clock (a free real) included, and each kind in its slots.
+TEST_F(Messages, FreeParametersOfEachKindInObjectOrder) {
+    ASSERT_EQ(Texte("t2 = time\n"
+                    "P point libre\n   Objet libre P, paramètres: 1, 2\n"
+                    "E point libre à coordonnées entières (repère Roxy)\n"
+                    "S point libre sur le segment [PE]\n"
+                    "n entier libre de [0,10]\n"
+                    "k réel libre\n"
+                    "M milieu du segment [PE]\n"),
+              0);
     Ensemble s;
+    for (const char* nom : {"P", "E", "S", "n", "k"})
+        s.set(std::size_t(Objet(nom)));
     s.set(8);
-    s.set(std::size_t(p));
     std::array<Real6, 40> v{};
-    ASSERT_EQ(LitObjetsLibres(*f, s, v), 2);
-    EXPECT_EQ(v[1], 1);
-    EXPECT_EQ(v[2], 2);
-    const Real6 temps = ValeurObjet(*f, 8, 1);
-    const Real6 nouvelles[] = {5, 6};
-    AffecteObjetsLibres(*f, s, nouvelles, 2, false);
-    EXPECT_EQ(ValeurObjet(*f, 8, 1), temps);
+    ValeurObjet(*f, 8, 1);
+    SlotValeur(*f, 8, 1) = 30;
+    ASSERT_EQ(LitObjetsLibres(*f, s, v), 8);
+    EXPECT_EQ(v[1], 30) << "the clock first";
+    EXPECT_EQ(v[2], 1);
+    EXPECT_EQ(v[3], 2);
+    const Real6 nouvelles[] = {100, 5, 6, 2, 3, 0.25, 0.5, 7};
+    AffecteObjetsLibres(*f, s, nouvelles, 8, true);
+    EXPECT_EQ(ValeurObjet(*f, 8, 1), 100);
+    EXPECT_EQ(Valeur("t2", 1), 100) << "what is built on the clock follows it";
     EXPECT_EQ(Valeur("P", 1), 5);
     EXPECT_EQ(Valeur("P", 2), 6);
+    EXPECT_EQ(Valeur("E", 3), 2);
+    EXPECT_EQ(Valeur("E", 4), 3);
+    EXPECT_EQ(Valeur("E", 1), 2) << "at its integer coordinates";
+    EXPECT_EQ(Valeur("S", 3), 0.25);
+    EXPECT_EQ(Valeur("n", 4), 0.5);
+    EXPECT_EQ(Valeur("k", 1), 7);
+    EXPECT_EQ(Valeur("M", 1), 3.5);
+    EXPECT_EQ(Valeur("M", 2), 4.5);
+}
+
+// A free point stuck to another follows it when that one moves.
+TEST_F(Messages, AStuckPointFollowsItsPartner) {
+    ASSERT_EQ(Texte("E point libre\n   Objet libre E, paramètres: 0, 0\n"
+                    "F point libre\n   Objet libre F, paramètres: 3, 0\n"
+                    "N milieu du segment [EF]\n"
+                    "Le point E doit coller au point F\n"),
+              0);
+    Ensemble s;
+    s.set(std::size_t(Objet("F")));
+    const Real6 xy[] = {1, 1};
+    AffecteObjetsLibres(*f, s, xy, 2, true);
+    EXPECT_EQ(Valeur("E", 1), 1);
+    EXPECT_EQ(Valeur("E", 2), 1);
+    EXPECT_EQ(Valeur("N", 1), 1) << "the stuck point's dependents follow";
 }
 
 TEST_F(Messages, AResizeKeepsTheTracesOnTheFigure) {
