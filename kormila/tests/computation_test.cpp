@@ -1006,3 +1006,80 @@ TEST_F(Validite, ReasonsHandedDown) {
 
 } // namespace
 } // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class Mesures : public CasDeTexte {};
+
+// Measures as figure texts write them, in a length unit of 2, at the edges of
+// their definitions.
+TEST_F(Mesures, EachMeasureAtItsEdges) {
+    const std::vector<std::string> base = {"A=(0,0)", "B=(6,0)", "C=(0,2)",
+                                           "U unité de longueur (vecteur unitaire 2vec(i))"};
+    auto avec = [&](std::initializer_list<std::string> plus) {
+        std::vector<std::string> l = base;
+        l.insert(l.end(), plus);
+        return l;
+    };
+    Verifie({
+        {"a length in a unit of 2",
+         avec({"l longueur du segment [AB] (unité de longueur U)"}),
+         "l",
+         {{1, 3}}},
+        {"an area is never negative",
+         avec({"s aire du triangle ACB (unité de longueur U)"}),
+         "s",
+         {{1, 1.5}}},
+        {"a slope of a vertical line",
+         avec({"m coefficient directeur de la droite (AC) (repère Roxy)"}),
+         "m",
+         {},
+         441},
+        {"a slope parallel to a frame's second axis",
+         avec({"D=(1,1)", "R repère (A,vec(i),vec(A,D)) (graduations: 1,1)",
+               "m coefficient directeur de la droite (AD) (repère R)"}),
+         "m",
+         {},
+         441},
+        {"a distance to a line in a unit of 2",
+         avec({"d distance du point C à la droite (AB) (unité de longueur U)"}),
+         "d",
+         {{1, 1}}},
+        {"a scalar product whose first vector fails",
+         avec({"t réel libre", "Objet libre t, paramètre: 0",
+               "p produit scalaire vec(A,B)/t.vec(A,C) (unité de longueur Uoxy)"}),
+         "p",
+         {},
+         425},
+        {"an abscissa of a point 1e-5 off its line",
+         avec({"E=(3,0.00001)", "x abscisse de E dans le repère (AB)"}),
+         "x",
+         {{1, 0.5}}},
+        {"an abscissa of a point 1e-4 off its line",
+         avec({"E=(3,0.0001)", "x abscisse de E dans le repère (AB)"}),
+         "x",
+         {},
+         432},
+        {"an angle at a vertex 5e-11 from a side's end",
+         avec({"E=(0.00000000005,0)", "g mesure de l'angle géométrique EAC en degré"}),
+         "g",
+         {},
+         418},
+        {"an angle from up to right",
+         avec({"v mesure de l'angle de vecteurs (vec(A,C),vec(A,B)) en degré"}),
+         "v",
+         {{1, -90}}},
+        {"an angle of opposite vectors",
+         avec({"E=(-1,0)", "v mesure de l'angle de vecteurs (vec(A,B),vec(A,E)) en degré"}),
+         "v",
+         {{1, 180}}},
+        {"the abscissa of a vector",
+         avec({"x abscisse de vec(A,C) (repère Roxy)"}),
+         "x",
+         {{1, 0}, {2, 0}, {3, 2}}},
+    });
+}
+
+} // namespace
+} // namespace kormila::test
