@@ -7,6 +7,7 @@
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/measure.h"
+#include "editor/picture_commands.h"
 #include "editor/selection.h"
 #include "editor/slots.h"
 #include "editor/view.h"
@@ -38,7 +39,7 @@ int ClipPaste() {
     PictureView* view = Pics().view;
     PictureSlot* slot = Pics().current;
     PrimList& clip = Clipboard();
-    if (!view || !slot || clip.count == 0)
+    if (!view || !slot || clip.count == 0 || !RoomForItems(clip.count))
         return 0;
     RequestRefresh();
     JournalPush(*slot, ItemsUndoOfFront(clip.count));

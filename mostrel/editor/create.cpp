@@ -8,6 +8,7 @@
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/masks.h"
+#include "editor/picture_commands.h"
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "mostrel/edit_line.h"
@@ -395,18 +396,19 @@ void EditItemText(PictureView& view, TextEditor editor, Prim& item) {
 
 // ---- commands -----------------------------------------------------------------
 
+// A full picture takes no new item: refused before the user draws it.
 void NewItem(int type) {
-    if (PictureView* v = Pics().view)
+    if (PictureView* v = Pics().view; v && RoomForItems(1))
         MouseCreate(*v, type);
 }
 
 void NewStringCommand() {
-    if (PictureView* v = Pics().view)
+    if (PictureView* v = Pics().view; v && RoomForItems(1))
         FinishTextPrim(*v, LineTextEditor, MouseCreate(*v, kString));
 }
 
 void NewTextCommand() {
-    if (PictureView* v = Pics().view)
+    if (PictureView* v = Pics().view; v && RoomForItems(1))
         FinishTextPrim(*v, MultiLineTextEditor(), MouseCreate(*v, kText));
 }
 

@@ -2,6 +2,7 @@
 #include "editor/grouping.h"
 
 #include "editor/items.h"
+#include "editor/picture_commands.h"
 #include "editor/slots.h"
 #include "editor/view.h"
 
@@ -159,6 +160,11 @@ void UngroupCommand() {
         return;
     IndexList positions = SelectionIndexList(*view, kFlagGroup);
     if (positions[0] == 0)
+        return;
+    int adding = 0;
+    for (Prim* p : At(view->items, positions))
+        adding += static_cast<BlockPrim*>(p)->members.count - 1;
+    if (!RoomForItems(adding))
         return;
     JournalPush(*slot, new UndoUngroup(view->items, positions));
     UngroupItems(view->items, positions);

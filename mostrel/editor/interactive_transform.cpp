@@ -11,6 +11,7 @@
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/measure.h"
+#include "editor/picture_commands.h"
 #include "editor/selection.h"
 #include "editor/slots.h"
 #include "editor/transform.h"
@@ -331,16 +332,21 @@ void TransformCommand(int kind) {
         for (Prim* p = view->items.head; p; p = p->next)
             if (p->selected && view->InMask(*p))
                 sources.push_back(p);
+        if (!RoomForItems(int(sources.size())))
+            return;
         JournalPush(*slot, ItemsUndoOfFront(int(sources.size())));
         DuplicateSelection(*view);
     }
     const int done = MouseTransform(*view, kind);
     if (copies) {
         JournalFinish(*slot, done);
-        // A cancelled copy leaves the selection where it was too.
-        if (!done)
+        // A cancelled copy leaves the selection where it was too, its
+        // handles shown again.
+        if (!done) {
             for (Prim* p : sources)
                 p->selected = 1;
+            WinInvalidate(view, nullptr);
+        }
     }
     RequestRefresh();
 }

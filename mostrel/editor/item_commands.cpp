@@ -8,6 +8,7 @@
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/measure.h"
+#include "editor/picture_commands.h"
 #include "editor/selection.h"
 #include "editor/slots.h"
 #include "mostrel/sound.h"
@@ -96,6 +97,8 @@ void BuildOnSelection(const Builder& builder) {
     PictureView* view = Pics().view;
     PictureSlot* slot = Pics().current;
     if (!view || !slot)
+        return;
+    if (!RoomForItems(CountSelected(*view, -1)))
         return;
     const int c0 = view->items.count;
     for (Prim* p = view->items.head; p; p = p->next) {
@@ -271,7 +274,7 @@ void DeleteCommand() {
 
 void CopyCommand() {
     PictureView* view = Pics().view;
-    if (!view || !Pics().current)
+    if (!view || !Pics().current || !RoomForItems(CountSelected(*view, -1)))
         return;
     JournalPush(*Pics().current, ItemsUndoOfFront(CountSelected(*view, -1)));
     DuplicateSelection(*view);
@@ -282,6 +285,11 @@ void CopyCommand() {
 void SeparateCommand() {
     PictureView* view = Pics().view;
     if (!view || !Pics().current)
+        return;
+    int splits = 0;
+    for (const Prim* p = view->items.head; p; p = p->next)
+        splits += Selected(*view, *p) && (p->levels & ~view->levels.mask) ? 1 : 0;
+    if (!RoomForItems(splits))
         return;
     JournalPush(*Pics().current, ItemsUndoOfSeparation(*view));
     SeparateLevels(*view);

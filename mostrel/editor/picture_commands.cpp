@@ -102,8 +102,12 @@ std::string BackupName(const std::string& path) { return WithExtension(path, "ba
 namespace {
 
 LoadResult ReadInto(PictureDoc& doc, StreamBase& in) {
-    const int code = PictureRead(doc.picture, in);
-    return code == 0 ? kLoadRead : code == -1 ? kLoadBadFile : kLoadBadData;
+    bool too_many = false;
+    const int code = PictureRead(doc.picture, in, &too_many);
+    return code == 0    ? kLoadRead
+           : code == -1 ? kLoadBadFile
+           : too_many   ? kLoadTooBig
+                        : kLoadBadData;
 }
 
 } // namespace
@@ -134,7 +138,10 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc, bool from_library) {
         result = ReadInto(doc, in);
     }
     if (result < 0) {
-        PictureMessage(doc, result == kLoadBadFile ? "BadFile" : result == kLoadNotOpen ? "NotOpen" : "NotEnMem");
+        PictureMessage(doc, result == kLoadBadFile   ? "BadFile"
+                            : result == kLoadNotOpen ? "NotOpen"
+                            : result == kLoadTooBig  ? "TooBig"
+                                                     : "NotEnMem");
         ClearObjects(doc.picture.items);
         doc.picture.path.clear();
         return result;
@@ -145,6 +152,12 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc, bool from_library) {
 
 int WritePicture(const PictureDoc& doc) {
     const std::string& path = doc.picture.path;
+    // A count the file cannot hold would read back cut or not at all: nothing
+    // is written, and the picture stays changed.
+    if (!ItemsFitFile(doc.picture.items)) {
+        PictureMessage(doc, "TooBig");
+        return 0;
+    }
     if (doc.from_library) {
         // The library rewrites itself whole or not at all. The old member
         // takes the backup name first, as a file's old picture does; a
@@ -175,11 +188,11 @@ int WritePicture(const PictureDoc& doc) {
         return 0;
     }
     const std::string backup = hostfile::HostPath(BackupName(path));
+    // When the backup name cannot be had (a folder of that name, say), the
+    // picture is saved without a backup.
     bool backed_up = false;
-    if (Exists(host_path) && !KeepAsBackup(host_path, backup, backed_up)) {
-        PictureMessage(doc, "NotWOpen");
-        return 0;
-    }
+    if (Exists(host_path))
+        KeepAsBackup(host_path, backup, backed_up);
     if (!out.commit()) {
         // As if the backup had been put back: the old picture under its name.
         if (backed_up)
@@ -231,7 +244,9 @@ int ExportText(const PictureDoc& doc) {
 }
 
 int ExportTexFile(PictureDoc& doc, std::uint16_t mask) {
-    if (PictureChanged(doc) && !SavePicture(doc))
+    // Changed items are saved first; the view's switches alone (grid, fixed,
+    // background) do not make TeX rewrite the picture.
+    if (doc.mod_count != 0 && !SavePicture(doc))
         return 0;
     std::string name = WithExtension(doc.picture.path, "tex", true);
     if (ExportTex(doc.picture.items, name, {}, mask))
@@ -241,6 +256,17 @@ int ExportTexFile(PictureDoc& doc, std::uint16_t mask) {
 }
 
 // ---- the commands on the current picture -----------------------------------
+
+bool RoomForItems(int adding) {
+    PictureView* view = Pics().view;
+    PictureSlot* slot = Pics().current;
+    if (!view || !slot || view->items.count + adding <= kMaxItems)
+        return true;
+    const std::string title =
+        slot->from_library ? slot->path : Ellipsis(ShortestHostPath(slot->path), kTitleMax);
+    ErrorBox(nullptr, "TooBig", title.c_str());
+    return false;
+}
 
 namespace {
 
@@ -666,7 +692,7 @@ int ExportCurrentTex() {
     RequestRefresh();
     if (!slot || !slot->view)
         return 0;
-    if (SlotChanged(*slot)) {
+    if (slot->view->mod_count != 0) {
         if (!SaveSlot(*slot) || SlotChanged(*slot))
             return 0;
     } else {

@@ -36,7 +36,8 @@ enum LoadResult {
     kLoadNew = 1,  // no file of that name: an empty picture
     kLoadBadFile = -1,
     kLoadNotOpen = -2, // the file exists but cannot be read
-    kLoadBadData = -3
+    kLoadBadData = -3,
+    kLoadTooBig = -4 // the file counts more items than a picture holds
 };
 // Opens the path (or the current library's member) into doc, which must be
 // empty; on failure the reason has been reported and doc is left empty.
@@ -46,6 +47,9 @@ LoadResult LoadPicture(std::string path, PictureDoc& doc, bool from_library = fa
 // bytes are safely on disk: 1, or 0 after the message, with the file and its
 // old backup as they were.
 int WritePicture(const PictureDoc& doc);
+// True when the current picture has room for adding more items (kMaxItems in
+// all); otherwise the "TooBig" message has been shown.
+bool RoomForItems(int adding);
 // 1 when the picture is saved afterwards (also when it was unchanged).
 int SavePicture(PictureDoc& doc);
 // The "FileSave" question; 0 save, 1 discard, anything else cancel.
@@ -55,7 +59,7 @@ int AskSavePicture(PictureDoc& doc, const std::function<int(const PictureDoc&)>&
 
 // The text form next to the picture ("lzm"): 1, or 0 after the message.
 int ExportText(const PictureDoc& doc);
-// Saves a changed picture first, then writes the TeX file ("tex"): 1, or 0
+// Saves a picture whose items changed first, then writes the TeX file ("tex"): 1, or 0
 // after the message.
 int ExportTexFile(PictureDoc& doc, std::uint16_t mask = 0);
 

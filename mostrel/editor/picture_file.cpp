@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editor/items.h"
 #include "editor/masks.h"
 #include "mostrel/error_context.h"
 
@@ -24,6 +25,17 @@ std::uint16_t UsedLevels(const PrimList& items) {
     for (Prim* p = items.head; p; p = p->next)
         used = std::uint16_t(used | p->levels);
     return used;
+}
+
+bool ItemsFitFile(const PrimList& items) {
+    int n = 0;
+    for (const Prim* p = items.head; p; p = p->next) {
+        if (++n > kMaxItems)
+            return false;
+        if (p->type == kBlock && !ItemsFitFile(static_cast<const BlockPrim*>(p)->members))
+            return false;
+    }
+    return true;
 }
 
 void WritePictureHeader(RecordOut& out) {
@@ -69,7 +81,7 @@ void WritePictureBody(const Picture& pic, RecordOut& out) {
     NoLevelWords() = 0;
 }
 
-int ReadPictureBody(Picture& pic, StreamBase& stream) {
+int ReadPictureBody(Picture& pic, StreamBase& stream, bool* too_many) {
     RecordIn in(stream);
     if (in.AtEnd())
         return -1;
@@ -77,8 +89,11 @@ int ReadPictureBody(Picture& pic, StreamBase& stream) {
     int n = in.Int();
     in.Bytes(pic.file_block.data(), 30);
     pic.fixed_region = {in.Int(), in.Int(), in.Int(), in.Int()};
-    if (n < 0)
+    if (n < 0) {
+        if (too_many)
+            *too_many = true;
         ErrorRaise(kErrorBadData);
+    }
     if (in.AtEnd())
         return n == 0 ? 0 : (ErrorRaise(kErrorBadData), 0);
     struct Restore {
@@ -119,10 +134,10 @@ std::vector<std::uint8_t> PictureBytes(const Picture& pic) {
     return std::move(stream.bytes);
 }
 
-int PictureRead(Picture& pic, StreamBase& in) {
+int PictureRead(Picture& pic, StreamBase& in, bool* too_many) {
     if (!CheckPictureHeader(in))
         return -1;
-    int code = ErrorProtect([&] { ReadPictureBody(pic, in); });
+    int code = ErrorProtect([&] { ReadPictureBody(pic, in, too_many); });
     if (code != 0) {
         ClearObjects(pic.items);
         NoLevelWords() = 0;
@@ -141,6 +156,8 @@ int WriteWholeFile(const std::string& path, const void* data, std::size_t size) 
 }
 
 int PictureWrite(const Picture& pic, const std::string& path) {
+    if (!ItemsFitFile(pic.items))
+        return 0;
     std::vector<std::uint8_t> bytes = PictureBytes(pic);
     return WriteWholeFile(path, bytes.data(), bytes.size());
 }

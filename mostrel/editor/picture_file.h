@@ -34,18 +34,27 @@ struct Picture {
 
 std::uint16_t UsedLevels(const PrimList& items);
 
+// The most items one list may hold (a picture's items, a group's members): the
+// file counts them in a signed word.
+inline constexpr int kMaxItems = 32767;
+// True when every list of the items fits the file's counts; the lists are
+// walked, not trusted, since a count may have wrapped.
+bool ItemsFitFile(const PrimList& items);
+
 void WritePictureHeader(RecordOut& out);
 int CheckPictureHeader(StreamBase& in);
 void WritePictureBody(const Picture& picture, RecordOut& out);
 // The number of items, -1 when the stream ends right after the header. Bad
-// data raises through the error contexts (the items read so far are dropped).
-int ReadPictureBody(Picture& picture, StreamBase& in);
+// data raises through the error contexts (the items read so far are dropped);
+// too_many, when given, tells whether the count said more than a file holds.
+int ReadPictureBody(Picture& picture, StreamBase& in, bool* too_many = nullptr);
 // The whole file in memory.
 std::vector<std::uint8_t> PictureBytes(const Picture& picture);
 // Reads a whole file: 0, or the error code (the picture is then left empty).
-// -1: the file does not begin with the signature.
-int PictureRead(Picture& picture, StreamBase& in);
-// Writes through a temporary file renamed over the path: 1, or 0 with the old file kept.
+// -1: the file does not begin with the signature; too_many as for the body.
+int PictureRead(Picture& picture, StreamBase& in, bool* too_many = nullptr);
+// Writes through a temporary file renamed over the path: 1, or 0 with the old
+// file kept (also for items the file cannot count).
 int PictureWrite(const Picture& picture, const std::string& path);
 
 // Writes bytes whole through a temporary file renamed over the path: 1, or 0

@@ -232,6 +232,24 @@ TEST(PictureCommands, APictureThatIsItsOwnBackupIsSavedNotLost) {
     EXPECT_NE(ReadBytes(dir / "b.mzl"), old_file);
 }
 
+// A picture whose old version cannot take the backup name (a folder of that
+// name beside it) is saved without a backup; the folder stays.
+TEST(PictureCommands, NoRoomForTheBackupSavesWithoutOne) {
+    fs::path dir = ScratchDir("commands");
+    PictureDoc doc;
+    doc.picture.path = (dir / "a.mzl").string();
+    AddPoint(doc, 1);
+    ASSERT_EQ(SavePicture(doc), 1);
+    const auto old_file = ReadBytes(dir / "a.mzl");
+    fs::create_directory(dir / "a.bak");
+    WriteBytes(dir / "a.bak" / "kept", mostrel::testing::Bytes("kept"));
+    AddPoint(doc, 2);
+    EXPECT_EQ(SavePicture(doc), 1);
+    EXPECT_FALSE(PictureChanged(doc));
+    EXPECT_NE(ReadBytes(dir / "a.mzl"), old_file);
+    EXPECT_EQ(ReadBytes(dir / "a.bak" / "kept"), mostrel::testing::Bytes("kept"));
+}
+
 TEST(PictureCommands, CloseQuestion) {
     fs::path dir = ScratchDir("commands");
     const struct {
@@ -283,6 +301,52 @@ TEST(PictureCommands, FilesThatCannotBeReadAreRefused) {
     EXPECT_EQ(ReadBytes(dir / "locked.mzl"), bytes);
 }
 
+// A picture of more items than its file can count is not written at all, the
+// old file kept and the picture still changed; a file whose count says so is
+// refused on opening with its own message.
+TEST(PictureCommands, APictureBeyondTheFilesCountIsNeverWrittenCut) {
+    fs::path dir = ScratchDir("commands");
+    PictureDoc doc;
+    doc.picture.path = (dir / "big.mzl").string();
+    for (int i = 0; i < kMaxItems; ++i)
+        AddPoint(doc, i % 1000);
+    ASSERT_EQ(SavePicture(doc), 1);
+    const auto whole = ReadBytes(dir / "big.mzl");
+    PictureDoc back;
+    ASSERT_EQ(LoadPicture((dir / "big.mzl").string(), back), kLoadRead);
+    EXPECT_EQ(back.picture.items.count, kMaxItems);
+    for (int more : {1, 70000 - kMaxItems}) {
+        SCOPED_TRACE(kMaxItems + more);
+        for (int i = 0; i < more; ++i)
+            AddPoint(doc, i % 1000);
+        EXPECT_EQ(SavePicture(doc), 0);
+        EXPECT_TRUE(PictureChanged(doc));
+        EXPECT_EQ(ReadBytes(dir / "big.mzl"), whole);
+        EXPECT_FALSE(fs::exists(dir / "big.bak"));
+        EXPECT_EQ(PictureWrite(doc.picture, (dir / "other.mzl").string()), 0);
+        EXPECT_FALSE(fs::exists(dir / "other.mzl"));
+    }
+    // A group of as many members: the same.
+    PictureDoc grouped;
+    grouped.picture.path = (dir / "group.mzl").string();
+    auto* group = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    for (int i = 0; i <= kMaxItems; ++i)
+        AppendObject(group->members, testing::Make(kPoint, {{std::int16_t(i % 1000), 2}}));
+    AppendObject(grouped.picture.items, group);
+    ++grouped.mod_count;
+    EXPECT_EQ(SavePicture(grouped), 0);
+    EXPECT_FALSE(fs::exists(dir / "group.mzl"));
+
+    // The count word of a file written past it reads as negative.
+    auto bytes = whole;
+    bytes[34] = 0x00;
+    bytes[35] = 0x80;
+    WriteBytes(dir / "wrapped.mzl", bytes);
+    PictureDoc wrapped;
+    EXPECT_EQ(LoadPicture((dir / "wrapped.mzl").string(), wrapped), kLoadTooBig);
+    EXPECT_EQ(wrapped.picture.items.count, 0);
+}
+
 TEST(PictureCommands, ExportsWriteBesideThePictureAndReportFailures) {
     fs::path dir = ScratchDir("commands");
     PictureDoc doc;
@@ -321,8 +385,9 @@ TEST(PictureCommands, TheirMessagesHaveTexts) {
     const struct {
         const char* key;
         const char* kind;
-    } cases[] = {{"TooMany", "Error"},  {"BadFile", "Error"}, {"NotEnMem", "Error"},   {"NotOpen", "Error"},
-                 {"NotWOpen", "Error"}, {"WrError", "Error"}, {"NoChange", "FMessage"}};
+    } cases[] = {{"TooMany", "Error"},     {"BadFile", "Error"},  {"NotEnMem", "Error"},
+                 {"NotOpen", "Error"},     {"NotWOpen", "Error"}, {"WrError", "Error"},
+                 {"NoChange", "FMessage"}, {"TooBig", "Error"}};
     for (const auto& c : cases) {
         std::istringstream lines(rsrc.str());
         std::string path, kind;

@@ -14,32 +14,34 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "editor/editor_start.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
-#include "editor/tex_plotter.h"
-#include "editor/word_exchange.h"
 #include "editor/picture_file.h"
 #include "editor/prim.h"
 #include "editor/program.h"
+#include "editor/slots.h"
+#include "editor/tex_plotter.h"
+#include "editor/word_exchange.h"
+#include "editor_fixture.h"
+#include "host/headless_display.h"
 #include "host/png.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
 #include "mostrel/container.h"
+#include "mostrel/display.h"
 #include "mostrel/error_context.h"
 #include "mostrel/events.h"
 #include "mostrel/heap.h"
 #include "mostrel/help.h"
-#include "editor/slots.h"
-#include "mostrel/window.h"
+#include "mostrel/keyboard.h"
 #include "mostrel/menu.h"
-#include "mostrel/resource.h"
-#include "mostrel/display.h"
 #include "mostrel/pc_machine.h"
-#include "pc/machine.h"
+#include "mostrel/resource.h"
 #include "mostrel/text_window.h"
-#include "core/codepage.h"
-#include "host/headless_display.h"
+#include "mostrel/window.h"
+#include "pc/machine.h"
 #include "test_files.h"
 
 namespace mostrel::editor::testing {
@@ -103,6 +105,9 @@ private:
     void Look() {
         Control* desktop = mostrel::Display();
         Window* box = desktop ? WinFindByName(desktop, "ErrCon") : nullptr;
+        // A later box may take the place of one that has gone.
+        if (!box)
+            answered_ = nullptr;
         if (box && box != answered_) {
             answered_ = box;
             auto* menu = box->AsControl() ? WinFindByClass(box->AsControl(), "QuickMenu") : nullptr;
@@ -232,6 +237,44 @@ TEST_F(ProgramTest, DamagedPicturesOnTheCommandLineShowTheErrorBoxAndStayAsTheyA
         EXPECT_EQ(mostrel::testing::ReadBytes(dir / c.name), c.bytes);
         EXPECT_FALSE(std::filesystem::exists(dir / (std::string(c.name, 3) + ".bak")));
     }
+}
+
+// A picture holds no more items than its file can count: with 32,767 items,
+// the paste and a new point are each refused with the message that says so,
+// and the picture and its file stay as they were.
+TEST_F(ProgramTest, AFullPictureRefusesMoreItemsWithItsMessage) {
+    Picture full;
+    for (int k = 0; k < kMaxItems; ++k)
+        AppendObject(full.items,
+                     Make(kPoint, {{std::int16_t(k % 20000), std::int16_t(k / 20000)}}));
+    ASSERT_EQ(PictureWrite(full, (dir / "full.mzl").string()), 1);
+    const auto file = mostrel::testing::ReadBytes(dir / "full.mzl");
+    AnsweringDisplay display;
+    // The shift key is read with the key: it is let go a little later.
+    auto with = [](host::HeadlessDisplay& script, std::uint16_t held, std::uint16_t key) {
+        script.wait(200);
+        script.key_press(held);
+        script.key(key);
+        script.wait(100);
+        script.key_release(held);
+    };
+    with(display.script, host::scan::LeftCtrl, host::scan::A);       // select all
+    with(display.script, host::scan::LeftCtrl, host::scan::Insert);  // copy to the clipboard
+    with(display.script, host::scan::LeftShift, host::scan::Insert); // paste
+    display.when_done = [&](host::HeadlessDisplay& more) {
+        // Once the box has gone, a new point, as its menu item and its tool
+        // give the command.
+        more.wait(200);
+        display.when_done = [](host::HeadlessDisplay& last) {
+            KeyPushBack(0x119);
+            last.wait(200);
+        };
+    };
+    ASSERT_EQ(EditorRun(display, {"mostrel", "full.mzl"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    const std::string says = "В картинке full.mzl не может быть больше 32767 элементов";
+    EXPECT_EQ(display.errors, std::vector<std::string>(2, says));
+    EXPECT_EQ(mostrel::testing::ReadBytes(dir / "full.mzl"), file);
+    EXPECT_FALSE(std::filesystem::exists(dir / "full.bak"));
 }
 
 // Alt-F2 writes the TeX file beside the picture and the wrapper document in
