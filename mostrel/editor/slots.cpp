@@ -101,10 +101,10 @@ Control* PictureFrameOpen(Control* desktop, PictureView* view, const std::string
     PictureSlot* slot = SlotFree();
     if (!slot || !view)
         return nullptr;
-    Control* frame = WinCreateFramed("MostrCon", kWinTabStop, 0,
-                                     kFrameBorder | kFrameTitle | kFrameCloseButton |
-                                         kFrameMaximiseButton | kFrameIconiseButton | kFrameScrollV |
-                                         kFrameScrollH);
+    Control* frame =
+        WinCreateFramed("MostrCon", kWinTabStop, 0,
+                        kFrameBorder | kFrameTitle | kFrameCloseButton | kFrameMaximiseButton |
+                            kFrameIconiseButton | kFrameScrollV | kFrameScrollH);
     frame->context.class_name = "MostrCon";
     frame->context.instance_name = slot->name;
     frame->user[0] = slot;
@@ -139,6 +139,11 @@ void FrameNotify(Event& event, Control& frame) {
         break;
     case kNoteDestroy:
         if (slot) {
+            // A frame can go without being deactivated first (its close
+            // button, a destroy from outside): its picture stops being the
+            // current one; which picture follows is the closer's choice.
+            if (Pics().current == slot)
+                PictureSelect(nullptr);
             slot->view = nullptr;
             if (SlotJournalClear)
                 SlotJournalClear(*slot);

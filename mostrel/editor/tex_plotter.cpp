@@ -181,12 +181,14 @@ void TexPlotter::BeginPicture(int pass) {
     std::int64_t u = std::int64_t(unit_up_) * 1000 / unit_dn_;
     // Thousandths: "%d.%03d" with the sign in front.
     std::string text = "\\setlength{\\unitlength}{";
-    Appendf(text, "%s%lld.%03lld", u < 0 ? "-" : "", (long long)(std::llabs(u) / 1000), (long long)(std::llabs(u) % 1000));
+    Appendf(text, "%s%lld.%03lld", u < 0 ? "-" : "", (long long)(std::llabs(u) / 1000),
+            (long long)(std::llabs(u) % 1000));
     text += unit_dim_ + "}";
     // 32-bit differences: an extent may span more than 32,767 units.
     std::int64_t w = std::int64_t(extent_.x2 - extent_.x1) * scale_up_ * 100 / scale_dn_;
     std::int64_t h = std::int64_t(extent_.y2 - extent_.y1) * scale_up_ * 100 / scale_dn_;
-    text += "\n\\begin{picture}(" + TexNumber(std::int32_t(w)) + "," + TexNumber(std::int32_t(h)) + ")\n";
+    text += "\n\\begin{picture}(" + TexNumber(std::int32_t(w)) + "," + TexNumber(std::int32_t(h)) +
+            ")\n";
     Add(text);
 }
 
@@ -391,12 +393,10 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
     Add(text);
     Add(post_[f]);
     Add(string_e_);
-    // Codes 3 of either part name no placement: nothing is written for them.
+    // Code 3 of either part places as 0 does on the screen.
     int h = just & 3, v = (just >> 2) & 3;
-    if (h < 3)
-        Add(just_h_[h]);
-    if (v < 3)
-        Add(just_v_[v]);
+    Add(just_h_[h == 3 ? 0 : h]);
+    Add(just_v_[v == 3 ? 0 : v]);
     Add(string_f_);
 }
 
@@ -420,7 +420,8 @@ public:
         using Wide = unsigned __int128;
         std::uint64_t rows = std::uint64_t(std::max(std::abs(y1 - c.y), std::abs(y2 - c.y)));
         Wide bq = Wide(std::uint64_t(std::abs(b)) * rows) * (std::uint64_t(std::abs(b)) * rows);
-        Wide bt = (Wide(std::uint64_t(std::abs(cc))) * rows * rows + Wide(std::uint64_t(std::abs(std::int64_t(k))))) *
+        Wide bt = (Wide(std::uint64_t(std::abs(cc))) * rows * rows +
+                   Wide(std::uint64_t(std::abs(std::int64_t(k))))) *
                   4 * std::uint64_t(std::abs(a));
         exact_ = bq + bt <= (Wide(1) << 53);
         p_ = std::int64_t(b) * b - 4 * std::int64_t(a) * cc;
@@ -451,7 +452,8 @@ private:
 
 } // namespace
 
-void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant) {
+void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to,
+                       int quadrant) {
     bool left = quadrant == 0 || quadrant == 3;
     Point at = from;
     int m = to.y - from.y;
@@ -502,12 +504,14 @@ void TexPlotter::Conic(Point c, int a, int b, int cc, std::int32_t k, Point s, P
     if (whole) {
         s = e = q.point[0];
         start_q = 0;
-    } else if (s.x != e.x && s.y != e.y && q.on_arc[0] == q.on_arc[1] && q.on_arc[1] == q.on_arc[2] &&
-               q.on_arc[2] == q.on_arc[3]) {
+    } else if (s.x != e.x && s.y != e.y && q.on_arc[0] == q.on_arc[1] &&
+               q.on_arc[1] == q.on_arc[2] && q.on_arc[2] == q.on_arc[3]) {
         start_q = 0;
         for (int i = 0; i < 4; ++i) {
             Point p0 = q.point[i], p1 = q.point[(i + 1) % 4];
-            if (std::int64_t(p1.y - p0.y) * (s.x - p0.x) - std::int64_t(p1.x - p0.x) * (s.y - p0.y) >= 0) {
+            if (std::int64_t(p1.y - p0.y) * (s.x - p0.x) -
+                    std::int64_t(p1.x - p0.x) * (s.y - p0.y) >=
+                0) {
                 start_q = i;
                 break;
             }

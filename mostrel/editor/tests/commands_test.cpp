@@ -3,8 +3,8 @@
 #include "editor/commands.h"
 #include "editor/editor_start.h"
 #include "editor/main_loop.h"
-#include "editor_fixture.h"
 #include "editor/panels.h"
+#include "editor_fixture.h"
 #include "mostrel/framed.h"
 #include "mostrel/menu.h"
 #include "mostrel/resource_file.h"
@@ -69,6 +69,99 @@ TEST_F(CommandTest, IdleTurnsRunTheStagesThenTheStatusLine) {
     LoopTurn(*Display(), e);
     EXPECT_EQ(Loop().stage, 2); // restarted at 3 and ran it
     StatusUpdate = nullptr;
+}
+
+// Turns of the loop in the states it can meet: what each delivers, runs
+// and leaves behind.
+TEST_F(CommandTest, LoopTurnsByState) {
+    static int statuses = 0;
+    StatusUpdate = [] { ++statuses; };
+    Settle();
+    struct Row {
+        const char* what;
+        LoopState before;
+        bool type_ahead;
+        bool key; // a key waits
+        bool held;
+        LoopState after;
+        int statuses;
+    } rows[] = {
+        {"only the status request: rewritten, nothing delivered",
+         {0, 0, 0, 1},
+         false,
+         false,
+         true,
+         {0, 0, 0, 0},
+         1},
+        {"nothing to do: the empty event goes to the desktop",
+         {0, 0, 0, 0},
+         false,
+         false,
+         false,
+         {0, 0, 0, 0},
+         0},
+        {"a key with a change pending: delivered, then stage 3 at once",
+         {0, 0, 1, 0},
+         false,
+         true,
+         false,
+         {0, 2, 0, 0},
+         0},
+        {"a key while stage 1 is due: the key first, the stage waits",
+         {0, 1, 0, 0},
+         false,
+         true,
+         false,
+         {0, 1, 0, 0},
+         0},
+        {"the menu search holds the stages back",
+         {0, 2, 0, 0},
+         true,
+         false,
+         false,
+         {0, 2, 0, 0},
+         0},
+    };
+    for (const Row& r : rows) {
+        statuses = 0;
+        Loop() = r.before;
+        if (r.type_ahead)
+            Display()->control_flags |= kCtlTypeAhead;
+        if (r.key)
+            Key(0x1FF); // bound to nothing
+        Event e;
+        EXPECT_EQ(LoopTurn(*Display(), e), r.held) << r.what;
+        Display()->control_flags &= std::uint16_t(~kCtlTypeAhead);
+        EXPECT_EQ(Loop().stage, r.after.stage) << r.what;
+        EXPECT_EQ(Loop().refresh, r.after.refresh) << r.what;
+        EXPECT_EQ(Loop().status, r.after.status) << r.what;
+        EXPECT_EQ(statuses, r.statuses) << r.what;
+    }
+    StatusUpdate = nullptr;
+
+    // A handler that asks to quit ends the loop after its own turn, whose
+    // update still runs; a loop asked to quit before it starts runs no turn.
+    Loop() = LoopState{};
+    Display()->post_event_callback = [](Event& e, Control&) {
+        if (e.type == kEvKey && e.key == 'q') {
+            Loop().quit = 1;
+            RequestRefresh();
+            e.consumed = 1;
+        }
+    };
+    Key('q');
+    Key('g');
+    MainLoop(*Display());
+    EXPECT_EQ(Loop().stage, 2);
+    Event left;
+    EventGet(left);
+    EXPECT_EQ(left.key, 'g');
+    Key('q');
+    MainLoop(*Display());
+    EventGet(left);
+    EXPECT_EQ(left.key, 'q');
+    Display()->post_event_callback = HotKeyDispatch;
+    Loop() = LoopState{};
 }
 
 TEST_F(CommandTest, KeysRunCommandsAndRefusalsBeep) {
@@ -168,9 +261,10 @@ TEST(EditorResources, LoadFailuresGiveTheirMessagesAndStatus) {
         int status;
         const char* message;
     };
-    for (Case c : {Case{"good.rsr", 0, ""}, Case{"missing.rsr", 1, "Resource loading problems. Sorry.\n"},
-                   Case{"foreign.rsr", 1, "Resource loading problems. Sorry.\n"},
-                   Case{"damaged.rsr", 255, "Resource error("}}) {
+    for (Case c :
+         {Case{"good.rsr", 0, ""}, Case{"missing.rsr", 1, "Resource loading problems. Sorry.\n"},
+          Case{"foreign.rsr", 1, "Resource loading problems. Sorry.\n"},
+          Case{"damaged.rsr", 255, "Resource error("}}) {
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(EditorLoadResources((dir / c.file).c_str()), c.status) << c.file;
         EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind(c.message, 0), 0u) << c.file;
@@ -233,9 +327,15 @@ protected:
         SelectionMenusDone();
         DesktopTest::TearDown();
     }
-    static int Forbid(const char* entry) { return RsrChars(&MenuBar()->context, entry, "Forbid").Get(0); }
-    static int Mark(const char* entry) { return RsrChars(&MenuBar()->context, entry, "MarkOn").Get(0); }
-    static std::string Text(const char* entry) { return RsrStr(&MenuBar()->context, entry, "String"); }
+    static int Forbid(const char* entry) {
+        return RsrChars(&MenuBar()->context, entry, "Forbid").Get(0);
+    }
+    static int Mark(const char* entry) {
+        return RsrChars(&MenuBar()->context, entry, "MarkOn").Get(0);
+    }
+    static std::string Text(const char* entry) {
+        return RsrStr(&MenuBar()->context, entry, "String");
+    }
     static PictureView* Picture() {
         auto* view = new PictureView();
         Control* frame = PictureFrameOpen(Display(), view, "");

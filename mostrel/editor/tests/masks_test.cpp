@@ -123,7 +123,7 @@ TEST(MaskNames, BrokenFilesGiveTheDefaults) {
         ",x\n" + ExampleFile(),                   // no group first
         "(All\n,\n" + ExampleFile().substr(5),    // an empty name
         "(All\n,a\n\n" + ExampleFile().substr(5), // an empty line inside
-        "(All\n(Solo\n(Only\n,a\n,b\n)\n)\n)\n",   // a group whose one member is a group
+        "(All\n(Solo\n(Only\n,a\n,b\n)\n)\n)\n",  // a group whose one member is a group
         deep,                                     // nested 16 deep
         many_groups,                              // more groups than entries
         "",
@@ -166,6 +166,10 @@ constexpr const char* kChooserResources = R"(
 *.ReadMask.W0      KeyResult i  0x30
 *.MostrCon         _AddMask i   0x2B
 *.MostrCon         _SubMask i   0x2D
+*.MostrCon         _MovMask i   0x3D
+*.MostrCon         _VizMask i   0x2A
+*.MostrCon         _InvMask i   0x2F
+*.MostrCon.MaskBtn String   ms  "--" "1" "2" "3" "4" "5" "6" "7" "8" "9" "10" "11" "12" "13" "14" "15" "16" "**"
 )";
 
 class ChooserTest : public DesktopTest {
@@ -248,6 +252,187 @@ TEST_F(ChooserTest, LevelCommandsTakeTheChoiceAndUndo) {
     JournalUndo(*Pics().current);
     EXPECT_EQ(view->items.head->levels, 0x0001);
     JournalClearRedo(*Pics().current);
+}
+
+// The level commands by their keys: what becomes of the selected items'
+// levels, the mask, its indicator and the undo list.
+TEST_F(ChooserTest, LevelCommandsByKey) {
+    struct Item {
+        std::uint16_t levels;
+        bool selected;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Item> items;
+        std::uint16_t mode, mask;
+        std::vector<std::uint16_t> keys;
+        std::vector<std::uint16_t> want_levels;
+        std::uint16_t want_mask;
+        const char* indicator;
+        int undo, beeps;
+    } rows[] = {
+        {"next from several levels keeps the highest",
+         {{0x000E, false}},
+         kAllLevels,
+         0x0006,
+         {'n'},
+         {0x000E},
+         0x0008,
+         "4",
+         0,
+         0},
+        {"previous from several levels keeps the lowest",
+         {{0x000E, false}},
+         kAllLevels,
+         0x0006,
+         {'p'},
+         {0x000E},
+         0x0001,
+         "1",
+         0,
+         0},
+        {"previous in effective mode runs up to the next boundary",
+         {{0x001C, false}, {0x0300, false}},
+         kEffectiveLevels,
+         0x0004,
+         {'p'},
+         {0x001C, 0x0300},
+         0x0300,
+         "**",
+         0,
+         0},
+        {"from nothing to the first effective run",
+         {{0x001C, false}},
+         kEffectiveLevels,
+         0,
+         {'n'},
+         {0x001C},
+         0x001C,
+         "**",
+         0,
+         0},
+        {"non-empty levels move the mask to the next used level",
+         {{0x0002, false}, {0x0100, false}},
+         kAllLevels,
+         0x0010,
+         {'x'},
+         {0x0002, 0x0100},
+         0x0100,
+         "9",
+         0,
+         0},
+        {"effective levels keep a mask that is valid",
+         {{0x001C, false}},
+         kAllLevels,
+         0x001C,
+         {'e'},
+         {0x001C},
+         0x001C,
+         "--",
+         0,
+         0},
+        {"add the levels of the chooser's cursor",
+         {{0x0001, true}},
+         kAllLevels,
+         0x0001,
+         {0x2B, 0x0D},
+         {0xFFFF},
+         0x0001,
+         "--",
+         1,
+         0},
+        {"set the selected items' levels to the mask",
+         {{0x001C, true}, {0x0104, false}},
+         kAllLevels,
+         0x0004,
+         {0x2A},
+         {0x0004, 0x0104},
+         0x0004,
+         "--",
+         1,
+         0},
+        {"take the selected items out of the mask",
+         {{0x001C, true}, {0x0003, true}},
+         kAllLevels,
+         0x0004,
+         {0x2F},
+         {0x0018, 0x0003},
+         0x0004,
+         "--",
+         1,
+         0},
+        {"taking out with no mask is refused",
+         {{0x001C, true}},
+         kAllLevels,
+         0,
+         {0x2F},
+         {0x001C},
+         0,
+         "--",
+         0,
+         1},
+        {"adding what the items have drops the record",
+         {{0xFFFF, true}},
+         kAllLevels,
+         0x0001,
+         {0x2B, 0x30},
+         {0xFFFF},
+         0x0001,
+         "--",
+         0,
+         0},
+        {"move to the chosen levels, starting from what they share",
+         {{0x0003, true}, {0x0006, true}},
+         kAllLevels,
+         0x0002,
+         {0x3D, 0x0D},
+         {0x0002, 0x0002},
+         0x0002,
+         "--",
+         1,
+         0},
+    };
+    for (const Row& r : rows) {
+        PrimList list;
+        for (const Item& i : r.items) {
+            Prim* p = Make(kLine, {{0, 0}, {100, 100}});
+            p->levels = i.levels;
+            p->selected = i.selected;
+            AppendObject(list, p);
+        }
+        auto* view = new PictureView();
+        view->items = list;
+        MaskNamesDefault(view->mask_names);
+        Control* frame = PictureFrameOpen(Display(), view, "");
+        ASSERT_NE(frame, nullptr);
+        view->levels.mode = r.mode;
+        MaskRecount(view->levels, view->items, 0);
+        view->levels.mask = r.mask;
+        Settle();
+        const int beeps = Beeps();
+        for (std::uint16_t k : r.keys)
+            Key(k);
+        Settle();
+        std::vector<std::uint16_t> got;
+        for (Prim* p = view->items.head; p; p = p->next)
+            got.push_back(p->levels);
+        EXPECT_EQ(got, r.want_levels) << r.what;
+        EXPECT_EQ(view->levels.mask, r.want_mask) << r.what;
+        auto* indicator = dynamic_cast<String*>(WinFindByName(frame, "MaskBtn"));
+        ASSERT_NE(indicator, nullptr);
+        ASSERT_NE(indicator->text, nullptr) << r.what;
+        EXPECT_STREQ(indicator->text, r.indicator) << r.what;
+        EXPECT_EQ(Pics().current->undo_count, r.undo) << r.what;
+        EXPECT_EQ(Beeps() - beeps, r.beeps) << r.what;
+        JournalClearUndo(*Pics().current);
+        JournalClearRedo(*Pics().current);
+        // Closed by its close button.
+        Event close;
+        close.type = kEvCommand;
+        close.code = kCmdDestroy;
+        frame->HandleEvent(close);
+        Settle();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -89,8 +90,9 @@ TEST_F(Tex, OneLine) {
 }
 
 TEST_F(Tex, UnitsScalesStringsAndDashes) {
-    mostrel::testing::Install(std::string(kPlainTex) +
-                              "TEX UnitVUp i 1\nTEX UnitVDn i 3\nTEX ScaleUp i 3\nTEX ScaleDn i 2\n");
+    mostrel::testing::Install(
+        std::string(kPlainTex) +
+        "TEX UnitVUp i 1\nTEX UnitVDn i 3\nTEX ScaleUp i 3\nTEX ScaleDn i 2\n");
     TexPlotter tex(File("units.tex"), "-\n");
     tex.SetExtent({0, 0, 10, 10});
     tex.BeginPicture(2);
@@ -109,8 +111,15 @@ TEST(TexNumber, SignsAndFractions) {
     struct Row {
         std::int32_t v;
         const char* text;
-    } rows[] = {{0, "0.00"}, {5, "0.05"}, {1050, "10.50"}, {-50, "-0.50"}, {-150, "-1.50"}, {-100, "-1.00"},
-                {6553400, "65534.00"}, {2147483647, "21474836.47"}, {-2147483647 - 1, "-21474836.48"}};
+    } rows[] = {{0, "0.00"},
+                {5, "0.05"},
+                {1050, "10.50"},
+                {-50, "-0.50"},
+                {-150, "-1.50"},
+                {-100, "-1.00"},
+                {6553400, "65534.00"},
+                {2147483647, "21474836.47"},
+                {-2147483647 - 1, "-21474836.48"}};
     for (const Row& r : rows)
         EXPECT_EQ(TexNumber(r.v), r.text);
 }
@@ -124,16 +133,18 @@ TEST_F(Tex, PositionsFollowTheScaleFormula) {
         std::int32_t v = std::int32_t(d * up * 100 / dn);
         std::int64_t a = v < 0 ? -std::int64_t(v) : v;
         char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", v < 0 ? "-" : "", (long long)(a / 100),
-                      (long long)(a % 100));
+        std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", v < 0 ? "-" : "",
+                      (long long)(a / 100), (long long)(a % 100));
         return std::string(buffer);
     };
-    const int scales[][2] = {{1, 1}, {1, 10}, {3, 2}, {1, 7}, {-3, 7}, {2, -1}, {32767, 1}, {1000, 3}, {7, 4}};
+    const int scales[][2] = {{1, 1},  {1, 10},    {3, 2},    {1, 7}, {-3, 7},
+                             {2, -1}, {32767, 1}, {1000, 3}, {7, 4}};
     const Point points[] = {{0, 0}, {7, 3}, {-32767, 32767}, {32767, -32767}, {123, -45}, {9, 10}};
     for (const auto& scale : scales) {
         SCOPED_TRACE(std::to_string(scale[0]) + "/" + std::to_string(scale[1]));
-        mostrel::testing::Install(std::string(kPlainTex) + "TEX ScaleUp i " + std::to_string(scale[0]) +
-                                  "\nTEX ScaleDn i " + std::to_string(scale[1]) + "\n");
+        mostrel::testing::Install(std::string(kPlainTex) + "TEX ScaleUp i " +
+                                  std::to_string(scale[0]) + "\nTEX ScaleDn i " +
+                                  std::to_string(scale[1]) + "\n");
         TexPlotter tex(File("scales.tex"), "-\n");
         const Rect extent{-5, -20, 10, 10};
         tex.SetExtent(extent);
@@ -144,7 +155,8 @@ TEST_F(Tex, PositionsFollowTheScaleFormula) {
                         text(extent.y2 - p.y, scale[0], scale[1]) + ")P\n";
         }
         ASSERT_EQ(tex.Close(), 1);
-        EXPECT_EQ(Body(Slurp(File("scales.tex"))), "%------------\n" + expected + "\\end{picture}\n");
+        EXPECT_EQ(Body(Slurp(File("scales.tex"))),
+                  "%------------\n" + expected + "\\end{picture}\n");
     }
 }
 
@@ -172,14 +184,16 @@ TEST_F(Tex, WidePicturesAndEmptyOnes) {
     PrimList items;
     AppendObject(items, Make(kLine, {{-20000, 0}, {20000, -30}}));
     ASSERT_EQ(ExportTex(items, File("wide.tex"), "-\n"), 1);
-    EXPECT_NE(Slurp(File("wide.tex")).find("\\begin{picture}(40000.00,30.00)\n"), std::string::npos);
+    EXPECT_NE(Slurp(File("wide.tex")).find("\\begin{picture}(40000.00,30.00)\n"),
+              std::string::npos);
     ClearObjects(items);
     mostrel::testing::Install(std::string(kPlainTex) + "TEX XSpace i 10\nTEX YSpace i 5\n");
     ASSERT_EQ(ExportTex(items, File("empty.tex"), "-\n"), 1);
     EXPECT_NE(Slurp(File("empty.tex")).find("\\begin{picture}(20.00,10.00)\n"), std::string::npos);
     AppendObject(items, Make(kLine, {{0, 0}, {100, 0}}));
     ASSERT_EQ(ExportTex(items, File("margins.tex"), "-\n"), 1);
-    EXPECT_NE(Slurp(File("margins.tex")).find("\\begin{picture}(120.00,10.00)\n"), std::string::npos);
+    EXPECT_NE(Slurp(File("margins.tex")).find("\\begin{picture}(120.00,10.00)\n"),
+              std::string::npos);
     ClearObjects(items);
 }
 
@@ -195,7 +209,8 @@ TEST_F(Tex, OnlyTheItemsOfTheMaskAreWrittenAndMeasured) {
     const std::string both = Slurp(File("mask2.tex"));
     EXPECT_NE(both.find("\\begin{picture}(100.00,0.00)\n"), std::string::npos) << both;
     ASSERT_EQ(ExportTex(items, File("mask1.tex"), "-\n", 0x0001), 1);
-    EXPECT_NE(Slurp(File("mask1.tex")).find("\\begin{picture}(1000.00,50.00)\n"), std::string::npos);
+    EXPECT_NE(Slurp(File("mask1.tex")).find("\\begin{picture}(1000.00,50.00)\n"),
+              std::string::npos);
     // One line fewer under the narrower mask.
     auto lines = [](const std::string& tex) {
         int n = 0;
@@ -224,8 +239,8 @@ void HatchedBand(PrimList& items, int top, int bottom) {
 
 TEST_F(Tex, ExactFillingsAreHatched) {
     PrimList items;
-    HatchedBand(items, 6, 20);   // rows 7 to 19: lines at 10 and 15
-    HatchedBand(items, -8, 4);   // rows -7 to 3: lines at -5 and 0
+    HatchedBand(items, 6, 20); // rows 7 to 19: lines at 10 and 15
+    HatchedBand(items, -8, 4); // rows -7 to 3: lines at -5 and 0
     ASSERT_EQ(ExportTex(items, File("hatch.tex"), "-\n"), 1);
     EXPECT_EQ(Body(Slurp(File("hatch.tex"))), Slurp("tests/golden/hatch.tex"));
     ClearObjects(items);
@@ -236,7 +251,8 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
     AppendObject(pic.items, Make(kLine, {{0, 0}, {10, 10}}));
     ASSERT_EQ(PictureWrite(pic, File("pic.mzl")), 1);
     ASSERT_EQ(PictureWrite(pic, File("pic.x")), 1);
-    mostrel::testing::WriteBytes(File("bad.mzl"), mostrel::testing::Bytes("not a picture at all, not at all"));
+    mostrel::testing::WriteBytes(File("bad.mzl"),
+                                 mostrel::testing::Bytes("not a picture at all, not at all"));
     struct Row {
         std::vector<std::string> args;
         int status;
@@ -246,8 +262,16 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
         {{"-T", File("pic")}, 0, "OK\n", "pic.tex"},
         {{"-T", File("pic"), File("out")}, 0, "OK\n", "out.tex"},
         {{"x", "-T", File("pic.x"), File("out.y")}, 0, "OK\n", "out.y"},
-        {{"-T"}, 1, "\x84\xae\xab\xad\xae \xa1\xeb\xe2\xec \xa7\xa0\xa4\xa0\xad\xae \xa8\xac\xef \xaa\xa0\xe0\xe2\xa8\xad\xaa\xa8\n", nullptr},
-        {{"-T", File("bad")}, 1, "\x8d\xa5\xaf\xe0\xa0\xa2\xa8\xab\xec\xad\xeb\xa9 \xe4\xae\xe0\xac\xa0\xe2 \xe4\xa0\xa9\xab\xa0\n", nullptr},
+        {{"-T"},
+         1,
+         "\x84\xae\xab\xad\xae \xa1\xeb\xe2\xec \xa7\xa0\xa4\xa0\xad\xae \xa8\xac\xef "
+         "\xaa\xa0\xe0\xe2\xa8\xad\xaa\xa8\n",
+         nullptr},
+        {{"-T", File("bad")},
+         1,
+         "\x8d\xa5\xaf\xe0\xa0\xa2\xa8\xab\xec\xad\xeb\xa9 \xe4\xae\xe0\xac\xa0\xe2 "
+         "\xe4\xa0\xa9\xab\xa0\n",
+         nullptr},
         {{"-T", File("none")}, 1, nullptr, nullptr},
         {{"-T", std::string(5000, 'a')}, 1, nullptr, nullptr},
         {{"-t", File("pic")}, -1, "", nullptr},
@@ -296,7 +320,8 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
                                 " \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n");
     }
     EXPECT_EQ(mostrel::testing::ReadBytes(File("pic.mzl")), picture_bytes);
-    EXPECT_EQ(mostrel::testing::ReadBytes(File("q.tex")), mostrel::testing::ReadBytes(File("pic.x")));
+    EXPECT_EQ(mostrel::testing::ReadBytes(File("q.tex")),
+              mostrel::testing::ReadBytes(File("pic.x")));
     EXPECT_TRUE(std::filesystem::is_symlink(File("link.tex")));
 
     // A right header over items cut short is no question of format: the
@@ -345,6 +370,226 @@ TEX FillMatr mi 100 0 0 100 100 0 0 100
     ClearObjects(items);
 }
 
+// The plotter's operations one at a time: what each writes after the
+// preamble under the plain texts, with the extent (0, 0)-(200, 100).
+TEST_F(Tex, EachOperationWrites) {
+    struct Row {
+        const char* what;
+        const char* extra; // resource lines that take the place of the plain ones
+        void (*draw)(TexPlotter&);
+        const char* want;
+    } rows[] = {
+        {"a figure of colour 2 of a list of three",
+         "TEX ColWidth ms \"0.1pt\" \"0.2pt\" \"0.3pt\"\n",
+         [](TexPlotter& t) {
+             t.SetColour(2);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+             t.LineTo({10, 10});
+             t.End();
+         },
+         "\\special{em:linewidth "
+         "0.3pt}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n\\put(10.00,90.00)L\n"},
+        {"colour 3 beyond the list, then colour 18 (2 of 16)",
+         "TEX ColWidth ms \"0.1pt\" \"0.2pt\" \"0.3pt\"\n",
+         [](TexPlotter& t) {
+             t.SetColour(3);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+             t.SetColour(18);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"
+         "\\special{em:linewidth 0.3pt}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"},
+        {"a width text of \"0.0\" is a width", "TEX ColWidth ms \"0.0\"\n",
+         [](TexPlotter& t) {
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+         },
+         "\\special{em:linewidth 0.0}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"},
+        {"a move inside a figure starts a new stroke", "",
+         [](TexPlotter& t) {
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+             t.MoveTo({20, 0});
+             t.LineTo({30, 0});
+         },
+         "\\special{em:linewidth "
+         "0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n\\put(20.00,100.00)M\n"
+         "\\put(30.00,100.00)L\n"},
+        {"dashes from an even element, on around a corner",
+         "TEX OfsSegmL mi 0\nTEX NumSegmL mi 2\nTEX WidSegmL mi 30 20\n",
+         [](TexPlotter& t) {
+             t.SetLineStyle(1);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({100, 0});
+             t.LineTo({100, 50});
+         },
+         "\\special{em:linewidth "
+         "0.025in}\n\\put(0.00,100.00)M\n\\put(30.00,100.00)L\n\\put(50.00,100.00)M\n"
+         "\\put(80.00,100.00)L\n\\put(100.00,100.00)M\n\\put(100.00,70.00)L\n"},
+        {"a new figure starts the pattern again",
+         "TEX OfsSegmL mi 0\nTEX NumSegmL mi 2\nTEX WidSegmL mi 30 20\n",
+         [](TexPlotter& t) {
+             t.SetLineStyle(1);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({40, 0});
+             t.Begin();
+             t.MoveTo({0, 10});
+             t.LineTo({40, 10});
+         },
+         "\\special{em:linewidth "
+         "0.025in}\n\\put(0.00,100.00)M\n\\put(30.00,100.00)L\n\\put(0.00,90.00)M\n"
+         "\\put(30.00,90.00)L\n"},
+        {"a dash ends where its length runs out, truncated",
+         "TEX OfsSegmL mi 0\nTEX NumSegmL mi 2\nTEX WidSegmL mi 2 9\n",
+         [](TexPlotter& t) {
+             t.SetLineStyle(1);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({3, 4});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(1.00,99.00)L\n"},
+        {"strings: font by 16, justification by parts", "",
+         [](TexPlotter& t) {
+             t.Text({10, 20}, "ab", 0, 1, 0, 0);
+             t.Text({10, 20}, "ab", 0, 17, 0, 6);
+             t.Text({10, 20}, "c", 0, 5, 0, 9);
+         },
+         "\\put(10.00,80.00)<[1ab1]>h0v0\n\\put(10.00,80.00)<[1ab1]>h2v1\n\\put(10.00,80.00)<c>"
+         "h1v2\n"},
+        {"a string of horizontal code 3 is placed as code 0, as on the screen", "",
+         [](TexPlotter& t) {
+             t.Text({10, 20}, "d", 0, 0, 0, 3 + 3 * 4);
+         },
+         "\\put(10.00,80.00)<[0d0]>h0v0\n"},
+        {"a string in a figure of no width, and a point", "",
+         [](TexPlotter& t) {
+             t.SetColour(1);
+             t.Begin();
+             t.Text({0, 0}, "x", 0, 0, 0, 0);
+             t.Pen({10, 20}, 3);
+         },
+         "\\put(0.00,100.00)<[0x0]>h0v0\n\\put(10.00,80.00)P\n"},
+        {"operations that write nothing", "",
+         [](TexPlotter& t) {
+             t.AttrText({0, 0}, "text", 0);
+             t.FillRect({0, 0, 10, 10}, 1);
+             t.FillClip(1);
+             t.HLine(0, 10, 0, 1, 0);
+             t.VLine(0, 0, 10, 1, 0);
+             t.FrameRect({0, 0, 10, 10}, 1, 0, false);
+             t.PolyBegin();
+             t.PolyEnd();
+             t.PolyEndWith(1);
+             t.RegionBegin(0);
+             t.RegionEnd(0, 10);
+             t.RegionEndWith(0, 10, 1);
+             EXPECT_EQ(t.TextSize("x", 0, 0), (Point{0, 0}));
+             EXPECT_EQ(t.PenSize(3), (Point{0, 0}));
+         },
+         ""},
+    };
+    for (const Row& r : rows) {
+        mostrel::testing::Install(r.extra + std::string(kPlainTex));
+        TexPlotter tex(File("op.tex"), "-\n");
+        tex.SetExtent({0, 0, 200, 100});
+        tex.BeginPicture(2);
+        r.draw(tex);
+        ASSERT_EQ(tex.Close(), 1);
+        const std::string body = Body(Slurp(File("op.tex")));
+        const std::string head =
+            "%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(200.00,100.00)\n";
+        ASSERT_EQ(body.substr(0, head.size()), head) << r.what;
+        EXPECT_EQ(body.substr(head.size()), std::string(r.want) + "\\end{picture}\n") << r.what;
+    }
+}
+
+TEST_F(Tex, PreambleAndMeasuringPass) {
+    struct Row {
+        const char* extra;
+        const char* want;
+    } rows[] = {
+        {"TEX UnitVUp i 3\nTEX UnitVDn i 2\nTEX UnitDim s \"mm\"\n",
+         "\\setlength{\\unitlength}{1.500mm}"},
+        {"TEX UnitVUp i 0\nTEX UnitVDn i 0\n", "\\setlength{\\unitlength}{1.000pt}"},
+        {"TEX ScaleUp i 3\nTEX ScaleDn i 2\n", "\\begin{picture}(67.50,15.00)"},
+        {"TEX ScaleUp i 0\nTEX ScaleDn i 0\n", "\\begin{picture}(45.00,10.00)"},
+    };
+    for (const Row& r : rows) {
+        mostrel::testing::Install(r.extra + std::string(kPlainTex));
+        TexPlotter tex(File("pass.tex"), "-\n");
+        // Measuring: the points only widen the extent, from the first one on.
+        tex.BeginPicture(0);
+        tex.Begin();
+        tex.MoveTo({5, 7});
+        tex.LineTo({50, -3});
+        tex.Text({1000, 1000}, "far", 0, 0, 0, 0);
+        tex.BeginPicture(1);
+        tex.LineTo({-100, -100});
+        tex.BeginPicture(2);
+        ASSERT_EQ(tex.Close(), 1);
+        const std::string body = Body(Slurp(File("pass.tex")));
+        EXPECT_NE(body.find(r.want), std::string::npos) << body;
+        EXPECT_EQ(body.find("\\put"), std::string::npos) << body;
+    }
+}
+
+// A whole circle of radius 40 about (100, 50) as chords: from its leftmost
+// point round through its four quarters and back, every chord's end on the
+// circle and its middle close to it.
+TEST_F(Tex, ConicsAsChords) {
+    struct Row {
+        const char* what;
+        Point start, end;
+        Point first, last; // the first and the last point written
+        int quarters;      // how many of the four quarters the chords visit
+    } rows[] = {
+        {"whole circle", {0, 0}, {0, 0}, {60, 50}, {60, 50}, 4},
+        {"a piece inside one quarter", {72, 22}, {60, 50}, {60, 50}, {72, 22}, 1},
+        {"three quarters", {60, 50}, {100, 10}, {100, 10}, {60, 50}, 3},
+    };
+    for (const Row& r : rows) {
+        TexPlotter tex(File("arc.tex"), "-\n");
+        tex.SetExtent({0, 0, 200, 100});
+        tex.BeginPicture(2);
+        tex.Begin();
+        tex.Conic({100, 50}, 50, 0, 50, 80000, r.start, r.end);
+        ASSERT_EQ(tex.Close(), 1);
+        const std::string body = Body(Slurp(File("arc.tex")));
+        std::vector<Point> points;
+        for (std::size_t at = 0; (at = body.find("\\put(", at)) != std::string::npos; ++at) {
+            double x, y;
+            ASSERT_EQ(std::sscanf(body.c_str() + at, "\\put(%lf,%lf)", &x, &y), 2);
+            points.push_back({std::int16_t(std::lround(x)), std::int16_t(std::lround(100 - y))});
+        }
+        ASSERT_GE(points.size(), 2u) << r.what;
+        EXPECT_EQ(points.front(), r.first) << r.what;
+        EXPECT_EQ(points.back(), r.last) << r.what;
+        bool seen[4] = {};
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double dx = points[i].x - 100, dy = points[i].y - 50;
+            EXPECT_NEAR(std::hypot(dx, dy), 40, 1.5) << r.what << " point " << i;
+            if (dx != 0 && dy != 0)
+                seen[(dx < 0 ? 0 : 1) + (dy < 0 ? 0 : 2)] = true;
+            if (i > 0) {
+                const double mx = (points[i].x + points[i - 1].x) / 2.0 - 100,
+                             my = (points[i].y + points[i - 1].y) / 2.0 - 50;
+                EXPECT_GT(std::hypot(mx, my), 38) << r.what << " chord " << i;
+            }
+        }
+        EXPECT_EQ(int(seen[0]) + seen[1] + seen[2] + seen[3], r.quarters) << r.what << "\n" << body;
+    }
+}
+
 TEST(TexLatex, EveryKindCompiles) {
     if (std::system("latex --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "latex is not installed (Debian package texlive-latex-base)";
@@ -365,8 +610,9 @@ TEST(TexLatex, EveryKindCompiles) {
     std::ofstream doc(dir / "doc.tex");
     doc << "\\documentclass{article}\n\\begin{document}\n\\input{pic.tex}\n\\end{document}\n";
     doc.close();
-    std::string command = "cd '" + dir.string() +
-                          "' && latex -interaction=nonstopmode -halt-on-error doc.tex > latex.out 2>&1";
+    std::string command =
+        "cd '" + dir.string() +
+        "' && latex -interaction=nonstopmode -halt-on-error doc.tex > latex.out 2>&1";
     int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << Slurp(dir / "latex.out");
     EXPECT_TRUE(std::filesystem::exists(dir / "doc.dvi"));

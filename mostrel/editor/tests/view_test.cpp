@@ -2,6 +2,7 @@
 // patterns, handles, slots and golden pictures of each view mode.
 #include <cmath>
 
+#include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/picture_file.h"
 #include "editor_fixture.h"
@@ -57,7 +58,8 @@ TEST_F(ViewTest, MapsHalfUnitsUpwardsBothWays) {
         EXPECT_EQ(s.y - o.y, c.pixel.y) << c.pic.y;
     }
     // A pixel maps back to the picture point at its top-left.
-    EXPECT_EQ(v->ScreenToPic(Point{std::int16_t(o.x + 3), std::int16_t(o.y - 1)}), (Point{300, -100}));
+    EXPECT_EQ(v->ScreenToPic(Point{std::int16_t(o.x + 3), std::int16_t(o.y - 1)}),
+              (Point{300, -100}));
 }
 
 TEST_F(ViewTest, EmptyPictureIsItsMarginsAndCentresOnThem) {
@@ -231,14 +233,15 @@ TEST_F(ViewTest, APartialRepaintFillsOnlyItsPartOfACurvedFilling) {
     ScreenPort wipe;
     PortClip(wipe, view_area);
     wipe.FillClip(3);
-    Rect band{std::int16_t(c.x - 20), std::int16_t(c.y - 30), std::int16_t(c.x + 20), std::int16_t(c.y + 30)};
+    Rect band{std::int16_t(c.x - 20), std::int16_t(c.y - 30), std::int16_t(c.x + 20),
+              std::int16_t(c.y + 30)};
     // The request is in the coordinates of the view's frame.
     Point o{0, 0};
     WinPointToScreen(v, o);
     o.x = std::int16_t(o.x - v->rect.x1);
     o.y = std::int16_t(o.y - v->rect.y1);
-    Rect local{std::int16_t(band.x1 - o.x), std::int16_t(band.y1 - o.y), std::int16_t(band.x2 - o.x),
-               std::int16_t(band.y2 - o.y)};
+    Rect local{std::int16_t(band.x1 - o.x), std::int16_t(band.y1 - o.y),
+               std::int16_t(band.x2 - o.x), std::int16_t(band.y2 - o.y)};
     WinInvalidate(v, &local);
     for (int i = 0; i < 5; ++i) {
         Event e;
@@ -303,6 +306,75 @@ TEST_F(ViewTest, SlotsFollowFramesAndFreeOnClose) {
     SelectFirstPicture(Display());
     EXPECT_EQ(Pics().index, -1);
     EXPECT_EQ(Pics().view, nullptr);
+}
+
+// The slots through the frames' hooks: which picture is current after each
+// step, what a closing frame leaves, and when it stays open.
+TEST_F(ViewTest, SlotsThroughTheFrameHooks) {
+    PictureSlotsInit("C:\\TMP\\");
+    EXPECT_EQ(Pics().work_file, "C:\\TMP\\FIL000.MZL");
+    EXPECT_STREQ((*Pics().slots)[9].name, "Mostr9");
+    EXPECT_EQ(Pics().index, -1);
+    PictureSlotsInit("");
+    EXPECT_EQ(Pics().work_file, "FIL000.MZL");
+
+    JournalReclaimInstall();
+    static int answer = 1;
+    SlotAskSave = [](PictureSlot&) { return answer; };
+    Open({10, 10, 200, 150});
+    Control* first = Display()->last->AsControl();
+    Open({60, 40, 300, 200});
+    Control* second = Display()->last->AsControl();
+    auto note = [](Control* frame, int code) {
+        Event e;
+        e.type = kEvCommand;
+        e.code = std::uint16_t(code);
+        frame->HandleEvent(e);
+        return e.consumed;
+    };
+    struct Row {
+        const char* what;
+        Control** frame;
+        int code;
+        int want_index, want_open;
+    } rows[] = {
+        {"activating the first frame makes it current", &first, kNoteActivate, 0, 2},
+        {"deactivating the other frame changes nothing", &second, kNoteUnfocus, 0, 2},
+        {"deactivating the current picture's frame leaves none", &first, kNoteUnfocus, -1, 2},
+        {"activating the second", &second, kNoteActivate, 1, 2},
+    };
+    for (const Row& r : rows) {
+        Loop().refresh = 0;
+        Event e;
+        e.type = kEvCommand;
+        e.code = std::uint16_t(r.code);
+        FrameNotify(e, **r.frame);
+        EXPECT_EQ(Pics().index, r.want_index) << r.what;
+        EXPECT_EQ(Loop().refresh, r.code == kNoteActivate || r.want_index < 0 ? 1 : 0) << r.what;
+        EXPECT_EQ(Pics().open, r.want_open) << r.what;
+    }
+    // A changed picture whose save question is cancelled stays open.
+    JournalPush(*Pics().current, ItemsUndoOfFront(0));
+    answer = 0;
+    EXPECT_EQ(note(second, kCmdDestroy), 1);
+    EXPECT_EQ(Pics().open, 2);
+    // Closed by its button: the slot is free, its journal empty, and no
+    // picture is current until the closer chooses one.
+    answer = 1;
+    PictureSlot& slot = *Pics().current;
+    note(second, kCmdDestroy);
+    EXPECT_EQ(Pics().open, 1);
+    EXPECT_EQ(slot.view, nullptr);
+    EXPECT_EQ(slot.undo_count, 0);
+    EXPECT_EQ(Pics().view, nullptr);
+    EXPECT_EQ(Pics().index, -1);
+    // The first free slot is taken again.
+    note(first, kCmdDestroy);
+    Open({10, 10, 200, 150});
+    EXPECT_STREQ(Display()->last->context.instance_name, "Mostr0");
+    SlotAskSave = nullptr;
+    SlotJournalClear = nullptr;
+    JournalReclaimRemove();
 }
 
 } // namespace
