@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "computation.h"
 #include "error_report.h"
+#include "figure_backup.h"
 #include "kormila/dialog_description.h"
 #include "name_rules.h"
 #include "pilot_marking.h"
@@ -397,6 +398,10 @@ void CreationGenerique(Figure& f, ContexteCreation& d) {
     d.UniteRequise = d.UniteDeclaree = false;
     AnalyseDonneesCommande(f, d);
     const bool redefinition = Saine(d) && d.NumeroObjet <= f.NombreObjets;
+    // A refused redefinition must not leave the figure half changed (or with a
+    // cycle): the old object comes back whoever asked.
+    if (redefinition)
+        SauveEtatFigure(f);
     if (f.ObjetPilote != 0 && f.ObjetPilote == d.NumeroObjet && !EstLibre(o))
         f.ObjetPilote = 0;
     if (Saine(d))
@@ -410,6 +415,12 @@ void CreationGenerique(Figure& f, ContexteCreation& d) {
         std::uint16_t erreur = 0;
         if (OrdonneObjets(f, erreur))
             d.ErreurCreation = erreur ? erreur : kDefinitionCirculaire;
+    }
+    if (redefinition) {
+        if (Saine(d))
+            OublieEtatFigure();
+        else
+            RestaureEtatFigure(f);
     }
     if (Saine(d) && !d.NomNouvelObjet.empty()) {
         // The object may have moved while the figure was put in order.

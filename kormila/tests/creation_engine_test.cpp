@@ -12,8 +12,8 @@
 #include "figure_backup.h"
 #include "figure_fixture.h"
 #include "figure_state.h"
-#include "random_source.h"
 #include "prototypes.h"
+#include "random_source.h"
 #include "services.h"
 #include "style.h"
 
@@ -299,6 +299,35 @@ TEST_F(Creation, RedefinitionChecks) {
     ASSERT_EQ(Demande(1, "F"), 0);
     ASSERT_EQ(Demande(105, "F;K;m"), 0); // an assignment command targets F
     EXPECT_EQ(Demande(29, "B;C;F"), 530);
+}
+
+// A refused redefinition leaves the figure as it was, also from a sentence,
+// which takes no backup of its own: no cycle and no half-changed object stay.
+TEST_F(Creation, ARefusedRedefinitionLeavesTheFigureAsItWas) {
+    Carre();
+    ASSERT_EQ(Demande(18, "[AB];M"), 0);
+    ASSERT_EQ(Demande(18, "[MC];N"), 0);
+    ASSERT_EQ(Demande(1, "F"), 0);
+    ASSERT_EQ(Demande(105, "F;K;m"), 0); // an assignment command targets F
+    struct Cas {
+        std::uint8_t code;
+        const char* donnees;
+        std::uint16_t erreur;
+    };
+    const Cas cas[] = {
+        {18, "[ND];A", 520}, // A from N, which is built on A
+        {29, "B;C;F", 530},  // F must stay free
+    };
+    for (const auto& c : cas) {
+        const std::string avant = test::Etat(*f);
+        EXPECT_EQ(Demande(c.code, c.donnees), c.erreur) << c.donnees;
+        EXPECT_TRUE(test::Etat(*f) == avant) << c.donnees;
+        EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+    }
+    // A redefinition that succeeds stays.
+    EXPECT_EQ(Demande(18, "[CD];A"), 0);
+    EXPECT_EQ(Entree("A").CodeConstruction, 18);
+    EXPECT_EQ(ProfondeurSauvegardes(), 0u);
 }
 
 TEST_F(Creation, NamesOfTheFigure) {
