@@ -11,6 +11,8 @@ namespace {
 using test::FenetreFigure;
 using test::FigureVue;
 
+class RecordsTexte : public FenetreFigure {};
+
 TEST(Framing, WindowOf400By300) {
     FigureVue f;
     EXPECT_DOUBLE_EQ(f->UniteReference, 1.5);
@@ -64,6 +66,60 @@ TEST(Framing, LimitsLineZoomPanAndRefusals) {
     f->TraceActive = false;
     f->CadrageBloque = true;
     EXPECT_FALSE(RetourCadrageInitial(*f));
+}
+
+// The framing line in both directions, and the framing set by a client.
+TEST_F(RecordsTexte, TheFramingLineReadAndWritten) {
+    const auto ligneEcrite = [&] {
+        std::vector<char> texte(kTailleTexteFigure);
+        EXPECT_TRUE(REMPLITTEXTEFIGURE(f.get(), texte.data()));
+        const std::string t(texte.data());
+        const auto p = t.find("Position de Roxy");
+        return p == std::string::npos ? std::string() : t.substr(p, t.find('\r', p) - p);
+    };
+    struct Cas {
+        int largeur, hauteur;
+        const char* ligne; // executed; nullptr: the framing of a reset figure
+        Real6 echelle, x0, y0;
+        const char* ecrite;
+    };
+    const Cas cas[] = {
+        {400, 300, nullptr, 20, 0, 0, "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 5"},
+        {300, 400, nullptr, 20, 0, 0, "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 5"},
+        {300, 300, "Position de Roxy: Xmin: 0, Xmax: 10, Ymax: 10", 20, -100, 100,
+         "Position de Roxy: Xmin: 0, Xmax: 10, Ymax: 10"},
+        {400, 300, "Position de Roxy: Xmin: -1, Xmax: 3, Ymax: 2", 50, -50, 0,
+         "Position de Roxy: Xmin: -1, Xmax: 3, Ymax: 2"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ecrite);
+        InitialiseFigure(*f);
+        MoveWindow(fenetre, 0, 0, c.largeur, c.hauteur, TRUE);
+        win16::RunUntilIdle();
+        if (c.ligne) {
+            ASSERT_EQ(Texte(std::string(c.ligne) + "\n"), 0);
+        }
+        EXPECT_NEAR(f->Cadrage[0], c.echelle, 1e-9);
+        EXPECT_NEAR(f->Cadrage[1], c.x0, 1e-9);
+        EXPECT_NEAR(f->Cadrage[2], c.y0, 1e-9);
+        EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+        EXPECT_EQ(ligneEcrite(), c.ecrite);
+    }
+    // A refused line keeps the framing, with its message.
+    win16::AnswerMessageBoxes({IDOK, IDOK});
+    const auto avant = f->Cadrage;
+    EXPECT_NE(Texte("Position de Roxy: Xmin: 5, Xmax: 5, Ymax: 1\n"), 0);
+    EXPECT_EQ(f->Cadrage, avant);
+    ASSERT_FALSE(win16::MessageBoxHistory().empty());
+    EXPECT_NE(win16::MessageBoxHistory().front().text.find("Nombre incorrect"), std::string::npos);
+
+    // x0 to the right and y0 downwards, in reference units; pixels clamped.
+    INITREPEREQV(f.get(), 10, -10, 20, f->ObjetsFigure[4].StyleObjet);
+    EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+    EXPECT_DOUBLE_EQ(f->OrigineX, 10 * f->UniteReference + f->LargeurFenetre / 2.0);
+    EXPECT_DOUBLE_EQ(f->OrigineY, -10 * f->UniteReference + f->HauteurFenetre / 2.0);
+    EXPECT_EQ(XFenetre(*f, 2000), 30000);
+    EXPECT_EQ(YFenetre(*f, 2000), -30000);
 }
 
 TEST(Records, PointAtTheWindowEdgesAndCircleLimit) {
@@ -273,8 +329,6 @@ TEST(Records, EachKindsRecord) {
 }
 
 // Labels and displays as figure texts make them.
-class RecordsTexte : public FenetreFigure {};
-
 TEST_F(RecordsTexte, LabelsAndDisplaysTheirTexts) {
     ASSERT_EQ(Texte("Hauteur de la zone des affichages: 40\n"
                     "k = 3.14159\n"
