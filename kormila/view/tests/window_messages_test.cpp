@@ -8,6 +8,7 @@
 #include "host_window.h"
 #include "input_dialog.h"
 #include "kormila/dialog_description.h"
+#include "style.h"
 #include "traces.h"
 #include "win16/gdi.h"
 
@@ -291,6 +292,108 @@ TEST_F(Messages, AChangedPeriodRestartsTheClockAtTheNextTick) {
     EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 * 0.98);
     f->HorlogeActive = false;
     Fenetres() = sauve;
+}
+
+// Which changes repaint the whole window and which paint in place.
+TEST_F(Messages, EachChangeRedrawsWholeOrInPlace) {
+    struct Cas {
+        const char* quoi;
+        const char* texte;
+        std::function<void(Figure&)> change;
+        bool complet;
+    };
+    const auto seul = [](int i) {
+        Ensemble e;
+        e.set(std::size_t(i));
+        return e;
+    };
+    const char* deux = "A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                       "C point de coordonnées (-2,-1) dans le repère Roxy\n";
+    const Cas cas[] = {
+        {"un point parmi d'autres", deux, [&](Figure& g) { ActualiseDependants(g, seul(9)); },
+         false},
+        {"le seul objet dessine", "A point libre\n   Objet libre A, paramètres: 1, 1\n",
+         [&](Figure& g) { ActualiseDependants(g, seul(9)); }, true},
+        {"le seul objet dessine, en mode trace",
+         "A point libre\n   Objet libre A, paramètres: 1, 1\n",
+         [&](Figure& g) {
+             g.SelectionTrace.set(9);
+             ModeTrace(g);
+             ActualiseDependants(g, seul(9));
+         },
+         false},
+        {"Roxy", deux, [&](Figure& g) { ActualiseDependants(g, seul(4)); }, true},
+        {"un cadre",
+         "D point de coordonnées (2,2) dans le repère Roxy\n"
+         "C point de coordonnées (-2,-1) dans le repère Roxy\nK cadre de diagonale [CD]\n"
+         "E point de coordonnées (3,3) dans le repère Roxy\n",
+         [&](Figure& g) { ActualiseDependants(g, seul(11)); }, true},
+        {"redessin d'un ensemble", deux, [&](Figure& g) { RedessineEnsemble(g, seul(9)); }, false},
+        {"redessin d'un ensemble, Roxy seul autour",
+         "A point libre\n   Objet libre A, paramètres: 1, 1\n",
+         [&](Figure& g) {
+             g.ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache);
+             RedessineEnsemble(g, seul(9));
+         },
+         true},
+        {"redessin", deux, [&](Figure& g) { Redessine(g); }, true},
+        {"redessin en mode trace", deux,
+         [&](Figure& g) {
+             g.SelectionTrace.set(9);
+             ModeTrace(g);
+             Redessine(g);
+         },
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        ASSERT_EQ(Texte(c.texte), 0);
+        peintures = 0;
+        f->Modifiee = false;
+        c.change(*f);
+        win16::RunUntilIdle();
+        EXPECT_EQ(peintures > 0, c.complet);
+        EXPECT_EQ(f->ContexteDessin, nullptr) << "the window's context is given back";
+        if (!c.complet) {
+            EXPECT_TRUE(f->Modifiee || f->TraceActive);
+        }
+        SortModeTrace(*f);
+    }
+}
+
+// The host's size, paint check and hourglass.
+TEST_F(Messages, SizePaintCheckAndHourglass) {
+    InitialiseFigure(*f);
+    RedessineBrutal(*f);
+    EXPECT_FALSE(ILYAQUELQUECHOSEADESSINER(f.get())) << "Roxy hidden, nothing else";
+    f->ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache);
+    RedessineBrutal(*f);
+    EXPECT_TRUE(ILYAQUELQUECHOSEADESSINER(f.get())) << "Roxy alone";
+
+    f->Modifiee = false;
+    CHANGETAILLE(f.get(), KormilaRectangle{10, 20, 310, 220});
+    win16::RunUntilIdle();
+    RECT r;
+    GetWindowRect(fenetre, &r);
+    EXPECT_EQ((std::array<LONG, 2>{r.left, r.top}), (std::array<LONG, 2>{0, 0}));
+    EXPECT_EQ(f->LargeurFenetre, 300);
+    EXPECT_EQ(f->HauteurFenetre, 200);
+    EXPECT_FALSE(f->Modifiee) << "a new size is no change of the figure";
+
+    const HCURSOR avant = SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+    SABLIER(nullptr);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+    SABLIER(fenetre);
+    SABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(GetCapture(), fenetre);
+    FINSABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(GetCapture(), nullptr);
+    FINSABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+    SetCursor(avant);
 }
 
 TEST_F(Messages, TheHourglassDropsInputButKeepsWhatTheEnginePosted) {
