@@ -430,7 +430,7 @@ LectureQuelvar LitImageQuelvar(std::span<const std::uint8_t> octets, ImageQuelva
 
 LectureQuelvar LitFigureQuelvar(ImageQuelvar& image, std::string_view nom) {
     // Read-only whatever the file's attributes: the import never writes it.
-    const std::string chemin = core::to_utf8(core::CodePage::Cp1252, nom);
+    const std::string chemin(nom);
     std::string lu;
     if (!host::read_regular(chemin, lu, kTailleMaxFichier)) {
         if (Fenetres().MessageBeep)
