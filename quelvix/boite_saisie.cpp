@@ -360,9 +360,10 @@ void BoiteDeSaisie::LitSaisie() {
         d.DebutSelection = std::uint16_t(debut);
         d.FinSelection = std::uint16_t(fin);
     }
+    // Every character the line took (its maximum length) goes back.
     for (int k = 1; k <= DerniereLigne; ++k)
         if (EditionLigne* e = ChampsLignes[std::size_t(k)])
-            d.LignesDialogue[std::size_t(k)].TexteLigne.assign(e->GetText().substr(0, 79), kCut);
+            d.LignesDialogue[std::size_t(k)].TexteLigne.assign(e->GetText(), kCut);
     if (PremiereListe)
         d.LignesDialogue[0].TexteLigne.assign(TexteDe(PremiereListe), kCut);
     if (ListeUnites && UnitesVisibles)
@@ -389,6 +390,10 @@ void BoiteDeSaisie::ActualiseSaisie() {
     if (EditionLigne* e = ChampsLignes[std::size_t(LigneCourante)])
         e->SetSelection(d.DebutSelection, d.FinSelection);
     FocusLigne();
+    // The line that has the focus already gets no activation from it: its label
+    // stands out all the same.
+    if (NotreStatic* l = Libelles[std::size_t(LigneCourante)])
+        l->FixeCouleur(4);
 }
 
 void BoiteDeSaisie::DefautSur(int b, bool focus) {

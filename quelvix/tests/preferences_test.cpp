@@ -39,6 +39,11 @@ public:
         FenetreFigure* f = Active();
         return f && f->FigureFenetre ? f->FigureFenetre->NombreObjets : -1;
     }
+    // The program enters the configuration's folder, which goes with the test.
+    void TearDown() override {
+        std::filesystem::current_path(DossierExecution());
+        Programme::TearDown();
+    }
     static int ObjetsFigureVide() {
         unsigned char vide[256] = {0};
         KormilaFigure* nue = CREEFIGUREQVSANSFENETRE(vide);
