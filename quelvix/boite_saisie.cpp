@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "utilitaires.h"
 #include "vantrel.h"
@@ -338,11 +339,11 @@ void BoiteDeSaisie::Resultat(int code) const {
         SendMessage(Parent()->hwnd, kMsgResultatSaisie, 0, code);
 }
 
+// A panel's window going moves the focus, which may bring the box back here:
+// the pointer is cleared before the panel goes.
 void BoiteDeSaisie::FermePanneaux() {
-    delete Apercu;
-    Apercu = nullptr;
-    delete AideProto;
-    AideProto = nullptr;
+    delete std::exchange(Apercu, nullptr);
+    delete std::exchange(AideProto, nullptr);
 }
 
 void BoiteDeSaisie::FocusLigne() const {
@@ -583,8 +584,7 @@ void BoiteDeSaisie::DemandeListeObjets() {
 void BoiteDeSaisie::DemandeAide() {
     if (AideProto)
         return;
-    delete Apercu;
-    Apercu = nullptr;
+    delete std::exchange(Apercu, nullptr);
     LitSaisie();
     const auto& d = *Description;
     if (d.EstPrototype && d.TexteAidePrototype && *d.TexteAidePrototype) {
@@ -712,7 +712,7 @@ const cl::Handlers& BoiteDeSaisie::Table() const {
                          b.FocusLigne();
                          return;
                      }
-                     delete b.Apercu;
+                     delete std::exchange(b.Apercu, nullptr);
                      RECT r{};
                      GetWindowRect(b.hwnd, &r);
                      b.Apercu = new PanneauApercu(&b, r.right - 5, r.top + 15,

@@ -115,8 +115,9 @@ TEST(AccesFigure, CasesOfTheEntryTestsAndTheNames) {
     par(grand, p1, p2);
     const int vecteur = n.Ajoute("u", 60, 14);
     const std::pair<int, std::string> noms[] = {
-        {droite, "M1N2"}, {demi, "BC"}, {segment, "BC"}, {n2, "N2"}, {sans, ""},
-        {grand, (long1 + long2).substr(0, 80)}, {0, ""}, {vecteur + 1, ""}};
+        {droite, "M1N2"}, {demi, "BC"},     {segment, "BC"},
+        {n2, "N2"},       {sans, ""},       {grand, (long1 + long2).substr(0, 80)},
+        {0, ""},          {vecteur + 1, ""}};
     for (const auto& [i, nom] : noms)
         EXPECT_EQ(ComposeNomObjet(i, *n.f), nom) << i;
     EXPECT_EQ(NomObjetAffiche(vecteur, *n.f), "vec(u)");

@@ -6,12 +6,15 @@
 // (a window still to come up).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/headless_display.h"
+#include "host/png.h"
 #include "win16/desktop.h"
 #include "win16/module.h"
 
@@ -58,6 +61,18 @@ private:
         });
     }
 };
+
+// The screen as it is, for a look, in the test output folder when one is named
+// (TEST_OUTPUT_DIR).
+inline void Photographie(const host::HeadlessDisplay& ecran, const std::string& nom) {
+    const char* sortie = std::getenv("TEST_OUTPUT_DIR");
+    if (!sortie)
+        return;
+    UpdateWindow(GetDesktopWindow());
+    const auto dossier = std::filesystem::path(sortie) / "cas";
+    std::filesystem::create_directories(dossier);
+    host::write_png((dossier / (nom + ".png")).string(), ecran.frame(), nullptr);
+}
 
 // Fails on every resource the program asked for and did not find meanwhile.
 class SansManques {

@@ -42,6 +42,13 @@ protected:
         display->key_release(scan::LeftAlt);
         win16::RunUntilIdle();
     }
+    // A button's click as the button reports it, wherever it lies on the screen.
+    void Bouton(BoiteDeSaisie* b, int id) {
+        HWND h = GetDlgItem(b->hwnd, id);
+        SendMessage(b->hwnd, WM_COMMAND, WPARAM(id),
+                    MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(h)), BN_CLICKED));
+        win16::RunUntilIdle();
+    }
     std::uint32_t Pixel(int x, int y) { return display->frame().pixel(x, y) & 0xFFFFFFu; }
     static int Selection(const EditionLigne* e, bool fin) {
         int d = 0, f = 0;
@@ -204,7 +211,7 @@ TEST_F(SaisieCas, TheBoxLaysOutNavigatesValidatesAndInsertsAsItsRulesSay) {
     EXPECT_EQ(ra.left, rb.right - 5);
     EXPECT_EQ(ra.top, rb.top + 15);
     PanneauApercu* apercu = b->Apercu;
-    SendMessage(b->hwnd, WM_COMMAND, 11, 0);
+    Bouton(b, 11);
     EXPECT_EQ(b->Apercu, apercu);
     CliqueControle(b->ChampsLignes[2]->hwnd);
     EXPECT_EQ(b->Apercu, nullptr);
@@ -231,6 +238,137 @@ TEST_F(SaisieCas, TheBoxLaysOutNavigatesValidatesAndInsertsAsItsRulesSay) {
     Alt(scan::F4);
     EXPECT_EQ(f.BoiteSaisie, nullptr);
     EXPECT_EQ(f.FigureFenetre->NombreObjets, objets);
+}
+
+// A figure with a prototype whose help text has three lines.
+const char kPrototype[] = "D\xE9"
+                          "but de [Milieu]\r\n"
+                          "A point donn\xE9\r\nB point donn\xE9\r\nI milieu du segment [AB]\r\n"
+                          "Description de l'interface\r\nI milieu de A et B\r\n"
+                          "Premier point\r\nSecond point\r\nLe milieu\r\n"
+                          "Ligne un\r\nLigne deux\r\nLigne trois\r\n"
+                          "Fin de [Milieu]\r\n"
+                          "P point libre\r\nQ point libre\r\n";
+
+void Mesure(const std::string& texte, int16_t& haut, int16_t& bas, int16_t& largeur) {
+    unsigned char s[256];
+    EnChaineComptee(texte, s);
+    std::uint8_t ok = 0;
+    haut = bas = largeur = 0;
+    SETFONTTAILLE(0);
+    ENCOMBREMENTEXPG(s, &haut, &bas, &largeur, &ok);
+}
+
+// Each control's keys, its look and the two small windows, as the box gets them.
+TEST_F(SaisieCas, TheControlsTurnKeysIntoMessagesAndThePanelsReportToTheBox) {
+    SansManques manques;
+    Demarre({Ecrit("proto.qvf", kPrototype)});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+
+    // The controls' kinds.
+    Commande(kPointRepere);
+    BoiteDeSaisie* b = f->BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    char classe[64] = {};
+    GetClassName(b->Libelles[1]->hwnd, classe, sizeof classe);
+    EXPECT_EQ(std::string(classe), "NotreStaticGris");
+    EXPECT_EQ(GetWindowLong(b->Symboles[1]->hwnd, GWL_STYLE) & 0x0F, BS_OWNERDRAW);
+    EXPECT_NE(GetWindowLong(b->ChampsLignes[1]->hwnd, GWL_STYLE) & ES_AUTOHSCROLL, 0);
+    // A label leaves the formula library at size 0, type 0.
+    SETFONTTAILLEETTYPE(2, 3);
+    InvalidateRect(b->Libelles[2]->hwnd, nullptr, TRUE);
+    UpdateWindow(b->Libelles[2]->hwnd);
+    EXPECT_EQ(GETFONTTAILLE(), 0);
+    EXPECT_EQ(GETFONTTYPE(), 0);
+    // Its text starts one pixel in: column 0 stays the grey of the box.
+    RECT l;
+    GetWindowRect(b->Libelles[2]->hwnd, &l);
+    int encre_bord = 0, bleu = 0;
+    for (int y = l.top; y < l.bottom; ++y) {
+        encre_bord += Pixel(l.left, y) != 0xC0C0C0u;
+        for (int x = l.left; x < l.right; ++x)
+            bleu += Pixel(x, y) == 0x0000FFu;
+    }
+    EXPECT_EQ(encre_bord, 0);
+    EXPECT_GT(bleu, 20);
+
+    // The preview: its size from the expression's extent, "Ok" centred with the
+    // focus; its Ok only reports, and the box, back in the line, closes it.
+    b->ChampsLignes[1]->Focus();
+    Tape("12");
+    CliqueControle(b->BoutonsSaisie[1]->hwnd);
+    ASSERT_NE(b->Apercu, nullptr);
+    int16_t haut, bas, largeur;
+    Mesure("12", haut, bas, largeur);
+    const int w = std::max(largeur + 20, 80), h = bas - haut + 5 + 65;
+    RECT a;
+    GetWindowRect(b->Apercu->hwnd, &a);
+    EXPECT_EQ(a.right - a.left, w);
+    EXPECT_EQ(a.bottom - a.top, h);
+    cl::Window* ok = b->Apercu->ChildWithId(15);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->attr.x, (w - 30) / 2);
+    EXPECT_EQ(ok->attr.y, h - 60);
+    EXPECT_EQ(GetFocus(), ok->hwnd);
+    Photographie(*display, "apercu");
+    CliqueControle(ok->hwnd);
+    EXPECT_EQ(b->Apercu, nullptr);
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+
+    // Plain F4 on a button cancels, as Esc does.
+    Touche(scan::Tab);
+    EXPECT_EQ(GetFocus(), b->BoutonDefaut->hwnd);
+    Touche(scan::F4);
+    EXPECT_EQ(f->BoiteSaisie, nullptr);
+
+    // A prototype's help: three lines, at least 170 wide, under the box; its
+    // buttons side by side; "Fermer" has the focus and only reports.
+    const UINT prototype = 1001;
+    Commande(prototype);
+    b = f->BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->Description->EstPrototype);
+    CliqueControle(GetDlgItem(b->hwnd, 13)); // "Aide"
+    ASSERT_NE(b->AideProto, nullptr);
+    int hauteur = 5 + 65, large = 170;
+    for (const char* ligne : {"Ligne un", "Ligne deux", "Ligne trois"}) {
+        Mesure(ligne, haut, bas, largeur);
+        hauteur += bas - haut + 1;
+        large = std::max(large, largeur + 20);
+    }
+    RECT rb, ra;
+    GetWindowRect(b->hwnd, &rb);
+    GetWindowRect(b->AideProto->hwnd, &ra);
+    EXPECT_EQ(ra.right - ra.left, large);
+    EXPECT_EQ(ra.bottom - ra.top, hauteur);
+    EXPECT_EQ(ra.left, rb.left + 10);
+    EXPECT_EQ(ra.top, rb.bottom - 20);
+    cl::Window* fermer = b->AideProto->ChildWithId(15);
+    cl::Window* generale = b->AideProto->ChildWithId(16);
+    ASSERT_NE(fermer, nullptr);
+    ASSERT_NE(generale, nullptr);
+    EXPECT_EQ(fermer->attr.x, (large - 170) / 3);
+    EXPECT_EQ(generale->attr.x, 2 * ((large - 170) / 3) + 60);
+    EXPECT_EQ(fermer->attr.y, hauteur - 60);
+    EXPECT_EQ(GetFocus(), fermer->hwnd);
+    Photographie(*display, "aide_prototype");
+    // "Aide" again while it is up does nothing.
+    AidePrototype* aide = b->AideProto;
+    Bouton(b, 13);
+    EXPECT_EQ(b->AideProto, aide);
+    // Its close box reports and the box, back in the line, closes it.
+    SendMessage(aide->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->AideProto, nullptr);
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[std::size_t(b->LigneCourante)]->hwnd);
+    // Cancel takes an open help with the box.
+    CliqueControle(GetDlgItem(b->hwnd, 13));
+    ASSERT_NE(b->AideProto, nullptr);
+    const HWND fenetre_aide = b->AideProto->hwnd;
+    Bouton(b, 14);
+    EXPECT_EQ(f->BoiteSaisie, nullptr);
+    EXPECT_FALSE(IsWindow(fenetre_aide));
 }
 
 } // namespace
