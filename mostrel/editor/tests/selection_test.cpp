@@ -466,6 +466,57 @@ TEST_F(SelectionTest, UngroupingPutsMembersAtTheEndAndUndoRebuildsTheGroups) {
     UndoRedo(v, before);
 }
 
+TEST_F(SelectionTest, GroupingTakesTheSelectionOfTheMaskAndUngroupingOnlyGroups) {
+    struct Row {
+        const char* what;
+        const char* command;
+        int before, after;        // items
+        std::vector<int> grouped; // the group's members by their first x / 1000
+    };
+    const Row rows[] = {
+        {"an item selected off the mask stays out of the group", "_GBlock", 5, 3, {1, 2, 3}},
+        {"only the selected group is dissolved", "_DBlock", 4, 5, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PrimList list;
+        for (int i = 1; i <= 3; ++i)
+            AppendObject(list, Make(kPoint, {{std::int16_t(1000 * i), 1000}}));
+        auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AppendObject(g->members, Make(kPoint, {{4000, 2000}}));
+        AppendObject(g->members, Make(kPoint, {{5000, 2000}}));
+        g->Refresh(nullptr, nullptr);
+        AppendObject(list, g);
+        if (row.before == 5)
+            AppendObject(list, Make(kPoint, {{6000, 1000}}));
+        PictureView* v = OpenAt(list);
+        v->levels.mask = 0x0001;
+        for (Prim* p = v->items.head; p; p = p->next) {
+            p->levels = 0x0001;
+            p->selected = 1;
+        }
+        At(v, 3)->selected = row.command == std::string("_DBlock");
+        if (row.before == 5)
+            At(v, 4)->levels = 0x0002;
+        const auto before = Bytes(v);
+        Run(row.command);
+        EXPECT_EQ(v->items.count, row.after);
+        if (!row.grouped.empty()) {
+            auto* made = static_cast<BlockPrim*>(v->items.tail);
+            ASSERT_EQ(made->type, kBlock);
+            std::vector<int> xs;
+            for (Prim* m = made->members.head; m; m = m->next)
+                xs.push_back(m->head->x / 1000);
+            EXPECT_EQ(xs, row.grouped);
+        } else {
+            EXPECT_EQ(PointsOf(At(v, 3)), (Points{{4000, 2000}}));
+            EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2, 3, 4}));
+        }
+        UndoRedo(v, before);
+        WindowDestroy(v->parent);
+    }
+}
+
 TEST_F(SelectionTest, GroupedFillingsAreComputedFromTheirMembers) {
     PrimList list;
     AppendObject(list, Make(kCPLine, {{1000, 1000},
