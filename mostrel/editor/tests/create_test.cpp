@@ -897,6 +897,54 @@ TEST_F(VertexEditTest, ClosedPolylineRules) {
     delete triangle;
 }
 
+TEST_F(VertexEditTest, TriangleAndFillerRules) {
+    const std::vector<Point> triangle = {{0, 0},     {500, 0},  {1000, 0},
+                                         {500, 500}, {0, 1000}, {0, 500}};
+    struct Row {
+        const char* what;
+        int type, k;
+        Point to;
+        std::vector<Point> want;
+    } rows[] = {
+        {"a midpoint only nudged goes back to the middle", kCPLine, 1, {550, 100}, triangle},
+        {"the closing midpoint pulled away becomes a vertex",
+         kCPLine,
+         5,
+         {-600, 500},
+         {{0, 0},
+          {500, 0},
+          {1000, 0},
+          {500, 500},
+          {0, 1000},
+          {-300, 750},
+          {-600, 500},
+          {-300, 250}}},
+        {"the first vertex moved far moves the closing midpoint too",
+         kCPLine,
+         0,
+         {-400, -400},
+         {{-400, -400}, {300, -200}, {1000, 0}, {500, 500}, {0, 1000}, {-200, 300}}},
+        {"a filler's midpoint pulled away becomes a vertex",
+         kFiller,
+         1,
+         {500, -600},
+         {{0, 0},
+          {250, -300},
+          {500, -600},
+          {750, -300},
+          {1000, 0},
+          {500, 500},
+          {0, 1000},
+          {0, 500}}},
+    };
+    for (const Row& r : rows) {
+        auto* item = Poly<CPLinePrim>(r.type, triangle);
+        Drop(*item, r.k, r.to);
+        EXPECT_EQ(Points(*item), r.want) << r.what;
+        delete item;
+    }
+}
+
 TEST_F(VertexEditTest, OpenPolylineRules) {
     const std::vector<Point> zigzag = {{0, 0},       {500, 0},    {1000, 0}, {1000, 500},
                                        {1000, 1000}, {500, 1000}, {0, 1000}};
