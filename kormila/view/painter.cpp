@@ -72,13 +72,16 @@ void CreeCrayon(Figure& f, int style, int largeur, COLORREF couleur) {
 }
 
 // The erase keeps the drawing's width: a wider pen is filled as a band, which
-// misses some pixels of the thin line it should cover.
-void ChoisitCrayon(Figure& f, std::uint16_t style, bool courbe, COLORREF couleur) {
+// misses some pixels of the thin line it should cover. A circle or an arc (rond)
+// keeps its dotted pen in a print or a copy: hand-drawn dashes are for lines only,
+// and it would otherwise be printed solid.
+void ChoisitCrayon(Figure& f, std::uint16_t style, bool courbe, COLORREF couleur,
+                   bool rond = false) {
     int largeur = EpaisseurTrait(style, courbe);
     int genre = EnPlace(f) ? PS_SOLID : StyleTrait(style, courbe);
     if (f.TraitsEpais)
         largeur *= 2;
-    if (genre == PS_DOT && modes.TiretsManuels) {
+    if (genre == PS_DOT && modes.TiretsManuels && !rond) {
         modes.TiretCourant = true;
         genre = PS_SOLID;
     }
@@ -866,7 +869,7 @@ void PeintObjet(Figure& f, int i) {
                                                                    : t.ZoneFigure;
     SelectionneDecoupage(f);
     const auto genre = f.ObjetsFigure[static_cast<std::size_t>(i)].GenreObjet;
-    ChoisitCrayon(f, d.Style, d.EstCourbe, couleur);
+    ChoisitCrayon(f, d.Style, d.EstCourbe, couleur, genre == 5 || genre == 6);
     const bool rempli = EstRempli(d.Style);
     if (rempli)
         ChoisitBrosse(f, d.Style, couleur);
@@ -1133,7 +1136,8 @@ void PeintTraces(Figure& f) {
                                        ? t.ClipCadres[static_cast<std::size_t>(c)].Rectangle
                                        : t.ZoneFigure;
         SelectionneDecoupage(f);
-        ChoisitCrayon(f, o.StyleObjet, o.EstCourbe, couleur);
+        ChoisitCrayon(f, o.StyleObjet, o.EstCourbe, couleur,
+                      o.GenreObjet == 5 || o.GenreObjet == 6);
         if (EstRempli(o.StyleObjet))
             ChoisitBrosse(f, o.StyleObjet, couleur);
         else

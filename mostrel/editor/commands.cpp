@@ -502,11 +502,16 @@ void ApplyLevels(LevelOp op, std::uint16_t value, bool repaint) {
 
 void MaskIndicatorUpdate(PictureView& view) {
     RequestRefresh();
-    if (auto* frame = dynamic_cast<Control*>(view.parent))
+    if (auto* frame = dynamic_cast<Control*>(view.parent)) {
         if (auto* indicator = dynamic_cast<String*>(WinFindByName(frame, "MaskBtn"))) {
             StringSelect(*indicator, LevelOfMask(view.levels.mask));
             WinInvalidate(indicator, nullptr);
         }
+        // The step buttons, pressed by their keys or a click, come up again.
+        for (const char* name : {"NMBtn", "PMBtn"})
+            if (Window* step = WinFindByName(frame, name))
+                step->Update();
+    }
     WinInvalidate(&view, nullptr);
 }
 

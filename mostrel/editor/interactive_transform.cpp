@@ -340,10 +340,13 @@ void TransformCommand(int kind) {
     const int done = MouseTransform(*view, kind);
     if (copies) {
         JournalFinish(*slot, done);
-        // A cancelled copy leaves the selection where it was too.
-        if (!done)
+        // A cancelled copy leaves the selection where it was too, its
+        // handles shown again.
+        if (!done) {
             for (Prim* p : sources)
                 p->selected = 1;
+            WinInvalidate(view, nullptr);
+        }
     }
     RequestRefresh();
 }

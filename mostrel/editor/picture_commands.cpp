@@ -188,11 +188,11 @@ int WritePicture(const PictureDoc& doc) {
         return 0;
     }
     const std::string backup = hostfile::HostPath(BackupName(path));
+    // When the backup name cannot be had (a folder of that name, say), the
+    // picture is saved without a backup.
     bool backed_up = false;
-    if (Exists(host_path) && !KeepAsBackup(host_path, backup, backed_up)) {
-        PictureMessage(doc, "NotWOpen");
-        return 0;
-    }
+    if (Exists(host_path))
+        KeepAsBackup(host_path, backup, backed_up);
     if (!out.commit()) {
         // As if the backup had been put back: the old picture under its name.
         if (backed_up)
@@ -244,7 +244,9 @@ int ExportText(const PictureDoc& doc) {
 }
 
 int ExportTexFile(PictureDoc& doc, std::uint16_t mask) {
-    if (PictureChanged(doc) && !SavePicture(doc))
+    // Changed items are saved first; the view's switches alone (grid, fixed,
+    // background) do not make TeX rewrite the picture.
+    if (doc.mod_count != 0 && !SavePicture(doc))
         return 0;
     std::string name = WithExtension(doc.picture.path, "tex", true);
     if (ExportTex(doc.picture.items, name, {}, mask))
@@ -690,7 +692,7 @@ int ExportCurrentTex() {
     RequestRefresh();
     if (!slot || !slot->view)
         return 0;
-    if (SlotChanged(*slot)) {
+    if (slot->view->mod_count != 0) {
         if (!SaveSlot(*slot) || SlotChanged(*slot))
             return 0;
     } else {

@@ -59,7 +59,7 @@ int AskSavePicture(PictureDoc& doc, const std::function<int(const PictureDoc&)>&
 
 // The text form next to the picture ("lzm"): 1, or 0 after the message.
 int ExportText(const PictureDoc& doc);
-// Saves a changed picture first, then writes the TeX file ("tex"): 1, or 0
+// Saves a picture whose items changed first, then writes the TeX file ("tex"): 1, or 0
 // after the message.
 int ExportTexFile(PictureDoc& doc, std::uint16_t mask = 0);
 

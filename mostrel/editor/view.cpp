@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "editor/create.h"
-#include "editor/measure.h"
 #include "editor/main_loop.h"
+#include "editor/measure.h"
+#include "editor/selection.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/graphics_driver.h"
@@ -520,27 +521,25 @@ void PictureView::HandleEvent(Event& event) {
         const Point at = ScreenToPic(Point{event.x, event.y});
         const bool want = event.button == 1;
         Prim* best = nullptr;
-        int best_distance = 0;
-        for (Prim* p = items.head; p; p = p->next) {
-            if (!InMask(*p) || bool(p->selected) == want)
-                continue;
-            int d;
-            if (rect_mode) {
+        if (rect_mode) {
+            // By the outlines of the bounding rectangles, nearest first.
+            int best_distance = 0;
+            for (Prim* p = items.head; p; p = p->next) {
+                if (!InMask(*p) || bool(p->selected) == want)
+                    continue;
                 const Rect b = PrimBoundingRect(*p, &plotter);
                 const int w = (b.x2 - b.x1) / 2, h = (b.y2 - b.y1) / 2;
                 const int cx = b.x1 + w, cy = b.y1 + h;
-                d = std::abs(std::max(std::abs(at.x - cx) - w, std::abs(at.y - cy) - h));
-                if (d > disting)
-                    continue;
-            } else {
-                d = HitDistance(*p, at, &plotter);
-                if (d > min_loc)
-                    continue;
+                const int d = std::abs(std::max(std::abs(at.x - cx) - w, std::abs(at.y - cy) - h));
+                if (d <= disting && (!best || d < best_distance)) {
+                    best = p;
+                    best_distance = d;
+                }
             }
-            if (!best || d < best_distance) {
-                best = p;
-                best_distance = d;
-            }
+        } else {
+            // As every pick: the selection-type filter, then the lowest
+            // priority within reach.
+            best = PickNearest(*this, at, want ? 1 : 0);
         }
         if (best) {
             best->selected = want ? 1 : 0;

@@ -265,18 +265,27 @@ std::string ChiReadDocument(const std::string& document) {
     std::vector<AttrChar> units;
     std::size_t kept = 0; // units up to the last printable one
     auto printable = [](const AttrChar& u) { return u.ch >= '!' && u.ch <= '~'; };
-    for (std::size_t i = from; i < lines.size() && lines[i].compare(0, 2, "\\=") != 0; ++i) {
+    // The bytes the units make as attributed text: reading stops once
+    // they pass the limit.
+    std::size_t produced = 0;
+    AttrWriteReset();
+    for (std::size_t i = from;
+         i < lines.size() && lines[i].compare(0, 2, "\\=") != 0 && produced <= kChiTextLimit; ++i) {
         const auto line = in.Line(lines[i]);
         // Lines before the first printable one go.
         if (units.empty() && std::none_of(line.begin(), line.end(), printable))
             continue;
         for (const AttrChar& u : line) {
+            if (produced > kChiTextLimit)
+                break;
             units.push_back(u);
             if (printable(u))
                 kept = units.size();
+            char bytes[4];
+            char* end = bytes;
+            AttrWriteChar(u, end, bytes + sizeof bytes);
+            produced += std::size_t(end - bytes);
         }
-        if (units.size() * 2 > kChiTextLimit)
-            break;
     }
     units.resize(kept);
     if (units.empty())

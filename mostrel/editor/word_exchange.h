@@ -18,7 +18,7 @@ constexpr int kChiInRows = 20;         // one per font
 constexpr int kChiTableHeader = 6;     // the three lengths after the signature
 static_assert(sizeof(kChiSignature) == 28);
 inline constexpr char kChiDocument[] = "000.chi";
-// Bytes of text read back at most.
+// Reading a text back stops once it passes this many bytes.
 constexpr std::size_t kChiTextLimit = 19700;
 
 // The font switch key of font 0-19.

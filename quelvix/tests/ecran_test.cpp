@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "a_propos.h"
 #include "barre_outils.h"
 #include "host/png.h"
 #include "programme_fixture.h"
@@ -132,6 +133,37 @@ TEST_F(Ecran, TheHelpWindowSentBehindLeavesTheMenuBarWhole) {
     for (int x = barre.left + 1; x < barre.right - 1; ++x)
         ecarts += display->frame().pixel(x, barre.top) != 0x000000;
     EXPECT_EQ(ecarts, 0);
+}
+
+// The about box hides the toolbar: the frame paints the strip it leaves, so nothing
+// of the Aide menu that lay over the toolbar stays there.
+TEST_F(Ecran, TheStripOfTheHiddenToolbarShowsNoMenu) {
+    Demarre({"SANSTITRE", Ecrit("a.qvf", kSegment)});
+    ASSERT_NE(Active(), nullptr);
+    RECT barre;
+    GetWindowRect(Cadre().Barre->hwnd, &barre);
+    HMENU bar = GetMenu(Cadre().hwnd);
+    const int aide = PositionArticle(bar, "A&ide");
+    const int apropos = PositionArticle(GetSubMenu(bar, aide), "&A propos...");
+    ASSERT_GE(apropos, 0);
+    for (std::vector<int> chemin : {std::vector<int>{aide}, std::vector<int>{aide, apropos}}) {
+        RECT r;
+        ASSERT_TRUE(win16::GetMenuPathRectOnScreen(Cadre().hwnd, chemin, &r));
+        display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    win16::RunUntilIdle();
+    ASSERT_NE(Cadre().APropos, nullptr);
+    ASSERT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
+    RECT boite;
+    GetWindowRect(Cadre().APropos->hwnd, &boite);
+    int autres = 0;
+    for (int y = barre.top + 1; y < barre.bottom - 1; ++y)
+        for (int x = barre.left + 1; x < barre.right - 1; ++x) {
+            POINT p{x, y};
+            if (!PtInRect(&boite, p))
+                autres += display->frame().pixel(x, y) != 0xFFFFFF;
+        }
+    EXPECT_EQ(autres, 0);
 }
 
 } // namespace

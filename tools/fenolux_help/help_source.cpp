@@ -30,7 +30,15 @@ std::string Cp866(const std::string& utf8) {
     return *converted;
 }
 
+// Punctuation that follows a link goes into its item, next to its text.
+bool Trailing(char c) {
+    return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')';
+}
+
 // One text line with its links rewritten as items; the targets are collected.
+// The viewer shows an item's two markers as blank cells around its text, so
+// a marker stands in for the blank written before or after the link, and
+// punctuation after the link comes inside, before the closing marker.
 std::string TextLine(const std::string& line, std::vector<std::string>& targets) {
     std::string out;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -49,9 +57,16 @@ std::string TextLine(const std::string& line, std::vector<std::string>& targets)
         for (char c : target)
             if (!NameChar(c))
                 throw Failure{"a bad topic name in a link: " + target};
-        out += '<' + inside.substr(0, bar) + '>';
-        targets.push_back(target);
+        if (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        out += '<' + inside.substr(0, bar);
         i = close;
+        while (i + 1 < line.size() && Trailing(line[i + 1]))
+            out += line[++i];
+        out += '>';
+        if (i + 1 < line.size() && line[i + 1] == ' ')
+            ++i;
+        targets.push_back(target);
     }
     return out;
 }

@@ -16,7 +16,8 @@ TEST(FenoluxHelpSource, TopicsLinksAndStamp) {
     EXPECT_EQ(help.stamp, 0x1234u);
     ASSERT_EQ(help.topics.size(), 2u);
     EXPECT_EQ(help.topics[0].title, "Contents");
-    EXPECT_EQ(help.topics[0].text, "See <the list> or <this>.\n") << "blank lines at the end dropped";
+    // The items' markers take the blanks' places; the full stop goes inside.
+    EXPECT_EQ(help.topics[0].text, "See<the list>or<this.>\n") << "blank lines at the end dropped";
     EXPECT_EQ(help.topics[0].links, (std::vector<std::uint16_t>{1, 0}));
     EXPECT_EQ(help.topics[1].title, "\x84" "ata") << "code page 866";
     EXPECT_EQ(help.topics[1].text, "No <links here\n");

@@ -106,28 +106,31 @@ TEST(Painter, EveryKindOfObjectInEveryLook) {
     }
 }
 
-// A dashed circle or arc is drawn dashed on the screen, as a dashed segment is: about
-// half the ink of the same object drawn solid.
+// A dashed circle or arc is drawn dashed, as a dashed segment is, on the screen and
+// in a copy: about half the ink of the same object drawn solid.
 TEST(Painter, DashedCirclesAndArcsHaveGaps) {
-    for (int genre : {5, 6}) {
-        int encre[2] = {};
-        for (std::uint16_t style : {std::uint16_t(0), kStyleTirete}) {
-            FigureVue f;
-            if (genre == 5)
-                f.Ajoute(5, 48, "c", {0, 0, 3}, {}, style);
-            else
-                f.Ajoute(6, 55, "a", {0, 0, 3, 0, 135, 3, 0, -2.1213203436, 2.1213203436}, {},
-                         style);
-            const auto image = Peint(f, Rendu{"", true, false, false, false});
-            int& n = encre[style ? 1 : 0];
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    n += image.pixel(x, y) != 0xFFFFFF;
+    for (bool copie : {false, true})
+        for (int genre : {5, 6}) {
+            int encre[2] = {};
+            for (std::uint16_t style : {std::uint16_t(0), kStyleTirete}) {
+                FigureVue f;
+                if (genre == 5)
+                    f.Ajoute(5, 48, "c", {0, 0, 3}, {}, style);
+                else
+                    f.Ajoute(6, 55, "a", {0, 0, 3, 0, 135, 3, 0, -2.1213203436, 2.1213203436}, {},
+                             style);
+                f->CopieEnCours = copie;
+                const auto image = Peint(f, Rendu{"", true, false, false, copie});
+                f->CopieEnCours = false;
+                int& n = encre[style ? 1 : 0];
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        n += image.pixel(x, y) != 0xFFFFFF;
+            }
+            EXPECT_GT(encre[0], 100) << genre << " " << copie;
+            EXPECT_GT(encre[1], encre[0] * 4 / 10) << genre << " " << copie;
+            EXPECT_LT(encre[1], encre[0] * 6 / 10) << genre << " " << copie;
         }
-        EXPECT_GT(encre[0], 100) << genre;
-        EXPECT_GT(encre[1], encre[0] * 4 / 10) << genre;
-        EXPECT_LT(encre[1], encre[0] * 6 / 10) << genre;
-    }
 }
 
 TEST(Painter, BlackBackgroundSwapsInkAndPaper) {

@@ -260,6 +260,28 @@ TEST_F(FileCommandTest, ExportsToTextAndTexBesideThePicture) {
     EXPECT_TRUE(fs::is_directory(dir / "a.lzm"));
 }
 
+// TeX saves the picture first only when its items changed; the grid
+// switched on alone is no reason to write it (or its backup) again.
+TEST_F(FileCommandTest, TexSavesFirstOnlyWhenItemsChanged) {
+    const std::string a = File("a.mzl", {1000, 2000});
+    PictureView* v = Load(a);
+    const auto before = ReadBytes(a);
+    RequestRefresh();
+    Settle();
+    Key(103); // "_SetGrid"
+    Settle();
+    Run("_2tex");
+    EXPECT_TRUE(fs::exists(dir / "a.tex"));
+    EXPECT_EQ(ReadBytes(a), before);
+    EXPECT_FALSE(fs::exists(dir / "a.bak"));
+    EXPECT_EQ(v->grid, 1);
+    EXPECT_NE(v->grid_saved, 1); // still to be saved
+    Change();
+    Run("_2tex");
+    EXPECT_EQ(ReadBytes(a), Saved(v));
+    EXPECT_TRUE(fs::exists(dir / "a.bak"));
+}
+
 TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
     const std::string a = File("a.mzl", {1000, 2000, 3000}), b = File("b.mzl", {500});
     PictureView* va = Load(a);

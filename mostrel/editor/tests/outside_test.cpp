@@ -224,6 +224,25 @@ TEST_F(ChiTest, TextsReadBack) {
     EXPECT_EQ(ChiReadDocument("\\+\r\n\r\n\\1Hi  \r\n\r\n"), "\xCD" "Hi");
 }
 
+// Reading back stops once the text passes 19,700 bytes: a text of 15,000
+// letters comes back whole, a longer one cut just past that size.
+TEST_F(ChiTest, LongTextsReadBackToTheirSizeLimit) {
+    // Lines of 99 letters; read back, each begins with the line mark.
+    auto lines = [](int n, const char* mark) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += mark + std::string(99, char('a' + i % 26)) + (i + 1 < n ? "\n" : "");
+        return text;
+    };
+    const std::string whole = lines(150, "");
+    EXPECT_EQ(ChiReadDocument(ChiDocumentText(whole.c_str())), lines(150, "\xCD"));
+    const std::string longer = lines(300, "");
+    const std::string back = ChiReadDocument(ChiDocumentText(longer.c_str()));
+    EXPECT_GT(back.size(), 19700u);
+    EXPECT_LT(back.size(), 19700u + 200);
+    EXPECT_EQ(lines(300, "\xCD").substr(0, back.size()), back);
+}
+
 TEST_F(ChiTest, RoundTripThroughTheStandIn) {
     Script(dir, "chi.sh", "/usr/bin/sed -i 's/ab/xy/' \"$1\"");
     Outside().chi = Dos(dir / "chi.sh");

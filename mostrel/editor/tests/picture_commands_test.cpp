@@ -232,6 +232,24 @@ TEST(PictureCommands, APictureThatIsItsOwnBackupIsSavedNotLost) {
     EXPECT_NE(ReadBytes(dir / "b.mzl"), old_file);
 }
 
+// A picture whose old version cannot take the backup name (a folder of that
+// name beside it) is saved without a backup; the folder stays.
+TEST(PictureCommands, NoRoomForTheBackupSavesWithoutOne) {
+    fs::path dir = ScratchDir("commands");
+    PictureDoc doc;
+    doc.picture.path = (dir / "a.mzl").string();
+    AddPoint(doc, 1);
+    ASSERT_EQ(SavePicture(doc), 1);
+    const auto old_file = ReadBytes(dir / "a.mzl");
+    fs::create_directory(dir / "a.bak");
+    WriteBytes(dir / "a.bak" / "kept", mostrel::testing::Bytes("kept"));
+    AddPoint(doc, 2);
+    EXPECT_EQ(SavePicture(doc), 1);
+    EXPECT_FALSE(PictureChanged(doc));
+    EXPECT_NE(ReadBytes(dir / "a.mzl"), old_file);
+    EXPECT_EQ(ReadBytes(dir / "a.bak" / "kept"), mostrel::testing::Bytes("kept"));
+}
+
 TEST(PictureCommands, CloseQuestion) {
     fs::path dir = ScratchDir("commands");
     const struct {

@@ -185,6 +185,24 @@ TEST_F(SelectionTest, PickingPrefersTheLowerPriorityWithinReachAndClicksSelect) 
     v->min_loc = 50;
     EXPECT_EQ(PickNearest(*v, {3000, 990}, 1), At(v, 0));
     EXPECT_EQ(PickNearest(*v, {3000, 20000}, 1), nullptr);
+    // A double click picks the same way: within reach of both, the arc.
+    v->min_loc = 100;
+    Mouse(kEvMouseDown, S(v, {2000, 3000})); // the frame takes the focus
+    Mouse(kEvMouseUp, S(v, {2000, 3000}));
+    Settle();
+    Mouse(kEvDoubleClick, S(v, {3000, 990}));
+    Settle();
+    EXPECT_EQ(Selected(v), (std::vector<int>{1}));
+    Run("_DSelAll");
+    // With texts alone selectable, a double click on the line takes nothing.
+    Run("_ST_0");
+    Run("_ST4");
+    ASSERT_EQ(TypeFilter(), 0x10);
+    Mouse(kEvDoubleClick, S(v, {2000, 1000}));
+    Settle();
+    EXPECT_EQ(Selected(v), (std::vector<int>{}));
+    Run("_ST_0");
+    v->min_loc = 50;
     // A double click selects the nearest item; the handles then grab.
     Mouse(kEvMouseDown, S(v, {2000, 1000}));
     Mouse(kEvMouseUp, S(v, {2000, 1000}));

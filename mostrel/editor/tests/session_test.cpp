@@ -526,7 +526,7 @@ TEST_F(SessionTest, ScrollBars) {
     Escape();
     ASSERT_EQ(Run({picture}), 0);
     EXPECT_EQ(before, 0);
-    EXPECT_EQ(after, 3) << "\"menus and keys\", the nearest below";
+    EXPECT_EQ(after, 2) << "\"choosing levels\", the nearest below";
 }
 
 } // namespace

@@ -671,7 +671,8 @@ TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
     Turns(10);
     EXPECT_EQ(CopyRegime(), 0);
     EXPECT_STREQ(reg->text, "Move");
-    EXPECT_EQ(std::string(RsrStr(&MenuBar()->context, "COPMOV", "String")), "Transform the ~items");
+    EXPECT_EQ(std::string(RsrStr(&MenuBar()->context, "COPMOV", "String")),
+              " Transform the ~items");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "editor/editor_start.h"
 #include "editor/items.h"
 #include "editor/library.h"
+#include "editor/panels.h"
 #include "editor/picture_file.h"
 #include "editor/program.h"
 #include "editor/raster_export.h"
@@ -32,6 +34,7 @@
 #include "editor/view.h"
 #include "editor_fixture.h"
 #include "host/headless_display.h"
+#include "mostrel/button.h"
 #include "mostrel/cell_buffer.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
@@ -752,6 +755,106 @@ TEST_F(ToolSessionTest, LibraryMembersKeepBackupsAndNames) {
     ASSERT_EQ(Run({picture}), 0);
 }
 
+// The frame of the current picture on the screen, against a repaint of the
+// whole screen: the number of pixels that differ.
+int FrameDiffersFromRepaint() {
+    Control* frame = Pics().view ? Pics().view->parent : nullptr;
+    EXPECT_NE(frame, nullptr);
+    if (!frame)
+        return -1;
+    const Rect r = frame->rect;
+    const host::FrameBuffer shown = Pc().snapshot();
+    DisplayRedraw(0);
+    const host::FrameBuffer whole = Pc().snapshot();
+    int differ = 0;
+    for (int y = r.y1; y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
+            differ += shown.row(y)[x] != whole.row(y)[x];
+    return differ;
+}
+
+// A move of a copy given up with Esc leaves the selection as it was, its
+// handles on the screen.
+TEST_F(ToolSessionTest, CancelledCopyMoveKeepsTheHandles) {
+    const std::string path = Shapes();
+    Then([this] {
+        DoubleClickAt({1800, 800}); // the line
+        Check([] { ASSERT_EQ(CopyRegime(), 1); });
+        Command("_MoveS");
+        Shot("copy_move_waiting");
+        Key(Escape);
+        Shot("copy_move_cancelled");
+        Check([] {
+            EXPECT_EQ(Count(), 4);
+            EXPECT_EQ(Pics().current->undo_count, 0);
+            EXPECT_EQ(Pics().view->items.head->next->next->selected, 1);
+            EXPECT_EQ(FrameDiffersFromRepaint(), 0);
+        });
+    });
+    ASSERT_EQ(Run({path}), 0);
+}
+
+// The picture frames from the bottom up, by their pictures' file names.
+std::vector<std::string> FrameStack() {
+    std::vector<std::string> names;
+    for (Window* w = Desktop() ? Desktop()->first : nullptr; w; w = w->next)
+        if (std::strcmp(w->context.class_name, "MostrCon") == 0 && w->AsControl())
+            if (const auto* slot = static_cast<PictureSlot*>(w->AsControl()->user[0]);
+                slot && slot->view)
+                names.push_back(fs::path(slot->path).filename().string());
+    return names;
+}
+
+// Pictures named on the command line come back at the next start without
+// names, stacked as they were.
+TEST_F(ToolSessionTest, RememberedPicturesComeBackInTheirStackingOrder) {
+    // A short folder: the remembered names have a length of their own.
+    std::string temp = "/tmp/mzlXXXXXX";
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    const fs::path here = temp;
+    fs::current_path(here);
+    for (const char* name : {"a.mzl", "b.mzl", "c.mzl"})
+        fs::copy_file(MOSTREL_EXAMPLE, here / name);
+    std::vector<std::string> first, again;
+    for (const char* name : {"b.mzl", "c.mzl"}) {
+        Key(F3);
+        Choose(name);
+    }
+    Check([&] { first = FrameStack(); });
+    ASSERT_EQ(Run({"a.mzl"}), 0);
+    EXPECT_EQ(first, (std::vector<std::string>{"a.mzl", "b.mzl", "c.mzl"}));
+    host::HeadlessDisplay next;
+    next.wait(200);
+    next.call([&] { again = FrameStack(); });
+    next.set_quit_when_done(true);
+    ASSERT_EQ(EditorRun(next, {"mostrel"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_EQ(again, first);
+    fs::current_path(dir);
+    fs::remove_all(here);
+}
+
+// The mask buttons in the picture's title pressed by their keys, PgDn and
+// PgUp, come up again once the mask has stepped.
+TEST_F(ToolSessionTest, MaskButtonsComeUpAfterTheirKeys) {
+    auto pressed = [](const char* name) {
+        Control* frame = Pics().view ? Pics().view->parent : nullptr;
+        auto* button = frame ? dynamic_cast<Button*>(WinFindByName(frame, name)) : nullptr;
+        EXPECT_NE(button, nullptr) << name;
+        return button ? int(button->pressed) : -1;
+    };
+    std::uint16_t mask = 0;
+    Check([&] { mask = Pics().view->levels.mask; });
+    Key(PageDown);
+    Shot("mask_next_key");
+    Check([&] {
+        EXPECT_NE(Pics().view->levels.mask, mask);
+        EXPECT_EQ(pressed("NMBtn"), 0);
+    });
+    Key(PageUp);
+    Check([&] { EXPECT_EQ(pressed("PMBtn"), 0); });
+    ASSERT_EQ(Run({picture}), 0);
+}
+
 // Which command ran, by the name of its row: the rows' handlers replaced by
 // recorders, so that each key can be pressed without its command's screens.
 std::vector<std::string>& Ran() {
@@ -820,37 +923,75 @@ std::optional<Press> PressFor(const std::string& label) {
 
 // Every menu item that shows a key: that key, pressed as a user presses it,
 // runs the same command as the item.
+// Every item of the menu bar's menus, as the resources give it.
+struct MenuEntry {
+    std::string menu, name, text;
+    int out_key = 0;
+    bool marked = false; // a check-mark cell before the text
+};
+std::vector<MenuEntry> MenuEntries() {
+    std::vector<MenuEntry> entries;
+    RsrContext root{"Control", "Display", nullptr, nullptr};
+    RsrContext bar{"PopUp", "", &root, nullptr};
+    std::function<void(RsrContext&, const std::string&)> walk = [&](RsrContext& menu,
+                                                                    const std::string& path) {
+        for (const char* name : RsrStrs(&menu, nullptr, "Items").All()) {
+            const char* text = RsrStr(&menu, name, "String");
+            if (&menu != &bar && text)
+                entries.push_back({path, name, text, RsrInt(&menu, name, "OutKey"),
+                                   RsrChars(&menu, name, "MarkOn").count > 0});
+            if (const char* sub = RsrStr(&menu, name, "Menu")) {
+                RsrContext inner{"PullDown", sub, &root, nullptr};
+                walk(inner, path + name + "/");
+            }
+        }
+    };
+    walk(bar, "");
+    RsrCacheReset();
+    return entries;
+}
+
+// The key a menu item shows at the end of its text, after two blanks.
+std::string KeyLabel(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    const auto gap = text.rfind("  ");
+    return gap == std::string::npos ? std::string() : text.substr(text.find_first_not_of(' ', gap));
+}
+
+// In every menu the names begin in one column and the keys end in one:
+// an item with a check mark gives its first cell to the mark.
+TEST(MenuLayout, NamesAndKeysLineUp) {
+    ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
+    std::map<std::string, std::set<int>> starts, ends;
+    for (const MenuEntry& e : MenuEntries()) {
+        if (e.text.find_first_not_of(" -") == std::string::npos)
+            continue; // a divider
+        std::string cells;
+        for (std::size_t i = 0; i < e.text.size(); ++i)
+            if (e.text[i] != '~')
+                cells += e.text[i];
+        const int mark = e.marked ? 1 : 0;
+        starts[e.menu].insert(mark + int(cells.find_first_not_of(' ')));
+        if (!KeyLabel(e.text).empty())
+            ends[e.menu].insert(mark + int(cells.find_last_not_of(' ')));
+    }
+    ASSERT_FALSE(starts.empty());
+    for (const auto& [menu, columns] : starts)
+        EXPECT_EQ(columns.size(), 1u)
+            << menu << ": names begin in " << columns.size() << " columns";
+    for (const auto& [menu, columns] : ends)
+        EXPECT_EQ(columns.size(), 1u) << menu << ": keys end in " << columns.size() << " columns";
+}
+
 TEST_F(ToolSessionTest, EveryAdvertisedKeyRunsItsCommand) {
     struct Item {
         std::string where, label;
         int out_key;
     };
     std::vector<Item> items;
-    {
-        RsrContext root{"Control", "Display", nullptr, nullptr};
-        RsrContext bar{"PopUp", "", &root, nullptr};
-        std::function<void(RsrContext&, const std::string&)> walk = [&](RsrContext& menu,
-                                                                        const std::string& path) {
-            for (const char* name : RsrStrs(&menu, nullptr, "Items").All()) {
-                if (const char* sub = RsrStr(&menu, name, "Menu")) {
-                    RsrContext inner{"PullDown", sub, &root, nullptr};
-                    walk(inner, path + name + "/");
-                    continue;
-                }
-                const char* text = RsrStr(&menu, name, "String");
-                const int out = RsrInt(&menu, name, "OutKey");
-                if (!text || out == 0)
-                    continue;
-                std::string s = text;
-                s.erase(s.find_last_not_of(' ') + 1);
-                const auto gap = s.rfind("  ");
-                if (gap != std::string::npos)
-                    items.push_back({path + name, s.substr(s.find_first_not_of(' ', gap)), out});
-            }
-        };
-        walk(bar, "");
-        RsrCacheReset();
-    }
+    for (const MenuEntry& e : MenuEntries())
+        if (e.out_key != 0 && !KeyLabel(e.text).empty())
+            items.push_back({e.menu + e.name, KeyLabel(e.text), e.out_key});
     ASSERT_GT(items.size(), 50u);
     static constexpr auto recorders = Recorders(std::make_index_sequence<128>{});
     std::vector<void (*)()> handlers;

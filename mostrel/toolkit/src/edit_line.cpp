@@ -28,8 +28,9 @@ public:
 private:
     std::uint8_t Char(const char* key, std::uint8_t fallback, bool own = true) const {
         const char* x = own ? ctx_ : nullptr;
-        return RsrFind(&win_.context, x, key, kRsrChar) ? std::uint8_t(RsrChar(&win_.context, x, key))
-                                                        : fallback;
+        return RsrFind(&win_.context, x, key, kRsrChar)
+                   ? std::uint8_t(RsrChar(&win_.context, x, key))
+                   : fallback;
     }
     int Int(const char* key, int fallback, bool own = true) const {
         const char* x = own ? ctx_ : nullptr;
@@ -260,7 +261,7 @@ bool Field::Mouse(const Event& event) {
     case kEvMouseShape:
         if (InField(cell))
             MouseShape(OnLeftArrow(cell) || OnRightArrow(cell) ? Char("MsArr", 0, false)
-                                                                : Char("MsGet", 0, false));
+                                                               : Char("MsGet", 0, false));
         return false;
     default:
         return false;
@@ -278,10 +279,10 @@ void Field::AutoScroll() {
     }
     const int limit = std::max(0, std::min(Trimmed() - width_ + 1, length_ - width_));
     const int moved = std::clamp(offset_ + scroll_dir_ * step_, 0, std::max(offset_, limit));
+    // Only the view moves: typing still goes to the cursor, and the view
+    // follows it back there.
     if (moved != offset_) {
         offset_ = moved;
-        cursor_ = std::clamp(cursor_, offset_ + 1, offset_ + width_ - 2);
-        cursor_ = std::clamp(cursor_, 0, length_ - 1);
         redraw_ = true;
     }
 }

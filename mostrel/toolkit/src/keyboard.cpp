@@ -110,9 +110,14 @@ std::uint16_t KeyGet(int mode) {
     if (mode == 2)
         KeyFlush();
     for (;;) {
-        // The BIOS read below does the waiting; the idle work runs before it.
-        if (idle_fn && !Available())
+        // While no key is there the idle work runs again and again, a
+        // millisecond of the machine's time apart; without it the BIOS read
+        // below does the waiting.
+        while (idle_fn && !Available() && !Pc().input_closed()) {
             idle_fn();
+            if (!Available())
+                PcInt(0x15, pc::Registers{.ax = 0x8600, .cx = 0, .dx = 1000});
+        }
         const std::uint8_t shift = ShiftState();
         const std::uint16_t key = Next(true, shift);
         const std::uint16_t kept = filter_fn ? filter_fn(key, shift) : key;

@@ -127,6 +127,7 @@ void StartMode(PullDown* bar) {
     gModes.push_back(m);
     owner->notify_callback = ModeFilter;
     owner->post_event_callback = nullptr;
+    owner->update_callback = nullptr;
     owner->control_flags |= kCtlTypeAhead;
     CursorPush();
     Point p;

@@ -101,7 +101,9 @@ int OutlineSource::Prepare(LongMenu& list) {
 }
 
 void OutlineLoadKeys(OutlineSource& s, LongMenu& list) {
-    auto key = [&](const char* name) { return std::uint16_t(RsrInt(&list.context, nullptr, name)); };
+    auto key = [&](const char* name) {
+        return std::uint16_t(RsrInt(&list.context, nullptr, name));
+    };
     s.key_up = key("KeyUpH");
     s.key_down = key("KeyDnH");
     s.key_whole = key("KeyWhole");
@@ -236,7 +238,8 @@ void OutlineSource::FilterEvent(Event& event, std::int32_t& cursor, LongMenu& li
     case ' ': {
         MarkItem(cursor, list, 1);
         const std::int32_t end = OutlineSubtreeEnd(*this, node);
-        std::int32_t k = end < n && Test(shown, end) ? end : (end < n ? shown->BitSetNext(end) : -1);
+        std::int32_t k =
+            end < n && Test(shown, end) ? end : (end < n ? shown->BitSetNext(end) : -1);
         cursor = k >= 0 ? shown->BitSetRank(k) : std::int32_t(count) - 1;
         event.consumed = 1;
         return;
@@ -273,8 +276,8 @@ int OutlineSource::MarkItem(std::int32_t item, LongMenu& list, int value) {
     if (Test(selected, node) && value != 0) {
         for (std::int32_t k = node; k < end; ++k)
             selected->BitSetReset(k);
-        for (std::int32_t p = Parent(node), child = node; Valid(p) && p < child && Test(selected, p);
-             child = p, p = Parent(p))
+        for (std::int32_t p = Parent(node), child = node;
+             Valid(p) && p < child && Test(selected, p); child = p, p = Parent(p))
             selected->BitSetReset(p);
         LongMenuRefreshMarks(list);
         return 2;
@@ -286,7 +289,8 @@ int OutlineSource::MarkItem(std::int32_t item, LongMenu& list, int value) {
         LongMenuRefreshMarks(list);
         return 0;
     }
-    return 1;
+    // Already as the drag makes it: the drag goes on the same way.
+    return value;
 }
 
 } // namespace mostrel

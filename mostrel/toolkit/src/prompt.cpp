@@ -1,9 +1,11 @@
 #include "mostrel/prompt.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "mostrel/display.h"
 #include "mostrel/events.h"
@@ -37,8 +39,10 @@ struct State {
     std::uint8_t selector = 0;
     std::array<RsrList, kMacroTables> macros{};
     int macro_count = 0;
-    // The push-back slots holding a macro's replacements: [floor, top).
+    // The push-back slots holding the replacements of the macros expanded
+    // since a key was typed: [floor, top), and the triggers expanded so far.
     int macro_floor = 0, macro_top = 0;
+    std::vector<std::uint16_t> expanded;
 };
 
 State state;
@@ -76,8 +80,10 @@ void LoadKeys() {
 }
 
 // The replacement of the first macro of the held tables triggered by key:
-// true when one matched, with key set to what is delivered now.
-bool Macro(std::uint16_t& key) {
+// true when one matched, with key set to what is delivered now. A replacement
+// may trigger another macro; a trigger already expanded since the key was
+// typed is delivered as it is, so that no chain feeds itself for ever.
+bool Macro(std::uint16_t& key, bool in_chain) {
     for (int t = 0; t < state.macro_count; ++t) {
         const RsrList& table = state.macros[std::size_t(t)];
         int start = 0;
@@ -86,12 +92,17 @@ bool Macro(std::uint16_t& key) {
             while (end < table.count && table.Get(end) != 0)
                 ++end;
             if (end > start && std::uint16_t(table.Get(start)) == key) {
+                auto& done = state.expanded;
+                if (std::find(done.begin(), done.end(), key) != done.end())
+                    return false;
+                done.push_back(key);
                 if (end - start == 1) {
                     key = 0;
                     return true;
                 }
                 // Pushed last first, so that they are read in their order.
-                state.macro_floor = KeyPushedCount();
+                if (!in_chain)
+                    state.macro_floor = KeyPushedCount();
                 for (int i = end - 1; i > start + 1; --i)
                     KeyPushBack(std::uint16_t(table.Get(i)));
                 state.macro_top = KeyPushedCount();
@@ -105,18 +116,16 @@ bool Macro(std::uint16_t& key) {
     return false;
 }
 
-// A replacement a macro pushed back is not expanded again, so that a macro
-// that names its own trigger cannot feed itself for ever.
+// Whether the key just read is a replacement a macro pushed back; any other
+// key starts a new chain.
 bool FromMacro() {
-    if (!KeyLastPushed()) {
-        state.macro_floor = state.macro_top = 0;
-        return false;
-    }
     const int slot = KeyPushedCount();
-    if (slot >= state.macro_floor && slot < state.macro_top) {
+    if (KeyLastPushed() && slot >= state.macro_floor && slot < state.macro_top) {
         state.macro_top = slot;
         return true;
     }
+    state.macro_floor = state.macro_top = 0;
+    state.expanded.clear();
     return false;
 }
 
@@ -315,8 +324,7 @@ std::uint16_t KeyTranslate(std::uint16_t key) {
     }
     if (key < 255 && state.selector != 0)
         key = KeyLayout(std::uint8_t(key), state.selector);
-    if (!from_macro)
-        Macro(key);
+    Macro(key, from_macro);
     return key;
 }
 

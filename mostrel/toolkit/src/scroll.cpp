@@ -144,8 +144,9 @@ void Scroll::Destroy(int destroy_flags) {
     Window::Destroy(destroy_flags);
 }
 
+// A hidden bar keeps its strip, so that showing it again covers nothing.
 void Scroll::Layout(Rect* inner) {
-    if (parent == nullptr || !Shown())
+    if (parent == nullptr)
         return;
     Rect local = parent->inner;
     Rect& area = inner ? *inner : local;

@@ -52,13 +52,15 @@ TextInfo* TextInfoNew(const char* name, char* text, TextInfo::ItemCallback callb
 void TextInfo::LoadResources() {
     Text::LoadResources();
     auto char_of = [&](const char* key, std::uint8_t fallback) {
-        return RsrFind(&context, nullptr, key, kRsrChar) ? std::uint8_t(RsrChar(&context, nullptr, key))
-                                                         : fallback;
+        return RsrFind(&context, nullptr, key, kRsrChar)
+                   ? std::uint8_t(RsrChar(&context, nullptr, key))
+                   : fallback;
     };
     auto int_of = [&](const char* key, int fallback) {
-        return RsrFind(&context, nullptr, key, kRsrInt) ? int(RsrInt(&context, nullptr, key)) : fallback;
+        return RsrFind(&context, nullptr, key, kRsrInt) ? int(RsrInt(&context, nullptr, key))
+                                                        : fallback;
     };
-    const int dx = std::max(20, int_of("DX", 80));
+    const int dx = std::max(20, int_of("DX", 0));
     buffer = std::make_unique<CellBuffer>(std::int16_t(std::min(dx, 2000)), 1);
     begin_item = char_of("BeginItem", '<');
     begin_s_item = char_of("BegSItem", 0);
@@ -211,7 +213,8 @@ void TextInfo::Update() {
         bool skip = true;
         for (std::uint32_t p = 0; text[p];) {
             if (skip) {
-                for (std::uint8_t c; (c = std::uint8_t(text[p])) == ' ' || c == '\t' || Form(c); ++p) {
+                for (std::uint8_t c; (c = std::uint8_t(text[p])) == ' ' || c == '\t' || Form(c);
+                     ++p) {
                     if (c == begin_form)
                         mode = 1;
                     else if (c == end_form)
@@ -237,7 +240,8 @@ void TextInfo::Update() {
     }
     text_width = 0;
     for (int l = 0; l < LineCount(); ++l)
-        text_width = std::int16_t(std::max(text_width, std::int16_t(std::min<int>(FormatLine(l), buffer->width()))));
+        text_width = std::int16_t(
+            std::max(text_width, std::int16_t(std::min<int>(FormatLine(l), buffer->width()))));
     current_line = std::int16_t(std::clamp<int>(current_line, 0, std::max(0, LineCount() - 1)));
     if (current_item >= 0) {
         FormatLine(current_line);
@@ -246,7 +250,8 @@ void TextInfo::Update() {
     }
     highlight_drawn = 0;
     pending_v = pending_h = 0;
-    top_line = std::int16_t(std::clamp<int>(top_line, 0, std::max(0, LineCount() - window_lines + 1)));
+    top_line =
+        std::int16_t(std::clamp<int>(top_line, 0, std::max(0, LineCount() - window_lines + 1)));
     column = std::int16_t(std::clamp<int>(column, 0, std::max(0, text_width - window_columns)));
     column_offset = std::int16_t(-column);
     SetBars();
@@ -295,8 +300,8 @@ int TextInfo::FormatLine(int line) {
     if (is_format == 1 && lines[std::size_t(line)].reflowed && soft && col < window_columns - 2) {
         auto letters = [&](std::int64_t q, int step) {
             int n = 0;
-            for (; q >= std::int64_t(start) && q < std::int64_t(end) && !Blank(std::uint8_t(text[q])) &&
-                   !Form(std::uint8_t(text[q]));
+            for (; q >= std::int64_t(start) && q < std::int64_t(end) &&
+                   !Blank(std::uint8_t(text[q])) && !Form(std::uint8_t(text[q]));
                  q += step)
                 ++n;
             return n;
@@ -309,7 +314,8 @@ int TextInfo::FormatLine(int line) {
                 if ((c != kSoftBlank && c != '\t') || w <= 0)
                     continue;
                 const std::int64_t score =
-                    std::int64_t(letters(std::int64_t(q) - 1, -1) + letters(q + 1, 1) + w) * 300 / w;
+                    std::int64_t(letters(std::int64_t(q) - 1, -1) + letters(q + 1, 1) + w) * 300 /
+                    w;
                 if (score >= best_score) {
                     best_score = score;
                     best = q;
@@ -372,8 +378,8 @@ void TextInfo::PaintLine(int line) {
     if (!InWindow(line))
         return;
     const std::int16_t row = std::int16_t(line - top_line);
-    TextInvalidateCells(*this, Rect{std::int16_t(column), row,
-                                    std::int16_t(column + window_columns), row});
+    TextInvalidateCells(
+        *this, Rect{std::int16_t(column), row, std::int16_t(column + window_columns), row});
 }
 
 void TextInfo::Paint(const Rect& area, int mode, Window* child) {
@@ -476,8 +482,9 @@ void TextInfo::Settle() {
                          std::int16_t(window_lines - 1)};
         if (TextScrollV(*this, cells, -d)) {
             const int from = d > 0 ? window_lines - d : 0, to = d > 0 ? window_lines : -d - 1;
-            TextInvalidateCells(*this, Rect{std::int16_t(column), std::int16_t(from),
-                                            std::int16_t(column + window_columns), std::int16_t(to)});
+            TextInvalidateCells(*this,
+                                Rect{std::int16_t(column), std::int16_t(from),
+                                     std::int16_t(column + window_columns), std::int16_t(to)});
             return;
         }
     }
@@ -517,10 +524,13 @@ void TextInfo::Keys(Event& event) {
     const int lines_count = LineCount();
     switch (event.key) {
     case 13:
-        if (total_items == 0 || current_item < 0) {
+        if (total_items == 0) {
             EndModal(event, -1);
             return;
         }
+        // With links but none shown as current, Enter chooses nothing.
+        if (current_item < 0)
+            return;
         FormatLine(current_line);
         if (InWindow(current_line) && current_item < int(items.size()) &&
             ItemVisible(items[std::size_t(current_item)]))
@@ -754,12 +764,14 @@ void TextInfoSetPos(TextInfo& v, const TextInfoPos& pos) {
     v.current_line = std::int16_t(std::clamp<int>(pos.line, 0, std::max(0, lines - 1)));
     v.FormatLine(v.current_line);
     v.current_item = std::int16_t(pos.item >= 0 && pos.item < int(v.items.size()) ? pos.item
-                                  : v.items.empty()                              ? -1
-                                                                                 : 0);
+                                  : v.items.empty()                               ? -1
+                                                                                  : 0);
     if (v.current_line < top || v.current_line >= top + v.window_lines)
-        top = std::clamp(v.current_line - v.window_lines / 2, 0, std::max(0, lines - v.window_lines));
+        top =
+            std::clamp(v.current_line - v.window_lines / 2, 0, std::max(0, lines - v.window_lines));
     v.top_line = std::int16_t(top);
-    v.column = std::int16_t(std::clamp<int>(pos.column, 0, std::max(0, v.text_width - v.window_columns)));
+    v.column =
+        std::int16_t(std::clamp<int>(pos.column, 0, std::max(0, v.text_width - v.window_columns)));
     v.column_offset = std::int16_t(-v.column);
     v.told = 0;
     v.SetBars();
@@ -769,13 +781,14 @@ void TextInfoSetPos(TextInfo& v, const TextInfoPos& pos) {
 void TextInfoShowItem(TextInfo& v, int item) {
     if (item < 0 || item >= v.total_items)
         return;
-    const auto it = std::upper_bound(v.lines.begin(), v.lines.end(), item,
-                                     [](int n, const TextInfo::Line& l) { return n < l.items_before; });
+    const auto it =
+        std::upper_bound(v.lines.begin(), v.lines.end(), item,
+                         [](int n, const TextInfo::Line& l) { return n < l.items_before; });
     const int line = int(it - v.lines.begin()) - 1;
     // Lines without items share their count with the next line: the last
     // line whose count is not above the item holds it.
-    TextInfoPos pos{-1, std::int16_t(line), std::int16_t(item - v.lines[std::size_t(line)].items_before),
-                    v.column};
+    TextInfoPos pos{-1, std::int16_t(line),
+                    std::int16_t(item - v.lines[std::size_t(line)].items_before), v.column};
     TextInfoSetPos(v, pos);
     v.highlight_drawn = 1;
     v.PaintLine(v.current_line);
@@ -792,7 +805,8 @@ bool TextInfoItemText(TextInfo& v, char* out, int item) {
     if (index < 0 || index >= int(v.items.size()))
         return false;
     const TextInfo::Item& it = v.items[std::size_t(index)];
-    const int from = Start(it) + 1, n = std::max(0, std::min<int>(it.end, v.buffer->width()) - from);
+    const int from = Start(it) + 1,
+              n = std::max(0, std::min<int>(it.end, v.buffer->width()) - from);
     CellRead(*v.buffer, from, 0, out, n);
     out[n] = 0;
     return true;

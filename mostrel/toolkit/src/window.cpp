@@ -298,6 +298,8 @@ void Control::Layout(Rect*) {
             RegionLoadInto(this, true, parent->inner);
         // The icon covers the control's whole place.
         icon->rect = WinArea(this);
+        Rect area = icon->rect;
+        icon->Layout(&area);
         return;
     }
     if (Has(kCtlMaximised))

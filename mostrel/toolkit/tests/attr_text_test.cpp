@@ -113,5 +113,28 @@ TEST(AttrText, RunsReachTheEndPastATrailingSwitchByte) {
     }
 }
 
+// The switch bytes written for runs of pairs: only where the attribute of a
+// printable character changes, attribute 0 included, and again after a newline.
+TEST(AttrText, SwitchBytesWhereTheAttributeChanges) {
+    const struct {
+        std::vector<AttrChar> pairs;
+        std::string bytes;
+    } cases[] = {
+        {{{1, 'x'}, {1, 'y'}, {0, ' '}, {0, 'z'}},
+         "\xAC"
+         "xy \xAD"
+         "z"},
+        {{{3, 'a'}, {0, '\n'}, {3, 'b'}},
+         "\xA1"
+         "a\n\xA1"
+         "b"},
+        {{{0, 'a'}, {13, 'b'}},
+         "a\xA6"
+         "b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WriteAll(c.pairs), c.bytes);
+}
+
 } // namespace
 } // namespace mostrel

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace mostrel {
@@ -136,6 +138,86 @@ TEST(BitSet, ShortOrCorruptDataLoadsNothing) {
     }
     EXPECT_EQ(Load(target, good), 1);
     EXPECT_EQ(target.BitSetCount(), 3);
+}
+
+// The set's rules one row each, on a set of 10 bits (bits 10 to 15 of its
+// second byte lie beyond it).
+TEST(BitSet, RulesOfTheOperations) {
+    const struct {
+        const char* what;
+        std::function<std::string(BitSet&)> run;
+        std::string expected;
+    } cases[] = {
+        {"fill from a bit to the end",
+         [](BitSet& s) {
+             s.BitSetFill(3, 0);
+             return std::to_string(s.BitSetFirst()) + "-" + std::to_string(s.BitSetLast());
+         },
+         "3-9"},
+        {"fill of an empty or reversed range sets nothing",
+         [](BitSet& s) {
+             s.BitSetFill(5, 5);
+             s.BitSetFill(7, 3);
+             return std::to_string(s.BitSetCount());
+         },
+         "0"},
+        {"an inverted empty set counts and walks its own bits only",
+         [](BitSet& s) {
+             s.BitSetInvert();
+             return std::to_string(s.BitSetCount()) + " " + std::to_string(s.BitSetNext(9)) + " " +
+                    std::to_string(s.BitSetLast());
+         },
+         "10 -1 9"},
+        {"a cursor outside the set is refused",
+         [](BitSet& s) {
+             s.BitSetCursor(4);
+             s.BitSetCursor(50);
+             return std::to_string(s.BitSetCursorGet());
+         },
+         "4"},
+        {"and keeps a cursor whose bit stays, or drops it to 0",
+         [](BitSet& s) {
+             BitSet other(10, "o");
+             other.BitSetSet(3);
+             s.BitSetSet(1);
+             s.BitSetSet(3);
+             s.BitSetCursor(3);
+             s.BitSetAnd(other);
+             const std::string kept = std::to_string(s.BitSetCursorGet());
+             s.BitSetSet(1);
+             s.BitSetCursor(1);
+             s.BitSetAnd(other);
+             return kept + " " + std::to_string(s.BitSetCursorGet());
+         },
+         "3 0"},
+        {"or leaves the cursor",
+         [](BitSet& s) {
+             BitSet other(10, "o");
+             s.BitSetCursor(6);
+             s.BitSetOr(other);
+             return std::to_string(s.BitSetCursorGet());
+         },
+         "6"},
+        {"rank below the first bit and past the set",
+         [](BitSet& s) {
+             s.BitSetSet(1);
+             return std::to_string(s.BitSetRank(0)) + " " + std::to_string(s.BitSetRank(1)) + " " +
+                    std::to_string(s.BitSetRank(10));
+         },
+         "0 0 -1"},
+        {"a run of exactly 255 zero bytes is one pair",
+         [](BitSet&) {
+             BitSet big(255 * 8 - 8, "z"); // 255 data bytes
+             const auto bytes = Saved(big);
+             return std::to_string(bytes.size() - 4) + ":" + std::to_string(bytes[4]) + "," +
+                    std::to_string(bytes[5]);
+         },
+         "2:0,255"},
+    };
+    for (const auto& c : cases) {
+        BitSet set(10, "s");
+        EXPECT_EQ(c.run(set), c.expected) << c.what;
+    }
 }
 
 } // namespace

@@ -66,5 +66,21 @@ TEST(CellBuffer, NoCellsForAnEmptyOrOversizedGrid) {
     EXPECT_EQ(huge.cells(), nullptr);
 }
 
+// Reading runs across row ends; a centred text too long for the row.
+TEST(CellBuffer, ReadsAcrossRowsAndLongCentredTexts) {
+    CellBuffer b(4, 2);
+    CellWrite(b, 0, 0, "abcd", 7, 0);
+    CellWrite(b, 0, 1, "efgh", 7, 0);
+    char out[5] = {};
+    EXPECT_EQ(CellRead(b, 2, 0, out, 4), 4);
+    EXPECT_STREQ(out, "cdef");
+    CellBuffer row(10, 1);
+    CellFill(row, 7, '.', nullptr);
+    CellWriteCentred(row, 0, "abcdefghijkl", 7);
+    EXPECT_EQ(Row(row, 0), "abcdefghij");
+    CellWriteCentred(row, 0, "", 7);
+    EXPECT_EQ(Row(row, 0), "abcdefghij");
+}
+
 } // namespace
 } // namespace mostrel

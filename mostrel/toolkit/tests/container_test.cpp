@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "test_files.h"
 
@@ -172,6 +174,57 @@ TEST_F(ContainerTest, HostileChainsEndTheSearch) {
     testing::WriteBytes(program, bytes);
     ASSERT_TRUE(ContainerInit(program, folder.c_str()));
     EXPECT_EQ(Rest(ContainerOpen("fonts.tbl", nullptr, nullptr, 0)), "from the folder");
+}
+
+// How a plain name is joined to a folder, and which names can be members,
+// one row each: the first bytes the open gives, or "none".
+TEST_F(ContainerTest, FoldersAndNamesOfTheOpens) {
+    ASSERT_TRUE(ContainerInit(program, folder.c_str()));
+    testing::WriteBytes(std::filesystem::path(folder) / "X.TXT", testing::Bytes("x file"));
+    auto first_bytes = [](std::FILE* f) {
+        if (f == nullptr)
+            return std::string("none");
+        char text[8] = {};
+        std::fread(text, 1, 6, f);
+        std::fclose(f);
+        return std::string(text);
+    };
+    auto handle_bytes = [](int fd) { return fd < 0 ? std::string("none") : Rest(fd).substr(0, 6); };
+    const std::string with_backslash = folder + "\\";
+    const std::string with_blanks = folder + "   ";
+    const struct {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"a folder that ends with a backslash gets no second one",
+         [&] { return handle_bytes(ContainerOpen("X.TXT", with_backslash.c_str(), nullptr, 0)); },
+         "x file"},
+        {"the buffered open drops the folder's trailing blanks",
+         [&] {
+             return first_bytes(ContainerFOpen("X.TXT", with_blanks.c_str(), nullptr, nullptr));
+         },
+         "x file"},
+        {"the buffered open adds no second backslash",
+         [&] {
+             return first_bytes(ContainerFOpen("X.TXT", with_backslash.c_str(), nullptr, nullptr));
+         },
+         "x file"},
+        {"a name longer than a member's is no member",
+         [&] { return handle_bytes(ContainerOpen("MOSTREL.RSRXYZW", nullptr, nullptr, 0)); },
+         "none"},
+        {"the buffered open finds a member",
+         [&] { return first_bytes(ContainerFOpen("FONTS.TBL", nullptr, nullptr, nullptr)); },
+         "FONTDA"},
+        {"a member stream of a missing name is in error",
+         [&] {
+             ContainerInStream in("NONE.XYZ", 16);
+             return std::to_string(in.error());
+         },
+         "-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.run(), c.expected) << c.what;
 }
 
 } // namespace

@@ -12,10 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "device_fixture.h"
 #include "mostrel/graphics_driver.h"
+#include "mostrel/keyboard.h"
+#include "mostrel/mouse.h"
 #include "mostrel/text_screen.h"
 
 namespace mostrel {
@@ -702,6 +708,439 @@ TEST_F(TitleTest, TitleHighlightsWithItsOwnerAndDragsIt) {
     title->HandleEvent(press);
     EXPECT_TRUE(press.consumed);
     EXPECT_EQ(frame->rect, (Rect{130, 120, 329, 219}));
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Buttons, bars and titles case by case, each on a fresh display with its
+// own resources.
+class SmallControlCases : public DisplayTest {
+public:
+    void TearDown() override {
+        EventsDone(1);
+        DisplayTest::TearDown();
+    }
+    void Open(const std::string& resources) {
+        StartMachine("flag VGA 1\n" + resources);
+        ASSERT_EQ(DisplayInit(), 1);
+        EventsInit(1, 1);
+    }
+    void Close() {
+        EventsDone(1);
+        DisplayClose(1);
+        PcBind(nullptr);
+        machine.reset();
+    }
+    int Beeps() {
+        int n = 0;
+        for (const auto& t : display.tones())
+            n += t.frequency_hz == 330;
+        return n;
+    }
+    static Event Press(int x, int y, std::uint8_t button = 1) {
+        Event e;
+        e.type = kEvMouseDown;
+        e.x = std::int16_t(x);
+        e.y = std::int16_t(y);
+        e.button = button;
+        return e;
+    }
+    static Event Key(std::uint16_t key) {
+        Event e;
+        e.type = kEvKey;
+        e.key = key;
+        return e;
+    }
+    // A button "Ok" at (10, 10, 49, 25) of the display.
+    String* OpenButton() {
+        auto* ok = new String("Ok", nullptr, 0, nullptr);
+        ok->rect = {10, 10, 49, 25};
+        WinOpen(ok, Display());
+        return ok;
+    }
+};
+
+constexpr const char* kBarPictures =
+    "*.ScrUpBtn Pixels ms \"11111111\" \"11111111\" \"111*1111\" \"11111111\"\n"
+    "*.ScrDnBtn Pixels ms \"11111111\" \"11111111\" \"111*1111\" \"11111111\"\n";
+
+TEST_F(SmallControlCases, AsWrittenForButtonsBarsAndTitles) {
+    const struct {
+        const char* what;
+        std::string resources;
+        std::function<void(SmallControlCases&)> check;
+    } cases[] = {
+        {"a hidden bar keeps its strip", std::string("*.ScrollY Length c 16\n") + kBarPictures,
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 99, 199});
+             Scroll* bar = ScrollAttachV(frame);
+             auto* list = new Text("List", 0, kDockAll);
+             WinInsert(frame, list);
+             WinOpen(frame, Display());
+             ScrollShowV(frame, 1);
+             ASSERT_FALSE(bar->Shown());
+             frame->Layout(nullptr);
+             EXPECT_EQ(bar->rect, (Rect{84, 0, 99, 199}));
+             EXPECT_EQ(list->rect, (Rect{0, 0, 83, 199}));
+             ScrollShowV(frame, 0);
+             EXPECT_TRUE(bar->Shown());
+             EXPECT_TRUE(bar->first->Shown()) << "its buttons come back with it";
+         }},
+        {"IsLeft puts a vertical bar at the left; a horizontal one takes the bottom",
+         std::string("*.ScrollY Length c 16\n*.ScrollY IsLeft c 1\n*.ScrollX Length c 10\n"),
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 99, 199});
+             Scroll* v = ScrollAttachV(frame);
+             Scroll* h = ScrollAttachH(frame);
+             auto* list = new Text("List", 0, kDockAll);
+             WinInsert(frame, list);
+             WinOpen(frame, Display());
+             EXPECT_EQ(v->rect, (Rect{0, 0, 15, 199}));
+             EXPECT_EQ(h->rect, (Rect{16, 190, 99, 199}));
+             EXPECT_EQ(h->length, 84);
+             EXPECT_EQ(list->rect, (Rect{16, 0, 99, 189}));
+         }},
+        {"the icon button commands its window back and is released",
+         "*.IconButn KeyResult i 0x13B\n",
+         [](SmallControlCases&) {
+             String icon("IconButn", nullptr, 0, nullptr);
+             EXPECT_EQ(icon.kind, 0x31);
+             icon.LoadResources();
+             EXPECT_EQ(icon.hot_key, 0) << "no KeyResult for a command button";
+             icon.pressed = 1;
+             Event e;
+             icon.Fire(e);
+             EXPECT_EQ(e.type, kEvCommand);
+             EXPECT_EQ(e.code, kCmdIconify);
+             EXPECT_EQ(icon.pressed, 0);
+         }},
+        {"a disabled button, or one without leftover events, takes nothing",
+         "*.Ok KeyResult i 0x118\n",
+         [](SmallControlCases& t) {
+             String* ok = t.OpenButton();
+             for (std::uint16_t off : {std::uint16_t(kWinDisabled), std::uint16_t(0)}) {
+                 ok->flags = std::uint16_t(off ? ok->flags | off : ok->flags & ~kWinLeftovers);
+                 Event e = Key(0x118);
+                 ok->HandleEvent(e);
+                 EXPECT_EQ(ok->pressed, 0);
+                 EXPECT_EQ(e.type, kEvKey);
+             }
+         }},
+        {"Enter fires a focused default button; its right button is ignored",
+         "*.Ok KeyResult i 0x118\n",
+         [](SmallControlCases& t) {
+             String* ok = t.OpenButton();
+             Event enter = Key(13);
+             ok->HandleEvent(enter);
+             EXPECT_EQ(enter.key, 13) << "not a default button";
+             ok->flags |= std::uint16_t(kWinDefault) | std::uint16_t(kWinActive);
+             ok->HandleEvent(enter);
+             EXPECT_EQ(enter.key, 0x118);
+             ok->Update();
+             Event right = Press(20, 15, 2);
+             ok->HandleEvent(right);
+             EXPECT_EQ(ok->pressed, 0);
+             EXPECT_FALSE(right.consumed);
+         }},
+        {"a held button fires on a release inside or Enter, not outside or on Esc",
+         "*.Ok KeyResult i 0x118\n*.Ok Mouse c 6\n"
+         "Devices.Mouse Cursors ms \"A\" \"B\" \"C\" \"D\" \"E\" \"F\" \"G\"\n",
+         [](SmallControlCases& t) {
+             String* ok = t.OpenButton();
+             const struct {
+                 Event then;
+                 bool fires;
+             } ends[] = {{[] {
+                              Event e = Press(20, 15);
+                              e.type = kEvMouseUp;
+                              return e;
+                          }(),
+                          true},
+                         {[] {
+                              Event e = Press(200, 150);
+                              e.type = kEvMouseUp;
+                              return e;
+                          }(),
+                          false},
+                         {Key(13), true},
+                         {Key(27), false},
+                         {Press(200, 150), false}};
+             for (const auto& end : ends) {
+                 Event shape = Press(20, 15);
+                 shape.type = kEvMouseShape;
+                 EventPut(shape);
+                 static int seen;
+                 EventHook look("Look", [](Event& e, EventHook&) {
+                     if (e.type != kEvMouseShape)
+                         seen = MouseSelectedShape();
+                 });
+                 EventPut(end.then);
+                 Event press = Press(20, 15);
+                 ok->HandleEvent(press);
+                 EXPECT_EQ(seen, 6) << "the button's shape while held over it";
+                 EXPECT_EQ(press.type == kEvKey && press.key == 0x118, end.fires) << end.then.type;
+                 if (!end.fires) {
+                     EXPECT_TRUE(press.consumed);
+                     EXPECT_EQ(ok->pressed, 0);
+                 }
+                 ok->Update();
+             }
+         }},
+        {"a sticky button stays pressed through Update", "*.Ok KeyResult i 0x118\n",
+         [](SmallControlCases& t) {
+             String* ok = t.OpenButton();
+             ok->kind |= kButtonSticky;
+             Event e = Key(0x118);
+             ok->HandleEvent(e);
+             ok->Update();
+             EXPECT_EQ(ok->pressed, 1);
+         }},
+        {"a button that does not fit its parent is hidden", "*.Big Region r 0 0 700 10\n",
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 99, 99});
+             auto* big = new String("Big", nullptr, 0, nullptr);
+             WinInsert(frame, big);
+             WinOpen(frame, Display());
+             EXPECT_TRUE(big->EmptyRect());
+             EXPECT_FALSE(big->Shown());
+         }},
+        {"a title is at least as wide as its text, and at least 1",
+         "*.Title String s \"Hello\"\n*.Title DX i 3\n*.Title Mouse c 2\n",
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 199, 99});
+             Title* title = TitleNew();
+             WinInsert(frame, title);
+             WinOpen(frame, Display());
+             EXPECT_EQ(title->buffer->width(), 5);
+             EXPECT_EQ(title->buffer->height(), 1);
+             EXPECT_EQ(title->mouse_shape, 2);
+             auto* fixed = new Frame({0, 100, 199, 199});
+             fixed->control_flags |= kCtlNoMove;
+             Title* unmoving = TitleNew();
+             WinInsert(fixed, unmoving);
+             WinOpen(fixed, Display());
+             EXPECT_EQ(unmoving->mouse_shape, 0) << "the bar does not move this window";
+         }},
+        {"an empty title without DX is one cell", "",
+         [](SmallControlCases&) {
+             auto* frame = new Frame({0, 0, 199, 99});
+             Title* title = TitleNew();
+             WinInsert(frame, title);
+             WinOpen(frame, Display());
+             EXPECT_EQ(title->buffer->width(), 1);
+         }},
+        {"a drag leaving less than 5 pixels inside beeps and keeps the last place", "",
+         [](SmallControlCases& t) {
+             Rect r{10, 10, 59, 59};
+             Event move = Press(20, 20);
+             move.type = kEvMouseMove;
+             move.x = -37; // 3 pixels of the rect left inside
+             EventPut(move);
+             Event up = Press(30, 25);
+             up.type = kEvMouseUp;
+             EventPut(up);
+             EXPECT_TRUE(DragRect(r, 15, {20, 20}, Rect{0, 0, 99, 99}));
+             EXPECT_EQ(t.Beeps(), 1);
+             EXPECT_EQ(r, (Rect{20, 15, 69, 64})) << "moved whole, not cut to the bounds";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.resources);
+        c.check(*this);
+        Close();
+    }
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Display start-up and the text screen, case by case.
+TEST_F(DisplayTest, StartUpAsWritten) {
+    // "VGA" is tried before "EGA".
+    StartMachine("flag VGA 1\nflag EGA 1\nFenolux ScrlMin i 0\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    EXPECT_EQ(DisplayMode(), 7);
+    EXPECT_EQ(DisplayScrollMin(), 1) << "at least 1";
+    const Control* root = Display();
+    EXPECT_EQ(root->flags, kWinKeepsFocus | kWinContainer | kWinActive);
+    EXPECT_EQ(root->control_flags, kCtlFixed);
+    EXPECT_EQ(root->parent, nullptr);
+    // A font table that cannot be read stops the start with its message; the
+    // fonts stay while the display closes without freeing them.
+    DisplayClose(1);
+    const std::string whole = std::string(FENOLUX_FONTS_TBL);
+    MakeFolder({});
+    const std::string cut = folder + "/CUT.TBL";
+    {
+        std::ifstream in(whole, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(bytes.size(), 200u);
+        std::ofstream(cut, std::ios::binary).write(bytes.data(), 200);
+    }
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(DisplayOpen(cut.c_str()), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Font problems. Sorry.\n");
+    DisplayClose(1);
+    ASSERT_EQ(DisplayOpen(whole.c_str()), 1);
+    DisplayClose(0);
+    EXPECT_TRUE(FontLibraryLoaded());
+    ASSERT_EQ(DisplayOpen(whole.c_str()), 1);
+    DisplayClose(1);
+    EXPECT_FALSE(FontLibraryLoaded());
+    // The text screen's cursor: n lines from the bottom of the cell, 0 hides it.
+    SetMode(3);
+    TextScreen text;
+    text.CursorShape(2);
+    EXPECT_EQ(machine->read16(0x40, 0x60), 0x0607);
+    text.CursorShape(0);
+    EXPECT_EQ(machine->read16(0x40, 0x60) >> 8, 0x20);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// The mouse device: switched off, shapes out of range, the click reset.
+TEST_F(DisplayTest, MouseAsWritten) {
+    StartMachine("flag VGA 1\nDevices.Mouse Cursors ms \"A\" \"B\"\nQuiet.Mouse MsOff c 1\n");
+    SetMode(0x12);
+    EventsInit(1, 1);
+    EXPECT_EQ(MouseInit(0, &EventsContext(), nullptr, nullptr), 0) << "not to be used";
+    RsrContext off{.class_name = "Quiet"};
+    EXPECT_EQ(MouseInit(1, &off, nullptr, nullptr), 0) << "MsOff";
+    ASSERT_EQ(MouseInit(1, &EventsContext(), nullptr, nullptr), 1);
+    MouseDriverShape(1);
+    for (int n : {2, 0x81, -1}) {
+        MouseDriverShape(n);
+        EXPECT_EQ(MouseSelectedShape(), 1) << n;
+    }
+    MouseClicksReset();
+    EXPECT_EQ(MouseSelectedShape(), -1);
+    MouseDriverShape(1);
+    EXPECT_EQ(MouseSelectedShape(), 1);
+    EventsDone(1);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Where a text window goes and where its cells start, placement by placement.
+TEST_F(DisplayTest, TextPlacementsAsWritten) {
+    StartMachine("flag VGA 1\n*.Text Ysize i 8\n*.Loaded DX i 10\n*.Loaded DY i 2\n"
+                 "*.Loaded Anorm c 0x1F\n*.Loaded Xsize i 6\n");
+    ASSERT_EQ(DisplayInit(), 1);
+    const struct {
+        std::uint8_t placement;
+        int columns, rows;
+        Rect area, rect, left;
+        int origin_y, column_offset;
+    } cases[] = {
+        {kDockBottom, 80, 1, {0, 0, 639, 349}, {0, 342, 639, 349}, {0, 0, 639, 341}, 0, 0},
+        {kDockLeft, 10, 1, {0, 0, 639, 349}, {0, 0, 79, 349}, {80, 0, 639, 349}, 171, 0},
+        {kDockRight, 10, 1, {0, 0, 639, 349}, {560, 0, 639, 349}, {0, 0, 559, 349}, 171, 0},
+        {kDockAll | kCellsTop, 10, 2, {0, 0, 95, 49}, {0, 0, 95, 49}, {0, 0, -1, 0}, 0, 1},
+        {kDockAll | kCellsBottom | kCellsRight,
+         10,
+         2,
+         {0, 0, 95, 49},
+         {0, 0, 95, 49},
+         {0, 0, -1, 0},
+         34,
+         2},
+        {kDockAll | kCellsLeft, 10, 2, {0, 0, 95, 49}, {0, 0, 95, 49}, {0, 0, -1, 0}, 17, 0},
+    };
+    auto* frame = new Frame({0, 0, 639, 349});
+    WinOpen(frame, Display());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.placement));
+        Text text("T", 0, c.placement);
+        text.buffer = std::make_unique<CellBuffer>(std::int16_t(c.columns), std::int16_t(c.rows));
+        WinInsert(frame, &text);
+        text.LoadResources();
+        Rect area = c.area;
+        text.Layout(&area);
+        EXPECT_EQ(text.rect, c.rect);
+        if (c.left.empty())
+            EXPECT_TRUE(area.empty());
+        else
+            EXPECT_EQ(area, c.left);
+        EXPECT_EQ(text.origin_y, c.origin_y);
+        EXPECT_EQ(text.column_offset, c.column_offset);
+        // Hidden, it lays out nothing.
+        text.flags |= kWinHidden;
+        Rect untouched = c.area;
+        text.rect = {1, 1, 2, 2};
+        text.Layout(&untouched);
+        EXPECT_EQ(text.rect, (Rect{1, 1, 2, 2}));
+        EXPECT_EQ(untouched, c.area);
+        WinRemove(frame, &text);
+    }
+    // Loaded from its resources: a buffer of DX by DY blanks in Anorm, cells
+    // at least 8 wide.
+    Text loaded("Loaded", 0, 0);
+    EXPECT_STREQ(loaded.context.class_name, "Text");
+    EXPECT_EQ(loaded.background, 1);
+    EXPECT_EQ(loaded.buffer, nullptr);
+    WinInsert(frame, &loaded);
+    loaded.LoadResources();
+    ASSERT_NE(loaded.buffer, nullptr);
+    EXPECT_EQ(loaded.buffer->width(), 10);
+    EXPECT_EQ(loaded.buffer->height(), 2);
+    EXPECT_EQ(loaded.buffer->cells()[0], ' ');
+    EXPECT_EQ(loaded.buffer->cells()[2 * 19 + 1], 0x1F);
+    EXPECT_EQ(loaded.cell_width, 8);
+    WinRemove(frame, &loaded);
+}
+
+TEST_F(BorderTest, BandsOutOfBoundsAndMouseDrags) {
+    Open(0);
+    // Pushed off the top of the screen: back at its corner, one pixel larger.
+    KeyPushBack(13); // more keys than the event queue holds: read last first
+    for (int i = 0; i < 18; ++i)
+        KeyPushBack(0x148);
+    Event hot = Key(0x13F);
+    border->HandleEvent(hot);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(framed->rect, (Rect{0, 0, 20, 40}));
+    // The bottom-right corner follows the mouse.
+    auto mouse = [](std::uint16_t type, int x, int y, std::uint8_t button = 1) {
+        Event e;
+        e.type = type;
+        e.x = std::int16_t(x);
+        e.y = std::int16_t(y);
+        e.button = button;
+        return e;
+    };
+    EventPut(mouse(kEvMouseMove, 40, 50));
+    EventPut(mouse(kEvMouseUp, 40, 50));
+    Event corner = mouse(kEvMouseDown, 20, 40);
+    border->HandleEvent(corner);
+    EXPECT_TRUE(corner.consumed);
+    EXPECT_EQ(framed->rect, (Rect{0, 0, 40, 50}));
+    // A band narrower than 2 pixels keeps the last one, with a beep.
+    EventPut(mouse(kEvMouseMove, 45, 25));
+    EventPut(mouse(kEvMouseUp, 45, 25));
+    Event left = mouse(kEvMouseDown, 0, 25);
+    border->HandleEvent(left);
+    EXPECT_GE(Beeps(), 2);
+    EXPECT_EQ(framed->rect, (Rect{0, 0, 40, 50}));
+    // Another button is not taken.
+    Event right = mouse(kEvMouseDown, 40, 50, 2);
+    border->HandleEvent(right);
+    EXPECT_FALSE(right.consumed);
 }
 
 } // namespace

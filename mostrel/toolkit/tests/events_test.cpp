@@ -570,6 +570,18 @@ TEST_F(EventsTest, ManagerCases) {
              return std::string(1, char(key)) + std::to_string(count) + char(KeyGet(1));
          },
          "a3b"},
+        {"a key awaited calls the idle work again and again until it comes",
+         [&] {
+             static int idle_calls = 0;
+             idle_calls = 0;
+             KeySetIdle([] { ++idle_calls; });
+             display.wait(100);
+             display.key(scan::A);
+             const std::uint16_t key = KeyGet(0);
+             KeySetIdle(nullptr);
+             return std::string(1, char(key)) + (idle_calls > 1 ? " many" : " once");
+         },
+         "a many"},
         {"the caret comes back with its state",
          [&] {
              CaretShow({20, 20, 27, 33});

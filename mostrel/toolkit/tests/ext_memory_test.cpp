@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
+#include <string>
 
 #include "device_fixture.h"
 #include "mostrel/ext_buffers.h"
@@ -227,6 +228,41 @@ TEST_F(ExtMemoryTest, LocksMapBlocksIntoBuffers) {
     ExtHandleRead(back.data(), first, 0, 0);
     EXPECT_EQ(back[10], 'A') << "written back to the block";
     EXPECT_EQ(back[11], 'a');
+}
+
+// The report of the start-up for each way it can go: mask returned and text.
+TEST_F(ExtMemoryTest, StartUpReports) {
+    const struct {
+        const char* what;
+        std::uint32_t xms_kb, extended_kb;
+        int allowed;
+        std::uint32_t reserve, wanted;
+        std::string expected;
+    } cases[] = {
+        {"contiguous memory, without a driver", 0, 1024, 3, 0, 0,
+         "2: Available extended memory via XMS 0\n"
+         " Available contigous extended memory 1048576\n"
+         " Contigous extended memory directly used as external memory\n"},
+        {"contiguous memory less what is reserved", 0, 1024, 2, 262144, 0,
+         "2: Available contigous extended memory 786432\n"
+         " Contigous extended memory directly used as external memory\n"},
+        {"nothing with room for what is wanted", 0, 64, 3, 0, 1 << 20,
+         "0: Available extended memory via XMS 0\n"
+         " Available contigous extended memory 65536\n"
+         " No external memory found\n"},
+    };
+    for (const auto& c : cases) {
+        Start(c.xms_kb, c.extended_kb);
+        ExtReserve(c.reserve);
+        char* text = nullptr;
+        std::size_t length = 0;
+        std::FILE* report = open_memstream(&text, &length);
+        const int mask = ExtMemInit(c.allowed, report, c.wanted);
+        std::fclose(report);
+        EXPECT_EQ(std::to_string(mask) + ":" + text, c.expected) << c.what;
+        std::free(text);
+        ExtMemDone();
+    }
 }
 
 } // namespace

@@ -164,9 +164,10 @@ TEST_F(FontLibraryTest, TextWindowsChooseTheirFontByHeight) {
     RsrContext plain{"Text", "Plain", nullptr, nullptr};
     RsrContext named{"Text", "Named", nullptr, nullptr};
     RsrContext far{"Text", "Far", nullptr, nullptr};
+    RsrContext attr{"Text", "Attr", nullptr, nullptr};
     int height = 16;
     EXPECT_EQ(FontChoose(&plain, height), 0); // nothing loaded
-    testing::Install("Named Font i 1\nFar Font i 9\n");
+    testing::Install("Named Font i 1\nFar Font i 9\nAttr Font i 3\n");
     ASSERT_EQ(FontLibraryLoad(path.c_str()), 1);
     struct Case {
         RsrContext* context;
@@ -175,7 +176,8 @@ TEST_F(FontLibraryTest, TextWindowsChooseTheirFontByHeight) {
         int height;
     } cases[] = {
         {&named, 16, 1, 14}, {&named, 10, 1, 10}, {&plain, 10, 0, 10}, {&plain, 20, 1, 20},
-        {&plain, 5, 0, 5},   {&plain, 0, 0, 1},   {&far, 14, 1, 14},
+        {&plain, 5, 0, 5},   {&plain, 0, 0, 1},   {&far, 14, 1, 14},   {&plain, 14, 1, 14},
+        {&attr, 8, 3, 8}, // a font named by number need not be a cell font
     };
     for (const Case& c : cases) {
         int h = c.wanted;

@@ -85,5 +85,25 @@ TEST(Geometry, MetricCrossAndJustify) {
         EXPECT_EQ(JustifyPoint({100, 50}, {15, 7}, code), corner) << code;
 }
 
+// Rounding and sign at the edges of the routines.
+TEST(Geometry, TruncationAndSignAtTheEdges) {
+    std::int32_t p = -50000, q = 10;
+    HalveToFit(p, q);
+    EXPECT_EQ(p, -12500);
+    EXPECT_EQ(q, 2);
+    p = 20000, q = -20000;
+    HalveToFit(p, q);
+    EXPECT_EQ(p, 20000) << "not above the limit: unchanged";
+    p = -1, q = 1;
+    NormalizeVector(p, q);
+    EXPECT_EQ(p, -100) << "the root of 2 is taken as 1";
+    EXPECT_EQ(q, 100);
+    EXPECT_EQ(Interpolate(0, 2, 1, 0, 30000), -5536) << "cut to 16 bits";
+    EXPECT_EQ(JustifyPoint({0, 0}, {-3, 0}, 1), (Point{1, 0})) << "halving truncates toward zero";
+    EXPECT_EQ(JustifyPoint({100, 50}, {15, 7}, 15), (Point{100, 50}));
+    EXPECT_EQ(CircleBy3Points({20, 40}, {30, 30}, {20, 20}, kCircleShape), (Point{20, 30}));
+    EXPECT_EQ(LineIntersect(1, 0, 0, 1, 5, 7), kNoPoint) << "a determinant of 1 counts as parallel";
+}
+
 } // namespace
 } // namespace mostrel

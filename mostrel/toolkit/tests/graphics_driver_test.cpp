@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -52,8 +54,8 @@ TEST_F(DriverTest, ModeTableAndStateAfterAModeSet) {
         int row, bytes_per_line, width, height, lines;
     };
     const Case cases[] = {
-        {1, "EGA_640x350", 1, 80, 640, 350, 350}, {4, "EGA_640x200", 4, 80, 640, 200, 200},
-        {7, "VGA_640x480", 5, 80, 640, 480, 480}, {13, "EGA_640x350", 1, 80, 640, 350, 350},
+        {1, "EGA_640x350", 1, 80, 640, 350, 350},  {4, "EGA_640x200", 4, 80, 640, 200, 200},
+        {7, "VGA_640x480", 5, 80, 640, 480, 480},  {13, "EGA_640x350", 1, 80, 640, 350, 350},
         {5, "VEGA_640x480", 5, 80, 640, 480, 480}, {12, "GENOA_800x600", 7, 100, 800, 600, 600},
     };
     for (const Case& c : cases) {
@@ -404,9 +406,8 @@ TEST_F(DriverTest, EllipsesAndArcs) {
             ASSERT_EQ(pixel(x, y), pixel(200 - x, y)) << x << "," << y;
             ASSERT_EQ(pixel(x, y), pixel(x, 200 - y)) << x << "," << y;
         }
-    const std::tuple<int, Rect> closed[] = {{15, {50, 50, 150, 150}},
-                                            {14, {190, 30, 410, 170}},
-                                            {13, {440, 40, 560, 160}}};
+    const std::tuple<int, Rect> closed[] = {
+        {15, {50, 50, 150, 150}}, {14, {190, 30, 410, 170}}, {13, {440, 40, 560, 160}}};
     for (const auto& [colour, box] : closed)
         for (int y = box.y1; y <= box.y2; ++y)
             for (int x = box.x1; x <= box.x2; ++x) {
@@ -487,9 +488,9 @@ TEST_F(DriverTest, PcxHeaderAndRunLengths) {
     driver->SetPcxRow(7);
     driver->DrvPcxLine();
     const auto line = driver->PcxLine();
-    EXPECT_EQ(std::vector<int>(line.begin(), line.end()),
-              (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xC5,
-                                0xFF}));
+    EXPECT_EQ(
+        std::vector<int>(line.begin(), line.end()),
+        (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xC5, 0xFF}));
     // Single bytes below C0h stand alone, above it they get a count; hidden planes are zero.
     driver->DrvPenColour(1);
     driver->DrvPutPixel(0, 9, 1);
@@ -638,8 +639,8 @@ TEST_F(DriverTransferTest, PlanarPutsAndPlaneCopies) {
     driver->DrvPutPlanar(image, layout, 0, 0, 45, 10, 20, 5);
     for (int y = 10; y < 15; ++y)
         for (int x = 45; x < 65; ++x) {
-            const bool bit = image[std::size_t((y - 10) * row_bytes + (x - 45) / 8)] &
-                             (0x80 >> ((x - 45) % 8));
+            const bool bit =
+                image[std::size_t((y - 10) * row_bytes + (x - 45) / 8)] & (0x80 >> ((x - 45) % 8));
             ASSERT_EQ(pixel(x, y), bit ? 5 : 12) << x << "," << y;
         }
     EXPECT_EQ(pixel(44, 10), 6);
@@ -684,7 +685,9 @@ TEST_F(DriverTransferTest, TextAndGlyphStrips) {
             for (int i = 0; i < 8; ++i) {
                 const bool drawn = r >= first && r < last;
                 const bool bit = font[std::size_t(code * 4 + r)] & (0x80 >> i);
-                ASSERT_EQ(pixel(x + i, y + r), !drawn ? 9 : bit ? pen : back)
+                ASSERT_EQ(pixel(x + i, y + r), !drawn ? 9
+                                               : bit  ? pen
+                                                      : back)
                     << code << " row " << r << " column " << i;
             }
     };
@@ -722,6 +725,121 @@ TEST_F(DriverTransferTest, TextAndGlyphStrips) {
     driver->DrvMoveTo(0, 30);
     driver->DrvGlyphText(0, 100, codes);
     EXPECT_EQ(count(9, 0, 30, 23, 33), 96);
+}
+
+// Register commands one row each: the registers or state they leave.
+TEST_F(DriverTest, RegisterCommands) {
+    const struct {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"a split line below 256 in mode 1 clears bit 4 of the overflow",
+         [&] {
+             driver->DrvGraphicsMode(1);
+             driver->DrvSplitLine(200);
+             return std::to_string(machine->vga().crtc().reg(7)) + " " +
+                    std::to_string(machine->vga().crtc().reg(0x18));
+         },
+         "15 200"},
+        {"a split line above 255 in mode 1 sets it",
+         [&] {
+             driver->DrvGraphicsMode(1);
+             driver->DrvSplitLine(300);
+             return std::to_string(machine->vga().crtc().reg(7)) + " " +
+                    std::to_string(machine->vga().crtc().reg(0x18));
+         },
+         "31 44"},
+        {"a line length sets the offset register and the bytes per line",
+         [&] {
+             driver->DrvGraphicsMode(7);
+             driver->DrvLineLength(50);
+             return std::to_string(machine->vga().crtc().reg(0x13)) + " " +
+                    std::to_string(driver->State().bytes_per_line);
+         },
+         "50 100"},
+        {"the palette of red 3 alone",
+         [&] {
+             driver->DrvGraphicsMode(7);
+             driver->DrvPaletteSet(1, 3, 0, 0);
+             return std::to_string(machine->vga().attributes().palette(1));
+         },
+         "36"},
+        {"the video memory from the BIOS byte",
+         [&] {
+             machine->write8(0x40, 0x87, std::uint8_t(machine->read8(0x40, 0x87) | 0x60));
+             return std::to_string(driver->DrvVideoMemory());
+         },
+         "3"},
+        {"a monochrome equipment word keeps the monochrome text display",
+         [&] {
+             machine->write16(0x40, 0x10, std::uint16_t(machine->read16(0x40, 0x10) | 0x30));
+             driver->DrvGraphicsMode(7);
+             const int video_mode = machine->read8(0x40, 0x49);
+             const int equipment = machine->read16(0x40, 0x10) & 0x30;
+             machine->write16(0x40, 0x10, std::uint16_t(machine->read16(0x40, 0x10) & ~0x10));
+             return std::to_string(video_mode) + " " + std::to_string(equipment);
+         },
+         "7 48"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.run(), c.expected) << c.what;
+}
+
+// Drawing steps the tests above leave out, one row each: the pixels they
+// leave on row 0 from x 0 to 15 (hex digits), or the value read.
+TEST_F(DriverTest, DrawingSteps) {
+    auto hex_row = [&] {
+        std::string out;
+        for (int c : row(0, 0, 15))
+            out += "0123456789ABCDEF"[c];
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"a pixel is read through the planes shown",
+         [&] {
+             driver->DrvPutPixel(0, 0, 7);
+             driver->DrvPlaneShow(3);
+             const int shown = driver->DrvGetPixel(0, 0);
+             driver->DrvPlaneShow(15);
+             return std::to_string(shown);
+         },
+         "3"},
+        {"each line command starts its style again",
+         [&] {
+             driver->DrvBackColour(1);
+             driver->DrvLineStyle(0x0F0F);
+             driver->DrvMoveTo(0, 0);
+             driver->DrvLineTo(5, 0);
+             driver->DrvMoveTo(6, 0);
+             driver->DrvLineTo(11, 0);
+             driver->DrvLineStyle(0xFFFF);
+             return hex_row();
+         },
+         "1111FF1111FF0000"},
+        {"a bar inside one byte",
+         [&] {
+             driver->DrvPenColour(9);
+             driver->DrvRect(3, 0, 5, 0, true);
+             return hex_row();
+         },
+         "0009990000000000"},
+        {"text of no characters draws nothing and stays",
+         [&] {
+             driver->DrvMoveTo(0, 0);
+             driver->DrvText("");
+             return hex_row() + " " + std::to_string(driver->DrvGetPos().x);
+         },
+         "0000000000000000 0"},
+    };
+    for (const auto& c : cases) {
+        driver->DrvGraphicsMode(7);
+        EXPECT_EQ(c.run(), c.expected) << c.what;
+    }
 }
 
 } // namespace

@@ -33,8 +33,8 @@ constexpr const char* kHelpResources = R"(
 std::vector<HelpTopicData> Chain(int n) {
     std::vector<HelpTopicData> topics;
     for (int k = 0; k < n; ++k)
-        topics.push_back({"Topic " + std::to_string(k), "Go <on>\nor stay.\n",
-                          {std::uint16_t((k + 1) % n)}});
+        topics.push_back(
+            {"Topic " + std::to_string(k), "Go <on>\nor stay.\n", {std::uint16_t((k + 1) % n)}});
     return topics;
 }
 
@@ -118,7 +118,8 @@ TEST_F(HelpTest, F1OpensTheActiveWindowsTopicOnlyOnce) {
 }
 
 TEST_F(HelpTest, AWindowTooSmallForItsTextSaysSo) {
-    Open("*.HelpWin Region r 0 0 30 12\n*.HelpWin Error s \"no room\"\n", HelpFileBytes(Chain(2), 0));
+    Open("*.HelpWin Region r 0 0 30 12\n*.HelpWin Error s \"no room\"\n",
+         HelpFileBytes(Chain(2), 0));
     ASSERT_EQ(HelpOpen(path.c_str()), 0);
     Key(27); // the error box
     EXPECT_EQ(HelpShow(0), -1);
@@ -127,9 +128,8 @@ TEST_F(HelpTest, AWindowTooSmallForItsTextSaysSo) {
 }
 
 TEST_F(HelpTest, LinkStatusShowsTheTargetsTitle) {
-    std::vector<HelpTopicData> topics = {{"Home", "<first> and <second>\n", {1, 2}},
-                                         {"One", "x\n", {}},
-                                         {"Two", "y\n", {}}};
+    std::vector<HelpTopicData> topics = {
+        {"Home", "<first> and <second>\n", {1, 2}}, {"One", "x\n", {}}, {"Two", "y\n", {}}};
     Open("", HelpFileBytes(topics, 0));
     ASSERT_EQ(HelpOpen(path.c_str()), 0);
     Key(0x14D);
@@ -143,6 +143,43 @@ TEST_F(HelpTest, LinkStatusShowsTheTargetsTitle) {
     auto* title = static_cast<Text*>(WinFindByClass(HelpWindow(), "Title"));
     ASSERT_NE(title, nullptr);
     EXPECT_NE(Row(*title->buffer, 0).find("Home"), std::string::npos);
+}
+
+TEST_F(HelpTest, HelpAsWritten) {
+    std::string far_away;
+    for (int i = 0; i < 30; ++i)
+        far_away += "No link here.\n";
+    std::vector<HelpTopicData> topics = {
+        {"Home", far_away + "<far>\n", {1}},
+        {"One", "<ok> <stray>\n", {0}}, // two links in the text, one in its table
+    };
+    Open("Help Stack i 2\n", HelpFileBytes(topics, 0));
+    ASSERT_EQ(HelpOpen(path.c_str()), 0);
+    // Enter where no link shows does nothing; the link scrolled into view is
+    // followed.
+    Key(13);
+    Key(0x175); // Ctrl+End: the link comes into view and is chosen
+    Key(13);
+    Key(27);
+    EXPECT_EQ(HelpShow(0), 0);
+    EXPECT_EQ(HelpCurrentTopic(), 1);
+    EXPECT_EQ(HelpLastError(), nullptr);
+    // A link the topic's table does not have is an error, and help goes on.
+    Key(0x14D);
+    Key(13);    // the error box has no choices here and ends at once
+    Key(0x13D); // _GoHead
+    Key(27);
+    EXPECT_EQ(HelpShow(1), 0);
+    EXPECT_STREQ(HelpLastError(), "Help");
+    EXPECT_EQ(HelpCurrentTopic(), 0);
+    // A topic out of range is the first one.
+    HelpTopic(1);
+    HelpTopic(99);
+    EXPECT_EQ(HelpCurrentTopic(), 0);
+    // The file gone: help says so.
+    std::remove(path.c_str());
+    EXPECT_EQ(HelpShow(0), -1);
+    EXPECT_STREQ(HelpLastError(), "Help");
 }
 
 TEST_F(HelpTest, AStampOfAnotherResourceFileOrABrokenFileIsRefused) {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ public:
 };
 
 class LongMenuTest : public testing::WidgetTest {
-protected:
+public:
     // A list of 10 rows (80 pixels of 8) with a cache of 30 rows, and its bar.
     void Open(std::uint32_t n) {
         Start("*.List DX i 12\n*.List DY i 30\n*.List Anorm c 0x1F\n*.List Acur c 0x70\n"
@@ -66,6 +67,7 @@ protected:
         Pump(holder);
     }
     void Press(std::uint16_t key) { EXPECT_TRUE(WidgetTest::Press(holder, key)) << key; }
+    using WidgetTest::Pump;
     // The text of the window's screen row.
     std::string Shown(int screen_row) {
         return Row(*list->buffer, list->top_row + screen_row, 1, 8);
@@ -139,7 +141,8 @@ TEST_F(LongMenuTest, AnInactiveListShowsItsCursorInThePassiveColour) {
     Display()->FocusChild(holder);
     ASSERT_FALSE(list->Is(kWinActive));
     WinInvalidate(list, nullptr);
-    Rect first = TextCellsToScreen(*list, Rect{1, std::int16_t(list->top_row), 1, std::int16_t(list->top_row)});
+    Rect first = TextCellsToScreen(
+        *list, Rect{1, std::int16_t(list->top_row), 1, std::int16_t(list->top_row)});
     int passive = 0;
     for (int y = first.y1; y <= first.y2; ++y)
         for (int x = first.x1; x <= first.x2; ++x)
@@ -156,6 +159,159 @@ TEST_F(LongMenuTest, ShortListBarAndPageDown) {
     Press(0x151);
     EXPECT_EQ(LongMenuCursor(*list), 4);
     EXPECT_EQ(list->top_item, 0);
+}
+
+// Numbers whose Current refuses until told to accept, logging the calls.
+class Picky : public Numbers {
+public:
+    using Numbers::Numbers;
+    int Current(std::uint32_t handle, int final_flag) override {
+        log.push_back("current " + std::to_string(handle) + " " + std::to_string(final_flag));
+        return accept;
+    }
+    void Activated(LongMenu&) override { log.push_back("activated"); }
+    void Deactivated(LongMenu&) override { log.push_back("deactivated"); }
+    std::vector<std::string> log;
+    int accept = 0;
+};
+
+TEST_F(LongMenuTest, ListsAsWritten) {
+    const struct {
+        const char* what;
+        std::uint32_t count;
+        std::function<void(LongMenuTest&)> run;
+    } cases[] = {
+        {"the base source's steps, marks and filter", 10,
+         [](LongMenuTest& t) {
+             struct Plain : ItemSource {
+                 int Text(std::uint32_t, CellBuffer&, int, LongMenuRow&) override { return 0; }
+             } plain;
+             EXPECT_EQ(plain.Next(7), 8u);
+             EXPECT_EQ(plain.Prev(7), 6u);
+             EXPECT_EQ(plain.IsMarked(7), 0);
+             EXPECT_EQ(plain.Prepare(*t.list), 1);
+             EXPECT_EQ(plain.MarkItem(3, *t.list, 5), 5);
+             plain.chosen = 0;
+             EXPECT_EQ(plain.Current(3, 0), 1);
+             EXPECT_EQ(plain.chosen, 1);
+             Event right;
+             right.type = kEvDoubleClick;
+             right.button = 2;
+             std::int32_t cursor = 0;
+             plain.FilterEvent(right, cursor, *t.list);
+             EXPECT_EQ(right.type, kEvDoubleClick) << "only the left button's";
+             EXPECT_STREQ(t.list->context.class_name, "LongMenu");
+         }},
+        {"keys stop at the ends", 100,
+         [](LongMenuTest& t) {
+             t.Press(0x148);
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+             t.Press(0x175);
+             t.Press(0x150);
+             EXPECT_EQ(LongMenuCursor(*t.list), 99);
+             t.Press(0x149);
+             EXPECT_EQ(LongMenuCursor(*t.list), 90);
+         }},
+        {"setting the cursor moves the top to show it, with or without the margin", 100,
+         [](LongMenuTest& t) {
+             EXPECT_EQ(LongMenuSetCursor(*t.list, 50, false), 1);
+             EXPECT_EQ(t.list->top_item, 41);
+             EXPECT_EQ(LongMenuSetCursor(*t.list, 50, false), 0) << "unchanged";
+             std::uint32_t range = 0, position = 0, page = 0;
+             ScrollGetV(t.bar, &range, &position, &page);
+             EXPECT_EQ(position, 41u);
+             EXPECT_EQ(LongMenuSetCursor(*t.list, 41, true), 1);
+             EXPECT_EQ(t.list->top_item, 40) << "one row of margin above";
+             EXPECT_EQ(LongMenuSetCursor(*t.list, 0, true), 1);
+             EXPECT_EQ(t.list->top_item, 0);
+         }},
+        {"a short list moves only its cursor", 5,
+         [](LongMenuTest& t) {
+             EXPECT_EQ(LongMenuSetCursor(*t.list, 4, true), 1);
+             EXPECT_EQ(t.list->top_item, 0);
+         }},
+        {"the bar's position gives the top; the cursor keeps its row", 100,
+         [](LongMenuTest& t) {
+             LongMenuSetCursor(*t.list, 3, false);
+             ScrollSetV(t.bar, 100, 40, 10);
+             Event e;
+             e.type = kEvScroll;
+             t.list->HandleEvent(e);
+             t.Pump(t.holder);
+             EXPECT_EQ(t.list->top_item, 40);
+             EXPECT_EQ(LongMenuCursor(*t.list), 43);
+             EXPECT_EQ(t.Shown(0), "40      ");
+         }},
+        {"a press on a row makes its item the cursor", 100,
+         [](LongMenuTest& t) {
+             t.Press(0x151);
+             t.Press(0x151);
+             const int top = t.list->top_item;
+             Event e;
+             e.type = kEvMouseDown;
+             e.button = 1;
+             e.x = 50;
+             e.y = 40 + 8 * 3 + 3;
+             t.holder->HandleEvent(e);
+             EXPECT_EQ(LongMenuCursor(*t.list), top + 3);
+         }},
+        {"seeking a number steps from the cursor", 100,
+         [](LongMenuTest& t) {
+             LongMenuSetCursor(*t.list, 3, false);
+             std::uint32_t handle = 0;
+             EXPECT_EQ(ItemSeek(*t.source, handle, *t.list, 7), 7);
+             EXPECT_EQ(handle, 7u);
+         }},
+        {"modal begin puts a cursor past the end back on the first item", 100,
+         [](LongMenuTest& t) {
+             t.list->cursor_item = 120;
+             Event e;
+             e.type = kEvModalBegin;
+             t.list->HandleEvent(e);
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.count);
+        c.run(*this);
+        TearDown();
+    }
+}
+
+TEST_F(LongMenuTest, CurrentIsAskedUntilItAcceptsAndToldFinallyOnLeaving) {
+    Start("*.List DX i 12\n*.List DY i 30\n*.List Anorm c 0x1F\n");
+    auto picky = std::make_unique<Picky>(20);
+    list = LongMenuNew("List", picky.get());
+    holder = new testing::Holder({40, 40, 40 + 8 * 12 - 1, 40 + 79});
+    WinInsert(holder, list);
+    for (int i = 0; i < 3; ++i) {
+        Event idle;
+        list->HandleEvent(idle);
+    }
+    EXPECT_TRUE(picky->log.empty()) << "not opened";
+    WinOpen(holder, Display());
+    holder->FocusChild(list);
+    Display()->FocusChild(holder);
+    for (int i = 0; i < 4; ++i) {
+        Event idle;
+        list->HandleEvent(idle);
+    }
+    const auto asked = std::count(picky->log.begin(), picky->log.end(), "current 0 0");
+    EXPECT_GE(asked, 2) << "a refused report is asked again";
+    picky->accept = 1;
+    Event idle;
+    list->HandleEvent(idle);
+    picky->log.clear();
+    Pump(holder);
+    EXPECT_TRUE(picky->log.empty()) << "accepted once, not asked again";
+    LongMenuSetCursor(*list, 2, false);
+    Display()->UnfocusChild(holder);
+    EXPECT_EQ(picky->log, (std::vector<std::string>{"current 2 1", "deactivated"}));
+    picky->log.clear();
+    Display()->FocusChild(holder);
+    EXPECT_EQ(picky->log, std::vector<std::string>{"activated"});
+    holder->Destroy(3);
 }
 
 TEST_F(LongMenuTest, EmptySourceEndsItsDialogAtOnce) {

@@ -97,6 +97,15 @@ flag VGA 1
 *.QuickMenu.Colours Cur  mi  0
 *.QuickMenu.Empty DX     i   20
 *.QuickMenu.Empty DY     i   2
+*.QuickMenu.One DX       i   20
+*.QuickMenu.One DY       i   2
+*.QuickMenu.One Number   i   1
+*.ForbMenu      Items    ms  "A" "B"
+*.ForbMenu      DX       i   8
+*.ForbMenu      Cur      mi  0
+*.ForbMenu.A    String   s   "~A"
+*.ForbMenu.A    Forbid   mc  1
+*.ForbMenu.B    String   s   "~B"
 )";
 
 constexpr std::array<std::uint8_t, 8> kMaterial = {9, 8, 7, 6, 5, 4, 3, 2};
@@ -538,6 +547,60 @@ TEST_F(MenuTest, TypeAheadSeeksBeepsAndStopsAt25) {
         EXPECT_TRUE(e.consumed);
     }
     EXPECT_EQ(all.length, 25);
+}
+
+TEST_F(MenuTest, MenusAsWritten) {
+    OpenDoc();
+    // Bar items follow each other with at least one cell between them; a
+    // check mark takes a cell of its own.
+    EXPECT_EQ(bar->items[0].cells, (Rect{0, 0, 3, 0}));
+    EXPECT_EQ(bar->items[1].cells, (Rect{5, 0, 8, 0}));
+    EXPECT_EQ(bar->items[2].cells, (Rect{10, 0, 14, 0}));
+    // Without "Ancur" items take the window's colour; without "Adiv", "Aforb".
+    EXPECT_EQ(bar->item_attr, 0x70);
+    EXPECT_EQ(bar->divider_attr, 0x78);
+    EXPECT_FALSE(MenuModeCancel(doc)) << "no menu mode runs";
+    // A remembered item that is forbidden gives way to the first enabled one.
+    PullDown* forb = MenuOpenFor(doc, "ForbMenu");
+    ASSERT_NE(forb, nullptr);
+    EXPECT_EQ(forb->current, 1);
+    forb->Holder()->Destroy(3);
+    // Nothing enabled: nothing current, and the arrows do nothing.
+    PullDown* edit = MenuOpenFor(doc, "EditMenu");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->current, -1);
+    Event down;
+    down.type = kEvKey;
+    down.key = 0x150;
+    edit->HandleEvent(down);
+    EXPECT_EQ(edit->current, -1);
+    edit->Holder()->Destroy(3);
+    // A key no menu takes ends the menu mode and reaches the owner's commands;
+    // meanwhile the owner's update callback is held.
+    static int updates;
+    updates = 0;
+    doc->update_callback = [](Control&) { ++updates; };
+    Key(scan::F10);
+    ASSERT_NE(MenuModeOf(doc), nullptr);
+    doc->Update();
+    EXPECT_EQ(updates, 0);
+    Key(scan::F2);
+    EXPECT_EQ(MenuModeOf(doc), nullptr);
+    EXPECT_TRUE(bar->Is(kWinPassive));
+    EXPECT_EQ(gNewRuns, 1);
+    doc->Update();
+    EXPECT_GE(updates, 1) << "given back";
+    doc->update_callback = nullptr;
+    // A quick menu holds at least two items.
+    Control* pick = WinCreateFramed("Pick", kWinTabStop, 0, kFrameBorder | kFrameQuickMenu);
+    auto* quick = static_cast<QuickMenu*>(WinFindByClass(pick, "QuickMenu"));
+    quick->context.explicit_string = "One";
+    WinOpen(pick, Display());
+    EXPECT_EQ(QuickMenuItem(*quick, {0, 0}, "ab", 0), 1);
+    EXPECT_EQ(QuickMenuItem(*quick, {4, 0}, "cd", 0), 2);
+    EXPECT_EQ(QuickMenuItem(*quick, {8, 0}, "ef", 0), -1);
+    EXPECT_EQ(QuickMenuItem(*quick, {8, 0}, nullptr, 0), -1);
+    pick->Destroy(3);
 }
 
 TEST_F(MenuTest, StartStopsBeforeTheDisplayWithoutResources) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "device_fixture.h"
 #include "mostrel/display.h"
@@ -109,16 +110,19 @@ TEST_F(MessagesTest, AnErrorWhileRepaintingIsHeldIsStillPainted) {
 }
 
 TEST_F(MessagesTest, AnErrorWindowDestroyedInItsOwnLoopIsNotDestroyedAgain) {
-    IdleTask destroy("Destroy", [](int, IdleTask& task) {
-        if (WinFindByName(Display(), "ErrCon") == nullptr)
-            return 0;
-        Event command;
-        command.type = kEvCommand;
-        command.code = kCmdDestroy;
-        EventPut(command);
-        task.run = 0;
-        return 1;
-    }, 1);
+    IdleTask destroy(
+        "Destroy",
+        [](int, IdleTask& task) {
+            if (WinFindByName(Display(), "ErrCon") == nullptr)
+                return 0;
+            Event command;
+            command.type = kEvCommand;
+            command.code = kCmdDestroy;
+            EventPut(command);
+            task.run = 0;
+            return 1;
+        },
+        1);
     EXPECT_EQ(ErrorWindow("Gone"), -1);
     EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
 }
@@ -216,6 +220,53 @@ TEST_F(MessagesTest, TheProgramsOwnResources) {
     char row[39] = {};
     CellRead(*text->buffer, 0, 0, row, 38);
     EXPECT_EQ(Trim(row), "\x8F\xAE\xA4\xAE\xA6\xA4\xA8\xE2\xA5...");
+}
+
+} // namespace
+} // namespace mostrel
+
+#include "mostrel/sound.h"
+
+namespace mostrel {
+namespace {
+
+// The speaker at each sound level.
+TEST_F(MessagesTest, SoundsByLevel) {
+    EXPECT_EQ(SoundLevel(), 2) << "all sounds at the start";
+    const struct {
+        void (*level)();
+        void (*sound)();
+        std::vector<unsigned> tones;
+    } cases[] = {
+        {SoundAll, ErrorBeep, {330}},
+        {SoundBeeps, ErrorBeep, {330}},
+        {SoundOff, ErrorBeep, {}},
+        {SoundAll, SuccessJingle, {100, 200, 300, 400, 500, 600, 700, 800, 900}},
+        {SoundBeeps, SuccessJingle, {}},
+        {SoundOff, SuccessJingle, {}},
+        {SoundAll, FailureJingle, {800, 700, 600, 500, 400, 300, 200, 100}},
+        {SoundBeeps, FailureJingle, {330}},
+        {SoundOff, FailureJingle, {}},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = display.tones().size();
+        c.level();
+        c.sound();
+        std::vector<unsigned> heard;
+        for (std::size_t i = before; i < display.tones().size(); ++i) {
+            heard.push_back(display.tones()[i].frequency_hz);
+            EXPECT_EQ(display.tones()[i].duration_ms, 50u);
+        }
+        EXPECT_EQ(heard, c.tones);
+    }
+    SoundAll();
+}
+
+TEST_F(MessagesTest, ErrorPrintfFormatsItsLiteral) {
+    IdleTask answer("Answer", Answer, 1);
+    ErrorPrintf("x=%d", 5);
+    EXPECT_EQ(Trim(shown_row), "x=5");
+    EXPECT_EQ(Beeps(), 1);
 }
 
 } // namespace

@@ -92,9 +92,9 @@ TEST_F(OutlineTest, RowsAreDrawnWithTheTreeLines) {
     Open();
     EXPECT_EQ(tree->count, 8u);
     const char* rows[] = {
-        "\xC3\xC4\xBF A",           "\xB3 \xC3\xC4\xBF A1",  "\xB3 \xB3 \xC3\xC4  A1a",
-        "\xB3 \xB3 \xC0\xC4  A1b", "\xB3 \xC0\xC4  A2",     "\xC3\xC4\xBF B",
-        "\xB3 \xC0\xC4  B1",           "\xC0\xC4  C",
+        "\xC3\xC4\xBF A",          "\xB3 \xC3\xC4\xBF A1", "\xB3 \xB3 \xC3\xC4  A1a",
+        "\xB3 \xB3 \xC0\xC4  A1b", "\xB3 \xC0\xC4  A2",    "\xC3\xC4\xBF B",
+        "\xB3 \xC0\xC4  B1",       "\xC0\xC4  C",
     };
     for (int i = 0; i < 8; ++i) {
         std::string expected = rows[i];
@@ -110,9 +110,48 @@ TEST_F(OutlineTest, SelectingTakesTheBranchAndDeselectingItsSelectedAncestors) {
     EXPECT_EQ(Row(*list->buffer, list->top_row + 2, 7, 1), "\xFB");
     EXPECT_EQ(tree->MarkItem(2, *list, 1), 2);
     EXPECT_EQ(Members(*selected), (std::vector<std::int32_t>{3}));
-    // Within a drag that deselects, an unselected node stays so.
-    EXPECT_EQ(tree->MarkItem(4, *list, 2), 1);
+    // Within a drag that deselects, an unselected node stays so, and the drag
+    // goes on deselecting.
+    EXPECT_EQ(tree->MarkItem(4, *list, 2), 2);
     EXPECT_EQ(Members(*selected), (std::vector<std::int32_t>{3}));
+}
+
+// A right-button drag keeps the direction its first item gave it: down from
+// A1 over its own children, everything stays selected.
+TEST_F(OutlineTest, ADragKeepsSelectingOverSelectedNodes) {
+    Open();
+    const struct {
+        std::int32_t item;
+        int value, result;
+        std::vector<std::int32_t> selected;
+    } steps[] = {
+        {1, 1, 0, {1, 2, 3}}, // the press: A1 and its branch
+        {2, 0, 0, {1, 2, 3}}, // already selected: nothing
+        {3, 0, 0, {1, 2, 3}},
+        {4, 0, 0, {1, 2, 3, 4}},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(tree->MarkItem(s.item, *list, s.value), s.result) << s.item;
+        EXPECT_EQ(Members(*selected), s.selected) << s.item;
+    }
+}
+
+// Refreshed with its cursor past the end, the list goes to the first
+// selected node shown, or to the first item.
+TEST_F(OutlineTest, ACursorPastTheEndGoesToTheFirstSelectedNode) {
+    Open();
+    for (bool with_selection : {true, false}) {
+        shown->BitSetClear();
+        for (std::int32_t node : {0, 5, 6, 7})
+            shown->BitSetSet(node);
+        selected->BitSetClear();
+        if (with_selection)
+            selected->BitSetSet(6);
+        list->cursor_item = 7;
+        list->Update();
+        EXPECT_EQ(tree->count, 4u);
+        EXPECT_EQ(LongMenuCursor(*list), with_selection ? 2 : 0);
+    }
 }
 
 TEST_F(OutlineTest, ShiftArrowsMoveBetweenSelectedNodesAndBeepAtTheEnd) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,19 @@ flag VGA 1
 *.Only      Keys     mi  71 72
 *.Loop      Keys     mi  65 66 65
 *.Say       FMessage s   "Saved %d of %s"
+*.Chain     Keys     mi  66 67 68 0 68 69
+*.Neg       Keys     mi  70 -1 71
+*.Cycle     Keys     mi  65 120 66 0 66 121 65
+*.First     Keys     mi  80 81
+*.Second    Keys     mi  80 82
+*.T1        Keys     mi  97 65
+*.T2        Keys     mi  98 66
+*.T3        Keys     mi  99 67
+*.T4        Keys     mi  100 68
+*.T5        Keys     mi  101 69
+*.T6        Keys     mi  102 70
+*.Empty     Keys     mi
+*.Plain     Driver   c   8
 )";
 
 // A control of its own name, placed where the test says.
@@ -210,6 +224,91 @@ TEST_F(PromptTest, AMacroThatNamesItsTriggerEndsAfterOneRound) {
     Display()->FocusChild(Open("Loop"));
     display.text("A");
     EXPECT_EQ(Keys(), (std::vector<std::uint16_t>{'B', 'A'}));
+}
+
+// Keys typed into a chain of windows, outermost first, the innermost focused.
+TEST_F(PromptTest, KeysAsWritten) {
+    auto typed = [](const char* text) { return [=](host::HeadlessDisplay& d) { d.text(text); }; };
+    const struct {
+        const char* what;
+        std::vector<const char*> chain;
+        std::function<void(host::HeadlessDisplay&)> type;
+        std::vector<std::uint16_t> keys;
+    } cases[] = {
+        {"a replacement is itself a trigger: B gives C, D, and D gives E",
+         {"Chain"},
+         typed("BD"),
+         {'C', 'E', 'E'}},
+        {"a chain ends at a trigger it expanded already", {"Cycle"}, typed("A"), {'x', 'y', 'A'}},
+        {"a first replacement of -1 delivers only the rest", {"Neg"}, typed("F"), {'G'}},
+        {"the first held table wins", {"Second", "First"}, typed("P"), {'Q'}},
+        {"at most five tables, from the active window outward",
+         {"T6", "T5", "T4", "T3", "T2", "T1"},
+         typed("abcdef"),
+         {'A', 'B', 'C', 'D', 'E', 'f'}},
+        {"an empty table takes no place",
+         {"T5", "T4", "T3", "T2", "T1", "Empty"},
+         typed("e"),
+         {'E'}},
+        {"Alt letters are not pushed back without the Alt bit",
+         {"Plain"},
+         [](host::HeadlessDisplay& d) {
+             d.key_press(scan::LeftAlt);
+             d.key(scan::Q);
+             d.key_release(scan::LeftAlt);
+         },
+         {0x110}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Box* outer = nullptr;
+        Control* parent = Display();
+        for (const char* name : c.chain) {
+            Box* box = Open(name, parent == Display() ? nullptr : static_cast<Box*>(parent));
+            parent->FocusChild(box);
+            if (outer == nullptr)
+                outer = box;
+            parent = box;
+        }
+        c.type(display);
+        EXPECT_EQ(Keys(), c.keys);
+        outer->Destroy(3);
+    }
+    const struct {
+        std::uint16_t key;
+        std::uint8_t character;
+    } alt[] = {{0x11B, '}'}, {0x11E, 'A'}, {0x127, ':'}, {0x12C, 'Z'},
+               {0x133, '<'}, {0x134, '>'}, {0x178, '1'}, {0x200, 0}};
+    for (const auto& a : alt)
+        EXPECT_EQ(AltKeyChar(a.key), a.character) << a.key;
+}
+
+TEST_F(PromptTest, MarkersAndDeferredUpdates) {
+    PromptShow(kPromptHint, "a>b<c");
+    EXPECT_EQ(Row().substr(38, 4), "a>bc");
+    EXPECT_EQ(AttrAt(40), 0x70);
+    EXPECT_EQ(AttrAt(41), 0x74);
+    PromptShow(kPromptHint, "<a<b>");
+    EXPECT_EQ(Row().substr(38, 3), "a<b");
+    EXPECT_EQ(AttrAt(40), 0x74);
+    // Nested defers: only the last update shows the hint of the window last told.
+    Box* left = Open("Left");
+    Box* inner = Open("Inner");
+    PromptShow(kPromptHint, "busy");
+    PromptDefer();
+    PromptDefer();
+    left->flags |= kWinActive;
+    inner->flags |= kWinActive;
+    PromptSetWindow(left);
+    PromptSetWindow(inner);
+    PromptUpdate();
+    EXPECT_EQ(Row().substr(38, 4), "busy");
+    PromptUpdate();
+    EXPECT_EQ(Row().substr(38, 5), "Inner");
+    // An update without a defer reloads all the same.
+    PromptShow(kPromptHint, "busy");
+    PromptUpdate();
+    EXPECT_EQ(Row().substr(38, 5), "Inner");
 }
 
 TEST_F(PromptTest, CtrlCAndCtrlBreakBecomeTheProgramsLeavingKey) {

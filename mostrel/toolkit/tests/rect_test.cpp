@@ -41,5 +41,22 @@ TEST(Rect, IntersectionUnionAndOffsets) {
     EXPECT_TRUE(RectEqual(r, a));
 }
 
+// Results whose coordinates the tests above leave open.
+TEST(Rect, CoordinatesOfEmptyResults) {
+    const struct {
+        const char* what;
+        Rect got, expected;
+    } cases[] = {
+        {"disjoint rectangles intersect in the crossed coordinates",
+         RectIntersect(Rect{0, 0, 4, 4}, Rect{6, 6, 9, 9}), Rect{6, 6, 4, 4}},
+        {"an empty operand of a union counts by its coordinates",
+         RectUnion(Rect{0, 0, 4, 4}, Rect{6, 6, 5, 5}), Rect{0, 0, 5, 5}},
+        {"subtracting a band on the left leaves the right piece",
+         *RectSubtract(Rect{0, 0, 9, 9}, Rect{0, 0, 4, 9}).begin(), Rect{5, 0, 9, 9}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
 } // namespace
 } // namespace mostrel

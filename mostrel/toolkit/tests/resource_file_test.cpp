@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <numeric>
+#include <string>
 
 #include "mostrel/container.h"
 #include "mostrel/error_context.h"
@@ -202,6 +204,50 @@ TEST(ResourceFromContainer, LoadsFromTheProgramsOwnContainer) {
     EXPECT_EQ(LoadUserConfig(urs.c_str()), 0);
     EXPECT_STREQ(RsrStr(&w, nullptr, "Title"), "Mbcdefgh");
     ContainerReset();
+}
+
+// The failures of the user configuration one row each, with the code and what
+// is left of the old configuration ("old" when it is kept).
+TEST_F(ResourceFileTest, UserConfigurationCodes) {
+    auto header = [&](std::size_t stamp_bytes) {
+        std::vector<std::uint8_t> bytes(kUserConfigSignature,
+                                        kUserConfigSignature + sizeof kUserConfigSignature);
+        const ResourceStamp& stamp = ResourcePoolOriginGet().stamp;
+        bytes.insert(bytes.end(), stamp.begin(), stamp.begin() + long(stamp_bytes));
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"a stamp cut short",
+         [&] {
+             testing::WriteBytes(urs, header(20));
+             return std::to_string(LoadUserConfig(urs.c_str()));
+         },
+         "-3"},
+        {"a resource file that cannot be read again keeps the old configuration",
+         [&] {
+             testing::WriteBytes(urs, testing::Bytes("old"));
+             Title()[0] = 'X';
+             const int result = SaveUserConfig((dir / "gone.rsr").c_str(), urs.c_str());
+             Title()[0] = 'a';
+             const auto left = testing::ReadBytes(urs);
+             return std::to_string(result) + " " + std::string(left.begin(), left.end());
+         },
+         "-3 old"},
+        {"a folder that takes no file",
+         [&] {
+             Title()[0] = 'X';
+             const int result = SaveUserConfig(rsr.c_str(), (dir / "no" / "such.urs").c_str());
+             Title()[0] = 'a';
+             return std::to_string(result);
+         },
+         "-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.run(), c.expected) << c.what;
 }
 
 } // namespace

@@ -180,10 +180,10 @@ TEST(ResourceLookup, RecordsTheLookupsThatFoundNothing) {
     RsrChar(&chain.button, nullptr, "Anorm"); // not recorded: off
     RsrMissRecording(true);
     EXPECT_EQ(RsrChar(&chain.button, nullptr, "Anorm"), 7);
-    RsrInt(&chain.button, nullptr, "Ysize");   // no such key
-    RsrInt(&chain.button, nullptr, "Ysize");   // once only
-    RsrChar(&chain.mostr3, nullptr, "Anorm");  // the key, but not for this window
-    RsrStr(&chain.button, "Data", "Error");    // not for this message
+    RsrInt(&chain.button, nullptr, "Ysize");  // no such key
+    RsrInt(&chain.button, nullptr, "Ysize");  // once only
+    RsrChar(&chain.mostr3, nullptr, "Anorm"); // the key, but not for this window
+    RsrStr(&chain.button, "Data", "Error");   // not for this message
     RsrStr(&chain.button, "Memory", "Error");
     // A list asked for first, the single text found then: no miss.
     RsrStrs(&chain.button, nullptr, "String");
@@ -199,6 +199,44 @@ TEST(ResourceLookup, RecordsTheLookupsThatFoundNothing) {
     RsrMissRecording(false);
     RsrInt(&chain.button, nullptr, "Gone");
     EXPECT_TRUE(RsrMisses().empty());
+}
+
+// Patterns against the button's chain with an explicit string or none, and
+// the order of a key's entries: the value found, 0 for none.
+TEST(ResourceLookup, PatternsWithExplicitStringsAndEntryOrder) {
+    const struct {
+        const char* what;
+        const char* source;
+        const char* explicit_string;
+        int expected;
+    } cases[] = {
+        {"the last item names the explicit string", "Control.?.MaxButn.Big Anorm i 5\n", "Big", 5},
+        {"a string item needs the string", "Control.?.MaxButn.Big Anorm i 5\n", nullptr, 0},
+        {"a pattern ending at the window matches with a string too",
+         "Control.?.MaxButn Anorm i 5\n", "Big", 5},
+        {"the first fitting entry wins",
+         "Control.?.MaxButn Anorm i 1\nControl.?.MaxButn.Big Anorm i 2\n", "Big", 1},
+        {"the first fitting entry wins, the other way round",
+         "Control.?.MaxButn.Big Anorm i 2\nControl.?.MaxButn Anorm i 1\n", "Big", 2},
+        {"a string that is no key name: a trailing *", "*.Button.* Anorm i 5\n", "Zzz", 5},
+        {"a string that is no key name: a trailing ?", "*.Button.? Anorm i 5\n", "Zzz", 5},
+        {"a string that is no key name: a named item", "*.Button.Big Anorm i 5\n", "Zzz", 0},
+        {"a leading * takes at least the outermost level", "*.Display.* Anorm i 5\n", nullptr, 0},
+        {"a leading * takes at least the outermost level, with a string", "*.Display.* Anorm i 5\n",
+         "Big", 0},
+    };
+    ButtonChain chain;
+    for (const auto& c : cases) {
+        testing::Install(std::string(c.source) + "XX Big i 0\n");
+        RsrCacheReset();
+        EXPECT_EQ(RsrInt(&chain.button, c.explicit_string, "Anorm"), c.expected) << c.what;
+    }
+    // A pattern longer than the chain, from the root window itself.
+    testing::Install("Control.* Anorm i 5\n");
+    RsrCacheReset();
+    EXPECT_EQ(RsrInt(&chain.display, nullptr, "Anorm"), 0);
+    EXPECT_EQ(RsrHash("Anorm", 7), 0x77);
+    EXPECT_EQ(RsrHash("Anorm", 0), 0xFD);
 }
 
 } // namespace

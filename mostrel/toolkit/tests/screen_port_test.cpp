@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -445,6 +446,79 @@ TEST_F(ScreenPortTest, SceneGolden) {
     port.End();
     port.FrameRect({60, 330, 280, 440}, 7, 2, false);
     expect_golden(machine->snapshot(), "screen_port_scene");
+}
+
+// Sizes, clips and one-pixel shapes, one row each: what the port answers or
+// draws, as text.
+TEST_F(ScreenPortTest, SizesClipsAndSinglePixels) {
+    auto point = [](Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); };
+    const struct {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"a string's size in the 8 x 14 font", [&] { return point(port.TextSize("abc", 1, 0)); },
+         "23,13"},
+        {"the size of its first characters", [&] { return point(port.TextSize("abc", 1, 2)); },
+         "15,13"},
+        {"a font that does not exist", [&] { return point(port.TextSize("abc", 99, 0)); }, "-1,-1"},
+        {"the clip is cut to the display",
+         [&] {
+             PortClip(port, {-10, -10, 100, 100});
+             return point({port.clip.x1, port.clip.y1}) + " " + std::to_string(port.clip_empty);
+         },
+         "0,0 0"},
+        {"a clip off the display is empty",
+         [&] {
+             PortClip(port, {700, 0, 800, 10});
+             return std::to_string(port.clip_empty);
+         },
+         "1"},
+        {"a one-pixel frame is one pixel",
+         [&] {
+             port.FrameRect({10, 10, 10, 10}, 4, 0, false);
+             return std::to_string(pixel(10, 10)) + " " + std::to_string(count(0, 0, 30, 30));
+         },
+         "4 1"},
+        {"a one-pixel frame in exclusive-or is none",
+         [&] {
+             port.FrameRect({10, 10, 10, 10}, 4, 0, true);
+             return std::to_string(count(0, 0, 30, 30));
+         },
+         "0"},
+        {"a line to the current point draws nothing",
+         [&] {
+             port.SetColour(7);
+             port.MoveTo({20, 20});
+             port.LineTo({20, 20});
+             return std::to_string(count(0, 0, 40, 40)) + " " + point(port.current);
+         },
+         "0 20,20"},
+        {"a horizontal line is clamped to the clip",
+         [&] {
+             PortClip(port, {0, 0, 99, 99});
+             port.HLine(-50, 700, 5, 3, 0);
+             return std::to_string(count(0, 5, 639, 5)) + " " + std::to_string(pixel(99, 5));
+         },
+         "100 3"},
+        {"a fill number past the patterns fills nothing",
+         [&] {
+             port.FillRect({0, 0, 9, 9}, kFillPatternBase + int(Screen().fills.size()));
+             return std::to_string(count(0, 0, 9, 9));
+         },
+         "0"},
+        {"a new port has no last line end",
+         [&] {
+             ScreenPort fresh;
+             return point(fresh.last_end);
+         },
+         "10000,10000"},
+    };
+    for (const auto& c : cases) {
+        clear();
+        PortClip(port, {0, 0, 639, 479});
+        EXPECT_EQ(c.run(), c.expected) << c.what;
+    }
 }
 
 } // namespace

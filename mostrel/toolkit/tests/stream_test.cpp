@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
+#include <string>
 
 #include "mostrel/error_context.h"
 #include "test_files.h"
@@ -28,6 +30,8 @@ public:
         at_ += n;
         return std::int32_t(n);
     }
+    // The data ends early under the stream's size.
+    void Shorten(std::size_t n) { data_.resize(n); }
     std::vector<std::int32_t> reads;
 
 private:
@@ -183,6 +187,84 @@ TEST(FileStreams, AnErrorRaisedWhileWritingKeepsTheOldFile) {
         StreamWrite(out, "new", 3);
     }
     EXPECT_EQ(testing::ReadBytes(path), testing::Bytes("new"));
+}
+
+// Steps the tests above leave out, one row each: what the stream then reports.
+TEST(Stream, ErrorStatesAndPositions) {
+    const struct {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"a raw read that brings fewer bytes sets the error and counts what came",
+         [] {
+             MemoryIn in(Counting(10), 4);
+             in.Shorten(6); // the data ends early under the stream
+             std::uint8_t out[10];
+             const std::int32_t got = StreamRead(in, out, 10);
+             return std::to_string(got) + " " + std::to_string(in.error()) + " " +
+                    std::to_string(in.position());
+         },
+         "6 -1 6"},
+        {"a byte asked past the end sets the error",
+         [] {
+             MemoryIn in(Counting(1), 4);
+             StreamGetByte(in);
+             const int before = in.error();
+             StreamGetByte(in);
+             return std::to_string(before) + " " + std::to_string(in.error());
+         },
+         "0 -1"},
+        {"the error stays through a good positioning",
+         [] {
+             MemoryIn in(Counting(10), 4);
+             StreamSetPos(in, -1);
+             const int result = StreamSetPos(in, 5);
+             return std::to_string(result) + " " + std::to_string(StreamGetByte(in));
+         },
+         "-1 5"},
+        {"a failed raw write counts the bytes asked for",
+         [] {
+             MemoryOut out(4);
+             out.fail = true;
+             const int result = StreamWrite(out, "abcdefghij", 10);
+             return std::to_string(result) + " " + std::to_string(out.error()) + " " +
+                    std::to_string(out.position());
+         },
+         "0 -1 10"},
+        {"a negative seek of an output stream fails after flushing",
+         [] {
+             MemoryOut out(8);
+             StreamWrite(out, "ab", 2);
+             const int result = StreamSeek(out, -1);
+             return std::to_string(result) + " " + std::to_string(out.writes.size());
+         },
+         "-1 1"},
+        {"flushing without a buffer writes nothing and succeeds",
+         [] {
+             MemoryOut out(0);
+             const int result = StreamFlush(out);
+             return std::to_string(result) + " " + std::to_string(out.writes.size());
+         },
+         "1 0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.run(), c.expected) << c.what;
+}
+
+// The file is replaced only when written whole: until the stream closes, the
+// old file stays as it was (it is not truncated when the stream opens).
+TEST(FileStreams, TheOldFileStaysUntilTheNewOneIsWhole) {
+    auto dir = testing::ScratchDir("stream_replace");
+    const auto path = (dir / "out.bin").string();
+    testing::WriteBytes(path, testing::Bytes("old"));
+    {
+        FileOutStream out(path, 16);
+        StreamWrite(out, "new data", 8);
+        StreamFlush(out);
+        EXPECT_EQ(testing::ReadBytes(path), testing::Bytes("old"));
+    }
+    EXPECT_EQ(testing::ReadBytes(path), testing::Bytes("new data"));
 }
 
 } // namespace

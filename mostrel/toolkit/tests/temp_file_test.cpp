@@ -195,5 +195,19 @@ TEST_F(ExecSwapTest, TailAndEnvironmentReachTheChild) {
     EXPECT_EQ(ExecSwap("D:\\ARGS.SH", nullptr, "", big.c_str(), std::uint16_t(big.size())), -10);
 }
 
+// A given name that is taken: cut at its dot, made unique in TMP.
+TEST_F(TempFileTest, ATakenGivenNameIsCutAtItsDot) {
+    Start({"TMP=D:\\TMP"});
+    const fs::path tmp = fs::path(root) / "TMP";
+    std::ofstream(tmp / "AB.TMP") << "taken";
+    TempFile file("AB.TMP", 1000);
+    EXPECT_EQ(file.error(), 0);
+    ASSERT_NE(file.name(), nullptr);
+    EXPECT_TRUE(std::regex_match(file.name(), std::regex(R"(D:\\TMP\\AB[A-Z0-9]{6})")))
+        << file.name();
+    file.Remove();
+    EXPECT_EQ(Read(tmp / "AB.TMP"), "taken");
+}
+
 } // namespace
 } // namespace mostrel

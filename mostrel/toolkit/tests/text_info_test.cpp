@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "mostrel/graphics_driver.h"
 #include "mostrel/mouse.h"
+#include "mostrel/scroll.h"
 #include "widget_fixture.h"
 
 namespace mostrel {
 namespace {
 
 class TextInfoTest : public testing::WidgetTest {
-protected:
+public:
     // A viewer of columns x lines cells over a copy of the text.
     void Open(const std::string& body, const std::string& resources = "", int columns = 30,
               int lines = 5) {
@@ -29,7 +31,7 @@ protected:
         holder = Hold(viewer, {0, 0, std::int16_t(8 * columns - 1), std::int16_t(8 * lines - 1)});
     }
     void Pump() { WidgetTest::Pump(holder); }
-    void Press(std::uint16_t key) { WidgetTest::Press(holder, key); }
+    bool Press(std::uint16_t key) { return WidgetTest::Press(holder, key); }
     std::string Formatted(int line) {
         const int width = viewer->FormatLine(line);
         return Row(*viewer->buffer, 0, 0, width);
@@ -141,8 +143,8 @@ TEST_F(TextInfoTest, DraggingPastTheEdgeScrollsAndChoosesALinkStillShown) {
     std::string body;
     for (int i = 0; i < 40; ++i)
         body += "line " + std::to_string(i) + " <go " + std::to_string(i) + ">\n";
-    Open(body,
-         "Devices.Mouse Cursors ms \"Arrow\" \"Hand\"\n*.Info MsCur c 1\n*.Info MsNCur c 0\n", 30, 6);
+    Open(body, "Devices.Mouse Cursors ms \"Arrow\" \"Hand\"\n*.Info MsCur c 1\n*.Info MsNCur c 0\n",
+         30, 6);
     TextInfoShowItem(*viewer, 2);
     Pump();
     // Held on the current link, then below the window for a while.
@@ -180,6 +182,354 @@ TEST_F(TextInfoTest, DraggingPastTheEdgeScrollsAndChoosesALinkStillShown) {
     holder->modal_result = -5;
     Press(13);
     EXPECT_EQ(holder->modal_result, current) << "Enter takes the link now current";
+}
+
+// The viewer's behaviour case by case; each row opens its own viewer "View"
+// over its text with its resources only.
+class TextInfoCases : public TextInfoTest {
+public:
+    struct Case {
+        const char* what;
+        std::string body, resources;
+        int columns = 30, lines = 5;
+        std::function<void(TextInfoCases&)> check;
+        bool scroll_bars = false;
+    };
+    void OpenCase(const Case& c) {
+        Start("Devices.Mouse Cursors ms \"A\" \"B\" \"C\" \"D\" \"E\"\n" + c.resources);
+        text.assign(c.body.begin(), c.body.end());
+        text.push_back(0);
+        told.clear();
+        viewer = TextInfoNew("View", text.data(), [](TextInfo&, int item, int final_flag) {
+            told.push_back(item * 10 + final_flag);
+            return 1;
+        });
+        holder = new testing::Holder(
+            {0, 0, std::int16_t(8 * c.columns - 1), std::int16_t(8 * c.lines - 1)});
+        if (c.scroll_bars) {
+            ScrollAttachV(holder);
+            ScrollAttachH(holder);
+        }
+        WinInsert(holder, viewer);
+        WinOpen(holder, Display());
+        holder->FocusChild(viewer);
+        Display()->FocusChild(holder);
+        Pump();
+    }
+    void Close() {
+        EventsDone(1);
+        DisplayClose(1);
+        DeviceTest::TearDown();
+    }
+    // Screen point in the middle of a cell.
+    static Point At(int column, int line) {
+        return {std::int16_t(8 * column + 3), std::int16_t(8 * line + 3)};
+    }
+    void Send(std::uint16_t type, Point at, std::uint8_t button = 1) {
+        Event e;
+        e.type = type;
+        e.x = at.x;
+        e.y = at.y;
+        e.button = button;
+        if (type == kEvMouseShape)
+            viewer->HandleEvent(e);
+        else
+            holder->HandleEvent(e);
+        Pump();
+    }
+    // The next key the keyboard gives, -1 when none comes.
+    static int NextKey() {
+        for (int i = 0; i < 20; ++i) {
+            Event e;
+            if (EventGet(e) == kEvKey)
+                return e.key;
+        }
+        return -1;
+    }
+    std::uint8_t Attr(int line, int column) {
+        viewer->FormatLine(line);
+        return AttrAt(*viewer->buffer, column, 0);
+    }
+    TextInfoPos Pos() {
+        TextInfoPos p;
+        TextInfoGetPos(*viewer, p);
+        return p;
+    }
+    // Enter to the holder, run modally or not; the modal result and whether
+    // the key was taken.
+    std::pair<int, bool> Enter(bool modal) {
+        holder->modal_result = -7;
+        if (modal)
+            holder->control_flags |= kCtlModal;
+        Event e;
+        e.type = kEvKey;
+        e.key = 13;
+        viewer->HandleEvent(e);
+        const bool ended = !holder->Has(kCtlModal);
+        holder->control_flags &= std::uint16_t(~kCtlModal);
+        return {holder->modal_result, modal ? ended && e.consumed : e.consumed != 0};
+    }
+};
+
+std::string Lines(int n, const char* form = "line %d") {
+    std::string s;
+    char one[64];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(one, sizeof one, form, i, i);
+        s += one;
+        s += '\n';
+    }
+    return s;
+}
+
+TEST_F(TextInfoCases, AsWrittenForTheViewer) {
+    const Case cases[] = {
+        {"a cell row of DX columns, never fewer than 20", "x", "*.View DX i 10\n", 30, 5,
+         [](TextInfoCases& t) { EXPECT_EQ(t.viewer->buffer->width(), 20); }},
+        {"no DX: 20 columns", "x", "", 30, 5,
+         [](TextInfoCases& t) { EXPECT_EQ(t.viewer->buffer->width(), 20); }},
+        {"DX 60: 60 columns, one row", "x", "*.View DX i 60\n", 30, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(t.viewer->buffer->width(), 60);
+             EXPECT_EQ(t.viewer->buffer->height(), 1);
+         }},
+        {"tab size below 1 is 4; tabs go to the next stop; a return takes no cell",
+         "a\tb\nab\tc\r\n", "*.View DX i 40\n*.View TabSize c 0\n", 30, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(t.Formatted(0), "a   b");
+             EXPECT_EQ(t.Formatted(1), "ab  c");
+         }},
+        {"tab size 8", "ab\tc", "*.View DX i 40\n*.View TabSize c 8\n", 30, 5,
+         [](TextInfoCases& t) { EXPECT_EQ(t.Formatted(0), "ab      c"); }},
+        {"a NUL ends the text, a form feed a line", "line1\nline2\fline3\0garbage",
+         "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 3);
+             EXPECT_EQ(t.Formatted(2), "line3");
+         }},
+        {"without reflow, leading blanks are skipped and form marks take no cell",
+         "   indented\n\tab{cd}ef\n",
+         "*.View DX i 40\n*.View BeginForm c 0x7B\n*.View EndForm c 0x7D\n", 30, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(t.Formatted(0), "indented");
+             EXPECT_EQ(t.Formatted(1), "abcdef");
+         }},
+        {"reflowed: a form feed ends the line and the next one starts anew", "para one\f  para two",
+         "*.View DX i 40\n*.View IsFormat c 1\n", 30, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 2);
+             EXPECT_EQ(t.Formatted(1), "para two");
+         }},
+        {"S-items and items in their colours, current and passive", "x {sit> y <it> z",
+         "*.View DX i 40\n*.View Anorm c 0x70\n*.View BegSItem c 0x7B\n"
+         "*.View Ancur c 0x1F\n*.View Acur c 0x4F\n*.View ASnorm c 0x1E\n*.View AScur c 0x2F\n",
+         30, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->total_items, 2);
+             EXPECT_EQ(t.Formatted(0), "x  sit  y  it  z");
+             EXPECT_EQ(t.Attr(0, 3), 0x1E);
+             EXPECT_EQ(t.Attr(0, 11), 0x1F);
+             EXPECT_EQ(t.Attr(0, 0), 0x70);
+             TextInfoShowItem(*t.viewer, 0);
+             EXPECT_EQ(t.Attr(0, 3), 0x2F);
+             TextInfoShowItem(*t.viewer, 1);
+             EXPECT_EQ(t.Attr(0, 11), 0x4F);
+             EXPECT_EQ(t.Attr(0, 3), 0x1E);
+             // Inactive: "Apass" and "ASpass" fall back to "Anorm" and "ASnorm".
+             Display()->UnfocusChild(t.holder);
+             EXPECT_EQ(t.Attr(0, 11), 0x70);
+             EXPECT_EQ(t.told, (std::vector<int>{11})) << "told finally on deactivation";
+             TextInfoShowItem(*t.viewer, 0);
+             EXPECT_EQ(t.Attr(0, 3), 0x1E);
+         }},
+        {"a line records at most MaxItem items (at least 10), all are numbered",
+         "<a> <b> <c> <d> <e> <f> <g> <h> <i> <j> <k> <l>\n<m>\n",
+         "*.View DX i 60\n*.View MaxItem i 3\n", 60, 5,
+         [](TextInfoCases& t) {
+             t.viewer->FormatLine(0);
+             EXPECT_EQ(t.viewer->items.size(), 10u);
+             EXPECT_EQ(t.viewer->total_items, 13);
+             TextInfoShowItem(*t.viewer, 12);
+             EXPECT_EQ(t.viewer->current_line, 1);
+             char item[61];
+             EXPECT_TRUE(TextInfoItemText(*t.viewer, item, 12));
+             EXPECT_STREQ(item, "m");
+         }},
+        {"MoveX and MoveY of 0 scroll by one",
+         Lines(20, "%d wide wide wide wide wide wide wide wide"),
+         "*.View DX i 60\n*.View MoveX c 0\n*.View MoveY c 0\n", 20, 5,
+         [](TextInfoCases& t) {
+             t.Press(0x14D);
+             EXPECT_EQ(t.Pos().column, 1);
+             t.Press(0x150);
+             EXPECT_EQ(t.Pos().top, 1);
+             t.Press(0x14B);
+             t.Press(0x14B);
+             EXPECT_EQ(t.Pos().column, 0) << "not below 0";
+         }},
+        {"MoveX 5 scrolls five columns; a text that fits does not scroll",
+         "wide wide wide wide wide wide wide wide\nshort\n", "*.View DX i 60\n*.View MoveX c 5\n",
+         20, 5,
+         [](TextInfoCases& t) {
+             t.Press(0x14D);
+             EXPECT_EQ(t.Pos().column, 5);
+             t.Press(0x14F);
+             EXPECT_EQ(t.Pos().column, 39 - 20);
+             t.Press(0x147);
+             EXPECT_EQ(t.Pos().column, 0);
+         }},
+        {"a text that fits does not scroll sideways", "short\n", "*.View DX i 60\n", 20, 5,
+         [](TextInfoCases& t) {
+             t.Press(0x14D);
+             t.Press(0x14F);
+             EXPECT_EQ(t.Pos().column, 0);
+         }},
+        {"Home and End select the first and last item of the line",
+         "<a> <b> <c> wide wide wide wide wide wide", "*.View DX i 60\n", 20, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 1);
+             t.Press(0x14F);
+             EXPECT_EQ(t.Pos().column, 41 - 20);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 2);
+             t.Press(0x147);
+             EXPECT_EQ(t.Pos().column, 0);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 0);
+             // Left on the first item scrolls instead.
+             t.Press(0x14B);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 0);
+         }},
+        {"Right to an item beyond the edge scrolls by MoveX", "<a> wide wide wide wide <b>",
+         "*.View DX i 60\n*.View MoveX c 3\n", 20, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 0);
+             t.Press(0x14D);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 0);
+             EXPECT_EQ(t.Pos().column, 3);
+         }},
+        {"setting a position clamps the top line and centres a current line outside", Lines(100),
+         "*.View DX i 40\n", 30, 20,
+         [](TextInfoCases& t) {
+             TextInfoSetPos(*t.viewer, {95, 96, 0, 0});
+             EXPECT_EQ(t.Pos().top, 80);
+             TextInfoSetPos(*t.viewer, {0, 50, 0, 0});
+             EXPECT_EQ(t.Pos().top, 40);
+             TextInfoSetPos(*t.viewer, {3, 5, 0, 0});
+             TextInfoSetPos(*t.viewer, {-1, 6, 0, 0});
+             EXPECT_EQ(t.Pos().top, 3);
+             // Scrolling may go one line further.
+             t.Press(0x175);
+             EXPECT_EQ(t.Pos().top, 81);
+         }},
+        {"the bars show lines + 1, the top and the window; events 33 and 34 scroll",
+         Lines(100, "%d wide wide wide wide wide wide wide wide"), "*.View DX i 60\n", 30, 20,
+         [](TextInfoCases& t) {
+             std::uint32_t range = 0, position = 0, page = 0;
+             TextInfoSetPos(*t.viewer, {10, 10, 0, 0});
+             ScrollGetV(t.viewer->bar_v, &range, &position, &page);
+             EXPECT_EQ(range, 101u);
+             EXPECT_EQ(position, 10u);
+             EXPECT_EQ(page, 20u);
+             ScrollSetV(t.viewer->bar_v, 101, 30, 20);
+             Event v;
+             v.type = kEvScroll;
+             t.viewer->HandleEvent(v);
+             EXPECT_EQ(t.Pos().top, 30);
+             ScrollSetH(t.viewer->bar_h, 45, 7, 30);
+             Event h;
+             h.type = kEvScrollEnd;
+             t.viewer->HandleEvent(h);
+             EXPECT_EQ(t.Pos().column, 7);
+         },
+         true},
+        {"modal begin sets the parent's result to -1", "<a>", "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             t.holder->modal_result = 4;
+             Event e;
+             e.type = kEvModalBegin;
+             t.viewer->HandleEvent(e);
+             EXPECT_EQ(t.holder->modal_result, -1);
+         }},
+        // Asked directly: a control answers for a window that is not a container.
+        {"shapes over the current item, another item and the text; a press chooses", "<a> <b> text",
+         "*.View DX i 40\n*.View MsCur c 3\n*.View MsNCur c 4\n*.View Mouse c 1\n", 30, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 0);
+             t.Send(kEvMouseShape, At(1, 0));
+             EXPECT_EQ(MouseSelectedShape(), 3);
+             t.Send(kEvMouseShape, At(5, 0));
+             EXPECT_EQ(MouseSelectedShape(), 4);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 0) << "no button held";
+             t.Send(kEvMouseShape, At(9, 0));
+             EXPECT_EQ(MouseSelectedShape(), 1);
+             t.Send(kEvMouseDown, At(5, 0));
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 1);
+         }},
+        {"a double click pushes Enter, another button the OnRight key", "<a> <b>",
+         "*.View DX i 40\n*.View OnRight i 0x13C\n", 30, 5,
+         [](TextInfoCases& t) {
+             t.Send(kEvDoubleClick, At(5, 0));
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 1);
+             EXPECT_EQ(t.NextKey(), 13);
+             t.Send(kEvMouseDown, At(1, 0), 2);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 0);
+             EXPECT_EQ(t.NextKey(), 0x13C);
+         }},
+        {"without OnRight another button only chooses", "<a> <b>", "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             t.Send(kEvMouseDown, At(5, 0), 2);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 1);
+             EXPECT_EQ(t.NextKey(), -1);
+         }},
+        {"inert items: Enter gives -1 and a double click pushes nothing", "<a> <b>",
+         "*.View DX i 40\n*.View NoSence mc 1\n", 30, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 1);
+             EXPECT_EQ(t.Enter(true), (std::pair<int, bool>{-1, true}));
+             t.Send(kEvDoubleClick, At(1, 0));
+             EXPECT_EQ(t.NextKey(), -1);
+         }},
+        {"Enter with no current item on a text with items does nothing",
+         "no link here\n\n\n\n\n\n\n<far>\n", "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(TextInfoCurrent(*t.viewer), -1);
+             EXPECT_EQ(t.Enter(true), (std::pair<int, bool>{-7, false}));
+         }},
+        {"Enter on a current item scrolled out of view does nothing", "<top>\n" + Lines(29),
+         "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 0);
+             t.Press(0x151);
+             ASSERT_EQ(t.Pos().top, 4);
+             ASSERT_EQ(TextInfoCurrent(*t.viewer), 0);
+             EXPECT_EQ(t.Enter(true), (std::pair<int, bool>{-7, false}));
+         }},
+        {"Enter and Esc end a modal parent; not modal, Enter only sets the result", "a <b> <c>",
+         "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 1);
+             EXPECT_EQ(t.Enter(true), (std::pair<int, bool>{1, true}));
+             EXPECT_EQ(t.Enter(false), (std::pair<int, bool>{1, false}));
+             t.holder->control_flags |= kCtlModal;
+             EXPECT_TRUE(t.Press(27));
+             EXPECT_EQ(t.holder->modal_result, -1);
+             EXPECT_FALSE(t.holder->Has(kCtlModal));
+         }},
+        {"the cut mark shows on a line cut at the buffer's width only",
+         "abcdefghijklmnopqrstuvwxyz\nabcdefghijklmnopqrst\n", "*.View DX i 20\n", 10, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(t.viewer->text_width, 20);
+             t.viewer->FormatLine(0);
+             EXPECT_EQ(Row(*t.viewer->buffer, 0, 19, 1), "\xB1");
+             t.viewer->FormatLine(1);
+             EXPECT_EQ(Row(*t.viewer->buffer, 0, 19, 1), "t");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenCase(c);
+        c.check(*this);
+        Close();
+    }
 }
 
 } // namespace

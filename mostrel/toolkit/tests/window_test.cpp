@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "device_fixture.h"
+#include "mostrel/framed.h"
+#include "mostrel/mouse.h"
 #include "mostrel/sound.h"
 
 namespace mostrel {
@@ -17,6 +21,12 @@ constexpr const char* kResources = R"(
 *.Keyed    HotKey   i   0x13B
 *.Keyed    Mouse    c   3
 *.Runner   Run      i   0x13C
+*.Stored   Region   r   10 20 110 70
+*.Kept     Region   r   10 20 110 70
+*.Kept     Icon     r   0 0 32 32
+*.Shaped   Mouse    c   4
+*.Own      Mouse    c   5
+Devices.Mouse Cursors ms "A" "B" "C" "D" "E" "F" "G"
 Root.Orphan Depth   i   4
 )";
 
@@ -77,7 +87,7 @@ public:
 };
 
 class WindowTest : public testing::DeviceTest {
-protected:
+public:
     void SetUp() override {
         StartMachine(kResources);
         SetMode(0x12);
@@ -468,6 +478,588 @@ TEST_F(WindowTest, AnchoredRegionAndSetRegionRepaint) {
     WinSetRegion(&loose, {1, 1, 5, 5}, false);
     EXPECT_EQ(loose.rect, (Rect{0, 0, 9, 9}));
     EXPECT_EQ(Beeps(), 1);
+}
+
+std::vector<std::string> gLog;
+
+// A window that logs the protocol calls it gets.
+class Logged : public Window {
+public:
+    Logged(const char* name, Rect place, std::uint16_t flags = kWinTabStop) : Window(name, flags) {
+        rect = place;
+    }
+    void Paint(const Rect&, int, Window*) override {}
+    void LoadResources() override {
+        Window::LoadResources();
+        Note("load");
+    }
+    void Layout(Rect* inner) override {
+        Window::Layout(inner);
+        Note("layout");
+    }
+    void Update() override { Note("update"); }
+    void Activate() override {
+        Window::Activate();
+        Note("activate");
+    }
+    void Deactivate() override {
+        Window::Deactivate();
+        Note("deactivate");
+    }
+    void OwnerActivated() override { Note("owner-on"); }
+    void OwnerDeactivated() override { Note("owner-off"); }
+    void HandleEvent(Event& event) override {
+        Note("event " + std::to_string(event.type));
+        if (take)
+            event.consumed = 1;
+    }
+    void Note(const std::string& what) {
+        gLog.push_back(std::string(context.instance_name) + " " + what);
+    }
+    bool take = false;
+};
+
+void LogNotes(Event& e, Control& c) {
+    if (e.type == kEvCommand && e.code >= kNoteLoaded)
+        gLog.push_back(std::string(c.context.instance_name) + " note " + std::to_string(e.code));
+}
+
+// Windows and controls case by case, each row on a fresh root.
+TEST_F(WindowTest, ControlsAsWritten) {
+    const struct {
+        const char* what;
+        std::function<void(WindowTest&)> run;
+    } cases[] = {
+        {"a new window and a new control",
+         [](WindowTest&) {
+             Logged w("W", Rect{0, 0, -1, 0}, 0);
+             EXPECT_STREQ(w.context.class_name, "");
+             EXPECT_EQ(w.rect, (Rect{0, 0, -1, 0}));
+             EXPECT_EQ(w.parent, nullptr);
+             EXPECT_EQ(w.mouse_shape, 0);
+             EXPECT_EQ(w.hot_key, 0);
+             auto* icon = new Logged("I", Rect{});
+             Control c("C", kWinActive, kCtlLoaded | kCtlModal | kCtlFixed, icon);
+             EXPECT_STREQ(c.context.class_name, "Control");
+             EXPECT_FALSE(c.Is(kWinActive));
+             EXPECT_TRUE(c.Is(kWinContainer));
+             EXPECT_EQ(c.control_flags, kCtlFixed);
+             EXPECT_EQ(icon->parent, &c);
+             EXPECT_EQ(icon->context.outer, &c.context);
+             EXPECT_EQ(c.modal_result, -1);
+             c.icon = nullptr;
+             icon->parent = nullptr;
+             delete icon;
+         }},
+        {"insert, remove, find the topmost by name, convert points, clip",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{100, 50, 299, 149});
+             auto* a = t.Add<Logged>(box, "OK", Rect{10, 10, 19, 19});
+             auto* b = t.Add<Logged>(box, "OK", Rect{30, 10, 39, 19});
+             t.Start();
+             WinInsert(&t.root, a);
+             EXPECT_EQ(a->parent, box) << "a window with a parent is not inserted again";
+             EXPECT_EQ(WinFindByName(box, "OK"), b);
+             Point p{1, 1};
+             WinPointToScreen(a, p);
+             EXPECT_EQ(p, (Point{111, 61}));
+             WinPointFromScreen(a, p);
+             EXPECT_EQ(p, (Point{1, 1}));
+             Rect r = WinArea(a);
+             EXPECT_TRUE(WinClip(a, r));
+             box->flags |= kWinHidden;
+             r = WinArea(a);
+             EXPECT_FALSE(WinClip(a, r));
+             box->flags &= std::uint16_t(~kWinHidden);
+             WinRemove(box, b);
+             EXPECT_EQ(b->parent, nullptr);
+             EXPECT_EQ(b->context.outer, nullptr);
+             EXPECT_FALSE(b->Shown());
+             EXPECT_EQ(WinFindByName(box, "OK"), a);
+             delete b;
+         }},
+        {"a disabled control, an inactive one asked for a shape, a notify that takes",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             auto* in = t.Add<Logged>(box, "In", Rect{0, 0, 99, 99});
+             Box* other = t.Add<Box>(&t.root, "Other", Rect{200, 0, 299, 99});
+             t.Add<Logged>(other, "X", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(t.root.focus, other);
+             MouseShape(3);
+             Event shape = Click(50, 50);
+             shape.type = kEvMouseShape;
+             box->HandleEvent(shape);
+             EXPECT_TRUE(shape.consumed);
+             EXPECT_EQ(MouseSelectedShape(), 0);
+             t.root.FocusChild(box);
+             gLog.clear();
+             box->flags |= kWinDisabled;
+             Event key = Key('a');
+             box->HandleEvent(key);
+             box->flags &= std::uint16_t(~kWinDisabled);
+             box->notify_callback = [](Event& e, Control&) {
+                 if (e.type == kEvKey)
+                     e.consumed = 1;
+             };
+             box->HandleEvent(key);
+             EXPECT_TRUE(gLog.empty());
+             box->notify_callback = nullptr;
+             in->take = true;
+             Event again = Key('a');
+             box->HandleEvent(again);
+             EXPECT_EQ(gLog, std::vector<std::string>{"In event 1"});
+         }},
+        {"shapes over children: a disabled one ends it, an active one answers",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Own", Rect{0, 0, 199, 99});
+             auto* lower = t.Add<Logged>(box, "Shaped", Rect{0, 0, 99, 99});
+             auto* off = t.Add<Logged>(box, "Off", Rect{100, 0, 149, 99}, kWinDisabled);
+             t.Start();
+             lower->LoadResources();
+             box->LoadResources();
+             ASSERT_EQ(box->focus, lower);
+             Event shape = Click(50, 50);
+             shape.type = kEvMouseShape;
+             box->HandleEvent(shape);
+             EXPECT_EQ(MouseSelectedShape(), 4);
+             MouseShape(1);
+             Event over_off = Click(120, 50);
+             over_off.type = kEvMouseShape;
+             box->HandleEvent(over_off);
+             EXPECT_EQ(MouseSelectedShape(), 5) << "nobody answered: the control's own";
+             // A press on the disabled child is swallowed.
+             gLog.clear();
+             Event press = Click(120, 50);
+             box->HandleEvent(press);
+             EXPECT_TRUE(press.consumed);
+             EXPECT_TRUE(gLog.empty());
+             (void)off;
+         }},
+        {"an iconified control answers with its icon's shape and passes the rest",
+         [](WindowTest& t) {
+             auto* icon = new Logged("Badge", Rect{});
+             icon->mouse_shape = 6;
+             Box* box = new Box("Kept", Rect{}, 0, icon);
+             WinInsert(&t.root, box);
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Add<Logged>(&t.root, "Other", Rect{300, 300, 309, 309});
+             t.Start();
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             Event shape = Click(5, 5);
+             shape.type = kEvMouseShape;
+             box->HandleEvent(shape);
+             EXPECT_EQ(MouseSelectedShape(), 6);
+             gLog.clear();
+             Event key = Key(0x13C);
+             box->HandleEvent(key);
+             EXPECT_EQ(gLog, std::vector<std::string>{"Badge event 1"});
+         }},
+        {"leftover events go to the takers from below the top, then the focus again",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* low = t.Add<Logged>(box, "Low", Rect{0, 0, 9, 9},
+                                       std::uint16_t(kWinLeftovers | kWinPassive));
+             auto* mid = t.Add<Logged>(box, "Mid", Rect{20, 0, 29, 9},
+                                       std::uint16_t(kWinLeftovers | kWinPassive));
+             auto* top = t.Add<Logged>(box, "Top", Rect{40, 0, 49, 9});
+             t.Start();
+             ASSERT_EQ(box->focus, top);
+             gLog.clear();
+             Event key = Key('q');
+             box->HandleEvent(key);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Top event 1", "Mid event 1", "Low event 1",
+                                                       "Top event 1"}));
+             mid->take = true;
+             gLog.clear();
+             Event again = Key('q');
+             box->HandleEvent(again);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Top event 1", "Mid event 1"}));
+             (void)low;
+         }},
+        {"a post-event callback that takes the key stops the command; an icon runs none",
+         [](WindowTest& t) {
+             static int runs;
+             runs = 0;
+             Box* box = t.Add<Box>(&t.root, "Runner", Rect{0, 0, 99, 99}, std::uint16_t(0),
+                                   new Logged("Badge", Rect{}));
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Add<Logged>(&t.root, "Other", Rect{300, 300, 309, 309});
+             static CommandRow rows[] = {{"Run", [] { ++runs; }, 0}, {nullptr, nullptr, 0}};
+             box->commands = rows;
+             t.Start();
+             EXPECT_EQ(rows[0].key, 0x13C);
+             box->post_event_callback = [](Event& e, Control&) { e.consumed = 1; };
+             Event key = Key(0x13C);
+             box->HandleEvent(key);
+             EXPECT_EQ(runs, 0);
+             box->post_event_callback = nullptr;
+             box->Iconify(1, 0);
+             Event on_icon = Key(0x13C);
+             box->HandleEvent(on_icon);
+             EXPECT_EQ(runs, 0);
+         }},
+        {"close: a maximised control with 0x20 is restored first, then hidden",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Kept", Rect{}, std::uint16_t(kCtlMaxFixes));
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(box->Maximize(1), 1);
+             Event close;
+             close.type = kEvCommand;
+             close.code = kCmdClose;
+             box->HandleEvent(close);
+             EXPECT_TRUE(close.consumed);
+             EXPECT_FALSE(box->Has(kCtlMaximised));
+             EXPECT_FALSE(box->Shown());
+             EXPECT_EQ(t.Beeps(), 0);
+         }},
+        {"focus refusals",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* a = t.Add<Logged>(box, "A", Rect{0, 0, 9, 9});
+             auto* empty = t.Add<Logged>(box, "E", Rect{0, 0, -1, 0});
+             auto* off = t.Add<Logged>(box, "D", Rect{0, 0, 9, 9}, kWinDisabled);
+             auto* passive = t.Add<Logged>(box, "P", Rect{0, 0, 9, 9}, kWinPassive);
+             auto* keeper = t.Add<Logged>(box, "K", Rect{20, 0, 29, 9});
+             Logged stranger("S", Rect{0, 0, 9, 9});
+             t.Start();
+             box->FocusChild(keeper);
+             for (Window* w : {static_cast<Window*>(nullptr), static_cast<Window*>(keeper),
+                               static_cast<Window*>(&stranger), static_cast<Window*>(empty),
+                               static_cast<Window*>(off), static_cast<Window*>(passive)})
+                 EXPECT_EQ(box->FocusChild(w), 0);
+             keeper->flags |= kWinKeepsFocus;
+             EXPECT_EQ(box->FocusChild(a), 0);
+             EXPECT_EQ(box->UnfocusChild(a), 0) << "only the focus loses it";
+             keeper->flags |= kWinDisabled;
+             EXPECT_EQ(box->FocusChild(a), 1) << "a disabled keeper keeps nothing";
+         }},
+        {"focusing: the old focus is told first, the new one comes on top, shown",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* a = t.Add<Logged>(box, "A", Rect{0, 0, 49, 49});
+             auto* b = t.Add<Logged>(box, "B", Rect{20, 20, 69, 69});
+             t.Start();
+             box->notify_callback = LogNotes;
+             ASSERT_EQ(box->focus, b);
+             a->flags |= kWinHidden;
+             gLog.clear();
+             EXPECT_EQ(box->FocusChild(a), 1);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Box note 106", "B deactivate",
+                                                       "Box note 105", "A activate"}));
+             EXPECT_TRUE(a->Shown());
+             EXPECT_EQ(box->last, a);
+             EXPECT_TRUE(a->Is(kWinActive));
+             EXPECT_FALSE(b->Is(kWinActive));
+         }},
+        {"activation and deactivation reach the focus and the others",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             t.Add<Logged>(box, "G", Rect{0, 0, 9, 9});
+             t.Add<Logged>(box, "F", Rect{20, 0, 29, 9});
+             Box* other = t.Add<Box>(&t.root, "Other", Rect{300, 0, 399, 99});
+             t.Add<Logged>(other, "X", Rect{0, 0, 9, 9});
+             t.Start();
+             box->notify_callback = LogNotes;
+             gLog.clear();
+             t.root.FocusChild(box);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"X deactivate", "Box note 103", "G owner-on",
+                                                       "Box note 105", "F activate"}));
+             gLog.clear();
+             t.root.FocusChild(other);
+             EXPECT_EQ(gLog, (std::vector<std::string>{"Box note 106", "F deactivate",
+                                                       "G owner-off", "X activate"}));
+         }},
+        {"layout: without a place the rect stays; iconified without an icon hides",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{5, 5, 104, 54});
+             t.Start();
+             box->Layout(nullptr);
+             EXPECT_EQ(box->rect, (Rect{5, 5, 104, 54}));
+             EXPECT_EQ(box->client, (Rect{0, 0, 99, 49}));
+             box->control_flags |= kCtlIconified;
+             box->Layout(nullptr);
+             EXPECT_FALSE(box->Shown());
+         }},
+        {"an iconified control lays its icon out",
+         [](WindowTest& t) {
+             auto* icon = new Logged("Badge", Rect{});
+             Box* box = new Box("Kept", Rect{}, 0, icon);
+             WinInsert(&t.root, box);
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Add<Logged>(&t.root, "Other", Rect{300, 300, 309, 309});
+             t.Start();
+             gLog.clear();
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_EQ(box->rect, (Rect{0, 0, 31, 31}));
+             EXPECT_EQ(icon->rect, (Rect{0, 0, 31, 31}));
+             EXPECT_NE(std::find(gLog.begin(), gLog.end(), "Badge layout"), gLog.end());
+         }},
+        {"resources are loaded once, then noted",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             box->notify_callback = LogNotes;
+             gLog.clear();
+             box->LoadResources();
+             box->LoadResources();
+             EXPECT_EQ(gLog, (std::vector<std::string>{"In load", "Box note 100"}));
+         }},
+        {"destroying stores the place in its own form; maximised, nothing",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Stored", Rect{});
+             t.Start();
+             ASSERT_EQ(box->rect, (Rect{10, 20, 109, 69}));
+             box->rect = {30, 20, 129, 69};
+             box->Destroy(3);
+             EXPECT_EQ(RsrRect(&t.root.context, "Stored", "Region"), (Rect{30, 20, 130, 70}))
+                 << "stored under its own name";
+         }},
+        {"maximise and iconify refusals",
+         [](WindowTest& t) {
+             Box loose("Loose", Rect{0, 0, 9, 9});
+             EXPECT_EQ(loose.Maximize(1), 0);
+             EXPECT_EQ(loose.Iconify(1, 0), 0);
+             auto* icon = new Logged("Badge", Rect{});
+             Box* box = new Box("Kept", Rect{}, 0, icon);
+             WinInsert(&t.root, box);
+             Box* plain = t.Add<Box>(&t.root, "Plain", Rect{0, 0, 9, 9});
+             t.Start();
+             EXPECT_EQ(box->Maximize(0), 0);
+             EXPECT_EQ(box->Iconify(0, 0), 0);
+             EXPECT_EQ(plain->Iconify(1, 0), 0) << "no icon";
+             box->flags |= kWinKeepsFocus;
+             EXPECT_EQ(box->Iconify(1, 0), 0);
+             box->flags &= std::uint16_t(~kWinKeepsFocus);
+             ASSERT_EQ(box->Maximize(2), 1);
+             EXPECT_EQ(box->Maximize(2), 0);
+             EXPECT_EQ(box->Maximize(1), 1);
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_EQ(box->Maximize(1), 0);
+             EXPECT_EQ(box->Iconify(2, 0), 0);
+         }},
+        {"showing a child of a control without a focus focuses it",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             auto* a = t.Add<Logged>(box, "A", Rect{0, 0, 9, 9});
+             t.Start();
+             box->UnfocusChild(a);
+             a->flags |= kWinHidden;
+             ASSERT_EQ(box->focus, nullptr);
+             EXPECT_EQ(WinShow(a, 0), 1);
+             EXPECT_EQ(box->focus, a);
+             EXPECT_EQ(WinShow(a, 0), 0);
+         }},
+        {"the next focus: a tab stop first, else any that can take it",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* t4 = t.Add<Logged>(box, "T4", Rect{0, 0, 9, 9}, kWinTabStop);
+             auto* t3 = t.Add<Logged>(box, "T3", Rect{20, 0, 29, 9}, 0);
+             auto* icon = new Logged("Badge", Rect{});
+             Box* t2 = new Box("Kept", Rect{}, 0, icon);
+             WinInsert(box, t2);
+             t.Add<Logged>(t2, "In", Rect{0, 0, 9, 9});
+             auto* t1 = t.Add<Logged>(box, "T1", Rect{40, 0, 49, 9},
+                                      std::uint16_t(kWinTabStop | kWinHidden));
+             t.Start();
+             box->UnfocusChild(box->focus);
+             t2->Iconify(1, 0);
+             box->UnfocusChild(box->focus);
+             EXPECT_EQ(WinNextFocus(box), t4);
+             t4->flags = 0x02;
+             EXPECT_EQ(WinNextFocus(box), t3);
+             (void)t1;
+         }},
+        {"a modal run: begin and end events, outside presses dropped, the focus back",
+         [](WindowTest& t) {
+             Box* dialog = t.Add<Box>(&t.root, "Dialog", Rect{10, 10, 109, 109});
+             auto* field = t.Add<Logged>(dialog, "Field", Rect{0, 0, 99, 99});
+             Box* empty = t.Add<Box>(&t.root, "Empty", Rect{200, 200, 209, 209});
+             Box* before = t.Add<Box>(&t.root, "Before", Rect{300, 300, 309, 309});
+             t.Add<Logged>(before, "B", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(t.root.focus, before);
+             EXPECT_EQ(WinRunModal(empty, true), -1) << "no focused child";
+             t.root.FocusChild(before);
+             field->take = true;
+             dialog->post_event_callback = [](Event& e, Control& c) {
+                 if (e.type == kEvKey && e.key == 13) {
+                     c.modal_result = 3;
+                     c.control_flags &= std::uint16_t(~kCtlModal);
+                 }
+             };
+             EventPut(Click(500, 400));
+             EventPut(Click(50, 50));
+             EventPut(Key(13));
+             gLog.clear();
+             EXPECT_EQ(WinRunModal(dialog, true), 3);
+             std::vector<std::string> seen;
+             for (const std::string& s : gLog)
+                 if (s.rfind("Field event", 0) == 0 && s != "Field event 0")
+                     seen.push_back(s);
+             EXPECT_EQ(seen, (std::vector<std::string>{"Field event 35", "Field event 17",
+                                                       "Field event 1", "Field event 36"}));
+             EXPECT_FALSE(dialog->Shown());
+             EXPECT_EQ(t.root.focus, before);
+             EXPECT_FALSE(dialog->Has(kCtlModal));
+         }},
+        {"a framed window's parts in their order, the icon button first",
+         [](WindowTest&) {
+             Control* f = WinCreateFramed("F", 0, 0, 0xFFF);
+             ASSERT_NE(f->icon, nullptr);
+             EXPECT_STREQ(f->icon->context.instance_name, "IconButn");
+             std::vector<std::string> parts;
+             for (Window* w = f->first; w; w = w->next)
+                 parts.push_back(std::string(w->context.class_name) + ":" +
+                                 w->context.instance_name);
+             EXPECT_EQ(parts,
+                       (std::vector<std::string>{
+                           "Border:Border", "BackGrnd:BackGrnd", "Title:Title",
+                           "PopUp:", "String:IcnButn", "String:ClsButn", "String:MaxButn",
+                           "String:KillButn", "Scroll:ScrollY", "String:ScrUpBtn",
+                           "String:ScrMdBtn", "String:ScrDnBtn", "Scroll:ScrollX",
+                           "String:ScrLfBtn", "String:ScrMdBtn", "String:ScrRtBtn", "QuickMenu:"}));
+             f->Destroy(3);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gLog.clear();
+        root.rect = {0, 0, 639, 479};
+        root.client = root.inner = root.rect;
+        c.run(*this);
+        root.Destroy(0);
+        root.control_flags = 0;
+        root.focus = nullptr;
+        RepaintHold() = 0;
+    }
+}
+
+// A window that asks for a repaint of another while it paints.
+class Nested : public Patch {
+public:
+    Nested(const char* name, Grid* grid, Rect place, Window* other)
+        : Patch(name, grid, place), other_(other) {}
+    void Paint(const Rect& area, int mode, Window* child) override {
+        Patch::Paint(area, mode, child);
+        EXPECT_GT(PaintDepth(), 0);
+        WinInvalidate(other_, nullptr);
+    }
+
+private:
+    Window* other_;
+};
+
+// Painting and repaint requests case by case: which window paints each pixel.
+TEST_F(WindowTest, PaintingAsWritten) {
+    const struct {
+        const char* what;
+        std::function<void(WindowTest&)> run;
+    } cases[] = {
+        {"mode 2 paints the child and those below it, not those above",
+         [](WindowTest& t) {
+             Patch* a = t.Add<Patch>(&t.root, "A", &t.grid, Rect{0, 0, 99, 99});
+             Patch* b = t.Add<Patch>(&t.root, "B", &t.grid, Rect{50, 0, 149, 99});
+             t.Add<Patch>(&t.root, "C", &t.grid, Rect{100, 0, 199, 99});
+             t.Start();
+             t.grid.Clear();
+             t.root.Paint({0, 0, 199, 99}, kPaintChildAndBelow, b);
+             EXPECT_EQ(t.grid.Owner(10, 10), a);
+             EXPECT_EQ(t.grid.Owner(60, 10), b);
+             EXPECT_EQ(t.grid.At(120, 10), 0) << "under C: B is not painted there, nor C";
+             EXPECT_EQ(t.grid.At(160, 10), 0);
+         }},
+        {"mode 3 paints the child alone, even where another covers it",
+         [](WindowTest& t) {
+             Patch* a = t.Add<Patch>(&t.root, "A", &t.grid, Rect{0, 0, 99, 99});
+             t.Add<Patch>(&t.root, "B", &t.grid, Rect{50, 0, 149, 99});
+             t.Start();
+             t.grid.Clear();
+             t.root.Paint({40, 10, 60, 20}, kPaintChildAlone, a);
+             EXPECT_EQ(t.grid.Owner(55, 15), a);
+             EXPECT_EQ(t.grid.Total(), 21 * 11);
+         }},
+        {"modes 1 and 3 with a hidden child, or mode 1 inside a paint, paint nothing",
+         [](WindowTest& t) {
+             Patch* a = t.Add<Patch>(&t.root, "A", &t.grid, Rect{0, 0, 99, 99});
+             Patch* shut = t.Add<Patch>(&t.root, "Shut", &t.grid, Rect{200, 0, 299, 99});
+             Nested* n = t.Add<Nested>(&t.root, "N", &t.grid, Rect{300, 0, 399, 99}, a);
+             t.Start();
+             shut->flags |= kWinHidden;
+             t.grid.Clear();
+             t.root.Paint({0, 0, 639, 479}, kPaintChild, shut);
+             t.root.Paint({0, 0, 639, 479}, kPaintChildAlone, shut);
+             EXPECT_EQ(t.grid.Total(), 0);
+             t.root.Paint({300, 0, 399, 99}, kPaintChild, n);
+             EXPECT_EQ(t.grid.Total(), 100 * 100) << "only N: its request for A was ignored";
+             EXPECT_EQ(PaintDepth(), 0);
+         }},
+        {"a window inside an inactive control repaints through the active ancestor",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             Patch* x = t.Add<Patch>(box, "X", &t.grid, Rect{0, 0, 199, 99});
+             Patch* cover = t.Add<Patch>(&t.root, "Cover", &t.grid, Rect{100, 0, 299, 99});
+             t.Start();
+             ASSERT_EQ(t.root.focus, cover);
+             ASSERT_FALSE(box->Is(kWinActive));
+             t.grid.Clear();
+             const Rect part{50, 10, 149, 19};
+             WinInvalidate(x, &part);
+             EXPECT_EQ(t.grid.Owner(60, 15), x);
+             EXPECT_EQ(t.grid.At(120, 15), 0) << "where Cover lies over it";
+             EXPECT_EQ(t.grid.Total(), 50 * 10);
+         }},
+        {"mode 2 goes on from a hidden window; mode 1 does not; no active window, nothing",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             Patch* y = t.Add<Patch>(box, "Y", &t.grid, Rect{0, 0, 99, 99});
+             Patch* x = t.Add<Patch>(box, "X", &t.grid, Rect{0, 0, 49, 49});
+             t.Add<Patch>(&t.root, "Top", &t.grid, Rect{300, 0, 309, 9});
+             t.Start();
+             ASSERT_FALSE(box->Is(kWinActive));
+             x->flags |= kWinHidden;
+             t.grid.Clear();
+             WinInvalidateRect(x, nullptr, kPaintChild, nullptr);
+             EXPECT_EQ(t.grid.Total(), 0);
+             WinInvalidateRect(x, nullptr, kPaintChildAndBelow, nullptr);
+             EXPECT_EQ(t.grid.Owner(10, 10), y) << "what the hidden window uncovers";
+             EXPECT_EQ(t.grid.Total(), 50 * 50);
+             Box loose("Loose", Rect{0, 0, 99, 99});
+             Patch* in_loose = t.Add<Patch>(&loose, "In", &t.grid, Rect{0, 0, 9, 9});
+             t.grid.Clear();
+             WinInvalidateRect(in_loose, nullptr, kPaintAll, nullptr);
+             WinInvalidate(in_loose, nullptr);
+             EXPECT_EQ(t.grid.Total(), 0);
+             loose.Destroy(0);
+         }},
+        {"the root repaints itself; a paint raises a mouse-shape request",
+         [](WindowTest& t) {
+             Patch* a = t.Add<Patch>(&t.root, "A", &t.grid, Rect{0, 0, 9, 9});
+             t.Start();
+             MouseShape(1);
+             t.grid.Clear();
+             WinInvalidate(&t.root, nullptr);
+             EXPECT_EQ(t.grid.Owner(5, 5), a);
+             bool asked = false;
+             for (int i = 0; i < 30 && !asked; ++i) {
+                 Event e;
+                 asked = EventGet(e) == kEvMouseShape;
+             }
+             EXPECT_TRUE(asked);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.Clear();
+        root.rect = {0, 0, 639, 479};
+        root.client = root.inner = root.rect;
+        c.run(*this);
+        root.Destroy(0);
+        root.control_flags = 0;
+        root.focus = nullptr;
+        RepaintHold() = 0;
+    }
 }
 
 } // namespace

@@ -32,7 +32,8 @@ void KeyboardStop();
 
 // The next key or 0, without waiting.
 std::uint16_t KeyPoll();
-// mode 1 peeks (0 when none); mode 2 flushes first and waits; any other waits.
+// mode 1 peeks (0 when none); mode 2 flushes first and waits; any other waits,
+// running the idle work (KeySetIdle) again and again while no key is there.
 std::uint16_t KeyGet(int mode);
 // Reads a key and all identical keys after it; count gets their number.
 std::uint16_t KeyGetRepeat(int* count);

@@ -53,11 +53,6 @@ MdiFrame::MdiFrame(std::string title, HMENU menu, int pos)
     client = new MdiClient(this);
 }
 
-void MdiFrame::GetWindowClass(WNDCLASS& wc) const {
-    Window::GetWindowClass(wc);
-    wc.hbrBackground = nullptr; // the client covers the frame
-}
-
 void MdiFrame::SetupWindow() {
     client->Create();
     Window::SetupWindow();

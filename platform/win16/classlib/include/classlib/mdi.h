@@ -24,7 +24,6 @@ public:
     MdiClient* client;
 
     const char* GetClassName() const override { return "W16CadreMdi"; }
-    void GetWindowClass(WNDCLASS& wc) const override;
     void SetupWindow() override;
     // Makes a child (InitChild) and its window.
     virtual MdiChild* CreateChild();
