@@ -440,19 +440,27 @@ void CreationGenerique(Figure& f, ContexteCreation& d) {
         else
             CalculeObjet(f, n);
     }
+    // Every reason an object is invalid for is a warning, a curve's point
+    // count (541) too: its variable may come back in range, and a figure
+    // saved in that state must read back.
+    bool invalide = false;
     if (d.ErreurCreation == 0 && existe && f.ObjetsFigure[std::size_t(n)].NonValide) {
         const std::uint16_t motif = f.ObjetsFigure[std::size_t(n)].MotifNonValidite;
         d.ErreurCreation = motif ? motif : kMotifNonPrecise;
         FixeArgument1(NomObjetNote(f, n).view());
+        invalide = true;
     }
     if (d.ErreurCreation > 0 &&
-        (d.ModeCreation == kModeDialogue || d.ErreurCreation > kLimiteInvalide)) {
+        (d.ModeCreation == kModeDialogue || (d.ErreurCreation > kLimiteInvalide && !invalide))) {
         const Nom80 nom = existe ? NomObjetNote(f, n) : Nom80{};
-        SignaleErreurCreation(f.FenetreHote, d.ErreurCreation, nom.view(), f.CreationNonValides);
+        SignaleErreurCreation(f.FenetreHote, d.ErreurCreation, nom.view(), f.CreationNonValides,
+                              invalide);
     }
-    if (d.ErreurCreation > 0 && d.ErreurCreation < kLimiteInvalide && d.ModeCreation > 1)
+    const bool avertissement =
+        d.ErreurCreation < kLimiteInvalide || (invalide && d.ErreurCreation != kErreurRefusee);
+    if (d.ErreurCreation > 0 && avertissement && d.ModeCreation > 1)
         d.InvalideCree = true;
-    if (d.ErreurCreation < kLimiteInvalide)
+    if (avertissement)
         d.ErreurCreation = 0;
 }
 
@@ -470,8 +478,13 @@ void CreationPointsLibres(Figure& f, ContexteCreation& d) {
     Texte noms = TexteDe(d.DonneesCreation.view().substr(0, 80));
     for (;;) {
         const auto nom = PreleveNom(noms);
-        if (nom.empty())
+        if (nom.empty()) {
+            // What is left and is no name goes to the name check, which
+            // refuses it: a line that makes nothing must not pass silently.
+            if (!noms.empty())
+                CreationDepuis(f, d, prepare, noms.view());
             return;
+        }
         CreationDepuis(f, d, prepare, nom.view());
         if (d.ErreurCreation != 0)
             return;
@@ -768,10 +781,10 @@ std::uint16_t VerifieNomsFigure(Figure& f) {
 }
 
 void SignaleErreurCreation(HWND fenetre, std::uint16_t& erreur, std::string_view nom,
-                           bool invalideAutorise) {
+                           bool invalideAutorise, bool motifNonValidite) {
     if (erreur == 0 || erreur == kErreurRefusee)
         return;
-    if (erreur > kLimiteInvalide) {
+    if (erreur > kLimiteInvalide && !motifNonValidite) {
         AfficheErreur(fenetre, erreur);
         return;
     }
