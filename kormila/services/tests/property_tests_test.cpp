@@ -83,7 +83,8 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
         {22, "AD;AB", 0, 1, 1, 0, "", ""},
         {22, "AC;AB", 0, 0, 1, 0, "", ""},
         {23, "AB;IE", 0, 1, 1, 0, "", ""},
-        {23, "XI;AB", 0, 1, 1, 1, "", ""}, // undecided lines say so
+        {23, "XI;AB", 0, 1, 1, 1, "", ""},    // undecided lines say so
+        {23, "AB;XI;AC", 0, 1, 1, 1, "", ""}, // some undecided: not a clean success
         {25, "[AB];[BA]", 0, 1, 1, 0, "", ""},
         {25, "[AB];[AI]", 0, 0, 1, 0, "", ""},
         {34, "c;c3", 0, 1, 1, 0, "", ""},
