@@ -209,7 +209,18 @@ TEST_F(Lignes, ValuesOutOfRangeAreRefused) {
         const char* ligne;
         std::uint16_t erreur;
     };
+    ASSERT_EQ(Execute({"A point libre", "B point libre", "pm (touche M) position mémorisée de A, B",
+                       "dc (touche D) dessin en bloc de A", "k = 2",
+                       "w affichage du scalaire k (2 décimales)"}),
+              0);
     const Cas cas[] = {
+        // A memorised position takes exactly as many values as it holds.
+        {"Paramètres pour pm: 1 2 3", 602},
+        {"Paramètres pour dc: 1", 517},
+        {"Paramètres pour pm: 1 2 3 4", 0},
+        {"Position de l'affichage w: (10.5,5)", 608},
+        {"Position de l'affichage w: (30001,5)", 608},
+        {"Position de l'affichage w: (10,1000)", 0},
         {"Heure mise à jour toutes les 49 ms", 608},
         {"Heure mise à jour toutes les 60001 ms", 608},
         {"Heure mise à jour toutes les 100.5 ms", 608},
@@ -231,6 +242,11 @@ TEST_F(Lignes, ValuesOutOfRangeAreRefused) {
     EXPECT_FALSE(f->OptionsAutorisees.test(13));
     EXPECT_TRUE(f->OptionsAutorisees.test(123));
     EXPECT_EQ(f->CoinsDoubleCadre, (std::array<Real6, 4>{0.1, 0.1, 0.9, 0.9}));
+    EXPECT_EQ(V("pm", 1), 1);
+    EXPECT_EQ(V("pm", 4), 4);
+    // The display stays 20 pixels above the window's foot.
+    EXPECT_EQ(V("w", 1), 10);
+    EXPECT_EQ(V("w", 2), 380);
 }
 
 // Reals within 1e-6 of a whole number count as that number wherever a line
