@@ -105,11 +105,26 @@ void ParagraptheTropLong(Figure& figure) {
     AfficheErreur(figure.FenetreHote, kStructureSaturee);
 }
 
+// The first "Fin de la figure" that begins a line (blanks and tabs before it
+// aside): the same words inside a label or a displayed text are no end, or
+// the figure that holds them could not be read back.
+std::size_t FinDeFigure(std::string_view texte) {
+    const Texte fin = ChaineRessource(kTexteFinFigure);
+    for (std::size_t p = texte.find(fin.view()); p != std::string_view::npos;
+         p = texte.find(fin.view(), p + 1)) {
+        std::size_t debut = p;
+        while (debut > 0 && (texte[debut - 1] == ' ' || texte[debut - 1] == '\t'))
+            --debut;
+        if (debut == 0 || texte[debut - 1] == '\r' || texte[debut - 1] == '\n')
+            return p;
+    }
+    return std::string_view::npos;
+}
+
 // Where the executable part of a text ends: before "Fin de la figure" and the
 // blanks and line ends before it, and before an empty comment section.
 std::size_t PointDeCoupe(std::string_view texte) {
-    const Texte fin = ChaineRessource(kTexteFinFigure);
-    std::size_t coupe = texte.find(fin.view());
+    std::size_t coupe = FinDeFigure(texte);
     if (coupe == std::string_view::npos)
         return texte.size();
     auto recule = [&](std::size_t p) {

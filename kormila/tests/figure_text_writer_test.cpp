@@ -307,6 +307,21 @@ TEST(TexteFigure, LongCommentLinesAreKeptWhole) {
     EXPECT_EQ(std::string(relue.f->CommentaireFigure), commentaire);
 }
 
+// Texts and labels that hold the words of the end line read back whole.
+TEST(TexteFigure, TheEndLinesWordsInATextOrALabelReadBack) {
+    FigureLue lue("A point libre\r\nA la place de A, afficher: Fin de la figure\r\n"
+                  "T affichage du texte: Fin de la figure\r\nB point libre");
+    ASSERT_EQ(lue.ligneArret, 0);
+    const std::string ecrit = lue.Texte();
+    ASSERT_EQ(lue.erreur, 0);
+    FigureLue relue(ecrit);
+    ASSERT_EQ(relue.ligneArret, 0);
+    EXPECT_EQ(relue.Texte(), ecrit);
+    EXPECT_EQ(LibelleAffiche(*relue.f, ObjetDeNom(*relue.f, "A")).view(), "Fin de la figure");
+    EXPECT_EQ(LibelleAffiche(*relue.f, ObjetDeNom(*relue.f, "T")).view(), "Fin de la figure");
+    EXPECT_NE(ObjetDeNom(*relue.f, "B"), 0);
+}
+
 TEST(TexteFigure, ATextTooLongForTheFileIsRefused) {
     test::FigureDeTest f;
     std::string commentaire;

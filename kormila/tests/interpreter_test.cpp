@@ -238,10 +238,14 @@ TEST_F(Interpreteur, TextsAreReadLineByLine) {
         {"A point libre\r\n     \t\t" + ligne(248) + "\r\nB point libre", 0, "", nullptr, true},
         // A comment line is measured like any other.
         {"A point libre\r\n%" + std::string(299, 'c') + "\r\nB point libre", 2, "", nullptr, false},
-        // Nothing after the first "Fin de la figure" is read, even inside a line.
+        // Nothing after the first line that is "Fin de la figure" is read; the
+        // words inside a line are only words.
         {"A point libre\r\nFin de la figure\r\n" + std::string(300, 'y'), 0, "", nullptr, false},
-        {"A point libre\r\nA la place de A, afficher: Fin de la figure\r\nB point libre", 2,
-         "A la place de A, afficher:", nullptr, false},
+        {"A point libre\r\n  \tFin de la figure\r\nB point libre", 0, "", nullptr, false},
+        {"A point libre\r\nA la place de A, afficher: Fin de la figure\r\nB point libre", 0, "",
+         nullptr, true},
+        {"T affichage du texte: Fin de la figure\r\nB point libre\r\nFin de la figure", 0, "",
+         nullptr, true},
         // The comment starts after the line end as written, LF alone too.
         {"Commentaire\ntexte", 0, "", "texte", false},
         {"A point libre\r\nCommentaire\r\nB point libre", 0, "", "B point libre", false},
