@@ -320,6 +320,18 @@ TEST(TexteFigure, TheEndLinesWordsInATextOrALabelReadBack) {
     EXPECT_EQ(LibelleAffiche(*relue.f, ObjetDeNom(*relue.f, "A")).view(), "Fin de la figure");
     EXPECT_EQ(LibelleAffiche(*relue.f, ObjetDeNom(*relue.f, "T")).view(), "Fin de la figure");
     EXPECT_NE(ObjetDeNom(*relue.f, "B"), 0);
+
+    // A comment line that says so ends only the comment's line, not the comment.
+    test::FigureDeTest f;
+    std::string commentaire = "un\r\nFin de la figure\r\ndeux";
+    f->CommentaireFigure = commentaire.data();
+    std::string texte;
+    EXPECT_EQ(TexteFigure(*f, texte), 0);
+    f->CommentaireFigure = nullptr;
+    FigureLue commentee(texte);
+    ASSERT_EQ(commentee.ligneArret, 0);
+    ASSERT_NE(commentee.f->CommentaireFigure, nullptr);
+    EXPECT_EQ(std::string(commentee.f->CommentaireFigure), commentaire);
 }
 
 TEST(TexteFigure, ATextTooLongForTheFileIsRefused) {
