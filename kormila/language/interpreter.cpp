@@ -113,8 +113,8 @@ bool EnDebutDeLigne(std::string_view texte, std::size_t p) {
     return p == 0 || texte[p - 1] == '\r' || texte[p - 1] == '\n';
 }
 
-// The first line of the text that is the string resource, blanks aside; from
-// "debut" on, and the last one rather than the first when asked.
+// Where the first line of the text that is the string resource (blanks aside)
+// starts, or the last such line when asked.
 std::size_t LigneDuTexte(std::string_view texte, std::uint16_t chaine, bool derniere) {
     const Texte mot = ChaineRessource(chaine);
     std::size_t trouvee = std::string_view::npos;
