@@ -54,6 +54,7 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
         {11, "F;AB", 0, 1, 1, 0, "", ""},
         {11, "I;AJ", 0, 1, 1, 1, "", ""}, // no line: undecided, not negated
         {1, "X;AB", 0, 1, 1, 1, "", ""},
+        {1, "A;X;G;AB", 0, 0, 1, 1, "", ""}, // the invalid point is skipped, G fails
         {1, "Z;AB", 0, 0, 0, 0, "Il n'y a pas de point Z.", "Test impossible"},
         {2, "I;[AB]", 0, 1, 1, 0, "", ""},
         {2, "E;[AB]", 0, 0, 1, 0, "", ""},
