@@ -174,6 +174,40 @@ TEST_F(Recherche, ByAntecedentsInEveryAllowedOrder) {
     }
 }
 
+// The further orders some constructions allow, and what an item names.
+TEST_F(Recherche, AntecedentOrdersOfEachKindOfConstruction) {
+    ASSERT_EQ(Execute({"P point libre sur la droite (AB)",
+                       "S image de C par la symétrie d'axe (AB)", "b bissectrice de l'angle ABC"}),
+              0)
+        << (Boites().empty() ? "" : Boites()[0].texte);
+    struct Cas {
+        int code;
+        const char* ante;
+        const char* trouve; // "" for none
+    };
+    const Cas cas[] = {
+        {6, "B;A", "P"},    {6, "A;B", "P"},   {28, "C;B;A", "S"}, {28, "B;A;C", ""},
+        {42, "C;B;A", "b"}, {42, "B;A;C", ""}, {6, "A;0", ""},
+    };
+    for (const Cas& k : cas) {
+        Code(k.code);
+        Ecrit(c->Ante, k.ante);
+        const auto trouves = Lance();
+        EXPECT_EQ(c->ErreurCherche, 0) << k.code << " " << k.ante;
+        EXPECT_EQ(trouves, *k.trouve ? std::vector<int>{Objet(k.trouve)} : std::vector<int>{})
+            << k.code << " " << k.ante;
+    }
+    // An item that is no name is refused aloud, and only mismatches in silence.
+    Code(18);
+    Ecrit(c->Ante, "A;B C");
+    EXPECT_TRUE(Lance().empty());
+    EXPECT_EQ(c->ErreurCherche, 4);
+    c->Silencieux = 1;
+    EXPECT_TRUE(Lance().empty());
+    EXPECT_EQ(c->ErreurCherche, 0);
+    EXPECT_TRUE(Boites().empty());
+}
+
 TEST_F(Recherche, ByExpressionsInRandomPositions) {
     Code(48);
     // Radius 2 always; the radius k*k equals 4 only in the current position.
