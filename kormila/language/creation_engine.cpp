@@ -476,12 +476,13 @@ void CreationDepuis(Figure& f, ContexteCreation& d, const ObjetFigure& prepare,
 void CreationPointsLibres(Figure& f, ContexteCreation& d) {
     const ObjetFigure prepare = d.NouvelObjet;
     Texte noms = TexteDe(d.DonneesCreation.view().substr(0, 80));
-    for (;;) {
+    for (bool premier = true;; premier = false) {
         const auto nom = PreleveNom(noms);
         if (nom.empty()) {
             // What is left and is no name goes to the name check, which
-            // refuses it: a line that makes nothing must not pass silently.
-            if (!noms.empty())
+            // refuses it (no name at all is a missing datum): a request
+            // that makes nothing must not pass silently.
+            if (premier || !noms.empty())
                 CreationDepuis(f, d, prepare, noms.view());
             return;
         }

@@ -277,6 +277,7 @@ TEST_F(Creation, SeveralObjectsFromOneRequest) {
     EXPECT_NE(Objet("R"), 0);
     const int avant = f->NombreObjets;
     EXPECT_GT(Demande(1, "S Roxy T"), 516);
+    EXPECT_EQ(Demande(1, ""), 523); // no name at all is a missing datum, not nothing done
     EXPECT_NE(Objet("S"), 0);
     EXPECT_EQ(Objet("T"), 0);
     EXPECT_EQ(f->NombreObjets, avant + 1);
