@@ -8,6 +8,7 @@
 #include "golden.h"
 #include "view_fixture.h"
 #include "win16/gdi.h"
+#include "win16/gdi_port.h"
 
 namespace kormila {
 namespace {
@@ -225,6 +226,47 @@ TEST(Painter, DisplaysInTheBand) {
             EXPECT_EQ(af.TexteValeur.view(), cas[n].valeur) << int(cas[n].code);
         }
     }
+}
+
+// Erasing in place: a display whose value text did not change is not painted
+// over; a changed one paints its value only; the paint of a dragged display, or
+// of a display whose new record is not there, is whole. Clipped by computation,
+// a display that does not fit the band is left out.
+TEST(Painter, DisplaysErasedInPlacePaintOnlyWhatChanged) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 40;
+    const int k = f.Ajoute(8, 115, "k", {2.5});
+    const int d = f.Ajoute(17, 96, "", {5, 2, 2}, {k});
+    f.Prepare();
+    DessinObjet nouveau = *Dessin(*f, d);
+    const auto textes = [&](bool enPlace, DessinObjet* attente) {
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        f->TableDessins->DessinEnPlace = enPlace;
+        DessinEnAttente = attente;
+        PeintObjet(*f, d);
+        DessinEnAttente = nullptr;
+        f->TableDessins->DessinEnPlace = false;
+        f->ContexteDessin = nullptr;
+        std::string t;
+        for (const auto& appel : win16::RecordedCalls(dc))
+            if (appel.rfind("TextOut", 0) == 0)
+                t += appel.substr(appel.rfind(' ') + 1);
+        DeleteDC(dc);
+        return t;
+    };
+    EXPECT_EQ(textes(false, nullptr), "\"k\"\":\"\"2\"\".\"\"5\"");
+    EXPECT_EQ(textes(true, &nouveau), "") << "the same value: nothing to erase";
+    nouveau.as<DessinAffichage>().TexteValeur =
+        core::CountedString<80>::from("3", core::Overflow::Cut);
+    EXPECT_EQ(textes(true, &nouveau), "\"2\"\".\"\"5\"") << "the old value only";
+    EXPECT_EQ(textes(true, nullptr), "\"k\"\":\"\"2\"\".\"\"5\"");
+    // By computation, a display too low for the band is not painted.
+    f->TableDessins->Dessins[std::size_t(d)]->as<DessinAffichage>().Y = 30;
+    Peinture().DecoupageLogiciel = true;
+    EXPECT_EQ(textes(false, nullptr), "");
+    Peinture().DecoupageLogiciel = false;
+    EXPECT_EQ(textes(false, nullptr), "\"k\"\":\"\"2\"\".\"\"5\"");
 }
 
 TEST(Painter, InvalidDisplayShowsAStar) {
