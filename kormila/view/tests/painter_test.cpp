@@ -1,5 +1,6 @@
 // Fixture figures painted headless by the real drawing layer and compared with
 // stored pictures.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -267,6 +268,39 @@ TEST(Painter, DisplaysErasedInPlacePaintOnlyWhatChanged) {
     EXPECT_EQ(textes(false, nullptr), "");
     Peinture().DecoupageLogiciel = false;
     EXPECT_EQ(textes(false, nullptr), "\"k\"\":\"\"2\"\".\"\"5\"");
+}
+
+// On screen: Roxy's letters a cell and a pixel left of its axes' ends and of its
+// origin, the "y" pushed down by the band; the limited image's double frame.
+TEST(Painter, RoxysLettersAndTheDoubleFrameOnScreen) {
+    FigureVue f;
+    f->ObjetsFigure[4].StyleObjet = kStyleNonGradue; // Roxy drawn, not graduated
+    f->ImageLimitee = true;
+    f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+    for (int bande : {0, 20}) {
+        SCOPED_TRACE(bande);
+        f->HauteurZoneAffichages = static_cast<std::int16_t>(bande);
+        f.Prepare();
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        PeintFigure(*f);
+        f->ContexteDessin = nullptr;
+        const auto appels = win16::RecordedCalls(dc);
+        DeleteDC(dc);
+        const auto a = [&](const std::string& appel) {
+            return std::find(appels.begin(), appels.end(), appel) != appels.end();
+        };
+        const auto& r = Dessin(*f, 4)->as<DessinRepere>();
+        const int c = LARG();
+        EXPECT_TRUE(a("TextOut " + std::to_string(r.X2 - c - 1) + " " + std::to_string(r.Y2 + 1) +
+                      " \"x\""));
+        EXPECT_TRUE(a("TextOut " + std::to_string(r.X4 - c - 1) + " " +
+                      std::to_string(bande + r.Y4) + " \"y\""));
+        EXPECT_TRUE(a("TextOut " + std::to_string(r.X3 - c - 1) + " " + std::to_string(r.Y1 + 1) +
+                      " \"o\""));
+        EXPECT_TRUE(a("Rectangle 40 30 360 270"));
+        EXPECT_TRUE(a("Rectangle 42 32 358 268"));
+    }
 }
 
 TEST(Painter, InvalidDisplayShowsAStar) {
