@@ -97,6 +97,50 @@ TEST(CopieFigure, AnAdjustedCopyTakesTheChosenSize) {
 }
 
 
+// The limited image's options and area, a cadre's area and the extents' bound.
+// An area edge-to-edge counts one pixel more across when narrowed (the painter's
+// rule), so a 320 x 240 limited image is 321 x 240 and a 120 x 240 cadre 121 x 241.
+TEST(CopieFigure, LimitedImageCadreAndBound) {
+    struct Cas {
+        const char* quoi;
+        bool image, cadre;
+        const char* mode;
+        int millimetres, xExt, yExt;
+        bool noirEtBlanc;
+    };
+    for (const Cas& c : {Cas{"image limitee", true, false, "NF", 80, 8000, 5981, true},
+                         Cas{"cadre", false, true, "CF", 0, 3201, 6376, false},
+                         Cas{"borne", false, false, "CF", 400, 30000, 30000, false}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f(399, 299); // a drawing area of 400 x 300
+        Objets(f);
+        f->ImageLimitee = c.image;
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        f->ModeDoubleCadre = core::CountedString<2>::from(c.mode, core::Overflow::Cut);
+        f->MillimetresDoubleCadre = static_cast<std::int16_t>(c.millimetres);
+        f->ModeCopie = core::CountedString<2>::from(c.mode, core::Overflow::Cut);
+        f->MillimetresCopie = static_cast<std::int16_t>(c.millimetres);
+        if (c.cadre) {
+            const int k = f.Ajoute(19, 63, "K", {XFigure(*f, 100), YFigure(*f, 269), XFigure(*f, 219),
+                                                  YFigure(*f, 29)});
+            f->CadreCopie = static_cast<std::uint8_t>(k);
+        }
+        CopieFigure(*f, !c.cadre);
+        const METAFILEPICT m = ClipboardPicture();
+        EXPECT_EQ(m.xExt, c.xExt);
+        EXPECT_EQ(m.yExt, c.yExt);
+        // In black and white nothing of the coloured circle is left.
+        Surface joue(400, 300);
+        SetMapMode(joue.dc, MM_ANISOTROPIC);
+        SetViewportExt(joue.dc, 400, 300);
+        ASSERT_TRUE(PlayMetaFile(joue.dc, m.hMF));
+        EXPECT_GT(joue.inked(), 50);
+        EXPECT_EQ(joue.inked() == joue.count(0x000000), c.noirEtBlanc);
+        EXPECT_FALSE(f->NoirEtBlanc || f->CopieEnCours || Peinture().EchelleActive);
+        VidePresse();
+    }
+}
+
 std::string Dossier() {
     const char* d = std::getenv("TEST_OUTPUT_DIR");
     return d ? d : ".";
