@@ -177,6 +177,27 @@ TEST(SoftwareClipping, CornersBetweenTheLeavingAndTheEnteringSide) {
             }
 }
 
+// A circle that just reaches into the corner of (100, 100, 200, 200): the
+// piece it shows there is kept from 2 pixels on, dropped below that.
+TEST(SoftwareClipping, PiecesShorterThanTwoPixelsAreDropped) {
+    constexpr Rectangle16 r{100, 100, 200, 200};
+    using M = std::array<Pixel16, 2>;
+    struct Cas {
+        Rectangle16 boite;
+        std::vector<M> morceaux;
+    };
+    for (const Cas& c : {Cas{{94, 94, 102, 102}, {M{Pixel16{100, 102}, Pixel16{102, 100}}}},
+                         Cas{{95, 95, 101, 101}, {}}}) {
+        ArcDecoupe a;
+        a.r = r, a.boite = c.boite;
+        DecoupeArc(a);
+        EXPECT_FALSE(a.visibleEntier);
+        EXPECT_EQ(std::vector<M>(a.morceaux.begin(), a.morceaux.begin() + a.nombreMorceaux),
+                  c.morceaux)
+            << c.boite.droite;
+    }
+}
+
 TEST(SoftwareClipping, CirclesAndArcs) {
     const auto decoupe = [](Rectangle16 r, Rectangle16 boite, bool rempli, bool arc = false,
                             Pixel16 debut = {}, Pixel16 fin = {}) {
