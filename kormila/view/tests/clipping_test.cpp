@@ -8,6 +8,7 @@
 #include "clipping.h"
 #include "gdi_fixture.h"
 #include "view_fixture.h"
+#include "win16/gdi_port.h"
 
 namespace kormila {
 namespace {
@@ -154,6 +155,7 @@ TEST(SoftwareClipping, CornersBetweenTheLeavingAndTheEnteringSide) {
     const Pixel16 traversee[8] = {{151, 100}, {}, {100, 149}, {}, {149, 200}, {}, {200, 151}, {}};
     const Pixel16 coin[8] = {{}, {101, 101}, {}, {101, 199}, {}, {199, 199}, {}, {199, 101}};
     const char* cote[8] = {"top", "", "left", "", "bottom", "", "right", ""};
+    const int objets = win16::LiveGdiObjects(); // the region of each walk goes with it
     for (int sortie = 0; sortie < 8; sortie += 2)
         for (int entree = 0; entree < 8; entree += 2)
             for (int sens : {1, -1}) {
@@ -175,6 +177,7 @@ TEST(SoftwareClipping, CornersBetweenTheLeavingAndTheEnteringSide) {
                 ASSERT_EQ(DecoupePolygone(polygone.data(), int(polygone.size()), r, p), 2);
                 EXPECT_EQ(Points(p), attendu);
             }
+    EXPECT_EQ(win16::LiveGdiObjects(), objets);
 }
 
 // A circle that just reaches into the corner of (100, 100, 200, 200): the
