@@ -182,6 +182,23 @@ TEST(SoftwareClipping, CornersBetweenTheLeavingAndTheEnteringSide) {
 
 // A circle that just reaches into the corner of (100, 100, 200, 200): the
 // piece it shows there is kept from 2 pixels on, dropped below that.
+// An edge that leaves or enters (100, 100, 200, 200) exactly through its
+// top-left corner: the corner added one pixel inside next to it gives way to
+// the exact corner, whether it would come after it or before it.
+TEST(SoftwareClipping, TheExactCornerWinsOverItsDiagonalNeighbour) {
+    constexpr Rectangle16 r{100, 100, 200, 200};
+    struct Cas {
+        std::vector<Pixel16> polygone, attendu;
+    };
+    for (const Cas& c :
+         {Cas{{{150, 150}, {50, 50}, {160, -350}}, {{150, 150}, {100, 100}, {151, 100}}},
+          Cas{{{150, 150}, {160, -350}, {50, 50}}, {{150, 150}, {151, 100}, {100, 100}}}}) {
+        PolygoneDecoupe p;
+        ASSERT_EQ(DecoupePolygone(c.polygone.data(), int(c.polygone.size()), r, p), 2);
+        EXPECT_EQ(Points(p), c.attendu);
+    }
+}
+
 TEST(SoftwareClipping, PiecesShorterThanTwoPixelsAreDropped) {
     constexpr Rectangle16 r{100, 100, 200, 200};
     using M = std::array<Pixel16, 2>;
