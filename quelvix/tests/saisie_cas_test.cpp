@@ -322,6 +322,29 @@ TEST_F(SaisieCas, TheControlsTurnKeysIntoMessagesAndThePanelsReportToTheBox) {
     Touche(scan::F4);
     EXPECT_EQ(f->BoiteSaisie, nullptr);
 
+    // Enter in a choice list validates the box as in a line: here its lines are
+    // empty, so the box stays and says so.
+    Commande(172);
+    b = f->BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->PremiereListe, nullptr);
+    for (int k = 1; k <= b->DerniereLigne; ++k)
+        if (b->ChampsLignes[std::size_t(k)])
+            b->ChampsLignes[std::size_t(k)]->SetText("");
+    b->PremiereListe->Focus();
+    win16::RunUntilIdle();
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    win16::AnswerMessageBoxes({IDOK});
+    Touche(scan::Enter);
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    EXPECT_EQ(win16::MessageBoxHistory().back().text, "Saisie incompl\xE8te");
+    EXPECT_EQ(f->BoiteSaisie, b);
+    // Esc in the list cancels.
+    b->PremiereListe->Focus();
+    win16::RunUntilIdle();
+    Touche(scan::Escape);
+    EXPECT_EQ(f->BoiteSaisie, nullptr);
+
     // A prototype's help: three lines, at least 170 wide, under the box; its
     // buttons side by side; "Fermer" has the focus and only reports.
     const UINT prototype = 1001;
