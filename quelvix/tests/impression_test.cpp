@@ -440,6 +440,7 @@ TEST_F(Impression, ATextBeyondThirtyPagesPrintsThirtyAndSaysSo) {
 // The text printout case by case: where its lines fall on the pages, how many
 // pages a text takes, and the selection printed from the editor's print dialog.
 TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
+    test::SansManques manques;
     Demarre({Ecrit("figure.qvf", test::kFigure)});
     cl::Printer imprimante;
     const double unite = 2480.0 / 680; // device pixels a logical unit at 300 dots an inch
