@@ -497,6 +497,33 @@ TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
     EXPECT_NEAR(suite.Etendue(morceaux[0].first, morceaux[0].second).first, marge, 6);
     EXPECT_NEAR(suite.Etendue(morceaux[1].first, morceaux[1].second).first, marge + 30 * unite, 6);
 
+    // A line is read 255 characters at most: its 256th begins a line of its own,
+    // at the margin, after the indented pieces of the first 255.
+    ImpressionTexte trop("Trop", std::string(300, 'x'), nullptr);
+    imprimante.output = Pdf("trop.pdf");
+    display->key(host::scan::Enter);
+    ASSERT_TRUE(imprimante.Print(Active(), trop));
+    const Page p_trop = LitPage(Pdf("trop.pdf"), 1, Pdf("trop"));
+    const auto b_trop = p_trop.Bandes();
+    ASSERT_GE(b_trop.size(), 4u);
+    const std::size_t der = b_trop.size() - 1;
+    EXPECT_NEAR(p_trop.Etendue(b_trop[der - 1].first, b_trop[der - 1].second).first,
+                marge + 30 * unite, 6);
+    EXPECT_NEAR(p_trop.Etendue(b_trop[der].first, b_trop[der].second).first, marge, 6);
+
+    // A landscape page is 680 units wide too: the same line height, fewer lines.
+    HDC contexte = imprimante.GetDC();
+    ASSERT_NE(contexte, nullptr);
+    ImpressionTexte paysage("Paysage", "a", nullptr);
+    const SIZE large{3508, 2480};
+    paysage.SetPrintParams(contexte, large);
+    EXPECT_EQ(paysage.Marge, int(std::lround(0.05 * 3508)));
+    EXPECT_EQ(paysage.HauteurLigne, hauteur);
+    EXPECT_EQ(paysage.LignesParPage,
+              int(std::lround((2480.0 / 3508 - 0.1) * 680)) / paysage.HauteurLigne);
+    EXPECT_EQ(paysage.NombrePages, 1);
+    DeleteDC(contexte);
+
     // From the editor: three lines chosen and "Sélection" in the print dialog
     // print them alone under the editor's title; with nothing chosen the dialog
     // does not offer it.
