@@ -14,31 +14,31 @@
 #include "editor/clipboard.h"
 #include "editor/commands.h"
 #include "editor/create.h"
-#include "editor/items.h"
 #include "editor/file_selector.h"
+#include "editor/items.h"
 #include "editor/journal.h"
 #include "editor/library.h"
-#include "editor/outside_programs.h"
-#include "editor/word_exchange.h"
 #include "editor/main_loop.h"
+#include "editor/outside_programs.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
 #include "editor/picture_file.h"
 #include "editor/slots.h"
 #include "editor/view.h"
+#include "editor/word_exchange.h"
 #include "mostrel/backgrnd.h"
+#include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/error_context.h"
 #include "mostrel/events.h"
-#include "mostrel/container.h"
 #include "mostrel/ext_memory.h"
 #include "mostrel/framed.h"
-#include "mostrel/heap.h"
-#include "mostrel/resource.h"
 #include "mostrel/graphics_driver.h"
-#include "mostrel/screen_port.h"
+#include "mostrel/heap.h"
 #include "mostrel/prompt.h"
+#include "mostrel/resource.h"
 #include "mostrel/resource_file.h"
+#include "mostrel/screen_port.h"
 
 namespace mostrel::editor {
 
@@ -178,7 +178,6 @@ std::uint8_t gSplashCount = 1; // when the resources keep no count
 
 } // namespace
 
-
 int EditorParameters(int argc, char** argv) {
     std::string program_dir;
     if (argc > 0 && argv[0])
@@ -217,7 +216,8 @@ int ExtMemKinds() {
     if (value[at] == '-' || value[at] == '+')
         ++at;
     long n = 0;
-    for (; at < value.size() && std::isdigit(static_cast<unsigned char>(value[at])) && n < 100000; ++at)
+    for (; at < value.size() && std::isdigit(static_cast<unsigned char>(value[at])) && n < 100000;
+         ++at)
         n = n * 10 + (value[at] - '0');
     return int(negative ? -n : n);
 }
@@ -227,11 +227,12 @@ int PrintUsage(int argc, char** argv) {
         // Only an argument that asks for help: a file may have a "?" in its name.
         const std::string_view a = argv[i];
         if (a == "?" || a == "-?" || a == "/?") {
-            std::fputs("MOSTREL v1.13.\n"
-                       "Usage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
-                       "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
-                       "       (to convert the picture to TeX file)\n",
-                       stdout);
+            std::fputs(
+                "MOSTREL v1.13.\n"
+                "Usage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
+                "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
+                "       (to convert the picture to TeX file)\n",
+                stdout);
             return 1;
         }
     }
@@ -315,7 +316,12 @@ void SaveOpenPictureList() {
             continue;
         std::error_code ec;
         const std::string name =
-            slot->from_library ? slot->path : std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+            slot->from_library
+                ? slot->path
+                : std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+        // Cut to its field the name would reopen as another picture.
+        if (name.size() > std::strlen(names[std::size_t(at)]))
+            continue;
         CopyIntoField(const_cast<char*>(names[std::size_t(at)]), name);
         flags.Set(at++, slot->from_library ? 1 : 0);
     }
@@ -389,9 +395,11 @@ int EmergencySave() {
         if (!v)
             continue;
         const ViewBackground* back = BackgroundOf(*v);
-        const bool back_same = back ? back->name == v->back_name_saved && int(back->kind) == v->back_kind_saved
-                                    : v->back_name_saved.empty();
-        if (v->mod_count == 0 && v->fixed == v->fixed_saved && v->grid == v->grid_saved && back_same)
+        const bool back_same =
+            back ? back->name == v->back_name_saved && int(back->kind) == v->back_kind_saved
+                 : v->back_name_saved.empty();
+        if (v->mod_count == 0 && v->fixed == v->fixed_saved && v->grid == v->grid_saved &&
+            back_same)
             continue;
         // A file of its own: never into the library the failure may involve.
         std::string name(1, '(');
@@ -399,7 +407,8 @@ int EmergencySave() {
         slot.path = name;
         slot.from_library = 0;
         const char* tmp = std::getenv("TMP");
-        if (WriteViewTo(*v, name) || (tmp && *tmp && WriteViewTo(*v, std::string(tmp) + "/" + name)))
+        if (WriteViewTo(*v, name) ||
+            (tmp && *tmp && WriteViewTo(*v, std::string(tmp) + "/" + name)))
             ++written;
     }
     std::fputs("Ok\n", stdout);
