@@ -19,6 +19,7 @@
 #include "editor/journal.h"
 #include "editor/library.h"
 #include "editor/main_loop.h"
+#include "editor/masks.h"
 #include "editor/outside_programs.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
@@ -109,10 +110,14 @@ int EditorStart(int argc, char** argv, const char* font_table) {
         EventWaitClick();
         PromptUpdate();
     }
+    // The start picture over the bare desktop, before the menus and panels.
+    ShowSplash();
     SelectionMenus(Display());
     AttrPanels(Display());
     StatusLine(Display());
-    ShowSplash();
+    Display()->LoadResources();
+    Display()->Layout(nullptr);
+    Display()->Update();
     // The desktop is shown before the pictures come, so that a message about
     // one stands over the editor's screen.
     DisplayRedraw(0);
@@ -331,33 +336,58 @@ void SaveOpenPictureList() {
 
 int SplashDue() {
     const RsrList need = RsrChars(nullptr, "Zastawka", "Need");
-    const int count = need.count > 0 ? int(need.Get(0)) & 0xFF : gSplashCount;
-    if (count == 0)
-        return 0;
-    if (need.count > 0)
-        need.Set(0, count - 1); // kept through the user configuration
+    return (need.count > 0 ? int(need.Get(0)) & 0xFF : gSplashCount) != 0;
+}
+
+void SplashShown() {
+    const RsrList need = RsrChars(nullptr, "Zastawka", "Need");
+    if (need.count > 0) // kept through the user configuration
+        need.Set(0, (int(need.Get(0)) & 0xFF) - 1);
     else
-        gSplashCount = std::uint8_t(count - 1);
-    return 1;
+        gSplashCount = std::uint8_t(gSplashCount - 1);
 }
 
 void ShowSplash() {
-    if (!SplashDue() || !Display())
+    Control* desktop = Desktop() ? Desktop() : Display();
+    if (!desktop || !SplashDue()) {
+        if (desktop)
+            desktop->control_flags &= std::uint16_t(~kCtlLoaded);
         return;
-    ContainerInStream in("mostrel.mzl", 4096);
-    Picture picture;
-    if (in.error() || PictureRead(picture, in) != 0)
-        return;
-    Control* frame = WinCreateFramed("Zastawka", 0x22, 0x21, kFrameBorder);
+    }
+    RepaintHold() = 1;
+    // A maximised frame with a border only: the picture over the whole desktop.
+    Control* frame = WinCreateFramed("Zastawka", kWinHidden | kWinTabStop,
+                                     kCtlMaximised | kCtlMaxFixes, kFrameBorder);
     frame->context.class_name = "MostrCon";
     auto* view = new PictureView();
+    WinInsert(frame, view);
+    ContainerInStream in(kSplashMember, 4096);
+    Picture picture;
+    if (in.error() || PictureRead(picture, in) != 0) {
+        WindowDestroy(frame);
+        RepaintHold() = 0;
+        desktop->control_flags &= std::uint16_t(~kCtlLoaded);
+        return;
+    }
     view->items = picture.items;
     picture.items = PrimList{};
-    WinInsert(frame, view);
-    WinOpen(frame, Desktop() ? Desktop() : Display());
+    view->fixed = view->fixed_saved = std::uint16_t(picture.fixed);
+    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
+    WinOpen(frame, desktop);
+    WinShow(frame, 0);
+    desktop->FocusChild(frame);
+    // Placed once the frame has its size: groups and fillings with the view's
+    // fonts, the picture in the middle of the view.
+    view->MapUpdate();
+    for (Prim* p = view->items.head; p; p = p->next)
+        p->Refresh(&view->plotter, nullptr);
+    view->Update();
+    RepaintHold() = 0;
     DisplayRedraw(0);
     EventWaitClick();
     WindowDestroy(frame);
+    SplashShown();
+    desktop->control_flags &= std::uint16_t(~kCtlLoaded);
 }
 
 namespace {

@@ -59,6 +59,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
         RsrCacheReset();
+        // The start picture was seen at an earlier start.
+        RsrChars(nullptr, "Zastawka", "Need").Set(0, 0);
         dir = mostrel::testing::ScratchDir("tool_session");
         shots = fs::path(std::getenv("TOOL_SESSION_SHOTS") ? std::getenv("TOOL_SESSION_SHOTS")
                                                            : dir.string());
@@ -1152,6 +1154,47 @@ TEST_F(ToolSessionTest, SelectorRefusesAPathTooLongForDos) {
     Key(Escape); // the selector
     Check([] { EXPECT_EQ(Pics().current, nullptr); });
     ASSERT_EQ(Run({}), 0);
+}
+
+// The start picture: over the whole desktop, its picture in the middle of
+// the screen, until a click; shown as many times as the count says, which
+// the configuration keeps.
+TEST_F(ToolSessionTest, StartPictureShowsUntilItsCountRunsOut) {
+    const RsrList need = RsrChars(nullptr, "Zastawka", "Need");
+    need.Set(0, 2);
+    auto shown = [&](host::HeadlessDisplay& d, bool expected, const std::string& shot) {
+        d.wait(300);
+        d.call([&, expected, shot] {
+            Window* splash = WinFindByName(Display(), "Zastawka");
+            ASSERT_EQ(splash != nullptr, expected);
+            if (!splash)
+                return;
+            EXPECT_FALSE(splash->flags & kWinHidden);
+            EXPECT_EQ(splash->rect.x2 - splash->rect.x1, Display()->rect.x2 - Display()->rect.x1);
+            auto* view = dynamic_cast<PictureView*>(WinFindByClass(splash->AsControl(), "Mostrel"));
+            ASSERT_NE(view, nullptr);
+            EXPECT_GT(view->items.count, 0);
+            // The picture's middle at the screen's middle.
+            const Rect& f = view->fixed_region;
+            const Point middle = view->PicToScreen(
+                Point{std::int16_t((f.x1 + f.x2) / 2), std::int16_t((f.y1 + f.y2) / 2)});
+            EXPECT_NEAR(middle.x, (splash->rect.x1 + splash->rect.x2) / 2, 4);
+            EXPECT_NEAR(middle.y, (splash->rect.y1 + splash->rect.y2) / 2, 4);
+            std::string error;
+            EXPECT_TRUE(Pc().write_snapshot((shots / (shot + ".png")).string(), &error)) << error;
+        });
+        if (expected)
+            d.click(600, 435);
+        d.wait(300);
+        d.call([] { EXPECT_EQ(WinFindByName(Display(), "Zastawka"), nullptr); });
+        d.set_quit_when_done(true);
+    };
+    for (int start = 0; start < 3; ++start) {
+        host::HeadlessDisplay d;
+        shown(d, start < 2, "start_picture_" + std::to_string(start));
+        ASSERT_EQ(EditorRun(d, {"mostrel"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+        EXPECT_EQ(need.Get(0), start < 2 ? 1 - start : 0);
+    }
 }
 
 } // namespace
