@@ -30,18 +30,20 @@ void DeclareDefilement(cl::Window& w, int largeur_contenu, int largeur, int mini
 
 // The close box and the loss of the activation both ask the figure window to close it.
 void FermeParLaBoiteOuLaDesactivation(cl::Handlers& t, void (*ferme)(cl::Window&)) {
-    t.Add(cl::On::Message, WM_ACTIVATE,
-          [ferme](cl::Window& w, cl::Message& m) {
-              w.DefWndProc(m);
-              if (LOWORD(m.wParam) == WA_INACTIVE)
-                  ferme(w);
-          })
-        .Add(cl::On::Message, WM_SYSCOMMAND, [ferme](cl::Window& w, cl::Message& m) {
-            if ((m.wParam & 0xFFF0) == SC_CLOSE)
-                ferme(w);
-            else
-                w.DefWndProc(m);
-        });
+    t.Add(cl::On::Message, WM_ACTIVATE, [ferme](cl::Window& w, cl::Message& m) {
+         // The base answer first: it gives the buttons their keys.
+         if (const cl::Handler* h = cl::Window::BaseTable().Find(cl::On::Message, WM_ACTIVATE))
+             (*h)(w, m);
+         else
+             w.DefWndProc(m);
+         if (LOWORD(m.wParam) == WA_INACTIVE)
+             ferme(w);
+     }).Add(cl::On::Message, WM_SYSCOMMAND, [ferme](cl::Window& w, cl::Message& m) {
+        if ((m.wParam & 0xFFF0) == SC_CLOSE)
+            ferme(w);
+        else
+            w.DefWndProc(m);
+    });
 }
 
 void Joue(HDC dc, HMETAFILE image) {
@@ -77,9 +79,9 @@ FenetreHistorique::FenetreHistorique(cl::Window* figure, std::string phrase, boo
     if (figure && figure->hwnd)
         GetWindowRect(figure->hwnd, &r);
     attr.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_HSCROLL;
-    attr.w = 2 * GetSystemMetrics(SM_CXFRAME) + 250;
-    attr.h = HauteurFenetre;
     attr.x = r.left + 2;
+    attr.w = LargeurPourPhrase(250);
+    attr.h = HauteurFenetre;
     attr.y = 2;
     DeclareDefilement(*this, LargeurContenu, attr.w, kUniteDefilement);
     suivant_ = new cl::Button(this, kIdSuivant, Coupe(TexteRessource(6112), 8), 4, YBoutons, 30,
@@ -133,11 +135,25 @@ void FenetreHistorique::MetAJourHistorique(std::string phrase, bool fin) {
     DeclareDefilement(*this, LargeurContenu, attr.w, kUniteDefilement);
     RECT r{};
     GetWindowRect(hwnd, &r);
-    MoveWindow(hwnd, r.left, r.top, r.right - r.left, HauteurFenetre, TRUE);
+    attr.x = r.left;
+    attr.w = LargeurPourPhrase(r.right - r.left - 2 * GetSystemMetrics(SM_CXFRAME));
+    MoveWindow(hwnd, r.left, r.top, attr.w, HauteurFenetre, TRUE);
     MoveWindow(suivant_->hwnd, 4, YBoutons, 30, HauteurBouton, TRUE);
     MoveWindow(abandon_->hwnd, 38, YBoutons, 60, HauteurBouton, TRUE);
     ShowWindow(abandon_->hwnd, Fin ? SW_HIDE : SW_SHOW);
+    // The whole window is drawn again, its buttons over the erased background too.
     InvalidateRect(hwnd, nullptr, TRUE);
+    for (cl::Window* b : {suivant_, abandon_})
+        if (IsWindowVisible(b->hwnd))
+            InvalidateRect(b->hwnd, nullptr, TRUE);
+}
+
+int FenetreHistorique::LargeurPourPhrase(int largeur_client) const {
+    // Wide enough for the sentence when the screen allows; the scroll bar
+    // reaches the rest.
+    const int cadre = 2 * GetSystemMetrics(SM_CXFRAME);
+    const int ecran = std::max(250, GetSystemMetrics(SM_CXSCREEN) - std::max(0, attr.x));
+    return std::min(std::max(largeur_client, LargeurContenu) + cadre, ecran);
 }
 
 void FenetreHistorique::Signale(bool poste, WPARAM w, WORD code) {

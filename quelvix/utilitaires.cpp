@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/codepage.h"
 #include "host/files.h"
 #include "win16/kernel.h"
 
@@ -212,6 +213,14 @@ void EnChaineComptee(std::string_view s, unsigned char (&tampon)[256]) {
     const std::size_t n = std::min<std::size_t>(s.size(), 255);
     tampon[0] = static_cast<unsigned char>(n);
     std::copy_n(s.begin(), n, tampon + 1);
+}
+
+std::string NomVisible(std::string_view hote) {
+    return core::from_utf8_lossy(core::CodePage::Cp1252, hote);
+}
+
+std::string NomHote(std::string_view saisi) {
+    return core::to_utf8(core::CodePage::Cp1252, saisi);
 }
 
 bool ExisteFichier(const std::string& nom) {

@@ -1006,3 +1006,175 @@ TEST_F(Validite, ReasonsHandedDown) {
 
 } // namespace
 } // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class Mesures : public CasDeTexte {};
+
+// Measures as figure texts write them, in a length unit of 2, at the edges of
+// their definitions.
+TEST_F(Mesures, EachMeasureAtItsEdges) {
+    const std::vector<std::string> base = {"A=(0,0)", "B=(6,0)", "C=(0,2)",
+                                           "U unité de longueur (vecteur unitaire 2vec(i))"};
+    auto avec = [&](std::initializer_list<std::string> plus) {
+        std::vector<std::string> l = base;
+        l.insert(l.end(), plus);
+        return l;
+    };
+    Verifie({
+        {"a length in a unit of 2",
+         avec({"l longueur du segment [AB] (unité de longueur U)"}),
+         "l",
+         {{1, 3}}},
+        {"an area is never negative",
+         avec({"s aire du triangle ACB (unité de longueur U)"}),
+         "s",
+         {{1, 1.5}}},
+        {"a slope of a vertical line",
+         avec({"m coefficient directeur de la droite (AC) (repère Roxy)"}),
+         "m",
+         {},
+         441},
+        {"a slope parallel to a frame's second axis",
+         avec({"D=(1,1)", "R repère (A,vec(i),vec(A,D)) (graduations: 1,1)",
+               "m coefficient directeur de la droite (AD) (repère R)"}),
+         "m",
+         {},
+         441},
+        {"a distance to a line in a unit of 2",
+         avec({"d distance du point C à la droite (AB) (unité de longueur U)"}),
+         "d",
+         {{1, 1}}},
+        {"a scalar product whose first vector fails",
+         avec({"t réel libre", "Objet libre t, paramètre: 0",
+               "p produit scalaire vec(A,B)/t.vec(A,C) (unité de longueur Uoxy)"}),
+         "p",
+         {},
+         425},
+        {"an abscissa of a point 1e-5 off its line",
+         avec({"E=(3,0.00001)", "x abscisse de E dans le repère (AB)"}),
+         "x",
+         {{1, 0.5}}},
+        {"an abscissa of a point 1e-4 off its line",
+         avec({"E=(3,0.0001)", "x abscisse de E dans le repère (AB)"}),
+         "x",
+         {},
+         432},
+        {"an angle at a vertex 5e-11 from a side's end",
+         avec({"E=(0.00000000005,0)", "g mesure de l'angle géométrique EAC en degré"}),
+         "g",
+         {},
+         418},
+        {"an angle from up to right",
+         avec({"v mesure de l'angle de vecteurs (vec(A,C),vec(A,B)) en degré"}),
+         "v",
+         {{1, -90}}},
+        {"an angle of opposite vectors",
+         avec({"E=(-1,0)", "v mesure de l'angle de vecteurs (vec(A,B),vec(A,E)) en degré"}),
+         "v",
+         {{1, 180}}},
+        {"the abscissa of a vector",
+         avec({"x abscisse de vec(A,C) (repère Roxy)"}),
+         "x",
+         {{1, 0}, {2, 0}, {3, 2}}},
+    });
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class CalculDesPoints : public CasDeTexte {};
+
+// Points of each construction at the edges of their tolerances and checks.
+TEST_F(CalculDesPoints, EdgesOfEachConstruction) {
+    const std::vector<std::string> base = {
+        "A=(0,0)",     "B=(4,0)", "C=(0,3)", "O=(0,0)", "K cercle de centre O passant par B",
+        "t réel libre"};
+    auto avec = [&](std::initializer_list<std::string> plus) {
+        std::vector<std::string> l = base;
+        l.insert(l.end(), plus);
+        return l;
+    };
+    const auto t = [](const char* v) { return std::string("Objet libre t, paramètre: ") + v; };
+    const char* autre = "J point d'intersection de la droite (AC) et du cercle K autre que I";
+    Verifie({
+        {"a half-line 5e-11 long",
+         {"A=(0,0)", "E=(0.00000000005,0)", "P point libre sur la demi-droite [AE)"},
+         "P",
+         {},
+         417},
+        {"an arc running through 360 degrees",
+         avec({"D=(2,-3.4641016151377544)", "F=(2,3.4641016151377544)",
+               "a arc d'origine D et d'extrémité F sur un cercle de centre O",
+               "P point libre sur l'arc a", "Objet libre P, paramètre: 0.5"}),
+         "P",
+         {{1, 4}, {2, 0}}},
+        {"a negative distance on a degenerate half-line",
+         avec({t("-1"), "P sur demi-droite [AO), distance à l'origine t (unité Uoxy)"}),
+         "P",
+         {},
+         424},
+        {"a distance on a degenerate half-line",
+         avec({t("1"), "P sur demi-droite [AO), distance à l'origine t (unité Uoxy)"}),
+         "P",
+         {},
+         417},
+        {"a known point 5e-5 off the circle",
+         avec({"I=(0,4.00005)", autre}),
+         "J",
+         {{1, 0}, {2, -4}}},
+        {"a known point 2e-4 off the circle", avec({"I=(0,4.0002)", autre}), "J", {}, 442},
+        {"a known point 2e-6 off the line", avec({"I=(0.000002,4)", autre}), "J", {}, 442},
+        {"a centre of gravity of points in line within 1e-4",
+         {"A=(0,0)", "B=(4,0)", "C=(2,0.00002)", "G centre de gravité du triangle ABC"},
+         "G",
+         {},
+         419},
+        {"a centre of gravity just out of line",
+         {"A=(0,0)", "B=(4,0)", "C=(2,0.00003)", "G centre de gravité du triangle ABC"},
+         "G",
+         {{1, 2}}},
+        {"weights summing to 5e-11",
+         avec({t("-0.99999999995"), "G barycentre de (A,1) (B,t)"}),
+         "G",
+         {},
+         422},
+        {"weights summing to -2", avec({"G barycentre de (A,1) (B,-3)"}), "G", {{1, 6}, {2, 0}}},
+        {"a homothety ratio of 5e-11",
+         avec({t("0.00000000005"), "P image de B par l'homothétie de centre A et de rapport t"}),
+         "P",
+         {},
+         423},
+        {"a homothety ratio of -1",
+         avec({"P image de B par l'homothétie de centre A et de rapport -1"}),
+         "P",
+         {{1, -4}}},
+        {"a homothety ratio beyond 1e10",
+         avec({"D=(80000000000,0)",
+               "P image de C par l'homothétie de centre A transformant B en D"}),
+         "P",
+         {},
+         458},
+        {"a homothety whose image is 1e-5 off the line",
+         avec({"D=(8,0.00001)", "P image de C par l'homothétie de centre A transformant B en D"}),
+         "P",
+         {{1, 0}, {2, 6}}},
+        {"a similarity of ratio -1",
+         avec({"P image de B dans la similitude (centre A angle 90 (degré) rapport -1)"}),
+         "P",
+         {},
+         443},
+        {"a projection along a parallel direction",
+         avec({"D=(1,0)", "P projeté de C sur (AB) parallèlement à (AD)"}),
+         "P",
+         {},
+         429},
+    });
+}
+
+} // namespace
+} // namespace kormila::test

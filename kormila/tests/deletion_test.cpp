@@ -117,12 +117,16 @@ TEST_F(Suppression, ExpressionListsAreRenumbered) {
     EXPECT_EQ(f->PoolListes[e.DebutListe + 3u], 10);
 }
 
-TEST_F(Suppression, NothingBelowNineAndEmptySetsAreRefused) {
-    EXPECT_FALSE(SupprimeSelection(*f, De({1, 4, 8})));
+// The predefined objects stay; what is built on them goes with them.
+TEST_F(Suppression, PredefinedObjectsStayAndWhatIsBuiltOnThemGoes) {
+    EXPECT_FALSE(SupprimeSelection(*f, De({1, 4, 8}))) << "nothing is built on them";
     EXPECT_FALSE(ProtegeSelection(*f, {}, true));
-    SupprimeEnsemble(*f, De({7}));
-    EXPECT_EQ(f->NombreObjets, 13);
     EXPECT_EQ(instantanes, 0);
+    f->ObjetsFigure[bc].UniteObjet = 7;
+    SupprimeEnsemble(*f, De({7}));
+    EXPECT_EQ(f->NombreObjets, 12);
+    EXPECT_EQ(Nom(7), "Uoxy");
+    EXPECT_EQ(f->ObjetsFigure[7].GenreObjet, 10);
 }
 
 TEST_F(Suppression, ProtectingClearsTheRedefinitionOnlyFlag) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gdi_fixture.h"
+#include "kormila.h"
 #include "view_fixture.h"
 #include "win16/gdi.h"
 
@@ -104,6 +105,36 @@ TEST(DessinClient, HistoryPaintsUpToTheStepReached) {
     f->HistoriqueActif = false;
     EXPECT_GT(points, 0);
     EXPECT_LT(points, tout);
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+// A client measures and draws a figure's reminder with the formula library:
+// the height is the library's extent above and below, and the names are drawn
+// in the formulas' colour, the words in the text's.
+TEST(DessinClient, ReminderMeasuredAndDrawnByTheFormulaLibrary) {
+    FigureVue f;
+    const unsigned char texte[] = "\x21\\Roxy;s:Roxy\\ rep\xE8re orthonormal";
+    double dessus = 0, dessous = 0, largeur = 0;
+    std::uint8_t ok = 0;
+    ENCOMBREMENTEXP(texte, &dessus, &dessous, &largeur, &ok);
+    ASSERT_EQ(ok, 1);
+    EXPECT_DOUBLE_EQ(HAUTEURRAPPEL(&*f, 4), dessus + dessous);
+
+    Surface s(400, 60);
+    DESSINERAPPEL(s.dc, &*f, 4, 1, 2, 4, 0, 1, 0);
+    int rouges = 0, noirs = 0;
+    for (int y = 0; y < s.fb.height(); ++y)
+        for (int x = 0; x < s.fb.width(); ++x) {
+            rouges += s.fb.pixel(x, y) == 0xFF0000;
+            noirs += s.fb.pixel(x, y) == 0x000000;
+        }
+    EXPECT_GT(rouges, 0) << "Roxy in the formulas' colour";
+    EXPECT_GT(noirs, 0) << "the words in the text's colour";
 }
 
 } // namespace
