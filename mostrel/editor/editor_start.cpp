@@ -278,7 +278,8 @@ int OpenStartPictures(int argc, char** argv) {
             if (!ParamGet(name, key) || name.empty())
                 continue;
             ++named;
-            opened += OpenNamed(dir.empty() ? name : dir + "/" + name);
+            // A host path from the root stands on its own.
+            opened += OpenNamed(dir.empty() || name[0] == '/' ? name : dir + "/" + name);
         }
     }
     for (int i = 1; i < argc; ++i) {
@@ -321,7 +322,9 @@ void SaveOpenPictureList() {
             continue;
         std::error_code ec;
         const std::string name =
-            slot->from_library ? slot->path : std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+            slot->from_library
+                ? slot->path
+                : std::filesystem::absolute(slot->path, ec).lexically_normal().string();
         // A name the stored string cannot hold whole is not remembered: cut, or
         // with its trailing blanks taken off, it would open another picture.
         if (name.size() > std::strlen(names[std::size_t(at)]) || name.ends_with(' '))

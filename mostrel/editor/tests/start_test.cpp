@@ -671,6 +671,40 @@ TEST_F(PanelTest, AColourGivenToTheSelectionIsUndoneAndRedone) {
     EXPECT_EQ(v->items.head->colour, 6);
 }
 
+// An attribute button as the panels' text gives it: on the selection of an
+// editable picture, else as the value for new items; a fixed picture keeps
+// its items as they are.
+TEST_F(PanelTest, AttributeButtonRows) {
+    struct Row {
+        const char* what;
+        bool selected, fixed;
+        int item_colour, current_colour, undo;
+    } rows[] = {
+        {"selection recoloured, default kept", true, false, 4, 0, 1},
+        {"nothing selected: the default", false, false, 1, 4, 0},
+        {"fixed picture: its selection kept", true, true, 1, 4, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PictureView* v = Picture({0xFFFF});
+        Prim* item = v->items.head;
+        item->colour = 1;
+        item->selected = r.selected ? 1 : 0;
+        v->fixed = r.fixed ? 1 : 0;
+        Current().colour = 0;
+        RequestRefresh();
+        Turns(10);
+        PanelValue(4, kAttrColour);
+        EXPECT_EQ(item->colour, r.item_colour);
+        EXPECT_EQ(Current().colour, r.current_colour);
+        EXPECT_EQ(Pics().current->undo_count, r.undo);
+        v->fixed = 0;
+        WindowDestroy(v->parent);
+        Turns(10);
+    }
+    Current().colour = 0;
+}
+
 TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
     Picture({0xFFFF});
     Turns(10);

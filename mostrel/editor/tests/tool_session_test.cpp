@@ -1131,7 +1131,18 @@ TEST_F(ToolSessionTest, DeepFolderKeepsEveryPathWhole) {
     });
     next.set_quit_when_done(true);
     ASSERT_EQ(EditorRun(next, {"mostrel"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    // Named whole in the parameter file, from elsewhere.
     fs::current_path(dir);
+    std::ofstream(dir / "comp.par") << "PICT1 " << pic.string() << "\n";
+    host::HeadlessDisplay third;
+    third.wait(200);
+    third.call([&] {
+        ASSERT_NE(Pics().current, nullptr);
+        EXPECT_TRUE(same(Pics().current->path, pic)) << Pics().current->path;
+        EXPECT_GT(Count(), 0);
+    });
+    third.set_quit_when_done(true);
+    ASSERT_EQ(EditorRun(third, {"mostrel"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
 }
 
 // A path longer than the machine's DOS takes is refused with a word in the
