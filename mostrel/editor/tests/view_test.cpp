@@ -281,6 +281,59 @@ TEST_F(ViewTest, DoubleClickSelectsTheNearestItemOfTheMask) {
     EXPECT_EQ(Loop().refresh, 1);
 }
 
+// With bounding rectangles on, a double click takes the item whose rectangle's
+// outline is nearest, from inside or outside, within Disting (300 here); ties
+// keep the first; only items of the mask whose state differs count.
+TEST_F(ViewTest, DoubleClickByRectanglesRows) {
+    struct Row {
+        const char* what;
+        Point at;
+        int button;
+        int selected_before; // bit i: item i
+        std::uint16_t mask;
+        int selected_after;
+    } rows[] = {
+        {"outside, 100 from the right side", {1100, 250}, 1, 0, 0, 0b001},
+        {"700 below: none", {500, 1200}, 1, 0, 0, 0b000},
+        {"at the centre: 250 from the outline", {500, 250}, 1, 0, 0, 0b001},
+        {"inside, 20 from the top", {500, 20}, 1, 0, 0, 0b001},
+        {"200 from both: the first", {1200, 250}, 1, 0, 0, 0b001},
+        {"the nearer outside the mask", {1100, 250}, 1, 0, 0x0001, 0b000},
+        {"button 2 deselects", {1100, 250}, 2, 0b011, 0, 0b010},
+        {"a selected item is no candidate: the next nearest", {1100, 250}, 1, 0b001, 0, 0b011},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PrimList items;
+        // Rectangles (0,0)-(1000,500), (1400,0)-(2400,500) and one far off.
+        for (Point from : {Point{0, 0}, Point{1400, 0}, Point{0, 5000}}) {
+            Prim* line = Make(kLine, {from, {std::int16_t(from.x + 1000), std::int16_t(from.y + 500)}});
+            line->levels = from.y == 5000 ? 0x0001 : 0x0002;
+            AppendObject(items, line);
+        }
+        PictureView* v = Open(kPlace, items);
+        v->rect_mode = 1;
+        v->levels.mask = r.mask;
+        int i = 0;
+        for (Prim* p = v->items.head; p; p = p->next, ++i)
+            p->selected = (r.selected_before >> i) & 1;
+        Event e;
+        e.type = kEvDoubleClick;
+        e.button = std::uint8_t(r.button);
+        const Point s = v->PicToScreen(r.at);
+        e.x = s.x;
+        e.y = s.y;
+        v->HandleEvent(e);
+        EXPECT_TRUE(e.consumed);
+        int after = 0;
+        i = 0;
+        for (Prim* p = v->items.head; p; p = p->next, ++i)
+            after |= (p->selected ? 1 : 0) << i;
+        EXPECT_EQ(after, r.selected_after);
+        WindowDestroy(v->parent);
+    }
+}
+
 TEST_F(ViewTest, SlotsFollowFramesAndFreeOnClose) {
     Open({10, 10, 200, 150});
     Control* first = Display()->last->AsControl();
