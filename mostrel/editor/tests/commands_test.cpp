@@ -228,6 +228,68 @@ TEST_F(CommandOrderTest, TheEarlierRowOfAKeyRunsAndBackgroundsNeedAnEditablePict
     EXPECT_EQ(Beeps(), 2);
 }
 
+// Each enable byte as the table gives it: the command runs in the states
+// its byte allows and is refused with a beep in the others.
+class CommandEnableTest : public CommandTest {
+protected:
+    void SetUp() override {
+        Start(std::string(kViewResources) + R"(
+*.MostrCon       _SetEM   i   0x1001
+*.MostrCon       _PCXCBgr i   0x1002
+*.MostrCon       _SelUp   i   0x1003
+*.MostrCon       _ClpCopy i   0x1004
+*.MostrCon       _GBlock  i   0x1005
+*.MostrCon       _InvMask i   0x1006
+)");
+        PictureSlotsInit("/tmp/");
+        WinOpen(new BackGrnd, Display());
+        LoadCommandKeys(Display());
+        Loop() = LoopState{};
+    }
+};
+
+TEST_F(CommandEnableTest, EachCommandRunsOnlyWhereItsByteAllows) {
+    enum State { kNone, kEditable, kFixedOneSelected, kTwoSelectedInMask, kSelectedOffMask };
+    // One letter a command, in key order: "r" it ran, "b" it beeped.
+    const struct {
+        State state;
+        const char* outcome;
+    } rows[] = {
+        {kNone, "bbbbbb"},
+        {kEditable, "rrbbbb"},
+        {kFixedOneSelected, "rbbrbb"},
+        {kTwoSelectedInMask, "rrrrrr"},
+        {kSelectedOffMask, "rrbbbb"},
+    };
+    for (const auto& row : rows) {
+        std::string got;
+        for (std::uint16_t key = 0x1001; key <= 0x1006; ++key) {
+            PictureView* v = nullptr;
+            if (row.state != kNone) {
+                v = Layered();           // lines on levels 3-5 and on level 8
+                v->levels.mask = 0x0004; // holds the first
+
+                v->fixed = row.state == kFixedOneSelected ? 1 : 0;
+                v->items.head->selected = row.state != kEditable && row.state != kSelectedOffMask;
+                v->items.head->next->selected =
+                    row.state == kTwoSelectedInMask || row.state == kSelectedOffMask;
+                if (row.state == kTwoSelectedInMask)
+                    v->items.head->next->levels = 0x001C;
+            }
+            RequestRefresh();
+            Settle();
+            const int before = Beeps();
+            Key(key);
+            Settle();
+            got += Beeps() > before ? 'b' : 'r';
+            if (v)
+                WindowDestroy(v->parent);
+            Settle();
+        }
+        EXPECT_EQ(got, row.outcome) << "state " << row.state;
+    }
+}
+
 TEST_F(CommandTest, PanelsShowOnlyWithAPicture) {
     auto* panel = new mostrel::testing::Holder({400, 20, 500, 80}, "Tools");
     panel->context.class_name = "Panel";

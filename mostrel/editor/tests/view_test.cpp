@@ -307,7 +307,8 @@ TEST_F(ViewTest, DoubleClickByRectanglesRows) {
         PrimList items;
         // Rectangles (0,0)-(1000,500), (1400,0)-(2400,500) and one far off.
         for (Point from : {Point{0, 0}, Point{1400, 0}, Point{0, 5000}}) {
-            Prim* line = Make(kLine, {from, {std::int16_t(from.x + 1000), std::int16_t(from.y + 500)}});
+            Prim* line =
+                Make(kLine, {from, {std::int16_t(from.x + 1000), std::int16_t(from.y + 500)}});
             line->levels = from.y == 5000 ? 0x0001 : 0x0002;
             AppendObject(items, line);
         }
