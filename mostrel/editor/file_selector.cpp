@@ -354,6 +354,10 @@ void NameHistory::Add(const std::string& raw) {
             name += char(std::tolower(static_cast<unsigned char>(c)));
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
+    // Cut to a slot, the name would later open another file: it is not kept.
+    for (const char* slot : slots_)
+        if (name.size() > std::strlen(slot))
+            return;
     auto text_of = [&](int i) {
         std::string s = slots_[std::size_t(i)];
         while (!s.empty() && s.back() == ' ')

@@ -2,6 +2,7 @@
 // resource loading.
 #include "editor/commands.h"
 #include "editor/editor_start.h"
+#include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/panels.h"
 #include "editor_fixture.h"
@@ -242,9 +243,16 @@ protected:
 *.MostrCon       _InvMask i   0x1006
 )");
         PictureSlotsInit("/tmp/");
+        // A closed picture's undo records go with it, as in the program.
+        JournalReclaimInstall();
         WinOpen(new BackGrnd, Display());
         LoadCommandKeys(Display());
         Loop() = LoopState{};
+    }
+    void TearDown() override {
+        CommandTest::TearDown();
+        SlotJournalClear = nullptr;
+        JournalReclaimRemove();
     }
 };
 
