@@ -324,6 +324,53 @@ TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
     UndoRedo(va, a_before);
 }
 
+// A paste keeps the view where it is when a copy can be seen in it, and
+// otherwise brings the first copy's first point into view.
+TEST_F(FileCommandTest, PasteRows) {
+    const struct {
+        const char* what;
+        int x; // of the copied point, at y = 1000 or, when far, at y = 30000
+        bool far;
+    } rows[] = {{"in view: no scroll", 600, false}, {"far off: brought into view", 30000, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Picture source;
+        AppendObject(source.items,
+                     Make(kPoint, {{std::int16_t(r.x), std::int16_t(r.far ? 30000 : 1000)}}));
+        const std::string a = (dir / "source.mzl").string();
+        ASSERT_EQ(PictureWrite(source, a), 1);
+        PictureView* va = Load(a);
+        va->items.head->selected = 1;
+        Run("_ClpCopy");
+        PictureView* vb = Load(File("target.mzl", {500}));
+        // A place on the screen, which the view's visible area needs.
+        vb->parent->rect = {0, 0, 300, 200};
+        vb->parent->Layout(nullptr);
+        vb->parent->Update();
+        const Point copied = Clipboard().head->head->pos();
+        const Rect before = vb->pic_visible;
+        ASSERT_EQ(RectContains(before, copied), !r.far);
+        Command("_ClpPaste");
+        // The copy moved with the mouse by a few pixels, and put down.
+        Point at = vb->PicToScreen(vb->items.head->head->pos());
+        Mouse(kEvMouseDown, at);
+        at.y = std::int16_t(at.y + 5);
+        Mouse(kEvMouseMove, at);
+        Mouse(kEvMouseUp, at);
+        Settle();
+        ASSERT_EQ(vb->items.count, 2);
+        EXPECT_TRUE(RectContains(vb->pic_visible, vb->items.head->head->pos()));
+        if (!r.far) {
+            EXPECT_EQ(vb->pic_visible, before);
+        }
+        for (PictureView* v : {vb, va}) {
+            v->mod_count = 0;
+            WindowDestroy(v->parent);
+        }
+        Settle();
+    }
+}
+
 TEST_F(FileCommandTest, WindowCommandsFixingAndZoom) {
     const std::string a = File("a.mzl", {1000}), b = File("b.mzl", {2000, 3000});
     // Frames with a place on the screen, which focus needs.
@@ -433,7 +480,8 @@ TEST_F(FileCommandTest, BackgroundsSetAndRemovedAreChangesOfThePicture) {
     image.width = 16;
     image.height = 4;
     image.pixels.assign(64, 3);
-    mostrel::testing::WriteBytes((dir / "bg" / "back.pcx").string(), EncodeRaster(RasterKind::kPcx, image));
+    mostrel::testing::WriteBytes((dir / "bg" / "back.pcx").string(),
+                                 EncodeRaster(RasterKind::kPcx, image));
     const std::string a = File("pics/a.mzl", {1000});
     PictureView* v = Load(a);
     auto saved = [&] {
