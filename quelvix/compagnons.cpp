@@ -25,7 +25,8 @@ struct Chaine {
 void DeclareDefilement(cl::Window& w, int largeur_contenu, int largeur, int mini) {
     if (!w.scroller)
         w.scroller = std::make_unique<cl::Scroller>(&w, kUniteDefilement, 1, 0, 0);
-    w.scroller->SetRange(std::max(mini, largeur_contenu - largeur + kUniteDefilement) / kUniteDefilement, 0);
+    w.scroller->SetRange(
+        std::max(mini, largeur_contenu - largeur + kUniteDefilement) / kUniteDefilement, 0);
 }
 
 // The close box and the loss of the activation both ask the figure window to close it.
@@ -141,11 +142,7 @@ void FenetreHistorique::MetAJourHistorique(std::string phrase, bool fin) {
     MoveWindow(suivant_->hwnd, 4, YBoutons, 30, HauteurBouton, TRUE);
     MoveWindow(abandon_->hwnd, 38, YBoutons, 60, HauteurBouton, TRUE);
     ShowWindow(abandon_->hwnd, Fin ? SW_HIDE : SW_SHOW);
-    // The whole window is drawn again, its buttons over the erased background too.
     InvalidateRect(hwnd, nullptr, TRUE);
-    for (cl::Window* b : {suivant_, abandon_})
-        if (IsWindowVisible(b->hwnd))
-            InvalidateRect(b->hwnd, nullptr, TRUE);
 }
 
 int FenetreHistorique::LargeurPourPhrase(int largeur_client) const {
@@ -179,13 +176,14 @@ const cl::Handlers& FenetreHistorique::Table() const {
                   f.Signale(false, 0, f.Fin ? kCodeFerme : kCodeSuivant);
               })
             .Add(cl::On::Child, kIdAbandon,
-                 [](cl::Window& w, cl::Message&) { static_cast<F&>(w).Signale(false, kAbandon, kCodeFerme); })
-            .Add(cl::On::Message, WM_SIZE,
-                 [](cl::Window& w, cl::Message& m) {
-                     w.DefWndProc(m);
-                     auto& f = static_cast<F&>(w);
-                     DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), kUniteDefilement);
-                 });
+                 [](cl::Window& w, cl::Message&) {
+                     static_cast<F&>(w).Signale(false, kAbandon, kCodeFerme);
+                 })
+            .Add(cl::On::Message, WM_SIZE, [](cl::Window& w, cl::Message& m) {
+                w.DefWndProc(m);
+                auto& f = static_cast<F&>(w);
+                DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), kUniteDefilement);
+            });
         FermeParLaBoiteOuLaDesactivation(t, ferme);
         return t;
     }();
@@ -273,13 +271,12 @@ const cl::Handlers& FenetreInfoObjet::Table() const {
                 PostMessage(w.Parent()->hwnd, kMsgFinInfoObjet, 0, 0);
         };
         cl::Handlers t(&Window::BaseTable());
-        t.Add(cl::On::Message, WM_SIZE,
-              [](cl::Window& w, cl::Message& m) {
-                  w.DefWndProc(m);
-                  auto& f = static_cast<F&>(w);
-                  if (f.Defile)
-                      DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), 0);
-              });
+        t.Add(cl::On::Message, WM_SIZE, [](cl::Window& w, cl::Message& m) {
+            w.DefWndProc(m);
+            auto& f = static_cast<F&>(w);
+            if (f.Defile)
+                DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), 0);
+        });
         FermeParLaBoiteOuLaDesactivation(t, ferme);
         return t;
     }();
@@ -334,7 +331,8 @@ const cl::Handlers& FenetrePlusMoins::Table() const {
               [](cl::Window& w, cl::Message& m) {
                   w.DefWndProc(m);
                   if (w.Parent())
-                      PostMessage(w.Parent()->hwnd, kMsgPilotageClavier, 0, MAKELONG(kCodeFerme, 0));
+                      PostMessage(w.Parent()->hwnd, kMsgPilotageClavier, 0,
+                                  MAKELONG(kCodeFerme, 0));
               })
             .Add(cl::On::Message, WM_CHAR,
                  [envoie, rend_focus](cl::Window& w, cl::Message& m) {
