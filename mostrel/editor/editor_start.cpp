@@ -188,6 +188,7 @@ int EditorParameters(int argc, char** argv) {
     if (argc > 0 && argv[0])
         program_dir = std::filesystem::path(argv[0]).parent_path().string();
     ParamFileOpen(program_dir);
+    PictureDirectory(); // kept for the picture choices after "comp.par" is closed
     if (PrintUsage(argc, argv)) {
         ParamFileClose();
         return 1;
@@ -266,6 +267,7 @@ void SetStartFlags(int argc, char** argv) {
 std::string PictureDirectory() {
     std::string dir = ".";
     ParamGet(dir, "PICT");
+    PictureStartDirectory() = dir.empty() ? "." : dir;
     return dir;
 }
 

@@ -371,6 +371,33 @@ TEST_F(FileCommandTest, PasteRows) {
     }
 }
 
+// Opening and saving as both offer the picture directory ("comp.par" PICT)
+// to start the choice in.
+TEST_F(FileCommandTest, PictureChoicesStartInThePictureDirectory) {
+    fs::create_directory(dir / "pics");
+    const std::string kept = PictureStartDirectory();
+    PictureStartDirectory() = (dir / "pics").string();
+    const std::string a = File("a.mzl", {1000});
+    const struct {
+        const char* command;
+        bool window;
+    } rows[] = {{"_Load1", true}, {"_SaveAs", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command);
+        StartOffered().clear();
+        if (r.window) {
+            Load(a);
+        } else {
+            Chosen().push_back((dir / "pics" / "b.mzl").string());
+            Run(r.command);
+        }
+        ASSERT_FALSE(StartOffered().empty());
+        EXPECT_TRUE(fs::equivalent(HostPathOf(StartOffered()), dir / "pics")) << StartOffered();
+    }
+    EXPECT_TRUE(fs::exists(dir / "pics" / "b.mzl"));
+    PictureStartDirectory() = kept;
+}
+
 TEST_F(FileCommandTest, WindowCommandsFixingAndZoom) {
     const std::string a = File("a.mzl", {1000}), b = File("b.mzl", {2000, 3000});
     // Frames with a place on the screen, which focus needs.
