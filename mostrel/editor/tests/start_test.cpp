@@ -304,6 +304,33 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     std::filesystem::remove_all(dir);
 }
 
+// A picture whose whole name does not fit the remembered string is left out
+// of the list: cut, it would name another picture at the next start.
+TEST_F(StartArgsTest, ANameTooLongToRememberIsLeftOutNotCut) {
+    // Deeper than the 1024 characters a remembered name holds.
+    std::string temp = "/tmp/mzlXXXXXX";
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    std::filesystem::path dir = temp;
+    for (char c : {'a', 'b', 'c', 'd', 'e'})
+        dir /= std::string(220, c);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(
+        std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind", dir / "a.mzl");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::vector<std::string> args = {"mostrel", "a.mzl"};
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
+    EXPECT_EQ(Pics().open, 1);
+    SaveOpenPictureList();
+    std::filesystem::current_path(cwd);
+    const RsrList flags = RsrChars(nullptr, "Prims", "WinFlag");
+    EXPECT_EQ(flags.Get(0) & 0xFF, 128);
+    EXPECT_EQ(std::string(RsrStrs(nullptr, "Prims", "WinName").All()[0]).find_first_not_of(' '),
+              std::string::npos);
+    std::filesystem::remove_all(temp);
+}
+
 TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     const auto dir = mostrel::testing::ScratchDir("start_args");
     const std::string source =
