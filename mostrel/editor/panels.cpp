@@ -273,7 +273,7 @@ void StatusField(const char* name, const char* text) {
         return;
     std::vector<char> shown(std::size_t(width) + 1, 0);
     StrEllipsis(shown, text ? text : "", std::size_t(width));
-    StrPad(shown, std::size_t(width));
+    StrPad(shown, std::size_t(width) + 1); // the size with its end byte: every cell written
     CellWrite(*gStatus->buffer, FieldInt(name, "X"), FieldInt(name, "Y"), shown.data(),
               std::uint8_t(FieldInt(name, "Attr")), width);
 }

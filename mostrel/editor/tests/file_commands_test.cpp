@@ -249,8 +249,17 @@ TEST_F(FileCommandTest, ExportsToTextAndTexBesideThePicture) {
     Load(a);
     Run("_2text");
     Run("_2tex");
-    EXPECT_TRUE(fs::exists(dir / "a.lzm"));
     EXPECT_TRUE(fs::exists(dir / "a.tex"));
+    // The text form: its two comment lines in the DOS code page naming the
+    // picture, the body, and "EndOfFile" with no line end after it.
+    const auto text = ReadBytes(dir / "a.lzm");
+    const std::string lzm(text.begin(), text.end());
+    const std::string head = "//\x92\xa5\xaa\xe1\xe2\xae\xa2\xae\xa5 \xaf\xe0\xa5\xa4\xe1\xe2\xa0"
+                             "\xa2\xab\xa5\xad\xa8\xa5 \xe4\xa0\xa9\xab\xa0 MOSTREL'\xa0\n"
+                             "//\x94\xa0\xa9\xab: " +
+                             a + "\n\nFixed 0\n";
+    EXPECT_EQ(lzm.substr(0, head.size()), head);
+    EXPECT_TRUE(lzm.ends_with("EndControlPoints\n\nEndOfFile")) << lzm;
     // A folder where the text file should go: reported, the folder kept.
     fs::remove(dir / "a.lzm");
     fs::create_directory(dir / "a.lzm");
@@ -286,6 +295,19 @@ TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
     const std::string a = File("a.mzl", {1000, 2000, 3000}), b = File("b.mzl", {500});
     PictureView* va = Load(a);
     Control* frame_a = va->parent;
+    At(va, 0)->selected = At(va, 2)->selected = 1;
+    // A selected item off the mask is copied too, and stays selected.
+    const std::uint16_t mask = va->levels.mask, levels = At(va, 1)->levels;
+    At(va, 1)->selected = 1;
+    At(va, 1)->levels = 0x0100;
+    va->levels.mask = 0x0001;
+    Run("_ClpCopy");
+    EXPECT_EQ(Clipboard().count, 3);
+    EXPECT_EQ(Selected(va), (std::vector<int>{1}));
+    At(va, 1)->selected = 0;
+    At(va, 1)->levels = levels;
+    va->levels.mask = mask;
+    ClipboardClear();
     At(va, 0)->selected = At(va, 2)->selected = 1;
     Run("_ClpCopy");
     EXPECT_EQ(Clipboard().count, 2);

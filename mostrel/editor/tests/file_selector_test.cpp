@@ -36,6 +36,7 @@ TEST(PathNameTest, Functions) {
         {PathOf("PIC.MZL"), ""},
         {RelativePath("C:\\WORK\\PICS\\", "C:\\WORK\\BACK\\B.PCX"), "..\\BACK\\B.PCX"},
         {RelativePath("C:\\WORK", "C:\\WORK\\B.PCX"), "B.PCX"},
+        {RelativePath("C:\\A\\B", "C:\\A\\C\\X.MZL"), "..\\C\\X.MZL"},
         {RelativePath("c:\\work\\", "C:\\WORK\\SUB\\B.PCX"), "SUB\\B.PCX"},
         // Across drives the path stays whole.
         {RelativePath("C:\\WORK\\", "D:\\SCANS\\B.PCX"), "D:\\SCANS\\B.PCX"},

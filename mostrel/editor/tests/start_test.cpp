@@ -652,6 +652,26 @@ TEST(StatusMemory, FitsFourCells) {
         EXPECT_EQ(MemoryText(c.bytes), c.text) << c.bytes;
 }
 
+// A field takes its text without trailing blanks, keeps the end of a text
+// too long for it behind "...", and pads with blanks (LibName: 8 cells).
+TEST_F(PanelTest, StatusFieldRows) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } rows[] = {
+        {"ab", "ab      "},     {"abcdefgh", "abcdefgh"},           {"abcdefgh   ", "abcdefgh"},
+        {"  ab  ", "  ab    "}, {"C:\\LIBS\\PICTURES", "...TURES"}, {"", "        "},
+    };
+    for (const auto& r : rows) {
+        StatusField("LibName", r.text);
+        EXPECT_EQ(StatusText("LibName"), r.shown) << '"' << r.text << '"';
+    }
+    // A shorter number leaves nothing of the longer one before it.
+    for (const auto& [colour, shown] : {std::pair{15, "15"}, {4, "4 "}}) {
+        StatusNumber("Color", colour);
+        EXPECT_EQ(StatusText("Color"), shown);
+    }
+}
 int gSetterCalls = 0;
 int CountingSetter(int, int) {
     ++gSetterCalls;
