@@ -696,6 +696,29 @@ TEST_F(ToolSessionTest, SelectorListSearchesAfterAnAltLetter) {
     ASSERT_EQ(Run({}), 0);
 }
 
+// The selector's history of typed names comes up whole inside the selector,
+// the name typed before on its first row.
+TEST_F(ToolSessionTest, HistoryMenuStandsWhollyInTheSelector) {
+    Key(F3);
+    Choose("new1");
+    Key(F3);
+    Key(Down);
+    Shot("selector_history");
+    Check([] {
+        auto* selector = dynamic_cast<Control*>(WinFindByName(Display(), "FileName"));
+        ASSERT_NE(selector, nullptr);
+        Window* history = WinFindByName(selector, "ClipBoard");
+        ASSERT_NE(history, nullptr);
+        Rect whole = WinArea(history), shown = WinArea(history);
+        WinRectToScreen(history, whole);
+        ASSERT_TRUE(WinClip(history, shown));
+        EXPECT_EQ(shown, whole);
+    });
+    Key(Escape);
+    Key(Escape);
+    ASSERT_EQ(Run({}), 0);
+}
+
 // The status line of the selector's dialog, as it reads.
 std::string SelectorStatus(const char* frame_name) {
     Window* frame = WinFindByName(Display(), frame_name);
