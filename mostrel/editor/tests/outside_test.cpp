@@ -50,7 +50,7 @@ std::FILE* ParamFile(const fs::path& dir, const std::string& text) {
 
 TEST(ParamFileTest, KeysAndValues) {
     std::FILE* f = ParamFile(ScratchDir("outside"),
-                             "PICTURES x\nPICT   C:\\DRAW   \nEMPTY\nKEY1\tMONO\nPICT other\n"
+                             "PICTURES x\npict lower\nPICT   C:\\DRAW   \nEMPTY\nKEY1\tMONO\nPICT other\n"
                              "LONG " +
                                  std::string(60, 'a') + "\nbbb y\n");
     ASSERT_NE(f, nullptr);
@@ -58,6 +58,7 @@ TEST(ParamFileTest, KeysAndValues) {
         const char* key;
         std::optional<std::string> value;
     } cases[] = {{"PICT", "C:\\DRAW"},
+                 {"pict", "lower"}, // keys are told apart by case
                  {"PICTURE", std::nullopt},
                  {"EMPTY", ""},
                  {"KEY1", "MONO"},
@@ -106,7 +107,7 @@ TEST_F(OutsideTest, SettingsFromTheParameterFile) {
     Script(dir, "nc", "exit 0"); // in the current directory only: never taken
     Script(dir, "chi.sh", "exit 0");
     fs::create_directory(dir / "graph");
-    // Names relative to the current directory: a line holds 54 characters.
+    // Names relative to the current directory.
     WriteText(dir / "comp.par",
               "CHI chi.sh\nTRANSFER \"Norton\" nc\nGRAPH graph\\\nCHIFILES C:\\CHI\n");
     ASSERT_TRUE(ParamFileOpen(""));
