@@ -111,6 +111,78 @@ TEST_F(ViewTest, ScrollingMatchesAFreshPaintAndKeepsPatternsOnThePicture) {
     EXPECT_NE(v->phase_x, 0);
 }
 
+// Zoomed in, the picture is larger than the view: a wanted start is kept
+// within the extent and the bar follows; the arrow keys move by XSpace or
+// YSpace (500 here) the way they point; a bar moved gives the start from the
+// extent's edge.
+TEST_F(ViewTest, ScrollRows) {
+    PictureView* v = Open(kPlace, Fixture());
+    v->coef_x = v->coef_y = 10;
+    v->Update();
+    const Rect e = v->extent;
+    const int vw = v->visible.x2 - v->visible.x1 + 1, vh = v->visible.y2 - v->visible.y1 + 1;
+    ASSERT_LT(vw, e.x2 - e.x1 + 1);
+    ASSERT_LT(vh, e.y2 - e.y1 + 1);
+    enum Op { kTo, kKey, kVBar, kHBar };
+    constexpr int kUp = 328, kDown = 336, kLeft = 331, kRight = 333;
+    struct Row {
+        const char* what;
+        Op op;
+        int a, b;            // a point, a key, or a bar position
+        int want_x, want_y;  // the visible start wanted, on the pixel grid
+        bool from_x, from_y; // the wanted values are offsets from the start before
+    } rows[] = {
+        {"past the bottom", kTo, 0, 30000, 0, e.y2 - vh + 1, true, false},
+        {"above the top", kTo, 0, -30000, 0, e.y1, true, false},
+        {"past the right", kTo, 30000, 0, e.x2 - vw + 1, 0, false, true},
+        {"left of the left", kTo, -30000, 0, e.x1, 0, false, true},
+        {"Down", kKey, kDown, 0, 0, 500, true, true},
+        {"Up", kKey, kUp, 0, 0, -500, true, true},
+        {"Right", kKey, kRight, 0, 500, 0, true, true},
+        {"Left", kKey, kLeft, 0, -500, 0, true, true},
+        {"vertical bar at 300", kVBar, 300, 0, 0, e.y1 + 300, true, false},
+        {"horizontal bar at 50", kHBar, 50, 0, e.x1 + 50, 0, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // From the middle, so that each step has room.
+        v->ScrollTo((e.x1 + e.x2 - vw) / 2, (e.y1 + e.y2 - vh) / 2);
+        const Point before{v->visible.x1, v->visible.y1};
+        Event ev;
+        switch (r.op) {
+        case kTo:
+            v->ScrollTo(r.from_x ? before.x : r.a, r.from_y ? before.y : r.b);
+            break;
+        case kKey:
+            ev.type = kEvKey;
+            ev.key = std::uint16_t(r.a);
+            v->HandleEvent(ev);
+            EXPECT_TRUE(ev.consumed);
+            break;
+        case kVBar:
+            v->vscroll->position = std::uint32_t(r.a);
+            ev.type = kEvScroll;
+            v->HandleEvent(ev);
+            break;
+        case kHBar:
+            v->hscroll->position = std::uint32_t(r.a);
+            ev.type = kEvScrollEnd;
+            v->HandleEvent(ev);
+            break;
+        }
+        const int want_x = (r.from_x ? before.x : 0) + r.want_x;
+        const int want_y = (r.from_y ? before.y : 0) + r.want_y;
+        EXPECT_NEAR(v->visible.x1, want_x, 5);
+        EXPECT_NEAR(v->visible.y1, want_y, 5);
+        std::uint32_t range = 0, position = 0, page = 0;
+        ScrollGetV(v->vscroll, &range, &position, &page);
+        EXPECT_EQ(range, std::uint32_t(e.y2 - e.y1 + 1));
+        EXPECT_NEAR(double(position), double(v->visible.y1 - e.y1), 5);
+        ScrollGetH(v->hscroll, &range, &position, &page);
+        EXPECT_NEAR(double(position), double(v->visible.x1 - e.x1), 5);
+    }
+}
+
 TEST_F(ViewTest, HandleDrawnTwiceRestoresTheScreen) {
     PictureView* v = Open(kPlace, Fixture());
     Redraw();
