@@ -184,6 +184,9 @@ std::uint8_t gSplashCount = 1; // when the resources keep no count
 } // namespace
 
 int EditorParameters(int argc, char** argv) {
+    // What a word processor session of an ended run left behind.
+    hostfile::Remove(kChiDocument);
+    hostfile::Remove("000.bak");
     std::string program_dir;
     if (argc > 0 && argv[0])
         program_dir = std::filesystem::path(argv[0]).parent_path().string();

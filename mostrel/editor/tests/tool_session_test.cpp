@@ -719,6 +719,17 @@ TEST_F(ToolSessionTest, HistoryMenuStandsWhollyInTheSelector) {
     ASSERT_EQ(Run({}), 0);
 }
 
+// The word processor's exchange files that a run left behind are gone as
+// the next run starts, not only at its end.
+TEST_F(ToolSessionTest, LeftExchangeFilesGoAtStart) {
+    for (const char* name : {"000.chi", "000.bak"})
+        std::ofstream(dir / name) << "left";
+    bool gone = false;
+    Check([&] { gone = !fs::exists(dir / "000.chi") && !fs::exists(dir / "000.bak"); });
+    ASSERT_EQ(Run({}), 0);
+    EXPECT_TRUE(gone);
+}
+
 // The status line of the selector's dialog, as it reads.
 std::string SelectorStatus(const char* frame_name) {
     Window* frame = WinFindByName(Display(), frame_name);
