@@ -49,10 +49,11 @@ std::FILE* ParamFile(const fs::path& dir, const std::string& text) {
 }
 
 TEST(ParamFileTest, KeysAndValues) {
-    std::FILE* f = ParamFile(ScratchDir("outside"),
-                             "PICTURES x\npict lower\nPICT   C:\\DRAW   \nEMPTY\nKEY1\tMONO\nPICT other\n"
-                             "LONG " +
-                                 std::string(60, 'a') + "\nbbb y\n");
+    std::FILE* f =
+        ParamFile(ScratchDir("outside"),
+                  "PICTURES x\npict lower\nPICT   C:\\DRAW   \nEMPTY\nKEY1\tMONO\nPICT other\n"
+                  "LONG " +
+                      std::string(60, 'a') + "\nbbb y\n");
     ASSERT_NE(f, nullptr);
     struct Case {
         const char* key;
