@@ -619,6 +619,8 @@ void ZoomCommand() {
     } else {
         v->Update();
     }
+    // The menu's check mark follows, as it does for the other view toggles.
+    RequestRefresh();
 }
 
 void WinNextCommand() {

@@ -380,11 +380,17 @@ constexpr const char* kMenuResources = R"(
 *.LOAD           Forbid   mc  1
 *.CHANGED        Forbid   mc  1
 *.GRID           MarkOn   mc  0
+*.RECT           MarkOn   mc  0
+*.FIX            MarkOn   mc  0
+*.ZOOM           MarkOn   mc  0
 *.SelTyp0        MarkOn   mc  0
 *.SelTyp5        MarkOn   mc  0
 *.TestP          Flags    mi  2
 *.MostrCon       _ST5     i   0x170
 *.MostrCon       _ST_0    i   0x168
+*.MostrCon       _SetRect i   0x171
+*.MostrCon       _FixWin  i   0x172
+*.MostrCon       _Zoom    i   0x173
 )";
 
 class MenuTest : public DesktopTest {
@@ -443,6 +449,23 @@ TEST_F(MenuTest, ConditionsAndTextsFollowThePicture) {
     EXPECT_EQ(Forbid("CHANGED"), 0);
     // Forbidden while the conditions are recomputed, free again afterwards.
     EXPECT_FALSE(MenuBar()->Is(kWinDisabled));
+}
+
+// Each view toggle's check mark follows its command at once, on and off.
+TEST_F(MenuTest, ViewMarksFollowTheirCommands) {
+    Picture();
+    Settle();
+    const struct {
+        std::uint16_t key;
+        const char* mark;
+    } rows[] = {{103, "GRID"}, {0x171, "RECT"}, {0x172, "FIX"}, {0x173, "ZOOM"}};
+    for (const auto& r : rows) {
+        for (int on : {1, 0}) {
+            Key(r.key);
+            Settle();
+            EXPECT_EQ(Mark(r.mark), on) << r.mark;
+        }
+    }
 }
 
 TEST_F(MenuTest, LoadingIsForbiddenWithTenPicturesOpen) {
