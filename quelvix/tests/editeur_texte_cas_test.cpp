@@ -62,7 +62,7 @@ std::string Joint(const std::vector<std::string>& lignes) {
     return t;
 }
 
-[[maybe_unused]] std::string Lit(const std::string& nom) {
+std::string Lit(const std::string& nom) {
     std::ifstream f(nom, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
@@ -308,6 +308,221 @@ TEST_F(EditeurCas, TheFaultyLineIsSelectedOnItsOwnPage) {
     e.editor->GetSelection(s, fin);
     EXPECT_EQ(s, e.editor->GetTextLen());
     EXPECT_EQ(fin, s);
+}
+
+// ------------------------------------------------------------------ files
+
+TEST_F(EditeurCas, FilesAreReadWholeAndWrittenWholeOrNotAtAll) {
+    Manques manques;
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    const std::string avant = e.editor->GetText();
+
+    // A name that does not exist: its word, and the text stays.
+    const std::string absent = (dossier / "absent.qvf").string();
+    win16::AnswerMessageBoxes({IDOK});
+    Choisit(absent);
+    CommandeA(e, cl::kCmFileOpen);
+    EXPECT_EQ(DerniereBoite().text, "Il n'existe pas de figure \nnomm\xE9"
+                                    "e " +
+                                        absent);
+    EXPECT_EQ(DerniereBoite().caption, "Erreur !");
+    EXPECT_EQ(DerniereBoite().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(e.editor->GetText(), avant);
+
+    // Exactly 60,000 bytes are read, and paged.
+    std::string limite;
+    while (limite.size() < kTexteMaxi)
+        limite += "   Objet libre P, param\xE8tres: 1, 2\r\n";
+    limite.resize(kTexteMaxi);
+    Choisit(Ecrit("limite.qvf", limite));
+    CommandeA(e, cl::kCmFileOpen);
+    EXPECT_TRUE(e.EnPages);
+    EXPECT_TRUE(e.CopieTexteComplet(kTexteMaxi + 1) == limite);
+
+    // "&Enregistrer" on an unchanged text writes nothing and asks nothing.
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    CommandeA(e, cl::kCmFileSave);
+    EXPECT_EQ(win16::MessageBoxHistory().size(), boites);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier), {}), 2);
+
+    // A name that is no DOS name, then an existing file: each asks again.
+    const std::string ancien = Ecrit("ancien.qvf", "P point libre\r\n");
+    CommandeA(e, cl::kCmFileNew);
+    e.editor->SetText("Q point libre\r\n");
+    Choisit("1abc");
+    Choisit(ancien);
+    Choisit(ancien);
+    win16::AnswerMessageBoxes({IDOK, IDNO, IDYES});
+    EXPECT_TRUE(e.EnregistreTexteSous(false));
+    const auto& h = win16::MessageBoxHistory();
+    ASSERT_GE(h.size(), 3u);
+    EXPECT_EQ(h[h.size() - 3].text, "Le nom  1abc  est incorrect.");
+    EXPECT_EQ(h[h.size() - 3].caption, "Erreur d'enregistrement");
+    for (std::size_t k : {h.size() - 2, h.size() - 1}) {
+        EXPECT_EQ(h[k].text, "Le fichier " + ancien + "\nexiste d\xE9j\xE0, le remplacer ?");
+        EXPECT_EQ(h[k].caption, ancien);
+        EXPECT_EQ(h[k].style & (MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK),
+                  UINT(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
+    }
+    EXPECT_EQ(Lit(ancien), "Q point libre\r\n");
+
+    // A write that fails (the file may not grow) leaves the old file whole, says
+    // so, and the dialog comes back.
+    e.editor->SetText(std::string(20000, 'r'));
+    rlimit limite_avant{};
+    getrlimit(RLIMIT_FSIZE, &limite_avant);
+    rlimit petite = limite_avant;
+    petite.rlim_cur = 4096;
+    auto* signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &petite), 0);
+    win16::AnswerMessageBoxes({IDYES, IDOK});
+    Choisit(ancien);
+    host::testing::PressKey(*display, scan::Escape);
+    const bool ecrit = e.EnregistreTexteSous(false);
+    setrlimit(RLIMIT_FSIZE, &limite_avant);
+    std::signal(SIGXFSZ, signal_avant);
+    EXPECT_FALSE(ecrit);
+    EXPECT_EQ(DerniereBoite().text, "Il n'y a pas assez de place sur le disque.");
+    EXPECT_EQ(Lit(ancien), "Q point libre\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier), {}), 3);
+
+    // A selection that ends with its line end is written as it is.
+    e.editor->SetText("L1\r\nL2\r\nL3");
+    e.editor->SetSelection(4, 8);
+    Choisit("frag");
+    CommandeA(e, 254);
+    EXPECT_EQ(Lit((dossier / "frag.pr2").string()), "L2\r\n");
+}
+
+// ------------------------------------------------------------------ search
+
+TEST_F(EditeurCas, FindAndReplaceGoForwardAndEnd) {
+    Manques manques;
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    auto& c = e.CriteresRecherche;
+    auto cherche = [&](const std::string& quoi, bool casse) {
+        std::memset(&c, 0, sizeof c);
+        std::strncpy(c.find, quoi.c_str(), sizeof c.find - 1);
+        c.case_sensitive = casse;
+        host::testing::PressKey(*display, scan::Enter);
+        CommandeA(e, cl::kCmEditFind);
+    };
+    // Not found: the sought text cut to 60 characters.
+    const std::string long_texte(70, 'q');
+    win16::AnswerMessageBoxes({IDOK});
+    cherche(long_texte, false);
+    EXPECT_EQ(DerniereBoite().text, "\"" + std::string(60, 'q') + "\" pas trouv\xE9.");
+    EXPECT_EQ(DerniereBoite().caption, "Chercher/Remplacer");
+
+    // Replace with a question for each: Yes, No, Cancel; then Yes, No, No, No to
+    // the end, with no word after "replace all".
+    struct Cas {
+        std::vector<int> reponses;
+        const char* apres;
+    };
+    for (const Cas& k : {Cas{{IDYES, IDNO, IDCANCEL}, "X abc abc abc"},
+                         Cas{{IDYES, IDNO, IDNO, IDNO}, "X abc abc abc"},
+                         Cas{{IDNO, IDYES, IDNO, IDYES}, "abc X abc X"}}) {
+        e.editor->SetText("abc abc abc abc");
+        e.editor->SetSelection(0, 0);
+        std::memset(&c, 0, sizeof c);
+        std::strcpy(c.find, "abc");
+        std::strcpy(c.replace, "X");
+        c.replace_all = 1;
+        c.prompt = 1;
+        const std::size_t avant = win16::MessageBoxHistory().size();
+        win16::AnswerMessageBoxes(k.reponses);
+        host::testing::PressKey(*display, scan::Enter);
+        CommandeA(e, cl::kCmEditReplace);
+        EXPECT_EQ(e.editor->GetText(), k.apres);
+        EXPECT_EQ(win16::MessageBoxHistory().size() - avant, k.reponses.size());
+        EXPECT_EQ(DerniereBoite().text, "Remplacer cette occurrence ?");
+        EXPECT_EQ(DerniereBoite().style & (MB_TYPEMASK | MB_ICONMASK),
+                  UINT(MB_YESNOCANCEL | MB_ICONQUESTION));
+    }
+    // A replacement that holds what is sought goes on after itself.
+    e.editor->SetText("a a");
+    e.editor->SetSelection(0, 0);
+    std::memset(&c, 0, sizeof c);
+    std::strcpy(c.find, "a");
+    std::strcpy(c.replace, "aa");
+    c.replace_all = 1;
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e, cl::kCmEditReplace);
+    EXPECT_EQ(e.editor->GetText(), "aa aa");
+
+    // Paged: forward from page to page; never backwards; across pages only
+    // a to z fold.
+    std::vector<std::string> lignes = LignesPlacements(600);
+    lignes[20] = "Note z\xE9ta un";
+    lignes[550] = "Note z\xE9ta trois";
+    Choisit(Ecrit("pages.qvf", Joint(lignes)));
+    win16::AnswerMessageBoxes({IDNO});
+    CommandeA(e, cl::kCmFileOpen);
+    ASSERT_TRUE(e.EnPages);
+    cherche("NOTE Z\xE9TA TROIS", false);
+    EXPECT_LT(e.Pages.Suite, 0);
+    EXPECT_EQ(Selection(*e.editor), "Note z\xE9ta trois");
+    CommandeA(e, 248);
+    win16::AnswerMessageBoxes({IDOK});
+    cherche("NOTE Z\xC9TA TROIS", false);
+    EXPECT_EQ(DerniereBoite().text, "\"NOTE Z\xC9TA TROIS\" pas trouv\xE9.");
+    CommandeA(e, 250);
+    win16::AnswerMessageBoxes({IDOK});
+    cherche("z\xE9ta un", true);
+    EXPECT_EQ(DerniereBoite().text, "\"z\xE9ta un\" pas trouv\xE9.");
+}
+
+// ------------------------------------------------------------------ phrases
+
+TEST_F(EditeurCas, PhraseListsOpenBesideTheEditorAndCloseFromTheirBox) {
+    Manques manques;
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    struct Cas {
+        UINT commande;
+        const char* titre;
+        int lignes;
+    };
+    const int ecran = GetSystemMetrics(SM_CXSCREEN);
+    for (const Cas& c : {Cas{244,
+                             "Phrases de cr\xE9"
+                             "ation",
+                             172},
+                         Cas{245, "Autres phrases", 49}, Cas{246, "El\xE9ments de phrases", 65}}) {
+        for (int gauche : {20, ecran - 260}) {
+            MoveWindow(e.hwnd, gauche, 50, 250, 200, TRUE);
+            CommandeA(e, c.commande);
+            ASSERT_NE(e.Phrases, nullptr);
+            char titre[64] = {};
+            GetWindowText(e.Phrases->hwnd, titre, sizeof titre);
+            EXPECT_STREQ(titre, c.titre);
+            EXPECT_EQ(int(SendMessage(e.Phrases->Liste->hwnd, LB_GETCOUNT, 0, 0)), c.lignes);
+            RECT r{}, er{};
+            GetWindowRect(e.Phrases->hwnd, &r);
+            GetWindowRect(e.hwnd, &er);
+            EXPECT_EQ(r.right - r.left, 200);
+            EXPECT_EQ(r.bottom - r.top, 188);
+            EXPECT_EQ(r.top, er.top + 16);
+            // At the editor's right edge, brought back 45 pixels at a time.
+            int x = er.right;
+            while (x > ecran - 45)
+                x -= 45;
+            EXPECT_EQ(r.left, x);
+            // Its close box closes it through the editor.
+            SendMessage(e.Phrases->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            win16::RunUntilIdle();
+            EXPECT_EQ(e.Phrases, nullptr);
+        }
+    }
+    // The list goes with the editor.
+    CommandeA(e, 245);
+    ASSERT_NE(e.Phrases, nullptr);
+    const HWND liste = e.Phrases->hwnd;
+    CommandeA(f, 166);
+    EXPECT_FALSE(IsWindow(liste));
 }
 
 } // namespace
