@@ -1,0 +1,221 @@
+// The figure window case by case, as a user meets it: saving under a name or
+// over its own file, the words it says and what a failed save leaves, and the
+// trace modes asked without a selection.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "host_testing/typing.h"
+#include "kormila/figure.h"
+#include "outils_fixture.h"
+#include "utilitaires.h"
+#include "win16/module.h"
+
+namespace quelvix {
+namespace {
+
+namespace scan = host::scan;
+
+class Manques {
+public:
+    Manques() {
+        win16::RecordResourceMisses(true);
+        win16::TakeResourceMisses();
+    }
+    ~Manques() {
+        for (const auto& m : win16::TakeResourceMisses())
+            ADD_FAILURE() << "nothing found for " << win16::DescribeResourceMiss(m);
+        win16::RecordResourceMisses(false);
+    }
+};
+
+std::string Lit(const std::string& nom) {
+    std::ifstream f(nom, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::string Titre(HWND w) {
+    char t[256] = {};
+    GetWindowText(w, t, sizeof t);
+    return t;
+}
+
+class FigureCas : public test::Outils {
+protected:
+    void SetUp() override {
+        test::Outils::SetUp();
+        std::filesystem::current_path(dossier);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(test::DossierExecution());
+        test::Outils::TearDown();
+    }
+    // The command sent to the figure window as its menu does; its result.
+    LRESULT CommandeFigure(FenetreFigure& f, UINT id) {
+        const LRESULT r = SendMessage(f.hwnd, WM_COMMAND, id, 0);
+        win16::RunUntilIdle();
+        return r;
+    }
+    const win16::MessageBoxRecord& DerniereBoite() { return win16::MessageBoxHistory().back(); }
+    // Typed into the next dialog once it is up (empty: the name it offers), then Enter.
+    void Choisit(const std::string& nom) {
+        display->wait(20);
+        if (!nom.empty())
+            display->text(nom);
+        host::testing::PressKey(*display, scan::Enter);
+    }
+    void Annule() {
+        display->wait(20);
+        host::testing::PressKey(*display, scan::Escape);
+    }
+};
+
+// What the name typed in the save dialog becomes, and where the figure goes.
+TEST_F(FigureCas, SaveAsTakesTheTypedNameWithItsExtension) {
+    Manques manques;
+    std::filesystem::create_directories(dossier / "qvdata");
+    struct Cas {
+        const char* nom_fichier; // the window's name before (empty: as opened)
+        const char* tape;        // typed in the dialog (empty: the name offered)
+        const char* enregistre;  // the file written, in the test's folder
+    };
+    const Cas cas[] = {
+        {"", "essai", "essai.qvf"},
+        {"", "point.", "point.qvf"},
+        {"", "autre.txt", "autre.txt"},
+        // An imported figure is offered under its own name as a figure text,
+        // whatever a folder is called and whatever the case.
+        {"qvdata/old.qvd", "", "qvdata/old.qvf"},
+        // (the dialog gives names in lower case)
+        {"qvdata/VIEUX.QVD", "", "qvdata/vieux.qvf"},
+    };
+    FenetreFigure& f = Ouvre();
+    for (const Cas& c : cas) {
+        if (*c.nom_fichier)
+            f.NomFichier = (dossier / c.nom_fichier).string();
+        f.FigureFenetre->Modifiee = true;
+        Choisit(c.tape);
+        EXPECT_EQ(CommandeFigure(f, 24334), 1) << c.tape;
+        const std::string attendu = (dossier / c.enregistre).string();
+        EXPECT_TRUE(std::filesystem::exists(attendu)) << attendu;
+        EXPECT_EQ(f.NomFichier, attendu);
+        EXPECT_EQ(std::string(f.FigureFenetre->CheminFigure.view()), attendu);
+        std::string court = std::filesystem::path(attendu).stem().string();
+        EXPECT_EQ(std::string(f.FigureFenetre->NomFigure.view()), court);
+        EXPECT_EQ(Titre(f.hwnd), attendu);
+        EXPECT_FALSE(f.FigureFenetre->Modifiee);
+    }
+    // Cancelled: not saved, and nothing changed.
+    f.FigureFenetre->Modifiee = true;
+    const std::string avant = f.NomFichier;
+    Annule();
+    EXPECT_EQ(CommandeFigure(f, 24334), 0);
+    EXPECT_EQ(f.NomFichier, avant);
+    EXPECT_TRUE(f.FigureFenetre->Modifiee);
+}
+
+// "Enregistrer" asks a name for a figure that has none or only a stand-in one.
+TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
+    Manques manques;
+    FenetreFigure& f = Ouvre();
+    const std::string carre = f.NomFichier;
+    struct Cas {
+        std::string nom_fichier;
+        bool demande;
+    };
+    const Cas cas[] = {
+        {carre, false},
+        {"SansNom n\xB0"
+         "3",
+         true},
+        {"defaut n\xB0"
+         "1",
+         true},
+        {(dossier / "vieux.qvd").string(), true},
+    };
+    for (const Cas& c : cas) {
+        f.NomFichier = c.nom_fichier;
+        f.FigureFenetre->NomFigure.truncate(0);
+        f.FigureFenetre->Modifiee = true;
+        const std::size_t boites = win16::MessageBoxHistory().size();
+        if (c.demande)
+            Annule();
+        const LRESULT r = CommandeFigure(f, 24333);
+        EXPECT_EQ(r, c.demande ? 0 : 1) << c.nom_fichier;
+        EXPECT_EQ(f.FigureFenetre->Modifiee, c.demande) << c.nom_fichier;
+        EXPECT_EQ(win16::MessageBoxHistory().size(), boites) << c.nom_fichier;
+    }
+    EXPECT_NE(Lit(carre).find("M milieu du segment [AP]"), std::string::npos);
+}
+
+// A save that cannot be written leaves the old file as it was, and the
+// figure's names and its changed flag as they were.
+TEST_F(FigureCas, AFailedSaveLeavesTheFileAndTheNames) {
+    Manques manques;
+    FenetreFigure& f = Ouvre();
+    const std::string carre = f.NomFichier;
+    const std::string ancien = Lit(carre);
+    const std::string autre = Ecrit("autre.qvf", "P point libre\r\n");
+    f.FigureFenetre->Modifiee = true;
+    const std::string nom_figure(f.FigureFenetre->NomFigure.view());
+
+    rlimit avant{};
+    getrlimit(RLIMIT_FSIZE, &avant);
+    // The file may not grow past a few bytes: shorter than the figure's text.
+    rlimit petite = avant;
+    petite.rlim_cur = 64;
+    auto* signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &petite), 0);
+    // Over its own file, then under another name (Yes to replacing it, then
+    // the dialog back, cancelled).
+    win16::AnswerMessageBoxes({IDOK, IDYES, IDOK});
+    const LRESULT sur_place = CommandeFigure(f, 24333);
+    const std::string mot = DerniereBoite().text;
+    const std::string titre_mot = DerniereBoite().caption;
+    Choisit("autre");
+    Annule();
+    const LRESULT ailleurs = CommandeFigure(f, 24334);
+    setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, signal_avant);
+
+    EXPECT_EQ(sur_place, 0);
+    EXPECT_EQ(ailleurs, 0);
+    EXPECT_TRUE(mot == "V\xE9rifiez le lecteur." ||
+                mot == "Il n'y a pas assez de place sur le disque.")
+        << mot;
+    EXPECT_EQ(titre_mot, "Erreur d'enregistrement");
+    EXPECT_EQ(Lit(carre), ancien);
+    EXPECT_EQ(Lit(autre), "P point libre\r\n");
+    EXPECT_EQ(f.NomFichier, carre);
+    EXPECT_EQ(std::string(f.FigureFenetre->NomFigure.view()), nom_figure);
+    EXPECT_TRUE(f.FigureFenetre->Modifiee);
+    EXPECT_EQ(Titre(f.hwnd), carre);
+    // Nothing is left beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier), {}), 2);
+}
+
+// Either trace mode without a selection: its own word, and nothing changes.
+TEST_F(FigureCas, TraceModesWithoutASelectionSayWhichAndChangeNothing) {
+    Manques manques;
+    FenetreFigure& f = Ouvre();
+    for (UINT id : {129u, 130u}) {
+        const auto outils = Cadre().OutilsGrises;
+        win16::AnswerMessageBoxes({IDOK});
+        CommandeFigure(f, id);
+        EXPECT_EQ(DerniereBoite().text,
+                  "Aucun objet n'est s\xE9lectionn\xE9.\n\n(Utiliser le Menu S\xE9lection trace.)");
+        EXPECT_EQ(DerniereBoite().caption,
+                  id == 129 ? "Mode TRACE impossible !" : "Mode TRACE A LA DEMANDE impossible !");
+        EXPECT_EQ(DerniereBoite().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+        EXPECT_FALSE(f.FigureFenetre->TraceActive);
+        EXPECT_FALSE(f.FigureFenetre->TraceDemandeActive);
+        EXPECT_EQ(GetMenuState(f.MenuFigure, id, MF_BYCOMMAND) & MF_CHECKED, 0u);
+        EXPECT_EQ(Cadre().OutilsGrises, outils);
+    }
+}
+
+} // namespace
+} // namespace quelvix
