@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cas_communs.h"
 #include "compagnons.h"
 #include "host_testing/typing.h"
 #include "outils_fixture.h"
@@ -15,19 +16,6 @@ namespace quelvix {
 namespace {
 
 namespace scan = host::scan;
-
-class Manques {
-public:
-    Manques() {
-        win16::RecordResourceMisses(true);
-        win16::TakeResourceMisses();
-    }
-    ~Manques() {
-        for (const auto& m : win16::TakeResourceMisses())
-            ADD_FAILURE() << "nothing found for " << win16::DescribeResourceMiss(m);
-        win16::RecordResourceMisses(false);
-    }
-};
 
 constexpr std::uint32_t kRouge = 0xFF0000, kBleu = 0x0000FF, kJaune = 0xFFFF00;
 
@@ -68,7 +56,7 @@ protected:
 };
 
 TEST_F(CompagnonsCas, TheHistoryOpensAtTheTopBesideItsFigureWithItsButtons) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre();
     MoveWindow(f.hwnd, 40, 30, 500, 350, TRUE);
     win16::RunUntilIdle();
@@ -115,6 +103,7 @@ TEST_F(CompagnonsCas, TheHistoryOpensAtTheTopBesideItsFigureWithItsButtons) {
     EXPECT_EQ(MenuSysteme(h.hwnd), (std::vector<UINT>{SC_MOVE, SC_SIZE, 0, SC_CLOSE}));
     EXPECT_GT(Pixels(h.hwnd, kBleu), 20);
     EXPECT_EQ(Pixels(h.hwnd, kRouge), 0);
+    test::Instantane(*display, "historique");
 
     // Closed from its box before the last step: abandoned, the figure whole.
     SendMessage(h.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -139,7 +128,7 @@ TEST_F(CompagnonsCas, TheHistoryOpensAtTheTopBesideItsFigureWithItsButtons) {
 }
 
 TEST_F(CompagnonsCas, TheInformationWindowSitsAtTheFiguresRightEdge) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre();
     const int legende = GetSystemMetrics(SM_CYCAPTION);
     const int cadre = 2 * GetSystemMetrics(SM_CXFRAME) + 300;
@@ -192,6 +181,7 @@ TEST_F(CompagnonsCas, TheInformationWindowSitsAtTheFiguresRightEdge) {
             << c.etat;
         EXPECT_EQ(Pixels(info.hwnd, kRouge) > 20, c.rouge) << c.etat;
         EXPECT_EQ(Pixels(info.hwnd, kBleu) > 20, c.bleu) << c.etat;
+        test::Instantane(*display, "info_" + std::to_string(c.etat) + (c.defile ? "_defile" : ""));
     }
     // The status lines say what the object is.
     const std::vector<std::string> statuts{"Objet d'acc\xE8s interdit.",
@@ -206,7 +196,7 @@ TEST_F(CompagnonsCas, TheInformationWindowSitsAtTheFiguresRightEdge) {
 }
 
 TEST_F(CompagnonsCas, TheValueWindowTakesPlusAndMinusFromEitherKeyboard) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre();
     FenetrePlusMoins* v = Pilote(f);
     ASSERT_NE(v, nullptr);
@@ -222,6 +212,7 @@ TEST_F(CompagnonsCas, TheValueWindowTakesPlusAndMinusFromEitherKeyboard) {
     EXPECT_EQ(GetWindowLong(v->hwnd, GWL_STYLE) & (WS_CHILD | WS_BORDER), WS_CHILD | WS_BORDER);
     EXPECT_GT(Pixels(v->hwnd, kJaune), 10);
     EXPECT_GT(Pixels(v->hwnd, 0), 50);
+    test::Instantane(*display, "valeur");
 
     struct Touches {
         const char* nom;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cas_communs.h"
 #include "editeur_texte.h"
 #include "host_testing/typing.h"
 #include "outils_fixture.h"
@@ -21,20 +22,6 @@ namespace quelvix {
 namespace {
 
 namespace scan = host::scan;
-
-// Fails on every resource asked for and not found while it lives.
-class Manques {
-public:
-    Manques() {
-        win16::RecordResourceMisses(true);
-        win16::TakeResourceMisses();
-    }
-    ~Manques() {
-        for (const auto& m : win16::TakeResourceMisses())
-            ADD_FAILURE() << "nothing found for " << win16::DescribeResourceMiss(m);
-        win16::RecordResourceMisses(false);
-    }
-};
 
 // n free points, two lines each.
 std::vector<std::string> LignesPoints(int n) {
@@ -127,7 +114,7 @@ protected:
 // ------------------------------------------------------------ opened from the figure
 
 TEST_F(EditeurCas, OpenedItIsPlacedByItsTextAndCarriesItsMenus) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     struct Cas {
         int lignes, longueur; // of the text
         int largeur, hauteur; // of the figure window
@@ -208,7 +195,7 @@ TEST_F(EditeurCas, OpenedItIsPlacedByItsTextAndCarriesItsMenus) {
 // ------------------------------------------------------------------ pages
 
 TEST_F(EditeurCas, PageCommandsStandOnceOnTheBarAndGreyAtTheEnds) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     const std::string grand = Ecrit("grand.qvf", Joint(LignesPoints(200)));
     const std::string petit = Ecrit("petit.qvf", Joint(LignesPoints(3)));
     FenetreFigure& f = Ouvre();
@@ -229,6 +216,7 @@ TEST_F(EditeurCas, PageCommandsStandOnceOnTheBarAndGreyAtTheEnds) {
         EXPECT_EQ(e.EnPages, c.pages) << *c.fichier;
         EXPECT_EQ(Barre(e.hwnd), avec) << *c.fichier;
     }
+    test::Instantane(*display, "editeur_pages");
     // "&Nouveau" then a long text: still once.
     CommandeA(e, cl::kCmFileNew);
     Choisit(grand);
@@ -313,7 +301,7 @@ TEST_F(EditeurCas, TheFaultyLineIsSelectedOnItsOwnPage) {
 // ------------------------------------------------------------------ files
 
 TEST_F(EditeurCas, FilesAreReadWholeAndWrittenWholeOrNotAtAll) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre();
     EditeurTexteFigure& e = Editeur(f);
     const std::string avant = e.editor->GetText();
@@ -398,7 +386,7 @@ TEST_F(EditeurCas, FilesAreReadWholeAndWrittenWholeOrNotAtAll) {
 // ------------------------------------------------------------------ search
 
 TEST_F(EditeurCas, FindAndReplaceGoForwardAndEnd) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre();
     EditeurTexteFigure& e = Editeur(f);
     auto& c = e.CriteresRecherche;
@@ -478,7 +466,7 @@ TEST_F(EditeurCas, FindAndReplaceGoForwardAndEnd) {
 // ------------------------------------------------------------------ phrases
 
 TEST_F(EditeurCas, PhraseListsOpenBesideTheEditorAndCloseFromTheirBox) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre();
     EditeurTexteFigure& e = Editeur(f);
     struct Cas {
@@ -511,6 +499,8 @@ TEST_F(EditeurCas, PhraseListsOpenBesideTheEditorAndCloseFromTheirBox) {
             while (x > ecran - 45)
                 x -= 45;
             EXPECT_EQ(r.left, x);
+            if (gauche > 20)
+                test::Instantane(*display, "editeur_phrases_" + std::to_string(c.commande));
             // Its close box closes it through the editor.
             SendMessage(e.Phrases->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             win16::RunUntilIdle();

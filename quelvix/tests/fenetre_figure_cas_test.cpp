@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "cas_communs.h"
 #include "host_testing/typing.h"
 #include "kormila/figure.h"
 #include "outils_fixture.h"
@@ -18,19 +19,6 @@ namespace quelvix {
 namespace {
 
 namespace scan = host::scan;
-
-class Manques {
-public:
-    Manques() {
-        win16::RecordResourceMisses(true);
-        win16::TakeResourceMisses();
-    }
-    ~Manques() {
-        for (const auto& m : win16::TakeResourceMisses())
-            ADD_FAILURE() << "nothing found for " << win16::DescribeResourceMiss(m);
-        win16::RecordResourceMisses(false);
-    }
-};
 
 std::string Lit(const std::string& nom) {
     std::ifstream f(nom, std::ios::binary);
@@ -75,7 +63,7 @@ protected:
 
 // What the name typed in the save dialog becomes, and where the figure goes.
 TEST_F(FigureCas, SaveAsTakesTheTypedNameWithItsExtension) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     std::filesystem::create_directories(dossier / "qvdata");
     struct Cas {
         const char* nom_fichier; // the window's name before (empty: as opened)
@@ -119,7 +107,7 @@ TEST_F(FigureCas, SaveAsTakesTheTypedNameWithItsExtension) {
 
 // "Enregistrer" asks a name for a figure that has none or only a stand-in one.
 TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre();
     const std::string carre = f.NomFichier;
     struct Cas {
@@ -154,7 +142,7 @@ TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
 // A save that cannot be written leaves the old file as it was, and the
 // figure's names and its changed flag as they were.
 TEST_F(FigureCas, AFailedSaveLeavesTheFileAndTheNames) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre();
     const std::string carre = f.NomFichier;
     const std::string ancien = Lit(carre);
@@ -199,7 +187,7 @@ TEST_F(FigureCas, AFailedSaveLeavesTheFileAndTheNames) {
 
 // Either trace mode without a selection: its own word, and nothing changes.
 TEST_F(FigureCas, TraceModesWithoutASelectionSayWhichAndChangeNothing) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre();
     for (UINT id : {129u, 130u}) {
         const auto outils = Cadre().OutilsGrises;

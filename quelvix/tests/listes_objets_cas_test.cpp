@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cas_communs.h"
 #include "fenetre_principale.h"
 #include "outils_fixture.h"
 #include "utilitaires.h"
@@ -13,19 +14,6 @@
 
 namespace quelvix {
 namespace {
-
-class Manques {
-public:
-    Manques() {
-        win16::RecordResourceMisses(true);
-        win16::TakeResourceMisses();
-    }
-    ~Manques() {
-        for (const auto& m : win16::TakeResourceMisses())
-            ADD_FAILURE() << "nothing found for " << win16::DescribeResourceMiss(m);
-        win16::RecordResourceMisses(false);
-    }
-};
 
 std::string Texte(HWND w) {
     char t[256] = {};
@@ -84,7 +72,7 @@ const char kFigureListes[] = "A point de coordonn\xE9"
                              "M milieu du segment [AP]\r\n";
 
 TEST_F(ListesCas, EachCommandsChoiceListHasItsTitleButtonsAndMode) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre(kFigureListes);
     struct Cas {
         UINT commande;
@@ -134,6 +122,8 @@ TEST_F(ListesCas, EachCommandsChoiceListHasItsTitleButtonsAndMode) {
         EXPECT_EQ(r.top, rf.top + 16) << c.commande;
         EXPECT_TRUE(Verrouille()) << c.commande;
         EXPECT_FALSE(f.FigureFenetre->ChoixObjetsOuvert);
+        if (c.commande == 140 || c.commande == 154)
+            test::Instantane(*display, "liste_" + std::to_string(c.commande));
         // Help on the command, the list staying.
         CliqueBouton(l.hwnd, 55);
         EXPECT_EQ(win16::HelpTopicShown(), c.commande);
@@ -152,10 +142,11 @@ TEST_F(ListesCas, EachCommandsChoiceListHasItsTitleButtonsAndMode) {
     EXPECT_EQ(f.ListeObjets->Lignes[0]->Etiquette, 0);
     CliqueLigne(*f.ListeObjets, 0);
     EXPECT_TRUE(f.ListeObjets->LignesChoisies.none());
+    test::Instantane(*display, "liste_vide");
 }
 
 TEST_F(ListesCas, TheRecallWindowShowsItsLegendsAboveTheList) {
-    Manques manques;
+    test::SansRessourceManquante manques;
     FenetreFigure& f = Ouvre(kFigureListes);
     Figure& figure = *f.FigureFenetre;
     const int p = Objet(figure, "P"), m = Objet(figure, "M");
@@ -213,6 +204,8 @@ TEST_F(ListesCas, TheRecallWindowShowsItsLegendsAboveTheList) {
                 EXPECT_EQ(ligne->Texte.rfind(" xx ", 0) == 0, c.non_valide) << ligne->Texte;
             }
         }
+        if (c.legendes.size() == 2)
+            test::Instantane(*display, "rappels_legendes");
         Commande(124);
         EXPECT_EQ(f.VueRappels, nullptr);
     }
