@@ -189,6 +189,23 @@ TEST_F(Longs, LongPathsAreTakenWholeOrRefusedNeverCut) {
     EXPECT_EQ(Cadre().NombreFigures, 1);
 }
 
+// A later copy started in another folder hands over the file it was named:
+// its relative name is made whole there, not read in the running copy's folder.
+TEST_F(Longs, ARelativeNameIsHandedOverAsTheFileItNames) {
+    fs::create_directories(dossier / "ici");
+    fs::create_directories(dossier / "la");
+    std::ofstream(dossier / "ici" / "carre.qvf", std::ios::binary) << kFigure;
+    std::ofstream(dossier / "la" / "carre.qvf", std::ios::binary) << kSegment;
+    Demarre({"SANSTITRE"});
+    fs::current_path(dossier / "ici");
+    EXPECT_TRUE(TransmetAInstanceEnCours({"carre.qvf"}));
+    fs::current_path(dossier / "la");
+    win16::RunUntilIdle();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->NomFichier, (dossier / "ici" / "carre.qvf").string());
+    EXPECT_NE(ObjetNomme(*Active()->FigureFenetre, "P"), 0);
+}
+
 class NomsProcessus : public testing::Test {
 protected:
     void SetUp() override {
