@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cas_communs.h"
 #include "compagnons.h"
+#include "dans_modal.h"
 #include "host_testing/typing.h"
 #include "outils_fixture.h"
 #include "utilitaires.h"
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(CompagnonsCas, TheHistoryOpensAtTheTopBesideItsFigureWithItsButtons) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     FenetreFigure& f = Ouvre();
     MoveWindow(f.hwnd, 40, 30, 500, 350, TRUE);
     win16::RunUntilIdle();
@@ -103,7 +103,7 @@ TEST_F(CompagnonsCas, TheHistoryOpensAtTheTopBesideItsFigureWithItsButtons) {
     EXPECT_EQ(MenuSysteme(h.hwnd), (std::vector<UINT>{SC_MOVE, SC_SIZE, 0, SC_CLOSE}));
     EXPECT_GT(Pixels(h.hwnd, kBleu), 20);
     EXPECT_EQ(Pixels(h.hwnd, kRouge), 0);
-    test::Instantane(*display, "historique");
+    test::Photographie(*display, "historique");
 
     // Closed from its box before the last step: abandoned, the figure whole.
     SendMessage(h.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -128,7 +128,7 @@ TEST_F(CompagnonsCas, TheHistoryOpensAtTheTopBesideItsFigureWithItsButtons) {
 }
 
 TEST_F(CompagnonsCas, TheInformationWindowSitsAtTheFiguresRightEdge) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     FenetreFigure& f = Ouvre();
     const int legende = GetSystemMetrics(SM_CYCAPTION);
     const int cadre = 2 * GetSystemMetrics(SM_CXFRAME) + 300;
@@ -181,7 +181,8 @@ TEST_F(CompagnonsCas, TheInformationWindowSitsAtTheFiguresRightEdge) {
             << c.etat;
         EXPECT_EQ(Pixels(info.hwnd, kRouge) > 20, c.rouge) << c.etat;
         EXPECT_EQ(Pixels(info.hwnd, kBleu) > 20, c.bleu) << c.etat;
-        test::Instantane(*display, "info_" + std::to_string(c.etat) + (c.defile ? "_defile" : ""));
+        test::Photographie(*display,
+                           "info_" + std::to_string(c.etat) + (c.defile ? "_defile" : ""));
     }
     // The status lines say what the object is.
     const std::vector<std::string> statuts{"Objet d'acc\xE8s interdit.",
@@ -196,7 +197,7 @@ TEST_F(CompagnonsCas, TheInformationWindowSitsAtTheFiguresRightEdge) {
 }
 
 TEST_F(CompagnonsCas, TheValueWindowTakesPlusAndMinusFromEitherKeyboard) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     FenetreFigure& f = Ouvre();
     FenetrePlusMoins* v = Pilote(f);
     ASSERT_NE(v, nullptr);
@@ -212,7 +213,7 @@ TEST_F(CompagnonsCas, TheValueWindowTakesPlusAndMinusFromEitherKeyboard) {
     EXPECT_EQ(GetWindowLong(v->hwnd, GWL_STYLE) & (WS_CHILD | WS_BORDER), WS_CHILD | WS_BORDER);
     EXPECT_GT(Pixels(v->hwnd, kJaune), 10);
     EXPECT_GT(Pixels(v->hwnd, 0), 50);
-    test::Instantane(*display, "valeur");
+    test::Photographie(*display, "valeur");
 
     struct Touches {
         const char* nom;

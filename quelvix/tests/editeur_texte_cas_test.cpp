@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cas_communs.h"
+#include "dans_modal.h"
 #include "editeur_texte.h"
 #include "host_testing/typing.h"
 #include "outils_fixture.h"
@@ -114,7 +114,7 @@ protected:
 // ------------------------------------------------------------ opened from the figure
 
 TEST_F(EditeurCas, OpenedItIsPlacedByItsTextAndCarriesItsMenus) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     struct Cas {
         int lignes, longueur; // of the text
         int largeur, hauteur; // of the figure window
@@ -195,7 +195,7 @@ TEST_F(EditeurCas, OpenedItIsPlacedByItsTextAndCarriesItsMenus) {
 // ------------------------------------------------------------------ pages
 
 TEST_F(EditeurCas, PageCommandsStandOnceOnTheBarAndGreyAtTheEnds) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     const std::string grand = Ecrit("grand.qvf", Joint(LignesPoints(200)));
     const std::string petit = Ecrit("petit.qvf", Joint(LignesPoints(3)));
     FenetreFigure& f = Ouvre();
@@ -216,7 +216,7 @@ TEST_F(EditeurCas, PageCommandsStandOnceOnTheBarAndGreyAtTheEnds) {
         EXPECT_EQ(e.EnPages, c.pages) << *c.fichier;
         EXPECT_EQ(Barre(e.hwnd), avec) << *c.fichier;
     }
-    test::Instantane(*display, "editeur_pages");
+    test::Photographie(*display, "editeur_pages");
     // "&Nouveau" then a long text: still once.
     CommandeA(e, cl::kCmFileNew);
     Choisit(grand);
@@ -301,7 +301,7 @@ TEST_F(EditeurCas, TheFaultyLineIsSelectedOnItsOwnPage) {
 // ------------------------------------------------------------------ files
 
 TEST_F(EditeurCas, FilesAreReadWholeAndWrittenWholeOrNotAtAll) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     FenetreFigure& f = Ouvre();
     EditeurTexteFigure& e = Editeur(f);
     const std::string avant = e.editor->GetText();
@@ -386,7 +386,7 @@ TEST_F(EditeurCas, FilesAreReadWholeAndWrittenWholeOrNotAtAll) {
 // ------------------------------------------------------------------ search
 
 TEST_F(EditeurCas, FindAndReplaceGoForwardAndEnd) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     FenetreFigure& f = Ouvre();
     EditeurTexteFigure& e = Editeur(f);
     auto& c = e.CriteresRecherche;
@@ -466,7 +466,7 @@ TEST_F(EditeurCas, FindAndReplaceGoForwardAndEnd) {
 // ------------------------------------------------------------------ phrases
 
 TEST_F(EditeurCas, PhraseListsOpenBesideTheEditorAndCloseFromTheirBox) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     FenetreFigure& f = Ouvre();
     EditeurTexteFigure& e = Editeur(f);
     struct Cas {
@@ -500,7 +500,7 @@ TEST_F(EditeurCas, PhraseListsOpenBesideTheEditorAndCloseFromTheirBox) {
                 x -= 45;
             EXPECT_EQ(r.left, x);
             if (gauche > 20)
-                test::Instantane(*display, "editeur_phrases_" + std::to_string(c.commande));
+                test::Photographie(*display, "editeur_phrases_" + std::to_string(c.commande));
             // Its close box closes it through the editor.
             SendMessage(e.Phrases->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             win16::RunUntilIdle();

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "cas_communs.h"
+#include "dans_modal.h"
 #include "host_testing/typing.h"
 #include "kormila/figure.h"
 #include "outils_fixture.h"
@@ -63,7 +63,7 @@ protected:
 
 // What the name typed in the save dialog becomes, and where the figure goes.
 TEST_F(FigureCas, SaveAsTakesTheTypedNameWithItsExtension) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     std::filesystem::create_directories(dossier / "qvdata");
     struct Cas {
         const char* nom_fichier; // the window's name before (empty: as opened)
@@ -107,7 +107,7 @@ TEST_F(FigureCas, SaveAsTakesTheTypedNameWithItsExtension) {
 
 // "Enregistrer" asks a name for a figure that has none or only a stand-in one.
 TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     FenetreFigure& f = Ouvre();
     const std::string carre = f.NomFichier;
     struct Cas {
@@ -142,7 +142,7 @@ TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
 // A save that cannot be written leaves the old file as it was, and the
 // figure's names and its changed flag as they were.
 TEST_F(FigureCas, AFailedSaveLeavesTheFileAndTheNames) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     FenetreFigure& f = Ouvre();
     const std::string carre = f.NomFichier;
     const std::string ancien = Lit(carre);
@@ -187,7 +187,7 @@ TEST_F(FigureCas, AFailedSaveLeavesTheFileAndTheNames) {
 
 // Either trace mode without a selection: its own word, and nothing changes.
 TEST_F(FigureCas, TraceModesWithoutASelectionSayWhichAndChangeNothing) {
-    test::SansRessourceManquante manques;
+    test::SansManques manques;
     FenetreFigure& f = Ouvre();
     for (UINT id : {129u, 130u}) {
         const auto outils = Cadre().OutilsGrises;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cas_communs.h"
+#include "dans_modal.h"
 #include "fenetre_principale.h"
 #include "outils_fixture.h"
 #include "utilitaires.h"
@@ -21,7 +21,7 @@ std::string Texte(HWND w) {
     return t;
 }
 
-class ListesCas : public test::Outils {
+class ListesObjetsCas : public test::Outils {
 protected:
     // The buttons a list shows, left to right: id and caption.
     std::vector<std::pair<int, std::string>> Boutons(HWND liste) {
@@ -71,8 +71,8 @@ const char kFigureListes[] = "A point de coordonn\xE9"
                              "Segment [AB]\r\n"
                              "M milieu du segment [AP]\r\n";
 
-TEST_F(ListesCas, EachCommandsChoiceListHasItsTitleButtonsAndMode) {
-    test::SansRessourceManquante manques;
+TEST_F(ListesObjetsCas, EachCommandsChoiceListHasItsTitleButtonsAndMode) {
+    test::SansManques manques;
     FenetreFigure& f = Ouvre(kFigureListes);
     struct Cas {
         UINT commande;
@@ -123,7 +123,7 @@ TEST_F(ListesCas, EachCommandsChoiceListHasItsTitleButtonsAndMode) {
         EXPECT_TRUE(Verrouille()) << c.commande;
         EXPECT_FALSE(f.FigureFenetre->ChoixObjetsOuvert);
         if (c.commande == 140 || c.commande == 154)
-            test::Instantane(*display, "liste_" + std::to_string(c.commande));
+            test::Photographie(*display, "liste_" + std::to_string(c.commande));
         // Help on the command, the list staying.
         CliqueBouton(l.hwnd, 55);
         EXPECT_EQ(win16::HelpTopicShown(), c.commande);
@@ -142,11 +142,11 @@ TEST_F(ListesCas, EachCommandsChoiceListHasItsTitleButtonsAndMode) {
     EXPECT_EQ(f.ListeObjets->Lignes[0]->Etiquette, 0);
     CliqueLigne(*f.ListeObjets, 0);
     EXPECT_TRUE(f.ListeObjets->LignesChoisies.none());
-    test::Instantane(*display, "liste_vide");
+    test::Photographie(*display, "liste_vide");
 }
 
-TEST_F(ListesCas, TheRecallWindowShowsItsLegendsAboveTheList) {
-    test::SansRessourceManquante manques;
+TEST_F(ListesObjetsCas, TheRecallWindowShowsItsLegendsAboveTheList) {
+    test::SansManques manques;
     FenetreFigure& f = Ouvre(kFigureListes);
     Figure& figure = *f.FigureFenetre;
     const int p = Objet(figure, "P"), m = Objet(figure, "M");
@@ -205,7 +205,7 @@ TEST_F(ListesCas, TheRecallWindowShowsItsLegendsAboveTheList) {
             }
         }
         if (c.legendes.size() == 2)
-            test::Instantane(*display, "rappels_legendes");
+            test::Photographie(*display, "rappels_legendes");
         Commande(124);
         EXPECT_EQ(f.VueRappels, nullptr);
     }
