@@ -205,5 +205,67 @@ TEST_F(FigureCas, TraceModesWithoutASelectionSayWhichAndChangeNothing) {
     }
 }
 
+// A figure opened under a name in capitals is saved over its own file: the
+// question to replace it, never the word that another figure holds the name.
+TEST_F(FigureCas, SaveAsOverItsOwnFileInCapitalsAsksToReplaceIt) {
+    test::SansManques manques;
+    Demarre({Ecrit("CARRE.QVF", test::kFigure)});
+    FenetreFigure& f = *Active();
+    f.FigureFenetre->Modifiee = true;
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    win16::AnswerMessageBoxes({IDYES});
+    Choisit("");
+    EXPECT_EQ(CommandeFigure(f, 24334), 1);
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    EXPECT_NE(DerniereBoite().text.find("existe d\xE9j\xE0, le remplacer ?"), std::string::npos)
+        << DerniereBoite().text;
+    EXPECT_FALSE(f.FigureFenetre->Modifiee);
+    EXPECT_NE(Lit((dossier / "CARRE.QVF").string()).find("M milieu du segment [AP]"),
+              std::string::npos);
+}
+
+// With the journal on, the recall window, the comment and help each leave
+// their line, each on a line of its own and closed by a NUL as every entry.
+TEST_F(FigureCas, TheJournalNotesRecallsCommentAndHelp) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    Figure& figure = *f.FigureFenetre;
+    const std::string journal = Ecrit("carre.jnl", "");
+    figure.FichierJournal = core::CountedString<153>::from(journal, core::Overflow::Cut);
+    figure.JournalActions = true;
+    struct Cas {
+        UINT commande;
+        const char* ligne;
+    };
+    const Cas cas[] = {
+        {124, "\r\nAffiche les rappels"},
+        {125, "\r\nAppel du commentaire"},
+        {224, "\r\nAppel \xE0 l'aide"},
+    };
+    std::string attendu;
+    for (const Cas& c : cas) {
+        CommandeFigure(f, c.commande);
+        attendu += c.ligne;
+        attendu += '\0';
+        EXPECT_EQ(Lit(journal), attendu) << c.commande;
+    }
+    figure.JournalActions = false;
+}
+
+// Printing a figure of which nothing is drawn says so, under the figure's
+// short name, and asks nothing more.
+TEST_F(FigureCas, PrintingAFigureWithNothingDrawnSaysSo) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre("");
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    win16::AnswerMessageBoxes({IDOK});
+    CommandeFigure(f, 210);
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    EXPECT_EQ(DerniereBoite().text, "Aucun objet de la figure\ncarre n'est dessin\xE9.");
+    EXPECT_EQ(DerniereBoite().caption, "Impression abandonn\xE9"
+                                       "e");
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+}
+
 } // namespace
 } // namespace quelvix
