@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "boite_saisie.h"
 #include "dans_modal.h"
 #include "host_testing/typing.h"
 #include "kormila/figure.h"
@@ -135,6 +136,8 @@ TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
         EXPECT_EQ(r, c.demande ? 0 : 1) << c.nom_fichier;
         EXPECT_EQ(f.FigureFenetre->Modifiee, c.demande) << c.nom_fichier;
         EXPECT_EQ(win16::MessageBoxHistory().size(), boites) << c.nom_fichier;
+        // Asked and cancelled: the name stays as it was, not made a full path.
+        EXPECT_EQ(f.NomFichier, c.nom_fichier);
     }
     EXPECT_NE(Lit(carre).find("M milieu du segment [AP]"), std::string::npos);
 }
@@ -265,6 +268,28 @@ TEST_F(FigureCas, PrintingAFigureWithNothingDrawnSaysSo) {
     EXPECT_EQ(DerniereBoite().caption, "Impression abandonn\xE9"
                                        "e");
     EXPECT_EQ(f.BoiteSaisie, nullptr);
+}
+
+// "Modifier": the name validated, the figure window asks again, so the
+// object's own dialog follows (a midpoint's, command 18); cancelled there, the box goes and the
+// menus come back.
+TEST_F(FigureCas, ModifyAsksTheObjectThenItsDialog) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    CommandeFigure(f, 139);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    const BoiteDeSaisie* premiere = f.BoiteSaisie;
+    const std::uint16_t titre = premiere->Description->TitreDialogue;
+    Tape("M");
+    Touche(scan::Enter);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    EXPECT_EQ(f.FigureFenetre->CommandeEnCours, 18);
+    EXPECT_NE(f.BoiteSaisie->Description->TitreDialogue, titre);
+    EXPECT_TRUE(f.FigureFenetre->FenetreModale);
+    Touche(scan::Escape);
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+    EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+    EXPECT_EQ(f.FigureFenetre->CommandePrecedente, 0);
 }
 
 } // namespace
