@@ -2,6 +2,7 @@
 // over its own file, the words it says and what a failed save leaves, and the
 // trace modes asked without a selection.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <fstream>
@@ -290,6 +291,58 @@ TEST_F(FigureCas, ModifyAsksTheObjectThenItsDialog) {
     EXPECT_EQ(f.BoiteSaisie, nullptr);
     EXPECT_FALSE(f.FigureFenetre->FenetreModale);
     EXPECT_EQ(f.FigureFenetre->CommandePrecedente, 0);
+}
+
+// A name that another open figure holds, a protected file, or an existing one
+// the user will not replace: each is said, the dialog comes back, and the
+// name chosen next is saved; the files named first are left as they were.
+TEST_F(FigureCas, SaveAsRefusesANameAndTheDialogComesBack) {
+    test::SansManques manques;
+    FenetreFigure& carre = Ouvre();
+    Ecrit("tri.qvf", test::kFigure);
+    Choisit("tri.qvf");
+    Commande(24332);
+    FenetreFigure& tri = *Active();
+    ASSERT_NE(&tri, &carre);
+    const std::string protege = Ecrit("protege.qvf", "P point libre\r\n");
+    ::chmod(protege.c_str(), 0444);
+    const std::string existant = Ecrit("existant.qvf", "Q point libre\r\n");
+    const std::string ancien_carre = Lit(carre.NomFichier);
+    struct Cas {
+        const char* tape;
+        std::string texte, titre;
+        int reponse;
+        const char* ensuite;
+    };
+    const Cas cas[] = {
+        {"carre",
+         "  Une figure nomm\xE9"
+         "e " +
+             carre.NomFichier + "\nest d\xE9j\xE0 ouverte.",
+         "Erreur d'enregistrement", IDOK, "un"},
+        {"protege", "Le fichier " + protege + "\nexiste d\xE9j\xE0 et est prot\xE9g\xE9.",
+         "Erreur d'enregistrement", IDOK, "deux"},
+        {"existant", "Le fichier " + existant + "\nexiste d\xE9j\xE0, le remplacer ?", existant,
+         IDNO, "trois"},
+    };
+    for (const Cas& c : cas) {
+        const std::size_t boites = win16::MessageBoxHistory().size();
+        win16::AnswerMessageBoxes({c.reponse});
+        Choisit(c.tape);
+        Choisit(c.ensuite);
+        EXPECT_EQ(CommandeFigure(tri, 24334), 1) << c.tape;
+        ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1) << c.tape;
+        EXPECT_EQ(DerniereBoite().text, c.texte);
+        EXPECT_EQ(DerniereBoite().caption, c.titre);
+        EXPECT_EQ(DerniereBoite().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION)) << c.tape;
+        const std::string ensuite = (dossier / (std::string(c.ensuite) + ".qvf")).string();
+        EXPECT_EQ(tri.NomFichier, ensuite);
+        EXPECT_TRUE(std::filesystem::exists(ensuite));
+    }
+    ::chmod(protege.c_str(), 0644);
+    EXPECT_EQ(Lit(protege), "P point libre\r\n");
+    EXPECT_EQ(Lit(existant), "Q point libre\r\n");
+    EXPECT_EQ(Lit(carre.NomFichier), ancien_carre);
 }
 
 } // namespace
