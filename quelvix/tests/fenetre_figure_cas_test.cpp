@@ -345,5 +345,49 @@ TEST_F(FigureCas, SaveAsRefusesANameAndTheDialogComesBack) {
     EXPECT_EQ(Lit(carre.NomFichier), ancien_carre);
 }
 
+// Either trace mode greys, besides the other mode, what would disturb it, and
+// "Créer" and "Divers" on the bar; leaving it gives all of them back.
+TEST_F(FigureCas, TraceModesGreyWhatWouldDisturbThemAndGiveItBack) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    f.FigureFenetre->SelectionTrace.set(std::size_t(Objet(*f.FigureFenetre, "M")));
+    const UINT communs[] = {131, 133, 134, 135, 141, 154, 166, 168, 170};
+    auto grise = [&](UINT id) {
+        return (GetMenuState(f.MenuFigure, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    auto titre_grise = [&](const char* titre) {
+        HMENU barre = GetMenu(Cadre().hwnd);
+        for (int k = 0; k < GetMenuItemCount(barre); ++k) {
+            char t[64] = {};
+            GetMenuString(barre, UINT(k), t, sizeof t, MF_BYPOSITION);
+            if (std::string(t) == titre)
+                return (GetMenuState(barre, UINT(k), MF_BYPOSITION) & MF_GRAYED) != 0;
+        }
+        ADD_FAILURE() << "no " << titre;
+        return false;
+    };
+    for (UINT id : {129u, 130u}) {
+        const UINT autre = id == 129 ? 130 : 129;
+        for (bool actif : {true, false}) {
+            CommandeFigure(f, id);
+            EXPECT_EQ((GetMenuState(f.MenuFigure, id, MF_BYCOMMAND) & MF_CHECKED) != 0, actif)
+                << id;
+            EXPECT_EQ(grise(autre), actif) << id;
+            EXPECT_FALSE(grise(id)) << id;
+            for (UINT c : communs)
+                EXPECT_EQ(grise(c), actif) << id << " " << c;
+            EXPECT_EQ(titre_grise("&Cr\xE9"
+                                  "er"),
+                      actif)
+                << id;
+            EXPECT_EQ(titre_grise("&Divers"), actif) << id;
+            EXPECT_FALSE(titre_grise("&Afficher")) << id;
+            EXPECT_EQ(id == 129 ? f.FigureFenetre->TraceActive
+                                : f.FigureFenetre->TraceDemandeActive,
+                      actif);
+        }
+    }
+}
+
 } // namespace
 } // namespace quelvix
