@@ -10,6 +10,7 @@
 #include <string>
 
 #include "boite_saisie.h"
+#include "controles_saisie.h"
 #include "dans_modal.h"
 #include "host_testing/typing.h"
 #include "kormila/figure.h"
@@ -387,6 +388,37 @@ TEST_F(FigureCas, TraceModesGreyWhatWouldDisturbThemAndGiveItBack) {
                       actif);
         }
     }
+}
+
+// With the input box open a click on the figure names the object clicked into
+// the current line (a segment by its two points), and the box keeps the focus.
+TEST_F(FigureCas, AClickWithTheBoxOpenNamesTheObjectInTheLine) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre(test::kSegment);
+    Figure& figure = *f.FigureFenetre;
+    CommandeFigure(f, 18); // the midpoint: a segment, then a name
+    BoiteDeSaisie* b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    // A quarter of the way along [AB], away from its points' labels.
+    const POINT a = Ecran(f, Objet(figure, "A")), bb = Ecran(f, Objet(figure, "B"));
+    display->wait(600);
+    display->click((3 * a.x + bb.x) / 4, (3 * a.y + bb.y) / 4);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->ChampsLignes[1]->GetText(), "AB");
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+    Touche(scan::Down);
+    const POINT p = Ecran(f, Objet(figure, "P"));
+    display->wait(600);
+    display->click(p.x, p.y);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->ChampsLignes[2]->GetText(), "P");
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[2]->hwnd);
+    // Nothing under the pointer: nothing written.
+    display->wait(600);
+    display->click(p.x + 60, p.y + 60);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->ChampsLignes[2]->GetText(), "P");
+    EXPECT_EQ(figure.NombreObjets, Objet(figure, "AB"));
 }
 
 } // namespace
