@@ -4,12 +4,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "boite_saisie.h"
+#include "classlib/printing.h"
 #include "controles_saisie.h"
 #include "dans_modal.h"
 #include "host_testing/typing.h"
@@ -419,6 +421,24 @@ TEST_F(FigureCas, AClickWithTheBoxOpenNamesTheObjectInTheLine) {
     win16::RunUntilIdle();
     EXPECT_EQ(b->ChampsLignes[2]->GetText(), "P");
     EXPECT_EQ(figure.NombreObjets, Objet(figure, "AB"));
+}
+
+// "Imprimer" offers nine tenths of the printer's page, in whole millimetres,
+// in the print options box.
+TEST_F(FigureCas, PrintOffersNineTenthsOfThePage) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    HDC dc = f.Imprimante->GetDC();
+    ASSERT_NE(dc, nullptr);
+    const int largeur = GetDeviceCaps(dc, HORZSIZE), hauteur = GetDeviceCaps(dc, VERTSIZE);
+    DeleteDC(dc);
+    CommandeFigure(f, 210);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    EXPECT_EQ(f.FigureFenetre->CommandeEnCours, 210);
+    EXPECT_EQ(f.FigureFenetre->LargeurImpression, std::lround(0.9 * largeur)) << largeur;
+    EXPECT_EQ(f.FigureFenetre->HauteurImpression, std::lround(0.9 * hauteur)) << hauteur;
+    Touche(scan::Escape);
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
 }
 
 } // namespace
