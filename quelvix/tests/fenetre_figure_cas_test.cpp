@@ -441,5 +441,56 @@ TEST_F(FigureCas, PrintOffersNineTenthsOfThePage) {
     EXPECT_EQ(f.BoiteSaisie, nullptr);
 }
 
+// Displays the printed band cannot hold: asked before printing; No prints
+// nothing and leaves the figure free.
+TEST_F(FigureCas, CrowdedDisplaysAskBeforePrinting) {
+    test::SansManques manques;
+    std::string texte = "a = 2\r\n";
+    for (int k = 1; k <= 40; ++k)
+        texte += "v" + std::to_string(k) +
+                 " affichage du scalaire a (2 d\xE9"
+                 "cimales)\r\n";
+    FenetreFigure& f = Ouvre(texte);
+    const std::string pdf = (dossier / "serre.pdf").string();
+    f.Imprimante->output = pdf;
+    CommandeFigure(f, 210);
+    BoiteDeSaisie* b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    b->ChampsLignes[1]->SetText("10");
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    win16::AnswerMessageBoxes({IDNO});
+    RECT r{};
+    GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    win16::RunUntilIdle();
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    const win16::MessageBoxRecord question = DerniereBoite();
+    EXPECT_TRUE(question.text ==
+                    "  Les affichages sont trop serr\xE9s.\nVoulez-vous quand m\xEAme imprimer ?" ||
+                question.text == "La zone des affichages n'est pas assez haute.\n   Voulez-vous "
+                                 "quand m\xEAme imprimer ?")
+        << question.text;
+    EXPECT_EQ(question.caption, "Impression de carre");
+    EXPECT_EQ(question.style & MB_ICONMASK, UINT(MB_ICONQUESTION));
+    EXPECT_EQ(question.style & MB_DEFMASK, UINT(MB_DEFBUTTON2));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(f.FigureFenetre->ImpressionEnCours);
+    EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+    // Yes prints all the same.
+    CommandeFigure(f, 210);
+    b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    b->ChampsLignes[1]->SetText("10");
+    win16::AnswerMessageBoxes({IDYES});
+    GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    display->key(scan::Enter); // the print dialog
+    win16::RunUntilIdle();
+    EXPECT_EQ(DerniereBoite().text, question.text);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(f.FigureFenetre->ImpressionEnCours);
+    EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+}
+
 } // namespace
 } // namespace quelvix
