@@ -214,7 +214,9 @@ FenetreInfoObjet::FenetreInfoObjet(cl::Window* figure, int x, int y, const std::
         }
         h += 18;
         statut = Coupe(TexteRessource(UINT(6169 + etat)), 80);
-        LargeurContenu = std::max(LargeurContenu, 8 * int(statut.size()));
+        // The line starts one pixel in and the window has a border on each side:
+        // 8 pixels a character alone would cut the last letter.
+        LargeurContenu = std::max(LargeurContenu, 8 * int(statut.size()) + 3);
     }
     h += GetSystemMetrics(SM_CYCAPTION);
     HDC mf = CreateMetaFile(nullptr);

@@ -196,6 +196,30 @@ TEST_F(CompagnonsCas, TheInformationWindowSitsAtTheFiguresRightEdge) {
         EXPECT_EQ(TexteRessource(UINT(6170 + k)), statuts[k]);
 }
 
+// Every status line is shown whole: its last letter ends inside the window with
+// the blank column of its cell to spare, whatever the border and the text's start.
+TEST_F(CompagnonsCas, TheInformationWindowShowsItsStatusLineWhole) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    for (int etat = 1; etat <= 6; ++etat) {
+        FenetreInfoObjet info(&f, 640, 100, "P point libre", etat);
+        ASSERT_TRUE(info.Create());
+        win16::RunUntilIdle();
+        UpdateWindow(info.hwnd);
+        RECT c{};
+        GetClientRect(info.hwnd, &c);
+        POINT o{0, 0};
+        ClientToScreen(info.hwnd, &o);
+        int droite = -1;
+        for (int y = 0; y < c.bottom; ++y)
+            for (int x = 0; x < c.right; ++x)
+                if (Pixel(o.x + x, o.y + y) == kRouge)
+                    droite = std::max(droite, x);
+        ASSERT_GE(droite, 0) << etat;
+        EXPECT_LE(droite, c.right - 2) << etat;
+    }
+}
+
 TEST_F(CompagnonsCas, TheValueWindowTakesPlusAndMinusFromEitherKeyboard) {
     test::SansManques manques;
     FenetreFigure& f = Ouvre();
