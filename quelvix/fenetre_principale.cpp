@@ -436,11 +436,16 @@ FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, boo
     auto* f = new FenetreFigure(this, nom, blanche);
     f->SansInvite = SansMessageSauvegarde;
     if (agrandie) {
-        // Restored, each maximised window takes its own step of a cascade.
+        // Restored, each maximised window takes its own step of a cascade, as
+        // large as the frame's client area.
         const int n = NombreFigures % 10;
+        RECT r{};
+        GetClientRect(hwnd, &r);
         f->attr.style |= WS_MAXIMIZE;
         f->attr.x = (GetSystemMetrics(SM_CXSIZE) + 1) * n;
         f->attr.y = (GetSystemMetrics(SM_CYCAPTION) + 2) * n;
+        f->attr.w = r.right - r.left;
+        f->attr.h = r.bottom - r.top;
     }
     return static_cast<FenetreFigure*>(cl::App::MakeWindow(f));
 }
