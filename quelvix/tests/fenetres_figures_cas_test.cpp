@@ -8,6 +8,7 @@
 #include "barre_outils.h"
 #include "configuration.h"
 #include "dans_modal.h"
+#include "editeur_commentaire.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
@@ -173,6 +174,46 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
              Commande(209);
              EXPECT_EQ(Cadre().NombreFigures, 0);
              EXPECT_TRUE(std::filesystem::exists(dossier / "b.qvf"));
+         }},
+        {"a figure losing the activation closes its comment editor, asking first when the "
+         "comment was edited",
+         [this] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             Demarre({"SANSTITRE", a});
+             FenetreFigure* f = Active();
+             Commande(24339);
+             FenetreFigure* autre = Active();
+             ASSERT_NE(autre, f);
+             auto active = [this](FenetreFigure* w) {
+                 SendMessage(Cadre().client->hwnd, WM_MDIACTIVATE, WPARAM(w->hwnd), 0);
+                 win16::RunUntilIdle();
+             };
+             active(f);
+             SendMessage(f->hwnd, WM_COMMAND, 168, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(f->EditeurComment, nullptr);
+             SetFocus(GetWindow(f->EditeurComment->hwnd, GW_CHILD));
+             Tape("une remarque");
+             const std::size_t avant = Boites();
+             win16::AnswerMessageBoxes({IDNO});
+             active(autre);
+             ASSERT_EQ(Boites(), avant + 1);
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Fermer l'\xE9"
+                                                                  "diteur de commentaire");
+             ASSERT_NE(f->EditeurComment, nullptr);
+             active(f);
+             win16::AnswerMessageBoxes({IDYES});
+             active(autre);
+             EXPECT_EQ(f->EditeurComment, nullptr);
+             // Unedited, it closes without a word.
+             active(f);
+             SendMessage(f->hwnd, WM_COMMAND, 168, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(f->EditeurComment, nullptr);
+             const std::size_t puis = Boites();
+             active(autre);
+             EXPECT_EQ(f->EditeurComment, nullptr);
+             EXPECT_EQ(Boites(), puis);
          }},
         {"a figure file that cannot be imported opens no window",
          [this] {
