@@ -14,9 +14,12 @@
 #include "utilitaires.h"
 #include "win16/desktop.h"
 #include "win16/kernel.h"
+#include "win16_testing/user_driver.h"
 
 namespace quelvix::test {
 namespace {
+
+using win16::testing::UserDriver;
 
 class FenetresCas : public Programme {
 protected:
@@ -130,6 +133,57 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
              }
              EXPECT_FALSE(f->FigureFenetre->TraitsEpais);
              EXPECT_FALSE(f->FigureFenetre->ImageLimitee);
+         }},
+        {"trace on demand swaps its tool and disables the others but leaves the about item",
+         [this] {
+             Demarre({"SANSTITRE",
+                      Ecrit("t.qvf", std::string(kFigure) + "S\xE9lection pour trace: M\r\n")});
+             ASSERT_TRUE(Active()->FigureFenetre->SelectionTrace.any());
+             Commande(130);
+             ASSERT_TRUE(Active()->FigureFenetre->TraceDemandeActive);
+             EXPECT_TRUE(Montre(6));
+             EXPECT_FALSE(Montre(130));
+             for (int c : {127, 129, 133, 134, 136, 139})
+                 EXPECT_TRUE(Cadre().OutilsGrises.test(std::size_t(c))) << c;
+             EXPECT_FALSE(UserDriver::Greyed(Cadre().hwnd, 226));
+             Commande(130);
+             EXPECT_TRUE(Montre(130));
+             EXPECT_FALSE(Montre(6));
+             for (int c : {127, 129, 133, 134, 136, 139})
+                 EXPECT_FALSE(Cadre().OutilsGrises.test(std::size_t(c))) << c;
+         }},
+        {"without the invalid-objects option a new figure makes none",
+         [this] {
+             JeuOptions o;
+             for (int k = 101; k <= 111; ++k)
+                 o.set(std::size_t(k));
+             const std::string c = (dossier / "n.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, o, 0, std::nullopt));
+             Demarre({c, "SANSTITRE"});
+             EXPECT_FALSE(Active()->FigureFenetre->CreationNonValides);
+         }},
+        {"the colour change keeps the untitled figure's title and number; the black cover",
+         [this] {
+             Demarre({"SANSTITRE"});
+             Commande(222);
+             EXPECT_TRUE(UserDriver::Checked(Cadre().hwnd, 222));
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Titre(Active()->hwnd), "SansNom n\xB0"
+                                              "1");
+             EXPECT_FALSE(Active()->FigureFenetre->FondBlanc);
+             Commande(221);
+             ASSERT_NE(Cadre().Cache, nullptr);
+             EXPECT_EQ(Classe(Cadre().Cache->hwnd), "Cache Noire");
+             DestroyWindow(Cadre().Cache->hwnd);
+             win16::RunUntilIdle();
+             Commande(24339);
+             EXPECT_EQ(Titre(Active()->hwnd), "SansNom n\xB0"
+                                              "2");
+             Commande(209);
+             Commande(209);
+             ASSERT_EQ(Cadre().NombreFigures, 0);
+             Commande(222);
+             EXPECT_FALSE(UserDriver::Checked(Cadre().hwnd, 222));
          }},
         {"closing a changed figure: Cancel keeps it, an untitled one asks a name and a "
          "cancelled name keeps it",
