@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override {
         win16::SetDriveRoot('D', "");
+        win16::SetDriveRoot('C', "/");
         Programme::TearDown();
     }
     // The dialog made modeless, so that it can be read while it is up.
@@ -262,8 +263,9 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
              std::filesystem::remove_all(lecteur);
              win16::AnswerMessageBoxes({IDOK});
              SendMessage(lecteurs, CB_SETCURSEL, WPARAM(dd), 0);
-             SendMessage(h, WM_COMMAND, 104,
-                         MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(lecteurs)), CBN_SELCHANGE));
+             SendMessage(
+                 h, WM_COMMAND, 104,
+                 MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(lecteurs)), CBN_SELCHANGE));
              win16::RunUntilIdle();
              EXPECT_EQ(win16::MessageBoxHistory().back().text, "Attention ! Lecteur non pr\xEAt.");
              EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur !");
@@ -272,6 +274,29 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
              SendMessage(lecteurs, CB_GETLBTEXT, WPARAM(SendMessage(lecteurs, CB_GETCURSEL, 0, 0)),
                          reinterpret_cast<LPARAM>(apres));
              EXPECT_STREQ(apres, avant);
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+         }},
+        {"a start folder that cannot be entered: the first fixed drive, else the message",
+         [&] {
+             HWND h = Ouvre(kDialogueCharger, d + "/absent/x.qvf");
+             EXPECT_EQ(Texte(h, 101), "/");
+             EXPECT_EQ(Texte(h, 100), "x.qvf");
+             // At a root the way up is not added.
+             const auto dossiers = Liste(h, 103);
+             EXPECT_TRUE(dossiers.empty() || dossiers.front() != "[..]");
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+             win16::RunUntilIdle();
+             std::filesystem::current_path(dossier);
+             win16::SetDriveRoot('C', "");
+             win16::AnswerMessageBoxes({IDOK});
+             h = Ouvre(kDialogueCharger, d + "/absent/x.qvf");
+             win16::SetDriveRoot('C', "/");
+             EXPECT_EQ(win16::MessageBoxHistory().back().text,
+                       "Attention ! Aucun lecteur n'est pr\xEAt.");
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur !");
+             EXPECT_TRUE(IsWindow(h));
+             EXPECT_EQ(Texte(h, 100), d + "/absent/x.qvf");
+             EXPECT_TRUE(Liste(h, 102).empty());
              SendMessage(h, WM_COMMAND, IDCANCEL, 0);
          }},
         {"cancel writes nothing back and leaves the folder the user moved to",
