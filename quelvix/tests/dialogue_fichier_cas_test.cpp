@@ -215,10 +215,12 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
              EXPECT_EQ(Liste(h, 103).front(), "[..]");
              EXPECT_EQ(Texte(h, 100), "*.qvf");
              // Up again by "[..]" with the keyboard: Enter on the list enters it.
-             SendDlgItemMessage(h, 103, LB_SETCURSEL, 0, 0);
              SetFocus(GetDlgItem(h, 103));
-             SetDlgItemText(h, 100, "..");
-             Ok(h);
+             host::testing::PressKey(*display, host::scan::Home);
+             win16::RunUntilIdle();
+             EXPECT_EQ(Texte(h, 100), "../*.qvf");
+             host::testing::PressKey(*display, host::scan::Enter);
+             win16::RunUntilIdle();
              EXPECT_TRUE(IsWindow(h));
              EXPECT_EQ(Texte(h, 101), d);
              SendMessage(h, WM_COMMAND, IDCANCEL, 0);
