@@ -345,8 +345,11 @@ const cl::Handlers& FenetrePlusMoins::Table() const {
                  })
             .Add(cl::On::Message, WM_KEYDOWN,
                  [envoie, rend_focus](cl::Window& w, cl::Message& m) {
-                     // These keys make "+" and "-": they go on to give their characters.
-                     if (m.wParam == 107 || m.wParam == 109 || m.wParam == 54 || m.wParam == 187) {
+                     // These keys make "+" and "-" (the keypad's, "6" and "=" of the
+                     // French keyboard, "-" of the others): they go on to give their
+                     // characters; so does Shift, which "+" wants on the main keys.
+                     if (m.wParam == 107 || m.wParam == 109 || m.wParam == 54 || m.wParam == 187 ||
+                         m.wParam == 189 || m.wParam == VK_SHIFT) {
                          w.DefWndProc(m);
                          return;
                      }
