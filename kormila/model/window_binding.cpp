@@ -23,6 +23,32 @@ UINT MinuterieFenetres(HWND window, UINT id, UINT periode) {
     return ::SetTimer(window, id, periode, nullptr);
 }
 
+// The window to bring forward for this one: a window disabled while a box
+// shows gives way to that box, which waits for the keys: a box of its own
+// first, else one of the whole program's, which disables every window.
+HWND FenetreAttendue(HWND fenetre) {
+    if (::IsWindowEnabled(fenetre))
+        return fenetre;
+    HWND sansProprietaire = nullptr;
+    for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (h == fenetre || !::IsWindowVisible(h) || !::IsWindowEnabled(h))
+            continue;
+        HWND p = ::GetWindow(h, GW_OWNER);
+        if (!p && !sansProprietaire)
+            sansProprietaire = h;
+        for (int n = 0; p && n < 16; ++n, p = ::GetWindow(p, GW_OWNER))
+            if (p == fenetre)
+                return h;
+    }
+    return sansProprietaire ? sansProprietaire : fenetre;
+}
+
+void AuPremierPlanFenetres(HWND fenetre) {
+    if (::IsIconic(fenetre))
+        ::ShowWindow(fenetre, SW_SHOWNORMAL);
+    ::BringWindowToTop(FenetreAttendue(fenetre));
+}
+
 // The library talks to the window layer from the moment it is loaded; a test
 // that wants stand-ins puts them over these entries.
 [[maybe_unused]] const bool lieAuChargement = (Fenetres() = FenetresDuSysteme(), true);
@@ -52,11 +78,7 @@ ServicesFenetres FenetresDuSysteme() {
     f.PostMessage = &::PostMessage;
     f.SendMessage = &::SendMessage;
     f.NomAffichage = &win16::DesktopDisplayName;
-    f.AuPremierPlan = [](HWND fenetre) {
-        if (::IsIconic(fenetre))
-            ::ShowWindow(fenetre, SW_SHOWNORMAL);
-        ::BringWindowToTop(fenetre);
-    };
+    f.AuPremierPlan = &AuPremierPlanFenetres;
     return f;
 }
 

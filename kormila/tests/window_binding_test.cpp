@@ -243,5 +243,63 @@ TEST_F(SurLeBureau, TheOpenChannelLetsTheLoopSleepUntilAPeerHandsAName) {
     std::system(("rm -rf " + dossier).c_str());
 }
 
+// A later copy started without a file brings the running one forward: its
+// window restored when minimised, or the box it waits on when it shows one,
+// so that the keys go on reaching that box.
+TEST_F(SurLeBureau, TheForwardRequestReachesTheBoxTheWindowWaitsOn) {
+    char modele[] = "/tmp/kormila-devant-XXXXXX";
+    ASSERT_NE(::mkdtemp(modele), nullptr);
+    const std::string dossier = modele;
+    CheminCanalInstance() = dossier + "/instance";
+    SETFENETREQUELVIX(principale);
+    ASSERT_TRUE(CanalInstanceOuvert());
+    auto demande = [&] {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strcpy(a.sun_path, CheminCanalInstance().c_str());
+        const int pair = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(::connect(pair, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(::send(pair, "\x01", 1, MSG_NOSIGNAL), 1);
+        ::shutdown(pair, SHUT_WR);
+        ReleveCanalInstance();
+        ::close(pair);
+        win16::RunUntilIdle();
+    };
+    const HWND autre = Fenetre("Autre", nullptr);
+
+    ShowWindow(principale, SW_MINIMIZE);
+    SetActiveWindow(autre);
+    demande();
+    EXPECT_FALSE(IsIconic(principale));
+    EXPECT_EQ(GetActiveWindow(), principale);
+
+    // A modal box: the window's own disables it; one of the whole program,
+    // without an owner, disables every window.
+    for (const bool proprietaire : {true, false}) {
+        SCOPED_TRACE(proprietaire ? "its own box" : "the program's box");
+        const HWND boite =
+            CreateWindow("FigureEssai", "Boite", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40, 120,
+                         80, proprietaire ? principale : nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(boite, nullptr);
+        SetActiveWindow(autre);
+        EnableWindow(principale, FALSE);
+        if (!proprietaire)
+            EnableWindow(autre, FALSE);
+        demande();
+        EXPECT_EQ(GetActiveWindow(), boite);
+        EXPECT_EQ(GetTopWindow(nullptr), boite);
+        demande();
+        EXPECT_EQ(GetActiveWindow(), boite) << "the box keeps the keys";
+        DestroyWindow(boite);
+        EnableWindow(principale, TRUE);
+        EnableWindow(autre, TRUE);
+    }
+
+    SETFENETREQUELVIX(nullptr);
+    InitUniteRegistre();
+    CheminCanalInstance().clear();
+    std::system(("rm -rf " + dossier).c_str());
+}
+
 } // namespace
 } // namespace kormila
