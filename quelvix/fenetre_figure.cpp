@@ -480,8 +480,16 @@ void FenetreFigure::Detruit(cl::Message& m) {
     // However the window goes, the frame never keeps it.
     if (Cadre() && Cadre()->FigureCourante == this)
         Cadre()->FigureCourante = nullptr;
+    // The tools that lock the frame's menus go with their figure, and so does the lock.
+    const bool verrou = VueRappels || OptionsMenu || FenetreHisto || EditeurComment;
     FermeBoiteDeSaisie();
     FermeOutils();
+    if (EditeurComment) {
+        cl::Message c{hwnd, WM_COMMAND, 168, 0, 0};
+        EditeCommentaire(c);
+    }
+    if (verrou && Cadre() && Cadre()->hwnd)
+        SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(MenuFigure));
     RetireMenuFigure();
     LibereFigure(FigureFenetre);
     if (Cadre() && Cadre()->hwnd)

@@ -269,6 +269,44 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
              EXPECT_EQ(f->EditeurComment, nullptr);
              EXPECT_EQ(Boites(), puis);
          }},
+        {"a figure closed with a tool open that locks the menus leaves them unlocked",
+         [this] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             Demarre({"SANSTITRE", a});
+             auto grise = [this](UINT id) {
+                 return (GetMenuState(GetMenu(Cadre().hwnd), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+             };
+             struct Outil {
+                 const char* quoi;
+                 UINT commande;
+                 bool gardee; // the comment editor kept on the deactivation's question
+             };
+             for (const Outil& o :
+                  {Outil{"comment editor", 168, false},
+                   Outil{"comment editor kept on leaving", 168, true},
+                   Outil{"recall view", 124, false}, Outil{"menu options", 162, false}}) {
+                 SCOPED_TRACE(o.quoi);
+                 Commande(24339);
+                 FenetreFigure* f = Active();
+                 ASSERT_NE(f, nullptr);
+                 SendMessage(f->hwnd, WM_COMMAND, o.commande, 0);
+                 win16::RunUntilIdle();
+                 ASSERT_TRUE(grise(226));
+                 if (o.gardee) {
+                     ASSERT_NE(f->EditeurComment, nullptr);
+                     SetFocus(GetWindow(f->EditeurComment->hwnd, GW_CHILD));
+                     Tape("une remarque");
+                     win16::AnswerMessageBoxes({IDNO});
+                     Commande(24339);
+                     ASSERT_NE(f->EditeurComment, nullptr);
+                 }
+                 // "Close all" for the one kept behind another figure.
+                 Commande(o.gardee ? 24338 : 209);
+                 win16::RunUntilIdle();
+                 EXPECT_FALSE(grise(226)) << "the about box can be opened again";
+                 Commande(24338);
+             }
+         }},
         {"a figure file that cannot be imported opens no window",
          [this] {
              Ecrit("rate.qvd", "ceci n'est pas une figure\r\n");
