@@ -115,12 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.ligne > lignes)
             std::abort();
         // Cut inside a prototype block, the block loses its end line and fails at its first.
-        // Lines are read whatever the letters' case.
-        std::string minuscules = texte;
-        for (char& c : minuscules) {
+        // Lines are read whatever the letters' case and however many spaces part the words.
+        std::string minuscules;
+        for (const char c : texte) {
             const auto u = static_cast<unsigned char>(c);
+            if (c == ' ' && !minuscules.empty() && minuscules.back() == ' ')
+                continue;
             if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
-                c = static_cast<char>(u + 0x20);
+                minuscules += static_cast<char>(u + 0x20);
+            else
+                minuscules += c;
         }
         const bool prototype = minuscules.find("d\xE9"
                                                "but de") != std::string::npos;
