@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "../drag_walk.h"
 #include "acces_figure.h"
 #include "demarrage.h"
 #include "fenetre_figure.h"
@@ -26,7 +27,8 @@ using namespace quelvix;
 // A free point P and 240 objects that follow it (midpoints and segments): with
 // the frame and the units every figure has, 250 objects.
 std::string FigureChargee() {
-    std::string t = "A point de coordonn\xE9" "es (0,0) dans le rep\xE8re Roxy\r\n"
+    std::string t = "A point de coordonn\xE9"
+                    "es (0,0) dans le rep\xE8re Roxy\r\n"
                     "P point libre\r\n   Objet libre P, param\xE8tres: 4, 3\r\n";
     std::string avant = "P";
     for (int k = 1; k <= 120; ++k) {
@@ -116,11 +118,13 @@ void BM_PasDeGlissement(benchmark::State& state) {
         state.SkipWithError("the point does not follow the pointer");
         return;
     }
-    int pas = 0;
+    // From the point the pointer sweeps a square of 96 pixels, 3 pixels a
+    // step, never twice in a row at one place.
+    std::int64_t pas = 0;
     for (auto _ : state) {
-        e.x = ecran.x + (pas % 40) - 20;
-        e.y = ecran.y + (pas % 30) - 15;
-        ++pas;
+        const walk::Pixel w = walk::Pointer(++pas, ecran.x, ecran.y, 3);
+        e.x = w.x;
+        e.y = w.y;
         p.display->push(e);
         win16::RunUntilIdle();
     }
