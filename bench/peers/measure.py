@@ -170,6 +170,20 @@ def cpu_ns(pid):
     return total
 
 
+def wakeups(pid):
+    """Times any thread of the process went to sleep and woke again so far."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
 def stop(proc):
     """Ends the program and what it started (xfig is started by a script)."""
     if proc.poll() is None:
@@ -188,10 +202,10 @@ def idle_cpu(cmd, env, cwd, settle, span):
         time.sleep(settle)
         if proc.poll() is not None:
             raise RuntimeError(f"{cmd[0]} ended early")
-        c0, t0 = cpu_ns(proc.pid), time.monotonic()
+        c0, w0, t0 = cpu_ns(proc.pid), wakeups(proc.pid), time.monotonic()
         time.sleep(span)
-        c1, t1 = cpu_ns(proc.pid), time.monotonic()
-        return (c1 - c0) / 1e6 / (t1 - t0)
+        c1, w1, t1 = cpu_ns(proc.pid), wakeups(proc.pid), time.monotonic()
+        return (c1 - c0) / 1e6 / (t1 - t0), (w1 - w0) / (t1 - t0)
     finally:
         stop(proc)
 
@@ -231,10 +245,12 @@ def idle(args):
                     home = tempfile.mkdtemp(dir=work)
                     out.append(idle_cpu(cmd, program_env(x, home), home, args.settle, args.span))
             say(f"-- {name}")
-            say(f"  ours {statistics.median(ours):.2f} ms/s (all: "
-                f"{', '.join(f'{v:.2f}' for v in ours)}), peer {statistics.median(peer):.2f} ms/s "
-                f"(all: {', '.join(f'{v:.2f}' for v in peer)}), {args.runs} runs interleaved, "
-                f"{args.span} s each after {args.settle} s to settle")
+            for what, k, unit in (("CPU", 0, "ms/s"), ("wake-ups", 1, "/s")):
+                o, p = [v[k] for v in ours], [v[k] for v in peer]
+                say(f"  {what}: ours {statistics.median(o):.2f} {unit} (all: "
+                    f"{', '.join(f'{v:.2f}' for v in o)}), peer {statistics.median(p):.2f} {unit} "
+                    f"(all: {', '.join(f'{v:.2f}' for v in p)})")
+            say(f"  {args.runs} runs interleaved, {args.span} s each after {args.settle} s to settle")
     finally:
         x.close()
         shutil.rmtree(work, ignore_errors=True)
@@ -373,6 +389,9 @@ def engine(args):
         ("frame render / tight planar-to-packed loop",
          os.path.join(bench, "pc", "bench_pc"), "BM_Render",
          "BM_RenderFrame", "BM_RenderTightLoop"),
+        ("sixty presented frames / tight loop plus copy of each frame",
+         os.path.join(bench, "pc", "bench_pc"), "BM_Present60Frames(/640/480|TightLoopAndCopy)$",
+         "BM_Present60Frames/640/480", "BM_Present60FramesTightLoopAndCopy"),
         ("formula drawing / the same glyph runs as text",
          os.path.join(bench, "vantrel", "bench_vantrel"),
          "BM_(DessineCentFormules|TexteSimpleMemesGlyphes)",
