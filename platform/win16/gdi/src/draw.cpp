@@ -157,6 +157,25 @@ void paint_framed(DeviceContext& dc, const RealPen& pen, const Framed& f,
     }
 }
 
+// An ellipse under a thin solid pen in a rectangular clip, its runs painted as
+// they come: the pixels framed_shape and paint_framed give, without building
+// regions. False (nothing painted) for a clip that is no box.
+bool paint_thin_ellipse(DeviceContext& dc, const RealPen& pen, Box box, const FillSource& brush) {
+    std::vector<std::pair<int, int>> rows;
+    const int first = ellipse_rows(rows_for(dc, box.t, box.b), box.l, box.t, box.r, box.b, rows);
+    dc.follow_surface();
+    if (!dc.clip_is_box)
+        return false;
+    if (rows.empty() || !dc.surface)
+        return true;
+    FillSource frame = solid_source(dc, 0);
+    frame.color = pen.color;
+    outline_runs(first, rows, [&](int y, int a, int b, bool inside) {
+        fill_span(dc, y, a, b, inside ? brush : frame);
+    });
+    return true;
+}
+
 BOOL draw_shape(HDC h, MetaOp op, Shape shape, int l, int t, int r, int b, int cw, int ch) {
     DeviceContext* dc = find_dc(h);
     if (!dc)
@@ -173,7 +192,11 @@ BOOL draw_shape(HDC h, MetaOp op, Shape shape, int l, int t, int r, int b, int c
     Box box = surface_box(*dc, l, t, r, b);
     RealPen pen = realize_pen(*dc);
     double sw = cw * dc->scale_x(), sh = ch * dc->scale_y();
-    const bool filled = brush_source(*dc, dc->s.brush).type != FillSource::Type::None;
+    const FillSource brush = brush_source(*dc, dc->s.brush);
+    const bool filled = brush.type != FillSource::Type::None;
+    if (shape == Shape::Ellipse && !pen.null && pen.width == 1 && pen.style == PS_SOLID &&
+        paint_thin_ellipse(*dc, pen, box, filled ? brush : FillSource()))
+        return TRUE;
     Framed f = framed_shape(*dc, pen, shape, box, sw, sh, filled);
     Region gaps;
     if (!pen.null && pen.style != PS_SOLID)

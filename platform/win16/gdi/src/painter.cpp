@@ -156,6 +156,16 @@ void fill_region(DeviceContext& dc, const Region& shape, const FillSource& sourc
                 fill_run(dc, y, b.xs[i], b.xs[i + 1], source);
 }
 
+void fill_span(DeviceContext& dc, int y, int x0, int x1, const FillSource& source) {
+    const RECT& c = dc.clip_box;
+    if (source.type == FillSource::Type::None || y < c.top || y >= c.bottom)
+        return;
+    x0 = std::max(x0, int(c.left));
+    x1 = std::min(x1, int(c.right));
+    if (x0 < x1)
+        fill_run(dc, y, x0, x1, source);
+}
+
 void fill_rows(DeviceContext& dc, RowBuilder&& rows, const FillSource& source) {
     fill_region(dc, Region::from_rows(std::move(rows)), source);
 }

@@ -43,6 +43,9 @@ bool hatch_bit(int hatch, int x, int y);
 
 void fill_region(DeviceContext& dc, const Region& surface_region, const FillSource& source);
 void fill_rows(DeviceContext& dc, RowBuilder&& rows, const FillSource& source);
+// The run [x0, x1) of row y, cut to the clip; for a context whose clip is a box
+// (clip_is_box) and follows its surface.
+void fill_span(DeviceContext& dc, int y, int x0, int x1, const FillSource& source);
 // One pixel in surface coordinates, clipped.
 void plot(DeviceContext& dc, int x, int y, std::uint32_t pixel, int rop2);
 // A colour as the context's surface stores it (monochrome bitmaps keep black or white).

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "region.h"
 
@@ -66,7 +68,38 @@ double pen_centre(int width);
 void convex_outline(const Region& shape, Region& frame, Region& inside);
 // The same for an ellipse given by its box, made straight from its rows; the inside
 // is left empty unless asked for (an outline alone needs no filled shape).
-void ellipse_outline(const RowBuilder& range, double left, double top, double right,
-                     double bottom, Region& frame, Region* inside);
+void ellipse_outline(const RowBuilder& range, double left, double top, double right, double bottom,
+                     Region& frame, Region* inside);
+// The rows of that ellipse within the range's rows, one run [a, b) each (empty for
+// a row it misses between others); returns the row of rows[0].
+int ellipse_rows(const RowBuilder& range, double left, double top, double right, double bottom,
+                 std::vector<std::pair<int, int>>& rows);
+
+// The outline of rows given as single runs (rows[i] is row top + i, an empty run
+// for a missing row): emit(y, a, b, inside) for each run of the frame (inside
+// false) and of what it encloses (inside true). A row's runs never overlap.
+template <class Emit>
+void outline_runs(int top, const std::vector<std::pair<int, int>>& rows, Emit&& emit) {
+    auto empty = [&](std::size_t i) { return i >= rows.size() || rows[i].first >= rows[i].second; };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (empty(i))
+            continue;
+        int y = top + int(i);
+        auto [a, b] = rows[i];
+        if (i == 0 || empty(i - 1) || empty(i + 1)) {
+            emit(y, a, b, false);
+            continue;
+        }
+        auto [pa, pb] = rows[i - 1];
+        auto [na, nb] = rows[i + 1];
+        // Reach sideways to where the narrower neighbour row starts (ends), so the
+        // border stays connected to it at least diagonally.
+        int left_end = std::max(a + 1, std::max(pa, na));
+        int right_start = std::min(b - 1, std::min(pb, nb));
+        emit(y, a, left_end, false);
+        emit(y, std::max(left_end, right_start), b, false);
+        emit(y, left_end, right_start, true);
+    }
+}
 
 } // namespace win16

@@ -377,3 +377,65 @@ TEST(Shapes, ThinEllipseOutlinesAreClosedCurves) {
 }
 
 } // namespace
+
+namespace {
+
+// A thin solid ellipse in a rectangular clip is painted run by run as its rows
+// come; in any other clip through regions. Both give the same pixels: each
+// ellipse is drawn once in a box clip and once in the same box with its top
+// right pixel taken out, over a surface of many colours, with brushes of every
+// kind and mixing modes that show a pixel painted twice or missed.
+TEST(Shapes, ThinEllipsesInABoxClipAreTheRegionsPixels) {
+    const RECT boxes[] = {{20, 30, 181, 151},   {40, 40, 42, 42},  {40, 40, 43, 41},
+                          {15, 60, 200, 64},    {60, 12, 64, 190}, {-70, -50, 90, 100},
+                          {150, 140, 330, 260}, {33, 47, 118, 110}};
+    const RECT clips[] = {{0, 0, 220, 200}, {10, 8, 150, 170}};
+    struct Brush {
+        int style; // BS_NULL, BS_SOLID or a hatch with its background mode
+        int hatch;
+        int bk_mode;
+    };
+    const Brush brushes[] = {{BS_NULL, 0, OPAQUE},
+                             {BS_SOLID, 0, OPAQUE},
+                             {BS_HATCHED, HS_DIAGCROSS, TRANSPARENT},
+                             {BS_HATCHED, HS_CROSS, OPAQUE}};
+    for (const RECT& c : clips)
+        for (const RECT& box : boxes)
+            for (const Brush& brush : brushes)
+                for (int rop : {R2_COPYPEN, R2_XORPEN, R2_NOT}) {
+                    Surface box_clip(220, 200), region_clip(220, 200);
+                    for (Surface* s : {&box_clip, &region_clip}) {
+                        for (int y = 0; y < 200; ++y)
+                            for (int x = 0; x < 220; ++x)
+                                s->fb.set_pixel(x, y, std::uint32_t(x * 0x010307 + y * 0x070301));
+                        HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
+                        if (s == &region_clip) {
+                            HRGN corner = CreateRectRgn(c.right - 1, c.top, c.right, c.top + 1);
+                            CombineRgn(clip, clip, corner, RGN_DIFF);
+                            DeleteObject(corner);
+                        }
+                        SelectClipRgn(s->dc, clip);
+                        DeleteObject(clip);
+                        LOGBRUSH lb{UINT(brush.style), RGB(0, 0, 255), brush.hatch};
+                        HBRUSH b = CreateBrushIndirect(&lb);
+                        HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+                        HBRUSH old_brush = SelectObject(s->dc, b);
+                        HPEN old_pen = SelectObject(s->dc, pen);
+                        SetBkMode(s->dc, brush.bk_mode);
+                        SetBkColor(s->dc, RGB(0, 160, 0));
+                        SetROP2(s->dc, rop);
+                        Ellipse(s->dc, box.left, box.top, box.right, box.bottom);
+                        SelectObject(s->dc, old_brush);
+                        SelectObject(s->dc, old_pen);
+                        DeleteObject(b);
+                        DeleteObject(pen);
+                    }
+                    // The corner pixel lies outside every ellipse.
+                    EXPECT_EQ(difference(box_clip.fb, region_clip.fb), "")
+                        << "box " << box.left << "," << box.top << "," << box.right << ","
+                        << box.bottom << " clip " << c.left << "," << c.top << " brush "
+                        << brush.style << " rop " << rop;
+                }
+}
+
+} // namespace
