@@ -117,6 +117,30 @@ TEST(Region, HugeAndDegenerateInputStaysBounded) {
 namespace {
 
 // Regions with many runs a row, checked point by point against their definition.
+// The overlap of two rectangles, as every clip on a window is made: nested,
+// crossing, sharing an edge, apart on either axis, the same.
+TEST(Region, TwoRectanglesOverlapLikeTheirDefinition) {
+    const RECT pairs[][2] = {{{0, 0, 10, 10}, {5, 3, 15, 8}},   {{2, 2, 30, 30}, {5, 6, 9, 20}},
+                             {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 10, 10}, {12, 2, 20, 8}},
+                             {{0, 0, 10, 10}, {2, 12, 8, 20}},  {{4, 5, 9, 12}, {4, 5, 9, 12}},
+                             {{3, 1, 8, 25}, {0, 6, 30, 9}}};
+    for (const auto& p : pairs) {
+        HRGN a = CreateRectRgnIndirect(&p[0]), b = CreateRectRgnIndirect(&p[1]),
+             d = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(d, a, b, RGN_AND);
+        for (int y = -1; y < 32; ++y)
+            for (int x = -1; x < 32; ++x) {
+                auto in = [&](const RECT& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                };
+                ASSERT_EQ(bool(PtInRegion(d, x, y)), in(p[0]) && in(p[1]))
+                    << x << "," << y << " of " << p[1].left << "," << p[1].top;
+            }
+        for (HRGN r : {a, b, d})
+            DeleteObject(r);
+    }
+}
+
 TEST(Region, ManyRunsCombineLikeTheirDefinition) {
     HRGN comb = CreateRectRgn(0, 0, 0, 0);
     for (int i = 0; i < 12; ++i) {
