@@ -168,10 +168,18 @@ bool paint_thin_ellipse(DeviceContext& dc, const RealPen& pen, Box box, const Fi
         return false;
     if (rows.empty() || !dc.surface)
         return true;
-    FillSource frame = solid_source(dc, 0);
-    frame.color = pen.color;
+    const int rop2 = dc.s.rop2;
+    const RECT& c = dc.clip_box;
     outline_runs(first, rows, [&](int y, int a, int b, bool inside) {
-        fill_span(dc, y, a, b, inside ? brush : frame);
+        if (inside) {
+            fill_span(dc, y, a, b, brush);
+            return;
+        }
+        // The frame's runs are a pixel or a few: painted here.
+        a = std::max(a, int(c.left));
+        b = std::min(b, int(c.right));
+        if (y >= c.top && y < c.bottom && a < b)
+            fill_solid(dc.surface->row(y), a, b, pen.color, rop2);
     });
     return true;
 }

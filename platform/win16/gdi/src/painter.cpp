@@ -85,11 +85,7 @@ void fill_run(DeviceContext& dc, int y, int x0, int x1, const FillSource& s) {
     std::uint32_t* row = dc.surface->row(y);
     switch (s.type) {
     case FillSource::Type::Solid:
-        if (s.rop2 == R2_COPYPEN)
-            std::fill(row + x0, row + x1, s.color);
-        else
-            for (int x = x0; x < x1; ++x)
-                row[x] = mix_rop2(s.rop2, s.color, row[x]);
+        fill_solid(row, x0, x1, s.color, s.rop2);
         break;
     case FillSource::Type::Hatch: {
         std::uint8_t bits = hatch_row(s.hatch, y - s.org.y);

@@ -197,6 +197,7 @@ int ellipse_rows(const RowBuilder& range, double left, double top, double right,
     int y0 = std::max(range.top(), to_int(std::floor(top)));
     int y1 = std::min(range.bottom(), to_int(std::ceil(bottom)));
     int first = y0;
+    rows.reserve(std::size_t(std::max(0, y1 - y0)));
     for (int y = y0; y < y1; ++y) {
         double v = (y + 0.5 - cy) / ry;
         std::pair<int, int> run{0, 0};

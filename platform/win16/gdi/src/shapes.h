@@ -38,15 +38,28 @@ void trace_line(int x0, int y0, int x1, int y1, const RECT& limit, Plot&& plot) 
         t0 = 0;
     if (t1 > n - 1)
         t1 = n - 1;
-    for (std::int64_t t = t0; t <= t1; ++t) {
+    if (t0 > t1)
+        return;
+    // Halfway steps stay on the start's side, as the classic stepping does: the
+    // minor offset at step t is q = (2 t |dminor| + n - 1) / (2 n), kept with its
+    // remainder from step to step instead of divided out each time.
+    const std::int64_t rise = 2 * std::llabs(dminor), run = 2 * n;
+    std::int64_t num = t0 * rise + n - 1;
+    std::int64_t q = num / run, rest = num - q * run;
+    for (std::int64_t t = t0;; ++t) {
         std::int64_t major = major0 + sign * t;
-        // Halfway steps stay on the start's side, as the classic stepping does.
-        std::int64_t q = (2 * t * std::llabs(dminor) + n - 1) / (2 * n);
         std::int64_t minor = minor0 + (dminor < 0 ? -q : q);
         if (x_major)
             plot(int(major), int(minor), t);
         else
             plot(int(minor), int(major), t);
+        if (t == t1)
+            break;
+        rest += rise;
+        while (rest >= run) {
+            rest -= run;
+            ++q;
+        }
     }
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "../src/shapes.h"
 #include "gdi_fixture.h"
 
 namespace {
@@ -22,6 +27,58 @@ TEST(Lines, EndPointIsLeftOut) {
         LineTo(s.dc, c.to.x, c.to.y);
         EXPECT_EQ(s.picture(0, 0, 5, 3), c.expected) << c.to.x << "," << c.to.y;
         EXPECT_EQ(GetCurrentPosition(s.dc), DWORD(MAKELONG(c.to.x, c.to.y)));
+    }
+}
+
+// Each step of a line is where the stepping formula puts it: the minor
+// coordinate at step t of n is the nearest to t * dminor / n, halves towards
+// the start. Lines of every octant, steep and shallow, long and short, some
+// passing through halves, with limits that start and end them inside.
+TEST(Lines, StepsAreWhereTheFormulaPutsThem) {
+    struct Case {
+        int x0, y0, x1, y1;
+        RECT limit;
+    };
+    const RECT all{-1000, -1000, 1000, 1000};
+    const Case cases[] = {{0, 0, 7, 3, all},
+                          {0, 0, -7, 3, all},
+                          {0, 0, 7, -3, all},
+                          {0, 0, -7, -3, all},
+                          {0, 0, 3, 7, all},
+                          {0, 0, -3, -7, all},
+                          {5, 5, 5 + 999, 5 + 1, all},
+                          {2, 1, 2 + 333, 1 + 332, all},
+                          {0, 0, 10, 10, all},
+                          {0, 0, 9, 0, all},
+                          {0, 0, 0, -9, all},
+                          {0, 0, 10, 5, all},
+                          {0, 0, -8, 4, all},
+                          {0, 0, 6, -9, all},
+                          {-50, 7, 410, 63, {0, 0, 200, 100}},
+                          {300, 90, -120, 2, {0, 0, 200, 100}},
+                          {13, -400, 29, 700, {0, 0, 200, 100}}};
+    for (const Case& c : cases) {
+        const std::int64_t dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+        const bool x_major = std::llabs(dx) >= std::llabs(dy);
+        const std::int64_t n = x_major ? std::llabs(dx) : std::llabs(dy);
+        const std::int64_t dminor = x_major ? dy : dx;
+        std::vector<std::array<std::int64_t, 3>> got, expected;
+        win16::trace_line(c.x0, c.y0, c.x1, c.y1, c.limit, [&](int x, int y, std::int64_t t) {
+            got.push_back({x, y, t});
+        });
+        for (std::int64_t t = 0; t < n; ++t) {
+            const std::int64_t sign = (x_major ? dx : dy) > 0 ? 1 : -1;
+            const std::int64_t major = (x_major ? c.x0 : c.y0) + sign * t;
+            const std::int64_t q = (2 * t * std::llabs(dminor) + n - 1) / (2 * n);
+            const std::int64_t minor = (x_major ? c.y0 : c.x0) + (dminor < 0 ? -q : q);
+            const std::int64_t lo = x_major ? c.limit.left : c.limit.top;
+            const std::int64_t hi = x_major ? c.limit.right : c.limit.bottom;
+            if (major < lo || major >= hi)
+                continue;
+            expected.push_back(x_major ? std::array<std::int64_t, 3>{major, minor, t}
+                                       : std::array<std::int64_t, 3>{minor, major, t});
+        }
+        EXPECT_EQ(got, expected) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
     }
 }
 
@@ -436,6 +493,43 @@ TEST(Shapes, ThinEllipsesInABoxClipAreTheRegionsPixels) {
                         << box.bottom << " clip " << c.left << "," << c.top << " brush "
                         << brush.style << " rop " << rop;
                 }
+}
+
+// The same for thin lines, solid and dotted over an opaque background, across
+// the clip's edges and within it, level, upright and slanting.
+TEST(Lines, ThinLinesInABoxClipAreTheRegionsPixels) {
+    const POINT path[] = {{-30, 20}, {250, 180}, {100, 190}, {100, 15}, {5, 100},   {210, 100},
+                          {60, 60},  {61, 61},   {40, 170},  {140, 20}, {170, 160}, {230, 40}};
+    const RECT clips[] = {{0, 0, 220, 200}, {10, 8, 150, 170}};
+    for (const RECT& c : clips)
+        for (int style : {PS_SOLID, PS_DOT})
+            for (int rop : {R2_COPYPEN, R2_XORPEN, R2_NOT}) {
+                Surface box_clip(220, 200), region_clip(220, 200);
+                for (Surface* s : {&box_clip, &region_clip}) {
+                    for (int y = 0; y < 200; ++y)
+                        for (int x = 0; x < 220; ++x)
+                            s->fb.set_pixel(x, y, std::uint32_t(x * 0x010307 + y * 0x070301));
+                    HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
+                    if (s == &region_clip) {
+                        HRGN corner = CreateRectRgn(c.right - 1, c.top, c.right, c.top + 1);
+                        CombineRgn(clip, clip, corner, RGN_DIFF);
+                        DeleteObject(corner);
+                    }
+                    SelectClipRgn(s->dc, clip);
+                    DeleteObject(clip);
+                    HPEN pen = CreatePen(style, 1, RGB(200, 0, 0));
+                    HPEN old_pen = SelectObject(s->dc, pen);
+                    SetBkMode(s->dc, OPAQUE);
+                    SetBkColor(s->dc, RGB(0, 160, 0));
+                    SetROP2(s->dc, rop);
+                    Polyline(s->dc, path, int(std::size(path)));
+                    SelectObject(s->dc, old_pen);
+                    DeleteObject(pen);
+                }
+                // No line passes through the corner pixel.
+                EXPECT_EQ(difference(box_clip.fb, region_clip.fb), "")
+                    << "clip " << c.left << "," << c.top << " style " << style << " rop " << rop;
+            }
 }
 
 } // namespace
