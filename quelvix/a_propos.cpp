@@ -18,43 +18,54 @@ constexpr int kBoutonDemo = 1903, kBoutonAvant = 1904, kBoutonArriere = 1905, kB
 constexpr const char* kTexteDemo[] = {
     "Position de Roxy: Xmin: -8, Xmax: 8, Ymax: 8",
     "Objet dessinable Roxy, particularit\xE9s: rouge, non dessin\xE9",
-    "r1 r\xE9" "el libre de [1,10]",
+    "r1 r\xE9"
+    "el libre de [1,10]",
     "Objet libre r1, param\xE8tre: 4",
     "C1 cercle de centre o et de rayon r1 (unit\xE9 Uoxy)",
     "Objet dessinable C1, particularit\xE9s: vert fonc\xE9, trait \xE9pais",
     "k2 entier libre de [2,18]",
     "Objet libre k2, param\xE8tre: 5",
     "r2 = k2r1/20",
-    "t r\xE9" "el libre de [0,400pi]",
+    "t r\xE9"
+    "el libre de [0,400pi]",
     "Objet libre t, param\xE8tre: 0",
     "Pas de pilotage au clavier de t: 0.05 (modifiable)",
     "t' = t+0.05",
     "t\" = t-0.05",
-    "o2 point de coordonn\xE9" "es ((r1-r2)cos(t),(r1-r2)sin(t)) dans le rep\xE8re Roxy",
+    "o2 point de coordonn\xE9"
+    "es ((r1-r2)cos(t),(r1-r2)sin(t)) dans le rep\xE8re Roxy",
     "Objet dessinable o2, particularit\xE9s: ciel fonc\xE9, nom non dessin\xE9",
     "C2 cercle de centre o2 et de rayon r2 (unit\xE9 Uoxy)",
     "Objet dessinable C2, particularit\xE9s: rouge fonc\xE9, trait \xE9pais",
-    "A2 point de coordonn\xE9" "es ((r1-r2)cos(t)+r2cos(t-(r1/r2)t),(r1-r2)sin(t)+r2sin(t-(r1/r2)t)) dans le rep\xE8re Roxy",
+    "A2 point de coordonn\xE9"
+    "es ((r1-r2)cos(t)+r2cos(t-(r1/r2)t),(r1-r2)sin(t)+r2sin(t-(r1/r2)t)) dans le rep\xE8re Roxy",
     "Objet dessinable A2, particularit\xE9s: rouge, nom non dessin\xE9",
     "Segment [o2A2]",
     "Objet dessinable [o2A2], particularit\xE9s: rouge, trait \xE9pais",
     "k3 entier libre de [2,10]",
     "Objet libre k3, param\xE8tre: 3",
     "r3 = k3r1/20",
-    "o3 point de coordonn\xE9" "es ((r1+r3)cos(t),(r1+r3)sin(-t)) dans le rep\xE8re Roxy",
+    "o3 point de coordonn\xE9"
+    "es ((r1+r3)cos(t),(r1+r3)sin(-t)) dans le rep\xE8re Roxy",
     "Objet dessinable o3, particularit\xE9s: bleu fonc\xE9, nom non dessin\xE9",
     "C3 cercle de centre o3 et de rayon r3 (unit\xE9 Uoxy)",
     "Objet dessinable C3, particularit\xE9s: bleu fonc\xE9, trait \xE9pais",
-    "A3 point de coordonn\xE9" "es ((r1+r3)cos(t)-r3cos(-t-(r1/r3)t),(r1+r3)sin(-t)-r3sin(-t-(r1/r3)t)) dans le rep\xE8re Roxy",
+    "A3 point de coordonn\xE9"
+    "es ((r1+r3)cos(t)-r3cos(-t-(r1/r3)t),(r1+r3)sin(-t)-r3sin(-t-(r1/r3)t)) dans le rep\xE8re "
+    "Roxy",
     "Objet dessinable A3, particularit\xE9s: bleu, nom non dessin\xE9",
     "Segment [o3A3]",
     "Objet dessinable [o3A3], particularit\xE9s: bleu, trait \xE9pais",
-    "Cm0 (touche O) valeur(s) de 0 affect\xE9" "e(s) \xE0 t",
-    "Cm1 (touche A) affectation al\xE9" "atoire de k2, k3",
+    "Cm0 (touche O) valeur(s) de 0 affect\xE9"
+    "e(s) \xE0 t",
+    "Cm1 (touche A) affectation al\xE9"
+    "atoire de k2, k3",
     "Cm2 (touche T) garder la trace de A2, A3",
-    "Cm3 (touche D) valeur(s) de t' affect\xE9" "e(s) \xE0 t",
+    "Cm3 (touche D) valeur(s) de t' affect\xE9"
+    "e(s) \xE0 t",
     "Cm4 (touche P) r\xE9p\xE9ter 1000 fois: Cm3 (d\xE9lai 50 ms)",
-    "Cm5 (touche I) valeur(s) de t\" affect\xE9" "e(s) \xE0 t",
+    "Cm5 (touche I) valeur(s) de t\" affect\xE9"
+    "e(s) \xE0 t",
     "Cm6 (touche M) r\xE9p\xE9ter 1000 fois: Cm5 (d\xE9lai 50 ms)",
     "Pilotage en boucle pour: t",
     "Objet libre actif au clavier: t",
@@ -157,9 +168,9 @@ const cl::Handlers& FenetreFigureDemo::Table() const {
     static const cl::Handlers table = [] {
         using F = FenetreFigureDemo;
         cl::Handlers t(&Window::BaseTable());
-        for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP), UINT(WM_CHAR), UINT(WM_TIMER),
-                             UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONUP), UINT(WM_MOUSEMOVE),
-                             UINT(WM_SIZE)})
+        for (UINT message :
+             {UINT(WM_KEYDOWN), UINT(WM_KEYUP), UINT(WM_CHAR), UINT(WM_TIMER), UINT(WM_LBUTTONDOWN),
+              UINT(WM_LBUTTONUP), UINT(WM_MOUSEMOVE), UINT(WM_SIZE)})
             t.Add(cl::On::Message, message, &F::Transmet);
         t.Add(cl::On::Message, kMsgEtatRepetition, [](cl::Window& w, cl::Message& m) {
             m.result = SendMessage(w.Parent()->hwnd, m.message, m.wParam, m.lParam);
@@ -211,11 +222,14 @@ void BoiteAPropos::SetupWindow() {
                      kPositions[k].x, kPositions[k].y, bm.bmWidth + 6, bm.bmHeight + 6, hwnd,
                      reinterpret_cast<HMENU>(std::uintptr_t(kBoutonDemo + k)), nullptr, nullptr);
     }
-    // The system menu keeps only Move, a separator and Close.
+    // The system menu keeps only Move, a separator and Close: of the separators,
+    // the one just before Close.
     if (HMENU systeme = GetSystemMenu(hwnd, FALSE))
         for (int k = GetMenuItemCount(systeme) - 1; k >= 0; --k) {
             const UINT id = GetMenuItemID(systeme, k);
-            if (id != SC_MOVE && id != SC_CLOSE && id != 0)
+            const bool avant_fermeture = id == 0 && k + 1 < GetMenuItemCount(systeme) &&
+                                         GetMenuItemID(systeme, k + 1) == SC_CLOSE;
+            if (id != SC_MOVE && id != SC_CLOSE && !avant_fermeture)
                 DeleteMenu(systeme, UINT(k), MF_BYPOSITION);
         }
 }
@@ -223,8 +237,8 @@ void BoiteAPropos::SetupWindow() {
 void BoiteAPropos::Paint(HDC dc, PAINTSTRUCT&) {
     RECT r;
     GetWindowRect(hwnd, &r);
-    DESSINERECTANGLE(dc, 1, -1, r.right - r.left - 2, r.bottom - r.top - GetSystemMetrics(SM_CYCAPTION) - 2,
-                     2, 7);
+    DESSINERECTANGLE(dc, 1, -1, r.right - r.left - 2,
+                     r.bottom - r.top - GetSystemMetrics(SM_CYCAPTION) - 2, 2, 7);
     if (Image)
         PlayMetaFile(dc, Image);
 }
@@ -258,12 +272,18 @@ void BoiteAPropos::Demonstration(cl::Message&) {
         return;
     }
     ExecuteLigne("Affecter la variable num\xE9rique t, valeur:0");
-    ExecuteLigne("Ex\xE9" "cuter 1 fois la ou les commandes associ\xE9" "es \xE0 la touche A");
+    ExecuteLigne("Ex\xE9"
+                 "cuter 1 fois la ou les commandes associ\xE9"
+                 "es \xE0 la touche A");
     if (!FigureDemo->TraceActive)
-        ExecuteLigne("Ex\xE9" "cuter 1 fois la ou les commandes associ\xE9" "es \xE0 la touche T");
-    RECT client;
-    GetClientRect(hwnd, &client);
-    const RECT cadre{4, 104, client.right - 6, client.bottom - 5};
+        ExecuteLigne("Ex\xE9"
+                     "cuter 1 fois la ou les commandes associ\xE9"
+                     "es \xE0 la touche T");
+    // Measured on the box's whole size, as its grey frame is.
+    RECT boite;
+    GetWindowRect(hwnd, &boite);
+    const RECT cadre{4, 104, boite.right - boite.left - 6,
+                     boite.bottom - boite.top - GetSystemMetrics(SM_CYCAPTION) - 5};
     auto* demo = new FenetreFigureDemo(this, FigureDemo, cadre);
     demo->auto_create = false;
     if (!demo->Create()) {
@@ -280,7 +300,10 @@ void BoiteAPropos::Demonstration(cl::Message&) {
 
 namespace {
 std::string LigneTouche(char touche) {
-    return std::string("Ex\xE9" "cuter 1 fois la ou les commandes associ\xE9" "es \xE0 la touche ") + touche;
+    return std::string("Ex\xE9"
+                       "cuter 1 fois la ou les commandes associ\xE9"
+                       "es \xE0 la touche ") +
+           touche;
 }
 } // namespace
 
@@ -326,7 +349,9 @@ void BoiteAPropos::DessineBouton(cl::Message& m) {
         SelectObject(memoire, ancien);
         DeleteDC(memoire);
     }
-    const bool releve = (d->itemAction & ODA_DRAWENTIRE) || d->itemState == ODS_FOCUS;
+    // Pressed only while held: a button that loses the focus after its click (to
+    // the demonstration) is drawn up again, not left pressed.
+    const bool releve = (d->itemAction & ODA_DRAWENTIRE) || !(d->itemState & ODS_SELECTED);
     const uint8_t c3 = releve ? 7 : 15, c4 = releve ? 0 : 12;
     DESSINESEGMENT(d->hDC, 0, 0, l, 0, 1, 12);
     DESSINESEGMENT(d->hDC, 0, 0, 0, h - 1, 1, 12);
@@ -351,14 +376,16 @@ const cl::Handlers& BoiteAPropos::Table() const {
         using B = BoiteAPropos;
         cl::Handlers t(&Window::BaseTable());
         t.Add(cl::On::Child, kBoutonDemo, &B::Demonstration)
-            .Add(cl::On::Child, kBoutonAvant, [](cl::Window& w, cl::Message& m) {
-                m.wParam = kBoutonAvant;
-                static_cast<B&>(w).Anime(m);
-            })
-            .Add(cl::On::Child, kBoutonArriere, [](cl::Window& w, cl::Message& m) {
-                m.wParam = kBoutonArriere;
-                static_cast<B&>(w).Anime(m);
-            })
+            .Add(cl::On::Child, kBoutonAvant,
+                 [](cl::Window& w, cl::Message& m) {
+                     m.wParam = kBoutonAvant;
+                     static_cast<B&>(w).Anime(m);
+                 })
+            .Add(cl::On::Child, kBoutonArriere,
+                 [](cl::Window& w, cl::Message& m) {
+                     m.wParam = kBoutonArriere;
+                     static_cast<B&>(w).Anime(m);
+                 })
             .Add(cl::On::Child, kBoutonArret, &B::Arrete)
             .Add(cl::On::Message, kMsgEtatRepetition, &B::EtatRepetition)
             .Add(cl::On::Message, WM_DRAWITEM, &B::DessineBouton)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "utilitaires.h"
 #include "vantrel.h"
@@ -338,11 +339,11 @@ void BoiteDeSaisie::Resultat(int code) const {
         SendMessage(Parent()->hwnd, kMsgResultatSaisie, 0, code);
 }
 
+// A panel's window going moves the focus, which may bring the box back here:
+// the pointer is cleared before the panel goes.
 void BoiteDeSaisie::FermePanneaux() {
-    delete Apercu;
-    Apercu = nullptr;
-    delete AideProto;
-    AideProto = nullptr;
+    delete std::exchange(Apercu, nullptr);
+    delete std::exchange(AideProto, nullptr);
 }
 
 void BoiteDeSaisie::FocusLigne() const {
@@ -360,9 +361,10 @@ void BoiteDeSaisie::LitSaisie() {
         d.DebutSelection = std::uint16_t(debut);
         d.FinSelection = std::uint16_t(fin);
     }
+    // Every character the line took (its maximum length) goes back.
     for (int k = 1; k <= DerniereLigne; ++k)
         if (EditionLigne* e = ChampsLignes[std::size_t(k)])
-            d.LignesDialogue[std::size_t(k)].TexteLigne.assign(e->GetText().substr(0, 79), kCut);
+            d.LignesDialogue[std::size_t(k)].TexteLigne.assign(e->GetText(), kCut);
     if (PremiereListe)
         d.LignesDialogue[0].TexteLigne.assign(TexteDe(PremiereListe), kCut);
     if (ListeUnites && UnitesVisibles)
@@ -389,6 +391,10 @@ void BoiteDeSaisie::ActualiseSaisie() {
     if (EditionLigne* e = ChampsLignes[std::size_t(LigneCourante)])
         e->SetSelection(d.DebutSelection, d.FinSelection);
     FocusLigne();
+    // The line that has the focus already gets no activation from it: its label
+    // stands out all the same.
+    if (NotreStatic* l = Libelles[std::size_t(LigneCourante)])
+        l->FixeCouleur(4);
 }
 
 void BoiteDeSaisie::DefautSur(int b, bool focus) {
@@ -578,8 +584,7 @@ void BoiteDeSaisie::DemandeListeObjets() {
 void BoiteDeSaisie::DemandeAide() {
     if (AideProto)
         return;
-    delete Apercu;
-    Apercu = nullptr;
+    delete std::exchange(Apercu, nullptr);
     LitSaisie();
     const auto& d = *Description;
     if (d.EstPrototype && d.TexteAidePrototype && *d.TexteAidePrototype) {
@@ -707,7 +712,7 @@ const cl::Handlers& BoiteDeSaisie::Table() const {
                          b.FocusLigne();
                          return;
                      }
-                     delete b.Apercu;
+                     delete std::exchange(b.Apercu, nullptr);
                      RECT r{};
                      GetWindowRect(b.hwnd, &r);
                      b.Apercu = new PanneauApercu(&b, r.right - 5, r.top + 15,

@@ -25,23 +25,26 @@ struct Chaine {
 void DeclareDefilement(cl::Window& w, int largeur_contenu, int largeur, int mini) {
     if (!w.scroller)
         w.scroller = std::make_unique<cl::Scroller>(&w, kUniteDefilement, 1, 0, 0);
-    w.scroller->SetRange(std::max(mini, largeur_contenu - largeur + kUniteDefilement) / kUniteDefilement, 0);
+    w.scroller->SetRange(
+        std::max(mini, largeur_contenu - largeur + kUniteDefilement) / kUniteDefilement, 0);
 }
 
 // The close box and the loss of the activation both ask the figure window to close it.
 void FermeParLaBoiteOuLaDesactivation(cl::Handlers& t, void (*ferme)(cl::Window&)) {
-    t.Add(cl::On::Message, WM_ACTIVATE,
-          [ferme](cl::Window& w, cl::Message& m) {
-              w.DefWndProc(m);
-              if (LOWORD(m.wParam) == WA_INACTIVE)
-                  ferme(w);
-          })
-        .Add(cl::On::Message, WM_SYSCOMMAND, [ferme](cl::Window& w, cl::Message& m) {
-            if ((m.wParam & 0xFFF0) == SC_CLOSE)
-                ferme(w);
-            else
-                w.DefWndProc(m);
-        });
+    t.Add(cl::On::Message, WM_ACTIVATE, [ferme](cl::Window& w, cl::Message& m) {
+         // The base answer first: it gives the buttons their keys.
+         if (const cl::Handler* h = cl::Window::BaseTable().Find(cl::On::Message, WM_ACTIVATE))
+             (*h)(w, m);
+         else
+             w.DefWndProc(m);
+         if (LOWORD(m.wParam) == WA_INACTIVE)
+             ferme(w);
+     }).Add(cl::On::Message, WM_SYSCOMMAND, [ferme](cl::Window& w, cl::Message& m) {
+        if ((m.wParam & 0xFFF0) == SC_CLOSE)
+            ferme(w);
+        else
+            w.DefWndProc(m);
+    });
 }
 
 void Joue(HDC dc, HMETAFILE image) {
@@ -77,9 +80,9 @@ FenetreHistorique::FenetreHistorique(cl::Window* figure, std::string phrase, boo
     if (figure && figure->hwnd)
         GetWindowRect(figure->hwnd, &r);
     attr.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_HSCROLL;
-    attr.w = 2 * GetSystemMetrics(SM_CXFRAME) + 250;
-    attr.h = HauteurFenetre;
     attr.x = r.left + 2;
+    attr.w = LargeurPourPhrase(250);
+    attr.h = HauteurFenetre;
     attr.y = 2;
     DeclareDefilement(*this, LargeurContenu, attr.w, kUniteDefilement);
     suivant_ = new cl::Button(this, kIdSuivant, Coupe(TexteRessource(6112), 8), 4, YBoutons, 30,
@@ -133,11 +136,21 @@ void FenetreHistorique::MetAJourHistorique(std::string phrase, bool fin) {
     DeclareDefilement(*this, LargeurContenu, attr.w, kUniteDefilement);
     RECT r{};
     GetWindowRect(hwnd, &r);
-    MoveWindow(hwnd, r.left, r.top, r.right - r.left, HauteurFenetre, TRUE);
+    attr.x = r.left;
+    attr.w = LargeurPourPhrase(r.right - r.left - 2 * GetSystemMetrics(SM_CXFRAME));
+    MoveWindow(hwnd, r.left, r.top, attr.w, HauteurFenetre, TRUE);
     MoveWindow(suivant_->hwnd, 4, YBoutons, 30, HauteurBouton, TRUE);
     MoveWindow(abandon_->hwnd, 38, YBoutons, 60, HauteurBouton, TRUE);
     ShowWindow(abandon_->hwnd, Fin ? SW_HIDE : SW_SHOW);
     InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+int FenetreHistorique::LargeurPourPhrase(int largeur_client) const {
+    // Wide enough for the sentence when the screen allows; the scroll bar
+    // reaches the rest.
+    const int cadre = 2 * GetSystemMetrics(SM_CXFRAME);
+    const int ecran = std::max(250, GetSystemMetrics(SM_CXSCREEN) - std::max(0, attr.x));
+    return std::min(std::max(largeur_client, LargeurContenu) + cadre, ecran);
 }
 
 void FenetreHistorique::Signale(bool poste, WPARAM w, WORD code) {
@@ -163,13 +176,14 @@ const cl::Handlers& FenetreHistorique::Table() const {
                   f.Signale(false, 0, f.Fin ? kCodeFerme : kCodeSuivant);
               })
             .Add(cl::On::Child, kIdAbandon,
-                 [](cl::Window& w, cl::Message&) { static_cast<F&>(w).Signale(false, kAbandon, kCodeFerme); })
-            .Add(cl::On::Message, WM_SIZE,
-                 [](cl::Window& w, cl::Message& m) {
-                     w.DefWndProc(m);
-                     auto& f = static_cast<F&>(w);
-                     DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), kUniteDefilement);
-                 });
+                 [](cl::Window& w, cl::Message&) {
+                     static_cast<F&>(w).Signale(false, kAbandon, kCodeFerme);
+                 })
+            .Add(cl::On::Message, WM_SIZE, [](cl::Window& w, cl::Message& m) {
+                w.DefWndProc(m);
+                auto& f = static_cast<F&>(w);
+                DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), kUniteDefilement);
+            });
         FermeParLaBoiteOuLaDesactivation(t, ferme);
         return t;
     }();
@@ -257,13 +271,12 @@ const cl::Handlers& FenetreInfoObjet::Table() const {
                 PostMessage(w.Parent()->hwnd, kMsgFinInfoObjet, 0, 0);
         };
         cl::Handlers t(&Window::BaseTable());
-        t.Add(cl::On::Message, WM_SIZE,
-              [](cl::Window& w, cl::Message& m) {
-                  w.DefWndProc(m);
-                  auto& f = static_cast<F&>(w);
-                  if (f.Defile)
-                      DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), 0);
-              });
+        t.Add(cl::On::Message, WM_SIZE, [](cl::Window& w, cl::Message& m) {
+            w.DefWndProc(m);
+            auto& f = static_cast<F&>(w);
+            if (f.Defile)
+                DeclareDefilement(f, f.LargeurContenu, LOWORD(m.lParam), 0);
+        });
         FermeParLaBoiteOuLaDesactivation(t, ferme);
         return t;
     }();
@@ -318,7 +331,8 @@ const cl::Handlers& FenetrePlusMoins::Table() const {
               [](cl::Window& w, cl::Message& m) {
                   w.DefWndProc(m);
                   if (w.Parent())
-                      PostMessage(w.Parent()->hwnd, kMsgPilotageClavier, 0, MAKELONG(kCodeFerme, 0));
+                      PostMessage(w.Parent()->hwnd, kMsgPilotageClavier, 0,
+                                  MAKELONG(kCodeFerme, 0));
               })
             .Add(cl::On::Message, WM_CHAR,
                  [envoie, rend_focus](cl::Window& w, cl::Message& m) {

@@ -112,8 +112,10 @@ void CadreRelief(cl::Window* boite, int x, int y, int w, int h) {
     Cadre(boite, x + 1, y + 1, w - 2, h - 2, SS_GRAYRECT);
 }
 
+// What shows of a white frame and a black one in a strip two pixels high at y - 1:
+// a white row over a black one.
 void FiletRelief(cl::Window* boite, int x, int y, int w) {
-    Cadre(boite, x, y - 2, w, 2, SS_WHITEFRAME);
+    Cadre(boite, x, y - 1, w, 1, SS_WHITEFRAME);
     Cadre(boite, x + 1, y, w - 2, 1, SS_BLACKFRAME);
 }
 

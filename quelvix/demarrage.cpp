@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include "configuration.h"
 #include "fenetre_principale.h"
 #include "kormila.h"
@@ -71,8 +73,18 @@ bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments) {
     for (const std::string& a : arguments) {
         if (EnMajuscules(a).find(".QVF") == std::string::npos)
             continue;
+        // The running copy works in its own folder: a relative name would
+        // name another file there.
+        std::error_code e;
+        const std::string nom = std::filesystem::absolute(a, e).string();
+        // A name the channel cannot carry whole is refused, never cut to another file.
+        if (e || nom.size() > kLongueurMaxChemin) {
+            MessageTexteStyle("\r\n" + TexteRessourceParam(6227, NomVisible(a)),
+                              TexteRessource(6216), MB_ICONEXCLAMATION);
+            break;
+        }
         unsigned char texte[256];
-        EnChaineComptee(a, texte);
+        EnChaineComptee(nom, texte);
         SETPARAMETRESQUELVIX(texte);
         PostMessage(static_cast<HWND>(GETFENETREQUELVIX()), kMsgOuvreFigureTransmise, 0, 0);
         break;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "classlib/app.h"
+#include "core/codepage.h"
 #include "utilitaires.h"
 #include "win16/gdi.h"
 #include "win16/module.h"
@@ -117,6 +118,14 @@ void SelectionneTout(HWND dialogue) {
     SetFocus(GetDlgItem(dialogue, kNom));
 }
 
+// The first n characters of a host name, never part of one.
+std::string Debut(const std::string& hote, std::size_t n) {
+    std::size_t fin = 0;
+    for (std::size_t k = 0; k < n && fin < hote.size(); ++k)
+        core::next_utf8(hote, fin);
+    return hote.substr(0, fin);
+}
+
 std::string TexteElement(HWND liste, UINT message, LRESULT indice) {
     char tampon[256] = {};
     if (indice < 0 || SendMessage(liste, message, WPARAM(indice), reinterpret_cast<LPARAM>(tampon)) < 0)
@@ -195,7 +204,7 @@ void DialogueFichier::SetupWindow() {
     SetErrorMode(mode);
     if (!RepertoireValide) {
         MessageTexteStyle(kAucunLecteur, kErreur, MB_ICONEXCLAMATION);
-        SetDlgItemText(hwnd, kNom, NomChemin.c_str());
+        SetDlgItemText(hwnd, kNom, NomVisible(NomChemin).c_str());
     } else if (!MiseAJourListes()) {
         NomChemin = "*" + Extension;
         MiseAJourListes();
@@ -203,8 +212,9 @@ void DialogueFichier::SetupWindow() {
     SelectionneTout(hwnd);
 }
 
+// NomChemin is the host's name; the field shows it in code page 1252.
 void DialogueFichier::MontreNom() {
-    SetDlgItemText(hwnd, kNom, EnMinuscules(NomChemin).c_str());
+    SetDlgItemText(hwnd, kNom, EnMinuscules(NomVisible(NomChemin)).c_str());
     SendDlgItemMessage(hwnd, kNom, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
@@ -231,7 +241,8 @@ bool DialogueFichier::MiseAJourListes() {
     const std::string motif_liste = dossier + nom + extension;
     SendDlgItemMessage(hwnd, kFichiers, LB_DIR, DDL_READWRITE,
                        reinterpret_cast<LPARAM>(motif_liste.c_str()));
-    SetDlgItemText(hwnd, kChemin, courant.c_str());
+    SetDlgItemText(hwnd, kChemin, NomVisible(courant).c_str());
+    RepertoireHote = courant;
 
     SendDlgItemMessage(hwnd, kRepertoires, LB_RESETCONTENT, 0, 0);
     const std::string tous = dossier + "*.*";
@@ -242,7 +253,7 @@ bool DialogueFichier::MiseAJourListes() {
                        reinterpret_cast<LPARAM>("*.*"));
     SelectionneLecteurCourant();
 
-    Motif = NomDeFichier(NomChemin).substr(0, kLongueurMotif);
+    Motif = Debut(NomDeFichier(NomChemin), kLongueurMotif);
     NomChemin = Motif;
     MontreNom();
 
@@ -278,7 +289,7 @@ void DialogueFichier::ListeFichiers(cl::Message& m) {
             TexteElement(liste, LB_GETTEXT, SendMessage(liste, LB_GETCURSEL, 0, 0));
         if (nom.empty())
             return;
-        NomChemin = nom;
+        NomChemin = NomHote(nom);
         MontreNom();
         if (m.LParamHi() == LBN_DBLCLK)
             SendMessage(hwnd, WM_COMMAND, IDOK, 0);
@@ -301,7 +312,7 @@ void DialogueFichier::ListeRepertoires(cl::Message& m) {
             TexteElement(liste, LB_GETTEXT, SendMessage(liste, LB_GETCURSEL, 0, 0));
         if (element.size() < 3 || element.front() != '[' || element.back() != ']')
             return;
-        NomChemin = element.substr(1, element.size() - 2) + "/" + Motif;
+        NomChemin = NomHote(element.substr(1, element.size() - 2)) + "/" + Motif;
         if (m.LParamHi() == LBN_DBLCLK)
             MiseAJourListes();
         else
@@ -333,9 +344,7 @@ void DialogueFichier::ListeLecteurs(cl::Message& m) {
         MiseAJourListes();
         return;
     }
-    char chemin[256] = {};
-    GetDlgItemText(hwnd, kChemin, chemin, sizeof chemin);
-    static_cast<void>(chdir(chemin));
+    static_cast<void>(chdir(RepertoireHote.c_str()));
     MessageTexteStyle(kLecteurNonPret, kErreur, MB_ICONEXCLAMATION);
     SelectionneLecteurCourant();
 }
@@ -344,8 +353,12 @@ bool DialogueFichier::CanClose() {
     char tampon[kLongueurNom + 1] = {};
     GetDlgItemText(hwnd, kNom, tampon, sizeof tampon);
     const std::string tape = tampon;
+    // The field as it was shown stands for the host's name, whatever characters
+    // code page 1252 lacks; anything typed is taken from code page 1252.
+    const bool inchange = EnMinuscules(tape) == EnMinuscules(NomVisible(NomChemin));
+    const std::string saisi = inchange ? NomChemin : NomHote(tape);
     const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    NomChemin = Expanse(tape);
+    NomChemin = Expanse(saisi);
     const bool entre = !NomChemin.empty() && ChangeRepertoire(PartieRepertoire(NomChemin));
     SetErrorMode(mode);
     if (!entre) {

@@ -44,7 +44,9 @@ private:
 
     std::string& CheminFichier;
     int ContexteAide;
+    // The host's names: the name or pattern in work, the folder listed.
     std::string NomChemin;
+    std::string RepertoireHote;
     std::string Extension;
     std::string Motif;
     bool RepertoireValide = false;

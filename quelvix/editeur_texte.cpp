@@ -464,7 +464,7 @@ bool EditeurTexteFigure::LitFichier(const std::string& nom, std::string& texte) 
     std::string lu;
     bool trop_long = false;
     if (!host::read_regular(nom, lu, kTexteMaxi, &trop_long)) {
-        MessageTexteStyle("\r\n" + TexteRessourceParam(6227, nom), TexteRessource(6216),
+        MessageTexteStyle("\r\n" + TexteRessourceParam(6227, NomVisible(nom)), TexteRessource(6216),
                           MB_ICONEXCLAMATION);
         return false;
     }
@@ -485,7 +485,9 @@ void EditeurTexteFigure::OuvreTexte(bool inserer) {
     if (!ChoisitFichier(32520, inserer ? "*.pr2" : "*.qvf", inserer ? 255 : 242, nom))
         return;
     if (!ExisteFichier(nom)) {
-        MessageTexteStyle(RemplitParametres("Il n'existe pas de figure \nnomm\xE9" "e #1", nom),
+        MessageTexteStyle(RemplitParametres("Il n'existe pas de figure \nnomm\xE9"
+                                            "e #1",
+                                            NomVisible(nom)),
                           "Erreur !", MB_ICONEXCLAMATION);
         return;
     }
@@ -505,7 +507,7 @@ void EditeurTexteFigure::OuvreTexte(bool inserer) {
             MenusPages();
         AffichePage();
         editor->SetSelection(0, 0);
-        AfficheNom(nom.c_str());
+        AfficheNom(NomVisible(nom).c_str());
         return;
     }
     int debut = 0, fin = 0;
@@ -567,21 +569,25 @@ bool EditeurTexteFigure::EnregistreTexteSous(bool selection) {
         if (!ChoisitFichier(32521, selection ? "*.pr2" : "*.qvf", selection ? 254 : 247, nom))
             return false;
         if (!NomDosValide(nom)) {
-            MessageTexteStyle(RemplitParametres("Le nom  #1  est incorrect.", NomSansChemin(nom)),
-                              kErreurEnregistrement, MB_ICONEXCLAMATION);
+            MessageTexteStyle(
+                RemplitParametres("Le nom  #1  est incorrect.", NomVisible(NomSansChemin(nom))),
+                kErreurEnregistrement, MB_ICONEXCLAMATION);
             continue;
         }
         FichierExistant = false;
         const int etat = EtatFichier(nom);
         if (etat == 2) {
-            MessageTexteStyle(RemplitParametres("Le fichier #1\nexiste d\xE9j\xE0 et est prot\xE9g\xE9.", nom),
-                              kErreurEnregistrement, MB_ICONEXCLAMATION);
+            MessageTexteStyle(
+                RemplitParametres("Le fichier #1\nexiste d\xE9j\xE0 et est prot\xE9g\xE9.",
+                                  NomVisible(nom)),
+                kErreurEnregistrement, MB_ICONEXCLAMATION);
             continue;
         }
         if (etat == 1) {
             if (MessageTexteStyle(
-                    RemplitParametres("Le fichier #1\nexiste d\xE9j\xE0, le remplacer ?", nom), nom,
-                    MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+                    RemplitParametres("Le fichier #1\nexiste d\xE9j\xE0, le remplacer ?",
+                                      NomVisible(nom)),
+                    NomVisible(nom), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
                 continue;
             FichierExistant = true;
         }

@@ -16,14 +16,13 @@
 namespace quelvix {
 
 namespace {
-constexpr std::size_t kLongueurNomFichier = 153;
 
 // A saved figure leaves its line in the journal of actions.
 void JournaliseEnregistrement(KormilaFigure* figure, const std::string& nom) {
     if (!figure || !figure->JournalActions)
         return;
     unsigned char ligne[256];
-    EnChaineComptee(TexteRessourceParam(6087, nom), ligne);
+    EnChaineComptee(TexteRessourceParam(6087, NomVisible(nom)), ligne);
     SAUVEACTION(figure, ligne);
 }
 
@@ -34,6 +33,14 @@ void LibereFigure(KormilaFigure*& figure) {
     delete[] figure->TexteErrone;
     figure->TexteErrone = nullptr;
     DETRUITFIGUREQV(&figure);
+}
+
+// What the window shows of its name.
+std::string TexteFenetre(HWND fenetre) {
+    char texte[256] = {};
+    if (fenetre)
+        GetWindowText(fenetre, texte, sizeof texte);
+    return texte;
 }
 
 // Construction commands and prototypes ask their data in the input box.
@@ -50,7 +57,7 @@ std::vector<FenetreFigure*>& ListeFenetresFigures() {
 }
 
 FenetreFigure::FenetreFigure(FenetrePrincipale* cadre, std::string nom, bool blanche)
-    : MdiChild(cadre, nom), NomFichier(nom.substr(0, kLongueurNomFichier)), blanche_(blanche) {
+    : MdiChild(cadre, NomVisible(nom)), NomFichier(std::move(nom)), blanche_(blanche) {
     for (int k : {2, 6, 7, cadre->OuvrirTraitEpais ? 165 : 3})
         OutilsExclus.set(std::size_t(k));
     if (!Option(cadre->options, 102))
@@ -110,7 +117,8 @@ void FenetreFigure::SetupWindow() {
         SetWindowText(hwnd, NomFichier.c_str());
     }
     Imprimante = std::make_unique<cl::Printer>();
-    std::string court = NomSansChemin(NomFichier);
+    // The window's text is what is shown of NomFichier.
+    std::string court = NomSansChemin(TexteFenetre(hwnd));
     if (const auto point = court.rfind('.'); point != std::string::npos)
         court.erase(point);
     Impression = std::make_unique<ImpressionFigure>(court, this);
@@ -167,7 +175,7 @@ std::string FenetreFigure::TitreFigure() const {
     if (FigureFenetre && !FigureFenetre->NomFigure.empty())
         return std::string(FigureFenetre->NomFigure.view());
     if (!NomFichier.empty())
-        return NomSansChemin(NomFichier);
+        return NomSansChemin(TexteFenetre(hwnd));
     char titre[121] = {};
     if (hwnd)
         GetWindowText(hwnd, titre, sizeof titre);
@@ -201,7 +209,7 @@ int FenetreFigure::EnregistreFigure() {
         return 0;
     const std::string majuscules = EnMajuscules(NomFichier);
     if (!NomFichier.empty() && FigureFenetre->NomFigure.empty())
-        FigureFenetre->NomFigure.assign(NomSansChemin(NomFichier), core::Overflow::Cut);
+        FigureFenetre->NomFigure.assign(NomVisible(NomSansChemin(NomFichier)), core::Overflow::Cut);
     if (majuscules.find("DEFAUT") != std::string::npos ||
         majuscules.find("SANSNOM") != std::string::npos)
         FigureFenetre->NomFigure.truncate(0);
@@ -211,11 +219,15 @@ int FenetreFigure::EnregistreFigure() {
     if (const auto complet = std::filesystem::absolute(NomFichier, e); !e)
         NomFichier = complet.string();
     auto erreur = [&](UINT texte, const std::string& titre) {
-        MessageTexteStyle(TexteRessourceParam(texte, NomFichier), titre, MB_ICONEXCLAMATION);
+        MessageTexteStyle(TexteRessourceParam(texte, NomVisible(NomFichier)), titre,
+                          MB_ICONEXCLAMATION);
         return 0;
     };
+    // A path the engine cannot take whole would be saved elsewhere.
+    if (NomFichier.size() > kLongueurMaxChemin)
+        return erreur(6133, TexteRessource(6144));
     if (!CheminExiste(NomFichier))
-        return erreur(6138, TexteRessourceParam(6146, NomFichier));
+        return erreur(6138, TexteRessourceParam(6146, NomVisible(NomFichier)));
     if (EtatFichier(NomFichier) == 2)
         return erreur(6136, TexteRessource(6144));
     unsigned char nom[256];
@@ -235,7 +247,7 @@ int FenetreFigure::EnregistreFigure() {
 int FenetreFigure::EnregistreFigureSous() {
     if (!FigureFenetre)
         return 0;
-    const std::string ancien(FigureFenetre->CheminFigure.view());
+    const std::string ancien = NomFichier;
     const std::string majuscules = EnMajuscules(NomFichier);
     std::string nom = !NomFichier.empty() && majuscules.find("SANSNOM") == std::string::npos &&
                               majuscules.find("DEFAUT") == std::string::npos
@@ -260,22 +272,23 @@ int FenetreFigure::EnregistreFigureSous() {
         nom = choisi;
         unsigned char compte[256];
         EnChaineComptee(choisi, compte);
-        // A path the engine's record cannot hold whole would save elsewhere.
-        if (!NomDosValide(choisi) || choisi.size() > kLongueurNomFichier) {
-            erreur(6133, NomSansChemin(choisi));
+        // A path the engine cannot take whole would save elsewhere.
+        if (!NomDosValide(choisi) || choisi.size() > kLongueurMaxChemin) {
+            erreur(6133, NomVisible(NomSansChemin(choisi)));
             continue;
         }
-        if (FIGUREDEJACHARGEE(compte) && choisi != ancien) {
-            erreur(6134, choisi);
+        if (Cadre()->FigureDejaOuverte(choisi) && choisi != ancien) {
+            erreur(6134, NomVisible(choisi));
             continue;
         }
         const int etat = EtatFichier(choisi);
         if (etat == 2) {
-            erreur(6136, choisi);
+            erreur(6136, NomVisible(choisi));
             continue;
         }
-        if (etat == 1 && MessageTexteStyle(TexteRessourceParam(6135, choisi), choisi,
-                                           MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        if (etat == 1 &&
+            MessageTexteStyle(TexteRessourceParam(6135, NomVisible(choisi)), NomVisible(choisi),
+                              MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
             continue;
         const int r = SAUVECONSTRUCTION(compte, FigureFenetre);
         if (r != 0) {
@@ -283,9 +296,9 @@ int FenetreFigure::EnregistreFigureSous() {
             continue;
         }
         NomFichier = choisi;
-        FigureFenetre->NomFigure.assign(NomSansChemin(choisi), core::Overflow::Cut);
+        FigureFenetre->NomFigure.assign(NomVisible(NomSansChemin(choisi)), core::Overflow::Cut);
         FigureFenetre->CheminFigure.assign(choisi, core::Overflow::Cut);
-        SetWindowText(hwnd, choisi.c_str());
+        SetWindowText(hwnd, NomVisible(choisi).c_str());
         JournaliseEnregistrement(FigureFenetre, choisi);
         FigureFenetre->Modifiee = false;
         return 1;

@@ -58,6 +58,8 @@ public:
     void DefCommandProc(cl::Message& m) override;
 
     KormilaFigure* FigureFenetre = nullptr;
+    // The host's path of the figure's file, as it names it; for an untitled or
+    // default figure, its numbered title. The window's text shows it.
     std::string NomFichier;
     HMENU MenuFigure = nullptr;
     bool SansInvite = false;

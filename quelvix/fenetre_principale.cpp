@@ -4,6 +4,7 @@
 
 #include "a_propos.h"
 #include "classlib/app.h"
+#include "core/codepage.h"
 #include "dialogue_fichier.h"
 #include "editeur_texte.h"
 #include "fenetre_figure.h"
@@ -33,7 +34,7 @@ std::string PremiereFigure(const std::vector<std::string>& arguments) {
 // its folder cannot be entered or it does not exist.
 // A name that is there but no readable file (a FIFO, a device, a protected file).
 void SignaleIllisible(const std::string& nom) {
-    MessageTexteStyle("\r\n" + TexteRessourceParam(6227, nom), TexteRessource(6216),
+    MessageTexteStyle("\r\n" + TexteRessourceParam(6227, NomVisible(nom)), TexteRessource(6216),
                       MB_ICONEXCLAMATION);
 }
 
@@ -47,7 +48,8 @@ std::string FichierDepart(const std::string& nom) {
     std::filesystem::current_path(chemin.parent_path(), e);
     if (e || !ExisteFichier(chemin.string()))
         return {};
-    if (!FichierLisible(chemin.string())) {
+    // A path the engine cannot take whole is refused, never cut to another file.
+    if (!FichierLisible(chemin.string()) || chemin.string().size() > kLongueurMaxChemin) {
         SignaleIllisible(nom);
         return {};
     }
@@ -528,18 +530,16 @@ void FenetrePrincipale::OuvreFigure(cl::Message&) {
     std::string nom = "*.qvf";
     if (DialogueFichier::Choisit(this, kDialogueCharger, nom, 24332) != 1)
         return;
-    unsigned char compte[256];
-    EnChaineComptee(nom, compte);
     UINT refus = 0;
     if (!ExisteFichier(nom))
         refus = 6217;
-    else if (!FichierLisible(nom))
+    else if (!FichierLisible(nom) || nom.size() > kLongueurMaxChemin)
         refus = 6227;
-    else if (FIGUREDEJACHARGEE(compte))
+    else if (FigureDejaOuverte(nom))
         refus = 6223;
     if (refus) {
-        MessageTexteStyle("\r\n" + TexteRessourceParam(refus, nom), TexteRessource(6216),
-                          MB_ICONEXCLAMATION);
+        MessageTexteStyle("\r\n" + TexteRessourceParam(refus, NomVisible(nom)),
+                          TexteRessource(6216), MB_ICONEXCLAMATION);
         return;
     }
     FenetreFigure* f;
@@ -635,18 +635,28 @@ void FenetrePrincipale::OuvreFigureAutreInstance(cl::Message&) {
         delete FigureCourante;
         FigureCourante = VerifieFigureChargee(OuvreFenetreFigure(nom, true, true));
     } else {
-        if (!nom.empty()) {
-            if (FIGUREDEJACHARGEE(texte)) {
-                MessageTexteStyle("\r\n" + TexteRessourceParam(6223, nom), TexteRessource(6216),
-                                  MB_ICONEXCLAMATION);
-                return;
-            }
+        if (!nom.empty() && FigureDejaOuverte(nom)) {
+            MessageTexteStyle("\r\n" + TexteRessourceParam(6223, NomVisible(nom)),
+                              TexteRessource(6216), MB_ICONEXCLAMATION);
+            return;
         }
         // The same checks as an opened file: a faulty text must not keep the
         // file's name, or a save would overwrite it with the empty figure.
         VerifieFigureChargee(OuvreFenetreFigure(nom, PleinEcranActif, true));
     }
     EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
+}
+
+bool FenetrePrincipale::FigureDejaOuverte(const std::string& nom) const {
+    unsigned char compte[256];
+    EnChaineComptee(nom, compte);
+    if (nom.size() <= kLongueurMaxChemin && FIGUREDEJACHARGEE(compte))
+        return true;
+    // The engine keeps 153 bytes of a path: a longer one is known by its window.
+    for (FenetreFigure* f : ListeFenetresFigures())
+        if (core::ascii_iequals(f->NomFichier, nom))
+            return true;
+    return false;
 }
 
 void FenetrePrincipale::FermeFigure(cl::Message&) {

@@ -122,6 +122,10 @@ public:
     EnsembleOutils OutilsExclus, OutilsGrises, OutilsGrisesSauves, TitresGrises;
     bool DemandeMinuterie = false;
 
+    // The file is open in a figure window already (the same path, whatever its
+    // case).
+    bool FigureDejaOuverte(const std::string& nom) const;
+
 private:
     void NouvelleFigure(cl::Message& m);
     void OuvreFigure(cl::Message& m);

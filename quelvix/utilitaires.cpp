@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/codepage.h"
 #include "host/files.h"
 #include "win16/kernel.h"
 
@@ -107,36 +108,51 @@ std::string CoupePremierePartie(std::string& reste) {
 }
 
 std::string RemplitParametres(std::string t, std::string_view valeurs_texte) {
-    // The values are split first and the text scanned once, so that a value
-    // holding "#2" (a file name) is shown as it is.
-    std::vector<std::string> valeurs;
+    // The text in pieces: what it still says itself, and the values put in, which
+    // are never scanned again (a file name holding "#2" is shown as it is).
+    struct Morceau {
+        std::string texte;
+        bool valeur;
+    };
+    std::vector<Morceau> morceaux{{std::move(t), false}};
     std::string reste(valeurs_texte);
-    const bool une_seule = CompteOccurrences("#", t) == 1;
-    while (!reste.empty()) {
-        std::string v = une_seule ? std::exchange(reste, std::string()) : CoupePremierePartie(reste);
+    for (int k = 1; !reste.empty(); ++k) {
+        // With one "#" left the last placeholder takes all the values left.
+        int dieses = 0;
+        for (const Morceau& m : morceaux)
+            if (!m.valeur)
+                dieses += CompteOccurrences("#", m.texte);
+        std::string v =
+            dieses == 1 ? std::exchange(reste, std::string()) : CoupePremierePartie(reste);
         for (char& c : v)
             if (static_cast<unsigned char>(c) == 255)
                 c = ';';
-        valeurs.push_back(std::move(v));
+        const std::string marque = "#" + NombreEnTexte(double(k));
+        std::vector<Morceau> suite;
+        for (Morceau& m : morceaux) {
+            if (m.valeur) {
+                suite.push_back(std::move(m));
+                continue;
+            }
+            std::size_t debut = 0;
+            for (std::size_t p = m.texte.find(marque); p != std::string::npos;
+                 p = m.texte.find(marque, p + 1)) {
+                // "#1" is not the start of "#12".
+                const std::size_t fin = p + marque.size();
+                if (fin < m.texte.size() && m.texte[fin] >= '0' && m.texte[fin] <= '9')
+                    continue;
+                suite.push_back({m.texte.substr(debut, p - debut), false});
+                suite.push_back({v, true});
+                debut = fin;
+                p = fin - 1;
+            }
+            suite.push_back({m.texte.substr(debut), false});
+        }
+        morceaux = std::move(suite);
     }
     std::string r;
-    for (std::size_t p = 0; p < t.size();) {
-        std::size_t trouve = 0, longueur = 0;
-        if (t[p] == '#')
-            for (std::size_t k = 1; k <= valeurs.size(); ++k) {
-                const std::string marque = "#" + NombreEnTexte(double(k));
-                if (marque.size() > longueur && t.compare(p, marque.size(), marque) == 0) {
-                    trouve = k;
-                    longueur = marque.size();
-                }
-            }
-        if (trouve) {
-            r += valeurs[trouve - 1];
-            p += longueur;
-        } else {
-            r += t[p++];
-        }
-    }
+    for (const Morceau& m : morceaux)
+        r += m.texte;
     return Coupe(r, kLongueurTexte);
 }
 
@@ -197,10 +213,10 @@ int PremierElement(const std::bitset<256>& ensemble) {
 
 COLORREF CouleurPalette(int indice) {
     static constexpr COLORREF kPalette[16] = {
-        RGB(0, 0, 0),       RGB(0, 0, 255),   RGB(0, 255, 0),     RGB(0, 255, 255),
-        RGB(255, 0, 0),     RGB(255, 0, 255), RGB(192, 192, 192), RGB(128, 128, 128),
-        RGB(128, 128, 0),   RGB(0, 128, 0),   RGB(128, 0, 0),     RGB(0, 0, 128),
-        RGB(0, 128, 128),   RGB(128, 0, 128), RGB(255, 255, 0),   RGB(255, 255, 255)};
+        RGB(0, 0, 0),     RGB(0, 0, 255),   RGB(0, 255, 0),     RGB(0, 255, 255),
+        RGB(255, 0, 0),   RGB(255, 0, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+        RGB(128, 128, 0), RGB(0, 128, 0),   RGB(128, 0, 0),     RGB(0, 0, 128),
+        RGB(0, 128, 128), RGB(128, 0, 128), RGB(255, 255, 0),   RGB(255, 255, 255)};
     return indice >= 0 && indice < 16 ? kPalette[indice] : RGB(0, 0, 0);
 }
 
@@ -212,6 +228,14 @@ void EnChaineComptee(std::string_view s, unsigned char (&tampon)[256]) {
     const std::size_t n = std::min<std::size_t>(s.size(), 255);
     tampon[0] = static_cast<unsigned char>(n);
     std::copy_n(s.begin(), n, tampon + 1);
+}
+
+std::string NomVisible(std::string_view hote) {
+    return core::from_utf8_lossy(core::CodePage::Cp1252, hote);
+}
+
+std::string NomHote(std::string_view saisi) {
+    return core::to_utf8(core::CodePage::Cp1252, saisi);
 }
 
 bool ExisteFichier(const std::string& nom) {

@@ -46,6 +46,17 @@ void BipErreur();
 // A text as the engine's counted string (length in byte 0, cut at 255).
 void EnChaineComptee(std::string_view s, unsigned char (&tampon)[256]);
 
+// File names are the host's own (UTF-8 here), byte for byte, wherever the
+// program and the engine keep or pass them: nothing is converted on the way to
+// a file, so every name the host has is reached. Only what is shown is in code
+// page 1252 (a character it lacks shows as "?"), and only what is typed comes
+// from it.
+std::string NomVisible(std::string_view hote);
+std::string NomHote(std::string_view saisi);
+// The longest path the engine takes whole (its counted strings); a longer one
+// is refused, never cut.
+inline constexpr std::size_t kLongueurMaxChemin = 255;
+
 bool ExisteFichier(const std::string& nom);
 bool FichierLisible(const std::string& nom);
 // 0 missing, 2 read-only, 1 otherwise.

@@ -1,6 +1,7 @@
 // Runs whole figure texts as a file being opened (or, after a first byte with
 // its low bit set, as a text run at once): no crash and no hang; a text that
-// stops names a line of the text after showing a box, keeps the figure's
+// stops names a line of the text after showing a box (none for a line too long
+// to be read), keeps the figure's
 // deferred paragraph, and leaves the figure as the lines up to that one made
 // it — nothing after the failing line is executed.
 #include <cstdint>
@@ -76,6 +77,25 @@ std::string_view JusquALaLigne(std::string_view texte, std::uint16_t n) {
     return texte;
 }
 
+// Line n itself as the reader takes it: without the blanks and tabs before it
+// and the blanks after it.
+std::string_view LaLigne(std::string_view texte, std::uint16_t n) {
+    const std::string_view avant = JusquALaLigne(texte, n);
+    std::size_t debut = 0;
+    if (n > 1) {
+        const std::string_view precedentes = JusquALaLigne(texte, std::uint16_t(n - 1));
+        debut = precedentes.size() + 1;
+        if (debut < texte.size() && texte[debut - 1] == '\r' && texte[debut] == '\n')
+            ++debut;
+    }
+    std::string_view l = debut < avant.size() ? avant.substr(debut) : std::string_view();
+    while (!l.empty() && (l.front() == ' ' || l.front() == '\t'))
+        l.remove_prefix(1);
+    while (!l.empty() && l.back() == ' ')
+        l.remove_suffix(1);
+    return l;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     texte.resize(std::string_view(texte.c_str()).size());
     const Execution e = Execute(texte, immediat);
     if (e.ligne != 0) {
-        if (e.boites == 0 || e.paragraphe)
+        if ((e.boites == 0 && LaLigne(texte, e.ligne).size() <= 250) || e.paragraphe)
             std::abort();
         std::size_t lignes = 1;
         for (std::size_t i = 0; i < texte.size(); ++i)
@@ -102,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
                 c = static_cast<char>(u + 0x20);
         }
-        const bool prototype = minuscules.find("d\xE9" "but de") != std::string::npos;
-        const Execution jusque =
-            prototype ? e : Execute(JusquALaLigne(texte, e.ligne), immediat);
+        const bool prototype = minuscules.find("d\xE9"
+                                               "but de") != std::string::npos;
+        const Execution jusque = prototype ? e : Execute(JusquALaLigne(texte, e.ligne), immediat);
         if (jusque.ligne != e.ligne || jusque.etat != e.etat)
             std::abort();
     }

@@ -77,7 +77,10 @@ struct ImageQuelvar {
 
 enum class LectureQuelvar {
     Lue,
-    Refusee,    // a later version, or a damaged file
+    Refusee,    // a later version
+    Tronquee,   // the file ends before its last field
+    TropGrande, // a count or a length beyond what the image holds
+    Endommagee, // a field that designates nothing the file holds
     NonOuverte, // the file could not be opened
 };
 

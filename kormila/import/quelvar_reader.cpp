@@ -62,6 +62,17 @@ public:
     explicit Lecteur(std::span<const std::uint8_t> octets) : octets_(octets) {}
 
     bool court() const { return court_; }
+    // Why the file is refused: the first reason met, or its end when none was.
+    LectureQuelvar motif() const {
+        return motif_ != LectureQuelvar::Lue ? motif_
+               : court_                      ? LectureQuelvar::Tronquee
+                                             : LectureQuelvar::Lue;
+    }
+    bool refuse(LectureQuelvar motif) {
+        if (motif_ == LectureQuelvar::Lue)
+            motif_ = motif;
+        return false;
+    }
 
     std::uint8_t octet() {
         if (pos_ >= octets_.size()) {
@@ -106,7 +117,7 @@ public:
             return false;
         const auto n = static_cast<std::uint8_t>(brut[0]);
         if (n > Cap)
-            return false;
+            return refuse(LectureQuelvar::Endommagee);
         s.assign(brut.substr(1, n), core::Overflow::Cut);
         return true;
     }
@@ -115,6 +126,7 @@ private:
     std::span<const std::uint8_t> octets_;
     std::size_t pos_ = 0;
     bool court_ = false;
+    LectureQuelvar motif_ = LectureQuelvar::Lue;
 };
 
 // Bytes of a kind-0 command: count, first step, objects, one style letter each.
@@ -167,12 +179,12 @@ bool LitObjet(Lecteur& l, ImageQuelvar& image, ObjetQuelvar& o) {
     if (GenreDeCodeQuelvar(o.Code) != 'G' || (o.Code != 131 && o.p[3] != 0))
         return !l.court();
     if (o.PremiereValeur < 1 || o.PremiereValeur > kPolygonesQuelvar)
-        return false;
+        return l.refuse(LectureQuelvar::Endommagee);
     auto& polygone = image.PolygonesQuelvar[o.PremiereValeur];
     if (o.Code == 131) {
         const std::uint8_t n = l.octet();
         if (n > kSommetsPolygone)
-            return false;
+            return l.refuse(LectureQuelvar::TropGrande);
         polygone[0] = n;
         for (std::size_t k = 1; k <= n; ++k)
             polygone[k] = l.octet();
@@ -209,7 +221,7 @@ void CorrigeStylesAnciens(ImageQuelvar& image) {
 }
 
 // Interval variables gain the position of their value in the interval.
-bool AjoutePositionsIntervalles(ImageQuelvar& image) {
+LectureQuelvar AjoutePositionsIntervalles(ImageQuelvar& image) {
     auto& v = image.ValeursQuelvar;
     for (std::size_t m = 0; m <= image.NombreObjetsQuelvar; ++m) {
         const auto& o = image.ObjetsQuelvar[m];
@@ -217,8 +229,10 @@ bool AjoutePositionsIntervalles(ImageQuelvar& image) {
             continue;
         const std::size_t premiere = o.PremiereValeur;
         const std::size_t nombre = image.NombreValeursQuelvar;
-        if (premiere < 1 || premiere + 2 > nombre || nombre + 1 > kValeursUtilisateurQuelvar)
-            return false;
+        if (premiere < 1 || premiere + 2 > nombre)
+            return LectureQuelvar::Endommagee;
+        if (nombre + 1 > kValeursUtilisateurQuelvar)
+            return LectureQuelvar::TropGrande;
         for (std::size_t k = nombre; k >= premiere + 3; --k)
             v[k + 1] = v[k];
         image.NombreValeursQuelvar = static_cast<std::uint16_t>(nombre + 1);
@@ -231,7 +245,7 @@ bool AjoutePositionsIntervalles(ImageQuelvar& image) {
         const Real6 largeur = v[premiere + 2] - v[premiere + 1];
         v[premiere + 3] = largeur == 0 ? 0 : (v[premiere] - v[premiere + 1]) / largeur;
     }
-    return true;
+    return LectureQuelvar::Lue;
 }
 
 // Old codes and the moves of their parameters (255: absent, 254: the axis).
@@ -323,9 +337,11 @@ bool LitCorps(Lecteur& l, ImageQuelvar& image) {
     l.octet();
     if (v >= 12)
         l.octet();
-    if (l.court() || image.NombreObjetsQuelvar > kDernierObjetQuelvar ||
-        image.NombreValeursQuelvar > kValeursUtilisateurQuelvar)
+    if (l.court())
         return false;
+    if (image.NombreObjetsQuelvar > kDernierObjetQuelvar ||
+        image.NombreValeursQuelvar > kValeursUtilisateurQuelvar)
+        return l.refuse(LectureQuelvar::TropGrande);
 
     for (std::size_t m = 0; m <= image.NombreObjetsQuelvar; ++m)
         if (!LitObjet(l, image, image.ObjetsQuelvar[m]))
@@ -337,7 +353,7 @@ bool LitCorps(Lecteur& l, ImageQuelvar& image) {
 
     image.NombreCommandes = l.octet();
     if (image.NombreCommandes > kCommandesQuelvar)
-        return false;
+        return l.refuse(LectureQuelvar::TropGrande);
     for (std::size_t c = 1; c <= image.NombreCommandes; ++c) {
         const std::string_view brut = l.octets(kTailleCommandeQuelvar);
         if (brut.empty())
@@ -345,7 +361,7 @@ bool LitCorps(Lecteur& l, ImageQuelvar& image) {
         auto& cmd = image.CommandesQuelvar[c];
         std::copy(brut.begin(), brut.end(), cmd.begin());
         if (cmd[2] > CapaciteCommande(cmd[1]))
-            return false;
+            return l.refuse(LectureQuelvar::TropGrande);
     }
     if (v >= 16)
         l.saute(image.NombreCommandes);
@@ -355,7 +371,7 @@ bool LitCorps(Lecteur& l, ImageQuelvar& image) {
 
     image.NombreLieux = v >= 3 ? l.octet() : 0;
     if (image.NombreLieux > kLieuxQuelvar)
-        return false;
+        return l.refuse(LectureQuelvar::TropGrande);
     for (std::size_t r = 1; r <= image.NombreLieux; ++r) {
         auto& lieu = image.LieuxQuelvar[r];
         lieu.a = l.octet();
@@ -382,18 +398,18 @@ bool LitCorps(Lecteur& l, ImageQuelvar& image) {
 
     image.NombreTextes = v >= 6 ? l.octet() : 0;
     if (image.NombreTextes > kTextesQuelvar)
-        return false;
+        return l.refuse(LectureQuelvar::TropGrande);
     for (std::size_t t = 1; t <= image.NombreTextes; ++t) {
         const std::uint8_t longueur = l.octet();
         const std::uint8_t formule = l.octet();
         if (longueur > 50)
-            return false;
+            return l.refuse(LectureQuelvar::TropGrande);
         l.saute(longueur);
         image.TextesQuelvar[t].assign(l.octets(formule), core::Overflow::Cut);
     }
     image.NombreTextesCourts = v >= 7 ? l.octet() : 0;
     if (image.NombreTextesCourts > kTextesCourtsQuelvar)
-        return false;
+        return l.refuse(LectureQuelvar::TropGrande);
     for (std::size_t u = 1; u <= image.NombreTextesCourts; ++u)
         image.TextesCourts[u] = l.texte<15>();
 
@@ -406,9 +422,17 @@ bool LitCorps(Lecteur& l, ImageQuelvar& image) {
     return !l.court();
 }
 
-void Refuse() {
+void Refuse(LectureQuelvar motif) {
     FigureQuelvarRefusee = true;
-    BoiteMessageStyle("Ce n'est pas une figure Quelvar Dos !", " Erreur !", kMB_ICONEXCLAMATION);
+    const char* texte = "Ce n'est pas une figure Quelvar Dos !";
+    if (motif == LectureQuelvar::Tronquee)
+        texte = "Figure Quelvar Dos incomplète : le fichier est tronqué !";
+    else if (motif == LectureQuelvar::TropGrande)
+        texte = "Figure Quelvar Dos trop grande pour être importée !";
+    else if (motif == LectureQuelvar::Endommagee)
+        texte = "Figure Quelvar Dos endommagée : elle ne peut pas être importée !";
+    BoiteMessageStyle(core::from_utf8_lossy(core::CodePage::Cp1252, texte), " Erreur !",
+                      kMB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -416,12 +440,17 @@ void Refuse() {
 LectureQuelvar LitImageQuelvar(std::span<const std::uint8_t> octets, ImageQuelvar& image) {
     Lecteur l(octets);
     image.VersionQuelvar = l.octet();
-    if (l.court() || image.VersionQuelvar >= kVersionRefusee)
+    if (l.court())
+        return LectureQuelvar::Tronquee;
+    if (image.VersionQuelvar >= kVersionRefusee)
         return LectureQuelvar::Refusee;
-    if (!LitCorps(l, image) || !IndicesValides(image))
-        return LectureQuelvar::Refusee;
-    if (image.VersionQuelvar < 13 && !AjoutePositionsIntervalles(image))
-        return LectureQuelvar::Refusee;
+    if (!LitCorps(l, image))
+        return l.motif() == LectureQuelvar::Lue ? LectureQuelvar::Tronquee : l.motif();
+    if (!IndicesValides(image))
+        return LectureQuelvar::Endommagee;
+    if (image.VersionQuelvar < 13)
+        if (const auto motif = AjoutePositionsIntervalles(image); motif != LectureQuelvar::Lue)
+            return motif;
     if (image.VersionQuelvar < 15)
         RemplaceAnciensCodes(image);
     PlaceRepere(image);
@@ -430,7 +459,7 @@ LectureQuelvar LitImageQuelvar(std::span<const std::uint8_t> octets, ImageQuelva
 
 LectureQuelvar LitFigureQuelvar(ImageQuelvar& image, std::string_view nom) {
     // Read-only whatever the file's attributes: the import never writes it.
-    const std::string chemin = core::to_utf8(core::CodePage::Cp1252, nom);
+    const std::string chemin(nom);
     std::string lu;
     if (!host::read_regular(chemin, lu, kTailleMaxFichier)) {
         if (Fenetres().MessageBeep)
@@ -439,8 +468,8 @@ LectureQuelvar LitFigureQuelvar(ImageQuelvar& image, std::string_view nom) {
     }
     const std::vector<std::uint8_t> octets(lu.begin(), lu.end());
     const LectureQuelvar r = LitImageQuelvar(octets, image);
-    if (r == LectureQuelvar::Refusee)
-        Refuse();
+    if (r != LectureQuelvar::Lue)
+        Refuse(r);
     return r;
 }
 

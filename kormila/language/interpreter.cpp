@@ -22,7 +22,6 @@ namespace {
 constexpr std::uint16_t kTexteFinFigure = 2205;
 constexpr std::uint16_t kTexteCommentaire = 2193;
 constexpr std::uint16_t kStructureSaturee = 519;
-constexpr std::uint16_t kLigneTropLongue = 695;
 
 // The failing line under its caption: a line that found the figure full is no
 // faulty sentence, and its box says so even when the load kept the first box back.
@@ -195,10 +194,7 @@ std::uint16_t ExecuteTexteFigure(Figure& figure, std::string_view texteEntier, s
         if (brute.empty())
             continue;
         if (brute.size() > kLongueurMaxLigneTexte) {
-            // Cutting the line would execute something else than what was written.
-            ArgumentErreur1 =
-                core::CountedString<80>::from(brute.substr(0, 60), core::Overflow::Cut);
-            AfficheErreur(figure.FenetreHote, kLigneTropLongue);
+            // Not run, not cut: the caller is told the line by its number.
             resultat = kSyntaxeIncorrecte;
             break;
         }

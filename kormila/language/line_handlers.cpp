@@ -39,7 +39,6 @@ constexpr std::uint16_t kMotNonReconnu = 604;
 constexpr std::uint16_t kLibreBloque = 605;
 constexpr std::uint16_t kValeurIncorrecte = 608;
 
-
 // Attribute words read by the keyboard-step line.
 constexpr std::uint16_t kMotModifiable = 2295;
 constexpr std::uint16_t kMotNonModifiable = 2296;
@@ -52,12 +51,10 @@ constexpr std::uint16_t kMotLaFenetre = 2320;
 
 using Gestionnaire = void (*)(Figure&, LignePhrase&);
 
-
 void Redessine(Figure& f, const LignePhrase& l) {
     if (l.Redessiner && Vue().RedessineBrutal)
         Vue().RedessineBrutal(f);
 }
-
 
 bool EstEntier(Real6 v) {
     return std::fabs(v - std::nearbyint(v)) <= 1e-6;
@@ -73,6 +70,16 @@ bool Valeur(Figure& f, LignePhrase& l, std::string_view texte, Real6& v) {
         return false;
     }
     return true;
+}
+
+// The same where only errors above 516 stop: a lower one stays in the line
+// as a warning, with the value found (0 after a warning of the datum).
+bool ValeurAvertie(Figure& f, LignePhrase& l, std::string_view texte, Real6& v) {
+    std::uint16_t erreur = 0;
+    CalculValeurDonnee(f, texte, l.Mode, v, erreur);
+    if (erreur > kSeuil)
+        Argument(texte);
+    return !Arrete(f, l, erreur);
 }
 
 // The raw line from the second character after its first ":", blanks and case as written.
@@ -251,8 +258,8 @@ void PeriodeHorlogeLigne(Figure& f, LignePhrase& l) {
 
 void PositionRoxyLigne(Figure& f, LignePhrase& l) {
     Real6 xmin = 0, xmax = 0, ymax = 0;
-    if (!Valeur(f, l, Capture(l, 1), xmin) || !Valeur(f, l, Capture(l, 2), xmax) ||
-        !Valeur(f, l, Capture(l, 3), ymax))
+    if (!ValeurAvertie(f, l, Capture(l, 1), xmin) || !ValeurAvertie(f, l, Capture(l, 2), xmax) ||
+        !ValeurAvertie(f, l, Capture(l, 3), ymax))
         return;
     if (!(xmax > xmin)) {
         ArgumentErreur1.clear();
@@ -308,7 +315,6 @@ void HauteurZoneLigne(Figure& f, LignePhrase& l) {
     f.HauteurZoneAffichages = static_cast<std::int16_t>(std::nearbyint(v));
     Redessine(f, l);
 }
-
 
 void BloqueObjetsLibres(Figure& f, LignePhrase& l) {
     DrapeauxListe(f, l, {kDrapeauBloque}, true, true, [](const ObjetFigure& o) -> std::uint16_t {

@@ -39,8 +39,7 @@ bool ContientQvd(std::string_view chemin) {
 // longer than a figure file may hold is reported as such, never cut.
 enum class Lecture { Faite, Impossible, TropLongue };
 Lecture LitTexteFichier(std::string_view chemin, std::string& texte) {
-    if (!host::read_regular(core::to_utf8(core::CodePage::Cp1252, chemin), texte,
-                            kLongueurMaxTexteFichier + 1))
+    if (!host::read_regular(std::string(chemin), texte, kLongueurMaxTexteFichier + 1))
         return Lecture::Impossible;
     if (const auto nul = texte.find('\0'); nul != std::string::npos)
         texte.resize(nul);

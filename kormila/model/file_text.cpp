@@ -15,9 +15,9 @@ namespace kormila {
 
 namespace {
 
-// Engine texts are code page 1252; the host names files in UTF-8.
+// The host's own name: a name converted on its way would reach another file, or none.
 std::string CheminHote(std::string_view chemin) {
-    return core::to_utf8(core::CodePage::Cp1252, chemin);
+    return std::string(chemin);
 }
 
 std::string Dossier(const std::string& chemin) {
@@ -45,7 +45,8 @@ core::CountedString<80> NomCourtFichier(std::string_view chemin) {
     if (separateur != std::string_view::npos)
         chemin.remove_prefix(separateur + 1);
     chemin = chemin.substr(0, chemin.find('.'));
-    return core::CountedString<80>::from(chemin, core::Overflow::Cut);
+    return core::CountedString<80>::from(core::from_utf8_lossy(core::CodePage::Cp1252, chemin),
+                                         core::Overflow::Cut);
 }
 
 int EcritTexteFichier(std::string_view chemin, const char* texte) {

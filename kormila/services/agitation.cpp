@@ -338,11 +338,10 @@ Real6 MagnitudeTiree(std::int32_t entiers) {
     return 0.5;
 }
 
-// The level the steps of some codes are measured in: outside 1..10 it would
-// make the draws below never end.
-int NiveauBorne(std::int32_t niveau) {
-    const int v = static_cast<std::int16_t>(niveau & 0xFFFF);
-    return v < 1 ? 1 : v > 10 ? 10 : v;
+// The level the steps of some codes are measured in, as the client gave it
+// (its low 16 bits): the draws near a value give up at a level of 0 or below.
+int NiveauDonne(std::int32_t niveau) {
+    return static_cast<std::int16_t>(niveau & 0xFFFF);
 }
 
 // A random real near t; t itself when none comes within the gap.
@@ -518,7 +517,8 @@ void PasPointDansCadre(Figure& f, int i, int j, int niveau, bool aleatoire,
         Real6& u = SlotValeur(f, i, 3 + axe);
         if (u < 0 || u > 1)
             continue;
-        for (Real6 pixels = niveau; pixels >= 1; pixels = std::round(pixels / 2)) {
+        // Halving ends after a move of one pixel (a half of it rounds to one again).
+        for (Real6 pixels = niveau; std::fabs(pixels) >= 1; pixels = std::round(pixels / 2)) {
             const Real6 d = pixels / largeur;
             if (u + sens * d >= 0 && u + sens * d <= 1) {
                 u += sens * d;
@@ -529,7 +529,7 @@ void PasPointDansCadre(Figure& f, int i, int j, int niveau, bool aleatoire,
                 u += sens * d;
                 break;
             }
-            if (pixels == 1)
+            if (std::fabs(pixels) == 1)
                 break;
         }
     }
@@ -548,10 +548,8 @@ void StockeObjetsLibres(const Figure& f, const NomsObjetsLibres& noms, std::uint
     std::uint16_t erreur = 0;
     ListeObjetsLibresDonnee(f, liste, 1, objets, erreur);
     Ensemble s;
-    // The parameters are read from the user's objects on, the clock's too.
     for (auto i : objets)
-        if (i >= 9)
-            s.set(i);
+        s.set(i);
     EcritEnsembleClient(r.ObjetsStockes, s);
     r.NombreObjetsStockes = static_cast<std::uint8_t>(s.count());
     r.StockageComplet = 0;
@@ -600,7 +598,7 @@ void PrepareUneAgitation(Figure& f, const NomsObjetsLibres& noms, std::uint8_t n
         deplaces.set(std::size_t(i));
         std::int32_t brut;
         std::memcpy(&brut, niveaux + j, sizeof brut);
-        const int pas = PasDeNiveau(brut), niveau = NiveauBorne(brut);
+        const int pas = PasDeNiveau(brut), niveau = NiveauDonne(brut);
         const bool aleatoire = directionAleatoire[j] != 0;
         auto& sens = e.sens[std::size_t(j)][0];
         const int s = aleatoire ? SigneTire() : sens;

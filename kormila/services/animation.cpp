@@ -189,10 +189,9 @@ KORMILA_API void ATTEINTPOSITION(KormilaFigure* figure, KormilaParametres* param
         ConvertitStockage(f, r);
         r.StockageComplet = 0;
     }
-    // Parameters are read and written for the user's objects only, so that
-    // both ends see the same objects in the same places.
+    // The frame's objects have no parameters; the clock (object 8) has one.
     Ensemble stockes = EnsembleClient(r.ObjetsStockes);
-    for (std::size_t i = 0; i < 9; ++i)
+    for (std::size_t i = 0; i < 8; ++i)
         stockes.reset(i);
     if (stockes.none())
         return;

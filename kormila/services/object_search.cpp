@@ -501,10 +501,10 @@ void ChercheObjets(Cherche& c) {
     } else if (codes.count() != 1) {
         r.erreur = 2;
     } else {
+        // Only the name search checks the codes; here a code of no command
+        // has no antecedents and no expressions, and the counts refuse it.
         const auto code = PlusPetitElement(codes);
-        if (!CodeAccepte(code))
-            r.erreur = 8;
-        else if (DansCodes(code, {26, 60, 90, 120, 121}) && c.Exp[0] != 0)
+        if (DansCodes(code, {26, 60, 90, 120, 121}) && c.Exp[0] != 0)
             r.erreur = 10;
         else if ((code == 24 || code == 60) && c.Ante[0] != 0)
             r.erreur = 11;

@@ -946,8 +946,8 @@ void PrepareTest(const Figure& f, std::uint8_t nature, std::string_view donnees,
         ok = 0;
         return;
     }
-    d.nombre = static_cast<std::uint8_t>(
-        fonctions || ligne->elements == Element::Nombre ? n : p.rempli);
+    d.nombre =
+        static_cast<std::uint8_t>(fonctions || ligne->elements == Element::Nombre ? n : p.rempli);
 }
 
 void ExecuteTest(Figure& f, std::uint8_t nature, const DonneesTest& d, std::uint8_t& r,

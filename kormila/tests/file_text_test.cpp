@@ -92,9 +92,21 @@ TEST_F(FileText, AProtectedOrSpecialTargetIsLeftAlone) {
     EXPECT_EQ(NombreFichiers(), 2u);
 }
 
-TEST_F(FileText, NamesAreCodePage1252OnTheWayInAndUtf8OnTheHost) {
-    EXPECT_EQ(EcritTexteFichier((dossier / "").string() + "caf\xE9.qvf", "x"), kEcritureFaite);
-    EXPECT_TRUE(fs::exists(dossier / "caf\xC3\xA9.qvf"));
+// Names are the host's own, as they come: accents, Cyrillic and CJK reach the
+// very file, in folders of such names too; the short name shown is in the
+// engine's code page.
+TEST_F(FileText, NamesAreTheHostsOwnAndOnlyTheShortNameIsConverted) {
+    for (const char* dossier_nom :
+         {"G\xC3\xA9om\xC3\xA9trie", "\xD0\x94\xD0\xBE\xD0\xBA", "\xE5\x9B\xB3\xE5\xBD\xA2"}) {
+        fs::create_directory(dossier / dossier_nom);
+        const std::string nom = (dossier / dossier_nom / "caf\xC3\xA9.qvf").string();
+        EXPECT_TRUE(!FichierExiste(nom));
+        EXPECT_EQ(EcritTexteFichier(nom, "x"), kEcritureFaite) << nom;
+        EXPECT_EQ(Lit(nom), std::string("x", 2)) << nom;
+        EXPECT_TRUE(FichierExiste(nom)) << nom;
+    }
+    EXPECT_EQ(NomCourtFichier("/x/caf\xC3\xA9.qvf"), "caf\xE9");
+    EXPECT_EQ(NomCourtFichier("/x/\xD0\x94\xD0\xBE.qvf"), "??");
 }
 
 TEST(ShortName, DriveDirectoriesAndExtensionGo) {

@@ -195,9 +195,10 @@ TEST_F(Interpreteur, CommentLinesAppend) {
     EXPECT_STREQ(f->CommentaireFigure, "Commentaire\r\nun\r\ndeux\r\n");
 }
 
-TEST_F(Interpreteur, ALineLongerThanTheReaderTakesStopsTheTextClearly) {
-    // A line of 250 characters is read; one of 251 stops the text with 547 at
-    // that line, reported by one box that says why, and nothing of it is run.
+TEST_F(Interpreteur, ALineLongerThanTheReaderTakesStopsTheText) {
+    // A line of 250 characters is read; one of 251 stops the text at that line
+    // without a box (the caller shows the text at the line returned), and
+    // nothing of it is run.
     auto ligne = [](const char* nom, std::size_t longueur) {
         std::string l = std::string(nom) + " affichage du texte: ";
         l.resize(longueur, 'x');
@@ -211,8 +212,7 @@ TEST_F(Interpreteur, ALineLongerThanTheReaderTakesStopsTheTextClearly) {
               2);
     EXPECT_EQ(Objet("t2"), 0);
     EXPECT_TRUE(f->CadrageBloque);
-    ASSERT_EQ(Boites().size(), 1u);
-    EXPECT_NE(Boites()[0].texte.find("250"), std::string::npos);
+    EXPECT_TRUE(Boites().empty());
 }
 
 TEST_F(Interpreteur, DeferredParagraphThatWouldOverflowStopsTheText) {

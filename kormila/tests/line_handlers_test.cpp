@@ -25,8 +25,9 @@ protected:
         f->HauteurFenetre = 400;
     }
     // The line's record after its handler ran (for what the result code hides).
-    std::unique_ptr<LignePhrase> Traite(std::string_view texte) {
+    std::unique_ptr<LignePhrase> Traite(std::string_view texte, std::uint8_t mode = 1) {
         auto l = std::make_unique<LignePhrase>();
+        l->Mode = mode;
         l->Ligne = TexteDe(Cp(texte));
         PreparePhrase(*l);
         ReconnaitPhrase(*l);
@@ -185,6 +186,22 @@ TEST_F(Lignes, FramingRefusesAnEmptyWidth) {
     EXPECT_EQ(f->Cadrage, avant);
     EXPECT_EQ(Ligne("Position de Roxy: Xmin: 1/0, Xmax: 3, Ymax: 5") > 516, true);
     EXPECT_EQ(f->Cadrage, avant);
+}
+
+TEST_F(Lignes, FramingGoesOnOverAnInvalidObject) {
+    // An invalid object cited (reported where the data are checked, as in a
+    // prototype's body) is only a warning: its datum counts 0, the framing is
+    // made and the warning stays the line's result, without a box of its own.
+    ASSERT_EQ(Execute({"k réel libre", "m = sqrt(k)", "Objet libre k, paramètre: -1"}), 0);
+    ASSERT_TRUE(Entree("m").NonValide);
+    Boites().clear();
+    const auto l = Traite("Position de Roxy: Xmin: m, Xmax: 10, Ymax: 5", 2);
+    EXPECT_EQ(l->Erreur, 421);
+    EXPECT_TRUE(Boites().empty());
+    EXPECT_DOUBLE_EQ(f->Cadrage[0], 20);
+    EXPECT_DOUBLE_EQ(f->Cadrage[1], -100);
+    EXPECT_DOUBLE_EQ(f->Cadrage[2], 0);
+    EXPECT_EQ(f->CadrageInitial, f->Cadrage);
 }
 
 TEST_F(Lignes, ValuesOutOfRangeAreRefused) {

@@ -316,6 +316,10 @@ void SaveOpenPictureList() {
         std::error_code ec;
         const std::string name =
             slot->from_library ? slot->path : std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+        // A name the stored string cannot hold whole is not remembered: cut, or
+        // with its trailing blanks taken off, it would open another picture.
+        if (name.size() > std::strlen(names[std::size_t(at)]) || name.ends_with(' '))
+            continue;
         CopyIntoField(const_cast<char*>(names[std::size_t(at)]), name);
         flags.Set(at++, slot->from_library ? 1 : 0);
     }

@@ -10,11 +10,17 @@
 namespace mostrel::editor {
 
 UndoRecord::~UndoRecord() {
-    while (parked) {
-        UndoRecord* next = parked->newer;
-        delete parked;
-        parked = next;
-    }
+    while (parked)
+        DropParked();
+}
+
+void UndoRecord::DropParked() {
+    UndoRecord* oldest = parked;
+    parked = oldest->newer;
+    if (parked)
+        parked->older = nullptr;
+    --parked_count;
+    delete oldest;
 }
 
 void ItemsUndo::Apply(PictureView& view) {
@@ -25,8 +31,9 @@ void ItemsUndo::Apply(PictureView& view) {
 }
 
 UndoRecord* ItemsUndo::Inverse(PictureView& view) {
-    auto* r = new ItemsUndo();
+    ItemsUndo* r = nullptr;
     if (ErrorProtect([&] {
+            r = new ItemsUndo();
             r->a = b;
             r->b = a;
             if (!b.empty())
@@ -117,8 +124,12 @@ struct Ends {
     UndoRecord*& oldest;
     std::uint16_t& count;
 };
-Ends UndoList(PictureSlot& s) { return {s.undo_newest, s.undo_oldest, s.undo_count}; }
-Ends RedoList(PictureSlot& s) { return {s.redo_newest, s.redo_oldest, s.redo_count}; }
+Ends UndoList(PictureSlot& s) {
+    return {s.undo_newest, s.undo_oldest, s.undo_count};
+}
+Ends RedoList(PictureSlot& s) {
+    return {s.redo_newest, s.redo_oldest, s.redo_count};
+}
 
 void PushNewest(Ends e, UndoRecord* r) {
     r->older = e.newest;
@@ -147,8 +158,12 @@ UndoRecord* Take(Ends e, bool newest) {
     --e.count;
     return r;
 }
-UndoRecord* TakeNewest(Ends e) { return Take(e, true); }
-UndoRecord* TakeOldest(Ends e) { return Take(e, false); }
+UndoRecord* TakeNewest(Ends e) {
+    return Take(e, true);
+}
+UndoRecord* TakeOldest(Ends e) {
+    return Take(e, false);
+}
 
 // Undo and redo: the inverse goes onto the other list before the record applies.
 void Replay(PictureSlot& slot, Ends from, Ends to, int step) {
@@ -158,7 +173,9 @@ void Replay(PictureSlot& slot, Ends from, Ends to, int step) {
         delete r;
         return;
     }
-    if (UndoRecord* inverse = r->Inverse(*view))
+    // Without memory for the way back the step is still taken.
+    UndoRecord* inverse = nullptr;
+    if (ErrorProtect([&] { inverse = r->Inverse(*view); }) == 0 && inverse)
         PushNewest(to, inverse);
     r->Apply(*view);
     delete r;
@@ -172,10 +189,19 @@ void Replay(PictureSlot& slot, Ends from, Ends to, int step) {
 class JournalReclaim : public ReclaimProvider {
 public:
     std::int16_t UndoCount(int slot) const override { return Count(slot, true); }
+    // The redo history a command set aside until it is known to change
+    // something counts as redo records too.
     std::int16_t RedoCount(int slot) const override { return Count(slot, false); }
     void JournalDropOldestRedo(int slot) override {
-        if (Pics().slots)
-            editor::JournalDropOldestRedo((*Pics().slots)[std::size_t(slot)]);
+        if (!Pics().slots)
+            return;
+        PictureSlot& s = (*Pics().slots)[std::size_t(slot)];
+        if (s.redo_count == 0 && s.undo_newest && s.undo_newest->parked) {
+            s.undo_newest->DropParked();
+            RequestRefresh();
+            return;
+        }
+        editor::JournalDropOldestRedo(s);
     }
     void JournalDropOldestUndo(int slot) override {
         if (Pics().slots)
@@ -188,7 +214,9 @@ private:
         if (!Pics().slots || slot < 0 || slot >= kSlotCount)
             return 0;
         const PictureSlot& s = (*Pics().slots)[std::size_t(slot)];
-        return std::int16_t(undo ? s.undo_count : s.redo_count);
+        if (undo)
+            return std::int16_t(s.undo_count);
+        return std::int16_t(s.redo_count + (s.undo_newest ? s.undo_newest->parked_count : 0));
     }
 };
 
@@ -197,6 +225,10 @@ JournalReclaim gReclaim;
 } // namespace
 
 void JournalPush(PictureSlot& slot, UndoRecord* record) {
+    // Only the newest record can give its redo history back: an older one's goes.
+    if (UndoRecord* older = slot.undo_newest)
+        while (older->parked)
+            older->DropParked();
     PushNewest(UndoList(slot), record);
     if (PictureView* v = slot.view) {
         record->mod_before = v->mod_count;
@@ -232,6 +264,7 @@ void JournalDropNewest(PictureSlot& slot) {
             slot.redo_newest = slot.redo_newest->newer;
         slot.redo_count = r->parked_count;
         r->parked = nullptr;
+        r->parked_count = 0;
     }
     delete r;
     RequestRefresh();

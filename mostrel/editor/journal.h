@@ -22,6 +22,8 @@ struct UndoRecord {
     // when the command drops its record because it changed nothing.
     UndoRecord* parked = nullptr; // oldest, linked through newer
     std::uint16_t parked_count = 0;
+    // Frees the oldest of them.
+    void DropParked();
     std::uint16_t mod_before = 0;
 };
 

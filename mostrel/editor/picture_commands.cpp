@@ -90,7 +90,7 @@ void PictureMarkSaved(PictureDoc& doc) {
 std::string PictureFileTitle(const PictureDoc& doc) {
     if (doc.from_library)
         return doc.picture.path;
-    return Ellipsis(ShortestHostPath(doc.picture.path), kTitleMax);
+    return Ellipsis(ShownPath(doc.picture.path), kTitleMax);
 }
 
 void PictureMessage(const PictureDoc& doc, const char* key) {
@@ -211,7 +211,8 @@ int SavePicture(PictureDoc& doc) {
         return 1;
     }
     if (Display() != nullptr) {
-        PromptMessage(kPromptMessage, Display(), "NoChange", Ellipsis(doc.picture.path, kPromptNameMax).c_str());
+        PromptMessage(kPromptMessage, Display(), "NoChange",
+                      Ellipsis(ShownPath(doc.picture.path), kPromptNameMax).c_str());
         EventWaitClick();
         PromptUpdate();
     }
@@ -263,7 +264,7 @@ bool RoomForItems(int adding) {
     if (!view || !slot || view->items.count + adding <= kMaxItems)
         return true;
     const std::string title =
-        slot->from_library ? slot->path : Ellipsis(ShortestHostPath(slot->path), kTitleMax);
+        slot->from_library ? slot->path : Ellipsis(ShownPath(slot->path), kTitleMax);
     ErrorBox(nullptr, "TooBig", title.c_str());
     return false;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/codepage.h"
 #include "editor/items.h"
 #include "editor/masks.h"
 #include "mostrel/error_context.h"
@@ -188,6 +189,10 @@ std::string ShortestHostPath(const std::string& path) {
         return path;
     const std::string relative = p.lexically_normal().lexically_relative(here).string();
     return !relative.empty() && relative.size() < path.size() ? relative : path;
+}
+
+std::string ShownPath(const std::string& path) {
+    return core::from_utf8_lossy(core::CodePage::Cp866, ShortestHostPath(path));
 }
 
 std::string PictureText(const Picture& pic) {

@@ -69,6 +69,9 @@ std::string WithExtension(const std::string& name, const char* ext, bool replace
 std::string ExtensionOf(const std::string& name);
 // The path relative to the current folder when that is shorter, else as given.
 std::string ShortestHostPath(const std::string& path);
+// A host path as the editor shows it: the shortest form, in code page 866 ("?"
+// for a character it lacks). Only for showing: the path itself stays as it is.
+std::string ShownPath(const std::string& path);
 
 // The text form: heading, body, "\nEndOfFile".
 std::string PictureText(const Picture& picture);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor/commands.h"
+#include "editor/create.h"
 #include "editor/main_loop.h"
 #include "editor/measure.h"
 #include "editor/slots.h"
@@ -66,33 +67,36 @@ bool TrackBand(PictureView& view, const char* keys[2], Rect& band) {
     PromptMessage(kPromptHint, &view, keys[1]);
     Band(view, band);
     MouseTrack(1);
-    bool ended = false;
-    while (!ended) {
+    // The pointer as the entry loops take it: Esc and another button cancel,
+    // the arrow keys move it by a pixel.
+    Point pointer{e.x, e.y};
+    auto corner = [&] {
+        Event at;
+        at.x = pointer.x;
+        at.y = pointer.y;
+        return Normalised(start, view.PicToScreen(EventPoint(view, at)));
+    };
+    for (;;) {
         e = Event{};
         EventGet(e);
-        switch (e.type) {
-        case kEvStateBack:
+        const bool moved = e.type == kEvMouseMove || e.type == kEvMouseShape;
+        EventToPic(pointer, e);
+        if (e.type == kEvStateBack) {
             Band(view, band);
             MouseTrack(0);
             MouseShow();
             return false;
-        case kEvKey:
-            ended = e.key == kEnter;
-            break;
-        case kEvMouseMove:
-        case kEvMouseUp: {
-            Band(view, band);
-            band = Normalised(start, view.PicToScreen(EventPoint(view, e)));
-            ended = e.type == kEvMouseUp;
-            if (!ended)
-                Band(view, band);
-            break;
         }
-        default: break;
+        if (moved) {
+            Band(view, band);
+            band = corner();
+            Band(view, band);
+        } else if (e.type == kEvMouseUp || (e.type == kEvKey && e.key == kEnter)) {
+            Band(view, band);
+            band = corner();
+            break;
         }
     }
-    if (e.type == kEvKey)
-        Band(view, band);
     MouseTrack(0);
     MouseShow();
     return true;
@@ -188,12 +192,24 @@ void Selecting(int select, bool band, bool meet) {
 
 } // namespace
 
-void SelectAllCommand() { Selecting(1, false, false); }
-void SelectInsideCommand() { Selecting(1, true, false); }
-void SelectMeetCommand() { Selecting(1, true, true); }
-void DeselectAllCommand() { Selecting(0, false, false); }
-void DeselectInsideCommand() { Selecting(0, true, false); }
-void DeselectMeetCommand() { Selecting(0, true, true); }
+void SelectAllCommand() {
+    Selecting(1, false, false);
+}
+void SelectInsideCommand() {
+    Selecting(1, true, false);
+}
+void SelectMeetCommand() {
+    Selecting(1, true, true);
+}
+void DeselectAllCommand() {
+    Selecting(0, false, false);
+}
+void DeselectInsideCommand() {
+    Selecting(0, true, false);
+}
+void DeselectMeetCommand() {
+    Selecting(0, true, true);
+}
 
 void DeselectFilteredOutCommand() {
     // With every one of the seven classes in the filter the complement is 0,

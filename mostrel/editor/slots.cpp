@@ -87,7 +87,7 @@ void ShowFrameTitle(Control* frame, const std::string& path) {
     if (!title || !title->buffer || path.empty())
         return;
     char text[51 + 1];
-    StrEllipsis(text, ShortestHostPath(path).c_str(), 50);
+    StrEllipsis(text, ShownPath(path).c_str(), 50);
     const int length = int(std::strlen(text));
     CellFill(*title->buffer, title->attribute, ' ', nullptr);
     CellWrite(*title->buffer, TitleColumn(0, title->buffer->width(), length), 0, text,

@@ -1,21 +1,37 @@
 #include "transform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace mostrel::editor {
 
 namespace {
 
+// Points far apart give products beyond 32 bits: they are taken in 64 and
+// halved, both alike, until they fit.
+void Fit(std::int64_t a, std::int64_t b, std::int32_t& p, std::int32_t& q) {
+    constexpr std::int64_t kMax = 0x3FFFFFFF;
+    while (a > kMax || a < -kMax || b > kMax || b < -kMax) {
+        a /= 2;
+        b /= 2;
+    }
+    p = std::int32_t(a);
+    q = std::int32_t(b);
+}
+
+std::int16_t Clamp16(std::int64_t v) {
+    return std::int16_t(std::clamp<std::int64_t>(v, -32767, 32767));
+}
+
 void KeepCentre(Point c, Transformation& t) {
-    t.ox = std::int16_t(c.x - (t.a * c.x + t.b * c.y) / 100);
-    t.oy = std::int16_t(c.y - (t.c * c.x + t.d * c.y) / 100);
+    t.ox = Clamp16(c.x - (std::int64_t(t.a) * c.x + std::int64_t(t.b) * c.y) / 100);
+    t.oy = Clamp16(c.y - (std::int64_t(t.c) * c.x + std::int64_t(t.d) * c.y) / 100);
 }
 
 // r = |p1 - c|^2 and s = (p2 - c).(p1 - c), scaled to length 100.
 void RatioPair(Point c, Point p1, Point p2, std::int32_t& r, std::int32_t& s) {
-    std::int32_t ux = p1.x - c.x, uy = p1.y - c.y, wx = p2.x - c.x, wy = p2.y - c.y;
-    r = ux * ux + uy * uy;
-    s = wx * ux + wy * uy;
+    const std::int64_t ux = p1.x - c.x, uy = p1.y - c.y, wx = p2.x - c.x, wy = p2.y - c.y;
+    Fit(ux * ux + uy * uy, wx * ux + wy * uy, r, s);
     NormalizeVector(r, s);
 }
 
@@ -29,8 +45,8 @@ void Stretch(std::int32_t h, std::int32_t ux, std::int32_t uy, std::int32_t& a, 
 } // namespace
 
 Point TransformPoint(const Transformation& t, Point p) {
-    return {std::int16_t((t.a * p.x + t.b * p.y) / 100 + t.ox),
-            std::int16_t((t.c * p.x + t.d * p.y) / 100 + t.oy)};
+    return {Clamp16((std::int64_t(t.a) * p.x + std::int64_t(t.b) * p.y) / 100 + t.ox),
+            Clamp16((std::int64_t(t.c) * p.x + std::int64_t(t.d) * p.y) / 100 + t.oy)};
 }
 
 int BuildMove(Point, Point p1, Point p2, Transformation& t) {
@@ -53,10 +69,12 @@ int BuildScale(Point c, Point p1, Point p2, Transformation& t) {
 }
 
 int BuildRotate(Point c, Point p1, Point p2, Transformation& t) {
-    std::int32_t ux = p1.x - c.x, uy = p1.y - c.y, wx = p2.x - c.x, wy = p2.y - c.y;
-    std::int32_t k = ux * wx + uy * wy, s = ux * wy - uy * wx;
-    if (k == 0 || s == 0)
+    const std::int64_t ux = p1.x - c.x, uy = p1.y - c.y, wx = p2.x - c.x, wy = p2.y - c.y;
+    const std::int64_t dot = ux * wx + uy * wy, cross = ux * wy - uy * wx;
+    if (dot == 0 || cross == 0)
         return 0;
+    std::int32_t k, s;
+    Fit(dot, cross, k, s);
     NormalizeVector(k, s);
     Transformation n;
     n.a = n.d = k;
@@ -114,12 +132,12 @@ int BuildSkew(Point c, Point p1, Point p2, Transformation& t) {
 }
 
 int BuildRotateScale(Point c, Point p1, Point p2, Transformation& t) {
-    std::int32_t ux = p1.x - c.x, uy = p1.y - c.y, wx = p2.x - c.x, wy = p2.y - c.y;
-    std::int32_t r = ux * ux + uy * uy;
+    const std::int64_t ux = p1.x - c.x, uy = p1.y - c.y, wx = p2.x - c.x, wy = p2.y - c.y;
+    const std::int64_t r = ux * ux + uy * uy;
     if (r == 0)
         return 0;
-    std::int32_t k = std::int32_t(100LL * (ux * wx + uy * wy) / r);
-    std::int32_t s = std::int32_t(100LL * (ux * wy - uy * wx) / r);
+    std::int32_t k = std::int32_t(100 * (ux * wx + uy * wy) / r);
+    std::int32_t s = std::int32_t(100 * (ux * wy - uy * wx) / r);
     if (k == 0 || s == 0)
         return 0;
     Transformation n;
@@ -145,12 +163,17 @@ int BuildReflect(Point, Point p1, Point p2, Transformation& t) {
 
 int BuildForHandle(int k, Point c, Point p1, Point p2, Transformation& t) {
     switch (k) {
-    case 0: return BuildMove(c, p1, p2, t);
+    case 0:
+        return BuildMove(c, p1, p2, t);
     case 1:
-    case 3: return BuildRotateScale(c, p1, p2, t);
-    case 2: return BuildRotate(c, p1, p2, t);
-    case 4: return BuildScale(c, p1, p2, t);
-    default: return BuildStretch(c, p1, p2, t);
+    case 3:
+        return BuildRotateScale(c, p1, p2, t);
+    case 2:
+        return BuildRotate(c, p1, p2, t);
+    case 4:
+        return BuildScale(c, p1, p2, t);
+    default:
+        return BuildStretch(c, p1, p2, t);
     }
 }
 

@@ -62,10 +62,12 @@ int EditedIndex(Prim& item, std::int16_t& midpoints, bool closed, ControlPoint* 
     return point ? item.PointIndex(point) : -1;
 }
 
-// A midpoint far from both its vertices becomes a vertex between two new
-// midpoints; otherwise it goes back to the middle of its edge.
+// A midpoint dragged far from where it was and from both its vertices
+// becomes a vertex between two new midpoints; otherwise it goes back to the
+// middle of its edge, so that a handle only nudged adds nothing.
 void MidpointDropped(Prim& item, ControlPoint* point, ControlPoint* a, ControlPoint* b, int disting) {
-    if (Far(point, a, disting) && Far(point, b, disting)) {
+    const bool moved = std::abs(point->x - point->rx) + std::abs(point->y - point->ry) > disting;
+    if (moved && Far(point, a, disting) && Far(point, b, disting)) {
         Halfway(InsertAfter(item, a), a, point);
         Halfway(InsertAfter(item, point), point, b);
     } else {

@@ -57,5 +57,72 @@ TEST(AccesFigure, FlagsAndFreeObjects) {
     EXPECT_FALSE(RoxyAffiche(1u << 14));
 }
 
+// Each test on an object entry and each name builder, case by case.
+TEST(AccesFigure, CasesOfTheEntryTestsAndTheNames) {
+    struct Drapeau {
+        bool (*test)(const ObjetFigure&);
+        int bit;
+    };
+    for (const Drapeau& d : {Drapeau{ObjetProtege, 1}, Drapeau{ObjetAccesInterdit, 2},
+                             Drapeau{ObjetProtegeSaufRedefinition, 6},
+                             Drapeau{ObjetRappelLimite, 7}, Drapeau{ObjetPilotageInterdit, 3}}) {
+        ObjetFigure o{};
+        o.CodeConstruction = 1;
+        EXPECT_FALSE(d.test(o)) << d.bit;
+        o.Drapeaux = std::uint16_t(1u << d.bit);
+        EXPECT_TRUE(d.test(o)) << d.bit;
+        o.Drapeaux = std::uint16_t(~(1u << d.bit));
+        EXPECT_FALSE(d.test(o)) << d.bit;
+    }
+    // Piloting is forbidden only to free objects.
+    ObjetFigure construit{};
+    construit.CodeConstruction = 46;
+    construit.Drapeaux = 1u << 3;
+    EXPECT_FALSE(ObjetPilotageInterdit(construit));
+    for (int code = 0; code <= 216; ++code) {
+        ObjetFigure o{};
+        o.CodeConstruction = std::uint8_t(code);
+        const bool libre = (code >= 1 && code <= 8) || code == 74 || code == 75 || code == 112 ||
+                           code == 115 || code == 116;
+        EXPECT_EQ(EstObjetLibre(o), libre) << code;
+        o.IndicePrototype = 2;
+        EXPECT_FALSE(EstObjetLibre(o)) << code;
+    }
+
+    Noms n;
+    const int m1 = n.Ajoute("M1", 9);
+    const int n2 = n.Ajoute("N2 point bleu", 9);
+    const int b = n.Ajoute("B", 9);
+    const int c = n.Ajoute("C", 9);
+    std::size_t antecedents = 1;
+    auto par = [&](int i, int a1, int a2) {
+        n.f->ObjetsFigure[std::size_t(i)].DebutAntecedents = std::uint16_t(antecedents);
+        n.f->PoolAntecedents[antecedents++] = std::uint8_t(a1);
+        n.f->PoolAntecedents[antecedents++] = std::uint8_t(a2);
+    };
+    const int droite = n.Ajoute("", 38, 3);
+    par(droite, m1, n2);
+    const int demi = n.Ajoute("", 46, 4);
+    par(demi, b, c);
+    // A segment by two points is named by them, whatever name it carries.
+    const int segment = n.Ajoute("s", 47, 2);
+    par(segment, b, c);
+    const int sans = n.Ajoute("", 9);
+    const std::string long1(60, 'P'), long2(60, 'Q');
+    const int p1 = n.Ajoute(long1, 9);
+    const int p2 = n.Ajoute(long2, 9);
+    const int grand = n.Ajoute("", 47, 2);
+    par(grand, p1, p2);
+    const int vecteur = n.Ajoute("u", 60, 14);
+    const std::pair<int, std::string> noms[] = {
+        {droite, "M1N2"}, {demi, "BC"},     {segment, "BC"},
+        {n2, "N2"},       {sans, ""},       {grand, (long1 + long2).substr(0, 80)},
+        {0, ""},          {vecteur + 1, ""}};
+    for (const auto& [i, nom] : noms)
+        EXPECT_EQ(ComposeNomObjet(i, *n.f), nom) << i;
+    EXPECT_EQ(NomObjetAffiche(vecteur, *n.f), "vec(u)");
+    EXPECT_EQ(NomObjetAffiche(b, *n.f), "B");
+}
+
 } // namespace
 } // namespace quelvix

@@ -157,5 +157,59 @@ TEST_F(Compagnons, TheHistoryStepsToItsEndOrIsAbandoned) {
     EXPECT_FALSE(figure.HistoriqueActif);
 }
 
+// What a class sees of the history: each step's buttons stay drawn, Enter is
+// Ok, only Annuler goes at the last step, and the sentence fits the window.
+TEST_F(Compagnons, TheHistoryKeepsItsButtonsAndAnswersTheKeyboard) {
+    FenetreFigure& f = Ouvre(std::string(test::kFigure) +
+                             "N milieu du segment [MP]\r\nK milieu du segment [MN]\r\n");
+    Commande(142);
+    ASSERT_NE(f.FenetreHisto, nullptr);
+    FenetreHistorique* h = f.FenetreHisto;
+    // Dark pixels (caption text, frame) inside a button as the screen shows it.
+    auto dessine = [&](int id) {
+        HWND b = GetDlgItem(h->hwnd, id);
+        if (!b || !IsWindowVisible(b))
+            return false;
+        RECT r{};
+        GetWindowRect(b, &r);
+        int n = 0;
+        for (int y = r.top + 2; y < r.bottom - 2; ++y)
+            for (int x = r.left + 2; x < r.right - 2; ++x)
+                n += (display->frame().row(y)[x] & 0xFFFFFFu) == 0;
+        return n > 10;
+    };
+    auto fenetre_assez_large = [&] {
+        RECT c{};
+        GetClientRect(h->hwnd, &c);
+        return c.right >= h->LargeurContenu;
+    };
+    EXPECT_TRUE(dessine(1));
+    EXPECT_TRUE(dessine(2));
+    EXPECT_TRUE(fenetre_assez_large());
+    std::string phrase = h->Phrase;
+    // Ok by the mouse, then by Enter, each a step; the buttons stay.
+    CliqueBouton(h->hwnd, 1);
+    ASSERT_EQ(f.FenetreHisto, h);
+    EXPECT_NE(h->Phrase, phrase);
+    EXPECT_TRUE(dessine(1));
+    EXPECT_TRUE(dessine(2));
+    EXPECT_TRUE(fenetre_assez_large());
+    phrase = h->Phrase;
+    Touche(host::scan::Enter);
+    ASSERT_EQ(f.FenetreHisto, h);
+    EXPECT_NE(h->Phrase, phrase);
+    EXPECT_TRUE(dessine(1));
+    EXPECT_TRUE(dessine(2));
+    int pas = 0;
+    while (f.FenetreHisto && !h->Fin && ++pas < 20)
+        Touche(host::scan::Enter);
+    ASSERT_EQ(f.FenetreHisto, h);
+    EXPECT_TRUE(dessine(1));
+    EXPECT_FALSE(dessine(2));
+    EXPECT_TRUE(fenetre_assez_large());
+    Touche(host::scan::Enter);
+    EXPECT_EQ(f.FenetreHisto, nullptr);
+}
+
 } // namespace
 } // namespace quelvix

@@ -6,6 +6,7 @@
 #include "host/headless_display.h"
 #include "programme.h"
 #include "utilitaires.h"
+#include "win16/controls.h"
 #include "win16/desktop.h"
 
 namespace quelvix {
@@ -19,7 +20,10 @@ protected:
 };
 
 TEST_F(Utilitaires, PlaceholdersTakeTheirPartOrTheWholeValue) {
-    EXPECT_EQ(TexteRessourceParam(6228, "n\xB0" "3"), "SansNom n\xB0" "3");
+    EXPECT_EQ(TexteRessourceParam(6228, "n\xB0"
+                                        "3"),
+              "SansNom n\xB0"
+              "3");
     // A single placeholder takes the whole value, semicolons included.
     EXPECT_EQ(TexteRessourceParam(6228, "a;b"), "SansNom a;b");
     EXPECT_EQ(RemplitParametres("#1 puis #2, #1", "a;b"), "a puis b, a");
@@ -29,9 +33,130 @@ TEST_F(Utilitaires, PlaceholdersTakeTheirPartOrTheWholeValue) {
     EXPECT_EQ(TexteRessource(1), "");
 }
 
+// The routines every window of the program uses, case by case: texts with
+// placeholders and numbers, names, menus found by their captions, message boxes.
+TEST_F(Utilitaires, CasesOfTheSharedRoutines) {
+    struct Texte {
+        const char* modele;
+        std::string valeurs, attendu;
+    };
+    const std::string long_texte(300, 'x');
+    for (const Texte& c : {
+             // The last placeholder takes every value left, semicolons included.
+             Texte{"#1 et #2", "a;b;c", "a et b;c"},
+             Texte{"#1 et #2", "a", "a et #2"},
+             Texte{"Figure #1", "", "Figure #1"},
+             Texte{"#1 #1", "z", "z z"},
+             Texte{"#1 #2 #3", "a;b;c;d", "a b c;d"},
+             Texte{"#1:#2",
+                   "a\xFF"
+                   "x;b",
+                   "a;x:b"},
+             Texte{"#1", long_texte, std::string(255, 'x')},
+         })
+        EXPECT_EQ(RemplitParametres(c.modele, c.valeurs), c.attendu)
+            << c.modele << " " << c.valeurs;
+    EXPECT_EQ(TexteRessource(6216), "Erreur !");
+
+    const std::pair<double, const char*> nombres[] = {{1.0 / 3, "0.33333333333"}, {-2, "-2"}};
+    for (auto [x, texte] : nombres)
+        EXPECT_EQ(NombreEnTexte(x), texte) << x;
+    EXPECT_EQ(CompteOccurrences("aa", "aaa"), 1);
+    EXPECT_EQ(CompteOccurrences("x", ""), 0);
+    EXPECT_EQ(PlusGrandEntier(-1, 4), 4);
+    EXPECT_EQ(NomSansChemin("A:B.C.D"), "B");
+    EXPECT_EQ(NomSansChemin(std::string(100, 'n')).size(), 80u);
+    const std::pair<const char*, bool> noms[] = {{"ab-c", true},
+                                                 {"abc.q-f", true},
+                                                 {"abc.", true},
+                                                 {"tresLongNomDeFichier1.qvf", true},
+                                                 {"\xE9t\xE9.qvf", false},
+                                                 {"C:\\FIG\\", false},
+                                                 {"C:\\FIG\\ab_1.qvf", true}};
+    for (auto [nom, valide] : noms)
+        EXPECT_EQ(NomDosValide(nom), valide) << nom;
+    const COLORREF palette[16] = {
+        RGB(0, 0, 0),     RGB(0, 0, 255),   RGB(0, 255, 0),     RGB(0, 255, 255),
+        RGB(255, 0, 0),   RGB(255, 0, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+        RGB(128, 128, 0), RGB(0, 128, 0),   RGB(128, 0, 0),     RGB(0, 0, 128),
+        RGB(0, 128, 128), RGB(128, 0, 128), RGB(255, 255, 0),   RGB(255, 255, 255)};
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(CouleurPalette(k), palette[k]) << k;
+    EXPECT_EQ(CouleurPalette(255), RGB(0, 0, 0));
+
+    // Menus found by their captions, anywhere in the tree.
+    HMENU bar = CreateMenu();
+    HMENU fenetre = CreatePopupMenu();
+    AppendMenu(fenetre, MF_STRING, 216, TexteRessource(216).c_str());
+    AppendMenu(fenetre, MF_STRING, 222, TexteRessource(222).c_str());
+    AppendMenu(bar, MF_STRING, 208, TexteRessource(208).c_str());
+    AppendMenu(bar, MF_POPUP, UINT(reinterpret_cast<std::uintptr_t>(fenetre)), "Fe&n\xEAtre");
+    EXPECT_EQ(PositionArticle(bar, "Fe&n\xEAtre"), 1);
+    EXPECT_EQ(PositionArticle(bar, "absent"), -1);
+    EXPECT_EQ(PositionArticle(nullptr, "absent"), 0);
+    EXPECT_EQ(MenuContenant(bar, TexteRessource(222)), fenetre);
+    EXPECT_EQ(MenuContenant(bar, "absent"), nullptr);
+    CocheCommande(bar, 222);
+    EXPECT_EQ(GetMenuState(fenetre, 1, MF_BYPOSITION) & MF_CHECKED, UINT(MF_CHECKED));
+    GriseCommande(bar, 222);
+    EXPECT_EQ(GetMenuState(fenetre, 1, MF_BYPOSITION) & MF_GRAYED, UINT(MF_GRAYED));
+    ActiveCommande(bar, 222);
+    DecocheCommande(bar, 222);
+    EXPECT_EQ(GetMenuState(fenetre, 1, MF_BYPOSITION) & (MF_CHECKED | MF_GRAYED), 0u);
+    GriseCommande(bar, 226); // not in the menu: nothing
+    // An item becomes a popup of the same caption when something is added to it.
+    AjouteArticle(bar, 216, 217, 0);
+    HMENU barre = GetSubMenu(fenetre, 0);
+    ASSERT_NE(barre, nullptr);
+    EXPECT_EQ(PositionArticle(fenetre, TexteRessource(216)), 0);
+    EXPECT_EQ(GetMenuItemID(barre, 0), 217u);
+    AjouteSeparateur(bar, 216);
+    AjouteArticle(bar, 216, 223, MF_POPUP);
+    EXPECT_EQ(GetMenuItemCount(barre), 3);
+    EXPECT_EQ(GetMenuItemID(barre, 1), 0u);
+    EXPECT_NE(GetSubMenu(barre, 2), nullptr);
+    AjouteArticle(nullptr, 216, 218, 0);
+    // Next to an item, not inside it; at the top level without a parent.
+    AjouteEnTete(bar, 222, 226, 0);
+    EXPECT_EQ(GetMenuItemID(fenetre, 2), 226u);
+    AjouteEnTete(bar, 0, 251, 0);
+    EXPECT_EQ(GetMenuItemID(bar, 2), 251u);
+    // Inserted item by item, popups as popups.
+    HMENU cible = CreateMenu();
+    AppendMenu(cible, MF_STRING, 1, "un");
+    AppendMenu(cible, MF_STRING, 2, "deux");
+    InsereMenu(cible, bar, 1);
+    EXPECT_EQ(GetMenuItemCount(cible), 5);
+    EXPECT_EQ(GetMenuItemID(cible, 1), 208u);
+    EXPECT_EQ(GetSubMenu(cible, 2), fenetre);
+    EXPECT_EQ(GetMenuItemID(cible, 3), 251u);
+    EXPECT_EQ(GetMenuItemID(cible, 4), 2u);
+
+    // Boxes have no owner, are task-modal, and give the focus back.
+    HWND edition = CreateWindow("EDIT", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 20, nullptr,
+                                nullptr, nullptr, nullptr);
+    SetFocus(edition);
+    win16::AnswerMessageBoxes({IDOK, IDYES, IDOK});
+    MessageTexte("Texte", "Titre");
+    EXPECT_EQ(GetFocus(), edition);
+    MessageTexteStyle("Question", "Titre", MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(GetFocus(), edition);
+    MessageRessource(6228, 6216, MB_OK);
+    EXPECT_EQ(GetFocus(), edition);
+    const auto& boites = win16::MessageBoxHistory();
+    ASSERT_EQ(boites.size(), 3u);
+    EXPECT_EQ(boites[0].style, UINT(MB_TASKMODAL));
+    EXPECT_EQ(boites[0].caption, "Titre");
+    EXPECT_EQ(boites[1].style, UINT(MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL));
+    EXPECT_EQ(boites[2].text, "SansNom #1");
+    EXPECT_EQ(boites[2].caption, "Erreur !");
+    DestroyWindow(edition);
+    DestroyMenu(cible);
+}
+
 TEST(Textes, NumbersAreShortTexts) {
-    const std::pair<double, const char*> cas[] = {
-        {2.5, "2.5"}, {3, "3"}, {-0.125, "-0.125"}, {0, "0"}, {-0.0, "0"}, {1e6, "1000000"}};
+    const std::pair<double, const char*> cas[] = {{2.5, "2.5"}, {3, "3"},    {-0.125, "-0.125"},
+                                                  {0, "0"},     {-0.0, "0"}, {1e6, "1000000"}};
     for (auto [x, texte] : cas)
         EXPECT_EQ(NombreEnTexte(x), texte) << x;
 }
@@ -52,8 +177,8 @@ TEST(Fichiers, NamesWithoutPathAndDosNames) {
     EXPECT_EQ(NomSansChemin("/home/prof/carre.qvf"), "carre");
     EXPECT_EQ(NomSansChemin("A:essai.qvf"), "essai");
     const std::pair<const char*, bool> noms[] = {
-        {"Carre_2.qvf", true}, {"2carre.qvf", false}, {"a.b.qvf", false},
-        {"car-re.qvf", false}, {"", false}, {"c:\\fig\\essai", true}, {"essai", true}};
+        {"Carre_2.qvf", true}, {"2carre.qvf", false},    {"a.b.qvf", false}, {"car-re.qvf", false},
+        {"", false},           {"c:\\fig\\essai", true}, {"essai", true}};
     for (auto [nom, valide] : noms)
         EXPECT_EQ(NomDosValide(nom), valide) << nom;
 }

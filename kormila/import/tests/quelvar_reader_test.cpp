@@ -115,7 +115,7 @@ TEST_P(BranchesDeVersion, LitChaqueChampDeSaVersion) {
 
     // One byte short.
     const decltype(octets) court(octets.begin(), octets.end() - 1);
-    Lit(court, LectureQuelvar::Refusee);
+    Lit(court, LectureQuelvar::Tronquee);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, BranchesDeVersion,
@@ -233,67 +233,76 @@ TEST(LectureQuelvar, RepereDuProduitPlace) {
 // Counts, lengths and indices beyond what the image holds: the file is refused.
 TEST(LectureQuelvar, FichiersForgesRefuses) {
     using Forge = std::function<void(FichierQvd&)>;
+    constexpr auto kGrande = LectureQuelvar::TropGrande;
+    constexpr auto kEndommagee = LectureQuelvar::Endommagee;
     ObjetQvd polygone = Objet("p", 131, 1);
     polygone.extra = {2, 1, 1};
     ObjetQvd formule = Objet("f", 250);
     formule.texte = 1;
     const ObjetQvd lieu = Objet("l", 141, 1);
-    const std::pair<const char*, Forge> cas[] = {
-        {"objets", [](auto& f) { f.nombreObjets = 252; }},
+    const std::tuple<const char*, Forge, LectureQuelvar> cas[] = {
+        {"objets", [](auto& f) { f.nombreObjets = 252; }, kGrande},
         {"valeurs",
          [](auto& f) {
              f.nombreValeurs = 1151;
              f.valeurs.assign(1151, 0);
-         }},
-        {"commandes", [](auto& f) { f.commandes.assign(11, test::OrdreQvd('a', 0, {})); }},
+         },
+         kGrande},
+        {"commandes", [](auto& f) { f.commandes.assign(11, test::OrdreQvd('a', 0, {})); }, kGrande},
         {"ordre",
          [](auto& f) {
              f.commandes = {test::OrdreQvd('a', 0, std::vector<std::uint8_t>(15, 1))};
              f.commandes[0][2] = 16;
-         }},
-        {"lieux", [](auto& f) { f.lieux.assign(5, {}); }},
-        {"textes", [](auto& f) { f.formules.assign(51, "x"); }},
-        {"textes courts", [](auto& f) { f.courts.assign(26, "x"); }},
-        {"nom", [](auto& f) { f.objets.push_back(Point("ABCDEF", 0)); }},
+         },
+         kGrande},
+        {"lieux", [](auto& f) { f.lieux.assign(5, {}); }, kGrande},
+        {"textes", [](auto& f) { f.formules.assign(51, "x"); }, kGrande},
+        {"textes courts", [](auto& f) { f.courts.assign(26, "x"); }, kGrande},
+        {"nom", [](auto& f) { f.objets.push_back(Point("ABCDEF", 0)); }, kEndommagee},
         {"polygone",
          [=](auto& f) {
              auto p = polygone;
              p.premiere = 11;
              f.objets.push_back(p);
-         }},
+         },
+         kEndommagee},
         {"sommets",
          [=](auto& f) {
              auto p = polygone;
              p.extra = {101};
              p.extra.resize(102, 1);
              f.objets.push_back(p);
-         }},
+         },
+         kGrande},
         {"formule",
          [=](auto& f) {
              auto p = formule;
              p.texte = 0;
              f.objets.push_back(p);
              f.formules = {"x"};
-         }},
+         },
+         kEndommagee},
         {"lieu",
          [=](auto& f) {
              auto p = lieu;
              p.premiere = 5;
              f.objets.push_back(p);
-         }},
+         },
+         kEndommagee},
         {"intervalle",
          [](auto& f) {
              f.version = 12;
              f.objets.push_back(Objet("n", 227, 2));
              f.valeurs = {1, 2};
-         }},
+         },
+         kEndommagee},
     };
-    for (const auto& [nom, forge] : cas) {
+    for (const auto& [nom, forge, motif] : cas) {
         SCOPED_TRACE(nom);
         FichierQvd f;
         f.objets = {Point("A", 0)};
         forge(f);
-        Lit(test::EcritQvd(f), LectureQuelvar::Refusee);
+        Lit(test::EcritQvd(f), motif);
     }
     // The sound forms of the same fields are read. A regular polygon has a
     // record only when no object gives its number of sides, so its index is
@@ -321,7 +330,7 @@ TEST(LectureQuelvar, FichierTronqueRefuseAChaqueLongueur) {
     const auto octets = test::EcritQvd(f);
     for (std::size_t n = 0; n < octets.size(); ++n) {
         const std::vector<std::uint8_t> court(octets.begin(), octets.begin() + std::ptrdiff_t(n));
-        Lit(court, LectureQuelvar::Refusee);
+        Lit(court, LectureQuelvar::Tronquee);
     }
 }
 
@@ -360,21 +369,41 @@ TEST_F(FichierQuelvar, VersionPosterieureRefuseeAvecSonMessage) {
     EXPECT_EQ(f->NombreObjets, 8);
 }
 
-TEST_F(FichierQuelvar, FichierEndommageRefuseAvecLeMemeMessage) {
-    auto octets = test::EcritQvd(FichierQvd{});
-    octets.pop_back();
-    ImageQuelvar image{};
-    EXPECT_EQ(LitFigureQuelvar(image, Ecrit(octets)), LectureQuelvar::Refusee);
-    EXPECT_TRUE(FigureQuelvarRefusee);
-    ASSERT_EQ(Boites().size(), 1u);
-    EXPECT_EQ(Boites()[0].texte, "Ce n'est pas une figure Quelvar Dos !");
+// A file cut short, too big or damaged is no later version: its message says
+// what is wrong with it.
+TEST_F(FichierQuelvar, FichierTronqueOuTropGrandRefuseAvecSonMessage) {
+    auto tronque = test::EcritQvd(FichierQvd{});
+    tronque.pop_back();
+    FichierQvd grand;
+    grand.nombreObjets = 252;
+    FichierQvd endommage;
+    endommage.objets = {Point("ABCDEF", 0)};
+    const std::pair<std::vector<std::uint8_t>, std::string> cas[] = {
+        {tronque, "Figure Quelvar Dos incomplète : le fichier est tronqué !"},
+        {test::EcritQvd(grand), "Figure Quelvar Dos trop grande pour être importée !"},
+        {test::EcritQvd(endommage), "Figure Quelvar Dos endommagée : elle ne peut pas être "
+                                    "importée !"},
+    };
+    for (const auto& [octets, message] : cas) {
+        Boites().clear();
+        FigureQuelvarRefusee = false;
+        ImageQuelvar image{};
+        EXPECT_NE(LitFigureQuelvar(image, Ecrit(octets)), LectureQuelvar::Lue);
+        EXPECT_TRUE(FigureQuelvarRefusee);
+        ASSERT_EQ(Boites().size(), 1u);
+        EXPECT_EQ(Boites()[0].texte, test::Cp(message));
+        EXPECT_EQ(Boites()[0].legende, " Erreur !");
+        EXPECT_FALSE(Import().ImporteFigureQuelvar(*f, Ecrit(octets)));
+        EXPECT_EQ(f->NombreObjets, 8);
+    }
 }
 
 TEST_F(FichierQuelvar, FichierInaccessibleNiLuNiRefuse) {
     ImageQuelvar image{};
     const auto tube = dossier / "tube.qvd";
     ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
-    for (const auto& chemin : {(dossier / "absent.qvd").string(), dossier.string(), tube.string()}) {
+    for (const auto& chemin :
+         {(dossier / "absent.qvd").string(), dossier.string(), tube.string()}) {
         EXPECT_EQ(LitFigureQuelvar(image, chemin), LectureQuelvar::NonOuverte);
         EXPECT_FALSE(Import().ImporteFigureQuelvar(*f, chemin));
     }

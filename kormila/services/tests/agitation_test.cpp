@@ -1,4 +1,6 @@
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 #include "agitation.h"
 #include "random_source.h"
@@ -100,6 +102,127 @@ TEST_F(PasAgitation, APointWithNoStepLeftStopsTheWholeStep) {
     // The variable after A keeps its value for this position.
     EXPECT_EQ(Valeur("v"), 5);
     EXPECT_FALSE(deplaces.test(std::size_t(Objet("v"))));
+}
+
+// One continuous position through the client's export: each row moves one free
+// object with the level given and reads how far it went.
+class NiveauxAgitation : public FigureServices {
+protected:
+    void SetUp() override {
+        FigureServices::SetUp();
+        InitialiseHasard(11);
+        f->LargeurFenetre = 800;
+        f->HauteurFenetre = 600;
+        f->Echelle = 30;
+        f->OrigineX = 400;
+        f->OrigineY = 300;
+        ASSERT_EQ(Execute({
+                      "A point libre",
+                      "B point libre",
+                      "Objet libre A, paramètres: 0, 0",
+                      "Objet libre B, paramètres: 6, 6",
+                      "cd cadre de diagonale [AB]",
+                      "F point libre dans le cadre cd",
+                      "Objet libre F, paramètres: 0.5, 0.5",
+                      "c cercle de centre A et de rayon 2 (unité Uoxy)",
+                      "C point libre sur le cercle c",
+                      "Objet libre C, paramètre: 0",
+                      "ar demi-cercle d'origine A et d'extrémité B",
+                      "R point libre sur l'arc ar",
+                      "Objet libre R, paramètre: 0.5",
+                      "E point libre à coordonnées entières (repère Roxy)",
+                      "H point à abscisse entière sur (AB)",
+                      "n entier libre",
+                      "v réel libre",
+                      "Objet libre v, paramètre: 10",
+                      "t entier libre de [0 100]",
+                      "Objet libre t, paramètre: 50",
+                  }),
+                  0);
+        NEWPARAMETRES(&p);
+        NEWRESULTAT(&r);
+        p->AgitationContinue = 1;
+        p->NombrePositions = 0;
+        p->RebondBords[0] = 0;
+    }
+    void TearDown() override {
+        DISPOSEPARAMETRES(&p);
+        DISPOSERESULTAT(&r);
+        FigureServices::TearDown();
+    }
+    // The values of the object before and after one position at that level.
+    std::pair<std::vector<Real6>, std::vector<Real6>>
+    Bouge(std::string_view nom, std::int32_t niveau, bool aleatoire = false) {
+        const int i = Objet(nom);
+        auto valeurs = [&] {
+            std::vector<Real6> v;
+            for (int k = 1; k <= f->ObjetsFigure[std::size_t(i)].NombreValeurs; ++k)
+                v.push_back(ValeurObjet(*f, i, k));
+            return v;
+        };
+        const auto avant = valeurs();
+        Ecrit(p->ObjetsAMouvoir, nom);
+        p->Niveaux[0] = niveau;
+        p->DirectionAleatoire[0] = aleatoire;
+        ANIMFIG(&*f, p, &r);
+        return {avant, valeurs()};
+    }
+    KormilaParametres* p = nullptr;
+    KormilaResultat* r = nullptr;
+};
+
+TEST_F(NiveauxAgitation, CodesMovedByTheLevelUseItAsGiven) {
+    struct Cas {
+        const char* nom;
+        std::int32_t niveau;
+        int valeur;  // the value that moves
+        Real6 ecart; // by this much, either way
+    };
+    const Cas cas[] = {
+        {"n", 20, 1, 20},                          // free integer: by the level
+        {"n", 0, 1, 0},                            // level 0: stays
+        {"n", 65537, 1, 1},                        // only the low 16 bits count
+        {"n", -3, 1, 3},                           // a negative level turns the way
+        {"v", 0, 1, 5},                            // 10 moved by its share 1/2 (count 2)
+        {"v", 65537, 1, 0.2},                      // level 1: a share of 1/50
+        {"t", 20, 4, 0.2},                         // 20 units of [0, 100]
+        {"C", 20, 3, 20 * std::numbers::pi / 180}, // 20 degrees on the circle
+        {"R", 18, 3, 0.1},                         // 18 of the half-circle's 180 degrees
+        {"H", 20, 3, 20},                          // integer abscissa by the level
+    };
+    for (const auto& c : cas) {
+        ASSERT_EQ(Ligne("Objet libre v, paramètre: 10"), 0);
+        const auto [avant, apres] = Bouge(c.nom, c.niveau);
+        EXPECT_NEAR(std::fabs(apres[std::size_t(c.valeur - 1)] - avant[std::size_t(c.valeur - 1)]),
+                    c.ecart, 1e-9)
+            << c.nom << " " << c.niveau;
+    }
+    EXPECT_TRUE(Boites().empty());
+
+    // Integer coordinates: one of the two moves by the level.
+    const auto [e0, e1] = Bouge("E", 20);
+    EXPECT_NEAR(std::fabs(e1[2] - e0[2]) + std::fabs(e1[3] - e0[3]), 20, 1e-9);
+
+    // A point in a frame moves the level in pixels along each axis (the frame
+    // is 180 pixels wide and high).
+    const auto [f0, f1] = Bouge("F", 18);
+    EXPECT_NEAR(std::fabs(f1[2] - f0[2]), 0.1, 1e-9);
+    EXPECT_NEAR(std::fabs(f1[3] - f0[3]), 0.1, 1e-9);
+
+    // A point of the plane: about the level in pixels, each coordinate rounded.
+    const auto [a0, a1] = Bouge("A", 20);
+    const Real6 pixels = std::hypot(a1[0] - a0[0], a1[1] - a0[1]) * f->Echelle;
+    EXPECT_GT(pixels, 18.5);
+    EXPECT_LT(pixels, 21.5);
+}
+
+TEST_F(NiveauxAgitation, DrawsNearTheValueEndAtAnyLevel) {
+    // A level of 0 asks for a draw within no distance: the step ends, the
+    // value kept.
+    for (const char* nom : {"t", "C", "R"}) {
+        const auto [avant, apres] = Bouge(nom, 0, true);
+        EXPECT_EQ(avant, apres) << nom;
+    }
 }
 
 } // namespace

@@ -103,6 +103,45 @@ static void Recherche(KormilaFigure* f) {
     VERIFIE(c == NULL);
 }
 
+/* Any code is searched by its antecedents: a line named by its two points
+ * (code 173); a code without antecedents has the wrong count (error 5). */
+static void RechercheParAntecedents(KormilaFigure* f) {
+    KormilaCherche* c = NULL;
+    VERIFIE(Ligne(f, "d droite (AB)") == 0);
+    NEWCHERCHE(f, &c);
+    if (!c)
+        return;
+    c->Silencieux = 1;
+    CopieCompte(c->Ante, "A;B");
+    c->codes[173 / 8] |= (uint8_t)(1u << (173 % 8));
+    CHERCHEOBJ(&c);
+    VERIFIE(c->ErreurCherche == 0 && c->NombreTrouves == 1);
+    VERIFIE(c->Trouves[0].CodeTrouve == 173);
+    memset(c->codes, 0, sizeof c->codes);
+    c->codes[25 / 8] |= (uint8_t)(1u << (25 % 8));
+    CHERCHEOBJ(&c);
+    VERIFIE(c->ErreurCherche == 5 && c->NombreTrouves == 0);
+    DISPOSECHERCHE(&c);
+    VERIFIE(Ligne(f, "Supprimer d") == 0);
+}
+
+/* A line of more than 250 characters stops a text at its number; nothing of
+ * it is run, what came before is. */
+static void LigneTropLongue(KormilaFigure* f) {
+    char texte[400];
+    unsigned char nom[256];
+    uint8_t erreur = 99;
+    memset(texte, 0, sizeof texte);
+    strcpy(texte, "q1 r\xE9" "el libre\r\nq2 r\xE9" "el libre ");
+    memset(texte + strlen(texte), 'x', 260);
+    VERIFIE(EXECUTETEXTEFIGURE(f, texte, 1) == 2);
+    VALEURSCALAIRE(f, Compte(nom, "q1"), &erreur);
+    VERIFIE(erreur == 0);
+    VALEURSCALAIRE(f, Compte(nom, "q2"), &erreur);
+    VERIFIE(erreur != 0);
+    VERIFIE(Ligne(f, "Supprimer q1") == 0);
+}
+
 static void Tests(KormilaFigure* f) {
     KormilaATester* t = NULL;
     KormilaParametres* p = NULL;
@@ -304,6 +343,8 @@ int main(void) {
     VERIFIE(strstr(texte, "v\"v9") == NULL);
 
     Recherche(f);
+    RechercheParAntecedents(f);
+    LigneTropLongue(f);
     Tests(f);
     StockageEtAnimation(f);
     Fichiers(f);

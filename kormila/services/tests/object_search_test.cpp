@@ -98,8 +98,8 @@ TEST_F(Recherche, BadNamesAndRecordsGiveTheirErrors) {
         {18, {}, "", 1},           // genre not accepted
         {255, {18, 19}, "A;B", 2}, // antecedents need exactly one code
         {255, {24}, "A;B", 11},    // no barycentres by antecedents
-        {255, {25}, "", 8},        // code not accepted
-        {255, {25}, "A;B", 8},     // ... on every path
+        {255, {25}, "", 8},        // code not accepted by name
+        {255, {25}, "A;B", 5},     // by antecedents only their count is checked
         {5, {18}, "", 9},          // the code's genre differs
         {255, {18}, "A", 5},       // wrong antecedent count
         {255, {18}, "A;B B", 4},   // malformed antecedent
@@ -124,9 +124,8 @@ TEST_F(Recherche, UnknownNamesAreCheckedForTheGenreSought) {
         std::uint8_t erreur;
     };
     const Cas cas[] = {
-        {14, "Vec(u)", 0}, {14, "u", 3},     {14, "vec(u)", 3}, {2, "[EF]", 0},
-        {2, "EF", 3},      {3, "(EF)", 0},   {3, "d1", 0},      {4, "[EF)", 0},
-        {255, "Vec(u)", 0}, {255, "E F", 3},
+        {14, "Vec(u)", 0}, {14, "u", 3}, {14, "vec(u)", 3}, {2, "[EF]", 0},     {2, "EF", 3},
+        {3, "(EF)", 0},    {3, "d1", 0}, {4, "[EF)", 0},    {255, "Vec(u)", 0}, {255, "E F", 3},
     };
     for (const auto& k : cas) {
         c->genre = k.genre;
@@ -160,6 +159,17 @@ TEST_F(Recherche, ByAntecedentsInEveryAllowedOrder) {
     Ecrit(c->Ante, "A;C;B;D");
     EXPECT_TRUE(Lance().empty());
     EXPECT_EQ(c->ErreurCherche, 0);
+
+    // Codes a client cannot ask for by name are searched by their antecedents:
+    // a line named by its two points.
+    ASSERT_EQ(Ligne("d droite (AC)"), 0);
+    ASSERT_EQ(Entree("d").CodeConstruction, 173);
+    Code(173);
+    for (auto ante : {"A;C", "?;C"}) {
+        Ecrit(c->Ante, ante);
+        EXPECT_EQ(Lance(), Objets({"d"})) << ante;
+        EXPECT_EQ(c->ErreurCherche, 0);
+    }
 }
 
 TEST_F(Recherche, ByExpressionsInRandomPositions) {

@@ -32,7 +32,7 @@ protected:
         for (const char* fonction :
              {"x;x^2;f", "x;x*x;g", "x;x^2+1;h", "x;sqrt(x);s", "x;sqrt(x)+0;s2"})
             Cree(90, fonction);
-        f->Echelle = 30;         // 3 pixels make 0.1
+        f->Echelle = 30; // 3 pixels make 0.1
     }
 };
 

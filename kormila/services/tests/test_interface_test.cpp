@@ -88,15 +88,27 @@ TEST_F(InterfaceTests, VariableTestHoldsOrKeepsTheFailingPosition) {
     TestVar(7, "A;K");
     EXPECT_EQ(r->ResultatTest, 0);
     EXPECT_EQ(r->StockageComplet, 0);
-    // The clock moves too, but only the user's objects are kept.
-    EXPECT_EQ(r->NombreObjetsStockes, 3);
-    EXPECT_EQ(r->NombreValeursStockees, 6);
-    const Real6 x = r->ValeursStockees[1]; // A's x in the failing position
+    // Every object moved is kept, the clock (object 8) first.
+    EXPECT_EQ(r->NombreObjetsStockes, 4);
+    EXPECT_EQ(r->NombreValeursStockees, 7);
+    EXPECT_EQ(r->ObjetsStockes[1] & 1, 1);                                  // object 8
+    const Real6 horloge = r->ValeursStockees[0], x = r->ValeursStockees[1]; // A's x
     EXPECT_NE(x, 0);
     // The figure is back where it was.
     EXPECT_EQ(ValeurObjet1(*f, Objet("A")), xA);
     EXPECT_EQ(ValeurObjet1(*f, Objet("I")), 2);
     EXPECT_EQ(f->NombreObjets, objets);
+    // And can be taken to the failing position, the clock included.
+    const Real6 heure = ValeurObjet1(*f, 8);
+    p->Redessiner = 0;
+    ATTEINTPOSITION(&*f, p, &r);
+    EXPECT_EQ(ValeurObjet1(*f, Objet("A")), x);
+    EXPECT_EQ(ValeurObjet1(*f, 8), horloge);
+    const Real6 avant = r->ValeursStockees[0];
+    EXPECT_EQ(avant, heure);
+    ATTEINTPOSITION(&*f, p, &r); // and back
+    EXPECT_EQ(ValeurObjet1(*f, Objet("A")), xA);
+    EXPECT_EQ(ValeurObjet1(*f, 8), heure);
     // The settings of the first object went to the others moved.
     const std::int32_t niveau = p->Niveaux[2];
     EXPECT_EQ(niveau, 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@
 #include "editor/main_loop.h"
 #include "editor/outside_programs.h"
 #include "editor/picture_file.h"
-#include "editor_fixture.h"
 #include "editor/word_exchange.h"
+#include "editor_fixture.h"
 #include "mostrel/pc_machine.h"
 #include "test_files.h"
 #include "view_fixture.h"
@@ -151,8 +152,11 @@ protected:
     // Press, move in steps with pauses, release.
     void DragTo(Point from, Point to, int steps = 3) {
         MoveTo(from);
-        display.push({.type = host::EventType::MouseDown, .x = from.x, .y = from.y,
-                      .button = host::kButtonLeft, .buttons = host::kButtonLeft});
+        display.push({.type = host::EventType::MouseDown,
+                      .x = from.x,
+                      .y = from.y,
+                      .button = host::kButtonLeft,
+                      .buttons = host::kButtonLeft});
         display.wait(20);
         for (int i = 1; i <= steps; ++i) {
             display.push({.type = host::EventType::MouseMove,
@@ -161,8 +165,11 @@ protected:
                           .buttons = host::kButtonLeft});
             display.wait(20);
         }
-        display.push({.type = host::EventType::MouseUp, .x = to.x, .y = to.y,
-                      .button = host::kButtonLeft, .buttons = 0});
+        display.push({.type = host::EventType::MouseUp,
+                      .x = to.x,
+                      .y = to.y,
+                      .button = host::kButtonLeft,
+                      .buttons = 0});
         display.wait(20);
     }
     // Drags a handle of the last item (undo and redo made it a copy).
@@ -180,7 +187,8 @@ protected:
         return view->PicToScreen(p);
     }
     // Undo gives back the bytes before, redo the bytes after.
-    void ExpectUndoRedo(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+    void ExpectUndoRedo(const std::vector<std::uint8_t>& before,
+                        const std::vector<std::uint8_t>& after) {
         ASSERT_EQ(Saved(view->items), after);
         JournalUndo(*slot);
         EXPECT_EQ(Saved(view->items), before);
@@ -235,13 +243,13 @@ struct Kind {
 };
 // Texts need their editor: they have tests of their own.
 const Kind kKinds[] = {
-    {"_NPoint", scan::P, kPoint, 1},      {"_NLine", scan::L, kLine, 2},
-    {"_NPLine", scan::O, kPLine, 3},      {"_NCirc", scan::C, kCircle, 2},
-    {"_NCirc3", scan::K, kCircle3, 3},    {"_NArc", scan::A, kArc, 3},
-    {"_NBezie", scan::B, kBezier, 4},
-    {"_NCPLine", scan::G, kCPLine, 3},    {"_NFiller", scan::F, kFiller, 3},
-    {"_NXFil", scan::H, kXFiller, 1},     {"_NAngle", scan::J, kAngle, 3},
-    {"_NQuadr", scan::Q, kQuadrat, 2},    {"_NRect", scan::R, kRectangle, 3},
+    {"_NPoint", scan::P, kPoint, 1},    {"_NLine", scan::L, kLine, 2},
+    {"_NPLine", scan::O, kPLine, 3},    {"_NCirc", scan::C, kCircle, 2},
+    {"_NCirc3", scan::K, kCircle3, 3},  {"_NArc", scan::A, kArc, 3},
+    {"_NBezie", scan::B, kBezier, 4},   {"_NCPLine", scan::G, kCPLine, 3},
+    {"_NFiller", scan::F, kFiller, 3},  {"_NXFil", scan::H, kXFiller, 1},
+    {"_NAngle", scan::J, kAngle, 3},    {"_NQuadr", scan::Q, kQuadrat, 2},
+    {"_NRect", scan::R, kRectangle, 3},
 };
 
 const Point kClicks[] = {{150, 100}, {230, 120}, {190, 170}, {120, 160}};
@@ -332,7 +340,7 @@ TEST_F(CreateTest, SquareAndRectangleAreKeptAsClosedPolylines) {
     const Point o = Pic({150, 100});
     auto P = [&](int x, int y) { return Point{std::int16_t(o.x + x), std::int16_t(o.y + y)}; };
     // The diagonal runs 1000 units to the right.
-    const std::vector<Point> want = {P(0, 0),     P(250, 250), P(500, 500),  P(750, 250),
+    const std::vector<Point> want = {P(0, 0),    P(250, 250),  P(500, 500),  P(750, 250),
                                      P(1000, 0), P(750, -250), P(500, -500), P(250, -250)};
     EXPECT_EQ(Points(*square), want);
 }
@@ -524,7 +532,8 @@ TEST_F(CreateTest, NewTextsGoToTheWordProcessorWhenOneIsConfigured) {
     Run();
     auto* text = dynamic_cast<TextBearingPrim*>(view->items.head);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text, "\xCD" "Hi");
+    EXPECT_EQ(text->text, "\xCD"
+                          "Hi");
     EXPECT_EQ(slot->undo_count, 1);
     ExpectUndoRedo(original, Saved(view->items));
     EXPECT_FALSE(fs::exists(dir / "000.chi"));
@@ -537,7 +546,8 @@ TEST_F(CreateTest, NewTextsGoToTheWordProcessorWhenOneIsConfigured) {
     Run();
     text = dynamic_cast<TextBearingPrim*>(view->items.head);
     ASSERT_NE(text, nullptr);
-    EXPECT_NE(text->text, "\xCD" "Hi");
+    EXPECT_NE(text->text, "\xCD"
+                          "Hi");
     EXPECT_EQ(slot->undo_count, 1);
 
     MultiLineTextEditor() = nullptr;
@@ -588,14 +598,22 @@ TEST_F(CreateTest, HoldingTheButtonPastAnEdgeScrollsTheView) {
     ASSERT_LT(view->extent.x1, before.x1);
     const auto items = Saved(view->items);
     MoveTo({200, 150});
-    display.push({.type = host::EventType::MouseDown, .x = 200, .y = 150,
-                  .button = host::kButtonLeft, .buttons = host::kButtonLeft});
+    display.push({.type = host::EventType::MouseDown,
+                  .x = 200,
+                  .y = 150,
+                  .button = host::kButtonLeft,
+                  .buttons = host::kButtonLeft});
     display.wait(800);
-    display.push({.type = host::EventType::MouseMove, .x = kPlace.x1 - 20, .y = 150,
+    display.push({.type = host::EventType::MouseMove,
+                  .x = kPlace.x1 - 20,
+                  .y = 150,
                   .buttons = host::kButtonLeft});
     display.wait(400);
-    display.push({.type = host::EventType::MouseUp, .x = kPlace.x1 - 20, .y = 150,
-                  .button = host::kButtonLeft, .buttons = 0});
+    display.push({.type = host::EventType::MouseUp,
+                  .x = kPlace.x1 - 20,
+                  .y = 150,
+                  .button = host::kButtonLeft,
+                  .buttons = 0});
     display.wait(20);
     Run();
     EXPECT_LT(view->visible.x1, before.x1);
@@ -618,10 +636,14 @@ TEST_F(CreateTest, DraggedControlPointMovesAndIsJournaled) {
     line = view->items.tail;
     line->selected = 1;
     MoveTo({120, 100});
-    display.push({.type = host::EventType::MouseDown, .x = 120, .y = 100,
-                  .button = host::kButtonLeft, .buttons = host::kButtonLeft});
+    display.push({.type = host::EventType::MouseDown,
+                  .x = 120,
+                  .y = 100,
+                  .button = host::kButtonLeft,
+                  .buttons = host::kButtonLeft});
     display.wait(20);
-    display.push({.type = host::EventType::MouseMove, .x = 60, .y = 60, .buttons = host::kButtonLeft});
+    display.push(
+        {.type = host::EventType::MouseMove, .x = 60, .y = 60, .buttons = host::kButtonLeft});
     display.wait(20);
     Key(scan::Escape);
     display.push({.type = host::EventType::MouseUp, .x = 60, .y = 60, .button = host::kButtonLeft});
@@ -647,10 +669,63 @@ TEST_F(CreateTest, DraggedControlPointMovesAndIsJournaled) {
     EXPECT_EQ(slot->redo_count, 1);
 }
 
+TEST_F(CreateTest, DraggingAndEditingInPlace) {
+    struct Row {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Row rows[] = {
+        {"a handle pressed off its centre keeps its distance to the pointer",
+         [this] {
+             Prim* line = AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
+             DragTo({222, 101}, {242, 151});
+             Run();
+             EXPECT_EQ(line->tail->pos(), Pic({240, 150}));
+         }},
+        {"the text of the first selected string is edited, other kinds passed over",
+         [this] {
+             AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
+             auto* s = AddSelected(Make<StringPrim>(kString, {Pic({150, 120})}));
+             s->text = "a";
+             Enable();
+             AltKey(scan::E);
+             display.text("b");
+             Key(scan::Enter);
+             Run();
+             EXPECT_EQ(s->text, "b");
+             EXPECT_EQ(slot->undo_count, 1);
+         }},
+        {"without a string or text selected the editing is refused",
+         [this] {
+             AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
+             Enable();
+             const int beeps = Beeps();
+             AltKey(scan::E);
+             Run();
+             EXPECT_EQ(Beeps(), beeps + 1);
+             EXPECT_EQ(slot->undo_count, 0);
+         }},
+    };
+    Prim* const dot = view->items.head;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.run();
+        // Back to the first picture for the next row.
+        while (view->items.tail != dot) {
+            Prim* p = view->items.tail;
+            UnlinkObject(view->items, p);
+            delete p;
+        }
+        Reset();
+    }
+}
+
 TEST_F(CreateTest, ADragTheItemRefusesRestoresItExactly) {
     auto* group = static_cast<BlockPrim*>(PrimCreate(kBlock));
     // Placed so that the centre of its handles falls on a pixel.
-    auto off = [&](Point s) { return Point{std::int16_t(Pic(s).x + 1), std::int16_t(Pic(s).y + 1)}; };
+    auto off = [&](Point s) {
+        return Point{std::int16_t(Pic(s).x + 1), std::int16_t(Pic(s).y + 1)};
+    };
     AppendObject(group->members, Make(kLine, {off({120, 100}), off({220, 160})}));
     group->Refresh(nullptr, nullptr);
     AddSelected(group);
@@ -688,8 +763,8 @@ TEST_F(CreateTest, VerticesAreAddedAndRemovedByDraggingHandles) {
     auto half = [](Point a, Point b) {
         return Point{std::int16_t((a.x + b.x) / 2), std::int16_t((a.y + b.y) / 2)};
     };
-    EXPECT_EQ(Points(*triangle), (std::vector<Point>{v0, half(v0, top), top, half(top, v1), v1, half(v1, v2),
-                                                      v2, half(v2, v0)}));
+    EXPECT_EQ(Points(*triangle), (std::vector<Point>{v0, half(v0, top), top, half(top, v1), v1,
+                                                     half(v1, v2), v2, half(v2, v0)}));
     const auto quad = Saved(view->items);
     ExpectUndoRedo(before, quad);
     // Dropped onto its neighbour it goes again: the triangle as it was.
@@ -714,7 +789,8 @@ TEST_F(CreateTest, OpenPolylineLosesAnEndVertexDroppedOnItsNeighbour) {
     DragTo({100, 80}, {181, 81});
     Run();
     line = static_cast<PLinePrim*>(view->items.tail);
-    EXPECT_EQ(Points(*line), (std::vector<Point>{v[1], Pic({180, 120}), v[2], Pic({220, 160}), v[3]}));
+    EXPECT_EQ(Points(*line),
+              (std::vector<Point>{v[1], Pic({180, 120}), v[2], Pic({220, 160}), v[3]}));
     ExpectUndoRedo(before, Saved(view->items));
 }
 
@@ -761,7 +837,8 @@ TEST_F(VertexEditTest, NewPolylinesGetTheirMidpoints) {
     auto* closed = Make<CPLinePrim>(kCPLine, {{0, 0}, {101, 0}, {0, -101}});
     closed->Refresh(&view->plotter, nullptr);
     EXPECT_EQ(closed->midpoints, 1);
-    EXPECT_EQ(Points(*closed), (std::vector<Point>{{0, 0}, {50, 0}, {101, 0}, {50, -50}, {0, -101}, {0, -50}}));
+    EXPECT_EQ(Points(*closed),
+              (std::vector<Point>{{0, 0}, {50, 0}, {101, 0}, {50, -50}, {0, -101}, {0, -50}}));
     auto* open = Make<PLinePrim>(kPLine, {{0, 0}, {101, 0}, {0, -101}});
     open->Refresh(&view->plotter, nullptr);
     EXPECT_EQ(Points(*open), (std::vector<Point>{{0, 0}, {50, 0}, {101, 0}, {50, -50}, {0, -101}}));
@@ -781,7 +858,7 @@ struct DropCase {
 };
 
 TEST_F(VertexEditTest, ClosedPolylineRules) {
-    const std::vector<Point> square = {{0, 0},       {500, 0},    {1000, 0},  {1000, 500},
+    const std::vector<Point> square = {{0, 0},       {500, 0},    {1000, 0}, {1000, 500},
                                        {1000, 1000}, {500, 1000}, {0, 1000}, {0, 500}};
     const DropCase cases[] = {
         {"a midpoint dropped near a corner goes back to the middle", 1, {900, 50}, square},
@@ -796,7 +873,14 @@ TEST_F(VertexEditTest, ClosedPolylineRules) {
         {"a corner moved far keeps both midpoints halfway",
          2,
          {2000, 0},
-         {{0, 0}, {1000, 0}, {2000, 0}, {1500, 500}, {1000, 1000}, {500, 1000}, {0, 1000}, {0, 500}}},
+         {{0, 0},
+          {1000, 0},
+          {2000, 0},
+          {1500, 500},
+          {1000, 1000},
+          {500, 1000},
+          {0, 1000},
+          {0, 500}}},
     };
     for (const DropCase& c : cases) {
         auto* item = Poly<CPLinePrim>(kCPLine, square);
@@ -805,21 +889,74 @@ TEST_F(VertexEditTest, ClosedPolylineRules) {
         delete item;
     }
     // A triangle keeps its corners.
-    auto* triangle = Poly<CPLinePrim>(kCPLine, {{0, 0}, {500, 0}, {1000, 0}, {500, 500}, {0, 1000}, {0, 500}});
+    auto* triangle =
+        Poly<CPLinePrim>(kCPLine, {{0, 0}, {500, 0}, {1000, 0}, {500, 500}, {0, 1000}, {0, 500}});
     const auto before = Points(*triangle);
     Drop(*triangle, 2, {100, 1000});
     EXPECT_EQ(Points(*triangle), before);
     delete triangle;
 }
 
+TEST_F(VertexEditTest, TriangleAndFillerRules) {
+    const std::vector<Point> triangle = {{0, 0},     {500, 0},  {1000, 0},
+                                         {500, 500}, {0, 1000}, {0, 500}};
+    struct Row {
+        const char* what;
+        int type, k;
+        Point to;
+        std::vector<Point> want;
+    } rows[] = {
+        {"a midpoint only nudged goes back to the middle", kCPLine, 1, {550, 100}, triangle},
+        {"the closing midpoint pulled away becomes a vertex",
+         kCPLine,
+         5,
+         {-600, 500},
+         {{0, 0},
+          {500, 0},
+          {1000, 0},
+          {500, 500},
+          {0, 1000},
+          {-300, 750},
+          {-600, 500},
+          {-300, 250}}},
+        {"the first vertex moved far moves the closing midpoint too",
+         kCPLine,
+         0,
+         {-400, -400},
+         {{-400, -400}, {300, -200}, {1000, 0}, {500, 500}, {0, 1000}, {-200, 300}}},
+        {"a filler's midpoint pulled away becomes a vertex",
+         kFiller,
+         1,
+         {500, -600},
+         {{0, 0},
+          {250, -300},
+          {500, -600},
+          {750, -300},
+          {1000, 0},
+          {500, 500},
+          {0, 1000},
+          {0, 500}}},
+    };
+    for (const Row& r : rows) {
+        auto* item = Poly<CPLinePrim>(r.type, triangle);
+        Drop(*item, r.k, r.to);
+        EXPECT_EQ(Points(*item), r.want) << r.what;
+        delete item;
+    }
+}
+
 TEST_F(VertexEditTest, OpenPolylineRules) {
-    const std::vector<Point> zigzag = {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000}, {0, 1000}};
+    const std::vector<Point> zigzag = {{0, 0},       {500, 0},    {1000, 0}, {1000, 500},
+                                       {1000, 1000}, {500, 1000}, {0, 1000}};
     const DropCase cases[] = {
         {"the first vertex onto the next goes with its midpoint",
          0,
          {1000, 100},
          {{1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000}, {0, 1000}}},
-        {"the last vertex likewise", 6, {900, 1000}, {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}}},
+        {"the last vertex likewise",
+         6,
+         {900, 1000},
+         {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}}},
         {"an inner vertex becomes the merged edge's midpoint",
          4,
          {100, 1000},
@@ -827,7 +964,14 @@ TEST_F(VertexEditTest, OpenPolylineRules) {
         {"a midpoint dragged far becomes a vertex",
          1,
          {500, -600},
-         {{0, 0}, {250, -300}, {500, -600}, {750, -300}, {1000, 0}, {1000, 500}, {1000, 1000}, {500, 1000},
+         {{0, 0},
+          {250, -300},
+          {500, -600},
+          {750, -300},
+          {1000, 0},
+          {1000, 500},
+          {1000, 1000},
+          {500, 1000},
           {0, 1000}}},
         {"an end vertex moved far moves its one midpoint",
          0,
@@ -841,9 +985,11 @@ TEST_F(VertexEditTest, OpenPolylineRules) {
         delete item;
     }
     // Three vertices cannot lose one.
-    auto* short_line = Poly<PLinePrim>(kPLine, {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}});
+    auto* short_line =
+        Poly<PLinePrim>(kPLine, {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}});
     Drop(*short_line, 4, {1000, 100});
-    EXPECT_EQ(Points(*short_line), (std::vector<Point>{{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}}));
+    EXPECT_EQ(Points(*short_line),
+              (std::vector<Point>{{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}}));
     delete short_line;
 }
 

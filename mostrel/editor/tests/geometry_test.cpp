@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "editor/interactive_transform.h"
 #include "editor/transform.h"
 #include "editor_fixture.h"
 
@@ -60,7 +64,8 @@ TEST(Polylines, MidpointsAreSkippedUnlessEdited) {
     std::unique_ptr<Prim> owned(p);
     RecordingPlotter plain, edited;
     p->Draw(plain, 0);
-    EXPECT_EQ(plain.calls, (std::vector<std::string>{"MoveTo 0,0", "LineTo 10,0", "LineTo 0,10", "LineTo 0,0"}));
+    EXPECT_EQ(plain.calls,
+              (std::vector<std::string>{"MoveTo 0,0", "LineTo 10,0", "LineTo 0,10", "LineTo 0,0"}));
     p->Draw(edited, -2);
     EXPECT_EQ(edited.calls[1], "LineTo 5,0");
 
@@ -74,7 +79,8 @@ TEST(Polylines, MidpointsAreSkippedUnlessEdited) {
     }
     RecordingPlotter filtered;
     loop->Draw(filtered, -2);
-    EXPECT_EQ(filtered.calls, (std::vector<std::string>{"MoveTo 0,0", "LineTo 10,0", "LineTo 20,0", "LineTo 0,0"}));
+    EXPECT_EQ(filtered.calls,
+              (std::vector<std::string>{"MoveTo 0,0", "LineTo 10,0", "LineTo 20,0", "LineTo 0,0"}));
 }
 
 TEST(Fillers, SelectedOnesShowTheirOutlineOnly) {
@@ -170,6 +176,107 @@ TEST(Transformations, TheBuildersExamples) {
     ASSERT_EQ(BuildReflect({}, {0, 0}, {0, 100}, t), 1);
     EXPECT_EQ(TransformPoint(t, {30, 20}), (Point{-30, 20}));
     EXPECT_EQ(BuildReflect({}, {5, 5}, {5, 5}, t), 0);
+}
+
+TEST(Transformations, BuildersByKindAndHandle) {
+    using Builder = std::function<int(Point, Point, Point, Transformation&)>;
+    auto handle = [](int k) -> Builder {
+        return [k](Point c, Point p1, Point p2, Transformation& t) {
+            return BuildForHandle(k, c, p1, p2, t);
+        };
+    };
+    struct Row {
+        const char* what;
+        Builder build;
+        Point c, p1, p2;
+        int valid;
+        Point from, to;
+    } rows[] = {
+        {"skew: a shear along the line through the centre",
+         BuildSkew,
+         {0, 0},
+         {100, 0},
+         {150, 0},
+         1,
+         {0, 100},
+         {50, 100}},
+        {"skew: that line stays", BuildSkew, {0, 0}, {100, 0}, {150, 0}, 1, {100, 0}, {100, 0}},
+        {"scale: the centre stays",
+         handle(4),
+         {100, 100},
+         {200, 100},
+         {300, 100},
+         1,
+         {100, 100},
+         {100, 100}},
+        {"scale about the centre",
+         handle(4),
+         {100, 100},
+         {200, 100},
+         {300, 100},
+         1,
+         {150, 100},
+         {201, 100}},
+        {"rotation with scaling", handle(1), {0, 0}, {100, 0}, {100, 100}, 1, {100, 0}, {100, 100}},
+        {"rotation with scaling from the centre itself",
+         handle(1),
+         {0, 0},
+         {0, 0},
+         {100, 100},
+         0,
+         {},
+         {}},
+        {"rotation with scaling by a quarter turn",
+         handle(3),
+         {0, 0},
+         {100, 0},
+         {0, 100},
+         0,
+         {},
+         {}},
+        {"rotation by half a turn", handle(2), {0, 0}, {100, 0}, {-100, 0}, 0, {}, {}},
+        {"scale across the whole plane",
+         handle(4),
+         {-30000, -30000},
+         {30000, 30000},
+         {0, 0},
+         1,
+         {30000, 30000},
+         {-600, -600}},
+        {"rotation across the whole plane",
+         handle(2),
+         {-30000, -30000},
+         {30000, 30000},
+         {-30000, 30000},
+         1,
+         {-29000, -29000},
+         {-30000, -28600}},
+        {"stretch from the centre itself", handle(5), {0, 0}, {0, 0}, {100, 0}, 0, {}, {}},
+    };
+    for (const Row& r : rows) {
+        Transformation t;
+        const int valid = r.build(r.c, r.p1, r.p2, t);
+        EXPECT_EQ(valid, r.valid) << r.what;
+        if (valid && r.valid) {
+            EXPECT_EQ(TransformPoint(t, r.from), r.to) << r.what;
+        }
+    }
+    // Twice as wide: the shape's inverse factor is 10000 / 202 = 49 percent.
+    std::unique_ptr<Prim> circle(Make(kCircle, {{0, 0}, {20, 0}}));
+    Transformation wide;
+    ASSERT_EQ(BuildStretch({0, 0}, {100, 0}, {200, 0}, wide), 1);
+    EXPECT_EQ(wide.ia, 49);
+    circle->Remember();
+    circle->Transform(wide);
+    EXPECT_EQ(circle->shape.a, 27);
+    EXPECT_EQ(circle->shape.b, 0);
+    EXPECT_EQ(circle->shape.c, 125);
+    // Guide lines centred on the midpoint, reaching about 2560 units in x.
+    RecordingPlotter guides;
+    GuideLine(guides, {0, 0}, {100, 0});
+    GuideLine(guides, {10, 20}, {10, 20});
+    EXPECT_EQ(guides.calls, (std::vector<std::string>{"MoveTo -2500,0", "LineTo 2600,0",
+                                                      "MoveTo 10,20", "LineTo 10,20"}));
 }
 
 TEST(Transformations, AngleMarksKeepTheirLegsInOrder) {

@@ -1,5 +1,9 @@
 // The undo journal: undo and redo of a change, commands that change nothing,
 // and the allocator dropping the oldest redo records first.
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "editor/commands.h"
 #include "editor/journal.h"
 #include "editor/main_loop.h"
@@ -134,10 +138,99 @@ TEST_F(JournalTest, ReclaimDropsTheOldestRedoOfThePictureWithMost) {
     EXPECT_EQ(s0.redo_count, 3);
     EXPECT_EQ(s1.redo_count, 4);
     EXPECT_EQ(s1.redo_oldest, after);
+    // A command's set-aside redo history is redo history to the allocator too.
+    Recolour(*second, 9, &s1);
+    ASSERT_EQ(s1.redo_count, 0);
+    ASSERT_EQ(HeapReclaim(), 1);
+    EXPECT_EQ(s0.redo_count, 3);
+    EXPECT_EQ(s1.undo_count, 1);
+    JournalDropNewest(s1);
+    EXPECT_EQ(s1.redo_count, 3);
     // Closing a picture empties its journal.
     WindowDestroy(second->parent);
     EXPECT_EQ(s1.redo_count, 0);
     EXPECT_EQ(s1.redo_oldest, nullptr);
+}
+
+// Points named by letters: A at x = 100, B at 200, and so on.
+class JournalRecordTest : public JournalTest {
+protected:
+    PictureView* Letters(const char* names) {
+        PrimList list;
+        for (const char* c = names; *c; ++c)
+            AppendObject(list, Letter(*c));
+        PictureView* v = Open({20, 20, 300, 200}, list);
+        v->levels.mask = 0;
+        return v;
+    }
+    static Prim* Letter(char c) {
+        Prim* p = Make(kPoint, {{std::int16_t(100 * (c - 'A' + 1)), 0}});
+        p->levels = 0x0001;
+        return p;
+    }
+    static std::string Order(const PrimList& list) {
+        std::string s;
+        for (const Prim* p = list.head; p; p = p->next)
+            s += char('A' + p->head->x / 100 - 1);
+        return s;
+    }
+};
+
+TEST_F(JournalRecordTest, RecordsAndJournalSteps) {
+    struct Row {
+        const char* what;
+        std::function<void(PictureView&, PictureSlot&)> run;
+    };
+    const Row rows[] = {
+        {"a record of an item not in the picture changes nothing",
+         [](PictureView& v, PictureSlot& slot) {
+             std::unique_ptr<Prim> stray(Letter('Z'));
+             JournalPush(slot, ItemsUndoOfItem(v, *stray));
+             JournalUndo(slot);
+             JournalRedo(slot);
+             EXPECT_EQ(Order(v.items), "ABCD");
+         }},
+        {"counting up from 0x7FFF reaches 0x8000, which undo leaves alone",
+         [](PictureView& v, PictureSlot& slot) {
+             v.mod_count = 0x7FFF;
+             JournalPush(slot, ItemsUndoOfFront(0));
+             EXPECT_EQ(v.mod_count, 0x8000);
+             JournalUndo(slot);
+             EXPECT_EQ(v.mod_count, 0x8000);
+         }},
+        {"a reverted record leaves no redo and the counter as before",
+         [](PictureView& v, PictureSlot& slot) {
+             v.items.head->selected = 1;
+             JournalPush(slot, ItemsUndoOfDeletion(v));
+             Prim* a = v.items.head;
+             UnlinkObject(v.items, a);
+             delete a;
+             JournalRevertNewest(slot);
+             EXPECT_EQ(Order(v.items), "ABCD");
+             EXPECT_EQ(slot.undo_count, 0);
+             EXPECT_EQ(slot.redo_count, 0);
+             EXPECT_EQ(v.mod_count, 0);
+         }},
+        {"dropping the oldest undo record keeps the counter",
+         [](PictureView& v, PictureSlot& slot) {
+             for (int i = 0; i < 3; ++i)
+                 JournalPush(slot, ItemsUndoOfFront(0));
+             UndoRecord* second = slot.undo_oldest->newer;
+             JournalDropOldestUndo(slot);
+             EXPECT_EQ(slot.undo_count, 2);
+             EXPECT_EQ(slot.undo_oldest, second);
+             EXPECT_EQ(v.mod_count, 3);
+             JournalClearUndo(slot);
+             EXPECT_EQ(slot.undo_count, 0);
+             EXPECT_EQ(slot.undo_newest, nullptr);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PictureView* v = Letters("ABCD");
+        row.run(*v, *Pics().current);
+        WindowDestroy(v->parent);
+    }
 }
 
 } // namespace

@@ -40,6 +40,8 @@
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
 #include "mostrel/text_window.h"
+#include "editor/view.h"
+#include "mostrel/title.h"
 #include "mostrel/window.h"
 #include "pc/machine.h"
 #include "test_files.h"
@@ -275,6 +277,64 @@ TEST_F(ProgramTest, AFullPictureRefusesMoreItemsWithItsMessage) {
     EXPECT_EQ(display.errors, std::vector<std::string>(2, says));
     EXPECT_EQ(mostrel::testing::ReadBytes(dir / "full.mzl"), file);
     EXPECT_FALSE(std::filesystem::exists(dir / "full.bak"));
+}
+
+// A picture in a folder named with accents, Cyrillic or CJK letters: it opens,
+// its title shows the name in code page 866 ("?" for what it lacks), and F2
+// saves it over itself, the old one kept beside it; nothing goes elsewhere.
+TEST_F(ProgramTest, PicturesInFoldersOfAnyNameOpenAndSaveThere) {
+    const struct {
+        const char* folder;
+        const char* shown;
+    } cases[] = {{"G\xC3\xA9om\xC3\xA9trie", "G?om?trie/a.mzl"},
+                 {"\xD0\x94\xD0\xBE\xD0\xBA", "\x84\xAE\xAA/a.mzl"},
+                 {"\xE5\x9B\xB3\xE5\xBD\xA2", "?" "?/a.mzl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        LoadResources();
+        const auto d = dir / c.folder;
+        std::filesystem::create_directories(d);
+        std::filesystem::copy_file(MOSTREL_EXAMPLE, d / "a.mzl");
+        const auto before = mostrel::testing::ReadBytes(d / "a.mzl");
+        AnsweringDisplay display;
+        std::string title;
+        display.script.wait(300);
+        // The frame's title row, as shown.
+        display.script.call([&] {
+            PictureView* v = Pics().view;
+            auto* t =
+                v && v->parent ? dynamic_cast<Title*>(WinFindByName(v->parent, "Title")) : nullptr;
+            if (!t || !t->buffer)
+                return;
+            std::string row(std::size_t(t->buffer->width()), ' ');
+            row.resize(
+                std::size_t(std::max(0, CellRead(*t->buffer, 0, 0, row.data(), int(row.size())))));
+            const auto first = row.find_first_not_of(' ');
+            title = first == std::string::npos
+                        ? ""
+                        : row.substr(first, row.find_last_not_of(' ') + 1 - first);
+        });
+        display.script.key_press(host::scan::LeftCtrl);
+        display.script.key(host::scan::A);
+        display.script.wait(100);
+        display.script.key_release(host::scan::LeftCtrl);
+        display.script.wait(200);
+        display.script.key(host::scan::Delete);
+        display.script.wait(200);
+        display.script.key(host::scan::F2);
+        display.script.wait(300);
+        ASSERT_EQ(EditorRun(display,
+                            {"mostrel", (std::filesystem::path(c.folder) / "a.mzl").string()},
+                            FENOLUX_FONTS_TBL, MOSTREL_HLP, ""),
+                  0);
+        EXPECT_TRUE(display.errors.empty()) << display.errors.front();
+        EXPECT_EQ(title, c.shown);
+        EXPECT_EQ(mostrel::testing::ReadBytes(d / "a.bak"), before);
+        const auto after = mostrel::testing::ReadBytes(d / "a.mzl");
+        ASSERT_GT(after.size(), 36u);
+        EXPECT_LT(after[34] | after[35] << 8, before[34] | before[35] << 8) << "saved with the items deleted";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d), {}), 2);
+    }
 }
 
 // Alt-F2 writes the TeX file beside the picture and the wrapper document in

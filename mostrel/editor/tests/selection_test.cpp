@@ -1,5 +1,7 @@
 // Selection by click, band and type filter; the item commands on the
 // selection, each undone and redone; grouping and ungrouping.
+#include <functional>
+
 #include "edit_fixture.h"
 #include "editor/create.h"
 #include "editor/grouping.h"
@@ -34,6 +36,16 @@ protected:
         g->Refresh(nullptr, nullptr);
         AppendObject(list, g);
         return OpenAt(list);
+    }
+    std::vector<std::uint32_t> ViewPixels(PictureView* v) {
+        Rect area = WinArea(v);
+        WinClip(v, area);
+        const host::FrameBuffer f = machine->snapshot();
+        std::vector<std::uint32_t> out;
+        for (int y = area.y1; y <= area.y2; ++y)
+            for (int x = area.x1; x <= area.x2; ++x)
+                out.push_back(f.pixel(x, y));
+        return out;
     }
     // Ten points in a row.
     PictureView* Row(std::initializer_list<int> selected) {
@@ -84,6 +96,60 @@ TEST_F(SelectionTest, BandsSelectWhatLiesInsideOrMeetsThemAndEscCancels) {
     EXPECT_EQ(Pics().current->undo_count, 0);
 }
 
+TEST_F(SelectionTest, ABandInProgressEndsByReleaseOrEnterAndIsCancelledByEscOrAnotherButton) {
+    struct Row {
+        const char* what;
+        std::function<void(PictureView*)> finish; // after the press and a move
+        std::vector<int> selected;
+    };
+    const Row rows[] = {
+        {"a release ends it",
+         [](PictureView* v) {
+             Mouse(kEvMouseUp, S(v, {4000, 2500}));
+         },
+         {0}},
+        {"Enter ends it where the pointer is", [](PictureView*) { Key(13); }, {0}},
+        {"the arrow keys move its corner by a pixel",
+         [](PictureView* v) {
+             Mouse(kEvMouseMove, S(v, {2800, 2500}));
+             Key(0x14D);
+             Key(0x14D);
+             Key(13);
+         },
+         {0}},
+        {"Esc cancels it",
+         [](PictureView* v) {
+             Key(27);
+             Mouse(kEvMouseUp, S(v, {4000, 2500}));
+         },
+         {}},
+        {"another button cancels it",
+         [](PictureView* v) {
+             Mouse(kEvMouseDown, S(v, {4000, 2500}), 2);
+             Mouse(kEvMouseUp, S(v, {4000, 2500}));
+         },
+         {}},
+    };
+    PictureView* v = Mixed();
+    Settle();
+    Redraw();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Run("_DSelAll");
+        Command("_SelRct");
+        Mouse(kEvMouseDown, S(v, {500, 500}));
+        Mouse(kEvMouseMove, S(v, {4000, 2500}));
+        row.finish(v);
+        Settle();
+        EXPECT_EQ(Selected(v), row.selected);
+        // The band is gone from the screen: only the picture shows.
+        const auto shown = ViewPixels(v);
+        WinInvalidate(v, nullptr);
+        Redraw();
+        EXPECT_EQ(ViewPixels(v), shown);
+    }
+}
+
 TEST_F(SelectionTest, TheTypeFilterLimitsSelectionAndDeselectsWhatItLeavesOut) {
     PictureView* v = Mixed();
     Run("_ST4"); // texts
@@ -110,7 +176,7 @@ TEST_F(SelectionTest, TheTypeFilterLimitsSelectionAndDeselectsWhatItLeavesOut) {
 
 TEST_F(SelectionTest, PickingPrefersTheLowerPriorityWithinReachAndClicksSelect) {
     PrimList list;
-    AppendObject(list, Make(kLine, {{1000, 1000}, {5000, 1000}}));          // priority 5, at 10
+    AppendObject(list, Make(kLine, {{1000, 1000}, {5000, 1000}}));              // priority 5, at 10
     AppendObject(list, Make(kArc, {{1000, 3080}, {3000, 1080}, {5000, 3080}})); // priority 3, at 90
     PictureView* v = OpenAt(list);
     v->min_loc = 100;
@@ -181,13 +247,98 @@ TEST_F(SelectionTest, SeparateSplitsItemsReachingOutsideTheMask) {
     UndoRedo(v, before);
 }
 
+TEST_F(SelectionTest, ItemCommandsTakeOnlyTheSelectionOfTheMask) {
+    struct Row {
+        const char* what;
+        std::function<void(PictureView*)> run;
+    };
+    const Row rows[] = {
+        {"a selected item off the mask is neither copied nor deleted",
+         [](PictureView* v) {
+             At(v, 3)->levels = 0x0004;
+             At(v, 1)->levels = 0x0003;
+             Run("_Copy");
+             ASSERT_EQ(v->items.count, 9);
+             EXPECT_EQ(At(v, 1)->levels, 0x0002); // a copy takes the mask
+             EXPECT_EQ(PointsOf(At(v, 1)), PointsOf(At(v, 5)));
+             EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2, 3, 7}));
+             Run("_DelSel");
+             EXPECT_EQ(v->items.count, 5);
+             EXPECT_EQ(At(v, 3)->selected, 1);
+         }},
+        {"separating with nothing outside the mask changes nothing but is journaled",
+         [](PictureView* v) {
+             const auto before = Bytes(v);
+             Run("_Separ");
+             EXPECT_EQ(Bytes(v), before);
+             EXPECT_EQ(Pics().current->undo_count, 1);
+         }},
+        {"only triangles give circles",
+         [](PictureView* v) {
+             Run("_VpCirc");
+             Run("_OpCirc");
+             EXPECT_EQ(v->items.count, 5);
+             EXPECT_EQ(Pics().current->undo_count, 0);
+         }},
+        {"an attribute goes only to the kinds that have it",
+         [](PictureView* v) {
+             EXPECT_EQ(SetSelectionAttr(1, 2), 1);
+             EXPECT_EQ(At(v, 1)->pattern, 2);
+             EXPECT_EQ(At(v, 3)->pattern, 0);
+             EXPECT_EQ(SetSelectionAttr(5, 6), 1);
+             EXPECT_EQ(static_cast<TextBearingPrim*>(At(v, 3))->justification, 6);
+             EXPECT_EQ(static_cast<TextBearingPrim*>(At(v, 4))->justification, 6);
+             // A group takes a colour in its exact fillings only.
+             EXPECT_EQ(SetSelectionAttr(0, 6), 1);
+             auto* g = static_cast<BlockPrim*>(At(v, 2));
+             EXPECT_EQ(g->members.head->colour, 0);
+             EXPECT_EQ(g->members.tail->colour, 6);
+             EXPECT_EQ(At(v, 1)->colour, 6);
+             EXPECT_EQ(Pics().current->undo_count, 3);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // A quadrilateral, an open polyline, a group of a line and an exact
+        // filling, a string and a text, all selected on level 2.
+        PrimList list;
+        AppendObject(list, Make(kCPLine, {{0, 0},
+                                          {500, 0},
+                                          {1000, 0},
+                                          {1000, 500},
+                                          {1000, 1000},
+                                          {500, 1000},
+                                          {0, 1000},
+                                          {0, 500}}));
+        AppendObject(
+            list, Make(kPLine, {{0, 2000}, {500, 2000}, {1000, 2000}, {1000, 2500}, {1000, 3000}}));
+        auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AppendObject(g->members, Make(kLine, {{3000, 3000}, {4000, 3000}}));
+        AppendObject(g->members, Make(kXFiller, {{3500, 3500}}));
+        g->Refresh(nullptr, nullptr);
+        AppendObject(list, g);
+        auto* str = Make<StringPrim>(kString, {{1000, 5000}});
+        str->text = "A";
+        AppendObject(list, str);
+        AppendObject(list, Make(kText, {{1000, 6000}}));
+        for (Prim* p = list.head; p; p = p->next) {
+            p->selected = 1;
+            p->levels = 0x0002;
+        }
+        PictureView* v = OpenAt(list);
+        v->levels.mask = 0x0002;
+        row.run(v);
+        WindowDestroy(v->parent);
+    }
+}
+
 TEST_F(SelectionTest, ReorderingRules) {
     struct Case {
         Reorder rule;
         IndexList old, moved;
     } cases[] = {
-        {Reorder::kUpOne, {2, 8, 9}, {2, 8, 9}},  {Reorder::kUpOne, {2, 3, 9}, {2, 4, 9}},
-        {Reorder::kUpOne, {2, 3, 4}, {2, 4, 5}},  {Reorder::kDownOne, {2, 0, 1}, {2, 0, 1}},
+        {Reorder::kUpOne, {2, 8, 9}, {2, 8, 9}},   {Reorder::kUpOne, {2, 3, 9}, {2, 4, 9}},
+        {Reorder::kUpOne, {2, 3, 4}, {2, 4, 5}},   {Reorder::kDownOne, {2, 0, 1}, {2, 0, 1}},
         {Reorder::kDownOne, {2, 0, 5}, {2, 0, 4}}, {Reorder::kTop, {2, 0, 5}, {2, 8, 9}},
         {Reorder::kBottom, {2, 6, 9}, {2, 0, 1}},
     };
@@ -217,8 +368,10 @@ TEST_F(SelectionTest, ReorderingIsUndoneAndAMoveOfNothingKeepsTheRedoHistory) {
 TEST_F(SelectionTest, CirclesOfTrianglesAndFillersOfPolylines) {
     PrimList list;
     // Vertices (1000, 1000), (1400, 1000), (1000, 1300) with their midpoints.
-    AppendObject(list, Make(kCPLine, {{1000, 1000}, {1200, 1000}, {1400, 1000}, {1200, 1150}, {1000, 1300},
-                                      {1000, 1150}}));
+    AppendObject(
+        list,
+        Make(kCPLine,
+             {{1000, 1000}, {1200, 1000}, {1400, 1000}, {1200, 1150}, {1000, 1300}, {1000, 1150}}));
     // Three vertices on one line: no circle.
     AppendObject(list, Make(kCPLine, {{0, 0}, {50, 0}, {100, 0}, {150, 0}, {200, 0}, {100, 0}}));
     PictureView* v = OpenAt(list);
@@ -311,7 +464,8 @@ TEST_F(SelectionTest, UngroupingPutsMembersAtTheEndAndUndoRebuildsTheGroups) {
     for (int n : {2, 3}) {
         auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
         for (int i = 0; i < n; ++i)
-            AppendObject(g->members, Make(kPoint, {{std::int16_t(1000 * n), std::int16_t(1000 * (i + 1))}}));
+            AppendObject(g->members,
+                         Make(kPoint, {{std::int16_t(1000 * n), std::int16_t(1000 * (i + 1))}}));
         g->Refresh(nullptr, nullptr);
         g->levels = std::uint16_t(n == 2 ? 0x0003 : 0x0005);
         g->selected = 1;
@@ -330,10 +484,67 @@ TEST_F(SelectionTest, UngroupingPutsMembersAtTheEndAndUndoRebuildsTheGroups) {
     UndoRedo(v, before);
 }
 
+TEST_F(SelectionTest, GroupingTakesTheSelectionOfTheMaskAndUngroupingOnlyGroups) {
+    struct Row {
+        const char* what;
+        const char* command;
+        int before, after;        // items
+        std::vector<int> grouped; // the group's members by their first x / 1000
+    };
+    const Row rows[] = {
+        {"an item selected off the mask stays out of the group", "_GBlock", 5, 3, {1, 2, 3}},
+        {"only the selected group is dissolved", "_DBlock", 4, 5, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PrimList list;
+        for (int i = 1; i <= 3; ++i)
+            AppendObject(list, Make(kPoint, {{std::int16_t(1000 * i), 1000}}));
+        auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AppendObject(g->members, Make(kPoint, {{4000, 2000}}));
+        AppendObject(g->members, Make(kPoint, {{5000, 2000}}));
+        g->Refresh(nullptr, nullptr);
+        AppendObject(list, g);
+        if (row.before == 5)
+            AppendObject(list, Make(kPoint, {{6000, 1000}}));
+        PictureView* v = OpenAt(list);
+        v->levels.mask = 0x0001;
+        for (Prim* p = v->items.head; p; p = p->next) {
+            p->levels = 0x0001;
+            p->selected = 1;
+        }
+        At(v, 3)->selected = row.command == std::string("_DBlock");
+        if (row.before == 5)
+            At(v, 4)->levels = 0x0002;
+        const auto before = Bytes(v);
+        Run(row.command);
+        EXPECT_EQ(v->items.count, row.after);
+        if (!row.grouped.empty()) {
+            auto* made = static_cast<BlockPrim*>(v->items.tail);
+            ASSERT_EQ(made->type, kBlock);
+            std::vector<int> xs;
+            for (Prim* m = made->members.head; m; m = m->next)
+                xs.push_back(m->head->x / 1000);
+            EXPECT_EQ(xs, row.grouped);
+        } else {
+            EXPECT_EQ(PointsOf(At(v, 3)), (Points{{4000, 2000}}));
+            EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2, 3, 4}));
+        }
+        UndoRedo(v, before);
+        WindowDestroy(v->parent);
+    }
+}
+
 TEST_F(SelectionTest, GroupedFillingsAreComputedFromTheirMembers) {
     PrimList list;
-    AppendObject(list, Make(kCPLine, {{1000, 1000}, {2000, 1000}, {3000, 1000}, {3000, 2000}, {3000, 3000},
-                                      {2000, 3000}, {1000, 3000}, {1000, 2000}}));
+    AppendObject(list, Make(kCPLine, {{1000, 1000},
+                                      {2000, 1000},
+                                      {3000, 1000},
+                                      {3000, 2000},
+                                      {3000, 3000},
+                                      {2000, 3000},
+                                      {1000, 3000},
+                                      {1000, 2000}}));
     AppendObject(list, Make(kXFiller, {{2000, 2000}}));
     PictureView* v = OpenAt(list);
     Run("_SelAll");

@@ -293,6 +293,29 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     std::filesystem::remove_all(dir);
 }
 
+// A picture whose whole name does not fit the remembered string is left out
+// of the list: cut, it would name another picture at the next start.
+TEST_F(StartArgsTest, ANameTooLongToRememberIsLeftOutNotCut) {
+    std::string temp = "/tmp/mzl" + std::string(80, 'd') + "XXXXXX";
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    const std::filesystem::path dir = temp;
+    std::filesystem::copy_file(
+        std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind", dir / "a.mzl");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::vector<std::string> args = {"mostrel", "a.mzl"};
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
+    EXPECT_EQ(Pics().open, 1);
+    SaveOpenPictureList();
+    std::filesystem::current_path(cwd);
+    const RsrList flags = RsrChars(nullptr, "Prims", "WinFlag");
+    EXPECT_EQ(flags.Get(0) & 0xFF, 128);
+    EXPECT_EQ(std::string(RsrStrs(nullptr, "Prims", "WinName").All()[0]).find_first_not_of(' '),
+              std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(StartArgsTest, SplashCountsDown) {
     RsrChars(nullptr, "Zastawka", "Need").Set(0, 2);
     EXPECT_EQ(SplashDue(), 1);

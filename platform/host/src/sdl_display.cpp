@@ -18,6 +18,7 @@
 #include "core/codepage.h"
 #include "host/display.h"
 #include "sdl_scancodes.h"
+#include "x_selection.h"
 
 namespace host {
 
@@ -194,6 +195,10 @@ public:
     explicit SdlDisplay(const SdlLibrary& sdl) : sdl_(sdl) {}
 
     ~SdlDisplay() override {
+        if (selection_) {
+            unwatch(selection_->descriptor());
+            selection_.reset();
+        }
         watcher_.reset();
         for (SDL_Cursor* c : cursors_)
             if (c)
@@ -325,16 +330,36 @@ public:
     }
 
     void set_clipboard_text(std::string_view utf8) override {
+        if (selection_)
+            selection_->withdraw();
         std::string text(utf8);
         sdl_.SDL_SetClipboardText(text.c_str());
     }
     std::string clipboard_text() override {
+        // While the clipboard is this program's picture there is no text; asking
+        // SDL would wait on a request that this same loop has to answer.
+        if (selection_ && selection_->owns())
+            return {};
         if (!sdl_.SDL_HasClipboardText())
             return {};
         char* text = sdl_.SDL_GetClipboardText();
         std::string out = text ? text : "";
         sdl_.SDL_free(text);
         return out;
+    }
+
+    // Pictures go to other programs on X only: SDL2's clipboard holds text.
+    void set_clipboard_image(std::vector<std::uint8_t> png) override {
+        if (!selection_tried_) {
+            selection_tried_ = true;
+            const char* driver = sdl_.SDL_GetCurrentVideoDriver();
+            if (driver && std::string_view(driver) == "x11")
+                selection_ = XSelection::open();
+            if (selection_)
+                watch(selection_->descriptor(), [this] { selection_->pump(); });
+        }
+        if (selection_)
+            selection_->offer(std::move(png));
     }
 
 protected:
@@ -587,6 +612,8 @@ private:
 
     const SdlLibrary& sdl_;
     std::unique_ptr<ReadyWatcher> watcher_;
+    std::unique_ptr<XSelection> selection_;
+    bool selection_tried_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // the window's own; SDL frees it
     SDL_Rect view_{0, 0, 0, 0};      // where the frame is on the window

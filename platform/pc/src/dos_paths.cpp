@@ -75,6 +75,10 @@ std::string dos_name(std::string_view host_utf8) {
     return core::from_utf8_lossy(core::CodePage::Cp866, host_utf8);
 }
 
+bool spelled_in_866(std::string_view host_utf8) {
+    return core::from_utf8(core::CodePage::Cp866, host_utf8).has_value();
+}
+
 DosPaths::DosPaths(const std::array<std::string, kDrives>& drives, int current_drive,
                    const std::string& host_cwd)
     : roots_(drives) {
@@ -202,6 +206,10 @@ bool DosPaths::current_directory(int drive_number, std::string& out) const {
         return false;
     out.clear();
     for (const std::string& p : cwd_[std::size_t(drive)]) {
+        if (!spelled_in_866(p)) {
+            out.clear();
+            return false;
+        }
         if (!out.empty())
             out += '\\';
         out += dos_name(p);

@@ -435,6 +435,10 @@ void DosServices::find_first(Registers& r) {
         const std::string host_name = e->d_name;
         if ((host_name == "." || host_name == "..") && at_root)
             continue;
+        // A name the code page cannot spell is not listed: its DOS form would
+        // open nothing.
+        if (!spelled_in_866(host_name))
+            continue;
         const std::string name = dos_name(host_name);
         // The search record carries at most 12 characters of a name.
         if (name.size() > 12 || !wildcard_match(pattern, name))

@@ -213,6 +213,37 @@ TEST_F(DosServicesTest, SearchesWithWildcards) {
     EXPECT_EQ(names("D:\\SUBDIR\\*.*", 0x10), (std::vector<std::string>{".", ".."}));
 }
 
+// Host names are listed and named in code page 866: Cyrillic ones as their
+// bytes there, round trip included; a name the code page cannot spell is not
+// listed, and a folder of such a name has no DOS name to give.
+TEST_F(DosServicesTest, NamesAreSpelledInCodePage866OrLeftOut) {
+    std::ofstream(fs::path(root) / "caf\xC3\xA9.mzl") << "1";
+    std::ofstream(fs::path(root) / "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE.mzl") << "22";
+    std::ofstream(fs::path(root) / "\xE5\x9B\xB3.mzl") << "333";
+    fs::create_directory(fs::path(root) / "\xD0\x94\xD0\xBE\xD0\xBA");
+    fs::create_directory(fs::path(root) / "G\xC3\xA9o");
+    dos(Registers{.ax = 0x1A00, .dx = 0x400, .ds = kData});
+    std::vector<std::string> names;
+    for (Registers r = dos_name(0x4E00, "D:\\*.*", 0x10); !r.carry();
+         r = dos(Registers{.ax = 0x4F00}))
+        names.push_back(get(kData, 0x400 + 0x1E));
+    EXPECT_EQ(names, (std::vector<std::string>{"\x84\xAE\xAA", "\xE4\xAE\xE2\xAE.mzl"}));
+    // The listed names open the host's files and folders.
+    const Registers h = dos_name(0x3D00, "D:\\\xE4\xAE\xE2\xAE.mzl");
+    ASSERT_FALSE(h.carry());
+    EXPECT_FALSE(dos(Registers{.ax = 0x3E00, .bx = h.ax}).carry());
+    EXPECT_FALSE(dos_name(0x3B00, "D:\\\x84\xAE\xAA").carry());
+    dos(Registers{.ax = 0x4700, .dx = 4, .si = 0x300, .ds = kData});
+    EXPECT_EQ(get(kData, 0x300), "\x84\xAE\xAA");
+
+    std::array<std::string, pc::DosPaths::kDrives> drives{};
+    drives[3] = root;
+    pc::DosPaths paths(drives, 3, root + "/G\xC3\xA9o");
+    std::string dir = "x";
+    EXPECT_FALSE(paths.current_directory(4, dir));
+    EXPECT_EQ(dir, "");
+}
+
 TEST_F(DosServicesTest, DrivesAndDirectories) {
     fs::create_directories(fs::path(root) / "One" / "Two");
     dos(Registers{.ax = 0x0E03, .dx = 3});

@@ -108,8 +108,18 @@ public:
     virtual Clock& clock() = 0;
 
     // The host's clipboard text, in UTF-8. The headless twin keeps it in the process.
-    virtual void set_clipboard_text(std::string_view utf8) { clipboard_ = utf8; }
+    virtual void set_clipboard_text(std::string_view utf8) {
+        clipboard_ = utf8;
+        clipboard_image_.clear();
+    }
     virtual std::string clipboard_text() { return clipboard_; }
+    // Offers a picture (PNG bytes) on the host's clipboard in place of any text, for
+    // other programs to paste; the headless twin keeps it in the process.
+    virtual void set_clipboard_image(std::vector<std::uint8_t> png) {
+        clipboard_image_ = std::move(png);
+        clipboard_.clear();
+    }
+    const std::vector<std::uint8_t>& clipboard_image() const { return clipboard_image_; }
 
 protected:
     virtual bool next_event(Event& event) = 0;
@@ -136,6 +146,7 @@ private:
     CursorImage cursor_image_;
     std::vector<Watch> watches_;
     std::string clipboard_;
+    std::vector<std::uint8_t> clipboard_image_;
     std::uint8_t keys_[512] = {};
     int mouse_x_ = 0, mouse_y_ = 0;
     std::uint8_t mouse_buttons_ = 0;

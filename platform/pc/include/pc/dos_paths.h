@@ -50,7 +50,9 @@ public:
     Resolved resolve_directory(std::string_view dos_path) const;
 
     // The current directory of a drive (0 = current, 1 = A...) in DOS form,
-    // without drive and leading backslash; nullopt-like empty + false for a bad drive.
+    // without drive and leading backslash; nullopt-like empty + false for a bad
+    // drive, or a folder whose name code page 866 cannot spell (a DOS name for
+    // it would lead nowhere).
     bool current_directory(int drive_number, std::string& out) const;
     std::uint16_t change_directory(std::string_view dos_path);
     // The host path of the current directory of the current drive.
@@ -67,5 +69,7 @@ private:
 
 // Code-page-866 bytes of a host name (characters the code page lacks become '?').
 std::string dos_name(std::string_view host_utf8);
+// True when the host name has an exact spelling in code page 866.
+bool spelled_in_866(std::string_view host_utf8);
 
 } // namespace pc

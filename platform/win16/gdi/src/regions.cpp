@@ -65,6 +65,14 @@ int LiveGdiObjects() {
     return live_objects();
 }
 
+bool BitmapPicture(HBITMAP bitmap, host::FrameBuffer& out) {
+    GdiObject* o = find_object(bitmap, ObjectKind::Bitmap);
+    if (!o)
+        return false;
+    out = o->bitmap.pixels;
+    return true;
+}
+
 } // namespace win16
 
 HRGN CreateRectRgn(int l, int t, int r, int b) {

@@ -1,14 +1,17 @@
 // The clipboard: formats and their data, owned by the clipboard until emptied,
 // with CF_TEXT kept in step with the host's clipboard (UTF-8, line feeds there;
-// code page 1252 and CR LF here).
+// code page 1252 and CR LF here). A picture without text (a metafile picture or
+// a bitmap) is offered to the host as PNG, for other programs to paste.
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/codepage.h"
+#include "host/png.h"
 #include "user_state.h"
 #include "win16/gdi.h"
+#include "win16/gdi_port.h"
 
 namespace win16 {
 namespace {
@@ -141,10 +144,81 @@ HANDLE Render(UINT format) {
     return slot ? *slot : nullptr;
 }
 
+// A picture is drawn at most this many pixels across and down.
+constexpr int kLargestPicture = 4096;
+
+// A metafile picture drawn as the screen would show it: its extents (hundredths
+// of a millimetre in the scalable modes) at the screen's pixels an inch.
+bool DrawPicture(HANDLE block, host::FrameBuffer& out) {
+    auto* pict = static_cast<METAFILEPICT*>(GlobalLock(block));
+    if (!pict)
+        return false;
+    const METAFILEPICT p = GlobalSize(block) >= sizeof(METAFILEPICT) ? *pict : METAFILEPICT{};
+    GlobalUnlock(block);
+    if (!p.hMF)
+        return false;
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    int w = 0, h = 0;
+    if ((p.mm == MM_ANISOTROPIC || p.mm == MM_ISOTROPIC) && p.xExt > 0 && p.yExt > 0) {
+        w = int(long(p.xExt) * dpi / 2540);
+        h = int(long(p.yExt) * dpi / 2540);
+    }
+    if (w <= 0 || h <= 0 || w > kLargestPicture || h > kLargestPicture)
+        return false;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(w, h, 1, 32, nullptr);
+    bool ok = false;
+    if (dc && bitmap) {
+        HBITMAP old = SelectObject(dc, bitmap);
+        RECT all{0, 0, w, h};
+        FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetMapMode(dc, p.mm);
+        SetViewportExt(dc, w, h);
+        PlayMetaFile(dc, p.hMF);
+        SelectObject(dc, old);
+        ok = BitmapPicture(bitmap, out);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (dc)
+        DeleteDC(dc);
+    return ok;
+}
+
+// A picture on our clipboard goes to the host's; the host keeps our text otherwise.
+void GiveHostPicture() {
+    auto* d = State().display;
+    if (!d)
+        return;
+    host::FrameBuffer picture;
+    bool drawn = false;
+    if (Slot(CF_METAFILEPICT)) {
+        if (HANDLE h = Render(CF_METAFILEPICT))
+            drawn = DrawPicture(h, picture);
+    } else if (Slot(CF_BITMAP)) {
+        if (HANDLE h = Render(CF_BITMAP))
+            drawn = BitmapPicture(reinterpret_cast<HBITMAP>(h), picture);
+    }
+    if (!drawn)
+        return;
+    std::vector<std::uint8_t> png = host::encode_png(picture);
+    if (png.empty())
+        return;
+    d->set_clipboard_image(std::move(png));
+    board.host_seen = d->clipboard_text();
+}
+
 void GiveHostText() {
     auto* d = State().display;
-    if (!d || !Slot(CF_TEXT))
+    if (!d)
         return;
+    if (!Slot(CF_TEXT)) {
+        GiveHostPicture();
+        return;
+    }
     HANDLE h = Render(CF_TEXT);
     if (!h)
         return;

@@ -47,6 +47,27 @@ void FreeDC(HDC dc) {
         BridgeDeleteDC(dc);
 }
 
+// A parent that does not clip its children paints over them, so they are
+// invalidated with it, down to the first window that clips its own.
+void InvalidateUnclippedChildren(Window& w, RECT r, bool erase) {
+    if ((w.style & WS_CLIPCHILDREN) || Empty(r))
+        return;
+    for (HWND c : std::vector<HWND>(w.children)) {
+        Window* cw = Find(c);
+        if (!cw || !(cw->style & WS_VISIBLE))
+            continue;
+        const RECT part = Intersect(r, cw->rect);
+        if (Empty(part))
+            continue;
+        if (!Empty(Intersect(part, cw->client)))
+            InvalidateClientRects(*cw, {part}, erase);
+        if (!(part.left >= cw->client.left && part.top >= cw->client.top &&
+              part.right <= cw->client.right && part.bottom <= cw->client.bottom))
+            cw->frame_dirty = true;
+        InvalidateUnclippedChildren(*cw, Intersect(part, cw->client), erase);
+    }
+}
+
 } // namespace
 
 void RedrawFrame(Window& w) {
@@ -151,6 +172,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
         return FALSE;
     RECT r = rect ? Offset(*rect, w->client.left, w->client.top) : w->client;
     InvalidateClientRects(*w, {r}, erase);
+    InvalidateUnclippedChildren(*w, Intersect(r, w->client), erase);
     return TRUE;
 }
 

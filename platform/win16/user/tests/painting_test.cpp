@@ -187,6 +187,35 @@ TEST_F(Painting, OverlappingSiblingsShowTheOneOnTop) {
     }
 }
 
+// A parent that does not clip its children erases over them; invalidating it
+// invalidates them as well, so they show again, and a parent that clips them
+// leaves them alone.
+TEST_F(Painting, InvalidatingAParentThatDoesNotClipItsChildrenRepaintsThem) {
+    for (DWORD clip : {DWORD(0), DWORD(WS_CLIPCHILDREN)}) {
+        HWND parent = CreateWindow("Grise", "Cadre", WS_OVERLAPPEDWINDOW | WS_VISIBLE | clip, 0, 0,
+                                   300, 200, nullptr, nullptr, nullptr, nullptr);
+        HWND box = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 20, 20, 100, 60,
+                                parent, nullptr, nullptr, nullptr);
+        HWND inner = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 10, 10, 20,
+                                  20, box, nullptr, nullptr, nullptr);
+        win16::RunUntilIdle();
+        POINT p{60, 60}, q{35, 35};
+        ClientToScreen(parent, &p);
+        ClientToScreen(parent, &q);
+        ASSERT_EQ(At(p.x, p.y), host::rgb(0, 0, 0));
+        ASSERT_EQ(At(q.x, q.y), host::rgb(255, 255, 255));
+        painted.clear();
+        RECT part{0, 0, 80, 80};
+        InvalidateRect(parent, &part, TRUE);
+        win16::RunUntilIdle();
+        EXPECT_EQ(At(p.x, p.y), host::rgb(0, 0, 0)) << clip;
+        EXPECT_EQ(At(q.x, q.y), host::rgb(255, 255, 255)) << clip;
+        EXPECT_EQ(GetUpdateRect(box, nullptr, FALSE), FALSE);
+        DestroyWindow(parent);
+        (void)inner;
+    }
+}
+
 // A title longer than its caption bar stops where the boxes begin: the boxes look
 // the same as under a short title.
 TEST_F(Painting, ALongTitleIsCutBeforeTheCaptionBoxes) {

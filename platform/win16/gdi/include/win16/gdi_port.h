@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/frame_buffer.h"
 #include "win16/gdi.h"
 
 namespace win16 {
@@ -17,6 +18,9 @@ int LiveGdiObjects();
 // A context that draws nothing and logs every call made on it, one line per call
 // ("LineTo 10 20"), in logical coordinates as the caller gave them.
 HDC CreateRecordingDC();
+
+// The pixels of a colour bitmap (0x00RRGGBB); false for another handle.
+bool BitmapPicture(HBITMAP bitmap, host::FrameBuffer& out);
 std::vector<std::string> RecordedCalls(HDC dc);
 
 } // namespace win16

@@ -1,0 +1,216 @@
+// The list windows' common base case by case, through a list of the figure
+// window clicked as a user clicks the program's lists, in each selection mode.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "dans_modal.h"
+#include "listes.h"
+#include "programme_fixture.h"
+#include "win16/clipboard.h"
+#include "win16/controls.h"
+
+namespace quelvix::test {
+namespace {
+
+// The object lists' rule: a line tagged 0 cannot be chosen.
+class ListeEssai : public FenetreListe {
+public:
+    using FenetreListe::FenetreListe;
+    bool LigneSelectionnable(std::uint16_t etiquette) const override { return etiquette > 0; }
+};
+
+class ListesCas : public Programme {
+protected:
+    // A list of three lines tagged 9, 0 and 265, in a mode, on the figure window.
+    ListeEssai* Liste(int mode, int haut_boutons = 0) {
+        auto* l = new ListeEssai(Active(), "Liste");
+        l->ModeListe = mode;
+        l->HautBoutons = haut_boutons;
+        for (auto [texte, etiquette] :
+             {std::pair<const char*, int>{"A(1;2)", 9}, {"B \\1/2\\", 0}, {"C(3;4)", 265}}) {
+            auto ligne = std::make_unique<LigneListe>(texte);
+            ligne->Etiquette = std::uint16_t(etiquette);
+            l->AjouteLigneListe(std::move(ligne));
+        }
+        EXPECT_TRUE(l->Create());
+        win16::RunUntilIdle();
+        return l;
+    }
+    RECT Article(const FenetreListe& l, int k) {
+        RECT r{};
+        SendMessage(l.BoiteListe, LB_GETITEMRECT, WPARAM(k), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    void CliqueLigne(const FenetreListe& l, int k) {
+        const RECT r = Article(l, k);
+        POINT p{r.left + 5, (r.top + r.bottom) / 2};
+        ClientToScreen(l.BoiteListe, &p);
+        display->wait(1000); // never a double click
+        display->click(p.x, p.y);
+        win16::RunUntilIdle();
+    }
+    // Whether the line shows inverted: its background is no longer white.
+    bool Inverse(const FenetreListe& l, int k) {
+        UpdateWindow(l.BoiteListe);
+        const RECT r = Article(l, k);
+        POINT p{r.right - 3, r.top + 1};
+        ClientToScreen(l.BoiteListe, &p);
+        return (display->frame().pixel(p.x, p.y) & 0xFFFFFFu) != 0xFFFFFFu;
+    }
+    int Encre(const FenetreListe& l, int k, std::uint32_t couleur) {
+        UpdateWindow(l.BoiteListe);
+        const RECT r = Article(l, k);
+        POINT o{0, 0};
+        ClientToScreen(l.BoiteListe, &o);
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += (display->frame().pixel(o.x + x, o.y + y) & 0xFFFFFFu) == couleur;
+        return n;
+    }
+    static std::bitset<256> Ens(std::initializer_list<int> v) {
+        std::bitset<256> e;
+        for (int k : v)
+            e.set(std::size_t(k));
+        return e;
+    }
+};
+
+TEST_F(ListesCas, ListsPlaceSizeDrawAndChooseTheirLinesAsTheirModeSays) {
+    SansManques manques;
+    Demarre({Ecrit("carre.qvf", kFigure)});
+    ASSERT_NE(Active(), nullptr);
+    RECT parent;
+    GetWindowRect(Active()->hwnd, &parent);
+
+    // An empty list: 16 pixels inside its parent, 30 by 200, its list box in it.
+    auto vide = std::make_unique<ListeEssai>(Active(), "Vide");
+    ASSERT_TRUE(vide->Create());
+    RECT r;
+    GetWindowRect(vide->hwnd, &r);
+    EXPECT_EQ(r.left, parent.left + 16);
+    EXPECT_EQ(r.top, parent.top + 16);
+    EXPECT_EQ(r.right - r.left, 30);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    EXPECT_EQ(vide->LargeurMaxi, parent.right - parent.left - 16);
+    EXPECT_EQ(GetWindowWord(vide->BoiteListe, GWW_ID), kIdBoiteListe);
+    char texte[32] = {};
+    GetWindowText(vide->BoiteListe, texte, sizeof texte);
+    EXPECT_STREQ(texte, "Ma liste box");
+    const DWORD style = DWORD(GetWindowLong(vide->BoiteListe, GWL_STYLE));
+    for (DWORD bit : {DWORD(LBS_OWNERDRAWVARIABLE), DWORD(LBS_NOTIFY), DWORD(WS_BORDER)})
+        EXPECT_NE(style & bit, 0u) << bit;
+    EXPECT_EQ(style & LBS_MULTIPLESEL, 0u);
+    vide->SelectionneEtiquette(9);
+    EXPECT_EQ(SendMessage(vide->BoiteListe, LB_GETCURSEL, 0, 0), LB_ERR);
+    vide.reset();
+    // At a place on the screen: as wide as the screen leaves it.
+    auto placee = std::make_unique<ListeEssai>(Active(), "Placee", 700, 100);
+    EXPECT_EQ(placee->LargeurMaxi, GetSystemMetrics(SM_CXSCREEN) - 700);
+    placee.reset();
+
+    // Lines: their heights, blue when they can be chosen, red when they cannot.
+    ListeEssai* l = Liste(kModeUnique);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(SendMessage(l->BoiteListe, LB_GETITEMHEIGHT, WPARAM(k), 0),
+                  l->Lignes[std::size_t(k)]->Hauteur())
+            << k;
+    EXPECT_GT(l->Lignes[1]->Hauteur(), l->Lignes[0]->Hauteur()); // the fraction
+    EXPECT_GT(Encre(*l, 0, 0x0000FF), 5);
+    EXPECT_EQ(Encre(*l, 0, 0xFF0000), 0);
+    EXPECT_GT(Encre(*l, 1, 0xFF0000), 5);
+    EXPECT_EQ(Encre(*l, 1, 0x0000FF), 0);
+    // One at a time: a second line replaces the first; the tag's low byte is kept.
+    CliqueLigne(*l, 0);
+    EXPECT_EQ(l->LignesChoisies, Ens({0}));
+    EXPECT_EQ(l->EtiquettesChoisies, Ens({9}));
+    CliqueLigne(*l, 2);
+    EXPECT_EQ(l->LignesChoisies, Ens({2}));
+    EXPECT_EQ(l->EtiquettesChoisies, Ens({265 & 0xFF}));
+    EXPECT_TRUE(Inverse(*l, 2));
+    EXPECT_FALSE(Inverse(*l, 0));
+    // A line tagged 0 is never chosen; the choice it takes the list box's
+    // selection from goes.
+    CliqueLigne(*l, 1);
+    EXPECT_TRUE(l->LignesChoisies.none());
+    EXPECT_TRUE(l->EtiquettesChoisies.none());
+    EXPECT_FALSE(Inverse(*l, 1));
+    EXPECT_FALSE(Inverse(*l, 2));
+    // Shown from a tag.
+    l->SelectionneEtiquette(9);
+    EXPECT_EQ(SendMessage(l->BoiteListe, LB_GETCURSEL, 0, 0), 0);
+    // Emptied: 30 by 200 again, nothing chosen.
+    l->VideListe();
+    GetWindowRect(l->hwnd, &r);
+    EXPECT_EQ(r.right - r.left, 30);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    EXPECT_TRUE(l->LignesChoisies.none());
+    EXPECT_TRUE(l->EtiquettesChoisies.none());
+    // Nothing chosen to copy: a beep, and the clipboard left closed and as it was.
+    const std::size_t bips = display->tones().size();
+    SendMessage(l->hwnd, WM_COMMAND, kCommandeCopieLignes, 0);
+    win16::RunUntilIdle();
+    EXPECT_GT(display->tones().size(), bips);
+    EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    // Wider lines widen the window up to its largest; beyond, the list scrolls.
+    l->AjouteTexteListe(std::string(200, 'w'));
+    GetWindowRect(l->hwnd, &r);
+    EXPECT_EQ(r.right - r.left, l->LargeurMaxi);
+    EXPECT_EQ(l->LargeurListe, l->Lignes.back()->LargeurLigne);
+    EXPECT_EQ(SendMessage(l->BoiteListe, LB_GETHORIZONTALEXTENT, 0, 0), l->LargeurListe - 10);
+    delete l;
+
+    // One at a time in a list box of several: the first is released in the list
+    // box itself, and a chosen line can be released.
+    l = Liste(kModeUniqueMultiple, 40);
+    EXPECT_NE(GetWindowLong(l->BoiteListe, GWL_STYLE) & LBS_MULTIPLESEL, 0);
+    RECT boite;
+    GetWindowRect(l->BoiteListe, &boite);
+    POINT coin{0, 0};
+    ClientToScreen(l->hwnd, &coin);
+    EXPECT_EQ(boite.top - coin.y, 40);
+    CliqueLigne(*l, 0);
+    CliqueLigne(*l, 2);
+    EXPECT_EQ(l->LignesChoisies, Ens({2}));
+    EXPECT_EQ(SendMessage(l->BoiteListe, LB_GETSEL, 0, 0), 0);
+    EXPECT_FALSE(Inverse(*l, 0));
+    EXPECT_TRUE(Inverse(*l, 2));
+    CliqueLigne(*l, 2);
+    EXPECT_TRUE(l->LignesChoisies.none());
+    l->SelectionneEtiquette(265);
+    EXPECT_GT(SendMessage(l->BoiteListe, LB_GETSEL, 2, 0), 0);
+    // Resized: the list box keeps the band above it.
+    MoveWindow(l->hwnd, 50, 50, 300, 300, TRUE);
+    win16::RunUntilIdle();
+    GetWindowRect(l->BoiteListe, &boite);
+    coin = {0, 0};
+    ClientToScreen(l->hwnd, &coin);
+    RECT client;
+    GetClientRect(l->hwnd, &client);
+    EXPECT_EQ(boite.top - coin.y, 40);
+    EXPECT_EQ(boite.bottom - boite.top, client.bottom - 40);
+    delete l;
+
+    // Several at a time: each click adds or removes its line.
+    l = Liste(LBS_MULTIPLESEL);
+    CliqueLigne(*l, 0);
+    CliqueLigne(*l, 2);
+    EXPECT_EQ(l->LignesChoisies, Ens({0, 2}));
+    EXPECT_EQ(l->EtiquettesChoisies, Ens({9, 265 & 0xFF}));
+    CliqueLigne(*l, 0);
+    EXPECT_EQ(l->LignesChoisies, Ens({2}));
+    delete l;
+
+    // Display only: nothing chosen, nothing inverted.
+    l = Liste(kModeAffichage);
+    CliqueLigne(*l, 0);
+    EXPECT_TRUE(l->LignesChoisies.none());
+    EXPECT_FALSE(Inverse(*l, 0));
+    delete l;
+}
+
+} // namespace
+} // namespace quelvix::test

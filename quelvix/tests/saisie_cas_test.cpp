@@ -1,0 +1,375 @@
+// The input box and its controls case by case, as a user fills one: opened from
+// the figure menu, typed into, tabbed through, clicked and looked at.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "acces_figure.h"
+#include "boite_saisie.h"
+#include "dans_modal.h"
+#include "host_testing/typing.h"
+#include "kormila/figure.h"
+#include "programme_fixture.h"
+#include "utilitaires.h"
+#include "vantrel.h"
+
+namespace quelvix::test {
+namespace {
+
+namespace scan = host::scan;
+
+// "Point repéré dans le plan": two expression lines with their labels beside,
+// then the point's name.
+constexpr UINT kPointRepere = 9;
+
+class SaisieCas : public Programme {
+protected:
+    FenetreFigure& Ouvre() {
+        Demarre({Ecrit("segment.qvf", kSegment)});
+        EXPECT_NE(Active(), nullptr);
+        return *Active();
+    }
+    void CliqueControle(HWND h) {
+        RECT r{};
+        GetWindowRect(h, &r);
+        display->wait(600); // never a double click
+        display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        win16::RunUntilIdle();
+    }
+    void Alt(std::uint16_t touche) {
+        display->key_press(scan::LeftAlt);
+        display->key(touche);
+        display->key_release(scan::LeftAlt);
+        win16::RunUntilIdle();
+    }
+    // A button's click as the button reports it, wherever it lies on the screen.
+    void Bouton(BoiteDeSaisie* b, int id) {
+        HWND h = GetDlgItem(b->hwnd, id);
+        SendMessage(b->hwnd, WM_COMMAND, WPARAM(id),
+                    MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(h)), BN_CLICKED));
+        win16::RunUntilIdle();
+    }
+    std::uint32_t Pixel(int x, int y) { return display->frame().pixel(x, y) & 0xFFFFFFu; }
+    static int Selection(const EditionLigne* e, bool fin) {
+        int d = 0, f = 0;
+        e->GetSelection(d, f);
+        return fin ? f : d;
+    }
+};
+
+// What the box does, line by line of its own rules.
+TEST_F(SaisieCas, TheBoxLaysOutNavigatesValidatesAndInsertsAsItsRulesSay) {
+    SansManques manques;
+    FenetreFigure& f = Ouvre();
+    Commande(kPointRepere);
+    BoiteDeSaisie* b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    const auto& d = *b->Description;
+    ASSERT_EQ(b->NombreEditions, 3);
+    ASSERT_TRUE(d.LignesDialogue[1].EstExpression);
+    ASSERT_FALSE(d.LignesDialogue[3].EstExpression);
+    constexpr int M = 5, G = 3;
+
+    // Opening: the focus in line 1, whose label stands out in red; the others blue.
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+    EXPECT_EQ(b->Libelles[1]->Couleur(), 4);
+    EXPECT_EQ(b->Libelles[2]->Couleur(), 1);
+    EXPECT_EQ(b->Libelles[3]->Couleur(), 1);
+    EXPECT_TRUE(IsWindowVisible(b->BoutonsSaisie[1]->hwnd)); // "E" on an expression line
+
+    // The lines area, the "E" and "R" column, the buttons and the symbol row. The
+    // lines are one below the other from the lines area's top, 28 pixels apart.
+    const int A = G + 3 * (G + 25);
+    const int B = M; // no hint, no list
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(b->ChampsLignes[std::size_t(k)]->attr.y, B + G + (k - 1) * (G + 25)) << k;
+        EXPECT_EQ(b->Libelles[std::size_t(k)]->attr.y, B + G + (k - 1) * (G + 25) + 3) << k;
+        EXPECT_EQ(b->Libelles[std::size_t(k)]->attr.x, b->Libelles[1]->attr.x) << k;
+    }
+    const int AW = b->ChampsLignes[1]->attr.x + b->ChampsLignes[1]->attr.w + G - M;
+    const int P = std::min(A - 2 * G, 60);
+    const auto& e = b->BoutonsSaisie[1]->attr;
+    const auto& r = b->BoutonsSaisie[2]->attr;
+    EXPECT_EQ(e.x, AW + 2 * M);
+    EXPECT_EQ(r.x, AW + 3 * M + 18);
+    EXPECT_EQ(e.y, B + (A - P) / 2);
+    EXPECT_EQ(e.h, P);
+    const int yb = B + A + 2 * M;
+    const int W = b->attr.w;
+    const int S = int(std::lround(double(W - 180) / 4));
+    for (int k = 3; k <= 5; ++k) {
+        EXPECT_EQ(b->BoutonsSaisie[std::size_t(k)]->attr.y, yb) << k;
+        EXPECT_EQ(b->BoutonsSaisie[std::size_t(k)]->attr.x, S + (k - 3) * (S + 60)) << k;
+    }
+    EXPECT_EQ(b->Symboles[1]->attr.y, yb + 20 + 2 * M);
+    EXPECT_EQ(b->Symboles[1]->attr.x, M);
+    EXPECT_EQ(b->Symboles[9], nullptr);
+    EXPECT_EQ(b->attr.h, GetSystemMetrics(SM_CYCAPTION) + A + 2 * M + 20 + 2 * M + 22 + 2 * M);
+
+    // The separators: one white row over one black row, across the box; none
+    // thicker. Under the lines area, above the symbols.
+    win16::RunUntilIdle();
+    RECT boite;
+    GetClientRect(b->hwnd, &boite);
+    POINT o{0, 0};
+    ClientToScreen(b->hwnd, &o);
+    for (int y : {B + A + M, yb + 20 + M}) {
+        const int x = o.x + W / 2;
+        EXPECT_EQ(Pixel(x, o.y + y - 2), 0xC0C0C0u) << y;
+        EXPECT_EQ(Pixel(x, o.y + y - 1), 0xFFFFFFu) << y;
+        EXPECT_EQ(Pixel(x, o.y + y), 0x000000u) << y;
+        EXPECT_EQ(Pixel(x, o.y + y + 1), 0xC0C0C0u) << y;
+    }
+
+    // Tab from an expression line: the roaming default button stands for "E";
+    // then "R", "Aide", "Annuler", and back to the line.
+    Touche(scan::Tab);
+    EXPECT_EQ(b->IdBoutonDefaut, 11);
+    EXPECT_EQ(GetFocus(), b->BoutonDefaut->hwnd);
+    for (int id : {12, 13, 14}) {
+        Touche(scan::Tab);
+        EXPECT_EQ(b->IdBoutonDefaut, id);
+    }
+    Touche(scan::Tab);
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+    EXPECT_EQ(b->IdBoutonDefaut, 15);
+    // Tab from the name line (no expression): "R".
+    Touche(scan::Down);
+    Touche(scan::Down);
+    EXPECT_EQ(b->LigneCourante, 3);
+    EXPECT_FALSE(IsWindowVisible(b->BoutonsSaisie[1]->hwnd));
+    Touche(scan::Tab);
+    EXPECT_EQ(b->IdBoutonDefaut, 12);
+    // Enter on the roaming button acts as the button it stands for: the list.
+    Touche(scan::Enter);
+    EXPECT_TRUE(b->ListeObjetsOuverte);
+    EXPECT_NE(f.ListeObjets, nullptr);
+    // Back in a line the list follows it until the figure window says it closed.
+    b->ChampsLignes[1]->Focus();
+    win16::RunUntilIdle();
+    SendMessage(b->hwnd, kMsgFinListeObjets, 0, 0);
+    EXPECT_FALSE(b->ListeObjetsOuverte);
+    f.AbandonneSaisie();
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+
+    // A line takes as many characters as its maximum length, and keeps them all
+    // when the box goes and comes back.
+    Commande(kPointRepere);
+    b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    const int maxi = b->Description->LignesDialogue[1].LongueurMaxi;
+    ASSERT_GE(maxi, 20);
+    const std::string plein(std::size_t(maxi) + 3, '1');
+    Tape(plein.c_str());
+    EXPECT_EQ(b->ChampsLignes[1]->GetTextLen(), maxi);
+    // Away into the figure (a click on nothing), and back into the line.
+    RECT figure;
+    GetWindowRect(f.hwnd, &figure);
+    display->wait(600);
+    display->click(figure.right - 20, figure.bottom - 20);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->Description->LignesDialogue[1].TexteLigne.str().size(), std::size_t(maxi));
+    CliqueControle(b->ChampsLignes[1]->hwnd);
+    ASSERT_EQ(f.BoiteSaisie, b);
+    EXPECT_EQ(GetActiveWindow(), b->hwnd);
+    EXPECT_EQ(b->ChampsLignes[1]->GetText(), plein.substr(0, std::size_t(maxi)));
+
+    // Symbols go in at the caret or over the selection, only when they fit and
+    // only into an expression line.
+    b->ChampsLignes[1]->SetText("x+");
+    b->ChampsLignes[1]->Focus();
+    b->ChampsLignes[1]->SetSelection(2, 2);
+    win16::RunUntilIdle();
+    CliqueControle(b->Symboles[3]->hwnd);
+    EXPECT_EQ(b->ChampsLignes[1]->GetText(), "x+abs(a)");
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+    EXPECT_EQ(Selection(b->ChampsLignes[1], false), 8);
+    EXPECT_EQ(Selection(b->ChampsLignes[1], true), 8);
+    b->ChampsLignes[1]->SetSelection(2, 8);
+    CliqueControle(b->Symboles[1]->hwnd);
+    EXPECT_EQ(b->ChampsLignes[1]->GetText(), "x+PI");
+    const std::string presque(std::size_t(maxi) - 5, '2');
+    b->ChampsLignes[1]->SetText(presque);
+    b->ChampsLignes[1]->SetSelection(0, 0);
+    CliqueControle(b->Symboles[7]->hwnd); // "norm(vec(u))" does not fit
+    EXPECT_EQ(b->ChampsLignes[1]->GetText(), presque);
+    b->ChampsLignes[3]->Focus();
+    win16::RunUntilIdle();
+    CliqueControle(b->Symboles[1]->hwnd);
+    EXPECT_EQ(b->ChampsLignes[3]->GetText(), "");
+
+    // The preview: at the box's right edge, once; closed when a line is back.
+    b->ChampsLignes[1]->SetText("1/2");
+    b->ChampsLignes[1]->Focus();
+    win16::RunUntilIdle();
+    CliqueControle(b->BoutonsSaisie[1]->hwnd);
+    ASSERT_NE(b->Apercu, nullptr);
+    RECT rb, ra;
+    GetWindowRect(b->hwnd, &rb);
+    GetWindowRect(b->Apercu->hwnd, &ra);
+    EXPECT_EQ(ra.left, rb.right - 5);
+    EXPECT_EQ(ra.top, rb.top + 15);
+    PanneauApercu* apercu = b->Apercu;
+    Bouton(b, 11);
+    EXPECT_EQ(b->Apercu, apercu);
+    CliqueControle(b->ChampsLignes[2]->hwnd);
+    EXPECT_EQ(b->Apercu, nullptr);
+
+    // Ok with a required line empty: that line becomes the current one, red, with
+    // the focus, and a word says why; nothing goes to the engine.
+    b->ChampsLignes[1]->SetText("");
+    b->ChampsLignes[2]->SetText("3");
+    const int objets = f.FigureFenetre->NombreObjets;
+    win16::AnswerMessageBoxes({IDOK});
+    CliqueControle(b->BoutonsSaisie[5]->hwnd);
+    EXPECT_EQ(win16::MessageBoxHistory().back().text, "Saisie incompl\xE8te");
+    EXPECT_EQ(win16::MessageBoxHistory().back().style & (MB_ICONMASK | MB_TASKMODAL),
+              UINT(MB_ICONEXCLAMATION | MB_TASKMODAL));
+    EXPECT_EQ(b->LigneCourante, 1);
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+    EXPECT_EQ(b->Libelles[1]->Couleur(), 4);
+    EXPECT_EQ(b->Libelles[2]->Couleur(), 1);
+    EXPECT_EQ(f.FigureFenetre->NombreObjets, objets);
+
+    // Alt+F4 in a line cancels the whole dialog.
+    b->ChampsLignes[1]->Focus();
+    win16::RunUntilIdle();
+    Alt(scan::F4);
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+    EXPECT_EQ(f.FigureFenetre->NombreObjets, objets);
+}
+
+// A figure with a prototype whose help text has three lines.
+const char kPrototype[] = "D\xE9"
+                          "but de [Milieu]\r\n"
+                          "A point donn\xE9\r\nB point donn\xE9\r\nI milieu du segment [AB]\r\n"
+                          "Description de l'interface\r\nI milieu de A et B\r\n"
+                          "Premier point\r\nSecond point\r\nLe milieu\r\n"
+                          "Ligne un\r\nLigne deux\r\nLigne trois\r\n"
+                          "Fin de [Milieu]\r\n"
+                          "P point libre\r\nQ point libre\r\n";
+
+void Mesure(const std::string& texte, int16_t& haut, int16_t& bas, int16_t& largeur) {
+    unsigned char s[256];
+    EnChaineComptee(texte, s);
+    std::uint8_t ok = 0;
+    haut = bas = largeur = 0;
+    SETFONTTAILLE(0);
+    ENCOMBREMENTEXPG(s, &haut, &bas, &largeur, &ok);
+}
+
+// Each control's keys, its look and the two small windows, as the box gets them.
+TEST_F(SaisieCas, TheControlsTurnKeysIntoMessagesAndThePanelsReportToTheBox) {
+    SansManques manques;
+    Demarre({Ecrit("proto.qvf", kPrototype)});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+
+    // The controls' kinds.
+    Commande(kPointRepere);
+    BoiteDeSaisie* b = f->BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    char classe[64] = {};
+    GetClassName(b->Libelles[1]->hwnd, classe, sizeof classe);
+    EXPECT_EQ(std::string(classe), "NotreStaticGris");
+    EXPECT_EQ(GetWindowLong(b->Symboles[1]->hwnd, GWL_STYLE) & 0x0F, BS_OWNERDRAW);
+    EXPECT_NE(GetWindowLong(b->ChampsLignes[1]->hwnd, GWL_STYLE) & ES_AUTOHSCROLL, 0);
+    // A label leaves the formula library at size 0, type 0.
+    SETFONTTAILLEETTYPE(2, 3);
+    InvalidateRect(b->Libelles[2]->hwnd, nullptr, TRUE);
+    UpdateWindow(b->Libelles[2]->hwnd);
+    EXPECT_EQ(GETFONTTAILLE(), 0);
+    EXPECT_EQ(GETFONTTYPE(), 0);
+    // Its text starts one pixel in: column 0 stays the grey of the box.
+    RECT l;
+    GetWindowRect(b->Libelles[2]->hwnd, &l);
+    int encre_bord = 0, bleu = 0;
+    for (int y = l.top; y < l.bottom; ++y) {
+        encre_bord += Pixel(l.left, y) != 0xC0C0C0u;
+        for (int x = l.left; x < l.right; ++x)
+            bleu += Pixel(x, y) == 0x0000FFu;
+    }
+    EXPECT_EQ(encre_bord, 0);
+    EXPECT_GT(bleu, 20);
+
+    // The preview: its size from the expression's extent, "Ok" centred with the
+    // focus; its Ok only reports, and the box, back in the line, closes it.
+    b->ChampsLignes[1]->Focus();
+    Tape("12");
+    CliqueControle(b->BoutonsSaisie[1]->hwnd);
+    ASSERT_NE(b->Apercu, nullptr);
+    int16_t haut, bas, largeur;
+    Mesure("12", haut, bas, largeur);
+    const int w = std::max(largeur + 20, 80), h = bas - haut + 5 + 65;
+    RECT a;
+    GetWindowRect(b->Apercu->hwnd, &a);
+    EXPECT_EQ(a.right - a.left, w);
+    EXPECT_EQ(a.bottom - a.top, h);
+    cl::Window* ok = b->Apercu->ChildWithId(15);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->attr.x, (w - 30) / 2);
+    EXPECT_EQ(ok->attr.y, h - 60);
+    EXPECT_EQ(GetFocus(), ok->hwnd);
+    Photographie(*display, "apercu");
+    CliqueControle(ok->hwnd);
+    EXPECT_EQ(b->Apercu, nullptr);
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+
+    // Plain F4 on a button cancels, as Esc does.
+    Touche(scan::Tab);
+    EXPECT_EQ(GetFocus(), b->BoutonDefaut->hwnd);
+    Touche(scan::F4);
+    EXPECT_EQ(f->BoiteSaisie, nullptr);
+
+    // A prototype's help: three lines, at least 170 wide, under the box; its
+    // buttons side by side; "Fermer" has the focus and only reports.
+    const UINT prototype = 1001;
+    Commande(prototype);
+    b = f->BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->Description->EstPrototype);
+    CliqueControle(GetDlgItem(b->hwnd, 13)); // "Aide"
+    ASSERT_NE(b->AideProto, nullptr);
+    int hauteur = 5 + 65, large = 170;
+    for (const char* ligne : {"Ligne un", "Ligne deux", "Ligne trois"}) {
+        Mesure(ligne, haut, bas, largeur);
+        hauteur += bas - haut + 1;
+        large = std::max(large, largeur + 20);
+    }
+    RECT rb, ra;
+    GetWindowRect(b->hwnd, &rb);
+    GetWindowRect(b->AideProto->hwnd, &ra);
+    EXPECT_EQ(ra.right - ra.left, large);
+    EXPECT_EQ(ra.bottom - ra.top, hauteur);
+    EXPECT_EQ(ra.left, rb.left + 10);
+    EXPECT_EQ(ra.top, rb.bottom - 20);
+    cl::Window* fermer = b->AideProto->ChildWithId(15);
+    cl::Window* generale = b->AideProto->ChildWithId(16);
+    ASSERT_NE(fermer, nullptr);
+    ASSERT_NE(generale, nullptr);
+    EXPECT_EQ(fermer->attr.x, (large - 170) / 3);
+    EXPECT_EQ(generale->attr.x, 2 * ((large - 170) / 3) + 60);
+    EXPECT_EQ(fermer->attr.y, hauteur - 60);
+    EXPECT_EQ(GetFocus(), fermer->hwnd);
+    Photographie(*display, "aide_prototype");
+    // "Aide" again while it is up does nothing.
+    AidePrototype* aide = b->AideProto;
+    Bouton(b, 13);
+    EXPECT_EQ(b->AideProto, aide);
+    // Its close box reports and the box, back in the line, closes it.
+    SendMessage(aide->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->AideProto, nullptr);
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[std::size_t(b->LigneCourante)]->hwnd);
+    // Cancel takes an open help with the box.
+    CliqueControle(GetDlgItem(b->hwnd, 13));
+    ASSERT_NE(b->AideProto, nullptr);
+    const HWND fenetre_aide = b->AideProto->hwnd;
+    Bouton(b, 14);
+    EXPECT_EQ(f->BoiteSaisie, nullptr);
+    EXPECT_FALSE(IsWindow(fenetre_aide));
+}
+
+} // namespace
+} // namespace quelvix::test
