@@ -250,6 +250,32 @@ Region filter(const Region& r, const Sweep& sweep) {
     return Region::from_rows(std::move(rows));
 }
 
+// An open arc under a thin solid pen in a rectangular clip that follows its
+// surface: the pixels of the ellipse's outline within the sweep, painted as
+// they come (what framed_shape, filter and paint_framed give). False, with
+// nothing painted, for any other clip.
+bool paint_thin_arc(DeviceContext& dc, const RealPen& pen, Box box, const Sweep& sweep) {
+    if (!dc.surface || !dc.clip_is_box || dc.surface->width() != dc.clip_surface.cx ||
+        dc.surface->height() != dc.clip_surface.cy)
+        return false;
+    std::vector<std::pair<int, int>> rows;
+    const int first = ellipse_rows(rows_for(dc, box.t, box.b), box.l, box.t, box.r, box.b, rows);
+    const int rop2 = dc.s.rop2;
+    const RECT& c = dc.clip_box;
+    outline_runs(first, rows, [&](int y, int a, int b, bool inside) {
+        if (inside || y < c.top || y >= c.bottom)
+            return;
+        std::uint32_t* row = nullptr;
+        for (int x = std::max(a, int(c.left)); x < std::min(b, int(c.right)); ++x)
+            if (sweep.contains(x + 0.5, y + 0.5)) {
+                if (!row)
+                    row = dc.surface->row(y);
+                fill_solid(row, x, x + 1, pen.color, rop2);
+            }
+    });
+    return true;
+}
+
 // The point where a radial towards (px, py) meets the ellipse of the box.
 PointD on_ellipse(const Box& box, double px, double py) {
     double cx = (box.l + box.r) / 2.0, cy = (box.t + box.b) / 2.0;
@@ -306,6 +332,9 @@ BOOL draw_arc(HDC h, MetaOp op, ArcKind kind, int l, int t, int r, int b, int xs
     double cross = sweep.sx * sweep.ey - sweep.sy * sweep.ex;
     double dot = sweep.sx * sweep.ex + sweep.sy * sweep.ey;
     sweep.full = (cross == 0 && dot > 0) || (sweep.sx == 0 && sweep.sy == 0);
+    if (kind == ArcKind::Arc && pen.width == 1 && pen.style == PS_SOLID &&
+        paint_thin_arc(*dc, pen, box, sweep))
+        return TRUE;
     Framed whole = framed_shape(*dc, pen, Shape::Ellipse, box, 0, 0, kind != ArcKind::Arc);
     // Only visible pixels are worth testing against the sweep; an open arc has no inside.
     // A dashed ring is found whole, so that its dashes start at the start radial.

@@ -495,6 +495,58 @@ TEST(Shapes, ThinEllipsesInABoxClipAreTheRegionsPixels) {
                 }
 }
 
+// A thin solid open arc in a box clip is painted pixel by pixel along its
+// outline; in any other clip through regions. Arcs of every sweep (a quarter,
+// more than half a turn, a whole turn from equal ends, from the centre), across
+// the clip's edges, drawn in a box clip and then in the same box with one of
+// the pixels they painted taken out: only that pixel differs, left as it was.
+TEST(Shapes, ThinArcsInABoxClipAreTheRegionsPixels) {
+    struct Case {
+        RECT box;
+        POINT start, end;
+    };
+    const Case cases[] = {
+        {{20, 30, 181, 151}, {181, 90}, {100, 30}}, {{20, 30, 181, 151}, {100, 30}, {181, 100}},
+        {{-40, 10, 120, 190}, {0, 0}, {0, 0}},      {{60, 20, 200, 90}, {130, 55}, {200, 10}},
+        {{33, 47, 118, 110}, {118, 110}, {33, 47}}, {{40, 40, 43, 42}, {43, 40}, {40, 40}}};
+    const RECT clips[] = {{0, 0, 220, 200}, {10, 8, 150, 170}};
+    for (const RECT& c : clips)
+        for (const Case& a : cases)
+            for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+                Surface box_clip(220, 200), region_clip(220, 200);
+                POINT hole{-1, -1};
+                for (Surface* s : {&box_clip, &region_clip}) {
+                    HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
+                    if (s == &region_clip && hole.x >= 0) {
+                        HRGN pixel = CreateRectRgn(hole.x, hole.y, hole.x + 1, hole.y + 1);
+                        CombineRgn(clip, clip, pixel, RGN_DIFF);
+                        DeleteObject(pixel);
+                    }
+                    SelectClipRgn(s->dc, clip);
+                    DeleteObject(clip);
+                    HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+                    HPEN old_pen = SelectObject(s->dc, pen);
+                    SetROP2(s->dc, rop);
+                    Arc(s->dc, a.box.left, a.box.top, a.box.right, a.box.bottom, a.start.x,
+                        a.start.y, a.end.x, a.end.y);
+                    SelectObject(s->dc, old_pen);
+                    DeleteObject(pen);
+                    // The last pixel painted inside the clip's box, away from its edges.
+                    for (int y = c.top + 1; y < c.bottom - 1 && s == &box_clip; ++y)
+                        for (int x = c.left + 1; x < c.right - 1; ++x)
+                            if (s->fb.pixel(x, y) != 0xFFFFFF)
+                                hole = {x, y};
+                }
+                if (hole.x >= 0) {
+                    EXPECT_EQ(region_clip.fb.pixel(hole.x, hole.y), 0xFFFFFFu);
+                    region_clip.fb.set_pixel(hole.x, hole.y, box_clip.fb.pixel(hole.x, hole.y));
+                }
+                EXPECT_EQ(difference(box_clip.fb, region_clip.fb), "")
+                    << "box " << a.box.left << "," << a.box.top << " clip " << c.left << " rop "
+                    << rop;
+            }
+}
+
 // The same for thin lines, solid and dotted over an opaque background, across
 // the clip's edges and within it, level, upright and slanting.
 TEST(Lines, ThinLinesInABoxClipAreTheRegionsPixels) {
