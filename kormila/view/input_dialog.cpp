@@ -607,12 +607,12 @@ std::uint16_t AjouteLigneDialogueFigure(Figure& f, std::string_view nom) {
     DescriptionDialogue& d = *f.DialogueFigure;
     auto& l = d.LignesDialogue[std::min<std::size_t>(d.LigneCourante, kLignesDialogue - 1)];
     const std::string texte(l.TexteLigne.view());
-    // The selection is replaced: it does not count against the room left.
+    // The room is counted on the whole text, the selection included.
+    const std::size_t longueur = texte.size() + nom.size();
+    if (longueur > l.LongueurMaxi)
+        return static_cast<std::uint16_t>(longueur);
     const std::size_t debut = std::min<std::size_t>(d.DebutSelection, texte.size());
     const std::size_t fin = std::clamp<std::size_t>(d.FinSelection, debut, texte.size());
-    const std::size_t longueur = texte.size() - (fin - debut) + nom.size();
-    if (longueur > l.LongueurMaxi)
-        return static_cast<std::uint16_t>(texte.size() + nom.size());
     l.TexteLigne = Cut80(texte.substr(0, debut) + std::string(nom) + texte.substr(fin));
     d.DebutSelection = d.FinSelection =
         static_cast<std::uint16_t>(std::min<std::size_t>(debut + nom.size(), 80));

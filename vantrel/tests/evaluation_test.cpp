@@ -155,6 +155,56 @@ TEST(Evaluation, DerivativesAreTakenWithRespectToTheFirstVariable) {
     EXPECT_EQ(texte_reel(1.0 / 3), "0.33333333333");
 }
 
+// Values, errors and derivatives through the export only.
+TEST(Evaluation, ThroughTheExport) {
+    const double pi = 3.1415926535883045;
+    struct Cas {
+        std::string formule;
+        bool calculOk;
+        double valeur;
+    };
+    const Cas cas[] = {
+        {"(1<2)+1", true, 2},
+        {"(-1)^5", true, -1},
+        {"(-1)^4", true, 1},
+        {"2^(-1)", true, 0.5},
+        {"1<>2", true, 1},
+        {"33!", true, 8683317618811886495518194401280000000.0},
+        {"34!", false, 0},
+        {"arccos(1)", true, 0},
+        {"arcsin(-1)", true, -pi / 2},
+        {"arcsin(0.9)", true, std::asin(0.9)},
+        {"10^36*9+10^36*2", false, 0},
+        {"10^36*100", false, 0},
+        // Derivatives are taken with respect to variable 0, "~p" unless a longer
+        // name was declared.
+        {"(x^2)';s:x", true, 0},
+        {"(pi^2)'", true, 2 * pi},
+        {"(sin(pi))'", true, -1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.formule);
+        const Valeur v = evalue(c.formule);
+        EXPECT_TRUE(v.syntaxeOk);
+        EXPECT_EQ(v.calculOk, c.calculOk);
+        EXPECT_NEAR(v.valeur, c.valeur, std::abs(c.valeur) * 1e-9 + 1e-9);
+    }
+    // tan at the real nearest to pi/2 is large but computed.
+    EXPECT_TRUE(evalue("tan(pi/2)").calculOk);
+    // A syntax error writes neither the value nor the computation flag.
+    double valeur = 7;
+    std::uint8_t s = 1, ok = 1;
+    EVALUATE(reinterpret_cast<const unsigned char*>("\x02"
+                                                    "a+"),
+             &valeur, &s, &ok);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(valeur, 7);
+    EXPECT_EQ(ok, 1);
+    // Each evaluation starts without the last one's error.
+    EXPECT_FALSE(evalue("1/0").calculOk);
+    EXPECT_TRUE(evalue("1/2").calculOk);
+}
+
 TEST(Evaluation, HighOrderDerivativesEndInAnError) {
     // Each order doubles the terms of a product: the work is bounded.
     std::string f = "(xx*xx*xx*xx)" + std::string(60, '\'') + ";s:xx";

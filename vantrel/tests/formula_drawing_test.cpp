@@ -117,6 +117,102 @@ TEST_F(Formule, FramesAndBoxesAroundTheExtent) {
     EXPECT_EQ(port.etat.mode, gdi::Opaque);
 }
 
+// The six framed and boxed forms: the rectangle half a cell and half a line
+// outside the extent, what is drawn in which order, and the context afterwards.
+TEST_F(Formule, FramedAndBoxedFormsInTheirOrder) {
+    using Forme = void (*)(HDC, const unsigned char*);
+    struct Cas {
+        const char* quoi;
+        Forme dessine;
+        std::vector<std::string> ordre; // shapes and the first text, with their colour
+    };
+    const Cas cas[] = {
+        {"cadre",
+         [](HDC d, const unsigned char* s) { EXPFORMCADRE(d, s, 2, 3, 4); },
+         {"rectangle 255", "texte"}},
+        {"pave",
+         [](HDC d, const unsigned char* s) { EXPFORMPAVE(d, s, 2, 3, 14); },
+         {"rectangle pave", "texte"}},
+        {"cadre et pave",
+         [](HDC d, const unsigned char* s) { EXPFORMCADREPAVE(d, s, 2, 3, 4, 14); },
+         {"rectangle pave", "texte", "rectangle 255"}},
+        {"cadre rond",
+         [](HDC d, const unsigned char* s) { EXPFORMROUNDCADRE(d, s, 2, 3, 4); },
+         {"arrondi 255", "texte"}},
+        {"pave rond",
+         [](HDC d, const unsigned char* s) { EXPFORMROUNDPAVE(d, s, 2, 3, 14); },
+         {"arrondi pave", "texte"}},
+        {"cadre et pave ronds",
+         [](HDC d, const unsigned char* s) { EXPFORMROUNDCADREPAVE(d, s, 2, 3, 4, 14); },
+         {"arrondi pave", "texte", "arrondi 255"}},
+    };
+    HGDIOBJ brosse = reinterpret_cast<HGDIOBJ>(port.CreateSolidBrush(RGB(1, 2, 3)));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        port.traces.clear();
+        port.SelectObject(dc, brosse);
+        port.SetBkMode(dc, gdi::Opaque);
+        c.dessine(dc, Compte("\\a/b\\"));
+        std::vector<std::string> ordre;
+        for (const auto& t : port.traces) {
+            if (t.quoi == "texte") {
+                if (ordre.empty() || ordre.back() != "texte")
+                    ordre.push_back("texte");
+                continue;
+            }
+            if (t.quoi == "ligne")
+                continue; // the fraction bar
+            // Extent of a/b: -9 above, 25 below, 16 wide, around (16, 45).
+            const std::vector<int> coins(t.v.begin(), t.v.begin() + 4);
+            EXPECT_EQ(coins, (V{12, 29, 36, 78})) << t.quoi;
+            ordre.push_back(t.quoi + (t.largeurStylo ? " " + std::to_string(GetRValue(t.couleur))
+                                                     : std::string(" pave")));
+        }
+        EXPECT_EQ(ordre, c.ordre);
+        EXPECT_EQ(texte("a").v, (V{20, 36}));
+        EXPECT_EQ(port.etat.brosse, brosse);
+        EXPECT_EQ(port.etat.mode, gdi::Opaque);
+        EXPECT_EQ(port.etat.fonte, PortEnregistreur::stock(gdi::SystemFont));
+    }
+    port.SelectObject(dc, PortEnregistreur::stock(0));
+    port.DeleteObject(brosse);
+}
+
+// Where the parts of a line go, and in which font and colour.
+TEST_F(Formule, PartsOfALine) {
+    // A "\" without its partner: the rest of the line is plain, the "\" dropped.
+    EXPFORM(dc, Compte("ab\\cd"), 0, 0);
+    EXPECT_EQ(port.textes(), "abcd");
+    EXPECT_EQ(texte("d").v, (V{24, 0}));
+    // A line feed is an ordinary character.
+    port.traces.clear();
+    EXPFORM(dc, Compte("a\nb"), 0, 0);
+    EXPECT_EQ(texte("\n").v, (V{8, 0}));
+    EXPECT_EQ(texte("b").v, (V{16, 0}));
+    // Formulas take the export's type and colour at size 0; plain parts the state's.
+    port.traces.clear();
+    SETTEXTECOUL(dc, 1);
+    EXPFORMTYPCOL(dc, Compte("t\\x\\"), 0, 0, 1, 5);
+    EXPECT_EQ(texte("x").fonte.italique, 1);
+    EXPECT_EQ(texte("x").couleur, RGB(255, 0, 255));
+    EXPECT_EQ(texte("t").couleur, RGB(0, 0, 255));
+    EXPECT_EQ(texte("t").fonte.italique, 0);
+    port.traces.clear();
+    EXPFORMSTYLE(dc, Compte("t\\x\\"), 0, 0, 2);
+    EXPECT_EQ(texte("x").fonte.graisse, 700);
+    EXPECT_EQ(texte("x").couleur, RGB(0, 0, 255));
+    EXPECT_EQ(texte("x").fonte.hauteur, 16);
+    EXPECT_EQ(COULEURTEXTE(), 1);
+    // Three lines: each starts where the bottom of the one above ends.
+    port.traces.clear();
+    EXPFORM(dc, Compte("a\r\\x/y\\\rb"), 0, 1);
+    EXPECT_EQ(texte("a").v, (V{0, 15}));
+    EXPECT_EQ(texte("x").v[1], 30);
+    EXPECT_EQ(port.de("ligne")[0].v[1], 48);
+    EXPECT_EQ(texte("y").v[1], 49);
+    EXPECT_EQ(texte("b").v[1], 64);
+}
+
 TEST_F(Formule, CallersFontSurvives) {
     HGDIOBJ sienne = reinterpret_cast<HGDIOBJ>(port.CreateFontIndirect(Fonte{}));
     port.SelectObject(dc, sienne);
@@ -191,6 +287,120 @@ TEST_F(Formule, SignsOfEachConstruct) {
         EXPECT_EQ(port.de("ligne").size(), c.lignes);
         EXPECT_EQ(port.de("polyligne").size(), c.polylignes);
         EXPECT_EQ(port.de("arc").size(), c.arcs);
+    }
+}
+
+// Every text, line, polyline and arc a formula draws, in order, at its pixel:
+// "t" a character, "s" a Symbol character, "l" a line, "p" a polyline, "a" an arc.
+TEST_F(Formule, EachConstructDrawsAtItsPixels) {
+    struct Cas {
+        std::string formule;
+        std::uint8_t taille;
+        std::vector<std::string> attendu;
+    };
+    const auto note = [](const Trace& t) {
+        std::string r;
+        if (t.quoi == "texte")
+            r = (t.fonte.nom_police() == "Symbol" ? "s" : "t") + t.texte;
+        else
+            r = t.quoi.substr(0, 1);
+        for (int v : t.v)
+            r += " " + std::to_string(v);
+        return r;
+    };
+    const Cas cas[] = {
+        {"x^2", 0, {"tx 0 15", "t2 8 8"}},
+        {"a+b", 0, {"ta 0 15", "t+ 9 15", "tb 18 15"}},
+        {"a=b", 0, {"ta 0 15", "t= 10 15", "tb 19 15"}},
+        {"2x", 0, {"t2 0 15", "tx 9 15"}},
+        {"2*3", 0, {"t2 0 15", "t\xD7 9 15", "t3 18 15"}},
+        {"x<=y", 0, {"tx 0 15", "s\xA3 10 13", "ty 19 15"}},
+        {"a<b et c<d",
+         0,
+         {"ta 0 15", "t< 10 15", "tb 19 15", "te 29 15", "tt 37 15", "tc 46 15", "t< 56 15",
+          "td 66 15"}},
+        {"vec(AB)\xA7vec(CD)",
+         0,
+         {"tA 0 15", "tB 8 23", "l 0 15 16 15", "l 13 13 16 15", "l 13 17 16 15", "s\xD9 18 13",
+          "tC 27 15", "tD 35 23", "l 27 15 43 15", "l 40 13 43 15", "l 40 17 43 15"}},
+        {"x1;s:x1", 0, {"tx 0 15", "t1 8 23"}},
+        {"x';s:x'", 0, {"tx 0 15", "t' 8 15"}},
+        {"pi", 0, {"sp 0 13"}},
+        {"\xABlong name\xBB",
+         0,
+         {"tl 0 15", "to 8 15", "tn 16 15", "tg 24 15", "t  32 15", "tn 40 15", "ta 48 15",
+          "tm 56 15", "te 64 15"}},
+        {"-x", 0, {"t- 0 15", "tx 8 15"}},
+        {"5!", 0, {"t5 0 15", "t! 8 15"}},
+        {"f'", 0, {"tf 0 15", "t' 8 15"}},
+        {"(2)^2", 0, {"t( 0 15", "t2 8 15", "t) 16 15", "t2 24 7"}},
+        {"cos(x)", 0, {"tc 0 15", "to 8 15", "ts 16 15", "tx 25 15"}},
+        {"sqrt(x)", 0, {"l 0 15 3 30", "l 3 30 5 15", "l 5 15 13 15", "tx 6 15"}},
+        {"abs(x)", 0, {"l 4 13 4 32", "l 18 13 18 32", "tx 8 15"}},
+        {"norm(vec(AB))",
+         0,
+         {"l 2 12 2 38", "l 5 12 5 38", "l 26 12 26 38", "l 29 12 29 38", "tA 8 15", "tB 16 23",
+          "l 8 15 24 15", "l 21 13 24 15", "l 21 17 24 15"}},
+        {"bar(x)", 0, {"l 0 15 8 15", "tx 0 15"}},
+        {"fleche(x)", 0, {"l 0 15 8 15", "l 5 13 8 15", "l 5 17 8 15", "tx 0 15"}},
+        {"fleche(x)", 3, {"l 0 18 14 18", "l 11 16 14 18", "l 11 20 14 18", "tx 0 18"}},
+        {"hat(x)", 0, {"l 0 18 4 11", "l 8 18 4 11", "tx 0 15"}},
+        {"arc(AB)", 0, {"a 0 11 17 26 17 15 0 15", "tA 0 15", "tB 9 15"}},
+        {"arcor(AB)",
+         0,
+         {"a 0 11 17 26 17 13 0 15", "l 12 16 17 16", "l 16 11 16 16", "tA 0 15", "tB 9 15"}},
+        {"(a/b)^2",
+         0,
+         {"p 6 5 4 12 3 19 3 26 4 33 6 41", "l 8 24 24 24", "ta 12 5", "tb 12 26",
+          "p 26 5 28 12 29 19 29 26 28 33 26 41", "t2 32 -2"}},
+        {"cnp(n/2,p/2)",
+         0,
+         {"p 7 9 6 2 2 2 0 16 0 29 2 43 6 43 7 36", "l 12 41 20 41", "tn 12 23", "t2 12 41",
+          "l 12 7 20 7", "tp 12 -11", "t2 12 8"}},
+        {"anp(n/2,p/2)",
+         0,
+         {"l 0 43 4 2", "l 4 2 8 43", "l 2 29 6 29", "l 12 41 20 41", "tn 12 23", "t2 12 41",
+          "l 12 7 20 7", "tp 12 -11", "t2 12 8"}},
+        {"angle(A,B)", 0, {"l 0 15 12 8", "l 24 15 12 8", "tA 0 15", "t, 8 15", "tB 16 15"}},
+        {"root(3,x)", 0, {"l 0 11 8 30", "l 8 30 16 11", "l 16 11 24 11", "t3 4 8", "tx 16 15"}},
+        {"min(a,b)",
+         0,
+         {"tm 0 15", "ti 8 15", "tn 16 15", "t( 24 15", "ta 32 15", "t, 40 15", "tb 48 15",
+          "t) 56 15"}},
+        {"sigma(k=1,n,k)",
+         0,
+         {"p 22 14 22 13 6 13 18 22 6 30 22 30 22 29", "tk 0 34", "t= 10 34", "t1 19 34",
+          "tn 10 -4", "tk 30 15"}},
+        {"prod(k=1,n,k)",
+         0,
+         {"l 6 13 22 13", "l 10 13 10 30", "l 18 13 18 30", "tk 0 34", "t= 10 34", "t1 19 34",
+          "tn 10 -4", "tk 30 15"}},
+        {"lim(x,0,y)",
+         0,
+         {"tl 2 15", "ti 10 15", "tm 18 15", "s\xAE 8 24", "tx 0 26", "t0 20 26", "ty 32 15"}},
+        {"integrale(0,1,x,x)",
+         0,
+         {"p 10 -6 8 -8 6 -8 5 -6 5 43 3 45 2 45 0 43", "t1 12 -8", "t0 8 38", "tx 12 15",
+          "td 20 15", "tx 28 15"}},
+        {"dist(A,B)", 0, {"td 0 15", "ti 8 15", "ts 16 15", "tt 24 15", "tA 33 15", "tB 41 15"}},
+        {"dist(AB)", 0, {"td 0 15", "ti 8 15", "ts 16 15", "tt 24 15", "tA 33 15", "tB 41 23"}},
+        {"vec(A,B)", 0, {"tA 0 15", "tB 8 15", "l 0 15 16 15", "l 13 13 16 15", "l 13 17 16 15"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.formule);
+        port.traces.clear();
+        EXPFORMTAILLETYPCOL(dc, Compte("\\" + c.formule + "\\"), 0, 1, c.taille, 0, 4);
+        std::vector<std::string> vu;
+        for (const auto& t : port.traces) {
+            if (t.quoi != "texte") {
+                // Signs use the formula's pen: solid, one pixel, its colour.
+                EXPECT_EQ(t.largeurStylo, 1);
+                EXPECT_EQ(t.couleur, RGB(255, 0, 0));
+            }
+            vu.push_back(note(t));
+        }
+        EXPECT_EQ(vu, c.attendu);
+        SETFONTTAILLEETTYPE(0, 0);
     }
 }
 

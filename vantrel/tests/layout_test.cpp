@@ -9,6 +9,7 @@
 #include "measure.h"
 #include "parser.h"
 #include "text_state.h"
+#include "vantrel.h"
 
 namespace vantrel {
 namespace {
@@ -162,6 +163,58 @@ TEST_F(Mesure, MixedTexts) {
     // A "\" without its partner leaves the rest plain.
     e = encombrement_texte_mixte("a\\bc");
     EXPECT_EQ(e.largeur, 8 * 3);
+}
+
+// What a client measures through the exports, in pixels and in cells.
+TEST_F(Mesure, ExtentsThroughTheExports) {
+    struct Cas {
+        std::string texte;
+        bool mixte;
+        std::int16_t haut, bas, largeur;
+        bool ok;
+    };
+    const Cas cas[] = {
+        {"bar(x)", false, -2, 15, 8, true},
+        {"hat(x)", false, -15, 15, 8, true},
+        {"root(3,x)", false, -8, 15, 28, true},
+        {"angle(A,B)", false, -18, 15, 24, true},
+        {"cnp(n,p)", false, -8, 23, 16, true},
+        {"min(a,b)", false, 0, 15, 64, true},
+        {"lim(x,0,f)", false, 0, 30, 40, true},
+        {"sigma(k=1,n,k)", false, -19, 34, 38, true},
+        {"\xAB"
+         "ab c\xBB",
+         false, 0, 15, 32, true},
+        {"2*integrale(,,,)", false, -15, 23, 17, true},
+        {"a+++++++b", false, 0, 15, 72, false},
+        // Only what is drawn of a formula that fails is measured: its text up to
+        // the declarations.
+        {"1/;s:x", false, 0, 15, 16, false},
+        {"\\a/b\\ + \\x^2\\", true, -9, 25, 8 * 2 + 8 * 3 + 16, true},
+        {"a\r\rb", true, 0, 30, 8, true},
+        {"ab\\cd", true, 0, 15, 32, true},
+        {"", true, 0, 0, 0, true},
+        {"\\a+\\\\x\\", true, 0, 15, 24, true},
+        {"\\x\\\\a+\\", true, 0, 15, 24, false},
+        // A failed formula is not made good by an empty line after it.
+        {"\\a+\\\r", true, 0, 15, 16, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        std::string compte(1, char(c.texte.size()));
+        compte += c.texte;
+        const auto* s = reinterpret_cast<const unsigned char*>(compte.data());
+        std::int16_t haut = 99, bas = 99, largeur = 99;
+        std::uint8_t ok = c.ok ? 0 : 1; // what the caller had there is not kept
+        (c.mixte ? ENCOMBREMENTEXPG : ENCOMBREMENTG)(s, &haut, &bas, &largeur, &ok);
+        EXPECT_EQ((std::array{haut, bas, largeur}), (std::array{c.haut, c.bas, c.largeur}));
+        EXPECT_EQ(ok, c.ok);
+        double h = 0, b = 0, l = 0;
+        (c.mixte ? ENCOMBREMENTEXP : ENCOMBREMENT)(s, &h, &b, &l, &ok);
+        EXPECT_DOUBLE_EQ(h, c.haut / 15.0);
+        EXPECT_DOUBLE_EQ(b, c.bas / 15.0);
+        EXPECT_DOUBLE_EQ(l, c.largeur / 8.0);
+    }
 }
 
 TEST_F(Mesure, UsesTheCellSizeInForce) {

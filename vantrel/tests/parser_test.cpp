@@ -161,6 +161,83 @@ TEST(Analyseur, TheTwentyFifthUserFunctionCannotBeCalled) {
     EXPECT_EQ(erreur, 0);
 }
 
+// Declarations and name tables as a client reads them from its own context.
+TEST(Analyseur, DeclarationsSeenThroughTheExport) {
+    struct Cas {
+        std::string formule;
+        std::int16_t erreur;
+        std::vector<std::string> variables, fonctions; // the first entries, in order
+        std::string arbre;
+    };
+    std::string vingtSix = ";f:";
+    for (int i = 0; i < 26; ++i)
+        vingtSix += std::string(i ? "," : "") + "g" + char('a' + i);
+    std::vector<std::string> vingtCinq;
+    for (int i = 24; i >= 0; --i)
+        vingtCinq.push_back(std::string("g") + char('a' + i));
+    const Cas cas[] = {
+        // The ";" inside a literal does not start the declarations.
+        {"\xAB"
+         "a;b\xBB+x;s:x",
+         0,
+         {"\xF9"
+          "a;b\xFA",
+          "~p", "x"},
+         {},
+         "(+ \xF9"
+         "a;b\xFA x)"},
+        // A "\xBB" after the ";" leaves no declarations: the rest is formula.
+        {"\xAB"
+         "a\xBB+1;s:\xAB"
+         "a\xBB",
+         17,
+         {},
+         {},
+         ""},
+        // Empty pieces of a list add nothing.
+        {"a+b;s:a,,b", 0, {"~p", "b", "a", ""}, {}, "(+ a b)"},
+        // A 26th function is ignored.
+        {"1" + vingtSix, 0, {"~p", ""}, vingtCinq, "1"},
+        // A declared name is coded inside the points of dist too.
+        {"dist(AB);s:A",
+         0,
+         {"~p", "A"},
+         {},
+         "dist(pts:\x01"
+         "B)"},
+        {"(a,b)", 11, {}, {}, ""},
+        {"1.2.3+(a<b)^2", 4, {}, {}, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(test::montre(c.formule));
+        auto* ctx = static_cast<ContexteFormule*>(std::calloc(1, sizeof(ContexteFormule)));
+        ctx->texte[0] = static_cast<unsigned char>(c.formule.size());
+        std::memcpy(ctx->texte + 1, c.formule.data(), c.formule.size());
+        ARBREDECALCULEXT(ctx);
+        EXPECT_EQ(ctx->erreur, c.erreur);
+        EXPECT_EQ(ctx->racine == nullptr, c.erreur != 0);
+        for (std::size_t i = 0; i < c.variables.size(); ++i)
+            EXPECT_EQ(nom_variable(*ctx, int(i)), c.variables[i]) << i;
+        for (std::size_t i = 0; i < c.fonctions.size(); ++i) {
+            const unsigned char* f = ctx->fonctions[i];
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(f + 1), f[0]), c.fonctions[i]) << i;
+        }
+        if (ctx->racine) {
+            Analyse a = analyse_formule(c.formule);
+            EXPECT_EQ(test::ecrit(a.racine, a.code.noms), c.arbre);
+            libere_arbre(a.racine);
+        }
+        LIBEREEXT(ctx);
+    }
+    // Only a vector under a function clears the second flag.
+    std::uint8_t ok = 1, sansVecteur = 0;
+    CHECKSYNTAX(reinterpret_cast<const unsigned char*>("\x02"
+                                                       "a+"),
+                &ok, &sansVecteur);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(sansVecteur, 1);
+}
+
 TEST(Analyseur, ExportsFillTheCallersContext) {
     auto* ctx = static_cast<ContexteFormule*>(std::calloc(1, sizeof(ContexteFormule)));
     const std::string f = "x+1";

@@ -1,5 +1,6 @@
 // The input dialog's description for every construction code, and what the
 // engine does with its lines.
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "input_dialog.h"
 #include "language_fixture.h"
 #include "prototypes.h"
+#include "style.h"
 #include "view_fixture.h"
 
 namespace kormila {
@@ -199,16 +201,132 @@ TEST(DialogueSaisie, ANameReplacesTheSelectionOnlyWhenItFits) {
     EXPECT_EQ(AjouteLigneDialogueFigure(*f, "xyz"), 5);
     EXPECT_EQ(Texte(*f, 2), "2*xyz+C");
     EXPECT_EQ(d.FinSelection, 5);
-    // A selection that fills the line leaves room for what replaces it.
+    // The room is the line's length with the name added, whatever is selected:
+    // a full line refuses a name even where it would replace the selection.
     d.LigneCourante = 3;
     d.LignesDialogue[3].TexteLigne = core::CountedString<80>::from("ABCD", core::Overflow::Cut);
     d.DebutSelection = 0, d.FinSelection = 4;
-    EXPECT_EQ(AjouteLigneDialogueFigure(*f, "EF"), 2);
-    EXPECT_EQ(Texte(*f, 3), "EF");
+    EXPECT_EQ(AjouteLigneDialogueFigure(*f, "EF"), 6);
+    EXPECT_EQ(Texte(*f, 3), "ABCD");
+    EXPECT_EQ(d.FinSelection, 4);
     // Selection bounds past the text are brought back to it.
+    d.LignesDialogue[3].TexteLigne = core::CountedString<80>::from("EF", core::Overflow::Cut);
     d.DebutSelection = 40, d.FinSelection = 60;
     EXPECT_EQ(AjouteLigneDialogueFigure(*f, "G"), 3);
     EXPECT_EQ(Texte(*f, 3), "EFG");
+    LibereDialogueFigure(*f);
+}
+
+// Front and back choice lists, and the lines whose texts the figure gives.
+TEST(DialogueSaisie, ChoiceListsAndFilledTexts) {
+    FigureVue f;
+    const int r = f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1});
+    const int r2 = f.Ajoute(7, 92, "R2", {0, 0, 1, 0, 0, 1});
+    const int u = f.Ajoute(10, 93, "U", {2});
+    const int a = f.Ajoute(1, 1, "A", {0, 0});
+    const int b = f.Ajoute(1, 1, "B", {1, 0});
+    const int p = f.Ajoute(1, 4, "P", {0, 0, 0.5}, {a, b});
+    const int v = f.Ajoute(8, 75, "v", {0, 0, 1, 0.5});
+    (void)r;
+    struct Cas {
+        const char* quoi;
+        std::function<void(Figure&)> avant;
+        int commande, ligne;
+        int id, longueur;
+        std::string texte;
+    };
+    const Cas cas[] = {
+        {"repere par defaut d'abord", [r2](Figure& g) { g.RepereParDefaut = std::uint8_t(r2); }, 9,
+         0, 4607, 4, "R2;Roxy;R"},
+        {"unites", [](Figure& g) { g.UniteParDefaut = 0; }, 48, 0, 4608, 4, "Uoxy;U"},
+        {"unite par defaut d'abord", [u](Figure& g) { g.UniteParDefaut = std::uint8_t(u); }, 48, 0,
+         4608, 4, "U;Uoxy"},
+        {"degres d'abord", [](Figure& g) { g.DegresParDefaut = true; }, 12, 0, 4609, 6,
+         "degr\xe9;radian"},
+        {"demi-plan", [](Figure&) {}, 117, 0, 4625, 6, "ouvert;ferm\xe9"},
+        {"ligne d'unite", [](Figure& g) { g.UniteParDefaut = 0; }, 27, 4, 4608, 4, "Uoxy;U"},
+        {"parametre de courbe", [](Figure&) {}, 26, 1, 4576, 1, "t"},
+        {"periode de l'horloge", [](Figure& g) { g.PeriodeHorloge = 250; }, 148, 1, 4479, 8, "250"},
+        {"impression d'une image limitee",
+         [](Figure& g) {
+             g.ImageLimitee = true;
+             g.ModeDoubleCadre = core::CountedString<2>::from("NU", core::Overflow::Cut);
+             g.MillimetresDoubleCadre = 0;
+         },
+         210, 0, 4526, 3, "Non;Oui"},
+        {"unite de l'impression d'une image limitee", [](Figure&) {}, 210, 2, 4527, 22,
+         "unit\xe9 de longueur Uoxy;largeur de l'image"},
+        {"pilotage d'un point sur un segment",
+         [p](Figure& g) {
+             g.ImageLimitee = false;
+             g.ObjetPilote = std::uint8_t(p);
+         },
+         163, 2, 4540, 24, "longueur du segment [AB];largeur de l'image"},
+        {"le meme, modifiable", [](Figure&) {}, 163, 0, 4539, 3, "Oui;Non"},
+        {"pilotage en boucle d'une variable",
+         [v](Figure& g) {
+             g.ObjetPilote = std::uint8_t(v);
+             g.ObjetsFigure[std::size_t(v)].Drapeaux |= kDrapeauBit4;
+         },
+         163, 2, 4605, 10, "boucl\xe9;non boucl\xe9"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.avant(*f);
+        f->CommandeEnCours = static_cast<std::uint16_t>(c.commande);
+        InitDialogueBoiteSaisie(*f);
+        const auto& l = f->DialogueFigure->LignesDialogue[std::size_t(c.ligne)];
+        EXPECT_EQ(l.IdLibelle, c.id);
+        EXPECT_EQ(l.LongueurMaxi, c.longueur);
+        EXPECT_EQ(Texte(*f, c.ligne), c.texte);
+    }
+    EXPECT_EQ(f->DialogueFigure->IdAide, 4400);
+    EXPECT_EQ(f->DialogueFigure->TexteAide.view(), "v");
+    f->ImageLimitee = true;
+    f->CommandeEnCours = 210;
+    InitDialogueBoiteSaisie(*f);
+    EXPECT_EQ(f->DialogueFigure->IdAide, 4408);
+    EXPECT_EQ(f->DialogueFigure->DerniereLigne, 1);
+    EXPECT_EQ(f->DialogueFigure->LigneCourante, 1);
+    f->CommandeEnCours = 26;
+    InitDialogueBoiteSaisie(*f);
+    EXPECT_EQ(f->DialogueFigure->LigneCourante, 2);
+    LibereDialogueFigure(*f);
+}
+
+// Clicked names go in at the caret, replacing the selection, within the line's room.
+TEST(DialogueSaisie, ClickedNamesAtTheCaret) {
+    FigureVue f;
+    f->CommandeEnCours = 47; // one line of 80
+    InitDialogueBoiteSaisie(*f);
+    auto& d = *f->DialogueFigure;
+    struct Cas {
+        const char* texte;
+        int debut, fin;
+        const char* nom;
+        int reponse;
+        const char* apres;
+        int curseur;
+    };
+    const std::string long79(79, 'x'), long80 = long79 + "y";
+    const Cas cas[] = {
+        {"AB", 2, 2, "C", 3, "ABC", 3},
+        {"ABCDE", 1, 4, "X", 2, "AXE", 2},
+        {"AB", 0, 0, "C", 1, "CAB", 1},
+        {long79.c_str(), 79, 79, "yz", 81, long79.c_str(), 79},
+        {long79.c_str(), 79, 79, "y", 80, long80.c_str(), 80},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        d.LignesDialogue[1].TexteLigne =
+            core::CountedString<80>::from(c.texte, core::Overflow::Cut);
+        d.DebutSelection = std::uint16_t(c.debut);
+        d.FinSelection = std::uint16_t(c.fin);
+        EXPECT_EQ(AjouteLigneDialogueFigure(*f, c.nom), c.reponse);
+        EXPECT_EQ(Texte(*f, 1), c.apres);
+        EXPECT_EQ(d.DebutSelection, c.curseur);
+        EXPECT_EQ(d.FinSelection, c.reponse > 80 ? c.fin : c.curseur);
+    }
     LibereDialogueFigure(*f);
 }
 
@@ -271,6 +389,120 @@ TEST_F(DialogueTexte, ModifyingAnObjectShowsItsDefinitionInTheSecondStep) {
     InitDialogueBoiteSaisie(*f);
     EXPECT_TRUE(Texte(*f, 1).empty());
     LibereDialogueFigure(*f);
+}
+
+// The "E" button on each kind of line: which check runs, with which free name,
+// and whether the box may go on.
+TEST_F(DialogueTexte, EachLineKindPreparesItsExpression) {
+    ASSERT_EQ(Execute({"A point libre", "B point libre"}), 0);
+    struct Cas {
+        int commande, ligne;
+        std::vector<std::pair<int, const char*>> textes; // other lines' texts
+        const char* expression;
+        bool ok;
+        const char* message; // nullptr: none
+    };
+    const Cas cas[] = {
+        {48, 2, {}, "2*3", true, nullptr},
+        {90, 2, {{1, "x"}}, "x^2", true, nullptr},
+        {26, 3, {{1, "t"}}, "cos(t)", true, nullptr},
+        {121, 1, {}, "X^2+1", true, nullptr},
+        {149, 2, {}, "2n+1", true, nullptr},
+        {151, 4, {{5, "v"}}, "v(n-1)+v(n-2)", true, nullptr},
+        {150, 3, {{4, ""}}, "u(n-1)", false, "Indiquer d'abord le nom de la suite"},
+        {150,
+         3,
+         {{4, "2"}},
+         "u(n-1)",
+         false,
+         "Le nom d'une suite est limit\xe9 \xe0 1 caract\xe8re autre que n."},
+        {24, 1, {}, "(A,-2) (B,3)", true, nullptr},
+        {48, 2, {}, "2*", false, nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.commande) + " " + c.expression);
+        f->CommandeEnCours = static_cast<std::uint16_t>(c.commande);
+        InitDialogueBoiteSaisie(*f);
+        auto& d = *f->DialogueFigure;
+        for (const auto& [k, t] : c.textes)
+            d.LignesDialogue[std::size_t(k)].TexteLigne =
+                core::CountedString<80>::from(t, core::Overflow::Cut);
+        d.LigneCourante = static_cast<std::uint8_t>(c.ligne);
+        d.LignesDialogue[std::size_t(c.ligne)].TexteLigne =
+            core::CountedString<80>::from(c.expression, core::Overflow::Cut);
+        const std::size_t boites = Boites().size();
+        bool ok = !c.ok;
+        PrepareExpressionDialogueFigure(*f, ok);
+        EXPECT_EQ(ok, c.ok);
+        if (c.message) {
+            ASSERT_EQ(Boites().size(), boites + 1);
+            EXPECT_EQ(Boites().back().texte, c.message);
+            EXPECT_EQ(Boites().back().legende, "ERREUR");
+        } else if (c.ok) {
+            EXPECT_EQ(Boites().size(), boites);
+            // Rewritten as markup, the free name's declaration taken off again.
+            const std::string e(d.Expression.view());
+            EXPECT_NE(e, c.expression);
+            ASSERT_GE(e.size(), 2u);
+            EXPECT_TRUE(e[0] != ';' && e[1] != ';') << e;
+        }
+    }
+    LibereDialogueFigure(*f);
+}
+
+// After a validation, and the host's style tool on one object.
+TEST_F(DialogueTexte, AfterTheBoxAndTheStyleOfOneObject) {
+    ASSERT_EQ(
+        Execute({"A point libre", "B point libre", "u unité de longueur (vecteur unitaire 2vec(i))",
+                 "c cercle de centre A et de rayon 3 (unité u)"}),
+        0);
+    f->CommandeEnCours = 2;
+    f->Modifiee = false;
+    ActualiseApresSaisie(*f);
+    EXPECT_EQ(f->CommandePrecedente, 2);
+    EXPECT_TRUE(f->Modifiee);
+
+    // The second step of a modification starts its front list with the object's own unit.
+    const int c = ObjetDeNom(*f, "c");
+    f->CommandeEnCours = 139;
+    f->ObjetModifie = static_cast<std::uint8_t>(c);
+    InitDialogueBoiteSaisie(*f);
+    ActualiseApresSaisie(*f);
+    EXPECT_EQ(f->CommandeEnCours, 48);
+    InitDialogueBoiteSaisie(*f);
+    EXPECT_EQ(f->DialogueFigure->LignesDialogue[0].TexteLigne.view(), "u;Uoxy");
+    EXPECT_EQ(f->DialogueFigure->LignesDialogue[3].TexteLigne.view(), "c");
+    LibereDialogueFigure(*f);
+
+    struct Cas {
+        int objet;
+        std::uint8_t outil;
+        bool protege, change;
+    };
+    const int a = ObjetDeNom(*f, "A");
+    const std::array<std::uint16_t, 3> avant13{f->ObjetsFigure[1].StyleObjet,
+                                               f->ObjetsFigure[2].StyleObjet,
+                                               f->ObjetsFigure[3].StyleObjet};
+    const Cas cas[] = {
+        {a, 4, true, true},   // protected objects too
+        {a, 4, false, false}, // nothing changes: nothing more
+        {4, 41, false, true}, // Roxy alone, not o, ox and oy
+    };
+    for (const Cas& t : cas) {
+        SCOPED_TRACE(int(t.outil));
+        auto& o = f->ObjetsFigure[std::size_t(t.objet)];
+        if (t.protege)
+            o.Drapeaux |= kDrapeauProtege;
+        const std::uint16_t avant = o.StyleObjet;
+        f->OutilStyle = t.outil;
+        f->Modifiee = false;
+        ModifieStyleObjet(*f, t.objet);
+        EXPECT_EQ(o.StyleObjet != avant, t.change);
+        EXPECT_EQ(f->Modifiee, t.change);
+    }
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(f->ObjetsFigure[std::size_t(k)].StyleObjet, avant13[std::size_t(k - 1)]) << k;
+    EXPECT_TRUE(EstDessine(f->ObjetsFigure[4].StyleObjet));
 }
 
 TEST_F(DialogueTexte, PilotingShowsTheStepExpressionUnlessTheStepDrifted) {

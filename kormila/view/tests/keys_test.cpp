@@ -2,6 +2,7 @@
 // journal they write.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "host_window.h"
 #include "keys.h"
@@ -53,7 +54,8 @@ protected:
         const char* dossier = std::getenv("TEST_OUTPUT_DIR");
         // One file per test: ctest runs the tests of this file side by side.
         const std::string nom = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        journal = std::filesystem::path(dossier ? dossier : ::testing::TempDir()) / ("journal_" + nom + ".txt");
+        journal = std::filesystem::path(dossier ? dossier : ::testing::TempDir()) /
+                  ("journal_" + nom + ".txt");
         std::filesystem::remove(journal);
         std::ofstream(journal).close();
         f->FichierJournal = core::CountedString<153>::from(journal.string(), core::Overflow::Cut);
@@ -166,12 +168,14 @@ TEST_F(Touches, ArrowsPilotAndTheNextCommandWritesTheLastArrowsCount) {
     EXPECT_TRUE(Commande(129));
     Touche(host::scan::Up);
     EXPECT_TRUE(Commande(129));
-    EXPECT_EQ(Journal(), (Lignes{"D\xE9place A avec la fl\xE8" "che vers le haut 3 fois",
+    EXPECT_EQ(Journal(), (Lignes{"D\xE9place A avec la fl\xE8"
+                                 "che vers le haut 3 fois",
+                                 "Trace/Non trace", "Agrandissement de la figure",
+                                 "D\xE9place A avec la fl\xE8"
+                                 "che vers le bas 1 fois",
                                  "Trace/Non trace",
-                                 "Agrandissement de la figure",
-                                 "D\xE9place A avec la fl\xE8" "che vers le bas 1 fois",
-                                 "Trace/Non trace",
-                                 "D\xE9place A avec la fl\xE8" "che vers le haut 3 fois",
+                                 "D\xE9place A avec la fl\xE8"
+                                 "che vers le haut 3 fois",
                                  "Trace/Non trace"}));
     EXPECT_EQ(f->CompteursFleches, (std::array<std::uint16_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(f->FlecheEnAttente, 0);
@@ -238,11 +242,169 @@ TEST_F(Touches, EnterMarksATraceStepAndThePilotStepTellsTheHost) {
     Construction().MultipliePasPilotage = [](Figure&, Real6) { return pasChange; };
     EXPECT_TRUE(Envoie(WM_CHAR, '+'));
     win16::RunUntilIdle();
-    EXPECT_EQ(Recus(kMsgPilotageClavier), (std::vector<MessageRecu>{{kMsgPilotageClavier, 0, 1014}}));
+    EXPECT_EQ(Recus(kMsgPilotageClavier),
+              (std::vector<MessageRecu>{{kMsgPilotageClavier, 0, 1014}}));
     pasChange = false;
     EXPECT_FALSE(TraiteTouche(*f, '-'));
     win16::RunUntilIdle();
     EXPECT_EQ(Recus(kMsgPilotageClavier).size(), 1u) << "a step that cannot change posts nothing";
+}
+
+// The code each key or character reaches the command objects with.
+TEST_F(Touches, KeysReachTheCommandObjectsWithTheirCodes) {
+    commandesTouche.clear();
+    Construction().ExecuteCommandesFigure = [](Figure&, std::uint8_t touche) {
+        commandesTouche.push_back(touche);
+        return true;
+    };
+    struct Cas {
+        UINT message;
+        WPARAM w;
+        int code; // -1: none reaches them
+        bool reponse;
+    };
+    const Cas cas[] = {
+        {WM_KEYDOWN, VK_F7, 221, true}, {WM_KEYDOWN, VK_F12, 226, true},
+        {WM_KEYDOWN, 'A', -1, false},   {WM_KEYDOWN, VK_CONTROL, -1, false},
+        {WM_CHAR, 'a', 'A', true},      {WM_CHAR, 9, 137, true},
+        {WM_CHAR, 8, 136, true},        {WM_CHAR, 10, 138, true},
+        {WM_CHAR, 300, 255, true},      {WM_CHAR, 0xE9, 0xE9, true},
+        {WM_CHAR, '7', '7', true},
+    };
+    for (const Cas& c : cas) {
+        commandesTouche.clear();
+        EXPECT_EQ(Envoie(c.message, c.w), c.reponse) << c.w;
+        EXPECT_EQ(commandesTouche, c.code < 0 ? std::vector<std::uint8_t>{}
+                                              : std::vector<std::uint8_t>{std::uint8_t(c.code)})
+            << c.w;
+    }
+    // Enter outside a trace mode: handled, its character dropped, nothing run.
+    commandesTouche.clear();
+    EXPECT_TRUE(Envoie(WM_KEYDOWN, VK_RETURN));
+    EXPECT_FALSE(Envoie(WM_CHAR, 13));
+    EXPECT_TRUE(commandesTouche.empty());
+    // A modal tool of the host stops keys and characters.
+    f->ChoixObjetsOuvert = true;
+    EXPECT_FALSE(Envoie(WM_KEYDOWN, VK_F7));
+    EXPECT_FALSE(Envoie(WM_CHAR, 'a'));
+    f->ChoixObjetsOuvert = false;
+    EXPECT_TRUE(commandesTouche.empty());
+}
+
+// Each figure command's effect, answer and journal line.
+TEST_F(Touches, EachFigureCommandWritesItsLine) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "B point libre\n   Objet libre B, paramètres: 2, 1\n"),
+              0);
+    const int a = Objet("A"), b = Objet("B");
+    OuvreJournal();
+    const std::string espion = "Phrase de l'espion non pr\xEAte dans QvPoste";
+    struct Cas {
+        WPARAM commande;
+        std::vector<int> objets;
+        bool reponse;
+        std::string ligne; // empty: none
+        std::function<bool(Figure&)> effet;
+    };
+    const Cas cas[] = {
+        {126,
+         {},
+         true,
+         "S\xE9lection lettres visibles/invisibles",
+         [](Figure& g) { return !g.NomsPointsAffiches; }},
+        {128, {}, true, espion, [](Figure& g) { return EstDessine(g.ObjetsFigure[4].StyleObjet); }},
+        {131,
+         {a},
+         true,
+         espion,
+         [a](Figure& g) {
+             return g.SelectionTrace.test(std::size_t(a)) && g.SelectionTrace.count() == 1;
+         }},
+        {146,
+         {a},
+         true,
+         espion,
+         [a](Figure& g) { return EstProtege(g.ObjetsFigure[std::size_t(a)]); }},
+        {159,
+         {a},
+         true,
+         espion,
+         [a](Figure& g) { return !EstProtege(g.ObjetsFigure[std::size_t(a)]); }},
+        {155,
+         {1, a},
+         true,
+         espion,
+         [a](Figure& g) { return LibreBloque(g.ObjetsFigure[std::size_t(a)]); }},
+        {156,
+         {a},
+         true,
+         espion,
+         [a](Figure& g) { return !LibreBloque(g.ObjetsFigure[std::size_t(a)]); }},
+        {158,
+         {1, b},
+         true,
+         espion,
+         [b](Figure& g) {
+             return AccesInterdit(g.ObjetsFigure[1]) &&
+                    AccesInterdit(g.ObjetsFigure[std::size_t(b)]);
+         }},
+        {157,
+         {1, b},
+         true,
+         espion,
+         [b](Figure& g) {
+             return !AccesInterdit(g.ObjetsFigure[1]) &&
+                    !AccesInterdit(g.ObjetsFigure[std::size_t(b)]);
+         }},
+        {145, {}, false, "", [](Figure&) { return true; }},
+        {133, {}, true, "Agrandissement de la figure", [](Figure& g) { return g.Cadrage[0] > 20; }},
+        {134,
+         {},
+         true,
+         "Diminution de la figure",
+         [](Figure& g) { return std::abs(g.Cadrage[0] - 20) < 1e-9; }},
+        {135,
+         {},
+         true,
+         "S\xE9lection cadrage initial",
+         [](Figure& g) { return g.Cadrage == g.CadrageInitial; }},
+        {141, {}, true, "Annuler", [](Figure&) { return true; }},
+        {170, {}, true, "Annuler", [](Figure&) { return true; }},
+        {132, {}, false, "", [](Figure&) { return true; }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.commande);
+        std::uint8_t octets[32] = {};
+        for (int i : c.objets)
+            octets[i / 8] = static_cast<std::uint8_t>(octets[i / 8] | (1 << (i % 8)));
+        const std::array<std::uint8_t, 32> avant = std::to_array(octets);
+        const auto lignes = Journal().size();
+        f->Modifiee = false;
+        EXPECT_EQ(Envoie(WM_COMMAND, c.commande, reinterpret_cast<LPARAM>(octets)), c.reponse);
+        EXPECT_EQ(std::to_array(octets), avant) << "the set is never written";
+        EXPECT_TRUE(c.effet(*f));
+        const auto j = Journal();
+        if (c.ligne.empty()) {
+            EXPECT_EQ(j.size(), lignes);
+        } else {
+            ASSERT_EQ(j.size(), lignes + 1);
+            EXPECT_EQ(j.back(), c.ligne);
+        }
+    }
+    // The piloting step's keys write their lines; a pending arrow without a
+    // piloted object writes none.
+    Construction().MultipliePasPilotage = [](Figure&, Real6) { return true; };
+    Caracteres("+");
+    Caracteres("-");
+    f->ObjetPilote = 0;
+    f->FlecheEnAttente = 2;
+    f->CompteursFleches[0] = 4;
+    EXPECT_TRUE(Commande(131, {b}));
+    const auto j = Journal();
+    ASSERT_GE(j.size(), 3u);
+    EXPECT_EQ((Lignes{j[j.size() - 3], j[j.size() - 2], j.back()}),
+              (Lignes{"Augmentation du pas de pilotage", "Diminution du pas de pilotage", espion}));
+    EXPECT_EQ(f->FlecheEnAttente, 2);
 }
 
 TEST_F(Touches, FigureCommandsActOnTheirObjectSets) {
@@ -298,8 +460,8 @@ TEST_F(Touches, FigureCommandsActOnTheirObjectSets) {
     win16::AnswerMessageBoxes({IDOK});
     EXPECT_FALSE(Commande(147));
     ASSERT_FALSE(win16::MessageBoxHistory().empty());
-    EXPECT_EQ(win16::MessageBoxHistory().back().text,
-              "Commande non encore impl\xE9ment\xE9" "e dans QVposte");
+    EXPECT_EQ(win16::MessageBoxHistory().back().text, "Commande non encore impl\xE9ment\xE9"
+                                                      "e dans QVposte");
     EXPECT_EQ(win16::MessageBoxHistory().back().caption, "");
     EXPECT_EQ(Journal().front(), "S\xE9lection de B pour pilotage au clavier");
 }

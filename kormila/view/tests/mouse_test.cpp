@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host_window.h"
+#include "style.h"
 #include "win16/module.h"
 
 namespace kormila {
@@ -34,21 +35,27 @@ TEST_F(Souris, FreePointsFollowTheirConstraints) {
     const struct {
         const char* texte;
         const char* point;
-        int x, y;          // where the mouse lets go
-        int valeur;        // the free value checked
+        int x, y;   // where the mouse lets go
+        int valeur; // the free value checked
         Real6 attendu;
     } cas[] = {
         {"P point libre\n   Objet libre P, paramètres: 1, 1\n", "P", 290, 60, 1, 3},
-        {"H point libre sur le segment [AB]\n   Objet libre H, paramètre: 0.25\n", "H", 380, 150, 3, 1},
-        {"I point libre sur la demi-droite [AC)\n   Objet libre I, paramètre: 0.5\n", "I", 200, 240, 3, 0},
-        {"J point libre sur la droite (AB)\n   Objet libre J, paramètre: 0.5\n", "J", 80, 150, 3, -1},
-        {"Y point à abscisse entière sur (AB)\n   Objet libre Y, paramètre: 1\n", "Y", 250, 150, 3, 0},
+        {"H point libre sur le segment [AB]\n   Objet libre H, paramètre: 0.25\n", "H", 380, 150, 3,
+         1},
+        {"I point libre sur la demi-droite [AC)\n   Objet libre I, paramètre: 0.5\n", "I", 200, 240,
+         3, 0},
+        {"J point libre sur la droite (AB)\n   Objet libre J, paramètre: 0.5\n", "J", 80, 150, 3,
+         -1},
+        {"Y point à abscisse entière sur (AB)\n   Objet libre Y, paramètre: 1\n", "Y", 250, 150, 3,
+         0},
         {"c cercle de centre A passant par B\nL point libre sur le cercle c\n"
-         "   Objet libre L, paramètre: 0\n", "L", 200, 60, 3, std::acos(0.0)},
+         "   Objet libre L, paramètre: 0\n",
+         "L", 200, 60, 3, std::acos(0.0)},
         {"F point libre à coordonnées entières (repère Roxy)\n   Objet libre F, paramètres: 1, 1\n",
          "F", 272, 83, 3, 2},
         {"D point de coordonnées (2,2) dans le repère Roxy\nK cadre de diagonale [AD]\n"
-         "G point libre dans le cadre K\n   Objet libre G, paramètres: 0.5, 0.5\n", "G", 320, 30, 4, 1},
+         "G point libre dans le cadre K\n   Objet libre G, paramètres: 0.5, 0.5\n",
+         "G", 320, 30, 4, 1},
     };
     for (const auto& c : cas) {
         InitialiseFigure(*f);
@@ -72,6 +79,173 @@ TEST_F(Souris, FreePointsFollowTheirConstraints) {
     Pixel("F", x, y);
     EXPECT_EQ(x, 260);
     EXPECT_EQ(y, 90);
+}
+
+// Which free point a press grabs, and where the step of a constrained one puts it.
+TEST_F(Souris, GrabsAndStepsCaseByCase) {
+    struct Cas {
+        const char* quoi;
+        const char* texte;
+        void (*apres)(Figure&, int); // changes to the object named "P" before the press
+        int x0, y0, x1, y1;          // press, then release
+        const char* saisi;           // "": nothing grabbed
+        int valeur;
+        Real6 attendu;
+    };
+    const auto cache = [](Figure& g, int i) {
+        g.ObjetsFigure[std::size_t(i)].StyleObjet |= kStyleCache;
+    };
+    const auto bloque = [](Figure& g, int i) {
+        g.ObjetsFigure[std::size_t(i)].Drapeaux |= kDrapeauBloque;
+    };
+    const auto invalide = [](Figure& g, int i) { g.ObjetsFigure[std::size_t(i)].NonValide = true; };
+    const auto rien = [](Figure&, int) {};
+    const Cas cas[] = {
+        {"libre", "P point libre\n   Objet libre P, paramètres: 1, 1\n", rien, 233, 120, 260, 90,
+         "P", 1, 2},
+        {"caché", "P point libre\n   Objet libre P, paramètres: 1, 1\n", cache, 230, 120, 260, 90,
+         "", 1, 1},
+        {"pilotage interdit", "P point libre\n   Objet libre P, paramètres: 1, 1\n", bloque, 230,
+         120, 260, 90, "", 1, 1},
+        {"invalide", "P point libre\n   Objet libre P, paramètres: 1, 1\n", invalide, 230, 120, 260,
+         90, "", 1, 1},
+        {"à 5 pixels", "P point libre\n   Objet libre P, paramètres: 1, 1\n", rien, 235, 120, 260,
+         90, "", 1, 1},
+        {"le plus proche de deux",
+         "P point libre\n   Objet libre P, paramètres: 1, 1\n"
+         "Q point libre\n   Objet libre Q, paramètres: 1.2, 1\n",
+         rien, 231, 120, 231, 60, "P", 2, 3},
+        // A line closer to the y axis: the mouse's y tells where the point goes.
+        {"droite raide",
+         "D point de coordonnées (1,2) dans le repère Roxy\n"
+         "P point libre sur la droite (AD)\n   Objet libre P, paramètre: 0\n",
+         rien, 200, 150, 260, 120, "P", 3, 0.5},
+        {"cercle, sous le centre",
+         "c cercle de centre A passant par B\n"
+         "P point libre sur le cercle c\n   Objet libre P, paramètre: 0\n",
+         rien, 320, 150, 200, 210, "P", 3, -std::acos(0.0)},
+        {"cercle, sur le centre",
+         "c cercle de centre A passant par B\n"
+         "P point libre sur le cercle c\n   Objet libre P, paramètre: 1\n",
+         rien, 0, 0, 200, 150, "P", 3, 1},
+        {"cadre, au-dehors",
+         "D point de coordonnées (2,2) dans le repère Roxy\nK cadre de diagonale [AD]\n"
+         "P point libre dans le cadre K\n   Objet libre P, paramètres: 0.5, 0.5\n",
+         rien, 0, 0, 100, 250, "P", 3, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        ASSERT_EQ(Texte(std::string(kBase) + c.texte), 0);
+        const int p = Objet("P");
+        c.apres(*f, p);
+        int x0 = c.x0, y0 = c.y0;
+        if (x0 == 0)
+            Pixel("P", x0, y0);
+        f->ObjetPilote = 0;
+        Envoie(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
+        EXPECT_EQ(f->GlisseObjet, *c.saisi != 0);
+        if (*c.saisi) {
+            EXPECT_EQ(f->ObjetPilote, Objet(c.saisi));
+        }
+        Envoie(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x1, c.y1));
+        Envoie(WM_LBUTTONUP, 0, MAKELPARAM(c.x1, c.y1));
+        EXPECT_NEAR(Valeur("P", c.valeur), c.attendu, 1e-9);
+        EXPECT_EQ(f->ObjetPilote, 0) << "the piloted object of before comes back";
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
+// The limited image's edges: which one a press takes, with its sizing pointer.
+TEST_F(Souris, ThePressTakesTheLimitedImagesNearestEdge) {
+    ASSERT_EQ(Texte(kBase), 0);
+    f->ImageLimitee = true;
+    struct Cas {
+        int x, y;
+        int bord; // 0 none, else index of the corner value that moves (0 left, 1 top, 2 right, 3
+                  // bottom)
+        const char* curseur;
+        int dx, dy;
+    };
+    const Cas cas[] = {
+        {200, 33, 1, IDC_SIZENS, 0, -20}, {200, 27, 0 - 1, nullptr, 0, 0},
+        {200, 267, 3, IDC_SIZENS, 0, 20}, {43, 150, 0, IDC_SIZEWE, -20, 0},
+        {357, 150, 2, IDC_SIZEWE, 20, 0}, {38, 33, 0, IDC_SIZEWE, -20, 0},
+        {200, 150, -1, nullptr, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9}; // 40..360 x 30..270
+        const auto avant = f->CoinsDoubleCadre;
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        Envoie(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(f->GlisseObjet, c.bord >= 0);
+        if (c.bord < 0)
+            continue;
+        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, c.curseur));
+        EXPECT_EQ(GetCapture(), fenetre);
+        Envoie(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x + c.dx, c.y + c.dy));
+        Envoie(WM_LBUTTONUP, 0, MAKELPARAM(c.x + c.dx, c.y + c.dy));
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(f->CoinsDoubleCadre[std::size_t(k)] != avant[std::size_t(k)], k == c.bord)
+                << k;
+        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_FALSE(f->GlisseObjet);
+    }
+}
+
+// The host's clicks: the object found, and a style tool applied to it.
+TEST_F(Souris, TheHostsClicksFindAndRestyle) {
+    ASSERT_EQ(Texte(std::string(kBase) + "Segment [AB]\n"), 0);
+    const int a = Objet("A"), s = f->NombreObjets;
+    KormilaMessageFenetre clic{fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(200, 150), 0};
+    std::uint8_t i = 0;
+    EXPECT_TRUE(OBJETCLIQUE(f.get(), &clic, &i));
+    EXPECT_EQ(i, a);
+    clic.lParam = MAKELPARAM(300, 40);
+    EXPECT_FALSE(OBJETCLIQUE(f.get(), &clic, &i));
+    EXPECT_EQ(i, 0);
+
+    struct Cas {
+        int objet, x, y;
+        std::uint8_t outil;
+        bool protege, change;
+    };
+    Envoie(WM_KEYDOWN, VK_F6); // Roxy shown
+    for (int k = 1; k <= 3; ++k)
+        f->ObjetsFigure[std::size_t(k)].StyleObjet &= std::uint16_t(~kStyleCache);
+    clic.lParam = MAKELPARAM(200, 40);
+    EXPECT_TRUE(OBJETCLIQUE(f.get(), &clic, &i));
+    EXPECT_EQ(i, 4);
+    const Cas cas[] = {
+        {s, 260, 150, 4, false, true},  // red
+        {s, 260, 150, 4, false, false}, // red again: nothing changes
+        {s, 260, 150, 1, true, false},  // protected
+        {4, 200, 40, 40, false, true},  // Roxy hidden with o, ox and oy
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(int(c.outil));
+        auto& o = f->ObjetsFigure[std::size_t(c.objet)];
+        if (c.protege)
+            o.Drapeaux |= kDrapeauProtege;
+        const std::uint16_t avant = o.StyleObjet;
+        f->Modifiee = false;
+        f->OutilStyle = c.outil;
+        f->ModeSelection = 0;
+        KormilaMessageFenetre m{fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(c.x, c.y), 0};
+        CHANGESTYLECLIQUE(f.get(), &m);
+        EXPECT_EQ(f->ModeSelection, 2);
+        EXPECT_EQ(o.StyleObjet != avant, c.change);
+        EXPECT_EQ(f->Modifiee, c.change);
+        o.Drapeaux &= std::uint16_t(~kDrapeauProtege);
+    }
+    EXPECT_EQ(CouleurStyle(f->ObjetsFigure[std::size_t(s)].StyleObjet), 4);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_FALSE(EstDessine(f->ObjetsFigure[std::size_t(k)].StyleObjet)) << k;
+    // A hidden object has no drawing to be clicked on.
+    clic.lParam = MAKELPARAM(200, 40);
+    EXPECT_FALSE(OBJETCLIQUE(f.get(), &clic, &i));
 }
 
 TEST_F(Souris, APointOnAnArcGoesToTheNearerEnd) {
@@ -203,7 +377,9 @@ TEST_F(Souris, TheRightButtonPans) {
 // The hands are the library's own cursors, shown as pictures by the host: the closed
 // one while a point is dragged, the open one while the figure pans, the arrow after.
 TEST_F(Souris, ThePointerIsAClosedHandOnAPointAndAnOpenOneWhilePanning) {
-    ASSERT_EQ(Texte(std::string(kBase) + "P point libre\n   Objet libre P, param\xC3\xA8tres: 1, 1\n"), 0);
+    ASSERT_EQ(
+        Texte(std::string(kBase) + "P point libre\n   Objet libre P, param\xC3\xA8tres: 1, 1\n"),
+        0);
     win16::RecordResourceMisses(true);
     auto souris = [&](host::EventType type, int x, int y, std::uint8_t bouton) {
         host::Event e;
@@ -316,7 +492,6 @@ TEST_F(Souris, ADisplayMovesInsideTheBand) {
     Envoie(WM_LBUTTONDOWN, 0, MAKELPARAM(b.X + 3, b.Y + 3));
     EXPECT_FALSE(f->GlisseObjet);
 }
-
 
 // The clock changes the value of a display that is being dragged: its record
 // goes back to the stored place, and the drawing at the dragged place is erased

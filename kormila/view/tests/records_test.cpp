@@ -1,12 +1,17 @@
 // Drawing records of fixture figures against the values the view must give.
 #include <cmath>
 
+#include "host_window.h"
+#include "style.h"
 #include "view_fixture.h"
 
 namespace kormila {
 namespace {
 
+using test::FenetreFigure;
 using test::FigureVue;
+
+class RecordsTexte : public FenetreFigure {};
 
 TEST(Framing, WindowOf400By300) {
     FigureVue f;
@@ -48,7 +53,8 @@ TEST(Framing, LimitsLineZoomPanAndRefusals) {
     ASSERT_TRUE(ZoomCadrage(*f, 0.98));
     ASSERT_TRUE(ZoomCadrage(*f, 1 / 0.98));
     for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(f->Cadrage[static_cast<std::size_t>(k)], avant[static_cast<std::size_t>(k)], 1e-9);
+        EXPECT_NEAR(f->Cadrage[static_cast<std::size_t>(k)], avant[static_cast<std::size_t>(k)],
+                    1e-9);
     ASSERT_TRUE(DeplaceCadrage(*f, 5, 0));
     EXPECT_DOUBLE_EQ(f->Cadrage[1], avant[1] + 5);
 
@@ -60,6 +66,60 @@ TEST(Framing, LimitsLineZoomPanAndRefusals) {
     f->TraceActive = false;
     f->CadrageBloque = true;
     EXPECT_FALSE(RetourCadrageInitial(*f));
+}
+
+// The framing line in both directions, and the framing set by a client.
+TEST_F(RecordsTexte, TheFramingLineReadAndWritten) {
+    const auto ligneEcrite = [&] {
+        std::vector<char> texte(kTailleTexteFigure);
+        EXPECT_TRUE(REMPLITTEXTEFIGURE(f.get(), texte.data()));
+        const std::string t(texte.data());
+        const auto p = t.find("Position de Roxy");
+        return p == std::string::npos ? std::string() : t.substr(p, t.find('\r', p) - p);
+    };
+    struct Cas {
+        int largeur, hauteur;
+        const char* ligne; // executed; nullptr: the framing of a reset figure
+        Real6 echelle, x0, y0;
+        const char* ecrite;
+    };
+    const Cas cas[] = {
+        {400, 300, nullptr, 20, 0, 0, "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 5"},
+        {300, 400, nullptr, 20, 0, 0, "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 5"},
+        {300, 300, "Position de Roxy: Xmin: 0, Xmax: 10, Ymax: 10", 20, -100, 100,
+         "Position de Roxy: Xmin: 0, Xmax: 10, Ymax: 10"},
+        {400, 300, "Position de Roxy: Xmin: -1, Xmax: 3, Ymax: 2", 50, -50, 0,
+         "Position de Roxy: Xmin: -1, Xmax: 3, Ymax: 2"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ecrite);
+        InitialiseFigure(*f);
+        MoveWindow(fenetre, 0, 0, c.largeur, c.hauteur, TRUE);
+        win16::RunUntilIdle();
+        if (c.ligne) {
+            ASSERT_EQ(Texte(std::string(c.ligne) + "\n"), 0);
+        }
+        EXPECT_NEAR(f->Cadrage[0], c.echelle, 1e-9);
+        EXPECT_NEAR(f->Cadrage[1], c.x0, 1e-9);
+        EXPECT_NEAR(f->Cadrage[2], c.y0, 1e-9);
+        EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+        EXPECT_EQ(ligneEcrite(), c.ecrite);
+    }
+    // A refused line keeps the framing, with its message.
+    win16::AnswerMessageBoxes({IDOK, IDOK});
+    const auto avant = f->Cadrage;
+    EXPECT_NE(Texte("Position de Roxy: Xmin: 5, Xmax: 5, Ymax: 1\n"), 0);
+    EXPECT_EQ(f->Cadrage, avant);
+    ASSERT_FALSE(win16::MessageBoxHistory().empty());
+    EXPECT_NE(win16::MessageBoxHistory().front().text.find("Nombre incorrect"), std::string::npos);
+
+    // x0 to the right and y0 downwards, in reference units; pixels clamped.
+    INITREPEREQV(f.get(), 10, -10, 20, f->ObjetsFigure[4].StyleObjet);
+    EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+    EXPECT_DOUBLE_EQ(f->OrigineX, 10 * f->UniteReference + f->LargeurFenetre / 2.0);
+    EXPECT_DOUBLE_EQ(f->OrigineY, -10 * f->UniteReference + f->HauteurFenetre / 2.0);
+    EXPECT_EQ(XFenetre(*f, 2000), 30000);
+    EXPECT_EQ(YFenetre(*f, 2000), -30000);
 }
 
 TEST(Records, PointAtTheWindowEdgesAndCircleLimit) {
@@ -90,11 +150,13 @@ TEST(Records, StrokesAreClippedToTheWindow) {
     struct Cas {
         int objet, x1, y1, x2, y2;
     };
-    for (const Cas& c : {Cas{s, 0, 150, 300, 150}, Cas{d, 0, 300, 300, 0}, Cas{dd, 150, 150, 0, 150}}) {
+    for (const Cas& c :
+         {Cas{s, 0, 150, 300, 150}, Cas{d, 0, 300, 300, 0}, Cas{dd, 150, 150, 0, 150}}) {
         const auto* r = Dessin(*f, c.objet);
         ASSERT_TRUE(r) << c.objet;
         const auto& q = r->as<DessinQuatre>();
-        EXPECT_EQ((std::array<int, 4>{q.X1, q.Y1, q.X2, q.Y2}), (std::array<int, 4>{c.x1, c.y1, c.x2, c.y2}))
+        EXPECT_EQ((std::array<int, 4>{q.X1, q.Y1, q.X2, q.Y2}),
+                  (std::array<int, 4>{c.x1, c.y1, c.x2, c.y2}))
             << c.objet;
     }
 }
@@ -107,13 +169,13 @@ TEST(Records, DecoupeSegmentCases) {
     };
     for (const Cas& c : {
              Cas{0.5, 0.5, 0.2, 0.1, true, 0.5, 0.5, 0.2, 0.1}, // inside
-             Cas{-5, 0, 5, 0, true, -1, 0, 1, 0},        // horizontal through
-             Cas{0, -5, 0, 5, true, 0, -1, 0, 1},        // vertical through
-             Cas{2, 0, 2, 5, false, 0, 0, 0, 0},         // vertical outside
-             Cas{0, 0, 4, 2, true, 0, 0, 1, 0.5},        // one end out on the right
-             Cas{0, 0, 4, -8, true, 0, 0, 0.5, -1},      // right of it, crossing below: the bottom edge
-             Cas{-3, -1, 1, 3, true, -1, 1, -1, 1},      // touches a corner only
-             Cas{3, 3, 3, 3, false, 0, 0, 0, 0},         // a point outside
+             Cas{-5, 0, 5, 0, true, -1, 0, 1, 0},               // horizontal through
+             Cas{0, -5, 0, 5, true, 0, -1, 0, 1},               // vertical through
+             Cas{2, 0, 2, 5, false, 0, 0, 0, 0},                // vertical outside
+             Cas{0, 0, 4, 2, true, 0, 0, 1, 0.5},               // one end out on the right
+             Cas{0, 0, 4, -8, true, 0, 0, 0.5, -1}, // right of it, crossing below: the bottom edge
+             Cas{-3, -1, 1, 3, true, -1, 1, -1, 1}, // touches a corner only
+             Cas{3, 3, 3, 3, false, 0, 0, 0, 0},    // a point outside
              Cas{-2, -1.5, 2, 1.5, true, -1, -0.75, 1, 0.75}, // both ends out
          }) {
         Real6 x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
@@ -207,6 +269,102 @@ TEST(Records, DegenerateAxesGiveNoTicks) {
     EXPECT_EQ(a.Position, 2);
 }
 
+// The record each kind of object gets, or none, on a 400 by 300 window where a
+// figure unit is 30 pixels and (0, 0) is at (200, 150).
+TEST(Records, EachKindsRecord) {
+    FigureVue f;
+    const int sansMarque = f.Ajoute(1, 1, "M", {1, 1}); // mark size 0
+    const int arc = f.Ajoute(6, 55, "ar", {0, 0, 2, 0, 1e-4, 2, 0, 2, 1e-4});
+    const int rect = f.Ajoute(11, 62, "r", {100, 100, 200, 200});
+    const int p60 = f.Ajoute(12, 60, "p", {});
+    f.Echantillons(p60, {{10, 10}, {50, 10}, {60, 40}, {30, 60}, {5, 40}});
+    const int p61 = f.Ajoute(12, 61, "q", {4});
+    f.Echantillons(p61, {{100, 100}, {140, 100}, {140, 140}, {100, 140}, {120, 160}});
+    const int dp = f.Ajoute(21, 117, "dp", {0, 0, 1, 0.1});
+    const int dq = f.Ajoute(21, 117, "dq", {0, 0, 0.1, -1});
+    const int k = f.Ajoute(16, 58, "k", {0, 3.4});
+    f.Echantillons(k, {{1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    const int r = f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1, -30, 30, -2, 2, 1, 1});
+    const int rn = f.Ajoute(7, 92, "Rn", {0, 0, 1, 0, 0, 1, -3, 3, -2, 2, 1, 1}, {}, kStyleRempli);
+    const int ax = f.Ajoute(3, 111, "x", {0, 0, 0, 0, 1, 0, 1}, {}, kStyleRempli);
+    f->NomsPointsAffiches = false;
+    f.Prepare();
+    EXPECT_FALSE(Dessin(*f, sansMarque)) << "no mark and no name: nothing to draw";
+    EXPECT_FALSE(Dessin(*f, arc)) << "both ends on one pixel";
+    ASSERT_TRUE(Dessin(*f, rect)) << "a rectangle is always drawn";
+    EXPECT_EQ(Dessin(*f, rect)->as<DessinQuatre>().X1, 200 + 3000);
+    ASSERT_TRUE(Dessin(*f, p60));
+    EXPECT_EQ(Dessin(*f, p60)->as<DessinPolygone>().NombreSommets, 5);
+    EXPECT_EQ(Dessin(*f, p60)->as<DessinPolygone>().Sommets[3], (Pixel16{30, 60}));
+    ASSERT_TRUE(Dessin(*f, p61));
+    EXPECT_EQ(Dessin(*f, p61)->as<DessinPolygone>().NombreSommets, 4);
+    // A half-plane: its border across the window, closed 10 pixels outside it.
+    const auto plat = Dessin(*f, dp)->as<DessinPolygone>();
+    ASSERT_EQ(plat.NombreSommets, 4);
+    EXPECT_EQ(plat.Sommets[0], (Pixel16{0, std::int16_t(150 + 20)}));
+    EXPECT_EQ(plat.Sommets[1], (Pixel16{400, std::int16_t(150 - 20)}));
+    EXPECT_EQ(plat.Sommets[2], (Pixel16{410, -10}));
+    EXPECT_EQ(plat.Sommets[3], (Pixel16{-10, -10}));
+    const auto raide = Dessin(*f, dq)->as<DessinPolygone>();
+    EXPECT_EQ(raide.Sommets[0].y, 300);
+    EXPECT_EQ(raide.Sommets[2], (Pixel16{410, std::int16_t(raide.Sommets[1].y - 10)}));
+    EXPECT_EQ(raide.Sommets[3], (Pixel16{410, 310}));
+    ASSERT_TRUE(Dessin(*f, k));
+    EXPECT_EQ(Dessin(*f, k)->as<DessinCourbe>().NombrePoints, 3);
+    EXPECT_EQ(Dessin(*f, r)->as<DessinRepere>().NombreMarquesI, 0) << "60 marks are too many";
+    // A frame's numbers skip zero, a graduated line's keep it.
+    const auto& numeros = Dessin(*f, rn)->as<DessinRepere>();
+    for (int n = 0; n < numeros.NombreNombres; ++n)
+        EXPECT_NE(numeros.Nombres[std::size_t(n)].Texte.view(), "0");
+    EXPECT_GT(numeros.NombreNombres, 0);
+    const auto& axe = Dessin(*f, ax)->as<DessinAxe>();
+    bool zero = false;
+    for (int n = 0; n < axe.NombreNombres; ++n)
+        zero = zero || axe.TextesNombres[std::size_t(n)].view() == "0";
+    EXPECT_TRUE(zero);
+    // With the names shown, a point without a mark is drawn for its name.
+    f->NomsPointsAffiches = true;
+    f.Prepare();
+    EXPECT_TRUE(Dessin(*f, sansMarque));
+}
+
+// Labels and displays as figure texts make them.
+TEST_F(RecordsTexte, LabelsAndDisplaysTheirTexts) {
+    ASSERT_EQ(Texte("Hauteur de la zone des affichages: 40\n"
+                    "k = 3.14159\n"
+                    "A point de coordonnées (1,1) dans le repère Roxy\n"
+                    "B point de coordonnées (2,1) dans le repère Roxy\n"
+                    "C point de coordonnées (3,1) dans le repère Roxy\n"
+                    "P12 point de coordonnées (2,2) dans le repère Roxy\n"
+                    "A la place de A, afficher: Sommet\n"
+                    "A la place de B, afficher: k=val(k,2)\n"
+                    "A la place de C, afficher: val(1/0,2)\n"
+                    "a1 affichage du scalaire k (2 décimales)\n"
+                    "a2 affichage des coordonnées du point P12 (repère Roxy) (1 décimales)\n"
+                    "a3 affichage du texte: Aire = val(k,1) cm\n"
+                    "a4 affichage du texte: \\x=val(k,1)\\\n"),
+              0);
+    const auto point = [&](std::string_view nom) { return Dessin(*f, Objet(nom)); };
+    ASSERT_TRUE(point("A"));
+    EXPECT_EQ(point("A")->as<DessinPoint>().Texte.view(), "Sommet");
+    EXPECT_TRUE(point("A")->as<DessinPoint>().AvecLibelle);
+    ASSERT_TRUE(point("B"));
+    EXPECT_EQ(point("B")->as<DessinPoint>().Texte.view(), "k=3.14");
+    EXPECT_FALSE(point("C")) << "a label whose value cannot be had";
+    const auto affichage = [&](std::string_view nom) -> const DessinAffichage& {
+        return Dessin(*f, Objet(nom))->as<DessinAffichage>();
+    };
+    EXPECT_EQ(affichage("a1").TexteValeur.view(), "3.14");
+    EXPECT_EQ(affichage("a1").Nom1.view(), "k");
+    EXPECT_EQ(affichage("a2").TexteValeur.view(), "(2,2)") << "at most 1 decimal";
+    EXPECT_EQ(affichage("a2").Nom1.view(), "P12");
+    EXPECT_EQ(affichage("a3").TexteFixe.view(), "Aire = ");
+    EXPECT_EQ(affichage("a3").TexteValeur.view(), "3.1 cm");
+    // Inside a formula the split goes back to the formula's opening backslash.
+    EXPECT_EQ(affichage("a4").TexteFixe.view(), "");
+    EXPECT_EQ(affichage("a4").TexteValeur.view(), "\\x=3.1\\");
+}
+
 TEST(Records, LineEquationTexts) {
     FigureVue f;
     struct Cas {
@@ -253,7 +411,8 @@ TEST(Records, NamePlacement) {
                          Cas{0, -w - 2, -h - 2}}) {
         f->NombreObjets = 8;
         f->ValeursUtilisees = 17;
-        const int p = f.Ajoute(1, 1, "A", {-1, 1}, {}, static_cast<std::uint16_t>(0x0200 | c.position));
+        const int p =
+            f.Ajoute(1, 1, "A", {-1, 1}, {}, static_cast<std::uint16_t>(0x0200 | c.position));
         f.Prepare();
         const auto& d = Dessin(*f, p)->as<DessinPoint>();
         EXPECT_EQ(d.XNom - d.X, c.dx) << c.position;

@@ -1,11 +1,13 @@
 // Selection kinds and the pick of a click, on small fixture figures in a host window.
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "catalogue.h"
 #include "figure_fixture.h"
-#include "kormila/dialog_description.h"
 #include "hit_test.h"
 #include "host_window.h"
+#include "kormila/dialog_description.h"
 #include "selection.h"
 #include "style.h"
 
@@ -15,7 +17,7 @@ namespace {
 using test::FenetreFigure;
 
 class Selection : public FenetreFigure {
-protected:
+public:
     int Ajoute(std::uint8_t genre, std::uint8_t code, std::string_view nom,
                std::initializer_list<Real6> valeurs, std::initializer_list<int> antecedents = {},
                std::uint16_t style = 0) {
@@ -24,6 +26,7 @@ protected:
         return i;
     }
     ObjetFigure& O(int i) { return f->ObjetsFigure[std::size_t(i)]; }
+    Figure& F() { return *f; }
     std::vector<int> Membres(int genre) {
         std::vector<int> r;
         const Ensemble s = ConstruitSelection(*f, genre);
@@ -73,13 +76,13 @@ TEST_F(Selection, RoxyHidesAndShowsEvenWhenProtected) {
 }
 
 TEST_F(Selection, EveryKindOnAFixture) {
-    const int a = Ajoute(1, 1, "A", {0, 0});                            // 9 free point
-    const int b = Ajoute(1, 1, "B", {1, 0}, {}, kStyleCache);           // 10 hidden
-    const int c = Ajoute(1, 9, "C", {0, 1});                            // 11 fixed point
-    const int s = Ajoute(2, 47, "s", {}, {a, c});                       // 12 segment
-    const int k = Ajoute(8, 74, "k", {0, 0, 1, 0.5});                   // 13 variable
-    const int ci = Ajoute(5, 48, "c", {0, 0, 1});                       // 14 circle
-    const int af = Ajoute(17, 96, "af", {10, 10});                      // 15 display
+    const int a = Ajoute(1, 1, "A", {0, 0});                  // 9 free point
+    const int b = Ajoute(1, 1, "B", {1, 0}, {}, kStyleCache); // 10 hidden
+    const int c = Ajoute(1, 9, "C", {0, 1});                  // 11 fixed point
+    const int s = Ajoute(2, 47, "s", {}, {a, c});             // 12 segment
+    const int k = Ajoute(8, 74, "k", {0, 0, 1, 0.5});         // 13 variable
+    const int ci = Ajoute(5, 48, "c", {0, 0, 1});             // 14 circle
+    const int af = Ajoute(17, 96, "af", {10, 10});            // 15 display
     O(c).Drapeaux |= kDrapeauProtege;
     O(k).Drapeaux |= kDrapeauBit4;
     O(ci).Drapeaux |= kDrapeauAccesInterdit;
@@ -88,13 +91,13 @@ TEST_F(Selection, EveryKindOnAFixture) {
         V membres;
     } cas[] = {
         {1, {1, a, b, c}},
-        {3, {}},                               // the circle's access is forbidden
+        {3, {}}, // the circle's access is forbidden
         {10, {1, a, b, c, s}},
         {15, {8, k}},
-        {16, {a, s, af}},                      // not protected, drawn
-        {17, {4, a, b, c, s, ci, af}},         // drawable, valid, forbidden ones kept
+        {16, {a, s, af}},              // not protected, drawn
+        {17, {4, a, b, c, s, ci, af}}, // drawable, valid, forbidden ones kept
         {19, {a, b, s, k, af}},
-        {54, {a, b}},                          // points but o, not protected
+        {54, {a, b}}, // points but o, not protected
         {69, {a, b}},
         {71, {a, b, k}},
         {73, {c}},
@@ -122,6 +125,64 @@ TEST_F(Selection, EveryKindOnAFixture) {
     EXPECT_EQ(octets[1], (1 << (a - 8)) | (1 << (b - 8)));
 }
 
+// The kinds with rules of their own that the fixture above leaves out: the
+// members from Roxy on (o, ox and oy, and the predefined 5 to 8, aside).
+TEST_F(Selection, MoreKindsOnAFixture) {
+    const int a = Ajoute(1, 1, "A", {0, 0});            // 9 free point
+    const int b = Ajoute(1, 1, "B", {1, 0});            // 10 piloting forbidden
+    const int p = Ajoute(1, 7, "P", {0, 0, 0});         // 11 free on a circle
+    const int m = Ajoute(1, 18, "M", {0.5, 0}, {a, b}); // 12 midpoint
+    const int s = Ajoute(2, 47, "s", {}, {a, b});       // 13 segment by its ends
+    const int s2 = Ajoute(2, 46, "t", {}, {a, b});      // 14 segment, code 46
+    const int k = Ajoute(8, 89, "k", {2});              // 15 calculation
+    const int v = Ajoute(8, 75, "v", {0, 0, 1, 0.5});   // 16 free variable
+    const int af = Ajoute(17, 96, "af", {10, 10}, {k}); // 17 display
+    const int l = Ajoute(3, 111, "L", {0, 0, 1, 0});    // 18 line with a frame
+    const int q = Ajoute(1, 9, "Q", {2, 2});            // 19 protected, limited reminder
+    const int c = Ajoute(5, 48, "c", {0, 0, 1});        // 20 circle, hidden
+    O(b).Drapeaux |= kDrapeauBloque;
+    O(q).Drapeaux |= kDrapeauProtege | kDrapeauRappelLimite;
+    O(c).StyleObjet |= kStyleCache;
+    const auto membres = [&](int genre) {
+        V r;
+        for (int i : Membres(genre))
+            if (i == 4 || (i >= 9 && i <= f->NombreObjets))
+                r.push_back(i);
+        return r;
+    };
+    const struct {
+        int genre;
+        V membres;
+    } cas[] = {
+        {9, {p, v}},
+        {18, {a, b, p, m, s, s2}}, // L and c have no user antecedent
+        {20, {a, b, p, m, k, v, af, l, c}},
+        {51, {4, a, b, p, m, s, s2, af, l, c}},
+        {52, {s, s2, l, c}},
+        {53, {s, s2, l}},
+        {58, {4}},
+        {65, {c}},
+        {70, {v}},
+        {72, {a, b, p, m, k, v, q}},
+        {74, {4, a, b, p, m, s, s2, k, v, af, l, c}},
+        {75, {b}},
+        {76, {a, p, v}},
+        {87, {4, c}},
+        {92, {4, l}},
+        {96, {a, b, p, m, s, s2, k, v, af, l, c}},
+        {101, {a, b, p, v}},
+        {102, {4, a, b, p, v}},
+        {103, {4, a, b, p, m, s, s2, l, c}},
+    };
+    for (const auto& t : cas)
+        EXPECT_EQ(membres(t.genre), t.membres) << "kind " << t.genre;
+    // Whatever the set held before is gone.
+    std::uint8_t octets[32];
+    std::fill(std::begin(octets), std::end(octets), 0xFF);
+    CONSTRUITSELECTION(f.get(), 94, octets);
+    EXPECT_EQ(std::count(std::begin(octets), std::end(octets), 0), 32);
+}
+
 // One object of every genre that has a construction code, drawable where one is.
 TEST_F(Selection, KindsByGenre) {
     std::vector<int> parGenre(23, 0);
@@ -131,7 +192,8 @@ TEST_F(Selection, KindsByGenre) {
             if (GenreCommande(std::uint8_t(c)) == genre)
                 code = c;
         if (code)
-            parGenre[std::size_t(genre)] = Ajoute(std::uint8_t(genre), std::uint8_t(code), "x", {0, 0, 1, 1});
+            parGenre[std::size_t(genre)] =
+                Ajoute(std::uint8_t(genre), std::uint8_t(code), "x", {0, 0, 1, 1});
     }
     const auto genresDe = [&](const V& membres) {
         V g;
@@ -146,14 +208,26 @@ TEST_F(Selection, KindsByGenre) {
         int genre;
         V genres;
     } cas[] = {
-        {3, {5}},  {4, {6}},   {5, {7}},         {7, {19}},    {11, {1, 4}}, {12, {1, 3}},
-        {13, {1, 2, 3, 4}},    {14, {15}},       {22, {22}},   {79, {9}},    {85, {14}},
-        {86, {10}}, {95, {1, 8, 9, 14, 22}},     {97, {20}},
+        {3, {5}},
+        {4, {6}},
+        {5, {7}},
+        {7, {19}},
+        {11, {1, 4}},
+        {12, {1, 3}},
+        {13, {1, 2, 3, 4}},
+        {14, {15}},
+        {22, {22}},
+        {79, {9}},
+        {85, {14}},
+        {86, {10}},
+        {95, {1, 8, 9, 14, 22}},
+        {97, {20}},
     };
     for (const auto& c : cas) {
         V attendus;
         for (int g : c.genres)
-            if (parGenre[std::size_t(g)] || g == 1 || g == 3 || g == 7 || g == 8 || g == 10 || g == 14)
+            if (parGenre[std::size_t(g)] || g == 1 || g == 3 || g == 7 || g == 8 || g == 10 ||
+                g == 14)
                 attendus.push_back(g);
         EXPECT_EQ(genresDe(Membres(c.genre)), attendus) << "kind " << c.genre;
     }
@@ -174,8 +248,8 @@ TEST_F(Selection, KindsByGenre) {
 TEST_F(Selection, TheStyleToolChoosesItsKind) {
     const struct {
         int outil, genre;
-    } cas[] = {{16, 54}, {22, 54}, {23, 52}, {27, 92}, {30, 58}, {31, 65}, {39, 65},
-               {40, 16}, {41, 87}, {0, 51}, {15, 51}};
+    } cas[] = {{16, 54}, {22, 54}, {23, 52}, {27, 92}, {30, 58}, {31, 65},
+               {39, 65}, {40, 16}, {41, 87}, {0, 51},  {15, 51}};
     for (const auto& c : cas) {
         f->OutilStyle = static_cast<std::uint8_t>(c.outil);
         EXPECT_EQ(SELECTIONSELONSTYLE(f.get()), c.genre) << "tool " << c.outil;
@@ -213,16 +287,164 @@ TEST_F(Selection, EachFamilyIsFoundByItsOwnDistance) {
     const struct {
         int x, y, objet;
     } cas[] = {
-        {110, 60, s},      // middle of [AB], 0 pixel off
-        {320, 183, c},     // on the circle's top, 2 pixels out
-        {52, 240, r},      // left side of the rectangle
-        {340, 62, h},      // along the half-line, 2 pixels off
-        {300, 60, 0},      // behind the half-line's origin, far from it
-        {200, 133, ar},    // the arc's top, 2 pixels out
-        {200, 225, 0},     // the same circle's bottom lies outside the arc
+        {110, 60, s},   // middle of [AB], 0 pixel off
+        {320, 183, c},  // on the circle's top, 2 pixels out
+        {52, 240, r},   // left side of the rectangle
+        {340, 62, h},   // along the half-line, 2 pixels off
+        {300, 60, 0},   // behind the half-line's origin, far from it
+        {200, 133, ar}, // the arc's top, 2 pixels out
+        {200, 225, 0},  // the same circle's bottom lies outside the arc
     };
     for (const auto& t : cas)
         EXPECT_EQ(Clic(t.x, t.y), t.objet) << t.x << "," << t.y;
+}
+
+// One click per row on a figure of its own; the tolerance is 19 pixels and a
+// figure unit 30 pixels, (0, 0) at pixel (200, 150).
+TEST_F(Selection, ClicksCaseByCase) {
+    // Centre (0, 0), radius 2, from 350 to 10 degrees, with its two ends.
+    static const std::initializer_list<Real6> kArc = {0,
+                                                      0,
+                                                      2,
+                                                      350,
+                                                      10,
+                                                      2 * std::cos(0.17453292519943295),
+                                                      -2 * std::sin(0.17453292519943295),
+                                                      2 * std::cos(0.17453292519943295),
+                                                      2 * std::sin(0.17453292519943295)};
+    ASSERT_EQ(ToleranceClic(), 19);
+    struct Cas {
+        const char* quoi;
+        std::function<int(Selection&)> figure; // builds it, answers the object expected
+        int x, y;
+    };
+    const auto echantillons = [](Figure& g, int i, std::initializer_list<std::pair<int, int>> pts) {
+        auto& o = g.ObjetsFigure[std::size_t(i)];
+        o.PremierPoint = static_cast<std::uint16_t>(g.PointsUtilises + 1);
+        o.NombrePoints = static_cast<std::uint16_t>(pts.size());
+        bool premier = true;
+        for (auto [x, y] : pts) {
+            CodePointTrace(x, y, premier, g.BlocPoints[g.PointsUtilises++]);
+            premier = false;
+        }
+    };
+    const Cas cas[] = {
+        {"a la tolerance tout juste",
+         [](Selection& t) {
+             t.Ajoute(1, 1, "A", {0, 0});
+             return 0;
+         },
+         219, 150},
+        {"sous la tolerance",
+         [](Selection& t) {
+             return t.Ajoute(1, 1, "A", {0, 0});
+         },
+         218, 150},
+        {"deux points a egale distance",
+         [](Selection& t) {
+             const int a = t.Ajoute(1, 1, "A", {0, 0});
+             t.Ajoute(1, 1, "B", {0.4, 0});
+             return a;
+         },
+         206, 150},
+        {"arc a cheval sur 0 degre", [](Selection& t) { return t.Ajoute(6, 55, "ar", kArc); }, 262,
+         150},
+        {"centre de l'arc",
+         [](Selection& t) {
+             t.Ajoute(6, 55, "ar", kArc);
+             return 0;
+         },
+         200, 150},
+        {"repere",
+         [](Selection& t) {
+             return t.Ajoute(7, 41, "R", {1, 1, 1, 0, 0, 1});
+         },
+         231, 60},
+        // Roxy is found by its axes among the frames (o, ox and oy are no candidates).
+        {"axe de Roxy montre",
+         [](Selection& t) {
+             t.O(4).StyleObjet &= std::uint16_t(~kStyleCache);
+             return 4;
+         },
+         300, 152},
+        // A later family must be more than 5% nearer: a circle 3% nearer than a
+        // line leaves the line, one 6% nearer takes its place.
+        {"une famille a peine plus proche",
+         [](Selection& t) {
+             t.Ajoute(5, 48, "c", {0, 0, (150 - 90 + 0.3) / 30.0});
+             return t.Ajoute(3, 39, "d", {0, 80.0 / 30, 1, 0});
+         },
+         200, 80},
+        {"une famille assez plus proche",
+         [](Selection& t) {
+             const int c = t.Ajoute(5, 48, "c", {0, 0, (150 - 90 + 0.6) / 30.0});
+             t.Ajoute(3, 39, "d", {0, 80.0 / 30, 1, 0});
+             return c;
+         },
+         200, 80},
+        {"polygone",
+         [echantillons](Selection& t) {
+             const int p = t.Ajoute(12, 60, "p", {});
+             echantillons(t.F(), p, {{100, 100}, {160, 100}, {160, 140}});
+             return p;
+         },
+         130, 104},
+        {"courbe aux points non lies",
+         [echantillons](Selection& t) {
+             const int k = t.Ajoute(16, 58, "k", {0, 2});
+             t.O(k).EstCourbe = true;
+             echantillons(t.F(), k, {{100, 100}, {140, 100}});
+             return 0;
+         },
+         120, 100},
+        {"courbe aux points lies",
+         [echantillons](Selection& t) {
+             const int k = t.Ajoute(16, 58, "k", {0, 2});
+             t.O(k).EstCourbe = true;
+             t.O(k).StyleObjet |= kStyleBit11;
+             echantillons(t.F(), k, {{100, 100}, {140, 100}});
+             return k;
+         },
+         120, 100},
+        // The first curve nearer than a sixteenth of the tolerance ends the search.
+        {"la premiere courbe tres proche",
+         [echantillons](Selection& t) {
+             const int k = t.Ajoute(16, 58, "k", {0, 1});
+             echantillons(t.F(), k, {{121, 100}});
+             const int m = t.Ajoute(16, 58, "m", {0, 1});
+             echantillons(t.F(), m, {{120, 100}});
+             return k;
+         },
+         120, 100},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        AdapteFenetre(*f);
+        const int attendu = c.figure(*this);
+        Prepare();
+        EXPECT_EQ(Clic(c.x, c.y), attendu);
+    }
+    // With a modal tool up and no selection mode, the last candidates serve again.
+    InitialiseFigure(*f);
+    AdapteFenetre(*f);
+    const int a = Ajoute(1, 1, "A", {0, 0});
+    const int cercle = Ajoute(5, 48, "c", {0, 0, 1});
+    Prepare();
+    DescriptionDialogue d{};
+    d.DerniereLigne = 1;
+    d.LigneCourante = 1;
+    d.LignesDialogue[1].GenreSelection = 3; // circles only
+    f->DialogueFigure = &d;
+    f->FenetreModale = true;
+    f->ModeSelection = 1;
+    EXPECT_EQ(Clic(230, 150), cercle);
+    f->ModeSelection = 0;
+    EXPECT_EQ(Clic(200, 150), 0) << "the point is still no candidate";
+    f->ModeSelection = 3;
+    EXPECT_EQ(Clic(200, 150), a);
+    f->FenetreModale = false;
+    f->DialogueFigure = nullptr;
 }
 
 TEST_F(Selection, HalfPlanesCadresAndTheDisplayBand) {

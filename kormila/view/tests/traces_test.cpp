@@ -163,6 +163,70 @@ TEST(Traces, ThePointRingWrapsAtItsCapacity) {
     LibereTraces(*f);
 }
 
+// Each genre's ring: how many drawings it keeps before the oldest goes; genres
+// that are not traced get none.
+TEST(Traces, EachGenresRingCapacity) {
+    struct Cas {
+        std::uint8_t genre, code;
+        std::initializer_list<Real6> valeurs;
+        int capacite; // 0: no ring
+    };
+    const Cas cas[] = {
+        {3, 39, {0, 0, 1, 0.3}, 200},
+        {4, 41, {0, 0, 1, 0.3}, 200},
+        {5, 48, {0, 0, 1}, 200},
+        {19, 63, {-1, -1, 1, 1}, 200},
+        {6, 55, {0, 0, 2, 0, 90, 2, 0, 0, 2}, 100},
+        {21, 117, {0, 0, 1, 0.1}, 400},
+        {7, 92, {0, 0, 1, 0, 0, 1, -3, 3, -2, 2, 1, 1}, 0},
+        {17, 96, {10, 10, 2}, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(int(c.genre));
+        FigureVue f;
+        f->HauteurZoneAffichages = 40;
+        const int k = f.Ajoute(8, 115, "k", {2});
+        const int i =
+            f.Ajoute(c.genre, c.code, "o", c.valeurs,
+                     c.genre == 17 ? std::initializer_list<int>{k} : std::initializer_list<int>{});
+        f.Prepare();
+        ASSERT_TRUE(Dessin(*f, i));
+        f->SelectionTrace.set(std::size_t(i));
+        ModeTrace(*f);
+        for (int n = 0; n <= std::max(c.capacite, 1); ++n) {
+            SlotValeur(*f, i, 1) += 0.01;
+            CalculeDessinObjet(*f, i);
+        }
+        const auto* t = f->TableTraces->Tampons[std::size_t(i)].get();
+        if (c.capacite == 0) {
+            EXPECT_EQ(t, nullptr);
+        } else {
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->Nombre, c.capacite);
+            EXPECT_EQ(t->Suivant, 2);
+        }
+        LibereTraces(*f);
+    }
+}
+
+// The two modes are entered one by one and left together; a command object's
+// trace takes its antecedents.
+TEST(Traces, BothModesAndTheCommandsSelection) {
+    FigureVue f;
+    const Mobiles m = Prepare(f);
+    ModeTrace(*f);
+    ModeTraceALaDemande(*f);
+    EXPECT_TRUE(f->TraceActive && f->TraceDemandeActive);
+    SortModeTrace(*f);
+    EXPECT_FALSE(f->TraceActive || f->TraceDemandeActive);
+    f->SelectionTrace.reset();
+    const int cmd = f.Ajoute(20, 103, "cm", {}, {m.a, m.c});
+    SelectionTraceCommande(*f, cmd);
+    EXPECT_EQ(f->SelectionTrace.count(), 2u);
+    EXPECT_TRUE(f->SelectionTrace.test(std::size_t(m.a)) &&
+                f->SelectionTrace.test(std::size_t(m.c)));
+}
+
 TEST(Traces, AReusedNumberNeverInheritsARingOfAnotherGenre) {
     FigureVue f;
     const Mobiles m = Prepare(f);

@@ -1,11 +1,14 @@
 // The message entry and the redraw protocol, end to end through a host window.
 
+#include <functional>
+
 #include "command_objects.h"
 #include "creation_services.h"
 #include "drawing_records.h"
 #include "host_window.h"
 #include "input_dialog.h"
 #include "kormila/dialog_description.h"
+#include "style.h"
 #include "traces.h"
 #include "win16/gdi.h"
 
@@ -13,6 +16,7 @@ namespace kormila {
 namespace {
 
 using test::FenetreFigure;
+using test::MessageRecu;
 
 class Messages : public FenetreFigure {};
 
@@ -163,6 +167,233 @@ TEST_F(Messages, RebuildingFromATextReportsTheFailingLineAndKeepsTheFigure) {
     EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
     EXPECT_NE(msg.wParam, 0u);
     EXPECT_NE(Objet("K"), 0);
+}
+
+// What the engine tells its host, and how: a sent message is there when the call
+// returns, a posted one only once the host's queue has run.
+TEST_F(Messages, EachSituationTellsTheHostSentOrPosted) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"), 0);
+    std::uint8_t ensemble[32] = {};
+    ensemble[1] = 2; // object 9, piloted from now on
+    ASSERT_TRUE(Envoie(WM_COMMAND, 123, reinterpret_cast<LPARAM>(ensemble)));
+    ASSERT_TRUE(Envoie(WM_COMMAND, 131, reinterpret_cast<LPARAM>(ensemble))); // and traced
+    struct Cas {
+        const char* quoi;
+        std::function<void()> action;
+        MessageRecu attendu;
+        bool poste;
+    };
+    const auto ligne = [this](std::string_view utf8) {
+        return [this, t = test::Cp(utf8)] { ExecuteTexteFigure(*f, t.c_str(), 1); };
+    };
+    const Cas cas[] = {
+        {"F4", [this] { Envoie(WM_KEYDOWN, VK_F4); }, {WM_COMMAND, 126, kMarqueSansBascule}, false},
+        {"F6", [this] { Envoie(WM_KEYDOWN, VK_F6); }, {WM_COMMAND, 128, kMarqueSansBascule}, false},
+        {"F1", [this] { Envoie(WM_KEYDOWN, VK_F1); }, {WM_COMMAND, 224, 0}, false},
+        {"F2", [this] { Envoie(WM_KEYDOWN, VK_F2); }, {WM_COMMAND, 124, 0}, false},
+        {"F3", [this] { Envoie(WM_KEYDOWN, VK_F3); }, {WM_COMMAND, 125, 0}, false},
+        {"Ctrl+B", [this] { Envoie(WM_CHAR, 2); }, {WM_COMMAND, 127, 0}, false},
+        {"Ctrl+M", [this] { Envoie(WM_CHAR, 13); }, {WM_COMMAND, 139, 0}, false},
+        {"+", [this] { Envoie(WM_CHAR, '+'); }, {kMsgPilotageClavier, 0, 1014}, true},
+        {"Mode trace", ligne("Mode trace\n"), {WM_COMMAND, 129, kMarqueSansBascule}, true},
+        {"Sortir du mode Trace",
+         ligne("Sortir du mode Trace\n"),
+         {WM_COMMAND, 129, kMarqueSansBascule},
+         true},
+        {"Mode Trace à la demande",
+         ligne("Mode Trace à la demande\n"),
+         {WM_COMMAND, 130, kMarqueSansBascule},
+         false},
+        {"Esc",
+         [this] { Envoie(WM_KEYDOWN, VK_ESCAPE); },
+         {WM_COMMAND, 130, kMarqueSansBascule},
+         false},
+        {"Temps actif", ligne("Temps actif\n"), {WM_COMMAND, 147, kMarqueSansBascule}, true},
+        {"Temps inactif", ligne("Temps inactif\n"), {WM_COMMAND, 147, kMarqueSansBascule}, true},
+        {"Importation active",
+         ligne("Importation active\n"),
+         {WM_COMMAND, 160, kMarqueSansBascule},
+         true},
+        {"Importation inactive",
+         ligne("Importation inactive\n"),
+         {WM_COMMAND, 160, kMarqueSansBascule},
+         true},
+        {"Historique", ligne("Historique\n"), {WM_COMMAND, 142, 0}, false},
+        {"Démarrer en affichant le commentaire",
+         [this] {
+             ExecuteTexteFigure(*f, test::Cp("Démarrer en affichant le commentaire\n").c_str(), 1);
+             EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE();
+         },
+         {WM_COMMAND, 125, 0},
+         true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        win16::RunUntilIdle();
+        recus.clear();
+        c.action();
+        const std::vector<MessageRecu> attendu{c.attendu};
+        EXPECT_EQ(recus, c.poste ? std::vector<MessageRecu>{} : attendu);
+        win16::RunUntilIdle();
+        EXPECT_EQ(recus, attendu);
+    }
+    Envoie(WM_COMMAND, 129); // leave the trace mode the lines left on
+    KillTimer(fenetre, kMinuterieHorloge);
+
+    // Without a host window every message is still handled, and nothing travels.
+    win16::RunUntilIdle();
+    recus.clear();
+    f->FenetreHote = nullptr;
+    for (UINT m : {UINT(WM_SIZE), UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONUP),
+                   UINT(WM_RBUTTONDOWN), UINT(WM_RBUTTONUP), UINT(WM_TIMER), UINT(9999)})
+        EXPECT_TRUE(Envoie(m, m == WM_TIMER ? kMinuterieHorloge : 0, MAKELPARAM(10, 10))) << m;
+    for (WPARAM k : {WPARAM(VK_F4), WPARAM(VK_F1), WPARAM(VK_F6)})
+        Envoie(WM_KEYDOWN, k);
+    Envoie(WM_CHAR, '+');
+    Envoie(WM_CHAR, 2);
+    win16::RunUntilIdle();
+    EXPECT_TRUE(recus.empty());
+    f->FenetreHote = fenetre;
+}
+
+// A period changed by the figure text restarts the clock's timer at the next tick,
+// only while the clock runs.
+TEST_F(Messages, AChangedPeriodRestartsTheClockAtTheNextTick) {
+    static std::vector<std::pair<std::string, UINT>> minuteries;
+    minuteries.clear();
+    const auto sauve = Fenetres();
+    Fenetres().SetTimer = [](HWND, UINT id, UINT periode) -> UINT {
+        minuteries.push_back({"pose", periode});
+        return id;
+    };
+    Fenetres().KillTimer = [](HWND, UINT) -> BOOL {
+        minuteries.push_back({"arret", 0});
+        return TRUE;
+    };
+    Horloge() = &DixHeures;
+    f->PeriodeHorloge = 250;
+    f->HorlogeADemarrer = true;
+    f->HorlogeActive = false;
+    Envoie(WM_TIMER, kMinuterieHorloge);
+    EXPECT_FALSE(f->HorlogeADemarrer);
+    EXPECT_TRUE(minuteries.empty());
+    f->HorlogeADemarrer = true;
+    f->HorlogeActive = true;
+    Envoie(WM_TIMER, kMinuterieHorloge);
+    EXPECT_FALSE(f->HorlogeADemarrer);
+    EXPECT_EQ(minuteries, (std::vector<std::pair<std::string, UINT>>{{"arret", 0}, {"pose", 250}}));
+    EXPECT_DOUBLE_EQ(ValeurObjet1(*f, 8), 37230.45);
+    // Queued characters are dropped once one is handled.
+    for (int k = 0; k < 3; ++k)
+        PostMessage(fenetre, WM_CHAR, '<', 0);
+    Envoie(WM_CHAR, '<');
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, fenetre, WM_CHAR, WM_CHAR, PM_NOREMOVE));
+    EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 * 0.98);
+    f->HorlogeActive = false;
+    Fenetres() = sauve;
+}
+
+// Which changes repaint the whole window and which paint in place.
+TEST_F(Messages, EachChangeRedrawsWholeOrInPlace) {
+    struct Cas {
+        const char* quoi;
+        const char* texte;
+        std::function<void(Figure&)> change;
+        bool complet;
+    };
+    const auto seul = [](int i) {
+        Ensemble e;
+        e.set(std::size_t(i));
+        return e;
+    };
+    const char* deux = "A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                       "C point de coordonnées (-2,-1) dans le repère Roxy\n";
+    const Cas cas[] = {
+        {"un point parmi d'autres", deux, [&](Figure& g) { ActualiseDependants(g, seul(9)); },
+         false},
+        {"le seul objet dessine", "A point libre\n   Objet libre A, paramètres: 1, 1\n",
+         [&](Figure& g) { ActualiseDependants(g, seul(9)); }, true},
+        {"le seul objet dessine, en mode trace",
+         "A point libre\n   Objet libre A, paramètres: 1, 1\n",
+         [&](Figure& g) {
+             g.SelectionTrace.set(9);
+             ModeTrace(g);
+             ActualiseDependants(g, seul(9));
+         },
+         false},
+        {"Roxy", deux, [&](Figure& g) { ActualiseDependants(g, seul(4)); }, true},
+        {"un cadre",
+         "D point de coordonnées (2,2) dans le repère Roxy\n"
+         "C point de coordonnées (-2,-1) dans le repère Roxy\nK cadre de diagonale [CD]\n"
+         "E point de coordonnées (3,3) dans le repère Roxy\n",
+         [&](Figure& g) { ActualiseDependants(g, seul(11)); }, true},
+        {"redessin d'un ensemble", deux, [&](Figure& g) { RedessineEnsemble(g, seul(9)); }, false},
+        {"redessin d'un ensemble, Roxy seul autour",
+         "A point libre\n   Objet libre A, paramètres: 1, 1\n",
+         [&](Figure& g) {
+             g.ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache);
+             RedessineEnsemble(g, seul(9));
+         },
+         true},
+        {"redessin", deux, [&](Figure& g) { Redessine(g); }, true},
+        {"redessin en mode trace", deux,
+         [&](Figure& g) {
+             g.SelectionTrace.set(9);
+             ModeTrace(g);
+             Redessine(g);
+         },
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        ASSERT_EQ(Texte(c.texte), 0);
+        peintures = 0;
+        f->Modifiee = false;
+        c.change(*f);
+        win16::RunUntilIdle();
+        EXPECT_EQ(peintures > 0, c.complet);
+        EXPECT_EQ(f->ContexteDessin, nullptr) << "the window's context is given back";
+        if (!c.complet) {
+            EXPECT_TRUE(f->Modifiee || f->TraceActive);
+        }
+        SortModeTrace(*f);
+    }
+}
+
+// The host's size, paint check and hourglass.
+TEST_F(Messages, SizePaintCheckAndHourglass) {
+    InitialiseFigure(*f);
+    RedessineBrutal(*f);
+    EXPECT_FALSE(ILYAQUELQUECHOSEADESSINER(f.get())) << "Roxy hidden, nothing else";
+    f->ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache);
+    RedessineBrutal(*f);
+    EXPECT_TRUE(ILYAQUELQUECHOSEADESSINER(f.get())) << "Roxy alone";
+
+    f->Modifiee = false;
+    CHANGETAILLE(f.get(), KormilaRectangle{10, 20, 310, 220});
+    win16::RunUntilIdle();
+    RECT r;
+    GetWindowRect(fenetre, &r);
+    EXPECT_EQ((std::array<LONG, 2>{r.left, r.top}), (std::array<LONG, 2>{0, 0}));
+    EXPECT_EQ(f->LargeurFenetre, 300);
+    EXPECT_EQ(f->HauteurFenetre, 200);
+    EXPECT_FALSE(f->Modifiee) << "a new size is no change of the figure";
+
+    const HCURSOR avant = SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+    SABLIER(nullptr);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+    SABLIER(fenetre);
+    SABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(GetCapture(), fenetre);
+    FINSABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(GetCapture(), nullptr);
+    FINSABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+    SetCursor(avant);
 }
 
 TEST_F(Messages, TheHourglassDropsInputButKeepsWhatTheEnginePosted) {
