@@ -25,16 +25,18 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 runs=7
+span=5
 summary="$PWD/bench-goals.md"
 rest=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs=$2; shift 2 ;;
+        --span) span=$2; shift 2 ;;
         --summary) summary=$2; shift 2 ;;
         *) rest+=("$1"); shift ;;
     esac
 done
 echo "goals: $(date -u '+%F %T UTC'), $(uptime | sed 's/.*load/load/')"
 bash "$here/peers/run.sh" engine drag start tex idle texgrowth draggrowth \
-    --runs "$runs" --summary "$summary" ${rest[@]+"${rest[@]}"}
+    --runs "$runs" --span "$span" --summary "$summary" ${rest[@]+"${rest[@]}"}
 echo "goals: done $(date -u '+%F %T UTC'), $(uptime | sed 's/.*load/load/'); table in $summary"

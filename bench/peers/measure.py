@@ -438,10 +438,13 @@ def gbench(binary, pattern, reps):
                           "--benchmark_format=json"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
     times = {}
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     for run in json.loads(out).get("benchmarks", []):
         if run.get("run_type") == "aggregate":
             continue
-        times.setdefault(run["name"], []).append(float(run["cpu_time"]))
+        # In microseconds, whatever unit the benchmark reports in.
+        times.setdefault(run["name"], []).append(
+            float(run["cpu_time"]) * scale[run.get("time_unit", "ns")])
     return times
 
 
