@@ -3,8 +3,8 @@
 # Release (bench/peers/run.sh), then each measurement, ours and the peer's in
 # interleaved rounds, each ratio the median of its rounds with its spread and
 # the machine's load before and after, and at the end a table of every figure
-# against its bound, also written to the file given (bench-goals.md here by
-# default).
+# against its bound, also written to the file given (by default
+# build/release/bench-goals.md).
 #
 #   bash bench/goals.sh [--runs N] [--summary FILE] [measure.py options...]
 #
@@ -26,7 +26,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 runs=7
 span=5
-summary="$PWD/bench-goals.md"
+summary="$here/../build/release/bench-goals.md"
 rest=()
 while [ $# -gt 0 ]; do
     case "$1" in
