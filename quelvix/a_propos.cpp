@@ -251,6 +251,15 @@ void BoiteAPropos::ExecuteLigne(const std::string& ligne, int mode) {
     EXECUTELIGNEFIGURE(FigureDemo, compte, uint8_t(mode));
 }
 
+namespace {
+std::string LigneTouche(char touche) {
+    return std::string("Ex\xE9"
+                       "cuter 1 fois la ou les commandes associ\xE9"
+                       "es \xE0 la touche ") +
+           touche;
+}
+} // namespace
+
 void BoiteAPropos::Demonstration(cl::Message&) {
     if (PremiereOuverture && !FigureDemo) {
         HCURSOR ancien = SetCursor(LoadCursor(nullptr, IDC_WAIT));
@@ -265,6 +274,12 @@ void BoiteAPropos::Demonstration(cl::Message&) {
     if (!FigureDemo)
         return;
     if (FenetreDemo) {
+        // A running animation stops with the window it runs in: shown again, the
+        // demonstration is still until asked again.
+        if (AnimationEnCours) {
+            ExecuteLigne(LigneTouche(DerniereTouche == 'M' ? 'M' : 'P'));
+            AnimationEnCours = false;
+        }
         for (int id : {kBoutonAvant, kBoutonArriere, kBoutonArret})
             ShowWindow(GetDlgItem(hwnd, id), SW_HIDE);
         delete FenetreDemo;
@@ -297,15 +312,6 @@ void BoiteAPropos::Demonstration(cl::Message&) {
         ShowWindow(GetDlgItem(hwnd, id), SW_SHOW);
     SetFocus(demo->hwnd);
 }
-
-namespace {
-std::string LigneTouche(char touche) {
-    return std::string("Ex\xE9"
-                       "cuter 1 fois la ou les commandes associ\xE9"
-                       "es \xE0 la touche ") +
-           touche;
-}
-} // namespace
 
 void BoiteAPropos::Anime(cl::Message& m) {
     if (!FenetreDemo)

@@ -23,7 +23,7 @@ constexpr std::array<std::uint8_t, FenetreStyle::kCellules> kOutils = {
 
 // Row and column of each cell, for the arrow tables.
 constexpr std::array<std::uint8_t, FenetreStyle::kCellules> kLigne = {
-    0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 5, 5,
+    0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4,  4,  4,  5,  5,
     5, 4, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 11, 11};
 constexpr std::array<std::uint8_t, FenetreStyle::kCellules> kColonne = {
     0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 0, 1,
@@ -73,8 +73,7 @@ void Texte(HDC dc, int x, int y, const std::string& s) {
 class Crayon {
 public:
     Crayon(HDC dc, int style, int largeur, COLORREF c)
-        : dc_(dc), pen_(CreatePen(style, largeur, c)),
-          ancien_(SelectObject(dc, pen_)) {}
+        : dc_(dc), pen_(CreatePen(style, largeur, c)), ancien_(SelectObject(dc, pen_)) {}
     ~Crayon() {
         SelectObject(dc_, ancien_);
         DeleteObject(pen_);
@@ -156,12 +155,17 @@ int FenetreStyle::OutilCellule(int cellule) {
 int FenetreStyle::CelluleSuivante(int cellule, Fleche f) {
     if (cellule < 0 || cellule >= kCellules)
         return 0;
-    const std::size_t k = std::size_t(kLigne[std::size_t(cellule)] * 4 + kColonne[std::size_t(cellule)]);
+    const std::size_t k =
+        std::size_t(kLigne[std::size_t(cellule)] * 4 + kColonne[std::size_t(cellule)]);
     switch (f) {
-    case Fleche::Bas: return kBas[k];
-    case Fleche::Haut: return kHaut[k];
-    case Fleche::Gauche: return kGauche[k];
-    case Fleche::Droite: return kDroite[k];
+    case Fleche::Bas:
+        return kBas[k];
+    case Fleche::Haut:
+        return kHaut[k];
+    case Fleche::Gauche:
+        return kGauche[k];
+    case Fleche::Droite:
+        return kDroite[k];
     }
     return cellule;
 }
@@ -232,9 +236,10 @@ void FenetreStyle::Touche(cl::Message& m) {
     m.result = 0;
     switch (m.wParam) {
     case VK_TAB:
-        EtatFocus = EtatFocus == kIdR ? kIdAide : EtatFocus == kIdAide ? kIdFermer
-                                              : EtatFocus == kIdFermer ? kPastille
-                                                                       : kIdR;
+        EtatFocus = EtatFocus == kIdR        ? kIdAide
+                    : EtatFocus == kIdAide   ? kIdFermer
+                    : EtatFocus == kIdFermer ? kPastille
+                                             : kIdR;
         DeplaceFocus();
         InvalidateRect(hwnd, &RectApercu, TRUE);
         return;
@@ -251,11 +256,20 @@ void FenetreStyle::Touche(cl::Message& m) {
     case VK_ESCAPE:
         Signale(kStyleFerme);
         return;
-    case VK_LEFT: ChoisitCellule(CelluleSuivante(CelluleCourante, Fleche::Gauche)); return;
-    case VK_UP: ChoisitCellule(CelluleSuivante(CelluleCourante, Fleche::Haut)); return;
-    case VK_RIGHT: ChoisitCellule(CelluleSuivante(CelluleCourante, Fleche::Droite)); return;
-    case VK_DOWN: ChoisitCellule(CelluleSuivante(CelluleCourante, Fleche::Bas)); return;
-    default: DefWndProc(m);
+    case VK_LEFT:
+        ChoisitCellule(CelluleSuivante(CelluleCourante, Fleche::Gauche));
+        return;
+    case VK_UP:
+        ChoisitCellule(CelluleSuivante(CelluleCourante, Fleche::Haut));
+        return;
+    case VK_RIGHT:
+        ChoisitCellule(CelluleSuivante(CelluleCourante, Fleche::Droite));
+        return;
+    case VK_DOWN:
+        ChoisitCellule(CelluleSuivante(CelluleCourante, Fleche::Bas));
+        return;
+    default:
+        DefWndProc(m);
     }
 }
 
@@ -333,7 +347,8 @@ void FenetreStyle::DessineCellule(HDC dc, int element, bool apercu) const {
         return;
     }
     if (element >= 40) {
-        cadre(element == 40 ? rouge : marine, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        cadre(element == 40 ? rouge : marine,
+              reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         HFONT petite = Police(true);
         HFONT ancienne = SelectObject(dc, petite);
         SetTextColor(dc, element == 40 ? rouge : marine);
@@ -362,7 +377,8 @@ void FenetreStyle::DessineCellule(HDC dc, int element, bool apercu) const {
         }
         if (element == 16 || element == 17 || element == 18 || element == 22)
             Texte(dc, ax, ay, "A");
-        const int point = element == 17 || element == 20 ? 2 : element == 18 || element == 21 ? 4
+        const int point = element == 17 || element == 20   ? 2
+                          : element == 18 || element == 21 ? 4
                           : element == 19                  ? 1
                                                            : 0;
         if (point) {
@@ -386,17 +402,22 @@ void FenetreStyle::DessineCellule(HDC dc, int element, bool apercu) const {
     }
     if (element <= 30) {
         const int ox = cx - 2, oy = cy - 2 + (element == 30 ? 4 : 0);
+        // Ticks and grid lines every 5 pixels, those that fall inside the frame.
+        auto dedans = [&](int x) { return x > r.left && x < r.right - 1; };
         if (element == 30) {
             Crayon grille(dc, PS_SOLID, 1, rouge);
             for (int x = ox - 10; x <= ox + 10; x += 5)
-                Ligne(dc, x, r.top + 1, x, r.bottom - 1);
+                if (dedans(x))
+                    Ligne(dc, x, r.top + 1, x, r.bottom - 1);
             for (int y = oy - 10; y <= oy + 5; y += 5)
-                Ligne(dc, r.left + 1, y, r.right - 1, y);
+                if (y > r.top && y < r.bottom - 1)
+                    Ligne(dc, r.left + 1, y, r.right - 1, y);
         }
         if (element == 28 || element == 29) {
             Crayon graduation(dc, PS_SOLID, 1, rouge);
             for (int x = ox - 10; x <= ox + 10; x += 5)
-                Ligne(dc, x, oy - 1, x, oy + 2);
+                if (dedans(x))
+                    Ligne(dc, x, oy - 1, x, oy + 2);
         }
         if (element == 29) {
             HFONT petite = Police(true);
@@ -431,7 +452,10 @@ void FenetreStyle::DessineCellule(HDC dc, int element, bool apercu) const {
     }
     if (element <= 33) {
         SetTextColor(dc, rouge);
-        Texte(dc, cx - (apercu ? 4 : 3) - 4, r.top + 1, element == 31 ? "T" : element == 32 ? "F" : "P");
+        Texte(dc, cx - (apercu ? 4 : 3) - 4, r.top + 1,
+              element == 31   ? "T"
+              : element == 32 ? "F"
+                              : "P");
     }
 }
 
@@ -453,7 +477,8 @@ const cl::Handlers& FenetreStyle::Table() const {
                  [](cl::Window& w, cl::Message&) { static_cast<F&>(w).ListeObjetsOuverte = false; })
             .Add(cl::On::Child, kIdFermer,
                  [](cl::Window& w, cl::Message&) { static_cast<F&>(w).Signale(kStyleFerme); })
-            .Add(cl::On::Child, kIdR, [](cl::Window& w, cl::Message&) { static_cast<F&>(w).ObjetsStyle(); })
+            .Add(cl::On::Child, kIdR,
+                 [](cl::Window& w, cl::Message&) { static_cast<F&>(w).ObjetsStyle(); })
             .Add(cl::On::Child, kIdAide,
                  [](cl::Window& w, cl::Message&) { static_cast<F&>(w).AideStyle(); });
         return t;

@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kTitreImpression = 30;
 constexpr int kLargeurPage = 680;
 constexpr int kRetrait = 30;
+constexpr std::size_t kLigneMaxi = 255;
 constexpr UINT kMessageTronque = 6320;
 
 std::string TitreImpression(const std::string& titre) {
@@ -89,8 +90,8 @@ void ImpressionTexte::SetPrintParams(HDC printer_dc, SIZE size) {
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     HauteurLigne = std::max(1, tm.tmHeight + tm.tmExternalLeading);
-    CaracteresParLigne =
-        std::max(5, kLargeurImprimable * 3 / std::max(1, 2 * tm.tmAveCharWidth + tm.tmMaxCharWidth));
+    CaracteresParLigne = std::max(5, kLargeurImprimable * 3 /
+                                         std::max(1, 2 * tm.tmAveCharWidth + tm.tmMaxCharWidth));
     LignesParPage = std::max(1, hauteur_imprimable / HauteurLigne);
     RestaureContexte();
     PagesImpression(texte_imprime_);
@@ -107,7 +108,8 @@ bool ImpressionTexte::GetSelection(int& start, int& end) {
     if (!edition_)
         return false;
     DWORD debut = 0, fin = 0;
-    SendMessage(edition_, EM_GETSEL, reinterpret_cast<WPARAM>(&debut), reinterpret_cast<LPARAM>(&fin));
+    SendMessage(edition_, EM_GETSEL, reinterpret_cast<WPARAM>(&debut),
+                reinterpret_cast<LPARAM>(&fin));
     if (fin <= debut)
         return false;
     const int n = GetWindowTextLength(edition_);
@@ -146,10 +148,15 @@ void ImpressionTexte::PagesImpression(const std::string& texte) {
     std::string attente;
     int x_attente = 0;
     auto reste = [&] { return !attente.empty() || pos < texte.size(); };
+    // A line is read into a 255-character buffer: a longer one goes on as the
+    // next line.
     auto ligne_suivante = [&] {
         const std::size_t cr = std::min(texte.find('\r', pos), texte.size());
-        std::string l = texte.substr(pos, cr - pos);
-        pos = cr;
+        const std::size_t fin = std::min(cr, pos + kLigneMaxi);
+        std::string l = texte.substr(pos, fin - pos);
+        pos = fin;
+        if (fin < cr)
+            return l;
         if (pos < texte.size())
             ++pos;
         if (pos < texte.size() && texte[pos] == '\n')

@@ -291,6 +291,70 @@ TEST_F(VieFigure, ReplacementIsAllOrNothing) {
     EXPECT_EQ(Texte(*f), ancien);
 }
 
+// What the host meets when it runs a text in place of a figure and when it
+// loads figures whose texts hold start-up lines, case by case.
+TEST_F(VieFigure, TheHostsReplacementsAndStartUpLines) {
+    struct Cas {
+        const char* quoi;
+        HWND fenetre;
+        std::string texte;
+        bool remplacee;
+        std::uint16_t ligne;
+        std::vector<std::string> boites; // the faulty line, or the question
+    };
+    const std::string nouveau = TexteAB();
+    const Cas cas[] = {
+        // The failing line counts one line for each carriage return before it.
+        {"third line faulty",
+         kFenetre,
+         "Angles en degr\xe9s par d\xe9"
+         "faut\r\n\r\nPhrase inconnue\r\n",
+         false,
+         3,
+         {"Phrase inconnue"}},
+        {"asked and accepted",
+         kFenetre,
+         nouveau,
+         true,
+         0,
+         {test::Cp("Ce texte est exécutable.\nRemplacer la figure actuelle?")}}, // two lines
+        // Without a window there is nobody to ask: the text that ran replaces the figure.
+        {"no window", nullptr, nouveau, true, 0, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Vu().boites.clear();
+        Vu().reponse = kIDYES;
+        std::string vide;
+        Figure* f = Ouvre(vide, c.fenetre);
+        ASSERT_NE(f, nullptr);
+        Cree(*f, "Roxy;5;5;Z", 9);
+        const std::string ancien = Texte(*f);
+        KormilaBool remplacee = 2;
+        std::uint16_t ligne = 99;
+        RECREEFIGUREDAPRESTEXTE(f, c.texte.c_str(), &remplacee, &ligne);
+        EXPECT_EQ(remplacee != 0, c.remplacee);
+        EXPECT_EQ(ligne, c.ligne);
+        EXPECT_EQ(Vu().boites, c.boites);
+        EXPECT_EQ(Texte(*f), c.remplacee ? nouveau : ancien);
+    }
+
+    // Two figures loaded one after the other, each with start-up lines: only
+    // the last one's run, and a second call runs nothing.
+    const std::string attente = test::Cp("Démarrer avec le temps actif\r\n") + TexteAB();
+    std::string c1 = Ecrit("Un.qvf", attente), c2 = Ecrit("Deux.qvf", attente);
+    Figure* un = Ouvre(c1, kFenetre);
+    Figure* deux = Ouvre(c2, kFenetre);
+    ASSERT_TRUE(un && deux);
+    EXPECT_FALSE(un->HorlogeActive || deux->HorlogeActive) << "the line waits";
+    EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+    EXPECT_FALSE(un->HorlogeActive);
+    EXPECT_TRUE(deux->HorlogeActive);
+    deux->HorlogeActive = false;
+    EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+    EXPECT_FALSE(deux->HorlogeActive);
+}
+
 TEST_F(VieFigure, ReplacementKeepsOrBringsBackThePrototypes) {
     test::GardeServices<ServicesPrototypes> garde{ServicePrototypes()};
     ServicePrototypes() = PrototypesDuLangage();

@@ -1060,12 +1060,13 @@ void PeintFigure(Figure& f) {
 namespace {
 
 // Between 500 and 600 recordings a screen paint gives way to waiting keys and ticks.
+// A figure without a window has none to give way to: its traces are painted.
 bool TracesRemises(const Figure& f) {
     const auto n = f.TableTraces->NombreEnregistrements;
-    if (modes.DecoupageLogiciel || n < 500 || n > 600)
+    if (modes.DecoupageLogiciel || n < 500 || n > 600 || !f.FenetreHote)
         return false;
     MSG msg;
-    return !f.FenetreHote || PeekMessage(&msg, f.FenetreHote, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) ||
+    return PeekMessage(&msg, f.FenetreHote, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) ||
            PeekMessage(&msg, f.FenetreHote, WM_TIMER, WM_TIMER, PM_NOREMOVE);
 }
 

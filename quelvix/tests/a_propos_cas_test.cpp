@@ -94,16 +94,28 @@ TEST_F(AProposCas, TheBoxItsButtonsAndItsDemonstrationBehaveAsTold) {
         Touche(touche);
     EXPECT_EQ(T(), arret);
 
-    // Hidden: the window goes, the figure stays without it; shown again: t back
-    // to 0.
+    // Hidden while it runs: the animation stops with its window, the figure
+    // stays without it; shown again: still, t back to 0, until asked again.
     KormilaFigure* figure = boite->FigureDemo;
+    Clic(1904);
+    ASSERT_TRUE(figure->RepetitionEnCours);
     Clic(1903);
+    EXPECT_FALSE(figure->RepetitionEnCours);
+    EXPECT_FALSE(boite->AnimationEnCours);
     EXPECT_EQ(boite->FenetreDemo, nullptr);
     EXPECT_EQ(figure->FenetreHote, nullptr);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(boite->hwnd, 1904)));
     Clic(1903);
     EXPECT_EQ(boite->FigureDemo, figure);
     EXPECT_EQ(T(), 0);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(boite->hwnd, 1906)));
+    win16::RunUntil([] { return false; }, 500);
+    EXPECT_EQ(T(), 0);
+    Clic(1904);
+    EXPECT_TRUE(figure->RepetitionEnCours);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(boite->hwnd, 1906)));
+    win16::RunUntil([&] { return T() > 0.2; }, 5000);
+    EXPECT_GT(T(), 0.2);
 
     // Closed and opened again: a new box, its figure made on the first show.
     SendMessage(boite->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);

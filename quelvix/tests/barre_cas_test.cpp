@@ -196,5 +196,16 @@ TEST_F(BarreCas, TheToolbarBuildsLooksAndAnswersAsItsDataAndSetsSay) {
     Outils().Orientation = kHorizontale;
 }
 
+// Without its data the toolbar refuses to be made and holds no tool.
+TEST_F(BarreCas, AToolbarWithoutItsDataIsRefused) {
+    Demarre({"SANSTITRE"});
+    win16::RecordResourceMisses(true);
+    BarreOutils sans(&Cadre(), "Absent", kHorizontale, {}, {});
+    EXPECT_EQ(sans.status, kBarreSansRessource);
+    EXPECT_TRUE(sans.Outils.empty());
+    EXPECT_EQ(win16::TakeResourceMisses().size(), 1u);
+    win16::RecordResourceMisses(false);
+}
+
 } // namespace
 } // namespace quelvix::test

@@ -6,6 +6,7 @@
 
 #include "acces_figure.h"
 #include "boite_saisie.h"
+#include "dans_modal.h"
 #include "editeur_texte.h"
 #include "host_testing/command_output.h"
 #include "impression.h"
@@ -434,6 +435,145 @@ TEST_F(Impression, ATextBeyondThirtyPagesPrintsThirtyAndSaysSo) {
     for (const auto& b : win16::MessageBoxHistory())
         dit = dit || b.text.find("30 pages") != std::string::npos;
     EXPECT_TRUE(dit);
+}
+
+// The text printout case by case: where its lines fall on the pages, how many
+// pages a text takes, and the selection printed from the editor's print dialog.
+TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
+    test::SansManques manques;
+    Demarre({Ecrit("figure.qvf", test::kFigure)});
+    cl::Printer imprimante;
+    const double unite = 2480.0 / 680; // device pixels a logical unit at 300 dots an inch
+    const int marge = 124;
+
+    // One line: the title on line 1, 30 units in; the text on line 3, at the margin.
+    ImpressionTexte un("Titre", "Bonjour", nullptr);
+    imprimante.output = Pdf("un.pdf");
+    display->key(host::scan::Enter);
+    ASSERT_TRUE(imprimante.Print(Active(), un));
+    EXPECT_EQ(un.Marge, int(std::lround(0.05 * 2480)));
+    const int hauteur = un.HauteurLigne;
+    const int lignes = un.LignesParPage;
+    ASSERT_GT(lignes, 10);
+    const Page page = LitPage(Pdf("un.pdf"), 1, Pdf("un"));
+    const auto bandes = page.Bandes();
+    ASSERT_EQ(bandes.size(), 2u);
+    EXPECT_NEAR(bandes[1].first - bandes[0].first, 2 * hauteur * unite, 3);
+    EXPECT_NEAR(page.Etendue(bandes[0].first, bandes[0].second).first, marge + 30 * unite, 6);
+    EXPECT_NEAR(page.Etendue(bandes[1].first, bandes[1].second).first, marge, 6);
+    // The printable height: the page less a tenth of its width, in lines.
+    const double h = page.hauteur, w = page.largeur;
+    EXPECT_EQ(lignes, int(std::lround((h / w - 0.1) * 680)) / hauteur);
+
+    // Short lines: the first page holds lines 3 to the last but one, the others
+    // lines 1 to the last but one.
+    const int premiere = lignes - 3, suivantes = lignes - 1;
+    std::string texte;
+    for (int k = 0; k < premiere + suivantes + 5; ++k)
+        texte += "ligne " + std::to_string(k) + "\r\n";
+    ImpressionTexte trois("Trois", texte, nullptr);
+    imprimante.output = Pdf("trois.pdf");
+    display->key(host::scan::Enter);
+    ASSERT_TRUE(imprimante.Print(Active(), trois));
+    ASSERT_EQ(NombrePagesPdf(Pdf("trois.pdf")), 3);
+    EXPECT_EQ(LitPage(Pdf("trois.pdf"), 1, Pdf("p1")).Bandes().size(), std::size_t(premiere + 1));
+    EXPECT_EQ(LitPage(Pdf("trois.pdf"), 2, Pdf("p2")).Bandes().size(), std::size_t(suivantes));
+    EXPECT_EQ(LitPage(Pdf("trois.pdf"), 3, Pdf("p3")).Bandes().size(), 5u);
+
+    // A long line the page has too few lines left for starts the next page.
+    texte.clear();
+    for (int k = 0; k < premiere - 1; ++k)
+        texte += "ligne " + std::to_string(k) + "\r\n";
+    texte += std::string(std::size_t(3 * un.CaracteresParLigne), 'x') + "\r\n";
+    ImpressionTexte longue("Longue", texte, nullptr);
+    imprimante.output = Pdf("longue.pdf");
+    display->key(host::scan::Enter);
+    ASSERT_TRUE(imprimante.Print(Active(), longue));
+    ASSERT_EQ(NombrePagesPdf(Pdf("longue.pdf")), 2);
+    EXPECT_EQ(LitPage(Pdf("longue.pdf"), 1, Pdf("l1")).Bandes().size(), std::size_t(premiere));
+    const Page suite = LitPage(Pdf("longue.pdf"), 2, Pdf("l2"));
+    const auto morceaux = suite.Bandes();
+    ASSERT_GE(morceaux.size(), 3u);
+    EXPECT_NEAR(suite.Etendue(morceaux[0].first, morceaux[0].second).first, marge, 6);
+    EXPECT_NEAR(suite.Etendue(morceaux[1].first, morceaux[1].second).first, marge + 30 * unite, 6);
+
+    // A line is read 255 characters at most: its 256th begins a line of its own,
+    // at the margin, after the indented pieces of the first 255.
+    ImpressionTexte trop("Trop", std::string(300, 'x'), nullptr);
+    imprimante.output = Pdf("trop.pdf");
+    display->key(host::scan::Enter);
+    ASSERT_TRUE(imprimante.Print(Active(), trop));
+    const Page p_trop = LitPage(Pdf("trop.pdf"), 1, Pdf("trop"));
+    const auto b_trop = p_trop.Bandes();
+    ASSERT_GE(b_trop.size(), 4u);
+    const std::size_t der = b_trop.size() - 1;
+    EXPECT_NEAR(p_trop.Etendue(b_trop[der - 1].first, b_trop[der - 1].second).first,
+                marge + 30 * unite, 6);
+    EXPECT_NEAR(p_trop.Etendue(b_trop[der].first, b_trop[der].second).first, marge, 6);
+
+    // A landscape page is 680 units wide too: the same line height, fewer lines.
+    HDC contexte = imprimante.GetDC();
+    ASSERT_NE(contexte, nullptr);
+    ImpressionTexte paysage("Paysage", "a", nullptr);
+    const SIZE large{3508, 2480};
+    paysage.SetPrintParams(contexte, large);
+    EXPECT_EQ(paysage.Marge, int(std::lround(0.05 * 3508)));
+    EXPECT_EQ(paysage.HauteurLigne, hauteur);
+    EXPECT_EQ(paysage.LignesParPage,
+              int(std::lround((2480.0 / 3508 - 0.1) * 680)) / paysage.HauteurLigne);
+    EXPECT_EQ(paysage.NombrePages, 1);
+    DeleteDC(contexte);
+
+    // From the editor: three lines chosen and "Sélection" in the print dialog
+    // print them alone under the editor's title; with nothing chosen the dialog
+    // does not offer it.
+    FenetreFigure* f = Active();
+    SendMessage(f->hwnd, WM_COMMAND, 166, 0);
+    win16::RunUntilIdle();
+    EditeurTexteFigure* e = f->EditeurTexte;
+    ASSERT_NE(e, nullptr);
+    e->Imprimante->output = Pdf("selection.pdf");
+    const std::string tout = e->editor->GetText();
+    const std::size_t debut = tout.find("P point libre");
+    ASSERT_NE(debut, std::string::npos);
+    const std::size_t fin = tout.find("M milieu");
+    ASSERT_NE(fin, std::string::npos);
+    e->editor->SetSelection(int(debut), int(fin));
+    bool offerte = false;
+    test::DansModal::Joue(*display, [&] { SendMessage(e->hwnd, WM_COMMAND, 243, 0); },
+                          {[&] {
+                               HWND choix = GetDlgItem(GetActiveWindow(), 102);
+                               if (!choix)
+                                   return false;
+                               offerte = IsWindowEnabled(choix);
+                               RECT r;
+                               GetWindowRect(choix, &r);
+                               display->click(r.left + 5, (r.top + r.bottom) / 2);
+                               return true;
+                           },
+                           [&] {
+                               HWND d = GetActiveWindow();
+                               EXPECT_TRUE(IsDlgButtonChecked(d, 102));
+                               SendMessage(d, WM_COMMAND, IDOK, 0);
+                               return true;
+                           }});
+    EXPECT_TRUE(offerte);
+    ASSERT_EQ(e->Imprimante->error, 0);
+    ASSERT_EQ(NombrePagesPdf(Pdf("selection.pdf")), 1);
+    // The title, then the point's line and its parameters' line.
+    EXPECT_EQ(LitPage(Pdf("selection.pdf"), 1, Pdf("s1")).Bandes().size(), 3u);
+    e->editor->SetSelection(0, 0);
+    e->Imprimante->output = Pdf("rien.pdf");
+    test::DansModal::Joue(*display, [&] { SendMessage(e->hwnd, WM_COMMAND, 243, 0); }, {[&] {
+        HWND d = GetActiveWindow();
+        HWND choix = GetDlgItem(d, 102);
+        if (!choix)
+            return false;
+        offerte = IsWindowEnabled(choix);
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    }});
+    EXPECT_FALSE(offerte);
 }
 
 } // namespace

@@ -25,7 +25,8 @@ constexpr UINT kPointRepere = 9;
 class SaisieCas : public Programme {
 protected:
     FenetreFigure& Ouvre() {
-        Demarre({Ecrit("segment.qvf", kSegment)});
+        Demarre(
+            {Ecrit("segment.qvf", std::string(kSegment) + "Objet libre actif au clavier: P\r\n")});
         EXPECT_NE(Active(), nullptr);
         return *Active();
     }
@@ -238,6 +239,36 @@ TEST_F(SaisieCas, TheBoxLaysOutNavigatesValidatesAndInsertsAsItsRulesSay) {
     Alt(scan::F4);
     EXPECT_EQ(f.BoiteSaisie, nullptr);
     EXPECT_EQ(f.FigureFenetre->NombreObjets, objets);
+
+    // A hint: the piloted object's name put in its string, centred over a sunken
+    // band across the box's top.
+    Commande(163);
+    b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    const std::string indice = b->Description->TexteAide.str();
+    EXPECT_EQ(indice, "Variable concern\xE9"
+                      "e : P");
+    NotreStatic* bande = nullptr;
+    for (cl::Window* c : b->Children())
+        if (auto* s = dynamic_cast<NotreStatic*>(c); s && s->Texte() == indice)
+            bande = s;
+    ASSERT_NE(bande, nullptr);
+    const int larg = LARG();
+    const int largeurBande = larg * int(indice.size()) + 2 * M;
+    EXPECT_EQ(bande->attr.x, int(std::lround((b->attr.w - largeurBande) / 2.0)));
+    EXPECT_EQ(bande->attr.y, M + 1);
+    EXPECT_EQ(bande->Couleur(), 0);
+    UpdateWindow(b->hwnd);
+    o = {0, 0};
+    ClientToScreen(b->hwnd, &o);
+    const int milieu = o.x + b->attr.w / 2;
+    EXPECT_EQ(Pixel(milieu, o.y + G), 0x000000u);          // top edge, black
+    EXPECT_EQ(Pixel(milieu, o.y + G + 25 - 1), 0xFFFFFFu); // bottom edge, white
+    EXPECT_EQ(Pixel(o.x + G, o.y + G + 12), 0x000000u);    // left edge, black
+    EXPECT_EQ(Pixel(o.x + b->attr.w - 2 * G - 1 + G, o.y + G + 12), 0xFFFFFFu);
+    Photographie(*display, "indice");
+    f.AbandonneSaisie();
+    win16::RunUntilIdle();
 }
 
 // A figure with a prototype whose help text has three lines.
@@ -320,6 +351,29 @@ TEST_F(SaisieCas, TheControlsTurnKeysIntoMessagesAndThePanelsReportToTheBox) {
     Touche(scan::Tab);
     EXPECT_EQ(GetFocus(), b->BoutonDefaut->hwnd);
     Touche(scan::F4);
+    EXPECT_EQ(f->BoiteSaisie, nullptr);
+
+    // Enter in a choice list validates the box as in a line: here its lines are
+    // empty, so the box stays and says so.
+    Commande(172);
+    b = f->BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->PremiereListe, nullptr);
+    for (int k = 1; k <= b->DerniereLigne; ++k)
+        if (b->ChampsLignes[std::size_t(k)])
+            b->ChampsLignes[std::size_t(k)]->SetText("");
+    b->PremiereListe->Focus();
+    win16::RunUntilIdle();
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    win16::AnswerMessageBoxes({IDOK});
+    Touche(scan::Enter);
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    EXPECT_EQ(win16::MessageBoxHistory().back().text, "Saisie incompl\xE8te");
+    EXPECT_EQ(f->BoiteSaisie, b);
+    // Esc in the list cancels.
+    b->PremiereListe->Focus();
+    win16::RunUntilIdle();
+    Touche(scan::Escape);
     EXPECT_EQ(f->BoiteSaisie, nullptr);
 
     // A prototype's help: three lines, at least 170 wide, under the box; its

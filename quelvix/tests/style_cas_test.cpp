@@ -52,6 +52,19 @@ TEST_F(StyleCas, ThePaletteTellsItsFigureWindowWhatIsChosenAndHow) {
     EXPECT_TRUE(Defaut(1));
     EXPECT_FALSE(Defaut(2));
     Photographie(*display, "style");
+    // Ticks and grids stay inside their cells' black frames: nothing red on a
+    // frame or in the gap beside it.
+    for (int k = 27; k <= 30; ++k) {
+        const RECT& c = s->Cellules[std::size_t(k)];
+        int rouge = 0;
+        for (int y = c.top; y < c.bottom; ++y)
+            for (int x : {int(c.left) - 1, int(c.left), int(c.right) - 1, int(c.right)}) {
+                POINT p{x, y};
+                ClientToScreen(s->hwnd, &p);
+                rouge += Pixel(p.x, p.y) == 0xFF0000u;
+            }
+        EXPECT_EQ(rouge, 0) << k;
+    }
 
     // Clicks: a cell makes its tool the figure's, whatever the order of the grid;
     // a click on no cell does nothing.

@@ -324,6 +324,8 @@ TEST_F(Formule, EachConstructDrawsAtItsPixels) {
          {"tA 0 15", "tB 8 23", "l 0 15 16 15", "l 13 13 16 15", "l 13 17 16 15", "s\xD9 18 13",
           "tC 27 15", "tD 35 23", "l 27 15 43 15", "l 40 13 43 15", "l 40 17 43 15"}},
         {"x1;s:x1", 0, {"tx 0 15", "t1 8 23"}},
+        // A frame's name in a reminder: its first letter, the rest as its index.
+        {"Roxy;s:Roxy", 0, {"tR 0 15", "to 8 23", "tx 16 23", "ty 24 23"}},
         {"x';s:x'", 0, {"tx 0 15", "t' 8 15"}},
         {"pi", 0, {"sp 0 13"}},
         {"\xABlong name\xBB",

@@ -1,5 +1,6 @@
 // Copies of a figure on the clipboard, its print on a PDF page, and the check
 // of its displays before a print.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,50 @@ TEST(CopieFigure, AnAdjustedCopyTakesTheChosenSize) {
     }
 }
 
+// The limited image's options and area, a cadre's area and the extents' bound.
+// An area edge-to-edge counts one pixel more across when narrowed (the painter's
+// rule), so a 320 x 240 limited image is 321 x 240 and a 120 x 240 cadre 121 x 241.
+TEST(CopieFigure, LimitedImageCadreAndBound) {
+    struct Cas {
+        const char* quoi;
+        bool image, cadre;
+        const char* mode;
+        int millimetres, xExt, yExt;
+        bool noirEtBlanc;
+    };
+    for (const Cas& c : {Cas{"image limitee", true, false, "NF", 80, 8000, 5981, true},
+                         Cas{"cadre", false, true, "CF", 0, 3201, 6376, false},
+                         Cas{"borne", false, false, "CF", 400, 30000, 30000, false}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f(399, 299); // a drawing area of 400 x 300
+        Objets(f);
+        f->ImageLimitee = c.image;
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        f->ModeDoubleCadre = core::CountedString<2>::from(c.mode, core::Overflow::Cut);
+        f->MillimetresDoubleCadre = static_cast<std::int16_t>(c.millimetres);
+        f->ModeCopie = core::CountedString<2>::from(c.mode, core::Overflow::Cut);
+        f->MillimetresCopie = static_cast<std::int16_t>(c.millimetres);
+        if (c.cadre) {
+            const int k =
+                f.Ajoute(19, 63, "K",
+                         {XFigure(*f, 100), YFigure(*f, 269), XFigure(*f, 219), YFigure(*f, 29)});
+            f->CadreCopie = static_cast<std::uint8_t>(k);
+        }
+        CopieFigure(*f, !c.cadre);
+        const METAFILEPICT m = ClipboardPicture();
+        EXPECT_EQ(m.xExt, c.xExt);
+        EXPECT_EQ(m.yExt, c.yExt);
+        // In black and white nothing of the coloured circle is left.
+        Surface joue(400, 300);
+        SetMapMode(joue.dc, MM_ANISOTROPIC);
+        SetViewportExt(joue.dc, 400, 300);
+        ASSERT_TRUE(PlayMetaFile(joue.dc, m.hMF));
+        EXPECT_GT(joue.inked(), 50);
+        EXPECT_EQ(joue.inked() == joue.count(0x000000), c.noirEtBlanc);
+        EXPECT_FALSE(f->NoirEtBlanc || f->CopieEnCours || Peinture().EchelleActive);
+        VidePresse();
+    }
+}
 
 std::string Dossier() {
     const char* d = std::getenv("TEST_OUTPUT_DIR");
@@ -173,6 +218,140 @@ TEST(ImpressionFigure, TenMillimetresPerUnitOnAnA4Page) {
     EXPECT_NEAR(PlusLongTrait(image + ".pgm", y - 20, y + 20, ligne), 600,
                 10); // with the end marks
     EXPECT_NEAR(ligne, y, 3);
+}
+
+// A printed page at 100 dots an inch, as red, green and blue bytes.
+struct Page {
+    int largeur = 0, hauteur = 0;
+    std::string octets;
+    std::uint32_t pixel(int x, int y) const {
+        const auto* p =
+            reinterpret_cast<const unsigned char*>(octets.data()) + 3 * (y * largeur + x);
+        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    // Thin lines come out grey or pale.
+    bool encre(int x, int y) const {
+        const std::uint32_t v = pixel(x, y);
+        return std::min({v >> 16, (v >> 8) & 0xFF, v & 0xFF}) < 240;
+    }
+    bool couleur(int x, int y) const {
+        const std::uint32_t v = pixel(x, y);
+        const int r = int(v >> 16), g = int((v >> 8) & 0xFF), b = int(v & 0xFF);
+        return std::max({r, g, b}) - std::min({r, g, b}) > 25;
+    }
+};
+
+Page LitPage(const std::string& pdf) {
+    const std::string image = pdf.substr(0, pdf.size() - 4);
+    CommandOutput("pdftoppm -r 100 -f 1 -l 1 -singlefile '" + pdf + "' '" + image + "'");
+    std::ifstream in(image + ".ppm", std::ios::binary);
+    Page p;
+    std::string magie;
+    int max = 0;
+    in >> magie >> p.largeur >> p.hauteur >> max;
+    in.get();
+    p.octets.resize(static_cast<std::size_t>(3 * p.largeur * p.hauteur));
+    in.read(p.octets.data(), static_cast<std::streamsize>(p.octets.size()));
+    return p;
+}
+
+// What the print options and the figure's settings give on the page: paper
+// always white, colours or black only, the band kept or dropped, the area a
+// limited image or a cadre narrows it to, hand-drawn dots; and the figure's
+// own settings back afterwards.
+TEST(ImpressionFigure, PageFollowsTheOptionsAndTheFigureGetsItsSettingsBack) {
+    if (CommandOutput("command -v pdftoppm").empty())
+        GTEST_SKIP() << "no PDF reader";
+    struct Cas {
+        const char* nom;
+        bool fondNoir;
+        int bande;
+        const char* mode;
+        bool imageLimitee, cadre;
+        bool couleur, lignesBande;
+        double cadreMm; // width of the printed frame
+    };
+    // 10 mm for each unit of 30 pixels: the frame of 401 pixels is 133.7 mm.
+    for (const Cas& c :
+         {Cas{"fond_noir", true, 0, "CU", false, false, true, false, 133.7},
+          Cas{"bande_3", false, 3, "CU", false, false, true, false, 133.7},
+          Cas{"bande_40", false, 40, "CU", false, false, true, true, 133.7},
+          Cas{"noir_et_blanc", false, 0, "NU", false, false, false, false, 133.7},
+          // The limited image's letters rule: black and white, 10 mm a unit; 321 pixels.
+          Cas{"image_limitee", false, 0, "CF", true, false, false, false, 107.0},
+          // A cadre of 120 pixels across: 121.
+          Cas{"cadre", false, 0, "CU", false, true, true, false, 40.3}}) {
+        SCOPED_TRACE(c.nom);
+        FigureVue f;
+        Objets(f); // a segment and a red dashed circle
+        const int p = f.Ajoute(1, 1, "P", {-5, -3}, {}, kSansNom);
+        const int q = f.Ajoute(1, 1, "Q", {5, -3}, {}, kSansNom);
+        f.Ajoute(2, 47, "", {}, {p, q}, kStyleTirete);                   // dotted
+        f.Ajoute(17, 96, "", {5, 2, 2}, {f.Ajoute(8, 115, "k", {2.5})}); // "k:2.5" in the band
+        f->FondBlanc = !c.fondNoir;
+        f->HauteurZoneAffichages = static_cast<std::int16_t>(c.bande);
+        f->ModeImpression = core::CountedString<2>::from(c.mode, core::Overflow::Cut);
+        f->MillimetresImpression = 10;
+        f->ImageLimitee = c.imageLimitee;
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        f->ModeDoubleCadre = core::CountedString<2>::from("NU", core::Overflow::Cut);
+        f->MillimetresDoubleCadre = 10;
+        if (c.cadre)
+            f->CadreImpression = static_cast<std::uint8_t>(
+                f.Ajoute(19, 63, "K",
+                         {XFigure(*f, 140), YFigure(*f, 200), XFigure(*f, 259), YFigure(*f, 100)}));
+        f.Prepare();
+        const std::string fichier = Dossier() + "/impression_" + c.nom + ".pdf";
+        std::filesystem::remove(fichier);
+        Imprime(*f, fichier);
+        EXPECT_EQ(f->FondBlanc, !c.fondNoir);
+        EXPECT_EQ(f->HauteurZoneAffichages, c.bande);
+        EXPECT_FALSE(f->ImpressionEnCours || f->NoirEtBlanc || Peinture().EchelleActive ||
+                     Peinture().DecoupageLogiciel);
+        const Page page = LitPage(fichier);
+        ASSERT_GT(page.largeur, 700);
+        int encre = 0, couleur = 0;
+        for (int y = 0; y < page.hauteur; ++y)
+            for (int x = 0; x < page.largeur; ++x)
+                encre += page.encre(x, y), couleur += page.couleur(x, y);
+        EXPECT_LT(encre, page.largeur * page.hauteur / 50) << "white paper";
+        EXPECT_EQ(couleur > 20, c.couleur);
+        // The frame starts at the 5% margins; its top line is the longest run.
+        const int x0 = static_cast<int>(std::lround(0.05 * page.largeur));
+        const int y0 = static_cast<int>(std::lround(0.05 * page.hauteur));
+        const auto trait = [&](int x) {
+            return page.encre(x, y0 - 1) || page.encre(x, y0) || page.encre(x, y0 + 1);
+        };
+        int largeur = 0;
+        while (x0 + largeur < page.largeur && trait(x0 + largeur))
+            ++largeur;
+        EXPECT_NEAR(largeur, c.cadreMm * 100 / 25.4, 3);
+        // Band lines: a full row of ink a little below the frame's top.
+        bool bande = false;
+        for (int y = y0 + 3; y < y0 + 60; ++y) {
+            int n = 0;
+            for (int x = x0 + 2; x < x0 + largeur - 2; ++x)
+                n += page.encre(x, y);
+            bande = bande || n > (largeur - 4) * 9 / 10;
+        }
+        EXPECT_EQ(bande, c.lignesBande);
+        if (c.imageLimitee || c.cadre)
+            continue;
+        // The dotted segment, 100 mm long from 50 pixels (16.7 mm) across and 240
+        // (80 mm) down: dashes of 3 units every 9 drawn by hand, about a third of
+        // its length inked.
+        const auto point = [](double mm) { return static_cast<int>(std::lround(mm * 100 / 25.4)); };
+        const int y = y0 + point(80);
+        int meilleur = 0;
+        for (int l = y - 3; l <= y + 3; ++l) {
+            int n = 0;
+            for (int x = x0 + point(16.7) + 10; x < x0 + point(16.7) + 384; ++x)
+                n += page.encre(x, l);
+            meilleur = std::max(meilleur, n);
+        }
+        EXPECT_GT(meilleur, 374 / 5);
+        EXPECT_LT(meilleur, 374 * 3 / 5);
+    }
 }
 
 TEST(ImpressionFigure, NoSizeGivenFillsThePageInsteadOfAZeroScale) {

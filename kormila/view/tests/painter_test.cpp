@@ -1,5 +1,6 @@
 // Fixture figures painted headless by the real drawing layer and compared with
 // stored pictures.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "golden.h"
 #include "view_fixture.h"
 #include "win16/gdi.h"
+#include "win16/gdi_port.h"
 
 namespace kormila {
 namespace {
@@ -224,6 +226,560 @@ TEST(Painter, DisplaysInTheBand) {
         } else {
             EXPECT_EQ(af.TexteValeur.view(), cas[n].valeur) << int(cas[n].code);
         }
+    }
+}
+
+// Erasing in place: a display whose value text did not change is not painted
+// over; a changed one paints its value only; the paint of a dragged display, or
+// of a display whose new record is not there, is whole. Clipped by computation,
+// a display that does not fit the band is left out.
+TEST(Painter, DisplaysErasedInPlacePaintOnlyWhatChanged) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 40;
+    const int k = f.Ajoute(8, 115, "k", {2.5});
+    const int d = f.Ajoute(17, 96, "", {5, 2, 2}, {k});
+    f.Prepare();
+    DessinObjet nouveau = *Dessin(*f, d);
+    const auto textes = [&](bool enPlace, DessinObjet* attente) {
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        f->TableDessins->DessinEnPlace = enPlace;
+        DessinEnAttente = attente;
+        PeintObjet(*f, d);
+        DessinEnAttente = nullptr;
+        f->TableDessins->DessinEnPlace = false;
+        f->ContexteDessin = nullptr;
+        std::string t;
+        for (const auto& appel : win16::RecordedCalls(dc))
+            if (appel.rfind("TextOut", 0) == 0)
+                t += appel.substr(appel.rfind(' ') + 1);
+        DeleteDC(dc);
+        return t;
+    };
+    EXPECT_EQ(textes(false, nullptr), "\"k\"\":\"\"2\"\".\"\"5\"");
+    EXPECT_EQ(textes(true, &nouveau), "") << "the same value: nothing to erase";
+    nouveau.as<DessinAffichage>().TexteValeur =
+        core::CountedString<80>::from("3", core::Overflow::Cut);
+    EXPECT_EQ(textes(true, &nouveau), "\"2\"\".\"\"5\"") << "the old value only";
+    EXPECT_EQ(textes(true, nullptr), "\"k\"\":\"\"2\"\".\"\"5\"");
+    // By computation, a display too low for the band is not painted.
+    f->TableDessins->Dessins[std::size_t(d)]->as<DessinAffichage>().Y = 30;
+    Peinture().DecoupageLogiciel = true;
+    EXPECT_EQ(textes(false, nullptr), "");
+    Peinture().DecoupageLogiciel = false;
+    EXPECT_EQ(textes(false, nullptr), "\"k\"\":\"\"2\"\".\"\"5\"");
+}
+
+// On screen: Roxy's letters a cell and a pixel left of its axes' ends and of its
+// origin, the "y" pushed down by the band; the limited image's double frame.
+TEST(Painter, RoxysLettersAndTheDoubleFrameOnScreen) {
+    FigureVue f;
+    f->ObjetsFigure[4].StyleObjet = kStyleNonGradue; // Roxy drawn, not graduated
+    f->ImageLimitee = true;
+    f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+    for (int bande : {0, 20}) {
+        SCOPED_TRACE(bande);
+        f->HauteurZoneAffichages = static_cast<std::int16_t>(bande);
+        f.Prepare();
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        PeintFigure(*f);
+        f->ContexteDessin = nullptr;
+        const auto appels = win16::RecordedCalls(dc);
+        DeleteDC(dc);
+        const auto a = [&](const std::string& appel) {
+            return std::find(appels.begin(), appels.end(), appel) != appels.end();
+        };
+        const auto& r = Dessin(*f, 4)->as<DessinRepere>();
+        const int c = LARG();
+        EXPECT_TRUE(a("TextOut " + std::to_string(r.X2 - c - 1) + " " + std::to_string(r.Y2 + 1) +
+                      " \"x\""));
+        EXPECT_TRUE(a("TextOut " + std::to_string(r.X4 - c - 1) + " " +
+                      std::to_string(bande + r.Y4) + " \"y\""));
+        EXPECT_TRUE(a("TextOut " + std::to_string(r.X3 - c - 1) + " " + std::to_string(r.Y1 + 1) +
+                      " \"o\""));
+        EXPECT_TRUE(a("Rectangle 40 30 360 270"));
+        EXPECT_TRUE(a("Rectangle 42 32 358 268"));
+    }
+}
+
+// Each object's pen, brush and drawing calls, as one paint records them.
+TEST(Painter, PensBrushesAndMarksObjectByObject) {
+    struct Cas {
+        const char* quoi;
+        std::uint8_t genre, code;
+        std::initializer_list<Real6> valeurs;
+        std::uint16_t style;
+        bool courbe, fondNoir, epais, efface, noirEtBlanc;
+        std::vector<std::string> attendus; // calls the paint makes, in this order
+    };
+    const std::string r = "0x0000FF"; // red, as 0x00BBGGRR
+    const Cas cas[] = {
+        {"segment rouge",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject pen 0 1 " + r}},
+        {"encre sur fond noir",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         0,
+         false,
+         true,
+         false,
+         false,
+         false,
+         {"SelectObject pen 0 1 0xFFFFFF"}},
+        {"papier sur fond noir",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         15,
+         false,
+         true,
+         false,
+         false,
+         false,
+         {"SelectObject pen 0 1 0x000000"}},
+        {"trait epais",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         kStyleEpais | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject pen 0 2 " + r}},
+        {"trait epais, traits epais",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         kStyleEpais | 4,
+         false,
+         false,
+         true,
+         false,
+         false,
+         {"SelectObject pen 0 4 " + r}},
+        {"trait normal, traits epais",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         4,
+         false,
+         false,
+         true,
+         false,
+         false,
+         {"SelectObject pen 0 2 " + r}},
+        {"pointille",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         kStyleTirete | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject pen 2 1 " + r}},
+        {"pointille epais",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         kStyleTirete | kStyleEpais | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject pen 2 2 " + r}},
+        {"noir et blanc",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         4,
+         false,
+         false,
+         false,
+         false,
+         true,
+         {"SelectObject pen 0 1 0x000000"}},
+        // The erase keeps the line's own width: a doubled pen misses pixels of it.
+        {"effacement",
+         4,
+         41,
+         {0, 0, 1, 0.5},
+         kStyleTirete | 4,
+         false,
+         false,
+         false,
+         true,
+         false,
+         {"SelectObject pen 0 1 0xFFFFFF"}},
+        {"hachures 1",
+         12,
+         61,
+         {3},
+         kStyleRempli | 0x10 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject brush 2 " + r + " 3"}},
+        {"hachures 2",
+         12,
+         61,
+         {3},
+         kStyleRempli | 0x20 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject brush 2 " + r + " 4"}},
+        {"hachures 3",
+         12,
+         61,
+         {3},
+         kStyleRempli | 0x30 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject brush 2 " + r + " 5"}},
+        {"hachures 4",
+         12,
+         61,
+         {3},
+         kStyleRempli | 0x40 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject brush 2 " + r + " 2"}},
+        {"hachures 5",
+         12,
+         61,
+         {3},
+         kStyleRempli | 0x50 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject brush 2 " + r + " 0"}},
+        {"hachures 6",
+         12,
+         61,
+         {3},
+         kStyleRempli | 0x60 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject brush 2 " + r + " 1"}},
+        {"rempli du fond",
+         12,
+         61,
+         {3},
+         kStyleRempli | 0x70 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject brush 0 0xFFFFFF 0"}},
+        {"rempli plein",
+         12,
+         61,
+         {3},
+         kStyleRempli | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject brush 0 " + r + " 0"}},
+        {"marque fine",
+         1,
+         1,
+         {0, 0},
+         0x0200 | kStyleBit11 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SetPixel 200 150 255"}},
+        {"marque normale",
+         1,
+         1,
+         {0, 0},
+         0x0400 | kStyleBit11 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject pen 0 2 " + r, "MoveTo 200 150", "LineTo 200 150"}},
+        {"marque epaisse",
+         1,
+         1,
+         {0, 0},
+         0x0600 | kStyleBit11 | 4,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"SelectObject pen 0 3 " + r, "MoveTo 200 150", "LineTo 200 150"}},
+        {"marque fine, traits epais",
+         1,
+         1,
+         {0, 0},
+         0x0200 | kStyleBit11 | 4,
+         false,
+         false,
+         true,
+         false,
+         false,
+         {"SelectObject pen 0 2 " + r, "MoveTo 200 150", "LineTo 200 150"}},
+        {"marque epaisse, traits epais",
+         1,
+         1,
+         {0, 0},
+         0x0600 | kStyleBit11 | 4,
+         false,
+         false,
+         true,
+         false,
+         false,
+         {"SelectObject pen 0 6 " + r}},
+        {"marque normale effacee",
+         1,
+         1,
+         {0, 0},
+         0x0400 | kStyleBit11 | 4,
+         false,
+         false,
+         false,
+         true,
+         false,
+         {"SelectObject pen 0 4 0xFFFFFF"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int i = f.Ajoute(c.genre, c.code, "p", c.valeurs, {}, c.style);
+        if (c.genre == 12)
+            f.Echantillons(i, {{100, 100}, {150, 100}, {120, 140}});
+        f->FondBlanc = !c.fondNoir;
+        f->TraitsEpais = c.epais;
+        f->NoirEtBlanc = c.noirEtBlanc;
+        f.Prepare();
+        ASSERT_TRUE(Dessin(*f, i));
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        f->TableDessins->DessinEnPlace = c.efface;
+        PeintObjet(*f, i);
+        f->TableDessins->DessinEnPlace = false;
+        f->ContexteDessin = nullptr;
+        const auto appels = win16::RecordedCalls(dc);
+        DeleteDC(dc);
+        // The expected calls come in this order among the recorded ones.
+        auto p = appels.begin();
+        for (const auto& a : c.attendus) {
+            p = std::find_if(p, appels.end(),
+                             [&](const std::string& x) { return x.rfind(a, 0) == 0; });
+            ASSERT_NE(p, appels.end()) << a;
+            ++p;
+        }
+    }
+}
+
+// The order of a paint: the other objects, then the points over them, then the
+// band and its displays; and what ends the paint.
+TEST(Painter, PointsOverShapesAndTheBandLast) {
+    struct Cas {
+        const char* quoi;
+        int bande;
+        bool fondNoir;
+        int dernier; // 0: no limit
+        bool polygone, point, affichage;
+    };
+    for (const Cas& c : {Cas{"tout", 40, false, 0, true, true, true},
+                         Cas{"sans bande", 0, false, 0, true, true, false},
+                         Cas{"fond noir", 40, true, 0, true, true, true},
+                         Cas{"jusqu'au point", 40, false, 10, false, true, false}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        f->HauteurZoneAffichages = static_cast<std::int16_t>(c.bande);
+        const int k = f.Ajoute(8, 115, "k", {2.5});                              // 9
+        const int a = f.Ajoute(1, 1, "A", {0, 0}, {}, 0x0200 | kStyleBit11 | 4); // 10
+        const int pg = f.Ajoute(12, 61, "p", {3}, {}, kStyleRempli | 2);         // 11
+        f.Echantillons(pg, {{180, 130}, {220, 130}, {200, 170}});
+        f.Ajoute(17, 96, "", {5, 5, 1}, {k}); // 12
+        (void)a;
+        f->FondBlanc = !c.fondNoir;
+        f->HistoriqueActif = c.dernier != 0;
+        f->ObjetHistorique = static_cast<std::uint8_t>(c.dernier);
+        f.Prepare();
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        PeintFigure(*f);
+        f->ContexteDessin = nullptr;
+        f->HistoriqueActif = false;
+        const auto appels = win16::RecordedCalls(dc);
+        DeleteDC(dc);
+        const auto ou = [&](const std::string& debut) {
+            return std::find_if(appels.begin(), appels.end(),
+                                [&](const std::string& x) { return x.rfind(debut, 0) == 0; }) -
+                   appels.begin();
+        };
+        const auto n = std::ptrdiff_t(appels.size());
+        const auto polygone = ou("Polygon"), point = ou("SetPixel 200 150"),
+                   texte = ou("TextOut 5 5");
+        EXPECT_EQ(polygone < n, c.polygone);
+        EXPECT_EQ(point < n, c.point);
+        EXPECT_EQ(texte < n, c.affichage);
+        if (c.polygone && c.point) {
+            EXPECT_LT(polygone, point) << "the point is painted over the shape";
+        }
+        const auto ligne1 = ou("MoveTo 0 " + std::to_string(c.bande - 1));
+        const auto ligne2 = ou("MoveTo 0 " + std::to_string(c.bande + 1));
+        EXPECT_EQ(ligne1 < n && ligne2<n, c.bande> 0);
+        if (c.bande > 0) {
+            EXPECT_LT(point, ligne1);
+            EXPECT_EQ(appels[std::size_t(ligne1 + 1)], "LineTo 400 " + std::to_string(c.bande - 1));
+            if (c.affichage) {
+                EXPECT_LT(ligne2, texte) << "the displays after the band";
+            }
+            // On a black background the band is drawn with the white pen.
+            EXPECT_EQ(appels[std::size_t(ligne1 - 1)].find("0xFFFFFF") != std::string::npos,
+                      c.fondNoir)
+                << appels[std::size_t(ligne1 - 1)];
+        }
+    }
+}
+
+// The drawing area, the band and the figure below it, and the cadres' clips.
+TEST(Painter, ZonesOfTheDrawingAndTheCadres) {
+    FigureVue f; // 400 by 300, a unit is 30 pixels, (0, 0) at (200, 150)
+    f->HauteurZoneAffichages = 40;
+    const int k1 = f.Ajoute(19, 63, "K1", {-5, 1, -1, 5});     // (50, 0, 170, 120)
+    const int k2 = f.Ajoute(19, 63, "K2", {-5, 4.5, -1, 5.5}); // above the band's bottom
+    const int k3 = f.Ajoute(19, 63, "K3", {1, -1, 2, 1});
+    f->ObjetsFigure[std::size_t(k3)].NonValide = true;
+    CalculeZones(*f);
+    const auto& t = *f->TableDessins;
+    const auto rect = [](const Rectangle16& r) {
+        return std::array<int, 4>{r.gauche, r.haut, r.droite, r.bas};
+    };
+    EXPECT_EQ(rect(t.ZoneDessin), (std::array<int, 4>{0, 0, 400, 300}));
+    EXPECT_EQ((std::array<int, 4>{Peinture().LargeurZone, Peinture().HauteurZone,
+                                  Peinture().GaucheZone, Peinture().HautZone}),
+              (std::array<int, 4>{401, 301, 0, 0}));
+    EXPECT_EQ(rect(t.ZoneAffichage), (std::array<int, 4>{0, 0, 400, 38}));
+    EXPECT_EQ(rect(t.ZoneFigure), (std::array<int, 4>{0, 42, 400, 300}));
+    ASSERT_FALSE(t.ClipCadres[std::size_t(k1)].Vide);
+    EXPECT_EQ(rect(t.ClipCadres[std::size_t(k1)].Rectangle),
+              (std::array<int, 4>{50, 42, 170, 120}));
+    EXPECT_TRUE(t.ClipCadres[std::size_t(k2)].Vide) << "all of it in the band";
+    EXPECT_TRUE(t.ClipCadres[std::size_t(k3)].Vide) << "invalid";
+    // Only a copy or a print narrows the area to the limited image.
+    f->ImageLimitee = true;
+    f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+    CalculeZones(*f);
+    EXPECT_EQ(rect(t.ZoneDessin), (std::array<int, 4>{0, 0, 400, 300}));
+    f->CopieEnCours = true;
+    CalculeZones(*f);
+    EXPECT_EQ(rect(t.ZoneDessin), (std::array<int, 4>{40, 30, 360, 270}));
+    EXPECT_EQ((std::array<int, 2>{Peinture().LargeurZone, Peinture().HauteurZone}),
+              (std::array<int, 2>{322, 241}));
+    // A cadre of the copy narrows it only inwards.
+    f->ImageLimitee = false;
+    const int k4 = f.Ajoute(19, 63, "K4", {-10, -2, 0, 2});
+    f->CadreCopie = static_cast<std::uint8_t>(k4);
+    CalculeZones(*f);
+    EXPECT_EQ(rect(t.ZoneDessin), (std::array<int, 4>{0, 90, 200, 210}));
+    f->CopieEnCours = false;
+    f->HauteurZoneAffichages = 0;
+    CalculeZones(*f);
+    EXPECT_EQ(rect(t.ZoneFigure), rect(t.ZoneDessin));
+}
+
+// A curve's pieces: lines within a piece, lone points as small squares, dots
+// when its points are not joined.
+TEST(Painter, CurvesByTheirPieces) {
+    struct Cas {
+        const char* quoi;
+        std::vector<std::pair<int, int>> points; // pixels
+        std::vector<int> debuts;                 // points that start a piece (the first always)
+        bool lies;
+        std::vector<std::string> attendus;
+    };
+    const Cas cas[] = {
+        {"un morceau coupe",
+         {{10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}},
+         {0, 2},
+         true,
+         {"MoveTo 10 10", "LineTo 20 10", "MoveTo 30 10", "LineTo 40 10", "MoveTo 40 10",
+          "LineTo 50 10"}},
+        {"un dernier point seul",
+         {{10, 10}, {20, 10}, {30, 10}},
+         {0, 2},
+         true,
+         {"MoveTo 10 10", "LineTo 20 10", "SetPixel 30 10", "Rectangle 29 9 31 11"}},
+        {"deux points seuls",
+         {{10, 10}, {20, 10}},
+         {0, 1},
+         true,
+         {"SetPixel 10 10", "Rectangle 9 9 11 11", "SetPixel 20 10", "Rectangle 19 9 21 11"}},
+        {"un point, lie", {{10, 10}}, {0}, true, {}},
+        {"un point, non lie", {{10, 10}}, {0}, false, {"MoveTo 10 10", "LineTo 10 10"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int k =
+            f.Ajoute(16, 58, "k", {0, Real6(c.points.size())}, {}, c.lies ? kStyleBit11 : 0);
+        auto& o = f->ObjetsFigure[std::size_t(k)];
+        o.EstCourbe = true;
+        o.PremierPoint = static_cast<std::uint16_t>(f->PointsUtilises + 1);
+        o.NombrePoints = static_cast<std::uint16_t>(c.points.size());
+        for (std::size_t n = 0; n < c.points.size(); ++n)
+            CodePointTrace(c.points[n].first, c.points[n].second,
+                           std::find(c.debuts.begin(), c.debuts.end(), int(n)) != c.debuts.end(),
+                           f->BlocPoints[f->PointsUtilises++]);
+        f.Prepare();
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        PeintObjet(*f, k);
+        f->ContexteDessin = nullptr;
+        std::vector<std::string> dessin;
+        for (const auto& a : win16::RecordedCalls(dc))
+            if (a.rfind("MoveTo", 0) == 0 || a.rfind("LineTo", 0) == 0 ||
+                a.rfind("SetPixel", 0) == 0 || a.rfind("Rectangle", 0) == 0)
+                dessin.push_back(a);
+        DeleteDC(dc);
+        for (auto& a : dessin)
+            if (a.rfind("SetPixel", 0) == 0)
+                a = a.substr(0, a.rfind(' ')); // without the colour
+        EXPECT_EQ(dessin, c.attendus);
     }
 }
 

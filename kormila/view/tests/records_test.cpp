@@ -4,6 +4,7 @@
 #include "host_window.h"
 #include "style.h"
 #include "view_fixture.h"
+#include "view_toggles.h"
 
 namespace kormila {
 namespace {
@@ -363,6 +364,118 @@ TEST_F(RecordsTexte, LabelsAndDisplaysTheirTexts) {
     // Inside a formula the split goes back to the formula's opening backslash.
     EXPECT_EQ(affichage("a4").TexteFixe.view(), "");
     EXPECT_EQ(affichage("a4").TexteValeur.view(), "\\x=3.1\\");
+}
+
+// Overlapping names: each one tries its place, the other side vertically, the
+// other side horizontally, and at last both, against the names placed before it.
+TEST(Records, NameSeparationTries) {
+    struct Nom {
+        int x, y, xNom, yNom; // the point, then its name's top-left corner
+        int attendusX, attendusY;
+    };
+    struct Cas {
+        const char* quoi;
+        std::vector<Nom> noms;
+    };
+    const int w = LARG(), h = HAUT();
+    const Cas cas[] = {
+        {"en place", {{100, 100, 102, 83, 102, 83}, {300, 200, 302, 183, 302, 183}}},
+        {"retourne en bas", {{100, 100, 102, 83, 102, 83}, {104, 100, 102, 83, 102, 102}}},
+        {"retourne en haut",
+         {{100, 100, 102, 102, 102, 102}, {104, 100, 102, 102, 102, 100 - h - 2}}},
+        {"retourne a droite",
+         {{0, 0, 100, 102, 100, 102}, {0, 0, 96, 80, 96, 80}, {104, 100, 100, 80, 106, 80}}},
+        {"retourne a gauche",
+         {{0, 0, 202, 102, 202, 102},
+          {0, 0, 206, 80, 206, 80},
+          {200, 100, 202, 80, 200 - w - 3, 80}}},
+        {"retourne des deux cotes",
+         {{0, 0, 202, 102, 202, 102},
+          {0, 0, 206, 80, 206, 80},
+          {0, 0, 189, 80, 189, 80},
+          {200, 100, 202, 80, 200 - w - 3, 102}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        std::vector<int> points;
+        for (std::size_t k = 0; k < c.noms.size(); ++k)
+            points.push_back(f.Ajoute(1, 1, "A", {0, 0}, {}, kStyleEpais));
+        f.Prepare();
+        for (std::size_t k = 0; k < c.noms.size(); ++k) {
+            auto& p = f->TableDessins->Dessins[std::size_t(points[k])]->as<DessinPoint>();
+            p.X = std::int16_t(c.noms[k].x), p.Y = std::int16_t(c.noms[k].y);
+            p.XNom = std::int16_t(c.noms[k].xNom), p.YNom = std::int16_t(c.noms[k].yNom);
+        }
+        f->Modifiee = false;
+        EXPECT_TRUE(SepareNoms(*f));
+        EXPECT_TRUE(f->Modifiee);
+        for (std::size_t k = 0; k < c.noms.size(); ++k) {
+            const auto& p = Dessin(*f, points[k])->as<DessinPoint>();
+            EXPECT_EQ((std::array<int, 2>{p.XNom, p.YNom}),
+                      (std::array<int, 2>{c.noms[k].attendusX, c.noms[k].attendusY}))
+                << k;
+        }
+    }
+    // Roxy's "o" is taken before any name.
+    FigureVue f;
+    const int a = f.Ajoute(1, 1, "A", {0, 0}, {}, kStyleEpais);
+    f->ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache);
+    f.Prepare();
+    const auto& roxy = Dessin(*f, 4)->as<DessinRepere>();
+    auto& p = f->TableDessins->Dessins[std::size_t(a)]->as<DessinPoint>();
+    p.XNom = std::int16_t(roxy.X3 - w - 1), p.YNom = std::int16_t(roxy.Y1 + 1);
+    const int avant = p.YNom;
+    SepareNoms(*f);
+    EXPECT_NE(p.YNom, avant);
+    // Nothing to separate when no point shows its name.
+    f->ObjetsFigure[std::size_t(a)].StyleObjet |= kStyleBit11;
+    f.Prepare();
+    f->Modifiee = false;
+    EXPECT_FALSE(SepareNoms(*f));
+    EXPECT_FALSE(f->Modifiee);
+}
+
+// A display kept inside the band, the band's border and the limited image's edges.
+TEST(Records, ZoneEditsStayWithinTheirLimits) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 40;
+    const int k = f.Ajoute(8, 115, "k", {2.5});
+    const int af = f.Ajoute(17, 96, "", {100, 10, 1}, {k});
+    f.Prepare();
+    auto& a = f->TableDessins->Dessins[std::size_t(af)]->as<DessinAffichage>();
+    const int w = a.LargeurTotale, h = a.HauteurTotale;
+    struct Cas {
+        int x, y, ax, ay;
+    };
+    for (const Cas& c : {Cas{-10, 10, 2, 10}, Cas{380, 10, 400 - w, 10}, Cas{50, 30, 50, 40 - h},
+                         Cas{50, 0, 50, 1}}) {
+        DeplaceAffichage(*f, af, c.x, c.y);
+        EXPECT_EQ((std::array<int, 2>{a.X, a.Y}), (std::array<int, 2>{c.ax, c.ay}))
+            << c.x << "," << c.y;
+    }
+    f->Modifiee = false;
+    DeplaceAffichage(*f, af, a.X, a.Y);
+    EXPECT_FALSE(f->Modifiee) << "the same place: nothing";
+    EXPECT_EQ(ValeurObjet1(*f, af), 100) << "the values follow only when the drag ends";
+
+    struct Bord {
+        int x, y, bord;
+        std::array<Real6, 4> coins; // 400 by 300, from (40, 30, 360, 270)
+    };
+    for (const Bord& b : {Bord{300, 0, 4, {0.1, 0.1, 0.75, 0.9}},
+                          Bord{50, 0, 4, {0.1, 0.1, 0.9, 0.9}},  // 10 wide: refused
+                          Bord{20, 0, 4, {0.05, 0.1, 0.1, 0.9}}, // past the left edge: exchanged
+                          Bord{0, 0, 2, {2.0 / 400, 0.1, 0.9, 0.9}},
+                          Bord{0, 30, 1, {0.1, 0.1, 0.9, 0.9}}}) { // its own place: nothing
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        f->Modifiee = false;
+        DeplaceBordImage(*f, b.x, b.y, b.bord);
+        for (int n = 0; n < 4; ++n)
+            EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[std::size_t(n)], b.coins[std::size_t(n)])
+                << b.x << " " << n;
+        EXPECT_EQ(f->Modifiee, f->CoinsDoubleCadre != (std::array<Real6, 4>{0.1, 0.1, 0.9, 0.9}));
+    }
 }
 
 TEST(Records, LineEquationTexts) {

@@ -134,6 +134,26 @@ TEST(Traces, KeptTracesWithoutATableStillRecord) {
     LibereTraces(*f);
 }
 
+// Between 500 and 600 recordings a repaint gives way to waiting keys and ticks;
+// a figure without a window has nothing to give way to and paints its traces.
+TEST(Traces, AFigureWithoutAWindowAlwaysPaintsItsTraces) {
+    FigureVue f;
+    const Mobiles m = Prepare(f);
+    ModeTrace(*f);
+    const Pixel16 depart{static_cast<std::int16_t>(XFenetre(*f, -2)),
+                         static_cast<std::int16_t>(YFenetre(*f, 1))};
+    Deplace(f, m);
+    for (std::uint16_t n : {std::uint16_t(10), std::uint16_t(550)}) {
+        f->TableTraces->NombreEnregistrements = n;
+        Surface s(400, 300);
+        f->ContexteDessin = s.dc;
+        PeintFigure(*f);
+        f->ContexteDessin = nullptr;
+        EXPECT_NE(s.fb.pixel(depart.x, depart.y), 0xFFFFFFu) << n;
+    }
+    LibereTraces(*f);
+}
+
 TEST(Traces, AnEmptySelectionStartsNoMode) {
     FigureVue f;
     ModeTrace(*f);

@@ -396,6 +396,47 @@ TEST_F(Messages, SizePaintCheckAndHourglass) {
     SetCursor(avant);
 }
 
+// Between 500 and 600 recordings a repaint leaves the traces out while a key or a
+// tick waits for the window; past 600 the count goes back to 501 and they paint.
+TEST_F(Messages, ManyTracesGiveWayToWaitingKeys) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "C point de coordonnées (-2,-1) dans le repère Roxy\n"),
+              0);
+    const int a = Objet("A");
+    f->SelectionTrace.set(std::size_t(a));
+    ModeTrace(*f);
+    int x0, y0;
+    Pixel("A", x0, y0);
+    SlotValeur(*f, a, 1) += 2;
+    Ensemble e;
+    e.set(std::size_t(a));
+    ActualiseDependants(*f, e);
+    struct Cas {
+        std::uint16_t n;
+        bool touche, peintes;
+    };
+    for (const Cas& c : {Cas{550, true, false}, Cas{550, false, true}, Cas{499, true, true},
+                         Cas{601, true, true}}) {
+        SCOPED_TRACE(c.n);
+        f->TableTraces->NombreEnregistrements = c.n;
+        if (c.touche)
+            PostMessage(fenetre, WM_KEYDOWN, 'Z', 0);
+        HDC dc = GetDC(fenetre);
+        RECT tout{0, 0, 400, 300};
+        FillRect(dc, &tout, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        REPEINTFIGUREQV(f.get(), dc);
+        ReleaseDC(fenetre, dc);
+        EXPECT_EQ(Ecran(x0, y0) != 0xFFFFFFu, c.peintes);
+        if (c.n == 601) {
+            EXPECT_EQ(f->TableTraces->NombreEnregistrements, 501);
+        }
+        MSG m;
+        while (PeekMessage(&m, fenetre, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+        }
+    }
+    SortModeTrace(*f);
+}
+
 TEST_F(Messages, TheHourglassDropsInputButKeepsWhatTheEnginePosted) {
     const HCURSOR avant = SetCursor(LoadCursor(nullptr, IDC_IBEAM));
     (void)avant;

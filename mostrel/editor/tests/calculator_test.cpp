@@ -34,9 +34,9 @@ TEST(CalculatorTest, KeySequences) {
         std::vector<int> keys;
         std::string shown;
     } cases[] = {
-        {{2, P, 3, T, 4, Q}, "20"},                 // strictly left to right
+        {{2, P, 3, T, 4, Q}, "20"}, // strictly left to right
         {{2, P, O, 3, T, 4, C, Q}, "14"},
-        {{1, E, P, 3, Q}, "1000"},                  // the sign after E is the exponent's
+        {{1, E, P, 3, Q}, "1000"}, // the sign after E is the exponent's
         {{1, E, 3, P, 1, Q}, "1001"},
         {{1, kCalcPoint, 5, kCalcPoint, 2, Q}, "1.52"}, // one point only
         {{2, kCalcPower, 1, 0, Q}, "1024"},
@@ -52,13 +52,40 @@ TEST(CalculatorTest, KeySequences) {
         {{1, D, 0, Q}, kError},
         {{0, kCalcInverse, kCalcExp}, kError},
         {{2, kCalcInverse, kCalcSin}, kError},
-        {{7, Q, 0}, "0"},                           // 0 after a result
-        {{7, Q, 0, 5}, "5"},                        // and the next digit replaces it
+        {{7, Q, 0}, "0"},    // 0 after a result
+        {{7, Q, 0, 5}, "5"}, // and the next digit replaces it
         {{8, 8, kCalcClearEntry, 3, P, 1, Q}, "4"},
     };
     for (const auto& c : cases) {
         Calculator calc;
         EXPECT_EQ(Keys(calc, c.keys), c.shown);
+    }
+}
+
+TEST(CalculatorTest, EntriesModesAndMemory) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        std::string shown;
+    } cases[] = {
+        {"the exponent's sign is typed", {1, E, P, 3}, "1E+3"},
+        {"a second E is ignored", {1, E, E, 2}, "1E2"},
+        {"hyperbolic sine", {1, kCalcHyperbolic, kCalcSin}, "1.1752011936438"},
+        {"the inverse ignores the hyperbolic mode",
+         {0, kCalcPoint, 5, kCalcHyperbolic, kCalcInverse, kCalcSin},
+         "0.5235987755983"},
+        {"overflow", {1, E, 3, 0, 0, kCalcExp}, kError},
+        {"memory times and divided by",
+         {2, kCalcMemSet, 3, kCalcMemTimes, 4, kCalcMemDivide, kCalcMemRecall},
+         "1.5"},
+        {"the exchange keeps the other in memory",
+         {7, kCalcMemSet, 2, kCalcSwap, kCalcMemRecall},
+         "2"},
+        {"a code beyond the keys does nothing", {4, 2, 41}, "42"},
+    };
+    for (const auto& c : cases) {
+        Calculator calc;
+        EXPECT_EQ(Keys(calc, c.keys), c.shown) << c.what;
     }
 }
 

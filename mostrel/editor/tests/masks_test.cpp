@@ -139,6 +139,43 @@ TEST(MaskNames, BrokenFilesGiveTheDefaults) {
     }
 }
 
+TEST(MaskNames, LinesTheReaderPassesOverOrTakesInPart) {
+    // Fifteen groups deep, each holding a level and the next group: 31 entries.
+    std::string deep = "(G0\n";
+    for (int d = 1; d < 15; ++d)
+        deep += ",L" + std::to_string(d) + "\n(G" + std::to_string(d) + "\n";
+    deep += ",L15\n,L16\n";
+    for (int d = 0; d < 15; ++d)
+        deep += ")\n";
+    const std::string long_name(250, 'n');
+    struct Row {
+        const char* what;
+        std::string text;
+        std::size_t entries;
+        std::string name3; // the name of entry 3
+    } rows[] = {
+        {"groups fifteen deep", deep, 31, "L2"},
+        {"lines of other kinds are skipped", "(All\n#note\n ,blank\n" + ExampleFile().substr(5), 18,
+         "Text"},
+        {"a brace opens a group and a closing line's rest is ignored",
+         "{All\n,Axes\n;Grid\n{Text\n,Titles\n,Labels\n) the end of Text\n" +
+             ExampleFile().substr(41),
+         18, "Text"},
+        {"a long line is cut to 199 characters",
+         "(All\n,Axes\n;Grid\n(" + long_name + "\n" + ExampleFile().substr(23), 18,
+         long_name.substr(0, 198)},
+    };
+    for (const Row& r : rows) {
+        MaskNames t;
+        EXPECT_GE(MaskNamesParse(t, r.text), 0) << r.what;
+        ASSERT_EQ(t.entries.size(), r.entries) << r.what;
+        EXPECT_EQ(t.entries[3].name, r.name3) << r.what;
+    }
+    // A group of one level is refused like any other breach.
+    MaskNames t;
+    EXPECT_EQ(MaskNamesParse(t, "(All\n(One\n,Axes\n)\n" + ExampleFile().substr(11)), -1);
+}
+
 TEST(MaskNames, MissingFileGivesTheDefaults) {
     MaskNames t;
     EXPECT_EQ(MaskNamesLoad(t, "NOSUCHEXT"), -1);

@@ -353,6 +353,46 @@ TEST(Background, GifCodeSizesAndRefusals) {
     }
 }
 
+TEST(Background, GifLocalTablesAndAFullCodeTable) {
+    // The image's own table of 2 colours stands for the global one of 256.
+    auto local = HandGif(8, 2, 3, 2, {4, 1, 0, 6, 1, 0, 5});
+    const std::size_t comma = 13 + (3 << 8) + 8;
+    ASSERT_EQ(local[comma], ',');
+    local[comma + 9] = 0x80;
+    local.insert(local.begin() + std::ptrdiff_t(comma + 10), 6, 0x33);
+    const BackgroundRaster r = ReadBackground(BackgroundKind::kGif, local);
+    ASSERT_EQ(r.width(), 3);
+    EXPECT_EQ(r.Pixel(0, 1), 0);
+    EXPECT_EQ(r.Pixel(1, 1), 1);
+    // A writer that fills the table and goes on without a clear code: the
+    // codes stay 12 bits wide and the table as it is.
+    std::vector<int> codes = {4};
+    codes.insert(codes.end(), 4200, 1);
+    codes.push_back(4095);
+    codes.push_back(5);
+    auto full = HandGif(1, 2, 1, 1, codes);
+    const std::size_t at = 13 + (3 << 1) + 8;
+    for (std::size_t word : {std::size_t(8), at + 7}) {
+        full[word] = std::uint8_t(4202 & 0xFF);
+        full[word + 1] = std::uint8_t(4202 >> 8);
+    }
+    // The codes in sub-blocks of 255 bytes.
+    const std::vector<std::uint8_t> data(full.begin() + std::ptrdiff_t(at + 12), full.end() - 2);
+    full.resize(at + 11);
+    for (std::size_t k = 0; k < data.size(); k += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - k);
+        full.push_back(std::uint8_t(n));
+        full.insert(full.end(), data.begin() + std::ptrdiff_t(k),
+                    data.begin() + std::ptrdiff_t(k + n));
+    }
+    full.push_back(0);
+    full.push_back(';');
+    const BackgroundRaster tall = ReadBackground(BackgroundKind::kGif, full);
+    ASSERT_EQ(tall.height(), 4202);
+    EXPECT_EQ(tall.Pixel(0, 4199), 1);
+    EXPECT_EQ(tall.Pixel(0, 4201), 1);
+}
+
 TEST(Background, PcxHeadersMustBeConsistent) {
     const auto good = EncodeRaster(RasterKind::kPcx, Pattern(37, 11, "stripes"));
     auto patched = [&](int at, std::vector<std::uint8_t> bytes) {
@@ -408,7 +448,8 @@ TEST(Background, TruncatedFilesKeepWhatWasDecoded) {
         const std::size_t needed = kind == BackgroundKind::kGif ? bytes.size() - 2 : bytes.size();
         auto row_is = [&](const BackgroundRaster& r, int y, bool image_row) {
             for (int x = 0; x < image.width; ++x)
-                if (r.Pixel(x, y) != (image_row ? image.pixels[std::size_t(y * image.width + x)] : 0))
+                if (r.Pixel(x, y) !=
+                    (image_row ? image.pixels[std::size_t(y * image.width + x)] : 0))
                     return false;
             return true;
         };

@@ -1,0 +1,324 @@
+// Frames, graduated lines and the limited image's double frame, as one paint
+// records them: the lines, ticks and texts in their order, on screen and when
+// copied at twice the size.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "view_fixture.h"
+#include "win16/gdi.h"
+#include "win16/gdi_port.h"
+
+namespace kormila {
+namespace {
+
+using test::FigureVue;
+
+// The calls that draw: lines, texts (a text's characters, drawn one by one,
+// joined back), the pen's style when one is selected, and the text colour.
+std::vector<std::string> Appels(HDC dc) {
+    std::vector<std::string> t;
+    int xSuivant = 0, yTexte = 0;
+    for (const auto& a : win16::RecordedCalls(dc)) {
+        if (a.rfind("TextOut", 0) == 0) {
+            int x = 0, y = 0;
+            std::sscanf(a.c_str(), "TextOut %d %d", &x, &y);
+            const std::string c = a.substr(a.find('"'));
+            if (!t.empty() && t.back().rfind("TextOut", 0) == 0 && x == xSuivant && y == yTexte)
+                t.back().insert(t.back().size() - 1, c.substr(1, c.size() - 2));
+            else
+                t.push_back(a);
+            xSuivant = x + LARG() * int(c.size() - 2), yTexte = y;
+        } else if (a.rfind("MoveTo", 0) == 0 || a.rfind("LineTo", 0) == 0 ||
+                   a.rfind("SetTextColor", 0) == 0 || a.rfind("Rectangle", 0) == 0) {
+            t.push_back(a);
+        } else if (a.rfind("SelectObject pen", 0) == 0) {
+            t.push_back(a.substr(0, a.find(' ', 17))); // "SelectObject pen <style>"
+        }
+    }
+    return t;
+}
+
+// The calls of one object's paint, on screen or copied (with hand-drawn dashes)
+// at a scale.
+std::vector<std::string> Trace(FigureVue& f, int i, bool copie = false, Real6 facteur = 1.0,
+                               bool enPlace = false) {
+    HDC dc = win16::CreateRecordingDC();
+    f->ContexteDessin = dc;
+    f->CopieEnCours = copie;
+    auto& m = Peinture();
+    m.TiretsManuels = copie;
+    m.EchelleActive = facteur != 1.0;
+    m.FacteurEchelle = facteur;
+    f->TableDessins->DessinEnPlace = enPlace;
+    PeintObjet(*f, i);
+    f->TableDessins->DessinEnPlace = false;
+    m = ModesPeinture{};
+    CalculeZones(*f);
+    f->CopieEnCours = false;
+    f->ContexteDessin = nullptr;
+    auto t = Appels(dc);
+    DeleteDC(dc);
+    // The paint ends by giving the context its pen back.
+    if (!t.empty() && t.back().rfind("SelectObject pen", 0) == 0)
+        t.pop_back();
+    return t;
+}
+
+// Takes the text colour calls out of t; true when they all set colour.
+bool SansCouleur(std::vector<std::string>& t, const std::string& couleur) {
+    const auto p = std::stable_partition(
+        t.begin(), t.end(), [](const std::string& x) { return x.rfind("SetTextColor", 0) != 0; });
+    const bool bonne = p != t.end() && std::all_of(p, t.end(), [&](const std::string& x) {
+                           return x == "SetTextColor " + couleur;
+                       });
+    t.erase(p, t.end());
+    return bonne;
+}
+
+// A hand-made frame record: the two axes, ticks along each, and numbers in
+// every position code.
+void MarquesDeRepere(DessinObjet& d) {
+    auto& r = d.as<DessinRepere>();
+    r = DessinRepere{};
+    r.X1 = 20, r.Y1 = 150, r.X2 = 380, r.Y2 = 150; // first axis
+    r.X3 = 200, r.Y3 = 280, r.X4 = 200, r.Y4 = 20; // second axis
+    r.NombreMarquesJ = 1, r.MarquesJ[0] = {200, 120}, r.DxTraitJ = 4, r.DyTraitJ = 0;
+    r.NombreMarquesI = 2, r.MarquesI[0] = {160, 150}, r.MarquesI[1] = {230, 150};
+    r.DxTraitI = 0, r.DyTraitI = -4;
+    const auto n = [](const char* t, int x, int y, int code) {
+        return NombreRepere{core::CountedString<10>::from(t, core::Overflow::Cut), std::int16_t(x),
+                            std::int16_t(y), std::uint8_t(code)};
+    };
+    r.NombreNombres = 7;
+    r.Nombres[0] = n("-2", 160, 150, 2);
+    r.Nombres[1] = n("1", 200, 120, 1);
+    r.Nombres[2] = n("3", 200, 60, 3);
+    r.Nombres[3] = n("4", 200, 90, 4);
+    r.Nombres[4] = n("5", 260, 150, 5);
+    r.Nombres[5] = n("6", 290, 150, 6);
+    r.Nombres[6] = n("7", 320, 150, 0);
+}
+
+TEST(Reperes, FramesAxesTicksNumbersAndGrids) {
+    struct Cas {
+        const char* quoi;
+        bool roxy;
+        std::uint16_t style; // besides the colour, red
+        int bande;
+        bool copie, enPlace;
+        std::vector<std::string> attendu;
+    };
+    const std::vector<std::string> axes = {"MoveTo 20 150", "LineTo 380 150", "MoveTo 200 280",
+                                           "LineTo 200 20"};
+    const auto avec = [&](std::vector<std::string> debut, std::vector<std::string> suite) {
+        debut.insert(debut.end(), suite.begin(), suite.end());
+        return debut;
+    };
+    // The numbers on screen, each text then its 2-pixel tick, in their order.
+    const std::vector<std::string> nombres = {
+        "TextOut 152 152 \"-2\"", "MoveTo 160 148", "LineTo 160 150", // under, centred
+        "TextOut 190 120 \"1\"",  "MoveTo 200 120", "LineTo 202 120", // beside
+        "TextOut 190 45 \"3\"",   "MoveTo 200 60",  "LineTo 202 60",  // beside, a line up
+        "TextOut 190 90 \"4\"",   "MoveTo 200 90",  "LineTo 202 90",  // beside
+        "TextOut 260 152 \"5\"",  "MoveTo 260 148", "LineTo 260 150", // under, from the mark
+        "TextOut 282 152 \"6\"",  "MoveTo 290 148", "LineTo 290 150", // under, up to the mark
+        "TextOut 320 150 \"7\"",  "MoveTo 320 148", "LineTo 320 150", // any other code
+    };
+    // Ticks along the second axis first, then along the first.
+    const std::vector<std::string> traits = {"MoveTo 200 120", "LineTo 204 120", "MoveTo 160 150",
+                                             "LineTo 160 146", "MoveTo 230 150", "LineTo 230 146"};
+    const Cas cas[] = {
+        {"Roxy sans graduation", true, kStyleNonGradue, 0, false, false,
+         avec(avec({"SelectObject pen 0"}, axes),
+              {"TextOut 371 151 \"x\"", "TextOut 191 20 \"y\"", "TextOut 191 151 \"o\""})},
+        {"Roxy sous une bande", true, kStyleNonGradue, 40, false, false,
+         avec(avec({"SelectObject pen 0"}, axes),
+              {"TextOut 371 151 \"x\"", "TextOut 191 60 \"y\"", "TextOut 191 151 \"o\""})},
+        {"repere sans graduation", false, kStyleNonGradue, 0, false, false,
+         avec({"SelectObject pen 0"}, axes)},
+        {"repere sans graduation, avec nombres", false, kStyleNonGradue | kStyleRempli, 0, false,
+         false, avec({"SelectObject pen 0"}, axes)},
+        {"gradue", false, 0, 0, false, false,
+         avec(avec(avec({"SelectObject pen 0"}, axes), {"SelectObject pen 0"}), traits)},
+        {"gradue, avec nombres", false, kStyleRempli, 0, false, false,
+         avec(avec(avec(avec({"SelectObject pen 0"}, axes), nombres), {"SelectObject pen 0"}),
+              traits)},
+        {"quadrillage pointille", false, kStyleNonGradue | kStyleBit11, 0, false, false,
+         avec(avec(avec({"SelectObject pen 0"}, axes), {"SelectObject pen 2"}), traits)},
+        // Drawn in place the grid keeps the frame's own line.
+        {"quadrillage en place", false, kStyleNonGradue | kStyleBit11, 0, false, true,
+         avec(avec(avec({"SelectObject pen 0"}, axes), {"SelectObject pen 0"}), traits)},
+        // Copied at twice the size: ticks from the scaled points by the unscaled
+        // vectors, numbers at the scaled point plus the unscaled offset.
+        {"gradue copie",
+         false,
+         kStyleRempli,
+         0,
+         true,
+         false,
+         {"SelectObject pen 0", "MoveTo 40 300",  "LineTo 760 300",
+          "MoveTo 400 560",     "LineTo 400 40",  "TextOut 312 302 \"-2\"",
+          "MoveTo 320 300",     "LineTo 320 298", "TextOut 390 240 \"1\"",
+          "MoveTo 400 240",     "LineTo 402 240", "TextOut 390 105 \"3\"",
+          "MoveTo 400 120",     "LineTo 402 120", "TextOut 390 180 \"4\"",
+          "MoveTo 400 180",     "LineTo 402 180", "TextOut 520 302 \"5\"",
+          "MoveTo 520 300",     "LineTo 520 298", "TextOut 572 302 \"6\"",
+          "MoveTo 580 300",     "LineTo 580 298", "TextOut 640 300 \"7\"",
+          "MoveTo 640 300",     "LineTo 640 298", "SelectObject pen 0",
+          "MoveTo 400 240",     "LineTo 404 240", "MoveTo 320 300",
+          "LineTo 320 296",     "MoveTo 460 300", "LineTo 460 296"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        f->HauteurZoneAffichages = std::int16_t(c.bande);
+        int i = 4;
+        if (c.roxy)
+            f->ObjetsFigure[4].StyleObjet = std::uint16_t(c.style | 4);
+        else
+            i = f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1, -3, 3, -2, 2, 1, 1}, {},
+                         std::uint16_t(c.style | 4));
+        f.Prepare();
+        auto* d = f->TableDessins->Dessins[std::size_t(i)].get();
+        ASSERT_TRUE(d);
+        MarquesDeRepere(*d);
+        auto t = Trace(f, i, c.copie, c.copie ? 2.0 : 1.0, c.enPlace);
+        // Texts in the frame's colour; erased in place, in the paper's.
+        EXPECT_TRUE(SansCouleur(t, c.enPlace ? "16777215" : "255"));
+        EXPECT_EQ(t, c.attendu);
+    }
+}
+
+// A grid copied or printed is drawn with hand-made dashes: 3 pixels every 9.
+TEST(Reperes, ACopiedGridHasHandDrawnDashes) {
+    FigureVue f;
+    const int i = f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1, -3, 3, -2, 2, 1, 1}, {},
+                           kStyleNonGradue | kStyleBit11);
+    f.Prepare();
+    auto* d = f->TableDessins->Dessins[std::size_t(i)].get();
+    ASSERT_TRUE(d);
+    MarquesDeRepere(*d);
+    auto& r = d->as<DessinRepere>();
+    r.NombreMarquesI = 0;
+    r.NombreMarquesJ = 1, r.MarquesJ[0] = {20, 100}, r.DxTraitJ = 20, r.DyTraitJ = 0;
+    const auto t = Trace(f, i, true);
+    const std::vector<std::string> grille(t.end() - 6, t.end());
+    EXPECT_EQ(grille,
+              (std::vector<std::string>{"MoveTo 20 100", "LineTo 23 100", "MoveTo 29 100",
+                                        "LineTo 32 100", "MoveTo 38 100", "LineTo 40 100"}));
+}
+
+TEST(Reperes, GraduatedLines) {
+    struct Cas {
+        const char* quoi;
+        std::uint16_t style;
+        int position;
+        bool copie;
+        std::vector<std::string> attendu;
+    };
+    const Cas cas[] = {
+        {"a droite",
+         kStyleRempli,
+         1,
+         false,
+         {"MoveTo 20 150", "LineTo 380 150", "MoveTo 100 150", "LineTo 104 150",
+          "TextOut 102 130 \"12\"", "MoveTo 120 130", "LineTo 124 130"}},
+        {"vers le haut",
+         kStyleRempli,
+         2,
+         false,
+         {"MoveTo 20 150", "LineTo 380 150", "MoveTo 100 146", "LineTo 100 150",
+          "TextOut 112 132 \"12\"", "MoveTo 120 126", "LineTo 120 130"}},
+        {"sans nombres",
+         0,
+         2,
+         false,
+         {"MoveTo 20 150", "LineTo 380 150", "MoveTo 100 146", "LineTo 100 150"}},
+        // Not graduated: the line only, whatever the numbers bit says.
+        {"non gradue",
+         kStyleNonGradue | kStyleRempli,
+         1,
+         false,
+         {"MoveTo 20 150", "LineTo 380 150"}},
+        {"copie",
+         kStyleRempli,
+         1,
+         true,
+         {"MoveTo 40 300", "LineTo 760 300", "MoveTo 200 300", "LineTo 202 300",
+          "TextOut 222 260 \"12\"", "MoveTo 240 260", "LineTo 243 260"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int i = f.Ajoute(3, 111, "l", {0, 0, 0, 0, 1, 0, 1}, {}, std::uint16_t(c.style | 4));
+        f.Prepare();
+        auto* d = f->TableDessins->Dessins[std::size_t(i)].get();
+        ASSERT_TRUE(d);
+        auto& a = d->as<DessinAxe>();
+        a = DessinAxe{};
+        a.X1 = 20, a.Y1 = 150, a.X2 = 380, a.Y2 = 150;
+        a.Position = std::uint8_t(c.position);
+        a.NombreMarques = 1, a.Marques[0] = {100, 150};
+        a.NombreNombres = 1, a.PositionsNombres[0] = {120, 130};
+        a.TextesNombres[0] = core::CountedString<10>::from("12", core::Overflow::Cut);
+        auto t = Trace(f, i, c.copie, c.copie ? 2.0 : 1.0);
+        t.erase(
+            std::remove_if(t.begin(), t.end(),
+                           [](const std::string& x) { return x.rfind("SelectObject", 0) == 0; }),
+            t.end());
+        EXPECT_TRUE(SansCouleur(t, "255"));
+        EXPECT_EQ(t, c.attendu);
+    }
+}
+
+// The double frame shows on screen only, as two rectangles, or as their sides
+// when the paint clips by computation.
+TEST(Reperes, TheDoubleFrameOnScreenOnly) {
+    struct Cas {
+        const char* quoi;
+        bool copie, logiciel;
+        std::vector<std::string> attendu;
+    };
+    const Cas cas[] = {
+        {"ecran", false, false, {"Rectangle 40 30 360 270", "Rectangle 42 32 358 268"}},
+        {"ecran, decoupage calcule",
+         false,
+         true,
+         {"MoveTo 40 30", "LineTo 360 30", "MoveTo 360 30", "LineTo 360 270", "MoveTo 360 270",
+          "LineTo 40 270", "MoveTo 40 270", "LineTo 40 30", "MoveTo 42 32", "LineTo 358 32",
+          "MoveTo 358 32", "LineTo 358 268", "MoveTo 358 268", "LineTo 42 268", "MoveTo 42 268",
+          "LineTo 42 32"}},
+        {"copie", true, false, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        f->ObjetsFigure[4].StyleObjet = kStyleCache; // nothing else drawn
+        f->ImageLimitee = true;
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        f.Prepare();
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        f->CopieEnCours = c.copie;
+        Peinture().DecoupageLogiciel = c.logiciel;
+        Peinture().RectangleDecoupage = {0, 0, 400, 300};
+        PeintFigure(*f);
+        Peinture() = ModesPeinture{};
+        f->CopieEnCours = false;
+        f->ContexteDessin = nullptr;
+        auto t = Appels(dc);
+        DeleteDC(dc);
+        t.erase(std::remove_if(t.begin(), t.end(),
+                               [](const std::string& x) {
+                                   return x.rfind("SelectObject", 0) == 0 ||
+                                          x.rfind("SetTextColor", 0) == 0;
+                               }),
+                t.end());
+        EXPECT_EQ(t, c.attendu);
+    }
+}
+
+} // namespace
+} // namespace kormila
