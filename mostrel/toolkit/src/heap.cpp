@@ -63,12 +63,11 @@ private:
     // Blocks made one after the other lie side by side in memory: their slots
     // do too (four to a cache line), so that walking or freeing a large
     // picture's items goes through the table in order instead of at random.
-    // The address bits above the table's size are folded in, so that blocks a
-    // whole table apart do not all meet in one slot.
+    // Each stretch of addresses as long as the table is turned by an amount
+    // of its own, so that blocks a whole table apart do not meet in one slot.
     std::size_t Home(void* p) const {
         const std::uint64_t unit = std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) >> 4;
-        const std::uint64_t above = unit >> bits_;
-        return std::size_t((unit ^ above ^ (above >> bits_)) & mask_);
+        return std::size_t((unit + (unit >> bits_) * 0x9E3779B97F4A7C15ull) & mask_);
     }
     void Place(Entry e) {
         std::size_t i = Home(e.p);
