@@ -89,7 +89,7 @@ def summary(name, ours, peer, unit, runs, bound=None, before=None):
             f"(min {min(ratios):.2f}, max {max(ratios):.2f}), {runs} runs interleaved")
     say(line)
     ratio = statistics.median(ratios)
-    record(name.lstrip("- ").strip(), f"{statistics.median(ours):.2f} {unit}",
+    record(re.sub(r"^\s*(-- )?", "", name), f"{statistics.median(ours):.2f} {unit}",
            f"{statistics.median(peer):.2f} {unit}", ratio, (min(ratios), max(ratios)), bound, runs,
            before)
     return ratio
