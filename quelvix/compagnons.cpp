@@ -214,7 +214,9 @@ FenetreInfoObjet::FenetreInfoObjet(cl::Window* figure, int x, int y, const std::
         }
         h += 18;
         statut = Coupe(TexteRessource(UINT(6169 + etat)), 80);
-        LargeurContenu = std::max(LargeurContenu, 8 * int(statut.size()));
+        // The line starts one pixel in and the window has a border on each side:
+        // 8 pixels a character alone would cut the last letter.
+        LargeurContenu = std::max(LargeurContenu, 8 * int(statut.size()) + 3);
     }
     h += GetSystemMetrics(SM_CYCAPTION);
     HDC mf = CreateMetaFile(nullptr);
@@ -345,8 +347,11 @@ const cl::Handlers& FenetrePlusMoins::Table() const {
                  })
             .Add(cl::On::Message, WM_KEYDOWN,
                  [envoie, rend_focus](cl::Window& w, cl::Message& m) {
-                     // These keys make "+" and "-": they go on to give their characters.
-                     if (m.wParam == 107 || m.wParam == 109 || m.wParam == 54 || m.wParam == 187) {
+                     // These keys make "+" and "-" (the keypad's, "6" and "=" of the
+                     // French keyboard, "-" of the others): they go on to give their
+                     // characters; so does Shift, which "+" wants on the main keys.
+                     if (m.wParam == 107 || m.wParam == 109 || m.wParam == 54 || m.wParam == 187 ||
+                         m.wParam == 189 || m.wParam == VK_SHIFT) {
                          w.DefWndProc(m);
                          return;
                      }

@@ -68,6 +68,11 @@ bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments) {
         if (IsIconic(autre))
             ShowWindow(autre, SW_SHOWNORMAL);
         BringWindowToTop(autre);
+        // The running copy in another process does the same with its window.
+        if (!IsWindow(autre)) {
+            const unsigned char vide[1] = {0};
+            SETPARAMETRESQUELVIX(vide);
+        }
         return true;
     }
     for (const std::string& a : arguments) {

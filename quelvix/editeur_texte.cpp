@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "classlib/app.h"
-#include "host/files.h"
 #include "classlib/dialog.h"
 #include "dialogue_fichier.h"
+#include "host/files.h"
 #include "impression.h"
 #include "utilitaires.h"
 
@@ -268,9 +268,8 @@ void PagesTexte::ChargePagePrecedente() {
         const std::size_t fin = std::size_t(FinAvantPage) + 1;
         Page = TexteComplet.substr(fin - kTaillePage, kTaillePage);
         const std::size_t cr = Page.find('\r');
-        const std::size_t coupe = cr == std::string::npos
-                                      ? 0
-                                      : cr + 1 + (cr + 1 < Page.size() && Page[cr + 1] == '\n');
+        const std::size_t coupe =
+            cr == std::string::npos ? 0 : cr + 1 + (cr + 1 < Page.size() && Page[cr + 1] == '\n');
         // A page emptied by the cut would never move back: it keeps its full size.
         if (coupe < Page.size())
             Page.erase(0, coupe);
@@ -283,8 +282,8 @@ void PagesTexte::ChargePagePrecedente() {
 void PagesTexte::Compte() {
     LignePage = FinAvantPage < 0
                     ? 0
-                    : CompteFinsDeLigne(std::string_view(TexteComplet).substr(
-                          0, std::size_t(FinAvantPage) + 1));
+                    : CompteFinsDeLigne(
+                          std::string_view(TexteComplet).substr(0, std::size_t(FinAvantPage) + 1));
     LignesPage = CompteFinsDeLigne(Page) + (Suite >= 0 ? 1 : 0);
 }
 
@@ -396,38 +395,48 @@ void EditeurTexteFigure::EtatMenusPages() {
 
 void EditeurTexteFigure::MenusPages() {
     HMENU menu = GetMenu(hwnd);
+    // Once on the bar they stay there, greyed while the text fits one page.
+    for (int k = 0; k < GetMenuItemCount(menu); ++k)
+        if (GetMenuItemID(menu, k) == 249)
+            return;
     int position = 4;
     for (UINT id : {249u, 250u, 248u, 253u})
-        InsertMenu(menu, UINT(position++), MF_BYPOSITION | MF_STRING, id, TexteRessource(id).c_str());
+        InsertMenu(menu, UINT(position++), MF_BYPOSITION | MF_STRING, id,
+                   TexteRessource(id).c_str());
     DrawMenuBar(hwnd);
 }
 
 void EditeurTexteFigure::SelectionneLigne(int n) {
-    if (n < Pages.LignePage) {
+    // A page after the first begins with the end of the line before it: line n
+    // is on the page from LignePage + 2 on; a page followed by another ends with
+    // its last whole line.
+    auto premiere = [this] { return Pages.LignePage + (Pages.FinAvantPage >= 0 ? 2 : 1); };
+    if (n < premiere() && Pages.FinAvantPage >= 0) {
         ReportePage();
-        while (n < Pages.LignePage && Pages.FinAvantPage >= 0)
+        while (n < premiere() && Pages.FinAvantPage >= 0)
             Pages.ChargePagePrecedente();
         AffichePage();
-    } else if (n - Pages.LignePage >= editor->GetNumLines()) {
+    } else if (Pages.Suite >= 0 && n > Pages.LignePage + editor->GetNumLines()) {
         ReportePage();
-        while (Pages.Suite >= 0 && n >= Pages.LignePage + Pages.LignesPage)
+        while (Pages.Suite >= 0 && n > Pages.LignePage + Pages.LignesPage)
             Pages.ChargePageSuivante();
         AffichePage();
     }
-    const int k = n - Pages.LignePage;
-    const int debut = k >= 1 ? editor->GetLineIndex(k - 1) : 0;
+    // Beyond the last line: the last line.
+    const int lignes = editor->GetNumLines();
+    const int k = std::clamp(n - Pages.LignePage, 1, std::max(lignes, 1));
+    const int debut = std::max(editor->GetLineIndex(k - 1), 0);
     // The page's last line has no line after it: the selection runs to the end.
-    const int fin = k < editor->GetNumLines() ? editor->GetLineIndex(k) - 2 : editor->GetTextLen();
-    editor->SetSelection(std::max(debut, 0), std::max(fin, std::max(debut, 0)));
+    const int fin = k < lignes ? editor->GetLineIndex(k) - 2 : editor->GetTextLen();
+    editor->SetSelection(debut, std::max(fin, debut));
 }
 
 bool EditeurTexteFigure::PeutFermerEditeur() {
     Modifie = Modifie || editor->IsModified();
     if (!Modifie)
         return true;
-    const std::string texte =
-        NomAffiche.empty() ? std::string("Enregistrer ?")
-                           : "\"" + NomAffiche + "\" " + TexteRessource(6191);
+    const std::string texte = NomAffiche.empty() ? std::string("Enregistrer ?")
+                                                 : "\"" + NomAffiche + "\" " + TexteRessource(6191);
     const int r = MessageTexteStyle(texte, "Texte modifi\xE9", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (r == IDYES)
         return EnregistreTexte();
@@ -449,7 +458,8 @@ void EditeurTexteFigure::NouveauTexte() {
     EtatMenusPages();
 }
 
-bool EditeurTexteFigure::ChoisitFichier(int ressource, const char* filtre, int aide, std::string& nom) {
+bool EditeurTexteFigure::ChoisitFichier(int ressource, const char* filtre, int aide,
+                                        std::string& nom) {
     // The dialog lists the kind of file asked for; a name refused is offered again.
     std::string chemin = nom.empty() ? filtre : nom;
     if (DialogueFichier::Choisit(this, ressource, chemin, aide) != 1)
@@ -597,7 +607,9 @@ bool EditeurTexteFigure::EnregistreTexteSous(bool selection) {
             if (!selection)
                 AfficheNom(NomAffiche.empty() ? nullptr : NomAffiche.c_str());
             return true;
-        case 1: MessageTexteStyle("V\xE9rifiez le lecteur.", kErreurEnregistrement, MB_ICONEXCLAMATION); break;
+        case 1:
+            MessageTexteStyle("V\xE9rifiez le lecteur.", kErreurEnregistrement, MB_ICONEXCLAMATION);
+            break;
         case 2:
             MessageTexteStyle("Il n'y a pas assez de place sur le disque.", kErreurEnregistrement,
                               MB_ICONEXCLAMATION);
@@ -685,9 +697,9 @@ void EditeurTexteFigure::Recherche() {
             if (Pages.Suite >= 0 && !cherche.empty()) {
                 ReportePage();
                 const std::string reste = Pages.TexteComplet.substr(std::size_t(Pages.Suite));
-                ailleurs = c.case_sensitive ? reste.find(cherche) != std::string::npos
-                                            : Majuscules(reste).find(Majuscules(cherche)) !=
-                                                  std::string::npos;
+                ailleurs = c.case_sensitive
+                               ? reste.find(cherche) != std::string::npos
+                               : Majuscules(reste).find(Majuscules(cherche)) != std::string::npos;
             }
             if (!ailleurs) {
                 PasTrouve(cherche);
@@ -782,7 +794,8 @@ const cl::Handlers& EditeurTexteFigure::Table() const {
         auto ed = [](cl::Window& w) -> E& { return static_cast<E&>(w); };
         cl::Handlers t(&TableEdition());
         auto commande = [&t, ed](UINT id, void (*action)(E&)) {
-            t.Add(cl::On::Command, id, [ed, action](cl::Window& w, cl::Message&) { action(ed(w)); });
+            t.Add(cl::On::Command, id,
+                  [ed, action](cl::Window& w, cl::Message&) { action(ed(w)); });
         };
         commande(cl::kCmFileNew, [](E& e) { e.NouveauTexte(); });
         commande(cl::kCmFileOpen, [](E& e) { e.OuvreTexte(false); });
@@ -795,9 +808,8 @@ const cl::Handlers& EditeurTexteFigure::Table() const {
         commande(250, [](E& e) { e.PageSuivante(); });
         commande(248, [](E& e) { e.PremierePage(); });
         commande(253, [](E& e) { e.DernierePage(); });
-        commande(240, [](E& e) {
-            SendMessage(e.FenetreFigure(), WM_COMMAND, 224, MAKELPARAM(0, 166));
-        });
+        commande(240,
+                 [](E& e) { SendMessage(e.FenetreFigure(), WM_COMMAND, 224, MAKELPARAM(0, 166)); });
         commande(244, [](E& e) { e.ListePhrases(244, 2000, 2171); });
         commande(245, [](E& e) { e.ListePhrases(245, 2172, 2221); });
         commande(246, [](E& e) { e.ListePhrases(246, 2258, 2322); });

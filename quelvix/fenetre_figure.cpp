@@ -77,6 +77,7 @@ const char* FenetreFigure::GetClassName() const {
 
 void FenetreFigure::GetWindowClass(WNDCLASS& wc) const {
     MdiChild::GetWindowClass(wc);
+    wc.hIcon = LoadIcon(ModuleRessources(), MAKEINTRESOURCE(10));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(blanche_ ? WHITE_BRUSH : BLACK_BRUSH));
 }
 

@@ -56,7 +56,8 @@ void FenetreFigure::FermeCompagnons() {
         OptionsMenu = nullptr;
         SendMessage(Cadre()->hwnd, kMsgEtatMenus, 1023, reinterpret_cast<LPARAM>(MenuFigure));
     }
-    if (EditeurComment) {
+    // Comment edits not yet stored are not dropped without the editor's question.
+    if (EditeurComment && EditeurComment->CanClose()) {
         cl::Message m{hwnd, WM_COMMAND, 168, 0, 0};
         EditeCommentaire(m);
     }

@@ -270,6 +270,11 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
     BarreVisible = !SansBarreOutils;
 }
 
+void FenetrePrincipale::GetWindowClass(WNDCLASS& wc) const {
+    MdiFrame::GetWindowClass(wc);
+    wc.hIcon = LoadIcon(ModuleRessources(), MAKEINTRESOURCE(10));
+}
+
 FenetrePrincipale::~FenetrePrincipale() {
     delete APropos;
     APropos = nullptr;
@@ -369,13 +374,14 @@ void FenetrePrincipale::PleinEcran(cl::Message& m) {
         Cache = nullptr;
         return;
     }
+    // Full screen is a figure's: without one, or already on, nothing changes.
+    FenetreFigure* f = FenetreActive();
+    if (!f || Cache)
+        return;
     ShowWindow(hwnd, SW_SHOWMAXIMIZED);
     if (Barre && Barre->hwnd)
         ShowWindow(Barre->hwnd, SW_HIDE);
     PlaceClientMdi();
-    FenetreFigure* f = FenetreActive();
-    if (!f || Cache)
-        return;
     SendMessage(client->hwnd, WM_MDIMAXIMIZE, WPARAM(f->hwnd), 0);
     auto* cache = new FenetreCache(this, f->Blanche());
     cache->auto_create = false;
@@ -430,11 +436,16 @@ FenetreFigure* FenetrePrincipale::OuvreFenetreFigure(const std::string& nom, boo
     auto* f = new FenetreFigure(this, nom, blanche);
     f->SansInvite = SansMessageSauvegarde;
     if (agrandie) {
-        // Restored, each maximised window takes its own step of a cascade.
+        // Restored, each maximised window takes its own step of a cascade, as
+        // large as the frame's client area.
         const int n = NombreFigures % 10;
+        RECT r{};
+        GetClientRect(hwnd, &r);
         f->attr.style |= WS_MAXIMIZE;
         f->attr.x = (GetSystemMetrics(SM_CXSIZE) + 1) * n;
         f->attr.y = (GetSystemMetrics(SM_CYCAPTION) + 2) * n;
+        f->attr.w = r.right - r.left;
+        f->attr.h = r.bottom - r.top;
     }
     return static_cast<FenetreFigure*>(cl::App::MakeWindow(f));
 }
@@ -783,6 +794,15 @@ void FenetrePrincipale::AfficheAide(cl::Message& m) {
         WinHelp(hwnd, kFichierAide, HELP_INDEX, 0);
 }
 
+void FenetrePrincipale::EtatMemoire(cl::Message&) {
+    const std::string texte = "M\xE9moire totale libre:=" + NombreEnTexte(double(GetFreeSpace(0))) +
+                              "\r\n" + "M\xE9moire User (handles de menu,fen\xEAtres..) : " +
+                              NombreEnTexte(GetFreeSystemResources(GFSR_USERRESOURCES)) +
+                              "%   \r\n" + "M\xE9moire GDI (DC, brosses,crayons,r\xE9gions..) : " +
+                              NombreEnTexte(GetFreeSystemResources(GFSR_GDIRESOURCES)) + "%  \r\n";
+    MessageTexte(texte, "M\xE9moires libres");
+}
+
 void FenetrePrincipale::Quitte(cl::Message&) {
     CloseWindow();
 }
@@ -806,6 +826,7 @@ const cl::Handlers& FenetrePrincipale::Table() const {
             .Add(cl::On::Command, 226, &F::BasculeAPropos)
             .Add(cl::On::Command, 209, &F::FermeFigure)
             .Add(cl::On::Command, 224, &F::AfficheAide)
+            .Add(cl::On::Command, 225, &F::EtatMemoire)
             .Add(cl::On::Command, 24340, &F::Quitte)
             .Add(cl::On::Message, kMsgOuvreFigureTransmise, &F::OuvreFigureAutreInstance)
             .Add(cl::On::Message, kMsgFermeFigureUnique, &F::FermeFigureUnique)

@@ -65,6 +65,8 @@ public:
     explicit FenetrePrincipale(const std::vector<std::string>& arguments);
     ~FenetrePrincipale() override;
 
+    const char* GetClassName() const override { return "Quelvix"; }
+    void GetWindowClass(WNDCLASS& wc) const override;
     const cl::Handlers& Table() const override;
     void SetupWindow() override;
     cl::MdiChild* InitChild() override;
@@ -145,6 +147,7 @@ private:
     void MetAJourMenus(cl::Message& m);
     void MinuterieDemarrage(cl::Message& m);
     void AfficheAide(cl::Message& m);
+    void EtatMemoire(cl::Message& m);
     void Quitte(cl::Message& m);
     std::string fichier_depart_;
 };

@@ -90,7 +90,8 @@ KORMILA_API void NUMERODEVERSION(unsigned char* version);
  * instance hands over a file name (message 1300 to the window then); NULL
  * closes it. In a later instance GET answers a non-NULL value that is not a
  * window of its own when the running instance lives in another process, and
- * SETPARAMETRESQUELVIX then sends the name there. */
+ * SETPARAMETRESQUELVIX then sends the name there; an empty text asks that
+ * instance to restore its window if minimised and bring it to the top. */
 KORMILA_API void SETFENETREQUELVIX(void* fenetre);
 KORMILA_API void* GETFENETREQUELVIX(void);
 /* The hand-over text as a counted string (GET writes into a 256-byte buffer). */

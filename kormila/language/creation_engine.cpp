@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "computation.h"
 #include "error_report.h"
+#include "figure_backup.h"
 #include "kormila/dialog_description.h"
 #include "name_rules.h"
 #include "pilot_marking.h"
@@ -397,6 +398,10 @@ void CreationGenerique(Figure& f, ContexteCreation& d) {
     d.UniteRequise = d.UniteDeclaree = false;
     AnalyseDonneesCommande(f, d);
     const bool redefinition = Saine(d) && d.NumeroObjet <= f.NombreObjets;
+    // A refused redefinition must not leave the figure half changed (or with a
+    // cycle): the old object comes back whoever asked.
+    if (redefinition)
+        SauveEtatFigure(f);
     if (f.ObjetPilote != 0 && f.ObjetPilote == d.NumeroObjet && !EstLibre(o))
         f.ObjetPilote = 0;
     if (Saine(d))
@@ -410,6 +415,12 @@ void CreationGenerique(Figure& f, ContexteCreation& d) {
         std::uint16_t erreur = 0;
         if (OrdonneObjets(f, erreur))
             d.ErreurCreation = erreur ? erreur : kDefinitionCirculaire;
+    }
+    if (redefinition) {
+        if (Saine(d))
+            OublieEtatFigure();
+        else
+            RestaureEtatFigure(f);
     }
     if (Saine(d) && !d.NomNouvelObjet.empty()) {
         // The object may have moved while the figure was put in order.
@@ -429,19 +440,27 @@ void CreationGenerique(Figure& f, ContexteCreation& d) {
         else
             CalculeObjet(f, n);
     }
+    // Every reason an object is invalid for is a warning, a curve's point
+    // count (541) too: its variable may come back in range, and a figure
+    // saved in that state must read back.
+    bool invalide = false;
     if (d.ErreurCreation == 0 && existe && f.ObjetsFigure[std::size_t(n)].NonValide) {
         const std::uint16_t motif = f.ObjetsFigure[std::size_t(n)].MotifNonValidite;
         d.ErreurCreation = motif ? motif : kMotifNonPrecise;
         FixeArgument1(NomObjetNote(f, n).view());
+        invalide = true;
     }
     if (d.ErreurCreation > 0 &&
-        (d.ModeCreation == kModeDialogue || d.ErreurCreation > kLimiteInvalide)) {
+        (d.ModeCreation == kModeDialogue || (d.ErreurCreation > kLimiteInvalide && !invalide))) {
         const Nom80 nom = existe ? NomObjetNote(f, n) : Nom80{};
-        SignaleErreurCreation(f.FenetreHote, d.ErreurCreation, nom.view(), f.CreationNonValides);
+        SignaleErreurCreation(f.FenetreHote, d.ErreurCreation, nom.view(), f.CreationNonValides,
+                              invalide);
     }
-    if (d.ErreurCreation > 0 && d.ErreurCreation < kLimiteInvalide && d.ModeCreation > 1)
+    const bool avertissement =
+        d.ErreurCreation < kLimiteInvalide || (invalide && d.ErreurCreation != kErreurRefusee);
+    if (d.ErreurCreation > 0 && avertissement && d.ModeCreation > 1)
         d.InvalideCree = true;
-    if (d.ErreurCreation < kLimiteInvalide)
+    if (avertissement)
         d.ErreurCreation = 0;
 }
 
@@ -457,10 +476,16 @@ void CreationDepuis(Figure& f, ContexteCreation& d, const ObjetFigure& prepare,
 void CreationPointsLibres(Figure& f, ContexteCreation& d) {
     const ObjetFigure prepare = d.NouvelObjet;
     Texte noms = TexteDe(d.DonneesCreation.view().substr(0, 80));
-    for (;;) {
+    for (bool premier = true;; premier = false) {
         const auto nom = PreleveNom(noms);
-        if (nom.empty())
+        if (nom.empty()) {
+            // What is left and is no name goes to the name check, which
+            // refuses it (no name at all is a missing datum): a request
+            // that makes nothing must not pass silently.
+            if (premier || !noms.empty())
+                CreationDepuis(f, d, prepare, noms.view());
             return;
+        }
         CreationDepuis(f, d, prepare, nom.view());
         if (d.ErreurCreation != 0)
             return;
@@ -757,10 +782,10 @@ std::uint16_t VerifieNomsFigure(Figure& f) {
 }
 
 void SignaleErreurCreation(HWND fenetre, std::uint16_t& erreur, std::string_view nom,
-                           bool invalideAutorise) {
+                           bool invalideAutorise, bool motifNonValidite) {
     if (erreur == 0 || erreur == kErreurRefusee)
         return;
-    if (erreur > kLimiteInvalide) {
+    if (erreur > kLimiteInvalide && !motifNonValidite) {
         AfficheErreur(fenetre, erreur);
         return;
     }

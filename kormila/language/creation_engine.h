@@ -45,9 +45,10 @@ std::uint16_t ErreurDePhrase(std::uint16_t erreurCreation);
 void ModifiePasPilotage(Figure& figure, ContexteCreation& demande);
 // The first name error of the figure's user objects, shown; 0 when all are sound.
 std::uint16_t VerifieNomsFigure(Figure& figure);
-// Reports a creation error; an invalid object is confirmed or refused (518).
+// Reports a creation error; an invalid object (an error up to 516, or any
+// reason the object is invalid for) is confirmed or refused (518).
 void SignaleErreurCreation(HWND fenetre, std::uint16_t& erreur, std::string_view nom,
-                           bool invalideAutorise);
+                           bool invalideAutorise, bool motifNonValidite = false);
 void InitUniteCreation();
 
 } // namespace kormila

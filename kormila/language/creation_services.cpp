@@ -22,6 +22,7 @@
 #include "names_resolution.h"
 #include "pilot_marking.h"
 #include "pools.h"
+#include "real_maths.h"
 #include "resource_text.h"
 #include "services.h"
 #include "string_utils.h"
@@ -183,7 +184,7 @@ bool CopieOuImpression(Figure& f, std::uint16_t commande, std::string_view defin
     Real6 v = 0;
     std::uint16_t erreur = 0;
     CalculValeurDonnee(f, ligne1, 4, v, erreur);
-    if (erreur == 0 && (v < 1 || v > 500 || v != std::floor(v)))
+    if (erreur == 0 && (!EstEntier(v) || Nint(v) < 1 || Nint(v) > 500))
         erreur = kValeurIncorrecte;
     if (erreur != 0) {
         FixeArgument1(ligne1);
@@ -241,7 +242,7 @@ bool PeriodeHorloge(Figure& f, std::string_view t) {
     Real6 v = 0;
     std::uint16_t erreur = 0;
     CalculValeurDonnee(f, t, 4, v, erreur);
-    if (erreur == 0 && (v < 50 || v > 60000 || v != std::floor(v)))
+    if (erreur == 0 && (!EstEntier(v) || Nint(v) < 50 || Nint(v) > 60000))
         erreur = kValeurIncorrecte;
     if (erreur != 0) {
         FixeArgument1(t);

@@ -17,6 +17,7 @@
 #include "line_support.h"
 #include "name_rules.h"
 #include "option_numbers.h"
+#include "real_maths.h"
 #include "services.h"
 
 namespace kormila {
@@ -129,8 +130,10 @@ void ExecuteNFois(Figure& f, LignePhrase& l) {
     Real6 n = 0;
     std::uint16_t erreur = 0;
     CalculValeurDonnee(f, Capture(l, 1), l.Mode, n, erreur);
-    if (erreur || !(n >= 1 && n <= kMaxRepetitions) || n != std::floor(n))
+    // A count within 1e-6 of a whole number is that number.
+    if (erreur || !EstEntier(n) || Nint(n) < 1 || Nint(n) > kMaxRepetitions)
         return SignaleAvec(f, l, erreur ? erreur : kDonneeIncorrecte, Capture(l, 1));
+    n = Nint(n);
     ListeObjets commandes;
     std::uint8_t touche = 0;
     if (parTouche)
@@ -189,8 +192,8 @@ void ExecuteActionHistorique(Figure& f, LignePhrase& l) {
     }
     case 2228: {
         std::uint16_t erreur = 0;
-        PlacePointParCoordonneesTexte(f, Capture(l, 1), Capture(l, 4), Capture(l, 2),
-                                      Capture(l, 3), l.Mode, l.Redessiner, erreur);
+        PlacePointParCoordonneesTexte(f, Capture(l, 1), Capture(l, 4), Capture(l, 2), Capture(l, 3),
+                                      l.Mode, l.Redessiner, erreur);
         MontreErreur(f, l, erreur);
         break;
     }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::uint16_t kTexteFinFigure = 2205;
 constexpr std::uint16_t kTexteCommentaire = 2193;
+constexpr std::uint16_t kTexteDescriptionInterface = 2197;
 constexpr std::uint16_t kStructureSaturee = 519;
 
 // The failing line under its caption: a line that found the figure full is no
@@ -105,11 +106,50 @@ void ParagraptheTropLong(Figure& figure) {
     AfficheErreur(figure.FenetreHote, kStructureSaturee);
 }
 
+// Where a line begins, for the text found at p: only blanks and tabs before it.
+bool EnDebutDeLigne(std::string_view texte, std::size_t p) {
+    while (p > 0 && (texte[p - 1] == ' ' || texte[p - 1] == '\t'))
+        --p;
+    return p == 0 || texte[p - 1] == '\r' || texte[p - 1] == '\n';
+}
+
+// Where the first line of the text that is the string resource (blanks aside)
+// starts, or the last such line when asked.
+std::size_t LigneDuTexte(std::string_view texte, std::uint16_t chaine, bool derniere) {
+    const Texte mot = ChaineRessource(chaine);
+    std::size_t trouvee = std::string_view::npos;
+    for (std::size_t p = texte.find(mot.view()); p != std::string_view::npos;
+         p = texte.find(mot.view(), p + 1)) {
+        std::size_t q = p + mot.size();
+        while (q < texte.size() && (texte[q] == ' ' || texte[q] == '\t'))
+            ++q;
+        if (!EnDebutDeLigne(texte, p) || (q < texte.size() && texte[q] != '\r' && texte[q] != '\n'))
+            continue;
+        trouvee = p;
+        if (!derniere)
+            break;
+    }
+    return trouvee;
+}
+
+// The end line "Fin de la figure": the same words inside a label or a
+// displayed text are no end, or the figure that holds them could not be read
+// back; behind a comment section, whose lines are the user's, the last one.
+std::size_t FinDeFigure(std::string_view texte) {
+    const std::size_t premiere = LigneDuTexte(texte, kTexteFinFigure, false);
+    if (premiere == std::string_view::npos)
+        return premiere;
+    const std::string_view avant = texte.substr(0, premiere);
+    if (LigneDuTexte(avant, kTexteCommentaire, false) == std::string_view::npos &&
+        LigneDuTexte(avant, kTexteDescriptionInterface, false) == std::string_view::npos)
+        return premiere;
+    return LigneDuTexte(texte, kTexteFinFigure, true);
+}
+
 // Where the executable part of a text ends: before "Fin de la figure" and the
 // blanks and line ends before it, and before an empty comment section.
 std::size_t PointDeCoupe(std::string_view texte) {
-    const Texte fin = ChaineRessource(kTexteFinFigure);
-    std::size_t coupe = texte.find(fin.view());
+    std::size_t coupe = FinDeFigure(texte);
     if (coupe == std::string_view::npos)
         return texte.size();
     auto recule = [&](std::size_t p) {

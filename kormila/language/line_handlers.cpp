@@ -18,6 +18,7 @@
 #include "option_numbers.h"
 #include "pilot_marking.h"
 #include "pools.h"
+#include "real_maths.h"
 #include "resource_text.h"
 #include "services.h"
 #include "style.h"
@@ -54,10 +55,6 @@ using Gestionnaire = void (*)(Figure&, LignePhrase&);
 void Redessine(Figure& f, const LignePhrase& l) {
     if (l.Redessiner && Vue().RedessineBrutal)
         Vue().RedessineBrutal(f);
-}
-
-bool EstEntier(Real6 v) {
-    return std::fabs(v - std::nearbyint(v)) <= 1e-6;
 }
 
 // The value of a datum; false after an error shown.
@@ -158,13 +155,13 @@ void ParametresObjetLibre(Figure& f, LignePhrase& l) {
     if (i == 0)
         return;
     Real6 a = 0, b = 0;
-    std::uint16_t erreur = 0;
-    CalculValeurDonnee(f, Capture(l, 2), l.Mode, a, erreur);
-    if (erreur <= kSeuil && l.NombreCaptures > 2)
-        CalculValeurDonnee(f, Capture(l, 3), l.Mode, b, erreur);
-    if (erreur > kSeuil) {
-        Argument(Capture(l, 1));
-        return Signale(f, l, erreur);
+    for (int k = 2; k <= 3 && k <= l.NombreCaptures; ++k) {
+        std::uint16_t erreur = 0;
+        CalculValeurDonnee(f, Capture(l, k), l.Mode, k == 2 ? a : b, erreur);
+        if (erreur > kSeuil)
+            Argument(Capture(l, 1));
+        if (Arrete(f, l, erreur))
+            return;
     }
     bool ok = true;
     const ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];
@@ -181,10 +178,13 @@ void ParametresObjetLibre(Figure& f, LignePhrase& l) {
         break;
     case 2:
         ok = EstEntier(a) && EstEntier(b);
+        a = Nint(a);
+        b = Nint(b);
         break;
     case 112:
     case 116:
         ok = EstEntier(a);
+        a = Nint(a);
         break;
     case 74:
     case 75: {
@@ -250,9 +250,9 @@ void PeriodeHorlogeLigne(Figure& f, LignePhrase& l) {
     Real6 v = 0;
     if (!Valeur(f, l, Capture(l, 1), v))
         return;
-    if (v < 50 || v > 60000 || !EstEntier(v))
+    if (!EstEntier(v) || Nint(v) < 50 || Nint(v) > 60000)
         return SignaleAvec(f, l, kValeurIncorrecte, Capture(l, 1));
-    f.PeriodeHorloge = static_cast<std::uint16_t>(std::nearbyint(v));
+    f.PeriodeHorloge = static_cast<std::uint16_t>(Nint(v));
     f.HorlogeADemarrer = true;
 }
 
@@ -411,9 +411,11 @@ void PositionAffichage(Figure& f, LignePhrase& l) {
         return;
     for (int k : {2, 3}) {
         const Real6 v = k == 2 ? x : y;
-        if (v < 0 || v > 30000 || !EstEntier(v))
+        if (!EstEntier(v) || Nint(v) < 0 || Nint(v) > 30000)
             return SignaleAvec(f, l, kValeurIncorrecte, Capture(l, k));
     }
+    x = Nint(x);
+    y = Nint(y);
     y = std::min<Real6>(y, f.HauteurFenetre - 20);
     x = std::max<Real6>(x, 2);
     y = std::max<Real6>(y, 1);
@@ -528,7 +530,7 @@ void ParametresSortie(Figure& f, LignePhrase& l) {
     Real6 v = 0;
     if (!Valeur(f, l, Capture(l, 3), v))
         return;
-    if (v < 1 || v > 500 || !EstEntier(v))
+    if (!EstEntier(v) || Nint(v) < 1 || Nint(v) > 500)
         return SignaleAvec(f, l, kValeurIncorrecte, Capture(l, 3));
     std::string mode;
     mode += Capture(l, 1) == ChaineRessource(kMotCouleur).view() ? 'C' : 'N';

@@ -27,6 +27,8 @@ constexpr std::size_t kLongueurMaxNom = 255;
 constexpr std::size_t kLongueurMaxAffichage = 40;
 // Names handed over and not yet opened; a flood beyond this is dropped.
 constexpr std::size_t kNomsEnAttenteMax = 256;
+// What a later instance started without a file sends: a byte no name holds.
+constexpr char kPremierPlan[] = "\x01";
 
 struct Descripteur {
     int fd = -1;
@@ -256,9 +258,9 @@ void FermeEcoute() {
     ::unlink(Ecoute.chemin);
 }
 
-bool TransmetParametres(std::string_view nom) {
-    if (!NomTransmissible(nom) || CanalInstanceOuvert())
-        return false;
+namespace {
+
+bool Envoie(std::string_view nom) {
     Descripteur d(Connecte());
     if (d.fd < 0)
         return false;
@@ -278,6 +280,16 @@ bool TransmetParametres(std::string_view nom) {
     return true;
 }
 
+} // namespace
+
+bool TransmetParametres(std::string_view nom) {
+    return NomTransmissible(nom) && !CanalInstanceOuvert() && Envoie(nom);
+}
+
+bool DemandePremierPlan() {
+    return !CanalInstanceOuvert() && Envoie(kPremierPlan);
+}
+
 int ReleveCanalInstance() {
     int acceptes = 0;
     for (int k = 0; k < kConnexionsParReleve && CanalInstanceOuvert(); ++k) {
@@ -288,7 +300,14 @@ int ReleveCanalInstance() {
             break;
         }
         std::string nom;
-        if (!MemeUtilisateur(pair.fd) || !LitMessage(pair.fd, nom) || !NomTransmissible(nom))
+        if (!MemeUtilisateur(pair.fd) || !LitMessage(pair.fd, nom))
+            continue;
+        if (nom == kPremierPlan) {
+            if (FenetreQuelvix && Fenetres().AuPremierPlan)
+                Fenetres().AuPremierPlan(FenetreQuelvix);
+            continue;
+        }
+        if (!NomTransmissible(nom))
             continue;
         if (NomsEnAttente().size() >= kNomsEnAttenteMax)
             continue;

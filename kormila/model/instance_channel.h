@@ -30,6 +30,9 @@ bool CanalInstanceOuvert();
 bool InstanceEnCours();
 // Hands the name to the running instance; false when it could not be sent.
 bool TransmetParametres(std::string_view nom);
+// Asks the running instance to restore its window if minimised and bring it to
+// the top; false when the request could not be sent.
+bool DemandePremierPlan();
 // Takes what waits on the channel: each accepted name joins the queue of names
 // handed over and the running window is told once per name; the number accepted.
 int ReleveCanalInstance();

@@ -86,9 +86,14 @@ KORMILA_API void* GETFENETREQUELVIX(void) {
 
 KORMILA_API void SETPARAMETRESQUELVIX(const unsigned char* texte) {
     ParametresQuelvix = core::CountedString<255>::from_counted(texte, core::Overflow::Cut);
-    // A later instance has no window of its own: the text goes to the running one.
-    if (!FenetreQuelvix && texte)
-        TransmetParametres(ParametresQuelvix.view());
+    // A later instance has no window of its own: the text goes to the running one;
+    // an empty text asks that one to come forward.
+    if (!FenetreQuelvix && texte) {
+        if (ParametresQuelvix.empty())
+            DemandePremierPlan();
+        else
+            TransmetParametres(ParametresQuelvix.view());
+    }
 }
 
 KORMILA_API void GETPARAMETRESQUELVIX(unsigned char* texte) {

@@ -179,6 +179,8 @@ struct ServicesFenetres {
     LRESULT (*SendMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
     // The name of the screen the program shows on ("headless" without one).
     std::string (*NomAffichage)() = nullptr;
+    // Restores the window when it is minimised and brings it to the top.
+    void (*AuPremierPlan)(HWND window) = nullptr;
 };
 
 // What the reminder sentences use of the formula library.

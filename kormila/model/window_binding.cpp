@@ -52,6 +52,11 @@ ServicesFenetres FenetresDuSysteme() {
     f.PostMessage = &::PostMessage;
     f.SendMessage = &::SendMessage;
     f.NomAffichage = &win16::DesktopDisplayName;
+    f.AuPremierPlan = [](HWND fenetre) {
+        if (::IsIconic(fenetre))
+            ::ShowWindow(fenetre, SW_SHOWNORMAL);
+        ::BringWindowToTop(fenetre);
+    };
     return f;
 }
 

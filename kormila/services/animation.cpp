@@ -44,7 +44,8 @@ void ConvertitStockage(const Figure& f, Resultat& r) {
         const int n = o.NombreValeurs;
         int premier = 0, compte = 0;
         ParametresLibres(o.CodeConstruction == 161 ? 115 : o.CodeConstruction, premier, compte);
-        if (compte == 0 || i < 9) {
+        // The frame's objects 1 to 7 have no parameters; the clock, 8, has one.
+        if (compte == 0 || i < 8) {
             stockes.reset(std::size_t(i));
         } else {
             for (int m = 0; m < compte && lu + premier - 1 + m < total; ++m)

@@ -237,11 +237,25 @@ KORMILA_API void STOCKE(KormilaFigure* figure, const unsigned char* noms,
     StockeValeursObjets(*figure, texte, objets, r);
     if (!r.ResultatValide)
         return;
-    // Every object counts, predefined ones too: a changed set is not "nothing moved".
-    if (objets != avantObjets) {
+    // The user's objects are compared on both sides: another number of them is a
+    // fresh start, others at the same places no valid comparison. Predefined
+    // objects named beside them only make the values comparable or not.
+    auto utilisateur = [](const std::vector<int>& v) {
+        std::vector<int> u;
+        for (int i : v)
+            if (i >= 9)
+                u.push_back(i);
+        return u;
+    };
+    const auto avant9 = utilisateur(avantObjets), maintenant9 = utilisateur(objets);
+    if (maintenant9.size() != avant9.size())
+        return;
+    if (maintenant9 != avant9) {
         r.ResultatValide = 0;
         return;
     }
+    if (objets != avantObjets)
+        return;
     for (int k = 0; k < r.NombreValeursStockees && k < avant.NombreValeursStockees; ++k)
         if (std::fabs(r.ValeursStockees[k] - avant.ValeursStockees[k]) >= kEcartMouvement) {
             r.ResultatTest = 1;

@@ -226,6 +226,46 @@ TEST_F(Commandes, RepetitionRunsOnTimerTicksAndTellsTheHost) {
     (void)rq;
 }
 
+// Trace commands: the selection, the mode and the host's check mark; in a
+// trace mode the showing commands do nothing.
+TEST_F(Commandes, TraceCommandsTellTheHostTheirMode) {
+    Vue().ModeTrace = [](Figure& g) { g.TraceActive = true; };
+    Vue().ModeTraceALaDemande = [](Figure& g) { g.TraceDemandeActive = true; };
+    Vue().SortModeTrace = [](Figure& g) { g.TraceActive = g.TraceDemandeActive = false; };
+    Charge({"A point libre", "B point libre", "t (touche T) garder la trace de A, B",
+            "d (touche D) garder à la demande la trace de B", "s (touche S) quitter un mode trace",
+            "b (touche K) dessin en bloc de A"});
+    struct Cas {
+        char touche;
+        std::vector<WPARAM> commandes; // WM_COMMAND wParams sent
+        bool trace, demande;
+    };
+    const Cas cas[] = {
+        {'S', {}, false, false},   // no trace mode: nothing at all
+        {'T', {129}, true, false}, // trace of A and B
+        {'K', {}, true, false},    // showing commands wait in a trace mode
+        {'S', {129}, false, false}, {'D', {130}, false, true}, {'S', {130}, false, false},
+    };
+    for (const auto& c : cas) {
+        Appels().clear();
+        const bool avant = Dessine("A");
+        EXPECT_TRUE(Touche(c.touche));
+        std::vector<WPARAM> commandes;
+        for (const auto& a : Appels())
+            if (a.quoi == "Send" && a.id == 0x0111)
+                commandes.push_back(a.wParam);
+        EXPECT_EQ(commandes, c.commandes) << c.touche;
+        EXPECT_EQ(f->TraceActive, c.trace) << c.touche;
+        EXPECT_EQ(f->TraceDemandeActive, c.demande) << c.touche;
+        if (c.touche == 'K') {
+            EXPECT_EQ(Dessine("A"), avant);
+        }
+    }
+    EXPECT_EQ(f->SelectionTrace.count(), 1u); // the last one asked: B
+    EXPECT_TRUE(f->SelectionTrace.test(std::size_t(Objet("B"))));
+    Vue() = {};
+}
+
 TEST_F(Commandes, IterativeCreationCopiesTheBlockOneStepFurther) {
     Charge({"B point libre", "A point libre", "Objet libre B, paramètres: 8, 0",
             "Objet libre A, paramètres: 0, 0", "A1 milieu du segment [AB]",

@@ -12,8 +12,11 @@
 #include "figure_backup.h"
 #include "figure_fixture.h"
 #include "figure_state.h"
-#include "random_source.h"
+#include "figure_text_writer.h"
+#include "interpreter.h"
+#include "language_fixture.h"
 #include "prototypes.h"
+#include "random_source.h"
 #include "services.h"
 #include "style.h"
 
@@ -274,6 +277,7 @@ TEST_F(Creation, SeveralObjectsFromOneRequest) {
     EXPECT_NE(Objet("R"), 0);
     const int avant = f->NombreObjets;
     EXPECT_GT(Demande(1, "S Roxy T"), 516);
+    EXPECT_EQ(Demande(1, ""), 523); // no name at all is a missing datum, not nothing done
     EXPECT_NE(Objet("S"), 0);
     EXPECT_EQ(Objet("T"), 0);
     EXPECT_EQ(f->NombreObjets, avant + 1);
@@ -301,6 +305,35 @@ TEST_F(Creation, RedefinitionChecks) {
     EXPECT_EQ(Demande(29, "B;C;F"), 530);
 }
 
+// A refused redefinition leaves the figure as it was, also from a sentence,
+// which takes no backup of its own: no cycle and no half-changed object stay.
+TEST_F(Creation, ARefusedRedefinitionLeavesTheFigureAsItWas) {
+    Carre();
+    ASSERT_EQ(Demande(18, "[AB];M"), 0);
+    ASSERT_EQ(Demande(18, "[MC];N"), 0);
+    ASSERT_EQ(Demande(1, "F"), 0);
+    ASSERT_EQ(Demande(105, "F;K;m"), 0); // an assignment command targets F
+    struct Cas {
+        std::uint8_t code;
+        const char* donnees;
+        std::uint16_t erreur;
+    };
+    const Cas cas[] = {
+        {18, "[ND];A", 520}, // A from N, which is built on A
+        {29, "B;C;F", 530},  // F must stay free
+    };
+    for (const auto& c : cas) {
+        const std::string avant = test::Etat(*f);
+        EXPECT_EQ(Demande(c.code, c.donnees), c.erreur) << c.donnees;
+        EXPECT_TRUE(test::Etat(*f) == avant) << c.donnees;
+        EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+    }
+    // A redefinition that succeeds stays.
+    EXPECT_EQ(Demande(18, "[CD];A"), 0);
+    EXPECT_EQ(Entree("A").CodeConstruction, 18);
+    EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+}
+
 TEST_F(Creation, NamesOfTheFigure) {
     Carre();
     EXPECT_EQ(VerifieNomsFigure(*f), 0);
@@ -323,6 +356,108 @@ TEST_F(Creation, SentenceEntranceReturnsTheNameAndMarksThePilotedObjectsDependen
     EXPECT_TRUE(Entree("[AB]").Drapeaux & kDrapeauDependDuPilote);
     EXPECT_FALSE(Entree("E").Drapeaux & kDrapeauDependDuPilote);
     EXPECT_FALSE(CreeObjetDePhrase(*f, "Roxy;1;E", 1, 9, nom, invalide, second));
+}
+
+// Requests as a figure text makes them, one line after another: what each
+// line leaves in the figure and the message it shows.
+class CreationParPhrases : public test::TexteFigure {};
+
+TEST_F(CreationParPhrases, EachLineMakesWhatItNamesOrSaysWhyNot) {
+    struct Cas {
+        std::vector<std::string_view> avant;
+        std::string_view ligne;
+        std::uint16_t resultat;
+        const char* boite; // the first box, "" for none
+        std::vector<const char*> faits, absents;
+    };
+    const Cas cas[] = {
+        // Several free points: each name in turn; what is left that is no
+        // name is refused as a name, not dropped.
+        {{}, "A B C point libre", 0, "", {"A", "B", "C"}, {}},
+        {{}, "1A point libre", 547, "Le nom d'un objet doit commencer par une lettre.", {}, {"A"}},
+        {{},
+         "D x E point libre",
+         547,
+         "Un point ou une droite ne\npeuvent être nommés x ou y.",
+         {"D"},
+         {"E"}},
+        {{},
+         "P Q- point libre",
+         547,
+         "Le nom d'un objet doit commencer par une lettre.",
+         {"P", "Q"},
+         {}},
+        // A point count that is a variable out of range leaves the curve
+        // invalid, as when the variable moves later; a constant one is refused.
+        {{"n = 1001"},
+         "c courbe définie par Y=X^2, X décrivant [-1,1] (n points, repère Roxy)",
+         0,
+         "",
+         {"c"},
+         {}},
+        {{"n réel libre"},
+         "c courbe définie par Y=X^2, X décrivant [-1,1] (n points, repère Roxy)",
+         0,
+         "",
+         {"c"},
+         {}},
+        {{},
+         "c courbe définie par Y=X^2, X décrivant [-1,1] (1001 points, repère Roxy)",
+         547,
+         "Découpage incorrect",
+         {},
+         {"c"}},
+        // A redefinition that would make a cycle leaves the figure as it was.
+        {{"A point libre", "B point libre", "M milieu du segment [AB]"},
+         "A milieu du segment [MB]",
+         547,
+         "Les objets M et A ne peuvent chacun\nêtre défini à partir de l'autre.",
+         {"A", "M"},
+         {}},
+        {{"A point libre", "B point libre"},
+         "Segment [AB] [AB]",
+         547,
+         "[AB] ne peut pas être créé 2 fois",
+         {},
+         {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.ligne));
+        test::FigureDeTest g;
+        for (auto l : c.avant)
+            ASSERT_EQ(ExecuteLigneFigure(*g, test::Cp(l), 1, false), 0) << l;
+        const std::string avant = test::Etat(*g);
+        Boites().clear();
+        EXPECT_EQ(ExecuteLigneFigure(*g, test::Cp(c.ligne), 1, false), c.resultat);
+        EXPECT_EQ(Boites().empty() ? std::string() : Boites()[0].texte, test::Cp(c.boite));
+        for (auto nom : c.faits)
+            EXPECT_NE(ObjetDeNom(*g, test::Cp(nom)), 0) << nom;
+        for (auto nom : c.absents)
+            EXPECT_EQ(ObjetDeNom(*g, test::Cp(nom)), 0) << nom;
+        if (c.ligne.starts_with("A milieu")) {
+            EXPECT_TRUE(test::Etat(*g) == avant);
+        }
+    }
+}
+
+// A figure saved while its curve's point count is out of range reads back.
+TEST_F(CreationParPhrases, ACurveInvalidForItsPointCountIsSavedAndReadBack) {
+    ASSERT_EQ(Execute({"n = 500", "c courbe définie par Y=X^2, X décrivant [-1,1] (n points, "
+                                  "repère Roxy)"}),
+              0);
+    ASSERT_EQ(Ligne("n = 10.5"), 0);
+    const ObjetFigure& courbe = f->ObjetsFigure[std::size_t(Objet("c"))];
+    EXPECT_TRUE(courbe.NonValide);
+    EXPECT_EQ(courbe.MotifNonValidite, 541);
+    std::string texte;
+    ASSERT_EQ(kormila::TexteFigure(*f, texte), 0);
+    test::FigureDeTest relue;
+    Boites().clear();
+    EXPECT_EQ(ExecuteTexteFigure(*relue, texte, 1), 0);
+    EXPECT_TRUE(Boites().empty());
+    const int c = ObjetDeNom(*relue, "c");
+    ASSERT_NE(c, 0);
+    EXPECT_EQ(relue->ObjetsFigure[std::size_t(c)].MotifNonValidite, 541);
 }
 
 } // namespace

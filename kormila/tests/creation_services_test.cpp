@@ -189,6 +189,28 @@ TEST_F(Services, ClockPeriodAndImageSizes) {
     EXPECT_EQ(minuteries, (std::vector<int>{-271, 271 * 100000 + 250}));
 }
 
+// Values within 1e-6 of a whole number are that number, and kept so.
+TEST_F(Services, DialogWholeNumbersWithinTheTolerance) {
+    const struct {
+        std::uint16_t commande;
+        const char* valeur;
+        bool accepte;
+    } lignes[] = {
+        {148, "49.9999995", true}, {148, "60000.0000005", true}, {148, "100.00001", false},
+        {172, "0.9999995", true},  {172, "500.0000004", true},   {172, "499.99999", false},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.valeur);
+        if (l.commande == 148)
+            Dialogue(148, '-', {l.valeur});
+        else
+            Dialogue(172, '1', {l.valeur, "aucun"}, "Oui");
+        EXPECT_EQ(TRAITEDIALOGUE(&*f) != 0, l.accepte);
+    }
+    EXPECT_EQ(f->PeriodeHorloge, 60000);
+    EXPECT_EQ(f->MillimetresCopie, 500);
+}
+
 // The printed height of a picture as wide as the paper follows the drawing area's
 // own proportions, even when that area is not the whole window.
 TEST_F(Services, PrintHeightUsesTheDrawingAreasProportions) {

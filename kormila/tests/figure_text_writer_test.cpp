@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "core/codepage.h"
 #include "error_report.h"
 #include "file_text.h"
+#include "keyboard_piloting.h"
 #include "kormila.h"
 #include "option_numbers.h"
 #include "sentence_writer.h"
@@ -110,28 +112,28 @@ const char* const kFigureComplete =
 
 TEST(TexteFigure, AFigureWithEveryKindOfLineIsWrittenInTheTextLayout) {
     // The same figure given in another order and with other spacing.
-    FigureLue figure(test::Cp(
-        "Figure Quelvar\r\n"
-        "A point libre\r\nB point libre\r\n"
-        "Objet libre A, paramètres: 1.5, -2\r\n"
-        "Objet libre B,paramètres:3,1\r\n"
-        "Pas de pilotage au clavier de A: 0.5 (modifiable, / fenêtre)\r\n"
-        "Objet dessinable A, particularités: nom au-dessus, bleu\r\n"
-        "c cercle de centre A passant par B\r\n"
-        "Objet dessinable c, particularités: trait épais, rouge\r\n"
-        "af affichage des coordonnées du point A (repère Roxy) (2 décimales)\r\n"
-        "Objet dessinable af, particularités: vert\r\n"
-        "Hauteur de la zone des affichages: 60\r\n"
-        "Position de l'affichage af: (10,20)\r\n"
-        "x réel libre de [0,10]\r\n"
-        "Objet libre x, paramètre: 2\r\n"
-        "dc (touche D) dessin en bloc de c\r\n"
-        "pm (touche M) position mémorisée de A, B\r\n"
-        "Objets protégés: B\r\n"
-        "Sélection pour trace: A, c\r\n"
-        "Commentaire\r\n"
-        "Une figure d'essai.\r\n"
-        "Fin de la figure"));
+    FigureLue figure(
+        test::Cp("Figure Quelvar\r\n"
+                 "A point libre\r\nB point libre\r\n"
+                 "Objet libre A, paramètres: 1.5, -2\r\n"
+                 "Objet libre B,paramètres:3,1\r\n"
+                 "Pas de pilotage au clavier de A: 0.5 (modifiable, / fenêtre)\r\n"
+                 "Objet dessinable A, particularités: nom au-dessus, bleu\r\n"
+                 "c cercle de centre A passant par B\r\n"
+                 "Objet dessinable c, particularités: trait épais, rouge\r\n"
+                 "af affichage des coordonnées du point A (repère Roxy) (2 décimales)\r\n"
+                 "Objet dessinable af, particularités: vert\r\n"
+                 "Hauteur de la zone des affichages: 60\r\n"
+                 "Position de l'affichage af: (10,20)\r\n"
+                 "x réel libre de [0,10]\r\n"
+                 "Objet libre x, paramètre: 2\r\n"
+                 "dc (touche D) dessin en bloc de c\r\n"
+                 "pm (touche M) position mémorisée de A, B\r\n"
+                 "Objets protégés: B\r\n"
+                 "Sélection pour trace: A, c\r\n"
+                 "Commentaire\r\n"
+                 "Une figure d'essai.\r\n"
+                 "Fin de la figure"));
     ASSERT_EQ(figure.ligneArret, 0);
     const std::string texte = figure.Texte();
     ASSERT_EQ(figure.erreur, 0);
@@ -157,6 +159,64 @@ TEST(TexteFigure, FreePointsWriteTheirParametersAndOnlyAStepThatIsNotTheDefault)
 }
 
 // Displays and commands are written in object order when sections are off (undo snapshots).
+// The keyboard-step line: written only away from the default, with the
+// reference word of each kind and the step the object holds.
+TEST(TexteFigure, KeyboardStepLinesByKindAndReference) {
+    FigureLue lue(test::Cp("Figure Quelvar\r\n"
+                           "A point libre\r\nB point libre\r\nC point libre\r\n"
+                           "M point libre sur le segment [AB]\r\n"
+                           "N point libre sur le segment [AB]\r\n"
+                           "H point libre sur la demi-droite [AB)\r\n"
+                           "c cercle de centre A passant par B\r\n"
+                           "P point libre sur le cercle c\r\n"
+                           "x réel libre de [0,1]\r\n"
+                           "n entier libre\r\nk réel libre\r\n"
+                           "Pas de pilotage au clavier de A: 0.5 (modifiable, / fenêtre)\r\n"
+                           "Pas de pilotage au clavier de B: 0.01 (modifiable, / Roxy)\r\n"
+                           "Pas de pilotage au clavier de M: 0.01 (modifiable, / fenêtre)\r\n"
+                           "Pas de pilotage au clavier de N: 0.01 (modifiable, / segment)\r\n"
+                           "Pas de pilotage au clavier de H: 0.01 (modifiable, / repère de la "
+                           "demi-droite)\r\n"
+                           "Pas de pilotage au clavier de P: 0.01 (modifiable, / fenêtre)\r\n"
+                           "Pas de pilotage au clavier de x: 0.1 (modifiable, en boucle)\r\n"
+                           "Pas de pilotage au clavier de n: 2 (modifiable)\r\n"
+                           "Pas de pilotage au clavier de k: 0.1 (non modifiable)"));
+    ASSERT_EQ(lue.ligneArret, 0);
+    // "+" doubles A's step: the text then gives way to the value held.
+    lue.f->ObjetPilote = static_cast<std::uint8_t>(ObjetDeNom(*lue.f, "A"));
+    ASSERT_TRUE(MultipliePasPilotage(*lue.f, 2));
+    const std::string texte = core::to_utf8(core::CodePage::Cp1252, lue.Texte());
+    const struct {
+        const char* nom;
+        const char* ligne; // "" when no step line is written
+    } cas[] = {
+        {"A", "1 (/ fenêtre,modifiable)"},
+        {"B", "0.01 (/ Roxy,modifiable)"},
+        {"C", ""},
+        {"M", "0.01 (/ fenêtre,modifiable)"},
+        {"N", ""},
+        {"H", "0.01 (/ repère de la demi-droite,modifiable)"},
+        {"P", "0.01 (/ fenêtre,modifiable)"},
+        {"x", ""}, // the loop is written in its own list
+        {"n", "2 (modifiable)"},
+        {"k", "0.1 (non modifiable)"},
+    };
+    for (const auto& c : cas) {
+        const std::string debut =
+            std::string("\r\n   Pas de pilotage au clavier de ") + c.nom + ": ";
+        const auto p = texte.find(debut);
+        if (!*c.ligne) {
+            EXPECT_EQ(p, std::string::npos) << c.nom;
+            continue;
+        }
+        ASSERT_NE(p, std::string::npos) << c.nom;
+        EXPECT_EQ(texte.substr(p + debut.size(), std::strlen(c.ligne)), c.ligne) << c.nom;
+    }
+    EXPECT_NE(texte.find("\r\nPilotage en boucle pour: x"), std::string::npos);
+    FigureLue relue(test::Cp(texte));
+    EXPECT_EQ(relue.ligneArret, 0);
+}
+
 TEST(TexteFigure, WithoutSectionsDisplaysStayInObjectOrder) {
     FigureLue lue(test::Cp(
         "Figure Quelvar\r\nA point libre\r\n"
@@ -245,6 +305,33 @@ TEST(TexteFigure, LongCommentLinesAreKeptWhole) {
     ASSERT_EQ(relue.ligneArret, 0);
     ASSERT_NE(relue.f->CommentaireFigure, nullptr);
     EXPECT_EQ(std::string(relue.f->CommentaireFigure), commentaire);
+}
+
+// Texts and labels that hold the words of the end line read back whole.
+TEST(TexteFigure, TheEndLinesWordsInATextOrALabelReadBack) {
+    FigureLue lue("A point libre\r\nA la place de A, afficher: Fin de la figure\r\n"
+                  "T affichage du texte: Fin de la figure\r\nB point libre");
+    ASSERT_EQ(lue.ligneArret, 0);
+    const std::string ecrit = lue.Texte();
+    ASSERT_EQ(lue.erreur, 0);
+    FigureLue relue(ecrit);
+    ASSERT_EQ(relue.ligneArret, 0);
+    EXPECT_EQ(relue.Texte(), ecrit);
+    EXPECT_EQ(LibelleAffiche(*relue.f, ObjetDeNom(*relue.f, "A")).view(), "Fin de la figure");
+    EXPECT_EQ(LibelleAffiche(*relue.f, ObjetDeNom(*relue.f, "T")).view(), "Fin de la figure");
+    EXPECT_NE(ObjetDeNom(*relue.f, "B"), 0);
+
+    // A comment line that says so ends only the comment's line, not the comment.
+    test::FigureDeTest f;
+    std::string commentaire = "un\r\nFin de la figure\r\ndeux";
+    f->CommentaireFigure = commentaire.data();
+    std::string texte;
+    EXPECT_EQ(TexteFigure(*f, texte), 0);
+    f->CommentaireFigure = nullptr;
+    FigureLue commentee(texte);
+    ASSERT_EQ(commentee.ligneArret, 0);
+    ASSERT_NE(commentee.f->CommentaireFigure, nullptr);
+    EXPECT_EQ(std::string(commentee.f->CommentaireFigure), commentaire);
 }
 
 TEST(TexteFigure, ATextTooLongForTheFileIsRefused) {

@@ -112,6 +112,27 @@ TEST_F(Historiques, CommandsRunNTimesInListOrder) {
     ExecutionImmediate = true;
 }
 
+// A count within 1e-6 of a whole number is that number.
+TEST_F(Historiques, RepetitionCountsAreWholeWithinTheTolerance) {
+    struct Cas {
+        const char* fois;
+        std::uint16_t resultat;
+        Real6 k; // k after the line, from 1
+    };
+    const Cas cas[] = {
+        {"2.0000005", 0, 3},
+        {"1.9999995", 0, 3},
+        {"2.000002", 517, 1},
+    };
+    for (const auto& c : cas) {
+        ASSERT_EQ(Ligne("Objet libre k, paramètre: 1"), 0);
+        EXPECT_EQ(Ligne("Exécuter " + std::string(c.fois) + " fois les commandes C1"), c.resultat)
+            << c.fois;
+        EXPECT_DOUBLE_EQ(K(), c.k) << c.fois;
+    }
+    EXPECT_EQ(Ligne("Gommer k"), 603); // not drawable
+}
+
 TEST_F(Historiques, DrawAndEraseRepaintOnlyOnAChange) {
     EXPECT_EQ(ExecuteLigneFigure(*f, test::Cp("Gommer A"), 1, true), 0);
     EXPECT_FALSE(EstDessine(Entree("A").StyleObjet));

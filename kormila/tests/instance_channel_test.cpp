@@ -141,6 +141,23 @@ TEST_F(CanalInstance, SecondInstanceHandsTheFileNameToTheFirst) {
     EXPECT_NE(::access(CheminCanalInstance().c_str(), F_OK), 0) << "the socket is removed";
 }
 
+// A later instance started without a file asks the running one to come
+// forward: its window, and no name, nor message 1300.
+TEST_F(CanalInstance, AnEmptyHandOverBringsTheRunningWindowForward) {
+    static std::vector<HWND> devant;
+    devant.clear();
+    Fenetres().AuPremierPlan = [](HWND w) { devant.push_back(w); };
+    SETFENETREQUELVIX(kFenetre);
+    ParametresQuelvix = core::CountedString<255>::from("avant.qvf", core::Overflow::Cut);
+    ASSERT_EQ(SecondeInstance(""), 0);
+    EXPECT_EQ(devant, std::vector<HWND>{kFenetre});
+    EXPECT_TRUE(Postes().empty());
+    EXPECT_EQ(Parametres(), "avant.qvf");
+    // The request's byte alone; the same byte inside a name is garbage.
+    EXPECT_EQ(EnvoieBrut("\x01a.qvf"), 0);
+    EXPECT_EQ(devant.size(), 1u);
+}
+
 // Later instances started together: every name is kept and each message 1300
 // reads the next one, in the order they came.
 TEST_F(CanalInstance, NamesHandedOverTogetherAreAllKeptInOrder) {

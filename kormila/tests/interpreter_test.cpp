@@ -215,6 +215,55 @@ TEST_F(Interpreteur, ALineLongerThanTheReaderTakesStopsTheText) {
     EXPECT_TRUE(Boites().empty());
 }
 
+// How the reader cuts a text into lines: what each text runs, where it stops,
+// the box it shows and the comment it leaves.
+TEST_F(Interpreteur, TextsAreReadLineByLine) {
+    auto ligne = [](std::size_t longueur) {
+        std::string l = "A la place de A, afficher: ";
+        l.resize(longueur, 'x');
+        return l;
+    };
+    struct Cas {
+        std::string texte;
+        std::uint16_t ligne;
+        const char* boite;       // the line shown under the caption, "" for none
+        const char* commentaire; // nullptr for none
+        bool b;                  // B was made
+    };
+    const Cas cas[] = {
+        // Blanks at the end of a line do not count towards its length; tabs do.
+        {"A point libre\r\n" + ligne(250) + std::string(10, ' ') + "\r\nB point libre", 0, "",
+         nullptr, true},
+        {"A point libre\r\n" + ligne(249) + "\t\t\r\nB point libre", 2, "", nullptr, false},
+        {"A point libre\r\n     \t\t" + ligne(248) + "\r\nB point libre", 0, "", nullptr, true},
+        // A comment line is measured like any other.
+        {"A point libre\r\n%" + std::string(299, 'c') + "\r\nB point libre", 2, "", nullptr, false},
+        // Nothing after the first line that is "Fin de la figure" is read; the
+        // words inside a line are only words.
+        {"A point libre\r\nFin de la figure\r\n" + std::string(300, 'y'), 0, "", nullptr, false},
+        {"A point libre\r\n  \tFin de la figure\r\nB point libre", 0, "", nullptr, false},
+        {"A point libre\r\nA la place de A, afficher: Fin de la figure\r\nB point libre", 0, "",
+         nullptr, true},
+        {"T affichage du texte: Fin de la figure\r\nB point libre\r\nFin de la figure", 0, "",
+         nullptr, true},
+        // The comment starts after the line end as written, LF alone too.
+        {"Commentaire\ntexte", 0, "", "texte", false},
+        {"A point libre\r\nCommentaire\r\nB point libre", 0, "", "B point libre", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte.substr(0, 60));
+        test::FigureDeTest g;
+        Boites().clear();
+        EXPECT_EQ(ExecuteTexteFigure(*g, Cp(c.texte), 1), c.ligne);
+        EXPECT_EQ(Boites().empty() ? std::string() : Boites()[0].texte, c.boite);
+        EXPECT_EQ(g->CommentaireFigure ? std::string(g->CommentaireFigure) : "(none)",
+                  c.commentaire ? c.commentaire : "(none)");
+        EXPECT_EQ(ObjetDeNom(*g, "B") != 0, c.b);
+        LibereTexteFigure(g->CommentaireFigure);
+        LibereTexteFigure(g->ParagrapheDiffere);
+    }
+}
+
 TEST_F(Interpreteur, DeferredParagraphThatWouldOverflowStopsTheText) {
     // 99 comment lines of 200 characters fit in the paragraph (each takes
     // 202 with its line end); the 100th does not.

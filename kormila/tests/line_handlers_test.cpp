@@ -209,7 +209,18 @@ TEST_F(Lignes, ValuesOutOfRangeAreRefused) {
         const char* ligne;
         std::uint16_t erreur;
     };
+    ASSERT_EQ(Execute({"A point libre", "B point libre", "pm (touche M) position mémorisée de A, B",
+                       "dc (touche D) dessin en bloc de A", "k = 2",
+                       "w affichage du scalaire k (2 décimales)"}),
+              0);
     const Cas cas[] = {
+        // A memorised position takes exactly as many values as it holds.
+        {"Paramètres pour pm: 1 2 3", 602},
+        {"Paramètres pour dc: 1", 517},
+        {"Paramètres pour pm: 1 2 3 4", 0},
+        {"Position de l'affichage w: (10.5,5)", 608},
+        {"Position de l'affichage w: (30001,5)", 608},
+        {"Position de l'affichage w: (10,1000)", 0},
         {"Heure mise à jour toutes les 49 ms", 608},
         {"Heure mise à jour toutes les 60001 ms", 608},
         {"Heure mise à jour toutes les 100.5 ms", 608},
@@ -231,6 +242,52 @@ TEST_F(Lignes, ValuesOutOfRangeAreRefused) {
     EXPECT_FALSE(f->OptionsAutorisees.test(13));
     EXPECT_TRUE(f->OptionsAutorisees.test(123));
     EXPECT_EQ(f->CoinsDoubleCadre, (std::array<Real6, 4>{0.1, 0.1, 0.9, 0.9}));
+    EXPECT_EQ(V("pm", 1), 1);
+    EXPECT_EQ(V("pm", 4), 4);
+    // The display stays 20 pixels above the window's foot.
+    EXPECT_EQ(V("w", 1), 10);
+    EXPECT_EQ(V("w", 2), 380);
+}
+
+// Reals within 1e-6 of a whole number count as that number wherever a line
+// asks for one, and the whole number is what is kept.
+TEST_F(Lignes, WholeNumbersWithinTheTolerance) {
+    ASSERT_EQ(Execute({"E point libre à coordonnées entières (repère Roxy)", "k réel libre",
+                       "n1 affichage du scalaire k (2 décimales)"}),
+              0);
+    struct Cas {
+        const char* ligne;
+        std::uint16_t erreur;
+    };
+    const Cas cas[] = {
+        {"Heure mise à jour toutes les 49.9999995 ms", 0},
+        {"Heure mise à jour toutes les 60000.0000005 ms", 0},
+        {"Heure mise à jour toutes les 50.00001 ms", 608},
+        {"Objet libre E, paramètres: 2, 2.9999995", 0},
+        {"Objet libre E, paramètres: 2, 2.99999", 589},
+        {"Position de l'affichage n1: (10.0000004,-0.0000004)", 0},
+        {"Paramètres d'impression : couleur, largeur de l'image égale à 100.0000005 mm, limitée "
+         "à la fenêtre",
+         0},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Ligne(c.ligne), c.erreur) << c.ligne;
+    EXPECT_EQ(f->PeriodeHorloge, 60000);
+    EXPECT_EQ(V("E", 4), 3);
+    EXPECT_EQ(V("n1", 1), 10);
+    EXPECT_EQ(V("n1", 2), 1);
+    EXPECT_EQ(f->MillimetresImpression, 100);
+}
+
+TEST_F(Lignes, FreeParameterOverAnInvalidObjectIsAWarning) {
+    // As for the framing: the warning stays, the value of the datum (0) is given.
+    ASSERT_EQ(Execute({"k réel libre", "t réel libre", "Objet libre t, paramètre: 5", "m = sqrt(k)",
+                       "Objet libre k, paramètre: -1"}),
+              0);
+    const auto l = Traite("Objet libre t, paramètre: m", 2);
+    EXPECT_EQ(l->Erreur, 421);
+    EXPECT_TRUE(Boites().empty());
+    EXPECT_EQ(V("t", 1), 0);
 }
 
 TEST_F(Lignes, AttributeLines) {

@@ -124,11 +124,10 @@ TEST_F(BlocsPrototypes, APrototypeMayBuildItsResultWithAnotherPrototype) {
 }
 
 TEST_F(BlocsPrototypes, GluedPointNamesShareOnePlaceholder) {
-    ASSERT_EQ(ExecuteUtf8(Bloc("Milieu", "I milieu de [AB]") +
-                          "P point libre\r\nQ point libre\r\n"
-                          "Objet libre P, paramètres: 0, 0\r\n"
-                          "Objet libre Q, paramètres: 4, 4\r\n"
-                          "M milieu de [PQ]\r\n"),
+    ASSERT_EQ(ExecuteUtf8(Bloc("Milieu", "I milieu de [AB]") + "P point libre\r\nQ point libre\r\n"
+                                                               "Objet libre P, paramètres: 0, 0\r\n"
+                                                               "Objet libre Q, paramètres: 4, 4\r\n"
+                                                               "M milieu de [PQ]\r\n"),
               0)
         << PremiereBoite();
     EXPECT_EQ(Slot(1)->ModeleEcrit, "#1 milieu de [#2]");
@@ -174,6 +173,35 @@ TEST_F(BlocsPrototypes, BadBlocksAreRefusedAndLeaveNoSlot) {
     }
 }
 
+// A block that fails names the failing line of the whole text, once shown.
+TEST_F(BlocsPrototypes, AFailingBodyNamesItsOwnLine) {
+    struct Cas {
+        std::string texte;
+        std::uint16_t ligne;
+        std::size_t boites;
+    };
+    const Cas cas[] = {
+        // Line 5 of the text is the body's third line.
+        {"A point libre\r\n" +
+             Bloc("M", "I milieu de A et B", {"A point donné", "B point donné", "bidule"}),
+         5, 1},
+        // A title that is found earlier, in a label of the body, ends the block there.
+        {Bloc("M", "I milieu de A et B",
+              {"A point donné", "B point donné", "I milieu du segment [AB]",
+               "A la place de I, afficher: [M]"}),
+         1, 1},
+        // A given that is not a point cannot be glued.
+        {Bloc("M", "r vaut kA", {"A point donné", "k réel donné", "r = k"}), 1, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        Boites().clear();
+        EXPECT_EQ(ExecuteUtf8(c.texte), c.ligne);
+        EXPECT_EQ(Boites().size(), c.boites);
+        EXPECT_EQ(Slot(1), nullptr);
+    }
+}
+
 TEST_F(BlocsPrototypes, TableAndBlockLimits) {
     std::string texte;
     for (int k = 1; k <= 51; ++k)
@@ -185,8 +213,7 @@ TEST_F(BlocsPrototypes, TableAndBlockLimits) {
     LiberePrototypes(*f);
 
     Boites().clear();
-    std::vector<std::string> corps = {"A point donné", "B point donné",
-                                      "I milieu du segment [AB]"};
+    std::vector<std::string> corps = {"A point donné", "B point donné", "I milieu du segment [AB]"};
     corps.push_back("% " + std::string(4990, 'x'));
     EXPECT_NE(ExecuteUtf8(Bloc("Long", "I milieu de A et B", corps)), 0);
     ASSERT_FALSE(Boites().empty());
@@ -194,11 +221,11 @@ TEST_F(BlocsPrototypes, TableAndBlockLimits) {
 }
 
 TEST_F(BlocsPrototypes, HelpTextAndNamesOfVectors) {
-    ASSERT_EQ(ExecuteUtf8(Bloc("Somme", "vec(w) somme de vec(u) et vec(v)",
-                               {"vec(u) vecteur donné", "vec(v) vecteur donné",
-                                "vec(w) = vec(u)+vec(v)"},
-                               {"u", "v", "w", "Une aide", "sur deux lignes"})),
-              0)
+    ASSERT_EQ(
+        ExecuteUtf8(Bloc("Somme", "vec(w) somme de vec(u) et vec(v)",
+                         {"vec(u) vecteur donné", "vec(v) vecteur donné", "vec(w) = vec(u)+vec(v)"},
+                         {"u", "v", "w", "Une aide", "sur deux lignes"})),
+        0)
         << PremiereBoite();
     const Prototype* p = Slot(1);
     ASSERT_NE(p, nullptr);
@@ -226,8 +253,7 @@ protected:
         BlocsPrototypes::SetUp();
         ASSERT_EQ(Execute({"A point libre", "B point libre", "C point libre",
                            "Objet libre A, paramètres: 0, 0", "Objet libre B, paramètres: 4, 0",
-                           "I milieu du segment [AB]", "J milieu du segment [IC]",
-                           "k réel libre"}),
+                           "I milieu du segment [AB]", "J milieu du segment [IC]", "k réel libre"}),
                   0);
         f->DialogueFigure = &d;
         f->FenetreHote = reinterpret_cast<HWND>(0x54);
@@ -291,10 +317,8 @@ TEST_F(Dialogue, DialogErrorsLeaveNoTable) {
         std::uint16_t erreur;
     };
     const Cas cas[] = {
-        {"", "A, B", "I", "I m de A et B", 523},
-        {"50 %", "A, B", "I", "I m de A et B", 691},
-        {"M", "A, B", "A", "I m de A et B", 693},
-        {"M", "A, B, C", "I", "I m de A, B et C", 692},
+        {"", "A, B", "I", "I m de A et B", 523},  {"50 %", "A, B", "I", "I m de A et B", 691},
+        {"M", "A, B", "A", "I m de A et B", 693}, {"M", "A, B, C", "I", "I m de A, B et C", 692},
         {"M", "A, B", "I", "m de A et B", 687},
     };
     for (const Cas& c : cas) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "language_fixture.h"
 #include "language_text.h"
 #include "string_table.h"
 
@@ -208,6 +209,46 @@ TEST(Templates, AttributeWords) {
     AttributSuivant(liste, mot, code);
     EXPECT_TRUE(mot.empty());
     EXPECT_TRUE(liste.empty());
+}
+
+// Lines through the figure's line export, as a user types them.
+class LignesLues : public test::TexteFigure {};
+
+TEST_F(LignesLues, LinesMatchTheirTemplateOrNone) {
+    ASSERT_EQ(Execute({"A point libre", "B point libre", "C point libre",
+                       "U unité de longueur "
+                       "(vecteur unitaire "
+                       "vec(A,B))"}),
+              0);
+    struct Cas {
+        const char* ligne;
+        std::uint16_t resultat;
+        const char* cree; // the object the line made, with its code
+        std::uint8_t code;
+    };
+    const Cas cas[] = {
+        {"xSegment [AB]", kPhraseIncorrecte, "", 0},           // from column 1 only
+        {"M milieu du segment [AB", kPhraseIncorrecte, "", 0}, // unbalanced capture
+        {"Epoint libre", 0, "E", 1},                           // segments found inside words
+        {"F point libre sur le segment [BC]", 0, "F", 4},      // the first template in id order
+        // The length unit of a sequence, needed by its length AB, is its last
+        // capture and is read.
+        {"u suite définie à partir de 0 par u(n)=u(n-1)/2+AB et le premier terme 1 (unité "
+         "de longueur U)",
+         0, "u", 150},
+    };
+    for (const auto& c : cas) {
+        const std::string ligne = Cp(c.ligne);
+        Boites().clear();
+        EXPECT_EQ(ExecuteLigneFigure(*f, ligne, 1, false), c.resultat) << c.ligne;
+        if (*c.cree) {
+            ASSERT_NE(Objet(c.cree), 0) << c.ligne;
+            EXPECT_EQ(Entree(c.cree).CodeConstruction, c.code) << c.ligne;
+        } else {
+            EXPECT_EQ(Boites().size(), 1u) << c.ligne;
+        }
+    }
+    EXPECT_EQ(Entree("u").UniteObjet, Objet("U"));
 }
 
 } // namespace

@@ -14,31 +14,32 @@
 #include "editor/clipboard.h"
 #include "editor/commands.h"
 #include "editor/create.h"
-#include "editor/items.h"
 #include "editor/file_selector.h"
+#include "editor/items.h"
 #include "editor/journal.h"
 #include "editor/library.h"
-#include "editor/outside_programs.h"
-#include "editor/word_exchange.h"
 #include "editor/main_loop.h"
+#include "editor/masks.h"
+#include "editor/outside_programs.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
 #include "editor/picture_file.h"
 #include "editor/slots.h"
 #include "editor/view.h"
+#include "editor/word_exchange.h"
 #include "mostrel/backgrnd.h"
+#include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/error_context.h"
 #include "mostrel/events.h"
-#include "mostrel/container.h"
 #include "mostrel/ext_memory.h"
 #include "mostrel/framed.h"
-#include "mostrel/heap.h"
-#include "mostrel/resource.h"
 #include "mostrel/graphics_driver.h"
-#include "mostrel/screen_port.h"
+#include "mostrel/heap.h"
 #include "mostrel/prompt.h"
+#include "mostrel/resource.h"
 #include "mostrel/resource_file.h"
+#include "mostrel/screen_port.h"
 
 namespace mostrel::editor {
 
@@ -109,10 +110,14 @@ int EditorStart(int argc, char** argv, const char* font_table) {
         EventWaitClick();
         PromptUpdate();
     }
+    // The start picture over the bare desktop, before the menus and panels.
+    ShowSplash();
     SelectionMenus(Display());
     AttrPanels(Display());
     StatusLine(Display());
-    ShowSplash();
+    Display()->LoadResources();
+    Display()->Layout(nullptr);
+    Display()->Update();
     // The desktop is shown before the pictures come, so that a message about
     // one stands over the editor's screen.
     DisplayRedraw(0);
@@ -178,12 +183,15 @@ std::uint8_t gSplashCount = 1; // when the resources keep no count
 
 } // namespace
 
-
 int EditorParameters(int argc, char** argv) {
+    // What a word processor session of an ended run left behind.
+    hostfile::Remove(kChiDocument);
+    hostfile::Remove("000.bak");
     std::string program_dir;
     if (argc > 0 && argv[0])
         program_dir = std::filesystem::path(argv[0]).parent_path().string();
     ParamFileOpen(program_dir);
+    PictureDirectory(); // kept for the picture choices after "comp.par" is closed
     if (PrintUsage(argc, argv)) {
         ParamFileClose();
         return 1;
@@ -217,7 +225,8 @@ int ExtMemKinds() {
     if (value[at] == '-' || value[at] == '+')
         ++at;
     long n = 0;
-    for (; at < value.size() && std::isdigit(static_cast<unsigned char>(value[at])) && n < 100000; ++at)
+    for (; at < value.size() && std::isdigit(static_cast<unsigned char>(value[at])) && n < 100000;
+         ++at)
         n = n * 10 + (value[at] - '0');
     return int(negative ? -n : n);
 }
@@ -227,11 +236,12 @@ int PrintUsage(int argc, char** argv) {
         // Only an argument that asks for help: a file may have a "?" in its name.
         const std::string_view a = argv[i];
         if (a == "?" || a == "-?" || a == "/?") {
-            std::fputs("MOSTREL v1.13.\n"
-                       "Usage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
-                       "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
-                       "       (to convert the picture to TeX file)\n",
-                       stdout);
+            std::fputs(
+                "MOSTREL v1.13.\n"
+                "Usage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
+                "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
+                "       (to convert the picture to TeX file)\n",
+                stdout);
             return 1;
         }
     }
@@ -260,6 +270,7 @@ void SetStartFlags(int argc, char** argv) {
 std::string PictureDirectory() {
     std::string dir = ".";
     ParamGet(dir, "PICT");
+    PictureStartDirectory() = dir.empty() ? "." : dir;
     return dir;
 }
 
@@ -272,7 +283,8 @@ int OpenStartPictures(int argc, char** argv) {
             if (!ParamGet(name, key) || name.empty())
                 continue;
             ++named;
-            opened += OpenNamed(dir.empty() ? name : dir + "/" + name);
+            // A host path from the root stands on its own.
+            opened += OpenNamed(dir.empty() || name[0] == '/' ? name : dir + "/" + name);
         }
     }
     for (int i = 1; i < argc; ++i) {
@@ -315,7 +327,9 @@ void SaveOpenPictureList() {
             continue;
         std::error_code ec;
         const std::string name =
-            slot->from_library ? slot->path : std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+            slot->from_library
+                ? slot->path
+                : std::filesystem::absolute(slot->path, ec).lexically_normal().string();
         // A name the stored string cannot hold whole is not remembered: cut, or
         // with its trailing blanks taken off, it would open another picture.
         if (name.size() > std::strlen(names[std::size_t(at)]) || name.ends_with(' '))
@@ -329,33 +343,58 @@ void SaveOpenPictureList() {
 
 int SplashDue() {
     const RsrList need = RsrChars(nullptr, "Zastawka", "Need");
-    const int count = need.count > 0 ? int(need.Get(0)) & 0xFF : gSplashCount;
-    if (count == 0)
-        return 0;
-    if (need.count > 0)
-        need.Set(0, count - 1); // kept through the user configuration
+    return (need.count > 0 ? int(need.Get(0)) & 0xFF : gSplashCount) != 0;
+}
+
+void SplashShown() {
+    const RsrList need = RsrChars(nullptr, "Zastawka", "Need");
+    if (need.count > 0) // kept through the user configuration
+        need.Set(0, (int(need.Get(0)) & 0xFF) - 1);
     else
-        gSplashCount = std::uint8_t(count - 1);
-    return 1;
+        gSplashCount = std::uint8_t(gSplashCount - 1);
 }
 
 void ShowSplash() {
-    if (!SplashDue() || !Display())
+    Control* desktop = Desktop() ? Desktop() : Display();
+    if (!desktop || !SplashDue()) {
+        if (desktop)
+            desktop->control_flags &= std::uint16_t(~kCtlLoaded);
         return;
-    ContainerInStream in("mostrel.mzl", 4096);
-    Picture picture;
-    if (in.error() || PictureRead(picture, in) != 0)
-        return;
-    Control* frame = WinCreateFramed("Zastawka", 0x22, 0x21, kFrameBorder);
+    }
+    RepaintHold() = 1;
+    // A maximised frame with a border only: the picture over the whole desktop.
+    Control* frame = WinCreateFramed("Zastawka", kWinHidden | kWinTabStop,
+                                     kCtlMaximised | kCtlMaxFixes, kFrameBorder);
     frame->context.class_name = "MostrCon";
     auto* view = new PictureView();
+    WinInsert(frame, view);
+    ContainerInStream in(kSplashMember, 4096);
+    Picture picture;
+    if (in.error() || PictureRead(picture, in) != 0) {
+        WindowDestroy(frame);
+        RepaintHold() = 0;
+        desktop->control_flags &= std::uint16_t(~kCtlLoaded);
+        return;
+    }
     view->items = picture.items;
     picture.items = PrimList{};
-    WinInsert(frame, view);
-    WinOpen(frame, Desktop() ? Desktop() : Display());
+    view->fixed = view->fixed_saved = std::uint16_t(picture.fixed);
+    MaskRecount(view->levels, view->items, view->mask_names.group_bounds);
+    WinOpen(frame, desktop);
+    WinShow(frame, 0);
+    desktop->FocusChild(frame);
+    // Placed once the frame has its size: groups and fillings with the view's
+    // fonts, the picture in the middle of the view.
+    view->MapUpdate();
+    for (Prim* p = view->items.head; p; p = p->next)
+        p->Refresh(&view->plotter, nullptr);
+    view->Update();
+    RepaintHold() = 0;
     DisplayRedraw(0);
     EventWaitClick();
     WindowDestroy(frame);
+    SplashShown();
+    desktop->control_flags &= std::uint16_t(~kCtlLoaded);
 }
 
 namespace {
@@ -393,9 +432,11 @@ int EmergencySave() {
         if (!v)
             continue;
         const ViewBackground* back = BackgroundOf(*v);
-        const bool back_same = back ? back->name == v->back_name_saved && int(back->kind) == v->back_kind_saved
-                                    : v->back_name_saved.empty();
-        if (v->mod_count == 0 && v->fixed == v->fixed_saved && v->grid == v->grid_saved && back_same)
+        const bool back_same =
+            back ? back->name == v->back_name_saved && int(back->kind) == v->back_kind_saved
+                 : v->back_name_saved.empty();
+        if (v->mod_count == 0 && v->fixed == v->fixed_saved && v->grid == v->grid_saved &&
+            back_same)
             continue;
         // A file of its own: never into the library the failure may involve.
         std::string name(1, '(');
@@ -403,7 +444,8 @@ int EmergencySave() {
         slot.path = name;
         slot.from_library = 0;
         const char* tmp = std::getenv("TMP");
-        if (WriteViewTo(*v, name) || (tmp && *tmp && WriteViewTo(*v, std::string(tmp) + "/" + name)))
+        if (WriteViewTo(*v, name) ||
+            (tmp && *tmp && WriteViewTo(*v, std::string(tmp) + "/" + name)))
             ++written;
     }
     std::fputs("Ok\n", stdout);

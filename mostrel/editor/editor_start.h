@@ -52,10 +52,14 @@ std::string PictureDirectory();
 int OpenStartPictures(int argc, char** argv);
 // Remembers the open pictures in Prims/WinName and WinFlag for the next run.
 void SaveOpenPictureList();
-// Counts down Zastawka/Need (a program counter of 1 when absent): 1 when the
-// start picture is to be shown this time.
+// The container member of the start picture.
+inline constexpr char kSplashMember[] = "mostrel.mzl";
+// Whether the start picture is still to be shown: Zastawka/Need (a program
+// count of 1 when absent) is not 0. SplashShown counts one showing.
 int SplashDue();
-// Shows the start picture "mostrel.mzl" of the container until a click or key.
+void SplashShown();
+// Shows the start picture of the container over the desktop until a click
+// or key; the desktop reads its resources again at its next loading.
 void ShowSplash();
 
 // Writes every changed open picture to "(n)emerg.mzl" (n the slot's digit) in

@@ -70,12 +70,14 @@ std::size_t FilePartAt(const std::string& path) {
 }
 
 // A DOS search: attribute, time, date, size and name of each record.
-std::vector<DirEntry> Find(const std::string& pattern, std::uint8_t attributes, std::uint16_t* error) {
+std::vector<DirEntry> Find(const std::string& pattern, std::uint8_t attributes,
+                           std::uint16_t* error) {
     std::vector<DirEntry> found;
     DosBlock dta(64), name(std::uint16_t(pattern.size() + 1));
     name.Write(0, pattern.c_str(), std::uint16_t(pattern.size() + 1));
     PcInt(0x21, pc::Registers{.ax = 0x1A00, .dx = 0, .ds = dta.segment()});
-    pc::Registers r = PcInt(0x21, pc::Registers{.ax = 0x4E00, .cx = attributes, .dx = 0, .ds = name.segment()});
+    pc::Registers r =
+        PcInt(0x21, pc::Registers{.ax = 0x4E00, .cx = attributes, .dx = 0, .ds = name.segment()});
     *error = r.carry() ? r.ax : 0;
     while (!r.carry()) {
         std::uint8_t rec[22];
@@ -171,7 +173,8 @@ std::optional<std::string> DosDriveDirectory(int drive) {
 }
 
 Normalised NormaliseName(const std::string& typed, const std::string& start_directory,
-                         const std::string& default_ext, int current_drive, const DriveDirectory& lookup) {
+                         const std::string& default_ext, int current_drive,
+                         const DriveDirectory& lookup) {
     Normalised out;
     std::string name;
     for (char c : typed)
@@ -214,7 +217,11 @@ Normalised NormaliseName(const std::string& typed, const std::string& start_dire
         name += kept[i] + (i + 1 < kept.size() ? "\\" : "");
     // As typed: on the host the case is the file's own; names that are there
     // are found whatever their case.
-    out.path = name.substr(0, kPathMax);
+    if (name.size() > std::size_t(kPathMax)) {
+        out.too_deep = true;
+        return out;
+    }
+    out.path = name;
     out.single = !Wild(out.path);
     return out;
 }
@@ -237,7 +244,8 @@ DirScanResult DirScan(const std::string& path, int max_file) {
     const bool files_missing = error == 3;
     bool up = false;
     for (const DirEntry& e : Find(dir + "*.*", kAttrDirectory, &error)) {
-        if (!(e.attribute & kAttrDirectory) || (e.attribute & kAttrVolume) || !std::strcmp(e.name, "."))
+        if (!(e.attribute & kAttrDirectory) || (e.attribute & kAttrVolume) ||
+            !std::strcmp(e.name, "."))
             continue;
         up |= !std::strcmp(e.name, "..");
         if (int(list.size()) < max_file)
@@ -346,6 +354,10 @@ void NameHistory::Add(const std::string& raw) {
             name += char(std::tolower(static_cast<unsigned char>(c)));
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
+    // Cut to a slot, the name would later open another file: it is not kept.
+    for (const char* slot : slots_)
+        if (name.size() > std::strlen(slot))
+            return;
     auto text_of = [&](int i) {
         std::string s = slots_[std::size_t(i)];
         while (!s.empty() && s.back() == ' ')
@@ -381,7 +393,8 @@ std::optional<std::string> NameHistory::Choose(Control* parent, const char* cont
     const auto names = Entries();
     if (names.empty())
         return std::nullopt;
-    Control* frame = WinCreateFramed("ClipBoard", kWinHidden, 0, kFrameBorder | kFrameTitle | kFrameCloseButton);
+    Control* frame =
+        WinCreateFramed("ClipBoard", kWinHidden, 0, kFrameBorder | kFrameTitle | kFrameCloseButton);
     auto* menu = new QuickMenu("");
     frame->context.explicit_string = context;
     menu->context.explicit_string = context;
@@ -391,7 +404,8 @@ std::optional<std::string> NameHistory::Choose(Control* parent, const char* cont
     menu->capacity = std::int16_t(std::max<std::size_t>(std::size_t(menu->capacity), names.size()));
     if (menu->buffer)
         for (std::size_t i = 0; i < names.size() && int(i) < menu->buffer->height(); ++i)
-            QuickMenuItem(*menu, Point{0, std::int16_t(i)}, names[i].c_str(), menu->buffer->width());
+            QuickMenuItem(*menu, Point{0, std::int16_t(i)}, names[i].c_str(),
+                          menu->buffer->width());
     const int chosen = WinRunModal(frame, true);
     frame->Destroy(3);
     if (chosen < 0 || std::size_t(chosen) >= names.size())
@@ -466,7 +480,8 @@ public:
     int Current(std::uint32_t handle, int) override {
         cursor = std::int32_t(handle);
         if (status && status->buffer && handle < entries.size()) {
-            CellWrite(*status->buffer, 0, 0, EntryStatusText(entries[handle]).c_str(), status->attribute, 40);
+            CellWrite(*status->buffer, 0, 0, EntryStatusText(entries[handle]).c_str(),
+                      status->attribute, 40);
             WinInvalidate(status, nullptr);
         }
         return 1;
@@ -568,9 +583,16 @@ struct Flavour {
             }
             return n;
         }
-        Normalised n = NormaliseName(edited, start_directory, ext, DosCurrentDrive(), DosDriveDirectory);
+        Normalised n =
+            NormaliseName(edited, start_directory, ext, DosCurrentDrive(), DosDriveDirectory);
         if (n.bad_drive >= 0) {
             ErrorBox(nullptr, "ErrDisk", n.bad_drive);
+            n.path = previous;
+            n.single = false;
+        } else if (n.too_deep) {
+            char shown[31];
+            StrEllipsis(shown, edited.c_str(), sizeof shown - 1);
+            ErrorBox(nullptr, "NameLong", shown, kPathMax);
             n.path = previous;
             n.single = false;
         }
@@ -634,7 +656,8 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
     Normalised current = f.Normalise(result.empty() ? "*" : result, previous);
     std::string path = current.path;
     auto rescan = [&] {
-        source.Fill(f.Scan(f.library ? (current.single ? std::string("*") : current.path) : path), f.remembered);
+        source.Fill(f.Scan(f.library ? (current.single ? std::string("*") : current.path) : path),
+                    f.remembered);
         f.remembered.clear();
         source.searching = false;
         source.prefix.clear();
@@ -726,8 +749,8 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
 
 } // namespace
 
-int ChooseFile(const std::string& start_directory, const std::string& default_ext, std::string& result,
-               const char* title) {
+int ChooseFile(const std::string& start_directory, const std::string& default_ext,
+               std::string& result, const char* title) {
     Flavour f;
     f.start_directory = start_directory;
     f.ext = default_ext.empty() ? "*" : default_ext;
@@ -756,8 +779,8 @@ int FetchMember(std::string& name, const char* title, const std::string& target)
     return 1;
 }
 
-std::optional<std::string> PickFile(const std::string& start_directory, const std::string& default_ext,
-                                    const char* title) {
+std::optional<std::string> PickFile(const std::string& start_directory,
+                                    const std::string& default_ext, const char* title) {
     std::string name;
     if (!ChooseFile(start_directory, default_ext, name, title))
         return std::nullopt;

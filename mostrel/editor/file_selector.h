@@ -13,10 +13,13 @@
 #include "editor/library.h"
 #include "mostrel/resource.h"
 #include "mostrel/window.h"
+#include "pc/dos_paths.h"
 
 namespace mostrel::editor {
 
-constexpr int kPathMax = 127;
+// The longest path the machine's DOS takes: host folders run deeper than the
+// old 127 characters, and a longer path is refused, never cut to another.
+constexpr int kPathMax = int(pc::kMaxDosPath);
 constexpr std::uint8_t kAttrDirectory = 0x10, kAttrVolume = 0x08;
 
 // Path names.
@@ -41,7 +44,8 @@ void CopyIntoField(char* field, const std::string& text);
 struct Normalised {
     std::string path;
     bool single = false;
-    int bad_drive = -1; // the drive (0 = A) that failed, the path then unchanged
+    int bad_drive = -1;    // the drive (0 = A) that failed, the path then unchanged
+    bool too_deep = false; // longer than kPathMax: the path then unchanged
     bool too_long = false; // a member name that a library cannot hold
 };
 using DriveDirectory = std::function<std::optional<std::string>(int drive)>;
@@ -95,8 +99,8 @@ private:
 
 // The modal selector: 1 and the chosen name in result, 0 when cancelled. A
 // non-empty result is the starting text, otherwise "*".
-int ChooseFile(const std::string& start_directory, const std::string& default_ext, std::string& result,
-               const char* title);
+int ChooseFile(const std::string& start_directory, const std::string& default_ext,
+               std::string& result, const char* title);
 // The same on the members of the current library.
 int ChooseMember(std::string& result, const char* title);
 // A member chosen for saving under its name: -1 cancelled, 0 when the
@@ -104,8 +108,8 @@ int ChooseMember(std::string& result, const char* title);
 // target file (-1 after the message "LibBad" when that failed).
 int FetchMember(std::string& name, const char* title, const std::string& target);
 // For other commands: a file chosen in the selector, as a host path.
-std::optional<std::string> PickFile(const std::string& start_directory, const std::string& default_ext,
-                                    const char* title);
+std::optional<std::string> PickFile(const std::string& start_directory,
+                                    const std::string& default_ext, const char* title);
 // The host path of a DOS path of the machine.
 std::string HostPathOf(const std::string& dos_path);
 // The DOS path of a host path on one of the machine's drives; "" when no

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,12 +15,12 @@
 #include "editor/file_selector.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
+#include "mostrel/graphics_driver.h"
 #include "mostrel/heap.h"
 #include "mostrel/messages.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
 #include "mostrel/screen_port.h"
-#include "mostrel/graphics_driver.h"
 #include "mostrel/temp_file.h"
 #include "mostrel/toolkit.h"
 
@@ -86,10 +88,14 @@ void GoBack(const DosPlace& p) {
 
 const char* SwapMessage(std::int16_t error) {
     switch (error) {
-    case kTempNoAccess: return "NoAccess";
-    case kTempNoName: return "NoTmpFil";
-    case kTempNoSpace: return "NoSpace";
-    default: return "IOError";
+    case kTempNoAccess:
+        return "NoAccess";
+    case kTempNoName:
+        return "NoTmpFil";
+    case kTempNoSpace:
+        return "NoSpace";
+    default:
+        return "IOError";
     }
 }
 
@@ -100,12 +106,17 @@ std::optional<std::string> ParamFileLookup(std::FILE* file, const char* key) {
         return std::nullopt;
     std::rewind(file);
     const std::size_t n = std::strlen(key);
-    char line[55];
-    while (std::fgets(line, sizeof line, file)) {
+    // Lines of any length: host paths run longer than the old 54 characters,
+    // and a value cut short would name another file, the rest of its line
+    // read as a line of its own.
+    char* line = nullptr;
+    std::size_t room = 0;
+    std::optional<std::string> value;
+    while (!value && ::getline(&line, &room, file) >= 0)
         if (std::strncmp(line, key, n) == 0 && Blank(line[n]))
-            return Trimmed(line + n);
-    }
-    return std::nullopt;
+            value = Trimmed(line + n);
+    std::free(line);
+    return value;
 }
 
 namespace {
@@ -275,7 +286,8 @@ std::vector<std::string> ChildEnvironment(const std::string& prompt) {
     std::vector<std::string> env = Pc().dos().environment();
     for (const auto& extra : Outside().environment) {
         const std::string key = extra.substr(0, extra.find('=') + 1);
-        std::erase_if(env, [&](const std::string& e) { return e.compare(0, key.size(), key) == 0; });
+        std::erase_if(env,
+                      [&](const std::string& e) { return e.compare(0, key.size(), key) == 0; });
         env.push_back(extra);
     }
     for (auto& e : env)
@@ -346,8 +358,8 @@ std::int32_t RunSwapped(const std::string& program, const std::string& message,
     return status;
 }
 
-int RunProgram(const std::string& program, const std::string& directory, const std::string& arguments,
-               const std::string& keys) {
+int RunProgram(const std::string& program, const std::string& directory,
+               const std::string& arguments, const std::string& keys) {
     const char* message = nullptr;
     const int result = ProgramResult(RunSwapped(program, "", directory, arguments, keys), &message);
     if (message)

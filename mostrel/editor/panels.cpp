@@ -74,10 +74,14 @@ struct PanelRow {
     int kind;
 };
 constexpr PanelRow kPanels[] = {
-    {"SelColP", Builder::kStringAction, kAttrColour}, {"SelPatP", Builder::kBitMapAction, kAttrPattern},
-    {"SelFilP", Builder::kBitMapAction, kAttrFilling}, {"SelFonP", Builder::kStringAction, kAttrFont},
-    {"SelATP", Builder::kBitMapAction, kAttrAngle},    {"SelJP", Builder::kStringAction, kAttrJustify},
-    {"SelNewP", Builder::kBitMapPlain, -1},             {"ActionP", Builder::kBitMapPlain, -1},
+    {"SelColP", Builder::kStringAction, kAttrColour},
+    {"SelPatP", Builder::kBitMapAction, kAttrPattern},
+    {"SelFilP", Builder::kBitMapAction, kAttrFilling},
+    {"SelFonP", Builder::kStringAction, kAttrFont},
+    {"SelATP", Builder::kBitMapAction, kAttrAngle},
+    {"SelJP", Builder::kStringAction, kAttrJustify},
+    {"SelNewP", Builder::kBitMapPlain, -1},
+    {"ActionP", Builder::kBitMapPlain, -1},
 };
 
 void ButtonAction(std::int32_t data) {
@@ -87,12 +91,18 @@ void ButtonAction(std::int32_t data) {
 int& CurrentOf(int kind) {
     CurrentAttrs& c = Current();
     switch (kind) {
-    case kAttrColour: return c.colour;
-    case kAttrPattern: return c.pattern;
-    case kAttrFilling: return c.filling;
-    case kAttrFont: return c.font;
-    case kAttrAngle: return c.angle_kind;
-    default: return c.justification;
+    case kAttrColour:
+        return c.colour;
+    case kAttrPattern:
+        return c.pattern;
+    case kAttrFilling:
+        return c.filling;
+    case kAttrFont:
+        return c.font;
+    case kAttrAngle:
+        return c.angle_kind;
+    default:
+        return c.justification;
     }
 }
 
@@ -106,9 +116,15 @@ Control* PanelBuild(Control* desktop, const PanelRow& row) {
     for (const char* name : RsrStrs(&panel->context, nullptr, "Buttons").All()) {
         Button* button = nullptr;
         switch (row.builder) {
-        case Builder::kStringAction: button = new String(name, "String", 0, ButtonAction); break;
-        case Builder::kBitMapAction: button = new BitMap(name, "BitMap", 0, ButtonAction); break;
-        case Builder::kBitMapPlain: button = new BitMap(name, "BitMap", 0, nullptr); break;
+        case Builder::kStringAction:
+            button = new String(name, "String", 0, ButtonAction);
+            break;
+        case Builder::kBitMapAction:
+            button = new BitMap(name, "BitMap", 0, ButtonAction);
+            break;
+        case Builder::kBitMapPlain:
+            button = new BitMap(name, "BitMap", 0, nullptr);
+            break;
         }
         button->context.explicit_string = "Tool";
         WinInsert(panel, button);
@@ -168,7 +184,8 @@ void LevelStrip(const PictureView& v, std::string& text, std::vector<std::uint8_
 } // namespace
 
 void PanelValue(int value, int kind) {
-    if (SelectionAttrSetter)
+    // A fixed picture is read-only: its selected items keep their looks.
+    if (SelectionAttrSetter && !(Pics().view && Pics().view->fixed))
         SelectionAttrSetter(kind, value);
     if (!Enabled().sel)
         CurrentOf(kind) = value;
@@ -256,7 +273,7 @@ void StatusField(const char* name, const char* text) {
         return;
     std::vector<char> shown(std::size_t(width) + 1, 0);
     StrEllipsis(shown, text ? text : "", std::size_t(width));
-    StrPad(shown, std::size_t(width));
+    StrPad(shown, std::size_t(width) + 1); // the size with its end byte: every cell written
     CellWrite(*gStatus->buffer, FieldInt(name, "X"), FieldInt(name, "Y"), shown.data(),
               std::uint8_t(FieldInt(name, "Attr")), width);
 }
@@ -280,7 +297,9 @@ void StatusRewrite() {
     StatusNumber("Font", c.font);
     StatusNumber("Filling", c.filling);
     StatusNumber("Angle", c.angle_kind);
-    std::string types = RsrStr(&gStatus->context, "SelTyp", "Mark") ? RsrStr(&gStatus->context, "SelTyp", "Mark") : "";
+    std::string types = RsrStr(&gStatus->context, "SelTyp", "Mark")
+                            ? RsrStr(&gStatus->context, "SelTyp", "Mark")
+                            : "";
     for (std::size_t k = 0; k < types.size(); ++k)
         if (k >= 8 || !(TypeFilter() & (1u << k)))
             types[k] = '.';
@@ -304,7 +323,8 @@ void StatusRewrite() {
         const int width = std::min<int>(FieldInt("Mask", "Len"), int(codes.size()));
         constexpr std::uint8_t kCodeAttr[] = {0, 0xF0, 0x0F, 0x1F};
         for (int i = 0; i < width; ++i) {
-            const Rect cell{std::int16_t(x + i), std::int16_t(y), std::int16_t(x + i), std::int16_t(y)};
+            const Rect cell{std::int16_t(x + i), std::int16_t(y), std::int16_t(x + i),
+                            std::int16_t(y)};
             CellAttr(*gStatus->buffer, kCodeAttr[codes[std::size_t(i)]], &cell);
         }
         int selected = 0;

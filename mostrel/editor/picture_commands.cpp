@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "../toolkit/src/host_file.h"
@@ -20,8 +20,8 @@
 #include "editor/outside_programs.h"
 #include "editor/slots.h"
 #include "editor/view.h"
+#include "host/files.h"
 #include "mostrel/display.h"
-#include "mostrel/title.h"
 #include "mostrel/edit_line.h"
 #include "mostrel/events.h"
 #include "mostrel/messages.h"
@@ -29,8 +29,8 @@
 #include "mostrel/resource.h"
 #include "mostrel/sound.h"
 #include "mostrel/string_routines.h"
+#include "mostrel/title.h"
 #include "mostrel/toolkit.h"
-#include "host/files.h"
 #include "tex_plotter.h"
 
 namespace mostrel::editor {
@@ -57,7 +57,8 @@ bool Exists(const std::string& path) {
 bool KeepAsBackup(const std::string& path, const std::string& backup, bool& made) {
     // A picture named .bak is its own backup name; another link to the old
     // picture already holds it.
-    struct stat picture {}, kept {};
+    struct stat picture {
+    }, kept{};
     if (::stat(path.c_str(), &picture) == 0 && ::stat(backup.c_str(), &kept) == 0 &&
         picture.st_dev == kept.st_dev && picture.st_ino == kept.st_ino)
         return true;
@@ -97,7 +98,9 @@ void PictureMessage(const PictureDoc& doc, const char* key) {
     ErrorBox(nullptr, key, PictureFileTitle(doc).c_str());
 }
 
-std::string BackupName(const std::string& path) { return WithExtension(path, "bak", true); }
+std::string BackupName(const std::string& path) {
+    return WithExtension(path, "bak", true);
+}
 
 namespace {
 
@@ -454,9 +457,26 @@ int SaveSlot(PictureSlot& slot) {
     return SavePicture(d.doc);
 }
 
+std::string& PictureStartDirectory() {
+    static std::string dir = ".";
+    return dir;
+}
+
+namespace {
+
+// The picture directory as the machine names it; "" (its current directory)
+// when it has no such name.
+std::string PictureChoiceStart() {
+    std::error_code ec;
+    return DosPathOf(
+        std::filesystem::absolute(PictureStartDirectory(), ec).lexically_normal().string());
+}
+
+} // namespace
+
 void LoadCommand() {
     std::string name;
-    if (PictureFileChooser("mzl", "LoadWin", name, ""))
+    if (PictureFileChooser("mzl", "LoadWin", name, PictureChoiceStart()))
         OpenPictureFile(name);
 }
 
@@ -488,7 +508,7 @@ std::string NameOfPath(const std::string& path) {
 // when the choice was cancelled or an existing one is not to be replaced.
 bool ChooseSaveName(int kind, std::string& name) {
     if (kind == 0) {
-        if (!PictureFileChooser("mzl", "SaveAs", name, ""))
+        if (!PictureFileChooser("mzl", "SaveAs", name, PictureChoiceStart()))
             return false;
         struct stat st;
         return ::stat(name.c_str(), &st) != 0 || QuickChoice(Display(), "FileExist", nullptr) == 0;
@@ -588,7 +608,8 @@ void ZoomCommand() {
     PictureView* v = Pics().view;
     if (!v)
         return;
-    const bool zoomed = v->context.explicit_string && std::strcmp(v->context.explicit_string, "Zoom") == 0;
+    const bool zoomed =
+        v->context.explicit_string && std::strcmp(v->context.explicit_string, "Zoom") == 0;
     v->context.explicit_string = zoomed ? nullptr : "Zoom";
     v->LoadResources();
     if (Control* frame = v->parent) {
@@ -598,6 +619,8 @@ void ZoomCommand() {
     } else {
         v->Update();
     }
+    // The menu's check mark follows, as it does for the other view toggles.
+    RequestRefresh();
 }
 
 void WinNextCommand() {
@@ -643,7 +666,8 @@ void SetBackground(BackgroundKind kind, const char* extension) {
     // Kept relative to the picture, so that the two can move together; the
     // choice starts in the picture's folder.
     std::error_code ec;
-    const std::string picture = std::filesystem::absolute(slot->path, ec).lexically_normal().string();
+    const std::string picture =
+        std::filesystem::absolute(slot->path, ec).lexically_normal().string();
     std::string chosen;
     if (!PictureFileChooser(extension, "SetBack", chosen,
                             DosPathOf(std::filesystem::path(picture).parent_path().string())))
@@ -666,8 +690,12 @@ void SetBackground(BackgroundKind kind, const char* extension) {
 
 } // namespace
 
-void SetPcxBackgroundCommand() { SetBackground(BackgroundKind::kPcx, "pcx"); }
-void SetGifBackgroundCommand() { SetBackground(BackgroundKind::kGif, "gif"); }
+void SetPcxBackgroundCommand() {
+    SetBackground(BackgroundKind::kPcx, "pcx");
+}
+void SetGifBackgroundCommand() {
+    SetBackground(BackgroundKind::kGif, "gif");
+}
 
 void RemoveBackgroundCommand() {
     PictureSlot* slot = Pics().current;
@@ -744,7 +772,8 @@ void TexViewCommand() {
     const std::string text = TexWrapperText(WithExtension(slot->path, "tex", true));
     {
         // A link planted under the wrapper's name is not followed.
-        const int fd = host::open_regular(kTexWrapper, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+        const int fd =
+            host::open_regular(kTexWrapper, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
         if (fd < 0) {
             ErrorBox(nullptr, "NotWOpen", kTexWrapper);
             return;

@@ -96,6 +96,9 @@ int AskSaveSlot(PictureSlot& slot);
 // Writes the slot's picture when changed: 1 when it is saved afterwards.
 int SaveSlot(PictureSlot& slot);
 
+// The picture directory (a host path): where the choice of a picture file
+// to open or to save as starts. "comp.par" PICT sets it at start.
+std::string& PictureStartDirectory();
 void LoadCommand();
 // "_Load2": a member of the current library; refused without one.
 void Load2Command();

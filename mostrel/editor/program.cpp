@@ -46,6 +46,10 @@ bool WriteExamplePicture(const std::string& path, std::string* error) {
 void ScriptExample(host::HeadlessDisplay& display) {
     using namespace host::scan;
     display.wait(200);
+    // The start picture of a first run goes with a click on the bare desktop
+    // (where a later run's click does nothing).
+    display.click(600, 435);
+    display.wait(200);
     // The grid through the menus: Alt-V opens the view menu, G its grid item.
     display.key_press(LeftAlt);
     display.key(V);
@@ -103,7 +107,8 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
         PcBind(nullptr);
         return 0; // the usage text was asked for
     }
-    if (const int status = EditorStart(int(arguments.size()), argv.data(), font_table); status != 0) {
+    if (const int status = EditorStart(int(arguments.size()), argv.data(), font_table);
+        status != 0) {
         PcBind(nullptr);
         return status;
     }
@@ -111,7 +116,12 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
     if (help_file)
         HelpOpen(help_file);
     // A fatal error inside saves the changed pictures and ends with 100.
-    if (RunOutermost([](int, char**) { MainLoop(*Display()); return 0; }, 0, nullptr) == 100) {
+    if (RunOutermost(
+            [](int, char**) {
+                MainLoop(*Display());
+                return 0;
+            },
+            0, nullptr) == 100) {
         PcBind(nullptr);
         return 100;
     }

@@ -9,8 +9,9 @@
 
 namespace mostrel::editor {
 
-// The container member the example picture is carried in.
-inline constexpr char kExampleMember[] = "EXAMPLE.MZL";
+// The start picture the container carries, shown at start and written out
+// as the example.
+inline constexpr char kExampleMember[] = "MOSTREL.MZL";
 
 // Copies the example picture out of the container into the file; false with
 // a reason when the member is missing or the file cannot be written.
@@ -24,8 +25,7 @@ void ScriptExample(host::HeadlessDisplay& display);
 // editor's own (the program name first). With a help file, F1 shows its
 // topics. With a snapshot path, the screen as the main loop left it is saved
 // there as PNG. The exit status.
-int EditorRun(host::Display& display, std::vector<std::string> arguments,
-              const char* font_table, const char* help_file = nullptr,
-              const std::string& snapshot = {});
+int EditorRun(host::Display& display, std::vector<std::string> arguments, const char* font_table,
+              const char* help_file = nullptr, const std::string& snapshot = {});
 
 } // namespace mostrel::editor

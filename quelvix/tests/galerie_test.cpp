@@ -272,6 +272,7 @@ TEST_F(Galerie, TheFrameItsDialogsAndBoxes) {
     Modal("charger", [&] { Commande(24332); });
     Modal("enregistrer_sous", [&] { Commande(24334); });
     Modal("configurer_imprimante", [&] { Commande(211); });
+    Modal("etat_memoire", [&] { Commande(225); });
     // Printing asks its options in the input box, then shows the print dialog.
     Ecran("saisie_210", [&] { Commande(210); });
     ASSERT_NE(Active()->BoiteSaisie, nullptr);

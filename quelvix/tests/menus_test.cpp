@@ -145,6 +145,15 @@ Etape Message(UINT texte, UINT titre) {
     };
 }
 
+// The memory state's box; its lines are the frame's case test's.
+Etape EtatMemoire() {
+    return [](Menus& t) {
+        ASSERT_NE(t.Boite(), nullptr);
+        EXPECT_EQ(t.Boite()->caption, "M\xE9moires libres");
+        EXPECT_EQ(t.Boite()->text.rfind("M\xE9moire totale libre:=", 0), 0u) << t.Boite()->text;
+    };
+}
+
 Etape Et(Etape a, Etape b) {
     return [a, b](Menus& t) {
         a(t);
@@ -301,9 +310,8 @@ std::vector<Article> Table() {
     ajoute({"APropos", 226, Mode::Normal, nullptr, nullptr, [](Menus& t) {
                 EXPECT_TRUE(t.Montree(reinterpret_cast<cl::Window*>(t.Cadre().APropos)));
             }});
-    // The platform keeps no resource heaps to report on: documented to show nothing.
-    ajoute({"EtatMemoire", 225, Mode::Normal, nullptr, nullptr,
-            [](Menus&) { EXPECT_TRUE(win16::MessageBoxHistory().empty()); }});
+    ajoute({"EtatMemoire", 225, Mode::Normal, nullptr, [](Menus& t) { t.Utilisateur().Answer(IDOK); },
+            EtatMemoire()});
 
     // The figure menus: "Piloter".
     ajoute({"PiloterAuClavier", 123, Mode::Normal, nullptr, nullptr, ListeChoix()});
@@ -520,8 +528,8 @@ std::vector<Article> Table() {
     ajoute({"MonoAPropos", 226, Mode::Mono, nullptr, nullptr, [](Menus& t) {
                 EXPECT_TRUE(t.Montree(reinterpret_cast<cl::Window*>(t.Cadre().APropos)));
             }});
-    ajoute({"MonoEtatMemoire", 225, Mode::Mono, nullptr, nullptr,
-            [](Menus&) { EXPECT_TRUE(win16::MessageBoxHistory().empty()); }});
+    ajoute({"MonoEtatMemoire", 225, Mode::Mono, nullptr,
+            [](Menus& t) { t.Utilisateur().Answer(IDOK); }, EtatMemoire()});
     ajoute({"MonoBarreHorizontale", 218, Mode::Mono, [](Menus& t) { t.Commande(220); }, nullptr,
             [](Menus& t) {
                 RECT b = t.Rect(t.Cadre().Barre->hwnd);

@@ -68,6 +68,23 @@ TEST_F(Animation, StoredStatesOfAnySizeAreReachedSafely) {
     EXPECT_EQ(garde, 3);
 }
 
+// A store of every value of the clock and of a point is turned into their
+// parameters: the clock (object 8) is a free real like any other.
+TEST_F(Animation, StoredClockIsReachedLikeAnyFreeReal) {
+    const Real6 heure = ValeurObjet1(*f, 8);
+    STOCKE(&*f, Compte("o;time;A"), &r);
+    ASSERT_EQ(r->NombreObjetsStockes, 3);
+    SlotValeur(*f, 8, 1) = heure + 5;
+    SlotValeur(*f, Objet("A"), 1) = 7;
+    r->RienStocke = 0;
+    ATTEINTPOSITION(&*f, p, &r);
+    EXPECT_EQ(ValeurObjet1(*f, 8), heure);
+    EXPECT_EQ(Valeur("A"), 1);
+    EXPECT_EQ(r->NombreObjetsStockes, 2); // o has no parameter
+    const Real6 avant = r->ValeursStockees[0];
+    EXPECT_EQ(avant, heure + 5);
+}
+
 TEST_F(Animation, FinalPositionsInAtMostFiftySteps) {
     Ecrit(p->ObjetsAMouvoir, "A");
     Ecrit(p->PositionsFinales, "B");

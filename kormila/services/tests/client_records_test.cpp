@@ -106,5 +106,62 @@ TEST_F(RequetesValeurs, PointCoordinatesInRoxyOrAFrame) {
     EXPECT_EQ(e, 20);
 }
 
+// Each query through its export, with the code it leaves: an invalid object,
+// a name that is no name of the genre, a frame looked up like the point.
+TEST_F(RequetesValeurs, EachQueryWithItsCodes) {
+    ASSERT_EQ(Execute({"O point libre", "Objet libre O, paramètres: 1, 2", "I point libre",
+                       "Objet libre I, paramètres: 2, 2", "J point libre",
+                       "Objet libre J, paramètres: 1, 3",
+                       "R repère (O,vec(O,I),vec(O,J)) (graduations: 1,1)", "t réel libre",
+                       "Objet libre t, paramètre: -1", "h = sqrt(t)",
+                       "S repère (O,vec(O,I),vec(I,I)) (graduations: 1,1)",
+                       "H point de coordonnées (h,h) "
+                       "dans le repère Roxy"}),
+              0)
+        << (Boites().empty() ? "" : Boites()[0].texte + "|" + Boites().back().texte);
+    std::uint8_t e = 0;
+    struct Scalaire {
+        const char* nom;
+        std::uint8_t erreur;
+    };
+    for (const Scalaire& c :
+         std::initializer_list<Scalaire>{{"z", 20}, {"h", 21}, {"3x", 22}, {"t", 0}}) {
+        e = 99;
+        Boites().clear();
+        const Real6 v = VALEURSCALAIRE(&*f, Compte(c.nom), &e);
+        EXPECT_EQ(e, c.erreur) << c.nom;
+        EXPECT_TRUE(Boites().empty()) << c.nom;
+        if (c.erreur == 0) {
+            EXPECT_DOUBLE_EQ(v, -1);
+        }
+    }
+    const int n = f->NombreObjets;
+    e = 0;
+    VALEUREXPRESSION(&*f, Compte("sqrt(t)"), &e);
+    EXPECT_EQ(e, 21);
+    EXPECT_EQ(f->NombreObjets, n);
+
+    struct Point {
+        const char *point, *repere;
+        std::uint8_t erreur;
+        Real6 x, y;
+    };
+    const Point points[] = {
+        {"B", "R", 0, 2, -3}, // (3,-1) = O + 2 OI - 3 OJ
+        {"A", "Q", 120, 0, 0}, {"A", "3x", 122, 0, 0},   {"A", "S", 121, 0, 0},
+        {"H", "", 21, 0, 0},   {"A", "roxy", 120, 0, 0},
+    };
+    for (const Point& c : points) {
+        Real6 x = 0, y = 0;
+        e = 99;
+        COORDONNESPOINT(&*f, Compte(c.point), Compte(c.repere), &x, &y, &e);
+        EXPECT_EQ(e, c.erreur) << c.point << " " << c.repere;
+        if (c.erreur == 0) {
+            EXPECT_NEAR(x, c.x, 1e-9);
+            EXPECT_NEAR(y, c.y, 1e-9);
+        }
+    }
+}
+
 } // namespace
 } // namespace kormila::test

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "object_search.h"
@@ -172,6 +174,40 @@ TEST_F(Recherche, ByAntecedentsInEveryAllowedOrder) {
     }
 }
 
+// The further orders some constructions allow, and what an item names.
+TEST_F(Recherche, AntecedentOrdersOfEachKindOfConstruction) {
+    ASSERT_EQ(Execute({"P point libre sur la droite (AB)",
+                       "S image de C par la symétrie d'axe (AB)", "b bissectrice de l'angle ABC"}),
+              0)
+        << (Boites().empty() ? "" : Boites()[0].texte);
+    struct Cas {
+        int code;
+        const char* ante;
+        const char* trouve; // "" for none
+    };
+    const Cas cas[] = {
+        {6, "B;A", "P"},    {6, "A;B", "P"},   {28, "C;B;A", "S"}, {28, "B;A;C", ""},
+        {42, "C;B;A", "b"}, {42, "B;A;C", ""}, {6, "A;0", ""},
+    };
+    for (const Cas& k : cas) {
+        Code(k.code);
+        Ecrit(c->Ante, k.ante);
+        const auto trouves = Lance();
+        EXPECT_EQ(c->ErreurCherche, 0) << k.code << " " << k.ante;
+        EXPECT_EQ(trouves, *k.trouve ? std::vector<int>{Objet(k.trouve)} : std::vector<int>{})
+            << k.code << " " << k.ante;
+    }
+    // An item that is no name is refused aloud, and only mismatches in silence.
+    Code(18);
+    Ecrit(c->Ante, "A;B C");
+    EXPECT_TRUE(Lance().empty());
+    EXPECT_EQ(c->ErreurCherche, 4);
+    c->Silencieux = 1;
+    EXPECT_TRUE(Lance().empty());
+    EXPECT_EQ(c->ErreurCherche, 0);
+    EXPECT_TRUE(Boites().empty());
+}
+
 TEST_F(Recherche, ByExpressionsInRandomPositions) {
     Code(48);
     // Radius 2 always; the radius k*k equals 4 only in the current position.
@@ -202,6 +238,93 @@ TEST_F(Recherche, ByExpressionsInRandomPositions) {
     Ecrit(c->Exp, "2");
     Lance();
     EXPECT_EQ(c->ErreurCherche, 10);
+}
+
+// Rows of the search a client sees that the tests above leave out: what the
+// name list and the code set do at their edges, and each refusal's text.
+TEST_F(Recherche, EdgesOfTheListsAndTheRefusalTexts) {
+    struct Cas {
+        std::uint8_t genre;
+        std::vector<int> codes;
+        const char* noms;
+        const char* ante;
+        const char* exp;
+        std::uint8_t erreur;
+        std::vector<std::string_view> trouves; // names, in object order
+    };
+    const Cas cas[] = {
+        // A code that names no command is refused on the name path too.
+        {255, {0}, "", "", "", 8, {}},
+        {255, {255}, "", "", "", 8, {}},
+        // An empty item stands for every object of the code.
+        {255, {1}, "A;;B", "", "", 0, {"A", "B", "C", "D"}},
+        // Names narrow a search by antecedents.
+        {255, {18}, "I", "A;B", "", 0, {"I"}},
+        {255, {18}, "G", "A;B", "", 0, {}},
+        // "0" stands only for a missing antecedent.
+        {255, {18}, "", "0;B", "", 0, {}},
+        // The genre is not looked at beside antecedents.
+        {5, {18}, "", "A;B", "", 0, {"I"}},
+        {255, {60}, "", "A", "2", 10, {}},
+        {255, {24}, "", "", "2", 6, {}},
+    };
+    for (const auto& k : cas) {
+        c->genre = k.genre;
+        std::memset(c->codes, 0, 32);
+        for (int code : k.codes)
+            c->codes[code / 8] = static_cast<std::uint8_t>(c->codes[code / 8] | (1u << (code % 8)));
+        Ecrit(c->Noms, k.noms);
+        Ecrit(c->Ante, k.ante);
+        Ecrit(c->Exp, k.exp);
+        std::vector<int> attendus;
+        for (auto n : k.trouves)
+            attendus.push_back(Objet(n));
+        EXPECT_EQ(Lance(), attendus) << k.noms << "|" << k.ante << "|" << k.exp;
+        EXPECT_EQ(c->ErreurCherche, k.erreur) << k.noms << "|" << k.ante << "|" << k.exp;
+    }
+
+    // Each refusal's text, line breaks as a line feed then a carriage return.
+    const std::pair<std::uint8_t, const char*> textes[] = {
+        {5, "La liste Cherche^.Ante n'a pas le bon nombre d'éléments."},
+        {6, "La liste Cherche^.Exp n'a pas le bon nombre d'éléments."},
+        {9, "Cherche^.genre et Cherche^.code incompatibles."},
+        {10, "CherchObj ne fait pas la recherche d'objets du code \n\rindiqué en\x13 fonction des "
+             "expressions antécédentes."},
+        {11, "CherchObj ne fait pas la recherche des barycentres \n\rni des polygones définis par "
+             "sommets en fonction des antécédents."},
+    };
+    const struct {
+        std::uint8_t genre;
+        int code;
+        const char *ante, *exp;
+    } refus[] = {{255, 18, "A", ""},
+                 {255, 24, "", "2"},
+                 {5, 18, "", ""},
+                 {255, 60, "A", "2"},
+                 {255, 24, "A", ""}};
+    for (std::size_t k = 0; k < std::size(refus); ++k) {
+        c->genre = refus[k].genre;
+        Code(refus[k].code);
+        Ecrit(c->Noms, "");
+        Ecrit(c->Ante, refus[k].ante);
+        Ecrit(c->Exp, refus[k].exp);
+        Lance();
+        ASSERT_EQ(c->ErreurCherche, textes[k].first);
+        ASSERT_EQ(Boites().size(), 1u);
+        EXPECT_EQ(Boites()[0].texte, Cp(textes[k].second));
+        EXPECT_EQ(Boites()[0].legende, "Echec de la recherche par ChercheObj");
+    }
+
+    // A name in notation, cut to ten characters, in the entry found.
+    Code(47);
+    c->genre = 255;
+    Ecrit(c->Ante, "");
+    Ecrit(c->Exp, "");
+    ASSERT_EQ(Ligne("Segment [AB]"), 0);
+    Ecrit(c->Noms, "[AB]");
+    ASSERT_EQ(Lance().size(), 1u);
+    EXPECT_EQ(TexteCompte(c->Trouves[0].NomTrouve), "[AB]");
+    EXPECT_EQ(c->Trouves[0].GenreTrouve, 2);
 }
 
 } // namespace

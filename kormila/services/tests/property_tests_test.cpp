@@ -54,7 +54,20 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
         {11, "F;AB", 0, 1, 1, 0, "", ""},
         {11, "I;AJ", 0, 1, 1, 1, "", ""}, // no line: undecided, not negated
         {1, "X;AB", 0, 1, 1, 1, "", ""},
+        {1, "A;X;G;AB", 0, 0, 1, 1, "", ""}, // the invalid point is skipped, G fails
         {1, "Z;AB", 0, 0, 0, 0, "Il n'y a pas de point Z.", "Test impossible"},
+        {1, "A;(ZB)", 0, 0, 0, 0, "Il n'y a pas de droite ZB.", "Test impossible"},
+        {1, "A;(AA)", 0, 0, 0, 0, "Il n'y a pas de droite AA.", "Test impossible"},
+        {3, "E;[AZ)", 0, 0, 0, 0, "Il n'y a pas de demi-droite AZ.", "Test impossible"},
+        {2, "E;[AA]", 0, 0, 0, 0, "Le segment AA est réduit à un point.", "Test refusé"},
+        {25, "[AB];[AA]", 0, 0, 0, 0, "Le segment AA n'existe pas ou est réduit à un point",
+         "TestRefusé"},
+        {5, "A;q", 0, 0, 0, 0, "Il n'y a pas d'arc q.", "Test impossible"},
+        {10, "A;B;q", 0, 0, 0, 0, "Il n'y a pas de transformation q.", "Test impossible"},
+        {61, "k;z", 0, 0, 0, 0, "Il n'y a pas de nombre z.", "Test impossible"},
+        {71, "Roxy;q", 0, 0, 0, 0, "Il n'y a pas de repère q.", "Test impossible"},
+        {50, "A;B;C;D;E", 0, 0, 0, 0, "Il faut exactement six points.", "Test impossible"},
+        {32, "c", 0, 0, 0, 0, "", ""}, // one circle: refused without a word
         {2, "I;[AB]", 0, 1, 1, 0, "", ""},
         {2, "E;[AB]", 0, 0, 1, 0, "", ""},
         {12, "E;AB", 0, 1, 1, 0, "", ""},
@@ -83,7 +96,8 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
         {22, "AD;AB", 0, 1, 1, 0, "", ""},
         {22, "AC;AB", 0, 0, 1, 0, "", ""},
         {23, "AB;IE", 0, 1, 1, 0, "", ""},
-        {23, "XI;AB", 0, 1, 1, 1, "", ""}, // undecided lines say so
+        {23, "XI;AB", 0, 1, 1, 1, "", ""},    // undecided lines say so
+        {23, "AB;XI;AC", 0, 1, 1, 1, "", ""}, // some undecided: not a clean success
         {25, "[AB];[BA]", 0, 1, 1, 0, "", ""},
         {25, "[AB];[AI]", 0, 0, 1, 0, "", ""},
         {34, "c;c3", 0, 1, 1, 0, "", ""},

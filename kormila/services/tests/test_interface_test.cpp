@@ -63,6 +63,36 @@ TEST_F(InterfaceTests, StoreTellsWhatMovedSinceTheLastCall) {
     EXPECT_EQ(Boites()[0].legende, "Stockage impossible");
 }
 
+// Each call compares with the state the previous call kept, through the user's
+// objects in it: another number of them starts afresh, other ones at the same
+// places make the comparison invalid.
+TEST_F(InterfaceTests, StoreComparesTheUserObjectsItKept) {
+    struct Cas {
+        const char* noms;
+        bool bouge; // A moved by 1 before the call
+        std::uint8_t test, valide;
+    };
+    const Cas cas[] = {
+        {"Z", false, 0, 0},     // the first call finds nothing
+        {"A", false, 0, 1},     // none kept before: a fresh start
+        {"A;B", true, 0, 1},    // one more object: a fresh start, not a move
+        {"A;B", true, 1, 1},    // A moved
+        {"o;A;B", false, 0, 1}, // the predefined o joins: a fresh start
+        {"o;A;B", true, 1, 1},  // and hides no move after that
+        {"o;A;K", false, 0, 0}, // K where B was
+    };
+    KormilaResultat* s = nullptr;
+    NEWRESULTAT(&s);
+    for (const auto& c : cas) {
+        if (c.bouge)
+            SlotValeur(*f, Objet("A"), 1) += 1;
+        STOCKE(&*f, Compte(c.noms), &s);
+        EXPECT_EQ(s->ResultatTest, c.test) << c.noms;
+        EXPECT_EQ(s->ResultatValide, c.valide) << c.noms;
+    }
+    DISPOSERESULTAT(&s);
+}
+
 TEST_F(InterfaceTests, StoreRefusesMoreValuesThanItsPlaces) {
     // The first twenty objects of the figure hold more than 40 values together.
     for (int k = 0; k < 12; ++k)

@@ -2,6 +2,7 @@
 // resource loading.
 #include "editor/commands.h"
 #include "editor/editor_start.h"
+#include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/panels.h"
 #include "editor_fixture.h"
@@ -228,6 +229,75 @@ TEST_F(CommandOrderTest, TheEarlierRowOfAKeyRunsAndBackgroundsNeedAnEditablePict
     EXPECT_EQ(Beeps(), 2);
 }
 
+// Each enable byte as the table gives it: the command runs in the states
+// its byte allows and is refused with a beep in the others.
+class CommandEnableTest : public CommandTest {
+protected:
+    void SetUp() override {
+        Start(std::string(kViewResources) + R"(
+*.MostrCon       _SetEM   i   0x1001
+*.MostrCon       _PCXCBgr i   0x1002
+*.MostrCon       _SelUp   i   0x1003
+*.MostrCon       _ClpCopy i   0x1004
+*.MostrCon       _GBlock  i   0x1005
+*.MostrCon       _InvMask i   0x1006
+)");
+        PictureSlotsInit("/tmp/");
+        // A closed picture's undo records go with it, as in the program.
+        JournalReclaimInstall();
+        WinOpen(new BackGrnd, Display());
+        LoadCommandKeys(Display());
+        Loop() = LoopState{};
+    }
+    void TearDown() override {
+        CommandTest::TearDown();
+        SlotJournalClear = nullptr;
+        JournalReclaimRemove();
+    }
+};
+
+TEST_F(CommandEnableTest, EachCommandRunsOnlyWhereItsByteAllows) {
+    enum State { kNone, kEditable, kFixedOneSelected, kTwoSelectedInMask, kSelectedOffMask };
+    // One letter a command, in key order: "r" it ran, "b" it beeped.
+    const struct {
+        State state;
+        const char* outcome;
+    } rows[] = {
+        {kNone, "bbbbbb"},
+        {kEditable, "rrbbbb"},
+        {kFixedOneSelected, "rbbrbb"},
+        {kTwoSelectedInMask, "rrrrrr"},
+        {kSelectedOffMask, "rrbbbb"},
+    };
+    for (const auto& row : rows) {
+        std::string got;
+        for (std::uint16_t key = 0x1001; key <= 0x1006; ++key) {
+            PictureView* v = nullptr;
+            if (row.state != kNone) {
+                v = Layered();           // lines on levels 3-5 and on level 8
+                v->levels.mask = 0x0004; // holds the first
+
+                v->fixed = row.state == kFixedOneSelected ? 1 : 0;
+                v->items.head->selected = row.state != kEditable && row.state != kSelectedOffMask;
+                v->items.head->next->selected =
+                    row.state == kTwoSelectedInMask || row.state == kSelectedOffMask;
+                if (row.state == kTwoSelectedInMask)
+                    v->items.head->next->levels = 0x001C;
+            }
+            RequestRefresh();
+            Settle();
+            const int before = Beeps();
+            Key(key);
+            Settle();
+            got += Beeps() > before ? 'b' : 'r';
+            if (v)
+                WindowDestroy(v->parent);
+            Settle();
+        }
+        EXPECT_EQ(got, row.outcome) << "state " << row.state;
+    }
+}
+
 TEST_F(CommandTest, PanelsShowOnlyWithAPicture) {
     auto* panel = new mostrel::testing::Holder({400, 20, 500, 80}, "Tools");
     panel->context.class_name = "Panel";
@@ -310,11 +380,17 @@ constexpr const char* kMenuResources = R"(
 *.LOAD           Forbid   mc  1
 *.CHANGED        Forbid   mc  1
 *.GRID           MarkOn   mc  0
+*.RECT           MarkOn   mc  0
+*.FIX            MarkOn   mc  0
+*.ZOOM           MarkOn   mc  0
 *.SelTyp0        MarkOn   mc  0
 *.SelTyp5        MarkOn   mc  0
 *.TestP          Flags    mi  2
 *.MostrCon       _ST5     i   0x170
 *.MostrCon       _ST_0    i   0x168
+*.MostrCon       _SetRect i   0x171
+*.MostrCon       _FixWin  i   0x172
+*.MostrCon       _Zoom    i   0x173
 )";
 
 class MenuTest : public DesktopTest {
@@ -373,6 +449,23 @@ TEST_F(MenuTest, ConditionsAndTextsFollowThePicture) {
     EXPECT_EQ(Forbid("CHANGED"), 0);
     // Forbidden while the conditions are recomputed, free again afterwards.
     EXPECT_FALSE(MenuBar()->Is(kWinDisabled));
+}
+
+// Each view toggle's check mark follows its command at once, on and off.
+TEST_F(MenuTest, ViewMarksFollowTheirCommands) {
+    Picture();
+    Settle();
+    const struct {
+        std::uint16_t key;
+        const char* mark;
+    } rows[] = {{103, "GRID"}, {0x171, "RECT"}, {0x172, "FIX"}, {0x173, "ZOOM"}};
+    for (const auto& r : rows) {
+        for (int on : {1, 0}) {
+            Key(r.key);
+            Settle();
+            EXPECT_EQ(Mark(r.mark), on) << r.mark;
+        }
+    }
 }
 
 TEST_F(MenuTest, LoadingIsForbiddenWithTenPicturesOpen) {

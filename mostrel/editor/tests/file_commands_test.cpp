@@ -249,8 +249,17 @@ TEST_F(FileCommandTest, ExportsToTextAndTexBesideThePicture) {
     Load(a);
     Run("_2text");
     Run("_2tex");
-    EXPECT_TRUE(fs::exists(dir / "a.lzm"));
     EXPECT_TRUE(fs::exists(dir / "a.tex"));
+    // The text form: its two comment lines in the DOS code page naming the
+    // picture, the body, and "EndOfFile" with no line end after it.
+    const auto text = ReadBytes(dir / "a.lzm");
+    const std::string lzm(text.begin(), text.end());
+    const std::string head = "//\x92\xa5\xaa\xe1\xe2\xae\xa2\xae\xa5 \xaf\xe0\xa5\xa4\xe1\xe2\xa0"
+                             "\xa2\xab\xa5\xad\xa8\xa5 \xe4\xa0\xa9\xab\xa0 MOSTREL'\xa0\n"
+                             "//\x94\xa0\xa9\xab: " +
+                             a + "\n\nFixed 0\n";
+    EXPECT_EQ(lzm.substr(0, head.size()), head);
+    EXPECT_TRUE(lzm.ends_with("EndControlPoints\n\nEndOfFile")) << lzm;
     // A folder where the text file should go: reported, the folder kept.
     fs::remove(dir / "a.lzm");
     fs::create_directory(dir / "a.lzm");
@@ -287,6 +296,19 @@ TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
     PictureView* va = Load(a);
     Control* frame_a = va->parent;
     At(va, 0)->selected = At(va, 2)->selected = 1;
+    // A selected item off the mask is copied too, and stays selected.
+    const std::uint16_t mask = va->levels.mask, levels = At(va, 1)->levels;
+    At(va, 1)->selected = 1;
+    At(va, 1)->levels = 0x0100;
+    va->levels.mask = 0x0001;
+    Run("_ClpCopy");
+    EXPECT_EQ(Clipboard().count, 3);
+    EXPECT_EQ(Selected(va), (std::vector<int>{1}));
+    At(va, 1)->selected = 0;
+    At(va, 1)->levels = levels;
+    va->levels.mask = mask;
+    ClipboardClear();
+    At(va, 0)->selected = At(va, 2)->selected = 1;
     Run("_ClpCopy");
     EXPECT_EQ(Clipboard().count, 2);
     EXPECT_TRUE(Selected(va).empty());
@@ -322,6 +344,80 @@ TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
     EXPECT_EQ(va->items.count, 2);
     EXPECT_EQ(Clipboard().count, 1);
     UndoRedo(va, a_before);
+}
+
+// A paste keeps the view where it is when a copy can be seen in it, and
+// otherwise brings the first copy's first point into view.
+TEST_F(FileCommandTest, PasteRows) {
+    const struct {
+        const char* what;
+        int x; // of the copied point, at y = 1000 or, when far, at y = 30000
+        bool far;
+    } rows[] = {{"in view: no scroll", 600, false}, {"far off: brought into view", 30000, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Picture source;
+        AppendObject(source.items,
+                     Make(kPoint, {{std::int16_t(r.x), std::int16_t(r.far ? 30000 : 1000)}}));
+        const std::string a = (dir / "source.mzl").string();
+        ASSERT_EQ(PictureWrite(source, a), 1);
+        PictureView* va = Load(a);
+        va->items.head->selected = 1;
+        Run("_ClpCopy");
+        PictureView* vb = Load(File("target.mzl", {500}));
+        // A place on the screen, which the view's visible area needs.
+        vb->parent->rect = {0, 0, 300, 200};
+        vb->parent->Layout(nullptr);
+        vb->parent->Update();
+        const Point copied = Clipboard().head->head->pos();
+        const Rect before = vb->pic_visible;
+        ASSERT_EQ(RectContains(before, copied), !r.far);
+        Command("_ClpPaste");
+        // The copy moved with the mouse by a few pixels, and put down.
+        Point at = vb->PicToScreen(vb->items.head->head->pos());
+        Mouse(kEvMouseDown, at);
+        at.y = std::int16_t(at.y + 5);
+        Mouse(kEvMouseMove, at);
+        Mouse(kEvMouseUp, at);
+        Settle();
+        ASSERT_EQ(vb->items.count, 2);
+        EXPECT_TRUE(RectContains(vb->pic_visible, vb->items.head->head->pos()));
+        if (!r.far) {
+            EXPECT_EQ(vb->pic_visible, before);
+        }
+        for (PictureView* v : {vb, va}) {
+            v->mod_count = 0;
+            WindowDestroy(v->parent);
+        }
+        Settle();
+    }
+}
+
+// Opening and saving as both offer the picture directory ("comp.par" PICT)
+// to start the choice in.
+TEST_F(FileCommandTest, PictureChoicesStartInThePictureDirectory) {
+    fs::create_directory(dir / "pics");
+    const std::string kept = PictureStartDirectory();
+    PictureStartDirectory() = (dir / "pics").string();
+    const std::string a = File("a.mzl", {1000});
+    const struct {
+        const char* command;
+        bool window;
+    } rows[] = {{"_Load1", true}, {"_SaveAs", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command);
+        StartOffered().clear();
+        if (r.window) {
+            Load(a);
+        } else {
+            Chosen().push_back((dir / "pics" / "b.mzl").string());
+            Run(r.command);
+        }
+        ASSERT_FALSE(StartOffered().empty());
+        EXPECT_TRUE(fs::equivalent(HostPathOf(StartOffered()), dir / "pics")) << StartOffered();
+    }
+    EXPECT_TRUE(fs::exists(dir / "pics" / "b.mzl"));
+    PictureStartDirectory() = kept;
 }
 
 TEST_F(FileCommandTest, WindowCommandsFixingAndZoom) {
@@ -433,7 +529,8 @@ TEST_F(FileCommandTest, BackgroundsSetAndRemovedAreChangesOfThePicture) {
     image.width = 16;
     image.height = 4;
     image.pixels.assign(64, 3);
-    mostrel::testing::WriteBytes((dir / "bg" / "back.pcx").string(), EncodeRaster(RasterKind::kPcx, image));
+    mostrel::testing::WriteBytes((dir / "bg" / "back.pcx").string(),
+                                 EncodeRaster(RasterKind::kPcx, image));
     const std::string a = File("pics/a.mzl", {1000});
     PictureView* v = Load(a);
     auto saved = [&] {

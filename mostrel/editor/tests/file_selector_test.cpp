@@ -2,9 +2,9 @@
 // scans and the history of names.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 
 #include "device_fixture.h"
 #include "editor/file_selector.h"
@@ -36,6 +36,7 @@ TEST(PathNameTest, Functions) {
         {PathOf("PIC.MZL"), ""},
         {RelativePath("C:\\WORK\\PICS\\", "C:\\WORK\\BACK\\B.PCX"), "..\\BACK\\B.PCX"},
         {RelativePath("C:\\WORK", "C:\\WORK\\B.PCX"), "B.PCX"},
+        {RelativePath("C:\\A\\B", "C:\\A\\C\\X.MZL"), "..\\C\\X.MZL"},
         {RelativePath("c:\\work\\", "C:\\WORK\\SUB\\B.PCX"), "SUB\\B.PCX"},
         // Across drives the path stays whole.
         {RelativePath("C:\\WORK\\", "D:\\SCANS\\B.PCX"), "D:\\SCANS\\B.PCX"},
@@ -113,8 +114,9 @@ TEST_F(SelectorTest, ScansListDirectoriesFirstAndCutAtMaxFile) {
     fs::create_directory(dir / "zsub");
     fs::create_directory(dir / "asub");
     const auto r = DirScan(DosName(dir) + "\\A.MZL", 10); // searched as *.MZL
-    EXPECT_EQ(Names(r), (std::vector<std::string>{"..\\          ", "ASUB\\        ", "ZSUB\\        ",
-                                                  "a.mzl        ", "b.mzl        "}));
+    EXPECT_EQ(Names(r),
+              (std::vector<std::string>{"..\\          ", "ASUB\\        ", "ZSUB\\        ",
+                                        "a.mzl        ", "b.mzl        "}));
     EXPECT_FALSE(r.too_many);
     EXPECT_FALSE(r.missing);
 
@@ -179,9 +181,12 @@ TEST_F(SelectorTest, HistoryKeepsNamesInTheResourceSlots) {
     h.Add("A.mzl");
     EXPECT_EQ(h.used(), 3);
     EXPECT_EQ(h.Entries(), (std::vector<std::string>{"a.mzl", "c.mzl", "b.mzl"}));
-    // Full: the oldest goes; a long name is cut to the slot.
+    // A name longer than a slot is not kept: cut, it would name another file.
     h.Add("a-very-long-name.mzl");
-    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"a-very-lon", "a.mzl", "c.mzl"}));
+    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"a.mzl", "c.mzl", "b.mzl"}));
+    // Full: the oldest goes.
+    h.Add("d.mzl");
+    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"d.mzl", "a.mzl", "c.mzl"}));
     // The slots are the resource values, saved with the user configuration.
     NameHistory again;
     again.Init(10);
@@ -208,9 +213,12 @@ protected:
         std::ofstream(dir / "sub" / "three.mzl") << "x";
         chdir_back = fs::current_path();
         fs::current_path(dir);
-        Start("ClipBoard String ms \"          \" \"          \"\nClipBoard Real mi 0\nClipBoard HotKey i 336\n"
-              "*.ClipBoard Region r 150 150 350 250\n*.ClipBoard.QuickMenu DX i 10\n*.ClipBoard.QuickMenu DY i 2\n"
-              "*.FileName Region r 100 100 500 300\n*.LibName Region r 100 100 500 300\n*.Input DX i 48\n*.Input DY i 1\n*.Input GetKeys mi 336 9\n"
+        Start("ClipBoard String ms \"          \" \"          \"\nClipBoard Real mi 0\nClipBoard "
+              "HotKey i 336\n"
+              "*.ClipBoard Region r 150 150 350 250\n*.ClipBoard.QuickMenu DX i "
+              "10\n*.ClipBoard.QuickMenu DY i 2\n"
+              "*.FileName Region r 100 100 500 300\n*.LibName Region r 100 100 500 300\n*.Input DX "
+              "i 48\n*.Input DY i 1\n*.Input GetKeys mi 336 9\n"
               "*.Status DX i 40\n*.Status DY i 1\n*.List DX i 14\n*.List DY i 12\n");
     }
     void TearDown() override {
@@ -229,11 +237,11 @@ TEST_F(DialogTest, TypedNameOrChosenEntry) {
 
     // A mask opens the list: into "sub", then its file.
     result.clear();
-    Key(13);      // the starting "*" as it is
-    Key(0x150);   // down past ".."
-    Key(13);      // SUB\ .
+    Key(13);    // the starting "*" as it is
+    Key(0x150); // down past ".."
+    Key(13);    // SUB\ .
     Key(0x150);
-    Key(13);      // three.mzl after ".."
+    Key(13); // three.mzl after ".."
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
     EXPECT_EQ(result, DosName(dir / "sub" / "three.mzl"));
 

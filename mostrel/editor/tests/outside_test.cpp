@@ -49,17 +49,25 @@ std::FILE* ParamFile(const fs::path& dir, const std::string& text) {
 }
 
 TEST(ParamFileTest, KeysAndValues) {
-    std::FILE* f = ParamFile(ScratchDir("outside"),
-                             "PICTURES x\nPICT   C:\\DRAW   \nEMPTY\nKEY1\tMONO\nPICT other\n"
-                             "LONG " + std::string(60, 'a') + "\nbbb y\n");
+    std::FILE* f =
+        ParamFile(ScratchDir("outside"),
+                  "PICTURES x\npict lower\nPICT   C:\\DRAW   \nEMPTY\nKEY1\tMONO\nPICT other\n"
+                  "LONG " +
+                      std::string(60, 'a') + "\nbbb y\n");
     ASSERT_NE(f, nullptr);
     struct Case {
         const char* key;
         std::optional<std::string> value;
-    } cases[] = {{"PICT", "C:\\DRAW"}, {"PICTURE", std::nullopt}, {"EMPTY", ""}, {"KEY1", "MONO"},
-                 {"MISSING", std::nullopt}, {"LONG", std::string(49, 'a')},
-                 // The rest of a long line is read as a line of its own.
-                 {"aaaaaaaaaaa", ""}, {"bbb", "y"}};
+    } cases[] = {{"PICT", "C:\\DRAW"},
+                 {"pict", "lower"}, // keys are told apart by case
+                 {"PICTURE", std::nullopt},
+                 {"EMPTY", ""},
+                 {"KEY1", "MONO"},
+                 {"MISSING", std::nullopt},
+                 // A long line is one line: its value whole, its end no key.
+                 {"LONG", std::string(60, 'a')},
+                 {"aaaaaaaaaaa", std::nullopt},
+                 {"bbb", "y"}};
     for (const auto& c : cases)
         EXPECT_EQ(ParamFileLookup(f, c.key), c.value) << c.key;
     std::fclose(f);
@@ -100,8 +108,9 @@ TEST_F(OutsideTest, SettingsFromTheParameterFile) {
     Script(dir, "nc", "exit 0"); // in the current directory only: never taken
     Script(dir, "chi.sh", "exit 0");
     fs::create_directory(dir / "graph");
-    // Names relative to the current directory: a line holds 54 characters.
-    WriteText(dir / "comp.par", "CHI chi.sh\nTRANSFER \"Norton\" nc\nGRAPH graph\\\nCHIFILES C:\\CHI\n");
+    // Names relative to the current directory.
+    WriteText(dir / "comp.par",
+              "CHI chi.sh\nTRANSFER \"Norton\" nc\nGRAPH graph\\\nCHIFILES C:\\CHI\n");
     ASSERT_TRUE(ParamFileOpen(""));
     ChiSetup();
     const OutsideSettings& s = Outside();
@@ -133,12 +142,14 @@ TEST_F(OutsideTest, ChildEnvironmentAndExitStatus) {
     Outside().environment = {"CHIFILES=C:\\CHI"};
     EXPECT_EQ(PromptEntry(), "PROMPT=(mostrel)$p$g");
     const auto env = ChildEnvironment(PromptEntry());
-    EXPECT_EQ(env, (std::vector<std::string>{"PATH=" + Dos(dir / "bin") + ";.", "PROMPT=(mostrel)$p$g",
-                                             "COMSPEC=" + Dos(dir / "shell.sh"), "CHIFILES=C:\\CHI"}));
+    EXPECT_EQ(env,
+              (std::vector<std::string>{"PATH=" + Dos(dir / "bin") + ";.", "PROMPT=(mostrel)$p$g",
+                                        "COMSPEC=" + Dos(dir / "shell.sh"), "CHIFILES=C:\\CHI"}));
 
     // The shell: its prompt names the editor, it runs in the given directory,
     // and the editor's directory is current again afterwards.
-    Script(dir, "shell.sh", "echo \"$PROMPT|$CHIFILES|$(pwd)|$*\" > \"" + (dir / "seen").string() + "\"; exit 3");
+    Script(dir, "shell.sh",
+           "echo \"$PROMPT|$CHIFILES|$(pwd)|$*\" > \"" + (dir / "seen").string() + "\"; exit 3");
     fs::create_directory(dir / "sub");
     const auto before = DosDriveDirectory(0);
     EXPECT_EQ(RunProgram(Dos(dir / "shell.sh"), Dos(dir / "sub"), "a \"b c\"", "r"), 3);
@@ -185,12 +196,16 @@ TEST_F(ChiTest, DocumentBytes) {
         std::string text, body;
     } cases[] = {
         {"ab", "\\+\r\n\\1ab"},
-        {Switch(8) + "ab", "\\+\r\nab"},                        // Greek is font 14: no key
-        {"a\\b", "\\+\r\n\\1a\\\\b"},                           // a backslash doubled
-        {Switch(4) + "A#", "\\+\r\n\\2F\\1#"},                  // Russian, # in the plain font
-        {"a\nb", "\\+\r\n\\1a\r\n\\1b"},                        // each line starts in font 14
-        {"\xDA" "a", "\\+\\1a\r\n"},                            // a top mark: no "\+" line
-        {"\xC0" "a", "\\+\r\n\r\n\\-\\1a"},
+        {Switch(8) + "ab", "\\+\r\nab"},       // Greek is font 14: no key
+        {"a\\b", "\\+\r\n\\1a\\\\b"},          // a backslash doubled
+        {Switch(4) + "A#", "\\+\r\n\\2F\\1#"}, // Russian, # in the plain font
+        {"a\nb", "\\+\r\n\\1a\r\n\\1b"},       // each line starts in font 14
+        {"\xDA"
+         "a",
+         "\\+\\1a\r\n"}, // a top mark: no "\+" line
+        {"\xC0"
+         "a",
+         "\\+\r\n\r\n\\-\\1a"},
         {"\xB0\xFB\xF6", "\\+\r\n\\ \\,\\^"},
     };
     for (const auto& c : cases)
@@ -210,18 +225,22 @@ TEST_F(ChiTest, TextsReadBack) {
     struct Case {
         std::string text, back;
     } cases[] = {
-        {"ab", "\xCD" "ab"},
-        {"a\\b", "\xCD" "a\\b"},
+        {"ab", "\xCD"
+               "ab"},
+        {"a\\b", "\xCD"
+                 "a\\b"},
         {Switch(4) + "Ab" + Switch(6) + "c", "\xCD" + Switch(4) + "Ab" + Switch(6) + "c"},
         {Switch(8) + "xy\n" + Switch(3) + "z", "\xCD" + Switch(8) + "xy\n\xCD" + Switch(3) + "z"},
         {"\xB0", "\xCDNo text!"},
-        {"1" + Switch(5) + "2", "\xCD" "12"}, // digits of Russian fonts read as plain
+        {"1" + Switch(5) + "2", "\xCD"
+                                "12"}, // digits of Russian fonts read as plain
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChiReadDocument(ChiDocumentText(c.text.c_str())), c.back) << c.text;
     // A document without the header's end is read from its start; lines
     // before the first printable one and blanks after the last one go.
-    EXPECT_EQ(ChiReadDocument("\\+\r\n\r\n\\1Hi  \r\n\r\n"), "\xCD" "Hi");
+    EXPECT_EQ(ChiReadDocument("\\+\r\n\r\n\\1Hi  \r\n\r\n"), "\xCD"
+                                                             "Hi");
 }
 
 // Reading back stops once the text passes 19,700 bytes: a text of 15,000
@@ -249,7 +268,9 @@ TEST_F(ChiTest, RoundTripThroughTheStandIn) {
     std::string text = "ab" + Switch(2) + "c";
     const std::string written = ChiDocumentText(text.c_str());
     ASSERT_EQ(ChiExchange(text), 1);
-    EXPECT_EQ(text, "\xCD" "xy" + Switch(2) + "c");
+    EXPECT_EQ(text, "\xCD"
+                    "xy" +
+                        Switch(2) + "c");
     EXPECT_FALSE(fs::exists(dir / "000.chi"));
 
     // Closed without saving: the text stays and the document is left.

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
-#include <sstream>
 
 #include "editor_fixture.h"
 #include "test_files.h"
@@ -33,8 +33,7 @@ void Look() {
     looking = false;
 }
 
-template <typename F>
-F Real(const char* name) {
+template <typename F> F Real(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 } // namespace save_watch
@@ -101,9 +100,33 @@ TEST(PictureCommands, BackupNames) {
     const struct {
         const char* path;
         const char* backup;
-    } cases[] = {{"a.mzl", "a.bak"}, {"c:\\x.y\\pic", "c:\\x.y\\pic.bak"}, {"/d.x/pic", "/d.x/pic.bak"}};
+    } cases[] = {
+        {"a.mzl", "a.bak"}, {"c:\\x.y\\pic", "c:\\x.y\\pic.bak"}, {"/d.x/pic", "/d.x/pic.bak"}};
     for (const auto& c : cases)
         EXPECT_EQ(BackupName(c.path), c.backup) << c.path;
+}
+
+// A picture's title: its path relative to the current folder when that is
+// shorter, cut to its last 50 characters behind "..."; a member's name.
+TEST(PictureCommands, TitleRows) {
+    const std::string cwd = fs::current_path().string();
+    const std::string deep = "/" + std::string(60, 'd') + "/pic.mzl";
+    const struct {
+        std::string path;
+        bool member;
+        std::string title;
+    } rows[] = {
+        {cwd + "/sub/pic.mzl", false, "sub/pic.mzl"},
+        {"pic.mzl", false, "pic.mzl"},
+        {deep, false, "..." + deep.substr(deep.size() - 47)},
+        {"PIC1.MZL", true, "PIC1.MZL"},
+    };
+    for (const auto& r : rows) {
+        PictureDoc doc;
+        doc.picture.path = r.path;
+        doc.from_library = r.member;
+        EXPECT_EQ(PictureFileTitle(doc), r.title) << r.path;
+    }
 }
 
 TEST(PictureCommands, SavingKeepsThePreviousFileAsBackupAndReadsBack) {
@@ -128,7 +151,8 @@ TEST(PictureCommands, SavingKeepsThePreviousFileAsBackupAndReadsBack) {
     AddPoint(doc, 2);
     ASSERT_EQ(SavePicture(doc), 1);
     EXPECT_EQ(ReadBytes(dir / "a.bak"), first);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2); // no stray temporaries
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+              2); // no stray temporaries
 
     PictureDoc back;
     ASSERT_EQ(LoadPicture((dir / "a.mzl").string(), back), kLoadRead);
@@ -173,7 +197,8 @@ TEST(PictureCommands, AFailedSaveLosesNothing) {
     for (bool full_disk : {false, true}) {
         SCOPED_TRACE(full_disk ? "full disk" : "no permission");
         fs::path dir = ScratchDir("commands");
-        const auto old_file = mostrel::testing::Bytes("old picture"), old_backup = mostrel::testing::Bytes("old backup");
+        const auto old_file = mostrel::testing::Bytes("old picture"),
+                   old_backup = mostrel::testing::Bytes("old backup");
         WriteBytes(dir / "a.mzl", old_file);
         WriteBytes(dir / "a.bak", old_backup);
         PictureDoc doc;
@@ -261,9 +286,11 @@ TEST(PictureCommands, CloseQuestion) {
         const std::string nom =
             std::string(1, 'q').append(std::to_string(c.answer + 1)).append(".mzl");
         doc.picture.path = (dir / nom).string();
-        EXPECT_EQ(AskSavePicture(doc, [](const PictureDoc&) { return 9; }), 1); // unchanged: not asked
+        EXPECT_EQ(AskSavePicture(doc, [](const PictureDoc&) { return 9; }),
+                  1); // unchanged: not asked
         AddPoint(doc, 1);
-        EXPECT_EQ(AskSavePicture(doc, [&](const PictureDoc&) { return c.answer; }), c.closable) << c.answer;
+        EXPECT_EQ(AskSavePicture(doc, [&](const PictureDoc&) { return c.answer; }), c.closable)
+            << c.answer;
         EXPECT_EQ(fs::exists(doc.picture.path), c.written) << c.answer;
     }
 }
@@ -285,7 +312,8 @@ TEST(PictureCommands, FilesThatCannotBeReadAreRefused) {
     const struct {
         const char* name;
         LoadResult result;
-    } cases[] = {{"short.mzl", kLoadBadData}, {"other.mzl", kLoadBadFile}, {"locked.mzl", kLoadNotOpen}};
+    } cases[] = {
+        {"short.mzl", kLoadBadData}, {"other.mzl", kLoadBadFile}, {"locked.mzl", kLoadNotOpen}};
     for (const auto& c : cases) {
         PictureDoc doc;
         LoadResult r;

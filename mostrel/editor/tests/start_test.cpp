@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <stdlib.h>
-#include <set>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
+#include <stdlib.h>
 
 #include "editor/background.h"
 #include "editor/file_selector.h"
@@ -71,7 +71,8 @@ protected:
 
 TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
     const auto dir = mostrel::testing::ScratchDir("editor_start");
-    std::filesystem::copy_file(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind",
+    std::filesystem::copy_file(std::string(MOSTREL_SOURCE_DIR) +
+                                   "/fuzz/mostrel/corpus/picture/every_kind",
                                dir / "pic.mzl", std::filesystem::copy_options::overwrite_existing);
     std::string picture = (dir / "pic").string(); // the extension is added
     char* argv[] = {const_cast<char*>("mostrel"), const_cast<char*>("[MONO"), picture.data(),
@@ -96,7 +97,8 @@ TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
     Turns(10);
     EXPECT_NE(v->levels.mask, before);
     // The frame's indicator follows the mask.
-    auto* indicator = dynamic_cast<String*>(WinFindByName(dynamic_cast<Control*>(v->parent), "MaskBtn"));
+    auto* indicator =
+        dynamic_cast<String*>(WinFindByName(dynamic_cast<Control*>(v->parent), "MaskBtn"));
     ASSERT_NE(indicator, nullptr);
     ASSERT_EQ(indicator->texts.size(), 18u);
     EXPECT_EQ(indicator->text, indicator->texts[std::size_t(LevelOfMask(v->levels.mask))]);
@@ -114,7 +116,8 @@ TEST_F(StartTest, OpensTheNamedPictureStepsMasksAndQuits) {
 
 TEST_F(StartTest, ItemsAreEnteredThroughTheProgramsOwnKeysAndUndone) {
     const auto dir = mostrel::testing::ScratchDir("editor_entry");
-    std::filesystem::copy_file(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind",
+    std::filesystem::copy_file(std::string(MOSTREL_SOURCE_DIR) +
+                                   "/fuzz/mostrel/corpus/picture/every_kind",
                                dir / "pic.mzl", std::filesystem::copy_options::overwrite_existing);
     std::string picture = (dir / "pic.mzl").string();
     char* argv[] = {const_cast<char*>("mostrel"), picture.data()};
@@ -164,9 +167,7 @@ TEST_F(StartTest, ItemsAreEnteredThroughTheProgramsOwnKeysAndUndone) {
 // emergency save.
 class StartArgsTest : public StartTest {
 protected:
-    std::string Extra() override {
-        return "flag ABCD 0\nflag OTHER 0\nflag PARAM 0\n";
-    }
+    std::string Extra() override { return "flag ABCD 0\nflag OTHER 0\nflag PARAM 0\n"; }
     void TearDown() override {
         ParamFileClose();
         StartTest::TearDown();
@@ -186,7 +187,8 @@ TEST_F(StartArgsTest, UsageTextAndFlags) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(PrintUsage(int(argv.size()), argv.data()), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "MOSTREL v1.13.\nUsage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit pictures)\n"
+              "MOSTREL v1.13.\nUsage: mostrel [[option]] ... [filename[.mzl]] ...\n       (to edit "
+              "pictures)\n"
               "or:    mostrel [[option]] ... -T filename[.mzl] [filename[.tex]]\n"
               "       (to convert the picture to TeX file)\n");
     EXPECT_EQ(PrintUsage(3, argv.data()), 0);
@@ -207,9 +209,12 @@ TEST_F(StartArgsTest, UsageTextAndFlags) {
     struct Case {
         const char* argument;
         const char* name;
-    } cases[] = {{"[ABCD]", "ABCD"},          {"[ABCDEFGHIJKLMN]", "ABCDEFGHIJKLMN"},
-                 {"[ABCDEFGHIJKLMNO]", ""},   {"[ABCD", ""},
-                 {"ABCD]", ""},               {"[]", ""}};
+    } cases[] = {{"[ABCD]", "ABCD"},
+                 {"[ABCDEFGHIJKLMN]", "ABCDEFGHIJKLMN"},
+                 {"[ABCDEFGHIJKLMNO]", ""},
+                 {"[ABCD", ""},
+                 {"ABCD]", ""},
+                 {"[]", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(FlagArgument(c.argument), c.name) << c.argument;
     const auto dir = mostrel::testing::ScratchDir("start_args");
@@ -222,8 +227,11 @@ TEST_F(StartArgsTest, UsageTextAndFlags) {
     EXPECT_TRUE(Flag("PARAM"));
     EXPECT_FALSE(Flag("OTHER"));
     EXPECT_EQ(ExtMemKinds(), 7);
-    for (const auto& [line, kinds] : std::vector<std::pair<std::string, int>>{
-             {"EXTMEM   5", 5}, {"EXTMEM +3x", 3}, {"EXTMEM -1", -1}, {"EXTMEM x", 0}, {"EXTMEM", 0}}) {
+    for (const auto& [line, kinds] : std::vector<std::pair<std::string, int>>{{"EXTMEM   5", 5},
+                                                                              {"EXTMEM +3x", 3},
+                                                                              {"EXTMEM -1", -1},
+                                                                              {"EXTMEM x", 0},
+                                                                              {"EXTMEM", 0}}) {
         std::ofstream(dir / "comp.par") << line << "\n";
         ASSERT_TRUE(ParamFileOpen(dir.string()));
         EXPECT_EQ(ExtMemKinds(), kinds) << line;
@@ -235,7 +243,8 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     std::string temp = "/tmp/mzlXXXXXX";
     ASSERT_NE(::mkdtemp(temp.data()), nullptr);
     const std::filesystem::path dir = temp;
-    const std::string source = std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
+    const std::string source =
+        std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
     for (const char* n : {"a.mzl", "b.mzl"})
         std::filesystem::copy_file(source, dir / n);
     // PICT1 named: the remembered list is not used; an over-long name is refused.
@@ -254,7 +263,8 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     SaveOpenPictureList();
     std::filesystem::current_path(cwd);
     const auto names = RsrStrs(nullptr, "Prims", "WinName").All();
-    EXPECT_EQ(std::string(names[0]).substr(0, (dir / "a.mzl").string().size()), (dir / "a.mzl").string());
+    EXPECT_EQ(std::string(names[0]).substr(0, (dir / "a.mzl").string().size()),
+              (dir / "a.mzl").string());
     const RsrList flags = RsrChars(nullptr, "Prims", "WinFlag");
     EXPECT_EQ(flags.Get(0), 0);
     EXPECT_EQ(flags.Get(1) & 0xFF, 128);
@@ -287,7 +297,8 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     SaveOpenPictureList();
     bool remembered = false;
     for (int i = 0; i < flags.count && !(flags.Get(i) & 0x80); ++i)
-        remembered |= std::string(names[std::size_t(i)]).rfind("M.MZL ", 0) == 0 && flags.Get(i) == 1;
+        remembered |=
+            std::string(names[std::size_t(i)]).rfind("M.MZL ", 0) == 0 && flags.Get(i) == 1;
     EXPECT_TRUE(remembered);
     LibraryClose();
     std::filesystem::remove_all(dir);
@@ -296,9 +307,13 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
 // A picture whose whole name does not fit the remembered string is left out
 // of the list: cut, it would name another picture at the next start.
 TEST_F(StartArgsTest, ANameTooLongToRememberIsLeftOutNotCut) {
-    std::string temp = "/tmp/mzl" + std::string(80, 'd') + "XXXXXX";
+    // Deeper than the 1024 characters a remembered name holds.
+    std::string temp = "/tmp/mzlXXXXXX";
     ASSERT_NE(::mkdtemp(temp.data()), nullptr);
-    const std::filesystem::path dir = temp;
+    std::filesystem::path dir = temp;
+    for (char c : {'a', 'b', 'c', 'd', 'e'})
+        dir /= std::string(220, c);
+    std::filesystem::create_directories(dir);
     std::filesystem::copy_file(
         std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind", dir / "a.mzl");
     const auto cwd = std::filesystem::current_path();
@@ -313,19 +328,13 @@ TEST_F(StartArgsTest, ANameTooLongToRememberIsLeftOutNotCut) {
     EXPECT_EQ(flags.Get(0) & 0xFF, 128);
     EXPECT_EQ(std::string(RsrStrs(nullptr, "Prims", "WinName").All()[0]).find_first_not_of(' '),
               std::string::npos);
-    std::filesystem::remove_all(dir);
-}
-
-TEST_F(StartArgsTest, SplashCountsDown) {
-    RsrChars(nullptr, "Zastawka", "Need").Set(0, 2);
-    EXPECT_EQ(SplashDue(), 1);
-    EXPECT_EQ(SplashDue(), 1);
-    EXPECT_EQ(SplashDue(), 0);
+    std::filesystem::remove_all(temp);
 }
 
 TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     const auto dir = mostrel::testing::ScratchDir("start_args");
-    const std::string source = std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
+    const std::string source =
+        std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
     std::vector<std::string> args = {"mostrel"};
     for (int i = 0; i < 6; ++i) {
         std::filesystem::copy_file(source, dir / ("p" + std::to_string(i) + ".mzl"));
@@ -337,7 +346,8 @@ TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     (*Pics().slots)[3].view->mod_count = 1;
     (*Pics().slots)[3].from_library = 1; // still a file of its own
     // Only its background changed: saved too, with the background's name.
-    BackgroundAttach(*(*Pics().slots)[4].view, (dir / "p4.mzl").string(), "back.pcx", BackgroundKind::kPcx);
+    BackgroundAttach(*(*Pics().slots)[4].view, (dir / "p4.mzl").string(), "back.pcx",
+                     BackgroundKind::kPcx);
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     ::testing::internal::CaptureStdout();
@@ -366,17 +376,19 @@ TEST_F(StartArgsTest, PictureExportedAsShownFullScreen) {
     const auto dir = mostrel::testing::ScratchDir("start_args");
     Picture picture;
     {
-        FileInStream in(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind", 4096);
+        FileInStream in(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind",
+                        4096);
         ASSERT_EQ(PictureRead(picture, in), 0);
     }
     // A patterned filling over the whole screen, then a small one: setting its
     // pattern must not show in the rows drawn before.
     for (int filling : {1, 3}) {
         const int r = filling == 1 ? 30000 : 500;
-        Prim* p = PrimCreateAt(kFiller, {Point{std::int16_t(-r), std::int16_t(-r)}, Point{0, std::int16_t(-r)},
-                                         Point{std::int16_t(r), std::int16_t(-r)}, Point{std::int16_t(r), 0},
-                                         Point{std::int16_t(r), std::int16_t(r)}, Point{0, std::int16_t(r)},
-                                         Point{std::int16_t(-r), std::int16_t(r)}, Point{std::int16_t(-r), 0}});
+        Prim* p = PrimCreateAt(
+            kFiller, {Point{std::int16_t(-r), std::int16_t(-r)}, Point{0, std::int16_t(-r)},
+                      Point{std::int16_t(r), std::int16_t(-r)}, Point{std::int16_t(r), 0},
+                      Point{std::int16_t(r), std::int16_t(r)}, Point{0, std::int16_t(r)},
+                      Point{std::int16_t(-r), std::int16_t(r)}, Point{std::int16_t(-r), 0}});
         ASSERT_NE(p, nullptr);
         p->filling = std::int8_t(filling);
         p->colour = std::uint8_t(filling);
@@ -430,9 +442,11 @@ TEST_F(StartArgsTest, PictureExportedAsShownFullScreen) {
         const int hidden = MouseHideCount();
         ASSERT_EQ(ExportCurrentPicture(kind), nullptr);
         EXPECT_EQ(MouseHideCount(), hidden);
-        const std::string path = (dir / (kind == RasterKind::kGif ? "pic.gif" : "pic.pcx")).string();
+        const std::string path =
+            (dir / (kind == RasterKind::kGif ? "pic.gif" : "pic.pcx")).string();
         FileInStream in(path, 4096);
-        const BackgroundRaster r = kind == RasterKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
+        const BackgroundRaster r =
+            kind == RasterKind::kGif ? ReadGifBackground(in) : ReadPcxBackground(in);
         ASSERT_EQ(r.width(), 640);
         ASSERT_EQ(r.height(), 480);
         int differ = 0;
@@ -454,10 +468,12 @@ TEST_F(StartArgsTest, BackgroundShownUnderThePicture) {
         for (int x = 0; x < 200; ++x)
             image.pixels[std::size_t(y * 200 + x)] = std::uint8_t(1 + (x / 8 + y / 8) % 14);
     std::vector<std::string> args = {"mostrel"};
-    for (const auto& [kind, name] : {std::pair{RasterKind::kPcx, "back.pcx"}, std::pair{RasterKind::kGif, "back.gif"}}) {
+    for (const auto& [kind, name] :
+         {std::pair{RasterKind::kPcx, "back.pcx"}, std::pair{RasterKind::kGif, "back.gif"}}) {
         ASSERT_EQ(WriteRasterFile(kind, image, (dir / name).string()), nullptr);
         // A picture naming the background beside it.
-        FileInStream in(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind", 4096);
+        FileInStream in(std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind",
+                        4096);
         Picture picture;
         ASSERT_EQ(PictureRead(picture, in), 0);
         picture.back_name = name;
@@ -494,7 +510,8 @@ TEST_F(StartArgsTest, BackgroundShownUnderThePicture) {
             if (sx < v->rect.x1 || sy < v->rect.y1 || sx > v->rect.x2 || sy > v->rect.y2)
                 continue;
             ++seen;
-            same += screen.pixels[std::size_t(sy * screen.width + sx)] == image.pixels[std::size_t(y * 200 + x)];
+            same += screen.pixels[std::size_t(sy * screen.width + sx)] ==
+                    image.pixels[std::size_t(y * 200 + x)];
         }
     ASSERT_GT(seen, 50);
     EXPECT_GT(same * 10, seen * 7);
@@ -635,6 +652,26 @@ TEST(StatusMemory, FitsFourCells) {
         EXPECT_EQ(MemoryText(c.bytes), c.text) << c.bytes;
 }
 
+// A field takes its text without trailing blanks, keeps the end of a text
+// too long for it behind "...", and pads with blanks (LibName: 8 cells).
+TEST_F(PanelTest, StatusFieldRows) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } rows[] = {
+        {"ab", "ab      "},     {"abcdefgh", "abcdefgh"},           {"abcdefgh   ", "abcdefgh"},
+        {"  ab  ", "  ab    "}, {"C:\\LIBS\\PICTURES", "...TURES"}, {"", "        "},
+    };
+    for (const auto& r : rows) {
+        StatusField("LibName", r.text);
+        EXPECT_EQ(StatusText("LibName"), r.shown) << '"' << r.text << '"';
+    }
+    // A shorter number leaves nothing of the longer one before it.
+    for (const auto& [colour, shown] : {std::pair{15, "15"}, {4, "4 "}}) {
+        StatusNumber("Color", colour);
+        EXPECT_EQ(StatusText("Color"), shown);
+    }
+}
 int gSetterCalls = 0;
 int CountingSetter(int, int) {
     ++gSetterCalls;
@@ -679,6 +716,40 @@ TEST_F(PanelTest, AColourGivenToTheSelectionIsUndoneAndRedone) {
     EXPECT_EQ(v->items.head->colour, 1);
     JournalRedo(*Pics().current);
     EXPECT_EQ(v->items.head->colour, 6);
+}
+
+// An attribute button as the panels' text gives it: on the selection of an
+// editable picture, else as the value for new items; a fixed picture keeps
+// its items as they are.
+TEST_F(PanelTest, AttributeButtonRows) {
+    struct Row {
+        const char* what;
+        bool selected, fixed;
+        int item_colour, current_colour, undo;
+    } rows[] = {
+        {"selection recoloured, default kept", true, false, 4, 0, 1},
+        {"nothing selected: the default", false, false, 1, 4, 0},
+        {"fixed picture: its selection kept", true, true, 1, 4, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PictureView* v = Picture({0xFFFF});
+        Prim* item = v->items.head;
+        item->colour = 1;
+        item->selected = r.selected ? 1 : 0;
+        v->fixed = r.fixed ? 1 : 0;
+        Current().colour = 0;
+        RequestRefresh();
+        Turns(10);
+        PanelValue(4, kAttrColour);
+        EXPECT_EQ(item->colour, r.item_colour);
+        EXPECT_EQ(Current().colour, r.current_colour);
+        EXPECT_EQ(Pics().current->undo_count, r.undo);
+        v->fixed = 0;
+        WindowDestroy(v->parent);
+        Turns(10);
+    }
+    Current().colour = 0;
 }
 
 TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {
@@ -751,16 +822,22 @@ using Tile = std::array<std::array<bool, 8>, 8>;
 enum Dir { kH, kV, kUp, kDown };
 
 // Across which axis a family's lines repeat: y for horizontal lines, x else.
-bool InkAt(const Tile& t, int x, int y) { return t[std::size_t(y & 7)][std::size_t(x & 7)]; }
+bool InkAt(const Tile& t, int x, int y) {
+    return t[std::size_t(y & 7)][std::size_t(x & 7)];
+}
 
 // The pixel of line o, step i, of a direction (o counted across a row, or
 // down a column for horizontal lines).
 Point OnLine(Dir d, int o, int i) {
     switch (d) {
-    case kH: return {std::int16_t(i), std::int16_t(o)};
-    case kV: return {std::int16_t(o), std::int16_t(i)};
-    case kUp: return {std::int16_t(o - i), std::int16_t(i)};
-    default: return {std::int16_t(o + i), std::int16_t(i)};
+    case kH:
+        return {std::int16_t(i), std::int16_t(o)};
+    case kV:
+        return {std::int16_t(o), std::int16_t(i)};
+    case kUp:
+        return {std::int16_t(o - i), std::int16_t(i)};
+    default:
+        return {std::int16_t(o + i), std::int16_t(i)};
     }
 }
 
@@ -770,7 +847,8 @@ int Period(const Tile& t, Dir d) {
         bool same = true;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                same = same && InkAt(t, x, y) == (d == kH ? InkAt(t, x, y + p) : InkAt(t, x + p, y));
+                same =
+                    same && InkAt(t, x, y) == (d == kH ? InkAt(t, x, y + p) : InkAt(t, x + p, y));
         if (same)
             return p;
     }
@@ -831,7 +909,8 @@ std::vector<Family> HatchFamilies(const std::string& tex, double unit) {
                     : std::abs(dx) * 50 < std::abs(dy) ? kV
                     : (dx > 0) == (dy < 0)             ? kUp
                                                        : kDown;
-            EXPECT_TRUE(d == kH || d == kV || std::abs(std::abs(dx) - std::abs(dy)) < 0.03 * std::abs(dx))
+            EXPECT_TRUE(d == kH || d == kV ||
+                        std::abs(std::abs(dx) - std::abs(dy)) < 0.03 * std::abs(dx))
                 << "a hatch line at " << dx << "," << dy;
             const double mx = (x + px) / 2, my = (y + py) / 2;
             const double at = d == kH ? my : d == kV ? mx : d == kUp ? mx + my : mx - my;
@@ -862,7 +941,8 @@ TEST_F(PanelTest, EachFillingShowsOnePatternOnItsButtonOnTheScreenAndInTex) {
         const int x = kOrigin + k % 4 * kStep, y = kOrigin + k / 4 * kStep;
         auto P = [](int a, int b) { return Point{std::int16_t(a), std::int16_t(b)}; };
         auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
-        const Point corners[] = {P(x, y), P(x + kSide, y), P(x + kSide, y + kSide), P(x, y + kSide)};
+        const Point corners[] = {P(x, y), P(x + kSide, y), P(x + kSide, y + kSide),
+                                 P(x, y + kSide)};
         for (int i = 0; i < 4; ++i) {
             Prim* edge = PrimCreateAt(kLine, {corners[i], corners[(i + 1) % 4]});
             edge->colour = 15;
@@ -892,7 +972,8 @@ TEST_F(PanelTest, EachFillingShowsOnePatternOnItsButtonOnTheScreenAndInTex) {
                 if (x < 8 && y < 8)
                     t[std::size_t(y)][std::size_t(x)] = ink;
                 else
-                    EXPECT_EQ(ink, InkAt(t, x, y)) << what << " " << k << " does not repeat at " << x << "," << y;
+                    EXPECT_EQ(ink, InkAt(t, x, y))
+                        << what << " " << k << " does not repeat at " << x << "," << y;
             }
         return t;
     };
@@ -913,8 +994,9 @@ TEST_F(PanelTest, EachFillingShowsOnePatternOnItsButtonOnTheScreenAndInTex) {
     std::vector<Tile> screen;
     for (int k = 0; k < count; ++k) {
         const int x = kOrigin + k % 4 * kStep, y = kOrigin + k / 4 * kStep;
-        screen.push_back(read_tile(view->PicToScreen(Point{std::int16_t(x + 150), std::int16_t(y + 150)}), 16,
-                                   16, "painted filling", k));
+        screen.push_back(
+            read_tile(view->PicToScreen(Point{std::int16_t(x + 150), std::int16_t(y + 150)}), 16,
+                      16, "painted filling", k));
     }
 
     // The hatch panel: one button a filling number, the face its pattern.
@@ -940,7 +1022,8 @@ TEST_F(PanelTest, EachFillingShowsOnePatternOnItsButtonOnTheScreenAndInTex) {
 
     // TeX: each filling's hatch families run along the painted pattern's
     // lines, at its spacing, and together reach all of its ink.
-    const double unit = double(RsrInt(nullptr, "TEX", "ScaleDn")) / RsrInt(nullptr, "TEX", "ScaleUp");
+    const double unit =
+        double(RsrInt(nullptr, "TEX", "ScaleDn")) / RsrInt(nullptr, "TEX", "ScaleUp");
     const char* names[] = {"-", "|", "/", "\\"};
     for (int k = 0; k < count; ++k) {
         SCOPED_TRACE("filling " + std::to_string(k));
@@ -962,7 +1045,8 @@ TEST_F(PanelTest, EachFillingShowsOnePatternOnItsButtonOnTheScreenAndInTex) {
             const int o = LineOnInk(t, f.dir);
             EXPECT_GE(o, 0) << "hatching " << names[f.dir] << " where the pattern has no such line";
             EXPECT_TRUE(px > period - 1 && px <= period)
-                << names[f.dir] << " lines " << px << " pixels apart, the pattern's every " << period;
+                << names[f.dir] << " lines " << px << " pixels apart, the pattern's every "
+                << period;
             placed.push_back({f, std::max(o, 0)});
         }
         for (int y = 0; y < 8; ++y)
@@ -984,7 +1068,8 @@ TEST_F(PanelTest, APictureAcrossTheFirstWindowFitsTheTextWidthInTex) {
     Turns(10);
     const int from = v->visible.x1, to = v->visible.x2;
     PrimList line;
-    AppendObject(line, PrimCreateAt(kLine, {Point{std::int16_t(from), 0}, Point{std::int16_t(to), 0}}));
+    AppendObject(line,
+                 PrimCreateAt(kLine, {Point{std::int16_t(from), 0}, Point{std::int16_t(to), 0}}));
     const auto file = mostrel::testing::ScratchDir("tex_width") / "across.tex";
     ASSERT_EQ(ExportTex(line, file.string()), 1);
     ClearObjects(line);
@@ -999,8 +1084,8 @@ TEST_F(PanelTest, APictureAcrossTheFirstWindowFitsTheTextWidthInTex) {
     ASSERT_TRUE(u != std::string::npos && b != std::string::npos) << tex;
     ASSERT_EQ(std::sscanf(tex.c_str() + u, "\\setlength{\\unitlength}{%lf%2[a-z]}", &unit, dim), 2);
     ASSERT_EQ(std::sscanf(tex.c_str() + b, "\\begin{picture}(%lf", &width), 1);
-    const std::map<std::string, double> points = {{"pt", 1.0}, {"mm", 72.27 / 25.4}, {"cm", 72.27 / 2.54},
-                                                  {"in", 72.27}, {"bp", 72.27 / 72}};
+    const std::map<std::string, double> points = {
+        {"pt", 1.0}, {"mm", 72.27 / 25.4}, {"cm", 72.27 / 2.54}, {"in", 72.27}, {"bp", 72.27 / 72}};
     ASSERT_TRUE(points.count(dim)) << dim;
     const double pt = width * unit * points.at(dim);
     EXPECT_LE(pt, 345.0);

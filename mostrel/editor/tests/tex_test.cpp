@@ -194,6 +194,16 @@ TEST_F(Tex, WidePicturesAndEmptyOnes) {
     ASSERT_EQ(ExportTex(items, File("margins.tex"), "-\n"), 1);
     EXPECT_NE(Slurp(File("margins.tex")).find("\\begin{picture}(120.00,10.00)\n"),
               std::string::npos);
+    // A border: the margins' rectangle from its top left corner round, before the items.
+    mostrel::testing::Install(std::string(kPlainTex) +
+                              "TEX XSpace i 10\nTEX YSpace i 5\nTEX Border i 1\n");
+    ASSERT_EQ(ExportTex(items, File("border.tex"), "-\n"), 1);
+    const std::string border = Slurp(File("border.tex"));
+    const std::string frame = "\\put(0.00,10.00)M\n\\put(120.00,10.00)L\n\\put(120.00,0.00)L\n"
+                              "\\put(0.00,0.00)L\n\\put(0.00,10.00)L\n";
+    const std::size_t at = border.find(frame);
+    EXPECT_NE(at, std::string::npos) << border;
+    EXPECT_LT(at, border.find("\\put(10.00,5.00)M")) << border;
     ClearObjects(items);
 }
 

@@ -59,9 +59,11 @@ protected:
     void SetUp() override {
         ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
         RsrCacheReset();
+        // The start picture was seen at an earlier start.
+        RsrChars(nullptr, "Zastawka", "Need").Set(0, 0);
         dir = mostrel::testing::ScratchDir("tool_session");
         shots = fs::path(std::getenv("TOOL_SESSION_SHOTS") ? std::getenv("TOOL_SESSION_SHOTS")
-                                                            : dir.string());
+                                                           : dir.string());
         fs::create_directories(shots);
         picture = (dir / "example.mzl").string();
         fs::copy_file(MOSTREL_EXAMPLE, picture);
@@ -174,8 +176,8 @@ protected:
         Check([] {
             for (const RsrMiss& m : RsrMisses())
                 if (Matters(m))
-                ADD_FAILURE() << "resource missing: " << m.context << " [" << m.explicit_string
-                              << "] " << m.key << " type " << m.type;
+                    ADD_FAILURE() << "resource missing: " << m.context << " [" << m.explicit_string
+                                  << "] " << m.key << " type " << m.type;
             RsrMissRecording(false);
         });
     }
@@ -194,10 +196,17 @@ protected:
     // vertices of both), a line and a point, on every level.
     std::string Shapes(std::uint16_t levels = 0xFFFF) {
         Picture shapes;
-        AppendObject(shapes.items, Make(kCPLine, {{400, 400}, {800, 400}, {1200, 400}, {1200, 800},
-                                                  {1200, 1200}, {800, 800}}));
-        AppendObject(shapes.items, Make(kPLine, {{400, 1600}, {600, 1600}, {800, 1600}, {1000, 1600},
-                                                 {1200, 1600}, {1400, 1600}, {1600, 1600}}));
+        AppendObject(
+            shapes.items,
+            Make(kCPLine,
+                 {{400, 400}, {800, 400}, {1200, 400}, {1200, 800}, {1200, 1200}, {800, 800}}));
+        AppendObject(shapes.items, Make(kPLine, {{400, 1600},
+                                                 {600, 1600},
+                                                 {800, 1600},
+                                                 {1000, 1600},
+                                                 {1200, 1600},
+                                                 {1400, 1600},
+                                                 {1600, 1600}}));
         AppendObject(shapes.items, Make(kLine, {{1600, 400}, {2000, 1200}}));
         AppendObject(shapes.items, Make(kPoint, {{2000, 400}}));
         for (Prim* p = shapes.items.head; p; p = p->next)
@@ -264,7 +273,6 @@ TEST_F(ToolSessionTest, Calculator) {
     });
     ASSERT_EQ(Run({picture}), 0);
 }
-
 
 // A library chosen from the menu, the picture saved into it as a member,
 // closed, and opened again from the library's list.
@@ -498,10 +506,10 @@ TEST_F(ToolSessionTest, OutsideEntryWithoutLabel) {
         const char* par;
         int forbid;
     } cases[] = {
-        {"CHI none.sh\n", 1},                           // no TRANSFER line
+        {"CHI none.sh\n", 1},                         // no TRANSFER line
         {"TRANSFER \"Stand-in\" .\\missing.sh\n", 1}, // no such program
-        {"TRANSFER .\\nc.sh\n", 1},                     // no quoted label
-        {"TRANSFER \"  \" .\\nc.sh\n", 0},             // a blank label
+        {"TRANSFER .\\nc.sh\n", 1},                   // no quoted label
+        {"TRANSFER \"  \" .\\nc.sh\n", 0},            // a blank label
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.par);
@@ -537,16 +545,21 @@ TEST_F(ToolSessionTest, OutsidePrograms) {
         std::ofstream(where) << "#!/bin/sh\n" << body << "\n";
         fs::permissions(where, fs::perms::owner_all);
     };
-    auto log = [&](const char* name) { return "echo " + std::string(name) + " \"$*\" >> '" + ran + "'"; };
+    auto log = [&](const char* name) {
+        return "echo " + std::string(name) + " \"$*\" >> '" + ran + "'";
+    };
     fs::create_directory(dir / "graph");
     script(dir / "shell.sh", log("shell"));
     script(dir / "nc.sh", log("transfer"));
     script(dir / "graph" / "newmenu.exe", log("newmenu"));
     // The word processor: a document given is rewritten, as if edited in
     // its standard font.
-    script(dir / "chi.sh", log("chi") + "\n[ -n \"$1\" ] && printf '\\\\+\\r\\n\\\\1Edited\\r\\n' > \"$1\"; exit 0");
+    script(dir / "chi.sh",
+           log("chi") +
+               "\n[ -n \"$1\" ] && printf '\\\\+\\r\\n\\\\1Edited\\r\\n' > \"$1\"; exit 0");
     // A label longer than its room, with a tilde that must not mark a hot key.
-    std::ofstream(dir / "comp.par") << "CHI chi.sh\nTRANSFER \"Stand~in copy\" .\\nc.sh\nGRAPH graph\n";
+    std::ofstream(dir / "comp.par")
+        << "CHI chi.sh\nTRANSFER \"Stand~in copy\" .\\nc.sh\nGRAPH graph\n";
     setenv("COMSPEC", (dir / "shell.sh").c_str(), 1);
     RecordMisses();
     Check([] { KeyPushBack(0x117); }); // the File menu
@@ -588,7 +601,8 @@ TEST_F(ToolSessionTest, OutsidePrograms) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"shell ", "transfer ", "newmenu ", "chi ", "chi 000.chi"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"shell ", "transfer ", "newmenu ", "chi ", "chi 000.chi"}));
 }
 
 // A picture opened through the file selector is drawn whole at once: its
@@ -680,6 +694,40 @@ TEST_F(ToolSessionTest, SelectorListSearchesAfterAnAltLetter) {
         EXPECT_EQ(path.substr(path.size() - 9), "bravo.mzl");
     });
     ASSERT_EQ(Run({}), 0);
+}
+
+// The selector's history of typed names comes up whole inside the selector,
+// the name typed before on its first row.
+TEST_F(ToolSessionTest, HistoryMenuStandsWhollyInTheSelector) {
+    Key(F3);
+    Choose("new1");
+    Key(F3);
+    Key(Down);
+    Shot("selector_history");
+    Check([] {
+        auto* selector = dynamic_cast<Control*>(WinFindByName(Display(), "FileName"));
+        ASSERT_NE(selector, nullptr);
+        Window* history = WinFindByName(selector, "ClipBoard");
+        ASSERT_NE(history, nullptr);
+        Rect whole = WinArea(history), shown = WinArea(history);
+        WinRectToScreen(history, whole);
+        ASSERT_TRUE(WinClip(history, shown));
+        EXPECT_EQ(shown, whole);
+    });
+    Key(Escape);
+    Key(Escape);
+    ASSERT_EQ(Run({}), 0);
+}
+
+// The word processor's exchange files that a run left behind are gone as
+// the next run starts, not only at its end.
+TEST_F(ToolSessionTest, LeftExchangeFilesGoAtStart) {
+    for (const char* name : {"000.chi", "000.bak"})
+        std::ofstream(dir / name) << "left";
+    bool gone = false;
+    Check([&] { gone = !fs::exists(dir / "000.chi") && !fs::exists(dir / "000.bak"); });
+    ASSERT_EQ(Run({}), 0);
+    EXPECT_TRUE(gone);
 }
 
 // The status line of the selector's dialog, as it reads.
@@ -1058,6 +1106,140 @@ TEST_F(ToolSessionTest, EveryAdvertisedKeyRunsItsCommand) {
             row->handler = window_handlers[w++];
     });
     ASSERT_EQ(Run({picture}), 0);
+}
+
+// In a folder deeper than DOS's paths every path the editor keeps stays
+// whole: the file selector's folder, the picture opened through it, its
+// library, its background, its exports, and the pictures and library
+// remembered for the next start.
+TEST_F(ToolSessionTest, DeepFolderKeepsEveryPathWhole) {
+    fs::path deep = dir;
+    for (int i = 0; deep.string().size() < 200; ++i)
+        deep /= "a_folder_with_a_rather_long_name_" + std::to_string(i);
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    const fs::path pic = deep / "pic.mzl";
+    fs::copy_file(MOSTREL_EXAMPLE, pic);
+    auto same = [](const std::string& a, const fs::path& b) {
+        std::error_code ec;
+        return fs::equivalent(a, b, ec);
+    };
+    Key(F3);
+    Choose("pic.mzl");
+    Check([&] {
+        ASSERT_NE(Pics().current, nullptr);
+        EXPECT_TRUE(same(Pics().current->path, pic)) << Pics().current->path;
+        EXPECT_GT(Count(), 0);
+    });
+    Command("_OpenLib");
+    Choose("pics.kvl");
+    Check([&] {
+        ASSERT_NE(CurrentLibrary(), nullptr);
+        EXPECT_TRUE(same(CurrentLibrary()->path(), deep / "pics.kvl")) << CurrentLibrary()->path();
+    });
+    Command("_2pcx");
+    Command("_PCXSBgr");
+    Choose("pic.pcx");
+    Check([] {
+        const ViewBackground* back = Pics().view ? BackgroundOf(*Pics().view) : nullptr;
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->name, "pic.pcx");
+        EXPECT_FALSE(back->raster.empty());
+    });
+    Command("_Save");
+    Command("_2tex");
+    ASSERT_EQ(Run({}), 0);
+    for (const char* name : {"pic.pcx", "pic.bak", "pic.tex"})
+        EXPECT_TRUE(fs::exists(deep / name)) << name;
+    // Whole in the remembered list: the next start finds the same files.
+    host::HeadlessDisplay next;
+    next.wait(200);
+    next.call([&] {
+        ASSERT_NE(Pics().current, nullptr);
+        EXPECT_TRUE(same(Pics().current->path, pic)) << Pics().current->path;
+        EXPECT_GT(Count(), 0);
+        const ViewBackground* back = BackgroundOf(*Pics().view);
+        EXPECT_TRUE(back && !back->raster.empty());
+        ASSERT_NE(CurrentLibrary(), nullptr);
+        EXPECT_TRUE(same(CurrentLibrary()->path(), deep / "pics.kvl")) << CurrentLibrary()->path();
+    });
+    next.set_quit_when_done(true);
+    ASSERT_EQ(EditorRun(next, {"mostrel"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    // Named whole in the parameter file, from elsewhere.
+    fs::current_path(dir);
+    std::ofstream(dir / "comp.par") << "PICT1 " << pic.string() << "\n";
+    host::HeadlessDisplay third;
+    third.wait(200);
+    third.call([&] {
+        ASSERT_NE(Pics().current, nullptr);
+        EXPECT_TRUE(same(Pics().current->path, pic)) << Pics().current->path;
+        EXPECT_GT(Count(), 0);
+    });
+    third.set_quit_when_done(true);
+    ASSERT_EQ(EditorRun(third, {"mostrel"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+}
+
+// A path longer than the machine's DOS takes is refused with a word in the
+// selector, never cut to another file's name.
+TEST_F(ToolSessionTest, SelectorRefusesAPathTooLongForDos) {
+    const std::string longer = "/" + std::string(300, 'x') + ".mzl";
+    Key(F3);
+    for (std::size_t at = 0; at < longer.size(); at += 8)
+        Type(longer.substr(at, 8)); // no more than the key queue holds
+    Key(Enter);
+    display.wait(200);
+    Shot("selector_too_long");
+    Check([] {
+        Window* top = Display()->last;
+        ASSERT_NE(top, nullptr);
+        EXPECT_NE(WinFindByName(Display(), "FileName"), nullptr) << "the selector stays";
+    });
+    Key(Escape); // the message
+    Key(Escape); // the list of the folder it stayed in
+    Key(Escape); // the selector
+    Check([] { EXPECT_EQ(Pics().current, nullptr); });
+    ASSERT_EQ(Run({}), 0);
+}
+
+// The start picture: over the whole desktop, its picture in the middle of
+// the screen, until a click; shown as many times as the count says, which
+// the configuration keeps.
+TEST_F(ToolSessionTest, StartPictureShowsUntilItsCountRunsOut) {
+    const RsrList need = RsrChars(nullptr, "Zastawka", "Need");
+    need.Set(0, 2);
+    auto shown = [&](host::HeadlessDisplay& d, bool expected, const std::string& shot) {
+        d.wait(300);
+        d.call([&, expected, shot] {
+            Window* splash = WinFindByName(Display(), "Zastawka");
+            ASSERT_EQ(splash != nullptr, expected);
+            if (!splash)
+                return;
+            EXPECT_FALSE(splash->flags & kWinHidden);
+            EXPECT_EQ(splash->rect.x2 - splash->rect.x1, Display()->rect.x2 - Display()->rect.x1);
+            auto* view = dynamic_cast<PictureView*>(WinFindByClass(splash->AsControl(), "Mostrel"));
+            ASSERT_NE(view, nullptr);
+            EXPECT_GT(view->items.count, 0);
+            // The picture's middle at the screen's middle.
+            const Rect& f = view->fixed_region;
+            const Point middle = view->PicToScreen(
+                Point{std::int16_t((f.x1 + f.x2) / 2), std::int16_t((f.y1 + f.y2) / 2)});
+            EXPECT_NEAR(middle.x, (splash->rect.x1 + splash->rect.x2) / 2, 4);
+            EXPECT_NEAR(middle.y, (splash->rect.y1 + splash->rect.y2) / 2, 4);
+            std::string error;
+            EXPECT_TRUE(Pc().write_snapshot((shots / (shot + ".png")).string(), &error)) << error;
+        });
+        if (expected)
+            d.click(600, 435);
+        d.wait(300);
+        d.call([] { EXPECT_EQ(WinFindByName(Display(), "Zastawka"), nullptr); });
+        d.set_quit_when_done(true);
+    };
+    for (int start = 0; start < 3; ++start) {
+        host::HeadlessDisplay d;
+        shown(d, start < 2, "start_picture_" + std::to_string(start));
+        ASSERT_EQ(EditorRun(d, {"mostrel"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+        EXPECT_EQ(need.Get(0), start < 2 ? 1 - start : 0);
+    }
 }
 
 } // namespace

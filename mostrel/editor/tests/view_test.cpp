@@ -111,6 +111,78 @@ TEST_F(ViewTest, ScrollingMatchesAFreshPaintAndKeepsPatternsOnThePicture) {
     EXPECT_NE(v->phase_x, 0);
 }
 
+// Zoomed in, the picture is larger than the view: a wanted start is kept
+// within the extent and the bar follows; the arrow keys move by XSpace or
+// YSpace (500 here) the way they point; a bar moved gives the start from the
+// extent's edge.
+TEST_F(ViewTest, ScrollRows) {
+    PictureView* v = Open(kPlace, Fixture());
+    v->coef_x = v->coef_y = 10;
+    v->Update();
+    const Rect e = v->extent;
+    const int vw = v->visible.x2 - v->visible.x1 + 1, vh = v->visible.y2 - v->visible.y1 + 1;
+    ASSERT_LT(vw, e.x2 - e.x1 + 1);
+    ASSERT_LT(vh, e.y2 - e.y1 + 1);
+    enum Op { kTo, kKey, kVBar, kHBar };
+    constexpr int kUp = 328, kDown = 336, kLeft = 331, kRight = 333;
+    struct Row {
+        const char* what;
+        Op op;
+        int a, b;            // a point, a key, or a bar position
+        int want_x, want_y;  // the visible start wanted, on the pixel grid
+        bool from_x, from_y; // the wanted values are offsets from the start before
+    } rows[] = {
+        {"past the bottom", kTo, 0, 30000, 0, e.y2 - vh + 1, true, false},
+        {"above the top", kTo, 0, -30000, 0, e.y1, true, false},
+        {"past the right", kTo, 30000, 0, e.x2 - vw + 1, 0, false, true},
+        {"left of the left", kTo, -30000, 0, e.x1, 0, false, true},
+        {"Down", kKey, kDown, 0, 0, 500, true, true},
+        {"Up", kKey, kUp, 0, 0, -500, true, true},
+        {"Right", kKey, kRight, 0, 500, 0, true, true},
+        {"Left", kKey, kLeft, 0, -500, 0, true, true},
+        {"vertical bar at 300", kVBar, 300, 0, 0, e.y1 + 300, true, false},
+        {"horizontal bar at 50", kHBar, 50, 0, e.x1 + 50, 0, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // From the middle, so that each step has room.
+        v->ScrollTo((e.x1 + e.x2 - vw) / 2, (e.y1 + e.y2 - vh) / 2);
+        const Point before{v->visible.x1, v->visible.y1};
+        Event ev;
+        switch (r.op) {
+        case kTo:
+            v->ScrollTo(r.from_x ? before.x : r.a, r.from_y ? before.y : r.b);
+            break;
+        case kKey:
+            ev.type = kEvKey;
+            ev.key = std::uint16_t(r.a);
+            v->HandleEvent(ev);
+            EXPECT_TRUE(ev.consumed);
+            break;
+        case kVBar:
+            v->vscroll->position = std::uint32_t(r.a);
+            ev.type = kEvScroll;
+            v->HandleEvent(ev);
+            break;
+        case kHBar:
+            v->hscroll->position = std::uint32_t(r.a);
+            ev.type = kEvScrollEnd;
+            v->HandleEvent(ev);
+            break;
+        }
+        const int want_x = (r.from_x ? before.x : 0) + r.want_x;
+        const int want_y = (r.from_y ? before.y : 0) + r.want_y;
+        EXPECT_NEAR(v->visible.x1, want_x, 5);
+        EXPECT_NEAR(v->visible.y1, want_y, 5);
+        std::uint32_t range = 0, position = 0, page = 0;
+        ScrollGetV(v->vscroll, &range, &position, &page);
+        EXPECT_EQ(range, std::uint32_t(e.y2 - e.y1 + 1));
+        EXPECT_NEAR(double(position), double(v->visible.y1 - e.y1), 5);
+        ScrollGetH(v->hscroll, &range, &position, &page);
+        EXPECT_NEAR(double(position), double(v->visible.x1 - e.x1), 5);
+    }
+}
+
 TEST_F(ViewTest, HandleDrawnTwiceRestoresTheScreen) {
     PictureView* v = Open(kPlace, Fixture());
     Redraw();
@@ -279,6 +351,60 @@ TEST_F(ViewTest, DoubleClickSelectsTheNearestItemOfTheMask) {
     EXPECT_EQ(line->selected, 1);
     EXPECT_EQ(v->items.head->selected, 0); // the square is not in the mask
     EXPECT_EQ(Loop().refresh, 1);
+}
+
+// With bounding rectangles on, a double click takes the item whose rectangle's
+// outline is nearest, from inside or outside, within Disting (300 here); ties
+// keep the first; only items of the mask whose state differs count.
+TEST_F(ViewTest, DoubleClickByRectanglesRows) {
+    struct Row {
+        const char* what;
+        Point at;
+        int button;
+        int selected_before; // bit i: item i
+        std::uint16_t mask;
+        int selected_after;
+    } rows[] = {
+        {"outside, 100 from the right side", {1100, 250}, 1, 0, 0, 0b001},
+        {"700 below: none", {500, 1200}, 1, 0, 0, 0b000},
+        {"at the centre: 250 from the outline", {500, 250}, 1, 0, 0, 0b001},
+        {"inside, 20 from the top", {500, 20}, 1, 0, 0, 0b001},
+        {"200 from both: the first", {1200, 250}, 1, 0, 0, 0b001},
+        {"the nearer outside the mask", {1100, 250}, 1, 0, 0x0001, 0b000},
+        {"button 2 deselects", {1100, 250}, 2, 0b011, 0, 0b010},
+        {"a selected item is no candidate: the next nearest", {1100, 250}, 1, 0b001, 0, 0b011},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PrimList items;
+        // Rectangles (0,0)-(1000,500), (1400,0)-(2400,500) and one far off.
+        for (Point from : {Point{0, 0}, Point{1400, 0}, Point{0, 5000}}) {
+            Prim* line =
+                Make(kLine, {from, {std::int16_t(from.x + 1000), std::int16_t(from.y + 500)}});
+            line->levels = from.y == 5000 ? 0x0001 : 0x0002;
+            AppendObject(items, line);
+        }
+        PictureView* v = Open(kPlace, items);
+        v->rect_mode = 1;
+        v->levels.mask = r.mask;
+        int i = 0;
+        for (Prim* p = v->items.head; p; p = p->next, ++i)
+            p->selected = (r.selected_before >> i) & 1;
+        Event e;
+        e.type = kEvDoubleClick;
+        e.button = std::uint8_t(r.button);
+        const Point s = v->PicToScreen(r.at);
+        e.x = s.x;
+        e.y = s.y;
+        v->HandleEvent(e);
+        EXPECT_TRUE(e.consumed);
+        int after = 0;
+        i = 0;
+        for (Prim* p = v->items.head; p; p = p->next, ++i)
+            after |= (p->selected ? 1 : 0) << i;
+        EXPECT_EQ(after, r.selected_after);
+        WindowDestroy(v->parent);
+    }
 }
 
 TEST_F(ViewTest, SlotsFollowFramesAndFreeOnClose) {

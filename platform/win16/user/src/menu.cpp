@@ -155,6 +155,13 @@ HMENU ParseTemplate(const std::uint8_t* data, std::size_t size) {
 
 } // namespace
 
+void CountMenus(std::size_t& menus, std::size_t& items) {
+    menus = Table().menus.size();
+    items = 0;
+    for (const auto& [h, m] : Table().menus)
+        items += m->items.size();
+}
+
 Menu* FindMenu(HMENU menu) {
     auto& t = Table();
     auto it = t.menus.find(reinterpret_cast<std::uintptr_t>(menu));

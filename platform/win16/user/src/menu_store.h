@@ -23,6 +23,8 @@ struct Menu {
 };
 
 Menu* FindMenu(HMENU menu);
+// How many menus exist and how many items they hold in all.
+void CountMenus(std::size_t& menus, std::size_t& items);
 // The item named by position or command (searched through the submenus too).
 bool LocateItem(HMENU menu, UINT item, UINT flags, HMENU& owner, int& index);
 // The letter after a single "&", upper-cased; 0 when there is none.

@@ -113,7 +113,13 @@ public:
 
     void StartWithBarItem(int index, bool open) {
         SelectBar(index);
-        if (open)
+        if (!open)
+            return;
+        // A command on the bar itself is chosen at once, as a popup would open.
+        Menu* bar = FindMenu(bar_);
+        if (bar && bar_sel_ >= 0 && !(bar->items[std::size_t(bar_sel_)].flags & MF_POPUP))
+            Choose(bar_, bar_sel_);
+        else
             OpenBarPopup(true);
     }
 

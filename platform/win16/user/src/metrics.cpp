@@ -1,7 +1,9 @@
 // System metrics of a VGA desktop and the frame geometry of windows.
 #include <algorithm>
 
+#include "menu_store.h"
 #include "user_state.h"
+#include "win16/gdi_port.h"
 
 namespace {
 
@@ -64,6 +66,28 @@ int GetSystemMetrics(int index) {
         return 4;
     default:
         return 0;
+    }
+}
+
+UINT GetFreeSystemResources(UINT kind) {
+    // The old system kept windows, classes and menus in USER's 64 KB heap and
+    // drawing objects in GDI's. This one has no such heaps: it tells what the
+    // same objects, at their usual sizes there, would leave free of them.
+    constexpr double kTas = 65536;
+    std::size_t menus = 0, articles = 0;
+    win16::CountMenus(menus, articles);
+    const auto& etat = win16::State();
+    const double user = double(etat.windows.size()) * 96 + double(etat.classes.size()) * 48 +
+                        double(menus) * 20 + double(articles) * 24;
+    const double gdi = double(win16::LiveGdiObjects()) * 48;
+    auto libre = [&](double pris) { return UINT(std::max(0.0, 100 * (kTas - pris) / kTas)); };
+    switch (kind) {
+    case GFSR_USERRESOURCES:
+        return libre(user);
+    case GFSR_GDIRESOURCES:
+        return libre(gdi);
+    default:
+        return std::min(libre(user), libre(gdi));
     }
 }
 

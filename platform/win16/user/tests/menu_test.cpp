@@ -224,6 +224,29 @@ TEST_F(MenuBar, KeyboardReachesTheSameItems) {
     EXPECT_EQ(Commands(), std::vector<WPARAM>{201});
 }
 
+// A command that stands on the bar itself is chosen by its letter at once,
+// Alt held or not, as a popup would open.
+TEST_F(MenuBar, ACommandOnTheBarIsChosenByItsLetter) {
+    AppendMenu(GetMenu(frame), MF_STRING, 301,
+               "E&x\xE9"
+               "cuter");
+    DrawMenuBar(frame);
+    win16::RunUntilIdle();
+    log.clear();
+    display->key_press(host::scan::LeftAlt);
+    display->key(host::scan::X);
+    display->key_release(host::scan::LeftAlt);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{301});
+    EXPECT_EQ(GetCapture(), nullptr);
+    log.clear();
+    display->key(host::scan::LeftAlt);
+    display->key(host::scan::X);
+    win16::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{301});
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(MenuBar, HandlersMayEditOrDestroyTheMenusBeingTracked) {
     auto empty = [](HMENU m) {
         while (RemoveMenu(m, 0, MF_BYPOSITION)) {

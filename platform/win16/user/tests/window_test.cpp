@@ -1,4 +1,5 @@
 #include "desktop_fixture.h"
+#include "win16/gdi.h"
 
 using Windows = DesktopTest;
 
@@ -394,4 +395,28 @@ TEST_F(Windows, CursorShapesReachTheHost) {
     EXPECT_EQ(display->cursor(), host::CursorShape::Wait);
     SetCursor(nullptr);
     EXPECT_EQ(display->cursor(), host::CursorShape::Hidden);
+}
+
+// What windows, menus and drawing objects take shows in the free shares.
+TEST_F(Windows, FreeResourcesFallAsObjectsAreMadeAndComeBack) {
+    const UINT user = GetFreeSystemResources(GFSR_USERRESOURCES);
+    const UINT gdi = GetFreeSystemResources(GFSR_GDIRESOURCES);
+    ASSERT_GT(user, 0u);
+    ASSERT_LE(user, 100u);
+    ASSERT_LE(gdi, 100u);
+    EXPECT_EQ(GetFreeSystemResources(GFSR_SYSTEMRESOURCES), std::min(user, gdi));
+    std::vector<HWND> fenetres;
+    for (int k = 0; k < 50; ++k)
+        fenetres.push_back(Top("Cadre", 0, 0, 10, 10));
+    std::vector<HPEN> plumes;
+    for (int k = 0; k < 50; ++k)
+        plumes.push_back(CreatePen(PS_SOLID, 1, RGB(k, 0, 0)));
+    EXPECT_LT(GetFreeSystemResources(GFSR_USERRESOURCES), user);
+    EXPECT_LT(GetFreeSystemResources(GFSR_GDIRESOURCES), gdi);
+    for (HWND h : fenetres)
+        DestroyWindow(h);
+    for (HPEN p : plumes)
+        DeleteObject(p);
+    EXPECT_EQ(GetFreeSystemResources(GFSR_USERRESOURCES), user);
+    EXPECT_EQ(GetFreeSystemResources(GFSR_GDIRESOURCES), gdi);
 }

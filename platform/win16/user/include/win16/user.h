@@ -539,6 +539,12 @@ LONG_PTR SetClassLong(HWND hwnd, int index, LONG_PTR value);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 int GetSystemMetrics(int index);
+// The share, in percent, that the program's windows, classes and menus (USER) or
+// drawing objects (GDI) leave free; SYSTEM is the smaller of the two.
+#define GFSR_SYSTEMRESOURCES 0x0000
+#define GFSR_GDIRESOURCES 0x0001
+#define GFSR_USERRESOURCES 0x0002
+UINT GetFreeSystemResources(UINT kind);
 DWORD GetSysColor(int index);
 #define GW_HWNDFIRST 0
 #define GW_HWNDLAST 1

@@ -1,0 +1,274 @@
+// The companion windows case by case: where the history, information and value
+// windows open, what they draw, their system menus, and the keys a user types
+// into the value window on either keyboard.
+#include <string>
+#include <vector>
+
+#include "compagnons.h"
+#include "dans_modal.h"
+#include "host_testing/typing.h"
+#include "outils_fixture.h"
+#include "utilitaires.h"
+#include "vantrel.h"
+#include "win16/module.h"
+
+namespace quelvix {
+namespace {
+
+namespace scan = host::scan;
+
+constexpr std::uint32_t kRouge = 0xFF0000, kBleu = 0x0000FF, kJaune = 0xFFFF00;
+
+std::vector<UINT> MenuSysteme(HWND w) {
+    std::vector<UINT> r;
+    HMENU m = GetSystemMenu(w, FALSE);
+    for (int k = 0; k < GetMenuItemCount(m); ++k)
+        r.push_back(GetMenuItemID(m, k));
+    return r;
+}
+
+class CompagnonsCas : public test::Outils {
+protected:
+    int Pixels(HWND hwnd, std::uint32_t couleur) {
+        UpdateWindow(hwnd);
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        int n = 0;
+        for (int y = std::max(0, int(r.top)); y < std::min(600, int(r.bottom)); ++y)
+            for (int x = std::max(0, int(r.left)); x < std::min(800, int(r.right)); ++x)
+                n += Pixel(x, y) == couleur;
+        return n;
+    }
+    // Piloting P by the keyboard, its value window open and focused.
+    FenetrePlusMoins* Pilote(FenetreFigure& f) {
+        const int p = Objet(*f.FigureFenetre, "P");
+        Commande(123);
+        EXPECT_NE(f.ListeObjets, nullptr);
+        if (!f.ListeObjets)
+            return nullptr;
+        f.ListeObjets->SelectionneEtiquette(std::uint16_t(p));
+        CliqueBouton(f.ListeObjets->hwnd, 1);
+        SetFocus(f.hwnd);
+        display->text("+");
+        win16::RunUntilIdle();
+        return f.FenetreValeur;
+    }
+};
+
+TEST_F(CompagnonsCas, TheHistoryOpensAtTheTopBesideItsFigureWithItsButtons) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    MoveWindow(f.hwnd, 40, 30, 500, 350, TRUE);
+    win16::RunUntilIdle();
+    Commande(142);
+    ASSERT_NE(f.FenetreHisto, nullptr);
+    FenetreHistorique& h = *f.FenetreHisto;
+    char titre[32] = {};
+    GetWindowText(h.hwnd, titre, sizeof titre);
+    EXPECT_STREQ(titre, "Historique");
+    const DWORD style = DWORD(GetWindowLong(h.hwnd, GWL_STYLE));
+    for (DWORD bit : {DWORD(WS_POPUP), DWORD(WS_CAPTION), DWORD(WS_SYSMENU), DWORD(WS_THICKFRAME),
+                      DWORD(WS_HSCROLL)})
+        EXPECT_EQ(style & bit, bit) << bit;
+    RECT r{}, rf{};
+    GetWindowRect(h.hwnd, &r);
+    GetWindowRect(f.hwnd, &rf);
+    EXPECT_EQ(r.left, rf.left + 2);
+    EXPECT_EQ(r.top, 2);
+    // At least the given width; wider for a sentence that needs it.
+    EXPECT_GE(r.right - r.left, 2 * GetSystemMetrics(SM_CXFRAME) + 250);
+    EXPECT_EQ(r.bottom - r.top, h.HauteurFenetre);
+    EXPECT_EQ(h.HauteurFenetre, h.YBoutons + 23 + 4 + GetSystemMetrics(SM_CYCAPTION) +
+                                    2 * GetSystemMetrics(SM_CYFRAME) +
+                                    GetSystemMetrics(SM_CYHSCROLL));
+    struct Bouton {
+        int id, x, largeur;
+        const char* texte;
+    };
+    for (Bouton b : {Bouton{1, 4, 30, "Ok"}, Bouton{2, 38, 60, "Annuler"}}) {
+        HWND w = GetDlgItem(h.hwnd, b.id);
+        ASSERT_NE(w, nullptr);
+        RECT br{};
+        GetWindowRect(w, &br);
+        POINT o{b.x, h.YBoutons};
+        ClientToScreen(h.hwnd, &o);
+        EXPECT_EQ(br.left, o.x) << b.id;
+        EXPECT_EQ(br.top, o.y) << b.id;
+        EXPECT_EQ(br.right - br.left, b.largeur) << b.id;
+        EXPECT_EQ(br.bottom - br.top, 23) << b.id;
+        char t[16] = {};
+        GetWindowText(w, t, sizeof t);
+        EXPECT_STREQ(t, b.texte);
+    }
+    EXPECT_EQ(MenuSysteme(h.hwnd), (std::vector<UINT>{SC_MOVE, SC_SIZE, 0, SC_CLOSE}));
+    EXPECT_GT(Pixels(h.hwnd, kBleu), 20);
+    EXPECT_EQ(Pixels(h.hwnd, kRouge), 0);
+    test::Photographie(*display, "historique");
+
+    // Closed from its box before the last step: abandoned, the figure whole.
+    SendMessage(h.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.FenetreHisto, nullptr);
+    EXPECT_FALSE(f.FigureFenetre->HistoriqueActif);
+    // Left for the figure: abandoned too.
+    Commande(142);
+    ASSERT_NE(f.FenetreHisto, nullptr);
+    display->wait(1000);
+    display->click(rf.right - 20, rf.bottom - 20);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.FenetreHisto, nullptr);
+    EXPECT_FALSE(f.FigureFenetre->HistoriqueActif);
+
+    // A sentence that says "interdit" is red.
+    FenetreHistorique rouge(&f, "Objet interdit de pilotage", false);
+    ASSERT_TRUE(rouge.Create());
+    win16::RunUntilIdle();
+    EXPECT_GT(Pixels(rouge.hwnd, kRouge), 20);
+    EXPECT_EQ(Pixels(rouge.hwnd, kBleu), 0);
+}
+
+TEST_F(CompagnonsCas, TheInformationWindowSitsAtTheFiguresRightEdge) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    const int legende = GetSystemMetrics(SM_CYCAPTION);
+    const int cadre = 2 * GetSystemMetrics(SM_CXFRAME) + 300;
+    struct Cas {
+        int droite, etat;
+        std::string phrase;
+        bool defile, rouge, bleu;
+    };
+    const Cas cas[] = {
+        {640, 0, "P point libre", false, false, true},
+        {640, 3, "P point libre", false, true, true},
+        {640, 1, "P point libre", false, true, false},
+        {150, 4, "P point libre", false, true, true},
+        {640, 6, std::string(90, 'w'), true, true, true},
+    };
+    for (const Cas& c : cas) {
+        FenetreInfoObjet info(&f, c.droite, 100, c.phrase, c.etat);
+        ASSERT_TRUE(info.Create());
+        win16::RunUntilIdle();
+        RECT r{};
+        GetWindowRect(info.hwnd, &r);
+        const int largeur = r.right - r.left;
+        EXPECT_EQ(r.left, std::max(c.droite - largeur - 10, 0)) << c.etat;
+        EXPECT_EQ(r.top, 105) << c.etat;
+        EXPECT_EQ(info.Defile, c.defile) << c.etat;
+        const DWORD style = DWORD(GetWindowLong(info.hwnd, GWL_STYLE));
+        EXPECT_EQ((style & WS_THICKFRAME) != 0, c.defile) << c.etat;
+        EXPECT_EQ((style & WS_HSCROLL) != 0, c.defile) << c.etat;
+        if (c.defile) {
+            EXPECT_EQ(largeur, cadre);
+            EXPECT_EQ(MenuSysteme(info.hwnd), (std::vector<UINT>{SC_MOVE, SC_SIZE, 0, SC_CLOSE}));
+        } else {
+            EXPECT_EQ(largeur, info.LargeurContenu) << c.etat;
+            EXPECT_EQ(MenuSysteme(info.hwnd), (std::vector<UINT>{SC_MOVE, 0, SC_CLOSE}));
+        }
+        // The height: the sentence unless hidden, 5 and 18 more for a status line.
+        std::int16_t t = 0, b = 0, w = 0;
+        std::uint8_t ok = 0;
+        unsigned char s[256];
+        EnChaineComptee(c.phrase, s);
+        ENCOMBREMENTEXPG(s, &t, &b, &w, &ok);
+        const int h = (c.etat == 1 ? 0 : b - t + 4) +
+                      (c.etat == 0   ? 0
+                       : c.etat == 1 ? 18
+                                     : 23) +
+                      legende;
+        EXPECT_EQ(info.Hauteur,
+                  c.defile ? h + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYHSCROLL)
+                           : h)
+            << c.etat;
+        EXPECT_EQ(Pixels(info.hwnd, kRouge) > 20, c.rouge) << c.etat;
+        EXPECT_EQ(Pixels(info.hwnd, kBleu) > 20, c.bleu) << c.etat;
+        test::Photographie(*display,
+                           "info_" + std::to_string(c.etat) + (c.defile ? "_defile" : ""));
+    }
+    // The status lines say what the object is.
+    const std::vector<std::string> statuts{"Objet d'acc\xE8s interdit.",
+                                           "Objet interdit de pilotage",
+                                           "Objet prot\xE9g\xE9",
+                                           "Objet interdit de pilotage et prot\xE9g\xE9",
+                                           "Objet prot\xE9g\xE9 \xE0 rappel limit\xE9",
+                                           "Objet prot\xE9g\xE9 sauf d'une red\xE9"
+                                           "finition"};
+    for (std::size_t k = 0; k < statuts.size(); ++k)
+        EXPECT_EQ(TexteRessource(UINT(6170 + k)), statuts[k]);
+}
+
+// Every status line is shown whole: its last letter ends inside the window with
+// the blank column of its cell to spare, whatever the border and the text's start.
+TEST_F(CompagnonsCas, TheInformationWindowShowsItsStatusLineWhole) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    for (int etat = 1; etat <= 6; ++etat) {
+        FenetreInfoObjet info(&f, 640, 100, "P point libre", etat);
+        ASSERT_TRUE(info.Create());
+        win16::RunUntilIdle();
+        UpdateWindow(info.hwnd);
+        RECT c{};
+        GetClientRect(info.hwnd, &c);
+        POINT o{0, 0};
+        ClientToScreen(info.hwnd, &o);
+        int droite = -1;
+        for (int y = 0; y < c.bottom; ++y)
+            for (int x = 0; x < c.right; ++x)
+                if (Pixel(o.x + x, o.y + y) == kRouge)
+                    droite = std::max(droite, x);
+        ASSERT_GE(droite, 0) << etat;
+        EXPECT_LE(droite, c.right - 2) << etat;
+    }
+}
+
+TEST_F(CompagnonsCas, TheValueWindowTakesPlusAndMinusFromEitherKeyboard) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    FenetrePlusMoins* v = Pilote(f);
+    ASSERT_NE(v, nullptr);
+    // A black box with yellow text at the top left of the figure, a cell a character.
+    RECT r{};
+    GetWindowRect(v->hwnd, &r);
+    POINT o{10, 0};
+    ClientToScreen(f.hwnd, &o);
+    EXPECT_EQ(r.left, o.x);
+    EXPECT_EQ(r.top, o.y);
+    EXPECT_EQ(r.right - r.left, LARG() * int(v->TexteValeur.size()) + 10);
+    EXPECT_EQ(r.bottom - r.top, HAUT() + 10);
+    EXPECT_EQ(GetWindowLong(v->hwnd, GWL_STYLE) & (WS_CHILD | WS_BORDER), WS_CHILD | WS_BORDER);
+    EXPECT_GT(Pixels(v->hwnd, kJaune), 10);
+    EXPECT_GT(Pixels(v->hwnd, 0), 50);
+    test::Photographie(*display, "valeur");
+
+    struct Touches {
+        const char* nom;
+        std::uint16_t touche, tenue;
+        const char* texte;
+    };
+    // Plus and minus of the keypad, and of the main keyboard where "+" wants Shift.
+    for (Touches t :
+         {Touches{"keypad +", 0x4E, 0, "+"}, Touches{"keypad -", 0x4A, 0, "-"},
+          Touches{"Shift and =", 0x0D, scan::LeftShift, "+"}, Touches{"-", 0x0C, 0, "-"}}) {
+        ASSERT_NE(f.FenetreValeur, nullptr) << t.nom;
+        const std::string avant = f.FenetreValeur->TexteValeur;
+        display->wait(20);
+        if (t.tenue)
+            display->key_press(t.tenue);
+        display->key_press(t.touche);
+        display->text(t.texte);
+        display->key_release(t.touche);
+        if (t.tenue)
+            display->key_release(t.tenue);
+        win16::RunUntilIdle();
+        ASSERT_NE(f.FenetreValeur, nullptr) << t.nom;
+        EXPECT_EQ(GetFocus(), f.FenetreValeur->hwnd) << t.nom;
+        EXPECT_NE(f.FenetreValeur->TexteValeur, avant) << t.nom;
+    }
+    // An arrow goes to the figure, which takes the keyboard back; the window goes.
+    host::testing::PressKey(*display, scan::Down);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f.FenetreValeur, nullptr);
+    EXPECT_EQ(GetFocus(), f.hwnd);
+}
+
+} // namespace
+} // namespace quelvix

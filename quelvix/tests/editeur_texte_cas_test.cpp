@@ -1,0 +1,519 @@
+// The figure-text editor case by case, as a user meets it: opened from its
+// figure, its bar and pages, a faulty line found on whatever page it lies, files
+// read and written, search and replace, and the phrase lists.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dans_modal.h"
+#include "editeur_texte.h"
+#include "host_testing/typing.h"
+#include "outils_fixture.h"
+#include "utilitaires.h"
+#include "win16/help.h"
+#include "win16/module.h"
+
+namespace quelvix {
+namespace {
+
+namespace scan = host::scan;
+
+// n free points, two lines each.
+std::vector<std::string> LignesPoints(int n) {
+    std::vector<std::string> l;
+    for (int k = 1; k <= n; ++k) {
+        const std::string nom = "P" + std::to_string(k);
+        l.push_back(nom + " point libre");
+        l.push_back("   Objet libre " + nom + ", param\xE8tres: 1, 2");
+    }
+    return l;
+}
+
+// A valid text of n lines that makes few objects: one point placed again and again.
+std::vector<std::string> LignesPlacements(int n) {
+    std::vector<std::string> l{"P point libre"};
+    for (int k = 1; k < n; ++k)
+        l.push_back("   Objet libre P, param\xE8tres: " + std::to_string(k % 7) + ", 2");
+    return l;
+}
+
+std::string Joint(const std::vector<std::string>& lignes) {
+    std::string t;
+    for (const auto& l : lignes)
+        t += l + "\r\n";
+    return t;
+}
+
+std::string Lit(const std::string& nom) {
+    std::ifstream f(nom, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+class EditeurCas : public test::Outils {
+protected:
+    void SetUp() override {
+        test::Outils::SetUp();
+        // The file dialogs open on the current folder.
+        std::filesystem::current_path(dossier);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(test::DossierExecution());
+        test::Outils::TearDown();
+    }
+    EditeurTexteFigure& Editeur(FenetreFigure& f) {
+        SendMessage(f.hwnd, WM_COMMAND, 166, 0);
+        win16::RunUntilIdle();
+        EXPECT_NE(f.EditeurTexte, nullptr);
+        return *f.EditeurTexte;
+    }
+    void CommandeA(const cl::Window& w, UINT id) {
+        SendMessage(w.hwnd, WM_COMMAND, id, 0);
+        win16::RunUntilIdle();
+    }
+    // The name typed in the next file dialog, then Enter.
+    void Choisit(const std::string& chemin) {
+        display->wait(20);
+        display->text(std::filesystem::path(chemin).filename().string());
+        host::testing::PressKey(*display, scan::Enter);
+    }
+    std::string Selection(const cl::Edit& e) {
+        int s = 0, f = 0;
+        e.GetSelection(s, f);
+        return e.GetText().substr(std::size_t(s), std::size_t(f - s));
+    }
+    static bool Grise(HWND w, UINT id) {
+        return GetMenuState(GetMenu(w), id, MF_BYCOMMAND) & MF_GRAYED;
+    }
+    static std::string Libelle(HMENU m, int position) {
+        char t[64] = {};
+        GetMenuString(m, UINT(position), t, sizeof t, MF_BYPOSITION);
+        return t;
+    }
+    // The bar's items, a popup shown by its caption, a command by its number.
+    static std::vector<std::string> Barre(HWND w) {
+        std::vector<std::string> r;
+        HMENU m = GetMenu(w);
+        for (int k = 0; k < GetMenuItemCount(m); ++k)
+            r.push_back(GetSubMenu(m, k) ? Libelle(m, k) : std::to_string(GetMenuItemID(m, k)));
+        return r;
+    }
+    static std::vector<UINT> Articles(HMENU m) {
+        std::vector<UINT> r;
+        for (int k = 0; k < GetMenuItemCount(m); ++k)
+            r.push_back(GetMenuItemID(m, k));
+        return r;
+    }
+    const win16::MessageBoxRecord& DerniereBoite() { return win16::MessageBoxHistory().back(); }
+};
+
+// ------------------------------------------------------------ opened from the figure
+
+TEST_F(EditeurCas, OpenedItIsPlacedByItsTextAndCarriesItsMenus) {
+    test::SansManques manques;
+    struct Cas {
+        int lignes, longueur; // of the text
+        int largeur, hauteur; // of the figure window
+        int attendu_l, attendu_h;
+    };
+    // The longest line counts as at least 70 characters of 7 pixels, the lines
+    // at most 16 of 18 pixels, and the figure window bounds both.
+    const Cas cas[] = {
+        {3, 20, 640, 400, 7 * 70, 18 * 3 + 96},
+        {40, 100, 640, 400, 640 - 48, 400 - 64},
+        {10, 80, 700, 500, 7 * 80, 18 * 10 + 96},
+    };
+    FenetreFigure& f = Ouvre();
+    for (const Cas& c : cas) {
+        MoveWindow(f.hwnd, 20, 10, c.largeur, c.hauteur, TRUE);
+        win16::RunUntilIdle();
+        EditeurTexteFigure& e = Editeur(f);
+        std::string texte;
+        for (int k = 0; k < c.lignes; ++k)
+            texte += std::string(std::size_t(k == 1 ? c.longueur : 10), 'x') + "\r\n";
+        e.editor->SetText(texte.substr(0, texte.size() - 2));
+        e.PlaceEditeurTexte();
+        RECT fr{}, er{};
+        GetWindowRect(f.hwnd, &fr);
+        GetWindowRect(e.hwnd, &er);
+        EXPECT_EQ(er.left, fr.left + 48) << c.lignes;
+        EXPECT_EQ(er.top, fr.top + 64) << c.lignes;
+        EXPECT_EQ(er.right - er.left, c.attendu_l) << c.lignes;
+        EXPECT_EQ(er.bottom - er.top, c.attendu_h) << c.lignes;
+        e.editor->ClearModify();
+        CommandeA(f, 166);
+        ASSERT_EQ(f.EditeurTexte, nullptr);
+    }
+
+    EditeurTexteFigure& e = Editeur(f);
+    char titre[64] = {};
+    GetWindowText(e.hwnd, titre, sizeof titre);
+    EXPECT_STREQ(titre, "carre");
+    const DWORD style = DWORD(GetWindowLong(e.hwnd, GWL_STYLE));
+    for (DWORD bit : {DWORD(WS_POPUP), DWORD(WS_CAPTION), DWORD(WS_SYSMENU), DWORD(WS_THICKFRAME),
+                      DWORD(WS_MAXIMIZEBOX)})
+        EXPECT_EQ(style & bit, bit) << bit;
+    EXPECT_EQ(GetDlgCtrlID(e.editor->hwnd), 200);
+    EXPECT_FALSE(e.editor->IsModified());
+
+    // The bar of an unpaged text, each popup with its items in order.
+    EXPECT_EQ(Barre(e.hwnd),
+              (std::vector<std::string>{"&Fichier", "&Editer", "&Chercher", "251", "&?"}));
+    HMENU barre = GetMenu(e.hwnd);
+    EXPECT_EQ(Articles(GetSubMenu(barre, 0)),
+              (std::vector<UINT>{24329, 0, 24330, 24334, 0, 243, 0, 255, 254}));
+    EXPECT_EQ(Articles(GetSubMenu(barre, 1)),
+              (std::vector<UINT>{24325, 0, 24320, 24321, 24322, 24323}));
+    EXPECT_EQ(Articles(GetSubMenu(barre, 2)), (std::vector<UINT>{24326, 24327, 24328}));
+    EXPECT_EQ(Articles(GetSubMenu(barre, 4)), (std::vector<UINT>{240, 244, 245, 246}));
+    EXPECT_EQ(Libelle(GetSubMenu(barre, 1), 2), "&Couper\tShift+Del");
+    EXPECT_EQ(Libelle(GetSubMenu(barre, 0), 8), "Enregistrer la s\xE9lection");
+
+    // The edit fills the client area with a pixel to spare on each side.
+    MoveWindow(e.hwnd, 30, 40, 400, 300, TRUE);
+    win16::RunUntilIdle();
+    RECT c{}, ed{};
+    GetClientRect(e.hwnd, &c);
+    GetWindowRect(e.editor->hwnd, &ed);
+    POINT o{-1, -1};
+    ClientToScreen(e.hwnd, &o);
+    EXPECT_EQ(ed.left, o.x);
+    EXPECT_EQ(ed.top, o.y);
+    EXPECT_EQ(ed.right - ed.left, c.right + 2);
+    EXPECT_EQ(ed.bottom - ed.top, c.bottom + 2);
+
+    // Help is the editor's topic.
+    CommandeA(e, 240);
+    EXPECT_NE(win16::HelpWindow(), nullptr);
+    EXPECT_EQ(win16::HelpTopicShown(), 166u);
+}
+
+// ------------------------------------------------------------------ pages
+
+TEST_F(EditeurCas, PageCommandsStandOnceOnTheBarAndGreyAtTheEnds) {
+    test::SansManques manques;
+    const std::string grand = Ecrit("grand.qvf", Joint(LignesPoints(200)));
+    const std::string petit = Ecrit("petit.qvf", Joint(LignesPoints(3)));
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    const std::vector<std::string> sans{"&Fichier", "&Editer", "&Chercher", "251", "&?"};
+    const std::vector<std::string> avec{"&Fichier", "&Editer", "&Chercher", "251", "249",
+                                        "250",      "248",     "253",       "&?"};
+    ASSERT_EQ(Barre(e.hwnd), sans);
+    // A long text read into an unpaged editor brings the page commands after
+    // "E&xecuter"; reading a short one and a long one again keeps them once.
+    struct Cas {
+        const std::string* fichier;
+        bool pages;
+    };
+    for (Cas c : {Cas{&grand, true}, Cas{&petit, false}, Cas{&grand, true}}) {
+        Choisit(*c.fichier);
+        CommandeA(e, cl::kCmFileOpen);
+        EXPECT_EQ(e.EnPages, c.pages) << *c.fichier;
+        EXPECT_EQ(Barre(e.hwnd), avec) << *c.fichier;
+    }
+    test::Photographie(*display, "editeur_pages");
+    // "&Nouveau" then a long text: still once.
+    CommandeA(e, cl::kCmFileNew);
+    Choisit(grand);
+    CommandeA(e, cl::kCmFileOpen);
+    EXPECT_EQ(Barre(e.hwnd), avec);
+
+    // First page: backwards greyed; last page: forwards greyed.
+    for (UINT id : {249u, 248u})
+        EXPECT_TRUE(Grise(e.hwnd, id)) << id;
+    for (UINT id : {250u, 253u})
+        EXPECT_FALSE(Grise(e.hwnd, id)) << id;
+    CommandeA(e, 253);
+    for (UINT id : {249u, 248u})
+        EXPECT_FALSE(Grise(e.hwnd, id)) << id;
+    for (UINT id : {250u, 253u})
+        EXPECT_TRUE(Grise(e.hwnd, id)) << id;
+    // After deletions the whole text fits a page: the last page shows it all,
+    // and all four commands grey.
+    e.editor->SetText("P point libre");
+    CommandeA(e, 249);
+    CommandeA(e, 253);
+    EXPECT_EQ(e.Pages.TexteComplet, e.editor->GetText());
+    for (UINT id : {248u, 249u, 250u, 253u})
+        EXPECT_TRUE(Grise(e.hwnd, id)) << id;
+    EXPECT_EQ(Barre(e.hwnd), avec);
+}
+
+// A faulty line is selected on the page it lies on, whichever page the editor
+// showed; lines at the seams of pages included.
+TEST_F(EditeurCas, TheFaultyLineIsSelectedOnItsOwnPage) {
+    const std::vector<std::string> lignes = LignesPlacements(600);
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    const std::string valide = Ecrit("valide.qvf", Joint(lignes));
+    Choisit(valide);
+    CommandeA(e, cl::kCmFileOpen);
+    ASSERT_TRUE(e.EnPages);
+    // Lines 1 to L1 are on page 1, L1 + 1 to L2 on page 2, the rest on page 3.
+    const int l1 = e.editor->GetNumLines();
+    CommandeA(e, 250);
+    const int l2 = e.Pages.LignePage + e.Pages.LignesPage;
+    ASSERT_TRUE(e.Pages.Suite >= 0);
+    struct Cas {
+        int page; // shown when executing
+        int ligne;
+        int page_attendue;
+    };
+    const Cas cas[] = {
+        {1, 20, 1}, {1, l1, 1},     {1, l1 + 1, 2}, {2, l1, 1},     {2, l1 - 1, 1}, {2, l1 + 1, 2},
+        {2, l2, 2}, {2, l2 + 1, 3}, {3, 20, 1},     {1, l2 + 5, 3}, {3, l1, 1},     {3, l2, 2},
+    };
+    for (const Cas& c : cas) {
+        // The line made faulty, as long as it was: the pages fall where they did.
+        std::vector<std::string> t = lignes;
+        std::string& l = t[std::size_t(c.ligne - 1)];
+        l = "Z truc" + std::string(l.size() - 6, 'z');
+        const std::string fautif = Ecrit("fautif.qvf", Joint(t));
+        Choisit(fautif);
+        CommandeA(e, cl::kCmFileOpen);
+        for (int p = 1; p < c.page; ++p)
+            CommandeA(e, 250);
+        win16::AnswerMessageBoxes({IDOK, IDOK, IDOK});
+        CommandeA(e, 251);
+        ASSERT_EQ(f.EditeurTexte, &e);
+        const int page = e.Pages.FinAvantPage < 0 ? 1 : e.Pages.Suite < 0 ? 3 : 2;
+        EXPECT_EQ(page, c.page_attendue) << "line " << c.ligne << " from page " << c.page;
+        EXPECT_EQ(Selection(*e.editor), l) << "line " << c.ligne << " from page " << c.page;
+        e.editor->ClearModify();
+        e.Modifie = false;
+    }
+    // A number beyond the last line: the last page, its last line (empty after
+    // the text's last line end), never the whole page.
+    CommandeA(e, 248);
+    e.SelectionneLigne(int(lignes.size()) + 40);
+    EXPECT_LT(e.Pages.Suite, 0);
+    int s = 0, fin = 0;
+    e.editor->GetSelection(s, fin);
+    EXPECT_EQ(s, e.editor->GetTextLen());
+    EXPECT_EQ(fin, s);
+}
+
+// ------------------------------------------------------------------ files
+
+TEST_F(EditeurCas, FilesAreReadWholeAndWrittenWholeOrNotAtAll) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    const std::string avant = e.editor->GetText();
+
+    // A name that does not exist: its word, and the text stays.
+    const std::string absent = (dossier / "absent.qvf").string();
+    win16::AnswerMessageBoxes({IDOK});
+    Choisit(absent);
+    CommandeA(e, cl::kCmFileOpen);
+    EXPECT_EQ(DerniereBoite().text, "Il n'existe pas de figure \nnomm\xE9"
+                                    "e " +
+                                        absent);
+    EXPECT_EQ(DerniereBoite().caption, "Erreur !");
+    EXPECT_EQ(DerniereBoite().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(e.editor->GetText(), avant);
+
+    // Exactly 60,000 bytes are read, and paged.
+    std::string limite;
+    while (limite.size() < kTexteMaxi)
+        limite += "   Objet libre P, param\xE8tres: 1, 2\r\n";
+    limite.resize(kTexteMaxi);
+    Choisit(Ecrit("limite.qvf", limite));
+    CommandeA(e, cl::kCmFileOpen);
+    EXPECT_TRUE(e.EnPages);
+    EXPECT_TRUE(e.CopieTexteComplet(kTexteMaxi + 1) == limite);
+
+    // "&Enregistrer" on an unchanged text writes nothing and asks nothing.
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    CommandeA(e, cl::kCmFileSave);
+    EXPECT_EQ(win16::MessageBoxHistory().size(), boites);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier), {}), 2);
+
+    // A name that is no DOS name, then an existing file: each asks again.
+    const std::string ancien = Ecrit("ancien.qvf", "P point libre\r\n");
+    CommandeA(e, cl::kCmFileNew);
+    e.editor->SetText("Q point libre\r\n");
+    Choisit("1abc");
+    Choisit(ancien);
+    Choisit(ancien);
+    win16::AnswerMessageBoxes({IDOK, IDNO, IDYES});
+    EXPECT_TRUE(e.EnregistreTexteSous(false));
+    const auto& h = win16::MessageBoxHistory();
+    ASSERT_GE(h.size(), 3u);
+    EXPECT_EQ(h[h.size() - 3].text, "Le nom  1abc  est incorrect.");
+    EXPECT_EQ(h[h.size() - 3].caption, "Erreur d'enregistrement");
+    for (std::size_t k : {h.size() - 2, h.size() - 1}) {
+        EXPECT_EQ(h[k].text, "Le fichier " + ancien + "\nexiste d\xE9j\xE0, le remplacer ?");
+        EXPECT_EQ(h[k].caption, ancien);
+        EXPECT_EQ(h[k].style & (MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK),
+                  UINT(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
+    }
+    EXPECT_EQ(Lit(ancien), "Q point libre\r\n");
+
+    // A write that fails (the file may not grow) leaves the old file whole, says
+    // so, and the dialog comes back.
+    e.editor->SetText(std::string(20000, 'r'));
+    rlimit limite_avant{};
+    getrlimit(RLIMIT_FSIZE, &limite_avant);
+    rlimit petite = limite_avant;
+    petite.rlim_cur = 4096;
+    auto* signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &petite), 0);
+    win16::AnswerMessageBoxes({IDYES, IDOK});
+    Choisit(ancien);
+    host::testing::PressKey(*display, scan::Escape);
+    const bool ecrit = e.EnregistreTexteSous(false);
+    setrlimit(RLIMIT_FSIZE, &limite_avant);
+    std::signal(SIGXFSZ, signal_avant);
+    EXPECT_FALSE(ecrit);
+    EXPECT_EQ(DerniereBoite().text, "Il n'y a pas assez de place sur le disque.");
+    EXPECT_EQ(Lit(ancien), "Q point libre\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier), {}), 3);
+
+    // A selection that ends with its line end is written as it is.
+    e.editor->SetText("L1\r\nL2\r\nL3");
+    e.editor->SetSelection(4, 8);
+    Choisit("frag");
+    CommandeA(e, 254);
+    EXPECT_EQ(Lit((dossier / "frag.pr2").string()), "L2\r\n");
+}
+
+// ------------------------------------------------------------------ search
+
+TEST_F(EditeurCas, FindAndReplaceGoForwardAndEnd) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    auto& c = e.CriteresRecherche;
+    auto cherche = [&](const std::string& quoi, bool casse) {
+        std::memset(&c, 0, sizeof c);
+        std::strncpy(c.find, quoi.c_str(), sizeof c.find - 1);
+        c.case_sensitive = casse;
+        host::testing::PressKey(*display, scan::Enter);
+        CommandeA(e, cl::kCmEditFind);
+    };
+    // Not found: the sought text cut to 60 characters.
+    const std::string long_texte(70, 'q');
+    win16::AnswerMessageBoxes({IDOK});
+    cherche(long_texte, false);
+    EXPECT_EQ(DerniereBoite().text, "\"" + std::string(60, 'q') + "\" pas trouv\xE9.");
+    EXPECT_EQ(DerniereBoite().caption, "Chercher/Remplacer");
+
+    // Replace with a question for each: Yes, No, Cancel; then Yes, No, No, No to
+    // the end, with no word after "replace all".
+    struct Cas {
+        std::vector<int> reponses;
+        const char* apres;
+    };
+    for (const Cas& k : {Cas{{IDYES, IDNO, IDCANCEL}, "X abc abc abc"},
+                         Cas{{IDYES, IDNO, IDNO, IDNO}, "X abc abc abc"},
+                         Cas{{IDNO, IDYES, IDNO, IDYES}, "abc X abc X"}}) {
+        e.editor->SetText("abc abc abc abc");
+        e.editor->SetSelection(0, 0);
+        std::memset(&c, 0, sizeof c);
+        std::strcpy(c.find, "abc");
+        std::strcpy(c.replace, "X");
+        c.replace_all = 1;
+        c.prompt = 1;
+        const std::size_t avant = win16::MessageBoxHistory().size();
+        win16::AnswerMessageBoxes(k.reponses);
+        host::testing::PressKey(*display, scan::Enter);
+        CommandeA(e, cl::kCmEditReplace);
+        EXPECT_EQ(e.editor->GetText(), k.apres);
+        EXPECT_EQ(win16::MessageBoxHistory().size() - avant, k.reponses.size());
+        EXPECT_EQ(DerniereBoite().text, "Remplacer cette occurrence ?");
+        EXPECT_EQ(DerniereBoite().style & (MB_TYPEMASK | MB_ICONMASK),
+                  UINT(MB_YESNOCANCEL | MB_ICONQUESTION));
+    }
+    // A replacement that holds what is sought goes on after itself.
+    e.editor->SetText("a a");
+    e.editor->SetSelection(0, 0);
+    std::memset(&c, 0, sizeof c);
+    std::strcpy(c.find, "a");
+    std::strcpy(c.replace, "aa");
+    c.replace_all = 1;
+    host::testing::PressKey(*display, scan::Enter);
+    CommandeA(e, cl::kCmEditReplace);
+    EXPECT_EQ(e.editor->GetText(), "aa aa");
+
+    // Paged: forward from page to page; never backwards; across pages only
+    // a to z fold.
+    std::vector<std::string> lignes = LignesPlacements(600);
+    lignes[20] = "Note z\xE9ta un";
+    lignes[550] = "Note z\xE9ta trois";
+    Choisit(Ecrit("pages.qvf", Joint(lignes)));
+    win16::AnswerMessageBoxes({IDNO});
+    CommandeA(e, cl::kCmFileOpen);
+    ASSERT_TRUE(e.EnPages);
+    cherche("NOTE Z\xE9TA TROIS", false);
+    EXPECT_LT(e.Pages.Suite, 0);
+    EXPECT_EQ(Selection(*e.editor), "Note z\xE9ta trois");
+    CommandeA(e, 248);
+    win16::AnswerMessageBoxes({IDOK});
+    cherche("NOTE Z\xC9TA TROIS", false);
+    EXPECT_EQ(DerniereBoite().text, "\"NOTE Z\xC9TA TROIS\" pas trouv\xE9.");
+    CommandeA(e, 250);
+    win16::AnswerMessageBoxes({IDOK});
+    cherche("z\xE9ta un", true);
+    EXPECT_EQ(DerniereBoite().text, "\"z\xE9ta un\" pas trouv\xE9.");
+}
+
+// ------------------------------------------------------------------ phrases
+
+TEST_F(EditeurCas, PhraseListsOpenBesideTheEditorAndCloseFromTheirBox) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    struct Cas {
+        UINT commande;
+        const char* titre;
+        int lignes;
+    };
+    const int ecran = GetSystemMetrics(SM_CXSCREEN);
+    for (const Cas& c : {Cas{244,
+                             "Phrases de cr\xE9"
+                             "ation",
+                             172},
+                         Cas{245, "Autres phrases", 49}, Cas{246, "El\xE9ments de phrases", 65}}) {
+        for (int gauche : {20, ecran - 260}) {
+            MoveWindow(e.hwnd, gauche, 50, 250, 200, TRUE);
+            CommandeA(e, c.commande);
+            ASSERT_NE(e.Phrases, nullptr);
+            char titre[64] = {};
+            GetWindowText(e.Phrases->hwnd, titre, sizeof titre);
+            EXPECT_STREQ(titre, c.titre);
+            EXPECT_EQ(int(SendMessage(e.Phrases->Liste->hwnd, LB_GETCOUNT, 0, 0)), c.lignes);
+            RECT r{}, er{};
+            GetWindowRect(e.Phrases->hwnd, &r);
+            GetWindowRect(e.hwnd, &er);
+            EXPECT_EQ(r.right - r.left, 200);
+            EXPECT_EQ(r.bottom - r.top, 188);
+            EXPECT_EQ(r.top, er.top + 16);
+            // At the editor's right edge, brought back 45 pixels at a time.
+            int x = er.right;
+            while (x > ecran - 45)
+                x -= 45;
+            EXPECT_EQ(r.left, x);
+            if (gauche > 20)
+                test::Photographie(*display, "editeur_phrases_" + std::to_string(c.commande));
+            // Its close box closes it through the editor.
+            SendMessage(e.Phrases->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            win16::RunUntilIdle();
+            EXPECT_EQ(e.Phrases, nullptr);
+        }
+    }
+    // The list goes with the editor.
+    CommandeA(e, 245);
+    ASSERT_NE(e.Phrases, nullptr);
+    const HWND liste = e.Phrases->hwnd;
+    CommandeA(f, 166);
+    EXPECT_FALSE(IsWindow(liste));
+}
+
+} // namespace
+} // namespace quelvix

@@ -1,0 +1,496 @@
+// The figure window case by case, as a user meets it: saving under a name or
+// over its own file, the words it says and what a failed save leaves, and the
+// trace modes asked without a selection.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "boite_saisie.h"
+#include "classlib/printing.h"
+#include "controles_saisie.h"
+#include "dans_modal.h"
+#include "host_testing/typing.h"
+#include "kormila/figure.h"
+#include "outils_fixture.h"
+#include "utilitaires.h"
+#include "win16/module.h"
+
+namespace quelvix {
+namespace {
+
+namespace scan = host::scan;
+
+std::string Lit(const std::string& nom) {
+    std::ifstream f(nom, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::string Titre(HWND w) {
+    char t[256] = {};
+    GetWindowText(w, t, sizeof t);
+    return t;
+}
+
+class FigureCas : public test::Outils {
+protected:
+    void SetUp() override {
+        test::Outils::SetUp();
+        std::filesystem::current_path(dossier);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(test::DossierExecution());
+        test::Outils::TearDown();
+    }
+    // The command sent to the figure window as its menu does; its result.
+    LRESULT CommandeFigure(FenetreFigure& f, UINT id) {
+        const LRESULT r = SendMessage(f.hwnd, WM_COMMAND, id, 0);
+        win16::RunUntilIdle();
+        return r;
+    }
+    const win16::MessageBoxRecord& DerniereBoite() { return win16::MessageBoxHistory().back(); }
+    // Typed into the next dialog once it is up (empty: the name it offers), then Enter.
+    void Choisit(const std::string& nom) {
+        display->wait(20);
+        if (!nom.empty())
+            display->text(nom);
+        host::testing::PressKey(*display, scan::Enter);
+    }
+    void Annule() {
+        display->wait(20);
+        host::testing::PressKey(*display, scan::Escape);
+    }
+};
+
+// What the name typed in the save dialog becomes, and where the figure goes.
+TEST_F(FigureCas, SaveAsTakesTheTypedNameWithItsExtension) {
+    test::SansManques manques;
+    std::filesystem::create_directories(dossier / "qvdata");
+    struct Cas {
+        const char* nom_fichier; // the window's name before (empty: as opened)
+        const char* tape;        // typed in the dialog (empty: the name offered)
+        const char* enregistre;  // the file written, in the test's folder
+    };
+    const Cas cas[] = {
+        {"", "essai", "essai.qvf"},
+        {"", "point.", "point.qvf"},
+        {"", "autre.txt", "autre.txt"},
+        // An imported figure is offered under its own name as a figure text,
+        // whatever a folder is called and whatever the case.
+        {"qvdata/old.qvd", "", "qvdata/old.qvf"},
+        // (the dialog gives names in lower case)
+        {"qvdata/VIEUX.QVD", "", "qvdata/vieux.qvf"},
+    };
+    FenetreFigure& f = Ouvre();
+    for (const Cas& c : cas) {
+        if (*c.nom_fichier)
+            f.NomFichier = (dossier / c.nom_fichier).string();
+        f.FigureFenetre->Modifiee = true;
+        Choisit(c.tape);
+        EXPECT_EQ(CommandeFigure(f, 24334), 1) << c.tape;
+        const std::string attendu = (dossier / c.enregistre).string();
+        EXPECT_TRUE(std::filesystem::exists(attendu)) << attendu;
+        EXPECT_EQ(f.NomFichier, attendu);
+        EXPECT_EQ(std::string(f.FigureFenetre->CheminFigure.view()), attendu);
+        std::string court = std::filesystem::path(attendu).stem().string();
+        EXPECT_EQ(std::string(f.FigureFenetre->NomFigure.view()), court);
+        EXPECT_EQ(Titre(f.hwnd), attendu);
+        EXPECT_FALSE(f.FigureFenetre->Modifiee);
+    }
+    // Cancelled: not saved, and nothing changed.
+    f.FigureFenetre->Modifiee = true;
+    const std::string avant = f.NomFichier;
+    Annule();
+    EXPECT_EQ(CommandeFigure(f, 24334), 0);
+    EXPECT_EQ(f.NomFichier, avant);
+    EXPECT_TRUE(f.FigureFenetre->Modifiee);
+}
+
+// "Enregistrer" asks a name for a figure that has none or only a stand-in one.
+TEST_F(FigureCas, SaveAsksANameOnlyWhenTheFigureHasNone) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    const std::string carre = f.NomFichier;
+    struct Cas {
+        std::string nom_fichier;
+        bool demande;
+    };
+    const Cas cas[] = {
+        {carre, false},
+        {"SansNom n\xB0"
+         "3",
+         true},
+        {"defaut n\xB0"
+         "1",
+         true},
+        {(dossier / "vieux.qvd").string(), true},
+    };
+    for (const Cas& c : cas) {
+        f.NomFichier = c.nom_fichier;
+        f.FigureFenetre->NomFigure.truncate(0);
+        f.FigureFenetre->Modifiee = true;
+        const std::size_t boites = win16::MessageBoxHistory().size();
+        if (c.demande)
+            Annule();
+        const LRESULT r = CommandeFigure(f, 24333);
+        EXPECT_EQ(r, c.demande ? 0 : 1) << c.nom_fichier;
+        EXPECT_EQ(f.FigureFenetre->Modifiee, c.demande) << c.nom_fichier;
+        EXPECT_EQ(win16::MessageBoxHistory().size(), boites) << c.nom_fichier;
+        // Asked and cancelled: the name stays as it was, not made a full path.
+        EXPECT_EQ(f.NomFichier, c.nom_fichier);
+    }
+    EXPECT_NE(Lit(carre).find("M milieu du segment [AP]"), std::string::npos);
+}
+
+// A save that cannot be written leaves the old file as it was, and the
+// figure's names and its changed flag as they were.
+TEST_F(FigureCas, AFailedSaveLeavesTheFileAndTheNames) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    const std::string carre = f.NomFichier;
+    const std::string ancien = Lit(carre);
+    const std::string autre = Ecrit("autre.qvf", "P point libre\r\n");
+    f.FigureFenetre->Modifiee = true;
+    const std::string nom_figure(f.FigureFenetre->NomFigure.view());
+
+    rlimit avant{};
+    getrlimit(RLIMIT_FSIZE, &avant);
+    // The file may not grow past a few bytes: shorter than the figure's text.
+    rlimit petite = avant;
+    petite.rlim_cur = 64;
+    auto* signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &petite), 0);
+    // Over its own file, then under another name (Yes to replacing it, then
+    // the dialog back, cancelled).
+    win16::AnswerMessageBoxes({IDOK, IDYES, IDOK});
+    const LRESULT sur_place = CommandeFigure(f, 24333);
+    const std::string mot = DerniereBoite().text;
+    const std::string titre_mot = DerniereBoite().caption;
+    Choisit("autre");
+    Annule();
+    const LRESULT ailleurs = CommandeFigure(f, 24334);
+    setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, signal_avant);
+
+    EXPECT_EQ(sur_place, 0);
+    EXPECT_EQ(ailleurs, 0);
+    EXPECT_TRUE(mot == "V\xE9rifiez le lecteur." ||
+                mot == "Il n'y a pas assez de place sur le disque.")
+        << mot;
+    EXPECT_EQ(titre_mot, "Erreur d'enregistrement");
+    EXPECT_EQ(Lit(carre), ancien);
+    EXPECT_EQ(Lit(autre), "P point libre\r\n");
+    EXPECT_EQ(f.NomFichier, carre);
+    EXPECT_EQ(std::string(f.FigureFenetre->NomFigure.view()), nom_figure);
+    EXPECT_TRUE(f.FigureFenetre->Modifiee);
+    EXPECT_EQ(Titre(f.hwnd), carre);
+    // Nothing is left beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier), {}), 2);
+}
+
+// Either trace mode without a selection: its own word, and nothing changes.
+TEST_F(FigureCas, TraceModesWithoutASelectionSayWhichAndChangeNothing) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    for (UINT id : {129u, 130u}) {
+        const auto outils = Cadre().OutilsGrises;
+        win16::AnswerMessageBoxes({IDOK});
+        CommandeFigure(f, id);
+        EXPECT_EQ(DerniereBoite().text,
+                  "Aucun objet n'est s\xE9lectionn\xE9.\n\n(Utiliser le Menu S\xE9lection trace.)");
+        EXPECT_EQ(DerniereBoite().caption,
+                  id == 129 ? "Mode TRACE impossible !" : "Mode TRACE A LA DEMANDE impossible !");
+        EXPECT_EQ(DerniereBoite().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+        EXPECT_FALSE(f.FigureFenetre->TraceActive);
+        EXPECT_FALSE(f.FigureFenetre->TraceDemandeActive);
+        EXPECT_EQ(GetMenuState(f.MenuFigure, id, MF_BYCOMMAND) & MF_CHECKED, 0u);
+        EXPECT_EQ(Cadre().OutilsGrises, outils);
+    }
+}
+
+// A figure opened under a name in capitals is saved over its own file: the
+// question to replace it, never the word that another figure holds the name.
+TEST_F(FigureCas, SaveAsOverItsOwnFileInCapitalsAsksToReplaceIt) {
+    test::SansManques manques;
+    Demarre({Ecrit("CARRE.QVF", test::kFigure)});
+    FenetreFigure& f = *Active();
+    f.FigureFenetre->Modifiee = true;
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    win16::AnswerMessageBoxes({IDYES});
+    Choisit("");
+    EXPECT_EQ(CommandeFigure(f, 24334), 1);
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    EXPECT_NE(DerniereBoite().text.find("existe d\xE9j\xE0, le remplacer ?"), std::string::npos)
+        << DerniereBoite().text;
+    EXPECT_FALSE(f.FigureFenetre->Modifiee);
+    EXPECT_NE(Lit((dossier / "CARRE.QVF").string()).find("M milieu du segment [AP]"),
+              std::string::npos);
+}
+
+// With the journal on, the recall window, the comment and help each leave
+// their line, each on a line of its own and closed by a NUL as every entry.
+TEST_F(FigureCas, TheJournalNotesRecallsCommentAndHelp) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    Figure& figure = *f.FigureFenetre;
+    const std::string journal = Ecrit("carre.jnl", "");
+    figure.FichierJournal = core::CountedString<153>::from(journal, core::Overflow::Cut);
+    figure.JournalActions = true;
+    struct Cas {
+        UINT commande;
+        const char* ligne;
+    };
+    const Cas cas[] = {
+        {124, "\r\nAffiche les rappels"},
+        {125, "\r\nAppel du commentaire"},
+        {224, "\r\nAppel \xE0 l'aide"},
+    };
+    std::string attendu;
+    for (const Cas& c : cas) {
+        CommandeFigure(f, c.commande);
+        attendu += c.ligne;
+        attendu += '\0';
+        EXPECT_EQ(Lit(journal), attendu) << c.commande;
+    }
+    figure.JournalActions = false;
+}
+
+// Printing a figure of which nothing is drawn says so, under the figure's
+// short name, and asks nothing more.
+TEST_F(FigureCas, PrintingAFigureWithNothingDrawnSaysSo) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre("");
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    win16::AnswerMessageBoxes({IDOK});
+    CommandeFigure(f, 210);
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    EXPECT_EQ(DerniereBoite().text, "Aucun objet de la figure\ncarre n'est dessin\xE9.");
+    EXPECT_EQ(DerniereBoite().caption, "Impression abandonn\xE9"
+                                       "e");
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+}
+
+// "Modifier": the name validated, the figure window asks again, so the
+// object's own dialog follows (a midpoint's, command 18); cancelled there, the box goes and the
+// menus come back.
+TEST_F(FigureCas, ModifyAsksTheObjectThenItsDialog) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    CommandeFigure(f, 139);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    const BoiteDeSaisie* premiere = f.BoiteSaisie;
+    const std::uint16_t titre = premiere->Description->TitreDialogue;
+    Tape("M");
+    Touche(scan::Enter);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    EXPECT_EQ(f.FigureFenetre->CommandeEnCours, 18);
+    EXPECT_NE(f.BoiteSaisie->Description->TitreDialogue, titre);
+    EXPECT_TRUE(f.FigureFenetre->FenetreModale);
+    Touche(scan::Escape);
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+    EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+    EXPECT_EQ(f.FigureFenetre->CommandePrecedente, 0);
+}
+
+// A name that another open figure holds, a protected file, or an existing one
+// the user will not replace: each is said, the dialog comes back, and the
+// name chosen next is saved; the files named first are left as they were.
+TEST_F(FigureCas, SaveAsRefusesANameAndTheDialogComesBack) {
+    test::SansManques manques;
+    FenetreFigure& carre = Ouvre();
+    Ecrit("tri.qvf", test::kFigure);
+    Choisit("tri.qvf");
+    Commande(24332);
+    FenetreFigure& tri = *Active();
+    ASSERT_NE(&tri, &carre);
+    const std::string protege = Ecrit("protege.qvf", "P point libre\r\n");
+    ::chmod(protege.c_str(), 0444);
+    const std::string existant = Ecrit("existant.qvf", "Q point libre\r\n");
+    const std::string ancien_carre = Lit(carre.NomFichier);
+    struct Cas {
+        const char* tape;
+        std::string texte, titre;
+        int reponse;
+        const char* ensuite;
+    };
+    const Cas cas[] = {
+        {"carre",
+         "  Une figure nomm\xE9"
+         "e " +
+             carre.NomFichier + "\nest d\xE9j\xE0 ouverte.",
+         "Erreur d'enregistrement", IDOK, "un"},
+        {"protege", "Le fichier " + protege + "\nexiste d\xE9j\xE0 et est prot\xE9g\xE9.",
+         "Erreur d'enregistrement", IDOK, "deux"},
+        {"existant", "Le fichier " + existant + "\nexiste d\xE9j\xE0, le remplacer ?", existant,
+         IDNO, "trois"},
+    };
+    for (const Cas& c : cas) {
+        const std::size_t boites = win16::MessageBoxHistory().size();
+        win16::AnswerMessageBoxes({c.reponse});
+        Choisit(c.tape);
+        Choisit(c.ensuite);
+        EXPECT_EQ(CommandeFigure(tri, 24334), 1) << c.tape;
+        ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1) << c.tape;
+        EXPECT_EQ(DerniereBoite().text, c.texte);
+        EXPECT_EQ(DerniereBoite().caption, c.titre);
+        EXPECT_EQ(DerniereBoite().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION)) << c.tape;
+        const std::string ensuite = (dossier / (std::string(c.ensuite) + ".qvf")).string();
+        EXPECT_EQ(tri.NomFichier, ensuite);
+        EXPECT_TRUE(std::filesystem::exists(ensuite));
+    }
+    ::chmod(protege.c_str(), 0644);
+    EXPECT_EQ(Lit(protege), "P point libre\r\n");
+    EXPECT_EQ(Lit(existant), "Q point libre\r\n");
+    EXPECT_EQ(Lit(carre.NomFichier), ancien_carre);
+}
+
+// Either trace mode greys, besides the other mode, what would disturb it, and
+// "Créer" and "Divers" on the bar; leaving it gives all of them back.
+TEST_F(FigureCas, TraceModesGreyWhatWouldDisturbThemAndGiveItBack) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    f.FigureFenetre->SelectionTrace.set(std::size_t(Objet(*f.FigureFenetre, "M")));
+    const UINT communs[] = {131, 133, 134, 135, 141, 154, 166, 168, 170};
+    auto grise = [&](UINT id) {
+        return (GetMenuState(f.MenuFigure, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    auto titre_grise = [&](const char* titre) {
+        HMENU barre = GetMenu(Cadre().hwnd);
+        for (int k = 0; k < GetMenuItemCount(barre); ++k) {
+            char t[64] = {};
+            GetMenuString(barre, UINT(k), t, sizeof t, MF_BYPOSITION);
+            if (std::string(t) == titre)
+                return (GetMenuState(barre, UINT(k), MF_BYPOSITION) & MF_GRAYED) != 0;
+        }
+        ADD_FAILURE() << "no " << titre;
+        return false;
+    };
+    for (UINT id : {129u, 130u}) {
+        const UINT autre = id == 129 ? 130 : 129;
+        for (bool actif : {true, false}) {
+            CommandeFigure(f, id);
+            EXPECT_EQ((GetMenuState(f.MenuFigure, id, MF_BYCOMMAND) & MF_CHECKED) != 0, actif)
+                << id;
+            EXPECT_EQ(grise(autre), actif) << id;
+            EXPECT_FALSE(grise(id)) << id;
+            for (UINT c : communs)
+                EXPECT_EQ(grise(c), actif) << id << " " << c;
+            EXPECT_EQ(titre_grise("&Cr\xE9"
+                                  "er"),
+                      actif)
+                << id;
+            EXPECT_EQ(titre_grise("&Divers"), actif) << id;
+            EXPECT_FALSE(titre_grise("&Afficher")) << id;
+            EXPECT_EQ(id == 129 ? f.FigureFenetre->TraceActive
+                                : f.FigureFenetre->TraceDemandeActive,
+                      actif);
+        }
+    }
+}
+
+// With the input box open a click on the figure names the object clicked into
+// the current line (a segment by its two points), and the box keeps the focus.
+TEST_F(FigureCas, AClickWithTheBoxOpenNamesTheObjectInTheLine) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre(test::kSegment);
+    Figure& figure = *f.FigureFenetre;
+    CommandeFigure(f, 18); // the midpoint: a segment, then a name
+    BoiteDeSaisie* b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    // A quarter of the way along [AB], away from its points' labels.
+    const POINT a = Ecran(f, Objet(figure, "A")), bb = Ecran(f, Objet(figure, "B"));
+    display->wait(600);
+    display->click((3 * a.x + bb.x) / 4, (3 * a.y + bb.y) / 4);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->ChampsLignes[1]->GetText(), "AB");
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+    Touche(scan::Down);
+    const POINT p = Ecran(f, Objet(figure, "P"));
+    display->wait(600);
+    display->click(p.x, p.y);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->ChampsLignes[2]->GetText(), "P");
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[2]->hwnd);
+    // Nothing under the pointer: nothing written.
+    display->wait(600);
+    display->click(p.x + 60, p.y + 60);
+    win16::RunUntilIdle();
+    EXPECT_EQ(b->ChampsLignes[2]->GetText(), "P");
+    EXPECT_EQ(figure.NombreObjets, Objet(figure, "AB"));
+}
+
+// "Imprimer" offers nine tenths of the printer's page, in whole millimetres,
+// in the print options box.
+TEST_F(FigureCas, PrintOffersNineTenthsOfThePage) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    HDC dc = f.Imprimante->GetDC();
+    ASSERT_NE(dc, nullptr);
+    const int largeur = GetDeviceCaps(dc, HORZSIZE), hauteur = GetDeviceCaps(dc, VERTSIZE);
+    DeleteDC(dc);
+    CommandeFigure(f, 210);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    EXPECT_EQ(f.FigureFenetre->CommandeEnCours, 210);
+    EXPECT_EQ(f.FigureFenetre->LargeurImpression, std::lround(0.9 * largeur)) << largeur;
+    EXPECT_EQ(f.FigureFenetre->HauteurImpression, std::lround(0.9 * hauteur)) << hauteur;
+    Touche(scan::Escape);
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+}
+
+// Displays the printed band cannot hold: asked before printing; No prints
+// nothing and leaves the figure free.
+TEST_F(FigureCas, CrowdedDisplaysAskBeforePrinting) {
+    test::SansManques manques;
+    std::string texte = "a = 2\r\n";
+    for (int k = 1; k <= 40; ++k)
+        texte += "v" + std::to_string(k) +
+                 " affichage du scalaire a (2 d\xE9"
+                 "cimales)\r\n";
+    FenetreFigure& f = Ouvre(texte);
+    const std::string pdf = (dossier / "serre.pdf").string();
+    f.Imprimante->output = pdf;
+    CommandeFigure(f, 210);
+    BoiteDeSaisie* b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    b->ChampsLignes[1]->SetText("10");
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    win16::AnswerMessageBoxes({IDNO});
+    RECT r{};
+    GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    win16::RunUntilIdle();
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    const win16::MessageBoxRecord question = DerniereBoite();
+    EXPECT_TRUE(question.text ==
+                    "  Les affichages sont trop serr\xE9s.\nVoulez-vous quand m\xEAme imprimer ?" ||
+                question.text == "La zone des affichages n'est pas assez haute.\n   Voulez-vous "
+                                 "quand m\xEAme imprimer ?")
+        << question.text;
+    EXPECT_EQ(question.caption, "Impression de carre");
+    EXPECT_EQ(question.style & MB_ICONMASK, UINT(MB_ICONQUESTION));
+    EXPECT_EQ(question.style & MB_DEFMASK, UINT(MB_DEFBUTTON2));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(f.FigureFenetre->ImpressionEnCours);
+    EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+    // Yes prints all the same.
+    CommandeFigure(f, 210);
+    b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    b->ChampsLignes[1]->SetText("10");
+    win16::AnswerMessageBoxes({IDYES});
+    GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
+    display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    display->key(scan::Enter); // the print dialog
+    win16::RunUntilIdle();
+    EXPECT_EQ(DerniereBoite().text, question.text);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(f.FigureFenetre->ImpressionEnCours);
+    EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+}
+
+} // namespace
+} // namespace quelvix

@@ -1,0 +1,329 @@
+// The white and black figure windows and the full-screen cover case by case, as
+// a user meets them: their classes, where a maximised one restores to, the
+// two-tool toggles, the save question on closing and a file that fails to load.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "barre_outils.h"
+#include "configuration.h"
+#include "dans_modal.h"
+#include "editeur_commentaire.h"
+#include "kormila/figure.h"
+#include "programme_fixture.h"
+#include "utilitaires.h"
+#include "win16/desktop.h"
+#include "win16/kernel.h"
+#include "win16_testing/user_driver.h"
+
+namespace quelvix::test {
+namespace {
+
+using win16::testing::UserDriver;
+
+class FenetresCas : public Programme {
+protected:
+    static std::string Classe(HWND h) {
+        char c[64] = {};
+        GetClassName(h, c, sizeof c);
+        return c;
+    }
+    static std::string Titre(HWND h) {
+        char c[128] = {};
+        GetWindowText(h, c, sizeof c);
+        return c;
+    }
+    // The bitmaps the toolbar shows, tool by tool.
+    std::vector<int> Images() {
+        std::vector<int> v;
+        for (auto& o : Cadre().Barre->Outils)
+            if (auto* b = dynamic_cast<const BoutonOutil*>(o.get()))
+                v.push_back(b->IdImage);
+        return v;
+    }
+    bool Montre(int image) {
+        const auto v = Images();
+        return std::find(v.begin(), v.end(), image) != v.end();
+    }
+    std::size_t Boites() { return win16::MessageBoxHistory().size(); }
+    void Fin() {
+        app.reset();
+        win16::RunUntilIdle();
+    }
+};
+
+struct Cas {
+    const char* ligne;
+    std::function<void()> joue;
+};
+
+TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
+    SansManques manques;
+    const std::vector<Cas> cas = {
+        {"white and black windows: class, brush and the program's icon",
+         [this] {
+             Demarre({"SANSTITRE"});
+             const LONG_PTR icone =
+                 reinterpret_cast<LONG_PTR>(LoadIcon(ModuleRessources(), MAKEINTRESOURCE(10)));
+             ASSERT_NE(icone, 0);
+             for (const auto& [blanche, classe, brosse] :
+                  {std::tuple{true, "FilleBlanche", WHITE_BRUSH},
+                   std::tuple{false, "FilleNoire", BLACK_BRUSH}}) {
+                 // A figure made after the colour change is of the other class.
+                 if (!blanche) {
+                     Commande(222);
+                     Commande(24339);
+                 }
+                 FenetreFigure* f = Active();
+                 ASSERT_NE(f, nullptr);
+                 EXPECT_EQ(Classe(f->hwnd), classe);
+                 EXPECT_EQ(GetClassLong(f->hwnd, GCW_HBRBACKGROUND),
+                           reinterpret_cast<LONG_PTR>(GetStockObject(brosse)));
+                 EXPECT_EQ(GetClassLong(f->hwnd, GCW_HICON), icone);
+                 EXPECT_EQ(f->FigureFenetre->FondBlanc, blanche);
+             }
+         }},
+        {"a maximised window restores one cascade step per open figure, as large as the "
+         "frame's client area",
+         [this] {
+             Demarre({"SANSTITRE"});
+             // The untouched start-up figure gives way to the first new one.
+             for (int k = 0; k < 3; ++k)
+                 Commande(24339);
+             ASSERT_EQ(Cadre().NombreFigures, 3);
+             Commande(24339);
+             FenetreFigure* f = Active();
+             ASSERT_TRUE(IsZoomed(f->hwnd));
+             RECT client;
+             GetClientRect(Cadre().hwnd, &client);
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(f->hwnd), 0);
+             win16::RunUntilIdle();
+             ASSERT_FALSE(IsZoomed(f->hwnd));
+             RECT r, mdi;
+             GetWindowRect(f->hwnd, &r);
+             GetWindowRect(Cadre().client->hwnd, &mdi);
+             const int n = 3;
+             EXPECT_EQ(r.left - mdi.left, (GetSystemMetrics(SM_CXSIZE) + 1) * n);
+             EXPECT_EQ(r.top - mdi.top, (GetSystemMetrics(SM_CYCAPTION) + 2) * n);
+             EXPECT_EQ(r.right - r.left, client.right);
+             EXPECT_EQ(r.bottom - r.top, client.bottom);
+         }},
+        {"thick lines and the limited image swap their tools both ways; a refresh only "
+         "shows the state",
+         [this] {
+             Demarre({"SANSTITRE"});
+             FenetreFigure* f = Active();
+             ASSERT_NE(f, nullptr);
+             for (const auto& [commande, normal, allume] :
+                  {std::tuple{165, 165, 3}, std::tuple{169, 169, 7}}) {
+                 SCOPED_TRACE(commande);
+                 EXPECT_TRUE(Montre(normal));
+                 EXPECT_FALSE(Montre(allume));
+                 Commande(UINT(commande));
+                 EXPECT_TRUE(Montre(allume));
+                 EXPECT_FALSE(Montre(normal));
+                 EXPECT_TRUE(Cadre().OutilsExclus.test(std::size_t(normal)));
+                 // Told again without toggling: the mode and its tool stay.
+                 SendMessage(f->hwnd, WM_COMMAND, WPARAM(commande), kMarqueSansBascule);
+                 win16::RunUntilIdle();
+                 EXPECT_TRUE(Montre(allume));
+                 Commande(UINT(commande));
+                 EXPECT_TRUE(Montre(normal));
+                 EXPECT_FALSE(Montre(allume));
+             }
+             EXPECT_FALSE(f->FigureFenetre->TraitsEpais);
+             EXPECT_FALSE(f->FigureFenetre->ImageLimitee);
+         }},
+        {"trace on demand swaps its tool and disables the others but leaves the about item",
+         [this] {
+             Demarre({"SANSTITRE",
+                      Ecrit("t.qvf", std::string(kFigure) + "S\xE9lection pour trace: M\r\n")});
+             ASSERT_TRUE(Active()->FigureFenetre->SelectionTrace.any());
+             Commande(130);
+             ASSERT_TRUE(Active()->FigureFenetre->TraceDemandeActive);
+             EXPECT_TRUE(Montre(6));
+             EXPECT_FALSE(Montre(130));
+             for (int c : {127, 129, 133, 134, 136, 139})
+                 EXPECT_TRUE(Cadre().OutilsGrises.test(std::size_t(c))) << c;
+             EXPECT_FALSE(UserDriver::Greyed(Cadre().hwnd, 226));
+             Commande(130);
+             EXPECT_TRUE(Montre(130));
+             EXPECT_FALSE(Montre(6));
+             for (int c : {127, 129, 133, 134, 136, 139})
+                 EXPECT_FALSE(Cadre().OutilsGrises.test(std::size_t(c))) << c;
+         }},
+        {"without the invalid-objects option a new figure makes none",
+         [this] {
+             JeuOptions o;
+             for (int k = 101; k <= 111; ++k)
+                 o.set(std::size_t(k));
+             const std::string c = (dossier / "n.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, o, 0, std::nullopt));
+             Demarre({c, "SANSTITRE"});
+             EXPECT_FALSE(Active()->FigureFenetre->CreationNonValides);
+         }},
+        {"the colour change keeps the untitled figure's title and number; the black cover",
+         [this] {
+             Demarre({"SANSTITRE"});
+             Commande(222);
+             EXPECT_TRUE(UserDriver::Checked(Cadre().hwnd, 222));
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Titre(Active()->hwnd), "SansNom n\xB0"
+                                              "1");
+             EXPECT_FALSE(Active()->FigureFenetre->FondBlanc);
+             Commande(221);
+             ASSERT_NE(Cadre().Cache, nullptr);
+             EXPECT_EQ(Classe(Cadre().Cache->hwnd), "Cache Noire");
+             DestroyWindow(Cadre().Cache->hwnd);
+             win16::RunUntilIdle();
+             Commande(24339);
+             EXPECT_EQ(Titre(Active()->hwnd), "SansNom n\xB0"
+                                              "2");
+             Commande(209);
+             Commande(209);
+             ASSERT_EQ(Cadre().NombreFigures, 0);
+             Commande(222);
+             EXPECT_FALSE(UserDriver::Checked(Cadre().hwnd, 222));
+         }},
+        {"closing a changed figure: Cancel keeps it, an untitled one asks a name and a "
+         "cancelled name keeps it",
+         [this] {
+             Demarre({"SANSTITRE"});
+             FenetreFigure* f = Active();
+             f->FigureFenetre->Modifiee = true;
+             win16::AnswerMessageBoxes({IDCANCEL});
+             Commande(209);
+             ASSERT_FALSE(win16::MessageBoxHistory().empty());
+             const auto& b = win16::MessageBoxHistory().back();
+             EXPECT_EQ(b.text, "Voulez-vous enregistrer la figure ?");
+             EXPECT_EQ(b.caption, "La figure SansNom n\xB0"
+                                  "1 a chang\xE9.");
+             EXPECT_EQ(b.style & (MB_TYPEMASK | MB_ICONMASK),
+                       UINT(MB_YESNOCANCEL | MB_ICONQUESTION));
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+             // Yes: the name is asked; Escape in the dialog keeps the window.
+             win16::AnswerMessageBoxes({IDYES});
+             display->key(host::scan::Escape);
+             Commande(209);
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+             EXPECT_TRUE(f->FigureFenetre->Modifiee);
+         }},
+        {"without the save command, Yes saves under a name: a named figure asks one too",
+         [this] {
+             JeuOptions o;
+             for (int k : {101, 102, 103, 105})
+                 o.set(std::size_t(k));
+             const std::string c = (dossier / "s.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, o, 0, std::nullopt));
+             const std::string a = Ecrit("a.qvf", kFigure);
+             std::filesystem::current_path(dossier);
+             Demarre({c, "SANSTITRE", a});
+             FenetreFigure* f = Active();
+             ASSERT_EQ(f->NomFichier, a);
+             f->FigureFenetre->Modifiee = true;
+             win16::AnswerMessageBoxes({IDYES});
+             display->wait(20);
+             display->text("b");
+             display->key(host::scan::Enter);
+             Commande(209);
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+             EXPECT_TRUE(std::filesystem::exists(dossier / "b.qvf"));
+         }},
+        {"a figure losing the activation closes its comment editor, asking first when the "
+         "comment was edited",
+         [this] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             Demarre({"SANSTITRE", a});
+             FenetreFigure* f = Active();
+             Commande(24339);
+             FenetreFigure* autre = Active();
+             ASSERT_NE(autre, f);
+             auto active = [this](FenetreFigure* w) {
+                 SendMessage(Cadre().client->hwnd, WM_MDIACTIVATE, WPARAM(w->hwnd), 0);
+                 win16::RunUntilIdle();
+             };
+             active(f);
+             SendMessage(f->hwnd, WM_COMMAND, 168, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(f->EditeurComment, nullptr);
+             SetFocus(GetWindow(f->EditeurComment->hwnd, GW_CHILD));
+             Tape("une remarque");
+             const std::size_t avant = Boites();
+             win16::AnswerMessageBoxes({IDNO});
+             active(autre);
+             ASSERT_EQ(Boites(), avant + 1);
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Fermer l'\xE9"
+                                                                  "diteur de commentaire");
+             ASSERT_NE(f->EditeurComment, nullptr);
+             active(f);
+             win16::AnswerMessageBoxes({IDYES});
+             active(autre);
+             EXPECT_EQ(f->EditeurComment, nullptr);
+             // Unedited, it closes without a word.
+             active(f);
+             SendMessage(f->hwnd, WM_COMMAND, 168, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(f->EditeurComment, nullptr);
+             const std::size_t puis = Boites();
+             active(autre);
+             EXPECT_EQ(f->EditeurComment, nullptr);
+             EXPECT_EQ(Boites(), puis);
+         }},
+        {"a figure file that cannot be imported opens no window",
+         [this] {
+             Ecrit("rate.qvd", "ceci n'est pas une figure\r\n");
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE"});
+             Commande(209);
+             ASSERT_EQ(Cadre().NombreFigures, 0);
+             win16::AnswerMessageBoxes({IDOK, IDOK, IDOK});
+             display->wait(20);
+             display->text("rate.qvd");
+             display->key(host::scan::Enter);
+             Commande(24332);
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+             EXPECT_EQ(Active(), nullptr);
+         }},
+        {"the white cover: its title, class and X button; the toolbar hidden before stays "
+         "hidden",
+         [this] {
+             Demarre({"SANSTITRE"});
+             Commande(217);
+             Commande(221);
+             ASSERT_NE(Cadre().Cache, nullptr);
+             HWND h = Cadre().Cache->hwnd;
+             EXPECT_EQ(Titre(h), "cache");
+             EXPECT_EQ(Classe(h), "Cache Blanche");
+             EXPECT_EQ(GetClassLong(h, GCW_HBRBACKGROUND),
+                       reinterpret_cast<LONG_PTR>(GetStockObject(WHITE_BRUSH)));
+             EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_POPUP);
+             EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & WS_CHILD);
+             HWND x = GetDlgItem(h, 104);
+             ASSERT_NE(x, nullptr);
+             EXPECT_EQ(Titre(x), "X");
+             RECT r;
+             GetWindowRect(x, &r);
+             POINT o{0, 0};
+             ClientToScreen(h, &o);
+             EXPECT_EQ(r.left - o.x, 0);
+             EXPECT_EQ(r.top - o.y, GetSystemMetrics(SM_CYCAPTION));
+             EXPECT_EQ(r.right - r.left, 16);
+             EXPECT_EQ(r.bottom - r.top, 16);
+             Photographie(*display, "cache_blanche");
+             display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().Cache, nullptr);
+             EXPECT_FALSE(Cadre().PleinEcranActif);
+             EXPECT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        c.joue();
+        Fin();
+        std::filesystem::current_path(dossier);
+    }
+}
+
+} // namespace
+} // namespace quelvix::test
