@@ -522,9 +522,11 @@ def texgrowth(args):
             last = (user, rss, count)
             os.remove(os.path.join(work, "p.tex"))
         # Close to linear: no x10 of the items costs more than x10.5 of the time.
+        # The step from 1,000 items is only shown: a few milliseconds of user
+        # time are counted in whole clock ticks.
         worst = max(g for _, g, _ in steps[1:])
-        record("-T growth, lines, user time per x10 items (1k-10k, 10k-100k, 100k-1M)",
-               ", ".join(f"x{g:.1f}" for _, g, _ in steps), "linear: x10", worst / 10,
+        record("-T growth, lines, user time per x10 items (10k-100k, 100k-1M)",
+               ", ".join(f"x{g:.1f}" for _, g, _ in steps[1:]), "linear: x10", worst / 10,
                runs=max(3, args.runs), before=before,
                verdict="met" if worst <= 10.5 else "missed")
         record("-T growth, lines, memory an item more (10k-100k, 100k-1M)",
