@@ -512,22 +512,24 @@ def texgrowth(args):
             user = statistics.median(r["user"] for r in runs)
             cpu = statistics.median(r["cpu"] for r in runs)
             rss = statistics.median(r["rss"] for r in runs)
-            grow = f", x{user / last[0]:.1f} user time for x10 items" if last else ""
-            per_item = f", {(rss - last[1]) * 1024 / (count - last[2]):.0f} bytes of memory an " \
-                       f"item more" if last else ""
-            say(f"-- {count:>9,} items: user {user:.1f} ms (CPU {cpu:.1f} ms), peak "
-                f"{rss / 1024:.1f} MiB{grow}{per_item}")
+            grow = (f", x{cpu / last[0]:.1f} CPU (x{user / last[3]:.1f} user) for x10 items, "
+                    f"{(rss - last[1]) * 1024 / (count - last[2]):.0f} bytes of memory an item "
+                    f"more") if last else ""
+            say(f"-- {count:>9,} items: CPU {cpu:.1f} ms (user {user:.1f} ms), peak "
+                f"{rss / 1024:.1f} MiB{grow}")
             if last:
-                steps.append((count, user / last[0], (rss - last[1]) * 1024 / (count - last[2])))
-            last = (user, rss, count)
+                steps.append((cpu / last[0], user / max(last[3], 1e-9),
+                              (rss - last[1]) * 1024 / (count - last[2])))
+            last = (cpu, rss, count, user)
             os.remove(os.path.join(work, "p.tex"))
-        # Close to linear: no x10 of the items costs more than x10.5 of the time.
-        # The step from 1,000 items is only shown: a few milliseconds of user
-        # time are counted in whole clock ticks.
-        worst = max(g for _, g, _ in steps[1:])
-        record("-T growth, lines, user time per x10 items (10k-100k, 100k-1M)",
-               ", ".join(f"x{g:.1f}" for _, g, _ in steps[1:]), "linear: x10", worst / 10,
-               runs=max(3, args.runs), before=before,
+        # Close to linear: no x10 of the items from 10,000 on costs more than
+        # x10.5 of the CPU time. User time alone is shown for the last step only:
+        # below a few hundred milliseconds it is split from system time by
+        # whole clock ticks.
+        worst = max(g for g, _, _ in steps[1:])
+        record("-T growth, lines, CPU per x10 items (10k-100k, 100k-1M; user time 100k-1M)",
+               ", ".join(f"x{g:.1f}" for g, _, _ in steps[1:]) + f"; user x{steps[-1][1]:.1f}",
+               "linear: x10", worst / 10, runs=max(3, args.runs), before=before,
                verdict="met" if worst <= 10.5 else "missed")
         record("-T growth, lines, memory an item more (10k-100k, 100k-1M)",
                ", ".join(f"{b:.0f} B" for _, _, b in steps[1:]), "", runs=max(3, args.runs),
