@@ -311,7 +311,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ handle) {
         if (old == handle)
             return old;
         hold(old, -1);
-        hold(handle, 1);
+        ++o->selected; // the object found above: no second look-up
         slot = reinterpret_cast<H>(handle);
         return old;
     };
