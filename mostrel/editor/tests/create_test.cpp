@@ -455,6 +455,23 @@ TEST_F(CreateTest, LastTypeStartsAsPointAndFollowsEntries) {
     EXPECT_EQ(slot->undo_count, 3);
 }
 
+TEST_F(CreateTest, LastTypeRepeatsEveryKind) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Reset();
+        for (std::uint16_t letter : {k.letter, std::uint16_t(scan::N)}) {
+            AltKey(letter);
+            for (int i = 0; i < k.points; ++i)
+                ClickAt(kClicks[i]);
+        }
+        Run();
+        ASSERT_EQ(view->items.count, 3);
+        EXPECT_EQ(view->items.head->type, view->items.head->next->type);
+        EXPECT_EQ(Points(*view->items.head), Points(*view->items.head->next));
+        EXPECT_EQ(LastCreatedType(), k.type);
+    }
+}
+
 TEST_F(CreateTest, NewItemsStartSelectedWhileTheMarkIsOn) {
     std::uint8_t* const menu = NewSelectedMark();
     std::uint8_t mark = 1;
