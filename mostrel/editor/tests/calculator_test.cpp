@@ -82,6 +82,11 @@ TEST(CalculatorTest, EntriesModesAndMemory) {
          {7, kCalcMemSet, 2, kCalcSwap, kCalcMemRecall},
          "2"},
         {"a code beyond the keys does nothing", {4, 2, 41}, "42"},
+        {"hyperbolic sine takes no degrees",
+         {kCalcDegrees, 1, kCalcHyperbolic, kCalcSin},
+         "1.1752011936438"},
+        {"a closing parenthesis at the outer level completes its operation", {2, P, 3, C}, "5"},
+        {"and leaves nothing pending", {2, P, 3, C, Q}, "5"},
     };
     for (const auto& c : cases) {
         Calculator calc;
