@@ -152,5 +152,15 @@ TEST_F(CalculatorWindowTest, ButtonsSendTheirCodes) {
     Calc() = Calculator{};
 }
 
+TEST_F(CalculatorWindowTest, NoButtonsNoWindowAndTheStateStays) {
+    Start("*.Calc Region r 100 100 400 300\n*.Display DX i 21\n*.Display DY i 1\n");
+    Calc() = Calculator{};
+    CalcKey(Calc(), 4);
+    CalcKey(Calc(), 2);
+    EXPECT_EQ(CalcWindowBuild(), nullptr);
+    EXPECT_EQ(Trim(Calc().display), "42");
+    Calc() = Calculator{};
+}
+
 } // namespace
 } // namespace mostrel::editor
