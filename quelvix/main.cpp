@@ -11,6 +11,7 @@
 #include "host/headless_display.h"
 #include "programme.h"
 #include "win16/desktop.h"
+#include "win16/gdi_port.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments;
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         }
         arguments.push_back(nom);
     }
+    // The host's fonts are looked up while the window opens.
+    win16::PrepareFonts();
     auto display = host::open_display(options);
     quelvix::InstalleProgramme(*display);
     std::string echec;

@@ -1,9 +1,12 @@
-// Recomputing a whole figure, the step that a drag repeats for every mouse move.
+// Recomputing a whole figure, the step that a drag repeats for every mouse move:
+// the figure's first free point is dragged to a new place before each step.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "../drag_walk.h"
+#include "accessors.h"
 #include "computation.h"
 #include "random_figure.h"
 #include "random_source.h"
@@ -13,6 +16,8 @@ using namespace kormila;
 namespace {
 
 // 250 objects of every kind, with two curves of 400 samples and a locus of 100 points.
+// Made for each benchmark: the model runs it without the view, which it puts
+// back for the benchmarks after it when it goes.
 struct FigureDeMesure {
     test::FigureDeTest f;
     FigureDeMesure() {
@@ -37,17 +42,31 @@ struct FigureDeMesure {
         cree(18, "[P1R8];R9");
         cree(58, "R8;R9;100;Lb");
         CalculeFigure(*f);
+        libre = ObjetDeNom(*f, "P1");
+        if (libre == 0 || f->ObjetsFigure[libre].CodeConstruction != 1) {
+            std::fputs("P1 is not a free point\n", stderr);
+            std::abort();
+        }
+        x0 = ValeurObjet1(*f, libre);
+        y0 = ValeurObjet2(*f, libre);
     }
+    // P1, on which the midpoint whose locus is drawn hangs, walked to its place
+    // at this step (a square of 3.1 units around where it was made).
+    void Deplace(std::int64_t pas) {
+        const walk::Pixel p = walk::Pointer(pas, 0, 0, 1);
+        SlotValeur(*f, libre, 1) = x0 - 1.55 + 0.1 * p.x;
+        SlotValeur(*f, libre, 2) = y0 - 1.55 + 0.1 * p.y;
+    }
+    int libre = 0;
+    Real6 x0 = 0, y0 = 0;
 };
 
-FigureDeMesure& Mesure() {
-    static FigureDeMesure figure;
-    return figure;
-}
-
 void BM_RecalculFigure(benchmark::State& state) {
-    Figure& f = *Mesure().f;
+    FigureDeMesure m;
+    Figure& f = *m.f;
+    std::int64_t pas = 0;
     for (auto _ : state) {
+        m.Deplace(++pas);
         CalculeFigure(f);
         benchmark::ClobberMemory();
     }
@@ -57,8 +76,11 @@ void BM_RecalculFigure(benchmark::State& state) {
 BENCHMARK(BM_RecalculFigure)->Unit(benchmark::kMicrosecond);
 
 void BM_RecalculSansCourbes(benchmark::State& state) {
-    Figure& f = *Mesure().f;
+    FigureDeMesure m;
+    Figure& f = *m.f;
+    std::int64_t pas = 0;
     for (auto _ : state) {
+        m.Deplace(++pas);
         for (int i = 9; i <= f.NombreObjets; ++i)
             if (!EstCodeCourbe(f.ObjetsFigure[i].CodeConstruction) ||
                 f.ObjetsFigure[i].CodeConstruction == 60 ||
@@ -71,8 +93,12 @@ void BM_RecalculSansCourbes(benchmark::State& state) {
 BENCHMARK(BM_RecalculSansCourbes)->Unit(benchmark::kMicrosecond);
 
 void BM_Courbes(benchmark::State& state) {
-    Figure& f = *Mesure().f;
+    FigureDeMesure m;
+    Figure& f = *m.f;
+    std::int64_t pas = 0;
     for (auto _ : state) {
+        m.Deplace(++pas);
+        CalculeObjet(f, m.libre);
         RecalculeCourbes(f);
         benchmark::ClobberMemory();
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../drag_walk.h"
 #include "accessors.h"
 #include "evaluator.h"
 #include "expression_compiler.h"
@@ -152,9 +153,11 @@ struct FigureNumerique {
         Verifie();
     }
 
-    // A drag step moves the first number between two positions, so that long
-    // runs keep every value in the same range.
-    void Deplace(std::int64_t pas) { SlotValeur(*figure, premier, 1) = 0.1 + 1e-3 * (pas & 1); }
+    // A drag step moves the first number to a place it was not at the step
+    // before, walking back and forth over a thousand of them.
+    void Deplace(std::int64_t pas) {
+        SlotValeur(*figure, premier, 1) = walk::Value(pas, 0.1, 1e-3);
+    }
 
     void CalculeProgrammes() {
         Figure& f = *figure;
@@ -190,9 +193,9 @@ struct FigureNumerique {
         return v;
     }
 
-    // Every path gives the peer's values, at both positions of a step.
+    // Every path gives the peer's values, at places along the whole walk.
     void Verifie() {
-        for (int pas = 0; pas < 2; ++pas) {
+        for (const std::int64_t pas : {0, 1, 2, 317, 511, 1022, 1023, 1024, 1700}) {
             Deplace(pas);
             CalculeMuparser();
             const auto attendu = Valeurs();

@@ -6,12 +6,13 @@
 
 #include <memory>
 
+#include "../drag_walk.h"
 #include "accessors.h"
 #include "busy_figure.h"
 #include "figure_copy.h"
 #include "host/headless_display.h"
-#include "kormila.h"
 #include "input_dialog.h"
+#include "kormila.h"
 #include "redraw.h"
 #include "win16/clipboard.h"
 #include "win16/desktop.h"
@@ -73,10 +74,19 @@ void BM_PasDeGlisseDUnPointLibre(benchmark::State& state) {
         ++p;
     const int x = XFenetre(f, ValeurObjet1(f, p)), y = YFenetre(f, ValeurObjet2(f, p));
     b.Envoie(WM_LBUTTONDOWN, x, y);
-    int k = 0;
+    // A measure of nothing would pass: the point must follow the first move.
+    const Real6 avant = ValeurObjet1(f, p);
+    b.Envoie(WM_MOUSEMOVE, x + 10, y);
+    if (ValeurObjet1(f, p) == avant) {
+        state.SkipWithError("the point does not follow the pointer");
+        return;
+    }
+    // From the point the pointer sweeps a square of 96 pixels, 3 pixels a
+    // step, never twice in a row at one place.
+    std::int64_t pas = 0;
     for (auto _ : state) {
-        k = (k + 1) % 20;
-        b.Envoie(WM_MOUSEMOVE, x + 3 * k, y + 2 * k);
+        const walk::Pixel w = walk::Pointer(++pas, x, y, 3);
+        b.Envoie(WM_MOUSEMOVE, w.x, w.y);
     }
     b.Envoie(WM_LBUTTONUP, x, y);
 }
@@ -87,7 +97,8 @@ void BM_ObjetClique(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         k = (k + 37) % 600;
-        KormilaMessageFenetre msg{b.fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(100 + k, 60 + k % 500), 0};
+        KormilaMessageFenetre msg{b.fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(100 + k, 60 + k % 500),
+                                  0};
         std::uint8_t i = 0;
         benchmark::DoNotOptimize(OBJETCLIQUE(b.figure.f.get(), &msg, &i));
     }

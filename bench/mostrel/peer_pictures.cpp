@@ -5,6 +5,8 @@
 //
 // KIND: "circles" (every other item a circle, the rest lines), "lines" (the
 // circles replaced by lines of the same size) or "line" (one line, COUNT ignored).
+// A picture holds 32,767 items a list: beyond that, the picture's items go in
+// blocks of 10,000 (the xfig file stays flat).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     const std::string kind = argv[1];
     const int count = kind == "line" ? 1 : std::atoi(argv[2]);
     Picture picture;
+    const bool blocks = count > kMaxItems;
+    BlockPrim* block = nullptr;
     std::ofstream fig(argv[4], std::ios::binary);
     fig << "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n";
     for (int i = 0; i < count; ++i) {
@@ -52,7 +56,11 @@ int main(int argc, char** argv) {
                 << ' ' << y + r / 2 << '\n';
         }
         p->colour = 1;
-        AppendObject(picture.items, p);
+        if (blocks && i % 10000 == 0) {
+            block = new BlockPrim;
+            AppendObject(picture.items, block);
+        }
+        AppendObject(block ? block->members : picture.items, p);
     }
     if (!fig)
         return 1;

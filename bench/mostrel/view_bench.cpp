@@ -1,8 +1,9 @@
 // Redrawing and scrolling a picture view of 10,000 items on the emulated VGA.
 #include <string>
 
-#include "editor/interactive_transform.h"
+#include "../drag_walk.h"
 #include "editor/create.h"
+#include "editor/interactive_transform.h"
 #include "editor/items.h"
 #include "editor/journal.h"
 #include "editor/slots.h"
@@ -33,7 +34,9 @@ PrimList BusyPicture() {
         Prim* p = PrimCreate(i % 3 == 0 ? kLine : i % 3 == 1 ? kCircle : kFiller);
         if (!p)
             continue;
-        const Point pts[4] = {{x, y}, {std::int16_t(x + 40), y}, {std::int16_t(x + 40), std::int16_t(y + 30)},
+        const Point pts[4] = {{x, y},
+                              {std::int16_t(x + 40), y},
+                              {std::int16_t(x + 40), std::int16_t(y + 30)},
                               {x, std::int16_t(y + 30)}};
         int k = 0;
         for (ControlPoint* c = p->head; c && k < 4; c = c->next, ++k) {
@@ -143,6 +146,7 @@ BENCHMARK(BM_Rotate1000SelectedItems)->Unit(benchmark::kMillisecond);
 // is spread over the steps.
 struct DragFeed {
     int left = 0;
+    std::int64_t step = 0; // along the walk, from one drag to the next
     Point at{};
 };
 
@@ -155,9 +159,11 @@ int FeedDrag(int, IdleTask& task) {
         e.type = kEvKey;
         e.key = 27;
     } else {
+        // A square of 64 pixels swept 2 pixels a step, never twice in a row at one place.
+        const walk::Pixel p = walk::Pointer(++feed->step, feed->at.x, feed->at.y, 2);
         e.type = kEvMouseMove;
-        e.x = std::int16_t(feed->at.x + feed->left % 40);
-        e.y = std::int16_t(feed->at.y + feed->left % 25);
+        e.x = std::int16_t(p.x);
+        e.y = std::int16_t(p.y);
     }
     EventPut(e);
     return 1;
@@ -179,8 +185,9 @@ void BM_DragStep10000Items(benchmark::State& state) {
         feed.left = kSteps + 1;
         DragPoint(*scene.view, *line->head, *line, line->head->pos());
     }
-    state.counters["ms_per_step"] = benchmark::Counter(
-        kSteps / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_step"] =
+        benchmark::Counter(kSteps / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
     IdleRemove(task, 1);
     EventsDone(1);
 }

@@ -1,14 +1,49 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "../drag_walk.h"
+#include "busy_screen.h"
 #include "host/headless_display.h"
 #include "pc/machine.h"
 #include "pc/presenter.h"
 
 namespace {
+
+// The editor's screen, taken once for every benchmark that shows it.
+const bench_pc::BusyScreen& Busy() {
+    static const bench_pc::BusyScreen screen = bench_pc::EditorScreen();
+    return screen;
+}
+
+// The planes of the machine set to the busy screen; false (and the benchmark
+// skipped) when there is none.
+bool show_busy_screen(benchmark::State& state, pc::Machine& machine) {
+    const auto& busy = Busy();
+    if (busy.planes.empty()) {
+        state.SkipWithError(busy.error.c_str());
+        return false;
+    }
+    for (std::uint32_t i = 0; i < 0x10000; ++i)
+        for (int p = 0; p < 4; ++p)
+            machine.vga().set_plane(p, i, std::uint8_t(busy.planes[i] >> (8 * p)));
+    return true;
+}
+
+// What changes on the screen between two frames of a drag: a band of 32 x 8
+// pixels turned to its complement at the next place of a walk over the picture.
+template <class SetWord>
+void move_band(std::int64_t step, const std::uint32_t* planes, SetWord set_word) {
+    const walk::Pixel at = walk::Pointer(step, 20, 40, 1);
+    for (int row = 0; row < 8; ++row)
+        for (int byte = 0; byte < 4; ++byte) {
+            const auto offset = std::uint32_t((at.y * 10 + row) * 80 + at.x + byte);
+            set_word(offset, planes[offset] ^ 0x0F0F0F0Fu);
+        }
+}
 
 std::unique_ptr<pc::Machine> make_machine(host::HeadlessDisplay& display, std::uint8_t mode) {
     auto machine = pc::Machine::create(display, {});
@@ -154,12 +189,17 @@ void BM_Present60Frames(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     if (width != 640)
         program_screen(*machine, width, height);
-    for (std::uint32_t i = 0; i < 0x10000; ++i)
+    if (!show_busy_screen(state, *machine))
+        return;
+    pc::Vga& vga = machine->vga();
+    auto set_word = [&](std::uint32_t offset, std::uint32_t word) {
         for (int p = 0; p < 4; ++p)
-            machine->vga().set_plane(p, i, std::uint8_t(i * (p + 3)));
+            vga.set_plane(p, offset, std::uint8_t(word >> (8 * p)));
+    };
+    std::int64_t step = 0;
     for (auto _ : state)
         for (int frame = 0; frame < 60; ++frame) {
-            machine->vga().mark_dirty();
+            move_band(++step, vga.planes(), set_word);
             machine->present();
         }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 60 * width * height);
@@ -170,15 +210,6 @@ BENCHMARK(BM_Present60Frames)
     ->Args({1024, 768})
     ->Unit(benchmark::kMillisecond);
 
-
-
-// The planes of a 640 x 480 screen filled with a pattern, and its sixteen colours.
-void fill_pattern(pc::Machine& machine) {
-    for (std::uint32_t i = 0; i < 0x10000; ++i)
-        for (int p = 0; p < 4; ++p)
-            machine.vga().set_plane(p, i, std::uint8_t(i * (p + 3)));
-}
-
 // One frame of the planar screen turned into host pixels by the presenter,
 // without showing it: what the machine does each time the picture changed.
 void BM_RenderFrame(benchmark::State& state) {
@@ -188,7 +219,8 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError("no ROM fonts");
         return;
     }
-    fill_pattern(*machine);
+    if (!show_busy_screen(state, *machine))
+        return;
     pc::Presenter presenter;
     host::FrameBuffer frame;
     for (auto _ : state) {
@@ -218,6 +250,22 @@ void planar_to_packed(const std::uint32_t* planes, const std::array<std::uint32_
     }
 }
 
+// What the tight loop knows beforehand: the machine's colours and the spread
+// of a plane byte over eight pixels.
+struct LoopTables {
+    std::array<std::uint32_t, 16> lut;
+    std::array<std::uint64_t, 256> spread{};
+    explicit LoopTables(pc::Machine& machine) {
+        for (int c = 0; c < 16; ++c)
+            lut[std::size_t(c)] =
+                machine.vga().dac().colour(machine.vga().attributes().dac_index(c));
+        for (int b = 0; b < 256; ++b)
+            for (int j = 0; j < 8; ++j)
+                if (b & (0x80 >> j))
+                    spread[std::size_t(b)] |= std::uint64_t(1) << (8 * j);
+    }
+};
+
 void BM_RenderTightLoop(benchmark::State& state) {
     host::HeadlessDisplay display;
     auto machine = make_machine(display, 0x12);
@@ -225,16 +273,12 @@ void BM_RenderTightLoop(benchmark::State& state) {
         state.SkipWithError("no ROM fonts");
         return;
     }
-    fill_pattern(*machine);
+    if (!show_busy_screen(state, *machine))
+        return;
     std::vector<std::uint32_t> planes(machine->vga().planes(), machine->vga().planes() + 0x10000);
-    std::array<std::uint32_t, 16> lut;
-    for (int c = 0; c < 16; ++c)
-        lut[std::size_t(c)] = machine->vga().dac().colour(machine->vga().attributes().dac_index(c));
-    std::array<std::uint64_t, 256> spread{};
-    for (int b = 0; b < 256; ++b)
-        for (int j = 0; j < 8; ++j)
-            if (b & (0x80 >> j))
-                spread[std::size_t(b)] |= std::uint64_t(1) << (8 * j);
+    const LoopTables t(*machine);
+    const auto& lut = t.lut;
+    const auto& spread = t.spread;
     host::FrameBuffer frame(640, 480);
     for (auto _ : state) {
         planar_to_packed(planes.data(), lut, spread, frame);
@@ -249,5 +293,46 @@ void BM_RenderTightLoop(benchmark::State& state) {
         state.SkipWithError("the presenter's picture differs from the loop's");
 }
 BENCHMARK(BM_RenderTightLoop)->Unit(benchmark::kMicrosecond);
+
+// The bound of sixty presented frames of 640 x 480: the same changes, each
+// frame turned into pixels by the tight loop and copied whole to the picture
+// shown. Both end with the same picture, checked once.
+void BM_Present60FramesTightLoopAndCopy(benchmark::State& state) {
+    host::HeadlessDisplay display;
+    auto machine = make_machine(display, 0x12);
+    if (!machine) {
+        state.SkipWithError("no ROM fonts");
+        return;
+    }
+    if (!show_busy_screen(state, *machine))
+        return;
+    std::vector<std::uint32_t> planes(machine->vga().planes(), machine->vga().planes() + 0x10000);
+    const LoopTables t(*machine);
+    auto set_word = [&](std::uint32_t offset, std::uint32_t word) { planes[offset] = word; };
+    host::FrameBuffer frame(640, 480), shown(640, 480);
+    const std::size_t bytes = std::size_t(640) * 480 * sizeof(std::uint32_t);
+    std::int64_t step = 0;
+    for (auto _ : state)
+        for (int f = 0; f < 60; ++f) {
+            move_band(++step, planes.data(), set_word);
+            planar_to_packed(planes.data(), t.lut, t.spread, frame);
+            std::memcpy(shown.data(), std::as_const(frame).data(), bytes);
+            benchmark::DoNotOptimize(shown.data());
+        }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 60 * 640 * 480);
+
+    // The machine, given the same steps, presents the same picture.
+    pc::Vga& vga = machine->vga();
+    auto set_plane_word = [&](std::uint32_t offset, std::uint32_t word) {
+        for (int p = 0; p < 4; ++p)
+            vga.set_plane(p, offset, std::uint8_t(word >> (8 * p)));
+    };
+    for (std::int64_t k = 1; k <= step; ++k)
+        move_band(k, vga.planes(), set_plane_word);
+    machine->present();
+    if (!(display.frame() == shown))
+        state.SkipWithError("the presented picture differs from the loop's");
+}
+BENCHMARK(BM_Present60FramesTightLoopAndCopy)->Unit(benchmark::kMillisecond);
 
 } // namespace

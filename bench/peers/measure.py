@@ -50,7 +50,7 @@ def run(cmd, env=None, cwd=None):
     wall = (time.perf_counter() - start) * 1000
     if status != 0:
         raise RuntimeError(f"{cmd[0]} failed ({status}): {err.decode(errors='replace')[:400]}")
-    return {"cpu": (usage.ru_utime + usage.ru_stime) * 1000,
+    return {"cpu": (usage.ru_utime + usage.ru_stime) * 1000, "user": usage.ru_utime * 1000,
             "rss": int(err.decode().strip().splitlines()[-1]), "wall": wall}
 
 
@@ -62,13 +62,54 @@ def instructions(cmd, env=None, cwd=None):
     return int(m.group(1)) if m else None
 
 
-def summary(name, ours, peer, unit, runs, lower_is_better=True):
+# One row a figure measured, for the table --summary writes: goal, ours, peer,
+# ratio (median, min, max), the bound the ratio is held to (None: measured
+# only), runs and the load before and after.
+ROWS = []
+
+
+def record(goal, ours, peer, ratio=None, spread=None, bound=None, runs=None, before=None,
+           verdict=None):
+    if verdict is None:
+        verdict = "measured" if bound is None or ratio is None else (
+            "met" if ratio <= bound else "missed")
+    ROWS.append({"goal": goal, "ours": ours, "peer": peer, "ratio": ratio, "spread": spread,
+                 "bound": bound, "runs": runs, "before": before or load_now(),
+                 "after": load_now(), "verdict": verdict})
+
+
+def load_now():
+    return os.getloadavg()[0]
+
+
+def summary(name, ours, peer, unit, runs, bound=None, before=None):
     ratios = [o / p for o, p in zip(ours, peer) if p > 0]
     line = (f"{name}: ours {statistics.median(ours):.2f} {unit}, peer "
             f"{statistics.median(peer):.2f} {unit}, ratio median {statistics.median(ratios):.2f} "
             f"(min {min(ratios):.2f}, max {max(ratios):.2f}), {runs} runs interleaved")
     say(line)
-    return statistics.median(ratios)
+    ratio = statistics.median(ratios)
+    record(re.sub(r"^\s*(-- )?", "", name), f"{statistics.median(ours):.2f} {unit}",
+           f"{statistics.median(peer):.2f} {unit}", ratio, (min(ratios), max(ratios)), bound, runs,
+           before)
+    return ratio
+
+
+def write_summary(path):
+    head = ("| goal | ours | peer | ratio (min-max) | bound | verdict | runs | load before/after |\n"
+            "|---|---|---|---|---|---|---|---|\n")
+    lines = []
+    for r in ROWS:
+        ratio = "" if r["ratio"] is None else f"{r['ratio']:.2f}"
+        if r["spread"]:
+            ratio += f" ({r['spread'][0]:.2f}-{r['spread'][1]:.2f})"
+        bound = "" if r["bound"] is None else f"<= {r['bound']:g}"
+        lines.append(f"| {r['goal']} | {r['ours']} | {r['peer']} | {ratio} | {bound} | "
+                     f"{r['verdict']} | {r['runs'] or ''} | {r['before']:.1f} / {r['after']:.1f} |")
+    text = head + "\n".join(lines) + "\n"
+    with open(path, "w") as f:
+        f.write(text)
+    say("\n" + text)
 
 
 # ---------------------------------------------------------------- TeX export
@@ -85,7 +126,9 @@ def tex(args):
     display_libs = [l for l in loaded if re.search(r"SDL|libX|xcb|wayland|GL", l)]
     say(f"libraries the conversion loads: {len(loaded)}; window-system ones: "
         f"{', '.join(display_libs) if display_libs else 'none'}")
+    bounds = {"circles": 0.7, "lines": 0.3, "line": 1.0}
     for kind, count in (("circles", 10000), ("lines", 10000), ("line", 1)):
+        before = load_now()
         mzl = os.path.join(work, f"{kind}.mzl")
         fig = os.path.join(work, f"{kind}.fig")
         subprocess.run([PICTURES, kind, str(count), mzl, fig], check=True)
@@ -108,9 +151,12 @@ def tex(args):
         label = {"circles": "10,000 items with circles", "lines": "10,000 items, lines only",
                  "line": "one line"}[kind]
         say(f"-- {label} (TeX files: ours {size_o} bytes, peer {size_p} bytes)")
-        summary("  CPU time", ours, peer, "ms", args.runs)
-        summary("  wall time", ours_wall, peer_wall, "ms", args.runs)
-        summary("  peak memory", ours_rss, peer_rss, "KiB", args.runs)
+        summary(f"  -T {label}: CPU time / fig2dev", ours, peer, "ms", args.runs,
+                bounds[kind], before)
+        summary(f"  -T {label}: wall time / fig2dev", ours_wall, peer_wall, "ms", args.runs,
+                before=before)
+        summary(f"  -T {label}: peak memory / fig2dev", ours_rss, peer_rss, "KiB", args.runs,
+                before=before)
         if args.callgrind and shutil.which("valgrind"):
             io, ip = instructions(ours_cmd, env), instructions(peer_cmd, env)
             if io and ip:
@@ -170,6 +216,20 @@ def cpu_ns(pid):
     return total
 
 
+def wakeups(pid):
+    """Times any thread of the process went to sleep and woke again so far."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
 def stop(proc):
     """Ends the program and what it started (xfig is started by a script)."""
     if proc.poll() is None:
@@ -188,18 +248,24 @@ def idle_cpu(cmd, env, cwd, settle, span):
         time.sleep(settle)
         if proc.poll() is not None:
             raise RuntimeError(f"{cmd[0]} ended early")
-        c0, t0 = cpu_ns(proc.pid), time.monotonic()
+        c0, w0, t0 = cpu_ns(proc.pid), wakeups(proc.pid), time.monotonic()
         time.sleep(span)
-        c1, t1 = cpu_ns(proc.pid), time.monotonic()
-        return (c1 - c0) / 1e6 / (t1 - t0)
+        c1, w1, t1 = cpu_ns(proc.pid), wakeups(proc.pid), time.monotonic()
+        return (c1 - c0) / 1e6 / (t1 - t0), (w1 - w0) / (t1 - t0)
     finally:
         stop(proc)
 
 
-def figures(work):
-    """The same construction for QUELVIX and Kig; returns (qvf, kig)."""
-    subprocess.run([sys.executable, os.path.join(HERE, "figures.py"), work], check=True)
-    return os.path.join(work, "figure.qvf"), os.path.join(work, "figure.kig")
+def figures(work, objects=250):
+    """The same construction for QUELVIX and Kig; returns (qvf, kig, the
+    QUELVIX figures that follow the dragged one)."""
+    folder = os.path.join(work, f"figures{objects}")
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([sys.executable, os.path.join(HERE, "figures.py"), folder, str(objects)],
+                   check=True)
+    followers = sorted(f for f in os.listdir(folder) if f.startswith("follower"))
+    return (os.path.join(folder, "figure.qvf"), os.path.join(folder, "figure.kig"),
+            [os.path.join(folder, f) for f in followers])
 
 
 def drawings(work):
@@ -209,7 +275,7 @@ def drawings(work):
 
 
 def pairs(work):
-    qvf, kig = figures(work)
+    qvf, kig, _ = figures(work)
     mzl, fig = drawings(work)
     return [
         ("QUELVIX figure window (250 objects) / Kig", [QUELVIX, qvf], ["kig", kig]),
@@ -231,10 +297,17 @@ def idle(args):
                     home = tempfile.mkdtemp(dir=work)
                     out.append(idle_cpu(cmd, program_env(x, home), home, args.settle, args.span))
             say(f"-- {name}")
-            say(f"  ours {statistics.median(ours):.2f} ms/s (all: "
-                f"{', '.join(f'{v:.2f}' for v in ours)}), peer {statistics.median(peer):.2f} ms/s "
-                f"(all: {', '.join(f'{v:.2f}' for v in peer)}), {args.runs} runs interleaved, "
-                f"{args.span} s each after {args.settle} s to settle")
+            for what, k, unit in (("CPU", 0, "ms/s"), ("wake-ups", 1, "/s")):
+                o, p = [v[k] for v in ours], [v[k] for v in peer]
+                say(f"  {what}: ours {statistics.median(o):.2f} {unit} (all: "
+                    f"{', '.join(f'{v:.2f}' for v in o)}), peer {statistics.median(p):.2f} {unit} "
+                    f"(all: {', '.join(f'{v:.2f}' for v in p)})")
+                # Settled: under 2 ms of CPU and less than one wake-up a second.
+                limit = 2.0 if k == 0 else 1.0
+                record(f"idle {what}, {name}", f"{statistics.median(o):.2f} {unit} "
+                       f"(max {max(o):.2f})", f"{statistics.median(p):.2f} {unit}",
+                       runs=args.runs, verdict="met" if max(o) < limit else "missed")
+            say(f"  {args.runs} runs interleaved, {args.span} s each after {args.settle} s to settle")
     finally:
         x.close()
         shutil.rmtree(work, ignore_errors=True)
@@ -260,7 +333,8 @@ def start(args):
                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
                     ms = float(res.stdout.split()[0])
                     out.append(ms)
-            summary(f"-- {name}", ours, peer, "ms", args.runs)
+            summary(f"-- start to painted, {name}", ours, peer, "ms", args.runs,
+                    0.25 if ours_cmd[0] == QUELVIX else 0.15)
     finally:
         x.close()
         shutil.rmtree(work, ignore_errors=True)
@@ -291,12 +365,18 @@ def find_point(tool, env, area, point):
     return round(x1 + (point[0] - fx1) * sx), round(y1 + (point[1] - fy1) * sy)
 
 
-def drag_cpu(cmd, env, cwd, tool, area, settle, steps, pace):
+def drag_cpu(cmd, env, cwd, tool, area, settle, steps, pace, handover=()):
+    """handover: files a second copy of the program hands to the first, one
+    after the other once it has started; the last is the one dragged."""
     sys.path.insert(0, HERE)
     from figures import P
     proc = subprocess.Popen(cmd, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True)
     try:
+        for name in handover:
+            time.sleep(settle / 2)
+            subprocess.run([cmd[0], name], env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30, check=True)
         time.sleep(settle)
         where = find_point(tool, env, area, P)
         if not where:
@@ -318,21 +398,31 @@ def drag_cpu(cmd, env, cwd, tool, area, settle, steps, pace):
 def drag(args):
     work = tempfile.mkdtemp(prefix="peers_drag_")
     tool = tools(work)["find_colour"]
-    qvf, kig = figures(work)
     x = Xserver()
-    say(f"== drag of the free point of a 250-object figure, CPU ms of the whole process per "
-        f"step ({args.steps} steps, one every {args.pace * 1000:.0f} ms); {load()}")
     try:
-        ours, peer = [], []
-        for _ in range(args.runs):
-            # Both programs have red in their toolbars' icons: only the figure is searched.
-            for cmd, area, out in (([QUELVIX, qvf], [116, 160, 908, 680], ours),
-                                   (["kig", kig], [112, 60, 590, 440], peer)):
-                home = tempfile.mkdtemp(dir=work)
-                ms, _ = drag_cpu(cmd, program_env(x, home), home, tool, area, args.settle,
-                                 args.steps, args.pace)
-                out.append(ms)
-        summary("-- QUELVIX / Kig", ours, peer, "ms", args.runs)
+        for objects in args.objects:
+            qvf, kig, followers = figures(work, objects)
+            before = load_now()
+            say(f"== drag of the free point of a {objects}-object figure, CPU ms of the whole "
+                f"process per step ({args.steps} steps, one every {args.pace * 1000:.0f} ms); "
+                f"{load()}")
+            if followers:
+                say(f"   QUELVIX: {len(followers) + 1} figures of at most 250 objects open, "
+                    f"{len(followers)} of them following the dragged one; Kig: one figure")
+            # QUELVIX opens the followers first: the figure dragged is the last, the active one.
+            first, handover = ([followers[0]], followers[1:] + [qvf]) if followers else ([qvf], [])
+            ours, peer = [], []
+            for _ in range(args.runs):
+                # Both programs have red in their toolbars' icons: only the figure is searched.
+                for cmd, area, names, out in (
+                        ([QUELVIX] + first, [116, 160, 908, 680], handover, ours),
+                        (["kig", kig], [112, 60, 590, 440], [], peer)):
+                    home = tempfile.mkdtemp(dir=work)
+                    ms, _ = drag_cpu(cmd, program_env(x, home), home, tool, area, args.settle,
+                                     args.steps, args.pace, names)
+                    out.append(ms)
+            summary(f"-- drag step, {objects} objects, QUELVIX / Kig", ours, peer, "ms", args.runs,
+                    0.5 if objects == 250 else None, before)
     finally:
         x.close()
         shutil.rmtree(work, ignore_errors=True)
@@ -348,10 +438,13 @@ def gbench(binary, pattern, reps):
                           "--benchmark_format=json"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
     times = {}
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     for run in json.loads(out).get("benchmarks", []):
         if run.get("run_type") == "aggregate":
             continue
-        times.setdefault(run["name"], []).append(float(run["cpu_time"]))
+        # In microseconds, whatever unit the benchmark reports in.
+        times.setdefault(run["name"], []).append(
+            float(run["cpu_time"]) * scale[run.get("time_unit", "ns")])
     return times
 
 
@@ -362,26 +455,30 @@ def engine(args):
         ("stored expressions (70 x 5-15 operations) / muparser, same expressions",
          os.path.join(bench, "kormila", "bench_kormila_muparser"),
          "BM_Evaluation(ExpressionsStockees|Muparser)/1$",
-         "BM_EvaluationExpressionsStockees/1", "BM_EvaluationMuparser/1"),
+         "BM_EvaluationExpressionsStockees/1", "BM_EvaluationMuparser/1", 1.0),
         ("stored expressions (190 x 2-4 operations) / muparser, same expressions",
          os.path.join(bench, "kormila", "bench_kormila_muparser"),
          "BM_Evaluation(ExpressionsStockees|Muparser)/2$",
-         "BM_EvaluationExpressionsStockees/2", "BM_EvaluationMuparser/2"),
+         "BM_EvaluationExpressionsStockees/2", "BM_EvaluationMuparser/2", 1.0),
         ("emulated VGA write-mode-2 fill / tight byte loop",
          os.path.join(bench, "pc", "bench_pc"), "BM_FillScreen",
-         "BM_FillScreenWriteMode2", "BM_FillScreenTightLoop"),
+         "BM_FillScreenWriteMode2", "BM_FillScreenTightLoop", 2.0),
         ("frame render / tight planar-to-packed loop",
          os.path.join(bench, "pc", "bench_pc"), "BM_Render",
-         "BM_RenderFrame", "BM_RenderTightLoop"),
+         "BM_RenderFrame", "BM_RenderTightLoop", 1.2),
+        ("sixty presented frames / tight loop plus copy of each frame",
+         os.path.join(bench, "pc", "bench_pc"), "BM_Present60Frames(/640/480|TightLoopAndCopy)$",
+         "BM_Present60Frames/640/480", "BM_Present60FramesTightLoopAndCopy", 1.2),
         ("formula drawing / the same glyph runs as text",
          os.path.join(bench, "vantrel", "bench_vantrel"),
          "BM_(DessineCentFormules|TexteSimpleMemesGlyphes)",
-         "BM_DessineCentFormules", "BM_TexteSimpleMemesGlyphes"),
+         "BM_DessineCentFormules", "BM_TexteSimpleMemesGlyphes", 2.0),
     ]
-    for name, binary, pattern, ours_name, peer_name in cases:
+    for name, binary, pattern, ours_name, peer_name, bound in cases:
         if not os.path.exists(binary):
             say(f"-- {name}: {binary} not built")
             continue
+        before = load_now()
         ours, peer = [], []
         # Interleaved: one repetition set of both per round.
         for _ in range(args.runs):
@@ -389,22 +486,110 @@ def engine(args):
             ours += t.get(ours_name, [])
             peer += t.get(peer_name, [])
         if ours and peer:
-            summary(f"-- {name}", ours, peer, "(benchmark units)", args.runs)
+            summary(f"-- {name}", ours, peer, "us", args.runs, bound, before)
+    say(f"   after: {load()}")
+
+
+# ------------------------------------------------------------ growth
+
+
+def texgrowth(args):
+    """User time and peak memory of mostrel -T from 1,000 to 1,000,000 items
+    (lines: a million circles would make a TeX file of 1.5 GB)."""
+    work = tempfile.mkdtemp(prefix="peers_texgrowth_")
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    say(f"== growth of mostrel -T, lines, 1,000 to 1,000,000 items; {load()}")
+    before = load_now()
+    try:
+        last = None
+        steps = []
+        for count in (1000, 10000, 100000, 1000000):
+            mzl, fig = os.path.join(work, "p.mzl"), os.path.join(work, "p.fig")
+            subprocess.run([PICTURES, "lines", str(count), mzl, fig], check=True)
+            cmd = [MOSTREL, "-T", mzl, os.path.join(work, "p.tex")]
+            runs = [run(cmd, env) for _ in range(max(3, args.runs))]
+            user = statistics.median(r["user"] for r in runs)
+            cpu = statistics.median(r["cpu"] for r in runs)
+            rss = statistics.median(r["rss"] for r in runs)
+            grow = (f", x{cpu / last[0]:.1f} CPU (x{user / last[3]:.1f} user) for x10 items, "
+                    f"{(rss - last[1]) * 1024 / (count - last[2]):.0f} bytes of memory an item "
+                    f"more") if last else ""
+            say(f"-- {count:>9,} items: CPU {cpu:.1f} ms (user {user:.1f} ms), peak "
+                f"{rss / 1024:.1f} MiB{grow}")
+            if last:
+                steps.append((cpu / last[0], user / max(last[3], 1e-9),
+                              (rss - last[1]) * 1024 / (count - last[2])))
+            last = (cpu, rss, count, user)
+            os.remove(os.path.join(work, "p.tex"))
+        # Close to linear: no x10 of the items from 10,000 on costs more than
+        # x10.5 of the CPU time. User time alone is shown for the last step only:
+        # below a few hundred milliseconds it is split from system time by
+        # whole clock ticks.
+        worst = max(g for g, _, _ in steps[1:])
+        record("-T growth, lines, CPU per x10 items (10k-100k, 100k-1M; user time 100k-1M)",
+               ", ".join(f"x{g:.1f}" for g, _, _ in steps[1:]) + f"; user x{steps[-1][1]:.1f}",
+               "linear: x10", worst / 10, runs=max(3, args.runs), before=before,
+               verdict="met" if worst <= 10.5 else "missed")
+        record("-T growth, lines, memory an item more (10k-100k, 100k-1M)",
+               ", ".join(f"{b:.0f} B" for _, _, b in steps[1:]), "", runs=max(3, args.runs),
+               before=before)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    say(f"   after: {load()}")
+
+
+def draggrowth(args):
+    """A drag step with 1 to 16 figures open, the others following the dragged
+    one: 250 to 4,000 objects on the dragged point (in-process, headless)."""
+    binary = os.path.join(BUILD, "bench", "quelvix", "bench_quelvix")
+    say(f"== growth of a drag step, 250 to 4,000 objects moving (CPU per step); {load()}")
+    before = load_now()
+    by = {}
+    for _ in range(args.runs):
+        out = subprocess.run([binary, "--benchmark_filter=BM_PasDeGlissementFiguresImportatrices",
+                              "--benchmark_min_time=0.2", "--benchmark_format=json"],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+        for b in json.loads(out).get("benchmarks", []):
+            by.setdefault(int(b["name"].split("/")[-1]), []).append(
+                (float(b["cpu_time"]), int(b.get("objets", 0))))
+    rows, last = [], None
+    for figures_open in sorted(by):
+        cpu = statistics.median(c for c, _ in by[figures_open])
+        objects = by[figures_open][0][1]
+        grow = ""
+        if last:
+            grow = f", x{cpu / last[0]:.2f} for x{objects / last[1]:.2f} objects"
+            rows.append((cpu / last[0]) / (objects / last[1]))
+        say(f"-- {figures_open:>2} figures, {objects:>5} objects moving: {cpu:.0f} us a step{grow}")
+        last = (cpu, objects)
+    worst = max(rows) if rows else None
+    record("drag step growth 250 to 4,000 objects moving (worst time growth / object growth)",
+           f"{statistics.median(c for c, _ in by[max(by)]):.0f} us at {by[max(by)][0][1]} objects",
+           "", worst, bound=1.0, runs=args.runs, before=before)
     say(f"   after: {load()}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("goals", nargs="*", default=["tex", "idle", "drag", "start", "engine"])
+    parser.add_argument("goals", nargs="*", default=["tex", "idle", "drag", "start", "engine",
+                                                     "texgrowth", "draggrowth"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--settle", type=float, default=4.0)
     parser.add_argument("--span", type=float, default=10.0)
     parser.add_argument("--callgrind", action="store_true")
     parser.add_argument("--steps", type=int, default=40)
     parser.add_argument("--pace", type=float, default=0.05)
+    parser.add_argument("--objects", type=int, nargs="+", default=[250, 1000],
+                        help="sizes of the figure dragged (multiples of 250)")
+    parser.add_argument("--summary", help="also write the table of every figure here")
     args = parser.parse_args()
+    goals = {"tex": tex, "idle": idle, "drag": drag, "start": start, "engine": engine,
+             "texgrowth": texgrowth, "draggrowth": draggrowth}
     for goal in args.goals:
-        {"tex": tex, "idle": idle, "drag": drag, "start": start, "engine": engine}[goal](args)
+        goals[goal](args)
+    if args.summary:
+        write_summary(args.summary)
 
 
 if __name__ == "__main__":

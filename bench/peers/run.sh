@@ -5,7 +5,8 @@
 # tests and CI never need them), builds the programs in Release and runs
 # bench/peers/measure.py, which prints each goal's figures with the load.
 #
-#   bash bench/peers/run.sh [tex] [idle] [drag] [start] [engine] [--runs N] [--callgrind]
+#   bash bench/peers/run.sh [tex] [idle] [drag] [start] [engine] [texgrowth] [draggrowth]
+#                           [--runs N] [--objects 250 1000] [--summary FILE] [--callgrind]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../scripts/env.sh"
@@ -27,5 +28,5 @@ fi
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/release" -j "$jobs" --target mostrel quelvix \
-    bench_mostrel_peer_pictures bench_kormila_muparser bench_pc bench_vantrel
+    bench_mostrel_peer_pictures bench_kormila_muparser bench_pc bench_vantrel bench_quelvix
 exec python3 "$here/measure.py" "$@"

@@ -3,6 +3,7 @@
 // dialog of 30 controls made, shown, painted and ended.
 #include <benchmark/benchmark.h>
 
+#include "../drag_walk.h"
 #include "host/headless_display.h"
 #include "win16/desktop.h"
 #include "win16/module.h"
@@ -60,7 +61,8 @@ void MouseMovesThroughDispatch(benchmark::State& state) {
     MSG m;
     for (auto _ : state) {
         for (int i = 0; i < 10000; ++i) {
-            d.display.move(150 + i % 200, 200 + i % 100);
+            const walk::Pixel p = walk::Pointer(i, 150, 150, 3);
+            d.display.move(p.x, p.y);
             while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
                 TranslateMessage(&m);
                 DispatchMessage(&m);

@@ -1,5 +1,5 @@
 // Labels and displays are redrawn on every step of a drag: parse, lay out and
-// draw 100 typical display formulas.
+// draw 100 display formulas of every kind.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,15 +16,41 @@
 
 namespace {
 
+// Displays of every kind of formula the library draws: fractions, powers and
+// indices, roots, absolute values and norms, sums, products, limits and
+// integrals, vectors and their products, arrangements and combinations, hats
+// and arcs, primes, relations and logic, factorials, min and max, distances,
+// bars and arrows, angles, Greek letters, literals, functions of the user,
+// tall parentheses; each shows a number of its own.
 std::vector<std::string> formules_affichees() {
     const char* modeles[] = {
-        "\\AB/CD\\ = \\%d/3\\", "d = \\sqrt(x^2+y^2)\\ = %d", "S = \\sigma(k=1,n,a_k)\\ + %d",
-        "\\(a+b)/(c+%d)\\",     "\\root(3,x+%d)\\",
+        "\\(a+b)/(c-%d)\\ et \\1/2+x/3\\",
+        "\\sqrt(x^2+%d)\\ et \\root(3,x+1)\\",
+        "\\abs(x-%d)\\ \\norm(vec(AB))\\",
+        "\\sigma(k=1,n,k^2)\\ = \\prod(k=1,n,(1+1/k))\\ + %d",
+        "\\lim(x,0,sin(x)/x)\\ = %d",
+        "\\integrale(0,%d,x^2,x)\\",
+        "\\vec(AB)+vec(BC)=vec(AC)\\ et \\%d*vec(u)\\",
+        "\\cnp(n,%d)\\ et \\anp(n,2)\\",
+        "\\hat(AOB)\\ = %d \\arc(AB)\\ \\arcor(CD)\\",
+        "\\x'=%d\\ et \\x''\\",
+        "\\a>=%d et b<>2 ou c<=1\\",
+        "\\n!+max(a,%d)-min(b,2)\\",
+        "\\dist(A,B)\\ = %d \\bar(AB)\\ \\fleche(CD)\\",
+        "\\angle(vec(AB),vec(AC))\\ = %d \\pi*r^2\\",
+        "\\-vec(AB)+vec(CD)\\ \\vec(AB)&vec(CD)\\ \\vec(u)\xA7vec(v)\\ = %d",
+        "\\\xAB"
+        "aire du disque\xBB=%d\\ \\x\xB2+y\xB2=1\\",
+        "\\exp(-x)*ln(x)/cos(%d)\\ \\arctan(x)+arccos(y)-arcsin(z)\\",
+        "\\((a+b)/(c+d))^%d\\ \\vec(AB)/7\\",
+        "\\u_(n+1)=u_n/2+%d\\ \\x1+y_2;s:x1,y\\ et \\~a<=~b\\",
+        "\\g(x)=a*x+%d;f:g;s:x,a,b\\ \\tan(x)*int(x)+2*3\\ \\(-7)+x>0\\",
     };
+    constexpr std::size_t kModeles = std::size(modeles);
     std::vector<std::string> v;
     for (int i = 0; i < 100; ++i) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, modeles[i % 5], i);
+        char buf[160];
+        std::snprintf(buf, sizeof buf, modeles[std::size_t(i) % kModeles], i);
         std::string s(1, char(std::strlen(buf)));
         v.push_back(s + buf);
     }
@@ -48,9 +74,35 @@ void BM_MesureCentFormules(benchmark::State& state) {
 }
 BENCHMARK(BM_MesureCentFormules)->Unit(benchmark::kMicrosecond);
 
+// Whether each formula of each display is read as one (a formula the parser
+// refuses would be drawn as its text).
+bool toutes_lues(const std::vector<std::string>& affichages) {
+    for (const auto& a : affichages) {
+        const std::string texte = a.substr(1);
+        for (std::size_t debut = texte.find('\\'); debut != std::string::npos;) {
+            const std::size_t fin = texte.find('\\', debut + 1);
+            const std::string seule = texte.substr(debut, fin - debut + 1);
+            const std::string compte1 = std::string(1, char(seule.size())) + seule;
+            int16_t h, b, l;
+            uint8_t ok = 0;
+            ENCOMBREMENTEXPG(compte(compte1), &h, &b, &l, &ok);
+            if (!ok) {
+                std::fprintf(stderr, "not a formula: %s\n", seule.c_str());
+                return false;
+            }
+            debut = texte.find('\\', fin + 1);
+        }
+    }
+    return true;
+}
+
 // Parse, lay out and draw into a memory surface, as a drag redraws its labels.
 void BM_DessineCentFormules(benchmark::State& state) {
     const auto f = formules_affichees();
+    if (!toutes_lues(f)) {
+        state.SkipWithError("a display holds what is not a formula");
+        return;
+    }
     host::FrameBuffer surface(640, 480, 0xFFFFFF);
     const RECT tout{0, 0, 640, 480};
     HDC dc = win16::CreateSurfaceDC(surface, {0, 0}, {&tout, 1});

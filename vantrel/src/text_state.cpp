@@ -104,7 +104,10 @@ void set_font_taille(std::uint8_t taille) {
     }
 }
 
-void set_font_taille_et_type(std::uint8_t taille, std::uint8_t type) {
+namespace {
+
+// Sets the current font (and the cell) of a size and type from the font before.
+void compose_fonte(std::uint8_t taille, std::uint8_t type) {
     Fonte& f = etat().fonteCourante;
     if (type != kTypeSymbole)
         applique_defauts(f);
@@ -126,6 +129,36 @@ void set_font_taille_et_type(std::uint8_t taille, std::uint8_t type) {
             f.largeur = kTaillesSymbole[taille][1];
         }
     }
+}
+
+// The font of each size and plain type, which owes nothing to the font before:
+// a formula asks for one again for each of its parts.
+using FontesTypees = std::array<std::array<Fonte, kTypes.size()>, kTailles.size()>;
+const FontesTypees& fontes_typees() {
+    static const FontesTypees t = [] {
+        FontesTypees r;
+        const EtatTexte avant = etat();
+        for (std::size_t taille = 0; taille < r.size(); ++taille)
+            for (std::size_t type = 0; type < r[taille].size(); ++type) {
+                compose_fonte(std::uint8_t(taille), std::uint8_t(type));
+                r[taille][type] = etat().fonteCourante;
+            }
+        etat() = avant;
+        return r;
+    }();
+    return t;
+}
+
+} // namespace
+
+void set_font_taille_et_type(std::uint8_t taille, std::uint8_t type) {
+    if (taille < kTailles.size() && type < kTypes.size()) {
+        etat().fonteCourante = fontes_typees()[taille][type];
+        etat().larg = kTailles[taille].larg;
+        etat().haut = kTailles[taille].haut;
+        return;
+    }
+    compose_fonte(taille, type);
 }
 
 std::uint8_t get_font_taille() {

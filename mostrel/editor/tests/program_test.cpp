@@ -497,22 +497,22 @@ TEST_F(ProgramTest, AnExportedPictureBecomesAPdfWithItsLines) {
     }
 }
 
-// Settled on its picture with nothing to do, the editor sleeps: over a virtual
-// second it is woken at most once, and nothing is shown again.
+// Settled on its picture with nothing to do, the editor sleeps until input
+// comes: over five virtual seconds nothing wakes it, and nothing is shown again.
 TEST_F(ProgramTest, IdleEditorSleepsAndShowsNothing) {
     host::HeadlessDisplay display;
     display.wait(2000); // settles
-    display.wait(1000); // the second measured
+    display.wait(5000); // the seconds measured, up to the script's next step
     display.set_quit_when_done(true);
     display.record(true);
     ASSERT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
-    auto in_second = [](const std::vector<std::uint64_t>& times) {
+    auto within = [](const std::vector<std::uint64_t>& times) {
         return std::count_if(times.begin(), times.end(),
-                             [](std::uint64_t t) { return t >= 2000 && t < 3000; });
+                             [](std::uint64_t t) { return t > 2000 && t < 7000; });
     };
     EXPECT_GT(display.presents(), 0u) << "the picture was shown";
-    EXPECT_EQ(in_second(display.present_times()), 0);
-    EXPECT_LE(in_second(display.wakeup_times()), 1);
+    EXPECT_EQ(within(display.present_times()), 0);
+    EXPECT_EQ(within(display.wakeup_times()), 0);
     // Before, the editor polled its devices a thousand times a second.
     EXPECT_LT(display.wakeups(), 200u);
 }

@@ -86,13 +86,12 @@ bool Poll(Event& e) {
 // Empty polls in a row after which the caller has done its idle work (status
 // line, command states) and the loop may sleep for longer than a millisecond.
 constexpr int kBusyPolls = 22;
-// The longest sleep of an idle loop; input or what time brings ends it sooner.
-constexpr std::uint32_t kIdleSleepMs = 1000;
 
 // Nothing to do: let the machine have a millisecond, so that a loop that waits
 // for events neither burns the host's processor nor stops its clock. Once the
 // loop has been idle for a while, it sleeps until input comes or until what
-// time brings next: the caret's blink, a held button's repeat.
+// time brings next: the caret's blink, a held button's repeat; with neither,
+// only input wakes it.
 void IdlePause(const CursorState& state) {
     // Input that gave no event (a move the loop does not track) still asks for
     // the quick turns: the mouse shape follows the pointer in them.
@@ -103,7 +102,7 @@ void IdlePause(const CursorState& state) {
     }
     if (manager.idle_polls < kBusyPolls)
         ++manager.idle_polls;
-    std::uint32_t wait = kIdleSleepMs;
+    std::uint32_t wait = pc::Machine::kNoTimeout;
     // Once no input can come, the loop turns quickly towards its end (and a
     // scripted host's clock goes on as before).
     if (manager.idle_polls < kBusyPolls || MouseButtonsHeld() || Pc().input_closed())

@@ -60,9 +60,14 @@ public:
     }
 
 private:
+    // Blocks made one after the other lie side by side in memory: their slots
+    // do too (four to a cache line), so that walking or freeing a large
+    // picture's items goes through the table in order instead of at random.
+    // Each stretch of addresses as long as the table is turned by an amount
+    // of its own, so that blocks a whole table apart do not meet in one slot.
     std::size_t Home(void* p) const {
-        return std::size_t(
-            (std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull) >> shift_);
+        const std::uint64_t unit = std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) >> 4;
+        return std::size_t((unit + (unit >> bits_) * 0x9E3779B97F4A7C15ull) & mask_);
     }
     void Place(Entry e) {
         std::size_t i = Home(e.p);
@@ -79,9 +84,7 @@ private:
         std::size_t old_capacity = old == nullptr ? 0 : mask_ + 1;
         slots_ = fresh;
         mask_ = capacity - 1;
-        shift_ = 64;
-        for (std::size_t c = capacity; c > 1; c >>= 1)
-            --shift_;
+        bits_ = std::countr_zero(capacity);
         for (std::size_t i = 0; i < old_capacity; ++i)
             if (old[i].p != nullptr)
                 Place(old[i]);
@@ -92,7 +95,7 @@ private:
     Entry* slots_ = nullptr;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
-    int shift_ = 64;
+    int bits_ = 0; // log2 of the capacity
 };
 
 constexpr std::uint32_t kNoBit = kHeapSegMapBits;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace host {
 
@@ -24,6 +27,46 @@ void convert_for_presentation(const FrameBuffer& frame, void* destination, int p
     }
 }
 
+namespace {
+
+// The first x in [from, to) where the two rows differ, or to; four pixels a
+// step where the processor compares them at once.
+int first_difference(const std::uint32_t* a, const std::uint32_t* b, int from, int to) {
+    int x = from;
+#ifdef __SSE2__
+    for (; x + 4 <= to; x += 4) {
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+        const unsigned differ = ~unsigned(_mm_movemask_epi8(same)) & 0xFFFFu;
+        if (differ)
+            return x + (__builtin_ctz(differ) >> 2);
+    }
+#endif
+    while (x < to && a[x] == b[x])
+        ++x;
+    return x;
+}
+
+// One past the last x in [from, to) where the two rows differ, or from.
+int last_difference(const std::uint32_t* a, const std::uint32_t* b, int from, int to) {
+    int r = to;
+#ifdef __SSE2__
+    for (; r - 4 >= from; r -= 4) {
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + r - 4)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + r - 4)));
+        const unsigned differ = ~unsigned(_mm_movemask_epi8(same)) & 0xFFFFu;
+        if (differ)
+            return r - 4 + ((31 - __builtin_clz(differ)) >> 2) + 1;
+    }
+#endif
+    while (r > from && a[r - 1] == b[r - 1])
+        --r;
+    return r;
+}
+
+} // namespace
 
 PixelRect changed_rect(const FrameBuffer& now, const FrameBuffer& before, int top, int bottom) {
     const int w = now.width();
@@ -42,16 +85,11 @@ PixelRect changed_rect(const FrameBuffer& now, const FrameBuffer& before, int to
     for (int y = top; y < bottom; ++y) {
         const std::uint32_t* a = now.row(y);
         const std::uint32_t* b = before.row(y);
-        int x = 0;
-        while (x < left && a[x] == b[x])
-            ++x;
+        const int x = first_difference(a, b, 0, left);
         if (x == w)
             continue; // an unchanged row inside the band
         left = std::min(left, x);
-        int r = w;
-        while (r > right && a[r - 1] == b[r - 1])
-            --r;
-        right = std::max(right, r);
+        right = std::max(right, last_difference(a, b, right, w));
     }
     return {left, top, right, bottom};
 }

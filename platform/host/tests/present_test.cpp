@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "host/headless_display.h"
@@ -86,45 +87,48 @@ TEST(Present, ChangesEverywhereOnTheFrameAreShown) {
 // full ones: both windows show the same pixels at every step, and each partial
 // present covered every pixel that changed.
 TEST(Present, PartialPresentsShowWhatFullPresentsShow) {
-    HeadlessDisplay partial({"p", 160, 120});
-    HeadlessDisplay full({"f", 160, 120});
-    partial.record(true);
-    std::mt19937 random(45);
-    FrameBuffer before(160, 120);
-    partial.present();
-    full.refresh();
-    for (int step = 0; step < 300; ++step) {
-        ASSERT_TRUE(partial.capture(before));
-        const int shapes = int(random() % 4);
-        for (int k = 0; k < shapes; ++k) {
-            const int x = int(random() % 160), y = int(random() % 120);
-            const int w = 1 + int(random() % 40), h = 1 + int(random() % 30);
-            // Few colours, so that some drawing puts back what was there.
-            const std::uint32_t colour = (random() % 3) * 0x7F7F7F;
-            for (HeadlessDisplay* d : {&partial, &full})
-                Fill(d->frame(), x, y, std::min(x + w, 160), std::min(y + h, 120), colour);
-        }
-        if (step % 17 == 0) {
-            // Resizing shows the whole new frame.
-            for (HeadlessDisplay* d : {&partial, &full})
-                d->resize(160, 120, 0x202020);
-        }
-        const std::size_t rects = partial.shown_rects().size();
+    // A width the comparison takes four pixels at a time, and one it does not.
+    for (const auto& [width, height] : {std::pair{160, 120}, std::pair{157, 61}}) {
+        HeadlessDisplay partial({"p", width, height});
+        HeadlessDisplay full({"f", width, height});
+        partial.record(true);
+        std::mt19937 random(45);
+        FrameBuffer before(width, height);
         partial.present();
         full.refresh();
-        FrameBuffer a, b;
-        ASSERT_TRUE(partial.capture(a));
-        ASSERT_TRUE(full.capture(b));
-        ASSERT_EQ(a, b) << "step " << step;
-        ASSERT_EQ(a, partial.frame()) << "step " << step;
-        const PixelRect changed = Difference(before, a);
-        if (changed.empty()) {
-            EXPECT_EQ(partial.shown_rects().size(), rects) << "step " << step;
-        } else {
-            ASSERT_EQ(partial.shown_rects().size(), rects + 1) << "step " << step;
-            const PixelRect given = partial.shown_rects().back();
-            if (step % 17 != 0) {
-                EXPECT_EQ(given, changed) << "step " << step;
+        for (int step = 0; step < 300; ++step) {
+            ASSERT_TRUE(partial.capture(before));
+            const int shapes = int(random() % 4);
+            for (int k = 0; k < shapes; ++k) {
+                const int x = int(random() % unsigned(width)), y = int(random() % unsigned(height));
+                const int w = 1 + int(random() % 40), h = 1 + int(random() % 30);
+                // Few colours, so that some drawing puts back what was there.
+                const std::uint32_t colour = (random() % 3) * 0x7F7F7F;
+                for (HeadlessDisplay* d : {&partial, &full})
+                    Fill(d->frame(), x, y, std::min(x + w, width), std::min(y + h, height), colour);
+            }
+            if (step % 17 == 0) {
+                // Resizing shows the whole new frame.
+                for (HeadlessDisplay* d : {&partial, &full})
+                    d->resize(width, height, 0x202020);
+            }
+            const std::size_t rects = partial.shown_rects().size();
+            partial.present();
+            full.refresh();
+            FrameBuffer a, b;
+            ASSERT_TRUE(partial.capture(a));
+            ASSERT_TRUE(full.capture(b));
+            ASSERT_EQ(a, b) << "step " << step;
+            ASSERT_EQ(a, partial.frame()) << "step " << step;
+            const PixelRect changed = Difference(before, a);
+            if (changed.empty()) {
+                EXPECT_EQ(partial.shown_rects().size(), rects) << "step " << step;
+            } else {
+                ASSERT_EQ(partial.shown_rects().size(), rects + 1) << "step " << step;
+                const PixelRect given = partial.shown_rects().back();
+                if (step % 17 != 0) {
+                    EXPECT_EQ(given, changed) << width << " wide, step " << step;
+                }
             }
         }
     }

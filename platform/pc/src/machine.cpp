@@ -96,7 +96,7 @@ bool Machine::picture_changed() const {
 
 std::uint32_t Machine::until_blink() const {
     if (vga_.graphics().graphics())
-        return kKeyWaitMs;
+        return kNoTimeout;
     const std::uint64_t now = display_.clock().now_ms();
     return std::uint32_t(kBlinkMs - now % kBlinkMs);
 }
@@ -123,7 +123,7 @@ bool Machine::wait_for_input() {
     if (picture_changed())
         present();
     host::Event e;
-    if (display_.wait_event(e, until_blink()))
+    if (display_.wait_event(e, std::min(kKeyWaitMs, until_blink())))
         take_event(e);
     pump();
     return !input_closed_;

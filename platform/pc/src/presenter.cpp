@@ -1,6 +1,8 @@
 #include "pc/presenter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "pc/rom_fonts.h"
@@ -57,11 +59,24 @@ void Presenter::render(const Vga& vga, const RomFonts& fonts, const CursorOverla
 }
 
 namespace {
-// Eight pixel values (one a byte, leftmost first) to host colours.
-inline void put_cell(std::uint64_t v, const std::array<std::uint32_t, 16>& lut,
-                     std::uint32_t* out) {
-    for (int j = 0; j < 8; ++j)
-        out[j] = lut[(v >> (8 * j)) & 0x0F];
+// The host colours of two neighbouring pixels as they lie in a row, by the
+// pair's values a | b << 4 (a the left one).
+using PairColours = std::array<std::uint64_t, 256>;
+void pair_colours(const std::array<std::uint32_t, 16>& lut, PairColours& pairs) {
+    for (std::size_t a = 0; a < 16; ++a)
+        for (std::size_t b = 0; b < 16; ++b)
+            pairs[a | b << 4] = std::bit_cast<std::uint64_t>(std::array{lut[a], lut[b]});
+}
+
+// Eight pixel values (one a byte, leftmost first) to host colours, two at a
+// time: the values of pixels 2k and 2k + 1 are both below 16, so v | v >> 4
+// holds each pair as one byte at byte 2k.
+inline void put_cell(std::uint64_t v, const PairColours& pairs, std::uint32_t* out) {
+    const std::uint64_t t = v | v >> 4;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint64_t two = pairs[(t >> (16 * k)) & 0xFF];
+        std::memcpy(out + 2 * k, &two, sizeof two);
+    }
 }
 } // namespace
 
@@ -78,6 +93,8 @@ void Presenter::render_graphics(const Vga& vga, const ScreenGeometry& g,
     const int split = crtc.line_compare();
     const int pan = ac.panning() & 7;
     std::vector<std::uint8_t> index(std::size_t(bytes) * 8);
+    PairColours pairs;
+    pair_colours(lut, pairs);
     for (int y = 0; y < g.height; ++y) {
         std::uint32_t address;
         int shift = pan;
@@ -102,10 +119,10 @@ void Presenter::render_graphics(const Vga& vga, const ScreenGeometry& g,
                 // A row that does not wrap reads its words in order.
                 const std::uint32_t* src = vram + start;
                 for (int i = 0; i < cells; ++i, out += 8)
-                    put_cell(pixel_values(src[i]), lut, out);
+                    put_cell(pixel_values(src[i]), pairs, out);
             } else {
                 for (int i = 0; i < cells; ++i, out += 8)
-                    put_cell(pixel_values(vram[(address + std::uint32_t(i)) & 0xFFFF]), lut, out);
+                    put_cell(pixel_values(vram[(address + std::uint32_t(i)) & 0xFFFF]), pairs, out);
             }
             continue;
         }

@@ -89,8 +89,9 @@ public:
     // Renders and shows the screen now.
     void present();
     // The program has nothing to do: shows what changed, then sleeps until host
-    // input comes or max_ms pass, and takes the input.
+    // input comes or max_ms pass (kNoTimeout: until input), and takes the input.
     void idle(std::uint32_t max_ms);
+    static constexpr std::uint32_t kNoTimeout = 0xFFFFFFFF;
     // The screen as it would be shown now.
     host::FrameBuffer snapshot();
     bool write_snapshot(const std::string& png_path, std::string* error = nullptr);
@@ -118,7 +119,8 @@ private:
     bool wait_for_input();
     // Something on the screen changed since it was last rendered.
     bool picture_changed() const;
-    // Milliseconds until a blinking text-mode cursor or character changes.
+    // Milliseconds until a blinking text-mode cursor or character changes;
+    // kNoTimeout on a graphics screen, where nothing changes by itself.
     std::uint32_t until_blink() const;
     void take_event(const host::Event& e);
     void update_ticks();

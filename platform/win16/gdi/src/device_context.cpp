@@ -77,8 +77,26 @@ double DeviceContext::scale_y() const {
 }
 
 void DeviceContext::update_clip() {
-    Region area = visible;
     clip_surface = surface ? SIZE{surface->width(), surface->height()} : SIZE{0, 0};
+    // A rectangle seen through a rectangle, the common case (a window's context
+    // with a clip rectangle): the overlap of the three rectangles, as below.
+    if (surface && visible.kind() == SIMPLEREGION && (!s.clip || s.clip->kind() == SIMPLEREGION)) {
+        const RECT v = visible.box();
+        RECT a{std::max(v.left, 0), std::max(v.top, 0), std::min(v.right, clip_surface.cx),
+               std::min(v.bottom, clip_surface.cy)};
+        if (s.clip) {
+            const RECT c = s.clip->box();
+            a = {std::max(a.left, clamp_coord(std::int64_t(c.left) + origin.x)),
+                 std::max(a.top, clamp_coord(std::int64_t(c.top) + origin.y)),
+                 std::min(a.right, clamp_coord(std::int64_t(c.right) + origin.x)),
+                 std::min(a.bottom, clamp_coord(std::int64_t(c.bottom) + origin.y))};
+        }
+        clip = Region::rect(a.left, a.top, a.right, a.bottom);
+        clip_box = clip.box();
+        clip_is_box = true;
+        return;
+    }
+    Region area = visible;
     if (surface)
         area = area & Region::rect(0, 0, surface->width(), surface->height());
     else
@@ -293,7 +311,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ handle) {
         if (old == handle)
             return old;
         hold(old, -1);
-        hold(handle, 1);
+        ++o->selected; // the object found above: no second look-up
         slot = reinterpret_cast<H>(handle);
         return old;
     };

@@ -157,6 +157,33 @@ void paint_framed(DeviceContext& dc, const RealPen& pen, const Framed& f,
     }
 }
 
+// An ellipse under a thin solid pen in a rectangular clip, its runs painted as
+// they come: the pixels framed_shape and paint_framed give, without building
+// regions. False (nothing painted) for a clip that is no box.
+bool paint_thin_ellipse(DeviceContext& dc, const RealPen& pen, Box box, const FillSource& brush) {
+    std::vector<std::pair<int, int>> rows;
+    const int first = ellipse_rows(rows_for(dc, box.t, box.b), box.l, box.t, box.r, box.b, rows);
+    dc.follow_surface();
+    if (!dc.clip_is_box)
+        return false;
+    if (rows.empty() || !dc.surface)
+        return true;
+    const int rop2 = dc.s.rop2;
+    const RECT& c = dc.clip_box;
+    outline_runs(first, rows, [&](int y, int a, int b, bool inside) {
+        if (inside) {
+            fill_span(dc, y, a, b, brush);
+            return;
+        }
+        // The frame's runs are a pixel or a few: painted here.
+        a = std::max(a, int(c.left));
+        b = std::min(b, int(c.right));
+        if (y >= c.top && y < c.bottom && a < b)
+            fill_solid(dc.surface->row(y), a, b, pen.color, rop2);
+    });
+    return true;
+}
+
 BOOL draw_shape(HDC h, MetaOp op, Shape shape, int l, int t, int r, int b, int cw, int ch) {
     DeviceContext* dc = find_dc(h);
     if (!dc)
@@ -173,7 +200,11 @@ BOOL draw_shape(HDC h, MetaOp op, Shape shape, int l, int t, int r, int b, int c
     Box box = surface_box(*dc, l, t, r, b);
     RealPen pen = realize_pen(*dc);
     double sw = cw * dc->scale_x(), sh = ch * dc->scale_y();
-    const bool filled = brush_source(*dc, dc->s.brush).type != FillSource::Type::None;
+    const FillSource brush = brush_source(*dc, dc->s.brush);
+    const bool filled = brush.type != FillSource::Type::None;
+    if (shape == Shape::Ellipse && !pen.null && pen.width == 1 && pen.style == PS_SOLID &&
+        paint_thin_ellipse(*dc, pen, box, filled ? brush : FillSource()))
+        return TRUE;
     Framed f = framed_shape(*dc, pen, shape, box, sw, sh, filled);
     Region gaps;
     if (!pen.null && pen.style != PS_SOLID)
@@ -217,6 +248,32 @@ Region filter(const Region& r, const Sweep& sweep) {
                     if (sweep.contains(x + 0.5, y + 0.5))
                         rows.add_pixel(y, x);
     return Region::from_rows(std::move(rows));
+}
+
+// An open arc under a thin solid pen in a rectangular clip that follows its
+// surface: the pixels of the ellipse's outline within the sweep, painted as
+// they come (what framed_shape, filter and paint_framed give). False, with
+// nothing painted, for any other clip.
+bool paint_thin_arc(DeviceContext& dc, const RealPen& pen, Box box, const Sweep& sweep) {
+    if (!dc.surface || !dc.clip_is_box || dc.surface->width() != dc.clip_surface.cx ||
+        dc.surface->height() != dc.clip_surface.cy)
+        return false;
+    std::vector<std::pair<int, int>> rows;
+    const int first = ellipse_rows(rows_for(dc, box.t, box.b), box.l, box.t, box.r, box.b, rows);
+    const int rop2 = dc.s.rop2;
+    const RECT& c = dc.clip_box;
+    outline_runs(first, rows, [&](int y, int a, int b, bool inside) {
+        if (inside || y < c.top || y >= c.bottom)
+            return;
+        std::uint32_t* row = nullptr;
+        for (int x = std::max(a, int(c.left)); x < std::min(b, int(c.right)); ++x)
+            if (sweep.contains(x + 0.5, y + 0.5)) {
+                if (!row)
+                    row = dc.surface->row(y);
+                fill_solid(row, x, x + 1, pen.color, rop2);
+            }
+    });
+    return true;
 }
 
 // The point where a radial towards (px, py) meets the ellipse of the box.
@@ -275,6 +332,9 @@ BOOL draw_arc(HDC h, MetaOp op, ArcKind kind, int l, int t, int r, int b, int xs
     double cross = sweep.sx * sweep.ey - sweep.sy * sweep.ex;
     double dot = sweep.sx * sweep.ex + sweep.sy * sweep.ey;
     sweep.full = (cross == 0 && dot > 0) || (sweep.sx == 0 && sweep.sy == 0);
+    if (kind == ArcKind::Arc && pen.width == 1 && pen.style == PS_SOLID &&
+        paint_thin_arc(*dc, pen, box, sweep))
+        return TRUE;
     Framed whole = framed_shape(*dc, pen, Shape::Ellipse, box, 0, 0, kind != ArcKind::Arc);
     // Only visible pixels are worth testing against the sweep; an open arc has no inside.
     // A dashed ring is found whole, so that its dashes start at the start radial.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <map>
 #include <tuple>
 
@@ -68,9 +69,19 @@ FT_Library library() {
     return lib;
 }
 
+// Fontconfig's set-up (its configuration files parsed, its caches read),
+// started early on a thread of its own by PrepareFonts.
+std::future<bool>& pending_fontconfig() {
+    static std::future<bool> pending;
+    return pending;
+}
+bool fontconfig_asked = false; // set up, or being set up, on this thread
+
 bool fontconfig_ready() {
     static bool ready = [] {
-        if (!FcInit())
+        fontconfig_asked = true;
+        auto& pending = pending_fontconfig();
+        if (!(pending.valid() ? pending.get() : FcInit()))
             return false;
         std::atexit(FcFini);
         return true;
@@ -144,6 +155,12 @@ int px(double units, double scale) {
 using Key = std::tuple<int, int, int, int, int, int, int, std::string>;
 
 } // namespace
+
+void PrepareFonts() {
+    auto& pending = pending_fontconfig();
+    if (!fontconfig_asked && !pending.valid())
+        pending = std::async(std::launch::async, [] { return FcInit() != FcFalse; });
+}
 
 RealFont::~RealFont() {
     if (face_)
@@ -293,7 +310,8 @@ int RealFont::advance(std::uint8_t byte) {
     if (!known_[byte]) {
         // Rendering leaves the advance as loading makes it.
         const bool loaded = load(index_of(byte));
-        advances_[byte] = loaded ? int((static_cast<FT_Face>(face_)->glyph->advance.x + 32) >> 6) : 0;
+        advances_[byte] =
+            loaded ? int((static_cast<FT_Face>(face_)->glyph->advance.x + 32) >> 6) : 0;
         known_[byte] = true;
     }
     return advances_[byte];

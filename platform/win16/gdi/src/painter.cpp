@@ -85,11 +85,7 @@ void fill_run(DeviceContext& dc, int y, int x0, int x1, const FillSource& s) {
     std::uint32_t* row = dc.surface->row(y);
     switch (s.type) {
     case FillSource::Type::Solid:
-        if (s.rop2 == R2_COPYPEN)
-            std::fill(row + x0, row + x1, s.color);
-        else
-            for (int x = x0; x < x1; ++x)
-                row[x] = mix_rop2(s.rop2, s.color, row[x]);
+        fill_solid(row, x0, x1, s.color, s.rop2);
         break;
     case FillSource::Type::Hatch: {
         std::uint8_t bits = hatch_row(s.hatch, y - s.org.y);
@@ -154,6 +150,16 @@ void fill_region(DeviceContext& dc, const Region& shape, const FillSource& sourc
         for (int y = b.top; y < b.bottom; ++y)
             for (std::size_t i = 0; i < b.xs.size(); i += 2)
                 fill_run(dc, y, b.xs[i], b.xs[i + 1], source);
+}
+
+void fill_span(DeviceContext& dc, int y, int x0, int x1, const FillSource& source) {
+    const RECT& c = dc.clip_box;
+    if (source.type == FillSource::Type::None || y < c.top || y >= c.bottom)
+        return;
+    x0 = std::max(x0, int(c.left));
+    x1 = std::min(x1, int(c.right));
+    if (x0 < x1)
+        fill_run(dc, y, x0, x1, source);
 }
 
 void fill_rows(DeviceContext& dc, RowBuilder&& rows, const FillSource& source) {

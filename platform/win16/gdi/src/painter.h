@@ -24,6 +24,16 @@ constexpr std::uint32_t mix_rop2(int mode, std::uint32_t pen, std::uint32_t dst)
     return r & 0xFFFFFF;
 }
 
+// The run [x0, x1) of a row set to one colour under a mixing mode.
+inline void fill_solid(std::uint32_t* row, int x0, int x1, std::uint32_t color, int rop2) {
+    if (rop2 == R2_COPYPEN)
+        for (int x = x0; x < x1; ++x)
+            row[x] = color;
+    else
+        for (int x = x0; x < x1; ++x)
+            row[x] = mix_rop2(rop2, color, row[x]);
+}
+
 struct FillSource {
     enum class Type { None, Solid, Hatch, Pattern } type = Type::None;
     std::uint32_t color = 0; // surface pixel value
@@ -43,6 +53,9 @@ bool hatch_bit(int hatch, int x, int y);
 
 void fill_region(DeviceContext& dc, const Region& surface_region, const FillSource& source);
 void fill_rows(DeviceContext& dc, RowBuilder&& rows, const FillSource& source);
+// The run [x0, x1) of row y, cut to the clip; for a context whose clip is a box
+// (clip_is_box) and follows its surface.
+void fill_span(DeviceContext& dc, int y, int x0, int x1, const FillSource& source);
 // One pixel in surface coordinates, clipped.
 void plot(DeviceContext& dc, int x, int y, std::uint32_t pixel, int rop2);
 // A colour as the context's surface stores it (monochrome bitmaps keep black or white).

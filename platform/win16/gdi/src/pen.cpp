@@ -113,6 +113,21 @@ void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> p
     int rop = dc.s.rop2;
     std::uint32_t bk = device_pixel(dc, dc.s.bk_color);
     bool opaque = dc.s.bk_mode == OPAQUE;
+    // The clip stays as it is for the whole path: in a box, each pixel is
+    // written straight into its row.
+    dc.follow_surface();
+    const bool box = dc.clip_is_box;
+    const RECT c = dc.clip_box;
+    auto put = [&](int x, int y, std::uint32_t pixel) {
+        if (!box) {
+            plot(dc, x, y, pixel, rop);
+            return;
+        }
+        if (x < c.left || x >= c.right || y < c.top || y >= c.bottom)
+            return;
+        std::uint32_t& d = dc.surface->row(y)[x];
+        d = rop == R2_COPYPEN ? pixel : mix_rop2(rop, pixel, d);
+    };
     std::int64_t phase = 0; // the style runs on from segment to segment
     std::size_t n = points.size();
     for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
@@ -124,9 +139,9 @@ void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> p
             continue;
         trace_line(a.x, a.y, b.x, b.y, dc.clip_box, [&](int x, int y, std::int64_t t) {
             if (pen.style == PS_SOLID || dash_on(pen.style, phase + t))
-                plot(dc, x, y, pen.color, rop);
+                put(x, y, pen.color);
             else if (opaque)
-                plot(dc, x, y, bk, rop);
+                put(x, y, bk);
         });
         phase += steps;
     }

@@ -166,6 +166,13 @@ Region Region::combine(const Region& a, const Region& b, int op) {
         return b;
     if (op == 4 && (a.empty() || b.empty()))
         return a;
+    if (op == 1 && a.bands_.size() == 1 && b.bands_.size() == 1 && a.bands_[0].xs.size() == 2 &&
+        b.bands_[0].xs.size() == 2) {
+        // Two rectangles (a context's clip on its window, mostly): their overlap.
+        const Band &p = a.bands_[0], &q = b.bands_[0];
+        return rect(std::max(p.xs[0], q.xs[0]), std::max(p.top, q.top),
+                    std::min(p.xs[1], q.xs[1]), std::min(p.bottom, q.bottom));
+    }
     std::vector<int> ys;
     for (const auto* r : {&a, &b})
         for (const auto& band : r->bands_) {

@@ -159,27 +159,12 @@ void outline_of_rows(int top, const std::vector<std::pair<int, int>>& rows, Regi
                      Region* inside) {
     int bottom = top + int(rows.size());
     RowBuilder out(top, bottom), in(top, bottom);
-    auto empty = [&](std::size_t i) { return i >= rows.size() || rows[i].first >= rows[i].second; };
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (empty(i))
-            continue;
-        int y = top + int(i);
-        auto [a, b] = rows[i];
-        if (i == 0 || empty(i - 1) || empty(i + 1)) {
+    outline_runs(top, rows, [&](int y, int a, int b, bool is_inside) {
+        if (!is_inside)
             out.add(y, a, b);
-            continue;
-        }
-        auto [pa, pb] = rows[i - 1];
-        auto [na, nb] = rows[i + 1];
-        // Reach sideways to where the narrower neighbour row starts (ends), so the
-        // border stays connected to it at least diagonally.
-        int left_end = std::max(a + 1, std::max(pa, na));
-        int right_start = std::min(b - 1, std::min(pb, nb));
-        out.add(y, a, left_end);
-        out.add(y, std::max(left_end, right_start), b);
-        if (inside)
-            in.add(y, left_end, right_start);
-    }
+        else if (inside)
+            in.add(y, a, b);
+    });
     frame = Region::from_rows(std::move(out));
     if (inside)
         *inside = Region::from_rows(std::move(in));
@@ -201,20 +186,18 @@ void convex_outline(const Region& shape, Region& frame, Region& inside) {
     outline_of_rows(box.top, rows, frame, &inside);
 }
 
-void ellipse_outline(const RowBuilder& range, double left, double top, double right,
-                     double bottom, Region& frame, Region* inside) {
-    frame = {};
-    if (inside)
-        *inside = {};
+int ellipse_rows(const RowBuilder& range, double left, double top, double right, double bottom,
+                 std::vector<std::pair<int, int>>& rows) {
+    rows.clear();
     if (right - left <= 0 || bottom - top <= 0)
-        return;
+        return 0;
     // The rows fill_ellipse gives, without building the filled shape.
     double cx = (left + right) / 2, cy = (top + bottom) / 2;
     double rx = (right - left) / 2, ry = (bottom - top) / 2;
     int y0 = std::max(range.top(), to_int(std::floor(top)));
     int y1 = std::min(range.bottom(), to_int(std::ceil(bottom)));
-    std::vector<std::pair<int, int>> rows;
     int first = y0;
+    rows.reserve(std::size_t(std::max(0, y1 - y0)));
     for (int y = y0; y < y1; ++y) {
         double v = (y + 0.5 - cy) / ry;
         std::pair<int, int> run{0, 0};
@@ -230,6 +213,16 @@ void ellipse_outline(const RowBuilder& range, double left, double top, double ri
     }
     while (!rows.empty() && rows.back().first >= rows.back().second)
         rows.pop_back();
+    return first;
+}
+
+void ellipse_outline(const RowBuilder& range, double left, double top, double right, double bottom,
+                     Region& frame, Region* inside) {
+    frame = {};
+    if (inside)
+        *inside = {};
+    std::vector<std::pair<int, int>> rows;
+    const int first = ellipse_rows(range, left, top, right, bottom, rows);
     if (!rows.empty())
         outline_of_rows(first, rows, frame, inside);
 }

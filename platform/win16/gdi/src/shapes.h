@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "region.h"
 
@@ -36,15 +38,28 @@ void trace_line(int x0, int y0, int x1, int y1, const RECT& limit, Plot&& plot) 
         t0 = 0;
     if (t1 > n - 1)
         t1 = n - 1;
-    for (std::int64_t t = t0; t <= t1; ++t) {
+    if (t0 > t1)
+        return;
+    // Halfway steps stay on the start's side, as the classic stepping does: the
+    // minor offset at step t is q = (2 t |dminor| + n - 1) / (2 n), kept with its
+    // remainder from step to step instead of divided out each time.
+    const std::int64_t rise = 2 * std::llabs(dminor), run = 2 * n;
+    std::int64_t num = t0 * rise + n - 1;
+    std::int64_t q = num / run, rest = num - q * run;
+    for (std::int64_t t = t0;; ++t) {
         std::int64_t major = major0 + sign * t;
-        // Halfway steps stay on the start's side, as the classic stepping does.
-        std::int64_t q = (2 * t * std::llabs(dminor) + n - 1) / (2 * n);
         std::int64_t minor = minor0 + (dminor < 0 ? -q : q);
         if (x_major)
             plot(int(major), int(minor), t);
         else
             plot(int(minor), int(major), t);
+        if (t == t1)
+            break;
+        rest += rise;
+        while (rest >= run) {
+            rest -= run;
+            ++q;
+        }
     }
 }
 
@@ -66,7 +81,38 @@ double pen_centre(int width);
 void convex_outline(const Region& shape, Region& frame, Region& inside);
 // The same for an ellipse given by its box, made straight from its rows; the inside
 // is left empty unless asked for (an outline alone needs no filled shape).
-void ellipse_outline(const RowBuilder& range, double left, double top, double right,
-                     double bottom, Region& frame, Region* inside);
+void ellipse_outline(const RowBuilder& range, double left, double top, double right, double bottom,
+                     Region& frame, Region* inside);
+// The rows of that ellipse within the range's rows, one run [a, b) each (empty for
+// a row it misses between others); returns the row of rows[0].
+int ellipse_rows(const RowBuilder& range, double left, double top, double right, double bottom,
+                 std::vector<std::pair<int, int>>& rows);
+
+// The outline of rows given as single runs (rows[i] is row top + i, an empty run
+// for a missing row): emit(y, a, b, inside) for each run of the frame (inside
+// false) and of what it encloses (inside true). A row's runs never overlap.
+template <class Emit>
+void outline_runs(int top, const std::vector<std::pair<int, int>>& rows, Emit&& emit) {
+    auto empty = [&](std::size_t i) { return i >= rows.size() || rows[i].first >= rows[i].second; };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (empty(i))
+            continue;
+        int y = top + int(i);
+        auto [a, b] = rows[i];
+        if (i == 0 || empty(i - 1) || empty(i + 1)) {
+            emit(y, a, b, false);
+            continue;
+        }
+        auto [pa, pb] = rows[i - 1];
+        auto [na, nb] = rows[i + 1];
+        // Reach sideways to where the narrower neighbour row starts (ends), so the
+        // border stays connected to it at least diagonally.
+        int left_end = std::max(a + 1, std::max(pa, na));
+        int right_start = std::min(b - 1, std::min(pb, nb));
+        emit(y, a, left_end, false);
+        emit(y, std::max(left_end, right_start), b, false);
+        emit(y, left_end, right_start, true);
+    }
+}
 
 } // namespace win16

@@ -1,5 +1,6 @@
 // Text: fonts, measuring and drawing byte strings in code page 1252.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -56,17 +57,23 @@ int length_of(const char* text, int count) {
 void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const char* text,
                int count, const int* dx) {
     auto* f = const_cast<RealFont*>(dc_font(dc));
+    // The clip follows the surface before it is narrowed to the rectangle below,
+    // and stays as it is to the end.
+    dc.follow_surface();
     POINT org = dc.s.text_align & TA_UPDATECP ? dc.s.position : POINT{x, y};
     POINT p = dc.to_surface(org.x, org.y);
     // Advances in device pixels.
     // Advances a client gives are kept within reason, so no sum can overflow.
     constexpr double kMaxAdvance = 1 << 16;
-    std::vector<int> adv(std::size_t(count), 0);
+    // A short text's advances stay on the stack.
+    std::array<int, 64> short_adv{};
+    std::vector<int> long_adv(count > int(short_adv.size()) ? std::size_t(count) : 0, 0);
+    int* adv = count > int(short_adv.size()) ? long_adv.data() : short_adv.data();
     std::int64_t sum = 0;
     for (int i = 0; i < count; ++i) {
         int a = dx ? int(std::clamp(dx[i] * dc.scale_x(), -kMaxAdvance, kMaxAdvance))
                    : (f ? f->advance(std::uint8_t(text[i])) : 0);
-        adv[std::size_t(i)] = a;
+        adv[i] = a;
         sum += a;
     }
     int width = clamp_coord(sum);
@@ -91,10 +98,11 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
             fill_region(dc, clip_rect, bk);
         }
     }
-    Region saved_clip = dc.clip;
+    Region saved_clip;
     RECT saved_box = dc.clip_box;
     bool saved_is_box = dc.clip_is_box;
     if (clipped) {
+        saved_clip = dc.clip;
         dc.clip = dc.clip & clip_rect;
         dc.clip_box = dc.clip.box();
         dc.clip_is_box = dc.clip.kind() <= SIMPLEREGION;
@@ -108,16 +116,31 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
     std::uint32_t ink = device_pixel(dc, dc.s.text_color);
     if (f) {
         std::int64_t pen = left;
+        const RECT& cb = dc.clip_box;
         for (int i = 0; i < count; ++i) {
             const Glyph& g = f->glyph(std::uint8_t(text[i]));
             int gx = clamp_coord(pen + g.left), gy = baseline - g.top;
-            if (gx < dc.clip_box.right && gx + g.width > dc.clip_box.left &&
-                gy < dc.clip_box.bottom && gy + g.height > dc.clip_box.top)
-                for (int yy = 0; yy < g.height; ++yy)
-                    for (int xx = 0; xx < g.width; ++xx)
-                        if (g.bits[std::size_t(yy * g.width + xx)])
-                            plot(dc, gx + xx, gy + yy, ink, R2_COPYPEN);
-            pen += adv[std::size_t(i)];
+            if (dc.surface && gx < cb.right && gx + g.width > cb.left && gy < cb.bottom &&
+                gy + g.height > cb.top)
+                // Each set bit within the clip inks its pixel.
+                for (int yy = 0; yy < g.height; ++yy) {
+                    const int sy = gy + yy;
+                    if (sy < cb.top || sy >= cb.bottom)
+                        continue;
+                    const std::uint8_t* bits =
+                        g.bits.data() + std::size_t(yy) * std::size_t(g.width);
+                    std::uint32_t* row = nullptr;
+                    for (int xx = 0; xx < g.width; ++xx) {
+                        const int sx = gx + xx;
+                        if (!bits[xx] || sx < cb.left || sx >= cb.right ||
+                            (!dc.clip_is_box && !dc.clip.contains(sx, sy)))
+                            continue;
+                        if (!row)
+                            row = dc.surface->row(sy);
+                        row[sx] = ink;
+                    }
+                }
+            pen += adv[i];
         }
         FillSource line = solid_source(dc, dc.s.text_color);
         line.rop2 = R2_COPYPEN;

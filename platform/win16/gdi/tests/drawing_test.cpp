@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "../src/shapes.h"
 #include "gdi_fixture.h"
 
 namespace {
@@ -22,6 +27,58 @@ TEST(Lines, EndPointIsLeftOut) {
         LineTo(s.dc, c.to.x, c.to.y);
         EXPECT_EQ(s.picture(0, 0, 5, 3), c.expected) << c.to.x << "," << c.to.y;
         EXPECT_EQ(GetCurrentPosition(s.dc), DWORD(MAKELONG(c.to.x, c.to.y)));
+    }
+}
+
+// Each step of a line is where the stepping formula puts it: the minor
+// coordinate at step t of n is the nearest to t * dminor / n, halves towards
+// the start. Lines of every octant, steep and shallow, long and short, some
+// passing through halves, with limits that start and end them inside.
+TEST(Lines, StepsAreWhereTheFormulaPutsThem) {
+    struct Case {
+        int x0, y0, x1, y1;
+        RECT limit;
+    };
+    const RECT all{-1000, -1000, 1000, 1000};
+    const Case cases[] = {{0, 0, 7, 3, all},
+                          {0, 0, -7, 3, all},
+                          {0, 0, 7, -3, all},
+                          {0, 0, -7, -3, all},
+                          {0, 0, 3, 7, all},
+                          {0, 0, -3, -7, all},
+                          {5, 5, 5 + 999, 5 + 1, all},
+                          {2, 1, 2 + 333, 1 + 332, all},
+                          {0, 0, 10, 10, all},
+                          {0, 0, 9, 0, all},
+                          {0, 0, 0, -9, all},
+                          {0, 0, 10, 5, all},
+                          {0, 0, -8, 4, all},
+                          {0, 0, 6, -9, all},
+                          {-50, 7, 410, 63, {0, 0, 200, 100}},
+                          {300, 90, -120, 2, {0, 0, 200, 100}},
+                          {13, -400, 29, 700, {0, 0, 200, 100}}};
+    for (const Case& c : cases) {
+        const std::int64_t dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+        const bool x_major = std::llabs(dx) >= std::llabs(dy);
+        const std::int64_t n = x_major ? std::llabs(dx) : std::llabs(dy);
+        const std::int64_t dminor = x_major ? dy : dx;
+        std::vector<std::array<std::int64_t, 3>> got, expected;
+        win16::trace_line(c.x0, c.y0, c.x1, c.y1, c.limit, [&](int x, int y, std::int64_t t) {
+            got.push_back({x, y, t});
+        });
+        for (std::int64_t t = 0; t < n; ++t) {
+            const std::int64_t sign = (x_major ? dx : dy) > 0 ? 1 : -1;
+            const std::int64_t major = (x_major ? c.x0 : c.y0) + sign * t;
+            const std::int64_t q = (2 * t * std::llabs(dminor) + n - 1) / (2 * n);
+            const std::int64_t minor = (x_major ? c.y0 : c.x0) + (dminor < 0 ? -q : q);
+            const std::int64_t lo = x_major ? c.limit.left : c.limit.top;
+            const std::int64_t hi = x_major ? c.limit.right : c.limit.bottom;
+            if (major < lo || major >= hi)
+                continue;
+            expected.push_back(x_major ? std::array<std::int64_t, 3>{major, minor, t}
+                                       : std::array<std::int64_t, 3>{minor, major, t});
+        }
+        EXPECT_EQ(got, expected) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
     }
 }
 
@@ -374,6 +431,157 @@ TEST(Shapes, ThinEllipseOutlinesAreClosedCurves) {
                 EXPECT_GE(voisins, 2) << x << "," << y << " in " << box.left << "," << box.top;
             }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A thin solid ellipse in a rectangular clip is painted run by run as its rows
+// come; in any other clip through regions. Both give the same pixels: each
+// ellipse is drawn once in a box clip and once in the same box with its top
+// right pixel taken out, over a surface of many colours, with brushes of every
+// kind and mixing modes that show a pixel painted twice or missed.
+TEST(Shapes, ThinEllipsesInABoxClipAreTheRegionsPixels) {
+    const RECT boxes[] = {{20, 30, 181, 151},   {40, 40, 42, 42},  {40, 40, 43, 41},
+                          {15, 60, 200, 64},    {60, 12, 64, 190}, {-70, -50, 90, 100},
+                          {150, 140, 330, 260}, {33, 47, 118, 110}};
+    const RECT clips[] = {{0, 0, 220, 200}, {10, 8, 150, 170}};
+    struct Brush {
+        int style; // BS_NULL, BS_SOLID or a hatch with its background mode
+        int hatch;
+        int bk_mode;
+    };
+    const Brush brushes[] = {{BS_NULL, 0, OPAQUE},
+                             {BS_SOLID, 0, OPAQUE},
+                             {BS_HATCHED, HS_DIAGCROSS, TRANSPARENT},
+                             {BS_HATCHED, HS_CROSS, OPAQUE}};
+    for (const RECT& c : clips)
+        for (const RECT& box : boxes)
+            for (const Brush& brush : brushes)
+                for (int rop : {R2_COPYPEN, R2_XORPEN, R2_NOT}) {
+                    Surface box_clip(220, 200), region_clip(220, 200);
+                    for (Surface* s : {&box_clip, &region_clip}) {
+                        for (int y = 0; y < 200; ++y)
+                            for (int x = 0; x < 220; ++x)
+                                s->fb.set_pixel(x, y, std::uint32_t(x * 0x010307 + y * 0x070301));
+                        HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
+                        if (s == &region_clip) {
+                            HRGN corner = CreateRectRgn(c.right - 1, c.top, c.right, c.top + 1);
+                            CombineRgn(clip, clip, corner, RGN_DIFF);
+                            DeleteObject(corner);
+                        }
+                        SelectClipRgn(s->dc, clip);
+                        DeleteObject(clip);
+                        LOGBRUSH lb{UINT(brush.style), RGB(0, 0, 255), brush.hatch};
+                        HBRUSH b = CreateBrushIndirect(&lb);
+                        HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+                        HBRUSH old_brush = SelectObject(s->dc, b);
+                        HPEN old_pen = SelectObject(s->dc, pen);
+                        SetBkMode(s->dc, brush.bk_mode);
+                        SetBkColor(s->dc, RGB(0, 160, 0));
+                        SetROP2(s->dc, rop);
+                        Ellipse(s->dc, box.left, box.top, box.right, box.bottom);
+                        SelectObject(s->dc, old_brush);
+                        SelectObject(s->dc, old_pen);
+                        DeleteObject(b);
+                        DeleteObject(pen);
+                    }
+                    // The corner pixel lies outside every ellipse.
+                    EXPECT_EQ(difference(box_clip.fb, region_clip.fb), "")
+                        << "box " << box.left << "," << box.top << "," << box.right << ","
+                        << box.bottom << " clip " << c.left << "," << c.top << " brush "
+                        << brush.style << " rop " << rop;
+                }
+}
+
+// A thin solid open arc in a box clip is painted pixel by pixel along its
+// outline; in any other clip through regions. Arcs of every sweep (a quarter,
+// more than half a turn, a whole turn from equal ends, from the centre), across
+// the clip's edges, drawn in a box clip and then in the same box with one of
+// the pixels they painted taken out: only that pixel differs, left as it was.
+TEST(Shapes, ThinArcsInABoxClipAreTheRegionsPixels) {
+    struct Case {
+        RECT box;
+        POINT start, end;
+    };
+    const Case cases[] = {
+        {{20, 30, 181, 151}, {181, 90}, {100, 30}}, {{20, 30, 181, 151}, {100, 30}, {181, 100}},
+        {{-40, 10, 120, 190}, {0, 0}, {0, 0}},      {{60, 20, 200, 90}, {130, 55}, {200, 10}},
+        {{33, 47, 118, 110}, {118, 110}, {33, 47}}, {{40, 40, 43, 42}, {43, 40}, {40, 40}}};
+    const RECT clips[] = {{0, 0, 220, 200}, {10, 8, 150, 170}};
+    for (const RECT& c : clips)
+        for (const Case& a : cases)
+            for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+                Surface box_clip(220, 200), region_clip(220, 200);
+                POINT hole{-1, -1};
+                for (Surface* s : {&box_clip, &region_clip}) {
+                    HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
+                    if (s == &region_clip && hole.x >= 0) {
+                        HRGN pixel = CreateRectRgn(hole.x, hole.y, hole.x + 1, hole.y + 1);
+                        CombineRgn(clip, clip, pixel, RGN_DIFF);
+                        DeleteObject(pixel);
+                    }
+                    SelectClipRgn(s->dc, clip);
+                    DeleteObject(clip);
+                    HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+                    HPEN old_pen = SelectObject(s->dc, pen);
+                    SetROP2(s->dc, rop);
+                    Arc(s->dc, a.box.left, a.box.top, a.box.right, a.box.bottom, a.start.x,
+                        a.start.y, a.end.x, a.end.y);
+                    SelectObject(s->dc, old_pen);
+                    DeleteObject(pen);
+                    // The last pixel painted inside the clip's box, away from its edges.
+                    for (int y = c.top + 1; y < c.bottom - 1 && s == &box_clip; ++y)
+                        for (int x = c.left + 1; x < c.right - 1; ++x)
+                            if (s->fb.pixel(x, y) != 0xFFFFFF)
+                                hole = {x, y};
+                }
+                if (hole.x >= 0) {
+                    EXPECT_EQ(region_clip.fb.pixel(hole.x, hole.y), 0xFFFFFFu);
+                    region_clip.fb.set_pixel(hole.x, hole.y, box_clip.fb.pixel(hole.x, hole.y));
+                }
+                EXPECT_EQ(difference(box_clip.fb, region_clip.fb), "")
+                    << "box " << a.box.left << "," << a.box.top << " clip " << c.left << " rop "
+                    << rop;
+            }
+}
+
+// The same for thin lines, solid and dotted over an opaque background, across
+// the clip's edges and within it, level, upright and slanting.
+TEST(Lines, ThinLinesInABoxClipAreTheRegionsPixels) {
+    const POINT path[] = {{-30, 20}, {250, 180}, {100, 190}, {100, 15}, {5, 100},   {210, 100},
+                          {60, 60},  {61, 61},   {40, 170},  {140, 20}, {170, 160}, {230, 40}};
+    const RECT clips[] = {{0, 0, 220, 200}, {10, 8, 150, 170}};
+    for (const RECT& c : clips)
+        for (int style : {PS_SOLID, PS_DOT})
+            for (int rop : {R2_COPYPEN, R2_XORPEN, R2_NOT}) {
+                Surface box_clip(220, 200), region_clip(220, 200);
+                for (Surface* s : {&box_clip, &region_clip}) {
+                    for (int y = 0; y < 200; ++y)
+                        for (int x = 0; x < 220; ++x)
+                            s->fb.set_pixel(x, y, std::uint32_t(x * 0x010307 + y * 0x070301));
+                    HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
+                    if (s == &region_clip) {
+                        HRGN corner = CreateRectRgn(c.right - 1, c.top, c.right, c.top + 1);
+                        CombineRgn(clip, clip, corner, RGN_DIFF);
+                        DeleteObject(corner);
+                    }
+                    SelectClipRgn(s->dc, clip);
+                    DeleteObject(clip);
+                    HPEN pen = CreatePen(style, 1, RGB(200, 0, 0));
+                    HPEN old_pen = SelectObject(s->dc, pen);
+                    SetBkMode(s->dc, OPAQUE);
+                    SetBkColor(s->dc, RGB(0, 160, 0));
+                    SetROP2(s->dc, rop);
+                    Polyline(s->dc, path, int(std::size(path)));
+                    SelectObject(s->dc, old_pen);
+                    DeleteObject(pen);
+                }
+                // No line passes through the corner pixel.
+                EXPECT_EQ(difference(box_clip.fb, region_clip.fb), "")
+                    << "clip " << c.left << "," << c.top << " style " << style << " rop " << rop;
+            }
 }
 
 } // namespace

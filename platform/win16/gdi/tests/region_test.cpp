@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../src/region.h"
+#include "host/frame_buffer.h"
 #include "win16/gdi.h"
 #include "win16/gdi_port.h"
+#include "win16/surface_dc.h"
 
 namespace {
 
@@ -117,6 +121,73 @@ TEST(Region, HugeAndDegenerateInputStaysBounded) {
 namespace {
 
 // Regions with many runs a row, checked point by point against their definition.
+// The overlap of two rectangles, as every clip on a window is made: nested,
+// crossing, sharing an edge, apart on either axis, the same.
+TEST(Region, TwoRectanglesOverlapLikeTheirDefinition) {
+    const RECT pairs[][2] = {{{0, 0, 10, 10}, {5, 3, 15, 8}},   {{2, 2, 30, 30}, {5, 6, 9, 20}},
+                             {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 10, 10}, {12, 2, 20, 8}},
+                             {{0, 0, 10, 10}, {2, 12, 8, 20}},  {{4, 5, 9, 12}, {4, 5, 9, 12}},
+                             {{3, 1, 8, 25}, {0, 6, 30, 9}}};
+    for (const auto& p : pairs) {
+        HRGN a = CreateRectRgnIndirect(&p[0]), b = CreateRectRgnIndirect(&p[1]),
+             d = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(d, a, b, RGN_AND);
+        for (int y = -1; y < 32; ++y)
+            for (int x = -1; x < 32; ++x) {
+                auto in = [&](const RECT& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                };
+                ASSERT_EQ(bool(PtInRegion(d, x, y)), in(p[0]) && in(p[1]))
+                    << x << "," << y << " of " << p[1].left << "," << p[1].top;
+            }
+        for (HRGN r : {a, b, d})
+            DeleteObject(r);
+    }
+}
+
+// What a context paints is what its window shows, within its surface, within
+// the clip the program selected (moved with the window's origin): visible
+// parts of one or two rectangles, clips of none, one or two rectangles, at the
+// surface's corner and further in.
+TEST(Region, AContextPaintsWhereItsWindowAndItsClipBothAllow) {
+    const std::vector<std::vector<RECT>> visibles = {
+        {{0, 0, 40, 30}}, {{-5, 4, 25, 45}}, {{2, 2, 20, 12}, {10, 12, 38, 28}}};
+    const std::vector<std::vector<RECT>> clips = {
+        {}, {{3, 1, 30, 22}}, {{-10, -10, 100, 100}}, {{0, 0, 6, 40}, {12, 5, 35, 9}}};
+    for (const POINT origin : {POINT{0, 0}, POINT{7, -3}})
+        for (const auto& visible : visibles)
+            for (const auto& clip : clips) {
+                host::FrameBuffer fb(40, 30, 0xFFFFFF);
+                HDC dc = win16::CreateSurfaceDC(fb, origin, visible);
+                if (!clip.empty()) {
+                    HRGN r = CreateRectRgnIndirect(&clip[0]);
+                    for (std::size_t k = 1; k < clip.size(); ++k) {
+                        HRGN more = CreateRectRgnIndirect(&clip[k]);
+                        CombineRgn(r, r, more, RGN_OR);
+                        DeleteObject(more);
+                    }
+                    SelectClipRgn(dc, r);
+                    DeleteObject(r);
+                }
+                const RECT everywhere{-1000, -1000, 1000, 1000};
+                FillRect(dc, &everywhere, HBRUSH(GetStockObject(BLACK_BRUSH)));
+                DeleteDC(dc);
+                auto in = [](const std::vector<RECT>& rects, int x, int y) {
+                    for (const RECT& r : rects)
+                        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                            return true;
+                    return false;
+                };
+                for (int y = 0; y < 30; ++y)
+                    for (int x = 0; x < 40; ++x)
+                        ASSERT_EQ(fb.pixel(x, y) == 0,
+                                  in(visible, x, y) &&
+                                      (clip.empty() || in(clip, x - origin.x, y - origin.y)))
+                            << x << "," << y << " origin " << origin.x << " visible "
+                            << visible.size() << " clip " << clip.size();
+            }
+}
+
 TEST(Region, ManyRunsCombineLikeTheirDefinition) {
     HRGN comb = CreateRectRgn(0, 0, 0, 0);
     for (int i = 0; i < 12; ++i) {

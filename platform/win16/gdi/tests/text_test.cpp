@@ -206,4 +206,49 @@ TEST(Text, AlignmentMovesTheReferencePoint) {
     DeleteObject(f);
 }
 
+// Glyphs in a rectangular clip are written straight into their rows; in any
+// other clip each pixel is looked up in it. Texts across the clip's edges, cut
+// again by an ExtTextOut rectangle or not, over an opaque background or not,
+// are drawn in a box clip, then in the same box with one of the pixels they
+// inked taken out: only that pixel differs, left as it was.
+TEST(Text, GlyphsInABoxClipAreTheRegionsPixels) {
+    HFONT f = make_font("Arial", 24);
+    const RECT clips[] = {{0, 0, 200, 80}, {13, 9, 150, 58}};
+    const RECT cut{30, 20, 120, 45};
+    for (const RECT& c : clips)
+        for (int mode : {TRANSPARENT, OPAQUE})
+            for (bool clipped : {false, true}) {
+                Surface box_clip(200, 80), region_clip(200, 80);
+                POINT hole{-1, -1};
+                for (Surface* t : {&box_clip, &region_clip}) {
+                    HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
+                    if (t == &region_clip) {
+                        HRGN pixel = CreateRectRgn(hole.x, hole.y, hole.x + 1, hole.y + 1);
+                        CombineRgn(clip, clip, pixel, RGN_DIFF);
+                        DeleteObject(pixel);
+                    }
+                    SelectClipRgn(t->dc, clip);
+                    DeleteObject(clip);
+                    SelectObject(t->dc, f);
+                    SetBkMode(t->dc, mode);
+                    SetBkColor(t->dc, RGB(0, 160, 0));
+                    for (POINT at : {POINT{-8, 30}, POINT{120, 50}, POINT{40, 2}, POINT{60, 70}})
+                        ExtTextOut(t->dc, at.x, at.y, clipped ? ETO_CLIPPED : 0,
+                                   clipped ? &cut : nullptr, "Wgy{Q", 5, nullptr);
+                    SelectObject(t->dc, GetStockObject(SYSTEM_FONT));
+                    // The last inked pixel, inside the clip's box.
+                    for (int y = c.top + 1; y < c.bottom - 1 && t == &box_clip; ++y)
+                        for (int x = c.left + 1; x < c.right - 1; ++x)
+                            if (t->fb.pixel(x, y) == 0)
+                                hole = {x, y};
+                    ASSERT_GE(hole.x, 0);
+                }
+                EXPECT_EQ(region_clip.fb.pixel(hole.x, hole.y), 0xFFFFFFu);
+                region_clip.fb.set_pixel(hole.x, hole.y, 0);
+                EXPECT_EQ(difference(box_clip.fb, region_clip.fb), "")
+                    << "clip " << c.left << "," << c.top << " mode " << mode << " cut " << clipped;
+            }
+    DeleteObject(f);
+}
+
 } // namespace
