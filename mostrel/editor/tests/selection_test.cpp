@@ -313,6 +313,23 @@ TEST_F(SelectionTest, PickingGrabbingAndCommandsByTheirRules) {
              EXPECT_EQ(items.count, 11);
              EXPECT_EQ(Pics().current->undo_count, 0);
          }},
+        {"copying and separating sound the success jingle, deleting does not",
+         [this] {
+             Row({4, 7});
+             auto jingles = [this] {
+                 int n = 0;
+                 for (const auto& t : display.tones())
+                     n += t.frequency_hz == 900;
+                 return n;
+             };
+             const int before = jingles();
+             Run("_Copy");
+             EXPECT_EQ(jingles(), before + 1);
+             Run("_Separ");
+             EXPECT_EQ(jingles(), before + 2);
+             Run("_DelSel");
+             EXPECT_EQ(jingles(), before + 2);
+         }},
         {"the selection counts only the items of the mask",
          [this] {
              PictureView* v = Row({1, 2, 5});
