@@ -914,6 +914,41 @@ TEST_F(VertexEditTest, ClosedPolylineRules) {
     delete triangle;
 }
 
+TEST_F(VertexEditTest, WithoutADistanceOnlyCoincidentPointsAreNear) {
+    view->disting = 0;
+    const std::vector<Point> square = {{0, 0},       {500, 0},    {1000, 0}, {1000, 500},
+                                       {1000, 1000}, {500, 1000}, {0, 1000}, {0, 500}};
+    const DropCase cases[] = {
+        {"a corner one unit beside its neighbour stays",
+         4,
+         {1000, 1},
+         {{0, 0}, {500, 0}, {1000, 0}, {1000, 0}, {1000, 1}, {500, 500}, {0, 1000}, {0, 500}}},
+        {"a corner on its neighbour goes",
+         4,
+         {1000, 0},
+         {{0, 0}, {500, 0}, {1000, 0}, {500, 500}, {0, 1000}, {0, 500}}},
+        {"a midpoint moved one unit becomes a vertex",
+         1,
+         {500, 1},
+         {{0, 0},
+          {250, 0},
+          {500, 1},
+          {750, 0},
+          {1000, 0},
+          {1000, 500},
+          {1000, 1000},
+          {500, 1000},
+          {0, 1000},
+          {0, 500}}},
+    };
+    for (const DropCase& c : cases) {
+        auto* item = Poly<CPLinePrim>(kCPLine, square);
+        Drop(*item, c.k, c.to);
+        EXPECT_EQ(Points(*item), c.want) << c.what;
+        delete item;
+    }
+}
+
 TEST_F(VertexEditTest, TriangleAndFillerRules) {
     const std::vector<Point> triangle = {{0, 0},     {500, 0},  {1000, 0},
                                          {500, 500}, {0, 1000}, {0, 500}};
