@@ -1,5 +1,6 @@
 // The selection moved, scaled, rotated, stretched, skewed and reflected with
 // the mouse, cancelled, repeated and copied; each undone and redone.
+#include <functional>
 #include <set>
 
 #include "edit_fixture.h"
@@ -199,6 +200,61 @@ TEST_F(TransformCommandTest, LastKindIsRepeated) {
     // 202 percent twice about the centre.
     EXPECT_EQ(Moved(v), (Point{7040, 7040}));
     EXPECT_EQ(Pics().current->undo_count, 2);
+}
+
+TEST_F(TransformCommandTest, KeysInTheDragAndTheKindRepeated) {
+    struct Case {
+        const char* what;
+        std::function<void(PictureView*)> run;
+        Point expected;
+        int undo;
+    } cases[] = {
+        {"other keys are ignored and Enter ends the drag where it is",
+         [](PictureView* v) {
+             Command("_MoveS");
+             Mouse(kEvMouseDown, S(v, {5000, 5000}));
+             Mouse(kEvMouseMove, S(v, {6000, 5500}));
+             Key('x');
+             Key(13);
+             Mouse(kEvMouseMove, S(v, {9000, 9000}));
+             Mouse(kEvMouseUp, S(v, {9000, 9000}));
+         },
+         {4000, 3500},
+         1},
+        {"at the start the kind repeated is the move",
+         [](PictureView* v) {
+             LastTransformKind() = 0;
+             Command("_LastS");
+             Drag(v, {5000, 5000}, {6000, 5000});
+         },
+         {4000, 3000},
+         1},
+        {"the plain move leaves the kind repeated alone",
+         [](PictureView* v) {
+             Command("_ScaleS");
+             Mouse(kEvMouseDown, S(v, {3000, 3000}));
+             Drag(v, {4000, 3000}, {5000, 3000});
+             Settle();
+             Command("_UCMoveS");
+             Drag(v, {5000, 5000}, {5000, 6000});
+             Settle();
+             // Scaled again by two about its own place: it stays.
+             Command("_LastS");
+             Mouse(kEvMouseDown, S(v, {3000, 4000}));
+             Drag(v, {4000, 4000}, {5000, 4000});
+         },
+         {3000, 4000},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureView* v = Picture({3000, 3000});
+        c.run(v);
+        Settle();
+        EXPECT_EQ(Moved(v), c.expected);
+        EXPECT_EQ(Pics().current->undo_count, c.undo);
+        WindowDestroy(v->parent);
+    }
 }
 
 TEST_F(TransformCommandTest, TheCopyRegimeMovesCopiesInOneStep) {
