@@ -18,6 +18,7 @@
 #include "editor/picture_file.h"
 #include "editor/word_exchange.h"
 #include "editor_fixture.h"
+#include "mostrel/mouse.h"
 #include "mostrel/pc_machine.h"
 #include "test_files.h"
 #include "view_fixture.h"
@@ -470,6 +471,24 @@ TEST_F(CreateTest, LastTypeRepeatsEveryKind) {
         EXPECT_EQ(Points(*view->items.head), Points(*view->items.head->next));
         EXPECT_EQ(LastCreatedType(), k.type);
     }
+}
+
+TEST_F(CreateTest, ThePointerHidesOverTheViewWhileAnItemIsEntered) {
+    MoveTo({600, 400});
+    int outside_before = -1, inside = -1, outside_after = -1;
+    display.call([&] { outside_before = MouseHideCount(); });
+    AltKey(scan::L);
+    MoveTo({150, 100});
+    MoveTo({160, 110});
+    display.call([&] { inside = MouseHideCount(); });
+    MoveTo({600, 400});
+    MoveTo({610, 410});
+    display.call([&] { outside_after = MouseHideCount(); });
+    Key(scan::Escape);
+    Run();
+    EXPECT_GT(inside, outside_before);
+    EXPECT_EQ(outside_after, outside_before);
+    EXPECT_EQ(MouseHideCount(), outside_before);
 }
 
 TEST_F(CreateTest, NewItemsStartSelectedWhileTheMarkIsOn) {
