@@ -718,6 +718,32 @@ TEST_F(CreateTest, DraggingAndEditingInPlace) {
              Run();
              EXPECT_EQ(line->tail->pos(), Pic({240, 150}));
          }},
+        {"the arrow keys move the dragged point with the pointer, Enter does nothing",
+         [this] {
+             Prim* line = AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
+             MoveTo({220, 100});
+             display.push({.type = host::EventType::MouseDown,
+                           .x = 220,
+                           .y = 100,
+                           .button = host::kButtonLeft,
+                           .buttons = host::kButtonLeft});
+             display.wait(20);
+             Key(scan::Right);
+             Key(scan::Right);
+             Key(scan::Down);
+             Key(scan::Enter);
+             Point during{};
+             display.call([&] { during = line->tail->pos(); });
+             display.push({.type = host::EventType::MouseUp,
+                           .x = 222,
+                           .y = 101,
+                           .button = host::kButtonLeft});
+             display.wait(20);
+             Run();
+             EXPECT_EQ(during, Pic({222, 101}));
+             EXPECT_EQ(line->tail->pos(), Pic({222, 101}));
+             EXPECT_EQ(slot->undo_count, 1);
+         }},
         {"the text of the first selected string is edited, other kinds passed over",
          [this] {
              AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
