@@ -153,6 +153,28 @@ TEST_F(JournalTest, ReclaimDropsTheOldestRedoOfThePictureWithMost) {
     EXPECT_EQ(s1.redo_oldest, nullptr);
 }
 
+TEST_F(JournalTest, WithoutRedoTheReclaimDropsTheOldestUndoOfThePictureWithMost) {
+    PictureView* first = Picture();
+    PictureSlot& s0 = *Pics().current;
+    PictureView* second = Picture();
+    PictureSlot& s1 = *Pics().current;
+    for (int i = 0; i < 2; ++i)
+        Recolour(*first, 2 + i, &s0);
+    for (int i = 0; i < 4; ++i)
+        Recolour(*second, 2 + i, &s1);
+    UndoRecord* const after = s1.undo_oldest->newer;
+    const std::uint16_t mod = second->mod_count;
+    ASSERT_EQ(HeapReclaim(), 1);
+    EXPECT_EQ(s0.undo_count, 2);
+    EXPECT_EQ(s1.undo_count, 3);
+    EXPECT_EQ(s1.undo_oldest, after);
+    EXPECT_EQ(second->mod_count, mod);
+    // What is left still undoes.
+    for (int i = 0; i < 3; ++i)
+        JournalUndo(s1);
+    EXPECT_EQ(second->items.head->colour, 2);
+}
+
 // Points named by letters: A at x = 100, B at 200, and so on.
 class JournalRecordTest : public JournalTest {
 protected:
