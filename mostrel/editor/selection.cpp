@@ -212,10 +212,10 @@ void DeselectMeetCommand() {
 }
 
 void DeselectFilteredOutCommand() {
-    // With every one of the seven classes in the filter the complement is 0,
-    // which would let every item pass: nothing is filtered out then.
+    // The six classes lines to points leave nothing out. With all seven the
+    // complement would be 0, which lets every item pass: nothing either.
     const std::uint8_t filter = TypeFilter();
-    if (filter == 0 || filter == 0x7F)
+    if (filter == 0 || filter == 0x3F || filter == 0x7F)
         return;
     TypeFilter() = std::uint8_t(~filter & 0x7F);
     DeselectAllCommand();

@@ -82,6 +82,11 @@ TEST(CalculatorTest, EntriesModesAndMemory) {
          {7, kCalcMemSet, 2, kCalcSwap, kCalcMemRecall},
          "2"},
         {"a code beyond the keys does nothing", {4, 2, 41}, "42"},
+        {"hyperbolic sine takes no degrees",
+         {kCalcDegrees, 1, kCalcHyperbolic, kCalcSin},
+         "1.1752011936438"},
+        {"a closing parenthesis at the outer level completes its operation", {2, P, 3, C}, "5"},
+        {"and leaves nothing pending", {2, P, 3, C, Q}, "5"},
     };
     for (const auto& c : cases) {
         Calculator calc;
@@ -144,6 +149,16 @@ TEST_F(CalculatorWindowTest, ButtonsSendTheirCodes) {
     EXPECT_EQ(Trim(Calc().display), "14");
     EXPECT_TRUE(Calc().degrees);
     WindowDestroy(frame);
+    Calc() = Calculator{};
+}
+
+TEST_F(CalculatorWindowTest, NoButtonsNoWindowAndTheStateStays) {
+    Start("*.Calc Region r 100 100 400 300\n*.Display DX i 21\n*.Display DY i 1\n");
+    Calc() = Calculator{};
+    CalcKey(Calc(), 4);
+    CalcKey(Calc(), 2);
+    EXPECT_EQ(CalcWindowBuild(), nullptr);
+    EXPECT_EQ(Trim(Calc().display), "42");
     Calc() = Calculator{};
 }
 

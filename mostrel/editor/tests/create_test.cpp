@@ -18,6 +18,7 @@
 #include "editor/picture_file.h"
 #include "editor/word_exchange.h"
 #include "editor_fixture.h"
+#include "mostrel/mouse.h"
 #include "mostrel/pc_machine.h"
 #include "test_files.h"
 #include "view_fixture.h"
@@ -455,6 +456,41 @@ TEST_F(CreateTest, LastTypeStartsAsPointAndFollowsEntries) {
     EXPECT_EQ(slot->undo_count, 3);
 }
 
+TEST_F(CreateTest, LastTypeRepeatsEveryKind) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Reset();
+        for (std::uint16_t letter : {k.letter, std::uint16_t(scan::N)}) {
+            AltKey(letter);
+            for (int i = 0; i < k.points; ++i)
+                ClickAt(kClicks[i]);
+        }
+        Run();
+        ASSERT_EQ(view->items.count, 3);
+        EXPECT_EQ(view->items.head->type, view->items.head->next->type);
+        EXPECT_EQ(Points(*view->items.head), Points(*view->items.head->next));
+        EXPECT_EQ(LastCreatedType(), k.type);
+    }
+}
+
+TEST_F(CreateTest, ThePointerHidesOverTheViewWhileAnItemIsEntered) {
+    MoveTo({600, 400});
+    int outside_before = -1, inside = -1, outside_after = -1;
+    display.call([&] { outside_before = MouseHideCount(); });
+    AltKey(scan::L);
+    MoveTo({150, 100});
+    MoveTo({160, 110});
+    display.call([&] { inside = MouseHideCount(); });
+    MoveTo({600, 400});
+    MoveTo({610, 410});
+    display.call([&] { outside_after = MouseHideCount(); });
+    Key(scan::Escape);
+    Run();
+    EXPECT_GT(inside, outside_before);
+    EXPECT_EQ(outside_after, outside_before);
+    EXPECT_EQ(MouseHideCount(), outside_before);
+}
+
 TEST_F(CreateTest, NewItemsStartSelectedWhileTheMarkIsOn) {
     std::uint8_t* const menu = NewSelectedMark();
     std::uint8_t mark = 1;
@@ -682,6 +718,32 @@ TEST_F(CreateTest, DraggingAndEditingInPlace) {
              Run();
              EXPECT_EQ(line->tail->pos(), Pic({240, 150}));
          }},
+        {"the arrow keys move the dragged point with the pointer, Enter does nothing",
+         [this] {
+             Prim* line = AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
+             MoveTo({220, 100});
+             display.push({.type = host::EventType::MouseDown,
+                           .x = 220,
+                           .y = 100,
+                           .button = host::kButtonLeft,
+                           .buttons = host::kButtonLeft});
+             display.wait(20);
+             Key(scan::Right);
+             Key(scan::Right);
+             Key(scan::Down);
+             Key(scan::Enter);
+             Point during{};
+             display.call([&] { during = line->tail->pos(); });
+             display.push({.type = host::EventType::MouseUp,
+                           .x = 222,
+                           .y = 101,
+                           .button = host::kButtonLeft});
+             display.wait(20);
+             Run();
+             EXPECT_EQ(during, Pic({222, 101}));
+             EXPECT_EQ(line->tail->pos(), Pic({222, 101}));
+             EXPECT_EQ(slot->undo_count, 1);
+         }},
         {"the text of the first selected string is edited, other kinds passed over",
          [this] {
              AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
@@ -895,6 +957,41 @@ TEST_F(VertexEditTest, ClosedPolylineRules) {
     Drop(*triangle, 2, {100, 1000});
     EXPECT_EQ(Points(*triangle), before);
     delete triangle;
+}
+
+TEST_F(VertexEditTest, WithoutADistanceOnlyCoincidentPointsAreNear) {
+    view->disting = 0;
+    const std::vector<Point> square = {{0, 0},       {500, 0},    {1000, 0}, {1000, 500},
+                                       {1000, 1000}, {500, 1000}, {0, 1000}, {0, 500}};
+    const DropCase cases[] = {
+        {"a corner one unit beside its neighbour stays",
+         4,
+         {1000, 1},
+         {{0, 0}, {500, 0}, {1000, 0}, {1000, 0}, {1000, 1}, {500, 500}, {0, 1000}, {0, 500}}},
+        {"a corner on its neighbour goes",
+         4,
+         {1000, 0},
+         {{0, 0}, {500, 0}, {1000, 0}, {500, 500}, {0, 1000}, {0, 500}}},
+        {"a midpoint moved one unit becomes a vertex",
+         1,
+         {500, 1},
+         {{0, 0},
+          {250, 0},
+          {500, 1},
+          {750, 0},
+          {1000, 0},
+          {1000, 500},
+          {1000, 1000},
+          {500, 1000},
+          {0, 1000},
+          {0, 500}}},
+    };
+    for (const DropCase& c : cases) {
+        auto* item = Poly<CPLinePrim>(kCPLine, square);
+        Drop(*item, c.k, c.to);
+        EXPECT_EQ(Points(*item), c.want) << c.what;
+        delete item;
+    }
 }
 
 TEST_F(VertexEditTest, TriangleAndFillerRules) {

@@ -189,6 +189,37 @@ TEST_F(FileCommandTest, OpenSaveAndSaveAs) {
     EXPECT_EQ(Pics().current->path, c);
 }
 
+TEST_F(FileCommandTest, UndoPastASaveChangesThePictureAndRedoBringsItBack) {
+    const std::string a = File("a.mzl", {1000, 2000, 3000});
+    PictureView* v = Load(a);
+    ASSERT_NE(v, nullptr);
+    Change();
+    Run("_Save");
+    const auto saved = ReadBytes(a);
+    // Undone past the save: the picture counts as changed and is written.
+    Run("_Undo");
+    Run("_Save");
+    EXPECT_EQ(v->items.count, 3);
+    EXPECT_EQ(ReadBytes(a), Saved(v));
+    // Redone: changed again against the file, written again.
+    Run("_Redo");
+    Run("_Save");
+    EXPECT_EQ(ReadBytes(a), saved);
+    // Undone and redone without a save between: as saved, nothing written.
+    Run("_Undo");
+    Run("_Redo");
+    fs::remove(a);
+    Command("_Save");
+    Mouse(kEvMouseDown, {1, 1});
+    Settle();
+    EXPECT_FALSE(fs::exists(a));
+    // A new change while undone past the save can never count as saved.
+    Run("_Undo");
+    Change();
+    Run("_Undo");
+    EXPECT_EQ(v->mod_count, 0x8000);
+}
+
 TEST_F(FileCommandTest, FilesThatCannotBeOpenedAreReportedAndOpenNothing) {
     const std::string bad = (dir / "bad.mzl").string();
     mostrel::testing::WriteBytes(bad, std::vector<std::uint8_t>{'n', 'o'});

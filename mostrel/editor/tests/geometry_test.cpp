@@ -279,6 +279,36 @@ TEST(Transformations, BuildersByKindAndHandle) {
                                                       "MoveTo 10,20", "LineTo 10,20"}));
 }
 
+TEST(Transformations, ShapesKeptByMovesAndUniformScales) {
+    using Builder = int (*)(Point, Point, Point, Transformation&);
+    struct Row {
+        const char* what;
+        Builder build;
+        Point c, p1, p2;
+        std::vector<Point> points; // the circle's after the transformation
+    } rows[] = {
+        {"a move", BuildMove, {}, {10, 10}, {40, -5}, {{30, -15}, {50, -15}}},
+        {"a scale about the centre", BuildScale, {0, 0}, {100, 0}, {200, 0}, {{0, 0}, {40, 0}}},
+        {"a rotation by a quarter turn less a little", BuildRotate, {0, 0}, {100, 0}, {1, 100}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::unique_ptr<Prim> circle(Make(kCircle, {{0, 0}, {20, 0}}));
+        const Shape round = circle->shape;
+        Transformation t;
+        ASSERT_EQ(r.build(r.c, r.p1, r.p2, t), 1);
+        circle->Remember();
+        circle->Transform(t);
+        EXPECT_EQ(circle->shape.a, round.a);
+        EXPECT_EQ(circle->shape.b, round.b);
+        EXPECT_EQ(circle->shape.c, round.c);
+        if (!r.points.empty()) {
+            EXPECT_EQ(circle->head->pos(), r.points[0]);
+            EXPECT_EQ(circle->tail->pos(), r.points[1]);
+        }
+    }
+}
+
 TEST(Transformations, AngleMarksKeepTheirLegsInOrder) {
     std::unique_ptr<Prim> mark(Make(kAngle, {{0, 0}, {10, 0}, {0, 10}}));
     Transformation t;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/commands.h"
+#include "editor/create.h"
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor_fixture.h"
@@ -152,6 +153,28 @@ TEST_F(JournalTest, ReclaimDropsTheOldestRedoOfThePictureWithMost) {
     EXPECT_EQ(s1.redo_oldest, nullptr);
 }
 
+TEST_F(JournalTest, WithoutRedoTheReclaimDropsTheOldestUndoOfThePictureWithMost) {
+    PictureView* first = Picture();
+    PictureSlot& s0 = *Pics().current;
+    PictureView* second = Picture();
+    PictureSlot& s1 = *Pics().current;
+    for (int i = 0; i < 2; ++i)
+        Recolour(*first, 2 + i, &s0);
+    for (int i = 0; i < 4; ++i)
+        Recolour(*second, 2 + i, &s1);
+    UndoRecord* const after = s1.undo_oldest->newer;
+    const std::uint16_t mod = second->mod_count;
+    ASSERT_EQ(HeapReclaim(), 1);
+    EXPECT_EQ(s0.undo_count, 2);
+    EXPECT_EQ(s1.undo_count, 3);
+    EXPECT_EQ(s1.undo_oldest, after);
+    EXPECT_EQ(second->mod_count, mod);
+    // What is left still undoes.
+    for (int i = 0; i < 3; ++i)
+        JournalUndo(s1);
+    EXPECT_EQ(second->items.head->colour, 2);
+}
+
 // Points named by letters: A at x = 100, B at 200, and so on.
 class JournalRecordTest : public JournalTest {
 protected:
@@ -223,6 +246,66 @@ TEST_F(JournalRecordTest, RecordsAndJournalSteps) {
              JournalClearUndo(slot);
              EXPECT_EQ(slot.undo_count, 0);
              EXPECT_EQ(slot.undo_newest, nullptr);
+         }},
+        {"an items record deletes at its second list and inserts its copies at the first",
+         [](PictureView& v, PictureSlot&) {
+             ClearObjects(v.items);
+             for (char c : std::string("PQR"))
+                 AppendObject(v.items, Letter(c));
+             ItemsUndo rec;
+             rec.a = {2, 0, 2};
+             rec.b = {1, 1};
+             AppendObject(rec.saved, Letter('X'));
+             AppendObject(rec.saved, Letter('Y'));
+             std::unique_ptr<UndoRecord> back(rec.Inverse(v));
+             rec.Apply(v);
+             EXPECT_EQ(Order(v.items), "XPYR");
+             EXPECT_EQ(rec.saved.count, 0);
+             ASSERT_NE(back, nullptr);
+             auto* inverse = static_cast<ItemsUndo*>(back.get());
+             EXPECT_EQ(inverse->a, (IndexList{1, 1}));
+             EXPECT_EQ(inverse->b, (IndexList{2, 0, 2}));
+             back->Apply(v);
+             EXPECT_EQ(Order(v.items), "PQR");
+         }},
+        {"an order record moves the items and its inverse moves them back",
+         [](PictureView& v, PictureSlot&) {
+             OrderUndo rec({1, 0}, {1, 3});
+             std::unique_ptr<UndoRecord> back(rec.Inverse(v));
+             rec.Apply(v);
+             EXPECT_EQ(Order(v.items), "BCDA");
+             back->Apply(v);
+             EXPECT_EQ(Order(v.items), "ABCD");
+         }},
+        {"undoing new items in front removes them",
+         [](PictureView& v, PictureSlot& slot) {
+             InsertFront(v, Letter('X'));
+             InsertFront(v, Letter('Y'));
+             JournalPush(slot, ItemsUndoOfFront(2));
+             JournalUndo(slot);
+             EXPECT_EQ(Order(v.items), "ABCD");
+             JournalRedo(slot);
+             EXPECT_EQ(Order(v.items), "YXABCD");
+         }},
+        {"a dropped record leaves a picture changed for good as it was",
+         [](PictureView& v, PictureSlot& slot) {
+             v.mod_count = 0x8000;
+             JournalPush(slot, ItemsUndoOfFront(0));
+             JournalDropNewest(slot);
+             EXPECT_EQ(v.mod_count, 0x8000);
+         }},
+        {"no fixed limit on the records; clearing the redo list empties it",
+         [](PictureView& v, PictureSlot& slot) {
+             for (int i = 0; i < 200; ++i)
+                 JournalPush(slot, ItemsUndoOfFront(0));
+             EXPECT_EQ(slot.undo_count, 200);
+             for (int i = 0; i < 3; ++i)
+                 JournalUndo(slot);
+             EXPECT_EQ(slot.redo_count, 3);
+             JournalClearRedo(slot);
+             EXPECT_EQ(slot.redo_count, 0);
+             EXPECT_EQ(slot.redo_newest, nullptr);
+             EXPECT_EQ(Order(v.items), "ABCD");
          }},
     };
     for (const Row& row : rows) {

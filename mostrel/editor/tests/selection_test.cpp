@@ -160,18 +160,23 @@ TEST_F(SelectionTest, TheTypeFilterLimitsSelectionAndDeselectsWhatItLeavesOut) {
     Run("_ST4");
     Run("_DSelNS");
     EXPECT_EQ(Selected(v), (std::vector<int>{2}));
-    // Every class but groups: the selected group is left out, so it goes.
+    // The six classes lines to points deselect nothing, groups included.
     Run("_ST_0");
     Run("_SelAll");
     for (const char* k : {"_ST0", "_ST1", "_ST2", "_ST3", "_ST4", "_ST5"})
         Run(k);
     ASSERT_EQ(TypeFilter(), 0x3F);
     Run("_DSelNS");
-    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2, 3}));
     // With all seven classes nothing is left out.
     Run("_ST6");
     Run("_DSelNS");
-    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2, 3}));
+    // Groups alone: everything else goes.
+    Run("_ST_0");
+    Run("_ST6");
+    Run("_DSelNS");
+    EXPECT_EQ(Selected(v), (std::vector<int>{3}));
 }
 
 TEST_F(SelectionTest, PickingPrefersTheLowerPriorityWithinReachAndClicksSelect) {
@@ -213,6 +218,138 @@ TEST_F(SelectionTest, PickingPrefersTheLowerPriorityWithinReachAndClicksSelect) 
     EXPECT_EQ(GrabControlPoint(*v, {5100, 1100}, &owner), At(v, 0)->tail);
     EXPECT_EQ(owner, At(v, 0));
     EXPECT_EQ(GrabControlPoint(*v, {3000, 1080}, &owner), nullptr);
+}
+
+TEST_F(SelectionTest, PickingGrabbingAndCommandsByTheirRules) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case rows[] = {
+        {"of two of equal priority the nearer is picked, on a tie the earlier",
+         [this] {
+             PrimList list;
+             AppendObject(list, Make(kLine, {{1000, 1030}, {5000, 1030}}));
+             AppendObject(list, Make(kLine, {{1000, 1020}, {5000, 1020}}));
+             AppendObject(list, Make(kLine, {{1000, 980}, {5000, 980}}));
+             PictureView* v = OpenAt(list);
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), At(v, 1));
+             // At 20 from both the second and the third: the second stays.
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), At(v, 1));
+             At(v, 1)->selected = 1; // a selected item is not picked by state 1
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), At(v, 2));
+         }},
+        {"an item exactly MinLoc away is out of reach",
+         [this] {
+             PrimList list;
+             AppendObject(list, Make(kLine, {{1000, 1100}, {5000, 1100}}));
+             PictureView* v = OpenAt(list);
+             v->min_loc = 100;
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), nullptr);
+             v->min_loc = 101;
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), At(v, 0));
+         }},
+        {"with texts alone a nearer line is passed over for the string",
+         [this] {
+             PrimList list;
+             auto* str = Make<StringPrim>(kString, {{3000, 1000}});
+             str->text = "AAAA";
+             AppendObject(list, str);
+             AppendObject(list, Make(kLine, {{1000, 1000}, {5000, 1000}}));
+             PictureView* v = OpenAt(list);
+             v->min_loc = 250;
+             TypeFilter() = 0x10;
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), At(v, 0));
+             TypeFilter() = 0x01;
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), At(v, 1));
+         }},
+        {"a press on handles of two selected items grabs the first item's first point",
+         [this] {
+             PrimList list;
+             AppendObject(list, Make(kLine, {{1000, 1000}, {1030, 1000}}));
+             AppendObject(list, Make(kLine, {{1010, 1000}, {9000, 9000}}));
+             PictureView* v = OpenAt(list);
+             At(v, 1)->selected = 1;
+             Prim* owner = nullptr;
+             EXPECT_EQ(GrabControlPoint(*v, {1020, 1000}, &owner), At(v, 1)->head);
+             At(v, 0)->selected = 1;
+             EXPECT_EQ(GrabControlPoint(*v, {1020, 1000}, &owner), At(v, 0)->head);
+             EXPECT_EQ(owner, At(v, 0));
+             // Off the mask the first item's handles are not there.
+             v->levels.mask = 0x0002;
+             At(v, 0)->levels = 0x0001;
+             EXPECT_EQ(GrabControlPoint(*v, {1020, 1000}, &owner), At(v, 1)->head);
+         }},
+        {"a deselecting band takes the selected items wholly inside it",
+         [this] {
+             PictureView* v = Mixed();
+             Run("_SelAll");
+             Command("_DSelRct");
+             Mouse(kEvMouseDown, S(v, {500, 500}));
+             Mouse(kEvMouseUp, S(v, {4000, 5900}));
+             Settle();
+             // The first line and the string lie inside; the second line crosses.
+             EXPECT_EQ(Selected(v), (std::vector<int>{1, 3}));
+             EXPECT_EQ(Pics().current->undo_count, 0);
+         }},
+        {"separating a word on every level keeps the mask's and copies the rest",
+         [this] {
+             PictureView* v = Row({0});
+             At(v, 0)->levels = 0xFFFF;
+             v->levels.mask = 0x0001;
+             Run("_Separ");
+             ASSERT_EQ(v->items.count, 11);
+             EXPECT_EQ(At(v, 0)->levels, 0x0001);
+             EXPECT_EQ(At(v, 1)->levels, 0xFFFE);
+             EXPECT_EQ(Selected(v), (std::vector<int>{0, 1}));
+         }},
+        {"a filler of a line is nothing, and nothing is journaled",
+         [this] {
+             PictureView* v = Row({});
+             PrimList& items = v->items;
+             AppendObject(items, Make(kLine, {{0, 0}, {1000, 1000}}));
+             items.tail->selected = 1;
+             Run("_FillPL");
+             EXPECT_EQ(items.count, 11);
+             EXPECT_EQ(Pics().current->undo_count, 0);
+         }},
+        {"copying and separating sound the success jingle, deleting does not",
+         [this] {
+             Row({4, 7});
+             auto jingles = [this] {
+                 int n = 0;
+                 for (const auto& t : display.tones())
+                     n += t.frequency_hz == 900;
+                 return n;
+             };
+             const int before = jingles();
+             Run("_Copy");
+             EXPECT_EQ(jingles(), before + 1);
+             Run("_Separ");
+             EXPECT_EQ(jingles(), before + 2);
+             Run("_DelSel");
+             EXPECT_EQ(jingles(), before + 2);
+         }},
+        {"the selection counts only the items of the mask",
+         [this] {
+             PictureView* v = Row({1, 2, 5});
+             At(v, 2)->levels = 0x0004;
+             v->levels.mask = 0x0002;
+             EXPECT_EQ(CountSelected(*v, -1), 2);
+             EXPECT_EQ(CountSelected(*v, kFlagColour), 2);
+             EXPECT_EQ(CountSelected(*v, kFlagFont), 0);
+             // Off the mask it stays selected and comes back with its level.
+             v->levels.mask = 0x0004;
+             EXPECT_EQ(CountSelected(*v, -1), 3);
+         }},
+    };
+    for (const Case& row : rows) {
+        SCOPED_TRACE(row.what);
+        TypeFilter() = 0;
+        row.run();
+        TypeFilter() = 0;
+        WindowDestroy(Pics().view->parent);
+    }
 }
 
 TEST_F(SelectionTest, CopyPutsSelectedCopiesInFrontAndDeleteRemoves) {

@@ -1,13 +1,14 @@
 // The selection moved, scaled, rotated, stretched, skewed and reflected with
 // the mouse, cancelled, repeated and copied; each undone and redone.
+#include <functional>
 #include <set>
 
 #include "edit_fixture.h"
 #include "editor/background.h"
 #include "editor/interactive_transform.h"
-#include "editor/raster_export.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
+#include "editor/raster_export.h"
 #include "host/event.h"
 #include "mostrel/events.h"
 #include "mostrel/graphics_driver.h"
@@ -130,8 +131,14 @@ TEST_F(TransformCommandTest, CancelledOrInvalidTransformationsChangeNothing) {
 // colour whichever way the picture came on the screen.
 TEST_F(TransformCommandTest, AHatchedFillingLooksTheSameAfterLoadMoveUndoAndRedraw) {
     editor::Picture picture;
-    Prim* hatched = Make(kFiller, {{1000, 1000}, {5000, 1000}, {9000, 1000}, {9000, 4000},
-                                   {9000, 7000}, {5000, 7000}, {1000, 7000}, {1000, 4000}});
+    Prim* hatched = Make(kFiller, {{1000, 1000},
+                                   {5000, 1000},
+                                   {9000, 1000},
+                                   {9000, 4000},
+                                   {9000, 7000},
+                                   {5000, 7000},
+                                   {1000, 7000},
+                                   {1000, 4000}});
     hatched->filling = 3;
     hatched->colour = 1;
     AppendObject(picture.items, hatched);
@@ -195,6 +202,61 @@ TEST_F(TransformCommandTest, LastKindIsRepeated) {
     EXPECT_EQ(Pics().current->undo_count, 2);
 }
 
+TEST_F(TransformCommandTest, KeysInTheDragAndTheKindRepeated) {
+    struct Case {
+        const char* what;
+        std::function<void(PictureView*)> run;
+        Point expected;
+        int undo;
+    } cases[] = {
+        {"other keys are ignored and Enter ends the drag where it is",
+         [](PictureView* v) {
+             Command("_MoveS");
+             Mouse(kEvMouseDown, S(v, {5000, 5000}));
+             Mouse(kEvMouseMove, S(v, {6000, 5500}));
+             Key('x');
+             Key(13);
+             Mouse(kEvMouseMove, S(v, {9000, 9000}));
+             Mouse(kEvMouseUp, S(v, {9000, 9000}));
+         },
+         {4000, 3500},
+         1},
+        {"at the start the kind repeated is the move",
+         [](PictureView* v) {
+             LastTransformKind() = 0;
+             Command("_LastS");
+             Drag(v, {5000, 5000}, {6000, 5000});
+         },
+         {4000, 3000},
+         1},
+        {"the plain move leaves the kind repeated alone",
+         [](PictureView* v) {
+             Command("_ScaleS");
+             Mouse(kEvMouseDown, S(v, {3000, 3000}));
+             Drag(v, {4000, 3000}, {5000, 3000});
+             Settle();
+             Command("_UCMoveS");
+             Drag(v, {5000, 5000}, {5000, 6000});
+             Settle();
+             // Scaled again by two about its own place: it stays.
+             Command("_LastS");
+             Mouse(kEvMouseDown, S(v, {3000, 4000}));
+             Drag(v, {4000, 4000}, {5000, 4000});
+         },
+         {3000, 4000},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureView* v = Picture({3000, 3000});
+        c.run(v);
+        Settle();
+        EXPECT_EQ(Moved(v), c.expected);
+        EXPECT_EQ(Pics().current->undo_count, c.undo);
+        WindowDestroy(v->parent);
+    }
+}
+
 TEST_F(TransformCommandTest, TheCopyRegimeMovesCopiesInOneStep) {
     PictureView* v = Picture({3000, 3000});
     const auto before = Bytes(v);
@@ -250,7 +312,9 @@ TEST_F(TransformCommandTest, TheItemsFollowTheMouseAndTheLastMoveDecides) {
     int shown_during = -1;
     auto host_mouse = [&](host::EventType type, Point pic, std::uint8_t buttons) {
         const Point at = S(v, pic);
-        display.push({.type = type, .x = at.x, .y = at.y,
+        display.push({.type = type,
+                      .x = at.x,
+                      .y = at.y,
                       .button = std::uint8_t(type == host::EventType::MouseMove ? 0 : 1),
                       .buttons = buttons});
         display.wait(30);
@@ -312,8 +376,9 @@ TEST_F(TransformCommandTest, TheReferenceIsWhereTheGuidesWereDrawn) {
     // press lands a little beside where it was drawn.
     MouseSetPos(S(v, {6000, 5000}));
     IdleScript script;
-    for (auto [type, at] : {std::pair{kEvMouseDown, Point{6200, 5000}}, std::pair{kEvMouseMove, Point{8000, 5500}},
-                            std::pair{kEvMouseUp, Point{8000, 5500}}}) {
+    for (auto [type, at] :
+         {std::pair{kEvMouseDown, Point{6200, 5000}}, std::pair{kEvMouseMove, Point{8000, 5500}},
+          std::pair{kEvMouseUp, Point{8000, 5500}}}) {
         Event e;
         e.type = type;
         const Point s = S(v, at);
@@ -329,6 +394,67 @@ TEST_F(TransformCommandTest, TheReferenceIsWhereTheGuidesWereDrawn) {
     Settle();
     EXPECT_TRUE(script.events.empty());
     EXPECT_EQ(Moved(v), (Point{5303, 5100}));
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+TEST_F(TransformCommandTest, TheSelectionShowsWhileItWaitsAndOnlyWhereItIsWhileDragged) {
+    PrimList list;
+    Prim* line = Make(kLine, {{3000, 3000}, {6000, 3000}});
+    line->selected = 1;
+    AppendObject(list, line);
+    PictureView* v = OpenAt(list);
+    Settle();
+    Redraw();
+    auto ink = [&](Point pic) {
+        const Point s = S(v, pic);
+        return Screen().driver->DrvGetPixel(s.x, s.y);
+    };
+    const int paper = ink({4500, 4000});
+    ASSERT_NE(ink({4500, 3000}), paper);
+    auto host_mouse = [&](host::EventType type, Point pic, std::uint8_t buttons) {
+        const Point at = S(v, pic);
+        display.push({.type = type,
+                      .x = at.x,
+                      .y = at.y,
+                      .button = std::uint8_t(type == host::EventType::MouseMove ? 0 : 1),
+                      .buttons = buttons});
+        display.wait(30);
+    };
+    int waiting_centre = paper, waiting_press = paper, dragged_kept = paper, dragged_left = -1;
+    Command("_ScaleS");
+    display.wait(30);
+    // A repaint the window system asks for meanwhile shows the same.
+    display.call([&] { WinInvalidate(v, nullptr); });
+    display.wait(30);
+    display.call([&] { waiting_centre = ink({4500, 3000}); });
+    host_mouse(host::EventType::MouseDown, {3000, 3000}, 1);
+    host_mouse(host::EventType::MouseUp, {3000, 3000}, 0);
+    display.wait(300);
+    display.call([&] { waiting_press = ink({4500, 3000}); });
+    // Scaled to the half about its left end: the right half is left blank.
+    host_mouse(host::EventType::MouseDown, {6000, 3000}, 1);
+    host_mouse(host::EventType::MouseMove, {5000, 3000}, 1);
+    host_mouse(host::EventType::MouseMove, {4500, 3000}, 1);
+    display.call([&] {
+        dragged_kept = ink({4000, 3000});
+        dragged_left = ink({5500, 3000});
+    });
+    display.key(host::scan::Escape);
+    display.wait(30);
+    for (int i = 0; i < 2000 && !display.script_done(); ++i)
+        Settle();
+    ASSERT_TRUE(display.script_done());
+    Settle();
+    EXPECT_NE(waiting_centre, paper);
+    EXPECT_NE(waiting_press, paper);
+    EXPECT_NE(dragged_kept, paper);
+    EXPECT_EQ(dragged_left, paper);
+    EXPECT_EQ(Pics().current->undo_count, 0);
 }
 
 } // namespace
