@@ -5,6 +5,7 @@
 
 #include "configuration.h"
 #include "dialogue_fichier.h"
+#include "editeur_commentaire.h"
 #include "fenetre_principale.h"
 #include "impression.h"
 #include "kormila/figure.h"
@@ -78,7 +79,8 @@ const char* FenetreFigure::GetClassName() const {
 void FenetreFigure::GetWindowClass(WNDCLASS& wc) const {
     MdiChild::GetWindowClass(wc);
     wc.hIcon = LoadIcon(ModuleRessources(), MAKEINTRESOURCE(10));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(blanche_ ? WHITE_BRUSH : BLACK_BRUSH));
+    wc.hbrBackground =
+        reinterpret_cast<HBRUSH>(GetStockObject(blanche_ ? WHITE_BRUSH : BLACK_BRUSH));
 }
 
 FenetrePrincipale* FenetreFigure::Cadre() const {
@@ -188,6 +190,9 @@ bool FenetreFigure::CanClose() {
         MessageRessource(6120, 6121, MB_ICONSTOP);
         return false;
     }
+    // Comment edits not yet stored go only after the editor's own question.
+    if (EditeurComment && !SansInvite && !EditeurComment->CanClose())
+        return false;
     if (SansInvite || !FigureFenetre || !FigureFenetre->Modifiee)
         return true;
     const std::string titre = NomFichier.empty() ? TexteRessourceParam(6117, TitreFigure())
@@ -330,8 +335,7 @@ void FenetreFigure::InstalleMenuFigure() {
     char premier[46] = {};
     int position = Cadre()->PositionMenuFigure;
     if (GetMenuItemCount(bar) > 0 &&
-        GetMenuString(bar, 0, premier, sizeof premier, MF_BYPOSITION) == 0 &&
-        GetSubMenu(bar, 0))
+        GetMenuString(bar, 0, premier, sizeof premier, MF_BYPOSITION) == 0 && GetSubMenu(bar, 0))
         ++position;
     const int n = GetMenuItemCount(MenuFigure);
     InsereMenu(bar, MenuFigure, position);
@@ -518,10 +522,10 @@ const cl::Handlers& FenetreFigure::Table() const {
                              UINT(WM_LBUTTONUP), UINT(WM_RBUTTONUP), UINT(WM_MOUSEMOVE)})
             t.Add(cl::On::Message, message, &F::Transmet);
         t.Add(cl::On::Message, WM_RBUTTONDOWN,
-                 [](cl::Window& w, cl::Message& m) {
-                     SetFocus(w.hwnd);
-                     static_cast<F&>(w).Transmet(m);
-                 })
+              [](cl::Window& w, cl::Message& m) {
+                  SetFocus(w.hwnd);
+                  static_cast<F&>(w).Transmet(m);
+              })
             .Add(cl::On::Message, WM_SIZE,
                  [](cl::Window& w, cl::Message& m) {
                      w.DefWndProc(m);

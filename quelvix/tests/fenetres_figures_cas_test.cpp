@@ -269,6 +269,29 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
              EXPECT_EQ(f->EditeurComment, nullptr);
              EXPECT_EQ(Boites(), puis);
          }},
+        {"a figure closed with its comment editor's edits unstored asks first; No keeps both",
+         [this] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             Demarre({"SANSTITRE", a});
+             FenetreFigure* f = Active();
+             SendMessage(f->hwnd, WM_COMMAND, 168, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(f->EditeurComment, nullptr);
+             SetFocus(GetWindow(f->EditeurComment->hwnd, GW_CHILD));
+             Tape("une remarque");
+             const std::size_t avant = Boites();
+             win16::AnswerMessageBoxes({IDNO});
+             Commande(24338);
+             ASSERT_EQ(Boites(), avant + 1);
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Fermer l'\xE9"
+                                                                  "diteur de commentaire");
+             ASSERT_EQ(Cadre().NombreFigures, 1);
+             ASSERT_EQ(Active(), f);
+             ASSERT_NE(f->EditeurComment, nullptr);
+             win16::AnswerMessageBoxes({IDYES});
+             Commande(24338);
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+         }},
         {"a figure closed with a tool open that locks the menus leaves them unlocked",
          [this] {
              const std::string a = Ecrit("a.qvf", kFigure);
@@ -299,6 +322,8 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
                      win16::AnswerMessageBoxes({IDNO});
                      Commande(24339);
                      ASSERT_NE(f->EditeurComment, nullptr);
+                     // Closing asks again before the edits go.
+                     win16::AnswerMessageBoxes({IDYES});
                  }
                  // "Close all" for the one kept behind another figure.
                  Commande(o.gardee ? 24338 : 209);
