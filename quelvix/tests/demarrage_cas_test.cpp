@@ -10,44 +10,13 @@
 
 #include "kormila.h"
 #include "programme_fixture.h"
+#include "seconde_copie.h"
 #include "win16/desktop.h"
 
 extern char** environ;
 
 namespace quelvix::test {
 namespace {
-
-// Serves the window system until fait() holds, for at most about 20 s.
-bool Attends(const std::function<bool()>& fait) {
-    for (int k = 0; k < 2000; ++k) {
-        if (fait())
-            return true;
-        win16::RunUntil([] { return false; }, 20);
-        usleep(10000);
-    }
-    return false;
-}
-
-// The real program started with the arguments while the window system of the
-// copy under test is served; its exit status, -1 if it never ends.
-int SecondeCopie(const std::vector<std::string>& arguments) {
-    std::vector<std::string> args = arguments;
-    args.insert(args.begin(), QUELVIX_PROGRAMME);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int etat = 0;
-    if (!Attends([&] { return waitpid(pid, &etat, WNOHANG) == pid; })) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &etat, 0);
-        return -1;
-    }
-    return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
-}
 
 struct Cas {
     const char* ligne;

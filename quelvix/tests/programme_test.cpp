@@ -13,6 +13,7 @@
 #include "host_testing/typing.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
+#include "seconde_copie.h"
 #include "utilitaires.h"
 
 extern char** environ;
@@ -20,7 +21,9 @@ extern char** environ;
 namespace quelvix {
 namespace {
 
+using test::Attends;
 using test::Programme;
+using test::SecondeCopie;
 
 // The menu as lines: "caption", "-" for a separator, popups indented.
 void Arbre(HMENU menu, int profondeur, std::vector<std::string>& lignes) {
@@ -28,7 +31,8 @@ void Arbre(HMENU menu, int profondeur, std::vector<std::string>& lignes) {
         char texte[64] = {};
         GetMenuString(menu, UINT(k), texte, sizeof texte, MF_BYPOSITION);
         HMENU sous = GetSubMenu(menu, k);
-        const bool separateur = !sous && (GetMenuState(menu, UINT(k), MF_BYPOSITION) & MF_SEPARATOR);
+        const bool separateur =
+            !sous && (GetMenuState(menu, UINT(k), MF_BYPOSITION) & MF_SEPARATOR);
         lignes.push_back(std::string(std::size_t(profondeur) * 2, ' ') +
                          (separateur ? std::string("-") : std::string(texte)));
         if (sous)
@@ -40,9 +44,8 @@ TEST(Versions, ALibraryOfAnotherVersionStopsWithTheFatalText) {
     EXPECT_EQ(VersionBibliotheque("VANTREL.DLL"), "2.04");
     EXPECT_EQ(VersionBibliotheque("KORMILA.DLL"), "2.04");
     EXPECT_FALSE(VerifieVersions([](const char*) { return std::string("2.04"); }));
-    auto vantrel = VerifieVersions([](const char* b) {
-        return std::string(b) == "VANTREL.DLL" ? "2.03" : "2.04";
-    });
+    auto vantrel = VerifieVersions(
+        [](const char* b) { return std::string(b) == "VANTREL.DLL" ? "2.03" : "2.04"; });
     ASSERT_TRUE(vantrel);
     EXPECT_EQ(*vantrel, "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la version 2.03 "
                         "de VANTREL.DLL.");
@@ -50,9 +53,8 @@ TEST(Versions, ALibraryOfAnotherVersionStopsWithTheFatalText) {
     auto deux = VerifieVersions([](const char*) { return std::string("1.9"); });
     EXPECT_EQ(*deux, "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la version 1.9 "
                      "de VANTREL.DLL.");
-    auto kormila = VerifieVersions([](const char* b) {
-        return std::string(b) == "KORMILA.DLL" ? "2.05" : "2.04";
-    });
+    auto kormila = VerifieVersions(
+        [](const char* b) { return std::string(b) == "KORMILA.DLL" ? "2.05" : "2.04"; });
     EXPECT_EQ(*kormila, "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la version 2.05 "
                         "de KORMILA.DLL.");
 }
@@ -63,18 +65,41 @@ TEST_F(Programme, WithoutConfigurationTheMenusAreComplete) {
     Arbre(Cadre().Menu, 0, lignes);
     // The maximised figure's system menu may lead the bar and its figure menu
     // follows "&Fichier".
-    const std::vector<std::string> attendu = {
-        "&Fichier", "  &Nouvelle  figure", "  -", "  &Charger une figure", "  -",
-        "  &Fermer la figure", "  -", "  &Enregistrer la figure", "  Enregistrer la figure &sous",
-        "  -", "  &Imprimer", "  Confi&gurer l'imprimante", "  -", "  &Pr\xE9" "f\xE9rences", "  -",
-        "  &Quitter Quelvix"};
+    const std::vector<std::string> attendu = {"&Fichier",
+                                              "  &Nouvelle  figure",
+                                              "  -",
+                                              "  &Charger une figure",
+                                              "  -",
+                                              "  &Fermer la figure",
+                                              "  -",
+                                              "  &Enregistrer la figure",
+                                              "  Enregistrer la figure &sous",
+                                              "  -",
+                                              "  &Imprimer",
+                                              "  Confi&gurer l'imprimante",
+                                              "  -",
+                                              "  &Pr\xE9"
+                                              "f\xE9rences",
+                                              "  -",
+                                              "  &Quitter Quelvix"};
     auto fichier = std::find(lignes.begin(), lignes.end(), "&Fichier");
     ASSERT_GE(lignes.end() - fichier, long(attendu.size()));
     EXPECT_EQ(std::vector<std::string>(fichier, fichier + long(attendu.size())), attendu);
-    const std::vector<std::string> fenetre = {
-        "Fe&n\xEAtre", "  &Cascade", "  &Mosa\xEFque", "  Arrange &icones", "  &Fermer tout", "  -",
-        "  &Barre d'outils", "    &cach\xE9" "e", "    &horizontale", "    \xE0 &gauche",
-        "    \xE0 &droite", "  &Plein \xE9" "cran", "  Fond&Noir"};
+    const std::vector<std::string> fenetre = {"Fe&n\xEAtre",
+                                              "  &Cascade",
+                                              "  &Mosa\xEFque",
+                                              "  Arrange &icones",
+                                              "  &Fermer tout",
+                                              "  -",
+                                              "  &Barre d'outils",
+                                              "    &cach\xE9"
+                                              "e",
+                                              "    &horizontale",
+                                              "    \xE0 &gauche",
+                                              "    \xE0 &droite",
+                                              "  &Plein \xE9"
+                                              "cran",
+                                              "  Fond&Noir"};
     auto debut = std::find(lignes.begin(), lignes.end(), "Fe&n\xEAtre");
     ASSERT_NE(debut, lignes.end());
     EXPECT_EQ(std::vector<std::string>(debut, debut + long(fenetre.size())), fenetre);
@@ -124,7 +149,8 @@ TEST_F(Programme, AFigureOnTheCommandLineIsShownDraggedUndoneAndSaved) {
         GetMenuString(Cadre().Menu, UINT(k + 1), texte, sizeof texte, MF_BYPOSITION);
         return std::string(texte);
     };
-    EXPECT_EQ(apres_fichier(), "&Cr\xE9" "er");
+    EXPECT_EQ(apres_fichier(), "&Cr\xE9"
+                               "er");
 
     // The free point is painted where the figure puts it, and drags.
     const int p = ObjetNomme(figure, "P");
@@ -154,7 +180,9 @@ TEST_F(Programme, AFigureOnTheCommandLineIsShownDraggedUndoneAndSaved) {
     {
         std::ifstream j(journal, std::ios::binary);
         const std::string lignes((std::istreambuf_iterator<char>(j)), {});
-        EXPECT_NE(lignes.find("[Enregistre la figure sous le nom : " + nom + " ]"), std::string::npos) << lignes;
+        EXPECT_NE(lignes.find("[Enregistre la figure sous le nom : " + nom + " ]"),
+                  std::string::npos)
+            << lignes;
     }
     std::ifstream lu(nom, std::ios::binary);
     const std::string octets((std::istreambuf_iterator<char>(lu)), {});
@@ -171,10 +199,12 @@ TEST_F(Programme, AFigureOnTheCommandLineIsShownDraggedUndoneAndSaved) {
     ASSERT_NE(zoom, initiale);
     Commande(141);
     EXPECT_NEAR(figure.Cadrage[0], zoom, 1e-9);
-    EXPECT_EQ(apres_fichier(), "&Cr\xE9" "er");
+    EXPECT_EQ(apres_fichier(), "&Cr\xE9"
+                               "er");
     Commande(170);
     EXPECT_NEAR(figure.Cadrage[0], initiale, 1e-9);
-    EXPECT_EQ(apres_fichier(), "&Cr\xE9" "er");
+    EXPECT_EQ(apres_fichier(), "&Cr\xE9"
+                               "er");
 }
 
 TEST_F(Programme, ClosingAChangedFigureAsksAndTheLastCloseGreysTheFileItems) {
@@ -211,12 +241,15 @@ TEST_F(Programme, ClosingAChangedFigureAsksAndTheLastCloseGreysTheFileItems) {
 TEST_F(Programme, AnUntitledFigureIsNumberedAndTheUntouchedStartUpOneGivesWay) {
     Demarre({});
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "1");
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0"
+                                    "1");
     Commande(24339);
-    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "2");
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0"
+                                    "2");
     EXPECT_EQ(Cadre().NombreFigures, 1);
     Commande(24339);
-    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "3");
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0"
+                                    "3");
     EXPECT_EQ(Cadre().NombreFigures, 2);
 }
 
@@ -225,40 +258,6 @@ TEST_F(Programme, TheStartUpTimerRunsAfterElevenTicks) {
     EXPECT_FALSE(Cadre().DemandeMinuterie);
     win16::RunUntil([&] { return false; }, 50);
     EXPECT_EQ(Cadre().TopsMinuterie, 0);
-}
-
-// Serves the window system until fait() holds, for at most about 20 s.
-bool Attends(const std::function<bool()>& fait) {
-    for (int k = 0; k < 2000; ++k) {
-        if (fait())
-            return true;
-        win16::RunUntil([] { return false; }, 20);
-        usleep(10000);
-    }
-    return false;
-}
-
-// Starts the real program with the arguments and serves the channel of the
-// copy under test until it has ended; its exit status, or -1 if it never ends
-// (real time: the other process has its own clock).
-int SecondeCopie(const std::vector<std::string>& arguments) {
-    const std::string programme = QUELVIX_PROGRAMME;
-    std::vector<std::string> args = arguments;
-    args.insert(args.begin(), programme);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, programme.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int etat = 0;
-    if (!Attends([&] { return waitpid(pid, &etat, WNOHANG) == pid; })) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &etat, 0);
-        return -1;
-    }
-    return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
 }
 
 TEST_F(Programme, ASecondStartHandsItsFigureToTheFirstAndEnds) {
@@ -284,7 +283,8 @@ TEST_F(Programme, AFifoHandedOverIsRefusedWithoutWaiting) {
     Attends([&] { return win16::MessageBoxHistory().size() > avant; });
     alarm(0);
     ASSERT_EQ(win16::MessageBoxHistory().size(), avant + 1);
-    EXPECT_NE(win16::MessageBoxHistory().back().text.find("impossible de le lire"), std::string::npos)
+    EXPECT_NE(win16::MessageBoxHistory().back().text.find("impossible de le lire"),
+              std::string::npos)
         << win16::MessageBoxHistory().back().text;
     EXPECT_EQ(Cadre().NombreFigures, 1);
 }
@@ -295,7 +295,9 @@ TEST_F(Programme, AFifoHandedOverIsRefusedWithoutWaiting) {
 namespace quelvix {
 namespace {
 
+using test::Attends;
 using test::Programme;
+using test::SecondeCopie;
 
 void Transmet(HWND cadre, const std::string& nom) {
     unsigned char texte[256];
@@ -313,12 +315,15 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
     Transmet(Cadre().hwnd, nom);
     FenetreFigure* f = Active();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->NomFichier, "SansNom n\xB0" "2");
+    EXPECT_EQ(f->NomFichier, "SansNom n\xB0"
+                             "2");
     EXPECT_TRUE(f->FigureFenetre->Modifiee);
     const auto& boites = win16::MessageBoxHistory();
     const auto vide = std::find_if(boites.begin(), boites.end(), [](const auto& b) {
         return b.text == "   Attention figure vide pour l'instant...\nTexte \xE0 corriger "
-                         "puis \xE0 ex\xE9" "cuter dans l'\xE9" "diteur.";
+                         "puis \xE0 ex\xE9"
+                         "cuter dans l'\xE9"
+                         "diteur.";
     });
     ASSERT_NE(vide, boites.end());
     EXPECT_EQ(vide->caption, "Erreur !");
@@ -334,7 +339,8 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
     // A missing handed-over file gives an untitled figure.
     Transmet(Cadre().hwnd, (dossier / "absent.qvf").string());
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "3");
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0"
+                                    "3");
 }
 
 // A figure handed over by a second start opens white whatever the colour of
@@ -454,7 +460,9 @@ TEST_F(Programme, TheFiftyFirstFigureWindowIsRefused) {
 namespace quelvix {
 namespace {
 
+using test::Attends;
 using test::Programme;
+using test::SecondeCopie;
 
 TEST_F(Programme, MonoWindowModeAsksBeforeReplacingTheFigure) {
     Demarre({"MONO"});
