@@ -214,7 +214,7 @@ int TexPlotter::Close() {
 void TexPlotter::Emit(const char* text, std::size_t size) {
     // The file is made by the first text that reaches it.
     if (!file_)
-        file_ = std::make_unique<FileOutStream>(file_name_, 0x8000);
+        file_ = std::make_unique<FileOutStream>(file_name_, 0x8000, host::Durability::kInPlace);
     // Pieces a stream write can take.
     for (std::size_t at = 0; at < size && !file_->error(); at += kSpillBytes)
         StreamWrite(*file_, text + at, std::int32_t(std::min(kSpillBytes, size - at)));

@@ -1,17 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "editor/picture_file.h"
 #include "editor/tex_plotter.h"
 #include "editor_fixture.h"
 #include "resource_fixture.h"
 #include "test_files.h"
+
+// Flushes to the disk, counted: this program's calls come here rather than
+// to the C library's.
+namespace {
+int gFlushes = 0;
+}
+extern "C" int fsync(int fd) {
+    ++gFlushes;
+    return int(::syscall(SYS_fsync, fd));
+}
 
 namespace mostrel::editor {
 namespace {
@@ -178,6 +193,52 @@ TEST_F(Tex, ALongTextReachesTheFileWhole) {
     ASSERT_NE(body, 0u);
     EXPECT_EQ(text.substr(body), expected);
     ClearObjects(items);
+}
+
+// Exports are made again from the picture at will: each replaces its file
+// whole, or leaves the old one when it cannot be written, without waiting for
+// the disk; a picture itself is saved to the disk.
+TEST_F(Tex, ExportsReplaceWholeWithoutFlushesAndPicturesAreFlushed) {
+    Picture picture;
+    for (int i = 0; i < 3000; ++i)
+        AppendObject(picture.items, Make(kLine, {{std::int16_t(i), 0}, {std::int16_t(i), 7}}));
+    struct Row {
+        const char* name;
+        int (*write)(const Picture&, const std::string&);
+        int flushes;
+    } rows[] = {
+        {"out.tex",
+         [](const Picture& p, const std::string& f) { return ExportTex(p.items, f, "-\n"); }, 0},
+        {"out.lzm", PictureTextWrite, 0},
+        {"out.mzl", PictureWrite, 2},
+    };
+    for (const Row& r : rows) {
+        const std::string path = File(r.name);
+        std::ofstream(path, std::ios::binary) << "old";
+        // A write past the file size limit, as on a full disk, keeps the old file.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::_exit(r.write(picture, path) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << r.name;
+        EXPECT_EQ(Slurp(path), "old") << r.name;
+        const int flushes = gFlushes;
+        ASSERT_EQ(r.write(picture, path), 1) << r.name;
+        EXPECT_EQ(gFlushes - flushes, r.flushes) << r.name;
+        EXPECT_GT(Slurp(path).size(), 4096u) << r.name;
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{r.name}) << r.name;
+        std::filesystem::remove(path);
+    }
+    ClearObjects(picture.items);
 }
 
 TEST_F(Tex, WidePicturesAndEmptyOnes) {
