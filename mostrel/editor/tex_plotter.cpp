@@ -68,7 +68,7 @@ int DigitCount(std::uint32_t a) {
 // Writes the digits of a at out, two at a time from the last; the end. The
 // digits go straight to their place: a number assembled aside and then copied
 // would wait for its bytes to reach memory first.
-char* WriteDigits(char* out, std::uint32_t a) {
+char* WriteManyDigits(char* out, std::uint32_t a) {
     char* end = out + DigitCount(a);
     char* p = end;
     while (a >= 100) {
@@ -83,9 +83,32 @@ char* WriteDigits(char* out, std::uint32_t a) {
     return end;
 }
 
+// The same, the numbers below 10,000 (most coordinates) without a loop.
+[[gnu::always_inline]] inline char* WriteDigits(char* out, std::uint32_t a) {
+    if (a >= 10000) [[unlikely]]
+        return WriteManyDigits(out, a);
+    if (a < 100) {
+        if (a < 10) {
+            *out = char('0' + a);
+            return out + 1;
+        }
+        std::memcpy(out, &kDigitPairs[std::size_t(2 * a)], 2);
+        return out + 2;
+    }
+    const std::uint32_t high = a / 100, low = a % 100;
+    if (high < 10) {
+        *out = char('0' + high);
+        std::memcpy(out + 1, &kDigitPairs[std::size_t(2 * low)], 2);
+        return out + 3;
+    }
+    std::memcpy(out, &kDigitPairs[std::size_t(2 * high)], 2);
+    std::memcpy(out + 2, &kDigitPairs[std::size_t(2 * low)], 2);
+    return out + 4;
+}
+
 // Writes "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front, at out
 // (at most 12 bytes); the end of what was written.
-char* WriteNumber(char* out, std::int32_t v) {
+[[gnu::always_inline]] inline char* WriteNumber(char* out, std::int32_t v) {
     std::uint32_t a = v < 0 ? 0u - std::uint32_t(v) : std::uint32_t(v);
     if (v < 0)
         *out++ = '-';
