@@ -440,7 +440,17 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
 
 void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to,
                        int quadrant) {
-    ConicChords(c, a, b, cc, k, from, to, quadrant, [this](Point p) { LineTo(p); });
+    ConicChords(c, a, b, cc, k, from, to, quadrant, [this](Point p) {
+        // Inside a drawn stroke, solid: what Segment does there, without the
+        // steps that do not apply.
+        if (pass_ == 2 && !dashing_ && !no_line_ && stroke_started_ && !(p == current_)) {
+            Put(p);
+            AddLineTo();
+            current_ = p;
+            return;
+        }
+        LineTo(p);
+    });
 }
 
 void TexPlotter::Conic(Point c, int a, int b, int cc, std::int32_t k, Point s, Point e) {
