@@ -146,8 +146,9 @@ int PictureRead(Picture& pic, StreamBase& in, bool* too_many) {
     return code;
 }
 
-int WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
-    FileOutStream out(path, 4096);
+int WriteWholeFile(const std::string& path, const void* data, std::size_t size,
+                   host::Durability durability) {
+    FileOutStream out(path, 4096, durability);
     StreamWrite(out, data, std::int32_t(size));
     if (out.error()) {
         out.Discard();
@@ -196,7 +197,8 @@ std::string ShownPath(const std::string& path) {
 }
 
 std::string PictureText(const Picture& pic) {
-    std::string out = "//\x92\xa5\xaa\xe1\xe2\xae\xa2\xae\xa5 \xaf\xe0\xa5\xa4\xe1\xe2\xa0\xa2\xab\xa5\xad\xa8\xa5 "
+    std::string out = "//\x92\xa5\xaa\xe1\xe2\xae\xa2\xae\xa5 "
+                      "\xaf\xe0\xa5\xa4\xe1\xe2\xa0\xa2\xab\xa5\xad\xa8\xa5 "
                       "\xe4\xa0\xa9\xab\xa0 MOSTREL'\xa0\n//\x94\xa0\xa9\xab: ";
     out += pic.path;
     out += "\n\n";
@@ -227,7 +229,7 @@ std::string PictureText(const Picture& pic) {
 
 int PictureTextWrite(const Picture& pic, const std::string& path) {
     std::string text = PictureText(pic);
-    return WriteWholeFile(path, text.data(), text.size());
+    return WriteWholeFile(path, text.data(), text.size(), host::Durability::kInPlace);
 }
 
 } // namespace mostrel::editor

@@ -59,7 +59,8 @@ int PictureWrite(const Picture& picture, const std::string& path);
 
 // Writes bytes whole through a temporary file renamed over the path: 1, or 0
 // with the old file kept.
-int WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+int WriteWholeFile(const std::string& path, const void* data, std::size_t size,
+                   host::Durability durability = host::Durability::kOnDisk);
 
 bool HasExtension(const std::string& name);
 // The name with the extension added when it has none, or put in place of its

@@ -8,11 +8,11 @@
 #include "editor/view.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
-#include "mostrel/window.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/messages.h"
 #include "mostrel/screen_port.h"
 #include "mostrel/stream.h"
+#include "mostrel/window.h"
 
 namespace mostrel::editor {
 
@@ -279,7 +279,8 @@ PixelImage DrawPictureOffScreen(PictureView& current, Control& desktop, Graphics
         const int f = std::min(h + band - 1, last);
         // Picture row h lands on the first display row below the screen.
         driver.SetWriteSegment(std::uint16_t(kDisplaySegment + (last + 1 - h) * bpl / 16));
-        PortClip(view->port, Rect{0, std::int16_t(h), std::int16_t(image.width - 1), std::int16_t(f)});
+        PortClip(view->port,
+                 Rect{0, std::int16_t(h), std::int16_t(image.width - 1), std::int16_t(f)});
         Rect area = view->port.clip;
         WinRectFromScreen(view, area);
         view->Paint(area, 0, nullptr);
@@ -296,7 +297,7 @@ PixelImage DrawPictureOffScreen(PictureView& current, Control& desktop, Graphics
 
 const char* WriteRasterFile(RasterKind kind, const PixelImage& image, const std::string& path) {
     const std::vector<std::uint8_t> bytes = EncodeRaster(kind, image);
-    FileOutStream out(path, 4096);
+    FileOutStream out(path, 4096, host::Durability::kInPlace);
     if (out.error())
         return "NotWOpen";
     StreamWrite(out, bytes.data(), std::int32_t(bytes.size()));
@@ -329,7 +330,8 @@ const char* ExportCurrentPicture(RasterKind kind) {
     const PixelImage image = DrawPictureOffScreen(*current, *desktop, *Screen().driver);
     // Nothing is said when all went well; a file that could not be written is
     // reported, so that no one takes an old or missing file for the picture.
-    const char* failure = image.pixels.empty() ? "NotWOpen" : ExportRaster(kind, image, Pics().current->path);
+    const char* failure =
+        image.pixels.empty() ? "NotWOpen" : ExportRaster(kind, image, Pics().current->path);
     if (failure)
         ErrorBox(nullptr, failure, RasterExportPath(Pics().current->path, kind).c_str());
     return failure;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "conic_chords.h"
 #include "mostrel/resource.h"
 #include "picture_file.h"
 
@@ -67,7 +68,7 @@ int DigitCount(std::uint32_t a) {
 // Writes the digits of a at out, two at a time from the last; the end. The
 // digits go straight to their place: a number assembled aside and then copied
 // would wait for its bytes to reach memory first.
-char* WriteDigits(char* out, std::uint32_t a) {
+char* WriteManyDigits(char* out, std::uint32_t a) {
     char* end = out + DigitCount(a);
     char* p = end;
     while (a >= 100) {
@@ -82,9 +83,32 @@ char* WriteDigits(char* out, std::uint32_t a) {
     return end;
 }
 
+// The same, the numbers below 10,000 (most coordinates) without a loop.
+[[gnu::always_inline]] inline char* WriteDigits(char* out, std::uint32_t a) {
+    if (a >= 10000) [[unlikely]]
+        return WriteManyDigits(out, a);
+    if (a < 100) {
+        if (a < 10) {
+            *out = char('0' + a);
+            return out + 1;
+        }
+        std::memcpy(out, &kDigitPairs[std::size_t(2 * a)], 2);
+        return out + 2;
+    }
+    const std::uint32_t high = a / 100, low = a % 100;
+    if (high < 10) {
+        *out = char('0' + high);
+        std::memcpy(out + 1, &kDigitPairs[std::size_t(2 * low)], 2);
+        return out + 3;
+    }
+    std::memcpy(out, &kDigitPairs[std::size_t(2 * high)], 2);
+    std::memcpy(out + 2, &kDigitPairs[std::size_t(2 * low)], 2);
+    return out + 4;
+}
+
 // Writes "%d.%02d" of |v| / 100 and |v| mod 100, the sign in front, at out
 // (at most 12 bytes); the end of what was written.
-char* WriteNumber(char* out, std::int32_t v) {
+[[gnu::always_inline]] inline char* WriteNumber(char* out, std::int32_t v) {
     std::uint32_t a = v < 0 ? 0u - std::uint32_t(v) : std::uint32_t(v);
     if (v < 0)
         *out++ = '-';
@@ -114,8 +138,9 @@ std::string TexNumber(std::int32_t v) {
 namespace {
 // The text is handed to the file in pieces of about this size.
 constexpr std::size_t kSpillBytes = 1 << 16;
-// Room after it for what one point writes: "\\put(", two numbers, ",", ")".
-constexpr std::size_t kPointRoom = 64;
+// Room after it for what one point writes: "\\put(", two numbers, ",", ")"
+// and the LineTo text as a 32-byte block.
+constexpr std::size_t kPointRoom = 128;
 } // namespace
 
 TexPlotter::TexPlotter(const std::string& file_name, const std::string& date)
@@ -162,6 +187,9 @@ TexPlotter::TexPlotter(const std::string& file_name, const std::string& date)
     unit_dn_ = Int1("UnitVDn");
     move_to_ = Str("MoveTo");
     line_to_ = Str("LineTo");
+    line_to_in_block_ = line_to_.size() <= sizeof line_to_block_;
+    if (line_to_in_block_)
+        std::memcpy(line_to_block_, line_to_.data(), line_to_.size());
     point_ = Str("Point");
     string_b_ = Str("StringB");
     string_e_ = Str("StringE");
@@ -214,7 +242,7 @@ int TexPlotter::Close() {
 void TexPlotter::Emit(const char* text, std::size_t size) {
     // The file is made by the first text that reaches it.
     if (!file_)
-        file_ = std::make_unique<FileOutStream>(file_name_, 0x8000);
+        file_ = std::make_unique<FileOutStream>(file_name_, 0x8000, host::Durability::kInPlace);
     // Pieces a stream write can take.
     for (std::size_t at = 0; at < size && !file_->error(); at += kSpillBytes)
         StreamWrite(*file_, text + at, std::int32_t(std::min(kSpillBytes, size - at)));
@@ -270,6 +298,16 @@ void TexPlotter::Put(Point p) {
     o = WriteNumber(o, std::int32_t(y));
     *o++ = ')';
     used_ = std::size_t(o - out_.get());
+}
+
+inline void TexPlotter::AddLineTo() {
+    // After a Put there is always room for the block.
+    if (!line_to_in_block_) [[unlikely]] {
+        Add(line_to_);
+        return;
+    }
+    std::memcpy(out_.get() + used_, line_to_block_, sizeof line_to_block_);
+    used_ += line_to_.size();
 }
 
 void TexPlotter::Begin() {
@@ -329,7 +367,7 @@ void TexPlotter::Segment(Point p) {
             Add(move_to_);
         }
         Put(p);
-        Add(line_to_);
+        AddLineTo();
     }
     stroke_started_ = true;
     current_ = p;
@@ -400,88 +438,19 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
     Add(string_f_);
 }
 
-namespace {
-
-// The x of the ellipse on the row y, on the left root or the right one. The
-// conversion to int truncates as trunc() would, without its extra rounding steps.
-int EllipseX(Point c, int a, int b, int cc, std::int32_t k, int y, bool left) {
-    double dy = y - c.y, A = a, q = b * dy;
-    double d = std::sqrt(std::max(0.0, q * q - (cc * dy * dy - double(k)) * 4 * A));
-    return c.x + int(((left ? -d : d) - q) / (2 * A));
-}
-
-// EllipseX on the rows of one piece. Where no term of the discriminant can
-// pass 2^53 on those rows, every floating step of it is exact, so the same
-// value comes from integers: dy² (b² - 4a·c) + 4a·k, a shorter chain.
-class EllipseRows {
-public:
-    EllipseRows(Point c, int a, int b, int cc, std::int32_t k, int y1, int y2)
-        : c_(c), a_(a), b_(b), cc_(cc), k_(k) {
-        using Wide = unsigned __int128;
-        std::uint64_t rows = std::uint64_t(std::max(std::abs(y1 - c.y), std::abs(y2 - c.y)));
-        Wide bq = Wide(std::uint64_t(std::abs(b)) * rows) * (std::uint64_t(std::abs(b)) * rows);
-        Wide bt = (Wide(std::uint64_t(std::abs(cc))) * rows * rows +
-                   Wide(std::uint64_t(std::abs(std::int64_t(k))))) *
-                  4 * std::uint64_t(std::abs(a));
-        exact_ = bq + bt <= (Wide(1) << 53);
-        p_ = std::int64_t(b) * b - 4 * std::int64_t(a) * cc;
-        q_ = 4 * std::int64_t(a) * k;
-        two_a_ = 2 * double(a);
-    }
-    int X(int y, bool left) const {
-        if (!exact_)
-            return EllipseX(c_, a_, b_, cc_, k_, y, left);
-        std::int64_t dy = y - c_.y, disc = dy * dy * p_ + q_;
-        double d = std::sqrt(double(disc < 0 ? 0 : disc));
-        double root = left ? -d : d;
-        // Without the dx·dy term the root is the numerator: subtracting a zero
-        // changes at most the sign of a zero, which the truncation drops.
-        if (b_ != 0)
-            root -= b_ * double(dy);
-        return c_.x + int(root / two_a_);
-    }
-
-private:
-    Point c_;
-    int a_, b_, cc_;
-    std::int32_t k_;
-    bool exact_;
-    std::int64_t p_, q_;
-    double two_a_;
-};
-
-} // namespace
-
 void TexPlotter::Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to,
                        int quadrant) {
-    bool left = quadrant == 0 || quadrant == 3;
-    Point at = from;
-    int m = to.y - from.y;
-    const std::int32_t grow_below = -k / 180, shrink_below = -k / 150;
-    const EllipseRows rows(c, a, b, cc, k, from.y, to.y);
-    for (int guard = 0; !(at == to) && guard < 100000; ++guard) {
-        bool shrunk = false;
-        Point cand;
-        for (int inner = 0; inner < 1000; ++inner) {
-            int y = at.y + m;
-            bool last = m == 0 || (m > 0 ? y >= to.y : y <= to.y);
-            cand = last ? to : Point{std::int16_t(rows.X(y, left)), std::int16_t(y)};
-            std::int64_t mx = (at.x + cand.x) / 2 - c.x, my = (at.y + cand.y) / 2 - c.y;
-            std::int64_t e = a * mx * mx + b * mx * my + cc * my * my - k;
-            if (e > grow_below && !shrunk && !last) {
-                m += m / 3;
-                continue;
-            }
-            if (std::abs(m) > 4 && e < shrink_below) {
-                m -= m / 4;
-                shrunk = true;
-                continue;
-            }
-            break;
+    ConicChords(c, a, b, cc, k, from, to, quadrant, [this](Point p) {
+        // Inside a drawn stroke, solid: what Segment does there, without the
+        // steps that do not apply.
+        if (pass_ == 2 && !dashing_ && !no_line_ && stroke_started_ && !(p == current_)) {
+            Put(p);
+            AddLineTo();
+            current_ = p;
+            return;
         }
-        LineTo(cand);
-        at = cand;
-    }
+        LineTo(p);
+    });
 }
 
 void TexPlotter::Conic(Point c, int a, int b, int cc, std::int32_t k, Point s, Point e) {

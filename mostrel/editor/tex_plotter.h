@@ -44,6 +44,7 @@ public:
     std::vector<int> fill_dist, ofs_fill, num_fill, fill_matr;
 
 private:
+    void AddLineTo();
     void Put(Point p);
     void Add(std::string_view text);
     // Hands the text made so far to the file.
@@ -73,6 +74,9 @@ private:
     std::vector<int> ofs_segm_, num_segm_, wid_segm_;
     int dash_first_ = 0, dash_end_ = 0, dash_index_ = 0, dash_left_ = 0;
     bool dashing_ = false;
+    // The LineTo text padded to a whole store, when it is that short.
+    char line_to_block_[32] = {};
+    bool line_to_in_block_ = false;
     std::string move_to_, line_to_, point_, string_b_, string_e_, string_f_, just_h_[3], just_v_[3];
     Rect extent_{};
     int pass_ = 0;

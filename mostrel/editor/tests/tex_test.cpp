@@ -1,17 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "editor/conic_chords.h"
+#include "editor/measure.h"
 #include "editor/picture_file.h"
 #include "editor/tex_plotter.h"
 #include "editor_fixture.h"
 #include "resource_fixture.h"
 #include "test_files.h"
+
+// Flushes to the disk, counted: this program's calls come here rather than
+// to the C library's.
+namespace {
+int gFlushes = 0;
+}
+extern "C" int fsync(int fd) {
+    ++gFlushes;
+    return int(::syscall(SYS_fsync, fd));
+}
 
 namespace mostrel::editor {
 namespace {
@@ -114,6 +132,10 @@ TEST(TexNumber, SignsAndFractions) {
     } rows[] = {{0, "0.00"},
                 {5, "0.05"},
                 {1050, "10.50"},
+                {99999, "999.99"},
+                {100000, "1000.00"},
+                {999999, "9999.99"},
+                {1000000, "10000.00"},
                 {-50, "-0.50"},
                 {-150, "-1.50"},
                 {-100, "-1.00"},
@@ -178,6 +200,52 @@ TEST_F(Tex, ALongTextReachesTheFileWhole) {
     ASSERT_NE(body, 0u);
     EXPECT_EQ(text.substr(body), expected);
     ClearObjects(items);
+}
+
+// Exports are made again from the picture at will: each replaces its file
+// whole, or leaves the old one when it cannot be written, without waiting for
+// the disk; a picture itself is saved to the disk.
+TEST_F(Tex, ExportsReplaceWholeWithoutFlushesAndPicturesAreFlushed) {
+    Picture picture;
+    for (int i = 0; i < 3000; ++i)
+        AppendObject(picture.items, Make(kLine, {{std::int16_t(i), 0}, {std::int16_t(i), 7}}));
+    struct Row {
+        const char* name;
+        int (*write)(const Picture&, const std::string&);
+        int flushes;
+    } rows[] = {
+        {"out.tex",
+         [](const Picture& p, const std::string& f) { return ExportTex(p.items, f, "-\n"); }, 0},
+        {"out.lzm", PictureTextWrite, 0},
+        {"out.mzl", PictureWrite, 2},
+    };
+    for (const Row& r : rows) {
+        const std::string path = File(r.name);
+        std::ofstream(path, std::ios::binary) << "old";
+        // A write past the file size limit, as on a full disk, keeps the old file.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::_exit(r.write(picture, path) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << r.name;
+        EXPECT_EQ(Slurp(path), "old") << r.name;
+        const int flushes = gFlushes;
+        ASSERT_EQ(r.write(picture, path), 1) << r.name;
+        EXPECT_EQ(gFlushes - flushes, r.flushes) << r.name;
+        EXPECT_GT(Slurp(path).size(), 4096u) << r.name;
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{r.name}) << r.name;
+        std::filesystem::remove(path);
+    }
+    ClearObjects(picture.items);
 }
 
 TEST_F(Tex, WidePicturesAndEmptyOnes) {
@@ -598,6 +666,120 @@ TEST_F(Tex, ConicsAsChords) {
         }
         EXPECT_EQ(int(seen[0]) + seen[1] + seen[2] + seen[3], r.quarters) << r.what << "\n" << body;
     }
+}
+
+// The chords as first written, the one measure of the faster ones: every
+// candidate in turn, each x by a division.
+std::vector<Point> ReferenceChords(Point c, int a, int b, int cc, std::int32_t k, Point from,
+                                   Point to, int quadrant) {
+    using Wide = unsigned __int128;
+    std::vector<Point> out;
+    const bool left = quadrant == 0 || quadrant == 3;
+    std::uint64_t rows = std::uint64_t(std::max(std::abs(from.y - c.y), std::abs(to.y - c.y)));
+    Wide bq = Wide(std::uint64_t(std::abs(b)) * rows) * (std::uint64_t(std::abs(b)) * rows);
+    Wide bt = (Wide(std::uint64_t(std::abs(cc))) * rows * rows +
+               Wide(std::uint64_t(std::abs(std::int64_t(k))))) *
+              4 * std::uint64_t(std::abs(a));
+    const bool exact = bq + bt <= (Wide(1) << 53);
+    const std::int64_t p = std::int64_t(b) * b - 4 * std::int64_t(a) * cc,
+                       q = 4 * std::int64_t(a) * k;
+    auto x_at = [&](int y) {
+        if (!exact) {
+            double dy = y - c.y, A = a, qq = b * dy;
+            double d = std::sqrt(std::max(0.0, qq * qq - (cc * dy * dy - double(k)) * 4 * A));
+            return c.x + int(((left ? -d : d) - qq) / (2 * A));
+        }
+        std::int64_t dy = y - c.y, disc = dy * dy * p + q;
+        double d = std::sqrt(double(disc < 0 ? 0 : disc));
+        double root = left ? -d : d;
+        if (b != 0)
+            root -= b * double(dy);
+        return c.x + int(root / (2 * double(a)));
+    };
+    Point at = from;
+    int m = to.y - from.y;
+    const std::int32_t grow_below = -k / 180, shrink_below = -k / 150;
+    for (int guard = 0; !(at == to) && guard < 100000; ++guard) {
+        bool shrunk = false;
+        Point cand;
+        for (int inner = 0; inner < 1000; ++inner) {
+            int y = at.y + m;
+            bool last = m == 0 || (m > 0 ? y >= to.y : y <= to.y);
+            cand = last ? to : Point{std::int16_t(x_at(y)), std::int16_t(y)};
+            std::int64_t mx = (at.x + cand.x) / 2 - c.x, my = (at.y + cand.y) / 2 - c.y;
+            std::int64_t e = a * mx * mx + b * mx * my + cc * my * my - k;
+            if (e > grow_below && !shrunk && !last) {
+                m += m / 3;
+                continue;
+            }
+            if (std::abs(m) > 4 && e < shrink_below) {
+                m -= m / 4;
+                shrunk = true;
+                continue;
+            }
+            break;
+        }
+        out.push_back(cand);
+        at = cand;
+    }
+    return out;
+}
+
+// Random ellipses, circles and rotated ones, from a few units to the whole
+// plane, whole quarters and parts of them: the same chords, point for point.
+TEST(TexChords, TheSameChordsAsFirstWritten) {
+    std::mt19937 random(57);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    int compared = 0;
+    for (int n = 0; n < 4000; ++n) {
+        int a, cc, b = 0;
+        switch (n % 4) {
+        case 0:
+            a = cc = 1 << pick(0, 6);
+            break; // circles, 2a a power of two
+        case 1:
+            a = cc = pick(1, 300);
+            break; // circles, any a
+        case 2:
+            a = pick(1, 300), cc = pick(1, 300);
+            break;
+        default:
+            a = pick(1, 300), cc = pick(1, 300);
+            b = pick(-1, 1) * pick(0, int(std::sqrt(4.0 * a * cc)) - 1);
+        }
+        // From tiny to huge: k = a r² for r up to 30,000 where it fits.
+        const double r =
+            std::exp(std::uniform_real_distribution<double>(0, std::log(30000))(random));
+        const double kk = std::min(a * r * r, 2.1e9);
+        const auto k = std::int32_t(std::max(1.0, kk));
+        const Point c{std::int16_t(pick(-2000, 2000)), std::int16_t(pick(-2000, 2000))};
+        Quadrants q;
+        if (!ArcQuadrants(c, {std::int16_t(a), std::int16_t(b), std::int16_t(cc)}, k, {}, {}, q))
+            continue;
+        bool fits = true;
+        for (const Point& p : q.point)
+            fits = fits && std::abs(p.x - c.x) < 28000 && std::abs(p.y - c.y) < 28000;
+        if (!fits)
+            continue;
+        for (int i = 0; i < 4; ++i) {
+            const Point from = q.point[i], to = q.point[(i + 1) % 4];
+            const std::vector<Point> want = ReferenceChords(c, a, b, cc, k, from, to, i);
+            std::vector<Point> got;
+            ConicChords(c, a, b, cc, k, from, to, i, [&](Point p) { got.push_back(p); });
+            ASSERT_EQ(got, want) << "a " << a << " b " << b << " c " << cc << " k " << k
+                                 << " quarter " << i;
+            ++compared;
+            // A part of the quarter, between two of its chords' ends.
+            if (want.size() >= 3) {
+                const Point part_from = want[want.size() / 3], part_to = want[2 * want.size() / 3];
+                got.clear();
+                ConicChords(c, a, b, cc, k, part_from, part_to, i,
+                            [&](Point p) { got.push_back(p); });
+                ASSERT_EQ(got, ReferenceChords(c, a, b, cc, k, part_from, part_to, i));
+            }
+        }
+    }
+    EXPECT_GT(compared, 10000);
 }
 
 TEST(TexLatex, EveryKindCompiles) {

@@ -23,10 +23,13 @@ int Close(int fd);
 // next save of the same target.
 class ReplacingFile {
 public:
-    explicit ReplacingFile(std::string_view dos_path) : file_(HostPath(dos_path)) {}
+    explicit ReplacingFile(std::string_view dos_path,
+                           host::Durability durability = host::Durability::kOnDisk)
+        : file_(HostPath(dos_path), durability) {}
 
     int fd() const { return file_.ok() ? file_.fd() : -1; }
-    // Flushes to disk and renames into place; false (and the target untouched) on failure.
+    // Flushes to disk (unless kInPlace) and renames into place; false (and the target untouched) on
+    // failure.
     bool Commit() { return file_.commit(); }
     void Abandon() { file_.abandon(); }
 

@@ -249,8 +249,9 @@ int StreamSeek(BufStream& s, std::int32_t position) {
     return s.error_;
 }
 
-FileOutStream::FileOutStream(std::string_view path, std::uint16_t buffer_size)
-    : BufStream(buffer_size), file_(std::make_unique<hostfile::ReplacingFile>(path)) {
+FileOutStream::FileOutStream(std::string_view path, std::uint16_t buffer_size,
+                             host::Durability durability)
+    : BufStream(buffer_size), file_(std::make_unique<hostfile::ReplacingFile>(path, durability)) {
     if (file_->fd() < 0)
         error_ = -1;
 }

@@ -166,7 +166,8 @@ bool is_temporary_of(const std::string& name, const std::string& target_name) {
     return has_temporary_form(name, temporary_prefix(target_name));
 }
 
-ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
+ReplacingFile::ReplacingFile(const std::string& target, Durability durability)
+    : target_(target), durability_(durability) {
     if (target_.empty()) {
         fail(ENOENT);
         return;
@@ -239,19 +240,22 @@ bool ReplacingFile::commit() {
         abandon();
         return false;
     }
-    if (::fsync(fd_) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const bool on_disk = durability_ == Durability::kOnDisk;
+    if ((on_disk && ::fsync(fd_) != 0) || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         fail(errno);
         abandon();
         return false;
     }
     temporary_.clear();
     // The rename itself reaches the disk with the folder.
-    const int folder = ::open(split(target_).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    if (on_disk) {
+        const int folder = ::open(split(target_).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
     }
-    // In place now, and on disk: closing only gives the lock up.
+    // In place now: closing only gives the lock up.
     ::close(fd_);
     fd_ = -1;
     return true;
@@ -266,8 +270,9 @@ void ReplacingFile::abandon() {
     fd_ = -1;
 }
 
-bool replace_file(const std::string& path, const void* data, std::size_t size) {
-    ReplacingFile file(path);
+bool replace_file(const std::string& path, const void* data, std::size_t size,
+                  Durability durability) {
+    ReplacingFile file(path, durability);
     if (file.write(data, size) && file.commit())
         return true;
     errno = file.error();

@@ -14,9 +14,20 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+// Flushes to the disk, counted: this program's calls come here rather than
+// to the C library's.
+namespace {
+int gFlushes = 0;
+}
+extern "C" int fsync(int fd) {
+    ++gFlushes;
+    return int(::syscall(SYS_fsync, fd));
+}
 
 namespace host {
 namespace {
@@ -114,42 +125,51 @@ TEST_F(Files, ReadingStopsAtTheLimitAndSaysMoreLayBeyond) {
     EXPECT_NE(bytes.find("Pid:"), std::string::npos);
 }
 
+// Both promises replace a file whole or leave it untouched; only the one for
+// the user's work waits for the disk, the file's and then the folder's.
 TEST_F(Files, AReplacedFileIsWholeOrUntouched) {
-    const std::string p = Make("a.mzl", "old");
-    ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
-    {
-        ReplacingFile f(p);
-        ASSERT_TRUE(f.ok());
-        EXPECT_TRUE(f.write("new and longer", 14));
-        EXPECT_EQ(Read(p), "old"); // nothing shows before the commit
-        f.abandon();
-    }
-    EXPECT_EQ(Read(p), "old");
-    EXPECT_EQ(Names(), std::vector<std::string>{"a.mzl"});
-    ASSERT_TRUE(replace_file(p, "new", 3));
-    EXPECT_EQ(Read(p), "new");
-    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Names(), std::vector<std::string>{"a.mzl"});
+    for (const Durability durability : {Durability::kOnDisk, Durability::kInPlace}) {
+        const bool on_disk = durability == Durability::kOnDisk;
+        SCOPED_TRACE(on_disk ? "on disk" : "in place");
+        const std::string p = Make("a.mzl", "old");
+        ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+        {
+            ReplacingFile f(p, durability);
+            ASSERT_TRUE(f.ok());
+            EXPECT_TRUE(f.write("new and longer", 14));
+            EXPECT_EQ(Read(p), "old"); // nothing shows before the commit
+            f.abandon();
+        }
+        EXPECT_EQ(Read(p), "old");
+        EXPECT_EQ(Names(), std::vector<std::string>{"a.mzl"});
+        const int flushes = gFlushes;
+        ASSERT_TRUE(replace_file(p, "new", 3, durability));
+        EXPECT_EQ(gFlushes - flushes, on_disk ? 2 : 0);
+        EXPECT_EQ(Read(p), "new");
+        EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(Names(), std::vector<std::string>{"a.mzl"});
 
-    // A write that fails (the file size limit here, as a full disk would)
-    // leaves the old file and no temporary.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string big(10000, 'b');
-        ReplacingFile f(p);
-        const bool wrote = f.write(big.data(), big.size());
-        ::_exit(!wrote && !f.commit() && f.error() == EFBIG ? 0 : 1);
+        // A write that fails (the file size limit here, as a full disk would)
+        // leaves the old file and no temporary.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const std::string big(10000, 'b');
+            ReplacingFile f(p, durability);
+            const bool wrote = f.write(big.data(), big.size());
+            ::_exit(!wrote && !f.commit() && f.error() == EFBIG ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(Read(p), "new");
+        EXPECT_EQ(Names(), std::vector<std::string>{"a.mzl"});
+        fs::remove(p);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Read(p), "new");
-    EXPECT_EQ(Names(), std::vector<std::string>{"a.mzl"});
 }
 
 TEST_F(Files, ALinkStaysALinkAndSpecialTargetsAreRefused) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "host/files.h"
+
 namespace mostrel {
 
 namespace hostfile {
@@ -115,10 +117,12 @@ protected:
 
 // Writes a file whole: the bytes go to a temporary file beside the target,
 // which replaces the target only when Close finds no error. Destroyed while an
-// error unwinds, it drops what was written.
+// error unwinds, it drops what was written. An export, made again from the
+// picture at will, is kInPlace: whole or not at all, without the flushes.
 class FileOutStream : public BufStream {
 public:
-    FileOutStream(std::string_view path, std::uint16_t buffer_size);
+    FileOutStream(std::string_view path, std::uint16_t buffer_size,
+                  host::Durability durability = host::Durability::kOnDisk);
     ~FileOutStream() override;
 
     int RawWrite(const std::uint8_t* buffer, std::int32_t count) override;

@@ -19,6 +19,12 @@ int open_regular(const std::string& path, int flags, mode_t mode = 0666);
 bool read_regular(const std::string& path, std::string& bytes, std::size_t limit,
                   bool* longer = nullptr);
 
+// What commit() promises once it returns: kOnDisk, that the new file and its
+// name have reached the disk (for files that hold the user's work); kInPlace,
+// only that the name holds the whole new file (for files made again from
+// others, such as exports), which spares the flushes.
+enum class Durability { kOnDisk, kInPlace };
+
 // A new file for target, written under a temporary name beside the file the
 // target names (through a symbolic link) and renamed over it by commit(). The
 // temporary's name tells whose it is (".<name>.saving-XXXXXX"); a save that was
@@ -27,7 +33,7 @@ bool read_regular(const std::string& path, std::string& bytes, std::size_t limit
 // regular file is refused. error() is the errno of the first failure.
 class ReplacingFile {
 public:
-    explicit ReplacingFile(const std::string& target);
+    explicit ReplacingFile(const std::string& target, Durability durability = Durability::kOnDisk);
     ~ReplacingFile(); // abandons what commit() has not put in place
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -40,7 +46,7 @@ public:
     const std::string& temporary() const { return temporary_; }
 
     bool write(const void* data, std::size_t size);
-    // Flushes to disk and renames into place; false when anything failed.
+    // Flushes to disk (kOnDisk) and renames into place; false when anything failed.
     bool commit();
     void abandon();
 
@@ -50,6 +56,7 @@ private:
     std::string target_, temporary_;
     int fd_ = -1;
     int error_ = 0;
+    Durability durability_;
 };
 
 // True when name (without folder) is a temporary that a ReplacingFile of the
@@ -57,6 +64,7 @@ private:
 bool is_temporary_of(const std::string& name, const std::string& target_name);
 
 // Writes bytes whole in place of path (a ReplacingFile); false with errno set.
-bool replace_file(const std::string& path, const void* data, std::size_t size);
+bool replace_file(const std::string& path, const void* data, std::size_t size,
+                  Durability durability = Durability::kOnDisk);
 
 } // namespace host
