@@ -72,21 +72,7 @@ void applique_defauts(Fonte& f) {
 
 } // namespace
 
-void Fonte::change_nom(std::string_view n) {
-    nom.fill('\0');
-    std::copy_n(n.begin(), std::min(n.size(), nom.size() - 1), nom.begin());
-}
-
-Fonte EtatTexte::fonte_initiale() {
-    Fonte f;
-    f.change_nom("Courier New");
-    return f;
-}
-
-EtatTexte& etat() {
-    static EtatTexte e;
-    return e;
-}
+constinit EtatTexte etatTexte{};
 
 void set_font_taille(std::uint8_t taille) {
     Fonte& f = etat().fonteCourante;

@@ -2,9 +2,12 @@
 // The one text state of the library: the current font description, the cell
 // size and the colour index. Sizes and types are never stored: they are decoded
 // from the font description each time.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "win16/windef.h"
 
@@ -18,9 +21,18 @@ struct Fonte {
     std::array<char, 32> nom{}; // zero-terminated face name
 
     std::string_view nom_police() const { return std::string_view(nom.data()); }
-    void change_nom(std::string_view n);
-    friend bool operator==(const Fonte&, const Fonte&) = default;
+    constexpr void change_nom(std::string_view n) {
+        nom.fill('\0');
+        std::copy_n(n.begin(), std::min(n.size(), nom.size() - 1), nom.begin());
+    }
+    // Compared as a whole: a formula looks its fonts up by description for
+    // every part it draws.
+    friend bool operator==(const Fonte& a, const Fonte& b) {
+        return std::memcmp(&a, &b, sizeof(Fonte)) == 0;
+    }
 };
+static_assert(std::has_unique_object_representations_v<Fonte>,
+              "Fonte compared bytewise holds no padding");
 
 struct EtatTexte {
     std::uint8_t larg = 8, haut = 15;
@@ -29,11 +41,19 @@ struct EtatTexte {
     Fonte fonteSauvee = fonte_initiale();
     std::uint8_t couleurTexte = 0;
 
-    static Fonte fonte_initiale();
+    static constexpr Fonte fonte_initiale() {
+        Fonte f;
+        f.change_nom("Courier New");
+        return f;
+    }
 };
 
-// The library's single state (per process here).
-EtatTexte& etat();
+// The library's single state (per process here), reached inline: every part of a
+// drawing reads it.
+extern EtatTexte etatTexte;
+inline EtatTexte& etat() {
+    return etatTexte;
+}
 
 constexpr std::uint8_t kTypeSymbole = 8;
 
