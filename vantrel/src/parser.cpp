@@ -497,12 +497,12 @@ namespace {
 
 struct AnalysesGardees {
     struct Entree {
-        std::uint64_t empreinte = 0;
         std::string texte;
         Analyse a;
     };
     std::vector<std::unique_ptr<Entree>> entrees;
-    std::size_t prochaine = 0; // the oldest, replaced first once all are used
+    std::vector<std::uint64_t> empreintes; // those of entrees, side by side for the search
+    std::size_t prochaine = 0;             // the oldest, replaced first once all are used
     ~AnalysesGardees() {
         for (auto& e : entrees)
             libere_arbre(e->a.racine);
@@ -521,25 +521,38 @@ std::uint64_t empreinte(std::string_view s) {
 const Analyse& analyse_gardee(std::string_view texte) {
     static AnalysesGardees g;
     const std::uint64_t h = empreinte(texte);
-    for (const auto& e : g.entrees)
-        if (e->empreinte == h && e->texte == texte)
-            return e->a;
+    for (std::size_t i = 0; i < g.empreintes.size(); ++i)
+        if (g.empreintes[i] == h && g.entrees[i]->texte == texte)
+            return g.entrees[i]->a;
     AnalysesGardees::Entree* e = nullptr;
     if (g.entrees.size() < kAnalysesGardees) {
-        e = g.entrees.emplace_back(std::make_unique<AnalysesGardees::Entree>()).get();
+        auto nouvelle = std::make_unique<AnalysesGardees::Entree>();
+        // Made room for once: the two lists grow together or not at all.
+        g.entrees.reserve(kAnalysesGardees);
+        g.empreintes.reserve(kAnalysesGardees);
+        e = g.entrees.emplace_back(std::move(nouvelle)).get();
+        g.empreintes.push_back(h);
     } else {
         e = g.entrees[g.prochaine].get();
+        g.empreintes[g.prochaine] = h;
         g.prochaine = (g.prochaine + 1) % kAnalysesGardees;
         libere_arbre(e->a.racine);
         e->a.racine = nullptr;
     }
-    e->empreinte = h;
     e->texte.assign(texte);
     analyse_formule(texte, e->a);
-    // Marking the tree changes it: it is done once, not at every use.
-    if (e->a.erreur == 0)
+    // Marking the tree changes it: it is done once, not at every use. Placed at
+    // column 0 it is ready for a drawing there (see place_formule_gardee).
+    if (e->a.erreur == 0) {
         mesure_formule(e->a.code.noms, e->a.racine);
+        place_formule(e->a.code.noms, e->a.racine, 0);
+    }
     return e->a;
+}
+
+void place_formule_gardee(const Analyse& a, double x) {
+    if (!(a.racine->x == x))
+        place_formule(a.code.noms, a.racine, x);
 }
 
 Analyse analyse_formule(std::string_view texte) {
