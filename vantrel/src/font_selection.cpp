@@ -32,9 +32,9 @@ struct Report {
     int profondeur = 0;
     bool enAttente = false;
     HGDIOBJ choisie = nullptr;
-    HDC dc = nullptr;           // the context whose font is known
-    HGDIOBJ enPlace = nullptr;  // the font selected in it
-    bool systemeDemande = false; // the system font is due in its place
+    HDC dc = nullptr;             // the context whose font is known
+    HGDIOBJ enPlace = nullptr;    // the font selected in it
+    bool systemeDemande = false;  // the system font is due in its place
     std::vector<HGDIOBJ> sauvees; // the font in place at each save, nullptr unknown
 };
 Report& report() {
@@ -72,9 +72,13 @@ void libere_polices(HGDIOBJ choisie, bool toutes = false) {
 
 HGDIOBJ police_pour(const Fonte& fonte) {
     auto& creees = polices_creees();
+    // Most often the one the last part asked for.
+    if (!creees.empty() && creees.back().port == &port() && creees.back().fonte == fonte)
+        return creees.back().police;
     // The newest first: a part most often asks for the font the last one made.
-    const auto it = std::find_if(creees.rbegin(), creees.rend(),
-                                 [&](const PoliceCreee& p) { return p.port == &port() && p.fonte == fonte; });
+    const auto it = std::find_if(creees.rbegin(), creees.rend(), [&](const PoliceCreee& p) {
+        return p.port == &port() && p.fonte == fonte;
+    });
     if (it != creees.rend()) {
         const auto place = std::prev(it.base());
         std::rotate(place, std::next(place), creees.end());

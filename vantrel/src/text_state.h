@@ -58,9 +58,69 @@ inline EtatTexte& etat() {
 constexpr std::uint8_t kTypeSymbole = 8;
 
 void set_font_taille(std::uint8_t taille);
-void set_font_taille_et_type(std::uint8_t taille, std::uint8_t type);
-std::uint8_t get_font_taille();
-std::uint8_t get_font_type();
+// Sets the current font (and the cell) of a size and type from the font before.
+void compose_fonte(std::uint8_t taille, std::uint8_t type);
+
+// The font and cell of each size and plain type, which owe nothing to the font
+// before: a formula asks for one again for each of its parts.
+struct FonteTypee {
+    Fonte fonte;
+    std::uint8_t larg, haut;
+};
+constexpr std::size_t kNombreTailles = 5, kNombreTypes = 8;
+using FontesTypees = std::array<std::array<FonteTypee, kNombreTypes>, kNombreTailles>;
+extern const FontesTypees fontesTypees;
+
+inline void set_font_taille_et_type(std::uint8_t taille, std::uint8_t type) {
+    if (taille < kNombreTailles && type < kNombreTypes) {
+        const FonteTypee& t = fontesTypees[taille][type];
+        EtatTexte& e = etat();
+        e.fonteCourante = t.fonte;
+        e.larg = t.larg;
+        e.haut = t.haut;
+        return;
+    }
+    compose_fonte(taille, type);
+}
+
+// Sizes and types are decoded from the current font each time.
+inline std::uint8_t get_font_taille() {
+    const Fonte& f = etat().fonteCourante;
+    switch (f.hauteur) {
+    case 14:
+    case 15:
+        return 1;
+    case 16:
+    case 17:
+        return 0;
+    case 20:
+        return (f.largeur == 8 || f.largeur == 12) ? 2 : 3;
+    case 55:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+inline std::uint8_t get_font_type() {
+    const Fonte& f = etat().fonteCourante;
+    const bool gras = f.graisse == 700;
+    if (f.italique && gras)
+        return 3;
+    if (f.italique && f.souligne)
+        return 5;
+    if (gras && f.souligne)
+        return 6;
+    if (f.italique)
+        return 1;
+    if (gras)
+        return 2;
+    if (f.souligne)
+        return 4;
+    if (f.barre)
+        return 7;
+    return 0;
+}
 
 // The fixed 16-colour palette; indexes above 15 give black.
 COLORREF couleur_rvb(std::uint8_t indice);
