@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -501,8 +502,11 @@ struct AnalysesGardees {
         Analyse a;
     };
     std::vector<std::unique_ptr<Entree>> entrees;
-    std::vector<std::uint64_t> empreintes; // those of entrees, side by side for the search
-    std::size_t prochaine = 0;             // the oldest, replaced first once all are used
+    std::vector<std::uint64_t> empreintes; // those of entrees, side by side
+    // The entries by hash: each points at one entry of its hash (all of them
+    // when hashes collide, through the list).
+    std::unordered_multimap<std::uint64_t, std::size_t> index;
+    std::size_t prochaine = 0; // the oldest, replaced first once all are used
     ~AnalysesGardees() {
         for (auto& e : entrees)
             libere_arbre(e->a.racine);
@@ -521,24 +525,33 @@ std::uint64_t empreinte(std::string_view s) {
 const Analyse& analyse_gardee(std::string_view texte) {
     static AnalysesGardees g;
     const std::uint64_t h = empreinte(texte);
-    for (std::size_t i = 0; i < g.empreintes.size(); ++i)
-        if (g.empreintes[i] == h && g.entrees[i]->texte == texte)
-            return g.entrees[i]->a;
+    for (auto [it, fin] = g.index.equal_range(h); it != fin; ++it)
+        if (g.entrees[it->second]->texte == texte)
+            return g.entrees[it->second]->a;
     AnalysesGardees::Entree* e = nullptr;
+    std::size_t place = 0;
     if (g.entrees.size() < kAnalysesGardees) {
         auto nouvelle = std::make_unique<AnalysesGardees::Entree>();
         // Made room for once: the two lists grow together or not at all.
         g.entrees.reserve(kAnalysesGardees);
         g.empreintes.reserve(kAnalysesGardees);
+        place = g.entrees.size();
         e = g.entrees.emplace_back(std::move(nouvelle)).get();
         g.empreintes.push_back(h);
     } else {
-        e = g.entrees[g.prochaine].get();
-        g.empreintes[g.prochaine] = h;
+        place = g.prochaine;
+        e = g.entrees[place].get();
+        for (auto [it, fin] = g.index.equal_range(g.empreintes[place]); it != fin; ++it)
+            if (it->second == place) {
+                g.index.erase(it);
+                break;
+            }
+        g.empreintes[place] = h;
         g.prochaine = (g.prochaine + 1) % kAnalysesGardees;
         libere_arbre(e->a.racine);
         e->a.racine = nullptr;
     }
+    g.index.emplace(h, place);
     e->texte.assign(texte);
     analyse_formule(texte, e->a);
     // Marking the tree changes it: it is done once, not at every use. Placed at
