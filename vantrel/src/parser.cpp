@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -503,9 +502,38 @@ struct AnalysesGardees {
     };
     std::vector<std::unique_ptr<Entree>> entrees;
     std::vector<std::uint64_t> empreintes; // those of entrees, side by side
-    // The entries by hash: each points at one entry of its hash (all of them
-    // when hashes collide, through the list).
-    std::unordered_multimap<std::uint64_t, std::size_t> index;
+    // The entries by hash, open addressed: an entry sits at the first free slot
+    // from the one its hash names.
+    static constexpr std::size_t kCases = 4 * kAnalysesGardees;
+    static constexpr std::int16_t kLibre = -1;
+    std::array<std::int16_t, kCases> index = [] {
+        std::array<std::int16_t, kCases> a;
+        a.fill(kLibre);
+        return a;
+    }();
+    static std::size_t case_de(std::uint64_t h) { return std::size_t(h >> 32) % kCases; }
+    void indexe(std::size_t place) {
+        std::size_t i = case_de(empreintes[place]);
+        while (index[i] != kLibre)
+            i = (i + 1) % kCases;
+        index[i] = std::int16_t(place);
+    }
+    // Takes an entry out, moving back those after it that it pushed along.
+    void desindexe(std::size_t place) {
+        std::size_t i = case_de(empreintes[place]);
+        while (index[i] != std::int16_t(place))
+            i = (i + 1) % kCases;
+        for (std::size_t j = (i + 1) % kCases; index[j] != kLibre; j = (j + 1) % kCases) {
+            const std::size_t k = case_de(empreintes[std::size_t(index[j])]);
+            // Stays if its own slot lies cyclically in (i, j].
+            const bool reste = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+            if (!reste) {
+                index[i] = index[j];
+                i = j;
+            }
+        }
+        index[i] = kLibre;
+    }
     std::size_t prochaine = 0; // the oldest, replaced first once all are used
     ~AnalysesGardees() {
         for (auto& e : entrees)
@@ -525,9 +553,12 @@ std::uint64_t empreinte(std::string_view s) {
 const Analyse& analyse_gardee(std::string_view texte) {
     static AnalysesGardees g;
     const std::uint64_t h = empreinte(texte);
-    for (auto [it, fin] = g.index.equal_range(h); it != fin; ++it)
-        if (g.entrees[it->second]->texte == texte)
-            return g.entrees[it->second]->a;
+    for (std::size_t i = AnalysesGardees::case_de(h); g.index[i] != AnalysesGardees::kLibre;
+         i = (i + 1) % AnalysesGardees::kCases) {
+        const auto k = std::size_t(g.index[i]);
+        if (g.empreintes[k] == h && g.entrees[k]->texte == texte)
+            return g.entrees[k]->a;
+    }
     AnalysesGardees::Entree* e = nullptr;
     std::size_t place = 0;
     if (g.entrees.size() < kAnalysesGardees) {
@@ -541,17 +572,13 @@ const Analyse& analyse_gardee(std::string_view texte) {
     } else {
         place = g.prochaine;
         e = g.entrees[place].get();
-        for (auto [it, fin] = g.index.equal_range(g.empreintes[place]); it != fin; ++it)
-            if (it->second == place) {
-                g.index.erase(it);
-                break;
-            }
+        g.desindexe(place);
         g.empreintes[place] = h;
         g.prochaine = (g.prochaine + 1) % kAnalysesGardees;
         libere_arbre(e->a.racine);
         e->a.racine = nullptr;
     }
-    g.index.emplace(h, place);
+    g.indexe(place);
     e->texte.assign(texte);
     analyse_formule(texte, e->a);
     // Marking the tree changes it: it is done once, not at every use. Placed at
