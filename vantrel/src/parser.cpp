@@ -591,8 +591,11 @@ const Analyse& analyse_gardee(std::string_view texte) {
 }
 
 void place_formule_gardee(const Analyse& a, double x) {
-    if (!(a.racine->x == x))
-        place_formule(a.code.noms, a.racine, x);
+    if (a.racine->x == x)
+        return;
+    // The lines were placed with the tree and do not depend on the column.
+    a.racine->x = x;
+    place_horizontalement(a.code.noms, a.racine);
 }
 
 Analyse analyse_formule(std::string_view texte) {
