@@ -20,9 +20,9 @@ struct PoliceCreee {
     Fonte fonte;
     const PortGdi* port; // handles of another port mean nothing here
 };
+constinit std::vector<PoliceCreee> policesCreees;
 std::vector<PoliceCreee>& polices_creees() {
-    static std::vector<PoliceCreee> v;
-    return v;
+    return policesCreees;
 }
 
 // While a drawing runs, the deletions asked for are put off to its end, and so
@@ -32,14 +32,14 @@ struct Report {
     int profondeur = 0;
     bool enAttente = false;
     HGDIOBJ choisie = nullptr;
-    HDC dc = nullptr;           // the context whose font is known
-    HGDIOBJ enPlace = nullptr;  // the font selected in it
-    bool systemeDemande = false; // the system font is due in its place
+    HDC dc = nullptr;             // the context whose font is known
+    HGDIOBJ enPlace = nullptr;    // the font selected in it
+    bool systemeDemande = false;  // the system font is due in its place
     std::vector<HGDIOBJ> sauvees; // the font in place at each save, nullptr unknown
 };
+constinit Report etatReport;
 Report& report() {
-    static Report r;
-    return r;
+    return etatReport;
 }
 
 // Deletes the fonts the library made that no context holds any more, except the
@@ -70,15 +70,20 @@ void libere_polices(HGDIOBJ choisie, bool toutes = false) {
     }
 }
 
-HGDIOBJ police_pour(const Fonte& fonte) {
+// A font made before that is not the newest, moved to the end, or a new one.
+[[gnu::noinline]] HGDIOBJ police_cherchee(const Fonte& fonte) {
     auto& creees = polices_creees();
     // The newest first: a part most often asks for the font the last one made.
-    const auto it = std::find_if(creees.rbegin(), creees.rend(),
-                                 [&](const PoliceCreee& p) { return p.port == &port() && p.fonte == fonte; });
+    const auto it = std::find_if(creees.rbegin(), creees.rend(), [&](const PoliceCreee& p) {
+        return p.port == &port() && p.fonte == fonte;
+    });
     if (it != creees.rend()) {
+        // Moved to the end, the others keeping their order.
         const auto place = std::prev(it.base());
-        std::rotate(place, std::next(place), creees.end());
-        return creees.back().police;
+        const PoliceCreee trouvee = *place;
+        std::copy(std::next(place), creees.end(), place);
+        creees.back() = trouvee;
+        return trouvee.police;
     }
     HGDIOBJ f = reinterpret_cast<HGDIOBJ>(port().CreateFontIndirect(fonte));
     if (f)
@@ -86,7 +91,15 @@ HGDIOBJ police_pour(const Fonte& fonte) {
     return f;
 }
 
-void selectionne(HDC dc, HGDIOBJ police) {
+HGDIOBJ police_pour(const Fonte& fonte) {
+    const auto& creees = polices_creees();
+    // Most often the one the last part asked for.
+    if (!creees.empty() && creees.back().port == &port() && creees.back().fonte == fonte)
+        return creees.back().police;
+    return police_cherchee(fonte);
+}
+
+[[gnu::noinline]] void selectionne(HDC dc, HGDIOBJ police) {
     Report& r = report();
     port().SelectObject(dc, police);
     r.dc = dc;

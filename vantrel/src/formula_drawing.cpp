@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,13 @@ private:
         deplace_vers(c, x1, y1);
         trace_vers(c, x2, y2);
     }
-    void polyligne(const std::vector<Point>& p) {
-        std::vector<POINT> q;
+    void polyligne(std::initializer_list<Point> p) {
+        std::array<POINT, 8> q;
+        std::size_t k = 0;
         for (const Point& a : p)
-            q.push_back(POINT{rnd(a.x), rnd(a.y)});
-        port().Polyline(dc_, q.data(), int(q.size()));
+            if (k < q.size())
+                q[k++] = POINT{rnd(a.x), rnd(a.y)};
+        port().Polyline(dc_, q.data(), int(k));
     }
     void place_colonne(Cadre& c, double col, double X0) { deplace_vers(c, (X0 + col) * L_, c.Yb); }
     void place_colonne(Cadre& c, double col) { place_colonne(c, col, c.X0); }
@@ -203,36 +206,36 @@ private:
 
     // A name: a letter (or Symbol letter), then a prime on the line and the
     // rest as an index half a line lower.
-    void nom_indice(std::string s, double x, double y) {
+    void nom_indice(std::string_view s, double x, double y) {
         if (s.empty())
             return;
         if (s[0] != '~') {
             texte(s.substr(0, 1), x, y);
         } else {
             texte(s.substr(0, 2), x, y);
-            s.erase(0, 1);
+            s.remove_prefix(1);
         }
         if (s.size() <= 1)
             return;
-        s.erase(0, 1);
+        s.remove_prefix(1);
         x += L_;
         if (s[0] == '"' || s[0] == '\'') {
             texte(s.substr(0, 1), x, y);
-            s.erase(0, 1);
+            s.remove_prefix(1);
         }
         texte(s, x, y + 0.5 * H_);
     }
+    static bool est_pi(std::string_view s) {
+        auto majuscule = [](char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch; };
+        return s.size() == 2 && majuscule(s[0]) == 'P' && majuscule(s[1]) == 'I';
+    }
     void nom_variable(std::string_view s, double x, double y) {
-        std::string haut(s);
-        for (char& ch : haut)
-            if (ch >= 'a' && ch <= 'z')
-                ch = char(ch - 'a' + 'A');
-        if (haut == "PI") {
+        if (est_pi(s)) {
             texte("~p", x, y);
         } else if (!s.empty() && std::uint8_t(s[0]) == code::GuillemetOuvrant) {
             texte(s.substr(1, s.size() >= 2 ? s.size() - 2 : 0), x, y);
         } else {
-            nom_indice(std::string(s), x, y);
+            nom_indice(s, x, y);
         }
     }
     std::string_view nom_utilisateur(int j) const {
@@ -246,7 +249,7 @@ private:
         if (j < fonction::NombreIntegrees)
             texte(c, nom_fonction(j));
         else
-            nom_indice(std::string(nom_utilisateur(j).substr(0, 10)), c.cx, c.cy);
+            nom_indice(nom_utilisateur(j).substr(0, 10), c.cx, c.cy);
     }
     void points(std::string_view s, double x, double y) {
         const std::size_t p = s.find(',');
@@ -490,8 +493,11 @@ void Dessin::noeud(const NoeudFormule* n, double X0) {
         ferme(c);
         break;
     case NoeudNombre: {
-        const std::string t(texte_noeud(n));
-        texte(c, c.P ? "(" + t + ")" : t);
+        const std::string_view t = texte_noeud(n);
+        if (c.P)
+            texte(c, "(" + std::string(t) + ")");
+        else
+            texte(c, t);
         break;
     }
     case NoeudUnaire:

@@ -41,29 +41,6 @@ NoeudFormule* nouveau_texte(std::uint8_t nature, std::string_view texte, std::si
     return n;
 }
 
-int nombre_enfants(const NoeudFormule* n) {
-    switch (n->nature) {
-    case NoeudOperation:
-    case NoeudFonction2:
-    case NoeudOperationVecteur:
-    case NoeudVecteurScalaire:
-    case NoeudScalaireVecteur:
-        return 2;
-    case NoeudFonction1:
-    case NoeudUnaire:
-    case NoeudSigneVecteur:
-    case NoeudParenthese:
-    case NoeudParentheseVecteur:
-        return 1;
-    case NoeudFonction3:
-        return 3;
-    case NoeudFonction4:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 void libere_arbre(NoeudFormule* n) {
     if (!n)
         return;

@@ -75,7 +75,29 @@ NoeudFormule* nouveau_noeud(std::uint8_t nature, std::uint8_t code = 0, NoeudFor
 NoeudFormule* nouveau_texte(std::uint8_t nature, std::string_view texte, std::size_t garde);
 
 // How many children each kind holds in c[0..].
-int nombre_enfants(const NoeudFormule* n);
+// Inline: every walk of a tree asks it at each node.
+inline int nombre_enfants(const NoeudFormule* n) {
+    switch (n->nature) {
+    case NoeudOperation:
+    case NoeudFonction2:
+    case NoeudOperationVecteur:
+    case NoeudVecteurScalaire:
+    case NoeudScalaireVecteur:
+        return 2;
+    case NoeudFonction1:
+    case NoeudUnaire:
+    case NoeudSigneVecteur:
+    case NoeudParenthese:
+    case NoeudParentheseVecteur:
+        return 1;
+    case NoeudFonction3:
+        return 3;
+    case NoeudFonction4:
+        return 4;
+    default:
+        return 0;
+    }
+}
 void libere_arbre(NoeudFormule* n);
 
 } // namespace vantrel

@@ -2,23 +2,10 @@
 
 namespace vantrel {
 
-namespace {
-
-PortGdi*& port_installe() {
-    static PortGdi* p = &port_windows();
-    return p;
-}
-
-} // namespace
-
-PortGdi& port() {
-    return *port_installe();
-}
-
 PortGdi* change_port(PortGdi* p) {
-    PortGdi* ancien = port_installe();
+    PortGdi* ancien = portInstalle;
     if (p)
-        port_installe() = p;
+        portInstalle = p;
     return ancien;
 }
 

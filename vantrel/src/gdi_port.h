@@ -37,7 +37,11 @@ public:
     virtual BOOL RestoreDC(HDC dc, int n) = 0;
 };
 
-PortGdi& port();
+// The port in force, reached inline: a formula draws through it for every part.
+extern PortGdi* portInstalle;
+inline PortGdi& port() {
+    return *portInstalle;
+}
 // The Windows drawing layer itself: the port in force unless a test changes it.
 PortGdi& port_windows();
 // Installs another port (tests); returns the one it replaces.

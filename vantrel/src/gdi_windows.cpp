@@ -67,9 +67,14 @@ public:
 
 } // namespace
 
+namespace {
+constinit PortWindows portWindows;
+} // namespace
+
+constinit PortGdi* portInstalle = &portWindows;
+
 PortGdi& port_windows() {
-    static PortWindows p;
-    return p;
+    return portWindows;
 }
 
 } // namespace vantrel

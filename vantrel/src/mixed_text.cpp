@@ -29,7 +29,7 @@ struct Ligne {
     void formule(std::string_view f) {
         const Analyse& a = analyse_gardee(f);
         if (a.erreur == 0) {
-            place_formule(a.code.noms, a.racine, x + cur);
+            place_formule_gardee(a, x + cur);
             const Fonte gardee = etat().fonteCourante;
             const std::uint8_t cF = etat().couleurTexte;
             PortGdi& g = port();

@@ -497,11 +497,43 @@ namespace {
 
 struct AnalysesGardees {
     struct Entree {
-        std::uint64_t empreinte = 0;
         std::string texte;
         Analyse a;
     };
     std::vector<std::unique_ptr<Entree>> entrees;
+    std::vector<std::uint64_t> empreintes; // those of entrees, side by side
+    // The entries by hash, open addressed: an entry sits at the first free slot
+    // from the one its hash names.
+    static constexpr std::size_t kCases = 4 * kAnalysesGardees;
+    static constexpr std::int16_t kLibre = -1;
+    std::array<std::int16_t, kCases> index = [] {
+        std::array<std::int16_t, kCases> a;
+        a.fill(kLibre);
+        return a;
+    }();
+    static std::size_t case_de(std::uint64_t h) { return std::size_t(h >> 32) % kCases; }
+    void indexe(std::size_t place) {
+        std::size_t i = case_de(empreintes[place]);
+        while (index[i] != kLibre)
+            i = (i + 1) % kCases;
+        index[i] = std::int16_t(place);
+    }
+    // Takes an entry out, moving back those after it that it pushed along.
+    void desindexe(std::size_t place) {
+        std::size_t i = case_de(empreintes[place]);
+        while (index[i] != std::int16_t(place))
+            i = (i + 1) % kCases;
+        for (std::size_t j = (i + 1) % kCases; index[j] != kLibre; j = (j + 1) % kCases) {
+            const std::size_t k = case_de(empreintes[std::size_t(index[j])]);
+            // Stays if its own slot lies cyclically in (i, j].
+            const bool reste = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+            if (!reste) {
+                index[i] = index[j];
+                i = j;
+            }
+        }
+        index[i] = kLibre;
+    }
     std::size_t prochaine = 0; // the oldest, replaced first once all are used
     ~AnalysesGardees() {
         for (auto& e : entrees)
@@ -521,25 +553,49 @@ std::uint64_t empreinte(std::string_view s) {
 const Analyse& analyse_gardee(std::string_view texte) {
     static AnalysesGardees g;
     const std::uint64_t h = empreinte(texte);
-    for (const auto& e : g.entrees)
-        if (e->empreinte == h && e->texte == texte)
-            return e->a;
+    for (std::size_t i = AnalysesGardees::case_de(h); g.index[i] != AnalysesGardees::kLibre;
+         i = (i + 1) % AnalysesGardees::kCases) {
+        const auto k = std::size_t(g.index[i]);
+        if (g.empreintes[k] == h && g.entrees[k]->texte == texte)
+            return g.entrees[k]->a;
+    }
     AnalysesGardees::Entree* e = nullptr;
+    std::size_t place = 0;
     if (g.entrees.size() < kAnalysesGardees) {
-        e = g.entrees.emplace_back(std::make_unique<AnalysesGardees::Entree>()).get();
+        auto nouvelle = std::make_unique<AnalysesGardees::Entree>();
+        // Made room for once: the two lists grow together or not at all.
+        g.entrees.reserve(kAnalysesGardees);
+        g.empreintes.reserve(kAnalysesGardees);
+        place = g.entrees.size();
+        e = g.entrees.emplace_back(std::move(nouvelle)).get();
+        g.empreintes.push_back(h);
     } else {
-        e = g.entrees[g.prochaine].get();
+        place = g.prochaine;
+        e = g.entrees[place].get();
+        g.desindexe(place);
+        g.empreintes[place] = h;
         g.prochaine = (g.prochaine + 1) % kAnalysesGardees;
         libere_arbre(e->a.racine);
         e->a.racine = nullptr;
     }
-    e->empreinte = h;
+    g.indexe(place);
     e->texte.assign(texte);
     analyse_formule(texte, e->a);
-    // Marking the tree changes it: it is done once, not at every use.
-    if (e->a.erreur == 0)
+    // Marking the tree changes it: it is done once, not at every use. Placed at
+    // column 0 it is ready for a drawing there (see place_formule_gardee).
+    if (e->a.erreur == 0) {
         mesure_formule(e->a.code.noms, e->a.racine);
+        place_formule(e->a.code.noms, e->a.racine, 0);
+    }
     return e->a;
+}
+
+void place_formule_gardee(const Analyse& a, double x) {
+    if (a.racine->x == x)
+        return;
+    // The lines were placed with the tree and do not depend on the column.
+    a.racine->x = x;
+    place_horizontalement(a.code.noms, a.racine);
 }
 
 Analyse analyse_formule(std::string_view texte) {

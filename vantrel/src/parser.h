@@ -28,6 +28,9 @@ void analyse_formule(std::string_view texte, Analyse& a);
 // other texts; its tree belongs to the store.
 constexpr std::size_t kAnalysesGardees = 128;
 const Analyse& analyse_gardee(std::string_view texte);
+// Places a kept tree at column x; the placement depends on x alone, so a tree
+// last placed there (a label redrawn where it was) keeps it.
+void place_formule_gardee(const Analyse& a, double x);
 
 // Fills a C context from a parse (names, root, error).
 void remplit_contexte(ContexteFormule& ctx, const Analyse& a);

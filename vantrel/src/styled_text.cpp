@@ -48,7 +48,7 @@ void caractere(HDC dc, int x, int y, char c) {
 template <class Reprend>
 int dessine_cellules(HDC dc, std::string_view s, double x, double y, Reprend reprend) {
     const int larg = etat().larg;
-    const int x0 = rnd(x);
+    const int x0 = rnd(x), y0 = rnd(y);
     int cellule = 0;
     for (std::size_t i = 0; i < s.size(); ++i, ++cellule) {
         if (s[i] == '~') {
@@ -59,7 +59,7 @@ int dessine_cellules(HDC dc, std::string_view s, double x, double y, Reprend rep
             reprend();
             ++i;
         } else {
-            caractere(dc, x0 + larg * cellule, rnd(y), s[i]);
+            caractere(dc, x0 + larg * cellule, y0, s[i]);
         }
     }
     return cellule;

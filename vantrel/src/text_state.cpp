@@ -62,7 +62,7 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette{{
     {255, 255, 255},
 }};
 
-void applique_defauts(Fonte& f) {
+constexpr void applique_defauts(Fonte& f) {
     const std::int16_t h = f.hauteur, w = f.largeur;
     f = Fonte{};
     f.hauteur = h;
@@ -70,48 +70,28 @@ void applique_defauts(Fonte& f) {
     f.change_nom("Courier New");
 }
 
-} // namespace
-
-void Fonte::change_nom(std::string_view n) {
-    nom.fill('\0');
-    std::copy_n(n.begin(), std::min(n.size(), nom.size() - 1), nom.begin());
-}
-
-Fonte EtatTexte::fonte_initiale() {
-    Fonte f;
-    f.change_nom("Courier New");
-    return f;
-}
-
-EtatTexte& etat() {
-    static EtatTexte e;
-    return e;
-}
-
-void set_font_taille(std::uint8_t taille) {
-    Fonte& f = etat().fonteCourante;
+constexpr void taille_dans(EtatTexte& e, std::uint8_t taille) {
+    Fonte& f = e.fonteCourante;
     f.change_nom("Courier New");
     if (taille >= kTailles.size())
         return;
     const TailleFonte& t = kTailles[taille];
     f.hauteur = t.hauteur;
     f.largeur = t.largeur;
-    etat().larg = t.larg;
-    etat().haut = t.haut;
+    e.larg = t.larg;
+    e.haut = t.haut;
     if (taille == 4) {
         f.change_nom("Arial");
         f.pasEtFamille = 2;
     }
 }
 
-namespace {
-
-// Sets the current font (and the cell) of a size and type from the font before.
-void compose_fonte(std::uint8_t taille, std::uint8_t type) {
-    Fonte& f = etat().fonteCourante;
+// Sets the font (and the cell) of a size and type from the font before.
+constexpr void compose_dans(EtatTexte& e, std::uint8_t taille, std::uint8_t type) {
+    Fonte& f = e.fonteCourante;
     if (type != kTypeSymbole)
         applique_defauts(f);
-    set_font_taille(taille);
+    taille_dans(e, taille);
     if (type < kTypes.size()) {
         const Style& st = kTypes[type];
         f.italique = st.italique;
@@ -131,72 +111,29 @@ void compose_fonte(std::uint8_t taille, std::uint8_t type) {
     }
 }
 
-// The font of each size and plain type, which owes nothing to the font before:
-// a formula asks for one again for each of its parts.
-using FontesTypees = std::array<std::array<Fonte, kTypes.size()>, kTailles.size()>;
-const FontesTypees& fontes_typees() {
-    static const FontesTypees t = [] {
-        FontesTypees r;
-        const EtatTexte avant = etat();
-        for (std::size_t taille = 0; taille < r.size(); ++taille)
-            for (std::size_t type = 0; type < r[taille].size(); ++type) {
-                compose_fonte(std::uint8_t(taille), std::uint8_t(type));
-                r[taille][type] = etat().fonteCourante;
-            }
-        etat() = avant;
-        return r;
-    }();
-    return t;
+constexpr FontesTypees construit_fontes_typees() {
+    static_assert(kTailles.size() == kNombreTailles && kTypes.size() == kNombreTypes);
+    FontesTypees r{};
+    for (std::size_t taille = 0; taille < r.size(); ++taille)
+        for (std::size_t type = 0; type < r[taille].size(); ++type) {
+            EtatTexte e;
+            compose_dans(e, std::uint8_t(taille), std::uint8_t(type));
+            r[taille][type] = {e.fonteCourante, e.larg, e.haut};
+        }
+    return r;
 }
 
 } // namespace
 
-void set_font_taille_et_type(std::uint8_t taille, std::uint8_t type) {
-    if (taille < kTailles.size() && type < kTypes.size()) {
-        etat().fonteCourante = fontes_typees()[taille][type];
-        etat().larg = kTailles[taille].larg;
-        etat().haut = kTailles[taille].haut;
-        return;
-    }
-    compose_fonte(taille, type);
+constinit EtatTexte etatTexte{};
+constinit const FontesTypees fontesTypees = construit_fontes_typees();
+
+void set_font_taille(std::uint8_t taille) {
+    taille_dans(etat(), taille);
 }
 
-std::uint8_t get_font_taille() {
-    const Fonte& f = etat().fonteCourante;
-    switch (f.hauteur) {
-    case 14:
-    case 15:
-        return 1;
-    case 16:
-    case 17:
-        return 0;
-    case 20:
-        return (f.largeur == 8 || f.largeur == 12) ? 2 : 3;
-    case 55:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-std::uint8_t get_font_type() {
-    const Fonte& f = etat().fonteCourante;
-    const bool gras = f.graisse == 700;
-    if (f.italique && gras)
-        return 3;
-    if (f.italique && f.souligne)
-        return 5;
-    if (gras && f.souligne)
-        return 6;
-    if (f.italique)
-        return 1;
-    if (gras)
-        return 2;
-    if (f.souligne)
-        return 4;
-    if (f.barre)
-        return 7;
-    return 0;
+void compose_fonte(std::uint8_t taille, std::uint8_t type) {
+    compose_dans(etat(), taille, type);
 }
 
 COLORREF couleur_rvb(std::uint8_t indice) {

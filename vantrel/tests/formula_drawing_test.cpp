@@ -45,6 +45,20 @@ TEST_F(Formule, FractionAtItsCells) {
     EXPECT_EQ((V{port.etat.px, port.etat.py}), (V{16, 15}));
 }
 
+// A formula drawn again, elsewhere and then where it was, goes where it is asked
+// each time: its parse is kept from one drawing to the next.
+TEST_F(Formule, AFormulaDrawnAgainGoesWhereItIsAsked) {
+    for (int colonne : {0, 5, 5, 0, 2}) {
+        port.traces.clear();
+        EXPFORM(dc, Compte("\\a/b\\"), colonne, 1);
+        const int x = 8 * colonne;
+        EXPECT_EQ(texte("a").v, (V{x + 4, 6})) << colonne;
+        EXPECT_EQ(texte("b").v, (V{x + 4, 25})) << colonne;
+        ASSERT_EQ(port.de("ligne").size(), 1u);
+        EXPECT_EQ(port.de("ligne")[0].v, (V{x + 4, 24, x + 12, 24})) << colonne;
+    }
+}
+
 // A drawing keeps the fonts it makes until it ends: each is made once, every part
 // is drawn in its own font, and the context ends on the system font.
 TEST_F(Formule, ADrawingMakesEachFontOnce) {

@@ -238,6 +238,25 @@ TEST(Analyseur, DeclarationsSeenThroughTheExport) {
     EXPECT_EQ(sansVecteur, 1);
 }
 
+// Through many rounds of replacements, each of the newest texts is found where
+// it was kept, and an older one is parsed again into a sound tree.
+TEST(Analyseur, KeptParsesAreFoundThroughManyReplacements) {
+    const std::size_t n = 6 * kAnalysesGardees;
+    std::vector<const Analyse*> vues;
+    for (std::size_t i = 0; i < n; ++i)
+        vues.push_back(&analyse_gardee("x+" + std::to_string(i) + "*y"));
+    for (std::size_t i = n - kAnalysesGardees; i < n; ++i) {
+        const std::string t = "x+" + std::to_string(i) + "*y";
+        const Analyse& a = analyse_gardee(t);
+        EXPECT_EQ(&a, vues[i]) << t;
+        ASSERT_EQ(a.erreur, 0) << t;
+        EXPECT_EQ(test::ecrit(a.racine, a.code.noms), "(+ x (* " + std::to_string(i) + " y))");
+    }
+    const Analyse& ancienne = analyse_gardee("x+0*y");
+    ASSERT_EQ(ancienne.erreur, 0);
+    EXPECT_EQ(test::ecrit(ancienne.racine, ancienne.code.noms), "(+ x (* 0 y))");
+}
+
 TEST(Analyseur, ExportsFillTheCallersContext) {
     auto* ctx = static_cast<ContexteFormule*>(std::calloc(1, sizeof(ContexteFormule)));
     const std::string f = "x+1";

@@ -64,37 +64,37 @@ struct GdiObject {
     std::shared_ptr<MetafileData> metafile;
 };
 
-// A handle table's last few hits: drawing asks for the same few handles over and
-// over (a font, the system font, a pen). Handle ids are never reused, so an entry
-// only has to go with its object.
-template <class T>
-struct LastHit {
-    static constexpr std::size_t kSize = 4;
+// A handle table's recent hits: drawing asks for the same handles over and over
+// (the fonts of a formula, the system font, pens and brushes). Each id has one
+// place, taken from the id itself: ids are given out in steps of 16, so that no
+// two of 64 handles made one after the other share a place. Handle ids are never
+// reused, so an entry only has to go with its object.
+template <class T> struct LastHit {
+    static constexpr std::size_t kSize = 64;
     std::array<std::uintptr_t, kSize> ids{};
     std::array<T*, kSize> values{};
-    std::size_t next = 0;
 
-    template <class Table>
-    T* find(const Table& table, std::uintptr_t key) {
+    static std::size_t place(std::uintptr_t key) { return (key >> 4) % kSize; }
+
+    template <class Table> T* find(const Table& table, std::uintptr_t key) {
         if (key == 0)
             return nullptr;
-        for (std::size_t i = 0; i < kSize; ++i)
-            if (ids[i] == key)
-                return values[i];
+        const std::size_t i = place(key);
+        if (ids[i] == key)
+            return values[i];
         auto it = table.find(key);
         if (it == table.end())
             return nullptr;
-        ids[next] = key;
-        values[next] = it->second.get();
-        next = (next + 1) % kSize;
-        return it->second.get();
+        ids[i] = key;
+        values[i] = it->second.get();
+        return values[i];
     }
     void forget(std::uintptr_t key) {
-        for (std::size_t i = 0; i < kSize; ++i)
-            if (ids[i] == key) {
-                ids[i] = 0;
-                values[i] = nullptr;
-            }
+        const std::size_t i = place(key);
+        if (ids[i] == key) {
+            ids[i] = 0;
+            values[i] = nullptr;
+        }
     }
 };
 
