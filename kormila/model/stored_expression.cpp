@@ -115,8 +115,10 @@ struct alignas(64) ProgrammeEnCache {
     // value indices they had when the entry was last set (the direct run
     // checks them and leaves any other layout to the full path).
     std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
-    std::array<std::uint8_t, kLongueurMaxProgramme> octets;
-    ProgrammeVerifie programme;
+    // Each at the start of a cache line: a short program's bytes fill one,
+    // its flags and operations another.
+    alignas(64) std::array<std::uint8_t, kLongueurMaxProgramme> octets;
+    alignas(64) ProgrammeVerifie programme;
 };
 
 // A table of N records for this thread, made on its first use.
@@ -310,6 +312,15 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     entree.record2 = Record2(expr);
 }
 
+// Keeps a loaded value from being joined with its neighbour into one wide load.
+[[gnu::always_inline]] inline void ValeurSeparee(Real6& v) {
+#if defined(__GNUC__) && defined(__SSE2__)
+    asm("" : "+x"(v));
+#else
+    (void)v;
+#endif
+}
+
 // A value asked of a program with operations and no sequence, from a checked
 // entry laid out for this record whose bytes are those stored: the same run as
 // below without the term requests, the header and the checks the entry has
@@ -350,15 +361,18 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     // slot past what the object gives is the next one's or never read.
     const auto* objets = reinterpret_cast<const unsigned char*>(figure.ObjetsFigure.data());
     const auto* valeurs = reinterpret_cast<const unsigned char*>(figure.PoolValeurs.slots.data());
-    for (int k = 0; k < entree.nombreObjets; ++k) {
-        const ObjetDispose& dispose = entree.objets[k];
+    const ObjetDispose* const finObjets = entree.objets.data() + entree.nombreObjets;
+    for (const ObjetDispose* o = entree.objets.data(); o != finObjets; ++o) {
+        const ObjetDispose& dispose = *o;
         if (((MotObjet(objets + dispose.Objet()) ^ dispose.Mot()) & kMasqueObjet) != 0) [[unlikely]]
             return false;
-        // Two loads of one value each: a value the figure has just written is
-        // forwarded to a load of its own size only.
+        // Two loads of one value each (kept apart, or the compiler joins
+        // them): a value the figure has just written is forwarded to a load
+        // of its own size only.
         Real6 v[2];
         std::memcpy(&v[0], valeurs + dispose.Source(), sizeof(Real6));
         std::memcpy(&v[1], valeurs + dispose.Source() + sizeof(Real6), sizeof(Real6));
+        ValeurSeparee(v[0]);
         cases[dispose.Premiere()] = v[0];
         cases[dispose.Premiere() + 1] = v[1];
     }
