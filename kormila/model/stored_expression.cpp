@@ -144,16 +144,18 @@ struct alignas(64) ProgrammeEnCache {
     std::uint8_t blocConstantes = 0; // how the constants are copied
     bool appelle = false;            // has calls, which may nest a run of this entry
     int enCours = 0;                 // runs of this entry under way (a call may nest one)
-    int longueur = 0;
     // A program with operations has its objects laid out by the kinds and
     // value indices they had when the entry was last set (the direct run
-    // checks them and leaves any other layout to the full path).
-    std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
+    // checks them and leaves any other layout to the full path); on a word
+    // boundary, so that none straddles two cache lines.
+    alignas(8) std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
+    int longueur = 0;
     // Each at the start of a cache line: a short program's bytes fill one,
     // its flags and operations another.
     alignas(64) std::array<std::uint8_t, kLongueurMaxProgramme> octets;
     alignas(64) ProgrammeVerifie programme;
 };
+static_assert(offsetof(ProgrammeEnCache, objets) == 40);
 
 // A table of N records for this thread, made on its first use.
 template <class T, std::size_t N> [[gnu::noinline]] std::array<T, N>* NouvelleTable() {
