@@ -28,13 +28,8 @@ struct ProgrammeVerifie {
         std::uint8_t operande2;
         std::uint8_t position; // of a call's opcode in the program
     };
-    int nombre = 0;
-    // What the program reads before writing it, beyond slots 0 to 3: the
-    // constant slots below borneConstantes, the object slots below borneObjets,
-    // and whether it reads an intermediate slot.
-    int borneConstantes = kPremiereCaseConstante;
-    int borneObjets = kPremiereCaseObjet;
-    bool litIntermediaire = false;
+    // What a run reads comes first, so that a short program's flags and
+    // operations share a cache line.
     bool litParametres = false; // slots 4 to 12
     // The last operation is a scalar one into slot 1: after a run that did
     // not fail, the runner holds the result without reading the slot back.
@@ -42,6 +37,13 @@ struct ProgrammeVerifie {
     bool litDebut = false; // slots 0 to 3 (slot 1 read by the reader included)
     bool ecritResultat2 = false;
     std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
+    int nombre = 0;
+    // What the program reads before writing it, beyond slots 0 to 3: the
+    // constant slots below borneConstantes, the object slots below borneObjets,
+    // and whether it reads an intermediate slot.
+    int borneConstantes = kPremiereCaseConstante;
+    int borneObjets = kPremiereCaseObjet;
+    bool litIntermediaire = false;
 };
 
 // octets[k - 1] is byte k of a program whose bytes 1 to fin exist; its

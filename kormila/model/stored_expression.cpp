@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "accessors.h"
 #include "evaluator.h"
@@ -22,32 +23,71 @@ namespace {
 // longer than the objects; a deeper one comes from a damaged figure.
 constexpr int kProfondeurMax = kMaxObjets;
 
-// The fields of a record the direct run depends on, read as two words of its
-// bytes: the constants (count, first) and the list (length, start) with the
-// flag of a constant expression; the texts and the padding are masked out.
+constexpr std::uint64_t Masque(std::array<std::uint8_t, 8> octets) {
+    return std::bit_cast<std::uint64_t>(octets);
+}
+
+// What the direct run checks of a record and of the figure's counts before
+// anything else, as sixteen bytes of each compared at once: the record's
+// fields it depends on, the constants (count, first) and the list (length,
+// start) with the flag of a constant expression, the texts, the padding and
+// the two bytes past the record masked out; and the counts of objects,
+// records in use, constants and list bytes, each at least what the entry
+// needs (the padding after the count of objects masked out).
 static_assert(sizeof(ExpressionObjet) == 14 && offsetof(ExpressionObjet, PremiereConstante) == 2 &&
               offsetof(ExpressionObjet, LongueurListe) == 8 &&
               offsetof(ExpressionObjet, DebutListe) == 10 &&
               offsetof(ExpressionObjet, ExpressionConstante) == 12);
-constexpr std::uint64_t Masque(std::array<std::uint8_t, 8> octets) {
-    return std::bit_cast<std::uint64_t>(octets);
-}
-constexpr std::uint64_t kMasqueRecord1 = Masque({0xFF, 0, 0xFF, 0xFF, 0, 0, 0, 0}); // bytes 0 to 7
-constexpr std::uint64_t kMasqueRecord2 = Masque({0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0}); // 6 to 13
-// A word no record gives.
-constexpr std::uint64_t kAucunRecord = ~kMasqueRecord2;
+static_assert(std::is_standard_layout_v<Figure> && offsetof(Figure, NombreObjets) == 0 &&
+              offsetof(Figure, ExpressionsUtilisees) == 8 &&
+              offsetof(Figure, ConstantesUtilisees) == 10 &&
+              offsetof(Figure, ListesUtilisees) == 14);
+// Sixteen bytes from the last record stay within the figure.
+static_assert(offsetof(Figure, ExpressionsObjets) + sizeof(Figure::ExpressionsObjets) + 2 <=
+              sizeof(Figure));
+inline constexpr std::array<std::uint8_t, 16> kMasqueRecord{0xFF, 0,    0xFF, 0xFF, 0,    0,   0,
+                                                            0,    0xFF, 0,    0xFF, 0xFF, 0xFF};
+// The counts as eight 16-bit lanes.
+inline constexpr int kVoieObjets = 0, kVoieExpressions = 4, kVoieConstantes = 5, kVoieListes = 7;
+inline constexpr std::array<std::uint16_t, 8> kMasqueComptes{0x00FF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                             0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 
-[[gnu::always_inline]] inline std::uint64_t MotRecord(const ExpressionObjet& expr, int debut,
-                                                      std::uint64_t masque) {
-    std::uint64_t mot;
-    std::memcpy(&mot, reinterpret_cast<const unsigned char*>(&expr) + debut, sizeof mot);
-    return mot & masque;
-}
-[[gnu::always_inline]] inline std::uint64_t Record1(const ExpressionObjet& expr) {
-    return MotRecord(expr, 0, kMasqueRecord1);
-}
-[[gnu::always_inline]] inline std::uint64_t Record2(const ExpressionObjet& expr) {
-    return MotRecord(expr, 6, kMasqueRecord2);
+struct alignas(16) EnTeteAttendue {
+    // The record's bytes masked; byte 1 (masked out of any record) set when
+    // the entry is not for the direct run.
+    std::array<std::uint8_t, 16> record{0, 0xFF};
+    std::array<std::uint16_t, 8> minimums{};
+};
+
+[[gnu::always_inline]] inline bool
+EnTeteConforme(const EnTeteAttendue& attendue, const Figure& figure, const ExpressionObjet& expr) {
+    const auto* record = reinterpret_cast<const unsigned char*>(&expr);
+    const auto* comptes = reinterpret_cast<const unsigned char*>(&figure);
+#ifdef __SSE2__
+    auto charge = [](const void* p) __attribute__((always_inline)) {
+        return _mm_loadu_si128(static_cast<const __m128i*>(p));
+    };
+    const __m128i differences =
+        _mm_xor_si128(_mm_and_si128(charge(record), charge(kMasqueRecord.data())),
+                      charge(attendue.record.data()));
+    // Unsigned differences saturated at zero: none where each count is enough.
+    const __m128i manques =
+        _mm_subs_epu16(charge(attendue.minimums.data()),
+                       _mm_and_si128(charge(comptes), charge(kMasqueComptes.data())));
+    return _mm_movemask_epi8(
+               _mm_cmpeq_epi8(_mm_or_si128(differences, manques), _mm_setzero_si128())) == 0xFFFF;
+#else
+    for (int k = 0; k < 16; ++k)
+        if ((record[k] & kMasqueRecord[k]) != attendue.record[k])
+            return false;
+    for (int k = 0; k < 8; ++k) {
+        std::uint16_t compte;
+        std::memcpy(&compte, comptes + 2 * k, sizeof compte);
+        if (attendue.minimums[k] > (compte & kMasqueComptes[k]))
+            return false;
+    }
+    return true;
+#endif
 }
 
 // An object as the direct run loads it, in one word: its kind (byte 0) and
@@ -96,28 +136,26 @@ static_assert(sizeof(Figure::ObjetsFigure) <= 0xFFFF && kLimiteValeurs * sizeof(
 // whichever figure holds the same bytes there, and is checked again when the
 // bytes differ. What the direct run reads comes first, in the order it reads it.
 struct alignas(64) ProgrammeEnCache {
-    // The record's fields the entry was laid out for, as two masked words of
-    // the record (Record1, Record2); a word no record gives when the entry is not
-    // for the direct run.
-    std::uint64_t record1 = 0;
-    std::uint64_t record2 = kAucunRecord;
-    // The pool ends the record reaches (a figure whose pools end before them
-    // is the full path's), and the greatest object number listed.
-    std::uint16_t finListe = 0;
-    std::uint16_t finConstantes = 0;
-    std::uint8_t objetMax = 0;
+    // The record's fields the entry was laid out for; the greatest object
+    // number listed, the record's number and the pool ends the record reaches
+    // (a figure with fewer is the full path's).
+    EnTeteAttendue enTete;
     std::uint8_t nombreObjets = 0;
     std::uint8_t blocConstantes = 0; // how the constants are copied
     bool appelle = false;            // has calls, which may nest a run of this entry
     int enCours = 0;                 // runs of this entry under way (a call may nest one)
-    int longueur = 0;
     // A program with operations has its objects laid out by the kinds and
     // value indices they had when the entry was last set (the direct run
-    // checks them and leaves any other layout to the full path).
-    std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
-    std::array<std::uint8_t, kLongueurMaxProgramme> octets;
-    ProgrammeVerifie programme;
+    // checks them and leaves any other layout to the full path); on a word
+    // boundary, so that none straddles two cache lines.
+    alignas(8) std::array<ObjetDispose, kDerniereCaseObjetMax - kPremiereCaseObjet + 1> objets;
+    int longueur = 0;
+    // Each at the start of a cache line: a short program's bytes fill one,
+    // its flags and operations another.
+    alignas(64) std::array<std::uint8_t, kLongueurMaxProgramme> octets;
+    alignas(64) ProgrammeVerifie programme;
 };
+static_assert(offsetof(ProgrammeEnCache, objets) == 40);
 
 // A table of N records for this thread, made on its first use.
 template <class T, std::size_t N> [[gnu::noinline]] std::array<T, N>* NouvelleTable() {
@@ -258,10 +296,11 @@ struct RequeteTerme {
 // The header facts of a program with operations that the direct run relies
 // on, the record it was laid out for, and the slots of its objects as the
 // figure's kinds lay them out now. The record's list is within the pool.
-void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const ExpressionObjet& expr,
+void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression,
                   int nombreObjets) {
+    const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     const auto& p = entree.programme;
-    entree.record2 = kAucunRecord;
+    entree.enTete = EnTeteAttendue{};
     entree.appelle = std::any_of(p.operations.begin(), p.operations.begin() + p.nombre,
                                  [](const auto& o) { return o.code == execution::kAppel; });
     if (nombreObjets > static_cast<int>(entree.objets.size()) || p.litIntermediaire ||
@@ -277,13 +316,15 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
           premiereConstante + nombreConstantes - 1 > static_cast<int>(kLimiteConstantes))) ||
         kPremiereCaseConstante + nombreConstantes < p.borneConstantes)
         return;
-    entree.finListe = static_cast<std::uint16_t>(expr.DebutListe + expr.LongueurListe - 1);
-    entree.finConstantes = static_cast<std::uint16_t>(
+    EnTeteAttendue enTete;
+    enTete.minimums[kVoieListes] =
+        static_cast<std::uint16_t>(expr.DebutListe + expr.LongueurListe - 1);
+    enTete.minimums[kVoieConstantes] = static_cast<std::uint16_t>(
         nombreConstantes > 0 ? premiereConstante + nombreConstantes - 1 : 0);
+    enTete.minimums[kVoieExpressions] = static_cast<std::uint16_t>(expression);
     entree.blocConstantes = static_cast<std::uint8_t>(
         nombreConstantes > 0 ? BlocConstantes(premiereConstante, nombreConstantes) : 0);
     entree.nombreObjets = static_cast<std::uint8_t>(nombreObjets);
-    entree.objetMax = 0;
     int curseur = kPremiereCaseObjet;
     for (int k = 0; k < nombreObjets; ++k) {
         const int o = entree.octets[3 + k];
@@ -301,13 +342,25 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
         if (source < 1 || source + 1 > static_cast<int>(kLimiteValeurs))
             return;
         entree.objets[k] = ObjetDispose(objet, o, curseur, source);
-        entree.objetMax = std::max(entree.objetMax, static_cast<std::uint8_t>(o));
+        enTete.minimums[kVoieObjets] =
+            std::max(enTete.minimums[kVoieObjets], static_cast<std::uint16_t>(o));
         curseur += n;
     }
     if (curseur < p.borneObjets)
         return;
-    entree.record1 = Record1(expr);
-    entree.record2 = Record2(expr);
+    const auto* record = reinterpret_cast<const unsigned char*>(&expr);
+    for (int k = 0; k < 16; ++k)
+        enTete.record[k] = record[k] & kMasqueRecord[k];
+    entree.enTete = enTete;
+}
+
+// Keeps a loaded value from being joined with its neighbour into one wide load.
+[[gnu::always_inline]] inline void ValeurSeparee(Real6& v) {
+#if defined(__GNUC__) && defined(__SSE2__)
+    asm("" : "+x"(v));
+#else
+    (void)v;
+#endif
 }
 
 // A value asked of a program with operations and no sequence, from a checked
@@ -322,12 +375,10 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
                                                      bool& erreur, int profondeur) {
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     ProgrammeEnCache& entree = EntreeCache(expression);
-    // The record as laid out (a constant expression never is), its list and
-    // constants within this figure's pools, its objects in the figure, and
-    // the same bytes.
-    if (((Record1(expr) ^ entree.record1) | (Record2(expr) ^ entree.record2)) != 0 ||
-        entree.finListe > figure.ListesUtilisees ||
-        entree.finConstantes > figure.ConstantesUtilisees || entree.objetMax > figure.NombreObjets)
+    // The record in use and as laid out (a constant expression never is), its
+    // list and constants within this figure's pools, its objects in the
+    // figure, and the same bytes.
+    if (!EnTeteConforme(entree.enTete, figure, expr))
         return false;
     const int longueur = expr.LongueurListe;
     const std::uint8_t* octets = &figure.PoolListes[expr.DebutListe];
@@ -350,15 +401,18 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
     // slot past what the object gives is the next one's or never read.
     const auto* objets = reinterpret_cast<const unsigned char*>(figure.ObjetsFigure.data());
     const auto* valeurs = reinterpret_cast<const unsigned char*>(figure.PoolValeurs.slots.data());
-    for (int k = 0; k < entree.nombreObjets; ++k) {
-        const ObjetDispose& dispose = entree.objets[k];
+    const ObjetDispose* const finObjets = entree.objets.data() + entree.nombreObjets;
+    for (const ObjetDispose* o = entree.objets.data(); o != finObjets; ++o) {
+        const ObjetDispose& dispose = *o;
         if (((MotObjet(objets + dispose.Objet()) ^ dispose.Mot()) & kMasqueObjet) != 0) [[unlikely]]
             return false;
-        // Two loads of one value each: a value the figure has just written is
-        // forwarded to a load of its own size only.
+        // Two loads of one value each (kept apart, or the compiler joins
+        // them): a value the figure has just written is forwarded to a load
+        // of its own size only.
         Real6 v[2];
         std::memcpy(&v[0], valeurs + dispose.Source(), sizeof(Real6));
         std::memcpy(&v[1], valeurs + dispose.Source() + sizeof(Real6), sizeof(Real6));
+        ValeurSeparee(v[0]);
         cases[dispose.Premiere()] = v[0];
         cases[dispose.Premiere() + 1] = v[1];
     }
@@ -505,7 +559,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, const Expressi
         }
     }
     if (entree.enCours == 0 && programme == &entree.programme)
-        DecodeEntete(entree, figure, expr, nombreObjets);
+        DecodeEntete(entree, figure, expression, nombreObjets);
 
     // Slots are loaded from the arguments, the constants and the objects; any
     // other the program reads before writing it starts at 0.
@@ -595,11 +649,10 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
                          std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
                          Real6& resultat2, bool& erreur, int profondeur) {
     // A value request (no term) of a record in use: the direct run's, which
-    // leaves anything else to the full path.
-    const unsigned enUsage =
-        std::min<unsigned>(figure.ExpressionsUtilisees, static_cast<unsigned>(kLimiteExpressions));
+    // checks that the record is in use and leaves anything else to the full
+    // path.
     if ((suite | static_cast<unsigned>(profondeur > kProfondeurMax)) == 0 &&
-        expression - 1u < enUsage &&
+        expression - 1u < static_cast<unsigned>(kLimiteExpressions) &&
         EvaluationDirecte(figure, objet, expression, arguments, resultat, resultat2, erreur,
                           profondeur))
         return;

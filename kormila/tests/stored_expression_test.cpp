@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -186,6 +187,13 @@ TEST_F(ProgrammesGardes, AKeptProgramFollowsTheFigureAsItNowIs) {
         {"number made a function",
          [](Figure& g, int k, ExpressionObjet&) { g.ObjetsFigure[k].GenreObjet = 9; }},
         {"object gone", [](Figure& g, int k, ExpressionObjet&) { g.NombreObjets = k - 1; }},
+        // The byte after the count is none of it.
+        {"object gone, the byte after the count set",
+         [](Figure& g, int k, ExpressionObjet&) {
+             g.NombreObjets = k - 1;
+             static_assert(offsetof(Figure, NombreObjets) == 0 && alignof(Figure) > 1);
+             reinterpret_cast<unsigned char*>(&g)[1] = 0xFF;
+         }},
         {"value index damaged",
          [](Figure& g, int k, ExpressionObjet&) { g.ObjetsFigure[k].IndiceValeur = 0; }},
         {"value index past the pool",
