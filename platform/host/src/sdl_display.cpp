@@ -218,6 +218,8 @@ public:
         sdl_.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (sdl_.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
+        if (options.connected)
+            options.connected();
         resize(options.width, options.height);
         title_ = options.title;
         window_ = sdl_.SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -88,4 +90,55 @@ TEST(OpenDisplay, HeadlessWhenAsked) {
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->headless());
     EXPECT_EQ(display->frame().width(), 64);
+}
+
+// Work started beside the window's opening starts once, whichever display is
+// had: a window, the twin asked for, or the twin in place of a window that
+// could not be opened.
+TEST(OpenDisplay, ConnectedRunsOnceWhicheverDisplay) {
+    host::testing::XInputLock lock;
+    // The environment as the test found it, put back after each case.
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+        explicit Saved(const char* n) : name(n) {
+            if (const char* v = std::getenv(n))
+                value = v;
+        }
+        void restore() const {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    };
+    const Saved choice("HOST_DISPLAY"), driver("SDL_VIDEODRIVER");
+    struct Case {
+        const char* name;
+        const char* driver; // SDL's window system driver; null: its own choice
+        bool force_headless;
+        bool headless;
+    };
+    const Case cases[] = {
+        {"asked headless", nullptr, true, true},
+        {"window", nullptr, false, false},
+        {"window that cannot open", "no-such-driver", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.force_headless && !std::getenv("DISPLAY"))
+            continue; // a window needs a display
+        ::unsetenv("HOST_DISPLAY");
+        if (c.driver)
+            ::setenv("SDL_VIDEODRIVER", c.driver, 1);
+        int calls = 0;
+        host::DisplayOptions options{"connected", 64, 32, c.force_headless};
+        options.connected = [&] { ++calls; };
+        auto display = host::open_display(options);
+        choice.restore();
+        driver.restore();
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->headless(), c.headless);
+        EXPECT_EQ(calls, 1);
+    }
 }
