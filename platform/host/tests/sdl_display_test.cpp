@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "host/display.h"
 #include "host_testing/x_input_lock.h"
@@ -141,4 +145,48 @@ TEST(OpenDisplay, ConnectedRunsOnceWhicheverDisplay) {
         EXPECT_EQ(display->headless(), c.headless);
         EXPECT_EQ(calls, 1);
     }
+}
+
+namespace {
+
+// Opens a window with no session bus named, no bus of the user's and the
+// given search path; true when it forked a process exactly when expected and
+// left the environment as it found it.
+bool OpensWindowForking(bool launcher) {
+    host::testing::XInputLock lock;
+    static int forks = 0;
+    ::pthread_atfork([] { ++forks; }, nullptr, nullptr);
+    char runtime[] = "/tmp/bus-test-XXXXXX";
+    if (!::mkdtemp(runtime))
+        return false;
+    const std::filesystem::path folder = runtime;
+    if (launcher) {
+        std::ofstream(folder / "dbus-launch") << "#!/bin/sh\nexit 1\n";
+        std::filesystem::permissions(folder / "dbus-launch", std::filesystem::perms::owner_all);
+    }
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    ::setenv("PATH", runtime, 1);
+    const bool opened = host::open_sdl_display({"bus", 32, 24}) != nullptr;
+    std::filesystem::remove_all(folder);
+    return opened && forks == (launcher ? 1 : 0) && !std::getenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+} // namespace
+
+// With no session bus named, the bus library forks to run dbus-launch: not
+// where that program is missing, where the fork could only fail; still where
+// it is installed. Each in a process of its own, as the bus is asked for once.
+TEST(SdlDisplay, AsksForABusOnlyWhereOneCanBeLaunched) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    for (const char* installed :
+         {"/usr/bin/dbus-launch", "/bin/dbus-launch", "/usr/local/bin/dbus-launch"})
+        if (::access(installed, X_OK) == 0)
+            GTEST_SKIP() << "dbus-launch is installed";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(OpensWindowForking(false) ? 0 : 1), ::testing::ExitedWithCode(0), "")
+        << "without dbus-launch";
+    EXPECT_EXIT(std::exit(OpensWindowForking(true) ? 0 : 1), ::testing::ExitedWithCode(0), "")
+        << "with dbus-launch";
 }
