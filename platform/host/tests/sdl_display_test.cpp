@@ -185,8 +185,10 @@ TEST(SdlDisplay, AsksForABusOnlyWhereOneCanBeLaunched) {
         if (::access(installed, X_OK) == 0)
             GTEST_SKIP() << "dbus-launch is installed";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(OpensWindowForking(false) ? 0 : 1), ::testing::ExitedWithCode(0), "")
+    // Ended without the leak check at exit: the bus library keeps a buffer of
+    // a launch that failed.
+    EXPECT_EXIT(std::_Exit(OpensWindowForking(false) ? 0 : 1), ::testing::ExitedWithCode(0), "")
         << "without dbus-launch";
-    EXPECT_EXIT(std::exit(OpensWindowForking(true) ? 0 : 1), ::testing::ExitedWithCode(0), "")
+    EXPECT_EXIT(std::_Exit(OpensWindowForking(true) ? 0 : 1), ::testing::ExitedWithCode(0), "")
         << "with dbus-launch";
 }
