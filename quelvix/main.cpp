@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
         }
         arguments.push_back(nom);
     }
-    // The host's fonts are looked up while the window opens.
-    win16::PrepareFonts();
+    // The host's fonts are looked up while the window opens, once the window
+    // system is reached.
+    options.connected = win16::PrepareFonts;
     auto display = host::open_display(options);
     quelvix::InstalleProgramme(*display);
     std::string echec;

@@ -13,38 +13,36 @@ namespace kormila {
 
 namespace {
 
-// Blanks around these characters go, in this order.
-constexpr std::string_view kCaracteresSansBlancs = " :(),#=";
+// Runs of blanks become one blank, and blanks next to these characters go.
+constexpr std::string_view kCaracteresSansBlancs = ":(),#=";
 
 std::unique_ptr<std::array<ModelePhrase, kNombreModeles>> TableModeles;
 std::unique_ptr<std::unordered_map<std::string, std::uint16_t>> MotsAttributs;
 
-void OteBlancsAutour(std::string& t, char c) {
-    std::string sortie;
-    sortie.reserve(t.size());
-    for (char ch : t) {
-        if (ch == ' ' && !sortie.empty() && sortie.back() == c)
-            continue;
-        sortie.push_back(ch);
-    }
-    t.clear();
-    for (char ch : sortie) {
-        if (ch == c)
-            while (!t.empty() && t.back() == ' ')
-                t.pop_back();
-        t.push_back(ch);
-    }
-}
-
+// In one pass: every sentence read and every template goes through here.
 std::string NormaliseEnChaine(std::string_view texte) {
     std::size_t debut = 0, fin = texte.size();
     while (debut < fin && texte[debut] == ' ')
         ++debut;
     while (fin > debut && texte[fin - 1] == ' ')
         --fin;
-    std::string t(texte.substr(debut, fin - debut));
-    for (char c : kCaracteresSansBlancs)
-        OteBlancsAutour(t, c);
+    const std::string_view s = texte.substr(debut, fin - debut);
+    const auto colle = [](char c) {
+        return kCaracteresSansBlancs.find(c) != std::string_view::npos;
+    };
+    std::string t;
+    t.reserve(s.size());
+    for (std::size_t k = 0; k < s.size();) {
+        if (s[k] != ' ') {
+            t.push_back(s[k++]);
+            continue;
+        }
+        // Trimmed: a run of blanks has a character on each side.
+        const std::size_t apres = s.find_first_not_of(' ', k);
+        if (!colle(s[k - 1]) && !colle(s[apres]))
+            t.push_back(' ');
+        k = apres;
+    }
     return t;
 }
 

@@ -181,12 +181,29 @@ int ObjetDeGenreEtNom(const Figure& f, std::uint8_t genre, std::string_view nom)
     return 0;
 }
 
+namespace {
+
+// Whether NomObjetVec names the object, one not on two points, nom (of at most
+// kLongueurNomCherche characters), without building that name: this runs for
+// every object at each name looked up. A name cut to its 80 characters is
+// longer than nom, as the full name then is.
+bool NommeVec(const Figure& f, int i, std::string_view nom) {
+    const auto texte = TexteNom(f, i);
+    const auto propre = texte.substr(0, texte.find(' '));
+    if (f.ObjetsFigure[i].GenreObjet != 14)
+        return propre == nom;
+    return nom.size() == propre.size() + 5 && nom.starts_with("vec(") && nom.ends_with(')') &&
+           nom.substr(4, propre.size()) == propre;
+}
+
+} // namespace
+
 int ObjetDeNom(const Figure& f, std::string_view nom) {
     nom = nom.substr(0, kLongueurNomCherche);
     if (!nom.empty() && (nom[0] == '(' || nom[0] == '['))
         return ObjetDeNotation(f, nom);
     for (int i = f.NombreObjets; i >= 1; --i)
-        if (!SurDeuxPoints(f.ObjetsFigure[i].CodeConstruction) && NomObjetVec(f, i) == nom)
+        if (!SurDeuxPoints(f.ObjetsFigure[i].CodeConstruction) && NommeVec(f, i, nom))
             return i;
     for (int i = f.NombreObjets; i >= 1; --i) {
         const auto code = f.ObjetsFigure[i].CodeConstruction;

@@ -82,12 +82,14 @@ bool TrouveObjetMalPlace(const Figure& f, std::uint8_t& i, std::uint8_t& j, std:
             j = 0;
             return false;
         }
-        for (int y = x + 1; y <= f.NombreObjets; ++y)
-            if (antecedents.test(y)) {
-                i = static_cast<std::uint8_t>(x);
-                j = static_cast<std::uint8_t>(y);
-                return true;
-            }
+        // The first antecedent after x, a word of the set at a time: this runs
+        // for every object at each creation.
+        if (const std::size_t y = antecedents._Find_next(std::size_t(x));
+            y <= std::size_t(f.NombreObjets)) {
+            i = static_cast<std::uint8_t>(x);
+            j = static_cast<std::uint8_t>(y);
+            return true;
+        }
     }
     return false;
 }

@@ -115,10 +115,19 @@ std::unique_ptr<Display> open_display(const DisplayOptions& options) {
         headless = false;
     else if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         headless = true;
+    bool connected = false;
     if (!headless) {
-        if (auto display = open_sdl_display(options))
+        DisplayOptions sdl = options;
+        sdl.connected = [&] {
+            connected = true;
+            if (options.connected)
+                options.connected();
+        };
+        if (auto display = open_sdl_display(sdl))
             return display;
     }
+    if (!connected && options.connected)
+        options.connected();
     return std::make_unique<HeadlessDisplay>(options);
 }
 

@@ -1,6 +1,8 @@
 // The real host window, through SDL2.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/single_threaded.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -51,6 +55,55 @@ public:
 
 private:
     int saved_ = -1;
+};
+
+// SDL asks for the session bus as it starts. With no bus named, the D-Bus
+// library runs dbus-launch in a child process to find or start one; where that
+// program is not installed the child can only fail, and the fork and the wait
+// for it hold the window up. The library is then told at once that there is no
+// bus, for SDL's set-up only: the environment is put back after it.
+class NoHopelessBusLaunch {
+public:
+    NoHopelessBusLaunch() {
+        // The environment is changed only while no other thread can read it.
+        if (!__libc_single_threaded || std::getenv("DBUS_SESSION_BUS_ADDRESS") || user_bus() ||
+            launcher_installed())
+            return;
+        set_ = ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
+    }
+    ~NoHopelessBusLaunch() {
+        if (set_)
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    NoHopelessBusLaunch(const NoHopelessBusLaunch&) = delete;
+    NoHopelessBusLaunch& operator=(const NoHopelessBusLaunch&) = delete;
+
+private:
+    // The user's own bus, which the library takes without launching anything.
+    static bool user_bus() {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        struct stat st;
+        return runtime && *runtime && ::lstat((std::string(runtime) + "/bus").c_str(), &st) == 0;
+    }
+    // Where the library looks for the program: its own folder, then the search path.
+    static bool launcher_installed() {
+        std::string folders = "/usr/bin:/bin:/usr/local/bin:";
+        if (const char* path = std::getenv("PATH"))
+            folders += path;
+        std::string_view rest = folders;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            std::string folder(rest.substr(0, colon));
+            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+            if (folder.empty())
+                folder = ".";
+            if (::access((folder + "/dbus-launch").c_str(), X_OK) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    bool set_ = false;
 };
 
 // SDL's wait cannot watch descriptors of ours, but it wakes for an event pushed
@@ -216,8 +269,13 @@ public:
         // The window's surface in memory, shared with the X server; not a texture
         // drawn by a graphics pipeline, which SDL would otherwise put behind it.
         sdl_.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (sdl_.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
+        {
+            NoHopelessBusLaunch no_launch;
+            if (sdl_.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+                return false;
+        }
+        if (options.connected)
+            options.connected();
         resize(options.width, options.height);
         title_ = options.title;
         window_ = sdl_.SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "host/display.h"
 #include "host_testing/x_input_lock.h"
@@ -88,4 +94,101 @@ TEST(OpenDisplay, HeadlessWhenAsked) {
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->headless());
     EXPECT_EQ(display->frame().width(), 64);
+}
+
+// Work started beside the window's opening starts once, whichever display is
+// had: a window, the twin asked for, or the twin in place of a window that
+// could not be opened.
+TEST(OpenDisplay, ConnectedRunsOnceWhicheverDisplay) {
+    host::testing::XInputLock lock;
+    // The environment as the test found it, put back after each case.
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+        explicit Saved(const char* n) : name(n) {
+            if (const char* v = std::getenv(n))
+                value = v;
+        }
+        void restore() const {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    };
+    const Saved choice("HOST_DISPLAY"), driver("SDL_VIDEODRIVER");
+    struct Case {
+        const char* name;
+        const char* driver; // SDL's window system driver; null: its own choice
+        bool force_headless;
+        bool headless;
+    };
+    const Case cases[] = {
+        {"asked headless", nullptr, true, true},
+        {"window", nullptr, false, false},
+        {"window that cannot open", "no-such-driver", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.force_headless && !std::getenv("DISPLAY"))
+            continue; // a window needs a display
+        ::unsetenv("HOST_DISPLAY");
+        if (c.driver)
+            ::setenv("SDL_VIDEODRIVER", c.driver, 1);
+        int calls = 0;
+        host::DisplayOptions options{"connected", 64, 32, c.force_headless};
+        options.connected = [&] { ++calls; };
+        auto display = host::open_display(options);
+        choice.restore();
+        driver.restore();
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->headless(), c.headless);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+namespace {
+
+// Opens a window with no session bus named, no bus of the user's and the
+// given search path; true when it forked a process exactly when expected and
+// left the environment as it found it.
+bool OpensWindowForking(bool launcher) {
+    host::testing::XInputLock lock;
+    static int forks = 0;
+    ::pthread_atfork([] { ++forks; }, nullptr, nullptr);
+    char runtime[] = "/tmp/bus-test-XXXXXX";
+    if (!::mkdtemp(runtime))
+        return false;
+    const std::filesystem::path folder = runtime;
+    if (launcher) {
+        std::ofstream(folder / "dbus-launch") << "#!/bin/sh\nexit 1\n";
+        std::filesystem::permissions(folder / "dbus-launch", std::filesystem::perms::owner_all);
+    }
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    ::setenv("PATH", runtime, 1);
+    const bool opened = host::open_sdl_display({"bus", 32, 24}) != nullptr;
+    std::filesystem::remove_all(folder);
+    return opened && forks == (launcher ? 1 : 0) && !std::getenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+} // namespace
+
+// With no session bus named, the bus library forks to run dbus-launch: not
+// where that program is missing, where the fork could only fail; still where
+// it is installed. Each in a process of its own, as the bus is asked for once.
+TEST(SdlDisplay, AsksForABusOnlyWhereOneCanBeLaunched) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    for (const char* installed :
+         {"/usr/bin/dbus-launch", "/bin/dbus-launch", "/usr/local/bin/dbus-launch"})
+        if (::access(installed, X_OK) == 0)
+            GTEST_SKIP() << "dbus-launch is installed";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Ended without the leak check at exit: the bus library keeps a buffer of
+    // a launch that failed.
+    EXPECT_EXIT(std::_Exit(OpensWindowForking(false) ? 0 : 1), ::testing::ExitedWithCode(0), "")
+        << "without dbus-launch";
+    EXPECT_EXIT(std::_Exit(OpensWindowForking(true) ? 0 : 1), ::testing::ExitedWithCode(0), "")
+        << "with dbus-launch";
 }

@@ -158,6 +158,13 @@ struct DisplayOptions {
     int height = 480;
     // Headless even when a display is there (also when HOST_DISPLAY=headless).
     bool force_headless = false;
+    // Called once the window system is reached, before the window is made (on
+    // the headless twin, before it is made): where work for another thread is
+    // started beside the window's opening. Not sooner: once a second thread has
+    // started, the C library locks every character read from a file for the rest
+    // of the process, and the input method's set-up reads its compose table one
+    // character at a time, several times slower so.
+    std::function<void()> connected;
 };
 
 // A real window when a display is there and SDL2 can open one, else the headless

@@ -24,8 +24,9 @@ bool BitmapPicture(HBITMAP bitmap, host::FrameBuffer& out);
 std::vector<std::string> RecordedCalls(HDC dc);
 
 // Starts looking for the host's fonts on a thread of its own, for a program to
-// call as it starts: the first text drawn then finds them ready instead of
-// waiting while the window opens. The fonts found are the same either way.
+// call as its window opens (host::DisplayOptions::connected): the first text
+// drawn then finds them ready instead of waiting for them. The fonts found are
+// the same either way.
 void PrepareFonts();
 
 } // namespace win16
