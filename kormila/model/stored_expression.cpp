@@ -142,8 +142,9 @@ struct alignas(64) ProgrammeEnCache {
     EnTeteAttendue enTete;
     std::uint8_t nombreObjets = 0;
     std::uint8_t blocConstantes = 0; // how the constants are copied
-    bool appelle = false;            // has calls, which may nest a run of this entry
-    int enCours = 0;                 // runs of this entry under way (a call may nest one)
+    // Calls under way from runs of this entry: only a call nests a run, which
+    // must then leave the entry as it is.
+    int enCours = 0;
     // A program with operations has its objects laid out by the kinds and
     // value indices they had when the entry was last set (the direct run
     // checks them and leaves any other layout to the full path); on a word
@@ -273,10 +274,11 @@ ProgrammeVerifie& ProgrammeAPart(int profondeur) {
 // The unit of lengths of the object, read only by a length operation, and
 // only once: a run that has none sets up no more than this.
 struct UniteDifferee {
+    UniteDifferee(const Figure& f, std::uint8_t o) : figure(f), objet(o) {}
     const Figure& figure;
     std::uint8_t objet;
     mutable bool lue = false;
-    mutable Real6 valeur = 0;
+    mutable Real6 valeur; // once lue
     Real6 operator()() const {
         if (!lue) {
             valeur = UniteLongueur(figure, objet);
@@ -301,8 +303,6 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     const auto& p = entree.programme;
     entree.enTete = EnTeteAttendue{};
-    entree.appelle = std::any_of(p.operations.begin(), p.operations.begin() + p.nombre,
-                                 [](const auto& o) { return o.code == execution::kAppel; });
     if (nombreObjets > static_cast<int>(entree.objets.size()) || p.litIntermediaire ||
         expr.ExpressionConstante)
         return;
@@ -390,7 +390,9 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     // by element, as a fill of this size may become a slow string store.
     std::array<Real6, kDerniereCase + 1> cases;
     if (programme.litDebut)
-        cases[0] = cases[1] = cases[2] = cases[3] = 0.0;
+        cases[0] = cases[1] = cases[3] = 0.0;
+    // The second result: 0 unless the program writes it.
+    cases[kCaseResultat + 1] = 0.0;
     if (programme.litParametres)
         std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
     CopieConstantesPar(entree.blocConstantes, figure, expr.PremiereConstante,
@@ -419,13 +421,11 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
 
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
-    ++entree.enCours;
     const bool echec = execution::Execute(figure, cases.data(), programme, entree.octets.data(),
-                                          longueur, unite, profondeur, dernier);
-    --entree.enCours;
+                                          longueur, unite, profondeur, dernier, entree.enCours);
     if (!echec) {
         resultat = programme.resultatEnRegistre ? dernier : cases[kCaseResultat];
-        resultat2 = programme.ecritResultat2 ? cases[kCaseResultat + 1] : 0.0;
+        resultat2 = cases[kCaseResultat + 1];
     }
     erreur = echec;
     return true;
@@ -612,11 +612,10 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     }
     const UniteDifferee unite{figure, objet};
     bool echec = false;
-    ++entree.enCours;
     for (;;) {
         Real6 dernier = 0;
         echec = execution::Execute(figure, cases.data(), *programme, octets.data(), longueur, unite,
-                                   profondeur, dernier);
+                                   profondeur, dernier, entree.enCours);
         if (!terme.recurrente)
             break;
         if (echec) {
@@ -635,7 +634,6 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
             cases[p3] = cases[p2];
         cases[p2] = cases[kCaseResultat];
     }
-    --entree.enCours;
     if (!echec) {
         resultat = cases[kCaseResultat];
         resultat2 = cases[kCaseResultat + 1];
