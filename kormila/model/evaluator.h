@@ -30,11 +30,12 @@ struct ProgrammeVerifie {
     };
     // What a run reads comes first, so that a short program's flags and
     // operations share a cache line.
+    // Side by side, so that a run tests both at once.
     bool litParametres = false; // slots 4 to 12
+    bool litDebut = false;      // slots 0 to 3 (slot 1 read by the reader included)
     // The last operation is a scalar one into slot 1: after a run that did
     // not fail, the runner holds the result without reading the slot back.
     bool resultatEnRegistre = false;
-    bool litDebut = false; // slots 0 to 3 (slot 1 read by the reader included)
     std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
     int nombre = 0;
     // What the program reads before writing it, beyond slots 0 to 3: the

@@ -389,12 +389,21 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     // The first slots start at 0 only for a program that reads them: element
     // by element, as a fill of this size may become a slow string store.
     std::array<Real6, kDerniereCase + 1> cases;
-    if (programme.litDebut)
-        cases[0] = cases[1] = cases[3] = 0.0;
     // The second result: 0 unless the program writes it.
     cases[kCaseResultat + 1] = 0.0;
-    if (programme.litParametres)
-        std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
+    static_assert(offsetof(ProgrammeVerifie, litDebut) ==
+                  offsetof(ProgrammeVerifie, litParametres) + 1);
+    std::uint16_t litRares;
+    std::memcpy(&litRares,
+                reinterpret_cast<const unsigned char*>(&programme) +
+                    offsetof(ProgrammeVerifie, litParametres),
+                sizeof litRares);
+    if (litRares != 0) [[unlikely]] {
+        if (programme.litDebut)
+            cases[0] = cases[1] = cases[3] = 0.0;
+        if (programme.litParametres)
+            std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
+    }
     CopieConstantesPar(entree.blocConstantes, figure, expr.PremiereConstante,
                        expr.NombreConstantesExpr, cases.data() + kPremiereCaseConstante);
     // Each object in the slots its kind was given, read where its values were:
