@@ -380,8 +380,24 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     // figure, and the same bytes.
     if (!EnTeteConforme(entree.enTete, figure, expr))
         return false;
-    const int longueur = expr.LongueurListe;
-    const std::uint8_t* octets = &figure.PoolListes[expr.DebutListe];
+    // The record's fields the run reads, as the entry holds them: the same
+    // bytes, now checked, read where the entry already is.
+    static_assert(kMasqueRecord[offsetof(ExpressionObjet, LongueurListe)] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, DebutListe)] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, DebutListe) + 1] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, PremiereConstante)] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, PremiereConstante) + 1] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, NombreConstantesExpr)] == 0xFF);
+    const auto champ = [&](std::size_t k) __attribute__((always_inline)) {
+        return entree.enTete.record[k];
+    };
+    const auto champ16 = [&](std::size_t k) __attribute__((always_inline)) {
+        std::uint16_t v;
+        std::memcpy(&v, &entree.enTete.record[k], sizeof v);
+        return v;
+    };
+    const int longueur = champ(offsetof(ExpressionObjet, LongueurListe));
+    const std::uint8_t* octets = &figure.PoolListes[champ16(offsetof(ExpressionObjet, DebutListe))];
     if (!MemesOctets(entree.octets.data(), octets, longueur))
         return false;
     const ProgrammeVerifie& programme = entree.programme;
@@ -404,8 +420,10 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
         if (programme.litParametres)
             std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
     }
-    CopieConstantesPar(entree.blocConstantes, figure, expr.PremiereConstante,
-                       expr.NombreConstantesExpr, cases.data() + kPremiereCaseConstante);
+    CopieConstantesPar(entree.blocConstantes, figure,
+                       champ16(offsetof(ExpressionObjet, PremiereConstante)),
+                       champ(offsetof(ExpressionObjet, NombreConstantesExpr)),
+                       cases.data() + kPremiereCaseConstante);
     // Each object in the slots its kind was given, read where its values were:
     // one of another kind now, or whose values have moved, is the full path's.
     // Two slots are written whatever the kind, as the full path loads them: a
