@@ -683,6 +683,12 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         return;
     EvaluationGenerale(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
                        profondeur);
+    // Not a tail call, which would write over the arguments the caller left
+    // on the stack: the direct run then reads them there when it returns
+    // instead of keeping them in registers all along.
+#if defined(__GNUC__)
+    asm volatile("");
+#endif
 }
 
 } // namespace kormila
