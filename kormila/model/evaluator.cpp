@@ -24,7 +24,6 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     v.litParametres = false;
     v.resultatEnRegistre = false;
     v.litDebut = false;
-    v.ecritResultat2 = false;
     MasqueCases ecrites;
     // The slot the scalar operation just before wrote, whose value the next
     // one may take from a register (none after any other operation).
@@ -57,10 +56,9 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     auto termine = [&] {
         ajoute(kFin, 0, 0, 0, 0);
         v.resultatEnRegistre = precedente == kCaseResultat;
-        // The reader takes slots 1 and 2 after a run that did not fail (the
-        // second is 0 when nothing wrote it).
+        // The reader takes slot 1 after a run that did not fail (and slot 2,
+        // which it sets to 0 before the run).
         lit(kCaseResultat);
-        v.ecritResultat2 = ecrites.Contient(kCaseResultat + 1);
     };
     auto echoue = [&] { ajoute(kEchoue, 0, 0, 0, 0); };
     int cp = debut;
@@ -235,8 +233,10 @@ void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
     // The unit is the one loaded before the run.
     const Real6 unite = p.Cases[kCaseUnite];
     Real6 dernier = 0;
+    int appels = 0; // a prepared program is no entry a nested run could rewrite
     p.EchecCalcul = Execute(
-        figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0, dernier);
+        figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0, dernier,
+        appels);
 }
 
 } // namespace kormila

@@ -30,12 +30,12 @@ struct ProgrammeVerifie {
     };
     // What a run reads comes first, so that a short program's flags and
     // operations share a cache line.
+    // Side by side, so that a run tests both at once.
     bool litParametres = false; // slots 4 to 12
+    bool litDebut = false;      // slots 0 to 3 (slot 1 read by the reader included)
     // The last operation is a scalar one into slot 1: after a run that did
     // not fail, the runner holds the result without reading the slot back.
     bool resultatEnRegistre = false;
-    bool litDebut = false; // slots 0 to 3 (slot 1 read by the reader included)
-    bool ecritResultat2 = false;
     std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
     int nombre = 0;
     // What the program reads before writing it, beyond slots 0 to 3: the
@@ -101,11 +101,13 @@ std::uint8_t AriteOperation(std::uint8_t code);
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
         };
         const std::uint8_t* const dernier = a + n - 16;
-        __m128i d = difference(dernier, b + n - 16);
+        // The first and the last block, which cover up to 32 bytes without a
+        // loop, then the blocks between.
+        __m128i d = _mm_or_si128(difference(a, b), difference(dernier, b + n - 16));
         // A loop kept rolled: unrolled for every length a program may have,
         // it spilled at each block.
 #pragma GCC unroll 1
-        for (; a < dernier; a += 16, b += 16)
+        for (a += 16, b += 16; a < dernier; a += 16, b += 16)
             d = _mm_or_si128(d, difference(a, b));
         return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
     }

@@ -555,11 +555,12 @@ constexpr std::uint8_t EntreeFusion(int ca, int sa, int cb, int sb) {
 
 // Runs a checked program: no byte or slot is checked again here. Each
 // operation is inlined in its own case: one jump per operation and no call.
-// precedent ends with the last scalar result.
+// precedent ends with the last scalar result. appels counts the calls under
+// way, as a guard on the entry a nested run could otherwise rewrite.
 template <class Unite>
 [[gnu::always_inline]] inline bool
 Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const std::uint8_t* octets,
-        int fin, const Unite& unite, int profondeur, Real6& precedent) {
+        int fin, const Unite& unite, int profondeur, Real6& precedent, int& appels) {
     for (const ProgrammeVerifie::Operation* o = programme.operations.data();; ++o) {
         switch (o->code) {
 #define KORMILA_OPERATION(C)                                                                       \
@@ -591,10 +592,14 @@ Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const s
     }
             KORMILA_FUSIONS(KORMILA_FUSION)
 #undef KORMILA_FUSION
-        case kAppel:
-            if (Appelle(figure, cases, octets, fin, o->position, profondeur))
+        case kAppel: {
+            ++appels;
+            const bool echec = Appelle(figure, cases, octets, fin, o->position, profondeur);
+            --appels;
+            if (echec)
                 return true;
             break;
+        }
         case kEchoue:
             return true;
         case kFin:

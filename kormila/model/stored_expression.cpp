@@ -142,8 +142,9 @@ struct alignas(64) ProgrammeEnCache {
     EnTeteAttendue enTete;
     std::uint8_t nombreObjets = 0;
     std::uint8_t blocConstantes = 0; // how the constants are copied
-    bool appelle = false;            // has calls, which may nest a run of this entry
-    int enCours = 0;                 // runs of this entry under way (a call may nest one)
+    // Calls under way from runs of this entry: only a call nests a run, which
+    // must then leave the entry as it is.
+    int enCours = 0;
     // A program with operations has its objects laid out by the kinds and
     // value indices they had when the entry was last set (the direct run
     // checks them and leaves any other layout to the full path); on a word
@@ -273,10 +274,11 @@ ProgrammeVerifie& ProgrammeAPart(int profondeur) {
 // The unit of lengths of the object, read only by a length operation, and
 // only once: a run that has none sets up no more than this.
 struct UniteDifferee {
+    UniteDifferee(const Figure& f, std::uint8_t o) : figure(f), objet(o) {}
     const Figure& figure;
     std::uint8_t objet;
     mutable bool lue = false;
-    mutable Real6 valeur = 0;
+    mutable Real6 valeur; // once lue
     Real6 operator()() const {
         if (!lue) {
             valeur = UniteLongueur(figure, objet);
@@ -301,8 +303,6 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     const auto& p = entree.programme;
     entree.enTete = EnTeteAttendue{};
-    entree.appelle = std::any_of(p.operations.begin(), p.operations.begin() + p.nombre,
-                                 [](const auto& o) { return o.code == execution::kAppel; });
     if (nombreObjets > static_cast<int>(entree.objets.size()) || p.litIntermediaire ||
         expr.ExpressionConstante)
         return;
@@ -380,8 +380,24 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     // figure, and the same bytes.
     if (!EnTeteConforme(entree.enTete, figure, expr))
         return false;
-    const int longueur = expr.LongueurListe;
-    const std::uint8_t* octets = &figure.PoolListes[expr.DebutListe];
+    // The record's fields the run reads, as the entry holds them: the same
+    // bytes, now checked, read where the entry already is.
+    static_assert(kMasqueRecord[offsetof(ExpressionObjet, LongueurListe)] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, DebutListe)] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, DebutListe) + 1] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, PremiereConstante)] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, PremiereConstante) + 1] == 0xFF &&
+                  kMasqueRecord[offsetof(ExpressionObjet, NombreConstantesExpr)] == 0xFF);
+    const auto champ = [&](std::size_t k) __attribute__((always_inline)) {
+        return entree.enTete.record[k];
+    };
+    const auto champ16 = [&](std::size_t k) __attribute__((always_inline)) {
+        std::uint16_t v;
+        std::memcpy(&v, &entree.enTete.record[k], sizeof v);
+        return v;
+    };
+    const int longueur = champ(offsetof(ExpressionObjet, LongueurListe));
+    const std::uint8_t* octets = &figure.PoolListes[champ16(offsetof(ExpressionObjet, DebutListe))];
     if (!MemesOctets(entree.octets.data(), octets, longueur))
         return false;
     const ProgrammeVerifie& programme = entree.programme;
@@ -389,12 +405,25 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     // The first slots start at 0 only for a program that reads them: element
     // by element, as a fill of this size may become a slow string store.
     std::array<Real6, kDerniereCase + 1> cases;
-    if (programme.litDebut)
-        cases[0] = cases[1] = cases[2] = cases[3] = 0.0;
-    if (programme.litParametres)
-        std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
-    CopieConstantesPar(entree.blocConstantes, figure, expr.PremiereConstante,
-                       expr.NombreConstantesExpr, cases.data() + kPremiereCaseConstante);
+    // The second result: 0 unless the program writes it.
+    cases[kCaseResultat + 1] = 0.0;
+    static_assert(offsetof(ProgrammeVerifie, litDebut) ==
+                  offsetof(ProgrammeVerifie, litParametres) + 1);
+    std::uint16_t litRares;
+    std::memcpy(&litRares,
+                reinterpret_cast<const unsigned char*>(&programme) +
+                    offsetof(ProgrammeVerifie, litParametres),
+                sizeof litRares);
+    if (litRares != 0) [[unlikely]] {
+        if (programme.litDebut)
+            cases[0] = cases[1] = cases[3] = 0.0;
+        if (programme.litParametres)
+            std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
+    }
+    CopieConstantesPar(entree.blocConstantes, figure,
+                       champ16(offsetof(ExpressionObjet, PremiereConstante)),
+                       champ(offsetof(ExpressionObjet, NombreConstantesExpr)),
+                       cases.data() + kPremiereCaseConstante);
     // Each object in the slots its kind was given, read where its values were:
     // one of another kind now, or whose values have moved, is the full path's.
     // Two slots are written whatever the kind, as the full path loads them: a
@@ -419,13 +448,11 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
 
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
-    ++entree.enCours;
     const bool echec = execution::Execute(figure, cases.data(), programme, entree.octets.data(),
-                                          longueur, unite, profondeur, dernier);
-    --entree.enCours;
+                                          longueur, unite, profondeur, dernier, entree.enCours);
     if (!echec) {
         resultat = programme.resultatEnRegistre ? dernier : cases[kCaseResultat];
-        resultat2 = programme.ecritResultat2 ? cases[kCaseResultat + 1] : 0.0;
+        resultat2 = cases[kCaseResultat + 1];
     }
     erreur = echec;
     return true;
@@ -612,11 +639,10 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     }
     const UniteDifferee unite{figure, objet};
     bool echec = false;
-    ++entree.enCours;
     for (;;) {
         Real6 dernier = 0;
         echec = execution::Execute(figure, cases.data(), *programme, octets.data(), longueur, unite,
-                                   profondeur, dernier);
+                                   profondeur, dernier, entree.enCours);
         if (!terme.recurrente)
             break;
         if (echec) {
@@ -635,7 +661,6 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
             cases[p3] = cases[p2];
         cases[p2] = cases[kCaseResultat];
     }
-    --entree.enCours;
     if (!echec) {
         resultat = cases[kCaseResultat];
         resultat2 = cases[kCaseResultat + 1];
@@ -658,6 +683,12 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         return;
     EvaluationGenerale(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
                        profondeur);
+    // Not a tail call, which would write over the arguments the caller left
+    // on the stack: the direct run then reads them there when it returns
+    // instead of keeping them in registers all along.
+#if defined(__GNUC__)
+    asm volatile("");
+#endif
 }
 
 } // namespace kormila
