@@ -269,6 +269,10 @@ public:
         // The window's surface in memory, shared with the X server; not a texture
         // drawn by a graphics pipeline, which SDL would otherwise put behind it.
         sdl_.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Before SDL's own set-up, so that the handler SDL keeps and puts back
+        // when it closes its connections is this one.
+        if (const char* x = std::getenv("DISPLAY"); x && *x)
+            tolerate_vanished_windows();
         {
             NoHopelessBusLaunch no_launch;
             if (sdl_.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -278,9 +282,9 @@ public:
             options.connected();
         resize(options.width, options.height);
         title_ = options.title;
-        window_ = sdl_.SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                        SDL_WINDOW_RESIZABLE);
+        window_ =
+            sdl_.SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, SDL_WINDOW_RESIZABLE);
         if (!window_)
             return false;
         sdl_.SDL_StartTextInput();
@@ -317,7 +321,7 @@ public:
         std::vector<std::uint32_t> pixels = image.argb;
         SDL_Surface* surface =
             sdl_.SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 32,
-                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+                                                    image.width * 4, SDL_PIXELFORMAT_ARGB8888);
         SDL_Cursor* made =
             surface ? sdl_.SDL_CreateColorCursor(surface, image.hot_x, image.hot_y) : nullptr;
         if (surface)

@@ -1,12 +1,14 @@
 #include "x_selection.h"
 
 #include <cstdlib>
+#include <mutex>
 
 #include "host/loaded_library.h"
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #define HOST_HAS_X11 1
 #endif
 
@@ -34,7 +36,8 @@ namespace {
     X(XFlush)                                                                                      \
     X(XConnectionNumber)                                                                           \
     X(XMaxRequestSize)                                                                             \
-    X(XExtendedMaxRequestSize)
+    X(XExtendedMaxRequestSize)                                                                     \
+    X(XSetErrorHandler)
 
 struct X11Library {
 #define HOST_X11_MEMBER(name) decltype(&::name) name = nullptr;
@@ -137,12 +140,30 @@ private:
     std::vector<std::uint8_t> png_;
 };
 
+XErrorHandler previous_handler = nullptr;
+
+int TolerantHandler(::Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow &&
+        (e->request_code == X_SendEvent || e->request_code == X_ChangeProperty))
+        return 0;
+    return previous_handler ? previous_handler(d, e) : 0;
+}
+
 } // namespace
+
+void tolerate_vanished_windows() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (const X11Library* x = x11_library())
+            previous_handler = x->XSetErrorHandler(TolerantHandler);
+    });
+}
 
 std::unique_ptr<XSelection> XSelection::open() {
     const X11Library* x = x11_library();
     if (!x || !std::getenv("DISPLAY"))
         return nullptr;
+    tolerate_vanished_windows();
     ::Display* d = x->XOpenDisplay(nullptr);
     if (!d)
         return nullptr;
@@ -150,6 +171,8 @@ std::unique_ptr<XSelection> XSelection::open() {
 }
 
 #else
+
+void tolerate_vanished_windows() {}
 
 std::unique_ptr<XSelection> XSelection::open() {
     return nullptr;

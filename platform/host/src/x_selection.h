@@ -26,4 +26,12 @@ public:
     virtual int descriptor() const = 0;
 };
 
+// Lets a request aimed at a window that is already gone fail quietly instead of
+// ending the program through Xlib's default handler: another program's
+// requestor that quit before its answer, or a wake-up SDL sends to its own
+// window from another thread just as that window is destroyed. Every other
+// error goes to the handler there was before. Once per process; does nothing
+// without libX11.
+void tolerate_vanished_windows();
+
 } // namespace host
