@@ -278,6 +278,16 @@ public:
             if (sdl_.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
                 return false;
         }
+        // Where the named display cannot be reached SDL falls back on a driver
+        // with no screen, where the program would run unseen and never end: the
+        // headless twin serves then, unless that driver was asked for by name.
+        if (const char* driver = sdl_.SDL_GetCurrentVideoDriver()) {
+            const std::string_view d = driver;
+            const char* asked = std::getenv("SDL_VIDEODRIVER");
+            if ((d == "offscreen" || d == "dummy") &&
+                !(asked && std::string_view(asked).find(d) != std::string_view::npos))
+                return false;
+        }
         if (options.connected)
             options.connected();
         resize(options.width, options.height);

@@ -73,8 +73,7 @@ TEST(SdlDisplay, AReadyDescriptorEndsTheWait) {
             EXPECT_EQ(::write(p[1], "x", 1), 1);
         });
         const auto start = std::chrono::steady_clock::now();
-        while (calls < round &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        while (calls < round && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
             display->wait_event(e, 20'000);
         writer.join();
         EXPECT_EQ(calls, round);
@@ -116,17 +115,21 @@ TEST(OpenDisplay, ConnectedRunsOnceWhicheverDisplay) {
                 ::unsetenv(name);
         }
     };
-    const Saved choice("HOST_DISPLAY"), driver("SDL_VIDEODRIVER");
+    const Saved choice("HOST_DISPLAY"), driver("SDL_VIDEODRIVER"), x("DISPLAY"),
+        wayland("WAYLAND_DISPLAY");
     struct Case {
         const char* name;
-        const char* driver; // SDL's window system driver; null: its own choice
+        const char* driver;  // SDL's window system driver; null: its own choice
+        const char* display; // the X display named; null: the one the test has
         bool force_headless;
         bool headless;
     };
     const Case cases[] = {
-        {"asked headless", nullptr, true, true},
-        {"window", nullptr, false, false},
-        {"window that cannot open", "no-such-driver", false, true},
+        {"asked headless", nullptr, nullptr, true, true},
+        {"window", nullptr, nullptr, false, false},
+        {"window that cannot open", "no-such-driver", nullptr, false, true},
+        // No server answers there: not a window nobody sees.
+        {"display that cannot be reached", nullptr, ":987", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,12 +138,18 @@ TEST(OpenDisplay, ConnectedRunsOnceWhicheverDisplay) {
         ::unsetenv("HOST_DISPLAY");
         if (c.driver)
             ::setenv("SDL_VIDEODRIVER", c.driver, 1);
+        if (c.display) {
+            ::setenv("DISPLAY", c.display, 1);
+            ::unsetenv("WAYLAND_DISPLAY");
+        }
         int calls = 0;
         host::DisplayOptions options{"connected", 64, 32, c.force_headless};
         options.connected = [&] { ++calls; };
         auto display = host::open_display(options);
         choice.restore();
         driver.restore();
+        x.restore();
+        wayland.restore();
         ASSERT_NE(display, nullptr);
         EXPECT_EQ(display->headless(), c.headless);
         EXPECT_EQ(calls, 1);
