@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "editor/conic_chords.h"
@@ -223,17 +220,9 @@ TEST_F(Tex, ExportsReplaceWholeWithoutFlushesAndPicturesAreFlushed) {
         const std::string path = File(r.name);
         std::ofstream(path, std::ios::binary) << "old";
         // A write past the file size limit, as on a full disk, keeps the old file.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            ::_exit(r.write(picture, path) == 0 ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << r.name;
+        int cut_short = -1;
+        mostrel::testing::WithFileSizeLimit(4096, [&] { cut_short = r.write(picture, path); });
+        EXPECT_EQ(cut_short, 0) << r.name;
         EXPECT_EQ(Slurp(path), "old") << r.name;
         const int flushes = gFlushes;
         ASSERT_EQ(r.write(picture, path), 1) << r.name;
