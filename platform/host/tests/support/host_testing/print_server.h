@@ -1,0 +1,101 @@
+#pragma once
+// The print server that scripts/test.sh starts for the tests (a CUPS server of
+// their own with a cups-pdf queue that writes PDF files): where it is, and the
+// jobs it has finished. Tests that include this link libcups.
+#include <cups/cups.h>
+#include <dirent.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace host::testing {
+
+struct PrintServer {
+    std::string socket;   // what CUPS_SERVER names
+    std::string printer;  // the cups-pdf queue, the server's default
+    std::string refusing; // a queue that refuses every job
+    std::string output;   // where cups-pdf writes its files
+};
+
+// Null with the reason in why when the script did not start the server (for
+// instance when ctest runs by hand).
+inline std::optional<PrintServer> TestPrintServer(std::string& why) {
+    auto get = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    PrintServer s{get("TEST_CUPS_SERVER"), get("TEST_CUPS_PRINTER"), get("TEST_CUPS_REFUSING"),
+                  get("TEST_CUPS_OUTPUT")};
+    if (s.socket.empty() || s.printer.empty() || s.output.empty()) {
+        why = "no print server of the tests' own: TEST_CUPS_SERVER is set by scripts/test.sh, "
+              "which starts one (scripts/cups_test_server.sh)";
+        return std::nullopt;
+    }
+    return s;
+}
+
+// Waits (two minutes at most) for the job to be finished on the server, and
+// gives its state and title; the state is 0 when the job was never seen ending.
+struct FinishedJob {
+    int state = 0;
+    std::string title;
+};
+inline FinishedJob WaitForJob(const PrintServer& s, int id) {
+    cupsSetServer(s.socket.c_str());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < end) {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+        FinishedJob found;
+        for (int k = 0; k < n; ++k)
+            if (jobs[k].id == id && jobs[k].state >= IPP_JSTATE_CANCELED) {
+                found.state = jobs[k].state;
+                found.title = jobs[k].title ? jobs[k].title : "";
+            }
+        cupsFreeJobs(n, jobs);
+        if (found.state)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+// An attribute of a job as the server keeps it ("copies", "media"), as text;
+// empty when the job or the attribute is not there.
+inline std::string JobAttribute(const PrintServer& s, int id, const char* name) {
+    cupsSetServer(s.socket.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 "ipp://localhost/");
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    std::string value;
+    if (ipp_attribute_t* a = answer ? ippFindAttribute(answer, name, IPP_TAG_ZERO) : nullptr) {
+        char text[256];
+        ippAttributeString(a, text, sizeof text);
+        value = text;
+    }
+    ippDelete(answer);
+    return value;
+}
+
+// The file cups-pdf wrote for a job ("job_<id>-<title>.pdf"), empty when none.
+inline std::string JobFile(const PrintServer& s, int id) {
+    const std::string prefix = "job_" + std::to_string(id) + "-";
+    std::string found;
+    if (DIR* d = opendir(s.output.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.rfind(prefix, 0) == 0 && name.size() > 4 &&
+                name.compare(name.size() - 4, 4, ".pdf") == 0)
+                found = s.output + "/" + name;
+        }
+        closedir(d);
+    }
+    return found;
+}
+
+} // namespace host::testing
