@@ -36,7 +36,10 @@ function(project_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DISCOVERY_MODE PRE_TEST
+        # No test reaches the system's printers: a print server of the system
+        # is named where none is; the tests that print on a server of their own
+        # name it themselves.
         PROPERTIES ENVIRONMENT "TEST_OUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}"
-                   ENVIRONMENT_MODIFICATION "HOST_DISPLAY=set:headless"
+                   ENVIRONMENT_MODIFICATION "HOST_DISPLAY=set:headless;CUPS_SERVER=set:${CMAKE_BINARY_DIR}/no-print-server/cups.sock"
                    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

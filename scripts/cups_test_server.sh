@@ -28,8 +28,13 @@ cups_test_server_start() {
         echo "cups test server: not started: $why" >&2
         return 0
     fi
-    local ppd
-    ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
+    local ppd="" f
+    for f in /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd; do
+        if [ -f "$f" ]; then
+            ppd=$f
+            break
+        fi
+    done
     if [ -z "$ppd" ]; then
         echo "cups test server: not started: no cups-pdf PPD" >&2
         return 0
@@ -123,12 +128,12 @@ EOF
 
 cups_test_server_stop() {
     if [ -n "${cups_test_pid:-}" ]; then
-        kill "$cups_test_pid" 2>/dev/null
-        wait "$cups_test_pid" 2>/dev/null
+        kill "$cups_test_pid" 2>/dev/null || true
+        wait "$cups_test_pid" 2>/dev/null || true
         cups_test_pid=""
     fi
-    [ -n "${cups_test_pdf_conf:-}" ] && rm -f "$cups_test_pdf_conf"
-    [ -n "${cups_test_dir:-}" ] && rm -rf "$cups_test_dir"
+    if [ -n "${cups_test_pdf_conf:-}" ]; then rm -f "$cups_test_pdf_conf"; fi
+    if [ -n "${cups_test_dir:-}" ]; then rm -rf "$cups_test_dir"; fi
     cups_test_dir=""
     unset TEST_CUPS_SERVER TEST_CUPS_PRINTER TEST_CUPS_REFUSING TEST_CUPS_OUTPUT
 }

@@ -11,6 +11,7 @@ packages=(
     poppler-utils
     netpbm giflib-tools
     texlive-latex-base ghostscript
+    cups printer-driver-cups-pdf libcups2-dev
 )
 
 missing=()

@@ -9,6 +9,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# A print server of the tests' own, for the tests that print on a printer of
+# the system; without it they skip and say why.
+source "$root/scripts/cups_test_server.sh"
+cups_test_server_start
+trap cups_test_server_stop EXIT
+
 # Builds one configuration and runs its tests.
 run() {
     local build="$1"

@@ -47,6 +47,7 @@ TEST_F(Printing, TwoPagesMakeAPdfOfTwoA4Pages) {
     cl::Printer printer;
     printer.output = file;
     Pages printout(2, false);
+    Key(host::scan::Enter); // the file's name, as proposed
     ASSERT_TRUE(printer.Print(nullptr, printout));
     EXPECT_EQ(printer.error, 0);
     EXPECT_EQ(printout.printed, (std::vector<int>{1, 2}));
@@ -82,6 +83,7 @@ TEST_F(Printing, CancelInTheAbortDialogLeavesNoFileAndTheOwnerEnabled) {
     } watch(3, false);
     watch.disabled = &owner_disabled;
     watch.owner = owner->hwnd;
+    Key(host::scan::Enter);
     EXPECT_FALSE(printer.Print(owner, watch));
     EXPECT_EQ(printer.error, SP_USERABORT);
     EXPECT_EQ(watch.printed, (std::vector<int>{1}));
@@ -97,6 +99,7 @@ TEST_F(Printing, AFileThatCannotBeWrittenIsReported) {
     cl::Printer printer;
     printer.output = OutputDir() + "/absent/dossier/x.pdf";
     Pages printout(1, false);
+    Key(host::scan::Enter);
     EXPECT_FALSE(printer.Print(nullptr, printout));
     EXPECT_NE(printer.error, 0);
     ASSERT_EQ(win16::MessageBoxHistory().size(), 1u);

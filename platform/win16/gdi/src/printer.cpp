@@ -4,19 +4,24 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "core/codepage.h"
+#include "win16/gdi_port.h"
 
 namespace win16 {
 
 namespace {
 
 constexpr int kDpi = 300;
-constexpr int kPageWidth = 2480; // A4 at 300 dots an inch
-constexpr int kPageHeight = 3508;
 
 cairo_status_t write_all(void* closure, const unsigned char* data, unsigned int length) {
-    return static_cast<host::ReplacingFile*>(closure)->write(data, length)
-               ? CAIRO_STATUS_SUCCESS
-               : CAIRO_STATUS_WRITE_ERROR;
+    auto& job = *static_cast<PrintJob*>(closure);
+    if (job.to_queue) {
+        job.bytes.append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    }
+    return job.file->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void clear_page(DeviceContext& dc) {
@@ -31,21 +36,67 @@ bool page_blank(const DeviceContext& dc) {
     return std::all_of(px, px + n, [](std::uint32_t p) { return p == 0xFFFFFFu; });
 }
 
+// The paper of a DEVMODE, in hundredths of a millimetre: its own length and
+// width when given, else its standard size, else A4.
+host::PaperSize paper_of(const DEVMODE* mode) {
+    struct Standard {
+        int code;
+        const char* name;
+    };
+    static constexpr Standard kSizes[] = {{DMPAPER_LETTER, "na_letter_8.5x11in"},
+                                          {DMPAPER_LEGAL, "na_legal_8.5x14in"},
+                                          {DMPAPER_A3, "iso_a3_297x420mm"},
+                                          {DMPAPER_A4, "iso_a4_210x297mm"},
+                                          {DMPAPER_A5, "iso_a5_148x210mm"}};
+    host::PaperSize a4 = host::paper_size("iso_a4_210x297mm");
+    if (!mode)
+        return a4;
+    if ((mode->dmFields & DM_PAPERLENGTH) && (mode->dmFields & DM_PAPERWIDTH) &&
+        mode->dmPaperLength > 0 && mode->dmPaperWidth > 0) {
+        // Tenths of a millimetre, up to a metre either way.
+        host::PaperSize p;
+        p.width = std::min(mode->dmPaperWidth, 10000) * 10;
+        p.length = std::min(mode->dmPaperLength, 10000) * 10;
+        for (const Standard& s : kSizes) {
+            host::PaperSize k = host::paper_size(s.name);
+            if (std::abs(k.width - p.width) <= 10 && std::abs(k.length - p.length) <= 10)
+                return k;
+        }
+        return p;
+    }
+    if (mode->dmFields & DM_PAPERSIZE)
+        for (const Standard& s : kSizes)
+            if (s.code == mode->dmPaperSize)
+                return host::paper_size(s.name);
+    return a4;
+}
+
+int dots(int hundredths_of_mm) {
+    return std::max(1, int(std::lround(hundredths_of_mm / 2540.0 * kDpi)));
+}
+
 bool open_document(DeviceContext& dc, const char* output) {
     PrintJob& job = *dc.job;
     if (job.pdf)
         return false; // a document is already open
     if (output && *output)
         job.output = output;
-    if (job.output.empty())
-        return false;
-    job.file = std::make_unique<host::ReplacingFile>(job.output);
-    if (!job.file->ok()) {
-        job.file.reset();
-        return false;
+    job.to_queue = job.output.empty();
+    job.job = 0;
+    job.refusal.clear();
+    job.bytes.clear();
+    if (job.to_queue) {
+        if (job.queue.empty())
+            return false;
+    } else {
+        job.file = std::make_unique<host::ReplacingFile>(job.output);
+        if (!job.file->ok()) {
+            job.file.reset();
+            return false;
+        }
     }
-    double w = kPageWidth * 72.0 / kDpi, h = kPageHeight * 72.0 / kDpi;
-    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_all, job.file.get(), w, h);
+    double w = dc.surface->width() * 72.0 / kDpi, h = dc.surface->height() * 72.0 / kDpi;
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_all, &job, w, h);
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pdf);
         abandon_document(job);
@@ -95,6 +146,18 @@ int end_document(DeviceContext& dc) {
     bool ok = !job.failed && cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(pdf);
     job.pdf = nullptr;
+    if (job.to_queue) {
+        std::string bytes = std::move(job.bytes);
+        job.bytes.clear();
+        if (!ok)
+            return SP_ERROR;
+        const host::PrintResult sent =
+            host::print_pdf(job.queue, core::to_utf8(core::CodePage::Cp1252, job.title), bytes,
+                            job.copies, job.paper);
+        job.job = sent.job;
+        job.refusal = sent.job ? std::string() : sent.reason;
+        return sent.job ? 1 : SP_ERROR;
+    }
     ok = ok && job.file->commit();
     job.file.reset();
     return ok ? 1 : SP_OUTOFDISK;
@@ -113,6 +176,14 @@ void abandon_document(PrintJob& job) {
         job.pdf = nullptr;
     }
     job.file.reset();
+    job.bytes.clear();
+}
+
+QueuedJob LastQueuedJob(HDC h) {
+    DeviceContext* dc = printer(h);
+    if (!dc)
+        return {};
+    return {dc->job->job, dc->job->refusal};
 }
 
 PrintJob::~PrintJob() {
@@ -123,18 +194,25 @@ PrintJob::~PrintJob() {
 
 using namespace win16;
 
-HDC CreateDC(const char* driver, const char* /*device*/, const char* output, const void*) {
+HDC CreateDC(const char* driver, const char* device, const char* output, const void* init) {
     if (!driver)
         return nullptr;
+    const auto* mode = static_cast<const DEVMODE*>(init);
     auto dc = std::make_unique<DeviceContext>();
     dc->kind = DcKind::Printer;
     dc->logpixels = kDpi;
     dc->job = std::make_unique<PrintJob>();
     if (output)
         dc->job->output = output;
-    dc->page = std::make_unique<host::FrameBuffer>(kPageWidth, kPageHeight, 0xFFFFFF);
+    if (device)
+        dc->job->queue = device;
+    dc->job->paper = paper_of(mode);
+    if (mode && (mode->dmFields & DM_COPIES))
+        dc->job->copies = std::clamp(mode->dmCopies, 1, 9999);
+    const int width = dots(dc->job->paper.width), height = dots(dc->job->paper.length);
+    dc->page = std::make_unique<host::FrameBuffer>(width, height, 0xFFFFFF);
     dc->surface = dc->page.get();
-    dc->visible = Region::rect(0, 0, kPageWidth, kPageHeight);
+    dc->visible = Region::rect(0, 0, width, height);
     init_dc_state(*dc);
     dc->update_clip();
     return add_dc(std::move(dc));
@@ -142,7 +220,10 @@ HDC CreateDC(const char* driver, const char* /*device*/, const char* output, con
 
 int StartDoc(HDC h, const DOCINFO* info) {
     DeviceContext* dc = printer(h);
-    if (!dc || !open_document(*dc, info ? info->lpszOutput : nullptr))
+    if (!dc)
+        return SP_ERROR;
+    dc->job->title = info && info->lpszDocName ? info->lpszDocName : "";
+    if (!open_document(*dc, info ? info->lpszOutput : nullptr))
         return SP_ERROR;
     return 1;
 }
@@ -213,6 +294,8 @@ int Escape(HDC h, int escape, int count, const void* in, void* out) {
         }
     }
     case STARTDOC: {
+        if (in && count > 0)
+            dc->job->title.assign(static_cast<const char*>(in), std::size_t(count));
         if (!open_document(*dc, nullptr))
             return SP_ERROR;
         dc->job->page_started = true;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "gdi_fixture.h"
+#include "win16/gdi_port.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ TEST(Printer, PagesBecomeAPdfDocument) {
 TEST(Printer, AbortedOrFailedDocumentsLeaveNoFile) {
     std::string path = out_path("aborted.pdf");
     std::filesystem::remove(path);
-    HDC dc = CreateDC("PDF", "PDF", nullptr, nullptr);
-    EXPECT_EQ(StartDoc(dc, nullptr), SP_ERROR); // nowhere to write
+    HDC dc = CreateDC("PDF", nullptr, nullptr, nullptr);
+    EXPECT_EQ(StartDoc(dc, nullptr), SP_ERROR); // neither a file nor a printer
     DOCINFO doc{sizeof(DOCINFO), "Figure", path.c_str()};
     ASSERT_EQ(StartDoc(dc, &doc), 1);
     StartPage(dc);
@@ -91,6 +92,53 @@ TEST(Printer, AbortedOrFailedDocumentsLeaveNoFile) {
     HDC bad = CreateDC("PDF", "PDF", out_path("missing/dir/x.pdf").c_str(), nullptr);
     EXPECT_EQ(StartDoc(bad, nullptr), SP_ERROR);
     DeleteDC(bad);
+}
+
+// The paper of the set-up, by its size or its standard code; the copies go
+// with a document sent to a printer of the system.
+TEST(Printer, ThePaperOfTheSetUpSizesThePage) {
+    const struct {
+        DWORD fields;
+        int code, width, length; // tenths of a millimetre
+        int horzres, vertres, horzsize;
+    } cases[] = {
+        {0, 0, 0, 0, 2480, 3508, 210},                                 // none: A4
+        {DM_PAPERSIZE, DMPAPER_LETTER, 0, 0, 2550, 3300, 216},
+        {DM_PAPERSIZE, DMPAPER_A5, 0, 0, 1748, 2480, 148},
+        {DM_PAPERWIDTH | DM_PAPERLENGTH, 0, 2970, 4200, 3508, 4961, 297}, // A3 by its size
+        {DM_PAPERWIDTH | DM_PAPERLENGTH, 0, -5, 4200, 2480, 3508, 210},   // nonsense: A4
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.horzres);
+        DEVMODE mode{};
+        mode.dmFields = c.fields;
+        mode.dmPaperSize = c.code;
+        mode.dmPaperWidth = c.width;
+        mode.dmPaperLength = c.length;
+        HDC dc = CreateDC("PDF", nullptr, nullptr, &mode);
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(GetDeviceCaps(dc, HORZRES), c.horzres);
+        EXPECT_EQ(GetDeviceCaps(dc, VERTRES), c.vertres);
+        EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), c.horzsize);
+        DeleteDC(dc);
+    }
+}
+
+// A document for a printer the system does not have (here no print server at
+// all) is refused when it ends, and the refusal is kept.
+TEST(Printer, ADocumentNoPrinterTakesIsRefused) {
+    HDC dc = CreateDC("CUPS", "absente", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFO doc{sizeof(DOCINFO), "Figure", nullptr};
+    ASSERT_EQ(StartDoc(dc, &doc), 1);
+    StartPage(dc);
+    Rectangle(dc, 10, 10, 500, 500);
+    EXPECT_EQ(EndPage(dc), 1);
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    const win16::QueuedJob sent = win16::LastQueuedJob(dc);
+    EXPECT_EQ(sent.job, 0);
+    EXPECT_FALSE(sent.refusal.empty());
+    DeleteDC(dc);
 }
 
 } // namespace

@@ -420,8 +420,10 @@ BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
 BOOL DeleteMetaFile(HMETAFILE metafile);
 HMETAFILE CopyMetaFile(HMETAFILE metafile, const char* file);
 
-// Printing. A printer context draws pages at 300 dots an inch on A4 paper and writes
-// them as a PDF file: CreateDC's output names the file, a document's output overrides it.
+// Printing. A printer context draws pages at 300 dots an inch on the paper of its
+// DEVMODE (A4 when none) and makes each document a PDF: written as the file that
+// CreateDC's output names (a document's output overrides it; both are host paths),
+// or, with no output, sent to the system's print queue that device names.
 #define NEWFRAME 1
 #define ABORTDOC 2
 #define NEXTBAND 3
@@ -444,6 +446,40 @@ typedef struct tagDOCINFO {
     const char* lpszDocName;
     const char* lpszOutput;
 } DOCINFO;
+
+#define CCHDEVICENAME 32
+#define DM_ORIENTATION 0x0001L
+#define DM_PAPERSIZE 0x0002L
+#define DM_PAPERLENGTH 0x0004L
+#define DM_PAPERWIDTH 0x0008L
+#define DM_COPIES 0x0100L
+#define DMORIENT_PORTRAIT 1
+#define DMPAPER_LETTER 1
+#define DMPAPER_LEGAL 5
+#define DMPAPER_A3 8
+#define DMPAPER_A4 9
+#define DMPAPER_A5 11
+
+// The device's set-up: the paper (a DMPAPER_ size, or its length and width in
+// tenths of a millimetre) and the copies; dmFields says which are given.
+typedef struct tagDEVMODE {
+    char dmDeviceName[CCHDEVICENAME];
+    UINT dmSpecVersion;
+    UINT dmDriverVersion;
+    UINT dmSize;
+    UINT dmDriverExtra;
+    DWORD dmFields;
+    int dmOrientation;
+    int dmPaperSize;
+    int dmPaperLength;
+    int dmPaperWidth;
+    int dmScale;
+    int dmCopies;
+    int dmDefaultSource;
+    int dmPrintQuality;
+    int dmColor;
+    int dmDuplex;
+} DEVMODE;
 
 HDC CreateDC(const char* driver, const char* device, const char* output, const void* init);
 int Escape(HDC dc, int escape, int count, const void* in, void* out);

@@ -29,4 +29,13 @@ std::vector<std::string> RecordedCalls(HDC dc);
 // the same either way.
 void PrepareFonts();
 
+// What became of the last document a printer context sent to a print queue: the
+// queue's number for the job (0 when none went), and why the queue refused it
+// (as the system says it, UTF-8; empty when it took the job).
+struct QueuedJob {
+    int job = 0;
+    std::string refusal;
+};
+QueuedJob LastQueuedJob(HDC printer);
+
 } // namespace win16
