@@ -12,6 +12,7 @@
 #include "classlib/app.h"
 #include "classlib/dialog.h"
 #include "dialogue_fichier.h"
+#include "fenetre_figure.h"
 #include "host/files.h"
 #include "impression.h"
 #include "utilitaires.h"
@@ -777,6 +778,8 @@ void EditeurTexteFigure::ImprimeTexte() {
     GetWindowText(hwnd, titre, sizeof titre);
     ReportePage();
     ImpressionTexte impression(titre, Pages.TexteComplet, editor->hwnd);
+    if (const auto* figure = dynamic_cast<const quelvix::FenetreFigure*>(Parent()))
+        impression.pdf_name = figure->PdfAcoteDeLaFigure();
     Imprimante->Print(this, impression);
 }
 

@@ -105,6 +105,9 @@ public:
     void FermeCompagnons();
     // Prints after the print options were given; false when nothing was printed.
     bool ImprimeApresDialogue();
+    // The PDF file proposed for a print into a file: beside the figure's file,
+    // with its name; empty for a figure that has no file yet.
+    std::string PdfAcoteDeLaFigure() const;
 
 private:
     // The style window, lists, companions and printing (fenetre_figure_outils.cpp).

@@ -180,12 +180,25 @@ bool FenetreFigure::ImprimeApresDialogue() {
             return false;
     }
     Impression->ChangeTitreImpression(nom);
+    Impression->pdf_name = PdfAcoteDeLaFigure();
     FigureFenetre->ImpressionEnCours = true;
     FigureFenetre->FenetreModale = true;
     const bool fait = Imprimante->Print(this, *Impression);
     FigureFenetre->ImpressionEnCours = false;
     FigureFenetre->FenetreModale = false;
     return fait;
+}
+
+std::string FenetreFigure::PdfAcoteDeLaFigure() const {
+    // Untitled and default figures are known by a title, not a path.
+    if (NomFichier.empty() || NomFichier.front() != '/')
+        return {};
+    std::string pdf = NomFichier;
+    const auto slash = pdf.rfind('/');
+    const auto point = pdf.rfind('.');
+    if (point != std::string::npos && point > slash + 1)
+        pdf.erase(point);
+    return pdf + ".pdf";
 }
 
 void FenetreFigure::AjouteOutils(cl::Handlers& t) {

@@ -452,7 +452,6 @@ TEST_F(FigureCas, CrowdedDisplaysAskBeforePrinting) {
                  "cimales)\r\n";
     FenetreFigure& f = Ouvre(texte);
     const std::string pdf = (dossier / "serre.pdf").string();
-    f.Imprimante->output = pdf;
     CommandeFigure(f, 210);
     BoiteDeSaisie* b = f.BoiteSaisie;
     ASSERT_NE(b, nullptr);
@@ -485,6 +484,9 @@ TEST_F(FigureCas, CrowdedDisplaysAskBeforePrinting) {
     GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
     display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     display->key(scan::Enter); // the print dialog
+    display->wait(50);
+    display->text("serre.pdf"); // beside the figure
+    display->key(scan::Enter);
     win16::RunUntilIdle();
     EXPECT_EQ(DerniereBoite().text, question.text);
     EXPECT_TRUE(std::filesystem::exists(pdf));

@@ -14,7 +14,6 @@ class ImpressionCas : public Programme {
 protected:
     // Fichier > Imprimer with a width of 100 mm, the print dialog accepted.
     bool Imprime(FenetreFigure* f, const std::string& pdf) {
-        f->Imprimante->output = (dossier / pdf).string();
         Commande(210);
         BoiteDeSaisie* b = f->BoiteSaisie;
         EXPECT_NE(b, nullptr);
@@ -24,6 +23,9 @@ protected:
         RECT r{};
         GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
         display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        display->key(host::scan::Enter);
+        display->wait(50);
+        display->text(pdf); // beside the figure
         display->key(host::scan::Enter);
         win16::RunUntilIdle();
         return std::filesystem::exists(dossier / pdf);

@@ -2,13 +2,16 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <unistd.h>
 
 #include "acces_figure.h"
 #include "boite_saisie.h"
 #include "dans_modal.h"
 #include "editeur_texte.h"
 #include "host_testing/command_output.h"
+#include "host_testing/print_server.h"
 #include "impression.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
@@ -79,6 +82,38 @@ int NombrePagesPdf(const std::string& pdf) {
 class Impression : public test::Programme {
 protected:
     std::string Pdf(const std::string& nom) { return (dossier / nom).string(); }
+
+    // While action runs: the print dialog's OK, then in the dialog that names
+    // the PDF file the name given (empty: as proposed) and its OK. What that
+    // dialog proposed.
+    std::string RepondImpression(const std::function<void()>& action, const std::string& nom) {
+        std::string propose;
+        test::DansModal::Joue(
+            *display, action,
+            {[&] {
+                 // The print dialog (the print options box bears its caption too).
+                 char bouton[32] = {};
+                 GetDlgItemText(GetActiveWindow(), 106, bouton, sizeof bouton);
+                 if (std::string(bouton) != "&Configurer...")
+                     return false;
+                 display->key(host::scan::Enter);
+                 return true;
+             },
+             [&] {
+                 HWND d = GetActiveWindow();
+                 char texte[1024] = {};
+                 GetWindowText(d, texte, sizeof texte);
+                 if (std::string(texte) != "Imprimer dans un fichier")
+                     return false;
+                 GetDlgItemText(d, 101, texte, sizeof texte);
+                 propose = texte;
+                 if (!nom.empty())
+                     SetDlgItemText(d, 101, nom.c_str());
+                 display->key(host::scan::Enter);
+                 return true;
+             }});
+        return propose;
+    }
 };
 
 TEST_F(Impression, AFigurePrintsOnOnePageWithinItsMargins) {
@@ -87,24 +122,25 @@ TEST_F(Impression, AFigurePrintsOnOnePageWithinItsMargins) {
     ASSERT_NE(f, nullptr);
     ASSERT_NE(f->Imprimante, nullptr);
     EXPECT_EQ(f->Impression->title, "carre");
-    f->Imprimante->output = Pdf("figure.pdf");
     // The print options first, in the input box; its Ok prints.
     Commande(210);
     BoiteDeSaisie* b = f->BoiteSaisie;
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(f->FigureFenetre->CommandeEnCours, 210);
-    EXPECT_FALSE(std::filesystem::exists(Pdf("figure.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(Pdf("carre.pdf")));
     b->ChampsLignes[1]->SetText("10"); // millimetres a unit
     RECT r{};
     GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
     display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     display->key(host::scan::Enter); // the print dialog
+    display->key(host::scan::Enter); // the PDF file, beside the figure
     win16::RunUntilIdle();
     EXPECT_EQ(f->BoiteSaisie, nullptr);
     EXPECT_EQ(f->Imprimante->error, 0);
+    EXPECT_EQ(f->Imprimante->output, Pdf("carre.pdf"));
     EXPECT_FALSE(f->FigureFenetre->ImpressionEnCours || f->FigureFenetre->FenetreModale);
-    ASSERT_EQ(NombrePagesPdf(Pdf("figure.pdf")), 1);
-    const Page page = LitPage(Pdf("figure.pdf"), 1, Pdf("figure"));
+    ASSERT_EQ(NombrePagesPdf(Pdf("carre.pdf")), 1);
+    const Page page = LitPage(Pdf("carre.pdf"), 1, Pdf("carre"));
     ASSERT_GT(page.largeur, 0);
     const auto [gauche, droite] = page.Etendue(0, page.hauteur - 1);
     ASSERT_GE(gauche, 0) << "nothing printed";
@@ -132,32 +168,47 @@ constexpr int kPoints = 150;
 
 class ImpressionFigureEntiere : public Impression {
 protected:
-    // Prints the active figure through Fichier > Imprimer with the width asked
-    // in the print options; the page as rendered, or none when nothing printed.
-    Page Imprime(const std::string& largeur, const std::string& nom) {
+    // Fichier > Imprimer with the width asked in the print options, the print
+    // dialog accepted; false when the options did not go.
+    bool LanceImpression(const std::string& largeur) {
         FenetreFigure* f = Active();
         EXPECT_NE(f, nullptr);
         if (!f)
-            return {};
-        f->Imprimante->output = Pdf(nom + ".pdf");
+            return false;
         Commande(210);
         BoiteDeSaisie* b = f->BoiteSaisie;
         EXPECT_NE(b, nullptr);
         if (!b)
-            return {};
+            return false;
         b->ChampsLignes[1]->SetText(largeur.c_str());
         RECT r{};
         GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
-        display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        display->key(host::scan::Enter); // the print dialog
+        ok = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        return true;
+    }
+    // The options' OK, which prints.
+    void Valide() {
+        display->click(ok.x, ok.y);
         win16::RunUntilIdle();
+    }
+    POINT ok{};
+    // Prints the active figure into a PDF file beside it with the width asked;
+    // the page as rendered, or none when nothing printed.
+    Page Imprime(const std::string& largeur, const std::string& nom) {
+        if (!LanceImpression(largeur))
+            return {};
+        RepondImpression([&] { Valide(); }, nom + ".pdf"); // beside the figure
         if (!std::filesystem::exists(Pdf(nom + ".pdf")))
             return {};
         EXPECT_EQ(NombrePagesPdf(Pdf(nom + ".pdf")), 1);
+        return Rendu(Pdf(nom + ".pdf"), Pdf(nom));
+    }
+    // The first page of a PDF at 150 dots an inch.
+    static Page Rendu(const std::string& pdf, const std::string& image) {
         Page p;
-        CommandOutput("pdftoppm -r " + std::to_string(kPoints) + " -gray -singlefile '" +
-                      Pdf(nom + ".pdf") + "' '" + Pdf(nom) + "'");
-        std::ifstream in(Pdf(nom) + ".pgm", std::ios::binary);
+        CommandOutput("pdftoppm -r " + std::to_string(kPoints) + " -gray -singlefile '" + pdf +
+                      "' '" + image + "'");
+        std::ifstream in(image + ".pgm", std::ios::binary);
         std::string magie;
         int maxi = 0;
         in >> magie >> p.largeur >> p.hauteur >> maxi;
@@ -277,6 +328,42 @@ TEST_F(ImpressionFigureEntiere, TheFigurePrintsAtTheAskedWidthWhereItsValuesPutI
     EXPECT_EQ(std::string(Active()->FigureFenetre->ModeImpression.view()), "CF");
 }
 
+// On a printer of the system (the tests' own print server, whose cups-pdf
+// printer writes what it prints as PDF): the job goes under the figure's title
+// and the page holds the figure at the asked width, as a file would.
+TEST_F(ImpressionFigureEntiere, AFigurePrintsOnTheSystemsPrinterAtTheAskedWidth) {
+    std::string pourquoi;
+    const auto serveur = host::testing::TestPrintServer(pourquoi);
+    if (!serveur)
+        GTEST_SKIP() << pourquoi;
+    const host::testing::UsePrintServer sur(*serveur);
+    Demarre({Exemple()});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    // Configurer l'imprimante: the system's default printer comes first.
+    display->key(host::scan::Enter);
+    Commande(211);
+    ASSERT_EQ(f->Imprimante->destination, serveur->printer);
+    ASSERT_TRUE(LanceImpression("150"));
+    display->click(ok.x, ok.y);
+    display->key(host::scan::Enter); // the print dialog; no file to name
+    win16::RunUntilIdle();
+    ASSERT_EQ(f->Imprimante->error, 0) << f->Imprimante->refusal;
+    ASSERT_GT(f->Imprimante->job, 0);
+    EXPECT_TRUE(win16::MessageBoxHistory().empty());
+    const auto travail = host::testing::WaitForJob(*serveur, f->Imprimante->job);
+    EXPECT_EQ(travail.state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(travail.title, "exemple");
+    const std::string pdf = host::testing::JobFile(*serveur, f->Imprimante->job);
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(NombrePagesPdf(pdf), 1);
+    const Page p = Rendu(pdf, Pdf("systeme"));
+    ASSERT_GT(p.largeur, 0) << "nothing printed";
+    const MiseEnPage m = Mise(150);
+    CadreAuLarge(p, m);
+    ExempleImprime(p, m);
+}
+
 TEST_F(ImpressionFigureEntiere, ABlackFigurePrintsBlackOnWhite) {
     Demarre({"NOIR", Exemple()});
     ASSERT_FALSE(Active()->FigureFenetre->FondBlanc);
@@ -313,24 +400,61 @@ TEST_F(ImpressionFigureEntiere, AFigureBeyondItsWindowPrintsInsideItsFrame) {
 TEST_F(ImpressionFigureEntiere, AWidthBeyondThePageIsRefusedAndNothingPrints) {
     Demarre({Exemple()});
     win16::AnswerMessageBoxes({IDOK});
-    const Page p = Imprime("400", "trop");
-    EXPECT_EQ(p.largeur, 0);
+    ASSERT_TRUE(LanceImpression("400"));
+    Valide();
+    EXPECT_FALSE(std::filesystem::exists(Pdf("exemple.pdf")));
     ASSERT_FALSE(win16::MessageBoxHistory().empty());
     EXPECT_NE(win16::MessageBoxHistory().back().text.find("mm"), std::string::npos);
     EXPECT_NE(Active()->BoiteSaisie, nullptr); // the options stay open to be mended
+}
+
+// A figure printed into a file goes beside the figure, whatever folder a file
+// dialog visited last: the name proposed is the figure's, whole, and a name
+// typed with accents is written as the system spells it.
+TEST_F(Impression, APdfFileGoesBesideTheFigureUnderItsWholeName) {
+    const std::filesystem::path classe = dossier / "cours \xC3\xA9l\xC3\xA8ves"; // "cours élèves"
+    std::filesystem::create_directories(classe);
+    std::filesystem::create_directories(dossier / "ailleurs");
+    const std::string figure = (classe / "carre.qvf").string();
+    std::ofstream(figure, std::ios::binary) << test::kFigure;
+    Demarre({figure});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(chdir((dossier / "ailleurs").c_str()), 0); // where a dialog last went
+    for (const char* tape : {"", "fiche \xE9l\xE8ve.pdf"}) {
+        SCOPED_TRACE(tape);
+        Commande(210);
+        BoiteDeSaisie* b = f->BoiteSaisie;
+        ASSERT_NE(b, nullptr);
+        b->ChampsLignes[1]->SetText("100");
+        RECT r{};
+        GetWindowRect(b->BoutonsSaisie[std::size_t(b->IndiceOk)]->hwnd, &r);
+        const std::string propose = RepondImpression(
+            [&] {
+                display->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                win16::RunUntilIdle();
+            },
+            tape);
+        EXPECT_EQ(f->Imprimante->error, 0);
+        EXPECT_EQ(propose, NomVisible((classe / "carre.pdf").string()));
+    }
+    EXPECT_EQ(NombrePagesPdf((classe / "carre.pdf").string()), 1);
+    EXPECT_EQ(NombrePagesPdf((classe / "fiche \xC3\xA9l\xC3\xA8ve.pdf").string()), 1);
+    EXPECT_FALSE(std::filesystem::exists(classe / "fiche \xE9l\xE8ve.pdf"));
+    EXPECT_TRUE(std::filesystem::is_empty(dossier / "ailleurs"));
 }
 
 TEST_F(Impression, AFigureWithNothingDrawnIsNotPrinted) {
     Demarre({Ecrit("vide.qvf", "")});
     FenetreFigure* f = Active();
     ASSERT_NE(f, nullptr);
-    f->Imprimante->output = Pdf("vide.pdf");
     win16::AnswerMessageBoxes({IDOK});
     Commande(210);
     ASSERT_FALSE(win16::MessageBoxHistory().empty());
     EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Impression abandonn\xE9"
                                                          "e");
     EXPECT_FALSE(std::filesystem::exists(Pdf("vide.pdf")));
+    EXPECT_EQ(f->BoiteSaisie, nullptr);
 }
 
 TEST(TitreImpression, EmptyAndLongCaptions) {
@@ -353,6 +477,7 @@ TEST_F(Impression, ATextPrintsWithFivePercentMarginsAndWrapsLongLines) {
     cl::Printer imprimante;
     imprimante.output = Pdf("texte.pdf");
     display->key(host::scan::Enter);
+    display->key(host::scan::Enter); // the file, as proposed
     ASSERT_TRUE(imprimante.Print(Active(), impression));
     EXPECT_EQ(impression.NombrePages, 1);
     EXPECT_FALSE(impression.Tronque);
@@ -395,8 +520,8 @@ TEST_F(Impression, TheTextEditorPrintsTheWholeTextWithItsEdits) {
     ASSERT_TRUE(e->EnPages); // more than the page in the edit is printed
     e->editor->SetSelection(0, 0);
     e->editor->Insert("Z ajout\r\n");
-    e->Imprimante->output = Pdf("texte.pdf");
     display->key(host::scan::Enter); // the print dialog
+    display->key(host::scan::Enter); // the PDF file, beside the figure
     SendMessage(e->hwnd, WM_COMMAND, 243, 0);
     win16::RunUntilIdle();
     EXPECT_EQ(e->Imprimante->error, 0);
@@ -407,12 +532,14 @@ TEST_F(Impression, TheTextEditorPrintsTheWholeTextWithItsEdits) {
     cl::Printer imprimante;
     imprimante.output = Pdf("attendu.pdf");
     display->key(host::scan::Enter);
+    display->key(host::scan::Enter); // the file, as proposed
     ASSERT_TRUE(imprimante.Print(Active(), attendue));
-    const int pages = NombrePagesPdf(Pdf("texte.pdf"));
+    EXPECT_EQ(e->Imprimante->output, Pdf("long.pdf"));
+    const int pages = NombrePagesPdf(Pdf("long.pdf"));
     ASSERT_GT(pages, 1);
     EXPECT_EQ(pages, NombrePagesPdf(Pdf("attendu.pdf")));
     for (int p : {1, pages})
-        EXPECT_TRUE(LitPage(Pdf("texte.pdf"), p, Pdf("t")).gris ==
+        EXPECT_TRUE(LitPage(Pdf("long.pdf"), p, Pdf("t")).gris ==
                     LitPage(Pdf("attendu.pdf"), p, Pdf("a")).gris)
             << "page " << p;
 }
@@ -426,6 +553,7 @@ TEST_F(Impression, ATextBeyondThirtyPagesPrintsThirtyAndSaysSo) {
     cl::Printer imprimante;
     imprimante.output = Pdf("long.pdf");
     display->key(host::scan::Enter);
+    display->key(host::scan::Enter); // the file, as proposed
     win16::AnswerMessageBoxes({IDOK});
     ASSERT_TRUE(imprimante.Print(Active(), impression));
     EXPECT_EQ(impression.NombrePages, 30);
@@ -450,6 +578,7 @@ TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
     ImpressionTexte un("Titre", "Bonjour", nullptr);
     imprimante.output = Pdf("un.pdf");
     display->key(host::scan::Enter);
+    display->key(host::scan::Enter); // the file, as proposed
     ASSERT_TRUE(imprimante.Print(Active(), un));
     EXPECT_EQ(un.Marge, int(std::lround(0.05 * 2480)));
     const int hauteur = un.HauteurLigne;
@@ -474,6 +603,7 @@ TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
     ImpressionTexte trois("Trois", texte, nullptr);
     imprimante.output = Pdf("trois.pdf");
     display->key(host::scan::Enter);
+    display->key(host::scan::Enter); // the file, as proposed
     ASSERT_TRUE(imprimante.Print(Active(), trois));
     ASSERT_EQ(NombrePagesPdf(Pdf("trois.pdf")), 3);
     EXPECT_EQ(LitPage(Pdf("trois.pdf"), 1, Pdf("p1")).Bandes().size(), std::size_t(premiere + 1));
@@ -488,6 +618,7 @@ TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
     ImpressionTexte longue("Longue", texte, nullptr);
     imprimante.output = Pdf("longue.pdf");
     display->key(host::scan::Enter);
+    display->key(host::scan::Enter); // the file, as proposed
     ASSERT_TRUE(imprimante.Print(Active(), longue));
     ASSERT_EQ(NombrePagesPdf(Pdf("longue.pdf")), 2);
     EXPECT_EQ(LitPage(Pdf("longue.pdf"), 1, Pdf("l1")).Bandes().size(), std::size_t(premiere));
@@ -502,6 +633,7 @@ TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
     ImpressionTexte trop("Trop", std::string(300, 'x'), nullptr);
     imprimante.output = Pdf("trop.pdf");
     display->key(host::scan::Enter);
+    display->key(host::scan::Enter); // the file, as proposed
     ASSERT_TRUE(imprimante.Print(Active(), trop));
     const Page p_trop = LitPage(Pdf("trop.pdf"), 1, Pdf("trop"));
     const auto b_trop = p_trop.Bandes();
@@ -532,7 +664,7 @@ TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
     win16::RunUntilIdle();
     EditeurTexteFigure* e = f->EditeurTexte;
     ASSERT_NE(e, nullptr);
-    e->Imprimante->output = Pdf("selection.pdf");
+
     const std::string tout = e->editor->GetText();
     const std::size_t debut = tout.find("P point libre");
     ASSERT_NE(debut, std::string::npos);
@@ -554,7 +686,18 @@ TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
                            [&] {
                                HWND d = GetActiveWindow();
                                EXPECT_TRUE(IsDlgButtonChecked(d, 102));
-                               SendMessage(d, WM_COMMAND, IDOK, 0);
+                               display->key(host::scan::Enter);
+                               return true;
+                           },
+                           [&] {
+                               // The file's name: typed, beside the figure.
+                               HWND d = GetActiveWindow();
+                               char titre[64] = {};
+                               GetWindowText(d, titre, sizeof titre);
+                               if (std::string(titre) != "Imprimer dans un fichier")
+                                   return false;
+                               SetDlgItemText(d, 101, "selection.pdf");
+                               display->key(host::scan::Enter);
                                return true;
                            }});
     EXPECT_TRUE(offerte);
@@ -563,7 +706,6 @@ TEST_F(Impression, ATextsLinesFallOnTheirPagesAndASelectionPrintsAlone) {
     // The title, then the point's line and its parameters' line.
     EXPECT_EQ(LitPage(Pdf("selection.pdf"), 1, Pdf("s1")).Bandes().size(), 3u);
     e->editor->SetSelection(0, 0);
-    e->Imprimante->output = Pdf("rien.pdf");
     test::DansModal::Joue(*display, [&] { SendMessage(e->hwnd, WM_COMMAND, 243, 0); }, {[&] {
         HWND d = GetActiveWindow();
         HWND choix = GetDlgItem(d, 102);

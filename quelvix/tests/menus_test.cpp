@@ -208,14 +208,15 @@ std::vector<Article> Table() {
     ajoute({"Imprimer", 210, Mode::Normal, nullptr, nullptr, Saisie(210)});
     ajoute({"ConfigurerImprimante", 211, Mode::Normal, nullptr,
             [](Menus& t) {
+                // The last paper of the PDF file, the one printer without a server.
+                t.Utilisateur().Press(host::scan::P, host::scan::LeftAlt);
                 t.Utilisateur().Press(host::scan::End);
-                t.Utilisateur().Type("x");
                 t.Utilisateur().Press(host::scan::Enter);
             },
             [](Menus& t) {
                 ASSERT_NE(t.Active()->Imprimante, nullptr);
-                EXPECT_TRUE(t.Active()->Imprimante->output.ends_with("x"))
-                    << t.Active()->Imprimante->output;
+                EXPECT_EQ(t.Active()->Imprimante->destination, "");
+                EXPECT_EQ(t.Active()->Imprimante->paper.label, "Legal");
             }});
     ajoute({"Preferences", 212, Mode::Normal, nullptr,
             [](Menus& t) {

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "host/printers.h"
@@ -75,6 +76,7 @@ TEST(PrintQueues, WithoutAServerThereIsNoQueueAndNothingGoes) {
         host::print_pdf("PDF", "essai", OnePagePdf(595, 842), 1, host::paper_size("iso_a4_210x297mm"));
     EXPECT_EQ(r.job, 0);
     EXPECT_FALSE(r.reason.empty());
+    host::use_print_server("");
 }
 
 // A server that takes the connection and never answers is given up: the
@@ -95,6 +97,7 @@ TEST(PrintQueues, AServerThatNeverAnswersIsGivenUp) {
     EXPECT_TRUE(host::paper_sizes("PDF").empty());
     ::close(s);
     ::unlink(path.c_str());
+    host::use_print_server("");
 }
 
 class TestServer : public ::testing::Test {
@@ -105,9 +108,10 @@ protected:
         if (!s)
             GTEST_SKIP() << why;
         server = *s;
-        host::use_print_server(server.socket);
+        on = std::make_unique<host::testing::UsePrintServer>(server);
     }
     host::testing::PrintServer server;
+    std::unique_ptr<host::testing::UsePrintServer> on;
 };
 
 TEST_F(TestServer, ListsItsQueuesTheDefaultFirstWithTheirPapers) {

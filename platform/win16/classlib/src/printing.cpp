@@ -122,7 +122,7 @@ private:
     std::string Selected() const {
         const auto k = SendDlgItemMessage(hwnd, 101, CB_GETCURSEL, 0, 0);
         return k >= 0 && std::size_t(k) < queues_.size() ? queues_[std::size_t(k)].name
-                                                          : std::string();
+                                                         : std::string();
     }
     // The papers of the printer chosen, the one chosen before kept when offered.
     void FillPapers() {
@@ -201,8 +201,7 @@ struct PrintDialogRecord {
 class PrintDialog : public Dialog {
 public:
     PrintDialog(Window* parent, Printer& printer, bool selection, PrintDialogRecord& record)
-        : Dialog(parent, "IMPRESSION", LibraryModule()), printer_(printer),
-          selection_(selection) {
+        : Dialog(parent, "IMPRESSION", LibraryModule()), printer_(printer), selection_(selection) {
         new RadioButton(this, 101);
         new RadioButton(this, 102);
         new RadioButton(this, 103);
@@ -441,8 +440,8 @@ bool Printer::AskOutput(Window* parent, const Printout& printout) {
     return true;
 }
 
-bool Printer::ExecPrintDialog(Window* parent, Printout&, int min_page, int max_page,
-                              bool selection, PrintChoice& choice) {
+bool Printer::ExecPrintDialog(Window* parent, Printout&, int min_page, int max_page, bool selection,
+                              PrintChoice& choice) {
     PrintDialogRecord record{};
     record.all = 1;
     std::snprintf(record.copies, sizeof record.copies, "%d", std::clamp(copies, 1, kMaxCopies));
@@ -508,7 +507,8 @@ bool Printer::Print(Window* parent, Printout& printout) {
             DeleteDC(printer_dc);
             return false;
         }
-        // The dialog may have chosen another printer, paper or number of copies.
+        // The dialog may have chosen another printer, paper or number of copies:
+        // the printout lays its pages out again only for another page size.
         DeleteDC(printer_dc);
         printer_dc = GetDC();
         if (!printer_dc) {
@@ -517,7 +517,11 @@ bool Printer::Print(Window* parent, Printout& printout) {
             ReportError(parent, printout);
             return false;
         }
-        params(printer_dc);
+        const SIZE size{GetDeviceCaps(printer_dc, HORZRES), GetDeviceCaps(printer_dc, VERTRES)};
+        if (size.cx != printout.page_size.cx || size.cy != printout.page_size.cy)
+            params(printer_dc);
+        else
+            printout.dc = printer_dc;
     } else {
         choice.first = std::max(1, min_page);
         choice.last = max_page > 0 ? max_page : 0x7FFF;

@@ -262,7 +262,7 @@ TEST_F(PrintDialogs, TheSystemsPrintersAreListedAndPrintedOn) {
     const auto server = host::testing::TestPrintServer(why);
     if (!server)
         GTEST_SKIP() << why;
-    host::use_print_server(server->socket);
+    const host::testing::UsePrintServer on(*server);
     cl::App app("ESSAI");
     cl::Printer printer;
     EXPECT_EQ(printer.destination, ""); // nothing asked yet

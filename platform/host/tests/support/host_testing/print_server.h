@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "host/printers.h"
+
 namespace host::testing {
 
 struct PrintServer {
@@ -36,6 +38,14 @@ inline std::optional<PrintServer> TestPrintServer(std::string& why) {
     }
     return s;
 }
+
+// Prints on that server while it lives; the one the environment names after.
+struct UsePrintServer {
+    explicit UsePrintServer(const PrintServer& s) { host::use_print_server(s.socket); }
+    ~UsePrintServer() { host::use_print_server(""); }
+    UsePrintServer(const UsePrintServer&) = delete;
+    UsePrintServer& operator=(const UsePrintServer&) = delete;
+};
 
 // Waits (two minutes at most) for the job to be finished on the server, and
 // gives its state and title; the state is 0 when the job was never seen ending.
