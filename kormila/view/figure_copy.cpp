@@ -88,7 +88,14 @@ void PrepareImpression(Figure& f) {
     SetWindowOrg(dc, Arrondi(m.GaucheZone * k), Arrondi(m.HautZone * k));
     const int ox = Arrondi(0.05 * horzres), oy = Arrondi(0.05 * vertres);
     OffsetViewportOrg(dc, ox, oy);
-    if (HRGN r = CreateRectRgn(ox, oy, ox + vx, oy + vy)) {
+    // The band of displays keeps its height while the figure shrinks: the figure
+    // is moved down under it, else what the screen shows just under the band
+    // would print under it, cut or dropped.
+    const int h = f.HauteurZoneAffichages;
+    m.DecalageImpression = 0;
+    if (h > 0 && m.HautZone == 0)
+        m.DecalageImpression = static_cast<std::int16_t>(std::max(0, h + 2 - Arrondi((h + 2) * k)));
+    if (HRGN r = CreateRectRgn(ox, oy, ox + vx, oy + vy + 3 * m.DecalageImpression)) {
         SelectClipRgn(dc, r);
         DeleteObject(r);
     }

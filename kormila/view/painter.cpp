@@ -428,7 +428,9 @@ void PeintRepere(Figure& f, const DessinObjet& d, COLORREF couleur, bool roxy) {
                 EMESSG(Dc(f), t.data(), x - c - 1, y + dy);
             };
             lettre(r.X2, r.Y2, 1, 1, "x");
-            lettre(r.X4, r.Y4, h + 1, h + 3, "y");
+            // The "y" goes under the band, which the figure was moved under.
+            const int sous = f.ImpressionEnCours ? modes.DecalageImpression : 0;
+            lettre(r.X4, r.Y4, h + 1 - sous, h + 3 - sous, "y");
             lettre(r.X3, r.Y1, 1, 1, "o");
         } else {
             Texte(f, r.X2 - c - 1, r.Y2 + 1, "x");
@@ -833,7 +835,8 @@ void CalculeZones(Figure& f) {
     }
     auto& z = t.ZoneFigure;
     const auto e = Echelonne(z);
-    z = {e.gauche, (h == 0 || h + 2 < z.haut) ? e.haut : z.haut, e.droite, e.bas};
+    const bool haut = h == 0 || h + 2 < z.haut || (f.ImpressionEnCours && modes.DecalageImpression > 0);
+    z = {e.gauche, haut ? e.haut : z.haut, e.droite, e.bas};
     t.ZoneDessin = Echelonne(t.ZoneDessin);
 }
 
@@ -973,6 +976,13 @@ void PeintFigure(Figure& f) {
     auto& t = *f.TableDessins;
     t.DessinEnPlace = false;
     SETFONTTAILLEETTYPE(0, 0);
+    POINT origine{};
+    const int decalage = imprime ? modes.DecalageImpression : 0;
+    if (decalage > 0) {
+        const DWORD o = GetWindowOrg(dc);
+        origine = {static_cast<std::int16_t>(LOWORD(o)), static_cast<std::int16_t>(HIWORD(o))};
+        SetWindowOrg(dc, origine.x, origine.y - decalage);
+    }
     if (f.TableTraces)
         PeintTraces(f);
     if (t.Dessins[4])
@@ -987,6 +997,8 @@ void PeintFigure(Figure& f) {
     for (int i = 9; i <= dernier; ++i)
         if (t.Dessins[static_cast<std::size_t>(i)] && f.ObjetsFigure[static_cast<std::size_t>(i)].GenreObjet == 1)
             PeintObjet(f, i);
+    if (decalage > 0)
+        SetWindowOrg(dc, origine.x, origine.y);
     const int h = f.HauteurZoneAffichages;
     if (h > 0) {
         RendCrayon(f);
@@ -1042,7 +1054,8 @@ void PeintFigure(Figure& f) {
     }
     if (imprime) {
         const auto& z = t.ZoneDessin;
-        DESSINERECTANGLE(dc, z.gauche, z.haut, z.droite, z.bas, 1, 0);
+        DESSINERECTANGLE(dc, z.gauche, z.haut, z.droite, z.bas + decalage, 1, 0);
+        modes.DecalageImpression = 0;
         f.ImpressionEnCours = false;
         f.NoirEtBlanc = false;
         modes.DecoupageLogiciel = false;

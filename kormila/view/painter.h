@@ -21,6 +21,10 @@ struct ModesPeinture {
     std::int16_t EpaisseurPoint = 1;
     // Size and top-left corner of the drawing area, from CalculeZoneDessin.
     std::int16_t LargeurZone = 0, HauteurZone = 0, GaucheZone = 0, HautZone = 0;
+    // Printing smaller than the screen: how far the scaled figure is moved down
+    // (logical units) so that its zone starts under the display band, which
+    // keeps its height, as it does on the screen (0 otherwise).
+    std::int16_t DecalageImpression = 0;
 };
 ModesPeinture& Peinture();
 void InitUnitePeinture();

@@ -364,6 +364,76 @@ TEST_F(ImpressionFigureEntiere, AFigurePrintsOnTheSystemsPrinterAtTheAskedWidth)
     ExempleImprime(p, m);
 }
 
+// A figure printed smaller than the screen shows it, under a band of displays
+// (which keeps its height on paper): the vertex just under the band prints
+// with its name whole, between the band and the vertex, as on the screen.
+TEST_F(ImpressionFigureEntiere, ANameJustUnderTheDisplaysPrintsWhole) {
+    Demarre({Ecrit("haut.qvf", "a = 2\r\nv1 affichage du scalaire a (2 d\xE9"
+                               "cimales)\r\n"
+                               "A point de coordonn\xE9"
+                               "es (0,0) dans le rep\xE8re Roxy\r\n"
+                               "B point de coordonn\xE9"
+                               "es (1,3.6) dans le rep\xE8re Roxy\r\n"
+                               "P point de coordonn\xE9"
+                               "es (4,0) dans le rep\xE8re Roxy\r\n"
+                               "Segment [AB]\r\nSegment [BP]\r\nSegment [PA]\r\n")});
+    const Figure& f = *Active()->FigureFenetre;
+    const int bande = f.HauteurZoneAffichages;
+    const POINT b = PixelPoint(f, ObjetNomme(f, "B"));
+    ASSERT_GT(bande, 4);
+    ASSERT_GT(b.y, bande + 2 + 16); // its name shows whole on the screen
+    ASSERT_LT(b.y, bande + 2 + 30);
+    const Page p = Imprime("150", "haut");
+    ASSERT_GT(p.largeur, 0) << "nothing printed";
+    const MiseEnPage m = Mise(150);
+    // The band's lower line: the last long row of ink above the vertex.
+    const auto [g, d] = p.Etendue(0, p.hauteur - 1);
+    ASSERT_GE(g, 0);
+    const int sommet = m.Place(b.x, b.y).second;
+    int ligne = -1;
+    for (int y = 0; y < sommet + 40 && y < p.hauteur; ++y) {
+        int n = 0;
+        for (int x = g; x <= d; ++x)
+            n += p.encre(x, y);
+        if (n > (d - g) / 2)
+            ligne = y;
+    }
+    ASSERT_GT(ligne, 0);
+    // Under it: the vertex, where the two sides meet, with the name above it.
+    const int x0 = m.Place(b.x, b.y).first;
+    int haut = -1;
+    for (int y = ligne + 1; y < p.hauteur && haut < 0; ++y)
+        for (int x = x0 - 3; x <= x0 + 3; ++x)
+            if (p.encre(x, y) && haut < 0) {
+                // The first ink below the line that continues downwards is a side.
+                bool cote = true;
+                for (int k = 1; k <= 8; ++k)
+                    cote = cote && EncreVers(p, {x0 - k / 2, y + k});
+                if (cote)
+                    haut = y;
+            }
+    ASSERT_GT(haut, ligne) << "no vertex under the band";
+    // Rows of ink in a box: the height of the name printed there.
+    const auto hauteur = [&](int x1, int x2, int y1, int y2) {
+        int premier = -1, dernier = -1;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (p.encre(x, y)) {
+                    if (premier < 0)
+                        premier = y;
+                    dernier = y;
+                }
+        return premier < 0 ? 0 : dernier - premier + 1;
+    };
+    // A's name, left of A where no side passes, is the measure of a whole one.
+    const POINT a = PixelPoint(f, ObjetNomme(f, "A"));
+    const int ya = m.Place(a.x, a.y).second + (haut - sommet), xa = m.Place(a.x, a.y).first;
+    const int entier = hauteur(xa - 30, xa - 3, ya - 30, ya + 3);
+    ASSERT_GT(entier, 5);
+    EXPECT_GE(hauteur(x0 - 30, x0 + 30, ligne + 1, haut - 2), entier - 1)
+        << "the name of B is cut or missing";
+}
+
 TEST_F(ImpressionFigureEntiere, ABlackFigurePrintsBlackOnWhite) {
     Demarre({"NOIR", Exemple()});
     ASSERT_FALSE(Active()->FigureFenetre->FondBlanc);
