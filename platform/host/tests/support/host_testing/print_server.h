@@ -92,15 +92,19 @@ inline std::string JobAttribute(const PrintServer& s, int id, const char* name) 
     return value;
 }
 
-// The file cups-pdf wrote for a job ("job_<id>-<title>.pdf"), empty when none.
+// The file cups-pdf wrote for a job, labelled with its number before or after
+// its title ("job_<id>-<title>.pdf", "<title>-job_<id>.pdf"); empty when none.
 inline std::string JobFile(const PrintServer& s, int id) {
-    const std::string prefix = "job_" + std::to_string(id) + "-";
+    const std::string before = "job_" + std::to_string(id) + "-";
+    const std::string after = "-job_" + std::to_string(id) + ".pdf";
     std::string found;
     if (DIR* d = opendir(s.output.c_str())) {
         while (dirent* e = readdir(d)) {
             const std::string name = e->d_name;
-            if (name.rfind(prefix, 0) == 0 && name.size() > 4 &&
-                name.compare(name.size() - 4, 4, ".pdf") == 0)
+            const bool pdf = name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0;
+            if (pdf && (name.rfind(before, 0) == 0 ||
+                        (name.size() > after.size() &&
+                         name.compare(name.size() - after.size(), after.size(), after) == 0)))
                 found = s.output + "/" + name;
         }
         closedir(d);
