@@ -276,7 +276,11 @@ TEST(TexteFigure, NoLineLongerThanTheReaderTakesIsWritten) {
         lignesCadre +=
             std::string_view(ecrit).substr(debut).starts_with("Dessins limit\xE9s au cadre K:");
     }
-    EXPECT_GT(lignesCadre, 1u);
+    // 90 names need two lines, the first as full as the reader takes.
+    EXPECT_EQ(lignesCadre, 2u);
+    const auto premiere = ecrit.find("Dessins limit\xE9s au cadre K:");
+    const auto fin = ecrit.find("\r\n", premiere);
+    EXPECT_GT(fin - premiere + std::string_view(", A89").size(), kLongueurMaxLigneTexte);
     FigureLue relue(ecrit);
     ASSERT_EQ(relue.ligneArret, 0);
     EXPECT_EQ(relue.Texte(), ecrit);
@@ -292,6 +296,32 @@ TEST(TexteFigure, NoLineLongerThanTheReaderTakesIsWritten) {
     char tampon[kTailleTexteFigure] = "ancien";
     EXPECT_EQ(REMPLITTEXTEFIGURE(&*lue.f, tampon), 0);
     EXPECT_STREQ(tampon, "");
+}
+
+// A cadre's objects go on one line as long as the reader takes it whole.
+TEST(TexteFigure, LimitingFramesAreWrittenOnOneLine) {
+    std::string texte = "Figure Quelvar\r\nA point libre\r\nB point libre\r\n"
+                        "K cadre de diagonale [AB]";
+    std::string attendu = "\r\n\r\nDessins limit\xE9s au cadre K: A, B";
+    for (int k : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                  30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
+                  100, 101, 102}) {
+        texte += "\r\nP" + std::to_string(k) + " point libre";
+        attendu += ", P" + std::to_string(k);
+    }
+    FigureLue lue(texte);
+    ASSERT_EQ(lue.ligneArret, 0);
+    const int cadre = ObjetDeNom(*lue.f, "K");
+    for (int i = 9; i <= lue.f->NombreObjets; ++i)
+        if (i != cadre)
+            lue.f->ObjetsFigure[std::size_t(i)].CadreLimite = std::uint8_t(cadre);
+    const std::string ecrit = lue.Texte();
+    ASSERT_EQ(lue.erreur, 0);
+    ASSERT_EQ(attendu.size() - 4, kLongueurMaxLigneTexte); // just the longest line taken
+    EXPECT_NE(ecrit.find(attendu + "\r\n"), std::string::npos) << ecrit;
+    FigureLue relue(ecrit);
+    ASSERT_EQ(relue.ligneArret, 0);
+    EXPECT_EQ(relue.Texte(), ecrit);
 }
 
 TEST(TexteFigure, LongCommentLinesAreKeptWhole) {
