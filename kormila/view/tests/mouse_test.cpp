@@ -323,15 +323,29 @@ TEST_F(Souris, ADragEndingUnderAModalToolStillEndsWhole) {
                     "Q point libre\n   Objet libre Q, paramètres: -1, -1\n"),
               0);
     f->ObjetPilote = static_cast<std::uint8_t>(Objet("Q"));
+    f->Modifiee = false;
     Envoie(WM_LBUTTONDOWN, 0, MAKELPARAM(230, 120));
     EXPECT_EQ(f->ObjetPilote, Objet("P"));
     EXPECT_EQ(GetCapture(), fenetre);
     f->FenetreModale = true;
+    Envoie(WM_MOUSEMOVE, 0, MAKELPARAM(290, 60));
     Envoie(WM_LBUTTONUP, 0, MAKELPARAM(260, 120));
     EXPECT_FALSE(f->GlisseObjet);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(f->ObjetPilote, Objet("Q")) << "the piloted object comes back";
-    EXPECT_EQ(Valeur("P", 1), 1) << "no last step under the modal tool";
+    EXPECT_EQ(Valeur("P", 1), 1) << "no step under the modal tool";
+    EXPECT_FALSE(f->Modifiee) << "nothing moved, nothing to save";
+
+    // A point moved before the tool came up leaves the figure marked changed.
+    f->FenetreModale = false;
+    Envoie(WM_LBUTTONDOWN, 0, MAKELPARAM(230, 120));
+    Envoie(WM_MOUSEMOVE, 0, MAKELPARAM(260, 120));
+    ASSERT_EQ(Valeur("P", 1), 2);
+    f->FenetreModale = true;
+    Envoie(WM_LBUTTONUP, 0, MAKELPARAM(290, 120));
+    EXPECT_EQ(Valeur("P", 1), 2);
+    EXPECT_TRUE(f->Modifiee);
+    f->FenetreModale = false;
 }
 
 TEST_F(Souris, AParallelFrameLeavesTheIntegerPointAlone) {
