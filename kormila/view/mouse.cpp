@@ -484,7 +484,7 @@ void ClicGaucheRelache(Figure& f, int x, int y) {
 
 void ClicDroitEnfonce(Figure& f, int x, int y) {
     if (f.GlisseFond || f.GlisseObjet || f.TraceActive || f.TraceDemandeActive ||
-        f.TouchesInterdites.test(227) || f.CadrageBloque)
+        f.TouchesInterdites.test(227) || f.CadrageBloque || !(f.Cadrage[0] > 0))
         return;
     s.PanSouris = true;
     Capture(f);
