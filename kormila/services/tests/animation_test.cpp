@@ -148,6 +148,40 @@ TEST_F(Animation, EveryObjectMovedBouncesAsTheFirstOneAsks) {
     EXPECT_EQ(niveau, 10);
 }
 
+// The flags copied from the first object are not the ones that say whether a
+// point coming into the window is held there: those are the client's own. A
+// (second in the list, after the clock) starts outside with its own flag off:
+// once it came in, nothing sets its flag again.
+TEST_F(Animation, APointComingInIsHeldOnlyByItsOwnBounceFlag) {
+    f->LargeurFenetre = 800;
+    f->HauteurFenetre = 600;
+    f->Echelle = 30;
+    f->OrigineX = 400;
+    f->OrigineY = 300;
+    int entres = 0;
+    for (int essai = 0; essai < 20; ++essai) {
+        InitialiseHasard(std::uint32_t(100 + essai));
+        SlotValeur(*f, Objet("A"), 1) = -13.6; // 8 pixels left of the window
+        SlotValeur(*f, Objet("A"), 2) = 0;
+        Ecrit(p->ObjetsAMouvoir, "");
+        Ecrit(p->ObjetsFixes, "B");
+        p->AgitationContinue = 1;
+        p->NombrePositions = 40;
+        p->Niveaux[0] = 10;
+        p->DirectionAleatoire[0] = 0;
+        p->RebondBords[0] = 1;
+        p->RebondBords[1] = 0;
+        bool dedans = false;
+        for (int k = 0; k < 6 && !dedans; ++k) {
+            ANIMFIG(&*f, p, &r);
+            dedans = XFenetre(*f, Valeur("A")) >= 0;
+        }
+        entres += dedans;
+        EXPECT_EQ(p->RebondBords[1], 0) << "trial " << essai;
+    }
+    EXPECT_GT(entres, 0) << "A never came in: nothing was shown";
+}
+
 TEST_F(Animation, TwentyFinalPositionsMayEndWithASeparator) {
     std::string objets, cibles;
     for (int k = 1; k <= 20; ++k) {
