@@ -241,18 +241,16 @@ void ConvertitCommande(EtatConversionQuelvar& e, std::size_t c) {
     e.creation(e.figure, code, TexteDe(d).view(), 0, 0, 0, 0);
 }
 
-// Lines end at CR, at LF and at CR LF; each line keeps 80 characters.
+// Lines end at CR only: the older program's texts break lines there, and
+// any other byte, LF included, belongs to the line; each line keeps 80 characters.
 void CommentaireQuelvar(Figure& figure, std::string_view texte) {
     core::CountedString<80> ligne;
     auto ajoute = [&] {
         AJOUTELIGNECOMMENTAIRE(&figure, ligne.data());
         ligne.clear();
     };
-    for (std::size_t k = 0; k < texte.size(); ++k) {
-        const char c = texte[k];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && k + 1 < texte.size() && texte[k + 1] == '\n')
-                ++k;
+    for (const char c : texte) {
+        if (c == '\r') {
             ajoute();
             continue;
         }

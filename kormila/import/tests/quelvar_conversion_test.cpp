@@ -390,13 +390,15 @@ TEST_F(ConversionQuelvar, CommandesDeviennentObjetsCommandes) {
         EXPECT_EQ(c.style, 0);
 }
 
+// Lines break at each CR alone; a LF is a character of its line, so a CR LF
+// leaves the LF at the head of the next one.
 TEST_F(ConversionQuelvar, CommentairesEnLignes) {
     FichierQvd fichier;
-    fichier.commentaire1 = "ab\r\ncd\ref";
+    fichier.commentaire1 = "ab\r\ncd\ref\ngh";
     fichier.commentaire2 = char(130) + std::string(99, 'x');
     Convertit(fichier);
-    EXPECT_EQ(Commentaire(),
-              "Commentaire\r\nab\r\ncd\r\nef\r\n\xE9" + std::string(79, 'x') + "\r\n\r\n");
+    EXPECT_EQ(Commentaire(), "Commentaire\r\nab\r\n\ncd\r\nef\ngh\r\n\xE9" + std::string(79, 'x') +
+                                 "\r\n\r\n");
 }
 
 // The second point of an intersection pair settles its name before the line
