@@ -141,7 +141,8 @@ void VerifieGenreEtCodes(Recherche& r, std::uint8_t genre, const Ensemble& codes
         return;
     }
     int premierGenre = -1;
-    for (int c = 0; c < 256; ++c) {
+    // 0 and 255 are no codes: the search by names never looks at them.
+    for (int c = 1; c <= 254; ++c) {
         if (!codes.test(std::size_t(c)))
             continue;
         if (!CodeAccepte(c)) {

@@ -119,6 +119,20 @@ TEST_F(Recherche, BadNamesAndRecordsGiveTheirErrors) {
     }
 }
 
+// The search by names looks at the codes 1 to 254 only: 0 and 255 in the set
+// are no error, and a set of nothing else finds nothing.
+TEST_F(Recherche, CodesZeroAnd255AreLeftOutOfASearchByNames) {
+    for (int code : {0, 255}) {
+        Code(code);
+        EXPECT_TRUE(Lance().empty()) << code;
+        EXPECT_EQ(c->ErreurCherche, 0) << code;
+        EXPECT_TRUE(Boites().empty()) << code;
+    }
+    c->codes[18 / 8] |= std::uint8_t(1u << (18 % 8));
+    EXPECT_EQ(Lance(), Objets({"I"}));
+    EXPECT_EQ(c->ErreurCherche, 0);
+}
+
 TEST_F(Recherche, UnknownNamesAreCheckedForTheGenreSought) {
     struct Cas {
         std::uint8_t genre;
@@ -253,9 +267,6 @@ TEST_F(Recherche, EdgesOfTheListsAndTheRefusalTexts) {
         std::vector<std::string_view> trouves; // names, in object order
     };
     const Cas cas[] = {
-        // A code that names no command is refused on the name path too.
-        {255, {0}, "", "", "", 8, {}},
-        {255, {255}, "", "", "", 8, {}},
         // An empty item stands for every object of the code.
         {255, {1}, "A;;B", "", "", 0, {"A", "B", "C", "D"}},
         // Names narrow a search by antecedents.
