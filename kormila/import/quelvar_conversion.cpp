@@ -71,7 +71,9 @@ constexpr std::pair<unsigned char, unsigned char> kCaracteres[] = {
     {140, 238}, {147, 244}, {151, 249}, {171, 189}, {172, 188}, {174, 171}, {175, 187}, {224, 97},
     {225, 123}, {227, 182}, {230, 181}, {235, 100}, {237, 162}, {241, 177}, {253, 178}};
 
-constexpr std::string_view kNomsReserves = ",o,ox,oy,Roxy,i,j,Uoxy,";
+// The names of a new figure's predefined objects, the clock's included: a DOS
+// object under one of them would be refused, and the objects built on it too.
+constexpr std::string_view kNomsReserves = ",o,ox,oy,Roxy,i,j,Uoxy,time,";
 constexpr std::string_view kMotsFonctions[] = {"min", "max", "anp", "cnp", "abs", "cos",
                                                "sin", "tan", "exp", "int", "rac", "vec"};
 
