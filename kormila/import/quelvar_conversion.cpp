@@ -313,7 +313,9 @@ void CreeObjetQuelvar(Figure& figure, std::uint8_t code, std::string_view donnee
 void ConvertitFigureQuelvar(ImageQuelvar& image, Figure& figure, CreationQuelvar creation) {
     auto e = std::make_unique<EtatConversionQuelvar>(
         EtatConversionQuelvar{.image = image, .figure = figure, .creation = creation});
-    figure.Cadrage = {image.CadrageQuelvar[0], image.CadrageQuelvar[2], image.CadrageQuelvar[3]};
+    // A scale that is not positive cannot be drawn: the figure keeps its reset framing.
+    if (image.CadrageQuelvar[0] > 0)
+        figure.Cadrage = {image.CadrageQuelvar[0], image.CadrageQuelvar[2], image.CadrageQuelvar[3]};
     // The framing a loaded figure comes back to is the one it was loaded with.
     figure.CadrageInitial = figure.Cadrage;
     figure.NumeroVersion = 1;

@@ -107,6 +107,15 @@ TEST_F(ConversionQuelvar, FigureVideMarqueeChangee) {
     EXPECT_EQ(Commentaire(), "Commentaire\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(Creations().empty());
 
+    // A scale that cannot be drawn leaves the reset framing.
+    for (double echelle : {0.0, -20.0}) {
+        InitialiseFigure(*f);
+        fichier.cadrage = {echelle, 0, 170, 90};
+        Convertit(fichier);
+        EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0})) << echelle;
+        EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+    }
+
     // A frame the DOS figure did not show stays hidden.
     InitialiseFigure(*f);
     fichier.affichageRoxy = 0;
