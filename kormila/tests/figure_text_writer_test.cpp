@@ -766,6 +766,20 @@ TEST(OptionsInterdites, ACodeWithoutAnEntryWritesNoLine) {
     EXPECT_EQ(texte, kFigureVide);
 }
 
+// Without sections a stored-position command stands in object order, and its
+// section keeps only its values.
+TEST(TexteFigure, WithoutSectionsACommandKeepsOnlyItsValuesInItsSection) {
+    FigureLue lue(test::Cp("A point libre\r\nObjet libre A, paramètres: 1, 2.5\r\n"
+                           "pm (touche M) position mémorisée de A\r\nB point libre"));
+    ASSERT_EQ(lue.ligneArret, 0);
+    TexteEnSections = false;
+    const std::string t = lue.Texte();
+    TexteEnSections = true;
+    EXPECT_LT(t.find("pm (touche M)"), t.find("\r\nB point libre"));
+    EXPECT_NE(t.find(test::Cp("\r\n\r\n   Paramètres pour pm: 1 2.5\r\n")), std::string::npos)
+        << t;
+}
+
 // The undo store writes its snapshot without sections and puts them back.
 TEST(TexteFigure, SectionsComeBackAfterASnapshot) {
     FigureLue lue(test::Cp("A point libre\r\nD affichage du scalaire time (2 décimales)\r\n"
