@@ -55,28 +55,6 @@ void RelanceHorloge(Figure& f) {
         Fenetres().SetTimer(f.FenetreHote, kMinuterieHorloge, f.PeriodeHorloge);
 }
 
-// Backs the figure up before a reset; the backup takes over the blocks the
-// reset would free, so that a failed text gets them back.
-void SauveAvantRemise(Figure& f) {
-    SauveEtatFigure(f);
-    f.Prototypes = nullptr;
-    f.TableTraces = nullptr;
-    f.DialogueFigure = nullptr;
-}
-
-// Drops the newest backup, with the blocks it took over.
-void OublieSauvegardeEtPrototypes() {
-    if (auto* b = const_cast<Figure*>(EtatFigureSauve())) {
-        if (b->Prototypes && ServicePrototypes().LibereTablePrototypes)
-            ServicePrototypes().LibereTablePrototypes(*b);
-        if (b->TableTraces && Vue().LibereTableTraces)
-            Vue().LibereTableTraces(b->TableTraces);
-        delete b->DialogueFigure;
-        b->DialogueFigure = nullptr;
-    }
-    OublieEtatFigure();
-}
-
 // The hourglass over the window while a text runs; nothing without a window.
 class Sablier {
 public:
@@ -224,13 +202,13 @@ void DetruitFigure(Figure*& figure) {
 
 std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
     Sablier sablier(f.FenetreHote);
-    SauveAvantRemise(f);
+    SauveEtatFigureAvantRemise(f);
     InitialiseFigure(f);
     const std::uint16_t resultat = ExecuteTexteFigure(f, texte ? texte : "", 1);
     if (resultat == 0) {
         if (Vue().AdapteFenetre)
             Vue().AdapteFenetre(f);
-        OublieSauvegardeEtPrototypes();
+        OublieEtatFigureEtTables();
         f.Modifiee = true;
     } else {
         RestaureEtatFigure(f);
@@ -242,7 +220,7 @@ bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne)
     const bool fondBlanc = f.FondBlanc;
     const bool imageLimitee = f.ImageLimitee;
     Sablier sablier(f.FenetreHote);
-    SauveAvantRemise(f);
+    SauveEtatFigureAvantRemise(f);
     InitialiseFigure(f);
     f.FenetreModale = true;
     ExecutionImmediate = false;
@@ -255,7 +233,7 @@ bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne)
                                       kMB_YESNO | kMB_ICONEXCLAMATION | kMB_DEFBUTTON2) != kIDNO;
     if (remplacee) {
         MetAuFrigo(f, *EtatFigureSauve());
-        OublieSauvegardeEtPrototypes();
+        OublieEtatFigureEtTables();
         f.FondBlanc = fondBlanc;
         if (f.HorlogeADemarrer) {
             f.HorlogeADemarrer = false;
