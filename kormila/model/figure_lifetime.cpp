@@ -93,7 +93,7 @@ std::uint16_t ChargeFichierFigure(Figure& f, core::CountedString<255>& chemin) {
     } else {
         f.NomFigure =
             core::CountedString<10>::from(NomCourtFichier(nom).view(), core::Overflow::Cut);
-        f.CheminFigure = core::CountedString<153>::from(nom, core::Overflow::Cut);
+        f.CheminFigure = core::CountedString<255>::from(nom, core::Overflow::Cut);
     }
     if (ContientQvd(nom)) {
         const auto importe = Import().ImporteFigureQuelvar;
