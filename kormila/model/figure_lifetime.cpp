@@ -201,10 +201,16 @@ void DetruitFigure(Figure*& figure) {
 }
 
 std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
+    // The background and the image limit belong to the window, not to the text:
+    // kept as the editor's replacement and undo keep them.
+    const bool fondBlanc = f.FondBlanc;
+    const bool imageLimitee = f.ImageLimitee;
     Sablier sablier(f.FenetreHote);
     SauveEtatFigureAvantRemise(f);
     InitialiseFigure(f);
     const std::uint16_t resultat = ExecuteTexteFigure(f, texte ? texte : "", 1);
+    f.FondBlanc = fondBlanc;
+    f.ImageLimitee = imageLimitee;
     if (resultat == 0) {
         if (Vue().AdapteFenetre)
             Vue().AdapteFenetre(f);
