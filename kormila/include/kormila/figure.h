@@ -199,6 +199,8 @@ struct Figure {
     bool HistoriqueActif;
     std::uint8_t ObjetHistorique;
     std::uint16_t PeriodeHorloge;
+    // A figure text changed PeriodeHorloge: a running clock restarts with the new
+    // period once the text has replaced the figure, or at its next tick.
     bool HorlogeADemarrer;
     bool HorlogeActive;
     Ensemble TouchesInterdites;
