@@ -55,6 +55,11 @@ void SauveEtatFigure(Figure& figure) {
     Sauvegarde s;
     s.source = &figure;
     s.record = std::make_unique<Figure>(figure);
+    // A figure that owns itself has its copy own itself too, so that the copy
+    // finds its prototypes in its own table: a snapshot written from it names
+    // the objects they made, whatever the figure holds meanwhile.
+    if (figure.ProprietaireFigure == &figure)
+        s.record->ProprietaireFigure = s.record.get();
     s.record->BlocPoints = nullptr;
     s.record->CommentaireFigure = nullptr;
     s.record->ParagrapheDiffere = nullptr;
@@ -90,6 +95,8 @@ void RestaureEtatFigure(Figure& figure) {
     char* commentaire = figure.CommentaireFigure;
     char* paragraphe = figure.ParagrapheDiffere;
     figure = b;
+    if (b.ProprietaireFigure == &b)
+        figure.ProprietaireFigure = &figure;
     figure.BlocPoints = bloc;
     if (bloc && b.BlocPoints)
         std::copy_n(b.BlocPoints, kLimitePoints, bloc);
@@ -110,6 +117,26 @@ void RestaureEtatFigure(Figure& figure) {
             w.KillTimer(figure.FenetreHote, kMinuterieHorloge);
         }
     }
+}
+
+void SauveEtatFigureAvantRemise(Figure& figure) {
+    SauveEtatFigure(figure);
+    figure.Prototypes = nullptr;
+    figure.TableTraces = nullptr;
+    figure.DialogueFigure = nullptr;
+}
+
+void OublieEtatFigureEtTables() {
+    if (Pile().empty())
+        return;
+    Figure& b = *Pile().back().record;
+    if (b.Prototypes && ServicePrototypes().LibereTablePrototypes)
+        ServicePrototypes().LibereTablePrototypes(b);
+    if (b.TableTraces && Vue().LibereTableTraces)
+        Vue().LibereTableTraces(b.TableTraces);
+    delete b.DialogueFigure;
+    b.DialogueFigure = nullptr;
+    OublieEtatFigure();
 }
 
 void OublieEtatFigure() {

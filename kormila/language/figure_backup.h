@@ -17,6 +17,11 @@ void SauveEtatFigure(Figure& figure);
 void RestaureEtatFigure(Figure& figure);
 // Drops the newest backup.
 void OublieEtatFigure();
+// The same around a reset: the backup also takes over the blocks the reset
+// would free (prototypes, traces, an open input dialog), so that a failed text
+// gets them back; dropping it frees them with it.
+void SauveEtatFigureAvantRemise(Figure& figure);
+void OublieEtatFigureEtTables();
 // The newest backup; nil when there is none.
 const Figure* EtatFigureSauve();
 std::size_t ProfondeurSauvegardes();

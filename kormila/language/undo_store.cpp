@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_backup.h"
 #include "figure_text_writer.h"
 #include "interpreter.h"
 #include "kormila.h"
@@ -87,8 +88,10 @@ std::size_t ClicheReserve() {
 }
 
 // Rebuilds the figure from snapshot k, keeping the fields the user set for the
-// session rather than for the figure.
-void Restaure(Figure& f, std::size_t k) {
+// session rather than for the figure. All or nothing: a snapshot that does not
+// read back whole (its failing line was shown) leaves the figure as it was and
+// the snapshot in the store, and the answer is false.
+bool Restaure(Figure& f, std::size_t k) {
     const bool imageLimitee = f.ImageLimitee;
     const bool traitsEpais = f.TraitsEpais;
     const bool horlogeActive = f.HorlogeActive;
@@ -96,13 +99,19 @@ void Restaure(Figure& f, std::size_t k) {
     const bool fondBlanc = f.FondBlanc;
     // The reset clears the name but not the path; the host saves under the name.
     const auto nom = f.NomFigure;
-    const std::string texte = std::move(Frigo()[k - 1].texte);
-    RetireCliche(k);
+    const std::string texte = Frigo()[k - 1].texte;
+    SauveEtatFigureAvantRemise(f);
     InitialiseFigure(f);
     ExecutionImmediate = false;
-    ExecuteTexteFigure(f, texte, 1);
+    const std::uint16_t ligne = ExecuteTexteFigure(f, texte, 1);
     f.ImageLimitee = imageLimitee;
     ExecutionImmediate = true;
+    if (ligne != 0) {
+        RestaureEtatFigure(f);
+        return false;
+    }
+    OublieEtatFigureEtTables();
+    RetireCliche(k);
     f.HorlogeActive = horlogeActive;
     if (horlogeActive && f.PeriodeHorloge != periode && f.FenetreHote) {
         if (Fenetres().KillTimer)
@@ -116,7 +125,24 @@ void Restaure(Figure& f, std::size_t k) {
     if (Vue().AdapteFenetre)
         Vue().AdapteFenetre(f);
     f.Modifiee = true;
+    return true;
 }
+
+// The store and the figure's two flags as they were before an undo or redo
+// that may have to be given up.
+struct EtatFrigo {
+    explicit EtatFrigo(const Figure& f)
+        : cliches(Frigo()), annulation(f.AnnulationPossible),
+          retablissement(f.RetablissementPossible) {}
+    bool Rend(Figure& f) {
+        Frigo() = std::move(cliches);
+        f.AnnulationPossible = annulation;
+        f.RetablissementPossible = retablissement;
+        return false;
+    }
+    std::vector<Cliche> cliches;
+    bool annulation, retablissement;
+};
 
 // Files the current state with snapshot k kept out of eviction (k is found
 // again afterwards); false when it could not be filed.
@@ -210,6 +236,7 @@ bool MetAuFrigo(Figure& figure, const Figure& source) {
 bool AnnuleAction(Figure& f) {
     if (!f.AnnulationPossible)
         return false;
+    EtatFrigo avant(f);
     std::size_t k = DernierClicheFigure(&f);
     if (k != 0 && f.RetablissementPossible) {
         RetireCliche(k);
@@ -223,7 +250,8 @@ bool AnnuleAction(Figure& f) {
     // When the current state cannot be filed the undo still runs, without a redo.
     const bool pris = PrendClicheEnGardant(f, k);
     const bool autres = NombreClichesFigure(&f) > 1;
-    Restaure(f, k);
+    if (!Restaure(f, k))
+        return avant.Rend(f);
     f.RetablissementPossible = pris;
     f.AnnulationPossible = autres;
     return true;
@@ -237,9 +265,11 @@ bool AnnuleAnnulation(Figure& f) {
         f.RetablissementPossible = false;
         return false;
     }
+    EtatFrigo avant(f);
     PrendClicheEnGardant(f, k);
     f.RetablissementPossible = false;
-    Restaure(f, k);
+    if (!Restaure(f, k))
+        return avant.Rend(f);
     f.AnnulationPossible = true;
     return true;
 }

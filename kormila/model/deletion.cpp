@@ -26,14 +26,6 @@ void RenumeroteOuEfface(std::uint8_t& reference, std::uint8_t i) {
         RenumeroteReference(reference, i);
 }
 
-// True when the closed set holds an object that can go (1 to 8 never do).
-bool ContientObjetUtilisateur(const Figure& figure, const Ensemble& ensemble) {
-    for (int b = kPremierObjetUtilisateur; b <= figure.NombreObjets; ++b)
-        if (ensemble.test(static_cast<std::size_t>(b)))
-            return true;
-    return false;
-}
-
 void FiniSuppression(Figure& figure, const Ensemble& ensemble) {
     for (int b = 4; b <= figure.NombreObjets; ++b) {
         ObjetFigure& o = figure.ObjetsFigure[static_cast<std::size_t>(b)];
@@ -82,11 +74,9 @@ bool SupprimeSelection(Figure& figure, const Ensemble& selection) {
     ensemble.reset(0);
     if (ensemble.none())
         return false;
+    // A set of predefined objects on which nothing is built deletes nothing,
+    // yet the command is done like any other: filed, marked, redrawn.
     if (!VerifieSuppression(figure, ensemble))
-        return false;
-    // A set of predefined objects on which nothing is built deletes nothing:
-    // no snapshot, and the figure is not marked modified.
-    if (!ContientObjetUtilisateur(figure, ensemble))
         return false;
     if (Annulation().MetAuFrigo && !Annulation().MetAuFrigo(figure, figure))
         return false;
@@ -136,12 +126,8 @@ void SupprimeObjet(Figure& figure, std::uint8_t i) {
          {&figure.ObjetPilote, &figure.ObjetModifie, &figure.UniteParDefaut,
           &figure.RepereParDefaut, &figure.CadreImpression, &figure.CadreCopie})
         RenumeroteOuEfface(*champ, i);
-    // Every length is measured in the default unit and the dialogs offer the
-    // default frame first: a deleted one gives way to Uoxy or Roxy.
-    if (figure.UniteParDefaut == 0)
-        figure.UniteParDefaut = 7;
-    if (figure.RepereParDefaut == 0)
-        figure.RepereParDefaut = 4;
+    // A deleted default unit or frame leaves none (0): lengths then have no
+    // unit to be measured in, and the dialogs offer Uoxy and Roxy again.
     figure.SelectionTrace.reset(i);
     if (figure.SelectionTrace.any()) {
         Ensemble renumerote;

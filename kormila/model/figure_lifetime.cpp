@@ -55,28 +55,6 @@ void RelanceHorloge(Figure& f) {
         Fenetres().SetTimer(f.FenetreHote, kMinuterieHorloge, f.PeriodeHorloge);
 }
 
-// Backs the figure up before a reset; the backup takes over the blocks the
-// reset would free, so that a failed text gets them back.
-void SauveAvantRemise(Figure& f) {
-    SauveEtatFigure(f);
-    f.Prototypes = nullptr;
-    f.TableTraces = nullptr;
-    f.DialogueFigure = nullptr;
-}
-
-// Drops the newest backup, with the blocks it took over.
-void OublieSauvegardeEtPrototypes() {
-    if (auto* b = const_cast<Figure*>(EtatFigureSauve())) {
-        if (b->Prototypes && ServicePrototypes().LibereTablePrototypes)
-            ServicePrototypes().LibereTablePrototypes(*b);
-        if (b->TableTraces && Vue().LibereTableTraces)
-            Vue().LibereTableTraces(b->TableTraces);
-        delete b->DialogueFigure;
-        b->DialogueFigure = nullptr;
-    }
-    OublieEtatFigure();
-}
-
 // The hourglass over the window while a text runs; nothing without a window.
 class Sablier {
 public:
@@ -115,7 +93,7 @@ std::uint16_t ChargeFichierFigure(Figure& f, core::CountedString<255>& chemin) {
     } else {
         f.NomFigure =
             core::CountedString<10>::from(NomCourtFichier(nom).view(), core::Overflow::Cut);
-        f.CheminFigure = core::CountedString<153>::from(nom, core::Overflow::Cut);
+        f.CheminFigure = core::CountedString<255>::from(nom, core::Overflow::Cut);
     }
     if (ContientQvd(nom)) {
         const auto importe = Import().ImporteFigureQuelvar;
@@ -223,14 +201,20 @@ void DetruitFigure(Figure*& figure) {
 }
 
 std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
+    // The background and the image limit belong to the window, not to the text:
+    // kept as the editor's replacement and undo keep them.
+    const bool fondBlanc = f.FondBlanc;
+    const bool imageLimitee = f.ImageLimitee;
     Sablier sablier(f.FenetreHote);
-    SauveAvantRemise(f);
+    SauveEtatFigureAvantRemise(f);
     InitialiseFigure(f);
     const std::uint16_t resultat = ExecuteTexteFigure(f, texte ? texte : "", 1);
+    f.FondBlanc = fondBlanc;
+    f.ImageLimitee = imageLimitee;
     if (resultat == 0) {
         if (Vue().AdapteFenetre)
             Vue().AdapteFenetre(f);
-        OublieSauvegardeEtPrototypes();
+        OublieEtatFigureEtTables();
         f.Modifiee = true;
     } else {
         RestaureEtatFigure(f);
@@ -242,7 +226,7 @@ bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne)
     const bool fondBlanc = f.FondBlanc;
     const bool imageLimitee = f.ImageLimitee;
     Sablier sablier(f.FenetreHote);
-    SauveAvantRemise(f);
+    SauveEtatFigureAvantRemise(f);
     InitialiseFigure(f);
     f.FenetreModale = true;
     ExecutionImmediate = false;
@@ -255,7 +239,7 @@ bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne)
                                       kMB_YESNO | kMB_ICONEXCLAMATION | kMB_DEFBUTTON2) != kIDNO;
     if (remplacee) {
         MetAuFrigo(f, *EtatFigureSauve());
-        OublieSauvegardeEtPrototypes();
+        OublieEtatFigureEtTables();
         f.FondBlanc = fondBlanc;
         if (f.HorlogeADemarrer) {
             f.HorlogeADemarrer = false;

@@ -76,7 +76,7 @@ TEST_F(Suppression, DeletesDependantsAndRenumbersEveryReference) {
     EXPECT_EQ(Antecedent2(*f, 11), 10);
     EXPECT_EQ(f->ObjetPilote, 11);
     EXPECT_EQ(f->ObjetModifie, 10);
-    EXPECT_EQ(f->UniteParDefaut, 7); // lengths fall back to Uoxy
+    EXPECT_EQ(f->UniteParDefaut, 0); // a deleted default unit leaves none
     EXPECT_EQ(f->ObjetsFigure[11].PointColle, 0);
     EXPECT_EQ(f->SelectionTrace, De({9, 11})); // members below 4 dropped
 }
@@ -119,9 +119,13 @@ TEST_F(Suppression, ExpressionListsAreRenumbered) {
 
 // The predefined objects stay; what is built on them goes with them.
 TEST_F(Suppression, PredefinedObjectsStayAndWhatIsBuiltOnThemGoes) {
-    EXPECT_FALSE(SupprimeSelection(*f, De({1, 4, 8}))) << "nothing is built on them";
+    // Nothing is built on them: nothing goes, yet the command is done.
+    EXPECT_TRUE(SupprimeSelection(*f, De({1, 4, 8})));
+    EXPECT_EQ(instantanes, 1);
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_EQ(f->NombreObjets, 13);
     EXPECT_FALSE(ProtegeSelection(*f, {}, true));
-    EXPECT_EQ(instantanes, 0);
+    EXPECT_EQ(instantanes, 1);
     f->ObjetsFigure[bc].UniteObjet = 7;
     SupprimeEnsemble(*f, De({7}));
     EXPECT_EQ(f->NombreObjets, 12);
@@ -179,13 +183,6 @@ protected:
             s.append(s.empty() ? "" : ",").append(NomObjet(*f, i).view());
         return s;
     }
-    Real6 Valeur(std::string_view texte) {
-        Real6 v = 0;
-        std::uint16_t erreur = 0;
-        CalculValeurDonnee(*f, Cp(texte), 1, v, erreur);
-        EXPECT_EQ(erreur, 0) << texte;
-        return v;
-    }
 };
 
 // Deletion through command 140: the chosen set is closed over its dependents,
@@ -220,7 +217,8 @@ TEST_F(SuppressionParCommande, ClosesTheChosenSetOverItsDependentsFirst) {
          false,
          "A,B,AB,C,k",
          "La suppression de time entraînerait\ncelle d'un objet protégé."},
-        {"nothing built on i: nothing to delete, nothing filed", {}, {5}, false, "A,B,AB,C", ""},
+        {"nothing built on i: nothing goes, yet it is filed and done", {}, {5}, true, "A,B,AB,C",
+         ""},
         {"the empty set", {}, {}, false, "A,B,AB,C", ""},
         {"a protected object chosen itself goes", {"Objets protégés: C"}, {12}, true, "A,B,AB", ""},
         {"protected except from a redefinition guards too",
@@ -304,12 +302,15 @@ TEST_F(SuppressionParCommande, ReferencesFollowTheRenumbering) {
     ASSERT_TRUE(Commande(140, {Objet("w")}));
     EXPECT_EQ(f->HauteurZoneAffichages, 0) << "no display left";
 
-    // The default unit deleted: lengths are measured in Uoxy again.
+    // The default unit deleted leaves none: a length has no unit to be measured in.
     ASSERT_TRUE(Commande(140, {Objet("U")}));
     EXPECT_EQ(Objet("d"), 0);
-    EXPECT_EQ(Valeur("AB"), 4);
+    Real6 v = 0;
+    std::uint16_t erreur = 0;
+    CalculValeurDonnee(*f, Cp("AB"), 1, v, erreur);
+    EXPECT_EQ(erreur, 550);
     EXPECT_EQ(TexteEntier(*f).find(Cp("Unité de longueur par défaut")), std::string::npos);
-    EXPECT_EQ(f->UniteParDefaut, 7);
+    EXPECT_EQ(f->UniteParDefaut, 0);
 
     // The default frame and the printing cadre deleted.
     ASSERT_EQ(Execute({"R repère (A,vec(i),vec(j)) (graduations: 1,1)", "Repère par défaut: R",
@@ -320,7 +321,7 @@ TEST_F(SuppressionParCommande, ReferencesFollowTheRenumbering) {
     ASSERT_EQ(f->RepereParDefaut, Objet("R"));
     ASSERT_EQ(f->CadreImpression, Objet("K"));
     ASSERT_TRUE(Commande(140, {Objet("R"), Objet("K")}));
-    EXPECT_EQ(f->RepereParDefaut, 4);
+    EXPECT_EQ(f->RepereParDefaut, 0);
     EXPECT_EQ(f->CadreImpression, 0);
     const std::string texte = TexteEntier(*f);
     EXPECT_EQ(texte.find(Cp("Repère par défaut")), std::string::npos);

@@ -361,13 +361,21 @@ TEST_F(VieFigure, ReplacementKeepsOrBringsBackThePrototypes) {
     LieDonneesPrototypes();
     std::string vide;
     Figure* f = Ouvre(vide, kFenetre);
+    // Two objects made by the prototype, one built on the first, and a later
+    // free point: undo must bring every one of them back.
     const std::string bloc = core::from_utf8_lossy(
         core::CodePage::Cp1252,
         "D\u00e9but de [Milieu]\r\nA point donn\u00e9\r\nB point donn\u00e9\r\n"
         "I milieu du segment [AB]\r\nDescription de l'interface\r\nI milieu de A et B\r\n"
-        "Premier point\r\nSecond point\r\nLe milieu\r\nFin de [Milieu]\r\n");
+        "Premier point\r\nSecond point\r\nLe milieu\r\nFin de [Milieu]\r\n"
+        "A point libre\r\n   Objet libre A, param\u00e8tres: 0, 0\r\n"
+        "B point libre\r\n   Objet libre B, param\u00e8tres: 4, 2\r\n"
+        "I milieu de A et B\r\nJ milieu de B et A\r\n"
+        "Z cercle de centre I passant par A\r\n"
+        "W point libre\r\n   Objet libre W, param\u00e8tres: -1, 3\r\n");
     ASSERT_EQ(ExecuteTexteFigure(*f, bloc, 1), 0);
     ASSERT_NE(ServicePrototypes().CodePrototype(*f, 1), 0);
+    ASSERT_EQ(f->NombreObjets, 14);
     const std::string ancien = Texte(*f);
     test::FigureDeTest g;
     const std::string nouveau = Texte(*g);
@@ -379,8 +387,16 @@ TEST_F(VieFigure, ReplacementKeepsOrBringsBackThePrototypes) {
     Vu().reponse = kIDYES;
     ASSERT_TRUE(RecreeFigureDapresTexte(*f, nouveau.c_str(), ligne));
     EXPECT_EQ(ServicePrototypes().CodePrototype(*f, 1), 0);
+    Vu().boites.clear();
     ASSERT_TRUE(AnnuleAction(*f));
     EXPECT_NE(ServicePrototypes().CodePrototype(*f, 1), 0) << "undo brings them back";
+    EXPECT_EQ(f->NombreObjets, 14) << "I, J, Z and W come back too";
+    EXPECT_EQ(Texte(*f), ancien);
+    EXPECT_TRUE(Vu().boites.empty()) << Vu().boites.front();
+    // Redo goes forward to the replacing text again, and a second undo back.
+    ASSERT_TRUE(AnnuleAnnulation(*f));
+    EXPECT_EQ(Texte(*f), nouveau);
+    ASSERT_TRUE(AnnuleAction(*f));
     EXPECT_EQ(Texte(*f), ancien); // Freed while the prototype entries are still bound.
     figures.pop_back();
     DetruitFigure(f);

@@ -119,7 +119,7 @@ TEST(Figure, ResetClearsWhatAFigureTextSetAndKeepsTheWindowSide) {
     f->FondBlanc = false;
     f->PeriodeHorloge = 500;
     f->SelectionTrace.set(9);
-    f->CheminFigure = core::CountedString<153>::from("/tmp/a.qvf", core::Overflow::Cut);
+    f->CheminFigure = core::CountedString<255>::from("/tmp/a.qvf", core::Overflow::Cut);
     f->HorlogeActive = true;
     f->LargeurFenetre = 400;
     f->HauteurFenetre = 200;

@@ -41,7 +41,7 @@ protected:
 
     Figure& Ouvre(std::string_view chemin) {
         auto& f = figures.emplace_back(std::make_unique<test::FigureDeTest>());
-        (*f)->CheminFigure = core::CountedString<153>::from(chemin, core::Overflow::Cut);
+        (*f)->CheminFigure = core::CountedString<255>::from(chemin, core::Overflow::Cut);
         EXPECT_TRUE(AjouteFigureAListe(**f));
         return **f;
     }

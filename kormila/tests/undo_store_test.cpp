@@ -246,5 +246,32 @@ TEST_F(FrigoParTexte, FlagsAndTheLinesOfASnapshot) {
     EXPECT_NE(Objet("A"), 0);
 }
 
+// A snapshot that does not read back whole (here one whose segment stands
+// before its points) is never half run: the figure stays as it was, the
+// failing line is shown, and the snapshot stays for a later look.
+TEST_F(FrigoParTexte, AnUnreadableSnapshotLeavesTheFigureAsItWas) {
+    ASSERT_EQ(Execute({"C point libre", "   Objet libre C, paramètres: 2, 2", "D point libre",
+                       "   Objet libre D, paramètres: 3, 1", "Segment [CD]"}),
+              0);
+    FigureDeTest g;
+    AjouteObjet(*g, 2, 47, "", {}, {10, 11});
+    AjouteObjet(*g, 1, 1, "A", {0, 0});
+    AjouteObjet(*g, 1, 1, "B", {1, 0});
+    ASSERT_TRUE(METAUFRIGO(&*f, &*g));
+    f->Modifiee = false;
+    const std::string avant = TexteEntier(*f);
+    Boites().clear();
+
+    EXPECT_FALSE(AnnuleAction(*f));
+    EXPECT_EQ(TexteEntier(*f), avant);
+    EXPECT_EQ(f->NombreObjets, 11);
+    EXPECT_FALSE(f->Modifiee);
+    EXPECT_TRUE(f->AnnulationPossible);
+    EXPECT_FALSE(f->RetablissementPossible);
+    EXPECT_EQ(NombreClichesFigure(&*f), 1) << "no redo of an undo that did not happen";
+    ASSERT_FALSE(Boites().empty()) << "the failure is shown";
+    EXPECT_EQ(Boites().back().texte, "Segment [AB]");
+}
+
 } // namespace
 } // namespace kormila::test

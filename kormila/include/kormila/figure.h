@@ -115,7 +115,9 @@ struct Figure {
     std::uint8_t NumeroVersion;
     bool NomsPointsAffiches;
     core::CountedString<10> NomFigure;
-    core::CountedString<153> CheminFigure;
+    // The whole path, as long as the host takes one: a path cut here would name
+    // another file, found neither open nor saved where it came from.
+    core::CountedString<255> CheminFigure;
     bool JournalActions;
     core::CountedString<153> FichierJournal;
     std::uint8_t FlecheEnAttente;
@@ -197,6 +199,8 @@ struct Figure {
     bool HistoriqueActif;
     std::uint8_t ObjetHistorique;
     std::uint16_t PeriodeHorloge;
+    // A figure text changed PeriodeHorloge: a running clock restarts with the new
+    // period once the text has replaced the figure, or at its next tick.
     bool HorlogeADemarrer;
     bool HorlogeActive;
     Ensemble TouchesInterdites;
