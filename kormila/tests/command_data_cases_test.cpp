@@ -457,6 +457,10 @@ TEST_F(DonneesDeCommande, StoredPositionsAndAssignedValues) {
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(V("S", k), attendues[k - 1]) << k;
     EXPECT_EQ(Boite("T (touche T) position mémorisée de A M"), Cp("L'objet M n'est pas libre."));
+    // A point with an integer abscissa is free: its abscissa is kept.
+    EXPECT_EQ(Boite("U (touche U) position mémorisée de E"), "");
+    ASSERT_TRUE(Existe("U"));
+    EXPECT_EQ(V("U", 1), 2);
 
     ASSERT_EQ(Execute("W (touche W) valeur(s) de 1 2 affectée(s) à x y"), 0) << Boite();
     EXPECT_EQ(Entree("W").NombreExpressions, 2);
