@@ -154,7 +154,8 @@ TEST_F(DonneesDeCommande, FreePointsFromTheDialogLandInTheMiddleOfTheWindow) {
     // Redefined in the dialog, a valid point keeps its place; an invalid one does not.
     InitialiseFigure(*f);
     Lignes({"A=(3,4)", "d1 droite d'équation Y=0 (repère Roxy)",
-            "d2 droite d'équation Y=1 (repère Roxy)", "I point d'intersection des droites d1 et d2"});
+            "d2 droite d'équation Y=1 (repère Roxy)",
+            "I point d'intersection des droites d1 et d2"});
     ASSERT_TRUE(Entree("I").NonValide);
     EXPECT_TRUE(Dialogue(1, {"A"})) << Boite();
     EXPECT_EQ(V("A", 1), 3);
@@ -233,16 +234,18 @@ struct Borne {
 
 TEST_F(DonneesDeCommande, CountsDelaysDecimalsAndIndicesWithinTheirBounds) {
     Lignes({"A=(0,0)", "B=(1,0)", "P point libre sur le segment [AB]", "M milieu du segment [AP]",
-            "O=(0,0)", "x réel libre", "C1 (touche T) quitter un mode trace",
-            "f fonction: t|->t+1", "u suite définie à partir de 0 par u(n)=2n"});
+            "O=(0,0)", "x réel libre", "C1 (touche T) quitter un mode trace", "f fonction: t|->t+1",
+            "u suite définie à partir de 0 par u(n)=2n"});
     const struct {
         const char* modele; // "#" stands for the value
         const char* message;
         std::vector<Borne> bornes;
     } cas[] = {
-        {"R (touche K) répéter # fois: C1 (délai 100 ms)", "Valeur incorrecte: ",
+        {"R (touche K) répéter # fois: C1 (délai 100 ms)",
+         "Valeur incorrecte: ",
          {{"0", false}, {"1", true}, {"100000000", true}, {"100000001", false}, {"2.5", false}}},
-        {"R (touche K) répéter 2 fois: C1 (délai # ms)", "Valeur incorrecte: ",
+        {"R (touche K) répéter 2 fois: C1 (délai # ms)",
+         "Valeur incorrecte: ",
          {{"49", false},
           {"50", true},
           {"60000", true},
@@ -261,7 +264,8 @@ TEST_F(DonneesDeCommande, CountsDelaysDecimalsAndIndicesWithinTheirBounds) {
           {"20", true},
           {"1000", true},
           {"1001", false}}},
-        {"G graphe de f sur [-2 2] (# points, repère Roxy)", "Découpage incorrect",
+        {"G graphe de f sur [-2 2] (# points, repère Roxy)",
+         "Découpage incorrect",
          {{"19", false}, {"20", true}}},
         {"G courbe en polaires: rho=1, t décrivant [0 6] (# points, repère Roxy)",
          "Découpage incorrect",
@@ -269,11 +273,14 @@ TEST_F(DonneesDeCommande, CountsDelaysDecimalsAndIndicesWithinTheirBounds) {
         {"G courbe définie par Y=X², X décrivant [-2 2] (# points, repère Roxy)",
          "Découpage incorrect",
          {{"20.5", false}, {"100", true}}},
-        {"P polygone régulier à # sommets de centre O passant par A", "Nombre de sommets incorrect",
+        {"P polygone régulier à # sommets de centre O passant par A",
+         "Nombre de sommets incorrect",
          {{"2", false}, {"3", true}, {"40", true}, {"41", false}, {"3.5", false}}},
-        {"a affichage du scalaire x (# décimales)", "Valeur incorrecte: ",
+        {"a affichage du scalaire x (# décimales)",
+         "Valeur incorrecte: ",
          {{"-1", false}, {"0", true}, {"6", true}, {"7", false}, {"2.5", false}}},
-        {"Z (touche Z) zoom sur le point A, rapport #", "Valeur incorrecte: ",
+        {"Z (touche Z) zoom sur le point A, rapport #",
+         "Valeur incorrecte: ",
          {{"0.09", false}, {"0.1", true}, {"10", true}, {"10.01", false}}},
         {"v suite définie à partir de # par v(n)=2n",
          "Les indices doivent être des entiers de 0 à 30000.",
@@ -299,8 +306,9 @@ TEST_F(DonneesDeCommande, CountsDelaysDecimalsAndIndicesWithinTheirBounds) {
 }
 
 TEST_F(DonneesDeCommande, PointCountsStoredOrTakenByDefault) {
-    Lignes({"A=(0,0)", "B=(1,0)", "C=(1,1)", "D=(0,1)", "O=(0,0)", "P point libre sur le segment [AB]",
-            "M milieu du segment [AP]", "n entier libre de [20 50]", "k entier libre de [3 10]",
+    Lignes({"A=(0,0)", "B=(1,0)", "C=(1,1)", "D=(0,1)", "O=(0,0)",
+            "P point libre sur le segment [AB]", "M milieu du segment [AP]",
+            "n entier libre de [20 50]", "k entier libre de [3 10]",
             "u suite définie à partir de 0 par u(n)=2n"});
     const std::pair<const char*, int> cas[] = {
         {"C1 courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0 6] (20 points, repère Roxy)",
@@ -532,10 +540,14 @@ TEST_F(DonneesDeCommande, StepsOfKeyboardPiloting) {
         const char* pas;
         const char* message;
     } cas[] = {
-        {"n", "0", "Le pas doit être positif."}, {"n", "-1", "Le pas doit être positif."},
-        {"n", "0.5", "Le pas doit être entier."}, {"n", "2", ""},
-        {"x", "0", "Le pas doit être positif."}, {"x", "-1", "Le pas doit être positif."},
-        {"x", "0.5", ""},                          {"x", "2", ""},
+        {"n", "0", "Le pas doit être positif."},
+        {"n", "-1", "Le pas doit être positif."},
+        {"n", "0.5", "Le pas doit être entier."},
+        {"n", "2", ""},
+        {"x", "0", "Le pas doit être positif."},
+        {"x", "-1", "Le pas doit être positif."},
+        {"x", "0.5", ""},
+        {"x", "2", ""},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::Message() << c.objet << " " << c.pas);

@@ -73,8 +73,8 @@ protected:
     };
     void Verifie(const std::vector<Cas>& cas) {
         for (const Cas& c : cas) {
-            SCOPED_TRACE(testing::Message() << c.objet << " at (" << Nombre(c.x) << ", "
-                                            << Nombre(c.y) << ")");
+            SCOPED_TRACE(testing::Message()
+                         << c.objet << " at (" << Nombre(c.x) << ", " << Nombre(c.y) << ")");
             const Resultat r = Place(c.objet, c.x, c.y);
             EXPECT_EQ(r.erreur, c.erreur);
             if (c.erreur != 0)
@@ -159,8 +159,8 @@ TEST_F(Placement, MessageArgumentRunningErrorAndInvalidObjects) {
     Point("A", 0, 0);
     Point("B", 1, 1);
     Point("D", 2, 2);
-    Lignes({"c cercle circonscrit au triangle ABD", "P point libre sur le cercle c",
-            "K point libre"});
+    Lignes(
+        {"c cercle circonscrit au triangle ABD", "P point libre sur le cercle c", "K point libre"});
     ArgumentErreur1.clear();
     const Resultat k = Place("K", 3, -4, 421);
     EXPECT_EQ(k.erreur, 421);
@@ -255,9 +255,8 @@ TEST_F(Placement, PointsOnArcs) {
 
 TEST_F(Placement, VariablesInIntervals) {
     Lignes({"x réel libre de [0,10]", "y réel libre de [0,10]", "Pilotage en boucle pour: y",
-            "u réel libre de [3,3]", "n entier libre de [0.5,4.2]",
-            "m entier libre de [0.5,4.2]", "Pilotage en boucle pour: m",
-            "k entier libre de [0,9]", "Pilotage en boucle pour: k",
+            "u réel libre de [3,3]", "n entier libre de [0.5,4.2]", "m entier libre de [0.5,4.2]",
+            "Pilotage en boucle pour: m", "k entier libre de [0,9]", "Pilotage en boucle pour: k",
             "z entier libre de [0.2,0.8]", "w entier libre de [0.2,0.8]",
             "Pilotage en boucle pour: w", "v entier libre de [2,2]"});
     const Real6 l = 3.7;
