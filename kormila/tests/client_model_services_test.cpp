@@ -1,14 +1,19 @@
 // The figure model as the client services use it: names of objects made on
-// the same two points, lists of free objects and lists of values.
+// the same two points, lists of free objects and lists of values, and the
+// loader that hands older figure files to the import.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "accessors.h"
 #include "figure_text_cases.h"
+#include "kormila.h"
 #include "name_rules.h"
 #include "names_resolution.h"
+#include "output_folder.h"
 
 namespace kormila::test {
 namespace {
@@ -97,6 +102,29 @@ TEST_F(ServicesDuModele, ListsOfValues) {
     EXPECT_EQ(n, 40);
     ListeValeursDonnee(*f, quarante + ";41", 1, n, valeurs, erreur);
     EXPECT_EQ(erreur, 619);
+}
+
+// Only a name ending in ".qvd" or ".QVD" goes to the import: a figure text whose
+// folder or name merely holds ".qvd" opens as the text it is.
+TEST(ChargeurDeFigures, OnlyANameEndingInQvdIsAnOlderFigure) {
+    GardeServices<ServicesVue> vue{Vue()};
+    Vue() = {};
+    Vue().CalculeCadrage = &CadrageDeTest;
+    const auto dossier = DossierVide("chargeur_qvd") / "cours.qvd.d";
+    std::filesystem::create_directories(dossier);
+    const std::string texte = "A point libre\r\nB point libre\r\n";
+    for (const char* nom : {"figure.qvf", "essai.qvd.qvf"}) {
+        SCOPED_TRACE(nom);
+        const auto fichier = dossier / nom;
+        std::ofstream(fichier, std::ios::binary).write(texte.c_str(), long(texte.size() + 1));
+        auto chemin = core::CountedString<255>::from(fichier.string(), core::Overflow::Refuse);
+        KormilaFigure* f = CREEFIGUREQVSANSFENETRE(chemin.data());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(chemin.view(), fichier.string());
+        EXPECT_EQ(f->NombreObjets, 10);
+        EXPECT_FALSE(f->Modifiee);
+        DETRUITFIGUREQV(&f);
+    }
 }
 
 } // namespace
