@@ -68,8 +68,11 @@ void FenetreFigure::ResultatSaisie(cl::Message& m) {
     switch (m.LParamLo()) {
     case kSaisieValidee:
         if (!TRAITEDIALOGUE(FigureFenetre)) {
-            if (BoiteSaisie)
+            // The engine named the line to correct once its message was gone.
+            if (BoiteSaisie) {
                 BoiteSaisie->Focus();
+                BoiteSaisie->ActualiseSaisie();
+            }
             return;
         }
         FermeBoiteDeSaisie();

@@ -559,7 +559,10 @@ bool CreeObjetDeDialogue(Figure& f, std::string_view definition) {
     const bool accepte = d->ErreurCreation == 0 && VerifieNomsFigure(f) == 0;
     if (!accepte) {
         if (dd) {
-            dd->LigneEnErreur = dd->LigneAnalysee;
+            // A check that named the line of its value keeps it; otherwise the
+            // caret goes where the analysis stopped.
+            if (dd->LigneEnErreur == 0)
+                dd->LigneEnErreur = dd->LigneAnalysee;
             if (d->ErreurCreation == 596)
                 dd->UnitesVisibles = true;
         }

@@ -437,9 +437,13 @@ void ParametresCommande(Figure& f, LignePhrase& l) {
     ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];
     if (o.CodeConstruction != 105)
         return SignaleAvec(f, l, kDonneeIncorrecte, Capture(l, 1));
+    // A figure text writes the values separated by blanks.
+    std::string liste;
+    for (const auto& element : ElementsListe(Capture(l, 2)))
+        liste += (liste.empty() ? "" : ";") + element;
     int n = 0;
     std::array<Real6, kMaxValeursListe + 1> valeurs{};
-    ListeValeursDonnee(f, Capture(l, 2), l.Mode, n, valeurs, erreur);
+    ListeValeursDonnee(f, liste, l.Mode, n, valeurs, erreur);
     if (erreur)
         return Signale(f, l, erreur);
     if (n != o.NombreValeurs) {

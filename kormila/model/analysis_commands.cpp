@@ -615,7 +615,8 @@ void Analyse::Memoire() {
             premiere = 3, nombre = 2;
         } else if (code == 74 || code == 75) {
             premiere = 4, nombre = 1;
-        } else if (code >= 4 && code <= 8) {
+        } else if ((code >= 4 && code <= 8) || code == 112) {
+            // A point with an integer abscissa is as free as one on its line.
             premiere = 3, nombre = 1;
         } else if (code == 115 || code == 116) {
             premiere = 1, nombre = 1;

@@ -153,9 +153,9 @@ std::string ReecritNoms(const Figure& figure, const FormuleCompilee& f) {
     return t;
 }
 
-// Rewrites the val() parts outside formulas as formula markup; sep stands for
-// the markup's own ";" so that it cannot split the surrounding text.
-void RemplacePartiesFormule(const Figure& figure, Texte& texte, char sep) {
+// Rewrites the val() parts outside formulas as formula markup; the markup's own
+// ";" travels as the byte 255 so that it cannot split the surrounding text.
+void RemplacePartiesFormule(const Figure& figure, Texte& texte) {
     std::size_t depart = 0;
     for (;;) {
         std::string t(texte.view());
@@ -186,7 +186,7 @@ void RemplacePartiesFormule(const Figure& figure, Texte& texte, char sep) {
             partie += ',';
             partie += decimales.view();
             partie += ')';
-            std::replace(partie.begin(), partie.end(), ';', sep);
+            std::replace(partie.begin(), partie.end(), ';', '\xff');
             t.replace(p, v.q + 1 - p, partie);
             texte = TexteDe(t);
         }
@@ -249,12 +249,14 @@ void ExpressionEnFormule(const Figure& figure, Texte& texte, std::uint16_t& erre
 }
 
 void RemplacePartiesVariablesFormule(const Figure& figure, Texte& texte) {
-    RemplacePartiesFormule(figure, texte, '\xff');
+    RemplacePartiesFormule(figure, texte);
 }
 
 void PrepareTexteAffichage(const Figure& figure, Texte& texte) {
-    // Written with ";" at once: a "\xff" the text held before is its own character.
-    RemplacePartiesFormule(figure, texte, ';');
+    RemplacePartiesVariablesFormule(figure, texte);
+    std::string t(texte.view());
+    std::replace(t.begin(), t.end(), '\xff', ';');
+    texte = TexteDe(t);
 }
 
 } // namespace kormila

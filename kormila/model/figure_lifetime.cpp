@@ -30,9 +30,10 @@ constexpr std::uint16_t kFichierTropLong = 700;
 constexpr std::uint16_t kRemplacerFigure = 701;
 constexpr std::uint8_t kCodeRepetition = 25;
 
-bool ContientQvd(std::string_view chemin) {
-    return chemin.find(".qvd") != std::string_view::npos ||
-           chemin.find(".QVD") != std::string_view::npos;
+// An older figure file by its name's ending: a figure text in a folder, or
+// under a name, that merely holds ".qvd" stays a figure text.
+bool FichierQvd(std::string_view chemin) {
+    return chemin.ends_with(".qvd") || chemin.ends_with(".QVD");
 }
 
 // The file's text up to its first NUL; false when it cannot be read. A text
@@ -95,7 +96,7 @@ std::uint16_t ChargeFichierFigure(Figure& f, core::CountedString<255>& chemin) {
             core::CountedString<10>::from(NomCourtFichier(nom).view(), core::Overflow::Cut);
         f.CheminFigure = core::CountedString<255>::from(nom, core::Overflow::Cut);
     }
-    if (ContientQvd(nom)) {
+    if (FichierQvd(nom)) {
         const auto importe = Import().ImporteFigureQuelvar;
         if (!importe || !importe(f, nom)) {
             chemin = core::CountedString<255>::from("NonQVD", core::Overflow::Cut);
@@ -158,7 +159,7 @@ Figure* CreeFigure(HWND fenetre, core::CountedString<255>& chemin) {
     f->FenetreHote = fenetre;
     ChargeFichierFigure(*f, chemin);
     f->FondBlanc = !FondNoir;
-    if (!ContientQvd(chemin.view()))
+    if (!FichierQvd(chemin.view()))
         f->Modifiee = false;
     AjouteFigureAListe(*f);
     return f.release();

@@ -129,9 +129,10 @@ void AffecteObjetLibre(Figure& f, int i, Real6 x, Real6 y, Real6& p1, Real6& p2,
     case 7: {
         const Real6 wx = x - V(f, a1, 1), wy = y - V(f, a1, 2);
         const Real6 d = Hypotenuse(wx, wy);
-        // A target within 1e-4 of the circle lies on it, as for every other
-        // incidence with a circle; the point goes to its direction.
-        if (std::fabs(d - V(f, a1, 3)) >= 1e-4 || d == 0) {
+        // The target must already lie on the circle: the engine computes in
+        // doubles, so a target the figure itself gives is within 1e-10 of it.
+        // A target at the centre has no direction.
+        if (std::fabs(d - V(f, a1, 3)) > 1e-10 || d == 0) {
             ok = false;
             break;
         }
@@ -177,6 +178,10 @@ void AffecteObjetLibre(Figure& f, int i, Real6 x, Real6 y, Real6& p1, Real6& p2,
         }
         if (a < d1 - 1e-6)
             a += 360;
+        // A direction a hair below the axis reads as almost 360: for an arc that
+        // starts on the axis it is the arc's start.
+        else if (a > d2 && a - 360 >= d1 - 1e-6)
+            a -= 360;
         p1 = (a - d1) / (d2 - d1);
         ok = !BorneParametre(p1);
         break;

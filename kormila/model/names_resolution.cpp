@@ -607,7 +607,11 @@ void ListeValeursDonnee(Figure& f, std::string_view donnee, std::uint8_t mode, i
     n = 0;
     if (erreur > kSeuilErreur)
         return;
-    for (const auto& element : ElementsListe(donnee)) {
+    // The items are whole expressions: blanks and commas belong to them.
+    while (!donnee.empty()) {
+        const std::size_t pv = donnee.find(';');
+        const std::string_view element = donnee.substr(0, pv);
+        donnee = pv == std::string_view::npos ? std::string_view() : donnee.substr(pv + 1);
         if (n == kMaxValeursListe) {
             n = kMaxValeursListe + 1;
             erreur = 619;

@@ -78,6 +78,7 @@ void ListeObjetsDessinablesDonnee(const Figure& figure, std::string_view donnee,
                                   ListeObjets& liste, std::uint16_t& erreur);
 void EnsembleObjetsDonnee(const Figure& figure, std::string_view donnee, std::uint8_t mode,
                           Ensemble& ensemble, std::uint16_t& erreur);
+// The values of a ";"-separated list of expressions, at most 40 (619 beyond).
 void ListeValeursDonnee(Figure& figure, std::string_view donnee, std::uint8_t mode, int& n,
                         std::array<Real6, kMaxValeursListe + 1>& valeurs, std::uint16_t& erreur);
 

@@ -103,7 +103,7 @@ TEST_F(Donnees, VariablePartsShownAsFormulas) {
     EXPECT_EQ(t.view(), "r = val(\\k^2\xffs:k\\,\\2\\) et \\x+\xabval(k,1)\xbb\\ \xff");
     t = TexteDe("r = val(k,2) \xff");
     PrepareTexteAffichage(*f, t);
-    EXPECT_EQ(t.view(), "r = val(\\k;s:k\\,\\2\\) \xff");
+    EXPECT_EQ(t.view(), "r = val(\\k;s:k\\,\\2\\) ;");
 }
 
 } // namespace

@@ -236,7 +236,7 @@ TEST_F(Resolution, ListsOfValues) {
     std::uint16_t erreur = 0;
     std::string texte;
     for (int k = 0; k < 40; ++k)
-        texte += "2*5.5 ";
+        texte += "2 * 5.5;";
     ListeValeursDonnee(*f, texte, 1, n, valeurs, erreur);
     EXPECT_EQ(erreur, 0);
     EXPECT_EQ(n, 40);
@@ -244,6 +244,12 @@ TEST_F(Resolution, ListsOfValues) {
     ListeValeursDonnee(*f, texte + "1", 1, n, valeurs, erreur);
     EXPECT_EQ(erreur, 619);
     EXPECT_EQ(n, 41);
+    // Blanks and commas belong to the expressions.
+    ListeValeursDonnee(*f, "min(1,2);3 + 4", 1, n, valeurs, erreur = 0);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(valeurs[1], 1);
+    EXPECT_EQ(valeurs[2], 7);
 }
 
 } // namespace

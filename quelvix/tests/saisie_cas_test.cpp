@@ -425,5 +425,34 @@ TEST_F(SaisieCas, TheControlsTurnKeysIntoMessagesAndThePanelsReportToTheBox) {
     EXPECT_FALSE(IsWindow(fenetre_aide));
 }
 
+// A definition the engine refuses for one of its values: the message, then the
+// caret and the red label on the line of that value, not on the line last typed.
+TEST_F(SaisieCas, ARefusedValuePutsTheCaretOnItsLine) {
+    SansManques manques;
+    FenetreFigure& f = Ouvre();
+    for (const char* ligne : {"\x21Q point libre sur le segment [AB]",
+                              "\x18M milieu du segment [AQ]"})
+        EXPECT_EQ(EXECUTELIGNEFIGURE(f.FigureFenetre,
+                                     reinterpret_cast<const unsigned char*>(ligne), 1),
+                  0);
+    constexpr UINT kLieu = 58;
+    Commande(kLieu);
+    BoiteDeSaisie* b = f.BoiteSaisie;
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->NombreEditions, 4);
+    const char* lignes[] = {"Q", "M", "10", "L"};
+    for (int k = 1; k <= 4; ++k)
+        b->ChampsLignes[std::size_t(k)]->SetText(lignes[k - 1]);
+    CliqueControle(b->ChampsLignes[4]->hwnd);
+    win16::AnswerMessageBoxes({IDOK});
+    CliqueControle(b->BoutonsSaisie[5]->hwnd);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    EXPECT_EQ(win16::MessageBoxHistory().back().text, "D\xE9" "coupage incorrect");
+    EXPECT_EQ(b->LigneCourante, 3);
+    EXPECT_EQ(GetFocus(), b->ChampsLignes[3]->hwnd);
+    EXPECT_EQ(b->Libelles[3]->Couleur(), 4);
+    EXPECT_EQ(b->Libelles[4]->Couleur(), 1);
+}
+
 } // namespace
 } // namespace quelvix::test

@@ -1,0 +1,140 @@
+// Values of data and the live parts "val(expression,decimals)" of texts, as a
+// host reaches them through the exports, and the same parts rewritten as
+// formula markup for the texts shown as formulas.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "accessors.h"
+#include "datum_values.h"
+#include "expression_compiler.h"
+#include "figure_text_cases.h"
+#include "kormila.h"
+
+namespace kormila::test {
+namespace {
+
+class PartiesVariables : public CasDeTexte {
+protected:
+    void SetUp() override {
+        CasDeTexte::SetUp();
+        for (const char* l :
+             {"A point de coordonnées (0,0) dans le repère Roxy",
+              "B point de coordonnées (1,1) dans le repère Roxy", "k réel libre",
+              "Objet libre k, paramètre: 0", "a réel libre", "Objet libre a, paramètre: 2",
+              "b réel libre", "Objet libre b, paramètre: 5", "f fonction: t|->t+1",
+              "u suite définie à partir de 0 par u(n)=2n"})
+            Applique(l);
+    }
+    struct Valeur {
+        double valeur;
+        std::uint16_t erreur;
+    };
+    Valeur Calcule(const std::string& texte) {
+        const std::string t = std::string(1, char(texte.size())) + texte;
+        Valeur v{99, 99};
+        CALCULVALEURDONNEE(&*f, reinterpret_cast<const unsigned char*>(t.data()), 1, &v.valeur,
+                           &v.erreur);
+        return v;
+    }
+    // The text after the export, and echec (cleared before the call unless given).
+    std::pair<std::string, bool> Remplace(const std::string& texte, bool echec = false) {
+        unsigned char t[256] = {};
+        t[0] = static_cast<unsigned char>(texte.size());
+        std::copy(texte.begin(), texte.end(), t + 1);
+        KormilaBool e = echec;
+        REMPLACEPARTIESVARIABLES(&*f, t, &e);
+        return {std::string(reinterpret_cast<char*>(t + 1), t[0]), e != 0};
+    }
+    std::string Formule(const std::string& texte, std::uint16_t& erreur) {
+        Texte t = TexteDe(texte);
+        ExpressionEnFormule(*f, t, erreur);
+        return t.str();
+    }
+    std::string Formules(const std::string& texte) {
+        Texte t = TexteDe(texte);
+        RemplacePartiesVariablesFormule(*f, t);
+        return t.str();
+    }
+};
+
+// A datum of a type other than a real is refused before any value is read.
+TEST_F(PartiesVariables, AVectorIsNoValue) {
+    const Valeur v = Calcule("vec(i)");
+    EXPECT_EQ(v.erreur, 555);
+    EXPECT_EQ(v.valeur, 0);
+}
+
+TEST_F(PartiesVariables, LiveParts) {
+    using R = std::pair<std::string, bool>;
+    const struct {
+        std::string texte;
+        R resultat;
+    } cas[] = {
+        // A calculation found impossible when compiled is still " *".
+        {"val(1/0,2) et val(2,0)", {" * et 2", true}},
+        {"val(2/3,0)", {"1", false}},
+        // Decimals are rounded half away from zero.
+        {"val(1/3,2.5)", {"0.333", false}},
+        {"val(2,zz) val(2,0)", {"val(2,zz) val(2,0)", true}},
+        {"val(2,0) val(zz,2) val(3,0)", {"2 val(zz,2) val(3,0)", true}},
+        // The last comma at depth 0 separates: "1,2" is no expression.
+        {"val(1,2,3)", {"val(1,2,3)", true}},
+        // The outer part is found first, and "val(2,0)" is no expression.
+        {"val(val(2,0),1)", {"val(val(2,0),1)", true}},
+        {"val(5,2) val(2.25,1) val(-0.001,2)", {"5 2.3 0", false}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        EXPECT_EQ(Remplace(c.texte), c.resultat);
+    }
+    // An expression is read from its first 80 characters.
+    std::string somme = "1";
+    while (somme.size() < 89)
+        somme += "+1";
+    EXPECT_EQ(Remplace("val(" + somme + ",0)"), (R{"val(" + somme + ",0)", true}));
+    // echec is only ever set.
+    EXPECT_EQ(Remplace("val(2,0)", true), (R{"2", true}));
+}
+
+TEST_F(PartiesVariables, ExpressionsAsFormulaMarkup) {
+    const struct {
+        std::string texte;
+        std::string markup;
+    } cas[] = {
+        {"f(2)", "\\f(2);f:f\\"},
+        {"2+3\xB2", "\\2+3^2\\"},
+        {";vv(n)+1", "\\v_(n)+1;s:v,n\\"},
+        {"u(3)^2", "\\(u_(3))^2;s:u\\"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        std::uint16_t erreur = 99;
+        EXPECT_EQ(Formule(c.texte, erreur), c.markup);
+        EXPECT_EQ(erreur, 0);
+    }
+    // After a sequence's declaration a ";" declares nothing more.
+    std::uint16_t erreur = 0;
+    EXPECT_EQ(Formule(";vk;v(k)", erreur), "k;v(k)");
+    EXPECT_GT(erreur, 516);
+    // Relations in X and Y for a half-plane; not for a window command number.
+    f->CommandeEnCours = 118;
+    EXPECT_EQ(Formule("Y>=X/2", erreur), "\\Y>=X/2;s:X,Y\\");
+    f->CommandeEnCours = 45 + 256;
+    EXPECT_EQ(Formule("2X-Y+1=0", erreur).find(";s:X,Y"), std::string::npos);
+    f->CommandeEnCours = 0;
+    // The type check is back on after the markup.
+    Formule("vec(i)", erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(Calcule("vec(i)").erreur, 555);
+}
+
+TEST_F(PartiesVariables, LivePartsShownAsFormulas) {
+    EXPECT_EQ(Formules("val(zz,2)"), "val(zz,2)");
+    EXPECT_EQ(Formules("val(a) val(a,2)"), "val(a) val(a,2)");
+    EXPECT_EQ(Formules("val() val(a,2)"), "val() val(a,2)");
+    EXPECT_EQ(Formules("\\val(a,2)\\ val(a,1)"), "\\\xABval(a,2)\xBB\\ val(\\a\xFFs:a\\,\\1\\)");
+}
+
+} // namespace
+} // namespace kormila::test
