@@ -247,16 +247,25 @@ int ExportText(const PictureDoc& doc) {
     return 0;
 }
 
-int ExportTexFile(PictureDoc& doc, std::uint16_t mask) {
-    // Changed items are saved first; the view's switches alone (grid, fixed,
-    // background) do not make TeX rewrite the picture.
-    if (doc.mod_count != 0 && !SavePicture(doc))
-        return 0;
+namespace {
+
+int WriteTexBeside(const PictureDoc& doc, std::uint16_t mask) {
     std::string name = WithExtension(doc.picture.path, "tex", true);
     if (ExportTex(doc.picture.items, name, {}, mask))
         return 1;
     ErrorBox(nullptr, "WrError", Ellipsis(name, kTitleMax).c_str());
     return 0;
+}
+
+} // namespace
+
+int ExportTexFile(PictureDoc& doc, std::uint16_t mask) {
+    // Changed items are saved first; the view's switches alone (grid, fixed,
+    // background) do not make TeX rewrite the picture. A save that fails has
+    // said why, and the TeX is written all the same.
+    if (doc.mod_count != 0)
+        SavePicture(doc);
+    return WriteTexBeside(doc, mask);
 }
 
 // ---- the commands on the current picture -----------------------------------
@@ -721,16 +730,16 @@ int ExportCurrentTex() {
     RequestRefresh();
     if (!slot || !slot->view)
         return 0;
+    // A save that fails has said why; the TeX is written all the same.
     if (slot->view->mod_count != 0) {
-        if (!SaveSlot(*slot) || SlotChanged(*slot))
-            return 0;
+        SaveSlot(*slot);
     } else {
         slot->view->Update();
         if (Control* frame = FrameOf(*slot))
             WinInvalidate(frame, nullptr);
     }
     SlotDoc d(*slot);
-    return ExportTexFile(d.doc, slot->view->levels.mask);
+    return WriteTexBeside(d.doc, slot->view->levels.mask);
 }
 
 // Creates a file that is not there yet (never through a link), with the text.
@@ -743,6 +752,33 @@ void CreateAuxiliary(const std::string& name, const char* text) {
     ::close(fd);
     if (!written)
         ::unlink(name.c_str());
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// The wrapper's name for the TeX file: a link to it in the current folder
+// (one an earlier run left there is replaced; anything else under that
+// name is kept, and refused), or the file itself when it has that name.
+bool TexInputLink(const std::string& tex) {
+    if (SameFile(tex, kTexInput))
+        return true;
+    std::error_code ec;
+    const std::string target = std::filesystem::absolute(tex, ec).string();
+    struct stat st {};
+    if (ec || (::lstat(kTexInput, &st) == 0 && !S_ISLNK(st.st_mode)))
+        return false;
+    ::unlink(kTexInput);
+    return ::symlink(target.c_str(), kTexInput) == 0;
+}
+
+void TexInputUnlink() {
+    struct stat st {};
+    if (::lstat(kTexInput, &st) == 0 && S_ISLNK(st.st_mode))
+        ::unlink(kTexInput);
 }
 
 } // namespace
@@ -769,12 +805,20 @@ void TexViewCommand() {
         ErrorBox(nullptr, "NoViewer");
         return;
     }
-    const std::string text = TexWrapperText(WithExtension(slot->path, "tex", true));
+    // The wrapper reads the TeX file under a name of its own beside it: no
+    // character of the picture's path is ever read as TeX.
+    const std::string tex = WithExtension(slot->path, "tex", true);
+    if (!TexInputLink(tex)) {
+        ErrorBox(nullptr, "NotWOpen", kTexInput);
+        return;
+    }
+    const std::string text = TexWrapperText(kTexInput);
     {
         // A link planted under the wrapper's name is not followed.
         const int fd =
             host::open_regular(kTexWrapper, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
         if (fd < 0) {
+            TexInputUnlink();
             ErrorBox(nullptr, "NotWOpen", kTexWrapper);
             return;
         }
@@ -782,6 +826,7 @@ void TexViewCommand() {
         ::close(fd);
         if (!written) {
             ::unlink(kTexWrapper);
+            TexInputUnlink();
             ErrorBox(nullptr, "WrError", kTexWrapper);
             return;
         }
@@ -792,6 +837,7 @@ void TexViewCommand() {
         CreateAuxiliary(n[i], c[i]);
     RunProgram(Outside().tex_viewer, ".", std::string(" ") + kTexWrapper, "");
     ::unlink(kTexWrapper);
+    TexInputUnlink();
 }
 
 } // namespace mostrel::editor

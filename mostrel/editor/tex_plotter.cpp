@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "conic_chords.h"
+#include "core/codepage.h"
 #include "mostrel/resource.h"
 #include "picture_file.h"
 
@@ -129,6 +130,100 @@ char* WriteWhole(char* out, std::int32_t whole) {
 }
 
 } // namespace
+
+namespace {
+
+bool Blank(unsigned char c) { return c == ' ' || c < 0x20 || c == 0x7F || c == 0xFF; }
+
+// The closing brace that matches the opening one at i, or npos.
+std::size_t Matching(std::string_view t, std::size_t i) {
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] == '{')
+            ++depth;
+        else if (t[i] == '}' && --depth == 0)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// One character as it shows: outside a group a blank is a blank of its own
+// (runs of them are kept), inside one it is a space of the formula.
+void AddChar(std::string& out, unsigned char c, bool grouped) {
+    if (Blank(c)) {
+        out += grouped ? "\\ " : " {}";
+        return;
+    }
+    if (c >= 0x80) {
+        out += "\\mbox{";
+        core::append_utf8(out, core::to_unicode(core::CodePage::Cp866, c));
+        out += '}';
+        return;
+    }
+    switch (c) {
+    case '#': out += "\\#"; return;
+    case '$': out += "\\$"; return;
+    case '%': out += "\\%"; return;
+    case '&': out += "\\&"; return;
+    case '{': out += "\\{"; return;
+    case '}': out += "\\}"; return;
+    case '_': out += "\\_"; return;
+    case '\\': out += "{\\backslash}"; return;
+    case '~': out += "{\\sim}"; return;
+    // In braces: a blank after the number would part the words.
+    case '^': out += "{\\mathchar\"705E}"; return;
+    case '"': out += "{\\mathchar\"7022}"; return;
+    // A prime of its own: never a second power of what stands before it.
+    case '\'': out += "{'}"; return;
+    default: out += char(c);
+    }
+}
+
+// The label's characters from..to, an index or power kept where one is
+// written (x_1, a^2, x_{12}): once for each of them on what stands before.
+void AddLabel(std::string& out, std::string_view t, bool grouped) {
+    bool sub = false, sup = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '_' || c == '^') {
+            bool& used = c == '_' ? sub : sup;
+            const bool run = (i > 0 && (t[i - 1] == '_' || t[i - 1] == '^')) ||
+                             (i + 1 < t.size() && (t[i + 1] == '_' || t[i + 1] == '^'));
+            if (!used && !run && i + 1 < t.size()) {
+                const unsigned char next = static_cast<unsigned char>(t[i + 1]);
+                if (next == '{') {
+                    if (std::size_t close = Matching(t, i + 1); close != std::string_view::npos) {
+                        out += c;
+                        out += '{';
+                        AddLabel(out, t.substr(i + 2, close - i - 2), true);
+                        out += '}';
+                        used = true;
+                        i = close;
+                        continue;
+                    }
+                } else if (!Blank(next) && next != '}') {
+                    out += c;
+                    out += '{';
+                    AddChar(out, next, true);
+                    out += '}';
+                    used = true;
+                    ++i;
+                    continue;
+                }
+            }
+        }
+        AddChar(out, static_cast<unsigned char>(c), grouped);
+        sub = sup = false;
+    }
+}
+
+} // namespace
+
+std::string TexLabel(std::string_view text) {
+    std::string out;
+    AddLabel(out, text, false);
+    return out;
+}
 
 std::string TexNumber(std::int32_t v) {
     char text[16];
@@ -428,7 +523,7 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
     std::size_t f = std::size_t(font) & 15;
     Add(string_b_);
     Add(pref_[f]);
-    Add(text);
+    Add(TexLabel(text));
     Add(post_[f]);
     Add(string_e_);
     // Code 3 of either part places as 0 does on the screen.

@@ -2,6 +2,9 @@
 // the clipboard between two pictures, library members, backgrounds and the
 // window commands.
 #include <filesystem>
+#include <sstream>
+#include <fstream>
+#include <functional>
 
 #include "edit_fixture.h"
 #include "editor/background.h"
@@ -320,6 +323,87 @@ TEST_F(FileCommandTest, TexSavesFirstOnlyWhenItemsChanged) {
     Run("_2tex");
     EXPECT_EQ(ReadBytes(a), Saved(v));
     EXPECT_TRUE(fs::exists(dir / "a.bak"));
+}
+
+// The rows of the TeX export's case table that the editor's "_2tex" reaches:
+// what is saved first, where the TeX file goes, and what a failing save or
+// TeX file leaves.
+TEST_F(FileCommandTest, TexCommandRowsOfTheExport) {
+    struct Row {
+        const char* id;
+        const char* picture; // its file name in the folder
+        std::function<void(const std::string& path)> before; // after it is loaded
+        bool answer;                                          // an error box to answer
+        std::function<void(const std::string& path, PictureView* v)> check;
+    };
+    const std::vector<std::uint8_t> none;
+    Row rows[] = {
+        {"8.113-02 unchanged: redrawn, not saved", "a.mzl", nullptr, false,
+         [&](const std::string& a, PictureView*) {
+             EXPECT_FALSE(fs::exists(dir / "a.bak"));
+             EXPECT_TRUE(fs::exists(dir / "a.tex"));
+         }},
+        {"8.113-04 a counter below 0 saves first", "a.mzl",
+         [&](const std::string&) {
+             Change();
+             Run("_Save");
+             fs::remove(dir / "a.bak");
+             Run("_Undo");
+             ASSERT_LT(Pics().view->mod_count, 0);
+         },
+         false,
+         [&](const std::string& a, PictureView* v) {
+             EXPECT_EQ(ReadBytes(a), Saved(v));
+             EXPECT_TRUE(fs::exists(dir / "a.bak"));
+             EXPECT_EQ(v->mod_count, 0);
+             EXPECT_TRUE(fs::exists(dir / "a.tex"));
+         }},
+        {"8.113-05 a name without extension", "pic", nullptr, false,
+         [&](const std::string&, PictureView*) { EXPECT_TRUE(fs::exists(dir / "pic.tex")); }},
+        {"8.113-27 the TeX file cannot be made: said (kept), the save made", "a.mzl",
+         [&](const std::string&) {
+             Change();
+             fs::create_directory(dir / "a.tex");
+         },
+         true,
+         [&](const std::string& a, PictureView* v) {
+             EXPECT_EQ(ReadBytes(a), Saved(v));
+             EXPECT_TRUE(fs::is_directory(dir / "a.tex"));
+         }},
+        {"8.113 steps: a save that fails, the TeX written all the same", "a.mzl",
+         [&](const std::string& a) {
+             Change();
+             // The picture's name taken by a folder: its save cannot be put there.
+             fs::remove(a);
+             fs::create_directories(fs::path(a) / "inside");
+         },
+         true,
+         [&](const std::string& a, PictureView* v) {
+             EXPECT_TRUE(fs::is_directory(a));
+             EXPECT_NE(v->mod_count, 0);
+             std::ifstream in(dir / "a.tex");
+             std::stringstream tex;
+             tex << in.rdbuf();
+             EXPECT_NE(tex.str().find("\\end{picture}"), std::string::npos);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        for (const char* n : {"a.mzl", "a.bak", "a.tex", "pic", "pic.tex"})
+            fs::remove_all(dir / n);
+        const std::string path = File(r.picture, {1000, 2000});
+        PictureView* v = Load(path);
+        ASSERT_NE(v, nullptr);
+        if (r.before)
+            r.before(path);
+        Command("_2tex");
+        if (r.answer)
+            Key(kEnter);
+        Settle();
+        r.check(path, v);
+        v->mod_count = 0;
+        WindowCommand(kClose);
+    }
 }
 
 TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {

@@ -2,6 +2,8 @@
 // resources and the example picture, driven by keys, ended by its input.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -342,7 +344,8 @@ TEST_F(ProgramTest, PicturesInFoldersOfAnyNameOpenAndSaveThere) {
 // removes the wrapper; without a viewer the error box says what is missing.
 TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     const auto viewer = dir / "viewer.sh";
-    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\ncat \"$1\" > wrapper.txt\n";
+    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\ncat \"$1\" > wrapper.txt\n"
+                             "cat '(mzl)pic.tex' > input.txt\n";
     std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
     auto run = [&] {
         LoadResources();
@@ -368,12 +371,15 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     const std::string tex = ReadText(dir / "example.tex");
     EXPECT_NE(tex.find("\\end{picture}"), std::string::npos);
     EXPECT_EQ(ReadText(dir / "args.txt"), "(mzl).tex|");
+    // The TeX file under the wrapper's own name for it, a link beside it.
     EXPECT_EQ(ReadText(dir / "wrapper.txt"),
-              "\\documentclass{article}\n\\usepackage{mzlview}\n\\begin{document}\n\\input{" +
-                  (dir / "example.tex").string() + "}\n\\end{document}\n");
+              "\\documentclass{article}\n\\usepackage{mzlview}\n\\begin{document}\n"
+              "\\input{(mzl)pic.tex}\n\\end{document}\n");
+    EXPECT_EQ(ReadText(dir / "input.txt"), tex);
     EXPECT_NE(ReadText(dir / "mzlview.sty").find("\\ProvidesPackage{mzlview}"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "(mzl).tex"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "(mzl)pic.tex"));
 
     // A FIFO in the wrapper's place is refused at once, not written into.
     ASSERT_EQ(::mkfifo((dir / "(mzl).tex").c_str(), 0600), 0);
@@ -385,6 +391,51 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     EXPECT_NE(fifo[0].find("(mzl).tex"), std::string::npos) << fifo[0];
     EXPECT_FALSE(std::filesystem::exists(dir / "args.txt"));
     std::filesystem::remove(dir / "(mzl).tex");
+}
+
+// A picture in a folder whose name is TeX code: "TeX and view" with a viewer
+// that runs latex on the wrapper makes the page of the picture, and nothing
+// of the name is run: no file is written outside what latex makes of the
+// wrapper.
+TEST_F(ProgramTest, TexAndViewReadsNoFolderNameAsTex) {
+    if (std::system("latex --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "latex is not installed (Debian package texlive-latex-base)";
+    const std::string name =
+        "p}^^5cnewwrite^^5cw^^5cimmediate^^5copenout^^5cw=pwned^^5cimmediate^^5cwrite^^5cw{x}"
+        "^^5cimmediate^^5ccloseout^^5cw^^5ciffalse{";
+    const auto folder = dir / name;
+    std::filesystem::create_directory(folder);
+    const std::string inside = (folder / "pic.mzl").string();
+    std::filesystem::rename(picture, inside);
+    std::ofstream(dir / "viewer.sh")
+        << "#!/bin/sh\nlatex -no-shell-escape -interaction=nonstopmode -halt-on-error \"$1\" "
+           "> latex.txt 2>&1\necho $? > status.txt\n";
+    std::filesystem::permissions(dir / "viewer.sh", std::filesystem::perms::owner_all);
+    std::ofstream(dir / "comp.par") << "TEXVIEW ./viewer.sh\n";
+    // What the name's text before its brace would read as a file name, so
+    // that the rest of it would run.
+    std::ofstream(dir / "p.tex") << "";
+    std::set<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        before.insert(e.path().filename().string());
+    AnsweringDisplay display;
+    display.script.wait(100);
+    display.script.key_press(host::scan::LeftAlt);
+    display.script.key(host::scan::F2);
+    display.script.key_release(host::scan::LeftAlt);
+    display.script.wait(300);
+    ASSERT_EQ(EditorRun(display, {"mostrel", inside}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_TRUE(display.errors.empty()) << display.errors.front();
+    EXPECT_EQ(ReadText(dir / "status.txt"), "0\n") << ReadText(dir / "latex.txt");
+    EXPECT_NE(ReadText(folder / "pic.tex").find("\\end{picture}"), std::string::npos);
+    std::set<std::string> made;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (!before.contains(e.path().filename().string()))
+            made.insert(e.path().filename().string());
+    const std::set<std::string> expected = {"(mzl).aux", "(mzl).dvi", "(mzl).log", "latex.txt",
+                                            "status.txt", "mzlview.sty", "mostrel.urs"};
+    for (const std::string& f : made)
+        EXPECT_TRUE(expected.contains(f)) << f << " was written";
 }
 
 // A tool panel iconified and the copy regime changed in one run are so in the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 
 #include "editor/conic_chords.h"
 #include "editor/measure.h"
+#include "editor/picture_commands.h"
 #include "editor/picture_file.h"
 #include "editor/tex_plotter.h"
 #include "editor_fixture.h"
@@ -404,6 +407,217 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
     EXPECT_FALSE(std::filesystem::exists(File("cut.tex")));
 }
 
+// The rows of the TeX export's case table that reach the program through
+// "mostrel -T": each picture written as a file, converted with the
+// resources of the row, and the TeX text's lines compared with what the
+// export must write (or the message and status).
+TEST_F(Tex, ConversionRowsOfTheExport) {
+    auto line = [](int x1, int y1, int x2, int y2) {
+        return Make(kLine, {{std::int16_t(x1), std::int16_t(y1)}, {std::int16_t(x2), std::int16_t(y2)}});
+    };
+    auto square = [&](PrimList& items, int top, int bottom, int filling, int colour,
+                      std::vector<int> seed = {}) {
+        auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AppendObject(block->members, line(0, top, 100, top));
+        AppendObject(block->members, line(100, top, 100, bottom));
+        AppendObject(block->members, line(100, bottom, 0, bottom));
+        AppendObject(block->members, line(0, bottom, 0, top));
+        Prim* xf = Make(kXFiller, {{50, std::int16_t(seed.empty() ? (top + bottom) / 2 : seed[0])}});
+        xf->filling = std::int8_t(filling);
+        xf->colour = std::int8_t(colour);
+        AppendObject(block->members, xf);
+        AppendObject(items, block);
+    };
+    // Hatch lines of the plain texts: "\put(x,y)M\n\put(x,y)L\n" for each.
+    auto hatches = [](std::vector<std::array<int, 4>> lines) {
+        std::string t;
+        for (auto [x1, y1, x2, y2] : lines)
+            t += "\\put(" + TexNumber(x1 * 100) + "," + TexNumber(y1 * 100) + ")M\n\\put(" +
+                 TexNumber(x2 * 100) + "," + TexNumber(y2 * 100) + ")L\n";
+        return t;
+    };
+    // The square's four sides, each a figure of its own.
+    const std::string sides100 = hatches({{0, 100, 100, 100}, {100, 100, 100, 0}, {100, 0, 0, 0}, {0, 0, 0, 100}});
+    struct Row {
+        const char* id;
+        const char* extra; // resource lines before the plain ones
+        std::function<void(PrimList&)> picture;
+        std::vector<std::string> args; // after "-T"; "pic" and "out" in the scratch folder
+        std::vector<std::string> want; // texts that follow one another in the output, in order
+        std::vector<std::string> absent;
+    };
+    std::vector<Row> rows = {
+        {"8.113-07 preamble", "", [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
+         {"%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(100.00,40.00)\n"}, {}},
+        {"8.113-08 margins", "TEX XSpace i 10\nTEX YSpace i 5\n",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
+         {"\\begin{picture}(120.00,50.00)\n\\special{em:linewidth 0.025in}\n\\put(10.00,45.00)M\n"
+          "\\put(110.00,5.00)L\n"},
+         {}},
+        {"8.113-09 no margins", "", [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
+         {"\\begin{picture}(100.00,40.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,40.00)M\n"}, {}},
+        {"8.113-11 list order", "",
+         [&](PrimList& i) {
+             AppendObject(i, line(0, 0, 10, 0));
+             AppendObject(i, line(0, 5, 10, 5));
+         },
+         {"pic"}, {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"}, {}},
+        {"8.113-12 border", "TEX XSpace i 10\nTEX YSpace i 5\nTEX Border i 1\n",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
+         {"\\begin{picture}(120.00,50.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,50.00)M\n"
+          "\\put(120.00,50.00)L\n\\put(120.00,0.00)L\n\\put(0.00,0.00)L\n\\put(0.00,50.00)L\n"
+          "\\put(10.00,45.00)M\n\\put(110.00,5.00)L\n\\end{picture}\n"},
+         {}},
+        {"8.113-13 border 0", "TEX Border i 0\n",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
+         {"\\begin{picture}(100.00,40.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,40.00)M\n"
+          "\\put(100.00,0.00)L\n\\end{picture}\n"},
+         {}},
+        {"8.113-15 a group's lines", "",
+         [&](PrimList& i) {
+             auto* b = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(b->members, line(0, 0, 10, 0));
+             AppendObject(b->members, line(0, 5, 10, 5));
+             AppendObject(i, b);
+         },
+         {"pic"}, {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"}, {}},
+        {"8.113-16 hatch lines", "TEX FillDist mi 10\n",
+         [&](PrimList& i) { square(i, 0, 100, 0, 0); }, {"pic"},
+         {sides100 + hatches({{0, 90, 100, 90}, {0, 80, 100, 80}, {0, 70, 100, 70}, {0, 60, 100, 60},
+                              {0, 50, 100, 50}, {0, 40, 100, 40}, {0, 30, 100, 30}, {0, 20, 100, 20},
+                              {0, 10, 100, 10}}) +
+          "\\end{picture}\n"},
+         {}},
+        {"8.113-19 both bounds on a multiple", "",
+         [&](PrimList& i) { square(i, 9, 21, 0, 0); }, {"pic"},
+         {hatches({{0, 11, 100, 11}, {0, 6, 100, 6}, {0, 1, 100, 1}}) + "\\end{picture}\n"}, {}},
+        {"8.113-20 a quarter turn and back",
+         "TEX FillDist mi 10\nTEX FillMatr mi 0 100 -100 0 0 -100 100 0\n",
+         [&](PrimList& i) { square(i, 0, 100, 0, 0); }, {"pic"},
+         {sides100 + hatches({{90, 100, 90, 0}, {80, 100, 80, 0}, {70, 100, 70, 0}, {60, 100, 60, 0},
+                              {50, 100, 50, 0}, {40, 100, 40, 0}, {30, 100, 30, 0}, {20, 100, 20, 0},
+                              {10, 100, 10, 0}}) +
+          "\\end{picture}\n"},
+         {}},
+        {"8.113-21 cross-hatching",
+         "TEX FillDist mi 50 50\nTEX NumFill mi 2\nTEX FillMatr mi 100 0 0 100 100 0 0 100 0 100 -100 0 0 "
+         "-100 100 0\n",
+         [&](PrimList& i) { square(i, 0, 100, 0, 0); }, {"pic"},
+         {sides100 + hatches({{0, 50, 100, 50}, {50, 100, 50, 0}}) + "\\end{picture}\n"}, {}},
+        {"8.113-22 the filling's colour and solid lines",
+         "TEX FillDist mi 50\nTEX ColWidth ms \"0.025in\" \"0.025in\" \"0.025in\" \"0.5pt\"\n",
+         [&](PrimList& i) {
+             square(i, 0, 100, 0, 3);
+             static_cast<BlockPrim*>(i.tail)->members.tail->pattern = 2;
+         },
+         {"pic"}, {sides100 + "\\special{em:linewidth 0.5pt}\n" + hatches({{0, 50, 100, 50}})}, {}},
+        {"8.113-23 a disc is hatched (kept: the curve bounds the hatching)", "TEX FillDist mi 50\n",
+         [&](PrimList& i) {
+             auto* b = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(b->members, Make(kCircle, {{50, 50}, {100, 50}}));
+             AppendObject(b->members, Make(kXFiller, {{50, 50}}));
+             AppendObject(i, b);
+         },
+         {"pic"}, {"\\put(0.00,50.00)M\n\\put(100.00,50.00)L\n\\end{picture}\n"}, {}},
+        {"8.113-24 a hatch distance below 0", "TEX FillDist mi -5\n",
+         [&](PrimList& i) { square(i, 0, 100, 0, 0); }, {"pic"}, {sides100 + "\\end{picture}\n"}, {}},
+        {"8.113-45 every item, whatever its levels", "",
+         [&](PrimList& i) {
+             AppendObject(i, line(0, 0, 10, 0));
+             i.tail->levels = 0x0001;
+             AppendObject(i, line(0, 5, 10, 5));
+             i.tail->levels = 0x0002;
+         },
+         {"pic"}, {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"}, {}},
+        {"8.113-52 the file named as passed", "",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 10, 0)); }, {"pic", "out"},
+         {"%TeX representation of Mostrel picture (version 1.96)\n%FILE: @out.tex\n%DATE: "}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        mostrel::testing::Install(r.extra + std::string(kPlainTex));
+        Picture pic;
+        r.picture(pic.items);
+        ASSERT_EQ(PictureWrite(pic, File("pic.mzl")), 1);
+        std::vector<std::string> args = {"mostrel", "-T"};
+        for (const std::string& a : r.args)
+            args.push_back(File(a.c_str()));
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        std::string messages;
+        ASSERT_EQ(ConvertToTex(int(argv.size()), argv.data(), messages), 0) << messages;
+        EXPECT_EQ(messages, "OK\n");
+        const std::string out = Slurp(File(r.args.size() > 1 ? "out.tex" : "pic.tex"));
+        std::size_t at = 0;
+        for (std::string want : r.want) {
+            if (auto p = want.find('@'); p != std::string::npos)
+                want.replace(p, 1, dir_.string() + "/");
+            const std::size_t found = out.find(want, at);
+            EXPECT_NE(found, std::string::npos) << want << "\nnot in\n" << out;
+            at = found == std::string::npos ? at : found + want.size();
+        }
+        std::filesystem::remove(File("pic.tex"));
+        std::filesystem::remove(File("out.tex"));
+    }
+    // 8.113-06: the date line, in the 24 characters of the standard form.
+    Picture pic;
+    AppendObject(pic.items, line(0, 0, 10, 0));
+    ASSERT_EQ(PictureWrite(pic, File("pic.mzl")), 1);
+    const std::string pic_name = File("pic");
+    const char* argv[] = {"mostrel", "-T", pic_name.c_str()};
+    std::string messages;
+    ASSERT_EQ(ConvertToTex(3, argv, messages), 0);
+    std::istringstream lines(Slurp(File("pic.tex")));
+    std::string l1, l2, l3, l4;
+    std::getline(lines, l1), std::getline(lines, l2), std::getline(lines, l3), std::getline(lines, l4);
+    EXPECT_EQ(l1, "%TeX representation of Mostrel picture (version 1.96)");
+    EXPECT_EQ(l2, "%FILE: " + File("pic.tex"));
+    ASSERT_EQ(l3.size(), 7u + 24u) << l3;
+    int day = 0, hour = 0, minute = 0, second = 0, year = 0;
+    char weekday[4] = {}, month[4] = {};
+    EXPECT_EQ(std::sscanf(l3.c_str(), "%%DATE: %3s %3s %2d %2d:%2d:%2d %4d", weekday, month, &day, &hour,
+                          &minute, &second, &year),
+              7)
+        << l3;
+    EXPECT_EQ(l4, "%------------");
+    // 8.113-41: the name as it was opened, in the message; 8.113-46: a long
+    // name is taken whole; 8.113-47: an output that cannot be made is said
+    // (kept: the literal "OK" would report a failure as success); 8.113-50:
+    // "-T" anywhere among the arguments.
+    const std::string none = File("nothere"), long_name = File(std::string(100, 'n').c_str()),
+                      missing_folder = File("nodir/out");
+    ASSERT_EQ(PictureWrite(pic, long_name + ".mzl"), 1);
+    struct Message {
+        const char* id;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+        std::string written;
+    } messages_rows[] = {
+        {"8.113-41", {"-T", none}, 1,
+         "\x94\xa0\xa9\xab " + none + ".mzl \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n", ""},
+        {"8.113-46", {"-T", long_name}, 0, "OK\n", long_name + ".tex"},
+        {"8.113-47", {"-T", pic_name, missing_folder}, 1,
+         "\x94\xa0\xa9\xab " + missing_folder + ".tex \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n",
+         ""},
+        {"8.113-50", {"[FLAG]", long_name + ".mzl", "-T", pic_name}, 0, "OK\n", File("pic.tex")},
+    };
+    for (const Message& m : messages_rows) {
+        std::filesystem::remove(File("pic.tex"));
+        std::vector<const char*> v = {"mostrel"};
+        for (const std::string& a : m.args)
+            v.push_back(a.c_str());
+        std::string said;
+        EXPECT_EQ(ConvertToTex(int(v.size()), v.data(), said), m.status) << m.id;
+        EXPECT_EQ(said, m.message) << m.id;
+        if (!m.written.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(m.written)) << m.id;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("nodir")));
+}
+
 TEST_F(Tex, ConfigurationFaultsAreContained) {
     mostrel::testing::Install(R"(
 TEX MoveTo s "M\n"
@@ -769,6 +983,90 @@ TEST(TexChords, TheSameChordsAsFirstWritten) {
         }
     }
     EXPECT_GT(compared, 10000);
+}
+
+// A string's characters as the formula text the plotter writes: an index
+// and a power where one is written, every other character as itself.
+TEST(TexLabel, EveryCharacterAsItShows) {
+    struct Row {
+        const char* text; // code page 866
+        const char* tex;
+    } rows[] = {
+        {"x_1", "x_{1}"},
+        {"a^2", "a^{2}"},
+        {"x_{12}", "x_{12}"},
+        {"x_{a b}", "x_{a\\ b}"},
+        {"a^{x_1}", "a^{x_{1}}"},
+        {"20% of x", "20\\% {}of {}x"},
+        {"A & B", "A {}\\& {}B"},
+        {"Name: ____", "Name: {}\\_\\_\\_\\_"},
+        {"cost $5 #1 x~y", "cost {}\\$5 {}\\#1 {}x{\\sim}y"},
+        {"a\\b", "a{\\backslash}b"},
+        {"M = {1, 2}", "M {}= {}\\{1, {}2\\}"},
+        {"a  b   c", "a {} {}b {} {} {}c"},
+        {" a ", " {}a {}"},
+        // No second index or power on the same thing, no run of them.
+        {"x^2^3", "x^{2}{\\mathchar\"705E}3"},
+        {"x_1_2", "x_{1}\\_2"},
+        {"^^5c", "{\\mathchar\"705E}{\\mathchar\"705E}5c"},
+        {"x_", "x\\_"},
+        {"x_ y", "x\\_ {}y"},
+        {"x_{12", "x\\_\\{12"},
+        {"x_}", "x\\_\\}"},
+        {"x_#", "x_{\\#}"},
+        {"f'(x)", "f{'}(x)"},
+        {"\"q\"", "{\\mathchar\"7022}q{\\mathchar\"7022}"},
+        // Code page 866 beyond ASCII, in UTF-8; controls and the last code
+        // are blanks, as the screen leaves them.
+        {"\x8f\xe0\xa8\xa2\xa5\xe2", "\\mbox{\xd0\x9f}\\mbox{\xd1\x80}\\mbox{\xd0\xb8}\\mbox{\xd0\xb2}"
+                                     "\\mbox{\xd0\xb5}\\mbox{\xd1\x82}"},
+        {"25\xf8", "25\\mbox{\xc2\xb0}"},
+        {"x_\xa0", "x_{\\mbox{\xd0\xb0}}"},
+        {"\xc9\xcd\xbb", "\\mbox{\xe2\x95\x94}\\mbox{\xe2\x95\x90}\\mbox{\xe2\x95\x97}"},
+        {"a\tb\x7f\xff", "a {}b {} {}"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(TexLabel(r.text), r.tex) << r.text;
+}
+
+// Strings with every character of code page 866 and TeX's special characters,
+// in each font, and the names a user gives: the TeX file compiles in the
+// wrapper document of "TeX and view", with its style.
+TEST(TexLatex, EveryCharacterInEveryFontCompiles) {
+    if (std::system("latex --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "latex is not installed (Debian package texlive-latex-base)";
+    auto dir = mostrel::testing::ScratchDir("latex_labels");
+    std::ifstream source(MOSTREL_RSRC_SOURCE);
+    std::stringstream rsrc;
+    rsrc << source.rdbuf();
+    mostrel::testing::Install(rsrc.str());
+    std::vector<std::string> texts = {"20% of x", "A & B",    "Name: ____", "cost $5 #1 x~y",
+                                      "a\\b",     "M = {1, 2}", "a  b   c",  "x_1 a^2 x_{12}",
+                                      "^^5c}\\x", "{",          "}",         "x^2^3_1_2'"};
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += char(c);
+    texts.push_back(all);
+    PrimList items;
+    std::int16_t y = 0;
+    for (int font = 0; font < 16; ++font)
+        for (const std::string& t : texts) {
+            auto* s = static_cast<StringPrim*>(Make(kString, {{0, y}}));
+            s->text = t;
+            s->font = std::int8_t(font);
+            AppendObject(items, s);
+            y = std::int16_t(y + 200);
+        }
+    ASSERT_EQ(ExportTex(items, (dir / "pic.tex").string()), 1);
+    ClearObjects(items);
+    std::ofstream(dir / "doc.tex") << TexWrapperText("pic.tex");
+    std::ofstream(dir / "mzlview.sty") << RsrStrs(nullptr, "TEX", "FilesC").All().at(0);
+    const std::string command =
+        "cd '" + dir.string() +
+        "' && latex -no-shell-escape -interaction=nonstopmode -halt-on-error doc.tex > latex.out 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << Slurp(dir / "latex.out");
+    EXPECT_EQ(Slurp(dir / "doc.log").find("Warning"), std::string::npos) << Slurp(dir / "doc.log");
+    ResourcesInstall(ResourceTables{});
 }
 
 TEST(TexLatex, EveryKindCompiles) {
