@@ -65,7 +65,7 @@ public:
             Point finish = q.on_arc[j] ? q.point[j] : s;
             // An end at an extreme leaves a quarter it only touches: no piece
             // (a piece from a point to itself would be the whole curve).
-            if (begin != finish || s == e)
+            if (!(begin == finish) || s == e)
                 Piece(c, shape, r, begin, finish, i == 0 || i == 3 ? 1 : 0);
         }
     }

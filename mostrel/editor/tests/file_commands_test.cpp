@@ -336,10 +336,9 @@ TEST_F(FileCommandTest, TexCommandRowsOfTheExport) {
         bool answer;                                          // an error box to answer
         std::function<void(const std::string& path, PictureView* v)> check;
     };
-    const std::vector<std::uint8_t> none;
     Row rows[] = {
         {"8.113-02 unchanged: redrawn, not saved", "a.mzl", nullptr, false,
-         [&](const std::string& a, PictureView*) {
+         [&](const std::string&, PictureView*) {
              EXPECT_FALSE(fs::exists(dir / "a.bak"));
              EXPECT_TRUE(fs::exists(dir / "a.tex"));
          }},

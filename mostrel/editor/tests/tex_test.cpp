@@ -415,17 +415,18 @@ TEST_F(Tex, ConversionRowsOfTheExport) {
     auto line = [](int x1, int y1, int x2, int y2) {
         return Make(kLine, {{std::int16_t(x1), std::int16_t(y1)}, {std::int16_t(x2), std::int16_t(y2)}});
     };
-    auto square = [&](PrimList& items, int top, int bottom, int filling, int colour,
-                      std::vector<int> seed = {}) {
+    auto square = [&](PrimList& items, int top, int bottom, int filling, int colour) {
         auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
         AppendObject(block->members, line(0, top, 100, top));
         AppendObject(block->members, line(100, top, 100, bottom));
         AppendObject(block->members, line(100, bottom, 0, bottom));
         AppendObject(block->members, line(0, bottom, 0, top));
-        Prim* xf = Make(kXFiller, {{50, std::int16_t(seed.empty() ? (top + bottom) / 2 : seed[0])}});
+        Prim* xf = Make(kXFiller, {{50, std::int16_t((top + bottom) / 2)}});
         xf->filling = std::int8_t(filling);
         xf->colour = std::int8_t(colour);
         AppendObject(block->members, xf);
+        // As the editor stores it: its filling computed.
+        block->Refresh(nullptr, nullptr);
         AppendObject(items, block);
     };
     // Hatch lines of the plain texts: "\put(x,y)M\n\put(x,y)L\n" for each.
@@ -516,6 +517,7 @@ TEST_F(Tex, ConversionRowsOfTheExport) {
              auto* b = static_cast<BlockPrim*>(PrimCreate(kBlock));
              AppendObject(b->members, Make(kCircle, {{50, 50}, {100, 50}}));
              AppendObject(b->members, Make(kXFiller, {{50, 50}}));
+             b->Refresh(nullptr, nullptr);
              AppendObject(i, b);
          },
          {"pic"}, {"\\put(0.00,50.00)M\n\\put(100.00,50.00)L\n\\end{picture}\n"}, {}},
@@ -570,7 +572,10 @@ TEST_F(Tex, ConversionRowsOfTheExport) {
     ASSERT_EQ(ConvertToTex(3, argv, messages), 0);
     std::istringstream lines(Slurp(File("pic.tex")));
     std::string l1, l2, l3, l4;
-    std::getline(lines, l1), std::getline(lines, l2), std::getline(lines, l3), std::getline(lines, l4);
+    std::getline(lines, l1);
+    std::getline(lines, l2);
+    std::getline(lines, l3);
+    std::getline(lines, l4);
     EXPECT_EQ(l1, "%TeX representation of Mostrel picture (version 1.96)");
     EXPECT_EQ(l2, "%FILE: " + File("pic.tex"));
     ASSERT_EQ(l3.size(), 7u + 24u) << l3;
@@ -1055,7 +1060,7 @@ TEST(TexLatex, EveryCharacterInEveryFontCompiles) {
             s->text = t;
             s->font = std::int8_t(font);
             AppendObject(items, s);
-            y = std::int16_t(y + 200);
+            y = std::int16_t(y + 150);
         }
     ASSERT_EQ(ExportTex(items, (dir / "pic.tex").string()), 1);
     ClearObjects(items);
