@@ -348,7 +348,7 @@ TEST_F(FileCommandTest, TexCommandRowsOfTheExport) {
              Run("_Save");
              fs::remove(dir / "a.bak");
              Run("_Undo");
-             ASSERT_LT(Pics().view->mod_count, 0);
+             ASSERT_EQ(Pics().view->mod_count, 0xFFFF); // one below 0, in 16 bits
          },
          false,
          [&](const std::string& a, PictureView* v) {

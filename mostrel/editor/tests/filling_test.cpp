@@ -385,3 +385,4 @@ TEST(ExactFilling, TransformedForHatching) {
 
 } // namespace
 } // namespace mostrel::editor::testing
+
