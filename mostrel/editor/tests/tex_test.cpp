@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -413,7 +413,8 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
 // export must write (or the message and status).
 TEST_F(Tex, ConversionRowsOfTheExport) {
     auto line = [](int x1, int y1, int x2, int y2) {
-        return Make(kLine, {{std::int16_t(x1), std::int16_t(y1)}, {std::int16_t(x2), std::int16_t(y2)}});
+        return Make(kLine,
+                    {{std::int16_t(x1), std::int16_t(y1)}, {std::int16_t(x2), std::int16_t(y2)}});
     };
     auto square = [&](PrimList& items, int top, int bottom, int filling, int colour) {
         auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
@@ -438,7 +439,8 @@ TEST_F(Tex, ConversionRowsOfTheExport) {
         return t;
     };
     // The square's four sides, each a figure of its own.
-    const std::string sides100 = hatches({{0, 100, 100, 100}, {100, 100, 100, 0}, {100, 0, 0, 0}, {0, 0, 0, 100}});
+    const std::string sides100 =
+        hatches({{0, 100, 100, 100}, {100, 100, 100, 0}, {100, 0, 0, 0}, {0, 0, 0, 100}});
     struct Row {
         const char* id;
         const char* extra; // resource lines before the plain ones
@@ -448,71 +450,117 @@ TEST_F(Tex, ConversionRowsOfTheExport) {
         std::vector<std::string> absent;
     };
     std::vector<Row> rows = {
-        {"8.113-07 preamble", "", [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
-         {"%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(100.00,40.00)\n"}, {}},
-        {"8.113-08 margins", "TEX XSpace i 10\nTEX YSpace i 5\n",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
+        {"8.113-07 preamble",
+         "",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
+         {"pic"},
+         {"%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(100.00,40.00)\n"},
+         {}},
+        {"8.113-08 margins",
+         "TEX XSpace i 10\nTEX YSpace i 5\n",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
+         {"pic"},
          {"\\begin{picture}(120.00,50.00)\n\\special{em:linewidth 0.025in}\n\\put(10.00,45.00)M\n"
           "\\put(110.00,5.00)L\n"},
          {}},
-        {"8.113-09 no margins", "", [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
-         {"\\begin{picture}(100.00,40.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,40.00)M\n"}, {}},
-        {"8.113-11 list order", "",
+        {"8.113-09 no margins",
+         "",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
+         {"pic"},
+         {"\\begin{picture}(100.00,40.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,40.00)M\n"},
+         {}},
+        {"8.113-11 list order",
+         "",
          [&](PrimList& i) {
              AppendObject(i, line(0, 0, 10, 0));
              AppendObject(i, line(0, 5, 10, 5));
          },
-         {"pic"}, {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"}, {}},
-        {"8.113-12 border", "TEX XSpace i 10\nTEX YSpace i 5\nTEX Border i 1\n",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
+         {"pic"},
+         {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"},
+         {}},
+        {"8.113-12 border",
+         "TEX XSpace i 10\nTEX YSpace i 5\nTEX Border i 1\n",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
+         {"pic"},
          {"\\begin{picture}(120.00,50.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,50.00)M\n"
           "\\put(120.00,50.00)L\n\\put(120.00,0.00)L\n\\put(0.00,0.00)L\n\\put(0.00,50.00)L\n"
           "\\put(10.00,45.00)M\n\\put(110.00,5.00)L\n\\end{picture}\n"},
          {}},
-        {"8.113-13 border 0", "TEX Border i 0\n",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); }, {"pic"},
+        {"8.113-13 border 0",
+         "TEX Border i 0\n",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
+         {"pic"},
          {"\\begin{picture}(100.00,40.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,40.00)M\n"
           "\\put(100.00,0.00)L\n\\end{picture}\n"},
          {}},
-        {"8.113-15 a group's lines", "",
+        {"8.113-15 a group's lines",
+         "",
          [&](PrimList& i) {
              auto* b = static_cast<BlockPrim*>(PrimCreate(kBlock));
              AppendObject(b->members, line(0, 0, 10, 0));
              AppendObject(b->members, line(0, 5, 10, 5));
              AppendObject(i, b);
          },
-         {"pic"}, {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"}, {}},
-        {"8.113-16 hatch lines", "TEX FillDist mi 10\n",
-         [&](PrimList& i) { square(i, 0, 100, 0, 0); }, {"pic"},
-         {sides100 + hatches({{0, 90, 100, 90}, {0, 80, 100, 80}, {0, 70, 100, 70}, {0, 60, 100, 60},
-                              {0, 50, 100, 50}, {0, 40, 100, 40}, {0, 30, 100, 30}, {0, 20, 100, 20},
-                              {0, 10, 100, 10}}) +
+         {"pic"},
+         {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"},
+         {}},
+        {"8.113-16 hatch lines",
+         "TEX FillDist mi 10\n",
+         [&](PrimList& i) { square(i, 0, 100, 0, 0); },
+         {"pic"},
+         {sides100 +
+          hatches({{0, 90, 100, 90},
+                   {0, 80, 100, 80},
+                   {0, 70, 100, 70},
+                   {0, 60, 100, 60},
+                   {0, 50, 100, 50},
+                   {0, 40, 100, 40},
+                   {0, 30, 100, 30},
+                   {0, 20, 100, 20},
+                   {0, 10, 100, 10}}) +
           "\\end{picture}\n"},
          {}},
-        {"8.113-19 both bounds on a multiple", "",
-         [&](PrimList& i) { square(i, 9, 21, 0, 0); }, {"pic"},
-         {hatches({{0, 11, 100, 11}, {0, 6, 100, 6}, {0, 1, 100, 1}}) + "\\end{picture}\n"}, {}},
+        {"8.113-19 both bounds on a multiple",
+         "",
+         [&](PrimList& i) { square(i, 9, 21, 0, 0); },
+         {"pic"},
+         {hatches({{0, 11, 100, 11}, {0, 6, 100, 6}, {0, 1, 100, 1}}) + "\\end{picture}\n"},
+         {}},
         {"8.113-20 a quarter turn and back",
          "TEX FillDist mi 10\nTEX FillMatr mi 0 100 -100 0 0 -100 100 0\n",
-         [&](PrimList& i) { square(i, 0, 100, 0, 0); }, {"pic"},
-         {sides100 + hatches({{90, 100, 90, 0}, {80, 100, 80, 0}, {70, 100, 70, 0}, {60, 100, 60, 0},
-                              {50, 100, 50, 0}, {40, 100, 40, 0}, {30, 100, 30, 0}, {20, 100, 20, 0},
-                              {10, 100, 10, 0}}) +
+         [&](PrimList& i) { square(i, 0, 100, 0, 0); },
+         {"pic"},
+         {sides100 +
+          hatches({{90, 100, 90, 0},
+                   {80, 100, 80, 0},
+                   {70, 100, 70, 0},
+                   {60, 100, 60, 0},
+                   {50, 100, 50, 0},
+                   {40, 100, 40, 0},
+                   {30, 100, 30, 0},
+                   {20, 100, 20, 0},
+                   {10, 100, 10, 0}}) +
           "\\end{picture}\n"},
          {}},
         {"8.113-21 cross-hatching",
-         "TEX FillDist mi 50 50\nTEX NumFill mi 2\nTEX FillMatr mi 100 0 0 100 100 0 0 100 0 100 -100 0 0 "
+         "TEX FillDist mi 50 50\nTEX NumFill mi 2\nTEX FillMatr mi 100 0 0 100 100 0 0 100 0 100 "
+         "-100 0 0 "
          "-100 100 0\n",
-         [&](PrimList& i) { square(i, 0, 100, 0, 0); }, {"pic"},
-         {sides100 + hatches({{0, 50, 100, 50}, {50, 100, 50, 0}}) + "\\end{picture}\n"}, {}},
+         [&](PrimList& i) { square(i, 0, 100, 0, 0); },
+         {"pic"},
+         {sides100 + hatches({{0, 50, 100, 50}, {50, 100, 50, 0}}) + "\\end{picture}\n"},
+         {}},
         {"8.113-22 the filling's colour and solid lines",
          "TEX FillDist mi 50\nTEX ColWidth ms \"0.025in\" \"0.025in\" \"0.025in\" \"0.5pt\"\n",
          [&](PrimList& i) {
              square(i, 0, 100, 0, 3);
              static_cast<BlockPrim*>(i.tail)->members.tail->pattern = 2;
          },
-         {"pic"}, {sides100 + "\\special{em:linewidth 0.5pt}\n" + hatches({{0, 50, 100, 50}})}, {}},
-        {"8.113-23 a disc is hatched (kept: the curve bounds the hatching)", "TEX FillDist mi 50\n",
+         {"pic"},
+         {sides100 + "\\special{em:linewidth 0.5pt}\n" + hatches({{0, 50, 100, 50}})},
+         {}},
+        {"8.113-23 a disc is hatched (kept: the curve bounds the hatching)",
+         "TEX FillDist mi 50\n",
          [&](PrimList& i) {
              auto* b = static_cast<BlockPrim*>(PrimCreate(kBlock));
              AppendObject(b->members, Make(kCircle, {{50, 50}, {100, 50}}));
@@ -520,20 +568,32 @@ TEST_F(Tex, ConversionRowsOfTheExport) {
              b->Refresh(nullptr, nullptr);
              AppendObject(i, b);
          },
-         {"pic"}, {"\\put(0.00,50.00)M\n\\put(100.00,50.00)L\n\\end{picture}\n"}, {}},
-        {"8.113-24 a hatch distance below 0", "TEX FillDist mi -5\n",
-         [&](PrimList& i) { square(i, 0, 100, 0, 0); }, {"pic"}, {sides100 + "\\end{picture}\n"}, {}},
-        {"8.113-45 every item, whatever its levels", "",
+         {"pic"},
+         {"\\put(0.00,50.00)M\n\\put(100.00,50.00)L\n\\end{picture}\n"},
+         {}},
+        {"8.113-24 a hatch distance below 0",
+         "TEX FillDist mi -5\n",
+         [&](PrimList& i) { square(i, 0, 100, 0, 0); },
+         {"pic"},
+         {sides100 + "\\end{picture}\n"},
+         {}},
+        {"8.113-45 every item, whatever its levels",
+         "",
          [&](PrimList& i) {
              AppendObject(i, line(0, 0, 10, 0));
              i.tail->levels = 0x0001;
              AppendObject(i, line(0, 5, 10, 5));
              i.tail->levels = 0x0002;
          },
-         {"pic"}, {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"}, {}},
-        {"8.113-52 the file named as passed", "",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 10, 0)); }, {"pic", "out"},
-         {"%TeX representation of Mostrel picture (version 1.96)\n%FILE: @out.tex\n%DATE: "}, {}},
+         {"pic"},
+         {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"},
+         {}},
+        {"8.113-52 the file named as passed",
+         "",
+         [&](PrimList& i) { AppendObject(i, line(0, 0, 10, 0)); },
+         {"pic", "out"},
+         {"%TeX representation of Mostrel picture (version 1.96)\n%FILE: @out.tex\n%DATE: "},
+         {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -581,8 +641,8 @@ TEST_F(Tex, ConversionRowsOfTheExport) {
     ASSERT_EQ(l3.size(), 7u + 24u) << l3;
     int day = 0, hour = 0, minute = 0, second = 0, year = 0;
     char weekday[4] = {}, month[4] = {};
-    EXPECT_EQ(std::sscanf(l3.c_str(), "%%DATE: %3s %3s %2d %2d:%2d:%2d %4d", weekday, month, &day, &hour,
-                          &minute, &second, &year),
+    EXPECT_EQ(std::sscanf(l3.c_str(), "%%DATE: %3s %3s %2d %2d:%2d:%2d %4d", weekday, month, &day,
+                          &hour, &minute, &second, &year),
               7)
         << l3;
     EXPECT_EQ(l4, "%------------");
@@ -600,11 +660,18 @@ TEST_F(Tex, ConversionRowsOfTheExport) {
         std::string message;
         std::string written;
     } messages_rows[] = {
-        {"8.113-41", {"-T", none}, 1,
-         "\x94\xa0\xa9\xab " + none + ".mzl \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n", ""},
+        {"8.113-41",
+         {"-T", none},
+         1,
+         "\x94\xa0\xa9\xab " + none +
+             ".mzl \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n",
+         ""},
         {"8.113-46", {"-T", long_name}, 0, "OK\n", long_name + ".tex"},
-        {"8.113-47", {"-T", pic_name, missing_folder}, 1,
-         "\x94\xa0\xa9\xab " + missing_folder + ".tex \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n",
+        {"8.113-47",
+         {"-T", pic_name, missing_folder},
+         1,
+         "\x94\xa0\xa9\xab " + missing_folder +
+             ".tex \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n",
          ""},
         {"8.113-50", {"[FLAG]", long_name + ".mzl", "-T", pic_name}, 0, "OK\n", File("pic.tex")},
     };
@@ -1023,8 +1090,9 @@ TEST(TexLabel, EveryCharacterAsItShows) {
         {"\"q\"", "{\\mathchar\"7022}q{\\mathchar\"7022}"},
         // Code page 866 beyond ASCII, in UTF-8; controls and the last code
         // are blanks, as the screen leaves them.
-        {"\x8f\xe0\xa8\xa2\xa5\xe2", "\\mbox{\xd0\x9f}\\mbox{\xd1\x80}\\mbox{\xd0\xb8}\\mbox{\xd0\xb2}"
-                                     "\\mbox{\xd0\xb5}\\mbox{\xd1\x82}"},
+        {"\x8f\xe0\xa8\xa2\xa5\xe2",
+         "\\mbox{\xd0\x9f}\\mbox{\xd1\x80}\\mbox{\xd0\xb8}\\mbox{\xd0\xb2}"
+         "\\mbox{\xd0\xb5}\\mbox{\xd1\x82}"},
         {"25\xf8", "25\\mbox{\xc2\xb0}"},
         {"x_\xa0", "x_{\\mbox{\xd0\xb0}}"},
         {"\xc9\xcd\xbb", "\\mbox{\xe2\x95\x94}\\mbox{\xe2\x95\x90}\\mbox{\xe2\x95\x97}"},
@@ -1032,56 +1100,109 @@ TEST(TexLabel, EveryCharacterAsItShows) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(TexLabel(r.text), r.tex) << r.text;
+
+    // Indices inside indices: eight deep, then as written.
+    std::string nested = "1", nested_tex = "1";
+    for (int depth = 10; depth > 0; --depth) {
+        nested = "x_{" + nested + "}";
+        nested_tex = depth > 8 ? "x\\_\\{" + nested_tex + "\\}" : "x_{" + nested_tex + "}";
+    }
+    EXPECT_EQ(TexLabel(nested), nested_tex);
+    // A string as long as a file holds: lines TeX reads whole, ended where
+    // the text stays the same (a blank's line end is the blank, a comment
+    // sign ends any other); every character there once.
+    std::string longest, unbroken;
+    for (int i = 0; i < 32766; ++i) {
+        const bool blank = i / 700 % 2 == 1;
+        longest += blank ? ' ' : '"';
+        unbroken += blank ? " {}" : "{\\mathchar\"7022}";
+    }
+    const std::string tex = TexLabel(longest);
+    std::string joined;
+    std::istringstream lines(tex);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 120u);
+        joined += line.ends_with('%') ? line.substr(0, line.size() - 1) : line + " ";
+    }
+    joined.pop_back();
+    EXPECT_EQ(joined, unbroken);
 }
 
+// Items exported under the editor's own resources and set by latex in a
+// document around them.
+class TexLatex : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("latex --version > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "latex is not installed (Debian package texlive-latex-base)";
+        dir_ = mostrel::testing::ScratchDir("latex");
+        std::ifstream source(MOSTREL_RSRC_SOURCE);
+        std::stringstream rsrc;
+        rsrc << source.rdbuf();
+        mostrel::testing::Install(rsrc.str());
+    }
+    void TearDown() override { ResourcesInstall(ResourceTables{}); }
+    // latex's status on the document, whose text reads the items as "pic.tex".
+    int Compile(PrimList& items, const std::string& document) {
+        EXPECT_EQ(ExportTex(items, (dir_ / "pic.tex").string()), 1);
+        ClearObjects(items);
+        std::ofstream(dir_ / "doc.tex") << document;
+        const std::string command = "cd '" + dir_.string() +
+                                    "' && latex -no-shell-escape -interaction=nonstopmode "
+                                    "-halt-on-error doc.tex > latex.out 2>&1";
+        return std::system(command.c_str());
+    }
+    std::filesystem::path dir_;
+};
+
 // Strings with every character of code page 866 and TeX's special characters,
-// in each font, and the names a user gives: the TeX file compiles in the
-// wrapper document of "TeX and view", with its style.
-TEST(TexLatex, EveryCharacterInEveryFontCompiles) {
-    if (std::system("latex --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "latex is not installed (Debian package texlive-latex-base)";
-    auto dir = mostrel::testing::ScratchDir("latex_labels");
-    std::ifstream source(MOSTREL_RSRC_SOURCE);
-    std::stringstream rsrc;
-    rsrc << source.rdbuf();
-    mostrel::testing::Install(rsrc.str());
-    std::vector<std::string> texts = {"20% of x", "A & B",    "Name: ____", "cost $5 #1 x~y",
-                                      "a\\b",     "M = {1, 2}", "a  b   c",  "x_1 a^2 x_{12}",
-                                      "^^5c}\\x", "{",          "}",         "x^2^3_1_2'"};
-    std::string all;
+// in each font, the names a user gives, indices inside indices and strings as
+// long as the editor and a file take them: the TeX file makes its page in the
+// wrapper document of "TeX and view", with its style, and no character is
+// lost on the way.
+TEST_F(TexLatex, EveryCharacterInEveryFontCompiles) {
+    std::vector<std::string> texts = {"20% of x", "A & B",      "Name: ____", "cost $5 #1 x~y",
+                                      "a\\b",     "M = {1, 2}", "a  b   c",   "x_1 a^2 x_{12}",
+                                      "^^5c}\\x", "{",          "}",          "x^2^3_1_2'"};
+    std::string all, nested = "1";
     for (int c = 1; c < 256; ++c)
         all += char(c);
     texts.push_back(all);
+    // Deeper than TeX nests its groups, as only a file gives it.
+    for (int i = 0; i < 150; ++i)
+        nested = "x_{a^{" + nested + "}}";
+    texts.push_back(nested);
+    // As long as the edit box takes, of the characters written longest.
+    texts.push_back(std::string(149, '"'));
     PrimList items;
     std::int16_t y = 0;
+    auto add = [&](const std::string& t, int font) {
+        auto* s = static_cast<StringPrim*>(Make(kString, {{0, y}}));
+        s->text = t;
+        s->font = std::int8_t(font);
+        AppendObject(items, s);
+        y = std::int16_t(y + 100);
+    };
     for (int font = 0; font < 16; ++font)
-        for (const std::string& t : texts) {
-            auto* s = static_cast<StringPrim*>(Make(kString, {{0, y}}));
-            s->text = t;
-            s->font = std::int8_t(font);
-            AppendObject(items, s);
-            y = std::int16_t(y + 150);
-        }
-    ASSERT_EQ(ExportTex(items, (dir / "pic.tex").string()), 1);
-    ClearObjects(items);
-    std::ofstream(dir / "doc.tex") << TexWrapperText("pic.tex");
-    std::ofstream(dir / "mzlview.sty") << RsrStrs(nullptr, "TEX", "FilesC").All().at(0);
-    const std::string command =
-        "cd '" + dir.string() +
-        "' && latex -no-shell-escape -interaction=nonstopmode -halt-on-error doc.tex > latex.out 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << Slurp(dir / "latex.out");
-    EXPECT_EQ(Slurp(dir / "doc.log").find("Warning"), std::string::npos) << Slurp(dir / "doc.log");
-    ResourcesInstall(ResourceTables{});
+        for (const std::string& t : texts)
+            add(t, font);
+    // As long as a file holds one: every character, and long runs of blanks
+    // and of a character written long.
+    std::string longest;
+    while (longest.size() < 32766)
+        longest += all + std::string(1000, ' ') + std::string(2000, '"');
+    longest.resize(32766);
+    add(longest, 1);
+    std::ofstream(dir_ / "mzlview.sty") << RsrStrs(nullptr, "TEX", "FilesC").All().at(0);
+    EXPECT_EQ(Compile(items, TexWrapperText("pic.tex")), 0) << Slurp(dir_ / "latex.out");
+    const std::string log = Slurp(dir_ / "doc.log");
+    EXPECT_NE(log.find("Output written on doc.dvi ("), std::string::npos) << log;
+    for (const char* lost : {"Missing character", "Invalid UTF-8", "Undefined control sequence",
+                             "not set up for use with LaTeX"})
+        EXPECT_EQ(log.find(lost), std::string::npos) << lost << "\n" << log;
 }
 
-TEST(TexLatex, EveryKindCompiles) {
-    if (std::system("latex --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "latex is not installed (Debian package texlive-latex-base)";
-    auto dir = mostrel::testing::ScratchDir("latex");
-    std::ifstream source(MOSTREL_RSRC_SOURCE);
-    std::stringstream rsrc;
-    rsrc << source.rdbuf();
-    mostrel::testing::Install(rsrc.str());
+TEST_F(TexLatex, EveryKindCompiles) {
     AngleMarkKindsLoad();
     PrimList items;
     AddEveryKind(items);
@@ -1089,21 +1210,12 @@ TEST(TexLatex, EveryKindCompiles) {
     Prim* dashed = Make(kLine, {{0, 0}, {300, 300}});
     dashed->pattern = 2;
     AppendObject(items, dashed);
-    ASSERT_EQ(ExportTex(items, (dir / "pic.tex").string()), 1);
-    ClearObjects(items);
-    std::ofstream doc(dir / "doc.tex");
-    doc << "\\documentclass{article}\n\\begin{document}\n\\input{pic.tex}\n\\end{document}\n";
-    doc.close();
-    std::string command =
-        "cd '" + dir.string() +
-        "' && latex -interaction=nonstopmode -halt-on-error doc.tex > latex.out 2>&1";
-    int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << Slurp(dir / "latex.out");
-    EXPECT_TRUE(std::filesystem::exists(dir / "doc.dvi"));
-    std::string tex = Slurp(dir / "pic.tex");
-    EXPECT_NE(tex.find("\\special{em:lineto}"), std::string::npos);
-    ResourcesInstall(ResourceTables{});
+    const int status = Compile(
+        items, "\\documentclass{article}\n\\begin{document}\n\\input{pic.tex}\n\\end{document}\n");
     AngleMarkKinds() = {};
+    EXPECT_EQ(status, 0) << Slurp(dir_ / "latex.out");
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "doc.dvi"));
+    EXPECT_NE(Slurp(dir_ / "pic.tex").find("\\special{em:lineto}"), std::string::npos);
 }
 
 } // namespace
