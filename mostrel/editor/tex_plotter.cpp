@@ -135,8 +135,9 @@ char* WriteWhole(char* out, std::int32_t whole) {
 
 namespace {
 
+// Controls, which no key types, and the last code print as blanks.
 bool Blank(unsigned char c) {
-    return c == ' ' || c < 0x20 || c == 0x7F || c == 0xFF;
+    return c == ' ' || c < 0x20 || c == 0xFF;
 }
 
 // TeX reads a line whole into a buffer of its own, and a string from a file
@@ -215,6 +216,9 @@ private:
         // A prime of its own: never a second power of what stands before it.
         case '\'':
             return Put("{'}");
+        // The screen's house sign, as its fonts draw it where they lack one.
+        case 0x7F:
+            return Put("{\\Delta}");
         default:
             return Put(std::string_view(reinterpret_cast<const char*>(&c), 1));
         }

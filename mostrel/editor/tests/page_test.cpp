@@ -412,7 +412,7 @@ TEST_F(PageTest, EveryCharacterOnThePageAsOnTheScreen) {
         for (int from = 0x20; from < 0x100; from += 32) {
             std::string t;
             for (int c = from; c < from + 32 && c < 0xFF; ++c)
-                t += c == 0x7F ? ' ' : char(c);
+                t += char(c);
             sheet.texts.push_back(t);
         }
         sheets.push_back(sheet);

@@ -1088,15 +1088,16 @@ TEST(TexLabel, EveryCharacterAsItShows) {
         {"x_#", "x_{\\#}"},
         {"f'(x)", "f{'}(x)"},
         {"\"q\"", "{\\mathchar\"7022}q{\\mathchar\"7022}"},
-        // Code page 866 beyond ASCII, in UTF-8; controls and the last code
-        // are blanks, as the screen leaves them.
+        // Code page 866 beyond ASCII, in UTF-8; controls, which no key types,
+        // and the last code are blanks; the screen's house sign as its fonts
+        // draw it where they lack one.
         {"\x8f\xe0\xa8\xa2\xa5\xe2",
          "\\mbox{\xd0\x9f}\\mbox{\xd1\x80}\\mbox{\xd0\xb8}\\mbox{\xd0\xb2}"
          "\\mbox{\xd0\xb5}\\mbox{\xd1\x82}"},
         {"25\xf8", "25\\mbox{\xc2\xb0}"},
         {"x_\xa0", "x_{\\mbox{\xd0\xb0}}"},
         {"\xc9\xcd\xbb", "\\mbox{\xe2\x95\x94}\\mbox{\xe2\x95\x90}\\mbox{\xe2\x95\x97}"},
-        {"a\tb\x7f\xff", "a {}b {} {}"},
+        {"a\tb\x7f\xff", "a {}b{\\Delta} {}"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(TexLabel(r.text), r.tex) << r.text;
