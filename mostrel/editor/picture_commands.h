@@ -121,8 +121,9 @@ void WinPrevCommand();
 // the TeX file beside it.
 void TexExportCommand();
 // "_2texV": "_2tex", then the wrapper document "(mzl).tex" in the current
-// folder around the TeX file (read through a link of its own name), with the auxiliary files it needs, the viewer
-// of "comp.par" run on the wrapper's name, and the wrapper removed.
+// folder around the TeX file (read through a link of its own name), with the
+// auxiliary files it needs, the viewer of "comp.par" run on the wrapper's
+// name, and the wrapper and the link removed.
 void TexViewCommand();
 // The TeX wrapper document's text: "ViewB", the TeX file's path with "/"
 // for "\", "ViewE".

@@ -69,6 +69,10 @@ protected:
         ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
         RsrCacheReset();
     }
+    // "TeX and view" (Alt-F2) in a run on the picture, from another current
+    // folder when one is named: the texts of the error boxes it showed.
+    std::vector<std::string> TexAndView(const std::string& on,
+                                        const std::filesystem::path& from = {});
     std::filesystem::path dir, cwd;
     std::string picture;
 };
@@ -140,6 +144,23 @@ private:
 std::string ReadText(const std::filesystem::path& path) {
     const auto bytes = mostrel::testing::ReadBytes(path);
     return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> ProgramTest::TexAndView(const std::string& on,
+                                                 const std::filesystem::path& from) {
+    LoadResources();
+    AnsweringDisplay display;
+    display.script.wait(100);
+    if (!from.empty())
+        display.script.call([&] { std::filesystem::current_path(from); });
+    display.script.key_press(host::scan::LeftAlt);
+    display.script.key(host::scan::F2);
+    display.script.key_release(host::scan::LeftAlt);
+    display.script.wait(300);
+    if (!from.empty())
+        display.script.call([&] { std::filesystem::current_path(dir); });
+    EXPECT_EQ(EditorRun(display, {"mostrel", on}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    return display.errors;
 }
 
 int Count(const host::FrameBuffer& frame, std::uint32_t colour, int x1 = 0, int y1 = 0,
@@ -347,17 +368,7 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     std::ofstream(viewer) << "#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\ncat \"$1\" > wrapper.txt\n"
                              "cat '(mzl)pic.tex' > input.txt\n";
     std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
-    auto run = [&] {
-        LoadResources();
-        AnsweringDisplay display;
-        display.script.wait(100);
-        display.script.key_press(host::scan::LeftAlt);
-        display.script.key(host::scan::F2);
-        display.script.key_release(host::scan::LeftAlt);
-        display.script.wait(300);
-        EXPECT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
-        return display.errors;
-    };
+    auto run = [&] { return TexAndView(picture); };
     const auto none = run();
     ASSERT_EQ(none.size(), 1u);
     EXPECT_NE(none[0].find("TEXVIEW"), std::string::npos) << none[0];
@@ -395,7 +406,7 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
 
 // A picture in a folder whose name is TeX code: "TeX and view" with a viewer
 // that runs latex on the wrapper makes the page of the picture, and nothing
-// of the name is run: no file is written outside what latex makes of the
+// of the name is run: no file is written anywhere but what latex makes of the
 // wrapper.
 TEST_F(ProgramTest, TexAndViewReadsNoFolderNameAsTex) {
     if (std::system("latex --version > /dev/null 2>&1") != 0)
@@ -415,27 +426,126 @@ TEST_F(ProgramTest, TexAndViewReadsNoFolderNameAsTex) {
     // What the name's text before its brace would read as a file name, so
     // that the rest of it would run.
     std::ofstream(dir / "p.tex") << "";
-    std::set<std::string> before;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        before.insert(e.path().filename().string());
-    AnsweringDisplay display;
-    display.script.wait(100);
-    display.script.key_press(host::scan::LeftAlt);
-    display.script.key(host::scan::F2);
-    display.script.key_release(host::scan::LeftAlt);
-    display.script.wait(300);
-    ASSERT_EQ(EditorRun(display, {"mostrel", inside}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
-    EXPECT_TRUE(display.errors.empty()) << display.errors.front();
+    auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+            names.insert(std::filesystem::relative(e.path(), dir).string());
+        return names;
+    };
+    const std::set<std::string> before = files();
+    const auto errors = TexAndView(inside);
+    EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(ReadText(dir / "status.txt"), "0\n") << ReadText(dir / "latex.txt");
     EXPECT_NE(ReadText(folder / "pic.tex").find("\\end{picture}"), std::string::npos);
-    std::set<std::string> made;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (!before.contains(e.path().filename().string()))
-            made.insert(e.path().filename().string());
-    const std::set<std::string> expected = {"(mzl).aux", "(mzl).dvi", "(mzl).log", "latex.txt",
-                                            "status.txt", "mzlview.sty", "mostrel.urs"};
-    for (const std::string& f : made)
-        EXPECT_TRUE(expected.contains(f)) << f << " was written";
+    const std::set<std::string> expected = {"(mzl).aux",   "(mzl).dvi",      "(mzl).log",
+                                            "latex.txt",   "status.txt",     "mzlview.sty",
+                                            "mostrel.urs", name + "/pic.tex"};
+    for (const std::string& f : files())
+        EXPECT_TRUE(before.contains(f) || expected.contains(f)) << f << " was written";
+}
+
+// "TeX and view" in a folder others share: its link and its wrapper take a
+// name only when it is free or holds what an earlier run of this user left;
+// anyone else's file or link, or a file of this user's own, is never
+// followed, written or removed, and the command is refused instead. What it
+// made is gone after it, whether the viewer ran, failed or is not there.
+TEST_F(ProgramTest, TexAndViewTouchesNoFileButItsOwn) {
+    const bool root = ::geteuid() == 0;
+    const auto victim = dir / "victim.txt";
+    const auto link = dir / "(mzl)pic.tex", wrapper = dir / "(mzl).tex";
+    auto someone_else = [](const std::filesystem::path& p) {
+        ASSERT_EQ(::lchown(p.c_str(), 65534, 65534), 0);
+    };
+    struct Row {
+        const char* what;
+        bool needs_root;              // to give a file to another user
+        const char* viewer;           // what the viewer does, or none
+        std::function<void()> before; // what lies in the folder
+        bool ran;                     // the viewer ran on the wrapper
+        const char* error;            // in the box, or none
+        std::function<void()> after;  // what must be left
+    };
+    const Row rows[] = {
+        {"another user's link under the link's name", true, "exit 0",
+         [&] {
+             std::filesystem::create_symlink(victim, link);
+             someone_else(link);
+         },
+         false, "(mzl)pic.tex",
+         [&] {
+             EXPECT_TRUE(std::filesystem::is_symlink(link) &&
+                         std::filesystem::read_symlink(link) == victim);
+         }},
+        {"this user's file under the link's name", false, "exit 0",
+         [&] { std::ofstream(link) << "mine"; }, false, "(mzl)pic.tex",
+         [&] { EXPECT_EQ(ReadText(link), "mine"); }},
+        {"a link an earlier run left", false, "exit 0",
+         [&] { std::filesystem::create_symlink(victim, link); }, true, nullptr,
+         [&] { EXPECT_FALSE(std::filesystem::is_symlink(link)); }},
+        {"another user's file under the wrapper's name", true, "exit 0",
+         [&] {
+             std::ofstream(wrapper) << "theirs";
+             std::filesystem::permissions(wrapper, std::filesystem::perms::all);
+             someone_else(wrapper);
+         },
+         false, "(mzl).tex",
+         [&] {
+             EXPECT_EQ(ReadText(wrapper), "theirs");
+             EXPECT_FALSE(std::filesystem::is_symlink(link));
+         }},
+        {"a wrapper an earlier run left", false, "exit 0", [&] { std::ofstream(wrapper) << "old"; },
+         true, nullptr, [&] { EXPECT_FALSE(std::filesystem::exists(wrapper)); }},
+        {"a viewer that fails", false, "exit 3", nullptr, true, nullptr, nullptr},
+        {"a viewer that is not there", false, nullptr, nullptr, false, "", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.needs_root && !root)
+            continue;
+        std::ofstream(victim) << "victim";
+        std::ofstream(dir / "viewer.sh") << "#!/bin/sh\ncat \"$1\" '(mzl)pic.tex' > seen.txt\n"
+                                         << (r.viewer ? r.viewer : "") << "\n";
+        std::filesystem::permissions(dir / "viewer.sh", std::filesystem::perms::owner_all);
+        std::ofstream(dir / "comp.par")
+            << (r.viewer ? "TEXVIEW ./viewer.sh\n" : "TEXVIEW ./none.sh\n");
+        if (r.before)
+            r.before();
+        const auto errors = TexAndView(picture);
+        if (r.error) {
+            EXPECT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors.empty() ? std::string::npos : errors[0].find(r.error),
+                      std::string::npos);
+        } else {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        }
+        EXPECT_EQ(std::filesystem::exists(dir / "seen.txt"), r.ran);
+        if (r.ran) {
+            EXPECT_NE(ReadText(dir / "seen.txt").find("\\end{picture}"), std::string::npos);
+        }
+        EXPECT_EQ(ReadText(victim), "victim");
+        if (r.after)
+            r.after();
+        if (!r.before) {
+            EXPECT_FALSE(std::filesystem::exists(wrapper));
+            EXPECT_FALSE(std::filesystem::is_symlink(link));
+        }
+        for (const auto& p : {link, wrapper, dir / "seen.txt"})
+            std::filesystem::remove(p);
+    }
+
+    // A current folder where nothing can be made: refused, nothing left.
+    const auto unwritable = root ? std::filesystem::path("/proc") : dir / "closed";
+    if (!root) {
+        std::filesystem::create_directory(unwritable);
+        std::filesystem::permissions(unwritable, std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+    }
+    std::ofstream(dir / "viewer.sh") << "#!/bin/sh\ntouch " << (dir / "seen.txt") << "\n";
+    std::ofstream(dir / "comp.par") << "TEXVIEW " << (dir / "viewer.sh").string() << "\n";
+    const auto errors = TexAndView(picture, unwritable);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("(mzl)"), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(dir / "seen.txt"));
 }
 
 // A tool panel iconified and the copy regime changed in one run are so in the
