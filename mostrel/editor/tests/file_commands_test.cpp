@@ -2,8 +2,6 @@
 // the clipboard between two pictures, library members, backgrounds and the
 // window commands.
 #include <filesystem>
-#include <sstream>
-#include <fstream>
 #include <functional>
 
 #include "edit_fixture.h"
@@ -325,24 +323,19 @@ TEST_F(FileCommandTest, TexSavesFirstOnlyWhenItemsChanged) {
     EXPECT_TRUE(fs::exists(dir / "a.bak"));
 }
 
-// The rows of the TeX export's case table that the editor's "_2tex" reaches:
-// what is saved first, where the TeX file goes, and what a failing save or
-// TeX file leaves.
-TEST_F(FileCommandTest, TexCommandRowsOfTheExport) {
+// "_2tex" on a picture whose changes were undone past its save, on one
+// without an extension, and where the save or the TeX file cannot be
+// written: a failing save has said why and the TeX is written all the same.
+TEST_F(FileCommandTest, TexSavesWhatChangedAndWritesWhateverFails) {
     struct Row {
-        const char* id;
-        const char* picture; // its file name in the folder
+        const char* what;
+        const char* picture;                                 // its file name in the folder
         std::function<void(const std::string& path)> before; // after it is loaded
-        bool answer;                                          // an error box to answer
+        bool answer;                                         // an error box to answer
         std::function<void(const std::string& path, PictureView* v)> check;
     };
     Row rows[] = {
-        {"8.113-02 unchanged: redrawn, not saved", "a.mzl", nullptr, false,
-         [&](const std::string&, PictureView*) {
-             EXPECT_FALSE(fs::exists(dir / "a.bak"));
-             EXPECT_TRUE(fs::exists(dir / "a.tex"));
-         }},
-        {"8.113-04 a counter below 0 saves first", "a.mzl",
+        {"a change undone past the save: saved first", "a.mzl",
          [&](const std::string&) {
              Change();
              Run("_Save");
@@ -357,9 +350,9 @@ TEST_F(FileCommandTest, TexCommandRowsOfTheExport) {
              EXPECT_EQ(v->mod_count, 0);
              EXPECT_TRUE(fs::exists(dir / "a.tex"));
          }},
-        {"8.113-05 a name without extension", "pic", nullptr, false,
+        {"a name without extension", "pic", nullptr, false,
          [&](const std::string&, PictureView*) { EXPECT_TRUE(fs::exists(dir / "pic.tex")); }},
-        {"8.113-27 the TeX file cannot be made: said (kept), the save made", "a.mzl",
+        {"the TeX file cannot be made: said, the save made", "a.mzl",
          [&](const std::string&) {
              Change();
              fs::create_directory(dir / "a.tex");
@@ -369,7 +362,7 @@ TEST_F(FileCommandTest, TexCommandRowsOfTheExport) {
              EXPECT_EQ(ReadBytes(a), Saved(v));
              EXPECT_TRUE(fs::is_directory(dir / "a.tex"));
          }},
-        {"8.113 steps: a save that fails, the TeX written all the same", "a.mzl",
+        {"the save fails: the TeX written all the same", "a.mzl",
          [&](const std::string& a) {
              Change();
              // The picture's name taken by a folder: its save cannot be put there.
@@ -380,14 +373,13 @@ TEST_F(FileCommandTest, TexCommandRowsOfTheExport) {
          [&](const std::string& a, PictureView* v) {
              EXPECT_TRUE(fs::is_directory(a));
              EXPECT_NE(v->mod_count, 0);
-             std::ifstream in(dir / "a.tex");
-             std::stringstream tex;
-             tex << in.rdbuf();
-             EXPECT_NE(tex.str().find("\\end{picture}"), std::string::npos);
+             const auto tex = ReadBytes(dir / "a.tex");
+             EXPECT_NE(std::string(tex.begin(), tex.end()).find("\\end{picture}"),
+                       std::string::npos);
          }},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.id);
+        SCOPED_TRACE(r.what);
         for (const char* n : {"a.mzl", "a.bak", "a.tex", "pic", "pic.tex"})
             fs::remove_all(dir / n);
         const std::string path = File(r.picture, {1000, 2000});

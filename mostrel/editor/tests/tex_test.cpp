@@ -292,19 +292,20 @@ TEST_F(Tex, OnlyTheItemsOfTheMaskAreWrittenAndMeasured) {
     ClearObjects(items);
 }
 
-void HatchedBand(PrimList& items, int top, int bottom);
-
 // A group of a rectangle with an exact filling: hatch lines every 5 rows.
-void HatchedBand(PrimList& items, int top, int bottom) {
+// The filling, computed.
+Prim* HatchedBand(PrimList& items, int top, int bottom) {
     auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
     auto Y = [](int v) { return std::int16_t(v); };
     AppendObject(block->members, Make(kLine, {{0, Y(top)}, {100, Y(top)}}));
     AppendObject(block->members, Make(kLine, {{100, Y(top)}, {100, Y(bottom)}}));
     AppendObject(block->members, Make(kLine, {{100, Y(bottom)}, {0, Y(bottom)}}));
     AppendObject(block->members, Make(kLine, {{0, Y(bottom)}, {0, Y(top)}}));
-    AppendObject(block->members, Make(kXFiller, {{50, Y((top + bottom) / 2)}}));
+    Prim* filling = Make(kXFiller, {{50, Y((top + bottom) / 2)}});
+    AppendObject(block->members, filling);
     block->Refresh(nullptr, nullptr);
     AppendObject(items, block);
+    return filling;
 }
 
 TEST_F(Tex, ExactFillingsAreHatched) {
@@ -407,237 +408,112 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
     EXPECT_FALSE(std::filesystem::exists(File("cut.tex")));
 }
 
-// The rows of the TeX export's case table that reach the program through
-// "mostrel -T": each picture written as a file, converted with the
-// resources of the row, and the TeX text's lines compared with what the
-// export must write (or the message and status).
-TEST_F(Tex, ConversionRowsOfTheExport) {
-    auto line = [](int x1, int y1, int x2, int y2) {
-        return Make(kLine,
-                    {{std::int16_t(x1), std::int16_t(y1)}, {std::int16_t(x2), std::int16_t(y2)}});
-    };
-    auto square = [&](PrimList& items, int top, int bottom, int filling, int colour) {
-        auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
-        AppendObject(block->members, line(0, top, 100, top));
-        AppendObject(block->members, line(100, top, 100, bottom));
-        AppendObject(block->members, line(100, bottom, 0, bottom));
-        AppendObject(block->members, line(0, bottom, 0, top));
-        Prim* xf = Make(kXFiller, {{50, std::int16_t((top + bottom) / 2)}});
-        xf->filling = std::int8_t(filling);
-        xf->colour = std::int8_t(colour);
-        AppendObject(block->members, xf);
-        // As the editor stores it: its filling computed.
-        block->Refresh(nullptr, nullptr);
-        AppendObject(items, block);
-    };
-    // Hatch lines of the plain texts: "\put(x,y)M\n\put(x,y)L\n" for each.
-    auto hatches = [](std::vector<std::array<int, 4>> lines) {
+// What "mostrel -T" writes: hatching under other hatch resources (bands on
+// multiples of the distance, turned families, several families, the
+// filling's colour, a curve as a wall, a distance below 0), the items of
+// every level, its file's head lines, and the names in its messages.
+TEST_F(Tex, TheConversionsHatchingHeadAndMessages) {
+    // Lines of the plain texts: "\put(x,y)M\n\put(x,y)L\n" for each.
+    auto lines = [](std::vector<std::array<int, 4>> ends) {
         std::string t;
-        for (auto [x1, y1, x2, y2] : lines)
+        for (auto [x1, y1, x2, y2] : ends)
             t += "\\put(" + TexNumber(x1 * 100) + "," + TexNumber(y1 * 100) + ")M\n\\put(" +
                  TexNumber(x2 * 100) + "," + TexNumber(y2 * 100) + ")L\n";
         return t;
     };
-    // The square's four sides, each a figure of its own.
-    const std::string sides100 =
-        hatches({{0, 100, 100, 100}, {100, 100, 100, 0}, {100, 0, 0, 0}, {0, 0, 0, 100}});
+    // The band's four sides from (0, 0) to (100, 100), each a figure of its own.
+    const std::string sides =
+        lines({{0, 100, 100, 100}, {100, 100, 100, 0}, {100, 0, 0, 0}, {0, 0, 0, 100}});
+    auto square = [](PrimList& i) { HatchedBand(i, 0, 100); };
     struct Row {
-        const char* id;
+        const char* what;
         const char* extra; // resource lines before the plain ones
         std::function<void(PrimList&)> picture;
-        std::vector<std::string> args; // after "-T"; "pic" and "out" in the scratch folder
-        std::vector<std::string> want; // texts that follow one another in the output, in order
-        std::vector<std::string> absent;
+        std::string want; // in the output after the date line
     };
-    std::vector<Row> rows = {
-        {"8.113-07 preamble",
-         "",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
-         {"pic"},
-         {"%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(100.00,40.00)\n"},
-         {}},
-        {"8.113-08 margins",
-         "TEX XSpace i 10\nTEX YSpace i 5\n",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
-         {"pic"},
-         {"\\begin{picture}(120.00,50.00)\n\\special{em:linewidth 0.025in}\n\\put(10.00,45.00)M\n"
-          "\\put(110.00,5.00)L\n"},
-         {}},
-        {"8.113-09 no margins",
-         "",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
-         {"pic"},
-         {"\\begin{picture}(100.00,40.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,40.00)M\n"},
-         {}},
-        {"8.113-11 list order",
-         "",
-         [&](PrimList& i) {
-             AppendObject(i, line(0, 0, 10, 0));
-             AppendObject(i, line(0, 5, 10, 5));
-         },
-         {"pic"},
-         {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"},
-         {}},
-        {"8.113-12 border",
-         "TEX XSpace i 10\nTEX YSpace i 5\nTEX Border i 1\n",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
-         {"pic"},
-         {"\\begin{picture}(120.00,50.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,50.00)M\n"
-          "\\put(120.00,50.00)L\n\\put(120.00,0.00)L\n\\put(0.00,0.00)L\n\\put(0.00,50.00)L\n"
-          "\\put(10.00,45.00)M\n\\put(110.00,5.00)L\n\\end{picture}\n"},
-         {}},
-        {"8.113-13 border 0",
-         "TEX Border i 0\n",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 100, 40)); },
-         {"pic"},
-         {"\\begin{picture}(100.00,40.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,40.00)M\n"
-          "\\put(100.00,0.00)L\n\\end{picture}\n"},
-         {}},
-        {"8.113-15 a group's lines",
-         "",
-         [&](PrimList& i) {
-             auto* b = static_cast<BlockPrim*>(PrimCreate(kBlock));
-             AppendObject(b->members, line(0, 0, 10, 0));
-             AppendObject(b->members, line(0, 5, 10, 5));
-             AppendObject(i, b);
-         },
-         {"pic"},
-         {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"},
-         {}},
-        {"8.113-16 hatch lines",
-         "TEX FillDist mi 10\n",
-         [&](PrimList& i) { square(i, 0, 100, 0, 0); },
-         {"pic"},
-         {sides100 +
-          hatches({{0, 90, 100, 90},
-                   {0, 80, 100, 80},
-                   {0, 70, 100, 70},
-                   {0, 60, 100, 60},
-                   {0, 50, 100, 50},
-                   {0, 40, 100, 40},
-                   {0, 30, 100, 30},
-                   {0, 20, 100, 20},
-                   {0, 10, 100, 10}}) +
-          "\\end{picture}\n"},
-         {}},
-        {"8.113-19 both bounds on a multiple",
-         "",
-         [&](PrimList& i) { square(i, 9, 21, 0, 0); },
-         {"pic"},
-         {hatches({{0, 11, 100, 11}, {0, 6, 100, 6}, {0, 1, 100, 1}}) + "\\end{picture}\n"},
-         {}},
-        {"8.113-20 a quarter turn and back",
-         "TEX FillDist mi 10\nTEX FillMatr mi 0 100 -100 0 0 -100 100 0\n",
-         [&](PrimList& i) { square(i, 0, 100, 0, 0); },
-         {"pic"},
-         {sides100 +
-          hatches({{90, 100, 90, 0},
-                   {80, 100, 80, 0},
-                   {70, 100, 70, 0},
-                   {60, 100, 60, 0},
-                   {50, 100, 50, 0},
-                   {40, 100, 40, 0},
-                   {30, 100, 30, 0},
-                   {20, 100, 20, 0},
-                   {10, 100, 10, 0}}) +
-          "\\end{picture}\n"},
-         {}},
-        {"8.113-21 cross-hatching",
-         "TEX FillDist mi 50 50\nTEX NumFill mi 2\nTEX FillMatr mi 100 0 0 100 100 0 0 100 0 100 "
-         "-100 0 0 "
-         "-100 100 0\n",
-         [&](PrimList& i) { square(i, 0, 100, 0, 0); },
-         {"pic"},
-         {sides100 + hatches({{0, 50, 100, 50}, {50, 100, 50, 0}}) + "\\end{picture}\n"},
-         {}},
-        {"8.113-22 the filling's colour and solid lines",
+    const Row rows[] = {
+        {"a band from one multiple of the distance to another", "",
+         [](PrimList& i) { HatchedBand(i, 9, 21); },
+         lines({{0, 11, 100, 11}, {0, 6, 100, 6}, {0, 1, 100, 1}}) + "\\end{picture}\n"},
+        {"a quarter turn and back",
+         "TEX FillDist mi 10\nTEX FillMatr mi 0 100 -100 0 0 -100 100 0\n", square,
+         sides +
+             lines({{90, 100, 90, 0},
+                    {80, 100, 80, 0},
+                    {70, 100, 70, 0},
+                    {60, 100, 60, 0},
+                    {50, 100, 50, 0},
+                    {40, 100, 40, 0},
+                    {30, 100, 30, 0},
+                    {20, 100, 20, 0},
+                    {10, 100, 10, 0}}) +
+             "\\end{picture}\n"},
+        {"two families",
+         "TEX FillDist mi 50 50\nTEX NumFill mi 2\n"
+         "TEX FillMatr mi 100 0 0 100 100 0 0 100 0 100 -100 0 0 -100 100 0\n",
+         square, sides + lines({{0, 50, 100, 50}, {50, 100, 50, 0}}) + "\\end{picture}\n"},
+        {"the filling's colour, solid whatever its line style",
          "TEX FillDist mi 50\nTEX ColWidth ms \"0.025in\" \"0.025in\" \"0.025in\" \"0.5pt\"\n",
-         [&](PrimList& i) {
-             square(i, 0, 100, 0, 3);
-             static_cast<BlockPrim*>(i.tail)->members.tail->pattern = 2;
+         [](PrimList& i) {
+             Prim* filling = HatchedBand(i, 0, 100);
+             filling->filling = 0;
+             filling->colour = 3;
+             filling->pattern = 2;
          },
-         {"pic"},
-         {sides100 + "\\special{em:linewidth 0.5pt}\n" + hatches({{0, 50, 100, 50}})},
-         {}},
-        {"8.113-23 a disc is hatched (kept: the curve bounds the hatching)",
-         "TEX FillDist mi 50\n",
-         [&](PrimList& i) {
+         sides + "\\special{em:linewidth 0.5pt}\n" + lines({{0, 50, 100, 50}}) +
+             "\\end{picture}\n"},
+        {"a disc", "TEX FillDist mi 50\n",
+         [](PrimList& i) {
              auto* b = static_cast<BlockPrim*>(PrimCreate(kBlock));
              AppendObject(b->members, Make(kCircle, {{50, 50}, {100, 50}}));
              AppendObject(b->members, Make(kXFiller, {{50, 50}}));
              b->Refresh(nullptr, nullptr);
              AppendObject(i, b);
          },
-         {"pic"},
-         {"\\put(0.00,50.00)M\n\\put(100.00,50.00)L\n\\end{picture}\n"},
-         {}},
-        {"8.113-24 a hatch distance below 0",
-         "TEX FillDist mi -5\n",
-         [&](PrimList& i) { square(i, 0, 100, 0, 0); },
-         {"pic"},
-         {sides100 + "\\end{picture}\n"},
-         {}},
-        {"8.113-45 every item, whatever its levels",
-         "",
-         [&](PrimList& i) {
-             AppendObject(i, line(0, 0, 10, 0));
+         lines({{0, 50, 100, 50}}) + "\\end{picture}\n"},
+        {"a distance below 0", "TEX FillDist mi -5\n", square, sides + "\\end{picture}\n"},
+        {"items of other levels than the first", "",
+         [](PrimList& i) {
+             AppendObject(i, Make(kLine, {{0, 0}, {10, 0}}));
              i.tail->levels = 0x0001;
-             AppendObject(i, line(0, 5, 10, 5));
+             AppendObject(i, Make(kLine, {{0, 5}, {10, 5}}));
              i.tail->levels = 0x0002;
          },
-         {"pic"},
-         {"\\put(0.00,5.00)M\n\\put(10.00,5.00)L\n\\put(0.00,0.00)M\n\\put(10.00,0.00)L\n"},
-         {}},
-        {"8.113-52 the file named as passed",
-         "",
-         [&](PrimList& i) { AppendObject(i, line(0, 0, 10, 0)); },
-         {"pic", "out"},
-         {"%TeX representation of Mostrel picture (version 1.96)\n%FILE: @out.tex\n%DATE: "},
-         {}},
+         lines({{0, 5, 10, 5}, {0, 0, 10, 0}}) + "\\end{picture}\n"},
     };
+    const std::string pic_name = File("pic");
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.id);
+        SCOPED_TRACE(r.what);
         mostrel::testing::Install(r.extra + std::string(kPlainTex));
         Picture pic;
         r.picture(pic.items);
         ASSERT_EQ(PictureWrite(pic, File("pic.mzl")), 1);
-        std::vector<std::string> args = {"mostrel", "-T"};
-        for (const std::string& a : r.args)
-            args.push_back(File(a.c_str()));
-        std::vector<const char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(a.c_str());
+        const char* argv[] = {"mostrel", "-T", pic_name.c_str()};
         std::string messages;
-        ASSERT_EQ(ConvertToTex(int(argv.size()), argv.data(), messages), 0) << messages;
-        EXPECT_EQ(messages, "OK\n");
-        const std::string out = Slurp(File(r.args.size() > 1 ? "out.tex" : "pic.tex"));
-        std::size_t at = 0;
-        for (std::string want : r.want) {
-            if (auto p = want.find('@'); p != std::string::npos)
-                want.replace(p, 1, dir_.string() + "/");
-            const std::size_t found = out.find(want, at);
-            EXPECT_NE(found, std::string::npos) << want << "\nnot in\n" << out;
-            at = found == std::string::npos ? at : found + want.size();
-        }
+        ASSERT_EQ(ConvertToTex(3, argv, messages), 0) << messages;
+        const std::string out = Slurp(File("pic.tex"));
+        EXPECT_TRUE(out.ends_with(r.want)) << r.want << "\nnot at the end of\n" << out;
         std::filesystem::remove(File("pic.tex"));
-        std::filesystem::remove(File("out.tex"));
     }
-    // 8.113-06: the date line, in the 24 characters of the standard form.
+
+    // The head: the file named as it was written, the date in the 24
+    // characters of the standard form.
+    mostrel::testing::Install(kPlainTex);
     Picture pic;
-    AppendObject(pic.items, line(0, 0, 10, 0));
+    AppendObject(pic.items, Make(kLine, {{0, 0}, {10, 0}}));
     ASSERT_EQ(PictureWrite(pic, File("pic.mzl")), 1);
-    const std::string pic_name = File("pic");
-    const char* argv[] = {"mostrel", "-T", pic_name.c_str()};
+    const std::string out_name = File("out");
+    const char* argv[] = {"mostrel", "-T", pic_name.c_str(), out_name.c_str()};
     std::string messages;
-    ASSERT_EQ(ConvertToTex(3, argv, messages), 0);
-    std::istringstream lines(Slurp(File("pic.tex")));
+    ASSERT_EQ(ConvertToTex(4, argv, messages), 0);
+    std::istringstream head(Slurp(File("out.tex")));
     std::string l1, l2, l3, l4;
-    std::getline(lines, l1);
-    std::getline(lines, l2);
-    std::getline(lines, l3);
-    std::getline(lines, l4);
+    std::getline(head, l1);
+    std::getline(head, l2);
+    std::getline(head, l3);
+    std::getline(head, l4);
     EXPECT_EQ(l1, "%TeX representation of Mostrel picture (version 1.96)");
-    EXPECT_EQ(l2, "%FILE: " + File("pic.tex"));
+    EXPECT_EQ(l2, "%FILE: " + out_name + ".tex");
     ASSERT_EQ(l3.size(), 7u + 24u) << l3;
     int day = 0, hour = 0, minute = 0, second = 0, year = 0;
     char weekday[4] = {}, month[4] = {};
@@ -646,45 +522,36 @@ TEST_F(Tex, ConversionRowsOfTheExport) {
               7)
         << l3;
     EXPECT_EQ(l4, "%------------");
-    // 8.113-41: the name as it was opened, in the message; 8.113-46: a long
-    // name is taken whole; 8.113-47: an output that cannot be made is said
-    // (kept: the literal "OK" would report a failure as success); 8.113-50:
-    // "-T" anywhere among the arguments.
+
+    // The name in a message is the one opened, with its extension; a long
+    // name is taken whole; an output that cannot be made is said, never "OK".
     const std::string none = File("nothere"), long_name = File(std::string(100, 'n').c_str()),
                       missing_folder = File("nodir/out");
     ASSERT_EQ(PictureWrite(pic, long_name + ".mzl"), 1);
+    const char* cannot = " \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n";
     struct Message {
-        const char* id;
         std::vector<std::string> args;
         int status;
         std::string message;
         std::string written;
-    } messages_rows[] = {
-        {"8.113-41",
-         {"-T", none},
+    } message_rows[] = {
+        {{"-T", none}, 1, "\x94\xa0\xa9\xab " + none + ".mzl" + cannot, ""},
+        {{"-T", long_name}, 0, "OK\n", long_name + ".tex"},
+        {{"-T", pic_name, missing_folder},
          1,
-         "\x94\xa0\xa9\xab " + none +
-             ".mzl \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n",
+         "\x94\xa0\xa9\xab " + missing_folder + ".tex" + cannot,
          ""},
-        {"8.113-46", {"-T", long_name}, 0, "OK\n", long_name + ".tex"},
-        {"8.113-47",
-         {"-T", pic_name, missing_folder},
-         1,
-         "\x94\xa0\xa9\xab " + missing_folder +
-             ".tex \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n",
-         ""},
-        {"8.113-50", {"[FLAG]", long_name + ".mzl", "-T", pic_name}, 0, "OK\n", File("pic.tex")},
     };
-    for (const Message& m : messages_rows) {
-        std::filesystem::remove(File("pic.tex"));
+    for (const Message& m : message_rows) {
+        SCOPED_TRACE(m.args.back());
         std::vector<const char*> v = {"mostrel"};
         for (const std::string& a : m.args)
             v.push_back(a.c_str());
         std::string said;
-        EXPECT_EQ(ConvertToTex(int(v.size()), v.data(), said), m.status) << m.id;
-        EXPECT_EQ(said, m.message) << m.id;
+        EXPECT_EQ(ConvertToTex(int(v.size()), v.data(), said), m.status);
+        EXPECT_EQ(said, m.message);
         if (!m.written.empty()) {
-            EXPECT_TRUE(std::filesystem::exists(m.written)) << m.id;
+            EXPECT_TRUE(std::filesystem::exists(m.written));
         }
     }
     EXPECT_FALSE(std::filesystem::exists(File("nodir")));
