@@ -449,6 +449,12 @@ TEST_F(PageTest, EveryCharacterOnThePageAsOnTheScreen) {
         const host::FrameBuffer page = Page(picture);
         const Match match = Matched(shot.at[0], shot.at[1], page);
         ASSERT_NEAR(match.page.width(), match.screen.width(), 3);
+        // The page's black is plain black, never the printer's four-colour
+        // black (which a colour package on the page would make of it).
+        EXPECT_TRUE(InkBox(page, match.page, [](std::uint32_t p) {
+                        const std::uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+                        return r + g + b < 3 * 128 && (r != g || g != b);
+                    }).empty());
         colour = 1;
         for (std::size_t i = 0; i < sheet.texts.size(); ++i) {
             SCOPED_TRACE("string " + std::to_string(i));
