@@ -190,14 +190,8 @@ private:
             return Put(glyph + '}');
         }
         switch (c) {
-        case '#':
-            return Put("\\#");
         case '$':
             return Put("\\$");
-        case '%':
-            return Put("\\%");
-        case '&':
-            return Put("\\&");
         case '{':
             return Put("\\{");
         case '}':
@@ -208,17 +202,35 @@ private:
             return Put("{\\backslash}");
         case '~':
             return Put("{\\sim}");
-        // In braces: a blank after the number would part the words.
-        case '^':
-            return Put("{\\mathchar\"705E}");
-        case '"':
-            return Put("{\\mathchar\"7022}");
         // A prime of its own: never a second power of what stands before it.
         case '\'':
             return Put("{'}");
         // The screen's house sign, as its fonts draw it where they lack one.
         case 0x7F:
             return Put("{\\Delta}");
+        // The character of the string's own face, standing as a letter: a
+        // formula would take these from another face or space them apart. In
+        // braces: a blank after the number would part the words.
+        case '#':
+        case '%':
+        case '&':
+        case '^':
+        case '"':
+        case ':':
+        case ';':
+        case ',':
+        case '=':
+        case '+':
+        case '-':
+        case '*': {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            return Put(std::string("{\\mathchar\"70") + kHex[c >> 4] + kHex[c & 15] + '}');
+        }
+        // Some of the faces hold other signs where these stand.
+        case '<':
+            return Put("{<}");
+        case '>':
+            return Put("{>}");
         default:
             return Put(std::string_view(reinterpret_cast<const char*>(&c), 1));
         }
