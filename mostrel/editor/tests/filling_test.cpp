@@ -385,4 +385,3 @@ TEST(ExactFilling, TransformedForHatching) {
 
 } // namespace
 } // namespace mostrel::editor::testing
-
