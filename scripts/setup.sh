@@ -10,7 +10,7 @@ packages=(
     xvfb xauth libx11-dev libxtst6 zlib1g-dev xclip
     poppler-utils
     netpbm giflib-tools
-    texlive-latex-base ghostscript
+    texlive-latex-base texlive-lang-cyrillic ghostscript
     cups printer-driver-cups-pdf libcups2-dev
 )
 

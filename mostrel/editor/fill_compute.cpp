@@ -46,13 +46,27 @@ public:
         Quadrants q;
         if (!ArcQuadrants(c, shape, r, s, e, q))
             return;
+        // An arc runs from its end to its start in the order of the extremes
+        // (leftmost, topmost, rightmost, lowest): a quarter it enters begins
+        // at the end, one it leaves finishes at the start.
+        const bool any = q.on_arc[0] || q.on_arc[1] || q.on_arc[2] || q.on_arc[3];
+        if (!any) {
+            // All of it inside one quarter: one piece, on the root of its half.
+            const std::int64_t side = 2 * std::int64_t(shape.a) * (s.x + e.x - 2 * c.x) +
+                                      std::int64_t(shape.b) * (s.y + e.y - 2 * c.y);
+            Piece(c, shape, r, e, s, side < 0 ? 1 : 0);
+            return;
+        }
         for (int i = 0; i < 4; ++i) {
             int j = (i + 1) % 4;
             if (!q.on_arc[i] && !q.on_arc[j])
                 continue;
-            Point begin = q.on_arc[i] ? q.point[i] : s;
-            Point finish = q.on_arc[j] ? q.point[j] : e;
-            set_.Add(new BorderEllipse(c, shape, r, finish, begin, i == 0 || i == 3 ? 1 : 0));
+            Point begin = q.on_arc[i] ? q.point[i] : e;
+            Point finish = q.on_arc[j] ? q.point[j] : s;
+            // An end at an extreme leaves a quarter it only touches: no piece
+            // (a piece from a point to itself would be the whole curve).
+            if (!(begin == finish) || s == e)
+                Piece(c, shape, r, begin, finish, i == 0 || i == 3 ? 1 : 0);
         }
     }
     void RegionBegin(int) override { pen_off_ = true; }
@@ -60,6 +74,9 @@ public:
     void RegionEndWith(int, int, int) override { pen_off_ = false; }
 
 private:
+    void Piece(Point c, Shape shape, std::int32_t r, Point begin, Point finish, int root) {
+        set_.Add(new BorderEllipse(c, shape, r, finish, begin, root));
+    }
     // A linear map takes an ellipse to an ellipse: the centre and the ends go
     // through the map like any point, the shape through its inverse; a map
     // that turns the plane over turns the arc's sense, so its ends change

@@ -247,16 +247,25 @@ int ExportText(const PictureDoc& doc) {
     return 0;
 }
 
-int ExportTexFile(PictureDoc& doc, std::uint16_t mask) {
-    // Changed items are saved first; the view's switches alone (grid, fixed,
-    // background) do not make TeX rewrite the picture.
-    if (doc.mod_count != 0 && !SavePicture(doc))
-        return 0;
+namespace {
+
+int WriteTexBeside(const PictureDoc& doc, std::uint16_t mask) {
     std::string name = WithExtension(doc.picture.path, "tex", true);
     if (ExportTex(doc.picture.items, name, {}, mask))
         return 1;
     ErrorBox(nullptr, "WrError", Ellipsis(name, kTitleMax).c_str());
     return 0;
+}
+
+} // namespace
+
+int ExportTexFile(PictureDoc& doc, std::uint16_t mask) {
+    // Changed items are saved first; the view's switches alone (grid, fixed,
+    // background) do not make TeX rewrite the picture. A save that fails has
+    // said why, and the TeX is written all the same.
+    if (doc.mod_count != 0)
+        SavePicture(doc);
+    return WriteTexBeside(doc, mask);
 }
 
 // ---- the commands on the current picture -----------------------------------
@@ -721,16 +730,16 @@ int ExportCurrentTex() {
     RequestRefresh();
     if (!slot || !slot->view)
         return 0;
+    // A save that fails has said why; the TeX is written all the same.
     if (slot->view->mod_count != 0) {
-        if (!SaveSlot(*slot) || SlotChanged(*slot))
-            return 0;
+        SaveSlot(*slot);
     } else {
         slot->view->Update();
         if (Control* frame = FrameOf(*slot))
             WinInvalidate(frame, nullptr);
     }
     SlotDoc d(*slot);
-    return ExportTexFile(d.doc, slot->view->levels.mask);
+    return WriteTexBeside(d.doc, slot->view->levels.mask);
 }
 
 // Creates a file that is not there yet (never through a link), with the text.
@@ -744,6 +753,72 @@ void CreateAuxiliary(const std::string& name, const char* text) {
     if (!written)
         ::unlink(name.c_str());
 }
+
+// The names one "TeX and view" makes in the current folder, removed when it
+// ends, however it ends. A name an earlier run of this user left there is
+// taken over; anyone else's file under it, or a file of another kind, is
+// never followed, written or removed: the command is refused instead.
+class ViewFiles {
+public:
+    ViewFiles() = default;
+    ViewFiles(const ViewFiles&) = delete;
+    ViewFiles& operator=(const ViewFiles&) = delete;
+    ~ViewFiles() {
+        for (const char* name : made_)
+            if (Ours(name))
+                ::unlink(name);
+    }
+
+    // The wrapper document with its text: nullptr, or the message that says
+    // why not.
+    const char* Wrapper(const std::string& text) {
+        int fd = ::open(kTexWrapper, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) {
+            // A FIFO or a link under the name is refused before it is opened.
+            fd = host::open_regular(kTexWrapper, O_WRONLY | O_NOFOLLOW);
+            struct stat st {};
+            if (fd >= 0 &&
+                (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || ::ftruncate(fd, 0) != 0)) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        if (fd < 0)
+            return "NotWOpen";
+        made_.push_back(kTexWrapper);
+        const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+        return ::close(fd) == 0 && written ? nullptr : "WrError";
+    }
+
+    // The wrapper's name for the TeX file: a link to it, or the file itself
+    // when it has that name here.
+    bool Input(const std::string& tex) {
+        struct stat in {};
+        struct stat file {};
+        if (::lstat(kTexInput, &in) == 0) {
+            if (S_ISREG(in.st_mode) && ::stat(tex.c_str(), &file) == 0 &&
+                file.st_dev == in.st_dev && file.st_ino == in.st_ino)
+                return true;
+            if (!S_ISLNK(in.st_mode) || in.st_uid != ::geteuid() || ::unlink(kTexInput) != 0)
+                return false;
+        } else if (errno != ENOENT) {
+            return false;
+        }
+        std::error_code ec;
+        const std::string target = std::filesystem::absolute(tex, ec).string();
+        if (ec || ::symlink(target.c_str(), kTexInput) != 0)
+            return false;
+        made_.push_back(kTexInput);
+        return true;
+    }
+
+private:
+    static bool Ours(const char* name) {
+        struct stat st {};
+        return ::lstat(name, &st) == 0 && st.st_uid == ::geteuid();
+    }
+    std::vector<const char*> made_;
+};
 
 } // namespace
 
@@ -769,29 +844,22 @@ void TexViewCommand() {
         ErrorBox(nullptr, "NoViewer");
         return;
     }
-    const std::string text = TexWrapperText(WithExtension(slot->path, "tex", true));
-    {
-        // A link planted under the wrapper's name is not followed.
-        const int fd =
-            host::open_regular(kTexWrapper, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
-        if (fd < 0) {
-            ErrorBox(nullptr, "NotWOpen", kTexWrapper);
-            return;
-        }
-        const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-        ::close(fd);
-        if (!written) {
-            ::unlink(kTexWrapper);
-            ErrorBox(nullptr, "WrError", kTexWrapper);
-            return;
-        }
+    // The wrapper reads the TeX file under a name of its own beside it: no
+    // character of the picture's path is ever read as TeX.
+    ViewFiles files;
+    if (!files.Input(WithExtension(slot->path, "tex", true))) {
+        ErrorBox(nullptr, "NotWOpen", kTexInput);
+        return;
+    }
+    if (const char* message = files.Wrapper(TexWrapperText(kTexInput))) {
+        ErrorBox(nullptr, message, kTexWrapper);
+        return;
     }
     const std::vector<const char*> n = RsrStrs(nullptr, "TEX", "FilesN").All();
     const std::vector<const char*> c = RsrStrs(nullptr, "TEX", "FilesC").All();
     for (std::size_t i = 0; i < std::min(n.size(), c.size()); ++i)
         CreateAuxiliary(n[i], c[i]);
     RunProgram(Outside().tex_viewer, ".", std::string(" ") + kTexWrapper, "");
-    ::unlink(kTexWrapper);
 }
 
 } // namespace mostrel::editor

@@ -121,12 +121,16 @@ void WinPrevCommand();
 // the TeX file beside it.
 void TexExportCommand();
 // "_2texV": "_2tex", then the wrapper document "(mzl).tex" in the current
-// folder around the TeX file, with the auxiliary files it needs, the viewer
-// of "comp.par" run on the wrapper's name, and the wrapper removed.
+// folder around the TeX file (read through a link of its own name), with the
+// auxiliary files it needs, the viewer of "comp.par" run on the wrapper's
+// name, and the wrapper and the link removed.
 void TexViewCommand();
 // The TeX wrapper document's text: "ViewB", the TeX file's path with "/"
 // for "\", "ViewE".
 std::string TexWrapperText(const std::string& tex_path);
 inline constexpr char kTexWrapper[] = "(mzl).tex";
+// The name under which the wrapper reads the picture's TeX file: a link to
+// it beside the wrapper for the viewer's run.
+inline constexpr char kTexInput[] = "(mzl)pic.tex";
 
 } // namespace mostrel::editor

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "conic_chords.h"
+#include "core/codepage.h"
 #include "mostrel/resource.h"
 #include "picture_file.h"
 
@@ -129,6 +132,157 @@ char* WriteWhole(char* out, std::int32_t whole) {
 }
 
 } // namespace
+
+namespace {
+
+// Controls, which no key types, and the last code print as blanks.
+bool Blank(unsigned char c) {
+    return c == ' ' || c < 0x20 || c == 0xFF;
+}
+
+// TeX reads a line whole into a buffer of its own, and a string from a file
+// may be 32,766 characters long: its text goes on a new line after this many.
+constexpr std::size_t kLabelLine = 100;
+// TeX nests at most 255 groups: an index or power inside one this deep
+// prints as written.
+constexpr int kIndexDepth = 8;
+
+class LabelWriter {
+public:
+    explicit LabelWriter(std::string_view text) : text_(text), close_(text.size(), npos) {
+        std::vector<std::size_t> open;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '{') {
+                open.push_back(i);
+            } else if (text[i] == '}' && !open.empty()) {
+                close_[open.back()] = i;
+                open.pop_back();
+            }
+    }
+    std::string Write() {
+        Label(0, text_.size(), 0);
+        return std::move(out_);
+    }
+
+private:
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    // A line ends between two characters: at a blank, whose line end TeX
+    // reads as the blank itself, elsewhere after a comment sign.
+    void Put(std::string_view piece, bool blank = false) {
+        if (out_.size() - line_ + piece.size() > kLabelLine) {
+            out_ += blank ? "\n" : "%\n";
+            line_ = out_.size();
+            if (blank)
+                piece.remove_prefix(1);
+        }
+        out_ += piece;
+    }
+
+    // One character as it shows: outside a group a blank is a blank of its
+    // own (runs of them are kept), inside one it is a space of the formula.
+    void Char(unsigned char c, bool grouped) {
+        if (Blank(c))
+            return grouped ? Put("\\ ") : Put(" {}", true);
+        if (c >= 0x80) {
+            std::string glyph = "\\mbox{";
+            core::append_utf8(glyph, core::to_unicode(core::CodePage::Cp866, c));
+            return Put(glyph + '}');
+        }
+        switch (c) {
+        case '$':
+            return Put("\\$");
+        case '{':
+            return Put("\\{");
+        case '}':
+            return Put("\\}");
+        case '_':
+            return Put("\\_");
+        case '\\':
+            return Put("{\\backslash}");
+        case '~':
+            return Put("{\\sim}");
+        // A prime of its own: never a second power of what stands before it.
+        case '\'':
+            return Put("{'}");
+        // The screen's house sign, as its fonts draw it where they lack one.
+        case 0x7F:
+            return Put("{\\Delta}");
+        // The character of the string's own face, standing as a letter: a
+        // formula would take these from another face or space them apart. In
+        // braces: a blank after the number would part the words.
+        case '#':
+        case '%':
+        case '&':
+        case '^':
+        case '"':
+        case ':':
+        case ';':
+        case ',':
+        case '=':
+        case '+':
+        case '-':
+        case '*': {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            return Put(std::string("{\\mathchar\"70") + kHex[c >> 4] + kHex[c & 15] + '}');
+        }
+        // Some of the faces hold other signs where these stand.
+        case '<':
+            return Put("{<}");
+        case '>':
+            return Put("{>}");
+        default:
+            return Put(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        }
+    }
+
+    // The characters from..to, an index or power kept where one is written
+    // (x_1, a^2, x_{12}): once for each of them on what stands before.
+    void Label(std::size_t from, std::size_t to, int depth) {
+        bool sub = false, sup = false;
+        for (std::size_t i = from; i < to; ++i) {
+            const char c = text_[i];
+            if ((c == '_' || c == '^') && depth < kIndexDepth) {
+                bool& used = c == '_' ? sub : sup;
+                auto mark = [&](std::size_t at) {
+                    return at >= from && at < to && (text_[at] == '_' || text_[at] == '^');
+                };
+                if (!used && !mark(i - 1) && !mark(i + 1) && i + 1 < to) {
+                    const unsigned char next = static_cast<unsigned char>(text_[i + 1]);
+                    if (next == '{' && close_[i + 1] < to) {
+                        Put(c == '_' ? "_{" : "^{");
+                        Label(i + 2, close_[i + 1], depth + 1);
+                        Put("}");
+                        used = true;
+                        i = close_[i + 1];
+                        continue;
+                    }
+                    if (next != '{' && next != '}' && !Blank(next)) {
+                        Put(c == '_' ? "_{" : "^{");
+                        Char(next, true);
+                        Put("}");
+                        used = true;
+                        ++i;
+                        continue;
+                    }
+                }
+            }
+            Char(static_cast<unsigned char>(c), depth > 0);
+            sub = sup = false;
+        }
+    }
+
+    std::string_view text_;
+    std::vector<std::size_t> close_; // the closing brace of each opening one
+    std::string out_;
+    std::size_t line_ = 0;
+};
+
+} // namespace
+
+std::string TexLabel(std::string_view text) {
+    return LabelWriter(text).Write();
+}
 
 std::string TexNumber(std::int32_t v) {
     char text[16];
@@ -428,7 +582,7 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
     std::size_t f = std::size_t(font) & 15;
     Add(string_b_);
     Add(pref_[f]);
-    Add(text);
+    Add(TexLabel(text));
     Add(post_[f]);
     Add(string_e_);
     // Code 3 of either part places as 0 does on the screen.

@@ -84,6 +84,13 @@ private:
     Point current_{};
 };
 
+// A string's characters (code page 866) as formula text that prints as the
+// screen shows them: x_1, a^2 and x_{12} stay an index and a power; TeX's
+// special characters, runs of "_" and blanks are written to print as
+// themselves, characters beyond ASCII in UTF-8. A long string's text takes
+// several lines.
+std::string TexLabel(std::string_view text);
+
 // "%d.%02d" of v / 100 and v mod 100, with the sign written once in front.
 std::string TexNumber(std::int32_t v);
 

@@ -123,6 +123,13 @@ void ViewPlotter::Conic(Point centre, int a, int b, int c, std::int32_t f, Point
     // Items give the ends as picture points; the screen port takes them
     // relative to the centre.
     auto rel = [&](Point q) {
+        // A wall's ends on the very pixels the region's rows are mapped to:
+        // rounded on their own they may fall a row short of the region's
+        // first or last row, which would then be filled out to the edge.
+        if (walls_) {
+            const Point ps = view_.PicToScreen(q), pc = view_.PicToScreen(centre);
+            return Point{Clamp16(ps.x - pc.x), Clamp16(ps.y - pc.y)};
+        }
         return Point{Clamp16(Scale(q.x - centre.x, cx)), Clamp16(Scale(q.y - centre.y, cy))};
     };
     const std::int32_t a2 = std::int32_t(a) * cx * cx / 100;
@@ -140,8 +147,12 @@ void ViewPlotter::Conic(Point centre, int a, int b, int c, std::int32_t f, Point
     }
     view_.port.Conic(view_.PicToScreen(centre), Clamp16(a2), Clamp16(b2), Clamp16(c2), f / 100, s, e);
 }
-void ViewPlotter::RegionBegin(int side) { view_.port.RegionBegin(side); }
+void ViewPlotter::RegionBegin(int side) {
+    walls_ = true;
+    view_.port.RegionBegin(side);
+}
 void ViewPlotter::RegionEnd(int first_row, int last_row) {
+    walls_ = false;
     ScreenPort& p = view_.port;
     const int y1 = view_.PicToScreen(Point{0, Clamp16(first_row)}).y;
     const int y2 = view_.PicToScreen(Point{0, Clamp16(last_row)}).y;
@@ -149,6 +160,7 @@ void ViewPlotter::RegionEnd(int first_row, int last_row) {
     p.RegionEnd(y1, y2);
 }
 void ViewPlotter::RegionEndWith(int first_row, int last_row, int fill) {
+    walls_ = false;
     view_.port.RegionEndWith(first_row, last_row, fill);
 }
 void ViewPlotter::Pen(Point point, int pen) { view_.port.Pen(view_.PicToScreen(point), pen); }

@@ -59,6 +59,8 @@ private:
     // the fill names none.
     bool LoadPattern(int fill, int pen, int second);
     GraphicView& view_;
+    // Drawing the walls of a filled region.
+    bool walls_ = false;
 };
 
 // A window over content larger than itself, with scroll bars of its frame.

@@ -2,6 +2,7 @@
 // the clipboard between two pictures, library members, backgrounds and the
 // window commands.
 #include <filesystem>
+#include <functional>
 
 #include "edit_fixture.h"
 #include "editor/background.h"
@@ -320,6 +321,80 @@ TEST_F(FileCommandTest, TexSavesFirstOnlyWhenItemsChanged) {
     Run("_2tex");
     EXPECT_EQ(ReadBytes(a), Saved(v));
     EXPECT_TRUE(fs::exists(dir / "a.bak"));
+}
+
+// "_2tex" on a picture whose changes were undone past its save, on one
+// without an extension, and where the save or the TeX file cannot be
+// written: a failing save has said why and the TeX is written all the same.
+TEST_F(FileCommandTest, TexSavesWhatChangedAndWritesWhateverFails) {
+    struct Row {
+        const char* what;
+        const char* picture;                                 // its file name in the folder
+        std::function<void(const std::string& path)> before; // after it is loaded
+        bool answer;                                         // an error box to answer
+        std::function<void(const std::string& path, PictureView* v)> check;
+    };
+    Row rows[] = {
+        {"a change undone past the save: saved first", "a.mzl",
+         [&](const std::string&) {
+             Change();
+             Run("_Save");
+             fs::remove(dir / "a.bak");
+             Run("_Undo");
+             ASSERT_EQ(Pics().view->mod_count, 0xFFFF); // one below 0, in 16 bits
+         },
+         false,
+         [&](const std::string& a, PictureView* v) {
+             EXPECT_EQ(ReadBytes(a), Saved(v));
+             EXPECT_TRUE(fs::exists(dir / "a.bak"));
+             EXPECT_EQ(v->mod_count, 0);
+             EXPECT_TRUE(fs::exists(dir / "a.tex"));
+         }},
+        {"a name without extension", "pic", nullptr, false,
+         [&](const std::string&, PictureView*) { EXPECT_TRUE(fs::exists(dir / "pic.tex")); }},
+        {"the TeX file cannot be made: said, the save made", "a.mzl",
+         [&](const std::string&) {
+             Change();
+             fs::create_directory(dir / "a.tex");
+         },
+         true,
+         [&](const std::string& a, PictureView* v) {
+             EXPECT_EQ(ReadBytes(a), Saved(v));
+             EXPECT_TRUE(fs::is_directory(dir / "a.tex"));
+         }},
+        {"the save fails: the TeX written all the same", "a.mzl",
+         [&](const std::string& a) {
+             Change();
+             // The picture's name taken by a folder: its save cannot be put there.
+             fs::remove(a);
+             fs::create_directories(fs::path(a) / "inside");
+         },
+         true,
+         [&](const std::string& a, PictureView* v) {
+             EXPECT_TRUE(fs::is_directory(a));
+             EXPECT_NE(v->mod_count, 0);
+             const auto tex = ReadBytes(dir / "a.tex");
+             EXPECT_NE(std::string(tex.begin(), tex.end()).find("\\end{picture}"),
+                       std::string::npos);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const char* n : {"a.mzl", "a.bak", "a.tex", "pic", "pic.tex"})
+            fs::remove_all(dir / n);
+        const std::string path = File(r.picture, {1000, 2000});
+        PictureView* v = Load(path);
+        ASSERT_NE(v, nullptr);
+        if (r.before)
+            r.before(path);
+        Command("_2tex");
+        if (r.answer)
+            Key(kEnter);
+        Settle();
+        r.check(path, v);
+        v->mod_count = 0;
+        WindowCommand(kClose);
+    }
 }
 
 TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {

@@ -2,6 +2,7 @@
 // they are stored, drawn and copied, and what they cover.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "call_log.h"
@@ -245,6 +246,100 @@ TEST(ExactFilling, RegionsCoverTheirInsideOnce) {
                     ADD_FAILURE() << r.what << ": (" << x << ", " << y << ") covered "
                                   << Cover(list, x, y) << " times, want " << want;
             }
+    }
+}
+
+// Sectors: two radii and the arc between their ends, the arc's ends at the
+// circle's extremes or away from them, within one quarter or across an
+// extreme, turned every way. Each closes its region: every point well inside
+// is covered once, every point well outside not at all; and the same holds
+// for the region turned for hatching.
+TEST(ExactFilling, SectorsAreClosed) {
+    struct Row {
+        const char* what;
+        Point centre;
+        Point a, mid, b; // the arc's three points; radii from the centre to a and b
+        Point seed;
+    };
+    const Row rows[] = {
+        {"the sector that stayed empty", {150, 300}, {210, 300}, {192, 258}, {150, 240}, {170, 280}},
+        {"ends at the extremes, upper right", {150, 300}, {210, 300}, {186, 252}, {150, 240}, {170, 280}},
+        {"ends at the extremes, upper left", {150, 300}, {90, 300}, {114, 252}, {150, 240}, {130, 280}},
+        {"ends at the extremes, lower left", {150, 300}, {90, 300}, {114, 348}, {150, 360}, {130, 320}},
+        {"ends at the extremes, lower right", {150, 300}, {210, 300}, {186, 348}, {150, 360}, {170, 320}},
+        {"inside one quarter", {0, 0}, {60, -80}, {80, -60}, {96, -28}, {50, -40}},
+        {"inside one quarter, lower left", {0, 0}, {-60, 80}, {-80, 60}, {-96, 28}, {-50, 40}},
+        {"across the topmost point", {0, 0}, {60, -80}, {0, -100}, {-60, -80}, {0, -50}},
+        {"across the leftmost point", {0, 0}, {-80, -60}, {-100, 0}, {-80, 60}, {-50, 0}},
+        {"across two extremes", {0, 0}, {80, -60}, {-60, -80}, {-60, 80}, {-30, -30}},
+    };
+    auto cross = [](Point o, Point p, Point q) {
+        return double(p.x - o.x) * (q.y - o.y) - double(p.y - o.y) * (q.x - o.x);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const double radius = std::hypot(r.a.x - r.centre.x, r.a.y - r.centre.y);
+        // The side of the chord a-b the arc bulges to, and the angle the
+        // two radii hold (more than a half turn when the arc passes the
+        // far side of the centre).
+        const double bulge = cross(r.a, r.b, r.mid);
+        const bool wide = cross(r.a, r.b, r.centre) * bulge > 0;
+        auto inside = [&](int x, int y, double margin) {
+            const Point p{std::int16_t(x), std::int16_t(y)};
+            const double d = std::hypot(x - r.centre.x, y - r.centre.y);
+            if (d > radius - margin)
+                return false;
+            // Clear of both radii, on the arc's side of each.
+            auto distance = [&](Point e) {
+                const double len = std::hypot(e.x - r.centre.x, e.y - r.centre.y);
+                return cross(r.centre, e, p) / len;
+            };
+            const double da = distance(r.a), db = distance(r.b);
+            const double sa = cross(r.centre, r.a, r.mid) > 0 ? 1 : -1;
+            const double sb = cross(r.centre, r.b, r.mid) > 0 ? 1 : -1;
+            const bool in_a = da * sa > margin, in_b = db * sb > margin;
+            return wide ? (in_a || in_b) : (in_a && in_b);
+        };
+        auto outside = [&](int x, int y) {
+            const double d = std::hypot(x - r.centre.x, y - r.centre.y);
+            if (d > radius + 3)
+                return true;
+            const double m = 3;
+            return !inside(x, y, -m) && d > 3;
+        };
+        std::unique_ptr<BlockPrim> g(Grouped({Make(kLine, {r.centre, r.a}), Make(kLine, {r.centre, r.b}),
+                                              Make(kArc, {r.a, r.mid, r.b})},
+                                             r.seed));
+        const int identity[4] = {100, 0, 0, 100}, slant[4] = {71, 71, -71, 71};
+        FillingPortionList straight, slanted;
+        FillingTransformed(g->members, straight, r.seed, identity);
+        FillingTransformed(g->members, slanted, r.seed, slant);
+        struct Check {
+            const char* what;
+            const FillingPortionList& list;
+            const int* m; // the plane the list is in, about the seed
+        } checks[] = {{"as shown", Filling(*g).portions, identity},
+                      {"for hatching", straight, identity},
+                      {"turned for hatching", slanted, slant}};
+        for (const Check& c : checks) {
+            ASSERT_GT(c.list.count, 0) << c.what;
+            int wrong = 0, covered = 0;
+            for (int y = r.centre.y - 110; y <= r.centre.y + 110; y += 3)
+                for (int x = r.centre.x - 110; x <= r.centre.x + 110; x += 3) {
+                    const bool in = inside(x, y, 3), out = outside(x, y);
+                    if (!in && !out)
+                        continue;
+                    const std::int32_t dx = x - r.seed.x, dy = y - r.seed.y;
+                    const int tx = r.seed.x + (dx * c.m[0] + dy * c.m[1]) / 100,
+                              ty = r.seed.y + (dx * c.m[2] + dy * c.m[3]) / 100;
+                    const int n = Cover(c.list, tx, ty);
+                    covered += in;
+                    if (n != (in ? 1 : 0) && ++wrong <= 5)
+                        ADD_FAILURE() << c.what << ": (" << x << ", " << y << ") covered " << n
+                                      << " times, want " << (in ? 1 : 0);
+                }
+            EXPECT_GT(covered, 20) << c.what;
+        }
     }
 }
 

@@ -234,7 +234,26 @@ TEST_F(PageTest, HatchedFillingsCoverWhatTheScreenFills) {
          {1500, 800},
          {{kArc, {{900, 1100}, {1500, 500}, {2100, 1100}}}, {kLine, {{900, 1100}, {2100, 1100}}}}},
     };
-    for (const Case& c : cases) {
+    // Sectors: two radii and their arc, whose ends lie at the circle's
+    // extremes or away from them (the arc through three points on a circle
+    // whose centre is not the radii's corner), in every hatch.
+    auto sector = [](const char* name, int filling, Point mid) {
+        return Case{name,
+                    filling,
+                    {1200, 1300},
+                    {{kLine, {{1000, 1500}, {1600, 1500}}},
+                     {kLine, {{1000, 1500}, {1000, 900}}},
+                     {kArc, {{1600, 1500}, mid, {1000, 900}}}}};
+    };
+    const Case sectors[] = {
+        sector("sector_0", 0, {1420, 1080}),         sector("sector_1", 1, {1420, 1080}),
+        sector("sector_3", 3, {1420, 1080}),         sector("sector_4", 4, {1420, 1080}),
+        sector("sector_10", 10, {1420, 1080}),       sector("sector_at_extremes_1", 1, {1360, 1020}),
+        sector("sector_at_extremes_4", 4, {1360, 1020}),
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(sectors), std::end(sectors));
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
         AddFrame(block->members, {0, 0}, {3000, 2000});
@@ -371,6 +390,101 @@ TEST_F(PageTest, StringsOnThePageAsOnTheScreen) {
         const int gap = WidestGap(page, printed, Dark);
         EXPECT_GE(gap, WidestGap(shot.frame, screen, shown_ink) / 2);
         EXPECT_GE(gap, printed.width() / 20);
+    }
+}
+
+// Every printable character of code page 866 in each font of the font panel,
+// and strings with TeX's special characters, runs of blanks and of "_",
+// braces, an index and a power: the TeX page compiles, and each string is
+// as wide and as high as on the screen and stands where the screen shows it;
+// a run of blanks is as wide as on the screen. Characters a font does not
+// draw on the screen (beyond ASCII in fonts 2 and 3) still print.
+TEST_F(PageTest, EveryCharacterOnThePageAsOnTheScreen) {
+    struct Sheet {
+        const char* name;
+        int font, row; // the row's height in picture units
+        std::vector<std::string> texts;
+    };
+    std::vector<Sheet> sheets;
+    const int rows[] = {120, 180, 200, 200};
+    for (int font = 0; font < 4; ++font) {
+        Sheet sheet{nullptr, font, rows[font], {}};
+        for (int from = 0x20; from < 0x100; from += 32) {
+            std::string t;
+            for (int c = from; c < from + 32 && c < 0xFF; ++c)
+                t += char(c);
+            sheet.texts.push_back(t);
+        }
+        sheets.push_back(sheet);
+    }
+    sheets[0].name = "font_0";
+    sheets[1].name = "font_1";
+    sheets[2].name = "font_2";
+    sheets[3].name = "font_3";
+    sheets.push_back({"labels",
+                      1,
+                      180,
+                      {"20% of x", "A & B", "Name: ____", "cost $5 #1 x~y", "a\\b", "M = {1, 2}",
+                       "a  b   c", "x_1 a^2 x_{12}", "\x8f\xe0\xa8\xa2\xa5\xe2 25\xf8"}});
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        PrimList items;
+        const int height = int(sheet.texts.size()) * sheet.row + 200;
+        AddFrame(items, {0, 0}, {3600, std::int16_t(height)});
+        std::vector<Point> points = {{0, 0}, {3600, std::int16_t(height)}};
+        int colour = 1;
+        for (std::size_t i = 0; i < sheet.texts.size(); ++i) {
+            const Point at{200, std::int16_t(150 + int(i) * sheet.row)};
+            auto* s = static_cast<StringPrim*>(PrimCreateAt(kString, {at}));
+            s->text = sheet.texts[i];
+            s->font = std::int8_t(sheet.font);
+            s->colour = std::int8_t(colour);
+            colour = colour % 14 + 1;
+            AppendObject(items, s);
+            points.push_back(at);
+        }
+        const std::string picture = Write(std::string(sheet.name) + ".mzl", items);
+        const Screen shot = Show(picture, points);
+        ASSERT_EQ(shot.at.size(), points.size());
+        const host::FrameBuffer page = Page(picture);
+        const Match match = Matched(shot.at[0], shot.at[1], page);
+        ASSERT_NEAR(match.page.width(), match.screen.width(), 3);
+        // The page's black is plain black, never the printer's four-colour
+        // black (which a colour package on the page would make of it).
+        EXPECT_TRUE(InkBox(page, match.page, [](std::uint32_t p) {
+                        const std::uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+                        return r + g + b < 3 * 128 && (r != g || g != b);
+                    }).empty());
+        colour = 1;
+        for (std::size_t i = 0; i < sheet.texts.size(); ++i) {
+            SCOPED_TRACE("string " + std::to_string(i));
+            const std::uint32_t shown_colour = kScreenColours[colour];
+            colour = colour % 14 + 1;
+            auto shown_ink = [&](std::uint32_t p) { return p == shown_colour; };
+            const Point at = shot.at[2 + i];
+            const int cell = (sheet.font == 0 ? 8 : sheet.font == 1 ? 14 : 16) + 1;
+            // The string's row on both, inside the frame.
+            const Box screen = InkBox(shot.frame, Box{at.x - 4, at.y - 2, at.x + 300, at.y + cell - 2},
+                                      shown_ink);
+            const Box row_on_page{int(match.X(at.x)) - 8, int(std::lround(match.Y(at.y))),
+                                  int(match.X(at.x + 300)), int(std::lround(match.Y(at.y + cell)))};
+            const Box printed = InkBox(page, row_on_page, Dark);
+            ASSERT_FALSE(printed.empty()) << "nothing printed";
+            // The font draws none of them on the screen; or an index and a
+            // power, smaller on the page by design.
+            if (screen.empty() || sheet.texts[i].find("x_1") != std::string::npos)
+                continue;
+            EXPECT_NEAR(printed.width(), screen.width(), 0.2 * screen.width() + 3);
+            // Formula characters reach further above and below the base line
+            // than the screen's cell: the row, not the height, is compared.
+            EXPECT_NEAR(printed.cx(), match.X(screen.cx()), 0.2 * screen.width() + 3);
+            EXPECT_NEAR(printed.cy(), match.Y(screen.cy()), 0.5 * screen.height() + 2);
+            if (sheet.texts[i].find("  ") == std::string::npos)
+                continue;
+            const int gap = WidestGap(page, printed, Dark),
+                      shown_gap = WidestGap(shot.frame, screen, shown_ink);
+            EXPECT_NEAR(gap, shown_gap, 0.3 * shown_gap + 3) << "the widest run of blanks";
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // resources and the example picture, driven by keys, ended by its input.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +69,10 @@ protected:
         ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
         RsrCacheReset();
     }
+    // "TeX and view" (Alt-F2) in a run on the picture, from another current
+    // folder when one is named: the texts of the error boxes it showed.
+    std::vector<std::string> TexAndView(const std::string& on,
+                                        const std::filesystem::path& from = {});
     std::filesystem::path dir, cwd;
     std::string picture;
 };
@@ -138,6 +144,23 @@ private:
 std::string ReadText(const std::filesystem::path& path) {
     const auto bytes = mostrel::testing::ReadBytes(path);
     return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> ProgramTest::TexAndView(const std::string& on,
+                                                 const std::filesystem::path& from) {
+    LoadResources();
+    AnsweringDisplay display;
+    display.script.wait(100);
+    if (!from.empty())
+        display.script.call([&] { std::filesystem::current_path(from); });
+    display.script.key_press(host::scan::LeftAlt);
+    display.script.key(host::scan::F2);
+    display.script.key_release(host::scan::LeftAlt);
+    display.script.wait(300);
+    if (!from.empty())
+        display.script.call([&] { std::filesystem::current_path(dir); });
+    EXPECT_EQ(EditorRun(display, {"mostrel", on}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    return display.errors;
 }
 
 int Count(const host::FrameBuffer& frame, std::uint32_t colour, int x1 = 0, int y1 = 0,
@@ -342,19 +365,10 @@ TEST_F(ProgramTest, PicturesInFoldersOfAnyNameOpenAndSaveThere) {
 // removes the wrapper; without a viewer the error box says what is missing.
 TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     const auto viewer = dir / "viewer.sh";
-    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\ncat \"$1\" > wrapper.txt\n";
+    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\ncat \"$1\" > wrapper.txt\n"
+                             "cat '(mzl)pic.tex' > input.txt\n";
     std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
-    auto run = [&] {
-        LoadResources();
-        AnsweringDisplay display;
-        display.script.wait(100);
-        display.script.key_press(host::scan::LeftAlt);
-        display.script.key(host::scan::F2);
-        display.script.key_release(host::scan::LeftAlt);
-        display.script.wait(300);
-        EXPECT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
-        return display.errors;
-    };
+    auto run = [&] { return TexAndView(picture); };
     const auto none = run();
     ASSERT_EQ(none.size(), 1u);
     EXPECT_NE(none[0].find("TEXVIEW"), std::string::npos) << none[0];
@@ -368,12 +382,15 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     const std::string tex = ReadText(dir / "example.tex");
     EXPECT_NE(tex.find("\\end{picture}"), std::string::npos);
     EXPECT_EQ(ReadText(dir / "args.txt"), "(mzl).tex|");
+    // The TeX file under the wrapper's own name for it, a link beside it.
     EXPECT_EQ(ReadText(dir / "wrapper.txt"),
-              "\\documentclass{article}\n\\usepackage{mzlview}\n\\begin{document}\n\\input{" +
-                  (dir / "example.tex").string() + "}\n\\end{document}\n");
+              "\\documentclass{article}\n\\usepackage{mzlview}\n\\begin{document}\n"
+              "\\input{(mzl)pic.tex}\n\\end{document}\n");
+    EXPECT_EQ(ReadText(dir / "input.txt"), tex);
     EXPECT_NE(ReadText(dir / "mzlview.sty").find("\\ProvidesPackage{mzlview}"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "(mzl).tex"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "(mzl)pic.tex"));
 
     // A FIFO in the wrapper's place is refused at once, not written into.
     ASSERT_EQ(::mkfifo((dir / "(mzl).tex").c_str(), 0600), 0);
@@ -385,6 +402,150 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     EXPECT_NE(fifo[0].find("(mzl).tex"), std::string::npos) << fifo[0];
     EXPECT_FALSE(std::filesystem::exists(dir / "args.txt"));
     std::filesystem::remove(dir / "(mzl).tex");
+}
+
+// A picture in a folder whose name is TeX code: "TeX and view" with a viewer
+// that runs latex on the wrapper makes the page of the picture, and nothing
+// of the name is run: no file is written anywhere but what latex makes of the
+// wrapper.
+TEST_F(ProgramTest, TexAndViewReadsNoFolderNameAsTex) {
+    if (std::system("latex --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "latex is not installed (Debian package texlive-latex-base)";
+    const std::string name =
+        "p}^^5cnewwrite^^5cw^^5cimmediate^^5copenout^^5cw=pwned^^5cimmediate^^5cwrite^^5cw{x}"
+        "^^5cimmediate^^5ccloseout^^5cw^^5ciffalse{";
+    const auto folder = dir / name;
+    std::filesystem::create_directory(folder);
+    const std::string inside = (folder / "pic.mzl").string();
+    std::filesystem::rename(picture, inside);
+    std::ofstream(dir / "viewer.sh")
+        << "#!/bin/sh\nlatex -no-shell-escape -interaction=nonstopmode -halt-on-error \"$1\" "
+           "> latex.txt 2>&1\necho $? > status.txt\n";
+    std::filesystem::permissions(dir / "viewer.sh", std::filesystem::perms::owner_all);
+    std::ofstream(dir / "comp.par") << "TEXVIEW ./viewer.sh\n";
+    // What the name's text before its brace would read as a file name, so
+    // that the rest of it would run.
+    std::ofstream(dir / "p.tex") << "";
+    auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+            names.insert(std::filesystem::relative(e.path(), dir).string());
+        return names;
+    };
+    const std::set<std::string> before = files();
+    const auto errors = TexAndView(inside);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(ReadText(dir / "status.txt"), "0\n") << ReadText(dir / "latex.txt");
+    EXPECT_NE(ReadText(folder / "pic.tex").find("\\end{picture}"), std::string::npos);
+    const std::set<std::string> expected = {"(mzl).aux",   "(mzl).dvi",      "(mzl).log",
+                                            "latex.txt",   "status.txt",     "mzlview.sty",
+                                            "mostrel.urs", name + "/pic.tex"};
+    for (const std::string& f : files())
+        EXPECT_TRUE(before.contains(f) || expected.contains(f)) << f << " was written";
+}
+
+// "TeX and view" in a folder others share: its link and its wrapper take a
+// name only when it is free or holds what an earlier run of this user left;
+// anyone else's file or link, or a file of this user's own, is never
+// followed, written or removed, and the command is refused instead. What it
+// made is gone after it, whether the viewer ran, failed or is not there.
+TEST_F(ProgramTest, TexAndViewTouchesNoFileButItsOwn) {
+    const bool root = ::geteuid() == 0;
+    const auto victim = dir / "victim.txt";
+    const auto link = dir / "(mzl)pic.tex", wrapper = dir / "(mzl).tex";
+    auto someone_else = [](const std::filesystem::path& p) {
+        ASSERT_EQ(::lchown(p.c_str(), 65534, 65534), 0);
+    };
+    struct Row {
+        const char* what;
+        bool needs_root;              // to give a file to another user
+        const char* viewer;           // what the viewer does, or none
+        std::function<void()> before; // what lies in the folder
+        bool ran;                     // the viewer ran on the wrapper
+        const char* error;            // in the box, or none
+        std::function<void()> after;  // what must be left
+    };
+    const Row rows[] = {
+        {"another user's link under the link's name", true, "exit 0",
+         [&] {
+             std::filesystem::create_symlink(victim, link);
+             someone_else(link);
+         },
+         false, "(mzl)pic.tex",
+         [&] {
+             EXPECT_TRUE(std::filesystem::is_symlink(link) &&
+                         std::filesystem::read_symlink(link) == victim);
+         }},
+        {"this user's file under the link's name", false, "exit 0",
+         [&] { std::ofstream(link) << "mine"; }, false, "(mzl)pic.tex",
+         [&] { EXPECT_EQ(ReadText(link), "mine"); }},
+        {"a link an earlier run left", false, "exit 0",
+         [&] { std::filesystem::create_symlink(victim, link); }, true, nullptr,
+         [&] { EXPECT_FALSE(std::filesystem::is_symlink(link)); }},
+        {"another user's file under the wrapper's name", true, "exit 0",
+         [&] {
+             std::ofstream(wrapper) << "theirs";
+             std::filesystem::permissions(wrapper, std::filesystem::perms::all);
+             someone_else(wrapper);
+         },
+         false, "(mzl).tex",
+         [&] {
+             EXPECT_EQ(ReadText(wrapper), "theirs");
+             EXPECT_FALSE(std::filesystem::is_symlink(link));
+         }},
+        {"a wrapper an earlier run left", false, "exit 0", [&] { std::ofstream(wrapper) << "old"; },
+         true, nullptr, [&] { EXPECT_FALSE(std::filesystem::exists(wrapper)); }},
+        {"a viewer that fails", false, "exit 3", nullptr, true, nullptr, nullptr},
+        {"a viewer that is not there", false, nullptr, nullptr, false, "", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.needs_root && !root)
+            continue;
+        std::ofstream(victim) << "victim";
+        std::ofstream(dir / "viewer.sh") << "#!/bin/sh\ncat \"$1\" '(mzl)pic.tex' > seen.txt\n"
+                                         << (r.viewer ? r.viewer : "") << "\n";
+        std::filesystem::permissions(dir / "viewer.sh", std::filesystem::perms::owner_all);
+        std::ofstream(dir / "comp.par")
+            << (r.viewer ? "TEXVIEW ./viewer.sh\n" : "TEXVIEW ./none.sh\n");
+        if (r.before)
+            r.before();
+        const auto errors = TexAndView(picture);
+        if (r.error) {
+            EXPECT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors.empty() ? std::string::npos : errors[0].find(r.error),
+                      std::string::npos);
+        } else {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        }
+        EXPECT_EQ(std::filesystem::exists(dir / "seen.txt"), r.ran);
+        if (r.ran) {
+            EXPECT_NE(ReadText(dir / "seen.txt").find("\\end{picture}"), std::string::npos);
+        }
+        EXPECT_EQ(ReadText(victim), "victim");
+        if (r.after)
+            r.after();
+        if (!r.before) {
+            EXPECT_FALSE(std::filesystem::exists(wrapper));
+            EXPECT_FALSE(std::filesystem::is_symlink(link));
+        }
+        for (const auto& p : {link, wrapper, dir / "seen.txt"})
+            std::filesystem::remove(p);
+    }
+
+    // A current folder where nothing can be made: refused, nothing left.
+    const auto unwritable = root ? std::filesystem::path("/proc") : dir / "closed";
+    if (!root) {
+        std::filesystem::create_directory(unwritable);
+        std::filesystem::permissions(unwritable, std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+    }
+    std::ofstream(dir / "viewer.sh") << "#!/bin/sh\ntouch " << (dir / "seen.txt") << "\n";
+    std::ofstream(dir / "comp.par") << "TEXVIEW " << (dir / "viewer.sh").string() << "\n";
+    const auto errors = TexAndView(picture, unwritable);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("(mzl)"), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(dir / "seen.txt"));
 }
 
 // A tool panel iconified and the copy regime changed in one run are so in the

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -12,6 +14,7 @@
 
 #include "editor/conic_chords.h"
 #include "editor/measure.h"
+#include "editor/picture_commands.h"
 #include "editor/picture_file.h"
 #include "editor/tex_plotter.h"
 #include "editor_fixture.h"
@@ -289,19 +292,20 @@ TEST_F(Tex, OnlyTheItemsOfTheMaskAreWrittenAndMeasured) {
     ClearObjects(items);
 }
 
-void HatchedBand(PrimList& items, int top, int bottom);
-
 // A group of a rectangle with an exact filling: hatch lines every 5 rows.
-void HatchedBand(PrimList& items, int top, int bottom) {
+// The filling, computed.
+Prim* HatchedBand(PrimList& items, int top, int bottom) {
     auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
     auto Y = [](int v) { return std::int16_t(v); };
     AppendObject(block->members, Make(kLine, {{0, Y(top)}, {100, Y(top)}}));
     AppendObject(block->members, Make(kLine, {{100, Y(top)}, {100, Y(bottom)}}));
     AppendObject(block->members, Make(kLine, {{100, Y(bottom)}, {0, Y(bottom)}}));
     AppendObject(block->members, Make(kLine, {{0, Y(bottom)}, {0, Y(top)}}));
-    AppendObject(block->members, Make(kXFiller, {{50, Y((top + bottom) / 2)}}));
+    Prim* filling = Make(kXFiller, {{50, Y((top + bottom) / 2)}});
+    AppendObject(block->members, filling);
     block->Refresh(nullptr, nullptr);
     AppendObject(items, block);
+    return filling;
 }
 
 TEST_F(Tex, ExactFillingsAreHatched) {
@@ -402,6 +406,155 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
     EXPECT_NE(ErrorProtect([&] { ConvertToTex(3, argv, messages); }), 0);
     EXPECT_EQ(messages, "");
     EXPECT_FALSE(std::filesystem::exists(File("cut.tex")));
+}
+
+// What "mostrel -T" writes: hatching under other hatch resources (bands on
+// multiples of the distance, turned families, several families, the
+// filling's colour, a curve as a wall, a distance below 0), the items of
+// every level, its file's head lines, and the names in its messages.
+TEST_F(Tex, TheConversionsHatchingHeadAndMessages) {
+    // Lines of the plain texts: "\put(x,y)M\n\put(x,y)L\n" for each.
+    auto lines = [](std::vector<std::array<int, 4>> ends) {
+        std::string t;
+        for (auto [x1, y1, x2, y2] : ends)
+            t += "\\put(" + TexNumber(x1 * 100) + "," + TexNumber(y1 * 100) + ")M\n\\put(" +
+                 TexNumber(x2 * 100) + "," + TexNumber(y2 * 100) + ")L\n";
+        return t;
+    };
+    // The band's four sides from (0, 0) to (100, 100), each a figure of its own.
+    const std::string sides =
+        lines({{0, 100, 100, 100}, {100, 100, 100, 0}, {100, 0, 0, 0}, {0, 0, 0, 100}});
+    auto square = [](PrimList& i) { HatchedBand(i, 0, 100); };
+    struct Row {
+        const char* what;
+        const char* extra; // resource lines before the plain ones
+        std::function<void(PrimList&)> picture;
+        std::string want; // in the output after the date line
+    };
+    const Row rows[] = {
+        {"a band from one multiple of the distance to another", "",
+         [](PrimList& i) { HatchedBand(i, 9, 21); },
+         lines({{0, 11, 100, 11}, {0, 6, 100, 6}, {0, 1, 100, 1}}) + "\\end{picture}\n"},
+        {"a quarter turn and back",
+         "TEX FillDist mi 10\nTEX FillMatr mi 0 100 -100 0 0 -100 100 0\n", square,
+         sides +
+             lines({{90, 100, 90, 0},
+                    {80, 100, 80, 0},
+                    {70, 100, 70, 0},
+                    {60, 100, 60, 0},
+                    {50, 100, 50, 0},
+                    {40, 100, 40, 0},
+                    {30, 100, 30, 0},
+                    {20, 100, 20, 0},
+                    {10, 100, 10, 0}}) +
+             "\\end{picture}\n"},
+        {"two families",
+         "TEX FillDist mi 50 50\nTEX NumFill mi 2\n"
+         "TEX FillMatr mi 100 0 0 100 100 0 0 100 0 100 -100 0 0 -100 100 0\n",
+         square, sides + lines({{0, 50, 100, 50}, {50, 100, 50, 0}}) + "\\end{picture}\n"},
+        {"the filling's colour, solid whatever its line style",
+         "TEX FillDist mi 50\nTEX ColWidth ms \"0.025in\" \"0.025in\" \"0.025in\" \"0.5pt\"\n",
+         [](PrimList& i) {
+             Prim* filling = HatchedBand(i, 0, 100);
+             filling->filling = 0;
+             filling->colour = 3;
+             filling->pattern = 2;
+         },
+         sides + "\\special{em:linewidth 0.5pt}\n" + lines({{0, 50, 100, 50}}) +
+             "\\end{picture}\n"},
+        {"a disc", "TEX FillDist mi 50\n",
+         [](PrimList& i) {
+             auto* b = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(b->members, Make(kCircle, {{50, 50}, {100, 50}}));
+             AppendObject(b->members, Make(kXFiller, {{50, 50}}));
+             b->Refresh(nullptr, nullptr);
+             AppendObject(i, b);
+         },
+         lines({{0, 50, 100, 50}}) + "\\end{picture}\n"},
+        {"a distance below 0", "TEX FillDist mi -5\n", square, sides + "\\end{picture}\n"},
+        {"items of other levels than the first", "",
+         [](PrimList& i) {
+             AppendObject(i, Make(kLine, {{0, 0}, {10, 0}}));
+             i.tail->levels = 0x0001;
+             AppendObject(i, Make(kLine, {{0, 5}, {10, 5}}));
+             i.tail->levels = 0x0002;
+         },
+         lines({{0, 5, 10, 5}, {0, 0, 10, 0}}) + "\\end{picture}\n"},
+    };
+    const std::string pic_name = File("pic");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        mostrel::testing::Install(r.extra + std::string(kPlainTex));
+        Picture pic;
+        r.picture(pic.items);
+        ASSERT_EQ(PictureWrite(pic, File("pic.mzl")), 1);
+        const char* argv[] = {"mostrel", "-T", pic_name.c_str()};
+        std::string messages;
+        ASSERT_EQ(ConvertToTex(3, argv, messages), 0) << messages;
+        const std::string out = Slurp(File("pic.tex"));
+        EXPECT_TRUE(out.ends_with(r.want)) << r.want << "\nnot at the end of\n" << out;
+        std::filesystem::remove(File("pic.tex"));
+    }
+
+    // The head: the file named as it was written, the date in the 24
+    // characters of the standard form.
+    mostrel::testing::Install(kPlainTex);
+    Picture pic;
+    AppendObject(pic.items, Make(kLine, {{0, 0}, {10, 0}}));
+    ASSERT_EQ(PictureWrite(pic, File("pic.mzl")), 1);
+    const std::string out_name = File("out");
+    const char* argv[] = {"mostrel", "-T", pic_name.c_str(), out_name.c_str()};
+    std::string messages;
+    ASSERT_EQ(ConvertToTex(4, argv, messages), 0);
+    std::istringstream head(Slurp(File("out.tex")));
+    std::string l1, l2, l3, l4;
+    std::getline(head, l1);
+    std::getline(head, l2);
+    std::getline(head, l3);
+    std::getline(head, l4);
+    EXPECT_EQ(l1, "%TeX representation of Mostrel picture (version 1.96)");
+    EXPECT_EQ(l2, "%FILE: " + out_name + ".tex");
+    ASSERT_EQ(l3.size(), 7u + 24u) << l3;
+    int day = 0, hour = 0, minute = 0, second = 0, year = 0;
+    char weekday[4] = {}, month[4] = {};
+    EXPECT_EQ(std::sscanf(l3.c_str(), "%%DATE: %3s %3s %2d %2d:%2d:%2d %4d", weekday, month, &day,
+                          &hour, &minute, &second, &year),
+              7)
+        << l3;
+    EXPECT_EQ(l4, "%------------");
+
+    // The name in a message is the one opened, with its extension; a long
+    // name is taken whole; an output that cannot be made is said, never "OK".
+    const std::string none = File("nothere"), long_name = File(std::string(100, 'n').c_str()),
+                      missing_folder = File("nodir/out");
+    ASSERT_EQ(PictureWrite(pic, long_name + ".mzl"), 1);
+    const char* cannot = " \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n";
+    struct Message {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+        std::string written;
+    } message_rows[] = {
+        {{"-T", none}, 1, "\x94\xa0\xa9\xab " + none + ".mzl" + cannot, ""},
+        {{"-T", long_name}, 0, "OK\n", long_name + ".tex"},
+        {{"-T", pic_name, missing_folder},
+         1,
+         "\x94\xa0\xa9\xab " + missing_folder + ".tex" + cannot,
+         ""},
+    };
+    for (const Message& m : message_rows) {
+        SCOPED_TRACE(m.args.back());
+        std::vector<const char*> v = {"mostrel"};
+        for (const std::string& a : m.args)
+            v.push_back(a.c_str());
+        std::string said;
+        EXPECT_EQ(ConvertToTex(int(v.size()), v.data(), said), m.status);
+        EXPECT_EQ(said, m.message);
+        if (!m.written.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(m.written));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("nodir")));
 }
 
 TEST_F(Tex, ConfigurationFaultsAreContained) {
@@ -771,14 +924,155 @@ TEST(TexChords, TheSameChordsAsFirstWritten) {
     EXPECT_GT(compared, 10000);
 }
 
-TEST(TexLatex, EveryKindCompiles) {
-    if (std::system("latex --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "latex is not installed (Debian package texlive-latex-base)";
-    auto dir = mostrel::testing::ScratchDir("latex");
-    std::ifstream source(MOSTREL_RSRC_SOURCE);
-    std::stringstream rsrc;
-    rsrc << source.rdbuf();
-    mostrel::testing::Install(rsrc.str());
+// A string's characters as the formula text the plotter writes: an index
+// and a power where one is written, every other character as itself.
+TEST(TexLabel, EveryCharacterAsItShows) {
+    struct Row {
+        const char* text; // code page 866
+        const char* tex;
+    } rows[] = {
+        {"x_1", "x_{1}"},
+        {"a^2", "a^{2}"},
+        {"x_{12}", "x_{12}"},
+        {"x_{a b}", "x_{a\\ b}"},
+        {"a^{x_1}", "a^{x_{1}}"},
+        {"20% of x", "20{\\mathchar\"7025} {}of {}x"},
+        {"A & B", "A {}{\\mathchar\"7026} {}B"},
+        {"Name: ____", "Name{\\mathchar\"703A} {}\\_\\_\\_\\_"},
+        {"cost $5 #1 x~y", "cost {}\\$5 {}{\\mathchar\"7023}1 {}x{\\sim}y"},
+        {"a\\b", "a{\\backslash}b"},
+        {"M = {1, 2}", "M {}{\\mathchar\"703D} {}\\{1{\\mathchar\"702C} {}2\\}"},
+        {"a+b-c*d<e>f;",
+         "a{\\mathchar\"702B}b{\\mathchar\"702D}c{\\mathchar\"702A}d{<}e{>}f{\\mathchar\"703B}"},
+        {"a  b   c", "a {} {}b {} {} {}c"},
+        {" a ", " {}a {}"},
+        // No second index or power on the same thing, no run of them.
+        {"x^2^3", "x^{2}{\\mathchar\"705E}3"},
+        {"x_1_2", "x_{1}\\_2"},
+        {"^^5c", "{\\mathchar\"705E}{\\mathchar\"705E}5c"},
+        {"x_", "x\\_"},
+        {"x_ y", "x\\_ {}y"},
+        {"x_{12", "x\\_\\{12"},
+        {"x_}", "x\\_\\}"},
+        {"x_#", "x_{{\\mathchar\"7023}}"},
+        {"f'(x)", "f{'}(x)"},
+        {"\"q\"", "{\\mathchar\"7022}q{\\mathchar\"7022}"},
+        // Code page 866 beyond ASCII, in UTF-8; controls, which no key types,
+        // and the last code are blanks; the screen's house sign as its fonts
+        // draw it where they lack one.
+        {"\x8f\xe0\xa8\xa2\xa5\xe2",
+         "\\mbox{\xd0\x9f}\\mbox{\xd1\x80}\\mbox{\xd0\xb8}\\mbox{\xd0\xb2}"
+         "\\mbox{\xd0\xb5}\\mbox{\xd1\x82}"},
+        {"25\xf8", "25\\mbox{\xc2\xb0}"},
+        {"x_\xa0", "x_{\\mbox{\xd0\xb0}}"},
+        {"\xc9\xcd\xbb", "\\mbox{\xe2\x95\x94}\\mbox{\xe2\x95\x90}\\mbox{\xe2\x95\x97}"},
+        {"a\tb\x7f\xff", "a {}b{\\Delta} {}"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(TexLabel(r.text), r.tex) << r.text;
+
+    // Indices inside indices: eight deep, then as written.
+    std::string nested = "1", nested_tex = "1";
+    for (int depth = 10; depth > 0; --depth) {
+        nested = "x_{" + nested + "}";
+        nested_tex = depth > 8 ? "x\\_\\{" + nested_tex + "\\}" : "x_{" + nested_tex + "}";
+    }
+    EXPECT_EQ(TexLabel(nested), nested_tex);
+    // A string as long as a file holds: lines TeX reads whole, ended where
+    // the text stays the same (a blank's line end is the blank, a comment
+    // sign ends any other); every character there once.
+    std::string longest, unbroken;
+    for (int i = 0; i < 32766; ++i) {
+        const bool blank = i / 700 % 2 == 1;
+        longest += blank ? ' ' : '"';
+        unbroken += blank ? " {}" : "{\\mathchar\"7022}";
+    }
+    const std::string tex = TexLabel(longest);
+    std::string joined;
+    std::istringstream lines(tex);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 120u);
+        joined += line.ends_with('%') ? line.substr(0, line.size() - 1) : line + " ";
+    }
+    joined.pop_back();
+    EXPECT_EQ(joined, unbroken);
+}
+
+// Items exported under the editor's own resources and set by latex in a
+// document around them.
+class TexLatex : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("latex --version > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "latex is not installed (Debian package texlive-latex-base)";
+        dir_ = mostrel::testing::ScratchDir("latex");
+        std::ifstream source(MOSTREL_RSRC_SOURCE);
+        std::stringstream rsrc;
+        rsrc << source.rdbuf();
+        mostrel::testing::Install(rsrc.str());
+    }
+    void TearDown() override { ResourcesInstall(ResourceTables{}); }
+    // latex's status on the document, whose text reads the items as "pic.tex".
+    int Compile(PrimList& items, const std::string& document) {
+        EXPECT_EQ(ExportTex(items, (dir_ / "pic.tex").string()), 1);
+        ClearObjects(items);
+        std::ofstream(dir_ / "doc.tex") << document;
+        const std::string command = "cd '" + dir_.string() +
+                                    "' && latex -no-shell-escape -interaction=nonstopmode "
+                                    "-halt-on-error doc.tex > latex.out 2>&1";
+        return std::system(command.c_str());
+    }
+    std::filesystem::path dir_;
+};
+
+// Strings with every character of code page 866 and TeX's special characters,
+// in each font, the names a user gives, indices inside indices and strings as
+// long as the editor and a file take them: the TeX file makes its page in the
+// wrapper document of "TeX and view", with its style, and no character is
+// lost on the way.
+TEST_F(TexLatex, EveryCharacterInEveryFontCompiles) {
+    std::vector<std::string> texts = {"20% of x", "A & B",      "Name: ____", "cost $5 #1 x~y",
+                                      "a\\b",     "M = {1, 2}", "a  b   c",   "x_1 a^2 x_{12}",
+                                      "^^5c}\\x", "{",          "}",          "x^2^3_1_2'"};
+    std::string all, nested = "1";
+    for (int c = 1; c < 256; ++c)
+        all += char(c);
+    texts.push_back(all);
+    // Deeper than TeX nests its groups, as only a file gives it.
+    for (int i = 0; i < 150; ++i)
+        nested = "x_{a^{" + nested + "}}";
+    texts.push_back(nested);
+    // As long as the edit box takes, of the characters written longest.
+    texts.push_back(std::string(149, '"'));
+    PrimList items;
+    std::int16_t y = 0;
+    auto add = [&](const std::string& t, int font) {
+        auto* s = static_cast<StringPrim*>(Make(kString, {{0, y}}));
+        s->text = t;
+        s->font = std::int8_t(font);
+        AppendObject(items, s);
+        y = std::int16_t(y + 100);
+    };
+    for (int font = 0; font < 16; ++font)
+        for (const std::string& t : texts)
+            add(t, font);
+    // As long as a file holds one: every character, and long runs of blanks
+    // and of a character written long.
+    std::string longest;
+    while (longest.size() < 32766)
+        longest += all + std::string(1000, ' ') + std::string(2000, '"');
+    longest.resize(32766);
+    add(longest, 1);
+    std::ofstream(dir_ / "mzlview.sty") << RsrStrs(nullptr, "TEX", "FilesC").All().at(0);
+    EXPECT_EQ(Compile(items, TexWrapperText("pic.tex")), 0) << Slurp(dir_ / "latex.out");
+    const std::string log = Slurp(dir_ / "doc.log");
+    EXPECT_NE(log.find("Output written on doc.dvi ("), std::string::npos) << log;
+    for (const char* lost : {"Missing character", "Invalid UTF-8", "Undefined control sequence",
+                             "not set up for use with LaTeX"})
+        EXPECT_EQ(log.find(lost), std::string::npos) << lost << "\n" << log;
+}
+
+TEST_F(TexLatex, EveryKindCompiles) {
     AngleMarkKindsLoad();
     PrimList items;
     AddEveryKind(items);
@@ -786,21 +1080,12 @@ TEST(TexLatex, EveryKindCompiles) {
     Prim* dashed = Make(kLine, {{0, 0}, {300, 300}});
     dashed->pattern = 2;
     AppendObject(items, dashed);
-    ASSERT_EQ(ExportTex(items, (dir / "pic.tex").string()), 1);
-    ClearObjects(items);
-    std::ofstream doc(dir / "doc.tex");
-    doc << "\\documentclass{article}\n\\begin{document}\n\\input{pic.tex}\n\\end{document}\n";
-    doc.close();
-    std::string command =
-        "cd '" + dir.string() +
-        "' && latex -interaction=nonstopmode -halt-on-error doc.tex > latex.out 2>&1";
-    int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << Slurp(dir / "latex.out");
-    EXPECT_TRUE(std::filesystem::exists(dir / "doc.dvi"));
-    std::string tex = Slurp(dir / "pic.tex");
-    EXPECT_NE(tex.find("\\special{em:lineto}"), std::string::npos);
-    ResourcesInstall(ResourceTables{});
+    const int status = Compile(
+        items, "\\documentclass{article}\n\\begin{document}\n\\input{pic.tex}\n\\end{document}\n");
     AngleMarkKinds() = {};
+    EXPECT_EQ(status, 0) << Slurp(dir_ / "latex.out");
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "doc.dvi"));
+    EXPECT_NE(Slurp(dir_ / "pic.tex").find("\\special{em:lineto}"), std::string::npos);
 }
 
 } // namespace
