@@ -11,11 +11,13 @@
 #include <fstream>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/codepage.h"
 #include "editor/editor_start.h"
+#include "editor/main_loop.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
 #include "editor/picture_file.h"
@@ -385,6 +387,73 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     EXPECT_NE(fifo[0].find("(mzl).tex"), std::string::npos) << fifo[0];
     EXPECT_FALSE(std::filesystem::exists(dir / "args.txt"));
     std::filesystem::remove(dir / "(mzl).tex");
+}
+
+// Alt held for "TeX and view" and let go while the viewer runs is up once the
+// editor is back: F5 then switches the grid (not the curves filter), F3 leaves
+// the picture open (not Alt-F3) and a plain x does not end the program.
+TEST_F(ProgramTest, ModifiersAfterAnOutsideProgramAreTheKeyboards) {
+    const auto viewer = dir / "viewer.sh";
+    std::ofstream(viewer) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    std::ofstream(dir / "comp.par") << "TEXVIEW ./viewer.sh\n";
+    // The script's display, with the key let go handed in while the child runs.
+    struct ReleasingDisplay : AnsweringDisplay {
+        std::optional<host::Event> during_child;
+        bool next_event(host::Event& event) override {
+            if (during_child && child_started) {
+                event = *during_child;
+                during_child.reset();
+                return true;
+            }
+            return AnsweringDisplay::next_event(event);
+        }
+        bool child_started = false;
+    } display;
+    host::Event release;
+    release.type = host::EventType::KeyUp;
+    release.scancode = host::scan::LeftAlt;
+    display.during_child = release;
+    bool alt_after = true;
+    int grid_before = -1, grid_after = -1;
+    bool open_after = false, running_after = false;
+    using namespace host::scan;
+    display.script.wait(100);
+    display.script.call([&] {
+        auto before = Pc().dos().before_child;
+        Pc().dos().before_child = [&display, before] {
+            if (before)
+                before();
+            display.child_started = true;
+        };
+    });
+    display.script.key_press(LeftAlt);
+    display.script.key(F2);
+    display.script.wait(300);
+    display.script.call([&] {
+        alt_after = (Pc().keyboard().shift_flags() & 0x08) != 0;
+        grid_before = Pics().view ? Pics().view->grid : -1;
+    });
+    display.script.key(F5);
+    display.script.wait(100);
+    display.script.call([&] { grid_after = Pics().view ? Pics().view->grid : -1; });
+    display.script.key(X);
+    display.script.wait(100);
+    display.script.call([&] { running_after = Loop().quit == 0; });
+    display.script.key(F3); // the file selector opens; Esc ends it at the end
+    display.script.wait(100);
+    display.script.call([&] { open_after = Pics().open == 1; });
+    LoadResources();
+    EXPECT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_TRUE(display.child_started);
+    EXPECT_FALSE(display.during_child) << "the release was handed in";
+    EXPECT_TRUE(std::filesystem::exists(dir / "example.tex"));
+    EXPECT_FALSE(alt_after);
+    EXPECT_NE(grid_before, -1);
+    EXPECT_NE(grid_after, grid_before) << "F5 switches the grid";
+    EXPECT_TRUE(open_after) << "F3 is not Alt-F3";
+    EXPECT_TRUE(running_after) << "x is not Alt-X";
+    EXPECT_TRUE(display.errors.empty()) << display.errors.front();
 }
 
 // A tool panel iconified and the copy regime changed in one run are so in the

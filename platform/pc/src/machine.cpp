@@ -159,11 +159,14 @@ void Machine::release_host() {
 }
 
 void Machine::resume_host() {
-    // Input that reached the window while the child ran was not meant for us.
+    // Input that reached the window while the child ran was not meant for us;
+    // the keys let go meanwhile are up all the same, or Alt pressed to start
+    // the child would stay held for every key after it.
     host::Event e;
     while (display_.poll_event(e))
         if (e.type == host::EventType::Quit)
             input_closed_ = true;
+    keyboard_.sync_modifiers([this](std::uint16_t scancode) { return display_.key_down(scancode); });
     vga_.mark_dirty();
     present();
 }

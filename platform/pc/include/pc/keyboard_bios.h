@@ -31,6 +31,9 @@ public:
     std::optional<std::uint16_t> pop();
     void clear();
     std::uint8_t shift_flags() const;
+    // Sets the Shift, Ctrl and Alt flags to the keys held now (held tells by
+    // scan code), as when input that would have told their release was lost.
+    void sync_modifiers(const std::function<bool(std::uint16_t)>& held);
 
 private:
     void key_down(std::uint16_t scancode, bool repeat);
