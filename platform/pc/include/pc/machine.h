@@ -127,6 +127,8 @@ private:
     void extended_memory(Registers& r);
     void release_host();
     void resume_host();
+    // Once no input can come, nobody holds a mouse button any more.
+    void let_go_of_buttons();
 
     void other_out8(std::uint16_t port, std::uint8_t value);
 
