@@ -323,7 +323,7 @@ std::uint16_t EventTakeKey() {
 }
 
 bool EventInputGone() {
-    return PcBound() && Pc().input_closed();
+    return PcBound() && Pc().input_ended();
 }
 
 unsigned EventAnswersForUser() {

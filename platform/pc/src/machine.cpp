@@ -81,8 +81,6 @@ void Machine::pump() {
     host::Event e;
     while (display_.poll_event(e))
         take_event(e);
-    if (display_.input_exhausted())
-        let_go_of_buttons();
     keyboard_.flush_pending();
     update_ticks();
     const std::uint64_t now = display_.clock().now_ms();
@@ -184,7 +182,7 @@ void Machine::resume_host() {
     while (display_.poll_event(e))
         if (e.type == host::EventType::Quit)
             input_closed_ = true;
-    if (input_closed())
+    if (input_ended())
         let_go_of_buttons();
     keyboard_.sync_modifiers([this](std::uint16_t scancode) { return display_.key_down(scancode); });
     vga_.mark_dirty();

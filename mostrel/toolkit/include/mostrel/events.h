@@ -112,7 +112,7 @@ std::uint16_t EventTakeKey();
 void EventWaitClick();
 int EventQueueSlots();
 
-// No more input can come (the host window closed, a script ran out). A loop
+// No more input can ever come (the host window closed, a script ended). A loop
 // nested in the main one that waits for the user is then given Esc after a
 // round of idle turns, as a user leaving it would; the main loop only idles.
 bool EventInputGone();
