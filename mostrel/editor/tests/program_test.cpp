@@ -456,6 +456,62 @@ TEST_F(ProgramTest, ModifiersAfterAnOutsideProgramAreTheKeyboards) {
     EXPECT_TRUE(display.errors.empty()) << display.errors.front();
 }
 
+// The DOS shell leaves its swap file where there is room: TMP on a drive that
+// has none gives way to the current folder; TMP naming a place that takes no
+// file stops it with the no-access message, before anything runs.
+TEST_F(ProgramTest, TheShellsSwapFileGoesWhereThereIsRoomOrItsPlaceIsNamed) {
+    const auto shell = dir / "shell.sh";
+    std::ofstream(shell) << "#!/bin/sh\ncd '" << dir.string() << "' && ls > seen.txt\n";
+    std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+    std::ofstream(dir / "plain") << "a file, not a folder";
+    // The machine's C: is the host's root.
+    auto dos = [](const std::filesystem::path& p) {
+        std::string s = "C:" + p.string();
+        std::replace(s.begin(), s.end(), '/', '\\');
+        return s;
+    };
+    const char* old_tmp = std::getenv("TMP");
+    const char* old_comspec = std::getenv("COMSPEC");
+    const std::string kept_tmp = old_tmp ? old_tmp : "", kept_comspec = old_comspec ? old_comspec : "";
+    ::setenv("COMSPEC", dos(shell).c_str(), 1);
+    ::unsetenv("TEMP");
+    auto run = [&](const std::string& tmp) {
+        ::setenv("TMP", tmp.c_str(), 1);
+        std::filesystem::remove(dir / "seen.txt");
+        LoadResources();
+        AnsweringDisplay display;
+        display.script.wait(100);
+        // Shift is read with the key: it stays down until the key is taken.
+        display.script.key_press(host::scan::LeftShift);
+        display.script.key(host::scan::F5);
+        display.script.wait(50);
+        display.script.key_release(host::scan::LeftShift);
+        display.script.wait(300);
+        EXPECT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+        return display.errors;
+    };
+    const auto roomless = run("Q:\\");
+    EXPECT_TRUE(roomless.empty()) << roomless.front();
+    ASSERT_TRUE(std::filesystem::exists(dir / "seen.txt")) << "the shell ran";
+    EXPECT_NE(ReadText(dir / "seen.txt").find("MOSTREL.swp"), std::string::npos)
+        << "its swap file in the current folder while it ran";
+    EXPECT_FALSE(std::filesystem::exists(dir / "MOSTREL.swp")) << "and deleted after it";
+    const auto refused = run(dos(dir / "plain"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], "\u041d\u0435\u0442 \u0434\u043e\u0441\u0442\u0443\u043f\u0430 \u043a "
+                          "\u043c\u0435\u0441\u0442\u0443 \u0432\u0440\u0435\u043c\u0435\u043d\u043d\u043e\u0433\u043e "
+                          "\u0444\u0430\u0439\u043b\u0430");
+    EXPECT_FALSE(std::filesystem::exists(dir / "seen.txt")) << "nothing ran";
+    if (old_tmp)
+        ::setenv("TMP", kept_tmp.c_str(), 1);
+    else
+        ::unsetenv("TMP");
+    if (old_comspec)
+        ::setenv("COMSPEC", kept_comspec.c_str(), 1);
+    else
+        ::unsetenv("COMSPEC");
+}
+
 // A tool panel iconified and the copy regime changed in one run are so in the
 // next, through "mostrel.urs" in the current folder.
 TEST_F(ProgramTest, PanelStatesAndTheCopyRegimeSurviveARestart) {
