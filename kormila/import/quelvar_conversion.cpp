@@ -71,7 +71,9 @@ constexpr std::pair<unsigned char, unsigned char> kCaracteres[] = {
     {140, 238}, {147, 244}, {151, 249}, {171, 189}, {172, 188}, {174, 171}, {175, 187}, {224, 97},
     {225, 123}, {227, 182}, {230, 181}, {235, 100}, {237, 162}, {241, 177}, {253, 178}};
 
-constexpr std::string_view kNomsReserves = ",o,ox,oy,Roxy,i,j,Uoxy,";
+// The names of a new figure's predefined objects, the clock's included: a DOS
+// object under one of them would be refused, and the objects built on it too.
+constexpr std::string_view kNomsReserves = ",o,ox,oy,Roxy,i,j,Uoxy,time,";
 constexpr std::string_view kMotsFonctions[] = {"min", "max", "anp", "cnp", "abs", "cos",
                                                "sin", "tan", "exp", "int", "rac", "vec"};
 
@@ -241,18 +243,16 @@ void ConvertitCommande(EtatConversionQuelvar& e, std::size_t c) {
     e.creation(e.figure, code, TexteDe(d).view(), 0, 0, 0, 0);
 }
 
-// Lines end at CR, at LF and at CR LF; each line keeps 80 characters.
+// Lines end at CR only: the older program's texts break lines there, and
+// any other byte, LF included, belongs to the line; each line keeps 80 characters.
 void CommentaireQuelvar(Figure& figure, std::string_view texte) {
     core::CountedString<80> ligne;
     auto ajoute = [&] {
         AJOUTELIGNECOMMENTAIRE(&figure, ligne.data());
         ligne.clear();
     };
-    for (std::size_t k = 0; k < texte.size(); ++k) {
-        const char c = texte[k];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && k + 1 < texte.size() && texte[k + 1] == '\n')
-                ++k;
+    for (const char c : texte) {
+        if (c == '\r') {
             ajoute();
             continue;
         }
@@ -313,7 +313,9 @@ void CreeObjetQuelvar(Figure& figure, std::uint8_t code, std::string_view donnee
 void ConvertitFigureQuelvar(ImageQuelvar& image, Figure& figure, CreationQuelvar creation) {
     auto e = std::make_unique<EtatConversionQuelvar>(
         EtatConversionQuelvar{.image = image, .figure = figure, .creation = creation});
-    figure.Cadrage = {image.CadrageQuelvar[0], image.CadrageQuelvar[2], image.CadrageQuelvar[3]};
+    // A scale that is not positive cannot be drawn: the figure keeps its reset framing.
+    if (image.CadrageQuelvar[0] > 0)
+        figure.Cadrage = {image.CadrageQuelvar[0], image.CadrageQuelvar[2], image.CadrageQuelvar[3]};
     // The framing a loaded figure comes back to is the one it was loaded with.
     figure.CadrageInitial = figure.Cadrage;
     figure.NumeroVersion = 1;

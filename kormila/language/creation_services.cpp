@@ -775,6 +775,12 @@ KORMILA_API void INITREPEREQV(KormilaFigure* figure, KormilaReal x0, KormilaReal
                               KormilaReal echelle, uint16_t styleRoxy) {
     if (!figure)
         return;
+    // A scale that is not positive draws no figure and could not be written
+    // back as a framing line: the call is refused and nothing changes.
+    if (!(echelle > 0) || !std::isfinite(echelle) || !std::isfinite(x0) || !std::isfinite(y0)) {
+        kormila::AfficheErreur(figure->FenetreHote, 531);
+        return;
+    }
     figure->Cadrage = {echelle, x0, y0};
     figure->CadrageInitial = figure->Cadrage;
     if (kormila::Vue().CalculeCadrage)

@@ -377,22 +377,27 @@ void Redacteur::Ecrit() {
             for (int i = 9; i <= n; ++i) {
                 if (f.ObjetsFigure[std::size_t(i)].GenreObjet != 19)
                     continue;
-                // One line per group of names, each within the reader's limit.
+                // One line for the cadre; only a list the reader could not take
+                // in one line goes on in another line of the same sentence.
+                const std::string cadre = Nom(f, i) + ";";
+                auto longueur = [&](const std::string& noms) {
+                    return RemplitArgumentsLong(Chaine(2186), cadre + noms).size();
+                };
                 std::string accumule;
                 for (int j = 4; j <= n; ++j) {
                     const auto& o = f.ObjetsFigure[std::size_t(j)];
                     if (!EstDessinable(o) || o.CadreLimite != i)
                         continue;
-                    if (!accumule.empty())
-                        accumule += ", ";
-                    accumule += Notation(f, j);
-                    if (accumule.size() > 150) {
-                        Ligne(2186, Nom(f, i) + ";" + accumule);
+                    const std::string notation = Notation(f, j);
+                    if (!accumule.empty() &&
+                        longueur(accumule + ", " + notation) > kLongueurMaxLigneTexte) {
+                        Ligne(2186, cadre + accumule);
                         accumule.clear();
                     }
+                    accumule += (accumule.empty() ? "" : ", ") + notation;
                 }
                 if (!accumule.empty())
-                    Ligne(2186, Nom(f, i) + ";" + accumule);
+                    Ligne(2186, cadre + accumule);
             }
         }
     }

@@ -576,6 +576,11 @@ void ObjetsAMouvoir(const Figure& f, Parametres& p, NomsObjetsLibres& noms, std:
 }
 
 void InitialiseAgitationContinue(EtatAgitationContinue& e, const std::uint8_t* rebond) {
+    InitialiseAgitationContinue(e, rebond, rebond);
+}
+
+void InitialiseAgitationContinue(EtatAgitationContinue& e, const std::uint8_t* rebond,
+                                 const std::uint8_t* rebondInitial) {
     for (auto& s : e.sens)
         s[0] = static_cast<std::int8_t>(SigneTire());
     for (auto& s : e.sens)
@@ -583,7 +588,7 @@ void InitialiseAgitationContinue(EtatAgitationContinue& e, const std::uint8_t* r
     for (auto& g : e.pentes)
         g = SigneTire() * MagnitudeTiree(10);
     std::memcpy(e.rebond.data(), rebond, kMaxObjetsAMouvoir);
-    std::memcpy(e.rebondInitial.data(), rebond, kMaxObjetsAMouvoir);
+    std::memcpy(e.rebondInitial.data(), rebondInitial, kMaxObjetsAMouvoir);
 }
 
 void PrepareUneAgitation(Figure& f, const NomsObjetsLibres& noms, std::uint8_t nombre,

@@ -89,6 +89,9 @@ struct EtatAgitationContinue {
 };
 // Random signs and slopes for the objects; the bounce flags as the client gave them.
 void InitialiseAgitationContinue(EtatAgitationContinue& etat, const std::uint8_t* rebond);
+// The same with the unchanged copy of the flags taken before they were changed.
+void InitialiseAgitationContinue(EtatAgitationContinue& etat, const std::uint8_t* rebond,
+                                 const std::uint8_t* rebondInitial);
 // Moves every named free object by one step and adds it to deplaces.
 void PrepareUneAgitation(Figure& figure, const NomsObjetsLibres& noms, std::uint8_t nombre,
                          const std::int32_t* niveaux, const std::uint8_t* directionAleatoire,

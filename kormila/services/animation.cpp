@@ -79,13 +79,16 @@ KORMILA_API void ANIMFIG(KormilaFigure* figure, KormilaParametres* parametres,
         return;
     Figure& f = *figure;
     Parametres& p = *parametres;
+    // The bounce flags as the client gave them, before the first object's
+    // settings reach the others: a point that enters the window is held
+    // inside only when its own flag asked for it.
+    std::uint8_t rebondInitial[kMaxObjetsAMouvoir];
+    std::memcpy(rebondInitial, p.RebondBords, sizeof rebondInitial);
     NomsObjetsLibres noms;
     std::uint8_t nombre = 0;
     ObjetsAMouvoir(f, p, noms, nombre, true);
-    // The bounce flags are taken once the first object's settings reach every
-    // object moved, so that each of them bounces as asked.
     auto etat = std::make_unique<EtatAgitationContinue>();
-    InitialiseAgitationContinue(*etat, p.RebondBords);
+    InitialiseAgitationContinue(*etat, p.RebondBords, rebondInitial);
     auto descriptions = std::make_unique<DescriptionsObjetsLibres>();
     std::uint8_t decrits = 0;
     Ensemble deplaces;

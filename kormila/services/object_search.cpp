@@ -68,9 +68,10 @@ bool NomValidePourGenre(std::uint8_t genre, std::string_view nom) {
     case 4:
         return NotationDeuxPoints(nom);
     case 14:
-        // A vector is asked for in its notation only.
-        return nom.size() >= 5 && nom.substr(0, 4) == "Vec(" && nom.back() == ')' &&
-               NomCorrect(14, nom.substr(4, nom.size() - 5));
+        // A vector is asked for in its notation only, as the figure writes it
+        // ("vec(u)", which is also how an antecedent is compared) or capitalised.
+        return nom.size() >= 5 && (nom.substr(0, 4) == "Vec(" || nom.substr(0, 4) == "vec(") &&
+               nom.back() == ')' && NomCorrect(14, nom.substr(4, nom.size() - 5));
     default:
         return NomCorrect(genre, nom);
     }
@@ -141,7 +142,8 @@ void VerifieGenreEtCodes(Recherche& r, std::uint8_t genre, const Ensemble& codes
         return;
     }
     int premierGenre = -1;
-    for (int c = 0; c < 256; ++c) {
+    // 0 and 255 are no codes: the search by names never looks at them.
+    for (int c = 1; c <= 254; ++c) {
         if (!codes.test(std::size_t(c)))
             continue;
         if (!CodeAccepte(c)) {
@@ -368,19 +370,39 @@ bool ObjetCorrespondExpressions(const Figure& f, int i, const Slots& slots) {
     return true;
 }
 
-void CreeObjetsExpressions(Recherche& r, const Liste& expressions, Slots& slots) {
+// Whether a candidate of the code compares expression k (from 0) with a vector.
+bool SlotVecteur(std::uint8_t code, std::size_t k) {
+    for (const auto& ligne : kComparaisons)
+        if (DansCodes(code, ligne.codes))
+            return ligne.valeurs[k][1] != 0;
+    return false;
+}
+
+void CreeObjetsExpressions(Recherche& r, std::uint8_t code, const Liste& expressions,
+                           Slots& slots) {
     slots.fill(kSlotLibre);
     for (std::size_t k = 0; k < expressions.size() && k < 4; ++k) {
         if (expressions[k] == "?")
             continue;
         std::string nom = "w\"w";
         nom += char('1' + k);
+        // A vector's name is a letter and digits or quotes: the first such name
+        // of the slot that the figure does not use.
+        if (SlotVecteur(code, k))
+            for (char d = '0'; d <= '9'; ++d) {
+                nom = std::string("w\"") + char('1' + k) + d;
+                if (ObjetDeNom(r.f, nom) == 0)
+                    break;
+            }
         // A line break would smuggle a second line into the figure's text.
         if (expressions[k].find_first_of("\r\n") != std::string::npos) {
             r.erreur = 7;
             return;
         }
-        const std::string ligne = nom + " = " + expressions[k];
+        // A vector is defined under its notation: the plain name makes a number,
+        // which a vector expression cannot give.
+        const std::string ligne =
+            (SlotVecteur(code, k) ? "vec(" + nom + ")" : nom) + " = " + expressions[k];
         // A silent search shows no box, not even the refused line's.
         auto& boite = Fenetres().MessageBox;
         const auto garde = boite;
@@ -446,7 +468,8 @@ void ChercheParExpressions(Recherche& r, const Cherche& c, std::uint8_t code, En
             continue;
         SauveCopieFigure(r.f);
         Slots slots;
-        CreeObjetsExpressions(r, expressions, slots);
+        CreeObjetsExpressions(r, r.f.ObjetsFigure[std::size_t(i)].CodeConstruction, expressions,
+                              slots);
         const bool correspond = !r.erreur && TesteExpressionsEnAgitation(r.f, i, slots);
         RestaureCopieFigure(r.f);
         if (r.erreur)

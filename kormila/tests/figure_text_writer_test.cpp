@@ -276,7 +276,11 @@ TEST(TexteFigure, NoLineLongerThanTheReaderTakesIsWritten) {
         lignesCadre +=
             std::string_view(ecrit).substr(debut).starts_with("Dessins limit\xE9s au cadre K:");
     }
-    EXPECT_GT(lignesCadre, 1u);
+    // 90 names need two lines, the first as full as the reader takes.
+    EXPECT_EQ(lignesCadre, 2u);
+    const auto premiere = ecrit.find("Dessins limit\xE9s au cadre K:");
+    const auto fin = ecrit.find("\r\n", premiere);
+    EXPECT_GT(fin - premiere + std::string_view(", A89").size(), kLongueurMaxLigneTexte);
     FigureLue relue(ecrit);
     ASSERT_EQ(relue.ligneArret, 0);
     EXPECT_EQ(relue.Texte(), ecrit);
@@ -292,6 +296,32 @@ TEST(TexteFigure, NoLineLongerThanTheReaderTakesIsWritten) {
     char tampon[kTailleTexteFigure] = "ancien";
     EXPECT_EQ(REMPLITTEXTEFIGURE(&*lue.f, tampon), 0);
     EXPECT_STREQ(tampon, "");
+}
+
+// A cadre's objects go on one line as long as the reader takes it whole.
+TEST(TexteFigure, LimitingFramesAreWrittenOnOneLine) {
+    std::string texte = "Figure Quelvar\r\nA point libre\r\nB point libre\r\n"
+                        "K cadre de diagonale [AB]";
+    std::string attendu = "\r\n\r\nDessins limit\xE9s au cadre K: A, B";
+    for (int k : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                  30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
+                  100, 101, 102}) {
+        texte += "\r\nP" + std::to_string(k) + " point libre";
+        attendu += ", P" + std::to_string(k);
+    }
+    FigureLue lue(texte);
+    ASSERT_EQ(lue.ligneArret, 0);
+    const int cadre = ObjetDeNom(*lue.f, "K");
+    for (int i = 9; i <= lue.f->NombreObjets; ++i)
+        if (i != cadre)
+            lue.f->ObjetsFigure[std::size_t(i)].CadreLimite = std::uint8_t(cadre);
+    const std::string ecrit = lue.Texte();
+    ASSERT_EQ(lue.erreur, 0);
+    ASSERT_EQ(attendu.size() - 4, kLongueurMaxLigneTexte); // just the longest line taken
+    EXPECT_NE(ecrit.find(attendu + "\r\n"), std::string::npos) << ecrit;
+    FigureLue relue(ecrit);
+    ASSERT_EQ(relue.ligneArret, 0);
+    EXPECT_EQ(relue.Texte(), ecrit);
 }
 
 TEST(TexteFigure, LongCommentLinesAreKeptWhole) {
@@ -400,6 +430,367 @@ TEST(OptionsInterdites, LinesInOptionNumberOrderWrappedAfter50Characters) {
     EXPECT_EQ(relue.f->OptionsAutorisees, f->OptionsAutorisees);
 }
 
+// The figure text row by row: a figure read from a text (and changed where the
+// text has no line for it) is written, and each row's lines must be there, in
+// the layout the text is read back in, and the lines it must not hold absent.
+TEST(TexteFigure, EachRowAsTheTextShowsIt) {
+    const std::string points22 = [] {
+        std::string t;
+        for (char c = 'A'; c <= 'V'; ++c)
+            t += std::string(1, c) + " point libre\n";
+        return t;
+    }();
+    auto liste = [](char fin) {
+        std::string t;
+        for (char c = 'A'; c <= fin; ++c)
+            t += (c == 'A' ? "" : ", ") + std::string(1, c);
+        return t;
+    };
+    auto fenetre = [](int largeur, int hauteur, Real6 e, Real6 x0, Real6 y0) {
+        return [=](Figure& f) {
+            f.LargeurFenetre = std::int16_t(largeur);
+            f.HauteurFenetre = std::int16_t(hauteur);
+            f.Cadrage = {e, x0, y0};
+            test::CadrageDeTest(f);
+        };
+    };
+    auto objet = [](Figure& f, const char* nom) -> ObjetFigure& {
+        return f.ObjetsFigure[std::size_t(ObjetDeNom(f, nom))];
+    };
+    const std::string_view kA = "A point libre\nB point libre\nC point libre\n";
+    const struct {
+        const char* cas;
+        std::string texte; // UTF-8, lines ended by LF
+        std::function<void(Figure&)> change;
+        std::vector<std::string> presents, absents;
+    } lignes[] = {
+        {"a square window", "", fenetre(400, 400, 20, 0, 0),
+         {"\nPosition de Roxy: Xmin: -5, Xmax: 5, Ymax: 5\n"}, {}},
+        {"a framing off the centre", "", fenetre(400, 300, 20, -100, 100),
+         {"\nPosition de Roxy: Xmin: 0, Xmax: 10, Ymax: 10\n"}, {}},
+        {"Roxy shown", "", [](Figure& f) { f.ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache); },
+         {"\nObjet dessinable Roxy, particularités: rouge, dessiné\n"}, {}},
+        {"parameters with eleven decimals, a tiny value as 0",
+         "A point libre\nB point libre\n", [&](Figure& f) {
+             SlotValeur(f, ObjetDeNom(f, "A"), 1) = 1.0 / 3;
+             SlotValeur(f, ObjetDeNom(f, "A"), 2) = 100;
+             SlotValeur(f, ObjetDeNom(f, "B"), 1) = 1e-12;
+             SlotValeur(f, ObjetDeNom(f, "B"), 2) = -3;
+         },
+         {"\n   Objet libre A, paramètres: 0.33333333333, 100\n",
+          "\n   Objet libre B, paramètres: 0, -3\n"},
+         {}},
+        {"the parameters of each free kind",
+         std::string(kA) + "K cadre de diagonale [AB]\nM point libre dans le cadre K\n"
+                           "Objet libre M, paramètres: 0.25, 0.75\n"
+                           "N point libre sur le segment [BC]\nObjet libre N, paramètre: 0.25\n"
+                           "k réel libre\nObjet libre k, paramètre: 2.5\n"
+                           "r réel libre de [0,10]\nObjet libre r, paramètre: 4\n",
+         nullptr,
+         {"\n   Objet libre M, paramètres: 0.25, 0.75\n", "\n   Objet libre N, paramètre: 0.25\n",
+          "\n   Objet libre k, paramètre: 2.5\n", "\n   Objet libre r, paramètre: 4\n"},
+         {}},
+        {"default steps write no line",
+         "F point libre à coordonnées entières (repère Roxy)\nn entier libre de [0,10]\n"
+         "t réel libre de [0,1]\nU point libre\nV point libre\n"
+         "Y point à abscisse entière sur (UV)\nk réel libre\n"
+         "e entier libre\nG point libre\nK cadre de diagonale [UV]\nH point libre dans le cadre K\n"
+         "S point libre sur le segment [UV]\n",
+         nullptr, {}, {"Pas de pilotage"}},
+        {"steps away from the defaults",
+         "F point libre à coordonnées entières (repère Roxy)\nk réel libre\n"
+         "n entier libre de [0,10]\n"
+         "Pas de pilotage au clavier de F: 2 (modifiable)\n"
+         "Pas de pilotage au clavier de k: 1 (modifiable)\n"
+         "Pas de pilotage au clavier de n: 2 (modifiable)\n",
+         nullptr,
+         {"\n   Pas de pilotage au clavier de F: 2 (modifiable)\n",
+          "\n   Pas de pilotage au clavier de k: 1 (modifiable)\n",
+          "\n   Pas de pilotage au clavier de n: 2 (modifiable)\n"},
+         {}},
+        {"a default step not modifiable", "A point libre\n",
+         [&](Figure& f) { objet(f, "A").Drapeaux |= kDrapeauNonModifiable; },
+         {"\n   Pas de pilotage au clavier de A: 0.01 (/ fenêtre,non modifiable)\n"}, {}},
+        {"the reference word of each kind",
+         std::string(kA) + "K cadre de diagonale [AB]\nc cercle de centre A passant par B\n"
+                           "ar demi-cercle d'origine A et d'extrémité B\n"
+                           "P3 point libre dans le cadre K\nP4 point libre sur le segment [AB]\n"
+                           "P5 point libre sur la demi-droite [AB)\n"
+                           "P6 point libre sur la droite (AB)\nP7 point libre sur le cercle c\n"
+                           "P8 point libre sur l'arc ar\n"
+                           "Q3 point libre dans le cadre K\nQ5 point libre sur la demi-droite [AB)\n"
+                           "Q6 point libre sur la droite (AB)\nQ8 point libre sur l'arc ar\n"
+                           "Q4 point libre sur le segment [AB]\nQ7 point libre sur le cercle c\n"
+                           "Pas de pilotage au clavier de P3: 0.5 (modifiable, / Roxy)\n"
+                           "Pas de pilotage au clavier de P4: 0.5 (modifiable, / segment)\n"
+                           "Pas de pilotage au clavier de P5: 0.5 (modifiable, / fenêtre)\n"
+                           "Pas de pilotage au clavier de P6: 0.5 (modifiable, / repère de la droite)\n"
+                           "Pas de pilotage au clavier de P7: 0.5 (modifiable, / cercle)\n"
+                           "Pas de pilotage au clavier de P8: 0.5 (modifiable, / fenêtre)\n"
+                           "Pas de pilotage au clavier de Q3: 0.5 (modifiable, / fenêtre)\n"
+                           "Pas de pilotage au clavier de Q5: 0.5 (modifiable, / repère de la demi-droite)\n"
+                           "Pas de pilotage au clavier de Q6: 0.5 (modifiable, / fenêtre)\n"
+                           "Pas de pilotage au clavier de Q8: 0.5 (modifiable, / arc)\n"
+                           "Pas de pilotage au clavier de Q4: 0.5 (modifiable, / fenêtre)\n"
+                           "Pas de pilotage au clavier de Q7: 0.5 (modifiable, / fenêtre)\n",
+         nullptr,
+         {"de P3: 0.5 (/ Roxy,modifiable)", "de P4: 0.5 (/ segment,modifiable)",
+          "de P5: 0.5 (/ fenêtre,modifiable)", "de P6: 0.5 (/ repère de la droite,modifiable)",
+          "de P7: 0.5 (/ cercle,modifiable)", "de P8: 0.5 (/ fenêtre,modifiable)",
+          "de Q3: 0.5 (/ fenêtre,modifiable)", "de Q5: 0.5 (/ repère de la demi-droite,modifiable)",
+          "de Q6: 0.5 (/ fenêtre,modifiable)", "de Q8: 0.5 (/ arc,modifiable)",
+          "de Q4: 0.5 (/ fenêtre,modifiable)", "de Q7: 0.5 (/ fenêtre,modifiable)"},
+         {}},
+        {"a step text kept, or the step held when they differ by more than a tenth",
+         "A point libre\nB point libre\nC point libre\n"
+         "Pas de pilotage au clavier de A: 1/2 (modifiable, / fenêtre)\n"
+         "Pas de pilotage au clavier de B: 0.5 (modifiable, / fenêtre)\n"
+         "Pas de pilotage au clavier de C: 0.5 (modifiable, / fenêtre)\n",
+         [&](Figure& f) {
+             auto dernier = [&](const char* nom) -> Real6& {
+                 const int i = ObjetDeNom(f, nom);
+                 return SlotValeur(f, i, f.ObjetsFigure[std::size_t(i)].NombreValeurs);
+             };
+             dernier("B") = 0.54;
+             dernier("C") = 0.56;
+         },
+         {"de A: 1/2 (/ fenêtre,modifiable)", "de B: 0.5 (/ fenêtre,modifiable)",
+          "de C: 0.56 (/ fenêtre,modifiable)"},
+         {}},
+        {"a point's words in their order",
+         "A point libre\nB point libre\nC point libre\n"
+         "Objet dessinable A, particularités: nom non dessiné, marque épaisse, nom à gauche, "
+         "nom au-dessus, rouge\n"
+         "Objet dessinable B, particularités: nom à droite, nom au-dessous, marque non dessinée\n"
+         "Objet dessinable C, particularités: marque fine\n",
+         nullptr,
+         {"\n   Objet dessinable A, particularités: rouge, nom au-dessus, nom à gauche, marque "
+          "épaisse, nom non dessiné\n",
+          "\n   Objet dessinable B, particularités: nom au-dessous, nom à droite, marque non "
+          "dessinée\n",
+          "\n   Objet dessinable C, particularités: marque fine\n"},
+         {}},
+        {"the colour words",
+         "P0 point libre\nP1 point libre\nP2 point libre\nP3 point libre\nP4 point libre\n"
+         "P5 point libre\nP6 point libre\nP7 point libre\nP8 point libre\nP9 point libre\n"
+         "P10 point libre\nP11 point libre\nP12 point libre\nP13 point libre\nP14 point libre\n"
+         "P15 point libre\n",
+         [&](Figure& f) {
+             for (int k = 0; k <= 15; ++k) {
+                 auto& o = objet(f, test::NomNumerote('P', k).c_str());
+                 o.StyleObjet = std::uint16_t((o.StyleObjet & ~0x000F) | k);
+             }
+         },
+         {"\n   Objet dessinable P1, particularités: bleu\n",
+          "\n   Objet dessinable P2, particularités: vert\n",
+          "\n   Objet dessinable P3, particularités: ciel\n",
+          "\n   Objet dessinable P4, particularités: rouge\n",
+          "\n   Objet dessinable P5, particularités: rose\n",
+          "\n   Objet dessinable P6, particularités: gris\n",
+          "\n   Objet dessinable P7, particularités: gris foncé\n",
+          "\n   Objet dessinable P8, particularités: jaune foncé\n",
+          "\n   Objet dessinable P9, particularités: vert foncé\n",
+          "\n   Objet dessinable P10, particularités: rouge foncé\n",
+          "\n   Objet dessinable P11, particularités: bleu foncé\n",
+          "\n   Objet dessinable P12, particularités: ciel foncé\n",
+          "\n   Objet dessinable P13, particularités: rose foncé\n",
+          "\n   Objet dessinable P14, particularités: jaune\n",
+          "\n   Objet dessinable P15, particularités: couleur du fond\n"},
+         {"Objet dessinable P0,"}},
+        {"lines, curves, fillings, frames, a hidden segment",
+         std::string(kA) + "Segment [AB]\nSegment [BC]\nSegment [AC]\n"
+                           "Objet dessinable [AB], particularités: tireté, trait épais\n"
+                           "Objet dessinable [BC], particularités: non dessiné\n"
+                           "cp courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0,3] (50 "
+                           "points, repère Roxy)\n"
+                           "Objet dessinable cp, particularités: points non liés, trait épais\n"
+                           "u suite définie à partir de 0 par u(n)=n^2\n"
+                           "gs graphe de la suite u sur [0,5] (repère Roxy)\n"
+                           "Objet dessinable gs, particularités: points fins\n"
+                           "c1 cercle de centre A passant par B\nc2 cercle de centre A passant par C\n"
+                           "c3 cercle de centre B passant par C\nc4 cercle de centre C passant par A\n"
+                           "Objet dessinable c1, particularités: rempli avec la couleur du fond\n"
+                           "Objet dessinable c2, particularités: hachures croisées en diagonales\n"
+                           "Objet dessinable c3, particularités: rempli avec la couleur du bord\n"
+                           "Objet dessinable c4, particularités: hachures diagonales inverses\n"
+                           "vec(v) (1,0) (repère Roxy)\nvec(w) (0,1) (repère Roxy)\n"
+                           "R1 repère (A,vec(v),vec(w)) (graduations: 1,1)\n"
+                           "R2 repère (B,vec(v),vec(w)) (graduations: 1,1)\n"
+                           "R3 repère (C,vec(v),vec(w)) (graduations: 1,1)\n"
+                           "Objet dessinable R1, particularités: non gradué\n"
+                           "Objet dessinable R2, particularités: avec quadrillage\n"
+                           "Objet dessinable R3, particularités: avec marques numériques\n"
+                           "d droite munie du repère (A,vec(w)) graduation 1\n"
+                           "Objet dessinable d, particularités: non gradué, avec marques numériques\n",
+         nullptr,
+         {"\n   Objet dessinable [AB], particularités: trait épais, tireté\n",
+          "\n   Objet dessinable [BC], particularités: non dessiné\n",
+          "\n   Objet dessinable cp, particularités: trait épais, points non liés\n",
+          "\n   Objet dessinable gs, particularités: points fins\n",
+          "\n   Objet dessinable c1, particularités: rempli avec la couleur du fond\n",
+          "\n   Objet dessinable c2, particularités: hachures croisées en diagonales\n",
+          "\n   Objet dessinable c3, particularités: rempli avec la couleur du bord\n",
+          "\n   Objet dessinable c4, particularités: hachures diagonales inverses\n",
+          "\n   Objet dessinable R1, particularités: non gradué\n",
+          "\n   Objet dessinable R2, particularités: avec quadrillage\n",
+          "\n   Objet dessinable R3, particularités: avec marques numériques\n",
+          "\n   Objet dessinable d, particularités: non gradué, avec marques numériques\n"},
+         {"Objet dessinable [AC]", "points liés"}},
+        {"a display in its section with its position",
+         "A point libre\nD affichage du scalaire time (2 décimales)\n", [&](Figure& f) {
+             SlotValeur(f, ObjetDeNom(f, "D"), 1) = 2;
+             SlotValeur(f, ObjetDeNom(f, "D"), 2) = 1;
+         },
+         {"\n\nHauteur de la zone des affichages: 50\nD affichage du scalaire time (2 décimales)\n"
+          "   Position de l'affichage D: (2,1)\n"},
+         {}},
+        {"lists of looped, blocked, piloted and traced objects",
+         std::string(kA) + "n entier libre de [0,10]\nr réel libre de [0,1]\nSegment [BC]\n"
+                           "Pilotage en boucle pour: n, r\nObjets libres bloqués: A, B\n"
+                           "Objet libre actif au clavier: C\nSélection pour trace: A, [BC]\n",
+         nullptr,
+         {"\n\nPilotage en boucle pour: n, r\n", "\n\nObjets libres bloqués: A, B\n",
+          "\n\nObjet libre actif au clavier: C\n", "\n\nSélection pour trace: A, [BC]\n"},
+         {}},
+        {"a name list of 61 characters on one line", points22.substr(0, 21 * 14),
+         [](Figure& f) {
+             for (int i = 9; i <= f.NombreObjets; ++i)
+                 f.ObjetsFigure[std::size_t(i)].Drapeaux |= kDrapeauBloque;
+         },
+         {"\nObjets libres bloqués: " + liste('U') + "\n"}, {}},
+        {"a 22nd name on a line of its own, the trace's with its own sentence", points22,
+         [](Figure& f) {
+             for (int i = 9; i <= f.NombreObjets; ++i) {
+                 f.ObjetsFigure[std::size_t(i)].Drapeaux |= kDrapeauBloque;
+                 f.SelectionTrace.set(std::size_t(i));
+             }
+         },
+         {"\nObjets libres bloqués: " + liste('U') + "\nObjets libres bloqués: V\n",
+          "\nSélection pour trace: " + liste('U') + "\nSuite de la sélection pour trace: V\n"},
+         {}},
+        {"the double frame and the print and copy settings",
+         "A point libre\nB point libre\nK cadre de diagonale [AB]\n",
+         [](Figure& f) {
+             f.CoinsDoubleCadre = {0.2, 0.1, 0.9, 0.9};
+             f.MillimetresImpression = 150;
+             f.ModeImpression = core::CountedString<2>::from("CF", core::Overflow::Cut);
+             f.MillimetresCopie = 80;
+             f.ModeCopie = core::CountedString<2>::from("NU", core::Overflow::Cut);
+             f.CadreCopie = std::uint8_t(ObjetDeNom(f, "K"));
+         },
+         {"\n\nDouble cadre limitant l'image (impression ou copie) : (0.2 , 0.1) >> (0.9 , 0.9) "
+          "par rapport à la fenêtre\n\n",
+          "\n\nParamètres d'impression : couleur, largeur de l'image égale à 150 mm, limitée à "
+          "la fenêtre\n",
+          "\n\nParamètres de copie ajustée : noir et blanc, unité de longueur Uoxy égale à 80 "
+          "mm, limitée à K\n"},
+         {"Paramètres du double cadre"}},
+        {"the double frame's size", "",
+         [](Figure& f) {
+             f.MillimetresDoubleCadre = 100;
+             f.ModeDoubleCadre = core::CountedString<2>::from("CF", core::Overflow::Cut);
+         },
+         {"(0.1 , 0.1) >> (0.9 , 0.9) par rapport à la fenêtre\n  Paramètres du double cadre "
+          "limitant l'image : couleur, largeur de l'image égale à 100 mm\n"},
+         {}},
+        {"a negative size writes the frame and no size", "",
+         [](Figure& f) { f.MillimetresDoubleCadre = -5; },
+         {"\n\nDouble cadre limitant l'image"}, {"Paramètres du double cadre"}},
+        {"defaults, degrees, protections, accesses, switches, the clock",
+         std::string(kA) + "R repère (A,vec(i),vec(j)) (graduations: 1,1)\n"
+                           "u unité de longueur (vecteur unitaire vec(i))\n"
+                           "Repère par défaut: R\nUnité de longueur par défaut: u\n"
+                           "Angles en degrés par défaut\nObjets protégés: Roxy, A\n"
+                           "Protéger B sauf d'une redéfinition\nObjets d'accès interdit: ox, C\n"
+                           "Importation active\nNoms des points non affichés\n"
+                           "Heure mise à jour toutes les 500 ms\nExportation interdite\n"
+                           "Interdire la création des objets non valides\n"
+                           "Changement de cadrage interdit\nNe pas rafraîchir les traces\n"
+                           "Démarrer avec l'affichage en gros caractères\n",
+         [](Figure& f) {
+             f.ObjetsFigure[std::size_t(ObjetDeNom(f, "R"))].Drapeaux |=
+                 kDrapeauProtege | kDrapeauRappelLimite;
+         },
+         {"\n\nRepère par défaut: R\n", "\n\nUnité de longueur par défaut: u\n",
+          "\n\nAngles en degrés par défaut\n", "\n\nObjets protégés: Roxy, A\n",
+          "\n\nObjets protégés à rappel limité: R\n", "\n\nProtéger B sauf d'une redéfinition\n",
+          "\n\nObjets d'accès interdit: ox, C\nImportation active\nNoms des points non "
+          "affichés\n\nHeure mise à jour toutes les 500 ms\nExportation interdite\nInterdire la "
+          "création des objets non valides\nChangement de cadrage interdit\nNe pas rafraîchir "
+          "les traces\n",
+          "\nDémarrer avec l'affichage en gros caractères\n"},
+         {"Objets protégés: Roxy, A, B", "Objets protégés: Roxy, A, R"}},
+        {"sticking points and labels",
+         "B point libre\nC point libre\nP point libre\nQ point libre\n"
+         "Le point P doit coller au point B\nLe point Q doit coller au point C\n"
+         "A la place de B, afficher: texte\nA la place de C, afficher en grand: grand\n",
+         nullptr,
+         {"\n\nLe point P doit coller au point B\nLe point Q doit coller au point C\n",
+          "\n\nA la place de B, afficher: texte\nA la place de C, afficher en grand: grand\n"},
+         {}},
+        {"one forbidden option", "", [](Figure& f) { f.OptionsAutorisees.reset(1); },
+         {"\n\nOptions interdites: 2-1-1-1\n"}, {"2-1-1-1,"}},
+        {"a deferred paragraph and a comment, copied",
+         "Démarrer en mode trace\nCommentaire\nBonjour\n", nullptr,
+         {"\n\nDémarrer en mode trace\n\nCommentaire\nBonjour\nFin de la figure"}, {}},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        FigureLue lue(test::TexteFigureDe(l.texte));
+        EXPECT_EQ(lue.ligneArret, 0);
+        if (lue.ligneArret)
+            continue;
+        if (l.change)
+            l.change(*lue.f);
+        const std::string ecrit = lue.Texte();
+        EXPECT_EQ(lue.erreur, 0);
+        std::string t = core::to_utf8(core::CodePage::Cp1252, ecrit);
+        for (std::size_t k; (k = t.find("\r\n")) != std::string::npos;)
+            t.replace(k, 2, "\n");
+        for (const auto& p : l.presents)
+            EXPECT_NE(t.find(p), std::string::npos) << p << "\n--- in ---\n" << t;
+        for (const auto& a : l.absents)
+            EXPECT_EQ(t.find(a), std::string::npos) << a;
+    }
+}
+
+// The options record and text when the only code forbidden has no menu entry.
+TEST(OptionsInterdites, ACodeWithoutAnEntryWritesNoLine) {
+    test::FigureDeTest f;
+    f->OptionsAutorisees.reset(0);
+    char tampon[64] = "XYZ";
+    EXPECT_EQ(REMPLITTEXTEOPTIONSINTERDITES(&*f, tampon), 1);
+    EXPECT_STREQ(tampon, "");
+    std::string texte;
+    ASSERT_EQ(TexteFigure(*f, texte), 0);
+    EXPECT_EQ(texte, kFigureVide);
+}
+
+// Without sections a stored-position command stands in object order, and its
+// section keeps only its values.
+TEST(TexteFigure, WithoutSectionsACommandKeepsOnlyItsValuesInItsSection) {
+    FigureLue lue(test::Cp("A point libre\r\nObjet libre A, paramètres: 1, 2.5\r\n"
+                           "pm (touche M) position mémorisée de A\r\nB point libre"));
+    ASSERT_EQ(lue.ligneArret, 0);
+    TexteEnSections = false;
+    const std::string t = lue.Texte();
+    TexteEnSections = true;
+    EXPECT_LT(t.find("pm (touche M)"), t.find("\r\nB point libre"));
+    EXPECT_NE(t.find(test::Cp("\r\n\r\n   Paramètres pour pm: 1 2.5\r\n")), std::string::npos)
+        << t;
+}
+
+// The undo store writes its snapshot without sections and puts them back.
+TEST(TexteFigure, SectionsComeBackAfterASnapshot) {
+    FigureLue lue(test::Cp("A point libre\r\nD affichage du scalaire time (2 décimales)\r\n"
+                           "B point libre"));
+    ASSERT_EQ(lue.ligneArret, 0);
+    ASSERT_TRUE(METAUFRIGO(&*lue.f, &*lue.f));
+    const std::string t = lue.Texte();
+    EXPECT_LT(t.find("B point libre"), t.find("D affichage"));
+    EXPECT_TRUE(TexteEnSections);
+}
+
 namespace fs = std::filesystem;
 
 class FichierFigure : public testing::Test {
@@ -463,6 +854,28 @@ TEST_F(FichierFigure, AFailedSaveKeepsTheOldFileAndSaysSo) {
         test::AvecFichiersLimites(1024, [&] { return SauveConstruction(cible.string(), *lue.f); });
     EXPECT_EQ(resultat, kEcriturePlaceInsuffisante);
     EXPECT_EQ(Lit(cible), "ancienne figure");
+}
+
+// A text of the longest size is saved whole with its NUL; a folder that is not
+// there is a write error and leaves nothing.
+TEST_F(FichierFigure, TheLongestTextIsSavedAndAMissingFolderIsAnError) {
+    test::FigureDeTest f;
+    std::string commentaire;
+    while (commentaire.size() + 72 < kLongueurMaxTexteFigure - std::strlen(kFigureVide))
+        commentaire += std::string(70, 'c') + "\r\n";
+    commentaire.append(kLongueurMaxTexteFigure - std::strlen(kFigureVide) - commentaire.size(), 'c');
+    f->CommentaireFigure = commentaire.data();
+    const fs::path cible = dossier / "longue.qvf";
+    const std::string nom = Compte(cible.string());
+    EXPECT_EQ(SAUVECONSTRUCTION(reinterpret_cast<const unsigned char*>(nom.data()), &*f), 0);
+    EXPECT_EQ(fs::file_size(cible), kLongueurMaxTexteFigure + 1);
+    f->CommentaireFigure = nullptr;
+
+    const fs::path absente = dossier / "absent" / "f.qvf";
+    const std::string autre = Compte(absente.string());
+    EXPECT_EQ(SAUVECONSTRUCTION(reinterpret_cast<const unsigned char*>(autre.data()), &*f),
+              kEcritureEchec);
+    EXPECT_FALSE(fs::exists(dossier / "absent"));
 }
 
 TEST_F(FichierFigure, NoPermissionKeepsTheOldFile) {

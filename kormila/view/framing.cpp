@@ -31,8 +31,13 @@ void Recadre(Figure& f) {
 }
 
 namespace {
+// A framing without a positive scale is never drawn (CalculeCadrage keeps the
+// last sound one): a change to it would be reported while the view stays put.
+bool Calculable(const std::array<Real6, 3>& c) {
+    return c[0] > 0;
+}
 bool CadrageRefuse(const Figure& f) {
-    return f.TraceActive || f.TraceDemandeActive || f.CadrageBloque;
+    return f.TraceActive || f.TraceDemandeActive || f.CadrageBloque || !Calculable(f.Cadrage);
 }
 } // namespace
 
@@ -57,7 +62,7 @@ bool ZoomCadrage(Figure& f, Real6 facteur) {
 }
 
 bool RetourCadrageInitial(Figure& f) {
-    if (f.CadrageBloque)
+    if (f.CadrageBloque || !Calculable(f.CadrageInitial))
         return false;
     f.Cadrage = f.CadrageInitial;
     Recadre(f);

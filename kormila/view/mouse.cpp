@@ -42,6 +42,7 @@ struct EtatSouris {
     bool PanSouris = false;
     int PiloteAvantGlisser = 0;
     std::array<Real6, 2> ValeursCourantes{};
+    std::array<Real6, 2> ValeursAuDepart{}; // the dragged point's free values at the grab
     // The constraint of the dragged point, fixed at the grab.
     bool AxeX = false;
     Real6 c = 0, e = 0;                  // codes 4, 5, 6, 112
@@ -308,7 +309,7 @@ void PasDeGlisse(Figure& f, int x, int y) {
     ExporteMouvement(f, kMouvementSouris);
 }
 
-void FinGlissePoint(Figure& f) {
+void FinGlissePoint(Figure& f, bool modifiee) {
     LibereCapture(f);
     if (s.DragObjet) {
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
@@ -317,7 +318,8 @@ void FinGlissePoint(Figure& f) {
     f.ObjetPilote = static_cast<std::uint8_t>(s.PiloteAvantGlisser);
     if (f.ObjetPilote != 0)
         MarqueDependantsPilote(f);
-    f.Modifiee = true;
+    if (modifiee)
+        f.Modifiee = true;
 }
 
 bool PrendBordImage(Figure& f, int x, int y) {
@@ -404,6 +406,7 @@ void ClicGaucheEnfonce(Figure& f, int x, int y) {
         f.PositionSouris = {static_cast<int>(px), static_cast<int>(py)};
         PlaceCurseur(f, f.PositionSouris.x, f.PositionSouris.y);
         s.ValeursCourantes = ValeursLibres(f, i);
+        s.ValeursAuDepart = s.ValeursCourantes;
         FixeContrainte(f, i);
         return;
     }
@@ -467,15 +470,21 @@ void ClicGaucheRelache(Figure& f, int x, int y) {
         return;
     }
     f.GlisseObjet = false;
-    // With a modal tool up there is no last step, but the grab still ends whole.
-    if (!f.FenetreModale)
-        PasDeGlisse(f, x, y);
-    FinGlissePoint(f);
+    if (f.FenetreModale) {
+        // With a modal tool up there is no last step, but the grab still ends
+        // whole; the figure is marked changed only when the drag moved the
+        // point before the tool came up.
+        const int i = f.ObjetPilote;
+        FinGlissePoint(f, i != 0 && ValeursLibres(f, i) != s.ValeursAuDepart);
+        return;
+    }
+    PasDeGlisse(f, x, y);
+    FinGlissePoint(f, true);
 }
 
 void ClicDroitEnfonce(Figure& f, int x, int y) {
     if (f.GlisseFond || f.GlisseObjet || f.TraceActive || f.TraceDemandeActive ||
-        f.TouchesInterdites.test(227) || f.CadrageBloque)
+        f.TouchesInterdites.test(227) || f.CadrageBloque || !(f.Cadrage[0] > 0))
         return;
     s.PanSouris = true;
     Capture(f);

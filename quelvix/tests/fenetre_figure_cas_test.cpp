@@ -423,6 +423,42 @@ TEST_F(FigureCas, AClickWithTheBoxOpenNamesTheObjectInTheLine) {
     EXPECT_EQ(figure.NombreObjets, Objet(figure, "AB"));
 }
 
+// A point held while the input box comes up: the release moves nothing, so the
+// figure is not marked changed; the piloted object and the pointer come back.
+TEST_F(FigureCas, APointLetGoUnderTheInputBoxLeavesTheFigureAsItWas) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    Figure& figure = *f.FigureFenetre;
+    const int p = Objet(figure, "P");
+    const POINT ecran = Ecran(f, p);
+    auto souris = [&](host::EventType type, int x, int y) {
+        host::Event e;
+        e.type = type;
+        e.x = x, e.y = y;
+        e.button = host::kButtonLeft;
+        e.buttons = type == host::EventType::MouseUp ? 0 : host::kButtonLeft;
+        display->push(e);
+        win16::RunUntilIdle();
+    };
+    ASSERT_FALSE(figure.Modifiee);
+    souris(host::EventType::MouseMove, ecran.x, ecran.y);
+    souris(host::EventType::MouseDown, ecran.x, ecran.y);
+    ASSERT_TRUE(figure.GlisseObjet);
+    CommandeFigure(f, 18);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    ASSERT_TRUE(figure.FenetreModale);
+    souris(host::EventType::MouseMove, ecran.x + 60, ecran.y + 40);
+    souris(host::EventType::MouseUp, ecran.x + 60, ecran.y + 40);
+    EXPECT_FALSE(figure.GlisseObjet);
+    EXPECT_FALSE(figure.Modifiee);
+    EXPECT_EQ(ValeurObjet(figure, p, 1), 2);
+    EXPECT_EQ(ValeurObjet(figure, p, 2), 3);
+    EXPECT_EQ(figure.ObjetPilote, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(display->cursor(), host::CursorShape::Arrow);
+    Touche(scan::Escape);
+}
+
 // "Imprimer" offers nine tenths of the printer's page, in whole millimetres,
 // in the print options box.
 TEST_F(FigureCas, PrintOffersNineTenthsOfThePage) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -16,6 +17,7 @@ namespace kormila {
 namespace {
 
 using test::FichierQvd;
+using test::NomNumerote;
 using test::ObjetQvd;
 
 struct Creation {
@@ -104,6 +106,15 @@ TEST_F(ConversionQuelvar, FigureVideMarqueeChangee) {
     EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy | 0x0C00);
     EXPECT_EQ(Commentaire(), "Commentaire\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(Creations().empty());
+
+    // A scale that cannot be drawn leaves the reset framing.
+    for (double echelle : {0.0, -20.0}) {
+        InitialiseFigure(*f);
+        fichier.cadrage = {echelle, 0, 170, 90};
+        Convertit(fichier);
+        EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0})) << echelle;
+        EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+    }
 
     // A frame the DOS figure did not show stays hidden.
     InitialiseFigure(*f);
@@ -390,13 +401,15 @@ TEST_F(ConversionQuelvar, CommandesDeviennentObjetsCommandes) {
         EXPECT_EQ(c.style, 0);
 }
 
+// Lines break at each CR alone; a LF is a character of its line, so a CR LF
+// leaves the LF at the head of the next one.
 TEST_F(ConversionQuelvar, CommentairesEnLignes) {
     FichierQvd fichier;
-    fichier.commentaire1 = "ab\r\ncd\ref";
+    fichier.commentaire1 = "ab\r\ncd\ref\ngh";
     fichier.commentaire2 = char(130) + std::string(99, 'x');
     Convertit(fichier);
-    EXPECT_EQ(Commentaire(),
-              "Commentaire\r\nab\r\ncd\r\nef\r\n\xE9" + std::string(79, 'x') + "\r\n\r\n");
+    EXPECT_EQ(Commentaire(), "Commentaire\r\nab\r\n\ncd\r\nef\ngh\r\n\xE9" + std::string(79, 'x') +
+                                 "\r\n\r\n");
 }
 
 // The second point of an intersection pair settles its name before the line
@@ -535,5 +548,370 @@ TEST_F(ConversionQuelvar, LeChargeurImporteOuRefuse) {
     DETRUITFIGUREQV(&texteFaux);
 }
 
+
+// The conversion row by row, as an opened DOS file shows it: the requests the
+// objects and commands become, the names, the style words, the comment lines.
+TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
+    // Three points every row may use: A (0, 0), B (4, 0), C (0, 3).
+    auto base = [] {
+        Description d;
+        d.Ajoute("A", 1, {}, {0, 0});
+        d.Ajoute("B", 1, {}, {4, 0});
+        d.Ajoute("C", 1, {}, {0, 3});
+        return d;
+    };
+    auto avecStyle = [](ObjetQvd& o, std::uint8_t couleur, char lettre) {
+        o.style = 1;
+        o.couleur = couleur;
+        o.lettre = lettre;
+    };
+    auto noms = [&](const FichierQvd& fichier) {
+        Convertit(fichier, &SansCreation);
+        std::vector<std::string> n;
+        for (std::size_t k = 1; k <= fichier.objets.size(); ++k)
+            n.emplace_back(image->ObjetsQuelvar[k].Nom.view());
+        return n;
+    };
+    auto demandes = [&](const FichierQvd& fichier, std::size_t depuis) {
+        Convertit(fichier, &SansCreation);
+        return std::vector<Creation>(Creations().begin() + long(depuis), Creations().end());
+    };
+    auto texte = [&] {
+        std::string t;
+        EXPECT_EQ(kormila::TexteFigure(*f, t), 0);
+        return t;
+    };
+    const std::string degre = test::Cp("degré");
+    const struct {
+        const char* cas;
+        std::function<void()> lance;
+    } lignes[] = {
+        {"an empty file writes version 1 and no hidden names",
+         [&] {
+             FichierQvd fichier;
+             fichier.nomsPoints = 1;
+             Convertit(fichier);
+             EXPECT_NE(texte().find(test::Cp("\r\nNuméro de version: 1\r\n")), std::string::npos);
+             EXPECT_EQ(texte().find(test::Cp("Noms des points non affichés")), std::string::npos);
+             fichier.nomsPoints = 0;
+             InitialiseFigure(*f);
+             Convertit(fichier);
+             EXPECT_FALSE(f->NomsPointsAffiches);
+             EXPECT_NE(texte().find(test::Cp("\r\nNoms des points non affichés")),
+                       std::string::npos);
+         }},
+        {"a frame-display byte other than 0 and 2 leaves Roxy",
+         [&] {
+             const std::uint16_t roxy = f->ObjetsFigure[4].StyleObjet;
+             for (std::uint8_t octet : {1, 3}) {
+                 FichierQvd fichier;
+                 fichier.affichageRoxy = octet;
+                 InitialiseFigure(*f);
+                 Convertit(fichier);
+                 EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy) << int(octet);
+             }
+         }},
+        {"record 0 is the origin, never an object",
+         [&] {
+             Description d;
+             d.Ajoute("A", 1, {}, {1, 1});
+             auto fichier = test::EcritQvd(d.f);
+             // Record 0 made a point named Z: fix-up E names it o again.
+             const std::size_t r0 = 1 + 1 + 2 + 24 + 3 + 1;
+             fichier[r0 + 9] = 1;
+             fichier[r0 + 17] = 1;
+             fichier[r0 + 18] = 'Z';
+             image = std::make_unique<ImageQuelvar>();
+             ASSERT_EQ(LitImageQuelvar(fichier, *image), LectureQuelvar::Lue);
+             ConvertitFigureQuelvar(*image, *f, &Enregistre);
+             EXPECT_EQ(f->NombreObjets, 9);
+             EXPECT_EQ(Objet("Z"), 0);
+             EXPECT_EQ(Objet("A"), 9);
+         }},
+        {"a free point and its text",
+         [&] {
+             Description d;
+             d.Ajoute("A", 61, {}, {2, -3});
+             Convertit(d.f);
+             EXPECT_EQ(Entree("A").CodeConstruction, 1);
+             const std::string t = texte();
+             EXPECT_NE(t.find("\r\nA point libre\r\n"), std::string::npos);
+             EXPECT_NE(t.find(test::Cp("\r\n   Objet libre A, paramètres: 2, -3")),
+                       std::string::npos);
+         }},
+        {"codes without a counterpart make nothing, silently",
+         [&] {
+             Description d;
+             for (std::uint8_t code : {0, 4, 7, 136, 139, 178, 255})
+                 d.Ajoute(NomNumerote('q', code), code);
+             d.Ajoute("A", 1, {}, {1, 1});
+             Convertit(d.f);
+             EXPECT_EQ(f->NombreObjets, 9);
+             EXPECT_EQ(Objet("A"), 9);
+             EXPECT_TRUE(Boites().empty());
+         }},
+        {"no style flag, no style",
+         [&] {
+             Description d;
+             d.Ajoute("A", 1, {}, {1, 1}).couleur = 4;
+             EXPECT_EQ(demandes(d.f, 0).at(0).style, 0);
+         }},
+        {"point letters",
+         [&] {
+             const std::pair<char, std::uint16_t> cas[] = {
+                 {'L', 0x0004}, {'T', 0x0404}, {'M', 0x0C04}, {'N', 0x4804}, {'X', 0x0004}};
+             for (auto [lettre, style] : cas) {
+                 Description d;
+                 avecStyle(d.Ajoute("A", 1, {}, {1, 1}), 4, lettre);
+                 Creations().clear();
+                 EXPECT_EQ(demandes(d.f, 0).at(0).style, style) << lettre;
+             }
+         }},
+        {"line letters",
+         [&] {
+             const std::pair<char, std::uint16_t> cas[] = {
+                 {'c', 0x0001}, {'t', 0x0101}, {'C', 0x0201}, {'T', 0x0301}, {'N', 0x4001}};
+             for (auto [lettre, style] : cas) {
+                 Description d = base();
+                 avecStyle(d.Ajoute("s", 101, {1, 2}), 1, lettre);
+                 Creations().clear();
+                 EXPECT_EQ(demandes(d.f, 3).at(0).style, style) << lettre;
+             }
+         }},
+        {"graph letters",
+         [&] {
+             const std::pair<char, std::uint16_t> cas[] = {{'t', 0},      {'p', 0},
+                                                           {'T', 0x0200}, {'P', 0x0200},
+                                                           {'c', 0x0800}, {'C', 0x0A00}};
+             for (auto [lettre, style] : cas) {
+                 Description d = base();
+                 auto& g = d.Ajoute("g", 142, {1, 0, 0, 0, 255});
+                 g.premiere = 1;
+                 avecStyle(g, 0, lettre);
+                 d.f.lieux = {{7, 0, -1, 1}};
+                 Creations().clear();
+                 EXPECT_EQ(demandes(d.f, 3).at(0).style, style) << lettre;
+             }
+         }},
+        {"circle letters and the words they write",
+         [&] {
+             const struct {
+                 char lettre;
+                 std::uint16_t style;
+                 const char* mot;
+             } cas[] = {
+                 {'c', 0x0002, nullptr},
+                 {'t', 0x0102, nullptr},
+                 {'P', 0x2002, "rempli avec la couleur du bord"},
+                 {'/', 0x2012, "hachures diagonales inverses"},
+                 {'+', 0x2022, "hachures croisées"},
+                 {'\\', 0x2042, "hachures diagonales"},
+                 {'-', 0x2052, "hachures horizontales"},
+                 {'.', 0x2062, "hachures verticales"},
+                 {'V', 0x2072, "rempli avec la couleur du fond"},
+                 {'N', 0x4002, nullptr},
+             };
+             for (const auto& k : cas) {
+                 Description d = base();
+                 avecStyle(d.Ajoute("c", 161, {1, 2}), 2, k.lettre);
+                 InitialiseFigure(*f);
+                 Creations().clear();
+                 Convertit(d.f);
+                 ASSERT_EQ(Creations().size(), 4u);
+                 EXPECT_EQ(Creations()[3].style, k.style) << k.lettre;
+                 if (k.mot) {
+                     EXPECT_NE(texte().find(test::Cp(std::string("particularités: vert, ") +
+                                                     k.mot + "\r\n")),
+                               std::string::npos)
+                         << k.lettre;
+                 }
+             }
+         }},
+        {"letters of polygons and numbers give nothing",
+         [&] {
+             Description d = base();
+             auto& h = d.Ajoute("h", 131);
+             h.premiere = 1;
+             h.extra = {3, 1, 2, 3};
+             avecStyle(h, 3, 'T');
+             avecStyle(d.Ajoute("L", 183, {1, 2, 0, 0, 255}), 3, 'T');
+             const auto faites = demandes(d.f, 3);
+             ASSERT_EQ(faites.size(), 2u);
+             EXPECT_EQ(faites[0].style, 0x0003);
+             EXPECT_EQ(faites[1].style, 0x0003);
+         }},
+        {"x and y by kind",
+         [&] {
+             Description d = base();
+             d.Ajoute("y", 103, {1, 255, 3});
+             d.Ajoute("x", 161, {1, 2});
+             d.Ajoute("x1", 1, {}, {1, 1});
+             EXPECT_EQ(noms(d.f), (std::vector<std::string>{"A", "B", "C", "Y", "x", "x1"}));
+         }},
+        {"the predefined names, with the counter of the call",
+         [&] {
+             Description d = base();
+             for (const char* nom : {"o", "ox", "oy", "j"})
+                 avecStyle(d.Ajoute(nom, 161, {1, 2}), 0, 'c');
+             d.Ajoute("Roxy", 161, {1, 2});
+             d.Ajoute("Uoxy", 161, {1, 2});
+             EXPECT_EQ(noms(d.f), (std::vector<std::string>{"A", "B", "C", "o0", "o1", "o2",
+                                                             "j3", "R4", "U5"}));
+         }},
+        {"renamings share one counter and go on until free",
+         [&] {
+             Description d;
+             for (const char* nom : {"i", "A", "A"})
+                 d.Ajoute(nom, 1, {}, {0, 0});
+             EXPECT_EQ(noms(d.f), (std::vector<std::string>{"i0", "A", "A1"}));
+             Description e;
+             for (const char* nom : {"A", "A0", "A"})
+                 e.Ajoute(nom, 1, {}, {0, 0});
+             EXPECT_EQ(noms(e.f), (std::vector<std::string>{"A", "A0", "A1"}));
+             Description g;
+             g.Ajoute("A", 139);
+             g.Ajoute("A", 1, {}, {0, 0});
+             EXPECT_EQ(noms(g.f), (std::vector<std::string>{"A", "A0"}));
+         }},
+        {"function names",
+         [&] {
+             Description d;
+             for (const char* nom : {"ln", "et", "max", "f", "pin", "fet", "pout", "absin"})
+                 d.Ajoute(nom, 200).texte = 1;
+             d.f.formules = {"xA"};
+             // Names the engine takes have four characters at most.
+             EXPECT_EQ(noms(d.f), (std::vector<std::string>{"nl", "te", "xam", "f", "ip", "t0",
+                                                             "uo", "nisb"}));
+         }},
+        {"commands of each kind",
+         [&] {
+             Description d = base();
+             d.Ajoute("d", 102, {1, 2});
+             d.Ajoute("h", 126, {2, 3});
+             d.Ajoute("r", 228, {}, {0, 0, 1, 0});
+             d.Ajoute("P", 5, {}, {0, 0, 0});
+             const auto r = core::encode_real6(0).bytes;
+             d.f.commandes = {
+                 test::OrdreQvd(32, 254, {1, 4, 5}),
+                 test::CommandeDe(65, 2, {2, 1, 2}),
+                 test::CommandeDe(32, 4, {1, 7, 6, 0, 2, 3, 3, 0}),
+                 test::CommandeDe(32, 6, {r[0], r[1], r[2], r[3], r[4], r[5], 1, 2}),
+                 test::CommandeDe(32, 1, {1, 1}),
+                 test::CommandeDe(32, 3, {1, 1}),
+                 test::CommandeDe(32, 5, {1, 1}),
+                 test::CommandeDe(32, 8, {1, 1}),
+                 test::CommandeDe(32, 4, {0, 7, 0, 0, 3, 0, 3, 0}),
+             };
+             const std::vector<Creation> attendu = {
+                 {101, "A,AB,BC;ESPACE;Cm1"}, {103, "A,B;A;Cm2"},
+                 {104, "A,r;B,C;ESPACE;Cm3"}, {107, "A;B;ESPACE;Cm4"},
+             };
+             EXPECT_EQ(demandes(d.f, 7), attendu);
+         }},
+        {"key texts",
+         [&] {
+             Description d = base();
+             d.Ajoute("i", 1, {}, {1, 1});
+             for (std::uint8_t touche : {154, 128, 155})
+                 d.f.commandes.push_back(test::CommandeDe(touche, 7, {1, 0, 4}));
+             const std::vector<Creation> attendu = {
+                 {106, "i0;CTRL-Z;Cm1"},
+                 {106, "i0;" + std::string(1, char(128)) + ";Cm2"},
+                 {106, "i0;" + std::string(1, char(155)) + ";Cm3"},
+             };
+             EXPECT_EQ(demandes(d.f, 4), attendu);
+         }},
+        {"a command over many long names keeps its data line whole",
+         [&] {
+             Description d;
+             std::vector<std::uint8_t> ordre;
+             std::string attendu;
+             for (int k = 0; k < 15; ++k) {
+                 d.Ajoute(NomNumerote('P', 100 + 2 * k), 1, {}, {double(k), 0});
+                 d.Ajoute(NomNumerote('P', 101 + 2 * k), 1, {}, {double(k), 1});
+             }
+             for (int k = 0; k < 15; ++k) {
+                 d.Ajoute(NomNumerote('s', k), 101,
+                          {std::uint8_t(2 * k + 1), std::uint8_t(2 * k + 2)});
+                 ordre.push_back(std::uint8_t(31 + k));
+                 attendu += (k ? "," : "") + NomNumerote('P', 100 + 2 * k) +
+                            NomNumerote('P', 101 + 2 * k);
+             }
+             d.f.commandes = {test::OrdreQvd(32, 255, ordre)};
+             const auto faites = demandes(d.f, 45);
+             ASSERT_EQ(faites.size(), 1u);
+             EXPECT_EQ(faites[0].donnees, attendu + ";ESPACE;Cm1");
+         }},
+        {"comment lines, each comment in its order",
+         [&] {
+             FichierQvd fichier;
+             fichier.commentaire1 = "ab\r";
+             Convertit(fichier);
+             EXPECT_EQ(Commentaire(), "Commentaire\r\nab\r\n\r\n\r\n\r\n");
+             InitialiseFigure(*f);
+             LibereTexteFigure(f->CommentaireFigure);
+             fichier.commentaire1 = "un";
+             fichier.commentaire2 = "deux";
+             fichier.commentaire3 = "trois";
+             Convertit(fichier);
+             EXPECT_EQ(Commentaire(), "Commentaire\r\nun\r\ndeux\r\ntrois\r\n");
+         }},
+        {"the characters of the older code page",
+         [&] {
+             FichierQvd fichier;
+             const unsigned char dos[] = {92,  129, 130, 131, 133, 135, 136, 138, 140, 147, 151, 171,
+                                          172, 174, 175, 224, 225, 227, 230, 235, 237, 241, 253};
+             const unsigned char windows[] = {160, 252, 233, 226, 224, 231, 234, 232,
+                                              238, 244, 249, 189, 188, 171, 187, 97,
+                                              123, 182, 181, 100, 162, 177, 178};
+             fichier.commentaire1.assign(std::begin(dos), std::end(dos));
+             fichier.commentaire2 = "\x80\x84\xC8\xFF";
+             fichier.commentaire3 = "a\\b x~y";
+             Convertit(fichier);
+             EXPECT_EQ(Commentaire(), "Commentaire\r\n" +
+                                          std::string(std::begin(windows), std::end(windows)) +
+                                          "\r\n\xB7\xB7\xB7\xB7\r\na\xA0" "b x~y\r\n");
+         }},
+        {"a refused object leaves the others",
+         [&] {
+             Description d = base();
+             d.Ajoute("q", 136);
+             d.Ajoute("c", 161, {1, 4});
+             d.Ajoute("P", 5, {5}, {0, 0, 0});
+             d.Ajoute("D", 1, {}, {1, 1});
+             d.f.commentaire1 = "fin";
+             Convertit(d.f);
+             for (const char* nom : {"A", "B", "C", "D"})
+                 EXPECT_NE(Objet(nom), 0) << nom;
+             EXPECT_EQ(Objet("c"), 0);
+             EXPECT_EQ(Objet("P"), 0);
+             EXPECT_EQ(Commentaire(), "Commentaire\r\nfin\r\n\r\n\r\n");
+             for (int i = 9; i <= f->NombreObjets; ++i)
+                 EXPECT_EQ(f->ObjetsFigure[std::size_t(i)].Drapeaux, 0) << i;
+         }},
+        {"a variable named as the clock is renamed, not lost",
+         [&] {
+             Description d;
+             d.Ajoute("time", 228, {}, {0.5, 0, 1, 0.5});
+             d.Ajoute("k", 250, {1}).texte = 1;
+             d.f.formules = {"A+1"};
+             Convertit(d.f);
+             EXPECT_EQ(f->NombreObjets, 10);
+             EXPECT_EQ(ObjetDeNom(*f, "time"), 8);
+             EXPECT_EQ(Objet("t0"), 9);
+             EXPECT_EQ(f->ObjetsFigure[9].CodeConstruction, 75);
+             EXPECT_EQ(Objet("k"), 10);
+
+         }},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        InitialiseFigure(*f);
+        LibereTexteFigure(f->CommentaireFigure);
+        Creations().clear();
+        Boites().clear();
+        l.lance();
+    }
+}
 } // namespace
 } // namespace kormila

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <tuple>
 #include <memory>
 #include <numbers>
 
@@ -148,6 +151,40 @@ TEST_F(Animation, EveryObjectMovedBouncesAsTheFirstOneAsks) {
     EXPECT_EQ(niveau, 10);
 }
 
+// The flags copied from the first object are not the ones that say whether a
+// point coming into the window is held there: those are the client's own. A
+// (second in the list, after the clock) starts outside with its own flag off:
+// once it came in, nothing sets its flag again.
+TEST_F(Animation, APointComingInIsHeldOnlyByItsOwnBounceFlag) {
+    f->LargeurFenetre = 800;
+    f->HauteurFenetre = 600;
+    f->Echelle = 30;
+    f->OrigineX = 400;
+    f->OrigineY = 300;
+    int entres = 0;
+    for (int essai = 0; essai < 20; ++essai) {
+        InitialiseHasard(std::uint32_t(100 + essai));
+        SlotValeur(*f, Objet("A"), 1) = -13.6; // 8 pixels left of the window
+        SlotValeur(*f, Objet("A"), 2) = 0;
+        Ecrit(p->ObjetsAMouvoir, "");
+        Ecrit(p->ObjetsFixes, "B");
+        p->AgitationContinue = 1;
+        p->NombrePositions = 40;
+        p->Niveaux[0] = 10;
+        p->DirectionAleatoire[0] = 0;
+        p->RebondBords[0] = 1;
+        p->RebondBords[1] = 0;
+        bool dedans = false;
+        for (int k = 0; k < 6 && !dedans; ++k) {
+            ANIMFIG(&*f, p, &r);
+            dedans = XFenetre(*f, Valeur("A")) >= 0;
+        }
+        entres += dedans;
+        EXPECT_EQ(p->RebondBords[1], 0) << "trial " << essai;
+    }
+    EXPECT_GT(entres, 0) << "A never came in: nothing was shown";
+}
+
 TEST_F(Animation, TwentyFinalPositionsMayEndWithASeparator) {
     std::string objets, cibles;
     for (int k = 1; k <= 20; ++k) {
@@ -214,5 +251,398 @@ TEST(Temporisation, WaitsTheLowByteInHundredths) {
     win16::SetClock(nullptr);
 }
 
+
+// The four exports as a client calls them, row by row, on a figure of a free
+// point A (0, 0), M on the segment [EF] at 0.25, N at an integer abscissa on
+// (EU) at 0, the free real k at 1, the fixed points P (5, 0) and Q (7, 0) and
+// the midpoint I of [AP]; the pauses are read on a virtual clock.
+class AnimationEnDetail : public FigureServices {
+protected:
+    void SetUp() override {
+        FigureServices::SetUp();
+        win16::SetClock(&horloge);
+        Depart();
+    }
+    void TearDown() override {
+        DISPOSEPARAMETRES(&p);
+        DISPOSERESULTAT(&r);
+        win16::SetClock(nullptr);
+        FigureServices::TearDown();
+    }
+    // A fresh figure, fresh records and the clock at 0.
+    void Depart() {
+        InitialiseHasard(9);
+        InitialiseFigure(*f);
+        ASSERT_EQ(Execute({"E point de coordonnées (0,0) dans le repère Roxy",
+                           "F point de coordonnées (4,0) dans le repère Roxy",
+                           "U point de coordonnées (1,0) dans le repère Roxy",
+                           "P point de coordonnées (5,0) dans le repère Roxy",
+                           "Q point de coordonnées (7,0) dans le repère Roxy",
+                           "A point libre", "Objet libre A, paramètres: 0, 0",
+                           "M point libre sur le segment [EF]", "Objet libre M, paramètre: 0.25",
+                           "N point à abscisse entière sur (EU)", "Objet libre N, paramètre: 0",
+                           "k réel libre", "Objet libre k, paramètre: 1",
+                           "I milieu du segment [AP]"}),
+                  0);
+        DISPOSEPARAMETRES(&p);
+        DISPOSERESULTAT(&r);
+        NEWPARAMETRES(&p);
+        NEWRESULTAT(&r);
+        horloge = host::VirtualClock(0);
+        Boites().clear();
+    }
+    std::vector<Real6> Stockees() const {
+        std::vector<Real6> v;
+        for (int k = 0; k < r->NombreValeursStockees; ++k) {
+            Real6 x; // the record is packed
+            std::memcpy(&x, reinterpret_cast<const char*>(r->ValeursStockees) + k * sizeof x,
+                        sizeof x);
+            v.push_back(x);
+        }
+        return v;
+    }
+    Ensemble Stockes() const { return EnsembleClient(r->ObjetsStockes); }
+    Ensemble De(std::initializer_list<std::string_view> noms) {
+        Ensemble e;
+        for (auto n : noms)
+            e.set(std::size_t(Objet(n)));
+        return e;
+    }
+    void Refus(const char* texte) {
+        EXPECT_EQ(r->ResultatTest, 0);
+        ASSERT_EQ(Boites().size(), 1u);
+        EXPECT_EQ(Boites()[0].texte, Cp(texte));
+        EXPECT_EQ(Boites()[0].legende, "Animation impossible");
+    }
+
+    host::VirtualClock horloge{0};
+    KormilaParametres* p = nullptr;
+    KormilaResultat* r = nullptr;
+};
+
+TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
+    const char* const kCompte = "Nombre d'objets libres différent du nombre de positions finales.";
+    const char* const kIncompatible = "Position finale incompatible avec le type d'objet libre.";
+    const struct {
+        const char* cas;
+        std::function<void()> lance;
+    } lignes[] = {
+        {"no position asked still makes one",
+         [&] {
+             SlotValeur(*f, Objet("k"), 1) = 10;
+             Ecrit(p->ObjetsAMouvoir, "k");
+             p->AgitationContinue = 1;
+             p->DirectionAleatoire[0] = 0;
+             p->NombrePositions = 0;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_NEAR(std::fabs(Valeur("k") - 10), 0.2, 1e-12);
+         }},
+        {"a pause after each position",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A");
+             p->NombrePositions = 5;
+             p->Delai = 10;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(horloge.now_ms(), 500u);
+             p->Delai = 0;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(horloge.now_ms(), 500u);
+         }},
+        {"the start is stored, the objects stay where they went",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A;M");
+             p->Redessiner = 0;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(Stockes(), De({"A", "M"}));
+             EXPECT_EQ(r->NombreObjetsStockes, 2);
+             EXPECT_EQ(Stockees(), (std::vector<Real6>{0, 0, 0.25}));
+             EXPECT_EQ(r->StockageComplet, 0);
+             EXPECT_EQ(r->RienStocke, 1);
+             EXPECT_NE(Valeur("A"), 0);
+             EXPECT_NE(Valeur("M", 3), 0.25);
+             EXPECT_TRUE(Valeur("M", 3) >= 0 && Valeur("M", 3) <= 1);
+             EXPECT_NEAR(Valeur("I"), (Valeur("A") + 5) / 2, 1e-9);
+         }},
+        {"every other free object, with the first one's settings",
+         [&] {
+             Ecrit(p->ObjetsFixes, "k");
+             p->Niveaux[0] = 3;
+             p->DirectionAleatoire[0] = 0;
+             p->RebondBords[0] = 0;
+             for (int j = 1; j < 20; ++j) {
+                 p->Niveaux[j] = 7;
+                 p->DirectionAleatoire[j] = 1;
+                 p->RebondBords[j] = 1;
+             }
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(Valeur("k"), 1);
+             EXPECT_NE(Valeur("A"), 0);
+             // time, A, M and N are listed: places 2 to 4 took the first one's settings.
+             for (int j = 1; j < 4; ++j) {
+                 const std::int32_t niveau = p->Niveaux[j];
+                 EXPECT_EQ(niveau, 3) << j;
+                 EXPECT_EQ(p->DirectionAleatoire[j], 0) << j;
+                 EXPECT_EQ(p->RebondBords[j], 0) << j;
+             }
+             const std::int32_t cinquieme = p->Niveaux[4];
+             EXPECT_EQ(cinquieme, 7);
+         }},
+        {"a list naming no free object moves nothing",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "P");
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(Valeur("A"), 0);
+             EXPECT_EQ(r->NombreObjetsStockes, 0);
+             EXPECT_EQ(r->RienStocke, 1);
+             Ecrit(p->ObjetsAMouvoir, "zz");
+             ANIMFIG(&*f, p, &r);
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_TRUE(Boites().empty());
+         }},
+        {"a continuous step",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "M");
+             p->AgitationContinue = 1;
+             p->DirectionAleatoire[0] = 0;
+             p->NombrePositions = 1;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_NEAR(std::fabs(Valeur("M", 3) - 0.25), 0.02, 1e-12);
+         }},
+        {"a point with no step left ends its position only",
+         [&] {
+             f->LargeurFenetre = 0;
+             f->HauteurFenetre = 0;
+             f->OrigineX = 0;
+             f->OrigineY = 0;
+             Ecrit(p->ObjetsAMouvoir, "A");
+             p->AgitationContinue = 1;
+             p->NombrePositions = 3;
+             ANIMFIG(&*f, p, &r);
+             ASSERT_EQ(Boites().size(), 3u);
+             EXPECT_EQ(Boites()[2].texte, "dans PrepareUneAgitation");
+             EXPECT_EQ(Boites()[2].legende, Cp("problème"));
+         }},
+        {"51 intermediate positions become 50, 50 stay",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A");
+             Ecrit(p->PositionsFinales, "P");
+             for (int n : {51, 50}) {
+                 p->NombrePositions = std::uint8_t(n);
+                 ANIMFIGJQFI(&*f, p, &r);
+                 EXPECT_EQ(p->NombrePositions, 50);
+                 EXPECT_EQ(r->ResultatTest, 1);
+             }
+         }},
+        {"no intermediate position is refused",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A");
+             Ecrit(p->PositionsFinales, "P");
+             p->NombrePositions = 0;
+             ANIMFIGJQFI(&*f, p, &r);
+             Refus("Le nombre de positions intermédiaires doit être entre 0, exclu, et 255.");
+             EXPECT_EQ(Valeur("A"), 0);
+         }},
+        {"no object named is refused, whatever the final positions",
+         [&] {
+             Ecrit(p->PositionsFinales, "P");
+             ANIMFIGJQFI(&*f, p, &r);
+             Refus(kCompte);
+         }},
+        {"more objects than final positions",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A;M");
+             Ecrit(p->PositionsFinales, "P");
+             ANIMFIGJQFI(&*f, p, &r);
+             Refus(kCompte);
+         }},
+        {"an empty item is no count",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A;;M");
+             Ecrit(p->PositionsFinales, "P;Q");
+             ANIMFIGJQFI(&*f, p, &r);
+             Refus(kCompte);
+         }},
+        {"the count is refused first",
+         [&] {
+             p->NombrePositions = 0;
+             ANIMFIGJQFI(&*f, p, &r);
+             Refus(kCompte);
+         }},
+        {"a final position off the segment",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "M");
+             Ecrit(p->PositionsFinales, "Q");
+             ANIMFIGJQFI(&*f, p, &r);
+             Refus(kIncompatible);
+             EXPECT_EQ(Valeur("M", 3), 0.25);
+             // The start was stored before the final positions were read.
+             EXPECT_EQ(Stockes(), De({"M"}));
+         }},
+        {"a number as a point's final position",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A");
+             Ecrit(p->PositionsFinales, "k");
+             ANIMFIGJQFI(&*f, p, &r);
+             Refus(kIncompatible);
+         }},
+        {"to the final position in equal steps",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A");
+             Ecrit(p->PositionsFinales, "P");
+             p->NombrePositions = 5;
+             p->Redessiner = 1;
+             p->Delai = 7;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(r->ResultatTest, 1);
+             EXPECT_EQ(Valeur("A"), 5);
+             EXPECT_EQ(Valeur("A", 2), 0);
+             EXPECT_EQ(horloge.now_ms(), 5u * 70u);
+             EXPECT_EQ(p->Delai, 7);
+             EXPECT_EQ(Stockes(), De({"A"}));
+             EXPECT_EQ(Stockees(), (std::vector<Real6>{0, 0}));
+             EXPECT_EQ(r->StockageComplet, 0);
+         }},
+        {"an integer abscissa arrives early and leaves the moved set",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "N");
+             Ecrit(p->PositionsFinales, "Q");
+             p->NombrePositions = 50;
+             p->Delai = 2;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(Valeur("N", 3), 7);
+             EXPECT_EQ(horloge.now_ms(), 8u * 20u);
+         }},
+        {"the others go on moving",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A;N");
+             Ecrit(p->PositionsFinales, "P;Q");
+             p->NombrePositions = 50;
+             p->Delai = 2;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(Valeur("N", 3), 7);
+             EXPECT_NEAR(Valeur("A"), 5, 1e-9);
+             EXPECT_EQ(horloge.now_ms(), 50u * 20u);
+         }},
+        {"a circle's point turns the way asked",
+         [&] {
+             ASSERT_EQ(Execute({"c cercle de centre E et de rayon 2 (unité Uoxy)",
+                                "T point libre sur le cercle c", "Objet libre T, paramètre: 0",
+                                "H point de coordonnées (0,2) dans le repère Roxy"}),
+                       0);
+             Ecrit(p->ObjetsAMouvoir, "T");
+             Ecrit(p->PositionsFinales, "H");
+             p->NombrePositions = 4;
+             p->SensDirect[0] = 1;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_NEAR(Valeur("T", 3), std::numbers::pi / 2, 1e-9);
+             SlotValeur(*f, Objet("T"), 3) = 0;
+             p->SensDirect[0] = 0;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_NEAR(Valeur("T", 3), -3 * std::numbers::pi / 2, 1e-9);
+         }},
+        {"the records as the call leaves them",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A");
+             Ecrit(p->PositionsFinales, "P");
+             p->NombrePositions = 80;
+             p->Delai = 7;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(p->NombrePositions, 50);
+             EXPECT_EQ(p->Delai, 7);
+             EXPECT_EQ(r->ResultatTest, 1);
+             EXPECT_EQ(r->ResultatValide, 1);
+             EXPECT_EQ(r->ErreurResultat, 0);
+         }},
+        {"nothing stored before: back at once, and forth again",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A;M");
+             ANIMFIG(&*f, p, &r);
+             const Real6 x = Valeur("A"), y = Valeur("A", 2), t = Valeur("M", 3);
+             p->Redessiner = 1;
+             p->Delai = 10;
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_EQ(horloge.now_ms(), 0u);
+             EXPECT_EQ(Valeur("A"), 0);
+             EXPECT_EQ(Valeur("A", 2), 0);
+             EXPECT_EQ(Valeur("M", 3), 0.25);
+             EXPECT_EQ(Stockees(), (std::vector<Real6>{x, y, t}));
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_EQ(Valeur("A"), x);
+             EXPECT_EQ(Valeur("M", 3), t);
+             EXPECT_EQ(Stockees(), (std::vector<Real6>{0, 0, 0.25}));
+         }},
+        {"a stored state reached in steps, with a pause after each",
+         [&] {
+             STOCKE(&*f, Compte("A"), &r);
+             ASSERT_EQ(r->RienStocke, 0);
+             ASSERT_EQ(r->StockageComplet, 1);
+             ASSERT_EQ(Ligne("Objet libre A, paramètres: 10, 20"), 0);
+             p->Redessiner = 1;
+             p->NombrePositions = 5;
+             p->Delai = 10;
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_EQ(Valeur("A"), 0);
+             EXPECT_EQ(Valeur("A", 2), 0);
+             EXPECT_EQ(horloge.now_ms(), 500u);
+             EXPECT_EQ(r->StockageComplet, 0);
+             EXPECT_EQ(Stockees(), (std::vector<Real6>{10, 20}));
+         }},
+        {"a complete store keeps each free object's parameters only",
+         [&] {
+             STOCKE(&*f, Compte("A;M;I"), &r);
+             SlotValeur(*f, Objet("A"), 1) = 3;
+             SlotValeur(*f, Objet("M"), 3) = 0.75;
+             r->RienStocke = 0;
+             p->Redessiner = 0;
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_EQ(Stockes(), De({"A", "M"}));
+             EXPECT_EQ(r->NombreObjetsStockes, 2);
+             EXPECT_EQ(Valeur("A"), 0);
+             EXPECT_EQ(Valeur("M", 3), 0.25);
+             EXPECT_EQ(Stockees(), (std::vector<Real6>{3, 0, 0.75}));
+         }},
+        {"the parameters kept by kind",
+         [&] {
+             ASSERT_EQ(Execute({"K cadre de diagonale [EP]", "G point libre dans le cadre K",
+                                "Objet libre G, paramètres: 0.5, 0.25", "x réel libre de [0,10]",
+                                "Objet libre x, paramètre: 4"}),
+                       0);
+             for (auto [nom, k, avant] : {std::tuple{"G", 3, 0.5}, std::tuple{"x", 1, 4.0},
+                                          std::tuple{"k", 1, 1.0}}) {
+                 DISPOSERESULTAT(&r);
+                 NEWRESULTAT(&r);
+                 STOCKE(&*f, Compte(nom), &r);
+                 SlotValeur(*f, Objet(nom), k) = 0.9;
+                 r->RienStocke = 0;
+                 ATTEINTPOSITION(&*f, p, &r);
+                 EXPECT_EQ(Valeur(nom, k), avant) << nom;
+                 EXPECT_EQ(r->NombreValeursStockees, std::string_view(nom) == "G" ? 2 : 1)
+                     << nom;
+             }
+         }},
+        {"nothing stored, nothing moved",
+         [&] {
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_EQ(Valeur("A"), 0);
+             EXPECT_EQ(r->RienStocke, 1);
+             EXPECT_EQ(r->NombreObjetsStockes, 0);
+         }},
+        {"pauses of the low byte, in hundredths, on an unbroken clock",
+         [&] {
+             TEMPORISATION(256);
+             EXPECT_EQ(horloge.now_ms(), 0u);
+             TEMPORISATION(100);
+             EXPECT_EQ(horloge.now_ms(), 1000u);
+             horloge = host::VirtualClock(86'399'900); // 23:59:59.90
+             TEMPORISATION(20);
+             EXPECT_EQ(horloge.now_ms(), 86'400'100u);
+         }},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        Depart();
+        l.lance();
+    }
+}
 } // namespace
 } // namespace kormila::test

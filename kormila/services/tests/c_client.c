@@ -97,6 +97,15 @@ static void Recherche(KormilaFigure* f) {
     CHERCHEOBJ(&c);
     VERIFIE(c->ErreurCherche == 0 && c->NombreTrouves == 1);
     VERIFIE(c->Trouves[0].NomTrouve[0] == 1 && c->Trouves[0].NomTrouve[1] == 'I');
+
+    /* By names, the codes 0 and 255 are not looked at: no error, nothing found. */
+    CopieCompte(c->Ante, "");
+    c->Silencieux = 0;
+    memset(c->codes, 0, sizeof c->codes);
+    c->codes[0] = 1;
+    c->codes[31] = 0x80;
+    CHERCHEOBJ(&c);
+    VERIFIE(c->ErreurCherche == 0 && c->NombreTrouves == 0);
     DISPOSECHERCHE(&c);
     VERIFIE(c == NULL);
     DISPOSECHERCHE(&c);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "object_search.h"
+#include "random_source.h"
 #include "services_fixture.h"
 
 namespace kormila::test {
@@ -119,6 +120,20 @@ TEST_F(Recherche, BadNamesAndRecordsGiveTheirErrors) {
     }
 }
 
+// The search by names looks at the codes 1 to 254 only: 0 and 255 in the set
+// are no error, and a set of nothing else finds nothing.
+TEST_F(Recherche, CodesZeroAnd255AreLeftOutOfASearchByNames) {
+    for (int code : {0, 255}) {
+        Code(code);
+        EXPECT_TRUE(Lance().empty()) << code;
+        EXPECT_EQ(c->ErreurCherche, 0) << code;
+        EXPECT_TRUE(Boites().empty()) << code;
+    }
+    c->codes[18 / 8] |= std::uint8_t(1u << (18 % 8));
+    EXPECT_EQ(Lance(), Objets({"I"}));
+    EXPECT_EQ(c->ErreurCherche, 0);
+}
+
 TEST_F(Recherche, UnknownNamesAreCheckedForTheGenreSought) {
     struct Cas {
         std::uint8_t genre;
@@ -126,7 +141,7 @@ TEST_F(Recherche, UnknownNamesAreCheckedForTheGenreSought) {
         std::uint8_t erreur;
     };
     const Cas cas[] = {
-        {14, "Vec(u)", 0}, {14, "u", 3}, {14, "vec(u)", 3}, {2, "[EF]", 0},     {2, "EF", 3},
+        {14, "Vec(u)", 0}, {14, "u", 3}, {14, "vec(u)", 0}, {2, "[EF]", 0},     {2, "EF", 3},
         {3, "(EF)", 0},    {3, "d1", 0}, {4, "[EF)", 0},    {255, "Vec(u)", 0}, {255, "E F", 3},
     };
     for (const auto& k : cas) {
@@ -253,9 +268,6 @@ TEST_F(Recherche, EdgesOfTheListsAndTheRefusalTexts) {
         std::vector<std::string_view> trouves; // names, in object order
     };
     const Cas cas[] = {
-        // A code that names no command is refused on the name path too.
-        {255, {0}, "", "", "", 8, {}},
-        {255, {255}, "", "", "", 8, {}},
         // An empty item stands for every object of the code.
         {255, {1}, "A;;B", "", "", 0, {"A", "B", "C", "D"}},
         // Names narrow a search by antecedents.
@@ -327,5 +339,251 @@ TEST_F(Recherche, EdgesOfTheListsAndTheRefusalTexts) {
     EXPECT_EQ(c->Trouves[0].GenreTrouve, 2);
 }
 
+
+// The search as a client reaches it, row by row, on a figure of four free
+// points A (0, 0), B (4, 0), C (0, 3), D (5, 5), the midpoint I of [AB], the
+// segment [AB], the circle c of centre A and radius 2, the lines (AB) and
+// (CD), their intersection X and the centroid G of ABC.
+class RechercheEnDetail : public FigureServices {
+protected:
+    void SetUp() override {
+        FigureServices::SetUp();
+        InitialiseHasard(5);
+        ASSERT_EQ(Execute({"A point libre", "Objet libre A, paramètres: 0, 0", "B point libre",
+                           "Objet libre B, paramètres: 4, 0", "C point libre",
+                           "Objet libre C, paramètres: 0, 3", "D point libre",
+                           "Objet libre D, paramètres: 5, 5", "I milieu du segment [AB]",
+                           "Segment [AB]", "c cercle de centre A et de rayon 2 (unité Uoxy)",
+                           "Droite (AB)", "Droite (CD)",
+                           "X point d'intersection des droites (AB) et (CD)",
+                           "G centre de gravité du triangle ABC"}),
+                  0);
+        ASSERT_EQ(f->NombreObjets, 19);
+        NEWCHERCHE(&*f, &c);
+    }
+    void TearDown() override {
+        DISPOSECHERCHE(&c);
+        FigureServices::TearDown();
+    }
+    struct Rangee {
+        const char* cas;
+        std::uint8_t genre;
+        std::vector<int> codes;
+        const char *noms, *ante, *exp;
+        std::uint8_t silencieux;
+        std::uint8_t erreur;
+        std::vector<std::string_view> trouves; // in object order
+        const char* boite;                     // the box's text; "" none; nullptr unchecked
+    };
+    void Lance(const Rangee& l) {
+        SCOPED_TRACE(l.cas);
+        c->genre = l.genre;
+        std::memset(c->codes, 0, 32);
+        for (int code : l.codes)
+            c->codes[code / 8] = std::uint8_t(c->codes[code / 8] | (1u << (code % 8)));
+        Ecrit(c->Noms, l.noms);
+        Ecrit(c->Ante, l.ante);
+        Ecrit(c->Exp, l.exp);
+        c->Silencieux = l.silencieux;
+        Boites().clear();
+        const int n = f->NombreObjets;
+        CHERCHEOBJ(&c);
+        EXPECT_EQ(f->NombreObjets, n);
+        EXPECT_EQ(c->ErreurCherche, l.erreur);
+        std::vector<int> attendus, trouves;
+        for (auto nom : l.trouves)
+            attendus.push_back(Objet(nom));
+        for (int k = 0; k < c->NombreTrouves; ++k)
+            trouves.push_back(c->Trouves[k].NumeroTrouve);
+        EXPECT_EQ(trouves, attendus);
+        if (!l.boite)
+            return;
+        if (!*l.boite) {
+            EXPECT_TRUE(Boites().empty());
+        } else {
+            // A refused expression's line shows its own boxes first.
+            ASSERT_FALSE(Boites().empty());
+            EXPECT_EQ(Boites().back().texte, Cp(l.boite));
+            EXPECT_EQ(Boites().back().legende, "Echec de la recherche par ChercheObj");
+        }
+    }
+    KormilaCherche* c = nullptr;
+};
+
+TEST_F(RechercheEnDetail, EachRowAsTheClientSeesIt) {
+    const std::vector<std::string_view> points = {"o", "A", "B", "C", "D", "I", "X", "G"};
+    const Rangee lignes[] = {
+        {"genres accepted: 17", 17, {}, "", "", "", 0, 0, {}, ""},
+        {"genres accepted: 19", 19, {}, "", "", "", 0, 0, {}, ""},
+        {"genres accepted: 21", 21, {}, "", "", "", 0, 0, {}, ""},
+        {"genres accepted: 22", 22, {}, "", "", "", 0, 0, {}, ""},
+        {"genre 1: the points", 1, {}, "", "", "", 0, 0, points, ""},
+        {"genre 0 refused", 0, {}, "", "", "", 0, 1, {}, "Cherche^.genre proposé n'existant pas"},
+        {"genre 18 refused", 18, {}, "", "", "", 0, 1, {}, "Cherche^.genre proposé n'existant pas"},
+        {"genre 20 refused", 20, {}, "", "", "", 0, 1, {}, "Cherche^.genre proposé n'existant pas"},
+        {"genre 23 refused", 23, {}, "", "", "", 0, 1, {}, "Cherche^.genre proposé n'existant pas"},
+        {"genre 254 refused", 254, {}, "", "", "", 0, 1, {}, "Cherche^.genre proposé n'existant pas"},
+        {"a silent refusal sets its code without a box", 20, {}, "", "", "", 1, 1, {}, ""},
+        {"order: the codes after the genre, lowest first", 1, {25, 47}, "", "", "", 0, 8, {},
+         "Certains éléments de Cherche^.Codes ne conviennent pas."},
+        {"an empty name: every object of the code", 255, {1}, "", "", "", 0, 0,
+         {"A", "B", "C", "D"}, ""},
+        {"a union over the codes", 255, {18, 19}, "", "", "", 0, 0, {"I", "G"}, ""},
+        {"a name found of another code", 255, {1}, "I", "", "", 0, 0, {}, ""},
+        {"a name found of another genre", 5, {}, "A", "", "", 0, 0, {}, ""},
+        {"a segment by its notation", 255, {}, "[AB]", "", "", 0, 0, {"[AB]"}, ""},
+        {"a segment by its other notation", 255, {}, "[BA]", "", "", 0, 0, {"[AB]"}, ""},
+        {"a line by its notation", 255, {}, "(AB)", "", "", 0, 0, {"(AB)"}, ""},
+        {"a malformed unknown name", 255, {}, "A B", "", "", 0, 3, {},
+         "Liste Cherche^.Noms mal construite :\n\rCertains noms ne conviennent pas(/Genre "
+         "cherché), OU la liste comporte des blancs ou un mauvais séparateur."},
+        {"a well-formed unknown name", 1, {}, "Z", "", "", 0, 0, {}, ""},
+        {"an unknown vector in the figure's notation", 14, {}, "vec(w)", "", "", 0, 0, {}, ""},
+        {"an unknown name checked as the code's genre", 255, {48}, "Z9", "", "", 0, 0, {}, ""},
+        {"a name cut to ten characters, silent", 255, {}, "ABCDEFGHIJKL", "", "", 1, 0, {}, ""},
+        {"a name cut to ten characters, aloud", 255, {}, "ABCDEFGHIJKL", "", "", 0, 3, {},
+         nullptr},
+        {"antecedents without a code", 255, {}, "", "A;B", "", 0, 2, {},
+         "Pour une recherche à l'aide des antécédents ou des expressions, Cherche^.codesdoit "
+         "comporter UN code exactement."},
+        {"the antecedent path checks no genre", 200, {18}, "", "A;B", "", 0, 0, {"I"}, ""},
+        {"code 255 by antecedents", 255, {255}, "", "A", "", 0, 5, {}, nullptr},
+        {"any antecedent twice", 255, {18}, "", "?;?", "", 0, 0, {"I"}, ""},
+        {"a malformed antecedent", 255, {18}, "", "A;B C", "", 0, 4, {},
+         "Liste Cherche^.Ante mal construite :\n\rCertains noms ne conviennent pas, OU la liste "
+         "comporte des blancs ou un mauvais séparateur."},
+        {"a refused expression", 255, {48}, "", "", "2+", 0, 7, {},
+         "Une donnée \"anormale\" dans La liste Cherche^.Exp."},
+        {"a radius within 0.1", 255, {48}, "", "", "2.09", 0, 0, {"c"}, ""},
+        {"a radius 0.1 away", 255, {48}, "", "", "2.11", 0, 0, {}, ""},
+    };
+    for (const auto& l : lignes)
+        Lance(l);
+    for (int code : {1, 24, 26, 99, 111, 112, 115, 118, 120, 122, 149, 153})
+        Lance({"codes accepted", 255, {code}, "", "", "", 0, 0,
+               code == 1     ? std::vector<std::string_view>{"A", "B", "C", "D"}
+               : code == 111 ? std::vector<std::string_view>{"ox", "oy"}
+               : code == 115 ? std::vector<std::string_view>{"time"}
+                             : std::vector<std::string_view>{},
+               ""});
+    for (int code : {25, 100, 110, 113, 114, 119, 123, 148, 154, 254})
+        Lance({"codes refused", 255, {code}, "", "", "", 0, 8, {},
+               "Certains éléments de Cherche^.Codes ne conviennent pas."});
+}
+
+// Everything found, the entries' fields, twenty at most, the results reset by
+// each search, and the figure the record names.
+TEST_F(RechercheEnDetail, TheEntriesFound) {
+    Ecrit(c->Noms, "A;B;C");
+    CHERCHEOBJ(&c);
+    ASSERT_EQ(c->NombreTrouves, 3);
+    c->genre = 20;
+    CHERCHEOBJ(&c);
+    EXPECT_EQ(c->ErreurCherche, 1);
+    EXPECT_EQ(c->NombreTrouves, 0);
+    for (const auto& t : c->Trouves) {
+        EXPECT_EQ(t.NumeroTrouve, 255);
+        EXPECT_EQ(t.GenreTrouve, 255);
+        EXPECT_EQ(t.CodeTrouve, 255);
+        EXPECT_EQ(t.NomTrouve[0], 0);
+        EXPECT_EQ(t.InvalideTrouve, 0);
+    }
+
+    c->genre = 255;
+    Ecrit(c->Noms, "");
+    CHERCHEOBJ(&c);
+    ASSERT_EQ(c->NombreTrouves, 19);
+    EXPECT_EQ(c->Trouves[0].NumeroTrouve, 1);
+    EXPECT_EQ(c->Trouves[0].GenreTrouve, 1);
+    EXPECT_EQ(c->Trouves[0].CodeTrouve, f->ObjetsFigure[1].CodeConstruction);
+    EXPECT_EQ(TexteCompte(c->Trouves[0].NomTrouve), "o");
+    EXPECT_EQ(TexteCompte(c->Trouves[3].NomTrouve), "Roxy");
+    EXPECT_EQ(TexteCompte(c->Trouves[13].NomTrouve), "[AB]");
+    EXPECT_EQ(c->Trouves[13].GenreTrouve, 2);
+    EXPECT_EQ(c->Trouves[13].CodeTrouve, 47);
+
+    for (int k = 0; k < 6; ++k)
+        ASSERT_EQ(Ligne(NomNumerote('P', k) + " point libre"), 0);
+    CHERCHEOBJ(&c);
+    ASSERT_EQ(c->NombreTrouves, 20);
+    EXPECT_EQ(c->Trouves[19].NumeroTrouve, 20);
+
+    // An invalid object says so in its entry.
+    ASSERT_EQ(Execute({"p droite parallèle à (AB) passant par C",
+                       "Y point d'intersection des droites (AB) et p"}),
+              0);
+    Ecrit(c->Noms, "Y");
+    CHERCHEOBJ(&c);
+    ASSERT_EQ(c->NombreTrouves, 1);
+    EXPECT_EQ(c->Trouves[0].InvalideTrouve, 1);
+
+    // A second figure is not looked at.
+    FigureDeTest autre;
+    ASSERT_EQ(ExecuteTexteFigure(*autre, "A point libre\r\nB point libre", 1), 0);
+    Ecrit(c->Noms, "A");
+    CHERCHEOBJ(&c);
+    ASSERT_EQ(c->NombreTrouves, 1);
+    EXPECT_EQ(c->Trouves[0].NumeroTrouve, Objet("A"));
+    EXPECT_EQ(autre->NombreObjets, 10);
+}
+
+// Antecedent positions left empty, and the orders the parallel allows.
+TEST_F(RechercheEnDetail, EmptyAntecedentsAndSwappedOrders) {
+    ASSERT_EQ(Execute({"p droite parallèle à (CD) passant par A", "Q point libre sur la droite p"}),
+              0);
+    const struct {
+        int code;
+        const char* ante;
+        const char* trouve;
+    } cas[] = {
+        {6, "p;0", "Q"}, {6, "p;?", "Q"}, {6, "p;A", ""},
+        // "0" is never swapped into place, but the item before it is.
+        {6, "0;p", "Q"},
+        // The parallel keeps its line's two points, then its point.
+        {39, "C;D;A", "p"}, {39, "D;C;A", "p"}, {39, "A;C;D", ""},
+    };
+    for (const auto& k : cas) {
+        Lance({"", 255, {k.code}, "", k.ante, "", 0, 0,
+               *k.trouve ? std::vector<std::string_view>{k.trouve}
+                         : std::vector<std::string_view>{},
+               ""});
+    }
+}
+
+// The search by expressions: the figure as it was, tolerances on numbers and
+// vectors, items that stand for anything, objects invalid together, and no
+// predefined object among the candidates.
+TEST_F(RechercheEnDetail, ByExpressions) {
+    ASSERT_EQ(Execute({"n entier libre de [0,10]", "m entier libre de [0,5]",
+                       "q entier libre de [1,5]", "x réel libre", "r = rac(x)",
+                       "c5 cercle de centre A et de rayon r (unité Uoxy)",
+                       "vec(u) (1,0) (repère Roxy)", "vec(w) = vec(u)",
+                       "vec(z) (1,1) (repère Roxy)"}),
+              0);
+    auto valeursFigure = [&] {
+        return std::vector<Real6>(f->PoolValeurs.slots.begin(),
+                                  f->PoolValeurs.slots.begin() + f->ValeursUtilisees);
+    };
+    const auto valeurs = valeursFigure();
+    f->Modifiee = false;
+    Lance({"the circle found", 255, {48}, "c", "", "2", 0, 0, {"c"}, ""});
+    EXPECT_EQ(valeursFigure(), valeurs);
+    EXPECT_FALSE(f->Modifiee);
+
+    Lance({"any upper bound and step", 255, {74}, "", "", "0;?;?", 0, 0, {"n", "m"}, ""});
+    Lance({"all three given", 255, {74}, "", "", "0;10;1", 0, 0, {"n"}, ""});
+    Lance({"invalid together", 255, {48}, "c5", "", "r", 0, 0, {"c5"}, ""});
+    Lance({"a vector expression", 255, {94}, "", "", "vec(u)", 0, 0, {"vec(w)"}, ""});
+    Lance({"a vector within 0.1", 255, {94}, "", "", "vec(u)+0.05vec(z)", 0, 0, {"vec(w)"},
+           ""});
+    Lance({"a vector 0.2 away", 255, {94}, "", "", "vec(u)+0.2vec(z)", 0, 0, {}, ""});
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(Objet(std::string("w\"w") + char('0' + k)), 0);
+        EXPECT_EQ(Objet(std::string("w\"") + char('0' + k) + '0'), 0);
+    }
+
+    // No candidate at all: the refused item is never tried.
+    Lance({"no candidate, bad item", 255, {87}, "", "", "zz+", 0, 0, {}, ""});
+}
 } // namespace
 } // namespace kormila::test

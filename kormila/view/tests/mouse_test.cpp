@@ -2,8 +2,11 @@
 // with real pointer events of the headless host.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <tuple>
 #include <vector>
 
+#include "framing.h"
 #include "host_window.h"
 #include "style.h"
 #include "win16/module.h"
@@ -323,15 +326,29 @@ TEST_F(Souris, ADragEndingUnderAModalToolStillEndsWhole) {
                     "Q point libre\n   Objet libre Q, paramètres: -1, -1\n"),
               0);
     f->ObjetPilote = static_cast<std::uint8_t>(Objet("Q"));
+    f->Modifiee = false;
     Envoie(WM_LBUTTONDOWN, 0, MAKELPARAM(230, 120));
     EXPECT_EQ(f->ObjetPilote, Objet("P"));
     EXPECT_EQ(GetCapture(), fenetre);
     f->FenetreModale = true;
+    Envoie(WM_MOUSEMOVE, 0, MAKELPARAM(290, 60));
     Envoie(WM_LBUTTONUP, 0, MAKELPARAM(260, 120));
     EXPECT_FALSE(f->GlisseObjet);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(f->ObjetPilote, Objet("Q")) << "the piloted object comes back";
-    EXPECT_EQ(Valeur("P", 1), 1) << "no last step under the modal tool";
+    EXPECT_EQ(Valeur("P", 1), 1) << "no step under the modal tool";
+    EXPECT_FALSE(f->Modifiee) << "nothing moved, nothing to save";
+
+    // A point moved before the tool came up leaves the figure marked changed.
+    f->FenetreModale = false;
+    Envoie(WM_LBUTTONDOWN, 0, MAKELPARAM(230, 120));
+    Envoie(WM_MOUSEMOVE, 0, MAKELPARAM(260, 120));
+    ASSERT_EQ(Valeur("P", 1), 2);
+    f->FenetreModale = true;
+    Envoie(WM_LBUTTONUP, 0, MAKELPARAM(290, 120));
+    EXPECT_EQ(Valeur("P", 1), 2);
+    EXPECT_TRUE(f->Modifiee);
+    f->FenetreModale = false;
 }
 
 TEST_F(Souris, AParallelFrameLeavesTheIntegerPointAlone) {
@@ -526,5 +543,456 @@ TEST_F(Souris, ADisplayRebuiltWhileDraggedLeavesNothingBehind) {
     Envoie(WM_LBUTTONUP, 0, MAKELPARAM(x0 + 153, y0 + 3));
 }
 
+
+// The mouse row by row through the window's messages, in a window of 400 x 300
+// where a figure unit is 30 pixels and (0, 0) is at pixel (200, 150).
+TEST_F(Souris, EachRowAsTheWindowShowsIt) {
+    const char* const kA = "A point libre\n   Objet libre A, paramètres: 0, 0\n";
+    auto bas = [&](int x, int y) { Envoie(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); };
+    auto bouge = [&](int x, int y) { Envoie(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y)); };
+    auto haut = [&](int x, int y) { Envoie(WM_LBUTTONUP, 0, MAKELPARAM(x, y)); };
+    auto exportes = [&] { return Recus(kMsgMouvementExporte).size(); };
+    // Grabs the point (at its pixel), moves to each pixel in turn and reads
+    // the free value k after each move; the release is at the last pixel.
+    auto suit = [&](std::string_view nom, int k,
+                    std::initializer_list<std::pair<int, int>> pixels) {
+        int x, y;
+        Pixel(nom, x, y);
+        bas(x, y);
+        EXPECT_EQ(f->ObjetPilote, Objet(nom)) << nom;
+        std::vector<Real6> valeurs;
+        for (auto [px, py] : pixels) {
+            bouge(px, py);
+            valeurs.push_back(Valeur(nom, k));
+        }
+        haut(pixels.end()[-1].first, pixels.end()[-1].second);
+        return valeurs;
+    };
+    auto pixelDe = [&](Real6 x, Real6 y) {
+        return std::pair<int, int>{XFenetre(*f, x), YFenetre(*f, y)};
+    };
+    auto presDe = [](std::vector<Real6> a, std::vector<Real6> b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k)
+            EXPECT_NEAR(a[k], b[k], 1e-9) << k;
+    };
+    const Real6 pi = std::acos(-1.0);
+    const struct {
+        const char* cas;
+        const char* texte;
+        std::function<void()> lance;
+    } lignes[] = {
+        {"the grab makes the point piloted and puts the pointer on it",
+         "A point libre\n   Objet libre A, paramètres: 0, 0\n"
+         "B point libre\n   Objet libre B, paramètres: 3, 3\n"
+         "I milieu du segment [AB]\n",
+         [&] {
+             f->ObjetPilote = std::uint8_t(Objet("B"));
+             bas(203, 151);
+             EXPECT_TRUE(f->GlisseObjet);
+             EXPECT_EQ(GetCapture(), fenetre);
+             EXPECT_EQ(f->ObjetPilote, Objet("A"));
+             EXPECT_TRUE(f->ObjetsFigure[std::size_t(Objet("I"))].Drapeaux &
+                         kDrapeauDependDuPilote);
+             EXPECT_EQ(f->PositionSouris.x, 200);
+             EXPECT_EQ(f->PositionSouris.y, 150);
+             POINT p;
+             GetCursorPos(&p);
+             ScreenToClient(fenetre, &p);
+             EXPECT_EQ(p.x, 200);
+             EXPECT_EQ(p.y, 150);
+             haut(203, 151);
+             EXPECT_EQ(f->ObjetPilote, Objet("B"));
+             EXPECT_TRUE(f->ObjetsFigure[std::size_t(Objet("I"))].Drapeaux &
+                         kDrapeauDependDuPilote);
+             EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+         }},
+        {"closer than 5 pixels", kA,
+         [&] {
+             for (auto [x, y, prend] : {std::tuple{204, 150, true}, std::tuple{205, 150, false},
+                                        std::tuple{203, 154, false}}) {
+                 bas(x, y);
+                 EXPECT_EQ(f->GlisseObjet, prend) << x << "," << y;
+                 haut(x, y);
+                 SlotValeur(*f, Objet("A"), 1) = 0;
+                 SlotValeur(*f, Objet("A"), 2) = 0;
+             }
+         }},
+        {"no predefined object, no point that is not free", "A point de coordonnées (3,3) dans le repère Roxy\nB point de coordonnées (-3,-3) dans le repère Roxy\nI milieu du segment [AB]\n",
+         [&] {
+             bas(200, 150);
+             EXPECT_FALSE(f->GlisseObjet);
+             EXPECT_EQ(GetCapture(), nullptr);
+         }},
+        {"nearly coincident points: the later one",
+         "A point libre\n   Objet libre A, paramètres: 0, 0\n"
+         "B point libre\n   Objet libre B, paramètres: 0.1, 0\n",
+         [&] {
+             bas(199, 150);
+             EXPECT_EQ(f->ObjetPilote, Objet("B"));
+             haut(199, 150);
+         }},
+        {"points 4 pixels apart: the nearer one",
+         "A point libre\n   Objet libre A, paramètres: 0, 0\n"
+         "B point libre\n   Objet libre B, paramètres: 0.13333333333, 0\n",
+         [&] {
+             bas(201, 150);
+             EXPECT_EQ(f->ObjetPilote, Objet("A"));
+             haut(201, 150);
+             SlotValeur(*f, Objet("A"), 1) = 0;
+             bas(203, 150);
+             EXPECT_EQ(f->ObjetPilote, Objet("B"));
+             haut(203, 150);
+         }},
+        {"a segment under 10 pixels, then enlarged",
+         "E point de coordonnées (0,0) dans le repère Roxy\n"
+         "F point de coordonnées (0.3,0) dans le repère Roxy\n"
+         "M point libre sur le segment [EF]\n   Objet libre M, paramètre: 0.5\n",
+         [&] {
+             bas(204, 150);
+             EXPECT_FALSE(f->GlisseObjet);
+             ASSERT_TRUE(ZoomCadrage(*f, 1.2));
+             win16::RunUntilIdle();
+             int x, y;
+             Pixel("M", x, y);
+             bas(x, y);
+             EXPECT_TRUE(f->GlisseObjet);
+             haut(x, y);
+         }},
+        {"an arc whose first two antecedents are 8 pixels apart",
+         "E point de coordonnées (0,0) dans le repère Roxy\n"
+         "F point de coordonnées (0.26666666667,0) dans le repère Roxy\n"
+         "ar demi-cercle d'origine E et d'extrémité F\n"
+         "N point libre sur l'arc ar\n   Objet libre N, paramètre: 0.5\n",
+         [&] {
+             int x, y;
+             Pixel("N", x, y);
+             bas(x, y);
+             EXPECT_FALSE(f->GlisseObjet);
+         }},
+        {"a step recomputes the dependants and exports the move",
+         "A point libre\n   Objet libre A, paramètres: 0, 0\n"
+         "B point de coordonnées (3,0) dans le repère Roxy\nI milieu du segment [AB]\n",
+         [&] {
+             recus.clear();
+             bas(200, 150);
+             bouge(260, 90);
+             EXPECT_EQ(Valeur("A", 1), 2);
+             EXPECT_EQ(Valeur("A", 2), 2);
+             EXPECT_EQ(Valeur("I", 1), 2.5);
+             EXPECT_EQ(Valeur("I", 2), 1);
+             ASSERT_EQ(exportes(), 1u);
+             EXPECT_EQ(Recus(kMsgMouvementExporte)[0].wParam, 0u);
+             EXPECT_EQ(Recus(kMsgMouvementExporte)[0].lParam, 0);
+             haut(260, 90);
+         }},
+        {"moves under 2 pixels from the grab are ignored, the release is not", kA,
+         [&] {
+             bas(200, 150);
+             bouge(201, 151);
+             EXPECT_EQ(Valeur("A", 1), 0);
+             bouge(202, 150);
+             EXPECT_DOUBLE_EQ(Valeur("A", 1), 2.0 / 30);
+             bouge(260, 90);
+             bouge(201, 150);
+             EXPECT_EQ(Valeur("A", 1), 2);
+             haut(201, 150);
+             EXPECT_DOUBLE_EQ(Valeur("A", 1), 1.0 / 30);
+             EXPECT_EQ(Valeur("A", 2), 0);
+         }},
+        {"a click puts the point on its pixel and marks the figure",
+         "A point libre\n   Objet libre A, paramètres: 0.01, 0\n",
+         [&] {
+             f->Modifiee = false;
+             f->ObjetPilote = 0;
+             bas(200, 150);
+             haut(200, 150);
+             EXPECT_EQ(Valeur("A", 1), 0);
+             EXPECT_EQ(f->ObjetPilote, 0);
+             EXPECT_TRUE(f->Modifiee);
+         }},
+        {"a move with nothing grabbed", kA,
+         [&] {
+             f->Modifiee = false;
+             bouge(260, 90);
+             EXPECT_EQ(Valeur("A", 1), 0);
+             EXPECT_FALSE(f->Modifiee);
+         }},
+        {"integer coordinates go from lattice point to lattice point",
+         "P point libre à coordonnées entières (repère Roxy)\n"
+         "   Objet libre P, paramètres: 0, 0\n",
+         [&] {
+             presDe(suit("P", 3, {{272, 198}, {276, 198}}), {2, 3});
+             EXPECT_EQ(Valeur("P", 4), -2);
+         }},
+        {"in a cadre, each coordinate clamped",
+         "E point de coordonnées (0,0) dans le repère Roxy\n"
+         "F point de coordonnées (4,2) dans le repère Roxy\nK cadre de diagonale [EF]\n"
+         "Q point libre dans le cadre K\n   Objet libre Q, paramètres: 0.25, 0.25\n",
+         [&] {
+             presDe(suit("Q", 3, {{260, 120}, {350, 180}}), {0.5, 1});
+             EXPECT_EQ(Valeur("Q", 4), 0);
+         }},
+        {"on a segment, a half-line, a line, at an integer abscissa",
+         "E point de coordonnées (0,0) dans le repère Roxy\n"
+         "F point de coordonnées (4,0) dans le repère Roxy\n"
+         "U point de coordonnées (1,0) dans le repère Roxy\n"
+         "M point libre sur le segment [EF]\n   Objet libre M, paramètre: 0.25\n"
+         "H point libre sur la demi-droite [EF)\n   Objet libre H, paramètre: 0.5\n"
+         "D point libre sur la droite (EF)\n   Objet libre D, paramètre: 0.75\n"
+         "N point à abscisse entière sur (EU)\n   Objet libre N, paramètre: -1\n",
+         [&] {
+             presDe(suit("M", 3, {{260, 150}, {380, 150}, {170, 150}}), {0.5, 1, 0});
+             presDe(suit("H", 3, {{170, 150}, {440, 150}}), {0, 2});
+             presDe(suit("D", 3, {{170, 150}, {440, 150}}), {-0.25, 2});
+             presDe(suit("N", 3, {{278, 150}, {272, 150}}), {3, 2});
+             // A step that leaves the value as it is does nothing.
+             recus.clear();
+             presDe(suit("N", 3, {{281, 150}}), {3});
+             const auto avant = exportes();
+             int x, y;
+             Pixel("N", x, y);
+             bas(x, y);
+             bouge(x - 3, y);
+             EXPECT_EQ(exportes(), avant);
+             haut(x - 3, y);
+         }},
+        {"a steep line and a line at 45 degrees use the y axis",
+         "E point de coordonnées (0,0) dans le repère Roxy\n"
+         "F point de coordonnées (1,3) dans le repère Roxy\n"
+         "G point de coordonnées (1,1) dans le repère Roxy\n"
+         "M point libre sur la droite (EF)\n   Objet libre M, paramètre: 0.25\n"
+         "T point libre sur la droite (EG)\n   Objet libre T, paramètre: 1\n",
+         [&] {
+             presDe(suit("M", 3, {{350, 105}}), {0.5});
+             presDe(suit("T", 3, {{260, 150}}), {0});
+         }},
+        {"on a circle, the angle",
+         "C point de coordonnées (0,0) dans le repère Roxy\n"
+         "c cercle de centre C et de rayon 2 (unité Uoxy)\n"
+         "T point libre sur le cercle c\n   Objet libre T, paramètre: 0\n",
+         [&] {
+             presDe(suit("T", 3, {{200, 90}, {200, 210}, {140, 150}}), {pi / 2, -pi / 2, pi});
+             SlotValeur(*f, Objet("T"), 3) = 1;
+             recus.clear();
+             presDe(suit("T", 3, {{200, 150}}), {1});
+             EXPECT_EQ(exportes(), 0u);
+         }},
+        {"on an arc, inside, beyond, across 0 degrees",
+         "C point de coordonnées (0,0) dans le repère Roxy\n"
+         "B point de coordonnées (2,0) dans le repère Roxy\n"
+         "D point de coordonnées (0,2) dans le repère Roxy\n"
+         "ar arc d'origine B et d'extrémité D sur un cercle de centre C\n"
+         "N point libre sur l'arc ar\n   Objet libre N, paramètre: 0.5\n",
+         [&] {
+             auto direction = [&](Real6 degres) {
+                 const Real6 a = degres * pi / 180;
+                 return pixelDe(3 * std::cos(a), 3 * std::sin(a));
+             };
+             const auto v = suit("N", 3, {direction(45), direction(200), direction(250)});
+             EXPECT_NEAR(v[0], 0.5, 0.02);
+             EXPECT_EQ(v[1], 1);
+             EXPECT_EQ(v[2], 0);
+             // From 350 to 10 degrees: 5 degrees is three quarters of the way.
+             ASSERT_EQ(Texte("B2 point de coordonnées (1.96961550602,-0.34729635533) dans le "
+                             "repère Roxy\n"
+                             "D2 point de coordonnées (1.96961550602,0.34729635533) dans le "
+                             "repère Roxy\n"
+                             "ar2 arc d'origine B2 et d'extrémité D2 sur un cercle de centre C\n"
+                             "N2 point libre sur l'arc ar2\n   Objet libre N2, paramètre: 0.5\n"),
+                       0);
+             const auto w = suit("N2", 3, {direction(5)});
+             EXPECT_NEAR(w[0], 0.75, 0.02);
+         }},
+        {"a locked framing stops the step at the border and the band", kA,
+         [&] {
+             f->CadrageBloque = true;
+             f->HauteurZoneAffichages = 50;
+             bas(200, 150);
+             for (auto [x, y, pas] :
+                  {std::tuple{1, 150, false}, std::tuple{2, 150, true}, std::tuple{399, 150, false},
+                   std::tuple{398, 150, true}, std::tuple{200, 51, false},
+                   std::tuple{200, 52, true}, std::tuple{200, 299, false},
+                   std::tuple{200, 298, true}}) {
+                 const Real6 x0 = Valeur("A", 1), y0 = Valeur("A", 2);
+                 bouge(x, y);
+                 EXPECT_EQ(Valeur("A", 1) != x0 || Valeur("A", 2) != y0, pas) << x << "," << y;
+                 bouge(200, 150);
+             }
+             haut(200, 150);
+             f->HauteurZoneAffichages = 0;
+         }},
+        {"a move refused by a partner that would vanish",
+         "P point libre\n   Objet libre P, paramètres: 1, 1\n"
+         "xP abscisse de P (repère Roxy)\nyP ordonnée de P (repère Roxy)\n"
+         "r = rac(xP)\nS point de coordonnées (r*r,yP) dans le repère Roxy\n"
+         "Le point P doit coller au point S\n",
+         [&] {
+             recus.clear();
+             bas(230, 120);
+             bouge(140, 120);
+             EXPECT_EQ(Valeur("P", 1), 1);
+             EXPECT_EQ(Valeur("P", 2), 1);
+             EXPECT_EQ(exportes(), 0u);
+             haut(140, 120);
+         }},
+        {"the limited image's edges to the pixel",
+         "A point de coordonnées (0,0) dans le repère Roxy\n",
+         [&] {
+             f->ImageLimitee = true;
+             const struct {
+                 int x, y;
+                 bool prend;
+                 int bord; // the corner value moved by a drag: 0 left, 1 top, 2 right, 3 bottom
+             } cas[] = {{200, 28, true, 1},  {200, 34, true, 1},  {200, 27, false, 0},
+                        {200, 35, false, 0}, {39, 30, true, 1},   {38, 30, true, 0},
+                        {200, 266, true, 3}, {200, 272, true, 3}, {200, 273, false, 0},
+                        {44, 150, true, 0},  {45, 150, false, 0}, {356, 150, true, 2},
+                        {362, 150, true, 2}, {355, 150, false, 0}, {363, 150, false, 0}};
+             for (const auto& c : cas) {
+                 f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+                 const auto avant = f->CoinsDoubleCadre;
+                 bas(c.x, c.y);
+                 EXPECT_EQ(f->GlisseObjet, c.prend) << c.x << "," << c.y;
+                 bouge(c.x + 10, c.y + 10);
+                 haut(c.x + 10, c.y + 10);
+                 if (c.prend) {
+                     for (int k = 0; k < 4; ++k)
+                         EXPECT_EQ(f->CoinsDoubleCadre[std::size_t(k)] !=
+                                       avant[std::size_t(k)],
+                                   k == c.bord)
+                             << c.x << "," << c.y << " " << k;
+                 }
+             }
+             f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+             f->Modifiee = false;
+             bas(200, 270);
+             bouge(200, 200);
+             haut(200, 200);
+             EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[3], 200.0 / 300);
+             EXPECT_TRUE(f->Modifiee);
+             f->ImageLimitee = false;
+             bas(200, 30);
+             EXPECT_FALSE(f->GlisseObjet);
+         }},
+        {"the band's border to the pixel, a free point first",
+         "A point libre\n   Objet libre A, paramètres: 0, 3.33333333333\n",
+         [&] {
+             f->HauteurZoneAffichages = 50;
+             for (auto [y, prend] : {std::pair{48, true}, std::pair{52, true}, std::pair{47, false},
+                                     std::pair{53, false}}) {
+                 bas(300, y);
+                 EXPECT_EQ(f->GlisseObjet, prend) << y;
+                 haut(300, y);
+                 EXPECT_EQ(f->HauteurZoneAffichages, 50);
+             }
+             bas(200, 50);
+             EXPECT_EQ(f->ObjetPilote, Objet("A"));
+             haut(200, 50);
+             f->HauteurZoneAffichages = 0;
+             bas(300, 0);
+             EXPECT_FALSE(f->GlisseObjet);
+             bas(300, 2);
+             EXPECT_FALSE(f->GlisseObjet);
+         }},
+        {"displays: strictly inside, the later first, the place kept",
+         "Hauteur de la zone des affichages: 80\n"
+         "d1 affichage du scalaire time (2 décimales)\n"
+         "   Position de l'affichage d1: (100,20)\n"
+         "d2 affichage du scalaire time (2 décimales)\n"
+         "   Position de l'affichage d2: (105,22)\n",
+         [&] {
+             const auto& r = Dessin(*f, Objet("d1"))->as<DessinAffichage>();
+             const int l = r.X, t = r.Y, w = r.LargeurTotale, h = r.HauteurTotale;
+             const auto& r2 = Dessin(*f, Objet("d2"))->as<DessinAffichage>();
+             const int l2 = r2.X, t2 = r2.Y;
+             ASSERT_TRUE(l2 < l + 8 && t2 < t + 4);
+             for (auto [x, y] : {std::pair{l, t + 2}, std::pair{l + 2, t}, std::pair{l + w, t + 2},
+                                 std::pair{l + 2, t + h}}) {
+                 bas(x, y);
+                 EXPECT_FALSE(f->GlisseObjet) << x << "," << y;
+                 haut(x, y);
+             }
+             bas(l + 8, t + 4);
+             EXPECT_TRUE(f->GlisseObjet);
+             bouge(l + 108, t + 14);
+             haut(l + 108, t + 14);
+             EXPECT_EQ(ValeurObjet1(*f, Objet("d2")), l2 + 100);
+             EXPECT_EQ(ValeurObjet2(*f, Objet("d2")), t2 + 10);
+             EXPECT_EQ(ValeurObjet1(*f, Objet("d1")), 100);
+             EXPECT_EQ(GetCapture(), nullptr);
+         }},
+        {"no grab while a pan runs, no pan while a grab runs", kA,
+         [&] {
+             Envoie(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
+             bas(200, 150);
+             EXPECT_FALSE(f->GlisseObjet);
+             Envoie(WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+             bas(200, 150);
+             const auto cadrage = f->Cadrage;
+             Envoie(WM_RBUTTONDOWN, 0, MAKELPARAM(200, 150));
+             EXPECT_FALSE(f->GlisseFond);
+             // Keys are ignored while the point is held.
+             EXPECT_FALSE(Envoie(WM_CHAR, '+'));
+             EXPECT_FALSE(Envoie(WM_KEYDOWN, VK_UP));
+             haut(200, 150);
+             EXPECT_EQ(f->Cadrage, cadrage);
+         }},
+        {"a pan: its state, its steps and its end", kA,
+         [&] {
+             SetCursorPos(200, 150);
+             f->Modifiee = false;
+             Envoie(WM_RBUTTONDOWN, 0, MAKELPARAM(200, 150));
+             EXPECT_TRUE(f->GlisseFond);
+             EXPECT_EQ(GetCapture(), fenetre);
+             EXPECT_EQ(f->PositionSouris.x, 200);
+             EXPECT_EQ(GetCursor(), LoadCursor(GetModuleHandle("KORMILA"), "main"));
+             SetCursorPos(230, 150);
+             Envoie(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(230, 150));
+             EXPECT_EQ(f->Cadrage[1], 20);
+             EXPECT_EQ(f->OrigineX, 230);
+             EXPECT_EQ(f->PositionSouris.x, 230);
+             SetCursorPos(230, 180);
+             Envoie(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(230, 180));
+             EXPECT_EQ(f->Cadrage[2], 20);
+             EXPECT_EQ(f->OrigineY, 180);
+             Envoie(WM_RBUTTONUP, 0, MAKELPARAM(230, 180));
+             EXPECT_FALSE(f->GlisseFond);
+             EXPECT_EQ(GetCapture(), nullptr);
+             EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+             EXPECT_TRUE(f->Modifiee);
+             f->Modifiee = false;
+             Envoie(WM_RBUTTONUP, 0, MAKELPARAM(230, 180));
+             EXPECT_FALSE(f->Modifiee);
+         }},
+        {"a click on nothing changes no style, a new style repaints the whole window",
+         "E point de coordonnées (0,0) dans le repère Roxy\n"
+         "F point de coordonnées (4,0) dans le repère Roxy\nSegment [EF]\n",
+         [&] {
+             f->OutilStyle = 4;
+             f->Modifiee = false;
+             KormilaMessageFenetre vide{fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(300, 40), 0};
+             CHANGESTYLECLIQUE(f.get(), &vide);
+             EXPECT_FALSE(f->Modifiee);
+             peintures = 0;
+             KormilaMessageFenetre clic{fenetre, WM_LBUTTONDOWN, 0, MAKELPARAM(260, 150), 0};
+             CHANGESTYLECLIQUE(f.get(), &clic);
+             win16::RunUntilIdle();
+             EXPECT_TRUE(f->Modifiee);
+             EXPECT_GT(peintures, 0);
+         }},
+    };
+    win16::AnswerMessageBoxes({});
+    const auto boites = win16::MessageBoxHistory().size();
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        InitialiseFigure(*f);
+        ASSERT_EQ(Texte(l.texte), 0);
+        l.lance();
+        EXPECT_FALSE(f->GlisseObjet);
+        EXPECT_FALSE(f->GlisseFond);
+    }
+    EXPECT_EQ(win16::MessageBoxHistory().size(), boites) << "no mouse operation shows a box";
+}
 } // namespace
 } // namespace kormila

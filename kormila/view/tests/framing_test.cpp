@@ -1,0 +1,315 @@
+// The framing and its view transform, through a host window of 400 x 300: the
+// keys and commands that pan and zoom, the framing line and the export that
+// sets the framing, as a host reaches them.
+#include <cmath>
+#include <functional>
+
+#include "framing.h"
+#include "host_window.h"
+#include "win16/module.h"
+
+namespace kormila {
+namespace {
+
+using test::FenetreFigure;
+
+class Cadrage : public FenetreFigure {
+protected:
+    void Caracteres(std::string_view texte) {
+        display->text(texte);
+        win16::RunUntilIdle();
+    }
+    void ShiftFleche(std::uint16_t scancode) {
+        display->key_press(host::scan::LeftShift);
+        win16::RunUntilIdle();
+        display->key(scancode);
+        win16::RunUntilIdle();
+        display->key_release(host::scan::LeftShift);
+        win16::RunUntilIdle();
+    }
+    std::string LigneRoxy() {
+        std::string texte(kTailleTexteFigure, '\0');
+        REMPLITTEXTEFIGURE(f.get(), texte.data());
+        const auto debut = texte.find("Position de Roxy");
+        return texte.substr(debut, texte.find("\r\n", debut) - debut);
+    }
+};
+
+// A scale that is not positive is refused with its message: the framing, the
+// initial framing and Roxy stay, and pan and zoom still move the view.
+TEST_F(Cadrage, ANonPositiveScaleIsRefused) {
+    const std::uint16_t roxy = f->ObjetsFigure[4].StyleObjet;
+    for (Real6 echelle : {-20.0, 0.0, std::nan("")}) {
+        win16::AnswerMessageBoxes({IDOK});
+        const auto avant = win16::MessageBoxHistory().size();
+        INITREPEREQV(f.get(), 1, 2, echelle, 0x0004);
+        ASSERT_EQ(win16::MessageBoxHistory().size(), avant + 1) << echelle;
+        EXPECT_NE(win16::MessageBoxHistory().back().text.find("Nombre incorrect"),
+                  std::string::npos);
+        EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0})) << echelle;
+        EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+        EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, roxy);
+    }
+    f->Modifiee = false;
+    ShiftFleche(host::scan::Right);
+    EXPECT_EQ(f->Cadrage[1], 5);
+    EXPECT_EQ(f->OrigineX, 207.5);
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_EQ(LigneRoxy(), "Position de Roxy: Xmin: -5.25, Xmax: 4.75, Ymax: 5");
+}
+
+// A framing whose scale cannot be drawn (an imported figure may bring one)
+// is never reported as changed: pan, zoom and the way back are refused.
+TEST_F(Cadrage, NoChangeIsReportedOnAFramingThatCannotBeDrawn) {
+    f->Cadrage = {-20, 0, 0};
+    f->CadrageInitial = f->Cadrage;
+    f->Modifiee = false;
+    EXPECT_FALSE(DeplaceCadrage(*f, 5, 0));
+    EXPECT_FALSE(ZoomCadrage(*f, 0.98));
+    EXPECT_FALSE(RetourCadrageInitial(*f));
+    Caracteres("<");
+    ShiftFleche(host::scan::Right);
+    display->drag(200, 150, 260, 150, host::kButtonRight);
+    win16::RunUntilIdle();
+    EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{-20, 0, 0}));
+    EXPECT_FALSE(f->Modifiee);
+    EXPECT_EQ(f->OrigineX, 200);
+}
+
+
+// The framing row by row as the host reaches it: window sizes, keys, commands,
+// the framing line and the export, with what the window then shows.
+TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
+    auto taille = [&](int largeur, int hauteur) {
+        MoveWindow(fenetre, 0, 0, largeur, hauteur, TRUE);
+        win16::RunUntilIdle();
+    };
+    auto cadre = [&](Real6 e, Real6 x0, Real6 y0) {
+        f->Cadrage = {e, x0, y0};
+        f->CadrageInitial = {20, 0, 0};
+        CalculeCadrage(*f);
+    };
+    auto bords = [&] {
+        return std::array<Real6, 4>{ValeurObjet(*f, 4, 7), ValeurObjet(*f, 4, 8),
+                                    ValeurObjet(*f, 4, 9), ValeurObjet(*f, 4, 10)};
+    };
+    auto proches = [](const std::array<Real6, 4>& a, const std::array<Real6, 4>& b) {
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(a[k], b[k], 1e-9) << k;
+    };
+    auto ligne = [&](std::string_view texte) { return Texte(std::string(texte) + "\n"); };
+    // Changed, marked and repainted whole, or refused with nothing done.
+    auto change = [&](auto action) {
+        f->Modifiee = false;
+        peintures = 0;
+        EXPECT_TRUE(action());
+        win16::RunUntilIdle();
+        EXPECT_TRUE(f->Modifiee);
+        EXPECT_GT(peintures, 0);
+    };
+    auto refuse = [&](auto action) {
+        const auto avant = f->Cadrage;
+        f->Modifiee = false;
+        peintures = 0;
+        EXPECT_FALSE(action());
+        win16::RunUntilIdle();
+        EXPECT_EQ(f->Cadrage, avant);
+        EXPECT_FALSE(f->Modifiee);
+        EXPECT_EQ(peintures, 0);
+    };
+    const Real6 t = 20.0 / 3;
+    const struct {
+        const char* cas;
+        std::function<void()> lance;
+    } lignes[] = {
+        {"a window higher than wide",
+         [&] {
+             taille(300, 400);
+             EXPECT_EQ(f->UniteReference, 1.5);
+             EXPECT_EQ(f->Echelle, 30);
+             EXPECT_EQ(f->OrigineX, 150);
+             EXPECT_EQ(f->OrigineY, 200);
+             proches(bords(), {-5, 5, -t, t});
+         }},
+        {"a square window",
+         [&] {
+             taille(400, 400);
+             EXPECT_EQ(f->UniteReference, 2);
+             EXPECT_EQ(f->Echelle, 40);
+             proches(bords(), {-5, 5, -5, 5});
+         }},
+        {"real divisions",
+         [&] {
+             taille(401, 301);
+             EXPECT_DOUBLE_EQ(f->UniteReference, 1.505);
+             EXPECT_DOUBLE_EQ(f->OrigineX, 200.5);
+             EXPECT_DOUBLE_EQ(f->OrigineY, 150.5);
+         }},
+        {"a framing away from the reset one",
+         [&] {
+             cadre(10, 20, -10);
+             EXPECT_EQ(f->Echelle, 15);
+             EXPECT_EQ(f->OrigineX, 230);
+             EXPECT_EQ(f->OrigineY, 135);
+             proches(bords(), {-230.0 / 15, 170.0 / 15, -11, 9});
+         }},
+        {"figure to pixel, rounded and clamped",
+         [&] {
+             EXPECT_EQ(XFenetre(*f, 2), 260);
+             EXPECT_EQ(YFenetre(*f, 1), 120);
+             EXPECT_EQ(XFenetre(*f, 0.01), 200);
+             EXPECT_EQ(XFenetre(*f, 0.02), 201);
+             EXPECT_EQ(XFenetre(*f, 2000), 30000);
+             EXPECT_EQ(XFenetre(*f, -2000), -30000);
+             EXPECT_EQ(YFenetre(*f, 2000), -30000);
+             EXPECT_EQ(YFenetre(*f, -2000), 30000);
+         }},
+        {"a reset brings both framings back",
+         [&] {
+             cadre(10, 20, -10);
+             f->CadrageInitial = f->Cadrage;
+             InitialiseFigure(*f);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+             EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+         }},
+        {"a wider window keeps the vertical extent",
+         [&] {
+             taille(600, 300);
+             proches(bords(), {-10, 10, -5, 5});
+         }},
+        {"a pan moves, marks and repaints",
+         [&] {
+             change([&] { return DeplaceCadrage(*f, 5, 0); });
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 5, 0}));
+             EXPECT_EQ(f->OrigineX, 207.5);
+             ShiftFleche(host::scan::Up);
+             EXPECT_EQ(f->Cadrage[2], -5);
+             EXPECT_EQ(f->OrigineY, 142.5);
+         }},
+        {"a zoom about the window centre",
+         [&] {
+             cadre(20, 10, -10);
+             const Real6 x = XFigure(*f, 200), y = YFigure(*f, 150);
+             change([&] { return ZoomCadrage(*f, 0.98); });
+             EXPECT_DOUBLE_EQ(f->Cadrage[0], 19.6);
+             EXPECT_DOUBLE_EQ(f->Cadrage[1], 9.8);
+             EXPECT_DOUBLE_EQ(f->Cadrage[2], -9.8);
+             EXPECT_NEAR(XFigure(*f, 200), x, 1e-12);
+             EXPECT_NEAR(YFigure(*f, 150), y, 1e-12);
+         }},
+        {"tracing or a locked framing refuses pan and zoom",
+         [&] {
+             for (int k = 0; k < 3; ++k) {
+                 f->TraceActive = k == 0;
+                 f->TraceDemandeActive = k == 1;
+                 f->CadrageBloque = k == 2;
+                 refuse([&] { return DeplaceCadrage(*f, 5, 0); });
+                 refuse([&] { return ZoomCadrage(*f, 0.98); });
+             }
+         }},
+        {"back to the initial framing, in a trace mode too, not by its command",
+         [&] {
+             ASSERT_TRUE(DeplaceCadrage(*f, 5, 0));
+             ASSERT_TRUE(ZoomCadrage(*f, 0.98));
+             change([&] { return RetourCadrageInitial(*f); });
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+             ASSERT_TRUE(DeplaceCadrage(*f, 5, 0));
+             f->TraceActive = true;
+             refuse([&] { return Envoie(WM_COMMAND, 135, 0); });
+             change([&] { return RetourCadrageInitial(*f); });
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+             // A refused zoom key answers false and draws nothing.
+             refuse([&] { return Envoie(WM_CHAR, '<'); });
+         }},
+        {"the framing line in a square window",
+         [&] {
+             taille(400, 400);
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 10"), 0);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, 0}));
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: 0, Xmax: 10, Ymax: 10"), 0);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, -100, 100}));
+             EXPECT_EQ(f->OrigineX, 0);
+             EXPECT_EQ(f->OrigineY, 400);
+         }},
+        {"the framing line's top",
+         [&] {
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5"), 0);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, -50}));
+             EXPECT_EQ(LigneRoxy(), "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5");
+         }},
+        {"a framing line refused keeps both framings",
+         [&] {
+             win16::AnswerMessageBoxes({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
+             for (const char* l : {"Position de Roxy: Xmin: 4, Xmax: 3, Ymax: 1",
+                                   "Position de Roxy: Xmin: zz, Xmax: 10, Ymax: 5"}) {
+                 const auto avant = win16::MessageBoxHistory().size();
+                 EXPECT_NE(ligne(l), 0) << l;
+                 EXPECT_GT(win16::MessageBoxHistory().size(), avant) << l;
+                 EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+                 EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+             }
+         }},
+        {"the line sets the framing the command comes back to",
+         [&] {
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 10"), 0);
+             ASSERT_TRUE(DeplaceCadrage(*f, 5, 0));
+             EXPECT_TRUE(Envoie(WM_COMMAND, 135, 0));
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, 0}));
+         }},
+        {"the line run with its redrawing resamples the curves and repaints",
+         [&] {
+             ASSERT_EQ(ligne("f fonction: x|->x^2\n"
+                             "g graphe de f sur [-20,20] (50 points, repère Roxy)"),
+                       0);
+             const auto& g = f->ObjetsFigure[std::size_t(Objet("g"))];
+             auto echantillons = [&] {
+                 std::vector<std::pair<Real6, Real6>> v;
+                 for (int k = 0; k < g.NombrePoints; ++k) {
+                     const auto& p = f->BlocPoints[std::size_t(g.PremierPoint + k)];
+                     v.emplace_back(XPointTrace(p), YPointTrace(p));
+                 }
+                 return v;
+             };
+             ASSERT_GT(g.NombrePoints, 0);
+             const auto avant = echantillons();
+             peintures = 0;
+             ASSERT_EQ(ExecuteLigneFigure(*f, "Position de Roxy: Xmin: -2, Xmax: 2, Ymax: 2", 1,
+                                          true),
+                       0);
+             win16::RunUntilIdle();
+             EXPECT_GT(peintures, 0);
+             EXPECT_NE(echantillons(), avant);
+         }},
+        {"a locked framing does not stop the framing line",
+         [&] {
+             f->CadrageBloque = true;
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 10"), 0);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, 0}));
+         }},
+        {"the line written from a window higher than wide",
+         [&] {
+             taille(300, 400);
+             cadre(20, -100, 100);
+             EXPECT_EQ(LigneRoxy(), "Position de Roxy: Xmin: 0, Xmax: 10, Ymax: 10");
+         }},
+        {"the framing a client sets",
+         [&] {
+             INITREPEREQV(f.get(), 5, -5, 25, 0x0004);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{25, 5, -5}));
+             EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+             EXPECT_EQ(f->Echelle, 37.5);
+             EXPECT_EQ(f->OrigineX, 207.5);
+             EXPECT_EQ(f->OrigineY, 142.5);
+             EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, 0x0004);
+         }},
+    };
+    for (const auto& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        InitialiseFigure(*f);
+        taille(400, 300);
+        peintures = 0;
+        l.lance();
+    }
+}
+} // namespace
+} // namespace kormila
