@@ -116,7 +116,7 @@ int EventQueueSlots();
 // nested in the main one that waits for the user is then given Esc after a
 // round of idle turns, as a user leaving it would; the main loop only idles.
 bool EventInputGone();
-// How many times Esc was given so since the run began.
+// How many times Esc has been given so, since the run began.
 unsigned EventAnswersForUser();
 
 // A filter for keys before they become events (0 swallows); null for none.
