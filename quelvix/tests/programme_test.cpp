@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "acces_figure.h"
+#include "dans_modal.h"
 #include "editeur_texte.h"
 #include "host_testing/typing.h"
 #include "kormila/figure.h"
@@ -24,6 +25,7 @@ namespace {
 using test::Attends;
 using test::Programme;
 using test::SecondeCopie;
+namespace scan = host::scan;
 
 // The menu as lines: "caption", "-" for a separator, popups indented.
 void Arbre(HMENU menu, int profondeur, std::vector<std::string>& lignes) {
@@ -238,6 +240,35 @@ TEST_F(Programme, ClosingAChangedFigureAsksAndTheLastCloseGreysTheFileItems) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), test::kFigure);
 }
 
+// Alt held when a box comes up and let go while the box waits is up once the
+// box has gone, in the keyboard state the program reads and in the keys it
+// gets: F4 is a plain key again, not Alt+F4.
+TEST_F(Programme, AltLetGoWhileABoxWaitsIsUpAfterIt) {
+    Demarre({"SANSTITRE"});
+    display->key_press(scan::LeftAlt);
+    win16::RunUntilIdle();
+    ASSERT_TRUE(GetKeyState(VK_MENU) & 0x8000);
+    test::DansModal::Joue(*display, [&] { MessageTexte("Texte", "Titre"); },
+                          {[&] {
+                               display->key_release(scan::LeftAlt);
+                               return true;
+                           },
+                           [&] {
+                               display->key(scan::Enter);
+                               return true;
+                           }});
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+    EXPECT_FALSE(GetAsyncKeyState(VK_MENU) & 0x8000);
+    MSG m{};
+    display->key(scan::F4);
+    win16::RunUntil([&] { return PeekMessage(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE); },
+                    1000);
+    EXPECT_EQ(m.message, UINT(WM_KEYDOWN)) << "not a system key";
+    EXPECT_EQ(m.wParam, WPARAM(VK_F4));
+    win16::RunUntilIdle();
+    EXPECT_TRUE(IsWindow(Cadre().hwnd)) << "the program is still there";
+}
+
 TEST_F(Programme, AnUntitledFigureIsNumberedAndTheUntouchedStartUpOneGivesWay) {
     Demarre({});
     ASSERT_NE(Active(), nullptr);
@@ -298,6 +329,7 @@ namespace {
 using test::Attends;
 using test::Programme;
 using test::SecondeCopie;
+namespace scan = host::scan;
 
 void Transmet(HWND cadre, const std::string& nom) {
     unsigned char texte[256];
@@ -463,6 +495,7 @@ namespace {
 using test::Attends;
 using test::Programme;
 using test::SecondeCopie;
+namespace scan = host::scan;
 
 TEST_F(Programme, MonoWindowModeAsksBeforeReplacingTheFigure) {
     Demarre({"MONO"});

@@ -541,6 +541,21 @@ TEST_F(CreateTest, StringTakesItsTextAndAnEmptyTextCancels) {
     ExpectUndoRedo(after, Saved(view->items));
 }
 
+// Typed text takes every character of code page 866 (the degree sign among
+// them); one it lacks is refused with the beep of a refused key.
+TEST_F(CreateTest, TypedCharactersTheCodePageLacksBeep) {
+    AltKey(scan::S);
+    ClickAt({150, 100});
+    const int beeps = Beeps();
+    display.text("\u0420\u0438\u0441. 1 \u00e9 \u00fc \u00b0 \u00b1");
+    Key(scan::Enter);
+    Run();
+    auto* s = dynamic_cast<StringPrim*>(view->items.head);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->text, "\x90\xA8\xE1. 1   \xF8");
+    EXPECT_EQ(Beeps(), beeps + 3) << "for the e acute, the u umlaut and the plus-minus";
+}
+
 // With the word processor configured, a new text item is written out for it
 // after the question, and what it saved becomes the item's text.
 TEST_F(CreateTest, NewTextsGoToTheWordProcessorWhenOneIsConfigured) {

@@ -13,11 +13,13 @@
 #include <fstream>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/codepage.h"
 #include "editor/editor_start.h"
+#include "editor/main_loop.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
 #include "editor/picture_file.h"
@@ -546,6 +548,129 @@ TEST_F(ProgramTest, TexAndViewTouchesNoFileButItsOwn) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("(mzl)"), std::string::npos) << errors[0];
     EXPECT_FALSE(std::filesystem::exists(dir / "seen.txt"));
+}
+
+// Alt held for "TeX and view" and let go while the viewer runs is up once the
+// editor is back: F5 then switches the grid (not the curves filter), F3 leaves
+// the picture open (not Alt-F3) and a plain x does not end the program.
+TEST_F(ProgramTest, ModifiersAfterAnOutsideProgramAreTheKeyboards) {
+    const auto viewer = dir / "viewer.sh";
+    std::ofstream(viewer) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    std::ofstream(dir / "comp.par") << "TEXVIEW ./viewer.sh\n";
+    // The script's display, with the key let go handed in while the child runs.
+    struct ReleasingDisplay : AnsweringDisplay {
+        std::optional<host::Event> during_child;
+        bool next_event(host::Event& event) override {
+            if (during_child && child_started) {
+                event = *during_child;
+                during_child.reset();
+                return true;
+            }
+            return AnsweringDisplay::next_event(event);
+        }
+        bool child_started = false;
+    } display;
+    host::Event release;
+    release.type = host::EventType::KeyUp;
+    release.scancode = host::scan::LeftAlt;
+    display.during_child = release;
+    bool alt_after = true;
+    int grid_before = -1, grid_after = -1;
+    bool open_after = false, running_after = false;
+    using namespace host::scan;
+    display.script.wait(100);
+    display.script.call([&] {
+        auto before = Pc().dos().before_child;
+        Pc().dos().before_child = [&display, before] {
+            if (before)
+                before();
+            display.child_started = true;
+        };
+    });
+    display.script.key_press(LeftAlt);
+    display.script.key(F2);
+    display.script.wait(300);
+    display.script.call([&] {
+        alt_after = (Pc().keyboard().shift_flags() & 0x08) != 0;
+        grid_before = Pics().view ? Pics().view->grid : -1;
+    });
+    display.script.key(F5);
+    display.script.wait(100);
+    display.script.call([&] { grid_after = Pics().view ? Pics().view->grid : -1; });
+    display.script.key(X);
+    display.script.wait(100);
+    display.script.call([&] { running_after = Loop().quit == 0; });
+    display.script.key(F3); // the file selector opens; Esc ends it at the end
+    display.script.wait(100);
+    display.script.call([&] { open_after = Pics().open == 1; });
+    LoadResources();
+    EXPECT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+    EXPECT_TRUE(display.child_started);
+    EXPECT_FALSE(display.during_child) << "the release was handed in";
+    EXPECT_TRUE(std::filesystem::exists(dir / "example.tex"));
+    EXPECT_FALSE(alt_after);
+    EXPECT_NE(grid_before, -1);
+    EXPECT_NE(grid_after, grid_before) << "F5 switches the grid";
+    EXPECT_TRUE(open_after) << "F3 is not Alt-F3";
+    EXPECT_TRUE(running_after) << "x is not Alt-X";
+    EXPECT_TRUE(display.errors.empty()) << display.errors.front();
+}
+
+// The DOS shell leaves its swap file where there is room: TMP on a drive that
+// has none gives way to the current folder; TMP naming a place that takes no
+// file stops it with the no-access message, before anything runs.
+TEST_F(ProgramTest, TheShellsSwapFileGoesWhereThereIsRoomOrItsPlaceIsNamed) {
+    const auto shell = dir / "shell.sh";
+    std::ofstream(shell) << "#!/bin/sh\ncd '" << dir.string() << "' && ls > seen.txt\n";
+    std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+    std::ofstream(dir / "plain") << "a file, not a folder";
+    // The machine's C: is the host's root.
+    auto dos = [](const std::filesystem::path& p) {
+        std::string s = "C:" + p.string();
+        std::replace(s.begin(), s.end(), '/', '\\');
+        return s;
+    };
+    const char* old_tmp = std::getenv("TMP");
+    const char* old_comspec = std::getenv("COMSPEC");
+    const std::string kept_tmp = old_tmp ? old_tmp : "", kept_comspec = old_comspec ? old_comspec : "";
+    ::setenv("COMSPEC", dos(shell).c_str(), 1);
+    ::unsetenv("TEMP");
+    auto run = [&](const std::string& tmp) {
+        ::setenv("TMP", tmp.c_str(), 1);
+        std::filesystem::remove(dir / "seen.txt");
+        LoadResources();
+        AnsweringDisplay display;
+        display.script.wait(100);
+        // Shift is read with the key: it stays down until the key is taken.
+        display.script.key_press(host::scan::LeftShift);
+        display.script.key(host::scan::F5);
+        display.script.wait(50);
+        display.script.key_release(host::scan::LeftShift);
+        display.script.wait(300);
+        EXPECT_EQ(EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
+        return display.errors;
+    };
+    const auto roomless = run("Q:\\");
+    EXPECT_TRUE(roomless.empty()) << roomless.front();
+    ASSERT_TRUE(std::filesystem::exists(dir / "seen.txt")) << "the shell ran";
+    EXPECT_NE(ReadText(dir / "seen.txt").find("MOSTREL.swp"), std::string::npos)
+        << "its swap file in the current folder while it ran";
+    EXPECT_FALSE(std::filesystem::exists(dir / "MOSTREL.swp")) << "and deleted after it";
+    const auto refused = run(dos(dir / "plain"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], "\u041d\u0435\u0442 \u0434\u043e\u0441\u0442\u0443\u043f\u0430 \u043a "
+                          "\u043c\u0435\u0441\u0442\u0443 \u0432\u0440\u0435\u043c\u0435\u043d\u043d\u043e\u0433\u043e "
+                          "\u0444\u0430\u0439\u043b\u0430");
+    EXPECT_FALSE(std::filesystem::exists(dir / "seen.txt")) << "nothing ran";
+    if (old_tmp)
+        ::setenv("TMP", kept_tmp.c_str(), 1);
+    else
+        ::unsetenv("TMP");
+    if (old_comspec)
+        ::setenv("COMSPEC", kept_comspec.c_str(), 1);
+    else
+        ::unsetenv("COMSPEC");
 }
 
 // A tool panel iconified and the copy regime changed in one run are so in the

@@ -28,9 +28,16 @@ struct Manager {
     std::uint8_t insert_default = 1;
     int wait_shape = 0, click_shape = 0;
     EventKeyFilterFn key_filter = nullptr;
+    int unanswered_turns = 0; // empty turns of a nested wait since input ended
+    unsigned answers = 0;     // Esc given for a user who is gone
 };
 
 Manager manager;
+
+// The idle tick runs 0 to 10: the caret, the mouse shape and the idle tasks
+// each have a turn in a round.
+constexpr int kIdleTicks = 11;
+constexpr std::uint16_t kKeyEscape = 27;
 
 CursorState& Current() {
     if (manager.states.empty())
@@ -226,11 +233,24 @@ std::uint16_t EventGet(Event& event) {
         } else {
             found = Poll(event);
         }
+        if (found) {
+            manager.unanswered_turns = 0;
+        } else if (!no_idle && manager.states.size() > 1 && EventInputGone() &&
+                   ++manager.unanswered_turns > kIdleTicks) {
+            // A nested loop waits for a user who is gone, its idle work done:
+            // it is left as with Esc.
+            manager.unanswered_turns = 0;
+            ++manager.answers;
+            event = Event{};
+            event.type = kEvKey;
+            event.key = kKeyEscape;
+            found = true;
+        }
         if (!found) {
             event.type = kEvNone;
             if (no_idle)
                 return kEvNone;
-            manager.tick = (manager.tick + 1) % 11;
+            manager.tick = (manager.tick + 1) % kIdleTicks;
             if (manager.tick == 0 && (state.flags & kCursorCaretOn)) {
                 if (CaretBlink())
                     state.flags |= kCursorCaretDrawn;
@@ -300,6 +320,14 @@ std::uint16_t EventTakeKey() {
         if (type == kEvKey && e.key)
             return e.key;
     }
+}
+
+bool EventInputGone() {
+    return PcBound() && Pc().input_ended();
+}
+
+unsigned EventAnswersForUser() {
+    return manager.answers;
 }
 
 void EventWaitClick() {

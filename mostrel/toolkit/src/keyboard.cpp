@@ -3,6 +3,7 @@
 #include <array>
 
 #include "mostrel/pc_machine.h"
+#include "mostrel/sound.h"
 #include "pc/bios_data_area.h"
 
 namespace mostrel {
@@ -54,6 +55,13 @@ bool Available() {
     return pushed_count > 0 || BiosPeek() != kNoKey;
 }
 
+// A character typed that the code page lacks gives no key: the refusal beep
+// tells the user it was not taken.
+void BeepRefusedText() {
+    for (unsigned n = PcBound() ? Pc().keyboard().take_refused() : 0; n > 0; --n)
+        ErrorBeep();
+}
+
 } // namespace
 
 std::uint16_t KeyFromBios(std::uint16_t word, std::uint8_t shift) {
@@ -94,6 +102,7 @@ void KeyboardStop() {
 }
 
 std::uint16_t KeyPoll() {
+    BeepRefusedText();
     if (!Available())
         return 0;
     const std::uint8_t shift = ShiftState();
@@ -114,6 +123,7 @@ std::uint16_t KeyGet(int mode) {
         // millisecond of the machine's time apart; without it the BIOS read
         // below does the waiting.
         while (idle_fn && !Available() && !Pc().input_closed()) {
+            BeepRefusedText();
             idle_fn();
             if (!Available())
                 PcInt(0x15, pc::Registers{.ax = 0x8600, .cx = 0, .dx = 1000});

@@ -158,7 +158,7 @@ void LongMenu::PaintCursor(bool on) {
                     std::int16_t(entry.length - 1), std::int16_t(row)};
     const Rect line{0, std::int16_t(row), std::int16_t(buffer->width() - 1), std::int16_t(row)};
     CellAttr(*buffer, attribute, &line);
-    const bool lit = Is(kWinActive) || act_pass != 0;
+    const bool lit = Is(kWinActive);
     if (on) {
         const std::uint8_t a = entry.mark ? (lit ? ascur : aspass) : (lit ? acur : apass);
         if (!span.empty())
@@ -603,7 +603,14 @@ void LongMenu::DragStep(Event& event) {
 }
 
 void LongMenu::HandleEvent(Event& event) {
-    if (event.consumed || !rows || source == nullptr)
+    if (event.consumed)
+        return;
+    // A list with nothing to show, or nowhere to show it, ends its dialog.
+    if (event.type == kEvModalBegin && (!rows || source == nullptr)) {
+        EndDialog();
+        return;
+    }
+    if (!rows || source == nullptr)
         return;
     if (Is(kWinDragging)) {
         if (event.type == kEvNone || event.type == kEvMouseMove)
@@ -632,9 +639,8 @@ void LongMenu::HandleEvent(Event& event) {
             if (cursor_item < 0 || std::uint32_t(cursor_item) >= source->count)
                 cursor_item = 0;
             PaintCursor(true);
-        } else if (parent) {
-            parent->modal_result = -1;
-            parent->control_flags = std::uint16_t(parent->control_flags & ~kCtlModal);
+        } else {
+            EndDialog();
         }
         break;
     case kEvMouseDown:
@@ -645,6 +651,13 @@ void LongMenu::HandleEvent(Event& event) {
     default:
         break;
     }
+}
+
+void LongMenu::EndDialog() {
+    if (parent == nullptr)
+        return;
+    parent->modal_result = -1;
+    parent->control_flags = std::uint16_t(parent->control_flags & ~kCtlModal);
 }
 
 void LongMenu::OwnerActivated() {

@@ -68,10 +68,11 @@ void OutlineNormalize(OutlineSource& s) {
         return;
     s.selected->BitSetAnd(*s.shown);
     for (std::int32_t k = s.selected->BitSetFirst(); k >= 0;) {
+        // The whole branch, nodes not present included: choosing a group
+        // chooses every member it has.
         const std::int32_t end = OutlineSubtreeEnd(s, k);
         for (std::int32_t j = k; j < end; ++j)
-            if (Test(s.present, j))
-                s.selected->BitSetSet(j);
+            s.selected->BitSetSet(j);
         k = end < s.n ? s.selected->BitSetNext(end - 1) : -1;
     }
 }
@@ -284,8 +285,7 @@ int OutlineSource::MarkItem(std::int32_t item, LongMenu& list, int value) {
     }
     if (!Test(selected, node) && value != 2) {
         for (std::int32_t k = node; k < end; ++k)
-            if (Test(present, k))
-                selected->BitSetSet(k);
+            selected->BitSetSet(k);
         LongMenuRefreshMarks(list);
         return 0;
     }

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mostrel/events.h"
 #include "mostrel/keyboard.h"
@@ -76,25 +78,29 @@ void QuickMenu::SetContents(const char* const* lines, int count) {
 void QuickMenu::WriteLine(const char* text) {
     if (!buffer || !buffer->cells() || text == nullptr)
         return;
+    // Only the brackets of a span show as blanks; a "<" with no ">" after it,
+    // and a ">" outside a span, are text.
     std::string shown(text);
-    std::replace(shown.begin(), shown.end(), '<', ' ');
-    std::replace(shown.begin(), shown.end(), '>', ' ');
-    CellWrite(*buffer, write_column, write_row, shown.c_str(), attribute, 0);
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (text[i] != '<')
+        if (shown[i] != '<')
             continue;
-        const char* close = std::strchr(text + i, '>');
-        if (close == nullptr)
+        const std::size_t end = shown.find('>', i + 1);
+        if (end == std::string::npos)
             break;
-        const std::size_t end = std::size_t(close - text);
-        const int x1 = write_column + int(i), x2 = write_column + int(end);
+        shown[i] = shown[end] = ' ';
+        spans.emplace_back(i, end);
+        i = end;
+    }
+    CellWrite(*buffer, write_column, write_row, shown.c_str(), attribute, 0);
+    for (const auto& [begin, end] : spans) {
+        const int x1 = write_column + int(begin), x2 = write_column + int(end);
         if (int(item_rects.size()) < capacity && x1 < buffer->width()) {
             const Rect r{std::int16_t(x1), write_row,
                          std::int16_t(std::min(x2, buffer->width() - 1)), write_row};
             item_rects.push_back(r);
             CellAttr(*buffer, item_attr, &r);
         }
-        i = end;
     }
 }
 

@@ -154,13 +154,18 @@ SwapFile* SwapFileNew(const char* path, std::int16_t* error, std::uint32_t min_f
 }
 
 int SwapFileOpen(SwapFile& file, int mode) {
+    // The handle the file was made with serves every mode: it is read-write,
+    // and it is never a file put under the name since.
     if (mode == 0 || file.handle() >= 0)
         return file.handle();
-    if (!file.name())
+    if (!file.name() || mode < 0 || mode > 0xFF)
         return -1;
     // Opened again by its name only after it was closed on purpose.
-    const std::int32_t h = dos::Open(file.name(), 2);
-    return h < 0 ? -1 : int(h);
+    const std::int32_t h = dos::Open(file.name(), std::uint8_t(mode));
+    if (h < 0)
+        return -1;
+    file.handle_ = int(h);
+    return file.handle_;
 }
 
 void SwapFileClose(SwapFile& file) {
@@ -169,7 +174,7 @@ void SwapFileClose(SwapFile& file) {
 
 TempStream::TempStream(const char* path, const char* mode, std::uint32_t min_free)
     : TempFile(path, min_free) {
-    if (error_ == kTempOk && !TempStreamOpen(*this, mode))
+    if (error_ == kTempOk && !TempStreamOpen(*this, mode ? mode : "r+b"))
         error_ = kTempOpenFailed;
 }
 
@@ -197,7 +202,7 @@ TempStream* TempStreamNew(const char* path, const char* mode, std::int16_t* erro
 }
 
 std::FILE* TempStreamOpen(TempStream& stream, const char* mode) {
-    if (stream.file_ || !stream.name())
+    if (mode == nullptr || stream.file_ || !stream.name())
         return stream.file_;
     const auto path = Pc().dos().paths().resolve(stream.name());
     if (path.error || !path.exists)
@@ -209,7 +214,7 @@ std::FILE* TempStreamOpen(TempStream& stream, const char* mode) {
         ::open(path.host.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    stream.file_ = ::fdopen(fd, mode ? mode : "r+b");
+    stream.file_ = ::fdopen(fd, mode);
     if (!stream.file_)
         ::close(fd);
     return stream.file_;

@@ -1,8 +1,16 @@
 #include "mostrel/window.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "core/codepage.h"
+#include "mostrel/events.h"
 #include "mostrel/prompt.h"
+#include "mostrel/text_window.h"
 #include "mostrel/sound.h"
 
 namespace mostrel {
@@ -760,6 +768,46 @@ bool WinClip(const Window* window, Rect& rect) {
     return !rect.empty();
 }
 
+namespace {
+
+// The texts a window shows, its rows trimmed and joined, for a message.
+void ShownText(const Window& window, std::string& out) {
+    if (const auto* text = dynamic_cast<const Text*>(&window); text && text->buffer) {
+        const CellBuffer& cells = *text->buffer;
+        std::string row(std::size_t(std::max(0, int(cells.width()))), ' ');
+        for (int y = 0; y < cells.height(); ++y) {
+            const int n = CellRead(cells, 0, y, row.data(), int(row.size()));
+            std::string_view line(row.data(), std::size_t(std::max(0, n)));
+            const auto first = line.find_first_not_of(' ');
+            if (first == std::string_view::npos)
+                continue;
+            line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+            if (!out.empty())
+                out += ' ';
+            out += line;
+        }
+    }
+    if (const auto* control = dynamic_cast<const Control*>(&window))
+        for (const Window* w = control->first; w; w = w->next)
+            if (!w->Is(kWinHidden))
+                ShownText(*w, out);
+}
+
+// A box nobody was left to answer still says what it was.
+void ReportUnanswered(const Window& window) {
+    std::string text;
+    ShownText(window, text);
+    constexpr std::size_t kLongest = 240;
+    if (text.size() > kLongest)
+        text = text.substr(0, kLongest) + "...";
+    const char* name = window.context.instance_name ? window.context.instance_name : "";
+    std::fprintf(stderr, "%s: no input left: \"%s\" closed as with Esc%s%s\n",
+                 program_invocation_short_name, name, text.empty() ? "" : ": ",
+                 core::to_utf8(core::CodePage::Cp866, text).c_str());
+}
+
+} // namespace
+
 Window* WinNextFocus(Control* control) {
     return control ? FocusSearch(control, true) : nullptr;
 }
@@ -788,6 +836,7 @@ int WinRunModal(Window* window, bool hide_at_end) {
     const std::uint16_t tab_stop = window->flags & kWinTabStop;
     window->flags |= kWinTabStop;
     CursorPush();
+    const unsigned answered = EventAnswersForUser();
     Event event;
     event.type = kEvModalBegin;
     window->HandleEvent(event);
@@ -804,7 +853,14 @@ int WinRunModal(Window* window, bool hide_at_end) {
             }
         }
         window->HandleEvent(event);
+        // Nobody can answer, and Esc did not close it: it ends unanswered.
+        if (!watch.gone && EventAnswersForUser() - answered > 1) {
+            modal->modal_result = -1;
+            modal->control_flags &= std::uint16_t(~kCtlModal);
+        }
     }
+    if (!watch.gone && EventAnswersForUser() != answered)
+        ReportUnanswered(*window);
     gWatches = watch.outer;
     if (watch.gone) { // destroyed inside its own loop
         CursorPop();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "mostrel/graphics_driver.h"
@@ -410,6 +411,545 @@ TEST_F(LongMenuTest, TypingSeeksTheItemAndAMissBeeps) {
     box->HandleEvent(down);
     EXPECT_EQ(words.search.shown, "");
     EXPECT_EQ(LongMenuCursor(*typed), 12 * 26 + 17);
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Items whose handles are 100 times their numbers, counting every step and
+// text asked of them, with marks and a filter of their own.
+class Counted : public ItemSource {
+public:
+    explicit Counted(std::uint32_t n) {
+        count = n;
+        last = n ? 100 * (n - 1) : 0;
+    }
+    std::uint32_t Next(std::uint32_t h) override {
+        ++nexts;
+        return h + 100;
+    }
+    std::uint32_t Prev(std::uint32_t h) override {
+        ++prevs;
+        return h - 100;
+    }
+    std::uint8_t IsMarked(std::uint32_t h) override { return marks.count(h / 100) ? 1 : 0; }
+    int Text(std::uint32_t h, CellBuffer& cells, int row, LongMenuRow& entry) override {
+        ++texts;
+        entry.mark_column = std::int16_t(mark_column);
+        const std::string t = prefix + std::to_string(h / 100);
+        const int at = mark_column >= 0 ? mark_column + 1 : 0;
+        CellWrite(cells, at, row, t.c_str(), 0, 0);
+        return length > 0 ? length : at + int(t.size());
+    }
+    void LoadKeys(LongMenu&) override { ++keys_loaded; }
+    void FilterEvent(Event& event, std::int32_t& cursor, LongMenu& list) override {
+        ItemSource::FilterEvent(event, cursor, list);
+        if (event.type == kEvKey && event.key == swallow)
+            event.consumed = 1;
+    }
+    int nexts = 0, prevs = 0, texts = 0, keys_loaded = 0;
+    int mark_column = -1, length = 0;
+    std::uint16_t swallow = 0;
+    std::string prefix;
+    std::set<std::uint32_t> marks;
+};
+
+class ListCases : public testing::WidgetTest {
+public:
+    // A list over the source in a holder with a bar, its window rows high at
+    // 8 pixels a row (a fraction shows a part row), with the resources given.
+    void Make(ItemSource& source, const std::string& resources = "", double rows = 10) {
+        Start("*.List DX i 12\n*.List DY i 30\n*.List Anorm c 0x1F\n*.List Acur c 0x70\n"
+              "*.List Apass c 0x30\n*.List ASnorm c 0x1E\n*.List AScur c 0x7E\n"
+              "*.ScrollY Length c 16\n" +
+              resources);
+        list = LongMenuNew("List", &source);
+        holder = new testing::Holder(
+            {40, 40, 40 + 8 * 12 + 16 - 1, std::int16_t(40 + int(8 * rows) - 1)});
+        bar = ScrollAttachV(holder);
+        WinInsert(holder, list);
+        WinOpen(holder, Display());
+        holder->FocusChild(list);
+        Display()->FocusChild(holder);
+    }
+    void Settle() { Pump(holder); }
+    bool Press(std::uint16_t key) { return WidgetTest::Press(holder, key); }
+    std::tuple<std::uint32_t, std::uint32_t, std::uint32_t> BarState() {
+        std::uint32_t range = 0, position = 0, page = 0;
+        ScrollGetV(bar, &range, &position, &page);
+        return {range, position, page};
+    }
+    int Attr(int column, int item) {
+        return AttrAt(*list->buffer, column, list->RowOf(item));
+    }
+    std::string Cells(int item, int from, int count) {
+        return Row(*list->buffer, list->RowOf(item), from, count);
+    }
+    Point RowPoint(int screen_row) {
+        return {50, std::int16_t(40 + 8 * screen_row + 3)};
+    }
+    using WidgetTest::AttrAt;
+    using WidgetTest::Beeps;
+    using WidgetTest::display;
+    using WidgetTest::Mouse;
+    using WidgetTest::Row;
+    using WidgetTest::Start;
+    using WidgetTest::TearDown;
+
+    testing::Holder* holder = nullptr;
+    Scroll* bar = nullptr;
+    LongMenu* list = nullptr;
+};
+
+TEST_F(ListCases, ListsCaseByCase) {
+    const struct {
+        const char* what;
+        std::function<void(ListCases&)> run;
+    } cases[] = {
+        {"a short list asks the texts of its items only", [](ListCases& t) {
+             Counted s(3);
+             t.Make(s);
+             EXPECT_EQ(s.texts, 3);
+             EXPECT_EQ(t.Row(*t.list->buffer, t.list->top_row + 3), std::string(12, ' '));
+         }},
+        {"a list is made with window flags 0 and placement 15, fills its place, reads its keys "
+         "once and binds the bar",
+         [](ListCases& t) {
+             Counted s(50);
+             t.Make(s);
+             EXPECT_EQ(t.list->flags & ~(kWinActive | kWinTabStop), 0);
+             EXPECT_EQ(t.list->placement, kDockAll);
+             EXPECT_EQ(s.keys_loaded, 1);
+             EXPECT_EQ(t.list->bar, t.bar);
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+             EXPECT_EQ(t.list->rect.x2 - t.list->rect.x1 + 1, 8 * 12);
+         }},
+        {"a list longer than its window: the bar gives the count, the top and the rows shown",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             EXPECT_EQ(t.BarState(), std::make_tuple(100u, 0u, 10u));
+         }},
+        {"a part row at the bottom counts as a window row that is not fully shown",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "", 10.5);
+             EXPECT_EQ(t.list->window_rows, 11);
+             EXPECT_EQ(t.list->whole_rows, 0);
+             EXPECT_EQ(std::get<2>(t.BarState()), 10u);
+             t.Press(0x151);
+             EXPECT_EQ(LongMenuCursor(*t.list), 10) << "window rows less one";
+             // A press on the part row selects nothing.
+             Event e;
+             e.type = kEvMouseDown;
+             e.button = 1;
+             e.x = 50;
+             e.y = 40 + 8 * 10 + 1;
+             const int before = LongMenuCursor(*t.list);
+             t.holder->HandleEvent(e);
+             EXPECT_EQ(LongMenuCursor(*t.list), before);
+         }},
+        {"a window of a row and a half shows one item fully", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "", 1.5);
+             EXPECT_EQ(std::get<2>(t.BarState()), 1u);
+             t.Press(0x151);
+             EXPECT_EQ(LongMenuCursor(*t.list), 1);
+         }},
+        {"a marked item shows its mark and its text in ASnorm; an unmarked one a blank",
+         [](ListCases& t) {
+             Counted s(10);
+             s.mark_column = 3;
+             s.length = 10;
+             s.marks = {1};
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 5, false);
+             t.Settle();
+             EXPECT_EQ(t.Cells(1, 3, 1), "\xFB");
+             EXPECT_EQ(t.Attr(3, 1), 0x1F);
+             EXPECT_EQ(t.Attr(2, 1), 0x1F);
+             for (int x = 4; x <= 9; ++x)
+                 EXPECT_EQ(t.Attr(x, 1), 0x1E) << x;
+             EXPECT_EQ(t.Attr(10, 1), 0x1F);
+             EXPECT_EQ(t.Cells(2, 3, 1), " ");
+             EXPECT_EQ(t.Attr(5, 2), 0x1F);
+         }},
+        {"a marked item without a mark column: ASnorm from column 0", [](ListCases& t) {
+             Counted s(10);
+             s.length = 6;
+             s.marks = {2};
+             t.Make(s);
+             for (int x = 0; x <= 5; ++x)
+                 EXPECT_EQ(t.Attr(x, 2), 0x1E) << x;
+             EXPECT_EQ(t.Attr(6, 2), 0x1F);
+         }},
+        {"the cursor spans the text: Acur, or AScur on a marked item", [](ListCases& t) {
+             Counted s(10);
+             s.length = 6;
+             s.marks = {1};
+             t.Make(s);
+             t.Settle();
+             for (int x = 0; x <= 5; ++x)
+                 EXPECT_EQ(t.Attr(x, 0), 0x70) << x;
+             EXPECT_EQ(t.Attr(6, 0), 0x1F);
+             t.Press(0x150);
+             EXPECT_EQ(t.Attr(0, 1), 0x7E);
+         }},
+        {"with ActPass set an inactive list's cursor stays as drawn last: passive",
+         [](ListCases& t) {
+             Counted s(10);
+             s.length = 6;
+             t.Make(s, "*.List ActPass c 1\n");
+             t.Settle();
+             EXPECT_EQ(t.Attr(0, 0), 0x70);
+             Display()->UnfocusChild(t.holder);
+             ASSERT_FALSE(t.list->Is(kWinActive));
+             EXPECT_EQ(t.Attr(0, 0), 0x30);
+             WinInvalidate(t.list, nullptr);
+             EXPECT_EQ(t.Attr(0, 0), 0x30);
+         }},
+        {"the row cache keeps a margin above the top item, less near the end", [](ListCases& t) {
+             Counted s(1000);
+             t.Make(s, "*.List Dscroll i 2\n");
+             EXPECT_EQ(t.list->top_row, 0);
+             t.list->cursor_item = 500;
+             t.list->Update();
+             EXPECT_EQ(t.list->top_item, 498);
+             EXPECT_EQ(t.list->top_row, 10) << "(30 - 10) / 2";
+             t.Press(0x175);
+             EXPECT_EQ(t.list->top_item, 990);
+             EXPECT_EQ(t.list->top_row, 20) << "30 + 0 - 10";
+         }},
+        {"no items: a blank window, no text asked, the bar at (1, 0, 1)", [](ListCases& t) {
+             Counted s(0);
+             t.Make(s);
+             EXPECT_EQ(s.texts, 0);
+             EXPECT_EQ(t.BarState(), std::make_tuple(1u, 0u, 1u));
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+         }},
+        {"a cursor past a shrunk list goes back to the first item", [](ListCases& t) {
+             Counted s(10);
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 7, false);
+             s.count = 5;
+             s.last = 400;
+             t.list->Update();
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+         }},
+        {"the top item at a rebuild: 0 within the first rows less the margin, else the cursor "
+         "less the margin, at most the last window",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "*.List Dscroll i 2\n");
+             for (const auto& [cursor, top] : {std::pair{7, 0}, {8, 6}, {99, 90}}) {
+                 t.list->cursor_item = cursor;
+                 t.list->Update();
+                 EXPECT_EQ(t.list->top_item, top) << cursor;
+             }
+             t.TearDown();
+             Counted few(5);
+             t.Make(few, "*.List Dscroll i 2\n");
+             t.list->cursor_item = 4;
+             t.list->Update();
+             EXPECT_EQ(t.list->top_item, 0);
+         }},
+        {"the top item's handle is walked from the nearer end", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "*.List Dscroll i 2\n");
+             s.nexts = s.prevs = 0;
+             t.list->cursor_item = 52; // top 50: 2 x 50 >= 100
+             t.list->Update();
+             EXPECT_EQ(s.prevs, 49);
+             const int nexts = s.nexts;
+             s.prevs = 0;
+             t.list->cursor_item = 51; // top 49
+             t.list->Update();
+             EXPECT_EQ(s.prevs, 0);
+             EXPECT_GE(s.nexts - nexts, 49);
+         }},
+        {"a rebuild asks the texts of the window's rows only; the cursor comes in idle time",
+         [](ListCases& t) {
+             Counted s(1000);
+             t.Make(s);
+             t.Settle();
+             s.texts = 0;
+             t.list->Update();
+             EXPECT_EQ(s.texts, 10);
+             EXPECT_EQ(t.list->cursor_drawn, 0);
+             Event idle;
+             t.list->HandleEvent(idle);
+             EXPECT_TRUE(idle.consumed);
+             EXPECT_EQ(t.list->cursor_drawn, 1);
+         }},
+        {"in idle time the cache fills a row at a time up to its height, then idles unconsumed",
+         [](ListCases& t) {
+             Counted s(1000);
+             t.Make(s);
+             t.Settle();
+             EXPECT_EQ(s.texts, 30);
+             Event idle;
+             t.list->HandleEvent(idle);
+             EXPECT_FALSE(idle.consumed);
+         }},
+        {"moving down keeps the margin below the cursor", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "*.List Dscroll i 2\n");
+             for (int i = 0; i < 7; ++i)
+                 t.Press(0x150);
+             EXPECT_EQ(t.list->top_item, 0);
+             t.Press(0x150);
+             EXPECT_EQ(LongMenuCursor(*t.list), 8);
+             EXPECT_EQ(t.list->top_item, 1);
+             EXPECT_EQ(t.BarState(), std::make_tuple(100u, 1u, 10u));
+         }},
+        {"moving up keeps the margin above the cursor", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "*.List Dscroll i 2\n");
+             LongMenuSetCursor(*t.list, 14, false);
+             LongMenuSetCursor(*t.list, 12, true);
+             t.list->top_item = 10;
+             t.list->Update();
+             LongMenuSetCursor(*t.list, 14, false);
+             ASSERT_EQ(t.list->top_item, 10);
+             t.Press(0x148);
+             t.Press(0x148);
+             EXPECT_EQ(t.list->top_item, 10);
+             t.Press(0x148);
+             EXPECT_EQ(LongMenuCursor(*t.list), 11);
+             EXPECT_EQ(t.list->top_item, 9);
+         }},
+        {"a key the source's filter takes moves nothing", [](ListCases& t) {
+             Counted s(100);
+             s.swallow = 0x150;
+             t.Make(s);
+             t.Press(0x150);
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+         }},
+        {"the bar past the last window: the cursor moves by as much, at most to the last item",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 3, false);
+             t.Settle();
+             ScrollSetV(t.bar, 100, 95, 10);
+             Event e;
+             e.type = kEvScroll;
+             t.list->HandleEvent(e);
+             t.Settle();
+             EXPECT_EQ(LongMenuCursor(*t.list), 98);
+             EXPECT_EQ(t.list->top_item, 89) << "the least move that shows it";
+         }},
+        {"a list shorter than its window takes no bar event", [](ListCases& t) {
+             Counted s(5);
+             t.Make(s);
+             ScrollSetV(t.bar, 5, 3, 1);
+             Event e;
+             e.type = kEvScroll;
+             t.list->HandleEvent(e);
+             EXPECT_FALSE(e.consumed);
+             EXPECT_EQ(t.list->top_item, 0);
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+         }},
+        {"a press on a row makes its item the cursor with no margin", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "*.List Dscroll i 2\n");
+             t.list->cursor_item = 22;
+             t.list->Update();
+             ASSERT_EQ(t.list->top_item, 20);
+             Event e;
+             e.type = kEvMouseDown;
+             e.button = 1;
+             e.x = 50;
+             e.y = 40 + 8 * 9 + 3;
+             t.holder->HandleEvent(e);
+             EXPECT_EQ(LongMenuCursor(*t.list), 29);
+             EXPECT_EQ(t.list->top_item, 20);
+         }},
+        {"a held press drags, flagged; at the release the mark value is 1 again",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             bool flagged = false;
+             static ListCases* me;
+             static bool* seen;
+             me = &t;
+             seen = &flagged;
+             EventHook hook("Look", [](Event& e, EventHook&) {
+                 if (e.type == kEvMouseMove && me->list->Is(kWinDragging))
+                     *seen = true;
+             });
+             t.list->mark_value = 2;
+             t.Mouse(kEvMouseMove, t.RowPoint(3), 0);
+             t.Mouse(kEvMouseUp, t.RowPoint(3), 1);
+             Event held;
+             held.type = kEvMouseHeld;
+             held.button = 1;
+             held.x = 50;
+             held.y = 40 + 8 * 3 + 3;
+             t.holder->HandleEvent(held);
+             EXPECT_TRUE(held.consumed);
+             EXPECT_TRUE(flagged);
+             EXPECT_FALSE(t.list->Is(kWinDragging));
+             EXPECT_EQ(t.list->mark_value, 1);
+         }},
+        {"a drag held below the window steps the cursor an item at a time, waiting "
+         "DelayMin + (DelayMax - DelayMin) / d between steps",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "*.List DelayMin i 20\n*.List DelayMax i 200\n");
+             t.Settle();
+             // Pressed on row 3, then held at a distance below the window for
+             // 300 ms, then let go.
+             auto held_for = [&](int distance) {
+                 t.list->cursor_item = 3;
+                 t.list->Update();
+                 t.Settle();
+                 host::Event e;
+                 e.type = host::EventType::MouseDown;
+                 e.x = 50;
+                 e.y = 40 + 8 * 3 + 3;
+                 e.button = e.buttons = 1;
+                 t.display.push(e);
+                 e.type = host::EventType::MouseMove;
+                 e.y = 40 + 8 * (9 + distance) + 3;
+                 e.button = 0;
+                 t.display.push(e);
+                 t.display.wait(300);
+                 e.type = host::EventType::MouseUp;
+                 e.button = 1;
+                 e.buttons = 0;
+                 t.display.push(e);
+                 Event held;
+                 held.type = kEvMouseHeld;
+                 held.button = 1;
+                 held.x = 50;
+                 held.y = 40 + 8 * 3 + 3;
+                 t.holder->HandleEvent(held);
+                 return LongMenuCursor(*t.list);
+             };
+             // A step at once to the item below the window, then one every
+             // 200 ms a row away, every 80 ms three rows away.
+             EXPECT_EQ(held_for(1), 11);
+             EXPECT_EQ(held_for(3), 13);
+         }},
+        {"the report of the cursor's item is not made again on leaving", [](ListCases& t) {
+             struct Logged : Counted {
+                 using Counted::Counted;
+                 int Current(std::uint32_t, int final_flag) override {
+                     ++(final_flag ? finals : reports);
+                     return 1;
+                 }
+                 int reports = 0, finals = 0;
+             } s(20);
+             t.Make(s);
+             t.Settle();
+             t.Press(0x150);
+             t.Settle();
+             EXPECT_EQ(s.reports, 2);
+             Display()->UnfocusChild(t.holder);
+             EXPECT_EQ(s.finals, 0);
+         }},
+        {"a list without a cell buffer ends its dialog with -1", [](ListCases& t) {
+             Counted s(10);
+             t.Start("*.List DX i 0\n*.List DY i 0\n");
+             LongMenu* list = LongMenuNew("List", &s);
+             auto* holder = new testing::Holder({40, 40, 135, 119});
+             WinInsert(holder, list);
+             WinOpen(holder, Display());
+             holder->FocusChild(list);
+             Display()->FocusChild(holder);
+             ASSERT_EQ(list->rows, nullptr);
+             ASSERT_EQ(holder->focus, list);
+             // As the modal run begins: its dialog ends at once, answering -1.
+             holder->modal_result = 5;
+             holder->control_flags |= kCtlModal;
+             Event begin;
+             begin.type = kEvModalBegin;
+             list->HandleEvent(begin);
+             EXPECT_EQ(holder->modal_result, -1);
+             EXPECT_FALSE(holder->Has(kCtlModal));
+             holder->Destroy(3);
+         }},
+        {"a destroyed list leaves its source", [](ListCases& t) {
+             Counted s(10);
+             t.Make(s);
+             t.holder->Destroy(3);
+             CellBuffer cells(12, 1);
+             LongMenuRow entry;
+             EXPECT_GT(s.Text(300, cells, 0, entry), 0);
+         }},
+        {"seeking steps back from the cursor too", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 10, false);
+             std::uint32_t handle = 0;
+             s.prevs = 0;
+             EXPECT_EQ(ItemSeek(s, handle, *t.list, 7), 7);
+             EXPECT_EQ(handle, 700u);
+             EXPECT_EQ(s.prevs, 3);
+         }},
+        {"a changed mark is shown; unchanged nothing is redrawn unless forced",
+         [](ListCases& t) {
+             Counted s(10);
+             s.mark_column = 0;
+             t.Make(s);
+             t.Settle();
+             s.marks = {3};
+             s.texts = 0;
+             LongMenuMarkChanged(*t.list, 300, false);
+             EXPECT_EQ(t.Cells(3, 0, 1), "\xFB");
+             EXPECT_EQ(s.texts, 1);
+             LongMenuMarkChanged(*t.list, 300, false);
+             EXPECT_EQ(s.texts, 1);
+             LongMenuMarkChanged(*t.list, 300, true);
+             EXPECT_EQ(s.texts, 2);
+         }},
+        {"refreshing the marks asks the text of every cached row", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             t.Settle();
+             s.texts = 0;
+             s.prefix = "n";
+             LongMenuRefreshMarks(*t.list);
+             EXPECT_EQ(s.texts, 30);
+             EXPECT_EQ(t.Cells(0, 0, 2), "n0");
+         }},
+        {"the cursor's handle and its row of the cache", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 4, false);
+             std::uint32_t handle = 0;
+             EXPECT_EQ(LongMenuCursorHandle(*t.list, handle), t.list->top_row + 4);
+             EXPECT_EQ(handle, 400u);
+         }},
+        {"a jump far past the cache walks from the nearer end", [](ListCases& t) {
+             Counted s(1000000);
+             t.Make(s);
+             t.Settle();
+             s.nexts = s.prevs = 0;
+             t.Press(0x175);
+             EXPECT_LT(s.nexts + s.prevs, 100);
+             EXPECT_EQ(t.Cells(999999, 0, 6), "999999");
+         }},
+        {"a step down within the cache moves the pixels and asks no text", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "*.List Dscroll i 2\n");
+             t.Settle();
+             LongMenuSetCursor(*t.list, 9, true);
+             t.Settle();
+             s.texts = 0;
+             t.Press(0x150);
+             EXPECT_EQ(s.texts, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run(*this);
+        TearDown();
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/framed.h"
+#include "mostrel/keyboard.h"
+#include "mostrel/mouse.h"
 #include "mostrel/prompt.h"
 #include "mostrel/resource_file.h"
 #include "mostrel/title.h"
@@ -49,6 +53,30 @@ flag VGA 1
 *.ClsButn       Pixels   ms  "*"
 *.MaxButn       Pixels   ms  "*"
 *.IcnButn       Pixels   ms  "*"
+# Bars of their own names come first: the first entry that fits answers.
+*.Wrap          Items    ms  "Alpha" "Beta" "Gamma" "Delta" "Omega"
+*.Wrap          DY       i   2
+*.Wrap          CutMaxi  i   0
+*.Wrap.Alpha    String   s   "Alpha"
+*.Wrap.Beta     String   s   "Beta"
+*.Wrap.Gamma    String   s   "Gamma"
+*.Wrap.Delta    String   s   "Delta"
+*.Wrap.Omega    String   s   "Omega"
+*.Gap0          Items    ms  "File" "Edit"
+*.Gap0          Inter    i   0
+*.Gap0.File     String   s   "File"
+*.Gap0.Edit     String   s   "Edit"
+*.Gap2          Items    ms  "File" "Edit"
+*.Gap2          Inter    i   2
+*.Gap2.File     String   s   "File"
+*.Gap2.Edit     String   s   "Edit"
+*.Same          Items    ms  "File" "Edit"
+*.Same.File     String   s   "~File"
+*.Same.File     HotKey   i   0x121
+*.Same.File     OutKey   i   0x121
+*.Same.Edit     String   s   "~Edit"
+*.Same.Edit     HotKey   i   0x112
+*.Same.Edit     OutKey   i   0x13C
 *.PopUp         Items    ms  "File" "Edit" "Grid"
 *.PopUp         CutMaxi  i   1
 *.PopUp.File    String   s   "~File"
@@ -106,6 +134,85 @@ flag VGA 1
 *.ForbMenu.A    String   s   "~A"
 *.ForbMenu.A    Forbid   mc  1
 *.ForbMenu.B    String   s   "~B"
+*.FileMenu      MsCur    c   3
+Devices.Mouse   Cursors  ms  "A" "B" "C" "D" "E" "F"
+*.TwinMenu      Items    ms  "A" "B" "C" "D"
+*.TwinMenu      DX       i   8
+*.TwinMenu.A    String   s   "~Alpha"
+*.TwinMenu.A    HotKey   i   0x6F
+*.TwinMenu.A    OutKey   i   0x13C
+*.TwinMenu.B    String   s   "~Beta"
+*.TwinMenu.B    HotKey   i   0x6F
+*.TwinMenu.B    OutKey   i   0x13D
+*.TwinMenu.C    String   s   "~Check"
+*.TwinMenu.C    MarkOn   mc  0
+*.TwinMenu.C    OutKey   i   0x13C
+*.TwinMenu.D    String   s   "Plain"
+*.CurMenu       Items    ms  "I0" "I1" "I2" "I3"
+*.CurMenu       DX       i   8
+*.CurMenu       Cur      mi  2
+*.CurMenu.I0    String   s   "Zero"
+*.CurMenu.I0    Forbid   mc  1
+*.CurMenu.I1    String   s   "One"
+*.CurMenu.I2    String   s   "Two"
+*.CurMenu.I3    String   s   "Three"
+*.NoCurMenu     Items    ms  "I0" "I1" "I2"
+*.NoCurMenu     DX       i   8
+*.NoCurMenu.I0  String   s   "Zero"
+*.NoCurMenu.I0  Forbid   mc  1
+*.NoCurMenu.I1  String   s   "One"
+*.NoCurMenu.I2  String   s   "Two"
+*.QuickMenu.Spans Contain ms "<Yes> <No>"
+*.QuickMenu.Spans DX     i   10
+*.QuickMenu.Spans DY     i   1
+*.QuickMenu.Arrows Contain ms "x>y <ok>"
+*.QuickMenu.Arrows DX    i   8
+*.QuickMenu.Arrows DY    i   1
+*.QuickMenu.Unclosed Contain ms "<Yes" "<A>"
+*.QuickMenu.Unclosed DX  i   8
+*.QuickMenu.Unclosed DY  i   2
+*.QuickMenu.Centre Contain ms "Yes" "Oui!"
+*.QuickMenu.Centre DX    i   11
+*.QuickMenu.Centre DY    i   2
+*.QuickMenu.CurList Contain ms "<A> <B> <C>"
+*.QuickMenu.CurList DX   i   11
+*.QuickMenu.CurList DY   i   1
+*.QuickMenu.CurList Number i 3
+*.QuickMenu.CurList Cur  mi  2
+*.QuickMenu.CurInt Contain ms "<A> <B> <C>"
+*.QuickMenu.CurInt DX    i   11
+*.QuickMenu.CurInt DY    i   1
+*.QuickMenu.CurInt Number i  3
+*.QuickMenu.CurInt Cur   i   1
+*.QuickMenu.CurFar Contain ms "<A> <B> <C>"
+*.QuickMenu.CurFar DX    i   11
+*.QuickMenu.CurFar DY    i   1
+*.QuickMenu.CurFar Number i  3
+*.QuickMenu.CurFar Cur   mi  7
+*.QuickMenu.Two   DX     i   20
+*.QuickMenu.Two   DY     i   2
+*.QuickMenu.Two   Number i   2
+*.QuickMenu.Places DX    i   16
+*.QuickMenu.Places DY    i   3
+*.QuickMenu.Places Number i  8
+*.QuickMenu.Shapes Contain ms "<A> <B>"
+*.QuickMenu.Shapes DX    i   11
+*.QuickMenu.Shapes DY    i   1
+*.QuickMenu.Shapes MsCur c   1
+*.QuickMenu.Shapes MsNCur c  2
+*.QuickMenu.Paint0 Contain ms "<A> <B>"
+*.QuickMenu.Paint0 DX    i   11
+*.QuickMenu.Paint0 DY    i   1
+*.QuickMenu.Paint0 Acur  c   0x1F
+*.QuickMenu.Paint0 Ancur c   0x4E
+*.QuickMenu.Paint0 Apass c   0x2E
+*.QuickMenu.Paint1 Contain ms "<A> <B>"
+*.QuickMenu.Paint1 DX    i   11
+*.QuickMenu.Paint1 DY    i   1
+*.QuickMenu.Paint1 Acur  c   0x1F
+*.QuickMenu.Paint1 Ancur c   0x4E
+*.QuickMenu.Paint1 Apass c   0x2E
+*.QuickMenu.Paint1 NoBorder i 1
 )";
 
 constexpr std::array<std::uint8_t, 8> kMaterial = {9, 8, 7, 6, 5, 4, 3, 2};
@@ -601,6 +708,602 @@ TEST_F(MenuTest, MenusAsWritten) {
     EXPECT_EQ(QuickMenuItem(*quick, {8, 0}, "ef", 0), -1);
     EXPECT_EQ(QuickMenuItem(*quick, {8, 0}, nullptr, 0), -1);
     pick->Destroy(3);
+}
+
+// The menus case by case: bars, pull-downs, quick menus and the type-ahead
+// search, each row with what it sets up and what a user or caller then sees.
+class MenuCases : public MenuTest {
+public:
+    // The rows below reach the fixture from outside it.
+    using MenuTest::Beeps;
+    using MenuTest::bar;
+    using MenuTest::Click;
+    using MenuTest::doc;
+    using MenuTest::Frames;
+    using MenuTest::Key;
+    using MenuTest::Middle;
+    using MenuTest::Open;
+    using MenuTest::OpenDoc;
+    using MenuTest::SetUp;
+    using MenuTest::TearDown;
+
+    // A quick menu in a framed "Pick", its resources under the explicit string.
+    QuickMenu* Quick(const char* contents) {
+        pick = WinCreateFramed("Pick", kWinTabStop, 0, kFrameBorder | kFrameQuickMenu);
+        auto* menu = static_cast<QuickMenu*>(WinFindByClass(pick, "QuickMenu"));
+        menu->context.explicit_string = contents;
+        WinOpen(pick, Display());
+        return menu;
+    }
+    // A bar of its own name in a holder at a place of the screen.
+    PullDown* Bar(const char* name, Rect place) {
+        holder = new Control("Hold", kWinTabStop, 0, nullptr);
+        holder->rect = place;
+        auto* b = new PullDown(name, false, nullptr);
+        WinInsert(holder, b);
+        WinOpen(holder, Display());
+        return b;
+    }
+    static std::string CellsOf(const CellBuffer& b, int row) {
+        std::string s(std::size_t(b.width()), ' ');
+        CellRead(b, 0, row, s.data(), b.width());
+        return s;
+    }
+    static int AttrOf(const CellBuffer& b, int x, int y) {
+        return b.cells()[2 * (y * b.width() + x) + 1];
+    }
+    static Event KeyEvent(std::uint16_t key) {
+        Event e;
+        e.type = kEvKey;
+        e.key = key;
+        return e;
+    }
+    static Event MouseEvent(std::uint16_t type, Point at, std::uint8_t button = 1) {
+        Event e;
+        e.type = type;
+        e.x = at.x;
+        e.y = at.y;
+        e.button = button;
+        return e;
+    }
+    static Point CellMiddle(const Text& t, Rect cells) {
+        const Rect r = TextCellsToScreen(t, cells);
+        return {std::int16_t((r.x1 + r.x2) / 2), std::int16_t((r.y1 + r.y2) / 2)};
+    }
+    Control* pick = nullptr;
+    Control* holder = nullptr;
+};
+
+std::vector<std::uint16_t> gNotes;
+
+TEST_F(MenuCases, MenusCaseByCase) {
+    const struct {
+        const char* what;
+        std::function<void(MenuCases&)> run;
+    } cases[] = {
+        {"a new bar is a passive PopUp; a pull-down a PullDown of flags 0x180 filling its place",
+         [](MenuCases&) {
+             std::unique_ptr<PullDown> bar(PopUpNew());
+             EXPECT_STREQ(bar->context.class_name, "PopUp");
+             EXPECT_STREQ(bar->context.instance_name, "");
+             EXPECT_EQ(bar->vertical, 0);
+             EXPECT_TRUE(bar->Is(kWinPassive));
+             EXPECT_EQ(bar->placement, 0);
+             PullDown menu("M", true, nullptr);
+             EXPECT_STREQ(menu.context.class_name, "PullDown");
+             EXPECT_EQ(menu.flags, kWinLeftovers | kWinContainer);
+             EXPECT_EQ(menu.placement, kDockAll);
+         }},
+        {"an item without a tilde has no hot letter", [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* twin = MenuOpenFor(t.doc, "TwinMenu");
+             ASSERT_NE(twin, nullptr);
+             EXPECT_EQ(twin->items[3].hot_index, -1);
+             for (int x = 0; x < 8; ++x)
+                 EXPECT_NE(AttrOf(*twin->buffer, x, 3), 0x74) << x;
+         }},
+        {"in a bar an item whose hot key is its out key has no hot key", [](MenuCases& t) {
+             PullDown* bar = t.Bar("Same", {0, 300, 199, 331});
+             EXPECT_EQ(bar->items[0].hot_key, 0);
+             EXPECT_EQ(bar->items[1].hot_key, 0x112);
+             Event e = KeyEvent(0x121);
+             bar->HandleEvent(e);
+             EXPECT_FALSE(e.consumed);
+             EXPECT_TRUE(bar->Is(kWinPassive));
+         }},
+        {"a gap of 0 between bar items is taken as 1; a gap of 2 as given", [](MenuCases& t) {
+             PullDown* gap0 = t.Bar("Gap0", {0, 300, 199, 331});
+             EXPECT_EQ(gap0->items[1].cells.x1, 5);
+             t.holder->Destroy(3);
+             PullDown* gap2 = t.Bar("Gap2", {0, 300, 199, 331});
+             EXPECT_EQ(gap2->items[0].cells, (Rect{0, 0, 3, 0}));
+             EXPECT_EQ(gap2->items[1].cells, (Rect{6, 0, 9, 0}));
+         }},
+        {"bar items go on to the next row and stop when no row is left", [](MenuCases& t) {
+             PullDown* bar = t.Bar("Wrap", {0, 300, 87, 331}); // 11 columns
+             ASSERT_EQ(bar->buffer->width(), 11);
+             ASSERT_EQ(bar->items.size(), 5u);
+             EXPECT_EQ(bar->items[0].cells, (Rect{0, 0, 4, 0}));
+             EXPECT_EQ(bar->items[1].cells, (Rect{6, 0, 9, 0}));
+             EXPECT_EQ(bar->items[2].cells, (Rect{0, 1, 4, 1}));
+             EXPECT_EQ(bar->items[3].cells, (Rect{6, 1, 10, 1}));
+             EXPECT_TRUE(bar->items[4].cells.empty()) << "no row left";
+             // Without CutMaxi the client area keeps the bar's rows.
+             EXPECT_EQ(t.holder->client.y1, t.holder->inner.y1);
+         }},
+        {"opening a menu without an owner beeps and gives nothing", [](MenuCases& t) {
+             EXPECT_EQ(MenuOpen(nullptr, "FileMenu", nullptr), nullptr);
+             EXPECT_EQ(t.Beeps(), 1);
+         }},
+        {"a pull-down opens in a bordered ConMenu frame, active, its item highlighted",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* file = MenuOpenFor(t.doc, "FileMenu");
+             ASSERT_NE(file, nullptr);
+             Control* frame = file->parent;
+             EXPECT_STREQ(frame->context.class_name, "ConMenu");
+             EXPECT_TRUE(frame->Is(kWinTabStop));
+             EXPECT_EQ(frame->control_flags & (kCtlNoResize | kCtlNoMove), kCtlNoResize | kCtlNoMove);
+             EXPECT_NE(WinFindByClass(frame, "Border"), nullptr);
+             EXPECT_EQ(t.doc->focus, frame);
+             EXPECT_TRUE(file->Is(kWinActive));
+             EXPECT_EQ(AttrOf(*file->buffer, 0, file->current), 0x1F);
+         }},
+        {"a submenu takes the owner and the menu mode of the menu that opened it",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             PullDown* file = t.Open(*t.bar);
+             ASSERT_NE(file, nullptr);
+             file->Select(3);
+             t.Key(scan::Enter);
+             PullDown* recent = t.Open(*file);
+             ASSERT_NE(recent, nullptr);
+             EXPECT_EQ(recent->owner, t.doc);
+             EXPECT_EQ(recent->mode, t.bar->mode);
+             EXPECT_NE(recent->mode, nullptr);
+         }},
+        {"cancelling a running menu mode ends it, with the owner told", [](MenuCases& t) {
+             t.OpenDoc();
+             gNotes.clear();
+             t.doc->notify_callback = [](Event& e, Control&) {
+                 if (e.type == kEvCommand && e.code != kMenuModeCancel &&
+                     (e.code == kMenuModeBegins || e.code == kMenuModeEnds || e.code == 7))
+                     gNotes.push_back(e.code);
+             };
+             t.Key(scan::F, scan::LeftAlt);
+             ASSERT_NE(MenuModeOf(t.doc), nullptr);
+             EXPECT_EQ(gNotes, std::vector<std::uint16_t>{kMenuModeBegins});
+             EXPECT_NE(t.doc->notify_callback, nullptr);
+             EXPECT_TRUE(t.doc->Has(kCtlTypeAhead));
+             EXPECT_TRUE(MenuModeCancel(t.doc));
+             EXPECT_EQ(MenuModeOf(t.doc), nullptr);
+             EXPECT_EQ(t.Frames(), 0);
+             EXPECT_TRUE(t.bar->Is(kWinPassive));
+             EXPECT_FALSE(t.doc->Has(kCtlTypeAhead));
+             EXPECT_EQ(gNotes, (std::vector<std::uint16_t>{kMenuModeBegins, kMenuModeEnds}));
+             // Its own callback again: a command reaches it.
+             t.doc->Notify(7);
+             EXPECT_EQ(gNotes.back(), 7);
+             t.doc->notify_callback = nullptr;
+         }},
+        {"a quick menu's items stop at Number; texts past it are still written", [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Two");
+             EXPECT_EQ(QuickMenuItem(*m, {0, 0}, "Yes", 0), 1);
+             EXPECT_EQ(QuickMenuItem(*m, {4, 0}, "No", 0), 2);
+             EXPECT_EQ(QuickMenuItem(*m, {7, 0}, "Maybe", 0), -1);
+             EXPECT_EQ(CellsOf(*m->buffer, 0).substr(7, 5), "Maybe");
+             EXPECT_EQ(AttrOf(*m->buffer, 7, 0), m->attribute);
+         }},
+        {"a quick menu item of length 0 or less is the whole text", [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Places");
+             EXPECT_EQ(QuickMenuItem(*m, {0, 0}, nullptr, 3), -1);
+             EXPECT_EQ(QuickMenuItem(*m, {0, 0}, "Hello", 0), 1);
+             EXPECT_EQ(QuickMenuItem(*m, {0, 1}, "Hello", -2), 2);
+             EXPECT_EQ(m->item_rects[0], (Rect{0, 0, 4, 0}));
+             EXPECT_EQ(m->item_rects[1], (Rect{0, 1, 4, 1}));
+         }},
+        {"a menu opens on its remembered item, and keeps its current item through a rebuild",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* cur = MenuOpenFor(t.doc, "CurMenu");
+             ASSERT_NE(cur, nullptr);
+             EXPECT_EQ(cur->current, 2);
+             cur->Select(3);
+             cur->Update();
+             EXPECT_EQ(cur->current, 3);
+         }},
+        {"without a remembered item the first enabled one is current", [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "NoCurMenu");
+             ASSERT_NE(m, nullptr);
+             EXPECT_EQ(m->current, 1);
+         }},
+        {"an item without an out key sends nothing and ends the menu mode", [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             PullDown* file = t.Open(*t.bar);
+             ASSERT_NE(file, nullptr);
+             file->Select(4); // Quit
+             t.Key(scan::Enter);
+             EXPECT_EQ(MenuModeOf(t.doc), nullptr);
+             EXPECT_EQ(t.Frames(), 0);
+             EXPECT_EQ(gNewRuns, 0);
+             EXPECT_EQ(KeyPoll(), 0);
+         }},
+        {"an item with a check mark and an out key toggles the mark and sends the key",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* twin = MenuOpenFor(t.doc, "TwinMenu");
+             ASSERT_NE(twin, nullptr);
+             twin->Select(2);
+             Event e = KeyEvent(13);
+             twin->HandleEvent(e);
+             EXPECT_EQ(RsrChars(&twin->context, "C", "MarkOn").Get(0), 1);
+             EXPECT_EQ(KeyPoll(), 0x13C);
+         }},
+        {"Enter on an item with a submenu opens it; Enter again chooses in the submenu",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             PullDown* file = t.Open(*t.bar);
+             ASSERT_NE(file, nullptr);
+             file->Select(3);
+             t.Key(scan::Enter);
+             PullDown* recent = t.Open(*file);
+             ASSERT_NE(recent, nullptr);
+             EXPECT_EQ(t.Frames(), 2);
+             t.Key(scan::Enter);
+             EXPECT_EQ(MenuModeOf(t.doc), nullptr) << "One chosen";
+             EXPECT_EQ(t.Frames(), 0);
+         }},
+        {"a hidden menu takes no key", [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* twin = MenuOpenFor(t.doc, "TwinMenu");
+             ASSERT_NE(twin, nullptr);
+             WinShow(twin, 2);
+             Event e = KeyEvent(0x6F);
+             twin->HandleEvent(e);
+             EXPECT_FALSE(e.consumed);
+             EXPECT_EQ(KeyPoll(), 0);
+         }},
+        {"of two items with the same hot key the first is chosen", [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* twin = MenuOpenFor(t.doc, "TwinMenu");
+             ASSERT_NE(twin, nullptr);
+             Event e = KeyEvent(0x6F);
+             twin->HandleEvent(e);
+             EXPECT_TRUE(e.consumed);
+             EXPECT_EQ(KeyPoll(), 0x13C);
+         }},
+        {"a passive bar leaves Enter, Left and Right to its owner", [](MenuCases& t) {
+             t.OpenDoc();
+             for (std::uint16_t key : {13, 0x14B, 0x14D}) {
+                 Event e = KeyEvent(key);
+                 t.bar->HandleEvent(e);
+                 EXPECT_FALSE(e.consumed) << key;
+             }
+             EXPECT_TRUE(t.bar->Is(kWinPassive));
+         }},
+        {"Enter chooses the current item and sends its key", [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             t.Key(scan::Enter);
+             EXPECT_EQ(gNewRuns, 1);
+             EXPECT_EQ(MenuModeOf(t.doc), nullptr);
+         }},
+        {"Up from the first item wraps to the last enabled one", [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             PullDown* file = t.Open(*t.bar);
+             ASSERT_NE(file, nullptr);
+             ASSERT_EQ(file->current, 0);
+             t.Key(scan::Up);
+             EXPECT_EQ(file->current, 4);
+         }},
+        {"Right and Left on a bar wrap round", [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F10);
+             t.bar->Select(2);
+             t.Key(scan::Right);
+             EXPECT_EQ(t.bar->current, 0);
+             t.Key(scan::Left);
+             EXPECT_EQ(t.bar->current, 2);
+         }},
+        {"Down on a bar item with a menu opens it", [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             t.Key(scan::Escape);
+             ASSERT_NE(MenuModeOf(t.doc), nullptr);
+             ASSERT_EQ(t.Frames(), 0);
+             t.Key(scan::Down);
+             EXPECT_EQ(t.Frames(), 1);
+             EXPECT_NE(t.Open(*t.bar), nullptr);
+         }},
+        {"dragging over a forbidden item passes it by; a release on it chooses nothing",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             PullDown* file = t.Open(*t.bar);
+             ASSERT_NE(file, nullptr);
+             Event over = MouseEvent(kEvMouseMove, t.Middle(*file, 1));
+             file->HandleEvent(over);
+             EXPECT_EQ(file->current, 0);
+             Event on = MouseEvent(kEvMouseMove, t.Middle(*file, 3));
+             file->HandleEvent(on);
+             EXPECT_EQ(file->current, 3);
+             Event up = MouseEvent(kEvMouseUp, t.Middle(*file, 1));
+             file->HandleEvent(up);
+             EXPECT_TRUE(up.consumed);
+             EXPECT_EQ(file->current, 3);
+             EXPECT_EQ(t.Open(*file), nullptr);
+             EXPECT_NE(MenuModeOf(t.doc), nullptr);
+             EXPECT_EQ(KeyPoll(), 0);
+         }},
+        {"the mouse shape: MsCur over an enabled item, 0 over a forbidden one or a divider",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* file = MenuOpenFor(t.doc, "FileMenu");
+             ASSERT_NE(file, nullptr);
+             for (const auto& [item, shape] : {std::pair{0, 3}, {1, 0}, {2, 0}}) {
+                 Event e = MouseEvent(kEvMouseShape, t.Middle(*file, item), 0);
+                 file->HandleEvent(e);
+                 EXPECT_EQ(MouseSelectedShape(), shape) << item;
+             }
+         }},
+        {"in menu mode a move outside the owner is taken, and a shape request outside the "
+         "menus sets shape 0",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             ASSERT_NE(t.doc->notify_callback, nullptr);
+             Event move = MouseEvent(kEvMouseMove, {620, 460}, 0);
+             t.doc->notify_callback(move, *t.doc);
+             EXPECT_TRUE(move.consumed);
+             MouseShape(5);
+             Event shape = MouseEvent(kEvMouseShape, {300, 250}, 0);
+             t.doc->notify_callback(shape, *t.doc);
+             EXPECT_EQ(MouseSelectedShape(), 0);
+         }},
+        {"a press over a nested menu goes to that menu only", [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             PullDown* file = t.Open(*t.bar);
+             file->Select(3);
+             t.Key(scan::Enter);
+             PullDown* recent = t.Open(*file);
+             ASSERT_NE(recent, nullptr);
+             Event press = MouseEvent(kEvMouseDown, t.Middle(*recent, 1));
+             t.doc->notify_callback(press, *t.doc);
+             EXPECT_EQ(recent->current, 1);
+             EXPECT_EQ(file->current, 3);
+             EXPECT_EQ(t.Frames(), 2);
+         }},
+        {"a key the open menus do not take ends the menu mode and reaches the owner",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             t.Key(scan::F, scan::LeftAlt);
+             PullDown* file = t.Open(*t.bar);
+             file->Select(3);
+             t.Key(scan::Enter);
+             ASSERT_EQ(t.Frames(), 2);
+             // The bar's Grid: no key of the menus open. The menus close, and back
+             // with the owner the key makes the bar active on Grid again.
+             t.Key(scan::G, scan::LeftAlt);
+             EXPECT_EQ(t.Frames(), 0);
+             EXPECT_EQ(t.bar->current, 2);
+             EXPECT_EQ(RsrChars(&t.bar->context, "Grid", "MarkOn").Get(0), 0) << "not chosen";
+         }},
+        {"outside the menu mode a press on a bar away from its items does nothing",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             const Rect r = TextCellsToScreen(*t.bar, Rect{30, 0, 30, 0});
+             t.Click({std::int16_t((r.x1 + r.x2) / 2), std::int16_t((r.y1 + r.y2) / 2)});
+             EXPECT_TRUE(t.bar->Is(kWinPassive));
+             EXPECT_EQ(MenuModeOf(t.doc), nullptr);
+         }},
+        {"Cur as a list or as a plain number; a number past the items gives the first",
+         [](MenuCases& t) {
+             for (const auto& [name, cur] :
+                  {std::pair{"CurList", 2}, {"CurInt", 1}, {"CurFar", 0}}) {
+                 QuickMenu* m = t.Quick(name);
+                 Event begin;
+                 begin.type = kEvModalBegin;
+                 m->HandleEvent(begin);
+                 EXPECT_EQ(m->current, cur) << name;
+                 t.pick->Destroy(3);
+             }
+         }},
+        {"a line narrower than the menu is centred, an odd rest going to the right",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Centre");
+             EXPECT_EQ(CellsOf(*m->buffer, 0), "    Yes    ");
+             EXPECT_EQ(CellsOf(*m->buffer, 1), "   Oui!    ");
+         }},
+        {"only the brackets of a span show as blanks", [](MenuCases& t) {
+             QuickMenu* spans = t.Quick("Spans");
+             EXPECT_EQ(CellsOf(*spans->buffer, 0), " Yes   No ");
+             ASSERT_EQ(spans->item_rects.size(), 2u);
+             EXPECT_EQ(spans->item_rects[0], (Rect{0, 0, 4, 0}));
+             EXPECT_EQ(spans->item_rects[1], (Rect{6, 0, 9, 0}));
+             t.pick->Destroy(3);
+             QuickMenu* arrows = t.Quick("Arrows");
+             EXPECT_EQ(CellsOf(*arrows->buffer, 0), "x>y  ok ");
+             ASSERT_EQ(arrows->item_rects.size(), 1u);
+             EXPECT_EQ(arrows->item_rects[0], (Rect{4, 0, 7, 0}));
+         }},
+        {"a bracket never closed is text, not an item", [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Unclosed");
+             EXPECT_EQ(CellsOf(*m->buffer, 0), "  <Yes  ");
+             ASSERT_EQ(m->item_rects.size(), 1u);
+             EXPECT_EQ(m->item_rects[0].y1, 1);
+         }},
+        {"Up and Down take the row's item of the strictly nearer centre; ties keep the first "
+         "choice; past the ends they wrap",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Places");
+             // Row 0: A 0-4 (centre 2), B 10-14 (12); row 1: C 5-9 (7); row 2: D 1-5 (3),
+             // E 9-13 (11).
+             QuickMenuItem(*m, {0, 0}, "AAAAA", 5);
+             QuickMenuItem(*m, {10, 0}, "BBBBB", 5);
+             QuickMenuItem(*m, {5, 1}, "CCCCC", 5);
+             QuickMenuItem(*m, {1, 2}, "DDDDD", 5);
+             QuickMenuItem(*m, {9, 2}, "EEEEE", 5);
+             const struct {
+                 int from;
+                 std::uint16_t key;
+                 int to;
+             } moves[] = {
+                 {2, 0x148, 1}, // C up: A and B equally near, the last of the row stays
+                 {1, 0x150, 2}, // B down to the only item of row 1
+                 {2, 0x150, 3}, // C down: D (3) and E (11) equally near 7, the first stays
+                 {1, 0x150 + 0, 2},
+                 {0, 0x148, 4}, // up from row 0: the last item
+                 {1, 0x148, 4},
+                 {4, 0x150, 0}, // down from the last row: the first item
+                 {3, 0x150, 0},
+             };
+             for (const auto& mv : moves) {
+                 m->current = std::int16_t(mv.from);
+                 Event e = KeyEvent(mv.key);
+                 m->HandleEvent(e);
+                 EXPECT_EQ(m->current, mv.to) << mv.from << " " << mv.key;
+             }
+             // B down from row 0 with C and a nearer item on row 1.
+             QuickMenuItem(*m, {11, 1}, "FFF", 3); // centre 12
+             m->current = 1;
+             Event down = KeyEvent(0x150);
+             m->HandleEvent(down);
+             EXPECT_EQ(m->current, 5) << "F's centre is nearer to B's";
+         }},
+        {"a right press on an item, or a double click on the current one, chooses it",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Shapes");
+             Event right = MouseEvent(kEvMouseDown, CellMiddle(*m, m->item_rects[1]), 2);
+             m->HandleEvent(right);
+             EXPECT_EQ(m->current, 1);
+             EXPECT_EQ(KeyPoll(), 13);
+             Event press = MouseEvent(kEvMouseDown, CellMiddle(*m, m->item_rects[0]));
+             m->HandleEvent(press);
+             EXPECT_EQ(m->current, 0);
+             EXPECT_EQ(KeyPoll(), 0) << "a left press only moves";
+             Event twice = MouseEvent(kEvDoubleClick, CellMiddle(*m, m->item_rects[0]));
+             m->HandleEvent(twice);
+             EXPECT_EQ(KeyPoll(), 13);
+         }},
+        {"shapes: MsCur over the current item, MsNCur over another, which a held button takes",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Shapes");
+             Event on = MouseEvent(kEvMouseShape, CellMiddle(*m, m->item_rects[0]), 0);
+             m->HandleEvent(on);
+             EXPECT_EQ(MouseSelectedShape(), 1);
+             Event other = MouseEvent(kEvMouseShape, CellMiddle(*m, m->item_rects[1]), 0);
+             m->HandleEvent(other);
+             EXPECT_EQ(MouseSelectedShape(), 2);
+             EXPECT_EQ(m->current, 0);
+             Event held = MouseEvent(kEvMouseShape, CellMiddle(*m, m->item_rects[1]), 1);
+             m->HandleEvent(held);
+             EXPECT_EQ(m->current, 1);
+         }},
+        {"the choice callback is not called on activation once it has told", [](MenuCases&) {
+             static std::vector<std::pair<int, int>> calls;
+             static int answer;
+             calls.clear();
+             answer = 0;
+             Control* frame = WinCreateFramed("Pick", kWinTabStop, 0, kFrameBorder);
+             QuickMenu* m = QuickMenuNew("", [](QuickMenu&, int item, int final_flag) {
+                 calls.push_back({item, final_flag});
+                 return answer;
+             });
+             m->context.explicit_string = "Shapes";
+             WinInsert(frame, m);
+             WinOpen(frame, Display());
+             Display()->FocusChild(frame);
+             calls.clear();
+             m->Deactivate();
+             m->Activate();
+             EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 1}, {0, 0}})) << "not told";
+             answer = 1;
+             Event idle;
+             m->HandleEvent(idle);
+             calls.clear();
+             m->Deactivate();
+             m->Activate();
+             EXPECT_TRUE(calls.empty()) << "told";
+             frame->Destroy(3);
+         }},
+        {"every item in Ancur and the current one in Acur, or Apass while inactive; with "
+         "NoBorder 1 only the current item is painted",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Paint0");
+             Display()->FocusChild(t.pick);
+             ASSERT_TRUE(m->Is(kWinActive));
+             CellAttr(*m->buffer, 0x00, &m->item_rects[1]);
+             m->Paint(WinArea(m), 0, nullptr);
+             EXPECT_EQ(AttrOf(*m->buffer, m->item_rects[0].x1, 0), 0x1F);
+             EXPECT_EQ(AttrOf(*m->buffer, m->item_rects[1].x1, 0), 0x4E);
+             m->Deactivate();
+             m->Paint(WinArea(m), 0, nullptr);
+             EXPECT_EQ(AttrOf(*m->buffer, m->item_rects[0].x1, 0), 0x2E);
+             t.pick->Destroy(3);
+             QuickMenu* one = t.Quick("Paint1");
+             Display()->FocusChild(t.pick);
+             CellAttr(*one->buffer, 0x00, &one->item_rects[1]);
+             one->Paint(WinArea(one), 0, nullptr);
+             EXPECT_EQ(AttrOf(*one->buffer, one->item_rects[0].x1, 0), 0x1F);
+             EXPECT_EQ(AttrOf(*one->buffer, one->item_rects[1].x1, 0), 0x00);
+         }},
+        {"type-ahead: Backspace on one letter empties without a search, on none does nothing "
+         "but is taken",
+         [](MenuCases&) {
+             struct Counting : TypeAhead {
+                 int Seek(int cursor) override {
+                     ++seeks;
+                     return cursor;
+                 }
+                 void Show() override { ++shows; }
+                 int seeks = 0, shows = 0;
+             } s;
+             int cursor = 0;
+             Event b = KeyEvent('b');
+             TypeAheadKey(s, b, cursor);
+             const int seeks = s.seeks;
+             Event back = KeyEvent(8);
+             TypeAheadKey(s, back, cursor);
+             EXPECT_TRUE(back.consumed);
+             EXPECT_EQ(s.length, 0);
+             EXPECT_EQ(s.seeks, seeks);
+             Event again = KeyEvent(8);
+             TypeAheadKey(s, again, cursor);
+             EXPECT_TRUE(again.consumed);
+             EXPECT_EQ(s.seeks, seeks);
+             // A key that is no character, with nothing typed: not taken, nothing shown.
+             const int shows = s.shows;
+             Event down = KeyEvent(0x150);
+             TypeAheadKey(s, down, cursor);
+             EXPECT_FALSE(down.consumed);
+             EXPECT_EQ(s.shows, shows);
+             // A Cyrillic letter is searched for like any other.
+             Event letter = KeyEvent(0xE0);
+             TypeAheadKey(s, letter, cursor);
+             EXPECT_TRUE(letter.consumed);
+             EXPECT_EQ(s.length, 1);
+             EXPECT_EQ(std::uint8_t(s.text[0]), 0xE0);
+         }},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        pick = holder = nullptr;
+        c.run(*this);
+        while (KeyPoll() != 0) {
+        }
+    }
 }
 
 TEST_F(MenuTest, StartStopsBeforeTheDisplayWithoutResources) {

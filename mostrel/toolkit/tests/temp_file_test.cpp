@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -207,6 +208,202 @@ TEST_F(TempFileTest, ATakenGivenNameIsCutAtItsDot) {
         << file.name();
     file.Remove();
     EXPECT_EQ(Read(tmp / "AB.TMP"), "taken");
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// The contract of temporary and swap files, case by case, on a machine whose
+// D: is the test's folder (holding TMP, TEMP and WORK) and whose E: has no room.
+TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
+    const fs::path tmp = fs::path(root) / "TMP";
+    auto dos_call = [&](std::uint16_t ax, std::uint16_t bx, std::uint16_t cx = 0) {
+        return PcInt(0x21, pc::Registers{.ax = ax, .bx = bx, .cx = cx, .dx = 0, .ds = 0x0040});
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> environment;
+        std::function<void()> run;
+    } cases[] = {
+        {"a swap file is closed once; closing again does nothing; its file outlives it",
+         {"TMP=D:\\TMP"},
+         [&] {
+             std::string name;
+             {
+                 SwapFile f(nullptr, 1000);
+                 ASSERT_NE(f.name(), nullptr);
+                 name = f.name();
+                 SwapFileClose(f);
+                 EXPECT_EQ(f.handle(), -1);
+                 SwapFileClose(f);
+                 EXPECT_EQ(f.handle(), -1);
+             }
+             EXPECT_TRUE(fs::exists(tmp / "MOSTREL.swp")) << name << ": the caller deletes it";
+             fs::remove(tmp / "MOSTREL.swp");
+         }},
+        // Made at once, exclusively, and kept open: nobody can put another file
+        // under the name between a test open and the use.
+        {"a new swap file is made empty and its handle kept", {"TMP=D:\\TMP"},
+         [&] {
+             SwapFile f(nullptr, 1000);
+             EXPECT_EQ(f.error(), kTempOk);
+             ASSERT_NE(f.name(), nullptr);
+             EXPECT_GE(f.handle(), 0);
+             EXPECT_EQ(fs::file_size(tmp / "MOSTREL.swp"), 0u);
+             f.Remove();
+         }},
+        {"no room anywhere: no swap file object, and the error", {"TMP=D:\\TMP"},
+         [&] {
+             std::int16_t error = 0;
+             EXPECT_EQ(SwapFileNew(nullptr, &error, 0xFFFFFFFFu), nullptr);
+             EXPECT_EQ(error, kTempNoSpace);
+         }},
+        {"opened again with a mode, the handle is kept and serves that mode", {"TMP=D:\\TMP"},
+         [&] {
+             SwapFile f(nullptr, 1000);
+             ASSERT_NE(f.name(), nullptr);
+             SwapFileClose(f);
+             EXPECT_EQ(SwapFileOpen(f, 0), -1);
+             const int h = SwapFileOpen(f, 2);
+             ASSERT_GE(h, 0);
+             EXPECT_EQ(SwapFileOpen(f, 0), h);
+             EXPECT_EQ(dos_call(0x4000, std::uint16_t(h), 2).ax, 2) << "written through it";
+             SwapFileClose(f);
+             EXPECT_TRUE(dos_call(0x3E00, std::uint16_t(h)).carry()) << "closed, not left open";
+             const int w = SwapFileOpen(f, 1); // write only
+             ASSERT_GE(w, 0);
+             EXPECT_TRUE(dos_call(0x3F00, std::uint16_t(w), 2).carry()) << "not for reading";
+             f.Remove();
+         }},
+        {"a buffered temporary file: a null mode asks, a mode opens", {"TMP=D:\\TMP"},
+         [&] {
+             std::int16_t error = 1;
+             std::unique_ptr<TempStream> s(TempStreamNew(nullptr, "w+b", &error, 1000));
+             ASSERT_NE(s, nullptr);
+             EXPECT_EQ(error, kTempOk);
+             EXPECT_EQ(TempStreamOpen(*s, nullptr), s->file());
+             TempStreamClose(*s);
+             EXPECT_EQ(s->file(), nullptr);
+             EXPECT_EQ(TempStreamOpen(*s, nullptr), nullptr) << "closed: nothing is opened";
+             ASSERT_NE(TempStreamOpen(*s, "w+b"), nullptr);
+             std::fputs("abc", s->file());
+             TempStreamClose(*s);
+             EXPECT_EQ(s->file(), nullptr);
+             EXPECT_EQ(Read(tmp / "MOSTREL.swp"), "abc");
+             s->Remove();
+         }},
+        {"free space of a path without a drive is the current drive's", {},
+         [&] {
+             const std::int64_t plain = DiskFree("X.SWP"), named = DiskFree("D:\\X.SWP");
+             ASSERT_GT(plain, 0);
+             // The disk is shared: allow for others writing in between.
+             EXPECT_LT(std::llabs(plain - named), 64ll << 20);
+         }},
+        {"a place given as a folder leaves no probe file in it", {"TMP=D:\\TMP"},
+         [&] {
+             TempFile f("D:\\TMP\\", 1000);
+             ASSERT_NE(f.name(), nullptr);
+             EXPECT_FALSE(fs::exists(tmp / "A"));
+             f.Remove();
+         }},
+        {"a given place on a full drive is passed over for TMP", {"TMP=D:\\TMP"},
+         [&] {
+             TempFile f("E:\\X.SWP", 1000);
+             ASSERT_NE(f.name(), nullptr);
+             EXPECT_STREQ(f.name(), "D:\\TMP\\X.SWP");
+             f.Remove();
+         }},
+        {"a given file that exists: its name under TMP", {"TMP=D:\\TMP"},
+         [&] {
+             std::ofstream(fs::path(root) / "WORK" / "MY.SWP") << "mine";
+             TempFile f("D:\\WORK\\MY.SWP", 1000);
+             ASSERT_NE(f.name(), nullptr);
+             EXPECT_STREQ(f.name(), "D:\\TMP\\MY.SWP");
+             EXPECT_EQ(Read(fs::path(root) / "WORK" / "MY.SWP"), "mine");
+             f.Remove();
+         }},
+        {"a drive with exactly the size asked for has room; one byte more it has not",
+         {"TMP=E:\\"},
+         [&] {
+             TempFile exact(nullptr, 0); // E: kept, and its write test fails
+             EXPECT_EQ(exact.error(), kTempNoAccess);
+             EXPECT_EQ(exact.name(), nullptr);
+             TempFile more(nullptr, 1); // E: dropped: the current directory
+             ASSERT_NE(more.name(), nullptr);
+             EXPECT_STREQ(more.name(), "MOSTREL.swp");
+             more.Remove();
+         }},
+        {"a given place that takes no file is passed over for TMP", {"TMP=D:\\TMP"},
+         [&] {
+             std::ofstream(fs::path(root) / "PLAIN") << "a file, not a folder";
+             TempFile f("D:\\PLAIN\\X.SWP", 1000);
+             ASSERT_NE(f.name(), nullptr);
+             EXPECT_STREQ(f.name(), "D:\\TMP\\X.SWP");
+             f.Remove();
+         }},
+        {"TMP without room: the current directory, not TEMP", {"TMP=E:\\", "TEMP=D:\\TEMP"},
+         [&] {
+             TempFile f(nullptr, 1000);
+             ASSERT_NE(f.name(), nullptr);
+             EXPECT_STREQ(f.name(), "MOSTREL.swp");
+             f.Remove();
+         }},
+        {"a last component of 12 characters is the name", {"TMP=D:\\TMP"},
+         [&] {
+             std::ofstream(fs::path(root) / "WORK" / "ABCDEFGH.SWP") << "x";
+             TempFile f("D:\\WORK\\ABCDEFGH.SWP", 1000);
+             ASSERT_NE(f.name(), nullptr);
+             EXPECT_STREQ(f.name(), "D:\\TMP\\ABCDEFGH.SWP");
+             f.Remove();
+         }},
+        {"a last component of 13 characters is not", {"TMP=D:\\TMP"},
+         [&] {
+             std::ofstream(fs::path(root) / "WORK" / "ABCDEFGHI.SWP") << "x";
+             TempFile f("D:\\WORK\\ABCDEFGHI.SWP", 1000);
+             ASSERT_NE(f.name(), nullptr);
+             EXPECT_STREQ(f.name(), "D:\\TMP\\MOSTREL.swp");
+             f.Remove();
+         }},
+        {"an empty command tail gives the child no arguments", {"TMP=D:\\TMP"},
+         [&] {
+             Script("ARGS.SH", "printf '%s|' \"$#\" \"$@\" > OUT.TXT");
+             EXPECT_EQ(ExecSwap("D:\\ARGS.SH", nullptr, "", nullptr, 0), 0);
+             EXPECT_EQ(Read(fs::path(root) / "OUT.TXT"), "0|");
+         }},
+        {"the program's path ends at its first blank", {"TMP=D:\\TMP"},
+         [&] {
+             fs::create_directory(fs::path(root) / "MY DIR");
+             const fs::path p = fs::path(root) / "MY DIR" / "OK.SH";
+             std::ofstream(p) << "#!/bin/sh\nexit 0\n";
+             fs::permissions(p, fs::perms::owner_all);
+             EXPECT_LT(ExecSwap("D:\\MY DIR\\OK.SH", nullptr, "", nullptr, 0), 0);
+         }},
+        {"the child gets the environment given; the program keeps its own", {"X=1"},
+         [&] {
+             Script("ENV.SH", "printf '%s|%s' \"$X\" \"$Y\" > OUT.TXT");
+             const char environment[] = "Y=2\0";
+             EXPECT_EQ(ExecSwap("D:\\ENV.SH", nullptr, "", environment, sizeof environment), 0);
+             EXPECT_EQ(Read(fs::path(root) / "OUT.TXT"), "|2");
+             EXPECT_EQ(machine->dos().environment(), std::vector<std::string>{"X=1"});
+         }},
+        {"the swap file is the caller's to delete after the child", {"TMP=D:\\TMP"},
+         [&] {
+             Script("OK.SH", "exit 0");
+             SwapFile f(nullptr, 1000);
+             ASSERT_NE(f.name(), nullptr);
+             EXPECT_EQ(ExecSwap("D:\\OK.SH", f.name(), "", nullptr, 0), 0);
+             EXPECT_TRUE(fs::exists(tmp / "MOSTREL.swp"));
+             f.Remove();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.environment);
+        c.run();
+    }
 }
 
 } // namespace

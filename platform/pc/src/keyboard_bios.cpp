@@ -304,6 +304,23 @@ std::uint16_t KeyboardBios::word_for(std::uint16_t scancode) const {
     return upper ? k.shift : k.normal;
 }
 
+unsigned KeyboardBios::take_refused() {
+    return std::exchange(refused_, 0u);
+}
+
+void KeyboardBios::sync_modifiers(const std::function<bool(std::uint16_t)>& held) {
+    const bool left_ctrl = held(0x1D), right_ctrl = held(host::scan::RightCtrl);
+    const bool left_alt = held(0x38), right_alt = held(host::scan::RightAlt);
+    set_flag(bda::kShiftFlags, kLeftShift, held(0x2A));
+    set_flag(bda::kShiftFlags, kRightShift, held(0x36));
+    set_flag(bda::kShiftFlags2, 0x01, left_ctrl);
+    set_flag(bda::kKeyboardStatus3, 0x04, right_ctrl);
+    set_flag(bda::kShiftFlags, kCtrl, left_ctrl || right_ctrl);
+    set_flag(bda::kShiftFlags2, 0x02, left_alt);
+    set_flag(bda::kKeyboardStatus3, 0x08, right_alt);
+    set_flag(bda::kShiftFlags, kAlt, left_alt || right_alt);
+}
+
 void KeyboardBios::flush_pending() {
     if (!pending_)
         return;
@@ -435,8 +452,12 @@ void KeyboardBios::text(char32_t code_point) {
     } else {
         scan = scan_for_text(code_point);
     }
-    if (!byte || *byte < 0x20 || *byte == 0x7F)
-        return; // a character code page 866 lacks cannot be typed
+    if (!byte) {
+        ++refused_; // a character code page 866 lacks cannot be typed
+        return;
+    }
+    if (*byte < 0x20 || *byte == 0x7F)
+        return;
     push(std::uint16_t(scan << 8 | *byte));
 }
 

@@ -69,6 +69,7 @@ void Machine::take_event(const host::Event& e) {
     case host::EventType::Quit:
         keyboard_.flush_pending();
         input_closed_ = true;
+        let_go_of_buttons();
         break;
     default:
         keyboard_.flush_pending();
@@ -129,6 +130,21 @@ bool Machine::wait_for_input() {
     return !input_closed_;
 }
 
+void Machine::let_go_of_buttons() {
+    // A program waiting for a drag to end sees the release it waits for.
+    for (std::uint8_t button : {host::kButtonLeft, host::kButtonRight, host::kButtonMiddle}) {
+        if (!(mouse_.buttons() & button))
+            continue;
+        host::Event up;
+        up.type = host::EventType::MouseUp;
+        up.x = display_.mouse_x();
+        up.y = display_.mouse_y();
+        up.button = button;
+        up.buttons = std::uint8_t(mouse_.buttons() & ~button);
+        mouse_.host_event(up, screen_geometry(vga_));
+    }
+}
+
 void Machine::present() {
     const std::uint64_t now = display_.clock().now_ms();
     presented_overlay_ = mouse_.overlay();
@@ -159,11 +175,16 @@ void Machine::release_host() {
 }
 
 void Machine::resume_host() {
-    // Input that reached the window while the child ran was not meant for us.
+    // Input that reached the window while the child ran was not meant for us;
+    // the keys let go meanwhile are up all the same, or Alt pressed to start
+    // the child would stay held for every key after it.
     host::Event e;
     while (display_.poll_event(e))
         if (e.type == host::EventType::Quit)
             input_closed_ = true;
+    if (input_ended())
+        let_go_of_buttons();
+    keyboard_.sync_modifiers([this](std::uint16_t scancode) { return display_.key_down(scancode); });
     vga_.mark_dirty();
     present();
 }

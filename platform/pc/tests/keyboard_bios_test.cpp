@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "core/codepage.h"
 #include "machine_fixture.h"
@@ -83,6 +84,25 @@ TEST_F(KeyboardBiosTest, TypedTextCarriesCodePage866AndTheKeyPosition) {
     EXPECT_EQ(words[0], 0x23E0);
     EXPECT_EQ(words[1], 0x2700 | *core::from_unicode(core::CodePage::Cp866, U'Ж'));
     EXPECT_EQ(words[2], 0x3062);
+}
+
+// Every character of the code page's upper half can be typed as text; one it
+// lacks gives no key and is counted as refused.
+TEST_F(KeyboardBiosTest, EveryCharacterOfTheCodePageIsTypedAndOthersRefused) {
+    // One at a time: the type-ahead buffer holds 15 keys.
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        std::string text;
+        core::append_utf8(text, core::to_unicode(core::CodePage::Cp866, std::uint8_t(byte)));
+        display.text(text);
+        const auto words = read_all(0x10);
+        ASSERT_EQ(words.size(), 1u) << byte;
+        EXPECT_EQ(words[0] & 0xFF, byte);
+    }
+    EXPECT_EQ(machine->keyboard().take_refused(), 0u);
+    display.text("\u00e9\u00fc\u00b1");
+    EXPECT_TRUE(read_all(0x10).empty());
+    EXPECT_EQ(machine->keyboard().take_refused(), 3u);
+    EXPECT_EQ(machine->keyboard().take_refused(), 0u) << "taken";
 }
 
 TEST_F(KeyboardBiosTest, ShiftStatesAndCtrlBreak) {

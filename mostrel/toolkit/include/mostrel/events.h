@@ -112,6 +112,13 @@ std::uint16_t EventTakeKey();
 void EventWaitClick();
 int EventQueueSlots();
 
+// No more input can ever come (the host window closed, a script ended). A loop
+// nested in the main one that waits for the user is then given Esc after a
+// round of idle turns, as a user leaving it would; the main loop only idles.
+bool EventInputGone();
+// How many times Esc has been given so, since the run began.
+unsigned EventAnswersForUser();
+
 // A filter for keys before they become events (0 swallows); null for none.
 using EventKeyFilterFn = std::uint16_t (*)(std::uint16_t key);
 void EventSetKeyFilter(EventKeyFilterFn filter);

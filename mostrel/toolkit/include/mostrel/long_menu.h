@@ -107,6 +107,8 @@ private:
     void MouseEvent(Event& event);
     void Drag(Event& event);
     void DragStep(Event& event);
+    // Ends the dialog holding the list with -1: it has nothing to show.
+    void EndDialog();
     void ScrollEvent(Event& event);
 
     std::int32_t base_item_ = 0; // the item of cache row 0

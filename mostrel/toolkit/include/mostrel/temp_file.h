@@ -51,11 +51,16 @@ public:
     SwapFile(const char* path, std::uint32_t min_free);
     void Close() override;
     int handle() const { return handle_; }
+
+private:
+    friend int SwapFileOpen(SwapFile& file, int mode);
 };
 
 // Null (and the error) when no file could be made.
 SwapFile* SwapFileNew(const char* path, std::int16_t* error, std::uint32_t min_free);
-// The file's handle; mode 0 asks only, another mode opens it again when closed.
+// The file's handle (-1 when closed); mode 0 asks only, another mode (the DOS
+// access code: 1 write, 2 read-write) opens a closed file again and keeps
+// the handle until it is closed.
 int SwapFileOpen(SwapFile& file, int mode);
 void SwapFileClose(SwapFile& file);
 
@@ -68,11 +73,13 @@ public:
     std::FILE* file() const { return file_; }
 
 private:
-    friend std::FILE* TempStreamOpen(TempStream& stream, const char* mode);
+    friend // The stream's file; a null mode asks only, another opens a closed file again.
+std::FILE* TempStreamOpen(TempStream& stream, const char* mode);
     std::FILE* file_ = nullptr;
 };
 TempStream* TempStreamNew(const char* path, const char* mode, std::int16_t* error,
                           std::uint32_t min_free);
+// The stream's file; a null mode asks only, another opens a closed file again.
 std::FILE* TempStreamOpen(TempStream& stream, const char* mode);
 void TempStreamClose(TempStream& stream);
 

@@ -31,6 +31,12 @@ public:
     std::optional<std::uint16_t> pop();
     void clear();
     std::uint8_t shift_flags() const;
+    // Typed characters that code page 866 lacks since the last call; they give
+    // no key, and the program may tell the user so.
+    unsigned take_refused();
+    // Sets the Shift, Ctrl and Alt flags to the keys held now (held tells by
+    // scan code), as when input that would have told their release was lost.
+    void sync_modifiers(const std::function<bool(std::uint16_t)>& held);
 
 private:
     void key_down(std::uint16_t scancode, bool repeat);
@@ -47,6 +53,7 @@ private:
     std::function<bool()> wait_for_input_;
     std::optional<std::uint16_t> pending_; // scan code waiting for its text
     std::optional<std::uint8_t> echo_;     // character a grey key gave already
+    unsigned refused_ = 0;                 // typed characters the code page lacks
 };
 
 // What the standard functions make of a word from the enhanced keyboard:

@@ -108,6 +108,10 @@ public:
     host::Display& display() { return display_; }
     // True once no more input can come (the window closed, or a script ran out).
     bool input_closed() const;
+    // True once the input was closed for good (the window closed, or a script
+    // said so at its end): unlike a script that has merely run out, which its
+    // player may still add to, nothing will ever come.
+    bool input_ended() const { return input_closed_; }
     // Host input events taken so far: a program sees by it that input came.
     std::uint64_t inputs() const { return inputs_; }
 
@@ -127,6 +131,8 @@ private:
     void extended_memory(Registers& r);
     void release_host();
     void resume_host();
+    // Once the input has ended, nobody holds a mouse button any more.
+    void let_go_of_buttons();
 
     void other_out8(std::uint16_t port, std::uint8_t value);
 
