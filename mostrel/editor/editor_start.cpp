@@ -43,6 +43,7 @@
 #include "mostrel/resource.h"
 #include "mostrel/resource_file.h"
 #include "mostrel/screen_port.h"
+#include "mostrel/temp_file.h"
 
 namespace mostrel::editor {
 
@@ -226,6 +227,12 @@ int EditorParameters(int argc, char** argv) {
         ChiTablesLoad();
     if (ChiAvailable())
         MultiLineTextEditor() = ChiTextEditor;
+    // Temporary and swap files go, when neither TMP nor TEMP names a place,
+    // with the user's state rather than into the folder the program runs in.
+    TempFilePlace([] {
+        const std::string state = EmergencyFolder();
+        return !state.empty() && host::make_folder(state) ? DosPathOf(state) : std::string();
+    });
     // A build that loads its code whole has no overlay cache to place.
     ExtMemInit(ExtMemKinds(), nullptr, 0);
     return 0;

@@ -20,6 +20,7 @@
 #include "mostrel/heap.h"
 #include "mostrel/mouse.h"
 #include "mostrel/resource.h"
+#include "mostrel/temp_file.h"
 
 #include "editor/commands.h"
 #include "editor/create.h"
@@ -329,6 +330,24 @@ TEST_F(StartArgsTest, ANameTooLongToRememberIsLeftOutNotCut) {
     EXPECT_EQ(std::string(RsrStrs(nullptr, "Prims", "WinName").All()[0]).find_first_not_of(' '),
               std::string::npos);
     std::filesystem::remove_all(temp);
+}
+
+// Without TMP or TEMP, temporary and swap files go with the user's state, not
+// into the folder the program runs in.
+TEST_F(StartArgsTest, TemporaryFilesGoWithTheUsersState) {
+    if (std::getenv("TMP") || std::getenv("TEMP"))
+        GTEST_SKIP() << "TMP or TEMP names the place";
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    std::vector<std::string> args = {"mostrel"};
+    auto argv = Args(args);
+    ASSERT_EQ(EditorParameters(int(argv.size()), argv.data()), 0);
+    SwapFile swap(nullptr, 1000);
+    ASSERT_NE(swap.name(), nullptr) << swap.error();
+    const auto host = machine->dos().paths().resolve(swap.name());
+    EXPECT_EQ(std::filesystem::path(host.host).parent_path(), dir / "state" / "mostrel");
+    swap.Remove();
+    TempFilePlace(nullptr);
 }
 
 TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
