@@ -44,7 +44,7 @@ bool PositionPointLibre(FenetreFigure& fenetre, POINT& p) {
 
 void InstalleProgramme(host::Display& display) {
     win16::StartDesktop(display);
-    // The Windows directory (WIN.INI, configurations named without a folder) is
+    // The Windows directory (WIN.INI, profiles named without a folder) is
     // the user's settings folder, the same whatever folder the program starts in.
     const std::string reglages = host::config_folder("quelvix");
     win16::SetWindowsDirectory(reglages.empty() ? "." : reglages);
