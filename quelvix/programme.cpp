@@ -95,7 +95,12 @@ void ScriptDemonstration(host::HeadlessDisplay& display, std::string* erreur) {
             etape = 2;
             display.set_quit_when_done(true);
             if (SendMessage(cadre->hwnd, WM_COMMAND, 24333, 0) != 1) {
-                *erreur = "the example could not be saved to " + fenetre->NomFichier;
+                // A file's name is the system's; an untitled figure's is the
+                // program's own text, in its code page.
+                const bool sans_fichier =
+                    fenetre->FigureFenetre && fenetre->FigureFenetre->NomFigure.empty();
+                *erreur = "the example could not be saved to " +
+                          (sans_fichier ? NomHote(fenetre->NomFichier) : fenetre->NomFichier);
                 return;
             }
             std::string png;
