@@ -9,6 +9,7 @@
 #include "editor/items.h"
 #include "editor/program.h"
 #include "editor/tex_plotter.h"
+#include "host/terminal.h"
 #include "mostrel/container.h"
 
 int main(int argc, char** argv) {
@@ -21,15 +22,14 @@ int main(int argc, char** argv) {
         return 0;
     editor::AngleMarkKindsLoad();
     // A conversion that fails on the picture's data ends as any fatal error
-    // does, with the outermost handler's message and status.
+    // does, with the outermost handler's message and status, and then says
+    // which file is damaged; there is no picture to save. The messages reach
+    // the terminal in its own character set.
+    static host::TerminalText messages(core::CodePage::Cp866);
     const int converted = editor::RunOutermost(
-        [](int count, char** values) {
-            std::string messages;
-            const int status = editor::ConvertToTex(count, values, messages);
-            std::fputs(messages.c_str(), stdout);
-            return status;
-        },
-        argc, argv);
+        [](int count, char** values) { return editor::ConvertToTex(count, values, messages); },
+        argc, argv, false);
+    messages.write(stdout);
     if (converted >= 0)
         return converted;
 
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     if (example) {
         std::string error;
         if (!editor::WriteExamplePicture(example_file, &error)) {
-            std::fprintf(stderr, "mostrel: %s\n", error.c_str());
+            host::write_terminal_host(stderr, "mostrel: " + error + "\n");
             return 1;
         }
         arguments.push_back(example_file);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     }
     const int status = editor::EditorRun(*display, arguments, "fonts.tbl", "mostrel.hl", snapshot);
     if (status == 0 && !snapshot.empty())
-        std::printf("mostrel: no display; the example %s was shown, its screen saved to %s\n",
-                    example_file.c_str(), snapshot.c_str());
+        host::write_terminal_host(stdout, "mostrel: no display; the example " + example_file +
+                                              " was shown, its screen saved to " + snapshot + "\n");
     return status;
 }

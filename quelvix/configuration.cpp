@@ -132,7 +132,7 @@ void LitSectionNouvelleFigure(const std::string& chemin, JeuOptions& options) {
             DETRUITFIGUREQV(&essai);
     }
     if (!correct) {
-        MessageTexte("La section [Figure nouvelle] du fichier " + chemin +
+        MessageTexte("La section [Figure nouvelle] du fichier " + NomVisible(chemin) +
                          "\r\ncontient une erreur.\r\n"
                          "Cette section ne sera donc pas utilis\xE9" "e pour cette s\xE9" "ance.",
                      "ERREUR");

@@ -62,11 +62,13 @@ void DialoguePreferences::EnregistrePreferencesSous(cl::Message&) {
         if (DialogueFichier::Choisit(this, kDialogueEnregistrerSous, chemin, 213) != 1)
             return;
         const int etat = EtatFichier(chemin);
-        if (etat == 1 && MessageTexteStyle(TexteRessourceParam(6135, chemin), chemin,
+        // The name is shown in the program's code page, like every name.
+        const std::string visible = NomVisible(chemin);
+        if (etat == 1 && MessageTexteStyle(TexteRessourceParam(6135, visible), visible,
                                            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
             continue;
         if (etat == 2) {
-            MessageTexteStyle(TexteRessourceParam(6136, chemin), TexteRessource(6144),
+            MessageTexteStyle(TexteRessourceParam(6136, visible), TexteRessource(6144),
                               MB_ICONEXCLAMATION);
             continue;
         }

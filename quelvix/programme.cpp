@@ -10,6 +10,7 @@
 #include "fenetre_principale.h"
 #include "host/files.h"
 #include "host/png.h"
+#include "host/user_folders.h"
 #include "utilitaires.h"
 #include "win16/desktop.h"
 #include "win16/module.h"
@@ -43,6 +44,10 @@ bool PositionPointLibre(FenetreFigure& fenetre, POINT& p) {
 
 void InstalleProgramme(host::Display& display) {
     win16::StartDesktop(display);
+    // The Windows directory (WIN.INI, profiles named without a folder) is
+    // the user's settings folder, the same whatever folder the program starts in.
+    const std::string reglages = host::config_folder("quelvix");
+    win16::SetWindowsDirectory(reglages.empty() ? "." : reglages);
     // The program's folder holds its help file.
     std::error_code e;
     const auto programme = std::filesystem::read_symlink("/proc/self/exe", e);
@@ -90,7 +95,12 @@ void ScriptDemonstration(host::HeadlessDisplay& display, std::string* erreur) {
             etape = 2;
             display.set_quit_when_done(true);
             if (SendMessage(cadre->hwnd, WM_COMMAND, 24333, 0) != 1) {
-                *erreur = "the example could not be saved to " + fenetre->NomFichier;
+                // A file's name is the system's; an untitled figure's is the
+                // program's own text, in its code page.
+                const bool sans_fichier =
+                    fenetre->FigureFenetre && fenetre->FigureFenetre->NomFigure.empty();
+                *erreur = "the example could not be saved to " +
+                          (sans_fichier ? NomHote(fenetre->NomFichier) : fenetre->NomFichier);
                 return;
             }
             std::string png;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "../toolkit/src/host_file.h"
 #include "editor/background.h"
@@ -27,6 +28,8 @@
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "editor/word_exchange.h"
+#include "host/terminal.h"
+#include "host/user_folders.h"
 #include "mostrel/backgrnd.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
@@ -40,6 +43,7 @@
 #include "mostrel/resource.h"
 #include "mostrel/resource_file.h"
 #include "mostrel/screen_port.h"
+#include "mostrel/temp_file.h"
 
 namespace mostrel::editor {
 
@@ -68,8 +72,17 @@ int EditorLoadResources(const char* name) {
     // What the last run changed in the resources (panels, history, the open
     // pictures, the copy regime) comes back; a configuration of another
     // resource file or a damaged one changes nothing.
-    LoadUserConfig(kUserConfigName);
+    LoadUserConfig(UserConfigPath().c_str());
     return 0;
+}
+
+std::string UserConfigPath() {
+    const std::string folder = host::config_folder("mostrel");
+    return folder.empty() ? std::string(kUserConfigName) : folder + "/" + kUserConfigName;
+}
+
+std::string EmergencyFolder() {
+    return host::state_folder("mostrel");
 }
 
 int OpenPicture(const std::string& path, bool from_library) {
@@ -151,7 +164,11 @@ void EditorStop() {
     hostfile::Remove(kChiDocument);
     hostfile::Remove("000.bak");
     if (!LoadedResourceName().empty()) {
-        const int saved = SaveUserConfig(LoadedResourceName().c_str(), kUserConfigName);
+        // The settings folder is made at the first end that has something to keep
+        // (a failure shows as the configuration's own "lost" message).
+        const std::string path = UserConfigPath();
+        host::make_folder(std::filesystem::path(path).parent_path().string());
+        const int saved = SaveUserConfig(LoadedResourceName().c_str(), path.c_str());
         if (saved < 0)
             std::printf("Message: User configuration lost(%d).\n", saved);
     }
@@ -165,7 +182,8 @@ constexpr std::size_t kNameMax = 1024;
 
 int OpenNamed(const std::string& name) {
     if (name.size() > kNameMax) {
-        std::printf("Name too long: %.40s...\n", name.c_str());
+        std::fputs("Name too long: ", stdout);
+        host::write_terminal_host(stdout, host::host_text_prefix(name, 40) + "...\n");
         return 0;
     }
     return OpenPicture(WithExtension(name, "mzl", false));
@@ -209,6 +227,12 @@ int EditorParameters(int argc, char** argv) {
         ChiTablesLoad();
     if (ChiAvailable())
         MultiLineTextEditor() = ChiTextEditor;
+    // Temporary and swap files go, when neither TMP nor TEMP names a place,
+    // with the user's state rather than into the folder the program runs in.
+    TempFilePlace([] {
+        const std::string state = EmergencyFolder();
+        return !state.empty() && host::make_folder(state) ? DosPathOf(state) : std::string();
+    });
     // A build that loads its code whole has no overlay cache to place.
     ExtMemInit(ExtMemKinds(), nullptr, 0);
     return 0;
@@ -441,18 +465,27 @@ int EmergencySave() {
         // A file of its own: never into the library the failure may involve.
         std::string name(1, '(');
         name.append(std::to_string(slot.index)).append(")emerg.mzl");
-        slot.path = name;
         slot.from_library = 0;
-        const char* tmp = std::getenv("TMP");
-        if (WriteViewTo(*v, name) ||
-            (tmp && *tmp && WriteViewTo(*v, std::string(tmp) + "/" + name)))
-            ++written;
+        // Where the user's state is kept, whatever folder the program started
+        // in; failing that the temporary folder, and the current one last.
+        std::vector<std::string> places;
+        if (const std::string state = EmergencyFolder(); !state.empty() && host::make_folder(state))
+            places.push_back(state + "/");
+        if (const char* tmp = std::getenv("TMP"); tmp && *tmp)
+            places.push_back(std::string(tmp) + "/");
+        places.emplace_back();
+        for (const std::string& place : places)
+            if (WriteViewTo(*v, place + name)) {
+                slot.path = place + name;
+                ++written;
+                break;
+            }
     }
     std::fputs("Ok\n", stdout);
     return written;
 }
 
-int RunOutermost(int (*body)(int, char**), int argc, char** argv) {
+int RunOutermost(int (*body)(int, char**), int argc, char** argv, bool pictures) {
     int result = 0;
     const int code = ErrorProtect([&] { result = body(argc, argv); });
     if (code == 0)
@@ -463,7 +496,8 @@ int RunOutermost(int (*body)(int, char**), int argc, char** argv) {
         Screen().driver->DrvTextMode();
     Loop().quit = 1;
     std::fputs("System Error 00A12. Sorry!\n", stdout);
-    if (ErrorProtect([] { EmergencySave(); }) != 0)
+    // Without pictures (a conversion) no save is made, and none is claimed.
+    if (pictures && ErrorProtect([] { EmergencySave(); }) != 0)
         std::fputs("System Super Error 01A12. Very Sorry!!!\n", stdout);
     std::fflush(stdout);
     return 100;

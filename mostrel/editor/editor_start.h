@@ -6,8 +6,15 @@
 
 namespace mostrel::editor {
 
-// The user configuration, in the current folder.
+// The user configuration, kept with the user's settings rather than in the
+// folder the program starts in.
 inline constexpr char kUserConfigName[] = "mostrel.urs";
+// Its path: in the settings folder (~/.config/mostrel), or the current folder
+// when the user has no home.
+std::string UserConfigPath();
+// The folder of the emergency pictures (~/.local/state/mostrel); empty when the
+// user has no home.
+std::string EmergencyFolder();
 // 0 when loaded, with the user configuration applied; otherwise the message
 // is printed and the exit status given: 255 for a damaged file, 1 for a
 // missing one or a wrong signature.
@@ -63,14 +70,14 @@ void SplashShown();
 void ShowSplash();
 
 // Writes every changed open picture to "(n)emerg.mzl" (n the slot's digit) in
-// the current directory, else in the temporary directory, as a file of its
-// own even for library members. Prints "Emergency Save... " and "Ok\n".
-// Returns the number of files written.
+// EmergencyFolder(), else in the temporary directory, else in the current
+// one, as a file of its own even for library members. Prints "Emergency
+// Save... " and "Ok\n". Returns the number of files written.
 int EmergencySave();
 // Runs the program's body inside the outermost error context. A failure
 // raised to it closes the display, prints "System Error 00A12. Sorry!\n",
-// saves the changed pictures and returns 100 (the exit code); otherwise the
-// body's result.
-int RunOutermost(int (*body)(int, char**), int argc, char** argv);
+// saves the changed pictures (unless there are none to save, as in a
+// conversion) and returns 100 (the exit code); otherwise the body's result.
+int RunOutermost(int (*body)(int, char**), int argc, char** argv, bool pictures = true);
 
 } // namespace mostrel::editor

@@ -13,6 +13,7 @@
 #include "../toolkit/src/dos_calls.h"
 #include "../toolkit/src/host_file.h"
 #include "editor/file_selector.h"
+#include "host/terminal.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/graphics_driver.h"
@@ -333,8 +334,7 @@ std::int32_t RunSwapped(const std::string& program, const std::string& message,
         Screen().driver->DrvTextMode();
     const DosPlace here = Here();
     if (!message.empty()) {
-        std::fputs(message.c_str(), stdout);
-        std::fputs("\n", stdout);
+        host::write_terminal(stdout, core::CodePage::Cp866, message + "\n");
     }
     std::int32_t status = -1;
     if (ChangeDirectory(directory)) {

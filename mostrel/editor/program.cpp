@@ -7,6 +7,7 @@
 #include "editor/editor_start.h"
 #include "editor/main_loop.h"
 #include "editor/picture_file.h"
+#include "host/terminal.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
@@ -94,7 +95,7 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
     std::string error;
     std::unique_ptr<pc::Machine> machine = pc::Machine::create(display, {}, &error);
     if (!machine) {
-        std::fprintf(stderr, "mostrel: %s\n", error.c_str());
+        host::write_terminal_host(stderr, "mostrel: " + error + "\n");
         return 1;
     }
     PcBind(machine.get());
@@ -127,7 +128,7 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
     }
     int status = 0;
     if (!snapshot.empty() && !machine->write_snapshot(snapshot, &error)) {
-        std::fprintf(stderr, "mostrel: %s\n", error.c_str());
+        host::write_terminal_host(stderr, "mostrel: " + error + "\n");
         status = 1;
     }
     HelpClose();

@@ -121,6 +121,13 @@ constexpr char kNoOpenB[] = "\x94\xa0\xa9\xab ";
 constexpr char kNoOpenE[] = " \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n";
 constexpr char kBadFormat[] = "\x8d\xa5\xaf\xe0\xa0\xa2\xa8\xab\xec\xad\xeb\xa9 \xe4\xae\xe0\xac\xa0\xe2 "
                               "\xe4\xa0\xa9\xab\xa0\n";
+// A picture whose items cannot be read: " is damaged: the picture's data
+// break off" (the file ended) or ": wrong picture data".
+constexpr char kDamaged[] = " \xaf\xae\xa2\xe0\xa5\xa6\xa4\xf1\xad: ";
+constexpr char kCutShort[] = "\xa4\xa0\xad\xad\xeb\xa5 \xaa\xa0\xe0\xe2\xa8\xad\xaa\xa8 "
+                             "\xae\xa1\xe0\xeb\xa2\xa0\xee\xe2\xe1\xef\n";
+constexpr char kWrongData[] = "\xad\xa5\xa2\xa5\xe0\xad\xeb\xa5 \xa4\xa0\xad\xad\xeb\xa5 "
+                              "\xaa\xa0\xe0\xe2\xa8\xad\xaa\xa8\n";
 // Longer names are refused rather than cut to a different file.
 constexpr std::size_t kNameMax = 4095;
 
@@ -135,7 +142,7 @@ bool IsOpenFile(int fd, const std::string& name) {
 
 } // namespace
 
-int ConvertToTex(int argc, const char* const* argv, std::string& messages) {
+int ConvertToTex(int argc, const char* const* argv, host::TerminalText& messages) {
     int at = -1;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "-T") {
@@ -145,32 +152,37 @@ int ConvertToTex(int argc, const char* const* argv, std::string& messages) {
     if (at < 0)
         return -1;
     if (at + 1 >= argc) {
-        messages += kNoName;
+        messages.text(kNoName);
         return 1;
     }
     std::string arg = argv[at + 1];
     std::string name = WithExtension(arg, "mzl", false);
     if (name.size() > kNameMax) {
-        messages += kNoOpenB + name.substr(0, 80) + "..." + kNoOpenE;
+        messages.text(kNoOpenB).name(host::host_text_prefix(name, 80) + "...").text(kNoOpenE);
         return 1;
     }
     FileInStream in(name, 2048);
     if (in.error() < 0) {
-        messages += kNoOpenB + name + kNoOpenE;
+        messages.text(kNoOpenB).name(name).text(kNoOpenE);
         return 1;
     }
     Picture picture;
     picture.path = name;
     if (!CheckPictureHeader(in)) {
-        messages += kBadFormat;
+        messages.text(kBadFormat);
         return 1;
     }
     // A body that cannot be read is no format question: the error goes on to
-    // the program's outermost handler.
+    // the program's outermost handler, the file named and what is wrong said.
     struct LevelWordsBack {
         ~LevelWordsBack() { NoLevelWords() = 0; }
     } level_words_back;
-    ReadPictureBody(picture, in);
+    if (const int code = ErrorProtect([&] { ReadPictureBody(picture, in); }); code != 0) {
+        if (code == kErrorBadData)
+            messages.text(kNoOpenB).name(name).text(kDamaged).text(StreamAtEnd(in) ? kCutShort
+                                                                                   : kWrongData);
+        ErrorRaise(code);
+    }
     std::string tex_name;
     if (at + 2 < argc)
         tex_name = WithExtension(argv[at + 2], "tex", false);
@@ -178,10 +190,10 @@ int ConvertToTex(int argc, const char* const* argv, std::string& messages) {
         tex_name = WithExtension(name, "tex", true);
     if (tex_name.size() > kNameMax || IsOpenFile(in.handle(), tex_name) ||
         !ExportTex(picture.items, tex_name)) {
-        messages += kNoOpenB + tex_name.substr(0, kNameMax) + kNoOpenE;
+        messages.text(kNoOpenB).name(host::host_text_prefix(tex_name, kNameMax)).text(kNoOpenE);
         return 1;
     }
-    messages += "OK\n";
+    messages.text("OK\n");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/terminal.h"
 #include "measure.h"
 #include "mostrel/stream.h"
 
@@ -99,8 +100,9 @@ std::string TexNumber(std::int32_t v);
 int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date = {},
               std::uint16_t mask = 0);
 // The "-T" conversion; returns the process status (0 converted, 1 not), or
-// -1 when the command line asks for none. Messages go to the output. A
-// picture whose body cannot be read raises its error to the caller.
-int ConvertToTex(int argc, const char* const* argv, std::string& messages);
+// -1 when the command line asks for none. Messages, for the output, are added
+// to messages. A picture whose body cannot be read raises its error to the
+// caller, after a message that names the file and says what is wrong with it.
+int ConvertToTex(int argc, const char* const* argv, host::TerminalText& messages);
 
 } // namespace mostrel::editor

@@ -17,9 +17,14 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The can't-open message in code page 866, for a name.
+# The messages reach a UTF-8 terminal in UTF-8; the program's own settings and
+# state are the test's.
+export LC_ALL=C.UTF-8
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+
+# The can't-open message, for a name.
 cannot_open() {
-    printf '\224\240\251\253 %s \255\245 \256\342\252\340\353\242\240\245\342\341\357' "$1"
+    printf 'Файл %s не открывается' "$1"
 }
 
 # run <expected status> <expected output> <args...>
@@ -71,6 +76,24 @@ run 0 OK -T p
 grep -q 'end{picture}' p.tex || fail "no TeX written"
 [ -e .p.tex.saving-k1ll3d ] && fail "the stale temporary stayed"
 [ -e .other.tex.saving-k1ll3d ] || fail "another output's temporary went"
+
+# A missing picture is named as the system spells it; a terminal whose locale
+# has no Cyrillic gets what it can show.
+run 1 "$(cannot_open 'what?.mzl')" -T 'what?.mzl'
+run 1 "$(cannot_open 'été.mzl')" -T 'été'
+out=$(LC_ALL=C timeout 60 "$program" -T 'été')
+[ "$out" = '???? ?t?.mzl ?? ???????????' ] || fail "ASCII terminal: printed '$out'"
+
+# A right header over items cut short, or over data that are no items: the
+# fatal error's status and message, the file named with what is wrong, no
+# emergency save claimed or made, no TeX file.
+head -c 200 "$picture" > cut.mzl
+cp "$picture" wrong.mzl
+printf '\037' | dd of=wrong.mzl bs=1 seek=74 conv=notrunc 2>/dev/null
+run 100 "$(printf 'System Error 00A12. Sorry!\nФайл cut.mzl повреждён: данные картинки обрываются')" -T cut
+run 100 "$(printf 'System Error 00A12. Sorry!\nФайл wrong.mzl повреждён: неверные данные картинки')" -T wrong
+ls -A | grep -q -e '^cut.tex$' -e '^wrong.tex$' -e emerg && fail "a damaged picture left $(ls -A)"
+[ -e "$XDG_STATE_HOME" ] && fail "a damaged picture left a state folder"
 
 # A "?" in a picture's name is no request for help: the picture is converted.
 cp "$picture" 'what?.mzl'

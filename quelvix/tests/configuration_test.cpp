@@ -71,7 +71,9 @@ TEST_F(Configuration, AFaultyOrOverlongSectionIsDroppedWithAMessage) {
         "[Nouvelle figure]\r\n" + std::string(kLongueurTexteNouvelleFigure + 1, 'x');
     for (const std::string& contenu :
          {std::string("[Nouvelle figure]\r\nZ n'importe quoi\r\n"), trop_long}) {
-        const std::string chemin = Ecrit("faux.cf2", contenu);
+        // The file's name in the message is in the program's code page, like
+        // all its text, and not the system's UTF-8 taken for it.
+        const std::string chemin = Ecrit("faux-\xC3\xA9t\xC3\xA9.cf2", contenu);
         win16::AnswerMessageBoxes({IDOK, IDOK});
         const JeuOptions o = LitConfiguration(chemin);
         EXPECT_TRUE(Option(o, 121));
@@ -79,7 +81,8 @@ TEST_F(Configuration, AFaultyOrOverlongSectionIsDroppedWithAMessage) {
         const auto& boites = win16::MessageBoxHistory();
         ASSERT_FALSE(boites.empty());
         EXPECT_EQ(boites.back().caption, "ERREUR");
-        EXPECT_EQ(boites.back().text, "La section [Figure nouvelle] du fichier " + chemin +
+        EXPECT_EQ(boites.back().text, "La section [Figure nouvelle] du fichier " +
+                                          (dossier / "faux-\xE9t\xE9.cf2").string() +
                                           "\r\ncontient une erreur.\r\nCette section ne sera "
                                           "donc pas utilis\xE9" "e pour cette s\xE9" "ance.");
     }

@@ -21,13 +21,17 @@
 
 namespace quelvix::test {
 
-// One private runtime folder per test process, before the engine first asks.
+// One private runtime folder per test process, before the engine first asks;
+// the settings of the program, and of the copies the test starts, are there
+// too, never the tester's own.
 inline const std::string& DossierExecution() {
     static const std::string dossier = [] {
         char modele[] = "/tmp/quelvix_test_XXXXXX";
         const char* d = mkdtemp(modele);
         std::string r = d ? d : "/tmp";
         setenv("XDG_RUNTIME_DIR", r.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (r + "/config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (r + "/state").c_str(), 1);
         return r;
     }();
     return dossier;

@@ -105,6 +105,25 @@ TEST_F(SansEcran, AScriptThatCannotSaveFails) {
     EXPECT_NE(f.erreurs.find("quelvix: "), std::string::npos) << f.erreurs;
 }
 
+// In a folder whose path is longer than the program takes, the example is
+// written but cannot be opened: the run fails, its message box and its own
+// last word on standard error in the terminal's UTF-8, the untitled figure's
+// name included.
+TEST_F(SansEcran, WhatTheScriptSaysOfAnUntitledFigureIsUtf8) {
+    const fs::path loin = dossier / std::string(100, 'a') / std::string(100, 'b') /
+                          std::string(60, 'c');
+    fs::create_directories(loin);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    const Fin f = Lance(loin, {"--exemple"}, (dossier / "rt").string());
+    ASSERT_TRUE(f.finie) << f.erreurs;
+    EXPECT_NE(f.code, 0);
+    EXPECT_NE(f.erreurs.find("quelvix: the example could not be saved to SansNom n\xC2\xB0" "1\n"),
+              std::string::npos)
+        << f.erreurs;
+    EXPECT_NE(f.erreurs.find("Erreur !:  Le fichier " + dossier.string()), std::string::npos)
+        << f.erreurs;
+}
+
 // A copy already runs on this screen (the test's own, without a display): the
 // example goes to it, and the scripted run says it did nothing.
 TEST_F(SansEcran, AnExampleHandedOverIsNoSuccess) {

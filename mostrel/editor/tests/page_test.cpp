@@ -139,10 +139,10 @@ protected:
     // document of "TeX and view" and rendered: one pixel a TeX unit.
     host::FrameBuffer Page(const std::string& picture) {
         LoadResources();
-        std::string messages;
+        host::TerminalText messages(core::CodePage::Cp866);
         const std::string tex = WithExtension(picture, "tex", true);
         const char* argv[] = {"mostrel", "-T", picture.c_str()};
-        EXPECT_EQ(ConvertToTex(3, argv, messages), 0) << messages;
+        EXPECT_EQ(ConvertToTex(3, argv, messages), 0) << messages.held();
         std::ofstream(dir / "page.tex") << TexWrapperText(tex);
         std::ofstream(dir / "mzlview.sty") << RsrStrs(nullptr, "TEX", "FilesC").All().at(0);
         const std::string commands =

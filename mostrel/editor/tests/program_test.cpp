@@ -55,10 +55,12 @@ namespace {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    // Each run in a folder of its own: the program keeps its user
-    // configuration in the current folder.
+    // Each run in a folder of its own, with its own settings and state folders
+    // there, never the tester's.
     void SetUp() override {
         dir = mostrel::testing::ScratchDir("editor_program");
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
         cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         LoadResources();
@@ -674,7 +676,7 @@ TEST_F(ProgramTest, TheShellsSwapFileGoesWhereThereIsRoomOrItsPlaceIsNamed) {
 }
 
 // A tool panel iconified and the copy regime changed in one run are so in the
-// next, through "mostrel.urs" in the current folder.
+// next, through "mostrel.urs" in the user's settings folder, not the current one.
 TEST_F(ProgramTest, PanelStatesAndTheCopyRegimeSurviveARestart) {
     auto panel_iconified = [] {
         Window* panel = mostrel::Display() ? WinFindByName(mostrel::Display(), "SelColP") : nullptr;
@@ -713,7 +715,8 @@ TEST_F(ProgramTest, PanelStatesAndTheCopyRegimeSurviveARestart) {
     EXPECT_FALSE(first_iconified);
     EXPECT_TRUE(after_click);
     EXPECT_TRUE(first_regime);
-    ASSERT_TRUE(std::filesystem::exists(dir / "mostrel.urs"));
+    ASSERT_TRUE(std::filesystem::exists(dir / "config" / "mostrel" / "mostrel.urs"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "mostrel.urs"));
 
     LoadResources();
     bool second_iconified = false, second_regime = true;
@@ -1069,7 +1072,7 @@ TEST_F(ProgramTest, UsageFlagsAndTheEmergencySaveOfTheProgram) {
     EXPECT_NE(CondTest(flag), 0);
 
     // The grid switched on through the menu, then a fatal error in the loop: the changed picture is
-    // saved as "(0)emerg.mzl" in the current directory and the program ends with 100.
+    // saved as "(0)emerg.mzl" in the user's state folder and the program ends with 100.
     EXPECT_EXIT(
         {
             std::filesystem::current_path(dir);
@@ -1088,7 +1091,9 @@ TEST_F(ProgramTest, UsageFlagsAndTheEmergencySaveOfTheProgram) {
             std::_Exit(code);
         },
         ::testing::ExitedWithCode(100), "System Error 00A12\\. Sorry!.Emergency Save\\.\\.\\. Ok");
-    FileInStream original(picture, 4096), saved((dir / "(0)emerg.mzl").string(), 4096);
+    EXPECT_FALSE(std::filesystem::exists(dir / "(0)emerg.mzl"));
+    FileInStream original(picture, 4096),
+        saved((dir / "state" / "mostrel" / "(0)emerg.mzl").string(), 4096);
     Picture before, after;
     ASSERT_EQ(PictureRead(before, original), 0);
     ASSERT_EQ(PictureRead(after, saved), 0);

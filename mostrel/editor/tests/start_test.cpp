@@ -20,6 +20,7 @@
 #include "mostrel/heap.h"
 #include "mostrel/mouse.h"
 #include "mostrel/resource.h"
+#include "mostrel/temp_file.h"
 
 #include "editor/commands.h"
 #include "editor/create.h"
@@ -331,6 +332,24 @@ TEST_F(StartArgsTest, ANameTooLongToRememberIsLeftOutNotCut) {
     std::filesystem::remove_all(temp);
 }
 
+// Without TMP or TEMP, temporary and swap files go with the user's state, not
+// into the folder the program runs in.
+TEST_F(StartArgsTest, TemporaryFilesGoWithTheUsersState) {
+    if (std::getenv("TMP") || std::getenv("TEMP"))
+        GTEST_SKIP() << "TMP or TEMP names the place";
+    const auto dir = mostrel::testing::ScratchDir("start_args");
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    std::vector<std::string> args = {"mostrel"};
+    auto argv = Args(args);
+    ASSERT_EQ(EditorParameters(int(argv.size()), argv.data()), 0);
+    SwapFile swap(nullptr, 1000);
+    ASSERT_NE(swap.name(), nullptr) << swap.error();
+    const auto host = machine->dos().paths().resolve(swap.name());
+    EXPECT_EQ(std::filesystem::path(host.host).parent_path(), dir / "state" / "mostrel");
+    swap.Remove();
+    TempFilePlace(nullptr);
+}
+
 TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     const auto dir = mostrel::testing::ScratchDir("start_args");
     const std::string source =
@@ -348,6 +367,10 @@ TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     // Only its background changed: saved too, with the background's name.
     BackgroundAttach(*(*Pics().slots)[4].view, (dir / "p4.mzl").string(), "back.pcx",
                      BackgroundKind::kPcx);
+    // The copies go to the user's state folder, not to the folder the program
+    // runs in.
+    const auto state = dir / "state";
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     ::testing::internal::CaptureStdout();
@@ -356,17 +379,43 @@ TEST_F(StartArgsTest, FatalErrorSavesChangedPicturesAndEnds100) {
     std::filesystem::current_path(cwd);
     EXPECT_EQ(code, 100);
     EXPECT_EQ(said, "System Error 00A12. Sorry!\nEmergency Save... Ok\n");
-    EXPECT_TRUE(std::filesystem::exists(dir / "(3)emerg.mzl"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "(5)emerg.mzl"));
-    FileInStream in((dir / "(3)emerg.mzl").string(), 4096);
+    const auto saved_in = state / "mostrel";
+    EXPECT_TRUE(std::filesystem::exists(saved_in / "(3)emerg.mzl"));
+    EXPECT_FALSE(std::filesystem::exists(saved_in / "(5)emerg.mzl"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "(3)emerg.mzl"));
+    FileInStream in((saved_in / "(3)emerg.mzl").string(), 4096);
     Picture saved;
     ASSERT_EQ(PictureRead(saved, in), 0);
     EXPECT_EQ(saved.items.count, (*Pics().slots)[3].view->items.count);
-    FileInStream in4((dir / "(4)emerg.mzl").string(), 4096);
+    FileInStream in4((saved_in / "(4)emerg.mzl").string(), 4096);
     Picture saved4;
     ASSERT_EQ(PictureRead(saved4, in4), 0);
     EXPECT_EQ(saved4.back_name, "back.pcx");
     EXPECT_EQ(RunOutermost([](int, char**) { return 7; }, 0, nullptr), 7);
+
+    // Without a state folder that can be made, the temporary folder takes them.
+    std::ofstream(dir / "blocked") << "a file where the folder would go";
+    ::setenv("XDG_STATE_HOME", (dir / "blocked").c_str(), 1);
+    const auto tmp = dir / "tmp";
+    std::filesystem::create_directory(tmp);
+    const char* old_tmp = std::getenv("TMP");
+    const std::string kept_tmp = old_tmp ? old_tmp : "";
+    ::setenv("TMP", tmp.c_str(), 1);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(EmergencySave(), 2);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(std::filesystem::exists(tmp / "(3)emerg.mzl"));
+    if (old_tmp)
+        ::setenv("TMP", kept_tmp.c_str(), 1);
+    else
+        ::unsetenv("TMP");
+
+    // A run with no pictures (the conversion) claims no save.
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunOutermost([](int, char**) -> int { ErrorRaise(kErrorBadData); }, 0, nullptr,
+                           false),
+              100);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "System Error 00A12. Sorry!\n");
 }
 
 // The export draws the picture below the visible screen: the file holds what

@@ -351,13 +351,13 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
         std::vector<const char*> argv = {"mostrel"};
         for (const auto& a : r.args)
             argv.push_back(a.c_str());
-        std::string messages;
+        host::TerminalText messages(core::CodePage::Cp866);
         std::filesystem::remove(File("pic.tex"));
         EXPECT_EQ(ConvertToTex(int(argv.size()), argv.data(), messages), r.status) << r.args.back();
         if (r.message) {
-            EXPECT_EQ(messages, r.message) << r.args.back();
+            EXPECT_EQ(messages.held(), r.message) << r.args.back();
         } else {
-            EXPECT_EQ(messages.rfind("\x94\xa0\xa9\xab ", 0), 0u) << messages;
+            EXPECT_EQ(messages.held().rfind("\x94\xa0\xa9\xab ", 0), 0u) << messages.held();
         }
         if (r.written) {
             EXPECT_TRUE(std::filesystem::exists(File(r.written))) << r.written;
@@ -385,27 +385,44 @@ TEST_F(Tex, TheConversionsNamesAndMessages) {
         std::vector<const char*> argv = {"mostrel", "-T"};
         for (const auto& a : args)
             argv.push_back(a.c_str());
-        std::string messages;
+        host::TerminalText messages(core::CodePage::Cp866);
         EXPECT_EQ(ConvertToTex(int(argv.size()), argv.data(), messages), 1) << output;
-        EXPECT_EQ(messages, "\x94\xa0\xa9\xab " + output +
-                                " \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n");
+        EXPECT_EQ(messages.held(), "\x94\xa0\xa9\xab " + output +
+                                       " \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n");
     }
     EXPECT_EQ(mostrel::testing::ReadBytes(File("pic.mzl")), picture_bytes);
     EXPECT_EQ(mostrel::testing::ReadBytes(File("q.tex")),
               mostrel::testing::ReadBytes(File("pic.x")));
     EXPECT_TRUE(std::filesystem::is_symlink(File("link.tex")));
 
-    // A right header over items cut short is no question of format: the
-    // error goes on to the program's outermost handler, and nothing is written.
+    // A right header over items cut short, or over data that are no items, is
+    // no question of format: the error goes on to the program's outermost
+    // handler, after a message that names the file and says what is wrong,
+    // and nothing is written.
     std::vector<std::uint8_t> cut = PictureBytes(pic);
     cut.resize(cut.size() - 3);
     mostrel::testing::WriteBytes(File("cut.mzl"), cut);
-    const std::string cut_name = File("cut");
-    const char* argv[] = {"mostrel", "-T", cut_name.c_str()};
-    std::string messages;
-    EXPECT_NE(ErrorProtect([&] { ConvertToTex(3, argv, messages); }), 0);
-    EXPECT_EQ(messages, "");
-    EXPECT_FALSE(std::filesystem::exists(File("cut.tex")));
+    std::vector<std::uint8_t> wrong = PictureBytes(pic);
+    wrong[74] = 31; // the line's kind, after a body header without extras
+    mostrel::testing::WriteBytes(File("wrong.mzl"), wrong);
+    const struct {
+        const char* picture;
+        const char* why; // in code page 866
+    } damaged[] = {
+        {"cut", "\xa4\xa0\xad\xad\xeb\xa5 \xaa\xa0\xe0\xe2\xa8\xad\xaa\xa8 "
+                "\xae\xa1\xe0\xeb\xa2\xa0\xee\xe2\xe1\xef\n"},
+        {"wrong", "\xad\xa5\xa2\xa5\xe0\xad\xeb\xa5 \xa4\xa0\xad\xad\xeb\xa5 "
+                  "\xaa\xa0\xe0\xe2\xa8\xad\xaa\xa8\n"},
+    };
+    for (const auto& d : damaged) {
+        const std::string name = File(d.picture);
+        const char* argv[] = {"mostrel", "-T", name.c_str()};
+        host::TerminalText messages(core::CodePage::Cp866);
+        EXPECT_EQ(ErrorProtect([&] { ConvertToTex(3, argv, messages); }), kErrorBadData);
+        EXPECT_EQ(messages.held(), "\x94\xa0\xa9\xab " + name +
+                                       ".mzl \xaf\xae\xa2\xe0\xa5\xa6\xa4\xf1\xad: " + d.why);
+        EXPECT_FALSE(std::filesystem::exists(name + ".tex"));
+    }
 }
 
 // What "mostrel -T" writes: hatching under other hatch resources (bands on

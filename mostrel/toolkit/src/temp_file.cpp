@@ -22,6 +22,11 @@ std::string LastComponent(std::string_view path) {
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
+std::function<std::string()>& Place() {
+    static std::function<std::string()> place;
+    return place;
+}
+
 bool Room(std::string_view path, std::uint32_t min_free) {
     return DiskFree(std::string(path).c_str()) >= std::int64_t(min_free);
 }
@@ -72,6 +77,10 @@ std::int64_t DiskFree(const char* path) {
     return dos::FreeSpace(drive);
 }
 
+void TempFilePlace(std::function<std::string()> place) {
+    Place() = std::move(place);
+}
+
 TempFile::TempFile(const char* path, std::uint32_t min_free) {
     const std::string given = path ? path : "";
     bool exists = false;
@@ -81,12 +90,17 @@ TempFile::TempFile(const char* path, std::uint32_t min_free) {
         name_ = given;
         return;
     }
-    // 2. TMP, then TEMP, then the current directory.
+    // 2. TMP, then TEMP, then the program's place, then the current directory.
     std::string dir = dos::Environment("TMP");
     if (dir.empty())
         dir = dos::Environment("TEMP");
     if (!dir.empty() && !Room(dir, min_free))
         dir.clear();
+    if (dir.empty() && Place()) {
+        dir = Place()();
+        if (!dir.empty() && !Room(dir, min_free))
+            dir.clear();
+    }
     if (dir.empty() && !Room("", min_free)) {
         error_ = kTempNoSpace;
         return;

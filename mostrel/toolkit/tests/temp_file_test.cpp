@@ -82,6 +82,35 @@ TEST_F(TempFileTest, NamesUnderTmpTempOrHere) {
     }
 }
 
+// Without TMP or TEMP, the program's own place comes before the current
+// directory, asked each time a file is made.
+TEST_F(TempFileTest, WithoutTmpOrTempTheProgramsPlaceIsUsed) {
+    int asked = 0;
+    const struct {
+        std::vector<std::string> environment;
+        std::string place;
+        const char* name;
+    } cases[] = {
+        {{}, "D:\\WORK", "D:\\WORK\\MOSTREL.swp"},
+        {{"TMP=D:\\TMP"}, "D:\\WORK", "D:\\TMP\\MOSTREL.swp"},
+        {{}, "E:\\", "MOSTREL.swp"}, // no room there
+        {{}, "", "MOSTREL.swp"},
+    };
+    for (const auto& c : cases) {
+        Start(c.environment);
+        TempFilePlace([&] {
+            ++asked;
+            return c.place;
+        });
+        TempFile file(nullptr, 1000);
+        ASSERT_NE(file.name(), nullptr) << c.place;
+        EXPECT_STREQ(file.name(), c.name);
+        file.Remove();
+    }
+    TempFilePlace(nullptr);
+    EXPECT_EQ(asked, 3);
+}
+
 TEST_F(TempFileTest, TakenNamesGetUniqueOnes) {
     Start({"TMP=D:\\TMP"});
     const fs::path tmp = fs::path(root) / "TMP";

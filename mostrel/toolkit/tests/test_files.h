@@ -10,8 +10,27 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace mostrel::testing {
+
+// The editor keeps its user configuration and emergency copies in the user's
+// settings and state folders: each test process has folders of its own
+// instead, made before any test runs and removed at its end.
+inline const std::string kPrivateUserFolders = [] {
+    const char* base = std::getenv("TEST_OUTPUT_DIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/xdg.XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return std::string();
+    ::setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (pattern + "/state").c_str(), 1);
+    static std::string made = pattern;
+    std::atexit([] {
+        std::error_code e;
+        std::filesystem::remove_all(made, e);
+    });
+    return pattern;
+}();
 
 inline std::filesystem::path ScratchDir(const std::string& name) {
     const char* base = std::getenv("TEST_OUTPUT_DIR");

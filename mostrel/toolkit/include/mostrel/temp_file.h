@@ -1,12 +1,14 @@
 #pragma once
 // Disk files of a guaranteed size in a writable place: the disk kind of
 // external memory and the files of outside programs. A name is chosen in the
-// given place, else under TMP, then TEMP, then the current directory; the file
+// given place, else under TMP, then TEMP, then the program's own place for
+// them (TempFilePlace), then the current directory; the file
 // is created there at once, exclusively (never through a name or link that is
 // already there), and its handle is kept for the file's whole life, so that
 // nobody can slip another file under the name in between.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ enum TempError : std::int16_t {
 // Free bytes of the drive named by a letter and colon at the path's start (the
 // current drive otherwise); -1 when the drive does not exist.
 std::int64_t DiskFree(const char* path);
+
+// The place for temporary files when neither TMP nor TEMP names one: asked
+// when a file is made, it gives a DOS directory, or "" for none (the current
+// directory then). None is set at first.
+void TempFilePlace(std::function<std::string()> place);
 
 class TempFile {
 public:

@@ -15,6 +15,7 @@
 
 #include "core/codepage.h"
 #include "host/files.h"
+#include "host/user_folders.h"
 #include "win16/kernel.h"
 #include "win16/module.h"
 
@@ -175,13 +176,17 @@ std::string& windows_directory() {
     return folder;
 }
 
-// A profile named without a folder lives in the Windows directory.
+// A profile named without a folder lives in the Windows directory, which is
+// made when a profile is first written there.
 std::optional<std::string> profile_path(const char* file, bool create) {
     if (!file)
         return std::nullopt;
     std::string_view name(file);
-    if (name.find_first_of("/\\:") == std::string_view::npos)
+    if (name.find_first_of("/\\:") == std::string_view::npos) {
+        if (create)
+            host::make_folder(windows_directory());
         return win16::HostPath(windows_directory() + "/" + std::string(name), create);
+    }
     return win16::HostPath(name, create);
 }
 

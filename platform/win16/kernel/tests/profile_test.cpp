@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,6 +82,21 @@ TEST(Profile, BareNamesLiveInTheWindowsDirectory) {
     EXPECT_EQ(dir.read("WIN.INI"), "[windows]\r\ndevice=PDF,pdf,LPT1:\r\n");
     EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer),
               std::min<UINT>(31, UINT(dir.path().size())));
+    win16::SetWindowsDirectory(".");
+}
+
+// A Windows directory that is not there yet (a first start) reads as empty
+// and is made, with its missing parents, by the first profile written there.
+TEST(Profile, TheWindowsDirectoryIsMadeByTheFirstWrite) {
+    TempFolder dir;
+    const std::string windows = dir / "config/quelvix";
+    win16::SetWindowsDirectory(windows);
+    char buffer[32];
+    GetProfileString("windows", "device", "rien", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "rien");
+    EXPECT_FALSE(std::filesystem::exists(windows));
+    ASSERT_TRUE(WriteProfileString("windows", "device", "PDF"));
+    EXPECT_EQ(dir.read("config/quelvix/WIN.INI"), "[windows]\r\ndevice=PDF\r\n");
     win16::SetWindowsDirectory(".");
 }
 

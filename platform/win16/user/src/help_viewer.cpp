@@ -387,19 +387,26 @@ std::optional<std::vector<std::uint8_t>> ReadWhole(const std::string& path) {
     return out;
 }
 
-// The file as named, else beside the program when the name has no folder.
+// The file as named, else beside the program when the name has no folder,
+// else with the program's data where an installation puts it
+// (<prefix>/share/<program> for <prefix>/bin/<program>).
 std::optional<std::vector<std::uint8_t>> ReadHelpBytes(const std::string& name) {
     if (auto bytes = ReadWhole(name))
         return bytes;
     if (name.find_first_of("\\/:") != std::string::npos)
         return std::nullopt;
-    char module[260];
+    char module[4096];
     int n = GetModuleFileName(nullptr, module, sizeof module);
     std::string path(module, std::size_t(std::max(n, 0)));
     std::size_t slash = path.find_last_of("\\/");
     if (slash == std::string::npos)
         return std::nullopt;
-    return ReadWhole(path.substr(0, slash + 1) + name);
+    const std::string folder = path.substr(0, slash + 1);
+    if (auto bytes = ReadWhole(folder + name))
+        return bytes;
+    std::string program = core::ascii_lower(path.substr(slash + 1));
+    program = program.substr(0, program.find('.'));
+    return ReadWhole(folder + "../share/" + program + "/" + name);
 }
 
 void Complain(const std::string& text) {

@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "frame_painter.h"
+#include "host/terminal.h"
 #include "menu_store.h"
 #include "surface_bridge.h"
 #include "user_state.h"
@@ -224,8 +225,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
         std::string line = body;
         std::replace(line.begin(), line.end(), '\n', ' ');
         std::erase(line, '\r');
-        std::fprintf(stderr, "%s: %s\n", core::to_utf8(core::CodePage::Cp1252, title).c_str(),
-                     core::to_utf8(core::CodePage::Cp1252, line).c_str());
+        // In the terminal's character set, whatever the locale.
+        host::write_terminal(stderr, core::CodePage::Cp1252, title + ": " + line + "\n");
     }
     Box box;
     UINT kind = style & MB_TYPEMASK;

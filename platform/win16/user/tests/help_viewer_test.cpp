@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "desktop_fixture.h"
+#include "win16/module.h"
 
 namespace {
 
@@ -132,6 +134,26 @@ TEST_F(HelpViewer, OpensStraightOnAContextAndNarrowWindowsWrapTheText) {
     win16::RunUntilIdle();
     EXPECT_EQ(win16::HelpTopicShown(), 213u);
     WinHelp(nullptr, nullptr, HELP_QUIT, 0);
+}
+
+// An installed program finds a help file named without a folder with its data,
+// <prefix>/share/<program>, when it is neither in the current folder nor
+// beside the program in <prefix>/bin.
+TEST_F(HelpViewer, AnInstalledProgramFindsItsHelpWithItsData) {
+    namespace fs = std::filesystem;
+    const fs::path prefix =
+        fs::path(getenv("TEST_OUTPUT_DIR") ? getenv("TEST_OUTPUT_DIR") : ".") / "installed";
+    fs::remove_all(prefix);
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "prog");
+    fs::copy_file(TEST_HELP_FILE, prefix / "share" / "prog" / "PROG.HLP");
+    win16::UnregisterModules();
+    win16::RegisterModule("PROG", (prefix / "bin" / "PROG.EXE").string(), {});
+    EXPECT_TRUE(WinHelp(nullptr, "PROG.HLP", HELP_INDEX, 0));
+    EXPECT_NE(win16::HelpWindow(), nullptr);
+    WinHelp(nullptr, "PROG.HLP", HELP_QUIT, 0);
+    win16::UnregisterModules();
+    fs::remove_all(prefix);
 }
 
 TEST_F(HelpViewer, BadOrMissingFilesSayWhyAndOpenNoWindow) {

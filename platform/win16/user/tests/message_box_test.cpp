@@ -1,5 +1,8 @@
 #include "desktop_fixture.h"
 
+#include <cstdlib>
+#include <string>
+
 using MessageBoxes = DesktopTest;
 
 TEST_F(MessageBoxes, ScriptedAnswerIsReturnedAndFocusComesBack) {
@@ -98,6 +101,32 @@ TEST_F(MessageBoxes, WithoutInputTheBoxGivesUpWithCancel) {
     Top("Principale", 10, 10, 300, 200);
     EXPECT_EQ(MessageBox(nullptr, "Rien", "Titre", MB_YESNOCANCEL), IDCANCEL);
     EXPECT_EQ(MessageBox(nullptr, "Rien", "Titre", MB_YESNO | MB_DEFBUTTON2), IDNO);
+}
+
+// Without a screen the box is written on standard error, its code-page text in
+// the character set of the user's locale, one line whatever its line breaks.
+TEST_F(MessageBoxes, HeadlessBoxesReachTheTerminalInItsCharacterSet) {
+    Top("Principale", 10, 10, 300, 200);
+    const char* old = std::getenv("LC_ALL");
+    const std::string kept = old ? old : "";
+    const struct {
+        const char* locale;
+        const char* shown;
+    } cases[] = {
+        {"C.UTF-8", "Fen\xC3\xAAtre: SansNom n\xC2\xB0" "1 ferm\xC3\xA9" "e\n"},
+        {"C", "Fen?tre: SansNom n?1 ferm?e\n"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("LC_ALL", c.locale, 1);
+        win16::AnswerMessageBoxes({IDOK});
+        testing::internal::CaptureStderr();
+        MessageBox(nullptr, "SansNom n\xB0" "1\r\nferm\xE9" "e", "Fen\xEAtre", MB_OK);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown) << c.locale;
+    }
+    if (old)
+        ::setenv("LC_ALL", kept.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 // Whatever a closed box covered shows again as it was: frames, menu bars, scroll bars

@@ -1,0 +1,111 @@
+// Where the program keeps its settings: the Windows directory is the user's
+// settings folder ($XDG_CONFIG_HOME/quelvix), whatever folder the program
+// starts in; nothing lands in the starting folder. The real program in its
+// window, set up through its menu by real keys.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "host_testing/x_input_lock.h"
+#include "host_testing/x_pointer.h"
+#include "host_testing/x_process_window.h"
+#include "lancement.h"
+#include "programme_fixture.h"
+
+namespace quelvix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned long kAlt = 0xFFE9, kEntree = 0xFF0D;
+
+// Waits for a condition, with a deadline a loaded machine will not reach.
+template <class Condition> bool Attend(Condition condition, int secondes = 60) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(secondes);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limite)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return true;
+}
+
+std::vector<std::string> Contenu(const fs::path& dossier) {
+    std::vector<std::string> noms;
+    for (const auto& e : fs::directory_iterator(dossier))
+        noms.push_back(e.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+// Two starts from two folders: the printer set-up of the first is written in
+// the settings folder, the second finds it there and keeps it, and neither
+// folder receives a file.
+TEST(Reglages, ThePrinterSetUpIsKeptInTheSettingsFolderWhateverTheStartingFolder) {
+    host::testing::XInputLock verrou;
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    host::testing::XPointer pointeur;
+    host::testing::XWindowOf x;
+    if (!pointeur.Load() || !x.Load())
+        GTEST_SKIP() << "no X test extension";
+    const fs::path racine = fs::path(DossierExecution()) / "reglages";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const fs::path win_ini = fs::path(config) / "quelvix" / "WIN.INI";
+    fs::remove_all(fs::path(config) / "quelvix");
+
+    // Fichier, Configurer l'imprimante, OK; once the file has changed,
+    // Fichier, Quitter.
+    auto configure = [&](const fs::path& depart, auto ecrit) {
+        fs::create_directories(depart);
+        const fs::path figure = depart / "carre.qvf";
+        std::ofstream(figure, std::ios::binary) << kFigure;
+        const fs::path runtime = racine / "rt";
+        fs::remove_all(runtime);
+        Processus p;
+        Demarre(p, depart, {"SANSTITRE", figure.string()}, runtime.string(), true);
+        unsigned long fenetre = 0;
+        ASSERT_TRUE(Attend([&] { return (fenetre = x.Find(p.pid, "QUELVIX")) || !p.EnCours(); }))
+            << Lit(p.erreurs);
+        ASSERT_NE(fenetre, 0u) << Lit(p.erreurs);
+        int cx = 0, cy = 0;
+        ASSERT_TRUE(x.Centre(fenetre, cx, cy));
+        pointeur.Move(cx, cy);
+        // Keys that come while the program is still starting may be lost: the
+        // whole choice is made again, from a closed menu, until it is done.
+        auto menu = [&](unsigned long article, auto fait) {
+            return Attend([&] {
+                for (unsigned long touche : {0xFF1Bul, 0xFF1Bul})
+                    pointeur.Chord({touche});
+                pointeur.Chord({kAlt, 'f'});
+                pointeur.Chord({article});
+                if (article == 'g')
+                    pointeur.Chord({kEntree});
+                return Attend(fait, 3);
+            });
+        };
+        EXPECT_TRUE(menu('g', ecrit)) << Lit(p.erreurs);
+        EXPECT_TRUE(menu('q', [&] { return !p.EnCours(); })) << Lit(p.erreurs);
+        const Fin f = p.Attends(60);
+        EXPECT_TRUE(f.finie) << f.erreurs;
+        EXPECT_EQ(f.code, 0) << f.erreurs;
+        // The test's own record of the run's output, and nothing of the program.
+        EXPECT_EQ(Contenu(depart),
+                  (std::vector<std::string>{"carre.qvf", "erreurs.txt", "sortie.txt"}));
+    };
+
+    configure(racine / "premier", [&] { return fs::exists(win_ini); });
+    EXPECT_NE(Lit(win_ini).find("Fichier=impression.pdf"), std::string::npos) << Lit(win_ini);
+
+    // The second start, elsewhere, offers what the first one kept.
+    const std::string sortie = (racine / "classe.pdf").string();
+    std::ofstream(win_ini, std::ios::binary) << "[Imprimante PDF]\r\nFichier=" << sortie << "\r\n";
+    const auto avant = fs::last_write_time(win_ini);
+    configure(racine / "second", [&] { return fs::last_write_time(win_ini) != avant; });
+    EXPECT_NE(Lit(win_ini).find("Fichier=" + sortie + "\r\n"), std::string::npos) << Lit(win_ini);
+}
+
+} // namespace
+} // namespace quelvix::test
