@@ -133,6 +133,19 @@ protected:
         return n;
     }
 
+    // A socket listening where the running instance's would, with nobody behind.
+    int Ecoute() {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strcpy(a.sun_path, CheminCanalInstance().c_str());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
     int Connecte() {
         sockaddr_un a{};
         a.sun_family = AF_UNIX;
@@ -265,12 +278,8 @@ TEST_F(CanalInstance, PeerOfAnotherUserIsRefused) {
 // that an instance left as it ended is taken over, and a listening socket
 // without the lock is no instance.
 TEST_F(CanalInstance, TheLockDecidesWhichInstanceRuns) {
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strcpy(a.sun_path, CheminCanalInstance().c_str());
-    const int reste = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(::bind(reste, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(reste, 1), 0);
+    const int reste = Ecoute();
+    ASSERT_GE(reste, 0);
     EXPECT_FALSE(InstanceEnCours());
     {
         Verrou autre(CheminCanalInstance());
@@ -299,12 +308,8 @@ TEST_F(CanalInstance, TheLockDecidesWhichInstanceRuns) {
 TEST_F(CanalInstance, AHandOverThatIsNotTakenIsNoSuccess) {
     auto autre = std::make_unique<Verrou>(CheminCanalInstance());
     ASSERT_TRUE(autre->pris);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strcpy(a.sun_path, CheminCanalInstance().c_str());
-    const int ecoute = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(ecoute, 4), 0);
+    const int ecoute = Ecoute();
+    ASSERT_GE(ecoute, 0);
     const pid_t pid = LanceSecondeInstance("/tmp/perdu.qvf");
     ASSERT_GT(pid, 0);
     // Its name comes whole, and is never answered.
@@ -318,7 +323,7 @@ TEST_F(CanalInstance, AHandOverThatIsNotTakenIsNoSuccess) {
     EXPECT_EQ(recu, "/tmp/perdu.qvf");
     ::close(pair);
     ::close(ecoute);
-    ::unlink(a.sun_path);
+    ::unlink(CheminCanalInstance().c_str());
     autre.reset();
     int etat = 0;
     ASSERT_EQ(::waitpid(pid, &etat, 0), pid);

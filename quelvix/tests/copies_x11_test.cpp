@@ -171,6 +171,20 @@ public:
         return pixels;
     }
 
+    // What the window shows once it has stopped changing (the logo gone, the
+    // figure drawn); empty when it keeps changing for a minute.
+    std::vector<std::uint32_t> ImageStable(Window w) {
+        std::vector<std::uint32_t> avant = Image(w);
+        const bool stable = Attends(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                auto apres = Image(w);
+                return std::exchange(avant, std::move(apres)) == avant;
+            },
+            60);
+        return stable ? avant : std::vector<std::uint32_t>{};
+    }
+
     // Waits until fait() holds, for at most the delay; whether it does.
     static bool Attends(const std::function<bool()>& fait, int secondes) {
         const auto limite = Horloge::now() + std::chrono::seconds(secondes);
@@ -313,15 +327,8 @@ TEST_F(Copies, TricklingPeersNeverHoldTheWindow) {
     auto premiere = Copie({Figure("a.qvf")});
     const Window fenetre = ecran.Fenetre(*premiere);
     ASSERT_NE(fenetre, 0u) << Lit(premiere->erreurs);
-    // The logo goes and the figure shows: the picture stays the same.
-    std::vector<std::uint32_t> avant = ecran.Image(fenetre);
-    ASSERT_TRUE(Ecran::Attends(
-        [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            auto apres = ecran.Image(fenetre);
-            return std::exchange(avant, std::move(apres)) == avant;
-        },
-        60));
+    const std::vector<std::uint32_t> avant = ecran.ImageStable(fenetre);
+    ASSERT_FALSE(avant.empty());
     std::atomic<bool> fin{false};
     std::vector<std::thread> gouttes;
     for (int k = 0; k < 6; ++k)
@@ -364,14 +371,8 @@ TEST_F(Copies, TermEndsTheRunningCopyAndAsksNothing) {
             FinPropre(seconde->Attends());
         } else {
             // Once the figure shows, the toolbar's zoom changes its framing.
-            std::vector<std::uint32_t> avant = ecran.Image(fenetre);
-            ASSERT_TRUE(Ecran::Attends(
-                [&] {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                    auto apres = ecran.Image(fenetre);
-                    return std::exchange(avant, std::move(apres)) == avant;
-                },
-                60));
+            const std::vector<std::uint32_t> avant = ecran.ImageStable(fenetre);
+            ASSERT_FALSE(avant.empty());
             int x = 0, y = 0;
             ASSERT_TRUE(ecran.Position(fenetre, x, y));
             pointeur.Move(x + 113, y + 55);

@@ -16,6 +16,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A copy of the program running here, without a display, as later starts find it.
+struct CopieIci {
+    host::HeadlessDisplay display{host::DisplayOptions{"", 800, 600}};
+    std::unique_ptr<ApplicationQuelvix> app;
+    CopieIci() {
+        InstalleProgramme(display);
+        app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
+        app->InitInstance();
+        win16::RunUntilIdle();
+    }
+    ~CopieIci() {
+        app.reset();
+        win16::StopDesktop();
+    }
+    FenetrePrincipale& Cadre() { return static_cast<FenetrePrincipale&>(*app->main_window); }
+};
+
 class SansEcran : public testing::Test {
 protected:
     void SetUp() override {
@@ -108,14 +125,7 @@ TEST_F(SansEcran, AScriptThatCannotSaveFails) {
 // A copy already runs on this screen (the test's own, without a display): the
 // example goes to it, and the scripted run says it did nothing.
 TEST_F(SansEcran, AnExampleHandedOverIsNoSuccess) {
-    host::DisplayOptions o;
-    o.width = 800;
-    o.height = 600;
-    host::HeadlessDisplay display(o);
-    InstalleProgramme(display);
-    auto app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
-    app->InitInstance();
-    win16::RunUntilIdle();
+    CopieIci copie;
     // The copy here takes what the later one hands over while it runs.
     Processus p;
     Demarre(p, dossier, {"--exemple"}, DossierExecution());
@@ -126,8 +136,6 @@ TEST_F(SansEcran, AnExampleHandedOverIsNoSuccess) {
     EXPECT_TRUE(f.finie);
     EXPECT_NE(f.code, 0);
     EXPECT_NE(f.erreurs.find("already running"), std::string::npos) << f.erreurs;
-    app.reset();
-    win16::StopDesktop();
 }
 
 // Mutated figure texts through the program: each run ends by itself with 0 or
@@ -220,14 +228,7 @@ TEST_F(SansEcran, MutatedFiguresEndWithZeroOrOneNeverASignal) {
 TEST_F(SansEcran, FiguresHandedOverTogetherAllOpen) {
     for (const bool occupee : {false, true}) {
         SCOPED_TRACE(occupee ? "busy copy" : "free copy");
-        host::DisplayOptions o;
-        o.width = 800;
-        o.height = 600;
-        host::HeadlessDisplay display(o);
-        InstalleProgramme(display);
-        auto app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
-        app->InitInstance();
-        win16::RunUntilIdle();
+        CopieIci copie;
         const int nombre = occupee ? 12 : 5;
         std::vector<std::string> noms;
         std::vector<std::unique_ptr<Processus>> copies;
@@ -249,8 +250,7 @@ TEST_F(SansEcran, FiguresHandedOverTogetherAllOpen) {
         for (auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
              occupee && !finies() && std::chrono::steady_clock::now() < limite;)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        auto& cadre = static_cast<FenetrePrincipale&>(*app->main_window);
-        const auto fini = [&] { return cadre.NombreFigures == nombre + 1 && finies(); };
+        const auto fini = [&] { return copie.Cadre().NombreFigures == nombre + 1 && finies(); };
         // The headless clock is virtual: the copies run in real time.
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!fini() && std::chrono::steady_clock::now() < limite) {
@@ -268,8 +268,6 @@ TEST_F(SansEcran, FiguresHandedOverTogetherAllOpen) {
                       ouvertes.end())
                 << noms[std::size_t(k)] << " was lost: " << f.erreurs;
         }
-        app.reset();
-        win16::StopDesktop();
     }
 }
 
