@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <linux/sockios.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -71,6 +73,8 @@ public:
             return;
         nom_ = ":" + numero;
         x_ = XOpenDisplay(nom_.c_str());
+        // A window looked at may go in between: that is no fault of the test's.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
     }
     ~Ecran() {
         if (x_)
@@ -337,10 +341,18 @@ TEST_F(Copies, TricklingPeersNeverHoldTheWindow) {
             a.sun_family = AF_UNIX;
             std::strcpy(a.sun_path, Canal().c_str());
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
-                // A byte every 50 ms, as long as it is heard; the last one says nothing.
-                while (!fin && (k == 5 || ::send(fd, "a", 1, MSG_NOSIGNAL) == 1))
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // A byte 50 ms after the last one was read, as long as it is heard:
+            // never a wait for the reader, and never done; the last one says nothing.
+            for (bool ouvert = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+                 ouvert && !fin;) {
+                int nonLus = 0;
+                if (::ioctl(fd, SIOCOUTQ, &nonLus) == 0 && nonLus > 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    continue;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ouvert = k == 5 || ::send(fd, "a", 1, MSG_NOSIGNAL) == 1;
+            }
             ::close(fd);
         });
     auto seconde = Copie({Figure("b.qvf", kSegment)});

@@ -69,8 +69,9 @@ plant() { # plant <folder> <name> <target> [owner]
     as "${4:-qvx-autre}" "$1" ln -s "$3" "$2"
     [ -L "$1/$2" ] || fail "could not plant $2"
 }
-unchanged() { # unchanged <file> <text>
-    [ "$(cat "$1")" = "$2" ] || fail "$1 was written over: $(head -c 80 "$1" | tr -c '[:print:]' '.')"
+unchanged() { # unchanged <file> <line>
+    printf '%s\n' "$2" | cmp -s - "$1" ||
+        fail "$1 was written over: $(head -c 80 "$1" | tr -c '[:print:]' '.')"
 }
 
 # The can't-open message of the picture editor, in code page 866, for a name.
@@ -131,6 +132,8 @@ as qvx-eleve "$d" "$quelvix" --exemple
 unchanged "$home/lu.qvf" 'lu'
 
 # A link the user made is theirs: the save goes through it.
+printf 'ancienne\n' > "$home/figure.qvf"
+chown qvx-eleve: "$home/figure.qvf"
 d=$(shared propre root)
 plant "$d" exemple.qvf "$home/figure.qvf" qvx-eleve
 as qvx-eleve "$d" "$quelvix" --exemple
