@@ -36,6 +36,9 @@ function(project_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DISCOVERY_MODE PRE_TEST
+        # Listing the tests of a sanitized build on a loaded machine can take
+        # longer than the default few seconds.
+        DISCOVERY_TIMEOUT 120
         PROPERTIES ENVIRONMENT "TEST_OUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}"
                    ENVIRONMENT_MODIFICATION "HOST_DISPLAY=set:headless"
                    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
