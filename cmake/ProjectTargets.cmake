@@ -36,6 +36,9 @@ function(project_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DISCOVERY_MODE PRE_TEST
+        # Listing the tests of a sanitized build on a loaded machine can take
+        # longer than the default few seconds.
+        DISCOVERY_TIMEOUT 120
         # No test reaches the system's printers: a print server of the system
         # is named where none is; the tests that print on a server of their own
         # name it themselves.

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "configuration.h"
@@ -60,10 +61,20 @@ std::optional<std::string> VerifieVersions(const LecteurVersion& lit) {
     return std::nullopt;
 }
 
-bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments) {
+bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments,
+                              const std::function<void()>& ouvreEcran) {
     HWND autre = static_cast<HWND>(GETFENETREQUELVIX());
     if (!autre)
         return false;
+    // The copy in another process says whether it took the request; when it did
+    // not (it ended, or does not answer), this copy runs in its place.
+    auto pasPris = [](const std::string& quoi) {
+        std::fprintf(stderr,
+                     "quelvix: the copy of QUELVIX already running did not take %s: this start "
+                     "opens it itself\n",
+                     quoi.c_str());
+        return false;
+    };
     if (arguments.empty()) {
         if (IsIconic(autre))
             ShowWindow(autre, SW_SHOWNORMAL);
@@ -72,6 +83,8 @@ bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments) {
         if (!IsWindow(autre)) {
             const unsigned char vide[1] = {0};
             SETPARAMETRESQUELVIX(vide);
+            if (!GETFENETREQUELVIX())
+                return pasPris("the request to come forward");
         }
         return true;
     }
@@ -84,6 +97,8 @@ bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments) {
         const std::string nom = std::filesystem::absolute(a, e).string();
         // A name the channel cannot carry whole is refused, never cut to another file.
         if (e || nom.size() > kLongueurMaxChemin) {
+            if (ouvreEcran)
+                ouvreEcran();
             MessageTexteStyle("\r\n" + TexteRessourceParam(6227, NomVisible(a)),
                               TexteRessource(6216), MB_ICONEXCLAMATION);
             break;
@@ -91,7 +106,10 @@ bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments) {
         unsigned char texte[256];
         EnChaineComptee(nom, texte);
         SETPARAMETRESQUELVIX(texte);
-        PostMessage(static_cast<HWND>(GETFENETREQUELVIX()), kMsgOuvreFigureTransmise, 0, 0);
+        HWND prise = static_cast<HWND>(GETFENETREQUELVIX());
+        if (!prise)
+            return pasPris(nom);
+        PostMessage(prise, kMsgOuvreFigureTransmise, 0, 0);
         break;
     }
     return true;
@@ -116,13 +134,17 @@ bool ApplicationQuelvix::IdleAction() {
     return false;
 }
 
-int Demarrage(const std::vector<std::string>& arguments) {
+int Demarrage(const std::vector<std::string>& arguments, const std::function<void()>& ouvreEcran) {
     if (auto fatale = VerifieVersions(&VersionBibliotheque)) {
+        ouvreEcran();
         MessageTexte(*fatale, kFatale);
         return 0;
     }
-    if (TransmetAInstanceEnCours(arguments))
+    // Before any window: a later copy never shows one, nor takes the keyboard
+    // from the running copy.
+    if (TransmetAInstanceEnCours(arguments, ouvreEcran))
         return 0;
+    ouvreEcran();
     ApplicationQuelvix application(arguments);
     application.Run();
     return 0;

@@ -21,8 +21,11 @@ std::string VersionBibliotheque(const char* bibliotheque);
 std::optional<std::string> VerifieVersions(const LecteurVersion& lit);
 
 // A copy already runs: hand it the first ".qvf" argument, or bring it forward
-// when there is no argument. True when this copy must stop.
-bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments);
+// when there is no argument. True when this copy must stop; false when none
+// runs, or when the running copy did not take what was handed (said on standard
+// error): this copy then runs itself. ouvreEcran opens the screen, for a message.
+bool TransmetAInstanceEnCours(const std::vector<std::string>& arguments,
+                              const std::function<void()>& ouvreEcran = {});
 
 class ApplicationQuelvix : public cl::App {
 public:
@@ -35,7 +38,8 @@ public:
     static inline std::function<void(ApplicationQuelvix&)> Scenario;
 };
 
-// The whole program: 0 in every ending the user can cause.
-int Demarrage(const std::vector<std::string>& arguments);
+// The whole program: 0 in every ending the user can cause. ouvreEcran opens
+// the screen: only once the program knows it shows something.
+int Demarrage(const std::vector<std::string>& arguments, const std::function<void()>& ouvreEcran);
 
 } // namespace quelvix

@@ -1,8 +1,10 @@
 // QUELVIX on the host: a window when a display is there, else a short scripted
 // run (open the example, drag a point, save a snapshot and the figure).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
         else
             arguments.emplace_back(argv[i]);
     }
+    // The screen decides which running copy a start meets: known before any
+    // window opens, the same way for every start.
+    if (options.force_headless)
+        setenv("HOST_DISPLAY", "headless", 1);
     if (exemple) {
         std::string erreur;
         const std::string nom = quelvix::EcritExemple(&erreur);
@@ -37,21 +43,33 @@ int main(int argc, char** argv) {
         }
         arguments.push_back(nom);
     }
-    // The host's fonts are looked up while the window opens, once the window
-    // system is reached.
-    options.connected = win16::PrepareFonts;
-    auto display = host::open_display(options);
-    quelvix::InstalleProgramme(*display);
+    // The display opens only once the program knows it runs (or has a message to
+    // show): a start that hands its figure over never makes a window.
+    std::unique_ptr<host::Display> display;
     std::string echec;
-    const bool script = display->headless() && exemple;
-    if (script)
-        quelvix::ScriptDemonstration(static_cast<host::HeadlessDisplay&>(*display), &echec);
-    else if (display->headless())
-        static_cast<host::HeadlessDisplay&>(*display).set_quit_when_done(true);
-    int code = quelvix::Demarrage(arguments);
+    bool script = false;
+    const auto ouvreEcran = [&] {
+        if (display)
+            return;
+        quelvix::PrendSignauxDeFin();
+        // The host's fonts are looked up while the window opens, once the window
+        // system is reached.
+        options.connected = win16::PrepareFonts;
+        display = host::open_display(options);
+        quelvix::InstalleProgramme(*display);
+        quelvix::SurveilleSignauxDeFin();
+        script = display->headless() && exemple;
+        if (script)
+            quelvix::ScriptDemonstration(static_cast<host::HeadlessDisplay&>(*display), &echec);
+        else if (display->headless())
+            static_cast<host::HeadlessDisplay&>(*display).set_quit_when_done(true);
+    };
+    int code = quelvix::Demarrage(arguments, ouvreEcran);
     // A scripted run that could not do its work says so and fails, so that no
-    // caller takes it for done.
-    if (script && !echec.empty()) {
+    // caller takes it for done; so does one whose example went to a running copy.
+    if (exemple && !display && host::display_name(options) == "headless")
+        echec = quelvix::kExempleNonMontre;
+    if (!echec.empty()) {
         std::fprintf(stderr, "quelvix: %s\n", echec.c_str());
         code = 1;
     } else if (script) {
@@ -59,6 +77,7 @@ int main(int argc, char** argv) {
                     "to quelvix.png\n",
                     arguments.back().c_str());
     }
-    win16::StopDesktop();
+    if (display)
+        win16::StopDesktop();
     return code;
 }

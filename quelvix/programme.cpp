@@ -1,5 +1,9 @@
 #include "programme.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -40,7 +44,39 @@ bool PositionPointLibre(FenetreFigure& fenetre, POINT& p) {
     }
     return false;
 }
+// Written by the signal handler, read by the message loop.
+int TubeFin[2] = {-1, -1};
+
+void SignalDeFin(int) {
+    const int e = errno;
+    const char octet = 0;
+    [[maybe_unused]] const ssize_t n = ::write(TubeFin[1], &octet, 1);
+    errno = e;
+}
+
+void FinDemandee(int fd) {
+    char tampon[16];
+    while (::read(fd, tampon, sizeof tampon) > 0) {
+    }
+    PostQuitMessage(0);
+}
 } // namespace
+
+void PrendSignauxDeFin() {
+    if (TubeFin[0] < 0 && ::pipe2(TubeFin, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = &SignalDeFin;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT})
+        ::sigaction(s, &action, nullptr);
+}
+
+void SurveilleSignauxDeFin() {
+    if (TubeFin[0] >= 0)
+        win16::WatchDescriptor(TubeFin[0], &FinDemandee);
+}
 
 void InstalleProgramme(host::Display& display) {
     win16::StartDesktop(display);
@@ -73,8 +109,7 @@ std::string EcritExemple(std::string* erreur) {
 }
 
 void ScriptDemonstration(host::HeadlessDisplay& display, std::string* erreur) {
-    *erreur = "the example was not shown: a copy of QUELVIX already running on this display "
-              "took it, or it could not be opened";
+    *erreur = kExempleNonMontre;
     int etape = 0;
     ApplicationQuelvix::Scenario = [&display, erreur, etape](ApplicationQuelvix& app) mutable {
         auto* cadre = dynamic_cast<FenetrePrincipale*>(app.main_window.get());

@@ -88,10 +88,14 @@ KORMILA_API void ABANDONNEHISTORIQUE(KormilaFigure* figure);
 KORMILA_API void NUMERODEVERSION(unsigned char* version);
 /* The running host's main window. Setting it opens the channel on which a later
  * instance hands over a file name (message 1300 to the window then); NULL
- * closes it. In a later instance GET answers a non-NULL value that is not a
- * window of its own when the running instance lives in another process, and
- * SETPARAMETRESQUELVIX then sends the name there; an empty text asks that
- * instance to restore its window if minimised and bring it to the top. */
+ * closes it. In a process without a window of its own, GET answers NULL when
+ * no other instance runs, and that process then holds the place of the running
+ * instance (of instances started together, one alone gets NULL); it answers a
+ * non-NULL value that is not a window of its own when the running instance
+ * lives in another process, and SETPARAMETRESQUELVIX then sends the name there
+ * and waits until it is taken; an empty text asks that instance to restore its
+ * window if minimised and bring it to the top. After a hand-over that was not
+ * taken (that instance ended, or did not answer in time), GET answers NULL. */
 KORMILA_API void SETFENETREQUELVIX(void* fenetre);
 KORMILA_API void* GETFENETREQUELVIX(void);
 /* The hand-over text as a counted string (GET writes into a 256-byte buffer). */

@@ -52,12 +52,11 @@ core::CountedString<80> NomCourtFichier(std::string_view chemin) {
 int EcritTexteFichier(std::string_view chemin, const char* texte) {
     if (chemin.empty() || !texte)
         return kEcritureEchec;
-    std::string cible = CheminHote(chemin);
     // Through a link, the file it names is replaced: its folder's room counts.
-    if (char* reel = ::realpath(cible.c_str(), nullptr)) {
-        cible = reel;
-        std::free(reel);
-    }
+    // A link that may have been planted by another user is not followed.
+    std::string cible;
+    if (host::resolve_for_writing(CheminHote(chemin), cible) != 0)
+        return kEcritureEchec;
     const std::size_t taille = std::strlen(texte) + 1;
 
     // Room on the target's file system, counting the file the text replaces.

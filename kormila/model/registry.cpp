@@ -53,7 +53,7 @@ void InitUniteRegistre() {
     FondNoir = false;
     FenetreQuelvix = nullptr;
     ParametresQuelvix.clear();
-    VideNomsTransmis();
+    InitCanalInstance();
 }
 
 } // namespace kormila
@@ -81,7 +81,12 @@ KORMILA_API void SETFENETREQUELVIX(void* fenetre) {
 KORMILA_API void* GETFENETREQUELVIX(void) {
     if (FenetreQuelvix)
         return FenetreQuelvix;
-    return InstanceEnCours() ? kFenetreAutreInstance : nullptr;
+    // Asking is taking the place when nobody holds it, so that of instances
+    // started together one alone finds no other. After a hand-over that was not
+    // taken there is none to post to: this instance opens the file itself.
+    if (RemiseEchouee())
+        return nullptr;
+    return PrendPlace() == Place::Occupee ? kFenetreAutreInstance : nullptr;
 }
 
 KORMILA_API void SETPARAMETRESQUELVIX(const unsigned char* texte) {

@@ -47,6 +47,9 @@ void AuPremierPlanFenetres(HWND fenetre) {
     if (::IsIconic(fenetre))
         ::ShowWindow(fenetre, SW_SHOWNORMAL);
     ::BringWindowToTop(FenetreAttendue(fenetre));
+    // The program's own window comes forward among the host's, with the keyboard.
+    if (host::Display* ecran = win16::DesktopDisplay())
+        ecran->raise();
 }
 
 // The library talks to the window layer from the moment it is loaded; a test

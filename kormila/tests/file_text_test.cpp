@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kormila {
 namespace {
@@ -75,6 +76,26 @@ TEST_F(FileText, ALinkedFileIsReplacedAndTheLinkKept) {
     EXPECT_TRUE(fs::is_symlink(lien));
     EXPECT_EQ(Lit(cible), std::string("neuf") + '\0');
     EXPECT_EQ(NombreFichiers(), 2u);
+}
+
+// In a folder everyone may write, with the sticky bit (as /tmp), a link that
+// another user planted is never followed: the figure is not saved, and the
+// file it points to stays as it was.
+TEST_F(FileText, ALinkPlantedByAnotherUserIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to give the link to another user";
+    const auto cible = dossier / "notes.txt";
+    { std::ofstream(cible) << "mes notes"; }
+    const auto partage = dossier / "partage";
+    fs::create_directory(partage);
+    ASSERT_EQ(::chmod(partage.c_str(), 01777), 0);
+    const auto lien = partage / "exemple.qvf";
+    fs::create_symlink(cible, lien);
+    ASSERT_EQ(::lchown(lien.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(EcritTexteFichier(lien.string(), "Figure"), kEcritureEchec);
+    EXPECT_EQ(Lit(cible), "mes notes");
+    EXPECT_TRUE(fs::is_symlink(lien));
+    EXPECT_TRUE(fs::is_empty(partage) || std::distance(fs::directory_iterator(partage), {}) == 1);
 }
 
 // A file marked read-only, a FIFO or a folder in the target's place is never

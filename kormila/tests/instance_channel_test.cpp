@@ -2,11 +2,17 @@
 // running one through the channel, and nothing else gets across.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
@@ -39,14 +45,30 @@ std::vector<Message>& Postes() {
 
 const HWND kFenetre = reinterpret_cast<HWND>(std::uintptr_t{0x40});
 
+// The lock of an instance of another process (a lock of its own is the
+// process's; another open of the file stands for another process).
+struct Verrou {
+    int fd = -1;
+    bool pris = false;
+    explicit Verrou(const std::string& canal) {
+        fd = ::open((canal + ".verrou").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        pris = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~Verrou() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 class CanalInstance : public ::testing::Test {
 protected:
     void SetUp() override {
         char modele[] = "/tmp/kormila-canal-XXXXXX";
         ASSERT_NE(::mkdtemp(modele), nullptr);
         dossier = modele;
-        // The later instance finds the channel in its runtime directory.
-        CheminCanalInstance() = dossier + "/kormila/instance";
+        // The later instance finds the channel in its runtime directory, for a
+        // run without a display.
+        CheminCanalInstance() = dossier + "/kormila/instance-headless";
         ASSERT_EQ(::mkdir((dossier + "/kormila").c_str(), 0700), 0);
         Postes().clear();
         Fenetres() = {};
@@ -64,19 +86,29 @@ protected:
         std::system(("rm -rf " + dossier).c_str());
     }
 
-    // Runs the later instance with the name; its exit code.
-    int SecondeInstance(const std::string& nom) {
+    // Starts the later instance with the name; its process.
+    pid_t LanceSecondeInstance(const std::string& nom) {
         const std::string xdg = "XDG_RUNTIME_DIR=" + dossier;
         std::vector<char*> env;
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+            if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 &&
+                std::strncmp(*e, "HOST_DISPLAY=", 13) != 0)
                 env.push_back(*e);
         env.push_back(const_cast<char*>(xdg.c_str()));
+        env.push_back(const_cast<char*>("HOST_DISPLAY=headless"));
         env.push_back(nullptr);
         char* argv[] = {const_cast<char*>(KORMILA_SECOND_INSTANCE), const_cast<char*>(nom.c_str()),
                         nullptr};
         pid_t pid = 0;
         if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, env.data()) != 0)
+            return -1;
+        return pid;
+    }
+
+    // Runs the later instance with the name; its exit code.
+    int SecondeInstance(const std::string& nom) {
+        const pid_t pid = LanceSecondeInstance(nom);
+        if (pid < 0)
             return -1;
         // The running instance keeps taking messages while the later one runs.
         int etat = 0;
@@ -99,6 +131,19 @@ protected:
         const int n = ReleveCanalInstance();
         ::close(fd);
         return n;
+    }
+
+    // A socket listening where the running instance's would, with nobody behind.
+    int Ecoute() {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strcpy(a.sun_path, CheminCanalInstance().c_str());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
     }
 
     int Connecte() {
@@ -229,21 +274,99 @@ TEST_F(CanalInstance, PeerOfAnotherUserIsRefused) {
     EXPECT_TRUE(Postes().empty());
 }
 
-TEST_F(CanalInstance, StaleSocketIsTakenOverAndALiveOneIsNot) {
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strcpy(a.sun_path, CheminCanalInstance().c_str());
-    const int vivant = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(::bind(vivant, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(vivant, 1), 0);
-    EXPECT_TRUE(InstanceEnCours());
-    EXPECT_FALSE(OuvreCanalInstance()) << "another instance is running";
-    EXPECT_EQ(GETFENETREQUELVIX(), kFenetreAutreInstance);
-    ::close(vivant); // it dies and leaves its socket behind
+// The lock beside the socket decides which instance runs, not the socket: one
+// that an instance left as it ended is taken over, and a listening socket
+// without the lock is no instance.
+TEST_F(CanalInstance, TheLockDecidesWhichInstanceRuns) {
+    const int reste = Ecoute();
+    ASSERT_GE(reste, 0);
     EXPECT_FALSE(InstanceEnCours());
-    EXPECT_EQ(GETFENETREQUELVIX(), nullptr);
-    EXPECT_TRUE(OuvreCanalInstance());
+    {
+        Verrou autre(CheminCanalInstance());
+        ASSERT_TRUE(autre.pris);
+        EXPECT_TRUE(InstanceEnCours());
+        EXPECT_EQ(PrendPlace(), Place::Occupee);
+        EXPECT_EQ(GETFENETREQUELVIX(), kFenetreAutreInstance);
+        EXPECT_FALSE(CanalInstanceOuvert());
+    } // the other instance ends
+    EXPECT_FALSE(InstanceEnCours());
+    EXPECT_EQ(GETFENETREQUELVIX(), nullptr) << "asking takes the place";
+    EXPECT_TRUE(CanalInstanceOuvert());
+    ::close(reste);
+    SETFENETREQUELVIX(kFenetre);
+    ASSERT_EQ(SecondeInstance("a.qvf"), 0) << "the socket left was replaced by a live one";
+    EXPECT_EQ(Parametres(), "a.qvf");
+    SETFENETREQUELVIX(nullptr);
+    EXPECT_FALSE(CanalInstanceOuvert());
+    EXPECT_FALSE(InstanceEnCours());
+    EXPECT_EQ(PrendPlace(), Place::Prise) << "closing gave the place up";
     FermeCanalInstance();
+}
+
+// The running instance hangs up without taking the name (it ends): the later
+// one is told so and takes the place itself, never reports a hand-over.
+TEST_F(CanalInstance, AHandOverThatIsNotTakenIsNoSuccess) {
+    auto autre = std::make_unique<Verrou>(CheminCanalInstance());
+    ASSERT_TRUE(autre->pris);
+    const int ecoute = Ecoute();
+    ASSERT_GE(ecoute, 0);
+    const pid_t pid = LanceSecondeInstance("/tmp/perdu.qvf");
+    ASSERT_GT(pid, 0);
+    // Its name comes whole, and is never answered.
+    pollfd p{ecoute, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 60000), 1);
+    const int pair = ::accept(ecoute, nullptr, nullptr);
+    std::string recu;
+    char tampon[64];
+    for (ssize_t n; (n = ::read(pair, tampon, sizeof tampon)) > 0;)
+        recu.append(tampon, std::size_t(n));
+    EXPECT_EQ(recu, "/tmp/perdu.qvf");
+    ::close(pair);
+    ::close(ecoute);
+    ::unlink(CheminCanalInstance().c_str());
+    autre.reset();
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    ASSERT_TRUE(WIFEXITED(etat));
+    EXPECT_EQ(WEXITSTATUS(etat), 4);
+}
+
+// A peer that trickles its message, or says nothing, holds nobody up: what
+// others send is taken at once, and the trickler is dropped once its time is
+// up, whole message or not.
+TEST_F(CanalInstance, ATricklingPeerHoldsNobodyUp) {
+    SETFENETREQUELVIX(kFenetre);
+    const int lent = Connecte();
+    ASSERT_GE(lent, 0);
+    const int muet = Connecte();
+    ASSERT_GE(muet, 0);
+    std::atomic<bool> coupe{false}, fini{false};
+    std::thread goutte([&] {
+        // A byte each 20 ms: never long without one, and 240 bytes in all.
+        for (int k = 0; k < 240 && !coupe; ++k) {
+            if (::send(lent, "a", 1, MSG_NOSIGNAL) != 1)
+                coupe = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        fini = true;
+    });
+    EXPECT_EQ(EnvoieBrut("b.qvf"), 1);
+    EXPECT_FALSE(fini) << "the name was taken only after the trickle";
+    EXPECT_EQ(Parametres(), "b.qvf");
+    // The trickler and the silent one are hung up on, whatever they still send.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    char octet = 0;
+    while (!coupe && !fini && std::chrono::steady_clock::now() < limite) {
+        ReleveCanalInstance();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    goutte.join();
+    EXPECT_TRUE(coupe) << "the trickler was heard to its end";
+    ReleveCanalInstance();
+    EXPECT_EQ(::recv(muet, &octet, 1, MSG_DONTWAIT), 0) << "the silent peer is hung up on";
+    ::close(lent);
+    ::close(muet);
+    EXPECT_EQ(Postes().size(), 1u);
 }
 
 // With no descriptor left, a knock cannot be taken: it is hung up on rather than
@@ -300,23 +423,104 @@ TEST_F(CanalInstance, EachScreenHasItsOwnChannel) {
     EXPECT_EQ(chemin("wayland-1"), dossier + "/kormila/instance-wayland-1");
     EXPECT_EQ(chemin("../../x"), dossier + "/kormila/instance-.._.._x") << "no way out of the folder";
     EXPECT_EQ(chemin(std::string(300, 'a')), dossier + "/kormila/instance-" + std::string(40, 'a'));
-    // A copy listens on ":0"; one on ":1" finds nobody, one on ":0" does.
-    chemin(":0");
-    ASSERT_TRUE(OuvreCanalInstance());
-    const std::string zero = CheminCanalInstance();
-    FermeEcoute();
-    const int vivant = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strcpy(a.sun_path, zero.c_str());
-    ASSERT_EQ(::bind(vivant, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(vivant, 1), 0);
+    // A copy runs on ":0"; one on ":1" finds nobody, one on ":0" does.
+    Verrou zero(chemin(":0"));
+    ASSERT_TRUE(zero.pris);
     chemin(":1");
     EXPECT_FALSE(InstanceEnCours());
     chemin(":0");
     EXPECT_TRUE(InstanceEnCours());
-    ::close(vivant);
-    ::unlink(zero.c_str());
+}
+
+// The channel's folder must be the user's own and closed to others: another
+// user who made it first, or left it open, never hears a name nor switches the
+// channel off. The next place is taken, and when none is left the program says
+// so once and runs on its own.
+TEST_F(CanalInstance, OnlyAPrivateFolderOfTheUserHoldsTheChannel) {
+    struct Environnement {
+        std::string nom;
+        std::optional<std::string> avant;
+        Environnement(std::string n, const char* valeur) : nom(std::move(n)) {
+            if (const char* v = std::getenv(nom.c_str()))
+                avant = v;
+            if (valeur)
+                ::setenv(nom.c_str(), valeur, 1);
+            else
+                ::unsetenv(nom.c_str());
+        }
+        ~Environnement() {
+            if (avant)
+                ::setenv(nom.c_str(), avant->c_str(), 1);
+            else
+                ::unsetenv(nom.c_str());
+        }
+    };
+    const std::string maison = dossier + "/maison";
+    ASSERT_EQ(::mkdir(maison.c_str(), 0700), 0);
+    Environnement xdg("XDG_RUNTIME_DIR", nullptr), tmp("TMPDIR", dossier.c_str()),
+        home("HOME", maison.c_str());
+    char machine[256] = {};
+    ::gethostname(machine, sizeof machine - 1);
+    const std::string temporaire = dossier + "/kormila-" + std::to_string(::geteuid());
+    const std::string repli = maison + "/.cache/kormila-" + machine;
+    auto chemin = [] {
+        CheminCanalInstance().clear();
+        return CheminCanalInstance();
+    };
+    auto efface = [&] { std::system(("rm -rf " + temporaire + " " + maison + "/.cache").c_str()); };
+    struct Cas {
+        const char* quoi;
+        bool root;
+        std::function<void()> prepare;
+        std::string attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"made where none was", false, [] {}, temporaire + "/instance"},
+        {"open to others", false,
+         [&] {
+             ::mkdir(temporaire.c_str(), 0700);
+             ::chmod(temporaire.c_str(), 0777);
+         },
+         repli + "/instance"},
+        {"another user's", true,
+         [&] {
+             ::mkdir(temporaire.c_str(), 0700);
+             ASSERT_EQ(::chown(temporaire.c_str(), 65534, 65534), 0);
+         },
+         repli + "/instance"},
+        {"a link to a private folder of the user's", false,
+         [&] {
+             ::mkdir((dossier + "/ailleurs").c_str(), 0700);
+             ::symlink((dossier + "/ailleurs").c_str(), temporaire.c_str());
+         },
+         repli + "/instance"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        if (c.root && ::geteuid() != 0)
+            continue;
+        efface();
+        c.prepare();
+        EXPECT_EQ(chemin(), c.attendu);
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.attendu.substr(0, c.attendu.rfind('/')).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(PrendPlace(), Place::Prise);
+        FermeCanalInstance();
+    }
+    // No place left: the home cannot hold the folder either.
+    efface();
+    ::mkdir(temporaire.c_str(), 0700);
+    ::chmod(temporaire.c_str(), 0777);
+    ASSERT_EQ(::symlink("/nonexistent", (maison + "/.cache").c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(chemin(), "");
+    EXPECT_EQ(chemin(), "");
+    const std::string dit = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dit.find("no private folder"), std::string::npos) << dit;
+    EXPECT_EQ(dit.find("no private folder"), dit.rfind("no private folder")) << "said once: " << dit;
+    EXPECT_EQ(PrendPlace(), Place::Impossible);
+    EXPECT_EQ(GETFENETREQUELVIX(), nullptr) << "the copy runs on its own";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 /* A later instance of the host, as its start-up goes: find the running one and
  * hand it the file name given as argument. Exit 0 when handed over, 3 when no
- * instance runs. */
+ * instance runs, 4 when the running one did not take it. */
 #include <string.h>
 
 #include "kormila.h"
@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
     texte[0] = (unsigned char)n;
     memcpy(texte + 1, argv[1], n);
     SETPARAMETRESQUELVIX(texte);
-    return 0;
+    return GETFENETREQUELVIX() ? 0 : 4;
 }

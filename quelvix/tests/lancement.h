@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -81,9 +82,10 @@ struct Processus {
 
 // Starts the program in dossier, with its own runtime folder (dossier/rt) unless
 // runtime is given; headless unless ecran, when it opens its window on DISPLAY.
+// environnement changes the rest: "NAME=value" sets, "NAME" removes.
 inline void Demarre(Processus& p, const std::filesystem::path& dossier,
                     std::vector<std::string> arguments, const std::string& runtime = "",
-                    bool ecran = false) {
+                    bool ecran = false, const std::vector<std::string>& environnement = {}) {
     namespace fs = std::filesystem;
     const std::string programme = QUELVIX_PROGRAMME;
     arguments.insert(arguments.begin(), programme);
@@ -95,12 +97,20 @@ inline void Demarre(Processus& p, const std::filesystem::path& dossier,
     p.runtime = runtime.empty() ? dossier / "rt" : fs::path(runtime);
     fs::create_directories(p.runtime);
     fs::permissions(p.runtime, fs::perms::owner_all);
-    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + p.runtime.string()};
-    if (!ecran)
-        env.emplace_back("HOST_DISPLAY=headless");
+    std::vector<std::string> changes = {"XDG_RUNTIME_DIR=" + p.runtime.string(),
+                                        ecran ? "HOST_DISPLAY" : "HOST_DISPLAY=headless"};
+    changes.insert(changes.end(), environnement.begin(), environnement.end());
+    const auto nom = [](const std::string& e) { return e.substr(0, e.find('=')); };
+    std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) && std::strncmp(*e, "HOST_DISPLAY=", 13))
+        if (std::none_of(changes.begin(), changes.end(),
+                         [&](const std::string& c) { return nom(c) == nom(*e); }))
             env.emplace_back(*e);
+    for (const auto& c : changes) {
+        std::erase_if(env, [&](const std::string& e) { return nom(e) == nom(c); });
+        if (c.find('=') != std::string::npos)
+            env.push_back(c);
+    }
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());

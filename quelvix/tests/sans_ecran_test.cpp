@@ -16,6 +16,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A copy of the program running here, without a display, as later starts find it.
+struct CopieIci {
+    host::HeadlessDisplay display{host::DisplayOptions{"", 800, 600}};
+    std::unique_ptr<ApplicationQuelvix> app;
+    CopieIci() {
+        InstalleProgramme(display);
+        app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
+        app->InitInstance();
+        win16::RunUntilIdle();
+    }
+    ~CopieIci() {
+        app.reset();
+        win16::StopDesktop();
+    }
+    FenetrePrincipale& Cadre() { return static_cast<FenetrePrincipale&>(*app->main_window); }
+};
+
 class SansEcran : public testing::Test {
 protected:
     void SetUp() override {
@@ -127,20 +144,17 @@ TEST_F(SansEcran, WhatTheScriptSaysOfAnUntitledFigureIsUtf8) {
 // A copy already runs on this screen (the test's own, without a display): the
 // example goes to it, and the scripted run says it did nothing.
 TEST_F(SansEcran, AnExampleHandedOverIsNoSuccess) {
-    host::DisplayOptions o;
-    o.width = 800;
-    o.height = 600;
-    host::HeadlessDisplay display(o);
-    InstalleProgramme(display);
-    auto app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
-    app->InitInstance();
-    win16::RunUntilIdle();
-    const Fin f = Lance(dossier, {"--exemple"}, DossierExecution());
+    CopieIci copie;
+    // The copy here takes what the later one hands over while it runs.
+    Processus p;
+    Demarre(p, dossier, {"--exemple"}, DossierExecution());
+    for (auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         p.EnCours() && std::chrono::steady_clock::now() < limite;)
+        win16::RunUntil([] { return false; }, 20);
+    const Fin f = p.Attends();
     EXPECT_TRUE(f.finie);
     EXPECT_NE(f.code, 0);
     EXPECT_NE(f.erreurs.find("already running"), std::string::npos) << f.erreurs;
-    app.reset();
-    win16::StopDesktop();
 }
 
 // Mutated figure texts through the program: each run ends by itself with 0 or
@@ -227,52 +241,53 @@ TEST_F(SansEcran, MutatedFiguresEndWithZeroOrOneNeverASignal) {
 }
 
 // A file manager opening several figures at once starts as many copies: each
-// hands its figure to the copy running here, ends with 0, and every figure opens.
+// hands its figure to the copy running here, ends with 0 once that copy has
+// taken it, and every figure opens, also when the copy is busy (it does not
+// look at its channel for a while) as they start: none is lost.
 TEST_F(SansEcran, FiguresHandedOverTogetherAllOpen) {
-    host::DisplayOptions o;
-    o.width = 800;
-    o.height = 600;
-    host::HeadlessDisplay display(o);
-    InstalleProgramme(display);
-    auto app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
-    app->InitInstance();
-    win16::RunUntilIdle();
-    std::vector<std::string> noms;
-    std::vector<std::unique_ptr<Processus>> copies;
-    for (int k = 1; k <= 5; ++k) {
-        const fs::path d = dossier / ("copie" + std::to_string(k));
-        fs::create_directories(d);
-        noms.push_back((d / ("figure" + std::to_string(k) + ".qvf")).string());
-        std::ofstream(noms.back(), std::ios::binary) << kFigure;
+    for (const bool occupee : {false, true}) {
+        SCOPED_TRACE(occupee ? "busy copy" : "free copy");
+        CopieIci copie;
+        const int nombre = occupee ? 12 : 5;
+        std::vector<std::string> noms;
+        std::vector<std::unique_ptr<Processus>> copies;
+        for (int k = 1; k <= nombre; ++k) {
+            const fs::path d = dossier / ("copie" + std::to_string(k));
+            fs::create_directories(d);
+            noms.push_back((d / ("figure" + std::to_string(k) + ".qvf")).string());
+            std::ofstream(noms.back(), std::ios::binary) << kFigure;
+        }
+        for (int k = 0; k < nombre; ++k) {
+            copies.push_back(std::make_unique<Processus>());
+            Demarre(*copies.back(), dossier / ("copie" + std::to_string(k + 1)),
+                    {noms[std::size_t(k)]}, DossierExecution());
+        }
+        const auto finies = [&] {
+            return std::none_of(copies.begin(), copies.end(), [](auto& p) { return p->EnCours(); });
+        };
+        // Busy: nothing runs here for a few seconds, unless every copy is done before.
+        for (auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             occupee && !finies() && std::chrono::steady_clock::now() < limite;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto fini = [&] { return copie.Cadre().NombreFigures == nombre + 1 && finies(); };
+        // The headless clock is virtual: the copies run in real time.
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fini() && std::chrono::steady_clock::now() < limite) {
+            win16::RunUntil(fini, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::vector<std::string> ouvertes;
+        for (FenetreFigure* f : ListeFenetresFigures())
+            ouvertes.push_back(f->NomFichier);
+        for (int k = 0; k < nombre; ++k) {
+            const Fin f = copies[std::size_t(k)]->Attends(10);
+            EXPECT_TRUE(f.finie);
+            EXPECT_EQ(f.code, 0) << f.erreurs;
+            EXPECT_NE(std::find(ouvertes.begin(), ouvertes.end(), noms[std::size_t(k)]),
+                      ouvertes.end())
+                << noms[std::size_t(k)] << " was lost: " << f.erreurs;
+        }
     }
-    for (int k = 0; k < 5; ++k) {
-        copies.push_back(std::make_unique<Processus>());
-        Demarre(*copies.back(), dossier / ("copie" + std::to_string(k + 1)), {noms[std::size_t(k)]},
-                DossierExecution());
-    }
-    auto& cadre = static_cast<FenetrePrincipale&>(*app->main_window);
-    const auto fini = [&] {
-        return cadre.NombreFigures == 6 &&
-               std::none_of(copies.begin(), copies.end(), [](auto& p) { return p->EnCours(); });
-    };
-    // The headless clock is virtual: the copies run in real time.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fini() && std::chrono::steady_clock::now() < limite) {
-        win16::RunUntil(fini, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    for (auto& p : copies) {
-        const Fin f = p->Attends(10);
-        EXPECT_TRUE(f.finie);
-        EXPECT_EQ(f.code, 0) << f.erreurs;
-    }
-    std::vector<std::string> ouvertes;
-    for (FenetreFigure* f : ListeFenetresFigures())
-        ouvertes.push_back(f->NomFichier);
-    for (const auto& n : noms)
-        EXPECT_NE(std::find(ouvertes.begin(), ouvertes.end(), n), ouvertes.end()) << n;
-    app.reset();
-    win16::StopDesktop();
 }
 
 } // namespace

@@ -106,7 +106,8 @@ void Display::track(const Event& event) {
     }
 }
 
-std::unique_ptr<Display> open_display(const DisplayOptions& options) {
+namespace {
+bool wants_headless(const DisplayOptions& options) {
     const char* choice = std::getenv("HOST_DISPLAY");
     bool headless = options.force_headless;
     if (choice && std::strcmp(choice, "headless") == 0)
@@ -115,6 +116,21 @@ std::unique_ptr<Display> open_display(const DisplayOptions& options) {
         headless = false;
     else if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         headless = true;
+    return headless;
+}
+} // namespace
+
+std::string display_name(const DisplayOptions& options) {
+    if (wants_headless(options))
+        return "headless";
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(variable); v && *v)
+            return v;
+    return "sdl";
+}
+
+std::unique_ptr<Display> open_display(const DisplayOptions& options) {
+    const bool headless = wants_headless(options);
     bool connected = false;
     if (!headless) {
         DisplayOptions sdl = options;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <string_view>
 
 #include <dirent.h>
@@ -91,13 +92,124 @@ void remove_stale(const std::string& folder, const std::string& target_name) {
     ::closedir(dir);
 }
 
+// Whether the kernel, guarding links, would follow the link (lstat'ed as link)
+// that lies in folder: a link in a sticky folder that everyone may write is
+// followed only when it is the user's own or the folder owner's.
+bool may_follow(const std::string& folder, const struct stat& link) {
+    if (link.st_uid == ::geteuid())
+        return true;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    if (!(st.st_mode & S_ISVTX) || !(st.st_mode & S_IWOTH))
+        return true;
+    return st.st_uid == link.st_uid;
+}
+
+void push_components(std::deque<std::string>& to, std::string_view path) {
+    std::deque<std::string> parts;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (!part.empty() && part != ".")
+            parts.emplace_back(part);
+        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+    }
+    to.insert(to.begin(), parts.begin(), parts.end());
+}
+
+constexpr int kMaxLinks = 40;
+
 } // namespace
+
+int resolve_for_writing(const std::string& path, std::string& resolved, bool* through_link) {
+    if (through_link)
+        *through_link = false;
+    if (path.empty())
+        return ENOENT;
+    // done is the folder reached so far, without links ("" for the root).
+    std::string done;
+    if (path[0] != '/') {
+        char* here = ::getcwd(nullptr, 0);
+        if (!here)
+            return errno;
+        done = here;
+        std::free(here);
+        if (done == "/")
+            done.clear();
+    }
+    std::deque<std::string> left;
+    push_components(left, path);
+    bool linked = false;
+    int links = 0;
+    while (!left.empty()) {
+        const std::string part = std::move(left.front());
+        left.pop_front();
+        if (part == "..") {
+            done.erase(std::min(done.size(), done.rfind('/')));
+            continue;
+        }
+        const std::string next = done + "/" + part;
+        struct stat st {};
+        if (::lstat(next.c_str(), &st) != 0) {
+            // A new file is made where the last name points.
+            if (errno == ENOENT && left.empty()) {
+                done = next;
+                break;
+            }
+            return errno;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMaxLinks)
+                return ELOOP;
+            if (!may_follow(done.empty() ? "/" : done, st))
+                return EACCES;
+            std::string target(std::size_t(st.st_size > 0 ? st.st_size + 1 : PATH_MAX), '\0');
+            for (;;) {
+                const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+                if (n < 0)
+                    return errno;
+                if (std::size_t(n) < target.size()) {
+                    target.resize(std::size_t(n));
+                    break;
+                }
+                target.resize(target.size() * 2);
+            }
+            linked = true;
+            if (!target.empty() && target[0] == '/')
+                done.clear();
+            push_components(left, target);
+            continue;
+        }
+        if (!left.empty() && !S_ISDIR(st.st_mode))
+            return ENOTDIR;
+        done = next;
+    }
+    resolved = !linked ? path : done.empty() ? "/" : done;
+    if (through_link)
+        *through_link = linked;
+    return 0;
+}
 
 int open_regular(const std::string& path, int flags, mode_t mode) {
     flags &= O_ACCMODE | O_APPEND | O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW;
+    std::string reached = path;
+    if ((flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC))) {
+        struct stat named {};
+        if ((flags & O_NOFOLLOW) && ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+            errno = ELOOP;
+            return -1;
+        }
+        if (const int e = resolve_for_writing(path, reached)) {
+            errno = e;
+            return -1;
+        }
+        // The links were followed above, as far as they may be.
+        flags |= O_NOFOLLOW;
+    }
     // Looked at before opening: opening a device may already act on it.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(reached.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             errno = refusal(st.st_mode);
             return -1;
@@ -105,7 +217,7 @@ int open_regular(const std::string& path, int flags, mode_t mode) {
     } else if (!(flags & O_CREAT)) {
         return -1;
     }
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    const int fd = ::open(reached.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0)
         return -1;
     // The name may have changed hands in between.
@@ -173,16 +285,21 @@ ReplacingFile::ReplacingFile(const std::string& target, Durability durability)
         return;
     }
     // Through a link, the file it names is replaced and the link stays.
-    struct stat st {};
-    if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(target_.c_str(), nullptr)) {
-            target_ = real;
-            std::free(real);
-        }
+    bool linked = false;
+    if (const int e = resolve_for_writing(target, target_, &linked)) {
+        fail(e);
+        return;
     }
+    struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         fail(refusal(st.st_mode));
+        return;
+    }
+    // The rename needs only the folder: a file that the user could not have
+    // opened for writing through the link is not theirs to replace.
+    if (exists && linked && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+        fail(errno);
         return;
     }
     const auto [folder, name] = split(target_);

@@ -313,6 +313,19 @@ public:
         return d.empty() ? "sdl" : d;
     }
 
+    void raise() override {
+        if (!window_)
+            return;
+        if (sdl_.SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+            sdl_.SDL_RestoreWindow(window_);
+        sdl_.SDL_RaiseWindow(window_);
+        // Without a window manager raising leaves the keyboard where it was; the
+        // window takes it itself, once it shows.
+        const Uint32 flags = sdl_.SDL_GetWindowFlags(window_);
+        if ((flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
+            sdl_.SDL_SetWindowInputFocus(window_);
+    }
+
     void set_title(std::string_view utf8) override {
         title_ = utf8;
         sdl_.SDL_SetWindowTitle(window_, title_.c_str());

@@ -14,6 +14,10 @@ namespace host {
     X(SDL_CreateWindow)                                                                         \
     X(SDL_DestroyWindow)                                                                        \
     X(SDL_SetWindowTitle)                                                                       \
+    X(SDL_GetWindowFlags)                                                                       \
+    X(SDL_RestoreWindow)                                                                        \
+    X(SDL_RaiseWindow)                                                                          \
+    X(SDL_SetWindowInputFocus)                                                                  \
     X(SDL_GetWindowSurface)                                                                     \
     X(SDL_UpdateWindowSurface)                                                                  \
     X(SDL_UpdateWindowSurfaceRects)                                                             \

@@ -146,6 +146,9 @@ int TolerantHandler(::Display* d, XErrorEvent* e) {
     if (e->error_code == BadWindow &&
         (e->request_code == X_SendEvent || e->request_code == X_ChangeProperty))
         return 0;
+    // The keyboard asked for a window that was unmapped just before.
+    if (e->error_code == BadMatch && e->request_code == X_SetInputFocus)
+        return 0;
     return previous_handler ? previous_handler(d, e) : 0;
 }
 

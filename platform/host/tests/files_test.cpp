@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -187,6 +189,99 @@ TEST_F(Files, ALinkStaysALinkAndSpecialTargetsAreRefused) {
     EXPECT_EQ(f.error(), EINVAL);
     EXPECT_FALSE(f.commit());
     EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// Runs f as another user (uid and gid both) in a child process; its result.
+bool AsUser(uid_t uid, const std::function<bool()>& f) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (uid != ::geteuid() &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
+            ::_exit(2);
+        ::_exit(f() ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// In a folder that everyone may write and where the sticky bit keeps each
+// user's names their own (as /tmp), a link is followed only as the kernel
+// follows it where it guards links: never one that another user planted, by a
+// save nor by an open for writing, whatever it points to; one of the user's
+// own, or of the folder's owner, is. Elsewhere a link is followed.
+TEST_F(Files, ALinkPlantedByAnotherUserIsNeverFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to give links and folders to another user";
+    const uid_t me = ::geteuid(), other = 65534;
+    const std::string target = Make("notes.txt", "mine");
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    const std::string link = (shared / "example.mzl").string();
+    struct Case {
+        const char* what;
+        uid_t link_owner, folder_owner;
+        mode_t folder_mode;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a sticky folder all may write", other, me, 01777, false},
+        {"the user's own link there", me, me, 01777, true},
+        {"the folder owner's link there", other, other, 01777, true},
+        {"another user's link in a folder without the sticky bit", other, me, 0777, true},
+        {"another user's link in a sticky folder others may not write", other, me, 01775, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << "mine";
+        fs::remove(link);
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, c.folder_owner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
+        errno = 0;
+        EXPECT_EQ(replace_file(link, "new", 3), c.followed);
+        if (!c.followed) {
+            EXPECT_EQ(errno, EACCES);
+        }
+        EXPECT_EQ(Read(target), c.followed ? "new" : "mine");
+        EXPECT_TRUE(fs::is_symlink(link));
+        const int fd = open_regular(link, O_WRONLY | O_TRUNC);
+        EXPECT_EQ(fd >= 0, c.followed);
+        if (fd >= 0)
+            ::close(fd);
+        EXPECT_EQ(Read(target).empty(), c.followed);
+    }
+    // A planted link to a folder, in the middle of the path, is no way round.
+    ::chown(shared.c_str(), me, me);
+    ::chmod(shared.c_str(), 01777);
+    const fs::path folder_link = shared / "cours";
+    fs::create_directory_symlink(dir, folder_link);
+    ASSERT_EQ(::lchown(folder_link.c_str(), other, other), 0);
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << "mine";
+    EXPECT_FALSE(replace_file((folder_link / "notes.txt").string(), "new", 3));
+    EXPECT_EQ(Read(target), "mine");
+}
+
+// A file reached through a link is replaced only when the user could have
+// opened it for writing through that link: the rename needs only the folder.
+TEST_F(Files, AFileTheUserCannotWriteIsNotReplacedThroughALink) {
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const fs::path own = dir / "own";
+    fs::create_directory(own);
+    const std::string target = (own / "kept.qvf").string();
+    std::ofstream(target, std::ios::binary) << "kept";
+    const std::string link = (own / "link.qvf").string();
+    fs::create_symlink("kept.qvf", link);
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(own.c_str(), user, user), 0);
+        ASSERT_EQ(::chown(target.c_str(), user, user), 0);
+        ASSERT_EQ(::lchown(link.c_str(), user, user), 0);
+    }
+    EXPECT_TRUE(AsUser(user, [&] { return !replace_file(link, "new", 3) && errno == EACCES; }));
+    EXPECT_EQ(Read(target), "kept");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 // A save killed midway leaves its temporary; the next save of the same target

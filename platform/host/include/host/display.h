@@ -50,6 +50,10 @@ public:
     virtual std::string name() const { return headless() ? "headless" : "screen"; }
     // A scripted display whose script has run out: no input will ever come.
     virtual bool input_exhausted() const { return false; }
+    // Brings the window back when minimised, in front of the others, with the
+    // keyboard: what a program asked to come forward does (the headless twin has
+    // nothing to bring).
+    virtual void raise() {}
     // The window title, in UTF-8 (the caller converts from its code page).
     virtual void set_title(std::string_view utf8) = 0;
     virtual const std::string& title() const = 0;
@@ -170,6 +174,11 @@ struct DisplayOptions {
 // A real window when a display is there and SDL2 can open one, else the headless
 // twin. HOST_DISPLAY=headless or =sdl in the environment overrides the choice.
 std::unique_ptr<Display> open_display(const DisplayOptions& options);
+
+// The name of the screen open_display(options) would open (see Display::name()),
+// told from the environment without reaching it: a program that keeps one copy
+// per screen finds the running copy before it makes a window of its own.
+std::string display_name(const DisplayOptions& options);
 
 // Opens the real window or returns null (no display, or SDL2 failed).
 std::unique_ptr<Display> open_sdl_display(const DisplayOptions& options);

@@ -111,7 +111,7 @@ void UnwatchDescriptor(int fd) {
 }
 
 std::string DesktopDisplayName() {
-    return State().display ? State().display->name() : std::string();
+    return State().display ? State().display->name() : host::display_name({});
 }
 
 } // namespace win16

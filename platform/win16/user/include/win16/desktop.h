@@ -17,7 +17,8 @@ void StartDesktop(host::Display& display);
 // Destroys every window, menu and timer and forgets the display.
 void StopDesktop();
 host::Display* DesktopDisplay();
-// The name of the screen under the desktop (empty without one).
+// The name of the screen under the desktop; before one has started, the name of
+// the screen the environment points to (host::display_name()).
 std::string DesktopDisplayName();
 
 // The message loop's wait also ends when the descriptor has something to read:
