@@ -441,9 +441,13 @@ TEST_F(ProgramTest, TexAndViewReadsNoFolderNameAsTex) {
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(ReadText(dir / "status.txt"), "0\n") << ReadText(dir / "latex.txt");
     EXPECT_NE(ReadText(folder / "pic.tex").find("\\end{picture}"), std::string::npos);
-    const std::set<std::string> expected = {"(mzl).aux",   "(mzl).dvi",      "(mzl).log",
-                                            "latex.txt",   "status.txt",     "mzlview.sty",
-                                            "mostrel.urs", name + "/pic.tex"};
+    // Besides latex's files, only the run's own settings and state folders.
+    const std::set<std::string> expected = {"(mzl).aux",     "(mzl).dvi",
+                                            "(mzl).log",     "latex.txt",
+                                            "status.txt",    "mzlview.sty",
+                                            name + "/pic.tex", "config",
+                                            "config/mostrel", "config/mostrel/mostrel.urs",
+                                            "state",         "state/mostrel"};
     for (const std::string& f : files())
         EXPECT_TRUE(before.contains(f) || expected.contains(f)) << f << " was written";
 }
@@ -620,11 +624,13 @@ TEST_F(ProgramTest, ModifiersAfterAnOutsideProgramAreTheKeyboards) {
 }
 
 // The DOS shell leaves its swap file where there is room: TMP on a drive that
-// has none gives way to the current folder; TMP naming a place that takes no
-// file stops it with the no-access message, before anything runs.
+// has none gives way to the user's state folder; TMP naming a place that takes
+// no file stops it with the no-access message, before anything runs.
 TEST_F(ProgramTest, TheShellsSwapFileGoesWhereThereIsRoomOrItsPlaceIsNamed) {
     const auto shell = dir / "shell.sh";
-    std::ofstream(shell) << "#!/bin/sh\ncd '" << dir.string() << "' && ls > seen.txt\n";
+    const auto state = dir / "state" / "mostrel";
+    std::ofstream(shell) << "#!/bin/sh\nls '" << state.string() << "' > '" << (dir / "seen.txt").string()
+                         << "'\n";
     std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
     std::ofstream(dir / "plain") << "a file, not a folder";
     // The machine's C: is the host's root.
@@ -657,8 +663,9 @@ TEST_F(ProgramTest, TheShellsSwapFileGoesWhereThereIsRoomOrItsPlaceIsNamed) {
     EXPECT_TRUE(roomless.empty()) << roomless.front();
     ASSERT_TRUE(std::filesystem::exists(dir / "seen.txt")) << "the shell ran";
     EXPECT_NE(ReadText(dir / "seen.txt").find("MOSTREL.swp"), std::string::npos)
-        << "its swap file in the current folder while it ran";
-    EXPECT_FALSE(std::filesystem::exists(dir / "MOSTREL.swp")) << "and deleted after it";
+        << "its swap file in the state folder while it ran";
+    EXPECT_FALSE(std::filesystem::exists(state / "MOSTREL.swp")) << "and deleted after it";
+    EXPECT_FALSE(std::filesystem::exists(dir / "MOSTREL.swp"));
     const auto refused = run(dos(dir / "plain"));
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0], "\u041d\u0435\u0442 \u0434\u043e\u0441\u0442\u0443\u043f\u0430 \u043a "

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/codepage.h"
+#include "host/terminal.h"
 #include "mostrel/events.h"
 #include "mostrel/prompt.h"
 #include "mostrel/text_window.h"
@@ -801,9 +802,15 @@ void ReportUnanswered(const Window& window) {
     if (text.size() > kLongest)
         text = text.substr(0, kLongest) + "...";
     const char* name = window.context.instance_name ? window.context.instance_name : "";
-    std::fprintf(stderr, "%s: no input left: \"%s\" closed as with Esc%s%s\n",
-                 program_invocation_short_name, name, text.empty() ? "" : ": ",
-                 core::to_utf8(core::CodePage::Cp866, text).c_str());
+    host::TerminalText message(core::CodePage::Cp866);
+    message.name(program_invocation_short_name)
+        .text(": no input left: \"")
+        .text(name)
+        .text("\" closed as with Esc")
+        .text(text.empty() ? "" : ": ")
+        .text(text)
+        .text("\n");
+    message.write(stderr);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ as() {
     local who=$1 dir=$2
     shift 2
     out=$(cd "$dir" && HOME=$home XDG_RUNTIME_DIR=$home/rt TMPDIR=$home/tmp TMP=$home/tmp \
-        HOST_DISPLAY=headless timeout 120 setpriv --reuid="$who" --regid="$who" --clear-groups \
+        XDG_CONFIG_HOME=${config_home:-$home/.config} LC_ALL=C.UTF-8 HOST_DISPLAY=headless timeout 120 setpriv --reuid="$who" --regid="$who" --clear-groups \
         "$@" 2>&1)
     status=$?
 }
@@ -74,9 +74,9 @@ unchanged() { # unchanged <file> <line>
         fail "$1 was written over: $(head -c 80 "$1" | tr -c '[:print:]' '.')"
 }
 
-# The can't-open message of the picture editor, in code page 866, for a name.
+# The can't-open message of the picture editor, as a UTF-8 terminal shows it.
 cannot_open() {
-    printf '\224\240\251\253 %s \255\245 \256\342\252\340\353\242\240\245\342\341\357' "$1"
+    printf 'Файл %s не открывается' "$1"
 }
 
 # A figure: the example QUELVIX writes is a planted link to the user's .profile.
@@ -113,10 +113,12 @@ as qvx-eleve "$d" "$mostrel" -T dessin
 [ "$out" = "$(cannot_open dessin.tex)" ] || fail "mostrel -T printed: $out"
 unchanged "$home/notes.txt" 'mes notes'
 
-# The configuration MOSTREL keeps at the end of a run.
-d=$(shared configuration root)
+# The configuration MOSTREL keeps at the end of a run, in a settings folder
+# shared with others.
+mkdir -p "$work/settings"
+d=$(shared settings/mostrel root)
 plant "$d" mostrel.urs "$home/notes.txt"
-as qvx-eleve "$d" "$mostrel" --example
+config_home=$work/settings as qvx-eleve "$home" "$mostrel" --example
 grep -q "User configuration lost" <<<"$out" || fail "mostrel did not say its configuration was lost: $out"
 unchanged "$home/notes.txt" 'mes notes'
 

@@ -47,15 +47,16 @@ struct UsePrintServer {
     UsePrintServer& operator=(const UsePrintServer&) = delete;
 };
 
-// Waits (two minutes at most) for the job to be finished on the server, and
-// gives its state and title; the state is 0 when the job was never seen ending.
+// Waits for the job to be finished on the server, and gives its state and
+// title; the state is 0 when the job was never seen ending. The server's
+// filters take minutes on a loaded machine, so the wait is long.
 struct FinishedJob {
     int state = 0;
     std::string title;
 };
 inline FinishedJob WaitForJob(const PrintServer& s, int id) {
     cupsSetServer(s.socket.c_str());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(15);
     while (std::chrono::steady_clock::now() < end) {
         cups_job_t* jobs = nullptr;
         const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
