@@ -20,7 +20,8 @@ constexpr int kNom = 100, kChemin = 101, kFichiers = 102, kRepertoires = 103, kL
 constexpr int kBoutonAide = 9;
 constexpr std::size_t kLongueurNom = 79;
 constexpr std::size_t kLongueurExtension = 4;
-constexpr std::size_t kLongueurMotif = 12;
+// The pattern's name part: a host name may be as long as the field takes.
+constexpr std::size_t kLongueurMotif = kLongueurNom;
 constexpr char kAucunLecteur[] = "Attention ! Aucun lecteur n'est pr\xEAt.";
 constexpr char kLecteurNonPret[] = "Attention ! Lecteur non pr\xEAt.";
 constexpr char kErreur[] = "Erreur !";
@@ -350,9 +351,11 @@ void DialogueFichier::ListeLecteurs(cl::Message& m) {
 }
 
 bool DialogueFichier::CanClose() {
-    char tampon[kLongueurNom + 1] = {};
-    GetDlgItemText(hwnd, kNom, tampon, sizeof tampon);
-    const std::string tape = tampon;
+    // Typing stops at the field's limit; a longer name chosen in the list is
+    // taken whole, never cut to another file's name.
+    HWND champ = GetDlgItem(hwnd, kNom);
+    std::string tape(std::size_t(GetWindowTextLength(champ)) + 1, '\0');
+    tape.resize(std::size_t(GetWindowText(champ, tape.data(), int(tape.size()))));
     // The field as it was shown stands for the host's name, whatever characters
     // code page 1252 lacks; anything typed is taken from code page 1252.
     const bool inchange = EnMinuscules(tape) == EnMinuscules(NomVisible(NomChemin));

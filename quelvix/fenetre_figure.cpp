@@ -112,7 +112,9 @@ void FenetreFigure::SetupWindow() {
     PREVIENTFONDNOIR(0);
     ListeFenetresFigures().push_back(this);
     if (NomFichier.empty()) {
-        NomFichier = TexteRessourceParam(6228, "n\xB0" + NombreEnTexte(++cadre->CompteurSansNom));
+        // Only a new figure raises the counter (before its window is made): the
+        // start-up figure is number 0, a handed-over missing file takes the last.
+        NomFichier = TexteRessourceParam(6228, "n\xB0" + NombreEnTexte(cadre->CompteurSansNom));
         SetWindowText(hwnd, NomFichier.c_str());
     } else if (EnMajuscules(NomDeFichier(NomFichier)) == "DEFAUT.QVF") {
         // Default figures keep no name: each is numbered.

@@ -512,6 +512,7 @@ void FenetrePrincipale::NouvelleFigure(cl::Message&) {
         delete FigureCourante;
         FigureCourante = nullptr;
     }
+    ++CompteurSansNom;
     const bool agrandie = MonoFenetre || FilleActiveAgrandie();
     if (!MonoFenetre && FigureInitialePresente)
         RetireFigureInitiale();

@@ -289,14 +289,32 @@ std::string NomSansChemin(std::string_view nom) {
     return s;
 }
 
+namespace {
+// The letters of code page 1252: A to Z, a to z and the accented and other
+// letters it adds (ƒ, Š, Œ, Ž, š, œ, ž, Ÿ, ª, µ, º, À to ÿ but × and ÷).
+bool Lettre1252(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return true;
+    switch (c) {
+    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+    case 0xAA: case 0xB5: case 0xBA:
+        return true;
+    default:
+        return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+    }
+}
+} // namespace
+
 bool NomDosValide(std::string_view nom_complet) {
-    std::string nom(nom_complet);
+    // The host spells names in UTF-8; the rule is on the letters the program
+    // shows, so a character code page 1252 lacks counts as no letter.
+    std::string nom = core::from_utf8_lossy(core::CodePage::Cp1252, nom_complet);
     for (char sep : {'\\', '/', ':'}) {
         const auto p = nom.rfind(sep);
         if (p != std::string::npos)
             nom.erase(0, p + 1);
     }
-    auto lettre = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto lettre = [](char c) { return Lettre1252(static_cast<unsigned char>(c)); };
     if (nom.empty() || !lettre(nom[0]))
         return false;
     const auto point = nom.find('.');

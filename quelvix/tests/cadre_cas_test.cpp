@@ -10,6 +10,7 @@
 #include "dans_modal.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
+#include "seconde_copie.h"
 #include "utilitaires.h"
 #include "win16/kernel.h"
 #include "win16_testing/user_driver.h"
@@ -265,7 +266,7 @@ TEST_F(CadreCas, TheFrameItsOptionsMenusStartUpFigureAndCommandsBehaveAsTold) {
                  Demarre({"SANSTITRE", nom});
                  ASSERT_NE(Active(), nullptr);
                  EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0"
-                                                 "1")
+                                                 "0")
                      << nom;
                  EXPECT_EQ(Boites(), avant);
                  Fin();
@@ -347,14 +348,16 @@ TEST_F(CadreCas, TheFrameItsOptionsMenusStartUpFigureAndCommandsBehaveAsTold) {
              EXPECT_EQ(b.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OK));
              const std::string user = NombreEnTexte(GetFreeSystemResources(GFSR_USERRESOURCES));
              const std::string gdi = NombreEnTexte(GetFreeSystemResources(GFSR_GDIRESOURCES));
-             // The free bytes change from one moment to the next: digits only.
+             // What the old machine's 16 MB global heap has left beside the
+             // program's blocks, never the host's memory.
              const std::string debut = "M\xE9moire totale libre:=";
              ASSERT_EQ(b.text.substr(0, debut.size()), debut);
              const std::size_t fin = b.text.find("\r\n");
              ASSERT_NE(fin, std::string::npos);
              const std::string libre = b.text.substr(debut.size(), fin - debut.size());
-             EXPECT_FALSE(libre.empty());
-             EXPECT_EQ(libre.find_first_not_of("0123456789"), std::string::npos) << libre;
+             EXPECT_EQ(libre, NombreEnTexte(double(GetFreeSpace(0))));
+             EXPECT_LE(std::stod(libre), double(16u << 20));
+             EXPECT_GT(std::stod(libre), double(15u << 20));
              EXPECT_NE(b.text.find("\r\nM\xE9moire User (handles de menu,fen\xEAtres..) : " + user +
                                    "%   \r\nM\xE9moire GDI (DC, brosses,crayons,r\xE9gions..) : " +
                                    gdi + "%  \r\n"),
@@ -380,6 +383,138 @@ TEST_F(CadreCas, TheFrameItsOptionsMenusStartUpFigureAndCommandsBehaveAsTold) {
              EXPECT_EQ(Cadre().FigureCourante, nullptr);
              Choisit(222);
              EXPECT_FALSE(Active()->Blanche());
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        c.joue();
+        Fin();
+        std::filesystem::current_path(dossier);
+    }
+}
+
+// Untitled numbering, the switches' words and the mono-window questions, row
+// by row with the values the frame's steps give.
+TEST_F(CadreCas, UntitledNumbersSwitchesAndMonoWindowQuestionsFollowTheSteps) {
+    SansManques manques;
+    const std::string n0 = "SansNom n\xB0" "0", n1 = "SansNom n\xB0" "1",
+                      n2 = "SansNom n\xB0" "2";
+    auto titres = [] {
+        std::vector<std::string> v;
+        for (FenetreFigure* f : ListeFenetresFigures())
+            v.push_back(f->NomFichier);
+        return v;
+    };
+    const std::vector<Cas> cas = {
+        {"the start-up figure is number 0; each new figure raises the counter first",
+         [&] {
+             Demarre({"SANSTITRE"});
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Active()->NomFichier, n0);
+             char texte[64] = {};
+             GetWindowText(Active()->hwnd, texte, sizeof texte);
+             EXPECT_EQ(std::string(texte), n0);
+             Active()->FigureFenetre->Modifiee = true;
+             Choisit(24339);
+             Choisit(24339);
+             EXPECT_EQ(titres(), (std::vector<std::string>{n0, n1, n2}));
+         }},
+        {"a missing file handed over opens untitled without raising the counter",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             EXPECT_EQ(SecondeCopie({(dossier / "parti.qvf").string()}), 0);
+             EXPECT_TRUE(Attends([&] { return Cadre().NombreFigures == 2; }));
+             EXPECT_EQ(titres(), (std::vector<std::string>{n0, n0}));
+             Choisit(24339);
+             EXPECT_EQ(Active()->NomFichier, n1);
+         }},
+        {"E shows its box and changes nothing else",
+         [this] {
+             const std::size_t avant = Boites();
+             win16::AnswerMessageBoxes({IDOK});
+             Demarre({"E", "SANSTITRE"});
+             ASSERT_EQ(Boites(), avant + 1);
+             const auto& b = win16::MessageBoxHistory()[avant];
+             EXPECT_EQ(b.text, "Cette version de Quelvix \"n'espionne\" pas.");
+             EXPECT_EQ(b.caption, "Attention");
+             EXPECT_EQ(b.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OK));
+             EXPECT_EQ(Cadre().options, Defaut());
+         }},
+        {"a switch is the whole word in any case; with a slash, a dash or more it is none",
+         [this] {
+             for (const auto& [mot, mono] :
+                  {std::pair{"mono", true}, {"Mono", true}, {"/MONO", false}, {"-MONO", false},
+                   {"MONOX", false}}) {
+                 Demarre({mot, "SANSTITRE"});
+                 EXPECT_EQ(Cadre().MonoFenetre, mono) << mot;
+                 EXPECT_EQ(PositionArticle(Cadre().Menu, "Aspect") != -1, mono) << mot;
+                 EXPECT_EQ(PositionArticle(Cadre().Menu, "Fe&n\xEAtre") != -1, !mono) << mot;
+                 if (mono) {
+                     EXPECT_NE(PositionArticle(Cadre().Menu, "A&ide"), -1);
+                 }
+                 Fin();
+             }
+         }},
+        {"black background from the configuration file: black figure, item checked",
+         [this] {
+             JeuOptions o = OptionsParDefaut();
+             o.set(114);
+             const std::string c = (dossier / "noir.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, o, 0, std::nullopt));
+             Demarre({c, "SANSTITRE"});
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Classe(Active()->hwnd), "FilleNoire");
+             EXPECT_TRUE(UserDriver::Checked(Cadre().hwnd, 222));
+         }},
+        {"mono-window, unchanged figure: the replace question; No changes nothing and "
+         "raises nothing, Yes replaces",
+         [&] {
+             Demarre({"MONO", "SANSTITRE"});
+             FenetreFigure* depart = Active();
+             ASSERT_NE(depart, nullptr);
+             const std::size_t avant = Boites();
+             win16::AnswerMessageBoxes({IDNO});
+             Choisit(24339);
+             ASSERT_EQ(Boites(), avant + 1);
+             const auto& b = win16::MessageBoxHistory().back();
+             EXPECT_EQ(b.text, "Cette option du logiciel ne permet pas \nd'ouvrir en m\xEAme temps "
+                               "plusieurs figures.\n\nRemplacer la figure actuelle ?");
+             EXPECT_EQ(b.caption, "Changer de figure.");
+             EXPECT_EQ(b.style & (MB_TYPEMASK | MB_ICONMASK),
+                       UINT(MB_YESNO | MB_ICONQUESTION));
+             EXPECT_EQ(Active(), depart);
+             EXPECT_EQ(Cadre().CompteurSansNom, 0);
+             win16::AnswerMessageBoxes({IDYES});
+             Choisit(24339);
+             EXPECT_EQ(titres(), std::vector<std::string>{n1});
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+         }},
+        {"mono-window, changed figure: open, new and a hand-over are refused with the stop box",
+         [&] {
+             Demarre({"MONO", "SANSTITRE"});
+             FenetreFigure* depart = Active();
+             depart->FigureFenetre->Modifiee = true;
+             const std::string b = Ecrit("b.qvf", kFigure);
+             for (int maniere = 0; maniere < 3; ++maniere) {
+                 const std::size_t avant = Boites();
+                 win16::AnswerMessageBoxes({IDOK});
+                 if (maniere == 0) {
+                     Choisit(24332);
+                 } else if (maniere == 1) {
+                     Choisit(24339);
+                 } else {
+                     EXPECT_EQ(SecondeCopie({b}), 0);
+                     EXPECT_TRUE(Attends([&] { return Boites() > avant; }));
+                 }
+                 ASSERT_EQ(Boites(), avant + 1) << maniere;
+                 const auto& m = win16::MessageBoxHistory().back();
+                 EXPECT_EQ(m.text, "  il faut FERMER la figure en cours \n    ou l' ENREGISTRER.");
+                 EXPECT_EQ(m.caption, "Avant d'OUVRIR une autre figure,");
+                 EXPECT_EQ(m.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OK | MB_ICONHAND));
+                 EXPECT_EQ(titres(), std::vector<std::string>{n0}) << maniere;
+                 EXPECT_EQ(Active(), depart);
+             }
          }},
     };
     for (const Cas& c : cas) {

@@ -321,7 +321,7 @@ TEST_F(Commandes, AFaultyFileOpensInTheEditorOnItsLine) {
         u().Answer(IDOK);
     win16::RunUntilIdle();
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "2");
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "1");
     EXPECT_TRUE(Fig().Modifiee);
     const auto& boites = win16::MessageBoxHistory();
     const auto vide = std::find_if(boites.begin(), boites.end(),

@@ -67,7 +67,7 @@ TEST_F(DemarrageCas, ASecondStartHandsOverOrBringsForwardAsTold) {
              EXPECT_TRUE(Attends([this] { return Noms().size() == 2; }));
              win16::RunUntil([] { return false; }, 200);
              EXPECT_EQ(Noms(), (std::vector<std::string>{"SansNom n\xB0"
-                                                         "1",
+                                                         "0",
                                                          a}));
              // A hand-over opens white, whatever the second start asked.
              EXPECT_EQ(std::string(Active()->GetClassName()), "FilleBlanche");

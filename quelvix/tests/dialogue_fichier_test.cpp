@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "acces_figure.h"
 #include "dialogue_fichier.h"
 #include "host_testing/typing.h"
 #include "kormila/figure.h"
@@ -174,6 +175,62 @@ TEST_F(Fichier, SavingUnderANewNameChecksTheNameAndWritesTheText) {
     Touche(host::scan::Escape);
     Commande(24334);
     EXPECT_EQ(Dernier(), "  Une figure nomm\xE9" "e " + copie + "\nest d\xE9j\xE0 ouverte.");
+}
+
+// Names the host allows: longer than a DOS name, with accented letters. Saved,
+// they are listed by the open dialog and open again.
+TEST_F(Fichier, LongAndAccentedNamesAreSavedListedAndOpened) {
+    std::filesystem::create_directories(dossier / "un dossier au long nom");
+    Demarre({"SANSTITRE", Ecrit("carre.qvf", kFigure)});
+    FenetreFigure* f = Active();
+    ASSERT_NE(f, nullptr);
+    const std::size_t avant = win16::MessageBoxHistory().size();
+    Tape("triangle_droit1");
+    Touche(host::scan::Enter);
+    Commande(24334);
+    const auto long_nom = dossier / "triangle_droit1.qvf";
+    EXPECT_EQ(f->NomFichier, long_nom.string());
+    EXPECT_NE(Lit(long_nom).find("M milieu du segment [AP]"), std::string::npos);
+    Tape("m\xC3\xA9" "diatrices");
+    Touche(host::scan::Enter);
+    Commande(24334);
+    EXPECT_EQ(win16::MessageBoxHistory().size(), avant) << win16::MessageBoxHistory().back().text;
+    // On disk the name is the host's, in UTF-8.
+    const auto accentue = dossier / "m\xC3\xA9" "diatrices.qvf";
+    EXPECT_EQ(f->NomFichier, accentue.string());
+    EXPECT_NE(Lit(accentue).find("M milieu du segment [AP]"), std::string::npos);
+    // The figure's own name is kept to ten characters.
+    EXPECT_EQ(f->FigureFenetre->NomFigure.view(), "m\xE9" "diatrice");
+
+    std::string chemin = "*.qvf";
+    auto* d = new DialogueFichier(&Cadre(), kDialogueCharger, chemin, 24332);
+    ASSERT_TRUE(d->Create());
+    win16::RunUntilIdle();
+    std::vector<std::string> fichiers, dossiers;
+    for (int k = 0; k < SendDlgItemMessage(d->hwnd, 102, LB_GETCOUNT, 0, 0); ++k)
+        fichiers.push_back(TexteElement(d->hwnd, 102, k));
+    for (int k = 0; k < SendDlgItemMessage(d->hwnd, 103, LB_GETCOUNT, 0, 0); ++k)
+        dossiers.push_back(TexteElement(d->hwnd, 103, k));
+    EXPECT_EQ(fichiers,
+              (std::vector<std::string>{"carre.qvf", "m\xE9" "diatrices.qvf", "triangle_droit1.qvf"}));
+    EXPECT_EQ(dossiers, (std::vector<std::string>{"[..]", "[un dossier au long nom]"}));
+    delete d;
+    win16::RunUntilIdle();
+
+    // Closed and opened again, each by its own name.
+    Commande(209);
+    ASSERT_EQ(Cadre().NombreFigures, 0);
+    for (const auto& [tape, fichier] :
+         {std::pair<const char*, std::filesystem::path>{"m\xC3\xA9" "diatrices", accentue},
+          {"triangle_droit1", long_nom}}) {
+        Tape(tape);
+        Touche(host::scan::Enter);
+        Commande(24332);
+        ASSERT_NE(Active(), nullptr) << tape;
+        EXPECT_EQ(Active()->NomFichier, fichier.string());
+        EXPECT_NE(ObjetNomme(*Active()->FigureFenetre, "M"), 0) << tape;
+    }
+    EXPECT_EQ(win16::MessageBoxHistory().size(), avant);
 }
 
 TEST_F(Fichier, AnImportedNameIsOfferedWithOnlyItsExtensionChanged) {

@@ -3,12 +3,14 @@
 // two-tool toggles, the save question on closing and a file that fails to load.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "barre_outils.h"
 #include "configuration.h"
 #include "dans_modal.h"
 #include "editeur_commentaire.h"
+#include "editeur_texte.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
@@ -169,7 +171,7 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
              EXPECT_TRUE(UserDriver::Checked(Cadre().hwnd, 222));
              ASSERT_NE(Active(), nullptr);
              EXPECT_EQ(Titre(Active()->hwnd), "SansNom n\xB0"
-                                              "1");
+                                              "0");
              EXPECT_FALSE(Active()->FigureFenetre->FondBlanc);
              Commande(221);
              ASSERT_NE(Cadre().Cache, nullptr);
@@ -178,7 +180,7 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
              win16::RunUntilIdle();
              Commande(24339);
              EXPECT_EQ(Titre(Active()->hwnd), "SansNom n\xB0"
-                                              "2");
+                                              "1");
              Commande(209);
              Commande(209);
              ASSERT_EQ(Cadre().NombreFigures, 0);
@@ -197,7 +199,7 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
              const auto& b = win16::MessageBoxHistory().back();
              EXPECT_EQ(b.text, "Voulez-vous enregistrer la figure ?");
              EXPECT_EQ(b.caption, "La figure SansNom n\xB0"
-                                  "1 a chang\xE9.");
+                                  "0 a chang\xE9.");
              EXPECT_EQ(b.style & (MB_TYPEMASK | MB_ICONMASK),
                        UINT(MB_YESNOCANCEL | MB_ICONQUESTION));
              EXPECT_EQ(Cadre().NombreFigures, 1);
@@ -380,6 +382,119 @@ TEST_F(FenetresCas, TheFigureWindowsAndTheCoverBehaveAsTold) {
              EXPECT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
          }},
     };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        c.joue();
+        Fin();
+        std::filesystem::current_path(dossier);
+    }
+}
+
+// Titles of untitled, default and faulty figures and the window's own texts,
+// row by row with the values the window's steps give.
+TEST_F(FenetresCas, TitlesAndTheWindowsOwnTextsFollowTheSteps) {
+    SansManques manques;
+    const std::string n0 = "SansNom n\xB0" "0", n1 = "SansNom n\xB0" "1",
+                      n2 = "SansNom n\xB0" "2";
+    auto titres = [] {
+        std::vector<std::string> v;
+        for (FenetreFigure* f : ListeFenetresFigures())
+            v.push_back(Titre(f->hwnd));
+        return v;
+    };
+    // Fichier > Charger une figure, the name typed in the dialog.
+    auto charge = [this](const std::string& nom) {
+        display->wait(20);
+        display->text(nom.c_str());
+        display->key(host::scan::Enter);
+        Commande(24332);
+    };
+    const std::vector<Cas> cas = {
+        {"figures named DEFAUT.QVF are numbered on their own counter, from 1",
+         [&] {
+             std::filesystem::create_directories(dossier / "x");
+             std::filesystem::create_directories(dossier / "y");
+             std::ofstream(dossier / "x" / "DEFAUT.QVF", std::ios::binary) << kFigure;
+             std::ofstream(dossier / "y" / "defaut.qvf", std::ios::binary) << kFigure;
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             charge((dossier / "x" / "DEFAUT.QVF").string());
+             charge((dossier / "y" / "defaut.qvf").string());
+             Commande(24339);
+             EXPECT_EQ(titres(), (std::vector<std::string>{n0, "defaut n\xB0" "1",
+                                                           "defaut n\xB0" "2", n1}));
+         }},
+        {"a kept faulty text takes the next untitled number, and so does the next new figure",
+         [&] {
+             Ecrit("faux.qvf", std::string(kFigure) + "Phrase inconnue\r\n");
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             win16::AnswerMessageBoxes({IDOK, IDOK, IDOK});
+             charge("faux");
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Active()->NomFichier, n1);
+             EXPECT_TRUE(Active()->FigureFenetre->Modifiee);
+             ASSERT_NE(Active()->EditeurTexte, nullptr);
+             SendMessage(Active()->hwnd, WM_COMMAND, 166, 0);
+             win16::RunUntilIdle();
+             ASSERT_EQ(Active()->EditeurTexte, nullptr);
+             Commande(24339);
+             EXPECT_EQ(Active()->NomFichier, n2);
+         }},
+        {"the colour change moves no number",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             Commande(24339);
+             Commande(222);
+             EXPECT_EQ(titres(), (std::vector<std::string>{n0, n1}));
+             Commande(24339);
+             EXPECT_EQ(Titre(Active()->hwnd), n2);
+         }},
+        {"the window's system menu: close and next figure with their keys",
+         [this] {
+             Demarre({"SANSTITRE"});
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(Active()->hwnd), 0);
+             win16::RunUntilIdle();
+             HMENU systeme = GetSystemMenu(Active()->hwnd, FALSE);
+             ASSERT_NE(systeme, nullptr);
+             char texte[64] = {};
+             GetMenuString(systeme, 6, texte, sizeof texte, MF_BYPOSITION);
+             EXPECT_EQ(std::string(texte), "Fermer           CTRL F4");
+             EXPECT_EQ(GetMenuItemID(systeme, 6), UINT(SC_CLOSE));
+             GetMenuString(systeme, 8, texte, sizeof texte, MF_BYPOSITION);
+             EXPECT_EQ(std::string(texte), "Figure suivante  CTRL F6");
+             EXPECT_EQ(GetMenuItemID(systeme, 8), UINT(SC_NEXTWINDOW));
+         }},
+        {"closing with the text editor open is refused with its stop box",
+         [this] {
+             Demarre({"SANSTITRE"});
+             FenetreFigure* f = Active();
+             SendMessage(f->hwnd, WM_COMMAND, 166, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(f->EditeurTexte, nullptr);
+             const std::size_t avant = Boites();
+             win16::AnswerMessageBoxes({IDOK});
+             Commande(209);
+             ASSERT_EQ(Boites(), avant + 1);
+             const auto& b = win16::MessageBoxHistory().back();
+             EXPECT_EQ(b.text, "il faut fermer la fen\xEAtre \nde l'\xE9" "diteur de texte.");
+             EXPECT_EQ(b.caption, "Avant de fermer cette figure,");
+             EXPECT_EQ(b.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OK | MB_ICONSTOP));
+             EXPECT_EQ(Active(), f);
+             EXPECT_NE(f->EditeurTexte, nullptr);
+         }},
+        {"an unchanged figure closes without a question",
+         [this] {
+             Demarre({"SANSTITRE"});
+             const std::size_t avant = Boites();
+             Commande(209);
+             EXPECT_EQ(Boites(), avant);
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+         }},
+    };
+    EXPECT_EQ(kMsgFigureDesactivee, UINT(WM_USER + 274));
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.ligne);
         c.joue();

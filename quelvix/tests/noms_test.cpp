@@ -177,7 +177,7 @@ TEST_F(Longs, LongPathsAreTakenWholeOrRefusedNeverCut) {
     InstalleProgramme(*display);
     Demarre({long_});
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "1");
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "0");
     EXPECT_EQ(ObjetNomme(*Active()->FigureFenetre, "B"), 0) << "no other file was read";
     ASSERT_FALSE(win16::MessageBoxHistory().empty());
     EXPECT_EQ(win16::MessageBoxHistory().back().text.rfind("\r\nLe fichier ", 0), 0u);

@@ -270,17 +270,18 @@ TEST_F(Programme, AltLetGoWhileABoxWaitsIsUpAfterIt) {
 }
 
 TEST_F(Programme, AnUntitledFigureIsNumberedAndTheUntouchedStartUpOneGivesWay) {
+    // The start-up figure is made before any new figure raises the counter.
     Demarre({});
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0"
-                                    "1");
+                                    "0");
     Commande(24339);
     EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0"
-                                    "2");
+                                    "1");
     EXPECT_EQ(Cadre().NombreFigures, 1);
     Commande(24339);
     EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0"
-                                    "3");
+                                    "2");
     EXPECT_EQ(Cadre().NombreFigures, 2);
 }
 
@@ -348,7 +349,7 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
     FenetreFigure* f = Active();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->NomFichier, "SansNom n\xB0"
-                             "2");
+                             "1");
     EXPECT_TRUE(f->FigureFenetre->Modifiee);
     const auto& boites = win16::MessageBoxHistory();
     const auto vide = std::find_if(boites.begin(), boites.end(), [](const auto& b) {
@@ -368,11 +369,12 @@ TEST_F(Programme, AHandedOverFaultyTextOpensUntitledAndKeepsTheFileSafe) {
     Commande(24333);
     std::ifstream lu(nom, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lu)), {}), faux);
-    // A missing handed-over file gives an untitled figure.
+    // A missing handed-over file gives an untitled figure; only a new figure
+    // or a kept faulty text raises the counter.
     Transmet(Cadre().hwnd, (dossier / "absent.qvf").string());
-    ASSERT_NE(Active(), nullptr);
+    ASSERT_NE(Active(), f);
     EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0"
-                                    "3");
+                                    "1");
 }
 
 // A figure handed over by a second start opens white whatever the colour of

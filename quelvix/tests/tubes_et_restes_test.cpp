@@ -48,7 +48,7 @@ TEST_F(TubesEtRestes, AFifoIsRefusedWithTheUnreadableFilesMessageWhereverItIsOpe
     EXPECT_EQ(Derniere().text, Illisible(tube));
     EXPECT_EQ(Derniere().caption, "Erreur !");
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "1");
+    EXPECT_EQ(Active()->NomFichier, "SansNom n\xB0" "0");
 
     // The open command: the name is taken in the folder of the start-up file.
     win16::AnswerMessageBoxes({IDOK});

@@ -70,7 +70,7 @@ TEST_F(Utilitaires, CasesOfTheSharedRoutines) {
                                                  {"abc.q-f", true},
                                                  {"abc.", true},
                                                  {"tresLongNomDeFichier1.qvf", true},
-                                                 {"\xE9t\xE9.qvf", false},
+                                                 {"\xC3\xA9t\xC3\xA9.qvf", true},
                                                  {"C:\\FIG\\", false},
                                                  {"C:\\FIG\\ab_1.qvf", true}};
     for (auto [nom, valide] : noms)
@@ -178,7 +178,13 @@ TEST(Fichiers, NamesWithoutPathAndDosNames) {
     EXPECT_EQ(NomSansChemin("A:essai.qvf"), "essai");
     const std::pair<const char*, bool> noms[] = {
         {"Carre_2.qvf", true}, {"2carre.qvf", false},    {"a.b.qvf", false}, {"car-re.qvf", false},
-        {"", false},           {"c:\\fig\\essai", true}, {"essai", true}};
+        {"", false},           {"c:\\fig\\essai", true}, {"essai", true},
+        // Host names in UTF-8: the letters of code page 1252 are letters; the
+        // folder is not the name.
+        {"m\xC3\xA9" "diatrices.qvf", true}, {"\xC3\x89l\xC3\xA8ve_\xC5\x93uf.qvf", true},
+        {"\xC3\xA9-x.qvf", false}, {"\xC3\x97" "a.qvf", false}, {"a\xC3\xB7" "b.qvf", false},
+        {"\xD0\xBA\xD1\x80\xD1\x83\xD0\xB3.qvf", false},
+        {"/home/\xD0\xBA/carre.qvf", true}};
     for (auto [nom, valide] : noms)
         EXPECT_EQ(NomDosValide(nom), valide) << nom;
 }

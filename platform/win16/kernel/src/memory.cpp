@@ -1,9 +1,7 @@
 // Global and local memory handles: blocks that stay where they are (a native heap
 // has no need to move them), counted against the limits the old heaps had.
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <unordered_map>
 
 #include "win16/kernel.h"
@@ -69,6 +67,7 @@ public:
             return false;
         return --b->locks > 0;
     }
+    std::size_t left() const { return total_limit_ - used_; }
     std::size_t size(std::uintptr_t id) {
         Block* b = find(id);
         return b ? b->size : 0;
@@ -88,9 +87,12 @@ private:
     std::unordered_map<std::uintptr_t, Block> blocks_;
 };
 
-// A global block could not pass 16 MB; a module's local heap lived in one 64 KB segment.
+// The machine the layer stands for has 16 MB for its global heap, the most one
+// block could take; a module's local heap lived in one 64 KB segment.
+constexpr std::size_t kGlobalMemory = 16u << 20;
+
 Heap& global_heap() {
-    static Heap heap(16u << 20, std::size_t(1) << 40);
+    static Heap heap(kGlobalMemory, kGlobalMemory);
     return heap;
 }
 Heap& local_heap() {
@@ -158,17 +160,7 @@ UINT LocalSize(HLOCAL mem) {
 }
 
 DWORD GetFreeSpace(UINT) {
-    // What the machine can still give, capped to what a DWORD can say.
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::uint64_t kb = 0;
-    while (meminfo >> key) {
-        if (key == "MemAvailable:") {
-            meminfo >> kb;
-            break;
-        }
-        meminfo.ignore(256, '\n');
-    }
-    std::uint64_t bytes = kb ? kb * 1024 : (64u << 20);
-    return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : DWORD(bytes);
+    // What that machine would still have: the host's own memory depends on every
+    // other program and says nothing of this one.
+    return DWORD(global_heap().left());
 }

@@ -34,6 +34,17 @@ TEST(Memory, LocalHeapRefusesWhatOneSegmentCannotHold) {
     LocalFree(c);
 }
 
-TEST(Memory, FreeSpaceIsReported) {
-    EXPECT_GT(GetFreeSpace(0), 0u);
+TEST(Memory, FreeSpaceIsWhatTheGlobalHeapOfTheMachineHasLeft) {
+    const DWORD avant = GetFreeSpace(0);
+    EXPECT_LE(avant, DWORD(16u << 20));
+    EXPECT_GT(avant, DWORD(15u << 20));
+    HGLOBAL h = GlobalAlloc(GHND, 100000);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetFreeSpace(0), avant - 100000);
+    ASSERT_EQ(GlobalReAlloc(h, 150000, 0), h);
+    EXPECT_EQ(GetFreeSpace(0), avant - 150000);
+    // What is not left cannot be had.
+    EXPECT_EQ(GlobalAlloc(GHND, GetFreeSpace(0) + 1), nullptr);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+    EXPECT_EQ(GetFreeSpace(0), avant);
 }

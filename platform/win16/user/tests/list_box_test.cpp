@@ -336,27 +336,35 @@ TEST_F(ListBoxes, DirectoryListingsOfFilesFoldersAndDrives) {
     ASSERT_NE(::mkdtemp(t.data()), nullptr);
     std::filesystem::path root(t);
     for (const char* f :
-         {"FIG1.QVF", "fig2.qvf", "notes.txt", ".cache.qvf", "un nom bien trop long.qvf"})
+         {"FIG1.QVF", "fig2.qvf", "notes.txt", ".cache.qvf", "un nom bien trop long.qvf",
+          "m\xC3\xA9" "diatrices.qvf", "\xD0\xBA\xD1\x80\xD1\x83\xD0\xB3.qvf"})
         std::ofstream(root / f) << "x";
     std::filesystem::create_directory(root / "SOUS");
+    std::filesystem::create_directory(root / "un dossier au long nom");
     win16::SetDriveRoot('D', t);
     HWND lb = Child("LISTBOX", "", WS_BORDER | LBS_SORT, 0, 0, 200, 200, 1);
     auto items = [&] {
         std::vector<std::string> out;
         for (int i = 0; i < SendMessage(lb, LB_GETCOUNT, 0, 0); ++i) {
-            char b[64];
+            char b[256];
             SendMessage(lb, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(b));
             out.push_back(b);
         }
         SendMessage(lb, LB_RESETCONTENT, 0, 0);
         return out;
     };
-    EXPECT_EQ(SendMessage(lb, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>("D:\\*.QVF")), 1);
-    EXPECT_EQ(items(), (std::vector<std::string>{"FIG1.QVF", "fig2.qvf"}));
+    // A host name is listed whatever its length; one code page 1252 cannot
+    // spell is left out.
+    EXPECT_NE(SendMessage(lb, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>("D:\\*.QVF")), LB_ERR);
+    EXPECT_EQ(items(), (std::vector<std::string>{"FIG1.QVF", "fig2.qvf", "m\xE9" "diatrices.qvf",
+                                                 "un nom bien trop long.qvf"}));
     SendMessage(lb, LB_DIR, DDL_READWRITE | DDL_HIDDEN, reinterpret_cast<LPARAM>("D:\\*.q?f"));
-    EXPECT_EQ(items(), (std::vector<std::string>{".cache.qvf", "FIG1.QVF", "fig2.qvf"}));
+    EXPECT_EQ(items(), (std::vector<std::string>{".cache.qvf", "FIG1.QVF", "fig2.qvf",
+                                                 "m\xE9" "diatrices.qvf",
+                                                 "un nom bien trop long.qvf"}));
     SendMessage(lb, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>("D:\\*.*"));
-    EXPECT_EQ(items(), std::vector<std::string>{"[SOUS]"}); // a drive's root has no parent
+    // A drive's root has no parent.
+    EXPECT_EQ(items(), (std::vector<std::string>{"[SOUS]", "[un dossier au long nom]"}));
     SendMessage(lb, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE,
                 reinterpret_cast<LPARAM>("D:\\SOUS\\*.*"));
     EXPECT_EQ(items(), std::vector<std::string>{"[..]"});

@@ -37,7 +37,8 @@ void* LocalLock(HLOCAL mem);
 BOOL LocalUnlock(HLOCAL mem);
 HLOCAL LocalFree(HLOCAL mem);
 UINT LocalSize(HLOCAL mem);
-// Bytes free in the global heap (flags ignored).
+// Bytes free in the global heap of the machine the layer stands for, 16 MB
+// (flags ignored).
 DWORD GetFreeSpace(UINT flags);
 
 // Atoms: strings of up to 255 bytes, compared without case; integer atoms below 0xC000.

@@ -1,6 +1,7 @@
 // LB_DIR: the files of a folder that match a DOS pattern, its folders as "[name]"
-// and the drives as "[-x-]", added to a list box. Names come from the host: those
-// that are no DOS name in code page 1252 are left out rather than shown wrong.
+// and the drives as "[-x-]", added to a list box. Names come from the host, whatever
+// their length (the list scrolls); only those code page 1252 cannot spell are left
+// out rather than shown wrong.
 #include <algorithm>
 #include <dirent.h>
 #include <string>
@@ -79,8 +80,8 @@ LRESULT ListDirectory(HWND list, UINT attributes, const char* spec) {
                 if (raw == "." || (raw == ".." && at_root))
                     continue;
                 auto name = core::from_utf8(core::CodePage::Cp1252, raw);
-                if (!name || name->empty() || name->size() > 12)
-                    continue; // no DOS name
+                if (!name || name->empty())
+                    continue;
                 struct stat st;
                 std::string full = *host + "/" + raw;
                 if (::stat(full.c_str(), &st) != 0)
