@@ -266,7 +266,7 @@ TEST_F(FigureCas, AKeyHandedBackIsRunLater) {
     FenetreFigure& f = Ouvre();
     Figure& figure = *f.FigureFenetre;
     figure.TouchesDiffereesHote = true;
-    const Real6 echelle = figure.Cadrage[0];
+    const double echelle = figure.Cadrage[0];
     SendMessage(f.hwnd, WM_CHAR, '>', 0);
     MSG m;
     EXPECT_TRUE(PeekMessage(&m, f.hwnd, kMsgToucheDifferee, kMsgToucheDifferee, PM_NOREMOVE));
