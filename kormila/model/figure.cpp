@@ -79,7 +79,8 @@ void InitialiseFigure(Figure& f) {
                     &f.TraitsEpais, &f.RepetitionEnCours, &f.ImpressionEnCours, &f.CopieEnCours,
                     &f.NoirEtBlanc, &f.TraceActive, &f.TraceDemandeActive, &f.GlisseFond,
                     &f.GlisseObjet, &f.CrayonChoisi, &f.BrosseChoisie, &f.AnnulationPossible,
-                    &f.RetablissementPossible, &f.HistoriqueActif, &f.HorlogeADemarrer})
+                    &f.RetablissementPossible, &f.HistoriqueActif, &f.HorlogeADemarrer,
+                    &f.TouchesDiffereesHote})
         *b = false;
     f.FondBlanc = true;
     f.CreationNonValides = true;

@@ -189,11 +189,8 @@ void DetruitFigure(Figure*& figure) {
         ServicePrototypes().LibereTablePrototypes(f);
     delete f.DialogueFigure; // an input box still open when the window goes
     f.DialogueFigure = nullptr;
-    // A kept faulty text that no host has taken goes with its figure.
-    if (f.TexteErroneGarde) {
-        delete[] f.TexteErrone;
-        f.TexteErrone = nullptr;
-    }
+    // The kept faulty text is the host's from the load on: it may still be
+    // reading it, and frees it itself.
     OublieClichesFigure(&f);
     RetireFigureDeListe(&f);
     OublieFigureEnAttente(f);

@@ -68,9 +68,14 @@ protected:
         dossier = test::DossierVide("vie_figure");
     }
     void TearDown() override {
-        // A kept faulty text that no host took goes with its figure.
-        for (Figure*& f : figures)
+        // A kept faulty text is the host's: it frees it itself.
+        for (Figure*& f : figures) {
+            if (f) {
+                delete[] f->TexteErrone;
+                f->TexteErrone = nullptr;
+            }
             DetruitFigure(f);
+        }
         VideListeFigures();
         InitUniteRegistre();
         InitFrigo();

@@ -189,10 +189,14 @@ bool TraiteTouche(Figure& f, std::uint8_t code) {
     auto& m = Messages();
     if (f.GlisseFond || f.GlisseObjet)
         return false;
-    // No key is handed back to the host for later (message 2029): nothing in the
-    // system ever asks for that, so every key is handled here and now.
-    if (!m.ToucheExecuteePourHote && (f.TouchesInterdites.test(code) || Modal(f)))
-        return false;
+    if (!m.ToucheExecuteePourHote) {
+        if (f.TouchesInterdites.test(code) || Modal(f))
+            return false;
+        if (f.FenetreHote && f.TouchesDiffereesHote) {
+            PosteHote(f, kMsgToucheDifferee, code, 0);
+            return false;
+        }
+    }
     const bool r = Action(f, code);
     if (f.JournalActions && !m.ToucheExecuteePourHote && r)
         JournalTouche(f, code);

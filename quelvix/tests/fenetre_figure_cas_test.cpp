@@ -259,6 +259,25 @@ TEST_F(FigureCas, TheJournalNotesRecallsCommentAndHelp) {
     figure.JournalActions = false;
 }
 
+// A key the engine hands back waits in the window's queue, and the window runs
+// it when it gets there.
+TEST_F(FigureCas, AKeyHandedBackIsRunLater) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    Figure& figure = *f.FigureFenetre;
+    figure.TouchesDiffereesHote = true;
+    const double echelle = figure.Cadrage[0];
+    SendMessage(f.hwnd, WM_CHAR, '>', 0);
+    MSG m;
+    EXPECT_TRUE(PeekMessage(&m, f.hwnd, kMsgToucheDifferee, kMsgToucheDifferee, PM_NOREMOVE));
+    EXPECT_EQ(m.wParam, WPARAM('>'));
+    EXPECT_EQ(figure.Cadrage[0], echelle) << "not yet";
+    win16::RunUntilIdle();
+    EXPECT_DOUBLE_EQ(figure.Cadrage[0], echelle / 0.98);
+    EXPECT_FALSE(PeekMessage(&m, f.hwnd, kMsgToucheDifferee, kMsgToucheDifferee, PM_NOREMOVE));
+    figure.TouchesDiffereesHote = false;
+}
+
 // Printing a figure of which nothing is drawn says so, under the figure's
 // short name, and asks nothing more.
 TEST_F(FigureCas, PrintingAFigureWithNothingDrawnSaysSo) {

@@ -204,6 +204,9 @@ struct Figure {
     bool HorlogeADemarrer;
     bool HorlogeActive;
     Ensemble TouchesInterdites;
+    // Keys from the window go back to the host, which runs them later through
+    // EXECUTETOUCHE; only a host sets it.
+    bool TouchesDiffereesHote;
     bool CadrageBloque;
     bool TracesNonRafraichies;
     TablePrototypes* Prototypes = nullptr;

@@ -108,7 +108,19 @@ protected:
             v = test::TexteEntier(*f).find(Cp(arg)) != std::string::npos ? "oui" : "non";
         else if (cle == "annul")
             v = std::to_string(f->AnnulationPossible) + std::to_string(f->RetablissementPossible);
-        else if (cle == "peint")
+        else if (cle == "numero")
+            v = std::to_string(Objet(Cp(arg)));
+        else if (cle == "x") // the object's first value
+            v = TexteReel(ValeurObjet1(*f, Numero(Cp(arg)))).str();
+        else if (cle == "pilote")
+            v = std::to_string(f->ObjetPilote);
+        else if (cle == "zone")
+            v = std::to_string(f->HauteurZoneAffichages);
+        else if (cle == "trace") {
+            for (int k = 0; k < 256; ++k)
+                if (f->SelectionTrace.test(std::size_t(k)))
+                    v.append(v.empty() ? "" : ",").append(std::to_string(k));
+        } else if (cle == "peint")
             v = peintures > 0 ? "oui" : "non";
         return Cp(sonde) + "=" + v;
     }
@@ -154,11 +166,31 @@ protected:
 
 TEST_F(SuppressionCas, EveryCaseAsTheHostSeesIt) {
     const std::vector<Cas> cas = {
+        {"01 an empty set: nothing, not even a snapshot or a redraw",
+         kFB,
+         {"140 "},
+         "faux | A,B,AB | 0 | intacte |  | peint=non",
+         {"peint"}},
+        {"02 the segment goes with its point; B becomes object 9 with its own values",
+         kFB,
+         {"140 #9"},
+         "vrai | B | 1 | modif |  | numero:B=9 | x:B=4 | numero:AB=0",
+         {"numero:B", "x:B", "numero:AB"}},
         {"03 one snapshot, undo on, redo off",
          kFB,
          {"140 A"},
          "vrai | B | 1 | modif |  | annul=10",
          {"annul"}},
+        {"04 44 one snapshot only, and one undo brings A and the segment back",
+         kFB,
+         {"140 A", "141"},
+         "vrai | A,B,AB | 1 | modif |  | numero:AB=11",
+         {"numero:AB"}},
+        {"05 a point a protected circle is built on: refused, named, nothing changes",
+         kFC,
+         {"140 B"},
+         "faux | A,B,c | 0 | intacte | ERREUR: La suppression de B entraînerait\n"
+         "celle d'un objet protégé."},
         {"06 the refusal names the first deleted object the protected one is built on",
          std::string(kAB) + "C point libre\nc1 cercle de centre A passant par B\n"
                             "D point libre sur le cercle c1\nc2 cercle de centre D passant par C\n"
@@ -173,17 +205,32 @@ TEST_F(SuppressionCas, EveryCaseAsTheHostSeesIt) {
          {"140 #9"},
          "faux | u,A,B | 0 | intacte | ERREUR: La suppression de vec(u) entraînerait\n"
          "celle d'un objet protégé."},
+        {"08 protected except from a redefinition guards it too",
+         std::string(kAB) + "c cercle de centre A passant par B\n"
+                            "Protéger c sauf d'une redéfinition\n",
+         {"140 B"},
+         "faux | A,B,c | 0 | intacte | ERREUR: La suppression de B entraînerait\n"
+         "celle d'un objet protégé."},
         {"09 the limited-reminder bit alone does not guard",
          std::string(kAB) + "c cercle de centre A passant par B\n",
          {"140 B"},
          "vrai | A | 1 | modif | ",
          {},
          [](Figure& f) { f.ObjetsFigure[11].Drapeaux = 0x80; }},
+        {"10 a protected object chosen itself is deleted",
+         kFC,
+         {"140 c"},
+         "vrai | A,B | 1 | modif | "},
         {"11 what is built on a dependent goes too",
          std::string(kAB) + "M milieu du segment [AB]\nd droite parallèle à (AB) passant par M\n"
                             "C point libre\n",
          {"140 A"},
          "vrai | B,C | 1 | modif | "},
+        {"12 a predefined object stays, what is built on it goes",
+         "P point libre sur la droite ox\nQ point libre\n",
+         {"140 #2"},
+         "vrai | Q | 1 | modif |  | numero:ox=2 | numero:Q=9",
+         {"numero:ox", "numero:Q"}},
         {"13 predefined objects only: nothing goes, yet it is done",
          "",
          {"140 Roxy"},
@@ -207,6 +254,26 @@ TEST_F(SuppressionCas, EveryCaseAsTheHostSeesIt) {
          {"140 Z"},
          "vrai | P,Q | 1 | modif |  | colle:P=10",
          {"colle:P"}},
+        {"17 a deleted sticking target leaves the point unstuck",
+         "Z point libre\nP point libre\nQ point libre\nLe point P doit coller au point Q\n",
+         {"140 Q"},
+         "vrai | Z,P | 1 | modif |  | colle:P=0",
+         {"colle:P"}},
+        {"18 an expression follows its renumbered objects",
+         "Z point libre\n" + std::string(kAB) + "d = AB\n",
+         {"140 Z"},
+         "vrai | A,B,d | 1 | modif |  | valeur:d=4 | texte:d = AB=oui",
+         {"valeur:d", "texte:d = AB"}},
+        {"19 the piloted object deleted: none piloted",
+         std::string(kAB) + "Objet libre actif au clavier: B\n",
+         {"140 B"},
+         "vrai | A | 1 | modif |  | pilote=0",
+         {"pilote"}},
+        {"20 an object before the piloted one deleted: it moves down",
+         std::string(kAB) + "Objet libre actif au clavier: B\n",
+         {"140 A"},
+         "vrai | B | 1 | modif |  | pilote=9",
+         {"pilote"}},
         {"21 a deleted default unit or frame leaves 0",
          std::string(kAB) + "U unité de longueur (vecteur unitaire vec(A,B))\n"
                             "Unité de longueur par défaut: U\n"
@@ -232,11 +299,39 @@ TEST_F(SuppressionCas, EveryCaseAsTheHostSeesIt) {
          {"140 K"},
          "vrai | Z,A,B | 1 | modif |  | impression=0/0",
          {"impression"}},
+        {"24 25 the trace selection follows, and keeps no predefined object",
+         std::string(kAB) + "C point libre\nSélection pour trace: A, C\n",
+         {"140 B"},
+         "vrai | A,C | 1 | modif |  | trace=9,10",
+         {"trace"},
+         [](Figure& f) { f.SelectionTrace.set(1); }},
+        {"26 the later objects move down",
+         kFB + "C point libre\n",
+         {"140 B"},
+         "vrai | A,C | 1 | modif |  | numero:C=10",
+         {"numero:C"}},
+        {"28 the last display deleted: no display zone",
+         "x réel libre\na affichage du scalaire x (2 décimales)\n",
+         {"140 a"},
+         "vrai | x | 1 | modif |  | zone=0",
+         {"zone"}},
+        {"29 a display left: the zone stays",
+         "x réel libre\na affichage du scalaire x (2 décimales)\n"
+         "b affichage du scalaire x (3 décimales)\n",
+         {"140 a"},
+         "vrai | x,b | 1 | modif |  | zone=50",
+         {"zone"}},
         {"30 the figure is redrawn from scratch",
          kFB,
          {"140 A"},
          "vrai | B | 1 | modif |  | peint=oui",
          {"peint"}},
+        {"31 no snapshot can be filed: nothing deleted, nothing said",
+         kFB,
+         {"140 A"},
+         "faux | A,B,AB | 0 | intacte | ",
+         {},
+         &TropLong},
         {"32 the history line ignores protection, files nothing, draws nothing",
          kFC,
          {"ligne Supprimer B"},
@@ -246,10 +341,31 @@ TEST_F(SuppressionCas, EveryCaseAsTheHostSeesIt) {
          kFB,
          {"ligne Supprimer A"},
          "vrai | B | 0 | intacte | "},
+        {"34 the history line deleting a cadre leaves its objects unlimited",
+         std::string(kAB) + "K cadre de diagonale [AB]\nC point libre\nD point libre\n"
+                            "E point libre\nDessins limités au cadre K: C, D, E\n",
+         {"ligne Supprimer K"},
+         "vrai | A,B,C,D,E | 0 | intacte |  | cadre:C=0 | cadre:E=0",
+         {"cadre:C", "cadre:E"}},
         {"35 the history line naming nothing known deletes nothing",
          kFB,
          {"ligne Supprimer Q"},
          "vrai | A,B,AB | 0 | intacte | "},
+        {"38 protecting nothing: false, no snapshot",
+         kFB,
+         {"146 "},
+         "faux | A,B,AB | 0 | intacte | "},
+        {"39 protecting: a snapshot, modified, both flagged, written in the text",
+         kFB,
+         {"146 A,B"},
+         "vrai | A,B,AB | 1 | modif |  | protege:A=10 | protege:B=10 | "
+         "texte:Objets protégés: A, B=oui",
+         {"protege:A", "protege:B", "texte:Objets protégés: A, B"}},
+        {"40 protecting clears protected except from a redefinition",
+         std::string(kAB) + "Protéger A sauf d'une redéfinition\n",
+         {"146 A"},
+         "vrai | A,B | 1 | modif |  | protege:A=10",
+         {"protege:A"}},
         {"41 unprotecting clears both bits",
          kAB,
          {"159 A"},
@@ -274,6 +390,25 @@ TEST_F(SuppressionCas, EveryCaseAsTheHostSeesIt) {
     };
     for (const Cas& c : cas)
         Verifie(c);
+}
+
+// The pools lose exactly what the deleted objects held: the figure is then as if
+// built from what is left, and the predefined names stay.
+TEST_F(SuppressionCas, ThePoolsLoseTheDeletedObjectsShares) {
+    const std::string b = "B point libre\n   Objet libre B, paramètres: 4, 0\n";
+    ASSERT_EQ(Texte(b), 0);
+    const auto valeurs = f->ValeursUtilisees, noms = f->NomsUtilises;
+    InitialiseFigure(*f);
+    OublieClichesFigure(f.get());
+    ASSERT_EQ(Texte(kFB), 0);
+    ASSERT_TRUE(Commande(140, "A"));
+    EXPECT_EQ(f->ValeursUtilisees, valeurs);
+    EXPECT_EQ(f->NomsUtilises, noms);
+    std::string predefinis;
+    for (int i = 1; i <= 8; ++i)
+        predefinis.append(i > 1 ? "," : "").append(NomObjet(*f, i).view());
+    EXPECT_EQ(predefinis, "o,ox,oy,Roxy,i,j,Uoxy,time");
+    EXPECT_EQ(Noms(), "B");
 }
 
 } // namespace

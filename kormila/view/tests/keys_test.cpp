@@ -203,6 +203,32 @@ TEST_F(Touches, ForbiddenKeysGrabsAndModalToolsStopKeys) {
     EXPECT_EQ(Recus(WM_COMMAND), (std::vector<MessageRecu>{{WM_COMMAND, 127, 0}}));
 }
 
+// Keys handed back to the host: the window's key waits in the host's queue as
+// message 2029, acts only when the host runs it, and the reset ends the deferral.
+TEST_F(Touches, DeferredKeysGoBackToTheHostAndActWhenItRunsThem) {
+    f->TouchesDiffereesHote = true;
+    Caracteres(">");
+    Touche(host::scan::Up);
+    EXPECT_EQ(f->Cadrage[0], 20) << "not handled now";
+    EXPECT_EQ(Recus(kMsgToucheDifferee), (std::vector<MessageRecu>{{kMsgToucheDifferee, '>', 0},
+                                                                    {kMsgToucheDifferee, 2, 0}}));
+    EXPECT_TRUE(EXECUTETOUCHE(f.get(), '>'));
+    EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98);
+    EXPECT_EQ(Recus(kMsgToucheDifferee).size(), 2u) << "a key the host runs is not sent back";
+
+    // Without a window there is no one to hand it to: it acts at once.
+    f->FenetreHote = nullptr;
+    EXPECT_TRUE(TraiteTouche(*f, '<'));
+    EXPECT_DOUBLE_EQ(f->Cadrage[0], 20);
+    f->FenetreHote = fenetre;
+
+    InitialiseFigure(*f);
+    EXPECT_FALSE(f->TouchesDiffereesHote);
+    Caracteres(">");
+    EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98);
+    EXPECT_EQ(Recus(kMsgToucheDifferee).size(), 2u);
+}
+
 TEST_F(Touches, EscLeavesTheTraceModeAndTellsTheHost) {
     f->TraceDemandeActive = true;
     Touche(host::scan::Escape);

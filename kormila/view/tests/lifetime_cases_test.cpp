@@ -3,6 +3,9 @@
 // from a text (message 2034, and the replacement the text editor asks for),
 // drawn into a client's context, undone, and destroyed. Each case reads back
 // what a host or a client can see and compares it with the expected reading.
+#include <sys/stat.h>
+
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -85,13 +88,23 @@ protected:
         PREVIENTFONDNOIR(0);
     }
     void TearDown() override {
-        for (KormilaFigure*& f : figures)
-            DETRUITFIGUREQV(&f);
+        LibereFigures();
         Fenetres() = FenetresReelles();
         PREVIENTFONDNOIR(0);
         win16::StopDesktop();
         courant = nullptr;
         std::filesystem::remove_all(dossier);
+    }
+
+    // As the host lets its figures go: a faulty text it kept is its own to free.
+    void LibereFigures() {
+        for (KormilaFigure*& f : figures) {
+            if (f) {
+                delete[] f->TexteErrone;
+                f->TexteErrone = nullptr;
+            }
+            DETRUITFIGUREQV(&f);
+        }
     }
 
     // The host's window: paints the figure shown in it and forwards the rest.
@@ -201,6 +214,16 @@ protected:
             s.append(s.empty() ? "" : "; ").append(h[k].caption + ": " + h[k].text);
         return s;
     }
+    // A text of exactly taille bytes: A, blank lines, then "Z point libre" up to
+    // byte 60,000 with no line end, and whatever is past it.
+    static std::string Plein(std::size_t taille) {
+        std::string t = "A point libre\r\n";
+        while (t.size() < 60000 - 13)
+            t += "\r\n";
+        t += "Z point libre";
+        t.append(taille - t.size(), 'x');
+        return t;
+    }
     static std::string Oui(bool b) { return b ? "1" : "0"; }
 
     static inline VieCas* courant = nullptr;
@@ -220,6 +243,25 @@ struct Cas {
 
 TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
     const std::vector<Cas> cas = {
+        {"01 03 13 14 89 an empty name: the reset figure, in its window, no name",
+         "f=1 fenetre=1 objets=8 491x263 cadrage=1 initial=1 garde=0 proto=0 '' '' '' "
+         "o,ox,oy,Roxy,i,j,Uoxy,time",
+         [&] {
+             std::string vide;
+             KormilaFigure* f = Cree(fenetre, vide);
+             const std::array<Real6, 3> reset{20, 0, 0};
+             std::string noms;
+             for (int i = 1; i <= 8; ++i)
+                 noms.append(i > 1 ? "," : "").append(NomObjet(*f, i).view());
+             return "f=" + Oui(f) + " fenetre=" + Oui(f->FenetreHote == fenetre) +
+                    " objets=" + std::to_string(f->NombreObjets) + " " +
+                    std::to_string(f->LargeurFenetre) + "x" + std::to_string(f->HauteurFenetre) +
+                    " cadrage=" + Oui(f->Cadrage == reset) +
+                    " initial=" + Oui(f->CadrageInitial == reset) +
+                    " garde=" + Oui(f->TexteErroneGarde) + " proto=" + Oui(f->Prototypes) + " '" +
+                    std::string(f->NomFigure.view()) + "' '" +
+                    std::string(f->CheminFigure.view()) + "' '" + vide + "' " + noms;
+         }},
         {"02 the hourglass goes: cursor back, no capture, typed input dropped",
          "curseur=1 capture=0 reste=0",
          [&] {
@@ -249,6 +291,34 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
                     " objets=" + std::to_string(f->NombreObjets) + " nombre=+" +
                     std::to_string(NOMBREDEFIGURES(tous) - avant) +
                     " curseur=" + Oui(GetCursor() == c);
+         }},
+        {"06 07 08 the background follows the host's setting, the loaded figure is unchanged",
+         "fond=0 modif=0 | fond=1",
+         [&] {
+             PREVIENTFONDNOIR(1);
+             KormilaFigure* f = CreeTexte(fenetre, kT1);
+             PREVIENTFONDNOIR(0);
+             std::string vide;
+             KormilaFigure* g = Cree(fenetre, vide);
+             return "fond=" + Oui(f->FondBlanc) + " modif=" + Oui(f->Modifiee) +
+                    " | fond=" + Oui(g->FondBlanc);
+         }},
+        {"12 86 the registry in creation order; a destroyed figure leaves its place",
+         "3 1 | 2 1",
+         [&] {
+             KormilaFigure* tous[64];
+             const int avant = NOMBREDEFIGURES(tous);
+             std::string vides[3];
+             KormilaFigure* f[3];
+             for (int k = 0; k < 3; ++k)
+                 f[k] = Cree(fenetre, vides[k]);
+             const int n = NOMBREDEFIGURES(tous) - avant;
+             const bool ordre =
+                 tous[avant] == f[0] && tous[avant + 1] == f[1] && tous[avant + 2] == f[2];
+             Detruit(f[1]);
+             const int m = NOMBREDEFIGURES(tous) - avant;
+             return std::to_string(n) + " " + Oui(ordre) + " | " + std::to_string(m) + " " +
+                    Oui(tous[avant] == f[0] && tous[avant + 1] == f[2]);
          }},
         {"09 10 a DOS-product file stays modified, version 1, its name kept", "1 1 1 | 1 1 1",
          [&] {
@@ -321,6 +391,69 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
                     std::to_string(f->NombreObjets) + " " + Oui(f->Modifiee) + " " +
                     std::string(f->NomFigure.view()) + " boites=" + std::to_string(Boites() - n);
          }},
+        {"24 26 a name that opens no file: the reset figure, the name emptied, no box",
+         "8 '' '' '' boites=0 | 8 '' '' '' boites=0 | 8 '' '' '' boites=0",
+         [&] {
+             const auto tube = dossier / "tube.qvf";
+             ::mkfifo(tube.c_str(), 0600);
+             std::filesystem::create_directory(dossier / "dir.qvf");
+             std::string r;
+             for (const std::filesystem::path& p :
+                  {dossier / "absent.qvf", dossier / "dir.qvf", tube}) {
+                 std::string c = p.string();
+                 const std::size_t n = Boites();
+                 KormilaFigure* f = Cree(fenetre, c);
+                 r += std::string(r.empty() ? "" : " | ") + std::to_string(f->NombreObjets) +
+                      " '" + std::string(f->NomFigure.view()) + "' '" +
+                      std::string(f->CheminFigure.view()) + "' '" + c +
+                      "' boites=" + std::to_string(Boites() - n);
+             }
+             return r;
+         }},
+        {"27 28 the load shows the faulty line only; after a clean load errors show again",
+         "8 | Phrase incorrecte.: C cercle de centre Z passant par A | ERREUR,Phrase incorrecte.",
+         [&] {
+             Repond({IDOK});
+             std::size_t n = Boites();
+             KormilaFigure* f =
+                 CreeTexte(fenetre, "A point libre\r\nC cercle de centre Z passant par A\r\n");
+             std::string r = std::to_string(f->NombreObjets) + " | " + BoitesDepuis(n);
+             delete[] f->TexteErrone;
+             f->TexteErrone = nullptr;
+             KormilaFigure* g = CreeTexte(fenetre, kT1, "t1.qvf");
+             n = Boites();
+             Repond({IDOK, IDOK});
+             Ligne(g, "C cercle de centre Z passant par A");
+             const auto& h = win16::MessageBoxHistory();
+             std::string captions;
+             for (std::size_t k = n; k < h.size(); ++k)
+                 captions.append(captions.empty() ? "" : ",").append(h[k].caption);
+             return r + " | " + captions;
+         }},
+        {"29 31 the text ends at its first NUL; the 60,000th byte is kept", "A | A,Z",
+         [&] {
+             std::string p = Fichier("nul.qvf", std::string("A point libre\r\n\0B point libre\r\n", 30));
+             KormilaFigure* f = Cree(fenetre, p);
+             std::string q = Fichier("plein.qvf", Plein(60000));
+             KormilaFigure* g = Cree(fenetre, q);
+             return Noms(f) + " | " + Noms(g);
+         }},
+        {"30 32 a text longer than a figure file is refused whole, never cut",
+         "8 '' boites=1 | 8 '' boites=1",
+         [&] {
+             std::string r;
+             for (std::size_t taille : {std::size_t(60500), std::size_t(60001)}) {
+                 std::string p = Fichier("long.qvf", Plein(taille));
+                 const std::size_t n = Boites();
+                 Repond({IDOK});
+                 KormilaFigure* f = Cree(fenetre, p);
+                 r += std::string(r.empty() ? "" : " | ") + std::to_string(f->NombreObjets) +
+                      " '" + p + "' boites=" + std::to_string(Boites() - n);
+             }
+             return r;
+         }},
+        {"34 a history line of a loaded file is ignored", "A,B",
+         [&] { return Noms(CreeTexte(fenetre, kT1 + "Supprimer A\r\n")); }},
         {"33 35 37 start-up lines wait for the host; the first pending figure stays",
          "horloge=0 paragraphe=1 | apres=0 | premiere=1 | temps actif=1",
          [&] {
@@ -347,16 +480,60 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
              return Oui(f->CadrageInitial == f->Cadrage) + " " +
                     Oui(f->Cadrage == std::array<Real6, 3>{20, 0, 0});
          }},
-        {"42 43 87 creating and destroying leaks nothing; an untaken text goes with its figure",
-         "ok",
+        {"38 39 40 41 87 a faulty file: the reset figure keeps its window and the whole text, "
+         "which the host can read after the figure is gone",
+         "8 491 '' '' garde=1 fenetre=1 texte=1 | apres=1",
          [&] {
-             for (int k = 0; k < 3; ++k) {
-                 std::string vide;
-                 Detruit(Cree(fenetre, vide));
-             }
+             const std::string octets = Cp(kTBad + "Fin de la figure\r\nCommentaire\r\ntexte libre");
+             std::string p = Fichier("bad.qvf", octets);
              Repond({IDOK});
-             Detruit(CreeTexte(fenetre, kTProto + "zz phrase inconnue\r\n"));
-             return "ok"; // the leak check at exit sees what is left
+             KormilaFigure* f = Cree(fenetre, p);
+             const std::string r =
+                 std::to_string(f->NombreObjets) + " " + std::to_string(f->LargeurFenetre) +
+                 " '" + std::string(f->NomFigure.view()) + "' '" +
+                 std::string(f->CheminFigure.view()) + "' garde=" + Oui(f->TexteErroneGarde) +
+                 " fenetre=" + Oui(f->FenetreHote == fenetre) +
+                 " texte=" + Oui(f->TexteErrone && f->TexteErrone == octets);
+             char* texte = f->TexteErrone;
+             Detruit(f);
+             const bool apres = texte && texte == octets;
+             delete[] texte;
+             return r + " | apres=" + Oui(apres);
+         }},
+        {"42 43 one drawing table per figure; a failed load lets go of the prototypes it built",
+         "tables=1/1 | prototypes=1 nil=1 | tables=2/2",
+         [&] {
+             static int poses = 0, liberes = 0, prototypes = 0;
+             poses = liberes = prototypes = 0;
+             static ServicesVue vue;
+             static ServicesPrototypes proto;
+             vue = Vue();
+             proto = ServicePrototypes();
+             Vue().InitDessins = [](TableDessinsFigure*& t) {
+                 ++poses;
+                 vue.InitDessins(t);
+             };
+             Vue().LibereDessins = [](TableDessinsFigure*& t) {
+                 ++liberes;
+                 vue.LibereDessins(t);
+             };
+             ServicePrototypes().LibereTablePrototypes = [](Figure& g) {
+                 ++prototypes;
+                 proto.LibereTablePrototypes(g);
+             };
+             std::string vide;
+             Detruit(Cree(fenetre, vide));
+             std::string r = "tables=" + std::to_string(poses) + "/" + std::to_string(liberes);
+             Repond({IDOK});
+             KormilaFigure* f = CreeTexte(fenetre, kTProto + "zz phrase inconnue\r\n");
+             r += " | prototypes=" + std::to_string(prototypes) +
+                  " nil=" + Oui(f->Prototypes == nullptr);
+             delete[] f->TexteErrone; // the host's, as it takes it
+             f->TexteErrone = nullptr;
+             Detruit(f);
+             Vue() = vue;
+             ServicePrototypes() = proto;
+             return r + " | tables=" + std::to_string(poses) + "/" + std::to_string(liberes);
          }},
         {"44 45 50 51 message 2034: the hourglass goes, the new figure, no snapshot, no question",
          "wparam=0 noms=C modif=1 curseur=1 capture=0 cliches=0 boites=0",
@@ -649,8 +826,7 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
         const std::size_t boites = Boites();
         EXPECT_EQ(c.observe(), Cp(c.attendu));
         EXPECT_EQ(Boites() - boites, reponses_) << "every box of the case answered, once";
-        for (KormilaFigure*& f : figures)
-            DETRUITFIGUREQV(&f);
+        LibereFigures();
         figures.clear();
         montree = nullptr;
         win16::RunUntilIdle();

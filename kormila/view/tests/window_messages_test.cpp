@@ -294,6 +294,39 @@ TEST_F(Messages, AChangedPeriodRestartsTheClockAtTheNextTick) {
     Fenetres() = sauve;
 }
 
+// The figure text's clock period reaches a running clock at its next tick; the
+// reset forgets a change not yet applied.
+TEST_F(Messages, APeriodLineRestartsARunningClockWithItsPeriod) {
+    static std::vector<std::pair<std::string, UINT>> minuteries;
+    minuteries.clear();
+    const auto sauve = Fenetres();
+    Fenetres().SetTimer = [](HWND, UINT id, UINT periode) -> UINT {
+        minuteries.push_back({"pose", periode});
+        return id;
+    };
+    Fenetres().KillTimer = [](HWND, UINT id) -> BOOL {
+        minuteries.push_back({"arret", id});
+        return TRUE;
+    };
+    Horloge() = &DixHeures;
+    f->HorlogeActive = true;
+    ASSERT_EQ(Texte("Heure mise à jour toutes les 500 ms\n"), 0);
+    EXPECT_TRUE(minuteries.empty()) << "nothing before the tick";
+    Envoie(WM_TIMER, kMinuterieHorloge);
+    EXPECT_EQ(minuteries,
+              (std::vector<std::pair<std::string, UINT>>{{"arret", 271}, {"pose", 500}}));
+    Envoie(WM_TIMER, kMinuterieHorloge);
+    EXPECT_EQ(minuteries.size(), 2u) << "once only";
+    f->HorlogeActive = false;
+
+    ASSERT_EQ(Texte("Heure mise à jour toutes les 200 ms\n"), 0);
+    EXPECT_TRUE(f->HorlogeADemarrer);
+    InitialiseFigure(*f);
+    EXPECT_FALSE(f->HorlogeADemarrer);
+    EXPECT_EQ(f->PeriodeHorloge, 100);
+    Fenetres() = sauve;
+}
+
 // Which changes repaint the whole window and which paint in place.
 TEST_F(Messages, EachChangeRedrawsWholeOrInPlace) {
     struct Cas {
