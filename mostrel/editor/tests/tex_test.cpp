@@ -254,6 +254,14 @@ TEST_F(Tex, WidePicturesAndEmptyOnes) {
     ASSERT_EQ(ExportTex(items, File("margins.tex"), "-\n"), 1);
     EXPECT_NE(Slurp(File("margins.tex")).find("\\begin{picture}(120.00,10.00)\n"),
               std::string::npos);
+    // Without a border, or with Border 0, no frame is drawn.
+    for (const char* border : {"", "TEX Border i 0\n"}) {
+        mostrel::testing::Install(std::string(kPlainTex) + "TEX XSpace i 10\nTEX YSpace i 5\n" +
+                                  border);
+        ASSERT_EQ(ExportTex(items, File("margins.tex"), "-\n"), 1);
+        EXPECT_EQ(Slurp(File("margins.tex")).find("\\put(0.00,10.00)M"), std::string::npos)
+            << border;
+    }
     // A border: the margins' rectangle from its top left corner round, before the items.
     mostrel::testing::Install(std::string(kPlainTex) +
                               "TEX XSpace i 10\nTEX YSpace i 5\nTEX Border i 1\n");

@@ -14,6 +14,7 @@
 #include "mostrel/graphics_driver.h"
 #include "mostrel/menu.h"
 #include "mostrel/scroll.h"
+#include "test_files.h"
 #include "widget_fixture.h"
 
 namespace mostrel {
@@ -558,6 +559,29 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(std::get<2>(t.BarState()), 1u);
              t.Press(0x151);
              EXPECT_EQ(LongMenuCursor(*t.list), 1);
+         }},
+        {"a window less than a row high shows its one row fully", [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "", 0.5);
+             EXPECT_EQ(t.list->window_rows, 1);
+             EXPECT_EQ(t.list->whole_rows, 1);
+             EXPECT_EQ(std::get<2>(t.BarState()), 1u);
+         }},
+        {"the list as a user sees it", [](ListCases& t) {
+             Counted s(100);
+             s.mark_column = 0;
+             s.marks = {1, 4};
+             s.prefix = "item ";
+             t.Make(s, "*.List Dscroll i 2\n", 10);
+             t.Settle();
+             for (int i = 0; i < 3; ++i)
+                 t.Press(0x150);
+             t.Settle();
+             const auto dir = testing::ScratchDir("list_shots");
+             std::string error;
+             EXPECT_TRUE(Pc().write_snapshot((dir / "list.png").string(), &error)) << error;
+             std::printf("list picture in %s\n", dir.c_str());
+             EXPECT_EQ(LongMenuCursor(*t.list), 3);
          }},
         {"a marked item shows its mark and its text in ASnorm; an unmarked one a blank",
          [](ListCases& t) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -35,6 +36,12 @@ namespace scan = host::scan;
 // check mark on the bar itself.
 constexpr const char* kResources = R"(
 flag VGA 1
+# A menu's own colours before everyone's: the first entry that fits answers.
+*.AttrMenu      Anorm    c   0x17
+*.AttrMenu      Ancur    c   0x07
+*.AttrMenu      Acur     c   0x70
+*.AttrMenu      Aforb    c   0x08
+*.AttrMenu      Adiv     c   0x01
 *               Anorm    c   0x70
 *               Acur     c   0x1F
 *               Aout     c   0x74
@@ -213,6 +220,23 @@ Devices.Mouse   Cursors  ms  "A" "B" "C" "D" "E" "F"
 *.QuickMenu.Paint1 Ancur c   0x4E
 *.QuickMenu.Paint1 Apass c   0x2E
 *.QuickMenu.Paint1 NoBorder i 1
+*.AttrMenu      Items    ms  "I0" "I1" "I2" "I3"
+*.AttrMenu      DX       i   8
+*.AttrMenu.I0   String   s   "~Zero"
+*.AttrMenu.I0   Forbid   mc  1
+*.AttrMenu.I0   HotKey   i   0x7A
+*.AttrMenu.I1   String   s   "One"
+*.AttrMenu.I1   Forbid   mc  5
+*.AttrMenu.I2   String   s   "Two"
+*.AttrMenu.I2   Forbid   mc  0
+*.AttrMenu.I3   String   s   "Three"
+*.QuickMenu.Paint2 Contain ms "<A> <B>"
+*.QuickMenu.Paint2 DX    i   11
+*.QuickMenu.Paint2 DY    i   1
+*.QuickMenu.Paint2 Acur  c   0x1F
+*.QuickMenu.Paint2 Ancur c   0x4E
+*.QuickMenu.Paint2 Apass c   0x2E
+*.QuickMenu.Paint2 NoBorder i 2
 )";
 
 constexpr std::array<std::uint8_t, 8> kMaterial = {9, 8, 7, 6, 5, 4, 3, 2};
@@ -716,6 +740,7 @@ class MenuCases : public MenuTest {
 public:
     // The rows below reach the fixture from outside it.
     using MenuTest::Beeps;
+    using MenuTest::Run;
     using MenuTest::bar;
     using MenuTest::Click;
     using MenuTest::doc;
@@ -1289,6 +1314,119 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_TRUE(letter.consumed);
              EXPECT_EQ(s.length, 1);
              EXPECT_EQ(std::uint8_t(s.text[0]), 0xE0);
+         }},
+        {"forbidden 1 is drawn in Aforb, other values in Adiv, 0 is enabled; the rest of a row "
+         "is Anorm",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "AttrMenu");
+             ASSERT_NE(m, nullptr);
+             ASSERT_EQ(m->current, 2) << "the first enabled item";
+             const CellBuffer& b = *m->buffer;
+             EXPECT_EQ(CellsOf(b, 0).substr(0, 4), "Zero") << "no tilde shown";
+             EXPECT_EQ(AttrOf(b, 0, 0), 0x08) << "hot letter of a forbidden item: not Aout";
+             EXPECT_EQ(AttrOf(b, 1, 0), 0x08);
+             EXPECT_EQ(AttrOf(b, 0, 1), 0x01);
+             EXPECT_EQ(AttrOf(b, 0, 2), 0x70);
+             EXPECT_EQ(AttrOf(b, 0, 3), 0x07);
+             EXPECT_EQ(AttrOf(b, 7, 3), 0x17);
+             EXPECT_EQ(AttrOf(b, 7, 2), 0x17);
+             Event down = KeyEvent(0x150);
+             m->HandleEvent(down);
+             EXPECT_EQ(m->current, 3);
+             Event again = KeyEvent(0x150);
+             m->HandleEvent(again);
+             EXPECT_EQ(m->current, 2) << "past the forbidden ones";
+             m->Select(0);
+             m->Select(1);
+             EXPECT_EQ(m->current, 2) << "a forbidden item is never current";
+             const int beeps = t.Beeps();
+             Event hot = KeyEvent(0x7A);
+             m->HandleEvent(hot);
+             EXPECT_EQ(t.Beeps(), beeps + 1);
+             EXPECT_EQ(m->current, 2);
+         }},
+        {"Enter in a menu of forbidden items chooses nothing", [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* edit = MenuOpenFor(t.doc, "EditMenu");
+             ASSERT_NE(edit, nullptr);
+             Event enter = KeyEvent(13);
+             edit->HandleEvent(enter);
+             EXPECT_EQ(edit->current, -1);
+             EXPECT_EQ(KeyPoll(), 0);
+         }},
+        {"with CutMaxi the window's client area starts below the bar", [](MenuCases& t) {
+             t.OpenDoc();
+             EXPECT_GT(t.doc->client.y1, t.bar->rect.y1);
+             EXPECT_GE(t.doc->client.y1, t.bar->rect.y2);
+         }},
+        {"Up passes over an empty row to the nearer centre of the row above", [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Places");
+             // Row 0: A 0-4 (centre 2), B 10-14 (12); row 1 empty; row 2: C 1-5 (3).
+             QuickMenuItem(*m, {0, 0}, "AAAAA", 5);
+             QuickMenuItem(*m, {10, 0}, "BBBBB", 5);
+             QuickMenuItem(*m, {1, 2}, "CCCCC", 5);
+             m->current = 2;
+             Event up = KeyEvent(0x148);
+             m->HandleEvent(up);
+             EXPECT_EQ(m->current, 0);
+         }},
+        {"with NoBorder 2 only the current item is painted, in Acur", [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Paint2");
+             Display()->FocusChild(t.pick);
+             CellAttr(*m->buffer, 0x00, &m->item_rects[1]);
+             m->Paint(WinArea(m), 0, nullptr);
+             EXPECT_EQ(AttrOf(*m->buffer, m->item_rects[0].x1, 0), 0x1F);
+             EXPECT_EQ(AttrOf(*m->buffer, m->item_rects[1].x1, 0), 0x00);
+         }},
+        {"type-ahead shows after each letter, seeks again after Backspace, and a key that is "
+         "no letter empties the text, shows and passes on",
+         [](MenuCases&) {
+             struct Counting : TypeAhead {
+                 int Seek(int cursor) override {
+                     ++seeks;
+                     sought = std::string(text, std::size_t(length));
+                     return cursor;
+                 }
+                 void Show() override { ++shows; }
+                 int seeks = 0, shows = 0;
+                 std::string sought;
+             } s;
+             int cursor = 0;
+             for (std::uint16_t key : {'b', 'r'}) {
+                 Event e = KeyEvent(key);
+                 TypeAheadKey(s, e, cursor);
+             }
+             EXPECT_EQ(s.shows, 2);
+             Event back = KeyEvent(8);
+             TypeAheadKey(s, back, cursor);
+             EXPECT_TRUE(back.consumed);
+             EXPECT_EQ(s.seeks, 3);
+             EXPECT_EQ(s.sought, "b");
+             for (std::uint16_t key : {std::uint16_t(0x150), std::uint16_t(' ')}) {
+                 Event letter = KeyEvent('b');
+                 TypeAheadKey(s, letter, cursor);
+                 const int shows = s.shows;
+                 Event e = KeyEvent(key);
+                 TypeAheadKey(s, e, cursor);
+                 EXPECT_FALSE(e.consumed) << key;
+                 EXPECT_EQ(s.length, 0) << key;
+                 EXPECT_EQ(s.shows, shows + 1) << key;
+             }
+         }},
+        {"the menus as a user sees them", [](MenuCases& t) {
+             t.OpenDoc();
+             const auto dir = testing::ScratchDir("menu_shots");
+             std::string error;
+             t.Run();
+             EXPECT_TRUE(Pc().write_snapshot((dir / "bar.png").string(), &error)) << error;
+             EXPECT_TRUE(t.bar->Is(kWinPassive));
+             t.Key(scan::F, scan::LeftAlt);
+             t.Key(scan::Down);
+             EXPECT_TRUE(Pc().write_snapshot((dir / "file.png").string(), &error)) << error;
+             t.Key(scan::Right);
+             EXPECT_TRUE(Pc().write_snapshot((dir / "edit.png").string(), &error)) << error;
+             std::printf("menu pictures in %s\n", dir.c_str());
          }},
     };
     bool first = true;

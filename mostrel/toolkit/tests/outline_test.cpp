@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "test_files.h"
 #include "widget_fixture.h"
 
 namespace mostrel {
@@ -261,7 +263,9 @@ public:
         list->Update();
         Pump(holder);
     }
+    using OutlineTest::AttrAt;
     using OutlineTest::Beeps;
+    using OutlineTest::Pump;
     using OutlineTest::holder;
     using OutlineTest::list;
     using OutlineTest::Members;
@@ -396,6 +400,37 @@ TEST_F(OutlineCases, OutlinesCaseByCase) {
              t.Set(*t.shown, {0, 1, 4, 6});
              t.list->Update();
              EXPECT_EQ(t.RowText(1).first.substr(0, 7), "  \xC3\xC4\xBF A");
+         }},
+        {"row texts under a root: a line for each open branch, a corner for each last child",
+         [](OutlineCases& t) {
+             t.OpenRooted();
+             const struct {
+                 std::int32_t node;
+                 const char* text;
+                 int mark_column, result;
+             } rows[] = {
+                 {1, "  \xC3\xC4\xBF A", 5, 7},      {2, "  \xB3 \xC3\xC4  A1", 7, 10},
+                 {3, "  \xB3 \xC0\xC4  A2", 7, 10}, {4, "  \xC3\xC4\xBF B", 5, 7},
+                 {5, "  \xB3 \xC0\xC4  B1", 7, 10}, {6, "  \xC0\xC4  C", 5, 7},
+             };
+             for (const auto& r : rows) {
+                 const auto [text, result] = t.RowText(r.node);
+                 EXPECT_EQ(text.substr(0, std::strlen(r.text)), r.text) << r.node;
+                 EXPECT_EQ(t.mark_column, r.mark_column) << r.node;
+                 EXPECT_EQ(result, r.result) << r.node;
+             }
+         }},
+        {"the outline as a user sees it, the cursor to the row's end", [](OutlineCases& t) {
+             t.OpenRooted("*.List EndOut c 1\n");
+             t.Set(*t.selected, {4, 5});
+             t.ToNode(1);
+             LongMenuRefreshMarks(*t.list);
+             t.Pump(t.holder);
+             EXPECT_EQ(t.AttrAt(*t.list->buffer, 19, t.list->top_row + 1), 0x70);
+             const auto dir = testing::ScratchDir("outline_shots");
+             std::string error;
+             EXPECT_TRUE(Pc().write_snapshot((dir / "outline.png").string(), &error)) << error;
+             std::printf("outline picture in %s\n", dir.c_str());
          }},
         {"a node's own text starts after the mark column, with the room left", [](OutlineCases& t) {
              t.OpenRooted();

@@ -418,6 +418,20 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_EQ(Read(fs::path(root) / "OUT.TXT"), "|2");
              EXPECT_EQ(machine->dos().environment(), std::vector<std::string>{"X=1"});
          }},
+        {"the errors a caller sees", {},
+         [&] {
+             EXPECT_EQ(kTempOk, 0);
+             EXPECT_EQ(kTempNoSpace, -1);
+             EXPECT_EQ(kTempNoName, -2);
+             EXPECT_EQ(kTempNoAccess, -3);
+             EXPECT_EQ(kTempOpenFailed, -4);
+         }},
+        {"without TMP or TEMP and no room in the current directory: no name", {},
+         [&] {
+             TempFile f(nullptr, 0xFFFFFFFFu);
+             EXPECT_EQ(f.error(), kTempNoSpace);
+             EXPECT_EQ(f.name(), nullptr);
+         }},
         {"the swap file is the caller's to delete after the child", {"TMP=D:\\TMP"},
          [&] {
              Script("OK.SH", "exit 0");
