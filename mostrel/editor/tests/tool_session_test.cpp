@@ -264,6 +264,15 @@ TEST_F(ToolSessionTest, Calculator) {
     Check([] { EXPECT_TRUE(Calc().error); });
     Press(Delete);
     Shot("calc_cleared");
+    // Typed as a sum is written: the "=" key and Enter both give the result.
+    for (char c : std::string("12+3="))
+        Press(std::string(1, c));
+    Shot("calc_typed_equals");
+    Check([] { EXPECT_EQ(Calc().display, std::string(19, ' ') + "15"); });
+    for (char c : std::string("*2"))
+        Press(std::string(1, c));
+    Press(Enter);
+    Check([] { EXPECT_EQ(Calc().display, std::string(19, ' ') + "30"); });
     Key(Escape);
     Shot("calc_closed");
     Check([] {
