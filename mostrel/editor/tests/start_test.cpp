@@ -1,9 +1,11 @@
 // The editor started headless with its own resources on a picture named on
 // the command line: keys from the resources step the masks and quit.
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -621,7 +623,7 @@ std::string StatusText(const char* field) {
 TEST_F(PanelTest, StatusLineShowsLevelsCountsAndTheFilter) {
     Turns(10);
     EXPECT_EQ(ShownPanels(), 0);
-    EXPECT_EQ(StatusText("Mask"), std::string(20, ' ')); // no picture: the mask field is blank
+    EXPECT_EQ(StatusText("Mask").find_first_not_of(' '), std::string::npos); // no picture: blank
     // An item on level 1 and a selected item on levels 2 and 3, mask level 3.
     PictureView* v = Picture({0x0001, 0x0006});
     v->items.tail->selected = 1;
@@ -679,8 +681,47 @@ TEST_F(PanelTest, StatusFieldsHoldLargeCounts) {
             EXPECT_EQ(used[std::size_t(i)]++, 0) << f << " at " << i;
     }
     const RsrList xs = RsrInts(&status->context, nullptr, "Xs");
-    for (int i = 0; i < xs.count; ++i)
-        EXPECT_EQ(used[std::size_t(xs.Get(i))]++, 0) << "label at " << xs.Get(i);
+    const auto labels = RsrStrs(&status->context, nullptr, "Strings").All();
+    for (int i = 0; i < xs.count; ++i) {
+        const auto x = std::size_t(xs.Get(i));
+        EXPECT_EQ(used[x]++, 0) << "label at " << x;
+        // A letter names the field after it: a blank keeps it from the one before.
+        if (x > 0 && std::size_t(i) < labels.size() && std::isalpha(labels[std::size_t(i)][0])) {
+            EXPECT_EQ(used[x - 1], 0) << "label " << labels[std::size_t(i)] << " touches a field";
+        }
+    }
+    // The widest values read apart.
+    Current() = CurrentAttrs{15, 3, 11, 10, 3, 3}; // colour, pattern, filling, place, font, angle
+    StatusRewrite();
+    std::string line = Cells(0, status->buffer->width());
+    EXPECT_NE(line.find("C15 P3 H11 F3 A3"), std::string::npos) << line;
+    Current() = {};
+}
+
+// Each button of a panel that names its value in a text says a different
+// thing: the nine places of a text read apart, as do the fonts. (Colour
+// buttons show their colour, not a text.)
+TEST_F(PanelTest, PanelButtonsReadApart) {
+    Picture({0x0001});
+    Turns(10);
+    for (const char* name : {"SelFonP", "SelJP"}) {
+        Window* panel = WinFindByName(Display(), name);
+        ASSERT_NE(panel, nullptr) << name;
+        std::map<std::string, std::string> seen;
+        std::function<void(Window*)> walk = [&](Window* w) {
+            auto* control = dynamic_cast<Control*>(w);
+            for (Window* c = control ? control->first : nullptr; c; c = c->next) {
+                if (auto* b = dynamic_cast<String*>(c); b && b->text && *b->text) {
+                    const auto [at, fresh] = seen.emplace(b->text, b->context.instance_name);
+                    EXPECT_TRUE(fresh) << name << ": " << b->context.instance_name << " and " << at->second
+                                       << " both read \"" << b->text << "\"";
+                }
+                walk(c);
+            }
+        };
+        walk(panel);
+        EXPECT_FALSE(seen.empty()) << name;
+    }
 }
 
 // The memory held, in the largest unit that still shows it in four cells.
