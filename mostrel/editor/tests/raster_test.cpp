@@ -2,6 +2,8 @@
 // tools give the pixels that were written, and hostile files are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -131,6 +133,55 @@ TEST(RasterExport, OneColourGifFraming) {
     EXPECT_EQ(bytes[73] & 0x1F, 16);
     EXPECT_EQ(bytes[bytes.size() - 2], 0);
     EXPECT_EQ(bytes.back(), ';');
+}
+
+// The files' bytes for a screen of 640 x 480 in one colour.
+TEST(RasterExport, HeaderAndDataBytes) {
+    PixelImage white = Pattern(640, 480, "solid");
+    std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t(15));
+    const auto pcx = EncodeRaster(RasterKind::kPcx, white);
+    ASSERT_GE(pcx.size(), 128u);
+    const std::vector<std::uint8_t> start(pcx.begin(), pcx.begin() + 16);
+    EXPECT_EQ(start, (std::vector<std::uint8_t>{0x0A, 0x05, 0x01, 0x01, 0, 0, 0, 0, 0x7F, 0x02, 0xDF, 0x01,
+                                                0x4B, 0x00, 0x4B, 0x00}));
+    EXPECT_TRUE(std::equal(white.palette.begin(), white.palette.end(), pcx.begin() + 16));
+    EXPECT_EQ(pcx[64], 0);
+    EXPECT_EQ(pcx[65], 4);
+    EXPECT_EQ(pcx[66] | pcx[67] << 8, 80);
+    EXPECT_TRUE(std::all_of(pcx.begin() + 68, pcx.begin() + 128, [](std::uint8_t b) { return b == 0; }));
+    // Each row: 320 bytes FF in runs that cross the planes: five of 63 and one of 5.
+    EXPECT_EQ(pcx.size(), 128u + 480u * 12u);
+    EXPECT_EQ(std::vector<std::uint8_t>(pcx.begin() + 128, pcx.begin() + 140),
+              (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xC5, 0xFF}));
+
+    for (int colour : {0, 9, 15}) {
+        SCOPED_TRACE(colour);
+        PixelImage one = white;
+        std::fill(one.pixels.begin(), one.pixels.end(), std::uint8_t(colour));
+        const auto gif = EncodeRaster(RasterKind::kGif, one);
+        ASSERT_GT(gif.size(), 74u);
+        const std::vector<std::uint8_t> head(gif.begin(), gif.begin() + 13);
+        EXPECT_EQ(head, (std::vector<std::uint8_t>{'G', 'I', 'F', '8', '7', 'a', 0x80, 0x02, 0xE0, 0x01, 0x93,
+                                                   0x0F, 0x00}));
+        EXPECT_TRUE(std::equal(one.palette.begin(), one.palette.end(), gif.begin() + 13));
+        EXPECT_EQ(std::vector<std::uint8_t>(gif.begin() + 61, gif.begin() + 72),
+                  (std::vector<std::uint8_t>{0x2C, 0, 0, 0, 0, 0x80, 0x02, 0xE0, 0x01, 0x03, 0x04}));
+        // The clear code 16 in 5 bits, then the first pixel.
+        EXPECT_EQ(gif[73], 0x10 | ((colour & 7) << 5));
+        EXPECT_EQ(gif.size(), 947u);
+        // Full sub-blocks, the last one shorter, a zero block and ";".
+        std::size_t at = 72;
+        std::vector<int> counts;
+        while (at < gif.size() && gif[at] != 0) {
+            counts.push_back(gif[at]);
+            at += gif[at] + 1u;
+        }
+        ASSERT_FALSE(counts.empty());
+        for (std::size_t i = 0; i + 1 < counts.size(); ++i)
+            EXPECT_EQ(counts[i], 255);
+        EXPECT_EQ(at + 2, gif.size());
+        EXPECT_EQ(gif.back(), 0x3B);
+    }
 }
 
 TEST(RasterExport, FailuresAreReportedAndLeaveNoFile) {
