@@ -856,6 +856,28 @@ TEST_F(CreateTest, VerticesAreAddedAndRemovedByDraggingHandles) {
     EXPECT_EQ(slot->undo_count, 3);
 }
 
+// Esc before the button comes up: the handle goes back and the polyline
+// keeps its points; nothing is journaled.
+TEST_F(CreateTest, AHandleDragEndedWithEscapeEditsNoVertex) {
+    const Point v0 = Pic({130, 80}), v1 = Pic({250, 80}), v2 = Pic({190, 190});
+    auto* triangle = AddSelected(Make<CPLinePrim>(kCPLine, {v0, v1, v2}));
+    triangle->Refresh(nullptr, nullptr);
+    const auto before = Saved(view->items);
+    MoveTo({190, 80});
+    display.push({.type = host::EventType::MouseDown, .x = 190, .y = 80, .button = host::kButtonLeft,
+                  .buttons = host::kButtonLeft});
+    display.wait(20);
+    display.push({.type = host::EventType::MouseMove, .x = 190, .y = 40, .buttons = host::kButtonLeft});
+    display.wait(20);
+    Key(scan::Escape);
+    display.push({.type = host::EventType::MouseUp, .x = 190, .y = 40, .button = host::kButtonLeft,
+                  .buttons = 0});
+    display.wait(20);
+    Run();
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 0);
+}
+
 TEST_F(CreateTest, OpenPolylineLosesAnEndVertexDroppedOnItsNeighbour) {
     const Point v[] = {Pic({100, 80}), Pic({180, 80}), Pic({180, 160}), Pic({260, 160})};
     auto* line = Make<PLinePrim>(kPLine, {v[0], v[1], v[2]});
