@@ -407,7 +407,9 @@ TEST(Background, GifCodeSizesAndRefusals) {
 // A PCX file from its header fields and data bytes.
 std::vector<std::uint8_t> HandPcx(int xmin, int ymin, int xmax, int ymax, int bytes_per_line, int encoding,
                                   int bits, int planes, const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> f(128, 0);
+    std::vector<std::uint8_t> f(128 + data.size(), 0);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        f[128 + i] = data[i];
     f[0] = 10;
     f[1] = 5;
     f[2] = std::uint8_t(encoding);
@@ -422,7 +424,6 @@ std::vector<std::uint8_t> HandPcx(int xmin, int ymin, int xmax, int ymax, int by
     word(10, ymax);
     f[65] = std::uint8_t(planes);
     word(66, bytes_per_line);
-    f.insert(f.end(), data.begin(), data.end());
     return f;
 }
 
