@@ -213,9 +213,10 @@ void CalcKey(Calculator& c, int code) {
         Show(c);
         break;
     case kCalcOpen:
+        // Past the last level an open is ignored: clearing that level's
+        // operator would drop an operation the user still waits for.
         if (c.level < kCalcLevels - 1)
-            ++c.level;
-        c.operators[std::size_t(c.level)] = 0;
+            c.operators[std::size_t(++c.level)] = 0;
         break;
     case kCalcClose:
         Apply(c);
@@ -238,6 +239,23 @@ struct CalcWindowState {
     std::vector<String*> buttons;
 };
 CalcWindowState gCalcWindow;
+
+// The display holds the keyboard: Enter does what the "=" button does, beside
+// that button's own hot key.
+class CalcDisplay : public Text {
+public:
+    using Text::Text;
+    void HandleEvent(Event& event) override {
+        constexpr std::uint16_t kEnter = 13;
+        if (event.type != kEvKey || event.consumed || event.key != kEnter)
+            return;
+        for (String* b : gCalcWindow.buttons)
+            if (b->value == kCalcEquals && b->hot_key != 0 && b->hot_key != kEnter) {
+                event.key = b->hot_key;
+                return;
+            }
+    }
+};
 
 void ShowDisplay() {
     Text* t = gCalcWindow.display;
@@ -284,7 +302,7 @@ Control* CalcWindowBuild() {
     gCalcWindow = CalcWindowState{};
     // The display holds the focus of the modal run; the buttons, passive,
     // take the keys it leaves as their hot keys.
-    gCalcWindow.display = new Text("Display", 0, kDockTop);
+    gCalcWindow.display = new CalcDisplay("Display", 0, kDockTop);
     WinInsert(frame, gCalcWindow.display);
     for (const char* name : names) {
         auto* button = new String(name, "BtnCalc", 0, Pressed);

@@ -408,6 +408,12 @@ void NewStringCommand() {
 }
 
 void NewTextCommand() {
+    // Without the word processor no text could be written: refused before a
+    // point is asked for, rather than entered and dropped without a word.
+    if (!MultiLineTextEditor()) {
+        ErrorBeep();
+        return;
+    }
     if (PictureView* v = Pics().view; v && RoomForItems(1))
         FinishTextPrim(*v, MultiLineTextEditor(), MouseCreate(*v, kText));
 }

@@ -1,6 +1,7 @@
 // The calculator's engine: key sequences and what the display shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -160,6 +161,134 @@ TEST_F(CalculatorWindowTest, NoButtonsNoWindowAndTheStateStays) {
     EXPECT_EQ(CalcWindowBuild(), nullptr);
     EXPECT_EQ(Trim(Calc().display), "42");
     Calc() = Calculator{};
+}
+
+} // namespace
+} // namespace mostrel::editor
+
+namespace mostrel::editor {
+namespace {
+
+// The display as it stands: right-aligned in its 21 cells.
+std::string Shown(const std::string& text) {
+    return std::string(std::size_t(kCalcDisplay) - text.size(), ' ') + text;
+}
+
+// Key sequences with the display after each step that a user reads, and the
+// memory where it matters; every engine starts as the program's does.
+TEST(CalculatorKeys, EachKeyAsTheUserSeesIt) {
+    constexpr int P = kCalcPlus, M = kCalcMinus, T = kCalcTimes, D = kCalcDivide, Q = kCalcEquals,
+                  O = kCalcOpen, C = kCalcClose, E = kCalcE, Pt = kCalcPoint, Inv = kCalcInverse,
+                  Hyp = kCalcHyperbolic, Deg = kCalcDegrees, CA = kCalcClearAll;
+    const std::string error = "       \x8E\x98\x88\x81\x8A\x80        ";
+    struct Step {
+        std::vector<int> keys;
+        std::string shown; // empty: not looked at
+    };
+    struct Row {
+        const char* what;
+        std::vector<Step> steps;
+        double memory = NAN; // NAN: not looked at
+    } rows[] = {
+        {"a digit at the start replaces the 0", {{{}, Shown("0")}, {{5}, Shown("5")}}},
+        {"a digit after a result starts afresh", {{{7, Q, 1, 2, 3}, Shown("123")}}},
+        {"a full display takes no more",
+         {{std::vector<int>(25, 1), std::string(21, '1')}, {{Q}, Shown("1.1111111111111E+20")}}},
+        {"one decimal point", {{{1, Pt, 5, Pt, 2}, Shown("1.52")}}},
+        {"no point after E, one E", {{{1, E, 5, Pt, E, 6}, Shown("1E56")}}},
+        {"the sign after E is the exponent's", {{{1, E, P, 3}, Shown("1E+3")}, {{Q}, Shown("1000")}}},
+        {"after an exponent digit + adds", {{{1, E, 3, P, 1, Q}, Shown("1001")}}},
+        {"a negative exponent", {{{2, E, M, 3, Q}, Shown("0.002")}}},
+        {"no precedence", {{{2, P, 3, T}, Shown("5")}, {{4, Q}, Shown("20")}}},
+        {"parentheses", {{{2, P, O, 3, T, 4, C}, Shown("12")}, {{Q}, Shown("14")}}},
+        {"= closes the open levels", {{{2, P, O, 3, T, 4, Q}, Shown("14")}}},
+        {"a close at level 0 completes and stays there",
+         {{{2, P, 3, C}, Shown("5")}, {{T, 2, Q}, Shown("10")}}},
+        {"a tenth ( keeps the operation pending at level 9",
+         {{{O, O, O, O, O, O, O, O, O, 2, P, O, 3, Q}, Shown("5")}}},
+        {"subtract", {{{7, M, 1, 0, Q}, Shown("-3")}}},
+        {"divide", {{{1, D, 3, Q}, Shown("0.33333333333333")}}},
+        {"power", {{{2, kCalcPower, 1, 0, Q}, Shown("1024")}}},
+        {"= again repeats nothing", {{{2, P, 3, Q}, Shown("5")}, {{Q}, Shown("5")}}},
+        {"= on a result takes it as the operand", {{{2, T, Q}, Shown("4")}}},
+        {"- first subtracts from 0", {{{CA, M, 5, Q}, Shown("-5")}}},
+        {"division by zero", {{{1, D, 0, Q}, error}}},
+        {"the error takes no key but clear-all",
+         {{{1, D, 0, Q, 5, P, kCalcMemRecall, Deg, kCalcClearEntry}, error}, {{CA}, Shown("0")}}},
+        {"clear-all clears the memory",
+         {{{7, kCalcMemSet, 1, D, 0, Q, CA}, Shown("0")}, {{kCalcMemRecall}, Shown("0")}},
+         0},
+        {"a digit after clear-all", {{{9, CA, 5}, Shown("5")}}},
+        {"a digit after clear-entry", {{{9, kCalcClearEntry, 5}, Shown("5")}}},
+        {"clear-entry keeps the pending operation", {{{2, P, 7, kCalcClearEntry, 3, Q}, Shown("5")}}},
+        {"0 after a result", {{{5, Q, 0}, Shown("0")}, {{0}, Shown("0")}, {{7}, Shown("7")}}},
+        {"0 after a result clears the inverse", {{{5, Q, Inv, 0, kCalcCos}, Shown("1")}}},
+        {"0 after a result, then a point", {{{5, Q, 0, Pt}, Shown(".")}, {{5, Q}, Shown("0.5")}}},
+        {"e to the x", {{{1, kCalcExp}, Shown("2.718281828459")}}},
+        {"natural logarithm", {{{1, Inv, kCalcExp}, Shown("0")}}},
+        {"10 to the x", {{{2, kCalcTenPow}, Shown("100")}}},
+        {"decimal logarithm", {{{1, 0, 0, 0, Inv, kCalcTenPow}, Shown("3")}}},
+        {"square root", {{{2, kCalcSqrt}, Shown("1.4142135623731")}}},
+        {"square", {{{3, Inv, kCalcSqrt}, Shown("9")}}},
+        {"logarithm of 0", {{{0, Inv, kCalcExp}, error}}},
+        {"logarithm of -1", {{{1, kCalcNegate, Inv, kCalcTenPow}, error}}},
+        {"root of -1", {{{1, kCalcNegate, kCalcSqrt}, error}}},
+        {"30 degrees", {{{Deg, 3, 0, kCalcSin}, Shown("0.5")}, {{Inv, kCalcSin}, Shown("30")}}},
+        {"inverse cosine and tangent in degrees",
+         {{{Deg, 0, Inv, kCalcCos}, Shown("90")}, {{1, Inv, kCalcTan}, Shown("45")}}},
+        {"hyperbolic sine takes no degrees", {{{Deg, Hyp, 1, kCalcSin}, Shown("1.1752011936438")}}},
+        {"arc sine ignores hyperbolic", {{{0, Pt, 5, Hyp, Inv, kCalcSin}, Shown("0.5235987755983")}}},
+        {"arc sine beyond 1", {{{2, Inv, kCalcSin}, error}}},
+        {"radians at the start", {{{1, kCalcSin}, Shown("0.8414709848079")}}},
+        {"a result clears the inverse",
+         {{{Deg, 0, Pt, 5, Inv, kCalcSin}, Shown("30")},
+          {{0, Pt, 5, kCalcSin}, Shown("0.0087265354983739")}}},
+        {"memory set leaves the display",
+         {{{5, kCalcMemSet}, Shown("5")}, {{3}, Shown("3")}},
+         5},
+        {"memory plus and minus show x",
+         {{{5, kCalcMemSet, 2, kCalcMemAdd}, Shown("2")}, {{1, kCalcMemSub}, Shown("1")}},
+         6},
+        {"a recalled memory is what = takes",
+         {{{6, kCalcMemSet, 3, kCalcMemRecall}, Shown("6")}, {{Q}, Shown("6")}}},
+        {"pi is what = takes",
+         {{{2, P, 5, kCalcPi}, Shown("3.1415926535898")}, {{Q}, Shown("5.1415926535898")}}},
+        {"exchange", {{{3, kCalcMemSet, 5, kCalcSwap}, Shown("3")}}, 5},
+        {"memory times", {{{6, kCalcMemSet, 2, kCalcMemTimes}, Shown("2")}}, 12},
+        {"memory divided by 0", {{{6, kCalcMemSet, 0, kCalcMemDivide}, error}}},
+        {"negate", {{{5, kCalcNegate}, Shown("-5")}}},
+        {"reciprocal", {{{4, kCalcReciprocal}, Shown("0.25")}}},
+        {"reciprocal of 0", {{{0, kCalcReciprocal}, error}}},
+        {"overflow of a product", {{{1, E, 3, 0, 0, T, 1, E, 3, 0, 0, Q}, error}}},
+        {"overflow of 10 to the x", {{{4, 0, 0, kCalcTenPow}, error}}},
+        {"overflow of e to the x", {{{1, 0, 0, 0, kCalcExp}, error}}},
+        {"a large result", {{{1, E, 1, 0, 0, Q}, Shown("1E+100")}}},
+        {"a code beyond the keys", {{{4, 2, 41}, Shown("42")}}},
+    };
+    for (const Row& row : rows) {
+        Calculator c;
+        int n = 0;
+        for (const Step& step : row.steps) {
+            for (int k : step.keys)
+                CalcKey(c, k);
+            ++n;
+            if (!step.shown.empty()) {
+                EXPECT_EQ(c.display, step.shown) << row.what << ", step " << n;
+            }
+        }
+        if (!std::isnan(row.memory)) {
+            EXPECT_EQ(c.memory, row.memory) << row.what;
+        }
+    }
+    // The tenth and further opens stay at level 9; the error state takes no mode.
+    Calculator c;
+    for (int i = 0; i < 12; ++i)
+        CalcKey(c, O);
+    EXPECT_EQ(c.level, kCalcLevels - 1);
+    for (int k : {1, D, 0, Q, Deg})
+        CalcKey(c, k);
+    EXPECT_TRUE(c.error);
+    EXPECT_FALSE(c.degrees);
 }
 
 } // namespace

@@ -608,14 +608,15 @@ TEST_F(CreateTest, NewTextsGoToTheWordProcessorWhenOneIsConfigured) {
     fs::current_path(saved_cwd);
 }
 
-// Without a word processor a text cannot be written: a new one goes again,
-// and editing the first selected text changes nothing (a string behind it
-// is not taken instead).
+// Without a word processor a text cannot be written: a new one is refused
+// with the beep before any point is asked for, and editing the first
+// selected text changes nothing (a string behind it is not taken instead).
 TEST_F(CreateTest, TextsWithoutTheirEditorAreNotKeptOrChanged) {
     ASSERT_EQ(MultiLineTextEditor(), nullptr);
+    int beeps = Beeps();
     AltKey(scan::T);
-    ClickAt({150, 100});
     Run();
+    EXPECT_EQ(Beeps(), beeps + 1);
     EXPECT_EQ(Saved(view->items), original);
     EXPECT_EQ(slot->undo_count, 0);
 
@@ -623,7 +624,7 @@ TEST_F(CreateTest, TextsWithoutTheirEditorAreNotKeptOrChanged) {
     AddSelected(Make(kString, {Pic({150, 120})}));
     Enable();
     const auto before = Saved(view->items);
-    const int beeps = Beeps();
+    beeps = Beeps();
     AltKey(scan::E);
     Run();
     EXPECT_EQ(Beeps(), beeps);
@@ -853,6 +854,28 @@ TEST_F(CreateTest, VerticesAreAddedAndRemovedByDraggingHandles) {
     DragLast({190, 190}, {249, 80});
     EXPECT_EQ(Saved(view->items), before);
     EXPECT_EQ(slot->undo_count, 3);
+}
+
+// Esc before the button comes up: the handle goes back and the polyline
+// keeps its points; nothing is journaled.
+TEST_F(CreateTest, AHandleDragEndedWithEscapeEditsNoVertex) {
+    const Point v0 = Pic({130, 80}), v1 = Pic({250, 80}), v2 = Pic({190, 190});
+    auto* triangle = AddSelected(Make<CPLinePrim>(kCPLine, {v0, v1, v2}));
+    triangle->Refresh(nullptr, nullptr);
+    const auto before = Saved(view->items);
+    MoveTo({190, 80});
+    display.push({.type = host::EventType::MouseDown, .x = 190, .y = 80, .button = host::kButtonLeft,
+                  .buttons = host::kButtonLeft});
+    display.wait(20);
+    display.push({.type = host::EventType::MouseMove, .x = 190, .y = 40, .buttons = host::kButtonLeft});
+    display.wait(20);
+    Key(scan::Escape);
+    display.push({.type = host::EventType::MouseUp, .x = 190, .y = 40, .button = host::kButtonLeft,
+                  .buttons = 0});
+    display.wait(20);
+    Run();
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 0);
 }
 
 TEST_F(CreateTest, OpenPolylineLosesAnEndVertexDroppedOnItsNeighbour) {
@@ -1103,6 +1126,112 @@ TEST_F(VertexEditTest, OpenPolylineRules) {
     EXPECT_EQ(Points(*short_line),
               (std::vector<Point>{{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000}}));
     delete short_line;
+}
+
+// The rules with a merge distance of 4: entry, midpoints, vertices, the
+// bounds of "near" and the release point kept exactly.
+TEST_F(VertexEditTest, RulesAtASmallMergeDistance) {
+    view->disting = 4;
+    struct Entered {
+        const char* what;
+        int type;
+        std::vector<Point> clicks, want;
+    } entered[] = {
+        {"a triangle", kCPLine, {{0, 0}, {400, 0}, {0, 300}},
+         {{0, 0}, {200, 0}, {400, 0}, {200, 150}, {0, 300}, {0, 150}}},
+        {"halves truncated", kCPLine, {{0, 0}, {5, 0}, {0, 3}},
+         {{0, 0}, {2, 0}, {5, 0}, {2, 1}, {0, 3}, {0, 1}}},
+        {"negative halves truncated toward zero", kCPLine, {{-5, -3}, {0, 0}, {-5, 3}},
+         {{-5, -3}, {-2, -1}, {0, 0}, {-2, 1}, {-5, 3}, {-5, 0}}},
+        {"a filler", kFiller, {{0, 0}, {400, 0}, {0, 300}},
+         {{0, 0}, {200, 0}, {400, 0}, {200, 150}, {0, 300}, {0, 150}}},
+        {"an open polyline", kPLine, {{0, 0}, {400, 0}, {0, 300}},
+         {{0, 0}, {200, 0}, {400, 0}, {200, 150}, {0, 300}}},
+    };
+    for (const Entered& e : entered) {
+        Prim* item;
+        if (e.type == kPLine) {
+            auto* line = Poly<PLinePrim>(e.type, e.clicks);
+            line->midpoints = 0; // just entered
+            item = line;
+        } else {
+            auto* poly = Poly<CPLinePrim>(e.type, e.clicks);
+            poly->midpoints = 0;
+            item = poly;
+        }
+        item->Refresh(&view->plotter, nullptr);
+        EXPECT_EQ(Points(*item), e.want) << e.what;
+        item->Refresh(&view->plotter, nullptr); // no point given: nothing more
+        EXPECT_EQ(Points(*item), e.want) << e.what << ", refreshed again";
+        delete item;
+    }
+
+    const std::vector<Point> triangle = {{0, 0}, {200, 0}, {400, 0}, {200, 150}, {0, 300}, {0, 150}};
+    const std::vector<Point> square = {{0, 0},     {50, 0},    {100, 0}, {100, 50},
+                                       {100, 100}, {50, 100},  {0, 100}, {0, 50}};
+    const std::vector<Point> open = {{0, 0}, {200, 0}, {400, 0}, {200, 150}, {0, 300}};
+    const std::vector<Point> open7 = {{0, 0},   {100, -50}, {200, -100}, {300, -50},
+                                      {400, 0}, {200, 150}, {0, 300}};
+    struct Row {
+        const char* what;
+        int type;
+        const std::vector<Point>& from;
+        int k;
+        Point to;
+        std::vector<Point> want;
+    } rows[] = {
+        {"a midpoint pulled far becomes a vertex", kCPLine, triangle, 1, {200, -100},
+         {{0, 0}, {100, -50}, {200, -100}, {300, -50}, {400, 0}, {200, 150}, {0, 300}, {0, 150}}},
+        // The distance moved decides as well as the distance to the corners:
+        // a handle only nudged adds nothing.
+        {"a midpoint moved by 3 goes back", kCPLine, triangle, 1, {202, 1}, triangle},
+        {"a midpoint near a corner goes back", kCPLine, triangle, 1, {2, 1}, triangle},
+        {"the closing midpoint's second corner is the first point", kCPLine, triangle, 5, {-100, 150},
+         {{0, 0}, {200, 0}, {400, 0}, {200, 150}, {0, 300}, {-50, 225}, {-100, 150}, {-50, 75}}},
+        {"a corner moved far moves its midpoints", kCPLine, triangle, 2, {500, 100},
+         {{0, 0}, {250, 50}, {500, 100}, {250, 200}, {0, 300}, {0, 150}}},
+        {"the first corner moves the closing midpoint", kCPLine, triangle, 0, {-100, -100},
+         {{-100, -100}, {150, -50}, {400, 0}, {200, 150}, {0, 300}, {-50, 100}}},
+        {"a corner onto its neighbour goes", kCPLine, square, 2, {1, 1},
+         {{0, 0}, {50, 50}, {100, 100}, {50, 100}, {0, 100}, {0, 50}}},
+        {"the first corner onto the next goes to the end", kCPLine, square, 0, {99, 1},
+         {{100, 0}, {100, 50}, {100, 100}, {50, 100}, {0, 100}, {50, 50}}},
+        {"the first corner onto the one before it", kCPLine, square, 0, {1, 99},
+         {{100, 0}, {100, 50}, {100, 100}, {50, 100}, {0, 100}, {50, 50}}},
+        {"a triangle keeps its corners", kCPLine, triangle, 2, {1, 1}, triangle},
+        {"near is a distance of at most 4", kCPLine, square, 2, {3, 1},
+         {{0, 0}, {50, 50}, {100, 100}, {50, 100}, {0, 100}, {0, 50}}},
+        {"a distance of 5 is far", kCPLine, square, 2, {4, 1},
+         {{0, 0}, {2, 0}, {4, 1}, {52, 50}, {100, 100}, {50, 100}, {0, 100}, {0, 50}}},
+        {"only the neighbours count", kCPLine, square, 2, {0, 100},
+         {{0, 0}, {0, 50}, {0, 100}, {50, 100}, {100, 100}, {50, 100}, {0, 100}, {0, 50}}},
+        {"a filler's midpoint", kFiller, triangle, 1, {200, -100},
+         {{0, 0}, {100, -50}, {200, -100}, {300, -50}, {400, 0}, {200, 150}, {0, 300}, {0, 150}}},
+        {"an open line's midpoint", kPLine, open, 1, {200, -100}, open7},
+        {"three vertices cannot lose one", kPLine, open, 0, {399, 1}, open},
+        {"the first vertex goes with its midpoint", kPLine, open7, 0, {199, -99},
+         {{200, -100}, {300, -50}, {400, 0}, {200, 150}, {0, 300}}},
+        {"the last vertex goes with its midpoint", kPLine, open7, 6, {399, 1},
+         {{0, 0}, {100, -50}, {200, -100}, {300, -50}, {400, 0}}},
+        {"an inner vertex becomes the merged edge's midpoint", kPLine, open7, 2, {1, -1},
+         {{0, 0}, {200, 0}, {400, 0}, {200, 150}, {0, 300}}},
+        {"an end vertex moved far moves one midpoint", kPLine, open, 0, {-100, 0},
+         {{-100, 0}, {150, 0}, {400, 0}, {200, 150}, {0, 300}}},
+        {"the ends of an open line are no neighbours", kPLine, open, 0, {1, 299},
+         {{1, 299}, {200, 149}, {400, 0}, {200, 150}, {0, 300}}},
+        {"the release point is the new vertex", kCPLine, triangle, 1, {123, -77},
+         {{0, 0}, {61, -38}, {123, -77}, {261, -38}, {400, 0}, {200, 150}, {0, 300}, {0, 150}}},
+    };
+    for (const Row& r : rows) {
+        Prim* item = r.type == kPLine ? static_cast<Prim*>(Poly<PLinePrim>(r.type, r.from))
+                                      : Poly<CPLinePrim>(r.type, r.from);
+        Drop(*item, r.k, r.to);
+        EXPECT_EQ(Points(*item), r.want) << r.what;
+        // What stands is committed: a later transformation starts from it.
+        for (ControlPoint* c = item->head; c; c = c->next)
+            EXPECT_TRUE(c->x == c->rx && c->y == c->ry) << r.what;
+        delete item;
+    }
 }
 
 TEST_F(VertexEditTest, StoredListsOfOddShapesAreEditedSafely) {

@@ -279,6 +279,123 @@ TEST(Transformations, BuildersByKindAndHandle) {
                                                       "MoveTo 10,20", "LineTo 10,20"}));
 }
 
+// Each builder with the points a user gives: valid or not, the matrix where
+// it is stated, and where a point goes.
+TEST(Transformations, BuildersAsTheUserDragsThem) {
+    using Builder = int (*)(Point, Point, Point, Transformation&);
+    constexpr int kAny = -1000; // a matrix entry not looked at
+    struct Row {
+        const char* what;
+        Builder build;
+        Point c, p1, p2;
+        int valid;
+        std::vector<int> matrix; // a, b, c, d (kAny: not looked at); empty: none
+        std::vector<std::pair<Point, Point>> moves;
+    } rows[] = {
+        {"a move by P2 - P1", BuildMove, {}, {10, 10}, {25, -5}, 1, {100, 0, 0, 100}, {{{0, 0}, {15, -15}}}},
+        {"scale 202 percent", BuildScale, {0, 0}, {100, 0}, {200, 0}, 1, {202, 0, 0, 202},
+         {{{50, 50}, {101, 101}}}},
+        {"scale keeps its centre", BuildScale, {100, 100}, {200, 100}, {300, 100}, 1, {202, 0, 0, 202},
+         {{{100, 100}, {100, 100}}, {{200, 100}, {302, 100}}}},
+        {"scale with P2 square to P1", BuildScale, {0, 0}, {100, 0}, {0, 100}, 0, {}, {}},
+        {"scale with P1 on the centre", BuildScale, {0, 0}, {0, 0}, {100, 0}, 0, {}, {}},
+        {"scale through the centre", BuildScale, {0, 0}, {100, 0}, {-100, 0}, 1, {-100, 0, 0, -100},
+         {{{50, 50}, {-50, -50}}}},
+        {"rotate 45 degrees", BuildRotate, {0, 0}, {100, 0}, {100, 100}, 1, {70, -70, 70, 70},
+         {{{100, 0}, {70, 70}}, {{-1, 0}, {0, 0}}}},
+        {"rotate the other way", BuildRotate, {0, 0}, {100, 0}, {100, -100}, 1, {70, 70, -70, 70},
+         {{{100, 0}, {70, -70}}}},
+        {"rotate 90 degrees", BuildRotate, {0, 0}, {100, 0}, {0, 100}, 0, {}, {}},
+        {"rotate 0 degrees", BuildRotate, {0, 0}, {100, 0}, {200, 0}, 0, {}, {}},
+        {"rotate 180 degrees", BuildRotate, {0, 0}, {100, 0}, {-50, 0}, 0, {}, {}},
+        {"rotate 270 degrees", BuildRotate, {0, 0}, {100, 0}, {0, -100}, 0, {}, {}},
+        {"stretch 303 percent", BuildStretch, {0, 0}, {100, 0}, {300, 50}, 1, {303, 0, 0, 100},
+         {{{10, 10}, {30, 10}}}},
+        {"stretch to 15 percent", BuildStretch, {0, 0}, {100, 0}, {15, 0}, 0, {}, {}},
+        {"stretch to 20 percent gives 19", BuildStretch, {0, 0}, {100, 0}, {20, 0}, 0, {}, {}},
+        {"stretch to 21 percent gives 20", BuildStretch, {0, 0}, {100, 0}, {21, 0}, 1, {20, 0, 0, 100}, {}},
+        {"stretch to -20 percent gives -19", BuildStretch, {0, 0}, {100, 0}, {-20, 0}, 0, {}, {}},
+        {"stretch to -21 percent gives -20", BuildStretch, {0, 0}, {100, 0}, {-21, 0}, 1, {-20, 0, 0, 100}, {}},
+        {"skew by half", BuildSkew, {0, 0}, {100, 0}, {150, 0}, 1, {100, 50, 0, 100},
+         {{{0, 100}, {50, 100}}, {{100, 0}, {100, 0}}}},
+        {"skew: only the projection counts", BuildSkew, {0, 0}, {100, 0}, {150, 40}, 1, {100, 50, 0, 100}, {}},
+        {"skew with P1 on the centre", BuildSkew, {0, 0}, {0, 0}, {150, 0}, 0, {}, {}},
+        {"reflect in a vertical line", BuildReflect, {}, {0, 0}, {0, 100}, 1, {kAny, 0, 0, kAny},
+         {{{30, 20}, {-30, 20}}}},
+        {"reflect in a diagonal", BuildReflect, {}, {0, 0}, {100, 100}, 1, {0, 98, 98, 0},
+         {{{100, 0}, {0, 98}}}},
+        {"reflect with P1 = P2", BuildReflect, {}, {5, 5}, {5, 5}, 0, {}, {}},
+        {"rotate with scaling", BuildRotateScale, {0, 0}, {100, 0}, {100, 100}, 1, {100, -100, 100, 100},
+         {{{100, 0}, {100, 100}}}},
+        {"rotate with scaling by a quarter turn", BuildRotateScale, {0, 0}, {100, 0}, {0, 200}, 0, {}, {}},
+        {"rotate with scaling from the centre", BuildRotateScale, {0, 0}, {0, 0}, {100, 100}, 0, {}, {}},
+    };
+    for (const Row& r : rows) {
+        Transformation t;
+        const int valid = r.build(r.c, r.p1, r.p2, t);
+        EXPECT_EQ(valid, r.valid) << r.what;
+        if (!valid || !r.valid)
+            continue;
+        const std::int32_t got[] = {t.a, t.b, t.c, t.d};
+        for (std::size_t i = 0; i < r.matrix.size(); ++i) {
+            if (r.matrix[i] != kAny) {
+                EXPECT_EQ(got[i], r.matrix[i]) << r.what << ", entry " << i;
+            }
+        }
+        for (const auto& [from, to] : r.moves)
+            EXPECT_EQ(TransformPoint(t, from), to) << r.what;
+    }
+    // The inverse of a rotation with scaling is the plain opposite rotation.
+    Transformation t;
+    ASSERT_EQ(BuildRotateScale({0, 0}, {100, 0}, {100, 100}, t), 1);
+    EXPECT_EQ((std::vector<std::int32_t>{t.ia, t.ib, t.ic, t.id}), (std::vector<std::int32_t>{70, 70, -70, 70}));
+
+    // The shapes of ellipses under the inverse matrix, normalised.
+    struct ShapeRow {
+        const char* what;
+        Builder build;
+        Point c, p1, p2;
+        Shape from, want;
+    } shapes[] = {
+        {"a stretch of 303 percent", BuildStretch, {0, 0}, {100, 0}, {300, 50}, {50, 0, 50}, {16, 0, 166}},
+        {"a uniform scale keeps it", BuildScale, {0, 0}, {100, 0}, {200, 0}, {16, 0, 166}, {16, 0, 166}},
+        {"a stretch too large for the inverse leaves it", BuildStretch, {0, 0}, {10, 0}, {300, 0},
+         {50, 0, 50}, {50, 0, 50}},
+        {"a rotation of 45 degrees", BuildRotate, {0, 0}, {100, 0}, {100, 100}, {50, 0, 50}, {51, 0, 51}},
+    };
+    for (const ShapeRow& r : shapes) {
+        std::unique_ptr<Prim> e(Make(kCircle, {{0, 0}, {20, 0}}));
+        e->shape = r.from;
+        Transformation m;
+        ASSERT_EQ(r.build(r.c, r.p1, r.p2, m), 1) << r.what;
+        e->Remember();
+        e->Transform(m);
+        EXPECT_EQ((std::vector<int>{e->shape.a, e->shape.b, e->shape.c}),
+                  (std::vector<int>{r.want.a, r.want.b, r.want.c}))
+            << r.what;
+    }
+    // A copy of a circle keeps its round shape.
+    std::unique_ptr<Prim> round(Make(kCircle, {{0, 0}, {20, 0}}));
+    std::unique_ptr<Prim> copy(PrimClone(*round, {0, 0}));
+    EXPECT_EQ((std::vector<int>{copy->shape.a, copy->shape.b, copy->shape.c}), (std::vector<int>{50, 0, 50}));
+
+    // Guide lines: centred on the midpoint, as far as 2560 units in x or 1750 in y.
+    struct Guide {
+        Point a, b;
+        std::vector<std::string> calls;
+    } guides[] = {
+        {{0, 0}, {100, 0}, {"MoveTo -2500,0", "LineTo 2600,0"}},
+        {{0, 0}, {10, 10}, {"MoveTo -1745,-1745", "LineTo 1755,1755"}},
+        {{7, 7}, {7, 7}, {"MoveTo 7,7", "LineTo 7,7"}},
+        {{0, 0}, {10000, 0}, {"MoveTo 0,0", "LineTo 10000,0"}},
+    };
+    for (const Guide& g : guides) {
+        RecordingPlotter port;
+        GuideLine(port, g.a, g.b);
+        EXPECT_EQ(port.calls, g.calls);
+    }
+}
+
 TEST(Transformations, ShapesKeptByMovesAndUniformScales) {
     using Builder = int (*)(Point, Point, Point, Transformation&);
     struct Row {

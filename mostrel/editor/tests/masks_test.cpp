@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 // Level summaries, mask stepping and mask-name files.
 #include <string>
 
@@ -176,6 +179,130 @@ TEST(MaskNames, LinesTheReaderPassesOverOrTakesInPart) {
     EXPECT_EQ(MaskNamesParse(t, "(All\n(One\n,Axes\n)\n" + ExampleFile().substr(11)), -1);
 }
 
+// File E: a root All with Axes, Grid (initial), a group Text of Titles and
+// Labels, and L5 to L16; each line as a list entry.
+std::vector<std::string> FileE() {
+    std::vector<std::string> lines = {"(All", ",Axes", ";Grid", "(Text", ",Titles", ",Labels", ")"};
+    for (int k = 5; k <= 16; ++k)
+        lines.push_back(",L" + std::to_string(k));
+    lines.push_back(")");
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* end = "\n") {
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + end;
+    return text;
+}
+
+// Changes of file E and what the reader makes of each: the initial mask, or
+// -1 with the default tree.
+TEST(MaskNames, EachRuleOfTheFile) {
+    auto edited = [](std::function<void(std::vector<std::string>&)> change) {
+        std::vector<std::string> lines = FileE();
+        change(lines);
+        return Joined(lines);
+    };
+    auto at = [](std::vector<std::string>& l, const std::string& line) {
+        return std::find(l.begin(), l.end(), line);
+    };
+    std::string f15 = "(G1\n,a1\n", f16 = "(G1\n,a1\n";
+    for (int k = 2; k <= 15; ++k)
+        f15 += "(G" + std::to_string(k) + "\n,a" + std::to_string(k) + "\n";
+    f15 += ",a16\n";
+    for (int k = 2; k <= 16; ++k)
+        f16 += "(G" + std::to_string(k) + "\n,a" + std::to_string(k) + "\n";
+    std::string sub_only = "(All\n(Sub\n", level_and_sub = "(All\n,a\n(Sub\n";
+    for (int k = 1; k <= 16; ++k)
+        sub_only += ",s" + std::to_string(k) + "\n";
+    for (int k = 1; k <= 15; ++k)
+        level_and_sub += ",s" + std::to_string(k) + "\n";
+    for (int k = 0; k < 15; ++k)
+        f15 += ")\n";
+    for (int k = 0; k < 16; ++k)
+        f16 += ")\n";
+    sub_only += ")\n)\n";
+    level_and_sub += ")\n)\n";
+    struct Row {
+        const char* what;
+        std::string text;
+        std::int32_t result;
+        std::size_t entries;
+    } rows[] = {
+        {"file E", Joined(FileE()), 0x0002, 18},
+        {"a brace opens a group",
+         edited([&](auto& l) { *at(l, "(Text") = "{Text"; }), 0x0002, 18},
+        {"no semicolon line: the empty mask", edited([&](auto& l) { *at(l, ";Grid") = ",Grid"; }), 0, 18},
+        {"lines after the root are not read", Joined(FileE()) + ",extra\n\ngarbage\n", 0x0002, 18},
+        {"lines of other kinds are skipped",
+         edited([&](auto& l) { l.insert(at(l, ",L8"), {"#note", " blank-led"}); }), 0x0002, 18},
+        {"the first line must open a group", "#comment\n" + Joined(FileE()), -1, 17},
+        {"a file starting with a level", edited([](auto& l) { l.erase(l.begin()); }), -1, 17},
+        {"an empty level name", edited([&](auto& l) { *at(l, ",Axes") = ","; }), -1, 17},
+        {"an empty group name", edited([&](auto& l) { *at(l, "(Text") = "("; }), -1, 17},
+        {"the rest of a closing line is ignored",
+         edited([](auto& l) { l[6] = ") end of Text"; }), 0x0002, 18},
+        {"15 levels", edited([&](auto& l) { l.erase(at(l, ",L16")); }), -1, 17},
+        {"17 levels", edited([](auto& l) { l.insert(l.end() - 1, ",L17"); }), -1, 17},
+        {"groups 15 deep", f15, 0, 31},
+        {"groups 16 deep", f16, -1, 17},
+        {"a group closed empty", "(All\n)\n", -1, 17},
+        {"a group of one level", edited([&](auto& l) { l.erase(at(l, ",Labels")); l.insert(at(l, ",L5"), ",Labels"); }),
+         -1, 17},
+        {"a group whose one member is a group", sub_only, -1, 17},
+        {"a level and a group", level_and_sub, 0, 18},
+        {"an empty line inside", edited([&](auto& l) { l.insert(at(l, ",L8"), ""); }), -1, 17},
+        {"the root never closed", edited([](auto& l) { l.pop_back(); }), -1, 17},
+        {"CR LF line ends", Joined(FileE(), "\r\n"), 0x0002, 18},
+        {"nothing at all", "", -1, 17},
+    };
+    for (const Row& r : rows) {
+        MaskNames t;
+        EXPECT_EQ(MaskNamesParse(t, r.text), r.result) << r.what;
+        EXPECT_EQ(t.entries.size(), r.entries) << r.what;
+    }
+
+    // File E entry by entry.
+    MaskNames e;
+    ASSERT_EQ(MaskNamesParse(e, Joined(FileE(), "\r\n")), 0x0002);
+    const std::vector<std::string> names = {"All", "Axes", "Grid", "Text", "Titles", "Labels"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(e.entries[i].name, names[i]);
+    const std::uint8_t parents[] = {255, 0, 0, 0, 3, 3}, nexts[] = {255, 2, 3, 6, 5, 255};
+    const std::uint16_t bits[] = {0, 0x0001, 0x0002, 0, 0x0004, 0x0008};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(e.entries[i].parent, parents[i]) << names[i];
+        EXPECT_EQ(e.entries[i].next, nexts[i]) << names[i];
+        EXPECT_EQ(e.entries[i].bits, bits[i]) << names[i];
+    }
+    for (std::size_t i = 6; i < 18; ++i) {
+        EXPECT_EQ(e.entries[i].name, "L" + std::to_string(i - 1));
+        EXPECT_EQ(e.entries[i].parent, 0);
+        EXPECT_EQ(e.entries[i].next, i < 17 ? i + 1 : 255);
+        EXPECT_EQ(e.entries[i].bits, 1u << (i - 2));
+    }
+    EXPECT_EQ(e.top_levels, 0xFFF7);
+    MaskNames ls;
+    ASSERT_EQ(MaskNamesParse(ls, level_and_sub), 0);
+    EXPECT_EQ(ls.top_levels & 0x0003, 0x0003) << "a and the subgroup's first level";
+
+    // The default tree.
+    MaskNames d;
+    ASSERT_EQ(MaskNamesParse(d, ""), -1);
+    EXPECT_EQ(d.entries[0].name, "0");
+    EXPECT_EQ(d.entries[0].bits, 0);
+    EXPECT_EQ(d.entries[0].parent, 255);
+    EXPECT_EQ(d.entries[0].next, 255);
+    for (std::size_t k = 1; k <= 16; ++k) {
+        EXPECT_EQ(d.entries[k].name, std::to_string(k));
+        EXPECT_EQ(d.entries[k].parent, 0);
+        EXPECT_EQ(d.entries[k].next, k < 16 ? k + 1 : 255);
+        EXPECT_EQ(d.entries[k].bits, 1u << (k - 1));
+    }
+    EXPECT_EQ(d.top_levels, 0xFFFF);
+}
+
 TEST(MaskNames, MissingFileGivesTheDefaults) {
     MaskNames t;
     EXPECT_EQ(MaskNamesLoad(t, "NOSUCHEXT"), -1);
@@ -246,6 +373,8 @@ TEST_F(ChooserTest, ChoosesTheMarkedLevelsTheCursorOrNothing) {
         // One marked group becomes the cursor; Enter takes it whole.
         {"group under the cursor", 0x000C, {0x0D}, 0x000C},
         {"two marked levels", 0x0042, {0x0D}, 0x0042},
+        {"one marked level is the cursor and Enter takes it", 0x0002, {0x0D}, 0x0002},
+        {"levels of the root and of its last member", 0x8001, {0x0D}, 0x8001},
         {"the empty mask", 0x000C, {0x30}, 0},
         {"cancelled", 0x000C, {0x1B}, -1},
         // Ins marks the root under the cursor: every level.

@@ -2,6 +2,8 @@
 // tools give the pixels that were written, and hostile files are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -131,6 +133,55 @@ TEST(RasterExport, OneColourGifFraming) {
     EXPECT_EQ(bytes[73] & 0x1F, 16);
     EXPECT_EQ(bytes[bytes.size() - 2], 0);
     EXPECT_EQ(bytes.back(), ';');
+}
+
+// The files' bytes for a screen of 640 x 480 in one colour.
+TEST(RasterExport, HeaderAndDataBytes) {
+    PixelImage white = Pattern(640, 480, "solid");
+    std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t(15));
+    const auto pcx = EncodeRaster(RasterKind::kPcx, white);
+    ASSERT_GE(pcx.size(), 128u);
+    const std::vector<std::uint8_t> start(pcx.begin(), pcx.begin() + 16);
+    EXPECT_EQ(start, (std::vector<std::uint8_t>{0x0A, 0x05, 0x01, 0x01, 0, 0, 0, 0, 0x7F, 0x02, 0xDF, 0x01,
+                                                0x4B, 0x00, 0x4B, 0x00}));
+    EXPECT_TRUE(std::equal(white.palette.begin(), white.palette.end(), pcx.begin() + 16));
+    EXPECT_EQ(pcx[64], 0);
+    EXPECT_EQ(pcx[65], 4);
+    EXPECT_EQ(pcx[66] | pcx[67] << 8, 80);
+    EXPECT_TRUE(std::all_of(pcx.begin() + 68, pcx.begin() + 128, [](std::uint8_t b) { return b == 0; }));
+    // Each row: 320 bytes FF in runs that cross the planes: five of 63 and one of 5.
+    EXPECT_EQ(pcx.size(), 128u + 480u * 12u);
+    EXPECT_EQ(std::vector<std::uint8_t>(pcx.begin() + 128, pcx.begin() + 140),
+              (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xC5, 0xFF}));
+
+    for (int colour : {0, 9, 15}) {
+        SCOPED_TRACE(colour);
+        PixelImage one = white;
+        std::fill(one.pixels.begin(), one.pixels.end(), std::uint8_t(colour));
+        const auto gif = EncodeRaster(RasterKind::kGif, one);
+        ASSERT_GT(gif.size(), 74u);
+        const std::vector<std::uint8_t> head(gif.begin(), gif.begin() + 13);
+        EXPECT_EQ(head, (std::vector<std::uint8_t>{'G', 'I', 'F', '8', '7', 'a', 0x80, 0x02, 0xE0, 0x01, 0x93,
+                                                   0x0F, 0x00}));
+        EXPECT_TRUE(std::equal(one.palette.begin(), one.palette.end(), gif.begin() + 13));
+        EXPECT_EQ(std::vector<std::uint8_t>(gif.begin() + 61, gif.begin() + 72),
+                  (std::vector<std::uint8_t>{0x2C, 0, 0, 0, 0, 0x80, 0x02, 0xE0, 0x01, 0x03, 0x04}));
+        // The clear code 16 in 5 bits, then the first pixel.
+        EXPECT_EQ(gif[73], 0x10 | ((colour & 7) << 5));
+        EXPECT_EQ(gif.size(), 947u);
+        // Full sub-blocks, the last one shorter, a zero block and ";".
+        std::size_t at = 72;
+        std::vector<int> counts;
+        while (at < gif.size() && gif[at] != 0) {
+            counts.push_back(gif[at]);
+            at += gif[at] + 1u;
+        }
+        ASSERT_FALSE(counts.empty());
+        for (std::size_t i = 0; i + 1 < counts.size(); ++i)
+            EXPECT_EQ(counts[i], 255);
+        EXPECT_EQ(at + 2, gif.size());
+        EXPECT_EQ(gif.back(), 0x3B);
+    }
 }
 
 TEST(RasterExport, FailuresAreReportedAndLeaveNoFile) {
@@ -351,6 +402,108 @@ TEST(Background, GifCodeSizesAndRefusals) {
         for (int x = 0; x < r.width(); ++x)
             EXPECT_EQ(r.Pixel(x, 0), c.pixels[std::size_t(x)]) << c.what << " " << x;
     }
+}
+
+// A PCX file from its header fields and data bytes.
+std::vector<std::uint8_t> HandPcx(int xmin, int ymin, int xmax, int ymax, int bytes_per_line, int encoding,
+                                  int bits, int planes, const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> f(128 + data.size(), 0);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        f[128 + i] = data[i];
+    f[0] = 10;
+    f[1] = 5;
+    f[2] = std::uint8_t(encoding);
+    f[3] = std::uint8_t(bits);
+    auto word = [&](int at, int v) {
+        f[std::size_t(at)] = std::uint8_t(v);
+        f[std::size_t(at + 1)] = std::uint8_t(v >> 8);
+    };
+    word(4, xmin);
+    word(6, ymin);
+    word(8, xmax);
+    word(10, ymax);
+    f[65] = std::uint8_t(planes);
+    word(66, bytes_per_line);
+    return f;
+}
+
+// Each reader's rule on a small file: the raster's size and its rows' bytes
+// (plane 0 to plane 3 of each row), or an empty raster.
+TEST(Background, ReaderRowsByRow) {
+    PixelImage fifteen = Pattern(10, 3, "solid");
+    std::fill(fifteen.pixels.begin(), fifteen.pixels.end(), std::uint8_t(15));
+    std::vector<int> alternate = {4};
+    for (int i = 0; i < 32; ++i)
+        alternate.push_back(i % 2);
+    alternate.push_back(5);
+    auto placed = HandGif(4, 4, 8, 1, {16, 0, 1, 2, 3, 4, 5, 6, 7, 17});
+    placed[6] = 200;
+    placed[8] = 100;
+    const std::size_t comma = 13 + (3 << 4) + 8;
+    placed[comma + 1] = 100;
+    placed[comma + 3] = 50;
+    struct Row {
+        const char* what;
+        BackgroundKind kind;
+        std::vector<std::uint8_t> file;
+        int width, height, bytes_per_plane_row;
+        std::vector<std::uint8_t> rows; // empty: not looked at
+    } rows[] = {
+        {"GIF pixels 0 to 7", BackgroundKind::kGif, HandGif(4, 4, 8, 1, {16, 0, 1, 2, 3, 4, 5, 6, 7, 17}), 8, 1,
+         1, {0x55, 0x33, 0x0F, 0x00}},
+        {"GIF of 10 pixels: two bytes a plane row", BackgroundKind::kGif,
+         EncodeRaster(RasterKind::kGif, fifteen), 10, 3, 2,
+         {0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0,
+          0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0}},
+        {"two colours with code size 2", BackgroundKind::kGif, HandGif(1, 2, 16, 2, alternate), 16, 2, 2,
+         {0x55, 0x55, 0, 0, 0, 0, 0, 0, 0x55, 0x55, 0, 0, 0, 0, 0, 0}},
+        {"an image placed in a larger screen", BackgroundKind::kGif, placed, 8, 1, 1, {0x55, 0x33, 0x0F, 0x00}},
+        {"PCX 16 x 2", BackgroundKind::kPcx, HandPcx(0, 0, 15, 1, 2, 1, 1, 4, {0xD0, 0x00}), 16, 2, 2, {}},
+        {"PCX of one plane", BackgroundKind::kPcx, HandPcx(0, 0, 7, 0, 1, 1, 1, 1, {0xC4, 0x00}), 0, 0, 0, {}},
+        {"PCX of 4 bits in one plane", BackgroundKind::kPcx, HandPcx(0, 0, 7, 0, 4, 1, 4, 1, {0xC4, 0x00}), 0, 0,
+         0, {}},
+        {"PCX sizes from its least and greatest corners", BackgroundKind::kPcx,
+         HandPcx(10, 5, 649, 484, 80, 1, 1, 4, {}), 640, 480, 80, {}},
+        {"PCX lines longer than the width", BackgroundKind::kPcx,
+         HandPcx(0, 0, 639, 1, 82, 1, 1, 4, {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF,
+                                             0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xE8, 0x00}),
+         640, 2, 82, {}},
+        {"a run and literals", BackgroundKind::kPcx, HandPcx(0, 0, 7, 0, 1, 1, 1, 4, {0xC3, 0xAA, 0x05}), 8, 1, 1,
+         {0xAA, 0xAA, 0xAA, 0x05}},
+        {"without encoding every byte is literal", BackgroundKind::kPcx,
+         HandPcx(0, 0, 7, 0, 1, 0, 1, 4, {0xC3, 0xAA, 0x05, 0x00}), 8, 1, 1, {0xC3, 0xAA, 0x05, 0x00}},
+        {"a run of none", BackgroundKind::kPcx, HandPcx(0, 0, 7, 0, 1, 1, 1, 4, {0xC0, 0x77, 0x55, 0x33, 0x0F, 0x00}),
+         8, 1, 1, {0x55, 0x33, 0x0F, 0x00}},
+        {"a run past the end is cut", BackgroundKind::kPcx, HandPcx(0, 0, 7, 0, 1, 1, 1, 4, {0xFF, 0x11}), 8, 1, 1,
+         {0x11, 0x11, 0x11, 0x11}},
+        {"rows of planes in turn", BackgroundKind::kPcx,
+         HandPcx(0, 0, 7, 1, 1, 0, 1, 4, {0x55, 0x33, 0x0F, 0x00, 0xFF, 0x00, 0x00, 0x00}), 8, 2, 1,
+         {0x55, 0x33, 0x0F, 0x00, 0xFF, 0x00, 0x00, 0x00}},
+        {"greatest x below least x", BackgroundKind::kPcx, HandPcx(100, 0, 10, 0, 1, 1, 1, 4, {0xC4, 0}), 0, 0, 0,
+         {}},
+        {"lines of no bytes", BackgroundKind::kPcx, HandPcx(0, 0, 7, 0, 0, 1, 1, 4, {0xC4, 0}), 0, 0, 0, {}},
+    };
+    for (const Row& r : rows) {
+        const BackgroundRaster b = ReadBackground(r.kind, r.file);
+        if (r.width == 0) {
+            EXPECT_TRUE(b.empty()) << r.what;
+            EXPECT_EQ(b.width_minus_1, -1) << r.what;
+            EXPECT_EQ(b.height_minus_1, -1) << r.what;
+            continue;
+        }
+        EXPECT_EQ(b.width(), r.width) << r.what;
+        EXPECT_EQ(b.height(), r.height) << r.what;
+        EXPECT_EQ(b.bytes_per_plane_row, r.bytes_per_plane_row) << r.what;
+        EXPECT_EQ(b.rows.size(), std::size_t(r.height * 4 * r.bytes_per_plane_row)) << r.what;
+        if (!r.rows.empty()) {
+            EXPECT_EQ(b.rows, r.rows) << r.what;
+        }
+    }
+    // Colours are the display's indices, whatever the file's table says:
+    // pixel 1 reads as 1.
+    const BackgroundRaster g = ReadBackground(BackgroundKind::kGif, rows[0].file);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(g.Pixel(x, 0), x);
 }
 
 TEST(Background, GifLocalTablesAndAFullCodeTable) {

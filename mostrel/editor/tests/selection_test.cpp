@@ -672,6 +672,122 @@ TEST_F(SelectionTest, GroupingTakesTheSelectionOfTheMaskAndUngroupingOnlyGroups)
     }
 }
 
+// Grouping and ungrouping step by step: level words, selected flags, the
+// refusals, the places undo and redo give back, nested groups.
+TEST_F(SelectionTest, GroupingRowsOneByOne) {
+    auto refusals = [this] {
+        int n = 0;
+        for (const auto& t : display.tones())
+            n += t.frequency_hz == 330;
+        return n;
+    };
+    // Five points on levels 0x0006, I1 and I3 selected.
+    auto five = [this](std::uint16_t mask) {
+        PrimList list;
+        for (int i = 0; i < 5; ++i) {
+            AppendObject(list, Make(kPoint, {{std::int16_t(1000 * (i + 1)), 1000}}));
+            list.tail->levels = 0x0006;
+        }
+        PictureView* v = OpenAt(list);
+        v->levels.mask = mask;
+        At(v, 1)->selected = At(v, 3)->selected = 1;
+        return v;
+    };
+    {
+        SCOPED_TRACE("the group takes the mask as its level word; members keep theirs and their marks");
+        PictureView* v = five(0x0002);
+        Run("_GBlock");
+        auto* g = static_cast<BlockPrim*>(v->items.tail);
+        ASSERT_EQ(g->type, kBlock);
+        EXPECT_EQ(g->levels, 0x0002);
+        for (Prim* m = g->members.head; m; m = m->next) {
+            EXPECT_EQ(m->levels, 0x0006);
+            EXPECT_EQ(m->selected, 1);
+        }
+        // Undone: both back at 1 and 3, selected; redone after a mask step
+        // with the word it had.
+        Run("_Undo");
+        ASSERT_EQ(v->items.count, 5);
+        EXPECT_EQ(Selected(v), (std::vector<int>{1, 3}));
+        EXPECT_EQ(PointsOf(At(v, 3)), (Points{{4000, 1000}}));
+        EXPECT_EQ(Pics().current->redo_count, 1);
+        v->levels.mask = 0x0004;
+        Run("_Redo");
+        EXPECT_EQ(v->items.tail->levels, 0x0002);
+        Run("_Undo");
+        EXPECT_EQ(Selected(v), (std::vector<int>{1, 3}));
+        WindowDestroy(v->parent);
+    }
+    {
+        SCOPED_TRACE("with every item shown the group's word is 0");
+        PictureView* v = five(0);
+        Run("_GBlock");
+        EXPECT_EQ(v->items.tail->levels, 0);
+        // Moved to the back, then undone twice: the first undo puts it back
+        // at the end, the second dissolves it where the items stood.
+        const auto grouped = Bytes(v);
+        Run("_SelDown");
+        EXPECT_EQ(v->items.head->type, kBlock);
+        Run("_Undo");
+        EXPECT_EQ(Bytes(v), grouped);
+        Run("_Undo");
+        EXPECT_EQ(PointsOf(At(v, 1)), (Points{{2000, 1000}}));
+        EXPECT_EQ(PointsOf(At(v, 3)), (Points{{4000, 1000}}));
+        WindowDestroy(v->parent);
+    }
+    {
+        SCOPED_TRACE("refused: one selected in the mask, or a fixed picture");
+        PictureView* v = five(0x0002);
+        At(v, 3)->levels = 0x0001; // off the mask
+        const auto before = Bytes(v);
+        int beeps = refusals();
+        Run("_GBlock");
+        EXPECT_EQ(Bytes(v), before);
+        EXPECT_EQ(refusals(), beeps + 1);
+        At(v, 3)->levels = 0x0006;
+        Run("_FixWin");
+        const auto fixed = Bytes(v);
+        beeps = refusals();
+        Run("_GBlock");
+        EXPECT_EQ(Bytes(v), fixed);
+        EXPECT_EQ(refusals(), beeps + 1);
+        EXPECT_EQ(Pics().current->undo_count, 0);
+        WindowDestroy(v->parent);
+    }
+    {
+        SCOPED_TRACE("members take the group's word; an inner group stays one");
+        PrimList list;
+        auto* inner = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AppendObject(inner->members, Make(kPoint, {{3000, 3000}}));
+        AppendObject(inner->members, Make(kPoint, {{4000, 3000}}));
+        inner->Refresh(nullptr, nullptr);
+        auto* outer = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AppendObject(outer->members, Make(kLine, {{1000, 1000}, {2000, 1000}}));
+        outer->members.tail->levels = 0x0001;
+        AppendObject(outer->members, inner);
+        outer->Refresh(nullptr, nullptr);
+        outer->levels = 0x0008;
+        outer->selected = 1;
+        AppendObject(list, outer);
+        PictureView* v = OpenAt(list);
+        Run("_DBlock");
+        ASSERT_EQ(v->items.count, 2);
+        EXPECT_EQ(v->items.head->levels, 0x0008);
+        EXPECT_EQ(v->items.tail->levels, 0x0008);
+        EXPECT_EQ(v->items.tail->type, kBlock);
+        EXPECT_EQ(Selected(v), (std::vector<int>{0, 1}));
+        // Nothing selected is a group: no record, the picture unchanged.
+        Run("_DSelAll");
+        At(v, 0)->selected = 1;
+        const int records = Pics().current->undo_count;
+        const int changes = v->mod_count;
+        Run("_DBlock");
+        EXPECT_EQ(Pics().current->undo_count, records);
+        EXPECT_EQ(v->mod_count, changes);
+        WindowDestroy(v->parent);
+    }
+}
+
 TEST_F(SelectionTest, GroupedFillingsAreComputedFromTheirMembers) {
     PrimList list;
     AppendObject(list, Make(kCPLine, {{1000, 1000},

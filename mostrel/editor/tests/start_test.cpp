@@ -1,9 +1,11 @@
 // The editor started headless with its own resources on a picture named on
 // the command line: keys from the resources step the masks and quit.
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -54,9 +56,12 @@ protected:
         const auto at = source.find("flag VGA    0");
         ASSERT_NE(at, std::string::npos);
         source[at + 12] = '1';
+        Adjust(source);
         StartMachine(source + Extra());
     }
     virtual std::string Extra() { return ""; }
+    // Changes to the program's own resource lines.
+    virtual void Adjust(std::string& source) { (void)source; }
     void TearDown() override {
         // The editor's own shut-down stands in for the widget fixture's.
         EditorStop();
@@ -621,7 +626,7 @@ std::string StatusText(const char* field) {
 TEST_F(PanelTest, StatusLineShowsLevelsCountsAndTheFilter) {
     Turns(10);
     EXPECT_EQ(ShownPanels(), 0);
-    EXPECT_EQ(StatusText("Mask"), std::string(20, ' ')); // no picture: the mask field is blank
+    EXPECT_EQ(StatusText("Mask").find_first_not_of(' '), std::string::npos); // no picture: blank
     // An item on level 1 and a selected item on levels 2 and 3, mask level 3.
     PictureView* v = Picture({0x0001, 0x0006});
     v->items.tail->selected = 1;
@@ -679,8 +684,47 @@ TEST_F(PanelTest, StatusFieldsHoldLargeCounts) {
             EXPECT_EQ(used[std::size_t(i)]++, 0) << f << " at " << i;
     }
     const RsrList xs = RsrInts(&status->context, nullptr, "Xs");
-    for (int i = 0; i < xs.count; ++i)
-        EXPECT_EQ(used[std::size_t(xs.Get(i))]++, 0) << "label at " << xs.Get(i);
+    const auto labels = RsrStrs(&status->context, nullptr, "Strings").All();
+    for (int i = 0; i < xs.count; ++i) {
+        const auto x = std::size_t(xs.Get(i));
+        EXPECT_EQ(used[x]++, 0) << "label at " << x;
+        // A letter names the field after it: a blank keeps it from the one before.
+        if (x > 0 && std::size_t(i) < labels.size() && std::isalpha(labels[std::size_t(i)][0])) {
+            EXPECT_EQ(used[x - 1], 0) << "label " << labels[std::size_t(i)] << " touches a field";
+        }
+    }
+    // The widest values read apart.
+    Current() = CurrentAttrs{15, 3, 11, 10, 3, 3}; // colour, pattern, filling, place, font, angle
+    StatusRewrite();
+    std::string line = Cells(0, status->buffer->width());
+    EXPECT_NE(line.find("C15 P3 H11 F3 A3"), std::string::npos) << line;
+    Current() = {};
+}
+
+// Each button of a panel that names its value in a text says a different
+// thing: the nine places of a text read apart, as do the fonts. (Colour
+// buttons show their colour, not a text.)
+TEST_F(PanelTest, PanelButtonsReadApart) {
+    Picture({0x0001});
+    Turns(10);
+    for (const char* name : {"SelFonP", "SelJP"}) {
+        Window* panel = WinFindByName(Display(), name);
+        ASSERT_NE(panel, nullptr) << name;
+        std::map<std::string, std::string> seen;
+        std::function<void(Window*)> walk = [&](Window* w) {
+            auto* control = dynamic_cast<Control*>(w);
+            for (Window* c = control ? control->first : nullptr; c; c = c->next) {
+                if (auto* b = dynamic_cast<String*>(c); b && b->text && *b->text) {
+                    const auto [at, fresh] = seen.emplace(b->text, b->context.instance_name);
+                    EXPECT_TRUE(fresh) << name << ": " << b->context.instance_name << " and " << at->second
+                                       << " both read \"" << b->text << "\"";
+                }
+                walk(c);
+            }
+        };
+        walk(panel);
+        EXPECT_FALSE(seen.empty()) << name;
+    }
 }
 
 // The memory held, in the largest unit that still shows it in four cells.
@@ -799,6 +843,182 @@ TEST_F(PanelTest, AttributeButtonRows) {
         Turns(10);
     }
     Current().colour = 0;
+}
+
+// The panels, the values they set and the status line's fields, each as the
+// started program shows them.
+TEST_F(PanelTest, PanelsAndStatusRowByRow) {
+    Turns(10);
+    // Eight panels of class "Panel" in order, one button per name of "Buttons".
+    const char* const panels[] = {"SelColP", "SelPatP", "SelFilP", "SelFonP",
+                                  "SelATP",  "SelJP",   "SelNewP", "ActionP"};
+    std::vector<std::string> order;
+    for (Window* w = Display()->first; w; w = w->next)
+        if (std::strcmp(w->context.class_name, "Panel") == 0)
+            order.push_back(w->context.instance_name);
+    EXPECT_EQ(order, std::vector<std::string>(std::begin(panels), std::end(panels)));
+    for (const char* name : panels) {
+        auto* panel = dynamic_cast<Control*>(WinFindByName(Display(), name));
+        ASSERT_NE(panel, nullptr) << name;
+        const bool texts = std::strcmp(name, "SelColP") == 0 || std::strcmp(name, "SelFonP") == 0 ||
+                           std::strcmp(name, "SelJP") == 0;
+        for (const char* b : RsrStrs(&panel->context, nullptr, "Buttons").All()) {
+            Window* button = WinFindByName(panel, b);
+            ASSERT_NE(button, nullptr) << name << "." << b;
+            if (texts) {
+                EXPECT_NE(dynamic_cast<String*>(button), nullptr) << name << "." << b;
+            } else {
+                EXPECT_NE(dynamic_cast<BitMap*>(button), nullptr) << name << "." << b;
+            }
+        }
+    }
+    auto* status = dynamic_cast<Text*>(WinFindByName(Display(), "StatMzl"));
+    ASSERT_NE(status, nullptr);
+    // At the start every value is 0; without a picture the picture's fields are blank.
+    for (const char* f : {"Color", "Pattern", "Font", "Filling", "Angle"})
+        EXPECT_EQ(StatusText(f).substr(0, 1), "0") << f;
+    for (const char* f : {"Mask", "RealPrim", "RealSel", "Undo", "Redo"})
+        EXPECT_EQ(StatusText(f).find_first_not_of(' '), std::string::npos) << f;
+    // The static labels at their cells with their attributes.
+    const auto labels = RsrStrs(&status->context, nullptr, "Strings").All();
+    const RsrList xs = RsrInts(&status->context, nullptr, "Xs");
+    const RsrList attrs = RsrChars(&status->context, nullptr, "Attrs");
+    ASSERT_EQ(std::size_t(xs.count), labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(Cells(xs.Get(int(i)), 1), std::string(1, labels[i][0]));
+        EXPECT_EQ(std::uint8_t(Cells(xs.Get(int(i)), 1, true)[0]), std::uint8_t(attrs.Get(int(i))));
+    }
+
+    // Nothing selected: each panel's kind sets its value, and the status shows it.
+    PictureView* v = Picture({0x0001, 0x0001, 0x0002});
+    v->levels.mask = 0x0001;
+    RequestRefresh();
+    Turns(10);
+    const struct {
+        int kind, value;
+        const char* field;
+        const char* shown;
+    } values[] = {
+        {kAttrFilling, 2, "Filling", "2 "}, {kAttrFont, 1, "Font", "1"},  {kAttrAngle, 2, "Angle", "2"},
+        {kAttrJustify, 6, "Justify", "MR"}, {kAttrJustify, 0, "Justify", "TL"},
+        {kAttrJustify, 5, "Justify", "MC"}, {kAttrJustify, 10, "Justify", "BR"},
+    };
+    for (const auto& r : values) {
+        PanelValue(r.value, r.kind);
+        Turns(10);
+        EXPECT_EQ(StatusText(r.field), r.shown) << r.field << " " << r.value;
+    }
+    PanelValue(4, kAttrColour);
+    Turns(10);
+    Prim* entered = PrimCreate(kLine);
+    EXPECT_EQ(entered->colour, 4) << "a new item takes the current colour";
+    delete entered;
+
+    // A selection that lacks the attribute keeps the default all the same.
+    Prim* point = PrimCreate(kPoint);
+    point->selected = 1;
+    point->levels = 0x0001;
+    AppendObject(v->items, point);
+    RequestRefresh();
+    Turns(10);
+    const int records = Pics().current->undo_count;
+    PanelValue(3, kAttrPattern);
+    Turns(10);
+    EXPECT_EQ(Current().pattern, 0);
+    EXPECT_EQ(Pics().current->undo_count, records);
+    // A selected item off the mask is not the selection: the default changes.
+    point->selected = 0;
+    Prim* off = v->items.head->next->next; // on level 2
+    off->selected = 1;
+    RequestRefresh();
+    Turns(10);
+    const int before_colour = off->colour;
+    PanelValue(5, kAttrColour);
+    Turns(10);
+    EXPECT_EQ(off->colour, before_colour);
+    EXPECT_EQ(Current().colour, 5);
+    EXPECT_EQ(StatusText("RealPrim"), "4    ");
+    EXPECT_EQ(StatusText("RealSel"), "0    ") << "only the current mask's";
+
+    // The filter: a mark for each class whose bit is set, a dot otherwise.
+    const struct {
+        std::uint8_t filter;
+        const char* shown;
+    } filters[] = {{0x11, "L...T.."}, {0, "......."}, {0x7F, "LCFATPG"}};
+    for (const auto& f : filters) {
+        TypeFilter() = f.filter;
+        StatusRewrite();
+        EXPECT_EQ(StatusText("SelTyp"), f.shown);
+    }
+    TypeFilter() = 0;
+
+    // The strip: an item on every level, no mask.
+    v->levels.mask = 0;
+    for (Prim* p = v->items.head; p; p = p->next) {
+        p->levels = 0xFFFF;
+        p->selected = 0;
+    }
+    MaskRecount(v->levels, v->items, v->mask_names.group_bounds);
+    StatusRewrite();
+    EXPECT_EQ(StatusText("Mask").substr(0, 16), "*---------------");
+    // No mask and a selected item on levels 2 and 5: those two in 0x1F, no
+    // cell of the mask's colour.
+    v->items.head->levels = 0x0012;
+    v->items.head->selected = 1;
+    MaskRecount(v->levels, v->items, v->mask_names.group_bounds);
+    StatusRewrite();
+    const std::string strip = Cells(RsrInt(&status->context, "Mask", "X"), 16, true);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(std::uint8_t(strip[std::size_t(i)]), (i == 1 || i == 4) ? 0x1F : 0xF0) << "level " << i + 1;
+
+    // The counts of the journal, and blanks once the picture is closed.
+    Pics().current->undo_count = 1;
+    Pics().current->redo_count = 0;
+    StatusRewrite();
+    EXPECT_EQ(StatusText("Undo"), "1  ");
+    EXPECT_EQ(StatusText("Redo"), "0  ");
+    Pics().current->undo_count = 0;
+    WindowDestroy(v->parent);
+    Turns(10);
+    for (const char* f : {"Mask", "RealPrim", "RealSel", "Undo", "Redo"}) {
+        EXPECT_EQ(StatusText(f).find_first_not_of(' '), std::string::npos) << f;
+        const std::string a = Cells(RsrInt(&status->context, f, "X"), RsrInt(&status->context, f, "Len"), true);
+        EXPECT_EQ(a, std::string(a.size(), char(RsrInt(&status->context, f, "Attr")))) << f;
+    }
+    Current() = CurrentAttrs{};
+}
+
+// The copy regime kept in the configuration: its first value, as 0 or 1.
+class StoredRegimeTest : public PanelTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void Adjust(std::string& source) override {
+        const std::string line = "*.REG_COPY       Regime   mi  1";
+        const auto at = source.find(line);
+        ASSERT_NE(at, std::string::npos);
+        source.replace(at, line.size(), std::string("*.REG_COPY Regime mi ") + GetParam());
+    }
+};
+
+TEST_P(StoredRegimeTest, TheStoredValueIsTheRegime) {
+    EXPECT_EQ(CopyRegime(), std::string(GetParam()) == "0" ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredRegimeTest, ::testing::Values("0", "1", "2", "5"));
+
+// The copy regime before any picture: its key is refused with the beep.
+TEST_F(PanelTest, CopyRegimeKeyNeedsAPicture) {
+    Turns(10);
+    const int regime = CopyRegime();
+    int beeps = 0;
+    for (const auto& t : display.tones())
+        beeps += t.frequency_hz == 330;
+    Key(0x35D);
+    Turns(10);
+    int after = 0;
+    for (const auto& t : display.tones())
+        after += t.frequency_hz == 330;
+    EXPECT_EQ(CopyRegime(), regime);
+    EXPECT_EQ(after, beeps + 1);
 }
 
 TEST_F(PanelTest, CopyRegimeTogglesByKeyAndShowsInTheMenu) {

@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -41,6 +43,7 @@
 #include "mostrel/events.h"
 #include "mostrel/keyboard.h"
 #include "mostrel/pc_machine.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource.h"
 #include "mostrel/scroll.h"
 #include "mostrel/text_window.h"
@@ -264,6 +267,15 @@ TEST_F(ToolSessionTest, Calculator) {
     Check([] { EXPECT_TRUE(Calc().error); });
     Press(Delete);
     Shot("calc_cleared");
+    // Typed as a sum is written: the "=" key and Enter both give the result.
+    for (char c : std::string("12+3="))
+        Press(std::string(1, c));
+    Shot("calc_typed_equals");
+    Check([] { EXPECT_EQ(Calc().display, std::string(19, ' ') + "15"); });
+    for (char c : std::string("*2"))
+        Press(std::string(1, c));
+    Press(Enter);
+    Check([] { EXPECT_EQ(Calc().display, std::string(19, ' ') + "30"); });
     Key(Escape);
     Shot("calc_closed");
     Check([] {
@@ -271,6 +283,15 @@ TEST_F(ToolSessionTest, Calculator) {
         EXPECT_FALSE(Calc().error);
         EXPECT_TRUE(Calc().degrees);
     });
+    // Opened again, it shows what it showed when it was closed.
+    Command("_Calcul");
+    Shot("calc_reopened");
+    Check([] {
+        EXPECT_NE(WinFindByName(Desktop(), "Calc"), nullptr);
+        EXPECT_EQ(Calc().display, std::string(19, ' ') + "30");
+        EXPECT_TRUE(Calc().degrees);
+    });
+    Key(Escape);
     ASSERT_EQ(Run({picture}), 0);
 }
 
@@ -373,6 +394,85 @@ TEST_F(ToolSessionTest, Backgrounds) {
 }
 
 // Everything grouped into one item, dissolved again, and both undone.
+// Each transformation asks for its points on the prompt line with the
+// number of selected items: the centre first where it has one, then the
+// press, then the drag; Esc leaves the items as they were.
+TEST_F(ToolSessionTest, TransformationPrompts) {
+    const std::string shapes = Shapes();
+    RecordMisses();
+    Command("_SelAll");
+    static const struct {
+        const char* command;
+        const char* centre; // null: no centre asked
+        const char* wait;
+        const char* drag;
+    } kinds[] = {
+        {"_MoveS", nullptr, "MOV_OFF", "MOV_ON"},   {"_ScaleS", "SCL_BEG", "SCL_OFF", "SCL_ON"},
+        {"_RotatS", "ROT_BEG", "ROT_OFF", "ROT_ON"}, {"_StretS", "STR_BEG", "STR_OFF", "STR_ON"},
+        {"_SkewS", "SKW_BEG", "SKW_OFF", "SKW_ON"},  {"_SymmS", nullptr, "SYM_OFF", "SYM_ON"},
+    };
+    auto shows = [](const char* key) {
+        return [key] {
+            Prompt* line = PromptLine();
+            ASSERT_NE(line, nullptr);
+            ASSERT_TRUE(line->buffer);
+            std::string text;
+            for (int x = 0; x < line->buffer->width(); ++x)
+                text += char(line->buffer->cells()[2 * x]);
+            const char* form = RsrStr(&Pics().view->context, key, "FPrompt");
+            ASSERT_NE(form, nullptr) << key;
+            char want[200];
+            int selected = 0; // of the current mask
+            for (const Prim* q = Pics().view->items.head; q; q = q->next)
+                selected += q->selected && Pics().view->InMask(*q);
+            std::snprintf(want, sizeof want, form, selected);
+            EXPECT_NE(text.find(want), std::string::npos) << key << ": " << text;
+        };
+    };
+    // The items as a file would hold them, without taking them over.
+    auto bytes = [] {
+        Picture picture;
+        picture.items = Pics().view->items;
+        auto out = PictureBytes(picture);
+        picture.items = PrimList{};
+        return out;
+    };
+    std::vector<std::uint8_t> before;
+    std::function<void(std::size_t)> kind = [&, this](std::size_t i) {
+        if (i == std::size(kinds)) {
+            NoMisses();
+            return;
+        }
+        const auto& k = kinds[i];
+        Command(k.command);
+        if (k.centre) {
+            Check(shows(k.centre));
+            const Point c = OnScreen({2000, 2000});
+            display.click(c.x, c.y);
+            display.wait(300);
+        }
+        Check(shows(k.wait));
+        const Point p = OnScreen({3000, 2500});
+        display.move(p.x, p.y);
+        display.wait(50);
+        display.push({.type = host::EventType::MouseDown, .x = p.x, .y = p.y, .button = host::kButtonLeft,
+                      .buttons = host::kButtonLeft});
+        display.wait(200);
+        Check(shows(k.drag));
+        Key(Escape);
+        display.push({.type = host::EventType::MouseUp, .x = p.x, .y = p.y, .button = host::kButtonLeft,
+                      .buttons = 0});
+        display.wait(200);
+        Check([&, i] { EXPECT_EQ(bytes(), before) << kinds[i].command; });
+        Then([&, i] { kind(i + 1); });
+    };
+    Then([&] {
+        Check([&] { before = bytes(); });
+        kind(0);
+    });
+    ASSERT_EQ(Run({shapes}), 0);
+}
+
 TEST_F(ToolSessionTest, Grouping) {
     const std::string shapes = Shapes();
     RecordMisses();

@@ -612,11 +612,18 @@ void PlaceFrame(Control* frame, PullDown* menu, PullDown* parent_menu, Control* 
     WinRectToScreen(owner, area);
     Point inner_at{std::int16_t(area.x1 + thick.x1), std::int16_t(area.y1 + thick.y1)};
     if (parent_menu && parent_menu->current >= 0) {
-        const Rect item = TextCellsToScreen(
-            *parent_menu, parent_menu->items[std::size_t(parent_menu->current)].cells);
+        const MenuItem& entry = parent_menu->items[std::size_t(parent_menu->current)];
+        const Rect item = TextCellsToScreen(*parent_menu, entry.cells);
         if (parent_menu->vertical) {
-            const Rect holder = ScreenRect(parent_menu->Holder());
-            inner_at = {std::int16_t(holder.x2 + 1 + thick.x1), item.y1};
+            // Beside the entry's own text, its border in the cell after it,
+            // rather than past the widest entry of the menu, which may lie far
+            // to the right.
+            int shown = entry.length;
+            for (const char* t = entry.text ? entry.text + std::strlen(entry.text) : nullptr;
+                 t && t > entry.text && t[-1] == ' ' && shown > 0; --t)
+                --shown;
+            inner_at = {std::int16_t(item.x1 + shown * parent_menu->cell_width + thick.x1),
+                        item.y1};
         } else {
             inner_at = {item.x1, std::int16_t(item.y2 + 1 + thick.y1)};
         }

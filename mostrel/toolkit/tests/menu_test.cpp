@@ -501,7 +501,13 @@ TEST_F(MenuTest, MouseOpensNestedMenusAndToggleChecks) {
     PullDown* recent = Open(*file);
     ASSERT_NE(recent, nullptr);
     EXPECT_EQ(Frames(), 2);
-    EXPECT_GT(recent->Holder()->rect.x1, file->Holder()->rect.x2);
+    // The submenu stands one blank after its entry's text ("Recent"), not
+    // past the whole width of the menu (12 cells).
+    Rect inner = recent->rect;
+    WinRectToScreen(recent->parent, inner);
+    const Rect entry = TextCellsToScreen(*file, file->items[3].cells);
+    EXPECT_EQ(inner.x1, entry.x1 + 7 * file->cell_width);
+    EXPECT_EQ(inner.y1, entry.y1);
     Key(scan::Escape);
     EXPECT_EQ(Frames(), 1);
     EXPECT_EQ(Open(*file), nullptr);
