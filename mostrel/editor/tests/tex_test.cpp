@@ -506,8 +506,8 @@ TEST_F(Tex, TheConversionsHatchingHeadAndMessages) {
         r.picture(pic.items);
         ASSERT_EQ(PictureWrite(pic, File("pic.mzl")), 1);
         const char* argv[] = {"mostrel", "-T", pic_name.c_str()};
-        std::string messages;
-        ASSERT_EQ(ConvertToTex(3, argv, messages), 0) << messages;
+        host::TerminalText messages(core::CodePage::Cp866);
+        ASSERT_EQ(ConvertToTex(3, argv, messages), 0) << messages.held();
         const std::string out = Slurp(File("pic.tex"));
         EXPECT_TRUE(out.ends_with(r.want)) << r.want << "\nnot at the end of\n" << out;
         std::filesystem::remove(File("pic.tex"));
@@ -521,7 +521,7 @@ TEST_F(Tex, TheConversionsHatchingHeadAndMessages) {
     ASSERT_EQ(PictureWrite(pic, File("pic.mzl")), 1);
     const std::string out_name = File("out");
     const char* argv[] = {"mostrel", "-T", pic_name.c_str(), out_name.c_str()};
-    std::string messages;
+    host::TerminalText messages(core::CodePage::Cp866);
     ASSERT_EQ(ConvertToTex(4, argv, messages), 0);
     std::istringstream head(Slurp(File("out.tex")));
     std::string l1, l2, l3, l4;
@@ -564,9 +564,9 @@ TEST_F(Tex, TheConversionsHatchingHeadAndMessages) {
         std::vector<const char*> v = {"mostrel"};
         for (const std::string& a : m.args)
             v.push_back(a.c_str());
-        std::string said;
+        host::TerminalText said(core::CodePage::Cp866);
         EXPECT_EQ(ConvertToTex(int(v.size()), v.data(), said), m.status);
-        EXPECT_EQ(said, m.message);
+        EXPECT_EQ(said.held(), m.message);
         if (!m.written.empty()) {
             EXPECT_TRUE(std::filesystem::exists(m.written));
         }
