@@ -380,7 +380,14 @@ def drag_cpu(cmd, env, cwd, tool, area, settle, steps, pace, handover=()):
             subprocess.run([cmd[0], name], env=env, cwd=cwd, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=30, check=True)
         time.sleep(settle)
+        # On a loaded machine the figure may take longer to show: look again
+        # for a while before giving up.
         where = find_point(tool, env, area, P)
+        for _ in range(30):
+            if where:
+                break
+            time.sleep(0.5)
+            where = find_point(tool, env, area, P)
         if not where:
             raise RuntimeError(f"{os.path.basename(cmd[0])}: the figure is not on the screen")
         x, y = where
