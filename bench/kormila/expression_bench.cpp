@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "../drag_walk.h"
+#include "../seed.h"
 #include "accessors.h"
 #include "evaluator.h"
 #include "expression_compiler.h"
 #include "kormila/figure.h"
 #include "pools.h"
+#include "real_maths.h"
 #include "stored_expression.h"
 
 using namespace kormila;
@@ -108,7 +110,7 @@ struct FigureNumerique {
     FigureNumerique(int count, int minOps, int maxOps, bool stocker) : stocke(stocker) {
         Figure& f = *figure;
         InitFenetreFigure(f);
-        std::mt19937 alea(42);
+        std::mt19937 alea(bench::Graine());
         premier = f.NombreObjets + 1;
         for (int k = 0; k < count; ++k) {
             const int i = ++f.NombreObjets;
@@ -273,7 +275,7 @@ BENCHMARK(BM_EvaluationMuparser)->Arg(kLongues)->Arg(kLonguesStockees)->Arg(kCou
 // loading a figure does for each of its expressions.
 void BM_CompilationDansGrandeFigure(benchmark::State& state) {
     FigureNumerique fn(200, 2, 4, true);
-    std::mt19937 alea(7);
+    std::mt19937 alea(bench::Graine() + 7);
     std::vector<std::string> textes;
     for (int k = 0; k < 16; ++k)
         textes.push_back(Expression(alea, 0, 199, 5 + k % 11).kormila);
@@ -285,5 +287,371 @@ void BM_CompilationDansGrandeFigure(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompilationDansGrandeFigure);
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// One kind of operation at a time: numbers each defined by a chain of about
+// eight operations of that one kind over ten free numbers (and, for the kinds
+// that read points, ten free points), stored and run as every object's value
+// is, against muparser's same chain. The first free number (and point) walks.
+
+namespace {
+
+constexpr int kLibres = 10;
+constexpr int kChaines = 60;
+constexpr int kLongueurChaine = 8;
+
+// Draws the operands of one chain and writes it for both evaluators.
+struct Tireur {
+    std::mt19937& alea;
+    Texte t;
+    // Number k (0 to 9) of the free ones, or one of a range of them.
+    std::string N(int k) {
+        t.noms.push_back(k);
+        return Nom(k);
+    }
+    std::string N(int premier, int dernier) {
+        return N(premier + static_cast<int>(alea() % (dernier - premier + 1)));
+    }
+    std::string N() { return N(0, kLibres - 1); }
+    int P(int premier = 0) { return premier + static_cast<int>(alea() % (kLibres - premier)); }
+    void Ajoute(const std::string& a, const std::string& b) {
+        t.kormila += a;
+        t.muparser += b;
+    }
+    void Ajoute(const std::string& s) { Ajoute(s, s); }
+    // f(...) around the whole chain so far.
+    void Enveloppe(const std::string& a, const std::string& b, const std::string& suite = "") {
+        t.kormila = a + "(" + t.kormila + suite + ")";
+        t.muparser = b + "(" + t.muparser + suite + ")";
+    }
+};
+
+std::string NomPoint(int k) {
+    return std::string(1, static_cast<char>('A' + k));
+}
+
+struct Genre {
+    const char* nom;
+    enum Valeurs { kReels, kEntiers, kPoints } valeurs = kReels;
+    void (*chaine)(Tireur&);
+    // The arc sine and cosine are the engine's own, not the C library's: the
+    // last bits differ, and a chain carries them on.
+    double tolerance = 1e-12;
+};
+
+void Infixe(Tireur& t, const char* op) {
+    t.Ajoute(t.N(0));
+    for (int k = 0; k < kLongueurChaine; ++k)
+        t.Ajoute(op + t.N());
+}
+void Imbrique(Tireur& t, const char* a, const char* b, int fois = kLongueurChaine) {
+    t.Ajoute(t.N(0));
+    for (int k = 0; k < fois; ++k)
+        t.Enveloppe(a, b);
+}
+// Pairs f(g(...)) that give back their operand, so that the chain stays in the
+// domain of both.
+void Paires(Tireur& t, const char* f, const char* fp, const char* g, const char* gp) {
+    t.Ajoute(t.N(0));
+    for (int k = 0; k < kLongueurChaine / 2; ++k) {
+        t.Enveloppe(g, gp);
+        t.Enveloppe(f, fp);
+    }
+}
+void Binaires(Tireur& t, const char* f, const char* fp) {
+    t.Ajoute(t.N(0));
+    for (int k = 0; k < kLongueurChaine; ++k)
+        t.Enveloppe(f, fp, "," + t.N());
+}
+// A sum of terms of one kind (the kinds that nest no deeper than one).
+template <class Terme> void Somme(Tireur& t, int termes, Terme terme) {
+    for (int k = 0; k < termes; ++k) {
+        if (k > 0)
+            t.Ajoute("+");
+        terme(k);
+    }
+}
+
+const Genre kGenres[] = {
+    {"a+b", Genre::kReels, [](Tireur& t) { Infixe(t, "+"); }},
+    {"a-b", Genre::kReels, [](Tireur& t) { Infixe(t, "-"); }},
+    {"a*b", Genre::kReels, [](Tireur& t) { Infixe(t, "*"); }},
+    // a/b/c is refused: a/(b/(c/...)).
+    {"a/b", Genre::kReels,
+     [](Tireur& t) {
+         t.Ajoute(t.N(0));
+         for (int k = 0; k < kLongueurChaine; ++k) {
+             const std::string n = t.N();
+             t.Enveloppe(n + "/", n + "/");
+         }
+     }},
+    {"a^2", Genre::kReels,
+     [](Tireur& t) {
+         t.Ajoute(t.N(0));
+         for (int k = 0; k < kLongueurChaine; ++k)
+             t.Enveloppe("", "", ")^(2");
+     }},
+    {"a^real", Genre::kReels,
+     [](Tireur& t) {
+         t.Ajoute(t.N(0));
+         for (int k = 0; k < kLongueurChaine; ++k)
+             t.Enveloppe("", "", k % 2 ? ")^(0.6" : ")^(1.5");
+     }},
+    {"sqrt", Genre::kReels, [](Tireur& t) { Imbrique(t, "sqrt", "sqrt"); }},
+    {"sin", Genre::kReels, [](Tireur& t) { Imbrique(t, "sin", "sin"); }},
+    {"cos", Genre::kReels, [](Tireur& t) { Imbrique(t, "cos", "cos"); }},
+    {"arctan", Genre::kReels, [](Tireur& t) { Imbrique(t, "arctan", "atan"); }},
+    {"abs", Genre::kReels, [](Tireur& t) { Imbrique(t, "abs", "abs"); }},
+    {"tan+arctan", Genre::kReels, [](Tireur& t) { Paires(t, "arctan", "atan", "tan", "tan"); }},
+    {"sin+arcsin", Genre::kReels, [](Tireur& t) { Paires(t, "arcsin", "asin", "sin", "sin"); }, 1e-9},
+    {"cos+arccos", Genre::kReels, [](Tireur& t) { Paires(t, "arccos", "acos", "cos", "cos"); }, 1e-9},
+    {"exp+ln", Genre::kReels, [](Tireur& t) { Paires(t, "ln", "ln", "exp", "exp"); }},
+    {"int", Genre::kReels,
+     [](Tireur& t) {
+         t.Ajoute(t.N(0) + "*9");
+         for (int k = 0; k < kLongueurChaine / 2; ++k)
+             t.Enveloppe("int", "int", "+" + t.N());
+     }},
+    {"min", Genre::kReels, [](Tireur& t) { Binaires(t, "min", "min"); }},
+    {"max", Genre::kReels, [](Tireur& t) { Binaires(t, "max", "max"); }},
+    {"n!", Genre::kEntiers,
+     [](Tireur& t) { Somme(t, kLongueurChaine / 2, [&](int k) { t.Ajoute(t.N(k ? 1 : 0, 9) + "!"); }); }},
+    {"anp", Genre::kEntiers,
+     [](Tireur& t) {
+         Somme(t, kLongueurChaine / 2, [&](int k) {
+             const std::string n = t.N(k ? 1 : 0, 4), p = t.N(5, 9);
+             t.Ajoute("anp(" + n + "," + p + ")");
+         });
+     }},
+    {"cnp", Genre::kEntiers,
+     [](Tireur& t) {
+         Somme(t, kLongueurChaine / 2, [&](int k) {
+             const std::string n = t.N(k ? 1 : 0, 4), p = t.N(5, 9);
+             t.Ajoute("cnp(" + n + "," + p + ")");
+         });
+     }},
+    // Relations, read as numbers through mu.
+    {"a<b et/ou", Genre::kReels,
+     [](Tireur& t) {
+         static const char* const kOps[][2] = {{"<", "<"}, {">", ">"}, {"<=", "<="},
+                                               {">=", ">="}, {"=", "=="}, {"<>", "!="}};
+         for (int k = 0; k < kLongueurChaine / 2; ++k) {
+             const auto& op = kOps[t.alea() % 6];
+             const bool et = t.alea() % 2;
+             const std::string a = t.N(k ? 1 : 0, 9), b = t.N();
+             // Left to right, whatever the precedences.
+             if (k > 0) {
+                 t.Enveloppe("", "");
+                 t.Ajoute(et ? " et " : " ou ", et ? "&&" : "||");
+             }
+             t.Ajoute("(" + a + op[0] + b + ")", "(" + a + op[1] + b + ")");
+         }
+         t.Enveloppe("\xB5", "");
+     }},
+    {"mu(a<b)*c", Genre::kReels,
+     [](Tireur& t) {
+         Somme(t, kLongueurChaine / 2, [&](int k) {
+             const std::string a = t.N(k ? 1 : 0, 9), b = t.N(), c = t.N();
+             t.Ajoute("\xB5(" + a + "<" + b + ")*" + c, "(" + a + "<" + b + ")*" + c);
+         });
+     }},
+    {"dist", Genre::kPoints,
+     [](Tireur& t) {
+         Somme(t, kLongueurChaine / 2, [&](int k) {
+             const int a = k ? t.P() : 0, b = t.P(1);
+             const std::string A = NomPoint(a), B = NomPoint(b);
+             t.Ajoute("dist(" + A + "," + B + ")",
+                      "sqrt((x" + B + "-x" + A + ")^2+(y" + B + "-y" + A + ")^2)");
+         });
+     }},
+};
+constexpr int kNombreGenres = static_cast<int>(std::size(kGenres));
+
+// The library's counting functions and its integer part, for the peer.
+double PartieEntierePair(double x) {
+    double r = std::floor(x);
+    if (x - r > 0.999999)
+        r += 1;
+    return r;
+}
+double FactoriellePair(double x) {
+    Real6 r = 0;
+    bool e = false;
+    Factorielle(x, r, e);
+    return e ? NAN : r;
+}
+double ArrangementsPair(double n, double p) {
+    Real6 r = 0;
+    bool e = false;
+    Arrangements(n, p, r, e);
+    return e ? NAN : r;
+}
+double CombinaisonsPair(double n, double p) {
+    Real6 r = 0;
+    bool e = false;
+    Combinaisons(n, p, r, e);
+    return e ? NAN : r;
+}
+
+struct FigureChaines {
+    std::unique_ptr<Figure> figure = std::make_unique<Figure>();
+    std::vector<std::unique_ptr<mu::Parser>> muparsers;
+    std::vector<std::uint16_t> expressions;
+    const Genre& genre;
+    int premier = 0;       // the first free number
+    int premierPoint = 0;  // the first free point
+    int premierDefini = 0; // the first chain
+
+    ~FigureChaines() { LibereBlocPoints(*figure); }
+    FigureChaines(const FigureChaines&) = delete;
+    FigureChaines& operator=(const FigureChaines&) = delete;
+
+    int Objet(std::uint8_t genre, std::uint8_t code, const std::string& nom, int valeurs) {
+        Figure& f = *figure;
+        const int i = ++f.NombreObjets;
+        auto& o = f.ObjetsFigure[i];
+        o = ObjetFigure{};
+        o.GenreObjet = genre;
+        o.CodeConstruction = code;
+        o.PositionNom = static_cast<std::uint16_t>(f.NomsUtilises + 1);
+        o.LongueurNom = static_cast<std::uint8_t>(nom.size());
+        for (char c : nom)
+            f.PoolNoms[++f.NomsUtilises] = c;
+        o.IndiceValeur = static_cast<std::uint16_t>(f.ValeursUtilisees + 1);
+        o.NombreValeurs = static_cast<std::uint8_t>(valeurs);
+        f.ValeursUtilisees += valeurs;
+        return i;
+    }
+
+    FigureChaines(const Genre& g, std::uint32_t graine) : genre(g) {
+        Figure& f = *figure;
+        InitFenetreFigure(f);
+        std::mt19937 alea(graine);
+        premier = f.NombreObjets + 1;
+        for (int k = 0; k < kLibres; ++k) {
+            const int i = Objet(kTypeReel, 115, Nom(k), 1);
+            // Integers for the counting functions: n1 to n4 from 8, n5 to n9 up to 5.
+            SlotValeur(f, i, 1) = genre.valeurs == Genre::kEntiers
+                                      ? (k < 5 ? 7 + k : k - 4)
+                                      : 0.1 * (k + 1);
+        }
+        premierPoint = f.NombreObjets + 1;
+        if (genre.valeurs == Genre::kPoints)
+            for (int k = 0; k < kLibres; ++k) {
+                const int i = Objet(kTypePoint, 1, NomPoint(k), 2);
+                SlotValeur(f, i, 1) = std::cos(k) * (1 + k % 3);
+                SlotValeur(f, i, 2) = std::sin(k) * (2 + k % 4);
+            }
+        premierDefini = f.NombreObjets + 1;
+        for (int k = 0; k < kChaines; ++k) {
+            const int i = Objet(kTypeReel, 89, Nom(kLibres + k), 1);
+            Tireur t{alea, {}};
+            genre.chaine(t);
+            std::uint16_t erreur = 0;
+            auto fc = CompileFormule(f, t.t.kormila, 0, kTypeReel, erreur);
+            if (!fc)
+                throw std::runtime_error("expression refused (" + std::to_string(erreur) +
+                                         "): " + t.t.kormila);
+            const auto e = static_cast<std::uint16_t>(++f.ExpressionsUtilisees);
+            auto& o = f.ObjetsFigure[i];
+            o.PremiereExpression = e;
+            o.NombreExpressions = 1;
+            RangeExpressions(f, e, *fc, erreur);
+            if (erreur != 0)
+                throw std::runtime_error("pools full");
+            expressions.push_back(e);
+            auto p = std::make_unique<mu::Parser>();
+            p->DefineFun("int", PartieEntierePair);
+            p->DefineFun("anp", ArrangementsPair);
+            p->DefineFun("cnp", CombinaisonsPair);
+            p->DefinePostfixOprt("!", FactoriellePair);
+            for (int n : t.t.noms)
+                p->DefineVar(Nom(n), &SlotValeur(f, premier + n, 1));
+            if (genre.valeurs == Genre::kPoints)
+                for (int k = 0; k < kLibres; ++k) {
+                    p->DefineVar("x" + NomPoint(k), &SlotValeur(f, premierPoint + k, 1));
+                    p->DefineVar("y" + NomPoint(k), &SlotValeur(f, premierPoint + k, 2));
+                }
+            p->SetExpr(t.t.muparser);
+            muparsers.push_back(std::move(p));
+        }
+        for (const std::int64_t pas : {0, 1, 2, 317, 511, 1022, 1023, 1024, 1700}) {
+            Deplace(pas);
+            CalculeMuparser();
+            const auto attendu = Valeurs();
+            CalculeStockees();
+            const auto v = Valeurs();
+            for (std::size_t k = 0; k < v.size(); ++k)
+                if (!(std::fabs(v[k] - attendu[k]) <=
+                      genre.tolerance * std::fabs(attendu[k]) + 1e-300))
+                    throw std::runtime_error(std::string(genre.nom) + ": differs from the peer (" +
+                                             std::to_string(v[k]) + " != " +
+                                             std::to_string(attendu[k]) + ")");
+        }
+    }
+
+    void Deplace(std::int64_t pas) {
+        Figure& f = *figure;
+        SlotValeur(f, premier, 1) = genre.valeurs == Genre::kEntiers
+                                        ? 6 + walk::Place(pas) % 8
+                                        : walk::Value(pas, 0.1, 1e-3);
+        if (genre.valeurs == Genre::kPoints)
+            SlotValeur(f, premierPoint, 1) = walk::Value(pas, -1, 2e-3);
+    }
+    void CalculeStockees() {
+        Figure& f = *figure;
+        for (std::size_t k = 0; k < expressions.size(); ++k) {
+            const int i = premierDefini + static_cast<int>(k);
+            Real6 x = 0, y = 0;
+            bool erreur = false;
+            EvaluateurVectoriel(f, static_cast<std::uint8_t>(i), expressions[k], 0, kSansArguments,
+                                x, y, erreur);
+            SlotValeur(f, i, 1) = x;
+        }
+    }
+    void CalculeMuparser() {
+        Figure& f = *figure;
+        for (std::size_t k = 0; k < muparsers.size(); ++k)
+            SlotValeur(f, premierDefini + static_cast<int>(k), 1) = muparsers[k]->Eval();
+    }
+    std::vector<Real6> Valeurs() const {
+        std::vector<Real6> v;
+        for (int i = premierDefini; i <= figure->NombreObjets; ++i)
+            v.push_back(ValeurObjet1(*figure, i));
+        return v;
+    }
+};
+
+template <void (FigureChaines::*Calcule)()> void Chaine(benchmark::State& state) {
+    const Genre& g = kGenres[state.range(0)];
+    state.SetLabel(g.nom);
+    std::unique_ptr<FigureChaines> fc;
+    try {
+        fc = std::make_unique<FigureChaines>(g, bench::Graine() + static_cast<std::uint32_t>(
+                                                                     state.range(0)));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    std::int64_t pas = 0;
+    for (auto _ : state) {
+        fc->Deplace(++pas);
+        ((*fc).*Calcule)();
+        benchmark::DoNotOptimize(fc->figure->PoolValeurs[fc->figure->ValeursUtilisees]);
+    }
+    state.SetItemsProcessed(state.iterations() * kChaines);
+}
+
+void BM_ChaineStockee(benchmark::State& state) {
+    Chaine<&FigureChaines::CalculeStockees>(state);
+}
+BENCHMARK(BM_ChaineStockee)->DenseRange(0, kNombreGenres - 1);
+
+void BM_ChaineMuparser(benchmark::State& state) {
+    Chaine<&FigureChaines::CalculeMuparser>(state);
+}
+BENCHMARK(BM_ChaineMuparser)->DenseRange(0, kNombreGenres - 1);
 
 } // namespace

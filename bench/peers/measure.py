@@ -256,15 +256,17 @@ def idle_cpu(cmd, env, cwd, settle, span):
         stop(proc)
 
 
-def figures(work, objects=250):
-    """The same construction for QUELVIX and Kig; returns (qvf, kig, the
-    QUELVIX figures that follow the dragged one)."""
-    folder = os.path.join(work, f"figures{objects}")
+def figures(work, objects=250, family="circles"):
+    """The same construction for QUELVIX and Kig; returns (qvf, kig or None
+    where Kig has no such family, the QUELVIX figures that follow the dragged
+    one)."""
+    folder = os.path.join(work, f"figures{objects}{family}")
     os.makedirs(folder, exist_ok=True)
-    subprocess.run([sys.executable, os.path.join(HERE, "figures.py"), folder, str(objects)],
-                   check=True)
+    subprocess.run([sys.executable, os.path.join(HERE, "figures.py"), folder, str(objects),
+                    family], check=True)
     followers = sorted(f for f in os.listdir(folder) if f.startswith("follower"))
-    return (os.path.join(folder, "figure.qvf"), os.path.join(folder, "figure.kig"),
+    kig = os.path.join(folder, "figure.kig")
+    return (os.path.join(folder, "figure.qvf"), kig if os.path.exists(kig) else None,
             [os.path.join(folder, f) for f in followers])
 
 
@@ -378,7 +380,14 @@ def drag_cpu(cmd, env, cwd, tool, area, settle, steps, pace, handover=()):
             subprocess.run([cmd[0], name], env=env, cwd=cwd, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=30, check=True)
         time.sleep(settle)
+        # On a loaded machine the figure may take longer to show: look again
+        # for a while before giving up.
         where = find_point(tool, env, area, P)
+        for _ in range(30):
+            if where:
+                break
+            time.sleep(0.5)
+            where = find_point(tool, env, area, P)
         if not where:
             raise RuntimeError(f"{os.path.basename(cmd[0])}: the figure is not on the screen")
         x, y = where
@@ -401,9 +410,10 @@ def drag(args):
     x = Xserver()
     try:
         for objects in args.objects:
-            qvf, kig, followers = figures(work, objects)
+            qvf, kig, followers = figures(work, objects, args.family)
             before = load_now()
-            say(f"== drag of the free point of a {objects}-object figure, CPU ms of the whole "
+            say(f"== drag of the free point of a {objects}-object figure ({args.family}), CPU ms of "
+                f"the whole "
                 f"process per step ({args.steps} steps, one every {args.pace * 1000:.0f} ms); "
                 f"{load()}")
             if followers:
@@ -421,8 +431,50 @@ def drag(args):
                     ms, _ = drag_cpu(cmd, program_env(x, home), home, tool, area, args.settle,
                                      args.steps, args.pace, names)
                     out.append(ms)
-            summary(f"-- drag step, {objects} objects, QUELVIX / Kig", ours, peer, "ms", args.runs,
-                    0.5 if objects == 250 else None, before)
+            summary(f"-- drag step, {objects} objects ({args.family}), QUELVIX / Kig", ours, peer,
+                    "ms", args.runs, 0.5 if objects == 250 else None, before)
+    finally:
+        x.close()
+        shutil.rmtree(work, ignore_errors=True)
+    say(f"   after: {load()}")
+
+
+FIGURE_AREA = {"ours": [116, 160, 908, 680], "kig": [112, 60, 590, 440]}
+
+
+def dragkinds(args):
+    """The drag step on 250-object figures of one construction family at a
+    time, against Kig's on the same figure where Kig has the family."""
+    sys.path.insert(0, HERE)
+    from figures import FAMILIES
+    work = tempfile.mkdtemp(prefix="peers_dragkinds_")
+    tool = tools(work)["find_colour"]
+    x = Xserver()
+    runs = args.kind_runs
+    say(f"== drag step by construction family, 250 objects, CPU ms a step ({args.steps} steps); "
+        f"{load()}")
+    try:
+        for family in FAMILIES:
+            qvf, kig, _ = figures(work, 250, family)
+            before = load_now()
+            ours, peer = [], []
+            for _ in range(runs):
+                cases = [([QUELVIX, qvf], FIGURE_AREA["ours"], ours)]
+                if kig:
+                    cases.append((["kig", kig], FIGURE_AREA["kig"], peer))
+                for cmd, area, out in cases:
+                    home = tempfile.mkdtemp(dir=work)
+                    ms, _ = drag_cpu(cmd, program_env(x, home), home, tool, area, args.settle,
+                                     args.steps, args.pace)
+                    out.append(ms)
+            if peer:
+                summary(f"-- drag step, {family}, QUELVIX / Kig", ours, peer, "ms", runs, 0.5,
+                        before)
+            else:
+                say(f"-- drag step, {family}: ours {statistics.median(ours):.2f} ms (min "
+                    f"{min(ours):.2f}, max {max(ours):.2f}); Kig has no such construction")
+                record(f"drag step, {family} (Kig has none)",
+                       f"{statistics.median(ours):.2f} ms", "", runs=runs, before=before)
     finally:
         x.close()
         shutil.rmtree(work, ignore_errors=True)
@@ -442,10 +494,51 @@ def gbench(binary, pattern, reps):
     for run in json.loads(out).get("benchmarks", []):
         if run.get("run_type") == "aggregate":
             continue
+        if run.get("error_occurred"):
+            raise RuntimeError(f"{run['name']}: {run.get('error_message')}")
         # In microseconds, whatever unit the benchmark reports in.
         times.setdefault(run["name"], []).append(
             float(run["cpu_time"]) * scale[run.get("time_unit", "ns")])
+        if run.get("label"):
+            LABELS[run["name"]] = run["label"]
     return times
+
+
+SCALE = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+
+# The label each benchmark gave itself (the kind it measures).
+LABELS = {}
+
+
+def kinds(title, binary, pattern, ours_prefix, peer_prefix, bound, runs, min_time="0.1"):
+    """One benchmark a kind, ours /N against the peer's /N, interleaved: each
+    round runs every kind of both in one process."""
+    if not os.path.exists(binary):
+        say(f"-- {title}: {binary} not built")
+        return
+    before = load_now()
+    ours, peer = {}, {}
+    for _ in range(runs):
+        out = subprocess.run([binary, f"--benchmark_filter={pattern}", "--benchmark_repetitions=1",
+                              f"--benchmark_min_time={min_time}", "--benchmark_format=json"],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+        for run in json.loads(out).get("benchmarks", []):
+            if run.get("error_occurred"):
+                raise RuntimeError(f"{run['name']}: {run.get('error_message')}")
+            name = run["name"]
+            kind = name.split("/")[-1]
+            if name.startswith(ours_prefix + "/"):
+                ours.setdefault(kind, []).append(
+                    float(run["cpu_time"]) * SCALE[run.get("time_unit", "ns")])
+            elif name.startswith(peer_prefix + "/"):
+                peer.setdefault(kind, []).append(
+                    float(run["cpu_time"]) * SCALE[run.get("time_unit", "ns")])
+            LABELS[kind] = run.get("label", kind)
+    say(f"-- {title}")
+    for kind in sorted(ours, key=int):
+        if kind in peer:
+            summary(f"  {title}: {LABELS[kind]}", ours[kind], peer[kind], "us", runs, bound,
+                    before)
 
 
 def engine(args):
@@ -460,6 +553,10 @@ def engine(args):
          os.path.join(bench, "kormila", "bench_kormila_muparser"),
          "BM_Evaluation(ExpressionsStockees|Muparser)/2$",
          "BM_EvaluationExpressionsStockees/2", "BM_EvaluationMuparser/2", 1.0),
+        ("prepared programs (190 x 5-15 operations) / muparser, same expressions",
+         os.path.join(bench, "kormila", "bench_kormila_muparser"),
+         "BM_Evaluation(ProgrammesPrepares|Muparser)/0$",
+         "BM_EvaluationProgrammesPrepares/0", "BM_EvaluationMuparser/0", 1.0),
         ("emulated VGA write-mode-2 fill / tight byte loop",
          os.path.join(bench, "pc", "bench_pc"), "BM_FillScreen",
          "BM_FillScreenWriteMode2", "BM_FillScreenTightLoop", 2.0),
@@ -487,6 +584,12 @@ def engine(args):
             peer += t.get(peer_name, [])
         if ours and peer:
             summary(f"-- {name}", ours, peer, "us", args.runs, bound, before)
+    kinds("one operation kind, chains of 8 / muparser",
+          os.path.join(bench, "kormila", "bench_kormila_muparser"), "BM_Chaine",
+          "BM_ChaineStockee", "BM_ChaineMuparser", 1.0, args.runs)
+    kinds("one formula kind, 100 displays / the same glyph runs",
+          os.path.join(bench, "vantrel", "bench_vantrel"), "BM_(DessineGenre|TexteGenre)",
+          "BM_DessineGenre", "BM_TexteGenre", 2.0, args.runs)
     say(f"   after: {load()}")
 
 
@@ -582,10 +685,14 @@ def main():
     parser.add_argument("--pace", type=float, default=0.05)
     parser.add_argument("--objects", type=int, nargs="+", default=[250, 1000],
                         help="sizes of the figure dragged (multiples of 250)")
+    parser.add_argument("--family", default="circles",
+                        help="construction family of the dragged figures (figures.py), or random")
+    parser.add_argument("--kind-runs", type=int, default=3,
+                        help="rounds of each family's drag (dragkinds)")
     parser.add_argument("--summary", help="also write the table of every figure here")
     args = parser.parse_args()
     goals = {"tex": tex, "idle": idle, "drag": drag, "start": start, "engine": engine,
-             "texgrowth": texgrowth, "draggrowth": draggrowth}
+             "texgrowth": texgrowth, "draggrowth": draggrowth, "dragkinds": dragkinds}
     for goal in args.goals:
         goals[goal](args)
     if args.summary:

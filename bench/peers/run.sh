@@ -5,8 +5,9 @@
 # tests and CI never need them), builds the programs in Release and runs
 # bench/peers/measure.py, which prints each goal's figures with the load.
 #
-#   bash bench/peers/run.sh [tex] [idle] [drag] [start] [engine] [texgrowth] [draggrowth]
-#                           [--runs N] [--objects 250 1000] [--summary FILE] [--callgrind]
+#   bash bench/peers/run.sh [tex] [idle] [drag] [dragkinds] [start] [engine] [texgrowth] [draggrowth]
+#                           [--runs N] [--objects 250 1000] [--family F] [--summary FILE] [--callgrind]
+# BENCH_SEED, when set, draws the random inputs (bench/goals.sh sets it).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../scripts/env.sh"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "painter.h"
 
@@ -137,6 +138,28 @@ void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> p
         if (steps > 0 && (a.x == b.x || a.y == b.y) && pen.style == PS_SOLID && rop == R2_COPYPEN &&
             solid_run(dc, a, b, pen.color))
             continue;
+        if (box && pen.style == PS_SOLID && rop == R2_COPYPEN) {
+            // A solid line copied into a box: straight into the pixels, the
+            // rows written marked once at the end rather than at each pixel.
+            host::FrameBuffer& s = *dc.surface;
+            std::uint32_t* const pixels = const_cast<std::uint32_t*>(std::as_const(s).data());
+            const std::size_t stride = std::size_t(s.width());
+            const std::uint32_t color = pen.color;
+            int top = c.bottom, bottom = c.top;
+            trace_line(a.x, a.y, b.x, b.y, c, [&](int x, int y, std::int64_t) {
+                if (x < c.left || x >= c.right || y < c.top || y >= c.bottom)
+                    return;
+                pixels[std::size_t(y) * stride + std::size_t(x)] = color;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            });
+            if (top < bottom) {
+                s.row(top);
+                s.row(bottom - 1);
+            }
+            phase += steps;
+            continue;
+        }
         trace_line(a.x, a.y, b.x, b.y, dc.clip_box, [&](int x, int y, std::int64_t t) {
             if (pen.style == PS_SOLID || dash_on(pen.style, phase + t))
                 put(x, y, pen.color);
