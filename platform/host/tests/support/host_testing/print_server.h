@@ -47,15 +47,17 @@ struct UsePrintServer {
     UsePrintServer& operator=(const UsePrintServer&) = delete;
 };
 
-// Waits (two minutes at most) for the job to be finished on the server, and
-// gives its state and title; the state is 0 when the job was never seen ending.
+// Waits for the job to be finished on the server, and gives its state and
+// title; the state is 0 when the job was never seen ending. A job goes through
+// the PDF printer's filters (ghostscript twice), after the other tests' jobs:
+// on a loaded machine that takes minutes.
 struct FinishedJob {
     int state = 0;
     std::string title;
 };
 inline FinishedJob WaitForJob(const PrintServer& s, int id) {
     cupsSetServer(s.socket.c_str());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(10);
     while (std::chrono::steady_clock::now() < end) {
         cups_job_t* jobs = nullptr;
         const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
