@@ -62,14 +62,16 @@ TEST(Reglages, ThePrinterSetUpIsKeptInTheSettingsFolderWhateverTheStartingFolder
     };
 
     configure(racine / "premier", [&] { return fs::exists(win_ini); });
-    EXPECT_NE(Lit(win_ini).find("Fichier=impression.pdf"), std::string::npos) << Lit(win_ini);
+    // No queue of the system reaches the tests: the PDF file is the printer.
+    EXPECT_NE(Lit(win_ini).find("Destination=(fichier PDF)"), std::string::npos) << Lit(win_ini);
 
-    // The second start, elsewhere, offers what the first one kept.
-    const std::string sortie = (racine / "classe.pdf").string();
-    std::ofstream(win_ini, std::ios::binary) << "[Imprimante PDF]\r\nFichier=" << sortie << "\r\n";
+    // The second start, elsewhere, offers what the first one kept: a paper
+    // that is not the first offered.
+    std::ofstream(win_ini, std::ios::binary)
+        << "[Imprimante]\r\nDestination=(fichier PDF)\r\nPapier=na_letter_8.5x11in\r\n";
     const auto avant = fs::last_write_time(win_ini);
     configure(racine / "second", [&] { return fs::last_write_time(win_ini) != avant; });
-    EXPECT_NE(Lit(win_ini).find("Fichier=" + sortie + "\r\n"), std::string::npos) << Lit(win_ini);
+    EXPECT_NE(Lit(win_ini).find("Papier=na_letter_8.5x11in"), std::string::npos) << Lit(win_ini);
 }
 
 } // namespace
