@@ -37,8 +37,9 @@ function(project_test name)
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DISCOVERY_MODE PRE_TEST
         # Listing the tests of a sanitized build on a loaded machine can take
-        # longer than the default few seconds.
-        DISCOVERY_TIMEOUT 120
+        # far longer than the default few seconds, and a listing cut short
+        # fails the whole run: a deadline only a hung program reaches.
+        DISCOVERY_TIMEOUT 600
         # No test reaches the system's printers: a print server of the system
         # is named where none is; the tests that print on a server of their own
         # name it themselves.

@@ -57,7 +57,7 @@ chmod 700 "$work/rt"
 run() {
     (cd "$empty" && env -u LD_LIBRARY_PATH -u XDG_CONFIG_HOME -u XDG_STATE_HOME \
         HOME="$home" XDG_RUNTIME_DIR="$work/rt" HOST_DISPLAY=headless LC_ALL=C.UTF-8 \
-        timeout 300 "$@")
+        timeout 600 "$@")
 }
 run "$moved/bin/quelvix" --exemple >"$work/quelvix.out" 2>&1 || fail "quelvix: $(cat "$work/quelvix.out")"
 run "$moved/bin/mostrel" --example >"$work/mostrel.out" 2>&1 || fail "mostrel: $(cat "$work/mostrel.out")"

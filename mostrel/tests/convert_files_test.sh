@@ -32,7 +32,7 @@ run() {
     local want_status=$1 want_out=$2
     shift 2
     local out status
-    out=$(timeout 60 "$program" "$@")
+    out=$(timeout 600 "$program" "$@")
     status=$?
     if [ "$status" -eq 124 ]; then
         fail "mostrel $* did not end"
@@ -61,7 +61,7 @@ run 1 "$(cannot_open out.tex)" -T p out
 
 # A full disk (here the file size limit, which fails the write the same way):
 # the output's name, a failure status, no TeX file and no temporary left.
-out=$( (trap '' XFSZ; ulimit -f 1; timeout 60 "$program" -T p big) )
+out=$( (trap '' XFSZ; ulimit -f 1; timeout 600 "$program" -T p big) )
 status=$?
 [ "$status" -eq 1 ] || fail "full disk: status $status"
 [ "$out" = "$(cannot_open big.tex)" ] || fail "full disk: printed '$out'"
@@ -81,7 +81,7 @@ grep -q 'end{picture}' p.tex || fail "no TeX written"
 # has no Cyrillic gets what it can show.
 run 1 "$(cannot_open 'what?.mzl')" -T 'what?.mzl'
 run 1 "$(cannot_open 'été.mzl')" -T 'été'
-out=$(LC_ALL=C timeout 60 "$program" -T 'été')
+out=$(LC_ALL=C timeout 600 "$program" -T 'été')
 [ "$out" = '???? ?t?.mzl ?? ???????????' ] || fail "ASCII terminal: printed '$out'"
 
 # A right header over items cut short, or over data that are no items: the

@@ -24,7 +24,7 @@ run() {
     local name=$1 file=$2 dir status
     dir=$(mktemp -d -p "$work")
     cp "$file" "$dir/p.mzl"
-    (cd "$dir" && HOST_DISPLAY=headless timeout 60 "$program" p.mzl >out 2>err)
+    (cd "$dir" && HOST_DISPLAY=headless timeout 600 "$program" p.mzl >out 2>err)
     status=$?
     runs=$((runs + 1))
     if [ "$status" -eq 124 ]; then
@@ -66,7 +66,7 @@ done
 
 # A first start with no picture at all.
 dir=$(mktemp -d -p "$work")
-(cd "$dir" && HOST_DISPLAY=headless timeout 60 "$program" >out 2>err)
+(cd "$dir" && HOST_DISPLAY=headless timeout 600 "$program" >out 2>err)
 status=$?
 runs=$((runs + 1))
 [ "$status" -eq 0 ] || fail "a first start without a picture: status $status"

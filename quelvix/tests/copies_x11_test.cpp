@@ -4,10 +4,10 @@
 // trickles never holds the window; TERM ends the running copy every time; the
 // channel's folder is never one another user made. Each test has an X server
 // of its own; skipped without Xvfb.
-#include <gtest/gtest.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <gtest/gtest.h>
 #include <linux/sockios.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -55,10 +55,15 @@ public:
         posix_spawn_file_actions_adddup2(&actions, tube[1], 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"),
-                        const_cast<char*>("3"), const_cast<char*>("-screen"),
-                        const_cast<char*>("0"), const_cast<char*>("1024x768x24"),
-                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+        char* argv[] = {const_cast<char*>("Xvfb"),
+                        const_cast<char*>("-displayfd"),
+                        const_cast<char*>("3"),
+                        const_cast<char*>("-screen"),
+                        const_cast<char*>("0"),
+                        const_cast<char*>("1024x768x24"),
+                        const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"),
+                        nullptr};
         if (posix_spawnp(&serveur_, "Xvfb", &actions, nullptr, argv, environ) != 0)
             serveur_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -72,7 +77,7 @@ public:
         if (numero.empty())
             return;
         nom_ = ":" + numero;
-        x_ = XOpenDisplay(nom_.c_str());
+        x_ = host::testing::ConnectToX(XOpenDisplay, nom_.c_str());
         // A window looked at may go in between: that is no fault of the test's.
         XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
     }
@@ -164,8 +169,8 @@ public:
         XWindowAttributes a{};
         if (!XGetWindowAttributes(x_, w, &a))
             return pixels;
-        XImage* image = XGetImage(x_, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes,
-                                  ZPixmap);
+        XImage* image =
+            XGetImage(x_, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
         if (!image)
             return pixels;
         for (int y = 0; y < a.height; ++y)

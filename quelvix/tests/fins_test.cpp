@@ -3,10 +3,8 @@
 // headless, then as its own process, headless and in its window.
 #include <cstdlib>
 
+#include "au_clavier.h"
 #include "host_testing/x_input_lock.h"
-#include "host_testing/x_pointer.h"
-#include "host_testing/x_process_window.h"
-#include "lancement.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
 #include "win16/desktop.h"
@@ -148,38 +146,26 @@ TEST_F(FinsProcessus, InItsWindowEachEndIsWhole) {
     host::testing::XWindowOf x;
     if (!pointeur.Load() || !x.Load())
         GTEST_SKIP() << "no X test extension";
-    constexpr unsigned long kAlt = 0xFFE9, kF4 = 0xFFC1;
     enum class Geste { Fermeture, AltF4, Menu };
     for (Geste fin : {Geste::Fermeture, Geste::AltF4, Geste::Menu}) {
         SCOPED_TRACE(int(fin));
         fs::remove_all(dossier / "rt");
         Processus p;
         Demarre(p, dossier, {"carre.qvf"}, "", true);
-        unsigned long fenetre = 0;
-        for (int essai = 0; essai < 400 && !fenetre && p.EnCours(); ++essai) {
-            fenetre = x.Find(p.pid, "QUELVIX");
-            if (!fenetre)
-                usleep(25000);
-        }
+        const unsigned long fenetre = FenetreSousLePointeur(p, x, pointeur);
         ASSERT_NE(fenetre, 0u) << Lit(p.erreurs);
-        int cx = 0, cy = 0;
-        ASSERT_TRUE(x.Centre(fenetre, cx, cy));
-        // The keys go to the window under the pointer.
-        pointeur.Move(cx, cy);
+        const auto finie = [&] { return !p.EnCours(); };
         if (fin == Geste::Fermeture) {
             x.Close(fenetre);
         } else if (fin == Geste::AltF4) {
-            for (int essai = 0; essai < 40 && p.EnCours(); ++essai) {
-                usleep(250000);
+            EXPECT_TRUE(Attend([&] {
                 pointeur.Chord({kAlt, kF4});
-            }
+                return Attend(finie, 1);
+            }));
         } else {
-            usleep(2500000);
-            pointeur.Chord({kAlt, 'f'});
-            usleep(400000);
-            pointeur.Chord({'q'});
+            EXPECT_TRUE(ChoisitDansFichier(pointeur, {'q'}, finie));
         }
-        FinPropre(p.Attends(30), dossier / "rt");
+        FinPropre(p.Attends(120), dossier / "rt");
     }
 }
 

@@ -5,13 +5,11 @@
 #include <cstdlib>
 
 #include "acces_figure.h"
+#include "au_clavier.h"
 #include "editeur_texte.h"
-#include "impression.h"
 #include "host_testing/x_input_lock.h"
-#include "host_testing/x_pointer.h"
-#include "host_testing/x_process_window.h"
+#include "impression.h"
 #include "kormila/figure.h"
-#include "lancement.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
 
@@ -54,8 +52,8 @@ protected:
     }
     static std::size_t Fichiers(const fs::path& d) {
         std::size_t n = 0;
-        for (auto it = fs::recursive_directory_iterator(d); it != fs::recursive_directory_iterator();
-             ++it)
+        for (auto it = fs::recursive_directory_iterator(d);
+             it != fs::recursive_directory_iterator(); ++it)
             n += it->is_regular_file() ? 1 : 0;
         return n;
     }
@@ -250,34 +248,23 @@ TEST_F(NomsProcessus, InItsWindowAFigureThereIsSavedOverItself) {
     host::testing::XWindowOf x;
     if (!pointeur.Load() || !x.Load())
         GTEST_SKIP() << "no X test extension";
-    constexpr unsigned long kAlt = 0xFFE9;
     for (const Dossier& c : {kDossiers[0], kDossiers[2]}) {
         SCOPED_TRACE(c.nom);
         const fs::path d = dossier / c.nom;
         fs::create_directories(d);
         std::ofstream(d / "carre.qvf", std::ios::binary) << kFigure;
+        const auto avant = fs::last_write_time(d / "carre.qvf");
         fs::remove_all(dossier / "rt");
         Processus p;
         Demarre(p, dossier, {(d / "carre.qvf").string()}, "", true);
-        unsigned long fenetre = 0;
-        for (int essai = 0; essai < 400 && !fenetre && p.EnCours(); ++essai) {
-            fenetre = x.Find(p.pid, "QUELVIX");
-            if (!fenetre)
-                usleep(25000);
-        }
-        ASSERT_NE(fenetre, 0u) << Lit(p.erreurs);
-        int cx = 0, cy = 0;
-        ASSERT_TRUE(x.Centre(fenetre, cx, cy));
-        pointeur.Move(cx, cy);
-        // Once the logo has gone: Fichier, Enregistrer; then Fichier, Quitter.
-        usleep(2500000);
-        for (unsigned long touche : {'e', 'q'}) {
-            pointeur.Chord({kAlt, 'f'});
-            usleep(400000);
-            pointeur.Chord({touche});
-            usleep(800000);
-        }
-        const Fin f = p.Attends(30);
+        ASSERT_NE(FenetreSousLePointeur(p, x, pointeur), 0u) << Lit(p.erreurs);
+        // Fichier, Enregistrer; then Fichier, Quitter.
+        EXPECT_TRUE(ChoisitDansFichier(pointeur, {'e'}, [&] {
+            return fs::last_write_time(d / "carre.qvf") != avant;
+        })) << Lit(p.erreurs);
+        EXPECT_TRUE(ChoisitDansFichier(pointeur, {'q'}, [&] { return !p.EnCours(); }))
+            << Lit(p.erreurs);
+        const Fin f = p.Attends(120);
         EXPECT_TRUE(f.finie) << f.erreurs;
         EXPECT_EQ(f.code, 0) << f.erreurs;
         const std::string lu = Lit(d / "carre.qvf");

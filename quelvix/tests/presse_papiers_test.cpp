@@ -92,7 +92,7 @@ std::optional<std::string> PendantLaBoucle(std::vector<std::string> arguments,
     if (r != 0)
         return std::nullopt;
     int etat = 0;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (waitpid(pid, &etat, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > limite) {
             kill(pid, SIGKILL);
@@ -126,7 +126,7 @@ TEST(PressePapiersX, AnotherProgramPastesTheCopiedFigure) {
         app->InitInstance();
         ASSERT_EQ(app->status, 0);
         auto& cadre = static_cast<FenetrePrincipale&>(*app->main_window);
-        win16::RunUntil([&] { return cadre.FenetreActive() != nullptr; }, 5000);
+        win16::RunUntil([&] { return cadre.FenetreActive() != nullptr; }, 120000);
         FenetreFigure* f = cadre.FenetreActive();
         ASSERT_NE(f, nullptr);
         SendMessage(cadre.hwnd, WM_COMMAND, 171, 0);

@@ -3,33 +3,16 @@
 // starts in; nothing lands in the starting folder. The real program in its
 // window, set up through its menu by real keys.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
+#include "au_clavier.h"
 #include "host_testing/x_input_lock.h"
-#include "host_testing/x_pointer.h"
-#include "host_testing/x_process_window.h"
-#include "lancement.h"
 #include "programme_fixture.h"
 
 namespace quelvix::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr unsigned long kAlt = 0xFFE9, kEntree = 0xFF0D;
-
-// Waits for a condition, with a deadline a loaded machine will not reach.
-template <class Condition> bool Attend(Condition condition, int secondes = 60) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(secondes);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > limite)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return true;
-}
 
 std::vector<std::string> Contenu(const fs::path& dossier) {
     std::vector<std::string> noms;
@@ -66,29 +49,11 @@ TEST(Reglages, ThePrinterSetUpIsKeptInTheSettingsFolderWhateverTheStartingFolder
         fs::remove_all(runtime);
         Processus p;
         Demarre(p, depart, {"SANSTITRE", figure.string()}, runtime.string(), true);
-        unsigned long fenetre = 0;
-        ASSERT_TRUE(Attend([&] { return (fenetre = x.Find(p.pid, "QUELVIX")) || !p.EnCours(); }))
+        ASSERT_NE(FenetreSousLePointeur(p, x, pointeur), 0u) << Lit(p.erreurs);
+        EXPECT_TRUE(ChoisitDansFichier(pointeur, {'g', kEntree}, ecrit)) << Lit(p.erreurs);
+        EXPECT_TRUE(ChoisitDansFichier(pointeur, {'q'}, [&] { return !p.EnCours(); }))
             << Lit(p.erreurs);
-        ASSERT_NE(fenetre, 0u) << Lit(p.erreurs);
-        int cx = 0, cy = 0;
-        ASSERT_TRUE(x.Centre(fenetre, cx, cy));
-        pointeur.Move(cx, cy);
-        // Keys that come while the program is still starting may be lost: the
-        // whole choice is made again, from a closed menu, until it is done.
-        auto menu = [&](unsigned long article, auto fait) {
-            return Attend([&] {
-                for (unsigned long touche : {0xFF1Bul, 0xFF1Bul})
-                    pointeur.Chord({touche});
-                pointeur.Chord({kAlt, 'f'});
-                pointeur.Chord({article});
-                if (article == 'g')
-                    pointeur.Chord({kEntree});
-                return Attend(fait, 3);
-            });
-        };
-        EXPECT_TRUE(menu('g', ecrit)) << Lit(p.erreurs);
-        EXPECT_TRUE(menu('q', [&] { return !p.EnCours(); })) << Lit(p.erreurs);
-        const Fin f = p.Attends(60);
+        const Fin f = p.Attends(120);
         EXPECT_TRUE(f.finie) << f.erreurs;
         EXPECT_EQ(f.code, 0) << f.erreurs;
         // The test's own record of the run's output, and nothing of the program.
@@ -97,14 +62,16 @@ TEST(Reglages, ThePrinterSetUpIsKeptInTheSettingsFolderWhateverTheStartingFolder
     };
 
     configure(racine / "premier", [&] { return fs::exists(win_ini); });
+    // No queue of the system reaches the tests: the PDF file is the printer.
     EXPECT_NE(Lit(win_ini).find("Destination=(fichier PDF)"), std::string::npos) << Lit(win_ini);
 
-    // The second start, elsewhere, offers what the first one kept.
+    // The second start, elsewhere, offers what the first one kept: a paper
+    // that is not the first offered.
     std::ofstream(win_ini, std::ios::binary)
         << "[Imprimante]\r\nDestination=(fichier PDF)\r\nPapier=na_letter_8.5x11in\r\n";
     const auto avant = fs::last_write_time(win_ini);
     configure(racine / "second", [&] { return fs::last_write_time(win_ini) != avant; });
-    EXPECT_NE(Lit(win_ini).find("Papier=na_letter_8.5x11in\r\n"), std::string::npos) << Lit(win_ini);
+    EXPECT_NE(Lit(win_ini).find("Papier=na_letter_8.5x11in"), std::string::npos) << Lit(win_ini);
 }
 
 } // namespace

@@ -18,14 +18,15 @@
 #include "fenetre_principale.h"
 #include "host/display.h"
 #include "host/png.h"
+#include "host_testing/retry.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
 #include "kormila/figure.h"
 #include "programme.h"
 #include "programme_fixture.h"
 #include "vantrel.h"
-#include "win16/module.h"
 #include "win16/desktop.h"
+#include "win16/module.h"
 
 namespace quelvix::test {
 namespace {
@@ -33,6 +34,25 @@ namespace {
 using host::testing::XPointer;
 
 constexpr unsigned long kAlt = 0xFFE9, kEntree = 0xFF0D;
+
+// Where the host window sits on the X screen (its offset from the program's
+// screen), found by moving the real pointer until the program sees it come
+// in; a loaded machine may take many seconds to map the window. The pointer
+// stays inside, so that the keys go to the window.
+bool DecalageFenetre(XPointer& pointeur, POINT& decalage) {
+    int essai = 0;
+    return host::testing::Retry(
+        [&] {
+            const int px = 700 + essai++ % 20;
+            pointeur.Move(px, 500);
+            win16::RunUntil([] { return false; }, 50);
+            POINT p;
+            GetCursorPos(&p);
+            decalage = {px - p.x, 500 - p.y};
+            return p.x > 0 && p.y > 0;
+        },
+        std::chrono::milliseconds(0));
+}
 
 TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
     host::testing::XInputLock verrou;
@@ -55,20 +75,8 @@ TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
     auto& cadre = static_cast<FenetrePrincipale&>(*app->main_window);
     win16::RunUntil([] { return false; }, 300);
 
-    // Where the host window sits on the X screen.
     POINT decalage{};
-    bool trouve = false;
-    // A loaded machine may take seconds to map the window.
-    for (int essai = 0; essai < 100 && !trouve; ++essai) {
-        pointeur.Move(700 + essai % 20, 500);
-        win16::RunUntil([] { return false; }, 50);
-        POINT p;
-        GetCursorPos(&p);
-        if (p.x > 0 && p.y > 0) {
-            decalage = {700 + essai % 20 - p.x, 500 - p.y};
-            trouve = true;
-        }
-    }
+    const bool trouve = DecalageFenetre(pointeur, decalage);
     if (!trouve) {
         app.reset();
         win16::StopDesktop();
@@ -79,7 +87,9 @@ TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
     static std::vector<std::function<void()>> etapes;
     static std::size_t etape = 0;
     etape = 0;
-    etapes = {[&] { pointeur.Chord({kAlt, 'f'}); },
+    etapes = {[&] {
+                  pointeur.Chord({kAlt, 'f'});
+              },
               [&] { pointeur.Chord({'c'}); },
               [&] {
                   for (char c : std::string("carre"))
@@ -91,7 +101,8 @@ TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
             etapes[etape++]();
     });
     ASSERT_TRUE(win16::RunUntil(
-        [&] { return cadre.FenetreActive() && cadre.FenetreActive()->NomFichier == carre; }, 8000));
+        [&] { return cadre.FenetreActive() && cadre.FenetreActive()->NomFichier == carre; },
+        120000));
     KillTimer(cadre.hwnd, 77);
     win16::RunUntil([] { return false; }, 200);
 
@@ -110,8 +121,12 @@ TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
         win16::RunUntil([] { return false; }, 60);
     }
     pointeur.Release();
-    win16::RunUntil([] { return false; }, 200);
-    EXPECT_NEAR(ValeurObjet(figure, p, 1), 2 + 40 / figure.Echelle, 2 / figure.Echelle);
+    // Done once the release, the last of the events, has been taken.
+    const double visee = 2 + 40 / figure.Echelle, marge = 2 / figure.Echelle;
+    win16::RunUntil(
+        [&] { return std::abs(ValeurObjet(figure, p, 1) - visee) <= marge && !figure.GlisseObjet; },
+        120000);
+    EXPECT_NEAR(ValeurObjet(figure, p, 1), visee, marge);
     EXPECT_TRUE(figure.Modifiee);
 
     // Saved from the menu by keyboard, then quit.
@@ -121,7 +136,7 @@ TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
         if (etape < etapes.size())
             etapes[etape++]();
     });
-    EXPECT_TRUE(win16::RunUntil([&] { return !figure.Modifiee; }, 5000));
+    EXPECT_TRUE(win16::RunUntil([&] { return !figure.Modifiee; }, 120000));
     KillTimer(cadre.hwnd, 77);
     std::ifstream lu(carre, std::ios::binary);
     const std::string octets((std::istreambuf_iterator<char>(lu)), {});
@@ -135,13 +150,12 @@ TEST(Sdl, OpenDragSaveAndQuitWithRealKeysAndPointer) {
         if (etape < etapes.size())
             etapes[etape++]();
     });
-    EXPECT_TRUE(win16::RunUntil([&] { return !IsWindow(fenetre); }, 5000));
+    EXPECT_TRUE(win16::RunUntil([&] { return !IsWindow(fenetre); }, 120000));
     app.reset();
     win16::StopDesktop();
     std::filesystem::current_path(DossierExecution());
     std::filesystem::remove_all(dossier);
 }
-
 
 // The midpoint's input box opened from the menus by real X keys in the SDL window:
 // its title is the command's, its width the one its title, lines and buttons give.
@@ -164,22 +178,29 @@ TEST(Sdl, TheMidpointBoxOpensWithItsTitleAtItsWidth) {
     auto app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{carre});
     app->InitInstance();
     auto& cadre = static_cast<FenetrePrincipale&>(*app->main_window);
-    win16::RunUntil([&] { return cadre.Logo == nullptr && cadre.FenetreActive(); }, 5000);
+    win16::RunUntil([&] { return cadre.Logo == nullptr && cadre.FenetreActive(); }, 120000);
     FenetreFigure* f = cadre.FenetreActive();
     ASSERT_NE(f, nullptr);
-    win16::RunUntil([] { return false; }, 300);
+    POINT decalage{};
+    if (!DecalageFenetre(pointeur, decalage)) {
+        app.reset();
+        win16::StopDesktop();
+        GTEST_SKIP() << "the host window did not receive the pointer";
+    }
 
     // Créer, Point, Milieu: the menus' own letters, from a timer while the menus run.
     static std::vector<std::function<void()>> etapes;
     static std::size_t etape = 0;
     etape = 0;
-    etapes = {[&] { pointeur.Chord({kAlt, 'c'}); }, [&] { pointeur.Chord({'p'}); },
-              [&] { pointeur.Chord({'m'}); }};
+    etapes = {[&] {
+                  pointeur.Chord({kAlt, 'c'});
+              },
+              [&] { pointeur.Chord({'p'}); }, [&] { pointeur.Chord({'m'}); }};
     SetTimer(cadre.hwnd, 77, 250, [](HWND, UINT, UINT, DWORD) {
         if (etape < etapes.size())
             etapes[etape++]();
     });
-    const bool ouverte = win16::RunUntil([&] { return f->BoiteSaisie != nullptr; }, 8000);
+    const bool ouverte = win16::RunUntil([&] { return f->BoiteSaisie != nullptr; }, 120000);
     KillTimer(cadre.hwnd, 77);
     if (!ouverte) {
         app.reset();

@@ -1,8 +1,10 @@
 // A point dragged with real pointer events of the X display (Xvfb will do)
 // through the real host window. Skipped without a display or the X test extension.
+#include <cmath>
 #include <cstdlib>
 
 #include "host/display.h"
+#include "host_testing/retry.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
 #include "host_window.h"
@@ -42,19 +44,21 @@ TEST_F(GlisseReel, APointDraggedWithThePointerTakesItsDependantsAlong) {
     POINT depart;
     GetCursorPos(&depart);
     POINT decalage{};
-    bool trouve = false;
-    // A loaded machine may take seconds to map the window.
-    for (int essai = 0; essai < 100 && !trouve; ++essai) {
-        // The screen's centre lies inside the host window wherever it is placed.
-        pointeur.Move(640 + essai % 20, 512);
-        Attends(50);
-        POINT p;
-        GetCursorPos(&p);
-        if ((p.x != depart.x || p.y != depart.y) && p.x > 0 && p.y > 0 && p.x < 399 && p.y < 299) {
-            decalage = {640 + essai % 20 - p.x, 512 - p.y};
-            trouve = true;
-        }
-    }
+    int essai = 0;
+    // A loaded machine may take many seconds to map the window.
+    const bool trouve = host::testing::Retry(
+        [&] {
+            // The screen's centre lies inside the host window wherever it is placed.
+            const int px = 640 + essai++ % 20;
+            pointeur.Move(px, 512);
+            Attends(50);
+            POINT p;
+            GetCursorPos(&p);
+            decalage = {px - p.x, 512 - p.y};
+            return (p.x != depart.x || p.y != depart.y) && p.x > 0 && p.y > 0 && p.x < 399 &&
+                   p.y < 299;
+        },
+        std::chrono::milliseconds(0));
     if (!trouve) {
         win16::StopDesktop();
         GTEST_SKIP() << "the host window did not receive the pointer";
@@ -70,9 +74,17 @@ TEST_F(GlisseReel, APointDraggedWithThePointerTakesItsDependantsAlong) {
         Attends(30);
     }
     pointeur.Release();
-    Attends(100);
-    EXPECT_DOUBLE_EQ(Valeur("P", 1), XFigure(*f, static_cast<std::int16_t>(x + 60)));
-    EXPECT_DOUBLE_EQ(Valeur("P", 2), YFigure(*f, static_cast<std::int16_t>(y + 30)));
+    // Done once the release, the last of the events, has been taken.
+    const Real6 xp = XFigure(*f, static_cast<std::int16_t>(x + 60));
+    const Real6 yp = YFigure(*f, static_cast<std::int16_t>(y + 30));
+    const auto proche = [](Real6 a, Real6 b) {
+        return std::abs(a - b) <= 1e-9 * (1 + std::abs(b));
+    };
+    win16::RunUntil(
+        [&] { return proche(Valeur("P", 1), xp) && proche(Valeur("P", 2), yp) && !f->GlisseObjet; },
+        120000);
+    EXPECT_DOUBLE_EQ(Valeur("P", 1), xp);
+    EXPECT_DOUBLE_EQ(Valeur("P", 2), yp);
     EXPECT_DOUBLE_EQ(Valeur("M", 1), Valeur("P", 1) / 2);
     EXPECT_DOUBLE_EQ(Valeur("M", 2), Valeur("P", 2) / 2);
     EXPECT_FALSE(f->GlisseObjet);

@@ -1010,7 +1010,9 @@ TEST_F(ProgramTest, HelpAndTheSaveQuestionInTheWindow) {
             SdlKey(SDL_SCANCODE_RIGHT);
             SdlKey(SDL_SCANCODE_RETURN);
             step = 4;
-        } else if (step < 4 && std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+        } else if (step < 4 &&
+                   std::chrono::steady_clock::now() - start > std::chrono::seconds(300)) {
+            // Only a program that stopped answering gets here, however loaded the machine.
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);

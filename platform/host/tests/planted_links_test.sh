@@ -61,8 +61,9 @@ as() {
     local who=$1 dir=$2
     shift 2
     out=$(cd "$dir" && HOME=$home XDG_RUNTIME_DIR=$home/rt TMPDIR=$home/tmp TMP=$home/tmp \
-        XDG_CONFIG_HOME=${config_home:-$home/.config} LC_ALL=C.UTF-8 HOST_DISPLAY=headless timeout 120 setpriv --reuid="$who" --regid="$who" --clear-groups \
-        "$@" 2>&1)
+        XDG_CONFIG_HOME=${config_home:-$home/.config} XDG_STATE_HOME=$home/.local/state \
+        HOST_DISPLAY=headless LC_ALL=C.UTF-8 \
+        timeout 600 setpriv --reuid="$who" --regid="$who" --clear-groups "$@" 2>&1)
     status=$?
 }
 plant() { # plant <folder> <name> <target> [owner]
@@ -74,7 +75,8 @@ unchanged() { # unchanged <file> <line>
         fail "$1 was written over: $(head -c 80 "$1" | tr -c '[:print:]' '.')"
 }
 
-# The can't-open message of the picture editor, as a UTF-8 terminal shows it.
+# The can't-open message of the picture editor, for a name, as a UTF-8
+# terminal shows it.
 cannot_open() {
     printf 'Файл %s не открывается' "$1"
 }
@@ -113,8 +115,17 @@ as qvx-eleve "$d" "$mostrel" -T dessin
 [ "$out" = "$(cannot_open dessin.tex)" ] || fail "mostrel -T printed: $out"
 unchanged "$home/notes.txt" 'mes notes'
 
-# The configuration MOSTREL keeps at the end of a run, in a settings folder
-# shared with others.
+# The configuration MOSTREL keeps at the end of a run goes to the user's own
+# settings folder: a link under its name in the shared folder is left alone.
+d=$(shared configuration root)
+plant "$d" mostrel.urs "$home/notes.txt"
+as qvx-eleve "$d" "$mostrel" --example
+[ -f "$home/.config/mostrel/mostrel.urs" ] || fail "mostrel kept no configuration of the user's: $out"
+[ -L "$d/mostrel.urs" ] || fail "the planted mostrel.urs was replaced"
+unchanged "$home/notes.txt" 'mes notes'
+
+# A settings folder shared with others: the configuration is not written
+# through a link planted there.
 mkdir -p "$work/settings"
 d=$(shared settings/mostrel root)
 plant "$d" mostrel.urs "$home/notes.txt"

@@ -72,12 +72,15 @@ TEST(SdlDisplay, AReadyDescriptorEndsTheWait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             EXPECT_EQ(::write(p[1], "x", 1), 1);
         });
+        // Far longer a wait than a loaded machine takes to run the writer: the
+        // readiness, not the wait's end, calls back.
         const auto start = std::chrono::steady_clock::now();
-        while (calls < round && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-            display->wait_event(e, 20'000);
+        while (calls < round &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
+            display->wait_event(e, 300'000);
         writer.join();
         EXPECT_EQ(calls, round);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
     }
     display->unwatch(p[0]);
     EXPECT_EQ(::write(p[1], "y", 1), 1);

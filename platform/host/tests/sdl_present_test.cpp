@@ -1,7 +1,6 @@
 // Partial presents on a real window: after each present of only what changed,
 // the X server's copy of the window holds exactly the frame, as after a full one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "host_testing/retry.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_window.h"
 
@@ -22,9 +22,8 @@ namespace {
 // The pixels of the window on the server differing from frame, or -1 when
 // the window cannot be read.
 long Mismatches(Display* x, Window window, const host::FrameBuffer& frame) {
-    XImage* image =
-        XGetImage(x, window, 0, 0, unsigned(frame.width()), unsigned(frame.height()), AllPlanes,
-                  ZPixmap);
+    XImage* image = XGetImage(x, window, 0, 0, unsigned(frame.width()), unsigned(frame.height()),
+                              AllPlanes, ZPixmap);
     if (!image)
         return -1;
     long wrong = 0;
@@ -36,19 +35,19 @@ long Mismatches(Display* x, Window window, const host::FrameBuffer& frame) {
     return wrong;
 }
 
-// Presents until the server shows the frame (the window system may take a moment).
+// Presents until the server shows the frame (the window system may take a
+// while); the pixels still differing at the deadline.
 long Settle(host::Display& display, Display* x, Window window) {
     long wrong = -1;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        host::Event e;
-        while (display.poll_event(e)) {
-        }
-        XSync(x, False);
-        wrong = Mismatches(x, window, display.frame());
-        if (wrong == 0)
-            break;
-        usleep(20000);
-    }
+    host::testing::Retry(
+        [&] {
+            host::Event e;
+            while (display.poll_event(e)) {
+            }
+            XSync(x, False);
+            return (wrong = Mismatches(x, window, display.frame())) == 0;
+        },
+        std::chrono::milliseconds(20));
     return wrong;
 }
 
@@ -64,23 +63,24 @@ TEST(SdlPresent, PartialPresentsPutTheFramesPixelsOnTheScreen) {
     // Xlib keeps caches for the life of the process.
     __lsan::ScopedDisabler xlib_caches;
 #endif
-    std::unique_ptr<Display, int (*)(Display*)> x(XOpenDisplay(nullptr), XCloseDisplay);
+    std::unique_ptr<Display, int (*)(Display*)> x(host::testing::ConnectToX(XOpenDisplay),
+                                                  XCloseDisplay);
     ASSERT_TRUE(x);
     display->present();
     Window window = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        host::Event e;
-        while (display->poll_event(e)) {
-        }
-        XSync(x.get(), False);
-        if (!window)
-            window = host::testing::FindXWindow(x.get(), DefaultRootWindow(x.get()), title);
-        XWindowAttributes attributes;
-        if (window && XGetWindowAttributes(x.get(), window, &attributes) &&
-            attributes.map_state == IsViewable)
-            break;
-        usleep(20000);
-    }
+    host::testing::Retry(
+        [&] {
+            host::Event e;
+            while (display->poll_event(e)) {
+            }
+            XSync(x.get(), False);
+            if (!window)
+                window = host::testing::FindXWindow(x.get(), DefaultRootWindow(x.get()), title);
+            XWindowAttributes attributes;
+            return window && XGetWindowAttributes(x.get(), window, &attributes) &&
+                   attributes.map_state == IsViewable;
+        },
+        std::chrono::milliseconds(20));
     ASSERT_NE(window, 0u) << "the window never appeared";
     ASSERT_EQ(Settle(*display, x.get(), window), 0);
 

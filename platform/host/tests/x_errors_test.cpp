@@ -9,12 +9,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "../src/x_selection.h"
+#include "host_testing/x_connection.h"
 
 namespace {
 
 enum class Request { SendEvent, ChangeProperty, MapWindow };
+
+// The child's exit when the X server never took its connection: a code that
+// neither Xlib's handler (1) nor a whole run (0) gives.
+constexpr int kNoConnection = 77;
 
 // Runs the request on a window already destroyed, in a child process (Xlib's
 // default handler ends the process); the child's exit code.
@@ -22,9 +28,9 @@ int CodeAfterRequestOnAGoneWindow(Request request) {
     const pid_t pid = fork();
     if (pid == 0) {
         host::tolerate_vanished_windows();
-        Display* d = XOpenDisplay(nullptr);
+        Display* d = host::testing::ConnectToX(XOpenDisplay);
         if (!d)
-            _exit(3);
+            _exit(kNoConnection);
         const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
         XDestroyWindow(d, w);
         XEvent e{};
@@ -56,10 +62,19 @@ TEST(XErrors, ARequestOnAWindowThatWentAwayDoesNotEndTheProgram) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         GTEST_SKIP() << "no X display";
-    EXPECT_EQ(CodeAfterRequestOnAGoneWindow(Request::SendEvent), 0);
-    EXPECT_EQ(CodeAfterRequestOnAGoneWindow(Request::ChangeProperty), 0);
-    // Not a request a vanished peer explains: Xlib's own handler ends the run.
-    EXPECT_EQ(CodeAfterRequestOnAGoneWindow(Request::MapWindow), 1);
+    const std::pair<Request, int> cases[] = {
+        {Request::SendEvent, 0},
+        {Request::ChangeProperty, 0},
+        // Not a request a vanished peer explains: Xlib's own handler ends the run.
+        {Request::MapWindow, 1},
+    };
+    for (const auto& [request, expected] : cases) {
+        SCOPED_TRACE(int(request));
+        const int code = CodeAfterRequestOnAGoneWindow(request);
+        if (code == kNoConnection)
+            GTEST_SKIP() << "the X server took no connection from the test in two minutes";
+        EXPECT_EQ(code, expected);
+    }
 }
 
 } // namespace

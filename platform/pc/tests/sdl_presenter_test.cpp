@@ -13,6 +13,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "host_testing/retry.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_window.h"
 #include <X11/keysym.h>
@@ -45,36 +46,38 @@ TEST(SdlPresenter, ShowsMode12hTestPattern) {
     // Xlib keeps caches for the life of the process; they are not the machine's to free.
     __lsan::ScopedDisabler xlib_caches;
 #endif
-    std::unique_ptr<Display, int (*)(Display*)> x(XOpenDisplay(nullptr), XCloseDisplay);
+    std::unique_ptr<Display, int (*)(Display*)> x(host::testing::ConnectToX(XOpenDisplay),
+                                                  XCloseDisplay);
     ASSERT_TRUE(x);
     Window window = 0;
     int matched = 0;
-    for (int attempt = 0; attempt < 100 && matched < 16; ++attempt) {
-        machine->present();
-        host::Event e;
-        while (display->poll_event(e)) {
-        }
-        XSync(x.get(), False);
-        if (!window)
-            window = host::testing::FindXWindow(x.get(), DefaultRootWindow(x.get()), title);
-        XWindowAttributes attributes;
-        if (window && XGetWindowAttributes(x.get(), window, &attributes) &&
-            attributes.map_state == IsViewable && attributes.width >= 640 &&
-            attributes.height >= 480) {
-            XImage* image = XGetImage(x.get(), window, 0, 0, 640, 480, AllPlanes, ZPixmap);
-            if (image) {
-                matched = 0;
-                for (int bar = 0; bar < 16; ++bar) {
-                    const int px = bar * 40 + 20, py = 240;
-                    if (host::testing::XImageRgb(image, px, py) == expected.pixel(px, py))
-                        ++matched;
-                }
-                XDestroyImage(image);
+    host::testing::Retry(
+        [&] {
+            machine->present();
+            host::Event e;
+            while (display->poll_event(e)) {
             }
-        }
-        if (matched < 16)
-            usleep(50000);
-    }
+            XSync(x.get(), False);
+            if (!window)
+                window = host::testing::FindXWindow(x.get(), DefaultRootWindow(x.get()), title);
+            XWindowAttributes attributes;
+            if (window && XGetWindowAttributes(x.get(), window, &attributes) &&
+                attributes.map_state == IsViewable && attributes.width >= 640 &&
+                attributes.height >= 480) {
+                XImage* image = XGetImage(x.get(), window, 0, 0, 640, 480, AllPlanes, ZPixmap);
+                if (image) {
+                    matched = 0;
+                    for (int bar = 0; bar < 16; ++bar) {
+                        const int px = bar * 40 + 20, py = 240;
+                        if (host::testing::XImageRgb(image, px, py) == expected.pixel(px, py))
+                            ++matched;
+                    }
+                    XDestroyImage(image);
+                }
+            }
+            return matched == 16;
+        },
+        std::chrono::milliseconds(50));
     ASSERT_NE(window, 0u) << "the window never appeared";
     EXPECT_EQ(matched, 16) << "colour bars on screen";
 }
@@ -101,21 +104,22 @@ TEST(SdlPresenter, GreyKeyFromTheKeyboardIsOneKey) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler xlib_caches;
 #endif
-    std::unique_ptr<Display, int (*)(Display*)> x(XOpenDisplay(nullptr), XCloseDisplay);
+    std::unique_ptr<Display, int (*)(Display*)> x(host::testing::ConnectToX(XOpenDisplay),
+                                                  XCloseDisplay);
     ASSERT_TRUE(x);
     Window window = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        machine->pump();
-        machine->present();
-        XSync(x.get(), False);
-        if (!window)
-            window = host::testing::FindXWindow(x.get(), DefaultRootWindow(x.get()), title);
-        XWindowAttributes attributes;
-        if (window && XGetWindowAttributes(x.get(), window, &attributes) &&
-            attributes.map_state == IsViewable)
-            break;
-        usleep(50000);
-    }
+    host::testing::Retry(
+        [&] {
+            machine->pump();
+            machine->present();
+            XSync(x.get(), False);
+            if (!window)
+                window = host::testing::FindXWindow(x.get(), DefaultRootWindow(x.get()), title);
+            XWindowAttributes attributes;
+            return window && XGetWindowAttributes(x.get(), window, &attributes) &&
+                   attributes.map_state == IsViewable;
+        },
+        std::chrono::milliseconds(50));
     ASSERT_NE(window, 0u) << "the window never appeared";
     int root_x = 0, root_y = 0;
     Window child;
@@ -131,21 +135,23 @@ TEST(SdlPresenter, GreyKeyFromTheKeyboardIsOneKey) {
     }
     XSync(x.get(), False);
     std::vector<std::uint16_t> words;
-    for (int attempt = 0; attempt < 100 && (words.empty() || words.back() != 0x3062); ++attempt) {
-        machine->pump();
-        for (;;) {
-            pc::Registers peek;
-            peek.ax = 0x1100;
-            machine->interrupt(0x16, peek);
-            if (peek.zero())
-                break;
-            pc::Registers read;
-            read.ax = 0x1000;
-            machine->interrupt(0x16, read);
-            words.push_back(read.ax);
-        }
-        usleep(20000);
-    }
+    host::testing::Retry(
+        [&] {
+            machine->pump();
+            for (;;) {
+                pc::Registers peek;
+                peek.ax = 0x1100;
+                machine->interrupt(0x16, peek);
+                if (peek.zero())
+                    break;
+                pc::Registers read;
+                read.ax = 0x1000;
+                machine->interrupt(0x16, read);
+                words.push_back(read.ax);
+            }
+            return !words.empty() && words.back() == 0x3062;
+        },
+        std::chrono::milliseconds(20));
     EXPECT_EQ(words, (std::vector<std::uint16_t>{0xE02F, 0x3062}));
     x.reset(); // closing the display runs the extension's own hooks
     dlclose(xtst);

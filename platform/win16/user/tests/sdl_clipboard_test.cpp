@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "host/display.h"
+#include "host_testing/x_connection.h"
+#include "host_testing/x_input_lock.h"
 #include "win16/desktop.h"
 #include "win16/user.h"
-#include "host_testing/x_input_lock.h"
 
 extern "C" void __lsan_disable() __attribute__((weak));
 extern "C" void __lsan_enable() __attribute__((weak));
@@ -31,7 +32,7 @@ unsigned long ClipboardOwner() {
     auto owner = reinterpret_cast<OwnerFn>(dlsym(x11, "XGetSelectionOwner"));
     unsigned long result = 0;
     if (open && close && atom && owner)
-        if (void* d = open(nullptr)) {
+        if (void* d = host::testing::ConnectToX(open)) {
             result = owner(d, atom(d, "CLIPBOARD", 0));
             close(d);
         }

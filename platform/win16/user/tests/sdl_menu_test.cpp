@@ -6,10 +6,11 @@
 #include <string>
 
 #include "host/display.h"
-#include "win16/desktop.h"
-#include "win16/user.h"
+#include "host_testing/retry.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
+#include "win16/desktop.h"
+#include "win16/user.h"
 
 namespace {
 
@@ -68,18 +69,19 @@ TEST(SdlMenu, RealPointerAndKeyEvents) {
 
     // Where the host window sits on the X screen: move the pointer and see where it lands.
     POINT offset{};
-    bool found = false;
-    // A loaded machine may take seconds to map the window.
-    for (int attempt = 0; attempt < 100 && !found; ++attempt) {
-        pointer.Move(600 + attempt % 20, 500);
-        win16::RunUntil([] { return false; }, 50);
-        POINT p;
-        GetCursorPos(&p);
-        if (p.x != 320 || p.y != 240) {
-            offset = {600 + attempt % 20 - p.x, 500 - p.y};
-            found = true;
-        }
-    }
+    int attempt = 0;
+    // A loaded machine may take many seconds to map the window.
+    const bool found = host::testing::Retry(
+        [&] {
+            const int px = 600 + attempt++ % 20;
+            pointer.Move(px, 500);
+            win16::RunUntil([] { return false; }, 50);
+            POINT p;
+            GetCursorPos(&p);
+            offset = {px - p.x, 500 - p.y};
+            return p.x != 320 || p.y != 240;
+        },
+        std::chrono::milliseconds(0));
     if (!found) {
         win16::StopDesktop();
         GTEST_SKIP() << "the host window did not receive the pointer";
@@ -109,7 +111,7 @@ TEST(SdlMenu, RealPointerAndKeyEvents) {
         ++stage;
     };
     SetTimer(frame, 1, 150, [](HWND, UINT, UINT, DWORD) { step(); });
-    EXPECT_TRUE(win16::RunUntil([] { return chosen != 0; }, 5000));
+    EXPECT_TRUE(win16::RunUntil([] { return chosen != 0; }, 120000));
     EXPECT_EQ(chosen, 103u);
     EXPECT_GE(stage, 4);
 
@@ -128,7 +130,7 @@ TEST(SdlMenu, RealPointerAndKeyEvents) {
     pointer.Chord({0xFFE3, 0xFF0D}); // Ctrl+Enter
     pointer.Chord({0xFF09});         // Tab
     pointer.Chord({0xFF08});         // Backspace
-    win16::RunUntil([] { return typed.size() >= 7; }, 3000);
+    win16::RunUntil([] { return typed.size() >= 7; }, 120000);
     win16::RunUntil([] { return false; }, 100); // a second character would show now
     EXPECT_EQ(typed, std::string("aA\x02\r\n\t\b"));
     win16::StopDesktop();

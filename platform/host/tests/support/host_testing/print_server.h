@@ -48,8 +48,9 @@ struct UsePrintServer {
 };
 
 // Waits for the job to be finished on the server, and gives its state and
-// title; the state is 0 when the job was never seen ending. The server's
-// filters take minutes on a loaded machine, so the wait is long.
+// title; the state is 0 when the job was never seen ending. A job goes through
+// the PDF printer's filters (ghostscript twice), after the other tests' jobs:
+// on a loaded machine that takes minutes.
 struct FinishedJob {
     int state = 0;
     std::string title;

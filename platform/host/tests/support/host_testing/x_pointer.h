@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "host_testing/x_connection.h"
+
 namespace host::testing {
 
 // The X test extension keeps per-display data that the X library's own (known)
@@ -49,10 +51,7 @@ struct XPointer {
         keycode = reinterpret_cast<KeysymFn>(dlsym(x11, "XKeysymToKeycode"));
         if (!(open && close && flush && motion && button && key && keycode))
             return false;
-        // A server busy with a whole suite's windows may turn a connection away for a moment.
-        for (int attempt = 0; attempt < 30 && !display; ++attempt)
-            if (!(display = open(nullptr)))
-                usleep(100000);
+        display = ConnectToX(open);
         return display != nullptr;
     }
     ~XPointer() {

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "host_testing/x_connection.h"
 #include "host_testing/x_pointer.h"
 
 namespace host::testing {
@@ -32,15 +34,17 @@ public:
         geometry_ = Sym<GeometryFn>("XGetGeometry");
         translate_ = Sym<TranslateFn>("XTranslateCoordinates");
         send_ = Sym<SendFn>("XSendEvent");
+        const auto set_handler = Sym<Errors::SetHandler>("XSetErrorHandler");
         if (!(open_ && close_ && flush_ && root_ && tree_ && free_ && atom_ && property_ && name_ &&
-              geometry_ && translate_ && send_))
+              geometry_ && translate_ && send_ && set_handler))
             return false;
-        for (int attempt = 0; attempt < 30 && !display_; ++attempt)
-            if (!(display_ = open_(nullptr)))
-                usleep(100000);
+        display_ = ConnectToX(open_);
+        if (display_)
+            errors_.emplace(display_, set_handler);
         return display_ != nullptr;
     }
     ~XWindowOf() {
+        errors_.reset();
         if (display_)
             close_(display_);
         if (x11_)
@@ -118,6 +122,13 @@ private:
         long data[5];
         long pad[12];
     };
+    // The head of Xlib's error event.
+    struct ErrorEvent {
+        int type;
+        void* display;
+    };
+    // The windows of the display are other processes': any may go at any time.
+    using Errors = XErrorsIgnored<void, ErrorEvent>;
     static constexpr int kClientMessage = 33;
     static constexpr unsigned long kCardinal = 6;
 
@@ -155,6 +166,7 @@ private:
     GeometryFn geometry_ = nullptr;
     TranslateFn translate_ = nullptr;
     SendFn send_ = nullptr;
+    std::optional<Errors> errors_;
 };
 
 } // namespace host::testing
