@@ -799,6 +799,11 @@ TEST_F(DonneesDeCommande, GivenObjectsOfAPrototype) {
     const ObjetFigure& e = Entree("E");
     EXPECT_EQ(e.NombreAntecedents, 3);
     EXPECT_EQ(e.NombreExpressions, 1);
+    // The result's values, then one more for the given number.
+    EXPECT_EQ(e.NombreValeurs, p->NombreValeursResultat + 1);
+    ASSERT_NE(p->SousFigure, nullptr);
+    const Figure& sous = *p->SousFigure;
+    EXPECT_EQ(e.NombrePoints, sous.ObjetsFigure[sous.NombreObjets].NombrePoints);
     EXPECT_NEAR(V("E", 1), 1, 1e-12);
     EXPECT_NEAR(V("E", 2), 0, 1e-12);
     LiberePrototypes(*f);
