@@ -431,6 +431,9 @@ TEST_F(DonneesDeCommande, AnOutOfRangeCountIsACuttingErrorThroughEveryEntrance) 
         EXPECT_EQ(BoitesMontrees()[1].texte, Cp(ligne));
         EXPECT_EQ(BoitesMontrees()[1].legende, "Phrase incorrecte.");
         EXPECT_EQ(f->NombreObjets, avant);
+        Boites().clear();
+        EXPECT_EQ(EXECUTELIGNEFIGUREETREDESSINE(&*f, U(Compte(Cp(ligne))), 1), 547);
+        EXPECT_EQ(BoitesMontrees().size(), 2u);
 
         Boites().clear();
         std::string texte = Cp("Q milieu du segment [AB]\r\n" + ligne + "\r\n");
