@@ -206,6 +206,86 @@ TEST_F(DonneesDeCommande, HostParametersOfHalfLinesAndIntegerVariables) {
     }
 }
 
+// Each free object made by the host's direct creation starts at the host's
+// two parameters, in the value slots of its code.
+TEST_F(DonneesDeCommande, HostParametersOfEachFreeObject) {
+    Lignes({"A=(0,0)", "B=(4,2)", "O=(0,0)", "c cercle de centre O passant par B",
+            "r arc d'origine A et d'extrémité B sur un cercle de centre O",
+            "K cadre de diagonale [AB]"});
+    const struct {
+        std::uint8_t code;
+        const char* donnees;
+        Real6 p1, p2;
+        const char* nom;
+        std::vector<std::pair<int, Real6>> valeurs;
+        bool degres;
+    } cas[] = {
+        {1, "F", 2.5, -1, "F", {{1, 2.5}, {2, -1}, {3, 0.01}}, false},
+        {2, "Roxy;E", 2, -3, "E", {{3, 2}, {4, -3}, {5, 1}}, false},
+        {3, "K;G", 0.25, 0.75, "G", {{3, 0.25}, {4, 0.75}, {5, 0.01}}, false},
+        {4, "AB;P", 0.4, 0, "P", {{3, 0.4}, {4, 0.01}}, false},
+        {6, "AB;Q", 0.4, 0, "Q", {{3, 0.4}, {4, 0.01}}, false},
+        {7, "c;S", 90, 0, "S", {{3, kPi / 2}, {4, 0.01}}, true},
+        {8, "r;T", 0.25, 0, "T", {{3, 0.25}, {4, 0.01}}, true},
+        {115, "x", 7.25, 0, "x", {{1, 7.25}}, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(Direct(c.code, c.donnees, c.p1, c.p2), "");
+        ASSERT_TRUE(Existe(c.nom));
+        for (const auto& [k, v] : c.valeurs)
+            EXPECT_NEAR(V(c.nom, k), v, 1e-12) << k;
+        EXPECT_EQ((Entree(c.nom).Drapeaux & 1) != 0, c.degres);
+    }
+    // An integer variable's place is put on a whole number once computed; the
+    // analysis gives it the host's parameter.
+    ParametresInteractifs = {0.3, 0};
+    ContexteCreation n = Demande(74, 0, false, "1 5;n");
+    AnalyseDonneesCommande(*f, n);
+    EXPECT_EQ(n.ErreurCreation, 0);
+    EXPECT_EQ(n.ValeursCreation[4], 0.3);
+    EXPECT_EQ(n.ValeursCreation[1], 0);
+    ParametresInteractifs = {0, 0};
+}
+
+// From a figure text, free objects start at random, each within its own range.
+TEST_F(DonneesDeCommande, RandomStartsOfFreeObjectsFromAText) {
+    Lignes({"A=(0,0)", "B=(4,0)", "O=(0,0)", "c cercle de centre O passant par B"});
+    ASSERT_EQ(Execute("n entier libre de [1 5]"), 0) << Boite();
+    EXPECT_EQ(V("n", 5), 1);
+    ASSERT_EQ(Execute("y réel libre de [0 10]"), 0) << Boite();
+    EXPECT_EQ(V("y", 5), 0.1);
+    for (int k = 0; k < 50; ++k) {
+        const std::string p = NomNumerote('P', k), e = NomNumerote('E', k),
+                          x = NomNumerote('x', k), m = NomNumerote('m', k);
+        ASSERT_EQ(Execute(p + " point libre sur le cercle c"), 0) << Boite();
+        EXPECT_TRUE(V(p, 3) >= -kPi && V(p, 3) < kPi) << V(p, 3);
+        EXPECT_TRUE(Entree(p).Drapeaux & 1);
+        ASSERT_EQ(Execute(e + " point à abscisse entière sur (AB)"), 0) << Boite();
+        EXPECT_EQ(V(e, 4), 1);
+        ASSERT_EQ(Execute(x + " réel libre"), 0) << Boite();
+        EXPECT_TRUE(V(x, 1) >= -5 && V(x, 1) < 0) << V(x, 1);
+        EXPECT_EQ(V(x, 2), 0.1);
+        ASSERT_EQ(Execute(m + " entier libre"), 0) << Boite();
+        EXPECT_TRUE(Entier(V(m, 1)) && V(m, 1) >= -5 && V(m, 1) <= 5) << V(m, 1);
+    }
+    // Before computation: an integer abscissa from nearest(3R - 3), a variable
+    // in an interval from R.
+    for (int k = 0; k < 50; ++k) {
+        ContexteCreation e = Demande(112, 1, true, "(AB);E");
+        AnalyseDonneesCommande(*f, e);
+        const Real6 v = e.ValeursCreation[3];
+        EXPECT_TRUE(Entier(v) && v >= -3 && v <= 0) << v;
+        ContexteCreation n = Demande(74, 1, true, "1 5;N");
+        AnalyseDonneesCommande(*f, n);
+        EXPECT_EQ(n.ValeursCreation[1], 0);
+        EXPECT_TRUE(n.ValeursCreation[4] >= 0 && n.ValeursCreation[4] < 1);
+        ContexteCreation y = Demande(75, 1, true, "0 10;Y");
+        AnalyseDonneesCommande(*f, y);
+        EXPECT_TRUE(y.ValeursCreation[4] >= 0 && y.ValeursCreation[4] < 1);
+    }
+}
+
 // Values a request holds before the object is first computed.
 TEST_F(DonneesDeCommande, ValuesSetByTheAnalysisAlone) {
     Lignes({"O=(0,0)", "A=(1,0)"});
@@ -222,6 +302,34 @@ TEST_F(DonneesDeCommande, ValuesSetByTheAnalysisAlone) {
     EXPECT_EQ(d.ErreurCreation, 0);
     EXPECT_EQ(d.NomNouvelObjet.view(), "Z");
     EXPECT_EQ(d.DonneesCreation.view(), "junk");
+
+    // Fixed starting values of transformations, sequence graphs and given points.
+    Lignes({"u suite définie à partir de 0 par u(n)=2n"});
+    const struct {
+        std::uint8_t code;
+        const char* donnees;
+        std::vector<std::pair<int, Real6>> valeurs;
+    } cas[] = {
+        {64, "vec(i);t", {{1, 1}, {2, 0}, {4, 0}, {5, 1}}},
+        {66, "O;s", {{1, -1}, {2, 0}, {4, 0}, {5, -1}}},
+        {152, "O;A;t2", {{1, 1}, {2, 0}, {4, 0}, {5, 1}}},
+        {69, "O;3;h", {{1, 3}, {2, 0}, {4, 0}, {5, 3}}},
+        {122, "Roxy;u;0 10;g", {{1, 0}}},
+        {208, "Z", {{1, 0}, {2, 0}, {10, 0}}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(int(c.code));
+        ContexteCreation r = Demande(c.code, 1, true, c.donnees);
+        for (auto& v : r.ValeursCreation)
+            v = 99;
+        AnalyseDonneesCommande(*f, r);
+        EXPECT_EQ(r.ErreurCreation, 0);
+        for (const auto& [k, v] : c.valeurs)
+            EXPECT_EQ(r.ValeursCreation[std::size_t(k)], v) << k;
+        if (c.code == 122) {
+            EXPECT_EQ(r.NouvelObjet.NombrePoints, 1000);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -303,6 +411,48 @@ TEST_F(DonneesDeCommande, CountsDelaysDecimalsAndIndicesWithinTheirBounds) {
             if (Existe(nom))
                 Execute("Supprimer " + nom);
         }
+}
+
+// A count out of range is a cutting error wherever the definition comes from:
+// its own message first; a figure-text line then fails as a whole (547, the
+// line shown under "Phrase incorrecte."), a text stops at that line, and the
+// host's direct creation leaves the figure as it was.
+TEST_F(DonneesDeCommande, AnOutOfRangeCountIsACuttingErrorThroughEveryEntrance) {
+    Lignes({"A=(0,0)", "B=(1,0)", "P point libre sur le segment [AB]", "M milieu du segment [AP]"});
+    const int avant = f->NombreObjets;
+    const std::string decoupage = Cp("Découpage incorrect");
+    for (const char* n : {"10", "20.5", "1001"}) {
+        SCOPED_TRACE(n);
+        const std::string ligne = std::string("L lieu du point M, pilote P (") + n + " points)";
+        EXPECT_EQ(Execute(ligne), 547);
+        ASSERT_EQ(BoitesMontrees().size(), 2u);
+        EXPECT_EQ(BoitesMontrees()[0].texte, decoupage);
+        EXPECT_EQ(BoitesMontrees()[0].legende, "ERREUR");
+        EXPECT_EQ(BoitesMontrees()[1].texte, Cp(ligne));
+        EXPECT_EQ(BoitesMontrees()[1].legende, "Phrase incorrecte.");
+        EXPECT_EQ(f->NombreObjets, avant);
+        Boites().clear();
+        EXPECT_EQ(EXECUTELIGNEFIGUREETREDESSINE(&*f, U(Compte(Cp(ligne))), 1), 547);
+        EXPECT_EQ(BoitesMontrees().size(), 2u);
+
+        Boites().clear();
+        std::string texte = Cp("Q milieu du segment [AB]\r\n" + ligne + "\r\n");
+        EXPECT_EQ(EXECUTETEXTEFIGURE(&*f, texte.data(), 1), 2);
+        ASSERT_EQ(BoitesMontrees().size(), 2u);
+        EXPECT_EQ(BoitesMontrees()[0].texte, decoupage);
+        EXPECT_EQ(BoitesMontrees()[1].legende, "Phrase incorrecte.");
+        EXPECT_FALSE(Existe("L"));
+        if (Existe("Q"))
+            Execute("Supprimer Q");
+
+        EXPECT_EQ(Direct(58, std::string("P;M;") + n + ";L"), decoupage);
+        EXPECT_EQ(BoitesMontrees().size(), 1u);
+        EXPECT_EQ(BoitesMontrees()[0].legende, "ERREUR");
+        EXPECT_EQ(Direct(26, std::string("Roxy;t;cos(t);sin(t);0 6;") + n + ";C"), decoupage);
+        EXPECT_EQ(f->NombreObjets, avant);
+    }
+    EXPECT_EQ(Direct(58, "P;M;20;L"), "");
+    EXPECT_EQ(Entree("L").NombrePoints, 20);
 }
 
 TEST_F(DonneesDeCommande, PointCountsStoredOrTakenByDefault) {
@@ -403,6 +553,31 @@ TEST_F(DonneesDeCommande, ChecksOfTransformationsAndLines) {
         {"R1 repère (O,vec(i),vec(j)) (graduations: -1,1)", "Le pas doit être positif."},
         {"R1 repère (O,vec(i),vec(j)) (graduations: 0.5,0.5)", ""},
         {"A2 point libre sur le cercle zz", "Le nom zz est inconnu."},
+        {"M image de A par l'homothétie de centre O et de rapport 0",
+         "Le rapport de l'homothétie\nne doit pas être nul."},
+        {"M2 image de A par l'homothétie de centre O et de rapport k", ""},
+        {"M3 image de A par l'homothétie de centre O transformant O en B",
+         "L'antécédent doit être différent du centre."},
+        {"M4 image de A par l'homothétie de centre O transformant A en O",
+         "Le rapport de l'homothétie\nne doit pas être nul."},
+        {"M5 image de A dans la similitude (centre O angle 30 (degré) rapport 0)",
+         "Le rapport de la similitude\nne doit pas être nul."},
+        {"M6 image de A dans la similitude de centre O transformant O en B",
+         "Le rapport de la similitude\nne doit pas être nul."},
+        {"s2 similitude centre O angle 30 (degré) rapport 0",
+         "Le rapport de la similitude\nne doit pas être nul."},
+        {"d1 droite d'équation Y-Y=1 (repère Roxy)",
+         "Les coefficients de X et Y ne doivent\npas être tous deux nuls."},
+        {"d2 droite d'équation X+2Y-1=0 (repère Roxy)", ""},
+        {"h demi-plan d'inéquation X-X<2 dans le repère Roxy",
+         "Les coefficients de X et Y ne doivent\npas être tous deux nuls."},
+        {"h1 homothétie de centre O et de rapport 0",
+         "Le rapport de l'homothétie\nne doit pas être nul."},
+        {"h4 homothétie de centre O transformant O en A",
+         "L'antécédent doit être différent du centre."},
+        {"s3 similitude de centre O transformant A en O", "Des points différents sont exigés."},
+        {"p2 demi-plan ouvert limité par la droite (AC) et contenant A",
+         "Le point appartient à la droite."},
         {"H (touche H) affectation aléatoire de A k",
          "La variable k n'étant pas bornée, ne convient\npas pour une affectation aléatoire"},
     };
@@ -452,6 +627,26 @@ TEST_F(DonneesDeCommande, IterativeCreationLists) {
     // The replacement that cannot stand for its object is named with its type.
     EXPECT_EQ(Boite("J (touche J) itération: M c en remplaçant A respectivement par c"),
               Cp("L'objet c (cercle) ne peut pas\nremplacer l'objet A (point)."));
+    const std::pair<const char*, const char*> refus[] = {
+        {"K (touche K) itération: M a en remplaçant A respectivement par M",
+         "Les affichages et les commandes sont exclus\nde la liste des objets reproductibles."},
+        {"K (touche K) itération: M en remplaçant M respectivement par A",
+         "L'objet M ne peut être à la fois reproduit et remplacé."},
+        {"K (touche K) itération: M C en remplaçant A respectivement par M",
+         "La définition de l'objet C n'utilise aucun\ndes objets à reproduire ou à remplacer."},
+        {"K (touche K) itération: M en remplaçant A C respectivement par M M",
+         "L'objet C n'est utilisé dans la définition\nd'aucun des objets à reproduire."},
+        {"K (touche K) itération: M N en remplaçant A respectivement par M N",
+         "Les 2 listes doivent avoir le même nombre d'éléments."},
+        {"K (touche K) itération: M en remplaçant A respectivement par C",
+         "Pour un bon fonctionnement de la commande,\nla liste des remplaçants doit être "
+         "incluse\ndans celle des objets à reproduire."},
+    };
+    for (const auto& [ligne, message] : refus) {
+        SCOPED_TRACE(ligne);
+        EXPECT_EQ(Boite(ligne), Cp(message));
+        EXPECT_FALSE(Existe("K"));
+    }
 }
 
 TEST_F(DonneesDeCommande, StoredPositionsAndAssignedValues) {
@@ -483,6 +678,31 @@ TEST_F(DonneesDeCommande, UnitsEmptyDataAndSemicolonsInAText) {
             "Objets d'accès interdit: U"});
     ASSERT_EQ(Execute("g = AB"), 0) << Boite();
     EXPECT_EQ(Entree("g").UniteObjet, 7);
+    // Without a unit the figure offers, Uoxy; with one, the data must name it.
+    InitialiseFigure(*f);
+    Lignes({"A=(1,2)", "B=(4,6)"});
+    ASSERT_EQ(Execute("d = AB"), 0) << Boite();
+    EXPECT_EQ(Entree("d").UniteObjet, 7);
+    Lignes({"U unité de longueur (vecteur unitaire 2vec(i))"});
+    EXPECT_EQ(Boite("e = AB"),
+              Cp("Ce que vous avez écrit nécessite\nde préciser l'unité de longueur."));
+    EXPECT_FALSE(Existe("e"));
+    ASSERT_EQ(Execute("e = AB (unité de longueur U)"), 0) << Boite();
+    EXPECT_EQ(Entree("e").UniteObjet, Objet("U"));
+    // A vector named as such becomes a vector, whatever the sentence's code.
+    ASSERT_EQ(Execute("vec(w) = 2vec(i)"), 0) << Boite();
+    ASSERT_NE(Objet("vec(w)"), 0);
+    EXPECT_EQ(f->ObjetsFigure[std::size_t(Objet("vec(w)"))].GenreObjet, 14);
+    EXPECT_EQ(f->ObjetsFigure[std::size_t(Objet("vec(w)"))].CodeConstruction, 94);
+    // Lines named by their points: no name datum, one line for each pair.
+    Lignes({"C=(0,0)", "D=(0,1)"});
+    ASSERT_EQ(Execute("Droite AB CD"), 0) << Boite();
+    EXPECT_NE(Objet("(AB)"), 0);
+    EXPECT_NE(Objet("(CD)"), 0);
+    // The data of free points are a list of names: what follows them and is no
+    // name is refused, not dropped, and the host's creation makes none of them.
+    EXPECT_EQ(Direct(1, "F;junk;more", 1, 1), Cp("Il manque une donnée."));
+    EXPECT_FALSE(Existe("F"));
     // An empty datum; a text display whose text holds a semicolon.
     EXPECT_EQ(Direct(7, ";P"), Cp("Il manque une donnée."));
     EXPECT_EQ(DirectOctets(178, "x\xFFy;T"), "");
@@ -512,6 +732,11 @@ TEST_F(DonneesDeCommande, CommandsSharingAKey) {
 
 TEST_F(DonneesDeCommande, PlacesOfDisplays) {
     Lignes({"x réel libre", "y réel libre"});
+    ASSERT_EQ(f->HauteurZoneAffichages, 0);
+    ASSERT_EQ(Execute("z affichage du scalaire x (2 décimales)"), 0);
+    EXPECT_EQ(V("z", 1), 2);
+    EXPECT_EQ(V("z", 2), 1);
+    EXPECT_EQ(f->HauteurZoneAffichages, 50);
     EXPECT_EQ(Direct(96, "x;2;a", 30, 5), "");
     EXPECT_EQ(V("a", 1), 30);
     EXPECT_EQ(V("a", 2), 5);
@@ -577,6 +802,11 @@ TEST_F(DonneesDeCommande, GivenObjectsOfAPrototype) {
     const ObjetFigure& e = Entree("E");
     EXPECT_EQ(e.NombreAntecedents, 3);
     EXPECT_EQ(e.NombreExpressions, 1);
+    // The result's values, then one more for the given number.
+    EXPECT_EQ(e.NombreValeurs, p->NombreValeursResultat + 1);
+    ASSERT_NE(p->SousFigure, nullptr);
+    const Figure& sous = *p->SousFigure;
+    EXPECT_EQ(e.NombrePoints, sous.ObjetsFigure[sous.NombreObjets].NombrePoints);
     EXPECT_NEAR(V("E", 1), 1, 1e-12);
     EXPECT_NEAR(V("E", 2), 0, 1e-12);
     LiberePrototypes(*f);
@@ -593,6 +823,7 @@ TEST_F(DonneesDeCommande, SourceTextsOfStoredExpressions) {
     const int x = g.Ajoute(8, 115, "x", {1});
     const int y = g.Ajoute(8, 115, "y", {2});
     const int u = g.Ajoute(22, 149, "u", {});
+    const int fn = g.Ajoute(9, 90, "f", {});
     const int e = g.Ajoute(8, 89, "e", {0});
     auto ecrit = [&](std::initializer_list<int> objets, std::string_view texte) {
         if (objets.size() == 0) {
@@ -625,6 +856,7 @@ TEST_F(DonneesDeCommande, SourceTextsOfStoredExpressions) {
         {{}, "", "", "\\\\"},
         {{p, q, r}, "ABC", "PQR", "\\dist(P,Q)R\\"},
         {{x, y}, "A+B", "x+y", "\\x+y\xFFs:x,y\\"},
+        {{x, fn}, "A*B(2)", "x*f(2)", "\\x*f(2)\xFF" "s:x\xFF" "f:f\\"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);

@@ -30,10 +30,10 @@ protected:
         double valeur;
         std::uint16_t erreur;
     };
-    Valeur Calcule(const std::string& texte) {
+    Valeur Calcule(const std::string& texte, std::uint8_t mode = 1) {
         const std::string t = std::string(1, char(texte.size())) + texte;
         Valeur v{99, 99};
-        CALCULVALEURDONNEE(&*f, reinterpret_cast<const unsigned char*>(t.data()), 1, &v.valeur,
+        CALCULVALEURDONNEE(&*f, reinterpret_cast<const unsigned char*>(t.data()), mode, &v.valeur,
                            &v.erreur);
         return v;
     }
@@ -65,6 +65,48 @@ TEST_F(PartiesVariables, AVectorIsNoValue) {
     EXPECT_EQ(v.valeur, 0);
 }
 
+// The value of a datum, or the reason it has none (the value then 0).
+TEST_F(PartiesVariables, ValuesOfData) {
+    Applique("C point de coordonnées (3,4) dans le repère Roxy");
+    const struct {
+        const char* texte;
+        double valeur;
+        std::uint16_t erreur;
+    } cas[] = {
+        {"2+3", 5, 0},
+        {"  2 + 3 ", 5, 0},
+        {"AC", 5, 0},
+        {"a", 2, 0},
+        // A vector is named vec(i) (the compiler says so) and has no value.
+        {"i", 0, 568},
+        {"1/0", 0, 550},
+        {"1/k", 0, 550},
+        {"zz+1", 0, 521},
+        {"zz", 0, 521},
+        // A formal parameter has no value to give.
+        {"t;t+1", 0, 547},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const Valeur v = Calcule(c.texte);
+        EXPECT_EQ(v.erreur, c.erreur);
+        EXPECT_EQ(v.valeur, c.valeur);
+    }
+    Applique("Objet libre k, paramètre: -1");
+    EXPECT_EQ(Calcule("sqrt(k)").erreur, 550);
+    // An invalid object's value is no value either, where the mode looks at validity.
+    Applique("D point de coordonnées (2,2) dans le repère Roxy");
+    Applique("e cercle circonscrit au triangle ABD");
+    Applique("r rayon de e (unité de longueur Uoxy)");
+    const Valeur r = Calcule("r+1", 4);
+    EXPECT_EQ(r.erreur, 421);
+    EXPECT_EQ(r.valeur, 0);
+    // A distance is measured in the default unit.
+    Applique("U unité de longueur (vecteur unitaire 2vec(i))");
+    Applique("Unité de longueur par défaut: U");
+    EXPECT_EQ(Calcule("AC").valeur, 2.5);
+}
+
 TEST_F(PartiesVariables, LiveParts) {
     using R = std::pair<std::string, bool>;
     const struct {
@@ -83,6 +125,21 @@ TEST_F(PartiesVariables, LiveParts) {
         // The outer part is found first, and "val(2,0)" is no expression.
         {"val(val(2,0),1)", {"val(val(2,0),1)", true}},
         {"val(5,2) val(2.25,1) val(-0.001,2)", {"5 2.3 0", false}},
+        {"L = val(AB,2) cm", {"L = 1.41 cm", false}},
+        {"a=val(1/k,1) b=val(2,0)", {"a= * b=2", true}},
+        {"val(a,11) val(2,0)", {"val(a,11) val(2,0)", true}},
+        {"val(a,-1) val(2,0)", {"val(a,-1) val(2,0)", true}},
+        {"val(2/3,10)", {"0.6666666667", false}},
+        {"val(2,10.4)", {"val(2,10.4)", true}},
+        // Malformed parts stop the processing without a failure.
+        {"val(a) val(2,0)", {"val(a) val(2,0)", false}},
+        {"val() val(2,0)", {"val() val(2,0)", false}},
+        {"val(2,0", {"val(2,0", false}},
+        {"val(,2)", {"val(,2)", false}},
+        {"val(2,)", {"val(2,)", false}},
+        {"val(min(a,b),2)", {"2", false}},
+        {"VAL(2,0) Val(2,0)", {"VAL(2,0) Val(2,0)", false}},
+        {"val(1500000000000,2)", {"1.5 x 10^(12)", false}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -95,6 +152,14 @@ TEST_F(PartiesVariables, LiveParts) {
     EXPECT_EQ(Remplace("val(" + somme + ",0)"), (R{"val(" + somme + ",0)", true}));
     // echec is only ever set.
     EXPECT_EQ(Remplace("val(2,0)", true), (R{"2", true}));
+    // The text is kept within 255 characters.
+    Applique("x réel libre");
+    Applique("Objet libre x, paramètre: 1/3");
+    const std::string entier = std::string(243, '-') + "val(x,10)";
+    EXPECT_EQ(Remplace(entier), (R{std::string(243, '-') + "0.3333333333", false}));
+    const std::string long_ = std::string(245, '-') + "val(x,10)";
+    EXPECT_EQ(Remplace(long_),
+              (R{(std::string(245, '-') + "0.3333333333").substr(0, 255), false}));
 }
 
 TEST_F(PartiesVariables, ExpressionsAsFormulaMarkup) {
@@ -106,6 +171,10 @@ TEST_F(PartiesVariables, ExpressionsAsFormulaMarkup) {
         {"2+3\xB2", "\\2+3^2\\"},
         {";vv(n)+1", "\\v_(n)+1;s:v,n\\"},
         {"u(3)^2", "\\(u_(3))^2;s:u\\"},
+        {"x;x\xB2+a", "\\x^2+a;s:x,a\\"},
+        {"x;2f(x)", "\\2f(x);s:x;f:f\\"},
+        {"a+1", "\\a+1;s:a\\"},
+        {"AB+1", "\\dist(A,B)+1\\"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -117,6 +186,12 @@ TEST_F(PartiesVariables, ExpressionsAsFormulaMarkup) {
     std::uint16_t erreur = 0;
     EXPECT_EQ(Formule(";vk;v(k)", erreur), "k;v(k)");
     EXPECT_GT(erreur, 516);
+    // The parameter's prefix goes, whatever the outcome.
+    EXPECT_EQ(Formule("t;t+", erreur), "t+");
+    EXPECT_GT(erreur, 516);
+    f->CommandeEnCours = 45;
+    EXPECT_EQ(Formule("2X-Y+1=0", erreur), "\\2X-Y+1=0;s:X,Y\\");
+    EXPECT_EQ(erreur, 0);
     // Relations in X and Y for a half-plane; not for a window command number.
     f->CommandeEnCours = 118;
     EXPECT_EQ(Formule("Y>=X/2", erreur), "\\Y>=X/2;s:X,Y\\");
@@ -133,6 +208,11 @@ TEST_F(PartiesVariables, LivePartsShownAsFormulas) {
     EXPECT_EQ(Formules("val(zz,2)"), "val(zz,2)");
     EXPECT_EQ(Formules("val(a) val(a,2)"), "val(a) val(a,2)");
     EXPECT_EQ(Formules("val() val(a,2)"), "val() val(a,2)");
+    EXPECT_EQ(Formules("\\x+val(a,2)\\"), "\\x+\xABval(a,2)\xBB\\");
+    EXPECT_EQ(Formules("L=val(a+1,2)"), "L=val(\\a+1\xFFs:a\\,\\2\\)");
+    Texte t = TexteDe("L=val(a+1,2)");
+    PrepareTexteAffichage(*f, t);
+    EXPECT_EQ(t.str(), "L=val(\\a+1;s:a\\,\\2\\)");
     EXPECT_EQ(Formules("\\val(a,2)\\ val(a,1)"), "\\\xABval(a,2)\xBB\\ val(\\a\xFFs:a\\,\\1\\)");
 }
 
