@@ -189,8 +189,12 @@ void DetruitFigure(Figure*& figure) {
         ServicePrototypes().LibereTablePrototypes(f);
     delete f.DialogueFigure; // an input box still open when the window goes
     f.DialogueFigure = nullptr;
-    // The kept faulty text is the host's from the load on: it may still be
-    // reading it, and frees it itself.
+    // A kept faulty text that no host has taken goes with its figure: a client
+    // written in C has no way to free what the engine allocated.
+    if (f.TexteErroneGarde) {
+        delete[] f.TexteErrone;
+        f.TexteErrone = nullptr;
+    }
     OublieClichesFigure(&f);
     RetireFigureDeListe(&f);
     OublieFigureEnAttente(f);

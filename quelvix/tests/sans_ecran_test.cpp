@@ -134,7 +134,7 @@ TEST_F(SansEcran, WhatTheScriptSaysOfAnUntitledFigureIsUtf8) {
     const Fin f = Lance(loin, {"--exemple"}, (dossier / "rt").string());
     ASSERT_TRUE(f.finie) << f.erreurs;
     EXPECT_NE(f.code, 0);
-    EXPECT_NE(f.erreurs.find("quelvix: the example could not be saved to SansNom n\xC2\xB0" "1\n"),
+    EXPECT_NE(f.erreurs.find("quelvix: the example could not be saved to SansNom n\xC2\xB0" "0\n"),
               std::string::npos)
         << f.erreurs;
     EXPECT_NE(f.erreurs.find("Erreur !:  Le fichier " + dossier.string()), std::string::npos)

@@ -481,8 +481,8 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
                     Oui(f->Cadrage == std::array<Real6, 3>{20, 0, 0});
          }},
         {"38 39 40 41 87 a faulty file: the reset figure keeps its window and the whole text, "
-         "which the host can read after the figure is gone",
-         "8 491 '' '' garde=1 fenetre=1 texte=1 | apres=1",
+         "which the host reads while the figure lives and which goes with it",
+         "8 491 '' '' garde=1 fenetre=1 texte=1",
          [&] {
              const std::string octets = Cp(kTBad + "Fin de la figure\r\nCommentaire\r\ntexte libre");
              std::string p = Fichier("bad.qvf", octets);
@@ -494,11 +494,8 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
                  std::string(f->CheminFigure.view()) + "' garde=" + Oui(f->TexteErroneGarde) +
                  " fenetre=" + Oui(f->FenetreHote == fenetre) +
                  " texte=" + Oui(f->TexteErrone && f->TexteErrone == octets);
-             char* texte = f->TexteErrone;
-             Detruit(f);
-             const bool apres = texte && texte == octets;
-             delete[] texte;
-             return r + " | apres=" + Oui(apres);
+             Detruit(f); // the text goes with it: the leak checker sees one left behind
+             return r;
          }},
         {"42 43 one drawing table per figure; a failed load lets go of the prototypes it built",
          "tables=1/1 | prototypes=1 nil=1 | tables=2/2",
