@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "editor/editor_start.h"
+#include "editor/picture_commands.h"
 #include "editor/program.h"
+#include "editor/slots.h"
+#include "editor/view.h"
 #include "mostrel/display.h"
 #include "mostrel/button.h"
 #include "mostrel/graphics_driver.h"
@@ -208,6 +212,26 @@ protected:
     void Escape(int times = 1) {
         for (int i = 0; i < times; ++i)
             display.key(host::scan::Escape);
+    }
+    // The text of the error box that is up, in UTF-8; "" when none is.
+    static std::string ErrorText() {
+        Window* box = WinFindByName(Display(), "ErrCon");
+        auto* menu = box && box->AsControl() ? dynamic_cast<Text*>(WinFindByClass(box->AsControl(), "QuickMenu"))
+                                             : nullptr;
+        if (!menu || !menu->buffer)
+            return "";
+        std::string text(80, ' ');
+        text.resize(std::size_t(std::max(0, CellRead(*menu->buffer, 0, 1, text.data(), 80))));
+        const auto first = text.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return "";
+        text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+        return core::to_utf8(core::CodePage::Cp866, text);
+    }
+    void Ctrl(std::uint16_t scan) {
+        display.key_press(LeftCtrl);
+        display.key(scan);
+        display.key_release(LeftCtrl);
     }
     void Shot(const std::string& name) {
         display.wait(100);
@@ -527,6 +551,99 @@ TEST_F(SessionTest, ScrollBars) {
     ASSERT_EQ(Run({picture}), 0);
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 2) << "\"choosing levels\", the nearest below";
+}
+
+// Saved as into a folder that is not there: the selector says so and keeps
+// the name to be typed again; given up, the picture keeps its name and is
+// still changed, and nothing is written.
+TEST_F(SessionTest, SaveAsIntoAMissingFolderIsRefusedWithItsError) {
+    display.wait(200);
+    Ctrl(A);
+    display.key(Insert); // a copy of the selection: the picture is changed
+    display.wait(100);
+    Key(0x117); // File
+    Key('a');   // Save as
+    display.wait(200);
+    display.text("missing/pic");
+    display.key(Enter);
+    display.wait(200);
+    std::string error;
+    display.call([&] { error = ErrorText(); });
+    Shot("save_as_missing_folder");
+    display.key(Enter); // the error box
+    display.wait(200);
+    bool selector = false;
+    display.call([&] { selector = WinFindByName(Display(), "FileName") != nullptr; });
+    Shot("save_as_missing_folder_again");
+    Escape();
+    display.wait(200);
+    std::string path;
+    bool changed = false;
+    display.call([&] {
+        ASSERT_NE(Pics().current, nullptr);
+        path = Pics().current->path;
+        changed = SlotChanged(*Pics().current) != 0;
+    });
+    ASSERT_EQ(Run({picture}), 0);
+    EXPECT_EQ(error, "Нет такого каталога");
+    EXPECT_TRUE(selector) << "the name can be typed again";
+    EXPECT_EQ(path, picture);
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    EXPECT_EQ(mostrel::testing::ReadBytes(picture), mostrel::testing::ReadBytes(MOSTREL_EXAMPLE));
+}
+
+// Names with the letters of code page 866 (Cyrillic, Ё, Ў, Є, Ї) are typed
+// in the selector as names, blanks taken out as from any name: the picture
+// is saved under the UTF-8 name on the host, listed, and opened again by it.
+TEST_F(SessionTest, NamesInTheLettersOfTheCodePageAreSavedAndFoundAgain) {
+    const std::string name = "Ёж Ўє Її", file = "ЁжЎєЇї.mzl";
+    display.wait(200);
+    Key(0x117); // File
+    Key('a');   // Save as
+    display.wait(200);
+    display.text(name);
+    display.key(Enter);
+    display.wait(200);
+    std::string saved_as;
+    display.call([&] { saved_as = Pics().current ? Pics().current->path : ""; });
+    display.key_press(LeftAlt);
+    display.key(F3); // close it
+    display.key_release(LeftAlt);
+    display.wait(200);
+    display.key(F3); // open: the new name is in the list
+    display.wait(200);
+    Shot("open_lists_cyrillic_name");
+    std::string listed;
+    display.call([&] {
+        Window* selector = WinFindByName(Display(), "FileName");
+        Window* list = selector && selector->AsControl() ? WinFindByName(selector->AsControl(), "List") : nullptr;
+        auto* cells = list ? dynamic_cast<Text*>(list) : nullptr;
+        if (cells && cells->buffer)
+            for (int row = 0; row < cells->buffer->height(); ++row) {
+                std::string line(40, ' ');
+                line.resize(std::size_t(std::max(0, CellRead(*cells->buffer, 0, row, line.data(), 40))));
+                listed += core::to_utf8(core::CodePage::Cp866, line) + "\n";
+            }
+    });
+    display.text(name);
+    display.key(Enter);
+    display.wait(200);
+    int items = -1;
+    std::string opened;
+    display.call([&] {
+        if (Pics().current && Pics().view) {
+            opened = Pics().current->path;
+            items = Pics().view->items.count;
+        }
+    });
+    Shot("opened_cyrillic_name");
+    ASSERT_EQ(Run({picture}), 0);
+    ASSERT_TRUE(std::filesystem::exists(dir / file));
+    EXPECT_TRUE(std::filesystem::equivalent(saved_as, dir / file)) << saved_as;
+    EXPECT_NE(listed.find(file), std::string::npos) << listed;
+    EXPECT_TRUE(std::filesystem::equivalent(opened, dir / file)) << opened;
+    EXPECT_EQ(items, 12);
 }
 
 } // namespace
