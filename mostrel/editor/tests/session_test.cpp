@@ -17,6 +17,7 @@
 #include "editor/program.h"
 #include "editor/slots.h"
 #include "editor/view.h"
+#include "mostrel/cell_buffer.h"
 #include "mostrel/display.h"
 #include "mostrel/button.h"
 #include "mostrel/graphics_driver.h"
@@ -644,6 +645,76 @@ TEST_F(SessionTest, NamesInTheLettersOfTheCodePageAreSavedAndFoundAgain) {
     EXPECT_NE(listed.find(file), std::string::npos) << listed;
     EXPECT_TRUE(std::filesystem::equivalent(opened, dir / file)) << opened;
     EXPECT_EQ(items, 12);
+}
+
+// Every help page as F1 shows it, for reading; each has its title and text.
+TEST_F(SessionTest, EveryHelpPage) {
+    display.wait(200);
+    display.key(F1);
+    display.wait(100);
+    std::vector<std::string> titles;
+    for (int topic = 0; topic < 9; ++topic) {
+        display.call([topic] { HelpTopic(topic); });
+        display.wait(100);
+        display.call([&] {
+            if (auto* title = dynamic_cast<Title*>(WinFindByName(HelpWindow(), "Title"));
+                title && title->buffer && title->buffer->cells()) {
+                std::string text(std::size_t(title->buffer->width()), ' ');
+                text.resize(std::size_t(CellRead(*title->buffer, 0, 0, text.data(), title->buffer->width())));
+                titles.push_back(text);
+            }
+        });
+        Shot("help_page_" + std::to_string(topic));
+    }
+    Escape();
+    ASSERT_EQ(Run({picture}), 0);
+    ASSERT_EQ(titles.size(), 9u);
+    for (const std::string& t : titles)
+        EXPECT_NE(t.find_first_not_of(' '), std::string::npos);
+}
+
+// The level chooser as its help page tells it: * shows every level, Space
+// marks the level under the cursor and moves on, Ins marks every level shown
+// and Del unmarks them all, and Enter with nothing marked takes the level
+// under the cursor. Each choice sets the levels of the selection ("="),
+// undone before the next.
+TEST_F(SessionTest, LevelChooserKeys) {
+    const struct {
+        const char* what;
+        std::vector<std::uint16_t> keys; // in the chooser, before Enter
+        std::uint16_t levels;
+    } cases[] = {
+        {"space marks one level", {Delete, Home, Down, Space}, 0x0001},
+        {"space twice marks two", {Delete, Home, Down, Space, Space}, 0x0003},
+        {"ins marks every level", {Delete, Insert}, 0xFFFF},
+        {"del unmarks: the cursor's level", {Insert, Delete, Home, Down, Down}, 0x0002},
+    };
+    display.wait(200);
+    Ctrl(A);
+    std::vector<std::uint16_t> got;
+    for (const auto& c : cases) {
+        display.text("=");
+        display.wait(200);
+        display.text("*"); // every group unfolded: the levels shown
+        for (std::uint16_t k : c.keys)
+            display.key(k);
+        display.wait(100);
+        Shot(std::string("chooser_") + c.what);
+        display.key(Enter);
+        display.wait(200);
+        display.call([&] {
+            PictureView* v = Pics().view;
+            got.push_back(v && v->items.head ? v->items.head->levels : 0);
+        });
+        display.key_press(LeftAlt);
+        display.key(Backspace); // undo
+        display.key_release(LeftAlt);
+        display.wait(100);
+    }
+    ASSERT_EQ(Run({picture}), 0);
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], cases[i].levels) << cases[i].what;
 }
 
 } // namespace
