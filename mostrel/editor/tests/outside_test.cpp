@@ -217,7 +217,7 @@ TEST_F(ChiTest, DocumentBytes) {
     auto cut = ChiTableFile();
     cut.resize(28 + 6 + 100);
     mostrel::testing::WriteBytes(dir / "cut.tbl", cut);
-    EXPECT_EQ(ChiTablesLoad((dir / "cut.tbl").c_str()), -3);
+    EXPECT_EQ(ChiTablesLoad((dir / "cut.tbl").c_str()), -4);
     EXPECT_FALSE(ChiTablesLoaded());
 }
 

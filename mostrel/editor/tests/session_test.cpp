@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "editor/program.h"
 #include "editor/slots.h"
 #include "editor/view.h"
+#include "editor/word_exchange.h"
 #include "mostrel/cell_buffer.h"
 #include "mostrel/display.h"
 #include "mostrel/button.h"
@@ -24,6 +26,7 @@
 #include "mostrel/help.h"
 #include "mostrel/mouse.h"
 #include "mostrel/pc_machine.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource.h"
 #include "mostrel/text_info.h"
 #include "mostrel/title.h"
@@ -715,6 +718,47 @@ TEST_F(SessionTest, LevelChooserKeys) {
     ASSERT_EQ(got.size(), std::size(cases));
     for (std::size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i], cases[i].levels) << cases[i].what;
+}
+
+// The word processor named in "comp.par" with its tables missing: the start
+// says so and waits for a key, and texts are not offered to it; without a
+// word processor named nothing is said.
+class WordProcessorStartTest : public SessionTest {
+protected:
+    void Start(bool named) {
+        if (named) {
+            std::ofstream(dir / "chi.sh") << "#!/bin/sh\nexit 0\n";
+            std::filesystem::permissions(dir / "chi.sh", std::filesystem::perms::owner_all);
+            std::ofstream(dir / "comp.par") << "CHI chi.sh\n";
+        }
+        display.wait(300);
+        display.call([&] {
+            if (Prompt* p = PromptLine(); p && p->buffer) {
+                std::string line(std::size_t(p->buffer->width()), ' ');
+                CellRead(*p->buffer, 0, 0, line.data(), p->buffer->width());
+                said = core::to_utf8(core::CodePage::Cp866, line);
+            }
+        });
+        Shot(named ? "word_processor_tables_missing" : "no_word_processor");
+        display.key(Enter);
+        display.wait(200);
+        display.call([&] { available = ChiAvailable(); });
+        ASSERT_EQ(Run({picture}), 0);
+    }
+    std::string said;
+    bool available = true;
+};
+
+TEST_F(WordProcessorStartTest, NamedWithoutItsTablesIsSaidAndNotOffered) {
+    Start(true);
+    EXPECT_NE(said.find("Нет таблиц для ChiWriter (chi.tbl)"), std::string::npos) << said;
+    EXPECT_FALSE(available);
+}
+
+TEST_F(WordProcessorStartTest, NotNamedNothingIsSaid) {
+    Start(false);
+    EXPECT_EQ(said.find("ChiWriter"), std::string::npos) << said;
+    EXPECT_FALSE(available);
 }
 
 } // namespace
