@@ -43,6 +43,12 @@ inline constexpr const char* kCaseResources = R"(
 *.GoToChi.QuickMenu   Number   i   2
 *.GoToChi.QuickMenu   Contain  ms  "<Yes> <No>"
 *.NoChange            FMessage s   "NoChange %s"
+*.ErrCon              Region   r   80 100 559 199
+*.ErrCon.QuickMenu    DX       i   58
+*.ErrCon.QuickMenu    DY       i   5
+*.ErrCon.QuickMenu    Number   i   2
+*.ErrCon.QuickMenu    Contain  ms  "" "" "" "<  OK  >"
+*.MostrCon.Title      Pattern  s   "%s"
 *.NEW                 FPrompt  s   "NEW %s %d/%d"
 *.GLUE                FPrompt  s   "GLUE %s"
 *.EditStr             Region   r   100 100 439 147
@@ -52,6 +58,8 @@ inline constexpr const char* kCaseResources = R"(
 
 class CaseTest : public EditTest {
 public:
+    using EditTest::OpenAt;
+    using WidgetTest::Beeps;
     void SetUp() override {
         std::string keys;
         int k = 0x1100;
@@ -88,6 +96,8 @@ public:
     }
 
     static std::uint16_t KeyOf(const char* name) {
+        if (std::string(name) == "_SetGrid")
+            return 103; // bound by the view's resources
         int k = 0x1100;
         for (const char* n : kMoreCommands) {
             if (std::string(n) == name)
