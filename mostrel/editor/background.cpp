@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "editor/file_selector.h"
 #include "editor/view.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/screen_port.h"
@@ -294,6 +295,11 @@ BackgroundRaster BackgroundLoad(const std::string& picture_path, const std::stri
         const std::size_t slash = picture_path.find_last_of("/\\:");
         if (slash != std::string::npos)
             path = picture_path.substr(0, slash + 1) + name;
+    } else if (name[1] == ':') {
+        // A name with its drive, as the pictures of a DOS machine keep it:
+        // that drive of the machine holds the file.
+        if (std::string host = HostPathOf(name); !host.empty())
+            path = host;
     }
     FileInStream in(path, kind == BackgroundKind::kPcx ? 1024 : 4096);
     if (in.error())

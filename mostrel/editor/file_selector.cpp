@@ -600,6 +600,22 @@ struct Flavour {
     }
     const RsrContext* context = nullptr;
 
+    // A file named in a folder that is not there (or that the machine cannot
+    // name) could be neither opened nor written: the name is refused with
+    // the error for it and may be typed again.
+    bool Reachable(const std::string& path) const {
+        if (library)
+            return true;
+        const auto resolved = Pc().dos().paths().resolve(path);
+        if (!resolved.error)
+            return true;
+        if (resolved.error == pc::dos_error::kInvalidDrive)
+            ErrorBox(nullptr, "ErrDisk", HasDrive(path) ? Up(path[0]) - 'A' : DosCurrentDrive());
+        else
+            ErrorBox(nullptr, "ErrFiles");
+        return false;
+    }
+
     std::vector<DirEntry> Scan(const std::string& path) {
         if (library) {
             std::vector<DirEntry> members;
@@ -707,6 +723,10 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
                     continue;
                 }
                 path = current.path;
+                if (current.single && !f.Reachable(path)) {
+                    // The list stays as it was; the line holds the name.
+                    continue;
+                }
                 if (current.single) {
                     chosen(path);
                 } else {

@@ -171,7 +171,8 @@ int WritePicture(const PictureDoc& doc) {
         if (!lib || lib->AddMember(path, PictureBytes(doc.picture)) != 0) {
             if (backed_up)
                 lib->RestoreBackup(path);
-            PictureMessage(doc, "WrError");
+            // A member the library cannot take is an output that cannot be opened.
+            PictureMessage(doc, "NotWOpen");
             return 0;
         }
         return 1;

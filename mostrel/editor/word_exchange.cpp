@@ -132,23 +132,30 @@ struct ChiIn {
     }
 };
 
+// A line longer than the old reader's buffer goes on where the buffer ended,
+// without a new line start: it is read whole.
 std::vector<std::string> Lines(const std::string& doc) {
     std::vector<std::string> lines;
     std::string line;
     for (char c : doc) {
-        if (c == '\n' || line.size() == 194) {
+        if (c == '\n') {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             lines.push_back(line);
             line.clear();
-            if (c == '\n')
-                continue;
+            continue;
         }
         line += c;
     }
     if (!line.empty())
         lines.push_back(line);
     return lines;
+}
+
+// A unit that shows: neither a mark, a blank, a line end nor a control.
+bool Printable(const AttrChar& u) {
+    return u.ch > ' ' && u.ch != 127 && u.ch != kMarkTop && u.ch != kMarkBottom &&
+           u.ch != kMarkPlain;
 }
 
 struct Stamp {
@@ -209,7 +216,7 @@ int ChiTablesLoad(const char* name) {
     t.out.resize(std::size_t(l1));
     t.in.resize(std::size_t(l2));
     if (StreamRead(in, t.out.data(), l1) != l1)
-        return -3;
+        return -4;
     if (StreamRead(in, t.in.data(), l2) != l2)
         return -4;
     t.preamble.resize(std::size_t(l3));
@@ -261,16 +268,21 @@ std::string ChiReadDocument(const std::string& document) {
     while (from < lines.size() && lines[from] != "\\=")
         ++from;
     from = from < lines.size() ? from + 1 : 0;
+    std::size_t to = from;
+    while (to < lines.size() && lines[to].compare(0, 2, "\\=") != 0)
+        ++to;
+    // The tail the editor wrote after the text is no part of it.
+    if (to >= from + 3 && lines[to - 3] == "\\+" && lines[to - 2] == "\\," && lines[to - 1] == "\\-")
+        to -= 3;
     ChiIn in;
     std::vector<AttrChar> units;
     std::size_t kept = 0; // units up to the last printable one
-    auto printable = [](const AttrChar& u) { return u.ch >= '!' && u.ch <= '~'; };
+    auto printable = Printable;
     // The bytes the units make as attributed text: reading stops once
     // they pass the limit.
     std::size_t produced = 0;
     AttrWriteReset();
-    for (std::size_t i = from;
-         i < lines.size() && lines[i].compare(0, 2, "\\=") != 0 && produced <= kChiTextLimit; ++i) {
+    for (std::size_t i = from; i < to && produced <= kChiTextLimit; ++i) {
         const auto line = in.Line(lines[i]);
         // Lines before the first printable one go.
         if (units.empty() && std::none_of(line.begin(), line.end(), printable))
@@ -321,7 +333,9 @@ int ChiTextEditor(Prim& item) {
     if (!t)
         return 0;
     std::string text = t->text;
-    if (!ChiEditText(text) || text == t->text)
+    if (!ChiEditText(text))
+        return 0;
+    if (text == t->text)
         return 1;
     t->text = text;
     return 2;
@@ -409,7 +423,12 @@ std::vector<std::uint8_t> ChiTableFile() {
     pre += std::string("\\FD") + kLineEnd;
     for (int i = 0; i < 4; ++i)
         pre += std::string("\\+") + kLineEnd;
-    pre += std::string("\\L    T    T    T    T    T    T    T    T    T    T    T    T    R") + kLineEnd;
+    // The ruler: a tab stop every five columns, the right end at column 137.
+    std::string ruler(137, ' ');
+    for (std::size_t col = 5; col < ruler.size(); col += 5)
+        ruler[col - 1] = 'T';
+    ruler.back() = 'R';
+    pre += "\\L" + ruler + kLineEnd;
     pre += std::string("\\=") + kLineEnd;
 
     std::vector<std::uint8_t> file(kChiSignature, kChiSignature + sizeof kChiSignature);

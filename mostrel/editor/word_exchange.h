@@ -25,7 +25,8 @@ constexpr std::size_t kChiTextLimit = 19700;
 char ChiFontKey(int font);
 
 // Loads both tables and the preamble: 0 (also when loaded already), -1 not
-// opened, -2 header unreadable or lengths wrong, -3/-4 a table unreadable.
+// opened, -2 header unreadable or lengths wrong, -4 a table or the preamble
+// cut short.
 int ChiTablesLoad(const char* name = "chi.tbl");
 void ChiTablesFree();
 bool ChiTablesLoaded();
@@ -43,8 +44,9 @@ int ChiEditText(std::string& text);
 // The same without the question.
 int ChiExchange(std::string& text);
 // The text editor of text items once the word processor is configured: 2
-// when the text came back changed, else 1 (a new item keeps its default
-// text); 0 for an item without text.
+// when the text came back changed, 1 when it came back as it was, 0 when
+// none came back (declined, or the document left unsaved) or the item has
+// no text.
 int ChiTextEditor(Prim& item);
 // Runs the configured program on the document (the document's directory
 // current, its name as argument); 0 when none is configured.

@@ -557,7 +557,8 @@ TEST_F(CreateTest, TypedCharactersTheCodePageLacksBeep) {
 }
 
 // With the word processor configured, a new text item is written out for it
-// after the question, and what it saved becomes the item's text.
+// after the question, and what it saved becomes the item's text; declined,
+// the new item goes again, as a string left empty does.
 TEST_F(CreateTest, NewTextsGoToTheWordProcessorWhenOneIsConfigured) {
     namespace fs = std::filesystem;
     const fs::path dir = mostrel::testing::ScratchDir("create_chi");
@@ -589,17 +590,14 @@ TEST_F(CreateTest, NewTextsGoToTheWordProcessorWhenOneIsConfigured) {
     ExpectUndoRedo(original, Saved(view->items));
     EXPECT_FALSE(fs::exists(dir / "000.chi"));
 
-    // Declined: the item stays with its first text.
+    // Declined: no text came back, and the new item goes with its record.
     Reset();
     AltKey(scan::T);
     ClickAt(kClicks[1]);
     Key(scan::Escape);
     Run();
-    text = dynamic_cast<TextBearingPrim*>(view->items.head);
-    ASSERT_NE(text, nullptr);
-    EXPECT_NE(text->text, "\xCD"
-                          "Hi");
-    EXPECT_EQ(slot->undo_count, 1);
+    EXPECT_EQ(Saved(view->items), original);
+    EXPECT_EQ(slot->undo_count, 0);
 
     MultiLineTextEditor() = nullptr;
     Outside() = OutsideSettings{};

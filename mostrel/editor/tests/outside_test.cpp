@@ -217,7 +217,7 @@ TEST_F(ChiTest, DocumentBytes) {
     auto cut = ChiTableFile();
     cut.resize(28 + 6 + 100);
     mostrel::testing::WriteBytes(dir / "cut.tbl", cut);
-    EXPECT_EQ(ChiTablesLoad((dir / "cut.tbl").c_str()), -3);
+    EXPECT_EQ(ChiTablesLoad((dir / "cut.tbl").c_str()), -4);
     EXPECT_FALSE(ChiTablesLoaded());
 }
 
@@ -231,7 +231,8 @@ TEST_F(ChiTest, TextsReadBack) {
                  "a\\b"},
         {Switch(4) + "Ab" + Switch(6) + "c", "\xCD" + Switch(4) + "Ab" + Switch(6) + "c"},
         {Switch(8) + "xy\n" + Switch(3) + "z", "\xCD" + Switch(8) + "xy\n\xCD" + Switch(3) + "z"},
-        {"\xB0", "\xCDNo text!"},
+        {"\xB0", "\xCD\xB0"}, // a special character shows: it is text
+        {"\xC0", "\xCDNo text!"}, // a mark alone is none
         {"1" + Switch(5) + "2", "\xCD"
                                 "12"}, // digits of Russian fonts read as plain
     };

@@ -6,19 +6,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "editor/editor_start.h"
+#include "editor/picture_commands.h"
 #include "editor/program.h"
+#include "editor/slots.h"
+#include "editor/view.h"
+#include "editor/word_exchange.h"
+#include "mostrel/cell_buffer.h"
 #include "mostrel/display.h"
 #include "mostrel/button.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/help.h"
 #include "mostrel/mouse.h"
 #include "mostrel/pc_machine.h"
+#include "mostrel/prompt.h"
 #include "mostrel/resource.h"
 #include "mostrel/text_info.h"
 #include "mostrel/title.h"
@@ -208,6 +216,26 @@ protected:
     void Escape(int times = 1) {
         for (int i = 0; i < times; ++i)
             display.key(host::scan::Escape);
+    }
+    // The text of the error box that is up, in UTF-8; "" when none is.
+    static std::string ErrorText() {
+        Window* box = WinFindByName(Display(), "ErrCon");
+        auto* menu = box && box->AsControl() ? dynamic_cast<Text*>(WinFindByClass(box->AsControl(), "QuickMenu"))
+                                             : nullptr;
+        if (!menu || !menu->buffer)
+            return "";
+        std::string text(80, ' ');
+        text.resize(std::size_t(std::max(0, CellRead(*menu->buffer, 0, 1, text.data(), 80))));
+        const auto first = text.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return "";
+        text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+        return core::to_utf8(core::CodePage::Cp866, text);
+    }
+    void Ctrl(std::uint16_t scan) {
+        display.key_press(LeftCtrl);
+        display.key(scan);
+        display.key_release(LeftCtrl);
     }
     void Shot(const std::string& name) {
         display.wait(100);
@@ -527,6 +555,210 @@ TEST_F(SessionTest, ScrollBars) {
     ASSERT_EQ(Run({picture}), 0);
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 2) << "\"choosing levels\", the nearest below";
+}
+
+// Saved as into a folder that is not there: the selector says so and keeps
+// the name to be typed again; given up, the picture keeps its name and is
+// still changed, and nothing is written.
+TEST_F(SessionTest, SaveAsIntoAMissingFolderIsRefusedWithItsError) {
+    display.wait(200);
+    Ctrl(A);
+    display.key(Insert); // a copy of the selection: the picture is changed
+    display.wait(100);
+    Key(0x117); // File
+    Key('a');   // Save as
+    display.wait(200);
+    display.text("missing/pic");
+    display.key(Enter);
+    display.wait(200);
+    std::string error;
+    display.call([&] { error = ErrorText(); });
+    Shot("save_as_missing_folder");
+    display.key(Enter); // the error box
+    display.wait(200);
+    bool selector = false;
+    display.call([&] { selector = WinFindByName(Display(), "FileName") != nullptr; });
+    Shot("save_as_missing_folder_again");
+    Escape();
+    display.wait(200);
+    std::string path;
+    bool changed = false;
+    display.call([&] {
+        ASSERT_NE(Pics().current, nullptr);
+        path = Pics().current->path;
+        changed = SlotChanged(*Pics().current) != 0;
+    });
+    ASSERT_EQ(Run({picture}), 0);
+    EXPECT_EQ(error, "Нет такого каталога");
+    EXPECT_TRUE(selector) << "the name can be typed again";
+    EXPECT_EQ(path, picture);
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    EXPECT_EQ(mostrel::testing::ReadBytes(picture), mostrel::testing::ReadBytes(MOSTREL_EXAMPLE));
+}
+
+// Names with the letters of code page 866 (Cyrillic, Ё, Ў, Є, Ї) are typed
+// in the selector as names, blanks taken out as from any name: the picture
+// is saved under the UTF-8 name on the host, listed, and opened again by it.
+TEST_F(SessionTest, NamesInTheLettersOfTheCodePageAreSavedAndFoundAgain) {
+    const std::string name = "Ёж Ўє Її", file = "ЁжЎєЇї.mzl";
+    display.wait(200);
+    Key(0x117); // File
+    Key('a');   // Save as
+    display.wait(200);
+    display.text(name);
+    display.key(Enter);
+    display.wait(200);
+    std::string saved_as;
+    display.call([&] { saved_as = Pics().current ? Pics().current->path : ""; });
+    display.key_press(LeftAlt);
+    display.key(F3); // close it
+    display.key_release(LeftAlt);
+    display.wait(200);
+    display.key(F3); // open: the new name is in the list
+    display.wait(200);
+    Shot("open_lists_cyrillic_name");
+    std::string listed;
+    display.call([&] {
+        Window* selector = WinFindByName(Display(), "FileName");
+        Window* list = selector && selector->AsControl() ? WinFindByName(selector->AsControl(), "List") : nullptr;
+        auto* cells = list ? dynamic_cast<Text*>(list) : nullptr;
+        if (cells && cells->buffer)
+            for (int row = 0; row < cells->buffer->height(); ++row) {
+                std::string line(40, ' ');
+                line.resize(std::size_t(std::max(0, CellRead(*cells->buffer, 0, row, line.data(), 40))));
+                listed += core::to_utf8(core::CodePage::Cp866, line) + "\n";
+            }
+    });
+    display.text(name);
+    display.key(Enter);
+    display.wait(200);
+    int items = -1;
+    std::string opened;
+    display.call([&] {
+        if (Pics().current && Pics().view) {
+            opened = Pics().current->path;
+            items = Pics().view->items.count;
+        }
+    });
+    Shot("opened_cyrillic_name");
+    ASSERT_EQ(Run({picture}), 0);
+    ASSERT_TRUE(std::filesystem::exists(dir / file));
+    EXPECT_TRUE(std::filesystem::equivalent(saved_as, dir / file)) << saved_as;
+    EXPECT_NE(listed.find(file), std::string::npos) << listed;
+    EXPECT_TRUE(std::filesystem::equivalent(opened, dir / file)) << opened;
+    EXPECT_EQ(items, 12);
+}
+
+// Every help page as F1 shows it, for reading; each has its title and text.
+TEST_F(SessionTest, EveryHelpPage) {
+    display.wait(200);
+    display.key(F1);
+    display.wait(100);
+    std::vector<std::string> titles;
+    for (int topic = 0; topic < 9; ++topic) {
+        display.call([topic] { HelpTopic(topic); });
+        display.wait(100);
+        display.call([&] {
+            if (auto* title = dynamic_cast<Title*>(WinFindByName(HelpWindow(), "Title"));
+                title && title->buffer && title->buffer->cells()) {
+                std::string text(std::size_t(title->buffer->width()), ' ');
+                text.resize(std::size_t(CellRead(*title->buffer, 0, 0, text.data(), title->buffer->width())));
+                titles.push_back(text);
+            }
+        });
+        Shot("help_page_" + std::to_string(topic));
+    }
+    Escape();
+    ASSERT_EQ(Run({picture}), 0);
+    ASSERT_EQ(titles.size(), 9u);
+    for (const std::string& t : titles)
+        EXPECT_NE(t.find_first_not_of(' '), std::string::npos);
+}
+
+// The level chooser as its help page tells it: * shows every level, Space
+// marks the level under the cursor and moves on, Ins marks every level shown
+// and Del unmarks them all, and Enter with nothing marked takes the level
+// under the cursor. Each choice sets the levels of the selection ("="),
+// undone before the next.
+TEST_F(SessionTest, LevelChooserKeys) {
+    const struct {
+        const char* what;
+        std::vector<std::uint16_t> keys; // in the chooser, before Enter
+        std::uint16_t levels;
+    } cases[] = {
+        {"space marks one level", {Delete, Home, Down, Space}, 0x0001},
+        {"space twice marks two", {Delete, Home, Down, Space, Space}, 0x0003},
+        {"ins marks every level", {Delete, Insert}, 0xFFFF},
+        {"del unmarks: the cursor's level", {Insert, Delete, Home, Down, Down}, 0x0002},
+    };
+    display.wait(200);
+    Ctrl(A);
+    std::vector<std::uint16_t> got;
+    for (const auto& c : cases) {
+        display.text("=");
+        display.wait(200);
+        display.text("*"); // every group unfolded: the levels shown
+        for (std::uint16_t k : c.keys)
+            display.key(k);
+        display.wait(100);
+        Shot(std::string("chooser_") + c.what);
+        display.key(Enter);
+        display.wait(200);
+        display.call([&] {
+            PictureView* v = Pics().view;
+            got.push_back(v && v->items.head ? v->items.head->levels : 0);
+        });
+        display.key_press(LeftAlt);
+        display.key(Backspace); // undo
+        display.key_release(LeftAlt);
+        display.wait(100);
+    }
+    ASSERT_EQ(Run({picture}), 0);
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], cases[i].levels) << cases[i].what;
+}
+
+// The word processor named in "comp.par" with its tables missing: the start
+// says so and waits for a key, and texts are not offered to it; without a
+// word processor named nothing is said.
+class WordProcessorStartTest : public SessionTest {
+protected:
+    void Start(bool named) {
+        if (named) {
+            std::ofstream(dir / "chi.sh") << "#!/bin/sh\nexit 0\n";
+            std::filesystem::permissions(dir / "chi.sh", std::filesystem::perms::owner_all);
+            std::ofstream(dir / "comp.par") << "CHI chi.sh\n";
+        }
+        display.wait(300);
+        display.call([&] {
+            if (Prompt* p = PromptLine(); p && p->buffer) {
+                std::string line(std::size_t(p->buffer->width()), ' ');
+                CellRead(*p->buffer, 0, 0, line.data(), p->buffer->width());
+                said = core::to_utf8(core::CodePage::Cp866, line);
+            }
+        });
+        Shot(named ? "word_processor_tables_missing" : "no_word_processor");
+        display.key(Enter);
+        display.wait(200);
+        display.call([&] { available = ChiAvailable(); });
+        ASSERT_EQ(Run({picture}), 0);
+    }
+    std::string said;
+    bool available = true;
+};
+
+TEST_F(WordProcessorStartTest, NamedWithoutItsTablesIsSaidAndNotOffered) {
+    Start(true);
+    EXPECT_NE(said.find("Нет таблиц для ChiWriter (chi.tbl)"), std::string::npos) << said;
+    EXPECT_FALSE(available);
+}
+
+TEST_F(WordProcessorStartTest, NotNamedNothingIsSaid) {
+    Start(false);
+    EXPECT_EQ(said.find("ChiWriter"), std::string::npos) << said;
+    EXPECT_FALSE(available);
 }
 
 } // namespace

@@ -458,6 +458,11 @@ void KeyboardBios::text(char32_t code_point) {
     }
     if (*byte < 0x20 || *byte == 0x7F)
         return;
+    // Programs take E0h and F0h that come with a key position for an
+    // extended key (E0h on the key of "р" in the Cyrillic layout excepted):
+    // such a letter comes without one, as typed with Alt on the keypad.
+    if (*byte == 0xF0 || (*byte == 0xE0 && scan != 0x23))
+        scan = 0;
     push(std::uint16_t(scan << 8 | *byte));
 }
 

@@ -105,6 +105,21 @@ TEST_F(KeyboardBiosTest, EveryCharacterOfTheCodePageIsTypedAndOthersRefused) {
     EXPECT_EQ(machine->keyboard().take_refused(), 0u) << "taken";
 }
 
+// E0h and F0h with a key position read as extended keys: "Ё" (F0h), and "р"
+// (E0h) off the key of the Cyrillic layout, come as typed with Alt on the
+// keypad, with no key position, so that programs take them as letters.
+TEST_F(KeyboardBiosTest, LettersThatWouldReadAsExtendedKeysComeWithoutAKeyPosition) {
+    display.key_press(0x29); // the key of "ё" in the Cyrillic layout
+    display.text("Ё");
+    display.key_release(0x29);
+    display.text("Ё");
+    display.text("ё");
+    display.key_press(scan::R); // a phonetic layout: "р" on the key of Latin R
+    display.text("р");
+    display.key_release(scan::R);
+    EXPECT_EQ(read_all(0x10), (std::vector<std::uint16_t>{0x00F0, 0x00F0, 0x29F1, 0x00E0}));
+}
+
 TEST_F(KeyboardBiosTest, ShiftStatesAndCtrlBreak) {
     display.key_press(scan::LeftShift);
     display.key_press(scan::LeftCtrl);

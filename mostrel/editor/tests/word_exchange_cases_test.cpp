@@ -1,0 +1,478 @@
+// The word processor's exchange case by case, through the editor: a selected
+// text item edited by its key ("_ChOwn"), the question answered, and a
+// stand-in program in place of the word processor that keeps the document
+// it was given and leaves what a case wants in its place.
+#include <filesystem>
+#include <fstream>
+
+#include "case_fixture.h"
+#include "editor/create.h"
+#include "editor/outside_programs.h"
+#include "editor/word_exchange.h"
+#include "mostrel/attr_text.h"
+#include "mostrel/pc_machine.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEol = "\r\n";
+const std::string kTail = "\r\n\\+\r\n\\,\r\n\\-\r\n\\=";
+
+std::string A(int attr) {
+    return std::string(1, char(kAttrSwitch[std::size_t(attr)]));
+}
+std::string Str(const std::vector<std::uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
+// The shipped table file and its parts.
+const std::vector<std::uint8_t>& Table() {
+    static const auto file = ChiTableFile();
+    return file;
+}
+std::string Preamble() {
+    return {Table().begin() + 34 + 2632 + 3760, Table().end()};
+}
+
+class ExchangeCaseTest : public CaseTest {
+public:
+    void SetUp() override {
+        CaseTest::SetUp();
+        // The document and the program are in the current folder, for the
+        // machine and the host alike.
+        saved_cwd = fs::current_path();
+        ASSERT_TRUE(Pc().dos().paths().current_directory(0, saved_dos));
+        fs::current_path(dir);
+        ASSERT_EQ(Pc().dos().paths().change_directory(DosPathOf(dir.string())), 0);
+        mostrel::testing::WriteBytes(dir / "chi.tbl", Table());
+        ASSERT_EQ(ChiTablesLoad((dir / "chi.tbl").c_str()), 0);
+        MultiLineTextEditor() = ChiTextEditor;
+        view = OpenAt();
+    }
+    void TearDown() override {
+        MultiLineTextEditor() = nullptr;
+        Outside() = OutsideSettings{};
+        ChiTablesFree();
+        Pc().dos().paths().change_directory("\\" + saved_dos);
+        fs::current_path(saved_cwd);
+        CaseTest::TearDown();
+    }
+    // The stand-in: keeps the document as "seen.chi", then runs the body.
+    void Program(const std::string& body) {
+        const fs::path program = dir / "chi.sh";
+        std::ofstream(program) << "#!/bin/sh\ncp \"$1\" seen.chi\n" << body << "\n";
+        fs::permissions(program, fs::perms::owner_all);
+        Outside().chi = DosPathOf(program.string());
+        ASSERT_FALSE(Outside().chi.empty());
+    }
+    void Reply(const std::string& document) {
+        mostrel::testing::WriteBytes(dir / "reply.chi",
+                                     std::vector<std::uint8_t>(document.begin(), document.end()));
+    }
+    // The stand-in puts these bytes in the document's place.
+    void Replies(const std::string& document) {
+        Reply(document);
+        Program("cp reply.chi \"$1\"");
+    }
+    // A selected text item of the text, edited by its key; yes to the question.
+    TextBearingPrim* Edit(const std::string& text, std::uint16_t answer = 13) {
+        ClearObjects(view->items);
+        JournalClearUndo(*Pics().current);
+        auto* item = Make<TextBearingPrim>(kText, {{1000, 1000}});
+        item->text = text;
+        item->selected = 1;
+        AppendObject(view->items, item);
+        fs::remove(dir / "seen.chi");
+        Answer({answer});
+        Do("_ChOwn");
+        return static_cast<TextBearingPrim*>(view->items.head);
+    }
+    std::string Seen() const { return Str(Read("seen.chi")); }
+    // The document's text part: after the preamble, before the tail.
+    std::string Body() const {
+        const std::string seen = Seen();
+        if (seen.rfind(Preamble(), 0) != 0 || seen.size() < Preamble().size() + kTail.size() ||
+            seen.substr(seen.size() - kTail.size()) != kTail)
+            return "(not a document: " + seen + ")";
+        return seen.substr(Preamble().size(), seen.size() - Preamble().size() - kTail.size());
+    }
+    int Undos() const { return Pics().current->undo_count; }
+
+    PictureView* view = nullptr;
+    fs::path saved_cwd;
+    std::string saved_dos;
+};
+
+TEST_F(ExchangeCaseTest, Rows) {
+    struct Row {
+        const char* id;
+        std::function<void(ExchangeCaseTest&)> run;
+    };
+    const Row rows[] = {
+        {"01 the signature and its zero",
+         [](ExchangeCaseTest&) {
+             EXPECT_EQ(std::string(Table().begin(), Table().begin() + 28),
+                       std::string("Fenolux: ChiWriterPack V1.0", 28));
+         }},
+        {"02 the three lengths: 2632, 3760 and a preamble of 520 bytes",
+         [](ExchangeCaseTest&) {
+             EXPECT_EQ(std::vector<std::uint8_t>(Table().begin() + 28, Table().begin() + 34),
+                       (std::vector<std::uint8_t>{0x48, 0x0A, 0xB0, 0x0E, 0x08, 0x02}));
+             EXPECT_EQ(Table().size(), 6946u);
+         }},
+        {"03 every font of the output table is 0 to 19",
+         [](ExchangeCaseTest&) {
+             for (int a = 0; a < 14; ++a)
+                 for (int c = 0; c < 94; ++c)
+                     EXPECT_LT(Table()[std::size_t(34 + a * 188 + 94 + c)], 20) << a << " " << c;
+         }},
+        {"04 the keys of fonts 0, 7, 12 and 10 for attributes 0 to 3",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             const char* keys[] = {"\\1", "\\8", "\\#", "\\!"};
+             for (int a = 0; a < 4; ++a) {
+                 t.Edit(A(a) + "x");
+                 EXPECT_EQ(t.Body(), "\\+" + kEol + keys[a] + "x") << a;
+             }
+         }},
+        {"05 attributes 8 to 13 in fonts 14, 17, 8, 9, 6 and 15, characters unchanged",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             const char* keys[] = {"\\%", "\\(", "\\9", "\\0", "\\7", "\\&"};
+             for (int a = 8; a <= 13; ++a) {
+                 t.Edit("a" + A(a) + "x");
+                 EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1a" + keys[a - 8] + "x") << a;
+             }
+         }},
+        {"06 the Russian fonts with the keyboard's letters",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit(A(4) + "aA");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\2fF");
+             t.Edit(A(6) + "a");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\$f");
+             t.Edit(A(7) + "a");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\\"f");
+         }},
+        {"07 # in the plain font of its style",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             const char* keys[] = {"\\1#", "\\##", "\\!#"};
+             int i = 0;
+             for (int a : {4, 6, 7}) {
+                 t.Edit(A(a) + "#");
+                 EXPECT_EQ(t.Body(), "\\+" + kEol + keys[i++]) << a;
+             }
+         }},
+        {"08 other characters unchanged in the Russian font",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit(A(4) + "5+");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\25+");
+         }},
+        {"09 the substitution: 34, 47, 92 and 126",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit(A(5) + "\"/\\~");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\2}#\"x");
+         }},
+        {"10 a Russian font reads back in the first attribute that writes it",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\2f" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD" + A(4) + "a");
+         }},
+        {"11 a digit of a Russian font reads back plain",
+         [](ExchangeCaseTest& t) {
+             t.Program("touch -d @0 \"$1\"");
+             EXPECT_EQ(t.Edit(A(4) + "5")->text, "\xCD"
+                                                 "5");
+         }},
+        {"12 fonts 18 and 19 drop every character",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\1a\\)abc\\*abc\\1b" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "ab");
+         }},
+        {"13 the preamble: version, fonts, page settings, the ruler and the header's end",
+         [](ExchangeCaseTest&) {
+             const std::string p = Preamble();
+             std::vector<std::string> lines;
+             for (std::size_t at = 0; at < p.size();) {
+                 const std::size_t end = p.find(kEol, at);
+                 ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+                 lines.push_back(p.substr(at, end - at));
+                 at = end + 2;
+             }
+             ASSERT_EQ(lines.size(), 1u + 17 + 17 + 1 + 4 + 1 + 1);
+             EXPECT_EQ(lines[0], "\\1cw Version 3.10");
+             const char* fonts[] = {"1STANDARD", "2RUSS",   "3UNDERLIN", "4RUSSUNDR", "7LINEDRAW", "8SMALL",
+                                    "9MATHI",    "0MATHII", "!BOLD",     "\"RUSSBOLD", "#ITALIC", "$RUSSITAL",
+                                    "%GREEK",    "&SMALLGR", "'SCRIPT",  "(GOTHIC",  ")SYMBOL"};
+             for (int i = 0; i < 17; ++i)
+                 EXPECT_EQ(lines[std::size_t(1 + i)], std::string("\\U") + fonts[i]);
+             const char* page[] = {"PL 120", "PF 1", "TF 1", "RM 66", "LM 8", "TM 0", "BM 0", "PI 0", "QU 0",
+                                   "JU 1",   "HS 1", "DS 1", "EN 0",  "SP 0", "TA 5 10", "PS 1", "TS 1"};
+             for (int i = 0; i < 17; ++i)
+                 EXPECT_EQ(lines[std::size_t(18 + i)], std::string("\\p") + page[i]);
+             EXPECT_EQ(lines[35], "\\FD");
+             for (int i = 36; i < 40; ++i)
+                 EXPECT_EQ(lines[std::size_t(i)], "\\+");
+             EXPECT_EQ(lines[40].rfind("\\L", 0), 0u);
+             EXPECT_EQ(lines[41], "\\=");
+         }},
+        {"14 one line ab: preamble, the \\+ line, \\1ab, the tail",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("ab");
+             EXPECT_EQ(t.Seen(), Preamble() + "\\+" + kEol + "\\1ab" + kTail);
+         }},
+        {"15 a text that begins with the top mark",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("\xDA"
+                    "ab");
+             EXPECT_EQ(t.Seen(), Preamble() + "\\+\\1ab" + kEol + kTail);
+         }},
+        {"16 a text that begins with the bottom mark",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("\xC0"
+                    "ab");
+             EXPECT_EQ(t.Seen(), Preamble() + "\\+" + kEol + kEol + "\\-\\1ab" + kTail);
+         }},
+        {"17 each line starts again in font 14",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("ab\ncd");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1ab" + kEol + "\\1cd");
+         }},
+        {"18 Greek at a line start takes no key",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit(A(8) + "a\n" + A(8) + "b");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "a" + kEol + "b");
+         }},
+        {"19 the special characters",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("a\xB0\xFB\xF6\xDD\xDE");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1a\\ \\,\\^\\[\\]");
+         }},
+        {"20 a mark writes nothing and the key comes again",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("a\xCD"
+                    "b");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1a\\1b");
+         }},
+        {"21 a carriage return writes nothing",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("a\rb");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1ab");
+         }},
+        {"22 blanks and controls as they are, the font kept",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("a \tb\x7F");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1a \tb\x7F");
+         }},
+        {"23 a backslash doubled, read back as one",
+         [](ExchangeCaseTest& t) {
+             t.Program("touch -d @0 \"$1\"");
+             EXPECT_EQ(t.Edit("a\\b")->text, "\xCD"
+                                             "a\\b");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1a\\\\b");
+         }},
+        {"24 a character above 126 is written as it is, no table read for it",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("a\x80\xE9");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1a\x80\xE9");
+         }},
+        {"25 the marks of a line start",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\+\\1x" + kEol + "\\1ab" + kEol + "\\-\\1y" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xDA"
+                                            "x\n\xCD"
+                                            "ab\n\xC0"
+                                            "y");
+         }},
+        {"26 \\F and \\/ skipped, \\\\ a backslash, \\ before another character skipped alone",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\1a\\Fb\\/c\\\\d\\Ze" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "abc\\dZe");
+         }},
+        {"27 a special character keeps the font",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\%a\\,b" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD" + A(8) + "a" + A(0) + "\xFB" + A(8) + "b");
+         }},
+        {"28 a character of font 10 in attribute 3",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\!x" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD" + A(3) + "x");
+         }},
+        {"29 other characters become blanks",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\1a\tb\xE9"
+                                    "c" +
+                       kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "a b c");
+         }},
+        {"31 refused: no document, no program, no change",
+         [](ExchangeCaseTest& t) {
+             t.Program("echo ran > ran");
+             EXPECT_EQ(t.Edit("ab", 27)->text, "ab");
+             EXPECT_FALSE(fs::exists(t.dir / "ran"));
+             EXPECT_FALSE(fs::exists(t.dir / "000.chi"));
+             EXPECT_EQ(t.Undos(), 0);
+         }},
+        {"32 closed without saving: the text as it was, the document left",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             EXPECT_EQ(t.Edit("ab")->text, "ab");
+             EXPECT_EQ(t.Undos(), 0);
+             EXPECT_TRUE(fs::exists(t.dir / "000.chi"));
+         }},
+        {"33 the document deleted: the text as it was",
+         [](ExchangeCaseTest& t) {
+             t.Program("rm \"$1\"");
+             EXPECT_EQ(t.Edit("ab")->text, "ab");
+             EXPECT_EQ(t.Undos(), 0);
+         }},
+        {"34 run in the current folder with the document's name",
+         [](ExchangeCaseTest& t) {
+             t.Program("pwd > where; echo \"$#:$1\" > args");
+             t.Edit("ab");
+             EXPECT_EQ(Str(t.Read("args")), "1:000.chi\n");
+             EXPECT_EQ(Str(t.Read("where")), t.dir.string() + "\n");
+         }},
+        {"35 without the header's end the document is read from its start",
+         [](ExchangeCaseTest& t) {
+             t.Replies("\\1hello" + kEol);
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "hello");
+         }},
+        {"36 lines before the first printable one and after the last one go",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\+" + kEol + kEol + "\\1hi" + kEol + kEol + "\\+" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "hi");
+         }},
+        {"37 saved unchanged: the text back, the editor's own tail no part of it",
+         [](ExchangeCaseTest& t) {
+             t.Program("touch -d @0 \"$1\"");
+             EXPECT_EQ(t.Edit("ab")->text, "\xCD"
+                                           "ab");
+             // A text that ends in a special character keeps it.
+             EXPECT_EQ(t.Edit("x\xFB")->text, "\xCD"
+                                               "x\xFB");
+         }},
+        {"39 a line longer than 194 characters is read whole",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\1" + std::string(300, 'q') + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD" + std::string(300, 'q'));
+         }},
+        {"40 nothing printable: No text!",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\+" + kEol + "   " + kEol + "\\+" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("ab")->text, "\xCDNo text!");
+             EXPECT_EQ(t.Undos(), 1);
+         }},
+        {"41 read back: the text replaced, both exchange files deleted, one record",
+         [](ExchangeCaseTest& t) {
+             t.Reply(Preamble() + "\\1abc" + kEol + "\\=");
+             t.Program("cp reply.chi \"$1\"; echo old > 000.bak");
+             EXPECT_EQ(t.Edit("ab")->text, "\xCD"
+                                           "abc");
+             EXPECT_FALSE(fs::exists(t.dir / "000.chi"));
+             EXPECT_FALSE(fs::exists(t.dir / "000.bak"));
+             ASSERT_EQ(t.Undos(), 1);
+             Do("_Undo");
+             EXPECT_EQ(static_cast<TextBearingPrim*>(t.view->items.head)->text, "ab");
+         }},
+        {"45 a preamble of length 0: the header's end alone",
+         [](ExchangeCaseTest& t) {
+             auto table = Table();
+             table.resize(34 + 2632 + 3760);
+             table[32] = table[33] = 0;
+             mostrel::testing::WriteBytes(t.dir / "empty.tbl", table);
+             ChiTablesFree();
+             ASSERT_EQ(ChiTablesLoad((t.dir / "empty.tbl").c_str()), 0);
+             t.Program("");
+             t.Edit("ab");
+             EXPECT_EQ(t.Seen(), "\\=" + kEol + "\\+" + kEol + "\\1ab" + kTail);
+             ChiTablesFree();
+             ASSERT_EQ(ChiTablesLoad((t.dir / "chi.tbl").c_str()), 0);
+         }},
+        {"47 rewritten within one tick of the time stamp: the change is still seen",
+         [](ExchangeCaseTest& t) {
+             t.Program("cp -p \"$1\" stamp; printf '\\\\1new\\r\\n' > \"$1\"; touch -r stamp \"$1\"");
+             EXPECT_EQ(t.Edit("ab")->text, "\xCD"
+                                           "new");
+         }},
+        {"48 a new text item takes what comes back, one record",
+         [](ExchangeCaseTest& t) {
+             ClearObjects(t.view->items);
+             JournalClearUndo(*Pics().current);
+             t.Replies(Preamble() + "\\1hi" + kEol + "\\=");
+             t.Answer({13});
+             RequestRefresh();
+             Settle();
+             Key(KeyOf("_NText"));
+             Mouse(kEvMouseDown, {30, 30});
+             Mouse(kEvMouseUp, {30, 30});
+             Settle();
+             ASSERT_EQ(t.view->items.count, 1);
+             EXPECT_EQ(t.view->items.head->type, kJustText);
+             EXPECT_EQ(static_cast<TextBearingPrim*>(t.view->items.head)->text, "\xCD"
+                                                                                 "hi");
+             EXPECT_EQ(t.Undos(), 1);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        row.run(*this);
+    }
+}
+
+// The tables' loader on files cut at each part: 0 loaded (also twice), -1
+// no file, -2 no whole header, -4 a table or the preamble cut short.
+TEST_F(ExchangeCaseTest, TablesOfCutFiles) {
+    const auto whole = Table();
+    auto cut = [&](std::size_t n) {
+        auto b = whole;
+        b.resize(n);
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int result;
+    } cases[] = {
+        {"the header cut", cut(30), -2},
+        {"cut inside the output table", cut(34 + 100), -4},
+        {"cut inside the input table", cut(34 + 2632 + 100), -4},
+        {"cut inside the preamble", cut(whole.size() - 10), -4},
+        {"whole", whole, 0},
+    };
+    ChiTablesFree();
+    EXPECT_EQ(ChiTablesLoad((dir / "none.tbl").c_str()), -1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mostrel::testing::WriteBytes(dir / "cut.tbl", c.bytes);
+        ChiTablesFree();
+        EXPECT_EQ(ChiTablesLoad((dir / "cut.tbl").c_str()), c.result);
+        EXPECT_EQ(ChiTablesLoaded(), c.result == 0);
+    }
+    EXPECT_EQ(ChiTablesLoad((dir / "cut.tbl").c_str()), 0) << "loaded already";
+    ChiTablesFree();
+    EXPECT_EQ(RunChiWriter("000.chi"), 0) << "no program configured";
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
