@@ -31,6 +31,7 @@
 #include "editor_fixture.h"
 #include "host/headless_display.h"
 #include "host/png.h"
+#include "host_testing/retry.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
 #include "mostrel/container.h"
@@ -966,7 +967,11 @@ TEST_F(ProgramTest, HelpAndTheSaveQuestionInTheWindow) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
     host::testing::LeakCheckPaused paused;
-    auto window = host::open_sdl_display({"MOSTREL", 640, 480});
+    // A busy X server may refuse a connection for a while.
+    std::unique_ptr<host::Display> window;
+    host::testing::Retry(
+        [&] { return (window = host::open_sdl_display({"MOSTREL", 640, 480})) != nullptr; },
+        std::chrono::milliseconds(200));
     ASSERT_NE(window, nullptr);
     int step = 0, polls = 0;
     const auto start = std::chrono::steady_clock::now();
