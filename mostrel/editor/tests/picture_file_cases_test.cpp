@@ -53,6 +53,15 @@ std::string Str(const Data& b) {
     return {b.begin(), b.end()};
 }
 
+// A background picture file of 8 by 2 pixels in colour 1.
+void WriteBackground(const fs::path& file, RasterKind kind) {
+    PixelImage image;
+    image.width = 8;
+    image.height = 2;
+    image.pixels.assign(16, 1);
+    mostrel::testing::WriteBytes(file, EncodeRaster(kind, image));
+}
+
 template <class T = Prim> T* Item(int type, std::initializer_list<Point> points, int colour = 0,
                                   std::uint16_t levels = 0) {
     T* p = Make<T>(type, points);
@@ -270,11 +279,7 @@ TEST_F(PictureCaseTest, Rows) {
          }},
         {"13 the grid block first, then the background block",
          [&](PictureCaseTest& t) {
-             PixelImage image;
-             image.width = 8;
-             image.height = 2;
-             image.pixels.assign(16, 1);
-             mostrel::testing::WriteBytes(t.dir / "bg.pcx", EncodeRaster(RasterKind::kPcx, image));
+             WriteBackground(t.dir / "bg.pcx", RasterKind::kPcx);
              PictureView* v = t.Open("b.mzl", List({Item(kPoint, {{0, 0}})}));
              ASSERT_NE(v, nullptr);
              Do("_SetGrid");
@@ -305,11 +310,7 @@ TEST_F(PictureCaseTest, Rows) {
          }},
         {"15 a GIF background comes back with tag 254 at the next save",
          [&](PictureCaseTest& t) {
-             PixelImage image;
-             image.width = 8;
-             image.height = 2;
-             image.pixels.assign(16, 1);
-             mostrel::testing::WriteBytes(t.dir / "bg.gif", EncodeRaster(RasterKind::kGif, image));
+             WriteBackground(t.dir / "bg.gif", RasterKind::kGif);
              ASSERT_NE(t.Open("gif.mzl", List({Item(kPoint, {{0, 0}})})), nullptr);
              Names().push_back(t.Path("bg.gif"));
              Do("_GIFSBgr");
@@ -654,11 +655,7 @@ TEST_F(PictureCaseTest, Rows) {
          }},
         {"61 a background set or removed counts as a change",
          [&](PictureCaseTest& t) {
-             PixelImage image;
-             image.width = 8;
-             image.height = 2;
-             image.pixels.assign(16, 1);
-             mostrel::testing::WriteBytes(t.dir / "bg.pcx", EncodeRaster(RasterKind::kPcx, image));
+             WriteBackground(t.dir / "bg.pcx", RasterKind::kPcx);
              mostrel::testing::WriteBytes(t.dir / "bg2.pcx", EncodeRaster(RasterKind::kPcx, image));
              ASSERT_NE(t.Open("k.mzl", List({Item(kPoint, {{0, 0}})})), nullptr);
              Names().push_back(t.Path("bg.pcx"));
@@ -698,14 +695,10 @@ TEST_F(PictureCaseTest, Rows) {
          }},
         {"66 67 a background relative to the picture, a rooted name as it is",
          [&](PictureCaseTest& t) {
-             PixelImage image;
-             image.width = 8;
-             image.height = 2;
-             image.pixels.assign(16, 1);
              fs::create_directories(t.dir / "pics");
              fs::create_directories(t.dir / "bg");
-             mostrel::testing::WriteBytes(t.dir / "pics" / "bg.pcx", EncodeRaster(RasterKind::kPcx, image));
-             mostrel::testing::WriteBytes(t.dir / "bg" / "x.pcx", EncodeRaster(RasterKind::kPcx, image));
+             WriteBackground(t.dir / "pics" / "bg.pcx", RasterKind::kPcx);
+             WriteBackground(t.dir / "bg" / "x.pcx", RasterKind::kPcx);
              for (const std::string& name : {std::string("bg.pcx"), (t.dir / "bg" / "x.pcx").string(),
                                              DosPathOf((t.dir / "bg" / "x.pcx").string())}) {
                  Data file = mostrel::testing::ReadBytes(t.File("pics/a.mzl", List({Item(kPoint, {{0, 0}})})));
@@ -729,13 +722,8 @@ TEST_F(PictureCaseTest, Rows) {
                  if (grid)
                      Do("_SetGrid");
                  if (back) {
-                     PixelImage image;
-                     image.width = 8;
-                     image.height = 2;
-                     image.pixels.assign(16, 1);
                      const bool gif = std::string(back).ends_with(".gif");
-                     mostrel::testing::WriteBytes(t.dir / back,
-                                                  EncodeRaster(gif ? RasterKind::kGif : RasterKind::kPcx, image));
+                     WriteBackground(t.dir / back, gif ? RasterKind::kGif : RasterKind::kPcx);
                      Names().push_back(t.Path(back));
                      Do(gif ? "_GIFSBgr" : "_PCXSBgr");
                  }
