@@ -656,7 +656,7 @@ TEST_F(PictureCaseTest, Rows) {
         {"61 a background set or removed counts as a change",
          [&](PictureCaseTest& t) {
              WriteBackground(t.dir / "bg.pcx", RasterKind::kPcx);
-             mostrel::testing::WriteBytes(t.dir / "bg2.pcx", EncodeRaster(RasterKind::kPcx, image));
+             WriteBackground(t.dir / "bg2.pcx", RasterKind::kPcx);
              ASSERT_NE(t.Open("k.mzl", List({Item(kPoint, {{0, 0}})})), nullptr);
              Names().push_back(t.Path("bg.pcx"));
              Do("_PCXSBgr");
