@@ -733,6 +733,87 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
         {"a deferred paragraph and a comment, copied",
          "Démarrer en mode trace\nCommentaire\nBonjour\n", nullptr,
          {"\n\nDémarrer en mode trace\n\nCommentaire\nBonjour\nFin de la figure"}, {}},
+        {"a tall window", "", fenetre(300, 400, 20, 0, 0),
+         {"\nPosition de Roxy: Xmin: -5, Xmax: 5, Ymax: 5\n"}, {}},
+        {"a framing line read back", "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 10\n", nullptr,
+         {"\nPosition de Roxy: Xmin: -10, Xmax: 10, Ymax: 10\n"}, {}},
+        {"an imported figure's version", "", [](Figure& f) { f.NumeroVersion = 1; },
+         {"Figure Quelvar\nNuméro de version: 1\n\n"}, {}},
+        {"default steps on lines, circles and arcs write no line",
+         std::string(kA) + "c cercle de centre A passant par B\n"
+                           "ar demi-cercle d'origine A et d'extrémité B\n"
+                           "P5 point libre sur la demi-droite [AB)\n"
+                           "P6 point libre sur la droite (AB)\nP7 point libre sur le cercle c\n"
+                           "P8 point libre sur l'arc ar\n",
+         nullptr, {}, {"Pas de pilotage"}},
+        {"curves: thick and joined, dashed thick is thin, and not joined",
+         "c1 courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0,3] (50 points, repère Roxy)\n"
+         "c2 courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0,3] (50 points, repère Roxy)\n"
+         "u suite définie à partir de 0 par u(n)=n^2\n"
+         "gs graphe de la suite u sur [0,5] (repère Roxy)\n",
+         [&](Figure& f) {
+             objet(f, "c1").StyleObjet = kStyleEpais | kStyleBit11;
+             objet(f, "c2").StyleObjet = kStyleEpais | kStyleTirete;
+             objet(f, "gs").StyleObjet = kStyleEpais;
+         },
+         {"\n   Objet dessinable c1, particularités: trait épais, points liés\n",
+          "\n   Objet dessinable c2, particularités: points non liés\n"},
+         {"Objet dessinable gs"}},
+        {"the other fillings, and a filling kind without the filled bit",
+         "A point libre\nB point libre\n"
+         "c5 cercle de centre A passant par B\nc6 cercle de centre A passant par B\n"
+         "c4 cercle de centre A passant par B\nc2 cercle de centre A passant par B\n"
+         "cv cercle de centre A passant par B\n",
+         [&](Figure& f) {
+             for (int k : {5, 6, 4, 2})
+                 objet(f, test::NomNumerote('c', k).c_str()).StyleObjet =
+                     std::uint16_t(kStyleRempli | (k << 4));
+             objet(f, "cv").StyleObjet = std::uint16_t(5 << 4);
+         },
+         {"\n   Objet dessinable c5, particularités: hachures horizontales\n",
+          "\n   Objet dessinable c6, particularités: hachures verticales\n",
+          "\n   Objet dessinable c4, particularités: hachures diagonales\n",
+          "\n   Objet dessinable c2, particularités: hachures croisées\n"},
+         {"Objet dessinable cv"}},
+        {"the double frame in black and white to the unit, print limited to a cadre",
+         "A point libre\nB point libre\nK cadre de diagonale [AB]\n",
+         [](Figure& f) {
+             f.MillimetresDoubleCadre = 100;
+             f.ModeDoubleCadre = core::CountedString<2>::from("NU", core::Overflow::Cut);
+             f.MillimetresImpression = 150;
+             f.ModeImpression = core::CountedString<2>::from("CF", core::Overflow::Cut);
+             f.CadreImpression = std::uint8_t(ObjetDeNom(f, "K"));
+             f.MillimetresCopie = 80;
+             f.ModeCopie = core::CountedString<2>::from("NU", core::Overflow::Cut);
+         },
+         {"\n  Paramètres du double cadre limitant l'image : noir et blanc, unité de longueur "
+          "Uoxy égale à 100 mm\n",
+          "\n\nParamètres d'impression : couleur, largeur de l'image égale à 150 mm, limitée à "
+          "K\n",
+          "\n\nParamètres de copie ajustée : noir et blanc, unité de longueur Uoxy égale à 80 "
+          "mm, limitée à la fenêtre\n"},
+         {}},
+        {"invalid objects allowed, big characters straight after", "",
+         [](Figure& f) {
+             f.NonValidesFixe = true;
+             f.CreationNonValides = true;
+             f.TracesNonRafraichies = true;
+             f.DemarrageGrosCaracteres = true;
+         },
+         {"\nAutoriser la création des objets non valides\nNe pas rafraîchir les traces\n"
+          "Démarrer avec l'affichage en gros caractères\n\nCommentaire"},
+         {}},
+        {"no creation line unless the choice is fixed", "",
+         [](Figure& f) { f.CreationNonValides = true; }, {}, {"objets non valides"}},
+        {"a step text computed while it can be", "x réel libre de [0,200]\n"
+         "Objet libre x, paramètre: 102\nA point libre\n"
+         "Pas de pilotage au clavier de A: 1/(x-2) (non modifiable, / Roxy)\n",
+         nullptr, {"\n   Pas de pilotage au clavier de A: 1/(x-2) (/ Roxy,non modifiable)\n"}, {}},
+        {"a step text that cannot be computed gives way to the step held",
+         "x réel libre de [0,200]\nObjet libre x, paramètre: 102\nA point libre\n"
+         "Pas de pilotage au clavier de A: 1/(x-2) (non modifiable, / Roxy)\n",
+         [](Figure& f) { SlotValeur(f, ObjetDeNom(f, "x"), 1) = 2; },
+         {"\n   Pas de pilotage au clavier de A: 0.01 (/ Roxy,non modifiable)\n"}, {}},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.cas);
@@ -751,6 +832,51 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
             EXPECT_NE(t.find(p), std::string::npos) << p << "\n--- in ---\n" << t;
         for (const auto& a : l.absents)
             EXPECT_EQ(t.find(a), std::string::npos) << a;
+    }
+}
+
+// One forbidden entry in the text and the record; longer lists cut after the
+// entry that takes a line past 50 characters, with no comma left at the end.
+TEST(OptionsInterdites, OneEntryAndTheCutOfLongerLists) {
+    test::FigureDeTest f;
+    f->OptionsAutorisees.reset(1);
+    char tampon[256] = "XYZ";
+    EXPECT_EQ(REMPLITTEXTEOPTIONSINTERDITES(&*f, tampon), 1);
+    EXPECT_STREQ(tampon, "\r\n\r\nOptions interdites: 2-1-1-1");
+    KormilaOptionsInterdites record;
+    std::memset(&record, 0xAB, sizeof record);
+    REMPLITLISTEOPTIONSINTERDITES(&*f, &record);
+    EXPECT_EQ(record.nombre, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record.lignes[0] + 1), record.lignes[0][0]),
+              "\r\nOptions interdites: 2-1-1-1");
+
+    // Every entry but the first of each popup forbidden: many lines.
+    f->OptionsAutorisees.set();
+    for (int code = 179; code <= 205; ++code) {
+        bool premier = true;
+        for (std::uint8_t entree : PopupDeCode(std::uint8_t(code))->entrees) {
+            if (entree == kSeparateurMenu || EstSousMenu(entree))
+                continue;
+            if (!premier)
+                f->OptionsAutorisees.reset(entree);
+            premier = false;
+        }
+    }
+    const auto lignes = LignesOptionsInterdites(*f);
+    ASSERT_GT(lignes.size(), 1u);
+    const std::string gabarit = "Options interdites: ";
+    for (std::size_t k = 0; k < lignes.size(); ++k) {
+        SCOPED_TRACE(lignes[k]);
+        ASSERT_TRUE(lignes[k].starts_with(gabarit));
+        const std::string numeros = lignes[k].substr(gabarit.size()) + ",";
+        EXPECT_NE(numeros[numeros.size() - 2], ',');
+        if (k + 1 == lignes.size())
+            break;
+        // Full once past 50, not before its last entry came in.
+        EXPECT_GT(numeros.size(), 50u);
+        const auto avantDernier = numeros.rfind(',', numeros.size() - 2);
+        ASSERT_NE(avantDernier, std::string::npos);
+        EXPECT_LE(avantDernier + 1, 50u);
     }
 }
 
@@ -868,6 +994,13 @@ TEST_F(FichierFigure, TheLongestTextIsSavedAndAMissingFolderIsAnError) {
     const fs::path cible = dossier / "longue.qvf";
     const std::string nom = Compte(cible.string());
     EXPECT_EQ(SAUVECONSTRUCTION(reinterpret_cast<const unsigned char*>(nom.data()), &*f), 0);
+    EXPECT_EQ(fs::file_size(cible), kLongueurMaxTexteFigure + 1);
+    f->CommentaireFigure = nullptr;
+
+    // One character more cannot be saved: refused, the saved file kept.
+    commentaire += 'c';
+    f->CommentaireFigure = commentaire.data();
+    EXPECT_NE(SAUVECONSTRUCTION(reinterpret_cast<const unsigned char*>(nom.data()), &*f), 0);
     EXPECT_EQ(fs::file_size(cible), kLongueurMaxTexteFigure + 1);
     f->CommentaireFigure = nullptr;
 
