@@ -122,6 +122,37 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
         const char* cas;
         std::function<void()> lance;
     } lignes[] = {
+        {"the reset framing in 400 x 300",
+         [&] {
+             EXPECT_EQ(f->UniteReference, 1.5);
+             EXPECT_EQ(f->Echelle, 30);
+             EXPECT_EQ(f->OrigineX, 200);
+             EXPECT_EQ(f->OrigineY, 150);
+             proches(bords(), {-t, t, -5, 5});
+         }},
+        {"the zoom keys, and a zoom undone by its inverse",
+         [&] {
+             change([&] { return Envoie(WM_CHAR, '>'); });
+             EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98);
+             change([&] { return Envoie(WM_CHAR, '<'); });
+             EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98 * 0.98);
+             cadre(20, 10, -10);
+             ASSERT_TRUE(ZoomCadrage(*f, 0.98));
+             ASSERT_TRUE(ZoomCadrage(*f, 1 / 0.98));
+             EXPECT_NEAR(f->Cadrage[0], 20, 20e-12);
+             EXPECT_NEAR(f->Cadrage[1], 10, 10e-12);
+             EXPECT_NEAR(f->Cadrage[2], -10, 10e-12);
+         }},
+        {"equal bounds are refused with the number message",
+         [&] {
+             win16::AnswerMessageBoxes({IDOK, IDOK});
+             const auto avant = win16::MessageBoxHistory().size();
+             EXPECT_NE(ligne("Position de Roxy: Xmin: 3, Xmax: 3, Ymax: 1"), 0);
+             ASSERT_GT(win16::MessageBoxHistory().size(), avant);
+             EXPECT_EQ(win16::MessageBoxHistory()[avant].text, "Nombre incorrect");
+             EXPECT_EQ(win16::MessageBoxHistory()[avant].caption, "ERREUR");
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+         }},
         {"a window higher than wide",
          [&] {
              taille(300, 400);
@@ -220,6 +251,13 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
              EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
              // A refused zoom key answers false and draws nothing.
              refuse([&] { return Envoie(WM_CHAR, '<'); });
+         }},
+        {"a locked framing refuses the way back too",
+         [&] {
+             ASSERT_TRUE(DeplaceCadrage(*f, 5, 0));
+             f->CadrageBloque = true;
+             refuse([&] { return RetourCadrageInitial(*f); });
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 5, 0}));
          }},
         {"the framing line in a square window",
          [&] {
