@@ -624,6 +624,25 @@ TEST_F(Souris, EachRowAsTheWindowShowsIt) {
              EXPECT_FALSE(f->GlisseObjet);
              EXPECT_EQ(GetCapture(), nullptr);
          }},
+        {"a free point a prototype made is not grabbed", kA,
+         [&] {
+             f->ObjetsFigure[std::size_t(Objet("A"))].IndicePrototype = 1;
+             bas(200, 150);
+             EXPECT_FALSE(f->GlisseObjet);
+             EXPECT_EQ(GetCapture(), nullptr);
+             f->ObjetsFigure[std::size_t(Objet("A"))].IndicePrototype = 0;
+         }},
+        {"no pan in the on-demand trace mode", kA,
+         [&] {
+             const auto cadrage = f->Cadrage;
+             f->TraceDemandeActive = true;
+             Envoie(WM_RBUTTONDOWN, 0, MAKELPARAM(200, 150));
+             EXPECT_FALSE(f->GlisseFond);
+             Envoie(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(230, 150));
+             Envoie(WM_RBUTTONUP, 0, MAKELPARAM(230, 150));
+             f->TraceDemandeActive = false;
+             EXPECT_EQ(f->Cadrage, cadrage);
+         }},
         {"nearly coincident points: the later one",
          "A point libre\n   Objet libre A, paramètres: 0, 0\n"
          "B point libre\n   Objet libre B, paramètres: 0.1, 0\n",
