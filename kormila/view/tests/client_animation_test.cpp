@@ -79,5 +79,43 @@ TEST_F(AnimationFenetre, APointGoesOntoAnotherInFiftyStepsAndBack) {
     EXPECT_EQ(horloge.now_ms(), 2u * 50u * 20u + 440u);
 }
 
+// Positions drawn in place when asked, only computed when not.
+TEST_F(AnimationFenetre, RandomPositionsAreDrawnOnlyWhenAsked) {
+    ASSERT_EQ(Texte("A point libre\nB point libre\n"
+                    "Objet libre A, paramètres: -3, 1\nObjet libre B, paramètres: 3, -1\n"
+                    "I milieu du segment [AB]\n"),
+              0);
+    int ax = 0, ay = 0, ix = 0, iy = 0;
+    Pixel("A", ax, ay);
+    Pixel("I", ix, iy);
+    Ecrit(p->ObjetsAMouvoir, "A");
+    p->NombrePositions = 3;
+
+    p->Redessiner = 0;
+    peintures = 0;
+    ANIMFIG(f.get(), p, &r);
+    EXPECT_NE(Valeur("A", 1), -3);
+    EXPECT_DOUBLE_EQ(Valeur("I", 1), (Valeur("A", 1) + 3) / 2);
+    EXPECT_EQ(peintures, 0);
+    EXPECT_NE(Ecran(ax, ay), 0xFFFFFFu) << "nothing drawn: A still shows where it was";
+    EXPECT_NE(Ecran(ix, iy), 0xFFFFFFu);
+
+    ASSERT_EQ(Texte("Objet libre A, paramètres: -3, 1\n"), 0);
+    RedessineBrutal(*f);
+    win16::RunUntilIdle();
+    Pixel("A", ax, ay);
+    Pixel("I", ix, iy);
+    // Agitated by small steps, so that A stays in the window to be seen.
+    p->AgitationContinue = 1;
+    p->Redessiner = 1;
+    peintures = 0;
+    ANIMFIG(f.get(), p, &r);
+    EXPECT_EQ(peintures, 0);
+    EXPECT_EQ(Ecran(ax, ay), 0xFFFFFFu) << "A and its midpoint left their places";
+    EXPECT_EQ(Ecran(ix, iy), 0xFFFFFFu);
+    EXPECT_TRUE(Encre("A"));
+    EXPECT_TRUE(Encre("I"));
+}
+
 } // namespace
 } // namespace kormila
