@@ -550,6 +550,12 @@ TEST_F(RechercheEnDetail, EmptyAntecedentsAndSwappedOrders) {
     }
 }
 
+// A vector in the figure's own notation "vec(u)" is found by its name.
+TEST_F(RechercheEnDetail, AVectorByItsNameInTheFiguresNotation) {
+    ASSERT_EQ(Execute({"vec(u) (1,0) (repère Roxy)"}), 0);
+    Lance({"a vector by its name", 14, {}, "vec(u)", "", "", 0, 0, {"vec(u)"}, ""});
+}
+
 // The search by expressions: the figure as it was, tolerances on numbers and
 // vectors, items that stand for anything, objects invalid together, and no
 // predefined object among the candidates.
