@@ -821,6 +821,12 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
              };
              EXPECT_EQ(demandes(d.f, 4), attendu);
          }},
+        {"a skipped command still takes its number",
+         [&] {
+             Description d = base();
+             d.f.commandes = {test::CommandeDe(32, 1, {1, 1}), test::CommandeDe(32, 7, {1, 0, 1})};
+             EXPECT_EQ(demandes(d.f, 3), (std::vector<Creation>{{106, "A;ESPACE;Cm2"}}));
+         }},
         {"a command over many long names keeps its data line whole",
          [&] {
              Description d;
