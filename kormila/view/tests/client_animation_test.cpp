@@ -85,36 +85,40 @@ TEST_F(AnimationFenetre, RandomPositionsAreDrawnOnlyWhenAsked) {
                     "Objet libre A, paramètres: -3, 1\nObjet libre B, paramètres: 3, -1\n"
                     "I milieu du segment [AB]\n"),
               0);
-    int ax = 0, ay = 0, ix = 0, iy = 0;
-    Pixel("A", ax, ay);
-    Pixel("I", ix, iy);
+    auto ecran = [&] {
+        std::vector<std::uint32_t> e;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                e.push_back(Ecran(x, y));
+        return e;
+    };
     Ecrit(p->ObjetsAMouvoir, "A");
     p->NombrePositions = 3;
 
     p->Redessiner = 0;
+    const auto avant = ecran();
     peintures = 0;
     ANIMFIG(f.get(), p, &r);
     EXPECT_NE(Valeur("A", 1), -3);
     EXPECT_DOUBLE_EQ(Valeur("I", 1), (Valeur("A", 1) + 3) / 2);
     EXPECT_EQ(peintures, 0);
-    EXPECT_NE(Ecran(ax, ay), 0xFFFFFFu) << "nothing drawn: A still shows where it was";
-    EXPECT_NE(Ecran(ix, iy), 0xFFFFFFu);
+    EXPECT_EQ(ecran(), avant) << "nothing drawn";
 
+    // Drawn in place: the screen is the figure as a full repaint shows it now.
     ASSERT_EQ(Texte("Objet libre A, paramètres: -3, 1\n"), 0);
     RedessineBrutal(*f);
     win16::RunUntilIdle();
-    Pixel("A", ax, ay);
-    Pixel("I", ix, iy);
-    // Agitated by small steps, so that A stays in the window to be seen.
+    const auto depart = ecran();
     p->AgitationContinue = 1;
     p->Redessiner = 1;
     peintures = 0;
     ANIMFIG(f.get(), p, &r);
     EXPECT_EQ(peintures, 0);
-    EXPECT_EQ(Ecran(ax, ay), 0xFFFFFFu) << "A and its midpoint left their places";
-    EXPECT_EQ(Ecran(ix, iy), 0xFFFFFFu);
-    EXPECT_TRUE(Encre("A"));
-    EXPECT_TRUE(Encre("I"));
+    const auto apres = ecran();
+    EXPECT_NE(apres, depart);
+    RedessineBrutal(*f);
+    win16::RunUntilIdle();
+    EXPECT_EQ(ecran(), apres);
 }
 
 } // namespace
