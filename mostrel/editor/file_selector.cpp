@@ -165,6 +165,10 @@ int DosCurrentDrive() {
 
 // Asked of the machine's DOS paths, which keep directories of any length
 // (the DOS call stops at 63 characters).
+bool DosDriveExists(int drive) {
+    return Pc().dos().paths().drive_exists(drive == 0 ? DosCurrentDrive() : drive - 1);
+}
+
 std::optional<std::string> DosDriveDirectory(int drive) {
     std::string dir;
     if (!Pc().dos().paths().current_directory(drive, dir))
@@ -174,7 +178,8 @@ std::optional<std::string> DosDriveDirectory(int drive) {
 
 Normalised NormaliseName(const std::string& typed, const std::string& start_directory,
                          const std::string& default_ext, int current_drive,
-                         const DriveDirectory& lookup) {
+                         const DriveDirectory& lookup,
+                         const std::function<bool(int drive)>& drive_exists) {
     Normalised out;
     std::string name;
     for (char c : typed)
@@ -183,14 +188,15 @@ Normalised NormaliseName(const std::string& typed, const std::string& start_dire
     if (name.find('\\') == std::string::npos && !HasDrive(name) && !start_directory.empty())
         name = start_directory + (start_directory.back() == '\\' ? "" : "\\") + name;
     const int drive = HasDrive(name) ? Up(name[0]) - 'A' : current_drive;
+    std::string rest = HasDrive(name) ? name.substr(2) : name;
+    const bool rooted = !rest.empty() && rest[0] == '\\';
     const auto cwd = lookup(drive + 1);
-    if (!cwd) {
+    if (!cwd && !(rooted && drive_exists && drive_exists(drive + 1))) {
         out.bad_drive = drive;
         return out;
     }
-    std::string rest = HasDrive(name) ? name.substr(2) : name;
     const std::string letter = std::string(1, char('A' + drive)) + ":";
-    if (!rest.empty() && rest[0] == '\\')
+    if (rooted)
         name = letter + rest;
     else
         name = letter + "\\" + *cwd + (cwd->empty() ? "" : "\\") + rest;
@@ -584,7 +590,7 @@ struct Flavour {
             return n;
         }
         Normalised n =
-            NormaliseName(edited, start_directory, ext, DosCurrentDrive(), DosDriveDirectory);
+            NormaliseName(edited, start_directory, ext, DosCurrentDrive(), DosDriveDirectory, DosDriveExists);
         if (n.bad_drive >= 0) {
             ErrorBox(nullptr, "ErrDisk", n.bad_drive);
             n.path = previous;
@@ -640,6 +646,8 @@ struct Flavour {
 };
 
 void RunUntil(Control* frame, Window* input, const std::function<bool()>& done) {
+    // A loop of its own: when the user is gone it is left as with Esc.
+    CursorPush();
     while (!done()) {
         Event event;
         EventGet(event);
@@ -648,6 +656,7 @@ void RunUntil(Control* frame, Window* input, const std::function<bool()>& done) 
             event = Event{.type = kEvKey, .key = 9};
         frame->HandleEvent(event);
     }
+    CursorPop();
 }
 
 int FileDialog(Flavour& f, std::string& result, const char* title) {

@@ -40,7 +40,9 @@ void CopyIntoField(char* field, const std::string& text);
 // Normalising a typed name: the path, and whether it names one file (no "*"
 // or "?"). Names without a drive are on the current drive (0 = A); the
 // current directory of a drive (1 = A) comes from the lookup;
-// nullopt from it means that the drive does not exist.
+// nullopt from it means that the drive does not exist, or that its current
+// directory has a name the machine cannot spell. A name from the drive's
+// root needs no current directory: then only the drive must exist.
 struct Normalised {
     std::string path;
     bool single = false;
@@ -51,9 +53,11 @@ struct Normalised {
 using DriveDirectory = std::function<std::optional<std::string>(int drive)>;
 Normalised NormaliseName(const std::string& typed, const std::string& start_directory,
                          const std::string& default_ext, int current_drive,
-                         const DriveDirectory& lookup);
-// The lookup through DOS.
+                         const DriveDirectory& lookup,
+                         const std::function<bool(int drive)>& drive_exists = {});
+// The lookups through DOS (drives counted from 1 = A).
 std::optional<std::string> DosDriveDirectory(int drive);
+bool DosDriveExists(int drive);
 int DosCurrentDrive();
 
 // A directory's entries as the list shows them.

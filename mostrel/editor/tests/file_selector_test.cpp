@@ -86,6 +86,23 @@ TEST(PathNameTest, Normalising) {
     const Normalised bad = NormaliseName("b:x", "", "mzl", 2, lookup);
     EXPECT_EQ(bad.bad_drive, 1);
     EXPECT_EQ(bad.path, "");
+    // D: is there but its current directory cannot be named: a name from its
+    // root is taken, any other is refused with the drive's error.
+    const auto exists = [](int drive) { return drive == 1 || drive == 3 || drive == 4; };
+    struct Unnamed {
+        const char* typed;
+        const char* path;
+        int bad_drive;
+    } unnamed[] = {
+        {"d:\\pics\\p", "D:\\pics\\p.mzl", -1},
+        {"d:p", "", 3},
+        {"b:\\p", "", 1},
+    };
+    for (const auto& c : unnamed) {
+        const Normalised n = NormaliseName(c.typed, "", "mzl", 2, lookup, exists);
+        EXPECT_EQ(n.path, c.path) << c.typed;
+        EXPECT_EQ(n.bad_drive, c.bad_drive) << c.typed;
+    }
 }
 
 class SelectorTest : public mostrel::testing::DeviceTest {

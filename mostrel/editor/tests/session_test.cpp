@@ -3,6 +3,7 @@
 // find nothing recorded, and each screen reached saved as PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "core/codepage.h"
 #include "editor/editor_start.h"
+#include "editor/file_selector.h"
 #include "editor/picture_commands.h"
 #include "editor/program.h"
 #include "editor/slots.h"
@@ -759,6 +761,60 @@ TEST_F(WordProcessorStartTest, NotNamedNothingIsSaid) {
     Start(false);
     EXPECT_EQ(said.find("ChiWriter"), std::string::npos) << said;
     EXPECT_FALSE(available);
+}
+
+// A picture in a folder whose name code page 866 cannot spell: save as
+// says the drive cannot be reached, keeps the picture as it was, and takes
+// a name typed again in a folder it can name.
+TEST_F(SessionTest, SaveAsFromAFolderTheCodePageCannotNameSaysSoAndTakesAnotherName) {
+    const auto cafe = dir / "café";
+    std::filesystem::create_directories(cafe);
+    const auto inside = cafe / "p.mzl";
+    std::filesystem::copy_file(picture, inside);
+    std::filesystem::current_path(cafe);
+    display.wait(200);
+    Ctrl(A);
+    display.key(Insert); // a copy of the selection: the picture is changed
+    display.wait(100);
+    Key(0x117); // File
+    Key('a');   // Save as
+    display.wait(200);
+    std::string error;
+    display.call([&] { error = ErrorText(); });
+    Shot("save_as_unnamed_folder");
+    display.key(Enter); // the error box
+    display.wait(200);
+    bool selector = false, changed = false;
+    std::string path;
+    display.call([&] {
+        selector = WinFindByName(Display(), "FileName") != nullptr;
+        path = Pics().current ? Pics().current->path : "";
+        changed = Pics().current && SlotChanged(*Pics().current) != 0;
+    });
+    Shot("save_as_unnamed_folder_selector");
+    // The folder above has a name the code page spells (drive C: is the
+    // host's root). Typed as a hand types it: the keyboard holds 15 keys.
+    std::string typed = "C:" + dir.string() + "/pic2";
+    std::replace(typed.begin(), typed.end(), '/', '\\');
+    display.key(Tab); // from the list back to the name
+    for (std::size_t at = 0; at < typed.size(); at += 4) {
+        display.text(typed.substr(at, 4));
+        display.wait(30);
+    }
+    Shot("save_as_typed_again");
+    display.key(Enter);
+    display.wait(300);
+    Shot("save_as_typed_again_after");
+    std::string saved_as;
+    display.call([&] { saved_as = Pics().current ? Pics().current->path : ""; });
+    ASSERT_EQ(Run({inside.string()}), 0);
+    EXPECT_EQ(error, "Нет диска 2");
+    EXPECT_TRUE(selector);
+    EXPECT_EQ(path, inside.string());
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(saved_as, (dir / "pic2.mzl").string());
+    EXPECT_TRUE(std::filesystem::exists(dir / "pic2.mzl"));
+    EXPECT_EQ(mostrel::testing::ReadBytes(inside.string()), mostrel::testing::ReadBytes(MOSTREL_EXAMPLE));
 }
 
 } // namespace
