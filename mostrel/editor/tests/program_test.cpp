@@ -227,6 +227,12 @@ TEST_F(ProgramTest, ItemTypesShowTheNamesTheResourcesGive) {
     EXPECT_STREQ(TypeName(kJustString), TypeName(kString));
     EXPECT_STREQ(TypeTable(kString).keyword, "String");
     EXPECT_STREQ(TypeName(-1), TypeTable(0).keyword);
+    // The text form too.
+    Picture picture;
+    AppendObject(picture.items, PrimCreate(kString));
+    const std::string text = PictureText(picture);
+    EXPECT_NE(text.find("\nJustifyedString "), std::string::npos) << text;
+    EXPECT_EQ(text.find(TypeName(kString)), std::string::npos) << text;
 }
 
 TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
