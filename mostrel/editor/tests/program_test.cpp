@@ -403,6 +403,16 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
     EXPECT_FALSE(std::filesystem::exists(dir / "(mzl).tex"));
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "(mzl)pic.tex"));
 
+    // A viewer's exit code is no error of the editor's: nothing is said and
+    // the wrapper goes all the same. A style file already there is the user's:
+    // it is left as it is.
+    std::ofstream(viewer) << "#!/bin/sh\necho ran > ran.txt\nexit 3\n";
+    std::ofstream(dir / "mzlview.sty") << "% mine\n";
+    EXPECT_TRUE(run().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "ran.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "(mzl).tex"));
+    EXPECT_EQ(ReadText(dir / "mzlview.sty"), "% mine\n");
+
     // A FIFO in the wrapper's place is refused at once, not written into.
     ASSERT_EQ(::mkfifo((dir / "(mzl).tex").c_str(), 0600), 0);
     std::filesystem::remove(dir / "args.txt");
