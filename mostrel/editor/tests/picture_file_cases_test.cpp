@@ -779,6 +779,28 @@ TEST_F(PictureCaseTest, Rows) {
              t.CloseAll();
              EXPECT_NE(Str(t.Read("t.lzm")).find("NumAddInfo 0\nEndAddInfo\n"), std::string::npos);
          }},
+        {"72 81 a lone point; an exact filling's portions",
+         [&](PictureCaseTest& t) {
+             auto text = [&](PrimList items) {
+                 EXPECT_NE(t.Open("k.mzl", items), nullptr);
+                 Do("_2text");
+                 t.CloseAll();
+                 return Str(t.Read("k.lzm"));
+             };
+             Prim* point = Item(kPoint, {{1, 2}}, 5);
+             point->width = 1;
+             std::string s = text(List({point}));
+             EXPECT_NE(s.find("\nMask 0 0 0\n"), std::string::npos) << s;
+             EXPECT_TRUE(s.ends_with("\nPoint 5 1\n1 2\nEndControlPoints\n\nEndOfFile")) << s;
+             auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(block->members, Item(kCPLine, {{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {1000, 1000},
+                                                         {500, 1000}, {0, 1000}, {0, 500}}));
+             AppendObject(block->members, Item(kXFiller, {{500, 500}}));
+             s = text(List({block}));
+             const std::size_t list = s.find("EndControlPoints\nFillingPortionList ");
+             EXPECT_NE(list, std::string::npos) << s;
+             EXPECT_NE(s.find("\nEndFillingPortionList\n", list), std::string::npos) << s;
+         }},
         {"83 a text form that cannot be written is reported",
          [&](PictureCaseTest& t) {
              ASSERT_NE(t.Open("d.mzl", List({Item(kPoint, {{0, 0}})})), nullptr);

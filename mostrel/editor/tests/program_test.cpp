@@ -227,6 +227,12 @@ TEST_F(ProgramTest, ItemTypesShowTheNamesTheResourcesGive) {
     EXPECT_STREQ(TypeName(kJustString), TypeName(kString));
     EXPECT_STREQ(TypeTable(kString).keyword, "String");
     EXPECT_STREQ(TypeName(-1), TypeTable(0).keyword);
+    // The text form too.
+    Picture picture;
+    AppendObject(picture.items, PrimCreate(kString));
+    const std::string text = PictureText(picture);
+    EXPECT_NE(text.find("\nJustifyedString "), std::string::npos) << text;
+    EXPECT_EQ(text.find(TypeName(kString)), std::string::npos) << text;
 }
 
 TEST_F(ProgramTest, WithoutAScriptTheFirstLayerOnlyShows) {
@@ -396,6 +402,16 @@ TEST_F(ProgramTest, TexAndViewRunsTheConfiguredViewerOnTheWrapper) {
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "(mzl).tex"));
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "(mzl)pic.tex"));
+
+    // A viewer's exit code is no error of the editor's: nothing is said and
+    // the wrapper goes all the same. A style file already there is the user's:
+    // it is left as it is.
+    std::ofstream(viewer) << "#!/bin/sh\necho ran > ran.txt\nexit 3\n";
+    std::ofstream(dir / "mzlview.sty") << "% mine\n";
+    EXPECT_TRUE(run().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "ran.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "(mzl).tex"));
+    EXPECT_EQ(ReadText(dir / "mzlview.sty"), "% mine\n");
 
     // A FIFO in the wrapper's place is refused at once, not written into.
     ASSERT_EQ(::mkfifo((dir / "(mzl).tex").c_str(), 0600), 0);

@@ -47,6 +47,8 @@ PixelImage Pattern(int width, int height, const std::string& kind) {
                 c = int(random() % 16);
             else if (kind == "solid")
                 c = 9;
+            else if (kind == "rows")
+                c = y % 16;
             image.pixels[std::size_t(y * width + x)] = std::uint8_t(c);
         }
     return image;
@@ -673,6 +675,22 @@ TEST_F(ScreenExportTest, BackgroundIsDrawnUnderItsClip) {
     // An empty raster only fills.
     BackgroundDraw(BackgroundRaster{}, driver, origin, clip, 3);
     EXPECT_EQ(driver.DrvGetPixel(120, 55), 3);
+}
+
+// A background as large as the screen, each row in its own colour: every row
+// is read and drawn in its place, none lost or doubled.
+TEST_F(ScreenExportTest, AScreenSizedBackgroundKeepsEveryRowInPlace) {
+    GraphicsDriver driver(*machine);
+    driver.DrvGraphicsMode(7);
+    const PixelImage image = Pattern(640, 480, "rows");
+    const BackgroundRaster r =
+        ReadBackground(BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, image));
+    ASSERT_EQ(r.width(), 640);
+    ASSERT_EQ(r.height(), 480);
+    BackgroundDraw(r, driver, {0, 0}, Rect{0, 0, 639, 479}, 0);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            ASSERT_EQ(driver.DrvGetPixel(x, y), y % 16) << x << "," << y;
 }
 
 } // namespace

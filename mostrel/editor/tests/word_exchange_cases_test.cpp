@@ -323,6 +323,14 @@ TEST_F(ExchangeCaseTest, Rows) {
              EXPECT_EQ(t.Edit("old")->text, "\xCD"
                                             "a b c");
          }},
+        {"30 a line without a font key reads in font 14, where the writer leaves Greek",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "ab" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD" + A(8) + "ab");
+             // So a Greek line written without its key comes back Greek.
+             t.Program("touch -d @0 \"$1\"");
+             EXPECT_EQ(t.Edit(A(8) + "a\n" + A(8) + "b")->text, "\xCD" + A(8) + "a\n\xCD" + A(8) + "b");
+         }},
         {"31 refused: no document, no program, no change",
          [](ExchangeCaseTest& t) {
              t.Program("echo ran > ran");
@@ -371,6 +379,17 @@ TEST_F(ExchangeCaseTest, Rows) {
              // A text that ends in a special character keeps it.
              EXPECT_EQ(t.Edit("x\xFB")->text, "\xCD"
                                                "x\xFB");
+         }},
+        {"38 a long document is cut soon after 19,700 bytes, never past 20,000",
+         [](ExchangeCaseTest& t) {
+             std::string doc = Preamble();
+             for (int i = 0; i < 400; ++i)
+                 doc += "\\1" + std::string(60, 'q') + kEol;
+             t.Replies(doc + "\\=");
+             const std::string text = t.Edit("old")->text;
+             EXPECT_GT(text.size(), 19700u);
+             EXPECT_LE(text.size(), 20000u);
+             EXPECT_EQ(text.back(), 'q');
          }},
         {"39 a line longer than 194 characters is read whole",
          [](ExchangeCaseTest& t) {
@@ -441,7 +460,8 @@ TEST_F(ExchangeCaseTest, Rows) {
 }
 
 // The tables' loader on files cut at each part: 0 loaded (also twice), -1
-// no file, -2 no whole header, -4 a table or the preamble cut short.
+// no file, -2 no whole header, -4 a table of another length or a table or
+// the preamble cut short.
 TEST_F(ExchangeCaseTest, TablesOfCutFiles) {
     const auto whole = Table();
     auto cut = [&](std::size_t n) {
@@ -456,6 +476,11 @@ TEST_F(ExchangeCaseTest, TablesOfCutFiles) {
     } cases[] = {
         {"the header cut", cut(30), -2},
         {"cut inside the output table", cut(34 + 100), -4},
+        {"an output table longer than the file", [&] {
+             auto b = whole;
+             b[28] = 0x60, b[29] = 0xEA; // 60,000
+             return b;
+         }(), -4},
         {"cut inside the input table", cut(34 + 2632 + 100), -4},
         {"cut inside the preamble", cut(whole.size() - 10), -4},
         {"whole", whole, 0},
