@@ -205,14 +205,21 @@ def program_env(xserver, home):
 
 
 def cpu_ns(pid):
-    """CPU time of every thread of the process so far, in nanoseconds."""
-    total = 0
+    """CPU time of every thread of the process so far, in nanoseconds: from
+    schedstat, or from the clock ticks of stat where the kernel keeps no
+    schedstat (it then reads 0 for a thread that has run)."""
+    total = ticks = 0
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
                 total += int(f.read().split()[0])
-        except OSError:
+            with open(f"/proc/{pid}/task/{task}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+                ticks += int(fields[11]) + int(fields[12])
+        except (OSError, IndexError, ValueError):
             pass
+    if total == 0 and ticks > 0:
+        return ticks * 1_000_000_000 // os.sysconf("SC_CLK_TCK")
     return total
 
 
@@ -287,11 +294,30 @@ def pairs(work):
     ]
 
 
+# Wakes ten times a second and spends about 2 ms of CPU each time: what the
+# probe must read before a program's zero is believed.
+WAKER = ("import time\n"
+         "while True:\n"
+         "    t = time.process_time() + 0.002\n"
+         "    while time.process_time() < t: pass\n"
+         "    time.sleep(0.1)\n")
+
+
 def idle(args):
     work = tempfile.mkdtemp(prefix="peers_idle_")
     x = Xserver()
     say(f"== idle CPU of a settled program, ms per second; {load()}")
     try:
+        # A settled program reads 0.00: first show that the probe sees a
+        # process that does wake (about 20 ms/s and 10 wake-ups/s).
+        cpu, wake = idle_cpu([sys.executable, "-c", WAKER], os.environ.copy(), work, 1.0,
+                             min(args.span, 3.0))
+        say(f"-- probe, a process waking ten times a second: CPU {cpu:.2f} ms/s, "
+            f"wake-ups {wake:.2f} /s")
+        record("idle probe (wakes 10/s, ~20 ms/s)", f"{cpu:.2f} ms/s, {wake:.2f} /s", "",
+               verdict="met" if cpu > 5 and wake > 5 else "broken")
+        if not (cpu > 5 and wake > 5):
+            say("  the probe reads too little: the idle figures below cannot be trusted")
         for name, ours_cmd, peer_cmd in pairs(work):
             ours, peer = [], []
             for _ in range(args.runs):
@@ -301,13 +327,13 @@ def idle(args):
             say(f"-- {name}")
             for what, k, unit in (("CPU", 0, "ms/s"), ("wake-ups", 1, "/s")):
                 o, p = [v[k] for v in ours], [v[k] for v in peer]
-                say(f"  {what}: ours {statistics.median(o):.2f} {unit} (all: "
-                    f"{', '.join(f'{v:.2f}' for v in o)}), peer {statistics.median(p):.2f} {unit} "
-                    f"(all: {', '.join(f'{v:.2f}' for v in p)})")
+                say(f"  {what}: ours {statistics.median(o):.3f} {unit} (all: "
+                    f"{', '.join(f'{v:.3f}' for v in o)}), peer {statistics.median(p):.3f} {unit} "
+                    f"(all: {', '.join(f'{v:.3f}' for v in p)})")
                 # Settled: under 2 ms of CPU and less than one wake-up a second.
                 limit = 2.0 if k == 0 else 1.0
-                record(f"idle {what}, {name}", f"{statistics.median(o):.2f} {unit} "
-                       f"(max {max(o):.2f})", f"{statistics.median(p):.2f} {unit}",
+                record(f"idle {what}, {name}", f"{statistics.median(o):.3f} {unit} "
+                       f"(max {max(o):.3f})", f"{statistics.median(p):.3f} {unit}",
                        runs=args.runs, verdict="met" if max(o) < limit else "missed")
             say(f"  {args.runs} runs interleaved, {args.span} s each after {args.settle} s to settle")
     finally:

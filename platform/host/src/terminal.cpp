@@ -10,6 +10,15 @@ namespace host {
 
 namespace {
 
+// ASCII reads the same in every code page and terminal character set, so it
+// needs no look-up of the locale (which costs a short conversion most of its time).
+bool is_ascii(std::string_view bytes) {
+    for (unsigned char b : bytes)
+        if (b >= 0x80)
+            return false;
+    return true;
+}
+
 bool names_utf8(std::string_view charset) {
     std::string lower = core::ascii_lower(charset);
     std::erase(lower, '-');
@@ -77,6 +86,8 @@ std::string terminal_charset() {
 }
 
 std::string terminal_text(core::CodePage page, std::string_view bytes) {
+    if (is_ascii(bytes))
+        return std::string(bytes);
     const std::string charset = terminal_charset();
     if (names_utf8(charset))
         return core::to_utf8(page, bytes);
@@ -87,6 +98,8 @@ std::string terminal_text(core::CodePage page, std::string_view bytes) {
 }
 
 std::string terminal_host_text(std::string_view utf8) {
+    if (is_ascii(utf8))
+        return std::string(utf8);
     const std::string charset = terminal_charset();
     if (names_utf8(charset))
         return std::string(utf8);
