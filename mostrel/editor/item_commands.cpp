@@ -79,6 +79,9 @@ void DuplicateSelection(PictureView& view) {
 
 void SeparateLevels(PictureView& view) {
     const std::uint16_t mask = view.levels.mask;
+    // Mask 0 holds every item: nothing lies outside it.
+    if (mask == 0)
+        return;
     for (Prim* p = view.items.head; p; p = p->next) {
         if (!Selected(view, *p) || !(p->levels & ~mask))
             continue;
@@ -288,7 +291,7 @@ void SeparateCommand() {
         return;
     int splits = 0;
     for (const Prim* p = view->items.head; p; p = p->next)
-        splits += Selected(*view, *p) && (p->levels & ~view->levels.mask) ? 1 : 0;
+        splits += Selected(*view, *p) && view->levels.mask && (p->levels & ~view->levels.mask) ? 1 : 0;
     if (!RoomForItems(splits))
         return;
     JournalPush(*Pics().current, ItemsUndoOfSeparation(*view));

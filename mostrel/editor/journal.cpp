@@ -95,7 +95,7 @@ ItemsUndo* ItemsUndoOfSeparation(const PictureView& view) {
         if (!p->selected || !view.InMask(*p))
             continue;
         after.push_back(std::uint16_t(at + shift));
-        if (p->levels & ~view.levels.mask) {
+        if (view.levels.mask && (p->levels & ~view.levels.mask)) {
             ++shift;
             after.push_back(std::uint16_t(at + shift));
         }

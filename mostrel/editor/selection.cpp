@@ -212,10 +212,10 @@ void DeselectMeetCommand() {
 }
 
 void DeselectFilteredOutCommand() {
-    // The six classes lines to points leave nothing out. With all seven the
-    // complement would be 0, which lets every item pass: nothing either.
+    // Only a filter of all seven classes leaves nothing out (its complement 0
+    // would let every item pass). Lines to points alone leave groups out.
     const std::uint8_t filter = TypeFilter();
-    if (filter == 0 || filter == 0x3F || filter == 0x7F)
+    if (filter == 0 || filter == 0x7F)
         return;
     TypeFilter() = std::uint8_t(~filter & 0x7F);
     DeselectAllCommand();

@@ -719,6 +719,21 @@ TEST_F(CreateTest, DraggedControlPointMovesAndIsJournaled) {
     EXPECT_EQ(slot->redo_count, 1);
 }
 
+// A point between pixels is grabbed by its own pixel: it lands on the
+// pixel the pointer is released on.
+TEST_F(CreateTest, APointBetweenPixelsLandsOnThePointersPixel) {
+    const Point base = Pic({220, 100});
+    const Point end{std::int16_t(base.x + 40), std::int16_t(base.y + 30)};
+    ASSERT_EQ(Pixel(end), (Point{220, 100}));
+    Prim* line = AddSelected(Make(kLine, {Pic({120, 100}), end}));
+    DragTo({220, 100}, {230, 100});
+    Run();
+    EXPECT_EQ(Points(*line), (std::vector<Point>{Pic({120, 100}), Pic({230, 100})}));
+    EXPECT_EQ(slot->undo_count, 1);
+    JournalUndo(*slot);
+    EXPECT_EQ(view->items.tail->tail->pos(), end);
+}
+
 TEST_F(CreateTest, DraggingAndEditingInPlace) {
     struct Row {
         const char* what;

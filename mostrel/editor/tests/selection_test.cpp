@@ -160,16 +160,19 @@ TEST_F(SelectionTest, TheTypeFilterLimitsSelectionAndDeselectsWhatItLeavesOut) {
     Run("_ST4");
     Run("_DSelNS");
     EXPECT_EQ(Selected(v), (std::vector<int>{2}));
-    // The six classes lines to points deselect nothing, groups included.
+    // The six classes lines to points leave the group out.
     Run("_ST_0");
     Run("_SelAll");
     for (const char* k : {"_ST0", "_ST1", "_ST2", "_ST3", "_ST4", "_ST5"})
         Run(k);
     ASSERT_EQ(TypeFilter(), 0x3F);
     Run("_DSelNS");
-    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2}));
     // With all seven classes nothing is left out.
-    Run("_ST6");
+    Run("_ST_0");
+    Run("_SelAll");
+    for (const char* k : {"_ST0", "_ST1", "_ST2", "_ST3", "_ST4", "_ST5", "_ST6"})
+        Run(k);
     Run("_DSelNS");
     EXPECT_EQ(Selected(v), (std::vector<int>{0, 1, 2, 3}));
     // Groups alone: everything else goes.
