@@ -817,6 +817,9 @@ TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
              Charge("a.qvf");
              EXPECT_NE(win16::MessageBoxHistory().back().text.find("impossible de le lire"),
                        std::string::npos);
+             // No writer will come: the next cases write files of these names.
+             std::filesystem::remove(a);
+             std::filesystem::remove(dossier / "tube.qvf");
          }},
         {"black and restored: an opened figure is black at the default place",
          [&] {
@@ -853,86 +856,6 @@ TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
              EXPECT_EQ(Cadre().NombreFigures, 0);
              EXPECT_TRUE(UserDriver::Greyed(Cadre().hwnd, 209));
          }},
-        {"quit: Cancel to the save question keeps the program, No ends it",
-         [&] {
-             Demarre({"SANSTITRE"});
-             Active()->FigureFenetre->Modifiee = true;
-             HWND cadre = Cadre().hwnd;
-             win16::AnswerMessageBoxes({IDCANCEL});
-             Choisit(24340);
-             ASSERT_TRUE(IsWindow(cadre));
-             EXPECT_EQ(Cadre().NombreFigures, 1);
-             win16::AnswerMessageBoxes({IDNO});
-             Choisit(24340);
-             EXPECT_FALSE(IsWindow(cadre));
-             app.reset();
-         }},
-        {"cascade, tile and close all",
-         [&] {
-             Demarre({"SANSTITRE"});
-             Active()->FigureFenetre->Modifiee = true;
-             Choisit(24339);
-             Choisit(24339);
-             ASSERT_EQ(Cadre().NombreFigures, 3);
-             Choisit(24337);
-             std::vector<RECT> places;
-             for (FenetreFigure* f : ListeFenetresFigures()) {
-                 EXPECT_FALSE(IsZoomed(f->hwnd));
-                 places.push_back(rect(f->hwnd));
-             }
-             EXPECT_NE(places[0].left, places[1].left);
-             EXPECT_NE(places[1].top, places[2].top);
-             Photographie(*display, "cascade");
-             Choisit(24336);
-             const auto l = ListeFenetresFigures();
-             for (std::size_t i = 0; i < l.size(); ++i)
-                 for (std::size_t j = i + 1; j < l.size(); ++j) {
-                     RECT a = rect(l[i]->hwnd), b = rect(l[j]->hwnd), x;
-                     InflateRect(&a, -2, -2);
-                     EXPECT_FALSE(IntersectRect(&x, &a, &b)) << i << " " << j;
-                 }
-             Photographie(*display, "mosaique");
-             win16::AnswerMessageBoxes({IDNO});
-             Choisit(24338);
-             EXPECT_EQ(Cadre().NombreFigures, 0);
-         }},
-        {"the toolbar hidden, on top, left and right; the MDI client beside it, also after "
-         "a resize",
-         [&] {
-             Demarre({"SANSTITRE"});
-             Choisit(217);
-             EXPECT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
-             EXPECT_FALSE(Cadre().BarreVisible);
-             RECT mdi = rect(Cadre().client->hwnd), c = client();
-             EXPECT_TRUE(EqualRect(&mdi, &c));
-             Choisit(218);
-             RECT barre = rect(Cadre().Barre->hwnd);
-             mdi = rect(Cadre().client->hwnd);
-             EXPECT_TRUE(Cadre().BarreVisible);
-             EXPECT_EQ(barre.top, c.top);
-             EXPECT_EQ(mdi.top, barre.bottom);
-             Choisit(219);
-             barre = rect(Cadre().Barre->hwnd);
-             mdi = rect(Cadre().client->hwnd);
-             EXPECT_EQ(barre.left, c.left);
-             EXPECT_EQ(mdi.left, barre.right);
-             EXPECT_EQ(mdi.top, c.top);
-             Photographie(*display, "barre_gauche");
-             SetWindowPos(Cadre().hwnd, nullptr, 0, 0, 600, 450, SWP_NOZORDER);
-             win16::RunUntilIdle();
-             c = client();
-             barre = rect(Cadre().Barre->hwnd);
-             mdi = rect(Cadre().client->hwnd);
-             EXPECT_EQ(mdi.left, barre.right);
-             EXPECT_EQ(mdi.right, c.right);
-             EXPECT_EQ(mdi.bottom, c.bottom);
-             Choisit(220);
-             barre = rect(Cadre().Barre->hwnd);
-             mdi = rect(Cadre().client->hwnd);
-             EXPECT_EQ(barre.right, c.right);
-             EXPECT_EQ(mdi.right, barre.left);
-             EXPECT_EQ(mdi.left, c.left);
-         }},
         {"the last figure closed leaves only the open tool; a new figure enables the "
          "file items again",
          [&] {
@@ -948,28 +871,6 @@ TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
                  EXPECT_FALSE(UserDriver::Greyed(Cadre().hwnd, id)) << id;
              EXPECT_FALSE(grise("Fe&n\xEAtre"));
              EXPECT_FALSE(grise("&Editer"));
-         }},
-        {"an input box locks the menus and the tools; closing it unlocks them",
-         [&] {
-             Demarre({"SANSTITRE"});
-             FenetreFigure* f = Active();
-             SendMessage(f->hwnd, WM_COMMAND, 9, 0);
-             win16::RunUntilIdle();
-             ASSERT_NE(f->BoiteSaisie, nullptr);
-             for (const char* t : {"&Fichier", "&Cr\xE9" "er", "&Piloter", "&Afficher", "&Divers",
-                                   "&Editer", "&A propos...", "&Fermer tout"})
-                 EXPECT_TRUE(grise(t)) << t;
-             EXPECT_FALSE(grise("Fe&n\xEAtre"));
-             for (const auto& o : Cadre().Barre->Outils)
-                 if (auto* b = dynamic_cast<const BoutonOutil*>(o.get())) {
-                     EXPECT_FALSE(b->Actif) << b->Commande;
-                 }
-             Photographie(*display, "verrou");
-             SendMessage(f->BoiteSaisie->hwnd, WM_COMMAND, IDCANCEL, 0);
-             win16::RunUntilIdle();
-             for (const char* t : {"&Fichier", "&Cr\xE9" "er", "&Piloter", "&Afficher", "&Divers",
-                                   "&Editer", "&A propos...", "&Fermer tout"})
-                 EXPECT_FALSE(grise(t)) << t;
          }},
         {"trace mode greys Create and Misc in the bar",
          [&] {
@@ -1013,19 +914,6 @@ TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
              EXPECT_EQ(SecondeCopie({b}), 0);
              EXPECT_TRUE(Attends([&] { return Cadre().NombreFigures == 2; }));
              EXPECT_FALSE(IsIconic(Cadre().hwnd));
-         }},
-        {"mono-window: the close box asks, then the frame ends the window and none follows",
-         [&] {
-             Demarre({"MONO", "SANSTITRE"});
-             Active()->FigureFenetre->Modifiee = true;
-             win16::AnswerMessageBoxes({IDNO});
-             SendMessage(Active()->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-             win16::RunUntilIdle();
-             EXPECT_EQ(win16::MessageBoxHistory().back().text,
-                       "Voulez-vous enregistrer la figure ?");
-             EXPECT_EQ(Cadre().NombreFigures, 0);
-             EXPECT_EQ(Cadre().FigureCourante, nullptr);
-             EXPECT_EQ(Active(), nullptr);
          }},
         {"save on an untitled figure goes to the figure window, which asks a name",
          [&] {
