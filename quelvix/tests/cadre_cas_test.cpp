@@ -1,11 +1,15 @@
 // The main frame case by case, as a user meets it: started with configuration
 // files and switches, its menus, the start-up figure, opening figures, the
 // toolbar, full screen, the memory state, and the start-up figure's end.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 
+#include "barre_outils.h"
+#include "boite_saisie.h"
 #include "configuration.h"
 #include "dans_modal.h"
 #include "kormila/figure.h"
@@ -96,6 +100,23 @@ protected:
     }
 };
 
+const std::vector<std::string> fichier_complet = {"&Nouvelle  figure",
+     "-",
+     "&Charger une figure",
+     "-",
+     "&Fermer la figure",
+     "-",
+     "&Enregistrer la figure",
+     "Enregistrer la figure &sous",
+     "-",
+     "&Imprimer",
+     "Confi&gurer l'imprimante",
+     "-",
+     "&Pr\xE9"
+     "f\xE9rences",
+     "-",
+     "&Quitter Quelvix"};
+
 struct Cas {
     const char* ligne;
     std::function<void()> joue;
@@ -103,22 +124,7 @@ struct Cas {
 
 TEST_F(CadreCas, TheFrameItsOptionsMenusStartUpFigureAndCommandsBehaveAsTold) {
     SansManques manques;
-    const std::vector<std::string> fichier_complet = {"&Nouvelle  figure",
-                                                      "-",
-                                                      "&Charger une figure",
-                                                      "-",
-                                                      "&Fermer la figure",
-                                                      "-",
-                                                      "&Enregistrer la figure",
-                                                      "Enregistrer la figure &sous",
-                                                      "-",
-                                                      "&Imprimer",
-                                                      "Confi&gurer l'imprimante",
-                                                      "-",
-                                                      "&Pr\xE9"
-                                                      "f\xE9rences",
-                                                      "-",
-                                                      "&Quitter Quelvix"};
+
     const std::vector<Cas> cas = {
         {"class, icon, place and title of the frame",
          [this] {
@@ -196,7 +202,7 @@ TEST_F(CadreCas, TheFrameItsOptionsMenusStartUpFigureAndCommandsBehaveAsTold) {
              EXPECT_TRUE(UserDriver::Checked(Cadre().hwnd, 222));
          }},
         {"the menus follow the configuration",
-         [this, &fichier_complet] {
+         [this] {
              const struct {
                  std::initializer_list<int> options;
                  std::vector<std::string> fichier, fenetre;
@@ -517,6 +523,410 @@ TEST_F(CadreCas, UntitledNumbersSwitchesAndMonoWindowQuestionsFollowTheSteps) {
              }
          }},
     };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        c.joue();
+        Fin();
+        std::filesystem::current_path(dossier);
+    }
+}
+
+// The frame's remaining steps as a user meets them: its styles, the logo, the
+// menus per option, the toolbar's places, the open command's refusals, the
+// lock around tools, full screen and what a second start hands over.
+TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
+    SansManques manques;
+    auto grise = [this](const char* libelle) {
+        HMENU m = MenuContenant(Cadre().Menu, libelle);
+        return m && (GetMenuState(m, UINT(PositionArticle(m, libelle)), MF_BYPOSITION) & MF_GRAYED);
+    };
+    auto rect = [](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        return r;
+    };
+    auto client = [this] {
+        RECT r;
+        GetClientRect(Cadre().hwnd, &r);
+        POINT o{0, 0};
+        ClientToScreen(Cadre().hwnd, &o);
+        OffsetRect(&r, o.x, o.y);
+        return r;
+    };
+    auto outil_charger = [this] {
+        for (const auto& o : Cadre().Barre->Outils)
+            if (o->Commande == 24332)
+                return true;
+        return false;
+    };
+    // The window that comes up over the frame, its caption and the text of
+    // control 100, then Escape.
+    auto dialogue = [this](std::string& titre, std::string& nom) {
+        return [&titre, &nom, this] {
+            HWND h = GetActiveWindow();
+            if (!h || h == Cadre().hwnd)
+                return false;
+            char t[256] = {};
+            GetWindowText(h, t, sizeof t);
+            titre = t;
+            GetDlgItemText(h, 100, t, sizeof t);
+            nom = t;
+            host::testing::PressKey(*display, host::scan::Escape);
+            return true;
+        };
+    };
+    const std::string erreur = "Erreur !";
+    const std::vector<Cas> cas = {
+        {"mono-window: a fixed popup frame whose system menu holds only close",
+         [&] {
+             Demarre({"MONO", "SANSTITRE"});
+             const LONG style = GetWindowLong(Cadre().hwnd, GWL_STYLE);
+             EXPECT_EQ(LONG(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                     WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CHILD)),
+                       LONG(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+             EXPECT_TRUE(style & WS_VISIBLE);
+             HMENU systeme = GetSystemMenu(Cadre().hwnd, FALSE);
+             ASSERT_NE(systeme, nullptr);
+             ASSERT_EQ(GetMenuItemCount(systeme), 1);
+             EXPECT_EQ(GetMenuItemID(systeme, 0), UINT(SC_CLOSE));
+         }},
+        {"several windows: a sizeable frame whose window menu lists the figures",
+         [&] {
+             Demarre({"SANSTITRE"});
+             const LONG style = GetWindowLong(Cadre().hwnd, GWL_STYLE);
+             EXPECT_TRUE(style & WS_THICKFRAME);
+             EXPECT_TRUE(style & WS_MINIMIZEBOX);
+             EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+             Active()->FigureFenetre->Modifiee = true;
+             Choisit(24339);
+             HMENU fenetre = GetSubMenu(Cadre().Menu, PositionArticle(Cadre().Menu, "Fe&n\xEAtre"));
+             ASSERT_NE(fenetre, nullptr);
+             std::string tout;
+             for (int k = 0; k < GetMenuItemCount(fenetre); ++k)
+                 tout += UserDriver::Caption(fenetre, k) + "|";
+             EXPECT_NE(tout.find("SansNom n\xB0" "0|"), std::string::npos) << tout;
+             EXPECT_NE(tout.find("SansNom n\xB0" "1|"), std::string::npos) << tout;
+         }},
+        {"the logo: a bordered popup without caption, two pixels larger than its picture; "
+         "none with SANSTITRE",
+         [&] {
+             app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{});
+             app->InitInstance();
+             win16::RunUntilIdle();
+             ASSERT_NE(Cadre().Logo, nullptr);
+             HWND h = Cadre().Logo->hwnd;
+             const LONG style = GetWindowLong(h, GWL_STYLE);
+             EXPECT_EQ(LONG(style & (WS_POPUP | WS_BORDER | WS_CAPTION)), LONG(WS_POPUP | WS_BORDER));
+             BITMAP b{};
+             ASSERT_NE(GetObject(Cadre().Logo->Image, sizeof b, &b), 0);
+             const RECT r = rect(h);
+             EXPECT_EQ(r.right - r.left, b.bmWidth + 2);
+             EXPECT_EQ(r.bottom - r.top, b.bmHeight + 2);
+             Photographie(*display, "logo");
+             Fin();
+             app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{"SANSTITRE"});
+             app->InitInstance();
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().Logo, nullptr);
+             ASSERT_NE(Cadre().FigureCourante, nullptr);
+             EXPECT_TRUE(IsWindowVisible(Cadre().FigureCourante->hwnd));
+             EXPECT_TRUE(IsZoomed(Cadre().FigureCourante->hwnd));
+         }},
+        {"each file option left out takes its item and the separator that goes with it",
+         [&] {
+             const struct {
+                 int option;
+                 std::vector<std::size_t> partis;
+             } options[] = {{101, {0, 1}}, {102, {2, 3}}, {103, {4, 5}}, {104, {6}},
+                            {105, {7}},    {106, {9}},    {107, {10}},   {108, {12, 13}}};
+             for (const auto& o : options) {
+                 JeuOptions j = OptionsParDefaut();
+                 j.reset(std::size_t(o.option));
+                 const std::string c = (dossier / "f.cf2").string();
+                 ASSERT_TRUE(EcritConfiguration(c, j, 0, std::nullopt));
+                 Demarre({c, "SANSTITRE"});
+                 std::vector<std::string> attendu;
+                 for (std::size_t k = 0; k < fichier_complet.size(); ++k)
+                     if (std::find(o.partis.begin(), o.partis.end(), k) == o.partis.end())
+                         attendu.push_back(fichier_complet[k]);
+                 EXPECT_EQ(Popup("&Fichier"), attendu) << o.option;
+                 Fin();
+             }
+         }},
+        {"the configuration's folder is where the open command looks",
+         [&] {
+             std::filesystem::create_directories(dossier / "d");
+             std::ofstream(dossier / "d" / "f.qvf", std::ios::binary) << kFigure;
+             JeuOptions j = OptionsParDefaut();
+             const std::string c = (dossier / "d" / "c.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, j, 0, std::nullopt));
+             Demarre({c, "SANSTITRE"});
+             Charge("f");
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Active()->NomFichier, (dossier / "d" / "f.qvf").string());
+         }},
+        {"switches add their options, as Preferences show",
+         [&] {
+             Demarre({"NOIR", "SANSTITRE"});
+             bool noir = false, sans_logo = false;
+             DansModal::Joue(*display, [this] { Commande(212); },
+                             {[&] {
+                                 HWND h = GetActiveWindow();
+                                 if (!h || h == Cadre().hwnd)
+                                     return false;
+                                 char t[64] = {};
+                                 GetWindowText(h, t, sizeof t);
+                                 EXPECT_EQ(std::string(t), "Pr\xE9" "f\xE9" "rences");
+                                 noir = IsDlgButtonChecked(h, 114);
+                                 sans_logo = IsDlgButtonChecked(h, 115);
+                                 host::testing::PressKey(*display, host::scan::Escape);
+                                 return true;
+                             }});
+             EXPECT_TRUE(noir);
+             EXPECT_TRUE(sans_logo);
+         }},
+        {"the figure's menus come after File and before Window; the toolbar on top of the "
+         "MDI client, its open tool there",
+         [&] {
+             Demarre({"SANSTITRE"});
+             const int fichier = PositionArticle(Cadre().Menu, "&Fichier");
+             const int creer = PositionArticle(Cadre().Menu, "&Cr\xE9" "er");
+             const int fenetre = PositionArticle(Cadre().Menu, "Fe&n\xEAtre");
+             EXPECT_TRUE(fichier >= 0 && creer > fichier && fenetre > creer)
+                 << fichier << " " << creer << " " << fenetre;
+             const RECT barre = rect(Cadre().Barre->hwnd), mdi = rect(Cadre().client->hwnd),
+                        c = client();
+             // The toolbar's border may stand one pixel over the client's edge.
+             EXPECT_LE(c.top - barre.top, 1);
+             EXPECT_GE(c.top - barre.top, 0);
+             EXPECT_EQ(mdi.top, barre.bottom);
+             EXPECT_EQ(mdi.bottom, c.bottom);
+             EXPECT_TRUE(outil_charger());
+         }},
+        {"without the toolbar the MDI client takes the whole client area",
+         [&] {
+             JeuOptions j = OptionsParDefaut();
+             j.set(116);
+             const std::string c = (dossier / "b.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, j, 0, std::nullopt));
+             Demarre({c, "SANSTITRE"});
+             EXPECT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
+             const RECT mdi = rect(Cadre().client->hwnd), cl = client();
+             EXPECT_TRUE(EqualRect(&mdi, &cl));
+         }},
+        {"a figure named at start: maximised, white; thick lines at start show tool 3",
+         [&] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             Demarre({"SANSTITRE", a});
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+             EXPECT_EQ(Classe(Active()->hwnd), "FilleBlanche");
+             Fin();
+             JeuOptions j = OptionsParDefaut();
+             j.set(113);
+             const std::string c = (dossier / "e.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, j, 0, std::nullopt));
+             Demarre({c, "SANSTITRE"});
+             EXPECT_TRUE(Active()->FigureFenetre->TraitsEpais);
+             EXPECT_TRUE(Cadre().OutilsExclus.test(165));
+             EXPECT_FALSE(Cadre().OutilsExclus.test(3));
+         }},
+        {"the deferred paragraph runs after start and after an open",
+         [&] {
+             const std::string texte = std::string(kFigure) +
+                                       "S\xE9lection pour trace: M\r\nD\xE9marrer en mode trace\r\n";
+             const std::string a = Ecrit("a.qvf", texte);
+             Ecrit("b.qvf", texte);
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE", a});
+             EXPECT_TRUE(win16::RunUntil([this] { return Active()->FigureFenetre->TraceActive; },
+                                         3000));
+             Charge("b");
+             ASSERT_EQ(Cadre().NombreFigures, 2);
+             EXPECT_TRUE(win16::RunUntil([this] { return Active()->FigureFenetre->TraceActive; },
+                                         3000));
+         }},
+        {"a named start-up figure stays when another opens; only the first open replaces",
+         [&] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             Ecrit("b.qvf", kFigure);
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE", a});
+             Charge("b");
+             EXPECT_EQ(Cadre().NombreFigures, 2);
+             Fin();
+             Demarre({"SANSTITRE"});
+             Charge("a");
+             ASSERT_EQ(Cadre().NombreFigures, 1);
+             Choisit(24339);
+             EXPECT_EQ(Cadre().NombreFigures, 2);
+         }},
+        {"mono-window with no figure: a new one opens without a question, maximised",
+         [&] {
+             Demarre({"MONO", "SANSTITRE"});
+             Choisit(209);
+             ASSERT_EQ(Cadre().NombreFigures, 0);
+             const std::size_t avant = Boites();
+             Choisit(24339);
+             EXPECT_EQ(Boites(), avant);
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+         }},
+        {"the open dialog starts on *.qvf; cancelled, nothing is made",
+         [&] {
+             Demarre({"SANSTITRE"});
+             std::string titre, nom;
+             const std::size_t avant = Boites();
+             DansModal::Joue(*display, [this] { Commande(24332); }, {dialogue(titre, nom)});
+             EXPECT_EQ(nom, "*.qvf");
+             EXPECT_EQ(Boites(), avant);
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+         }},
+        {"the open command's refusals: missing, unreadable, already open, in that order",
+         [&] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             std::filesystem::current_path(dossier);
+             ASSERT_EQ(mkfifo((dossier / "tube.qvf").c_str(), 0600), 0);
+             Demarre({"SANSTITRE", a});
+             const struct {
+                 const char* tape;
+                 std::string texte;
+             } refus[] = {
+                 {"absent.qvf", "\r\nIl n'existe pas de figure \nnomm\xE9" "e " +
+                                    (dossier / "absent.qvf").string()},
+                 {"tube.qvf", "\r\nLe fichier " + (dossier / "tube.qvf").string() +
+                                  " existe bien,\nmais il est impossible de le lire.\n\n"
+                                  "Peut-\xEAtre est-il ouvert dans une autre application."},
+                 {"a.qvf", "\r\nLa figure " + a + "\nest d\xE9j\xE0 \"ouverte\"."},
+             };
+             for (const auto& r : refus) {
+                 const std::size_t avant = Boites();
+                 win16::AnswerMessageBoxes({IDOK});
+                 Charge(r.tape);
+                 ASSERT_EQ(Boites(), avant + 1) << r.tape;
+                 const auto& b = win16::MessageBoxHistory().back();
+                 EXPECT_EQ(b.text, r.texte);
+                 EXPECT_EQ(b.caption, erreur);
+                 EXPECT_EQ(b.style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+                 EXPECT_EQ(Cadre().NombreFigures, 1);
+             }
+             // The open file made unreadable: that is said before "already open".
+             std::filesystem::remove(a);
+             ASSERT_EQ(mkfifo(a.c_str(), 0600), 0);
+             win16::AnswerMessageBoxes({IDOK});
+             Charge("a.qvf");
+             EXPECT_NE(win16::MessageBoxHistory().back().text.find("impossible de le lire"),
+                       std::string::npos);
+             // No writer will come: the next cases write files of these names.
+             std::filesystem::remove(a);
+             std::filesystem::remove(dossier / "tube.qvf");
+         }},
+        {"black and restored: an opened figure is black at the default place",
+         [&] {
+             Ecrit("a.qvf", kFigure);
+             std::filesystem::current_path(dossier);
+             Demarre({"NOIR", "SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(Active()->hwnd), 0);
+             win16::RunUntilIdle();
+             Charge("a");
+             ASSERT_EQ(Cadre().NombreFigures, 2);
+             EXPECT_EQ(Classe(Active()->hwnd), "FilleNoire");
+             EXPECT_FALSE(IsZoomed(Active()->hwnd));
+         }},
+        {"mono-window open: Yes replaces the figure by the file, maximised",
+         [&] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             std::filesystem::current_path(dossier);
+             Demarre({"MONO", "SANSTITRE"});
+             win16::AnswerMessageBoxes({IDYES});
+             Charge("a");
+             ASSERT_EQ(Cadre().NombreFigures, 1);
+             EXPECT_EQ(Active()->NomFichier, a);
+             EXPECT_EQ(Cadre().FigureCourante, Active());
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+         }},
+        {"a file that cannot be imported over the untouched start-up figure leaves none",
+         [&] {
+             Ecrit("rate.qvd", "ceci n'est pas une figure\r\n");
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE"});
+             win16::AnswerMessageBoxes({IDOK, IDOK, IDOK});
+             Charge("rate.qvd");
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+             EXPECT_TRUE(UserDriver::Greyed(Cadre().hwnd, 209));
+         }},
+        {"the last figure closed leaves only the open tool; a new figure enables the "
+         "file items again",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Choisit(209);
+             ASSERT_EQ(Cadre().NombreFigures, 0);
+             ASSERT_EQ(Cadre().Barre->Outils.size(), 1u);
+             EXPECT_EQ(Cadre().Barre->Outils[0]->Commande, 24332);
+             EXPECT_FALSE(grise("&Fichier"));
+             Photographie(*display, "sans_figure");
+             Choisit(24339);
+             for (UINT id : {209u, 24333u, 24334u, 210u, 211u})
+                 EXPECT_FALSE(UserDriver::Greyed(Cadre().hwnd, id)) << id;
+             EXPECT_FALSE(grise("Fe&n\xEAtre"));
+             EXPECT_FALSE(grise("&Editer"));
+         }},
+        {"trace mode greys Create and Misc in the bar",
+         [&] {
+             Demarre({"SANSTITRE",
+                      Ecrit("t.qvf", std::string(kFigure) + "S\xE9lection pour trace: M\r\n")});
+             Choisit(129);
+             ASSERT_TRUE(Active()->FigureFenetre->TraceActive);
+             EXPECT_TRUE(grise("&Cr\xE9" "er"));
+             EXPECT_TRUE(grise("&Divers"));
+             EXPECT_FALSE(grise("&Fichier"));
+         }},
+        {"full screen from a restored frame maximises the frame and the figure, focus on "
+         "the figure",
+         [&] {
+             Demarre({"SANSTITRE"});
+             ShowWindow(Cadre().hwnd, SW_RESTORE);
+             SetWindowPos(Cadre().hwnd, nullptr, 10, 10, 500, 400, SWP_NOZORDER);
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(Active()->hwnd), 0);
+             win16::RunUntilIdle();
+             Choisit(221);
+             EXPECT_TRUE(IsZoomed(Cadre().hwnd));
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+             EXPECT_EQ(GetFocus(), Active()->hwnd);
+             Photographie(*display, "plein_ecran");
+         }},
+        {"a second start: a file already open is refused, a minimised frame is restored",
+         [&] {
+             const std::string a = Ecrit("a.qvf", kFigure), b = Ecrit("b.qvf", kFigure);
+             Demarre({"SANSTITRE", a});
+             win16::AnswerMessageBoxes({IDOK});
+             const std::size_t avant = Boites();
+             EXPECT_EQ(SecondeCopie({a}), 0);
+             EXPECT_TRUE(Attends([&] { return Boites() > avant; }));
+             EXPECT_EQ(win16::MessageBoxHistory().back().text,
+                       "\r\nLa figure " + a + "\nest d\xE9j\xE0 \"ouverte\".");
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, erreur);
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+             ShowWindow(Cadre().hwnd, SW_MINIMIZE);
+             win16::RunUntilIdle();
+             ASSERT_TRUE(IsIconic(Cadre().hwnd));
+             EXPECT_EQ(SecondeCopie({b}), 0);
+             EXPECT_TRUE(Attends([&] { return Cadre().NombreFigures == 2; }));
+             EXPECT_FALSE(IsIconic(Cadre().hwnd));
+         }},
+        {"save on an untitled figure goes to the figure window, which asks a name",
+         [&] {
+             Demarre({"SANSTITRE"});
+             std::string titre, nom;
+             DansModal::Joue(*display, [this] { Choisit(24333); }, {dialogue(titre, nom)});
+             EXPECT_EQ(titre, "Enregistrer sous");
+         }},
+    };
+    EXPECT_EQ(kMsgOuvreFigureTransmise, 1300u);
+    EXPECT_EQ(kMsgFermeFigureUnique, 1301u);
+    EXPECT_EQ(kMsgLogo, 1302u);
+    EXPECT_EQ(kMsgEtatMenus, 2043u);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.ligne);
         c.joue();

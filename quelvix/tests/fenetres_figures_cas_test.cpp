@@ -7,12 +7,15 @@
 #include <functional>
 
 #include "barre_outils.h"
+#include "boite_saisie.h"
+#include "fenetres_objets.h"
 #include "configuration.h"
 #include "dans_modal.h"
 #include "editeur_commentaire.h"
 #include "editeur_texte.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
+#include "seconde_copie.h"
 #include "utilitaires.h"
 #include "win16/desktop.h"
 #include "win16/kernel.h"
@@ -495,6 +498,260 @@ TEST_F(FenetresCas, TitlesAndTheWindowsOwnTextsFollowTheSteps) {
          }},
     };
     EXPECT_EQ(kMsgFigureDesactivee, UINT(WM_USER + 274));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        c.joue();
+        Fin();
+        std::filesystem::current_path(dossier);
+    }
+}
+
+// The figure windows' toolbar pairs, menus and companions as the user switches
+// between figures, the close request's remaining answers and the colour change.
+TEST_F(FenetresCas, ToolsMenusAndCompanionsFollowTheActiveFigure) {
+    SansManques manques;
+    auto active = [this](FenetreFigure* w) {
+        SendMessage(Cadre().client->hwnd, WM_MDIACTIVATE, WPARAM(w->hwnd), 0);
+        win16::RunUntilIdle();
+    };
+    auto grise = [this](const char* libelle) {
+        HMENU m = MenuContenant(Cadre().Menu, libelle);
+        return m && (GetMenuState(m, UINT(PositionArticle(m, libelle)), MF_BYPOSITION) & MF_GRAYED);
+    };
+    auto barre = [this] {
+        std::vector<std::string> v;
+        for (int k = 0; k < GetMenuItemCount(Cadre().Menu); ++k)
+            v.push_back(UserDriver::Caption(Cadre().Menu, k));
+        return v;
+    };
+    const std::string trace = std::string(kFigure) + "S\xE9lection pour trace: M\r\n";
+    const std::vector<Cas> cas = {
+        {"a new figure shows the normal tool of each pair; thick lines at start the lit one",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Commande(24339);
+             for (int n : {129, 130, 165, 169})
+                 EXPECT_TRUE(Montre(n)) << n;
+             for (int n : {2, 6, 3, 7})
+                 EXPECT_FALSE(Montre(n)) << n;
+             Photographie(*display, "barre_normale");
+             Fin();
+             JeuOptions o = OptionsParDefaut();
+             o.set(113);
+             const std::string c = (dossier / "e.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, o, 0, std::nullopt));
+             Demarre({c, "SANSTITRE"});
+             Commande(24339);
+             EXPECT_TRUE(Montre(3));
+             EXPECT_FALSE(Montre(165));
+             // The colour change only refreshes the mode: still on.
+             Commande(222);
+             EXPECT_TRUE(Montre(3));
+             EXPECT_TRUE(Active()->FigureFenetre->TraitsEpais);
+         }},
+        {"the eleventh maximised window restores at the first cascade step",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             while (Cadre().NombreFigures < 10)
+                 Commande(24339);
+             Commande(24339);
+             FenetreFigure* f = Active();
+             ASSERT_TRUE(IsZoomed(f->hwnd));
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(f->hwnd), 0);
+             win16::RunUntilIdle();
+             RECT r, mdi;
+             GetWindowRect(f->hwnd, &r);
+             GetWindowRect(Cadre().client->hwnd, &mdi);
+             EXPECT_EQ(r.left - mdi.left, 0);
+             EXPECT_EQ(r.top - mdi.top, 0);
+         }},
+        {"a new figure beside a restored one is not maximised; in mono-window it is",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(Active()->hwnd), 0);
+             win16::RunUntilIdle();
+             Commande(24339);
+             EXPECT_FALSE(IsZoomed(Active()->hwnd));
+             Fin();
+             Demarre({"MONO", "SANSTITRE"});
+             win16::AnswerMessageBoxes({IDYES});
+             Commande(24339);
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+         }},
+        {"the new-figure text runs in untitled figures only",
+         [&] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             const std::string c = Ecrit("n.cf2", "[Nouvelle figure]\r\nZ point libre\r\n");
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE", a});
+             const int fichier = Active()->FigureFenetre->NombreObjets;
+             Commande(24339);
+             const int vierge = Active()->FigureFenetre->NombreObjets;
+             Fin();
+             Demarre({c, "SANSTITRE"});
+             EXPECT_EQ(Active()->FigureFenetre->NombreObjets, vierge + 1);
+             Active()->FigureFenetre->Modifiee = true;
+             Commande(24339);
+             EXPECT_EQ(Active()->FigureFenetre->NombreObjets, vierge + 1);
+             display->wait(20);
+             display->text("a");
+             display->key(host::scan::Enter);
+             Commande(24332);
+             ASSERT_EQ(Active()->NomFichier, a);
+             EXPECT_EQ(Active()->FigureFenetre->NombreObjets, fichier);
+             // A missing file handed over by a second start is untitled too.
+             EXPECT_EQ(SecondeCopie({(dossier / "parti.qvf").string()}), 0);
+             EXPECT_TRUE(Attends([this] { return Cadre().NombreFigures == 4; }));
+             EXPECT_EQ(Active()->FigureFenetre->NombreObjets, vierge + 1);
+         }},
+        {"the file items stay while a figure is left and grey with the last",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             Commande(24339);
+             Commande(209);
+             EXPECT_FALSE(UserDriver::Greyed(Cadre().hwnd, 24333));
+             win16::AnswerMessageBoxes({IDNO});
+             Commande(209);
+             EXPECT_TRUE(UserDriver::Greyed(Cadre().hwnd, 24333));
+             EXPECT_EQ(barre(), (std::vector<std::string>{"&Fichier", "Fe&n\xEAtre", "A&ide"}));
+         }},
+        {"one figure menu at a time, after File, with or without the child's system menu",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             FenetreFigure* a = Active();
+             Commande(24339);
+             FenetreFigure* b = Active();
+             const std::vector<std::string> restauree = {
+                 "&Fichier", "&Cr\xE9" "er", "&Piloter", "&Afficher", "&Divers", "&Editer",
+                 "Fe&n\xEAtre", "A&ide"};
+             SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(b->hwnd), 0);
+             win16::RunUntilIdle();
+             auto v = barre();
+             EXPECT_EQ(v, restauree);
+             SendMessage(Cadre().client->hwnd, WM_MDIMAXIMIZE, WPARAM(b->hwnd), 0);
+             win16::RunUntilIdle();
+             v = barre();
+             ASSERT_FALSE(v.empty());
+             EXPECT_EQ(v.front(), "");
+             v.erase(v.begin());
+             while (!v.empty() && v.back().empty())
+                 v.pop_back();
+             EXPECT_EQ(v, restauree);
+             Photographie(*display, "menus_agrandie");
+             active(a);
+             active(b);
+             active(a);
+             v = barre();
+             EXPECT_EQ(std::count(v.begin(), v.end(), "&Cr\xE9" "er"), 1);
+         }},
+        {"leaving a figure closes its input box but keeps its text editor and recall view",
+         [&] {
+             Demarre({"SANSTITRE"});
+             FenetreFigure* a = Active();
+             a->FigureFenetre->Modifiee = true;
+             Commande(24339);
+             FenetreFigure* b = Active();
+             active(a);
+             SendMessage(a->hwnd, WM_COMMAND, 9, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(a->BoiteSaisie, nullptr);
+             active(b);
+             EXPECT_EQ(a->BoiteSaisie, nullptr);
+             active(a);
+             SendMessage(a->hwnd, WM_COMMAND, 166, 0);
+             win16::RunUntilIdle();
+             SendMessage(a->hwnd, WM_COMMAND, 124, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(a->EditeurTexte, nullptr);
+             ASSERT_NE(a->VueRappels, nullptr);
+             active(b);
+             EXPECT_NE(a->EditeurTexte, nullptr);
+             EXPECT_NE(a->VueRappels, nullptr);
+             EXPECT_FALSE(grise("&Cr\xE9" "er"));
+             // Back on the figure whose editor is open, the menus stay locked.
+             active(a);
+             EXPECT_TRUE(grise("&Cr\xE9" "er"));
+             EXPECT_TRUE(grise("&Fichier"));
+             EXPECT_TRUE(grise("&A propos..."));
+         }},
+        {"mono-window close box: Cancel keeps the changed figure",
+         [&] {
+             Demarre({"MONO", "SANSTITRE"});
+             FenetreFigure* f = Active();
+             f->FigureFenetre->Modifiee = true;
+             win16::AnswerMessageBoxes({IDCANCEL});
+             SendMessage(f->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+             EXPECT_EQ(Cadre().FigureCourante, f);
+             EXPECT_EQ(ListeFenetresFigures(), std::vector<FenetreFigure*>{f});
+             EXPECT_TRUE(f->FigureFenetre->Modifiee);
+         }},
+        {"trace mode and its tools per figure; on and off with the about item",
+         [&] {
+             Demarre({"SANSTITRE", Ecrit("t.qvf", trace)});
+             FenetreFigure* t = Active();
+             Commande(24339);
+             FenetreFigure* n = Active();
+             active(t);
+             Commande(129);
+             ASSERT_TRUE(t->FigureFenetre->TraceActive);
+             EXPECT_TRUE(Montre(2));
+             EXPECT_FALSE(Montre(129));
+             for (int c : {127, 130, 133, 134, 136, 139})
+                 EXPECT_TRUE(Cadre().OutilsGrises.test(std::size_t(c))) << c;
+             EXPECT_TRUE(grise("&A propos..."));
+             Photographie(*display, "trace");
+             active(n);
+             EXPECT_TRUE(Montre(129));
+             EXPECT_FALSE(grise("&Cr\xE9" "er"));
+             EXPECT_FALSE(grise("&Divers"));
+             active(t);
+             EXPECT_TRUE(Montre(2));
+             for (int c : {127, 136, 139})
+                 EXPECT_TRUE(Cadre().OutilsGrises.test(std::size_t(c))) << c;
+             EXPECT_TRUE(grise("&Cr\xE9" "er"));
+             EXPECT_TRUE(grise("&Divers"));
+             Commande(129);
+             EXPECT_TRUE(Montre(129));
+             EXPECT_FALSE(Montre(2));
+             for (int c : {127, 130, 133, 134, 136, 139})
+                 EXPECT_FALSE(Cadre().OutilsGrises.test(std::size_t(c))) << c;
+             EXPECT_FALSE(grise("&A propos..."));
+             EXPECT_FALSE(grise("&Cr\xE9" "er"));
+         }},
+        {"Yes on a changed named figure saves it in place and closes",
+         [&] {
+             const std::string a = Ecrit("a.qvf", kFigure);
+             Demarre({"SANSTITRE", a});
+             Commande(165);
+             ASSERT_TRUE(Active()->FigureFenetre->Modifiee);
+             win16::AnswerMessageBoxes({IDYES});
+             Commande(209);
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+             std::ifstream lu(a, std::ios::binary);
+             const std::string texte((std::istreambuf_iterator<char>(lu)), {});
+             EXPECT_NE(texte, kFigure);
+         }},
+        {"a changed figure is not asked about during the colour change but afterwards",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             Commande(24339);
+             const std::size_t avant = Boites();
+             Commande(222);
+             EXPECT_EQ(Boites(), avant);
+             EXPECT_EQ(Cadre().NombreFigures, 2);
+             EXPECT_FALSE(UserDriver::Greyed(Cadre().hwnd, 24333));
+             win16::AnswerMessageBoxes({IDCANCEL});
+             Commande(24338);
+             EXPECT_EQ(Boites(), avant + 1);
+         }},
+    };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.ligne);
         c.joue();
