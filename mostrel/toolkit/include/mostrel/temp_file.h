@@ -80,8 +80,7 @@ public:
     std::FILE* file() const { return file_; }
 
 private:
-    friend // The stream's file; a null mode asks only, another opens a closed file again.
-std::FILE* TempStreamOpen(TempStream& stream, const char* mode);
+    friend std::FILE* TempStreamOpen(TempStream& stream, const char* mode);
     std::FILE* file_ = nullptr;
 };
 TempStream* TempStreamNew(const char* path, const char* mode, std::int16_t* error,
