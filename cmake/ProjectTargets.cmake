@@ -47,3 +47,21 @@ function(project_test name)
                    ENVIRONMENT_MODIFICATION "HOST_DISPLAY=set:headless;CUPS_SERVER=set:${CMAKE_BINARY_DIR}/no-print-server/cups.sock"
                    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
+
+# project_test_cost(target REGEX regex COST seconds): the tests of a GoogleTest
+# executable whose names match start before the others. CTest starts the
+# costliest first, but a fresh build has no costs measured yet: a test of
+# minutes started late would run on alone at the end of the run.
+function(project_test_cost target)
+    cmake_parse_arguments(ARG "" "REGEX;COST" "" ${ARGN})
+    string(MAKE_C_IDENTIFIER "${ARG_REGEX}" tag)
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_cost_${tag}.cmake")
+    # Read by CTest after the tests were listed, which sets ${target}_TESTS.
+    file(WRITE "${file}"
+        "foreach(t IN LISTS ${target}_TESTS)\n"
+        "    if(t MATCHES [==[${ARG_REGEX}]==])\n"
+        "        set_tests_properties(\"\${t}\" PROPERTIES COST ${ARG_COST})\n"
+        "    endif()\n"
+        "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+endfunction()

@@ -5,7 +5,11 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$root/scripts/setup.sh"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+# GCC 12's runtime takes some blocks of the dynamic TLS of the libraries a
+# window loads (Mesa) for a layout glibc no longer has, and its leak checker
+# then reads past them and dies at exit, now and then, after a test that
+# passed. What those libraries keep there is not ours to check.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
