@@ -469,8 +469,13 @@ protected:
     }
 
     bool wait_next_event(Event& event, std::uint32_t timeout_ms) override {
+        // A descriptor's function run while the queue is read may have left
+        // work (a quit) for the caller, which must see it before any sleep.
+        watch_ran_ = false;
         if (next_event(event))
             return true;
+        if (watch_ran_)
+            return false;
         const std::uint64_t deadline = clock_.now_ms() + timeout_ms;
         for (;;) {
             const std::uint64_t now = clock_.now_ms();
@@ -629,6 +634,7 @@ private:
     bool translate(const SDL_Event& e) {
         if (watcher_ && e.type == watcher_->event_type()) {
             const int fd = e.user.code;
+            watch_ran_ = true;
             if (run_watch(fd))
                 watcher_->rearm(fd);
             return true;
@@ -710,6 +716,7 @@ private:
     std::string title_;
     RealClock clock_;
     std::uint64_t last_pump_ms_ = ~std::uint64_t(0);
+    bool watch_ran_ = false;
     std::deque<Event> pending_;
     std::uint8_t buttons_ = 0;
     int last_x_ = 0, last_y_ = 0;

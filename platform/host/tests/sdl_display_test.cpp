@@ -90,6 +90,41 @@ TEST(SdlDisplay, AReadyDescriptorEndsTheWait) {
     ::close(p[1]);
 }
 
+// A descriptor that became ready before the wait began: its function runs
+// as the queue is read, and the wait ends then instead of sleeping on, so
+// what the function left (a quit) is seen at once.
+TEST(SdlDisplay, ADescriptorReadyBeforeTheWaitEndsIt) {
+    host::testing::XInputLock lock;
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    auto display = host::open_sdl_display({"watch test", 64, 48});
+    ASSERT_NE(display, nullptr);
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    int calls = 0;
+    display->watch(p[0], [&] {
+        ++calls;
+        char c;
+        EXPECT_EQ(::read(p[0], &c, 1), 1);
+    });
+    host::Event e;
+    while (display->poll_event(e)) {
+    }
+    ASSERT_EQ(::write(p[1], "x", 1), 1);
+    // Time for the watching thread to queue the readiness, so that the wait
+    // finds it already there; the wait must end in any order.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    while (calls == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
+        display->wait_event(e, 120'000);
+    EXPECT_EQ(calls, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60))
+        << "the wait slept on after the descriptor's function had run";
+    display->unwatch(p[0]);
+    ::close(p[0]);
+    ::close(p[1]);
+}
+
 TEST(OpenDisplay, HeadlessWhenAsked) {
     host::DisplayOptions options{"h", 64, 32, true};
     auto display = host::open_display(options);
