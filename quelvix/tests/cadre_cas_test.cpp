@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "barre_outils.h"
 #include "boite_saisie.h"
@@ -851,10 +853,124 @@ TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
              Ecrit("rate.qvd", "ceci n'est pas une figure\r\n");
              std::filesystem::current_path(dossier);
              Demarre({"SANSTITRE"});
-             win16::AnswerMessageBoxes({IDOK, IDOK, IDOK});
+             // One box, one answer: an answer left over would go to a later case's box.
+             win16::AnswerMessageBoxes({IDOK});
+             const std::size_t avant = Boites();
              Charge("rate.qvd");
+             EXPECT_EQ(Boites(), avant + 1);
              EXPECT_EQ(Cadre().NombreFigures, 0);
              EXPECT_TRUE(UserDriver::Greyed(Cadre().hwnd, 209));
+         }},
+        {"quit: Cancel to the save question keeps the program, No ends it",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             HWND cadre = Cadre().hwnd;
+             win16::AnswerMessageBoxes({IDCANCEL});
+             Choisit(24340);
+             ASSERT_TRUE(IsWindow(cadre));
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+             win16::AnswerMessageBoxes({IDNO});
+             Choisit(24340);
+             EXPECT_FALSE(IsWindow(cadre));
+             // The program's loop ends with code 0; taken here, or the next cases'
+             // menus would end on it.
+             MSG m;
+             ASSERT_TRUE(PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+             EXPECT_EQ(m.wParam, 0u);
+             app.reset();
+         }},
+        {"cascade, tile and close all",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             Choisit(24339);
+             Choisit(24339);
+             ASSERT_EQ(Cadre().NombreFigures, 3);
+             Choisit(24337);
+             std::vector<RECT> places;
+             for (FenetreFigure* f : ListeFenetresFigures()) {
+                 EXPECT_FALSE(IsZoomed(f->hwnd));
+                 places.push_back(rect(f->hwnd));
+             }
+             EXPECT_NE(places[0].left, places[1].left);
+             EXPECT_NE(places[1].top, places[2].top);
+             Photographie(*display, "cascade");
+             Choisit(24336);
+             const auto l = ListeFenetresFigures();
+             for (std::size_t i = 0; i < l.size(); ++i)
+                 for (std::size_t j = i + 1; j < l.size(); ++j) {
+                     RECT a = rect(l[i]->hwnd), b = rect(l[j]->hwnd), x;
+                     InflateRect(&a, -2, -2);
+                     EXPECT_FALSE(IntersectRect(&x, &a, &b)) << i << " " << j;
+                 }
+             Photographie(*display, "mosaique");
+             win16::AnswerMessageBoxes({IDNO});
+             Choisit(24338);
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+         }},
+        {"the toolbar hidden, on top, left and right; the MDI client beside it, also after "
+         "a resize",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Choisit(217);
+             EXPECT_FALSE(IsWindowVisible(Cadre().Barre->hwnd));
+             EXPECT_FALSE(Cadre().BarreVisible);
+             RECT mdi = rect(Cadre().client->hwnd), c = client();
+             EXPECT_TRUE(EqualRect(&mdi, &c));
+             Photographie(*display, "barre_cachee");
+             // The bar's border lies one pixel beyond the client area on the sides it
+             // touches; the MDI client takes exactly what is left.
+             auto verifie = [&](UINT commande, const char* photo) {
+                 SCOPED_TRACE(commande);
+                 Choisit(commande);
+                 const RECT barre = rect(Cadre().Barre->hwnd);
+                 mdi = rect(Cadre().client->hwnd);
+                 EXPECT_TRUE(IsWindowVisible(Cadre().Barre->hwnd));
+                 EXPECT_TRUE(Cadre().BarreVisible);
+                 RECT attendu = c;
+                 if (commande == 218) {
+                     EXPECT_EQ(barre.left, c.left - 1);
+                     EXPECT_EQ(barre.top, c.top - 1);
+                     EXPECT_EQ(barre.right, c.right + 1);
+                     EXPECT_EQ(barre.bottom - barre.top, 32);
+                     attendu.top = barre.bottom;
+                 } else {
+                     EXPECT_EQ(barre.top, c.top - 1);
+                     EXPECT_GE(barre.bottom, c.bottom);
+                     EXPECT_EQ(barre.right - barre.left, 32);
+                     if (commande == 219) {
+                         EXPECT_EQ(barre.left, c.left - 1);
+                         attendu.left = barre.right;
+                     } else {
+                         EXPECT_EQ(barre.right, c.right + 1);
+                         attendu.right = barre.left;
+                     }
+                 }
+                 EXPECT_TRUE(EqualRect(&mdi, &attendu))
+                     << mdi.left << "," << mdi.top << "," << mdi.right << "," << mdi.bottom;
+                 Photographie(*display, photo);
+             };
+             verifie(218, "barre_haut");
+             verifie(219, "barre_gauche");
+             SetWindowPos(Cadre().hwnd, nullptr, 0, 0, 600, 450, SWP_NOZORDER);
+             win16::RunUntilIdle();
+             const RECT avant = c;
+             c = client();
+             ASSERT_LT(c.bottom, avant.bottom);
+             {
+                 SCOPED_TRACE("resized");
+                 const RECT barre = rect(Cadre().Barre->hwnd);
+                 mdi = rect(Cadre().client->hwnd);
+                 EXPECT_EQ(barre.left, c.left - 1);
+                 EXPECT_EQ(barre.top, c.top - 1);
+                 EXPECT_GE(barre.bottom, c.bottom);
+                 RECT attendu = c;
+                 attendu.left = barre.right;
+                 EXPECT_TRUE(EqualRect(&mdi, &attendu));
+                 Photographie(*display, "barre_gauche_reduit");
+             }
+             verifie(220, "barre_droite");
          }},
         {"the last figure closed leaves only the open tool; a new figure enables the "
          "file items again",
@@ -871,6 +987,41 @@ TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
                  EXPECT_FALSE(UserDriver::Greyed(Cadre().hwnd, id)) << id;
              EXPECT_FALSE(grise("Fe&n\xEAtre"));
              EXPECT_FALSE(grise("&Editer"));
+         }},
+        {"an input box locks the menus and the tools; closing it unlocks them",
+         [&] {
+             Demarre({"SANSTITRE"});
+             FenetreFigure* f = Active();
+             const char* const titres[] = {"&Fichier", "&Cr\xE9" "er", "&Piloter", "&Afficher",
+                                           "&Divers", "&Editer", "&A propos...", "&Fermer tout"};
+             auto etats = [&] {
+                 std::map<int, bool> r;
+                 for (const auto& o : Cadre().Barre->Outils)
+                     if (auto* b = dynamic_cast<const BoutonOutil*>(o.get()))
+                         r[b->Commande] = b->Actif;
+                 return r;
+             };
+             const std::map<int, bool> avant = etats();
+             for (const char* t : titres)
+                 ASSERT_FALSE(grise(t)) << t;
+             // Point > Point libre > dans le plan.
+             Choisit(1);
+             ASSERT_NE(f->BoiteSaisie, nullptr);
+             for (const char* t : titres)
+                 EXPECT_TRUE(grise(t)) << t;
+             EXPECT_FALSE(grise("Fe&n\xEAtre"));
+             const std::set<int> verrouilles = {24332, 124, 136, 133, 134, 165, 128,
+                                                127,   169, 139, 129, 130};
+             for (const auto& [commande, actif] : etats())
+                 EXPECT_EQ(actif, verrouilles.count(commande) ? false : avant.at(commande))
+                     << commande;
+             Photographie(*display, "verrou");
+             // Esc in the box's line cancels it.
+             Touche(host::scan::Escape);
+             ASSERT_EQ(f->BoiteSaisie, nullptr);
+             for (const char* t : titres)
+                 EXPECT_FALSE(grise(t)) << t;
+             EXPECT_EQ(etats(), avant);
          }},
         {"trace mode greys Create and Misc in the bar",
          [&] {
@@ -895,6 +1046,19 @@ TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
              EXPECT_TRUE(IsZoomed(Active()->hwnd));
              EXPECT_EQ(GetFocus(), Active()->hwnd);
              Photographie(*display, "plein_ecran");
+         }},
+        {"mono-window: the close box asks, then the frame ends the window and none follows",
+         [&] {
+             Demarre({"MONO", "SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             win16::AnswerMessageBoxes({IDNO});
+             SendMessage(Active()->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(win16::MessageBoxHistory().back().text,
+                       "Voulez-vous enregistrer la figure ?");
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+             EXPECT_EQ(Cadre().FigureCourante, nullptr);
+             EXPECT_EQ(Active(), nullptr);
          }},
         {"a second start: a file already open is refused, a minimised frame is restored",
          [&] {
