@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,7 @@
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/keyboard.h"
+#include "mostrel/long_menu.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/prompt.h"
 #include "mostrel/resource.h"
@@ -293,6 +295,66 @@ TEST_F(ToolSessionTest, Calculator) {
     });
     Key(Escape);
     ASSERT_EQ(Run({picture}), 0);
+}
+
+// With no picture open the calculator still opens from its window command,
+// and two buttons clicked in quick succession take effect a pause apart.
+TEST_F(ToolSessionTest, CalculatorWithoutAPictureAndItsPauseBetweenKeys) {
+    Calc() = Calculator{};
+    Check([] { EXPECT_EQ(Pics().view, nullptr); });
+    Command("_Calcul");
+    Shot("calc_no_picture");
+    Check([] {
+        // Drawn whole, as a full repaint draws it, on the bare desktop.
+        Window* frame = WinFindByName(Desktop(), "Calc");
+        ASSERT_NE(frame, nullptr);
+        Rect r = frame->rect;
+        WinRectToScreen(frame->parent, r);
+        const host::FrameBuffer shown = Pc().snapshot();
+        DisplayRedraw(0);
+        const host::FrameBuffer whole = Pc().snapshot();
+        int differ = 0;
+        for (int y = r.y1; y <= r.y2; ++y)
+            for (int x = r.x1; x <= r.x2; ++x)
+                differ += shown.row(y)[x] != whole.row(y)[x];
+        EXPECT_EQ(differ, 0);
+    });
+    auto centre = [](const char* button) {
+        RsrContext root{"Control", "Display", nullptr, nullptr};
+        RsrContext frame{"Control", "Calc", &root, nullptr};
+        RsrContext b{"BtnCalc", button, &frame, nullptr};
+        const auto f = RsrRect(&frame, nullptr, "Region");
+        const auto r = RsrRect(&b, nullptr, "Region");
+        RsrCacheReset();
+        EXPECT_TRUE(f && r) << button;
+        return f && r ? std::pair<int, int>{f->x1 + 1 + (r->x1 + r->x2) / 2,
+                                             f->y1 + 1 + (r->y1 + r->y2) / 2}
+                      : std::pair<int, int>{0, 0};
+    };
+    const auto one = centre("B1"), two = centre("B2");
+    // The second click comes 50 ms after the first; it is read only once
+    // the first key's pause is over.
+    std::uint64_t first = 0, second_read = 0;
+    std::string between;
+    display.wait(300);
+    Check([&] { first = display.virtual_clock().now_ms(); });
+    display.click(one.first, one.second);
+    display.wait(50);
+    Check([&] {
+        second_read = display.virtual_clock().now_ms();
+        between = Calc().display;
+    });
+    display.click(two.first, two.second);
+    display.wait(400);
+    Check([&] {
+        EXPECT_EQ(between, std::string(20, ' ') + "1");
+        EXPECT_GE(second_read, first + 200);
+        EXPECT_EQ(Calc().display, std::string(19, ' ') + "12");
+    });
+    Shot("calc_no_picture_keys");
+    Key(Escape);
+    Check([] { EXPECT_EQ(WinFindByName(Desktop(), "Calc"), nullptr); });
+    ASSERT_EQ(Run({}), 0);
 }
 
 // A library chosen from the menu, the picture saved into it as a member,
