@@ -647,6 +647,146 @@ TEST_F(ToolSessionTest, MaskNames) {
     ASSERT_EQ(Run({shapes}), 0);
 }
 
+// The chooser as it shows the tree: a common mask as marked lines with a
+// whole group as one, the empty mask as the root alone, a long name cut at
+// the list's edge, and after "save as" the names of the new extension only.
+TEST_F(ToolSessionTest, MaskChooserShowsTheTree) {
+    const std::string long_name = "Sixteen" + std::string("abcdefghijklmnopqrstuvwxyz"
+                                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ0")
+                                                  .substr(0, 53);
+    ASSERT_EQ(long_name.size(), 60u);
+    std::ofstream(dir / "mzl.lmp") << "(All\n;Axes\n,Grid\n(Text\n,Titles\n,Labels\n)\n"
+                                   << ",L5\n,L6\n,L7\n,L8\n,L9\n,L10\n,L11\n,L12\n,L13\n,L14\n"
+                                   << ",L15\n," << long_name << "\n)\n";
+    std::ofstream(dir / "abc.lmp") << "(Other\n,O1\n,O2\n,O3\n,O4\n,O5\n,O6\n,O7\n,O8\n,O9\n"
+                                   << ",O10\n,O11\n,O12\n,O13\n,O14\n,O15\n,O16\n)\n";
+    const std::string shapes = Shapes(0x000D); // Axes, Titles and Labels
+    // The rows of the chooser's list as they stand.
+    auto rows = [] {
+        std::vector<std::string> out;
+        Window* d = WinFindByName(Display(), "ReadMask");
+        EXPECT_NE(d, nullptr);
+        auto* list = d ? dynamic_cast<LongMenu*>(WinFindByName(d->AsControl(), "List")) : nullptr;
+        EXPECT_TRUE(list && list->buffer);
+        if (!list || !list->buffer)
+            return out;
+        const int w = list->buffer->width();
+        for (int r = 0; r < list->buffer->height(); ++r) {
+            std::string s(std::size_t(w), ' ');
+            CellRead(*list->buffer, 0, r, s.data(), w);
+            out.push_back(s);
+        }
+        return out;
+    };
+    auto row_of = [](const std::vector<std::string>& rs, const std::string& name) -> std::string {
+        for (const std::string& r : rs)
+            if (r.find(name) != std::string::npos)
+                return r;
+        return {};
+    };
+    const std::string mark = "\xFB";
+    RecordMisses();
+    Command("_SelAll");
+    Command("_MovMask");
+    Shot("mask_common_levels");
+    Check([&] {
+        const auto rs = rows();
+        for (const char* marked : {"Axes", "Text"}) {
+            const std::string r = row_of(rs, marked);
+            ASSERT_FALSE(r.empty()) << marked;
+            EXPECT_LT(r.find(mark), r.find(marked)) << r;
+        }
+        for (const char* unmarked : {"Grid", "L5", "L15"}) {
+            const std::string r = row_of(rs, unmarked);
+            ASSERT_FALSE(r.empty()) << unmarked;
+            EXPECT_EQ(r.find(mark), std::string::npos) << r;
+        }
+    });
+    Key(Escape);
+    Command("_AddMask");
+    Shot("mask_empty_start");
+    Check([&] {
+        const auto rs = rows();
+        ASSERT_GE(rs.size(), 2u);
+        EXPECT_NE(rs[0].find("All"), std::string::npos) << rs[0];
+        for (std::size_t r = 1; r < rs.size(); ++r)
+            EXPECT_EQ(rs[r].find_first_not_of(' '), std::string::npos) << r << ": " << rs[r];
+    });
+    Type("*"); // every branch unfolded
+    Shot("mask_whole_tree");
+    Check([&] {
+        const auto rs = rows();
+        // Tree lines of the code page: a branch, the last one, a line past a
+        // branch and the corner of an open group.
+        std::string all;
+        for (const std::string& r : rs)
+            all += r;
+        for (const char* line : {"\xC3\xC4", "\xC0\xC4", "\xB3", "\xBF"})
+            EXPECT_NE(all.find(line), std::string::npos) << int(std::uint8_t(line[0]));
+        EXPECT_NE(row_of(rs, "Titles").find("\xB3"), std::string::npos) << row_of(rs, "Titles");
+        // The long name, last in the tree, stops at the list's right edge.
+        std::size_t r = 0;
+        while (r < rs.size() && rs[r].find("Sixteen") == std::string::npos)
+            ++r;
+        ASSERT_LT(r, rs.size());
+        const std::size_t at = rs[r].find("Sixteen");
+        EXPECT_EQ(rs[r].substr(at), long_name.substr(0, rs[r].size() - at)) << rs[r];
+        EXPECT_LT(rs[r].size() - at, long_name.size());
+        EXPECT_NE(rs[r].find("\xC0\xC4"), std::string::npos) << rs[r];
+        if (r + 1 < rs.size()) {
+            EXPECT_EQ(rs[r + 1].find_first_not_of(' '), std::string::npos) << rs[r + 1];
+        }
+    });
+    Key(Escape);
+    // A group marked whole gives the levels of its members.
+    Command("_SubMask");
+    Type("*");
+    for (int i = 0; i < 3; ++i)
+        Key(Down);
+    Type(" ");
+    Key(Enter);
+    Check([] {
+        ASSERT_NE(Pics().view, nullptr);
+        for (const Prim* p = Pics().view->items.head; p; p = p->next)
+            EXPECT_EQ(p->levels, 0x0001);
+    });
+    // Saved under another extension, the picture takes that extension's names.
+    Command("_SaveAs");
+    Choose("p.abc");
+    Command("_AddMask");
+    Type("*");
+    Shot("mask_after_save_as");
+    Check([&] {
+        const auto rs = rows();
+        EXPECT_NE(rs[0].find("Other"), std::string::npos) << rs[0];
+        for (const char* old : {"All", "Axes", "Text", "Sixteen"})
+            EXPECT_TRUE(row_of(rs, old).empty()) << old;
+        EXPECT_FALSE(row_of(rs, "O16").empty());
+    });
+    Key(Escape);
+    // Without a names file the levels are numbered under the root "0".
+    Command("_SaveAs");
+    Choose("p.xyz");
+    Command("_AddMask");
+    Type("*");
+    Shot("mask_default_names");
+    Check([&] {
+        const auto rs = rows();
+        ASSERT_GE(rs.size(), 17u);
+        EXPECT_EQ(rs[0].rfind("\xC0\xC4\xBF", 0), 0u) << rs[0];
+        EXPECT_NE(rs[0].find('0', 3), std::string::npos) << rs[0];
+        for (int k = 1; k <= 16; ++k) {
+            const std::string lead = k < 16 ? "  \xC3\xC4" : "  \xC0\xC4";
+            EXPECT_EQ(rs[std::size_t(k)].rfind(lead, 0), 0u) << rs[std::size_t(k)];
+            EXPECT_NE(rs[std::size_t(k)].find(std::to_string(k)), std::string::npos)
+                << rs[std::size_t(k)];
+        }
+    });
+    Key(Escape);
+    NoMisses();
+    ASSERT_EQ(Run({shapes}), 0);
+}
+
 // The outside programs of "comp.par" as stand-in scripts: the shell, the
 // transfer program, the graphics package's menu program and the word
 // processor, from the menu and on a text of the picture.
