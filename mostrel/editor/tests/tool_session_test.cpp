@@ -787,6 +787,83 @@ TEST_F(ToolSessionTest, MaskChooserShowsTheTree) {
     ASSERT_EQ(Run({shapes}), 0);
 }
 
+// Raster exports from their keys: refused without a picture, written over an
+// old file without a question, and leaving the picture, its background and
+// the screen as they were.
+TEST_F(ToolSessionTest, RasterExportsLeaveThePictureAndScreen) {
+    const std::string shapes = Shapes();
+    const fs::path pcx = dir / "shapes.pcx", gif = dir / "shapes.gif";
+    std::ofstream(pcx, std::ios::binary) << std::string(100000, 'x');
+    auto refusals = [this] {
+        int n = 0;
+        for (const auto& t : display.tones())
+            n += t.frequency_hz == 330;
+        return n;
+    };
+    host::FrameBuffer before;
+    Check([&] {
+        ASSERT_NE(Pics().view, nullptr);
+        before = Pc().snapshot();
+    });
+    Command("_2pcx");
+    Shot("export_pcx_done");
+    Check([&] {
+        // No question, no window of the export left; the old bytes are gone.
+        EXPECT_EQ(WinFindByName(Display(), "FileExist"), nullptr);
+        EXPECT_EQ(WinFindByName(Desktop(), "Export"), nullptr);
+        const auto bytes = mostrel::testing::ReadBytes(pcx);
+        ASSERT_GT(bytes.size(), 128u);
+        EXPECT_LT(bytes.size(), 100000u);
+        EXPECT_EQ(bytes[0], 0x0A);
+        EXPECT_LT(std::count(bytes.begin(), bytes.end(), std::uint8_t('x')), 1000);
+        // The screen as it was, drawn in its place.
+        const host::FrameBuffer after = Pc().snapshot();
+        ASSERT_EQ(after.width(), before.width());
+        int differ = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                differ += after.row(y)[x] != before.row(y)[x];
+        EXPECT_EQ(differ, 0);
+    });
+    // The export as the picture's background, then a GIF of both.
+    Command("_PCXSBgr");
+    Choose("shapes.pcx");
+    Command("_2gif");
+    Command("_Redraw");
+    Command("_Save");
+    Shot("export_gif_redrawn");
+    Check([&] {
+        EXPECT_EQ(WinFindByName(Desktop(), "Export"), nullptr);
+        EXPECT_EQ(Count(), 4);
+        const ViewBackground* back = Pics().view ? BackgroundOf(*Pics().view) : nullptr;
+        ASSERT_NE(back, nullptr);
+        EXPECT_FALSE(back->raster.empty());
+        const auto bytes = mostrel::testing::ReadBytes(gif);
+        ASSERT_GT(bytes.size(), 72u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF87a");
+        EXPECT_EQ(bytes.back(), ';');
+        FileInStream in(Pics().current->path, 4096);
+        Picture saved;
+        ASSERT_EQ(PictureRead(saved, in), 0);
+        EXPECT_EQ(saved.items.count, 4);
+    });
+    // Without a picture each key only beeps.
+    Command("_Close");
+    int beeps = 0;
+    Check([&] {
+        fs::remove(pcx);
+        fs::remove(gif);
+        ASSERT_EQ(Pics().view, nullptr);
+        beeps = refusals();
+    });
+    Command("_2pcx");
+    Command("_2gif");
+    Check([&] { EXPECT_EQ(refusals(), beeps + 2); });
+    ASSERT_EQ(Run({shapes}), 0);
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_TRUE(e.path().extension() != ".pcx" && e.path().extension() != ".gif") << e.path();
+}
+
 // The outside programs of "comp.par" as stand-in scripts: the shell, the
 // transfer program, the graphics package's menu program and the word
 // processor, from the menu and on a text of the picture.
