@@ -758,6 +758,7 @@ TEST_F(ToolSessionTest, MaskChooserShowsTheTree) {
     Shot("mask_after_save_as");
     Check([&] {
         const auto rs = rows();
+        ASSERT_FALSE(rs.empty());
         EXPECT_NE(rs[0].find("Other"), std::string::npos) << rs[0];
         for (const char* old : {"All", "Axes", "Text", "Sixteen"})
             EXPECT_TRUE(row_of(rs, old).empty()) << old;
@@ -1073,6 +1074,31 @@ TEST_F(ToolSessionTest, SelectorListSearchesAfterAnAltLetter) {
         EXPECT_EQ(path.substr(path.size() - 9), "bravo.mzl");
     });
     ASSERT_EQ(Run({}), 0);
+}
+
+// A command's key pressed while a pull-down is open closes the menus and
+// runs the command once: one calculator, closed by one Esc.
+TEST_F(ToolSessionTest, ACommandKeyEndsTheMenus) {
+    Click(14, 3); // "File" on the bar
+    Shot("menu_file_open");
+    Check([] { Calc() = Calculator{}; });
+    display.key_press(LeftShift);
+    display.key(F8); // the calculator
+    display.wait(60);
+    display.key_release(LeftShift);
+    display.wait(200);
+    Shot("menu_after_key");
+    Check([] {
+        EXPECT_NE(WinFindByName(Desktop(), "Calc"), nullptr);
+        CalcKey(Calc(), 7);
+    });
+    Key(Escape);
+    Check([] {
+        EXPECT_EQ(WinFindByName(Desktop(), "Calc"), nullptr);
+        EXPECT_EQ(Calc().display, std::string(20, ' ') + "7");
+    });
+    Shot("menu_after_calc");
+    ASSERT_EQ(Run({picture}), 0);
 }
 
 // The selector's history of typed names comes up whole inside the selector,
