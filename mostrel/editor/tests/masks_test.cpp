@@ -12,6 +12,7 @@
 #include "editor/masks.h"
 #include "editor/picture_commands.h"
 #include "editor_fixture.h"
+#include "mostrel/container.h"
 #include "test_files.h"
 #include "view_fixture.h"
 
@@ -360,6 +361,33 @@ TEST_F(ChooserTest, APictureReadsTheMaskNamesOfItsExtension) {
     EXPECT_EQ(Pics().view->mask_names.entries.size(), 18u);
     ASSERT_EQ(OpenPictureFile("pic.mzl"), 1); // no "mzl.lmp" here: the defaults
     EXPECT_EQ(Pics().view->mask_names.entries.size(), 17u);
+    std::filesystem::current_path(cwd);
+}
+
+// A names file carried in the program's container comes before a file of
+// the same name in the default folder.
+TEST_F(ChooserTest, TheContainersNamesComeBeforeTheFolders) {
+    const auto dir = mostrel::testing::ScratchDir("mask_member");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const std::string program = (dir / "prog").string();
+    mostrel::testing::WriteBytes(program, mostrel::testing::Bytes("program"));
+    std::string error;
+    ASSERT_TRUE(ContainerAppend(program, {{"MZL.LMP", mostrel::testing::Bytes(ExampleFile())}},
+                                error))
+        << error;
+    std::string folder = "(Folder\n";
+    for (int k = 1; k <= 16; ++k)
+        folder += (k == 16 ? ";F" : ",F") + std::to_string(k) + "\n";
+    std::ofstream("mzl.lmp") << folder << ")\n";
+    ASSERT_TRUE(ContainerInit(program, dir.string().c_str()));
+    editor::Picture empty;
+    ASSERT_EQ(PictureWrite(empty, "pic.mzl"), 1);
+    ASSERT_EQ(OpenPictureFile("pic.mzl"), 1);
+    ContainerReset();
+    ASSERT_EQ(Pics().view->mask_names.entries.size(), 18u);
+    EXPECT_EQ(Pics().view->mask_names.entries[0].name, "All");
+    EXPECT_EQ(Pics().view->levels.mask, 0x0042);
     std::filesystem::current_path(cwd);
 }
 

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,7 @@
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/keyboard.h"
+#include "mostrel/long_menu.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/prompt.h"
 #include "mostrel/resource.h"
@@ -293,6 +295,66 @@ TEST_F(ToolSessionTest, Calculator) {
     });
     Key(Escape);
     ASSERT_EQ(Run({picture}), 0);
+}
+
+// With no picture open the calculator still opens from its window command,
+// and two buttons clicked in quick succession take effect a pause apart.
+TEST_F(ToolSessionTest, CalculatorWithoutAPictureAndItsPauseBetweenKeys) {
+    Calc() = Calculator{};
+    Check([] { EXPECT_EQ(Pics().view, nullptr); });
+    Command("_Calcul");
+    Shot("calc_no_picture");
+    Check([] {
+        // Drawn whole, as a full repaint draws it, on the bare desktop.
+        Window* frame = WinFindByName(Desktop(), "Calc");
+        ASSERT_NE(frame, nullptr);
+        Rect r = frame->rect;
+        WinRectToScreen(frame->parent, r);
+        const host::FrameBuffer shown = Pc().snapshot();
+        DisplayRedraw(0);
+        const host::FrameBuffer whole = Pc().snapshot();
+        int differ = 0;
+        for (int y = r.y1; y <= r.y2; ++y)
+            for (int x = r.x1; x <= r.x2; ++x)
+                differ += shown.row(y)[x] != whole.row(y)[x];
+        EXPECT_EQ(differ, 0);
+    });
+    auto centre = [](const char* button) {
+        RsrContext root{"Control", "Display", nullptr, nullptr};
+        RsrContext frame{"Control", "Calc", &root, nullptr};
+        RsrContext b{"BtnCalc", button, &frame, nullptr};
+        const auto f = RsrRect(&frame, nullptr, "Region");
+        const auto r = RsrRect(&b, nullptr, "Region");
+        RsrCacheReset();
+        EXPECT_TRUE(f && r) << button;
+        return f && r ? std::pair<int, int>{f->x1 + 1 + (r->x1 + r->x2) / 2,
+                                             f->y1 + 1 + (r->y1 + r->y2) / 2}
+                      : std::pair<int, int>{0, 0};
+    };
+    const auto one = centre("B1"), two = centre("B2");
+    // The second click comes 50 ms after the first; it is read only once
+    // the first key's pause is over.
+    std::uint64_t first = 0, second_read = 0;
+    std::string between;
+    display.wait(300);
+    Check([&] { first = display.virtual_clock().now_ms(); });
+    display.click(one.first, one.second);
+    display.wait(50);
+    Check([&] {
+        second_read = display.virtual_clock().now_ms();
+        between = Calc().display;
+    });
+    display.click(two.first, two.second);
+    display.wait(400);
+    Check([&] {
+        EXPECT_EQ(between, std::string(20, ' ') + "1");
+        EXPECT_GE(second_read, first + 200);
+        EXPECT_EQ(Calc().display, std::string(19, ' ') + "12");
+    });
+    Shot("calc_no_picture_keys");
+    Key(Escape);
+    Check([] { EXPECT_EQ(WinFindByName(Desktop(), "Calc"), nullptr); });
+    ASSERT_EQ(Run({}), 0);
 }
 
 // A library chosen from the menu, the picture saved into it as a member,
@@ -585,6 +647,224 @@ TEST_F(ToolSessionTest, MaskNames) {
     ASSERT_EQ(Run({shapes}), 0);
 }
 
+// The chooser as it shows the tree: a common mask as marked lines with a
+// whole group as one, the empty mask as the root alone, a long name cut at
+// the list's edge, and after "save as" the names of the new extension only.
+TEST_F(ToolSessionTest, MaskChooserShowsTheTree) {
+    const std::string long_name = "Sixteen" + std::string("abcdefghijklmnopqrstuvwxyz"
+                                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ0")
+                                                  .substr(0, 53);
+    ASSERT_EQ(long_name.size(), 60u);
+    std::ofstream(dir / "mzl.lmp") << "(All\n;Axes\n,Grid\n(Text\n,Titles\n,Labels\n)\n"
+                                   << ",L5\n,L6\n,L7\n,L8\n,L9\n,L10\n,L11\n,L12\n,L13\n,L14\n"
+                                   << ",L15\n," << long_name << "\n)\n";
+    std::ofstream(dir / "abc.lmp") << "(Other\n,O1\n,O2\n,O3\n,O4\n,O5\n,O6\n,O7\n,O8\n,O9\n"
+                                   << ",O10\n,O11\n,O12\n,O13\n,O14\n,O15\n,O16\n)\n";
+    const std::string shapes = Shapes(0x000D); // Axes, Titles and Labels
+    // The rows of the chooser's list as they stand.
+    auto rows = [] {
+        std::vector<std::string> out;
+        Window* d = WinFindByName(Display(), "ReadMask");
+        EXPECT_NE(d, nullptr);
+        auto* list = d ? dynamic_cast<LongMenu*>(WinFindByName(d->AsControl(), "List")) : nullptr;
+        EXPECT_TRUE(list && list->buffer);
+        if (!list || !list->buffer)
+            return out;
+        const int w = list->buffer->width();
+        for (int r = 0; r < list->buffer->height(); ++r) {
+            std::string s(std::size_t(w), ' ');
+            CellRead(*list->buffer, 0, r, s.data(), w);
+            out.push_back(s);
+        }
+        return out;
+    };
+    auto row_of = [](const std::vector<std::string>& rs, const std::string& name) -> std::string {
+        for (const std::string& r : rs)
+            if (r.find(name) != std::string::npos)
+                return r;
+        return {};
+    };
+    const std::string mark = "\xFB";
+    RecordMisses();
+    Command("_SelAll");
+    Command("_MovMask");
+    Shot("mask_common_levels");
+    Check([&] {
+        const auto rs = rows();
+        for (const char* marked : {"Axes", "Text"}) {
+            const std::string r = row_of(rs, marked);
+            ASSERT_FALSE(r.empty()) << marked;
+            EXPECT_LT(r.find(mark), r.find(marked)) << r;
+        }
+        for (const char* unmarked : {"Grid", "L5", "L15"}) {
+            const std::string r = row_of(rs, unmarked);
+            ASSERT_FALSE(r.empty()) << unmarked;
+            EXPECT_EQ(r.find(mark), std::string::npos) << r;
+        }
+    });
+    Key(Escape);
+    Command("_AddMask");
+    Shot("mask_empty_start");
+    Check([&] {
+        const auto rs = rows();
+        ASSERT_GE(rs.size(), 2u);
+        EXPECT_NE(rs[0].find("All"), std::string::npos) << rs[0];
+        for (std::size_t r = 1; r < rs.size(); ++r)
+            EXPECT_EQ(rs[r].find_first_not_of(' '), std::string::npos) << r << ": " << rs[r];
+    });
+    Type("*"); // every branch unfolded
+    Shot("mask_whole_tree");
+    Check([&] {
+        const auto rs = rows();
+        // Tree lines of the code page: a branch, the last one, a line past a
+        // branch and the corner of an open group.
+        std::string all;
+        for (const std::string& r : rs)
+            all += r;
+        for (const char* line : {"\xC3\xC4", "\xC0\xC4", "\xB3", "\xBF"})
+            EXPECT_NE(all.find(line), std::string::npos) << int(std::uint8_t(line[0]));
+        EXPECT_NE(row_of(rs, "Titles").find("\xB3"), std::string::npos) << row_of(rs, "Titles");
+        // The long name, last in the tree, stops at the list's right edge.
+        std::size_t r = 0;
+        while (r < rs.size() && rs[r].find("Sixteen") == std::string::npos)
+            ++r;
+        ASSERT_LT(r, rs.size());
+        const std::size_t at = rs[r].find("Sixteen");
+        EXPECT_EQ(rs[r].substr(at), long_name.substr(0, rs[r].size() - at)) << rs[r];
+        EXPECT_LT(rs[r].size() - at, long_name.size());
+        EXPECT_NE(rs[r].find("\xC0\xC4"), std::string::npos) << rs[r];
+        if (r + 1 < rs.size()) {
+            EXPECT_EQ(rs[r + 1].find_first_not_of(' '), std::string::npos) << rs[r + 1];
+        }
+    });
+    Key(Escape);
+    // A group marked whole gives the levels of its members.
+    Command("_SubMask");
+    Type("*");
+    for (int i = 0; i < 3; ++i)
+        Key(Down);
+    Type(" ");
+    Key(Enter);
+    Check([] {
+        ASSERT_NE(Pics().view, nullptr);
+        for (const Prim* p = Pics().view->items.head; p; p = p->next)
+            EXPECT_EQ(p->levels, 0x0001);
+    });
+    // Saved under another extension, the picture takes that extension's names.
+    Command("_SaveAs");
+    Choose("p.abc");
+    Command("_AddMask");
+    Type("*");
+    Shot("mask_after_save_as");
+    Check([&] {
+        const auto rs = rows();
+        ASSERT_FALSE(rs.empty());
+        EXPECT_NE(rs[0].find("Other"), std::string::npos) << rs[0];
+        for (const char* old : {"All", "Axes", "Text", "Sixteen"})
+            EXPECT_TRUE(row_of(rs, old).empty()) << old;
+        EXPECT_FALSE(row_of(rs, "O16").empty());
+    });
+    Key(Escape);
+    // Without a names file the levels are numbered under the root "0".
+    Command("_SaveAs");
+    Choose("p.xyz");
+    Command("_AddMask");
+    Type("*");
+    Shot("mask_default_names");
+    Check([&] {
+        const auto rs = rows();
+        ASSERT_GE(rs.size(), 17u);
+        EXPECT_EQ(rs[0].rfind("\xC0\xC4\xBF", 0), 0u) << rs[0];
+        EXPECT_NE(rs[0].find('0', 3), std::string::npos) << rs[0];
+        for (int k = 1; k <= 16; ++k) {
+            const std::string lead = k < 16 ? "  \xC3\xC4" : "  \xC0\xC4";
+            EXPECT_EQ(rs[std::size_t(k)].rfind(lead, 0), 0u) << rs[std::size_t(k)];
+            EXPECT_NE(rs[std::size_t(k)].find(std::to_string(k)), std::string::npos)
+                << rs[std::size_t(k)];
+        }
+    });
+    Key(Escape);
+    NoMisses();
+    ASSERT_EQ(Run({shapes}), 0);
+}
+
+// Raster exports from their keys: refused without a picture, written over an
+// old file without a question, and leaving the picture, its background and
+// the screen as they were.
+TEST_F(ToolSessionTest, RasterExportsLeaveThePictureAndScreen) {
+    const std::string shapes = Shapes();
+    const fs::path pcx = dir / "shapes.pcx", gif = dir / "shapes.gif";
+    std::ofstream(pcx, std::ios::binary) << std::string(100000, 'x');
+    auto refusals = [this] {
+        int n = 0;
+        for (const auto& t : display.tones())
+            n += t.frequency_hz == 330;
+        return n;
+    };
+    host::FrameBuffer before;
+    Check([&] {
+        ASSERT_NE(Pics().view, nullptr);
+        before = Pc().snapshot();
+    });
+    Command("_2pcx");
+    Shot("export_pcx_done");
+    Check([&] {
+        // No question, no window of the export left; the old bytes are gone.
+        EXPECT_EQ(WinFindByName(Display(), "FileExist"), nullptr);
+        EXPECT_EQ(WinFindByName(Desktop(), "Export"), nullptr);
+        const auto bytes = mostrel::testing::ReadBytes(pcx);
+        ASSERT_GT(bytes.size(), 128u);
+        EXPECT_LT(bytes.size(), 100000u);
+        EXPECT_EQ(bytes[0], 0x0A);
+        EXPECT_LT(std::count(bytes.begin(), bytes.end(), std::uint8_t('x')), 1000);
+        // The screen as it was, drawn in its place.
+        const host::FrameBuffer after = Pc().snapshot();
+        ASSERT_EQ(after.width(), before.width());
+        int differ = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                differ += after.row(y)[x] != before.row(y)[x];
+        EXPECT_EQ(differ, 0);
+    });
+    // The export as the picture's background, then a GIF of both.
+    Command("_PCXSBgr");
+    Choose("shapes.pcx");
+    Command("_2gif");
+    Command("_Redraw");
+    Command("_Save");
+    Shot("export_gif_redrawn");
+    Check([&] {
+        EXPECT_EQ(WinFindByName(Desktop(), "Export"), nullptr);
+        EXPECT_EQ(Count(), 4);
+        const ViewBackground* back = Pics().view ? BackgroundOf(*Pics().view) : nullptr;
+        ASSERT_NE(back, nullptr);
+        EXPECT_FALSE(back->raster.empty());
+        const auto bytes = mostrel::testing::ReadBytes(gif);
+        ASSERT_GT(bytes.size(), 72u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF87a");
+        EXPECT_EQ(bytes.back(), ';');
+        FileInStream in(Pics().current->path, 4096);
+        Picture saved;
+        ASSERT_EQ(PictureRead(saved, in), 0);
+        EXPECT_EQ(saved.items.count, 4);
+    });
+    // Without a picture each key only beeps.
+    Command("_Close");
+    int beeps = 0;
+    Check([&] {
+        fs::remove(pcx);
+        fs::remove(gif);
+        ASSERT_EQ(Pics().view, nullptr);
+        beeps = refusals();
+    });
+    Command("_2pcx");
+    Command("_2gif");
+    Check([&] { EXPECT_EQ(refusals(), beeps + 2); });
+    ASSERT_EQ(Run({shapes}), 0);
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_TRUE(e.path().extension() != ".pcx" && e.path().extension() != ".gif") << e.path();
+}
+
 // The outside programs of "comp.par" as stand-in scripts: the shell, the
 // transfer program, the graphics package's menu program and the word
 // processor, from the menu and on a text of the picture.
@@ -794,6 +1074,31 @@ TEST_F(ToolSessionTest, SelectorListSearchesAfterAnAltLetter) {
         EXPECT_EQ(path.substr(path.size() - 9), "bravo.mzl");
     });
     ASSERT_EQ(Run({}), 0);
+}
+
+// A command's key pressed while a pull-down is open closes the menus and
+// runs the command once: one calculator, closed by one Esc.
+TEST_F(ToolSessionTest, ACommandKeyEndsTheMenus) {
+    Click(14, 3); // "File" on the bar
+    Shot("menu_file_open");
+    Check([] { Calc() = Calculator{}; });
+    display.key_press(LeftShift);
+    display.key(F8); // the calculator
+    display.wait(60);
+    display.key_release(LeftShift);
+    display.wait(200);
+    Shot("menu_after_key");
+    Check([] {
+        EXPECT_NE(WinFindByName(Desktop(), "Calc"), nullptr);
+        CalcKey(Calc(), 7);
+    });
+    Key(Escape);
+    Check([] {
+        EXPECT_EQ(WinFindByName(Desktop(), "Calc"), nullptr);
+        EXPECT_EQ(Calc().display, std::string(20, ' ') + "7");
+    });
+    Shot("menu_after_calc");
+    ASSERT_EQ(Run({picture}), 0);
 }
 
 // The selector's history of typed names comes up whole inside the selector,

@@ -691,10 +691,11 @@ int WinShow(Window* window, int mode) {
         if (!hidden)
             return 0;
         window->flags &= std::uint16_t(~kWinHidden);
-        if (parent->focus || window->Is(kWinPassive) || window->Is(kWinDisabled))
-            WinInvalidate(window, nullptr);
-        else if (!parent->FocusChild(window))
-            WinInvalidate(window, nullptr);
+        if (!parent->focus && !window->Is(kWinPassive) && !window->Is(kWinDisabled))
+            parent->FocusChild(window);
+        // Focusing repaints only what comes out from under other windows;
+        // a window just shown is new on the screen everywhere.
+        WinInvalidate(window, nullptr);
         return 1;
     }
     if (hidden)
