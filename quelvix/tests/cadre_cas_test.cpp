@@ -953,8 +953,20 @@ TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
              };
              verifie(218, "barre_haut");
              verifie(219, "barre_gauche");
+             // The tools keep their places in the bar: the bar's top shows as it did.
+             const auto pixels = [&] {
+                 RECT outils;
+                 GetWindowRect(Cadre().Barre->hwnd, &outils);
+                 std::vector<std::uint32_t> p;
+                 for (int y = outils.top; y < outils.top + 200; ++y)
+                     for (int x = outils.left; x < outils.right; ++x)
+                         p.push_back(display->frame().row(y)[x] & 0xFFFFFFu);
+                 return p;
+             };
+             const auto outilsAvant = pixels();
              SetWindowPos(Cadre().hwnd, nullptr, 0, 0, 600, 450, SWP_NOZORDER);
              win16::RunUntilIdle();
+             EXPECT_TRUE(pixels() == outilsAvant) << "the toolbar was not painted again";
              const RECT avant = c;
              c = client();
              ASSERT_LT(c.bottom, avant.bottom);

@@ -95,6 +95,17 @@ void Collect(HWND root, std::vector<HWND>& out) {
 int expose_depth = 0;
 std::vector<std::pair<HWND, RECT>> moved_before;
 std::vector<HWND> no_redraw;
+// Every place a window took while the outermost change ran: a window moved
+// without redraw may have been painted over by one that passed over it.
+std::vector<std::pair<HWND, RECT>> placed_during;
+
+// Whether a is b or one of b's ancestors.
+bool AncestorOrSelf(HWND a, HWND b) {
+    for (Window* w = Find(b); w; w = Find(w->parent))
+        if (w->hwnd == a)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -140,8 +151,24 @@ ExposeTracker::~ExposeTracker() {
         bool moved =
             m == moved_before.end() || std::memcmp(&m->second, &w->rect, sizeof(RECT)) != 0;
         bool quiet = std::find(no_redraw.begin(), no_redraw.end(), h) != no_redraw.end();
-        if (moved && quiet)
+        if (moved && quiet) {
+            // Its own move draws nothing; what another window covered meanwhile
+            // and has left again is painted.
+            RectList covered;
+            for (const auto& [other, place] : placed_during)
+                if (!AncestorOrSelf(other, h) && !AncestorOrSelf(h, other))
+                    for (const RECT& r : now)
+                        if (RECT both = Intersect(r, place); !Empty(both))
+                            covered.push_back(both);
+            if (!covered.empty()) {
+                RectList outside = covered;
+                Subtract(outside, w->client);
+                if (!outside.empty())
+                    RedrawFrame(*w);
+                InvalidateClientRects(*w, covered, true);
+            }
             continue;
+        }
         if (!moved && b != before.end())
             Subtract(fresh, b->second);
         if (fresh.empty())
@@ -158,6 +185,7 @@ ExposeTracker::~ExposeTracker() {
     }
     moved_before.clear();
     no_redraw.clear();
+    placed_during.clear();
     RefreshDCs();
 }
 
@@ -232,6 +260,7 @@ void Place(Window& w, const RECT& r, bool redraw, WPARAM size_kind) {
     if (dx || dy)
         OffsetTree(w, dx, dy);
     w.rect = r;
+    placed_during.emplace_back(w.hwnd, r);
     HWND hwnd = w.hwnd;
     Recalc(w);
     // Each message may take the window away.
