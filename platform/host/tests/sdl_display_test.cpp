@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -48,25 +49,41 @@ TEST(SdlDisplay, OpensWindowAndShowsFrame) {
     EXPECT_EQ(display->cursor(), host::CursorShape::IBeam);
 }
 
+// A window with a pipe whose read end is watched: each call reads one byte.
+class SdlWatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        display = host::open_sdl_display({"watch test", 64, 48});
+        ASSERT_NE(display, nullptr);
+        ASSERT_EQ(::pipe(p), 0);
+        display->watch(p[0], [this] {
+            ++calls;
+            char c;
+            EXPECT_EQ(::read(p[0], &c, 1), 1);
+        });
+        while (display->poll_event(e)) {
+        } // the window's own first events
+    }
+    void TearDown() override {
+        if (display && p[0] >= 0)
+            display->unwatch(p[0]);
+        for (int fd : p)
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    host::testing::XInputLock lock;
+    std::unique_ptr<host::Display> display;
+    int p[2] = {-1, -1};
+    int calls = 0;
+    host::Event e;
+};
+
 // The window's wait sleeps on the window system; a watched descriptor that
 // becomes ready from elsewhere ends it at once, once per readiness taken.
-TEST(SdlDisplay, AReadyDescriptorEndsTheWait) {
-    host::testing::XInputLock lock;
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    auto display = host::open_sdl_display({"watch test", 64, 48});
-    ASSERT_NE(display, nullptr);
-    int p[2];
-    ASSERT_EQ(::pipe(p), 0);
-    int calls = 0;
-    display->watch(p[0], [&] {
-        ++calls;
-        char c;
-        EXPECT_EQ(::read(p[0], &c, 1), 1);
-    });
-    host::Event e;
-    while (display->poll_event(e)) {
-    } // the window's own first events
+TEST_F(SdlWatch, AReadyDescriptorEndsTheWait) {
     for (int round = 1; round <= 3; ++round) {
         std::thread writer([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -86,30 +103,12 @@ TEST(SdlDisplay, AReadyDescriptorEndsTheWait) {
     EXPECT_EQ(::write(p[1], "y", 1), 1);
     display->wait_event(e, 50);
     EXPECT_EQ(calls, 3) << "an unwatched descriptor calls nobody";
-    ::close(p[0]);
-    ::close(p[1]);
 }
 
 // A descriptor that became ready before the wait began: its function runs
 // as the queue is read, and the wait ends then instead of sleeping on, so
 // what the function left (a quit) is seen at once.
-TEST(SdlDisplay, ADescriptorReadyBeforeTheWaitEndsIt) {
-    host::testing::XInputLock lock;
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
-    auto display = host::open_sdl_display({"watch test", 64, 48});
-    ASSERT_NE(display, nullptr);
-    int p[2];
-    ASSERT_EQ(::pipe(p), 0);
-    int calls = 0;
-    display->watch(p[0], [&] {
-        ++calls;
-        char c;
-        EXPECT_EQ(::read(p[0], &c, 1), 1);
-    });
-    host::Event e;
-    while (display->poll_event(e)) {
-    }
+TEST_F(SdlWatch, ADescriptorReadyBeforeTheWaitEndsIt) {
     ASSERT_EQ(::write(p[1], "x", 1), 1);
     // Time for the watching thread to queue the readiness, so that the wait
     // finds it already there; the wait must end in any order.
@@ -120,9 +119,6 @@ TEST(SdlDisplay, ADescriptorReadyBeforeTheWaitEndsIt) {
     EXPECT_EQ(calls, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60))
         << "the wait slept on after the descriptor's function had run";
-    display->unwatch(p[0]);
-    ::close(p[0]);
-    ::close(p[1]);
 }
 
 TEST(OpenDisplay, HeadlessWhenAsked) {
