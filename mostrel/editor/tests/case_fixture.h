@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edit_fixture.h"
@@ -96,8 +97,11 @@ public:
     }
 
     static std::uint16_t KeyOf(const char* name) {
-        if (std::string(name) == "_SetGrid")
-            return 103; // bound by the view's resources
+        // Bound by the view's resources, which come first.
+        for (auto [bound, key] : {std::pair{"_SetGrid", 103}, {"_NxtMask", 110}, {"_PrvMask", 112},
+                                  {"_EffLev", 101}, {"_NEmLev", 120}, {"_AllLev", 97}})
+            if (std::string(name) == bound)
+                return std::uint16_t(key);
         int k = 0x1100;
         for (const char* n : kMoreCommands) {
             if (std::string(n) == name)

@@ -891,6 +891,59 @@ TEST_F(CreateTest, AHandleDragEndedWithEscapeEditsNoVertex) {
     EXPECT_EQ(slot->undo_count, 0);
 }
 
+// While the button is held, Enter ends nothing (the release does) and the
+// arrow keys move the pointer, and the point with it, a pixel each; in a
+// fixed picture a press on a handle drags nothing.
+TEST_F(CreateTest, DragsEndOnlyAtTheReleaseAndFollowTheArrowKeys) {
+    auto press = [&](Point at) {
+        MoveTo(at);
+        display.push({.type = host::EventType::MouseDown, .x = at.x, .y = at.y,
+                      .button = host::kButtonLeft, .buttons = host::kButtonLeft});
+        display.wait(20);
+    };
+    auto held_move = [&](Point to) {
+        display.push({.type = host::EventType::MouseMove, .x = to.x, .y = to.y,
+                      .buttons = host::kButtonLeft});
+        display.wait(20);
+    };
+    auto release = [&](Point at) {
+        display.push({.type = host::EventType::MouseUp, .x = at.x, .y = at.y,
+                      .button = host::kButtonLeft, .buttons = 0});
+        display.wait(20);
+    };
+    Prim* line = AddSelected(Make(kLine, {Pic({120, 100}), Pic({220, 100})}));
+    // Enter half way: the drag goes on to where the button comes up.
+    press({220, 100});
+    held_move({230, 110});
+    Key(scan::Enter);
+    held_move({250, 130});
+    release({250, 130});
+    Run();
+    EXPECT_EQ(Points(*line), (std::vector<Point>{Pic({120, 100}), Pic({250, 130})}));
+    EXPECT_EQ(slot->undo_count, 1);
+    // Five steps right with the arrow key while the button is held.
+    line = view->items.tail;
+    line->selected = 1;
+    Point during{};
+    press({250, 130});
+    for (int i = 0; i < 5; ++i)
+        Key(scan::Right);
+    display.call([&] { during = line->tail->pos(); });
+    release({255, 130});
+    Run();
+    EXPECT_EQ(during, Pic({255, 130}));
+    EXPECT_EQ(line->tail->pos(), Pic({255, 130}));
+    EXPECT_EQ(slot->undo_count, 2);
+    // A fixed picture: the same press and move leave the line as it is.
+    const auto before = Saved(view->items);
+    view->items.tail->selected = 1;
+    view->fixed = 1;
+    DragTo({255, 130}, {300, 200});
+    Run();
+    EXPECT_EQ(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 2);
+}
+
 TEST_F(CreateTest, OpenPolylineLosesAnEndVertexDroppedOnItsNeighbour) {
     const Point v[] = {Pic({100, 80}), Pic({180, 80}), Pic({180, 160}), Pic({260, 160})};
     auto* line = Make<PLinePrim>(kPLine, {v[0], v[1], v[2]});

@@ -29,6 +29,7 @@
 #include "editor/tex_plotter.h"
 #include "editor/word_exchange.h"
 #include "editor_fixture.h"
+#include "program_fixture.h"
 #include "host/headless_display.h"
 #include "host/png.h"
 #include "host_testing/retry.h"
@@ -54,118 +55,9 @@
 namespace mostrel::editor::testing {
 namespace {
 
-class ProgramTest : public ::testing::Test {
-protected:
-    // Each run in a folder of its own, with its own settings and state folders
-    // there, never the tester's.
-    void SetUp() override {
-        dir = mostrel::testing::ScratchDir("editor_program");
-        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-        cwd = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        LoadResources();
-        picture = (dir / "example.mzl").string();
-        std::filesystem::copy_file(MOSTREL_EXAMPLE, picture);
-    }
-    void TearDown() override { std::filesystem::current_path(cwd); }
-    // As the program does at its start: the resources, then the user's.
-    static void LoadResources() {
-        ASSERT_EQ(EditorLoadResources(MOSTREL_RSR), 0);
-        RsrCacheReset();
-    }
-    // "TeX and view" (Alt-F2) in a run on the picture, from another current
-    // folder when one is named: the texts of the error boxes it showed.
-    std::vector<std::string> TexAndView(const std::string& on,
-                                        const std::filesystem::path& from = {});
-    std::filesystem::path dir, cwd;
-    std::string picture;
-};
-
-// The headless twin with the program's boxes answered: while an error box is
-// open its text is noted and the box answered with Enter; when the script has
-// run out, a hook may add more input once (and the run then ends with it).
-class AnsweringDisplay : public host::Display {
-public:
-    bool headless() const override { return false; }
-    void set_title(std::string_view utf8) override { script.set_title(utf8); }
-    const std::string& title() const override { return script.title(); }
-    bool capture(host::FrameBuffer& out) override {
-        out = frame();
-        return true;
-    }
-    void tone(unsigned, unsigned) override {}
-    host::Clock& clock() override { return script.clock(); }
-    bool input_exhausted() const override { return script.input_exhausted(); }
-
-    host::HeadlessDisplay script;
-    std::vector<std::string> errors; // the texts of the error boxes shown
-    std::string shot;                // a PNG of the first error box, when named
-    std::function<void(host::HeadlessDisplay&)> when_done;
-
-protected:
-    bool next_event(host::Event& event) override {
-        Look();
-        return script.poll_event(event);
-    }
-    bool wait_next_event(host::Event& event, std::uint32_t timeout_ms) override {
-        Look();
-        return script.wait_event(event, timeout_ms);
-    }
-    void show(const host::PixelRect&) override {}
-
-private:
-    void Look() {
-        Control* desktop = mostrel::Display();
-        Window* box = desktop ? WinFindByName(desktop, "ErrCon") : nullptr;
-        // A later box may take the place of one that has gone.
-        if (!box)
-            answered_ = nullptr;
-        if (box && box != answered_) {
-            answered_ = box;
-            auto* menu = box->AsControl() ? WinFindByClass(box->AsControl(), "QuickMenu") : nullptr;
-            auto* cells = menu ? dynamic_cast<Text*>(menu) : nullptr;
-            std::string text(80, ' ');
-            if (cells && cells->buffer)
-                text.resize(std::size_t(std::max(0, CellRead(*cells->buffer, 0, 1, text.data(), 80))));
-            const auto first = text.find_first_not_of(' ');
-            text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
-            errors.push_back(core::to_utf8(core::CodePage::Cp866, text));
-            if (!shot.empty() && errors.size() == 1)
-                Pc().write_snapshot(shot);
-            script.key(host::scan::Enter);
-        }
-        if (script.script_done() && when_done) {
-            auto hook = std::move(when_done);
-            when_done = nullptr;
-            hook(script);
-        }
-        if (script.script_done())
-            script.set_quit_when_done(true);
-    }
-    Window* answered_ = nullptr;
-};
-
 std::string ReadText(const std::filesystem::path& path) {
     const auto bytes = mostrel::testing::ReadBytes(path);
     return {bytes.begin(), bytes.end()};
-}
-
-std::vector<std::string> ProgramTest::TexAndView(const std::string& on,
-                                                 const std::filesystem::path& from) {
-    LoadResources();
-    AnsweringDisplay display;
-    display.script.wait(100);
-    if (!from.empty())
-        display.script.call([&] { std::filesystem::current_path(from); });
-    display.script.key_press(host::scan::LeftAlt);
-    display.script.key(host::scan::F2);
-    display.script.key_release(host::scan::LeftAlt);
-    display.script.wait(300);
-    if (!from.empty())
-        display.script.call([&] { std::filesystem::current_path(dir); });
-    EXPECT_EQ(EditorRun(display, {"mostrel", on}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
-    return display.errors;
 }
 
 int Count(const host::FrameBuffer& frame, std::uint32_t colour, int x1 = 0, int y1 = 0,

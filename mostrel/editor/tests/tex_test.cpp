@@ -316,6 +316,34 @@ Prim* HatchedBand(PrimList& items, int top, int bottom) {
     return filling;
 }
 
+// A filling with nothing around it has no portions: it shows as a circle of
+// radius 80 round its seed, written as chords.
+TEST_F(Tex, AnEmptyFillingIsACircleRoundItsSeed) {
+    PrimList items;
+    Prim* filling = Make(kXFiller, {{500, 500}});
+    filling->Refresh(nullptr, nullptr);
+    AppendObject(items, filling);
+    ASSERT_EQ(ExportTex(items, File("empty.tex"), "-\n"), 1);
+    const std::string body = Body(Slurp(File("empty.tex")));
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t at = 0; (at = body.find("\\put(", at)) != std::string::npos; ++at) {
+        double x, y;
+        ASSERT_EQ(std::sscanf(body.c_str() + at, "\\put(%lf,%lf)", &x, &y), 2);
+        points.emplace_back(x, y);
+    }
+    ASSERT_GE(points.size(), 8u) << body;
+    double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+    for (auto [x, y] : points) {
+        x1 = std::min(x1, x), x2 = std::max(x2, x);
+        y1 = std::min(y1, y), y2 = std::max(y2, y);
+    }
+    EXPECT_NEAR(x2 - x1, 160, 2) << body;
+    EXPECT_NEAR(y2 - y1, 160, 2) << body;
+    for (auto [x, y] : points)
+        EXPECT_NEAR(std::hypot(x - (x1 + x2) / 2, y - (y1 + y2) / 2), 80, 1.5) << body;
+    ClearObjects(items);
+}
+
 TEST_F(Tex, ExactFillingsAreHatched) {
     PrimList items;
     HatchedBand(items, 6, 20); // rows 7 to 19: lines at 10 and 15

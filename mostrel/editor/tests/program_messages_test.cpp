@@ -1,0 +1,185 @@
+// What the program says when a picture cannot be opened or written, when a
+// save has nothing to do and before a changed picture is closed: the shipped
+// texts, reached by the keys a user presses.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/slots.h"
+#include "editor_fixture.h"
+#include "program_fixture.h"
+
+namespace mostrel::editor::testing {
+namespace {
+
+namespace scan = host::scan;
+using ProgramMessageTest = ScriptedProgramTest;
+
+// Ten pictures fill the slots: the eleventh named is refused with its box.
+TEST_F(ProgramMessageTest, AnEleventhPictureIsRefusedWithItsMessage) {
+    std::vector<std::string> names;
+    for (int k = 0; k < 11; ++k) {
+        names.push_back("p" + std::to_string(k) + ".mzl");
+        std::filesystem::copy_file(picture, dir / names.back());
+    }
+    AnsweringDisplay display;
+    display.shot = (dir / "toomany.png").string();
+    int open = 0;
+    display.script.wait(300);
+    display.script.call([&] { open = Pics().open; });
+    ASSERT_EQ(Run(display, names), 0);
+    EXPECT_EQ(display.errors, std::vector<std::string>{"Открыто слишком много картинок"});
+    EXPECT_EQ(open, 10);
+}
+
+// A save whose writing fails (a full disk) says so and leaves the old
+// picture as it was, with no backup.
+TEST_F(ProgramMessageTest, AFailedWriteSaysSoAndKeepsTheOldPicture) {
+    const auto before = mostrel::testing::ReadBytes(picture);
+    AnsweringDisplay display;
+    Change(display.script);
+    struct rlimit saved {};
+    auto handler = SIG_DFL;
+    display.script.call([&] {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 10;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    display.script.key(scan::F2);
+    display.script.wait(200);
+    // The box is open now: the limit goes before the screen is saved.
+    display.script.call([&] {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+    });
+    Shot(display.script, "wrerror.png");
+    // Once the box has gone: closed unsaved, so that the run ends.
+    display.when_done = [](host::HeadlessDisplay& more) {
+        With(more, scan::LeftAlt, scan::F3);
+        more.key(scan::Right);
+        more.key(scan::Enter);
+        more.wait(200);
+    };
+    ASSERT_EQ(Run(display, {"example.mzl"}), 0);
+    EXPECT_EQ(display.errors, std::vector<std::string>{"Ошибка записи файла example.mzl"});
+    EXPECT_EQ(mostrel::testing::ReadBytes(picture), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "example.bak"));
+}
+
+// Saving a picture that has not changed writes nothing and says so on the
+// prompt line until a key.
+TEST_F(ProgramMessageTest, SavingAnUnchangedPictureSaysSoAndWritesNothing) {
+    const auto before = std::filesystem::last_write_time(picture);
+    AnsweringDisplay display;
+    std::string said, after_key;
+    display.script.wait(300);
+    display.script.key(scan::F2);
+    display.script.wait(200);
+    display.script.call([&] { said = PromptText(); });
+    Shot(display.script, "nochange.png");
+    display.script.key(scan::Space);
+    display.script.wait(200);
+    display.script.call([&] { after_key = PromptText(); });
+    ASSERT_EQ(Run(display, {"example.mzl"}), 0);
+    EXPECT_TRUE(display.errors.empty());
+    EXPECT_EQ(said, "Картинка example.mzl не изменена");
+    EXPECT_NE(after_key, said);
+    EXPECT_EQ(std::filesystem::last_write_time(picture), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "example.bak"));
+}
+
+// Closing a changed picture asks whether to save it: the first choice saves,
+// the second closes without saving, the third keeps it open.
+TEST_F(ProgramMessageTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
+    const auto before = mostrel::testing::ReadBytes(picture);
+    struct Row {
+        const char* what;
+        int rights;     // moves to the right before Enter
+        bool written;   // the file holds the changed picture
+        int open_after; // pictures still open
+    } rows[] = {
+        {"save", 0, true, 0},
+        {"do not save", 1, false, 0},
+        {"cancel", 2, false, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        mostrel::testing::WriteBytes(picture, before);
+        std::filesystem::remove(dir / "example.bak");
+        LoadResources();
+        AnsweringDisplay display;
+        std::string title;
+        int open_after = -1;
+        Change(display.script);
+        With(display.script, scan::LeftAlt, scan::F3);
+        display.script.wait(200);
+        display.script.call([&] { title = QuestionTitle(); });
+        if (r.rights == 0)
+            Shot(display.script, "filesave.png");
+        for (int k = 0; k < r.rights; ++k)
+            display.script.key(scan::Right);
+        display.script.key(scan::Enter);
+        display.script.wait(200);
+        display.script.call([&] { open_after = Pics().open; });
+        if (r.open_after) {
+            // Still there and still changed: closed unsaved now.
+            With(display.script, scan::LeftAlt, scan::F3);
+            display.script.key(scan::Right);
+            display.script.key(scan::Enter);
+            display.script.wait(200);
+        }
+        ASSERT_EQ(Run(display, {"example.mzl"}), 0);
+        EXPECT_TRUE(display.errors.empty());
+        EXPECT_NE(title.find("Сохранить example.mzl?"), std::string::npos) << title;
+        EXPECT_EQ(open_after, r.open_after);
+        EXPECT_EQ(mostrel::testing::ReadBytes(picture) != before, r.written);
+        EXPECT_EQ(std::filesystem::exists(dir / "example.bak"), r.written);
+    }
+}
+
+// Undone past its save the picture counts as changed and closing it asks;
+// redone it is the saved picture again, and a save has nothing to do.
+TEST_F(ProgramMessageTest, UndoPastTheSaveAsksAgainAndRedoMakesItSavedAgain) {
+    AnsweringDisplay display;
+    std::string asked, said;
+    int open_after = -1;
+    Change(display.script);
+    display.script.key(scan::F2);
+    display.script.wait(200);
+    std::vector<std::uint8_t> saved;
+    display.script.call([&] { saved = mostrel::testing::ReadBytes(picture); });
+    With(display.script, scan::LeftAlt, scan::Backspace); // undo
+    With(display.script, scan::LeftAlt, scan::F3);
+    display.script.wait(200);
+    display.script.call([&] { asked = QuestionTitle(); });
+    display.script.key(scan::Right);
+    display.script.key(scan::Right);
+    display.script.key(scan::Enter); // cancel
+    display.script.wait(200);
+    display.script.key_press(scan::LeftShift);
+    With(display.script, scan::LeftAlt, scan::Backspace); // redo
+    display.script.key_release(scan::LeftShift);
+    display.script.key(scan::F2);
+    display.script.wait(200);
+    display.script.call([&] { said = PromptText(); });
+    display.script.key(scan::Space);
+    // Unchanged: it closes without a question.
+    With(display.script, scan::LeftAlt, scan::F3);
+    display.script.wait(200);
+    display.script.call([&] { open_after = Pics().open; });
+    ASSERT_EQ(Run(display, {"example.mzl"}), 0);
+    EXPECT_TRUE(display.errors.empty());
+    EXPECT_NE(asked.find("Сохранить example.mzl?"), std::string::npos) << asked;
+    EXPECT_EQ(said, "Картинка example.mzl не изменена");
+    EXPECT_EQ(open_after, 0);
+    EXPECT_EQ(mostrel::testing::ReadBytes(picture), saved);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
