@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/prim.h"
 #include "editor/slots.h"
 #include "editor/view.h"
 #include "editor_fixture.h"
@@ -146,21 +147,44 @@ TEST_F(ProgramScreenTest, AnEntryOwnsThePointerUntilItEnds) {
     display.script.click(20, 5);
     display.script.wait(400);
     Shot(display.script, "menu_press.png");
-    Point end{}, expected{};
-    int type = -1;
-    display.script.call([&] {
-        PictureView* v = Pics().view;
-        ASSERT_NE(v, nullptr);
-        type = v->items.head->type;
-        end = v->items.head->tail->pos();
-        v->MapUpdate();
-        expected = v->ScreenToPic(Point{20, 5});
-    });
+    // The line now stands first: what it ends on, and where the press was.
+    struct Placed {
+        int type = -1;
+        Point end{}, expected{};
+    };
+    auto placed = [&](Placed& out, Point press) {
+        display.script.call([&out, press] {
+            PictureView* v = Pics().view;
+            ASSERT_NE(v, nullptr);
+            out.type = v->items.head->type;
+            out.end = v->items.head->tail->pos();
+            v->MapUpdate();
+            out.expected = v->ScreenToPic(press);
+        });
+    };
+    Placed on_menu, on_panel;
+    placed(on_menu, {20, 5});
+    // Again with the second press on the colour panel's dark red: the
+    // current colour stays as it was.
+    With(display.script, scan::LeftAlt, scan::L);
+    display.script.click(200, 250);
+    display.script.wait(400);
+    display.script.move(565, 78);
+    display.script.wait(200);
+    display.script.click(565, 78);
+    display.script.wait(400);
+    Shot(display.script, "panel_press.png");
+    placed(on_panel, {565, 78});
+    int colour = -1;
+    display.script.call([&] { colour = Current().colour; });
     ASSERT_EQ(Run(display, {"example.mzl"}), 0);
     EXPECT_EQ(first, "Отрезок: точка 1 из 2");
     EXPECT_EQ(second, "Отрезок: точка 2 из 2");
-    EXPECT_EQ(type, kLine);
-    EXPECT_EQ(end, expected);
+    for (const Placed* p : {&on_menu, &on_panel}) {
+        EXPECT_EQ(p->type, kLine);
+        EXPECT_EQ(p->end, p->expected);
+    }
+    EXPECT_EQ(colour, 0);
 }
 
 } // namespace
