@@ -1171,8 +1171,8 @@ TEST_F(ToolSessionTest, TheSaveQuestionOpensOnItsFirstChoiceEachTime) {
                           : nullptr;
         ASSERT_NE(quick, nullptr) << step;
         EXPECT_EQ(quick->current, expected) << step;
+        EXPECT_EQ(RsrInts(&quick->context, nullptr, "Cur").count, 0) << step;
     };
-    Check([] { EXPECT_EQ(RsrInts(&Display()->context, "FileSave", "Cur").count, 0); });
     Key(F5); // the grid: a change the close asks about
     auto close = [this] {
         display.key_press(LeftAlt);
