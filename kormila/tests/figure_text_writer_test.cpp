@@ -1024,9 +1024,11 @@ TEST_F(FichierFigure, NoPermissionKeepsTheOldFile) {
     fs::permissions(ferme, fs::perms::owner_read | fs::perms::owner_exec);
     test::FigureDeTest vide;
     const auto fin = host::testing::RunAsUser(
-        [&] { return SauveConstruction((ferme / "f.qvf").string(), *vide) == kEcritureEchec; }, ferme);
+        [&] { return SauveConstruction((ferme / "f.qvf").string(), *vide) == kEcritureEchec; },
+        ferme);
     if (fin == host::testing::StepEnd::NoUser)
-        GTEST_SKIP() << "no ordinary user to run the save as, or one that permissions do not stop";
+        GTEST_SKIP() << "no ordinary user who can reach the test's folder and whom its "
+                        "permissions stop";
     EXPECT_EQ(fin, host::testing::StepEnd::Passed);
     fs::permissions(ferme, fs::perms::owner_all);
     EXPECT_EQ(Lit(ferme / "f.qvf"), "ancienne");

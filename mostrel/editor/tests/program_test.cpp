@@ -590,7 +590,8 @@ TEST_F(ProgramTest, TexAndViewFromAFolderTheUserCannotWrite) {
         closed);
     std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
     if (end == host::testing::StepEnd::NoUser)
-        GTEST_SKIP() << "no ordinary user to run the editor as, or one that permissions do not stop";
+        GTEST_SKIP() << "no ordinary user who can reach the test's folder and whom its "
+                        "permissions stop";
     EXPECT_EQ(end, host::testing::StepEnd::Passed) << "one box naming the wrapper";
     EXPECT_NE(ReadText(dir / "example.tex").find("\\end{picture}"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "seen.txt"));

@@ -17,7 +17,9 @@ namespace host::testing {
 inline constexpr uid_t kOrdinaryUser = 65534;
 
 // The user a step run by RunAsUser runs as.
-inline uid_t StepUser() { return ::geteuid() == 0 ? kOrdinaryUser : ::geteuid(); }
+inline uid_t StepUser() {
+    return ::geteuid() == 0 ? kOrdinaryUser : ::geteuid();
+}
 
 // Gives a folder and everything in it to the user a step runs as, so that
 // it is that user's private place.
@@ -34,8 +36,8 @@ enum class StepEnd { Passed, Failed, NoUser };
 
 // Runs step() in a child process as uid (user and group both, no other
 // groups); Passed when it returned true. NoUser when the child could not
-// become that user, or could still write where that user may not: a test
-// then has nothing to show and skips.
+// become that user, could not reach the closed folder (when named) or could
+// still write there: a test then has nothing to show and skips.
 inline StepEnd RunAs(uid_t uid, const std::function<bool()>& step,
                      const std::filesystem::path& closed = {}) {
     const pid_t pid = ::fork();
@@ -43,7 +45,8 @@ inline StepEnd RunAs(uid_t uid, const std::function<bool()>& step,
         if (uid != ::geteuid() &&
             (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
             ::_exit(2);
-        if (!closed.empty() && ::access(closed.c_str(), W_OK) == 0)
+        if (!closed.empty() &&
+            (::access(closed.c_str(), X_OK) != 0 || ::access(closed.c_str(), W_OK) == 0))
             ::_exit(2);
         ::_exit(step() ? 0 : 1);
     }
@@ -53,8 +56,9 @@ inline StepEnd RunAs(uid_t uid, const std::function<bool()>& step,
     }
     if (ended != pid || !WIFEXITED(status))
         return StepEnd::Failed;
-    return WEXITSTATUS(status) == 0 ? StepEnd::Passed
-                                    : WEXITSTATUS(status) == 2 ? StepEnd::NoUser : StepEnd::Failed;
+    return WEXITSTATUS(status) == 0   ? StepEnd::Passed
+           : WEXITSTATUS(status) == 2 ? StepEnd::NoUser
+                                      : StepEnd::Failed;
 }
 
 // Runs step() as StepUser(), where a folder that user may not write
