@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "core/codepage.h"
 #include "error_report.h"
 #include "file_text.h"
+#include "host_testing/as_user.h"
 #include "keyboard_piloting.h"
 #include "kormila.h"
 #include "option_numbers.h"
@@ -1011,17 +1013,26 @@ TEST_F(FichierFigure, TheLongestTextIsSavedAndAMissingFolderIsAnError) {
     EXPECT_FALSE(fs::exists(dossier / "absent"));
 }
 
+// A folder the user may not write: the save is refused and the old file
+// stays. The superuser passes the permission, so as root the save is made by
+// an ordinary user, in a folder of that user's own.
 TEST_F(FichierFigure, NoPermissionKeepsTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser";
     const fs::path ferme = dossier / "ferme";
     fs::create_directories(ferme);
     { std::ofstream(ferme / "f.qvf", std::ios::binary) << "ancienne"; }
+    host::testing::GiveToStepUser(dossier);
     fs::permissions(ferme, fs::perms::owner_read | fs::perms::owner_exec);
     test::FigureDeTest vide;
-    EXPECT_EQ(SauveConstruction((ferme / "f.qvf").string(), *vide), kEcritureEchec);
+    const auto fin = host::testing::RunAsUser(
+        [&] { return SauveConstruction((ferme / "f.qvf").string(), *vide) == kEcritureEchec; },
+        ferme);
+    if (fin == host::testing::StepEnd::NoUser)
+        GTEST_SKIP() << "no ordinary user who can reach the test's folder and whom its "
+                        "permissions stop";
+    EXPECT_EQ(fin, host::testing::StepEnd::Passed);
     fs::permissions(ferme, fs::perms::owner_all);
     EXPECT_EQ(Lit(ferme / "f.qvf"), "ancienne");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ferme), fs::directory_iterator()), 1);
 }
 
 } // namespace

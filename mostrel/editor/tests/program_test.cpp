@@ -32,6 +32,7 @@
 #include "program_fixture.h"
 #include "host/headless_display.h"
 #include "host/png.h"
+#include "host_testing/as_user.h"
 #include "host_testing/retry.h"
 #include "host_testing/x_input_lock.h"
 #include "host_testing/x_pointer.h"
@@ -449,20 +450,44 @@ TEST_F(ProgramTest, TexAndViewTouchesNoFileButItsOwn) {
         for (const auto& p : {link, wrapper, dir / "seen.txt"})
             std::filesystem::remove(p);
     }
+}
 
-    // A current folder where nothing can be made: refused, nothing left.
-    const auto unwritable = root ? std::filesystem::path("/proc") : dir / "closed";
-    if (!root) {
-        std::filesystem::create_directory(unwritable);
-        std::filesystem::permissions(unwritable, std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::owner_exec);
-    }
-    std::ofstream(dir / "viewer.sh") << "#!/bin/sh\ntouch " << (dir / "seen.txt") << "\n";
-    std::ofstream(dir / "comp.par") << "TEXVIEW " << (dir / "viewer.sh").string() << "\n";
-    const auto errors = TexAndView(picture, unwritable);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("(mzl)"), std::string::npos) << errors[0];
+// "TeX and view" from a current folder the user may not write: the TeX file is
+// written beside the picture all the same, then the wrapper cannot be made,
+// the command says so and stops; no viewer runs and nothing is left. The
+// superuser passes the folder's permissions: as root the run is an ordinary
+// user's, in a folder of that user's own.
+TEST_F(ProgramTest, TexAndViewFromAFolderTheUserCannotWrite) {
+    const auto closed = dir / "closed";
+    std::filesystem::create_directory(closed);
+    const auto viewer = dir / "viewer.sh";
+    std::ofstream(viewer) << "#!/bin/sh\ntouch " << (dir / "seen.txt") << "\n";
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec |
+                                             std::filesystem::perms::others_read |
+                                             std::filesystem::perms::others_exec);
+    std::ofstream(dir / "comp.par") << "TEXVIEW " << viewer.string() << "\n";
+    host::testing::GiveToStepUser(dir);
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+    const auto end = host::testing::RunAsUser(
+        [&] {
+            const auto errors = TexAndView(picture, closed);
+            for (const std::string& e : errors)
+                std::fprintf(stderr, "box: %s\n", e.c_str());
+            return !HasFailure() && errors.size() == 1 &&
+                   errors[0].find("(mzl)") != std::string::npos;
+        },
+        closed);
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+    if (end == host::testing::StepEnd::NoUser)
+        GTEST_SKIP() << "no ordinary user who can reach the test's folder and whom its "
+                        "permissions stop";
+    EXPECT_EQ(end, host::testing::StepEnd::Passed) << "one box naming the wrapper";
+    EXPECT_NE(ReadText(dir / "example.tex").find("\\end{picture}"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "seen.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(closed));
 }
 
 // Alt held for "TeX and view" and let go while the viewer runs is up once the

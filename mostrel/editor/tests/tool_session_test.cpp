@@ -44,6 +44,7 @@
 #include "mostrel/events.h"
 #include "mostrel/keyboard.h"
 #include "mostrel/long_menu.h"
+#include "mostrel/menu.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/prompt.h"
 #include "mostrel/resource.h"
@@ -1098,6 +1099,102 @@ TEST_F(ToolSessionTest, ACommandKeyEndsTheMenus) {
         EXPECT_EQ(Calc().display, std::string(20, ' ') + "7");
     });
     Shot("menu_after_calc");
+    ASSERT_EQ(Run({picture}), 0);
+}
+
+// The middle of the cells of a menu item on the screen.
+Point ItemCentre(const PullDown& menu, int item) {
+    EXPECT_LT(std::size_t(item), menu.items.size());
+    const Rect r = TextCellsToScreen(menu, menu.items.at(std::size_t(item)).cells);
+    return {std::int16_t((r.x1 + r.x2) / 2), std::int16_t((r.y1 + r.y2) / 2)};
+}
+
+int ItemNamed(const PullDown& menu, const char* name) {
+    for (std::size_t k = 0; k < menu.items.size(); ++k)
+        if (menu.items[k].name && std::string(menu.items[k].name) == name)
+            return int(k);
+    return -1;
+}
+
+// The grid's item chosen with the mouse: the bar's "View" pressed opens its
+// pull-down, a click on "Grid" runs the grid command once (the grid shows),
+// the menus close and the bar is passive again, with no item highlighted.
+TEST_F(ToolSessionTest, AClickOnAnItemRunsItsCommandOnceAndEndsTheMenus) {
+    Check([] {
+        ASSERT_NE(Pics().view, nullptr);
+        EXPECT_EQ(Pics().view->grid, 0);
+    });
+    Shot("menu_bar_before");
+    Then([this] {
+        PullDown* bar = MenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->Is(kWinPassive));
+        const int view = ItemNamed(*bar, "EXISTS");
+        ASSERT_GE(view, 0);
+        const Point at = ItemCentre(*bar, view);
+        Click(at.x, at.y);
+        Shot("menu_view_open");
+        Then([this, bar, view] {
+            EXPECT_EQ(bar->current, view);
+            EXPECT_FALSE(bar->Is(kWinPassive));
+            ASSERT_NE(bar->mode, nullptr);
+            PullDown* pict = bar->items[std::size_t(view)].open;
+            ASSERT_NE(pict, nullptr);
+            const int grid = ItemNamed(*pict, "GRID");
+            ASSERT_GE(grid, 0);
+            const Point at = ItemCentre(*pict, grid);
+            Click(at.x, at.y);
+            Shot("menu_grid_chosen");
+            Check([bar, view] {
+                ASSERT_NE(Pics().view, nullptr);
+                EXPECT_EQ(Pics().view->grid, 1) << "the grid command ran other than once";
+                EXPECT_EQ(bar->items[std::size_t(view)].open, nullptr);
+                EXPECT_EQ(bar->mode, nullptr);
+                EXPECT_EQ(MenuModeOf(bar->owner), nullptr);
+                EXPECT_TRUE(bar->Is(kWinPassive));
+            });
+        });
+    });
+    ASSERT_EQ(Run({picture}), 0);
+}
+
+// The save question of a changed picture (a quick menu in a choice box):
+// Right then Esc leaves it on its second choice and cancels the close. The
+// editor's resources give the box no "Cur" list to keep its choice in, so
+// the next question opens on its first choice again.
+TEST_F(ToolSessionTest, TheSaveQuestionOpensOnItsFirstChoiceEachTime) {
+    auto box_current = [](int expected, const char* step) {
+        Window* box = WinFindByName(Display(), "FileSave");
+        ASSERT_NE(box, nullptr) << step;
+        auto* quick = box->AsControl()
+                          ? dynamic_cast<QuickMenu*>(WinFindByClass(box->AsControl(), "QuickMenu"))
+                          : nullptr;
+        ASSERT_NE(quick, nullptr) << step;
+        EXPECT_EQ(quick->current, expected) << step;
+        EXPECT_EQ(RsrInts(&quick->context, nullptr, "Cur").count, 0) << step;
+    };
+    Key(F5); // the grid: a change the close asks about
+    auto close = [this] {
+        display.key_press(LeftAlt);
+        display.key(F3);
+        display.key_release(LeftAlt);
+        display.wait(200);
+    };
+    close();
+    Shot("save_question_first");
+    Check([&] { box_current(0, "first question"); });
+    Key(Right);
+    Check([&] { box_current(1, "after Right"); });
+    Key(Escape);
+    Check([] {
+        EXPECT_EQ(WinFindByName(Display(), "FileSave"), nullptr);
+        EXPECT_NE(Pics().current, nullptr) << "Esc cancelled the close";
+    });
+    close();
+    Shot("save_question_second");
+    Check([&] { box_current(0, "second question"); });
+    Key(Escape);
+    Check([] { EXPECT_NE(Pics().current, nullptr); });
     ASSERT_EQ(Run({picture}), 0);
 }
 

@@ -876,6 +876,95 @@ TEST_F(ListCases, ListsCaseByCase) {
              Display()->UnfocusChild(t.holder);
              EXPECT_EQ(s.finals, 0);
          }},
+        {"after a step past the window's edge, idle time does one thing per event: the cache "
+         "scroll, the screen scroll, the cursor, the report, then a row at a time",
+         [](ListCases& t) {
+             struct Logged : Counted {
+                 using Counted::Counted;
+                 int Current(std::uint32_t h, int final_flag) override {
+                     reports.push_back(std::to_string(h) + " " + std::to_string(final_flag));
+                     return 1;
+                 }
+                 std::vector<std::string> reports;
+             } s(1000);
+             t.Make(s, "*.List Dscroll i 1\n");
+             LongMenuSetCursor(*t.list, 8, false);
+             ASSERT_EQ(t.list->top_item, 0);
+             // Down, with no idle work after it yet.
+             Event down;
+             down.type = kEvKey;
+             down.key = 0x150;
+             t.holder->HandleEvent(down);
+             ASSERT_TRUE(down.consumed);
+             ASSERT_EQ(LongMenuCursor(*t.list), 9);
+             ASSERT_EQ(t.list->top_item, 1);
+             ASSERT_EQ(t.list->pending_cache, 1);
+             ASSERT_EQ(t.list->pending_screen, 1);
+             ASSERT_EQ(t.list->cursor_drawn, 0);
+             // The list's pixels, a screen row (8 pixels) after another.
+             auto screen = [] {
+                 std::vector<std::vector<int>> rows(10);
+                 GraphicsDriver& drv = *Screen().driver;
+                 for (int y = 40; y < 120; ++y)
+                     for (int x = 40; x < 136; ++x)
+                         rows[std::size_t((y - 40) / 8)].push_back(drv.DrvGetPixel(x, y));
+                 return rows;
+             };
+             // What each idle event leaves: pending cache and screen scrolls,
+             // the cursor drawn, the reports made, the texts asked, and the
+             // screen rows that changed on the screen.
+             enum Shows { kNothing, kRepaint, kCursorRow };
+             struct Step {
+                 const char* what;
+                 std::int32_t cache, screen;
+                 int drawn;
+                 std::size_t reports;
+                 int more_texts; // -1: not counted
+                 Shows shows;
+             };
+             const Step steps[] = {
+                 {"the cache scroll", 0, 1, 0, 0, -1, kNothing},
+                 {"the screen scroll", 0, 0, 0, 0, 0, kRepaint},
+                 {"the cursor drawn", 0, 0, 1, 0, 0, kCursorRow},
+                 {"the cursor's item reported", 0, 0, 1, 1, 0, kNothing},
+                 {"a row fetched", 0, 0, 1, 1, 1, kNothing},
+                 {"another row fetched", 0, 0, 1, 1, 1, kNothing},
+             };
+             for (const Step& step : steps) {
+                 SCOPED_TRACE(step.what);
+                 const int texts = s.texts;
+                 const auto before = screen();
+                 Event idle;
+                 t.list->HandleEvent(idle);
+                 EXPECT_TRUE(idle.consumed);
+                 EXPECT_EQ(t.list->pending_cache, step.cache);
+                 EXPECT_EQ(t.list->pending_screen, step.screen);
+                 EXPECT_EQ(t.list->cursor_drawn, step.drawn);
+                 EXPECT_EQ(s.reports.size(), step.reports);
+                 if (step.more_texts >= 0) {
+                     EXPECT_EQ(s.texts - texts, step.more_texts);
+                 }
+                 const auto after = screen();
+                 switch (step.shows) {
+                 case kNothing:
+                     EXPECT_EQ(after, before);
+                     break;
+                 case kRepaint:
+                     // Items 1 to 10 now, as a repaint shows them.
+                     EXPECT_NE(after, before);
+                     WinInvalidate(t.list, nullptr);
+                     EXPECT_EQ(after, screen());
+                     break;
+                 case kCursorRow:
+                     for (std::size_t r = 0; r < after.size(); ++r)
+                         EXPECT_EQ(after[r] != before[r], r == 8) << "screen row " << r;
+                     break;
+                 }
+             }
+             EXPECT_EQ(s.reports, std::vector<std::string>{"900 0"});
+             EXPECT_EQ(t.Cells(9, 0, 1), "9");
+             EXPECT_EQ(t.Attr(0, 9), 0x70);
+         }},
         {"a list without a cell buffer ends its dialog with -1", [](ListCases& t) {
              Counted s(10);
              t.Start("*.List DX i 0\n*.List DY i 0\n");

@@ -1145,6 +1145,29 @@ TEST_F(MenuCases, MenusCaseByCase) {
                  t.pick->Destroy(3);
              }
          }},
+        {"a destroyed quick menu keeps its item in its Cur list for the next one; a plain "
+         "number is not written",
+         [](MenuCases& t) {
+             for (const auto& [name, moved, next] :
+                  {std::tuple{"CurList", 0, 0}, {"CurInt", 2, 1}}) {
+                 SCOPED_TRACE(name);
+                 Event begin;
+                 begin.type = kEvModalBegin;
+                 QuickMenu* m = t.Quick(name);
+                 m->HandleEvent(begin);
+                 Event right;
+                 right.type = kEvKey;
+                 right.key = 0x14D;
+                 m->HandleEvent(right);
+                 EXPECT_EQ(m->current, moved);
+                 t.pick->Destroy(3);
+                 m = t.Quick(name);
+                 begin.consumed = 0;
+                 m->HandleEvent(begin);
+                 EXPECT_EQ(m->current, next);
+                 t.pick->Destroy(3);
+             }
+         }},
         {"a line narrower than the menu is centred, an odd rest going to the right",
          [](MenuCases& t) {
              QuickMenu* m = t.Quick("Centre");

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "host_testing/as_user.h"
+
 // Flushes to the disk, counted: this program's calls come here rather than
 // to the C library's.
 namespace {
@@ -191,20 +193,6 @@ TEST_F(Files, ALinkStaysALinkAndSpecialTargetsAreRefused) {
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
-// Runs f as another user (uid and gid both) in a child process; its result.
-bool AsUser(uid_t uid, const std::function<bool()>& f) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (uid != ::geteuid() &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
-            ::_exit(2);
-        ::_exit(f() ? 0 : 1);
-    }
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 // In a folder that everyone may write and where the sticky bit keeps each
 // user's names their own (as /tmp), a link is followed only as the kernel
 // follows it where it guards links: never one that another user planted, by a
@@ -279,7 +267,8 @@ TEST_F(Files, AFileTheUserCannotWriteIsNotReplacedThroughALink) {
         ASSERT_EQ(::chown(target.c_str(), user, user), 0);
         ASSERT_EQ(::lchown(link.c_str(), user, user), 0);
     }
-    EXPECT_TRUE(AsUser(user, [&] { return !replace_file(link, "new", 3) && errno == EACCES; }));
+    EXPECT_EQ(testing::RunAs(user, [&] { return !replace_file(link, "new", 3) && errno == EACCES; }),
+              testing::StepEnd::Passed);
     EXPECT_EQ(Read(target), "kept");
     EXPECT_TRUE(fs::is_symlink(link));
 }
