@@ -187,7 +187,8 @@ class Xserver:
         self.proc.wait()
 
 
-def program_env(xserver, home):
+def program_env(xserver, home, mostrel_settings=None):
+    """mostrel_settings: a user configuration of MOSTREL's to start from."""
     env = dict(os.environ)
     env["DISPLAY"] = xserver.display
     env["HOME"] = home
@@ -201,7 +202,25 @@ def program_env(xserver, home):
     os.makedirs(env["XDG_CONFIG_HOME"], exist_ok=True)
     with open(os.path.join(env["XDG_CONFIG_HOME"], "kigrc"), "w") as f:
         f.write("[TipOfDay]\nRunOnStart=false\n")
+    # Likewise MOSTREL's start picture, which stands over the whole screen at
+    # a first start until a click or key: the editor and the picture come after.
+    if mostrel_settings:
+        os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "mostrel"), exist_ok=True)
+        shutil.copy(mostrel_settings, os.path.join(env["XDG_CONFIG_HOME"], "mostrel"))
     return env
+
+
+def mostrel_settings(xserver, work):
+    """The user configuration MOSTREL keeps after a first start (on no
+    picture), the start picture shown: it is shown no more."""
+    home = tempfile.mkdtemp(dir=work)
+    subprocess.run([tools(work)["paint_time"], "1500", "20000", MOSTREL],
+                   env=program_env(xserver, home), cwd=home, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    path = os.path.join(home, "config", "mostrel", "mostrel.urs")
+    if not os.path.exists(path):
+        raise RuntimeError("MOSTREL kept no user configuration after its first start")
+    return path
 
 
 def cpu_ns(pid):
@@ -318,12 +337,14 @@ def idle(args):
                verdict="met" if cpu > 5 and wake > 5 else "broken")
         if not (cpu > 5 and wake > 5):
             say("  the probe reads too little: the idle figures below cannot be trusted")
+        settings = mostrel_settings(x, work)
         for name, ours_cmd, peer_cmd in pairs(work):
             ours, peer = [], []
             for _ in range(args.runs):
                 for cmd, out in ((ours_cmd, ours), (peer_cmd, peer)):
                     home = tempfile.mkdtemp(dir=work)
-                    out.append(idle_cpu(cmd, program_env(x, home), home, args.settle, args.span))
+                    env = program_env(x, home, settings if cmd[0] == MOSTREL else None)
+                    out.append(idle_cpu(cmd, env, home, args.settle, args.span))
             say(f"-- {name}")
             for what, k, unit in (("CPU", 0, "ms/s"), ("wake-ups", 1, "/s")):
                 o, p = [v[k] for v in ours], [v[k] for v in peer]
@@ -349,6 +370,7 @@ def start(args):
     x = Xserver()
     say(f"== start to the painted figure, ms; {load()}")
     try:
+        settings = mostrel_settings(x, work)
         for name, ours_cmd, peer_cmd in pairs(work):
             if ours_cmd[0] == QUELVIX:
                 ours_cmd = [QUELVIX, "SANSTITRE"] + ours_cmd[1:]
@@ -357,7 +379,8 @@ def start(args):
                 for cmd, out in ((ours_cmd, ours), (peer_cmd, peer)):
                     home = tempfile.mkdtemp(dir=work)
                     res = subprocess.run([helper, "1500", "20000"] + cmd,
-                                         env=program_env(x, home), cwd=home,
+                                         env=program_env(x, home, settings
+                                                         if cmd[0] == MOSTREL else None), cwd=home,
                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
                     ms = float(res.stdout.split()[0])
                     out.append(ms)

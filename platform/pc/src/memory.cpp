@@ -9,8 +9,7 @@ namespace pc {
 
 Memory::Memory(Vga& vga, std::uint32_t extended_kb)
     : vga_(vga),
-      bytes_(std::size_t(kMegabyte) + std::size_t(std::max<std::uint32_t>(extended_kb, 64)) * 1024,
-             0) {}
+      bytes_(std::size_t(kMegabyte) + std::size_t(std::max<std::uint32_t>(extended_kb, 64)) * 1024) {}
 
 namespace {
 // True when [address, address + count) lies in plain memory the CPU may write.

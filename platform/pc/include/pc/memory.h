@@ -2,7 +2,11 @@
 // The real-mode memory image: the first megabyte, the high memory area and the
 // extended memory the BIOS block move reaches. Addresses A0000h-BFFFFh go to the
 // display adapter; the video BIOS and system ROM areas ignore writes.
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -93,8 +97,30 @@ public:
     static bool is_video(std::uint32_t address) { return address - 0xA0000u < 0x20000u; }
 
 private:
+    // Zeroed pages straight from the system: most of the megabytes are never
+    // touched, and filling them would fault every page in at start.
+    class ZeroedBytes {
+    public:
+        explicit ZeroedBytes(std::size_t size)
+            : data_(static_cast<std::uint8_t*>(std::calloc(size, 1))), size_(size) {
+            if (!data_)
+                throw std::bad_alloc();
+        }
+        std::size_t size() const { return size_; }
+        std::uint8_t* data() { return data_.get(); }
+        std::uint8_t& operator[](std::size_t i) { return data_[i]; }
+        std::uint8_t operator[](std::size_t i) const { return data_[i]; }
+
+    private:
+        struct Free {
+            void operator()(std::uint8_t* p) const { std::free(p); }
+        };
+        std::unique_ptr<std::uint8_t[], Free> data_;
+        std::size_t size_;
+    };
+
     Vga& vga_;
-    std::vector<std::uint8_t> bytes_;
+    ZeroedBytes bytes_;
 };
 
 } // namespace pc
