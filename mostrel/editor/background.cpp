@@ -6,6 +6,7 @@
 
 #include "editor/file_selector.h"
 #include "editor/view.h"
+#include "mostrel/error_context.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/screen_port.h"
 #include "mostrel/stream.h"
@@ -42,7 +43,10 @@ int Word(const std::uint8_t* p) {
     return p[0] | p[1] << 8;
 }
 
-// An empty raster, or one sized for the picture when its sizes are acceptable.
+bool gLackedMemory = false;
+
+// An empty raster, or one sized for the picture when its sizes are acceptable
+// and the memory left holds it.
 bool Allocate(BackgroundRaster& r, int width, int height, int bytes_per_plane_row) {
     if (width < 1 || height < 1 || width > kBackgroundMaxSide || height > kBackgroundMaxSide ||
         bytes_per_plane_row < (width + 7) / 8 || bytes_per_plane_row > kBackgroundMaxSide / 8 + 64)
@@ -50,7 +54,15 @@ bool Allocate(BackgroundRaster& r, int width, int height, int bytes_per_plane_ro
     const std::uint64_t size = std::uint64_t(height) * 4u * std::uint64_t(bytes_per_plane_row);
     if (size > kBackgroundMaxBytes)
         return false;
-    r.rows.assign(std::size_t(size), 0);
+    // A background is an extra: one the memory cannot hold is refused, and
+    // the editor goes on without it.
+    const int code = ErrorProtect([&] { r.rows.assign(std::size_t(size), 0); });
+    if (code == kErrorMemory) {
+        gLackedMemory = true;
+        return false;
+    }
+    if (code != 0)
+        ErrorRaise(code);
     r.bytes_per_plane_row = bytes_per_plane_row;
     r.width_minus_1 = width - 1;
     r.height_minus_1 = height - 1;
@@ -301,6 +313,7 @@ BackgroundRaster BackgroundLoad(const std::string& picture_path, const std::stri
         if (std::string host = HostPathOf(name); !host.empty())
             path = host;
     }
+    gLackedMemory = false;
     FileInStream in(path, kind == BackgroundKind::kPcx ? 1024 : 4096);
     if (in.error())
         return Empty(kind);
@@ -395,6 +408,10 @@ void BackgroundShare(PictureView& view, const PictureView& from) {
         auto shared = it->second;
         gViewBackgrounds.emplace_back(&view, std::move(shared));
     }
+}
+
+bool BackgroundLackedMemory() {
+    return gLackedMemory;
 }
 
 const ViewBackground* BackgroundOf(const PictureView& view) {

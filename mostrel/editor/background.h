@@ -71,5 +71,7 @@ bool BackgroundAttach(PictureView& view, const std::string& picture_path, const 
 void BackgroundShare(PictureView& view, const PictureView& from);
 // Null when the view has none.
 const ViewBackground* BackgroundOf(const PictureView& view);
+// Whether the last background loaded was refused for want of memory.
+bool BackgroundLackedMemory();
 
 } // namespace mostrel::editor

@@ -691,8 +691,12 @@ void SetBackground(BackgroundKind kind, const char* extension) {
     if (!BackgroundAttach(v, slot->path, name, kind)) {
         // A file that is no background leaves the picture as it was. Named
         // as it would be kept: the whole path rarely fits the box.
+        const bool lacked = BackgroundLackedMemory();
         BackgroundAttach(v, slot->path, old_name, old_kind);
-        ErrorBox(nullptr, "BadFile", name.c_str());
+        if (lacked)
+            ErrorBox(nullptr, "Memory");
+        else
+            ErrorBox(nullptr, "BadFile", name.c_str());
         return;
     }
     BackgroundShown(*slot);

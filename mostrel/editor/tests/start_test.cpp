@@ -1381,3 +1381,31 @@ TEST_F(PanelTest, F1ShowsTheTopicOfTheActiveWindow) {
 
 } // namespace
 } // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// Two fields given the same cell: the one written later in the status line's
+// order stands there.
+class OverlappingFieldsTest : public PanelTest {
+protected:
+    void Adjust(std::string& source) override {
+        const std::string line = "*.StatMzl.Angle     X i 29";
+        const auto at = source.find(line);
+        ASSERT_NE(at, std::string::npos);
+        source.replace(at, line.size(), "*.StatMzl.Angle     X i 15"); // where "Color" stands
+    }
+};
+
+TEST_F(OverlappingFieldsTest, TheLaterFieldIsTheOneShown) {
+    Current().colour = 12;
+    Current().angle_kind = 7;
+    StatusRewrite();
+    auto* status = dynamic_cast<Text*>(WinFindByName(Display(), "StatMzl"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(Cells(15, 2), "72");
+    Current() = CurrentAttrs{};
+}
+
+} // namespace
+} // namespace mostrel::editor::testing

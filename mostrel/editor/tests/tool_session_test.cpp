@@ -29,6 +29,7 @@
 #include "editor/editor_start.h"
 #include "editor/items.h"
 #include "editor/library.h"
+#include "editor/main_loop.h"
 #include "editor/panels.h"
 #include "editor/picture_file.h"
 #include "editor/program.h"
@@ -42,6 +43,7 @@
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
+#include "mostrel/graphics_driver.h"
 #include "mostrel/keyboard.h"
 #include "mostrel/long_menu.h"
 #include "mostrel/menu.h"
@@ -1742,6 +1744,352 @@ TEST_F(ToolSessionTest, StartPictureShowsUntilItsCountRunsOut) {
         ASSERT_EQ(EditorRun(d, {"mostrel"}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
         EXPECT_EQ(need.Get(0), start < 2 ? 1 - start : 0);
     }
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// The middle of a panel's button on the screen.
+Point ButtonCentre(const char* panel, const char* button) {
+    auto* p = dynamic_cast<Control*>(WinFindByName(Desktop(), panel));
+    Window* b = p ? WinFindByName(p, button) : nullptr;
+    EXPECT_NE(b, nullptr) << panel << "." << button;
+    if (!b)
+        return {0, 0};
+    Rect r = b->rect;
+    WinRectToScreen(b->parent, r);
+    return {std::int16_t((r.x1 + r.x2) / 2), std::int16_t((r.y1 + r.y2) / 2)};
+}
+
+// A field of the status line as it stands.
+std::string StatusShown(const char* field) {
+    auto* status = dynamic_cast<Text*>(WinFindByName(Desktop(), "StatMzl"));
+    EXPECT_NE(status, nullptr);
+    if (!status)
+        return "";
+    const int x = RsrInt(&status->context, field, "X"), n = RsrInt(&status->context, field, "Len");
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += char(status->buffer->cells()[2 * (x + i)]);
+    return out;
+}
+
+// The panels as framed windows of the desktop whose buttons take their looks
+// from the "Tool" context; a drawing button starts its entry; a font button
+// gives its font to the one-line string only; the filter shows in the status
+// line on the next turn.
+TEST_F(ToolSessionTest, PanelsFramesButtonsAndTheFilterField) {
+    Picture texts;
+    auto* s = Make<StringPrim>(kString, {{200, 200}});
+    s->text = "ab";
+    AppendObject(texts.items, s);
+    auto* t = Make<TextPrim>(kText, {{200, 400}});
+    t->text = "cd";
+    AppendObject(texts.items, t);
+    const std::string path = Written("texts.mzl", texts);
+    Shot("panels_open");
+    Check([] {
+        for (const char* name : {"SelColP", "SelPatP", "SelFilP", "SelFonP", "SelATP", "SelJP",
+                                 "SelNewP", "ActionP"}) {
+            SCOPED_TRACE(name);
+            auto* panel = dynamic_cast<Control*>(WinFindByName(Desktop(), name));
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->parent, Desktop());
+            EXPECT_STREQ(panel->context.class_name, "Panel");
+            EXPECT_TRUE(panel->flags & kWinTabStop);
+            EXPECT_TRUE(panel->control_flags & kCtlNoResize);
+            EXPECT_NE(WinFindByName(panel, "Title"), nullptr);
+            for (const char* b : RsrStrs(&panel->context, nullptr, "Buttons").All()) {
+                Window* button = WinFindByName(panel, b);
+                ASSERT_NE(button, nullptr) << b;
+                EXPECT_STREQ(button->context.explicit_string, "Tool") << b;
+                const auto region = RsrRect(&button->context, nullptr, "Region");
+                ASSERT_TRUE(region) << b;
+                // Placed inside the frame's one-pixel border.
+                EXPECT_EQ(button->rect.x1, region->x1 + 1) << b;
+                EXPECT_EQ(button->rect.y1, region->y1 + 1) << b;
+            }
+        }
+    });
+    // The line button of the drawing panel, then two points in the picture;
+    // the places are known once the program has laid its windows out.
+    Then([this] {
+        const Point at = ButtonCentre("SelNewP", "NLine");
+        Click(at.x, at.y);
+        ClickAt({300, 600});
+        ClickAt({600, 600});
+        Shot("panels_line_entered");
+        Check([] {
+            ASSERT_EQ(Count(), 3);
+            EXPECT_EQ(Pics().view->items.head->type, kLine); // entered in front
+            EXPECT_EQ(Pics().current->undo_count, 1);
+            // Both texts chosen for the font button.
+            for (Prim* p = Pics().view->items.head; p; p = p->next)
+                p->selected = p->type != kLine;
+            RequestRefresh();
+        });
+        Then([this] {
+            const Point f2 = ButtonCentre("SelFonP", "F2");
+            Click(f2.x, f2.y);
+            Shot("panels_font_given");
+            Check([] {
+                PictureView* v = Pics().view;
+                ASSERT_EQ(v->items.head->next->type, kJustString);
+                EXPECT_EQ(static_cast<StringPrim*>(v->items.head->next)->font, 2);
+                EXPECT_EQ(v->items.tail->type, kJustText);
+                EXPECT_EQ(Pics().current->undo_count, 2);
+                EXPECT_EQ(Current().font, 0);
+                EXPECT_EQ(StatusShown("SelTyp"), ".......");
+            });
+            Command("_ST5");
+            Check([] { EXPECT_EQ(StatusShown("SelTyp"), ".....P."); });
+            Command("_ST5");
+            Check([] {
+                EXPECT_EQ(StatusShown("SelTyp"), ".......");
+                TypeFilter() = 0;
+                Current() = CurrentAttrs{};
+            });
+        });
+    });
+    ASSERT_EQ(Run({path}), 0);
+}
+
+
+// A filled rectangle of the filling's pattern, corners and midpoints in turn.
+Prim* FilledBox(int x1, int y1, int x2, int y2, int filling, int colour) {
+    const auto X = [](int v) { return std::int16_t(v); };
+    const int xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
+    Prim* p = PrimCreateAt(kFiller, {Point{X(x1), X(y1)}, Point{X(xm), X(y1)}, Point{X(x2), X(y1)},
+                                     Point{X(x2), X(ym)}, Point{X(x2), X(y2)}, Point{X(xm), X(y2)},
+                                     Point{X(x1), X(y2)}, Point{X(x1), X(ym)}});
+    EXPECT_NE(p, nullptr);
+    p->filling = std::int8_t(filling);
+    p->colour = std::uint8_t(colour);
+    return p;
+}
+
+// The background of the export pictures: colour 3 with squares of 5 inside a
+// border of 3, so that every row ends and begins in colour 3.
+std::uint8_t BackAt(int x, int y) {
+    const bool across = x >= 40 && x < 600 && (x / 40) % 2 == 1;
+    const bool down = y >= 40 && y < 440 && (y / 40) % 2 == 1;
+    return across != down ? 5 : 3;
+}
+
+// The exported files decoded: lines stand on the rows the full-screen view
+// gives them, a line across both bands runs on without a gap, a patterned
+// filling keeps its period across the band seam, and the GIF's strings run on
+// from one row into the next. Then the view scrolled: the background moves
+// with the items.
+TEST_F(ToolSessionTest, ExportedImagesHoldEveryRowInPlace) {
+    PixelImage back;
+    back.width = 640;
+    back.height = 480;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            back.pixels.push_back(BackAt(x, y));
+    ASSERT_EQ(WriteRasterFile(RasterKind::kPcx, back, (dir / "back.pcx").string()), nullptr);
+    Picture rows;
+    rows.back_name = "back.pcx";
+    // Ten picture units a pixel; the background fixes the view's place.
+    for (int y : {100, 4000}) {
+        Prim* line = Make(kLine, {{1000, std::int16_t(y)}, {2000, std::int16_t(y)}});
+        line->colour = 1;
+        AppendObject(rows.items, line);
+    }
+    Prim* diagonal = Make(kLine, {{0, 0}, {6390, 4790}});
+    diagonal->colour = 4;
+    AppendObject(rows.items, diagonal);
+    AppendObject(rows.items, FilledBox(2000, 3200, 3000, 3550, 3, 2));
+    const std::string path = Written("rows.mzl", rows);
+    Command("_2pcx");
+    Command("_2gif");
+    Check([this] {
+        for (const char* name : {"rows.pcx", "rows.gif"}) {
+            SCOPED_TRACE(name);
+            const bool gif = std::strcmp(name, "rows.gif") == 0;
+            FileInStream in((dir / name).string(), 4096);
+            const BackgroundRaster r = gif ? ReadGifBackground(in) : ReadPcxBackground(in);
+            ASSERT_EQ(r.width(), 640);
+            ASSERT_EQ(r.height(), 480);
+            std::set<int> lined;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    if (r.Pixel(x, y) == 1)
+                        lined.insert(y);
+            EXPECT_EQ(lined, (std::set<int>{10, 400}));
+            // The diagonal on every row, each row's run touching the next.
+            int last_min = -1, last_max = -1;
+            for (int y = 0; y < 480; ++y) {
+                int lo = 640, hi = -1;
+                for (int x = 0; x < 640; ++x)
+                    if (r.Pixel(x, y) == 4) {
+                        lo = std::min(lo, x);
+                        hi = std::max(hi, x);
+                    }
+                ASSERT_GE(hi, 0) << "no line on row " << y;
+                if (y > 0) {
+                    EXPECT_GE(lo, last_min) << "row " << y;
+                    EXPECT_LE(lo, last_max + 1) << "row " << y;
+                }
+                last_min = lo;
+                last_max = hi;
+            }
+            // The pattern repeats every 8 rows inside the box, rows 338 and
+            // 339 with the rows above and below them, and is no plain colour.
+            bool mixed = false;
+            for (int y = 326; y <= 346; ++y)
+                for (int x = 210; x <= 290; ++x) {
+                    EXPECT_EQ(r.Pixel(x, y), r.Pixel(x, y + 8)) << x << "," << y;
+                    mixed = mixed || r.Pixel(x, y) != r.Pixel(210, 330);
+                }
+            EXPECT_TRUE(mixed);
+            // Each row ends and the next begins in the background's colour.
+            for (int y = 0; y < 480; ++y) {
+                if (r.Pixel(0, y) != 4 && r.Pixel(639, y) != 4) {
+                    EXPECT_EQ(r.Pixel(639, y), BackAt(639, y)) << "row " << y;
+                }
+            }
+            EXPECT_EQ(r.Pixel(639, 0), 3);
+            EXPECT_EQ(r.Pixel(0, 1), 3);
+        }
+    });
+    // Scrolled down and right by the keys: the background moves with the
+    // picture's points.
+    Key(Down);
+    Key(Right);
+    Key(Down);
+    Shot("background_scrolled");
+    Check([] {
+        PictureView* v = Pics().view;
+        ASSERT_NE(v, nullptr);
+        EXPECT_NE(v->origin, (Point{0, 0}));
+        const PixelImage screen = ScreenImage(*Screen().driver);
+        int seen = 0, same = 0;
+        for (int y = 20; y < 480; y += 37)
+            for (int x = 20; x < 640; x += 41) {
+                const Point at = v->PicToScreen(Point{std::int16_t(x * 10), std::int16_t(y * 10)});
+                Rect area = WinArea(v);
+                WinClip(v, area);
+                if (at.x < area.x1 || at.y < area.y1 || at.x > area.x2 || at.y > area.y2)
+                    continue;
+                ++seen;
+                const int pixel = screen.pixels[std::size_t(at.y * screen.width + at.x)];
+                same += pixel == BackAt(x, y);
+            }
+        ASSERT_GT(seen, 20);
+        EXPECT_GT(same * 10, seen * 9);
+    });
+    ASSERT_EQ(Run({path}), 0);
+}
+
+
+// With the copy regime off and the grid on, a move waiting for its press
+// shows the unselected line as it is and the selected one in exclusive-or;
+// during the drag the selected line stands only at its new place, without
+// handles. Grouping and ungrouping leave nothing of either on the screen.
+TEST_F(ToolSessionTest, MoveAndGroupScreens) {
+    Picture two;
+    AppendObject(two.items, Make(kLine, {{200, 250}, {1200, 250}}));
+    AppendObject(two.items, Make(kLine, {{200, 650}, {1200, 650}}));
+    const std::string path = Written("two.mzl", two);
+    auto ink = [](Point pic) {
+        const Point at = OnScreen(pic);
+        return int(Screen().driver->DrvGetPixel(at.x, at.y));
+    };
+    int paper = -1;
+    Command("_RegAct");
+    Command("_SetGrid");
+    Command("_SelAll");
+    Check([] {
+        Pics().view->items.tail->selected = 0;
+        RequestRefresh();
+    });
+    Check([&] {
+        EXPECT_EQ(CopyRegime(), 0);
+        ASSERT_EQ(Pics().view->items.head->selected, 1);
+        ASSERT_EQ(Pics().view->items.tail->selected, 0);
+        paper = ink({755, 455});
+    });
+    Command("_MoveS");
+    Shot("move_plain_waiting");
+    Check([&] {
+        EXPECT_NE(ink({750, 250}), paper);
+        EXPECT_NE(ink({750, 650}), paper);
+    });
+    Point from{0, 0}, to{0, 0};
+    Then([&] {
+        from = OnScreen({700, 250});
+        to = OnScreen({700, 450});
+        display.move(from.x, from.y);
+        display.push({.type = host::EventType::MouseDown, .x = from.x, .y = from.y,
+                      .button = host::kButtonLeft, .buttons = host::kButtonLeft});
+        display.wait(60);
+        display.push({.type = host::EventType::MouseMove, .x = from.x, .y = std::int16_t((from.y + to.y) / 2),
+                      .button = 0, .buttons = host::kButtonLeft});
+        display.wait(60);
+        display.push({.type = host::EventType::MouseMove, .x = to.x, .y = to.y, .button = 0,
+                      .buttons = host::kButtonLeft});
+        display.wait(200);
+        Shot("move_plain_dragging");
+        Check([&] {
+            for (int x : {350, 450, 550})
+                EXPECT_EQ(ink({std::int16_t(x), 250}), paper) << "a trace at the old place";
+            EXPECT_NE(ink({450, 450}), paper);
+            EXPECT_NE(ink({750, 650}), paper);
+        });
+        display.push({.type = host::EventType::MouseUp, .x = to.x, .y = to.y,
+                      .button = host::kButtonLeft, .buttons = 0});
+        display.wait(300);
+        Check([] {
+            EXPECT_EQ(Count(), 2);
+            EXPECT_EQ(Pics().view->items.head->head->pos(), (Point{200, 450}));
+            EXPECT_EQ(FrameDiffersFromRepaint(), 0);
+        });
+        Command("_SelAll");
+        Command("_GBlock");
+        Shot("grouped_screen");
+        Check([] {
+            EXPECT_EQ(Count(), 1);
+            EXPECT_EQ(FrameDiffersFromRepaint(), 0);
+        });
+        Command("_DBlock");
+        Shot("ungrouped_screen");
+        Check([] {
+            EXPECT_EQ(Count(), 2);
+            EXPECT_EQ(FrameDiffersFromRepaint(), 0);
+            SetCopyRegime(1);
+        });
+    });
+    ASSERT_EQ(Run({path}), 0);
+}
+
+
+// A picture kept in a library is exported under its member's name, in the
+// current folder, and the library is left as it was.
+TEST_F(ToolSessionTest, ALibraryMemberIsExportedUnderItsName) {
+    Command("_OpenLib");
+    Choose("pics.kvl");
+    Command("_SaveAs");
+    Key(Right);
+    Key(Enter); // into the library
+    Choose("house");
+    std::vector<std::uint8_t> library;
+    Check([&] {
+        ASSERT_NE(Pics().current, nullptr);
+        ASSERT_EQ(Pics().current->from_library, 1);
+        library = mostrel::testing::ReadBytes(dir / "pics.kvl");
+    });
+    Command("_2pcx");
+    Check([&] {
+        EXPECT_TRUE(fs::exists(dir / "HOUSE.pcx"));
+        EXPECT_EQ(mostrel::testing::ReadBytes(dir / "pics.kvl"), library);
+        EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
+    });
+    ASSERT_EQ(Run({picture}), 0);
 }
 
 } // namespace
