@@ -16,6 +16,7 @@
 #   stored expressions, both shapes, walking input   <= 1.0 x muparser
 #   prepared programs, 190 x 5-15 operations         <= 1.0 x muparser
 #   each operation kind alone, chains of 8           <= 1.0 x muparser's same chain
+#     (user function calls and sequence terms against their arithmetic written out)
 #   each formula kind alone, 100 displays            <= 2.0 x the same glyph runs
 #   frame render                                     <= 1.2 x the plain loop
 #   sixty presented frames                           <= 1.2 x the loop plus a copy

@@ -8,6 +8,7 @@
 #include <muParser.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -306,6 +307,7 @@ constexpr int kLongueurChaine = 8;
 struct Tireur {
     std::mt19937& alea;
     Texte t;
+    int chaine = 0; // the chain's place among the others
     // Number k (0 to 9) of the free ones, or one of a range of them.
     std::string N(int k) {
         t.noms.push_back(k);
@@ -334,7 +336,9 @@ std::string NomPoint(int k) {
 
 struct Genre {
     const char* nom;
-    enum Valeurs { kReels, kEntiers, kPoints } valeurs = kReels;
+    // kFonction and kSuite also give the figure the function f or the
+    // sequence u the chains call.
+    enum Valeurs { kReels, kEntiers, kPoints, kFonction, kSuite } valeurs = kReels;
     void (*chaine)(Tireur&);
     // The arc sine and cosine are the engine's own, not the C library's: the
     // last bits differ, and a chain carries them on.
@@ -457,6 +461,28 @@ const Genre kGenres[] = {
              t.Ajoute("\xB5(" + a + "<" + b + ")*" + c, "(" + a + "<" + b + ")*" + c);
          });
      }},
+    // f(x) = abs(x)*0.5+0.3 called within itself; the peer has no functions
+    // made of text, so its chain is the body written out (abs keeps it from
+    // folding the chain into one product and sum).
+    {"f(f(...))", Genre::kFonction,
+     [](Tireur& t) {
+         t.Ajoute(t.N());
+         for (int k = 0; k < kLongueurChaine; ++k) {
+             t.t.kormila = "f(" + t.t.kormila + ")";
+             t.t.muparser = "(abs(" + t.t.muparser + ")*0.5+0.3)";
+         }
+     }},
+    // Terms of u(n) = u(n-1)*0.5+n0, u(0) = 1: chain k asks u(8(k+1)), eight
+    // steps on from the term the chain before left in the cache; the peer
+    // takes the eight steps from the chain before's value.
+    {"u(n) terms", Genre::kSuite,
+     [](Tireur& t) {
+         t.Ajoute("u(" + std::to_string(kLongueurChaine * (t.chaine + 1)) + ")",
+                  t.chaine == 0 ? "1" : "avant");
+         t.N(0);
+         for (int k = 0; k < kLongueurChaine; ++k)
+             t.t.muparser = "(" + t.t.muparser + ")*0.5+n0";
+     }},
     {"dist", Genre::kPoints,
      [](Tireur& t) {
          Somme(t, kLongueurChaine / 2, [&](int k) {
@@ -503,6 +529,7 @@ struct FigureChaines {
     int premier = 0;       // the first free number
     int premierPoint = 0;  // the first free point
     int premierDefini = 0; // the first chain
+    int suite = 0;         // the sequence the chains call
 
     ~FigureChaines() { LibereBlocPoints(*figure); }
     FigureChaines(const FigureChaines&) = delete;
@@ -544,10 +571,20 @@ struct FigureChaines {
                 SlotValeur(f, i, 1) = std::cos(k) * (1 + k % 3);
                 SlotValeur(f, i, 2) = std::sin(k) * (2 + k % 4);
             }
+        if (genre.valeurs == Genre::kFonction)
+            Appelable(kTypeFonction, 90, "f", 1, {"x;abs(x)*0.5+0.3"});
+        if (genre.valeurs == Genre::kSuite) {
+            suite = Appelable(kTypeSuite, 150, "u", 8, {"1", "n\xfb;\xfb*0.5+n0"});
+            // From index 0, the first term 1.
+            SlotValeur(f, suite, kSuitePremierIndice) = 0;
+            SlotValeur(f, suite, kSuitePremierTerme) = 1;
+            SlotValeur(f, suite, kSuiteDeuxiemeTerme) = 1;
+            Reinitialise();
+        }
         premierDefini = f.NombreObjets + 1;
         for (int k = 0; k < kChaines; ++k) {
             const int i = Objet(kTypeReel, 89, Nom(kLibres + k), 1);
-            Tireur t{alea, {}};
+            Tireur t{alea, {}, k};
             genre.chaine(t);
             std::uint16_t erreur = 0;
             auto fc = CompileFormule(f, t.t.kormila, 0, kTypeReel, erreur);
@@ -569,6 +606,8 @@ struct FigureChaines {
             p->DefinePostfixOprt("!", FactoriellePair);
             for (int n : t.t.noms)
                 p->DefineVar(Nom(n), &SlotValeur(f, premier + n, 1));
+            if (genre.valeurs == Genre::kSuite && k > 0)
+                p->DefineVar("avant", &SlotValeur(f, i - 1, 1));
             if (genre.valeurs == Genre::kPoints)
                 for (int k = 0; k < kLibres; ++k) {
                     p->DefineVar("x" + NomPoint(k), &SlotValeur(f, premierPoint + k, 1));
@@ -592,6 +631,36 @@ struct FigureChaines {
         }
     }
 
+    // A function or a sequence object with its expressions.
+    int Appelable(std::uint8_t genreObjet, std::uint8_t code, const std::string& nom, int valeurs,
+                  std::initializer_list<const char*> textes) {
+        Figure& f = *figure;
+        const int i = Objet(genreObjet, code, nom, valeurs);
+        auto& o = f.ObjetsFigure[i];
+        for (const char* texte : textes) {
+            std::uint16_t erreur = 0;
+            auto fc = CompileFormule(f, texte, 0, kTypeReel, erreur);
+            if (!fc)
+                throw std::runtime_error("expression refused (" + std::to_string(erreur) +
+                                         "): " + texte);
+            const auto e = static_cast<std::uint16_t>(++f.ExpressionsUtilisees);
+            if (o.NombreExpressions++ == 0)
+                o.PremiereExpression = e;
+            RangeExpressions(f, e, *fc, erreur);
+            if (erreur != 0)
+                throw std::runtime_error("pools full");
+        }
+        return i;
+    }
+    // What the sequence's computation does whenever n0 moves: its cached
+    // term goes back to the first.
+    void Reinitialise() {
+        Figure& f = *figure;
+        SlotValeur(f, suite, kSuiteIndiceEchec) = 0;
+        SlotValeur(f, suite, kSuiteIndiceCache) = SlotValeur(f, suite, kSuitePremierIndice);
+        SlotValeur(f, suite, kSuiteTermeCache) = SlotValeur(f, suite, kSuitePremierTerme);
+    }
+
     void Deplace(std::int64_t pas) {
         Figure& f = *figure;
         SlotValeur(f, premier, 1) = genre.valeurs == Genre::kEntiers
@@ -599,6 +668,8 @@ struct FigureChaines {
                                         : walk::Value(pas, 0.1, 1e-3);
         if (genre.valeurs == Genre::kPoints)
             SlotValeur(f, premierPoint, 1) = walk::Value(pas, -1, 2e-3);
+        if (genre.valeurs == Genre::kSuite)
+            Reinitialise();
     }
     void CalculeStockees() {
         Figure& f = *figure;

@@ -90,13 +90,69 @@ bool solid_run(DeviceContext& dc, POINT a, POINT b, std::uint32_t color) {
     const std::int64_t lo = std::max<std::int64_t>(std::min(from, last), level ? c.left : c.top);
     const std::int64_t hi =
         std::min<std::int64_t>(std::max(from, last), (level ? c.right : c.bottom) - 1);
-    for (std::int64_t v = lo; v <= hi; ++v) {
-        if (level)
-            dc.surface->row(int(fixed))[v] = color;
-        else
-            dc.surface->row(int(v))[fixed] = color;
+    if (lo > hi)
+        return true;
+    host::FrameBuffer& s = *dc.surface;
+    if (level) {
+        std::uint32_t* row = s.row(int(fixed));
+        std::fill(row + lo, row + hi + 1, color);
+        return true;
     }
+    // The rows from lo to hi marked written once, not at every pixel.
+    s.row(int(lo));
+    s.row(int(hi));
+    const std::size_t stride = std::size_t(s.width());
+    std::uint32_t* pixel =
+        const_cast<std::uint32_t*>(std::as_const(s).data()) + std::size_t(lo) * stride + fixed;
+    for (std::int64_t v = lo; v <= hi; ++v, pixel += stride)
+        *pixel = color;
     return true;
+}
+
+// A solid line copied into a box clip, straight into the pixels, the rows
+// written marked once at the end. It steps through pixel offsets, with the
+// clip's test on the minor coordinate alone: the major one never leaves the
+// box, which limits the steps visited.
+void solid_line_in_box(host::FrameBuffer& s, const RECT& c, POINT a, POINT b,
+                       std::uint32_t color) {
+    const LineWalk w = start_line(a.x, a.y, b.x, b.y, c);
+    if (w.empty)
+        return;
+    std::uint32_t* const pixels = const_cast<std::uint32_t*>(std::as_const(s).data());
+    const std::ptrdiff_t stride = s.width();
+    const std::ptrdiff_t major_step = w.x_major ? w.sign : w.sign * stride;
+    const std::ptrdiff_t minor_jump = w.x_major ? w.minor_step * stride : w.minor_step;
+    // The minor coordinate from the clip's edge, inside while below span.
+    const int edge = w.x_major ? c.top : c.left;
+    const unsigned span = unsigned(std::max(w.x_major ? c.bottom - c.top : c.right - c.left, 0));
+    std::ptrdiff_t at = w.x_major ? std::ptrdiff_t(w.minor) * stride + w.major
+                                  : std::ptrdiff_t(w.major) * stride + w.minor;
+    int minor = w.minor - edge;
+    std::int64_t rest = w.rest;
+    // The offsets of the first and last pixels written (y only ever moves one
+    // way along a line).
+    std::ptrdiff_t first = -1, last = -1;
+    for (std::int64_t left = w.last - w.first;; --left) {
+        if (unsigned(minor) < span) {
+            pixels[at] = color;
+            if (first < 0)
+                first = at;
+            last = at;
+        }
+        if (left == 0)
+            break;
+        at += major_step;
+        rest += w.rise;
+        if (rest >= w.run) {
+            rest -= w.run;
+            minor += w.minor_step;
+            at += minor_jump;
+        }
+    }
+    if (first >= 0) {
+        s.row(int(first / stride));
+        s.row(int(last / stride));
+    }
 }
 
 } // namespace
@@ -139,24 +195,7 @@ void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> p
             solid_run(dc, a, b, pen.color))
             continue;
         if (box && pen.style == PS_SOLID && rop == R2_COPYPEN) {
-            // A solid line copied into a box: straight into the pixels, the
-            // rows written marked once at the end rather than at each pixel.
-            host::FrameBuffer& s = *dc.surface;
-            std::uint32_t* const pixels = const_cast<std::uint32_t*>(std::as_const(s).data());
-            const std::size_t stride = std::size_t(s.width());
-            const std::uint32_t color = pen.color;
-            int top = c.bottom, bottom = c.top;
-            trace_line(a.x, a.y, b.x, b.y, c, [&](int x, int y, std::int64_t) {
-                if (x < c.left || x >= c.right || y < c.top || y >= c.bottom)
-                    return;
-                pixels[std::size_t(y) * stride + std::size_t(x)] = color;
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
-            });
-            if (top < bottom) {
-                s.row(top);
-                s.row(bottom - 1);
-            }
+            solid_line_in_box(*dc.surface, c, a, b, pen.color);
             phase += steps;
             continue;
         }

@@ -16,49 +16,80 @@ struct PointD {
     double x, y;
 };
 
-// Calls plot(x, y, step) for the pixels of the line from (x0, y0) to (x1, y1), the
-// end excluded, step counting from the start; only steps whose major coordinate
-// lies within limit are visited, so any length costs at most the limit's size.
-template <class Plot>
-void trace_line(int x0, int y0, int x1, int y1, const RECT& limit, Plot&& plot) {
+// Where the stepping of a line from (x0, y0) to (x1, y1), the end excluded,
+// starts and stops: only steps whose major coordinate lies within limit are
+// visited, so any length costs at most the limit's size.
+struct LineWalk {
+    bool empty = true; // no step to visit
+    bool x_major = true;
+    int sign = 1;       // the major coordinate's step
+    int minor_step = 1; // the minor coordinate's, when the remainder passes run
+    std::int64_t first = 0, last = 0; // the steps visited
+    int major = 0, minor = 0;         // at step first
+    // Halfway steps stay on the start's side, as the classic stepping does: the
+    // minor offset at step t is q = (2 t |dminor| + n - 1) / (2 n), kept with its
+    // remainder from step to step instead of divided out each time. Both
+    // coordinates move by whole steps: |dminor| <= n, so rise <= run and the
+    // remainder passes run at most once a step.
+    std::int64_t rest = 0, rise = 0, run = 0;
+};
+
+inline LineWalk start_line(int x0, int y0, int x1, int y1, const RECT& limit) {
+    LineWalk w;
     std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
-    bool x_major = std::llabs(dx) >= std::llabs(dy);
-    std::int64_t n = x_major ? std::llabs(dx) : std::llabs(dy);
+    w.x_major = std::llabs(dx) >= std::llabs(dy);
+    std::int64_t n = w.x_major ? std::llabs(dx) : std::llabs(dy);
     if (n == 0)
-        return;
-    std::int64_t major0 = x_major ? x0 : y0, minor0 = x_major ? y0 : x0;
-    std::int64_t dminor = x_major ? dy : dx;
-    int sign = (x_major ? dx : dy) > 0 ? 1 : -1;
-    std::int64_t lo = x_major ? limit.left : limit.top;
-    std::int64_t hi = (x_major ? limit.right : limit.bottom) - 1;
+        return w;
+    std::int64_t major0 = w.x_major ? x0 : y0, minor0 = w.x_major ? y0 : x0;
+    std::int64_t dminor = w.x_major ? dy : dx;
+    w.sign = (w.x_major ? dx : dy) > 0 ? 1 : -1;
+    std::int64_t lo = w.x_major ? limit.left : limit.top;
+    std::int64_t hi = (w.x_major ? limit.right : limit.bottom) - 1;
     // Steps t with major0 + sign * t in [lo, hi].
-    std::int64_t t0 = sign > 0 ? lo - major0 : major0 - hi;
-    std::int64_t t1 = sign > 0 ? hi - major0 : major0 - lo;
+    std::int64_t t0 = w.sign > 0 ? lo - major0 : major0 - hi;
+    std::int64_t t1 = w.sign > 0 ? hi - major0 : major0 - lo;
     if (t0 < 0)
         t0 = 0;
     if (t1 > n - 1)
         t1 = n - 1;
     if (t0 > t1)
+        return w;
+    w.empty = false;
+    w.first = t0;
+    w.last = t1;
+    w.rise = 2 * std::llabs(dminor);
+    w.run = 2 * n;
+    std::int64_t num = t0 * w.rise + n - 1;
+    std::int64_t q = num / w.run;
+    w.rest = num - q * w.run;
+    w.minor_step = dminor < 0 ? -1 : 1;
+    w.major = int(major0 + w.sign * t0);
+    w.minor = int(minor0 + w.minor_step * q);
+    return w;
+}
+
+// Calls plot(x, y, step) for the pixels of the line from (x0, y0) to (x1, y1), the
+// end excluded, step counting from the start, over the steps start_line visits.
+template <class Plot>
+void trace_line(int x0, int y0, int x1, int y1, const RECT& limit, Plot&& plot) {
+    const LineWalk w = start_line(x0, y0, x1, y1, limit);
+    if (w.empty)
         return;
-    // Halfway steps stay on the start's side, as the classic stepping does: the
-    // minor offset at step t is q = (2 t |dminor| + n - 1) / (2 n), kept with its
-    // remainder from step to step instead of divided out each time.
-    const std::int64_t rise = 2 * std::llabs(dminor), run = 2 * n;
-    std::int64_t num = t0 * rise + n - 1;
-    std::int64_t q = num / run, rest = num - q * run;
-    for (std::int64_t t = t0;; ++t) {
-        std::int64_t major = major0 + sign * t;
-        std::int64_t minor = minor0 + (dminor < 0 ? -q : q);
-        if (x_major)
-            plot(int(major), int(minor), t);
+    int major = w.major, minor = w.minor;
+    std::int64_t rest = w.rest;
+    for (std::int64_t t = w.first;; ++t) {
+        if (w.x_major)
+            plot(major, minor, t);
         else
-            plot(int(minor), int(major), t);
-        if (t == t1)
+            plot(minor, major, t);
+        if (t == w.last)
             break;
-        rest += rise;
-        while (rest >= run) {
-            rest -= run;
-            ++q;
+        major += w.sign;
+        rest += w.rise;
+        if (rest >= w.run) {
+            rest -= w.run;
+            minor += w.minor_step;
         }
     }
 }
