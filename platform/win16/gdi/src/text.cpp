@@ -122,23 +122,27 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
             int gx = clamp_coord(pen + g.left), gy = baseline - g.top;
             if (dc.surface && gx < cb.right && gx + g.width > cb.left && gy < cb.bottom &&
                 gy + g.height > cb.top)
-                // Each set bit within the clip inks its pixel.
-                for (int yy = 0; yy < g.height; ++yy) {
-                    const int sy = gy + yy;
+                // Each run's pixels within the clip take the ink.
+                for (const GlyphRun& r : g.runs) {
+                    const int sy = gy + r.y;
                     if (sy < cb.top || sy >= cb.bottom)
                         continue;
-                    const std::uint8_t* bits =
-                        g.bits.data() + std::size_t(yy) * std::size_t(g.width);
-                    std::uint32_t* row = nullptr;
-                    for (int xx = 0; xx < g.width; ++xx) {
-                        const int sx = gx + xx;
-                        if (!bits[xx] || sx < cb.left || sx >= cb.right ||
-                            (!dc.clip_is_box && !dc.clip.contains(sx, sy)))
-                            continue;
-                        if (!row)
-                            row = dc.surface->row(sy);
-                        row[sx] = ink;
+                    const int a = std::max(gx + r.left, int(cb.left));
+                    const int b = std::min(gx + r.right, int(cb.right));
+                    if (a >= b)
+                        continue;
+                    if (dc.clip_is_box) {
+                        std::uint32_t* row = dc.surface->row(sy);
+                        std::fill(row + a, row + b, ink);
+                        continue;
                     }
+                    std::uint32_t* row = nullptr;
+                    for (int sx = a; sx < b; ++sx)
+                        if (dc.clip.contains(sx, sy)) {
+                            if (!row)
+                                row = dc.surface->row(sy);
+                            row[sx] = ink;
+                        }
                 }
             pen += adv[i];
         }
