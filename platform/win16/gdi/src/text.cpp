@@ -65,8 +65,8 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
     // Advances in device pixels.
     // Advances a client gives are kept within reason, so no sum can overflow.
     constexpr double kMaxAdvance = 1 << 16;
-    // A short text's advances stay on the stack.
-    std::array<int, 64> short_adv{};
+    // A short text's advances stay on the stack, each written before it is read.
+    std::array<int, 64> short_adv;
     std::vector<int> long_adv(count > int(short_adv.size()) ? std::size_t(count) : 0, 0);
     int* adv = count > int(short_adv.size()) ? long_adv.data() : short_adv.data();
     std::int64_t sum = 0;
