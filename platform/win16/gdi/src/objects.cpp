@@ -178,8 +178,18 @@ bool remove_object(const void* handle) {
     if (t.spare_places.size() < kSpares)
         t.spare_places.push_back(std::move(place));
     if (o && t.spare_objects.size() < kSpares) {
-        // What it held (pixels, a face, records) goes now, as with a delete.
-        *o = GdiObject{};
+        // What it held (pixels, a face, records) goes now, as with a delete;
+        // the rest is as a new object has it.
+        o->stock = false;
+        o->selected = 0;
+        o->pen = {};
+        o->brush = {};
+        o->font = {};
+        o->realized.reset();
+        o->realized_sx = o->realized_sy = 0;
+        o->region = {};
+        o->bitmap = {};
+        o->metafile.reset();
         t.spare_objects.push_back(std::move(o));
     }
     return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "device_context.h"
@@ -120,8 +121,23 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
         for (int i = 0; i < count; ++i) {
             const Glyph& g = f->glyph(std::uint8_t(text[i]));
             int gx = clamp_coord(pen + g.left), gy = baseline - g.top;
-            if (dc.surface && gx < cb.right && gx + g.width > cb.left && gy < cb.bottom &&
-                gy + g.height > cb.top)
+            if (dc.surface && dc.clip_is_box && !g.runs.empty() && gx >= cb.left &&
+                gx + g.width <= cb.right && gy >= cb.top && gy + g.height <= cb.bottom) {
+                // A glyph wholly in a box clip: its runs go straight into the
+                // pixels, its first and last rows marked as written once.
+                host::FrameBuffer& surface = *dc.surface;
+                surface.row(gy + g.runs.front().y);
+                surface.row(gy + g.runs.back().y);
+                std::uint32_t* const pixels =
+                    const_cast<std::uint32_t*>(std::as_const(surface).data());
+                const std::size_t stride = std::size_t(surface.width());
+                for (const GlyphRun& r : g.runs) {
+                    std::uint32_t* row = pixels + std::size_t(gy + r.y) * stride + std::size_t(gx);
+                    for (int x = r.left; x < r.right; ++x)
+                        row[x] = ink;
+                }
+            } else if (dc.surface && gx < cb.right && gx + g.width > cb.left && gy < cb.bottom &&
+                       gy + g.height > cb.top)
                 // Each run's pixels within the clip take the ink.
                 for (const GlyphRun& r : g.runs) {
                     const int sy = gy + r.y;
