@@ -81,15 +81,17 @@ PixelRect changed_rect(const FrameBuffer& now, const FrameBuffer& before, int to
     if (top >= bottom)
         return {};
     // Both ends of the band's rows differ; the rows between may or may not.
+    // Each row is looked into only beyond the columns already known to differ,
+    // and there only where a plain compare finds a difference.
     int left = w, right = 0;
     for (int y = top; y < bottom; ++y) {
         const std::uint32_t* a = now.row(y);
         const std::uint32_t* b = before.row(y);
-        const int x = first_difference(a, b, 0, left);
-        if (x == w)
-            continue; // an unchanged row inside the band
-        left = std::min(left, x);
-        right = std::max(right, last_difference(a, b, right, w));
+        if (left > 0 && std::memcmp(a, b, std::size_t(left) * sizeof(std::uint32_t)) != 0)
+            left = first_difference(a, b, 0, left);
+        if (right < w &&
+            std::memcmp(a + right, b + right, std::size_t(w - right) * sizeof(std::uint32_t)) != 0)
+            right = last_difference(a, b, right, w);
     }
     return {left, top, right, bottom};
 }

@@ -172,7 +172,8 @@ bool paint_thin_ellipse(DeviceContext& dc, const RealPen& pen, Box box, const Fi
     const RECT& c = dc.clip_box;
     outline_runs(first, rows, [&](int y, int a, int b, bool inside) {
         if (inside) {
-            fill_span(dc, y, a, b, brush);
+            if (brush.type != FillSource::Type::None)
+                fill_span(dc, y, a, b, brush);
             return;
         }
         // The frame's runs are a pixel or a few: painted here.

@@ -363,6 +363,19 @@ void RealFont::render(unsigned index, Glyph& out) {
             slot->bits[std::size_t(y * slot->width + x)] = on;
         }
     }
+    for (int y = 0; y < slot->height; ++y) {
+        const std::uint8_t* bits = slot->bits.data() + std::size_t(y) * std::size_t(slot->width);
+        for (int x = 0; x < slot->width;) {
+            if (!bits[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < slot->width && bits[x])
+                ++x;
+            slot->runs.push_back({y, start, x});
+        }
+    }
 }
 
 } // namespace win16

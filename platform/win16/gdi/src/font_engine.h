@@ -12,11 +12,17 @@
 
 namespace win16 {
 
+// A row's run of ink [left, right) at row y of the bitmap.
+struct GlyphRun {
+    int y, left, right;
+};
+
 struct Glyph {
     int advance = 0;       // device pixels
     int left = 0, top = 0; // bitmap corner from the pen position on the baseline
     int width = 0, height = 0;
     std::vector<std::uint8_t> bits; // one byte per pixel, 1 = ink
+    std::vector<GlyphRun> runs;     // the same ink, row by row: what drawing walks
 };
 
 class RealFont {

@@ -12,10 +12,19 @@ namespace win16 {
 
 namespace {
 
+using ObjectMap = std::unordered_map<std::uintptr_t, std::unique_ptr<GdiObject>>;
+
 struct Table {
-    std::unordered_map<std::uintptr_t, std::unique_ptr<GdiObject>> objects;
+    ObjectMap objects;
     std::array<HGDIOBJ, 17> stock{};
+    // Drawing makes and deletes pens and regions by the hundred a paint: the
+    // memory of deleted ones (objects and their places in the map) is kept
+    // for the next ones.
+    std::vector<std::unique_ptr<GdiObject>> spare_objects;
+    std::vector<ObjectMap::node_type> spare_places;
 };
+
+constexpr std::size_t kSpares = 64;
 
 Table& table() {
     static Table t;
@@ -118,9 +127,31 @@ GdiObject* find_object(const void* handle, ObjectKind kind) {
     return o && o->kind == kind ? o : nullptr;
 }
 
+std::unique_ptr<GdiObject> new_object(ObjectKind kind) {
+    auto& spare = table().spare_objects;
+    std::unique_ptr<GdiObject> o;
+    if (spare.empty()) {
+        o = std::make_unique<GdiObject>();
+    } else {
+        o = std::move(spare.back());
+        spare.pop_back();
+    }
+    o->kind = kind;
+    return o;
+}
+
 HGDIOBJ add_object(std::unique_ptr<GdiObject> object) {
     std::uintptr_t id = next_id();
-    table().objects.emplace(id, std::move(object));
+    auto& t = table();
+    if (t.spare_places.empty()) {
+        t.objects.emplace(id, std::move(object));
+    } else {
+        ObjectMap::node_type place = std::move(t.spare_places.back());
+        t.spare_places.pop_back();
+        place.key() = id;
+        place.mapped() = std::move(object);
+        t.objects.insert(std::move(place));
+    }
     return reinterpret_cast<HGDIOBJ>(id);
 }
 
@@ -139,7 +170,29 @@ HGDIOBJ stock_object(int index) {
 
 bool remove_object(const void* handle) {
     last_object().forget(reinterpret_cast<std::uintptr_t>(handle));
-    return table().objects.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
+    auto& t = table();
+    ObjectMap::node_type place = t.objects.extract(reinterpret_cast<std::uintptr_t>(handle));
+    if (place.empty())
+        return false;
+    std::unique_ptr<GdiObject> o = std::move(place.mapped());
+    if (t.spare_places.size() < kSpares)
+        t.spare_places.push_back(std::move(place));
+    if (o && t.spare_objects.size() < kSpares) {
+        // What it held (pixels, a face, records) goes now, as with a delete;
+        // the rest is as a new object has it.
+        o->stock = false;
+        o->selected = 0;
+        o->pen = {};
+        o->brush = {};
+        o->font = {};
+        o->realized.reset();
+        o->realized_sx = o->realized_sy = 0;
+        o->region = {};
+        o->bitmap = {};
+        o->metafile.reset();
+        t.spare_objects.push_back(std::move(o));
+    }
+    return true;
 }
 
 int live_objects() {
@@ -172,8 +225,7 @@ BOOL DeleteObject(HGDIOBJ handle) {
 HPEN CreatePen(int style, int width, COLORREF color) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME)
         return nullptr;
-    auto o = std::make_unique<GdiObject>();
-    o->kind = ObjectKind::Pen;
+    auto o = new_object(ObjectKind::Pen);
     // Widths beyond any screen are kept from overflowing when negated or scaled.
     width = std::clamp(width, -kCoordLimit, kCoordLimit);
     o->pen = {style, width < 0 ? -width : width, color & 0xFFFFFF};

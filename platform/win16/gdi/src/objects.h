@@ -101,6 +101,8 @@ template <class T> struct LastHit {
 // The live object for a handle of the given kind, or nullptr.
 GdiObject* find_object(const void* handle);
 GdiObject* find_object(const void* handle, ObjectKind kind);
+// A fresh object of the kind, on the memory of a deleted one where there is one.
+std::unique_ptr<GdiObject> new_object(ObjectKind kind);
 // Takes ownership and returns the new handle.
 HGDIOBJ add_object(std::unique_ptr<GdiObject> object);
 HGDIOBJ stock_object(int index);

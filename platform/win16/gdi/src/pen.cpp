@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "painter.h"
+#include "shapes.h"
 
 namespace win16 {
 
@@ -164,6 +165,19 @@ void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> p
     if (pen.width > 1) {
         FillSource src = solid_source(dc, 0);
         src.color = pen.color;
+        dc.follow_surface();
+        const POINT p = points[0];
+        const bool dot = std::all_of(points.begin(), points.end(),
+                                     [&](POINT q) { return q.x == p.x && q.y == p.y; });
+        if (dot && dc.clip_is_box) {
+            // A point mark: the pen's one disc, its rows painted as they come
+            // rather than gathered into a region.
+            const double c = pen_centre(pen.width), h = pen.width / 2.0;
+            const double x = p.x + c, y = p.y + c;
+            ellipse_spans(int(dc.clip_box.top), int(dc.clip_box.bottom), x - h, y - h, x + h,
+                          y + h, [&](int row, int x0, int x1) { fill_span(dc, row, x0, x1, src); });
+            return;
+        }
         fill_region(dc, wide_path_region(dc, pen, points, closed), src);
         return;
     }

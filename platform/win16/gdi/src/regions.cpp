@@ -27,8 +27,7 @@ RECT region_box(int l, int t, int r, int b) {
 }
 
 HRGN add_region(Region r) {
-    auto o = std::make_unique<GdiObject>();
-    o->kind = ObjectKind::Region;
+    auto o = new_object(ObjectKind::Region);
     o->region = std::move(r);
     return reinterpret_cast<HRGN>(add_object(std::move(o)));
 }

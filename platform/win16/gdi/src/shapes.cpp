@@ -8,16 +8,6 @@ namespace win16 {
 
 namespace {
 
-constexpr double kEps = 1e-9;
-
-int to_int(double v) {
-    if (v < -kCoordLimit)
-        return -kCoordLimit;
-    if (v > kCoordLimit)
-        return kCoordLimit;
-    return int(v);
-}
-
 // Pixel columns whose centres lie in [a, b).
 void add_centres(RowBuilder& rows, int y, double a, double b) {
     int x0 = to_int(std::ceil(a - 0.5 - kEps));
@@ -87,21 +77,8 @@ void fill_polygon(RowBuilder& rows, std::span<const PointD> points, std::span<co
 }
 
 void fill_ellipse(RowBuilder& rows, double left, double top, double right, double bottom) {
-    if (right - left <= 0 || bottom - top <= 0)
-        return;
-    double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    double rx = (right - left) / 2, ry = (bottom - top) / 2;
-    int y0 = std::max(rows.top(), to_int(std::floor(top)));
-    int y1 = std::min(rows.bottom(), to_int(std::ceil(bottom)));
-    for (int y = y0; y < y1; ++y) {
-        double v = (y + 0.5 - cy) / ry;
-        if (v * v > 1)
-            continue;
-        double w = rx * std::sqrt(1 - v * v) + kEps;
-        int x0 = to_int(std::ceil(cx - w - 0.5));
-        int x1 = to_int(std::floor(cx + w - 0.5));
-        rows.add(y, x0, x1 + 1);
-    }
+    ellipse_spans(rows.top(), rows.bottom(), left, top, right, bottom,
+                  [&](int y, int x0, int x1) { rows.add(y, x0, x1); });
 }
 
 void fill_round_rect(RowBuilder& rows, double left, double top, double right, double bottom,
@@ -196,23 +173,36 @@ int ellipse_rows(const RowBuilder& range, double left, double top, double right,
     double rx = (right - left) / 2, ry = (bottom - top) / 2;
     int y0 = std::max(range.top(), to_int(std::floor(top)));
     int y1 = std::min(range.bottom(), to_int(std::ceil(bottom)));
-    int first = y0;
-    rows.reserve(std::size_t(std::max(0, y1 - y0)));
+    if (y0 >= y1)
+        return y0;
+    // With the centre on a pixel's edge or middle, row y and row s - y lie
+    // exactly as far from it: the lower half repeats the upper one.
+    const double sum = top + bottom;
+    const bool mirrored = std::fabs(sum) < double(kCoordLimit) && std::floor(sum) == sum;
+    const std::int64_t s = mirrored ? std::int64_t(sum) - 1 : 0;
+    rows.resize(std::size_t(y1 - y0));
     for (int y = y0; y < y1; ++y) {
+        const std::int64_t m = s - y;
+        if (mirrored && m >= y0 && m < y) {
+            rows[std::size_t(y - y0)] = rows[std::size_t(m - y0)];
+            continue;
+        }
         double v = (y + 0.5 - cy) / ry;
         std::pair<int, int> run{0, 0};
         if (v * v <= 1) {
             double w = rx * std::sqrt(1 - v * v) + kEps;
             run = {to_int(std::ceil(cx - w - 0.5)), to_int(std::floor(cx + w - 0.5)) + 1};
         }
-        if (rows.empty() && run.first >= run.second) {
-            first = y + 1;
-            continue;
-        }
-        rows.push_back(run);
+        rows[std::size_t(y - y0)] = run;
     }
-    while (!rows.empty() && rows.back().first >= rows.back().second)
+    const auto empty = [](const std::pair<int, int>& r) { return r.first >= r.second; };
+    while (!rows.empty() && empty(rows.back()))
         rows.pop_back();
+    if (rows.empty())
+        return y1;
+    const auto lead = std::find_if_not(rows.begin(), rows.end(), empty);
+    const int first = y0 + int(lead - rows.begin());
+    rows.erase(rows.begin(), lead);
     return first;
 }
 

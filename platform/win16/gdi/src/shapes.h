@@ -2,6 +2,8 @@
 // Rasterisers: each turns one shape, in surface coordinates, into pixel runs. A pixel
 // belongs to a filled shape when its centre does; lines step along their major axis
 // and leave out their last pixel.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -91,6 +93,38 @@ void trace_line(int x0, int y0, int x1, int y1, const RECT& limit, Plot&& plot) 
             rest -= w.run;
             minor += w.minor_step;
         }
+    }
+}
+
+inline constexpr double kEps = 1e-9;
+
+inline int to_int(double v) {
+    if (v < -kCoordLimit)
+        return -kCoordLimit;
+    if (v > kCoordLimit)
+        return kCoordLimit;
+    return int(v);
+}
+
+// Calls span(y, x0, x1) for the pixels [x0, x1) of each row y in [first, last) of
+// the ellipse inscribed in the box [left, right) x [top, bottom); x0 >= x1 may come.
+template <class Span>
+void ellipse_spans(int first, int last, double left, double top, double right, double bottom,
+                   Span&& span) {
+    if (right - left <= 0 || bottom - top <= 0)
+        return;
+    double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    double rx = (right - left) / 2, ry = (bottom - top) / 2;
+    int y0 = std::max(first, to_int(std::floor(top)));
+    int y1 = std::min(last, to_int(std::ceil(bottom)));
+    for (int y = y0; y < y1; ++y) {
+        double v = (y + 0.5 - cy) / ry;
+        if (v * v > 1)
+            continue;
+        double w = rx * std::sqrt(1 - v * v) + kEps;
+        int x0 = to_int(std::ceil(cx - w - 0.5));
+        int x1 = to_int(std::floor(cx + w - 0.5));
+        span(y, x0, x1 + 1);
     }
 }
 

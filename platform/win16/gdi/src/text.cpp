@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "device_context.h"
@@ -65,8 +66,8 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
     // Advances in device pixels.
     // Advances a client gives are kept within reason, so no sum can overflow.
     constexpr double kMaxAdvance = 1 << 16;
-    // A short text's advances stay on the stack.
-    std::array<int, 64> short_adv{};
+    // A short text's advances stay on the stack, each written before it is read.
+    std::array<int, 64> short_adv;
     std::vector<int> long_adv(count > int(short_adv.size()) ? std::size_t(count) : 0, 0);
     int* adv = count > int(short_adv.size()) ? long_adv.data() : short_adv.data();
     std::int64_t sum = 0;
@@ -120,25 +121,44 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
         for (int i = 0; i < count; ++i) {
             const Glyph& g = f->glyph(std::uint8_t(text[i]));
             int gx = clamp_coord(pen + g.left), gy = baseline - g.top;
-            if (dc.surface && gx < cb.right && gx + g.width > cb.left && gy < cb.bottom &&
-                gy + g.height > cb.top)
-                // Each set bit within the clip inks its pixel.
-                for (int yy = 0; yy < g.height; ++yy) {
-                    const int sy = gy + yy;
+            if (dc.surface && dc.clip_is_box && !g.runs.empty() && gx >= cb.left &&
+                gx + g.width <= cb.right && gy >= cb.top && gy + g.height <= cb.bottom) {
+                // A glyph wholly in a box clip: its runs go straight into the
+                // pixels, its first and last rows marked as written once.
+                host::FrameBuffer& surface = *dc.surface;
+                surface.row(gy + g.runs.front().y);
+                surface.row(gy + g.runs.back().y);
+                std::uint32_t* const pixels =
+                    const_cast<std::uint32_t*>(std::as_const(surface).data());
+                const std::size_t stride = std::size_t(surface.width());
+                for (const GlyphRun& r : g.runs) {
+                    std::uint32_t* row = pixels + std::size_t(gy + r.y) * stride + std::size_t(gx);
+                    for (int x = r.left; x < r.right; ++x)
+                        row[x] = ink;
+                }
+            } else if (dc.surface && gx < cb.right && gx + g.width > cb.left && gy < cb.bottom &&
+                       gy + g.height > cb.top)
+                // Each run's pixels within the clip take the ink.
+                for (const GlyphRun& r : g.runs) {
+                    const int sy = gy + r.y;
                     if (sy < cb.top || sy >= cb.bottom)
                         continue;
-                    const std::uint8_t* bits =
-                        g.bits.data() + std::size_t(yy) * std::size_t(g.width);
-                    std::uint32_t* row = nullptr;
-                    for (int xx = 0; xx < g.width; ++xx) {
-                        const int sx = gx + xx;
-                        if (!bits[xx] || sx < cb.left || sx >= cb.right ||
-                            (!dc.clip_is_box && !dc.clip.contains(sx, sy)))
-                            continue;
-                        if (!row)
-                            row = dc.surface->row(sy);
-                        row[sx] = ink;
+                    const int a = std::max(gx + r.left, int(cb.left));
+                    const int b = std::min(gx + r.right, int(cb.right));
+                    if (a >= b)
+                        continue;
+                    if (dc.clip_is_box) {
+                        std::uint32_t* row = dc.surface->row(sy);
+                        std::fill(row + a, row + b, ink);
+                        continue;
                     }
+                    std::uint32_t* row = nullptr;
+                    for (int sx = a; sx < b; ++sx)
+                        if (dc.clip.contains(sx, sy)) {
+                            if (!row)
+                                row = dc.surface->row(sy);
+                            row[sx] = ink;
+                        }
                 }
             pen += adv[i];
         }
