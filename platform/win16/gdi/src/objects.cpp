@@ -24,7 +24,12 @@ struct Table {
     std::vector<ObjectMap::node_type> spare_places;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every delete frees, so a use after it is still caught.
+constexpr std::size_t kSpares = 0;
+#else
 constexpr std::size_t kSpares = 64;
+#endif
 
 Table& table() {
     static Table t;
