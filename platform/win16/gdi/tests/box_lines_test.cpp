@@ -27,14 +27,7 @@ TEST(BoxLines, RandomLinesGiveTheRegionClipsPixelsAndRows) {
     for (const RECT& c : clips) {
         Surface box_clip(kWidth, kHeight), region_clip(kWidth, kHeight);
         for (Surface* s : {&box_clip, &region_clip}) {
-            HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
-            if (s == &region_clip) {
-                HRGN corner = CreateRectRgn(c.right - 1, c.top, c.right, c.top + 1);
-                CombineRgn(clip, clip, corner, RGN_DIFF);
-                DeleteObject(corner);
-            }
-            SelectClipRgn(s->dc, clip);
-            DeleteObject(clip);
+            clip_box_or_region(s->dc, c, s == &region_clip);
             SelectObject(s->dc, GetStockObject(BLACK_PEN));
         }
         for (int n = 0; n < 4000; ++n) {

@@ -462,17 +462,8 @@ TEST(Shapes, ThinEllipsesInABoxClipAreTheRegionsPixels) {
                 for (int rop : {R2_COPYPEN, R2_XORPEN, R2_NOT}) {
                     Surface box_clip(220, 200), region_clip(220, 200);
                     for (Surface* s : {&box_clip, &region_clip}) {
-                        for (int y = 0; y < 200; ++y)
-                            for (int x = 0; x < 220; ++x)
-                                s->fb.set_pixel(x, y, std::uint32_t(x * 0x010307 + y * 0x070301));
-                        HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
-                        if (s == &region_clip) {
-                            HRGN corner = CreateRectRgn(c.right - 1, c.top, c.right, c.top + 1);
-                            CombineRgn(clip, clip, corner, RGN_DIFF);
-                            DeleteObject(corner);
-                        }
-                        SelectClipRgn(s->dc, clip);
-                        DeleteObject(clip);
+                        fill_pattern(*s);
+                        clip_box_or_region(s->dc, c, s == &region_clip);
                         LOGBRUSH lb{UINT(brush.style), RGB(0, 0, 255), brush.hatch};
                         HBRUSH b = CreateBrushIndirect(&lb);
                         HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
@@ -558,17 +549,8 @@ TEST(Lines, ThinLinesInABoxClipAreTheRegionsPixels) {
             for (int rop : {R2_COPYPEN, R2_XORPEN, R2_NOT}) {
                 Surface box_clip(220, 200), region_clip(220, 200);
                 for (Surface* s : {&box_clip, &region_clip}) {
-                    for (int y = 0; y < 200; ++y)
-                        for (int x = 0; x < 220; ++x)
-                            s->fb.set_pixel(x, y, std::uint32_t(x * 0x010307 + y * 0x070301));
-                    HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
-                    if (s == &region_clip) {
-                        HRGN corner = CreateRectRgn(c.right - 1, c.top, c.right, c.top + 1);
-                        CombineRgn(clip, clip, corner, RGN_DIFF);
-                        DeleteObject(corner);
-                    }
-                    SelectClipRgn(s->dc, clip);
-                    DeleteObject(clip);
+                    fill_pattern(*s);
+                    clip_box_or_region(s->dc, c, s == &region_clip);
                     HPEN pen = CreatePen(style, 1, RGB(200, 0, 0));
                     HPEN old_pen = SelectObject(s->dc, pen);
                     SetBkMode(s->dc, OPAQUE);

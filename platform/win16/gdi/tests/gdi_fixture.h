@@ -2,6 +2,7 @@
 // A white surface with a context over all of it, and helpers to read it back.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,24 @@ inline std::string difference(const host::FrameBuffer& a, const host::FrameBuffe
     return n ? std::to_string(n) + " pixels, first at " + std::to_string(fx) + "," +
                    std::to_string(fy)
              : "";
+}
+
+// Clips dc to c: as a plain box, or as a region of the same pixels but one, so that
+// the drawing takes its region path (the corner pixel is left out).
+inline void clip_box_or_region(HDC dc, const RECT& c, bool as_region) {
+    HRGN clip = CreateRectRgn(c.left, c.top, c.right, c.bottom);
+    if (as_region) {
+        HRGN corner = CreateRectRgn(c.right - 1, c.top, c.right, c.top + 1);
+        CombineRgn(clip, clip, corner, RGN_DIFF);
+        DeleteObject(corner);
+    }
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+}
+
+// Fills the surface with a pattern no two neighbours share.
+inline void fill_pattern(Surface& s) {
+    for (int y = 0; y < s.fb.height(); ++y)
+        for (int x = 0; x < s.fb.width(); ++x)
+            s.fb.set_pixel(x, y, std::uint32_t(x * 0x010307 + y * 0x070301));
 }
