@@ -210,11 +210,22 @@ def program_env(xserver, home, mostrel_settings=None):
     return env
 
 
-def mostrel_settings(xserver, work):
+def private_mostrel(work):
+    """A copy of MOSTREL of the run's own. The user configuration holds only
+    for the program file it was saved by (its links and change time among
+    what is compared), and the build's file can gain a link during a run:
+    the later starts would then show the start picture again and be timed on
+    it, not on the editor."""
+    path = os.path.join(work, "mostrel")
+    shutil.copy2(MOSTREL, path)
+    return path
+
+
+def mostrel_settings(xserver, work, mostrel):
     """The user configuration MOSTREL keeps after a first start (on no
     picture), the start picture shown: it is shown no more."""
     home = tempfile.mkdtemp(dir=work)
-    subprocess.run([tools(work)["paint_time"], "1500", "20000", MOSTREL],
+    subprocess.run([tools(work)["paint_time"], "1500", "20000", mostrel],
                    env=program_env(xserver, home), cwd=home, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
     path = os.path.join(home, "config", "mostrel", "mostrel.urs")
@@ -302,13 +313,13 @@ def drawings(work):
     return mzl, fig
 
 
-def pairs(work):
+def pairs(work, mostrel=MOSTREL):
     qvf, kig, _ = figures(work)
     mzl, fig = drawings(work)
     return [
         ("QUELVIX figure window (250 objects) / Kig", [QUELVIX, qvf], ["kig", kig]),
         # The program itself, not the script that picks its locale and runs it.
-        ("MOSTREL editor (10,000 items) / xfig", [MOSTREL, mzl],
+        ("MOSTREL editor (10,000 items) / xfig", [mostrel, mzl],
          [XFIG if os.path.exists(XFIG) else "xfig", fig]),
     ]
 
@@ -337,13 +348,14 @@ def idle(args):
                verdict="met" if cpu > 5 and wake > 5 else "broken")
         if not (cpu > 5 and wake > 5):
             say("  the probe reads too little: the idle figures below cannot be trusted")
-        settings = mostrel_settings(x, work)
-        for name, ours_cmd, peer_cmd in pairs(work):
+        mostrel = private_mostrel(work)
+        settings = mostrel_settings(x, work, mostrel)
+        for name, ours_cmd, peer_cmd in pairs(work, mostrel):
             ours, peer = [], []
             for _ in range(args.runs):
                 for cmd, out in ((ours_cmd, ours), (peer_cmd, peer)):
                     home = tempfile.mkdtemp(dir=work)
-                    env = program_env(x, home, settings if cmd[0] == MOSTREL else None)
+                    env = program_env(x, home, settings if cmd[0] == mostrel else None)
                     out.append(idle_cpu(cmd, env, home, args.settle, args.span))
             say(f"-- {name}")
             for what, k, unit in (("CPU", 0, "ms/s"), ("wake-ups", 1, "/s")):
@@ -370,8 +382,9 @@ def start(args):
     x = Xserver()
     say(f"== start to the painted figure, ms; {load()}")
     try:
-        settings = mostrel_settings(x, work)
-        for name, ours_cmd, peer_cmd in pairs(work):
+        mostrel = private_mostrel(work)
+        settings = mostrel_settings(x, work, mostrel)
+        for name, ours_cmd, peer_cmd in pairs(work, mostrel):
             if ours_cmd[0] == QUELVIX:
                 ours_cmd = [QUELVIX, "SANSTITRE"] + ours_cmd[1:]
             ours, peer = [], []
@@ -380,7 +393,7 @@ def start(args):
                     home = tempfile.mkdtemp(dir=work)
                     res = subprocess.run([helper, "1500", "20000"] + cmd,
                                          env=program_env(x, home, settings
-                                                         if cmd[0] == MOSTREL else None), cwd=home,
+                                                         if cmd[0] == mostrel else None), cwd=home,
                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
                     ms = float(res.stdout.split()[0])
                     out.append(ms)
