@@ -9,9 +9,67 @@
 #include <chrono>
 #include <memory>
 
+#include "host/loaded_library.h"
+
 namespace host {
 
 namespace {
+
+// libcups and what it pulls in (Kerberos, TLS, service discovery) are bound
+// when a printer is first asked for, not at every start of the program.
+#define HOST_CUPS_FUNCTIONS(X)                                                                     \
+    X(cupsAddOption)                                                                               \
+    X(cupsCancelJob2)                                                                              \
+    X(cupsCreateJob)                                                                               \
+    X(cupsDoRequest)                                                                               \
+    X(cupsEncryption)                                                                              \
+    X(cupsFinishDocument)                                                                          \
+    X(cupsFreeDests)                                                                               \
+    X(cupsFreeOptions)                                                                             \
+    X(cupsGetDest)                                                                                 \
+    X(cupsGetDests2)                                                                               \
+    X(cupsGetOption)                                                                               \
+    X(cupsLastErrorString)                                                                         \
+    X(cupsServer)                                                                                  \
+    X(cupsSetPasswordCB2)                                                                          \
+    X(cupsSetServer)                                                                               \
+    X(cupsStartDocument)                                                                           \
+    X(cupsWriteRequestData)                                                                        \
+    X(httpAssembleURIf)                                                                            \
+    X(httpClose)                                                                                   \
+    X(httpConnect2)                                                                                \
+    X(httpSetTimeout)                                                                              \
+    X(ippAddString)                                                                                \
+    X(ippAddStrings)                                                                               \
+    X(ippDelete)                                                                                   \
+    X(ippFindAttribute)                                                                            \
+    X(ippGetCount)                                                                                 \
+    X(ippGetString)                                                                                \
+    X(ippNewRequest)                                                                               \
+    X(ippPort)                                                                                     \
+    X(pwgMediaForPWG)
+
+struct CupsLibrary {
+#define HOST_CUPS_MEMBER(name) decltype(&::name) name = nullptr;
+    HOST_CUPS_FUNCTIONS(HOST_CUPS_MEMBER)
+#undef HOST_CUPS_MEMBER
+};
+
+// Null when libcups is not installed or lacks a function: no printer then.
+const CupsLibrary* cups() {
+    static const CupsLibrary* loaded = [] {
+        void* handle = open_library("libcups.so.2");
+        if (!handle)
+            return static_cast<const CupsLibrary*>(nullptr);
+        static CupsLibrary library;
+        bool complete = true;
+#define HOST_CUPS_LOAD(name) complete = bind_function(handle, #name, library.name) && complete;
+        HOST_CUPS_FUNCTIONS(HOST_CUPS_LOAD)
+#undef HOST_CUPS_LOAD
+        return complete ? static_cast<const CupsLibrary*>(&library) : nullptr;
+    }();
+    return loaded;
+}
 
 // A server that does not answer is given up after these: the user waits a few
 // seconds at most for a dialog, never for ever.
@@ -23,10 +81,9 @@ constexpr std::size_t kChunk = 64 * 1024;
 // which nobody reads: no password is given, the request is refused.
 void NoPasswords() {
     static const bool done = [] {
-        cupsSetPasswordCB2([](const char*, http_t*, const char*, const char*, void*) -> const char* {
-            return nullptr;
-        },
-                           nullptr);
+        cups()->cupsSetPasswordCB2([](const char*, http_t*, const char*, const char*,
+                                      void*) -> const char* { return nullptr; },
+                                   nullptr);
         return true;
     }();
     static_cast<void>(done);
@@ -44,10 +101,10 @@ public:
         if (std::chrono::steady_clock::now() < silent_until)
             return;
         int cancel = 0;
-        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                             kConnectMilliseconds, &cancel);
+        http_ = cups()->httpConnect2(cups()->cupsServer(), cups()->ippPort(), nullptr, AF_UNSPEC,
+                                     cups()->cupsEncryption(), 1, kConnectMilliseconds, &cancel);
         if (http_)
-            httpSetTimeout(
+            cups()->httpSetTimeout(
                 http_, kAnswerSeconds,
                 [](http_t*, void* data) {
                     *static_cast<bool*>(data) = true;
@@ -59,7 +116,7 @@ public:
     }
     ~Connection() {
         if (http_)
-            httpClose(http_);
+            cups()->httpClose(http_);
         if (timed_out_)
             silent_until = std::chrono::steady_clock::now() + kSilentPause;
     }
@@ -77,9 +134,9 @@ struct Dests {
     int count = 0;
     explicit Dests(http_t* http) {
         if (http)
-            count = cupsGetDests2(http, &list);
+            count = cups()->cupsGetDests2(http, &list);
     }
-    ~Dests() { cupsFreeDests(count, list); }
+    ~Dests() { cups()->cupsFreeDests(count, list); }
     Dests(const Dests&) = delete;
     Dests& operator=(const Dests&) = delete;
     // "queue" or "queue/instance".
@@ -87,7 +144,8 @@ struct Dests {
         const auto slash = queue.find('/');
         const std::string name = queue.substr(0, slash);
         const std::string instance = slash == std::string::npos ? "" : queue.substr(slash + 1);
-        return cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(), count, list);
+        return cups()->cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(),
+                                   count, list);
     }
 };
 
@@ -99,37 +157,44 @@ std::string QueueName(const cups_dest_t& d) {
 }
 
 struct IppDeleter {
-    void operator()(ipp_t* p) const { ippDelete(p); }
+    void operator()(ipp_t* p) const { cups()->ippDelete(p); }
 };
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
 std::string Reason() {
-    const char* r = cupsLastErrorString();
+    const char* r = cups()->cupsLastErrorString();
     return r && *r ? r : "?";
 }
 
 } // namespace
 
 void use_print_server(const std::string& server) {
-    cupsSetServer(server.empty() ? nullptr : server.c_str());
+    if (!cups())
+        return;
+    cups()->cupsSetServer(server.empty() ? nullptr : server.c_str());
     silent_until = {};
 }
 
 std::vector<PrintQueue> print_queues() {
+    if (!cups())
+        return {};
     Connection http;
     Dests dests(http.get());
     std::vector<PrintQueue> queues;
     for (int k = 0; k < dests.count; ++k) {
         const cups_dest_t& d = dests.list[k];
-        const char* info = cupsGetOption("printer-info", d.num_options, d.options);
+        const char* info = cups()->cupsGetOption("printer-info", d.num_options, d.options);
         queues.push_back({QueueName(d), info ? info : "", d.is_default != 0});
     }
-    std::stable_sort(queues.begin(), queues.end(),
-                     [](const PrintQueue& a, const PrintQueue& b) { return a.is_default > b.is_default; });
+    std::stable_sort(queues.begin(), queues.end(), [](const PrintQueue& a, const PrintQueue& b) {
+        return a.is_default > b.is_default;
+    });
     return queues;
 }
 
 bool print_queue_exists(const std::string& queue) {
+    if (!cups())
+        return false;
     Connection http;
     Dests dests(http.get());
     return !queue.empty() && dests.find(queue) != nullptr;
@@ -138,9 +203,9 @@ bool print_queue_exists(const std::string& queue) {
 PaperSize paper_size(const std::string& name) {
     PaperSize p;
     p.name = name;
-    if (name.starts_with("custom_"))
+    if (name.starts_with("custom_") || !cups())
         return p;
-    const pwg_media_t* m = pwgMediaForPWG(name.c_str());
+    const pwg_media_t* m = cups()->pwgMediaForPWG(name.c_str());
     if (!m)
         return p;
     p.width = m->width;
@@ -156,24 +221,27 @@ PaperSize paper_size(const std::string& name) {
 }
 
 std::vector<PaperSize> paper_sizes(const std::string& queue) {
+    if (!cups())
+        return {};
     Connection http;
     Dests dests(http.get());
     cups_dest_t* dest = dests.find(queue);
     if (!dest)
         return {};
-    const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    const char* uri =
+        cups()->cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
     char built[1024];
     if (!uri) {
-        httpAssembleURIf(HTTP_URI_CODING_ALL, built, sizeof built, "ipp", nullptr, "localhost",
-                         ippPort(), "/printers/%s", dest->name);
+        cups()->httpAssembleURIf(HTTP_URI_CODING_ALL, built, sizeof built, "ipp", nullptr,
+                                 "localhost", cups()->ippPort(), "/printers/%s", dest->name);
         uri = built;
     }
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ipp_t* request = cups()->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups()->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char* const wanted[] = {"media-supported", "media-default"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
-                  nullptr, wanted);
-    Ipp answer(cupsDoRequest(http.get(), request, "/"));
+    cups()->ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                          nullptr, wanted);
+    Ipp answer(cups()->cupsDoRequest(http.get(), request, "/"));
     if (!answer)
         return {};
     std::vector<PaperSize> sizes;
@@ -191,12 +259,14 @@ std::vector<PaperSize> paper_sizes(const std::string& queue) {
         else
             sizes.push_back(p);
     };
-    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "media-supported", IPP_TAG_ZERO))
-        for (int k = 0; k < ippGetCount(a); ++k)
-            add(ippGetString(a, k, nullptr), false);
+    if (ipp_attribute_t* a =
+            cups()->ippFindAttribute(answer.get(), "media-supported", IPP_TAG_ZERO))
+        for (int k = 0; k < cups()->ippGetCount(a); ++k)
+            add(cups()->ippGetString(a, k, nullptr), false);
     // The default is moved first (or added when the list lacks it).
-    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "media-default", IPP_TAG_ZERO)) {
-        const char* d = ippGetString(a, 0, nullptr);
+    if (ipp_attribute_t* a =
+            cups()->ippFindAttribute(answer.get(), "media-default", IPP_TAG_ZERO)) {
+        const char* d = cups()->ippGetString(a, 0, nullptr);
         sizes.erase(std::remove_if(sizes.begin(), sizes.end(),
                                    [&](const PaperSize& s) { return d && s.name == d; }),
                     sizes.end());
@@ -207,6 +277,8 @@ std::vector<PaperSize> paper_sizes(const std::string& queue) {
 
 PrintResult print_pdf(const std::string& queue, const std::string& title, const std::string& pdf,
                       int copies, const PaperSize& paper) {
+    if (!cups())
+        return {0, "libcups.so.2 cannot be loaded"};
     Connection http;
     if (!http.get())
         return {0, Reason()};
@@ -219,27 +291,29 @@ PrintResult print_pdf(const std::string& queue, const std::string& title, const 
     int count = 0;
     cups_option_t* options = nullptr;
     for (int k = 0; k < dest->num_options; ++k)
-        count = cupsAddOption(dest->options[k].name, dest->options[k].value, count, &options);
-    count = cupsAddOption("copies", std::to_string(std::clamp(copies, 1, 9999)).c_str(), count,
-                          &options);
+        count =
+            cups()->cupsAddOption(dest->options[k].name, dest->options[k].value, count, &options);
+    count = cups()->cupsAddOption("copies", std::to_string(std::clamp(copies, 1, 9999)).c_str(),
+                                  count, &options);
     if (!paper.name.empty())
-        count = cupsAddOption("media", paper.name.c_str(), count, &options);
+        count = cups()->cupsAddOption("media", paper.name.c_str(), count, &options);
     // A figure printed at so many millimetres a unit keeps that size.
-    count = cupsAddOption("print-scaling", "none", count, &options);
+    count = cups()->cupsAddOption("print-scaling", "none", count, &options);
     PrintResult result;
-    const int job = cupsCreateJob(http.get(), dest->name, title.c_str(), count, options);
-    cupsFreeOptions(count, options);
+    const int job = cups()->cupsCreateJob(http.get(), dest->name, title.c_str(), count, options);
+    cups()->cupsFreeOptions(count, options);
     if (job <= 0)
         return {0, Reason()};
-    bool sent = cupsStartDocument(http.get(), dest->name, job, title.c_str(), CUPS_FORMAT_PDF, 1) ==
-                HTTP_STATUS_CONTINUE;
+    bool sent = cups()->cupsStartDocument(http.get(), dest->name, job, title.c_str(),
+                                          CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
     for (std::size_t at = 0; sent && at < pdf.size(); at += kChunk)
-        sent = cupsWriteRequestData(http.get(), pdf.data() + at, std::min(kChunk, pdf.size() - at)) ==
-               HTTP_STATUS_CONTINUE;
-    const ipp_status_t status = cupsFinishDocument(http.get(), dest->name);
+        sent =
+            cups()->cupsWriteRequestData(http.get(), pdf.data() + at,
+                                         std::min(kChunk, pdf.size() - at)) == HTTP_STATUS_CONTINUE;
+    const ipp_status_t status = cups()->cupsFinishDocument(http.get(), dest->name);
     if (!sent || status > IPP_STATUS_OK_CONFLICTING) {
         result.reason = Reason();
-        cupsCancelJob2(http.get(), dest->name, job, 0);
+        cups()->cupsCancelJob2(http.get(), dest->name, job, 0);
         return result;
     }
     result.job = job;

@@ -7,11 +7,53 @@
 #include <cmath>
 
 #include "core/codepage.h"
+#include "host/loaded_library.h"
 #include "win16/gdi_port.h"
 
 namespace win16 {
 
 namespace {
+
+// cairo and what it pulls in are bound at the first print, not at every
+// start of a program that may never print.
+#define WIN16_CAIRO_FUNCTIONS(X)                                                                   \
+    X(cairo_create)                                                                                \
+    X(cairo_destroy)                                                                               \
+    X(cairo_get_source)                                                                            \
+    X(cairo_image_surface_create_for_data)                                                         \
+    X(cairo_paint)                                                                                 \
+    X(cairo_pattern_set_filter)                                                                    \
+    X(cairo_pdf_surface_create_for_stream)                                                         \
+    X(cairo_scale)                                                                                 \
+    X(cairo_set_source_surface)                                                                    \
+    X(cairo_show_page)                                                                             \
+    X(cairo_status)                                                                                \
+    X(cairo_surface_destroy)                                                                       \
+    X(cairo_surface_finish)                                                                        \
+    X(cairo_surface_status)
+
+struct CairoLibrary {
+#define WIN16_CAIRO_MEMBER(name) decltype(&::name) name = nullptr;
+    WIN16_CAIRO_FUNCTIONS(WIN16_CAIRO_MEMBER)
+#undef WIN16_CAIRO_MEMBER
+};
+
+// Null when libcairo is not installed or lacks a function: nothing prints then.
+const CairoLibrary* cairo() {
+    static const CairoLibrary* loaded = [] {
+        void* handle = host::open_library("libcairo.so.2");
+        if (!handle)
+            return static_cast<const CairoLibrary*>(nullptr);
+        static CairoLibrary library;
+        bool complete = true;
+#define WIN16_CAIRO_LOAD(name)                                                                     \
+    complete = host::bind_function(handle, #name, library.name) && complete;
+        WIN16_CAIRO_FUNCTIONS(WIN16_CAIRO_LOAD)
+#undef WIN16_CAIRO_LOAD
+        return complete ? static_cast<const CairoLibrary*>(&library) : nullptr;
+    }();
+    return loaded;
+}
 
 constexpr int kDpi = 300;
 
@@ -79,6 +121,8 @@ bool open_document(DeviceContext& dc, const char* output) {
     PrintJob& job = *dc.job;
     if (job.pdf)
         return false; // a document is already open
+    if (!cairo())
+        return false;
     if (output && *output)
         job.output = output;
     job.to_queue = job.output.empty();
@@ -96,9 +140,9 @@ bool open_document(DeviceContext& dc, const char* output) {
         }
     }
     double w = dc.surface->width() * 72.0 / kDpi, h = dc.surface->height() * 72.0 / kDpi;
-    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_all, &job, w, h);
-    if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(pdf);
+    cairo_surface_t* pdf = cairo()->cairo_pdf_surface_create_for_stream(write_all, &job, w, h);
+    if (cairo()->cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
+        cairo()->cairo_surface_destroy(pdf);
         abandon_document(job);
         return false;
     }
@@ -116,18 +160,18 @@ bool emit_page(DeviceContext& dc) {
         return false;
     auto* pdf = static_cast<cairo_surface_t*>(job.pdf);
     host::FrameBuffer& page = *dc.surface;
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
+    cairo_surface_t* image = cairo()->cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(page.data()), CAIRO_FORMAT_RGB24, page.width(),
         page.height(), page.width() * 4);
-    cairo_t* cr = cairo_create(pdf);
-    cairo_scale(cr, 72.0 / kDpi, 72.0 / kDpi);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_show_page(cr);
-    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_destroy(image);
+    cairo_t* cr = cairo()->cairo_create(pdf);
+    cairo()->cairo_scale(cr, 72.0 / kDpi, 72.0 / kDpi);
+    cairo()->cairo_set_source_surface(cr, image, 0, 0);
+    cairo()->cairo_pattern_set_filter(cairo()->cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo()->cairo_paint(cr);
+    cairo()->cairo_show_page(cr);
+    bool ok = cairo()->cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo()->cairo_destroy(cr);
+    cairo()->cairo_surface_destroy(image);
     job.failed = job.failed || !ok;
     job.page_started = false;
     clear_page(dc);
@@ -142,9 +186,9 @@ int end_document(DeviceContext& dc) {
     if (job.page_started && !page_blank(dc))
         emit_page(dc);
     auto* pdf = static_cast<cairo_surface_t*>(job.pdf);
-    cairo_surface_finish(pdf);
-    bool ok = !job.failed && cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(pdf);
+    cairo()->cairo_surface_finish(pdf);
+    bool ok = !job.failed && cairo()->cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    cairo()->cairo_surface_destroy(pdf);
     job.pdf = nullptr;
     if (job.to_queue) {
         std::string bytes = std::move(job.bytes);
@@ -172,7 +216,7 @@ DeviceContext* printer(HDC h) {
 
 void abandon_document(PrintJob& job) {
     if (job.pdf) {
-        cairo_surface_destroy(static_cast<cairo_surface_t*>(job.pdf));
+        cairo()->cairo_surface_destroy(static_cast<cairo_surface_t*>(job.pdf));
         job.pdf = nullptr;
     }
     job.file.reset();
