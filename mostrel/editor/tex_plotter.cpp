@@ -147,22 +147,34 @@ constexpr std::size_t kLabelLine = 100;
 // prints as written.
 constexpr int kIndexDepth = 8;
 
+// Writes into storage of the caller's, which a plotter keeps from one string
+// to the next.
 class LabelWriter {
 public:
-    explicit LabelWriter(std::string_view text) : text_(text), close_(text.size(), npos) {
-        std::vector<std::size_t> open;
+    LabelWriter(std::string_view text, std::string& out, std::vector<std::size_t>& close)
+        : text_(text), close_(close), out_(out) {
+        out_.clear();
+        close_.assign(text.size(), npos);
+        // Each opening brace waits in the slot of the one that opened before
+        // it, chained back from open; npos ends the chain.
+        std::size_t open = npos;
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] == '{') {
-                open.push_back(i);
-            } else if (text[i] == '}' && !open.empty()) {
-                close_[open.back()] = i;
-                open.pop_back();
+                close_[i] = open;
+                open = i;
+            } else if (text[i] == '}' && open != npos) {
+                const std::size_t outer = close_[open];
+                close_[open] = i;
+                open = outer;
             }
+        // Braces left open close nowhere.
+        while (open != npos) {
+            const std::size_t outer = close_[open];
+            close_[open] = npos;
+            open = outer;
+        }
     }
-    std::string Write() {
-        Label(0, text_.size(), 0);
-        return std::move(out_);
-    }
+    void Write() { Label(0, text_.size(), 0); }
 
 private:
     static constexpr std::size_t npos = std::string_view::npos;
@@ -273,15 +285,18 @@ private:
     }
 
     std::string_view text_;
-    std::vector<std::size_t> close_; // the closing brace of each opening one
-    std::string out_;
+    std::vector<std::size_t>& close_; // the closing brace of each opening one
+    std::string& out_;
     std::size_t line_ = 0;
 };
 
 } // namespace
 
 std::string TexLabel(std::string_view text) {
-    return LabelWriter(text).Write();
+    std::string out;
+    std::vector<std::size_t> close;
+    LabelWriter(text, out, close).Write();
+    return out;
 }
 
 std::string TexNumber(std::int32_t v) {
@@ -394,12 +409,15 @@ int TexPlotter::Close() {
 }
 
 void TexPlotter::Emit(const char* text, std::size_t size) {
-    // The file is made by the first text that reaches it.
+    // The file is made by the first text that reaches it. The text comes
+    // already gathered: without a buffer of the stream's own, each spill is
+    // one write to the file.
     if (!file_)
-        file_ = std::make_unique<FileOutStream>(file_name_, 0x8000, host::Durability::kInPlace);
+        file_ = std::make_unique<FileOutStream>(file_name_, 0, host::Durability::kInPlace);
     // Pieces a stream write can take.
-    for (std::size_t at = 0; at < size && !file_->error(); at += kSpillBytes)
-        StreamWrite(*file_, text + at, std::int32_t(std::min(kSpillBytes, size - at)));
+    constexpr std::size_t kWriteMax = std::size_t(1) << 30;
+    for (std::size_t at = 0; at < size && !file_->error(); at += kWriteMax)
+        StreamWrite(*file_, text + at, std::int32_t(std::min(kWriteMax, size - at)));
     spilled_ += size;
 }
 
@@ -582,7 +600,8 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
     std::size_t f = std::size_t(font) & 15;
     Add(string_b_);
     Add(pref_[f]);
-    Add(TexLabel(text));
+    LabelWriter(text, label_, label_close_).Write();
+    Add(label_);
     Add(post_[f]);
     Add(string_e_);
     // Code 3 of either part places as 0 does on the screen.

@@ -79,6 +79,9 @@ private:
     char line_to_block_[32] = {};
     bool line_to_in_block_ = false;
     std::string move_to_, line_to_, point_, string_b_, string_e_, string_f_, just_h_[3], just_v_[3];
+    // A string's text, and its braces' matches, kept from one string to the next.
+    std::string label_;
+    std::vector<std::size_t> label_close_;
     Rect extent_{};
     int pass_ = 0;
     int colour_ = 0, style_ = 0, fill_family_ = 0;
