@@ -31,9 +31,11 @@ int Int1(const char* key) {
     return v == 0 ? 1 : v;
 }
 
+// The lists are sized once: a conversion of one line is mostly these reads.
 std::vector<int> Ints(const char* key) {
     std::vector<int> v;
     RsrList list = RsrInts(nullptr, kTex, key);
+    v.reserve(std::size_t(std::max(list.count, 0)));
     for (int i = 0; i < list.count; ++i)
         v.push_back(list.Get(i));
     return v;
@@ -41,8 +43,13 @@ std::vector<int> Ints(const char* key) {
 
 std::vector<std::string> Strs(const char* key) {
     std::vector<std::string> v;
-    for (const char* s : RsrStrs(nullptr, kTex, key).All())
-        v.emplace_back(s);
+    const RsrTexts texts = RsrStrs(nullptr, kTex, key);
+    v.reserve(std::size_t(std::max(texts.count, 0)));
+    const char* text = texts.first;
+    for (int i = 0; i < texts.count; ++i) {
+        v.emplace_back(text);
+        text += v.back().size() + 1;
+    }
     return v;
 }
 
