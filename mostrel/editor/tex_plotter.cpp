@@ -421,10 +421,8 @@ void TexPlotter::Emit(const char* text, std::size_t size) {
     // one write to the file.
     if (!file_)
         file_ = std::make_unique<FileOutStream>(file_name_, 0, host::Durability::kInPlace);
-    // Pieces a stream write can take.
-    constexpr std::size_t kWriteMax = std::size_t(1) << 30;
-    for (std::size_t at = 0; at < size && !file_->error(); at += kWriteMax)
-        StreamWrite(*file_, text + at, std::int32_t(std::min(kWriteMax, size - at)));
+    if (size > 0 && !file_->error())
+        StreamWrite(*file_, text, std::int32_t(size));
     spilled_ += size;
 }
 
@@ -433,13 +431,21 @@ void TexPlotter::Spill() {
     used_ = 0;
 }
 
+void TexPlotter::SpillBlock() {
+    // Whole blocks at whole-block places: the system takes such writes in
+    // large pages, where a write that straddles them costs about twice.
+    Emit(out_.get(), kSpillBytes);
+    used_ -= kSpillBytes;
+    std::memmove(out_.get(), out_.get() + kSpillBytes, used_);
+}
+
 void TexPlotter::Add(std::string_view text) {
-    if (used_ + text.size() > kSpillBytes + kPointRoom) [[unlikely]] {
-        Spill();
-        if (text.size() > kSpillBytes) {
-            Emit(text.data(), text.size());
-            return;
-        }
+    while (used_ + text.size() > kSpillBytes + kPointRoom) [[unlikely]] {
+        const std::size_t fill = used_ < kSpillBytes ? kSpillBytes - used_ : 0;
+        std::memcpy(out_.get() + used_, text.data(), fill);
+        used_ += fill;
+        text.remove_prefix(fill);
+        SpillBlock();
     }
     std::memcpy(out_.get() + used_, text.data(), text.size());
     used_ += text.size();
@@ -447,7 +453,7 @@ void TexPlotter::Add(std::string_view text) {
 
 void TexPlotter::Put(Point p) {
     if (used_ >= kSpillBytes) [[unlikely]]
-        Spill();
+        SpillBlock();
     char* o = out_.get() + used_;
     std::memcpy(o, "\\put(", 5);
     o += 5;

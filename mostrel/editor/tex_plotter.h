@@ -50,6 +50,8 @@ private:
     void Add(std::string_view text);
     // Hands the text made so far to the file.
     void Spill();
+    // Hands the first kSpillBytes of it to the file and keeps the rest.
+    void SpillBlock();
     void Emit(const char* text, std::size_t size);
     void Segment(Point p);
     void Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant);

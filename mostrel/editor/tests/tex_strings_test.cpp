@@ -23,7 +23,8 @@ TEST(TexStrings, EachStringAsAloneAfterOthers) {
     const auto dir = mostrel::testing::ScratchDir("tex_strings");
     mostrel::testing::Install(kStringTex);
     // Long before short, unbalanced braces before balanced ones, an index
-    // group whose closing brace lies where an earlier string had another.
+    // group whose closing brace lies where an earlier string had another, a
+    // string whose text passes the pieces the file is written in.
     const std::string strings[] = {
         std::string(250, 'a') + "_{" + std::string(120, 'b') + "}",
         "x_1",
@@ -33,6 +34,9 @@ TEST(TexStrings, EachStringAsAloneAfterOthers) {
         "a^{b_{c}}",
         "",
         "\x80_{\x81}",
+        // Text longer than the pieces the file is written in.
+        std::string(32000, ' ') + "x_1",
+        "y",
     };
     const std::string path = (dir / "strings.tex").string();
     std::string want;
