@@ -205,8 +205,13 @@ int ConvertToTex(int argc, const char* const* argv, host::TerminalText& messages
     bool read_once = false;
     auto each = [&](const std::function<void(Prim&)>& visit) {
         if (const int code = ErrorProtect([&] {
-                if (read_once && (body_at >= in.size() || StreamSetPos(in, body_at) != 0))
-                    return;
+                if (read_once) {
+                    // A file without a body has no items to read again.
+                    if (body_at >= in.size())
+                        return;
+                    if (StreamSetPos(in, body_at) != 0)
+                        ErrorRaise(kErrorBadData);
+                }
                 ReadPictureBody(picture, in, visit);
             });
             code != 0) {
