@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "core/codepage.h"
 #include "editor/items.h"
@@ -82,7 +83,11 @@ void WritePictureBody(const Picture& pic, RecordOut& out) {
     NoLevelWords() = 0;
 }
 
-int ReadPictureBody(Picture& pic, StreamBase& stream, bool* too_many) {
+namespace {
+
+// The body: its head into pic, then the items to objects.
+template <class Objects>
+int ReadBody(Picture& pic, StreamBase& stream, bool* too_many, Objects&& objects) {
     RecordIn in(stream);
     if (in.AtEnd())
         return -1;
@@ -119,8 +124,34 @@ int ReadPictureBody(Picture& pic, StreamBase& stream, bool* too_many) {
             pic.back_kind = tag == 255 ? 0 : 1;
         }
     }
-    ReadObjects(pic.items, in, n);
+    objects(in, n);
     return n;
+}
+
+} // namespace
+
+int ReadPictureBody(Picture& pic, StreamBase& stream, bool* too_many) {
+    return ReadBody(pic, stream, too_many,
+                    [&](RecordIn& in, int n) { ReadObjects(pic.items, in, n); });
+}
+
+int ReadPictureBody(Picture& pic, StreamBase& stream, const std::function<void(Prim&)>& each) {
+    return ReadBody(pic, stream, nullptr, [&](RecordIn& in, int n) {
+        ClearObjects(pic.items);
+        // The item before is dropped only once the next one is read: its
+        // points keep their pool block, which would otherwise be given back
+        // and made anew for every item.
+        std::unique_ptr<Prim> held;
+        for (int i = 0; i < n; ++i) {
+            if (in.AtEnd())
+                ErrorRaise(kErrorBadData);
+            std::unique_ptr<Prim> p(PrimRead(in));
+            if (!p)
+                ErrorRaise(kErrorBadData);
+            each(*p);
+            held = std::move(p);
+        }
+    });
 }
 
 std::vector<std::uint8_t> PictureBytes(const Picture& pic) {

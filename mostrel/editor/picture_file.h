@@ -3,6 +3,7 @@
 // then the item records; and the readable text form written from it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "prim.h"
@@ -48,6 +49,9 @@ void WritePictureBody(const Picture& picture, RecordOut& out);
 // data raises through the error contexts (the items read so far are dropped);
 // too_many, when given, tells whether the count said more than a file holds.
 int ReadPictureBody(Picture& picture, StreamBase& in, bool* too_many = nullptr);
+// The same, each item handed to each as it is read and dropped once the next
+// one is read, rather than kept in the picture's list.
+int ReadPictureBody(Picture& picture, StreamBase& in, const std::function<void(Prim&)>& each);
 // The whole file in memory.
 std::vector<std::uint8_t> PictureBytes(const Picture& picture);
 // Reads a whole file: 0, or the error code (the picture is then left empty).

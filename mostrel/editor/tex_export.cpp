@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 
 #include "../toolkit/src/host_file.h"
@@ -73,17 +74,26 @@ void TexHatchFilling(TexPlotter& tex, BlockPrim& block) {
     }
 }
 
-} // namespace
+bool Shown(const Prim& p, std::uint16_t mask) {
+    return (p.levels & mask) == mask;
+}
 
-int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date,
-              std::uint16_t mask) {
+// The box of the items shown; each(visit) hands every item to visit, in order.
+// Texts and pens measure nothing here, as in the TeX plotter.
+template <class Each> Rect ShownBox(Each&& each, std::uint16_t mask) {
+    BoxPlotter box(nullptr);
+    each([&](Prim& p) {
+        if (Shown(p, mask))
+            p.Draw(box, 0);
+    });
+    return box.box();
+}
+
+// Writes the items each hands over, inside the box r.
+template <class Each>
+int WriteTex(Each&& each, Rect r, const std::string& file_name, const std::string& date,
+             std::uint16_t mask) {
     TexPlotter tex(file_name, date);
-    BoxPlotter box(&tex);
-    auto shown = [mask](const Prim& p) { return (p.levels & mask) == mask; };
-    for (Prim* p = items.head; p; p = p->next)
-        if (shown(*p))
-            p->Draw(box, 0);
-    Rect r = box.box();
     // Nothing to show: a picture of the margins alone.
     if (r.empty())
         r = {0, 0, 0, 0};
@@ -101,15 +111,26 @@ int ExportTex(const PrimList& items, const std::string& file_name, const std::st
         tex.LineTo({e.x1, e.y1});
         tex.End();
     }
-    for (Prim* p = items.head; p; p = p->next) {
-        if (!shown(*p))
-            continue;
-        if (p->type == kBlock)
-            TexHatchFilling(tex, *static_cast<BlockPrim*>(p));
+    each([&](Prim& p) {
+        if (!Shown(p, mask))
+            return;
+        if (p.type == kBlock)
+            TexHatchFilling(tex, static_cast<BlockPrim&>(p));
         else
-            p->Draw(tex, 0);
-    }
+            p.Draw(tex, 0);
+    });
     return tex.Close();
+}
+
+} // namespace
+
+int ExportTex(const PrimList& items, const std::string& file_name, const std::string& date,
+              std::uint16_t mask) {
+    auto each = [&](auto&& visit) {
+        for (Prim* p = items.head; p; p = p->next)
+            visit(*p);
+    };
+    return WriteTex(each, ShownBox(each, mask), file_name, date, mask);
 }
 
 namespace {
@@ -161,7 +182,8 @@ int ConvertToTex(int argc, const char* const* argv, host::TerminalText& messages
         messages.text(kNoOpenB).name(host::host_text_prefix(name, 80) + "...").text(kNoOpenE);
         return 1;
     }
-    FileInStream in(name, 2048);
+    // Read in large pieces: a picture of many items is some hundred kilobytes.
+    FileInStream in(name, 0x4000);
     if (in.error() < 0) {
         messages.text(kNoOpenB).name(name).text(kNoOpenE);
         return 1;
@@ -177,19 +199,37 @@ int ConvertToTex(int argc, const char* const* argv, host::TerminalText& messages
     struct LevelWordsBack {
         ~LevelWordsBack() { NoLevelWords() = 0; }
     } level_words_back;
-    if (const int code = ErrorProtect([&] { ReadPictureBody(picture, in); }); code != 0) {
-        if (code == kErrorBadData)
-            messages.text(kNoOpenB).name(name).text(kDamaged).text(StreamAtEnd(in) ? kCutShort
-                                                                                   : kWrongData);
-        ErrorRaise(code);
-    }
+    // The items are read twice, once to measure and once to write, each
+    // dropped once drawn: a large picture never has to be held whole.
+    const std::int32_t body_at = in.position() - in.buffered();
+    bool read_once = false;
+    auto each = [&](const std::function<void(Prim&)>& visit) {
+        if (const int code = ErrorProtect([&] {
+                if (read_once) {
+                    // A file without a body has no items to read again.
+                    if (body_at >= in.size())
+                        return;
+                    if (StreamSetPos(in, body_at) != 0)
+                        ErrorRaise(kErrorBadData);
+                }
+                ReadPictureBody(picture, in, visit);
+            });
+            code != 0) {
+            if (code == kErrorBadData)
+                messages.text(kNoOpenB).name(name).text(kDamaged).text(
+                    StreamAtEnd(in) ? kCutShort : kWrongData);
+            ErrorRaise(code);
+        }
+        read_once = true;
+    };
+    const Rect box = ShownBox(each, 0);
     std::string tex_name;
     if (at + 2 < argc)
         tex_name = WithExtension(argv[at + 2], "tex", false);
     else
         tex_name = WithExtension(name, "tex", true);
     if (tex_name.size() > kNameMax || IsOpenFile(in.handle(), tex_name) ||
-        !ExportTex(picture.items, tex_name)) {
+        !WriteTex(each, box, tex_name, {}, 0)) {
         messages.text(kNoOpenB).name(host::host_text_prefix(tex_name, kNameMax)).text(kNoOpenE);
         return 1;
     }

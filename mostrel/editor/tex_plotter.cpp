@@ -31,9 +31,11 @@ int Int1(const char* key) {
     return v == 0 ? 1 : v;
 }
 
+// The lists are sized once: a conversion of one line is mostly these reads.
 std::vector<int> Ints(const char* key) {
     std::vector<int> v;
     RsrList list = RsrInts(nullptr, kTex, key);
+    v.reserve(std::size_t(std::max(list.count, 0)));
     for (int i = 0; i < list.count; ++i)
         v.push_back(list.Get(i));
     return v;
@@ -41,8 +43,13 @@ std::vector<int> Ints(const char* key) {
 
 std::vector<std::string> Strs(const char* key) {
     std::vector<std::string> v;
-    for (const char* s : RsrStrs(nullptr, kTex, key).All())
-        v.emplace_back(s);
+    const RsrTexts texts = RsrStrs(nullptr, kTex, key);
+    v.reserve(std::size_t(std::max(texts.count, 0)));
+    const char* text = texts.first;
+    for (int i = 0; i < texts.count; ++i) {
+        v.emplace_back(text);
+        text += v.back().size() + 1;
+    }
     return v;
 }
 
@@ -147,22 +154,34 @@ constexpr std::size_t kLabelLine = 100;
 // prints as written.
 constexpr int kIndexDepth = 8;
 
+// Writes into storage of the caller's, which a plotter keeps from one string
+// to the next.
 class LabelWriter {
 public:
-    explicit LabelWriter(std::string_view text) : text_(text), close_(text.size(), npos) {
-        std::vector<std::size_t> open;
+    LabelWriter(std::string_view text, std::string& out, std::vector<std::size_t>& close)
+        : text_(text), close_(close), out_(out) {
+        out_.clear();
+        close_.assign(text.size(), npos);
+        // Each opening brace waits in the slot of the one that opened before
+        // it, chained back from open; npos ends the chain.
+        std::size_t open = npos;
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] == '{') {
-                open.push_back(i);
-            } else if (text[i] == '}' && !open.empty()) {
-                close_[open.back()] = i;
-                open.pop_back();
+                close_[i] = open;
+                open = i;
+            } else if (text[i] == '}' && open != npos) {
+                const std::size_t outer = close_[open];
+                close_[open] = i;
+                open = outer;
             }
+        // Braces left open close nowhere.
+        while (open != npos) {
+            const std::size_t outer = close_[open];
+            close_[open] = npos;
+            open = outer;
+        }
     }
-    std::string Write() {
-        Label(0, text_.size(), 0);
-        return std::move(out_);
-    }
+    void Write() { Label(0, text_.size(), 0); }
 
 private:
     static constexpr std::size_t npos = std::string_view::npos;
@@ -273,15 +292,18 @@ private:
     }
 
     std::string_view text_;
-    std::vector<std::size_t> close_; // the closing brace of each opening one
-    std::string out_;
+    std::vector<std::size_t>& close_; // the closing brace of each opening one
+    std::string& out_;
     std::size_t line_ = 0;
 };
 
 } // namespace
 
 std::string TexLabel(std::string_view text) {
-    return LabelWriter(text).Write();
+    std::string out;
+    std::vector<std::size_t> close;
+    LabelWriter(text, out, close).Write();
+    return out;
 }
 
 std::string TexNumber(std::int32_t v) {
@@ -394,12 +416,13 @@ int TexPlotter::Close() {
 }
 
 void TexPlotter::Emit(const char* text, std::size_t size) {
-    // The file is made by the first text that reaches it.
+    // The file is made by the first text that reaches it. The text comes
+    // already gathered: without a buffer of the stream's own, each spill is
+    // one write to the file.
     if (!file_)
-        file_ = std::make_unique<FileOutStream>(file_name_, 0x8000, host::Durability::kInPlace);
-    // Pieces a stream write can take.
-    for (std::size_t at = 0; at < size && !file_->error(); at += kSpillBytes)
-        StreamWrite(*file_, text + at, std::int32_t(std::min(kSpillBytes, size - at)));
+        file_ = std::make_unique<FileOutStream>(file_name_, 0, host::Durability::kInPlace);
+    if (size > 0 && !file_->error())
+        StreamWrite(*file_, text, std::int32_t(size));
     spilled_ += size;
 }
 
@@ -408,13 +431,21 @@ void TexPlotter::Spill() {
     used_ = 0;
 }
 
+void TexPlotter::SpillBlock() {
+    // Whole blocks at whole-block places: the system takes such writes in
+    // large pages, where a write that straddles them costs about twice.
+    Emit(out_.get(), kSpillBytes);
+    used_ -= kSpillBytes;
+    std::memmove(out_.get(), out_.get() + kSpillBytes, used_);
+}
+
 void TexPlotter::Add(std::string_view text) {
-    if (used_ + text.size() > kSpillBytes + kPointRoom) [[unlikely]] {
-        Spill();
-        if (text.size() > kSpillBytes) {
-            Emit(text.data(), text.size());
-            return;
-        }
+    while (used_ + text.size() > kSpillBytes + kPointRoom) [[unlikely]] {
+        const std::size_t fill = used_ < kSpillBytes ? kSpillBytes - used_ : 0;
+        std::memcpy(out_.get() + used_, text.data(), fill);
+        used_ += fill;
+        text.remove_prefix(fill);
+        SpillBlock();
     }
     std::memcpy(out_.get() + used_, text.data(), text.size());
     used_ += text.size();
@@ -422,7 +453,7 @@ void TexPlotter::Add(std::string_view text) {
 
 void TexPlotter::Put(Point p) {
     if (used_ >= kSpillBytes) [[unlikely]]
-        Spill();
+        SpillBlock();
     char* o = out_.get() + used_;
     std::memcpy(o, "\\put(", 5);
     o += 5;
@@ -582,7 +613,8 @@ void TexPlotter::Text(Point p, const char* text, int, int font, int, int just) {
     std::size_t f = std::size_t(font) & 15;
     Add(string_b_);
     Add(pref_[f]);
-    Add(TexLabel(text));
+    LabelWriter(text, label_, label_close_).Write();
+    Add(label_);
     Add(post_[f]);
     Add(string_e_);
     // Code 3 of either part places as 0 does on the screen.

@@ -50,6 +50,8 @@ private:
     void Add(std::string_view text);
     // Hands the text made so far to the file.
     void Spill();
+    // Hands the first kSpillBytes of it to the file and keeps the rest.
+    void SpillBlock();
     void Emit(const char* text, std::size_t size);
     void Segment(Point p);
     void Piece(Point c, int a, int b, int cc, std::int32_t k, Point from, Point to, int quadrant);
@@ -79,6 +81,9 @@ private:
     char line_to_block_[32] = {};
     bool line_to_in_block_ = false;
     std::string move_to_, line_to_, point_, string_b_, string_e_, string_f_, just_h_[3], just_v_[3];
+    // A string's text, and its braces' matches, kept from one string to the next.
+    std::string label_;
+    std::vector<std::size_t> label_close_;
     Rect extent_{};
     int pass_ = 0;
     int colour_ = 0, style_ = 0, fill_family_ = 0;
