@@ -363,23 +363,22 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
 #endif
 }
 
-// A value asked of a program with operations and no sequence, from a checked
-// entry laid out for this record whose bytes are those stored: the same run as
-// below without the term requests, the header and the checks the entry has
-// already made. Returns false, having changed nothing, for anything else (then
-// the full path runs).
-[[gnu::always_inline]] inline bool EvaluationDirecte(Figure& figure, std::uint8_t objet,
-                                                     std::uint16_t expression,
-                                                     const ArgumentsAppel& arguments,
-                                                     Real6& resultat, Real6& resultat2,
-                                                     bool& erreur, int profondeur) {
+// Loads the slots of a run of a program with operations from a checked entry
+// laid out for this record whose bytes are those stored: the header, the
+// constants and the objects as the entry has already checked them; parametres
+// writes slots 4 to 12 when the program reads them. Returns the program, or
+// null when anything does not fit (then the full path runs; nothing else was
+// changed).
+template <class Parametres>
+[[gnu::always_inline]] inline const ProgrammeVerifie*
+ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& entree,
+              Real6* cases, const Parametres& parametres) {
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
-    ProgrammeEnCache& entree = EntreeCache(expression);
     // The record in use and as laid out (a constant expression never is), its
     // list and constants within this figure's pools, its objects in the
     // figure, and the same bytes.
     if (!EnTeteConforme(entree.enTete, figure, expr))
-        return false;
+        return nullptr;
     // The record's fields the run reads, as the entry holds them: the same
     // bytes, now checked, read where the entry already is.
     static_assert(kMasqueRecord[offsetof(ExpressionObjet, LongueurListe)] == 0xFF &&
@@ -399,12 +398,11 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     const int longueur = champ(offsetof(ExpressionObjet, LongueurListe));
     const std::uint8_t* octets = &figure.PoolListes[champ16(offsetof(ExpressionObjet, DebutListe))];
     if (!MemesOctets(entree.octets.data(), octets, longueur))
-        return false;
+        return nullptr;
     const ProgrammeVerifie& programme = entree.programme;
 
     // The first slots start at 0 only for a program that reads them: element
     // by element, as a fill of this size may become a slow string store.
-    std::array<Real6, kDerniereCase + 1> cases;
     // The second result: 0 unless the program writes it.
     cases[kCaseResultat + 1] = 0.0;
     static_assert(offsetof(ProgrammeVerifie, litDebut) ==
@@ -418,12 +416,12 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
         if (programme.litDebut)
             cases[0] = cases[1] = cases[3] = 0.0;
         if (programme.litParametres)
-            std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
+            parametres(cases + kPremiereCaseParametre);
     }
     CopieConstantesPar(entree.blocConstantes, figure,
                        champ16(offsetof(ExpressionObjet, PremiereConstante)),
                        champ(offsetof(ExpressionObjet, NombreConstantesExpr)),
-                       cases.data() + kPremiereCaseConstante);
+                       cases + kPremiereCaseConstante);
     // Each object in the slots its kind was given, read where its values were:
     // one of another kind now, or whose values have moved, is the full path's.
     // Two slots are written whatever the kind, as the full path loads them: a
@@ -434,7 +432,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     for (const ObjetDispose* o = entree.objets.data(); o != finObjets; ++o) {
         const ObjetDispose& dispose = *o;
         if (((MotObjet(objets + dispose.Objet()) ^ dispose.Mot()) & kMasqueObjet) != 0) [[unlikely]]
-            return false;
+            return nullptr;
         // Two loads of one value each (kept apart, or the compiler joins
         // them): a value the figure has just written is forwarded to a load
         // of its own size only.
@@ -445,13 +443,53 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
         cases[dispose.Premiere()] = v[0];
         cases[dispose.Premiere() + 1] = v[1];
     }
+    return &programme;
+}
 
+// Copies n reals two at a time: a copy the compiler makes a string move of
+// costs more to start than these few values take.
+template <int N> [[gnu::always_inline]] inline void CopieReels(const Real6* source, Real6* cible) {
+#ifdef __SSE2__
+    for (int k = 0; k + 1 < N; k += 2)
+        _mm_storeu_pd(cible + k, _mm_loadu_pd(source + k));
+    if constexpr (N % 2 != 0)
+        cible[N - 1] = source[N - 1];
+#else
+    std::copy_n(source, N, cible);
+#endif
+}
+
+// Slots 4 to 12 from the arguments 1 to 9.
+struct ParametresArguments {
+    const ArgumentsAppel& arguments;
+    [[gnu::always_inline]] void operator()(Real6* parametres) const {
+        CopieReels<9>(arguments.data() + 1, parametres);
+    }
+};
+
+// A value asked of a program with operations and no sequence, from a checked
+// entry: the same run as the full path's without the term requests, the
+// header and the checks the entry has already made. Returns false, having
+// changed nothing, for anything else (then the full path runs).
+[[gnu::always_inline]] inline bool EvaluationDirecte(Figure& figure, std::uint8_t objet,
+                                                     std::uint16_t expression,
+                                                     const ArgumentsAppel& arguments,
+                                                     Real6& resultat, Real6& resultat2,
+                                                     bool& erreur, int profondeur) {
+    ProgrammeEnCache& entree = EntreeCache(expression);
+    std::array<Real6, kDerniereCase + 1> cases;
+    const ProgrammeVerifie* programme =
+        ChargeDirecte(figure, expression, entree, cases.data(), ParametresArguments{arguments});
+    if (!programme)
+        return false;
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
-    const bool echec = execution::Execute(figure, cases.data(), programme, entree.octets.data(),
-                                          longueur, unite, profondeur, dernier, entree.enCours);
+    const bool echec =
+        execution::Execute(figure, cases.data(), *programme, entree.octets.data(),
+                           entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)], unite,
+                           profondeur, dernier, entree.enCours);
     if (!echec) {
-        resultat = programme.resultatEnRegistre ? dernier : cases[kCaseResultat];
+        resultat = programme->resultatEnRegistre ? dernier : cases[kCaseResultat];
         resultat2 = cases[kCaseResultat + 1];
     }
     erreur = echec;
@@ -668,6 +706,192 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     erreur = echec;
 }
 
+// A term of a sequence whose values are all within the pool, its term
+// expression a program with operations run from a checked entry: the same
+// requests, cache and iteration as the full path's, without its set-up.
+// Returns false for anything else, having changed nothing but erreur (then
+// the full path answers the request again from the start).
+[[gnu::noinline]] bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression,
+                                   std::uint8_t suite, const ArgumentsAppel& arguments,
+                                   Real6& resultat, Real6& resultat2, bool& erreur,
+                                   int profondeur) {
+    if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
+        expression > kLimiteExpressions)
+        return false;
+    const unsigned premiere = figure.ObjetsFigure[suite].IndiceValeur;
+    if (premiere < 1 || premiere + kSuiteTermeAvantCache - 1 > kLimiteValeurs)
+        return false;
+    Real6* const valeurs = figure.PoolValeurs.slots.data() + (premiere - 1);
+    auto valeurSuite = [&](int k) -> Real6& { return valeurs[k - 1]; };
+    erreur = false;
+    const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
+    RequeteTerme terme;
+    if (!EstEntier(arguments[1])) {
+        erreur = true;
+        return true;
+    }
+    const Real6 n = Nint(arguments[1]);
+    if (n < 0 || n > 30000) {
+        erreur = true;
+        return true;
+    }
+    terme.n = static_cast<int>(n);
+    const Real6 m = Nint(valeurSuite(kSuitePremierIndice));
+    if (!(m >= 0 && m <= n)) {
+        erreur = true;
+        return true;
+    }
+    terme.m = static_cast<int>(m);
+    const auto code = figure.ObjetsFigure[suite].CodeConstruction;
+    terme.recurrente = code != 149;
+    terme.ordreDeux = code == 151;
+    const Real6 echecs = valeurSuite(kSuiteIndiceEchec);
+    if (terme.recurrente && echecs > 0 && n >= echecs) {
+        erreur = true;
+        return true;
+    }
+    const Real6 cache = valeurSuite(kSuiteIndiceCache);
+    if (terme.recurrente && n == cache) {
+        resultat = valeurSuite(kSuiteTermeCache);
+        return true;
+    }
+    if (terme.ordreDeux && n == cache - 1) {
+        resultat = valeurSuite(kSuiteTermeAvantCache);
+        return true;
+    }
+    if (terme.recurrente && terme.n == terme.m) {
+        resultat = valeurSuite(kSuitePremierTerme);
+        return true;
+    }
+    if (terme.ordreDeux && terme.n == terme.m + 1) {
+        resultat = valeurSuite(kSuiteDeuxiemeTerme);
+        return true;
+    }
+    if (expr.ExpressionConstante) {
+        resultat = valeurSuite(kSuiteTermeConstant);
+        return true;
+    }
+
+    // Parameters beyond those the iteration sets are read only by a program
+    // that reads them before writing them.
+    ProgrammeEnCache& entree = EntreeCache(expression);
+    std::array<Real6, kDerniereCase + 1> cases;
+    const ProgrammeVerifie* programme =
+        ChargeDirecte(figure, expression, entree, cases.data(), ParametresArguments{arguments});
+    if (!programme)
+        return false;
+    const int longueur = entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)];
+    const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
+    if (terme.recurrente) {
+        if (terme.n < valeurSuite(kSuiteIndiceCache)) {
+            if (terme.ordreDeux) {
+                valeurSuite(kSuiteIndiceCache) = terme.m + 1;
+                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuiteDeuxiemeTerme);
+                valeurSuite(kSuiteTermeAvantCache) = valeurSuite(kSuitePremierTerme);
+            } else {
+                valeurSuite(kSuiteIndiceCache) = terme.m;
+                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuitePremierTerme);
+            }
+        }
+        cases[p1] = valeurSuite(kSuiteIndiceCache) + 1;
+        cases[p2] = valeurSuite(kSuiteTermeCache);
+        if (terme.ordreDeux)
+            cases[p3] = valeurSuite(kSuiteTermeAvantCache);
+    }
+    const UniteDifferee unite{figure, objet};
+    bool echec = false;
+    for (;;) {
+        Real6 dernier = 0;
+        echec = execution::Execute(figure, cases.data(), *programme, entree.octets.data(),
+                                   longueur, unite, profondeur, dernier, entree.enCours);
+        if (!terme.recurrente)
+            break;
+        if (echec) {
+            valeurSuite(kSuiteIndiceEchec) = cases[p1];
+            break;
+        }
+        if (cases[p1] >= terme.n) {
+            valeurSuite(kSuiteIndiceCache) = terme.n;
+            valeurSuite(kSuiteTermeCache) = cases[kCaseResultat];
+            if (terme.ordreDeux)
+                valeurSuite(kSuiteTermeAvantCache) = cases[p2];
+            break;
+        }
+        cases[p1] += 1;
+        if (terme.ordreDeux)
+            cases[p3] = cases[p2];
+        cases[p2] = cases[kCaseResultat];
+    }
+    if (!echec) {
+        resultat = cases[kCaseResultat];
+        resultat2 = cases[kCaseResultat + 1];
+    }
+    erreur = echec;
+    return true;
+}
+
+// Slots 4 to 12 from the caller's slots a call names (0 past its arguments).
+struct ParametresAppel {
+    const Real6* cases;
+    const std::uint8_t* slots;
+    int arite;
+    [[gnu::always_inline]] void operator()(Real6* parametres) const {
+        for (int k = 0; k < 9; ++k)
+            parametres[k] = k < arite ? cases[slots[k]] : 0.0;
+    }
+};
+
+} // namespace
+
+bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots, int arite,
+                  std::uint8_t objet, Real6& resultat, int profondeur) {
+    const auto& o = figure.ObjetsFigure[objet];
+    auto arguments = [&] {
+        ArgumentsAppel a;
+        static constexpr ArgumentsAppel kZeros{};
+        CopieReels<std::tuple_size_v<ArgumentsAppel>>(kZeros.data(), a.data());
+        for (int k = 0; k < arite; ++k)
+            a[k + 1] = cases[slots[k]];
+        return a;
+    };
+    Real6 r2 = 0;
+    bool echec = false;
+    if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
+        EvaluateurVectoriel(figure, objet, IndiceExpression2(figure, objet), objet, arguments(),
+                            resultat, r2, echec, profondeur);
+        return echec;
+    }
+    if (o.GenreObjet != kTypeFonction || o.NombreExpressions == 0)
+        return true;
+    const auto e = IndiceExpression1(figure, objet);
+    if (e >= 1 && e <= kLimiteExpressions && figure.ExpressionsObjets[e].ExpressionConstante) {
+        resultat = ValeurObjet1(figure, objet);
+        return false;
+    }
+    // The function's program run where its checked entry is, its arguments
+    // read straight from the caller's slots.
+    if (profondeur <= kProfondeurMax && e - 1u < static_cast<unsigned>(kLimiteExpressions)) {
+        ProgrammeEnCache& entree = EntreeCache(e);
+        std::array<Real6, kDerniereCase + 1> appel;
+        const ProgrammeVerifie* programme = ChargeDirecte(figure, e, entree, appel.data(),
+                                                          ParametresAppel{cases, slots, arite});
+        if (programme) {
+            const UniteDifferee unite{figure, objet};
+            Real6 dernier = 0;
+            echec = execution::Execute(
+                figure, appel.data(), *programme, entree.octets.data(),
+                entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)], unite, profondeur,
+                dernier, entree.enCours);
+            if (!echec)
+                resultat = programme->resultatEnRegistre ? dernier : appel[kCaseResultat];
+            return echec;
+        }
+    }
+    EvaluationGenerale(figure, objet, e, 0, arguments(), resultat, r2, echec, profondeur);
+    return echec;
+}
+
+namespace {
 } // namespace
 
 void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
@@ -680,6 +904,10 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         expression - 1u < static_cast<unsigned>(kLimiteExpressions) &&
         EvaluationDirecte(figure, objet, expression, arguments, resultat, resultat2, erreur,
                           profondeur))
+        return;
+    if (suite != 0 &&
+        TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
+                    profondeur))
         return;
     EvaluationGenerale(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
                        profondeur);
