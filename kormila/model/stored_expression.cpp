@@ -836,8 +836,10 @@ struct ParametresAppel {
     const std::uint8_t* slots;
     int arite;
     [[gnu::always_inline]] void operator()(Real6* parametres) const {
-        for (int k = 0; k < 9; ++k)
-            parametres[k] = k < arite ? cases[slots[k]] : 0.0;
+        static constexpr std::array<Real6, 9> kZeros{};
+        CopieReels<9>(kZeros.data(), parametres);
+        for (int k = 0; k < std::min(arite, 9); ++k)
+            parametres[k] = cases[slots[k]];
     }
 };
 
@@ -863,7 +865,7 @@ bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots,
     }
     if (o.GenreObjet != kTypeFonction || o.NombreExpressions == 0)
         return true;
-    const auto e = IndiceExpression1(figure, objet);
+    const auto e = o.PremiereExpression; // its first record
     if (e >= 1 && e <= kLimiteExpressions && figure.ExpressionsObjets[e].ExpressionConstante) {
         resultat = ValeurObjet1(figure, objet);
         return false;
