@@ -706,6 +706,16 @@ struct ParametresArguments {
     erreur = echec;
 }
 
+// Nint without the library call for a real below 2^52 (a larger one, or no
+// number, is Nint's): the fraction taken off the truncated value is exact.
+[[gnu::always_inline]] inline Real6 ArrondiProche(Real6 x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) [[unlikely]]
+        return Nint(x);
+    const Real6 n = static_cast<Real6>(static_cast<std::int64_t>(x));
+    const Real6 reste = x - n;
+    return std::copysign(reste >= 0.5 ? n + 1 : reste <= -0.5 ? n - 1 : n, x);
+}
+
 // A term of a sequence whose values are all within the pool, its term
 // expression a program with operations run from a checked entry: the same
 // requests, cache and iteration as the full path's, without its set-up.
@@ -726,17 +736,17 @@ struct ParametresArguments {
     erreur = false;
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     RequeteTerme terme;
-    if (!EstEntier(arguments[1])) {
+    const Real6 n = ArrondiProche(arguments[1]);
+    if (!(std::fabs(arguments[1] - n) < 1e-6)) {
         erreur = true;
         return true;
     }
-    const Real6 n = Nint(arguments[1]);
     if (n < 0 || n > 30000) {
         erreur = true;
         return true;
     }
     terme.n = static_cast<int>(n);
-    const Real6 m = Nint(valeurSuite(kSuitePremierIndice));
+    const Real6 m = ArrondiProche(valeurSuite(kSuitePremierIndice));
     if (!(m >= 0 && m <= n)) {
         erreur = true;
         return true;

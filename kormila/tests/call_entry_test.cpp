@@ -4,6 +4,7 @@
 // of the sequences, failures inside a called function and calls without end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -97,10 +98,11 @@ TEST_F(AppelsSuivis, CallsAndTermsFollowEveryChangeOfTheFigure) {
     for (const char* texte : {"f(x)", "f(f(f(f(x))))", "g(x)", "g(f(x)+1)*f(b)", "h(x)", "f(h(x))",
                               "s(3)+f(s(2))", "t(4)+s(7)", "v(x+2)", "r(1)", "f(x)+r(x)"})
         Appelant(texte);
+    // Indices near a whole number, beyond the reals' whole numbers, and none.
     for (int suite : suites_)
-        for (int n : {-1, 0, 1, 2, 3, 5, 7, 8, 30001})
-            requetes_.push_back({suite, IndiceExpression2(*f, suite), suite, Real6(n)});
-    requetes_.push_back({s, IndiceExpression2(*f, s), s, 2.5});
+        for (Real6 n : {-1.0, 0.0, 1.0, 2.0, 3.0, 5.0, 7.0, 8.0, 30001.0, 2.5, -0.4,
+                        2.4999999999999996, 1e17, std::nan(""), HUGE_VAL})
+            requetes_.push_back({suite, IndiceExpression2(*f, suite), suite, n});
 
     auto& expr = f->ExpressionsObjets[premier];
     auto& objetF = f->ObjetsFigure[fn];
@@ -131,6 +133,8 @@ TEST_F(AppelsSuivis, CallsAndTermsFollowEveryChangeOfTheFigure) {
             break;
         case 6:
             SlotValeur(*f, s, kSuiteIndiceEchec) = Hasard(9);
+            // The first index, rounded as the index asked is.
+            SlotValeur(*f, s, kSuitePremierIndice) = std::array{0.0, -0.3, 0.9999997, 1.5}[Hasard(4)];
             break;
         default:
             SlotValeur(*f, x, 1) = std::array{2.0, -3.5, 0.0, 1e19, 6.0}[Hasard(5)];
@@ -145,6 +149,39 @@ TEST_F(AppelsSuivis, CallsAndTermsFollowEveryChangeOfTheFigure) {
         }
     }
     EXPECT_EQ(comparaisons_, 1600);
+}
+
+// An index within 1e-6 of a whole number asks that term of a recurrence (the
+// plain evaluator above wants it exact), whatever the cache holds.
+TEST_F(AppelsSuivis, AnIndexNearAWholeNumberIsThatIndex) {
+    Fonction("f", "x;abs(x)*0.5+k");
+    const int s = Suite(150, "s", 0, 1, 0, "n\xfb;f(\xfb)+1/(n-6)");
+    const int t = Suite(151, "t", 1, 2, 3, "n\xfb\xfc;\xfb-\xfc*0.25");
+    for (int suite : {s, t})
+        for (Real6 avant : {0.0, 2.0, 5.0, 9.0})
+            for (Real6 proche : {-1e-7, 9e-7, -9.9e-7}) {
+                const auto e = IndiceExpression2(*f, suite);
+                const auto o = static_cast<std::uint8_t>(suite);
+                ArgumentsAppel arguments{};
+                arguments[1] = avant;
+                Real6 y = 0, z = 0;
+                bool erreur = false;
+                EvaluateurVectoriel(*f, o, e, o, arguments, y, z, erreur);
+                for (Real6 n : {3.0, 7.0}) {
+                    auto exacte = std::make_unique<Figure>(*f);
+                    Real6 r1 = -7.25, r2 = -7.25, q1 = -7.25, q2 = -7.25;
+                    bool e1 = true, e2 = false;
+                    arguments[1] = n;
+                    EvaluateurVectoriel(*exacte, o, e, o, arguments, r1, r2, e1);
+                    arguments[1] = n + proche;
+                    EvaluateurVectoriel(*f, o, e, o, arguments, q1, q2, e2);
+                    ASSERT_EQ(e1, e2) << suite << " " << n + proche;
+                    ASSERT_EQ(std::memcmp(&r1, &q1, sizeof r1), 0) << r1 << " " << q1;
+                    ASSERT_EQ(std::memcmp(&exacte->PoolValeurs, &f->PoolValeurs,
+                                          sizeof f->PoolValeurs),
+                              0);
+                }
+            }
 }
 
 } // namespace
