@@ -372,7 +372,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
 template <class Parametres>
 [[gnu::always_inline]] inline const ProgrammeVerifie*
 ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& entree,
-              Real6* cases, const Parametres& parametres) {
+              std::array<Real6, kDerniereCase + 1>& cases, const Parametres& parametres) {
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     // The record in use and as laid out (a constant expression never is), its
     // list and constants within this figure's pools, its objects in the
@@ -416,12 +416,12 @@ ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& 
         if (programme.litDebut)
             cases[0] = cases[1] = cases[3] = 0.0;
         if (programme.litParametres)
-            parametres(cases + kPremiereCaseParametre);
+            parametres(cases.data() + kPremiereCaseParametre);
     }
     CopieConstantesPar(entree.blocConstantes, figure,
                        champ16(offsetof(ExpressionObjet, PremiereConstante)),
                        champ(offsetof(ExpressionObjet, NombreConstantesExpr)),
-                       cases + kPremiereCaseConstante);
+                       cases.data() + kPremiereCaseConstante);
     // Each object in the slots its kind was given, read where its values were:
     // one of another kind now, or whose values have moved, is the full path's.
     // Two slots are written whatever the kind, as the full path loads them: a
@@ -436,12 +436,18 @@ ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& 
         // Two loads of one value each (kept apart, or the compiler joins
         // them): a value the figure has just written is forwarded to a load
         // of its own size only.
+#ifdef __SSE2__
+        const auto* source = reinterpret_cast<const double*>(valeurs + dispose.Source());
+        _mm_storeu_pd(&cases[dispose.Premiere()],
+                      _mm_loadh_pd(_mm_load_sd(source), source + 1));
+#else
         Real6 v[2];
         std::memcpy(&v[0], valeurs + dispose.Source(), sizeof(Real6));
         std::memcpy(&v[1], valeurs + dispose.Source() + sizeof(Real6), sizeof(Real6));
         ValeurSeparee(v[0]);
         cases[dispose.Premiere()] = v[0];
         cases[dispose.Premiere() + 1] = v[1];
+#endif
     }
     return &programme;
 }
@@ -479,7 +485,7 @@ struct ParametresArguments {
     ProgrammeEnCache& entree = EntreeCache(expression);
     std::array<Real6, kDerniereCase + 1> cases;
     const ProgrammeVerifie* programme =
-        ChargeDirecte(figure, expression, entree, cases.data(), ParametresArguments{arguments});
+        ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
     if (!programme)
         return false;
     const UniteDifferee unite{figure, objet};
@@ -498,10 +504,20 @@ struct ParametresArguments {
 
 // Every request: term requests, programs without operations, and whatever the
 // direct run leaves.
+bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, std::uint8_t suite,
+                 const ArgumentsAppel& arguments, Real6& resultat, Real6& resultat2, bool& erreur,
+                 int profondeur);
+
 [[gnu::noinline]] void EvaluationGenerale(Figure& figure, std::uint8_t objet,
                                           std::uint16_t expression, std::uint8_t suite,
                                           const ArgumentsAppel& arguments, Real6& resultat,
                                           Real6& resultat2, bool& erreur, int profondeur) {
+    // A term from a kept program first, the value requests' direct run being
+    // tried before this.
+    if (suite != 0 &&
+        TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
+                    profondeur))
+        return;
     erreur = false;
     if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
         expression > kLimiteExpressions) {
@@ -787,7 +803,7 @@ struct ParametresArguments {
     ProgrammeEnCache& entree = EntreeCache(expression);
     std::array<Real6, kDerniereCase + 1> cases;
     const ProgrammeVerifie* programme =
-        ChargeDirecte(figure, expression, entree, cases.data(), ParametresArguments{arguments});
+        ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
     if (!programme)
         return false;
     const int longueur = entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)];
@@ -853,24 +869,28 @@ struct ParametresAppel {
     }
 };
 
+// The arguments of a call for the full path: out of line, so that their set-up
+// stays off the path of a function run from its kept program.
+[[gnu::noinline]] ArgumentsAppel ArgumentsDe(const Real6* cases, const std::uint8_t* slots,
+                                             int arite) {
+    ArgumentsAppel a;
+    static constexpr ArgumentsAppel kZeros{};
+    CopieReels<std::tuple_size_v<ArgumentsAppel>>(kZeros.data(), a.data());
+    for (int k = 0; k < arite; ++k)
+        a[k + 1] = cases[slots[k]];
+    return a;
+}
+
 } // namespace
 
 bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots, int arite,
                   std::uint8_t objet, Real6& resultat, int profondeur) {
     const auto& o = figure.ObjetsFigure[objet];
-    auto arguments = [&] {
-        ArgumentsAppel a;
-        static constexpr ArgumentsAppel kZeros{};
-        CopieReels<std::tuple_size_v<ArgumentsAppel>>(kZeros.data(), a.data());
-        for (int k = 0; k < arite; ++k)
-            a[k + 1] = cases[slots[k]];
-        return a;
-    };
     Real6 r2 = 0;
     bool echec = false;
     if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
-        EvaluateurVectoriel(figure, objet, IndiceExpression2(figure, objet), objet, arguments(),
-                            resultat, r2, echec, profondeur);
+        EvaluateurVectoriel(figure, objet, IndiceExpression2(figure, objet), objet,
+                            ArgumentsDe(cases, slots, arite), resultat, r2, echec, profondeur);
         return echec;
     }
     if (o.GenreObjet != kTypeFonction || o.NombreExpressions == 0)
@@ -885,8 +905,7 @@ bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots,
     if (profondeur <= kProfondeurMax && e - 1u < static_cast<unsigned>(kLimiteExpressions)) {
         ProgrammeEnCache& entree = EntreeCache(e);
         std::array<Real6, kDerniereCase + 1> appel;
-        const ProgrammeVerifie* programme = ChargeDirecte(figure, e, entree, appel.data(),
-                                                          ParametresAppel{cases, slots, arite});
+        const ProgrammeVerifie* programme = ChargeDirecte(figure, e, entree, appel, ParametresAppel{cases, slots, arite});
         if (programme) {
             const UniteDifferee unite{figure, objet};
             Real6 dernier = 0;
@@ -899,7 +918,8 @@ bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots,
             return echec;
         }
     }
-    EvaluationGenerale(figure, objet, e, 0, arguments(), resultat, r2, echec, profondeur);
+    EvaluationGenerale(figure, objet, e, 0, ArgumentsDe(cases, slots, arite), resultat, r2, echec,
+                       profondeur);
     return echec;
 }
 
@@ -916,10 +936,6 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         expression - 1u < static_cast<unsigned>(kLimiteExpressions) &&
         EvaluationDirecte(figure, objet, expression, arguments, resultat, resultat2, erreur,
                           profondeur))
-        return;
-    if (suite != 0 &&
-        TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
-                    profondeur))
         return;
     EvaluationGenerale(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
                        profondeur);
