@@ -433,13 +433,11 @@ ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& 
         const ObjetDispose& dispose = *o;
         if (((MotObjet(objets + dispose.Objet()) ^ dispose.Mot()) & kMasqueObjet) != 0) [[unlikely]]
             return nullptr;
-        // Two loads of one value each (kept apart, or the compiler joins
-        // them): a value the figure has just written is forwarded to a load
-        // of its own size only.
 #ifdef __SSE2__
+        // Two loads of one value each, stored as a pair: a value the figure
+        // has just written is forwarded to a load of its own size only.
         const auto* source = reinterpret_cast<const double*>(valeurs + dispose.Source());
-        _mm_storeu_pd(&cases[dispose.Premiere()],
-                      _mm_loadh_pd(_mm_load_sd(source), source + 1));
+        _mm_storeu_pd(&cases[dispose.Premiere()], _mm_loadh_pd(_mm_load_sd(source), source + 1));
 #else
         Real6 v[2];
         std::memcpy(&v[0], valeurs + dispose.Source(), sizeof(Real6));
@@ -504,6 +502,126 @@ struct ParametresArguments {
 
 // Every request: term requests, programs without operations, and whatever the
 // direct run leaves.
+// Nint without the library call for a real below 2^52 (a larger one, or no
+// number, is Nint's): the fraction taken off the truncated value is exact.
+[[gnu::always_inline]] inline Real6 ArrondiProche(Real6 x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) [[unlikely]]
+        return Nint(x);
+    const Real6 n = static_cast<Real6>(static_cast<std::int64_t>(x));
+    const Real6 reste = x - n;
+    return std::copysign(reste >= 0.5 ? n + 1 : reste <= -0.5 ? n - 1 : n, x);
+}
+
+// The checks and cached answers of a request for term arguments[1] of suite:
+// true when they answered it (erreur tells whether it failed); otherwise
+// terme holds the request.
+template <class Valeurs>
+[[gnu::always_inline]] inline bool
+RepondTerme(const Figure& figure, std::uint8_t suite, const ExpressionObjet& expr,
+            const ArgumentsAppel& arguments, const Valeurs& valeurSuite, RequeteTerme& terme,
+            Real6& resultat, bool& erreur) {
+    const Real6 n = ArrondiProche(arguments[1]);
+    // Within 1e-6 of a whole number counts as it.
+    if (!(std::fabs(arguments[1] - n) < 1e-6) || n < 0 || n > 30000) {
+        erreur = true;
+        return true;
+    }
+    terme.n = static_cast<int>(n);
+    const Real6 m = ArrondiProche(valeurSuite(kSuitePremierIndice));
+    if (!(m >= 0 && m <= n)) {
+        erreur = true;
+        return true;
+    }
+    terme.m = static_cast<int>(m);
+    const auto code = figure.ObjetsFigure[suite].CodeConstruction;
+    terme.recurrente = code != 149;
+    terme.ordreDeux = code == 151;
+    const Real6 echec = valeurSuite(kSuiteIndiceEchec);
+    if (terme.recurrente && echec > 0 && n >= echec) {
+        erreur = true;
+        return true;
+    }
+    const Real6 cache = valeurSuite(kSuiteIndiceCache);
+    if (terme.recurrente && n == cache) {
+        resultat = valeurSuite(kSuiteTermeCache);
+        return true;
+    }
+    if (terme.ordreDeux && n == cache - 1) {
+        resultat = valeurSuite(kSuiteTermeAvantCache);
+        return true;
+    }
+    if (terme.recurrente && terme.n == terme.m) {
+        resultat = valeurSuite(kSuitePremierTerme);
+        return true;
+    }
+    if (terme.ordreDeux && terme.n == terme.m + 1) {
+        resultat = valeurSuite(kSuiteDeuxiemeTerme);
+        return true;
+    }
+    if (expr.ExpressionConstante) {
+        resultat = valeurSuite(kSuiteTermeConstant);
+        return true;
+    }
+    return false;
+}
+
+// Runs a loaded program once, or for a recurrence from the term after the
+// cached one up to the one asked, keeping the cache and the first index that
+// failed in the sequence's values.
+template <class Valeurs>
+[[gnu::always_inline]] inline void
+ExecuteTermes(Figure& figure, std::array<Real6, kDerniereCase + 1>& cases,
+              const ProgrammeVerifie& programme, const std::uint8_t* octets, int longueur,
+              std::uint8_t objet, int profondeur, int& appels, const RequeteTerme& terme,
+              const Valeurs& valeurSuite, Real6& resultat, Real6& resultat2, bool& erreur) {
+    const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
+    if (terme.recurrente) {
+        if (terme.n < valeurSuite(kSuiteIndiceCache)) {
+            if (terme.ordreDeux) {
+                valeurSuite(kSuiteIndiceCache) = terme.m + 1;
+                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuiteDeuxiemeTerme);
+                valeurSuite(kSuiteTermeAvantCache) = valeurSuite(kSuitePremierTerme);
+            } else {
+                valeurSuite(kSuiteIndiceCache) = terme.m;
+                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuitePremierTerme);
+            }
+        }
+        cases[p1] = valeurSuite(kSuiteIndiceCache) + 1;
+        cases[p2] = valeurSuite(kSuiteTermeCache);
+        if (terme.ordreDeux)
+            cases[p3] = valeurSuite(kSuiteTermeAvantCache);
+    }
+    const UniteDifferee unite{figure, objet};
+    bool echec = false;
+    for (;;) {
+        Real6 dernier = 0;
+        echec = execution::Execute(figure, cases.data(), programme, octets, longueur, unite,
+                                   profondeur, dernier, appels);
+        if (!terme.recurrente)
+            break;
+        if (echec) {
+            valeurSuite(kSuiteIndiceEchec) = cases[p1];
+            break;
+        }
+        if (cases[p1] >= terme.n) {
+            valeurSuite(kSuiteIndiceCache) = terme.n;
+            valeurSuite(kSuiteTermeCache) = cases[kCaseResultat];
+            if (terme.ordreDeux)
+                valeurSuite(kSuiteTermeAvantCache) = cases[p2];
+            break;
+        }
+        cases[p1] += 1;
+        if (terme.ordreDeux)
+            cases[p3] = cases[p2];
+        cases[p2] = cases[kCaseResultat];
+    }
+    if (!echec) {
+        resultat = cases[kCaseResultat];
+        resultat2 = cases[kCaseResultat + 1];
+    }
+    erreur = echec;
+}
+
 bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, std::uint8_t suite,
                  const ArgumentsAppel& arguments, Real6& resultat, Real6& resultat2, bool& erreur,
                  int profondeur);
@@ -514,9 +632,8 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
                                           Real6& resultat2, bool& erreur, int profondeur) {
     // A term from a kept program first, the value requests' direct run being
     // tried before this.
-    if (suite != 0 &&
-        TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
-                    profondeur))
+    if (suite != 0 && TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2,
+                                  erreur, profondeur))
         return;
     erreur = false;
     if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
@@ -527,53 +644,9 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     RequeteTerme terme;
     auto valeurSuite = [&](int k) -> Real6& { return SlotValeur(figure, suite, k); };
-    if (suite != 0) {
-        if (!EstEntier(arguments[1])) {
-            erreur = true;
-            return;
-        }
-        const Real6 n = Nint(arguments[1]);
-        if (n < 0 || n > 30000) {
-            erreur = true;
-            return;
-        }
-        terme.n = static_cast<int>(n);
-        const Real6 m = Nint(valeurSuite(kSuitePremierIndice));
-        if (!(m >= 0 && m <= n)) {
-            erreur = true;
-            return;
-        }
-        terme.m = static_cast<int>(m);
-        const auto code = figure.ObjetsFigure[suite].CodeConstruction;
-        terme.recurrente = code != 149;
-        terme.ordreDeux = code == 151;
-        const Real6 echec = valeurSuite(kSuiteIndiceEchec);
-        if (terme.recurrente && echec > 0 && n >= echec) {
-            erreur = true;
-            return;
-        }
-        const Real6 cache = valeurSuite(kSuiteIndiceCache);
-        if (terme.recurrente && n == cache) {
-            resultat = valeurSuite(kSuiteTermeCache);
-            return;
-        }
-        if (terme.ordreDeux && n == cache - 1) {
-            resultat = valeurSuite(kSuiteTermeAvantCache);
-            return;
-        }
-        if (terme.recurrente && terme.n == terme.m) {
-            resultat = valeurSuite(kSuitePremierTerme);
-            return;
-        }
-        if (terme.ordreDeux && terme.n == terme.m + 1) {
-            resultat = valeurSuite(kSuiteDeuxiemeTerme);
-            return;
-        }
-        if (expr.ExpressionConstante) {
-            resultat = valeurSuite(kSuiteTermeConstant);
-            return;
-        }
-    }
+    if (suite != 0 &&
+        RepondTerme(figure, suite, expr, arguments, valeurSuite, terme, resultat, erreur))
+        return;
     if (expr.ExpressionConstante)
         return;
 
@@ -674,62 +747,8 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
         std::fill(cases.begin() + curseur, cases.end(), 0.0);
     }
 
-    const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
-    if (terme.recurrente) {
-        if (terme.n < valeurSuite(kSuiteIndiceCache)) {
-            if (terme.ordreDeux) {
-                valeurSuite(kSuiteIndiceCache) = terme.m + 1;
-                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuiteDeuxiemeTerme);
-                valeurSuite(kSuiteTermeAvantCache) = valeurSuite(kSuitePremierTerme);
-            } else {
-                valeurSuite(kSuiteIndiceCache) = terme.m;
-                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuitePremierTerme);
-            }
-        }
-        cases[p1] = valeurSuite(kSuiteIndiceCache) + 1;
-        cases[p2] = valeurSuite(kSuiteTermeCache);
-        if (terme.ordreDeux)
-            cases[p3] = valeurSuite(kSuiteTermeAvantCache);
-    }
-    const UniteDifferee unite{figure, objet};
-    bool echec = false;
-    for (;;) {
-        Real6 dernier = 0;
-        echec = execution::Execute(figure, cases.data(), *programme, octets.data(), longueur, unite,
-                                   profondeur, dernier, entree.enCours);
-        if (!terme.recurrente)
-            break;
-        if (echec) {
-            valeurSuite(kSuiteIndiceEchec) = cases[p1];
-            break;
-        }
-        if (cases[p1] >= terme.n) {
-            valeurSuite(kSuiteIndiceCache) = terme.n;
-            valeurSuite(kSuiteTermeCache) = cases[kCaseResultat];
-            if (terme.ordreDeux)
-                valeurSuite(kSuiteTermeAvantCache) = cases[p2];
-            break;
-        }
-        cases[p1] += 1;
-        if (terme.ordreDeux)
-            cases[p3] = cases[p2];
-        cases[p2] = cases[kCaseResultat];
-    }
-    if (!echec) {
-        resultat = cases[kCaseResultat];
-        resultat2 = cases[kCaseResultat + 1];
-    }
-    erreur = echec;
-}
-
-// Nint without the library call for a real below 2^52 (a larger one, or no
-// number, is Nint's): the fraction taken off the truncated value is exact.
-[[gnu::always_inline]] inline Real6 ArrondiProche(Real6 x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) [[unlikely]]
-        return Nint(x);
-    const Real6 n = static_cast<Real6>(static_cast<std::int64_t>(x));
-    const Real6 reste = x - n;
-    return std::copysign(reste >= 0.5 ? n + 1 : reste <= -0.5 ? n - 1 : n, x);
+    ExecuteTermes(figure, cases, *programme, octets.data(), longueur, objet, profondeur,
+                  entree.enCours, terme, valeurSuite, resultat, resultat2, erreur);
 }
 
 // A term of a sequence whose values are all within the pool, its term
@@ -752,51 +771,8 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
     erreur = false;
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     RequeteTerme terme;
-    const Real6 n = ArrondiProche(arguments[1]);
-    if (!(std::fabs(arguments[1] - n) < 1e-6)) {
-        erreur = true;
+    if (RepondTerme(figure, suite, expr, arguments, valeurSuite, terme, resultat, erreur))
         return true;
-    }
-    if (n < 0 || n > 30000) {
-        erreur = true;
-        return true;
-    }
-    terme.n = static_cast<int>(n);
-    const Real6 m = ArrondiProche(valeurSuite(kSuitePremierIndice));
-    if (!(m >= 0 && m <= n)) {
-        erreur = true;
-        return true;
-    }
-    terme.m = static_cast<int>(m);
-    const auto code = figure.ObjetsFigure[suite].CodeConstruction;
-    terme.recurrente = code != 149;
-    terme.ordreDeux = code == 151;
-    const Real6 echecs = valeurSuite(kSuiteIndiceEchec);
-    if (terme.recurrente && echecs > 0 && n >= echecs) {
-        erreur = true;
-        return true;
-    }
-    const Real6 cache = valeurSuite(kSuiteIndiceCache);
-    if (terme.recurrente && n == cache) {
-        resultat = valeurSuite(kSuiteTermeCache);
-        return true;
-    }
-    if (terme.ordreDeux && n == cache - 1) {
-        resultat = valeurSuite(kSuiteTermeAvantCache);
-        return true;
-    }
-    if (terme.recurrente && terme.n == terme.m) {
-        resultat = valeurSuite(kSuitePremierTerme);
-        return true;
-    }
-    if (terme.ordreDeux && terme.n == terme.m + 1) {
-        resultat = valeurSuite(kSuiteDeuxiemeTerme);
-        return true;
-    }
-    if (expr.ExpressionConstante) {
-        resultat = valeurSuite(kSuiteTermeConstant);
-        return true;
-    }
 
     // Parameters beyond those the iteration sets are read only by a program
     // that reads them before writing them.
@@ -806,53 +782,9 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
         ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
     if (!programme)
         return false;
-    const int longueur = entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)];
-    const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
-    if (terme.recurrente) {
-        if (terme.n < valeurSuite(kSuiteIndiceCache)) {
-            if (terme.ordreDeux) {
-                valeurSuite(kSuiteIndiceCache) = terme.m + 1;
-                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuiteDeuxiemeTerme);
-                valeurSuite(kSuiteTermeAvantCache) = valeurSuite(kSuitePremierTerme);
-            } else {
-                valeurSuite(kSuiteIndiceCache) = terme.m;
-                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuitePremierTerme);
-            }
-        }
-        cases[p1] = valeurSuite(kSuiteIndiceCache) + 1;
-        cases[p2] = valeurSuite(kSuiteTermeCache);
-        if (terme.ordreDeux)
-            cases[p3] = valeurSuite(kSuiteTermeAvantCache);
-    }
-    const UniteDifferee unite{figure, objet};
-    bool echec = false;
-    for (;;) {
-        Real6 dernier = 0;
-        echec = execution::Execute(figure, cases.data(), *programme, entree.octets.data(),
-                                   longueur, unite, profondeur, dernier, entree.enCours);
-        if (!terme.recurrente)
-            break;
-        if (echec) {
-            valeurSuite(kSuiteIndiceEchec) = cases[p1];
-            break;
-        }
-        if (cases[p1] >= terme.n) {
-            valeurSuite(kSuiteIndiceCache) = terme.n;
-            valeurSuite(kSuiteTermeCache) = cases[kCaseResultat];
-            if (terme.ordreDeux)
-                valeurSuite(kSuiteTermeAvantCache) = cases[p2];
-            break;
-        }
-        cases[p1] += 1;
-        if (terme.ordreDeux)
-            cases[p3] = cases[p2];
-        cases[p2] = cases[kCaseResultat];
-    }
-    if (!echec) {
-        resultat = cases[kCaseResultat];
-        resultat2 = cases[kCaseResultat + 1];
-    }
-    erreur = echec;
+    ExecuteTermes(figure, cases, *programme, entree.octets.data(),
+                  entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)], objet, profondeur,
+                  entree.enCours, terme, valeurSuite, resultat, resultat2, erreur);
     return true;
 }
 
@@ -905,14 +837,15 @@ bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots,
     if (profondeur <= kProfondeurMax && e - 1u < static_cast<unsigned>(kLimiteExpressions)) {
         ProgrammeEnCache& entree = EntreeCache(e);
         std::array<Real6, kDerniereCase + 1> appel;
-        const ProgrammeVerifie* programme = ChargeDirecte(figure, e, entree, appel, ParametresAppel{cases, slots, arite});
+        const ProgrammeVerifie* programme =
+            ChargeDirecte(figure, e, entree, appel, ParametresAppel{cases, slots, arite});
         if (programme) {
             const UniteDifferee unite{figure, objet};
             Real6 dernier = 0;
-            echec = execution::Execute(
-                figure, appel.data(), *programme, entree.octets.data(),
-                entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)], unite, profondeur,
-                dernier, entree.enCours);
+            echec =
+                execution::Execute(figure, appel.data(), *programme, entree.octets.data(),
+                                   entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)],
+                                   unite, profondeur, dernier, entree.enCours);
             if (!echec)
                 resultat = programme->resultatEnRegistre ? dernier : appel[kCaseResultat];
             return echec;
@@ -923,8 +856,7 @@ bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots,
     return echec;
 }
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
                          std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,

@@ -134,7 +134,8 @@ TEST_F(AppelsSuivis, CallsAndTermsFollowEveryChangeOfTheFigure) {
         case 6:
             SlotValeur(*f, s, kSuiteIndiceEchec) = Hasard(9);
             // The first index, rounded as the index asked is.
-            SlotValeur(*f, s, kSuitePremierIndice) = std::array{0.0, -0.3, 0.9999997, 1.5}[Hasard(4)];
+            SlotValeur(*f, s, kSuitePremierIndice) =
+                std::array{0.0, -0.3, 0.9999997, 1.5}[Hasard(4)];
             break;
         default:
             SlotValeur(*f, x, 1) = std::array{2.0, -3.5, 0.0, 1e19, 6.0}[Hasard(5)];
@@ -177,9 +178,9 @@ TEST_F(AppelsSuivis, AnIndexNearAWholeNumberIsThatIndex) {
                     EvaluateurVectoriel(*f, o, e, o, arguments, q1, q2, e2);
                     ASSERT_EQ(e1, e2) << suite << " " << n + proche;
                     ASSERT_EQ(std::memcmp(&r1, &q1, sizeof r1), 0) << r1 << " " << q1;
-                    ASSERT_EQ(std::memcmp(&exacte->PoolValeurs, &f->PoolValeurs,
-                                          sizeof f->PoolValeurs),
-                              0);
+                    ASSERT_EQ(
+                        std::memcmp(&exacte->PoolValeurs, &f->PoolValeurs, sizeof f->PoolValeurs),
+                        0);
                 }
             }
 }
