@@ -408,25 +408,9 @@ inline bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* octets, in
     const int objet = (k <= nombreObjets && 3 + k <= fin) ? code(3 + k) : -1;
     if (objet < 1 || objet > figure.NombreObjets)
         return true;
-    ArgumentsAppel arguments{};
-    for (int a = 0; a < arite; ++a)
-        arguments[a + 1] = cases[code(cp + 3 + a)];
-    const auto& o = figure.ObjetsFigure[objet];
-    Real6 r1 = 0, r2 = 0;
-    bool echec = false;
-    const auto obj = static_cast<std::uint8_t>(objet);
-    if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
-        EvaluateurVectoriel(figure, obj, IndiceExpression2(figure, objet), obj, arguments, r1, r2,
-                            echec, profondeur + 1);
-    } else if (o.GenreObjet == kTypeFonction && o.NombreExpressions > 0) {
-        const auto e = IndiceExpression1(figure, objet);
-        if (e >= 1 && e <= kLimiteExpressions && figure.ExpressionsObjets[e].ExpressionConstante)
-            r1 = ValeurObjet1(figure, objet);
-        else
-            EvaluateurVectoriel(figure, obj, e, 0, arguments, r1, r2, echec, profondeur + 1);
-    } else {
-        echec = true;
-    }
+    Real6 r1 = 0;
+    const bool echec = AppelleObjet(figure, cases, octets + cp + 2, arite,
+                                    static_cast<std::uint8_t>(objet), r1, profondeur + 1);
     if (!echec)
         cases[res] = r1;
     return echec;

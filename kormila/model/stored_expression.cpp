@@ -363,23 +363,22 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
 #endif
 }
 
-// A value asked of a program with operations and no sequence, from a checked
-// entry laid out for this record whose bytes are those stored: the same run as
-// below without the term requests, the header and the checks the entry has
-// already made. Returns false, having changed nothing, for anything else (then
-// the full path runs).
-[[gnu::always_inline]] inline bool EvaluationDirecte(Figure& figure, std::uint8_t objet,
-                                                     std::uint16_t expression,
-                                                     const ArgumentsAppel& arguments,
-                                                     Real6& resultat, Real6& resultat2,
-                                                     bool& erreur, int profondeur) {
+// Loads the slots of a run of a program with operations from a checked entry
+// laid out for this record whose bytes are those stored: the header, the
+// constants and the objects as the entry has already checked them; parametres
+// writes slots 4 to 12 when the program reads them. Returns the program, or
+// null when anything does not fit (then the full path runs; nothing else was
+// changed).
+template <class Parametres>
+[[gnu::always_inline]] inline const ProgrammeVerifie*
+ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& entree,
+              std::array<Real6, kDerniereCase + 1>& cases, const Parametres& parametres) {
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
-    ProgrammeEnCache& entree = EntreeCache(expression);
     // The record in use and as laid out (a constant expression never is), its
     // list and constants within this figure's pools, its objects in the
     // figure, and the same bytes.
     if (!EnTeteConforme(entree.enTete, figure, expr))
-        return false;
+        return nullptr;
     // The record's fields the run reads, as the entry holds them: the same
     // bytes, now checked, read where the entry already is.
     static_assert(kMasqueRecord[offsetof(ExpressionObjet, LongueurListe)] == 0xFF &&
@@ -399,12 +398,11 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     const int longueur = champ(offsetof(ExpressionObjet, LongueurListe));
     const std::uint8_t* octets = &figure.PoolListes[champ16(offsetof(ExpressionObjet, DebutListe))];
     if (!MemesOctets(entree.octets.data(), octets, longueur))
-        return false;
+        return nullptr;
     const ProgrammeVerifie& programme = entree.programme;
 
     // The first slots start at 0 only for a program that reads them: element
     // by element, as a fill of this size may become a slow string store.
-    std::array<Real6, kDerniereCase + 1> cases;
     // The second result: 0 unless the program writes it.
     cases[kCaseResultat + 1] = 0.0;
     static_assert(offsetof(ProgrammeVerifie, litDebut) ==
@@ -418,7 +416,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
         if (programme.litDebut)
             cases[0] = cases[1] = cases[3] = 0.0;
         if (programme.litParametres)
-            std::copy_n(arguments.begin() + 1, 9, cases.begin() + kPremiereCaseParametre);
+            parametres(cases.data() + kPremiereCaseParametre);
     }
     CopieConstantesPar(entree.blocConstantes, figure,
                        champ16(offsetof(ExpressionObjet, PremiereConstante)),
@@ -434,24 +432,68 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     for (const ObjetDispose* o = entree.objets.data(); o != finObjets; ++o) {
         const ObjetDispose& dispose = *o;
         if (((MotObjet(objets + dispose.Objet()) ^ dispose.Mot()) & kMasqueObjet) != 0) [[unlikely]]
-            return false;
-        // Two loads of one value each (kept apart, or the compiler joins
-        // them): a value the figure has just written is forwarded to a load
-        // of its own size only.
+            return nullptr;
+#ifdef __SSE2__
+        // Two loads of one value each, stored as a pair: a value the figure
+        // has just written is forwarded to a load of its own size only.
+        const auto* source = reinterpret_cast<const double*>(valeurs + dispose.Source());
+        _mm_storeu_pd(&cases[dispose.Premiere()], _mm_loadh_pd(_mm_load_sd(source), source + 1));
+#else
         Real6 v[2];
         std::memcpy(&v[0], valeurs + dispose.Source(), sizeof(Real6));
         std::memcpy(&v[1], valeurs + dispose.Source() + sizeof(Real6), sizeof(Real6));
         ValeurSeparee(v[0]);
         cases[dispose.Premiere()] = v[0];
         cases[dispose.Premiere() + 1] = v[1];
+#endif
     }
+    return &programme;
+}
 
+// Copies n reals two at a time: a copy the compiler makes a string move of
+// costs more to start than these few values take.
+template <int N> [[gnu::always_inline]] inline void CopieReels(const Real6* source, Real6* cible) {
+#ifdef __SSE2__
+    for (int k = 0; k + 1 < N; k += 2)
+        _mm_storeu_pd(cible + k, _mm_loadu_pd(source + k));
+    if constexpr (N % 2 != 0)
+        cible[N - 1] = source[N - 1];
+#else
+    std::copy_n(source, N, cible);
+#endif
+}
+
+// Slots 4 to 12 from the arguments 1 to 9.
+struct ParametresArguments {
+    const ArgumentsAppel& arguments;
+    [[gnu::always_inline]] void operator()(Real6* parametres) const {
+        CopieReels<9>(arguments.data() + 1, parametres);
+    }
+};
+
+// A value asked of a program with operations and no sequence, from a checked
+// entry: the same run as the full path's without the term requests, the
+// header and the checks the entry has already made. Returns false, having
+// changed nothing, for anything else (then the full path runs).
+[[gnu::always_inline]] inline bool EvaluationDirecte(Figure& figure, std::uint8_t objet,
+                                                     std::uint16_t expression,
+                                                     const ArgumentsAppel& arguments,
+                                                     Real6& resultat, Real6& resultat2,
+                                                     bool& erreur, int profondeur) {
+    ProgrammeEnCache& entree = EntreeCache(expression);
+    std::array<Real6, kDerniereCase + 1> cases;
+    const ProgrammeVerifie* programme =
+        ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
+    if (!programme)
+        return false;
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
-    const bool echec = execution::Execute(figure, cases.data(), programme, entree.octets.data(),
-                                          longueur, unite, profondeur, dernier, entree.enCours);
+    const bool echec =
+        execution::Execute(figure, cases.data(), *programme, entree.octets.data(),
+                           entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)], unite,
+                           profondeur, dernier, entree.enCours);
     if (!echec) {
-        resultat = programme.resultatEnRegistre ? dernier : cases[kCaseResultat];
+        resultat = programme->resultatEnRegistre ? dernier : cases[kCaseResultat];
         resultat2 = cases[kCaseResultat + 1];
     }
     erreur = echec;
@@ -460,10 +502,139 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
 
 // Every request: term requests, programs without operations, and whatever the
 // direct run leaves.
+// Nint without the library call for a real below 2^52 (a larger one, or no
+// number, is Nint's): the fraction taken off the truncated value is exact.
+[[gnu::always_inline]] inline Real6 ArrondiProche(Real6 x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) [[unlikely]]
+        return Nint(x);
+    const Real6 n = static_cast<Real6>(static_cast<std::int64_t>(x));
+    const Real6 reste = x - n;
+    return std::copysign(reste >= 0.5 ? n + 1 : reste <= -0.5 ? n - 1 : n, x);
+}
+
+// The checks and cached answers of a request for term arguments[1] of suite:
+// true when they answered it (erreur tells whether it failed); otherwise
+// terme holds the request.
+template <class Valeurs>
+[[gnu::always_inline]] inline bool
+RepondTerme(const Figure& figure, std::uint8_t suite, const ExpressionObjet& expr,
+            const ArgumentsAppel& arguments, const Valeurs& valeurSuite, RequeteTerme& terme,
+            Real6& resultat, bool& erreur) {
+    const Real6 n = ArrondiProche(arguments[1]);
+    // Within 1e-6 of a whole number counts as it.
+    if (!(std::fabs(arguments[1] - n) < 1e-6) || n < 0 || n > 30000) {
+        erreur = true;
+        return true;
+    }
+    terme.n = static_cast<int>(n);
+    const Real6 m = ArrondiProche(valeurSuite(kSuitePremierIndice));
+    if (!(m >= 0 && m <= n)) {
+        erreur = true;
+        return true;
+    }
+    terme.m = static_cast<int>(m);
+    const auto code = figure.ObjetsFigure[suite].CodeConstruction;
+    terme.recurrente = code != 149;
+    terme.ordreDeux = code == 151;
+    const Real6 echec = valeurSuite(kSuiteIndiceEchec);
+    if (terme.recurrente && echec > 0 && n >= echec) {
+        erreur = true;
+        return true;
+    }
+    const Real6 cache = valeurSuite(kSuiteIndiceCache);
+    if (terme.recurrente && n == cache) {
+        resultat = valeurSuite(kSuiteTermeCache);
+        return true;
+    }
+    if (terme.ordreDeux && n == cache - 1) {
+        resultat = valeurSuite(kSuiteTermeAvantCache);
+        return true;
+    }
+    if (terme.recurrente && terme.n == terme.m) {
+        resultat = valeurSuite(kSuitePremierTerme);
+        return true;
+    }
+    if (terme.ordreDeux && terme.n == terme.m + 1) {
+        resultat = valeurSuite(kSuiteDeuxiemeTerme);
+        return true;
+    }
+    if (expr.ExpressionConstante) {
+        resultat = valeurSuite(kSuiteTermeConstant);
+        return true;
+    }
+    return false;
+}
+
+// Runs a loaded program once, or for a recurrence from the term after the
+// cached one up to the one asked, keeping the cache and the first index that
+// failed in the sequence's values.
+template <class Valeurs>
+[[gnu::always_inline]] inline void
+ExecuteTermes(Figure& figure, std::array<Real6, kDerniereCase + 1>& cases,
+              const ProgrammeVerifie& programme, const std::uint8_t* octets, int longueur,
+              std::uint8_t objet, int profondeur, int& appels, const RequeteTerme& terme,
+              const Valeurs& valeurSuite, Real6& resultat, Real6& resultat2, bool& erreur) {
+    const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
+    if (terme.recurrente) {
+        if (terme.n < valeurSuite(kSuiteIndiceCache)) {
+            if (terme.ordreDeux) {
+                valeurSuite(kSuiteIndiceCache) = terme.m + 1;
+                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuiteDeuxiemeTerme);
+                valeurSuite(kSuiteTermeAvantCache) = valeurSuite(kSuitePremierTerme);
+            } else {
+                valeurSuite(kSuiteIndiceCache) = terme.m;
+                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuitePremierTerme);
+            }
+        }
+        cases[p1] = valeurSuite(kSuiteIndiceCache) + 1;
+        cases[p2] = valeurSuite(kSuiteTermeCache);
+        if (terme.ordreDeux)
+            cases[p3] = valeurSuite(kSuiteTermeAvantCache);
+    }
+    const UniteDifferee unite{figure, objet};
+    bool echec = false;
+    for (;;) {
+        Real6 dernier = 0;
+        echec = execution::Execute(figure, cases.data(), programme, octets, longueur, unite,
+                                   profondeur, dernier, appels);
+        if (!terme.recurrente)
+            break;
+        if (echec) {
+            valeurSuite(kSuiteIndiceEchec) = cases[p1];
+            break;
+        }
+        if (cases[p1] >= terme.n) {
+            valeurSuite(kSuiteIndiceCache) = terme.n;
+            valeurSuite(kSuiteTermeCache) = cases[kCaseResultat];
+            if (terme.ordreDeux)
+                valeurSuite(kSuiteTermeAvantCache) = cases[p2];
+            break;
+        }
+        cases[p1] += 1;
+        if (terme.ordreDeux)
+            cases[p3] = cases[p2];
+        cases[p2] = cases[kCaseResultat];
+    }
+    if (!echec) {
+        resultat = cases[kCaseResultat];
+        resultat2 = cases[kCaseResultat + 1];
+    }
+    erreur = echec;
+}
+
+bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, std::uint8_t suite,
+                 const ArgumentsAppel& arguments, Real6& resultat, Real6& resultat2, bool& erreur,
+                 int profondeur);
+
 [[gnu::noinline]] void EvaluationGenerale(Figure& figure, std::uint8_t objet,
                                           std::uint16_t expression, std::uint8_t suite,
                                           const ArgumentsAppel& arguments, Real6& resultat,
                                           Real6& resultat2, bool& erreur, int profondeur) {
+    // A term from a kept program first, the value requests' direct run being
+    // tried before this.
+    if (suite != 0 && TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2,
+                                  erreur, profondeur))
+        return;
     erreur = false;
     if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
         expression > kLimiteExpressions) {
@@ -473,53 +644,9 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     RequeteTerme terme;
     auto valeurSuite = [&](int k) -> Real6& { return SlotValeur(figure, suite, k); };
-    if (suite != 0) {
-        if (!EstEntier(arguments[1])) {
-            erreur = true;
-            return;
-        }
-        const Real6 n = Nint(arguments[1]);
-        if (n < 0 || n > 30000) {
-            erreur = true;
-            return;
-        }
-        terme.n = static_cast<int>(n);
-        const Real6 m = Nint(valeurSuite(kSuitePremierIndice));
-        if (!(m >= 0 && m <= n)) {
-            erreur = true;
-            return;
-        }
-        terme.m = static_cast<int>(m);
-        const auto code = figure.ObjetsFigure[suite].CodeConstruction;
-        terme.recurrente = code != 149;
-        terme.ordreDeux = code == 151;
-        const Real6 echec = valeurSuite(kSuiteIndiceEchec);
-        if (terme.recurrente && echec > 0 && n >= echec) {
-            erreur = true;
-            return;
-        }
-        const Real6 cache = valeurSuite(kSuiteIndiceCache);
-        if (terme.recurrente && n == cache) {
-            resultat = valeurSuite(kSuiteTermeCache);
-            return;
-        }
-        if (terme.ordreDeux && n == cache - 1) {
-            resultat = valeurSuite(kSuiteTermeAvantCache);
-            return;
-        }
-        if (terme.recurrente && terme.n == terme.m) {
-            resultat = valeurSuite(kSuitePremierTerme);
-            return;
-        }
-        if (terme.ordreDeux && terme.n == terme.m + 1) {
-            resultat = valeurSuite(kSuiteDeuxiemeTerme);
-            return;
-        }
-        if (expr.ExpressionConstante) {
-            resultat = valeurSuite(kSuiteTermeConstant);
-            return;
-        }
-    }
+    if (suite != 0 &&
+        RepondTerme(figure, suite, expr, arguments, valeurSuite, terme, resultat, erreur))
+        return;
     if (expr.ExpressionConstante)
         return;
 
@@ -620,55 +747,116 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
         std::fill(cases.begin() + curseur, cases.end(), 0.0);
     }
 
-    const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
-    if (terme.recurrente) {
-        if (terme.n < valeurSuite(kSuiteIndiceCache)) {
-            if (terme.ordreDeux) {
-                valeurSuite(kSuiteIndiceCache) = terme.m + 1;
-                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuiteDeuxiemeTerme);
-                valeurSuite(kSuiteTermeAvantCache) = valeurSuite(kSuitePremierTerme);
-            } else {
-                valeurSuite(kSuiteIndiceCache) = terme.m;
-                valeurSuite(kSuiteTermeCache) = valeurSuite(kSuitePremierTerme);
-            }
-        }
-        cases[p1] = valeurSuite(kSuiteIndiceCache) + 1;
-        cases[p2] = valeurSuite(kSuiteTermeCache);
-        if (terme.ordreDeux)
-            cases[p3] = valeurSuite(kSuiteTermeAvantCache);
+    ExecuteTermes(figure, cases, *programme, octets.data(), longueur, objet, profondeur,
+                  entree.enCours, terme, valeurSuite, resultat, resultat2, erreur);
+}
+
+// A term of a sequence whose values are all within the pool, its term
+// expression a program with operations run from a checked entry: the same
+// requests, cache and iteration as the full path's, without its set-up.
+// Returns false for anything else, having changed nothing but erreur (then
+// the full path answers the request again from the start).
+[[gnu::noinline]] bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression,
+                                   std::uint8_t suite, const ArgumentsAppel& arguments,
+                                   Real6& resultat, Real6& resultat2, bool& erreur,
+                                   int profondeur) {
+    if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
+        expression > kLimiteExpressions)
+        return false;
+    const unsigned premiere = figure.ObjetsFigure[suite].IndiceValeur;
+    if (premiere < 1 || premiere + kSuiteTermeAvantCache - 1 > kLimiteValeurs)
+        return false;
+    Real6* const valeurs = figure.PoolValeurs.slots.data() + (premiere - 1);
+    auto valeurSuite = [&](int k) -> Real6& { return valeurs[k - 1]; };
+    erreur = false;
+    const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
+    RequeteTerme terme;
+    if (RepondTerme(figure, suite, expr, arguments, valeurSuite, terme, resultat, erreur))
+        return true;
+
+    // Parameters beyond those the iteration sets are read only by a program
+    // that reads them before writing them.
+    ProgrammeEnCache& entree = EntreeCache(expression);
+    std::array<Real6, kDerniereCase + 1> cases;
+    const ProgrammeVerifie* programme =
+        ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
+    if (!programme)
+        return false;
+    ExecuteTermes(figure, cases, *programme, entree.octets.data(),
+                  entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)], objet, profondeur,
+                  entree.enCours, terme, valeurSuite, resultat, resultat2, erreur);
+    return true;
+}
+
+// Slots 4 to 12 from the caller's slots a call names (0 past its arguments).
+struct ParametresAppel {
+    const Real6* cases;
+    const std::uint8_t* slots;
+    int arite;
+    [[gnu::always_inline]] void operator()(Real6* parametres) const {
+        static constexpr std::array<Real6, 9> kZeros{};
+        CopieReels<9>(kZeros.data(), parametres);
+        for (int k = 0; k < std::min(arite, 9); ++k)
+            parametres[k] = cases[slots[k]];
     }
-    const UniteDifferee unite{figure, objet};
-    bool echec = false;
-    for (;;) {
-        Real6 dernier = 0;
-        echec = execution::Execute(figure, cases.data(), *programme, octets.data(), longueur, unite,
-                                   profondeur, dernier, entree.enCours);
-        if (!terme.recurrente)
-            break;
-        if (echec) {
-            valeurSuite(kSuiteIndiceEchec) = cases[p1];
-            break;
-        }
-        if (cases[p1] >= terme.n) {
-            valeurSuite(kSuiteIndiceCache) = terme.n;
-            valeurSuite(kSuiteTermeCache) = cases[kCaseResultat];
-            if (terme.ordreDeux)
-                valeurSuite(kSuiteTermeAvantCache) = cases[p2];
-            break;
-        }
-        cases[p1] += 1;
-        if (terme.ordreDeux)
-            cases[p3] = cases[p2];
-        cases[p2] = cases[kCaseResultat];
-    }
-    if (!echec) {
-        resultat = cases[kCaseResultat];
-        resultat2 = cases[kCaseResultat + 1];
-    }
-    erreur = echec;
+};
+
+// The arguments of a call for the full path: out of line, so that their set-up
+// stays off the path of a function run from its kept program.
+[[gnu::noinline]] ArgumentsAppel ArgumentsDe(const Real6* cases, const std::uint8_t* slots,
+                                             int arite) {
+    ArgumentsAppel a;
+    static constexpr ArgumentsAppel kZeros{};
+    CopieReels<std::tuple_size_v<ArgumentsAppel>>(kZeros.data(), a.data());
+    for (int k = 0; k < arite; ++k)
+        a[k + 1] = cases[slots[k]];
+    return a;
 }
 
 } // namespace
+
+bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots, int arite,
+                  std::uint8_t objet, Real6& resultat, int profondeur) {
+    const auto& o = figure.ObjetsFigure[objet];
+    Real6 r2 = 0;
+    bool echec = false;
+    if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
+        EvaluateurVectoriel(figure, objet, IndiceExpression2(figure, objet), objet,
+                            ArgumentsDe(cases, slots, arite), resultat, r2, echec, profondeur);
+        return echec;
+    }
+    if (o.GenreObjet != kTypeFonction || o.NombreExpressions == 0)
+        return true;
+    const auto e = o.PremiereExpression; // its first record
+    if (e >= 1 && e <= kLimiteExpressions && figure.ExpressionsObjets[e].ExpressionConstante) {
+        resultat = ValeurObjet1(figure, objet);
+        return false;
+    }
+    // The function's program run where its checked entry is, its arguments
+    // read straight from the caller's slots.
+    if (profondeur <= kProfondeurMax && e - 1u < static_cast<unsigned>(kLimiteExpressions)) {
+        ProgrammeEnCache& entree = EntreeCache(e);
+        std::array<Real6, kDerniereCase + 1> appel;
+        const ProgrammeVerifie* programme =
+            ChargeDirecte(figure, e, entree, appel, ParametresAppel{cases, slots, arite});
+        if (programme) {
+            const UniteDifferee unite{figure, objet};
+            Real6 dernier = 0;
+            echec =
+                execution::Execute(figure, appel.data(), *programme, entree.octets.data(),
+                                   entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)],
+                                   unite, profondeur, dernier, entree.enCours);
+            if (!echec)
+                resultat = programme->resultatEnRegistre ? dernier : appel[kCaseResultat];
+            return echec;
+        }
+    }
+    EvaluationGenerale(figure, objet, e, 0, ArgumentsDe(cases, slots, arite), resultat, r2, echec,
+                       profondeur);
+    return echec;
+}
+
+namespace {} // namespace
 
 void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expression,
                          std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,

@@ -29,4 +29,11 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
                          std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
                          Real6& resultat2, bool& erreur, int profondeur = 0);
 
+// A call of a function or sequence object from a running program at depth
+// profondeur (that of the called run): its arguments are the caller's slots
+// named by the arite bytes from slots. Returns true when it failed; else
+// resultat holds the value.
+bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots, int arite,
+                  std::uint8_t objet, Real6& resultat, int profondeur);
+
 } // namespace kormila
