@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "metafile.h"
 #include "printer.h"
@@ -12,9 +11,10 @@ namespace win16 {
 
 namespace {
 
-std::unordered_map<std::uintptr_t, std::unique_ptr<DeviceContext>>& dcs() {
-    static std::unordered_map<std::uintptr_t, std::unique_ptr<DeviceContext>> table;
-    return table;
+constinit HandleTable<DeviceContext> g_dcs;
+
+HandleTable<DeviceContext>& dcs() {
+    return g_dcs;
 }
 
 // The size of the screen as the window layer last described it.
@@ -52,10 +52,7 @@ DWORD pack(int x, int y) {
 DeviceContext::DeviceContext() = default;
 DeviceContext::~DeviceContext() = default;
 
-POINT DeviceContext::to_device(int x, int y) const {
-    if (s.map_mode == MM_TEXT)
-        return {clamp_coord(std::int64_t(x) - s.window_org.x + s.viewport_org.x),
-                clamp_coord(std::int64_t(y) - s.window_org.y + s.viewport_org.y)};
+POINT DeviceContext::to_device_scaled(int x, int y) const {
     return {map(x, s.window_org.x, s.window_ext.x, s.viewport_org.x, s.viewport_ext.x),
             map(y, s.window_org.y, s.window_ext.y, s.viewport_org.y, s.viewport_ext.y)};
 }
@@ -111,22 +108,13 @@ void DeviceContext::update_clip() {
     clip_is_box = clip.kind() <= SIMPLEREGION;
 }
 
-namespace {
-
-LastHit<DeviceContext>& last_context() {
-    static LastHit<DeviceContext> last;
-    return last;
-}
-
-} // namespace
-
 DeviceContext* find_dc(HDC dc) {
-    return last_context().find(dcs(), reinterpret_cast<std::uintptr_t>(dc));
+    return dcs().find(reinterpret_cast<std::uintptr_t>(dc));
 }
 
 HDC add_dc(std::unique_ptr<DeviceContext> dc) {
     std::uintptr_t id = new_handle_id();
-    dcs().emplace(id, std::move(dc));
+    dcs().insert(id, std::move(dc));
     return reinterpret_cast<HDC>(id);
 }
 
@@ -295,8 +283,7 @@ BOOL DeleteDC(HDC h) {
         if (GdiObject* bm = find_object(dc->bitmap, ObjectKind::Bitmap); bm && !bm->stock)
             bm->bitmap.selected = 0;
     }
-    last_context().forget(reinterpret_cast<std::uintptr_t>(h));
-    dcs().erase(reinterpret_cast<std::uintptr_t>(h));
+    dcs().extract(reinterpret_cast<std::uintptr_t>(h));
     return TRUE;
 }
 
