@@ -11,11 +11,7 @@ namespace win16 {
 
 namespace {
 
-constinit HandleTable<DeviceContext> g_dcs;
 
-HandleTable<DeviceContext>& dcs() {
-    return g_dcs;
-}
 
 // The size of the screen as the window layer last described it.
 SIZE g_screen{640, 480};
@@ -48,6 +44,8 @@ DWORD pack(int x, int y) {
 }
 
 } // namespace
+
+constinit HandleTable<DeviceContext> g_dcs;
 
 DeviceContext::DeviceContext() = default;
 DeviceContext::~DeviceContext() = default;
@@ -88,7 +86,7 @@ void DeviceContext::update_clip() {
                  std::min(a.right, clamp_coord(std::int64_t(c.right) + origin.x)),
                  std::min(a.bottom, clamp_coord(std::int64_t(c.bottom) + origin.y))};
         }
-        clip = Region::rect(a.left, a.top, a.right, a.bottom);
+        clip.set_rect(a.left, a.top, a.right, a.bottom);
         clip_box = clip.box();
         clip_is_box = true;
         return;
@@ -108,18 +106,14 @@ void DeviceContext::update_clip() {
     clip_is_box = clip.kind() <= SIMPLEREGION;
 }
 
-DeviceContext* find_dc(HDC dc) {
-    return dcs().find(reinterpret_cast<std::uintptr_t>(dc));
-}
-
 HDC add_dc(std::unique_ptr<DeviceContext> dc) {
     std::uintptr_t id = new_handle_id();
-    dcs().insert(id, std::move(dc));
+    g_dcs.insert(id, std::move(dc));
     return reinterpret_cast<HDC>(id);
 }
 
 int live_device_contexts() {
-    return int(dcs().size());
+    return int(g_dcs.size());
 }
 
 void drop_saved_states(DeviceContext& dc, std::size_t keep) {
@@ -283,7 +277,7 @@ BOOL DeleteDC(HDC h) {
         if (GdiObject* bm = find_object(dc->bitmap, ObjectKind::Bitmap); bm && !bm->stock)
             bm->bitmap.selected = 0;
     }
-    dcs().extract(reinterpret_cast<std::uintptr_t>(h));
+    g_dcs.extract(reinterpret_cast<std::uintptr_t>(h));
     return TRUE;
 }
 

@@ -114,7 +114,10 @@ struct DeviceContext {
     }
 };
 
-DeviceContext* find_dc(HDC dc);
+extern HandleTable<DeviceContext> g_dcs;
+inline DeviceContext* find_dc(HDC dc) {
+    return g_dcs.find(reinterpret_cast<std::uintptr_t>(dc));
+}
 HDC add_dc(std::unique_ptr<DeviceContext> dc);
 int live_device_contexts();
 std::uintptr_t new_handle_id();

@@ -12,7 +12,6 @@ namespace win16 {
 namespace {
 
 struct Table {
-    HandleTable<GdiObject> objects;
     std::array<HGDIOBJ, 17> stock{};
     // Drawing makes and deletes pens and regions by the hundred a paint: the
     // memory of deleted ones is kept for the next ones.
@@ -108,17 +107,10 @@ std::uintptr_t next_id() {
 
 } // namespace
 
+constinit HandleTable<GdiObject> g_objects;
+
 std::uintptr_t new_handle_id() {
     return next_id();
-}
-
-GdiObject* find_object(const void* handle) {
-    return table().objects.find(reinterpret_cast<std::uintptr_t>(handle));
-}
-
-GdiObject* find_object(const void* handle, ObjectKind kind) {
-    GdiObject* o = find_object(handle);
-    return o && o->kind == kind ? o : nullptr;
 }
 
 std::unique_ptr<GdiObject> new_object(ObjectKind kind) {
@@ -136,7 +128,7 @@ std::unique_ptr<GdiObject> new_object(ObjectKind kind) {
 
 HGDIOBJ add_object(std::unique_ptr<GdiObject> object) {
     std::uintptr_t id = next_id();
-    table().objects.insert(id, std::move(object));
+    g_objects.insert(id, std::move(object));
     return reinterpret_cast<HGDIOBJ>(id);
 }
 
@@ -155,7 +147,7 @@ HGDIOBJ stock_object(int index) {
 
 bool remove_object(const void* handle) {
     auto& t = table();
-    std::unique_ptr<GdiObject> o = t.objects.extract(reinterpret_cast<std::uintptr_t>(handle));
+    std::unique_ptr<GdiObject> o = g_objects.extract(reinterpret_cast<std::uintptr_t>(handle));
     if (!o)
         return false;
     if (t.spare_objects.size() < kSpares) {
@@ -178,7 +170,7 @@ bool remove_object(const void* handle) {
             o->realized_sx = o->realized_sy = 0;
             break;
         case ObjectKind::Region:
-            o->region = {};
+            o->region.clear();
             break;
         case ObjectKind::Bitmap:
             o->bitmap = {};
@@ -194,7 +186,7 @@ bool remove_object(const void* handle) {
 
 int live_objects() {
     int n = 0;
-    table().objects.for_each([&](const GdiObject& o) { n += o.stock ? 0 : 1; });
+    g_objects.for_each([&](const GdiObject& o) { n += o.stock ? 0 : 1; });
     return n + live_device_contexts();
 }
 

@@ -4,6 +4,7 @@
 // cannot be deleted).
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,10 +67,10 @@ struct GdiObject {
 };
 
 // Live objects by handle id. Ids come from one counter in steps of 16 and are
-// never reused, so the id itself is the place to look: a handle is found at
-// its first probe unless an older live one holds that place. Linear probing,
-// kept at most half full; a removal shifts the entries after it back, so no
-// probe chain breaks and no marker of a removed entry is left behind.
+// never reused, so the id itself gives the place to look: a handle is most
+// often found at its first probe. Linear probing, kept at most half full; a
+// removal shifts the entries after it back, so no probe chain breaks and no
+// marker of a removed entry is left behind.
 template <class T> class HandleTable {
 public:
     // Nothing to set up, so a table can be a constant-initialised global,
@@ -130,7 +131,12 @@ private:
     };
     static constexpr std::size_t kFirstSize = 256;
     std::size_t mask() const { return slots_.size() - 1; }
-    std::size_t home(std::uintptr_t id) const { return std::size_t(id >> 4) & mask(); }
+    // Ids made one after the other land far apart: objects that live long
+    // (fonts, a figure's brushes) would otherwise fill a run of places that
+    // every later id falling into it has to walk.
+    std::size_t home(std::uintptr_t id) const {
+        return std::size_t((std::uint64_t(id >> 4) * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
     void place(std::uintptr_t id, std::unique_ptr<T> value) {
         std::size_t i = home(id);
         while (slots_[i].id != 0)
@@ -141,17 +147,28 @@ private:
     void grow() {
         std::vector<Entry> old(std::max(kFirstSize, slots_.size() * 2));
         old.swap(slots_);
+        shift_ = 64 - std::countr_zero(slots_.size());
         for (Entry& e : old)
             if (e.id != 0)
                 place(e.id, std::move(e.value));
     }
     std::vector<Entry> slots_;
     std::size_t count_ = 0;
+    int shift_ = 64;
 };
 
+// Every live object by its handle's id. Drawing looks objects up at every
+// call: inline, on a table that needs no first-use check.
+extern HandleTable<GdiObject> g_objects;
+
 // The live object for a handle of the given kind, or nullptr.
-GdiObject* find_object(const void* handle);
-GdiObject* find_object(const void* handle, ObjectKind kind);
+inline GdiObject* find_object(const void* handle) {
+    return g_objects.find(reinterpret_cast<std::uintptr_t>(handle));
+}
+inline GdiObject* find_object(const void* handle, ObjectKind kind) {
+    GdiObject* o = find_object(handle);
+    return o && o->kind == kind ? o : nullptr;
+}
 // A fresh object of the kind, on the memory of a deleted one where there is one.
 std::unique_ptr<GdiObject> new_object(ObjectKind kind);
 // Takes ownership and returns the new handle.

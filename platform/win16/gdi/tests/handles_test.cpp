@@ -119,4 +119,27 @@ TEST(Handles, SelectedPenFollowsTheMappingAndTheBitmap) {
     DeleteObject(pen);
 }
 
+// Rectangular regions are made on the memory of deleted ones: each is its own
+// rectangle, or empty, whatever the one before held.
+TEST(Handles, ARectangleRegionHoldsNothingOfTheOneBefore) {
+    for (int k = 0; k < 3; ++k) {
+        HRGN ring = CreateEllipticRgn(0, 0, 40, 40);
+        HRGN hole = CreateRectRgn(10, 10, 30, 30);
+        CombineRgn(ring, ring, hole, RGN_DIFF);
+        DeleteObject(hole);
+        DeleteObject(ring);
+        HRGN box = CreateRectRgn(5, 6, 7, 9);
+        RECT r{};
+        EXPECT_EQ(GetRgnBox(box, &r), SIMPLEREGION);
+        EXPECT_EQ(r.left, 5);
+        EXPECT_EQ(r.top, 6);
+        EXPECT_EQ(r.right, 7);
+        EXPECT_EQ(r.bottom, 9);
+        HRGN none = CreateRectRgn(3, 3, 3, 8);
+        EXPECT_EQ(GetRgnBox(none, &r), NULLREGION);
+        DeleteObject(box);
+        DeleteObject(none);
+    }
+}
+
 } // namespace
