@@ -63,14 +63,6 @@ POINT DeviceContext::to_logical(int x, int y) const {
             map(y, s.viewport_org.y, s.viewport_ext.y, s.window_org.y, s.window_ext.y)};
 }
 
-double DeviceContext::scale_x() const {
-    return s.map_mode == MM_TEXT ? 1.0 : std::fabs(double(s.viewport_ext.x) / s.window_ext.x);
-}
-
-double DeviceContext::scale_y() const {
-    return s.map_mode == MM_TEXT ? 1.0 : std::fabs(double(s.viewport_ext.y) / s.window_ext.y);
-}
-
 void DeviceContext::update_clip() {
     clip_surface = surface ? SIZE{surface->width(), surface->height()} : SIZE{0, 0};
     // A rectangle seen through a rectangle, the common case (a window's context

@@ -1,6 +1,7 @@
 #pragma once
 // A device context: the state the old interface keeps per context (selected
 // objects, colours, mixing mode, mapping, clipping) over a surface of pixels.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -91,8 +92,12 @@ struct DeviceContext {
     POINT to_device_scaled(int x, int y) const;
     POINT to_logical(int x, int y) const;
     // Device-space length of a logical length along x or y (never below 0).
-    double scale_x() const;
-    double scale_y() const;
+    double scale_x() const {
+        return s.map_mode == MM_TEXT ? 1.0 : std::fabs(double(s.viewport_ext.x) / s.window_ext.x);
+    }
+    double scale_y() const {
+        return s.map_mode == MM_TEXT ? 1.0 : std::fabs(double(s.viewport_ext.y) / s.window_ext.y);
+    }
     // Logical to surface coordinates.
     POINT to_surface(int x, int y) const {
         POINT p = to_device(x, y);
