@@ -24,6 +24,8 @@ constinit std::vector<PoliceCreee> policesCreees;
 std::vector<PoliceCreee>& polices_creees() {
     return policesCreees;
 }
+// How many of them another port than the drawing layer's made.
+constinit std::size_t policesAutresPorts = 0;
 
 // While a drawing runs, the deletions asked for are put off to its end, and so
 // is the system font between two parts: the next part selects its own font, most
@@ -54,6 +56,10 @@ void libere_polices(HGDIOBJ choisie, bool toutes = false) {
         return;
     }
     auto& v = polices_creees();
+    // Every font is kept while the drawing layer's fit in the number kept:
+    // the common case, a label's font chosen and the system font put back.
+    if (!toutes && policesAutresPorts == 0 && v.size() <= kPolicesGardees)
+        return;
     std::size_t gardees = 0;
     for (std::size_t i = v.size(); i-- > 0;) {
         const PoliceCreee& p = v[i];
@@ -65,8 +71,10 @@ void libere_polices(HGDIOBJ choisie, bool toutes = false) {
             continue;
         }
         // Each font goes back to the port that made it; the drawing layer outlives any other.
-        if ((windows ? port_windows() : port()).DeleteObject(p.police))
+        if ((windows ? port_windows() : port()).DeleteObject(p.police)) {
+            policesAutresPorts -= windows ? 0 : 1;
             v.erase(v.begin() + std::ptrdiff_t(i));
+        }
     }
 }
 
@@ -86,8 +94,10 @@ void libere_polices(HGDIOBJ choisie, bool toutes = false) {
         return trouvee.police;
     }
     HGDIOBJ f = reinterpret_cast<HGDIOBJ>(port().CreateFontIndirect(fonte));
-    if (f)
+    if (f) {
         creees.push_back({f, fonte, &port()});
+        policesAutresPorts += &port() == &port_windows() ? 0 : 1;
+    }
     return f;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "metafile.h"
 #include "printer.h"
@@ -12,10 +11,7 @@ namespace win16 {
 
 namespace {
 
-std::unordered_map<std::uintptr_t, std::unique_ptr<DeviceContext>>& dcs() {
-    static std::unordered_map<std::uintptr_t, std::unique_ptr<DeviceContext>> table;
-    return table;
-}
+
 
 // The size of the screen as the window layer last described it.
 SIZE g_screen{640, 480};
@@ -49,13 +45,12 @@ DWORD pack(int x, int y) {
 
 } // namespace
 
+constinit HandleTable<DeviceContext> g_dcs;
+
 DeviceContext::DeviceContext() = default;
 DeviceContext::~DeviceContext() = default;
 
-POINT DeviceContext::to_device(int x, int y) const {
-    if (s.map_mode == MM_TEXT)
-        return {clamp_coord(std::int64_t(x) - s.window_org.x + s.viewport_org.x),
-                clamp_coord(std::int64_t(y) - s.window_org.y + s.viewport_org.y)};
+POINT DeviceContext::to_device_scaled(int x, int y) const {
     return {map(x, s.window_org.x, s.window_ext.x, s.viewport_org.x, s.viewport_ext.x),
             map(y, s.window_org.y, s.window_ext.y, s.viewport_org.y, s.viewport_ext.y)};
 }
@@ -66,14 +61,6 @@ POINT DeviceContext::to_logical(int x, int y) const {
                 clamp_coord(std::int64_t(y) - s.viewport_org.y + s.window_org.y)};
     return {map(x, s.viewport_org.x, s.viewport_ext.x, s.window_org.x, s.window_ext.x),
             map(y, s.viewport_org.y, s.viewport_ext.y, s.window_org.y, s.window_ext.y)};
-}
-
-double DeviceContext::scale_x() const {
-    return s.map_mode == MM_TEXT ? 1.0 : std::fabs(double(s.viewport_ext.x) / s.window_ext.x);
-}
-
-double DeviceContext::scale_y() const {
-    return s.map_mode == MM_TEXT ? 1.0 : std::fabs(double(s.viewport_ext.y) / s.window_ext.y);
 }
 
 void DeviceContext::update_clip() {
@@ -91,7 +78,7 @@ void DeviceContext::update_clip() {
                  std::min(a.right, clamp_coord(std::int64_t(c.right) + origin.x)),
                  std::min(a.bottom, clamp_coord(std::int64_t(c.bottom) + origin.y))};
         }
-        clip = Region::rect(a.left, a.top, a.right, a.bottom);
+        clip.set_rect(a.left, a.top, a.right, a.bottom);
         clip_box = clip.box();
         clip_is_box = true;
         return;
@@ -111,27 +98,14 @@ void DeviceContext::update_clip() {
     clip_is_box = clip.kind() <= SIMPLEREGION;
 }
 
-namespace {
-
-LastHit<DeviceContext>& last_context() {
-    static LastHit<DeviceContext> last;
-    return last;
-}
-
-} // namespace
-
-DeviceContext* find_dc(HDC dc) {
-    return last_context().find(dcs(), reinterpret_cast<std::uintptr_t>(dc));
-}
-
 HDC add_dc(std::unique_ptr<DeviceContext> dc) {
     std::uintptr_t id = new_handle_id();
-    dcs().emplace(id, std::move(dc));
+    g_dcs.insert(id, std::move(dc));
     return reinterpret_cast<HDC>(id);
 }
 
 int live_device_contexts() {
-    return int(dcs().size());
+    return int(g_dcs.size());
 }
 
 void drop_saved_states(DeviceContext& dc, std::size_t keep) {
@@ -295,8 +269,7 @@ BOOL DeleteDC(HDC h) {
         if (GdiObject* bm = find_object(dc->bitmap, ObjectKind::Bitmap); bm && !bm->stock)
             bm->bitmap.selected = 0;
     }
-    last_context().forget(reinterpret_cast<std::uintptr_t>(h));
-    dcs().erase(reinterpret_cast<std::uintptr_t>(h));
+    g_dcs.extract(reinterpret_cast<std::uintptr_t>(h));
     return TRUE;
 }
 

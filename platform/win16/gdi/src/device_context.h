@@ -1,6 +1,7 @@
 #pragma once
 // A device context: the state the old interface keeps per context (selected
 // objects, colours, mixing mode, mapping, clipping) over a surface of pixels.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,15 @@ struct MetaRecorder;
 enum class DcKind { Surface, Memory, Metafile, Recording, Printer };
 
 struct PrintJob;
+
+// A pen as a context realises it, in device pixels.
+struct RealPen {
+    bool null = true;
+    int style = PS_SOLID;
+    int width = 1; // device pixels
+    std::uint32_t color = 0;
+    bool inside_frame = false;
+};
 
 struct DcState {
     HPEN pen = nullptr;
@@ -60,13 +70,34 @@ struct DeviceContext {
     bool clip_is_box = false;
     SIZE clip_surface{0, 0}; // the surface size the clip was computed for
     int logpixels = 96;
+    // The selected pen as last realised: pens never change once made and
+    // their handles are never reused, so it holds while the handle, the
+    // scale and the colour depth are the same.
+    struct RealisedPen {
+        HPEN pen = nullptr;
+        double scale = 0;
+        bool mono = false;
+        RealPen real;
+    };
+    mutable RealisedPen realised_pen;
 
     // Mapping of logical to device (context) coordinates, rounded to nearest.
-    POINT to_device(int x, int y) const;
+    // The text mode, a plain shift, is by far the most asked: inline.
+    POINT to_device(int x, int y) const {
+        if (s.map_mode == MM_TEXT)
+            return {clamp_coord(std::int64_t(x) - s.window_org.x + s.viewport_org.x),
+                    clamp_coord(std::int64_t(y) - s.window_org.y + s.viewport_org.y)};
+        return to_device_scaled(x, y);
+    }
+    POINT to_device_scaled(int x, int y) const;
     POINT to_logical(int x, int y) const;
     // Device-space length of a logical length along x or y (never below 0).
-    double scale_x() const;
-    double scale_y() const;
+    double scale_x() const {
+        return s.map_mode == MM_TEXT ? 1.0 : std::fabs(double(s.viewport_ext.x) / s.window_ext.x);
+    }
+    double scale_y() const {
+        return s.map_mode == MM_TEXT ? 1.0 : std::fabs(double(s.viewport_ext.y) / s.window_ext.y);
+    }
     // Logical to surface coordinates.
     POINT to_surface(int x, int y) const {
         POINT p = to_device(x, y);
@@ -88,7 +119,10 @@ struct DeviceContext {
     }
 };
 
-DeviceContext* find_dc(HDC dc);
+extern HandleTable<DeviceContext> g_dcs;
+inline DeviceContext* find_dc(HDC dc) {
+    return g_dcs.find(reinterpret_cast<std::uintptr_t>(dc));
+}
 HDC add_dc(std::unique_ptr<DeviceContext> dc);
 int live_device_contexts();
 std::uintptr_t new_handle_id();

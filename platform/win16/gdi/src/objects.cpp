@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
 #include "device_context.h"
 #include "metafile.h"
@@ -12,16 +11,11 @@ namespace win16 {
 
 namespace {
 
-using ObjectMap = std::unordered_map<std::uintptr_t, std::unique_ptr<GdiObject>>;
-
 struct Table {
-    ObjectMap objects;
     std::array<HGDIOBJ, 17> stock{};
     // Drawing makes and deletes pens and regions by the hundred a paint: the
-    // memory of deleted ones (objects and their places in the map) is kept
-    // for the next ones.
+    // memory of deleted ones is kept for the next ones.
     std::vector<std::unique_ptr<GdiObject>> spare_objects;
-    std::vector<ObjectMap::node_type> spare_places;
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -31,9 +25,12 @@ constexpr std::size_t kSpares = 0;
 constexpr std::size_t kSpares = 64;
 #endif
 
+// Constant-initialised: no first-use check on every look-up, and it is set
+// up before any client's static objects and taken down after them.
+constinit Table g_table;
+
 Table& table() {
-    static Table t;
-    return t;
+    return g_table;
 }
 
 std::unique_ptr<GdiObject> make_stock(int index) {
@@ -110,26 +107,10 @@ std::uintptr_t next_id() {
 
 } // namespace
 
+constinit HandleTable<GdiObject> g_objects;
+
 std::uintptr_t new_handle_id() {
     return next_id();
-}
-
-namespace {
-
-LastHit<GdiObject>& last_object() {
-    static LastHit<GdiObject> last;
-    return last;
-}
-
-} // namespace
-
-GdiObject* find_object(const void* handle) {
-    return last_object().find(table().objects, reinterpret_cast<std::uintptr_t>(handle));
-}
-
-GdiObject* find_object(const void* handle, ObjectKind kind) {
-    GdiObject* o = find_object(handle);
-    return o && o->kind == kind ? o : nullptr;
 }
 
 std::unique_ptr<GdiObject> new_object(ObjectKind kind) {
@@ -147,16 +128,7 @@ std::unique_ptr<GdiObject> new_object(ObjectKind kind) {
 
 HGDIOBJ add_object(std::unique_ptr<GdiObject> object) {
     std::uintptr_t id = next_id();
-    auto& t = table();
-    if (t.spare_places.empty()) {
-        t.objects.emplace(id, std::move(object));
-    } else {
-        ObjectMap::node_type place = std::move(t.spare_places.back());
-        t.spare_places.pop_back();
-        place.key() = id;
-        place.mapped() = std::move(object);
-        t.objects.insert(std::move(place));
-    }
+    g_objects.insert(id, std::move(object));
     return reinterpret_cast<HGDIOBJ>(id);
 }
 
@@ -174,27 +146,39 @@ HGDIOBJ stock_object(int index) {
 }
 
 bool remove_object(const void* handle) {
-    last_object().forget(reinterpret_cast<std::uintptr_t>(handle));
     auto& t = table();
-    ObjectMap::node_type place = t.objects.extract(reinterpret_cast<std::uintptr_t>(handle));
-    if (place.empty())
+    std::unique_ptr<GdiObject> o = g_objects.extract(reinterpret_cast<std::uintptr_t>(handle));
+    if (!o)
         return false;
-    std::unique_ptr<GdiObject> o = std::move(place.mapped());
-    if (t.spare_places.size() < kSpares)
-        t.spare_places.push_back(std::move(place));
-    if (o && t.spare_objects.size() < kSpares) {
+    if (t.spare_objects.size() < kSpares) {
         // What it held (pixels, a face, records) goes now, as with a delete;
-        // the rest is as a new object has it.
+        // the rest is as a new object has it. Only its own kind's part was
+        // ever set: the others are still as new (a pen is cleared by the
+        // hundred a paint, and the brush's pattern alone is 256 bytes).
         o->stock = false;
         o->selected = 0;
-        o->pen = {};
-        o->brush = {};
-        o->font = {};
-        o->realized.reset();
-        o->realized_sx = o->realized_sy = 0;
-        o->region = {};
-        o->bitmap = {};
-        o->metafile.reset();
+        switch (o->kind) {
+        case ObjectKind::Pen:
+            o->pen = {};
+            break;
+        case ObjectKind::Brush:
+            o->brush = {};
+            break;
+        case ObjectKind::Font:
+            o->font = {};
+            o->realized.reset();
+            o->realized_sx = o->realized_sy = 0;
+            break;
+        case ObjectKind::Region:
+            o->region.clear();
+            break;
+        case ObjectKind::Bitmap:
+            o->bitmap = {};
+            break;
+        case ObjectKind::Metafile:
+            o->metafile.reset();
+            break;
+        }
         t.spare_objects.push_back(std::move(o));
     }
     return true;
@@ -202,8 +186,7 @@ bool remove_object(const void* handle) {
 
 int live_objects() {
     int n = 0;
-    for (const auto& [id, o] : table().objects)
-        n += o->stock ? 0 : 1;
+    g_objects.for_each([&](const GdiObject& o) { n += o.stock ? 0 : 1; });
     return n + live_device_contexts();
 }
 

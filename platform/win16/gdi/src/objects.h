@@ -2,7 +2,9 @@
 // The objects behind the handles: what each one holds, the handle table that owns
 // them, and the ownership rules (stock objects live forever, a selected object
 // cannot be deleted).
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,43 +66,109 @@ struct GdiObject {
     std::shared_ptr<MetafileData> metafile;
 };
 
-// A handle table's recent hits: drawing asks for the same handles over and over
-// (the fonts of a formula, the system font, pens and brushes). Each id has one
-// place, taken from the id itself: ids are given out in steps of 16, so that no
-// two of 64 handles made one after the other share a place. Handle ids are never
-// reused, so an entry only has to go with its object.
-template <class T> struct LastHit {
-    static constexpr std::size_t kSize = 64;
-    std::array<std::uintptr_t, kSize> ids{};
-    std::array<T*, kSize> values{};
+// Live objects by handle id. Ids come from one counter in steps of 16 and are
+// never reused, so the id itself gives the place to look: a handle is most
+// often found at its first probe. Linear probing, kept at most half full; a
+// removal shifts the entries after it back, so no probe chain breaks and no
+// marker of a removed entry is left behind.
+template <class T> class HandleTable {
+public:
+    // Nothing to set up, so a table can be a constant-initialised global,
+    // reached without a first-use check.
+    constexpr HandleTable() = default;
 
-    static std::size_t place(std::uintptr_t key) { return (key >> 4) % kSize; }
-
-    template <class Table> T* find(const Table& table, std::uintptr_t key) {
-        if (key == 0)
+    T* find(std::uintptr_t id) const {
+        if (id == 0 || count_ == 0)
             return nullptr;
-        const std::size_t i = place(key);
-        if (ids[i] == key)
-            return values[i];
-        auto it = table.find(key);
-        if (it == table.end())
-            return nullptr;
-        ids[i] = key;
-        values[i] = it->second.get();
-        return values[i];
-    }
-    void forget(std::uintptr_t key) {
-        const std::size_t i = place(key);
-        if (ids[i] == key) {
-            ids[i] = 0;
-            values[i] = nullptr;
+        for (std::size_t i = home(id);; i = (i + 1) & mask()) {
+            const Entry& e = slots_[i];
+            if (e.id == id)
+                return e.value.get();
+            if (e.id == 0)
+                return nullptr;
         }
     }
+    void insert(std::uintptr_t id, std::unique_ptr<T> value) {
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        place(id, std::move(value));
+        ++count_;
+    }
+    // Takes the object out of the table; nullptr if the id is not there.
+    std::unique_ptr<T> extract(std::uintptr_t id) {
+        if (id == 0 || count_ == 0)
+            return nullptr;
+        std::size_t i = home(id);
+        for (; slots_[i].id != id; i = (i + 1) & mask())
+            if (slots_[i].id == 0)
+                return nullptr;
+        std::unique_ptr<T> value = std::move(slots_[i].value);
+        slots_[i].id = 0;
+        --count_;
+        // An entry after the hole moves into it when its home is not between
+        // the hole and where it stands.
+        for (std::size_t j = (i + 1) & mask(); slots_[j].id != 0; j = (j + 1) & mask()) {
+            const std::size_t k = home(slots_[j].id);
+            if (((j - k) & mask()) >= ((j - i) & mask())) {
+                slots_[i] = std::move(slots_[j]);
+                slots_[j].id = 0;
+                i = j;
+            }
+        }
+        return value;
+    }
+    std::size_t size() const { return count_; }
+    template <class F> void for_each(F&& f) const {
+        for (const Entry& e : slots_)
+            if (e.id != 0)
+                f(*e.value);
+    }
+
+private:
+    struct Entry {
+        std::uintptr_t id = 0;
+        std::unique_ptr<T> value;
+    };
+    static constexpr std::size_t kFirstSize = 256;
+    std::size_t mask() const { return slots_.size() - 1; }
+    // Ids made one after the other land far apart: objects that live long
+    // (fonts, a figure's brushes) would otherwise fill a run of places that
+    // every later id falling into it has to walk.
+    std::size_t home(std::uintptr_t id) const {
+        return std::size_t((std::uint64_t(id >> 4) * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    void place(std::uintptr_t id, std::unique_ptr<T> value) {
+        std::size_t i = home(id);
+        while (slots_[i].id != 0)
+            i = (i + 1) & mask();
+        slots_[i].id = id;
+        slots_[i].value = std::move(value);
+    }
+    void grow() {
+        std::vector<Entry> old(std::max(kFirstSize, slots_.size() * 2));
+        old.swap(slots_);
+        shift_ = 64 - std::countr_zero(slots_.size());
+        for (Entry& e : old)
+            if (e.id != 0)
+                place(e.id, std::move(e.value));
+    }
+    std::vector<Entry> slots_;
+    std::size_t count_ = 0;
+    int shift_ = 64;
 };
 
+// Every live object by its handle's id. Drawing looks objects up at every
+// call: inline, on a table that needs no first-use check.
+extern HandleTable<GdiObject> g_objects;
+
 // The live object for a handle of the given kind, or nullptr.
-GdiObject* find_object(const void* handle);
-GdiObject* find_object(const void* handle, ObjectKind kind);
+inline GdiObject* find_object(const void* handle) {
+    return g_objects.find(reinterpret_cast<std::uintptr_t>(handle));
+}
+inline GdiObject* find_object(const void* handle, ObjectKind kind) {
+    GdiObject* o = find_object(handle);
+    return o && o->kind == kind ? o : nullptr;
+}
 // A fresh object of the kind, on the memory of a deleted one where there is one.
 std::unique_ptr<GdiObject> new_object(ObjectKind kind);
 // Takes ownership and returns the new handle.

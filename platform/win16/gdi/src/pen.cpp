@@ -42,20 +42,30 @@ bool dash_on(int style, std::int64_t n) {
 }
 
 RealPen realize_pen(const DeviceContext& dc) {
+    const double scale = dc.scale_x();
+    auto& c = dc.realised_pen;
+    if (c.pen && c.pen == dc.s.pen && c.scale == scale && c.mono == dc.mono)
+        return c.real;
     RealPen p;
     const GdiObject* o = find_object(dc.s.pen, ObjectKind::Pen);
-    if (!o || o->pen.style == PS_NULL)
+    if (!o)
         return p;
-    p.null = false;
-    p.color = device_pixel(dc, o->pen.color);
-    p.width = 1;
-    if (o->pen.width > 1 || (o->pen.width == 1 && dc.scale_x() > 1)) {
-        double w = std::round(o->pen.width * dc.scale_x());
-        p.width = int(std::clamp(w, 1.0, 4096.0));
+    c.pen = dc.s.pen;
+    c.scale = scale;
+    c.mono = dc.mono;
+    if (o->pen.style != PS_NULL) {
+        p.null = false;
+        p.color = device_pixel(dc, o->pen.color);
+        p.width = 1;
+        if (o->pen.width > 1 || (o->pen.width == 1 && scale > 1)) {
+            double w = std::round(o->pen.width * scale);
+            p.width = int(std::clamp(w, 1.0, 4096.0));
+        }
+        // Only one-pixel pens draw dashes; wider ones draw solid.
+        p.style = p.width == 1 && o->pen.style <= PS_DASHDOTDOT ? o->pen.style : PS_SOLID;
+        p.inside_frame = o->pen.style == PS_INSIDEFRAME;
     }
-    // Only one-pixel pens draw dashes; wider ones draw solid.
-    p.style = p.width == 1 && o->pen.style <= PS_DASHDOTDOT ? o->pen.style : PS_SOLID;
-    p.inside_frame = o->pen.style == PS_INSIDEFRAME;
+    c.real = p;
     return p;
 }
 

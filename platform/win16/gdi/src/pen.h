@@ -9,14 +9,6 @@
 
 namespace win16 {
 
-struct RealPen {
-    bool null = true;
-    int style = PS_SOLID;
-    int width = 1; // device pixels
-    std::uint32_t color = 0;
-    bool inside_frame = false;
-};
-
 RealPen realize_pen(const DeviceContext& dc);
 // Whether step n along a line of a styled thin pen is drawn (false: a gap).
 bool dash_on(int style, std::int64_t n);

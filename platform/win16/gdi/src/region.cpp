@@ -55,6 +55,18 @@ Region Region::rect(int left, int top, int right, int bottom) {
     return r;
 }
 
+void Region::set_rect(int left, int top, int right, int bottom) {
+    bands_.clear();
+    if (left < right && top < bottom)
+        bands_.push_back({top, bottom, {left, right}});
+}
+
+void Region::clear() {
+    bands_.clear();
+    if (bands_.capacity() > 4)
+        bands_.shrink_to_fit();
+}
+
 Region Region::from_rows(RowBuilder&& rows) {
     auto& runs = rows.runs_;
     if (!rows.sorted_)

@@ -119,6 +119,10 @@ public:
     static Region rect(int left, int top, int right, int bottom);
     static Region from_rect(const RECT& r) { return rect(r.left, r.top, r.right, r.bottom); }
     static Region from_rows(RowBuilder&& rows);
+    // Makes this region the rectangle, on the memory it already has.
+    void set_rect(int left, int top, int right, int bottom);
+    // Empties the region; a small block stays for the next shape, a big one goes.
+    void clear();
 
     bool empty() const { return bands_.empty(); }
     // NULLREGION, SIMPLEREGION or COMPLEXREGION.

@@ -75,7 +75,11 @@ bool BitmapPicture(HBITMAP bitmap, host::FrameBuffer& out) {
 } // namespace win16
 
 HRGN CreateRectRgn(int l, int t, int r, int b) {
-    return add_region(Region::from_rect(region_box(l, t, r, b)));
+    // Drawing makes one a shape: it goes on the memory of a deleted one.
+    auto o = new_object(ObjectKind::Region);
+    const RECT box = region_box(l, t, r, b);
+    o->region.set_rect(box.left, box.top, box.right, box.bottom);
+    return reinterpret_cast<HRGN>(add_object(std::move(o)));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* r) {

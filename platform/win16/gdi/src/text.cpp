@@ -162,8 +162,11 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
                 }
             pen += adv[i];
         }
-        FillSource line = solid_source(dc, dc.s.text_color);
-        line.rop2 = R2_COPYPEN;
+        FillSource line;
+        if (f->underline || f->strike_out) {
+            line = solid_source(dc, dc.s.text_color);
+            line.rop2 = R2_COPYPEN;
+        }
         if (f->underline) {
             int uy = baseline + f->underline_offset;
             fill_region(dc,
