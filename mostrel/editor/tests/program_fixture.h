@@ -25,10 +25,10 @@
 
 namespace mostrel::editor::testing {
 
-// The headless twin with the program's boxes answered: while an error box is
-// open its text is noted and the box answered with Enter; when the script has
-// run out, a hook may add more input once (and the run then ends with it).
-class AnsweringDisplay : public host::Display {
+// The headless twin's script behind a display that is not headless itself
+// (the machine would take that for the headless twin), with a look at the
+// program before each poll.
+class ScriptedDisplay : public host::Display {
 public:
     bool headless() const override { return false; }
     void set_title(std::string_view utf8) override { script.set_title(utf8); }
@@ -39,26 +39,35 @@ public:
     }
     void tone(unsigned, unsigned) override {}
     host::Clock& clock() override { return script.clock(); }
-    bool input_exhausted() const override { return script.input_exhausted(); }
 
     host::HeadlessDisplay script;
+
+protected:
+    virtual void BeforePoll() = 0;
+    bool next_event(host::Event& event) override {
+        BeforePoll();
+        return script.poll_event(event);
+    }
+    bool wait_next_event(host::Event& event, std::uint32_t timeout_ms) override {
+        BeforePoll();
+        return script.wait_event(event, timeout_ms);
+    }
+    void show(const host::PixelRect&) override {}
+};
+
+// The headless twin with the program's boxes answered: while an error box is
+// open its text is noted and the box answered with Enter; when the script has
+// run out, a hook may add more input once (and the run then ends with it).
+class AnsweringDisplay : public ScriptedDisplay {
+public:
+    bool input_exhausted() const override { return script.input_exhausted(); }
+
     std::vector<std::string> errors; // the texts of the error boxes shown
     std::string shot;                // a PNG of the first error box, when named
     std::function<void(host::HeadlessDisplay&)> when_done;
 
 protected:
-    bool next_event(host::Event& event) override {
-        Look();
-        return script.poll_event(event);
-    }
-    bool wait_next_event(host::Event& event, std::uint32_t timeout_ms) override {
-        Look();
-        return script.wait_event(event, timeout_ms);
-    }
-    void show(const host::PixelRect&) override {}
-
-private:
-    void Look() {
+    void BeforePoll() override {
         Control* desktop = mostrel::Display();
         Window* box = desktop ? WinFindByName(desktop, "ErrCon") : nullptr;
         // A later box may take the place of one that has gone.
@@ -89,6 +98,8 @@ private:
         if (script.script_done())
             script.set_quit_when_done(true);
     }
+
+private:
     Window* answered_ = nullptr;
 };
 

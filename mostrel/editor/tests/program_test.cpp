@@ -967,39 +967,16 @@ TEST_F(ProgramTest, HelpAndTheSaveQuestionInTheWindow) {
 }
 
 // A scripted display, with a fatal error raised in the program once its
-// script has run out (not headless itself: the machine would take it for the
-// headless twin).
-class FailingDisplay : public host::Display {
-public:
-    bool headless() const override { return false; }
-    void set_title(std::string_view utf8) override { script.set_title(utf8); }
-    const std::string& title() const override { return script.title(); }
-    bool capture(host::FrameBuffer& out) override {
-        out = frame();
-        return true;
-    }
-    void tone(unsigned, unsigned) override {}
-    host::Clock& clock() override { return script.clock(); }
-
-    host::HeadlessDisplay script;
-
+// script has run out.
+class FailingDisplay : public ScriptedDisplay {
 protected:
-    bool next_event(host::Event& event) override {
-        Fail();
-        return script.poll_event(event);
-    }
-    bool wait_next_event(host::Event& event, std::uint32_t timeout_ms) override {
-        Fail();
-        return script.wait_event(event, timeout_ms);
-    }
-    void show(const host::PixelRect&) override {}
-
-private:
     // Some turns after the last event, so that the program has taken them all.
-    void Fail() {
+    void BeforePoll() override {
         if (script.script_done() && ++idle_polls_ > 200)
             ErrorRaise(kErrorMemory);
     }
+
+private:
     int idle_polls_ = 0;
 };
 
