@@ -84,7 +84,12 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             for (int a = 0; a < arite; ++a)
                 lit(code(cp + 3 + a));
             ecrites.Ajoute(res);
-            ajoute(kAppel, res, 0, 0, cp);
+            // The called object as the header names it (0: none, which fails
+            // when run), and the count of arguments.
+            const int nombreObjets = fin >= 2 ? code(2) : -1;
+            const int k = op - 200;
+            const int objet = (k <= nombreObjets && 3 + k <= fin) ? code(3 + k) : 0;
+            ajoute(kAppel, res, objet, arite, cp);
             precedente = avantPrecedente = -1;
             premiere = -1;
             cp += arite + 3;
@@ -234,9 +239,10 @@ void EvalueProgramme(Figure& figure, ProgrammeCalcul& p) {
     const Real6 unite = p.Cases[kCaseUnite];
     Real6 dernier = 0;
     int appels = 0; // a prepared program is no entry a nested run could rewrite
+    AppelConnu connu;
     p.EchecCalcul = Execute(
-        figure, p.Cases.data(), v.programme, octets, fin, [unite] { return unite; }, 0, dernier,
-        appels);
+        figure, p.Cases.data(), v.programme, octets, [unite] { return unite; }, 0, dernier, appels,
+        connu);
 }
 
 } // namespace kormila

@@ -26,7 +26,9 @@ struct ProgrammeVerifie {
         std::uint8_t resultat;
         std::uint8_t operande1;
         std::uint8_t operande2;
-        std::uint8_t position; // of a call's opcode in the program
+        // Of a call: its opcode's place in the program; its object is in
+        // operande1 and the count of its arguments in operande2.
+        std::uint8_t position;
     };
     // What a run reads comes first, so that a short program's flags and
     // operations share a cache line.

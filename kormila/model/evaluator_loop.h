@@ -395,27 +395,6 @@ inline bool EstAppel(int op) {
     return op >= 201 && op <= 226;
 }
 
-// A call of a function or sequence object: byte cp is its opcode; octets[k - 1]
-// is byte k. Its result slot and argument slots have been checked.
-inline bool Appelle(Figure& figure, Real6* cases, const std::uint8_t* octets, int fin, int cp,
-                    int profondeur) {
-    auto code = [&](int k) { return static_cast<int>(octets[k - 1]); };
-    const int op = code(cp);
-    const int res = code(cp + 1);
-    const int arite = code(cp + 2);
-    const int nombreObjets = fin >= 2 ? code(2) : -1;
-    const int k = op - 200;
-    const int objet = (k <= nombreObjets && 3 + k <= fin) ? code(3 + k) : -1;
-    if (objet < 1 || objet > figure.NombreObjets)
-        return true;
-    Real6 r1 = 0;
-    const bool echec = AppelleObjet(figure, cases, octets + cp + 2, arite,
-                                    static_cast<std::uint8_t>(objet), r1, profondeur + 1);
-    if (!echec)
-        cases[res] = r1;
-    return echec;
-}
-
 // The opcodes that have an operation, in the order of the running loop's table.
 // clang-format off
 #define KORMILA_OPERATIONS(X)                                                                      \
@@ -540,11 +519,12 @@ constexpr std::uint8_t EntreeFusion(int ca, int sa, int cb, int sb) {
 // Runs a checked program: no byte or slot is checked again here. Each
 // operation is inlined in its own case: one jump per operation and no call.
 // precedent ends with the last scalar result. appels counts the calls under
-// way, as a guard on the entry a nested run could otherwise rewrite.
+// way, as a guard on the entry a nested run could otherwise rewrite; connu
+// holds what the calls of this run have checked.
 template <class Unite>
 [[gnu::always_inline]] inline bool
 Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const std::uint8_t* octets,
-        int fin, const Unite& unite, int profondeur, Real6& precedent, int& appels) {
+        const Unite& unite, int profondeur, Real6& precedent, int& appels, AppelConnu& connu) {
     for (const ProgrammeVerifie::Operation* o = programme.operations.data();; ++o) {
         switch (o->code) {
 #define KORMILA_OPERATION(C)                                                                       \
@@ -577,11 +557,18 @@ Execute(Figure& figure, Real6* cases, const ProgrammeVerifie& programme, const s
             KORMILA_FUSIONS(KORMILA_FUSION)
 #undef KORMILA_FUSION
         case kAppel: {
+            // Its result slot and argument slots have been checked.
+            const std::uint8_t objet = o->operande1;
+            if (objet < 1 || objet > figure.NombreObjets)
+                return true;
+            Real6 r1; // set when the call succeeds
             ++appels;
-            const bool echec = Appelle(figure, cases, octets, fin, o->position, profondeur);
+            const bool echec = AppelleObjet(figure, cases, octets + o->position + 2, o->operande2,
+                                            objet, r1, profondeur + 1, connu);
             --appels;
             if (echec)
                 return true;
+            cases[o->resultat] = r1;
             break;
         }
         case kEchoue:

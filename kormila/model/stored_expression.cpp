@@ -145,6 +145,9 @@ struct alignas(64) ProgrammeEnCache {
     // Calls under way from runs of this entry: only a call nests a run, which
     // must then leave the entry as it is.
     int enCours = 0;
+    // Counts each time the entry is set, so that a run that checked a call
+    // from it knows whether it still holds what was checked.
+    std::uint32_t version = 0;
     // A program with operations has its objects laid out by the kinds and
     // value indices they had when the entry was last set (the direct run
     // checks them and leaves any other layout to the full path); on a word
@@ -156,7 +159,7 @@ struct alignas(64) ProgrammeEnCache {
     alignas(64) std::array<std::uint8_t, kLongueurMaxProgramme> octets;
     alignas(64) ProgrammeVerifie programme;
 };
-static_assert(offsetof(ProgrammeEnCache, objets) == 40);
+static_assert(offsetof(ProgrammeEnCache, objets) == 48);
 
 // A table of N records for this thread, made on its first use.
 template <class T, std::size_t N> [[gnu::noinline]] std::array<T, N>* NouvelleTable() {
@@ -302,6 +305,7 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
                   int nombreObjets) {
     const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     const auto& p = entree.programme;
+    ++entree.version;
     entree.enTete = EnTeteAttendue{};
     if (nombreObjets > static_cast<int>(entree.objets.size()) || p.litIntermediaire ||
         expr.ExpressionConstante)
@@ -368,16 +372,16 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
 // constants and the objects as the entry has already checked them; parametres
 // writes slots 4 to 12 when the program reads them. Returns the program, or
 // null when anything does not fit (then the full path runs; nothing else was
-// changed).
-template <class Parametres>
+// changed). Verifie false: the same run of this figure has already checked
+// the entry as it still is, so that only the values are loaded.
+template <bool Verifie = true, class Parametres>
 [[gnu::always_inline]] inline const ProgrammeVerifie*
 ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& entree,
               std::array<Real6, kDerniereCase + 1>& cases, const Parametres& parametres) {
-    const ExpressionObjet& expr = figure.ExpressionsObjets[expression];
     // The record in use and as laid out (a constant expression never is), its
     // list and constants within this figure's pools, its objects in the
     // figure, and the same bytes.
-    if (!EnTeteConforme(entree.enTete, figure, expr))
+    if (Verifie && !EnTeteConforme(entree.enTete, figure, figure.ExpressionsObjets[expression]))
         return nullptr;
     // The record's fields the run reads, as the entry holds them: the same
     // bytes, now checked, read where the entry already is.
@@ -395,10 +399,13 @@ ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& 
         std::memcpy(&v, &entree.enTete.record[k], sizeof v);
         return v;
     };
-    const int longueur = champ(offsetof(ExpressionObjet, LongueurListe));
-    const std::uint8_t* octets = &figure.PoolListes[champ16(offsetof(ExpressionObjet, DebutListe))];
-    if (!MemesOctets(entree.octets.data(), octets, longueur))
-        return nullptr;
+    if constexpr (Verifie) {
+        const int longueur = champ(offsetof(ExpressionObjet, LongueurListe));
+        const std::uint8_t* octets =
+            &figure.PoolListes[champ16(offsetof(ExpressionObjet, DebutListe))];
+        if (!MemesOctets(entree.octets.data(), octets, longueur))
+            return nullptr;
+    }
     const ProgrammeVerifie& programme = entree.programme;
 
     // The first slots start at 0 only for a program that reads them: element
@@ -431,7 +438,8 @@ ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& 
     const ObjetDispose* const finObjets = entree.objets.data() + entree.nombreObjets;
     for (const ObjetDispose* o = entree.objets.data(); o != finObjets; ++o) {
         const ObjetDispose& dispose = *o;
-        if (((MotObjet(objets + dispose.Objet()) ^ dispose.Mot()) & kMasqueObjet) != 0) [[unlikely]]
+        if (Verifie && ((MotObjet(objets + dispose.Objet()) ^ dispose.Mot()) & kMasqueObjet) != 0)
+            [[unlikely]]
             return nullptr;
 #ifdef __SSE2__
         // Two loads of one value each, stored as a pair: a value the figure
@@ -488,10 +496,9 @@ struct ParametresArguments {
         return false;
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
-    const bool echec =
-        execution::Execute(figure, cases.data(), *programme, entree.octets.data(),
-                           entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)], unite,
-                           profondeur, dernier, entree.enCours);
+    AppelConnu connu;
+    const bool echec = execution::Execute(figure, cases.data(), *programme, entree.octets.data(),
+                                          unite, profondeur, dernier, entree.enCours, connu);
     if (!echec) {
         resultat = programme->resultatEnRegistre ? dernier : cases[kCaseResultat];
         resultat2 = cases[kCaseResultat + 1];
@@ -571,9 +578,9 @@ RepondTerme(const Figure& figure, std::uint8_t suite, const ExpressionObjet& exp
 template <class Valeurs>
 [[gnu::always_inline]] inline void
 ExecuteTermes(Figure& figure, std::array<Real6, kDerniereCase + 1>& cases,
-              const ProgrammeVerifie& programme, const std::uint8_t* octets, int longueur,
-              std::uint8_t objet, int profondeur, int& appels, const RequeteTerme& terme,
-              const Valeurs& valeurSuite, Real6& resultat, Real6& resultat2, bool& erreur) {
+              const ProgrammeVerifie& programme, const std::uint8_t* octets, std::uint8_t objet,
+              int profondeur, int& appels, const RequeteTerme& terme, const Valeurs& valeurSuite,
+              Real6& resultat, Real6& resultat2, bool& erreur) {
     const int p1 = kPremiereCaseParametre, p2 = p1 + 1, p3 = p1 + 2;
     if (terme.recurrente) {
         if (terme.n < valeurSuite(kSuiteIndiceCache)) {
@@ -593,10 +600,12 @@ ExecuteTermes(Figure& figure, std::array<Real6, kDerniereCase + 1>& cases,
     }
     const UniteDifferee unite{figure, objet};
     bool echec = false;
+    // The steps of one term are one run of the figure as it is.
+    AppelConnu connu;
     for (;;) {
         Real6 dernier = 0;
-        echec = execution::Execute(figure, cases.data(), programme, octets, longueur, unite,
-                                   profondeur, dernier, appels);
+        echec = execution::Execute(figure, cases.data(), programme, octets, unite, profondeur,
+                                   dernier, appels, connu);
         if (!terme.recurrente)
             break;
         if (echec) {
@@ -626,14 +635,17 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
                  const ArgumentsAppel& arguments, Real6& resultat, Real6& resultat2, bool& erreur,
                  int profondeur);
 
+// termeEssaye: the kept program's run of the term was tried and left it.
 [[gnu::noinline]] void EvaluationGenerale(Figure& figure, std::uint8_t objet,
                                           std::uint16_t expression, std::uint8_t suite,
                                           const ArgumentsAppel& arguments, Real6& resultat,
-                                          Real6& resultat2, bool& erreur, int profondeur) {
+                                          Real6& resultat2, bool& erreur, int profondeur,
+                                          bool termeEssaye = false) {
     // A term from a kept program first, the value requests' direct run being
     // tried before this.
-    if (suite != 0 && TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2,
-                                  erreur, profondeur))
+    if (suite != 0 && !termeEssaye &&
+        TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
+                    profondeur))
         return;
     erreur = false;
     if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
@@ -704,6 +716,7 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
     if (entree.longueur != longueur ||
         !MemesOctets(entree.octets.data(), octets.data(), longueur)) {
         if (entree.enCours == 0) {
+            ++entree.version;
             entree.longueur = longueur;
             std::copy(octets.begin(), octets.end(), entree.octets.begin());
             VerifieProgramme(octets.data(), longueur, debut, longueur, entree.programme);
@@ -747,8 +760,8 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
         std::fill(cases.begin() + curseur, cases.end(), 0.0);
     }
 
-    ExecuteTermes(figure, cases, *programme, octets.data(), longueur, objet, profondeur,
-                  entree.enCours, terme, valeurSuite, resultat, resultat2, erreur);
+    ExecuteTermes(figure, cases, *programme, octets.data(), objet, profondeur, entree.enCours,
+                  terme, valeurSuite, resultat, resultat2, erreur);
 }
 
 // A term of a sequence whose values are all within the pool, its term
@@ -782,8 +795,7 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
         ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
     if (!programme)
         return false;
-    ExecuteTermes(figure, cases, *programme, entree.octets.data(),
-                  entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)], objet, profondeur,
+    ExecuteTermes(figure, cases, *programme, entree.octets.data(), objet, profondeur,
                   entree.enCours, terme, valeurSuite, resultat, resultat2, erreur);
     return true;
 }
@@ -815,14 +827,50 @@ struct ParametresAppel {
 
 } // namespace
 
+namespace {
+
+// Runs a function's program from its kept entry once loaded: true when it
+// failed.
+[[gnu::always_inline]] inline bool ExecuteAppel(Figure& figure, ProgrammeEnCache& entree,
+                                                const ProgrammeVerifie& programme,
+                                                std::array<Real6, kDerniereCase + 1>& appel,
+                                                std::uint8_t objet, Real6& resultat,
+                                                int profondeur) {
+    const UniteDifferee unite{figure, objet};
+    Real6 dernier = 0;
+    AppelConnu connu;
+    const bool echec = execution::Execute(figure, appel.data(), programme, entree.octets.data(),
+                                          unite, profondeur, dernier, entree.enCours, connu);
+    if (!echec)
+        resultat = programme.resultatEnRegistre ? dernier : appel[kCaseResultat];
+    return echec;
+}
+
+} // namespace
+
 bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots, int arite,
-                  std::uint8_t objet, Real6& resultat, int profondeur) {
+                  std::uint8_t objet, Real6& resultat, int profondeur, AppelConnu& connu) {
+    // The function this run called last, its entry as it was then: the
+    // object, its record and program, and the figure were checked then.
+    std::array<Real6, kDerniereCase + 1> appel;
+    if (objet == connu.objet) {
+        auto& entree = *static_cast<ProgrammeEnCache*>(const_cast<void*>(connu.entree));
+        if (entree.version == connu.version) {
+            const ProgrammeVerifie* programme = ChargeDirecte<false>(
+                figure, 0, entree, appel, ParametresAppel{cases, slots, arite});
+            return ExecuteAppel(figure, entree, *programme, appel, objet, resultat, profondeur);
+        }
+    }
     const auto& o = figure.ObjetsFigure[objet];
     Real6 r2 = 0;
     bool echec = false;
     if (o.GenreObjet == kTypeSuite && o.NombreExpressions >= 2) {
-        EvaluateurVectoriel(figure, objet, IndiceExpression2(figure, objet), objet,
-                            ArgumentsDe(cases, slots, arite), resultat, r2, echec, profondeur);
+        // A term request goes the general way, which tries the kept program first.
+        const std::uint16_t e = IndiceExpression2(figure, objet);
+        const ArgumentsAppel arguments = ArgumentsDe(cases, slots, arite);
+        if (!TermeDirect(figure, objet, e, objet, arguments, resultat, r2, echec, profondeur))
+            EvaluationGenerale(figure, objet, e, objet, arguments, resultat, r2, echec, profondeur,
+                               true);
         return echec;
     }
     if (o.GenreObjet != kTypeFonction || o.NombreExpressions == 0)
@@ -836,19 +884,11 @@ bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots,
     // read straight from the caller's slots.
     if (profondeur <= kProfondeurMax && e - 1u < static_cast<unsigned>(kLimiteExpressions)) {
         ProgrammeEnCache& entree = EntreeCache(e);
-        std::array<Real6, kDerniereCase + 1> appel;
         const ProgrammeVerifie* programme =
             ChargeDirecte(figure, e, entree, appel, ParametresAppel{cases, slots, arite});
         if (programme) {
-            const UniteDifferee unite{figure, objet};
-            Real6 dernier = 0;
-            echec =
-                execution::Execute(figure, appel.data(), *programme, entree.octets.data(),
-                                   entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)],
-                                   unite, profondeur, dernier, entree.enCours);
-            if (!echec)
-                resultat = programme->resultatEnRegistre ? dernier : appel[kCaseResultat];
-            return echec;
+            connu = {objet, entree.version, &entree};
+            return ExecuteAppel(figure, entree, *programme, appel, objet, resultat, profondeur);
         }
     }
     EvaluationGenerale(figure, objet, e, 0, ArgumentsDe(cases, slots, arite), resultat, r2, echec,

@@ -29,11 +29,21 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
                          std::uint8_t suite, const ArgumentsAppel& arguments, Real6& resultat,
                          Real6& resultat2, bool& erreur, int profondeur = 0);
 
+// What one run has checked of the function it called last. A run changes
+// none of the figure's records, programs or objects (its calls write only
+// the caches of sequences), so a later call of the same object in the same
+// run needs only to see that the kept entry it ran from was not set again.
+struct AppelConnu {
+    std::uint8_t objet = 0; // none yet; the others are set with it
+    std::uint32_t version;
+    const void* entree;
+};
+
 // A call of a function or sequence object from a running program at depth
 // profondeur (that of the called run): its arguments are the caller's slots
-// named by the arite bytes from slots. Returns true when it failed; else
-// resultat holds the value.
+// named by the arite bytes from slots; connu is the calling run's own.
+// Returns true when it failed; else resultat holds the value.
 bool AppelleObjet(Figure& figure, const Real6* cases, const std::uint8_t* slots, int arite,
-                  std::uint8_t objet, Real6& resultat, int profondeur);
+                  std::uint8_t objet, Real6& resultat, int profondeur, AppelConnu& connu);
 
 } // namespace kormila

@@ -4,6 +4,7 @@
 // of the sequences, failures inside a called function and calls without end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -95,8 +96,11 @@ TEST_F(AppelsSuivis, CallsAndTermsFollowEveryChangeOfTheFigure) {
     const int s = Suite(150, "s", 0, 1, 0, "n\xfb;f(\xfb)+1/(n-6)");
     Suite(151, "t", 1, 2, 3, "n\xfb\xfc;g(\xfb)-\xfc*0.25");
     Suite(149, "v", 2, 0, 0, "n;f(n)*n");
-    for (const char* texte : {"f(x)", "f(f(f(f(x))))", "g(x)", "g(f(x)+1)*f(b)", "h(x)", "f(h(x))",
-                              "s(3)+f(s(2))", "t(4)+s(7)", "v(x+2)", "r(1)", "f(x)+r(x)"})
+    // Steps that call two functions in turn, each step of a term being one run.
+    Suite(150, "q", 0, 1, 0, "n\xfb;h(\xfb)+f(n)-h(n+1)");
+    for (const char* texte :
+         {"f(x)", "f(f(f(f(x))))", "g(x)", "g(f(x)+1)*f(b)", "h(x)", "f(h(x))", "s(3)+f(s(2))",
+          "t(4)+s(7)", "v(x+2)", "r(1)", "f(x)+r(x)", "f(x)+h(b)*f(x+1)-h(f(b))", "q(5)+f(q(3))"})
         Appelant(texte);
     // Indices near a whole number, beyond the reals' whole numbers, and none.
     for (int suite : suites_)
@@ -150,6 +154,39 @@ TEST_F(AppelsSuivis, CallsAndTermsFollowEveryChangeOfTheFigure) {
         }
     }
     EXPECT_EQ(comparaisons_, 1600);
+}
+
+// A call's opcode numbers an object among those its program lists; one past
+// them names none and fails, whatever object the byte there would name.
+TEST_F(AppelsSuivis, ACallOfAnObjectPastTheListFails) {
+    const int fn = Fonction("f", "x;abs(x)*0.5+k");
+    const int z = f.Ajoute(8, 89, "z", {0});
+    const std::uint16_t e = DonneExpression(z, "x");
+    // One object (x), one parameter whose byte is f's number, then a call of
+    // object 2 with x as its argument into the result.
+    const std::vector<std::uint8_t> octets{kTypeReel,
+                                           1,
+                                           1,
+                                           static_cast<std::uint8_t>(x),
+                                           static_cast<std::uint8_t>(fn),
+                                           202,
+                                           kCaseResultat,
+                                           1,
+                                           kPremiereCaseObjet};
+    auto& expr = f->ExpressionsObjets[e];
+    expr.DebutListe = static_cast<std::uint16_t>(f->ListesUtilisees + 1);
+    expr.LongueurListe = static_cast<std::uint8_t>(octets.size());
+    expr.NombreConstantesExpr = 0;
+    expr.ExpressionConstante = false;
+    std::copy(octets.begin(), octets.end(), &f->PoolListes[expr.DebutListe]);
+    f->ListesUtilisees = static_cast<std::uint16_t>(f->ListesUtilisees + octets.size());
+    for (int fois = 0; fois < 2; ++fois) { // checked, then from the kept entry
+        Compare(z, e, 0, 0);
+        Real6 r1 = 0, r2 = 0;
+        bool erreur = false;
+        EvaluateurVectoriel(*f, static_cast<std::uint8_t>(z), e, 0, kSansArguments, r1, r2, erreur);
+        EXPECT_TRUE(erreur);
+    }
 }
 
 // An index within 1e-6 of a whole number asks that term of a recurrence (the
