@@ -27,6 +27,12 @@ public:
     virtual int SetBkMode(HDC dc, int mode) = 0;
     virtual COLORREF SetBkColor(HDC dc, COLORREF couleur) = 0;
     virtual BOOL TextOut(HDC dc, int x, int y, const char* texte, int n) = 0;
+    // n characters one to a cell, character i at (x + pas * i, y): n TextOut calls
+    // of one character each, which a port may draw at once.
+    virtual void TextOutCellules(HDC dc, int x, int y, int pas, const char* texte, int n) {
+        for (int i = 0; i < n; ++i)
+            TextOut(dc, x + pas * i, y, texte + i, 1);
+    }
     virtual void MoveTo(HDC dc, int x, int y) = 0;
     virtual BOOL LineTo(HDC dc, int x, int y) = 0;
     virtual BOOL Polyline(HDC dc, const POINT* points, int n) = 0;

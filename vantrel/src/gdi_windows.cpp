@@ -5,6 +5,7 @@
 #include "gdi_port.h"
 #include "gdi_windows.h"
 #include "win16/gdi.h"
+#include "win16/gdi_port.h"
 
 namespace vantrel {
 
@@ -49,7 +50,11 @@ public:
     BOOL TextOut(HDC dc, int x, int y, const char* texte, int n) override {
         return ::TextOut(dc, x, y, texte, n);
     }
-    void MoveTo(HDC dc, int x, int y) override { ::MoveTo(dc, x, y); }
+    void TextOutCellules(HDC dc, int x, int y, int pas, const char* texte, int n) override {
+        win16::TextOutCells(dc, x, y, pas, texte, n);
+    }
+    // The old position is not asked for: no need to pack it.
+    void MoveTo(HDC dc, int x, int y) override { ::MoveToEx(dc, x, y, nullptr); }
     BOOL LineTo(HDC dc, int x, int y) override { return ::LineTo(dc, x, y); }
     BOOL Polyline(HDC dc, const POINT* points, int n) override { return ::Polyline(dc, points, n); }
     BOOL Rectangle(HDC dc, int x1, int y1, int x2, int y2) override {

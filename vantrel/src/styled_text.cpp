@@ -38,10 +38,6 @@ Code code_de(char c) {
     return {c, Action::Rien, 0};
 }
 
-void caractere(HDC dc, int x, int y, char c) {
-    port().TextOut(dc, x, y, &c, 1);
-}
-
 // Draws s one character per cell from (x, y); a "~" draws the next character in
 // the Symbol face, 2 pixels higher. `reprend` selects the font in force again
 // after a Symbol character. Returns the number of cells drawn.
@@ -49,19 +45,28 @@ template <class Reprend>
 int dessine_cellules(HDC dc, std::string_view s, double x, double y, Reprend reprend) {
     const int larg = etat().larg;
     const int x0 = rnd(x), y0 = rnd(y);
-    int cellule = 0;
+    // The characters between two Symbol ones go to the port as one run of cells.
+    std::size_t debut = 0;
+    int celluleDebut = 0, cellule = 0;
+    auto trace_suite = [&](std::size_t fin) {
+        if (fin > debut)
+            port().TextOutCellules(dc, x0 + larg * celluleDebut, y0, larg, s.data() + debut,
+                                   int(fin - debut));
+    };
     for (std::size_t i = 0; i < s.size(); ++i, ++cellule) {
-        if (s[i] == '~') {
-            select_font_type(dc, kTypeSymbole);
-            // A "~" that ends the text draws itself.
-            const char c = i + 1 < s.size() ? s[i + 1] : '~';
-            caractere(dc, x0 + larg * cellule, rnd(y - 2), c);
-            reprend();
-            ++i;
-        } else {
-            caractere(dc, x0 + larg * cellule, y0, s[i]);
-        }
+        if (s[i] != '~')
+            continue;
+        trace_suite(i);
+        select_font_type(dc, kTypeSymbole);
+        // A "~" that ends the text draws itself.
+        const char c = i + 1 < s.size() ? s[i + 1] : '~';
+        port().TextOut(dc, x0 + larg * cellule, rnd(y - 2), &c, 1);
+        reprend();
+        ++i;
+        debut = i + 1;
+        celluleDebut = cellule + 1;
     }
+    trace_suite(s.size());
     return cellule;
 }
 

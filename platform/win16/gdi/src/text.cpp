@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "font_engine.h"
 #include "metafile.h"
 #include "painter.h"
+#include "win16/gdi_port.h"
 
 using namespace win16;
 
@@ -55,6 +57,97 @@ int length_of(const char* text, int count) {
     return std::clamp(count, 0, 1 << 16);
 }
 
+// The left edge of a text of the given width whose reference point is at x.
+[[gnu::always_inline]] inline int text_left(const DeviceContext& dc, int x, int width) {
+    const UINT h = dc.s.text_align & (TA_CENTER | TA_RIGHT);
+    return clamp_coord(h == TA_CENTER  ? std::int64_t(x) - width / 2
+                       : h == TA_RIGHT ? std::int64_t(x) - width
+                                       : x);
+}
+
+[[gnu::always_inline]] inline int text_baseline(const DeviceContext& dc, const RealFont* f, int y) {
+    const int ascent = f ? f->ascent : 0, height = f ? f->height : 0;
+    const UINT v = dc.s.text_align & TA_BASELINE;
+    return v == TA_BASELINE ? y : v == TA_BOTTOM ? y - (height - ascent) : y + ascent;
+}
+
+void fill_text_background(DeviceContext& dc, int left, int top, int width, int height) {
+    FillSource bk = solid_source(dc, dc.s.bk_color);
+    bk.rop2 = R2_COPYPEN;
+    fill_region(dc, Region::rect(left, top, clamp_coord(std::int64_t(left) + width), top + height),
+                bk);
+}
+
+// Puts a glyph's pixels whose box corner is at (gx, gy) in the ink, within the clip.
+[[gnu::always_inline]] inline void paint_glyph(DeviceContext& dc, const Glyph& g, int gx, int gy,
+                                               std::uint32_t ink) {
+    const RECT& cb = dc.clip_box;
+    if (dc.surface && dc.clip_is_box && !g.runs.empty() && gx >= cb.left &&
+        gx + g.width <= cb.right && gy >= cb.top && gy + g.height <= cb.bottom) {
+        // A glyph wholly in a box clip: its runs go straight into the
+        // pixels, its first and last rows marked as written once.
+        host::FrameBuffer& surface = *dc.surface;
+        surface.row(gy + g.runs.front().y);
+        surface.row(gy + g.runs.back().y);
+        std::uint32_t* const pixels = const_cast<std::uint32_t*>(std::as_const(surface).data());
+        const std::size_t stride = std::size_t(surface.width());
+        for (const GlyphRun& r : g.runs) {
+            std::uint32_t* row = pixels + std::size_t(gy + r.y) * stride + std::size_t(gx);
+            for (int x = r.left; x < r.right; ++x)
+                row[x] = ink;
+        }
+    } else if (dc.surface && gx < cb.right && gx + g.width > cb.left && gy < cb.bottom &&
+               gy + g.height > cb.top)
+        // Each run's pixels within the clip take the ink.
+        for (const GlyphRun& r : g.runs) {
+            const int sy = gy + r.y;
+            if (sy < cb.top || sy >= cb.bottom)
+                continue;
+            const int a = std::max(gx + r.left, int(cb.left));
+            const int b = std::min(gx + r.right, int(cb.right));
+            if (a >= b)
+                continue;
+            if (dc.clip_is_box) {
+                std::uint32_t* row = dc.surface->row(sy);
+                std::fill(row + a, row + b, ink);
+                continue;
+            }
+            std::uint32_t* row = nullptr;
+            for (int sx = a; sx < b; ++sx)
+                if (dc.clip.contains(sx, sy)) {
+                    if (!row)
+                        row = dc.surface->row(sy);
+                    row[sx] = ink;
+                }
+        }
+}
+
+// The underline and strike-out of a text drawn from left over width.
+[[gnu::always_inline]] inline void paint_text_lines(DeviceContext& dc, const RealFont& f, int left,
+                                                    int width, int baseline) {
+    if (!f.underline && !f.strike_out)
+        return;
+    FillSource line = solid_source(dc, dc.s.text_color);
+    line.rop2 = R2_COPYPEN;
+    const int right = clamp_coord(std::int64_t(left) + width);
+    if (f.underline) {
+        int uy = baseline + f.underline_offset;
+        fill_region(dc, Region::rect(left, uy, right, uy + f.line_thickness), line);
+    }
+    if (f.strike_out) {
+        int sy = baseline - f.strike_offset;
+        fill_region(dc, Region::rect(left, sy, right, sy + f.line_thickness), line);
+    }
+}
+
+// Moves the current position past a text drawn from the surface point p.
+void advance_position(DeviceContext& dc, POINT p, int width) {
+    const bool right = (dc.s.text_align & (TA_CENTER | TA_RIGHT)) == TA_RIGHT;
+    POINT end = dc.to_logical(
+        clamp_coord(std::int64_t(p.x) + (right ? -width : width) - dc.origin.x), p.y - dc.origin.y);
+    dc.s.position.x = end.x;
+}
+
 void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const char* text,
                int count, const int* dx) {
     auto* f = const_cast<RealFont*>(dc_font(dc));
@@ -78,13 +171,9 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
         sum += a;
     }
     int width = clamp_coord(sum);
-    UINT h = dc.s.text_align & (TA_CENTER | TA_RIGHT);
-    int left = clamp_coord(h == TA_CENTER  ? std::int64_t(p.x) - width / 2
-                           : h == TA_RIGHT ? std::int64_t(p.x) - width
-                                           : p.x);
+    int left = text_left(dc, p.x, width);
     int ascent = f ? f->ascent : 0, height = f ? f->height : 0;
-    UINT v = dc.s.text_align & TA_BASELINE;
-    int baseline = v == TA_BASELINE ? p.y : v == TA_BOTTOM ? p.y - (height - ascent) : p.y + ascent;
+    int baseline = text_baseline(dc, f, p.y);
     int top = baseline - ascent;
     Region clip_rect;
     bool clipped = rect && (options & ETO_CLIPPED);
@@ -108,90 +197,54 @@ void draw_text(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, 
         dc.clip_box = dc.clip.box();
         dc.clip_is_box = dc.clip.kind() <= SIMPLEREGION;
     }
-    if (dc.s.bk_mode == OPAQUE && count > 0) {
-        FillSource bk = solid_source(dc, dc.s.bk_color);
-        bk.rop2 = R2_COPYPEN;
-        fill_region(
-            dc, Region::rect(left, top, clamp_coord(std::int64_t(left) + width), top + height), bk);
-    }
+    if (dc.s.bk_mode == OPAQUE && count > 0)
+        fill_text_background(dc, left, top, width, height);
     std::uint32_t ink = device_pixel(dc, dc.s.text_color);
     if (f) {
         std::int64_t pen = left;
-        const RECT& cb = dc.clip_box;
         for (int i = 0; i < count; ++i) {
             const Glyph& g = f->glyph(std::uint8_t(text[i]));
-            int gx = clamp_coord(pen + g.left), gy = baseline - g.top;
-            if (dc.surface && dc.clip_is_box && !g.runs.empty() && gx >= cb.left &&
-                gx + g.width <= cb.right && gy >= cb.top && gy + g.height <= cb.bottom) {
-                // A glyph wholly in a box clip: its runs go straight into the
-                // pixels, its first and last rows marked as written once.
-                host::FrameBuffer& surface = *dc.surface;
-                surface.row(gy + g.runs.front().y);
-                surface.row(gy + g.runs.back().y);
-                std::uint32_t* const pixels =
-                    const_cast<std::uint32_t*>(std::as_const(surface).data());
-                const std::size_t stride = std::size_t(surface.width());
-                for (const GlyphRun& r : g.runs) {
-                    std::uint32_t* row = pixels + std::size_t(gy + r.y) * stride + std::size_t(gx);
-                    for (int x = r.left; x < r.right; ++x)
-                        row[x] = ink;
-                }
-            } else if (dc.surface && gx < cb.right && gx + g.width > cb.left && gy < cb.bottom &&
-                       gy + g.height > cb.top)
-                // Each run's pixels within the clip take the ink.
-                for (const GlyphRun& r : g.runs) {
-                    const int sy = gy + r.y;
-                    if (sy < cb.top || sy >= cb.bottom)
-                        continue;
-                    const int a = std::max(gx + r.left, int(cb.left));
-                    const int b = std::min(gx + r.right, int(cb.right));
-                    if (a >= b)
-                        continue;
-                    if (dc.clip_is_box) {
-                        std::uint32_t* row = dc.surface->row(sy);
-                        std::fill(row + a, row + b, ink);
-                        continue;
-                    }
-                    std::uint32_t* row = nullptr;
-                    for (int sx = a; sx < b; ++sx)
-                        if (dc.clip.contains(sx, sy)) {
-                            if (!row)
-                                row = dc.surface->row(sy);
-                            row[sx] = ink;
-                        }
-                }
+            paint_glyph(dc, g, clamp_coord(pen + g.left), baseline - g.top, ink);
             pen += adv[i];
         }
-        FillSource line;
-        if (f->underline || f->strike_out) {
-            line = solid_source(dc, dc.s.text_color);
-            line.rop2 = R2_COPYPEN;
-        }
-        if (f->underline) {
-            int uy = baseline + f->underline_offset;
-            fill_region(dc,
-                        Region::rect(left, uy, clamp_coord(std::int64_t(left) + width),
-                                     uy + f->line_thickness),
-                        line);
-        }
-        if (f->strike_out) {
-            int sy = baseline - f->strike_offset;
-            fill_region(dc,
-                        Region::rect(left, sy, clamp_coord(std::int64_t(left) + width),
-                                     sy + f->line_thickness),
-                        line);
-        }
+        paint_text_lines(dc, *f, left, width, baseline);
     }
     if (clipped) {
         dc.clip = std::move(saved_clip);
         dc.clip_box = saved_box;
         dc.clip_is_box = saved_is_box;
     }
-    if (dc.s.text_align & TA_UPDATECP) {
-        POINT end = dc.to_logical(
-            clamp_coord(std::int64_t(p.x) + (h == TA_RIGHT ? -width : width) - dc.origin.x),
-            p.y - dc.origin.y);
-        dc.s.position.x = end.x;
+    if (dc.s.text_align & TA_UPDATECP)
+        advance_position(dc, p, width);
+}
+
+// What draw_text does for each one-character text in turn, the character at i
+// drawn at (cell_x(i), y): the font, the clip and the ink are the same for
+// every cell, so they are found once.
+template <class CellX>
+void draw_cells(DeviceContext& dc, CellX cell_x, int y, const char* text, int count) {
+    auto* f = const_cast<RealFont*>(dc_font(dc));
+    dc.follow_surface();
+    const std::uint32_t ink = device_pixel(dc, dc.s.text_color);
+    const int ascent = f ? f->ascent : 0, height = f ? f->height : 0;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t c = std::uint8_t(text[i]);
+        const POINT p = dc.s.text_align & TA_UPDATECP
+                            ? dc.to_surface(dc.s.position.x, dc.s.position.y)
+                            : dc.to_surface(cell_x(i), y);
+        // A glyph's advance is the one measuring gives: the glyph is needed anyway.
+        const Glyph* g = f ? &f->glyph(c) : nullptr;
+        const int width = clamp_coord(g ? g->advance : 0);
+        const int left = text_left(dc, p.x, width);
+        const int baseline = text_baseline(dc, f, p.y);
+        if (dc.s.bk_mode == OPAQUE)
+            fill_text_background(dc, left, baseline - ascent, width, height);
+        if (g) {
+            paint_glyph(dc, *g, clamp_coord(std::int64_t(left) + g->left), baseline - g->top, ink);
+            paint_text_lines(dc, *f, left, width, baseline);
+        }
+        if (dc.s.text_align & TA_UPDATECP)
+            advance_position(dc, p, width);
     }
 }
 
@@ -233,6 +286,26 @@ BOOL TextOut(HDC h, int x, int y, const char* text, int count) {
         return TRUE;
     }
     draw_text(*dc, x, y, 0, nullptr, text, count, nullptr);
+    return TRUE;
+}
+
+BOOL win16::TextOutCells(HDC h, int x, int y, int step, const char* text, int count) {
+    DeviceContext* dc = find_dc(h);
+    if (!dc || count < 0 || (count > 0 && !text))
+        return FALSE;
+    count = length_of(text, count);
+    auto cell_x = [&](int i) {
+        return int(std::clamp<std::int64_t>(std::int64_t(x) + std::int64_t(step) * i,
+                                            std::numeric_limits<int>::min(),
+                                            std::numeric_limits<int>::max()));
+    };
+    // A recording context keeps each cell's call, as they would have come.
+    if (dc->recorder) {
+        for (int i = 0; i < count; ++i)
+            TextOut(h, cell_x(i), y, text + i, 1);
+        return TRUE;
+    }
+    draw_cells(*dc, cell_x, y, text, count);
     return TRUE;
 }
 

@@ -11,6 +11,11 @@ namespace win16 {
 // The rectangles of a region, top to bottom and left to right, none overlapping.
 std::vector<RECT> RegionRects(HRGN region);
 
+// Draws count characters one to a cell, character i at (x + step * i, y): what
+// as many one-character TextOut calls would draw (and a recording context
+// records), with the context looked up and its font and ink found once.
+BOOL TextOutCells(HDC dc, int x, int y, int step, const char* text, int count);
+
 // Pens, brushes, fonts, regions, bitmaps, metafiles and contexts alive now (stock
 // objects not counted): a leak shows as a count that grows.
 int LiveGdiObjects();
