@@ -24,13 +24,19 @@ namespace {
 constexpr std::size_t kBlockAlign = 2048;
 
 struct PoolBlock {
-    std::int16_t free_count;
+    std::int16_t free_count; // released nodes and unused room
+    // Its released nodes, and its place among the blocks that have some: a
+    // block that falls wholly free leaves in one step, however many nodes
+    // are free elsewhere.
+    ControlPoint* released;
+    PoolBlock* prev;
+    PoolBlock* next;
     ControlPoint nodes[kPoolBlockNodes];
 };
 static_assert(sizeof(PoolBlock) <= kBlockAlign);
 
 struct PointPool {
-    ControlPoint* free_list = nullptr;
+    PoolBlock* with_released = nullptr; // last released into first
     PoolBlock* current = nullptr;
     int cursor = 0; // nodes below the cursor are still unused
     int blocks = 0;
@@ -41,14 +47,23 @@ PoolBlock* BlockOf(ControlPoint* node) {
                                         ~std::uintptr_t(kBlockAlign - 1));
 }
 
+void Unlink(PoolBlock* block) {
+    (block->prev ? block->prev->next : pool.with_released) = block->next;
+    if (block->next)
+        block->next->prev = block->prev;
+    block->prev = block->next = nullptr;
+}
+
 } // namespace
 
 ControlPoint* PointTake() {
     ControlPoint* node = nullptr;
     for (;;) {
-        if (pool.free_list) {
-            node = pool.free_list;
-            pool.free_list = node->next;
+        if (PoolBlock* b = pool.with_released) {
+            node = b->released;
+            b->released = node->next;
+            if (!b->released)
+                Unlink(b);
             break;
         }
         if (pool.current && pool.cursor > 0) {
@@ -56,15 +71,17 @@ ControlPoint* PointTake() {
             break;
         }
         void* block = std::aligned_alloc(kBlockAlign, kBlockAlign);
-        while (!block && HeapReclaim() == 1 && !pool.free_list)
+        while (!block && HeapReclaim() == 1 && !pool.with_released)
             block = std::aligned_alloc(kBlockAlign, kBlockAlign);
         if (!block) {
-            if (pool.free_list)
+            if (pool.with_released)
                 continue;
             ErrorRaise(kErrorMemory);
         }
         pool.current = static_cast<PoolBlock*>(block);
         pool.current->free_count = kPoolBlockNodes;
+        pool.current->released = nullptr;
+        pool.current->prev = pool.current->next = nullptr;
         pool.cursor = kPoolBlockNodes;
         ++pool.blocks;
     }
@@ -75,31 +92,37 @@ ControlPoint* PointTake() {
 
 void PointRelease(ControlPoint* node) {
     PoolBlock* block = BlockOf(node);
-    node->next = pool.free_list;
-    pool.free_list = node;
-    if (++block->free_count < kPoolBlockNodes)
+    if (++block->free_count == kPoolBlockNodes) {
+        // The whole block is free: it goes back.
+        if (block->released)
+            Unlink(block);
+        if (pool.current == block) {
+            pool.current = nullptr;
+            pool.cursor = 0;
+        }
+        std::free(block);
+        --pool.blocks;
         return;
-    // The whole block is free: take its nodes off the free list and give it back.
-    ControlPoint** link = &pool.free_list;
-    while (*link) {
-        if (BlockOf(*link) == block)
-            *link = (*link)->next;
-        else
-            link = &(*link)->next;
     }
-    if (pool.current == block) {
-        pool.current = nullptr;
-        pool.cursor = 0;
+    // The node released last is handed out first.
+    if (block != pool.with_released) {
+        if (block->released)
+            Unlink(block);
+        block->next = pool.with_released;
+        if (block->next)
+            block->next->prev = block;
+        pool.with_released = block;
     }
-    std::free(block);
-    --pool.blocks;
+    node->next = block->released;
+    block->released = node;
 }
 
 PointPoolStats PointPoolInfo() {
     PointPoolStats s;
     s.blocks = pool.blocks;
-    for (ControlPoint* n = pool.free_list; n; n = n->next)
-        ++s.free_listed;
+    for (PoolBlock* b = pool.with_released; b; b = b->next)
+        for (ControlPoint* n = b->released; n; n = n->next)
+            ++s.free_listed;
     return s;
 }
 

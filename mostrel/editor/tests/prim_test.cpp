@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "editor/transform.h"
 #include "editor_fixture.h"
@@ -36,6 +38,40 @@ TEST(PointPool, BlocksOf62AreTakenAndGivenBackWhole) {
     ControlPoint* again = PointTake();
     EXPECT_NE(again, nullptr);
     PointRelease(again);
+}
+
+TEST(PointPool, NodesReleasedAcrossManyBlocksAreReusedAndTheirBlocksGoBack) {
+    const int before = PointPoolInfo().blocks;
+    constexpr int kBlocks = 40;
+    std::vector<ControlPoint*> nodes;
+    for (int i = 0; i < kBlocks * kPoolBlockNodes; ++i)
+        nodes.push_back(PointTake());
+    const int full = PointPoolInfo().blocks;
+    // Release every third node, scattered over all the blocks: none goes back,
+    // and taking as many again reuses them without a new block.
+    std::vector<ControlPoint*> kept, released;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        (i % 3 == 1 ? released : kept).push_back(nodes[i]);
+    for (ControlPoint* n : released)
+        PointRelease(n);
+    EXPECT_EQ(PointPoolInfo().blocks, full);
+    EXPECT_EQ(PointPoolInfo().free_listed, int(released.size()));
+    std::vector<ControlPoint*> again;
+    for (std::size_t i = 0; i < released.size(); ++i)
+        again.push_back(PointTake());
+    EXPECT_EQ(PointPoolInfo().blocks, full);
+    EXPECT_EQ(PointPoolInfo().free_listed, 0);
+    std::sort(again.begin(), again.end());
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(again, released);
+    // Everything back, from the last block to the first, with the blocks
+    // half released in between: each block leaves as its last node does.
+    for (ControlPoint* n : again)
+        PointRelease(n);
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        PointRelease(*it);
+    EXPECT_EQ(PointPoolInfo().blocks, before);
+    EXPECT_EQ(PointPoolInfo().free_listed, 0);
 }
 
 TEST(TypeTable, RowsThatDecideStorage) {
