@@ -75,8 +75,9 @@ void CreeCrayon(Figure& f, int style, int largeur, COLORREF couleur) {
 // misses some pixels of the thin line it should cover. A circle or an arc (rond)
 // keeps its dotted pen in a print or a copy: hand-drawn dashes are for lines only,
 // and it would otherwise be printed solid.
-void ChoisitCrayon(Figure& f, std::uint16_t style, bool courbe, COLORREF couleur,
-                   bool rond = false) {
+// Without `cree`, only the dash mode is set: for a drawing that takes its pens elsewhere.
+void ChoisitCrayon(Figure& f, std::uint16_t style, bool courbe, COLORREF couleur, bool rond = false,
+                   bool cree = true) {
     int largeur = EpaisseurTrait(style, courbe);
     int genre = EnPlace(f) ? PS_SOLID : StyleTrait(style, courbe);
     if (f.TraitsEpais)
@@ -87,7 +88,8 @@ void ChoisitCrayon(Figure& f, std::uint16_t style, bool courbe, COLORREF couleur
     }
     if (f.ImpressionEnCours && StyleTrait(style, courbe) == PS_DOT)
         largeur = 0;
-    CreeCrayon(f, genre, largeur, couleur);
+    if (cree)
+        CreeCrayon(f, genre, largeur, couleur);
 }
 
 void ChoisitCrayonPoint(Figure& f, int largeur, COLORREF couleur) {
@@ -107,15 +109,28 @@ void ChoisitBrosse(Figure& f, std::uint16_t style, COLORREF couleur) {
     Selectionne(f, reinterpret_cast<HGDIOBJ>(CreateBrushIndirect(&b)), f.BrosseChoisie);
 }
 
+// The clip rectangle last selected into a screen context, so that the objects
+// of a paint that share one (most do) do not make and select it again.
+struct DecoupageEcran {
+    HDC dc = nullptr;
+    Rectangle16 rectangle;
+};
+DecoupageEcran decoupageChoisi;
+
 void SelectionneDecoupage(Figure& f) {
     if (modes.DecoupageLogiciel)
         return;
     const auto& r = modes.RectangleDecoupage;
+    // A print or a copy records every call, so it makes each one.
+    const bool garde = !modes.DecalageDecoupage && !ImprimeOuCopie(f);
+    if (garde && decoupageChoisi.dc == Dc(f) && decoupageChoisi.rectangle == r)
+        return;
     HRGN region = CreateRectRgn(r.gauche, r.haut, r.droite, r.bas);
     SelectClipRgn(Dc(f), region);
     if (modes.DecalageDecoupage)
         OffsetClipRgn(Dc(f), modes.DecalageX, modes.DecalageY);
     DeleteObject(region);
+    decoupageChoisi = {garde ? Dc(f) : nullptr, r};
 }
 
 void Trait(HDC dc, int x1, int y1, int x2, int y2) {
@@ -626,6 +641,10 @@ ModesPeinture& Peinture() {
     return modes;
 }
 
+void OublieDecoupageEcran() {
+    decoupageChoisi = {};
+}
+
 void MiseAEchelle(int& v) {
     v = ArrondiPixel(v * modes.FacteurEchelle);
 }
@@ -872,13 +891,17 @@ void PeintObjet(Figure& f, int i) {
                                                                    : t.ZoneFigure;
     SelectionneDecoupage(f);
     const auto genre = f.ObjetsFigure[static_cast<std::size_t>(i)].GenreObjet;
-    ChoisitCrayon(f, d.Style, d.EstCourbe, couleur, genre == 5 || genre == 6);
+    const auto k = d.GenreDessin;
+    // A point's mark takes a pen of its own and puts the black one back before
+    // the name: the object's pen would be made for nothing.
+    const bool marque =
+        k == kDessinPoint && TailleMarque(d.Style) != 0 && !(efface && LaisseTrace(d.Style));
+    ChoisitCrayon(f, d.Style, d.EstCourbe, couleur, genre == 5 || genre == 6, !marque);
     const bool rempli = EstRempli(d.Style);
     if (rempli)
         ChoisitBrosse(f, d.Style, couleur);
     else
         RendBrosse(f);
-    const auto k = d.GenreDessin;
     modes.GrandeEcriture = f.TraitsEpais && (k == kDessinPoint || k == kDessinRepere ||
                                              k == kDessinAffichage || k == kDessinAxe);
     if (modes.GrandeEcriture) {
@@ -957,6 +980,7 @@ void PeintFigure(Figure& f) {
     HDC dc = Dc(f);
     if (!dc || !f.TableDessins)
         return;
+    OublieDecoupageEcran();
     modes.TiretsManuels = ImprimeOuCopie(f);
     SetBkMode(dc, TRANSPARENT);
     const bool imprime = f.ImpressionEnCours;
@@ -1067,6 +1091,7 @@ void PeintFigure(Figure& f) {
     RendCrayon(f);
     RendBrosse(f);
     SelectClipRgn(dc, nullptr);
+    OublieDecoupageEcran();
     modes.TiretsManuels = false;
 }
 

@@ -27,6 +27,9 @@ struct ModesPeinture {
     std::int16_t DecalageImpression = 0;
 };
 ModesPeinture& Peinture();
+// The painter keeps the clip it last selected into a screen context: whoever
+// takes, gives back or changes a context's clip otherwise says so here.
+void OublieDecoupageEcran();
 void InitUnitePeinture();
 
 void PeintFigure(Figure& figure);

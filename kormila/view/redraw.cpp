@@ -174,6 +174,7 @@ void ChangeTaille(Figure& f, const RECT& r) {
 void PrendDC(Figure& f) {
     if (f.ContexteDessin || !f.FenetreHote)
         return;
+    OublieDecoupageEcran();
     f.ContexteDessin = GetDC(f.FenetreHote);
     if (f.ContexteDessin)
         SetBkMode(f.ContexteDessin, TRANSPARENT);
@@ -183,6 +184,7 @@ void RendDC(Figure& f) {
     if (f.ContexteDessin && f.FenetreHote)
         ReleaseDC(f.FenetreHote, f.ContexteDessin);
     f.ContexteDessin = nullptr;
+    OublieDecoupageEcran();
 }
 
 void PrepareContexte(Figure& f) {
