@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "boite_saisie.h"
 #include "classlib/printing.h"
@@ -547,6 +549,85 @@ TEST_F(FigureCas, CrowdedDisplaysAskBeforePrinting) {
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_FALSE(f.FigureFenetre->ImpressionEnCours);
     EXPECT_FALSE(f.FigureFenetre->FenetreModale);
+}
+
+// Dragging P erases each moved object where it was and paints the figure over
+// it: after a walk of the pointer the window shows what a paint of the whole
+// window shows. Names overlap marks, segments, a circle and a line that
+// crosses the band of displays, whose display takes another clip than the
+// figure's objects.
+TEST_F(FigureCas, ADraggedFigureShowsWhatAWholePaintShows) {
+    std::string texte = "P point libre\r\n   Objet libre P, param\xE8tres: 2, 3\r\n";
+    for (int k = 0; k < 6; ++k) {
+        const std::string n = std::to_string(k);
+        char a[160], b[160];
+        std::snprintf(a, sizeof a,
+                      "A%s point de coordonn\xE9"
+                      "es (%d,%d) dans le rep\xE8re Roxy\r\n",
+                      n.c_str(), k - 3, 1 + k % 3);
+        std::snprintf(b, sizeof b,
+                      "B%s point de coordonn\xE9"
+                      "es (%d.5,%d.5) dans le rep\xE8re Roxy\r\n",
+                      n.c_str(), k - 3, k % 3);
+        texte += a;
+        texte += b;
+        texte += "S" + n + " image de A" + n + " par la sym\xE9trie de centre P\r\n";
+        texte += "T" + n + " image de B" + n + " par la sym\xE9trie d'axe (PA" + n + ")\r\n";
+        texte += "Segment [PS" + n + "]\r\n";
+    }
+    texte += "c cercle de centre P passant par A0\r\nDroite (PA1)\r\n"
+             "m longueur du segment [PA0] (unit\xE9 de longueur Uoxy)\r\n"
+             "af affichage du scalaire m (2 d\xE9"
+             "cimales)\r\n"
+             "   Position de l'affichage af: (10,10)\r\n";
+    FenetreFigure& f = Ouvre(texte);
+    Figure& figure = *f.FigureFenetre;
+    const int p = Objet(figure, "P");
+    ASSERT_NE(p, 0);
+    ASSERT_NE(Objet(figure, "af"), 0);
+    RECT r{};
+    GetClientRect(f.hwnd, &r);
+    POINT coin{0, 0};
+    ClientToScreen(f.hwnd, &coin);
+    auto image = [&] {
+        std::vector<std::uint32_t> pixels;
+        for (int y = coin.y; y < coin.y + r.bottom; ++y)
+            for (int x = coin.x; x < coin.x + r.right; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    const auto avant = image();
+    const POINT ecran = Ecran(f, p);
+    auto souris = [&](host::EventType type, int x, int y) {
+        host::Event e;
+        e.type = type;
+        e.x = x, e.y = y;
+        e.button = type == host::EventType::MouseMove ? 0 : host::kButtonLeft;
+        e.buttons = type == host::EventType::MouseUp ? 0 : host::kButtonLeft;
+        display->push(e);
+        win16::RunUntilIdle();
+    };
+    souris(host::EventType::MouseMove, ecran.x, ecran.y);
+    souris(host::EventType::MouseDown, ecran.x, ecran.y);
+    ASSERT_TRUE(figure.GlisseObjet);
+    // Out and back, across the fixed points and their names.
+    for (int k = 1; k <= 24; ++k) {
+        const int d = k <= 12 ? k : 25 - k;
+        souris(host::EventType::MouseMove, ecran.x - 7 * d, ecran.y + 3 * d - k % 3);
+    }
+    souris(host::EventType::MouseUp, ecran.x - 7, ecran.y + 2);
+    EXPECT_NE(ValeurObjet(figure, p, 1), 2);
+    const auto glisse = image();
+    EXPECT_NE(glisse, avant);
+    InvalidateRect(f.hwnd, nullptr, TRUE);
+    UpdateWindow(f.hwnd);
+    win16::RunUntilIdle();
+    const auto entiere = image();
+    ASSERT_EQ(glisse.size(), entiere.size());
+    std::size_t differents = 0;
+    for (std::size_t k = 0; k < entiere.size(); ++k)
+        differents += glisse[k] != entiere[k];
+    EXPECT_EQ(differents, 0u);
 }
 
 } // namespace
