@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -502,10 +503,13 @@ protected:
             repaint();
             return;
         }
+        const bool unscaled = view_.w == shown().width() && view_.h == shown().height();
+        if (unscaled && copy_rows(changed))
+            return;
         SDL_Surface* source = source_surface();
         if (!source)
             return;
-        if (view_.w == shown().width() && view_.h == shown().height()) {
+        if (unscaled) {
             SDL_Rect from{changed.left, changed.top, changed.right - changed.left,
                           changed.bottom - changed.top};
             SDL_Rect to{view_.x + from.x, view_.y + from.y, from.w, from.h};
@@ -538,6 +542,27 @@ private:
             w = int(std::int64_t(wh) * fw / fh);
         }
         return {(ww - w) / 2, (wh - h) / 2, std::max(w, 1), std::max(h, 1)};
+    }
+
+    // The changed rows straight into a window surface of the frame's own pixel
+    // layout: what SDL's blit between equal formats does, without the surface
+    // it would wrap around the frame each time and at memcpy's speed. False
+    // where the window's layout differs, for the blit to convert.
+    bool copy_rows(const PixelRect& changed) {
+        if (surface_->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface_) ||
+            !surface_->pixels || changed.empty())
+            return false;
+        const std::size_t bytes = std::size_t(changed.right - changed.left) * sizeof(std::uint32_t);
+        auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+        for (int y = changed.top; y < changed.bottom; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(view_.y + y) *
+                                                                    surface_->pitch);
+            std::memcpy(row + view_.x + changed.left, shown().row(y) + changed.left, bytes);
+        }
+        SDL_Rect to{view_.x + changed.left, view_.y + changed.top, changed.right - changed.left,
+                    changed.bottom - changed.top};
+        sdl_.SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+        return true;
     }
 
     // The shown picture as an SDL surface, without copying it.
