@@ -444,9 +444,9 @@ BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
         return FALSE;
     if (old)
         *old = dc->s.position;
-    if (MetaRecorder* rec = dc->recorder.get())
-        rec->add(MetaOp::MoveTo, {x, y});
     dc->s.position = {x, y};
+    if (MetaRecorder* rec = dc->recorder.get()) [[unlikely]]
+        record_numbers(*rec, MetaOp::MoveTo, {x, y});
     return TRUE;
 }
 
@@ -468,11 +468,15 @@ BOOL LineTo(HDC h, int x, int y) {
         return FALSE;
     POINT from = dc->s.position;
     dc->s.position = {x, y};
-    if (MetaRecorder* rec = dc->recorder.get()) {
-        rec->add(MetaOp::LineTo, {x, y});
+    if (MetaRecorder* rec = dc->recorder.get()) [[unlikely]] {
+        record_numbers(*rec, MetaOp::LineTo, {x, y});
         return TRUE;
     }
     POINT pts[2] = {dc->to_surface(from.x, from.y), dc->to_surface(x, y)};
+    if (std::uint32_t color; thin_line_pen(*dc, color)) {
+        thin_line(*dc, pts[0], pts[1], color);
+        return TRUE;
+    }
     RealPen pen = realize_pen(*dc);
     // A zero-length line draws nothing with a thin pen and a round dot with a wide one.
     if (pts[0].x == pts[1].x && pts[0].y == pts[1].y)
@@ -488,6 +492,15 @@ BOOL Polyline(HDC h, const POINT* points, int count) {
         return FALSE;
     if (MetaRecorder* rec = dc->recorder.get()) {
         rec->add(MetaOp::Polyline, flatten(points, count));
+        return TRUE;
+    }
+    if (std::uint32_t color; thin_line_pen(*dc, color)) {
+        POINT a = dc->to_surface(points[0].x, points[0].y);
+        for (int i = 1; i < count; ++i) {
+            const POINT b = dc->to_surface(points[i].x, points[i].y);
+            thin_line(*dc, a, b, color);
+            a = b;
+        }
         return TRUE;
     }
     auto pts = to_surface(*dc, points, count);
