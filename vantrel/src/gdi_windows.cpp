@@ -56,6 +56,7 @@ public:
     // The old position is not asked for: no need to pack it.
     void MoveTo(HDC dc, int x, int y) override { ::MoveToEx(dc, x, y, nullptr); }
     BOOL LineTo(HDC dc, int x, int y) override { return ::LineTo(dc, x, y); }
+    void Pas(HDC dc, const win16::PenStep* pas, int n) override { win16::PenSteps(dc, pas, n); }
     BOOL Polyline(HDC dc, const POINT* points, int n) override { return ::Polyline(dc, points, n); }
     BOOL Rectangle(HDC dc, int x1, int y1, int x2, int y2) override {
         return ::Rectangle(dc, x1, y1, x2, y2);

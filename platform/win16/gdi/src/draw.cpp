@@ -10,6 +10,7 @@
 #include "painter.h"
 #include "pen.h"
 #include "shapes.h"
+#include "win16/gdi_port.h"
 
 using namespace win16;
 
@@ -483,6 +484,39 @@ BOOL LineTo(HDC h, int x, int y) {
         stroke_path(*dc, pen, {pts, pen.width > 1 ? 1u : 0u}, false);
     else
         stroke_path(*dc, pen, pts, false);
+    return TRUE;
+}
+
+BOOL win16::PenSteps(HDC h, const PenStep* steps, int count) {
+    DeviceContext* dc = find_dc(h);
+    if (!dc || count < 0 || (count > 0 && !steps))
+        return FALSE;
+    auto one_by_one = [&](int from) {
+        for (int i = from; i < count; ++i)
+            if (steps[i].draw)
+                LineTo(h, steps[i].to.x, steps[i].to.y);
+            else
+                MoveToEx(h, steps[i].to.x, steps[i].to.y, nullptr);
+        return TRUE;
+    };
+    if (dc->recorder)
+        return one_by_one(0);
+    // Moves up to the first line; nothing but these steps touches the context
+    // meanwhile, so a thin line pen then stays one to the last step.
+    int i = 0;
+    for (; i < count && !steps[i].draw; ++i)
+        dc->s.position = steps[i].to;
+    std::uint32_t color;
+    if (i == count || !thin_line_pen(*dc, color))
+        return one_by_one(i);
+    POINT at = dc->s.position;
+    for (; i < count; ++i) {
+        const POINT to = steps[i].to;
+        if (steps[i].draw)
+            thin_line(*dc, dc->to_surface(at.x, at.y), dc->to_surface(to.x, to.y), color);
+        at = to;
+    }
+    dc->s.position = at;
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 // an anisotropic mapping of scale one draws the same lines the general way.
 // Both must give the same pixels, rows written and current position, and
 // every context the short way does not take must still draw as the general way.
+// Steps of a pen taken at once must draw what their calls one by one draw.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -167,6 +168,83 @@ TEST(ThinLines, FollowTheSurfaceWhenItIsResized) {
     p.both([](HDC dc) { LineTo(dc, 60, 40); });
     p.expect_same("resized");
     EXPECT_GT(p.fast.inked(), 10);
+}
+
+// Steps of a pen taken at once draw what as many MoveTo and LineTo calls draw,
+// in every context, and leave the same current position.
+TEST(PenSteps, DrawWhatTheirCallsDraw) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> xs(-30, kWidth + 30), ys(-30, kHeight + 30);
+    std::uniform_int_distribution<int> near(-2, 2), count(0, 7), coin(0, 2);
+    struct Context {
+        const char* name;
+        void (*set_up)(HDC dc);
+    };
+    const Context contexts[] = {
+        {"thin pen", [](HDC) {}},
+        {"red pen", [](HDC dc) { SelectObject(dc, CreatePen(PS_SOLID, 1, RGB(200, 0, 0))); }},
+        {"xor", [](HDC dc) { SetROP2(dc, R2_XORPEN); }},
+        {"dashed pen", [](HDC dc) { SelectObject(dc, CreatePen(PS_DASH, 0, 0)); }},
+        {"region clip",
+         [](HDC dc) {
+             clip_box_or_region(dc, {5, 4, 40, 30}, true);
+         }},
+        {"scaled", [](HDC dc) {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetWindowExt(dc, 2, 3);
+             SetViewportExt(dc, 3, 2);
+         }}};
+    for (const Context& c : contexts) {
+        Surface steps(kWidth, kHeight), calls(kWidth, kHeight);
+        for (Surface* s : {&steps, &calls})
+            c.set_up(s->dc);
+        for (int n = 0; n < 800; ++n) {
+            std::vector<win16::PenStep> path;
+            POINT at{xs(random), ys(random)};
+            for (int k = count(random); k > 0; --k) {
+                at = coin(random) ? POINT{at.x + near(random), at.y + near(random)}
+                                  : POINT{xs(random), ys(random)};
+                path.push_back({at, coin(random) != 0});
+            }
+            for (Surface* s : {&steps, &calls}) {
+                fill_pattern(*s);
+                s->fb.forget_written();
+            }
+            ASSERT_TRUE(win16::PenSteps(steps.dc, path.data(), int(path.size())));
+            for (const win16::PenStep& p : path)
+                if (p.draw)
+                    LineTo(calls.dc, p.to.x, p.to.y);
+                else
+                    MoveTo(calls.dc, p.to.x, p.to.y);
+            const std::string where = std::string(c.name) + " path " + std::to_string(n);
+            ASSERT_EQ(difference(steps.fb, calls.fb), "") << where;
+            ASSERT_EQ(steps.fb.written_top(), calls.fb.written_top()) << where;
+            ASSERT_EQ(steps.fb.written_bottom(), calls.fb.written_bottom()) << where;
+            ASSERT_EQ(GetCurrentPosition(steps.dc), GetCurrentPosition(calls.dc)) << where;
+        }
+        for (Surface* s : {&steps, &calls})
+            DeleteObject(SelectObject(s->dc, GetStockObject(BLACK_PEN)));
+    }
+}
+
+TEST(PenSteps, ARecordingContextRecordsEachCall) {
+    HDC dc = win16::CreateRecordingDC();
+    const win16::PenStep path[] = {
+        {{1, 2}, false}, {{9, 5}, true}, {{9, 1}, true}, {{4, 4}, false}};
+    win16::PenSteps(dc, path, 4);
+    EXPECT_EQ(win16::RecordedCalls(dc),
+              (std::vector<std::string>{"MoveTo 1 2", "LineTo 9 5", "LineTo 9 1", "MoveTo 4 4"}));
+    DeleteDC(dc);
+}
+
+TEST(PenSteps, BadArgumentsDrawNothing) {
+    Surface s(20, 20);
+    const win16::PenStep line[] = {{{15, 15}, true}};
+    EXPECT_FALSE(win16::PenSteps(nullptr, line, 1));
+    EXPECT_FALSE(win16::PenSteps(s.dc, nullptr, 1));
+    EXPECT_FALSE(win16::PenSteps(s.dc, line, -1));
+    EXPECT_TRUE(win16::PenSteps(s.dc, nullptr, 0));
+    EXPECT_EQ(s.inked(), 0);
 }
 
 TEST(ThinLines, ARecordingContextRecordsEveryLine) {
