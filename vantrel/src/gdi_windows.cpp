@@ -1,5 +1,6 @@
 // The port onto the Windows drawing layer: every call goes straight through.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "gdi_port.h"
@@ -33,7 +34,15 @@ namespace {
 
 class PortWindows final : public PortGdi {
 public:
-    HGDIOBJ GetStockObject(int objet) override { return ::GetStockObject(objet); }
+    // Stock objects live as long as the drawing layer: each is asked for once.
+    HGDIOBJ GetStockObject(int objet) override {
+        if (objet < 0 || objet >= int(stock_.size()))
+            return ::GetStockObject(objet);
+        HGDIOBJ& o = stock_[std::size_t(objet)];
+        if (!o)
+            o = ::GetStockObject(objet);
+        return o;
+    }
     HGDIOBJ SelectObject(HDC dc, HGDIOBJ objet) override { return ::SelectObject(dc, objet); }
     BOOL DeleteObject(HGDIOBJ objet) override { return ::DeleteObject(objet); }
     HFONT CreateFontIndirect(const Fonte& fonte) override {
@@ -69,6 +78,9 @@ public:
     }
     int SaveDC(HDC dc) override { return ::SaveDC(dc); }
     BOOL RestoreDC(HDC dc, int n) override { return ::RestoreDC(dc, n); }
+
+private:
+    std::array<HGDIOBJ, 32> stock_{};
 };
 
 } // namespace
