@@ -199,14 +199,14 @@ void thin_line(DeviceContext& dc, POINT a, POINT b, std::uint32_t color) {
     std::int64_t rest = n - 1;
     std::uint32_t* const pixels = const_cast<std::uint32_t*>(std::as_const(s).data());
     std::uint32_t* p = pixels + std::ptrdiff_t(a.y) * stride + a.x;
-    // The minor step taken by a mask, not a branch: it comes at no pattern a
-    // predictor could follow.
     for (int left = n - 1; left > 0; --left) {
         *p = color;
+        p += major_step;
         rest += rise;
-        const std::int64_t over = (run - 1 - rest) >> 63; // all ones once rest reaches run
-        p += major_step + (minor_jump & over);
-        rest -= run & over;
+        if (rest >= run) {
+            rest -= run;
+            p += minor_jump;
+        }
     }
     *p = color;
     s.row(a.y);
