@@ -28,11 +28,25 @@ public:
         : dc_(dc), noms_(noms), y0_(y0), L_(etat().larg), H_(etat().haut) {}
 
     void noeud(const NoeudFormule* n, double X0);
+    // Hands the pen's moves and lines kept so far to the port.
+    void vide_pas() {
+        if (nPas_ > 0)
+            port().Pas(dc_, pas_.data(), nPas_);
+        nPas_ = 0;
+    }
 
 private:
     HDC dc_;
     const TablesNoms& noms_;
     double y0_, L_, H_;
+    // The pen's moves and lines go to the port together, before any other call.
+    std::array<win16::PenStep, 32> pas_;
+    int nPas_ = 0;
+    void pas(double x, double y, bool trait) {
+        if (nPas_ == int(pas_.size()))
+            vide_pas();
+        pas_[std::size_t(nPas_++)] = {{rnd(x), rnd(y)}, trait};
+    }
 
     // What one node keeps while it is drawn.
     struct Cadre {
@@ -46,12 +60,12 @@ private:
     };
 
     void deplace_vers(Cadre& c, double x, double y) {
-        port().MoveTo(dc_, rnd(x), rnd(y));
+        pas(x, y, false);
         c.cx = x;
         c.cy = y;
     }
     void trace_vers(Cadre& c, double x, double y) {
-        port().LineTo(dc_, rnd(x), rnd(y));
+        pas(x, y, true);
         c.cx = x;
         c.cy = y;
     }
@@ -65,11 +79,15 @@ private:
         for (const Point& a : p)
             if (k < q.size())
                 q[k++] = POINT{rnd(a.x), rnd(a.y)};
+        vide_pas();
         port().Polyline(dc_, q.data(), int(k));
     }
     void place_colonne(Cadre& c, double col, double X0) { deplace_vers(c, (X0 + col) * L_, c.Yb); }
     void place_colonne(Cadre& c, double col) { place_colonne(c, col, c.X0); }
-    void texte(std::string_view s, double x, double y) { emessg(dc_, s, x, y); }
+    void texte(std::string_view s, double x, double y) {
+        vide_pas();
+        emessg(dc_, s, x, y);
+    }
     void texte(Cadre& c, std::string_view s) { texte(s, c.cx, c.cy); }
 
     void ouvrante(Cadre& c, double X) {
@@ -165,6 +183,7 @@ private:
         segment(c, x + w, y, x + w / 2, y - 0.5 * H_);
     }
     void arc(double x, double y, double w, double yDebut) {
+        vide_pas();
         port().Arc(dc_, rnd(x), rnd(y - 0.5 * H_), rnd(x + w), rnd(y + 0.5 * H_), rnd(x + w),
                    rnd(yDebut), rnd(x), rnd(y - 3));
     }
@@ -580,7 +599,9 @@ void Dessin::noeud(const NoeudFormule* n, double X0) {
 
 void dessine_arbre(HDC dc, const TablesNoms& noms, const NoeudFormule* racine, double x0,
                    double y0) {
-    Dessin(dc, noms, y0).noeud(racine, x0);
+    Dessin d(dc, noms, y0);
+    d.noeud(racine, x0);
+    d.vide_pas();
 }
 
 } // namespace vantrel

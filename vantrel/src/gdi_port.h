@@ -3,6 +3,7 @@
 // library draws through one port: the Windows drawing layer in the program, a
 // recording device in tests.
 #include "text_state.h"
+#include "win16/gdi_port.h"
 #include "win16/windef.h"
 
 namespace vantrel {
@@ -35,6 +36,15 @@ public:
     }
     virtual void MoveTo(HDC dc, int x, int y) = 0;
     virtual BOOL LineTo(HDC dc, int x, int y) = 0;
+    // MoveTo, or LineTo where draw is set, for each step in turn, which a port
+    // may take at once.
+    virtual void Pas(HDC dc, const win16::PenStep* pas, int n) {
+        for (int i = 0; i < n; ++i)
+            if (pas[i].draw)
+                LineTo(dc, pas[i].to.x, pas[i].to.y);
+            else
+                MoveTo(dc, pas[i].to.x, pas[i].to.y);
+    }
     virtual BOOL Polyline(HDC dc, const POINT* points, int n) = 0;
     virtual BOOL Rectangle(HDC dc, int x1, int y1, int x2, int y2) = 0;
     virtual BOOL RoundRect(HDC dc, int x1, int y1, int x2, int y2, int l, int h) = 0;

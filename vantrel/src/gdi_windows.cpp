@@ -1,5 +1,6 @@
 // The port onto the Windows drawing layer: every call goes straight through.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "gdi_port.h"
@@ -33,7 +34,15 @@ namespace {
 
 class PortWindows final : public PortGdi {
 public:
-    HGDIOBJ GetStockObject(int objet) override { return ::GetStockObject(objet); }
+    // Stock objects live as long as the drawing layer: each is asked for once.
+    HGDIOBJ GetStockObject(int objet) override {
+        if (objet < 0 || objet >= int(stock_.size()))
+            return ::GetStockObject(objet);
+        HGDIOBJ& o = stock_[std::size_t(objet)];
+        if (!o)
+            o = ::GetStockObject(objet);
+        return o;
+    }
     HGDIOBJ SelectObject(HDC dc, HGDIOBJ objet) override { return ::SelectObject(dc, objet); }
     BOOL DeleteObject(HGDIOBJ objet) override { return ::DeleteObject(objet); }
     HFONT CreateFontIndirect(const Fonte& fonte) override {
@@ -56,6 +65,7 @@ public:
     // The old position is not asked for: no need to pack it.
     void MoveTo(HDC dc, int x, int y) override { ::MoveToEx(dc, x, y, nullptr); }
     BOOL LineTo(HDC dc, int x, int y) override { return ::LineTo(dc, x, y); }
+    void Pas(HDC dc, const win16::PenStep* pas, int n) override { win16::PenSteps(dc, pas, n); }
     BOOL Polyline(HDC dc, const POINT* points, int n) override { return ::Polyline(dc, points, n); }
     BOOL Rectangle(HDC dc, int x1, int y1, int x2, int y2) override {
         return ::Rectangle(dc, x1, y1, x2, y2);
@@ -68,6 +78,9 @@ public:
     }
     int SaveDC(HDC dc) override { return ::SaveDC(dc); }
     BOOL RestoreDC(HDC dc, int n) override { return ::RestoreDC(dc, n); }
+
+private:
+    std::array<HGDIOBJ, 32> stock_{};
 };
 
 } // namespace

@@ -42,26 +42,6 @@ constexpr std::array<Style, 8> kTypes{{
     {0, 0, 0, 1},
 }};
 
-// Red, green, blue of each colour index.
-constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette{{
-    {0, 0, 0},
-    {0, 0, 255},
-    {0, 255, 0},
-    {0, 255, 255},
-    {255, 0, 0},
-    {255, 0, 255},
-    {192, 192, 192},
-    {128, 128, 128},
-    {128, 128, 0},
-    {0, 128, 0},
-    {128, 0, 0},
-    {0, 0, 128},
-    {0, 128, 128},
-    {128, 0, 128},
-    {255, 255, 0},
-    {255, 255, 255},
-}};
-
 constexpr void applique_defauts(Fonte& f) {
     const std::int16_t h = f.hauteur, w = f.largeur;
     f = Fonte{};
@@ -134,13 +114,6 @@ void set_font_taille(std::uint8_t taille) {
 
 void compose_fonte(std::uint8_t taille, std::uint8_t type) {
     compose_dans(etat(), taille, type);
-}
-
-COLORREF couleur_rvb(std::uint8_t indice) {
-    if (indice >= kPalette.size())
-        return RGB(0, 0, 0);
-    const auto& c = kPalette[indice];
-    return RGB(c[0], c[1], c[2]);
 }
 
 } // namespace vantrel

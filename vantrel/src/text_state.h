@@ -25,10 +25,22 @@ struct Fonte {
         nom.fill('\0');
         std::copy_n(n.begin(), std::min(n.size(), nom.size() - 1), nom.begin());
     }
-    // Compared as a whole: a formula looks its fonts up by description for
-    // every part it draws.
+    // Compared as a whole, eight bytes at a time without a library call: a
+    // formula looks its fonts up by description for every part it draws.
     friend bool operator==(const Fonte& a, const Fonte& b) {
-        return std::memcmp(&a, &b, sizeof(Fonte)) == 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(&a);
+        const auto* q = reinterpret_cast<const unsigned char*>(&b);
+        std::uint64_t ecart = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= sizeof(Fonte); i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, p + i, 8);
+            std::memcpy(&y, q + i, 8);
+            ecart |= x ^ y;
+        }
+        for (; i < sizeof(Fonte); ++i)
+            ecart |= std::uint64_t(p[i] ^ q[i]);
+        return ecart == 0;
     }
 };
 static_assert(std::has_unique_object_representations_v<Fonte>,
@@ -122,7 +134,30 @@ inline std::uint8_t get_font_type() {
     return 0;
 }
 
-// The fixed 16-colour palette; indexes above 15 give black.
-COLORREF couleur_rvb(std::uint8_t indice);
+// The fixed 16-colour palette (red, green, blue); indexes above 15 give black.
+inline constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette{{
+    {0, 0, 0},
+    {0, 0, 255},
+    {0, 255, 0},
+    {0, 255, 255},
+    {255, 0, 0},
+    {255, 0, 255},
+    {192, 192, 192},
+    {128, 128, 128},
+    {128, 128, 0},
+    {0, 128, 0},
+    {128, 0, 0},
+    {0, 0, 128},
+    {0, 128, 128},
+    {128, 0, 128},
+    {255, 255, 0},
+    {255, 255, 255},
+}};
+inline COLORREF couleur_rvb(std::uint8_t indice) {
+    if (indice >= kPalette.size())
+        return RGB(0, 0, 0);
+    const auto& c = kPalette[indice];
+    return RGB(c[0], c[1], c[2]);
+}
 
 } // namespace vantrel

@@ -273,11 +273,10 @@ BOOL DeleteDC(HDC h) {
     return TRUE;
 }
 
-HGDIOBJ SelectObject(HDC h, HGDIOBJ handle) {
-    DeviceContext* dc = find_dc(h);
-    GdiObject* o = find_object(handle);
-    if (!dc || !o)
-        return nullptr;
+namespace {
+
+// What SelectObject does for a region or a bitmap, or on a recording context.
+[[gnu::noinline]] HGDIOBJ select_other(HDC h, DeviceContext* dc, HGDIOBJ handle, GdiObject* o) {
     auto swap = [&](auto& slot) -> HGDIOBJ {
         using H = std::remove_reference_t<decltype(slot)>;
         HGDIOBJ old = reinterpret_cast<HGDIOBJ>(slot);
@@ -289,7 +288,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ handle) {
         return old;
     };
     if (MetaRecorder* r = rec(*dc); r && o->kind != ObjectKind::Region)
-        r->add(MetaOp::SelectObject, {}, {}, copy_for_record(handle));
+        record_select(*r, handle);
     switch (o->kind) {
     case ObjectKind::Pen:
         return swap(dc->s.pen);
@@ -322,6 +321,34 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ handle) {
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+HGDIOBJ SelectObject(HDC h, HGDIOBJ handle) {
+    DeviceContext* dc = find_dc(h);
+    GdiObject* o = find_object(handle);
+    if (!dc || !o)
+        return nullptr;
+    // Pens, brushes and fonts on a drawing context, by far the most selected:
+    // a swap of handles, with no call.
+    const bool drawn =
+        o->kind == ObjectKind::Pen || o->kind == ObjectKind::Brush || o->kind == ObjectKind::Font;
+    if (!drawn || dc->recorder) [[unlikely]]
+        return select_other(h, dc, handle, o);
+    auto swap = [&](auto& slot) -> HGDIOBJ {
+        using H = std::remove_reference_t<decltype(slot)>;
+        HGDIOBJ old = reinterpret_cast<HGDIOBJ>(slot);
+        if (old == handle)
+            return old;
+        hold(old, -1);
+        ++o->selected;
+        slot = reinterpret_cast<H>(handle);
+        return old;
+    };
+    return o->kind == ObjectKind::Pen     ? swap(dc->s.pen)
+           : o->kind == ObjectKind::Brush ? swap(dc->s.brush)
+                                          : swap(dc->s.font);
 }
 
 int SaveDC(HDC h) {
@@ -408,15 +435,14 @@ DWORD GetDCOrg(HDC h) {
 
 #define WIN16_STATE_SETTER(Name, Type, field, valid)                                               \
     Type Name(HDC h, Type value) {                                                                 \
-        return with_dc(h, Type(0), [&](DeviceContext& dc) {                                        \
-            if (!(valid))                                                                          \
-                return Type(0);                                                                    \
-            if (MetaRecorder* r = rec(dc))                                                         \
-                r->add(MetaOp::Name, {int(value)});                                                \
-            Type old = Type(dc.s.field);                                                           \
-            dc.s.field = decltype(dc.s.field)(value);                                              \
-            return old;                                                                            \
-        });                                                                                        \
+        DeviceContext* dc = find_dc(h);                                                            \
+        if (!dc || !(valid))                                                                       \
+            return Type(0);                                                                        \
+        const Type old = Type(dc->s.field);                                                        \
+        dc->s.field = decltype(dc->s.field)(value);                                                \
+        if (MetaRecorder* r = rec(*dc)) [[unlikely]]                                               \
+            record_numbers(*r, MetaOp::Name, {int(value)});                                        \
+        return old;                                                                                \
     }
 WIN16_STATE_SETTER(SetROP2, int, rop2, value >= R2_BLACK && value <= R2_WHITE)
 WIN16_STATE_SETTER(SetBkMode, int, bk_mode, value == TRANSPARENT || value == OPAQUE)

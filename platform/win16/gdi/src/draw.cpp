@@ -10,6 +10,7 @@
 #include "painter.h"
 #include "pen.h"
 #include "shapes.h"
+#include "win16/gdi_port.h"
 
 using namespace win16;
 
@@ -444,9 +445,9 @@ BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
         return FALSE;
     if (old)
         *old = dc->s.position;
-    if (MetaRecorder* rec = dc->recorder.get())
-        rec->add(MetaOp::MoveTo, {x, y});
     dc->s.position = {x, y};
+    if (MetaRecorder* rec = dc->recorder.get()) [[unlikely]]
+        record_numbers(*rec, MetaOp::MoveTo, {x, y});
     return TRUE;
 }
 
@@ -468,11 +469,15 @@ BOOL LineTo(HDC h, int x, int y) {
         return FALSE;
     POINT from = dc->s.position;
     dc->s.position = {x, y};
-    if (MetaRecorder* rec = dc->recorder.get()) {
-        rec->add(MetaOp::LineTo, {x, y});
+    if (MetaRecorder* rec = dc->recorder.get()) [[unlikely]] {
+        record_numbers(*rec, MetaOp::LineTo, {x, y});
         return TRUE;
     }
     POINT pts[2] = {dc->to_surface(from.x, from.y), dc->to_surface(x, y)};
+    if (std::uint32_t color; thin_line_pen(*dc, color)) {
+        thin_line(*dc, pts[0], pts[1], color);
+        return TRUE;
+    }
     RealPen pen = realize_pen(*dc);
     // A zero-length line draws nothing with a thin pen and a round dot with a wide one.
     if (pts[0].x == pts[1].x && pts[0].y == pts[1].y)
@@ -482,12 +487,54 @@ BOOL LineTo(HDC h, int x, int y) {
     return TRUE;
 }
 
+BOOL win16::PenSteps(HDC h, const PenStep* steps, int count) {
+    DeviceContext* dc = find_dc(h);
+    if (!dc || count < 0 || (count > 0 && !steps))
+        return FALSE;
+    auto one_by_one = [&](int from) {
+        for (int i = from; i < count; ++i)
+            if (steps[i].draw)
+                LineTo(h, steps[i].to.x, steps[i].to.y);
+            else
+                MoveToEx(h, steps[i].to.x, steps[i].to.y, nullptr);
+        return TRUE;
+    };
+    if (dc->recorder)
+        return one_by_one(0);
+    // Moves up to the first line; nothing but these steps touches the context
+    // meanwhile, so a thin line pen then stays one to the last step.
+    int i = 0;
+    for (; i < count && !steps[i].draw; ++i)
+        dc->s.position = steps[i].to;
+    std::uint32_t color;
+    if (i == count || !thin_line_pen(*dc, color))
+        return one_by_one(i);
+    POINT at = dc->s.position;
+    for (; i < count; ++i) {
+        const POINT to = steps[i].to;
+        if (steps[i].draw)
+            thin_line(*dc, dc->to_surface(at.x, at.y), dc->to_surface(to.x, to.y), color);
+        at = to;
+    }
+    dc->s.position = at;
+    return TRUE;
+}
+
 BOOL Polyline(HDC h, const POINT* points, int count) {
     DeviceContext* dc = find_dc(h);
     if (!dc || !points || count < 2 || count > kMaxPoints)
         return FALSE;
     if (MetaRecorder* rec = dc->recorder.get()) {
         rec->add(MetaOp::Polyline, flatten(points, count));
+        return TRUE;
+    }
+    if (std::uint32_t color; thin_line_pen(*dc, color)) {
+        POINT a = dc->to_surface(points[0].x, points[0].y);
+        for (int i = 1; i < count; ++i) {
+            const POINT b = dc->to_surface(points[i].x, points[i].y);
+            thin_line(*dc, a, b, color);
+            a = b;
+        }
         return TRUE;
     }
     auto pts = to_surface(*dc, points, count);

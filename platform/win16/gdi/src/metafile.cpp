@@ -316,6 +316,14 @@ void MetaRecorder::add(MetaOp op, std::vector<int> args, std::string text,
     records.push_back({op, std::move(args), std::move(text), std::move(object), std::move(brush)});
 }
 
+void record_numbers(MetaRecorder& rec, MetaOp op, std::initializer_list<int> args) {
+    rec.add(op, std::vector<int>(args));
+}
+
+void record_select(MetaRecorder& rec, const void* handle) {
+    rec.add(MetaOp::SelectObject, {}, {}, copy_for_record(handle));
+}
+
 MetaRecorder* recorder_of(HDC h) {
     DeviceContext* dc = find_dc(h);
     return dc ? dc->recorder.get() : nullptr;

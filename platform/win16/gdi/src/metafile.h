@@ -2,6 +2,7 @@
 // Memory metafiles: the calls made on a metafile context, kept as records that
 // can be played on any context. Objects selected while recording are copied into
 // the record, so the picture does not depend on the caller keeping them.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ struct MetaRecorder {
              std::shared_ptr<const GdiObject> object = nullptr,
              std::shared_ptr<const GdiObject> brush = nullptr);
 };
+
+// A call of numbers, and a selection, recorded out of line: the calls that
+// record them stay light on the contexts that draw.
+[[gnu::cold, gnu::noinline]] void record_numbers(MetaRecorder& rec, MetaOp op,
+                                                 std::initializer_list<int> args);
+[[gnu::cold, gnu::noinline]] void record_select(MetaRecorder& rec, const void* handle);
 
 // The recorder of a metafile or recording context, or nullptr for a drawing one.
 MetaRecorder* recorder_of(HDC dc);

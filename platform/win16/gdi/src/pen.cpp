@@ -85,29 +85,24 @@ Region wide_path_region(const DeviceContext& dc, const RealPen& pen, std::span<c
 
 namespace {
 
-// A level or upright line in a rectangular clip is one run of pixels, the end
-// point left out as every line leaves it out. False when the clip is not a box.
-bool solid_run(DeviceContext& dc, POINT a, POINT b, std::uint32_t color) {
-    dc.follow_surface();
-    if (!dc.clip_is_box)
-        return false;
-    const RECT& c = dc.clip_box;
+// A level or upright line in the box clip c is one run of pixels, the end point
+// left out as every line leaves it out.
+void solid_run_in_box(host::FrameBuffer& s, const RECT& c, POINT a, POINT b, std::uint32_t color) {
     const bool level = a.y == b.y;
     const std::int64_t fixed = level ? a.y : a.x;
     if (fixed < (level ? c.top : c.left) || fixed >= (level ? c.bottom : c.right))
-        return true;
+        return;
     const std::int64_t from = level ? a.x : a.y, to = level ? b.x : b.y;
     const std::int64_t last = to > from ? to - 1 : to + 1;
     const std::int64_t lo = std::max<std::int64_t>(std::min(from, last), level ? c.left : c.top);
     const std::int64_t hi =
         std::min<std::int64_t>(std::max(from, last), (level ? c.right : c.bottom) - 1);
     if (lo > hi)
-        return true;
-    host::FrameBuffer& s = *dc.surface;
+        return;
     if (level) {
         std::uint32_t* row = s.row(int(fixed));
         std::fill(row + lo, row + hi + 1, color);
-        return true;
+        return;
     }
     // The rows from lo to hi marked written once, not at every pixel.
     s.row(int(lo));
@@ -117,6 +112,14 @@ bool solid_run(DeviceContext& dc, POINT a, POINT b, std::uint32_t color) {
         const_cast<std::uint32_t*>(std::as_const(s).data()) + std::size_t(lo) * stride + fixed;
     for (std::int64_t v = lo; v <= hi; ++v, pixel += stride)
         *pixel = color;
+}
+
+// The same, false when the clip is not a box.
+bool solid_run(DeviceContext& dc, POINT a, POINT b, std::uint32_t color) {
+    dc.follow_surface();
+    if (!dc.clip_is_box)
+        return false;
+    solid_run_in_box(*dc.surface, dc.clip_box, a, b, color);
     return true;
 }
 
@@ -167,6 +170,48 @@ void solid_line_in_box(host::FrameBuffer& s, const RECT& c, POINT a, POINT b,
 }
 
 } // namespace
+
+void thin_line(DeviceContext& dc, POINT a, POINT b, std::uint32_t color) {
+    host::FrameBuffer& s = *dc.surface;
+    const RECT& c = dc.clip_box;
+    if (a.x == b.x && a.y == b.y)
+        return;
+    if (a.x == b.x || a.y == b.y) {
+        solid_run_in_box(s, c, a, b, color);
+        return;
+    }
+    if (std::min(a.x, b.x) < c.left || std::max(a.x, b.x) >= c.right ||
+        std::min(a.y, b.y) < c.top || std::max(a.y, b.y) >= c.bottom) {
+        solid_line_in_box(s, c, a, b, color);
+        return;
+    }
+    // Both ends in the clip, and so every step between them: the walk of
+    // solid_line_in_box from its first step, with no test on the way.
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    const bool x_major = std::abs(dx) >= std::abs(dy);
+    const int n = x_major ? std::abs(dx) : std::abs(dy);
+    const std::ptrdiff_t stride = s.width();
+    const std::ptrdiff_t step_x = dx > 0 ? 1 : -1, step_y = dy > 0 ? stride : -stride;
+    const std::ptrdiff_t major_step = x_major ? step_x : step_y;
+    const std::ptrdiff_t minor_jump = x_major ? step_y : step_x;
+    const std::int64_t rise = 2 * std::int64_t(std::abs(x_major ? dy : dx)),
+                       run = 2 * std::int64_t(n);
+    std::int64_t rest = n - 1;
+    std::uint32_t* const pixels = const_cast<std::uint32_t*>(std::as_const(s).data());
+    std::uint32_t* p = pixels + std::ptrdiff_t(a.y) * stride + a.x;
+    for (int left = n - 1; left > 0; --left) {
+        *p = color;
+        p += major_step;
+        rest += rise;
+        if (rest >= run) {
+            rest -= run;
+            p += minor_jump;
+        }
+    }
+    *p = color;
+    s.row(a.y);
+    s.row(int((p - pixels) / stride));
+}
 
 void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> points,
                  bool closed) {

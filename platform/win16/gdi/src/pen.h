@@ -20,4 +20,23 @@ void stroke_path(DeviceContext& dc, const RealPen& pen, std::span<const POINT> p
 Region wide_path_region(const DeviceContext& dc, const RealPen& pen, std::span<const POINT> points,
                         bool closed);
 
+// Whether the context draws its lines one solid pixel wide and copied, in the
+// text mapping mode, onto a surface whose box clip follows it; color is then
+// the pen's, and thin_line draws its lines. Any other context takes stroke_path.
+inline bool thin_line_pen(DeviceContext& dc, std::uint32_t& color) {
+    if (dc.s.map_mode != MM_TEXT || dc.s.rop2 != R2_COPYPEN || !dc.surface || !dc.clip_is_box ||
+        dc.surface->width() != dc.clip_surface.cx || dc.surface->height() != dc.clip_surface.cy)
+        return false;
+    const DeviceContext::RealisedPen& c = dc.realised_pen;
+    if (c.pen != dc.s.pen || c.scale != 1.0 || c.mono != dc.mono)
+        realize_pen(dc);
+    if (c.pen != dc.s.pen || c.real.null || c.real.width != 1 || c.real.style != PS_SOLID)
+        return false;
+    color = c.real.color;
+    return true;
+}
+// A line of such a context between surface points, its end left out: the
+// pixels stroke_path draws.
+void thin_line(DeviceContext& dc, POINT a, POINT b, std::uint32_t color);
+
 } // namespace win16

@@ -16,6 +16,15 @@ std::vector<RECT> RegionRects(HRGN region);
 // records), with the context looked up and its font and ink found once.
 BOOL TextOutCells(HDC dc, int x, int y, int step, const char* text, int count);
 
+// One step of a pen: a MoveTo to `to`, or a LineTo when draw is set.
+struct PenStep {
+    POINT to;
+    bool draw;
+};
+// Takes the steps in turn: what as many MoveTo and LineTo calls would draw (and
+// a recording context records), with the context looked up and its pen found once.
+BOOL PenSteps(HDC dc, const PenStep* steps, int count);
+
 // Pens, brushes, fonts, regions, bitmaps, metafiles and contexts alive now (stock
 // objects not counted): a leak shows as a count that grows.
 int LiveGdiObjects();
