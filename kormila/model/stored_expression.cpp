@@ -148,6 +148,9 @@ struct alignas(64) ProgrammeEnCache {
     // Counts each time the entry is set, so that a run that checked a call
     // from it knows whether it still holds what was checked.
     std::uint32_t version = 0;
+    // The version whose calls are of sequences only, which are never spliced
+    // in (see Epissage): its runs look no further.
+    std::uint32_t sansEpissage = ~0u;
     // A program with operations has its objects laid out by the kinds and
     // value indices they had when the entry was last set (the direct run
     // checks them and leaves any other layout to the full path); on a word
@@ -733,7 +736,7 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
 // when they may be (the values they read then loaded), else its own.
 [[gnu::noinline]] const ProgrammeVerifie* ProgrammeAvecAppels(const Figure& figure,
                                                               std::uint16_t expression,
-                                                              const ProgrammeEnCache& entree,
+                                                              ProgrammeEnCache& entree,
                                                               Real6* cases, int profondeur) {
     auto& place = TableDuFil<std::unique_ptr<Epissage>, kLimiteExpressions + 1>()[expression];
     // Only an entry no run is using may have its splice made again.
@@ -743,6 +746,9 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
         if (!place)
             place = std::make_unique<Epissage>();
         Episse(figure, entree, *place);
+        if (!place->appele && place->objet != 0 &&
+            figure.ObjetsFigure[place->objet].GenreObjet == kTypeSuite)
+            entree.sansEpissage = entree.version;
     }
     // As made for this entry and the record the figure names now: the calls
     // would each run that record's kept entry if it holds the figure's
@@ -773,7 +779,7 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
         ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
     if (!programme)
         return false;
-    if (programme->appelle) [[unlikely]]
+    if (programme->appelle && entree.sansEpissage != entree.version) [[unlikely]]
         programme = ProgrammeAvecAppels(figure, expression, entree, cases.data(), profondeur);
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
