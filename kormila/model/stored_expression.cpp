@@ -148,9 +148,6 @@ struct alignas(64) ProgrammeEnCache {
     // Counts each time the entry is set, so that a run that checked a call
     // from it knows whether it still holds what was checked.
     std::uint32_t version = 0;
-    // The version whose calls are of sequences only, which are never spliced
-    // in (see Epissage): its runs look no further.
-    std::uint32_t sansEpissage = ~0u;
     // A program with operations has its objects laid out by the kinds and
     // value indices they had when the entry was last set (the direct run
     // checks them and leaves any other layout to the full path); on a word
@@ -746,9 +743,11 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
         if (!place)
             place = std::make_unique<Epissage>();
         Episse(figure, entree, *place);
+        // Calls of sequences only, which are never spliced in: the program's
+        // runs look no further until it is checked again.
         if (!place->appele && place->objet != 0 &&
             figure.ObjetsFigure[place->objet].GenreObjet == kTypeSuite)
-            entree.sansEpissage = entree.version;
+            entree.programme.appelle = false;
     }
     // As made for this entry and the record the figure names now: the calls
     // would each run that record's kept entry if it holds the figure's
@@ -763,6 +762,31 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
                     sizeof(Real6));
     return &ep.programme;
 }
+
+// The run of a loaded caller whose calls may be spliced in: apart, so that
+// what it keeps in registers stays off the path of the other runs. (The unit
+// is read only once set; the compiler cannot see that here.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+[[gnu::noinline]] void ExecuteAvecAppels(Figure& figure, std::uint8_t objet,
+                                         std::uint16_t expression, ProgrammeEnCache& entree,
+                                         std::array<Real6, kDerniereCase + 1>& cases,
+                                         Real6& resultat, Real6& resultat2, bool& erreur,
+                                         int profondeur) {
+    const ProgrammeVerifie* programme =
+        ProgrammeAvecAppels(figure, expression, entree, cases.data(), profondeur);
+    const UniteDifferee unite{figure, objet};
+    Real6 dernier = 0;
+    AppelConnu connu;
+    const bool echec = execution::Execute(figure, cases.data(), *programme, entree.octets.data(),
+                                          unite, profondeur, dernier, entree.enCours, connu);
+    if (!echec) {
+        resultat = programme->resultatEnRegistre ? dernier : cases[kCaseResultat];
+        resultat2 = cases[kCaseResultat + 1];
+    }
+    erreur = echec;
+}
+#pragma GCC diagnostic pop
 
 // A value asked of a program with operations and no sequence, from a checked
 // entry: the same run as the full path's without the term requests, the
@@ -779,8 +803,11 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
         ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
     if (!programme)
         return false;
-    if (programme->appelle && entree.sansEpissage != entree.version) [[unlikely]]
-        programme = ProgrammeAvecAppels(figure, expression, entree, cases.data(), profondeur);
+    if (programme->appelle) [[unlikely]] {
+        ExecuteAvecAppels(figure, objet, expression, entree, cases, resultat, resultat2, erreur,
+                          profondeur);
+        return true;
+    }
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
     AppelConnu connu;
