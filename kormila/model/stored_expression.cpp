@@ -54,11 +54,19 @@ inline constexpr std::array<std::uint16_t, 8> kMasqueComptes{0x00FF, 0xFFFF, 0xF
 
 struct alignas(16) EnTeteAttendue {
     // The record's bytes masked; byte 1 (masked out of any record) set when
-    // the entry is not for the direct run.
+    // the entry is not for the direct run, or kMarqueAppels when it is for
+    // that of a call or a term only (a value request runs it apart).
     std::array<std::uint8_t, 16> record{0, 0xFF};
     std::array<std::uint16_t, 8> minimums{};
 };
+inline constexpr std::uint8_t kMarqueAppels = 1;
+// The differences a run that admits the mark leaves out.
+inline constexpr std::array<std::uint8_t, 16> kSansMarque{
+    0xFF, static_cast<std::uint8_t>(~kMarqueAppels), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF,                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+// MarqueAdmise: an entry marked kMarqueAppels conforms too.
+template <bool MarqueAdmise = false>
 [[gnu::always_inline]] inline bool
 EnTeteConforme(const EnTeteAttendue& attendue, const Figure& figure, const ExpressionObjet& expr) {
     const auto* record = reinterpret_cast<const unsigned char*>(&expr);
@@ -67,9 +75,11 @@ EnTeteConforme(const EnTeteAttendue& attendue, const Figure& figure, const Expre
     auto charge = [](const void* p) __attribute__((always_inline)) {
         return _mm_loadu_si128(static_cast<const __m128i*>(p));
     };
-    const __m128i differences =
+    __m128i differences =
         _mm_xor_si128(_mm_and_si128(charge(record), charge(kMasqueRecord.data())),
                       charge(attendue.record.data()));
+    if constexpr (MarqueAdmise)
+        differences = _mm_and_si128(differences, charge(kSansMarque.data()));
     // Unsigned differences saturated at zero: none where each count is enough.
     const __m128i manques =
         _mm_subs_epu16(charge(attendue.minimums.data()),
@@ -78,7 +88,8 @@ EnTeteConforme(const EnTeteAttendue& attendue, const Figure& figure, const Expre
                _mm_cmpeq_epi8(_mm_or_si128(differences, manques), _mm_setzero_si128())) == 0xFFFF;
 #else
     for (int k = 0; k < 16; ++k)
-        if ((record[k] & kMasqueRecord[k]) != attendue.record[k])
+        if (((record[k] & kMasqueRecord[k]) ^ attendue.record[k]) &
+            (MarqueAdmise ? kSansMarque[k] : 0xFF))
             return false;
     for (int k = 0; k < 8; ++k) {
         std::uint16_t compte;
@@ -355,6 +366,13 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     const auto* record = reinterpret_cast<const unsigned char*>(&expr);
     for (int k = 0; k < 16; ++k)
         enTete.record[k] = record[k] & kMasqueRecord[k];
+    // A program that calls a function (the kinds of its objects are checked
+    // with them) is run apart when its value is asked, where its calls may
+    // be spliced in.
+    if (p.appelle)
+        for (int k = 0; k < nombreObjets; ++k)
+            if (figure.ObjetsFigure[entree.octets[3 + k]].GenreObjet == kTypeFonction)
+                enTete.record[1] = kMarqueAppels;
     entree.enTete = enTete;
 }
 
@@ -374,14 +392,15 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
 // null when anything does not fit (then the full path runs; nothing else was
 // changed). Verifie false: the same run of this figure has already checked
 // the entry as it still is, so that only the values are loaded.
-template <bool Verifie = true, class Parametres>
+template <bool Verifie = true, bool MarqueAdmise = true, class Parametres>
 [[gnu::always_inline]] inline const ProgrammeVerifie*
 ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& entree,
               std::array<Real6, kDerniereCase + 1>& cases, const Parametres& parametres) {
     // The record in use and as laid out (a constant expression never is), its
     // list and constants within this figure's pools, its objects in the
     // figure, and the same bytes.
-    if (Verifie && !EnTeteConforme(entree.enTete, figure, figure.ExpressionsObjets[expression]))
+    if (Verifie && !EnTeteConforme<MarqueAdmise>(entree.enTete, figure,
+                                                 figure.ExpressionsObjets[expression]))
         return nullptr;
     // The record's fields the run reads, as the entry holds them: the same
     // bytes, now checked, read where the entry already is.
@@ -731,9 +750,8 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
 
 // The program a run of a caller's loaded entry runs: its calls spliced in
 // when they may be (the values they read then loaded), else its own.
-[[gnu::noinline]] const ProgrammeVerifie* ProgrammeAvecAppels(const Figure& figure,
-                                                              std::uint16_t expression,
-                                                              ProgrammeEnCache& entree,
+[[gnu::always_inline]] inline const ProgrammeVerifie*
+ProgrammeAvecAppels(const Figure& figure, std::uint16_t expression, const ProgrammeEnCache& entree,
                                                               Real6* cases, int profondeur) {
     auto& place = TableDuFil<std::unique_ptr<Epissage>, kLimiteExpressions + 1>()[expression];
     // Only an entry no run is using may have its splice made again.
@@ -743,11 +761,6 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
         if (!place)
             place = std::make_unique<Epissage>();
         Episse(figure, entree, *place);
-        // Calls of sequences only, which are never spliced in: the program's
-        // runs look no further until it is checked again.
-        if (!place->appele && place->objet != 0 &&
-            figure.ObjetsFigure[place->objet].GenreObjet == kTypeSuite)
-            entree.programme.appelle = false;
     }
     // As made for this entry and the record the figure names now: the calls
     // would each run that record's kept entry if it holds the figure's
@@ -763,18 +776,23 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
     return &ep.programme;
 }
 
-// The run of a loaded caller whose calls may be spliced in: apart, so that
-// what it keeps in registers stays off the path of the other runs. (The unit
-// is read only once set; the compiler cannot see that here.)
+// A value asked of a program that calls a function, from its checked entry:
+// the direct run with the calls spliced in when they may be. Returns false,
+// having changed nothing, when the entry does not fit (then the full path
+// runs). (The unit is read only once set; the compiler cannot see that here.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-[[gnu::noinline]] void ExecuteAvecAppels(Figure& figure, std::uint8_t objet,
-                                         std::uint16_t expression, ProgrammeEnCache& entree,
-                                         std::array<Real6, kDerniereCase + 1>& cases,
-                                         Real6& resultat, Real6& resultat2, bool& erreur,
-                                         int profondeur) {
+[[gnu::noinline]] bool EvaluationAvecAppels(Figure& figure, std::uint8_t objet,
+                                            std::uint16_t expression,
+                                            const ArgumentsAppel& arguments, Real6& resultat,
+                                            Real6& resultat2, bool& erreur, int profondeur) {
+    ProgrammeEnCache& entree = EntreeCache(expression);
+    std::array<Real6, kDerniereCase + 1> cases;
     const ProgrammeVerifie* programme =
-        ProgrammeAvecAppels(figure, expression, entree, cases.data(), profondeur);
+        ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
+    if (!programme)
+        return false;
+    programme = ProgrammeAvecAppels(figure, expression, entree, cases.data(), profondeur);
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
     AppelConnu connu;
@@ -785,6 +803,7 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
         resultat2 = cases[kCaseResultat + 1];
     }
     erreur = echec;
+    return true;
 }
 #pragma GCC diagnostic pop
 
@@ -800,14 +819,10 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
     ProgrammeEnCache& entree = EntreeCache(expression);
     std::array<Real6, kDerniereCase + 1> cases;
     const ProgrammeVerifie* programme =
-        ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
+        ChargeDirecte<true, false>(figure, expression, entree, cases,
+                                   ParametresArguments{arguments});
     if (!programme)
         return false;
-    if (programme->appelle) [[unlikely]] {
-        ExecuteAvecAppels(figure, objet, expression, entree, cases, resultat, resultat2, erreur,
-                          profondeur);
-        return true;
-    }
     const UniteDifferee unite{figure, objet};
     Real6 dernier = 0;
     AppelConnu connu;
@@ -960,6 +975,14 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
     if (suite != 0 && !termeEssaye &&
         TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
                     profondeur))
+        return;
+    // A value request of a program that calls a function, which the direct
+    // run leaves to this.
+    if (suite == 0 && profondeur <= kProfondeurMax &&
+        expression - 1u < static_cast<unsigned>(kLimiteExpressions) &&
+        EntreeCache(expression).enTete.record[1] == kMarqueAppels &&
+        EvaluationAvecAppels(figure, objet, expression, arguments, resultat, resultat2, erreur,
+                             profondeur))
         return;
     erreur = false;
     if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
