@@ -976,14 +976,6 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
         TermeDirect(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
                     profondeur))
         return;
-    // A value request of a program that calls a function, which the direct
-    // run leaves to this.
-    if (suite == 0 && profondeur <= kProfondeurMax &&
-        expression - 1u < static_cast<unsigned>(kLimiteExpressions) &&
-        EntreeCache(expression).enTete.record[1] == kMarqueAppels &&
-        EvaluationAvecAppels(figure, objet, expression, arguments, resultat, resultat2, erreur,
-                             profondeur))
-        return;
     erreur = false;
     if (profondeur > kProfondeurMax || expression < 1 || expression > figure.ExpressionsUtilisees ||
         expression > kLimiteExpressions) {
@@ -1099,6 +1091,22 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
 
     ExecuteTermes(figure, cases, *programme, octets.data(), objet, profondeur, entree.enCours,
                   terme, valeurSuite, resultat, resultat2, erreur);
+}
+
+// What the direct run of a value request leaves: a program that calls a
+// function, run apart from its entry, then anything else on the full path.
+[[gnu::noinline]] void EvaluationHorsDirecte(Figure& figure, std::uint8_t objet,
+                                             std::uint16_t expression, std::uint8_t suite,
+                                             const ArgumentsAppel& arguments, Real6& resultat,
+                                             Real6& resultat2, bool& erreur, int profondeur) {
+    if (suite == 0 && profondeur <= kProfondeurMax &&
+        expression - 1u < static_cast<unsigned>(kLimiteExpressions) &&
+        EntreeCache(expression).enTete.record[1] == kMarqueAppels &&
+        EvaluationAvecAppels(figure, objet, expression, arguments, resultat, resultat2, erreur,
+                             profondeur))
+        return;
+    EvaluationGenerale(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
+                       profondeur);
 }
 
 // A term of a sequence whose values are all within the pool, its term
@@ -1246,8 +1254,8 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         EvaluationDirecte(figure, objet, expression, arguments, resultat, resultat2, erreur,
                           profondeur))
         return;
-    EvaluationGenerale(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
-                       profondeur);
+    EvaluationHorsDirecte(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
+                          profondeur);
     // Not a tail call, which would write over the arguments the caller left
     // on the stack: the direct run then reads them there when it returns
     // instead of keeping them in registers all along.
