@@ -61,9 +61,12 @@ struct alignas(16) EnTeteAttendue {
 };
 inline constexpr std::uint8_t kMarqueAppels = 1;
 // The differences a run that admits the mark leaves out.
-inline constexpr std::array<std::uint8_t, 16> kSansMarque{
-    0xFF, static_cast<std::uint8_t>(~kMarqueAppels), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0xFF, 0xFF,                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+inline constexpr auto kSansMarque = [] {
+    std::array<std::uint8_t, 16> t{};
+    t.fill(0xFF);
+    t[1] = static_cast<std::uint8_t>(~kMarqueAppels);
+    return t;
+}();
 
 // MarqueAdmise: an entry marked kMarqueAppels conforms too.
 template <bool MarqueAdmise = false>
@@ -75,9 +78,8 @@ EnTeteConforme(const EnTeteAttendue& attendue, const Figure& figure, const Expre
     auto charge = [](const void* p) __attribute__((always_inline)) {
         return _mm_loadu_si128(static_cast<const __m128i*>(p));
     };
-    __m128i differences =
-        _mm_xor_si128(_mm_and_si128(charge(record), charge(kMasqueRecord.data())),
-                      charge(attendue.record.data()));
+    __m128i differences = _mm_xor_si128(_mm_and_si128(charge(record), charge(kMasqueRecord.data())),
+                                        charge(attendue.record.data()));
     if constexpr (MarqueAdmise)
         differences = _mm_and_si128(differences, charge(kSansMarque.data()));
     // Unsigned differences saturated at zero: none where each count is enough.
@@ -399,8 +401,8 @@ ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& 
     // The record in use and as laid out (a constant expression never is), its
     // list and constants within this figure's pools, its objects in the
     // figure, and the same bytes.
-    if (Verifie && !EnTeteConforme<MarqueAdmise>(entree.enTete, figure,
-                                                 figure.ExpressionsObjets[expression]))
+    if (Verifie &&
+        !EnTeteConforme<MarqueAdmise>(entree.enTete, figure, figure.ExpressionsObjets[expression]))
         return nullptr;
     // The record's fields the run reads, as the entry holds them: the same
     // bytes, now checked, read where the entry already is.
@@ -752,7 +754,7 @@ EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Episs
 // when they may be (the values they read then loaded), else its own.
 [[gnu::always_inline]] inline const ProgrammeVerifie*
 ProgrammeAvecAppels(const Figure& figure, std::uint16_t expression, const ProgrammeEnCache& entree,
-                                                              Real6* cases, int profondeur) {
+                    Real6* cases, int profondeur) {
     auto& place = TableDuFil<std::unique_ptr<Epissage>, kLimiteExpressions + 1>()[expression];
     // Only an entry no run is using may have its splice made again.
     if (!place || EpissagePerime(figure, entree, *place)) {
@@ -818,9 +820,8 @@ ProgrammeAvecAppels(const Figure& figure, std::uint16_t expression, const Progra
                                                      bool& erreur, int profondeur) {
     ProgrammeEnCache& entree = EntreeCache(expression);
     std::array<Real6, kDerniereCase + 1> cases;
-    const ProgrammeVerifie* programme =
-        ChargeDirecte<true, false>(figure, expression, entree, cases,
-                                   ParametresArguments{arguments});
+    const ProgrammeVerifie* programme = ChargeDirecte<true, false>(
+        figure, expression, entree, cases, ParametresArguments{arguments});
     if (!programme)
         return false;
     const UniteDifferee unite{figure, objet};
