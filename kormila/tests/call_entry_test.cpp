@@ -176,8 +176,11 @@ TEST_F(AppelsSuivis, CallersFollowEachChangeOfTheFunction) {
         DonneExpression(autre, "x;c-x*a"), DonneExpression(autre, "xy;x*y+k"),
         DonneExpression(autre, "x;f(x-1)+1"), DonneExpression(autre, "x;1/(x-2)"),
         DonneExpression(autre, "x;3")};
-    for (const char* texte : {"f(x)", "g(x)", "f(f(f(x)))", "f(x+1)*f(b)-f(f(a)+1)",
-                              "g(f(x))+f(g(x))", "f(g(x))*g(b)", "f(x)+f(x+1)*a"})
+    // Terms between spliced calls, the caches carrying on from run to run.
+    const int s = Suite(150, "s", 0, 1, 0, "n\xfb;g(\xfb)*0.5+1/(n-6)");
+    for (const char* texte :
+         {"f(x)", "g(x)", "f(f(f(x)))", "f(x+1)*f(b)-f(f(a)+1)", "g(f(x))+f(g(x))", "f(g(x))*g(b)",
+          "f(x)+f(x+1)*a", "g(s(3))+s(4)*g(b)", "s(x+5)-g(g(b))"})
         Appelant(texte);
     // The first caller's bytes, and the second's of the same length.
     const std::uint16_t appelant = requetes_[0].expression, autreAppelant = requetes_[1].expression;
@@ -207,6 +210,7 @@ TEST_F(AppelsSuivis, CallersFollowEachChangeOfTheFunction) {
             ASSERT_EQ(e1, e2) << q.objet << " at depth " << profondeur;
             ASSERT_EQ(std::memcmp(&r1, &q1, sizeof r1), 0) << r1 << " " << q1;
             ASSERT_EQ(std::memcmp(&r2, &q2, sizeof r2), 0) << r2 << " " << q2;
+            ASSERT_EQ(std::memcmp(&copie->PoolValeurs, &f->PoolValeurs, sizeof f->PoolValeurs), 0);
         }
     };
     const std::vector<std::function<void()>> changements{
@@ -235,6 +239,7 @@ TEST_F(AppelsSuivis, CallersFollowEachChangeOfTheFunction) {
         [&] { objetF.GenreObjet = 9; },
         [&] { objetF.NombreExpressions = 0; },
         [&] { objetF.NombreExpressions = 1; },
+        [&] { Reinitialise(s); },
     };
     for (std::size_t n = 0; n < changements.size(); ++n) {
         SCOPED_TRACE(n);
