@@ -23,6 +23,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
     v.litIntermediaire = false;
     v.litParametres = false;
     v.resultatEnRegistre = false;
+    v.appelle = false;
     v.litDebut = false;
     MasqueCases ecrites;
     // The slot the scalar operation just before wrote, whose value the next
@@ -90,6 +91,7 @@ void VerifieProgramme(const std::uint8_t* octets, int fin, int debut, int longue
             const int k = op - 200;
             const int objet = (k <= nombreObjets && 3 + k <= fin) ? code(3 + k) : 0;
             ajoute(kAppel, res, objet, arite, cp);
+            v.appelle = true;
             precedente = avantPrecedente = -1;
             premiere = -1;
             cp += arite + 3;

@@ -38,6 +38,7 @@ struct ProgrammeVerifie {
     // The last operation is a scalar one into slot 1: after a run that did
     // not fail, the runner holds the result without reading the slot back.
     bool resultatEnRegistre = false;
+    bool appelle = false; // it has a call
     std::array<Operation, kLongueurMaxProgramme / 2 + 2> operations;
     int nombre = 0;
     // What the program reads before writing it, beyond slots 0 to 3: the

@@ -516,6 +516,20 @@ constexpr std::uint8_t EntreeFusion(int ca, int sa, int cb, int sb) {
     return a < 0 || b < 0 ? kEchoue : kEntreesFusion[a][b];
 }
 
+// The opcode of the scalar operation each table entry runs (of a pair, the
+// first one's), 0 for the entries of the other operations.
+inline constexpr auto kOpcodesScalaires = [] {
+    std::array<std::uint8_t, 256> t{};
+#define KORMILA_ENTREE(C)                                                                          \
+    t[kEntrees[C]] = t[EntreeSource(C, 1)] = t[EntreeSource(C, 2)] = t[EntreeSource(C, 3)] = C;
+    KORMILA_SCALAIRES(KORMILA_ENTREE)
+#undef KORMILA_ENTREE
+#define KORMILA_ENTREE(CA, SA, CB, SB) t[EntreeFusion(CA, SA, CB, SB)] = CA;
+    KORMILA_FUSIONS(KORMILA_ENTREE)
+#undef KORMILA_ENTREE
+    return t;
+}();
+
 // Runs a checked program: no byte or slot is checked again here. Each
 // operation is inlined in its own case: one jump per operation and no call.
 // precedent ends with the last scalar result. appels counts the calls under

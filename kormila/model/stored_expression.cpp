@@ -54,11 +54,22 @@ inline constexpr std::array<std::uint16_t, 8> kMasqueComptes{0x00FF, 0xFFFF, 0xF
 
 struct alignas(16) EnTeteAttendue {
     // The record's bytes masked; byte 1 (masked out of any record) set when
-    // the entry is not for the direct run.
+    // the entry is not for the direct run, or kMarqueAppels when it is for
+    // that of a call or a term only (a value request runs it apart).
     std::array<std::uint8_t, 16> record{0, 0xFF};
     std::array<std::uint16_t, 8> minimums{};
 };
+inline constexpr std::uint8_t kMarqueAppels = 1;
+// The differences a run that admits the mark leaves out.
+inline constexpr auto kSansMarque = [] {
+    std::array<std::uint8_t, 16> t{};
+    t.fill(0xFF);
+    t[1] = static_cast<std::uint8_t>(~kMarqueAppels);
+    return t;
+}();
 
+// MarqueAdmise: an entry marked kMarqueAppels conforms too.
+template <bool MarqueAdmise = false>
 [[gnu::always_inline]] inline bool
 EnTeteConforme(const EnTeteAttendue& attendue, const Figure& figure, const ExpressionObjet& expr) {
     const auto* record = reinterpret_cast<const unsigned char*>(&expr);
@@ -67,9 +78,10 @@ EnTeteConforme(const EnTeteAttendue& attendue, const Figure& figure, const Expre
     auto charge = [](const void* p) __attribute__((always_inline)) {
         return _mm_loadu_si128(static_cast<const __m128i*>(p));
     };
-    const __m128i differences =
-        _mm_xor_si128(_mm_and_si128(charge(record), charge(kMasqueRecord.data())),
-                      charge(attendue.record.data()));
+    __m128i differences = _mm_xor_si128(_mm_and_si128(charge(record), charge(kMasqueRecord.data())),
+                                        charge(attendue.record.data()));
+    if constexpr (MarqueAdmise)
+        differences = _mm_and_si128(differences, charge(kSansMarque.data()));
     // Unsigned differences saturated at zero: none where each count is enough.
     const __m128i manques =
         _mm_subs_epu16(charge(attendue.minimums.data()),
@@ -78,7 +90,8 @@ EnTeteConforme(const EnTeteAttendue& attendue, const Figure& figure, const Expre
                _mm_cmpeq_epi8(_mm_or_si128(differences, manques), _mm_setzero_si128())) == 0xFFFF;
 #else
     for (int k = 0; k < 16; ++k)
-        if ((record[k] & kMasqueRecord[k]) != attendue.record[k])
+        if (((record[k] & kMasqueRecord[k]) ^ attendue.record[k]) &
+            (MarqueAdmise ? kSansMarque[k] : 0xFF))
             return false;
     for (int k = 0; k < 8; ++k) {
         std::uint16_t compte;
@@ -355,6 +368,13 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
     const auto* record = reinterpret_cast<const unsigned char*>(&expr);
     for (int k = 0; k < 16; ++k)
         enTete.record[k] = record[k] & kMasqueRecord[k];
+    // A program that calls a function (the kinds of its objects are checked
+    // with them) is run apart when its value is asked, where its calls may
+    // be spliced in.
+    if (p.appelle)
+        for (int k = 0; k < nombreObjets; ++k)
+            if (figure.ObjetsFigure[entree.octets[3 + k]].GenreObjet == kTypeFonction)
+                enTete.record[1] = kMarqueAppels;
     entree.enTete = enTete;
 }
 
@@ -374,14 +394,15 @@ void DecodeEntete(ProgrammeEnCache& entree, const Figure& figure, int expression
 // null when anything does not fit (then the full path runs; nothing else was
 // changed). Verifie false: the same run of this figure has already checked
 // the entry as it still is, so that only the values are loaded.
-template <bool Verifie = true, class Parametres>
+template <bool Verifie = true, bool MarqueAdmise = true, class Parametres>
 [[gnu::always_inline]] inline const ProgrammeVerifie*
 ChargeDirecte(const Figure& figure, std::uint16_t expression, ProgrammeEnCache& entree,
               std::array<Real6, kDerniereCase + 1>& cases, const Parametres& parametres) {
     // The record in use and as laid out (a constant expression never is), its
     // list and constants within this figure's pools, its objects in the
     // figure, and the same bytes.
-    if (Verifie && !EnTeteConforme(entree.enTete, figure, figure.ExpressionsObjets[expression]))
+    if (Verifie &&
+        !EnTeteConforme<MarqueAdmise>(entree.enTete, figure, figure.ExpressionsObjets[expression]))
         return nullptr;
     // The record's fields the run reads, as the entry holds them: the same
     // bytes, now checked, read where the entry already is.
@@ -479,6 +500,315 @@ struct ParametresArguments {
     }
 };
 
+// Whether a function's kept entry holds its record as the figure has it now:
+// what the first call of a run checks before running from the entry.
+[[gnu::always_inline]] inline bool
+EntreeConforme(const Figure& figure, const ProgrammeEnCache& entree, std::uint16_t expression) {
+    if (!EnTeteConforme(entree.enTete, figure, figure.ExpressionsObjets[expression]))
+        return false;
+    const int longueur = entree.enTete.record[offsetof(ExpressionObjet, LongueurListe)];
+    std::uint16_t debut;
+    std::memcpy(&debut, &entree.enTete.record[offsetof(ExpressionObjet, DebutListe)], sizeof debut);
+    if (!MemesOctets(entree.octets.data(), &figure.PoolListes[debut], longueur))
+        return false;
+    const auto* objets = reinterpret_cast<const unsigned char*>(figure.ObjetsFigure.data());
+    for (int k = 0; k < entree.nombreObjets; ++k) {
+        const ObjetDispose& d = entree.objets[k];
+        if (((MotObjet(objets + d.Objet()) ^ d.Mot()) & kMasqueObjet) != 0)
+            return false;
+    }
+    return true;
+}
+
+// A caller's program with its calls of one function spliced in: the
+// function's operations on slots the caller leaves free, its parameters read
+// from the call's argument slots, its result written into the call's result
+// slot, and the constants and objects it reads loaded into slots of their own
+// once per run. A run uses it only when it finds both kept entries as they
+// were made from and the figure still naming that function there, the same
+// run in which each call would run these operations on these values.
+struct Epissage {
+    // What it was made (or refused) for: the caller's entry as set then, the
+    // object called, its record and that record's entry as set then (none:
+    // it was no function to run then).
+    std::uint32_t versionAppelant = 0;
+    std::uint8_t objet = 0;
+    std::uint16_t expression = 0;
+    const ProgrammeEnCache* appele = nullptr;
+    std::uint32_t versionAppele = 0;
+    bool pret = false;
+    // The values the function reads from its constants and objects: their
+    // places as byte offsets within the figure, and the slots they go into.
+    struct Chargement {
+        std::uint32_t decalage;
+        std::uint8_t cible;
+    };
+    int nombreChargements = 0;
+    std::array<Chargement, kPremiereCaseIntermediaire - kPremiereCaseConstante> chargements;
+    ProgrammeVerifie programme;
+};
+
+// The record a call of objet runs from its kept entry, or 0 when it has none.
+[[gnu::always_inline]] inline std::uint16_t RecordAppelable(const Figure& figure, int objet) {
+    if (objet < 1 || objet > figure.NombreObjets)
+        return 0;
+    const ObjetFigure& o = figure.ObjetsFigure[objet];
+    if (o.GenreObjet != kTypeFonction || o.NombreExpressions == 0 ||
+        o.PremiereExpression - 1u >= static_cast<unsigned>(kLimiteExpressions))
+        return 0;
+    return o.PremiereExpression;
+}
+
+// Makes ep from the caller's entry, which no run is using, or records why
+// it cannot be made. Any call the function makes, an operation that is not
+// a scalar one, a slot it reads that a call would not give it, or too few
+// free slots leave the calls as they are.
+[[gnu::noinline]] void Episse(const Figure& figure, const ProgrammeEnCache& entree, Epissage& ep) {
+    ep.versionAppelant = entree.version;
+    ep.objet = 0;
+    ep.expression = 0;
+    ep.appele = nullptr;
+    ep.pret = false;
+    ep.nombreChargements = 0;
+    const ProgrammeVerifie& p = entree.programme;
+    // The first object called that is a function, else the first called.
+    for (int i = 0; i < p.nombre; ++i) {
+        const auto& o = p.operations[i];
+        if (o.code != execution::kAppel || o.operande1 < 1 || o.operande1 > figure.NombreObjets)
+            continue;
+        const bool fonction = RecordAppelable(figure, o.operande1) != 0;
+        if (ep.objet == 0 || fonction)
+            ep.objet = o.operande1;
+        if (fonction)
+            break;
+    }
+    ep.expression = RecordAppelable(figure, ep.objet);
+    if (ep.expression == 0)
+        return;
+    const ProgrammeEnCache& appele = EntreeCache(ep.expression);
+    ep.appele = &appele;
+    ep.versionAppele = appele.version;
+    const ProgrammeVerifie& q = appele.programme;
+    if (!EntreeConforme(figure, appele, ep.expression) || q.litDebut || q.litIntermediaire ||
+        q.appelle || q.nombre < 2 || q.operations[q.nombre - 1].code != execution::kFin)
+        return;
+    for (int j = 0; j + 1 < q.nombre; ++j)
+        if (execution::kOpcodesScalaires[q.operations[j].code] == 0)
+            return;
+
+    // The slots the caller's operations read or write (the second component
+    // of each included); the others above the objects are free. The slot
+    // just after the objects is left: the last object's second value may land
+    // there.
+    execution::MasqueCases utilisees;
+    auto marque = [&](int s) {
+        if (s <= kDerniereCase)
+            utilisees.Ajoute(s);
+    };
+    for (int i = 0; i < p.nombre; ++i) {
+        const auto& o = p.operations[i];
+        marque(o.resultat);
+        if (o.code == execution::kAppel) {
+            for (int a = 0; a < o.operande2; ++a)
+                marque(entree.octets[o.position + 2 + a]);
+            continue;
+        }
+        for (int s : {o.resultat + 1, +o.operande1, o.operande1 + 1, +o.operande2, o.operande2 + 1})
+            marque(s);
+    }
+    std::array<std::uint8_t, kDerniereCase + 1> libres;
+    int nombreLibres = 0;
+    for (int s = kPremiereCaseIntermediaire + 1; s <= kDerniereCase; ++s)
+        if (!utilisees.Contient(s))
+            libres[nombreLibres++] = static_cast<std::uint8_t>(s);
+    // Temporaries from the first free slot up, loaded values from the last
+    // one down; temporaries serve each call anew.
+    int temporairesMax = 0;
+    bool litObjets = false;
+    std::array<int, kPremiereCaseIntermediaire> chargee;
+    chargee.fill(-1);
+    const ExpressionObjet& record = figure.ExpressionsObjets[ep.expression];
+    const auto* base = reinterpret_cast<const unsigned char*>(&figure);
+    // The slot a value the function reads from its constants or objects is
+    // loaded into, or -1.
+    auto charge = [&](int s) -> int {
+        if (chargee[s] >= 0)
+            return chargee[s];
+        std::size_t decalage = 0;
+        if (s < kPremiereCaseObjet) {
+            const int rang = s - kPremiereCaseConstante;
+            if (rang >= record.NombreConstantesExpr)
+                return -1;
+            decalage = static_cast<std::size_t>(
+                reinterpret_cast<const unsigned char*>(
+                    &figure.PoolConstantes.slots[record.PremiereConstante - 1 + rang]) -
+                base);
+        } else {
+            // Each object's two slots, a later one's written over an earlier's.
+            int source = -1;
+            for (int k = 0; k < appele.nombreObjets; ++k) {
+                const ObjetDispose& d = appele.objets[k];
+                if (s == d.Premiere() || s == d.Premiere() + 1)
+                    source = d.Source() + (s - d.Premiere()) * static_cast<int>(sizeof(Real6));
+            }
+            if (source < 0)
+                return -1;
+            litObjets = true;
+            decalage = static_cast<std::size_t>(
+                reinterpret_cast<const unsigned char*>(figure.PoolValeurs.slots.data()) - base +
+                source);
+        }
+        if (temporairesMax + ep.nombreChargements >= nombreLibres)
+            return -1;
+        const int cible = libres[nombreLibres - 1 - ep.nombreChargements];
+        ep.chargements[ep.nombreChargements++] = {static_cast<std::uint32_t>(decalage),
+                                                  static_cast<std::uint8_t>(cible)};
+        chargee[s] = cible;
+        return cible;
+    };
+
+    ProgrammeVerifie& v = ep.programme;
+    v.litParametres = p.litParametres;
+    v.litDebut = p.litDebut;
+    v.resultatEnRegistre = p.resultatEnRegistre;
+    v.borneConstantes = p.borneConstantes;
+    v.borneObjets = p.borneObjets;
+    v.litIntermediaire = p.litIntermediaire;
+    v.appelle = false;
+    v.nombre = 0;
+    const int capacite = static_cast<int>(v.operations.size());
+    for (int i = 0; i < p.nombre; ++i) {
+        const auto& o = p.operations[i];
+        if (o.code != execution::kAppel || o.operande1 != ep.objet) {
+            if (v.nombre == capacite)
+                return;
+            v.operations[v.nombre++] = o;
+            v.appelle = v.appelle || o.code == execution::kAppel;
+            continue;
+        }
+        const std::uint8_t* arguments = &entree.octets[o.position + 2];
+        const int arite = std::min<int>(o.operande2, 9);
+        const int resultat = o.resultat;
+        // The caller's slot of each of the function's slots written so far.
+        std::array<int, kDerniereCase + 1> ecrite;
+        ecrite.fill(-1);
+        int temporaires = 0;
+        bool resultatEcrit = false;
+        // The caller's slot that holds what the function reads from slot s,
+        // or -1. Once the result slot is written, an argument there is gone.
+        auto lue = [&](int s) -> int {
+            if (ecrite[s] >= 0)
+                return ecrite[s];
+            if (s >= kPremiereCaseParametre && s < kPremiereCaseParametre + arite) {
+                const int a = arguments[s - kPremiereCaseParametre];
+                return resultatEcrit && a == resultat ? -1 : a;
+            }
+            if (s < kPremiereCaseConstante || s >= kPremiereCaseIntermediaire)
+                return -1;
+            return charge(s);
+        };
+        for (int j = 0; j + 1 < q.nombre; ++j) {
+            const auto& c = q.operations[j];
+            const int s1 = lue(c.operande1);
+            const int s2 = execution::kOpcodesScalaires[c.code] > 30 ? lue(c.operande2) : 0;
+            if (s1 < 0 || s2 < 0 || v.nombre == capacite)
+                return;
+            int& cible = ecrite[c.resultat];
+            if (c.resultat == kCaseResultat) {
+                cible = resultat;
+                resultatEcrit = true;
+            } else if (cible < 0) {
+                if (temporaires + ep.nombreChargements >= nombreLibres)
+                    return;
+                cible = libres[temporaires++];
+                temporairesMax = std::max(temporairesMax, temporaires);
+            }
+            v.operations[v.nombre++] = {c.code, static_cast<std::uint8_t>(cible),
+                                        static_cast<std::uint8_t>(s1),
+                                        static_cast<std::uint8_t>(s2), 0};
+        }
+        if (!resultatEcrit)
+            return;
+    }
+    // A call left in may write the caches of sequences: run as a call, the
+    // function would read its objects' values as they are after it, not as
+    // loaded at the start.
+    if (v.appelle && litObjets)
+        return;
+    ep.pret = true;
+}
+
+// Whether ep is to be made again: its caller's entry or the object it calls
+// has changed since.
+[[gnu::always_inline]] inline bool
+EpissagePerime(const Figure& figure, const ProgrammeEnCache& entree, const Epissage& ep) {
+    if (ep.versionAppelant != entree.version)
+        return true;
+    const std::uint16_t e = RecordAppelable(figure, ep.objet);
+    if (!ep.appele)
+        return e != 0;
+    return e != ep.expression || ep.appele->version != ep.versionAppele;
+}
+
+// The program a run of a caller's loaded entry runs: its calls spliced in
+// when they may be (the values they read then loaded), else its own.
+[[gnu::always_inline]] inline const ProgrammeVerifie*
+ProgrammeAvecAppels(const Figure& figure, std::uint16_t expression, const ProgrammeEnCache& entree,
+                    Real6* cases, int profondeur) {
+    auto& place = TableDuFil<std::unique_ptr<Epissage>, kLimiteExpressions + 1>()[expression];
+    // Only an entry no run is using may have its splice made again.
+    if (!place || EpissagePerime(figure, entree, *place)) {
+        if (entree.enCours != 0)
+            return &entree.programme;
+        if (!place)
+            place = std::make_unique<Epissage>();
+        Episse(figure, entree, *place);
+    }
+    // As made for this entry and the record the figure names now: the calls
+    // would each run that record's kept entry if it holds the figure's
+    // record, within the depth allowed.
+    const Epissage& ep = *place;
+    if (!ep.pret || profondeur >= kProfondeurMax ||
+        !EntreeConforme(figure, *ep.appele, ep.expression))
+        return &entree.programme;
+    const auto* base = reinterpret_cast<const unsigned char*>(&figure);
+    for (int k = 0; k < ep.nombreChargements; ++k)
+        std::memcpy(&cases[ep.chargements[k].cible], base + ep.chargements[k].decalage,
+                    sizeof(Real6));
+    return &ep.programme;
+}
+
+// A value asked of a program that calls a function, from its checked entry:
+// the direct run with the calls spliced in when they may be. Returns false,
+// having changed nothing, when the entry does not fit (then the full path
+// runs). (The unit is read only once set; the compiler cannot see that here.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+[[gnu::noinline]] bool EvaluationAvecAppels(Figure& figure, std::uint8_t objet,
+                                            std::uint16_t expression,
+                                            const ArgumentsAppel& arguments, Real6& resultat,
+                                            Real6& resultat2, bool& erreur, int profondeur) {
+    ProgrammeEnCache& entree = EntreeCache(expression);
+    std::array<Real6, kDerniereCase + 1> cases;
+    const ProgrammeVerifie* programme =
+        ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
+    if (!programme)
+        return false;
+    programme = ProgrammeAvecAppels(figure, expression, entree, cases.data(), profondeur);
+    const UniteDifferee unite{figure, objet};
+    Real6 dernier = 0;
+    AppelConnu connu;
+    const bool echec = execution::Execute(figure, cases.data(), *programme, entree.octets.data(),
+                                          unite, profondeur, dernier, entree.enCours, connu);
+    if (!echec) {
+        resultat = programme->resultatEnRegistre ? dernier : cases[kCaseResultat];
+        resultat2 = cases[kCaseResultat + 1];
+    }
+    erreur = echec;
+    return true;
+}
+#pragma GCC diagnostic pop
+
 // A value asked of a program with operations and no sequence, from a checked
 // entry: the same run as the full path's without the term requests, the
 // header and the checks the entry has already made. Returns false, having
@@ -490,8 +820,8 @@ struct ParametresArguments {
                                                      bool& erreur, int profondeur) {
     ProgrammeEnCache& entree = EntreeCache(expression);
     std::array<Real6, kDerniereCase + 1> cases;
-    const ProgrammeVerifie* programme =
-        ChargeDirecte(figure, expression, entree, cases, ParametresArguments{arguments});
+    const ProgrammeVerifie* programme = ChargeDirecte<true, false>(
+        figure, expression, entree, cases, ParametresArguments{arguments});
     if (!programme)
         return false;
     const UniteDifferee unite{figure, objet};
@@ -764,6 +1094,22 @@ bool TermeDirect(Figure& figure, std::uint8_t objet, std::uint16_t expression, s
                   terme, valeurSuite, resultat, resultat2, erreur);
 }
 
+// What the direct run of a value request leaves: a program that calls a
+// function, run apart from its entry, then anything else on the full path.
+[[gnu::noinline]] void EvaluationHorsDirecte(Figure& figure, std::uint8_t objet,
+                                             std::uint16_t expression, std::uint8_t suite,
+                                             const ArgumentsAppel& arguments, Real6& resultat,
+                                             Real6& resultat2, bool& erreur, int profondeur) {
+    if (suite == 0 && profondeur <= kProfondeurMax &&
+        expression - 1u < static_cast<unsigned>(kLimiteExpressions) &&
+        EntreeCache(expression).enTete.record[1] == kMarqueAppels &&
+        EvaluationAvecAppels(figure, objet, expression, arguments, resultat, resultat2, erreur,
+                             profondeur))
+        return;
+    EvaluationGenerale(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
+                       profondeur);
+}
+
 // A term of a sequence whose values are all within the pool, its term
 // expression a program with operations run from a checked entry: the same
 // requests, cache and iteration as the full path's, without its set-up.
@@ -909,8 +1255,8 @@ void EvaluateurVectoriel(Figure& figure, std::uint8_t objet, std::uint16_t expre
         EvaluationDirecte(figure, objet, expression, arguments, resultat, resultat2, erreur,
                           profondeur))
         return;
-    EvaluationGenerale(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
-                       profondeur);
+    EvaluationHorsDirecte(figure, objet, expression, suite, arguments, resultat, resultat2, erreur,
+                          profondeur);
     // Not a tail call, which would write over the arguments the caller left
     // on the stack: the direct run then reads them there when it returns
     // instead of keeping them in registers all along.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -156,6 +157,101 @@ TEST_F(AppelsSuivis, CallsAndTermsFollowEveryChangeOfTheFigure) {
     EXPECT_EQ(comparaisons_, 1600);
 }
 
+// Callers of a short function that reads a constant and an object, run
+// twice after each change of the function (once to see it, once as kept),
+// and at the last depths allowed: each follows every change as the plain
+// evaluator does.
+TEST_F(AppelsSuivis, CallersFollowEachChangeOfTheFunction) {
+    const int fn = Fonction("f", "x;abs(x)*0.5+k");
+    Fonction("g", "x;x*x+1");
+    const std::uint16_t premier = IndiceExpression1(*f, fn);
+    const int autre = f.Ajoute(8, 89, "w", {0});
+    const std::uint16_t pareil = DonneExpression(autre, "x;abs(x)/0.5-k");
+    ASSERT_EQ(f->ExpressionsObjets[premier].LongueurListe,
+              f->ExpressionsObjets[pareil].LongueurListe);
+    // Other records f may be given: another body, two parameters for one
+    // argument, a call of itself, a division that fails for x = 2, a
+    // constant.
+    const std::array<std::uint16_t, 5> records{
+        DonneExpression(autre, "x;c-x*a"), DonneExpression(autre, "xy;x*y+k"),
+        DonneExpression(autre, "x;f(x-1)+1"), DonneExpression(autre, "x;1/(x-2)"),
+        DonneExpression(autre, "x;3")};
+    // Terms between spliced calls, the caches carrying on from run to run.
+    const int s = Suite(150, "s", 0, 1, 0, "n\xfb;g(\xfb)*0.5+1/(n-6)");
+    for (const char* texte :
+         {"f(x)", "g(x)", "f(f(f(x)))", "f(x+1)*f(b)-f(f(a)+1)", "g(f(x))+f(g(x))", "f(g(x))*g(b)",
+          "f(x)+f(x+1)*a", "g(s(3))+s(4)*g(b)", "s(x+5)-g(g(b))"})
+        Appelant(texte);
+    // The first caller's bytes, and the second's of the same length.
+    const std::uint16_t appelant = requetes_[0].expression, autreAppelant = requetes_[1].expression;
+    ASSERT_EQ(f->ExpressionsObjets[appelant].LongueurListe,
+              f->ExpressionsObjets[autreAppelant].LongueurListe);
+
+    auto& objetF = f->ObjetsFigure[fn];
+    auto& expr = f->ExpressionsObjets[premier];
+    const auto liste = [&](std::uint16_t e) {
+        return &f->PoolListes[f->ExpressionsObjets[e].DebutListe];
+    };
+    const std::vector<std::uint8_t> octets(liste(premier), liste(premier) + expr.LongueurListe);
+    auto recopie = [&](const std::uint8_t* source) {
+        std::memcpy(liste(premier), source, octets.size());
+    };
+    const std::vector<std::uint8_t> octetsAppelant(
+        liste(appelant), liste(appelant) + f->ExpressionsObjets[appelant].LongueurListe);
+    auto compare = [&](int profondeur) {
+        for (const auto& q : requetes_) {
+            auto copie = std::make_unique<Figure>(*f);
+            Real6 r1 = -7.25, r2 = -7.25, q1 = -7.25, q2 = -7.25;
+            bool e1 = true, e2 = false;
+            const auto o = static_cast<std::uint8_t>(q.objet);
+            reference::EvaluateurVectoriel(*copie, o, q.expression, 0, kSansArguments, r1, r2, e1,
+                                           profondeur);
+            EvaluateurVectoriel(*f, o, q.expression, 0, kSansArguments, q1, q2, e2, profondeur);
+            ASSERT_EQ(e1, e2) << q.objet << " at depth " << profondeur;
+            ASSERT_EQ(std::memcmp(&r1, &q1, sizeof r1), 0) << r1 << " " << q1;
+            ASSERT_EQ(std::memcmp(&r2, &q2, sizeof r2), 0) << r2 << " " << q2;
+            ASSERT_EQ(std::memcmp(&copie->PoolValeurs, &f->PoolValeurs, sizeof f->PoolValeurs), 0);
+        }
+    };
+    const std::vector<std::function<void()>> changements{
+        [] {},
+        [&] { f->PoolConstantes[expr.PremiereConstante] = 2.0; },
+        [&] { SlotValeur(*f, k, 1) = -1.5; },
+        [&] { f->ObjetsFigure[k].GenreObjet = 1; }, // k a point
+        [&] { f->ObjetsFigure[k].GenreObjet = 8; },
+        [&] { recopie(liste(pareil)); }, // f written over in place
+        [&] { recopie(octets.data()); },
+        [&] { // the first caller written over in place: it calls g
+            std::memcpy(liste(appelant), liste(autreAppelant), octetsAppelant.size());
+        },
+        [&] { std::memcpy(liste(appelant), octetsAppelant.data(), octetsAppelant.size()); },
+        [&] { objetF.PremiereExpression = records[0]; },
+        [&] { objetF.PremiereExpression = records[1]; },
+        [&] { objetF.PremiereExpression = records[2]; },
+        [&] { objetF.PremiereExpression = records[3]; },
+        [&] { SlotValeur(*f, x, 1) = 2; },
+        [&] { objetF.PremiereExpression = premier; },
+        [&] { SlotValeur(*f, x, 1) = 1e19; }, // out of the bounds of f's product
+        [&] { SlotValeur(*f, x, 1) = 2; },
+        [&] { objetF.PremiereExpression = records[4]; },
+        [&] { objetF.PremiereExpression = premier; },
+        [&] { objetF.GenreObjet = 8; }, // f no longer a function
+        [&] { objetF.GenreObjet = 9; },
+        [&] { objetF.NombreExpressions = 0; },
+        [&] { objetF.NombreExpressions = 1; },
+        [&] { Reinitialise(s); },
+    };
+    for (std::size_t n = 0; n < changements.size(); ++n) {
+        SCOPED_TRACE(n);
+        changements[n]();
+        for (int profondeur : {0, 0, kMaxObjets - 1, kMaxObjets - 1, kMaxObjets}) {
+            compare(profondeur);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
 // A call's opcode numbers an object among those its program lists; one past
 // them names none and fails, whatever object the byte there would name.
 TEST_F(AppelsSuivis, ACallOfAnObjectPastTheListFails) {
@@ -186,6 +282,41 @@ TEST_F(AppelsSuivis, ACallOfAnObjectPastTheListFails) {
         bool erreur = false;
         EvaluateurVectoriel(*f, static_cast<std::uint8_t>(z), e, 0, kSansArguments, r1, r2, erreur);
         EXPECT_TRUE(erreur);
+    }
+}
+
+// A call whose result goes into its own argument's slot, of a function that
+// writes its result before it reads its parameter again: the argument is
+// read as it was before the call.
+TEST_F(AppelsSuivis, ACallIntoItsArgumentSlotReadsTheArgumentAsItWas) {
+    const int fn = Fonction("f", "x;abs(x)+x");
+    const int z = f.Ajoute(8, 89, "z", {0});
+    const std::uint16_t e = DonneExpression(z, "x");
+    auto programme = [&](std::uint16_t record, const std::vector<std::uint8_t>& octets) {
+        auto& expr = f->ExpressionsObjets[record];
+        expr.DebutListe = static_cast<std::uint16_t>(f->ListesUtilisees + 1);
+        expr.LongueurListe = static_cast<std::uint8_t>(octets.size());
+        expr.NombreConstantesExpr = 0;
+        expr.ExpressionConstante = false;
+        std::copy(octets.begin(), octets.end(), &f->PoolListes[expr.DebutListe]);
+        f->ListesUtilisees = static_cast<std::uint16_t>(f->ListesUtilisees + octets.size());
+    };
+    // f: abs(x) into the result, then the result plus x.
+    programme(IndiceExpression1(*f, fn),
+              {kTypeReel, 0, 1, kTypeReel, 21, kCaseResultat, kPremiereCaseParametre, 31,
+               kCaseResultat, kCaseResultat, kPremiereCaseParametre});
+    // z: f(x) into x's slot, then that slot twice.
+    const auto slotX = static_cast<std::uint8_t>(kPremiereCaseObjet);
+    programme(e, {kTypeReel, 2, 0, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(fn), 202,
+                  slotX, 1, slotX, 31, kCaseResultat, slotX, slotX});
+    SlotValeur(*f, x, 1) = -3;
+    for (int fois = 0; fois < 3; ++fois) { // checked, then from the kept entries
+        Compare(z, e, 0, 0);
+        Real6 r1 = -1, r2 = 0;
+        bool erreur = true;
+        EvaluateurVectoriel(*f, static_cast<std::uint8_t>(z), e, 0, kSansArguments, r1, r2, erreur);
+        EXPECT_FALSE(erreur);
+        EXPECT_EQ(r1, 0);
     }
 }
 
