@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -320,6 +321,90 @@ TEST_F(AppelsSuivis, ACallIntoItsArgumentSlotReadsTheArgumentAsItWas) {
     }
 }
 
+// A caller that leaves few slots free, of a function whose constants and
+// sums need more than the slots left: loaded first then summed, or summed
+// first then loaded. Its calls are run as calls, each value read as it is.
+TEST_F(AppelsSuivis, AFunctionWithMoreValuesThanFreeSlotsIsCalled) {
+    auto programme = [&](std::uint16_t record, const std::vector<std::uint8_t>& octets,
+                         int constantes) {
+        auto& expr = f->ExpressionsObjets[record];
+        expr.DebutListe = static_cast<std::uint16_t>(f->ListesUtilisees + 1);
+        expr.LongueurListe = static_cast<std::uint8_t>(octets.size());
+        expr.NombreConstantesExpr = static_cast<std::uint8_t>(constantes);
+        expr.PremiereConstante = static_cast<std::uint16_t>(f->ConstantesUtilisees + 1);
+        expr.ExpressionConstante = false;
+        for (int n = 0; n < constantes; ++n)
+            f->PoolConstantes[++f->ConstantesUtilisees] = 1 + 0.25 * n;
+        std::copy(octets.begin(), octets.end(), &f->PoolListes[expr.DebutListe]);
+        f->ListesUtilisees = static_cast<std::uint16_t>(f->ListesUtilisees + octets.size());
+    };
+    constexpr int kConstantes = kDerniereCaseConstante - kPremiereCaseConstante + 1;
+    constexpr int kLibre = kPremiereCaseIntermediaire + 1;
+    auto op = [](std::vector<std::uint8_t>& octets, int res, int s1, int s2) {
+        octets.insert(octets.end(), {31, static_cast<std::uint8_t>(res),
+                                     static_cast<std::uint8_t>(s1), static_cast<std::uint8_t>(s2)});
+    };
+    for (bool constantesDabord : {true, false}) {
+        SCOPED_TRACE(constantesDabord);
+        const int fn = Fonction("f", "x;x");
+        std::vector<std::uint8_t> octets{kTypeReel, 0, 1, kTypeReel};
+        if (constantesDabord) {
+            // The constants added two by two, each sum a slot of its own,
+            // then 12 sums with x into more slots (26 in all), and the last
+            // of them plus the last constant.
+            int slot = kLibre;
+            for (int c = kPremiereCaseConstante; c < kPremiereCaseObjet; c += 2)
+                op(octets, slot++, c, c + 1);
+            for (int n = 0; n < 12; ++n, ++slot)
+                op(octets, slot, slot - 1, kPremiereCaseParametre);
+            op(octets, kCaseResultat, slot - 1, kDerniereCaseConstante);
+        } else {
+            // 26 sums with x, each into a slot of its own, then the constants
+            // added two by two into the first, and the first plus the last.
+            op(octets, kLibre, kPremiereCaseParametre, kPremiereCaseParametre);
+            for (int slot = kLibre + 1; slot < kLibre + 26; ++slot)
+                op(octets, slot, slot - 1, kPremiereCaseParametre);
+            for (int c = kPremiereCaseConstante; c < kPremiereCaseObjet; c += 2)
+                op(octets, kLibre, c, c + 1);
+            op(octets, kCaseResultat, kLibre, kLibre + 25);
+        }
+        programme(IndiceExpression1(*f, fn), octets, kConstantes);
+        // The caller: 45 slots written from the first free one up, then f
+        // of its constant. 53 slots are left above them; f needs 28 for its
+        // constants and 26 for its sums.
+        const int z = f.Ajoute(8, 89, "z", {0});
+        const std::uint16_t e = DonneExpression(z, "x");
+        octets = {kTypeReel, 1, 0, static_cast<std::uint8_t>(fn)};
+        for (int n = 0; n < 45; ++n)
+            op(octets, kLibre + n, kPremiereCaseConstante, kPremiereCaseConstante);
+        octets.insert(octets.end(), {201, kCaseResultat, 1, kPremiereCaseConstante});
+        programme(e, octets, 1);
+        for (int fois = 0; fois < 3; ++fois) { // checked, then from the kept entries
+            Compare(z, e, 0, 0);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// A call of a sequence before a call of a function reading an object whose
+// values are the sequence's cache (only a damaged figure has that): the
+// function reads the value the term has just left there.
+TEST_F(AppelsSuivis, AFunctionReadsAnObjectAsTheCallBeforeItLeftIt) {
+    const int fn = Fonction("f", "x;x+k");
+    const int s = Suite(150, "s", 0, 1, 0, "n\xfb;\xfb*2+1");
+    f->ObjetsFigure[k].IndiceValeur =
+        static_cast<std::uint16_t>(f->ObjetsFigure[s].IndiceValeur + kSuiteTermeCache - 1);
+    Appelant("s(3)+f(1)");
+    ASSERT_NE(fn, 0);
+    for (int fois = 0; fois < 4; ++fois) { // checked, then from the kept entries
+        Reinitialise(s);
+        Compare(requetes_[0].objet, requetes_[0].expression, 0, 0);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 // An index within 1e-6 of a whole number asks that term of a recurrence (the
 // plain evaluator above wants it exact), whatever the cache holds.
 TEST_F(AppelsSuivis, AnIndexNearAWholeNumberIsThatIndex) {
@@ -351,6 +436,306 @@ TEST_F(AppelsSuivis, AnIndexNearAWholeNumberIsThatIndex) {
                         0);
                 }
             }
+}
+
+// Random short functions and callers written as raw programs (results over
+// arguments, temporaries over parameters and constants, calls with too few or
+// too many arguments, calls of sequences between calls of functions), with
+// random edits of the figure between runs: every run gives what the plain
+// evaluator gives, to the bit, the caches of the sequences included.
+TEST_F(AppelsSuivis, RandomCallersOfRandomFunctionsFollowRandomEdits) {
+    const int f1 = Fonction("f", "x;x+1");
+    const int f2 = Fonction("g", "xy;x*y");
+    const int s = Suite(150, "s", 0, 1, 0, "n\xfb;f(\xfb)*0.5+1/(n-6)");
+    // Two places in the pools for each record (so that a record can move),
+    // and two blocks of constants.
+    constexpr int kPlace = 64, kConstantes = 4;
+    struct Record {
+        std::uint16_t e;
+        std::array<std::uint16_t, 2> listes;
+        std::array<std::uint16_t, 2> constantes;
+        std::vector<std::uint8_t> octets;
+    };
+    auto reserve = [&](std::uint16_t e) {
+        Record r{e, {}, {}, {}};
+        for (auto& l : r.listes) {
+            l = static_cast<std::uint16_t>(f->ListesUtilisees + 1);
+            f->ListesUtilisees = static_cast<std::uint16_t>(f->ListesUtilisees + kPlace);
+        }
+        for (auto& c : r.constantes) {
+            c = static_cast<std::uint16_t>(f->ConstantesUtilisees + 1);
+            for (int k = 0; k < kConstantes; ++k)
+                f->PoolConstantes[++f->ConstantesUtilisees] = std::array{0.5, 2.0, -3.0, 0.0}[k];
+        }
+        return r;
+    };
+    std::vector<Record> fonctions{reserve(IndiceExpression1(*f, f1)),
+                                  reserve(IndiceExpression1(*f, f2))};
+    // A third body f or g may be given.
+    const int autre = f.Ajoute(8, 89, "w", {0});
+    fonctions.push_back(reserve(DonneExpression(autre, "x;x")));
+    std::vector<std::pair<int, Record>> appelants;
+    for (int n = 0; n < 3; ++n) {
+        const int i = f.Ajoute(8, 89, "z", {0});
+        appelants.emplace_back(i, reserve(DonneExpression(i, "x")));
+    }
+
+    // The slots each listed object fills, by its kind now.
+    auto slotsObjets = [&](const std::vector<int>& objets) {
+        int n = 0;
+        for (int o : objets) {
+            const int g = f->ObjetsFigure[o].GenreObjet;
+            n += g == kTypeFonction || g == kTypeSuite  ? 0
+                 : g == kTypePoint || g == kTypeVecteur ? 2
+                                                        : 1;
+        }
+        return n;
+    };
+    static constexpr std::uint8_t kOps[] = {31, 31, 32, 32, 33, 33, 34, 34, 1,  2,  3,  6,
+                                            11, 12, 17, 19, 20, 21, 35, 37, 41, 43, 44, 47};
+    // Appends a random scalar operation (rarely a vector one) reading slots of
+    // lisibles or the one just written, and adds the slot it writes there. A
+    // caller's constants are never written: they give the indices of terms.
+    auto operation = [&](std::vector<std::uint8_t>& octets, std::vector<int>& lisibles,
+                         int& precedente, bool appelant) {
+        auto lu = [&]() -> int {
+            if (precedente >= 0 && Hasard(3) == 0)
+                return precedente;
+            return lisibles[Hasard(static_cast<int>(lisibles.size()))];
+        };
+        const std::uint8_t op =
+            Hasard(30) == 0 ? std::uint8_t{121} : kOps[Hasard(static_cast<int>(std::size(kOps)))];
+        int res;
+        switch (Hasard(8)) {
+        case 0:
+        case 1:
+        case 2:
+            res = kCaseResultat;
+            break;
+        case 3:
+            res = Hasard(4); // 0 to 3
+            break;
+        default: // a slot already read or written, or an intermediate one
+            res = Hasard(2) ? lisibles[Hasard(static_cast<int>(lisibles.size()))]
+                            : kPremiereCaseIntermediaire + Hasard(4);
+        }
+        if (appelant && res >= kPremiereCaseConstante && res < kPremiereCaseObjet)
+            res = kPremiereCaseIntermediaire + Hasard(4);
+        octets.push_back(op);
+        octets.push_back(static_cast<std::uint8_t>(res));
+        octets.push_back(static_cast<std::uint8_t>(lu()));
+        if (op > 30)
+            octets.push_back(static_cast<std::uint8_t>(lu()));
+        lisibles.push_back(res);
+        precedente = op > 50 ? -1 : res;
+    };
+    auto entete = [&](std::vector<std::uint8_t>& octets, const std::vector<int>& objets,
+                      int parametres, std::vector<int>& lisibles, int constantes) {
+        octets = {kTypeReel, static_cast<std::uint8_t>(objets.size()),
+                  static_cast<std::uint8_t>(parametres)};
+        for (int o : objets)
+            octets.push_back(static_cast<std::uint8_t>(o));
+        for (int p = 0; p < parametres; ++p)
+            octets.push_back(kTypeReel);
+        // A parameter past those given is read as 0 by the function.
+        for (int p = 0; p < parametres + (Hasard(4) == 0 ? 1 : 0); ++p)
+            lisibles.push_back(kPremiereCaseParametre + p);
+        for (int c = 0; c < constantes; ++c)
+            lisibles.push_back(kPremiereCaseConstante + c);
+        for (int o = 0; o < slotsObjets(objets); ++o)
+            lisibles.push_back(kPremiereCaseObjet + o);
+        if (lisibles.empty())
+            lisibles.push_back(kPremiereCaseConstante);
+    };
+    auto pose = [&](Record& r, int constantes) {
+        auto& expr = f->ExpressionsObjets[r.e];
+        expr.DebutListe = r.listes[0];
+        expr.LongueurListe = static_cast<std::uint8_t>(r.octets.size());
+        expr.NombreConstantesExpr = static_cast<std::uint8_t>(constantes);
+        expr.PremiereConstante = r.constantes[0];
+        expr.ExpressionConstante = false;
+        std::copy(r.octets.begin(), r.octets.end(), &f->PoolListes[r.listes[0]]);
+    };
+    const std::vector<int> objetsLus{x, k, A, u, a};
+    auto nouvelleFonction = [&](Record& r) {
+        std::vector<int> objets;
+        for (int n = Hasard(3); n > 0; --n)
+            objets.push_back(objetsLus[Hasard(static_cast<int>(objetsLus.size()))]);
+        // Rarely a call of f, which keeps the calls of this one as they are.
+        if (Hasard(12) == 0)
+            objets.push_back(f1);
+        const int constantes = Hasard(kConstantes + 1);
+        std::vector<int> lisibles;
+        entete(r.octets, objets, Hasard(4), lisibles, constantes);
+        int precedente = -1;
+        for (int n = 1 + Hasard(6); n > 0; --n)
+            operation(r.octets, lisibles, precedente, false);
+        if (!objets.empty() && objets.back() == f1)
+            r.octets.insert(r.octets.end(), {static_cast<std::uint8_t>(200 + objets.size()),
+                                             kCaseResultat, 1, kCaseResultat});
+        else if (Hasard(5) != 0)
+            r.octets.insert(
+                r.octets.end(),
+                {31, kCaseResultat, static_cast<std::uint8_t>(lisibles.back()),
+                 static_cast<std::uint8_t>(lisibles[Hasard(static_cast<int>(lisibles.size()))])});
+        pose(r, constantes);
+    };
+    auto nouvelAppelant = [&](Record& r) {
+        std::vector<int> objets{f1, f2, x, s};
+        if (Hasard(2))
+            std::swap(objets[0], objets[1 + Hasard(3)]);
+        if (Hasard(2))
+            objets.push_back(k);
+        std::vector<int> lisibles;
+        // 0.5, 2 and -3.
+        const int constantes = 3;
+        entete(r.octets, objets, Hasard(2), lisibles, constantes);
+        int precedente = -1;
+        for (int n = 1 + Hasard(7); n > 0; --n) {
+            if (Hasard(2)) {
+                operation(r.octets, lisibles, precedente, true);
+                continue;
+            }
+            // A call of f, g or the sequence, into a slot read or written,
+            // an argument's among them, or the result.
+            int rang = 1 + Hasard(static_cast<int>(objets.size()));
+            const int premier = Hasard(2);
+            if (Hasard(4) != 0) // mostly f or g, one of the first two listed
+                for (int p : {premier, 1 - premier})
+                    if (objets[p] == f1 || objets[p] == f2)
+                        rang = 1 + p;
+            const int arite = Hasard(12) == 0 ? 10 : Hasard(3) ? 3 : Hasard(4);
+            std::vector<std::uint8_t> arguments;
+            for (int n = 0; n < arite; ++n)
+                arguments.push_back(
+                    static_cast<std::uint8_t>(lisibles[Hasard(static_cast<int>(lisibles.size()))]));
+            // The index of a term a whole number (one near it is taken as it,
+            // where the plain evaluator wants it exact) or one that fails.
+            if (objets[rang - 1] == s && arite > 0)
+                arguments[0] = static_cast<std::uint8_t>(kPremiereCaseConstante + Hasard(3));
+            int res = Hasard(3) == 0                    ? kCaseResultat
+                      : Hasard(2) && !arguments.empty() ? arguments[Hasard(arite)]
+                                                        : kPremiereCaseIntermediaire + Hasard(5);
+            if (res >= kPremiereCaseConstante && res < kPremiereCaseObjet)
+                res = kPremiereCaseIntermediaire;
+            r.octets.push_back(static_cast<std::uint8_t>(200 + rang));
+            r.octets.push_back(static_cast<std::uint8_t>(res));
+            r.octets.push_back(static_cast<std::uint8_t>(arite));
+            r.octets.insert(r.octets.end(), arguments.begin(), arguments.end());
+            lisibles.push_back(res);
+            precedente = -1;
+        }
+        pose(r, constantes);
+    };
+    for (auto& r : fonctions)
+        nouvelleFonction(r);
+    for (auto& [i, r] : appelants)
+        nouvelAppelant(r);
+
+    auto compare = [&](int objet, std::uint16_t expression, const ArgumentsAppel& arguments,
+                       int profondeur) {
+        auto copie = std::make_unique<Figure>(*f);
+        Real6 r1 = -7.25, r2 = -7.25, q1 = -7.25, q2 = -7.25;
+        bool e1 = true, e2 = false;
+        const auto o = static_cast<std::uint8_t>(objet);
+        reference::EvaluateurVectoriel(*copie, o, expression, 0, arguments, r1, r2, e1, profondeur);
+        EvaluateurVectoriel(*f, o, expression, 0, arguments, q1, q2, e2, profondeur);
+        ASSERT_EQ(e1, e2) << objet << " at depth " << profondeur;
+        ASSERT_EQ(std::memcmp(&r1, &q1, sizeof r1), 0) << r1 << " " << q1;
+        ASSERT_EQ(std::memcmp(&r2, &q2, sizeof r2), 0) << r2 << " " << q2;
+        ASSERT_EQ(std::memcmp(&copie->PoolValeurs, &f->PoolValeurs, sizeof f->PoolValeurs), 0);
+    };
+    auto imprime = [&](const Record& r) {
+        std::string t;
+        const auto& expr = f->ExpressionsObjets[r.e];
+        for (int j = 0; j < expr.LongueurListe; ++j)
+            t += std::to_string(f->PoolListes[expr.DebutListe + j]) + " ";
+        return t + "(" + std::to_string(expr.NombreConstantesExpr) + " constants)";
+    };
+
+    // KORMILA_TOURS sets more rounds for a long run.
+    const char* const demande = std::getenv("KORMILA_TOURS");
+    const int tours = demande ? std::atoi(demande) : 3000;
+    for (int tour = 0; tour < tours; ++tour) {
+        auto& fonction = fonctions[Hasard(3)];
+        auto& expr = f->ExpressionsObjets[fonction.e];
+        switch (Hasard(14)) {
+        case 0:
+        case 1:
+            nouvelleFonction(fonction);
+            break;
+        case 2:
+            nouvelAppelant(appelants[Hasard(3)].second);
+            break;
+        case 3: // f or g given another body
+            f->ObjetsFigure[Hasard(2) ? f1 : f2].PremiereExpression = fonctions[Hasard(3)].e;
+            break;
+        case 4: { // a record moved in the pools, the same bytes
+            const bool ailleurs = expr.DebutListe == fonction.listes[0];
+            const auto cible = fonction.listes[ailleurs ? 1 : 0];
+            std::memmove(&f->PoolListes[cible], &f->PoolListes[expr.DebutListe],
+                         expr.LongueurListe);
+            expr.DebutListe = cible;
+            break;
+        }
+        case 5: // its constants elsewhere, or changed
+            if (Hasard(2))
+                expr.PremiereConstante =
+                    fonction.constantes[expr.PremiereConstante == fonction.constantes[0] ? 1 : 0];
+            else
+                f->PoolConstantes[fonction.constantes[Hasard(2)] + Hasard(kConstantes)] =
+                    std::array{0.25, -1.0, 3.0, 1e19}[Hasard(4)];
+            break;
+        case 6: // k a point and back, or a function
+            f->ObjetsFigure[k].GenreObjet = std::array<std::uint8_t, 3>{1, 8, 9}[Hasard(3)];
+            break;
+        case 7: // k reading the cache of the sequence, or its own value
+            f->ObjetsFigure[k].IndiceValeur = static_cast<std::uint16_t>(
+                Hasard(2) ? f->ObjetsFigure[s].IndiceValeur + kSuiteTermeCache - 1
+                          : f->ObjetsFigure[a].IndiceValeur - 1);
+            break;
+        case 8: // f or g no longer a function, or without a record
+            if (Hasard(2))
+                f->ObjetsFigure[Hasard(2) ? f1 : f2].GenreObjet = Hasard(2) ? 9 : 8;
+            else
+                f->ObjetsFigure[Hasard(2) ? f1 : f2].NombreExpressions = Hasard(2);
+            break;
+        case 9:
+            Reinitialise(s);
+            break;
+        default:
+            if (Hasard(2)) // f and g functions again
+                for (int fn : {f1, f2}) {
+                    f->ObjetsFigure[fn].GenreObjet = kTypeFonction;
+                    f->ObjetsFigure[fn].NombreExpressions = 1;
+                }
+            SlotValeur(*f, x, 1) = std::array{2.0, -3.5, 0.0, 1e19, 6.0, 1e-11}[Hasard(6)];
+            SlotValeur(*f, a, 1) = Hasard(5) - 2;
+            break;
+        }
+        // Each caller, some twice (the second run from what the first kept),
+        // and now and then a function asked itself.
+        for (int essai = 0; essai < 4; ++essai) {
+            const int profondeur = std::array{0, 0, 0, 1, kMaxObjets - 1, kMaxObjets}[Hasard(6)];
+            if (Hasard(5) == 0) {
+                const int fn = Hasard(2) ? f1 : f2;
+                ArgumentsAppel arguments{};
+                for (auto& v : arguments)
+                    v = Hasard(7) - 3;
+                compare(fn, f->ObjetsFigure[fn].PremiereExpression, arguments, profondeur);
+            } else {
+                const auto& [i, r] = appelants[Hasard(3)];
+                for (int fois = 1 + Hasard(2); fois > 0; --fois)
+                    compare(i, r.e, kSansArguments, profondeur);
+                if (HasFatalFailure())
+                    ADD_FAILURE() << "caller " << imprime(r) << "\nf " << imprime(fonctions[0])
+                                  << "\ng " << imprime(fonctions[1]) << "\nw "
+                                  << imprime(fonctions[2]);
+            }
+            if (HasFatalFailure())
+                return;
+        }
+    }
 }
 
 } // namespace
