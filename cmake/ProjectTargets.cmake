@@ -21,7 +21,9 @@ function(project_library name kind)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     if(kind STREQUAL "SHARED")
         # Nothing replaces a library's functions from outside, so its own calls can be direct.
+        # Calls between its own files too, rather than through the PLT.
         target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+        target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
     endif()
     project_warnings(${name})
 endfunction()
