@@ -275,18 +275,22 @@ BOOL DeleteDC(HDC h) {
 
 namespace {
 
+// Puts handle, whose object o was found already, in a context's slot and
+// gives the one it held.
+template <class H>
+[[gnu::always_inline]] inline HGDIOBJ swap_selected(H& slot, HGDIOBJ handle, GdiObject* o) {
+    HGDIOBJ old = reinterpret_cast<HGDIOBJ>(slot);
+    if (old == handle)
+        return old;
+    hold(old, -1);
+    ++o->selected; // no second look-up
+    slot = reinterpret_cast<H>(handle);
+    return old;
+}
+
 // What SelectObject does for a region or a bitmap, or on a recording context.
 [[gnu::noinline]] HGDIOBJ select_other(HDC h, DeviceContext* dc, HGDIOBJ handle, GdiObject* o) {
-    auto swap = [&](auto& slot) -> HGDIOBJ {
-        using H = std::remove_reference_t<decltype(slot)>;
-        HGDIOBJ old = reinterpret_cast<HGDIOBJ>(slot);
-        if (old == handle)
-            return old;
-        hold(old, -1);
-        ++o->selected; // the object found above: no second look-up
-        slot = reinterpret_cast<H>(handle);
-        return old;
-    };
+    auto swap = [&](auto& slot) { return swap_selected(slot, handle, o); };
     if (MetaRecorder* r = rec(*dc); r && o->kind != ObjectKind::Region)
         record_select(*r, handle);
     switch (o->kind) {
@@ -336,16 +340,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ handle) {
         o->kind == ObjectKind::Pen || o->kind == ObjectKind::Brush || o->kind == ObjectKind::Font;
     if (!drawn || dc->recorder) [[unlikely]]
         return select_other(h, dc, handle, o);
-    auto swap = [&](auto& slot) -> HGDIOBJ {
-        using H = std::remove_reference_t<decltype(slot)>;
-        HGDIOBJ old = reinterpret_cast<HGDIOBJ>(slot);
-        if (old == handle)
-            return old;
-        hold(old, -1);
-        ++o->selected;
-        slot = reinterpret_cast<H>(handle);
-        return old;
-    };
+    auto swap = [&](auto& slot) { return swap_selected(slot, handle, o); };
     return o->kind == ObjectKind::Pen     ? swap(dc->s.pen)
            : o->kind == ObjectKind::Brush ? swap(dc->s.brush)
                                           : swap(dc->s.font);
