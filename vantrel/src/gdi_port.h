@@ -72,7 +72,9 @@ inline int rnd(double v) {
         return 1000000000;
     const auto t = static_cast<long long>(v); // towards zero
     const double reste = v - double(t);
-    return int(reste >= 0.5 ? t + 1 : reste <= -0.5 ? t - 1 : t);
+    // Without branches: the fraction is as good as random, a branch on it
+    // mispredicted half the time.
+    return int(t + (reste >= 0.5) - (reste <= -0.5));
 }
 
 } // namespace vantrel
