@@ -2,6 +2,7 @@
 // The drawing calls the library makes, with the old interface's meaning. The
 // library draws through one port: the Windows drawing layer in the program, a
 // recording device in tests.
+#include <cmath>
 #include "text_state.h"
 #include "win16/gdi_port.h"
 #include "win16/windef.h"
@@ -70,11 +71,10 @@ inline int rnd(double v) {
         return v != v ? 0 : -1000000000;
     if (v > 1e9)
         return 1000000000;
-    const auto t = static_cast<long long>(v); // towards zero
-    const double reste = v - double(t);
-    // Without branches: the fraction is as good as random, a branch on it
-    // mispredicted half the time.
-    return int(t + (reste >= 0.5) - (reste <= -0.5));
+    // The largest double below one half, added away from zero, then cut
+    // towards zero: halves go up, all below stay, with no branch on the
+    // fraction (as good as random) and one conversion.
+    return int(static_cast<long long>(v + std::copysign(0.49999999999999994, v)));
 }
 
 } // namespace vantrel

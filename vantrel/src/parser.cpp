@@ -541,11 +541,27 @@ struct AnalysesGardees {
     }
 };
 
+// Eight bytes a step: a text is hashed at every drawing of its formula.
 std::uint64_t empreinte(std::string_view s) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : s)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return h;
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = s.size() * k;
+    auto melange = [&](std::uint64_t w) {
+        h = (h ^ w) * k;
+        h ^= h >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        melange(w);
+    }
+    if (i < s.size()) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, s.data() + i, s.size() - i);
+        melange(w);
+    }
+    h *= k;
+    return h ^ (h >> 32);
 }
 
 } // namespace
