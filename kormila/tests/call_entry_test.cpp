@@ -45,6 +45,22 @@ protected:
             ValeurObjet(*f, s, ordreDeux ? kSuiteDeuxiemeTerme : kSuitePremierTerme);
         SlotValeur(*f, s, kSuiteTermeAvantCache) = ValeurObjet(*f, s, kSuitePremierTerme);
     }
+    // Writes a program of the bytes given as a record's, with that many
+    // constants of its own (1, 1.25, 1.5, ...).
+    void Programme(std::uint16_t record, const std::vector<std::uint8_t>& octets,
+                   int constantes = 0) {
+        auto& expr = f->ExpressionsObjets[record];
+        expr.DebutListe = static_cast<std::uint16_t>(f->ListesUtilisees + 1);
+        expr.LongueurListe = static_cast<std::uint8_t>(octets.size());
+        expr.NombreConstantesExpr = static_cast<std::uint8_t>(constantes);
+        if (constantes > 0)
+            expr.PremiereConstante = static_cast<std::uint16_t>(f->ConstantesUtilisees + 1);
+        expr.ExpressionConstante = false;
+        for (int n = 0; n < constantes; ++n)
+            f->PoolConstantes[++f->ConstantesUtilisees] = 1 + 0.25 * n;
+        std::copy(octets.begin(), octets.end(), &f->PoolListes[expr.DebutListe]);
+        f->ListesUtilisees = static_cast<std::uint16_t>(f->ListesUtilisees + octets.size());
+    }
     // An object whose expression is texte: a request of its value.
     void Appelant(std::string_view texte) {
         const int i = f.Ajoute(8, 89, "z", {0});
@@ -270,13 +286,7 @@ TEST_F(AppelsSuivis, ACallOfAnObjectPastTheListFails) {
                                            kCaseResultat,
                                            1,
                                            kPremiereCaseObjet};
-    auto& expr = f->ExpressionsObjets[e];
-    expr.DebutListe = static_cast<std::uint16_t>(f->ListesUtilisees + 1);
-    expr.LongueurListe = static_cast<std::uint8_t>(octets.size());
-    expr.NombreConstantesExpr = 0;
-    expr.ExpressionConstante = false;
-    std::copy(octets.begin(), octets.end(), &f->PoolListes[expr.DebutListe]);
-    f->ListesUtilisees = static_cast<std::uint16_t>(f->ListesUtilisees + octets.size());
+    Programme(e, octets);
     for (int fois = 0; fois < 2; ++fois) { // checked, then from the kept entry
         Compare(z, e, 0, 0);
         Real6 r1 = 0, r2 = 0;
@@ -293,22 +303,13 @@ TEST_F(AppelsSuivis, ACallIntoItsArgumentSlotReadsTheArgumentAsItWas) {
     const int fn = Fonction("f", "x;abs(x)+x");
     const int z = f.Ajoute(8, 89, "z", {0});
     const std::uint16_t e = DonneExpression(z, "x");
-    auto programme = [&](std::uint16_t record, const std::vector<std::uint8_t>& octets) {
-        auto& expr = f->ExpressionsObjets[record];
-        expr.DebutListe = static_cast<std::uint16_t>(f->ListesUtilisees + 1);
-        expr.LongueurListe = static_cast<std::uint8_t>(octets.size());
-        expr.NombreConstantesExpr = 0;
-        expr.ExpressionConstante = false;
-        std::copy(octets.begin(), octets.end(), &f->PoolListes[expr.DebutListe]);
-        f->ListesUtilisees = static_cast<std::uint16_t>(f->ListesUtilisees + octets.size());
-    };
     // f: abs(x) into the result, then the result plus x.
-    programme(IndiceExpression1(*f, fn),
+    Programme(IndiceExpression1(*f, fn),
               {kTypeReel, 0, 1, kTypeReel, 21, kCaseResultat, kPremiereCaseParametre, 31,
                kCaseResultat, kCaseResultat, kPremiereCaseParametre});
     // z: f(x) into x's slot, then that slot twice.
     const auto slotX = static_cast<std::uint8_t>(kPremiereCaseObjet);
-    programme(e, {kTypeReel, 2, 0, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(fn), 202,
+    Programme(e, {kTypeReel, 2, 0, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(fn), 202,
                   slotX, 1, slotX, 31, kCaseResultat, slotX, slotX});
     SlotValeur(*f, x, 1) = -3;
     for (int fois = 0; fois < 3; ++fois) { // checked, then from the kept entries
@@ -325,19 +326,6 @@ TEST_F(AppelsSuivis, ACallIntoItsArgumentSlotReadsTheArgumentAsItWas) {
 // sums need more than the slots left: loaded first then summed, or summed
 // first then loaded. Its calls are run as calls, each value read as it is.
 TEST_F(AppelsSuivis, AFunctionWithMoreValuesThanFreeSlotsIsCalled) {
-    auto programme = [&](std::uint16_t record, const std::vector<std::uint8_t>& octets,
-                         int constantes) {
-        auto& expr = f->ExpressionsObjets[record];
-        expr.DebutListe = static_cast<std::uint16_t>(f->ListesUtilisees + 1);
-        expr.LongueurListe = static_cast<std::uint8_t>(octets.size());
-        expr.NombreConstantesExpr = static_cast<std::uint8_t>(constantes);
-        expr.PremiereConstante = static_cast<std::uint16_t>(f->ConstantesUtilisees + 1);
-        expr.ExpressionConstante = false;
-        for (int n = 0; n < constantes; ++n)
-            f->PoolConstantes[++f->ConstantesUtilisees] = 1 + 0.25 * n;
-        std::copy(octets.begin(), octets.end(), &f->PoolListes[expr.DebutListe]);
-        f->ListesUtilisees = static_cast<std::uint16_t>(f->ListesUtilisees + octets.size());
-    };
     constexpr int kConstantes = kDerniereCaseConstante - kPremiereCaseConstante + 1;
     constexpr int kLibre = kPremiereCaseIntermediaire + 1;
     auto op = [](std::vector<std::uint8_t>& octets, int res, int s1, int s2) {
@@ -368,7 +356,7 @@ TEST_F(AppelsSuivis, AFunctionWithMoreValuesThanFreeSlotsIsCalled) {
                 op(octets, kLibre, c, c + 1);
             op(octets, kCaseResultat, kLibre, kLibre + 25);
         }
-        programme(IndiceExpression1(*f, fn), octets, kConstantes);
+        Programme(IndiceExpression1(*f, fn), octets, kConstantes);
         // The caller: 45 slots written from the first free one up, then f
         // of its constant. 53 slots are left above them; f needs 28 for its
         // constants and 26 for its sums.
@@ -378,7 +366,7 @@ TEST_F(AppelsSuivis, AFunctionWithMoreValuesThanFreeSlotsIsCalled) {
         for (int n = 0; n < 45; ++n)
             op(octets, kLibre + n, kPremiereCaseConstante, kPremiereCaseConstante);
         octets.insert(octets.end(), {201, kCaseResultat, 1, kPremiereCaseConstante});
-        programme(e, octets, 1);
+        Programme(e, octets, 1);
         for (int fois = 0; fois < 3; ++fois) { // checked, then from the kept entries
             Compare(z, e, 0, 0);
             if (HasFatalFailure())

@@ -33,24 +33,8 @@ TEST(BoxLines, RandomLinesGiveTheRegionClipsPixelsAndRows) {
         for (int n = 0; n < 4000; ++n) {
             // Long lines across the clip's edges, short ones, level and upright
             // ones, diagonals and points.
-            POINT a{xs(random), ys(random)}, b{xs(random), ys(random)};
-            switch (n % 6) {
-            case 1:
-                b = {a.x + near(random), a.y + near(random)};
-                break;
-            case 2:
-                b.y = a.y;
-                break;
-            case 3:
-                b.x = a.x;
-                break;
-            case 4:
-                b = {a.x + (b.y - a.y), b.y};
-                break;
-            case 5:
-                b = {a.x - (b.y - a.y), b.y};
-                break;
-            }
+            const POINT a{xs(random), ys(random)};
+            const POINT b = shaped_end(n % 6, a, {xs(random), ys(random)}, random, near);
             for (Surface* s : {&box_clip, &region_clip}) {
                 paint_background(s->fb);
                 MoveTo(s->dc, a.x, a.y);

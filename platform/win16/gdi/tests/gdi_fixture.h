@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,26 @@ inline void clip_box_or_region(HDC dc, const RECT& c, bool as_region) {
     }
     SelectClipRgn(dc, clip);
     DeleteObject(clip);
+}
+
+// The far end of a random test line from a, of one of six shapes: b as drawn
+// (0), a step or so away (1), level (2), upright (3), on either diagonal (4, 5).
+inline POINT shaped_end(int shape, POINT a, POINT b, std::mt19937& random,
+                        std::uniform_int_distribution<int>& near) {
+    switch (shape) {
+    case 1:
+        return {a.x + near(random), a.y + near(random)};
+    case 2:
+        return {b.x, a.y};
+    case 3:
+        return {a.x, b.y};
+    case 4:
+        return {a.x + (b.y - a.y), b.y};
+    case 5:
+        return {a.x - (b.y - a.y), b.y};
+    default:
+        return b;
+    }
 }
 
 // Fills the surface with a pattern no two neighbours share.

@@ -64,24 +64,8 @@ void draw_random_paths(Pair& p, std::mt19937& random, const std::string& context
         std::vector<POINT> pts{{xs(random), ys(random)}};
         for (int k = count(random); int(pts.size()) < k;) {
             const POINT a = pts.back();
-            POINT b{xs(random), ys(random)};
-            switch (kind(random)) {
-            case 1:
-                b = {a.x + near(random), a.y + near(random)};
-                break;
-            case 2:
-                b.y = a.y;
-                break;
-            case 3:
-                b.x = a.x;
-                break;
-            case 4:
-                b = {a.x + (b.y - a.y), b.y};
-                break;
-            default:
-                break;
-            }
-            pts.push_back(b);
+            const POINT b{xs(random), ys(random)};
+            pts.push_back(shaped_end(kind(random), a, b, random, near));
         }
         p.fresh();
         const bool as_polyline = n % 2;
