@@ -47,6 +47,13 @@ RowBuilder all_rows(double top, double bottom) {
                       int(std::min<double>(kCoordLimit, std::ceil(bottom) + 1)));
 }
 
+// Whether a styled pen's outline of box is taken whole (see all_rows): not for a
+// shape so large that its outline alone would fill memory.
+bool whole_outline(const RealPen& pen, const Box& box) {
+    return !pen.null && pen.style != PS_SOLID && box.r - box.l <= kWholeOutline &&
+           box.b - box.t <= kWholeOutline;
+}
+
 // Shapes that the pen frames and the brush fills.
 enum class Shape { Rect, Ellipse, RoundRect };
 
@@ -80,9 +87,7 @@ struct Framed {
 Framed framed_shape(const DeviceContext& dc, const RealPen& pen, Shape shape, Box box, double cw,
                     double ch, bool with_inside = true) {
     Framed f;
-    // Not for a shape so large that its outline alone would fill memory.
-    const bool whole = !pen.null && pen.style != PS_SOLID && box.r - box.l <= kWholeOutline &&
-                       box.b - box.t <= kWholeOutline;
+    const bool whole = whole_outline(pen, box);
     if (!pen.null && pen.width == 1 && shape == Shape::Ellipse) {
         // A thin outline straight from the ellipse's rows.
         ellipse_outline(whole ? all_rows(box.t, box.b) : rows_for(dc, box.t, box.b), box.l, box.t,
@@ -209,9 +214,15 @@ BOOL draw_shape(HDC h, MetaOp op, Shape shape, int l, int t, int r, int b, int c
         return TRUE;
     Framed f = framed_shape(*dc, pen, shape, box, sw, sh, filled);
     Region gaps;
-    if (!pen.null && pen.style != PS_SOLID)
+    if (!pen.null && pen.style != PS_SOLID) {
+        // An outline too large to take whole is only the clip's rows; its runs
+        // along them are cut to the clip too, or a flat one is dashed pixel by
+        // pixel over millions of columns nobody sees.
+        if (!whole_outline(pen, box))
+            f.frame = f.frame & dc->clip;
         f.frame = dash_outline(f.frame, pen.style, (box.l + box.r) / 2.0, (box.t + box.b) / 2.0,
                                std::numbers::pi, &gaps);
+    }
     paint_framed(*dc, pen, f, gaps);
     return TRUE;
 }
@@ -341,7 +352,7 @@ BOOL draw_arc(HDC h, MetaOp op, ArcKind kind, int l, int t, int r, int b, int xs
     // Only visible pixels are worth testing against the sweep; an open arc has no inside.
     // A dashed ring is found whole, so that its dashes start at the start radial.
     const bool styled = !pen.null && pen.style != PS_SOLID;
-    if (!styled)
+    if (!styled || !whole_outline(pen, box))
         whole.frame = whole.frame & dc->clip;
     if (kind != ArcKind::Arc)
         whole.inside = whole.inside & dc->clip;

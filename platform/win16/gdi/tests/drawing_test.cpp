@@ -201,6 +201,50 @@ TEST(Shapes, StyledPensDashOutlines) {
     DeleteObject(pen);
 }
 
+// Shapes far larger than the screen (a deep zoom) keep their dashes to the
+// part the clip shows: a flat ellipse 134 million pixels wide, whose top runs
+// across a small surface, draws its dash pattern there at once, on the solid
+// outline's pixels, instead of dashing millions of unseen pixels first.
+TEST(Shapes, StyledOutlinesOfHugeShapesDashWhatTheClipShows) {
+    const int l = -67108864, t = 10, r = 67108864, b = 200;
+    auto draw = [&](HDC h, int kind) {
+        switch (kind) {
+        case 0:
+            return Ellipse(h, l, t, r, b);
+        case 1:
+            return Arc(h, l, t, r, b, r, 100, l, 100);
+        case 2:
+            return Chord(h, l, t, r, b, r, 100, l, 100);
+        case 3:
+            return Pie(h, l, t, r, b, r, 100, l, 100);
+        case 4:
+            return Rectangle(h, l, t, r, b);
+        default:
+            return RoundRect(h, l, t, r, b, 40, 30);
+        }
+    };
+    for (int kind = 0; kind < 6; ++kind) {
+        Surface solid(96, 64), dashed(96, 64);
+        for (Surface* s : {&solid, &dashed}) {
+            SelectObject(s->dc, GetStockObject(NULL_BRUSH));
+            SetBkMode(s->dc, TRANSPARENT);
+            HPEN pen = CreatePen(s == &solid ? PS_SOLID : PS_DASHDOT, 1, RGB(0, 0, 0));
+            SelectObject(s->dc, pen);
+            EXPECT_TRUE(draw(s->dc, kind)) << kind;
+            SelectObject(s->dc, GetStockObject(BLACK_PEN));
+            DeleteObject(pen);
+        }
+        int off = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x)
+                off += dashed.fb.pixel(x, y) != 0xFFFFFF && solid.fb.pixel(x, y) == 0xFFFFFF;
+        EXPECT_EQ(off, 0) << kind;
+        EXPECT_GE(solid.inked(), 96) << kind;
+        EXPECT_GT(dashed.inked(), solid.inked() / 3) << kind;
+        EXPECT_LT(dashed.inked(), solid.inked()) << kind;
+    }
+}
+
 TEST(Shapes, RectangleWithTheNullPenLosesItsLastRowAndColumn) {
     Surface s(6, 5);
     SelectObject(s.dc, GetStockObject(BLACK_BRUSH));
