@@ -343,6 +343,28 @@ TEST_F(Edits, WordsWrapWithoutHorizontalScrolling) {
                   SendMessage(e, EM_LINEINDEX, WPARAM(n), 0));
 }
 
+// A word pushed to the next line by the tab after it (which then wraps alone)
+// comes back up when the tabs are cut: the index stays the one a fresh layout
+// of the same text gives, whatever the word's length.
+TEST_F(Edits, CuttingWhatWrappedAWordLetsItComeBackUp) {
+    for (int k = 1; k <= 30; ++k) {
+        const std::string text = "un " + std::string(std::size_t(k), 'x') + "\t\t\t\tz";
+        HWND e = Child("EDIT", text.c_str(), ES_MULTILINE, 0, 0, 120, 200, 1);
+        const int tab = 3 + k;
+        SendMessage(e, EM_SETSEL, 0, MAKELPARAM(tab, 0xFFFF));
+        SendMessage(e, WM_CUT, 0, 0);
+        const std::string after = Text(e);
+        ASSERT_EQ(after, text.substr(0, std::size_t(tab)));
+        HWND fresh = Child("EDIT", after.c_str(), ES_MULTILINE, 200, 0, 120, 200, 2);
+        const int lines = int(SendMessage(fresh, EM_GETLINECOUNT, 0, 0));
+        EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), lines) << k;
+        for (int n = 0; n < lines; ++n)
+            EXPECT_EQ(Line(e, n), Line(fresh, n)) << k << " line " << n;
+        DestroyWindow(fresh);
+        DestroyWindow(e);
+    }
+}
+
 TEST_F(Edits, DialogCodesLeaveEnterEscapeAndTabToTheDialog) {
     HWND single = Child("EDIT", "", WS_BORDER, 0, 0, 100, 24, 1);
     HWND multi = Child("EDIT", "", ES_MULTILINE, 0, 30, 100, 100, 2);

@@ -243,8 +243,12 @@ int Relayout(HWND hwnd, Edit& e, int pos, int removed, int inserted) {
     int wrap = WrapWidth(hwnd, e);
     int delta = inserted - removed;
     int first = LineOf(e, pos);
-    if (wrap && first > 0)
-        --first; // a shorter word may now fit on the line above
+    // A wrapped line ends where a character first does not fit, and that
+    // character may start the line after next (a word pushed down by a tab that
+    // then wraps alone): a change there may let a word fit two lines up, a
+    // change further in one line up.
+    if (wrap)
+        first = std::max(0, first - (pos == e.starts[std::size_t(first)] ? 2 : 1));
     std::vector<int> old_starts = std::move(e.starts), old_lengths = std::move(e.lengths);
     e.starts.assign(old_starts.begin(), old_starts.begin() + first + 1);
     e.lengths.assign(old_lengths.begin(), old_lengths.begin() + first);
