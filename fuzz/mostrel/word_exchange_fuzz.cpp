@@ -1,7 +1,7 @@
 // Takes outside bytes as the word processor's document, as a table file and
 // as a parameter file: the text read back is well formed and within its
 // limit and can be written again, tables are loaded whole or not at all,
-// lookups stay in their lines.
+// lookups stay in their lines, however long.
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -45,11 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChiTablesFree();
     ::unlink(bad.c_str());
 
-    // And as a parameter file.
+    // And as a parameter file: a value is read whole, however long, and stays
+    // within its line.
     const std::string par = fuzzing::InputFile("comp.par", data, size);
     if (std::FILE* f = std::fopen(par.c_str(), "r")) {
         for (const char* key : {"PICT", "CHI", "TRANSFER", "KEY1"})
-            if (auto v = ParamFileLookup(f, key); v && v->size() > 54)
+            if (auto v = ParamFileLookup(f, key);
+                v && (v->size() > size || v->find('\n') != std::string::npos))
                 std::abort();
         std::fclose(f);
     }
