@@ -112,6 +112,27 @@ TEST(Lines, DottedPenPhaseRunsOnAcrossSegments) {
     DeleteObject(pen);
 }
 
+// Draws with a thin black pen of the style, no brush and a transparent
+// background, then puts the stock objects back.
+template <class Draw> void OutlineWith(HDC dc, int style, Draw draw) {
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    SetBkMode(dc, TRANSPARENT);
+    HPEN pen = CreatePen(style, 1, RGB(0, 0, 0));
+    SelectObject(dc, pen);
+    draw(dc);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+// Pixels a dashed outline inks where the solid one leaves the surface white.
+int InkedOffTheSolidOutline(Surface& dashed, Surface& solid) {
+    int off = 0;
+    for (int y = 0; y < solid.fb.height(); ++y)
+        for (int x = 0; x < solid.fb.width(); ++x)
+            off += dashed.fb.pixel(x, y) != 0xFFFFFF && solid.fb.pixel(x, y) == 0xFFFFFF;
+    return off;
+}
+
 // A dotted or dashed thin pen dashes the outlines of shapes as it dashes lines:
 // each shape's dashed outline lies on its solid one and leaves about the pattern's
 // share of it out; the dashes fall in the same places when a clip shows only part
@@ -152,20 +173,9 @@ TEST(Shapes, StyledPensDashOutlines) {
     };
     for (const Case& c : cases) {
         Surface solid(200, 180), dashed(200, 180);
-        for (Surface* s : {&solid, &dashed}) {
-            SelectObject(s->dc, GetStockObject(NULL_BRUSH));
-            SetBkMode(s->dc, TRANSPARENT);
-            HPEN pen = CreatePen(s == &solid ? PS_SOLID : c.style, 1, RGB(0, 0, 0));
-            SelectObject(s->dc, pen);
-            draw(s->dc, c.kind);
-            SelectObject(s->dc, GetStockObject(BLACK_PEN));
-            DeleteObject(pen);
-        }
-        int off = 0;
-        for (int y = 0; y < 180; ++y)
-            for (int x = 0; x < 200; ++x)
-                off += dashed.fb.pixel(x, y) != 0xFFFFFF && solid.fb.pixel(x, y) == 0xFFFFFF;
-        EXPECT_EQ(off, 0) << c.kind;
+        for (Surface* s : {&solid, &dashed})
+            OutlineWith(s->dc, s == &solid ? PS_SOLID : c.style, [&](HDC h) { draw(h, c.kind); });
+        EXPECT_EQ(InkedOffTheSolidOutline(dashed, solid), 0) << c.kind;
         const double share = double(dashed.inked()) / solid.inked();
         EXPECT_GT(share, c.low) << c.kind;
         EXPECT_LT(share, c.high) << c.kind;
@@ -174,13 +184,7 @@ TEST(Shapes, StyledPensDashOutlines) {
         host::FrameBuffer part(200, 180, 0xFFFFFF);
         RECT quarter{100, 90, 200, 180};
         HDC dc = win16::CreateSurfaceDC(part, {0, 0}, {&quarter, 1});
-        SelectObject(dc, GetStockObject(NULL_BRUSH));
-        SetBkMode(dc, TRANSPARENT);
-        HPEN pen = CreatePen(c.style, 1, RGB(0, 0, 0));
-        SelectObject(dc, pen);
-        draw(dc, c.kind);
-        SelectObject(dc, GetStockObject(BLACK_PEN));
-        DeleteObject(pen);
+        OutlineWith(dc, c.style, [&](HDC h) { draw(h, c.kind); });
         DeleteDC(dc);
         int moved = 0;
         for (int y = 90; y < 180; ++y)
@@ -225,20 +229,10 @@ TEST(Shapes, StyledOutlinesOfHugeShapesDashWhatTheClipShows) {
     };
     for (int kind = 0; kind < 6; ++kind) {
         Surface solid(96, 64), dashed(96, 64);
-        for (Surface* s : {&solid, &dashed}) {
-            SelectObject(s->dc, GetStockObject(NULL_BRUSH));
-            SetBkMode(s->dc, TRANSPARENT);
-            HPEN pen = CreatePen(s == &solid ? PS_SOLID : PS_DASHDOT, 1, RGB(0, 0, 0));
-            SelectObject(s->dc, pen);
-            EXPECT_TRUE(draw(s->dc, kind)) << kind;
-            SelectObject(s->dc, GetStockObject(BLACK_PEN));
-            DeleteObject(pen);
-        }
-        int off = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 96; ++x)
-                off += dashed.fb.pixel(x, y) != 0xFFFFFF && solid.fb.pixel(x, y) == 0xFFFFFF;
-        EXPECT_EQ(off, 0) << kind;
+        for (Surface* s : {&solid, &dashed})
+            OutlineWith(s->dc, s == &solid ? PS_SOLID : PS_DASHDOT,
+                        [&](HDC h) { EXPECT_TRUE(draw(h, kind)) << kind; });
+        EXPECT_EQ(InkedOffTheSolidOutline(dashed, solid), 0) << kind;
         EXPECT_GE(solid.inked(), 96) << kind;
         EXPECT_GT(dashed.inked(), solid.inked() / 3) << kind;
         EXPECT_LT(dashed.inked(), solid.inked()) << kind;
