@@ -34,6 +34,21 @@ public:
             return v + 40;
         }
     }
+    // Several values read in order: the arguments of one call are evaluated in
+    // no set order, so an input would mean one thing to one compiler and
+    // another to the next.
+    template <std::size_t N> std::array<int, N> coords() {
+        std::array<int, N> v;
+        for (int& x : v)
+            x = coord();
+        return v;
+    }
+    template <std::size_t N> std::array<std::uint8_t, N> bytes() {
+        std::array<std::uint8_t, N> v;
+        for (std::uint8_t& x : v)
+            x = byte();
+        return v;
+    }
 
 private:
     const std::uint8_t* data_;
@@ -58,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int steps = 0;
     while (in.more() && steps++ < 200) {
         HDC dc = dcs[in.byte() % dcs.size()];
-        int a = in.coord(), b = in.coord(), c = in.coord(), d = in.coord();
+        auto [a, b, c, d] = in.coords<4>();
         switch (in.byte() % 30) {
         case 0:
             MoveTo(dc, a, b), LineTo(dc, c, d);
@@ -69,18 +84,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 2:
             Ellipse(dc, a, b, c, d);
             break;
-        case 3:
-            Arc(dc, a, b, c, d, in.coord(), in.coord(), in.coord(), in.coord());
+        case 3: {
+            const auto [e, f, g, h] = in.coords<4>();
+            Arc(dc, a, b, c, d, e, f, g, h);
             break;
-        case 4:
-            Pie(dc, a, b, c, d, in.coord(), in.coord(), in.coord(), in.coord());
+        }
+        case 4: {
+            const auto [e, f, g, h] = in.coords<4>();
+            Pie(dc, a, b, c, d, e, f, g, h);
             break;
-        case 5:
-            Chord(dc, a, b, c, d, in.coord(), in.coord(), in.coord(), in.coord());
+        }
+        case 5: {
+            const auto [e, f, g, h] = in.coords<4>();
+            Chord(dc, a, b, c, d, e, f, g, h);
             break;
-        case 6:
-            RoundRect(dc, a, b, c, d, in.coord(), in.coord());
+        }
+        case 6: {
+            const auto [e, f] = in.coords<2>();
+            RoundRect(dc, a, b, c, d, e, f);
             break;
+        }
         case 7: {
             POINT pts[5] = {{a, b}, {c, d}, {in.coord(), in.coord()}, {a, d}, {c, b}};
             if (in.byte() & 1)
@@ -89,19 +112,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Polyline(dc, pts, 1 + in.byte() % 5);
             break;
         }
-        case 8:
+        case 8: {
+            const auto [style, wide] = in.bytes<2>();
             objects.push_back(reinterpret_cast<HGDIOBJ>(
-                CreatePen(in.byte() % 8, (in.byte() & 1) ? a : a % 40, RGB(a, b, c))));
+                CreatePen(style % 8, (wide & 1) ? a : a % 40, RGB(a, b, c))));
             break;
+        }
         case 9:
             objects.push_back(
                 reinterpret_cast<HGDIOBJ>(CreateHatchBrush(in.byte() % 7, RGB(b, c, d))));
             break;
         case 10: {
-            HFONT f = CreateFont((in.byte() & 1) ? a : a % 300, (in.byte() & 1) ? b : b % 100, 0, 0,
-                                 in.byte() * 4, in.byte() & 1, in.byte() & 1, in.byte() & 1, 0,
-                                 OUT_TT_PRECIS, 0, PROOF_QUALITY, VARIABLE_PITCH,
-                                 (in.byte() & 1) ? "Symbol" : "Arial");
+            const auto [tall, wide, weight, italic, underline, strike, symbol] = in.bytes<7>();
+            HFONT f =
+                CreateFont((tall & 1) ? a : a % 300, (wide & 1) ? b : b % 100, 0, 0, weight * 4,
+                           italic & 1, underline & 1, strike & 1, 0, OUT_TT_PRECIS, 0,
+                           PROOF_QUALITY, VARIABLE_PITCH, (symbol & 1) ? "Symbol" : "Arial");
             objects.push_back(reinterpret_cast<HGDIOBJ>(f));
             break;
         }
@@ -122,8 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             SetMapMode(dc, in.byte() % 10);
             SetWindowExt(dc, a, b);
             SetViewportExt(dc, c, d);
-            SetWindowOrg(dc, in.coord(), in.coord());
-            break;
+            {
+                const auto [x, y] = in.coords<2>();
+                SetWindowOrg(dc, x, y);
+                break;
+            }
         case 16: {
             char text[8];
             for (char& ch : text)
@@ -144,9 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 20:
             RestoreDC(dc, int(std::int8_t(in.byte())));
             break;
-        case 21:
-            BitBlt(dc, a, b, c, d, dcs[in.byte() % dcs.size()], in.coord(), in.coord(), SRCCOPY);
+        case 21: {
+            const HDC from = dcs[in.byte() % dcs.size()];
+            const auto [x, y] = in.coords<2>();
+            BitBlt(dc, a, b, c, d, from, x, y, SRCCOPY);
             break;
+        }
         case 22: {
             RECT r{a, b, c, d};
             DrawText(dc, "un deux\ntrois", -1, &r, in.byte());
@@ -154,8 +186,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 24: {
             static const DWORD rops[] = {SRCCOPY, SRCINVERT, SRCAND, SRCPAINT, PATCOPY, DSTINVERT};
-            StretchBlt(dc, a, b, c, d, dcs[in.byte() % dcs.size()], in.coord(), in.coord(),
-                       in.coord(), in.coord(), rops[in.byte() % 6]);
+            const HDC from = dcs[in.byte() % dcs.size()];
+            const auto [x, y, w, h] = in.coords<4>();
+            StretchBlt(dc, a, b, c, d, from, x, y, w, h, rops[in.byte() % 6]);
             break;
         }
         case 25: {
@@ -173,12 +206,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 0:
                 r = CreateEllipticRgn(a, b, c, d);
                 break;
-            case 1:
-                r = CreateRoundRectRgn(a, b, c, d, in.coord() % 4000, in.coord() % 4000);
+            case 1: {
+                const auto [w, h] = in.coords<2>();
+                r = CreateRoundRectRgn(a, b, c, d, w % 4000, h % 4000);
                 break;
-            default:
-                r = CreatePolygonRgn(pts, in.byte() % 4, in.byte() & 1 ? WINDING : ALTERNATE);
-                break;
+            }
+            default: {
+                const auto [n, mode] = in.bytes<2>();
+                r = CreatePolygonRgn(pts, n % 4, mode & 1 ? WINDING : ALTERNATE);
+            } break;
             }
             objects.push_back(reinterpret_cast<HGDIOBJ>(r));
             break;
@@ -186,8 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 27:
             if (!objects.empty()) {
                 auto pick = [&] { return HRGN(objects[in.byte() % objects.size()]); };
-                HRGN r = pick();
-                CombineRgn(r, pick(), pick(), in.byte() % 6);
+                const HRGN r = pick(), r1 = pick(), r2 = pick();
+                CombineRgn(r, r1, r2, in.byte() % 6);
                 OffsetRgn(r, a, b);
                 HBRUSH brush = HBRUSH(objects[in.byte() % objects.size()]);
                 FillRgn(dc, r, brush);
@@ -209,10 +245,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             int dx[4] = {a, b, c, d};
             RECT r{in.coord(), in.coord(), in.coord(), in.coord()};
             ScaleViewportExt(dc, a, b, c, d);
-            ScaleWindowExt(dc, in.coord(), in.coord(), in.coord(), in.coord());
+            const auto [e, f, g, h] = in.coords<4>();
+            ScaleWindowExt(dc, e, f, g, h);
             SetBrushOrg(dc, a, c);
-            ExtTextOut(dc, b, d, in.byte() % 8, in.byte() & 1 ? &r : nullptr, text, in.byte() % 5,
-                       in.byte() & 1 ? dx : nullptr);
+            const auto [options, clip, n, spaced] = in.bytes<4>();
+            ExtTextOut(dc, b, d, options % 8, clip & 1 ? &r : nullptr, text, n % 5,
+                       spaced & 1 ? dx : nullptr);
             break;
         }
         default:
