@@ -18,7 +18,12 @@ struct Reader {
     std::size_t size, at = 0;
     bool more() const { return at < size; }
     std::uint8_t byte() { return at < size ? data[at++] : 0; }
-    std::int16_t word() { return std::int16_t(byte() | byte() << 8); }
+    // Operands and arguments are evaluated in no set order: each value is read
+    // on its own, so that an input means the same calls to every compiler.
+    std::int16_t word() {
+        const int low = byte();
+        return std::int16_t(low | byte() << 8);
+    }
     // Sizes are kept small so that one input stays quick; coordinates are not.
     std::int16_t small() { return std::int16_t(std::int8_t(byte())); }
 };
@@ -54,39 +59,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (auto& b : bytes)
                 b = in.byte();
             std::span<const std::uint8_t> glyphs(font);
-            driver.Call({number, sub}, {words, bytes, glyphs.first(in.byte() % 2 ? 40 : font.size())});
+            driver.Call({number, sub},
+                        {words, bytes, glyphs.first(in.byte() % 2 ? 40 : font.size())});
             continue;
         }
         std::vector<std::uint8_t> buffer(in.byte() % 64);
         for (auto& b : buffer)
             b = in.byte();
         switch (what % 7) {
-        case 0:
-            driver.DrvConicArc({in.word(), in.word()}, in.small(), in.small(), in.small(),
-                               std::int32_t(in.word()) * in.byte(),
-                               {in.word(), in.word(), in.word(), in.word()},
-                               {in.small(), in.small()}, {in.small(), in.small()});
+        case 0: {
+            const std::int16_t x = in.word(), y = in.word();
+            const std::int16_t a = in.small(), b = in.small(), c = in.small();
+            const std::int32_t w = in.word();
+            const std::int32_t k = w * in.byte();
+            const std::int16_t l = in.word(), t = in.word(), r = in.word(), bo = in.word();
+            const std::int16_t s1 = in.small(), s2 = in.small(), e1 = in.small(), e2 = in.small();
+            driver.DrvConicArc({x, y}, a, b, c, k, {l, t, r, bo}, {s1, s2}, {e1, e2});
             break;
+        }
         case 1:
             driver.DrvRegionBegin(in.byte() & 1);
             break;
-        case 2:
-            driver.DrvRegionFill(in.word(), in.word());
+        case 2: {
+            const std::int16_t x = in.word(), y = in.word();
+            driver.DrvRegionFill(x, y);
             break;
+        }
         case 3:
             driver.DrvPcxHeader();
             driver.SetPcxRow(in.word());
             driver.DrvPcxLine();
             break;
-        case 4:
-            if (in.byte() & 1)
+        case 4: {
+            if (in.byte() & 1) {
                 driver.DrvPutOpaque();
-            else
-                driver.DrvPutTransparent(in.byte(), in.byte());
-            driver.DrvPutPlanar(buffer, std::uint32_t(in.word()) << 16 | std::uint16_t(in.word()),
-                                in.small(), in.small(), in.word(), in.word(), in.small(),
-                                in.small());
+            } else {
+                const std::uint8_t a = in.byte(), b = in.byte();
+                driver.DrvPutTransparent(a, b);
+            }
+            const std::uint32_t high = std::uint16_t(in.word());
+            const std::uint32_t at = high << 16 | std::uint16_t(in.word());
+            const std::int16_t a = in.small(), b = in.small(), c = in.word(), d = in.word(),
+                               e = in.small(), f = in.small();
+            driver.DrvPutPlanar(buffer, at, a, b, c, d, e, f);
             break;
+        }
         case 5: {
             mostrel::DrvPlaneCopyRecord r{in.small(), in.small(), in.small(), in.small(),
                                           in.small(), in.small(), in.small(), in.small(),
