@@ -26,7 +26,8 @@ public:
         somme();
         relation();
         avance();
-        if (courant() != code::Fin)
+        // A 0xFF typed in the text is not the end: what follows it is text left over.
+        if (courant() != code::Fin || position_ < t_.size())
             erreur(17);
         if (sansErreur_ && nombre_ > 0) {
             a_.racine = pile_[0];
