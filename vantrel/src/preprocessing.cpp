@@ -78,6 +78,17 @@ void suit_guillemets(std::uint8_t c, int& profondeur) {
         --profondeur;
 }
 
+// At dist or vec, moves i onto the ")" that ends their point names, which stay
+// as typed: a point E or I is not a keyword nor a variable there.
+bool saute_points(const String255& t, std::size_t& i) {
+    const std::uint8_t c = at(t, i);
+    if (c != code::PremiereFonction + fonction::Dist && c != code::Vecteur)
+        return false;
+    while (i < t.size() && t[i] != ')')
+        ++i;
+    return true;
+}
+
 bool est_lettre(std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -143,6 +154,7 @@ int longueur_visible(std::string_view s) {
 void remplace_mots_cles(TexteCode& p) {
     String255& t = p.texte;
     int profondeur = 0;
+    bool points = false; // inside the point names of dist or vec: kept as typed
     std::size_t i = 0;
     while (i < t.size()) {
         const std::uint8_t c = at(t, i);
@@ -150,21 +162,30 @@ void remplace_mots_cles(TexteCode& p) {
             t.erase(i, 1);
             continue;
         }
+        std::size_t pas = 1;
         if (c == 0xAB) {
             t.set(i, char(code::GuillemetOuvrant));
             ++profondeur;
         } else if (c == 0xBB) {
             t.set(i, char(code::GuillemetFermant));
             --profondeur;
+        } else if (points) {
+            points = c != ')';
+        } else if (profondeur == 0 && trouve_minuscule(t, i, kNomsFonctions[fonction::Dist])) {
+            points = true;
+            pas = kNomsFonctions[fonction::Dist].size();
         } else if (profondeur == 0 && kDebutsMots[static_cast<std::uint8_t>(minuscule(char(c)))]) {
             for (std::size_t k = 0; k < kMotsSource.size(); ++k) {
                 if (trouve_minuscule(t, i, kMotsSource[k])) {
                     remplace(p, i, kMotsSource[k].size(), kMotsCodes[k]);
+                    // Not scanned again: "pii" is pi times i.
+                    pas = kMotsCodes[k].size();
+                    points = kMotsCodes[k][0] == char(code::Vecteur);
                     break;
                 }
             }
         }
-        ++i;
+        i += pas;
     }
 }
 
@@ -242,6 +263,8 @@ void code_fonctions(TexteCode& p) {
                 }
             }
         }
+        if (saute_points(t, i))
+            continue;
         const auto& uf = p.noms.fonctions;
         for (std::size_t k = 0; k < uf.size() && !uf[k].empty(); ++k) {
             if (i < t.size() && t[i] == uf[k][0] &&
@@ -258,6 +281,8 @@ void code_variables(TexteCode& p) {
     String255& t = p.texte;
     const auto& v = p.noms.variables;
     for (std::size_t i = 0; i < t.size(); ++i) {
+        if (saute_points(t, i))
+            continue;
         for (std::size_t k = 0; k < v.size() && !v[k].empty(); ++k) {
             if (t[i] == v[k][0] && t.view().substr(i, v[k].size()) == v[k].view()) {
                 const char code = char(k);

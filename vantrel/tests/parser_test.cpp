@@ -198,13 +198,8 @@ TEST(Analyseur, DeclarationsSeenThroughTheExport) {
         {"a+b;s:a,,b", 0, {"~p", "b", "a", ""}, {}, "(+ a b)"},
         // A 26th function is ignored.
         {"1" + vingtSix, 0, {"~p", ""}, vingtCinq, "1"},
-        // A declared name is coded inside the points of dist too.
-        {"dist(AB);s:A",
-         0,
-         {"~p", "A"},
-         {},
-         "dist(pts:\x01"
-         "B)"},
+        // The points of dist keep their names, even a declared one.
+        {"dist(AB);s:A", 0, {"~p", "A"}, {}, "dist(pts:AB)"},
         {"(a,b)", 11, {}, {}, ""},
         {"1.2.3+(a<b)^2", 4, {}, {}, ""},
     };

@@ -40,8 +40,8 @@ TEST(Pretraitement, CodesTheTextAsTheParserReadsIt) {
         {"a>=b et c<>d", "<04><F2><03><F4><02><F7><01><FF>", 0},
         // Keywords are found inside words: "beta" holds "et".
         {"beta", "<02><F4><01><FF>", 0},
-        // The scan goes on inside the inserted text: "pii" gives "~~p".
-        {"pii", "<00>*<02><FF>", 0},
+        // The inserted text is not scanned again: "pii" is pi times i.
+        {"pii", "<00>*<01><FF>", 0},
         {"infini", "<00><FF>", 0},
         {"a\xA7"
          "b",
