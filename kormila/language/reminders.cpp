@@ -112,8 +112,9 @@ std::string PhraseObjetSansAttributs(const Figure& f, int i) {
         std::string texte = Chaine(modele);
         if (modele == 2084 || modele == 2085)
             Remplace(texte, "rho", "\\~r;s:~r\\", true);
-        // Lists of reminders are shown as counted texts: a longer list is cut.
-        phrase = RemplitArgumentsLong(texte, std::string_view(liste).substr(0, 255));
+        // The list is used whole, so that the own name (last) fills its
+        // placeholder; the sentence is cut at the end.
+        phrase = RemplitArgumentsLong(texte, liste);
         if (marque)
             phrase += " (" + Chaine(2303) + ")";
     }
