@@ -257,6 +257,31 @@ public:
     }
 };
 
+// The degrees button is down while the engine is in degrees, whatever let
+// it up: the start of the modal run, a frame losing the focus, a press the
+// error state ignored.
+class DegreesButton : public String {
+public:
+    using String::String;
+    void HandleEvent(Event& event) override {
+        String::HandleEvent(event);
+        Follow();
+    }
+    void OwnerDeactivated() override {
+        String::OwnerDeactivated();
+        Follow();
+    }
+
+private:
+    void Follow() {
+        const std::uint8_t down = Calc().degrees ? 1 : 0;
+        if (pressed != down) {
+            pressed = down;
+            WinInvalidate(this, nullptr);
+        }
+    }
+};
+
 void ShowDisplay() {
     Text* t = gCalcWindow.display;
     if (!t || !t->buffer)
@@ -305,10 +330,12 @@ Control* CalcWindowBuild() {
     gCalcWindow.display = new CalcDisplay("Display", 0, kDockTop);
     WinInsert(frame, gCalcWindow.display);
     for (const char* name : names) {
-        auto* button = new String(name, "BtnCalc", 0, Pressed);
+        const bool shows_degrees = radians && std::strcmp(radians, name) == 0;
+        auto* button = shows_degrees ? new DegreesButton(name, "BtnCalc", 0, Pressed)
+                                     : new String(name, "BtnCalc", 0, Pressed);
         WinInsert(frame, button);
         gCalcWindow.buttons.push_back(button);
-        if (radians && std::strcmp(radians, name) == 0) {
+        if (shows_degrees) {
             gCalcWindow.degrees = button;
             button->kind |= kButtonSticky;
         }

@@ -293,3 +293,142 @@ TEST(CalculatorKeys, EachKeyAsTheUserSeesIt) {
 
 } // namespace
 } // namespace mostrel::editor
+
+namespace mostrel::editor {
+namespace {
+
+// More sequences as a user keys them: number formats, operand order, the
+// parenthesis levels, each function and mode, the memory keys and the
+// errors; the display after each step, trimmed ("!" is the error text).
+TEST(CalculatorKeys, SequencesThroughEveryKey) {
+    constexpr int P = kCalcPlus, M = kCalcMinus, T = kCalcTimes, D = kCalcDivide, Q = kCalcEquals,
+                  O = kCalcOpen, C = kCalcClose, E = kCalcE, Pt = kCalcPoint, Inv = kCalcInverse,
+                  Hyp = kCalcHyperbolic, Deg = kCalcDegrees, CA = kCalcClearAll, Neg = kCalcNegate,
+                  Pow = kCalcPower, MS = kCalcMemSet, MR = kCalcMemRecall;
+    struct Step {
+        std::vector<int> keys;
+        std::string shown;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Step> steps;
+    } rows[] = {
+        {"two thirds", {{{2, D, 3, Q}, "0.66666666666667"}}},
+        {"a large result", {{{1, E, 2, 0, Q}, "1E+20"}}},
+        {"small results", {{{1, E, M, 5, Q}, "1E-05"}, {{1, E, M, 4, Q}, "0.0001"}}},
+        {"fifteen digits",
+         {{{1, E, 1, 5, Q}, "1E+15"}, {std::vector<int>(14, 9), ""}, {{Q}, "99999999999999"}}},
+        {"the widest value fills the display",
+         {{{1, Pt, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, E, 1, 0, 0, Neg},
+           "-1.2345678901235E+100"}}},
+        {"10 to the half", {{{0, Pt, 5, kCalcTenPow}, "3.1622776601684"}}},
+        {"codes beyond the keys", {{{5, Q, 41, 255}, "5"}}},
+        {"zeros inside a number", {{{1, 0, 0}, "100"}}},
+        {"21 digits read as one number",
+         {{{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2},
+           "123456789012345678901"},
+          {{Q}, "1.2345678901235E+20"}}},
+        {"a point first after a result", {{{2, P, 3, Q, Pt, 5}, ".5"}, {{Q}, "0.5"}}},
+        {"no point right after E", {{{1, E, Pt, 3}, "1E3"}}},
+        {"E after the fraction", {{{1, Pt, 5, E, 2, Q}, "150"}}},
+        {"a negative exponent", {{{1, E, M, 3}, "1E-3"}, {{Q}, "0.001"}}},
+        {"after an exponent digit - subtracts", {{{1, E, 3, M, 1, Q}, "999"}}},
+        {"E alone reads as nothing", {{{CA, E, 3, Q}, "0"}}},
+        {"a point alone reads as nothing", {{{CA, Pt, Q}, "0"}}},
+        {"operands in order",
+         {{{7, M, 2, Q}, "5"},
+          {{6, T, 7, Q}, "42"},
+          {{8, D, 2, Q}, "4"},
+          {{2, M, 7, Q}, "-5"},
+          {{2, D, 8, Q}, "0.25"}}},
+        {"the base first", {{{1, 0, Pow, 2, Q}, "100"}}},
+        {"= alone", {{{5, Q}, "5"}}},
+        {"two operators: the first applies to the shown value", {{{2, P, T, 3, Q}, "12"}}},
+        {"a chain", {{{1, P, 2, P}, "3"}, {{3, P}, "6"}, {{4, Q}, "10"}}},
+        {"tenths", {{{0, Pt, 1, P, 0, Pt, 2, Q}, "0.3"}}},
+        {"negate while typing ends the entry", {{{1, 2, Neg}, "-12"}, {{3}, "3"}}},
+        {"negate in the exponent negates the number", {{{1, E, 5, Neg}, "-100000"}}},
+        {"a product in parentheses", {{{2, T, O, 3, P, 4, C, Q}, "14"}}},
+        {"a close at level 0 after =",
+         {{{2, T, O, 3, P, 4, Q}, "14"}, {{C}, "14"}, {{P, 1, Q}, "15"}}},
+        {"opens past the tenth level",
+         {{{O, O, O, O, O, O, O, O, O, O, O, O, 2, P, 3, C}, "5"}, {{Q}, "5"}}},
+        {"a new level starts with no operation", {{{2, P, O, 5, C, Q}, "7"}}},
+        {"clear-all leaves the levels", {{{O, O, 2, P, CA, 3, C, Q}, "3"}}},
+        {"natural logarithm of 10", {{{1, 0, Inv, kCalcExp}, "2.302585092994"}}},
+        {"sine of pi in radians", {{{kCalcPi, kCalcSin}, "1.2246467991474E-16"}}},
+        {"0 after a result clears the inverse",
+         {{{Deg, 5, Q, Inv, 0, Pt, 5, kCalcSin}, "0.0087265354983739"},
+          {{Inv, Pt, 5, kCalcSin}, "30"}}},
+        {"cosine and tangent in degrees",
+         {{{Deg, 6, 0, kCalcCos}, "0.5"}, {{4, 5, kCalcTan}, "1"}}},
+        {"tangent of 90 degrees", {{{Deg, 9, 0, kCalcTan}, "1.6331239353195E+16"}}},
+        {"arc tangent in radians", {{{1, Inv, kCalcTan}, "0.78539816339745"}}},
+        {"hyperbolic cosine and tangent",
+         {{{1, Hyp, kCalcCos}, "1.5430806348152"}, {{1, Hyp, kCalcTan}, "0.76159415595576"}}},
+        {"a result clears the inverse",
+         {{{0, Pt, 5, Inv, kCalcSin}, "0.5235987755983"}, {{Pt, 5, kCalcSin}, "0.4794255386042"}}},
+        {"an operation clears the inverse",
+         {{{CA, Inv, 2, P, Pt, 5, kCalcSin}, "0.4794255386042"}}},
+        {"inverse twice", {{{0, Pt, 5, Inv, Inv, kCalcSin}, "0.4794255386042"}}},
+        {"degrees stay",
+         {{{Deg, 3, 0, kCalcSin, Q}, "0.5"},
+          {{3, 0, kCalcSin}, "0.5"},
+          {{Deg, 9, 0, kCalcSin}, "0.89399666360056"}}},
+        {"clear-all keeps degrees", {{{Deg, CA, 3, 0, kCalcSin}, "0.5"}}},
+        {"memory set reads the entry", {{{CA, 5, MS, MR}, "5"}}},
+        {"memory set after a result", {{{2, P, 3, Q, MS}, "5"}, {{9, MR}, "5"}}},
+        {"memory minus", {{{1, 0, MS, 4, kCalcMemSub, MR}, "6"}}},
+        {"memory divided by x", {{{1, 2, MS, 4, kCalcMemDivide, MR}, "3"}}},
+        {"exchange", {{{3, MS, 7, kCalcSwap}, "3"}, {{MR}, "7"}}},
+        {"clear-entry keeps the memory", {{{5, MS, kCalcClearEntry, MR}, "5"}}},
+        {"0 / 0", {{{0, D, 0, Q}, "!"}}},
+        {"decimal logarithm of 0", {{{0, Inv, kCalcTenPow}, "!"}}},
+        {"arc cosine beyond 1", {{{2, Inv, kCalcCos}, "!"}}},
+        {"overflow of a product", {{{1, E, 3, 0, 8, T, 1, 0, Q}, "!"}}},
+        {"negative base, fraction power", {{{8, Neg, Pow, 0, Pt, 5, Q}, "!"}}},
+        {"negative base, whole power", {{{2, Neg, Pow, 2, Q}, "4"}}},
+        {"0 to a negative power", {{{0, Pow, 1, Neg, Q}, "!"}}},
+        {"underflow is 0", {{{1, 0, 0, 0, Neg, kCalcExp}, "0"}}},
+        {"overflow inside a chain",
+         {{{1, E, 3, 0, 8, P, 1, E, 3, 0, 8, T}, "!"}, {{1, 0, Q, CA}, "0"}}},
+    };
+    const std::string error = "\x8E\x98\x88\x81\x8A\x80";
+    for (const Row& row : rows) {
+        Calculator c;
+        int n = 0;
+        for (const Step& step : row.steps) {
+            for (int k : step.keys)
+                CalcKey(c, k);
+            ++n;
+            if (!step.shown.empty()) {
+                EXPECT_EQ(Trim(c.display), step.shown == "!" ? error : step.shown)
+                    << row.what << ", step " << n;
+            }
+        }
+    }
+}
+
+// In the error state no key but clear-all changes anything.
+TEST(CalculatorKeys, ErrorIgnoresEveryOtherKey) {
+    for (int code = 0; code <= 40; ++code) {
+        if (code == kCalcClearAll)
+            continue;
+        Calculator c;
+        for (int k : {7, int(kCalcMemSet), int(kCalcDegrees), int(kCalcInverse), 1,
+                      int(kCalcDivide), 0, int(kCalcEquals)})
+            CalcKey(c, k);
+        ASSERT_TRUE(c.error);
+        const Calculator before = c;
+        CalcKey(c, code);
+        EXPECT_EQ(c.display, before.display) << code;
+        EXPECT_EQ(c.memory, 7) << code;
+        EXPECT_EQ(c.level, 0) << code;
+        EXPECT_TRUE(c.degrees) << code;
+        EXPECT_EQ(c.inverse, before.inverse) << code;
+        EXPECT_TRUE(c.error) << code;
+    }
+}
+
+} // namespace
+} // namespace mostrel::editor

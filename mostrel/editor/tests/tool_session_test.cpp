@@ -360,6 +360,60 @@ TEST_F(ToolSessionTest, CalculatorWithoutAPictureAndItsPauseBetweenKeys) {
     ASSERT_EQ(Run({}), 0);
 }
 
+// The shipped buttons reach every key code, and the degrees button shows the
+// engine's mode: pressed when the window opens with degrees on, and still so
+// after a press the error state ignores.
+TEST_F(ToolSessionTest, CalculatorButtonsReachEveryKeyAndShowTheDegrees) {
+    Calc() = Calculator{};
+    Calc().degrees = true;
+    Command("_Calcul");
+    Shot("calc_opened_in_degrees");
+    auto degrees_button = [] {
+        auto* frame = static_cast<Control*>(WinFindByName(Desktop(), "Calc"));
+        Window* b = frame ? WinFindByName(frame, "BRad") : nullptr;
+        return static_cast<String*>(b);
+    };
+    Check([&] {
+        auto* frame = static_cast<Control*>(WinFindByName(Desktop(), "Calc"));
+        ASSERT_NE(frame, nullptr);
+        std::set<int> codes;
+        for (Window* w = frame->first; w; w = w->next)
+            if (std::string(w->context.class_name) == "BtnCalc")
+                codes.insert(static_cast<Button*>(w)->value);
+        EXPECT_EQ(codes.size(), 41u);
+        EXPECT_EQ(*codes.begin(), 0);
+        EXPECT_EQ(*codes.rbegin(), 40);
+        String* rad = degrees_button();
+        ASSERT_NE(rad, nullptr);
+        EXPECT_EQ(rad->pressed, 1);
+        ASSERT_EQ(rad->texts.size(), 2u);
+        EXPECT_EQ(rad->text, rad->texts[1]);
+    });
+    for (char c : std::string("1/0="))
+        Press(std::string(1, c));
+    Check([] { ASSERT_TRUE(Calc().error); });
+    RsrContext root{"Control", "Display", nullptr, nullptr};
+    RsrContext frame{"Control", "Calc", &root, nullptr};
+    RsrContext b{"BtnCalc", "BRad", &frame, nullptr};
+    const auto f = RsrRect(&frame, nullptr, "Region");
+    const auto r = RsrRect(&b, nullptr, "Region");
+    RsrCacheReset();
+    ASSERT_TRUE(f && r);
+    Click(f->x1 + 1 + (r->x1 + r->x2) / 2, f->y1 + 1 + (r->y1 + r->y2) / 2);
+    display.wait(200);
+    Shot("calc_degrees_in_error");
+    Check([&] {
+        EXPECT_TRUE(Calc().degrees);
+        String* rad = degrees_button();
+        ASSERT_NE(rad, nullptr);
+        EXPECT_EQ(rad->pressed, 1);
+        EXPECT_EQ(rad->text, rad->texts[1]);
+    });
+    Key(Escape);
+    ASSERT_EQ(Run({}), 0);
+    Calc() = Calculator{};
+}
+
 // A library chosen from the menu, the picture saved into it as a member,
 // closed, and opened again from the library's list.
 TEST_F(ToolSessionTest, Libraries) {
