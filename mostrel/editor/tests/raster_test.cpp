@@ -186,6 +186,120 @@ TEST(RasterExport, HeaderAndDataBytes) {
     }
 }
 
+// Bytes of the files at given places (a negative place counts from the
+// end): headers of both screen heights, the run-length coding of a row and
+// the LZW data of one-colour screens.
+TEST(RasterExport, BytesAtTheirPlaces) {
+    auto image = [](int width, int height, auto colour) {
+        PixelImage im;
+        im.width = width;
+        im.height = height;
+        im.palette = TestPalette();
+        im.pixels.resize(std::size_t(width) * std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                im.pixels[std::size_t(y * width + x)] = std::uint8_t(colour(x));
+        return im;
+    };
+    auto solid = [&](int height, int c) { return image(640, height, [c](int) { return c; }); };
+    using Bytes = std::vector<std::uint8_t>;
+    struct Row {
+        const char* what;
+        RasterKind kind;
+        PixelImage picture;
+        std::size_t size; // 0: not looked at
+        std::vector<std::pair<long, Bytes>> at;
+    } rows[] = {
+        {"PCX of 350 rows",
+         RasterKind::kPcx,
+         solid(350, 0),
+         128 + 350 * 12,
+         {{8, {0x7F, 0x02, 0x5D, 0x01}}, {66, {0x50, 0x00}}}},
+        {"a row of colour 0 in runs across the planes",
+         RasterKind::kPcx,
+         solid(480, 0),
+         5888,
+         {{128, {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xC5, 0}}}},
+        {"single bytes of C0 and above are marked, others not",
+         RasterKind::kPcx,
+         image(16, 2, [](int x) { return x < 2 || x == 6 || x == 7 ? 1 : 0; }),
+         0,
+         {{128, {0xC1, 0xC3, 0xC7, 0x00}}}},
+        {"a byte below C0 as itself",
+         RasterKind::kPcx,
+         image(16, 1, [](int x) { return x >= 2 && x < 6 ? 1 : 0; }),
+         0,
+         {{128, {0x3C, 0xC7, 0x00}}}},
+        {"a run of 64 starts a second run",
+         RasterKind::kPcx,
+         image(512, 1, [](int) { return 1; }),
+         0,
+         {{128, {0xFF, 0xFF, 0xC1, 0xFF, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xC3, 0}}}},
+        {"a run of 64 of a byte below C0",
+         RasterKind::kPcx,
+         image(512, 1, [](int x) { return x & 1; }),
+         0,
+         {{128, {0xFF, 0x55, 0x55, 0xFF, 0}}}},
+        {"GIF of colour 0",
+         RasterKind::kGif,
+         solid(480, 0),
+         947,
+         {{72, {0xFF, 0x10, 0xC8, 0x49, 0xAB, 0xBD, 0x38, 0xEB, 0xCD, 0xBB, 0xFF, 0x60}},
+          {-6, {0xC7, 0x18, 0x45, 0x00, 0x00, 0x3B}}}},
+        {"GIF of colour 15",
+         RasterKind::kGif,
+         solid(480, 15),
+         947,
+         {{72, {0xFF, 0xF0, 0xC9, 0x49}}, {-6, {0xC7, 0x18, 0x45, 0x00, 0x00, 0x3B}}}},
+        {"GIF of colour 1",
+         RasterKind::kGif,
+         solid(480, 1),
+         947,
+         {{72, {0xFF, 0x30, 0xC8, 0x49}}, {-6, {0xC7, 0x18, 0x45, 0x00, 0x00, 0x3B}}}},
+        {"GIF of 350 rows",
+         RasterKind::kGif,
+         solid(350, 0),
+         802,
+         {{8, {0x5E, 0x01}},
+          {68, {0x5E, 0x01}},
+          {72, {0xFF, 0x10, 0xC8, 0x49}},
+          {-4, {0x18, 0x01, 0x00, 0x3B}}}},
+    };
+    for (const Row& r : rows) {
+        const Bytes bytes = EncodeRaster(r.kind, r.picture);
+        if (r.size) {
+            EXPECT_EQ(bytes.size(), r.size) << r.what;
+        }
+        for (const auto& [place, want] : r.at) {
+            const std::size_t from =
+                place < 0 ? bytes.size() - std::size_t(-place) : std::size_t(place);
+            ASSERT_LE(from + want.size(), bytes.size()) << r.what;
+            EXPECT_EQ(Bytes(bytes.begin() + long(from), bytes.begin() + long(from + want.size())),
+                      want)
+                << r.what << " at " << place;
+        }
+    }
+}
+
+// LZW data that fills its last sub-block exactly ends with the one zero
+// block: no empty sub-block before it.
+TEST(RasterExport, GifDataOfWholeSubBlocks) {
+    int whole = 0;
+    for (int width = 1; width < 4000 && whole < 3; ++width) {
+        const auto gif = EncodeRaster(RasterKind::kGif, Pattern(width, 1, "noise"));
+        std::size_t at = 72;
+        std::vector<int> counts;
+        while (at < gif.size() && gif[at] != 0) {
+            counts.push_back(gif[at]);
+            at += gif[at] + 1u;
+        }
+        ASSERT_EQ(at + 2, gif.size()) << width;
+        ASSERT_EQ(gif.back(), 0x3B);
+        whole += !counts.empty() && counts.back() == 255;
+    }
+    EXPECT_EQ(whole, 3);
+}
+
 TEST(RasterExport, FailuresAreReportedAndLeaveNoFile) {
     const PixelImage image = Pattern(16, 4, "stripes");
     const std::string missing_dir = TempPath("no_such_dir") + "/pic.gif";
@@ -204,6 +318,7 @@ TEST(RasterExport, FileNamesTakeTheKindsExtension) {
     EXPECT_EQ(RasterExportPath("pics/house.mzl", RasterKind::kPcx), "pics/house.pcx");
     EXPECT_EQ(RasterExportPath("pics/house.mzl", RasterKind::kGif), "pics/house.gif");
     EXPECT_EQ(RasterExportPath("my.dir/noext", RasterKind::kGif), "my.dir/noext.gif");
+    EXPECT_EQ(RasterExportPath("/tmp/w/x.y.mzl", RasterKind::kGif), "/tmp/w/x.y.gif");
 }
 
 class ScreenExportTest : public pc::testing::MachineTest {};
@@ -225,6 +340,26 @@ TEST_F(ScreenExportTest, ScreenOfEveryWidthIsExportedAsShown) {
                 ASSERT_EQ(image.pixels[std::size_t(y * image.width + x)], driver.DrvGetPixel(x, y));
         for (RasterKind kind : {RasterKind::kPcx, RasterKind::kGif})
             ExpectToolDecodes(kind, image, "screen" + std::to_string(mode));
+    }
+}
+
+// The colour map of the files with the palette the modes start with: each
+// component 0, 55, AA or FF, colour 6 brown.
+TEST_F(ScreenExportTest, ColourMapOfTheStartingPalette) {
+    const Palette16 want = {0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
+                            0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
+                            0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
+                            0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF};
+    for (int mode : {7, 1}) {
+        make(pc::MachineOptions{});
+        GraphicsDriver driver(*machine);
+        driver.DrvGraphicsMode(mode);
+        const PixelImage image = ScreenImage(driver);
+        EXPECT_EQ(image.palette, want) << "mode " << mode;
+        const auto pcx = EncodeRaster(RasterKind::kPcx, image);
+        const auto gif = EncodeRaster(RasterKind::kGif, image);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), pcx.begin() + 16)) << "mode " << mode;
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), gif.begin() + 13)) << "mode " << mode;
     }
 }
 

@@ -47,6 +47,7 @@
 #include "mostrel/keyboard.h"
 #include "mostrel/long_menu.h"
 #include "mostrel/menu.h"
+#include "mostrel/mouse.h"
 #include "mostrel/pc_machine.h"
 #include "mostrel/prompt.h"
 #include "mostrel/resource.h"
@@ -920,6 +921,69 @@ TEST_F(ToolSessionTest, RasterExportsLeaveThePictureAndScreen) {
     ASSERT_EQ(Run({shapes}), 0);
     for (const fs::directory_entry& e : fs::directory_iterator(dir))
         EXPECT_TRUE(e.path().extension() != ".pcx" && e.path().extension() != ".gif") << e.path();
+}
+
+// An export writes the picture whatever its state: a fixed picture with
+// undo and redo records and selected items is exported, under its name up
+// to its last dot, over a longer old file, and keeps its records, its
+// changed state and the mouse pointer as they were; a second export gives
+// the same bytes.
+TEST_F(ToolSessionTest, RasterExportsOfAFixedChangedPicture) {
+    const fs::path named = dir / "x.y.mzl", gif = dir / "x.y.gif", pcx = dir / "x.y.pcx";
+    fs::copy_file(Shapes(), named);
+    std::ofstream(gif, std::ios::binary) << std::string(200000, 'x');
+    Command("_SelAll");
+    Command("_DelSel");
+    Command("_Undo");
+    Command("_SelAll");
+    struct State {
+        int undo = 0, redo = 0, mods = 0, hidden = 0;
+        bool operator==(const State&) const = default;
+    };
+    auto state = [] {
+        return State{Pics().current->undo_count, Pics().current->redo_count, Pics().view->mod_count,
+                     MouseHideCount()};
+    };
+    Check([] {
+        ASSERT_NE(Pics().view, nullptr);
+        Pics().view->fixed = 1;
+    });
+    Command("_Redraw");
+    Shot("export_fixed_before");
+    State before;
+    host::FrameBuffer shown;
+    Check([&] {
+        before = state();
+        shown = Pc().snapshot();
+        EXPECT_EQ(before.undo, 0);
+        EXPECT_EQ(before.redo, 1);
+    });
+    Command("_2gif");
+    Command("_2pcx");
+    std::vector<std::uint8_t> first;
+    Check([&] {
+        EXPECT_TRUE(state() == before);
+        EXPECT_TRUE(fs::exists(pcx));
+        first = mostrel::testing::ReadBytes(gif);
+        ASSERT_GT(first.size(), 74u);
+        EXPECT_LT(first.size(), 200000u);
+        EXPECT_EQ(first[first.size() - 2], 0);
+        EXPECT_EQ(first.back(), 0x3B);
+    });
+    Command("_2gif");
+    // Drawing lands where it did before.
+    Command("_Redraw");
+    Shot("export_fixed_redrawn");
+    Check([&] {
+        EXPECT_EQ(mostrel::testing::ReadBytes(gif), first);
+        const host::FrameBuffer now = Pc().snapshot();
+        int differ = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                differ += now.row(y)[x] != shown.row(y)[x];
+        EXPECT_EQ(differ, 0);
+    });
+    ASSERT_EQ(Run({named.string()}), 0);
 }
 
 // The outside programs of "comp.par" as stand-in scripts: the shell, the
