@@ -215,6 +215,12 @@ bool Field::Key(std::uint16_t key) {
         return false;
     if (armed_)
         std::memset(buf_, ' ', std::size_t(length_));
+    // Inserting into a full field would push its last character out of sight
+    // and lose it: refused instead.
+    if (InsertMode() && cursor_ < length_ - 1 && buf_[length_ - 1] != ' ') {
+        ErrorBeep();
+        return false;
+    }
     if (InsertMode() && cursor_ < length_ - 1)
         std::memmove(buf_ + cursor_ + 1, buf_ + cursor_, std::size_t(length_ - cursor_ - 1));
     const char replaced = buf_[cursor_];
@@ -300,7 +306,7 @@ void Field::Finish() {
 }
 
 int Field::Run() {
-    std::memcpy(buf_, start_, std::size_t(length_) + 1);
+    // A field the window cannot show leaves the caller's buffer alone.
     if (length_ == 0 || !Place())
         return 0;
     anorm_ = win_.attribute;

@@ -33,6 +33,11 @@ public:
     }
     testing::Holder* holder = nullptr;
     Text* line = nullptr;
+    // What the field showed when a looking key came.
+    std::string looked[2];
+    std::uint8_t attr_seen = 0;
+    int shape_seen = -1;
+    int beeps0 = 0;
 };
 
 TEST_F(EditLineTest, FirstKeyClearsUnlessMovedFirst) {
@@ -268,15 +273,6 @@ TEST_F(EditLineTest, CasesAsWritten) {
          nullptr,
          "xbc",
          13},
-        {"inserting into a full field drops its last character",
-         "*.Line GetNoClr i 1\n",
-         {'x', 13},
-         "abc",
-         nullptr,
-         "xab",
-         13,
-         nullptr,
-         0},
         {"overwriting a blank at the last place does not beep",
          "*.Line GetNoClr i 1\n",
          {kEnd, 'x', 13},
@@ -374,11 +370,135 @@ TEST_F(EditLineTest, AutoScrollMovesTheViewOnly) {
     EXPECT_EQ(Row(*line->buffer, 0, 0, 10), "x12345678 ") << "the view follows the typing";
 }
 
-TEST_F(EditLineTest, AFieldOutsideTheWindowEndsAtOnce) {
-    Open("*.Line GetX0 i 25\n");
-    int result = -1;
-    EXPECT_EQ(Edit("abc", &result), "abc");
-    EXPECT_EQ(result, 0);
+// Further cases: what is played before editing starts (keys, presses), then
+// the buffer, the result and what the field shows.
+TEST_F(EditLineTest, FieldPlacesEndsFirstKeysAndFullFields) {
+    constexpr std::uint16_t kEnd = 0x14F, kRight = 0x14D, kDel = 0x153, kF5 = 0x13F;
+    struct Case {
+        const char* what;
+        std::string resources;
+        std::function<void()> play;
+        std::string start;
+        const char* context;
+        std::string buffer;
+        int result;
+        std::function<void(EditLineTest&)> look = nullptr;
+        std::uint8_t insert = 2;
+    };
+    const auto keys = [](std::vector<std::uint16_t> k) {
+        return [k] {
+            for (std::uint16_t key : k)
+                Key(key);
+        };
+    };
+    const std::string abc_blanks = "abc" + std::string(37, ' ');
+    const Case cases[] = {
+        // A field the window does not hold: nothing happens, the buffer is left.
+        {"a column left of the window", "*.Line GetX0 i -1\n", keys({13}), "abc", nullptr, "???",
+         0},
+        {"a column at the window's width", "*.Line GetX0 i 20\n", keys({13}), "abc", nullptr, "???",
+         0},
+        {"a row below the window", "*.Line GetY0 i 1\n", keys({13}), "abc", nullptr, "???", 0},
+        {"an empty text", "", keys({13}), "", nullptr, "", 0},
+        {"GetDX wider than the text: the text's width", "*.Line GetDX i 10\n*.Line GetNoClr i 1\n",
+         keys({27}), "abc", nullptr, "abc", 27,
+         [](EditLineTest& t) { EXPECT_EQ(Row(*t.line->buffer, 0, 0, 10), "abc       "); }},
+        // Arrows: own characters, in Aget without ACget, and only for text beyond.
+        {"arrows of GetArLf and GetArRt, in Aget by default",
+         "*.Line GetDX i 10\n*.Line GetArLf c 60\n*.Line GetArRt c 62\n*.Line GetNoClr i 1\n",
+         keys({0x13B, kEnd, 0x13D, 13}), kForty, nullptr, kForty, 13,
+         [](EditLineTest& t) {
+             EXPECT_EQ(t.looked[0], "012345678>");
+             EXPECT_EQ(t.looked[1], "<vwxyzABCD");
+             EXPECT_EQ(t.attr_seen, 0x70);
+             // Blanked again at the end, in Anorm.
+             EXPECT_EQ(AttrAt(*t.line->buffer, 0, 0), 0x1F);
+             EXPECT_EQ(Row(*t.line->buffer, 0, 0, 1), " ");
+         }},
+        {"only blanks beyond the field: no arrow", "*.Line GetDX i 10\n*.Line GetNoClr i 1\n",
+         keys({0x13B, 13}), abc_blanks, nullptr, abc_blanks, 13,
+         [](EditLineTest& t) { EXPECT_EQ(t.looked[0], "abc       "); }},
+        {"text reaching the field's end with blanks beyond: the arrow",
+         "*.Line GetDX i 10\n*.Line GetNoClr i 1\n", keys({0x13B, 13}),
+         "abcdefghij" + std::string(30, ' '), nullptr, "abcdefghij" + std::string(30, ' '), 13,
+         [](EditLineTest& t) { EXPECT_EQ(t.looked[0], "abcdefghi\x10"); }},
+        {"a text as wide as the field: no arrow", "*.Line GetDX i 10\n*.Line GetNoClr i 1\n",
+         keys({0x13B, 13}), "abcdefghij", nullptr, "abcdefghij", 13,
+         [](EditLineTest& t) { EXPECT_EQ(t.looked[0], "abcdefghij"); }},
+        // The first key.
+        {"an ending key typed first does not clear the field", "*.Line GetKeys mi 43\n",
+         keys({'+'}), "abc", nullptr, "abc", 43},
+        {"Del first deletes without clearing and switches to Aget", "", keys({kDel, 0x13B, 13}),
+         "abc", nullptr, "bc ", 13, [](EditLineTest& t) { EXPECT_EQ(t.attr_seen, 0x70); }},
+        {"a character above 127 typed first clears too", "", keys({128, 13}), "abc", nullptr,
+         "\x80  ", 13},
+        {"Shift-Enter is no Enter", "*.Line GetNoClr i 1\n", keys({0x20D, 'x', 13}), "abc", nullptr,
+         "xbc", 13},
+        {"GetFresh without the clear: the start again, still not cleared",
+         "*.Line GetFresh i 0x13F\n*.Line GetNoClr i 1\n", keys({kRight, 'z', kF5, 'y', 13}),
+         "hello", nullptr, "yello", 13},
+        {"Backspace at the first place deletes nothing", "*.Line GetNoClr i 1\n", keys({8, 13}),
+         "abc", nullptr, "abc", 13},
+        // A full field in insert mode refuses the character rather than lose its last.
+        {"inserting into a full field is refused with the beep", "*.Line GetNoClr i 1\n",
+         keys({'x', kRight, 'y', 13}), "abc", nullptr, "abc", 13,
+         [](EditLineTest& t) { EXPECT_EQ(t.Beeps() - t.beeps0, 2); }, 0},
+        {"inserting while the last place is blank shifts the rest", "*.Line GetNoClr i 1\n",
+         keys({'x', 13}), "ab ", nullptr, "xab", 13,
+         [](EditLineTest& t) { EXPECT_EQ(t.Beeps() - t.beeps0, 0); }, 0},
+        // The mouse.
+        {"a press beyond the text goes to its end", "*.Line GetNoClr i 1\n",
+         [] {
+             Mouse(kEvMouseDown, {8 * 7 + 3, 3});
+             Type("x");
+             Key(13);
+         },
+         abc_blanks.substr(0, 10), nullptr, "abcx      ", 13},
+        {"a right press does not end editing", "*.Line GetNoClr i 1\n",
+         [] {
+             Mouse(kEvMouseDown, {300, 100}, 2);
+             Mouse(kEvMouseDown, {8 * 1 + 3, 3}, 2);
+             Type("x");
+             Key(13);
+         },
+         "abc", nullptr, "xbc", 13},
+        {"MsGet under the caller's context string alone is not read",
+         "Devices.Mouse Cursors ms \"A\" \"B\" \"C\" \"D\" \"E\" \"F\"\n*.Line.Ctx MsGet c 2\n",
+         [] {
+             Mouse(kEvMouseShape, {20, 3});
+             Key(0x13B);
+             Key(13);
+         },
+         "abc", "Ctx", "abc", 13, [](EditLineTest& t) { EXPECT_NE(t.shape_seen, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.resources);
+        InsertSet(c.insert);
+        static EditLineTest* self;
+        self = this;
+        looked[0] = looked[1] = "";
+        attr_seen = 0;
+        shape_seen = -1;
+        beeps0 = Beeps();
+        {
+            // F1 and F3 look at the field from inside the loop.
+            EventHook look("Look", [](Event& e, EventHook&) {
+                if (e.type == kEvKey && (e.key == 0x13B || e.key == 0x13D)) {
+                    self->looked[e.key == 0x13D] = Row(*self->line->buffer, 0, 0, 10);
+                    self->attr_seen = AttrAt(*self->line->buffer, 0, 0);
+                    self->shape_seen = MouseSelectedShape();
+                }
+            });
+            c.play();
+            int result = -1;
+            EXPECT_EQ(Edit(c.start.c_str(), &result, c.context), c.buffer);
+            EXPECT_EQ(result, c.result);
+        }
+        if (c.look)
+            c.look(*this);
+        TearDown();
+    }
 }
 
 } // namespace
@@ -412,6 +532,14 @@ TEST_F(EditBoxTest, ALongStringIsCutToTheFieldAndLeadingBlanksStay) {
     Key(13);
     EXPECT_TRUE(EditBox(text));
     EXPECT_EQ(text, "  lead");
+    // Only Enter confirms: a press outside the line keeps the string.
+    Mouse(kEvMouseDown, {5, 5});
+    EXPECT_FALSE(EditBox(text));
+    EXPECT_EQ(text, "  lead");
+    text.clear();
+    Key(13);
+    EXPECT_TRUE(EditBox(text));
+    EXPECT_EQ(text, "");
 }
 
 } // namespace
