@@ -19,7 +19,6 @@ namespace {
 constexpr int kNom = 100, kChemin = 101, kFichiers = 102, kRepertoires = 103, kLecteurs = 104;
 constexpr int kBoutonAide = 9;
 constexpr std::size_t kLongueurNom = 79;
-constexpr std::size_t kLongueurExtension = 4;
 // The pattern's name part: a host name may be as long as the field takes.
 constexpr std::size_t kLongueurMotif = kLongueurNom;
 constexpr char kAucunLecteur[] = "Attention ! Aucun lecteur n'est pr\xEAt.";
@@ -28,14 +27,6 @@ constexpr char kErreur[] = "Erreur !";
 
 bool EstSeparateur(char c) {
     return c == '\\' || c == '/';
-}
-
-std::string EnMinuscules(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return r;
 }
 
 bool EstLecteur(std::string_view s) {
@@ -104,14 +95,14 @@ std::string PartieRepertoire(std::string_view chemin) {
     return {};
 }
 
-// The old file system had no case: the lowered path is found again as the host
-// spells it, its last part possibly new.
-std::string CheminHote(const std::string& minuscules) {
-    if (auto p = win16::HostPath(minuscules))
+// A name as the host spells it: a part that is not there as written is looked
+// up without case, the last one possibly new and then kept as written.
+std::string CheminHote(const std::string& nom) {
+    if (auto p = win16::HostPath(nom))
         return *p;
-    if (auto p = win16::HostPath(minuscules, true))
+    if (auto p = win16::HostPath(nom, true))
         return *p;
-    return minuscules;
+    return nom;
 }
 
 void SelectionneTout(HWND dialogue) {
@@ -157,7 +148,8 @@ bool ChangeRepertoire(std::string_view chemin) {
     if (chemin.empty())
         return true;
     const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    std::string c = EnMinuscules(chemin);
+    // Host names have case: a folder is taken as written, else found without it.
+    std::string c(chemin);
     if (c.size() > 1 && EstSeparateur(c.back()) && !(c.size() == 3 && EstLecteur(c)))
         c.pop_back();
     if (c.size() == 2 && EstLecteur(c))
@@ -186,7 +178,12 @@ void DialogueFichier::SetupWindow() {
     SendDlgItemMessage(hwnd, kNom, EM_LIMITTEXT, kLongueurNom, 0);
     // Host folders run longer than the field; only what is typed is limited.
     NomChemin = CheminFichier;
-    Extension = ExtensionDe(NomChemin).substr(0, kLongueurExtension);
+    // The default extension is the program's, in lower case; a host extension is
+    // not cut to three letters.
+    Extension = ExtensionDe(NomChemin);
+    for (char& c : Extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     if (AJokers(Extension))
         Extension.clear();
 
@@ -213,9 +210,10 @@ void DialogueFichier::SetupWindow() {
     SelectionneTout(hwnd);
 }
 
-// NomChemin is the host's name; the field shows it in code page 1252.
+// NomChemin is the host's name; the field shows it in code page 1252, with its
+// case: on the host "Carre.qvf" and "carre.qvf" are two files.
 void DialogueFichier::MontreNom() {
-    SetDlgItemText(hwnd, kNom, EnMinuscules(NomVisible(NomChemin)).c_str());
+    SetDlgItemText(hwnd, kNom, NomVisible(NomChemin).c_str());
     SendDlgItemMessage(hwnd, kNom, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
@@ -358,7 +356,7 @@ bool DialogueFichier::CanClose() {
     tape.resize(std::size_t(GetWindowText(champ, tape.data(), int(tape.size()))));
     // The field as it was shown stands for the host's name, whatever characters
     // code page 1252 lacks; anything typed is taken from code page 1252.
-    const bool inchange = EnMinuscules(tape) == EnMinuscules(NomVisible(NomChemin));
+    const bool inchange = tape == NomVisible(NomChemin);
     const std::string saisi = inchange ? NomChemin : NomHote(tape);
     const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
     NomChemin = Expanse(saisi);
@@ -383,7 +381,8 @@ bool DialogueFichier::CanClose() {
         }
         if (ExtensionDe(NomChemin).empty())
             NomChemin += Extension;
-        CheminFichier = CheminHote(EnMinuscules(NomChemin));
+        // Kept as typed or as the host spells the file chosen, never lowered.
+        CheminFichier = CheminHote(NomChemin);
         return true;
     }
     if (EstSeparateur(NomChemin.back()))

@@ -160,7 +160,8 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
              EXPECT_EQ(GetWindowTextLength(GetDlgItem(h, 100)), 79);
              SendMessage(h, WM_COMMAND, IDCANCEL, 0);
          }},
-        {"OK on a typed name: the start pattern's extension when it has none, in lower case",
+        {"OK on a typed name: the start pattern's extension when it has none, the name's case "
+         "kept",
          [&] {
              const struct {
                  const char* depart;
@@ -168,12 +169,14 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
                  std::string rendu;
              } noms[] = {
                  {"*.qvf", "essai", d + "/essai.qvf"},
-                 {"*.qvf", "Essai.TXT", d + "/essai.txt"},
+                 {"*.qvf", "Essai.TXT", d + "/Essai.TXT"},
+                 {"*.QVF", "essai", d + "/essai.qvf"},
                  {"*.*", "essai", d + "/essai"},
                  {"*.q?f", "essai", d + "/essai"},
                  // A name the old system would refuse is the caller's to judge.
                  {"*.qvf", "1a-b.q.v", d + "/1a-b.q.v"},
-                 {"*.qvf", "SOUS/Rond", d + "/sous/rond.qvf"},
+                 // A folder not spelt as on the host is found without case.
+                 {"*.qvf", "SOUS/Rond", d + "/sous/Rond.qvf"},
              };
              for (const auto& n : noms) {
                  HWND h = Ouvre(kDialogueCharger, n.depart);
@@ -312,6 +315,90 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
              EXPECT_FALSE(IsWindow(h));
              EXPECT_EQ(chemin, "*.qvf");
              EXPECT_EQ(std::filesystem::current_path(), dossier / "sous");
+         }},
+        {"names keep their case: two files differing by case, a folder as spelt",
+         [&] {
+             Ecrit("Carre.qvf", kFigure);
+             std::filesystem::create_directories(dossier / "Maj");
+             std::filesystem::create_directories(dossier / "maj");
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             EXPECT_EQ(Liste(h, 102),
+                       (std::vector<std::string>{"carre.qvf", "Carre.qvf", "rond.qvf"}));
+             Clique(Ligne(h, 102, 1));
+             EXPECT_EQ(Texte(h, 100), "Carre.qvf");
+             Clique(Ligne(h, 102, 1), true);
+             EXPECT_FALSE(IsWindow(h));
+             EXPECT_EQ(chemin, d + "/Carre.qvf") << "the file chosen, not its namesake";
+             // The field shows a typed pattern as typed; the list ignores case.
+             h = Ouvre(kDialogueCharger, "*.qvf");
+             Saisit(h, "R*.QVF");
+             Ok(h);
+             EXPECT_EQ(Texte(h, 100), "R*.QVF");
+             EXPECT_EQ(Liste(h, 102),
+                       (std::vector<std::string>{"carre.qvf", "Carre.qvf", "rond.qvf"}))
+                 << "a name part before the star is widened";
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+             win16::RunUntilIdle();
+             EXPECT_TRUE(ChangeRepertoire(d + "/Maj/"));
+             EXPECT_EQ(std::filesystem::current_path(), dossier / "Maj");
+             EXPECT_TRUE(ChangeRepertoire(""));
+             EXPECT_EQ(std::filesystem::current_path(), dossier / "Maj");
+             EXPECT_TRUE(ChangeRepertoire("c:\\"));
+             EXPECT_EQ(std::filesystem::current_path(), "/") << "a drive's root stays its root";
+             std::filesystem::remove(dossier / "Carre.qvf");
+         }},
+        {"a name offered and left as shown comes back as the host spells it",
+         [&] {
+             Ecrit("Carre.qvf", kFigure);
+             HWND h = Ouvre(kDialogueEnregistrerSous, d + "/Carre.qvf");
+             EXPECT_EQ(Texte(h, 101), d);
+             EXPECT_EQ(Texte(h, 100), "Carre.qvf");
+             Ok(h);
+             EXPECT_FALSE(IsWindow(h));
+             EXPECT_EQ(chemin, d + "/Carre.qvf");
+             std::filesystem::remove(dossier / "Carre.qvf");
+         }},
+        {"a drive chosen in the list: its folder listed with the pattern",
+         [&] {
+             const auto lecteur = dossier / "lecteur_d";
+             std::filesystem::create_directories(lecteur);
+             Ecrit("lecteur_d/loin.qvf", kFigure);
+             win16::SetDriveRoot('D', lecteur.string());
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             HWND lecteurs = GetDlgItem(h, 104);
+             const LRESULT dd =
+                 SendMessage(lecteurs, CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("[-d"));
+             ASSERT_NE(dd, CB_ERR);
+             SendMessage(lecteurs, CB_SETCURSEL, WPARAM(dd), 0);
+             SendMessage(
+                 h, WM_COMMAND, 104,
+                 MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(lecteurs)), CBN_SELCHANGE));
+             win16::RunUntilIdle();
+             EXPECT_EQ(Texte(h, 101), lecteur.string());
+             EXPECT_EQ(Liste(h, 102), std::vector<std::string>{"loin.qvf"});
+             EXPECT_EQ(Texte(h, 100), "*.qvf");
+             EXPECT_EQ(SendMessage(lecteurs, CB_GETCURSEL, 0, 0), dd);
+             SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+             win16::RunUntilIdle();
+             std::filesystem::remove_all(lecteur);
+         }},
+        {"a start extension longer than three letters is kept whole",
+         [&] {
+             HWND h = Ouvre(kDialogueCharger, "*.html");
+             Saisit(h, "page");
+             Ok(h);
+             EXPECT_EQ(chemin, d + "/page.html");
+         }},
+        {"Enter on the file list chooses the file selected there",
+         [&] {
+             HWND h = Ouvre(kDialogueCharger, "*.qvf");
+             SetFocus(GetDlgItem(h, 102));
+             host::testing::PressKey(*display, host::scan::Down);
+             win16::RunUntilIdle();
+             host::testing::PressKey(*display, host::scan::Enter);
+             win16::RunUntilIdle();
+             EXPECT_FALSE(IsWindow(h));
+             EXPECT_EQ(chemin, d + "/carre.qvf");
          }},
         {"help names the caller's context and the dialog stays",
          [&] {

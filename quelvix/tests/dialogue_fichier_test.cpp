@@ -94,7 +94,8 @@ TEST_F(Fichier, TheListsFollowTheFolderAndTheNameField) {
     EXPECT_EQ(Dernier(), "Attention ! Lecteur non pr\xEAt.");
     EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur !");
     EXPECT_TRUE(IsWindow(h));
-    // A name without extension takes the start pattern's, in lower case.
+    // A name without extension takes the start pattern's; a file there is found
+    // whatever the case typed.
     SetDlgItemText(h, 100, "../Carre");
     SendMessage(h, WM_COMMAND, IDOK, 0);
     EXPECT_FALSE(IsWindow(h));

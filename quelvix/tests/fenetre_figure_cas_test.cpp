@@ -84,8 +84,8 @@ TEST_F(FigureCas, SaveAsTakesTheTypedNameWithItsExtension) {
         // An imported figure is offered under its own name as a figure text,
         // whatever a folder is called and whatever the case.
         {"qvdata/old.qvd", "", "qvdata/old.qvf"},
-        // (the dialog gives names in lower case)
-        {"qvdata/VIEUX.QVD", "", "qvdata/vieux.qvf"},
+        // (the name keeps its case, only the extension is the figure's)
+        {"qvdata/VIEUX.QVD", "", "qvdata/VIEUX.qvf"},
     };
     FenetreFigure& f = Ouvre();
     for (const Cas& c : cas) {
