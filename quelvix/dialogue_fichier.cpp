@@ -29,6 +29,13 @@ bool EstSeparateur(char c) {
     return c == '\\' || c == '/';
 }
 
+std::string Minuscules(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 bool EstLecteur(std::string_view s) {
     return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
 }
@@ -180,10 +187,7 @@ void DialogueFichier::SetupWindow() {
     NomChemin = CheminFichier;
     // The default extension is the program's, in lower case; a host extension is
     // not cut to three letters.
-    Extension = ExtensionDe(NomChemin);
-    for (char& c : Extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    Extension = Minuscules(ExtensionDe(NomChemin));
     if (AJokers(Extension))
         Extension.clear();
 
@@ -211,8 +215,11 @@ void DialogueFichier::SetupWindow() {
 }
 
 // NomChemin is the host's name; the field shows it in code page 1252, with its
-// case: on the host "Carre.qvf" and "carre.qvf" are two files.
+// case: on the host "Carre.qvf" and "carre.qvf" are two files. A pattern's name
+// part, which matches without case, is shown lowered.
 void DialogueFichier::MontreNom() {
+    if (const std::string nom = NomDeFichier(NomChemin); AJokers(nom))
+        NomChemin = PartieRepertoire(NomChemin) + Minuscules(nom);
     SetDlgItemText(hwnd, kNom, NomVisible(NomChemin).c_str());
     SendDlgItemMessage(hwnd, kNom, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }

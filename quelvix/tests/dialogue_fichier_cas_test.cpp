@@ -329,14 +329,19 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
              Clique(Ligne(h, 102, 1), true);
              EXPECT_FALSE(IsWindow(h));
              EXPECT_EQ(chemin, d + "/Carre.qvf") << "the file chosen, not its namesake";
-             // The field shows a typed pattern as typed; the list ignores case.
-             h = Ouvre(kDialogueCharger, "*.qvf");
+             // A pattern matches without case and shows lowered; its folder as spelt.
+             h = Ouvre(kDialogueCharger, "*.QVF");
+             EXPECT_EQ(Texte(h, 100), "*.qvf");
              Saisit(h, "R*.QVF");
              Ok(h);
-             EXPECT_EQ(Texte(h, 100), "R*.QVF");
+             EXPECT_EQ(Texte(h, 100), "r*.qvf");
              EXPECT_EQ(Liste(h, 102),
                        (std::vector<std::string>{"carre.qvf", "Carre.qvf", "rond.qvf"}))
                  << "a name part before the star is widened";
+             Saisit(h, "Maj/*.QVF");
+             Ok(h);
+             EXPECT_EQ(Texte(h, 101), d + "/Maj");
+             EXPECT_EQ(Texte(h, 100), "*.qvf");
              SendMessage(h, WM_COMMAND, IDCANCEL, 0);
              win16::RunUntilIdle();
              EXPECT_TRUE(ChangeRepertoire(d + "/Maj/"));
