@@ -85,6 +85,26 @@ protected:
         SendMessage(h, WM_COMMAND, IDOK, 0);
         win16::RunUntilIdle();
     }
+    // A folder made drive D.
+    std::filesystem::path LecteurD() {
+        const auto lecteur = dossier / "lecteur_d";
+        std::filesystem::create_directories(lecteur);
+        win16::SetDriveRoot('D', lecteur.string());
+        return lecteur;
+    }
+    // Drive D's line in the drive list.
+    static LRESULT LigneD(HWND h) {
+        return SendDlgItemMessage(h, 104, CB_FINDSTRING, WPARAM(-1),
+                                  reinterpret_cast<LPARAM>("[-d"));
+    }
+    // Line k of the drive list chosen, as a click in the list does.
+    static void ChoisitLecteur(HWND h, LRESULT k) {
+        HWND lecteurs = GetDlgItem(h, 104);
+        SendMessage(lecteurs, CB_SETCURSEL, WPARAM(k), 0);
+        SendMessage(h, WM_COMMAND, 104,
+                    MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(lecteurs)), CBN_SELCHANGE));
+        win16::RunUntilIdle();
+    }
     std::string chemin;
 };
 
@@ -250,13 +270,10 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
          }},
         {"a drive that is not ready: the message, the folder and the drive as before",
          [&] {
-             const auto lecteur = dossier / "lecteur_d";
-             std::filesystem::create_directories(lecteur);
-             win16::SetDriveRoot('D', lecteur.string());
+             const auto lecteur = LecteurD();
              HWND h = Ouvre(kDialogueCharger, "*.qvf");
              HWND lecteurs = GetDlgItem(h, 104);
-             const LRESULT dd =
-                 SendMessage(lecteurs, CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("[-d"));
+             const LRESULT dd = LigneD(h);
              ASSERT_NE(dd, CB_ERR);
              char avant[64] = {};
              SendMessage(lecteurs, CB_GETLBTEXT, WPARAM(SendMessage(lecteurs, CB_GETCURSEL, 0, 0)),
@@ -267,11 +284,7 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
              ASSERT_EQ(Texte(h, 101), d + "/sous");
              std::filesystem::remove_all(lecteur);
              win16::AnswerMessageBoxes({IDOK});
-             SendMessage(lecteurs, CB_SETCURSEL, WPARAM(dd), 0);
-             SendMessage(
-                 h, WM_COMMAND, 104,
-                 MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(lecteurs)), CBN_SELCHANGE));
-             win16::RunUntilIdle();
+             ChoisitLecteur(h, dd);
              EXPECT_EQ(win16::MessageBoxHistory().back().text, "Attention ! Lecteur non pr\xEAt.");
              EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Erreur !");
              EXPECT_EQ(std::filesystem::current_path(), dossier / "sous");
@@ -365,24 +378,16 @@ TEST_F(FichierCas, TheDialogListsChoosesAndReturnsAsTold) {
          }},
         {"a drive chosen in the list: its folder listed with the pattern",
          [&] {
-             const auto lecteur = dossier / "lecteur_d";
-             std::filesystem::create_directories(lecteur);
+             const auto lecteur = LecteurD();
              Ecrit("lecteur_d/loin.qvf", kFigure);
-             win16::SetDriveRoot('D', lecteur.string());
              HWND h = Ouvre(kDialogueCharger, "*.qvf");
-             HWND lecteurs = GetDlgItem(h, 104);
-             const LRESULT dd =
-                 SendMessage(lecteurs, CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("[-d"));
+             const LRESULT dd = LigneD(h);
              ASSERT_NE(dd, CB_ERR);
-             SendMessage(lecteurs, CB_SETCURSEL, WPARAM(dd), 0);
-             SendMessage(
-                 h, WM_COMMAND, 104,
-                 MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(lecteurs)), CBN_SELCHANGE));
-             win16::RunUntilIdle();
+             ChoisitLecteur(h, dd);
              EXPECT_EQ(Texte(h, 101), lecteur.string());
              EXPECT_EQ(Liste(h, 102), std::vector<std::string>{"loin.qvf"});
              EXPECT_EQ(Texte(h, 100), "*.qvf");
-             EXPECT_EQ(SendMessage(lecteurs, CB_GETCURSEL, 0, 0), dd);
+             EXPECT_EQ(SendDlgItemMessage(h, 104, CB_GETCURSEL, 0, 0), dd);
              SendMessage(h, WM_COMMAND, IDCANCEL, 0);
              win16::RunUntilIdle();
              std::filesystem::remove_all(lecteur);

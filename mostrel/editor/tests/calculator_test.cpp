@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -174,29 +175,53 @@ std::string Shown(const std::string& text) {
     return std::string(std::size_t(kCalcDisplay) - text.size(), ' ') + text;
 }
 
-// Key sequences with the display after each step that a user reads, and the
-// memory where it matters; every engine starts as the program's does.
+// A key sequence: the display after each step that a user reads, and the
+// memory where it matters.
+struct KeyStep {
+    std::vector<int> keys;
+    std::string shown; // empty: not looked at
+};
+struct KeyRow {
+    const char* what;
+    std::vector<KeyStep> steps;
+    double memory = NAN; // NAN: not looked at
+};
+
+// Plays each row on an engine that starts as the program's does; seen gives
+// what a step's text is compared with.
+template <class Seen> void PlayKeyRows(std::span<const KeyRow> rows, Seen seen) {
+    for (const KeyRow& row : rows) {
+        Calculator c;
+        int n = 0;
+        for (const KeyStep& step : row.steps) {
+            for (int k : step.keys)
+                CalcKey(c, k);
+            ++n;
+            if (!step.shown.empty()) {
+                EXPECT_EQ(seen(c.display), step.shown) << row.what << ", step " << n;
+            }
+        }
+        if (!std::isnan(row.memory)) {
+            EXPECT_EQ(c.memory, row.memory) << row.what;
+        }
+    }
+}
+
+// Key sequences as the display shows them, right-aligned.
 TEST(CalculatorKeys, EachKeyAsTheUserSeesIt) {
     constexpr int P = kCalcPlus, M = kCalcMinus, T = kCalcTimes, D = kCalcDivide, Q = kCalcEquals,
                   O = kCalcOpen, C = kCalcClose, E = kCalcE, Pt = kCalcPoint, Inv = kCalcInverse,
                   Hyp = kCalcHyperbolic, Deg = kCalcDegrees, CA = kCalcClearAll;
     const std::string error = "       \x8E\x98\x88\x81\x8A\x80        ";
-    struct Step {
-        std::vector<int> keys;
-        std::string shown; // empty: not looked at
-    };
-    struct Row {
-        const char* what;
-        std::vector<Step> steps;
-        double memory = NAN; // NAN: not looked at
-    } rows[] = {
+    const KeyRow rows[] = {
         {"a digit at the start replaces the 0", {{{}, Shown("0")}, {{5}, Shown("5")}}},
         {"a digit after a result starts afresh", {{{7, Q, 1, 2, 3}, Shown("123")}}},
         {"a full display takes no more",
          {{std::vector<int>(25, 1), std::string(21, '1')}, {{Q}, Shown("1.1111111111111E+20")}}},
         {"one decimal point", {{{1, Pt, 5, Pt, 2}, Shown("1.52")}}},
         {"no point after E, one E", {{{1, E, 5, Pt, E, 6}, Shown("1E56")}}},
-        {"the sign after E is the exponent's", {{{1, E, P, 3}, Shown("1E+3")}, {{Q}, Shown("1000")}}},
+        {"the sign after E is the exponent's",
+         {{{1, E, P, 3}, Shown("1E+3")}, {{Q}, Shown("1000")}}},
         {"after an exponent digit + adds", {{{1, E, 3, P, 1, Q}, Shown("1001")}}},
         {"a negative exponent", {{{2, E, M, 3, Q}, Shown("0.002")}}},
         {"no precedence", {{{2, P, 3, T}, Shown("5")}, {{4, Q}, Shown("20")}}},
@@ -220,7 +245,8 @@ TEST(CalculatorKeys, EachKeyAsTheUserSeesIt) {
          0},
         {"a digit after clear-all", {{{9, CA, 5}, Shown("5")}}},
         {"a digit after clear-entry", {{{9, kCalcClearEntry, 5}, Shown("5")}}},
-        {"clear-entry keeps the pending operation", {{{2, P, 7, kCalcClearEntry, 3, Q}, Shown("5")}}},
+        {"clear-entry keeps the pending operation",
+         {{{2, P, 7, kCalcClearEntry, 3, Q}, Shown("5")}}},
         {"0 after a result", {{{5, Q, 0}, Shown("0")}, {{0}, Shown("0")}, {{7}, Shown("7")}}},
         {"0 after a result clears the inverse", {{{5, Q, Inv, 0, kCalcCos}, Shown("1")}}},
         {"0 after a result, then a point", {{{5, Q, 0, Pt}, Shown(".")}, {{5, Q}, Shown("0.5")}}},
@@ -237,15 +263,14 @@ TEST(CalculatorKeys, EachKeyAsTheUserSeesIt) {
         {"inverse cosine and tangent in degrees",
          {{{Deg, 0, Inv, kCalcCos}, Shown("90")}, {{1, Inv, kCalcTan}, Shown("45")}}},
         {"hyperbolic sine takes no degrees", {{{Deg, Hyp, 1, kCalcSin}, Shown("1.1752011936438")}}},
-        {"arc sine ignores hyperbolic", {{{0, Pt, 5, Hyp, Inv, kCalcSin}, Shown("0.5235987755983")}}},
+        {"arc sine ignores hyperbolic",
+         {{{0, Pt, 5, Hyp, Inv, kCalcSin}, Shown("0.5235987755983")}}},
         {"arc sine beyond 1", {{{2, Inv, kCalcSin}, error}}},
         {"radians at the start", {{{1, kCalcSin}, Shown("0.8414709848079")}}},
         {"a result clears the inverse",
          {{{Deg, 0, Pt, 5, Inv, kCalcSin}, Shown("30")},
           {{0, Pt, 5, kCalcSin}, Shown("0.0087265354983739")}}},
-        {"memory set leaves the display",
-         {{{5, kCalcMemSet}, Shown("5")}, {{3}, Shown("3")}},
-         5},
+        {"memory set leaves the display", {{{5, kCalcMemSet}, Shown("5")}, {{3}, Shown("3")}}, 5},
         {"memory plus and minus show x",
          {{{5, kCalcMemSet, 2, kCalcMemAdd}, Shown("2")}, {{1, kCalcMemSub}, Shown("1")}},
          6},
@@ -265,21 +290,7 @@ TEST(CalculatorKeys, EachKeyAsTheUserSeesIt) {
         {"a large result", {{{1, E, 1, 0, 0, Q}, Shown("1E+100")}}},
         {"a code beyond the keys", {{{4, 2, 41}, Shown("42")}}},
     };
-    for (const Row& row : rows) {
-        Calculator c;
-        int n = 0;
-        for (const Step& step : row.steps) {
-            for (int k : step.keys)
-                CalcKey(c, k);
-            ++n;
-            if (!step.shown.empty()) {
-                EXPECT_EQ(c.display, step.shown) << row.what << ", step " << n;
-            }
-        }
-        if (!std::isnan(row.memory)) {
-            EXPECT_EQ(c.memory, row.memory) << row.what;
-        }
-    }
+    PlayKeyRows(rows, [](const std::string& display) { return display; });
     // The tenth and further opens stay at level 9; the error state takes no mode.
     Calculator c;
     for (int i = 0; i < 12; ++i)
@@ -305,14 +316,7 @@ TEST(CalculatorKeys, SequencesThroughEveryKey) {
                   O = kCalcOpen, C = kCalcClose, E = kCalcE, Pt = kCalcPoint, Inv = kCalcInverse,
                   Hyp = kCalcHyperbolic, Deg = kCalcDegrees, CA = kCalcClearAll, Neg = kCalcNegate,
                   Pow = kCalcPower, MS = kCalcMemSet, MR = kCalcMemRecall;
-    struct Step {
-        std::vector<int> keys;
-        std::string shown;
-    };
-    struct Row {
-        const char* what;
-        std::vector<Step> steps;
-    } rows[] = {
+    const KeyRow rows[] = {
         {"two thirds", {{{2, D, 3, Q}, "0.66666666666667"}}},
         {"a large result", {{{1, E, 2, 0, Q}, "1E+20"}}},
         {"small results", {{{1, E, M, 5, Q}, "1E-05"}, {{1, E, M, 4, Q}, "0.0001"}}},
@@ -393,20 +397,10 @@ TEST(CalculatorKeys, SequencesThroughEveryKey) {
         {"overflow inside a chain",
          {{{1, E, 3, 0, 8, P, 1, E, 3, 0, 8, T}, "!"}, {{1, 0, Q, CA}, "0"}}},
     };
-    const std::string error = "\x8E\x98\x88\x81\x8A\x80";
-    for (const Row& row : rows) {
-        Calculator c;
-        int n = 0;
-        for (const Step& step : row.steps) {
-            for (int k : step.keys)
-                CalcKey(c, k);
-            ++n;
-            if (!step.shown.empty()) {
-                EXPECT_EQ(Trim(c.display), step.shown == "!" ? error : step.shown)
-                    << row.what << ", step " << n;
-            }
-        }
-    }
+    PlayKeyRows(rows, [](const std::string& display) {
+        const std::string shown = Trim(display);
+        return shown == "\x8E\x98\x88\x81\x8A\x80" ? std::string("!") : shown;
+    });
 }
 
 // In the error state no key but clear-all changes anything.
