@@ -265,6 +265,17 @@ TEST_F(EtatPartage, ContextsSeeOnlyWhatIsSelectedIntoThem) {
     SETTEXTECOUL(dc, 255);
     EXPECT_EQ(port.etat.texte, RGB(0, 0, 0));
     SETTEXTECOUL(dc, 0);
+
+    // Cells are turned into pixels with the cell in force at the call.
+    for (const std::uint8_t taille : {0, 4}) {
+        SETFONTTAILLEETTYPE(taille, 0);
+        port.traces.clear();
+        EMESS(dc, test::Compte("A"), 2, 3);
+        const auto t = port.de("texte");
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].v, (std::vector<int>{2 * LARG(), 3 * HAUT()})) << int(taille);
+    }
+    EXPECT_EQ(port.de("texte").at(0).v, (std::vector<int>{52, 135}));
     SETFONTTAILLEETTYPE(0, 0);
 }
 
