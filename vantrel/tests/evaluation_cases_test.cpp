@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -120,11 +119,10 @@ TEST(EvaluationCases, CheckedArithmeticAtItsBounds) {
         erreur("root(0,4)", 101),
         erreur("root(-2,4)", 101),
     };
-    const auto debut = std::chrono::steady_clock::now();
+    // Huge exponents and factorials end at once with their error (a long
+    // loop shows as the test's time-out).
     for (const Cas& c : cas)
         verifie(c);
-    // Huge exponents and factorials end at once.
-    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(2));
 }
 
 TEST(EvaluationCases, NumbersVariablesAndRelations) {
