@@ -1,14 +1,17 @@
 // The selection moved, scaled, rotated, stretched, skewed and reflected with
 // the mouse, cancelled, repeated and copied; each undone and redone.
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "edit_fixture.h"
 #include "editor/background.h"
 #include "editor/interactive_transform.h"
+#include "editor/items.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
 #include "editor/raster_export.h"
+#include "editor/transform.h"
 #include "host/event.h"
 #include "mostrel/events.h"
 #include "mostrel/graphics_driver.h"
@@ -455,6 +458,360 @@ TEST_F(TransformCommandTest, TheSelectionShowsWhileItWaitsAndOnlyWhereItIsWhileD
     EXPECT_NE(dragged_kept, paper);
     EXPECT_EQ(dragged_left, paper);
     EXPECT_EQ(Pics().current->undo_count, 0);
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// The matrices of every kind where a point lands, their inverses and the
+// shapes of curves, the guides, and the commands' refusals, cancels and
+// journal, row by row.
+TEST_F(TransformCommandTest, TransformationRows) {
+    using Builder = int (*)(Point, Point, Point, Transformation&);
+    struct Matrix {
+        const char* what;
+        Builder build;
+        Point c, p1, p2;
+        int valid;
+        std::vector<std::int32_t> forward, inverse; // a b c d; empty: not looked at
+        std::vector<std::pair<Point, Point>> moves;
+    } matrices[] = {
+        {"scale by 150 percent truncates toward zero",
+         BuildScale,
+         {0, 0},
+         {100, 0},
+         {150, 0},
+         1,
+         {150, 0, 0, 150},
+         {100, 0, 0, 100},
+         {{{-3, 3}, {-4, 4}}}},
+        {"scale by 100 times: a point beyond the plane stops at its edge",
+         BuildScale,
+         {0, 0},
+         {1, 0},
+         {100, 0},
+         1,
+         {10000, 0, 0, 10000},
+         {},
+         {{{1000, 0}, {32767, 0}}, {{-1000, 0}, {-32767, 0}}}},
+        {"scale whose reference normalises to nothing",
+         BuildScale,
+         {0, 0},
+         {1, 0},
+         {300, 0},
+         0,
+         {},
+         {},
+         {}},
+        {"rotation keeps its centre",
+         BuildRotate,
+         {100, 100},
+         {200, 100},
+         {200, 200},
+         1,
+         {70, -70, 70, 70},
+         {70, 70, -70, 70},
+         {{{200, 100}, {170, 170}}, {{100, 100}, {100, 100}}}},
+        {"stretch 303 percent and its inverse",
+         BuildStretch,
+         {0, 0},
+         {100, 0},
+         {300, 50},
+         1,
+         {303, 0, 0, 100},
+         {33, 0, 0, 100},
+         {}},
+        {"stretch along the diagonal",
+         BuildStretch,
+         {0, 0},
+         {100, 100},
+         {200, 200},
+         1,
+         {147, 49, 49, 147},
+         {},
+         {{{100, 100}, {196, 196}}, {{100, -100}, {98, -98}}}},
+        {"skew inverse",
+         BuildSkew,
+         {0, 0},
+         {100, 0},
+         {150, 0},
+         1,
+         {100, 50, 0, 100},
+         {100, -50, 0, 100},
+         {}},
+        {"skew along a vertical line",
+         BuildSkew,
+         {0, 0},
+         {0, 100},
+         {0, 150},
+         1,
+         {100, 0, -50, 100},
+         {100, 0, 50, 100},
+         {{{100, 0}, {100, -50}}, {{0, 100}, {0, 100}}}},
+        {"skew with the pointer square to the line",
+         BuildSkew,
+         {0, 0},
+         {100, 0},
+         {0, 100},
+         1,
+         {100, -100, 0, 100},
+         {},
+         {{{0, 100}, {-100, 100}}}},
+        {"rotation with scaling by a corner",
+         BuildRotateScale,
+         {0, 0},
+         {-100, -100},
+         {0, -100},
+         1,
+         {50, -50, 50, 50},
+         {71, 71, -71, 71},
+         {{{-100, -100}, {0, -100}}}},
+        {"rotation with scaling along the diagonal",
+         BuildRotateScale,
+         {0, 0},
+         {-100, -100},
+         {-200, -200},
+         0,
+         {},
+         {},
+         {}},
+        {"rotation with scaling of a large group",
+         BuildRotateScale,
+         {0, 0},
+         {5000, 0},
+         {5000, 5000},
+         1,
+         {100, -100, 100, 100},
+         {70, 70, -70, 70},
+         {}},
+    };
+    for (const Matrix& r : matrices) {
+        SCOPED_TRACE(r.what);
+        Transformation t;
+        const int valid = r.build(r.c, r.p1, r.p2, t);
+        ASSERT_EQ(valid, r.valid);
+        if (!valid)
+            continue;
+        if (!r.forward.empty()) {
+            EXPECT_EQ((std::vector<std::int32_t>{t.a, t.b, t.c, t.d}), r.forward);
+        }
+        if (!r.inverse.empty()) {
+            EXPECT_EQ((std::vector<std::int32_t>{t.ia, t.ib, t.ic, t.id}), r.inverse);
+        }
+        for (const auto& [from, to] : r.moves)
+            EXPECT_EQ(TransformPoint(t, from), to);
+    }
+
+    // Shapes of curves: the identity of a copy normalises them, a reflection
+    // keeps a circle round.
+    struct ShapeRow {
+        const char* what;
+        Shape from, want;
+        bool reflect;
+    } shapes[] = {
+        {"a flat ellipse copied", {20, 0, 80}, {25, 0, 100}, false},
+        {"a slanted ellipse copied", {40, 20, 60}, {44, 22, 66}, false},
+        {"a shape too small to normalise", {5, 0, 5}, {5, 0, 5}, false},
+        {"a small circle copied", {10, 0, 10}, {50, 0, 50}, false},
+        {"a circle reflected", {50, 0, 50}, {50, 0, 50}, true},
+    };
+    for (const ShapeRow& r : shapes) {
+        SCOPED_TRACE(r.what);
+        std::unique_ptr<Prim> e(Make(kCircle, {{0, 0}, {20, 0}}));
+        e->shape = r.from;
+        std::unique_ptr<Prim> out;
+        if (r.reflect) {
+            Transformation t;
+            ASSERT_EQ(BuildReflect({}, {0, 0}, {0, 100}, t), 1);
+            e->Remember();
+            e->Transform(t);
+        } else {
+            out.reset(PrimClone(*e, {0, 0}));
+            ASSERT_TRUE(out);
+        }
+        const Prim& got = r.reflect ? *e : *out;
+        EXPECT_EQ((std::vector<int>{got.shape.a, got.shape.b, got.shape.c}),
+                  (std::vector<int>{r.want.a, r.want.b, r.want.c}));
+    }
+
+    // Guides upright, diagonal and leftward.
+    struct Guide {
+        Point a, b;
+        std::vector<std::string> calls;
+    } guides[] = {
+        {{0, 0}, {0, 100}, {"MoveTo 0,-1700", "LineTo 0,1800"}},
+        {{0, 0}, {100, 100}, {"MoveTo -1700,-1700", "LineTo 1800,1800"}},
+        {{0, 0}, {-100, 0}, {"MoveTo 2500,0", "LineTo -2600,0"}},
+    };
+    for (const Guide& g : guides) {
+        RecordingPlotter port;
+        GuideLine(port, g.a, g.b);
+        EXPECT_EQ(port.calls, g.calls);
+    }
+
+    // A group's top right handle taken to a quarter turn: refused, the group
+    // stays.
+    {
+        auto* group = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        std::unique_ptr<Prim> owner(group);
+        AppendObject(group->members, Make(kLine, {{0, 0}, {200, 0}}));
+        AppendObject(group->members, Make(kLine, {{0, 0}, {0, 200}}));
+        group->Refresh(nullptr, nullptr);
+        ControlPoint* corner = group->PointAt(2);
+        const Point centre = group->head->pos(), from = corner->pos();
+        group->RememberPoint(corner);
+        const Point square{std::int16_t(centre.x + (from.y - centre.y) * -1),
+                           std::int16_t(centre.y + (from.x - centre.x))};
+        EXPECT_EQ(group->MovePoint(corner, square, from), 0);
+        EXPECT_EQ(corner->pos(), from);
+        EXPECT_EQ(group->members.head->tail->pos(), (Point{200, 0}));
+    }
+
+    // The commands as the user gives them.
+    struct Flow {
+        const char* what;
+        std::function<void(PictureView*)> run;
+        Point expected;
+        int undo, redo, changes; // changes: the picture's change count after
+    } flows[] = {
+        {"the kind repeated is set even when the transformation was cancelled",
+         [](PictureView* v) {
+             Command("_RotatS");
+             Key(27);
+             Settle();
+             Command("_LastS");
+             Mouse(kEvMouseDown, S(v, kC));
+             Drag(v, {6000, 5000}, {6000, 6000});
+         },
+         {5700, 5700},
+         1,
+         0,
+         1},
+        {"a cancel keeps the redo record the picture had",
+         [](PictureView* v) {
+             Command("_MoveS");
+             Drag(v, {5000, 5000}, {5500, 5000});
+             Settle();
+             Run("_Undo");
+             Command("_ScaleS");
+             Mouse(kEvMouseDown, S(v, kC));
+             Mouse(kEvMouseDown, S(v, {7000, 5000}));
+             Mouse(kEvMouseMove, S(v, {8000, 5000}));
+             Key(27);
+         },
+         {6000, 5000},
+         0,
+         1,
+         0},
+        {"a completed move clears the redo records and counts one change",
+         [](PictureView* v) {
+             Command("_MoveS");
+             Drag(v, {5000, 5000}, {5500, 5000});
+             Settle();
+             Run("_Undo");
+             Command("_MoveS");
+             Drag(v, {5000, 5000}, {5000, 5300});
+         },
+         {6000, 5300},
+         1,
+         0,
+         1},
+        {"the window system taking the state back while waiting cancels",
+         [](PictureView* v) {
+             Command("_MoveS");
+             Event back;
+             back.type = kEvStateBack;
+             EventPut(back);
+             Settle();
+             Drag(v, {5000, 5000}, {5500, 5000});
+         },
+         {6000, 5000},
+         0,
+         0,
+         0},
+        {"the window system taking the state back in the drag cancels",
+         [](PictureView* v) {
+             Command("_MoveS");
+             Mouse(kEvMouseDown, S(v, {5000, 5000}));
+             Mouse(kEvMouseMove, S(v, {5500, 5000}));
+             Event back;
+             back.type = kEvStateBack;
+             EventPut(back);
+             Mouse(kEvMouseMove, S(v, {6000, 5000}));
+             Mouse(kEvMouseUp, S(v, {6000, 5000}));
+         },
+         {6000, 5000},
+         0,
+         0,
+         0},
+        {"a scale taken out and back leaves the item exactly where it was",
+         [](PictureView* v) {
+             Command("_ScaleS");
+             Mouse(kEvMouseDown, S(v, kC));
+             Mouse(kEvMouseDown, S(v, {6000, 5000}));
+             Mouse(kEvMouseMove, S(v, {7000, 5000}));
+             Mouse(kEvMouseMove, S(v, {6500, 5300}));
+             Mouse(kEvMouseMove, S(v, {6000, 5000}));
+             Mouse(kEvMouseUp, S(v, {6000, 5000}));
+         },
+         {6000, 5000},
+         1,
+         0,
+         1},
+    };
+    for (const Flow& f : flows) {
+        SCOPED_TRACE(f.what);
+        PictureView* v = Picture({6000, 5000});
+        f.run(v);
+        Settle();
+        EXPECT_EQ(Moved(v), f.expected);
+        EXPECT_EQ(Pics().current->undo_count, f.undo);
+        EXPECT_EQ(Pics().current->redo_count, f.redo);
+        EXPECT_EQ(v->mod_count, f.changes);
+        WindowDestroy(v->parent);
+    }
+
+    // Refused with nothing selected in the mask or on a fixed picture.
+    const char* const commands[] = {"_MoveS", "_ScaleS", "_RotatS", "_StretS",
+                                    "_SkewS", "_SymmS",  "_LastS",  "_UCMoveS"};
+    for (bool fixed : {false, true}) {
+        PictureView* v = Picture({6000, 5000});
+        if (fixed)
+            Run("_FixWin");
+        else
+            v->items.tail->selected = 0;
+        const auto before = Bytes(v);
+        for (const char* c : commands) {
+            SCOPED_TRACE(std::string(c) +
+                         (fixed ? " on a fixed picture" : " with nothing selected"));
+            const int beeps = Beeps();
+            Command(c);
+            Drag(v, {5000, 5000}, {5500, 5000});
+            Settle();
+            EXPECT_EQ(Beeps(), beeps + 1);
+            EXPECT_EQ(Bytes(v), before);
+            EXPECT_EQ(Pics().current->undo_count, 0);
+        }
+        WindowDestroy(v->parent);
+    }
+
+    // Copies made on a picture already counted as changed past its save:
+    // it stays so.
+    {
+        PictureView* v = Picture({6000, 5000});
+        SetCopyRegime(1);
+        v->mod_count = 0x8000;
+        Command("_MoveS");
+        Drag(v, {5000, 5000}, {5500, 5000});
+        Settle();
+        EXPECT_EQ(v->items.count, 3);
+        EXPECT_EQ(v->mod_count, 0x8000);
+        SetCopyRegime(0);
+        WindowDestroy(v->parent);
+    }
 }
 
 } // namespace
