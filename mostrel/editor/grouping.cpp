@@ -90,8 +90,10 @@ UndoRecord* RedoGroup::Inverse(PictureView&) {
 
 UndoUngroup::UndoUngroup(const PrimList& list, IndexList p) : positions(std::move(p)) {
     sizes = IndexList{0};
-    for (Prim* g : At(list, positions))
+    for (Prim* g : At(list, positions)) {
         sizes.push_back(std::uint16_t(g->type == kBlock ? static_cast<BlockPrim*>(g)->members.count : 0));
+        levels.push_back(g->levels);
+    }
     sizes[0] = std::uint16_t(sizes.size() - 1);
 }
 
@@ -104,6 +106,7 @@ void UndoUngroup::Apply(PictureView& view) {
     PrimList groups;
     for (std::size_t i = 1; i < sizes.size(); ++i) {
         auto* group = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        group->levels = levels[i - 1];
         const int from = view.items.count - total;
         Prim* p = view.items.head;
         for (int k = 0; k < from; ++k)

@@ -1,6 +1,8 @@
 #pragma once
 // Grouping the selected items into one group item and dissolving selected
 // groups, each with undo and redo records of its own.
+#include <vector>
+
 #include "editor/journal.h"
 
 namespace mostrel::editor {
@@ -33,6 +35,9 @@ struct UndoUngroup : UndoRecord {
     UndoRecord* Inverse(PictureView& view) override;
     IndexList positions;
     IndexList sizes;
+    // Each group's own level word, for a group without members to take it
+    // from.
+    std::vector<std::uint16_t> levels;
 };
 
 struct RedoUngroup : UndoRecord {

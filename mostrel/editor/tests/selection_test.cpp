@@ -817,3 +817,196 @@ TEST_F(SelectionTest, GroupedFillingsAreComputedFromTheirMembers) {
 
 } // namespace
 } // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// A group of the given points, on the levels given.
+BlockPrim* GroupOf(std::initializer_list<Point> points, std::uint16_t levels) {
+    auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    for (Point p : points)
+        AppendObject(g->members, Make(kPoint, {p}));
+    g->Refresh(nullptr, nullptr);
+    g->levels = levels;
+    return g;
+}
+
+std::vector<Point> HandlesOf(const Prim* item) {
+    std::vector<Point> at;
+    for (const ControlPoint* p = item->head; p; p = p->next)
+        at.push_back(p->pos());
+    return at;
+}
+
+// Grouping and ungrouping through their commands: the journal's counts, the
+// refusals, nesting, fillings, the groups undo rebuilds and the level words
+// they keep.
+TEST_F(SelectionTest, GroupingAndUngroupingRows) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"grouping pushes one record and clears redo; undo and redo count back",
+         [this] {
+             // A redo record from an undone deletion.
+             PictureView* v = Row({0});
+             Run("_DelSel");
+             Run("_Undo");
+             ASSERT_EQ(Pics().current->redo_count, 1);
+             Run("_DSelAll");
+             At(v, 1)->selected = At(v, 3)->selected = 1;
+             const int changes = v->mod_count;
+             Run("_GBlock");
+             EXPECT_EQ(v->items.count, 9);
+             EXPECT_EQ(Pics().current->undo_count, 1);
+             EXPECT_EQ(Pics().current->redo_count, 0);
+             EXPECT_EQ(v->mod_count, changes + 1);
+             Run("_Undo");
+             EXPECT_EQ(Pics().current->undo_count, 0);
+             EXPECT_EQ(Pics().current->redo_count, 1);
+             EXPECT_EQ(v->mod_count, changes);
+             Run("_Redo");
+             EXPECT_EQ(Pics().current->undo_count, 1);
+             EXPECT_EQ(Pics().current->redo_count, 0);
+             EXPECT_EQ(v->items.tail->type, kBlock);
+             WindowDestroy(v->parent);
+         }},
+        {"refused with nothing selected, ungrouping too, and ungrouping on a fixed picture",
+         [this] {
+             PrimList list;
+             AppendObject(list, Make(kPoint, {{1000, 1000}}));
+             AppendObject(list, GroupOf({{2000, 2000}, {3000, 2000}}, 0));
+             PictureView* v = OpenAt(list);
+             const auto before = Bytes(v);
+             for (const char* c : {"_GBlock", "_DBlock"}) {
+                 SCOPED_TRACE(c);
+                 const int beeps = Beeps();
+                 Run(c);
+                 EXPECT_EQ(Beeps(), beeps + 1);
+                 EXPECT_EQ(Bytes(v), before);
+             }
+             v->items.tail->selected = 1;
+             Run("_FixWin");
+             const int beeps = Beeps();
+             Run("_DBlock");
+             EXPECT_EQ(Beeps(), beeps + 1);
+             EXPECT_EQ(Bytes(v), before);
+             EXPECT_EQ(Pics().current->undo_count, 0);
+             WindowDestroy(v->parent);
+         }},
+        {"a selected group becomes one member of the new group, whole",
+         [this] {
+             PrimList list;
+             AppendObject(list, Make(kPoint, {{1000, 1000}}));
+             AppendObject(list, GroupOf({{2000, 2000}, {3000, 2000}}, 0));
+             PictureView* v = OpenAt(list);
+             Run("_SelAll");
+             Run("_GBlock");
+             ASSERT_EQ(v->items.count, 1);
+             auto* outer = static_cast<BlockPrim*>(v->items.head);
+             ASSERT_EQ(outer->members.count, 2);
+             ASSERT_EQ(outer->members.tail->type, kBlock);
+             auto* inner = static_cast<BlockPrim*>(outer->members.tail);
+             EXPECT_EQ(PointsOf(inner->members.head), (Points{{2000, 2000}}));
+             EXPECT_EQ(PointsOf(inner->members.tail), (Points{{3000, 2000}}));
+             WindowDestroy(v->parent);
+         }},
+        {"undoing a group gives its exact filling back empty",
+         [this] {
+             PrimList list;
+             AppendObject(list, Make(kCPLine, {{1000, 1000},
+                                               {2000, 1000},
+                                               {3000, 1000},
+                                               {3000, 2000},
+                                               {3000, 3000},
+                                               {2000, 3000},
+                                               {1000, 3000},
+                                               {1000, 2000}}));
+             AppendObject(list, Make(kXFiller, {{2000, 2000}}));
+             PictureView* v = OpenAt(list);
+             Run("_SelAll");
+             Run("_GBlock");
+             auto* g = static_cast<BlockPrim*>(v->items.tail);
+             ASSERT_GT(static_cast<XFillerPrim*>(g->members.tail)->portions.count, 0);
+             Run("_Undo");
+             ASSERT_EQ(v->items.tail->type, kXFiller);
+             EXPECT_EQ(static_cast<XFillerPrim*>(v->items.tail)->portions.count, 0);
+             WindowDestroy(v->parent);
+         }},
+        {"undone, redone and undone again, an ungrouping rebuilds the groups selected, handles as "
+         "before",
+         [this] {
+             PrimList list;
+             AppendObject(list, Make(kPoint, {{500, 500}}));
+             AppendObject(list, GroupOf({{1000, 1000}, {2000, 1500}}, 0x0001));
+             AppendObject(list, Make(kPoint, {{600, 500}}));
+             AppendObject(list, GroupOf({{3000, 3000}, {4000, 3000}, {5000, 4000}}, 0x0002));
+             AppendObject(list, Make(kPoint, {{700, 500}}));
+             PictureView* v = OpenAt(list);
+             At(v, 1)->selected = At(v, 3)->selected = 1;
+             const auto before = Bytes(v);
+             const auto first = HandlesOf(At(v, 1)), second = HandlesOf(At(v, 3));
+             Run("_DBlock");
+             ASSERT_EQ(v->items.count, 8);
+             const auto ungrouped = Bytes(v);
+             for (int round = 0; round < 2; ++round) {
+                 SCOPED_TRACE(round ? "after a redo" : "first undo");
+                 Run("_Undo");
+                 EXPECT_EQ(Bytes(v), before);
+                 EXPECT_EQ(Selected(v), (std::vector<int>{1, 3}));
+                 EXPECT_EQ(HandlesOf(At(v, 1)), first);
+                 EXPECT_EQ(HandlesOf(At(v, 3)), second);
+                 EXPECT_EQ(At(v, 1)->levels, 0x0001);
+                 EXPECT_EQ(At(v, 3)->levels, 0x0002);
+                 Run("_Redo");
+                 EXPECT_EQ(Bytes(v), ungrouped);
+             }
+             WindowDestroy(v->parent);
+         }},
+        {"a group of one member at the end: ungrouped and rebuilt there",
+         [this] {
+             PrimList list;
+             AppendObject(list, Make(kPoint, {{500, 500}}));
+             AppendObject(list, GroupOf({{1000, 1000}}, 0x0004));
+             PictureView* v = OpenAt(list);
+             v->items.tail->selected = 1;
+             const auto before = Bytes(v);
+             Run("_DBlock");
+             ASSERT_EQ(v->items.count, 2);
+             EXPECT_EQ(v->items.tail->type, kPoint);
+             EXPECT_EQ(v->items.tail->levels, 0x0004);
+             Run("_Undo");
+             EXPECT_EQ(Bytes(v), before);
+             EXPECT_EQ(v->items.tail->type, kBlock);
+             WindowDestroy(v->parent);
+         }},
+        {"an empty group read from a file: ungrouped and rebuilt with its level word",
+         [this] {
+             PrimList list;
+             AppendObject(list, Make(kPoint, {{500, 500}}));
+             auto* empty = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             empty->levels = 0x0004;
+             empty->selected = 1;
+             AppendObject(list, empty);
+             AppendObject(list, Make(kPoint, {{600, 500}}));
+             PictureView* v = OpenAt(list);
+             const auto before = Bytes(v);
+             Run("_DBlock");
+             EXPECT_EQ(v->items.count, 2);
+             Run("_Undo");
+             ASSERT_EQ(v->items.count, 3);
+             EXPECT_EQ(At(v, 1)->type, kBlock);
+             EXPECT_EQ(At(v, 1)->levels, 0x0004);
+             EXPECT_EQ(Bytes(v), before);
+             WindowDestroy(v->parent);
+         }},
+    };
+    for (const Case& r : cases) {
+        SCOPED_TRACE(r.what);
+        r.run();
+    }
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
