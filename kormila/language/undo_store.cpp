@@ -188,6 +188,10 @@ void OublieClichesFigure(const Figure* figure) {
         RetireCliche(k);
 }
 
+void OublieRetablissement(const Figure& figure) {
+    RetireCliche(DernierClicheFigure(&figure));
+}
+
 // The open figures count in registry order; a figure outside the registry
 // (a temporary or prototype figure) counts after them, in the order of its
 // oldest snapshot, so that its snapshots can always be evicted too.

@@ -17,6 +17,9 @@ bool MetAuFrigo(Figure& figure, const Figure& source);
 bool AnnuleAction(Figure& figure);
 bool AnnuleAnnulation(Figure& figure);
 void OublieClichesFigure(const Figure* figure);
+// Removes the figure's newest snapshot, the redo of its last undo: for a change
+// filed after a reset has already cleared RetablissementPossible.
+void OublieRetablissement(const Figure& figure);
 std::uint8_t NombreClichesFigure(const Figure* figure);
 // Entry number (1 the oldest in the store) of the figure's newest snapshot, 0 when none.
 std::size_t DernierClicheFigure(const Figure* figure);

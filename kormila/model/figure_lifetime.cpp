@@ -207,6 +207,8 @@ std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
     // kept as the editor's replacement and undo keep them.
     const bool fondBlanc = f.FondBlanc;
     const bool imageLimitee = f.ImageLimitee;
+    // The redo of an earlier undo is not a past state of the new text.
+    const bool retablissement = f.RetablissementPossible;
     Sablier sablier(f.FenetreHote);
     SauveEtatFigureAvantRemise(f);
     InitialiseFigure(f);
@@ -214,6 +216,8 @@ std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
     f.FondBlanc = fondBlanc;
     f.ImageLimitee = imageLimitee;
     if (resultat == 0) {
+        if (retablissement)
+            OublieRetablissement(f);
         if (Vue().AdapteFenetre)
             Vue().AdapteFenetre(f);
         OublieEtatFigureEtTables();
@@ -227,6 +231,7 @@ std::uint16_t ReexecuteTexteFigure(Figure& f, const char* texte) {
 bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne) {
     const bool fondBlanc = f.FondBlanc;
     const bool imageLimitee = f.ImageLimitee;
+    const bool retablissement = f.RetablissementPossible;
     Sablier sablier(f.FenetreHote);
     SauveEtatFigureAvantRemise(f);
     InitialiseFigure(f);
@@ -240,6 +245,9 @@ bool RecreeFigureDapresTexte(Figure& f, const char* texte, std::uint16_t& ligne)
         remplacee = BoiteMessageStyle(ChaineRessource(kRemplacerFigure).view(), "ATTENTION",
                                       kMB_YESNO | kMB_ICONEXCLAMATION | kMB_DEFBUTTON2) != kIDNO;
     if (remplacee) {
+        // The reset cleared the redo flag, so the change drops the redo here.
+        if (retablissement)
+            OublieRetablissement(f);
         MetAuFrigo(f, *EtatFigureSauve());
         OublieEtatFigureEtTables();
         f.FondBlanc = fondBlanc;

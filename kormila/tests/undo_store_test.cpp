@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "change_fixture.h"
 #include "figure_fixture.h"
 #include "figure_text_cases.h"
+#include "figure_lifetime.h"
 #include "figure_text_writer.h"
+#include "interpreter.h"
 #include "kormila.h"
 #include "registry.h"
 
@@ -272,6 +279,312 @@ TEST_F(FrigoParTexte, AnUnreadableSnapshotLeavesTheFigureAsItWas) {
     ASSERT_FALSE(Boites().empty()) << "the failure is shown";
     EXPECT_EQ(Boites().back().texte, "Segment [AB]");
 }
+
+
+// Counts of snapshots per registered figure (registry order) before one more
+// is filed for figure `pour`, and the counts after.
+std::vector<int> EvictionPour(const std::vector<int>& avant, std::size_t pour) {
+    std::vector<std::unique_ptr<FigureDeTest>> figures;
+    VideListeFigures();
+    for (std::size_t k = 0; k < avant.size(); ++k) {
+        figures.push_back(std::make_unique<FigureDeTest>());
+        EXPECT_TRUE(AjouteFigureAListe(**figures.back()));
+    }
+    for (std::size_t k = 0; k < avant.size(); ++k)
+        for (int n = 0; n < avant[k]; ++n)
+            EXPECT_TRUE(MetAuFrigo(**figures[k], **figures[k]));
+    EXPECT_TRUE(MetAuFrigo(**figures[pour], **figures[pour]));
+    std::vector<int> apres;
+    for (auto& g : figures)
+        apres.push_back(NombreClichesFigure(&**g));
+    VideListeFigures();
+    InitFrigo();
+    return apres;
+}
+
+// The store, undo and redo row by row, each from an empty store and figure.
+TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
+    auto x = [&](const char* nom) { return ValeurObjet(*f, Objet(nom), 1); };
+    auto etat = [&](double v) { Applique("A=(" + std::to_string(int(v)) + ",0)"); };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> joue;
+    };
+    const std::vector<Cas> cas = {
+        {"a first snapshot: undo possible, redo not, writer back in sections",
+         [&] {
+             EXPECT_EQ(NombreClichesFrigo(), 0u);
+             etat(0);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             EXPECT_EQ(NombreClichesFigure(&*f), 1);
+             EXPECT_TRUE(f->AnnulationPossible);
+             EXPECT_FALSE(f->RetablissementPossible);
+             EXPECT_TRUE(TexteEnSections);
+             EXPECT_EQ(METAUFRIGO(nullptr, &*f), 0);
+             EXPECT_EQ(METAUFRIGO(&*f, nullptr), 0);
+             EXPECT_EQ(NombreClichesFigure(&*f), 1);
+             EXPECT_EQ(NombreClichesFigure(nullptr), 0);
+             FigureDeTest g;
+             EXPECT_EQ(DernierClicheFigure(&*g), 0u);
+         }},
+        {"a display keeps its number across an undo",
+         [&] {
+             etat(1);
+             ASSERT_EQ(Execute({"a = 2", "v affichage du scalaire a (2 décimales)",
+                                "B point libre", "   Objet libre B, paramètres: 2, 2"}),
+                       0);
+             const int v = Objet("v"), b = Objet("B");
+             ASSERT_LT(v, b);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(3);
+             ASSERT_TRUE(AnnuleAction(*f));
+             EXPECT_EQ(Objet("v"), v);
+             EXPECT_EQ(Objet("B"), b);
+             EXPECT_EQ(x("A"), 1);
+         }},
+        {"another figure's text filed under the figure",
+         [&] {
+             FigureDeTest g;
+             ASSERT_EQ(ExecuteTexteFigure(
+                           *g, Cp("P point libre\r\n   Objet libre P, paramètres: 2, 2\r\n"), 1),
+                       0);
+             etat(1);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*g));
+             EXPECT_EQ(NombreClichesFigure(&*g), 0);
+             ASSERT_TRUE(AnnuleAction(*f));
+             EXPECT_NE(Objet("P"), 0);
+             EXPECT_EQ(Objet("A"), 0);
+         }},
+        {"the comment comes back with its snapshot",
+         [&] {
+             auto commente = [&](const char* texte) {
+                 LibereTexteFigure(f->CommentaireFigure);
+                 f->CommentaireFigure = new char[std::strlen(texte) + 1];
+                 std::strcpy(f->CommentaireFigure, texte);
+             };
+             commente("abc");
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             commente("xyz");
+             ASSERT_TRUE(AnnuleAction(*f));
+             ASSERT_NE(f->CommentaireFigure, nullptr);
+             EXPECT_STREQ(f->CommentaireFigure, "abc");
+         }},
+        {"a 31st snapshot of one figure evicts its oldest",
+         [&] {
+             for (int k = 1; k <= 31; ++k) {
+                 etat(k);
+                 ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             }
+             EXPECT_EQ(NombreClichesFrigo(), kMaxClichesFrigo);
+             etat(32);
+             int undos = 0;
+             while (AnnuleAction(*f))
+                 ++undos;
+             // The first undo makes room for its redo too.
+             EXPECT_EQ(undos, 29);
+             EXPECT_EQ(x("A"), 3) << "the first two states went";
+         }},
+        {"a full store with a redo pending: eviction, then the redo goes",
+         [&] {
+             FigureDeTest g;
+             for (int k = 1; k <= 30; ++k) {
+                 etat(k);
+                 ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             }
+             ASSERT_TRUE(AnnuleAction(*f));
+             ASSERT_EQ(NombreClichesFrigo(), 29u);
+             ASSERT_TRUE(METAUFRIGO(&*g, &*g));
+             ASSERT_TRUE(f->RetablissementPossible);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             EXPECT_EQ(NombreClichesFrigo(), 29u);
+             EXPECT_FALSE(f->RetablissementPossible);
+             EXPECT_FALSE(AnnuleAnnulation(*f));
+         }},
+        {"eviction: among the others the most, ties to the first registered",
+         [&] {
+             EXPECT_EQ(EvictionPour({3, 12, 15}, 2), (std::vector<int>{3, 11, 16}));
+             EXPECT_EQ(EvictionPour({7, 23}, 1), (std::vector<int>{6, 24}));
+             EXPECT_EQ(EvictionPour({6, 6, 6, 4, 8}, 4), (std::vector<int>{5, 6, 6, 4, 9}));
+             EXPECT_EQ(EvictionPour({6, 6, 6, 3, 9}, 4), (std::vector<int>{6, 6, 6, 3, 9}));
+             EXPECT_EQ(EvictionPour({6, 6, 6, 6, 6}, 4), (std::vector<int>{5, 6, 6, 6, 7}));
+         }},
+        {"a removed entry moves the later ones down",
+         [&] {
+             FigureDeTest g;
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             ASSERT_TRUE(METAUFRIGO(&*g, &*g));
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             EXPECT_EQ(DernierClicheFigure(&*f), 3u);
+             OublieClichesFigure(&*g);
+             EXPECT_EQ(DernierClicheFigure(&*f), 2u);
+             EXPECT_EQ(NombreClichesFigure(&*f), 2);
+         }},
+        {"nothing to undo or redo",
+         [&] {
+             EXPECT_FALSE(AnnuleAction(*f));
+             EXPECT_FALSE(AnnuleAnnulation(*f));
+             f->AnnulationPossible = true; // its snapshots went meanwhile
+             EXPECT_FALSE(AnnuleAction(*f));
+             EXPECT_FALSE(f->AnnulationPossible);
+             f->RetablissementPossible = true;
+             EXPECT_FALSE(AnnuleAnnulation(*f));
+             EXPECT_FALSE(f->RetablissementPossible);
+         }},
+        {"two levels of undo, one of redo",
+         [&] {
+             etat(0);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(1);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(2);
+             ASSERT_TRUE(AnnuleAction(*f));
+             EXPECT_EQ(x("A"), 1);
+             EXPECT_EQ(NombreClichesFigure(&*f), 2);
+             EXPECT_TRUE(f->AnnulationPossible && f->RetablissementPossible);
+             EXPECT_TRUE(ExecutionImmediate);
+             ASSERT_TRUE(AnnuleAction(*f));
+             EXPECT_EQ(x("A"), 0);
+             EXPECT_EQ(NombreClichesFigure(&*f), 1);
+             EXPECT_TRUE(f->AnnulationPossible && f->RetablissementPossible);
+             ASSERT_TRUE(AnnuleAnnulation(*f));
+             EXPECT_EQ(x("A"), 1);
+             EXPECT_EQ(NombreClichesFigure(&*f), 1);
+             EXPECT_FALSE(AnnuleAnnulation(*f)) << "the second state's redo went";
+             EXPECT_EQ(x("A"), 1);
+         }},
+        {"undo, redo, undo: one snapshot at each step",
+         [&] {
+             etat(0);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(1);
+             for (double attendu : {0, 1, 0}) {
+                 ASSERT_TRUE(attendu == 0 ? AnnuleAction(*f) : AnnuleAnnulation(*f));
+                 EXPECT_EQ(x("A"), attendu);
+                 EXPECT_EQ(NombreClichesFigure(&*f), 1);
+                 EXPECT_TRUE(f->Modifiee);
+             }
+         }},
+        {"a change after an undo: no redo",
+         [&] {
+             etat(0);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(1);
+             ASSERT_TRUE(AnnuleAction(*f));
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(5);
+             EXPECT_FALSE(AnnuleAnnulation(*f));
+             EXPECT_EQ(x("A"), 5);
+         }},
+        {"undoing while the store is full of another figure's keeps the right snapshot",
+         [&] {
+             FigureDeTest g;
+             for (int k = 0; k < 3; ++k) {
+                 etat(k);
+                 ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             }
+             for (int k = 0; k < 27; ++k)
+                 ASSERT_TRUE(METAUFRIGO(&*g, &*g));
+             etat(3);
+             ASSERT_TRUE(AnnuleAction(*f));
+             EXPECT_EQ(x("A"), 2);
+             EXPECT_EQ(NombreClichesFigure(&*g), 26);
+         }},
+        {"redo keeps the session fields",
+         [&] {
+             etat(0);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(1);
+             ASSERT_TRUE(AnnuleAction(*f));
+             f->TraitsEpais = true;
+             f->ImageLimitee = true;
+             ASSERT_TRUE(AnnuleAnnulation(*f));
+             EXPECT_TRUE(f->TraitsEpais);
+             EXPECT_TRUE(f->ImageLimitee);
+             EXPECT_EQ(x("A"), 1);
+         }},
+        {"the clock timer follows the period a snapshot brings back, only while the "
+         "clock runs and the figure has a window",
+         [&] {
+             static std::vector<std::pair<char, UINT>> appels;
+             Fenetres().SetTimer = [](HWND, UINT id, UINT periode) -> UINT {
+                 appels.emplace_back('S', id * 10000 + periode);
+                 return id;
+             };
+             Fenetres().KillTimer = [](HWND, UINT id) -> BOOL {
+                 appels.emplace_back('K', id);
+                 return 1;
+             };
+             struct Horloge {
+                 bool active;
+                 std::uint16_t periode;
+                 bool fenetre;
+                 std::vector<std::pair<char, UINT>> attendus;
+             };
+             const Horloge horloges[] = {
+                 {true, 100, true, {{'K', 271}, {'S', 2710500}}},
+                 {false, 100, true, {}},
+                 {true, 500, true, {}},
+                 {true, 100, false, {}},
+             };
+             for (const Horloge& h : horloges) {
+                 InitialiseFigure(*f);
+                 ASSERT_EQ(Execute({"A point libre", "Heure mise à jour toutes les 500 ms"}), 0);
+                 ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+                 f->PeriodeHorloge = h.periode;
+                 f->HorlogeActive = h.active;
+                 f->FenetreHote = h.fenetre ? reinterpret_cast<HWND>(0x10) : nullptr;
+                 appels.clear();
+                 ASSERT_TRUE(AnnuleAction(*f));
+                 f->FenetreHote = nullptr;
+                 EXPECT_EQ(f->PeriodeHorloge, 500);
+                 EXPECT_EQ(f->HorlogeActive, h.active);
+                 EXPECT_EQ(appels, h.attendus) << h.active << " " << h.periode << " " << h.fenetre;
+             }
+             Fenetres().SetTimer = nullptr;
+             Fenetres().KillTimer = nullptr;
+         }},
+        {"a text put in place of the figure after an undo drops the redo",
+         [&] {
+             etat(0);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(1);
+             ASSERT_TRUE(AnnuleAction(*f));
+             std::uint16_t ligne = 0;
+             ASSERT_TRUE(RecreeFigureDapresTexte(
+                 *f, Cp("Z point libre\r\n   Objet libre Z, paramètres: 2, 2\r\n").c_str(),
+                 ligne));
+             ASSERT_TRUE(AnnuleAction(*f));
+             EXPECT_EQ(x("A"), 0);
+             EXPECT_FALSE(AnnuleAction(*f)) << "the undone state is not in the past";
+             EXPECT_EQ(x("A"), 0);
+         }},
+        {"a text run again after an undo drops the redo",
+         [&] {
+             etat(0);
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(1);
+             ASSERT_TRUE(AnnuleAction(*f));
+             ASSERT_EQ(ReexecuteTexteFigure(
+                           *f, Cp("A point libre\r\n   Objet libre A, paramètres: 7, 0\r\n").c_str()),
+                       0);
+             EXPECT_FALSE(AnnuleAnnulation(*f));
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             etat(8);
+             ASSERT_TRUE(AnnuleAction(*f));
+             EXPECT_EQ(x("A"), 7);
+             EXPECT_FALSE(AnnuleAction(*f)) << "the undone state is not in the past";
+             EXPECT_EQ(x("A"), 7);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitFrigo();
+        InitialiseFigure(*f);
+        c.joue();
+        InitFrigo();
+    }
+}
+
 
 } // namespace
 } // namespace kormila::test
