@@ -107,10 +107,14 @@ void SupprimeObjet(Figure& figure, std::uint8_t i) {
     RetireDonneesObjet(figure, i);
     for (std::size_t k = 1; k <= figure.AntecedentsUtilises; ++k)
         RenumeroteReference(figure.PoolAntecedents[k], i);
-    for (int j = kPremierObjetUtilisateur; j <= figure.NombreObjets; ++j) {
+    // Roxy can be limited to a cadre too: its limit follows the cadre like a
+    // user object's, or it would name whatever object moved into that place.
+    for (int j = 4; j <= figure.NombreObjets; ++j) {
         ObjetFigure& o = figure.ObjetsFigure[static_cast<std::size_t>(j)];
-        RenumeroteReference(o.UniteObjet, i);
-        RenumeroteOuEfface(o.PointColle, i);
+        if (j >= kPremierObjetUtilisateur) {
+            RenumeroteReference(o.UniteObjet, i);
+            RenumeroteOuEfface(o.PointColle, i);
+        }
         if (EstDessinable(o))
             RenumeroteOuEfface(o.CadreLimite, i);
     }

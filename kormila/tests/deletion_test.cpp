@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "accessors.h"
 #include "change_fixture.h"
 #include "datum_values.h"
+#include "error_report.h"
 #include "figure_fixture.h"
 #include "kormila.h"
 #include "language_fixture.h"
 #include "services.h"
 #include "style.h"
+#include "undo_store.h"
 
 namespace kormila {
 namespace {
@@ -339,6 +343,213 @@ TEST_F(SuppressionParCommande, ProtectionOfPredefinedAndUserObjects) {
     EXPECT_EQ(texte.find(Cp("sauf d'une redéfinition")), std::string::npos);
     EXPECT_FALSE(Commande(146, {}));
     EXPECT_FALSE(Commande(159, {}));
+}
+
+
+// Deletion and protection through the window's commands, row by row, on A (9),
+// B (10), [AB] (11) and the circle C (12) of centre A through B.
+TEST_F(SuppressionParCommande, DeletionAndProtectionRows) {
+    auto o = [&](int i) -> ObjetFigure& { return f->ObjetsFigure[std::size_t(i)]; };
+    auto refus = [](const char* nom) {
+        return Cp(std::string("La suppression de ") + nom +
+                  " entraînerait\ncelle d'un objet protégé.");
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> joue;
+    };
+    const std::vector<Cas> cas = {
+        {"what depends on a dependent goes too",
+         [&] {
+             ASSERT_EQ(Ligne("M milieu du segment [AB]"), 0);
+             ASSERT_EQ(Ligne("D cercle de centre M passant par A"), 0);
+             ASSERT_TRUE(Commande(140, {10}));
+             EXPECT_EQ(Noms(), "A");
+             EXPECT_EQ(f->NombreObjets, 9);
+         }},
+        {"one snapshot per deletion; the command's set is left as it was",
+         [&] {
+             std::array<std::uint8_t, 32> octets{};
+             octets[1] = 1 << 1; // object 9
+             const auto avant = octets;
+             KormilaMessageFenetre msg{nullptr, kWmCommand, 140,
+                                       reinterpret_cast<std::intptr_t>(octets.data()), 0};
+             ASSERT_NE(TRAITEMESSAGEQV(&*f, &msg), 0);
+             EXPECT_EQ(octets, avant);
+             EXPECT_EQ(NombreClichesFigure(&*f), 1);
+             ASSERT_TRUE(Commande(141, {}));
+             EXPECT_EQ(Noms(), "A,B,AB,C");
+             EXPECT_FALSE(Commande(141, {})) << "nothing older";
+             EXPECT_EQ(Noms(), "A,B,AB,C");
+         }},
+        {"a deletion drops the redo",
+         [&] {
+             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
+             ASSERT_EQ(Ligne("E point libre"), 0);
+             ASSERT_TRUE(Commande(141, {}));
+             ASSERT_TRUE(f->RetablissementPossible);
+             ASSERT_TRUE(Commande(140, {12}));
+             EXPECT_FALSE(Commande(170, {}));
+             EXPECT_EQ(Noms(), "A,B,AB");
+         }},
+        {"a protected circle on A: refused, named A, nothing filed",
+         [&] {
+             ASSERT_EQ(Ligne("Objets protégés: C"), 0);
+             f->Modifiee = false;
+             EXPECT_FALSE(Commande(140, {9}));
+             EXPECT_EQ(Noms(), "A,B,AB,C");
+             EXPECT_EQ(NombreClichesFigure(&*f), 0);
+             EXPECT_FALSE(f->Modifiee);
+             ASSERT_EQ(Boites().size(), 1u);
+             EXPECT_EQ(Boites()[0].texte, refus("A"));
+             // The smallest of the chosen objects it is built on.
+             Boites().clear();
+             EXPECT_FALSE(Commande(140, {9, 10}));
+             ASSERT_EQ(Boites().size(), 1u);
+             EXPECT_EQ(Boites()[0].texte, refus("A"));
+         }},
+        {"built on a dependent: the refusal names the dependent",
+         [&] {
+             ASSERT_EQ(Ligne("M milieu du segment [AB]"), 0);
+             ASSERT_EQ(Ligne("D cercle de centre M passant par B"), 0);
+             ASSERT_EQ(Ligne("Objets protégés: D"), 0);
+             EXPECT_FALSE(Commande(140, {9}));
+             ASSERT_EQ(Boites().size(), 1u);
+             EXPECT_EQ(Boites()[0].texte, refus("M"));
+         }},
+        {"the limited-reminder bit alone does not protect",
+         [&] {
+             o(12).Drapeaux |= kDrapeauRappelLimite;
+             EXPECT_TRUE(Commande(140, {9}));
+             EXPECT_EQ(Noms(), "B");
+         }},
+        {"refused without a box while errors are not shown",
+         [&] {
+             ASSERT_EQ(Ligne("Objets protégés: C"), 0);
+             AfficherErreurs = false;
+             EXPECT_FALSE(Commande(140, {9}));
+             EXPECT_TRUE(Boites().empty());
+             EXPECT_TRUE(AfficherErreurs);
+             EXPECT_EQ(Noms(), "A,B,AB,C");
+         }},
+        {"members beyond the objects are ignored",
+         [&] {
+             ASSERT_TRUE(Commande(140, {9, 200}));
+             EXPECT_EQ(Noms(), "B");
+             ASSERT_TRUE(Commande(146, {9, 250}));
+             EXPECT_TRUE(EstProtege(o(9)));
+             EXPECT_EQ(f->NombreObjets, 9);
+         }},
+        {"limiting cadres: cleared when deleted, renumbered when moved down",
+         [&] {
+             ASSERT_EQ(Ligne("K cadre de diagonale [AB]"), 0);
+             ASSERT_EQ(Ligne("F point libre"), 0);
+             const int k = Objet("K"), p = Objet("F");
+             o(p).CadreLimite = std::uint8_t(k);
+             o(4).CadreLimite = std::uint8_t(k);
+             f->CadreImpression = f->CadreCopie = std::uint8_t(k);
+             ASSERT_TRUE(Commande(140, {12}));
+             EXPECT_EQ(Entree("F").CadreLimite, k - 1);
+             EXPECT_EQ(f->CadreImpression, k - 1);
+             EXPECT_EQ(f->CadreCopie, k - 1);
+             EXPECT_EQ(o(4).CadreLimite, k - 1);
+             ASSERT_TRUE(Commande(140, {Objet("K")}));
+             EXPECT_EQ(Entree("F").CadreLimite, 0);
+             EXPECT_EQ(o(4).CadreLimite, 0) << "Roxy loses it too";
+             EXPECT_EQ(f->CadreImpression, 0);
+             EXPECT_EQ(f->CadreCopie, 0);
+         }},
+        {"figure references below, at and above the deleted object",
+         [&] {
+             ASSERT_EQ(Ligne("E point libre"), 0);
+             ASSERT_EQ(Ligne("F point libre"), 0);
+             f->ObjetPilote = 9;
+             f->ObjetModifie = 12;
+             f->SelectionTrace = {};
+             f->SelectionTrace.set(13).set(14);
+             o(14).PointColle = 13;
+             const auto unite = f->UniteParDefaut, repere = f->RepereParDefaut;
+             ASSERT_TRUE(Commande(140, {12}));
+             EXPECT_EQ(f->ObjetPilote, 9);
+             EXPECT_EQ(f->ObjetModifie, 0);
+             EXPECT_EQ(f->UniteParDefaut, unite);
+             EXPECT_EQ(f->RepereParDefaut, repere);
+             EXPECT_EQ(o(13).PointColle, 12);
+             ASSERT_TRUE(Commande(140, {12}));
+             Ensemble reste;
+             reste.set(12);
+             EXPECT_EQ(f->SelectionTrace, reste);
+             EXPECT_EQ(o(12).PointColle, 0);
+             EXPECT_EQ(Noms(), "A,B,AB,F");
+         }},
+        {"the history line deletes a protected object, files nothing and shows nothing",
+         [&] {
+             ASSERT_EQ(Ligne("Objets protégés: C"), 0);
+             EXPECT_EQ(Ligne("Supprimer A"), 0);
+             EXPECT_EQ(Noms(), "B");
+             EXPECT_TRUE(Boites().empty());
+             EXPECT_FALSE(f->AnnulationPossible);
+             EXPECT_FALSE(Commande(141, {}));
+             EXPECT_EQ(Ligne("Supprimer Z"), 0);
+             EXPECT_EQ(Noms(), "B");
+             EXPECT_TRUE(Boites().empty());
+         }},
+        {"the history line deletes a list",
+         [&] {
+             ASSERT_EQ(Ligne("E point libre"), 0);
+             EXPECT_EQ(Ligne("Supprimer A, E"), 0);
+             EXPECT_EQ(Noms(), "B");
+         }},
+        {"protecting: flagged, written, filed, undone",
+         [&] {
+             ASSERT_TRUE(Commande(146, {9, 11}));
+             EXPECT_NE(TexteEntier(*f).find(Cp("Objets protégés: A, [AB]")), std::string::npos)
+                 << TexteEntier(*f);
+             EXPECT_TRUE(f->Modifiee);
+             EXPECT_TRUE(f->AnnulationPossible);
+             EXPECT_FALSE(Commande(140, {9}));
+             ASSERT_EQ(Boites().size(), 1u);
+             EXPECT_EQ(Boites()[0].texte, refus("A"));
+             ASSERT_TRUE(Commande(141, {}));
+             EXPECT_FALSE(EstProtege(Entree("A")));
+             EXPECT_FALSE(EstProtege(o(11)));
+         }},
+        {"protection touches bit 1 and clears bit 6 only",
+         [&] {
+             const std::uint16_t autres = 0x04 | 0x08 | kDrapeauRappelLimite;
+             o(12).Drapeaux |= autres | kDrapeauSaufRedefinition;
+             ASSERT_TRUE(Commande(146, {12}));
+             EXPECT_EQ(o(12).Drapeaux & (autres | kDrapeauProtege | kDrapeauSaufRedefinition),
+                       autres | kDrapeauProtege);
+             o(12).Drapeaux |= kDrapeauSaufRedefinition;
+             ASSERT_TRUE(Commande(159, {12}));
+             EXPECT_EQ(o(12).Drapeaux & (autres | kDrapeauProtege | kDrapeauSaufRedefinition),
+                       autres);
+         }},
+        {"protection goes on when no snapshot can be filed",
+         [&] {
+             GardeServices<ServicesAnnulation> garde{Annulation()};
+             Annulation().MetAuFrigo = [](Figure&, const Figure&) { return false; };
+             ASSERT_TRUE(Commande(146, {9}));
+             EXPECT_TRUE(EstProtege(Entree("A")));
+             EXPECT_TRUE(f->Modifiee);
+         }},
+        {"unprotecting o, which every figure starts with protected",
+         [&] {
+             ASSERT_TRUE(EstProtege(o(1)));
+             ASSERT_TRUE(Commande(159, {1}));
+             EXPECT_FALSE(EstProtege(o(1)));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitFrigo();
+        Reprend();
+        Boites().clear();
+        c.joue();
+        AfficherErreurs = true;
+    }
+    InitFrigo();
 }
 
 } // namespace
