@@ -417,6 +417,15 @@ TEST_F(SuppressionParCommande, DeletionAndProtectionRows) {
              ASSERT_EQ(Boites().size(), 1u);
              EXPECT_EQ(Boites()[0].texte, refus("M"));
          }},
+        {"a vector is named as written",
+         [&] {
+             ASSERT_EQ(Ligne("vec(u) vecteur donné"), 0);
+             ASSERT_EQ(Ligne("A1 image de A par la translation de vecteur vec(u)"), 0);
+             ASSERT_EQ(Ligne("Objets protégés: A1"), 0);
+             EXPECT_FALSE(Commande(140, {Objet("vec(u)")}));
+             ASSERT_EQ(Boites().size(), 1u);
+             EXPECT_EQ(Boites()[0].texte, refus("vec(u)"));
+         }},
         {"the limited-reminder bit alone does not protect",
          [&] {
              o(12).Drapeaux |= kDrapeauRappelLimite;
