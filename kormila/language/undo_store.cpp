@@ -22,7 +22,7 @@ constexpr std::uint8_t kSeuilFigure = 9;
 
 struct Cliche {
     std::string texte;
-    const Figure* figure;
+    Figure* figure;
     // Set on the snapshot an undo or redo is about to run, so that making room
     // for the current state never evicts it.
     bool reserve = false;
@@ -55,8 +55,17 @@ std::uint8_t NombreClichesLibres(const Figure* figure) {
     return n;
 }
 
+// A figure left without snapshots has nothing to undo or redo any more.
 void RetirePremierClicheFigure(const Figure* figure) {
-    RetireCliche(PremierClicheFigure(figure));
+    const std::size_t k = PremierClicheFigure(figure);
+    if (k == 0)
+        return;
+    Figure* f = Frigo()[k - 1].figure;
+    RetireCliche(k);
+    if (NombreClichesFigure(f) == 0) {
+        f->AnnulationPossible = false;
+        f->RetablissementPossible = false;
+    }
 }
 
 // The text is written before anything is evicted, so that a figure that cannot

@@ -408,6 +408,26 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
              EXPECT_EQ(EvictionPour({6, 6, 6, 3, 9}, 4), (std::vector<int>{6, 6, 6, 3, 9}));
              EXPECT_EQ(EvictionPour({6, 6, 6, 6, 6}, 4), (std::vector<int>{5, 6, 6, 6, 7}));
          }},
+        {"a figure whose last snapshot is evicted has nothing to undo",
+         [&] {
+             std::vector<std::unique_ptr<FigureDeTest>> autres;
+             VideListeFigures();
+             ASSERT_TRUE(AjouteFigureAListe(*f));
+             for (int k = 0; k < 22; ++k) {
+                 autres.push_back(std::make_unique<FigureDeTest>());
+                 ASSERT_TRUE(AjouteFigureAListe(**autres.back()));
+                 ASSERT_TRUE(MetAuFrigo(**autres.back(), **autres.back()));
+             }
+             for (int k = 0; k < 8; ++k)
+                 ASSERT_TRUE(MetAuFrigo(*f, *f));
+             ASSERT_TRUE(MetAuFrigo(*f, *f));
+             const Figure& premiere = **autres.front();
+             EXPECT_EQ(NombreClichesFigure(&premiere), 0);
+             EXPECT_FALSE(premiere.AnnulationPossible);
+             EXPECT_TRUE((*autres[1])->AnnulationPossible);
+             EXPECT_EQ(NombreClichesFigure(&*f), 9);
+             VideListeFigures();
+         }},
         {"a removed entry moves the later ones down",
          [&] {
              FigureDeTest g;
