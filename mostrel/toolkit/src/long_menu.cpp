@@ -544,7 +544,7 @@ void LongMenu::MouseEvent(Event& event) {
 void LongMenu::Drag(Event& event) {
     flags |= kWinDragging;
     drag_delay_min_ = RsrInt(&context, nullptr, "DelayMin");
-    drag_delay_max_ = std::max<std::int32_t>(drag_delay_min_, RsrInt(&context, nullptr, "DelayMax"));
+    drag_delay_max_ = RsrInt(&context, nullptr, "DelayMax");
     drag_wait_ = 0;
     drag_last_ = MsClock();
     const std::uint8_t button = event.button;

@@ -450,8 +450,16 @@ public:
         ItemSource::FilterEvent(event, cursor, list);
         if (event.type == kEvKey && event.key == swallow)
             event.consumed = 1;
+        if (move_to >= 0)
+            cursor = move_to;
+    }
+    int MarkItem(std::int32_t item, LongMenu&, int value) override {
+        marked.push_back(std::to_string(item) + " " + std::to_string(value));
+        return value;
     }
     int nexts = 0, prevs = 0, texts = 0, keys_loaded = 0;
+    std::int32_t move_to = -1;
+    std::vector<std::string> marked;
     int mark_column = -1, length = 0;
     std::uint16_t swallow = 0;
     std::string prefix;
@@ -510,7 +518,8 @@ TEST_F(ListCases, ListsCaseByCase) {
         const char* what;
         std::function<void(ListCases&)> run;
     } cases[] = {
-        {"a short list asks the texts of its items only", [](ListCases& t) {
+        {"a short list asks the texts of its items only",
+         [](ListCases& t) {
              Counted s(3);
              t.Make(s);
              EXPECT_EQ(s.texts, 3);
@@ -553,21 +562,24 @@ TEST_F(ListCases, ListsCaseByCase) {
              t.holder->HandleEvent(e);
              EXPECT_EQ(LongMenuCursor(*t.list), before);
          }},
-        {"a window of a row and a half shows one item fully", [](ListCases& t) {
+        {"a window of a row and a half shows one item fully",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s, "", 1.5);
              EXPECT_EQ(std::get<2>(t.BarState()), 1u);
              t.Press(0x151);
              EXPECT_EQ(LongMenuCursor(*t.list), 1);
          }},
-        {"a window less than a row high shows its one row fully", [](ListCases& t) {
+        {"a window less than a row high shows its one row fully",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s, "", 0.5);
              EXPECT_EQ(t.list->window_rows, 1);
              EXPECT_EQ(t.list->whole_rows, 1);
              EXPECT_EQ(std::get<2>(t.BarState()), 1u);
          }},
-        {"the list as a user sees it", [](ListCases& t) {
+        {"the list as a user sees it",
+         [](ListCases& t) {
              Counted s(100);
              s.mark_column = 0;
              s.marks = {1, 4};
@@ -601,7 +613,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(t.Cells(2, 3, 1), " ");
              EXPECT_EQ(t.Attr(5, 2), 0x1F);
          }},
-        {"a marked item without a mark column: ASnorm from column 0", [](ListCases& t) {
+        {"a marked item without a mark column: ASnorm from column 0",
+         [](ListCases& t) {
              Counted s(10);
              s.length = 6;
              s.marks = {2};
@@ -610,7 +623,8 @@ TEST_F(ListCases, ListsCaseByCase) {
                  EXPECT_EQ(t.Attr(x, 2), 0x1E) << x;
              EXPECT_EQ(t.Attr(6, 2), 0x1F);
          }},
-        {"the cursor spans the text: Acur, or AScur on a marked item", [](ListCases& t) {
+        {"the cursor spans the text: Acur, or AScur on a marked item",
+         [](ListCases& t) {
              Counted s(10);
              s.length = 6;
              s.marks = {1};
@@ -635,7 +649,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              WinInvalidate(t.list, nullptr);
              EXPECT_EQ(t.Attr(0, 0), 0x30);
          }},
-        {"the row cache keeps a margin above the top item, less near the end", [](ListCases& t) {
+        {"the row cache keeps a margin above the top item, less near the end",
+         [](ListCases& t) {
              Counted s(1000);
              t.Make(s, "*.List Dscroll i 2\n");
              EXPECT_EQ(t.list->top_row, 0);
@@ -647,14 +662,16 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(t.list->top_item, 990);
              EXPECT_EQ(t.list->top_row, 20) << "30 + 0 - 10";
          }},
-        {"no items: a blank window, no text asked, the bar at (1, 0, 1)", [](ListCases& t) {
+        {"no items: a blank window, no text asked, the bar at (1, 0, 1)",
+         [](ListCases& t) {
              Counted s(0);
              t.Make(s);
              EXPECT_EQ(s.texts, 0);
              EXPECT_EQ(t.BarState(), std::make_tuple(1u, 0u, 1u));
              EXPECT_EQ(LongMenuCursor(*t.list), 0);
          }},
-        {"a cursor past a shrunk list goes back to the first item", [](ListCases& t) {
+        {"a cursor past a shrunk list goes back to the first item",
+         [](ListCases& t) {
              Counted s(10);
              t.Make(s);
              LongMenuSetCursor(*t.list, 7, false);
@@ -680,7 +697,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              t.list->Update();
              EXPECT_EQ(t.list->top_item, 0);
          }},
-        {"the top item's handle is walked from the nearer end", [](ListCases& t) {
+        {"the top item's handle is walked from the nearer end",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s, "*.List Dscroll i 2\n");
              s.nexts = s.prevs = 0;
@@ -718,7 +736,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              t.list->HandleEvent(idle);
              EXPECT_FALSE(idle.consumed);
          }},
-        {"moving down keeps the margin below the cursor", [](ListCases& t) {
+        {"moving down keeps the margin below the cursor",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s, "*.List Dscroll i 2\n");
              for (int i = 0; i < 7; ++i)
@@ -729,7 +748,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(t.list->top_item, 1);
              EXPECT_EQ(t.BarState(), std::make_tuple(100u, 1u, 10u));
          }},
-        {"moving up keeps the margin above the cursor", [](ListCases& t) {
+        {"moving up keeps the margin above the cursor",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s, "*.List Dscroll i 2\n");
              LongMenuSetCursor(*t.list, 14, false);
@@ -745,7 +765,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(LongMenuCursor(*t.list), 11);
              EXPECT_EQ(t.list->top_item, 9);
          }},
-        {"a key the source's filter takes moves nothing", [](ListCases& t) {
+        {"a key the source's filter takes moves nothing",
+         [](ListCases& t) {
              Counted s(100);
              s.swallow = 0x150;
              t.Make(s);
@@ -766,7 +787,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(LongMenuCursor(*t.list), 98);
              EXPECT_EQ(t.list->top_item, 89) << "the least move that shows it";
          }},
-        {"a list shorter than its window takes no bar event", [](ListCases& t) {
+        {"a list shorter than its window takes no bar event",
+         [](ListCases& t) {
              Counted s(5);
              t.Make(s);
              ScrollSetV(t.bar, 5, 3, 1);
@@ -777,7 +799,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(t.list->top_item, 0);
              EXPECT_EQ(LongMenuCursor(*t.list), 0);
          }},
-        {"a press on a row makes its item the cursor with no margin", [](ListCases& t) {
+        {"a press on a row makes its item the cursor with no margin",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s, "*.List Dscroll i 2\n");
              t.list->cursor_item = 22;
@@ -858,8 +881,14 @@ TEST_F(ListCases, ListsCaseByCase) {
              // 200 ms a row away, every 80 ms three rows away.
              EXPECT_EQ(held_for(1), 11);
              EXPECT_EQ(held_for(3), 13);
+             // DelayMin above DelayMax: 200 + (20 - 200) / 2 = 110 ms two rows away.
+             t.TearDown();
+             t.Make(s, "*.List DelayMin i 200\n*.List DelayMax i 20\n");
+             t.Settle();
+             EXPECT_EQ(held_for(2), 12);
          }},
-        {"the report of the cursor's item is not made again on leaving", [](ListCases& t) {
+        {"the report of the cursor's item is not made again on leaving",
+         [](ListCases& t) {
              struct Logged : Counted {
                  using Counted::Counted;
                  int Current(std::uint32_t, int final_flag) override {
@@ -965,7 +994,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(t.Cells(9, 0, 1), "9");
              EXPECT_EQ(t.Attr(0, 9), 0x70);
          }},
-        {"a list without a cell buffer ends its dialog with -1", [](ListCases& t) {
+        {"a list without a cell buffer ends its dialog with -1",
+         [](ListCases& t) {
              Counted s(10);
              t.Start("*.List DX i 0\n*.List DY i 0\n");
              LongMenu* list = LongMenuNew("List", &s);
@@ -986,7 +1016,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_FALSE(holder->Has(kCtlModal));
              holder->Destroy(3);
          }},
-        {"a destroyed list leaves its source", [](ListCases& t) {
+        {"a destroyed list leaves its source",
+         [](ListCases& t) {
              Counted s(10);
              t.Make(s);
              t.holder->Destroy(3);
@@ -994,7 +1025,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              LongMenuRow entry;
              EXPECT_GT(s.Text(300, cells, 0, entry), 0);
          }},
-        {"seeking steps back from the cursor too", [](ListCases& t) {
+        {"seeking steps back from the cursor too",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s);
              LongMenuSetCursor(*t.list, 10, false);
@@ -1020,7 +1052,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              LongMenuMarkChanged(*t.list, 300, true);
              EXPECT_EQ(s.texts, 2);
          }},
-        {"refreshing the marks asks the text of every cached row", [](ListCases& t) {
+        {"refreshing the marks asks the text of every cached row",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s);
              t.Settle();
@@ -1030,7 +1063,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(s.texts, 30);
              EXPECT_EQ(t.Cells(0, 0, 2), "n0");
          }},
-        {"the cursor's handle and its row of the cache", [](ListCases& t) {
+        {"the cursor's handle and its row of the cache",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s);
              LongMenuSetCursor(*t.list, 4, false);
@@ -1038,7 +1072,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_EQ(LongMenuCursorHandle(*t.list, handle), t.list->top_row + 4);
              EXPECT_EQ(handle, 400u);
          }},
-        {"a jump far past the cache walks from the nearer end", [](ListCases& t) {
+        {"a jump far past the cache walks from the nearer end",
+         [](ListCases& t) {
              Counted s(1000000);
              t.Make(s);
              t.Settle();
@@ -1047,7 +1082,169 @@ TEST_F(ListCases, ListsCaseByCase) {
              EXPECT_LT(s.nexts + s.prevs, 100);
              EXPECT_EQ(t.Cells(999999, 0, 6), "999999");
          }},
-        {"a step down within the cache moves the pixels and asks no text", [](ListCases& t) {
+        {"a list whose holder has no bar takes no bar event",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Start("*.List DX i 12\n*.List DY i 30\n");
+             LongMenu* list = LongMenuNew("List", &s);
+             auto* holder = new testing::Holder({40, 40, 135, 119});
+             WinInsert(holder, list);
+             WinOpen(holder, Display());
+             EXPECT_EQ(list->bar, nullptr);
+             list->Update();
+             Event e;
+             e.type = kEvScroll;
+             list->HandleEvent(e);
+             EXPECT_FALSE(e.consumed);
+             EXPECT_EQ(list->top_item, 0);
+             holder->Destroy(3);
+         }},
+        {"the source's filter may move the cursor",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             s.move_to = 7;
+             Event idle;
+             t.list->HandleEvent(idle);
+             EXPECT_EQ(LongMenuCursor(*t.list), 7);
+         }},
+        {"a cursor set past the count stops at the last item; a seek too",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             EXPECT_EQ(LongMenuSetCursor(*t.list, 150, false), 1);
+             EXPECT_EQ(LongMenuCursor(*t.list), 99);
+             EXPECT_EQ(t.list->top_item, 90);
+             t.Settle();
+             Counted few(20);
+             t.TearDown();
+             t.Make(few);
+             LongMenuSetCursor(*t.list, 10, false);
+             t.Settle();
+             std::uint32_t handle = 0;
+             few.nexts = 0;
+             EXPECT_EQ(ItemSeek(few, handle, *t.list, 14), 14);
+             EXPECT_EQ(handle, 1400u);
+             EXPECT_EQ(few.nexts, 4);
+             few.nexts = 0;
+             EXPECT_EQ(ItemSeek(few, handle, *t.list, 50), 19);
+             EXPECT_EQ(handle, 1900u);
+             EXPECT_EQ(few.nexts, 9) << "no step past the last item";
+         }},
+        {"keys on an empty list move nothing",
+         [](ListCases& t) {
+             Counted s(0);
+             t.Make(s);
+             for (std::uint16_t key : {0x150, 0x151, 0x175, 0x148, 0x149, 0x177})
+                 t.Press(key);
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+             EXPECT_EQ(t.list->top_item, 0);
+             EXPECT_EQ(s.texts, 0);
+         }},
+        {"Home, End and other keys are left to the owner",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 5, false);
+             for (std::uint16_t key : {0x147, 0x14F, 0x14B, 0x61}) {
+                 Event e;
+                 e.type = kEvKey;
+                 e.key = key;
+                 t.list->HandleEvent(e);
+                 EXPECT_FALSE(e.consumed) << key;
+             }
+             EXPECT_EQ(LongMenuCursor(*t.list), 5);
+         }},
+        {"Down from a pressed bottom row scrolls so the margin shows below",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s, "*.List Dscroll i 2\n");
+             t.Settle();
+             Event e;
+             e.type = kEvMouseDown;
+             e.button = 1;
+             e.x = 50;
+             e.y = 40 + 8 * 9 + 3;
+             t.holder->HandleEvent(e);
+             ASSERT_EQ(LongMenuCursor(*t.list), 9);
+             ASSERT_EQ(t.list->top_item, 0);
+             t.Press(0x150);
+             EXPECT_EQ(LongMenuCursor(*t.list), 10);
+             EXPECT_EQ(t.list->top_item, 3);
+             EXPECT_EQ(t.BarState(), std::make_tuple(100u, 3u, 10u));
+             EXPECT_EQ(t.Cells(3, 0, 1), "3");
+             EXPECT_EQ(t.list->RowOf(3), t.list->top_row);
+         }},
+        {"a press below the items of a short list selects nothing",
+         [](ListCases& t) {
+             Counted s(5);
+             t.Make(s);
+             LongMenuSetCursor(*t.list, 2, false);
+             Event e;
+             e.type = kEvMouseDown;
+             e.button = 2;
+             e.x = 50;
+             e.y = 40 + 8 * 7 + 3;
+             t.holder->HandleEvent(e);
+             EXPECT_EQ(LongMenuCursor(*t.list), 2);
+             EXPECT_TRUE(s.marked.empty());
+         }},
+        {"a right press asks the source to mark the item first; a left press does not",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             Event e;
+             e.type = kEvMouseDown;
+             e.button = 1;
+             e.x = 50;
+             e.y = 40 + 8 * 4 + 3;
+             t.holder->HandleEvent(e);
+             EXPECT_EQ(LongMenuCursor(*t.list), 4);
+             EXPECT_TRUE(s.marked.empty());
+             t.Settle();
+             e = Event{};
+             e.type = kEvMouseDown;
+             e.button = 2;
+             e.x = 50;
+             e.y = 40 + 8 * 6 + 3;
+             t.holder->HandleEvent(e);
+             EXPECT_EQ(LongMenuCursor(*t.list), 6);
+             EXPECT_EQ(s.marked, std::vector<std::string>{"6 1"});
+         }},
+        {"a mark changed for an item not in the cache asks nothing",
+         [](ListCases& t) {
+             Counted s(1000);
+             t.Make(s);
+             t.Settle();
+             s.texts = 0;
+             s.marks = {500};
+             LongMenuMarkChanged(*t.list, 50000, false);
+             LongMenuMarkChanged(*t.list, 50000, true);
+             EXPECT_EQ(s.texts, 0);
+         }},
+        {"as the modal run begins a cursor past the count goes to the first item, drawn",
+         [](ListCases& t) {
+             Counted s(100);
+             t.Make(s);
+             t.list->cursor_item = 150;
+             Event begin;
+             begin.type = kEvModalBegin;
+             t.list->HandleEvent(begin);
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+             EXPECT_EQ(t.list->cursor_drawn, 1);
+             EXPECT_EQ(t.Attr(0, 0), 0x70);
+         }},
+        {"three million items: the last one is reached and the bar counts them all",
+         [](ListCases& t) {
+             Counted s(3000000);
+             t.Make(s);
+             t.Press(0x175);
+             EXPECT_EQ(LongMenuCursor(*t.list), 2999999);
+             EXPECT_EQ(t.BarState(), std::make_tuple(3000000u, 2999990u, 10u));
+             EXPECT_EQ(t.Cells(2999999, 0, 7), "2999999");
+         }},
+        {"a step down within the cache moves the pixels and asks no text",
+         [](ListCases& t) {
              Counted s(100);
              t.Make(s, "*.List Dscroll i 2\n");
              t.Settle();
