@@ -62,7 +62,8 @@ BoiteDeSaisie::BoiteDeSaisie(cl::Window* fenetre, kormila::DescriptionDialogue* 
     if (d.IdAide) {
         aide = TexteRessource(d.IdAide);
         if (!d.TexteAide.empty()) {
-            const std::size_t diese = aide.find('#');
+            // A string without "#" takes the hint text at its end.
+            const std::size_t diese = std::min(aide.find('#'), aide.size());
             const std::string apres = diese + 2 < aide.size() ? aide.substr(diese + 2) : "";
             aide = aide.substr(0, diese) + d.TexteAide.str() + (apres.empty() ? "" : " " + apres);
         }

@@ -2,6 +2,7 @@
 // the figure menu, typed into, tabbed through, clicked and looked at.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "acces_figure.h"
@@ -452,6 +453,122 @@ TEST_F(SaisieCas, ARefusedValuePutsTheCaretOnItsLine) {
     EXPECT_EQ(GetFocus(), b->ChampsLignes[3]->hwnd);
     EXPECT_EQ(b->Libelles[3]->Couleur(), 4);
     EXPECT_EQ(b->Libelles[4]->Couleur(), 1);
+}
+
+// Single rules of the box, each on a freshly opened "Point repéré dans le plan"
+// (lines 1 and 2 take expressions, line 3 the name) or on a box of its own.
+TEST_F(SaisieCas, TheBoxCaseByCase) {
+    SansManques manques;
+    FenetreFigure& f = Ouvre();
+    auto ouvre = [&]() -> BoiteDeSaisie* {
+        Commande(kPointRepere);
+        EXPECT_NE(f.BoiteSaisie, nullptr);
+        return f.BoiteSaisie;
+    };
+    // A box over a description of its own: one line, a hint string and a hint text.
+    auto indice = [&](UINT chaine, const char* texte) {
+        kormila::DescriptionDialogue d{};
+        d.TitreDialogue = 4178;
+        d.IdAide = std::uint16_t(chaine);
+        d.TexteAide.assign(texte, core::Overflow::Cut);
+        d.GenrePremiereLigne = '-';
+        d.DerniereLigne = 1;
+        d.CommandeDialogue = 1;
+        d.LignesDialogue[1].LongueurMaxi = 4;
+        d.LignesDialogue[1].LibelleACote = true;
+        auto* b = new BoiteDeSaisie(&f, &d, 10, 50);
+        EXPECT_TRUE(b->Create());
+        delete b;
+        return d.TexteAide.str();
+    };
+    const struct {
+        const char* quoi;
+        std::function<void()> joue;
+    } cas[] = {
+        {"a hint string without # takes the hint text at its end",
+         [&] { EXPECT_EQ(indice(4628, "A"), "Texte \xE0 afficher:A"); }},
+        {"a hint text goes in place of # and the character after it, a blank before the rest",
+         [&] { EXPECT_EQ(indice(6133, "A"), "Le nom  A   est incorrect."); }},
+        {"Ok with line 3 empty while line 1 is current: line 3 becomes current, nothing is sent",
+         [&] {
+             BoiteDeSaisie* b = ouvre();
+             b->ChampsLignes[1]->SetText("1");
+             b->ChampsLignes[2]->SetText("2");
+             b->ChampsLignes[3]->SetText("");
+             const int objets = f.FigureFenetre->NombreObjets;
+             const std::size_t boites = win16::MessageBoxHistory().size();
+             win16::AnswerMessageBoxes({IDOK});
+             Bouton(b, 15);
+             ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+             EXPECT_EQ(win16::MessageBoxHistory().back().text, "Saisie incompl\xE8te");
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Attention !");
+             EXPECT_EQ(f.BoiteSaisie, b);
+             EXPECT_EQ(b->LigneCourante, 3);
+             EXPECT_EQ(b->Description->LigneCourante, 3);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[3]->hwnd);
+             EXPECT_EQ(f.FigureFenetre->NombreObjets, objets);
+         }},
+        {"a symbol goes in when the text then fills the line exactly, not one character more",
+         [&] {
+             BoiteDeSaisie* b = ouvre();
+             const std::size_t maxi = b->Description->LignesDialogue[1].LongueurMaxi;
+             const std::string juste(maxi - 2, '1');
+             b->ChampsLignes[1]->SetText(juste);
+             b->ChampsLignes[1]->SetSelection(0, 0);
+             SendMessage(b->hwnd, kMsgInsereSymbole, 1, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(b->ChampsLignes[1]->GetText(), "PI" + juste);
+             EXPECT_EQ(b->Description->DebutSelection, 2);
+             EXPECT_EQ(b->Description->FinSelection, 2);
+             const std::string trop(maxi - 1, '1');
+             b->ChampsLignes[1]->SetText(trop);
+             b->ChampsLignes[1]->SetSelection(0, 0);
+             SendMessage(b->hwnd, kMsgInsereSymbole, 1, 0);
+             EXPECT_EQ(b->ChampsLignes[1]->GetText(), trop);
+             // The length test counts the whole text, even a selection the symbol
+             // would replace.
+             b->ChampsLignes[1]->SetSelection(0, int(maxi - 1));
+             SendMessage(b->hwnd, kMsgInsereSymbole, 1, 0);
+             EXPECT_EQ(b->ChampsLignes[1]->GetText(), trop);
+         }},
+        {"Down from a button is no line change; from a line it is",
+         [&] {
+             BoiteDeSaisie* b = ouvre();
+             ASSERT_EQ(b->LigneCourante, 1);
+             SendMessage(b->hwnd, kMsgSaisieBas, WPARAM(b->NombreEditions + 1), 0);
+             EXPECT_EQ(b->LigneCourante, 1);
+             SendMessage(b->hwnd, kMsgSaisieBas, 1, 0);
+             EXPECT_EQ(b->LigneCourante, 2);
+             EXPECT_EQ(GetFocus(), b->ChampsLignes[2]->hwnd);
+         }},
+        {"a current line beyond the last comes back as line 1",
+         [&] {
+             BoiteDeSaisie* b = ouvre();
+             for (std::uint8_t n : {std::uint8_t(0), std::uint8_t(7)}) {
+                 b->Description->LigneCourante = n;
+                 b->ActualiseSaisie();
+                 EXPECT_EQ(b->LigneCourante, 1) << int(n);
+                 EXPECT_EQ(GetFocus(), b->ChampsLignes[1]->hwnd);
+             }
+         }},
+        {"Enter on the roaming button over \"Annuler\" cancels",
+         [&] {
+             BoiteDeSaisie* b = ouvre();
+             for (int i = 0; i < 4; ++i)
+                 Touche(scan::Tab);
+             ASSERT_EQ(b->IdBoutonDefaut, 14);
+             const int objets = f.FigureFenetre->NombreObjets;
+             Touche(scan::Enter);
+             EXPECT_EQ(f.BoiteSaisie, nullptr);
+             EXPECT_EQ(f.FigureFenetre->NombreObjets, objets);
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.joue();
+        f.AbandonneSaisie();
+        win16::RunUntilIdle();
+    }
 }
 
 } // namespace
