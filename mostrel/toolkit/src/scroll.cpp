@@ -71,7 +71,10 @@ void Set(Scroll* bar, bool vertical, std::uint32_t range, std::uint32_t position
     bar->page = page;
     const bool changed = bar->Measure();
     bar->Update();
-    if (changed && (bar->painted || was_beyond)) {
+    // A shown bar is repainted too when it never painted itself: while the
+    // thumb covered the whole track its buttons hid it, and the track the
+    // thumb leaves must still be drawn.
+    if (changed && (bar->painted || was_beyond || bar->Shown())) {
         WinInvalidate(bar, nullptr);
         for (String* b : {bar->first, bar->thumb, bar->last})
             if (b->Shown())

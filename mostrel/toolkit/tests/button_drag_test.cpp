@@ -22,6 +22,9 @@ flag VGA 1
 *.ScrollY   Amove    c   15
 *.ScrUpBtn  Pixels   ms  "1" "1" "1" "1" "1" "1" "1" "1"
 *.ScrDnBtn  Pixels   ms  "1" "1" "1" "1" "1" "1" "1" "1"
+*.ScrMdBtn  Pixels   ms  "*"
+*.ScrMdBtn  Acenter  c   0x44
+*.ScrollY   Fill     i   1
 *.Iconic    Region   r   100 100 299 199
 *.Iconic    Icon     r   10 10 42 42
 *.IconButn  MsMove   c   2
@@ -139,6 +142,22 @@ TEST_F(ScrollDrag, ReleasingTheThumbSetsThePositionAndTellsTheTarget) {
     Drag({Mouse(kEvMouseUp, 90, 500)}, 95);
     EXPECT_EQ(list->notices.back(), (List::Notice{kEvScroll, 90}));
     EXPECT_EQ(bar->thumb->rect.y2, 183);
+}
+
+// A frame shown while its bar has no range: the thumb covers the whole track,
+// so the bar itself is never painted. The range set afterwards still shows:
+// the thumb at its new length and place, the track around it.
+TEST_F(ButtonDragTest, AThumbThatCoveredTheTrackIsDrawnAnewWhenTheRangeComes) {
+    auto* frame = new Frame("Frame", {0, 0, 99, 199});
+    Scroll* bar = ScrollAttachV(frame);
+    WinInsert(frame, new List());
+    WinOpen(frame, Display());
+    WinInvalidate(frame, nullptr);
+    ASSERT_EQ(Pixel(90, 100), 4);
+    ScrollSetV(bar, 100, 90, 10);
+    EXPECT_EQ(Pixel(90, 20), 1);
+    EXPECT_EQ(Pixel(90, 100), 1);
+    EXPECT_EQ(Pixel(90, 180), 4);
 }
 
 TEST_F(ScrollDrag, EscapeOrAnotherPressCancels) {
