@@ -39,8 +39,9 @@ Nom80 NomsDesPoints(const Figure& f, int i, int premier, int second) {
 
 } // namespace
 
-// A damaged entry can name slots outside the pool: it then reads 0 and its
-// writes go to a slot that nothing reads.
+// A damaged entry, or a position past the object's own run at the end of a
+// pool, can name slots outside the pool: it then reads 0 and its writes go to
+// a slot that nothing reads.
 Real6 ValeurObjet(const Figure& f, int i, int k) {
     const int s = f.ObjetsFigure[i].IndiceValeur + k - 1;
     return s >= 1 && s <= static_cast<int>(kLimiteValeurs) ? f.PoolValeurs[s] : 0;
@@ -56,7 +57,8 @@ Real6& SlotValeur(Figure& f, int i, int k) {
 }
 
 std::uint8_t Antecedent(const Figure& f, int i, int k) {
-    return f.PoolAntecedents[f.ObjetsFigure[i].DebutAntecedents + k - 1];
+    const int s = f.ObjetsFigure[i].DebutAntecedents + k - 1;
+    return s >= 1 && s <= static_cast<int>(kLimiteAntecedents) ? f.PoolAntecedents[s] : 0;
 }
 
 std::uint16_t IndiceExpression(const Figure& f, int i, int k) {

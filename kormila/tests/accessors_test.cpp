@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "figure_fixture.h"
 #include "figure_text_cases.h"
 
@@ -191,3 +198,30 @@ TEST_F(AccesseursParTexte, NamesDirectionsAndUnitsOfObjectsMadeFromText) {
 
 } // namespace
 } // namespace kormila::test
+
+namespace kormila {
+namespace {
+
+using test::FigureDeTest;
+
+TEST(Accessors, ReadingsPastThePoolsStayInside) {
+    FigureDeTest f;
+    const int a = f.Ajoute(1, 1, "A", {1, 2});
+    const int b = f.Ajoute(1, 1, "B", {4, 6});
+    const int s = f.Ajoute(2, 47, "", {}, {a, b});
+    f->ObjetsFigure[s].DebutAntecedents = static_cast<std::uint16_t>(kLimiteAntecedents - 1);
+    f->PoolAntecedents[kLimiteAntecedents - 1] = static_cast<std::uint8_t>(a);
+    f->PoolAntecedents[kLimiteAntecedents] = static_cast<std::uint8_t>(b);
+    EXPECT_EQ(Antecedent2(*f, s), b);
+    EXPECT_EQ(Antecedent3(*f, s), 0);
+    f->ObjetsFigure[s].DebutAntecedents = 0;
+    EXPECT_EQ(Antecedent1(*f, s), 0);
+    f->ObjetsFigure[a].IndiceValeur = static_cast<std::uint16_t>(kLimiteValeurs - 1);
+    EXPECT_EQ(ValeurObjet8(*f, a), 0);
+    f->Echelle = 0;
+    EXPECT_FALSE(std::isfinite(XFigure(*f, 1)));
+    EXPECT_EQ(XFenetre(*f, std::nan("")), 0);
+}
+
+} // namespace
+} // namespace kormila
