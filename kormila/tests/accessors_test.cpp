@@ -204,6 +204,188 @@ namespace {
 
 using test::FigureDeTest;
 
+// Every reading of one figure, by value, name or notation, with what it must give.
+TEST(Accessors, ReadingsOfOneFigure) {
+    FigureDeTest f;
+    const int a = f.Ajoute(1, 1, "A", {1, 2});
+    const int b = f.Ajoute(1, 1, "B", {4, 6});
+    const int s = f.Ajoute(2, 47, "s", {}, {a, b}); // its own text is never its name
+    const int l = f.Ajoute(3, 38, "", {1, 2, 0.6, 0.8}, {a, b});
+    const int h = f.Ajoute(4, 46, "", {4, 6, -0.6, -0.8}, {b, a});
+    const int u = f.Ajoute(14, 95, "u", {2, -1});
+    const int g = f.Ajoute(3, 111, "d", {0, 0, 1, 0, 2, 0, 1});
+    const int c = f.Ajoute(1, 1, "C  Centre", {0, 0});
+    const int c2 = f.Ajoute(1, 1, "D a b", {0, 0});
+    const int c3 = f.Ajoute(1, 1, "E ", {0, 0});
+    const int c4 = f.Ajoute(1, 1, " X", {0, 0});
+    const int vide = f.Ajoute(2, 47, "", {}, {c, c2}); // segment on C and D
+    const int p = f.Ajoute(1, 1, "PQRS", {0, 0});
+    const int q = f.Ajoute(1, 1, "TUVW", {1, 0});
+    const int pq = f.Ajoute(2, 47, "", {}, {p, q});
+    const int ab = f.Ajoute(1, 1, "AB", {9, 9}); // a point named as the segment is
+    const int a2 = f.Ajoute(1, 1, "A", {5, 5});
+    const int z = f.Ajoute(1, 1, "Z", {0, 0});
+    const int z2 = f.Ajoute(1, 1, "Y", {3e-11, 4e-11});
+    const int z3 = f.Ajoute(1, 1, "W", {1e-10, 0});
+    const int lg = f.Ajoute(1, 1, std::string("L ") + std::string(120, 'x'), {0, 0});
+    const int ba = f.Ajoute(2, 47, "", {}, {b, a});
+    const int dix = f.Ajoute(1, 1, "K123456789", {0, 0});
+    f->OrigineX = 300;
+    f->OrigineY = 200;
+    f->Echelle = 2;
+
+    std::vector<unsigned char> octets(sizeof(Figure));
+    std::memcpy(octets.data(), &*f, sizeof(Figure));
+
+    struct CasNombre {
+        const char* quoi;
+        std::function<Real6()> lit;
+        Real6 attendu;
+    };
+    auto vx = [&](int i, int j) {
+        Real6 x = 7, y = 8;
+        VecteurDirecteur(*f, i, j, x, y);
+        return x;
+    };
+    auto vy = [&](int i, int j) {
+        Real6 x = 7, y = 8;
+        VecteurDirecteur(*f, i, j, x, y);
+        return y;
+    };
+    auto ux = [&](int i, int j, bool& nul) {
+        Real6 x = 0, y = 0;
+        nul = true;
+        VecteurUnitaire(*f, i, j, x, y, nul);
+        return x;
+    };
+    bool nul = false;
+    const CasNombre nombres[] = {
+        {"Roxy value 3", [&] { return ValeurObjet3(*f, 4); }, 1},
+        {"Roxy value 6", [&] { return ValeurObjet6(*f, 4); }, 1},
+        {"oy value 3", [&] { return ValeurObjet3(*f, 3); }, 0},
+        {"oy value 4", [&] { return ValeurObjet4(*f, 3); }, 1},
+        {"Uoxy value 1", [&] { return ValeurObjet1(*f, 7); }, 1},
+        {"A value 3 runs on into B's", [&] { return ValeurObjet3(*f, a); }, 4},
+        {"segment antecedent 1", [&] { return Antecedent1(*f, s); }, Real6(a)},
+        {"segment antecedent 2", [&] { return Antecedent2(*f, s); }, Real6(b)},
+        {"segment antecedent 3 runs on", [&] { return Antecedent3(*f, s); }, Real6(a)},
+        {"XFenetre 15", [&] { return XFenetre(*f, 15); }, 330},
+        {"XFenetre 300.5", [&] { return XFenetre(*f, 0.25); }, 301},
+        {"XFenetre -0.5", [&] { return XFenetre(*f, -150.25); }, -1},
+        {"XFenetre 40300", [&] { return XFenetre(*f, 20000); }, 30000},
+        {"XFenetre -39700", [&] { return XFenetre(*f, -20000); }, -30000},
+        {"XFenetre 29999.5", [&] { return XFenetre(*f, 14849.75); }, 30000},
+        {"XFenetre 1e30", [&] { return XFenetre(*f, 1e30); }, 30000},
+        {"YFenetre 10", [&] { return YFenetre(*f, 10); }, 180},
+        {"YFenetre 200.5", [&] { return YFenetre(*f, -0.25); }, 201},
+        {"YFenetre -0.5", [&] { return YFenetre(*f, 100.25); }, -1},
+        {"YFenetre 40200", [&] { return YFenetre(*f, -20000); }, 30000},
+        {"YFenetre -39800", [&] { return YFenetre(*f, 20000); }, -30000},
+        {"XFigure 330", [&] { return XFigure(*f, 330); }, 15},
+        {"XFigure 299", [&] { return XFigure(*f, 299); }, -0.5},
+        {"YFigure 180", [&] { return YFigure(*f, 180); }, 10},
+        {"YFigure 201", [&] { return YFigure(*f, 201); }, -0.5},
+        {"round trip -30000", [&] { return XFenetre(*f, XFigure(*f, -30000)); }, -30000},
+        {"round trip 417", [&] { return XFenetre(*f, XFigure(*f, 417)); }, 417},
+        {"AB x", [&] { return vx(a, b); }, 3},
+        {"AB y", [&] { return vy(a, b); }, 4},
+        {"BA x", [&] { return vx(b, a); }, -3},
+        {"j y", [&] { return vy(6, 0); }, 1},
+        {"u x", [&] { return vx(u, 0); }, 2},
+        {"u y", [&] { return vy(u, 0); }, -1},
+        {"line AB x", [&] { return vx(l, 0); }, 0.6},
+        {"line AB y", [&] { return vy(l, 0); }, 0.8},
+        {"ox x", [&] { return vx(2, 0); }, 1},
+        {"ox y", [&] { return vy(2, 0); }, 0},
+        {"graduated line x", [&] { return vx(g, 0); }, 2},
+        {"half-line keeps x", [&] { return vx(h, 0); }, 7},
+        {"segment keeps y", [&] { return vy(s, 0); }, 8},
+        {"|AB|", [&] { return LongueurVecteur(*f, a, b); }, 5},
+        {"|u|", [&] { return LongueurVecteur(*f, u, 0); }, std::sqrt(5.0)},
+        {"|A| of a point alone", [&] { return LongueurVecteur(*f, a, 0); }, 0},
+        {"unit AB", [&] { return ux(a, b, nul) + (nul ? 100 : 0); }, 0.6},
+        {"unit at 1e-10", [&] { return ux(z, z3, nul) + (nul ? 100 : 0); }, 1},
+        {"no unit", [&] { return UniteLongueur(*f, a); }, 1},
+    };
+    for (const auto& cas : nombres)
+        EXPECT_NEAR(cas.lit(), cas.attendu, 1e-9 * std::max(1.0, std::abs(cas.attendu)))
+            << cas.quoi;
+    EXPECT_EQ(XFigure(*f, 300), 0);
+    // Below 1e-10 the vector comes back as it is.
+    EXPECT_EQ(ux(z, z2, nul), 3e-11);
+    EXPECT_TRUE(nul);
+    EXPECT_EQ(IndiceExpression3(*f, a), f->ObjetsFigure[a].PremiereExpression + 2);
+
+    struct CasNom {
+        Nom80 (*lit)(const Figure&, int);
+        int i;
+        const char* attendu;
+    };
+    const CasNom noms[] = {
+        {NomObjet, 1, "o"},
+        {NomObjet, 4, "Roxy"},
+        {NomObjet, 8, "time"},
+        {NomObjet, s, "AB"},
+        {NomObjet, l, "AB"},
+        {NomObjet, h, "BA"},
+        {NomObjet, g, "d"},
+        {NomObjet, c4, ""},
+        {NomObjet, vide, "CD"},
+        {LibelleAffiche, c, " Centre"},
+        {LibelleAffiche, c2, "a b"},
+        {LibelleAffiche, c3, ""},
+        {LibelleAffiche, c4, ""},
+        {LibelleAffiche, a, ""},
+        {LibelleAffiche, s, ""},
+        {LibelleAffiche, 0, ""},
+        {LibelleAffiche, f->NombreObjets + 1, ""},
+        {NomObjetVec, 5, "vec(i)"},
+        {NomObjetVec, a, "A"},
+        {NomObjetVec, s, "AB"},
+        {NomObjetNote, l, "(AB)"},
+        {NomObjetNote, h, "[BA)"},
+        {NomObjetNote, 2, "ox"},
+        {NomObjetNote, g, "d"},
+        {NomObjetNote, a, "A"},
+        {NomDeuxPoints, s, "BA"},
+        {NomDeuxPoints, h, "AB"},
+    };
+    for (const auto& cas : noms)
+        EXPECT_EQ(cas.lit(*f, cas.i), cas.attendu) << cas.i << " " << cas.attendu;
+    EXPECT_EQ(LibelleAffiche(*f, lg), std::string(80, 'x'));
+
+    const std::pair<const char*, int> recherches[] = {
+        {"A", a2},                      // the one created last
+        {"a", 0},           {"AB", ab}, // plain names before two-point ones
+        {"BA", ba},         {"o", 1},           {"Roxy", 4},
+        {"time", 8},        {"i", 0},           {"d", g},
+        {"(d)", 0},         {"[AB]", s},        {"[BA]", s},
+        {"(AB)", l},        {"(BA)", l},        {"[AB)", 0},
+        {"[BA)", h},        {"(AB]", h},        {"(BA]", 0},
+        {"()", 0},          {"(]", 0},          {"(A", 0},
+        {"(AB", 0},         {"[AB}", 0},        {"(AB)x", 0},
+        {"{AB}", 0},        {"CD", vide},       {"DC", vide},
+        {"[PQRSTUVW]", pq}, {"(PQRSTUVWX)", 0}, {"vec(u)abcdefgh", 0},
+        {"", c4}, // an empty name is that of the last object without one
+    };
+    for (auto [nom, objet] : recherches)
+        EXPECT_EQ(ObjetDeNom(*f, nom), objet) << nom;
+    EXPECT_EQ(ObjetDeNotation(*f, "[BA]"), s); // notations search upwards
+    EXPECT_EQ(ObjetDeNotation(*f, "[AB]"), s);
+
+    const std::tuple<int, const char*, int> parGenre[] = {
+        {1, "A", a2},   {5, "A", 0},    {2, "AB", s},
+        {2, "BA", ba},  {14, "u", u},   {14, "vec(u)", 0},
+        {1, "o", 1},    {7, "Roxy", 4}, {1, "K123456789ab", dix},
+        {1, "PQRS", p},
+    };
+    for (auto [genre, nom, objet] : parGenre)
+        EXPECT_EQ(ObjetDeGenreEtNom(*f, static_cast<std::uint8_t>(genre), nom), objet) << nom;
+
+    // Nothing read changed the figure.
+    EXPECT_EQ(std::memcmp(octets.data(), &*f, sizeof(Figure)), 0);
+}
+
 TEST(Accessors, ReadingsPastThePoolsStayInside) {
     FigureDeTest f;
     const int a = f.Ajoute(1, 1, "A", {1, 2});
@@ -221,6 +403,62 @@ TEST(Accessors, ReadingsPastThePoolsStayInside) {
     f->Echelle = 0;
     EXPECT_FALSE(std::isfinite(XFigure(*f, 1)));
     EXPECT_EQ(XFenetre(*f, std::nan("")), 0);
+}
+
+TEST(Accessors, AntecedentSetsAndLists) {
+    FigureDeTest f;
+    const int a = f.Ajoute(1, 1, "A", {0, 0});
+    const int b = f.Ajoute(1, 1, "B", {1, 0});
+    const int k = f.Ajoute(8, 115, "k", {2});
+    const int u = f.Ajoute(10, 93, "U", {2.5});
+    const int v = f.Ajoute(8, 74, "v", {0}); // free variable naming itself first
+    f.AjouteExpression(v, {v, k});
+    f.AjouteExpression(v, {a});
+    const int w = f.Ajoute(8, 74, "w", {0}); // the same, made by a prototype
+    f.AjouteExpression(w, {w, k});
+    f->ObjetsFigure[w].IndicePrototype = 1;
+    const int x = f.Ajoute(1, 30, "X", {0, 0}, {2, 3});
+    const int m = f.Ajoute(1, 10, "M", {0, 0}, {b, a, 0});
+    f->ObjetsFigure[m].UniteObjet = static_cast<std::uint8_t>(u);
+    const int n = f.Ajoute(8, 89, "n", {0}, {m});
+    f->ObjetsFigure[n].UniteObjet = static_cast<std::uint8_t>(u);
+    f.AjouteExpression(n, {n + 1, n}); // itself and a later object
+    const int r = f.Ajoute(8, 89, "r", {0});
+    f->ObjetsFigure[r].UniteObjet = static_cast<std::uint8_t>(u);
+
+    Ensemble e;
+    EnsembleAntecedents(*f, v, e);
+    EXPECT_EQ(e, Ensemble().set(v).set(k).set(a)); // only the last expression is exempt
+    EnsembleAntecedents(*f, w, e);
+    EXPECT_EQ(e, Ensemble().set(w).set(k));
+    EnsembleAntecedents(*f, x, e);
+    EXPECT_EQ(e, Ensemble().set(2).set(3));
+    EXPECT_FALSE(EstLibreOuDependant(*f, x));
+    EXPECT_TRUE(EstLibreOuDependant(*f, r)); // through its unit alone
+    EnsembleAntecedents(*f, m, e);
+    EXPECT_EQ(e, Ensemble().set(a).set(b).set(u));
+
+    std::uint8_t nombre = 99;
+    std::array<std::uint8_t, 256> liste{};
+    ListeAntecedents(*f, m, nombre, liste);
+    ASSERT_EQ(nombre, 3);
+    EXPECT_EQ((std::array<int, 3>{liste[0], liste[1], liste[2]}), (std::array<int, 3>{a, b, u}));
+    ListeAntecedents(*f, n, nombre, liste); // a later object is left out
+    ASSERT_EQ(nombre, 2);
+    EXPECT_EQ((std::array<int, 2>{liste[0], liste[1]}), (std::array<int, 2>{u, m}));
+    ListeAntecedents(*f, a, nombre, liste);
+    EXPECT_EQ(nombre, 0);
+
+    EXPECT_EQ(PlusPetitElement(Ensemble().set(5).set(200)), 5);
+    EXPECT_EQ(PlusPetitElement(Ensemble().set(255)), 255);
+    EXPECT_EQ(PlusPetitElement(Ensemble().set(0).set(3)), 0);
+    EXPECT_EQ(PlusPetitElement(Ensemble()), 0);
+
+    f->ObjetsFigure[u].Drapeaux = kDrapeauAccesInterdit;
+    f.Ajoute(10, 93, "U2", {1});
+    EXPECT_FALSE(SansUniteAccessible(*f)); // one allowed is enough
+    f.Ajoute(3, 111, "g", {0, 0, 1, 0, 1, 0, 1});
+    EXPECT_TRUE(SansRepereUtilisateur(*f));
 }
 
 } // namespace
