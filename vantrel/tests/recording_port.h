@@ -18,6 +18,7 @@ struct Trace {
     Fonte fonte;      // for texts: the font selected at the time
     COLORREF couleur; // text colour for texts, pen colour for lines
     int largeurStylo = 0;
+    int mode = 0; // for texts: the background mode at the time
 };
 
 class PortEnregistreur final : public PortGdi {
@@ -117,7 +118,7 @@ public:
     int SetBkMode(HDC, int m) override { return std::exchange(etat.mode, m); }
     COLORREF SetBkColor(HDC, COLORREF c) override { return std::exchange(etat.fond, c); }
     BOOL TextOut(HDC, int x, int y, const char* t, int n) override {
-        Trace tr{"texte", {x, y}, std::string(t, std::size_t(n)), {}, etat.texte};
+        Trace tr{"texte", {x, y}, std::string(t, std::size_t(n)), {}, etat.texte, 0, etat.mode};
         auto f = fontes.find(etat.fonte);
         if (f != fontes.end())
             tr.fonte = f->second;
