@@ -304,6 +304,97 @@ TEST(MaskNames, EachRuleOfTheFile) {
     EXPECT_EQ(d.top_levels, 0xFFFF);
 }
 
+// Files of every shape through the reader: the initial mask, the entry count
+// and what each row is about.
+TEST(MaskNames, FilesOfEveryShape) {
+    auto edited = [](std::function<void(std::vector<std::string>&)> change) {
+        std::vector<std::string> lines = FileE();
+        change(lines);
+        return Joined(lines);
+    };
+    auto at = [](std::vector<std::string>& l, const std::string& line) {
+        return std::find(l.begin(), l.end(), line);
+    };
+    // A root with eight groups of two levels (25 entries, all 16 levels),
+    // then seven groups opened inside each other: the 32nd entry.
+    std::string crowded = "(R\n";
+    for (int g = 0; g < 8; ++g)
+        crowded += "(G" + std::to_string(g) + "\n,a" + std::to_string(g) + "\n,b" +
+                   std::to_string(g) + "\n)\n";
+    for (int g = 8; g < 15; ++g)
+        crowded += "(G" + std::to_string(g) + "\n";
+    crowded += ",x\n,y\n";
+    for (int g = 8; g < 15; ++g)
+        crowded += ")\n";
+    crowded += ")\n";
+    // Two groups side by side: each starts its own chain of members.
+    std::string siblings = "(R\n(G1\n,a\n,b\n)\n(G2\n,c\n,d\n)\n";
+    for (int k = 5; k <= 16; ++k)
+        siblings += ",l" + std::to_string(k) + "\n";
+    siblings += ")\n";
+    std::string all_initial = Joined(FileE());
+    for (std::size_t i = 0; i < all_initial.size(); ++i)
+        if (all_initial[i] == ',' && (i == 0 || all_initial[i - 1] == '\n'))
+            all_initial[i] = ';';
+    const std::string name198(198, 'x');
+    struct Row {
+        const char* what;
+        std::string text;
+        std::int32_t result;
+        std::size_t entries;
+        std::function<void(const MaskNames&)> check;
+    } rows[] = {
+        {"a semicolon inside a group", edited([&](auto& l) { *at(l, ",Titles") = ";Titles"; }),
+         0x0006, 18, nullptr},
+        {"every level initial", all_initial, 0xFFFF, 18, nullptr},
+        {"a brace group is closed only by a parenthesis", edited([&](auto& l) {
+             *at(l, "(Text") = "{Text";
+             l[6] = "}";
+         }),
+         -1, 17, nullptr},
+        {"code page 866 names are kept byte for byte",
+         edited([&](auto& l) { *at(l, ",L5") = ",\x8e\xe1\xa8"; }), 0x0002, 18,
+         [](const MaskNames& t) { EXPECT_EQ(t.entries[6].name, "\x8e\xe1\xa8"); }},
+        {"a line of 199 characters", edited([&](auto& l) { *at(l, ",L5") = "," + name198; }),
+         0x0002, 18, [&](const MaskNames& t) { EXPECT_EQ(t.entries[6].name, name198); }},
+        {"the rest of a longer line is no line of its own",
+         edited([&](auto& l) { *at(l, ",L5") = "," + name198 + ",phantom level"; }), 0x0002, 18,
+         [&](const MaskNames& t) { EXPECT_EQ(t.entries[6].name, name198); }},
+        {"an empty first line", "\n" + Joined(FileE()), -1, 17, nullptr},
+        {"a closing line first", ")\n" + Joined(FileE()), -1, 17, nullptr},
+        {"a group closed empty inside the root", edited([&](auto& l) {
+             l.insert(at(l, ",L5"), {"(Empty", ")"});
+         }),
+         -1, 17, nullptr},
+        {"a 32nd entry", crowded, -1, 17, nullptr},
+        {"two groups side by side", siblings, 0, 19,
+         [](const MaskNames& t) {
+             EXPECT_EQ(t.entries[1].next, 4) << "G1 then G2";
+             EXPECT_EQ(t.entries[3].next, 255) << "b ends G1";
+             EXPECT_EQ(t.entries[5].parent, 4) << "c in G2";
+             EXPECT_EQ(t.entries[5].next, 6);
+             EXPECT_EQ(t.entries[6].next, 255) << "d ends G2";
+             EXPECT_EQ(t.top_levels, 0xFFF5) << "a and c start their groups";
+         }},
+    };
+    for (const Row& r : rows) {
+        MaskNames t;
+        EXPECT_EQ(MaskNamesParse(t, r.text), r.result) << r.what;
+        EXPECT_EQ(t.entries.size(), r.entries) << r.what;
+        if (r.check && t.entries.size() == r.entries)
+            r.check(t);
+    }
+    // A broken file read over good names leaves none of them behind.
+    MaskNames t;
+    ASSERT_EQ(MaskNamesParse(t, Joined(FileE())), 0x0002);
+    EXPECT_EQ(MaskNamesParse(t, edited([](auto& l) { l.pop_back(); })), -1);
+    ASSERT_EQ(t.entries.size(), 17u);
+    EXPECT_EQ(t.entries[0].name, "0");
+    EXPECT_EQ(t.entries[1].name, "1");
+    EXPECT_EQ(t.entries[0].next, 255);
+    EXPECT_EQ(t.top_levels, 0xFFFF);
+}
+
 TEST(MaskNames, MissingFileGivesTheDefaults) {
     MaskNames t;
     EXPECT_EQ(MaskNamesLoad(t, "NOSUCHEXT"), -1);
@@ -325,6 +416,7 @@ constexpr const char* kChooserResources = R"(
 *.ReadMask.List    KeyEsc   i   0x1B
 *.ReadMask.List    Key0     i   0x30
 *.ReadMask.List    SelFill  i   0x152
+*.ReadMask.List    KeyDnH   i   0x2B
 *.ReadMask.OK      Region   r   40 308 119 323
 *.ReadMask.OK      KeyResult i  0x0D
 *.ReadMask.W0      Region   r   176 308 255 323
@@ -412,6 +504,77 @@ TEST_F(ChooserTest, ChoosesTheMarkedLevelsTheCursorOrNothing) {
         for (std::uint16_t k : c.keys)
             Key(k);
         EXPECT_EQ(MaskChooser(names, "AddMask", c.start), c.result) << c.what;
+        EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr) << c.what;
+    }
+}
+
+// The names file of a picture, whatever the case of the names, and the
+// defaults without one.
+TEST_F(ChooserTest, NamesFileOfEachPicture) {
+    const auto dir = mostrel::testing::ScratchDir("mask_case");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::ofstream("mzl.lmp") << ExampleFile();
+    std::ofstream("ABC.LMP") << ExampleFile();
+    struct Row {
+        const char* picture;
+        std::size_t entries;
+        std::uint16_t mask;
+    } rows[] = {
+        {"PIC.MZL", 18, 0x0042},
+        {"pic.abc", 18, 0x0042},
+        // Without names every level is in the mask.
+        {"pic.xyz", 17, 0xFFFF},
+        {"nodot", 17, 0xFFFF},
+    };
+    for (const Row& r : rows) {
+        editor::Picture empty;
+        ASSERT_EQ(PictureWrite(empty, r.picture), 1) << r.picture;
+        ASSERT_EQ(OpenPictureFile(r.picture), 1) << r.picture;
+        EXPECT_EQ(Pics().view->mask_names.entries.size(), r.entries) << r.picture;
+        EXPECT_EQ(Pics().view->levels.mask, r.mask) << r.picture;
+    }
+    std::filesystem::current_path(cwd);
+}
+
+// The chooser driven by its keys over the example names and the defaults.
+TEST_F(ChooserTest, ChoosesByTheOutlinesKeys) {
+    constexpr std::uint16_t kEnter = 0x0D, kDown = 0x150, kUp = 0x148, kUnfold = 0x2B;
+    MaskNames defaults;
+    MaskNamesDefault(defaults);
+    struct Case {
+        const char* what;
+        const MaskNames& tree;
+        std::uint16_t start;
+        std::vector<std::uint16_t> keys;
+        std::int32_t result;
+    } cases[] = {
+        {"two levels and one of a group", names, 0x0007, {kEnter}, 0x0007},
+        {"a level and a whole group", names, 0x000E, {kEnter}, 0x000E},
+        {"every level: the root under the cursor", names, 0xFFFF, {kEnter}, 0xFFFF},
+        {"the group marked by Space", names, 0x0002, {kDown, ' ', kEnter}, 0x000C},
+        {"the cursor counts only when nothing is marked",
+         names,
+         0x0002,
+         {' ', kUp, kUp, kEnter},
+         0x0002},
+        {"unmarking a member unmarks its group",
+         names,
+         0x000C,
+         {kUnfold, ' ', kUp, kUp, ' ', kEnter},
+         0x0008},
+        {"other keys do not end the choice", names, 0x0002, {'z', kEnter}, 0x0002},
+        {"the defaults' marked levels", defaults, 0x0005, {kEnter}, 0x0005},
+        {"a default level under the cursor",
+         defaults,
+         0,
+         {kUnfold, kDown, kDown, kDown, kEnter},
+         0x0004},
+    };
+    for (const Case& c : cases) {
+        for (std::uint16_t k : c.keys)
+            Key(k);
+        EXPECT_EQ(MaskChooser(c.tree, "AddMask", c.start), c.result) << c.what;
         EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr) << c.what;
     }
 }
