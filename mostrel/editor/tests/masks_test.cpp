@@ -563,6 +563,7 @@ TEST_F(ChooserTest, ChoosesByTheOutlinesKeys) {
          0x000C,
          {kUnfold, ' ', kUp, kUp, ' ', kEnter},
          0x0008},
+        {"0 takes the empty mask whatever is marked", names, 0x0042, {'0'}, 0},
         {"other keys do not end the choice", names, 0x0002, {'z', kEnter}, 0x0002},
         {"the defaults' marked levels", defaults, 0x0005, {kEnter}, 0x0005},
         {"a default level under the cursor",
@@ -575,6 +576,22 @@ TEST_F(ChooserTest, ChoosesByTheOutlinesKeys) {
         for (std::uint16_t k : c.keys)
             Key(k);
         EXPECT_EQ(MaskChooser(c.tree, "AddMask", c.start), c.result) << c.what;
+        EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr) << c.what;
+    }
+    // The buttons stand for Enter and 0 (the window lies at 100 40).
+    struct Click {
+        const char* what;
+        Point at;
+        std::int32_t result;
+    } clicks[] = {
+        {"OK takes the marked levels", {180, 355}, 0x0042},
+        {"W0 takes the empty mask", {315, 355}, 0},
+    };
+    for (const Click& c : clicks) {
+        Mouse(kEvMouseMove, c.at);
+        Mouse(kEvMouseDown, c.at);
+        Mouse(kEvMouseUp, c.at);
+        EXPECT_EQ(MaskChooser(names, "AddMask", 0x0042), c.result) << c.what;
         EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr) << c.what;
     }
 }
