@@ -2,6 +2,7 @@
 // the clipboard between two pictures, library members, backgrounds and the
 // window commands.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "edit_fixture.h"
@@ -188,6 +189,33 @@ TEST_F(FileCommandTest, OpenSaveAndSaveAs) {
     Settle();
     EXPECT_EQ(ReadBytes(c), Saved(v));
     EXPECT_EQ(Pics().current->path, c);
+}
+
+// Saved under another extension, a picture takes that extension's level
+// names (the defaults without a names file) and keeps its mask.
+TEST_F(FileCommandTest, SaveAsReadsTheLevelNamesOfTheNewExtension) {
+    const auto cwd = fs::current_path();
+    fs::current_path(dir);
+    std::string names = "(Named\n";
+    for (int k = 1; k <= 16; ++k)
+        names += (k == 2 ? ";N" : ",N") + std::to_string(k) + "\n";
+    std::ofstream(dir / "xyz.lmp") << names << ")\n";
+    PictureView* v = Load(File("a.mzl", {1000}));
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->mask_names.entries.size(), 17u);
+    v->levels.mask = 0x0100;
+    struct Row {
+        const char* name;
+        const char* root;
+    } rows[] = {{"b.xyz", "Named"}, {"c.mzl", "0"}};
+    for (const Row& r : rows) {
+        Chosen().push_back((dir / r.name).string());
+        Run("_SaveAs");
+        EXPECT_EQ(Pics().current->path, (dir / r.name).string());
+        EXPECT_EQ(v->mask_names.entries[0].name, r.root) << r.name;
+        EXPECT_EQ(v->levels.mask, 0x0100) << r.name;
+    }
+    fs::current_path(cwd);
 }
 
 TEST_F(FileCommandTest, UndoPastASaveChangesThePictureAndRedoBringsItBack) {
