@@ -563,6 +563,7 @@ TEST_F(ChooserTest, ChoosesByTheOutlinesKeys) {
          0x000C,
          {kUnfold, ' ', kUp, kUp, ' ', kEnter},
          0x0008},
+        {"nothing marked: the root under the cursor", names, 0, {kEnter}, 0xFFFF},
         {"0 takes the empty mask whatever is marked", names, 0x0042, {'0'}, 0},
         {"other keys do not end the choice", names, 0x0002, {'z', kEnter}, 0x0002},
         {"the defaults' marked levels", defaults, 0x0005, {kEnter}, 0x0005},
