@@ -17,20 +17,7 @@ using test::PortEnregistreur;
 using test::Trace;
 using V = std::vector<int>;
 
-class Formule : public test::SurEnregistreur {
-protected:
-    void TearDown() override {
-        SurEnregistreur::TearDown();
-        EXPECT_EQ(port.vivants(), 0u);
-    }
-    Trace texte(const std::string& t) const {
-        for (const auto& x : port.de("texte"))
-            if (x.texte == t)
-                return x;
-        ADD_FAILURE() << "no text " << t;
-        return {};
-    }
-};
+class Formule : public test::SansFonteRestante {};
 
 TEST_F(Formule, FractionAtItsCells) {
     EXPFORM(dc, Compte("\\a/b\\"), 0, 1);

@@ -16,20 +16,10 @@ using test::PortEnregistreur;
 using test::Trace;
 using V = std::vector<int>;
 
-class TexteMixte : public test::SurEnregistreur {
+class TexteMixte : public test::SansFonteRestante {
 public:
+    using SansFonteRestante::texte;
     using SurEnregistreur::port;
-    void TearDown() override {
-        SurEnregistreur::TearDown();
-        EXPECT_EQ(port.vivants(), 0u);
-    }
-    Trace texte(const std::string& t, int n = 0) const {
-        for (const auto& x : port.de("texte"))
-            if (x.texte == t && n-- == 0)
-                return x;
-        ADD_FAILURE() << "no text " << t;
-        return {};
-    }
     V plume() const { return {port.etat.px, port.etat.py}; }
     // Laid-out width of a formula, in cells, with the state in force.
     double largeur(const std::string& f) const {

@@ -34,4 +34,46 @@ protected:
     }
 };
 
+// A drawing fixture that also ends with every font let go, and finds drawn texts.
+class SansFonteRestante : public SurEnregistreur {
+protected:
+    void TearDown() override {
+        SurEnregistreur::TearDown();
+        EXPECT_EQ(port.vivants(), 0u);
+    }
+    // The n-th text drawn with exactly the characters t.
+    Trace texte(const std::string& t, int n = 0) const {
+        for (const auto& x : port.de("texte"))
+            if (x.texte == t && n-- == 0)
+                return x;
+        ADD_FAILURE() << "no text " << t;
+        return {};
+    }
+};
+
+// What the state holds after some calls: the font description, the cell and
+// the decoded codes.
+struct FonteAttendue {
+    const char* face;
+    int hauteur, largeur, graisse, italique, souligne, barre, pas;
+    int larg, haut, taille, type;
+};
+
+inline void verifie_fonte(const FonteAttendue& a, const std::string& quoi) {
+    SCOPED_TRACE(quoi);
+    const Fonte& f = etat().fonteCourante;
+    EXPECT_EQ(f.nom_police(), a.face);
+    EXPECT_EQ(f.hauteur, a.hauteur);
+    EXPECT_EQ(f.largeur, a.largeur);
+    EXPECT_EQ(f.graisse, a.graisse);
+    EXPECT_EQ(f.italique, a.italique);
+    EXPECT_EQ(f.souligne, a.souligne);
+    EXPECT_EQ(f.barre, a.barre);
+    EXPECT_EQ(f.pasEtFamille, a.pas);
+    EXPECT_EQ(LARG(), a.larg);
+    EXPECT_EQ(HAUT(), a.haut);
+    EXPECT_EQ(GETFONTTAILLE(), a.taille);
+    EXPECT_EQ(GETFONTTYPE(), a.type);
+}
+
 } // namespace vantrel::test

@@ -103,91 +103,89 @@ TEST_F(Dessin, SizeAndTypeCodesGiveTheirFonts) {
     struct Cas {
         const char* quoi;
         void (*avant)(HDC);
-        int hauteur, largeur, graisse, italique, souligne, barre, pas;
-        const char* face;
-        int larg, haut, taille, type;
+        test::FonteAttendue attendu;
     };
     const Cas cas[] = {
-        {"taille 0", [](HDC) { SETFONTTAILLE(0); }, 16, 0, 400, 0, 0, 0, 1, "Courier New", 8, 15, 0,
-         0},
-        {"taille 1", [](HDC) { SETFONTTAILLE(1); }, 14, 7, 400, 0, 0, 0, 1, "Courier New", 7, 10, 1,
-         0},
-        {"taille 2", [](HDC) { SETFONTTAILLE(2); }, 20, 8, 400, 0, 0, 0, 1, "Courier New", 8, 18, 2,
-         0},
-        {"taille 3", [](HDC) { SETFONTTAILLE(3); }, 20, 14, 400, 0, 0, 0, 1, "Courier New", 14, 18,
-         3, 0},
-        {"taille 4", [](HDC) { SETFONTTAILLE(4); }, 55, 16, 400, 0, 0, 0, 2, "Arial", 26, 45, 4, 0},
+        {"taille 0",
+         [](HDC) { SETFONTTAILLE(0); },
+         {"Courier New", 16, 0, 400, 0, 0, 0, 1, 8, 15, 0, 0}},
+        {"taille 1",
+         [](HDC) { SETFONTTAILLE(1); },
+         {"Courier New", 14, 7, 400, 0, 0, 0, 1, 7, 10, 1, 0}},
+        {"taille 2",
+         [](HDC) { SETFONTTAILLE(2); },
+         {"Courier New", 20, 8, 400, 0, 0, 0, 1, 8, 18, 2, 0}},
+        {"taille 3",
+         [](HDC) { SETFONTTAILLE(3); },
+         {"Courier New", 20, 14, 400, 0, 0, 0, 1, 14, 18, 3, 0}},
+        {"taille 4",
+         [](HDC) { SETFONTTAILLE(4); },
+         {"Arial", 55, 16, 400, 0, 0, 0, 2, 26, 45, 4, 0}},
         {"taille seule garde le gras",
          [](HDC) {
              SETFONTTAILLEETTYPE(0, 2);
              SETFONTTAILLE(1);
          },
-         14, 7, 700, 0, 0, 0, 1, "Courier New", 7, 10, 1, 2},
-        {"symbole 0", [](HDC) { SETFONTTAILLEETTYPE(0, 8); }, 17, 0, 400, 0, 0, 0, 2, "Symbol", 8,
-         15, 0, 0},
-        {"symbole 1", [](HDC) { SETFONTTAILLEETTYPE(1, 8); }, 15, 9, 400, 0, 0, 0, 2, "Symbol", 7,
-         10, 1, 0},
-        {"symbole 2", [](HDC) { SETFONTTAILLEETTYPE(2, 8); }, 20, 12, 400, 0, 0, 0, 2, "Symbol", 8,
-         18, 2, 0},
-        {"symbole 3", [](HDC) { SETFONTTAILLEETTYPE(3, 8); }, 20, 16, 400, 0, 0, 0, 2, "Symbol", 14,
-         18, 3, 0},
-        {"symbole 4", [](HDC) { SETFONTTAILLEETTYPE(4, 8); }, 55, 16, 400, 0, 0, 0, 2, "Symbol", 26,
-         45, 4, 0},
+         {"Courier New", 14, 7, 700, 0, 0, 0, 1, 7, 10, 1, 2}},
+        {"symbole 0",
+         [](HDC) { SETFONTTAILLEETTYPE(0, 8); },
+         {"Symbol", 17, 0, 400, 0, 0, 0, 2, 8, 15, 0, 0}},
+        {"symbole 1",
+         [](HDC) { SETFONTTAILLEETTYPE(1, 8); },
+         {"Symbol", 15, 9, 400, 0, 0, 0, 2, 7, 10, 1, 0}},
+        {"symbole 2",
+         [](HDC) { SETFONTTAILLEETTYPE(2, 8); },
+         {"Symbol", 20, 12, 400, 0, 0, 0, 2, 8, 18, 2, 0}},
+        {"symbole 3",
+         [](HDC) { SETFONTTAILLEETTYPE(3, 8); },
+         {"Symbol", 20, 16, 400, 0, 0, 0, 2, 14, 18, 3, 0}},
+        {"symbole 4",
+         [](HDC) { SETFONTTAILLEETTYPE(4, 8); },
+         {"Symbol", 55, 16, 400, 0, 0, 0, 2, 26, 45, 4, 0}},
         {"symbole d'une taille hors table",
          [](HDC) {
              SETFONTTAILLE(3);
              SETFONTTAILLEETTYPE(7, 8);
          },
-         20, 14, 400, 0, 0, 0, 2, "Symbol", 14, 18, 3, 0},
+         {"Symbol", 20, 14, 400, 0, 0, 0, 2, 14, 18, 3, 0}},
         {"type hors table",
          [](HDC) {
              SETFONTTAILLEETTYPE(0, 5);
              SETFONTTAILLEETTYPE(0, 9);
          },
-         16, 0, 400, 0, 0, 0, 1, "Courier New", 8, 15, 0, 0},
+         {"Courier New", 16, 0, 400, 0, 0, 0, 1, 8, 15, 0, 0}},
         {"les defauts reviennent",
          [](HDC) {
              SETFONTTAILLEETTYPE(0, 1);
              SETFONTTAILLEETTYPE(0, 4);
          },
-         16, 0, 400, 0, 1, 0, 1, "Courier New", 8, 15, 0, 4},
+         {"Courier New", 16, 0, 400, 0, 1, 0, 1, 8, 15, 0, 4}},
         {"type seul garde la taille",
          [](HDC) {
              SETFONTTAILLE(3);
              SETFONTTYPE(2);
          },
-         20, 14, 700, 0, 0, 0, 1, "Courier New", 14, 18, 3, 2},
+         {"Courier New", 20, 14, 700, 0, 0, 0, 1, 14, 18, 3, 2}},
         {"choix du type",
          [](HDC d) {
              SETFONTTAILLE(2);
              SELECTFONTTYPE(d, 1);
          },
-         20, 8, 400, 1, 0, 0, 1, "Courier New", 8, 18, 2, 1},
+         {"Courier New", 20, 8, 400, 1, 0, 0, 1, 8, 18, 2, 1}},
         {"choix de la taille",
          [](HDC d) {
              SETFONTTAILLEETTYPE(0, 2);
              SELECTFONTTAILLE(d, 3);
          },
-         20, 14, 700, 0, 0, 0, 1, "Courier New", 14, 18, 3, 2},
-        {"barre", [](HDC) { SETFONTTAILLEETTYPE(1, 7); }, 14, 7, 400, 0, 0, 1, 1, "Courier New", 7,
-         10, 1, 7},
+         {"Courier New", 20, 14, 700, 0, 0, 0, 1, 14, 18, 3, 2}},
+        {"barre",
+         [](HDC) { SETFONTTAILLEETTYPE(1, 7); },
+         {"Courier New", 14, 7, 400, 0, 0, 1, 1, 7, 10, 1, 7}},
     };
     for (const Cas& c : cas) {
         SETFONTTAILLEETTYPE(0, 0);
         c.avant(dc);
-        const Fonte& f = etat().fonteCourante;
-        EXPECT_EQ(f.hauteur, c.hauteur) << c.quoi;
-        EXPECT_EQ(f.largeur, c.largeur) << c.quoi;
-        EXPECT_EQ(f.graisse, c.graisse) << c.quoi;
-        EXPECT_EQ(f.italique, c.italique) << c.quoi;
-        EXPECT_EQ(f.souligne, c.souligne) << c.quoi;
-        EXPECT_EQ(f.barre, c.barre) << c.quoi;
-        EXPECT_EQ(f.pasEtFamille, c.pas) << c.quoi;
-        EXPECT_EQ(f.nom_police(), c.face) << c.quoi;
-        EXPECT_EQ(LARG(), c.larg) << c.quoi;
-        EXPECT_EQ(HAUT(), c.haut) << c.quoi;
-        EXPECT_EQ(GETFONTTAILLE(), c.taille) << c.quoi;
-        EXPECT_EQ(GETFONTTYPE(), c.type) << c.quoi;
+        test::verifie_fonte(c.attendu, c.quoi);
     }
 
     // The font selected into the context is the state's, every field of it.

@@ -21,36 +21,18 @@ protected:
     }
 };
 
-// What a sequence of calls leaves in the state: the font description, the cell
-// and the decoded codes.
-struct Attendu {
-    const char* face;
-    int hauteur, largeur, graisse, italique, souligne, barre, pas;
-    int larg, haut, taille, type;
-};
-
-void verifie(const Attendu& a, const std::string& quoi) {
+// What a sequence of calls leaves in the state, and the fields no size or type
+// sets keeping their defaults.
+void verifie(const test::FonteAttendue& a, const std::string& quoi) {
+    test::verifie_fonte(a, quoi);
     SCOPED_TRACE(quoi);
     const Fonte& f = etat().fonteCourante;
-    EXPECT_EQ(f.nom_police(), a.face);
-    EXPECT_EQ(f.hauteur, a.hauteur);
-    EXPECT_EQ(f.largeur, a.largeur);
-    EXPECT_EQ(f.graisse, a.graisse);
-    EXPECT_EQ(f.italique, a.italique);
-    EXPECT_EQ(f.souligne, a.souligne);
-    EXPECT_EQ(f.barre, a.barre);
-    EXPECT_EQ(f.pasEtFamille, a.pas);
-    // The fields no size or type sets keep their defaults.
     EXPECT_EQ(f.echappement, 0);
     EXPECT_EQ(f.orientation, 0);
     EXPECT_EQ(f.jeu, 0);
     EXPECT_EQ(f.precisionSortie, 4);
     EXPECT_EQ(f.precisionDecoupe, 0);
     EXPECT_EQ(f.qualite, 2);
-    EXPECT_EQ(LARG(), a.larg);
-    EXPECT_EQ(HAUT(), a.haut);
-    EXPECT_EQ(GETFONTTAILLE(), a.taille);
-    EXPECT_EQ(GETFONTTYPE(), a.type);
 }
 
 // Sequences of size, type, save and restore calls from the plain state, each
@@ -59,7 +41,7 @@ TEST_F(EtatPartage, SequencesOfCallsLeaveTheirFontAndCell) {
     struct Cas {
         const char* quoi;
         void (*appels)(HDC);
-        Attendu attendu;
+        test::FonteAttendue attendu;
     };
     const Cas cas[] = {
         {"size alone keeps italic bold",
