@@ -163,47 +163,6 @@ TEST(Accessors, DirectAntecedents) {
     EXPECT_FALSE(SansRepereUtilisateur(*f));
 }
 
-} // namespace
-} // namespace kormila
-
-namespace kormila::test {
-namespace {
-
-class AccesseursParTexte : public CasDeTexte {};
-
-TEST_F(AccesseursParTexte, NamesDirectionsAndUnitsOfObjectsMadeFromText) {
-    for (const char* l : {"A=(0,0)", "B=(3,4)", "d droite (AB)", "Demi-droite [AB)"})
-        Applique(l);
-    // A named line is no line on two points: its notation finds the half-line's
-    // reversed form only.
-    EXPECT_EQ(Objet("(AB)"), 0);
-    EXPECT_EQ(Objet("[AB)"), Objet("d") + 1);
-    EXPECT_EQ(Objet("(BA]"), Objet("d") + 1);
-    EXPECT_EQ(Objet("BA"), 0);
-
-    // A point on a graduated line steps by its graduation vector, not its unit direction.
-    Verifie({"a graduated line",
-             {"A=(0,0)", "B=(3,4)", "g droite munie du repère (A,vec(A,B)) graduation 1",
-              "N point d'abscisse 2 dans le repère g"},
-             "N",
-             {{1, 6}, {2, 8}}});
-    // A length unit the user may not reach leaves lengths in Uoxy.
-    Verifie({"a forbidden unit",
-             {"A=(0,0)", "B=(3,4)", "U unité de longueur (vecteur unitaire 2vec(i))",
-              "Objets d'accès interdit: U", "l = AB"},
-             "l",
-             {{1, 5}}});
-    EXPECT_EQ(Entree("l").UniteObjet, 7);
-}
-
-} // namespace
-} // namespace kormila::test
-
-namespace kormila {
-namespace {
-
-using test::FigureDeTest;
-
 // Every reading of one figure, by value, name or notation, with what it must give.
 TEST(Accessors, ReadingsOfOneFigure) {
     FigureDeTest f;
@@ -463,3 +422,36 @@ TEST(Accessors, AntecedentSetsAndLists) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class AccesseursParTexte : public CasDeTexte {};
+
+TEST_F(AccesseursParTexte, NamesDirectionsAndUnitsOfObjectsMadeFromText) {
+    for (const char* l : {"A=(0,0)", "B=(3,4)", "d droite (AB)", "Demi-droite [AB)"})
+        Applique(l);
+    // A named line is no line on two points: its notation finds the half-line's
+    // reversed form only.
+    EXPECT_EQ(Objet("(AB)"), 0);
+    EXPECT_EQ(Objet("[AB)"), Objet("d") + 1);
+    EXPECT_EQ(Objet("(BA]"), Objet("d") + 1);
+    EXPECT_EQ(Objet("BA"), 0);
+
+    // A point on a graduated line steps by its graduation vector, not its unit direction.
+    Verifie({"a graduated line",
+             {"A=(0,0)", "B=(3,4)", "g droite munie du repère (A,vec(A,B)) graduation 1",
+              "N point d'abscisse 2 dans le repère g"},
+             "N",
+             {{1, 6}, {2, 8}}});
+    // A length unit the user may not reach leaves lengths in Uoxy.
+    Verifie({"a forbidden unit",
+             {"A=(0,0)", "B=(3,4)", "U unité de longueur (vecteur unitaire 2vec(i))",
+              "Objets d'accès interdit: U", "l = AB"},
+             "l",
+             {{1, 5}}});
+    EXPECT_EQ(Entree("l").UniteObjet, 7);
+}
+
+} // namespace
+} // namespace kormila::test

@@ -350,15 +350,14 @@ TEST_F(SuppressionParCommande, ProtectionOfPredefinedAndUserObjects) {
 // B (10), [AB] (11) and the circle C (12) of centre A through B.
 TEST_F(SuppressionParCommande, DeletionAndProtectionRows) {
     auto o = [&](int i) -> ObjetFigure& { return f->ObjetsFigure[std::size_t(i)]; };
-    auto refus = [](const char* nom) {
-        return Cp(std::string("La suppression de ") + nom +
-                  " entraînerait\ncelle d'un objet protégé.");
+    // Deleting `objets` is refused in one box naming `nom`.
+    auto refuse = [&](const std::vector<int>& objets, const char* nom) {
+        EXPECT_FALSE(Commande(140, objets));
+        ASSERT_EQ(Boites().size(), 1u);
+        EXPECT_EQ(Boites()[0].texte, Cp(std::string("La suppression de ") + nom +
+                                        " entraînerait\ncelle d'un objet protégé."));
     };
-    struct Cas {
-        const char* quoi;
-        std::function<void()> joue;
-    };
-    const std::vector<Cas> cas = {
+    const std::vector<CasJoue> cas = {
         {"what depends on a dependent goes too",
          [&] {
              ASSERT_EQ(Ligne("M milieu du segment [AB]"), 0);
@@ -396,35 +395,27 @@ TEST_F(SuppressionParCommande, DeletionAndProtectionRows) {
          [&] {
              ASSERT_EQ(Ligne("Objets protégés: C"), 0);
              f->Modifiee = false;
-             EXPECT_FALSE(Commande(140, {9}));
+             refuse({9}, "A");
              EXPECT_EQ(Noms(), "A,B,AB,C");
              EXPECT_EQ(NombreClichesFigure(&*f), 0);
              EXPECT_FALSE(f->Modifiee);
-             ASSERT_EQ(Boites().size(), 1u);
-             EXPECT_EQ(Boites()[0].texte, refus("A"));
              // The smallest of the chosen objects it is built on.
              Boites().clear();
-             EXPECT_FALSE(Commande(140, {9, 10}));
-             ASSERT_EQ(Boites().size(), 1u);
-             EXPECT_EQ(Boites()[0].texte, refus("A"));
+             refuse({9, 10}, "A");
          }},
         {"built on a dependent: the refusal names the dependent",
          [&] {
              ASSERT_EQ(Ligne("M milieu du segment [AB]"), 0);
              ASSERT_EQ(Ligne("D cercle de centre M passant par B"), 0);
              ASSERT_EQ(Ligne("Objets protégés: D"), 0);
-             EXPECT_FALSE(Commande(140, {9}));
-             ASSERT_EQ(Boites().size(), 1u);
-             EXPECT_EQ(Boites()[0].texte, refus("M"));
+             refuse({9}, "M");
          }},
         {"a vector is named as written",
          [&] {
              ASSERT_EQ(Ligne("vec(u) vecteur donné"), 0);
              ASSERT_EQ(Ligne("A1 image de A par la translation de vecteur vec(u)"), 0);
              ASSERT_EQ(Ligne("Objets protégés: A1"), 0);
-             EXPECT_FALSE(Commande(140, {Objet("vec(u)")}));
-             ASSERT_EQ(Boites().size(), 1u);
-             EXPECT_EQ(Boites()[0].texte, refus("vec(u)"));
+             refuse({Objet("vec(u)")}, "vec(u)");
          }},
         {"the limited-reminder bit alone does not protect",
          [&] {
@@ -516,9 +507,7 @@ TEST_F(SuppressionParCommande, DeletionAndProtectionRows) {
                  << TexteEntier(*f);
              EXPECT_TRUE(f->Modifiee);
              EXPECT_TRUE(f->AnnulationPossible);
-             EXPECT_FALSE(Commande(140, {9}));
-             ASSERT_EQ(Boites().size(), 1u);
-             EXPECT_EQ(Boites()[0].texte, refus("A"));
+             refuse({9}, "A");
              ASSERT_TRUE(Commande(141, {}));
              EXPECT_FALSE(EstProtege(Entree("A")));
              EXPECT_FALSE(EstProtege(o(11)));
@@ -550,14 +539,14 @@ TEST_F(SuppressionParCommande, DeletionAndProtectionRows) {
              EXPECT_FALSE(EstProtege(o(1)));
          }},
     };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.quoi);
-        InitFrigo();
-        Reprend();
-        Boites().clear();
-        c.joue();
-        AfficherErreurs = true;
-    }
+    JoueLesCas(
+        cas,
+        [&] {
+            InitFrigo();
+            Reprend();
+            Boites().clear();
+        },
+        [] { AfficherErreurs = true; });
     InitFrigo();
 }
 

@@ -306,11 +306,14 @@ std::vector<int> EvictionPour(const std::vector<int>& avant, std::size_t pour) {
 TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
     auto x = [&](const char* nom) { return ValeurObjet(*f, Objet(nom), 1); };
     auto etat = [&](double v) { Applique("A=(" + std::to_string(int(v)) + ",0)"); };
-    struct Cas {
-        const char* quoi;
-        std::function<void()> joue;
+    // A at 0 filed, then moved to 1: one state to undo; false when nothing was filed.
+    auto un_cliche = [&] {
+        etat(0);
+        const bool classe = METAUFRIGO(&*f, &*f);
+        etat(1);
+        return classe;
     };
-    const std::vector<Cas> cas = {
+    const std::vector<CasJoue> cas = {
         {"a first snapshot: undo possible, redo not, writer back in sections",
          [&] {
              EXPECT_EQ(NombreClichesFrigo(), 0u);
@@ -452,9 +455,7 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
          }},
         {"two levels of undo, one of redo",
          [&] {
-             etat(0);
-             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
-             etat(1);
+             ASSERT_TRUE(un_cliche());
              ASSERT_TRUE(METAUFRIGO(&*f, &*f));
              etat(2);
              ASSERT_TRUE(AnnuleAction(*f));
@@ -474,9 +475,7 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
          }},
         {"undo, redo, undo: one snapshot at each step",
          [&] {
-             etat(0);
-             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
-             etat(1);
+             ASSERT_TRUE(un_cliche());
              for (double attendu : {0, 1, 0}) {
                  ASSERT_TRUE(attendu == 0 ? AnnuleAction(*f) : AnnuleAnnulation(*f));
                  EXPECT_EQ(x("A"), attendu);
@@ -486,9 +485,7 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
          }},
         {"a change after an undo: no redo",
          [&] {
-             etat(0);
-             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
-             etat(1);
+             ASSERT_TRUE(un_cliche());
              ASSERT_TRUE(AnnuleAction(*f));
              ASSERT_TRUE(METAUFRIGO(&*f, &*f));
              etat(5);
@@ -511,9 +508,7 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
          }},
         {"redo keeps the session fields",
          [&] {
-             etat(0);
-             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
-             etat(1);
+             ASSERT_TRUE(un_cliche());
              ASSERT_TRUE(AnnuleAction(*f));
              f->TraitsEpais = true;
              f->ImageLimitee = true;
@@ -565,9 +560,7 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
          }},
         {"a text put in place of the figure after an undo drops the redo",
          [&] {
-             etat(0);
-             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
-             etat(1);
+             ASSERT_TRUE(un_cliche());
              ASSERT_TRUE(AnnuleAction(*f));
              std::uint16_t ligne = 0;
              ASSERT_TRUE(RecreeFigureDapresTexte(
@@ -580,9 +573,7 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
          }},
         {"a text run again after an undo drops the redo",
          [&] {
-             etat(0);
-             ASSERT_TRUE(METAUFRIGO(&*f, &*f));
-             etat(1);
+             ASSERT_TRUE(un_cliche());
              ASSERT_TRUE(AnnuleAction(*f));
              ASSERT_EQ(ReexecuteTexteFigure(
                            *f, Cp("A point libre\r\n   Objet libre A, paramètres: 7, 0\r\n").c_str()),
@@ -596,13 +587,13 @@ TEST_F(FrigoParTexte, StoreUndoAndRedoRows) {
              EXPECT_EQ(x("A"), 7);
          }},
     };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.quoi);
-        InitFrigo();
-        InitialiseFigure(*f);
-        c.joue();
-        InitFrigo();
-    }
+    JoueLesCas(
+        cas,
+        [&] {
+            InitFrigo();
+            InitialiseFigure(*f);
+        },
+        [] { InitFrigo(); });
 }
 
 
