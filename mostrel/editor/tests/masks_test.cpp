@@ -197,17 +197,38 @@ std::string Joined(const std::vector<std::string>& lines, const char* end = "\n"
     return text;
 }
 
+// File E with a change made to its lines.
+std::string Edited(const std::function<void(std::vector<std::string>&)>& change) {
+    std::vector<std::string> lines = FileE();
+    change(lines);
+    return Joined(lines);
+}
+
+std::vector<std::string>::iterator LineAt(std::vector<std::string>& l, const std::string& line) {
+    return std::find(l.begin(), l.end(), line);
+}
+
+// A file through the reader: the initial mask it gives, the entries it
+// leaves and, if it has them all, what else the row looks at.
+struct FileRow {
+    const char* what;
+    std::string text;
+    std::int32_t result;
+    std::size_t entries;
+    std::function<void(const MaskNames&)> check = nullptr;
+};
+
+void ExpectRead(const FileRow& r) {
+    MaskNames t;
+    EXPECT_EQ(MaskNamesParse(t, r.text), r.result) << r.what;
+    EXPECT_EQ(t.entries.size(), r.entries) << r.what;
+    if (r.check && t.entries.size() == r.entries)
+        r.check(t);
+}
+
 // Changes of file E and what the reader makes of each: the initial mask, or
 // -1 with the default tree.
 TEST(MaskNames, EachRuleOfTheFile) {
-    auto edited = [](std::function<void(std::vector<std::string>&)> change) {
-        std::vector<std::string> lines = FileE();
-        change(lines);
-        return Joined(lines);
-    };
-    auto at = [](std::vector<std::string>& l, const std::string& line) {
-        return std::find(l.begin(), l.end(), line);
-    };
     std::string f15 = "(G1\n,a1\n", f16 = "(G1\n,a1\n";
     for (int k = 2; k <= 15; ++k)
         f15 += "(G" + std::to_string(k) + "\n,a" + std::to_string(k) + "\n";
@@ -225,44 +246,42 @@ TEST(MaskNames, EachRuleOfTheFile) {
         f16 += ")\n";
     sub_only += ")\n)\n";
     level_and_sub += ")\n)\n";
-    struct Row {
-        const char* what;
-        std::string text;
-        std::int32_t result;
-        std::size_t entries;
-    } rows[] = {
+    const FileRow rows[] = {
         {"file E", Joined(FileE()), 0x0002, 18},
-        {"a brace opens a group",
-         edited([&](auto& l) { *at(l, "(Text") = "{Text"; }), 0x0002, 18},
-        {"no semicolon line: the empty mask", edited([&](auto& l) { *at(l, ";Grid") = ",Grid"; }), 0, 18},
+        {"a brace opens a group", Edited([&](auto& l) { *LineAt(l, "(Text") = "{Text"; }), 0x0002,
+         18},
+        {"no semicolon line: the empty mask",
+         Edited([&](auto& l) { *LineAt(l, ";Grid") = ",Grid"; }), 0, 18},
         {"lines after the root are not read", Joined(FileE()) + ",extra\n\ngarbage\n", 0x0002, 18},
-        {"lines of other kinds are skipped",
-         edited([&](auto& l) { l.insert(at(l, ",L8"), {"#note", " blank-led"}); }), 0x0002, 18},
+        {"lines of other kinds are skipped", Edited([&](auto& l) {
+             l.insert(LineAt(l, ",L8"), {"#note", " blank-led"});
+         }),
+         0x0002, 18},
         {"the first line must open a group", "#comment\n" + Joined(FileE()), -1, 17},
-        {"a file starting with a level", edited([](auto& l) { l.erase(l.begin()); }), -1, 17},
-        {"an empty level name", edited([&](auto& l) { *at(l, ",Axes") = ","; }), -1, 17},
-        {"an empty group name", edited([&](auto& l) { *at(l, "(Text") = "("; }), -1, 17},
-        {"the rest of a closing line is ignored",
-         edited([](auto& l) { l[6] = ") end of Text"; }), 0x0002, 18},
-        {"15 levels", edited([&](auto& l) { l.erase(at(l, ",L16")); }), -1, 17},
-        {"17 levels", edited([](auto& l) { l.insert(l.end() - 1, ",L17"); }), -1, 17},
+        {"a file starting with a level", Edited([](auto& l) { l.erase(l.begin()); }), -1, 17},
+        {"an empty level name", Edited([&](auto& l) { *LineAt(l, ",Axes") = ","; }), -1, 17},
+        {"an empty group name", Edited([&](auto& l) { *LineAt(l, "(Text") = "("; }), -1, 17},
+        {"the rest of a closing line is ignored", Edited([](auto& l) { l[6] = ") end of Text"; }),
+         0x0002, 18},
+        {"15 levels", Edited([&](auto& l) { l.erase(LineAt(l, ",L16")); }), -1, 17},
+        {"17 levels", Edited([](auto& l) { l.insert(l.end() - 1, ",L17"); }), -1, 17},
         {"groups 15 deep", f15, 0, 31},
         {"groups 16 deep", f16, -1, 17},
         {"a group closed empty", "(All\n)\n", -1, 17},
-        {"a group of one level", edited([&](auto& l) { l.erase(at(l, ",Labels")); l.insert(at(l, ",L5"), ",Labels"); }),
+        {"a group of one level", Edited([&](auto& l) {
+             l.erase(LineAt(l, ",Labels"));
+             l.insert(LineAt(l, ",L5"), ",Labels");
+         }),
          -1, 17},
         {"a group whose one member is a group", sub_only, -1, 17},
         {"a level and a group", level_and_sub, 0, 18},
-        {"an empty line inside", edited([&](auto& l) { l.insert(at(l, ",L8"), ""); }), -1, 17},
-        {"the root never closed", edited([](auto& l) { l.pop_back(); }), -1, 17},
+        {"an empty line inside", Edited([&](auto& l) { l.insert(LineAt(l, ",L8"), ""); }), -1, 17},
+        {"the root never closed", Edited([](auto& l) { l.pop_back(); }), -1, 17},
         {"CR LF line ends", Joined(FileE(), "\r\n"), 0x0002, 18},
         {"nothing at all", "", -1, 17},
     };
-    for (const Row& r : rows) {
-        MaskNames t;
-        EXPECT_EQ(MaskNamesParse(t, r.text), r.result) << r.what;
-        EXPECT_EQ(t.entries.size(), r.entries) << r.what;
-    }
+    for (const FileRow& r : rows)
+        ExpectRead(r);
 
     // File E entry by entry.
     MaskNames e;
@@ -307,14 +326,6 @@ TEST(MaskNames, EachRuleOfTheFile) {
 // Files of every shape through the reader: the initial mask, the entry count
 // and what each row is about.
 TEST(MaskNames, FilesOfEveryShape) {
-    auto edited = [](std::function<void(std::vector<std::string>&)> change) {
-        std::vector<std::string> lines = FileE();
-        change(lines);
-        return Joined(lines);
-    };
-    auto at = [](std::vector<std::string>& l, const std::string& line) {
-        return std::find(l.begin(), l.end(), line);
-    };
     // A root with eight groups of two levels (25 entries, all 16 levels),
     // then seven groups opened inside each other: the 32nd entry.
     std::string crowded = "(R\n";
@@ -337,33 +348,27 @@ TEST(MaskNames, FilesOfEveryShape) {
         if (all_initial[i] == ',' && (i == 0 || all_initial[i - 1] == '\n'))
             all_initial[i] = ';';
     const std::string name198(198, 'x');
-    struct Row {
-        const char* what;
-        std::string text;
-        std::int32_t result;
-        std::size_t entries;
-        std::function<void(const MaskNames&)> check;
-    } rows[] = {
-        {"a semicolon inside a group", edited([&](auto& l) { *at(l, ",Titles") = ";Titles"; }),
+    const FileRow rows[] = {
+        {"a semicolon inside a group", Edited([&](auto& l) { *LineAt(l, ",Titles") = ";Titles"; }),
          0x0006, 18, nullptr},
         {"every level initial", all_initial, 0xFFFF, 18, nullptr},
-        {"a brace group is closed only by a parenthesis", edited([&](auto& l) {
-             *at(l, "(Text") = "{Text";
+        {"a brace group is closed only by a parenthesis", Edited([&](auto& l) {
+             *LineAt(l, "(Text") = "{Text";
              l[6] = "}";
          }),
          -1, 17, nullptr},
         {"code page 866 names are kept byte for byte",
-         edited([&](auto& l) { *at(l, ",L5") = ",\x8e\xe1\xa8"; }), 0x0002, 18,
+         Edited([&](auto& l) { *LineAt(l, ",L5") = ",\x8e\xe1\xa8"; }), 0x0002, 18,
          [](const MaskNames& t) { EXPECT_EQ(t.entries[6].name, "\x8e\xe1\xa8"); }},
-        {"a line of 199 characters", edited([&](auto& l) { *at(l, ",L5") = "," + name198; }),
+        {"a line of 199 characters", Edited([&](auto& l) { *LineAt(l, ",L5") = "," + name198; }),
          0x0002, 18, [&](const MaskNames& t) { EXPECT_EQ(t.entries[6].name, name198); }},
         {"the rest of a longer line is no line of its own",
-         edited([&](auto& l) { *at(l, ",L5") = "," + name198 + ",phantom level"; }), 0x0002, 18,
+         Edited([&](auto& l) { *LineAt(l, ",L5") = "," + name198 + ",phantom level"; }), 0x0002, 18,
          [&](const MaskNames& t) { EXPECT_EQ(t.entries[6].name, name198); }},
         {"an empty first line", "\n" + Joined(FileE()), -1, 17, nullptr},
         {"a closing line first", ")\n" + Joined(FileE()), -1, 17, nullptr},
-        {"a group closed empty inside the root", edited([&](auto& l) {
-             l.insert(at(l, ",L5"), {"(Empty", ")"});
+        {"a group closed empty inside the root", Edited([&](auto& l) {
+             l.insert(LineAt(l, ",L5"), {"(Empty", ")"});
          }),
          -1, 17, nullptr},
         {"a 32nd entry", crowded, -1, 17, nullptr},
@@ -377,17 +382,12 @@ TEST(MaskNames, FilesOfEveryShape) {
              EXPECT_EQ(t.top_levels, 0xFFF5) << "a and c start their groups";
          }},
     };
-    for (const Row& r : rows) {
-        MaskNames t;
-        EXPECT_EQ(MaskNamesParse(t, r.text), r.result) << r.what;
-        EXPECT_EQ(t.entries.size(), r.entries) << r.what;
-        if (r.check && t.entries.size() == r.entries)
-            r.check(t);
-    }
+    for (const FileRow& r : rows)
+        ExpectRead(r);
     // A broken file read over good names leaves none of them behind.
     MaskNames t;
     ASSERT_EQ(MaskNamesParse(t, Joined(FileE())), 0x0002);
-    EXPECT_EQ(MaskNamesParse(t, edited([](auto& l) { l.pop_back(); })), -1);
+    EXPECT_EQ(MaskNamesParse(t, Edited([](auto& l) { l.pop_back(); })), -1);
     ASSERT_EQ(t.entries.size(), 17u);
     EXPECT_EQ(t.entries[0].name, "0");
     EXPECT_EQ(t.entries[1].name, "1");
@@ -434,6 +434,15 @@ protected:
     void SetUp() override {
         StartDesktop(kChooserResources);
         ASSERT_GE(MaskNamesParse(names, ExampleFile()), 0);
+    }
+    // The keys posted, the chooser over the tree from the start mask: what it
+    // answers, its window gone.
+    void ExpectChoice(const char* what, const std::vector<std::uint16_t>& keys,
+                      const MaskNames& tree, std::uint16_t start, std::int32_t result) {
+        for (std::uint16_t k : keys)
+            Key(k);
+        EXPECT_EQ(MaskChooser(tree, "AddMask", start), result) << what;
+        EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr) << what;
     }
     MaskNames names;
 };
@@ -500,12 +509,8 @@ TEST_F(ChooserTest, ChoosesTheMarkedLevelsTheCursorOrNothing) {
         // Ins marks the root under the cursor: every level.
         {"marked by key", 0, {0x152, 0x0D}, 0xFFFF},
     };
-    for (const Case& c : cases) {
-        for (std::uint16_t k : c.keys)
-            Key(k);
-        EXPECT_EQ(MaskChooser(names, "AddMask", c.start), c.result) << c.what;
-        EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr) << c.what;
-    }
+    for (const Case& c : cases)
+        ExpectChoice(c.what, c.keys, names, c.start, c.result);
 }
 
 // The names file of a picture, whatever the case of the names, and the
@@ -573,12 +578,8 @@ TEST_F(ChooserTest, ChoosesByTheOutlinesKeys) {
          {kUnfold, kDown, kDown, kDown, kEnter},
          0x0004},
     };
-    for (const Case& c : cases) {
-        for (std::uint16_t k : c.keys)
-            Key(k);
-        EXPECT_EQ(MaskChooser(c.tree, "AddMask", c.start), c.result) << c.what;
-        EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr) << c.what;
-    }
+    for (const Case& c : cases)
+        ExpectChoice(c.what, c.keys, c.tree, c.start, c.result);
     // The buttons stand for Enter and 0 (the window lies at 100 40).
     struct Click {
         const char* what;
@@ -592,8 +593,7 @@ TEST_F(ChooserTest, ChoosesByTheOutlinesKeys) {
         Mouse(kEvMouseMove, c.at);
         Mouse(kEvMouseDown, c.at);
         Mouse(kEvMouseUp, c.at);
-        EXPECT_EQ(MaskChooser(names, "AddMask", 0x0042), c.result) << c.what;
-        EXPECT_EQ(WinFindByName(Display(), "ReadMask"), nullptr) << c.what;
+        ExpectChoice(c.what, {}, names, 0x0042, c.result);
     }
 }
 

@@ -20,6 +20,16 @@ Points PointsOf(const Prim* p) {
     return out;
 }
 
+// A group of the given points, on the levels given.
+BlockPrim* GroupOf(std::initializer_list<Point> points, std::uint16_t levels) {
+    auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+    for (Point p : points)
+        AppendObject(g->members, Make(kPoint, {p}));
+    g->Refresh(nullptr, nullptr);
+    g->levels = levels;
+    return g;
+}
+
 class SelectionTest : public EditTest {
 protected:
     // Two lines, a string and a group of two lines.
@@ -46,6 +56,28 @@ protected:
             for (int x = area.x1; x <= area.x2; ++x)
                 out.push_back(f.pixel(x, y));
         return out;
+    }
+    // A closed line of eight points round (2000, 2000) and a filling at its
+    // centre.
+    PictureView* FilledSquare() {
+        PrimList list;
+        AppendObject(list, Make(kCPLine, {{1000, 1000},
+                                          {2000, 1000},
+                                          {3000, 1000},
+                                          {3000, 2000},
+                                          {3000, 3000},
+                                          {2000, 3000},
+                                          {1000, 3000},
+                                          {1000, 2000}}));
+        AppendObject(list, Make(kXFiller, {{2000, 2000}}));
+        return OpenAt(list);
+    }
+    // A point, then a group of two points on no level.
+    PictureView* PointAndGroup() {
+        PrimList list;
+        AppendObject(list, Make(kPoint, {{1000, 1000}}));
+        AppendObject(list, GroupOf({{2000, 2000}, {3000, 2000}}, 0));
+        return OpenAt(list);
     }
     // Ten points in a row.
     PictureView* Row(std::initializer_list<int> selected) {
@@ -792,17 +824,7 @@ TEST_F(SelectionTest, GroupingRowsOneByOne) {
 }
 
 TEST_F(SelectionTest, GroupedFillingsAreComputedFromTheirMembers) {
-    PrimList list;
-    AppendObject(list, Make(kCPLine, {{1000, 1000},
-                                      {2000, 1000},
-                                      {3000, 1000},
-                                      {3000, 2000},
-                                      {3000, 3000},
-                                      {2000, 3000},
-                                      {1000, 3000},
-                                      {1000, 2000}}));
-    AppendObject(list, Make(kXFiller, {{2000, 2000}}));
-    PictureView* v = OpenAt(list);
+    PictureView* v = FilledSquare();
     Run("_SelAll");
     Run("_GBlock");
     auto* g = static_cast<BlockPrim*>(v->items.tail);
@@ -813,29 +835,6 @@ TEST_F(SelectionTest, GroupedFillingsAreComputedFromTheirMembers) {
     Run("_Undo");
     g = static_cast<BlockPrim*>(v->items.tail);
     EXPECT_GT(static_cast<XFillerPrim*>(g->members.tail)->portions.count, 0);
-}
-
-} // namespace
-} // namespace mostrel::editor::testing
-
-namespace mostrel::editor::testing {
-namespace {
-
-// A group of the given points, on the levels given.
-BlockPrim* GroupOf(std::initializer_list<Point> points, std::uint16_t levels) {
-    auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
-    for (Point p : points)
-        AppendObject(g->members, Make(kPoint, {p}));
-    g->Refresh(nullptr, nullptr);
-    g->levels = levels;
-    return g;
-}
-
-std::vector<Point> HandlesOf(const Prim* item) {
-    std::vector<Point> at;
-    for (const ControlPoint* p = item->head; p; p = p->next)
-        at.push_back(p->pos());
-    return at;
 }
 
 // Grouping and ungrouping through their commands: the journal's counts, the
@@ -874,10 +873,7 @@ TEST_F(SelectionTest, GroupingAndUngroupingRows) {
          }},
         {"refused with nothing selected, ungrouping too, and ungrouping on a fixed picture",
          [this] {
-             PrimList list;
-             AppendObject(list, Make(kPoint, {{1000, 1000}}));
-             AppendObject(list, GroupOf({{2000, 2000}, {3000, 2000}}, 0));
-             PictureView* v = OpenAt(list);
+             PictureView* v = PointAndGroup();
              const auto before = Bytes(v);
              for (const char* c : {"_GBlock", "_DBlock"}) {
                  SCOPED_TRACE(c);
@@ -897,10 +893,7 @@ TEST_F(SelectionTest, GroupingAndUngroupingRows) {
          }},
         {"a selected group becomes one member of the new group, whole",
          [this] {
-             PrimList list;
-             AppendObject(list, Make(kPoint, {{1000, 1000}}));
-             AppendObject(list, GroupOf({{2000, 2000}, {3000, 2000}}, 0));
-             PictureView* v = OpenAt(list);
+             PictureView* v = PointAndGroup();
              Run("_SelAll");
              Run("_GBlock");
              ASSERT_EQ(v->items.count, 1);
@@ -914,17 +907,7 @@ TEST_F(SelectionTest, GroupingAndUngroupingRows) {
          }},
         {"undoing a group gives its exact filling back empty",
          [this] {
-             PrimList list;
-             AppendObject(list, Make(kCPLine, {{1000, 1000},
-                                               {2000, 1000},
-                                               {3000, 1000},
-                                               {3000, 2000},
-                                               {3000, 3000},
-                                               {2000, 3000},
-                                               {1000, 3000},
-                                               {1000, 2000}}));
-             AppendObject(list, Make(kXFiller, {{2000, 2000}}));
-             PictureView* v = OpenAt(list);
+             PictureView* v = FilledSquare();
              Run("_SelAll");
              Run("_GBlock");
              auto* g = static_cast<BlockPrim*>(v->items.tail);
@@ -946,7 +929,7 @@ TEST_F(SelectionTest, GroupingAndUngroupingRows) {
              PictureView* v = OpenAt(list);
              At(v, 1)->selected = At(v, 3)->selected = 1;
              const auto before = Bytes(v);
-             const auto first = HandlesOf(At(v, 1)), second = HandlesOf(At(v, 3));
+             const auto first = PointsOf(At(v, 1)), second = PointsOf(At(v, 3));
              Run("_DBlock");
              ASSERT_EQ(v->items.count, 8);
              const auto ungrouped = Bytes(v);
@@ -955,8 +938,8 @@ TEST_F(SelectionTest, GroupingAndUngroupingRows) {
                  Run("_Undo");
                  EXPECT_EQ(Bytes(v), before);
                  EXPECT_EQ(Selected(v), (std::vector<int>{1, 3}));
-                 EXPECT_EQ(HandlesOf(At(v, 1)), first);
-                 EXPECT_EQ(HandlesOf(At(v, 3)), second);
+                 EXPECT_EQ(PointsOf(At(v, 1)), first);
+                 EXPECT_EQ(PointsOf(At(v, 3)), second);
                  EXPECT_EQ(At(v, 1)->levels, 0x0001);
                  EXPECT_EQ(At(v, 3)->levels, 0x0002);
                  Run("_Redo");

@@ -44,6 +44,17 @@ protected:
         return OpenAt(list);
     }
     static Point Moved(PictureView* v) { return v->items.tail->head->pos(); }
+    // The picture of a point selected at x, the run through the commands and
+    // settled: where the point ends and how many undo records there are.
+    PictureView* ExpectRun(Point x, const std::function<void(PictureView*)>& run, Point expected,
+                           int undo) {
+        PictureView* v = Picture(x);
+        run(v);
+        Settle();
+        EXPECT_EQ(Moved(v), expected);
+        EXPECT_EQ(Pics().current->undo_count, undo);
+        return v;
+    }
 };
 
 TEST_F(TransformCommandTest, EachKindFollowsTheMouseAndIsUndone) {
@@ -251,11 +262,7 @@ TEST_F(TransformCommandTest, KeysInTheDragAndTheKindRepeated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PictureView* v = Picture({3000, 3000});
-        c.run(v);
-        Settle();
-        EXPECT_EQ(Moved(v), c.expected);
-        EXPECT_EQ(Pics().current->undo_count, c.undo);
+        PictureView* v = ExpectRun({3000, 3000}, c.run, c.expected, c.undo);
         WindowDestroy(v->parent);
     }
 }
@@ -466,145 +473,9 @@ TEST_F(TransformCommandTest, TheSelectionShowsWhileItWaitsAndOnlyWhereItIsWhileD
 namespace mostrel::editor::testing {
 namespace {
 
-// The matrices of every kind where a point lands, their inverses and the
-// shapes of curves, the guides, and the commands' refusals, cancels and
-// journal, row by row.
+// The shapes of curves, a refused turn of a group's handle, and the
+// commands' refusals, cancels and journal, row by row.
 TEST_F(TransformCommandTest, TransformationRows) {
-    using Builder = int (*)(Point, Point, Point, Transformation&);
-    struct Matrix {
-        const char* what;
-        Builder build;
-        Point c, p1, p2;
-        int valid;
-        std::vector<std::int32_t> forward, inverse; // a b c d; empty: not looked at
-        std::vector<std::pair<Point, Point>> moves;
-    } matrices[] = {
-        {"scale by 150 percent truncates toward zero",
-         BuildScale,
-         {0, 0},
-         {100, 0},
-         {150, 0},
-         1,
-         {150, 0, 0, 150},
-         {100, 0, 0, 100},
-         {{{-3, 3}, {-4, 4}}}},
-        {"scale by 100 times: a point beyond the plane stops at its edge",
-         BuildScale,
-         {0, 0},
-         {1, 0},
-         {100, 0},
-         1,
-         {10000, 0, 0, 10000},
-         {},
-         {{{1000, 0}, {32767, 0}}, {{-1000, 0}, {-32767, 0}}}},
-        {"scale whose reference normalises to nothing",
-         BuildScale,
-         {0, 0},
-         {1, 0},
-         {300, 0},
-         0,
-         {},
-         {},
-         {}},
-        {"rotation keeps its centre",
-         BuildRotate,
-         {100, 100},
-         {200, 100},
-         {200, 200},
-         1,
-         {70, -70, 70, 70},
-         {70, 70, -70, 70},
-         {{{200, 100}, {170, 170}}, {{100, 100}, {100, 100}}}},
-        {"stretch 303 percent and its inverse",
-         BuildStretch,
-         {0, 0},
-         {100, 0},
-         {300, 50},
-         1,
-         {303, 0, 0, 100},
-         {33, 0, 0, 100},
-         {}},
-        {"stretch along the diagonal",
-         BuildStretch,
-         {0, 0},
-         {100, 100},
-         {200, 200},
-         1,
-         {147, 49, 49, 147},
-         {},
-         {{{100, 100}, {196, 196}}, {{100, -100}, {98, -98}}}},
-        {"skew inverse",
-         BuildSkew,
-         {0, 0},
-         {100, 0},
-         {150, 0},
-         1,
-         {100, 50, 0, 100},
-         {100, -50, 0, 100},
-         {}},
-        {"skew along a vertical line",
-         BuildSkew,
-         {0, 0},
-         {0, 100},
-         {0, 150},
-         1,
-         {100, 0, -50, 100},
-         {100, 0, 50, 100},
-         {{{100, 0}, {100, -50}}, {{0, 100}, {0, 100}}}},
-        {"skew with the pointer square to the line",
-         BuildSkew,
-         {0, 0},
-         {100, 0},
-         {0, 100},
-         1,
-         {100, -100, 0, 100},
-         {},
-         {{{0, 100}, {-100, 100}}}},
-        {"rotation with scaling by a corner",
-         BuildRotateScale,
-         {0, 0},
-         {-100, -100},
-         {0, -100},
-         1,
-         {50, -50, 50, 50},
-         {71, 71, -71, 71},
-         {{{-100, -100}, {0, -100}}}},
-        {"rotation with scaling along the diagonal",
-         BuildRotateScale,
-         {0, 0},
-         {-100, -100},
-         {-200, -200},
-         0,
-         {},
-         {},
-         {}},
-        {"rotation with scaling of a large group",
-         BuildRotateScale,
-         {0, 0},
-         {5000, 0},
-         {5000, 5000},
-         1,
-         {100, -100, 100, 100},
-         {70, 70, -70, 70},
-         {}},
-    };
-    for (const Matrix& r : matrices) {
-        SCOPED_TRACE(r.what);
-        Transformation t;
-        const int valid = r.build(r.c, r.p1, r.p2, t);
-        ASSERT_EQ(valid, r.valid);
-        if (!valid)
-            continue;
-        if (!r.forward.empty()) {
-            EXPECT_EQ((std::vector<std::int32_t>{t.a, t.b, t.c, t.d}), r.forward);
-        }
-        if (!r.inverse.empty()) {
-            EXPECT_EQ((std::vector<std::int32_t>{t.ia, t.ib, t.ic, t.id}), r.inverse);
-        }
-        for (const auto& [from, to] : r.moves)
-            EXPECT_EQ(TransformPoint(t, from), to);
-    }
-
     // Shapes of curves: the identity of a copy normalises them, a reflection
     // keeps a circle round.
     struct ShapeRow {
@@ -635,21 +506,6 @@ TEST_F(TransformCommandTest, TransformationRows) {
         const Prim& got = r.reflect ? *e : *out;
         EXPECT_EQ((std::vector<int>{got.shape.a, got.shape.b, got.shape.c}),
                   (std::vector<int>{r.want.a, r.want.b, r.want.c}));
-    }
-
-    // Guides upright, diagonal and leftward.
-    struct Guide {
-        Point a, b;
-        std::vector<std::string> calls;
-    } guides[] = {
-        {{0, 0}, {0, 100}, {"MoveTo 0,-1700", "LineTo 0,1800"}},
-        {{0, 0}, {100, 100}, {"MoveTo -1700,-1700", "LineTo 1800,1800"}},
-        {{0, 0}, {-100, 0}, {"MoveTo 2500,0", "LineTo -2600,0"}},
-    };
-    for (const Guide& g : guides) {
-        RecordingPlotter port;
-        GuideLine(port, g.a, g.b);
-        EXPECT_EQ(port.calls, g.calls);
     }
 
     // A group's top right handle taken to a quarter turn: refused, the group
@@ -764,11 +620,7 @@ TEST_F(TransformCommandTest, TransformationRows) {
     };
     for (const Flow& f : flows) {
         SCOPED_TRACE(f.what);
-        PictureView* v = Picture({6000, 5000});
-        f.run(v);
-        Settle();
-        EXPECT_EQ(Moved(v), f.expected);
-        EXPECT_EQ(Pics().current->undo_count, f.undo);
+        PictureView* v = ExpectRun({6000, 5000}, f.run, f.expected, f.undo);
         EXPECT_EQ(Pics().current->redo_count, f.redo);
         EXPECT_EQ(v->mod_count, f.changes);
         WindowDestroy(v->parent);

@@ -484,8 +484,33 @@ public:
         holder->FocusChild(list);
         Display()->FocusChild(holder);
     }
+    // A list over the source opened in a plain holder of its own: no bar,
+    // nothing focused.
+    void MakeBare(ItemSource& source, const std::string& resources) {
+        Start(resources);
+        list = LongMenuNew("List", &source);
+        holder = new testing::Holder({40, 40, 135, 119});
+        WinInsert(holder, list);
+        WinOpen(holder, Display());
+    }
     void Settle() { Pump(holder); }
+    // A bar event sent to the list; whether the list took it.
+    bool ScrollEvent() {
+        Event e;
+        e.type = kEvScroll;
+        list->HandleEvent(e);
+        return e.consumed != 0;
+    }
     bool Press(std::uint16_t key) { return WidgetTest::Press(holder, key); }
+    // A press of the button on the list at x 50 and the given y.
+    void PressAt(std::uint8_t button, int y) {
+        Event e;
+        e.type = kEvMouseDown;
+        e.button = button;
+        e.x = 50;
+        e.y = std::int16_t(y);
+        holder->HandleEvent(e);
+    }
     std::tuple<std::uint32_t, std::uint32_t, std::uint32_t> BarState() {
         std::uint32_t range = 0, position = 0, page = 0;
         ScrollGetV(bar, &range, &position, &page);
@@ -553,13 +578,8 @@ TEST_F(ListCases, ListsCaseByCase) {
              t.Press(0x151);
              EXPECT_EQ(LongMenuCursor(*t.list), 10) << "window rows less one";
              // A press on the part row selects nothing.
-             Event e;
-             e.type = kEvMouseDown;
-             e.button = 1;
-             e.x = 50;
-             e.y = 40 + 8 * 10 + 1;
              const int before = LongMenuCursor(*t.list);
-             t.holder->HandleEvent(e);
+             t.PressAt(1, 40 + 8 * 10 + 1);
              EXPECT_EQ(LongMenuCursor(*t.list), before);
          }},
         {"a window of a row and a half shows one item fully",
@@ -780,9 +800,7 @@ TEST_F(ListCases, ListsCaseByCase) {
              LongMenuSetCursor(*t.list, 3, false);
              t.Settle();
              ScrollSetV(t.bar, 100, 95, 10);
-             Event e;
-             e.type = kEvScroll;
-             t.list->HandleEvent(e);
+             t.ScrollEvent();
              t.Settle();
              EXPECT_EQ(LongMenuCursor(*t.list), 98);
              EXPECT_EQ(t.list->top_item, 89) << "the least move that shows it";
@@ -792,10 +810,7 @@ TEST_F(ListCases, ListsCaseByCase) {
              Counted s(5);
              t.Make(s);
              ScrollSetV(t.bar, 5, 3, 1);
-             Event e;
-             e.type = kEvScroll;
-             t.list->HandleEvent(e);
-             EXPECT_FALSE(e.consumed);
+             EXPECT_FALSE(t.ScrollEvent());
              EXPECT_EQ(t.list->top_item, 0);
              EXPECT_EQ(LongMenuCursor(*t.list), 0);
          }},
@@ -806,12 +821,7 @@ TEST_F(ListCases, ListsCaseByCase) {
              t.list->cursor_item = 22;
              t.list->Update();
              ASSERT_EQ(t.list->top_item, 20);
-             Event e;
-             e.type = kEvMouseDown;
-             e.button = 1;
-             e.x = 50;
-             e.y = 40 + 8 * 9 + 3;
-             t.holder->HandleEvent(e);
+             t.PressAt(1, 40 + 8 * 9 + 3);
              EXPECT_EQ(LongMenuCursor(*t.list), 29);
              EXPECT_EQ(t.list->top_item, 20);
          }},
@@ -997,11 +1007,9 @@ TEST_F(ListCases, ListsCaseByCase) {
         {"a list without a cell buffer ends its dialog with -1",
          [](ListCases& t) {
              Counted s(10);
-             t.Start("*.List DX i 0\n*.List DY i 0\n");
-             LongMenu* list = LongMenuNew("List", &s);
-             auto* holder = new testing::Holder({40, 40, 135, 119});
-             WinInsert(holder, list);
-             WinOpen(holder, Display());
+             t.MakeBare(s, "*.List DX i 0\n*.List DY i 0\n");
+             LongMenu* list = t.list;
+             testing::Holder* holder = t.holder;
              holder->FocusChild(list);
              Display()->FocusChild(holder);
              ASSERT_EQ(list->rows, nullptr);
@@ -1085,19 +1093,12 @@ TEST_F(ListCases, ListsCaseByCase) {
         {"a list whose holder has no bar takes no bar event",
          [](ListCases& t) {
              Counted s(100);
-             t.Start("*.List DX i 12\n*.List DY i 30\n");
-             LongMenu* list = LongMenuNew("List", &s);
-             auto* holder = new testing::Holder({40, 40, 135, 119});
-             WinInsert(holder, list);
-             WinOpen(holder, Display());
-             EXPECT_EQ(list->bar, nullptr);
-             list->Update();
-             Event e;
-             e.type = kEvScroll;
-             list->HandleEvent(e);
-             EXPECT_FALSE(e.consumed);
-             EXPECT_EQ(list->top_item, 0);
-             holder->Destroy(3);
+             t.MakeBare(s, "*.List DX i 12\n*.List DY i 30\n");
+             EXPECT_EQ(t.list->bar, nullptr);
+             t.list->Update();
+             EXPECT_FALSE(t.ScrollEvent());
+             EXPECT_EQ(t.list->top_item, 0);
+             t.holder->Destroy(3);
          }},
         {"the source's filter may move the cursor",
          [](ListCases& t) {
@@ -1160,12 +1161,7 @@ TEST_F(ListCases, ListsCaseByCase) {
              Counted s(100);
              t.Make(s, "*.List Dscroll i 2\n");
              t.Settle();
-             Event e;
-             e.type = kEvMouseDown;
-             e.button = 1;
-             e.x = 50;
-             e.y = 40 + 8 * 9 + 3;
-             t.holder->HandleEvent(e);
+             t.PressAt(1, 40 + 8 * 9 + 3);
              ASSERT_EQ(LongMenuCursor(*t.list), 9);
              ASSERT_EQ(t.list->top_item, 0);
              t.Press(0x150);
@@ -1180,12 +1176,7 @@ TEST_F(ListCases, ListsCaseByCase) {
              Counted s(5);
              t.Make(s);
              LongMenuSetCursor(*t.list, 2, false);
-             Event e;
-             e.type = kEvMouseDown;
-             e.button = 2;
-             e.x = 50;
-             e.y = 40 + 8 * 7 + 3;
-             t.holder->HandleEvent(e);
+             t.PressAt(2, 40 + 8 * 7 + 3);
              EXPECT_EQ(LongMenuCursor(*t.list), 2);
              EXPECT_TRUE(s.marked.empty());
          }},
@@ -1193,21 +1184,11 @@ TEST_F(ListCases, ListsCaseByCase) {
          [](ListCases& t) {
              Counted s(100);
              t.Make(s);
-             Event e;
-             e.type = kEvMouseDown;
-             e.button = 1;
-             e.x = 50;
-             e.y = 40 + 8 * 4 + 3;
-             t.holder->HandleEvent(e);
+             t.PressAt(1, 40 + 8 * 4 + 3);
              EXPECT_EQ(LongMenuCursor(*t.list), 4);
              EXPECT_TRUE(s.marked.empty());
              t.Settle();
-             e = Event{};
-             e.type = kEvMouseDown;
-             e.button = 2;
-             e.x = 50;
-             e.y = 40 + 8 * 6 + 3;
-             t.holder->HandleEvent(e);
+             t.PressAt(2, 40 + 8 * 6 + 3);
              EXPECT_EQ(LongMenuCursor(*t.list), 6);
              EXPECT_EQ(s.marked, std::vector<std::string>{"6 1"});
          }},
