@@ -25,9 +25,11 @@ run() {
     shift
     cmake -S "$root" -B "$build" -G Ninja "$@" -DWERROR=ON >/dev/null
     cmake --build "$build" -j "$jobs"
-    # A virtual X display lets the tests of the real host window run too.
+    # A virtual X display lets the tests of the real host window run too. It
+    # must not reset when its last client leaves: a test that connects in that
+    # moment is refused and finds no display.
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs")
+        (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$jobs")
     else
         (cd "$build" && ctest --output-on-failure -j "$jobs")
     fi

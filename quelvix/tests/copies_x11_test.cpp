@@ -63,6 +63,9 @@ public:
                         const_cast<char*>("1024x768x24"),
                         const_cast<char*>("-nolisten"),
                         const_cast<char*>("tcp"),
+                        // A server with no clients left resets, and refuses the
+                        // ones that connect meanwhile.
+                        const_cast<char*>("-noreset"),
                         nullptr};
         if (posix_spawnp(&serveur_, "Xvfb", &actions, nullptr, argv, environ) != 0)
             serveur_ = -1;
