@@ -232,6 +232,15 @@ Normalised NormaliseName(const std::string& typed, const std::string& start_dire
     return out;
 }
 
+// Compares two names upper-cased, as unsigned bytes.
+static int UpperCompare(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const auto ca = static_cast<unsigned char>(Up(*a)), cb = static_cast<unsigned char>(Up(*b));
+        if (ca != cb || !ca)
+            return int(ca) - int(cb);
+    }
+}
+
 DirScanResult DirScan(const std::string& path, int max_file) {
     DirScanResult result;
     if (max_file <= 0)
@@ -271,7 +280,10 @@ DirScanResult DirScan(const std::string& path, int max_file) {
         const bool ua = !std::strcmp(a.name, ".."), ub = !std::strcmp(b.name, "..");
         if (ua != ub)
             return ua;
-        return std::strcmp(a.name, b.name) < 0; // compares as unsigned bytes
+        // By the names as the list shows them, whatever case the host
+        // names have; bytes as unsigned characters.
+        const int by_shown = UpperCompare(a.name, b.name);
+        return by_shown != 0 ? by_shown < 0 : std::strcmp(a.name, b.name) < 0;
     });
     if (int(list.size()) >= max_file) {
         list.resize(std::size_t(max_file - 1));

@@ -213,6 +213,101 @@ TEST_F(SelectorTest, HistoryKeepsNamesInTheResourceSlots) {
     EXPECT_EQ(small.used(), 2);
 }
 
+// Rows of typed names, path functions, scans, entry texts and the history
+// that the tests above do not reach.
+TEST_F(SelectorTest, SelectorRows) {
+    const DriveDirectory lookup = [](int drive) -> std::optional<std::string> {
+        if (drive == 3)
+            return "WORK";
+        return std::nullopt;
+    };
+    struct Typed {
+        std::string typed, start, ext, path;
+        bool single;
+    } typed[] = {
+        {"pic", "C:\\WORK\\", "mzl", "C:\\WORK\\pic.mzl", true},
+        // A name with a "\" is not put in the start directory.
+        {"sub\\pic", "C:\\OTHER", "mzl", "C:\\WORK\\sub\\pic.mzl", true},
+        {"\\x\\y\\pic", "C:\\OTHER", "mzl", "C:\\x\\y\\pic.mzl", true},
+        {"\\..\\x", "", "mzl", "C:\\x.mzl", true},
+        {"pic.", "", "mzl", "C:\\WORK\\pic.", true},
+        {"dir.v2\\pic", "", "mzl", "C:\\WORK\\dir.v2\\pic.mzl", true},
+        {"*.txt", "", "mzl", "C:\\WORK\\*.txt", false},
+        {"pic", "", "*", "C:\\WORK\\pic.*", false},
+        {"\\" + std::string(200, 'a'), "", "mzl", "C:\\" + std::string(200, 'a') + ".mzl", true},
+    };
+    for (const auto& c : typed) {
+        const Normalised n = NormaliseName(c.typed, c.start, c.ext, 2, lookup);
+        EXPECT_EQ(n.path, c.path) << c.typed;
+        EXPECT_EQ(n.single, c.single) << c.typed;
+        EXPECT_FALSE(n.too_deep) << c.typed;
+    }
+    // Longer than the machine's DOS takes: refused, never cut.
+    const Normalised deep = NormaliseName("\\" + std::string(300, 'a'), "", "mzl", 2, lookup);
+    EXPECT_TRUE(deep.too_deep);
+
+    const std::string cwd = DosName(fs::canonical(dir));
+    const std::pair<std::string, std::string> paths[] = {
+        {ExtReplace("X.TAR.GZ", "tex"), "X.TAR.tex"},
+        {RelativePath("C:\\A\\B\\C\\", "C:\\X\\Y"), "..\\..\\..\\X\\Y"},
+        {RelPathFromCwd(cwd + "\\SUB\\A.MZL"), "SUB\\A.MZL"},
+        {RelPathFromCwd("SUB\\A.MZL"), "SUB\\A.MZL"},
+        {ShortestPath(cwd + "\\A.MZL"), "A.MZL"},
+        {ShortestPath("C:\\X\\A.MZL"), "C:\\X\\A.MZL"},
+    };
+    for (const auto& [got, want] : paths)
+        EXPECT_EQ(got, want);
+
+    // The list in the order it is shown, whatever case the host names have.
+    fs::create_directory(dir / "order");
+    for (const char* n : {"B.mzl", "a.mzl", "notes.txt"})
+        Touch(dir / "order" / n);
+    fs::create_directory(dir / "order" / "zz");
+    fs::create_directory(dir / "order" / "Aa");
+    EXPECT_EQ(Names(DirScan(DosName(dir / "order") + "\\*.MZL", 10)),
+              (std::vector<std::string>{"..\\          ", "AA\\          ", "ZZ\\          ",
+                                        "a.mzl        ", "b.mzl        "}));
+    // No MaxFile: 10.
+    fs::create_directory(dir / "many");
+    for (int i = 0; i < 12; ++i)
+        Touch(dir / "many" / ("f" + std::to_string(10 + i) + ".mzl"));
+    const auto cut = DirScan(DosName(dir / "many") + "\\*.MZL", 0);
+    EXPECT_EQ(cut.entries.size(), 9u);
+    EXPECT_TRUE(cut.too_many);
+    // An empty folder: ".." alone, and no error.
+    fs::create_directory(dir / "empty");
+    const auto empty = DirScan(DosName(dir / "empty") + "\\*.MZL", 10);
+    EXPECT_EQ(Names(empty), (std::vector<std::string>{"..\\          "}));
+    EXPECT_FALSE(empty.missing);
+    EXPECT_FALSE(empty.too_many);
+
+    // A size of ten digits keeps the date in its column.
+    DirEntry big;
+    std::strcpy(big.name, "pic.mzl");
+    big.size = 1234567890u;
+    big.date = std::uint16_t((2024 - 1980) << 9 | 3 << 5 | 5);
+    big.time = std::uint16_t(9 << 11 | 7 << 5);
+    EXPECT_EQ(EntryStatusText(big), "pic.mzl       1234567890  5-03-24   9:07");
+    DirEntry sub;
+    std::strcpy(sub.name, "sub");
+    sub.attribute = kAttrDirectory;
+    sub.date = std::uint16_t((2000 - 1980) << 9 | 1 << 5 | 1);
+    EXPECT_EQ(EntryStatusText(sub), "SUB           Directory   1-01-00   0:00");
+}
+
+// Without "HotKey" and "Real" the history has no key and counts on its own.
+TEST_F(SelectorTest, HistoryWithoutKeyOrCount) {
+    StartMachine("ClipBoard String ms \"     \" \"     \"\nClipBoard HotKey i 0\n");
+    NameHistory h;
+    EXPECT_EQ(h.Init(10), -1);
+    EXPECT_EQ(h.used(), 0);
+    h.Add("a");
+    h.Add("b");
+    h.Add("c");
+    EXPECT_EQ(h.used(), 2);
+    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"c", "b"}));
+}
+
 } // namespace
 } // namespace mostrel::editor
 
