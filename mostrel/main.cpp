@@ -14,6 +14,8 @@
 
 int main(int argc, char** argv) {
     using namespace mostrel;
+    // Even a run that only prints the usage or converts clears them.
+    editor::RemoveChiExchangeFiles();
     ContainerInit(ProgramFilePath(), nullptr);
     if (int status = editor::EditorLoadResources("mostrel.rsr"); status != 0)
         return status;

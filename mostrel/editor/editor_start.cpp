@@ -161,8 +161,7 @@ void EditorStop() {
     ChiTablesFree();
     CalcDone();
     ExtMemDone();
-    hostfile::Remove(kChiDocument);
-    hostfile::Remove("000.bak");
+    RemoveChiExchangeFiles();
     if (!LoadedResourceName().empty()) {
         // The settings folder is made at the first end that has something to keep
         // (a failure shows as the configuration's own "lost" message).
@@ -201,10 +200,13 @@ std::uint8_t gSplashCount = 1; // when the resources keep no count
 
 } // namespace
 
-int EditorParameters(int argc, char** argv) {
-    // What a word processor session of an ended run left behind.
+void RemoveChiExchangeFiles() {
     hostfile::Remove(kChiDocument);
     hostfile::Remove("000.bak");
+}
+
+int EditorParameters(int argc, char** argv) {
+    RemoveChiExchangeFiles();
     std::string program_dir;
     if (argc > 0 && argv[0])
         program_dir = std::filesystem::path(argv[0]).parent_path().string();

@@ -28,6 +28,10 @@ int EditorStart(int argc, char** argv, const char* font_table);
 // from a file ("Message: User configuration lost(n)." when that failed).
 void EditorStop();
 
+// Removes the word processor's exchange files ("000.chi", "000.bak") in the
+// current folder: what a session of an ended run left behind.
+void RemoveChiExchangeFiles();
+
 // The start-up steps between the resources and the display: "comp.par" (in
 // the current directory, else beside the program), the outside programs'
 // settings, the condition flags of the arguments and parameters, the library

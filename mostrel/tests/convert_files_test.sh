@@ -100,4 +100,14 @@ cp "$picture" 'what?.mzl'
 run 0 OK -T 'what?.mzl'
 grep -q 'end{picture}' 'what?.tex' || fail "the picture with a ? in its name was not converted"
 
+# Asking for the usage: the text, status 0, and the word processor's exchange
+# files of an ended run gone, as at every start.
+printf 'x' > 000.chi
+printf 'x' > 000.bak
+out=$(timeout 600 "$program" ?)
+status=$?
+[ "$status" -eq 0 ] || fail "usage: status $status"
+case "$out" in "MOSTREL v1.13."*) ;; *) fail "usage: printed '$out'" ;; esac
+[ -e 000.chi ] || [ -e 000.bak ] && fail "usage: the exchange files stayed"
+
 [ "$failures" -eq 0 ]
