@@ -71,5 +71,15 @@ status=$?
 runs=$((runs + 1))
 [ "$status" -eq 0 ] || fail "a first start without a picture: status $status"
 
+# Where the settings cannot be kept: said, and the run still ends with 0.
+dir=$(mktemp -d -p "$work")
+touch "$dir/config"
+out=$(cd "$dir" && XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" \
+    HOST_DISPLAY=headless timeout 600 "$program" 2>/dev/null)
+status=$?
+runs=$((runs + 1))
+[ "$status" -eq 0 ] || fail "settings that cannot be kept: status $status"
+[ "$out" = "Message: User configuration lost(-1)." ] || fail "settings that cannot be kept: printed '$out'"
+
 echo "$runs runs, $failures failures"
 [ "$failures" -eq 0 ]

@@ -244,6 +244,58 @@ TEST_F(StartArgsTest, UsageTextAndFlags) {
     }
 }
 
+// The program's name is no argument; a flag's name ends at its "]"; the
+// parameter file of the current folder comes before the program's; a picture
+// named from the root in PICT1 and a long argument are opened as named; the
+// start picture shows as often as Zastawka/Need says.
+TEST_F(StartArgsTest, StartRows) {
+    std::vector<std::string> program = {"/opt/what?/mostrel"};
+    auto pargv = Args(program);
+    EXPECT_EQ(PrintUsage(1, pargv.data()), 0);
+    EXPECT_EQ(FlagArgument("[ABCD]xyz"), "ABCD");
+
+    const auto dir = mostrel::testing::ScratchDir("start_rows");
+    std::filesystem::create_directories(dir / "prog");
+    std::filesystem::create_directories(dir / "run");
+    std::ofstream(dir / "prog" / "comp.par") << "PICT " << (dir / "prog").string() << "\n";
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "run");
+    ASSERT_TRUE(ParamFileOpen((dir / "prog").string()));
+    EXPECT_EQ(PictureDirectory(), (dir / "prog").string());
+    std::ofstream(dir / "run" / "comp.par") << "PICT " << (dir / "run").string() << "\n";
+    ASSERT_TRUE(ParamFileOpen((dir / "prog").string()));
+    EXPECT_EQ(PictureDirectory(), (dir / "run").string());
+
+    ASSERT_EQ(EditorStart(1, pargv.data(), FENOLUX_FONTS_TBL), 0);
+    const std::string source =
+        std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
+    std::filesystem::copy_file(source, dir / "abs.mzl");
+    const std::string long_name = (dir / std::string(120, 'l')).string() + ".mzl";
+    std::filesystem::copy_file(source, long_name);
+    std::ofstream(dir / "run" / "comp.par") << "PICT .\nPICT1 " << (dir / "abs").string() << "\n";
+    ASSERT_TRUE(ParamFileOpen(""));
+    std::vector<std::string> args = {"mostrel", long_name};
+    auto argv = Args(args);
+    EXPECT_EQ(OpenStartPictures(int(argv.size()), argv.data()), 2);
+    std::vector<std::string> opened;
+    for (const PictureSlot& s : *Pics().slots)
+        if (s.view && s.view->items.count > 0)
+            opened.push_back(s.path);
+    EXPECT_EQ(opened, (std::vector<std::string>{(dir / "abs.mzl").string(), long_name}));
+    std::filesystem::current_path(cwd);
+
+    const RsrList need = RsrChars(nullptr, "Zastawka", "Need");
+    ASSERT_GT(need.count, 0);
+    need.Set(0, 2);
+    std::vector<int> due;
+    for (int start = 0; start < 3; ++start) {
+        due.push_back(SplashDue());
+        if (due.back())
+            SplashShown();
+    }
+    EXPECT_EQ(due, (std::vector<int>{1, 1, 0}));
+}
+
 TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     // The remembered names are cut to the resource strings' length: a short folder.
     std::string temp = "/tmp/mzlXXXXXX";
