@@ -63,8 +63,15 @@ constexpr const char* kLibOrFileResources = R"(
 *.LibOrFile.QuickMenu Contain  ms  "<File> <Library>"
 )";
 
+// The name the last file choice proposed.
+std::string& NameOffered() {
+    static std::string name;
+    return name;
+}
+
 bool Choose(const char*, const char*, std::string& name, const std::string& start_directory) {
     StartOffered() = start_directory;
+    NameOffered() = name;
     if (Chosen().empty())
         return false;
     name = Chosen().front();
@@ -77,7 +84,8 @@ protected:
     void SetUp() override {
         Start(std::string(kViewResources) + EditKeyResources() + kQuestionResources +
               "Display _Load1 i 8193\nDisplay _Close i 8194\nDisplay _Exit i 8195\n"
-              "Display _WinNext i 8196\nDisplay _WinPrev i 8197\nDisplay _Load2 i 8198\n" +
+              "Display _WinNext i 8196\nDisplay _WinPrev i 8197\nDisplay _Load2 i 8198\n"
+              "*.MostrCon _SetRect i 8199\n*.MostrCon _SetEM i 8200\n" +
               kLibOrFileResources);
         PictureSlotsInit("/tmp/");
         WinOpen(new BackGrnd, Display());
@@ -136,7 +144,7 @@ protected:
         auto& keys = *static_cast<std::vector<std::uint16_t>*>(task.data);
         // Only into a question that is up and has the focus.
         Window* box = WinFindByName(Display(), "FileSave");
-        for (const char* name : {"FileExist", "LibOrFile"})
+        for (const char* name : {"FileExist", "LibOrFile", "ErrCon"})
             if (!box)
                 box = WinFindByName(Display(), name);
         Control* c = box ? box->AsControl() : nullptr;
@@ -261,6 +269,178 @@ TEST_F(FileCommandTest, FilesThatCannotBeOpenedAreReportedAndOpenNothing) {
     PictureView* v = Load((dir / "new.mzl").string());
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->items.count, 0);
+}
+
+// Leaving, saving as, the view toggles and the clipboard, row by row, each
+// on pictures of its own.
+TEST_F(FileCommandTest, CommandRows) {
+    constexpr std::uint16_t kSetGrid = 103, kSetRect = 8199, kSetEm = 8200;
+    auto changed = [] { return Pics().current && SlotChanged(*Pics().current) != 0; };
+    struct Row {
+        const char* what;
+        std::function<void()> run;
+    } rows[] = {
+        {"window commands without a picture: nothing, no beep",
+         [&] {
+             const int beeps = Beeps();
+             WindowCommand(kWinNext);
+             WindowCommand(kWinPrev);
+             EXPECT_EQ(Beeps(), beeps);
+         }},
+        {"an editing command without a picture: a beep",
+         [&] {
+             const int beeps = Beeps();
+             Run("_Save");
+             EXPECT_EQ(Beeps(), beeps + 1);
+         }},
+        {"leaving with nothing changed asks nothing",
+         [&] {
+             Load(File("a.mzl", {1000}));
+             Key(kExit);
+             Answer({kEsc}); // would cancel a question
+             Settle();
+             EXPECT_EQ(Loop().quit, 1);
+             EXPECT_EQ(answers.size(), 1u);
+             answers.clear();
+         }},
+        {"leaving: the top picture discarded, the next cancelled",
+         [&] {
+             const std::string a = File("a.mzl", {1000, 2000}), b = File("b.mzl", {3000, 4000});
+             const auto a_bytes = ReadBytes(a), b_bytes = ReadBytes(b);
+             Load(a);
+             Change();
+             Load(b);
+             Change();
+             Key(kExit);
+             Answer({kRight, kEnter, kEsc});
+             Settle();
+             EXPECT_EQ(Loop().quit, 0);
+             EXPECT_EQ(Pics().open, 2);
+             for (PictureSlot& slot : *Pics().slots) {
+                 if (slot.view) {
+                     EXPECT_TRUE(SlotChanged(slot)) << slot.path;
+                 }
+             }
+             EXPECT_EQ(ReadBytes(a), a_bytes);
+             EXPECT_EQ(ReadBytes(b), b_bytes);
+         }},
+        {"leaving: one changed picture discarded",
+         [&] {
+             const std::string a = File("a.mzl", {1000, 2000});
+             const auto a_bytes = ReadBytes(a);
+             Load(a);
+             Change();
+             Key(kExit);
+             Answer({kRight, kEnter});
+             Settle();
+             EXPECT_EQ(Loop().quit, 1);
+             EXPECT_EQ(ReadBytes(a), a_bytes);
+         }},
+        {"leaving: a save that fails keeps the program and the change",
+         [&] {
+             const std::string a = File("a.mzl", {1000, 2000});
+             Load(a);
+             Change();
+             fs::remove(a);
+             fs::create_directories(fs::path(a) / "inside");
+             Key(kExit);
+             Answer({kEnter, kEnter}); // save; the error box
+             Settle();
+             EXPECT_EQ(Loop().quit, 0);
+             EXPECT_TRUE(changed());
+             EXPECT_TRUE(fs::is_directory(a));
+         }},
+        {"save as from a file to a file proposes no name",
+         [&] {
+             Load(File("a.mzl", {1000}));
+             NameOffered() = "?";
+             Chosen().push_back((dir / "b.mzl").string());
+             Run("_SaveAs");
+             EXPECT_EQ(NameOffered(), "");
+         }},
+        {"save as: a write that fails leaves the picture changed",
+         [&] {
+             Load(File("a.mzl", {1000}));
+             Chosen().push_back((dir / "nowhere" / "b.mzl").string());
+             Command("_SaveAs");
+             Answer({kEnter}); // the error box
+             Settle();
+             EXPECT_TRUE(changed());
+             EXPECT_FALSE(fs::exists(dir / "nowhere"));
+         }},
+        {"grid on and off again, rectangles, EM and zoom: no change to save",
+         [&] {
+             PictureView* v = Load(File("a.mzl", {1000}));
+             WindowCommand(kSetGrid);
+             EXPECT_EQ(v->grid, 1);
+             EXPECT_TRUE(changed());
+             WindowCommand(kSetGrid);
+             EXPECT_FALSE(changed());
+             WindowCommand(kSetRect);
+             WindowCommand(kSetEm);
+             EXPECT_EQ(v->rect_mode, 1);
+             EXPECT_EQ(v->em_flag, 1);
+             Run("_Zoom");
+             EXPECT_FALSE(changed());
+             Run("_Zoom");
+             EXPECT_FALSE(changed());
+         }},
+        {"no background to remove is no change; fixing is one, saved at once",
+         [&] {
+             const std::string a = File("a.mzl", {1000});
+             Load(a);
+             Run("_PCXCBgr");
+             EXPECT_FALSE(changed());
+             Run("_FixWin");
+             EXPECT_FALSE(changed());
+             PictureDoc doc;
+             ASSERT_EQ(LoadPicture(a, doc), kLoadRead);
+             EXPECT_EQ(doc.picture.fixed, 1);
+             ClearObjects(doc.picture.items);
+         }},
+        {"paste with an empty clipboard: a beep",
+         [&] {
+             PictureView* v = Load(File("a.mzl", {1000}));
+             const int beeps = Beeps();
+             Run("_ClpPaste");
+             EXPECT_EQ(Beeps(), beeps + 1);
+             EXPECT_EQ(v->items.count, 1);
+         }},
+        {"pasting twice puts two sets of copies; the clipboard stays",
+         [&] {
+             PictureView* v = Load(File("a.mzl", {1000, 2000}));
+             v->items.head->selected = 1;
+             Run("_ClpCopy");
+             for (int paste = 0; paste < 2; ++paste) {
+                 Command("_ClpPaste");
+                 Mouse(kEvMouseDown, {300, 200});
+                 Mouse(kEvMouseMove, {300, 205});
+                 Mouse(kEvMouseUp, {300, 205});
+                 Settle();
+             }
+             EXPECT_EQ(v->items.count, 4);
+             EXPECT_EQ(Clipboard().count, 1);
+             EXPECT_EQ(Pics().current->undo_count, 2);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.run();
+        // Closed unasked for the next row.
+        for (PictureSlot& slot : *Pics().slots)
+            if (slot.view) {
+                slot.view->mod_count = 0;
+                slot.view->fixed = 0;
+                slot.view->grid = slot.view->grid_saved;
+                WindowDestroy(slot.view->parent);
+            }
+        Settle();
+        Loop().quit = 0;
+        ClipboardClear();
+        answers.clear();
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove_all(entry.path());
+    }
 }
 
 TEST_F(FileCommandTest, CloseAndExitAskAboutChanges) {
