@@ -408,6 +408,37 @@ TEST_F(DialogTest, ListKeysSearchOnlyAfterAnAltLetter) {
     EXPECT_EQ(result, DosName(dir / "one.mzl"));
 }
 
+// Going up puts the folder just left under the cursor; Esc in the list goes
+// back to the input line, a second Esc cancels; an unchanged text is not
+// remembered.
+TEST_F(DialogTest, DialogRows) {
+    const struct {
+        const char* what;
+        std::vector<std::uint16_t> keys;
+        int chosen;
+        std::string result;
+    } rows[] = {
+        {"into sub, up, into sub again: three",
+         {13, 0x150, 13, 13, 13, 0x150, 13},
+         1,
+         DosName(dir / "sub" / "three.mzl")},
+        {"Esc in the list, then a name", {13, 27, 'o', 'n', 'e', 13}, 1, DosName(dir / "one.mzl")},
+        {"Esc in the list, Esc in the line", {13, 27, 27}, 0, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (auto k = r.keys.rbegin(); k != r.keys.rend(); ++k)
+            ASSERT_EQ(KeyPushBack(*k), 1);
+        std::string result;
+        EXPECT_EQ(ChooseFile("", "mzl", result, "OpenPic"), r.chosen);
+        EXPECT_EQ(result, r.result);
+    }
+    // Only "one" was typed; "*" as it stood went to nobody's history.
+    NameHistory h;
+    h.Init(10);
+    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"one"}));
+}
+
 TEST_F(DialogTest, HistoryMenuOffersEveryRememberedName) {
     std::string result;
     // Nothing remembered yet: the key changes nothing.
