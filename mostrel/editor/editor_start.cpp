@@ -448,7 +448,7 @@ int WriteViewTo(const PictureView& v, const std::string& path) {
 int EmergencySave() {
     std::fputs("Emergency Save... ", stdout);
     std::fflush(stdout);
-    int written = 0;
+    int written = 0, lost = 0;
     if (!Pics().slots) {
         std::fputs("Ok\n", stdout);
         return 0;
@@ -476,14 +476,18 @@ int EmergencySave() {
         if (const char* tmp = std::getenv("TMP"); tmp && *tmp)
             places.push_back(std::string(tmp) + "/");
         places.emplace_back();
+        bool saved = false;
         for (const std::string& place : places)
             if (WriteViewTo(*v, place + name)) {
                 slot.path = place + name;
                 ++written;
+                saved = true;
                 break;
             }
+        lost += saved ? 0 : 1;
     }
-    std::fputs("Ok\n", stdout);
+    // A picture that could be written nowhere is no "Ok".
+    std::fputs(lost ? "System Super Error 01A12. Very Sorry!!!\n" : "Ok\n", stdout);
     return written;
 }
 

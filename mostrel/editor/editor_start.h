@@ -76,7 +76,8 @@ void ShowSplash();
 // Writes every changed open picture to "(n)emerg.mzl" (n the slot's digit) in
 // EmergencyFolder(), else in the temporary directory, else in the current
 // one, as a file of its own even for library members. Prints "Emergency
-// Save... " and "Ok\n". Returns the number of files written.
+// Save... " and "Ok\n", or the second failure's message when a picture could
+// be written nowhere. Returns the number of files written.
 int EmergencySave();
 // Runs the program's body inside the outermost error context. A failure
 // raised to it closes the display, prints "System Error 00A12. Sorry!\n",

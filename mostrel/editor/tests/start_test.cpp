@@ -282,6 +282,30 @@ TEST_F(StartArgsTest, StartRows) {
         if (s.view && s.view->items.count > 0)
             opened.push_back(s.path);
     EXPECT_EQ(opened, (std::vector<std::string>{(dir / "abs.mzl").string(), long_name}));
+
+    // A changed picture that can be written nowhere: no "Ok" claimed.
+    PictureSlot* changed = nullptr;
+    for (PictureSlot& s : *Pics().slots)
+        if (s.view && !changed)
+            changed = &s;
+    ASSERT_NE(changed, nullptr);
+    changed->view->mod_count = 1;
+    const std::string emerg = "(" + std::to_string(changed->index) + ")emerg.mzl";
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    const char* old_tmp = std::getenv("TMP");
+    const std::string kept_tmp = old_tmp ? old_tmp : "";
+    ::setenv("TMP", (dir / "tmp").c_str(), 1);
+    for (const auto& place : {dir / "state" / "mostrel", dir / "tmp", dir / "run"})
+        std::filesystem::create_directories(place / emerg / "taken");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(EmergencySave(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Emergency Save... System Super Error 01A12. Very Sorry!!!\n");
+    if (old_tmp)
+        ::setenv("TMP", kept_tmp.c_str(), 1);
+    else
+        ::unsetenv("TMP");
+    changed->view->mod_count = 0;
     std::filesystem::current_path(cwd);
 
     const RsrList need = RsrChars(nullptr, "Zastawka", "Need");
