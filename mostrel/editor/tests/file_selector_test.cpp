@@ -260,13 +260,14 @@ TEST_F(SelectorTest, SelectorRows) {
 
     // The list in the order it is shown, whatever case the host names have.
     fs::create_directory(dir / "order");
-    for (const char* n : {"B.mzl", "a.mzl", "notes.txt"})
+    // Hidden files too; a name the code page cannot spell is left out.
+    for (const char* n : {"B.mzl", "a.mzl", "notes.txt", ".h.mzl", "\u56fe.mzl"})
         Touch(dir / "order" / n);
     fs::create_directory(dir / "order" / "zz");
     fs::create_directory(dir / "order" / "Aa");
     EXPECT_EQ(Names(DirScan(DosName(dir / "order") + "\\*.MZL", 10)),
               (std::vector<std::string>{"..\\          ", "AA\\          ", "ZZ\\          ",
-                                        "a.mzl        ", "b.mzl        "}));
+                                        ".h.mzl       ", "a.mzl        ", "b.mzl        "}));
     // No MaxFile: 10.
     fs::create_directory(dir / "many");
     for (int i = 0; i < 12; ++i)
