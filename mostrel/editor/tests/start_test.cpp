@@ -386,6 +386,49 @@ TEST_F(StartArgsTest, StartPicturesAndTheRememberedList) {
     std::filesystem::remove_all(dir);
 }
 
+// The open pictures are remembered bottom-most first, as many as there are
+// places, and come back in that order, the top one on top again.
+TEST_F(StartArgsTest, RememberedListOrder) {
+    std::string temp = "/tmp/mzlXXXXXX";
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    const std::filesystem::path dir = temp;
+    const std::string source =
+        std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
+    std::vector<std::string> args = {"mostrel"};
+    for (int i = 0; i < 7; ++i) {
+        const auto path = dir / ("p" + std::to_string(i) + ".mzl");
+        std::filesystem::copy_file(source, path);
+        args.push_back(path.string());
+    }
+    auto argv = Args(args);
+    ASSERT_EQ(EditorStart(int(argv.size()), argv.data(), FENOLUX_FONTS_TBL), 0);
+    ASSERT_EQ(Pics().open, 7);
+    SaveOpenPictureList();
+    const auto names = RsrStrs(nullptr, "Prims", "WinName").All();
+    const RsrList flags = RsrChars(nullptr, "Prims", "WinFlag");
+    ASSERT_EQ(flags.count, 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(std::string(names[std::size_t(i)]).rfind(args[std::size_t(i + 1)] + " ", 0), 0u)
+            << i;
+        EXPECT_EQ(flags.Get(i), 0) << i;
+    }
+    // Two of them remembered: both back, the later one current.
+    flags.Set(2, 128);
+    for (PictureSlot& s : *Pics().slots)
+        if (s.view) {
+            s.view->mod_count = 0;
+            WindowDestroy(s.view->parent);
+        }
+    Turns(5);
+    ASSERT_EQ(Pics().open, 0);
+    std::vector<std::string> none = {"mostrel"};
+    auto nargv = Args(none);
+    EXPECT_EQ(OpenStartPictures(1, nargv.data()), 2);
+    ASSERT_NE(Pics().current, nullptr);
+    EXPECT_EQ(Pics().current->path, args[2]);
+    std::filesystem::remove_all(dir);
+}
+
 // A picture whose whole name does not fit the remembered string is left out
 // of the list: cut, it would name another picture at the next start.
 TEST_F(StartArgsTest, ANameTooLongToRememberIsLeftOutNotCut) {
