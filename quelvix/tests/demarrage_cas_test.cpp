@@ -83,6 +83,55 @@ TEST_F(DemarrageCas, ASecondStartHandsOverOrBringsForwardAsTold) {
                  EXPECT_EQ(Cadre().NombreFigures, 1) << arguments[0];
              }
          }},
+        {"the versions: the program's is 2.04, and any other text of a library is a mismatch "
+         "named as it stands, VANTREL's before KORMILA's",
+         [] {
+             EXPECT_EQ(NumeroVersionProgramme(), "2.04");
+             for (const std::string v : {"2.04 ", "2.040", "02.04", "2,04", "", "2.04-beta1"}) {
+                 auto texte = VerifieVersions([&](const char*) { return v; });
+                 ASSERT_TRUE(texte) << v;
+                 EXPECT_EQ(*texte, "La version 2.04 de QUELVIX.EXE ne peut fonctionner avec la "
+                                   "version " +
+                                       v + " de VANTREL.DLL.");
+             }
+         }},
+        {"a start that hands nothing over leaves the minimised frame where it is",
+         [this] {
+             Demarre({"SANSTITRE"});
+             ShowWindow(Cadre().hwnd, SW_MINIMIZE);
+             win16::RunUntilIdle();
+             const std::string c = Ecrit("c.cf2", "");
+             for (const std::vector<std::string>& arguments :
+                  {std::vector<std::string>{c}, std::vector<std::string>{""},
+                   std::vector<std::string>{"NMS"}, std::vector<std::string>{"E"}}) {
+                 EXPECT_EQ(SecondeCopie(arguments), 0) << arguments[0];
+                 win16::RunUntil([] { return false; }, 300);
+                 EXPECT_TRUE(IsIconic(Cadre().hwnd)) << arguments[0];
+                 EXPECT_EQ(Cadre().NombreFigures, 1) << arguments[0];
+             }
+             EXPECT_FALSE(Option(Cadre().options, 118));
+         }},
+        {"no argument: a maximised frame comes forward and stays maximised",
+         [this] {
+             Demarre({"SANSTITRE"});
+             ShowWindow(Cadre().hwnd, SW_MAXIMIZE);
+             win16::RunUntilIdle();
+             EXPECT_EQ(SecondeCopie({}), 0);
+             win16::RunUntil([] { return false; }, 300);
+             EXPECT_TRUE(IsZoomed(Cadre().hwnd));
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+         }},
+        {"a name that does not exist is handed over all the same: the running copy opens an "
+         "untitled figure and stays the registered one",
+         [this] {
+             Demarre({"SANSTITRE"});
+             const HWND cadre = Cadre().hwnd;
+             EXPECT_EQ(SecondeCopie({(dossier / "absent.qvf").string()}), 0);
+             EXPECT_TRUE(Attends([this] { return Cadre().NombreFigures == 2; }));
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Active()->NomFichier.rfind("SansNom", 0), 0u) << Active()->NomFichier;
+             EXPECT_EQ(static_cast<HWND>(GETFENETREQUELVIX()), cadre);
+         }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.ligne);

@@ -325,5 +325,230 @@ TEST_F(DialoguePreferencesCas, TheDialogTogglesItsBoxesAndSavesWhereAndWhatItIsT
     EXPECT_EQ(Cadre().CheminConfiguration, neuf);
 }
 
+// The file read, written and edited through the dialog, row by row.
+TEST_F(DialoguePreferencesCas, TheFileAndTheDialogDoWhatEachRowSays) {
+    struct Ligne {
+        const char* cas;
+        std::function<void()> joue;
+    };
+    auto jeu = [](std::initializer_list<int> ks) {
+        JeuOptions o;
+        for (int k : ks)
+            o.set(std::size_t(k));
+        return o;
+    };
+    auto fin = [this] {
+        app.reset();
+        win16::RunUntilIdle();
+    };
+    const std::string kMarque = "[Nouvelle figure]\r\n";
+    const std::vector<Ligne> lignes = {
+        {"a named file that does not exist leaves the default options",
+         [&] {
+             Demarre({(dossier / "absent.cf2").string(), "SANSTITRE"});
+             JeuOptions attendu = OptionsParDefaut();
+             attendu.set(115);
+             EXPECT_EQ(Cadre().options, attendu);
+             fin();
+         }},
+        {"a value sets its option when it holds OUI once upper-cased, in its own section, "
+         "whatever the case of the names; no key sets 121",
+         [&] {
+             const std::string c =
+                 Ecrit("valeurs.cf2",
+                       "[Menu Fichier]\r\nNouvelle figure=ouistiti\r\nCharger une figure=Non, "
+                       "oui\r\nFermer la figure=  oui  \r\nEnregistrer la figure=toujours OUI\r\n"
+                       "Enregistrer la figure sous=rien\r\nImprimer=o u i\r\n"
+                       "Configurer l'imprimante=yes\r\nPr\xE9"
+                       "f\xE9"
+                       "rences=oui\r\n[menu fen\xEAtre]\r\nbarre D'OUTILS=OUI\r\nplein \xE9"
+                       "cran=oui\r\n[Autres Choix]\r\nImprimer=oui\r\n"
+                       "Nouvelle figure = figure actuelle=oui\r\nSupprimer l'aide=non\r\n");
+             EXPECT_EQ(LitConfiguration(c), jeu({101, 102, 103, 104, 108, 109, 110}));
+         }},
+        {"only the first marker, spelt exactly, opens the section",
+         [&] {
+             win16::AnswerMessageBoxes({IDOK, IDOK});
+             const std::size_t avant = win16::MessageBoxHistory().size();
+             const JeuOptions deux = LitConfiguration(
+                 Ecrit("deux.cf2", kMarque + "A point libre\r\n" + kMarque + "B point libre\r\n"));
+             EXPECT_TRUE(Option(deux, 121));
+             EXPECT_FALSE(TexteNouvelleFigure());
+             EXPECT_GT(win16::MessageBoxHistory().size(), avant);
+             const JeuOptions minuscule =
+                 LitConfiguration(Ecrit("min.cf2", "[nouvelle figure]\r\nA point libre\r\n"));
+             EXPECT_EQ(minuscule, JeuOptions());
+             EXPECT_FALSE(TexteNouvelleFigure());
+         }},
+        {"a marker that ends the file, with or without its line break: an empty text, no "
+         "message",
+         [&] {
+             const std::size_t avant = win16::MessageBoxHistory().size();
+             for (const std::string& fichier : {"[Menu Fichier]\r\nImprimer=oui\r\n\r\n" + kMarque,
+                                                std::string("[Nouvelle figure]")}) {
+                 const JeuOptions o = LitConfiguration(Ecrit("fin.cf2", fichier));
+                 EXPECT_TRUE(Option(o, 121));
+                 ASSERT_TRUE(TexteNouvelleFigure());
+                 EXPECT_EQ(*TexteNouvelleFigure(), "");
+             }
+             EXPECT_EQ(win16::MessageBoxHistory().size(), avant);
+         }},
+        {"a new file holds the three sections in order, their keys in option order, oui or "
+         "non in code page 1252, and nothing else",
+         [&] {
+             const std::string c = (dossier / "neuf.cf2").string();
+             ASSERT_TRUE(EcritConfiguration(c, OptionsParDefaut(), 1, std::nullopt));
+             const std::string ecrit = Lit(c);
+             std::string attendu = "[Menu Fichier]\r\n";
+             const char* cles[] = {"Nouvelle figure",
+                                   "Charger une figure",
+                                   "Fermer la figure",
+                                   "Enregistrer la figure",
+                                   "Enregistrer la figure sous",
+                                   "Imprimer",
+                                   "Configurer l'imprimante",
+                                   "Pr\xE9"
+                                   "f\xE9"
+                                   "rences"};
+             for (const char* k : cles)
+                 attendu += std::string(k) + "=oui\r\n";
+             attendu += "\r\n[Menu Fen\xEAtre]\r\nbarre d'outils=oui\r\nPlein \xE9"
+                        "cran=oui\r\nFond noir=oui\r\n\r\n[Autres Choix]\r\n";
+             for (const char* k :
+                  {"Supprimer l'aide",
+                   "Ouvrir en trait \xE9"
+                   "pais",
+                   "Ouvrir sur fond noir", "Ouvrir sans Logo", "Ouvrir sans Barre d'outils",
+                   "Mono-Fen\xEAtre", "Sans message de sauvegarde"})
+                 attendu += std::string(k) + "=non\r\n";
+             attendu += "Cr\xE9"
+                        "er les objets non valides=oui\r\n";
+             EXPECT_EQ(ecrit, attendu);
+         }},
+        {"a save drops other keys of Autres Choix but keeps a section of the teacher's own",
+         [&] {
+             const std::string c =
+                 Ecrit("autres.cf2", "[Classe]\r\nNiveau=4e\r\n\r\n[Autres Choix]\r\n"
+                                     "Remarque=x\r\nMono-Fen\xEAtre=oui\r\n");
+             ASSERT_TRUE(EcritConfiguration(c, OptionsParDefaut(), 1, std::nullopt));
+             const std::string ecrit = Lit(c);
+             EXPECT_NE(ecrit.find("[Classe]\r\nNiveau=4e\r\n"), std::string::npos) << ecrit;
+             EXPECT_EQ(ecrit.find("Remarque"), std::string::npos) << ecrit;
+             EXPECT_NE(ecrit.find("Mono-Fen\xEAtre=non\r\n"), std::string::npos) << ecrit;
+         }},
+        {"a hand-made file that starts with the marker: one section after the keys, the old "
+         "one replaced, or kept when it cannot be",
+         [&] {
+             const std::string c = Ecrit("main.cf2", kMarque + "A point libre\r\n");
+             JeuOptions o = OptionsParDefaut();
+             o.set(121);
+             win16::AnswerMessageBoxes({IDOK});
+             ASSERT_TRUE(EcritConfiguration(c, o, 2, std::string("B point libre")));
+             std::string ecrit = Lit(c);
+             EXPECT_EQ(CompteOccurrences("[Nouvelle figure]", ecrit), 1) << ecrit;
+             EXPECT_TRUE(ecrit.ends_with("=oui\r\n" + kMarque + "A point libre\r\n")) << ecrit;
+             ASSERT_TRUE(EcritConfiguration(c, o, 1, std::string("B point libre")));
+             ecrit = Lit(c);
+             EXPECT_EQ(CompteOccurrences("[Nouvelle figure]", ecrit), 1) << ecrit;
+             EXPECT_TRUE(ecrit.ends_with("=oui\r\n" + kMarque + "B point libre")) << ecrit;
+             EXPECT_EQ(LitConfiguration(c), o);
+         }},
+        {"switches join the options the dialog shows and saves",
+         [&] {
+             const std::string c = Ecrit("switch.cf2", "[Autres Choix]\r\nMono-Fen\xEAtre=non\r\n"
+                                                       "Ouvrir sur fond noir=non\r\n");
+             Demarre({c, "MONO", "NOIR", "NMS", "SANSTITRE", "E"});
+             EXPECT_EQ(Cadre().OptionsPreferences, jeu({114, 115, 117, 118}));
+             ASSERT_TRUE(EcritConfiguration(c, Cadre().OptionsPreferences, 1, std::nullopt));
+             EXPECT_EQ(LitConfiguration(c), jeu({114, 115, 117, 118}));
+             fin();
+         }},
+        {"the dialog checks exactly the options in force, names each box as it should, has "
+         "no box 120; Cancel, Escape or Space each do their part",
+         [&] {
+             const std::string c =
+                 Ecrit("quatre.cf2", "[Menu Fichier]\r\nNouvelle figure=oui\r\nEnregistrer la "
+                                     "figure=oui\r\n[Autres Choix]\r\nMono-Fen\xEAtre=oui\r\n\r\n" +
+                                         kMarque + std::string(kFigure));
+             Demarre({c});
+             const JeuOptions lu = jeu({101, 104, 117, 121});
+             ASSERT_EQ(Cadre().OptionsPreferences, lu);
+             const std::vector<std::pair<int, const char*>> textes = {
+                 {101, "Nouvelle figure"},
+                 {102, "Charger une figure"},
+                 {103, "Fermer la figure"},
+                 {104, "Enregistrer la figure"},
+                 {105, "Enregistrer la figure sous"},
+                 {106, "Imprimer"},
+                 {107, "Configurer l'imprimante"},
+                 {108, "Pr\xE9"
+                       "f\xE9"
+                       "rences"},
+                 {109, "Barre d'outils"},
+                 {110, "Plein Ecran"},
+                 {111, "Fond Noir"},
+                 {112, "Supprimer l'aide"},
+                 {113, "Ouvrir en trait \xE9"
+                       "pais"},
+                 {114, "Ouvrir sur fond noir"},
+                 {115, "Ouvrir sans Logo"},
+                 {116, "Ouvrir sans barre d'outils"},
+                 {117, "Mono-fen\xEAtre"},
+                 {118, "Sans message de sauvegarde"},
+                 {119, "Cr\xE9"
+                       "er les objets non valides"},
+                 {121, "Nouvelle figure = figure actuelle"},
+                 {122, "Enregistrer sous"},
+                 {2, "Annuler"},
+                 {124, "Aide"}};
+             DansModal::Joue(*display, [&] { Commande(212); },
+                             {Quand(kPreferences,
+                                    [&](HWND d) {
+                                        for (int k = 101; k <= 121; ++k) {
+                                            if (k != 120) {
+                                                EXPECT_EQ(Coche(k), Option(lu, k)) << k;
+                                            }
+                                        }
+                                        EXPECT_EQ(GetDlgItem(d, 120), nullptr);
+                                        for (const auto& [id, texte] : textes) {
+                                            char t[64] = {};
+                                            GetDlgItemText(d, id, t, sizeof t);
+                                            EXPECT_EQ(std::string(t), texte) << id;
+                                        }
+                                        Clique(101);
+                                    }),
+                              Fait([&] { Clique(112); }), Fait([&] {
+                                  EXPECT_EQ(Cadre().OptionsPreferences, jeu({104, 112, 117, 121}));
+                                  Clique(2);
+                              })});
+             EXPECT_EQ(Cadre().OptionsPreferences, lu);
+             // A box toggled from the keyboard turns once per press; Escape cancels too.
+             DansModal::Joue(*display, [&] { Commande(212); },
+                             {Quand(kPreferences,
+                                    [&](HWND d) {
+                                        SetFocus(GetDlgItem(d, 110));
+                                        Appuie(scan::Space);
+                                    }),
+                              Fait([&] {
+                                  EXPECT_TRUE(Coche(110));
+                                  EXPECT_TRUE(Option(Cadre().OptionsPreferences, 110));
+                                  Clique(106);
+                              }),
+                              Fait([&] { Appuie(scan::Escape); })});
+             EXPECT_EQ(Cadre().OptionsPreferences, lu);
+             fin();
+         }},
+        {"the replace question names the whole file, semicolons included",
+         [] {
+             EXPECT_EQ(TexteRessourceParam(6135, "/tmp/a;b.cf2"),
+                       "Le fichier /tmp/a;b.cf2\nexiste d\xE9j\xE0, le remplacer ?");
+         }},
+    };
+    for (const Ligne& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        l.joue();
+    }
+}
+
 } // namespace
 } // namespace quelvix::test
