@@ -1,6 +1,10 @@
 // The about box case by case: its window, its buttons as they look after a click,
 // and the demonstration figure shown, hidden and shown again.
 #include "a_propos.h"
+
+#include <functional>
+#include <set>
+
 #include "acces_figure.h"
 #include "dans_modal.h"
 #include "host_testing/typing.h"
@@ -128,6 +132,187 @@ TEST_F(AProposCas, TheBoxItsButtonsAndItsDemonstrationBehaveAsTold) {
     Clic(1903);
     EXPECT_NE(boite->FigureDemo, nullptr);
     SendMessage(Cadre().hwnd, WM_COMMAND, 226, MAKELPARAM(0, 1));
+    win16::RunUntilIdle();
+    EXPECT_EQ(Cadre().APropos, nullptr);
+}
+
+// Row by row: the box's buttons, the demonstration's start values, the keys it
+// refuses, and the animation buttons in every order.
+TEST_F(AProposCas, EachRowOfTheBoxAndItsDemonstration) {
+    SansManques manques;
+    Demarre({"SANSTITRE"});
+    Commande(226);
+    boite = Cadre().APropos;
+    ASSERT_NE(boite, nullptr);
+    auto valeur = [&](const char* nom, int k = 1) {
+        const Figure& f = *boite->FigureDemo;
+        return ValeurObjet(f, ObjetNomme(f, nom), k);
+    };
+    auto visible = [&](int id) { return IsWindowVisible(GetDlgItem(boite->hwnd, id)) != 0; };
+    struct Ligne {
+        const char* cas;
+        std::function<void()> joue;
+    };
+    const std::vector<Ligne> lignes = {
+        {"the forbidden keys, 29 codes in their order",
+         [&] {
+             std::string attendu = "<>+-DIOATMP";
+             for (int c :
+                  {27, 2, 3, 4, 5, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 227, 130, 141})
+                 attendu += char(c);
+             EXPECT_EQ(boite->TexteTouchesInterdites, attendu);
+             EXPECT_EQ(attendu.size(), 29u);
+         }},
+        {"at set-up only the show button is up; each button is its bitmap and 6 pixels, "
+         "where the table puts it, with no caption",
+         [&] {
+             EXPECT_TRUE(boite->PremiereOuverture);
+             EXPECT_FALSE(boite->AnimationEnCours);
+             EXPECT_EQ(boite->FenetreDemo, nullptr);
+             const struct {
+                 int id, x, y, l, h;
+                 bool montre;
+             } boutons[] = {{1903, 8, 30, 56, 38, true},
+                            {1904, 70, 30, 20, 18, false},
+                            {1905, 70, 50, 20, 18, false},
+                            {1906, 8, 72, 56, 26, false}};
+             for (const auto& b : boutons) {
+                 HWND h = GetDlgItem(boite->hwnd, b.id);
+                 ASSERT_NE(h, nullptr) << b.id;
+                 RECT r;
+                 GetWindowRect(h, &r);
+                 POINT o{r.left, r.top};
+                 ScreenToClient(boite->hwnd, &o);
+                 EXPECT_EQ(o.x, b.x) << b.id;
+                 EXPECT_EQ(o.y, b.y) << b.id;
+                 EXPECT_EQ(r.right - r.left, b.l) << b.id;
+                 EXPECT_EQ(r.bottom - r.top, b.h) << b.id;
+                 EXPECT_EQ(visible(b.id), b.montre) << b.id;
+                 char t[16] = "x";
+                 GetWindowText(h, t, sizeof t);
+                 EXPECT_STREQ(t, "") << b.id;
+             }
+         }},
+        {"shown: t at 0, k2 and k3 drawn in their ranges, both tracing points on C1 at "
+         "(4, 0), trace mode on, 1904 and 1905 up",
+         [&] {
+             Clic(1903);
+             ASSERT_NE(boite->FigureDemo, nullptr);
+             EXPECT_EQ(valeur("t"), 0);
+             const double k2 = valeur("k2"), k3 = valeur("k3");
+             EXPECT_GE(k2, 2);
+             EXPECT_LE(k2, 18);
+             EXPECT_GE(k3, 2);
+             EXPECT_LE(k3, 10);
+             for (const char* point : {"A2", "A3"}) {
+                 EXPECT_NEAR(valeur(point, 1), 4, 1e-9) << point;
+                 EXPECT_NEAR(valeur(point, 2), 0, 1e-9) << point;
+             }
+             EXPECT_NEAR(valeur("o2", 1), 4 - k2 * 4 / 20, 1e-9);
+             EXPECT_NEAR(valeur("o3", 1), 4 + k3 * 4 / 20, 1e-9);
+             EXPECT_TRUE(boite->FigureDemo->TraceActive);
+             EXPECT_TRUE(visible(1904));
+             EXPECT_TRUE(visible(1905));
+             EXPECT_FALSE(visible(1906));
+         }},
+        {"the figure's own keys, pan and zoom do nothing in the demonstration",
+         [&] {
+             const Figure& f = *boite->FigureDemo;
+             const double t = valeur("t"), k2 = valeur("k2"), k3 = valeur("k3");
+             const auto cadrage = f.Cadrage;
+             SetFocus(boite->FenetreDemo->hwnd);
+             for (std::uint16_t touche :
+                  {scan::P, scan::M, scan::A, scan::T, scan::D, scan::I, scan::O, scan::F1,
+                   scan::F2, scan::F3, scan::F4, scan::F5, scan::F6})
+                 Touche(touche);
+             for (std::uint16_t fleche : {scan::Left, scan::Right, scan::Up, scan::Down})
+                 Touche(fleche, scan::LeftShift);
+             Touche(scan::B, scan::LeftCtrl);
+             Touche(scan::M, scan::LeftCtrl);
+             for (char c : {'<', '>', '+', '-', 'p', 'a', 't'}) {
+                 SendMessage(boite->FenetreDemo->hwnd, WM_CHAR, WPARAM(c), 0);
+                 win16::RunUntilIdle();
+             }
+             RECT r;
+             GetWindowRect(boite->FenetreDemo->hwnd, &r);
+             display->drag(r.left + 40, r.top + 40, r.left + 120, r.top + 90, host::kButtonRight);
+             win16::RunUntilIdle();
+             EXPECT_EQ(valeur("t"), t);
+             EXPECT_EQ(valeur("k2"), k2);
+             EXPECT_EQ(valeur("k3"), k3);
+             EXPECT_TRUE(f.TraceActive);
+             EXPECT_FALSE(f.RepetitionEnCours);
+             EXPECT_EQ(f.Cadrage, cadrage);
+         }},
+        {"backwards from t = 0 runs without a message, and stops",
+         [&] {
+             const std::size_t boites = win16::MessageBoxHistory().size();
+             Clic(1905);
+             win16::RunUntil([] { return false; }, 400);
+             EXPECT_EQ(win16::MessageBoxHistory().size(), boites);
+             Clic(1906);
+             EXPECT_FALSE(boite->FigureDemo->RepetitionEnCours);
+             EXPECT_FALSE(visible(1906));
+         }},
+        {"forwards while backwards runs, again while forwards runs, backwards while forwards "
+         "runs: each stops the one running and starts its own; Escape stops none",
+         [&] {
+             const Figure& f = *boite->FigureDemo;
+             Clic(1905);
+             ASSERT_TRUE(f.RepetitionEnCours);
+             Clic(1904);
+             EXPECT_EQ(boite->DerniereTouche, 'P');
+             EXPECT_TRUE(f.RepetitionEnCours);
+             EXPECT_TRUE(visible(1906));
+             double avant = valeur("t");
+             win16::RunUntil([&] { return valeur("t") > avant + 0.2; }, 5000);
+             EXPECT_GT(valeur("t"), avant + 0.2);
+             Clic(1904);
+             EXPECT_TRUE(f.RepetitionEnCours);
+             EXPECT_EQ(GetFocus(), boite->FenetreDemo->hwnd);
+             Touche(scan::Escape);
+             EXPECT_TRUE(f.RepetitionEnCours);
+             Clic(1905);
+             EXPECT_EQ(boite->DerniereTouche, 'M');
+             EXPECT_TRUE(f.RepetitionEnCours);
+             avant = valeur("t");
+             win16::RunUntil([&] { return valeur("t") < avant - 0.2; }, 5000);
+             EXPECT_LT(valeur("t"), avant - 0.2);
+             Clic(1906);
+             EXPECT_FALSE(f.RepetitionEnCours);
+             EXPECT_FALSE(boite->AnimationEnCours);
+             EXPECT_EQ(GetFocus(), boite->FenetreDemo->hwnd);
+         }},
+        {"the repetition state, from the demonstration window or to the box: 1028 ends it, "
+         "any other value starts it",
+         [&] {
+             for (WPARAM w : {WPARAM(1027), WPARAM(1028), WPARAM(5), WPARAM(1028)}) {
+                 SendMessage(boite->FenetreDemo->hwnd, kMsgEtatRepetition, w, 0);
+                 EXPECT_EQ(boite->AnimationEnCours, w != 1028) << w;
+                 EXPECT_EQ(visible(1906), w != 1028) << w;
+             }
+         }},
+        {"hidden and shown again: trace mode stays on, t back to 0, k2 and k3 drawn anew",
+         [&] {
+             std::set<std::pair<double, double>> tirages;
+             for (int k = 0; k < 8; ++k) {
+                 Clic(1903);
+                 ASSERT_EQ(boite->FenetreDemo, nullptr);
+                 EXPECT_FALSE(visible(1904));
+                 Clic(1903);
+                 ASSERT_NE(boite->FenetreDemo, nullptr);
+                 EXPECT_TRUE(boite->FigureDemo->TraceActive);
+                 EXPECT_EQ(valeur("t"), 0);
+                 tirages.insert({valeur("k2"), valeur("k3")});
+             }
+             EXPECT_GT(tirages.size(), 1u);
+         }},
+    };
+    for (const Ligne& l : lignes) {
+        SCOPED_TRACE(l.cas);
+        l.joue();
+    }
+    SendMessage(boite->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     win16::RunUntilIdle();
     EXPECT_EQ(Cadre().APropos, nullptr);
 }
