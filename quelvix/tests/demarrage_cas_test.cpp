@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "kormila.h"
@@ -131,6 +132,34 @@ TEST_F(DemarrageCas, ASecondStartHandsOverOrBringsForwardAsTold) {
              ASSERT_NE(Active(), nullptr);
              EXPECT_EQ(Active()->NomFichier.rfind("SansNom", 0), 0u) << Active()->NomFichier;
              EXPECT_EQ(static_cast<HWND>(GETFENETREQUELVIX()), cadre);
+         }},
+        {"a hand-over to a minimised frame: the running copy restores it and opens the figure",
+         [this] {
+             const std::string a = Ecrit("carre.qvf", kFigure);
+             Demarre({"SANSTITRE"});
+             ShowWindow(Cadre().hwnd, SW_MINIMIZE);
+             win16::RunUntilIdle();
+             EXPECT_EQ(SecondeCopie({a}), 0);
+             EXPECT_TRUE(Attends([this] { return Noms().size() == 2; }));
+             EXPECT_FALSE(IsIconic(Cadre().hwnd));
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Active()->NomFichier, a);
+         }},
+        {"the frame is registered while its logo still shows: a figure handed over then goes "
+         "to it",
+         [this] {
+             const std::string a = Ecrit("carre.qvf", kFigure);
+             app = std::make_unique<ApplicationQuelvix>(std::vector<std::string>{});
+             app->InitInstance();
+             ASSERT_EQ(app->status, 0);
+             win16::RunUntilIdle();
+             ASSERT_NE(Cadre().Logo, nullptr);
+             EXPECT_EQ(static_cast<HWND>(GETFENETREQUELVIX()), Cadre().hwnd);
+             EXPECT_EQ(SecondeCopie({a}), 0);
+             EXPECT_TRUE(Attends([&] {
+                 const std::vector<std::string> n = Noms();
+                 return std::find(n.begin(), n.end(), a) != n.end();
+             }));
          }},
     };
     for (const Cas& c : cas) {

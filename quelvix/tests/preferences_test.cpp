@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
 
+#include "acces_figure.h"
 #include "configuration.h"
 #include "dans_modal.h"
 #include "host_testing/typing.h"
@@ -510,6 +512,7 @@ TEST_F(DialoguePreferencesCas, TheFileAndTheDialogDoWhatEachRowSays) {
                                             }
                                         }
                                         EXPECT_EQ(GetDlgItem(d, 120), nullptr);
+                                        Photographie(*display, "preferences");
                                         for (const auto& [id, texte] : textes) {
                                             char t[64] = {};
                                             GetDlgItemText(d, id, t, sizeof t);
@@ -536,6 +539,43 @@ TEST_F(DialoguePreferencesCas, TheFileAndTheDialogDoWhatEachRowSays) {
                               }),
                               Fait([&] { Appuie(scan::Escape); })});
              EXPECT_EQ(Cadre().OptionsPreferences, lu);
+             fin();
+         }},
+        {"the one figure open (the start-up one) is saved as the section, after an empty "
+         "line, and the next start with that file runs it; a long path is read whole",
+         [&] {
+             const std::filesystem::path long_ =
+                 dossier / std::string(100, 'd') / std::string(60, 'e');
+             std::filesystem::create_directories(long_);
+             const std::string c = (long_ / "section.cf2").string();
+             std::ofstream(c, std::ios::binary)
+                 << "[Menu Fichier]\r\nImprimer=oui\r\n\r\n" + kMarque + std::string(kFigure);
+             Demarre({c});
+             EXPECT_EQ(Cadre().CheminConfiguration, c);
+             EXPECT_EQ(Cadre().options, jeu({106, 121}));
+             ASSERT_EQ(Cadre().NombreFigures, 1);
+             DansModal::Joue(*display, [&] { Commande(212); },
+                             // Enter on a box is the default button's.
+                             {Quand(kPreferences,
+                                    [&](HWND d) {
+                                        SetFocus(GetDlgItem(d, 106));
+                                        Appuie(scan::Enter);
+                                    }),
+                              Quand("Enregistrer sous", [&](HWND h) {
+                                  SetDlgItemText(h, 100, "w17.cf2");
+                                  Appuie(scan::Enter);
+                              })});
+             // The file dialog starts in the configuration's folder.
+             const std::string ecrit = Lit(long_ / "w17.cf2");
+             const std::size_t marque = ecrit.find("\r\n\r\n" + kMarque);
+             ASSERT_NE(marque, std::string::npos) << ecrit;
+             EXPECT_NE(ecrit.find("M milieu du segment [AP]", marque), std::string::npos) << ecrit;
+             EXPECT_EQ(ecrit.find('\0'), std::string::npos);
+             fin();
+             Demarre({(long_ / "w17.cf2").string()});
+             EXPECT_EQ(Cadre().options, jeu({106, 121}));
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_NE(ObjetNomme(*Active()->FigureFenetre, "M"), 0);
              fin();
          }},
         {"the replace question names the whole file, semicolons included",
