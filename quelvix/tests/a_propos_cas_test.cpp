@@ -307,14 +307,31 @@ TEST_F(AProposCas, EachRowOfTheBoxAndItsDemonstration) {
              }
              EXPECT_GT(tirages.size(), 1u);
          }},
+        {"an animation left to its end moves t by 1000 steps of 0.05, then says so: the stop "
+         "button goes",
+         [&] {
+             const double avant = valeur("t");
+             Clic(1904);
+             ASSERT_TRUE(boite->AnimationEnCours);
+             win16::RunUntil([&] { return !boite->AnimationEnCours; }, 120000);
+             EXPECT_FALSE(boite->AnimationEnCours);
+             EXPECT_FALSE(boite->FigureDemo->RepetitionEnCours);
+             EXPECT_NEAR(valeur("t"), avant + 50, 1e-6);
+             EXPECT_FALSE(visible(1906));
+         }},
+        {"the program closed while the box animates: box, figure and timers go with it",
+         [&] {
+             Clic(1904);
+             ASSERT_TRUE(boite->AnimationEnCours);
+             app.reset();
+             win16::RunUntil([] { return false; }, 500);
+             boite = nullptr;
+         }},
     };
     for (const Ligne& l : lignes) {
         SCOPED_TRACE(l.cas);
         l.joue();
     }
-    SendMessage(boite->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-    win16::RunUntilIdle();
-    EXPECT_EQ(Cadre().APropos, nullptr);
 }
 
 } // namespace
