@@ -283,6 +283,31 @@ TEST_F(AProposCas, EachRowOfTheBoxAndItsDemonstration) {
              EXPECT_FALSE(boite->AnimationEnCours);
              EXPECT_EQ(GetFocus(), boite->FenetreDemo->hwnd);
          }},
+        {"a button held down looks pressed: white inner right line, teal bottom edge; let go "
+         "outside it, raised again",
+         [&] {
+             RECT r;
+             GetWindowRect(GetDlgItem(boite->hwnd, 1904), &r);
+             display->move((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+             host::Event bas;
+             bas.type = host::EventType::MouseDown;
+             bas.x = (r.left + r.right) / 2;
+             bas.y = (r.top + r.bottom) / 2;
+             bas.button = host::kButtonLeft;
+             bas.buttons = host::kButtonLeft;
+             display->push(bas);
+             win16::RunUntilIdle();
+             EXPECT_EQ(Biseau(1904), std::make_pair(0xFFFFFFu, 0x008080u));
+             host::Event haut = bas;
+             haut.type = host::EventType::MouseUp;
+             haut.x = r.right + 40;
+             haut.buttons = 0;
+             display->move(haut.x, haut.y);
+             display->push(haut);
+             win16::RunUntilIdle();
+             EXPECT_EQ(Biseau(1904), std::make_pair(0x808080u, 0x000000u));
+             EXPECT_FALSE(boite->AnimationEnCours);
+         }},
         {"the repetition state, from the demonstration window or to the box: 1028 ends it, "
          "any other value starts it",
          [&] {

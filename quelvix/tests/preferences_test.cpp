@@ -556,11 +556,10 @@ TEST_F(DialoguePreferencesCas, TheFileAndTheDialogDoWhatEachRowSays) {
              ASSERT_EQ(Cadre().NombreFigures, 1);
              DansModal::Joue(*display, [&] { Commande(212); },
                              // Enter on a box is the default button's.
-                             {Quand(kPreferences,
-                                    [&](HWND d) {
-                                        SetFocus(GetDlgItem(d, 106));
-                                        Appuie(scan::Enter);
-                                    }),
+                             {Quand(kPreferences, [&](HWND) { Clique(106); }), Fait([&] {
+                                  SetFocus(GetDlgItem(Dialogue(), 106));
+                                  Appuie(scan::Enter);
+                              }),
                               Quand("Enregistrer sous", [&](HWND h) {
                                   SetDlgItemText(h, 100, "w17.cf2");
                                   Appuie(scan::Enter);
@@ -571,9 +570,13 @@ TEST_F(DialoguePreferencesCas, TheFileAndTheDialogDoWhatEachRowSays) {
              ASSERT_NE(marque, std::string::npos) << ecrit;
              EXPECT_NE(ecrit.find("M milieu du segment [AP]", marque), std::string::npos) << ecrit;
              EXPECT_EQ(ecrit.find('\0'), std::string::npos);
+             // The running program keeps its menus until the next start.
+             EXPECT_TRUE(Option(Cadre().options, 106));
+             EXPECT_NE(MenuContenant(Cadre().Menu, TexteRessource(210)), nullptr);
              fin();
              Demarre({(long_ / "w17.cf2").string()});
-             EXPECT_EQ(Cadre().options, jeu({106, 121}));
+             EXPECT_EQ(Cadre().options, jeu({121}));
+             EXPECT_EQ(MenuContenant(Cadre().Menu, TexteRessource(210)), nullptr);
              ASSERT_NE(Active(), nullptr);
              EXPECT_NE(ObjetNomme(*Active()->FigureFenetre, "M"), 0);
              fin();
