@@ -581,6 +581,29 @@ TEST_F(DialoguePreferencesCas, TheFileAndTheDialogDoWhatEachRowSays) {
              EXPECT_NE(ObjetNomme(*Active()->FigureFenetre, "M"), 0);
              fin();
          }},
+        {"a save that cannot be written says so and leaves the Preferences up, no file made",
+         [&] {
+             // An earlier start entered its configuration's folder.
+             std::filesystem::current_path(dossier);
+             Demarre({"SANSTITRE"});
+             // A folder where the new file's copy would be written.
+             std::filesystem::create_directories(dossier /
+                                                 ("e12.cf2.cf" + std::to_string(getpid())));
+             DansModal::Joue(*display, [&] { Commande(212); },
+                             {Quand(kPreferences, [&](HWND) { Clique(122); }),
+                              Quand("Enregistrer sous",
+                                    [&](HWND h) {
+                                        SetDlgItemText(h, 100, "e12.cf2");
+                                        Appuie(scan::Enter);
+                                    }),
+                              Quand(TexteRessource(6144), [&](HWND) { Appuie(scan::Enter); }),
+                              Quand(kPreferences, [&](HWND) { Appuie(scan::Escape); })});
+             ASSERT_FALSE(win16::MessageBoxHistory().empty());
+             EXPECT_EQ(win16::MessageBoxHistory().back().text, TexteRessource(6137));
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, TexteRessource(6144));
+             EXPECT_FALSE(std::filesystem::exists(dossier / "e12.cf2"));
+             fin();
+         }},
         {"the replace question names the whole file, semicolons included",
          [] {
              EXPECT_EQ(TexteRessourceParam(6135, "/tmp/a;b.cf2"),
