@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <numeric>
 #include <string>
+#include <sys/stat.h>
 
 #include "mostrel/container.h"
 #include "mostrel/error_context.h"
@@ -248,6 +250,408 @@ TEST_F(ResourceFileTest, UserConfigurationCodes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.run(), c.expected) << c.what;
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// The resource file laid out piece by piece in the documented order, so that
+// a case can change one count, cut the file inside one block or change the
+// key material.
+struct FilePieces {
+    enum {
+        kSignature,
+        kKeyMaterial,
+        kFlagCount,
+        kFlags,
+        kIndexCount,
+        kIndex,
+        kItemCount,
+        kItems,
+        kEntryCount,
+        kEntries,
+        kPoolCount,
+        kPool,
+        kNameCount,
+        kNames,
+        kStep,
+        kHashIndex,
+        kPieces
+    };
+    std::array<std::vector<std::uint8_t>, kPieces> piece;
+
+    explicit FilePieces(const ResourceTables& t, std::array<std::uint8_t, 8> material = kMaterial) {
+        piece[kSignature].assign(kResourceSignature,
+                                 kResourceSignature + sizeof kResourceSignature);
+        piece[kKeyMaterial].assign(material.begin(), material.end());
+        const std::uint16_t low =
+            std::uint16_t((material[0] | material[1] << 8) ^
+                          (kResourceKeyConstant[0] | kResourceKeyConstant[1] << 8));
+        const std::uint16_t high =
+            std::uint16_t((material[2] | material[3] << 8) ^
+                          (kResourceKeyConstant[2] | kResourceKeyConstant[3] << 8));
+        auto word = [](std::vector<std::uint8_t>& out, std::uint16_t v) {
+            out.push_back(std::uint8_t(v));
+            out.push_back(std::uint8_t(v >> 8));
+        };
+        auto block = [&](int count_at, std::size_t count, std::vector<std::uint8_t> bytes) {
+            word(piece[std::size_t(count_at)], std::uint16_t(count));
+            for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+                bytes[i] ^= std::uint8_t(low);
+                bytes[i + 1] ^= std::uint8_t(low >> 8);
+                bytes[i + 2] ^= std::uint8_t(high);
+                bytes[i + 3] ^= std::uint8_t(high >> 8);
+            }
+            piece[std::size_t(count_at + 1)] = std::move(bytes);
+        };
+        std::vector<std::uint8_t> b;
+        for (const CondFlag& f : t.flags) {
+            b.insert(b.end(), f.name.begin(), f.name.end());
+            b.push_back(f.set);
+        }
+        block(kFlagCount, t.flags.size(), b);
+        b.clear();
+        for (std::uint16_t v : t.pattern_index)
+            word(b, v);
+        block(kIndexCount, t.pattern_index.size(), b);
+        b.clear();
+        for (std::int16_t v : t.pattern_items)
+            word(b, std::uint16_t(v));
+        block(kItemCount, t.pattern_items.size(), b);
+        b.clear();
+        for (const RsrEntry& e : t.entries) {
+            word(b, std::uint16_t(e.key));
+            word(b, e.pattern);
+            b.push_back(e.type);
+            b.push_back(std::uint8_t(e.condition));
+            word(b, e.value);
+        }
+        block(kEntryCount, t.entries.size(), b);
+        block(kPoolCount, t.pool_size, {t.pool.begin(), t.pool.begin() + t.pool_size});
+        b.clear();
+        for (const RsrKeyName& n : t.names) {
+            b.insert(b.end(), n.name.begin(), n.name.end());
+            b.push_back(n.hash);
+            word(b, std::uint16_t(n.first_entry));
+        }
+        block(kNameCount, t.names.size(), b);
+        word(piece[kStep], t.step);
+        for (std::uint16_t v : t.hash_index)
+            word(piece[kHashIndex], v);
+    }
+    // A stored count of zero and its block left out.
+    FilePieces& Empty(int count_at) {
+        piece[std::size_t(count_at)] = {0, 0};
+        piece[std::size_t(count_at + 1)].clear();
+        return *this;
+    }
+    // The pieces before `at` and `keep` bytes of it.
+    std::vector<std::uint8_t> Cut(int at, std::size_t keep) const {
+        std::vector<std::uint8_t> out;
+        for (int i = 0; i < at; ++i)
+            out.insert(out.end(), piece[std::size_t(i)].begin(), piece[std::size_t(i)].end());
+        out.insert(out.end(), piece[std::size_t(at)].begin(),
+                   piece[std::size_t(at)].begin() + long(keep));
+        return out;
+    }
+    std::vector<std::uint8_t> Bytes() const { return Cut(kPieces - 1, piece[kPieces - 1].size()); }
+};
+
+const char* kFlagSource = R"(
+flag VGA 0
+flag FOO 1
+*          Title  s  "abcdefgh" 12
+*          Texts  ms "ab" "cd"
+Devices    Insert mc 1
+)";
+
+// What a load answers: "0", "1 <title> <VGA> <FOO>", or "error <step>".
+std::string LoadOutcome(const std::string& path) {
+    int loaded = -1;
+    if (ErrorProtect([&] { loaded = LoadResourceFile(path.c_str()); }) != 0)
+        return "error " + std::to_string(ResourceLoadError());
+    if (loaded != 1)
+        return std::to_string(loaded);
+    RsrContext w;
+    const char* title = RsrStr(&w, nullptr, "Title");
+    return "1 " + std::string(title ? title : "-") + " " +
+           std::to_string(CondTest(CondFind("VGA"))) + " " +
+           std::to_string(CondTest(CondFind("FOO")));
+}
+
+TEST(ResourceFileCases, LoadingAsWritten) {
+    const auto dir = testing::ScratchDir("rsr_cases");
+    const std::string path = (dir / "case.rsr").string();
+    const ResourceTables tables = testing::Compile(kFlagSource);
+    using P = FilePieces;
+    auto with_material = [&](std::array<std::uint8_t, 8> m) { return P(tables, m).Bytes(); };
+    auto signature = [&](std::size_t at, std::uint8_t byte) {
+        auto bytes = P(tables).Bytes();
+        bytes[at] = byte;
+        return bytes;
+    };
+    auto emptied = [&](int count_at) { return P(tables).Empty(count_at).Bytes(); };
+    // A count that claims one row more than the file holds.
+    auto short_block = [&](int count_at) {
+        P p(tables);
+        std::uint16_t n = std::uint16_t(p.piece[std::size_t(count_at)][0] |
+                                        p.piece[std::size_t(count_at)][1] << 8);
+        ++n;
+        p.piece[std::size_t(count_at)] = {std::uint8_t(n), std::uint8_t(n >> 8)};
+        return p.Cut(count_at + 1, p.piece[std::size_t(count_at + 1)].size());
+    };
+    auto no_flags = [&] {
+        ResourceTables t = tables;
+        t.flags.clear();
+        t.flag_state.assign(1, 1);
+        for (RsrEntry& e : t.entries)
+            e.condition = -1;
+        return P(t).Bytes();
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string expected;
+    } cases[] = {
+        {"the file as laid out", P(tables).Bytes(), "1 abcdefgh 0 1"},
+        {"the code's own writer lays it out the same",
+         [&] {
+             std::string error;
+             return ResourceFileBytes(tables, kMaterial, error);
+         }(),
+         "1 abcdefgh 0 1"},
+        {"another version in the signature", signature(42, '2'), "0"},
+        {"no zero after the signature", signature(44, 'X'), "0"},
+        {"the last four bytes of the key material are not used",
+         with_material({1, 2, 3, 4, 0xEE, 0xDD, 0xCC, 0xBB}), "1 abcdefgh 0 1"},
+        {"no condition flags", no_flags(), "1 abcdefgh -1 -1"},
+        {"no key names", emptied(P::kNameCount), "error 1"},
+        {"key-name rows cut short", short_block(P::kNameCount), "error 3"},
+        {"hash index cut short", P(tables).Cut(P::kHashIndex, 100), "error 4"},
+        {"step cut short", P(tables).Cut(P::kStep, 1), "error 4"},
+        {"no pattern index", emptied(P::kIndexCount), "error 5"},
+        {"pattern index cut short", P(tables).Cut(P::kIndex, 1), "error 7"},
+        {"no pattern items", emptied(P::kItemCount), "error 8"},
+        {"pattern items cut short", P(tables).Cut(P::kItems, 3), "error 10"},
+        {"flag rows cut short", P(tables).Cut(P::kFlags, 20), "error 12"},
+        {"no entries", emptied(P::kEntryCount), "error 13"},
+        {"entries cut short", P(tables).Cut(P::kEntries, 20), "error 15"},
+        {"value pool cut short", P(tables).Cut(P::kPool, 10), "error 17"},
+        {"the file ends after the key material", P(tables).Cut(P::kFlagCount, 0), "error 12"},
+    };
+    for (const auto& c : cases) {
+        testing::WriteBytes(path, c.bytes);
+        EXPECT_EQ(LoadOutcome(path), c.expected) << c.what;
+    }
+    // The key comes from the first four bytes of the material: another key
+    // reads the tables as something else.
+    auto other = P(tables).Bytes();
+    other[45] ^= 0x5A;
+    testing::WriteBytes(path, other);
+    EXPECT_NE(LoadOutcome(path), "1 abcdefgh 0 1");
+}
+
+// Descrambling block lengths that are no multiple of 4, and the zero key.
+TEST(ResourceFileCases, DescrambleTails) {
+    const struct {
+        std::size_t length;
+        std::uint16_t low, high;
+        std::vector<std::uint8_t> expected;
+    } cases[] = {
+        {8, 0x1234, 0xABCD, {0x34, 0x13, 0xCF, 0xA8, 0x30, 0x17, 0xCB, 0xAC}},
+        {3, 0x1234, 0xABCD, {0, 1, 2}},
+        {5, 0x1234, 0xABCD, {0x34, 0x13, 0xCF, 0xA8, 4}},
+        {7, 0x1234, 0xABCD, {0x34, 0x13, 0xCF, 0xA8, 4, 5, 6}},
+        {8, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> block(c.length + 1, 0xFF);
+        std::iota(block.begin(), block.begin() + long(c.length), std::uint8_t(0));
+        ResourceDescramble(c.low, c.high, block.data(), c.length);
+        EXPECT_EQ(std::vector<std::uint8_t>(block.begin(), block.begin() + long(c.length)),
+                  c.expected)
+            << c.length;
+        EXPECT_EQ(block.back(), 0xFF) << "nothing past the block";
+    }
+}
+
+class UserConfigCases : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = testing::ScratchDir("urs_cases");
+        rsr = (dir / "mostrel.rsr").string();
+        urs = (dir / "mostrel.urs").string();
+        Load(kFlagSource);
+    }
+    void Load(const char* source) {
+        std::string error;
+        testing::WriteBytes(rsr, ResourceFileBytes(testing::Compile(source), kMaterial, error));
+        ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
+        stored.assign(Resources().pool.begin(), Resources().pool.begin() + Resources().pool_size);
+    }
+    std::vector<std::uint8_t> Header() const {
+        std::vector<std::uint8_t> bytes(kUserConfigSignature,
+                                        kUserConfigSignature + sizeof kUserConfigSignature);
+        const ResourceStamp& stamp = ResourcePoolOriginGet().stamp;
+        bytes.insert(bytes.end(), stamp.begin(), stamp.end());
+        return bytes;
+    }
+    std::vector<std::uint8_t> Pool() const {
+        return {Resources().pool.begin(), Resources().pool.begin() + Resources().pool_size};
+    }
+    std::filesystem::path dir;
+    std::string rsr, urs;
+    std::vector<std::uint8_t> stored;
+};
+
+// Applying a configuration: the code and the pool afterwards, as the bytes
+// that differ from the stored pool ("offset:value ...").
+TEST_F(UserConfigCases, ApplyingAsWritten) {
+    const std::size_t pool = stored.size();
+    auto with = [&](std::vector<std::uint8_t> runs) {
+        auto bytes = Header();
+        bytes.insert(bytes.end(), runs.begin(), runs.end());
+        return bytes;
+    };
+    auto w = [](std::size_t v) {
+        return std::vector<std::uint8_t>{std::uint8_t(v), std::uint8_t(v >> 8)};
+    };
+    auto cat = [](std::initializer_list<std::vector<std::uint8_t>> parts) {
+        std::vector<std::uint8_t> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    auto signature10 = Header();
+    std::memcpy(signature10.data(), "Fenolux 1.0.", 12);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        std::string expected;
+    } cases[] = {
+        {"ten bytes", std::vector<std::uint8_t>(10, 'F'), "-1"},
+        {"an older signature", signature10, "-2"},
+        {"no runs", Header(), "0"},
+        {"one run", with(cat({w(1), w(2), {'Q', 'R'}})), "0 1:81 2:82"},
+        {"a run to the very end", with(cat({w(pool - 1), w(1), {9}})),
+         "0 " + std::to_string(pool - 1) + ":9"},
+        {"a run of length zero at the end", with(cat({w(pool), w(0)})), "0"},
+        {"an offset that would wrap in 16 bits", with(cat({w(0xFFFF), w(2), {1, 2}})), "-6"},
+        {"a later run out of the pool keeps the earlier one",
+         with(cat({w(1), w(1), {'Q'}, w(pool - 1), w(5), {1, 2, 3, 4, 5}})), "-6 1:81"},
+        {"a stray byte after the last run", cat({with(cat({w(1), w(1), {'Q'}})), {7}}), "0 1:81"},
+        {"no length", with(w(1)), "-5"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
+        testing::WriteBytes(urs, c.file);
+        std::string outcome = std::to_string(LoadUserConfig(urs.c_str()));
+        const auto now = Pool();
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (now[i] != stored[i])
+                outcome += " " + std::to_string(i) + ":" + std::to_string(now[i]);
+        EXPECT_EQ(outcome, c.expected) << c.what;
+    }
+    // A FIFO in the configuration's place is no configuration, and does not hold the start up.
+    ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
+    std::filesystem::remove(urs);
+    ASSERT_EQ(::mkfifo(urs.c_str(), 0600), 0);
+    EXPECT_EQ(LoadUserConfig(urs.c_str()), -1);
+    EXPECT_EQ(Pool(), stored);
+}
+
+// A configuration that makes a list claim more items than the pool holds
+// never lets a lookup reach past the pool.
+TEST_F(UserConfigCases, ADamagedListStaysInsideThePool) {
+    RsrContext w;
+    RsrTexts texts = RsrStrs(&w, nullptr, "Texts");
+    ASSERT_EQ(texts.count, 2);
+    const std::size_t count_at =
+        std::size_t(reinterpret_cast<const std::uint8_t*>(texts.first) - Resources().pool.data()) -
+        1;
+    auto bytes = Header();
+    for (int b : {int(count_at), 0, 1, 0, 255})
+        bytes.push_back(std::uint8_t(b));
+    testing::WriteBytes(urs, bytes);
+    ASSERT_EQ(LoadUserConfig(urs.c_str()), 0);
+    RsrCacheReset();
+    const char* end =
+        reinterpret_cast<const char*>(Resources().pool.data() + Resources().pool_size);
+    for (const char* text : RsrStrs(&w, nullptr, "Texts").All())
+        EXPECT_LE(text + std::strlen(text), end);
+}
+
+// Writing a configuration: the result, and the runs written after the header.
+TEST_F(UserConfigCases, WritingAsWritten) {
+    const std::size_t last = stored.size() - 1;
+    RsrContext w;
+    const std::size_t title = std::size_t(
+        reinterpret_cast<std::uint8_t*>(RsrStr(&w, nullptr, "Title")) - Resources().pool.data());
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::size_t, std::uint8_t>> changes;
+        std::string expected;
+    } cases[] = {
+        {"the first byte", {{0, 0x2A}}, "0 [0,1:42]"},
+        {"a stretch of three",
+         {{title, 'x'}, {title + 1, 'y'}, {title + 2, 'z'}},
+         "0 [" + std::to_string(title) + ",3:120 121 122]"},
+        {"the last byte", {{last, 0x2A}}, "0 [" + std::to_string(last) + ",1:42]"},
+        {"changed and changed back", {{title, 'x'}, {title, 'a'}}, "1 none"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
+        for (const auto& [at, value] : c.changes)
+            Resources().pool[at] = value;
+        std::string outcome = std::to_string(SaveUserConfig(rsr.c_str(), urs.c_str()));
+        if (!std::filesystem::exists(urs)) {
+            outcome += " none";
+        } else {
+            const auto bytes = testing::ReadBytes(urs);
+            const auto header = Header();
+            ASSERT_GE(bytes.size(), header.size());
+            EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin())) << c.what;
+            for (std::size_t i = header.size(); i + 4 <= bytes.size();) {
+                const std::size_t offset = bytes[i] | bytes[i + 1] << 8;
+                const std::size_t length = bytes[i + 2] | bytes[i + 3] << 8;
+                outcome += " [" + std::to_string(offset) + "," + std::to_string(length) + ":";
+                for (std::size_t k = 0; k < length && i + 4 + k < bytes.size(); ++k)
+                    outcome += (k ? " " : "") + std::to_string(bytes[i + 4 + k]);
+                outcome += "]";
+                i += 4 + length;
+            }
+            std::filesystem::remove(urs);
+        }
+        EXPECT_EQ(outcome, c.expected) << c.what;
+    }
+}
+
+// A resource file without a value pool: nothing to apply, nothing to write,
+// and a configuration left from before stays as it is.
+TEST_F(UserConfigCases, NoValuePool) {
+    Load("flag VGA 1\n* Flag c 1\n");
+    ASSERT_EQ(Resources().pool_size, 0);
+    testing::WriteBytes(urs, testing::Bytes("old"));
+    EXPECT_EQ(LoadUserConfig(urs.c_str()), 0);
+    EXPECT_EQ(SaveUserConfig(rsr.c_str(), urs.c_str()), 0);
+    EXPECT_EQ(testing::ReadBytes(urs), testing::Bytes("old"));
+    EXPECT_EQ(ResourceWriteBack(rsr.c_str()), 0);
+}
+
+// Reading the resource file (which changes its access time) does not make
+// the configuration look like one of another resource file.
+TEST_F(UserConfigCases, AccessTimeIsNoPartOfTheStamp) {
+    RsrContext w;
+    RsrStr(&w, nullptr, "Title")[0] = 'X';
+    ASSERT_EQ(SaveUserConfig(rsr.c_str(), urs.c_str()), 0);
+    const struct timespec times[2] = {{12345, 0}, {0, UTIME_OMIT}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, rsr.c_str(), times, 0), 0);
+    ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
+    EXPECT_EQ(LoadUserConfig(urs.c_str()), 0);
+    EXPECT_STREQ(RsrStr(&w, nullptr, "Title"), "Xbcdefgh");
 }
 
 } // namespace
