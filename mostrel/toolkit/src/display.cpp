@@ -142,7 +142,9 @@ int DisplayScrollMin() {
 }
 
 int DisplayInit() {
-    const int mode = ChooseMode();
+    // After an outside program the mode of the first start comes back, whatever
+    // the flags say now: the root window keeps its size.
+    const int mode = gRoot != nullptr ? gMode : ChooseMode();
     if (mode < 0)
         return 0;
     if (const int index = CondFind("GRAPH"); index >= 0)

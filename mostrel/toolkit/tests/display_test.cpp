@@ -1145,3 +1145,167 @@ TEST_F(BorderTest, BandsOutOfBoundsAndMouseDrags) {
 
 } // namespace
 } // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Display start-up and scrolling, row by row: each case starts a machine
+// with its own resources and says what it saw.
+TEST_F(DisplayTest, StartUpAndScrollCases) {
+    auto mode_and_root = [] {
+        return std::to_string(DisplayMode()) + " " + std::to_string(Display()->rect.y2 + 1);
+    };
+    const struct {
+        const char* what;
+        std::string resources;
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"EGA before CGA", "flag EGA 1\nflag CGA 1\n",
+         [&] {
+             DisplayInit();
+             return mode_and_root();
+         },
+         "1 350"},
+        {"CGA alone", "flag CGA 1\nflag EGA 0\n",
+         [&] {
+             DisplayInit();
+             return mode_and_root() + " EGA " + std::to_string(CondTest(CondFind("EGA")));
+         },
+         "4 200 EGA 0"},
+        {"a second start keeps the first mode whatever the flags say now",
+         "flag VGA 1\nflag EGA 0\nFenolux ScrlMin i 4\n",
+         [&] {
+             DisplayInit();
+             const int bios_mode = machine->read8(0x40, 0x49);
+             DisplayRoot* root = Display();
+             CondClear(CondFind("VGA"));
+             const int again = DisplayInit();
+             return std::to_string(again) + " " + mode_and_root() + " " +
+                    std::to_string(machine->read8(0x40, 0x49) == bios_mode) + " " +
+                    std::to_string(Display() == root) + " EGA " +
+                    std::to_string(CondTest(CondFind("EGA"))) + " " +
+                    std::to_string(DisplayScrollMin());
+         },
+         "1 7 480 1 1 EGA 0 4"},
+        {"ScrlMin under the root's own name is not the toolkit's",
+         "flag VGA 1\nDisplay ScrlMin i 4\n",
+         [&] {
+             DisplayInit();
+             return std::to_string(DisplayScrollMin());
+         },
+         "1"},
+        {"a negative ScrlMin", "flag VGA 1\nFenolux ScrlMin i -5\n",
+         [&] {
+             DisplayInit();
+             return std::to_string(DisplayScrollMin());
+         },
+         "1"},
+        {"pattern letters past F stay colours of the screen",
+         "flag VGA 1\nFenolux Fill ms "
+         "\"GzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGzGz\"\n",
+         [&] {
+             DisplayInit();
+             Screen().driver->DrvClear();
+             ScreenPort port;
+             port.clip = Display()->rect;
+             port.Begin();
+             port.FillRect({0, 0, 15, 15}, 16);
+             port.End();
+             std::string out = std::to_string(Screen().fills.size());
+             for (int x = 0; x < 2; ++x)
+                 out += " " + std::to_string(Screen().driver->DrvGetPixel(x, 0) < 16);
+             return out;
+         },
+         "1 1 1"},
+        {"closing twice", "flag VGA 1\n",
+         [&] {
+             DisplayInit();
+             DisplayClose(1);
+             DisplayClose(1);
+             return std::to_string(DisplayMode());
+         },
+         "-1"},
+    };
+    for (const auto& c : cases) {
+        StartMachine(c.resources);
+        EXPECT_EQ(c.run(), c.expected) << c.what;
+        DisplayClose(1);
+        PcBind(nullptr);
+        machine.reset();
+    }
+}
+
+// Rows 100..199 of a rect, each marked with its own colour at x = 150.
+TEST_F(DisplayTest, ScrollDistancesAndStrips) {
+    const struct {
+        int scroll_min;
+        bool vertical;
+        int n;
+        int answer;
+        Rect strip;
+        int moved; // where the old content now lies, 0: nothing moved
+    } cases[] = {
+        {8, true, 20, 20, {100, 100, 199, 120}, 20},
+        {8, true, 21, 21, {100, 100, 199, 121}, 21},
+        {1, true, 20, 20, {100, 100, 199, 120}, 20},
+        {8, true, -150, -100, {100, 100, 199, 199}, 0},
+        {8, true, 100, 100, {100, 100, 199, 199}, 0},
+        {8, false, -5, -5, {194, 100, 199, 199}, -5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + (c.vertical ? " down" : " right"));
+        StartMachine("flag VGA 1\nFenolux ScrlMin i " + std::to_string(c.scroll_min) + "\n");
+        ASSERT_EQ(DisplayInit(), 1);
+        GraphicsDriver& drv = *Screen().driver;
+        drv.DrvClear();
+        for (int i = 0; i < 100; ++i) {
+            drv.DrvPutPixel(150, 100 + i, 1 + i % 15);
+            drv.DrvPutPixel(100 + i, 150, 1 + i % 15);
+        }
+        drv.DrvPutPixel(150, 99, 7);
+        drv.DrvPutPixel(150, 200, 7);
+        Rect rect{100, 100, 199, 199};
+        EXPECT_EQ(c.vertical ? ScreenScrollV(rect, c.n, 4) : ScreenScrollH(rect, c.n, 4), c.answer);
+        EXPECT_EQ(rect, c.strip);
+        for (int i = 0; i < 100; ++i) {
+            const int to = i + c.moved;
+            if (to < 0 || to >= 100)
+                continue;
+            if (c.vertical)
+                EXPECT_EQ(drv.DrvGetPixel(150, 100 + to), 1 + i % 15) << i;
+            else
+                EXPECT_EQ(drv.DrvGetPixel(100 + to, 150), 1 + i % 15) << i;
+        }
+        EXPECT_EQ(drv.DrvGetPixel(150, 99), 7) << "rows outside stay";
+        EXPECT_EQ(drv.DrvGetPixel(150, 200), 7);
+        DisplayClose(1);
+        PcBind(nullptr);
+        machine.reset();
+    }
+}
+
+// The text screen's window scroll moves only the cells of its window.
+TEST_F(DisplayTest, TextScreenScrollsItsWindowOnly) {
+    StartMachine("");
+    SetMode(3);
+    TextScreen text;
+    for (int row = 0; row < 25; ++row)
+        for (int column = 0; column < 80; ++column)
+            text.Put(column, row, std::uint8_t('A' + row), 0x1E);
+    text.Scroll(2, 0x07, 10, 5, 20, 4);
+    auto cell = [&](int column, int row) {
+        return machine->read16(0xB800, std::uint16_t(row * 160 + column * 2));
+    };
+    EXPECT_EQ(cell(10, 7), 0x1E00 | ('A' + 5)) << "moved down 2";
+    EXPECT_EQ(cell(29, 8), 0x1E00 | ('A' + 6));
+    EXPECT_EQ(cell(10, 5) & 0xFF00, 0x0700) << "uncovered rows blank in the attribute";
+    EXPECT_EQ(cell(9, 7), 0x1E00 | ('A' + 7)) << "left of the window";
+    EXPECT_EQ(cell(30, 7), 0x1E00 | ('A' + 7)) << "right of the window";
+    EXPECT_EQ(cell(10, 9), 0x1E00 | ('A' + 9)) << "below the window";
+    text.Scroll(0, 0x07, 10, 5, 20, 4);
+    EXPECT_EQ(cell(10, 7), 0x1E00 | ('A' + 5)) << "no lines: nothing";
+}
+
+} // namespace
+} // namespace mostrel
