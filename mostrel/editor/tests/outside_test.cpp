@@ -173,6 +173,142 @@ TEST_F(OutsideTest, ChildEnvironmentAndExitStatus) {
     }
 }
 
+// Lines of "comp.par" that do or do not give a key its value.
+TEST(ParamFileTest, LinesAsWritten) {
+    const auto dir = ScratchDir("outside_lines");
+    const struct {
+        const char* what;
+        std::string file;
+        const char* key;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"a blank before the key", " PICT x\n", "PICT", std::nullopt},
+        {"a longer key is another key", "PICT1 a.mzl\n", "PICT", std::nullopt},
+        {"the longer key itself", "PICT1 a.mzl\n", "PICT1", "a.mzl"},
+        {"blanks inside the value stay", "PICT My Pictures  \n", "PICT", "My Pictures"},
+        {"a carriage return ends the value", "PICT C:\\DRAW\r\n", "PICT", "C:\\DRAW"},
+        {"the key and blanks only", "PICT   \nPICT y\n", "PICT", ""},
+        {"the key alone at the end of the file", "X 1\nPICT", "PICT", std::nullopt},
+        {"the next line is never the value", "PICT\nKEY1 CGA\n", "PICT", ""},
+    };
+    for (const auto& c : cases) {
+        std::FILE* f = ParamFile(dir, c.file);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(ParamFileLookup(f, c.key), c.value) << c.what;
+        std::fclose(f);
+    }
+}
+
+// The outside-program settings from "comp.par" and what the children get,
+// each case from a fresh start of the settings.
+TEST_F(OutsideTest, SettingsAndChildrenAsWritten) {
+    Script(dir / "bin", "nc", "exit 0");
+    Script(dir / "bin", "cw.exe", "exit 0");
+    Script(dir, "mc", "exit 0");
+    fs::create_directory(dir / "graph");
+    Script(dir / "graph", "newmenu.exe",
+           "echo \"$(pwd)|$#\" > \"" + (dir / "menu_seen").string() + "\"");
+    Script(dir, "probe.sh",
+           "echo \"$(pwd)|$#|$1|$CHIFILES|${PROMPT-none}\" > \"" + (dir / "seen").string() + "\"");
+    auto setup = [&](const std::string& par) {
+        WriteText(dir / "comp.par", par);
+        EXPECT_TRUE(ParamFileOpen(""));
+        ChiSetup();
+        const OutsideSettings& s = Outside();
+        return "chi=" + s.chi + " transfer=" + s.transfer + " label=[" + s.transfer_label +
+               "] graph=" + s.graph + " flags=" + std::to_string(Flag("CHI_DIR")) +
+               std::to_string(Flag("TRF_DIR")) + std::to_string(Flag("GRI_DIR"));
+    };
+    const std::string cw = Dos(dir / "bin") + "\\cw.exe";
+    const std::string nc = Dos(dir / "bin") + "\\nc";
+    const struct {
+        const char* what;
+        std::string par;
+        std::string expected;
+    } cases[] = {
+        {"nothing configured: the word processor from the PATH", "",
+         "chi=" + cw + " transfer= label=[          ] graph= flags=100"},
+        {"a label longer than the menu's", "TRANSFER \"Norton Commander 5\" nc\n",
+         "chi=" + cw + " transfer=" + nc + " label=[Norton Com] graph= flags=110"},
+        {"a program named with its folder is taken as named",
+         "TRANSFER \"X\"    " + Dos(dir / "mc") + "\n",
+         "chi=" + cw + " transfer=" + Dos(dir / "mc") + " label=[X         ] graph= flags=110"},
+        {"a named program that is not there", "TRANSFER \"X\" " + Dos(dir / "none") + "\n",
+         "chi=" + cw + " transfer= label=[          ] graph= flags=100"},
+        {"the rest of the value is one program name", "TRANSFER \"X\" nc -a\n",
+         "chi=" + cw + " transfer= label=[          ] graph= flags=100"},
+        {"no closing quote", "TRANSFER \"Norton nc\n",
+         "chi=" + cw + " transfer= label=[          ] graph= flags=100"},
+        {"a word-processor value that is no file name",
+         "CHI " + Dos(dir / "bin") + "\\cw.exe; rm x\n",
+         "chi= transfer= label=[          ] graph= flags=000"},
+        {"a graphics folder with its menu program, trailing backslash",
+         "GRAPH " + Dos(dir / "graph") + "\\\n",
+         "chi=" + cw + " transfer= label=[          ] graph=" + Dos(dir / "graph") + " flags=101"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(setup(c.par), c.expected) << c.what;
+
+    // The graphics package's menu program runs in its own folder, without arguments.
+    setup("GRAPH " + Dos(dir / "graph") + "\n");
+    const auto before = DosDriveDirectory(0);
+    RunNewMenu();
+    std::ifstream menu(dir / "graph" / ".." / "menu_seen");
+    std::string line;
+    std::getline(menu, line);
+    EXPECT_EQ(line, (dir / "graph").string() + "|0");
+    EXPECT_EQ(DosDriveDirectory(0), before);
+
+    // The word processor: the current folder, no argument, and its key "r"
+    // waiting in the keyboard while it runs, none after.
+    setup("CHI " + Dos(dir / "probe.sh") + "\nCHIFILES $HOME/$(id)\n");
+    std::string waiting;
+    Pc().dos().before_child = [&] {
+        if (const auto key = Pc().keyboard().peek())
+            waiting = std::string(1, char(*key & 0xFF));
+    };
+    CmdToChi();
+    Pc().dos().before_child = nullptr;
+    EXPECT_EQ(waiting, "r");
+    EXPECT_FALSE(Pc().keyboard().peek().has_value());
+    std::ifstream seen(dir / "seen");
+    std::getline(seen, line);
+    EXPECT_EQ(line, dir.string() + "|0||$HOME/$(id)|(mostrel)$p$g");
+}
+
+// The prompt entry of a child's environment: every one replaced, none added.
+TEST_F(OutsideTest, ChildPromptEntries) {
+    const std::string prompt = PromptEntry();
+    const struct {
+        std::vector<std::string> environment;
+        std::vector<std::string> child;
+    } cases[] = {
+        {{"A=1", "B=2"}, {"A=1", "B=2"}},
+        {{"PROMPT=$p$g", "A=1", "prompt=x"}, {prompt, "A=1", prompt}},
+        {{"PROMPTX=1"}, {"PROMPTX=1"}},
+    };
+    for (const auto& c : cases) {
+        pc::MachineOptions options;
+        options.dos.environment = c.environment;
+        StartMachine("", options);
+        EXPECT_EQ(ChildEnvironment(prompt), c.child) << c.environment.front();
+    }
+}
+
+// What the status of a real child becomes.
+TEST_F(OutsideTest, ChildStatusAsWritten) {
+    const struct {
+        const char* body;
+        int result;
+    } cases[] = {
+        {"exit 0", 0}, {"exit 255", 255}, {"kill -INT $$", 0}, // as Ctrl-Break
+    };
+    for (const auto& c : cases) {
+        Script(dir, "child.sh", c.body);
+        EXPECT_EQ(RunProgram(Dos(dir / "child.sh"), "", "", ""), c.result) << c.body;
+    }
+}
+
 std::string Switch(int attr) {
     return std::string(1, char(kAttrSwitch[std::size_t(attr)]));
 }
