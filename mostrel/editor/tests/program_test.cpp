@@ -1027,3 +1027,24 @@ TEST_F(ProgramTest, UsageFlagsAndTheEmergencySaveOfTheProgram) {
 
 } // namespace
 } // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// A settings folder that cannot be made loses what the run would keep: the
+// editor says so on its way out and still ends normally.
+TEST_F(ProgramTest, AnUnwritableSettingsFolderIsReportedAtTheEnd) {
+    std::ofstream(dir / "blocked") << "a file where the settings folder would go";
+    ::setenv("XDG_CONFIG_HOME", (dir / "blocked").c_str(), 1);
+    LoadResources();
+    AnsweringDisplay display;
+    display.script.wait(100);
+    ::testing::internal::CaptureStdout();
+    const int status = EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, "");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("Message: User configuration lost(-1).\n"), std::string::npos) << out;
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
