@@ -217,8 +217,13 @@ void ChiSetup() {
     OutsideSettings& s = Outside();
     s = OutsideSettings{};
     s.comspec = dos::Environment("COMSPEC");
-    if (s.comspec.empty())
-        s.comspec = "c:\\command.com";
+    if (s.comspec.empty()) {
+        // No command interpreter of DOS here: the user's own shell, else a standard one.
+        std::string shell = dos::Environment("SHELL");
+        if (shell.empty() || shell.front() != '/')
+            shell = "/bin/sh";
+        s.comspec = DosPathOf(shell);
+    }
     if (const char* text = RsrStr(nullptr, "User", "ToDos"))
         s.dos_message = text;
 

@@ -276,6 +276,36 @@ TEST_F(OutsideTest, SettingsAndChildrenAsWritten) {
     EXPECT_EQ(line, dir.string() + "|0||$HOME/$(id)|(mostrel)$p$g");
 }
 
+// Without COMSPEC the command interpreter is the user's own shell, else a
+// standard one; the shell command then runs it.
+TEST_F(OutsideTest, TheShellWithoutComspec) {
+    const fs::path shell =
+        Script(dir, "my shell", "echo ran > \"" + (dir / "shell_ran").string() + "\"");
+    const struct {
+        std::vector<std::string> environment;
+        std::string comspec;
+    } cases[] = {
+        {{"COMSPEC=C:\\x.com", "SHELL=" + shell.string()}, "C:\\x.com"},
+        {{"SHELL=" + shell.string()}, Dos(shell)},
+        {{"A=1"}, Dos(fs::weakly_canonical("/bin/sh"))},
+    };
+    for (const auto& c : cases) {
+        pc::MachineOptions options;
+        options.dos.environment = c.environment;
+        StartMachine("", options);
+        ChiSetup();
+        EXPECT_EQ(Outside().comspec, c.comspec) << c.environment.front();
+    }
+    StartMachine("", [&] {
+        pc::MachineOptions options;
+        options.dos.environment = std::vector<std::string>{"SHELL=" + shell.string()};
+        return options;
+    }());
+    ChiSetup();
+    CmdToDos();
+    EXPECT_TRUE(fs::exists(dir / "shell_ran"));
+}
+
 // The prompt entry of a child's environment: every one replaced, none added.
 TEST_F(OutsideTest, ChildPromptEntries) {
     const std::string prompt = PromptEntry();
