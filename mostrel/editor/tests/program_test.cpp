@@ -1046,5 +1046,34 @@ TEST_F(ProgramTest, AnUnwritableSettingsFolderIsReportedAtTheEnd) {
     EXPECT_NE(out.find("Message: User configuration lost(-1).\n"), std::string::npos) << out;
 }
 
+// The font table at start-up: one that cannot be read stops the editor with
+// the font message, one that is not there at all does not.
+TEST_F(ProgramTest, FontTableAtStartUp) {
+    {
+        std::ifstream in(FENOLUX_FONTS_TBL, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(bytes.size(), 200u);
+        std::ofstream(dir / "cut.tbl", std::ios::binary).write(bytes.data(), 200);
+    }
+    const struct {
+        std::string table;
+        int status;
+        std::string out;
+    } cases[] = {
+        {(dir / "cut.tbl").string(), 1, "Font problems. Sorry.\nTerminated.\n"},
+        {(dir / "none.tbl").string(), 0, ""},
+    };
+    for (const auto& c : cases) {
+        LoadResources();
+        AnsweringDisplay display;
+        display.script.wait(100);
+        ::testing::internal::CaptureStdout();
+        const int status =
+            EditorRun(display, {"mostrel", picture}, c.table.c_str(), MOSTREL_HLP, "");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, c.status) << c.table;
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out) << c.table;
+    }
+}
 } // namespace
 } // namespace mostrel::editor::testing

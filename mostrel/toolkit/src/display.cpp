@@ -175,6 +175,9 @@ int DisplayOpen(const char* font_table) {
         return 0;
     }
     if (FontLibraryLoad(font_table) < 0) {
+        // The screen goes back to text before the message, and nothing of the
+        // display stays half set up.
+        DisplayClose(1);
         std::fputs("Font problems. Sorry.\n", stdout);
         return 0;
     }

@@ -988,6 +988,8 @@ TEST_F(DisplayTest, StartUpAsWritten) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(DisplayOpen(cut.c_str()), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Font problems. Sorry.\n");
+    EXPECT_EQ(Display(), nullptr) << "the display closed again";
+    EXPECT_EQ(DisplayMode(), -1);
     DisplayClose(1);
     ASSERT_EQ(DisplayOpen(whole.c_str()), 1);
     DisplayClose(0);
