@@ -610,6 +610,138 @@ TEST_F(Tex, TheConversionsHatchingHeadAndMessages) {
     EXPECT_FALSE(std::filesystem::exists(File("nodir")));
 }
 
+// Names the conversion reads and writes, and pictures at the edges of its
+// header check: the file opened, the file written and what is said.
+TEST_F(Tex, TheConversionsEdgeNamesAndHeaders) {
+    Picture pic;
+    AppendObject(pic.items, Make(kLine, {{0, 0}, {10, 10}}));
+    std::filesystem::create_directory(dir_ / "dir.d");
+    for (const char* name : {"pic.mzl", "A.MZL", "dir.d/pic.mzl"})
+        ASSERT_EQ(PictureWrite(pic, File(name)), 1);
+    const std::vector<std::uint8_t> bytes = PictureBytes(Picture{});
+    const std::vector<std::uint8_t> signature(bytes.begin(), bytes.begin() + 30);
+    mostrel::testing::WriteBytes(File("sig30.mzl"), signature);
+    mostrel::testing::WriteBytes(File("sig32.mzl"), {bytes.begin(), bytes.begin() + 32});
+    std::vector<std::uint8_t> no_zero(bytes.begin(), bytes.end());
+    no_zero[29] = ' ';
+    mostrel::testing::WriteBytes(File("nozero.mzl"), no_zero);
+    const std::string bad_format = "\x8d\xa5\xaf\xe0\xa0\xa2\xa8\xab\xec\xad\xeb\xa9 "
+                                   "\xe4\xae\xe0\xac\xa0\xe2 \xe4\xa0\xa9\xab\xa0\n";
+    const struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+        std::vector<std::string> written, not_written;
+    } rows[] = {
+        {"an extension in capitals is replaced", {"-T", File("A.MZL")}, 0, "OK\n", {"A.tex"}, {}},
+        {"a dot in the folder only: the picture's extension added",
+         {"-T", File("dir.d/pic"), File("out")},
+         0,
+         "OK\n",
+         {"out.tex"},
+         {"dir.d/pic.tex"}},
+        {"arguments after the output are left alone",
+         {"-T", File("pic"), File("out2"), File("e1"), File("e2")},
+         0,
+         "OK\n",
+         {"out2.tex"},
+         {"pic.tex", "e1.tex", "e2.tex", "e1", "e2"}},
+        {"a second -T is the picture's name",
+         {"-T", "-T"},
+         1,
+         "\x94\xa0\xa9\xab -T.mzl \xad\xa5 \xae\xe2\xaa\xe0\xeb\xa2\xa0\xa5\xe2\xe1\xef\n",
+         {},
+         {"-T.tex"}},
+        {"the signature alone, without the length",
+         {"-T", File("sig30")},
+         1,
+         bad_format,
+         {},
+         {"sig30.tex"}},
+        {"the signature without its zero",
+         {"-T", File("nozero")},
+         1,
+         bad_format,
+         {},
+         {"nozero.tex"}},
+        {"a header and no items: an empty picture",
+         {"-T", File("sig32")},
+         0,
+         "OK\n",
+         {"sig32.tex"},
+         {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<const char*> argv = {"mostrel"};
+        for (const auto& a : r.args)
+            argv.push_back(a.c_str());
+        host::TerminalText said(core::CodePage::Cp866);
+        EXPECT_EQ(ConvertToTex(int(argv.size()), argv.data(), said), r.status);
+        EXPECT_EQ(said.held(), r.message);
+        for (const std::string& w : r.written) {
+            EXPECT_NE(Slurp(File(w.c_str())).find("\\end{picture}\n"), std::string::npos) << w;
+            std::filesystem::remove(File(w.c_str()));
+        }
+        for (const std::string& n : r.not_written)
+            EXPECT_FALSE(std::filesystem::exists(File(n.c_str()))) << n;
+    }
+}
+
+// What the export measures and writes: items the mask leaves out, an empty
+// picture, a scaled hatch family (its transform truncating toward zero) and
+// a group inside a group.
+TEST_F(Tex, ExportCases) {
+    struct Row {
+        const char* what;
+        const char* extra; // resource lines before the plain ones
+        std::function<void(PrimList&)> picture;
+        std::uint16_t mask;
+        std::string want; // the output after the date line
+    };
+    const std::string head = "%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(";
+    const Row rows[] = {
+        {"only items holding every level of the mask", "",
+         [](PrimList& i) {
+             AppendObject(i, Make(kLine, {{0, 0}, {10, 0}}));
+             i.tail->levels = 0x0002;
+             AppendObject(i, Make(kLine, {{0, 5}, {20, 5}}));
+             i.tail->levels = 0x0007;
+         },
+         0x0006,
+         head + "20.00,0.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,0.00)M\n"
+                "\\put(20.00,0.00)L\n\\end{picture}\n"},
+        {"no items and no margins", "", [](PrimList&) {}, 0, head + "0.00,0.00)\n\\end{picture}\n"},
+        // Rows -1 to 21 about the seed's row 10 at half size: 5 to 15, as
+        // -5.5 and 5.5 are cut toward zero; lines on the multiples of 4
+        // there, back at double size.
+        {"a family at half size", "TEX FillDist mi 4\nTEX FillMatr mi 50 0 0 50 200 0 0 200\n",
+         [](PrimList& i) {
+             auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(block->members,
+                          Make(kPLine, {{0, -1}, {20, -1}, {20, 21}, {0, 21}, {0, -1}}));
+             AppendObject(block->members, Make(kXFiller, {{10, 10}}));
+             block->Refresh(nullptr, nullptr);
+             AppendObject(i, block);
+         },
+         0,
+         head + "20.00,22.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,22.00)M\n"
+                "\\put(20.00,22.00)L\n\\put(20.00,0.00)L\n\\put(0.00,0.00)L\n\\put(0.00,22.00)L\n"
+                "\\put(0.00,15.00)M\n\\put(20.00,15.00)L\n\\put(0.00,7.00)M\n\\put(20.00,7.00)L\n"
+                "\\end{picture}\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        mostrel::testing::Install(r.extra + std::string(kPlainTex));
+        PrimList items;
+        r.picture(items);
+        ASSERT_EQ(ExportTex(items, File("case.tex"), "-\n", r.mask), 1);
+        EXPECT_EQ(Body(Slurp(File("case.tex"))), r.want);
+        ClearObjects(items);
+    }
+}
+
 TEST_F(Tex, ConfigurationFaultsAreContained) {
     mostrel::testing::Install(R"(
 TEX MoveTo s "M\n"
@@ -1123,6 +1255,50 @@ TEST_F(TexLatex, EveryCharacterInEveryFontCompiles) {
     for (const char* lost : {"Missing character", "Invalid UTF-8", "Undefined control sequence",
                              "not set up for use with LaTeX"})
         EXPECT_EQ(log.find(lost), std::string::npos) << lost << "\n" << log;
+}
+
+// A page is made of an empty picture, of a frame round margins, and of
+// hatched groups in every filling the editor offers.
+TEST_F(TexLatex, FramesMarginsHatchingAndEmptyPicturesCompile) {
+    std::ifstream source(MOSTREL_RSRC_SOURCE);
+    std::stringstream rsrc;
+    rsrc << source.rdbuf();
+    const struct Row {
+        const char* what;
+        const char* extra; // resource lines before the program's own
+        bool hatched;      // a hatched square for each filling number
+    } rows[] = {
+        {"nothing", "", false},
+        {"nothing in margins with a frame", "TEX XSpace i 10\nTEX YSpace i 7\nTEX Border i 1\n",
+         false},
+        {"every filling in a frame", "TEX XSpace i 10\nTEX YSpace i 7\nTEX Border i 1\n", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        mostrel::testing::Install(r.extra + rsrc.str());
+        PrimList items;
+        const int fillings = r.hatched ? RsrInts(nullptr, "TEX", "OfsFill").count : 0;
+        ASSERT_TRUE(!r.hatched || fillings > 1);
+        for (int k = 0; k < fillings; ++k) {
+            const std::int16_t x = std::int16_t(120 * k);
+            auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+            AppendObject(block->members, Make(kPLine, {{x, 0},
+                                                       {std::int16_t(x + 100), 0},
+                                                       {std::int16_t(x + 100), 100},
+                                                       {x, 100},
+                                                       {x, 0}}));
+            Prim* filling = Make(kXFiller, {{std::int16_t(x + 50), 50}});
+            filling->filling = std::int16_t(k);
+            AppendObject(block->members, filling);
+            block->Refresh(nullptr, nullptr);
+            AppendObject(items, block);
+        }
+        EXPECT_EQ(Compile(items, "\\documentclass{article}\n\\begin{document}\n\\input{pic.tex}\n"
+                                 "\\end{document}\n"),
+                  0)
+            << Slurp(dir_ / "latex.out");
+        EXPECT_NE(Slurp(dir_ / "doc.log").find("Output written on doc.dvi ("), std::string::npos);
+    }
 }
 
 TEST_F(TexLatex, EveryKindCompiles) {
