@@ -25,7 +25,7 @@ flag VGA 1
 *.ErrCon.QuickMenu   DY       i   4
 *.ErrCon.QuickMenu   Anorm    c   0x4F
 *.ErrCon.QuickMenu   Number   i   2
-*.ErrCon.QuickMenu   Contain  ms  "" "" "" "<  OK  >"
+*.ErrCon.QuickMenu   Contain  ms  "" "left over from the resources, cleared" "" "<  OK  >"
 *.Waiter             Region   r   160 150 480 190
 *.Waiter.Text        DX       i   38
 *.Waiter.Text        DY       i   1
@@ -38,6 +38,19 @@ flag VGA 1
 *.Pic.Title          Where    i   1
 *.Pic.Title          Anorm    c   0x70
 *.Pic.Title          Acur     c   0x1F
+*.Bar.Title          DX       i   20
+*.Bar.Title          Pattern  s   "%s"
+*.W3.Title           DX       i   20
+*.W3.Title           Pattern  s   "%s"
+*.W3.Title           Where    i   3
+*.Wm1.Title          DX       i   20
+*.Wm1.Title          Pattern  s   "%s"
+*.Wm1.Title          Where    i   -1
+*.Wm5.Title          DX       i   20
+*.Wm5.Title          Pattern  s   "%s"
+*.Wm5.Title          Where    i   -5
+*.Kept.Title         DX       i   20
+*.Kept.Title         String   s   "kept"
 )";
 
 // What the error window showed on its message row, read while it waits.
@@ -96,6 +109,87 @@ TEST_F(MessagesTest, ErrorBoxShowsTheFormattedTextBeepsAndWaits) {
     const std::string long_name(300, 'n');
     ErrorPrintf("%s", long_name.c_str());
     EXPECT_EQ(shown_row, std::string(56, 'n'));
+}
+
+// Where a title's text lands by its "Where" (the bar 20 cells wide), what
+// Esc answers an error, and what the wait window does when it is not shown,
+// shown by someone else's busy mouse or shown again.
+TEST_F(MessagesTest, TitlesErrorsAndTheWaitWindowCaseByCase) {
+    const struct Row {
+        const char* what;
+        const char* window;             // its resources give the bar's "Where"
+        std::vector<std::string> texts; // shown one after the other
+        std::string row;                // the bar after the last
+    } rows[] = {
+        {"centred", "Bar", {"a.mzl"}, std::string(7, ' ') + "a.mzl" + std::string(8, ' ')},
+        {"from column 3", "W3", {"abc"}, "   abc" + std::string(14, ' ')},
+        {"ending one before the right edge", "Wm1", {"abcde"}, std::string(14, ' ') + "abcde "},
+        {"never before column 0", "Wm5", {std::string(18, 'x')}, std::string(18, 'x') + "  "},
+        {"cut at the bar's edge", "Bar", {std::string(30, 'y')}, std::string(20, 'y')},
+        {"nothing left of a longer text before",
+         "Bar",
+         {"a-very-long-picture-name.mzl", "b.mzl"},
+         std::string(7, ' ') + "b.mzl" + std::string(8, ' ')},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Control* frame = WinCreateFramed(r.window, 0, 0, kFrameTitle);
+        WinOpen(frame, Display());
+        auto* title = static_cast<Title*>(WinFindByClass(frame, "Title"));
+        ASSERT_TRUE(title && title->buffer && title->buffer->width() == 20);
+        for (const std::string& t : r.texts)
+            EXPECT_EQ(MessageBox(frame, t.c_str()), 1);
+        char row[21] = {};
+        CellRead(*title->buffer, 0, 0, row, 20);
+        EXPECT_EQ(std::string(row, 20), r.row);
+        frame->Destroy(3);
+    }
+    // A title without a pattern keeps its text.
+    Control* kept = WinCreateFramed("Kept", 0, 0, kFrameTitle);
+    WinOpen(kept, Display());
+    auto* title = static_cast<Title*>(WinFindByClass(kept, "Title"));
+    ASSERT_TRUE(title && title->buffer);
+    EXPECT_EQ(MessageBox(kept, "x"), 0);
+    char row[21] = {};
+    CellRead(*title->buffer, 0, 0, row, 20);
+    EXPECT_EQ(Trim(row), "kept");
+
+    // Esc closes an error with -1.
+    IdleTask escape(
+        "Escape",
+        [](int, IdleTask& task) {
+            auto* frame = static_cast<Control*>(WinFindByName(Display(), "ErrCon"));
+            if (frame == nullptr || !frame->Shown())
+                return 0;
+            KeyPushBack(27);
+            task.run = 0;
+            return 0;
+        },
+        1);
+    EXPECT_EQ(ErrorBox(nullptr, "NoFile", "b.mzl"), -1);
+    EXPECT_EQ(WinFindByName(Display(), "ErrCon"), nullptr);
+
+    // The wait window: hiding it when it is not shown leaves a busy mouse
+    // someone else set; a text without a "Mess" is shown as it is, not
+    // formatted; the window is the focus while it shows, and the same one
+    // each time.
+    WaitInit();
+    Control* waiter = WaitWindow();
+    ASSERT_NE(waiter, nullptr);
+    MouseBusy(0, 1);
+    WaitHide();
+    EXPECT_TRUE(CursorCurrent().flags & kCursorShapeFixed);
+    MouseBusy(0, 0);
+    auto* text = static_cast<Text*>(WinFindByClass(waiter, "Text"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(WaitShow("Busy %d"), 1);
+        EXPECT_EQ(WaitWindow(), waiter);
+        EXPECT_EQ(Display()->focus, waiter);
+        char shown[39] = {};
+        CellRead(*text->buffer, 0, 0, shown, 38);
+        EXPECT_EQ(Trim(shown), "Busy %d");
+        WaitHide();
+    }
 }
 
 TEST_F(MessagesTest, AnErrorWhileRepaintingIsHeldIsStillPainted) {
