@@ -2,6 +2,7 @@
 // its look up and pressed, its mouse and its place in the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "barre_outils.h"
@@ -194,6 +195,162 @@ TEST_F(BarreCas, TheToolbarBuildsLooksAndAnswersAsItsDataAndSetsSay) {
     SendMessage(Outils().hwnd, kMsgPlaceBarreOutils, 1, reinterpret_cast<LPARAM>(&calcule));
     EXPECT_TRUE(EqualRect(&calcule, &client));
     Outils().Orientation = kHorizontale;
+}
+
+// Where each set puts the tools, what the state of a tool repaints, what a
+// press answers at a button's edge or with the right button, and the
+// toolbar's size and place in each orientation in a client area of 600 x 400.
+TEST_F(BarreCas, PlacesSizesAndPressesCaseByCase) {
+    SansManques manques;
+    Demarre({"SANSTITRE", Ecrit("carre.qvf", kFigure)});
+    ASSERT_NE(Cadre().Barre, nullptr);
+    auto ensemble = [](std::initializer_list<int> ids) {
+        EnsembleOutils e;
+        for (int id : ids)
+            e.set(std::size_t(id));
+        return e;
+    };
+    const struct Row {
+        const char* what;
+        EnsembleOutils exclus, grises;
+        std::vector<int> images;      // in order, 0 for a separator
+        int pas;                      // from one button's left edge to the next
+        std::vector<int> desactivees; // the buttons built disabled
+    } rows[] = {
+        {"nothing left out",
+         {},
+         {},
+         {4, 0, 124, 0, 136, 0, 133, 0, 134, 0, 165, 0, 3, 0, 128, 0,
+          169, 0, 7, 0, 127, 0, 139, 0, 129, 0, 2, 0, 130, 0, 6},
+         32,
+         {}},
+        {"a new figure's set",
+         ensemble({2, 3, 6, 7}),
+         {},
+         {4, 0, 124, 0, 136, 0, 133, 0, 134, 0, 165, 0, 128, 0, 169, 0, 127, 0, 139, 0, 129, 0,
+          130},
+         32,
+         {}},
+        {"every tool left out", ensemble({2, 3, 4, 6, 7, 124, 127, 128, 129, 130, 133, 134, 136, 139, 165, 169}),
+         {}, {}, 32, {}},
+        {"the separators' id left out: the buttons side by side",
+         ensemble({0, 2, 3, 6, 7}),
+         {},
+         {4, 124, 136, 133, 134, 165, 128, 169, 127, 139, 129, 130},
+         24,
+         {}},
+        {"the separators' id greyed: nothing of them changes",
+         ensemble({2, 3, 6, 7}),
+         ensemble({0, 165}),
+         {4, 0, 124, 0, 136, 0, 133, 0, 134, 0, 165, 0, 128, 0, 169, 0, 127, 0, 139, 0, 129, 0,
+          130},
+         32,
+         {165}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Outils().ChangeEnsemblesOutils(r.exclus, r.grises);
+        EXPECT_EQ(Images(), r.images);
+        int i = 0;
+        for (auto& o : Outils().Outils)
+            if (auto* b = dynamic_cast<BoutonOutil*>(o.get())) {
+                const RECT attendu{2 + r.pas * i, 2, 26 + r.pas * i, 26};
+                EXPECT_TRUE(EqualRect(&b->Cadre, &attendu)) << b->IdImage << " at " << b->Cadre.left;
+                ++i;
+                const bool grise = std::find(r.desactivees.begin(), r.desactivees.end(),
+                                             b->IdImage) != r.desactivees.end();
+                EXPECT_EQ(b->Actif, !grise) << b->IdImage;
+            }
+    }
+
+    // A state that does not change, a separator's size and a command the
+    // toolbar lacks repaint nothing.
+    Outils().ChangeEnsemblesOutils(ensemble({165, 2, 6, 7}), {});
+    Outils().ActiveOutil(136, false);
+    win16::RunUntilIdle();
+    RECT sale;
+    for (int commande : {136, 8, 999}) {
+        Outils().ActiveOutil(commande, false);
+        EXPECT_FALSE(GetUpdateRect(Outils().hwnd, &sale, FALSE)) << commande;
+    }
+    Outils().ActiveOutil(136, true);
+    win16::RunUntilIdle();
+
+    // A press on the last column or row of a button's frame, or with the
+    // right button, captures nothing; a click on the switched-on image
+    // posts its command with that image's id.
+    Ecoute();
+    const BoutonOutil& trait = *Bouton(3);
+    const RECT c = trait.Cadre;
+    for (POINT p : {POINT{c.right, (c.top + c.bottom) / 2}, POINT{(c.left + c.right) / 2, c.bottom}}) {
+        Souris(host::EventType::MouseDown, Ecran(p.x, p.y), host::kButtonLeft);
+        EXPECT_EQ(GetCapture(), nullptr) << p.x << "," << p.y;
+        Souris(host::EventType::MouseUp, Ecran(p.x, p.y), 0);
+    }
+    const POINT centre = Ecran((c.left + c.right) / 2, (c.top + c.bottom) / 2);
+    host::Event droit;
+    droit.x = centre.x;
+    droit.y = centre.y;
+    droit.button = host::kButtonRight;
+    droit.type = host::EventType::MouseDown;
+    droit.buttons = host::kButtonRight;
+    display->push(droit);
+    win16::RunUntilIdle();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(trait.Enfonce);
+    droit.type = host::EventType::MouseUp;
+    droit.buttons = 0;
+    display->push(droit);
+    win16::RunUntilIdle();
+    EXPECT_TRUE(commandes.empty());
+    display->click(centre.x, centre.y);
+    win16::RunUntilIdle();
+    ASSERT_EQ(commandes.size(), 1u);
+    EXPECT_EQ(commandes[0].first, 165u);
+    EXPECT_EQ(commandes[0].second, LPARAM(0x00030000));
+    win16::SetMainLoopFilter(nullptr);
+
+    // Made without a window: 5 x 5 and 8 more, as high as a button.
+    BarreOutils seule(&Cadre(), "Toolbar_1", kHorizontale, {}, {});
+    EXPECT_EQ(seule.attr.w, 13);
+    EXPECT_EQ(seule.attr.h, 32);
+
+    // Each orientation: its size, its buttons, its place and what it leaves.
+    const struct Place {
+        int orientation;
+        int w, h;              // after the orientation, before the place
+        int dx, dy;            // from one button to the next
+        RECT barre, reste;     // in the frame's client area
+    } places[] = {
+        {kGauche, 32, 13, 0, 32, {-1, -1, 31, 401}, {31, 0, 600, 400}},
+        {kDroite, 32, 13, 0, 32, {569, -1, 601, 401}, {0, 0, 569, 400}},
+        {kHorizontale, 13, 32, 32, 0, {-1, -1, 601, 31}, {0, 31, 600, 400}},
+    };
+    Outils().ChangeEnsemblesOutils(ensemble({2, 3, 6, 7}), {});
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.orientation);
+        Outils().OrienteBarreOutils(p.orientation);
+        EXPECT_EQ(Outils().attr.w, p.w);
+        EXPECT_EQ(Outils().attr.h, p.h);
+        int i = 0;
+        for (auto& o : Outils().Outils)
+            if (auto* b = dynamic_cast<BoutonOutil*>(o.get())) {
+                EXPECT_EQ(b->Cadre.left, 2 + p.dx * i) << b->IdImage;
+                EXPECT_EQ(b->Cadre.top, 2 + p.dy * i) << b->IdImage;
+                ++i;
+            }
+        RECT reste{0, 0, 600, 400};
+        SendMessage(Outils().hwnd, kMsgPlaceBarreOutils, 1, reinterpret_cast<LPARAM>(&reste));
+        RECT barre;
+        GetWindowRect(Outils().hwnd, &barre);
+        POINT o{0, 0};
+        ClientToScreen(Cadre().hwnd, &o);
+        OffsetRect(&barre, -o.x, -o.y);
+        EXPECT_TRUE(EqualRect(&barre, &p.barre))
+            << barre.left << "," << barre.top << "," << barre.right << "," << barre.bottom;
+        EXPECT_TRUE(EqualRect(&reste, &p.reste))
+            << reste.left << "," << reste.top << "," << reste.right << "," << reste.bottom;
+    }
 }
 
 // Without its data the toolbar refuses to be made and holds no tool.
