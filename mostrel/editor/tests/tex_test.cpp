@@ -701,6 +701,19 @@ TEST_F(Tex, ExportCases) {
         std::string want; // the output after the date line
     };
     const std::string head = "%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(";
+    // A group of a square from (0, 0) to (20, 20) and a filling of the number given.
+    auto square = [](PrimList& i, int filling) {
+        auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+        AppendObject(block->members, Make(kPLine, {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}}));
+        Prim* seed = Make(kXFiller, {{10, 10}});
+        seed->filling = std::int16_t(filling);
+        AppendObject(block->members, seed);
+        block->Refresh(nullptr, nullptr);
+        AppendObject(i, block);
+    };
+    const std::string sides = "20.00,20.00)\n\\special{em:linewidth 0.025in}\n\\put(0.00,20.00)M\n"
+                              "\\put(20.00,20.00)L\n\\put(20.00,0.00)L\n\\put(0.00,0.00)L\n"
+                              "\\put(0.00,20.00)L\n";
     const Row rows[] = {
         {"only items holding every level of the mask", "",
          [](PrimList& i) {
@@ -730,6 +743,12 @@ TEST_F(Tex, ExportCases) {
                 "\\put(20.00,22.00)L\n\\put(20.00,0.00)L\n\\put(0.00,0.00)L\n\\put(0.00,22.00)L\n"
                 "\\put(0.00,15.00)M\n\\put(20.00,15.00)L\n\\put(0.00,7.00)M\n\\put(20.00,7.00)L\n"
                 "\\end{picture}\n"},
+        // Fillings the hatch lists do not reach draw nothing of their own.
+        {"a filling number beyond the lists", "", [=](PrimList& i) { square(i, 3); }, 0,
+         head + sides + "\\end{picture}\n"},
+        {"families beyond the matrices", "TEX NumFill mi 3\nTEX FillDist mi 10 10 10\n",
+         [=](PrimList& i) { square(i, 0); }, 0,
+         head + sides + "\\put(0.00,10.00)M\n\\put(20.00,10.00)L\n\\end{picture}\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
