@@ -28,7 +28,7 @@ ImpressionFigure::ImpressionFigure(const std::string& titre, cl::Window* fenetre
 }
 
 void ImpressionFigure::ChangeTitreImpression(const std::string& titre) {
-    const std::string t = titre.substr(0, kTitreImpression);
+    const std::string t = TitreImpression(titre);
     if (t != title)
         title = t;
 }

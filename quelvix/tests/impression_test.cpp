@@ -534,6 +534,8 @@ TEST(TitreImpression, EmptyAndLongCaptions) {
     EXPECT_EQ(longue.title, std::string(30, 'a'));
     longue.ChangeTitreImpression(std::string(30, 'a') + "bbb");
     EXPECT_EQ(longue.title, std::string(30, 'a'));
+    longue.ChangeTitreImpression("");
+    EXPECT_EQ(longue.title, " ");
 }
 
 TEST_F(Impression, ATextPrintsWithFivePercentMarginsAndWrapsLongLines) {
