@@ -386,6 +386,12 @@ void FenetreFigure::AjouteOutils(cl::Handlers& t) {
         KormilaFigure* figure = f.FigureFenetre;
         if (!figure || !f.Imprimante)
             return;
+        // An icon has no client area: the figure, framed for none, would print
+        // as nothing. It is shown again at its size first.
+        if (IsIconic(f.hwnd)) {
+            SendMessage(GetParent(f.hwnd), WM_MDIRESTORE, reinterpret_cast<WPARAM>(f.hwnd), 0);
+            UpdateWindow(f.hwnd);
+        }
         if (!ILYAQUELQUECHOSEADESSINER(figure)) {
             MessageTexteStyle(TexteRessourceParam(6128, NomCourt(f.hwnd)), TexteRessource(6127),
                               MB_OK | MB_ICONEXCLAMATION);

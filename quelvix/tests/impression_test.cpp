@@ -467,6 +467,21 @@ TEST_F(ImpressionFigureEntiere, AFigureBeyondItsWindowPrintsInsideItsFrame) {
     SegmentImprime(p, m, q, {q.x + 3 * (q.x - a.x) / 4, q.y + 3 * (q.y - a.y) / 4}, "(AP)");
 }
 
+// A minimised window has no client area to print: the figure is shown again
+// and prints as its window shows it.
+TEST_F(ImpressionFigureEntiere, AMinimisedFigurePrintsAsItsWindowShowsIt) {
+    Demarre({Exemple()});
+    ShowWindow(Active()->hwnd, SW_MINIMIZE);
+    win16::RunUntilIdle();
+    ASSERT_TRUE(IsIconic(Active()->hwnd));
+    const Page p = Imprime("150", "icone");
+    ASSERT_GT(p.largeur, 0) << "nothing printed";
+    EXPECT_FALSE(IsIconic(Active()->hwnd));
+    const MiseEnPage m = Mise(150);
+    CadreAuLarge(p, m);
+    ExempleImprime(p, m);
+}
+
 TEST_F(ImpressionFigureEntiere, AWidthBeyondThePageIsRefusedAndNothingPrints) {
     Demarre({Exemple()});
     win16::AnswerMessageBoxes({IDOK});
