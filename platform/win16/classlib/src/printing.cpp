@@ -553,6 +553,7 @@ bool Printer::Print(Window* parent, Printout& printout) {
         error = SP_ERROR;
     if (started) {
         printout.BeginDocument(choice.first, choice.last, choice.flags);
+        int printed = 0;
         for (int page = choice.first;
              page <= choice.last && printout.HasNextPage(page) && error == 0; ++page) {
             if (!AbortProc(printer_dc, 0)) {
@@ -568,9 +569,15 @@ bool Printer::Print(Window* parent, Printout& printout) {
             int r = EndPage(printer_dc);
             if (r < 0)
                 error = r == SP_APPABORT && PrintJobCancelled() ? SP_USERABORT : r;
+            else
+                ++printed;
         }
         printout.EndDocument();
-        if (error == 0) {
+        if (error == 0 && printed == 0) {
+            // No page to print (an empty text, pages past the end): no blank
+            // sheet, no file.
+            AbortDoc(printer_dc);
+        } else if (error == 0) {
             if (EndDoc(printer_dc) <= 0)
                 error = destination.empty() ? SP_OUTOFDISK : SP_ERROR;
             if (!destination.empty()) {
