@@ -149,17 +149,16 @@ void ImpressionTexte::PagesImpression(const std::string& texte) {
     int x_attente = 0;
     auto reste = [&] { return !attente.empty() || pos < texte.size(); };
     // A line is read into a 255-character buffer: a longer one goes on as the
-    // next line.
+    // next line. A lone LF ends a line too, as the edit control shows it.
     auto ligne_suivante = [&] {
-        const std::size_t cr = std::min(texte.find('\r', pos), texte.size());
+        const std::size_t cr = std::min(texte.find_first_of("\r\n", pos), texte.size());
         const std::size_t fin = std::min(cr, pos + kLigneMaxi);
         std::string l = texte.substr(pos, fin - pos);
         pos = fin;
         if (fin < cr)
             return l;
-        if (pos < texte.size())
-            ++pos;
-        if (pos < texte.size() && texte[pos] == '\n')
+        if (pos < texte.size() && texte[pos++] == '\r' && pos < texte.size() &&
+            texte[pos] == '\n')
             ++pos;
         return l;
     };
