@@ -157,8 +157,7 @@ void ImpressionTexte::PagesImpression(const std::string& texte) {
         pos = fin;
         if (fin < cr)
             return l;
-        if (pos < texte.size() && texte[pos++] == '\r' && pos < texte.size() &&
-            texte[pos] == '\n')
+        if (pos < texte.size() && texte[pos++] == '\r' && pos < texte.size() && texte[pos] == '\n')
             ++pos;
         return l;
     };
