@@ -133,9 +133,14 @@ void CopieFigure(Figure& f, bool ajustee) {
     const Real6 k = m.FacteurEchelle;
     SetWindowOrg(f.ContexteDessin, Arrondi(m.GaucheZone * k), Arrondi(m.HautZone * k));
     SetWindowExt(f.ContexteDessin, Arrondi(m.LargeurZone * k), Arrondi(m.HauteurZone * k));
+    // The picture has no background: a black figure's ink is recorded black,
+    // as it prints, else its lines would vanish on the paper it is pasted on.
+    const bool fondBlanc = f.FondBlanc;
+    f.FondBlanc = true;
     m.DecoupageLogiciel = true;
     PeintFigure(f);
     m.DecoupageLogiciel = false;
+    f.FondBlanc = fondBlanc;
     m.EchelleActive = false;
     CalculeZones(f);
     f.CopieEnCours = false;

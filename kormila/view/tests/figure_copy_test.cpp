@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "figure_copy.h"
@@ -93,6 +95,84 @@ TEST(CopieFigure, AnAdjustedCopyTakesTheChosenSize) {
         EXPECT_EQ(m.xExt, c.xExt) << c.mode << c.millimetres << " " << c.largeur;
         EXPECT_EQ(m.yExt, c.yExt) << c.mode << c.millimetres << " " << c.largeur;
         EXPECT_FALSE(Peinture().EchelleActive);
+        VidePresse();
+    }
+}
+
+// After a copy, or a copy the clipboard refused, the figure paints on the
+// screen as before, with the painter's modes off; an adjusted copy keeps its
+// factor. A clipboard held by another window keeps what it holds.
+TEST(CopieFigure, TheScreenPaintsAsBeforeAndARefusedClipboardKeepsItsData) {
+    struct Cas {
+        const char* quoi;
+        bool ajustee, tenu, fondNoir;
+        double facteur; // FacteurEchelle afterwards
+        bool image;     // a picture is on the clipboard afterwards
+    };
+    // The plain copy of the white figure painted straight as a copy paints it.
+    std::unique_ptr<Surface> blanche;
+    for (const Cas& c : {Cas{"plain", false, false, false, 1, true},
+                         Cas{"adjusted", true, false, false, 480 * 2540.0 / 96 / 10000, true},
+                         Cas{"black background", false, false, true, 1, true},
+                         Cas{"clipboard held", false, true, false, 1, false}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f(479, 359);
+        Objets(f);
+        f->FondBlanc = !c.fondNoir;
+        f->ModeCopie = core::CountedString<2>::from("CF", core::Overflow::Cut);
+        f->MillimetresCopie = 100;
+        const auto peint = [&](Surface& s, bool copie = false) {
+            f->ContexteDessin = s.dc;
+            f->CopieEnCours = copie;
+            Peinture().DecoupageLogiciel = copie;
+            PeintFigure(*f);
+            Peinture().DecoupageLogiciel = false;
+            f->CopieEnCours = false;
+            f->ContexteDessin = nullptr;
+        };
+        Surface avant(480, 360);
+        peint(avant);
+        // Another window's text on the clipboard, still open when held.
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL texte = GlobalAlloc(GMEM_MOVEABLE, 4);
+        std::memcpy(GlobalLock(texte), "abc", 4);
+        GlobalUnlock(texte);
+        SetClipboardData(CF_TEXT, texte);
+        if (c.tenu)
+            f->FenetreHote = reinterpret_cast<HWND>(std::uintptr_t{1});
+        else
+            CloseClipboard();
+        Peinture().FacteurEchelle = 1;
+        CopieFigure(*f, c.ajustee);
+        if (c.tenu)
+            CloseClipboard();
+        f->FenetreHote = nullptr;
+        EXPECT_EQ(ClipboardPicture().hMF != nullptr, c.image);
+        if (c.image) {
+            // Pasted on white paper the picture is the one of a white figure:
+            // a black figure's lines come out in black ink, not in white.
+            Surface joue(480, 360);
+            SetMapMode(joue.dc, MM_ANISOTROPIC);
+            SetViewportExt(joue.dc, 480, 360);
+            ASSERT_TRUE(PlayMetaFile(joue.dc, ClipboardPicture().hMF));
+            if (!c.ajustee) {
+                if (!c.fondNoir)
+                    blanche = std::make_unique<Surface>(480, 360), peint(*blanche, true);
+                ASSERT_NE(blanche, nullptr);
+                EXPECT_EQ(difference(joue.fb, blanche->fb), "");
+            }
+        }
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_EQ(IsClipboardFormatAvailable(CF_TEXT) != 0, !c.image);
+        CloseClipboard();
+        EXPECT_NEAR(Peinture().FacteurEchelle, c.facteur, 1e-6);
+        EXPECT_FALSE(f->CopieEnCours || f->NoirEtBlanc || Peinture().EchelleActive ||
+                     Peinture().DecoupageLogiciel);
+        EXPECT_EQ(f->ContexteDessin, nullptr);
+        Surface apres(480, 360);
+        peint(apres);
+        EXPECT_EQ(difference(avant.fb, apres.fb), "");
         VidePresse();
     }
 }
@@ -389,11 +469,19 @@ TEST(ImpressionFigure, DisplayChecksAnswerFitOverlapOrNothing) {
         ++accole;
     struct Affichage {
         int x, y, largeur;
+        std::uint16_t style = 0;
+        bool dessin = true; // has a drawing record
     };
     struct Cas {
         std::vector<Affichage> affichages;
         int attendu;
     };
+    // Fifty-one displays one above the other, the last two overlapping.
+    std::vector<Affichage> pile;
+    for (int k = 0; k < 49; ++k)
+        pile.push_back({10, 0, 0});
+    pile.push_back({10, 20, 60});
+    pile.push_back({accole - 1, 20, 40});
     for (const Cas& c :
          {Cas{{{10, 5, 60}, {accole, 5, 40}}, 0}, // side by side: right edges excluded
           Cas{{{10, 5, 60}, {accole - 1, 5, 40}}, 1},
@@ -401,14 +489,27 @@ TEST(ImpressionFigure, DisplayChecksAnswerFitOverlapOrNothing) {
           Cas{{{10, 38, 60}}, 2},               // a single one is checked too
           // The first display overlapped before the second is found below the band.
           Cas{{{10, 10, 60}, {accole - 1, 22, 40}}, 1},
-          Cas{{{10, 22, 60}, {accole - 1, 10, 40}}, 2},
-          Cas{{}, 0}}) {
+          Cas{{{10, 22, 60}, {accole - 1, 10, 40}}, 2}, Cas{{}, 0},
+          // A hidden display, or one not drawn, is not checked.
+          Cas{{{10, 5, 60}, {accole - 1, 5, 40, kStyleCache}}, 0},
+          Cas{{{10, 5, 60}, {accole - 1, 5, 40, 0, false}}, 0}, Cas{{{10, 38, 60, kStyleCache}}, 0},
+          // One above the other: the bottom edge is excluded too.
+          Cas{{{10, 0, 60}, {10, HAUT() - 1, 60}}, 0}, Cas{{{10, 0, 60}, {10, HAUT() - 2, 60}}, 1},
+          // An empty display meets nothing.
+          Cas{{{10, 5, 0}, {10, 5, 60}}, 0},
+          // The band's bound: the lowest line that fits, and one below.
+          Cas{{{10, 36 - HAUT(), 60}, {200, 0, 40}}, 0},
+          Cas{{{10, 37 - HAUT(), 60}, {200, 0, 40}}, 2},
+          // More than fifty displays are all checked.
+          Cas{pile, 1}}) {
         FigureVue f;
         f->ModeImpression = core::CountedString<2>::from("CU", core::Overflow::Cut);
         f->MillimetresImpression = 10;
         f->HauteurZoneAffichages = static_cast<std::int16_t>(36 + HAUT());
         for (const auto& a : c.affichages) {
-            const int i = f.Ajoute(17, 96, "", {}, {}, 0);
+            const int i = f.Ajoute(17, 96, "", {}, {}, a.style);
+            if (!a.dessin)
+                continue;
             auto d = std::make_unique<DessinObjet>();
             d->GenreDessin = kDessinAffichage;
             DessinAffichage r;
