@@ -141,6 +141,15 @@ TEST_F(Printing, AWindowPrintoutStretchesTheClientAreaOverThePage) {
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(dc, page.cx - 1, page.cy - 1), RGB(0, 0, 0));
     EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    // A mapping of the caller's own comes back whole: extents and mode.
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 7, 9);
+    SetViewportExt(dc, 11, 13);
+    band = {0, 0, page.cx, page.cy};
+    printout.PrintPage(1, band, 0);
+    EXPECT_EQ(GetMapMode(dc), MM_ANISOTROPIC);
+    EXPECT_EQ(GetWindowExt(dc), MAKELONG(7, 9));
+    EXPECT_EQ(GetViewportExt(dc), MAKELONG(11, 13));
     DeleteDC(dc);
     delete w;
 }
