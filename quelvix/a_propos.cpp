@@ -12,6 +12,9 @@ namespace quelvix {
 namespace {
 
 constexpr int kLargeur = 400, kHauteur = 374;
+// The date of this version, shown under its number.
+const char kDateVersion[] = "D\xE9"
+                            "cembre 2026";
 constexpr int kBoutonDemo = 1903, kBoutonAvant = 1904, kBoutonArriere = 1905, kBoutonArret = 1906;
 
 // The demonstration: a circle rolling inside and another outside a fixed one.
@@ -107,12 +110,12 @@ HMETAFILE DessineCredits() {
     Texte(dc, "QUELVIX", 130, 9);
     SETTEXTECOUL(dc, 15);
     Texte(dc, "QUELVIX", 128, 7);
-    // Under the name, framed: the version, the subject and what it does, clear of
-    // the buttons on the left and of the demonstration below (from 104 down).
+    // Under the name, framed: the version and its date, then what it does, clear
+    // of the buttons on the left and of the demonstration below (from 104 down).
     SETFONTTAILLEETTYPE(0, 2);
     SETTEXTECOUL(dc, 0);
     Texte(dc, "Version " + NumeroVersionProgramme(), 110, 60);
-    Texte(dc, "G\xE9om\xE9trie plane", 110, 74);
+    Texte(dc, kDateVersion, 110, 74);
     TexteStyle(dc, "Figures, constructions et animations", 100, 87, 4, 1);
     DESSINERECTANGLE(dc, 96, 57, kLargeur - 6, 102, 1, 8);
     SETFONTTAILLEETTYPE(0, 0);
