@@ -5,6 +5,7 @@
 
 #include "dans_modal.h"
 #include "editeur_commentaire.h"
+#include "editeur_texte.h"
 #include "kormila/figure.h"
 #include "programme_fixture.h"
 #include "utilitaires.h"
@@ -133,6 +134,77 @@ TEST_F(CommentaireCas, TheEditorIsPlacedStoresOnlyOnActualiserAndAsksBeforeLosin
     GetWindowRect(c->hwnd, &cr);
     EXPECT_EQ(cr.right - cr.left, 640 - 64);
     EXPECT_EQ(cr.bottom - cr.top, 400 - 64);
+    SendMessage(f.hwnd, WM_COMMAND, 168, 0);
+    win16::RunUntilIdle();
+}
+
+// Whatever the comment holds comes back as it was stored: in the figure's
+// text, and after that text is run again, never cut and never read as objects.
+TEST_F(CommentaireCas, AStoredCommentComesBackWholeFromTheFigureText) {
+    SansManques manques;
+    Demarre({Ecrit("carre.qvf", std::string(kFigure) + "Commentaire\r\nBonjour")});
+    FenetreFigure& f = *Active();
+    const int objets = f.FigureFenetre->NombreObjets;
+    std::string long_commentaire;
+    while (long_commentaire.size() < 40000)
+        long_commentaire += std::string(58, 'c') + "\r\n";
+    struct Cas {
+        const char* quoi;
+        std::string saisi;
+        int caret; // guillemets put there when not negative
+        std::string attendu;
+    };
+    const Cas cas[] = {
+        {"guillemets", "abc", 1,
+         "a\xAB \xBB"
+         "bc"},
+        {"long", long_commentaire, -1, long_commentaire},
+        {"sentences", "Q point libre\r\nM milieu du segment [AP]", -1,
+         "Q point libre\r\nM milieu du segment [AP]"},
+        {"empty", "", -1, ""},
+        {"placeholders", "#1 et #2 ; fin", -1, "#1 et #2 ; fin"},
+    };
+    for (const Cas& c : cas) {
+        EditeurCommentaire* e = Ouvre(f);
+        ASSERT_NE(e, nullptr) << c.quoi;
+        e->editor->SetText(c.saisi);
+        if (c.caret >= 0) {
+            e->editor->SetSelection(c.caret, c.caret);
+            CommandeA(e->hwnd, 256);
+        }
+        CommandeA(e->hwnd, 252);
+        ASSERT_EQ(f.EditeurComment, nullptr) << c.quoi;
+        EXPECT_TRUE(Commentaire(f) == c.attendu) << c.quoi << " " << Commentaire(f).size();
+        // The figure's text ends with it, and running that text keeps it a comment.
+        SendMessage(f.hwnd, WM_COMMAND, 166, 0);
+        win16::RunUntilIdle();
+        ASSERT_NE(f.EditeurTexte, nullptr) << c.quoi;
+        const std::string texte = f.EditeurTexte->CopieTexteComplet(kTexteMaxi + 1);
+        EXPECT_NE(texte.find("Commentaire\r\n" + c.attendu), std::string::npos) << c.quoi;
+        CommandeA(f.EditeurTexte->hwnd, 251);
+        if (f.EditeurTexte) {
+            f.EditeurTexte->editor->ClearModify();
+            f.EditeurTexte->Modifie = false;
+            SendMessage(f.hwnd, WM_COMMAND, 166, 0);
+            win16::RunUntilIdle();
+        }
+        EXPECT_TRUE(Commentaire(f) == c.attendu) << c.quoi;
+        EXPECT_EQ(f.FigureFenetre->NombreObjets, objets) << c.quoi;
+    }
+
+    // Typed then undone: the edit still counts as changed, so closing asks.
+    EditeurCommentaire* e = Ouvre(f);
+    ASSERT_NE(e, nullptr);
+    e->editor->SetSelection(0, 0);
+    e->editor->Insert("x");
+    CommandeA(e->hwnd, cl::kCmEditUndo);
+    ASSERT_EQ(e->editor->GetText(), "#1 et #2 ; fin");
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    win16::AnswerMessageBoxes({IDNO});
+    SendMessage(e->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    win16::RunUntilIdle();
+    EXPECT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    EXPECT_EQ(f.EditeurComment, e);
     SendMessage(f.hwnd, WM_COMMAND, 168, 0);
     win16::RunUntilIdle();
 }
