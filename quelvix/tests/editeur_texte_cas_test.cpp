@@ -463,6 +463,190 @@ TEST_F(EditeurCas, FindAndReplaceGoForwardAndEnd) {
     EXPECT_EQ(DerniereBoite().text, "\"z\xE9ta un\" pas trouv\xE9.");
 }
 
+// ------------------------------------------------------------------ page cuts
+
+// Where pages fall: forwards cut before the last CR of 8,192 characters (or at
+// 8,192 without one), backwards from the end of the text, and an edit at the
+// end of a page joined back without a line end of its own.
+TEST(PagesTexteCas, PagesFallAtTheLastLineEndAndJoinBackAsEdited) {
+    std::string lignes; // 900 lines of 10 characters with their line ends
+    for (int k = 0; k < 900; ++k)
+        lignes += "AAAAAAAA\r\n";
+    std::string long_lignes; // 2,000 of them
+    for (int k = 0; k < 2000; ++k)
+        long_lignes += "AAAAAAAA\r\n";
+    const std::string sans_fin(20000, 'B');
+    struct Cas {
+        const char* quoi;
+        const std::string* texte;
+        std::vector<std::size_t> pages; // lengths, first to last
+    };
+    for (const Cas& c :
+         {Cas{"9000", &lignes, {8188, 812}}, Cas{"no CR", &sans_fin, {8192, 8192, 3616}},
+          Cas{"20000", &long_lignes, {8188, 8190, 3622}}}) {
+        PagesTexte p;
+        p.Commence(*c.texte);
+        std::vector<std::size_t> vues{p.Page.size()};
+        while (p.Suite >= 0) {
+            p.ChargePageSuivante();
+            vues.push_back(p.Page.size());
+        }
+        EXPECT_EQ(vues, c.pages) << c.quoi;
+    }
+
+    // The last page, built backwards: 8,192 characters up to the end, less what
+    // comes up to and with the first line end; then the first page as at first.
+    PagesTexte p;
+    p.Commence(long_lignes);
+    p.FinAvantPage = long(p.TexteComplet.size()) - 1;
+    p.ChargePagePrecedente();
+    p.Suite = -1;
+    EXPECT_TRUE(p.Page == long_lignes.substr(20000 - 8190)) << p.Page.size();
+    EXPECT_EQ(p.FinAvantPage, 20000 - 8190 - 1);
+    EXPECT_EQ(p.LignePage, 1181);
+    p.Reporte(p.Page);
+    p.Suite = 0;
+    p.FinAvantPage = -1;
+    p.ChargePageSuivante();
+    EXPECT_TRUE(p.Page == long_lignes.substr(0, 8188));
+    EXPECT_TRUE(p.TexteComplet == long_lignes);
+
+    // "X" typed at the end of the first page's last line: no line end added, as
+    // the next page brings its own.
+    PagesTexte q;
+    q.Commence(lignes);
+    q.Reporte(q.Page + "X");
+    std::string attendu = lignes;
+    attendu.insert(8188, "X");
+    EXPECT_TRUE(q.TexteComplet == attendu);
+    EXPECT_EQ(q.Suite, 8189);
+}
+
+// ------------------------------------------------------------------ commands
+
+// Replacing without "Remplacer tout" replaces one and stops, "&Suivant" the
+// next; "Remplacer tout" goes to the end from the caret with no word, even
+// when nothing is found.
+TEST_F(EditeurCas, ReplaceOneThenNextOrAllFromTheCaretWithoutAWord) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    auto& c = e.CriteresRecherche;
+    struct Cas {
+        const char* texte;
+        int caret;
+        const char* cherche;
+        bool tout;
+        int suivants; // "&Suivant" after the replacement
+        const char* apres;
+    };
+    const Cas cas[] = {
+        {"a a a", 0, "a", false, 0, "b a a"}, {"a a a", 0, "a", false, 1, "b b a"},
+        {"a a a", 0, "a", true, 0, "b b b"},  {"a a a", 2, "a", true, 0, "a b b"},
+        {"c c c", 0, "a", true, 0, "c c c"},
+    };
+    for (const Cas& k : cas) {
+        e.editor->SetText(k.texte);
+        e.editor->SetSelection(k.caret, k.caret);
+        std::memset(&c, 0, sizeof c);
+        std::strcpy(c.find, k.cherche);
+        std::strcpy(c.replace, "b");
+        c.replace_all = k.tout;
+        const std::size_t boites = win16::MessageBoxHistory().size();
+        host::testing::PressKey(*display, scan::Enter);
+        CommandeA(e, cl::kCmEditReplace);
+        for (int n = 0; n < k.suivants; ++n)
+            CommandeA(e, cl::kCmEditFindNext);
+        EXPECT_EQ(e.editor->GetText(), k.apres) << k.texte << " " << k.caret;
+        EXPECT_EQ(win16::MessageBoxHistory().size(), boites) << k.texte << " " << k.caret;
+    }
+}
+
+// The questions of a changed text by their whole words, and each answer: Yes
+// saves before it goes (Cancel in the dialog keeps the editor), "&Enregistrer"
+// opens the dialog; a save keeps the caption; a selection saved gets a line end
+// unless its last but one character is a CR.
+TEST_F(EditeurCas, AChangedTextAsksInFullAndSavesOnYes) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    EditeurTexteFigure& e = Editeur(f);
+    const std::string question =
+        "\"carre\" a chang\xE9.\n\n   Pour ne pas perdre les modifications,\nfaites ex\xE9"
+        "cuter le texte (bouton Annuler)\nou enregistrer le (bouton Oui).\n\n       Enregistrer ?";
+    struct Cas {
+        const char* quoi;
+        int reponse;
+        const char* fichier; // typed in the save dialog; nullptr: Escape
+        bool ouvert;         // the editor after the close box
+    };
+    const Cas cas[] = {
+        {"cancel", IDCANCEL, nullptr, true},
+        {"yes, dialog cancelled", IDYES, nullptr, true},
+        {"yes, saved", IDYES, "garde", false},
+    };
+    for (const Cas& c : cas) {
+        e.editor->SetSelection(0, 0);
+        e.editor->Insert("Q point libre\r\n");
+        win16::AnswerMessageBoxes({c.reponse});
+        if (c.fichier)
+            Choisit(c.fichier);
+        else if (c.reponse == IDYES)
+            host::testing::PressKey(*display, scan::Escape);
+        SendMessage(e.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        win16::RunUntilIdle();
+        EXPECT_EQ(DerniereBoite().text, question) << c.quoi;
+        EXPECT_EQ(DerniereBoite().caption, "Texte modifi\xE9") << c.quoi;
+        EXPECT_EQ(DerniereBoite().style & (MB_TYPEMASK | MB_ICONMASK),
+                  UINT(MB_YESNOCANCEL | MB_ICONQUESTION))
+            << c.quoi;
+        EXPECT_EQ(f.EditeurTexte != nullptr, c.ouvert) << c.quoi;
+        if (!c.ouvert) {
+            const std::string q = "Q point libre\r\n";
+            EXPECT_EQ(Lit((dossier / "garde.qvf").string()).rfind(q + q + q, 0), 0u);
+        }
+    }
+
+    // Untitled: the question is only "Enregistrer ?"; "&Enregistrer" on the
+    // changed text is the save dialog, and the caption stays.
+    EditeurTexteFigure& n = Editeur(f);
+    CommandeA(n, cl::kCmFileNew);
+    n.editor->Insert("L1\r\nL2");
+    win16::AnswerMessageBoxes({IDCANCEL});
+    CommandeA(n, cl::kCmFileNew);
+    EXPECT_EQ(DerniereBoite().text, "Enregistrer ?");
+    Choisit("nouveau");
+    CommandeA(n, cl::kCmFileSave);
+    EXPECT_EQ(Lit((dossier / "nouveau.qvf").string()), "L1\r\nL2");
+    EXPECT_FALSE(n.Modifie || n.editor->IsModified());
+    char titre[64] = {};
+    GetWindowText(n.hwnd, titre, sizeof titre);
+    EXPECT_STREQ(titre, "(sans nom)");
+
+    // Selections written as fragments.
+    struct Fragment {
+        const char* texte;
+        int debut, fin;
+        const char* ecrit;
+    };
+    for (const Fragment& fr :
+         {Fragment{"P1\r\nP2", 0, 6, "P1\r\nP2\r\n"}, Fragment{"P1\r\nP2", 0, 4, "P1\r\n"},
+          Fragment{"X", 0, 1, "X\r\n"}}) {
+        n.editor->SetText(fr.texte);
+        n.editor->SetSelection(fr.debut, fr.fin);
+        std::filesystem::remove(dossier / "frag.pr2");
+        Choisit("frag");
+        CommandeA(n, 254);
+        EXPECT_EQ(Lit((dossier / "frag.pr2").string()), fr.ecrit) << fr.debut << "-" << fr.fin;
+    }
+
+    // The last line of an unpaged text, without a line end after it.
+    n.editor->SetText("L1\r\nBAD");
+    n.SelectionneLigne(2);
+    EXPECT_EQ(Selection(*n.editor), "BAD");
+    n.SelectionneLigne(1);
+    EXPECT_EQ(Selection(*n.editor), "L1");
+}
+
 // ------------------------------------------------------------------ phrases
 
 TEST_F(EditeurCas, PhraseListsOpenBesideTheEditorAndCloseFromTheirBox) {
