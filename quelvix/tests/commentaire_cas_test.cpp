@@ -171,6 +171,7 @@ TEST_F(CommentaireCas, AStoredCommentComesBackWholeFromTheFigureText) {
         if (c.caret >= 0) {
             e->editor->SetSelection(c.caret, c.caret);
             CommandeA(e->hwnd, 256);
+            Photographie(*display, "commentaire_guillemets");
         }
         CommandeA(e->hwnd, 252);
         ASSERT_EQ(f.EditeurComment, nullptr) << c.quoi;
