@@ -639,6 +639,16 @@ TEST_F(EditeurCas, AChangedTextAsksInFullAndSavesOnYes) {
         EXPECT_EQ(Lit((dossier / "frag.pr2").string()), fr.ecrit) << fr.debut << "-" << fr.fin;
     }
 
+    // A fragment goes in at the caret of a changed text without a question.
+    n.editor->SetText("L1\r\nL2");
+    n.editor->SetSelection(4, 4);
+    n.editor->Insert("Z");
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    Choisit("frag");
+    CommandeA(n, 255);
+    EXPECT_EQ(n.editor->GetText(), "L1\r\nZX\r\nL2");
+    EXPECT_EQ(win16::MessageBoxHistory().size(), boites);
+
     // The last line of an unpaged text, without a line end after it.
     n.editor->SetText("L1\r\nBAD");
     n.SelectionneLigne(2);
