@@ -560,6 +560,38 @@ TEST_F(EditeurCas, ReplaceOneThenNextOrAllFromTheCaretWithoutAWord) {
         EXPECT_EQ(e.editor->GetText(), k.apres) << k.texte << " " << k.caret;
         EXPECT_EQ(win16::MessageBoxHistory().size(), boites) << k.texte << " " << k.caret;
     }
+
+    // Through the dialog itself: its boxes, at most 80 characters sought.
+    e.editor->SetText("a a a");
+    e.editor->SetSelection(0, 0);
+    test::DansModal::Joue(*display, [&] { CommandeA(e, cl::kCmEditReplace); }, {[&] {
+        HWND d = GetActiveWindow();
+        char t[128] = {};
+        GetWindowText(d, t, sizeof t);
+        if (std::string(t) != "Remplacer")
+            return false;
+        const std::pair<int, const char*> cases[] = {{101, "Respect Majuscules et minuscules"},
+                                                     {103, "Remplacer tout"},
+                                                     {104, "Avec acquiescement"},
+                                                     {IDOK, "&OK"},
+                                                     {IDCANCEL, "&Annuler"}};
+        for (const auto& [id, libelle] : cases) {
+            GetDlgItemText(d, id, t, sizeof t);
+            EXPECT_STREQ(t, libelle) << id;
+        }
+        SetDlgItemText(d, 100, "");
+        for (int n = 0; n < 85; ++n)
+            SendDlgItemMessage(d, 100, WM_CHAR, 'a', 0);
+        GetDlgItemText(d, 100, t, sizeof t);
+        EXPECT_EQ(std::string(t), std::string(80, 'a'));
+        SetDlgItemText(d, 100, "a");
+        SetDlgItemText(d, 102, "b");
+        CheckDlgButton(d, 103, 1);
+        test::Photographie(*display, "editeur_remplacer");
+        host::testing::PressKey(*display, scan::Enter);
+        return true;
+    }});
+    EXPECT_EQ(e.editor->GetText(), "b b b");
 }
 
 // The questions of a changed text by their whole words, and each answer: Yes
