@@ -206,6 +206,11 @@ TEST_F(CommentaireCas, AStoredCommentComesBackWholeFromTheFigureText) {
     win16::RunUntilIdle();
     EXPECT_EQ(win16::MessageBoxHistory().size(), boites + 1);
     EXPECT_EQ(f.EditeurComment, e);
+    // Other system commands are the window's own.
+    SendMessage(e->hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    win16::RunUntilIdle();
+    EXPECT_TRUE(IsZoomed(e->hwnd));
+    EXPECT_EQ(f.EditeurComment, e);
     SendMessage(f.hwnd, WM_COMMAND, 168, 0);
     win16::RunUntilIdle();
 }

@@ -520,6 +520,28 @@ TEST(PagesTexteCas, PagesFallAtTheLastLineEndAndJoinBackAsEdited) {
     attendu.insert(8188, "X");
     EXPECT_TRUE(q.TexteComplet == attendu);
     EXPECT_EQ(q.Suite, 8189);
+
+    // Back from the second page of three: the first page grown by whole lines
+    // is the first page as cut going forwards.
+    PagesTexte r;
+    r.Commence(long_lignes);
+    r.ChargePageSuivante();
+    r.ChargePagePrecedente();
+    EXPECT_TRUE(r.Page == long_lignes.substr(0, 8188)) << r.Page.size();
+    EXPECT_EQ(r.Suite, 8188);
+    EXPECT_EQ(r.FinAvantPage, -1);
+
+    // Emptied on its second page, the text fits one page: back is all of it,
+    // the seam's line end put back.
+    PagesTexte v;
+    v.Commence(lignes);
+    v.ChargePageSuivante();
+    v.Reporte("");
+    v.ChargePagePrecedente();
+    EXPECT_TRUE(v.Page == v.TexteComplet);
+    EXPECT_TRUE(v.Page == lignes.substr(0, 8190));
+    EXPECT_EQ(v.Suite, -1);
+    EXPECT_EQ(v.FinAvantPage, -1);
 }
 
 // ------------------------------------------------------------------ commands
