@@ -654,6 +654,14 @@ TEST_F(EditeurCas, AChangedTextAsksInFullAndSavesOnYes) {
                   UINT(MB_YESNOCANCEL | MB_ICONQUESTION))
             << c.quoi;
         EXPECT_EQ(f.EditeurTexte != nullptr, c.ouvert) << c.quoi;
+        // The frame's menus stay locked while the editor is open.
+        win16::RunUntilIdle();
+        HMENU m = MenuContenant(Cadre().Menu, "&Fichier");
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(
+            (GetMenuState(m, UINT(PositionArticle(m, "&Fichier")), MF_BYPOSITION) & MF_GRAYED) != 0,
+            c.ouvert)
+            << c.quoi;
         if (!c.ouvert) {
             const std::string q = "Q point libre\r\n";
             EXPECT_EQ(Lit((dossier / "garde.qvf").string()).rfind(q + q + q, 0), 0u);
