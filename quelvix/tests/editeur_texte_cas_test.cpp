@@ -684,6 +684,25 @@ TEST_F(EditeurCas, AChangedTextAsksInFullAndSavesOnYes) {
     GetWindowText(n.hwnd, titre, sizeof titre);
     EXPECT_STREQ(titre, "(sans nom)");
 
+    // A read-only target is refused whoever runs the program, and stays whole;
+    // the dialog comes back.
+    const std::string protege = Ecrit("protege.qvf", "P point libre\r\n");
+    std::filesystem::permissions(protege, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+    n.editor->Insert("x");
+    win16::AnswerMessageBoxes({IDOK});
+    Choisit(protege);
+    host::testing::PressKey(*display, scan::Escape);
+    EXPECT_FALSE(n.EnregistreTexteSous(false));
+    EXPECT_EQ(DerniereBoite().text,
+              "Le fichier " + protege + "\nexiste d\xE9j\xE0 et est prot\xE9g\xE9.");
+    EXPECT_EQ(DerniereBoite().caption, "Erreur d'enregistrement");
+    EXPECT_EQ(DerniereBoite().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(Lit(protege), "P point libre\r\n");
+    std::filesystem::permissions(protege, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+
     // Selections written as fragments.
     struct Fragment {
         const char* texte;
