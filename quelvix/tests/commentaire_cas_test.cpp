@@ -206,6 +206,9 @@ TEST_F(CommentaireCas, AStoredCommentComesBackWholeFromTheFigureText) {
     win16::RunUntilIdle();
     EXPECT_EQ(win16::MessageBoxHistory().size(), boites + 1);
     EXPECT_EQ(f.EditeurComment, e);
+    // Its help is on the comment's topic.
+    CommandeA(e->hwnd, 240);
+    EXPECT_EQ(win16::HelpTopicShown(), 168u);
     // Other system commands are the window's own.
     SendMessage(e->hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     win16::RunUntilIdle();

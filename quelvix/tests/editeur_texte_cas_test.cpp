@@ -736,6 +736,21 @@ TEST_F(EditeurCas, AChangedTextAsksInFullAndSavesOnYes) {
     EXPECT_EQ(Selection(*n.editor), "BAD");
     n.SelectionneLigne(1);
     EXPECT_EQ(Selection(*n.editor), "L1");
+
+    // A paged text edited on its second page is written whole, in blocks.
+    std::string lignes;
+    for (int k = 0; k < 900; ++k)
+        lignes += "P point libre\r\n";
+    Choisit(Ecrit("pages.qvf", lignes));
+    win16::AnswerMessageBoxes({IDNO});
+    CommandeA(n, cl::kCmFileOpen);
+    ASSERT_TRUE(n.EnPages);
+    CommandeA(n, 250);
+    n.editor->SetSelection(n.editor->GetTextLen(), n.editor->GetTextLen());
+    n.editor->Insert("Z truc\r\n");
+    Choisit("entier");
+    CommandeA(n, cl::kCmFileSaveAs);
+    EXPECT_TRUE(Lit((dossier / "entier.qvf").string()) == lignes + "Z truc\r\n");
 }
 
 // ------------------------------------------------------------------ phrases
