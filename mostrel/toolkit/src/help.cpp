@@ -95,6 +95,8 @@ void Load(int topic) {
 
 void Show(const TextInfoPos* pos) {
     HelpState& h = *gHelp;
+    if (h.window == nullptr)
+        return;
     MessageBox(h.window, h.title.data());
     SetStatus(nullptr);
     h.viewer->SetText(h.text.data());
@@ -139,6 +141,15 @@ void HookHandler(Event& event, EventHook& hook) {
     hook.active = 1;
 }
 
+// Whoever destroys the help window, help stops using it: F1 then says so.
+void WindowGone(Event& event, Control&) {
+    if (event.type == kEvCommand && event.code == kNoteDestroy && gHelp) {
+        gHelp->window = nullptr;
+        gHelp->viewer = nullptr;
+        gHelp->status = nullptr;
+    }
+}
+
 CommandRow gCommands[] = {
     {"_GoHead", [] { HelpHome(); }, 0},
     {"_GoBack", [] { HelpBack(); }, 0},
@@ -156,6 +167,7 @@ void BuildWindow() {
     h.viewer = TextInfoNew("Help", h.text.data(), LinkShown);
     WinInsert(window, h.viewer);
     window->commands = gCommands;
+    window->notify_callback = WindowGone;
     h.window = window;
     WinOpen(window, Display());
     window->FocusChild(h.viewer);
@@ -215,7 +227,8 @@ void HelpTopic(int topic) {
     if (!h.history.empty()) {
         if (h.history.back().topic == topic)
             return;
-        TextInfoGetPos(*h.viewer, h.history.back().pos);
+        if (h.viewer)
+            TextInfoGetPos(*h.viewer, h.history.back().pos);
     }
     if (int(h.history.size()) >= h.stack)
         h.history.erase(h.history.begin());
@@ -265,14 +278,14 @@ int HelpShow(int topic) {
     }
     for (;;) {
         const int result = WinRunModal(h.window, false);
-        if (!gHelp || result < 0)
+        if (!gHelp || !gHelp->window || result < 0)
             break;
         if (result < h.current.links)
             HelpTopic(HelpLink(h.text.data(), h.current, result));
         else
             Fail("Help");
     }
-    if (gHelp) {
+    if (gHelp && gHelp->window) {
         WinShow(gHelp->window, 2);
         CloseFile();
     }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +43,7 @@ std::vector<HelpTopicData> Chain(int n) {
 }
 
 class HelpTest : public testing::WidgetTest {
-protected:
+public:
     void Open(const std::string& resources, const std::vector<std::uint8_t>& file) {
         Start(resources + kHelpResources); // the test's own lines answer first
         MakeFolder({});
@@ -258,6 +262,452 @@ TEST_F(HelpTest, TheContainersHelpFileOpensOnTheActiveWindowsTopic) {
     Run();
     EXPECT_EQ(HelpCurrentTopic(), 1);
     ContainerReset();
+}
+
+} // namespace
+} // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+// Seven topics "Topic k", each with the links <next> (to k + 1, out of range
+// for the last), <self> and <bad> (no entry in the link table).
+std::vector<HelpTopicData> Seven() {
+    std::vector<HelpTopicData> topics;
+    for (int k = 0; k < 7; ++k)
+        topics.push_back({"Topic " + std::to_string(k),
+                          "Go <next>, <self>, <bad>\n",
+                          {std::uint16_t(k + 1), std::uint16_t(k)}});
+    return topics;
+}
+
+constexpr std::uint32_t kStamp = 0x12345678;
+
+class HelpWalk : public HelpTest {
+public:
+    using WidgetTest::Beeps;
+    static std::string Trim(std::string s) {
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
+    static Rect OnScreen(Window* w) {
+        Rect r = w->rect;
+        WinRectToScreen(w->parent, r);
+        return r;
+    }
+    static Text* Child(const char* cls, const char* name) {
+        return static_cast<Text*>(name ? WinFindByName(HelpWindow(), name)
+                                       : WinFindByClass(HelpWindow(), cls));
+    }
+    static std::string TitleRow() {
+        Text* title = Child("Title", nullptr);
+        if (title == nullptr || !title->buffer)
+            return "?";
+        std::string row = Trim(Row(*title->buffer, 0));
+        return row.erase(0, row.find_first_not_of(' '));
+    }
+    static std::string StatusRow() { return Trim(Row(*Child(nullptr, "Status")->buffer, 0)); }
+    // What the user sees of help, and what help reported.
+    std::string Seen(int = 0) {
+        std::string s = "topic " + std::to_string(HelpCurrentTopic());
+        if (HelpWindow())
+            s += " title '" + TitleRow() + "' status '" + StatusRow() + "'";
+        s += " beeps " + std::to_string(Beeps() - beeps_before);
+        if (HelpLastError())
+            s += std::string(" error ") + HelpLastError();
+        return s;
+    }
+    int beeps_before = 0;
+    static int OpenDescriptorsTo(const std::string& file) {
+        int n = 0;
+        for (int fd = 0; fd < 1024; ++fd) {
+            char link[4096];
+            const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t len = readlink(proc.c_str(), link, sizeof link - 1);
+            if (len > 0 && std::string(link, std::size_t(len)).find(file) != std::string::npos)
+                ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(HelpWalk, Cases) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes good = HelpFileBytes(Seven(), kStamp);
+    const std::size_t header = sizeof kHelpSignature;
+    auto patched = [&](std::size_t at, std::vector<std::uint8_t> with) {
+        Bytes b = good;
+        std::copy(with.begin(), with.end(), b.begin() + std::ptrdiff_t(at));
+        return b;
+    };
+    const struct Case {
+        const char* id;
+        std::string resources;
+        Bytes file;
+        std::function<std::string(HelpWalk&)> run; // empty: HelpOpen's result
+        std::string expected;
+    } cases[] = {
+        {"unused header bytes and any stamp without TimeComp", "",
+         patched(header + 4, {0xFF, 0xFF, 0xFF, 0xFF}),
+         [](HelpWalk& t) {
+             const bool hidden = !HelpWindow()->Shown();
+             Key(27);
+             const int shown = HelpShow(0);
+             return std::to_string(shown) + (hidden ? " hidden " : " shown ") + t.Seen(0);
+         },
+         "0 hidden topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0"},
+        {"the signature's zero is compared", "", patched(header - 1, {'X'}), nullptr,
+         "-1 topic -1 beeps 1 error Help"},
+        {"one character of the signature differs", "", patched(header - 2, {'1'}), nullptr,
+         "-1 topic -1 beeps 1 error Help"},
+        {"TimeComp equal to the stamp", "Help TimeComp l 305419896\n", good, nullptr,
+         "0 topic -1 title 'Topic 0' status '' beeps 0"},
+        {"TimeComp compared on all 32 bits", "Help TimeComp l 87672\n", good, nullptr,
+         "-1 topic -1 beeps 1 error TimeHelp"},
+        {"no topics", "", patched(header + 8, {0, 0}), nullptr, "-1 topic -1 beeps 1 error Help"},
+        {"window and status flags", "", good,
+         [](HelpWalk&) {
+             Text* status = Child(nullptr, "Status");
+             const Rect s = status->rect, w = HelpWindow()->rect;
+             char buf[64];
+             std::snprintf(buf, sizeof buf, "%#x %#x %d", HelpWindow()->flags & 0xFF,
+                           status->flags & 0xFF, s.y2 == w.y2 - w.y1 - 1 || s.y2 == w.y2);
+             return std::string(buf);
+         },
+         "0x22 0x14 1"},
+        {"help file closed between showings", "", good,
+         [](HelpWalk& t) {
+             int open = t.OpenDescriptorsTo(t.path);
+             Key(13);
+             Key(27);
+             HelpShow(0);
+             open += t.OpenDescriptorsTo(t.path);
+             return std::to_string(open);
+         },
+         "0"},
+        {"topic bounds", "", good,
+         [](HelpWalk& t) {
+             std::string s;
+             for (int topic : {6, 7}) {
+                 Key(27);
+                 HelpShow(topic);
+                 s += t.TitleRow() + ";";
+             }
+             HelpTopic(-2);
+             return s + t.TitleRow();
+         },
+         "Topic 6;Topic 0;Topic 0"},
+        {"Esc leaves, the close button too", "", good,
+         [](HelpWalk& t) {
+             Key(27);
+             const int esc = HelpShow(4);
+             Control* frame = HelpWindow();
+             Window* close = WinFindByName(frame, "ClsButn");
+             std::string s = std::to_string(esc) + (frame->Shown() ? " shown" : " hidden");
+             s += WinFindByName(frame, "MaxButn") && !WinFindByName(frame, "IcnButn") ? " max" : "";
+             if (close == nullptr)
+                 return s + " no close button";
+             const Rect r = OnScreen(close);
+             const Point at{std::int16_t(r.x1 + 2), std::int16_t(r.y1 + 2)};
+             Mouse(kEvMouseDown, at);
+             Mouse(kEvMouseUp, at);
+             Key(27); // should the click not close it
+             const int closed = HelpShow(3);
+             s += " " + std::to_string(closed) + (frame->Shown() ? " shown " : " hidden ");
+             // The click closed it: the Esc is still waiting.
+             bool esc_left = false;
+             for (int i = 0; i < 20; ++i) {
+                 Event e;
+                 EventGet(e);
+                 esc_left |= e.type == kEvKey && e.key == 27;
+             }
+             s += esc_left ? "by the click " : "by Esc ";
+             return s + t.Seen(0);
+         },
+         "0 hidden max 0 hidden by the click topic 3 title 'Topic 3' status '   -> Topic 4' beeps "
+         "0"},
+        {"a percent sign in a title is shown as it is", "",
+         HelpFileBytes({{"100% sure", "x\n", {}}}, 0),
+         [](HelpWalk& t) {
+             Key(27);
+             HelpShow(0);
+             return t.TitleRow();
+         },
+         "100% sure"},
+        {"the bad link", "", good,
+         [](HelpWalk& t) {
+             Key(0x14D);
+             Key(0x14D);
+             Key(13);
+             Key(27); // the error box
+             Key(27);
+             HelpShow(2);
+             return t.Seen(0);
+         },
+         "topic 2 title 'Topic 2' status '' beeps 1 error Help"},
+        {"a link to the topic shown is not pushed", "", good,
+         [](HelpWalk& t) {
+             Key(13);    // 3 -> 4
+             Key(0x14D); // self
+             Key(13);
+             Key(0x13C); // back to 3
+             Key(27);
+             HelpShow(3);
+             return t.Seen(0);
+         },
+         "topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0"},
+        {"the last topic's next link is out of range", "", good,
+         [](HelpWalk& t) {
+             Key(13);
+             Key(27);
+             HelpShow(6);
+             return t.Seen(0);
+         },
+         "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0"},
+        {"status of a link, of the bad item, of an out-of-range link", "", good,
+         [](HelpWalk& t) {
+             Key(27);
+             HelpShow(0);
+             std::string s = "'" + StatusRow() + "' ";
+             Key(0x14D);
+             Key(0x14D);
+             Key(27);
+             HelpShow(0);
+             s += "'" + StatusRow() + "' ";
+             Key(27);
+             HelpShow(6);
+             return s + "'" + StatusRow() + "' " + t.TitleRow();
+         },
+         "'   -> Topic 1' '' '   -> ?!?' Topic 6"},
+        {"Stack below 4 holds 4", "Help Stack i 2\nHelp HoldStack c 1\n", good,
+         [](HelpWalk& t) {
+             for (int i = 0; i < 5; ++i)
+                 Key(13);
+             for (int i = 0; i < 4; ++i)
+                 Key(0x13C);
+             Key(27);
+             HelpShow(0);
+             return t.Seen(0);
+         },
+         "topic 2 title 'Topic 2' status '   -> Topic 3' beeps 1"},
+        {"Stack 6", "Help Stack i 6\n", good,
+         [](HelpWalk& t) {
+             for (int i = 0; i < 5; ++i)
+                 Key(13);
+             for (int i = 0; i < 6; ++i)
+                 Key(0x13C);
+             Key(27);
+             HelpShow(0);
+             return t.Seen(0);
+         },
+         "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 1"},
+        {"back with one entry", "", good,
+         [](HelpWalk& t) {
+             Key(0x13C);
+             Key(27);
+             HelpShow(5);
+             return t.Seen(0);
+         },
+         "topic 5 title 'Topic 5' status '   -> Topic 6' beeps 1"},
+        {"home pushes topic 0, back returns", "", good,
+         [](HelpWalk& t) {
+             Key(0x13D);
+             Key(27);
+             HelpShow(3);
+             std::string s = t.Seen(0) + "; ";
+             Key(0x13D); // 0 on top already
+             Key(0x13C);
+             Key(27);
+             HelpShow(-1);
+             return s + t.Seen(0);
+         },
+         "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0; topic 0 title 'Topic 0' status ' "
+         "  -> Topic 1' beeps 1"},
+        {"home and back keep the history", "Help HoldStack c 1\n", good,
+         [](HelpWalk& t) {
+             Key(0x13D);
+             Key(0x13C);
+             Key(27);
+             HelpShow(3);
+             return t.Seen(0);
+         },
+         "topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0"},
+        {"the back button", "Help HoldStack c 1\n", good,
+         [](HelpWalk& t) {
+             Key(13);
+             Key(27);
+             HelpShow(1);
+             Window* back = WinFindByName(HelpWindow(), "BtnBack");
+             const Rect r = OnScreen(back);
+             const Point at{std::int16_t(r.x1 + 2), std::int16_t(r.y1 + 2)};
+             Mouse(kEvMouseDown, at);
+             Mouse(kEvMouseUp, at);
+             Key(27);
+             HelpShow(2);
+             return t.Seen(0);
+         },
+         "topic 1 title 'Topic 1' status '   -> Topic 2' beeps 0"},
+        {"held history: F1's topic goes on top", "Help HoldStack c 1\n", good,
+         [](HelpWalk& t) {
+             Key(13);
+             Key(13);
+             Key(27);
+             HelpShow(0); // 0, 1, 2
+             Key(0x13C);
+             Key(0x13C);
+             Key(0x13C);
+             Key(27);
+             HelpShow(4); // 0, 1, 2, 4 and back to 0
+             std::string s = t.Seen(0) + "; ";
+             Key(13);
+             Key(27);
+             HelpShow(0); // 0, 1
+             Key(0x13C);
+             Key(27);
+             HelpShow(1); // 1 is on top already
+             return s + t.Seen(0);
+         },
+         "topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0; topic 0 title 'Topic 0' status ' "
+         "  -> Topic 1' beeps 0"},
+        {"F1 takes the nearest topic outwards, none is the first", "*.Outer Help i 2\n", good,
+         [](HelpWalk& t) {
+             PromptInit();
+             auto* outer = new testing::Holder({0, 0, 99, 99}, "Outer");
+             auto* inner = new testing::Holder({0, 0, 49, 49}, "Inner");
+             WinInsert(outer, inner);
+             WinOpen(outer, Display());
+             outer->FocusChild(inner);
+             Display()->FocusChild(outer);
+             Key(315);
+             Key(27);
+             t.Run();
+             std::string s = std::to_string(HelpCurrentTopic());
+             auto* lone = new testing::Holder({0, 0, 99, 99}, "Lone");
+             WinOpen(lone, Display());
+             Display()->FocusChild(lone);
+             Key(13);
+             Key(27);
+             t.Run();
+             Key(315); // history emptied, then topic 0
+             Key(27);
+             t.Run();
+             return s + " " + t.Seen();
+         },
+         "2 topic 0 title 'Topic 0' status '   -> Topic 1' beeps 0"},
+        {"F1 again after Esc; F2 and F1 while painting is held are left alone", "", good,
+         [](HelpWalk& t) {
+             PromptInit();
+             auto* editor = new testing::Holder({0, 0, 99, 99}, "Editor");
+             WinOpen(editor, Display());
+             Display()->FocusChild(editor);
+             std::string s;
+             auto press = [&](std::uint16_t key) {
+                 Key(key);
+                 Key(27);
+                 t.Run();
+                 s += std::to_string(HelpCurrentTopic()) + " ";
+             };
+             press(316);
+             ++RepaintHold();
+             press(315);
+             --RepaintHold();
+             press(315);
+             press(315);
+             return s + t.Seen();
+         },
+         "-1 -1 3 3 topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0"},
+        {"the help window gone", "", good,
+         [](HelpWalk& t) {
+             PromptInit();
+             auto* editor = new testing::Holder({0, 0, 99, 99}, "Editor");
+             WinOpen(editor, Display());
+             Display()->FocusChild(editor);
+             WindowDestroy(HelpWindow());
+             const int beeps = t.Beeps();
+             Key(315);
+             Key(27); // the error box
+             t.Run();
+             std::string s = std::to_string(t.Beeps() - beeps) + " ";
+             Key(315); // no longer help's
+             t.Run();
+             s += std::to_string(HelpShow(0));
+             return s + " " + (HelpLastError() ? HelpLastError() : "none");
+         },
+         "1 -1 Help"},
+        {"a title filling its area is cut before its last byte", "",
+         [] {
+             Bytes b = HelpFileBytes({{std::string(19, 'A'), "x\n", {}}}, 0);
+             // The title's zero becomes a letter.
+             std::uint8_t letter = 'B';
+             HelpScramble(&letter, 1);
+             b[sizeof kHelpSignature + kHelpHeaderSize + kHelpRecordSize + 19] = letter;
+             return b;
+         }(),
+         [](HelpWalk& t) {
+             Key(27);
+             HelpShow(0);
+             return t.TitleRow();
+         },
+         std::string(19, 'A')},
+        {"a title that cannot be read", "",
+         [&] {
+             Bytes b = good;
+             b[sizeof kHelpSignature + kHelpHeaderSize + 3 * kHelpRecordSize + 2] = 0x7F;
+             return b;
+         }(),
+         [](HelpWalk& t) {
+             Key(27); // the error box
+             Key(27);
+             HelpShow(3);
+             return t.TitleRow() + " " + (HelpLastError() ? HelpLastError() : "none");
+         },
+         "?!? Help"},
+        {"back restores the place in the text", "Help HoldStack c 1\n",
+         [] {
+             std::string text;
+             for (int i = 0; i < 40; ++i)
+                 text += "Line " + std::to_string(i) + " leads <on> to one\n";
+             return HelpFileBytes(
+                 {{"Long", text, std::vector<std::uint16_t>(40, 1)}, {"One", "x\n", {}}}, 0);
+         }(),
+         [](HelpWalk&) {
+             for (int i = 0; i < 30; ++i)
+                 Key(0x150); // Down
+             Key(27);
+             HelpShow(0);
+             TextInfoPos before, after;
+             TextInfoGetPos(*HelpViewer(), before);
+             Key(13);
+             Key(0x13C);
+             Key(27);
+             HelpShow(0);
+             TextInfoGetPos(*HelpViewer(), after);
+             char buf[96];
+             std::snprintf(buf, sizeof buf, "%d %d %d %d / %d %d %d %d", before.top, before.line,
+                           before.item, before.column, after.top, after.line, after.item,
+                           after.column);
+             return std::string(before.top > 0 ? "scrolled " : "at the top ") + buf;
+         },
+         "scrolled 5 25 0 0 / 5 25 0 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Open(c.resources + "*.HelpWin.Title DX i 30\n*.ClsButn Region r 0 0 8 8\n"
+                           "*.HelpWin.BtnBack Region r 12 0 60 8\n",
+             c.file);
+        beeps_before = Beeps();
+        const int opened = HelpOpen(path.c_str());
+        std::string seen;
+        if (!c.run)
+            seen = std::to_string(opened) + " " + Seen(0);
+        else if (opened != 0)
+            seen = "HelpOpen failed";
+        else
+            seen = c.run(*this);
+        EXPECT_EQ(seen, c.expected);
+        HelpClose();
+        TearDown();
+    }
 }
 
 } // namespace
