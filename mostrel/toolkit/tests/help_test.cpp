@@ -689,6 +689,27 @@ TEST_F(HelpWalk, Cases) {
              return std::string(before.top > 0 ? "scrolled " : "at the top ") + buf;
          },
          "scrolled 5 25 0 0 / 5 25 0 0"},
+        {"a link title wider than the status line", "",
+         HelpFileBytes({{"Home", "<far>\n", {1}}, {std::string(60, 'W'), "x\n", {}}}, 0),
+         [](HelpWalk&) {
+             Key(27);
+             HelpShow(0);
+             const std::string row = Row(*Child(nullptr, "Status")->buffer, 0);
+             return std::to_string(row.size()) + " " + row.substr(0, 6);
+         },
+         "40    -> "},
+        {"F1 after help could not open", "Help TimeComp l 1\n", good,
+         [](HelpWalk& t) {
+             PromptInit();
+             auto* editor = new testing::Holder({0, 0, 99, 99}, "Editor");
+             WinOpen(editor, Display());
+             Display()->FocusChild(editor);
+             Key(315);
+             t.Run();
+             return std::to_string(HelpWindow() == nullptr) + " " +
+                    std::to_string(HelpCurrentTopic());
+         },
+         "not opened: 1 -1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -700,10 +721,8 @@ TEST_F(HelpWalk, Cases) {
         std::string seen;
         if (!c.run)
             seen = std::to_string(opened) + " " + Seen(0);
-        else if (opened != 0)
-            seen = "HelpOpen failed";
         else
-            seen = c.run(*this);
+            seen = (opened == 0 ? "" : "not opened: ") + c.run(*this);
         EXPECT_EQ(seen, c.expected);
         HelpClose();
         TearDown();
