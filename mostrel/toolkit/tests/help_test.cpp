@@ -613,9 +613,10 @@ TEST_F(HelpWalk, Cases) {
              --RepaintHold();
              press(315);
              press(315);
+             s += Display()->focus == editor ? "back in the editor " : "focus lost ";
              return s + t.Seen();
          },
-         "-1 -1 3 3 topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0"},
+         "-1 -1 3 3 back in the editor topic 3 title 'Topic 3' status '   -> Topic 4' beeps 0"},
         {"the help window gone", "", good,
          [](HelpWalk& t) {
              PromptInit();
