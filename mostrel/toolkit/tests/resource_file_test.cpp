@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <numeric>
@@ -645,10 +646,24 @@ TEST_F(UserConfigCases, NoValuePool) {
 // the configuration look like one of another resource file.
 TEST_F(UserConfigCases, AccessTimeIsNoPartOfTheStamp) {
     RsrContext w;
-    RsrStr(&w, nullptr, "Title")[0] = 'X';
-    ASSERT_EQ(SaveUserConfig(rsr.c_str(), urs.c_str()), 0);
-    const struct timespec times[2] = {{12345, 0}, {0, UTIME_OMIT}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, rsr.c_str(), times, 0), 0);
+    // Setting the access time by hand also moves the change time, which a read
+    // does not: the steps are taken again until they fall within one second.
+    auto access = [&](std::time_t when) {
+        const struct timespec times[2] = {{when, 0}, {0, UTIME_OMIT}};
+        struct stat st {};
+        EXPECT_EQ(::utimensat(AT_FDCWD, rsr.c_str(), times, 0), 0);
+        EXPECT_EQ(::stat(rsr.c_str(), &st), 0);
+        return st.st_ctime;
+    };
+    bool within_a_second = false;
+    for (int attempt = 0; attempt < 20 && !within_a_second; ++attempt) {
+        const std::time_t changed = access(1);
+        ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
+        RsrStr(&w, nullptr, "Title")[0] = 'X';
+        ASSERT_EQ(SaveUserConfig(rsr.c_str(), urs.c_str()), 0);
+        within_a_second = access(12345) == changed;
+    }
+    ASSERT_TRUE(within_a_second);
     ASSERT_EQ(LoadResourceFile(rsr.c_str()), 1);
     EXPECT_EQ(LoadUserConfig(urs.c_str()), 0);
     EXPECT_STREQ(RsrStr(&w, nullptr, "Title"), "Xbcdefgh");
