@@ -410,8 +410,7 @@ void DosServices::file_time(Registers& r) {
     r.set_carry(false);
 }
 
-void DosServices::find_first(Registers& r) {
-    const std::string spec = read_name(r.ds, r.dx);
+std::uint16_t DosServices::list_directory(const std::string& spec, std::vector<Found>& out) const {
     const std::size_t cut = spec.find_last_of("\\/:");
     const std::string dir_part = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
     const std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
@@ -420,12 +419,10 @@ void DosServices::find_first(Registers& r) {
         dos_dir += ".";
     const auto dir = paths_.resolve_directory(dos_dir);
     if (dir.error)
-        return r.fail(kPathNotFound);
+        return kPathNotFound;
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.host.c_str()), ::closedir);
     if (!d)
-        return set_error(r, errno);
-    const std::uint8_t wanted = std::uint8_t(r.cx);
-    std::vector<std::pair<std::string, std::array<std::uint8_t, 22>>> found;
+        return error_from_errno(errno);
     const int drive = (dos_dir.size() >= 2 && dos_dir[1] == ':')
                           ? core::ascii_upper(dos_dir[0]) - 'A'
                           : paths_.current_drive();
@@ -439,38 +436,49 @@ void DosServices::find_first(Registers& r) {
         // open nothing.
         if (!spelled_in_866(host_name))
             continue;
-        const std::string name = dos_name(host_name);
+        Found f;
+        f.name = dos_name(host_name);
+        if (!wildcard_match(pattern, f.name))
+            continue;
+        if (::stat((dir.host + "/" + host_name).c_str(), &f.st) != 0)
+            continue;
+        f.attributes = attributes_of(f.st, host_name);
+        out.push_back(std::move(f));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Found& a, const Found& b) { return a.name < b.name; });
+    return 0;
+}
+
+void DosServices::find_first(Registers& r) {
+    std::vector<Found> found;
+    if (const std::uint16_t err = list_directory(read_name(r.ds, r.dx), found))
+        return r.fail(err);
+    const std::uint8_t wanted = std::uint8_t(r.cx);
+    Search search;
+    for (const Found& f : found) {
         // The search record carries at most 12 characters of a name.
-        if (name.size() > 12 || !wildcard_match(pattern, name))
+        if (f.name.size() > 12)
             continue;
-        struct stat st;
-        if (::stat((dir.host + "/" + host_name).c_str(), &st) != 0)
+        if ((f.attributes & kDirectory) && !(wanted & kDirectory))
             continue;
-        const std::uint8_t attr = attributes_of(st, host_name);
-        if ((attr & kDirectory) && !(wanted & kDirectory))
-            continue;
-        if ((attr & kHidden) && !(wanted & kHidden))
+        if ((f.attributes & kHidden) && !(wanted & kHidden))
             continue;
         std::array<std::uint8_t, 22> rec{};
-        rec[0] = attr;
-        const std::tm t = local(st.st_mtime);
+        rec[0] = f.attributes;
+        const std::tm t = local(f.st.st_mtime);
         const std::uint16_t time = dos_time(t), date = dos_date(t);
         const std::uint32_t size =
-            S_ISDIR(st.st_mode) ? 0 : std::uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+            S_ISDIR(f.st.st_mode) ? 0 : std::uint32_t(std::min<off_t>(f.st.st_size, 0xFFFFFFFF));
         rec[1] = std::uint8_t(time);
         rec[2] = std::uint8_t(time >> 8);
         rec[3] = std::uint8_t(date);
         rec[4] = std::uint8_t(date >> 8);
         for (int i = 0; i < 4; ++i)
             rec[std::size_t(5 + i)] = std::uint8_t(size >> (8 * i));
-        std::memcpy(rec.data() + 9, name.data(), name.size());
-        found.emplace_back(name, rec);
+        std::memcpy(rec.data() + 9, f.name.data(), f.name.size());
+        search.entries.push_back(rec);
     }
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    Search search;
-    for (auto& f : found)
-        search.entries.push_back(f.second);
     if (searches_.size() >= 32)
         searches_.erase(searches_.begin());
     const std::uint32_t id = next_search_++;
@@ -496,6 +504,140 @@ void DosServices::find_next(Registers& r) {
     memory_.write_block(at + 0x15, rec);
     r.ax = 0;
     r.set_carry(false);
+}
+
+// A name DOS itself could have made: 1 to 8 characters, optionally "." and 1
+// to 3 more, none of them lower case or one that DOS names cannot hold.
+bool is_short_name(std::string_view name) {
+    if (name == "." || name == "..")
+        return true;
+    const std::size_t dot = name.find('.');
+    const std::size_t base = dot == std::string_view::npos ? name.size() : dot;
+    const std::size_t ext = dot == std::string_view::npos ? 0 : name.size() - dot - 1;
+    if (base < 1 || base > 8 || ext > 3 || (dot != std::string_view::npos && ext == 0))
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (i == dot)
+            continue;
+        if (c < 0x20 || (c >= 'a' && c <= 'z') ||
+            std::string_view(" .\"/\\[]:;=,+*?<>|").find(char(c)) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// 100-nanosecond steps since 1601-01-01 (UTC), the long-name services' file time.
+std::uint64_t file_time_of(const struct timespec& t) {
+    constexpr std::int64_t kFrom1601 = 11644473600;
+    if (t.tv_sec < -kFrom1601)
+        return 0;
+    return std::uint64_t(t.tv_sec + kFrom1601) * 10000000u + std::uint64_t(t.tv_nsec / 100);
+}
+
+} // namespace
+
+void DosServices::long_find_first(Registers& r) {
+    if (r.si > 1)
+        return r.fail(kInvalidFunction);
+    // Programs that never close their searches would otherwise hold them all.
+    if (long_searches_.size() >= kLongSearches)
+        return r.fail(kTooManyFiles);
+    std::vector<Found> found;
+    if (const std::uint16_t err = list_directory(read_name(r.ds, r.dx), found))
+        return r.fail(err);
+    // Read-only and archive files are always allowed.
+    const std::uint8_t allowed = r.cl() | kReadOnly | kArchive, required = r.ch();
+    LongSearch search;
+    for (Found& f : found) {
+        if ((f.attributes & ~allowed) || (f.attributes & required) != required)
+            continue;
+        // The record holds 259 bytes and the terminating zero.
+        if (f.name.size() > 259)
+            continue;
+        search.entries.push_back(std::move(f));
+    }
+    if (search.entries.empty())
+        return r.fail(kNoMoreFiles);
+    std::uint16_t handle = next_long_handle_;
+    while (handle == 0 || long_searches_.count(handle))
+        ++handle;
+    next_long_handle_ = std::uint16_t(handle + 1);
+    long_searches_[handle] = std::move(search);
+    r.bx = handle;
+    long_find_next(r);
+    r.ax = handle;
+}
+
+void DosServices::long_find_next(Registers& r) {
+    if (r.si > 1)
+        return r.fail(kInvalidFunction);
+    auto it = long_searches_.find(r.bx);
+    if (it == long_searches_.end())
+        return r.fail(kInvalidHandle);
+    LongSearch& search = it->second;
+    if (search.next >= search.entries.size())
+        return r.fail(kNoMoreFiles);
+    const Found& f = search.entries[search.next++];
+    std::array<std::uint8_t, kFindDataSize> rec{};
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            rec[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    auto put_time = [&](std::size_t at, const struct timespec& t) {
+        if (r.si == 1) {
+            const std::tm local_time = local(t.tv_sec);
+            put32(at, std::uint32_t(dos_date(local_time)) << 16 | dos_time(local_time));
+        } else {
+            const std::uint64_t v = file_time_of(t);
+            put32(at, std::uint32_t(v));
+            put32(at + 4, std::uint32_t(v >> 32));
+        }
+    };
+    put32(0x00, f.attributes);
+    // The host keeps no creation time that stat gives: the modification time stands for it.
+    put_time(0x04, f.st.st_mtim);
+    put_time(0x0C, f.st.st_atim);
+    put_time(0x14, f.st.st_mtim);
+    const std::uint64_t size = S_ISDIR(f.st.st_mode) ? 0 : std::uint64_t(f.st.st_size);
+    put32(0x1C, std::uint32_t(size >> 32));
+    put32(0x20, std::uint32_t(size));
+    std::memcpy(rec.data() + 0x2C, f.name.data(), f.name.size());
+    // The short name: empty when the name is one already; the name in upper
+    // case when that is one (found again whatever its case); else empty too,
+    // as this DOS keeps no made-up aliases that would open nothing.
+    if (!is_short_name(f.name)) {
+        std::string upper = f.name;
+        for (char& c : upper)
+            c = core::ascii_upper(c);
+        if (is_short_name(upper))
+            std::memcpy(rec.data() + 0x130, upper.data(), upper.size());
+    }
+    memory_.write_block(linear(r.es, r.di), rec);
+    r.cx = 0;
+    r.set_carry(false);
+}
+
+void DosServices::long_find_close(Registers& r) {
+    if (!long_searches_.erase(r.bx))
+        return r.fail(kInvalidHandle);
+    r.set_carry(false);
+}
+
+void DosServices::long_names(Registers& r) {
+    switch (r.al()) {
+    case 0x4E:
+        return long_find_first(r);
+    case 0x4F:
+        return long_find_next(r);
+    case 0xA1:
+        return long_find_close(r);
+    default:
+        // The answer a program takes as "no long names here".
+        return r.fail(0x7100);
+    }
 }
 
 void DosServices::free_space(Registers& r) {
@@ -881,6 +1023,9 @@ void DosServices::interrupt(Registers& r) {
         break;
     case 0x5C:
         lock_region(r);
+        break;
+    case 0x71:
+        long_names(r);
         break;
     default:
         r.fail(kInvalidFunction);

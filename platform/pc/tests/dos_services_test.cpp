@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -242,6 +243,135 @@ TEST_F(DosServicesTest, NamesAreSpelledInCodePage866OrLeftOut) {
     std::string dir = "x";
     EXPECT_FALSE(paths.current_directory(4, dir));
     EXPECT_EQ(dir, "");
+}
+
+// The long-name search (714Eh, 714Fh, 71A1h): whole names with their short
+// form, the attributes asked for, in name order, to the end and closed.
+TEST_F(DosServicesTest, LongNameSearches) {
+    const fs::path d(root);
+    for (const char* name : {"A.MZL", "b.mzl", "deux mots.mzl", "longfilename.mzl", ".h.mzl",
+                             "\xE5\x9B\xB3.mzl", "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE.mzl"})
+        std::ofstream(d / name) << "12345";
+    fs::create_directory(d / "Long Folder");
+    fs::create_directory(d / "SUBDIR");
+    constexpr std::uint16_t kRec = 0x400;
+    auto first = [&](const std::string& spec, std::uint16_t cx, std::uint16_t si = 1) {
+        return dos(Registers{.ax = 0x714E,
+                             .cx = cx,
+                             .dx = put(0, spec),
+                             .si = si,
+                             .di = kRec,
+                             .ds = kData,
+                             .es = kData,
+                             .flags = 1});
+    };
+    auto next = [&](std::uint16_t handle, std::uint16_t si = 1) {
+        return dos(Registers{.ax = 0x714F, .bx = handle, .si = si, .di = kRec, .es = kData});
+    };
+    auto close = [&](std::uint16_t handle) { return dos(Registers{.ax = 0x71A1, .bx = handle}); };
+    // Code page 866 letters have no case here: the short form upper-cases the Latin ones.
+    const std::string hidden = ".h.mzl", cyrillic = "\xE4\xAE\xE2\xAE.mzl|\xE4\xAE\xE2\xAE.MZL";
+    const struct {
+        std::string spec;
+        std::uint16_t cx;               // CL allowed, CH required
+        std::vector<std::string> names; // "long|short"
+    } rows[] = {
+        // A name the code page cannot spell is left out; the Cyrillic one is
+        // there in its bytes; hidden ones only when asked for.
+        {"D:\\*.mzl",
+         0,
+         {"A.MZL|", "b.mzl|B.MZL", "deux mots.mzl|", "longfilename.mzl|", cyrillic}},
+        {"D:\\*.MZL",
+         0x02,
+         {hidden + "|", "A.MZL|", "b.mzl|B.MZL", "deux mots.mzl|", "longfilename.mzl|", cyrillic}},
+        {"D:\\deux*", 0, {"deux mots.mzl|"}},
+        {"d:/*NAME.*", 0, {"longfilename.mzl|"}},
+        {"D:\\?.mzl", 0, {"A.MZL|", "b.mzl|B.MZL"}},
+        // Folders when allowed, alone when required; none of "." and ".." at the root.
+        {"D:\\*o*", 0x10, {"Long Folder|", "deux mots.mzl|", "longfilename.mzl|"}},
+        {"D:\\*", 0x1010, {"Long Folder|", "SUBDIR|"}},
+        {"D:\\SUBDIR\\*.*", 0x10, {".|", "..|"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.spec);
+        std::vector<std::string> names;
+        Registers r = first(row.spec, row.cx);
+        ASSERT_FALSE(r.carry()) << r.ax;
+        const std::uint16_t handle = r.ax;
+        for (; !r.carry(); r = next(handle))
+            names.push_back(get(kData, kRec + 0x2C) + "|" + get(kData, kRec + 0x130));
+        EXPECT_EQ(r.ax, 18);
+        EXPECT_EQ(names, row.names);
+        // Past the end it stays at the end until closed.
+        EXPECT_EQ(next(handle).ax, 18);
+        EXPECT_FALSE(close(handle).carry());
+        // A closed search is gone: a bad handle, never a crash.
+        EXPECT_EQ(next(handle).ax, 6);
+        EXPECT_EQ(close(handle).ax, 6);
+    }
+
+    // Nothing found: no handle; a folder that is not there.
+    const struct {
+        const char* spec;
+        std::uint16_t si, error;
+    } errors[] = {{"D:\\*.none", 1, 18}, {"D:\\NOPE\\*", 1, 3}, {"D:\\*", 2, 1}};
+    for (const auto& e : errors) {
+        const Registers r = first(e.spec, 0, e.si);
+        EXPECT_TRUE(r.carry()) << e.spec;
+        EXPECT_EQ(r.ax, e.error) << e.spec;
+    }
+    EXPECT_EQ(next(0xBEEF).ax, 6);
+
+    // The fields of one record, with both kinds of time.
+    const struct timespec when[2] = {{1767323046, 0}, {1767323046, 0}}; // 2026-01-02 03:04:06 UTC
+    ASSERT_EQ(::utimensat(AT_FDCWD, (d / "longfilename.mzl").c_str(), when, 0), 0);
+    for (std::uint16_t si : {0, 1}) {
+        SCOPED_TRACE(si);
+        machine->memory().write_block(
+            linear(kData, kRec), std::vector<std::uint8_t>(DosServices::kFindDataSize + 1, 0xEE));
+        const Registers r = first("D:\\LONGFILENAME.MZL", 0, si);
+        ASSERT_FALSE(r.carry());
+        EXPECT_EQ(r.cx, 0);
+        auto at32 = [&](std::uint16_t at) {
+            return machine->memory().read32(linear(kData, kRec + at));
+        };
+        EXPECT_EQ(at32(0x00), 0x20u);
+        EXPECT_EQ(at32(0x1C), 0u);
+        EXPECT_EQ(at32(0x20), 5u);
+        for (std::uint16_t at : {0x04, 0x14}) {
+            if (si == 1) {
+                EXPECT_EQ(at32(at), std::uint32_t((2026 - 1980) << 9 | 1 << 5 | 2) << 16 |
+                                        (3 << 11 | 4 << 5 | 3));
+                EXPECT_EQ(at32(at + 4), 0u);
+            } else {
+                const std::uint64_t ft = (1767323046ull + 11644473600ull) * 10000000ull;
+                EXPECT_EQ(at32(at), std::uint32_t(ft));
+                EXPECT_EQ(at32(at + 4), std::uint32_t(ft >> 32));
+            }
+        }
+        EXPECT_EQ(get(kData, kRec + 0x2C), "longfilename.mzl");
+        // The whole record is written: the end of the short name and its zeros.
+        EXPECT_EQ(machine->read8(kData, kRec + 0x13D), 0);
+        EXPECT_EQ(machine->read8(kData, kRec + DosServices::kFindDataSize), 0xEE);
+        close(r.ax);
+    }
+
+    // Searches left open are bounded; closing one frees a place.
+    std::vector<std::uint16_t> open;
+    for (std::size_t i = 0; i < DosServices::kLongSearches; ++i) {
+        const Registers r = first("D:\\*", 0);
+        ASSERT_FALSE(r.carry());
+        open.push_back(r.ax);
+    }
+    EXPECT_EQ(first("D:\\*", 0).ax, 4);
+    EXPECT_FALSE(close(open[3]).carry());
+    EXPECT_FALSE(first("D:\\*", 0).carry());
+
+    // Other long-name functions are refused as DOS without them refuses them;
+    // the short search still stops at 12 characters.
+    EXPECT_EQ(dos_name(0x7139, "D:\\X").ax, 0x7100);
+    dos(Registers{.ax = 0x1A00, .dx = 0x400, .ds = kData});
+    EXPECT_EQ(dos_name(0x4E00, "D:\\longfilename.mzl").ax, 18);
 }
 
 TEST_F(DosServicesTest, DrivesAndDirectories) {

@@ -4,6 +4,8 @@
 // segment prefix with its environment, memory blocks, program execution with
 // its status word, and interrupt vectors. Failures a DOS critical-error handler
 // would see make the call fail with code 2, without a prompt.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -11,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/dos_memory.h"
@@ -31,6 +34,9 @@ class Memory;
 std::uint16_t dos_time(const std::tm& t);
 std::uint16_t dos_date(const std::tm& t);
 std::time_t dos_local_time(std::uint16_t date, std::uint16_t time);
+// Whether a name (code page 866) is a DOS name as DOS itself writes it: 8.3,
+// upper case, none of the characters DOS names cannot hold.
+bool is_short_name(std::string_view name);
 
 struct DosOptions {
     // Host folders of drives A..Z ("" for none); by default C: is the host's root.
@@ -53,6 +59,9 @@ public:
     static constexpr std::uint16_t kMemoryEnd = 0xA000;
     static constexpr std::size_t kHandles = 64;
     static constexpr std::size_t kEnvironmentMax = 32768;
+    // Searches by long name open at once (714Eh until 71A1h), and their record.
+    static constexpr std::size_t kLongSearches = 16;
+    static constexpr std::size_t kFindDataSize = 318;
 
     DosServices(Memory& memory, host::Clock& clock, const DosOptions& options);
     ~DosServices();
@@ -90,6 +99,20 @@ private:
         std::size_t next = 0;
     };
 
+    // A directory entry a search may give: its name in code page 866.
+    struct Found {
+        std::string name;
+        struct stat st {};
+        std::uint8_t attributes = 0;
+    };
+    struct LongSearch {
+        std::vector<Found> entries;
+        std::size_t next = 0;
+    };
+    // The entries of a file spec's directory whose names match its pattern,
+    // sorted by name; 0, or the DOS error.
+    std::uint16_t list_directory(const std::string& spec, std::vector<Found>& out) const;
+
     std::uint32_t dta() const;
     int host_fd(std::uint16_t handle) const;
     bool owns(std::size_t handle) const;
@@ -107,6 +130,10 @@ private:
     void file_time(Registers& r);
     void find_first(Registers& r);
     void find_next(Registers& r);
+    void long_names(Registers& r);
+    void long_find_first(Registers& r);
+    void long_find_next(Registers& r);
+    void long_find_close(Registers& r);
     void free_space(Registers& r);
     void current_directory(Registers& r);
     void temporary_file(Registers& r);
@@ -125,6 +152,8 @@ private:
     std::uint16_t last_status_ = 0;
     std::map<std::uint32_t, Search> searches_;
     std::uint32_t next_search_ = 1;
+    std::map<std::uint16_t, LongSearch> long_searches_;
+    std::uint16_t next_long_handle_ = 1;
     std::int64_t start_time_ms_ = 0;
     std::uint64_t clock_start_ms_ = 0;
 };
