@@ -22,6 +22,7 @@
 #include "mostrel/scroll.h"
 #include "mostrel/sound.h"
 #include "mostrel/string_routines.h"
+#include "pc/dos_services.h"
 
 namespace mostrel::editor {
 
@@ -70,26 +71,64 @@ std::size_t FilePartAt(const std::string& path) {
 }
 
 // A DOS search: attribute, time, date, size and name of each record.
-std::vector<DirEntry> Find(const std::string& pattern, std::uint8_t attributes,
-                           std::uint16_t* error) {
-    std::vector<DirEntry> found;
-    DosBlock dta(64), name(std::uint16_t(pattern.size() + 1));
+// Whole names through the long-name search; a DOS without it gives the
+// short search's names of at most 12 characters.
+std::vector<FileEntry> Find(const std::string& pattern, std::uint8_t attributes,
+                            std::uint16_t* error) {
+    std::vector<FileEntry> found;
+    DosBlock rec(std::uint16_t(pc::DosServices::kFindDataSize)),
+        name(std::uint16_t(pattern.size() + 1));
     name.Write(0, pattern.c_str(), std::uint16_t(pattern.size() + 1));
+    pc::Registers r = PcInt(0x21, pc::Registers{.ax = 0x714E,
+                                                .cx = attributes,
+                                                .dx = 0,
+                                                .si = 1,
+                                                .di = 0,
+                                                .ds = name.segment(),
+                                                .es = rec.segment(),
+                                                .flags = pc::kCarryFlag});
+    if (!r.carry() || r.ax != 0x7100) {
+        *error = r.carry() ? r.ax : 0;
+        const std::uint16_t handle = r.ax;
+        while (!r.carry()) {
+            std::uint8_t b[pc::DosServices::kFindDataSize];
+            rec.Read(0, b, sizeof b);
+            auto at32 = [&](int at) {
+                return std::uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16) |
+                       std::uint32_t(b[at + 3]) << 24;
+            };
+            FileEntry e;
+            e.attribute = b[0];
+            const std::uint32_t written = at32(0x14);
+            e.time = std::uint16_t(written);
+            e.date = std::uint16_t(written >> 16);
+            // Larger than 4 GB: shown as the largest size the list knows.
+            e.size = at32(0x1C) ? 0xFFFFFFFFu : at32(0x20);
+            const char* long_name = reinterpret_cast<const char*>(b + 0x2C);
+            e.name.assign(long_name, strnlen(long_name, 259));
+            found.push_back(std::move(e));
+            r = PcInt(0x21, pc::Registers{
+                                .ax = 0x714F, .bx = handle, .si = 1, .di = 0, .es = rec.segment()});
+        }
+        if (!*error)
+            PcInt(0x21, pc::Registers{.ax = 0x71A1, .bx = handle});
+        return found;
+    }
+    DosBlock dta(64);
     PcInt(0x21, pc::Registers{.ax = 0x1A00, .dx = 0, .ds = dta.segment()});
-    pc::Registers r =
-        PcInt(0x21, pc::Registers{.ax = 0x4E00, .cx = attributes, .dx = 0, .ds = name.segment()});
+    r = PcInt(0x21, pc::Registers{.ax = 0x4E00, .cx = attributes, .dx = 0, .ds = name.segment()});
     *error = r.carry() ? r.ax : 0;
     while (!r.carry()) {
-        std::uint8_t rec[22];
-        dta.Read(0x15, rec, sizeof rec);
-        DirEntry e;
-        e.attribute = rec[0];
-        e.time = std::uint16_t(rec[1] | rec[2] << 8);
-        e.date = std::uint16_t(rec[3] | rec[4] << 8);
-        e.size = std::uint32_t(rec[5] | rec[6] << 8 | rec[7] << 16) | std::uint32_t(rec[8]) << 24;
-        std::memcpy(e.name, rec + 9, 12);
-        e.name[12] = 0;
-        found.push_back(e);
+        std::uint8_t b[22];
+        dta.Read(0x15, b, sizeof b);
+        FileEntry e;
+        e.attribute = b[0];
+        e.time = std::uint16_t(b[1] | b[2] << 8);
+        e.date = std::uint16_t(b[3] | b[4] << 8);
+        e.size = std::uint32_t(b[5] | b[6] << 8 | b[7] << 16) | std::uint32_t(b[8]) << 24;
+        const char* short_name = reinterpret_cast<const char*>(b + 9);
+        e.name.assign(short_name, strnlen(short_name, 12));
+        found.push_back(std::move(e));
         r = PcInt(0x21, pc::Registers{.ax = 0x4F00});
     }
     return found;
@@ -181,10 +220,21 @@ Normalised NormaliseName(const std::string& typed, const std::string& start_dire
                          const DriveDirectory& lookup,
                          const std::function<bool(int drive)>& drive_exists) {
     Normalised out;
+    // Blanks are dropped, save those inside a long name ("deux mots"): a
+    // name offered again as it was must open the same file.
     std::string name;
-    for (char c : typed)
-        if (c != ' ')
-            name += c == '/' ? '\\' : c;
+    auto joins = [](char c) { return c != ' ' && c != '\\' && c != '/' && c != ':' && c != '.'; };
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const char c = typed[i];
+        if (c == ' ') {
+            const std::size_t after = typed.find_first_not_of(' ', i);
+            const std::size_t before = typed.find_last_not_of(' ', i);
+            if (name.empty() || before == std::string::npos || !joins(typed[before]) ||
+                after == std::string::npos || !joins(typed[after]))
+                continue;
+        }
+        name += c == '/' ? '\\' : c;
+    }
     if (name.find('\\') == std::string::npos && !HasDrive(name) && !start_directory.empty())
         name = start_directory + (start_directory.back() == '\\' ? "" : "\\") + name;
     const int drive = HasDrive(name) ? Up(name[0]) - 'A' : current_drive;
@@ -253,37 +303,36 @@ DirScanResult DirScan(const std::string& path, int max_file) {
     }
     auto& list = result.entries;
     std::uint16_t error = 0;
-    for (const DirEntry& e : Find(dir + mask, 0x27, &error))
+    for (const FileEntry& e : Find(dir + mask, 0x27, &error))
         if (!(e.attribute & (kAttrDirectory | kAttrVolume)) && int(list.size()) < max_file)
             list.push_back(e);
     const bool files_missing = error == 3;
     bool up = false;
-    for (const DirEntry& e : Find(dir + "*.*", kAttrDirectory, &error)) {
-        if (!(e.attribute & kAttrDirectory) || (e.attribute & kAttrVolume) ||
-            !std::strcmp(e.name, "."))
+    for (const FileEntry& e : Find(dir + "*.*", kAttrDirectory, &error)) {
+        if (!(e.attribute & kAttrDirectory) || (e.attribute & kAttrVolume) || e.name == ".")
             continue;
-        up |= !std::strcmp(e.name, "..");
+        up |= e.name == "..";
         if (int(list.size()) < max_file)
             list.push_back(e);
     }
     result.missing = list.empty() && files_missing;
     if (!up && int(list.size()) < max_file && std::count(dir.begin(), dir.end(), '\\') >= 2) {
-        DirEntry e;
-        std::strcpy(e.name, "..");
+        FileEntry e;
+        e.name = "..";
         e.attribute = kAttrDirectory;
         list.push_back(e);
     }
-    std::sort(list.begin(), list.end(), [](const DirEntry& a, const DirEntry& b) {
+    std::sort(list.begin(), list.end(), [](const FileEntry& a, const FileEntry& b) {
         const bool da = a.attribute & kAttrDirectory, db = b.attribute & kAttrDirectory;
         if (da != db)
             return da;
-        const bool ua = !std::strcmp(a.name, ".."), ub = !std::strcmp(b.name, "..");
+        const bool ua = a.name == "..", ub = b.name == "..";
         if (ua != ub)
             return ua;
         // By the names as the list shows them, whatever case the host
         // names have; bytes as unsigned characters.
-        const int by_shown = UpperCompare(a.name, b.name);
-        return by_shown != 0 ? by_shown < 0 : std::strcmp(a.name, b.name) < 0;
+        const int by_shown = UpperCompare(a.name.c_str(), b.name.c_str());
+        return by_shown != 0 ? by_shown < 0 : std::strcmp(a.name.c_str(), b.name.c_str()) < 0;
     });
     if (int(list.size()) >= max_file) {
         list.resize(std::size_t(max_file - 1));
@@ -292,11 +341,11 @@ DirScanResult DirScan(const std::string& path, int max_file) {
     return result;
 }
 
-DirStep DirEnter(const std::string& path, const DirEntry& entry) {
+DirStep DirEnter(const std::string& path, const FileEntry& entry) {
     DirStep step;
     const std::size_t file_at = FilePartAt(path);
     const std::string dir = path.substr(0, file_at), file = path.substr(file_at);
-    if (!std::strcmp(entry.name, "..")) {
+    if (entry.name == "..") {
         const std::string inner = StripBackslash(dir);
         const auto cut = inner.find_last_of("\\:");
         if (cut == std::string::npos || inner.back() == ':') {
@@ -314,18 +363,28 @@ DirStep DirEnter(const std::string& path, const DirEntry& entry) {
     return step;
 }
 
-std::string EntryListText(const DirEntry& entry) {
+bool DosShaped(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper)
+        c = Up(c);
+    return pc::is_short_name(upper);
+}
+
+std::string EntryListText(const FileEntry& entry) {
     std::string text = entry.name;
     const bool dir = entry.attribute & kAttrDirectory;
-    for (char& c : text)
-        c = dir ? Up(c) : char(std::tolower(static_cast<unsigned char>(c)));
+    // Only DOS names follow the DOS look; no DOS rule lowers a long name.
+    if (DosShaped(text))
+        for (char& c : text)
+            c = dir ? Up(c) : char(std::tolower(static_cast<unsigned char>(c)));
+    // A long folder name keeps its "\" in the row.
     if (dir)
-        text += '\\';
+        text = text.substr(0, 12) + '\\';
     text.resize(13, ' ');
     return text;
 }
 
-std::string EntryStatusText(const DirEntry& e) {
+std::string EntryStatusText(const FileEntry& e) {
     std::string text = EntryListText(e);
     std::replace(text.begin(), text.end(), '\\', ' ');
     text.resize(14, ' ');
@@ -369,9 +428,23 @@ void NameHistory::Add(const std::string& raw) {
     std::string name;
     for (char c : raw)
         if (c != ' ' || !name.empty())
-            name += char(std::tolower(static_cast<unsigned char>(c)));
+            name += c;
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
+    // DOS names are kept in lower case; a long name as it was typed, since
+    // lowered it could open a file whose name differs only in case.
+    bool dos_names = true;
+    for (std::size_t at = 0; at <= name.size();) {
+        std::size_t end = name.find_first_of("\\/:", at);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(at, end - at);
+        dos_names &= part.empty() || Wild(part) || DosShaped(part);
+        at = end + 1;
+    }
+    if (dos_names)
+        for (char& c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
     // Cut to a slot, the name would later open another file: it is not kept.
     for (const char* slot : slots_)
         if (name.size() > std::strlen(slot))
@@ -472,7 +545,7 @@ namespace {
 // The list of the dialog: a directory's entries or a library's members.
 class EntryList : public ItemSource {
 public:
-    void Fill(std::vector<DirEntry> list, const std::string& current) {
+    void Fill(std::vector<FileEntry> list, const std::string& current) {
         entries = std::move(list);
         count = std::uint32_t(entries.size());
         first = 0;
@@ -567,7 +640,7 @@ public:
     }
 
     static constexpr std::size_t kSearchMax = 25;
-    std::vector<DirEntry> entries;
+    std::vector<FileEntry> entries;
     bool searching = false; // a search is pending: typed keys go to it
     std::string prefix;
     mostrel::Text* status = nullptr;
@@ -634,9 +707,9 @@ struct Flavour {
         return false;
     }
 
-    std::vector<DirEntry> Scan(const std::string& path) {
+    std::vector<FileEntry> Scan(const std::string& path) {
         if (library) {
-            std::vector<DirEntry> members;
+            std::vector<FileEntry> members;
             PictureLibrary* lib = CurrentLibrary();
             if (!lib)
                 return members;
@@ -769,12 +842,21 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
         into_list = false;
         if (source.action != 1)
             continue;
-        const DirEntry entry = source.entries[std::size_t(source.chosen_at)];
+        const FileEntry entry = source.entries[std::size_t(source.chosen_at)];
         if (f.library) {
             chosen(entry.name);
             continue;
         }
         const DirStep step = DirEnter(path, entry);
+        if (step.path.size() > std::size_t(kPathMax)) {
+            // A long name deep down would make a path this DOS cannot take:
+            // refused, never cut to another file's name.
+            char shown[31];
+            StrEllipsis(shown, entry.name.c_str(), sizeof shown - 1);
+            ErrorBox(nullptr, "NameLong", shown, kPathMax);
+            into_list = true;
+            continue;
+        }
         path = step.path;
         f.remembered = step.left;
         if (step.file) {

@@ -60,9 +60,22 @@ std::optional<std::string> DosDriveDirectory(int drive);
 bool DosDriveExists(int drive);
 int DosCurrentDrive();
 
+// An entry of the list: a directory entry with its whole name (a long name
+// of up to 255 bytes), or a library member's entry.
+struct FileEntry {
+    std::string name;
+    std::uint8_t attribute = 0;
+    std::uint32_t size = 0;
+    std::uint16_t time = 0, date = 0;
+
+    FileEntry() = default;
+    FileEntry(const DirEntry& e)
+        : name(e.name), attribute(e.attribute), size(e.size), time(e.time), date(e.date) {}
+};
+
 // A directory's entries as the list shows them.
 struct DirScanResult {
-    std::vector<DirEntry> entries; // in display order
+    std::vector<FileEntry> entries; // in display order
     bool too_many = false;         // the list was cut: "TooMany"
     bool missing = false;          // nothing found and the path does not exist: "ErrFiles"
 };
@@ -74,11 +87,14 @@ struct DirStep {
     bool file = false;
     std::string left;
 };
-DirStep DirEnter(const std::string& path, const DirEntry& entry);
-// 13 columns: directories upper case with "\", files lower case.
-std::string EntryListText(const DirEntry& entry);
-// 40 columns: name, "Directory" or the size, date and time.
-std::string EntryStatusText(const DirEntry& entry);
+DirStep DirEnter(const std::string& path, const FileEntry& entry);
+// Whether a name has the form of a DOS name (8.3), whatever its case.
+bool DosShaped(const std::string& name);
+// 13 columns: a DOS name as DOS names show, directories upper case with "\",
+// files lower case; a long name as it is spelled. Longer names are cut.
+std::string EntryListText(const FileEntry& entry);
+// 40 columns: name (cut at 13), "Directory" or the size, date and time.
+std::string EntryStatusText(const FileEntry& entry);
 
 // The history of names: slots in the resource strings of "ClipBoard".
 class NameHistory {

@@ -77,6 +77,9 @@ TEST(PathNameTest, Normalising) {
         {"\\top\\", "", "C:\\top\\*.mzl", false},
         {"c:*.*", "", "C:\\WORK\\*.*", false},
         {"p?c", "", "C:\\WORK\\p?c.mzl", false},
+        // Blanks inside a long name stay; those around its parts do not.
+        {" my pic / deux  mots . x ", "", "C:\\WORK\\my pic\\deux  mots.x", true},
+        {"C:\\A B\\ c d", "", "C:\\A B\\c d.mzl", true},
     };
     for (const auto& c : cases) {
         const Normalised n = NormaliseName(c.typed, c.start, "mzl", 2, lookup);
@@ -150,7 +153,7 @@ TEST_F(SelectorTest, ScansListDirectoriesFirstAndCutAtMaxFile) {
     EXPECT_TRUE(DirScan(DosName(dir / "nowhere") + "\\*.MZL", 10).missing);
     // At the root of a drive no ".." is added.
     for (const auto& e : DirScan("C:\\*.NOSUCHEXT", 200).entries)
-        EXPECT_STRNE(e.name, "..");
+        EXPECT_NE(e.name, "..");
 }
 
 TEST_F(SelectorTest, HostFoldersInTheMachinesNames) {
@@ -211,6 +214,45 @@ TEST_F(SelectorTest, HistoryKeepsNamesInTheResourceSlots) {
     NameHistory small;
     small.Init(2);
     EXPECT_EQ(small.used(), 2);
+    // A long name keeps its case: lowered it could name another file.
+    h.Add("Ab Cd.mzl");
+    h.Add("LongName1");
+    h.Add("X\\PIC.MZL");
+    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"x\\pic.mzl", "LongName1", "Ab Cd.mzl"}));
+}
+
+// Long names are listed whole beside DOS names, in the same order; a DOS
+// name keeps the DOS look, a long one is shown as spelled and cut to the row.
+TEST_F(SelectorTest, LongNamesListedWholeBesideDosNames) {
+    const std::string longest = "a_very_long_picture_name_that_does_not_fit_the_row.mzl";
+    fs::create_directory(dir / "long");
+    for (const std::string n : {"alpha.mzl", "Beta.mzl", "UPPER.MZL", "a b.mzl", "deux mots.mzl",
+                                "longfilename.mzl", "notes.txt", longest.c_str()})
+        Touch(dir / "long" / n);
+    fs::create_directory(dir / "long" / "Long Folder Name");
+    fs::create_directory(dir / "long" / "sub");
+    const auto r = DirScan(DosName(dir / "long") + "\\*.MZL", 20);
+    EXPECT_EQ(Names(r), (std::vector<std::string>{
+                            "..\\          ", "Long Folder \\", "SUB\\         ", "a b.mzl      ",
+                            "alpha.mzl    ", "a_very_long_p", "beta.mzl     ", "deux mots.mzl",
+                            "longfilename.", "upper.mzl    "}));
+    ASSERT_EQ(r.entries.size(), 10u);
+    EXPECT_EQ(r.entries[5].name, longest);
+    EXPECT_EQ(r.entries[1].name, "Long Folder Name");
+    // Entered whole.
+    EXPECT_EQ(DirEnter("C:\\A\\*.MZL", r.entries[5]).path, "C:\\A\\" + longest);
+    EXPECT_EQ(DirEnter("C:\\A\\*.MZL", r.entries[1]).path, "C:\\A\\Long Folder Name\\*.MZL");
+
+    // The status line's columns stay where they are.
+    FileEntry e = r.entries[5];
+    e.size = 1234;
+    e.date = std::uint16_t((2026 - 1980) << 9 | 12 << 5 | 3);
+    e.time = std::uint16_t(9 << 11 | 7 << 5);
+    EXPECT_EQ(EntryStatusText(e), "a_very_long_p      1234   3-12-26   9:07");
+    e = r.entries[1];
+    e.date = std::uint16_t((2000 - 1980) << 9 | 1 << 5 | 1);
+    e.time = 0;
+    EXPECT_EQ(EntryStatusText(e), "Long Folder   Directory   1-01-00   0:00");
 }
 
 // Rows of typed names, path functions, scans, entry texts and the history
@@ -469,6 +511,35 @@ TEST_F(DialogTest, HistoryMenuOffersEveryRememberedName) {
     Key(13);
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
     EXPECT_EQ(result, DosName(dir / "two.mzl"));
+}
+
+// A long name chosen in the list is the file's own, not one that differs
+// from it only in case; blanks and all.
+TEST_F(DialogTest, LongNamesChosenWhole) {
+    for (const char* n : {"Longfilename.mzl", "longfilename.mzl", "deux mots.mzl"})
+        std::ofstream(dir / n) << n;
+    // .., SUB\, deux mots.mzl, Longfilename.mzl, longfilename.mzl, one, two
+    const struct {
+        int down;
+        const char* name;
+    } rows[] = {{2, "deux mots.mzl"}, {3, "Longfilename.mzl"}, {4, "longfilename.mzl"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Key(13);
+        for (int i = 0; i < row.down; ++i)
+            Key(0x150);
+        Key(13);
+        std::string result;
+        ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+        EXPECT_EQ(result, DosName(dir / row.name));
+        EXPECT_EQ(mostrel::testing::ReadBytes(HostPathOf(result)),
+                  std::vector<std::uint8_t>(row.name, row.name + std::strlen(row.name)));
+        // Offered again as it stands, the name still names that file.
+        result = DosName(dir / row.name);
+        Key(13);
+        ASSERT_EQ(ChooseFile("", "mzl", result, "SaveAs"), 1);
+        EXPECT_EQ(result, DosName(dir / row.name));
+    }
 }
 
 TEST_F(DialogTest, LibraryMembers) {
