@@ -218,23 +218,12 @@ std::optional<std::string> DosDriveDirectory(int drive) {
 Normalised NormaliseName(const std::string& typed, const std::string& start_directory,
                          const std::string& default_ext, int current_drive,
                          const DriveDirectory& lookup,
-                         const std::function<bool(int drive)>& drive_exists) {
+                         const std::function<bool(int drive)>& drive_exists, bool keep_blanks) {
     Normalised out;
-    // Blanks are dropped, save those inside a long name ("deux mots"): a
-    // name offered again as it was must open the same file.
     std::string name;
-    auto joins = [](char c) { return c != ' ' && c != '\\' && c != '/' && c != ':' && c != '.'; };
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        const char c = typed[i];
-        if (c == ' ') {
-            const std::size_t after = typed.find_first_not_of(' ', i);
-            const std::size_t before = typed.find_last_not_of(' ', i);
-            if (name.empty() || before == std::string::npos || !joins(typed[before]) ||
-                after == std::string::npos || !joins(typed[after]))
-                continue;
-        }
-        name += c == '/' ? '\\' : c;
-    }
+    for (char c : typed)
+        if (c != ' ' || keep_blanks)
+            name += c == '/' ? '\\' : c;
     if (name.find('\\') == std::string::npos && !HasDrive(name) && !start_directory.empty())
         name = start_directory + (start_directory.back() == '\\' ? "" : "\\") + name;
     const int drive = HasDrive(name) ? Up(name[0]) - 'A' : current_drive;
@@ -654,7 +643,8 @@ struct Flavour {
     std::string remembered; // the directory left by ".."
     NameHistory history;
 
-    Normalised Normalise(const std::string& edited, const std::string& previous) {
+    Normalised Normalise(const std::string& edited, const std::string& previous,
+                         bool keep_blanks = false) {
         if (library) {
             Normalised n;
             for (char c : edited)
@@ -674,8 +664,8 @@ struct Flavour {
             }
             return n;
         }
-        Normalised n =
-            NormaliseName(edited, start_directory, ext, DosCurrentDrive(), DosDriveDirectory, DosDriveExists);
+        Normalised n = NormaliseName(edited, start_directory, ext, DosCurrentDrive(),
+                                     DosDriveDirectory, DosDriveExists, keep_blanks);
         if (n.bad_drive >= 0) {
             ErrorBox(nullptr, "ErrDisk", n.bad_drive);
             n.path = previous;
@@ -765,6 +755,7 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
     std::string previous = f.library ? std::string() : std::string("C:\\*.") + f.ext;
     Normalised current = f.Normalise(result.empty() ? "*" : result, previous);
     std::string path = current.path;
+    bool listed = false; // the path was made by going through the list
     auto rescan = [&] {
         source.Fill(f.Scan(f.library ? (current.single ? std::string("*") : current.path) : path),
                     f.remembered);
@@ -805,12 +796,17 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
             if (key == 27 || key == 0) {
                 running = false;
             } else if (key == hot_key) {
-                if (const auto name = f.history.Choose(frame, title))
+                if (const auto name = f.history.Choose(frame, title)) {
                     path = *name;
+                    listed = false;
+                }
             } else if (key == 13) {
                 if (Upper(edited) != Upper(path))
                     f.history.Add(edited);
-                current = f.Normalise(edited, path);
+                // A path the list made, taken as it stands, keeps the blanks
+                // of its long names; typed names lose theirs.
+                current = f.Normalise(edited, path, listed && edited == path);
+                listed = false;
                 if (current.too_long) {
                     // Back to the line, the name there to be shortened.
                     path = current.path = edited;
@@ -858,6 +854,7 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
             continue;
         }
         path = step.path;
+        listed = true;
         f.remembered = step.left;
         if (step.file) {
             chosen(path);

@@ -38,7 +38,8 @@ void CopyIntoField(std::string& field, const std::string& text);
 void CopyIntoField(char* field, const std::string& text);
 
 // Normalising a typed name: the path, and whether it names one file (no "*"
-// or "?"). Names without a drive are on the current drive (0 = A); the
+// or "?"). Blanks are removed, unless kept for a path that already names
+// real (long) names. Names without a drive are on the current drive (0 = A); the
 // current directory of a drive (1 = A) comes from the lookup;
 // nullopt from it means that the drive does not exist, or that its current
 // directory has a name the machine cannot spell. A name from the drive's
@@ -54,7 +55,8 @@ using DriveDirectory = std::function<std::optional<std::string>(int drive)>;
 Normalised NormaliseName(const std::string& typed, const std::string& start_directory,
                          const std::string& default_ext, int current_drive,
                          const DriveDirectory& lookup,
-                         const std::function<bool(int drive)>& drive_exists = {});
+                         const std::function<bool(int drive)>& drive_exists = {},
+                         bool keep_blanks = false);
 // The lookups through DOS (drives counted from 1 = A).
 std::optional<std::string> DosDriveDirectory(int drive);
 bool DosDriveExists(int drive);

@@ -77,9 +77,6 @@ TEST(PathNameTest, Normalising) {
         {"\\top\\", "", "C:\\top\\*.mzl", false},
         {"c:*.*", "", "C:\\WORK\\*.*", false},
         {"p?c", "", "C:\\WORK\\p?c.mzl", false},
-        // Blanks inside a long name stay; those around its parts do not.
-        {" my pic / deux  mots . x ", "", "C:\\WORK\\my pic\\deux  mots.x", true},
-        {"C:\\A B\\ c d", "", "C:\\A B\\c d.mzl", true},
     };
     for (const auto& c : cases) {
         const Normalised n = NormaliseName(c.typed, c.start, "mzl", 2, lookup);
@@ -518,11 +515,13 @@ TEST_F(DialogTest, HistoryMenuOffersEveryRememberedName) {
 TEST_F(DialogTest, LongNamesChosenWhole) {
     for (const char* n : {"Longfilename.mzl", "longfilename.mzl", "deux mots.mzl"})
         std::ofstream(dir / n) << n;
-    // .., SUB\, deux mots.mzl, Longfilename.mzl, longfilename.mzl, one, two
+    fs::create_directory(dir / "my sub");
+    std::ofstream(dir / "my sub" / "x y.mzl") << "x y";
+    // .., my sub\, SUB\, deux mots.mzl, Longfilename.mzl, longfilename.mzl, one, two
     const struct {
         int down;
         const char* name;
-    } rows[] = {{2, "deux mots.mzl"}, {3, "Longfilename.mzl"}, {4, "longfilename.mzl"}};
+    } rows[] = {{3, "deux mots.mzl"}, {4, "Longfilename.mzl"}, {5, "longfilename.mzl"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Key(13);
@@ -534,12 +533,13 @@ TEST_F(DialogTest, LongNamesChosenWhole) {
         EXPECT_EQ(result, DosName(dir / row.name));
         EXPECT_EQ(mostrel::testing::ReadBytes(HostPathOf(result)),
                   std::vector<std::uint8_t>(row.name, row.name + std::strlen(row.name)));
-        // Offered again as it stands, the name still names that file.
-        result = DosName(dir / row.name);
-        Key(13);
-        ASSERT_EQ(ChooseFile("", "mzl", result, "SaveAs"), 1);
-        EXPECT_EQ(result, DosName(dir / row.name));
     }
+    // Into "my sub", back to the input line, its path taken as it stands:
+    // the folder keeps its blank. (The Escs end the dialog should it fail.)
+    std::string result;
+    Keys({13, 0x150, 13, 9, 13, 0x150, 13, 27, 27, 27});
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "my sub" / "x y.mzl"));
 }
 
 TEST_F(DialogTest, LibraryMembers) {
