@@ -250,6 +250,15 @@ TEST_F(SelectorTest, LongNamesListedWholeBesideDosNames) {
     e.date = std::uint16_t((2000 - 1980) << 9 | 1 << 5 | 1);
     e.time = 0;
     EXPECT_EQ(EntryStatusText(e), "Long Folder   Directory   1-01-00   0:00");
+
+    // A DOS without long names: the short search's names, as before.
+    pc::MachineOptions options;
+    options.dos.current_directory = dir.string();
+    options.dos.long_names = false;
+    StartMachine("", options);
+    EXPECT_EQ(Names(DirScan(DosName(dir / "long") + "\\*.MZL", 20)),
+              (std::vector<std::string>{"..\\          ", "SUB\\         ", "a b.mzl      ",
+                                        "alpha.mzl    ", "beta.mzl     ", "upper.mzl    "}));
 }
 
 // Rows of typed names, path functions, scans, entry texts and the history

@@ -148,6 +148,7 @@ DosServices::DosServices(Memory& memory, host::Clock& clock, const DosOptions& o
                    }()
                  : options.current_directory),
       blocks_(memory, kFirstMcb, kMemoryEnd) {
+    long_names_ = options.long_names;
     handles_.fill(-1);
     handles_[0] = 0;
     handles_[1] = 1;
@@ -627,6 +628,8 @@ void DosServices::long_find_close(Registers& r) {
 }
 
 void DosServices::long_names(Registers& r) {
+    if (!long_names_)
+        return r.fail(0x7100);
     switch (r.al()) {
     case 0x4E:
         return long_find_first(r);

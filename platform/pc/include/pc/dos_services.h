@@ -51,6 +51,9 @@ struct DosOptions {
     std::string command_tail;
     // Wall-clock seconds at clock time 0; unset: the host's time at start.
     std::optional<std::int64_t> start_time;
+    // The long-name functions (71xxh); without them they answer 7100h, as a
+    // DOS without long names does.
+    bool long_names = true;
 };
 
 class DosServices {
@@ -154,6 +157,7 @@ private:
     std::uint32_t next_search_ = 1;
     std::map<std::uint16_t, LongSearch> long_searches_;
     std::uint16_t next_long_handle_ = 1;
+    bool long_names_ = true;
     std::int64_t start_time_ms_ = 0;
     std::uint64_t clock_start_ms_ = 0;
 };
