@@ -1300,6 +1300,135 @@ TEST_F(VertexEditTest, RulesAtASmallMergeDistance) {
     }
 }
 
+// Rows at a merge distance of 10, each a polyline, the drops made on it in
+// turn (the point given to Refresh, or none) and the points it ends with.
+TEST_F(VertexEditTest, ReshapingRowsOneByOne) {
+    view->disting = 10;
+    const std::vector<Point> triangle = {{0, 0},     {200, 0}, {400, 0},
+                                         {200, 150}, {0, 300}, {0, 150}};
+    const std::vector<Point> square = {{0, 0},     {200, 0},   {400, 0}, {400, 150},
+                                       {400, 300}, {200, 300}, {0, 300}, {0, 150}};
+    const std::vector<Point> open3 = {{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 100}};
+    const std::vector<Point> open4 = {{0, 0},     {50, 0},   {100, 0}, {100, 50},
+                                      {100, 100}, {50, 100}, {0, 100}};
+    struct Drop {
+        int k;
+        Point to;
+    };
+    struct Row {
+        const char* what;
+        int type;
+        std::vector<Point> from;
+        std::int16_t midpoints;
+        std::vector<Drop> drops; // k = -1: no point given; -2: another item's point
+        std::vector<Point> want;
+    } rows[] = {
+        {"midpoints of large coordinates are halves of the whole sums",
+         kPLine,
+         {{30000, 30000}, {32000, -32000}, {-32000, 32000}},
+         0,
+         {{-1, {}}},
+         {{30000, 30000}, {31000, -1000}, {32000, -32000}, {0, 0}, {-32000, 32000}}},
+        {"a new polyline only gets its midpoints, whatever point is given",
+         kCPLine,
+         {{0, 0}, {400, 0}, {0, 300}},
+         0,
+         {{2, {900, 900}}},
+         triangle},
+        {"another item's point changes nothing", kCPLine, triangle, 1, {{-2, {}}}, triangle},
+        {"a stale midpoint nudged near a corner goes to the middle",
+         kCPLine,
+         {{0, 0}, {190, 7}, {400, 0}, {200, 150}, {0, 300}, {0, 150}},
+         1,
+         {{1, {5, 3}}},
+         triangle},
+        {"the first corner's midpoints are truncated toward zero",
+         kCPLine,
+         triangle,
+         1,
+         {{0, {-101, -51}}},
+         {{-101, -51}, {149, -25}, {400, 0}, {200, 150}, {0, 300}, {-50, 124}}},
+        {"the last corner onto the first goes",
+         kCPLine,
+         square,
+         1,
+         {{6, {2, 2}}},
+         {{0, 0}, {200, 0}, {400, 0}, {400, 150}, {400, 300}, {200, 150}}},
+        {"a pentagon loses two corners, then keeps its last three",
+         kCPLine,
+         {{0, 0},
+          {200, 0},
+          {400, 0},
+          {400, 150},
+          {400, 300},
+          {300, 400},
+          {200, 500},
+          {100, 400},
+          {0, 300},
+          {0, 150}},
+         1,
+         {{2, {3, 3}}, {2, {203, 498}}, {2, {2, 302}}},
+         {{0, 0}, {100, 250}, {200, 500}, {100, 400}, {0, 300}, {0, 150}}},
+        {"a filler loses a corner as a polyline does",
+         kFiller,
+         square,
+         1,
+         {{2, {5, 3}}},
+         {{0, 0}, {200, 150}, {400, 300}, {200, 300}, {0, 300}, {0, 150}}},
+        {"near is by the sum of the distances along the axes",
+         kCPLine,
+         square,
+         1,
+         {{2, {7, 7}}},
+         {{0, 0}, {3, 3}, {7, 7}, {203, 153}, {400, 300}, {200, 300}, {0, 300}, {0, 150}}},
+        {"an open line's last vertex moved far moves its one midpoint",
+         kPLine,
+         open3,
+         1,
+         {{4, {200, 200}}},
+         {{0, 0}, {50, 0}, {100, 0}, {150, 100}, {200, 200}}},
+        {"an open line's inner vertex moved far moves both midpoints",
+         kPLine,
+         open4,
+         1,
+         {{2, {120, -20}}},
+         {{0, 0}, {60, -10}, {120, -20}, {110, 40}, {100, 100}, {50, 100}, {0, 100}}},
+        {"an open line of two vertices keeps both",
+         kPLine,
+         {{0, 0}, {50, 0}, {100, 0}},
+         1,
+         {{0, {98, 1}}},
+         {{0, 0}, {50, 0}, {100, 0}}},
+    };
+    auto* other = Make<CPLinePrim>(kCPLine, {{5, 5}, {6, 6}});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Prim* item = r.type == kPLine ? static_cast<Prim*>(Poly<PLinePrim>(r.type, r.from))
+                                      : Poly<CPLinePrim>(r.type, r.from);
+        if (r.midpoints == 0) {
+            if (auto* line = dynamic_cast<PLinePrim*>(item))
+                line->midpoints = 0;
+            else
+                static_cast<CPLinePrim*>(item)->midpoints = 0;
+        }
+        for (const Drop& d : r.drops) {
+            ControlPoint* p = d.k == -1 ? nullptr : d.k == -2 ? other->head : item->PointAt(d.k);
+            if (d.k >= 0 && r.midpoints) {
+                item->RememberPoint(p);
+                p->x = d.to.x;
+                p->y = d.to.y;
+            }
+            EXPECT_EQ(item->Refresh(&view->plotter, p), 1);
+            if (p && item->PointIndex(p) >= 0)
+                item->CommitPoint(p, 1);
+        }
+        EXPECT_EQ(Points(*item), r.want);
+        EXPECT_EQ(item->type, r.type);
+        delete item;
+    }
+    delete other;
+}
+
 TEST_F(VertexEditTest, StoredListsOfOddShapesAreEditedSafely) {
     // As a damaged or hand-made file may hold them: too few points, or an
     // open line that ends with a midpoint.
