@@ -195,9 +195,7 @@ void ReorderSelection(Reorder rule) {
         return;
     IndexList old = SelectionIndexList(*view, -1);
     IndexList to = ReorderPositions(rule, old, view->items.count);
-    // A reorder that moves nothing keeps the redo history.
-    if (to == old)
-        return;
+    // Journaled even when nothing moves, as every reorder is.
     MoveIndexed(view->items, old, to);
     JournalPush(*slot, new OrderUndo(std::move(to), std::move(old)));
     WinInvalidate(view, nullptr);

@@ -518,7 +518,7 @@ TEST_F(SelectionTest, ReorderingRules) {
         EXPECT_EQ(ReorderPositions(c.rule, c.old, 10), c.moved) << int(c.rule) << " " << c.old[1];
 }
 
-TEST_F(SelectionTest, ReorderingIsUndoneAndAMoveOfNothingKeepsTheRedoHistory) {
+TEST_F(SelectionTest, ReorderingIsUndoneAndAMoveOfNothingIsJournaledToo) {
     PictureView* v = Row({3});
     const auto before = Bytes(v);
     Run("_SelUp");
@@ -529,11 +529,16 @@ TEST_F(SelectionTest, ReorderingIsUndoneAndAMoveOfNothingKeepsTheRedoHistory) {
     EXPECT_EQ(PointsOf(At(v, 0)), (Points{{4000, 1000}}));
     Run("_Undo");
     ASSERT_EQ(Pics().current->redo_count, 1);
-    // The selection is at the end already: nothing moves, the redo stays.
+    // The selection is at the end already: nothing moves, and the record
+    // that moves nothing is pushed all the same.
     Run("_DSelAll");
     At(v, 9)->selected = 1;
+    const int undo = Pics().current->undo_count;
     Run("_SelUp1");
-    EXPECT_EQ(Pics().current->redo_count, 1);
+    EXPECT_EQ(Pics().current->undo_count, undo + 1);
+    EXPECT_EQ(Pics().current->redo_count, 0);
+    EXPECT_EQ(Bytes(v), before);
+    Run("_Undo");
     EXPECT_EQ(Bytes(v), before);
 }
 
