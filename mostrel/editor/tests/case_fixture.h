@@ -55,6 +55,14 @@ inline constexpr const char* kCaseResources = R"(
 *.EditStr             Region   r   100 100 439 147
 *.EdWin               DX       i   40
 *.EdWin               DY       i   1
+*.REG_S_W1            FPrompt  s   "REG_S_W1"
+*.REG_S_W2            FPrompt  s   "REG_S_W2"
+*.REG_S_I1            FPrompt  s   "REG_S_I1"
+*.REG_S_I2            FPrompt  s   "REG_S_I2"
+*.REG_D_W1            FPrompt  s   "REG_D_W1"
+*.REG_D_W2            FPrompt  s   "REG_D_W2"
+*.REG_D_I1            FPrompt  s   "REG_D_I1"
+*.REG_D_I2            FPrompt  s   "REG_D_I2"
 )";
 
 class CaseTest : public EditTest {

@@ -1,12 +1,15 @@
 // Selecting by double clicks and bands, the type filter and the item
 // commands on the selection, as a user drives them: the commands by their
 // keys, the mouse on the picture view, the attribute panels' values.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "case_fixture.h"
+#include "editor/create.h"
 #include "editor/panels.h"
+#include "editor/selection.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -269,6 +272,217 @@ TEST_F(LetterCaseTest, ItemCommandsOnTheSelection) {
         Do("_Undo");
         EXPECT_EQ(Bytes(v), before);
         Close(v);
+    }
+}
+
+TEST_F(LetterCaseTest, SelectionRowsOneByOne) {
+    struct Row {
+        const char* what;
+        std::function<void(LetterCaseTest&)> run;
+    };
+    const Row rows[] = {
+        {"a string under the click loses to a line of a lower priority number within reach",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             auto* s = Make<StringPrim>(kString, {{3000, 1000}});
+             s->text = "AAAA";
+             AppendObject(list, s);
+             AppendObject(list, Line({1000, 1050}, {5000, 1050}));
+             PictureView* v = t.OpenAt(list);
+             v->min_loc = 100;
+             EXPECT_EQ(PickNearest(*v, {3000, 1000}, 1), At(v, 1));
+             Close(v);
+         }},
+        {"a handle is grabbed on the edge of its box, the first point of the first item, whatever "
+         "the filter",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             AppendObject(list, Line({1000, 1000}, {1100, 1000}));
+             AppendObject(list, Make(kCPLine, {{2000, 2000},
+                                               {2003, 2003},
+                                               {2100, 2000},
+                                               {2050, 2050},
+                                               {2000, 2100},
+                                               {2000, 2050}}));
+             PictureView* v = t.OpenAt(list);
+             v->ctrl_dx = v->ctrl_dy = 4;
+             At(v, 0)->selected = At(v, 1)->selected = 1;
+             TypeFilter() = 0x10;
+             Prim* owner = nullptr;
+             EXPECT_EQ(GrabControlPoint(*v, {1104, 996}, &owner), At(v, 0)->tail);
+             EXPECT_EQ(GrabControlPoint(*v, {1105, 1000}, &owner), nullptr);
+             EXPECT_EQ(GrabControlPoint(*v, {2002, 2002}, &owner), At(v, 1)->head);
+             EXPECT_EQ(owner, At(v, 1));
+             Close(v);
+         }},
+        {"a band inside a circle that it does not meet takes nothing",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             AppendObject(list, Make(kCircle, {{5000, 5000}, {8000, 5000}}));
+             PictureView* v = t.OpenAt(list);
+             Band("_SelInt", v, {4800, 4800}, {5200, 5200});
+             EXPECT_EQ(Selected(v), (std::vector<int>{}));
+             Band("_SelInt", v, {7800, 4800}, {8200, 5200});
+             EXPECT_EQ(Selected(v), (std::vector<int>{0}));
+             Close(v);
+         }},
+        {"each band command prompts its own two keys",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("AB", "");
+             // Presses and releases only once the prompt line asks for them.
+             struct Driver {
+                 LetterCaseTest* t;
+                 PictureView* v;
+                 std::string key;
+                 int step = 0, turns = 0;
+                 static int Run(int, IdleTask& task) {
+                     auto& d = *static_cast<Driver*>(task.data);
+                     // The prompt line centres what it says.
+                     auto said = [&](const std::string& k) {
+                         return std::any_of(d.t->prompts.begin(), d.t->prompts.end(),
+                                            [&](const std::string& line) {
+                                                return line.find_first_not_of(' ') ==
+                                                           line.find(k) &&
+                                                       line.ends_with(k);
+                                            });
+                     };
+                     if (d.step == 0 && said(d.key + "1")) {
+                         Mouse(kEvMouseDown, S(d.v, {0, 0}));
+                         d.step = 1;
+                     } else if (d.step == 1 && said(d.key + "2")) {
+                         Mouse(kEvMouseUp, S(d.v, {400, 400}));
+                         d.step = 2;
+                     } else if (d.step < 2 && ++d.turns > 2000) {
+                         Key(27); // never asked: give up
+                         d.step = 3;
+                     } else {
+                         return 0;
+                     }
+                     return 1;
+                 }
+             };
+             for (const char* c : {"_SelRct", "_SelInt", "_DSelRct", "_DSelInt"}) {
+                 SCOPED_TRACE(c);
+                 t.prompts.clear();
+                 Driver d{&t, v,
+                          std::string("REG_") + (c[1] == 'D' ? "D" : "S") + "_" +
+                              (std::string(c).find("Int") != std::string::npos ? "I" : "W")};
+                 auto* task = new IdleTask("band", Driver::Run, 100, &d);
+                 RequestRefresh();
+                 Settle();
+                 Key(KeyOf(c));
+                 Settle();
+                 delete task;
+                 EXPECT_EQ(d.step, 2);
+             }
+             Close(v);
+         }},
+        {"undoing a copy leaves its sources deselected",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("ABCDEFGHIJ", "EH");
+             Do("_Copy");
+             EXPECT_EQ(Order(v), "EHABCDEFGHIJ");
+             Do("_Undo");
+             EXPECT_EQ(Order(v), "ABCDEFGHIJ");
+             EXPECT_EQ(Selected(v), (std::vector<int>{}));
+             Close(v);
+         }},
+        {"a copy under mask 0 takes level word 0",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("ABCD", "C");
+             At(v, 2)->levels = 0x0005;
+             Do("_Copy");
+             EXPECT_EQ(At(v, 0)->levels, 0);
+             EXPECT_EQ(At(v, 3)->levels, 0x0005);
+             Close(v);
+         }},
+        {"two items separated: each copy follows its own item",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("ABCDEFGHIJ", "CF", 0x0001);
+             At(v, 2)->levels = At(v, 5)->levels = 0x0003;
+             const auto before = Bytes(v);
+             Do("_Separ");
+             EXPECT_EQ(Order(v), "ABCCDEFFGHIJ");
+             std::vector<std::uint16_t> levels;
+             for (int i : {2, 3, 6, 7})
+                 levels.push_back(At(v, i)->levels);
+             EXPECT_EQ(levels, (std::vector<std::uint16_t>{1, 2, 1, 2}));
+             EXPECT_EQ(Selected(v), (std::vector<int>{2, 3, 6, 7}));
+             EXPECT_EQ(Slot().undo_count, 1);
+             Do("_Undo");
+             EXPECT_EQ(Bytes(v), before);
+             Close(v);
+         }},
+        {"a selection at the end raised by one moves nothing and is journaled",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("ABCDEFGHIJ", "IJ");
+             Do("_SelUp1");
+             EXPECT_EQ(Order(v), "ABCDEFGHIJ");
+             EXPECT_EQ(Slot().undo_count, 1);
+             EXPECT_EQ(v->mod_count, 1);
+             Do("_Undo");
+             EXPECT_EQ(Order(v), "ABCDEFGHIJ");
+             EXPECT_EQ(Selected(v), (std::vector<int>{8, 9}));
+             Close(v);
+         }},
+        {"a selection at the start lowered by one likewise",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("ABCDEFGHIJ", "AB");
+             Do("_SelDn1");
+             EXPECT_EQ(Order(v), "ABCDEFGHIJ");
+             EXPECT_EQ(Slot().undo_count, 1);
+             Close(v);
+         }},
+        {"no circle of three points on a line, of two equal points, of a filler or a quadrilateral",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             AppendObject(list, Triangle({0, 0}, {1000, 0}, {2000, 0}));
+             AppendObject(list, Triangle({0, 0}, {0, 0}, {1000, 0}));
+             Prim* filler = Triangle({0, 0}, {4000, 0}, {0, 3000});
+             filler->type = kFiller;
+             AppendObject(list, filler);
+             AppendObject(list, Make(kCPLine, {{0, 0},
+                                               {200, 0},
+                                               {400, 0},
+                                               {400, 150},
+                                               {400, 300},
+                                               {200, 300},
+                                               {0, 300},
+                                               {0, 150}}));
+             PictureView* v = t.OpenAt(list);
+             Do("_SelAll");
+             Do("_VpCirc");
+             Do("_OpCirc");
+             EXPECT_EQ(v->items.count, 4);
+             EXPECT_EQ(Slot().undo_count, 0);
+             Close(v);
+         }},
+        {"a polyline and a filler give one new item each, unselected, at the end",
+         [](LetterCaseTest& t) {
+             PrimList list;
+             AppendObject(list, Triangle({0, 0}, {4000, 0}, {0, 3000}));
+             auto* filler =
+                 new FillerPrim(*static_cast<CPLinePrim*>(Triangle({0, 0}, {400, 0}, {0, 300})));
+             AppendObject(list, filler);
+             PictureView* v = t.OpenAt(list);
+             Do("_SelAll");
+             Do("_FillPL");
+             ASSERT_EQ(v->items.count, 4);
+             EXPECT_EQ(At(v, 2)->type, kFiller);
+             EXPECT_EQ(PointsOf(At(v, 2)), PointsOf(At(v, 0)));
+             EXPECT_EQ(At(v, 3)->type, kCPLine);
+             EXPECT_EQ(PointsOf(At(v, 3)), PointsOf(At(v, 1)));
+             EXPECT_EQ(Selected(v), (std::vector<int>{0, 1}));
+             EXPECT_EQ(Slot().undo_count, 1);
+             Do("_Undo");
+             EXPECT_EQ(v->items.count, 2);
+             Close(v);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.run(*this);
+        TypeFilter() = 0;
     }
 }
 
