@@ -425,6 +425,14 @@ TEST_F(LetterCaseTest, SelectionRowsOneByOne) {
              EXPECT_EQ(Selected(v), (std::vector<int>{8, 9}));
              Close(v);
          }},
+        {"to the top goes past the items off the mask",
+         [](LetterCaseTest& t) {
+             PictureView* v = t.Letters("ABCDEFGHIJ", "D", 0x0001);
+             At(v, 8)->levels = At(v, 9)->levels = 0x0002;
+             Do("_SelUp");
+             EXPECT_EQ(Order(v), "ABCEFGHIJD");
+             Close(v);
+         }},
         {"a selection at the start lowered by one likewise",
          [](LetterCaseTest& t) {
              PictureView* v = t.Letters("ABCDEFGHIJ", "AB");
