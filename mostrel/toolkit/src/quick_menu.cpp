@@ -110,9 +110,12 @@ int QuickMenuItem(QuickMenu& menu, Point cell, const char* text, int length) {
     if (length <= 0)
         length = int(std::strlen(text));
     CellWrite(*menu.buffer, cell.x, cell.y, text, menu.attribute, length);
-    if (int(menu.item_rects.size()) >= menu.capacity)
+    // An item is only what shows: cut at the row's end, none outside the cells.
+    const int width = menu.buffer->width();
+    if (int(menu.item_rects.size()) >= menu.capacity || cell.x < 0 || cell.x >= width ||
+        cell.y < 0 || cell.y >= menu.buffer->height())
         return -1;
-    const Rect r{cell.x, cell.y, std::int16_t(cell.x + length - 1), cell.y};
+    const Rect r{cell.x, cell.y, std::int16_t(std::min(cell.x + length, width) - 1), cell.y};
     menu.item_rects.push_back(r);
     CellAttr(*menu.buffer, menu.item_attr, &r);
     return int(menu.item_rects.size());

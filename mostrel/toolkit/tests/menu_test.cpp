@@ -230,6 +230,27 @@ Devices.Mouse   Cursors  ms  "A" "B" "C" "D" "E" "F"
 *.AttrMenu.I2   String   s   "Two"
 *.AttrMenu.I2   Forbid   mc  0
 *.AttrMenu.I3   String   s   "Three"
+*.EdgeMenu      Items    ms  "Tilde" "NoText" "Divisor" "Long" "Both" "Echo"
+*.EdgeMenu      DX       i   8
+*.EdgeMenu.Tilde String  s   "ab~"
+*.EdgeMenu.Divisor String s  "Div"
+*.EdgeMenu.Long String   s   "abcdefghijklmnop"
+*.EdgeMenu.Both String   s   " Both"
+*.EdgeMenu.Both MarkOn   mc  0
+*.EdgeMenu.Both Menu     s   "RecentMenu"
+*.EdgeMenu.Echo String   s   "Echo"
+*.EdgeMenu.Echo HotKey   i   0x13C
+*.EdgeMenu.Echo OutKey   i   0x13C
+*.AllForb       Items    ms  "A" "B"
+*.AllForb       DX       i   8
+*.AllForb       Cur      mi  0
+*.AllForb.A     String   s   "A"
+*.AllForb.A     Forbid   mc  1
+*.AllForb.B     String   s   "B"
+*.AllForb.B     Forbid   mc  1
+*.QuickMenu.Wide Contain ms "<Yes> <No>" "x"
+*.QuickMenu.Wide DX      i   6
+*.QuickMenu.Wide DY      i   1
 *.QuickMenu.Paint2 Contain ms "<A> <B>"
 *.QuickMenu.Paint2 DX    i   11
 *.QuickMenu.Paint2 DY    i   1
@@ -825,7 +846,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(menu.flags, kWinLeftovers | kWinContainer);
              EXPECT_EQ(menu.placement, kDockAll);
          }},
-        {"an item without a tilde has no hot letter", [](MenuCases& t) {
+        {"an item without a tilde has no hot letter",
+         [](MenuCases& t) {
              t.OpenDoc();
              PullDown* twin = MenuOpenFor(t.doc, "TwinMenu");
              ASSERT_NE(twin, nullptr);
@@ -833,7 +855,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              for (int x = 0; x < 8; ++x)
                  EXPECT_NE(AttrOf(*twin->buffer, x, 3), 0x74) << x;
          }},
-        {"in a bar an item whose hot key is its out key has no hot key", [](MenuCases& t) {
+        {"in a bar an item whose hot key is its out key has no hot key",
+         [](MenuCases& t) {
              PullDown* bar = t.Bar("Same", {0, 300, 199, 331});
              EXPECT_EQ(bar->items[0].hot_key, 0);
              EXPECT_EQ(bar->items[1].hot_key, 0x112);
@@ -842,7 +865,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_FALSE(e.consumed);
              EXPECT_TRUE(bar->Is(kWinPassive));
          }},
-        {"a gap of 0 between bar items is taken as 1; a gap of 2 as given", [](MenuCases& t) {
+        {"a gap of 0 between bar items is taken as 1; a gap of 2 as given",
+         [](MenuCases& t) {
              PullDown* gap0 = t.Bar("Gap0", {0, 300, 199, 331});
              EXPECT_EQ(gap0->items[1].cells.x1, 5);
              t.holder->Destroy(3);
@@ -850,7 +874,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(gap2->items[0].cells, (Rect{0, 0, 3, 0}));
              EXPECT_EQ(gap2->items[1].cells, (Rect{6, 0, 9, 0}));
          }},
-        {"bar items go on to the next row and stop when no row is left", [](MenuCases& t) {
+        {"bar items go on to the next row and stop when no row is left",
+         [](MenuCases& t) {
              PullDown* bar = t.Bar("Wrap", {0, 300, 87, 331}); // 11 columns
              ASSERT_EQ(bar->buffer->width(), 11);
              ASSERT_EQ(bar->items.size(), 5u);
@@ -862,7 +887,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              // Without CutMaxi the client area keeps the bar's rows.
              EXPECT_EQ(t.holder->client.y1, t.holder->inner.y1);
          }},
-        {"opening a menu without an owner beeps and gives nothing", [](MenuCases& t) {
+        {"opening a menu without an owner beeps and gives nothing",
+         [](MenuCases& t) {
              EXPECT_EQ(MenuOpen(nullptr, "FileMenu", nullptr), nullptr);
              EXPECT_EQ(t.Beeps(), 1);
          }},
@@ -894,7 +920,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(recent->mode, t.bar->mode);
              EXPECT_NE(recent->mode, nullptr);
          }},
-        {"cancelling a running menu mode ends it, with the owner told", [](MenuCases& t) {
+        {"cancelling a running menu mode ends it, with the owner told",
+         [](MenuCases& t) {
              t.OpenDoc();
              gNotes.clear();
              t.doc->notify_callback = [](Event& e, Control&) {
@@ -918,7 +945,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(gNotes.back(), 7);
              t.doc->notify_callback = nullptr;
          }},
-        {"a quick menu's items stop at Number; texts past it are still written", [](MenuCases& t) {
+        {"a quick menu's items stop at Number; texts past it are still written",
+         [](MenuCases& t) {
              QuickMenu* m = t.Quick("Two");
              EXPECT_EQ(QuickMenuItem(*m, {0, 0}, "Yes", 0), 1);
              EXPECT_EQ(QuickMenuItem(*m, {4, 0}, "No", 0), 2);
@@ -926,7 +954,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(CellsOf(*m->buffer, 0).substr(7, 5), "Maybe");
              EXPECT_EQ(AttrOf(*m->buffer, 7, 0), m->attribute);
          }},
-        {"a quick menu item of length 0 or less is the whole text", [](MenuCases& t) {
+        {"a quick menu item of length 0 or less is the whole text",
+         [](MenuCases& t) {
              QuickMenu* m = t.Quick("Places");
              EXPECT_EQ(QuickMenuItem(*m, {0, 0}, nullptr, 3), -1);
              EXPECT_EQ(QuickMenuItem(*m, {0, 0}, "Hello", 0), 1);
@@ -944,13 +973,15 @@ TEST_F(MenuCases, MenusCaseByCase) {
              cur->Update();
              EXPECT_EQ(cur->current, 3);
          }},
-        {"without a remembered item the first enabled one is current", [](MenuCases& t) {
+        {"without a remembered item the first enabled one is current",
+         [](MenuCases& t) {
              t.OpenDoc();
              PullDown* m = MenuOpenFor(t.doc, "NoCurMenu");
              ASSERT_NE(m, nullptr);
              EXPECT_EQ(m->current, 1);
          }},
-        {"an item without an out key sends nothing and ends the menu mode", [](MenuCases& t) {
+        {"an item without an out key sends nothing and ends the menu mode",
+         [](MenuCases& t) {
              t.OpenDoc();
              t.Key(scan::F, scan::LeftAlt);
              PullDown* file = t.Open(*t.bar);
@@ -988,7 +1019,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(MenuModeOf(t.doc), nullptr) << "One chosen";
              EXPECT_EQ(t.Frames(), 0);
          }},
-        {"a hidden menu takes no key", [](MenuCases& t) {
+        {"a hidden menu takes no key",
+         [](MenuCases& t) {
              t.OpenDoc();
              PullDown* twin = MenuOpenFor(t.doc, "TwinMenu");
              ASSERT_NE(twin, nullptr);
@@ -998,7 +1030,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_FALSE(e.consumed);
              EXPECT_EQ(KeyPoll(), 0);
          }},
-        {"of two items with the same hot key the first is chosen", [](MenuCases& t) {
+        {"of two items with the same hot key the first is chosen",
+         [](MenuCases& t) {
              t.OpenDoc();
              PullDown* twin = MenuOpenFor(t.doc, "TwinMenu");
              ASSERT_NE(twin, nullptr);
@@ -1007,7 +1040,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_TRUE(e.consumed);
              EXPECT_EQ(KeyPoll(), 0x13C);
          }},
-        {"a passive bar leaves Enter, Left and Right to its owner", [](MenuCases& t) {
+        {"a passive bar leaves Enter, Left and Right to its owner",
+         [](MenuCases& t) {
              t.OpenDoc();
              for (std::uint16_t key : {13, 0x14B, 0x14D}) {
                  Event e = KeyEvent(key);
@@ -1016,14 +1050,16 @@ TEST_F(MenuCases, MenusCaseByCase) {
              }
              EXPECT_TRUE(t.bar->Is(kWinPassive));
          }},
-        {"Enter chooses the current item and sends its key", [](MenuCases& t) {
+        {"Enter chooses the current item and sends its key",
+         [](MenuCases& t) {
              t.OpenDoc();
              t.Key(scan::F, scan::LeftAlt);
              t.Key(scan::Enter);
              EXPECT_EQ(gNewRuns, 1);
              EXPECT_EQ(MenuModeOf(t.doc), nullptr);
          }},
-        {"Up from the first item wraps to the last enabled one", [](MenuCases& t) {
+        {"Up from the first item wraps to the last enabled one",
+         [](MenuCases& t) {
              t.OpenDoc();
              t.Key(scan::F, scan::LeftAlt);
              PullDown* file = t.Open(*t.bar);
@@ -1032,7 +1068,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              t.Key(scan::Up);
              EXPECT_EQ(file->current, 4);
          }},
-        {"Right and Left on a bar wrap round", [](MenuCases& t) {
+        {"Right and Left on a bar wrap round",
+         [](MenuCases& t) {
              t.OpenDoc();
              t.Key(scan::F10);
              t.bar->Select(2);
@@ -1041,7 +1078,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              t.Key(scan::Left);
              EXPECT_EQ(t.bar->current, 2);
          }},
-        {"Down on a bar item with a menu opens it", [](MenuCases& t) {
+        {"Down on a bar item with a menu opens it",
+         [](MenuCases& t) {
              t.OpenDoc();
              t.Key(scan::F, scan::LeftAlt);
              t.Key(scan::Escape);
@@ -1096,7 +1134,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              t.doc->notify_callback(shape, *t.doc);
              EXPECT_EQ(MouseSelectedShape(), 0);
          }},
-        {"a press over a nested menu goes to that menu only", [](MenuCases& t) {
+        {"a press over a nested menu goes to that menu only",
+         [](MenuCases& t) {
              t.OpenDoc();
              t.Key(scan::F, scan::LeftAlt);
              PullDown* file = t.Open(*t.bar);
@@ -1174,7 +1213,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(CellsOf(*m->buffer, 0), "    Yes    ");
              EXPECT_EQ(CellsOf(*m->buffer, 1), "   Oui!    ");
          }},
-        {"only the brackets of a span show as blanks", [](MenuCases& t) {
+        {"only the brackets of a span show as blanks",
+         [](MenuCases& t) {
              QuickMenu* spans = t.Quick("Spans");
              EXPECT_EQ(CellsOf(*spans->buffer, 0), " Yes   No ");
              ASSERT_EQ(spans->item_rects.size(), 2u);
@@ -1186,7 +1226,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              ASSERT_EQ(arrows->item_rects.size(), 1u);
              EXPECT_EQ(arrows->item_rects[0], (Rect{4, 0, 7, 0}));
          }},
-        {"a bracket never closed is text, not an item", [](MenuCases& t) {
+        {"a bracket never closed is text, not an item",
+         [](MenuCases& t) {
              QuickMenu* m = t.Quick("Unclosed");
              EXPECT_EQ(CellsOf(*m->buffer, 0), "  <Yes  ");
              ASSERT_EQ(m->item_rects.size(), 1u);
@@ -1259,7 +1300,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              m->HandleEvent(held);
              EXPECT_EQ(m->current, 1);
          }},
-        {"the choice callback is not called on activation once it has told", [](MenuCases&) {
+        {"the choice callback is not called on activation once it has told",
+         [](MenuCases&) {
              static std::vector<std::pair<int, int>> calls;
              static int answer;
              calls.clear();
@@ -1375,7 +1417,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(t.Beeps(), beeps + 1);
              EXPECT_EQ(m->current, 2);
          }},
-        {"Enter in a menu of forbidden items chooses nothing", [](MenuCases& t) {
+        {"Enter in a menu of forbidden items chooses nothing",
+         [](MenuCases& t) {
              t.OpenDoc();
              PullDown* edit = MenuOpenFor(t.doc, "EditMenu");
              ASSERT_NE(edit, nullptr);
@@ -1384,12 +1427,14 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(edit->current, -1);
              EXPECT_EQ(KeyPoll(), 0);
          }},
-        {"with CutMaxi the window's client area starts below the bar", [](MenuCases& t) {
+        {"with CutMaxi the window's client area starts below the bar",
+         [](MenuCases& t) {
              t.OpenDoc();
              EXPECT_GT(t.doc->client.y1, t.bar->rect.y1);
              EXPECT_GE(t.doc->client.y1, t.bar->rect.y2);
          }},
-        {"Up passes over an empty row to the nearer centre of the row above", [](MenuCases& t) {
+        {"Up passes over an empty row to the nearer centre of the row above",
+         [](MenuCases& t) {
              QuickMenu* m = t.Quick("Places");
              // Row 0: A 0-4 (centre 2), B 10-14 (12); row 1 empty; row 2: C 1-5 (3).
              QuickMenuItem(*m, {0, 0}, "AAAAA", 5);
@@ -1400,7 +1445,8 @@ TEST_F(MenuCases, MenusCaseByCase) {
              m->HandleEvent(up);
              EXPECT_EQ(m->current, 0);
          }},
-        {"with NoBorder 2 only the current item is painted, in Acur", [](MenuCases& t) {
+        {"with NoBorder 2 only the current item is painted, in Acur",
+         [](MenuCases& t) {
              QuickMenu* m = t.Quick("Paint2");
              Display()->FocusChild(t.pick);
              CellAttr(*m->buffer, 0x00, &m->item_rects[1]);
@@ -1443,7 +1489,136 @@ TEST_F(MenuCases, MenusCaseByCase) {
                  EXPECT_EQ(s.shows, shows + 1) << key;
              }
          }},
-        {"the menus as a user sees them", [](MenuCases& t) {
+        {"a tilde at the end shows as itself, an item without text stays empty, only DIVISOR "
+         "divides, and a text wider than the menu is cut at its edge",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "EdgeMenu");
+             ASSERT_NE(m, nullptr);
+             const CellBuffer& b = *m->buffer;
+             ASSERT_EQ(b.width(), 8);
+             EXPECT_EQ(CellsOf(b, 0), "ab~     ");
+             EXPECT_EQ(m->items[0].hot_index, -1);
+             EXPECT_EQ(CellsOf(b, 1), "        ");
+             EXPECT_EQ(m->items[1].length, 0);
+             EXPECT_FALSE(m->items[2].divider);
+             EXPECT_EQ(CellsOf(b, 2), "Div     ");
+             EXPECT_EQ(CellsOf(b, 3), "abcdefgh");
+             EXPECT_EQ(CellsOf(b, 4), "  Both  ") << "the row below is untouched";
+         }},
+        {"an item with a check mark and a submenu toggles the mark and opens the submenu",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "EdgeMenu");
+             ASSERT_NE(m, nullptr);
+             m->Select(4);
+             Event enter = KeyEvent(13);
+             m->HandleEvent(enter);
+             EXPECT_EQ(RsrChars(&m->context, "Both", "MarkOn").Get(0), 1);
+             EXPECT_NE(m->items[4].open, nullptr);
+             EXPECT_EQ(t.Frames(), 2);
+             EXPECT_EQ(KeyPoll(), 0);
+         }},
+        {"in a pull-down an item whose hot key is its out key is chosen by it, and the key "
+         "reaches the owner once",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             ASSERT_NE(MenuOpenFor(t.doc, "EdgeMenu"), nullptr);
+             t.Key(scan::F2);
+             EXPECT_EQ(gNewRuns, 1);
+             EXPECT_EQ(t.Frames(), 0);
+         }},
+        {"choosing again the item whose submenu is open ends the menus and sends nothing",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             t.Click(t.Middle(*t.bar, 0));
+             PullDown* file = t.Open(*t.bar);
+             ASSERT_NE(file, nullptr);
+             t.Click(t.Middle(*file, 3));
+             ASSERT_NE(t.Open(*file), nullptr);
+             t.Click(t.Middle(*file, 3));
+             EXPECT_EQ(MenuModeOf(t.doc), nullptr);
+             EXPECT_EQ(t.Frames(), 0);
+             EXPECT_EQ(gNewRuns, 0);
+             EXPECT_EQ(KeyPoll(), 0);
+         }},
+        {"a menu of forbidden items has no current item and remembers none; an item allowed "
+         "since is taken at the next update",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "AllForb");
+             ASSERT_NE(m, nullptr);
+             ASSERT_EQ(m->current, -1);
+             RsrChars(&m->context, "B", "Forbid").Set(0, 0);
+             m->Update();
+             EXPECT_EQ(m->current, 1);
+             RsrChars(&m->context, "B", "Forbid").Set(0, 1);
+             m->Update();
+             EXPECT_EQ(m->current, -1);
+             m->Holder()->Destroy(3);
+             m = MenuOpenFor(t.doc, "AllForb");
+             ASSERT_NE(m, nullptr);
+             EXPECT_EQ(RsrInts(&m->context, nullptr, "Cur").Get(0), -1);
+             EXPECT_EQ(m->current, -1);
+         }},
+        {"a pull-down that loses the focus is no longer active",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             PullDown* m = MenuOpenFor(t.doc, "EdgeMenu");
+             ASSERT_NE(m, nullptr);
+             ASSERT_TRUE(m->Is(kWinActive));
+             t.doc->UnfocusChild(m->Holder());
+             EXPECT_FALSE(m->Is(kWinActive));
+         }},
+        {"a quick menu item reaching past the row is cut at its edge; none outside the cells",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Places"); // 16 x 3
+             EXPECT_EQ(QuickMenuItem(*m, {12, 0}, "abcdefgh", 0), 1);
+             EXPECT_EQ(m->item_rects[0], (Rect{12, 0, 15, 0}));
+             QuickMenuItem(*m, {0, 1}, "below", 0);
+             char text[16];
+             EXPECT_EQ(QuickMenuItemText(*m, text, sizeof text, 0), 4);
+             EXPECT_STREQ(text, "abcd");
+             EXPECT_EQ(QuickMenuItem(*m, {16, 0}, "x", 0), -1);
+             EXPECT_EQ(QuickMenuItem(*m, {0, 3}, "x", 0), -1);
+             EXPECT_EQ(QuickMenuItem(*m, {-2, 2}, "x", 0), -1);
+             EXPECT_EQ(m->item_rects.size(), 2u);
+         }},
+        {"a Contain line wider than the menu starts at its left edge and is cut; lines past "
+         "the rows are left out",
+         [](MenuCases& t) {
+             QuickMenu* m = t.Quick("Wide");
+             EXPECT_EQ(CellsOf(*m->buffer, 0), " Yes  ");
+             ASSERT_EQ(m->item_rects.size(), 1u);
+             EXPECT_EQ(m->item_rects[0], (Rect{0, 0, 4, 0}));
+         }},
+        {"type-ahead: Shift-Backspace is no character; a match at position 0 counts; a mouse "
+         "event is not its business",
+         [](MenuCases& t) {
+             struct First : TypeAhead {
+                 int Seek(int) override { return 0; }
+                 void Show() override { ++shows; }
+                 int shows = 0;
+             } s;
+             int cursor = 5;
+             const int beeps = t.Beeps();
+             Event a = KeyEvent('a');
+             TypeAheadKey(s, a, cursor);
+             EXPECT_TRUE(a.consumed);
+             EXPECT_EQ(cursor, 0);
+             EXPECT_EQ(t.Beeps(), beeps);
+             Event mouse = MouseEvent(kEvMouseDown, {1, 1});
+             TypeAheadKey(s, mouse, cursor);
+             EXPECT_FALSE(mouse.consumed);
+             EXPECT_EQ(s.length, 1);
+             Event shift_back = KeyEvent(0x208);
+             TypeAheadKey(s, shift_back, cursor);
+             EXPECT_FALSE(shift_back.consumed);
+             EXPECT_EQ(s.length, 0);
+             EXPECT_EQ(s.shows, 2);
+         }},
+        {"the menus as a user sees them",
+         [](MenuCases& t) {
              t.OpenDoc();
              const auto dir = testing::ScratchDir("menu_shots");
              std::string error;
