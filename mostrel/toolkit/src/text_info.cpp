@@ -283,7 +283,9 @@ int TextInfo::FormatLine(int line) {
             w = tab_size - col % tab_size;
         else if (c == '\r' || Form(c))
             w = 0;
-        if (is_format == 2 && q == start && c != kSoftBlank)
+        // A plain blank opening a line of plain-blank paragraphs takes no
+        // cell; a letter there is text and shows.
+        if (is_format == 2 && q == start && c == ' ')
             w = 0;
         soft = soft || c == kSoftBlank;
         widths[q - start] = w;

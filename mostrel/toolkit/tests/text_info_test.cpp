@@ -514,6 +514,132 @@ TEST_F(TextInfoCases, AsWrittenForTheViewer) {
              EXPECT_EQ(t.holder->modal_result, -1);
              EXPECT_FALSE(t.holder->Has(kCtlModal));
          }},
+        {"an empty text has no item; Enter gives -1 and the keys move nothing", "", "", 30, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), -1);
+             for (std::uint16_t key : {0x150, 0x151, 0x175, 0x14F, 0x14D})
+                 t.Press(key);
+             EXPECT_EQ(t.Pos().top, 0);
+             EXPECT_EQ(t.Pos().column, 0);
+             EXPECT_EQ(t.Enter(true), (std::pair<int, bool>{-1, true}));
+         }},
+        {"a line longer than DX is cut at the row with the cut mark; End goes to DX - columns",
+         std::string(300, 'x') + "\n", "*.View DX i 80\n", 21, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(t.viewer->text_width, 80);
+             t.viewer->FormatLine(0);
+             EXPECT_EQ(Row(*t.viewer->buffer, 0, 0, 79), std::string(79, 'x'));
+             EXPECT_EQ(Row(*t.viewer->buffer, 0, 79, 1), "\xB1");
+             t.Press(0x14F);
+             EXPECT_EQ(t.Pos().column, 59);
+         }},
+        {"a begin marker never closed on its line is text", "<a> <b\n", "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             EXPECT_EQ(t.viewer->total_items, 1);
+             EXPECT_EQ(t.Formatted(0), " a  <b");
+         }},
+        {"reflowed with plain blanks, every blank counts and no letter is lost",
+         "aaa   bbb ccc dd\n", "*.View DX i 40\n*.View IsFormat c 2\n", 11, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 2);
+             EXPECT_EQ(t.Formatted(0), "aaa   bbb");
+             EXPECT_EQ(t.Formatted(1), "ccc dd ") << "the source's line end is a blank too";
+         }},
+        {"a position is kept inside the text: a top above or past it is clamped", Lines(100),
+         "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             TextInfoSetPos(*t.viewer, {90, 1, 0, 0});
+             EXPECT_EQ(t.Pos().top, 0);
+             EXPECT_EQ(t.Pos().line, 1);
+             TextInfoSetPos(*t.viewer, {50, 99, 0, 0});
+             EXPECT_EQ(t.Pos().top, 95);
+             TextInfoSetPos(*t.viewer, {-7, 0, 0, 0});
+             EXPECT_EQ(t.Pos().top, 0);
+         }},
+        {"a text shorter than the window never scrolls", Lines(3), "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             TextInfoSetPos(*t.viewer, {2, 0, 0, 0});
+             EXPECT_EQ(t.Pos().top, 0);
+             for (std::uint16_t key : {0x151, 0x175, 0x150}) {
+                 t.Press(key);
+                 EXPECT_EQ(t.Pos().top, 0) << key;
+             }
+         }},
+        {"showing an item that does not exist changes nothing", "<a> <b>\n", "*.View DX i 40\n",
+         30, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 1);
+             TextInfoShowItem(*t.viewer, 99);
+             TextInfoShowItem(*t.viewer, -1);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 1);
+         }},
+        {"without an item callback changes and deactivation call nothing", "<a> <b>\n",
+         "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             t.viewer->callback = nullptr;
+             TextInfoShowItem(*t.viewer, 0);
+             t.Press(0x14D);
+             t.Pump();
+             Display()->UnfocusChild(t.holder);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 1);
+             EXPECT_TRUE(t.told.empty());
+         }},
+        {"reflow breaks only past the width, keeps a long word whole, and widens the lines it "
+         "broke",
+         "aaaa bbbbb cc x abcdefghijklmnop y\n", "*.View DX i 40\n*.View IsFormat c 1\n", 11, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 4);
+             EXPECT_EQ(t.Formatted(0), "aaaa bbbbb");
+             EXPECT_EQ(t.Formatted(1), "cc       x");
+             EXPECT_EQ(t.Formatted(2), "abcdefghijklmnop");
+             EXPECT_EQ(t.Formatted(3), "y");
+         }},
+        {"of two blanks scoring alike the later one widens first", "ab cd ef gggggggg\n",
+         "*.View DX i 40\n*.View IsFormat c 1\n", 12, 5,
+         [](TextInfoCases& t) { EXPECT_EQ(t.Formatted(0), "ab  cd   ef"); }},
+        {"a paragraph's end mark ends reflowing for the lines after it",
+         "aaaa bbbb}\nccc ddd\nee\n",
+         "*.View DX i 40\n*.View IsFormat c 1\n*.View EndForm c 0x7D\n", 11, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 3);
+             EXPECT_EQ(t.Formatted(0), "aaaa bbbb");
+             EXPECT_EQ(t.Formatted(1), "ccc ddd");
+             EXPECT_EQ(t.Formatted(2), "ee");
+         }},
+        {"Up to a line whose items lie equally near takes the first; from the window's last "
+         "line too",
+         "<x>.......<y>\n.....<p>\n\n\n<q>\n" + Lines(25), "*.View DX i 40\n", 21, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 2);
+             t.Press(0x148);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 0);
+             TextInfoShowItem(*t.viewer, 3);
+             ASSERT_EQ(t.Pos().top, 0);
+             t.Press(0x148);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 2);
+         }},
+        {"a page scroll that leaves the current item out chooses one still shown",
+         "<a>\n\n\n\n\n\n<b>\n" + Lines(13) + "<c>\n" + Lines(9), "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 0);
+             t.Press(0x151);
+             ASSERT_EQ(t.Pos().top, 4);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 1);
+             t.Press(0x149);
+             ASSERT_EQ(t.Pos().top, 0);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 0);
+         }},
+        {"a held button on a text that fits starts no drag", "<a> <b>\n", "*.View DX i 40\n", 30,
+         5,
+         [](TextInfoCases& t) {
+             Event e;
+             e.type = kEvMouseHeld;
+             e.x = At(1, 0).x;
+             e.y = At(1, 0).y;
+             e.button = 1;
+             t.viewer->HandleEvent(e);
+             EXPECT_FALSE(e.consumed);
+         }},
         {"the cut mark shows on a line cut at the buffer's width only",
          "abcdefghijklmnopqrstuvwxyz\nabcdefghijklmnopqrst\n", "*.View DX i 20\n", 10, 5,
          [](TextInfoCases& t) {
