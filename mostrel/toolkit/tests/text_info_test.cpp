@@ -565,8 +565,8 @@ TEST_F(TextInfoCases, AsWrittenForTheViewer) {
                  EXPECT_EQ(t.Pos().top, 0) << key;
              }
          }},
-        {"showing an item that does not exist changes nothing", "<a> <b>\n", "*.View DX i 40\n",
-         30, 5,
+        {"showing an item that does not exist changes nothing", "<a> <b>\n", "*.View DX i 40\n", 30,
+         5,
          [](TextInfoCases& t) {
              TextInfoShowItem(*t.viewer, 1);
              TextInfoShowItem(*t.viewer, 99);
@@ -629,8 +629,7 @@ TEST_F(TextInfoCases, AsWrittenForTheViewer) {
              ASSERT_EQ(t.Pos().top, 0);
              EXPECT_EQ(TextInfoCurrent(*t.viewer), 0);
          }},
-        {"a held button on a text that fits starts no drag", "<a> <b>\n", "*.View DX i 40\n", 30,
-         5,
+        {"a held button on a text that fits starts no drag", "<a> <b>\n", "*.View DX i 40\n", 30, 5,
          [](TextInfoCases& t) {
              Event e;
              e.type = kEvMouseHeld;
