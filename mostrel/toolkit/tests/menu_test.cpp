@@ -1617,6 +1617,52 @@ TEST_F(MenuCases, MenusCaseByCase) {
              EXPECT_EQ(s.length, 0);
              EXPECT_EQ(s.shows, 2);
          }},
+        {"the owner's own post-event callback is held during the menu mode and given back",
+         [](MenuCases& t) {
+             t.OpenDoc();
+             static int posts;
+             posts = 0;
+             t.doc->post_event_callback = [](Event&, Control&) { ++posts; };
+             t.Key(scan::F10);
+             ASSERT_NE(MenuModeOf(t.doc), nullptr);
+             EXPECT_EQ(t.doc->post_event_callback, nullptr);
+             t.Key(scan::Escape);
+             ASSERT_EQ(MenuModeOf(t.doc), nullptr);
+             posts = 0;
+             t.Key(scan::A);
+             EXPECT_GE(posts, 1);
+             t.doc->post_event_callback = nullptr;
+         }},
+        {"a quick menu is a QuickMenu of flags 0 filling its place; a passive bar selects "
+         "without highlight or submenu, and opens on the item it kept; a move without a button "
+         "selects nothing",
+         [](MenuCases& t) {
+             QuickMenu quick("X");
+             EXPECT_STREQ(quick.context.class_name, "QuickMenu");
+             EXPECT_EQ(quick.flags, 0);
+             EXPECT_EQ(quick.placement, kDockAll);
+             t.OpenDoc();
+             t.bar->Select(1);
+             EXPECT_EQ(t.bar->current, 1);
+             EXPECT_EQ(t.Frames(), 0);
+             const Rect edit = t.bar->items[1].cells;
+             EXPECT_EQ(AttrOf(*t.bar->buffer, edit.x1, edit.y1), 0x74) << "its hot letter";
+             EXPECT_EQ(AttrOf(*t.bar->buffer, edit.x1 + 1, edit.y1), 0x70);
+             t.Key(scan::F10);
+             ASSERT_NE(MenuModeOf(t.doc), nullptr);
+             EXPECT_EQ(t.bar->current, 1);
+             EXPECT_EQ(AttrOf(*t.bar->buffer, edit.x1, edit.y1), 0x1F);
+             t.Key(scan::Left);
+             PullDown* file = t.Open(*t.bar);
+             ASSERT_NE(file, nullptr);
+             ASSERT_EQ(file->current, 0);
+             Event free = MouseEvent(kEvMouseMove, t.Middle(*file, 3), 0);
+             file->HandleEvent(free);
+             EXPECT_EQ(file->current, 0) << "no button down";
+             Event held = MouseEvent(kEvMouseMove, t.Middle(*file, 3), 1);
+             file->HandleEvent(held);
+             EXPECT_EQ(file->current, 3);
+         }},
         {"the menus as a user sees them",
          [](MenuCases& t) {
              t.OpenDoc();

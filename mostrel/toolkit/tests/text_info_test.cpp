@@ -629,7 +629,8 @@ TEST_F(TextInfoCases, AsWrittenForTheViewer) {
              ASSERT_EQ(t.Pos().top, 0);
              EXPECT_EQ(TextInfoCurrent(*t.viewer), 0);
          }},
-        {"a held button on a text that fits starts no drag", "<a> <b>\n", "*.View DX i 40\n", 30, 5,
+        {"a held button on a text that fits, or of another button, starts no drag", "<a> <b>\n",
+         "*.View DX i 40\n", 30, 5,
          [](TextInfoCases& t) {
              Event e;
              e.type = kEvMouseHeld;
@@ -638,6 +639,84 @@ TEST_F(TextInfoCases, AsWrittenForTheViewer) {
              e.button = 1;
              t.viewer->HandleEvent(e);
              EXPECT_FALSE(e.consumed);
+             e.button = 2;
+             t.viewer->HandleEvent(e);
+             EXPECT_FALSE(e.consumed) << "nor with another button";
+         }},
+        {"the cells start on a whole character of the screen", "<a> <b>\n", "*.View DX i 40\n", 30,
+         5,
+         [](TextInfoCases& t) {
+             t.holder->rect = Rect{3, 0, 3 + 239, 39};
+             t.holder->Layout(nullptr);
+             EXPECT_EQ(TextCellsToScreen(*t.viewer, Rect{0, 0, 0, 0}).x1, 8);
+             EXPECT_EQ(t.viewer->window_columns, 29);
+         }},
+        {"a TextInfo fills its parent; its markers are resources, and no S-item marker is "
+         "given",
+         "a <b> {c} [d]\n", "*.View DX i 40\n*.View BeginItem c 0x7B\n*.View EndItem c 0x7D\n", 30,
+         5,
+         [](TextInfoCases& t) {
+             EXPECT_STREQ(t.viewer->context.class_name, "TextInfo");
+             EXPECT_EQ(t.viewer->flags & ~(kWinActive | kWinContainer), 0);
+             EXPECT_EQ(t.viewer->placement, kDockAll);
+             EXPECT_EQ(t.viewer->total_items, 1);
+             EXPECT_EQ(t.Formatted(0), "a <b>  c  [d]");
+         }},
+        {"a tab met on a stop goes on to the next one", "abcd\tb\n", "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) { EXPECT_EQ(t.Formatted(0), "abcd    b"); }},
+        {"a paragraph mark met inside a plain line reflows the next line only",
+         "x{\nalpha beta gamma delta epsilon\nzeta eta\n",
+         "*.View DX i 40\n*.View BeginForm c 0x7B\n*.View EndForm c 0x7D\n", 21, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 4);
+             EXPECT_EQ(t.Formatted(0), "x");
+             EXPECT_EQ(t.Formatted(1), "alpha beta gamma");
+             EXPECT_EQ(t.Formatted(2), "delta epsilon");
+             EXPECT_EQ(t.Formatted(3), "zeta eta");
+         }},
+        {"reflowing joins source lines, blank runs and 0xFF into one blank each",
+         "aaa   bbb\n\nccc\xFF"
+         "dd\n",
+         "*.View DX i 40\n*.View IsFormat c 1\n", 21, 5,
+         [](TextInfoCases& t) {
+             ASSERT_EQ(t.viewer->LineCount(), 1);
+             EXPECT_EQ(t.Formatted(0), "aaa bbb ccc dd");
+         }},
+        {"Down with no line of items below in the window scrolls by MoveY and keeps the item",
+         "<x>\n.....<p>\n" + Lines(28), "*.View DX i 40\n*.View MoveY c 2\n", 30, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 1);
+             t.Press(0x150);
+             EXPECT_EQ(t.Pos().top, 2);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 1);
+         }},
+        {"Ctrl+Home chooses on the first line the item nearest the old one",
+         "<x>.......<y>\n" + Lines(20) + ".........<z>\n" + Lines(5), "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             TextInfoShowItem(*t.viewer, 2);
+             ASSERT_GT(t.Pos().top, 0);
+             t.Press(0x177);
+             EXPECT_EQ(t.Pos().top, 0);
+             EXPECT_EQ(TextInfoCurrent(*t.viewer), 1);
+         }},
+        {"keys the viewer has no use for pass on", "<a>\n", "*.View DX i 40\n", 30, 5,
+         [](TextInfoCases& t) {
+             for (std::uint16_t key : {std::uint16_t('a'), std::uint16_t(0x13F),
+                                       std::uint16_t(0x20D), std::uint16_t(0x21B)}) {
+                 Event e;
+                 e.type = kEvKey;
+                 e.key = key;
+                 t.viewer->HandleEvent(e);
+                 EXPECT_FALSE(e.consumed) << key;
+             }
+         }},
+        {"a text without items tells its callback nothing", "plain\ntext\n", "*.View DX i 40\n", 30,
+         5,
+         [](TextInfoCases& t) {
+             t.Press(0x150);
+             t.Pump();
+             Display()->UnfocusChild(t.holder);
+             EXPECT_TRUE(t.told.empty());
          }},
         {"the cut mark shows on a line cut at the buffer's width only",
          "abcdefghijklmnopqrstuvwxyz\nabcdefghijklmnopqrst\n", "*.View DX i 20\n", 10, 5,
