@@ -61,6 +61,10 @@ flag VGA 1
 *.MaxButn       Pixels   ms  "*"
 *.IcnButn       Pixels   ms  "*"
 # Bars of their own names come first: the first entry that fits answers.
+*.EchoBar       Items    ms  "Go"
+*.EchoBar.Go    String   s   "~Go"
+*.EchoBar.Go    HotKey   i   0x122
+*.EchoBar.Go    Menu     s   "EdgeMenu"
 *.Wrap          Items    ms  "Alpha" "Beta" "Gamma" "Delta" "Omega"
 *.Wrap          DY       i   2
 *.Wrap          CutMaxi  i   0
@@ -1527,6 +1531,16 @@ TEST_F(MenuCases, MenusCaseByCase) {
              t.Key(scan::F2);
              EXPECT_EQ(gNewRuns, 1);
              EXPECT_EQ(t.Frames(), 0);
+             // The same from a bar's pull-down in the menu mode.
+             PullDown* bar = t.Bar("EchoBar", {0, 300, 199, 331});
+             t.holder->commands = gCommands;
+             Display()->FocusChild(t.holder);
+             t.Key(scan::G, scan::LeftAlt);
+             ASSERT_NE(MenuModeOf(t.holder), nullptr);
+             ASSERT_NE(t.Open(*bar), nullptr);
+             t.Key(scan::F2);
+             EXPECT_EQ(MenuModeOf(t.holder), nullptr);
+             EXPECT_EQ(gNewRuns, 2);
          }},
         {"choosing again the item whose submenu is open ends the menus and sends nothing",
          [](MenuCases& t) {
