@@ -397,7 +397,7 @@ void FenetreFigure::OutilsBascule(const cl::Message& m) {
         const bool actif = rafraichit ? etat : !etat;
         const int allume = id == 129 ? 2 : id == 130 ? 6 : id == 165 ? 3 : 7;
         const bool trace = id == 129 || id == 130;
-        if (!trace || f.SelectionTrace.any()) {
+        if (!trace || f.SelectionTrace.any() || rafraichit) {
             OutilsExclus.set(std::size_t(actif ? id : allume));
             OutilsExclus.reset(std::size_t(actif ? allume : id));
             if (trace && actif) {

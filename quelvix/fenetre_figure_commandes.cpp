@@ -70,7 +70,8 @@ void FenetreFigure::BasculeTrace(cl::Message& m) {
         return;
     KormilaFigure& f = *FigureFenetre;
     const bool demande = m.wParam == 130;
-    if (f.SelectionTrace.none()) {
+    // The engine only tells of a mode it already set: nothing was refused.
+    if (f.SelectionTrace.none() && !SansBascule(m)) {
         MessageRessource(6122, demande ? 6124 : 6123, MB_ICONEXCLAMATION);
         return;
     }

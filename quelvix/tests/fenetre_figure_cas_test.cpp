@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -628,6 +629,165 @@ TEST_F(FigureCas, ADraggedFigureShowsWhatAWholePaintShows) {
     for (std::size_t k = 0; k < entiere.size(); ++k)
         differents += glisse[k] != entiere[k];
     EXPECT_EQ(differents, 0u);
+}
+
+// What the window does with each command it is sent, case by case: the toggles
+// the engine already made (only the tick follows), the commands that open the
+// input box and those that do not, repeat, the piloting parameters without a
+// piloted object, trace modes told without a selection, and the colour change.
+TEST_F(FigureCas, CommandsCaseByCase) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    KormilaFigure& figure = *f.FigureFenetre;
+    auto coche = [&](UINT id) {
+        return (GetMenuState(f.MenuFigure, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    struct Bascule {
+        UINT id;
+        std::function<bool()> etat;
+    };
+    const Bascule bascules[] = {
+        {126, [&] { return bool(figure.NomsPointsAffiches); }},
+        {128, [&] { return RoxyAffiche(figure.ObjetsFigure[4].StyleObjet); }},
+        {147, [&] { return bool(figure.HorlogeActive); }},
+        {160, [&] { return bool(figure.ImportActif); }},
+        {165, [&] { return bool(figure.TraitsEpais); }},
+        {169, [&] { return bool(figure.ImageLimitee); }},
+    };
+    for (const Bascule& b : bascules) {
+        // Told after the fact: the state stays, the tick shows it.
+        const bool avant = b.etat();
+        CheckMenuItem(f.MenuFigure, b.id, MF_BYCOMMAND | (avant ? MF_UNCHECKED : MF_CHECKED));
+        SendMessage(f.hwnd, WM_COMMAND, b.id, kMarqueSansBascule);
+        win16::RunUntilIdle();
+        EXPECT_EQ(b.etat(), avant) << b.id;
+        EXPECT_EQ(coche(b.id), avant) << b.id;
+        // Asked: toggled, and the tick follows.
+        CommandeFigure(f, b.id);
+        EXPECT_EQ(b.etat(), !avant) << b.id;
+        EXPECT_EQ(coche(b.id), !avant) << b.id;
+    }
+    // The clock runs and the lines are thick from here on.
+    ASSERT_TRUE(figure.HorlogeActive);
+    ASSERT_TRUE(figure.TraitsEpais);
+    CommandeFigure(f, 169);
+
+    // Which commands ask their data in the input box.
+    struct Boite {
+        UINT id;
+        bool ouvre;
+    };
+    for (Boite b : {Boite{1, true}, Boite{122, true}, Boite{137, true}, Boite{138, true},
+                    Boite{143, true}, Boite{148, true}, Boite{153, true}, Boite{173, true},
+                    Boite{178, true}, Boite{0, false}, Boite{161, false}, Boite{167, false},
+                    Boite{179, false}, Boite{1000, false}, Boite{1051, false}}) {
+        CommandeFigure(f, b.id);
+        EXPECT_EQ(f.BoiteSaisie != nullptr, b.ouvre) << b.id;
+        if (f.BoiteSaisie) {
+            EXPECT_EQ(figure.CommandeEnCours, b.id);
+            f.AbandonneSaisie();
+            win16::RunUntilIdle();
+        }
+    }
+    // Repeat: the last command again; none yet, nothing.
+    figure.CommandeEnCours = 0;
+    CommandeFigure(f, 127);
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+    figure.CommandeEnCours = 5;
+    CommandeFigure(f, 127);
+    ASSERT_NE(f.BoiteSaisie, nullptr);
+    EXPECT_EQ(figure.CommandeEnCours, 5);
+    f.AbandonneSaisie();
+    win16::RunUntilIdle();
+
+    // Piloting parameters without a piloted object: said, and no box.
+    figure.ObjetPilote = 0;
+    win16::AnswerMessageBoxes({IDOK});
+    CommandeFigure(f, 163);
+    EXPECT_EQ(f.BoiteSaisie, nullptr);
+    EXPECT_EQ(DerniereBoite().text, "Il faut d'abord choisir l'objet\npilotable au clavier.\n\n"
+                                    "(Utiliser le menu Piloter au clavier.)");
+    EXPECT_EQ(DerniereBoite().caption, "Modification impossible !");
+
+    // The engine telling either trace mode without a selection (a figure text's
+    // "Sortir du mode Trace"): nothing to refuse, nothing said.
+    ASSERT_TRUE(figure.SelectionTrace.none());
+    for (UINT id : {129u, 130u}) {
+        const std::size_t boites = win16::MessageBoxHistory().size();
+        SendMessage(f.hwnd, WM_COMMAND, id, kMarqueSansBascule);
+        win16::RunUntilIdle();
+        EXPECT_EQ(win16::MessageBoxHistory().size(), boites) << id;
+        EXPECT_FALSE(coche(id)) << id;
+    }
+    // Trace mode left by Esc after its objects went from the selection: the
+    // menus come back and nothing is said.
+    figure.SelectionTrace.set(std::size_t(Objet(figure, "M")));
+    CommandeFigure(f, 129);
+    ASSERT_TRUE(figure.TraceActive);
+    ASSERT_TRUE(figure.CommandesGrisees.test(131));
+    figure.SelectionTrace.reset();
+    {
+        const std::size_t boites = win16::MessageBoxHistory().size();
+        SetFocus(f.hwnd);
+        Touche(scan::Escape);
+        EXPECT_EQ(win16::MessageBoxHistory().size(), boites);
+        EXPECT_FALSE(figure.TraceActive);
+        EXPECT_FALSE(coche(129));
+        EXPECT_FALSE(figure.CommandesGrisees.test(131));
+        EXPECT_EQ(GetMenuState(f.MenuFigure, 131, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    }
+
+    // The colour change: the same figure, place and name, the clock still
+    // running on its timer, thick lines still on and ticked.
+    RECT avant{}, apres{};
+    GetWindowRect(f.hwnd, &avant);
+    KormilaFigure* const avant_figure = f.FigureFenetre;
+    const std::string nom = f.NomFichier;
+    Commande(222);
+    FenetreFigure* g = Active();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->FigureFenetre, avant_figure);
+    EXPECT_FALSE(g->FigureFenetre->FondBlanc);
+    EXPECT_EQ(g->NomFichier, nom);
+    GetWindowRect(g->hwnd, &apres);
+    EXPECT_TRUE(EqualRect(&avant, &apres));
+    EXPECT_TRUE(g->FigureFenetre->TraitsEpais);
+    EXPECT_TRUE(GetMenuState(g->MenuFigure, 165, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(g->FigureFenetre->HorlogeActive);
+    EXPECT_TRUE(KillTimer(g->hwnd, kMinuterieHorloge)); // it was there
+    SetTimer(g->hwnd, kMinuterieHorloge, g->FigureFenetre->PeriodeHorloge, nullptr);
+    CommandeFigure(*g, 147);
+    EXPECT_FALSE(KillTimer(g->hwnd, kMinuterieHorloge)); // stopped by the menu
+}
+
+// A dot in a folder's name is no extension; a path too long for the engine to
+// take whole is not saved, and the dialog comes back.
+TEST_F(FigureCas, SaveAsNamesInFoldersAndTooLong) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre();
+    std::filesystem::create_directories(dossier / "mes.figures");
+    Choisit("mes.figures/cercle");
+    EXPECT_EQ(CommandeFigure(f, 24334), 1);
+    const std::string cercle = (dossier / "mes.figures" / "cercle.qvf").string();
+    EXPECT_EQ(f.NomFichier, cercle);
+    EXPECT_TRUE(std::filesystem::exists(cercle));
+
+    // A name typed in a folder whose path is already near the limit.
+    std::filesystem::path long_dossier = dossier;
+    while (long_dossier.string().size() < 240)
+        long_dossier /= std::string(40, 'd');
+    std::filesystem::create_directories(long_dossier);
+    f.NomFichier = (long_dossier / "x.qvf").string();
+    win16::AnswerMessageBoxes({IDOK});
+    Choisit("figure");
+    Annule();
+    const std::size_t boites = win16::MessageBoxHistory().size();
+    EXPECT_EQ(CommandeFigure(f, 24334), 0);
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+    EXPECT_EQ(DerniereBoite().text, "Le nom  figure  est incorrect.");
+    EXPECT_EQ(DerniereBoite().caption, "Erreur d'enregistrement");
+    EXPECT_EQ(f.NomFichier, (long_dossier / "x.qvf").string());
+    EXPECT_FALSE(std::filesystem::exists(long_dossier / "figure.qvf"));
 }
 
 } // namespace
