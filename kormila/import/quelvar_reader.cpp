@@ -236,9 +236,11 @@ LectureQuelvar AjoutePositionsIntervalles(ImageQuelvar& image) {
         for (std::size_t k = nombre; k >= premiere + 3; --k)
             v[k + 1] = v[k];
         image.NombreValeursQuelvar = static_cast<std::uint16_t>(nombre + 1);
+        // A locus or a polygon holds the number of its record there, not a value.
         for (std::size_t j = 0; j <= image.NombreObjetsQuelvar; ++j) {
             auto& autre = image.ObjetsQuelvar[j];
-            if (autre.p[0] != 0 && autre.PremiereValeur > premiere)
+            const char genre = GenreDeCodeQuelvar(autre.Code);
+            if (autre.p[0] != 0 && autre.PremiereValeur > premiere && genre != 'L' && genre != 'G')
                 ++autre.PremiereValeur;
         }
         // Equal bounds leave no interval: the value sits at its start.
@@ -376,6 +378,9 @@ bool LitCorps(Lecteur& l, ImageQuelvar& image) {
         auto& lieu = image.LieuxQuelvar[r];
         lieu.a = l.octet();
         lieu.b = l.octet();
+        // Older records may hold no reals: theirs are zero, whatever the image held.
+        lieu.x = 0;
+        lieu.y = 0;
         if (v >= 14) {
             lieu.x = l.reel();
             lieu.y = l.reel();
