@@ -356,6 +356,10 @@ void AjouteLigneCommentaire(Figure& figure, std::string_view ligne) {
         commentaire = ChaineRessource(kTexteCommentaire).str();
         commentaire += "\r\n";
     }
+    // A comment read from a text has lost its last line end: the new line
+    // starts a line of its own all the same.
+    if (!commentaire.empty() && commentaire.back() != '\n')
+        commentaire += "\r\n";
     commentaire += ligne.substr(0, 253);
     commentaire += "\r\n";
     LibereTexteFigure(figure.CommentaireFigure);
