@@ -12,6 +12,7 @@
 #include "interpreter.h"
 #include "kormila.h"
 #include "style.h"
+#include "undo_store.h"
 #include "writer_fixture.h"
 
 namespace kormila {
@@ -169,6 +170,31 @@ TEST(TexteFigure, EachCaseOfTheLayout) {
              std::string t;
              EXPECT_EQ(TexteFigure(f, t), 0);
              return t;
+         }},
+        {"a snapshot of the longest text undoes to it",
+         "",
+         [](Figure& f) {
+             // The reset figure's text, 178 characters, leaves this to the comment.
+             const std::size_t place = kLongueurMaxTexteFigure - 178;
+             std::string commentaire;
+             while (commentaire.size() + 72 < place)
+                 commentaire += std::string(70, 'c') + "\r\n";
+             commentaire.append(place - commentaire.size(), 'c');
+             f.CommentaireFigure = new char[commentaire.size() + 1];
+             std::memcpy(f.CommentaireFigure, commentaire.c_str(), commentaire.size() + 1);
+         },
+         {"\nFin de la figure"},
+         {},
+         [](Figure& f) {
+             std::string avant, apres;
+             EXPECT_EQ(TexteFigure(f, avant), 0);
+             EXPECT_EQ(avant.size(), kLongueurMaxTexteFigure);
+             EXPECT_TRUE(MetAuFrigo(f, f));
+             ExecuteLigneFigure(f, "Z point libre", 1, false);
+             EXPECT_TRUE(AnnuleAction(f));
+             EXPECT_EQ(TexteFigure(f, apres), 0);
+             EXPECT_EQ(apres, avant);
+             return apres;
          }},
         {"a creation submenu cut after the entry that passes 50 characters",
          "",
