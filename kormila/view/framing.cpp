@@ -61,8 +61,12 @@ bool ZoomCadrage(Figure& f, Real6 facteur) {
     return true;
 }
 
+bool CadrageInitialPossible(const Figure& f) {
+    return !f.CadrageBloque && Calculable(f.CadrageInitial);
+}
+
 bool RetourCadrageInitial(Figure& f) {
-    if (f.CadrageBloque || !Calculable(f.CadrageInitial))
+    if (!CadrageInitialPossible(f))
         return false;
     f.Cadrage = f.CadrageInitial;
     Recadre(f);

@@ -14,6 +14,8 @@ bool DeplaceCadrage(Figure& figure, Real6 dx, Real6 dy);
 // Zoom about the window centre; refused as the pan is.
 bool ZoomCadrage(Figure& figure, Real6 facteur);
 // Back to the initial framing; refused only while the framing is locked.
+// False when a locked framing or an unusable initial one would refuse the return.
+bool CadrageInitialPossible(const Figure& figure);
 bool RetourCadrageInitial(Figure& figure);
 // The framing that makes [a, b] the reference square's horizontal extent and c
 // its top; 531 ("Nombre incorrect") when b <= a, nothing changed then.

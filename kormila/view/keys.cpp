@@ -66,10 +66,16 @@ void JournalTouche(Figure& f, std::uint8_t code) {
     JournalChaine(f, numero);
 }
 
-bool QuitteTrace(Figure& f, WPARAM commande) {
+// Both modes end together: the host hears of each one that was on, so that
+// neither keeps its check mark.
+bool QuitteTrace(Figure& f) {
+    const bool demande = f.TraceDemandeActive, continu = f.TraceActive;
     if (Vue().SortModeTrace)
         Vue().SortModeTrace(f);
-    EnvoieCommande(f, commande, kMarqueSansBascule);
+    if (demande)
+        EnvoieCommande(f, 130, kMarqueSansBascule);
+    if (continu)
+        EnvoieCommande(f, 129, kMarqueSansBascule);
     return true;
 }
 
@@ -103,10 +109,8 @@ bool Action(Figure& f, std::uint8_t code) {
                 Construction().ArreteRepetitions(f);
             return true;
         }
-        if (f.TraceDemandeActive)
-            return QuitteTrace(f, 130);
-        if (f.TraceActive)
-            return QuitteTrace(f, 129);
+        if (f.TraceDemandeActive || f.TraceActive)
+            return QuitteTrace(f);
         return false;
     case '+': return Pas(f, 2.0);
     case '-': return Pas(f, 0.5);
@@ -273,7 +277,8 @@ bool TraiteCommande(Figure& f, MessageFenetre& msg) {
     case 123:
         f.Modifiee = true;
         f.ObjetPilote = 0;
-        if (const int i = PlusPetitElement(e); i != 0) {
+        // A number past the figure's objects names nothing to pilot.
+        if (const int i = PlusPetitElement(e); i != 0 && i <= f.NombreObjets) {
             f.ObjetPilote = static_cast<std::uint8_t>(i);
             ChoisitObjetPilote(f, i);
         }
@@ -306,11 +311,11 @@ bool TraiteCommande(Figure& f, MessageFenetre& msg) {
     case 133: r = ZoomCadrage(f, 1 / kZoom); journal = 6073; break;
     case 134: r = ZoomCadrage(f, kZoom); journal = 6072; break;
     case 135:
-        if (f.TraceActive || f.TraceDemandeActive) {
+        // A locked framing refuses it too: then no undo step is kept for it.
+        if (f.TraceActive || f.TraceDemandeActive || !CadrageInitialPossible(f)) {
             r = false;
         } else {
             MetAuFrigo(f, f);
-            // A locked framing refuses it too, and a refused framing answers false.
             r = RetourCadrageInitial(f);
         }
         journal = 6079;
@@ -365,9 +370,16 @@ bool TraiteCommande(Figure& f, MessageFenetre& msg) {
         return false;
     }
     if (f.JournalActions && r) {
-        if (ligneFigure)
+        if (ligneFigure && !argument.empty()) {
             Journal(f, LigneRessourceArguments(journal, PointsVirgulesMasques(argument), 0));
-        else
+        } else if (ligneFigure) {
+            // No name to give (nothing piloted, nothing from 9 on deleted): the
+            // line says so rather than keep its "#1".
+            std::string modele(ChaineRessource(journal).view());
+            if (const auto p = modele.find("#1"); p != std::string::npos)
+                modele.erase(p, 2);
+            Journal(f, TexteDe("\r\n" + modele));
+        } else
             JournalChaine(f, journal);
     }
     return r;

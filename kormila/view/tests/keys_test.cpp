@@ -7,6 +7,7 @@
 #include "host_window.h"
 #include "keys.h"
 #include "style.h"
+#include "undo_store.h"
 #include "view_toggles.h"
 
 namespace kormila {
@@ -490,6 +491,607 @@ TEST_F(Touches, FigureCommandsActOnTheirObjectSets) {
                                                       "e dans QVposte");
     EXPECT_EQ(win16::MessageBoxHistory().back().caption, "");
     EXPECT_EQ(Journal().front(), "S\xE9lection de B pour pilotage au clavier");
+}
+
+// Each key, character and figure command as the window forwards it: the answer,
+// what the host is sent or posted, the journal lines written and what changed.
+TEST_F(Touches, EachKeyAndCommandCaseByCase) {
+    const char* const kFigure = "A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                                "B point libre\n   Objet libre B, paramètres: 3, 0\n"
+                                "C point libre\n   Objet libre C, paramètres: -2, 2\n"
+                                "Segment [AB]\n";
+    static std::vector<std::uint8_t> lances;
+    static std::vector<std::uint8_t> pilotes;
+    const auto ensemble = [](std::initializer_list<int> objets) {
+        auto octets = std::make_shared<std::array<std::uint8_t, 32>>();
+        for (int i : objets)
+            (*octets)[std::size_t(i / 8)] |= std::uint8_t(1u << (i % 8));
+        return octets;
+    };
+    const auto commande = [&](WPARAM n, std::initializer_list<int> objets = {}) {
+        const auto octets = ensemble(objets);
+        const auto avant = *octets;
+        const bool r = Envoie(WM_COMMAND, n, reinterpret_cast<LPARAM>(octets->data()));
+        EXPECT_EQ(*octets, avant) << "the set is never written";
+        return r;
+    };
+    const std::string espion = "Phrase de l'espion non pr\xEAte dans QvPoste";
+    const std::string vide = "Commande non encore impl\xE9ment\xE9"
+                             "e dans QVposte";
+    auto fleche = [](const char* sens, int n) {
+        return "D\xE9place A avec la fl\xE8"
+               "che vers " +
+               std::string(sens) + " " + std::to_string(n) + " fois";
+    };
+    const auto sansRien = [] { return true; };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> prepare;
+        std::function<bool()> action;
+        bool reponse;
+        std::vector<MessageRecu> messages; // sent or posted to the host
+        Lignes journal;                    // lines appended
+        std::function<void()> verifie;
+    };
+    const Cas cas[] = {
+        {"Enter's own character lost: the next letter still acts",
+         nullptr,
+         [&] {
+             Envoie(WM_KEYDOWN, VK_RETURN);
+             return Envoie(WM_CHAR, 'a');
+         },
+         true,
+         {},
+         {},
+         [] { EXPECT_EQ(lances, (std::vector<std::uint8_t>{'A'})); }},
+        {"characters 28, 31 and 32 keep their codes, the Esc character leaves nothing",
+         nullptr,
+         [&] {
+             return Envoie(WM_CHAR, 28) && Envoie(WM_CHAR, 31) && Envoie(WM_CHAR, 32) &&
+                    !Envoie(WM_CHAR, 27);
+         },
+         true,
+         {},
+         {},
+         [] {
+             EXPECT_EQ(lances, (std::vector<std::uint8_t>{28, 31, 32}));
+         }},
+        {"a character past 255 is 255, not its low byte",
+         nullptr,
+         [&] { return Envoie(WM_CHAR, 0x20AC) && Envoie(WM_CHAR, 256); },
+         true,
+         {},
+         {},
+         [] {
+             EXPECT_EQ(lances, (std::vector<std::uint8_t>{255, 255}));
+         }},
+        {"a key run for the host passes a modal tool",
+         [&] { f->FenetreModale = true; },
+         [&] { return EXECUTETOUCHE(f.get(), 2) != 0; },
+         true,
+         {},
+         {},
+         [] { EXPECT_EQ(pilotes, (std::vector<std::uint8_t>{2})); }},
+        {"a forbidden key is not handed back to the host either",
+         [&] {
+             f->TouchesDiffereesHote = true;
+             INTERDITTOUCHES(f.get(), "A");
+         },
+         [&] { return Envoie(WM_CHAR, 'a'); },
+         false,
+         {},
+         {},
+         [] { EXPECT_TRUE(lances.empty()); }},
+        {"keys are forbidden by their raw codes, the first 255 only, and stay forbidden",
+         [&] {
+             INTERDITTOUCHES(f.get(), "a");
+             INTERDITTOUCHES(f.get(), (std::string(254, 'B') + "Z").c_str());
+             INTERDITTOUCHES(f.get(), (std::string(255, 'C') + "Y").c_str());
+             INTERDITTOUCHES(f.get(), "");
+         },
+         [&] { return Envoie(WM_CHAR, 'a') && !Envoie(WM_CHAR, 'Z') && Envoie(WM_CHAR, 'Y'); },
+         true,
+         {},
+         {},
+         [&] {
+             EXPECT_TRUE(f->TouchesInterdites.test('a'));
+             EXPECT_EQ(lances, (std::vector<std::uint8_t>{'A', 'Y'}));
+         }},
+        {"Esc leaving both trace modes clears both check marks",
+         [&] { f->TraceActive = f->TraceDemandeActive = true; },
+         [&] { return Envoie(WM_KEYDOWN, VK_ESCAPE); },
+         true,
+         {{WM_COMMAND, 130, kMarqueSansBascule}, {WM_COMMAND, 129, kMarqueSansBascule}},
+         {},
+         [&] { EXPECT_FALSE(f->TraceActive || f->TraceDemandeActive); }},
+        {"'+' in a figure without a window posts nothing",
+         [&] {
+             Construction().MultipliePasPilotage = [](Figure&, Real6) { return true; };
+             f->FenetreHote = nullptr;
+         },
+         [&] { return TraiteTouche(*f, '+'); },
+         true,
+         {},
+         {"Augmentation du pas de pilotage"},
+         [&] { f->FenetreHote = fenetre; }},
+        {"'>' scales the whole framing by 1/0.98",
+         [&] {
+             f->Cadrage = {20, 10, -4};
+         },
+         [&] { return Envoie(WM_CHAR, '>'); },
+         true,
+         {},
+         {"Agrandissement de la figure"},
+         [&] {
+             EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98);
+             EXPECT_DOUBLE_EQ(f->Cadrage[1], 10 / 0.98);
+             EXPECT_DOUBLE_EQ(f->Cadrage[2], -4 / 0.98);
+         }},
+        {"'>' not allowed",
+         [&] { f->OptionsAutorisees.reset(133); },
+         [&] { return Envoie(WM_CHAR, '>'); },
+         false,
+         {},
+         {},
+         [&] { EXPECT_EQ(f->Cadrage[0], 20); }},
+        {"'<' in a trace mode",
+         [&] { f->TraceActive = true; },
+         [&] { return Envoie(WM_CHAR, '<'); },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(f->Cadrage[0], 20);
+             f->TraceActive = false;
+         }},
+        {"Shift+up under a locked framing",
+         [&] { f->CadrageBloque = true; },
+         [&] { return TraiteTouche(*f, 211); },
+         false,
+         {},
+         {},
+         [&] { EXPECT_EQ(f->Cadrage[2], 0); }},
+        {"Ctrl+B refused: no window, a trace mode, a modal tool, 127 not allowed",
+         nullptr,
+         [&] {
+             bool r = false;
+             f->FenetreHote = nullptr;
+             r |= Envoie(WM_CHAR, 2);
+             f->FenetreHote = fenetre;
+             f->TraceDemandeActive = true;
+             r |= Envoie(WM_CHAR, 2);
+             f->TraceDemandeActive = false;
+             f->FenetreModale = true;
+             r |= EXECUTETOUCHE(f.get(), 130) != 0;
+             f->FenetreModale = false;
+             f->OptionsAutorisees.reset(127);
+             r |= Envoie(WM_CHAR, 2);
+             return r;
+         },
+         false,
+         {},
+         {},
+         [] { EXPECT_TRUE(lances.empty()) << "no command object bound to 130"; }},
+        {"Ctrl+M (character 13 not after Enter) asks the host for 139",
+         nullptr,
+         [&] { return Envoie(WM_CHAR, 13); },
+         true,
+         {{WM_COMMAND, 139, 0}},
+         {},
+         [] { EXPECT_TRUE(lances.empty()); }},
+        {"Ctrl+M with 139 not allowed",
+         [&] { f->OptionsAutorisees.reset(139); },
+         [&] { return Envoie(WM_CHAR, 13); },
+         false,
+         {},
+         {},
+         sansRien},
+        {"F1 without a window",
+         [&] { f->FenetreHote = nullptr; },
+         [&] { return TraiteTouche(*f, 215); },
+         false,
+         {},
+         {},
+         [&] { f->FenetreHote = fenetre; }},
+        {"F3, and F2 not allowed or under a modal tool",
+         [&] { f->OptionsAutorisees.reset(124); },
+         [&] {
+             const bool f3 = Envoie(WM_KEYDOWN, VK_F3);
+             const bool f2 = Envoie(WM_KEYDOWN, VK_F2);
+             f->OptionsAutorisees.set(124);
+             f->FenetreModale = true;
+             const bool f2Modal = EXECUTETOUCHE(f.get(), 216) != 0;
+             f->FenetreModale = false;
+             return f3 && !f2 && !f2Modal;
+         },
+         true,
+         {{WM_COMMAND, 125, 0}},
+         {},
+         sansRien},
+        {"F4 without a window toggles and tells no one",
+         [&] { f->FenetreHote = nullptr; },
+         [&] { return TraiteTouche(*f, 218); },
+         true,
+         {},
+         {},
+         [&] {
+             EXPECT_FALSE(f->NomsPointsAffiches);
+             f->FenetreHote = fenetre;
+         }},
+        {"F5 with the names hidden still answers true",
+         [&] { f->NomsPointsAffiches = false; },
+         [&] { return Envoie(WM_KEYDOWN, VK_F5); },
+         true,
+         {},
+         {},
+         sansRien},
+        {"F6 on a protected Roxy: unchanged, the check mark refreshed",
+         [&] { f->ObjetsFigure[4].Drapeaux |= kDrapeauProtege; },
+         [&] { return Envoie(WM_KEYDOWN, VK_F6); },
+         true,
+         {{WM_COMMAND, 128, kMarqueSansBascule}},
+         {},
+         [&] { EXPECT_FALSE(EstDessine(f->ObjetsFigure[4].StyleObjet)); }},
+        {"F6 not allowed",
+         [&] { f->OptionsAutorisees.reset(128); },
+         [&] { return Envoie(WM_KEYDOWN, VK_F6); },
+         false,
+         {},
+         {},
+         sansRien},
+        {"F7 with no command object bound to it",
+         [&] { Construction().ExecuteCommandesFigure = sauve.ExecuteCommandesFigure; },
+         [&] { return Envoie(WM_KEYDOWN, VK_F7); },
+         false,
+         {},
+         {},
+         sansRien},
+        {"the down, right and left counts",
+         nullptr,
+         [&] {
+             for (UINT vk : {VK_DOWN, VK_DOWN})
+                 Envoie(WM_KEYDOWN, vk);
+             commande(129);
+             Envoie(WM_KEYDOWN, VK_RIGHT);
+             commande(129);
+             for (int k = 0; k < 4; ++k)
+                 Envoie(WM_KEYDOWN, VK_LEFT);
+             return commande(129);
+         },
+         true,
+         {},
+         {fleche("le bas", 2), "Trace/Non trace", fleche("la droite", 1), "Trace/Non trace",
+          fleche("la gauche", 4), "Trace/Non trace"},
+         sansRien},
+        {"F4, F6, Esc, Ctrl+B and Shift+arrows write no line",
+         nullptr,
+         [&] {
+             Envoie(WM_KEYDOWN, VK_F4);
+             Envoie(WM_KEYDOWN, VK_F6);
+             f->TraceActive = true;
+             Envoie(WM_KEYDOWN, VK_ESCAPE);
+             Envoie(WM_CHAR, 2);
+             return TraiteTouche(*f, 214);
+         },
+         true,
+         {{WM_COMMAND, 126, kMarqueSansBascule},
+          {WM_COMMAND, 128, kMarqueSansBascule},
+          {WM_COMMAND, 129, kMarqueSansBascule},
+          {WM_COMMAND, 127, 0}},
+         {},
+         sansRien},
+        {"an arrow run for the host is not counted",
+         nullptr,
+         [&] { return EXECUTETOUCHE(f.get(), 2) != 0; },
+         true,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(f->CompteursFleches[0], 0);
+             EXPECT_EQ(f->FlecheEnAttente, 0);
+         }},
+        {"the arrows' line waits for the next command, after a zoom key's own",
+         nullptr,
+         [&] {
+             Envoie(WM_KEYDOWN, VK_UP);
+             Envoie(WM_KEYDOWN, VK_UP);
+             Envoie(WM_CHAR, '>');
+             return commande(134);
+         },
+         true,
+         {},
+         {"Agrandissement de la figure", fleche("le haut", 2), "Diminution de la figure"},
+         sansRien},
+        {"an unknown command still writes the waiting arrows",
+         [&] { win16::AnswerMessageBoxes({IDOK}); },
+         [&] {
+             Envoie(WM_KEYDOWN, VK_UP);
+             return commande(147);
+         },
+         false,
+         {},
+         {fleche("le haut", 1)},
+         [&] { EXPECT_EQ(win16::MessageBoxHistory().back().text, vide); }},
+        {"commands 124, 127 and 999 are not the engine's",
+         [&] {
+             win16::AnswerMessageBoxes({IDOK, IDOK, IDOK});
+         },
+         [&] { return commande(124) || commande(127) || commande(999); },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(win16::MessageBoxHistory().back().text, vide);
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, "");
+         }},
+        {"123 with the empty set: nothing piloted",
+         nullptr,
+         [&] { return commande(123, {}); },
+         true,
+         {},
+         {"S\xE9lection de  pour pilotage au clavier"},
+         [&] {
+             EXPECT_EQ(f->ObjetPilote, 0);
+             EXPECT_TRUE(f->Modifiee);
+         }},
+        {"123 with a number past the objects pilots nothing",
+         nullptr,
+         [&] { return commande(123, {200}); },
+         true,
+         {},
+         {"S\xE9lection de  pour pilotage au clavier"},
+         [&] { EXPECT_EQ(f->ObjetPilote, 0); }},
+        {"123 without a set",
+         nullptr,
+         [&] { return Envoie(WM_COMMAND, 123, 0); },
+         false,
+         {},
+         {},
+         [&] { EXPECT_EQ(f->ObjetPilote, Objet("A")); }},
+        {"129 with no trace selection",
+         [&] { f->SelectionTrace.reset(); },
+         [&] { return commande(129); },
+         true,
+         {},
+         {"Trace/Non trace"},
+         [&] {
+             EXPECT_FALSE(f->TraceActive);
+             EXPECT_TRUE(f->Modifiee);
+         }},
+        {"129 in the on-demand mode adds the continuous one",
+         [&] {
+             f->SelectionTrace.set(std::size_t(Objet("A")));
+             Vue().ModeTraceALaDemande(*f);
+         },
+         [&] { return commande(129); },
+         true,
+         {},
+         {"Trace/Non trace"},
+         [&] {
+             EXPECT_TRUE(f->TraceActive);
+             EXPECT_TRUE(f->TraceDemandeActive);
+             Vue().SortModeTrace(*f);
+         }},
+        {"131 replaces the trace selection",
+         [&] { f->SelectionTrace.set(std::size_t(Objet("B"))); },
+         [&] {
+             return commande(131, {Objet("A"), Objet("C")});
+         },
+         true,
+         {},
+         {espion},
+         [&] {
+             EXPECT_EQ(f->SelectionTrace.count(), 2u);
+             EXPECT_FALSE(f->SelectionTrace.test(std::size_t(Objet("B"))));
+         }},
+        {"the zoom commands do not ask the options",
+         [&] { f->OptionsAutorisees.reset(133), f->OptionsAutorisees.reset(134); },
+         [&] { return commande(133) && Envoie(WM_COMMAND, 134, 0); },
+         true,
+         {},
+         {"Agrandissement de la figure", "Diminution de la figure"},
+         sansRien},
+        {"133 in a trace mode",
+         [&] { f->TraceActive = true; },
+         [&] { return commande(133); },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(f->Cadrage[0], 20);
+             f->TraceActive = false;
+         }},
+        {"135 under a locked framing keeps no undo step",
+         [&] {
+             f->Cadrage[1] = 7;
+             f->CadrageBloque = true;
+         },
+         [&] { return commande(135); },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_EQ(f->Cadrage[1], 7);
+             EXPECT_EQ(NombreClichesFigure(f.get()), 0);
+         }},
+        {"140 names the chosen objects from 9 on only",
+         nullptr,
+         [&] {
+             return commande(140, {4, Objet("C")});
+         },
+         true,
+         {},
+         {"Suppression de C"},
+         [&] { EXPECT_EQ(Objet("C"), 0); }},
+        {"140 that would take a protected object with it",
+         [&] {
+             f->ObjetsFigure[std::size_t(f->NombreObjets)].Drapeaux |= kDrapeauProtege;
+             win16::AnswerMessageBoxes({IDOK});
+         },
+         [&] {
+             const auto boites = win16::MessageBoxHistory().size();
+             const bool r = commande(140, {Objet("B")});
+             EXPECT_EQ(win16::MessageBoxHistory().size(), boites + 1);
+             return r;
+         },
+         false,
+         {},
+         {},
+         [&] { EXPECT_NE(Objet("B"), 0); }},
+        {"140 on predefined objects only names none",
+         nullptr,
+         [&] { return commande(140, {3}); },
+         true,
+         {},
+         {"Suppression de "},
+         sansRien},
+        {"141 with nothing to undo",
+         nullptr,
+         [&] {
+             win16::AnswerMessageBoxes({IDOK});
+             return commande(141);
+         },
+         false,
+         {},
+         {},
+         sansRien},
+        {"144 then 145 on B and the predefined object 3",
+         nullptr,
+         [&] {
+             const bool boucle = commande(144, {Objet("B"), 3}) &&
+                                 PilotageEnBoucle(f->ObjetsFigure[std::size_t(Objet("B"))]) &&
+                                 !PilotageEnBoucle(f->ObjetsFigure[3]);
+             return boucle && commande(145, {Objet("B")}) &&
+                    !PilotageEnBoucle(f->ObjetsFigure[std::size_t(Objet("B"))]);
+         },
+         true,
+         {},
+         {espion, espion},
+         [&] { EXPECT_EQ(NombreClichesFigure(f.get()), 2); }},
+        {"the commands on chosen objects with an empty set",
+         nullptr,
+         [&] {
+             bool r = false;
+             for (WPARAM n : {144, 145, 155, 156, 157, 158, 164})
+                 r |= commande(n, {});
+             return r;
+         },
+         false,
+         {},
+         {},
+         [&] {
+             EXPECT_FALSE(f->Modifiee);
+             EXPECT_EQ(NombreClichesFigure(f.get()), 0);
+         }},
+        {"144 on a predefined object only",
+         nullptr,
+         [&] { return commande(144, {2}); },
+         true,
+         {},
+         {espion},
+         [&] {
+             EXPECT_TRUE(f->Modifiee);
+             EXPECT_EQ(NombreClichesFigure(f.get()), 1);
+         }},
+        {"155 on the piloted object",
+         nullptr,
+         [&] {
+             return commande(155, {Objet("A"), Objet("B")});
+         },
+         true,
+         {},
+         {espion},
+         [&] {
+             EXPECT_EQ(f->ObjetPilote, 0);
+             EXPECT_TRUE(LibreBloque(f->ObjetsFigure[std::size_t(Objet("B"))]));
+         }},
+        {"158 on o and the piloted object",
+         nullptr,
+         [&] {
+             return commande(158, {1, Objet("A")});
+         },
+         true,
+         {},
+         {espion},
+         [&] {
+             EXPECT_EQ(f->ObjetPilote, 0);
+             EXPECT_TRUE(AccesInterdit(f->ObjetsFigure[1]));
+         }},
+        {"164 frees Roxy and the segment of their frames",
+         [&] {
+             f->ObjetsFigure[4].CadreLimite = 4;
+             f->ObjetsFigure[std::size_t(f->NombreObjets)].CadreLimite = 4;
+         },
+         [&] {
+             return commande(164, {4, f->NombreObjets});
+         },
+         true,
+         {},
+         {espion},
+         [&] {
+             EXPECT_EQ(f->ObjetsFigure[4].CadreLimite, 0);
+             EXPECT_EQ(f->ObjetsFigure[std::size_t(f->NombreObjets)].CadreLimite, 0);
+         }},
+        {"169 twice",
+         nullptr,
+         [&] { return commande(169) && commande(169); },
+         true,
+         {},
+         {espion, espion},
+         [&] { EXPECT_FALSE(f->ImageLimitee); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        OublieClichesFigure(f.get());
+        ASSERT_EQ(Texte(kFigure), 0);
+        OuvreJournal();
+        Construction() = sauve;
+        Vue() = sauveVue;
+        lances.clear();
+        pilotes.clear();
+        Construction().ExecuteCommandesFigure = [](Figure&, std::uint8_t touche) {
+            lances.push_back(touche);
+            return true;
+        };
+        Construction().PiloteClavier = [](Figure&, std::uint8_t code) {
+            pilotes.push_back(code);
+            return true;
+        };
+        f->ObjetPilote = std::uint8_t(Objet("A"));
+        if (c.prepare)
+            c.prepare();
+        f->Modifiee = false;
+        recus.clear();
+        Messages().MajEnfoncee = false;
+        Messages().EntreeDejaTraitee = false;
+        EXPECT_EQ(c.action(), c.reponse);
+        win16::RunUntilIdle();
+        EXPECT_EQ(recus, c.messages);
+        EXPECT_EQ(Journal(), c.journal);
+        c.verifie();
+    }
+    // A deletion line longer than a line can be: the names are cut, nothing overruns.
+    InitialiseFigure(*f);
+    std::string texte;
+    for (int k = 0; k < 60; ++k)
+        texte +=
+            "Q" + std::to_string(100 + k) + " point de coordonnées (0,0) dans le repère Roxy\n";
+    ASSERT_EQ(Texte(texte), 0);
+    OuvreJournal();
+    std::array<std::uint8_t, 32> tous{};
+    for (int i = 9; i <= f->NombreObjets; ++i)
+        tous[std::size_t(i / 8)] |= std::uint8_t(1u << (i % 8));
+    EXPECT_TRUE(Envoie(WM_COMMAND, 140, reinterpret_cast<LPARAM>(tous.data())));
+    const auto j = Journal();
+    ASSERT_EQ(j.size(), 1u);
+    EXPECT_EQ(j[0].rfind("Suppression de Q100, Q101, ", 0), 0u) << j[0];
+    EXPECT_LE(j[0].size() + 2, 255u);
+
+    // The reset forgets the forbidden keys.
+    INTERDITTOUCHES(f.get(), "A");
+    InitialiseFigure(*f);
+    EXPECT_TRUE(f->TouchesInterdites.none());
 }
 
 } // namespace
