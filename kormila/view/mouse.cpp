@@ -391,9 +391,10 @@ int AffichageGlisse() {
 }
 
 void ClicGaucheEnfonce(Figure& f, int x, int y) {
-    s.DragAffichage = false;
+    // A second press while a grab runs leaves that grab as it is.
     if (f.GlisseFond || f.GlisseObjet)
         return;
+    s.DragAffichage = false;
     if (const int i = PointLibreSousSouris(f, x, y); i != 0) {
         SetCursor(CurseurMainPincee());
         s.DragObjet = true;

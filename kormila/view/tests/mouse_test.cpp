@@ -618,7 +618,9 @@ TEST_F(Souris, EachRowAsTheWindowShowsIt) {
                  SlotValeur(*f, Objet("A"), 2) = 0;
              }
          }},
-        {"no predefined object, no point that is not free", "A point de coordonnées (3,3) dans le repère Roxy\nB point de coordonnées (-3,-3) dans le repère Roxy\nI milieu du segment [AB]\n",
+        {"no predefined object, no point that is not free",
+         "A point de coordonnées (3,3) dans le repère Roxy\nB point de coordonnées (-3,-3) dans le "
+         "repère Roxy\nI milieu du segment [AB]\n",
          [&] {
              bas(200, 150);
              EXPECT_FALSE(f->GlisseObjet);
@@ -940,6 +942,57 @@ TEST_F(Souris, EachRowAsTheWindowShowsIt) {
              EXPECT_EQ(ValeurObjet2(*f, Objet("d2")), t2 + 10);
              EXPECT_EQ(ValeurObjet1(*f, Objet("d1")), 100);
              EXPECT_EQ(GetCapture(), nullptr);
+         }},
+        {"a second press while a display moves leaves that move running",
+         "Hauteur de la zone des affichages: 80\n"
+         "d1 affichage du scalaire time (2 décimales)\n"
+         "   Position de l'affichage d1: (100,20)\n"
+         "A point libre\n   Objet libre A, paramètres: 0, 0\n",
+         [&] {
+             const auto& r = Dessin(*f, Objet("d1"))->as<DessinAffichage>();
+             const int l = r.X, t = r.Y;
+             f->ObjetPilote = std::uint8_t(Objet("A"));
+             bas(l + 4, t + 4);
+             bas(l + 4, t + 4);
+             bouge(l + 54, t + 14);
+             haut(l + 54, t + 14);
+             EXPECT_EQ(ValeurObjet1(*f, Objet("d1")), l + 50);
+             EXPECT_EQ(ValeurObjet2(*f, Objet("d1")), t + 10);
+             EXPECT_EQ(Valeur("A", 1), 0) << "the piloted point was not dragged";
+             EXPECT_EQ(GetCapture(), nullptr);
+         }},
+        {"an oblique segment: the mouse is followed along x, not perpendicularly",
+         "E point de coordonnées (0,0) dans le repère Roxy\n"
+         "F point de coordonnées (4,2) dans le repère Roxy\n"
+         "M point libre sur le segment [EF]\n   Objet libre M, paramètre: 0.5\n",
+         [&] {
+             presDe(suit("M", 3, {{290, 150}}), {0.75});
+             EXPECT_DOUBLE_EQ(Valeur("M", 1), 3);
+             EXPECT_DOUBLE_EQ(Valeur("M", 2), 1.5);
+         }},
+        {"a position left of the window is a negative pixel", kA,
+         [&] {
+             presDe(suit("A", 1, {{-50, 150}}), {-250.0 / 30});
+         }},
+        {"a point on a circle that sticks to a partner still moves its dependants",
+         "C point de coordonnées (0,0) dans le repère Roxy\n"
+         "S point de coordonnées (5,5) dans le repère Roxy\n"
+         "c cercle de centre C et de rayon 2 (unité Uoxy)\n"
+         "T point libre sur le cercle c\n   Objet libre T, paramètre: 0\n"
+         "I milieu du segment [CT]\n",
+         [&] {
+             f->ObjetsFigure[std::size_t(Objet("T"))].PointColle = std::uint8_t(Objet("S"));
+             presDe(suit("T", 3, {{200, 90}}), {pi / 2});
+             EXPECT_NEAR(Valeur("I", 2), 1, 1e-9);
+         }},
+        {"a pan move exactly 20 pixels from the live pointer is taken", kA,
+         [&] {
+             SetCursorPos(100, 100);
+             Envoie(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
+             SetCursorPos(112, 100);
+             Envoie(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(112, 120));
+             EXPECT_DOUBLE_EQ(f->OrigineY, 170);
+             Envoie(WM_RBUTTONUP, 0, MAKELPARAM(112, 120));
          }},
         {"no grab while a pan runs, no pan while a grab runs", kA,
          [&] {
