@@ -836,6 +836,91 @@ TEST_F(FileCommandTest, LibraryMembersSavedAndOpened) {
     EXPECT_EQ(Bytes(Pics().view), items);
 }
 
+// Another library made current while members of the old one are open: each
+// changed member is asked about in turn; a refusal keeps everything as it
+// was, otherwise the members are closed (saved into the old library when told
+// to) and a picture from a file stays open.
+TEST_F(FileCommandTest, AnotherLibraryClosesTheOldOnesMembers) {
+    struct Case {
+        const char* what;
+        std::vector<bool> changed; // per member P1, P2
+        std::vector<std::uint16_t> answers;
+        const char* next; // the library opened next
+        int result;
+        bool switched;
+        std::vector<bool> saved; // per member: its changes in the old library
+    } cases[] = {
+        {"unchanged: nothing asked", {false, false}, {}, "l2.kvl", 1, true, {false, false}},
+        {"saved", {true, false}, {kEnter}, "l2.kvl", 1, true, {true, false}},
+        {"discarded", {true, false}, {kRight, kEnter}, "l2.kvl", 1, true, {false, false}},
+        {"cancelled", {true, false}, {kEsc}, "l2.kvl", 0, false, {false, false}},
+        {"the first saved, the second cancelled",
+         {true, true},
+         {kEnter, kEsc},
+         "l2.kvl",
+         0,
+         false,
+         {true, false}},
+        {"no library: nothing asked", {true, false}, {}, "notes.kvl", -1, false, {false, false}},
+    };
+    std::ofstream(dir / "notes.kvl") << "not a library";
+    const std::string l1 = (dir / "l1.kvl").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(l1);
+        fs::remove(dir / "l2.kvl");
+        ASSERT_EQ(LibraryOpen(l1), 1);
+        std::vector<std::vector<std::uint8_t>> members;
+        for (const char* name : {"p1.mzl", "p2.mzl"}) {
+            ASSERT_EQ(CurrentLibrary()->AddFile(name, File(name, {1000, 2000}), false), 0);
+            members.push_back(CurrentLibrary()->MemberData());
+        }
+        PictureView* file = Load(File("f.mzl", {7}));
+        ASSERT_NE(file, nullptr);
+        for (std::size_t i = 0; i < 2; ++i) {
+            Members().push_back(i ? "P2.MZL" : "P1.MZL");
+            WindowCommand(kLoad2);
+            ASSERT_EQ(Pics().current->from_library, 1);
+            if (c.changed[i])
+                Change();
+        }
+        ASSERT_EQ(Pics().open, 3);
+        answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+        EXPECT_EQ(LibraryOpen((dir / c.next).string()), c.result);
+        Settle();
+        EXPECT_TRUE(answers.empty());
+        answers.clear();
+        ASSERT_NE(CurrentLibrary(), nullptr);
+        EXPECT_EQ(CurrentLibrary()->path() == l1, !c.switched);
+        EXPECT_EQ(Pics().open, c.switched ? 1 : 3);
+        int from_files = 0;
+        for (const PictureSlot& slot : *Pics().slots)
+            from_files += slot.view && !slot.from_library;
+        EXPECT_EQ(from_files, 1);
+        // The old library's members as they now are.
+        const auto check = [&](PictureLibrary& lib) {
+            for (std::size_t i = 0; i < 2; ++i) {
+                ASSERT_EQ(lib.SeekAny(i ? "P2.MZL" : "P1.MZL"), 1);
+                EXPECT_EQ(lib.MemberData() != members[i], c.saved[i]) << i;
+            }
+        };
+        if (c.switched) {
+            PictureLibrary old(l1, "", kLibraryKey);
+            ASSERT_TRUE(old.usable());
+            check(old);
+        } else {
+            check(*CurrentLibrary());
+        }
+        // Closed without questions for the next case.
+        for (PictureSlot& slot : *Pics().slots)
+            if (slot.view && slot.view->parent)
+                WindowDestroy(slot.view->parent);
+        Settle();
+        ASSERT_EQ(Pics().open, 0);
+        LibraryClose();
+    }
+}
+
 TEST_F(FileCommandTest, BackgroundsSetAndRemovedAreChangesOfThePicture) {
     fs::create_directories(dir / "bg");
     fs::create_directories(dir / "pics");
@@ -885,6 +970,48 @@ TEST_F(FileCommandTest, BackgroundsSetAndRemovedAreChangesOfThePicture) {
     Settle();
     EXPECT_EQ(Pics().open, 0);
     EXPECT_EQ(saved(), "");
+}
+
+// A background widens the picture's extent to all of it (here as far as
+// picture units reach at this view's 100 units a pixel); one whose file has gone leaves the picture
+// opening plain, its name kept for the next save.
+TEST_F(FileCommandTest, BackgroundsExtentAndAMissingFile) {
+    PixelImage image;
+    image.width = 320;
+    image.height = 300;
+    image.pixels.assign(std::size_t(image.width * image.height), 2);
+    mostrel::testing::WriteBytes((dir / "big.pcx").string(), EncodeRaster(RasterKind::kPcx, image));
+    const std::string a = File("a.mzl", {1000});
+    PictureView* v = Load(a);
+    ASSERT_NE(v, nullptr);
+    Chosen().push_back((dir / "big.pcx").string());
+    Run("_PCXSBgr");
+    ASSERT_NE(BackgroundOf(*v), nullptr);
+    ASSERT_EQ(BackgroundOf(*v)->raster.width(), 320);
+    const Point origin = v->PicToScreen(Point{0, 0});
+    const Rect shown = v->PicToScreen(v->fixed_region);
+    EXPECT_LE(std::min(shown.x1, shown.x2), origin.x);
+    EXPECT_LE(std::min(shown.y1, shown.y2), origin.y);
+    EXPECT_GE(std::max(shown.x1, shown.x2), origin.x + 319);
+    EXPECT_GE(std::max(shown.y1, shown.y2), origin.y + 299);
+    Run("_Save");
+    WindowCommand(kClose);
+    ASSERT_EQ(Pics().open, 0);
+
+    fs::remove(dir / "big.pcx");
+    v = Load(a);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->items.count, 1);
+    const ViewBackground* back = BackgroundOf(*v);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "big.pcx");
+    EXPECT_TRUE(back->raster.empty());
+    Change();
+    Run("_Save");
+    PictureDoc doc;
+    ASSERT_EQ(LoadPicture(a, doc), kLoadRead);
+    ClearObjects(doc.picture.items);
+    EXPECT_EQ(doc.picture.back_name, "big.pcx");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,344 @@ TEST(LibraryTest, DamagedFilesAreRefusedAndKeptAsTheyAre) {
     ASSERT_NE(CurrentLibrary(), nullptr);
     EXPECT_EQ(CurrentLibrary()->path(), (dir / "good.kvl").string());
     LibraryClose();
+}
+
+// The names along the chain in the file, walked forwards from the header's
+// first and backwards from its last; they must agree.
+std::vector<std::string> FileChain(const std::vector<std::uint8_t>& b) {
+    std::vector<std::string> names, back;
+    for (std::int32_t at = Long(b, 37); at != -1 && names.size() < 100;
+         at = Long(b, std::size_t(at) + 4))
+        names.emplace_back(reinterpret_cast<const char*>(&b[std::size_t(at) + 8]));
+    for (std::int32_t at = Long(b, 41); at != -1 && back.size() < 100;
+         at = Long(b, std::size_t(at)))
+        back.insert(back.begin(), reinterpret_cast<const char*>(&b[std::size_t(at) + 8]));
+    EXPECT_EQ(names, back);
+    return names;
+}
+
+// Each operation on a library of B, A and C (added in that order, so the
+// chain is A, B, C), opened again: its result, the chain it leaves on disk,
+// the member the cursor is on and that member's data.
+TEST(LibraryTest, OperationsOnThreeMembers) {
+    using Names = std::vector<std::string>;
+    const Names abc = {"A.MZL", "B.MZL", "C.MZL"};
+    struct Case {
+        const char* what;
+        std::function<int(PictureLibrary&)> op;
+        int result;
+        Names chain;
+        std::string cursor; // "" none
+        std::string data;
+    } cases[] = {
+        {"opened on the first member", [](PictureLibrary&) { return 0; }, 0, abc, "A.MZL", "a"},
+        {"one on from before the first", [](PictureLibrary& l) { return l.Move(1, true); }, 0, abc,
+         "A.MZL", "a"},
+        {"back from after the last", [](PictureLibrary& l) { return l.Move(-1, true); }, 2, abc,
+         "C.MZL", "c"},
+        {"two on", [](PictureLibrary& l) { return l.Move(2, false); }, 2, abc, "C.MZL", "c"},
+        {"three on cannot be: stays", [](PictureLibrary& l) { return l.Move(3, false); }, -1, abc,
+         "A.MZL", "a"},
+        {"one back from the first: stays", [](PictureLibrary& l) { return l.Move(-1, false); }, -1,
+         abc, "A.MZL", "a"},
+        {"only members of the mask count",
+         [](PictureLibrary& l) {
+             l.mask = "B*";
+             return l.Move(1, true);
+         },
+         0, abc, "B.MZL", "b"},
+        {"sought by name", [](PictureLibrary& l) { return l.Seek("b.mzl"); }, 1, abc, "B.MZL", "b"},
+        {"sought and missing: next to its place",
+         [](PictureLibrary& l) { return l.Seek("BB.MZL"); }, 0, abc, "C.MZL", "c"},
+        {"any member despite the mask, which stays",
+         [](PictureLibrary& l) {
+             l.mask = "A*";
+             const int r = l.SeekAny("C.MZL");
+             return l.mask == "A*" ? r : -9;
+         },
+         1, abc, "C.MZL", "c"},
+        {"by index", [](PictureLibrary& l) { return l.Move(-1, true), l.GoTo(1); }, 1, abc, "B.MZL",
+         "b"},
+        {"by an index past the last", [](PictureLibrary& l) { return l.GoTo(3); }, 0, abc, "A.MZL",
+         "a"},
+        {"the first deleted",
+         [](PictureLibrary& l) { return l.Delete(); },
+         0,
+         {"B.MZL", "C.MZL"},
+         "B.MZL",
+         "b"},
+        {"the middle deleted",
+         [](PictureLibrary& l) { return l.Seek("B.MZL"), l.Delete(); },
+         0,
+         {"A.MZL", "C.MZL"},
+         "C.MZL",
+         "c"},
+        {"the last deleted: the previous one is last",
+         [](PictureLibrary& l) { return l.Seek("C.MZL"), l.Delete(); },
+         0,
+         {"A.MZL", "B.MZL"},
+         "B.MZL",
+         "b"},
+        {"renamed without blanks, in upper case, and moved to its place",
+         [](PictureLibrary& l) { return l.Rename(" new pic.mzl"); },
+         0,
+         {"B.MZL", "C.MZL", "NEWPIC.MZL"},
+         "NEWPIC.MZL",
+         "a"},
+        {"renamed over another member, which goes",
+         [](PictureLibrary& l) { return l.Rename("c.mzl"); },
+         0,
+         {"B.MZL", "C.MZL"},
+         "C.MZL",
+         "a"},
+        {"renamed to its own name", [](PictureLibrary& l) { return l.Rename("a.mzl"); }, 0, abc,
+         "A.MZL", "a"},
+        {"renamed between the same neighbours",
+         [](PictureLibrary& l) { return l.Seek("B.MZL"), l.Rename("ba"); },
+         0,
+         {"A.MZL", "BA", "C.MZL"},
+         "BA",
+         "b"},
+        {"renamed to thirteen letters: twelve",
+         [](PictureLibrary& l) { return l.Rename("abcdefghijklm"); },
+         0,
+         {"ABCDEFGHIJKL", "B.MZL", "C.MZL"},
+         "ABCDEFGHIJKL",
+         "a"},
+        {"renamed with a trailing dot",
+         [](PictureLibrary& l) { return l.Rename("readme."); },
+         0,
+         {"B.MZL", "C.MZL", "README"},
+         "README",
+         "a"},
+        {"backed up",
+         [](PictureLibrary& l) { return l.Backup(); },
+         0,
+         {"A.BAK", "B.MZL", "C.MZL"},
+         "A.BAK",
+         "a"},
+        {"a backup sought for a missing member forgets the one before",
+         [](PictureLibrary& l) {
+             const int found = l.SeekBackup("A.MZL");
+             const int missing = l.SeekBackup("NEW.MZL");
+             return found * 100 + missing * 10 + l.RestoreBackup("A.MZL");
+         },
+         100,
+         {"A.BAK", "B.MZL", "C.MZL"},
+         "C.MZL",
+         "c"},
+        {"a backup restored",
+         [](PictureLibrary& l) { return l.SeekBackup("c.mzl") * 10 + l.RestoreBackup("c.mzl"); },
+         11, abc, "C.MZL", "c"},
+    };
+    const auto dir = ScratchDir("library");
+    const auto path = dir / "abc.kvl";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        {
+            PictureLibrary fresh(path.string(), "", kLibraryKey);
+            for (const char* n : {"b.mzl", "a.mzl", "c.mzl"})
+                ASSERT_EQ(fresh.AddMember(n, Data(std::string(1, n[0]))), 0);
+        }
+        PictureLibrary lib(path.string(), "", kLibraryKey);
+        ASSERT_TRUE(lib.usable());
+        EXPECT_EQ(c.op(lib), c.result);
+        const auto bytes = ReadBytes(path);
+        EXPECT_EQ(FileChain(bytes), c.chain);
+        EXPECT_EQ(Word(bytes, 47), int(c.chain.size()));
+        EXPECT_EQ(std::string(lib.entry().name), c.cursor);
+        EXPECT_EQ(lib.MemberData(), Data(c.data));
+        EXPECT_EQ(PictureLibrary::Check(bytes), "");
+    }
+}
+
+// What adding, deleting and extracting leave in the file and beside it.
+TEST(LibraryTest, AddingDeletingAndExtracting) {
+    const auto dir = ScratchDir("library");
+    const auto path = dir / "lib.kvl";
+    // Names in the order of their bytes, taken as unsigned.
+    {
+        PictureLibrary lib(path.string(), "", kLibraryKey);
+        for (const char* n : {"A.MZL", "_.MZL", "\x80.MZL", "Z.MZL", "1.MZL"})
+            ASSERT_EQ(lib.AddMember(n, Data(n)), 0) << n;
+        EXPECT_EQ(FileChain(ReadBytes(path)),
+                  (std::vector<std::string>{"1.MZL", "A.MZL", "Z.MZL", "_.MZL", "\x80.MZL"}));
+    }
+    fs::remove(path);
+    {
+        PictureLibrary lib(path.string(), "", kLibraryKey);
+        for (const char* n : {"M", "C", "X", "A", "Z", "N", "B"})
+            ASSERT_EQ(lib.AddMember(n, Data(n)), 0) << n;
+        EXPECT_EQ(FileChain(ReadBytes(path)),
+                  (std::vector<std::string>{"A", "B", "C", "M", "N", "X", "Z"}));
+        // No name, no member, no change.
+        const auto before = ReadBytes(path);
+        EXPECT_EQ(lib.AddMember("", Data("x")), -1);
+        EXPECT_EQ(lib.AddMember("   ", Data("x")), -1);
+        EXPECT_EQ(ReadBytes(path), before);
+        // Deleting unlinks the record and leaves its bytes; the additions
+        // counter never goes down.
+        ASSERT_EQ(lib.SeekAny("N"), 1);
+        const std::int32_t n_at = lib.cursor();
+        ASSERT_EQ(lib.Delete(), 0);
+        const auto after = ReadBytes(path);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[std::size_t(n_at) + 8])), "N");
+        EXPECT_EQ(Word(after, 45), 7);
+        EXPECT_EQ(Word(after, 47), 6);
+        // A long name in lower case is stored in upper case, cut to twelve.
+        ASSERT_EQ(lib.AddMember("longpicturename.mzl", Data("l")), 0);
+        EXPECT_EQ(std::string(lib.entry().name), "LONGPICTUREN");
+        // Backups take the extension "BAK" in place of the name's own.
+        ASSERT_EQ(lib.AddMember("abcdefgh.mzl", Data("8")), 0);
+        ASSERT_EQ(lib.Backup(), 0);
+        EXPECT_EQ(std::string(lib.entry().name), "ABCDEFGH.BAK");
+        ASSERT_EQ(lib.SeekAny("m"), 1);
+        ASSERT_EQ(lib.Backup(), 0);
+        EXPECT_EQ(std::string(lib.entry().name), "M.BAK");
+    }
+    // The additions counter is 16 bits: past 65535 it starts again at 0.
+    {
+        auto bytes = ReadBytes(path);
+        bytes[45] = bytes[46] = 0xFF;
+        WriteBytes(path, bytes);
+        PictureLibrary lib(path.string(), "", kLibraryKey);
+        ASSERT_TRUE(lib.usable());
+        const int count = lib.header().count;
+        ASSERT_EQ(lib.AddMember("new", Data("n")), 0);
+        EXPECT_EQ(Word(ReadBytes(path), 45), 0);
+        EXPECT_EQ(lib.header().count, count + 1);
+    }
+    fs::remove(path);
+    PictureLibrary lib(path.string(), (dir.string() + "/"), kLibraryKey);
+    // A file's bytes as a member, the file given up when asked.
+    std::vector<std::uint8_t> big(25000);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = std::uint8_t(i * 7 + i / 251);
+    WriteBytes(dir / "big.src", big);
+    ASSERT_EQ(lib.AddFile("big.mzl", (dir / "big.src").string(), true), 0);
+    EXPECT_FALSE(fs::exists(dir / "big.src"));
+    EXPECT_EQ(lib.entry().size, 25000u);
+    EXPECT_EQ(lib.MemberData(), big);
+    const auto bytes = ReadBytes(path);
+    const std::size_t data_at = std::size_t(lib.cursor()) + 30;
+    for (std::size_t i = 0; i < big.size(); i += 997)
+        ASSERT_EQ(bytes[data_at + i], big[i] ^ kLibraryKey) << i;
+    WriteBytes(dir / "kept.src", Data("kept"));
+    ASSERT_EQ(lib.AddFile("kept.mzl", (dir / "kept.src").string(), false), 0);
+    EXPECT_EQ(ReadBytes(dir / "kept.src"), Data("kept"));
+    const auto before_missing = ReadBytes(path);
+    EXPECT_EQ(lib.AddFile("gone.mzl", (dir / "gone.src").string(), true), -1);
+    EXPECT_EQ(ReadBytes(path), before_missing);
+    // Reading a member stops at its end, though another record follows it.
+    ASSERT_EQ(lib.SeekAny("big.mzl"), 1);
+    {
+        LibMemberInStream in(lib);
+        std::vector<std::uint8_t> got(26000);
+        std::size_t total = 0;
+        for (std::int32_t n;
+             (n = StreamRead(in, got.data() + total, std::int32_t(got.size() - total))) > 0;)
+            total += std::size_t(n);
+        got.resize(total);
+        EXPECT_EQ(got, big);
+    }
+    // Extracted over a longer file, which it replaces; into a missing
+    // folder it cannot be; an empty member gives an empty file.
+    WriteBytes(dir / "over", std::vector<std::uint8_t>(30000, 1));
+    EXPECT_EQ(lib.Extract((dir / "over").string()), 0);
+    EXPECT_EQ(ReadBytes(dir / "over"), big);
+    EXPECT_EQ(lib.Extract((dir / "none" / "x").string()), -3);
+    ASSERT_EQ(lib.AddMember("empty", {}), 0);
+    EXPECT_EQ(lib.Extract(""), 0);
+    ASSERT_TRUE(fs::exists(dir / "EMPTY"));
+    EXPECT_EQ(fs::file_size(dir / "EMPTY"), 0u);
+    // An empty library: nothing to seek, delete, rename or extract.
+    PictureLibrary none((dir / "none.kvl").string(), dir.string() + "/", kLibraryKey);
+    ASSERT_TRUE(none.usable());
+    EXPECT_EQ(none.Seek("X.MZL"), 0);
+    EXPECT_EQ(none.cursor(), -1);
+    EXPECT_EQ(none.Move(0, true), -1);
+    EXPECT_EQ(none.Delete(), -1);
+    EXPECT_EQ(none.Rename("y"), -1);
+    EXPECT_EQ(none.Extract(""), -1);
+    EXPECT_EQ(ReadBytes(dir / "none.kvl").size(), 49u);
+}
+
+// Stamps in the DOS layout: 13:45:31 on 15 March 2024.
+TEST(LibraryTest, MemberStampsInDosLayout) {
+    std::tm t{};
+    t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 15, t.tm_hour = 13, t.tm_min = 45, t.tm_sec = 31;
+    EXPECT_EQ(pc::dos_time(t), 0x6DAF);
+    EXPECT_EQ(pc::dos_date(t), 0x586F);
+}
+
+// Files that cannot be opened as libraries: each gives an unusable object
+// and stays exactly as it was (or is not made at all).
+TEST(LibraryTest, OpeningRefusals) {
+    const auto dir = ScratchDir("library");
+    const auto good = dir / "good.kvl";
+    std::vector<std::uint8_t> bytes;
+    {
+        PictureLibrary lib(good.string(), "", kLibraryKey);
+        ASSERT_EQ(lib.AddMember("a", Data("a")), 0);
+        bytes = lib.bytes();
+    }
+    // Empty, or the signature's ending zero missing.
+    WriteBytes(dir / "empty.kvl", {});
+    auto unended = bytes;
+    unended[36] = '.';
+    WriteBytes(dir / "unended.kvl", unended);
+    for (const char* name : {"empty.kvl", "unended.kvl"}) {
+        const auto before = ReadBytes(dir / name);
+        EXPECT_FALSE(PictureLibrary((dir / name).string(), "", kLibraryKey).usable()) << name;
+        EXPECT_EQ(ReadBytes(dir / name), before) << name;
+    }
+    // Held by another opening: refused, and the holder goes on.
+    {
+        PictureLibrary holder(good.string(), "", kLibraryKey);
+        ASSERT_TRUE(holder.usable());
+        PictureLibrary second(good.string(), "", kLibraryKey);
+        EXPECT_FALSE(second.usable());
+        EXPECT_EQ(second.refusal(), "locked by another program");
+        EXPECT_EQ(second.header().first, -1);
+        EXPECT_EQ(second.header().count, -1);
+        EXPECT_EQ(holder.AddMember("b", Data("b")), 0);
+        EXPECT_EQ(FileChain(ReadBytes(good)), (std::vector<std::string>{"A", "B"}));
+    }
+    // In a folder that is not there: no file.
+    EXPECT_FALSE(PictureLibrary((dir / "nodir" / "x.kvl").string(), "", kLibraryKey).usable());
+    EXPECT_FALSE(fs::exists(dir / "nodir"));
+    // A new file that cannot be written whole is not left behind.
+    mostrel::testing::WithFileSizeLimit(20, [&] {
+        PictureLibrary full((dir / "full.kvl").string(), "", kLibraryKey);
+        EXPECT_FALSE(full.usable());
+        EXPECT_EQ(full.header().first, -1);
+        EXPECT_EQ(full.header().last, -1);
+        EXPECT_EQ(full.header().count, -1);
+    });
+    EXPECT_FALSE(fs::exists(dir / "full.kvl"));
+    // The current library: a new one made when missing, a leading blank
+    // wanting none, and the open one chosen again kept open.
+    const auto cwd = fs::current_path();
+    fs::current_path(dir);
+    EXPECT_EQ(LibraryOpen(" lib.kvl"), 0);
+    EXPECT_EQ(CurrentLibrary(), nullptr);
+    EXPECT_FALSE(fs::exists(dir / "lib.kvl"));
+    EXPECT_FALSE(fs::exists(dir / " lib.kvl"));
+    ASSERT_EQ(LibraryOpen("new.kvl"), 1);
+    ASSERT_NE(CurrentLibrary(), nullptr);
+    EXPECT_EQ(fs::file_size(dir / "new.kvl"), 49u);
+    PictureLibrary* current = CurrentLibrary();
+    EXPECT_EQ(LibraryOpen((dir / "new.kvl").string()), 1);
+    EXPECT_EQ(CurrentLibrary(), current);
+    EXPECT_TRUE(current->usable());
+    EXPECT_EQ(LibraryOpen("empty.kvl"), -1);
+    EXPECT_EQ(CurrentLibrary(), current);
+    LibraryClose();
+    EXPECT_EQ(LibraryOpen("empty.kvl"), -1);
+    EXPECT_EQ(CurrentLibrary(), nullptr);
+    fs::current_path(cwd);
 }
 
 } // namespace

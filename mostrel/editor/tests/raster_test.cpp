@@ -643,6 +643,131 @@ TEST(Background, ReaderRowsByRow) {
         EXPECT_EQ(g.Pixel(x, 0), x);
 }
 
+// More readers' rules, each on a small file: the pixels read, row by row, or
+// an empty raster.
+TEST(Background, ReaderRulesPixelByPixel) {
+    const auto base = HandGif(4, 4, 4, 1, {16, 1, 2, 3, 4, 17});
+    const std::size_t table_end = 13 + (3 << 4), comma = table_end + 8;
+    ASSERT_EQ(base[comma], ',');
+    auto edited = [](std::vector<std::uint8_t> g, std::size_t at, std::vector<std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), g.begin() + std::ptrdiff_t(at));
+        return g;
+    };
+    auto inserted = [](std::vector<std::uint8_t> g, std::size_t at,
+                       std::vector<std::uint8_t> bytes) {
+        g.insert(g.begin() + std::ptrdiff_t(at), bytes.begin(), bytes.end());
+        return g;
+    };
+    std::vector<std::uint8_t> extensions = {0x21, 0xFE, 5, 'h',  'e',  'l',
+                                            'l',  'o',  0, 0x21, 0xFF, 11};
+    for (char ch : std::string("NETSCAPE2.0"))
+        extensions.push_back(std::uint8_t(ch));
+    for (int b : {3, 1, 0, 0, 2, 7, 7, 0})
+        extensions.push_back(std::uint8_t(b));
+    const std::vector<std::uint8_t> local_256(768, 0x11);
+    // Three images: only the first is read.
+    auto three = HandGif(1, 2, 3, 1, {4, 1, 1, 1, 5});
+    const auto other = HandGif(1, 2, 3, 1, {4, 0, 0, 0, 5});
+    const std::size_t other_comma = 13 + 6 + 8;
+    ASSERT_EQ(other[other_comma], ',');
+    for (int k = 0; k < 2; ++k)
+        three.insert(three.end() - 1, other.begin() + std::ptrdiff_t(other_comma), other.end() - 1);
+    auto interlaced = HandGif(1, 2, 1, 4, {4, 0, 1, 0, 1, 5});
+    interlaced[other_comma + 9] = 0x40;
+    auto huge = HandGif(1, 2, 3, 1, {4, 1, 1, 1, 5});
+    std::fill(huge.begin() + std::ptrdiff_t(other_comma + 5),
+              huge.begin() + std::ptrdiff_t(other_comma + 9), 0xFF);
+    auto pcx_trailing = HandPcx(0, 0, 7, 0, 1, 1, 1, 4, {0xC4, 0x0F, 0x0C});
+    pcx_trailing.insert(pcx_trailing.end(), 768, 0xEE);
+    std::vector<int> padded(13, 15);
+    struct Row {
+        const char* what;
+        BackgroundKind kind;
+        std::vector<std::uint8_t> file;
+        int width; // 0: empty
+        std::vector<int> pixels;
+    } rows[] = {
+        {"GIF89a", BackgroundKind::kGif, base, 4, {1, 2, 3, 4}},
+        {"GIF87a", BackgroundKind::kGif, edited(base, 3, {'8', '7'}), 4, {1, 2, 3, 4}},
+        {"lower case gif", BackgroundKind::kGif, edited(base, 0, {'g', 'i', 'f'}), 0, {}},
+        {"no bytes", BackgroundKind::kGif, {}, 0, {}},
+        {"two bytes", BackgroundKind::kGif, {'G', 'I'}, 0, {}},
+        {"comment and application blocks skipped",
+         BackgroundKind::kGif,
+         inserted(base, table_end, extensions),
+         4,
+         {1, 2, 3, 4}},
+        {"a local table of 256 colours",
+         BackgroundKind::kGif,
+         inserted(edited(base, comma + 9, {0x87}), comma + 10, local_256),
+         0,
+         {}},
+        {"32 colours", BackgroundKind::kGif, HandGif(5, 5, 2, 1, {32, 1, 2, 33}), 0, {}},
+        {"a code that is the next free one",
+         BackgroundKind::kGif,
+         HandGif(1, 2, 3, 1, {4, 1, 6, 5}),
+         3,
+         {1, 1, 1}},
+        {"a clear code in the middle",
+         BackgroundKind::kGif,
+         HandGif(1, 2, 4, 1, {4, 1, 0, 4, 0, 1, 5}),
+         4,
+         {1, 0, 0, 1}},
+        {"no rows", BackgroundKind::kGif, HandGif(1, 2, 3, 0, {4, 5}), 0, {}},
+        {"no image",
+         BackgroundKind::kGif,
+         {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'},
+         0,
+         {}},
+        {"the first of three images", BackgroundKind::kGif, three, 3, {1, 1, 1}},
+        {"colours above 15 keep their four low bits",
+         BackgroundKind::kGif,
+         HandGif(4, 8, 2, 1, {256, 200, 17, 257}),
+         2,
+         {8, 1}},
+        {"interlaced rows in their stored order",
+         BackgroundKind::kGif,
+         interlaced,
+         1,
+         {0, 1, 0, 1}},
+        {"65535 pixels a side", BackgroundKind::kGif, huge, 0, {}},
+        {"PCX without its maker's mark",
+         BackgroundKind::kPcx,
+         edited(HandPcx(0, 0, 7, 0, 1, 1, 1, 4, {0xC4, 0x0F}), 0, {0}),
+         8,
+         {0, 0, 0, 0, 15, 15, 15, 15}},
+        {"PCX runs of one and of none, and a literal",
+         BackgroundKind::kPcx,
+         HandPcx(0, 0, 7, 0, 1, 1, 1, 4, {0xC1, 0xFF, 0x7F, 0xC0, 0x12, 0xC2, 0x01}),
+         8,
+         {1, 3, 3, 3, 3, 3, 3, 15}},
+        {"PCX bytes after the image",
+         BackgroundKind::kPcx,
+         pcx_trailing,
+         8,
+         {0, 0, 0, 0, 15, 15, 15, 15}},
+        {"PCX 13 wide in lines of two bytes", BackgroundKind::kPcx,
+         HandPcx(0, 0, 12, 0, 2, 0, 1, 4, std::vector<std::uint8_t>(8, 0xFF)), 13, padded},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const BackgroundRaster b = ReadBackground(r.kind, r.file);
+        if (r.width == 0) {
+            EXPECT_TRUE(b.empty());
+            EXPECT_EQ(b.width_minus_1, -1);
+            EXPECT_EQ(b.height_minus_1, -1);
+            continue;
+        }
+        ASSERT_EQ(b.width(), r.width);
+        ASSERT_EQ(b.width() * b.height(), int(r.pixels.size()));
+        for (std::size_t i = 0; i < r.pixels.size(); ++i)
+            EXPECT_EQ(b.Pixel(int(i) % r.width, int(i) / r.width), r.pixels[i]) << i;
+    }
+    // Wider than the screen: every column is read.
+    const PixelImage wide = Pattern(800, 3, "noise");
+    ExpectPixels(ReadBackground(BackgroundKind::kGif, EncodeRaster(RasterKind::kGif, wide)), wide);
+}
+
 TEST(Background, GifLocalTablesAndAFullCodeTable) {
     // The image's own table of 2 colours stands for the global one of 256.
     auto local = HandGif(8, 2, 3, 2, {4, 1, 0, 6, 1, 0, 5});
@@ -810,6 +935,58 @@ TEST_F(ScreenExportTest, BackgroundIsDrawnUnderItsClip) {
     // An empty raster only fills.
     BackgroundDraw(BackgroundRaster{}, driver, origin, clip, 3);
     EXPECT_EQ(driver.DrvGetPixel(120, 55), 3);
+}
+
+// The raster placed at origins off the byte grid and partly off the
+// screen, clips beside it or inside it: within the clip each pixel is the
+// raster's or the fill colour, outside it nothing changes; the unused bits
+// that end a PCX file's lines never show.
+TEST_F(ScreenExportTest, BackgroundPlacedAnywhereDrawsOnlyItsClip) {
+    GraphicsDriver driver(*machine);
+    driver.DrvGraphicsMode(7);
+    const BackgroundRaster noise = ReadBackground(
+        BackgroundKind::kGif, EncodeRaster(RasterKind::kGif, Pattern(100, 50, "noise")));
+    const BackgroundRaster big = ReadBackground(
+        BackgroundKind::kPcx, EncodeRaster(RasterKind::kPcx, Pattern(640, 480, "stripes")));
+    // Thirteen pixels of colour 15 in lines of sixteen, the last three set too.
+    std::vector<std::uint8_t> padded(128 + 8, 0xFF);
+    std::fill(padded.begin(), padded.begin() + 128, 0);
+    padded[3] = 1, padded[8] = 12, padded[65] = 4, padded[66] = 2;
+    const BackgroundRaster thirteen = ReadBackground(BackgroundKind::kPcx, padded);
+    ASSERT_EQ(thirteen.width(), 13);
+    struct Case {
+        const char* what;
+        const BackgroundRaster& raster;
+        Point origin;
+        Rect clip;
+    } cases[] = {
+        {"at 10, 20", noise, {10, 20}, {0, 0, 199, 99}},
+        {"up and to the left of the screen", noise, {-20, -10}, {0, 0, 639, 479}},
+        {"three pixels right", noise, {3, 0}, {0, 0, 120, 60}},
+        {"five pixels left", noise, {-5, 0}, {0, 0, 120, 60}},
+        {"a clip beside it", noise, {300, 300}, {10, 10, 60, 40}},
+        {"larger than the clip", big, {0, 0}, {200, 100, 399, 199}},
+        {"larger than the clip and moved", big, {-37, -11}, {201, 103, 330, 160}},
+        {"lines with unused bits", thirteen, {101, 40}, {90, 35, 130, 50}},
+    };
+    constexpr int kFill = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.DrvPenColour(0);
+        driver.DrvRect(0, 0, 639, 479, true);
+        BackgroundDraw(c.raster, driver, c.origin, c.clip, kFill);
+        const BackgroundRaster& r = c.raster;
+        for (int y = std::max(0, c.clip.y1 - 8); y <= std::min(479, c.clip.y2 + 8); ++y)
+            for (int x = std::max(0, c.clip.x1 - 8); x <= std::min(639, c.clip.x2 + 8); ++x) {
+                int want = 0;
+                if (x >= c.clip.x1 && x <= c.clip.x2 && y >= c.clip.y1 && y <= c.clip.y2) {
+                    const int rx = x - c.origin.x, ry = y - c.origin.y;
+                    want = rx >= 0 && rx < r.width() && ry >= 0 && ry < r.height() ? r.Pixel(rx, ry)
+                                                                                   : kFill;
+                }
+                ASSERT_EQ(driver.DrvGetPixel(x, y), want) << x << "," << y;
+            }
+    }
 }
 
 // A background as large as the screen, each row in its own colour: every row

@@ -458,17 +458,34 @@ TEST_F(ToolSessionTest, Libraries) {
         EXPECT_EQ(Pics().current->from_library, 1);
         EXPECT_GT(Count(), 0);
     });
+    // Another library: its member closes, and the picture from a file that
+    // stays is the one the commands act on.
+    Command("_Load1");
+    Choose("example.mzl");
+    Command("_Load2");
+    Key(Enter);
+    Key(Enter);
+    Check([] { EXPECT_EQ(Pics().open, 3); }); // the member twice
+    Command("_OpenLib");
+    Choose("other.kvl");
+    Shot("lib_switched");
+    Check([] {
+        EXPECT_EQ(Pics().open, 1);
+        ASSERT_NE(Pics().current, nullptr);
+        EXPECT_EQ(Pics().current->from_library, 0);
+        EXPECT_TRUE(Pics().current->path.ends_with("example.mzl")) << Pics().current->path;
+    });
     NoMisses();
     ASSERT_EQ(Run({picture}), 0);
     EXPECT_TRUE(fs::exists(dir / "pics.kvl"));
-    // The next start opens the same library again.
+    // The next start opens the library last open again.
     host::HeadlessDisplay again;
     std::string reopened;
     again.wait(200);
     again.call([&] { reopened = CurrentLibrary() ? CurrentLibrary()->path() : ""; });
     again.set_quit_when_done(true);
     ASSERT_EQ(EditorRun(again, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, ""), 0);
-    EXPECT_TRUE(fs::equivalent(reopened, dir / "pics.kvl")) << reopened << " in " << dir;
+    EXPECT_TRUE(fs::equivalent(reopened, dir / "other.kvl")) << reopened << " in " << dir;
 }
 
 // Backgrounds from both kinds of raster file, under the picture, and removed.
