@@ -410,6 +410,7 @@ TEST_F(StyleTable, SwatchListKeysAndEmptyPlaces) {
     SendMessage(f->hwnd, WM_COMMAND, 136, MAKELONG(0, kStyleFerme));
     Commande(136);
     ASSERT_NE(f->FenetreStyles, nullptr);
+    s = f->FenetreStyles;
     EXPECT_EQ(f->FenetreStyles->CouleurCourante, 4);
     EXPECT_EQ(f->FenetreStyles->CelluleCourante, 23);
     EXPECT_EQ(f->FigureFenetre->OutilStyle, 23);

@@ -3,6 +3,7 @@
 // keys, the mouse on the picture view, the attribute panels' values.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -469,8 +470,8 @@ TEST_F(LetterCaseTest, SelectionRowsOneByOne) {
          [](LetterCaseTest& t) {
              PrimList list;
              AppendObject(list, Triangle({0, 0}, {4000, 0}, {0, 3000}));
-             auto* filler =
-                 new FillerPrim(*static_cast<CPLinePrim*>(Triangle({0, 0}, {400, 0}, {0, 300})));
+             std::unique_ptr<Prim> outline(Triangle({0, 0}, {400, 0}, {0, 300}));
+             auto* filler = new FillerPrim(*static_cast<CPLinePrim*>(outline.get()));
              AppendObject(list, filler);
              PictureView* v = t.OpenAt(list);
              Do("_SelAll");
