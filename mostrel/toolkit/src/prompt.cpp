@@ -100,10 +100,13 @@ bool Macro(std::uint16_t& key, bool in_chain) {
                     key = 0;
                     return true;
                 }
-                // Pushed last first, so that they are read in their order.
+                // Pushed last first, so that they are read in their order;
+                // what the push-back stack cannot hold is cut from the end,
+                // never from the middle.
                 if (!in_chain)
                     state.macro_floor = KeyPushedCount();
-                for (int i = end - 1; i > start + 1; --i)
+                const int room = kKeyPushBackMax - KeyPushedCount();
+                for (int i = std::min(end - 1, start + 1 + room); i > start + 1; --i)
                     KeyPushBack(std::uint16_t(table.Get(i)));
                 state.macro_top = KeyPushedCount();
                 const std::int32_t first = table.Get(start + 1);

@@ -37,6 +37,7 @@ flag VGA 1
 *.Only      Keys     mi  71 72
 *.Loop      Keys     mi  65 66 65
 *.Say       FMessage s   "Saved %d of %s"
+*.Warn      FError   s   "Lost %d of %s"
 *.Chain     Keys     mi  66 67 68 0 68 69
 *.Neg       Keys     mi  70 -1 71
 *.Cycle     Keys     mi  65 120 66 0 66 121 65
@@ -50,6 +51,26 @@ flag VGA 1
 *.T6        Keys     mi  102 70
 *.Empty     Keys     mi
 *.Plain     Driver   c   8
+*.Kid       Help     i   0
+*.C2        Keys     mi  65 66
+*.P2        KeysReg  i   2
+*.P2        Keys     mi  67 68
+*.P1        KeysReg  i   1
+*.P1        Keys     mi  67 68
+*.G2        Keys     mi  69 70
+*.AltMac    Driver   c   0x10
+*.AltMac    Keys     mi  272 65
+*.Small     Driver   c   1
+*.Small     Keys     mi  65 90 0 97 89
+*.Push      Driver   c   8
+*.Push      Keys     mi  315 49 113
+*.Long      Keys     mi  315 2001 2002 2003 2004 2005 2006 2007 2008 2009 2010 2011 2012 2013 2014 2015 2016 2017 2018 2019 2020 2021 2022 2023 2024 2025 2026 2027 2028 2029 2030 2031 2032 2033 2034 2035 2036 2037 2038 2039 2040
+*.Gaps      Keys     mi  0 65 66 0 0 67 68
+*.CtlC      Keys     mi  1027 65
+*.Same1     Prompt   s   "Same"
+*.Same2     Prompt   s   "Same"
+*.Status    DX       i   80
+*.Status    DY       i   1
 )";
 
 // A control of its own name, placed where the test says.
@@ -184,6 +205,52 @@ TEST(KeyLayout, RowsChainInTableOrder) {
         {0x80, kDriverToSmall, 0xA0},
         {'1', kDriverToCyrillic, '1'}, // not a letter key
         {'a', 0, 'a'},
+        {'Z', kDriverToSmall, 'z'},
+        {'a', kDriverToSmall, 'a'},
+        {'{', kDriverToSmall, '{'},
+        {0x94, kDriverToSmall, 0xE4},
+        {0x8F, kDriverToSmall, 0xAF},
+        {0x90, kDriverToSmall, 0xE0},
+        {0x9F, kDriverToSmall, 0xEF},
+        {'z', kDriverToCapital, 'Z'},
+        {0xAF, kDriverToCapital, 0x8F},
+        {0xE0, kDriverToCapital, 0x90},
+        {'[', kDriverToCapital, '['},
+        {'A', kDriverToCyrillic, 0x94},
+        {'Z', kDriverToCyrillic, 0x9F},
+        {'{', kDriverToCyrillic, 0x95},
+        {'}', kDriverToCyrillic, 0x9A},
+        {':', kDriverToCyrillic, 0x86},
+        {'"', kDriverToCyrillic, 0x9D},
+        {'<', kDriverToCyrillic, 0x81},
+        {'>', kDriverToCyrillic, 0x9E},
+        {'f', kDriverToCyrillic, 0xA0},
+        {'[', kDriverToCyrillic, 0xE5},
+        {']', kDriverToCyrillic, 0xEA},
+        {'\'', kDriverToCyrillic, 0xED},
+        {',', kDriverToCyrillic, 0xA1},
+        {'.', kDriverToCyrillic, 0xEE},
+        {' ', kDriverToCyrillic, ' '},
+        {'/', kDriverToCyrillic, '/'},
+        {0x80, kDriverToCyrillic, 0x80},
+        {0x89, kDriverToLatin, 'Q'},
+        {0x95, kDriverToLatin, '{'},
+        {0x9E, kDriverToLatin, '>'},
+        {0xA9, kDriverToLatin, 'q'},
+        {0xEE, kDriverToLatin, '.'},
+        {0xED, kDriverToLatin, '\''},
+        {'Q', kDriverToLatin, 'Q'},
+        // Rows chain: small then capital makes every letter capital.
+        {'A', kDriverToSmall | kDriverToCapital, 'A'},
+        {'a', kDriverToSmall | kDriverToCapital, 'A'},
+        {0x94, kDriverToSmall | kDriverToCapital, 0x94},
+        {0xE4, kDriverToSmall | kDriverToCapital, 0x94},
+        {'Q', kDriverToCyrillic | kDriverToSmall, 0xA9},
+        {'{', kDriverToCyrillic | kDriverToSmall, 0xE5},
+        {'q', kDriverToLatin | kDriverToCyrillic, 0xA9},
+        {0xA9, kDriverToLatin | kDriverToCyrillic, 0xA9},
+        {'a', kDriverAltLetters, 'a'},
+        {0x89, kDriverAltLetters, 0x89},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KeyLayout(c.in, c.selector), c.out) << int(c.in) << " " << int(c.selector);
@@ -191,6 +258,14 @@ TEST(KeyLayout, RowsChainInTableOrder) {
     EXPECT_EQ(AltKeyChar(0x128), '(');
     EXPECT_EQ(AltKeyChar(0x181), '0');
     EXPECT_EQ(AltKeyChar(0x11C), 0);
+    // The whole Alt table: three letter rows and the digits, nothing else.
+    std::string table;
+    for (int key = 0x100; key <= 0x1FF; ++key)
+        if (const std::uint8_t c = AltKeyChar(std::uint16_t(key)))
+            table += char(c);
+    EXPECT_EQ(table, "QWERTYUIOP{}ASDFGHJKL:(ZXCVBNM<>1234567890");
+    EXPECT_EQ(AltKeyChar(0x12B), 0);
+    EXPECT_EQ(AltKeyChar(0x177), 0);
 }
 
 TEST_F(PromptTest, AltLettersAndTheCyrillicLayoutFromTheActiveWindow) {
@@ -309,6 +384,244 @@ TEST_F(PromptTest, MarkersAndDeferredUpdates) {
     PromptShow(kPromptHint, "busy");
     PromptUpdate();
     EXPECT_EQ(Row().substr(38, 5), "Inner");
+}
+
+// What the row holds after each show: the visible text from its start
+// column, 'h' under the cells in the highlighted attribute of the level.
+TEST_F(PromptTest, ShownRowsByLevelAndMarkers) {
+    const struct {
+        int level;
+        std::string text;
+        int start;
+        std::string visible, high;
+        std::uint8_t normal, bright;
+    } rows[] = {
+        {kPromptHint, "<ab>", 38, "ab", "hh", 0x70, 0x74},
+        {kPromptMessage, "<ab>", 38, "ab", "hh", 0x1F, 0x1E},
+        {kPromptError, "<ab>", 38, "ab", "hh", 0x4F, 0x4E},
+        {3, "<ab>", 38, "ab", "hh", 0x4F, 0x4E},
+        {7, "<ab>", 38, "ab", "hh", 0x4F, 0x4E},
+        {kPromptMessage, "", 40, "", "", 0x1F, 0x1E},
+        {kPromptHint, "X", 40, "X", "n", 0x70, 0x74},
+        {kPromptHint, "AB", 39, "AB", "nn", 0x70, 0x74},
+        {kPromptHint, "ABC", 39, "ABC", "nnn", 0x70, 0x74},
+        // The markers count in the length: 80 characters start at column 0.
+        {kPromptHint, "<" + std::string(78, 'm') + ">", 0, std::string(78, 'm'),
+         std::string(78, 'h'), 0x70, 0x74},
+        {kPromptHint, "a>b", 39, "a>b", "nnn", 0x70, 0x74},
+        {kPromptHint, "<a<b>c", 37, "a<bc", "hhhn", 0x70, 0x74},
+        {kPromptError, "<abc", 38, "abc", "hhh", 0x4F, 0x4E},
+        {kPromptHint, "<A> or <B>", 35, "A or B", "hnnnnh", 0x70, 0x74},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        PromptShow(kPromptHint, "HELLO"); // nothing of an earlier text stays
+        PromptShow(r.level, r.text.c_str());
+        std::string want(80, ' ');
+        want.replace(std::size_t(r.start), r.visible.size(), r.visible);
+        EXPECT_EQ(Row(), want);
+        for (int c = 0; c < 80; ++c) {
+            const int at = c - r.start;
+            const bool high = at >= 0 && at < int(r.high.size()) && r.high[std::size_t(at)] == 'h';
+            ASSERT_EQ(AttrAt(c), high ? r.bright : r.normal) << "column " << c;
+        }
+    }
+    PromptMessage(3, Open("Warn"), "Warn", 2, "x"); // above 2 is an error, in its format
+    EXPECT_EQ(Row().substr(35, 11), "Lost 2 of x");
+    EXPECT_EQ(AttrAt(0), 0x4F);
+    // The format of another window's context is not this window's.
+    PromptMessage(kPromptMessage, Open("Right"), "Other", 1, "x");
+    EXPECT_EQ(Row().substr(39, 3), "???");
+    PromptPrintf(kPromptMessage, "<%d> items", 12);
+    EXPECT_EQ(Row().substr(35, 8), "12 items");
+    EXPECT_EQ(AttrAt(35), 0x1E);
+    EXPECT_EQ(AttrAt(37), 0x1F);
+}
+
+// The hint, the selector and the macros as the active window's chain gives
+// them, through activation, defers and redisplays.
+TEST_F(PromptTest, HintsAndKeysFollowTheActiveWindow) {
+    auto active = [this](const char* name, Box* parent = nullptr) {
+        Box* box = Open(name, parent);
+        box->flags |= kWinActive;
+        return box;
+    };
+    Box* left = active("Left");
+    PromptSetWindow(left);
+    EXPECT_EQ(Row().substr(35, 9), "Left hint");
+    // A window that is not active is not taken.
+    Box* idle = Open("Inner");
+    idle->flags &= std::uint16_t(~kWinActive);
+    PromptSetWindow(idle);
+    EXPECT_EQ(PromptWindow(), left);
+    EXPECT_EQ(Row().substr(35, 9), "Left hint");
+    // An error, then one balanced update: the hint comes back.
+    PromptShow(kPromptError, "Err");
+    PromptDefer();
+    PromptUpdate();
+    EXPECT_EQ(Row().substr(35, 9), "Left hint");
+    EXPECT_EQ(AttrAt(0), 0x70);
+    // An unbalanced update leaves no debt: the next pair shows the new hint.
+    PromptUpdate();
+    Box* inner = active("Inner");
+    PromptDefer();
+    PromptSetWindow(inner);
+    EXPECT_EQ(Row().substr(35, 9), "Left hint");
+    PromptUpdate();
+    EXPECT_EQ(Row().substr(38, 5), "Inner");
+    // Nothing on the chain gives a hint.
+    PromptSetWindow(active("Right"));
+    EXPECT_EQ(Row().substr(39, 3), "...");
+    // The same text from another window is not written again, unless the
+    // line reloaded its resources meanwhile.
+    PromptSetWindow(active("Same1"));
+    EXPECT_EQ(Row().substr(38, 4), "Same");
+    CellWrite(*PromptLine()->buffer, 38, 0, "X", 0x70, 1);
+    PromptSetWindow(active("Same2"));
+    EXPECT_EQ(Row().substr(38, 4), "Xame");
+    PromptLine()->LoadResources();
+    PromptSetWindow(active("Same1"));
+    EXPECT_EQ(Row().substr(38, 4), "Same");
+    // Help: an explicit 0 counts as found.
+    Box* plain = active("Plain");
+    Box* kid = active("Kid", active("Outer", plain));
+    PromptSetWindow(kid);
+    EXPECT_EQ(PromptHelpTopic(), 0);
+    EXPECT_EQ(KeyTranslate('q'), 0xA9); // the parent's layout
+    PromptSetWindow(active("Right"));
+    EXPECT_EQ(KeyTranslate('q'), 'q'); // no layout on this chain: none
+
+    const struct {
+        std::vector<const char*> chain; // outermost first
+        std::vector<std::uint16_t> in, out;
+    } keys[] = {
+        {{"G2", "P2", "C2"}, {65, 67, 69}, {66, 68, 69}}, // bit 2 stops after P2's own table
+        {{"G2", "P1", "C2"}, {65, 67, 69}, {65, 68, 70}}, // bit 1 drops what came before
+        {{"AltMac"}, {0x110}, {kKeyAltDone}},             // the Alt letter before macros
+        {{"AltMac"},
+         {0x182, 0x183, 0x10F, 0x184, 0x135, 0x210},
+         {0x182, 0x183, 0x10F, 0x184, 0x135, 0x210}},
+        {{"Small"}, {65, 'B'}, {89, 'b'}}, // translated first, then the macro of 'a'
+        {{"Gaps"}, {65, 67}, {66, 68}},
+        {{"Right"}, {0x13B}, {0x13B}},
+        {{"Plain"}, {255, 0x80, 0x110}, {255, 0x80, 0x110}},
+    };
+    for (const auto& k : keys) {
+        Box* parent = nullptr;
+        Box* outer = nullptr;
+        for (const char* name : k.chain) {
+            parent = active(name, parent);
+            if (!outer)
+                outer = parent;
+        }
+        PromptSetWindow(parent);
+        std::vector<std::uint16_t> got;
+        for (std::uint16_t key : k.in)
+            got.push_back(KeyTranslate(key));
+        for (int guard = 0; KeyPushedCount() > 0 && guard < 100; ++guard) {
+            Event e; // what an Alt letter left behind
+            EventGet(e);
+        }
+        EXPECT_EQ(got, k.out) << k.chain.back();
+        outer->Destroy(3);
+    }
+}
+
+// Keys read from the keyboard: what a macro pushes back is filtered again
+// when read, and a macro longer than the push-back stack keeps its order.
+TEST_F(PromptTest, PushedBackKeysAreReadInOrder) {
+    const struct {
+        const char* window;
+        std::function<void(host::HeadlessDisplay&)> type;
+        std::vector<std::uint16_t> keys;
+    } rows[] = {
+        {"Push", [](host::HeadlessDisplay& d) { d.key(scan::F1); }, {'1', 0xA9}},
+        {"Long", [](host::HeadlessDisplay& d) { d.key(scan::F1); },
+         [] {
+             std::vector<std::uint16_t> k;
+             for (int i = 1; i <= 1 + kKeyPushBackMax; ++i)
+                 k.push_back(std::uint16_t(2000 + i));
+             return k;
+         }()},
+        {"CtlC",
+         [](host::HeadlessDisplay& d) {
+             d.key_press(scan::LeftCtrl);
+             d.key(scan::C);
+             d.key_release(scan::LeftCtrl);
+         },
+         {'A'}},
+    };
+    for (const auto& r : rows) {
+        Box* box = Open(r.window);
+        Display()->FocusChild(box);
+        r.type(display);
+        EXPECT_EQ(Keys(), r.keys) << r.window;
+        box->Destroy(3);
+    }
+}
+
+TEST_F(PromptTest, BottomBarsStackAndAHiddenOneTakesNoRoom) {
+    const Rect line = PromptLine()->rect;
+    auto* bar = new BottomBar("Status", 0, kDockBottom);
+    WinInsert(Display(), bar);
+    bar->LoadResources();
+    Display()->Layout(nullptr);
+    EXPECT_EQ(bar->rect.y2, line.y1 - 1);
+    EXPECT_EQ(Display()->client.y2, bar->rect.y1 - 1);
+    bar->flags |= kWinHidden;
+    Display()->Layout(nullptr);
+    EXPECT_EQ(Display()->client.y2, line.y1 - 1);
+}
+
+// Before the line exists every operation but the key filter does nothing.
+class PromptBeforeInitTest : public testing::DeviceTest {
+protected:
+    void SetUp() override {
+        StartMachine(kResources);
+        ASSERT_EQ(DisplayInit(), 1);
+        EventsInit(1, 1);
+    }
+    void TearDown() override {
+        DisplayClose(1);
+        DeviceTest::TearDown();
+    }
+};
+
+TEST_F(PromptBeforeInitTest, NothingHappensUntilTheLineExistsAndHooksBeforeBreaksWin) {
+    auto* box = new Box("Left", {10, 10, 200, 100});
+    WinOpen(box, Display());
+    box->flags |= kWinActive;
+    PromptShow(kPromptHint, "x");
+    PromptMessage(kPromptMessage, box, "Say", 1, "x");
+    PromptPrintf(kPromptError, "x");
+    PromptDefer();
+    PromptSetWindow(box);
+    PromptUpdate();
+    EXPECT_EQ(PromptLine(), nullptr);
+    EXPECT_EQ(PromptWindow(), nullptr);
+    EXPECT_EQ(PromptHelpTopic(), 0);
+    EXPECT_EQ(KeyTranslate('A'), 'A');
+    // A hook ahead of "Breaks" that takes Ctrl-C keeps the program running.
+    new EventHook("TakesCtrlC", [](Event& e, EventHook&) {
+        if (e.type == kEvKey && e.key == 1027)
+            e.consumed = 1;
+    });
+    PromptInit();
+    // The defer before start-up did not count: the hint shows at once.
+    PromptSetWindow(box);
+    char row[81] = {};
+    CellRead(*PromptLine()->buffer, 0, 0, row, 80);
+    EXPECT_EQ(std::string(row).substr(35, 9), "Left hint");
+    Display()->FocusChild(box);
+    display.key_press(scan::LeftCtrl);
+    display.key(scan::C);
+    display.key_release(scan::LeftCtrl);
+    display.key(scan::A);
+    for (int i = 0; i < 2000; ++i) {
+        Event e;
+        EventGet(e);
+    }
+    SUCCEED();
 }
 
 TEST_F(PromptTest, CtrlCAndCtrlBreakBecomeTheProgramsLeavingKey) {
