@@ -1,5 +1,6 @@
 // Hot keys, dispatch, the staged updater, the main loop and the editor's
 // resource loading.
+#include "editor/clipboard.h"
 #include "editor/commands.h"
 #include "editor/editor_start.h"
 #include "editor/journal.h"
@@ -206,6 +207,8 @@ protected:
 *.MostrCon       _ClpCopy i   0x1001
 *.MostrCon       _SetRect i   0x1001
 *.MostrCon       _PCXCBgr i   0x1002
+*.MostrCon       _SetEM   i   0x1003
+*.MostrCon       _FixWin  i   0x1003
 )");
         PictureSlotsInit("/tmp/");
         WinOpen(new BackGrnd, Display());
@@ -227,6 +230,123 @@ TEST_F(CommandOrderTest, TheEarlierRowOfAKeyRunsAndBackgroundsNeedAnEditablePict
     Key(0x1002);
     Settle();
     EXPECT_EQ(Beeps(), 2);
+    // Both rows allowed: still only the earlier one runs.
+    Key(0x1003);
+    Settle();
+    EXPECT_EQ(v->em_flag, 1);
+    EXPECT_EQ(v->fixed, 1);
+    EXPECT_EQ(Beeps(), 2);
+}
+
+// The tables as callers and resources name them, with the byte guarding
+// each editing command.
+TEST_F(CommandTest, CommandTablesInTheirOrder) {
+    using E = std::uint8_t Enables::*;
+    const E P = &Enables::picture, D = &Enables::edit, S = &Enables::sel;
+    const struct {
+        const char* name;
+        E enable;
+    } rows[] = {
+        {"_ClpCut", S},
+        {"_ClpCopy", &Enables::selany},
+        {"_ClpPaste", &Enables::paste},
+        {"_Save", P},
+        {"_SaveAs", P},
+        {"_2pcx", P},
+        {"_2gif", P},
+        {"_2text", P},
+        {"_2tex", P},
+        {"_2texV", P},
+        {"_RegAct", P},
+        {"_NPoint", D},
+        {"_NLine", D},
+        {"_NPLine", D},
+        {"_NCirc", D},
+        {"_NCirc3", D},
+        {"_NArc", D},
+        {"_NBezie", D},
+        {"_NString", D},
+        {"_NText", D},
+        {"_NCPLine", D},
+        {"_NFiller", D},
+        {"_NXFil", D},
+        {"_NAngle", D},
+        {"_NQuadr", D},
+        {"_NRect", D},
+        {"_NLast", D},
+        {"_SelAll", P},
+        {"_SelRct", P},
+        {"_SelInt", P},
+        {"_DSelAll", P},
+        {"_DSelNS", P},
+        {"_DSelRct", P},
+        {"_DSelInt", P},
+        {"_SetGrid", P},
+        {"_SetRect", P},
+        {"_SetEM", P},
+        {"_Redraw", P},
+        {"_FixWin", P},
+        {"_Zoom", P},
+        {"_ST0", P},
+        {"_ST1", P},
+        {"_ST2", P},
+        {"_ST3", P},
+        {"_ST4", P},
+        {"_ST5", P},
+        {"_ST6", P},
+        {"_ST_0", P},
+        {"_ChOwn", S},
+        {"_DelSel", S},
+        {"_SelUp", S},
+        {"_SelDown", S},
+        {"_SelUp1", S},
+        {"_SelDn1", S},
+        {"_VpCirc", S},
+        {"_OpCirc", S},
+        {"_FillPL", S},
+        {"_GBlock", &Enables::sel2},
+        {"_DBlock", S},
+        {"_Undo", &Enables::undo},
+        {"_Redo", &Enables::redo},
+        {"_UCMoveS", S},
+        {"_MoveS", S},
+        {"_RotatS", S},
+        {"_ScaleS", S},
+        {"_StretS", S},
+        {"_SkewS", S},
+        {"_SymmS", S},
+        {"_LastS", S},
+        {"_Copy", S},
+        {"_Separ", S},
+        {"_AddMask", S},
+        {"_MovMask", S},
+        {"_SubMask", S},
+        {"_VizMask", S},
+        {"_InvMask", &Enables::masksel},
+        {"_NxtMask", &Enables::maskstep},
+        {"_PrvMask", &Enables::maskstep},
+        {"_AllLev", P},
+        {"_NEmLev", P},
+        {"_EffLev", P},
+        {"_PCXSBgr", D},
+        {"_GIFSBgr", D},
+        {"_PCXCBgr", D},
+    };
+    const EditCommand* c = EditCommands();
+    for (const auto& r : rows) {
+        ASSERT_NE(c->name, nullptr) << r.name;
+        EXPECT_STREQ(c->name, r.name);
+        EXPECT_TRUE(c->enable == r.enable) << r.name;
+        ++c;
+    }
+    EXPECT_EQ(c->name, nullptr);
+    // The window commands, the graphics package's menu program among them.
+    std::vector<std::string> names;
+    for (const CommandRow* w = Display()->commands; w && w->name; ++w)
+        names.push_back(w->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"_WinNext", "_WinPrev", "_Exit", "_ToDos", "_ToChi",
+                                               "_ToNc", "_NewMenu", "_Load1", "_Load2", "_Close",
+                                               "_Calcul", "_OpenLib"}));
 }
 
 // Each enable byte as the table gives it: the command runs in the states
@@ -311,6 +431,27 @@ TEST_F(CommandTest, PanelsShowOnlyWithAPicture) {
     EXPECT_FALSE(panel->Is(kWinHidden));
     EXPECT_EQ(Enabled().picture, 1);
     EXPECT_EQ(Enabled().sel, 0);
+    // More panels, and one window that is no panel: closing the last picture
+    // hides every panel and leaves the other window alone.
+    std::vector<Window*> panels{panel};
+    for (const char* name : {"Tools2", "Tools3"}) {
+        auto* more = new mostrel::testing::Holder({400, 100, 500, 160}, name);
+        more->context.class_name = "Panel";
+        WinOpen(more, Display());
+        panels.push_back(more);
+    }
+    auto* other = new mostrel::testing::Holder({400, 200, 500, 260}, "Other");
+    WinOpen(other, Display());
+    RequestRefresh();
+    Settle();
+    for (Window* w : panels)
+        EXPECT_FALSE(w->Is(kWinHidden));
+    WindowDestroy(Pics().view->parent);
+    RequestRefresh();
+    Settle();
+    for (Window* w : panels)
+        EXPECT_TRUE(w->Is(kWinHidden));
+    EXPECT_FALSE(other->Is(kWinHidden));
 }
 
 TEST(EditorResources, LoadFailuresGiveTheirMessagesAndStatus) {
@@ -384,7 +525,38 @@ constexpr const char* kMenuResources = R"(
 *.FIX            MarkOn   mc  0
 *.ZOOM           MarkOn   mc  0
 *.SelTyp0        MarkOn   mc  0
+*.SelTyp1        MarkOn   mc  0
+*.SelTyp2        MarkOn   mc  0
+*.SelTyp3        MarkOn   mc  0
+*.SelTyp4        MarkOn   mc  0
 *.SelTyp5        MarkOn   mc  0
+*.SelTyp6        MarkOn   mc  0
+*.EXTMASK        MarkOn   mc  5
+*.SelN0L         MarkOn   mc  5
+*.SELMOD2        Forbid   mc  1
+*.SELECT         Forbid   mc  1
+*.CHI            Forbid   mc  1
+*.CLP_PASTE      Forbid   mc  1
+*.GBLOCK         Forbid   mc  1
+*.REDO           Forbid   mc  1
+*.ENLEVS         Forbid   mc  1
+*.N0LSEL         Forbid   mc  1
+*.BGRND          String   s   "Bgr:            "
+*.BGRND          FPos     i   4
+*.MostrCon       _ST0     i   0x1030
+*.MostrCon       _ST1     i   0x1011
+*.MostrCon       _ST2     i   0x1012
+*.MostrCon       _ST3     i   0x1013
+*.MostrCon       _ST4     i   0x1014
+*.MostrCon       _ST6     i   0x1016
+*.MostrCon       _RegAct  i   0x1017
+*.MostrCon       _ClpCopy i   0x1020
+*.MostrCon       _ClpCut  i   0x1021
+*.MostrCon       _ClpPaste i  0x1022
+*.MostrCon       _Undo    i   0x1023
+*.MostrCon       _InvMask i   0x1024
+*.MostrCon       _Redo    i   0x1025
+*.MostrCon       _GBlock  i   0x1026
 *.TestP          Flags    mi  2
 *.MostrCon       _ST5     i   0x170
 *.MostrCon       _ST_0    i   0x168
@@ -505,6 +677,269 @@ TEST_F(MenuTest, TypeMarksSetTheFilterWhenTheirMenuCloses) {
     EXPECT_EQ(TypeFilter(), 0);
     EXPECT_EQ(Mark("SelTyp5"), 0);
     EXPECT_EQ(std::uint8_t(Text("SELTYP")[0]), 32);
+}
+
+// The enable bytes in their table order, then the menu's forbid bytes in the
+// order of their entries, for the states a picture can be in.
+TEST_F(MenuTest, EnableAndForbidBytesByState) {
+    struct Row {
+        const char* what;
+        bool picture = true;
+        std::uint16_t fixed = 0;
+        bool first = false, second = false; // selected: levels 3, and 8
+        std::uint16_t mask = 0x0004;        // holds the first only
+        bool clip = false, changed = false;
+        std::uint16_t undo = 0, redo = 0;
+        // PICTURE EDIT SEL SELANY SEL2 PASTE CHANGED UNDO REDO MASKSTEP MASKSEL
+        const char* enables;
+        // EXISTS MODIFY SELMOD SELECT CHI CHANGED LOAD CLP_PASTE GBLOCK UNDO
+        // REDO RED SELMOD2 ENLEVS N0LSEL
+        const char* forbid;
+    };
+    const Row rows[] = {
+        {"no picture", false, 0, false, false, 0x0004, true, false, 0, 0, "00000000000",
+         "111111011111111"},
+        {"plain editable", true, 0, false, false, 0, false, false, 0, 0, "11000000010",
+         "001111011111101"},
+        {"fixed with everything", true, 1, true, false, 0x0004, true, true, 2, 1, "10010010010",
+         "011010011111101"},
+        {"one selected", true, 0, true, false, 0x0004, false, false, 0, 0, "11110000011",
+         "000011011110000"},
+        {"two selected, mask 0", true, 0, true, true, 0, false, false, 0, 0, "11111000010",
+         "000011010110001"},
+        {"selected off the mask only", true, 0, false, true, 0x0004, false, false, 0, 0,
+         "11000000010", "001111011111101"},
+        {"everything", true, 0, true, true, 0x0004, true, true, 1, 1, "11110111111",
+         "000010001000000"},
+        {"undo only", true, 0, false, false, 0x0004, false, false, 1, 0, "11000001010",
+         "001111011010101"},
+    };
+    ClipboardClear();
+    for (const Row& r : rows) {
+        PictureView* v = nullptr;
+        if (r.picture) {
+            v = Picture();
+            for (std::uint16_t levels : {std::uint16_t(0x0004), std::uint16_t(0x0080)})
+                AppendObject(v->items, [&] {
+                    Prim* p = Make(kLine, {{0, 0}, {100, 100}});
+                    p->levels = levels;
+                    return p;
+                }());
+            v->items.head->selected = r.first;
+            v->items.head->next->selected = r.second;
+            v->levels.mask = r.mask;
+            v->fixed = r.fixed;
+            v->grid = r.changed; // a grid turned on counts as a change
+            Pics().current->undo_count = r.undo;
+            Pics().current->redo_count = r.redo;
+        }
+        PrimList clip;
+        if (r.clip)
+            AppendObject(clip, Make(kPoint, {{0, 0}}));
+        std::swap(Clipboard(), clip);
+        RequestRefresh();
+        Settle();
+        const Enables& e = Enabled();
+        std::string got;
+        for (std::uint8_t b : {e.picture, e.edit, e.sel, e.selany, e.sel2, e.paste, e.changed,
+                               e.undo, e.redo, e.maskstep, e.masksel})
+            got += char('0' + b);
+        EXPECT_EQ(got, r.enables) << r.what;
+        std::string forbid;
+        for (const char* entry :
+             {"EXISTS", "MODIFY", "SELMOD", "SELECT", "CHI", "CHANGED", "LOAD", "CLP_PASTE",
+              "GBLOCK", "UNDO", "REDO", "RED", "SELMOD2", "ENLEVS", "N0LSEL"})
+            forbid += char('0' + Forbid(entry));
+        EXPECT_EQ(forbid, r.forbid) << r.what;
+        std::swap(Clipboard(), clip);
+        ClearObjects(clip);
+        if (v) {
+            Pics().current->undo_count = Pics().current->redo_count = 0;
+            v->grid = 0;
+            WindowDestroy(v->parent);
+        }
+    }
+    // Marks the resources name but the editor never writes.
+    RequestRefresh();
+    Settle();
+    EXPECT_EQ(Mark("EXTMASK"), 5);
+    EXPECT_EQ(Mark("SelN0L"), 5);
+}
+
+// Keys of a fixed picture and of a mask of 0: what runs and what beeps.
+TEST_F(MenuTest, RefusedKeysBeepAndAreConsumed) {
+    PictureView* v = Picture();
+    AppendObject(v->items, Make(kLine, {{0, 0}, {100, 100}}));
+    v->items.head->levels = 0x0004;
+    v->items.head->selected = true;
+    v->levels.mask = 0;
+    RequestRefresh();
+    Settle();
+    // With a selection but a mask of 0, "_InvMask" is refused.
+    int beeps = Beeps();
+    Key(0x1024);
+    Settle();
+    EXPECT_EQ(Beeps(), beeps + 1);
+    // A fixed picture copies its selection but refuses to cut it.
+    v->levels.mask = 0x0004;
+    v->fixed = 1;
+    RequestRefresh();
+    Settle();
+    beeps = Beeps();
+    Key(0x1021);
+    Settle();
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(v->items.count, 1);
+    Key(0x1020);
+    Settle();
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(Clipboard().count, 1);
+    EXPECT_FALSE(v->items.head->selected);
+    ClipboardClear();
+    // What the hook does with events it is not for, and with key 0, which
+    // many rows hold for want of a hot key.
+    struct Case {
+        const char* what;
+        std::uint16_t type, key;
+        std::uint8_t consumed;
+        std::uint8_t after;
+    } cases[] = {
+        {"a mouse event", kEvMouseDown, 103, 0, 0},      {"a command event", kEvCommand, 103, 0, 0},
+        {"a consumed key", kEvKey, 103, 1, 1},           {"key 0", kEvKey, 0, 0, 0},
+        {"a key bound to nothing", kEvKey, 0x13D, 0, 0}, {"an enabled command", kEvKey, 103, 0, 1},
+    };
+    v->fixed = 0;
+    for (const Case& c : cases) {
+        const int grid = v->grid;
+        beeps = Beeps();
+        Event e;
+        e.type = c.type;
+        e.key = c.key;
+        e.consumed = c.consumed;
+        HotKeyDispatch(e, *Display());
+        EXPECT_EQ(e.consumed, c.after) << c.what;
+        EXPECT_EQ(v->grid != grid, std::string(c.what) == "an enabled command") << c.what;
+        EXPECT_EQ(Beeps(), beeps) << c.what;
+    }
+}
+
+// The updater's stages one call at a time.
+TEST_F(MenuTest, UpdaterStagesOneCallAtATime) {
+    Picture();
+    Settle();
+    struct Step {
+        const char* what;
+        bool request, type_ahead;
+        int stage_after;
+        bool bar_disabled;
+    } steps[] = {
+        {"idle: nothing", false, false, 0, false},
+        {"a request runs stage 3 at once", true, false, 2, true},
+        {"stage 2 frees the bar", false, false, 1, false},
+        {"a request in the countdown starts again at 3", true, false, 2, true},
+        {"stage 2", false, false, 1, false},
+        {"a request under type-ahead: counter 3, no stage", true, true, 3, false},
+        {"still held", false, true, 3, false},
+        {"released: stage 3", false, false, 2, true},
+        {"stage 2", false, false, 1, false},
+        {"stage 1", false, false, 0, false},
+        {"done", false, false, 0, false},
+    };
+    for (const Step& s : steps) {
+        if (s.request)
+            RequestRefresh();
+        if (s.type_ahead)
+            Display()->control_flags |= kCtlTypeAhead;
+        else
+            Display()->control_flags &= std::uint16_t(~kCtlTypeAhead);
+        CommandStateUpdate();
+        EXPECT_EQ(Loop().stage, s.stage_after) << s.what;
+        EXPECT_EQ(Loop().refresh, 0) << s.what;
+        EXPECT_EQ(MenuBar()->Is(kWinDisabled), s.bar_disabled) << s.what;
+    }
+}
+
+// The type filter: each toggle key, a mark of 2, clearing, and which item
+// types pass.
+TEST_F(MenuTest, TypeFilterKeysAndClasses) {
+    // Without a picture the keys are refused and change nothing.
+    RequestRefresh();
+    Settle();
+    int beeps = Beeps();
+    Key(0x1030);
+    Settle();
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(TypeFilter(), 0);
+    Picture();
+    Settle();
+    std::uint8_t want = 0;
+    for (std::uint16_t k = 0; k < 7; ++k) {
+        Key(k == 0 ? 0x1030 : k == 5 ? 0x170 : std::uint16_t(0x1010 + k));
+        Settle();
+        want = std::uint8_t(want | (1u << k));
+        EXPECT_EQ(TypeFilter(), want) << k;
+        EXPECT_EQ(std::uint8_t(Text("SELTYP")[0]), 251);
+        EXPECT_EQ(std::uint8_t(Text("SELTYP_0")[0]), 32);
+    }
+    Key(0x168);
+    Settle();
+    // A mark of 2 counts as on; toggled twice it comes back as 1.
+    RsrChars(&MenuBar()->context, "SelTyp3", "MarkOn").Set(0, 2);
+    SelTypeFilterUpdate();
+    EXPECT_EQ(TypeFilter(), 0x08);
+    Key(0x1013);
+    Key(0x1013);
+    Settle();
+    EXPECT_EQ(Mark("SelTyp3"), 1);
+    EXPECT_EQ(TypeFilter(), 0x08);
+    const struct {
+        std::uint8_t filter;
+        const char* passing; // Point Line Ellipse String Filler Angle Block
+    } rows[] = {{0, "1111111"}, {0x20, "1000000"}, {0x11, "0101000"}, {0x40, "0000001"}};
+    for (const auto& r : rows) {
+        TypeFilter() = r.filter;
+        std::string got;
+        for (int type : {kPoint, kLine, kEllipse, kString, kFiller, kAngle, kBlock})
+            got += PassesTypeFilter(type) ? '1' : '0';
+        EXPECT_EQ(got, r.passing) << int(r.filter);
+    }
+    TypeFilter() = 0;
+}
+
+// The texts the menus show: background name, level mode and copy regime.
+TEST_F(MenuTest, BackgroundNameFieldIsPaddedOrShortenedToItsWidth) {
+    PictureView* v = Picture();
+    const struct {
+        const char* name;
+        const char* shown;
+    } rows[] = {
+        {"C:\\PICS\\VERYLONGNAME.PCX", "Bgr:...GNAME.PCX"},
+        {"A.PCX", "Bgr:A.PCX       "},
+        {"B.PCX   ", "Bgr:B.PCX       "},
+        {"", "Bgr:            "},
+    };
+    for (const auto& r : rows) {
+        v->back_name = r.name;
+        RequestRefresh();
+        Settle();
+        EXPECT_EQ(Text("BGRND"), r.shown) << r.name;
+    }
+    v->back_name = "A.PCX";
+    RequestRefresh();
+    Settle();
+    WindowDestroy(v->parent);
+    Settle();
+    EXPECT_EQ(Text("BGRND"), "Bgr:            ");
+    // The copy regime's name follows its toggle.
+    Picture();
+    Settle();
+    const std::string before = Text("COPMOV");
+    Key(0x1017);
+    Settle();
+    EXPECT_NE(Text("COPMOV"), before);
+    Key(0x1017);
+    Settle();
+    EXPECT_EQ(Text("COPMOV"), before);
 }
 
 TEST_F(MenuTest, PanelsKeepTheirIconifiedStateInTheirFlags) {
