@@ -1,9 +1,11 @@
 // The companion windows case by case: where the history, information and value
 // windows open, what they draw, their system menus, and the keys a user types
 // into the value window on either keyboard.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "classlib/scroller.h"
 #include "compagnons.h"
 #include "dans_modal.h"
 #include "host_testing/typing.h"
@@ -268,6 +270,117 @@ TEST_F(CompagnonsCas, TheValueWindowTakesPlusAndMinusFromEitherKeyboard) {
     win16::RunUntilIdle();
     EXPECT_EQ(f.FenetreValeur, nullptr);
     EXPECT_EQ(GetFocus(), f.hwnd);
+}
+
+// The history and information windows at their edges: nothing to replay, a
+// history that starts at its end, a sentence past 255 characters, the scroll
+// ranges as the windows are resized, Esc in the history.
+TEST_F(CompagnonsCas, TheHistoryAndInformationWindowsHoldAtTheirEdges) {
+    test::SansManques manques;
+    auto grise = [this](const char* titre) {
+        HMENU bar = GetMenu(Cadre().hwnd);
+        const int k = PositionArticle(bar, titre);
+        return k >= 0 && (GetMenuState(bar, UINT(k), MF_BYPOSITION) & MF_GRAYED);
+    };
+    auto elargit = [](HWND w, int largeur) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        SetWindowPos(w, nullptr, 0, 0, largeur, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+        win16::RunUntilIdle();
+    };
+    struct Cas {
+        const char* ligne;
+        std::function<void()> joue;
+    };
+    const std::vector<Cas> cas = {
+        {"an empty figure has nothing to replay: no window, no lock",
+         [&] {
+             FenetreFigure& f = Ouvre("");
+             Commande(142);
+             EXPECT_EQ(f.FenetreHisto, nullptr);
+             EXPECT_FALSE(grise("&Fichier"));
+         }},
+        {"a history of one step opens at its end with Ok alone; one more step asked "
+         "changes nothing and Ok closes it",
+         [&] {
+             FenetreFigure& f = Ouvre("P point libre\r\n   Objet libre P, param\xE8tres: 2, 3\r\n");
+             Commande(142);
+             ASSERT_NE(f.FenetreHisto, nullptr);
+             FenetreHistorique* h = f.FenetreHisto;
+             EXPECT_TRUE(h->Fin);
+             EXPECT_TRUE(IsWindowVisible(GetDlgItem(h->hwnd, 1)));
+             EXPECT_FALSE(IsWindowVisible(GetDlgItem(h->hwnd, 2)));
+             EXPECT_TRUE(grise("&Fichier"));
+             SendMessage(f.hwnd, kMsgHistorique, 0, MAKELONG(kCodeSuivant, 0));
+             win16::RunUntilIdle();
+             ASSERT_EQ(f.FenetreHisto, h);
+             EXPECT_TRUE(h->Fin);
+             EXPECT_FALSE(IsWindowVisible(GetDlgItem(h->hwnd, 2)));
+             CliqueBouton(h->hwnd, 1);
+             EXPECT_EQ(f.FenetreHisto, nullptr);
+             EXPECT_FALSE(f.FigureFenetre->HistoriqueActif);
+             EXPECT_FALSE(grise("&Fichier"));
+         }},
+        {"a sentence past 255 characters keeps its first 255",
+         [&] {
+             FenetreFigure& f = Ouvre();
+             FenetreHistorique h(&f, std::string(300, 'x'), false);
+             ASSERT_TRUE(h.Create());
+             win16::RunUntilIdle();
+             EXPECT_EQ(h.Phrase, std::string(255, 'x'));
+             h.MetAJourHistorique(std::string(400, 'y'), true);
+             EXPECT_EQ(h.Phrase, std::string(255, 'y'));
+         }},
+        {"a short history sentence scrolls by one unit at least, however wide the window",
+         [&] {
+             FenetreFigure& f = Ouvre();
+             FenetreHistorique h(&f, "P", false);
+             ASSERT_TRUE(h.Create());
+             win16::RunUntilIdle();
+             EXPECT_EQ(h.LargeurContenu, 120);
+             ASSERT_NE(h.scroller, nullptr);
+             EXPECT_EQ(h.scroller->x_unit, 15);
+             EXPECT_EQ(h.scroller->x_range, 1);
+             EXPECT_EQ(h.scroller->y_range, 0);
+             elargit(h.hwnd, 600);
+             EXPECT_EQ(h.scroller->x_range, 1);
+         }},
+        {"a scrolling information window takes its range again from its client width",
+         [&] {
+             FenetreFigure& f = Ouvre();
+             FenetreInfoObjet info(&f, 640, 100, std::string(90, 'w'), 0);
+             ASSERT_TRUE(info.Create());
+             win16::RunUntilIdle();
+             ASSERT_TRUE(info.Defile);
+             ASSERT_NE(info.scroller, nullptr);
+             RECT r{};
+             GetWindowRect(info.hwnd, &r);
+             EXPECT_EQ(info.scroller->x_unit, 15);
+             EXPECT_EQ(info.scroller->x_range,
+                       (info.LargeurContenu - (r.right - r.left) + 15) / 15);
+             elargit(info.hwnd, 500);
+             RECT c{};
+             GetClientRect(info.hwnd, &c);
+             EXPECT_EQ(info.scroller->x_range, (info.LargeurContenu - c.right + 15) / 15);
+         }},
+        {"Esc in the history abandons it before its end",
+         [&] {
+             FenetreFigure& f = Ouvre();
+             Commande(142);
+             ASSERT_NE(f.FenetreHisto, nullptr);
+             ASSERT_FALSE(f.FenetreHisto->Fin);
+             Touche(scan::Escape);
+             EXPECT_EQ(f.FenetreHisto, nullptr);
+             EXPECT_FALSE(f.FigureFenetre->HistoriqueActif);
+             EXPECT_FALSE(grise("&Fichier"));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        c.joue();
+        app.reset();
+        win16::RunUntilIdle();
+    }
 }
 
 } // namespace
