@@ -212,6 +212,16 @@ HMENU ConstruitMenuPrincipal(const JeuOptions& o, bool mono) {
 
 FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
     : MdiFrame("QUELVIX", nullptr, 1), options(OptionsParDefaut()) {
+    // A figure named on the command line is the one in the folder the program
+    // started in, as a second copy would hand it over: taken whole before the
+    // configuration's folder becomes current.
+    fichier_depart_ = PremiereFigure(arguments);
+    if (!fichier_depart_.empty()) {
+        std::error_code e;
+        const auto complet = std::filesystem::absolute(fichier_depart_, e);
+        if (!e)
+            fichier_depart_ = complet.string();
+    }
     for (const std::string& a : arguments)
         if (EnMajuscules(a).find(".CF2") != std::string::npos)
             CheminConfiguration = a;
@@ -247,7 +257,6 @@ FenetrePrincipale::FenetrePrincipale(const std::vector<std::string>& arguments)
     CreerNonValides = Option(options, 119);
     SansMessageSauvegarde =
         Option(options, 118) || (!Option(options, 104) && !Option(options, 105));
-    fichier_depart_ = PremiereFigure(arguments);
     Menu = ConstruitMenuPrincipal(options, MonoFenetre);
     attr.menu = Menu;
     attr.x = 0;

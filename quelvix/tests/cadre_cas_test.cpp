@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "a_propos.h"
 #include "barre_outils.h"
 #include "boite_saisie.h"
 #include "configuration.h"
@@ -1103,6 +1104,163 @@ TEST_F(CadreCas, TheFramesWindowsMenusToolbarAndOpenCommandAnswerTheUser) {
     EXPECT_EQ(kMsgFermeFigureUnique, 1301u);
     EXPECT_EQ(kMsgLogo, 1302u);
     EXPECT_EQ(kMsgEtatMenus, 2043u);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        c.joue();
+        Fin();
+        std::filesystem::current_path(dossier);
+    }
+}
+
+// The frame's own messages out of their usual order, the menu locks over a
+// figure's greyed captions, and the names a start takes from its folder.
+TEST_F(CadreCas, TheFramesMessagesLocksAndStartNamesHoldInAnyOrder) {
+    SansManques manques;
+    auto grise = [this](const char* libelle) {
+        HMENU m = MenuContenant(Cadre().Menu, libelle);
+        return m && (GetMenuState(m, UINT(PositionArticle(m, libelle)), MF_BYPOSITION) & MF_GRAYED);
+    };
+    auto etat = [this](UINT code, LPARAM l) {
+        SendMessage(Cadre().hwnd, kMsgEtatMenus, code, l);
+        win16::RunUntilIdle();
+    };
+    auto outil_actif = [this](int commande) {
+        for (const auto& o : Cadre().Barre->Outils)
+            if (auto* b = dynamic_cast<const BoutonOutil*>(o.get()); b && b->Commande == commande)
+                return b->Actif;
+        return false;
+    };
+    const char* const cree = "&Cr\xE9"
+                             "er";
+    const std::vector<Cas> cas = {
+        {"a configuration is any argument holding .cf2, whatever follows",
+         [&] {
+             const std::string c = Configuration("notes.cf2.txt", {102});
+             Demarre({c, "SANSTITRE"});
+             EXPECT_EQ(Cadre().CheminConfiguration, c);
+             EXPECT_EQ(Popup("&Fichier"),
+                       (std::vector<std::string>{"&Charger une figure", "-", "&Quitter Quelvix"}));
+         }},
+        {"a figure named beside a configuration in another folder is the one in the "
+         "folder the program started in",
+         [&] {
+             std::filesystem::create_directories(dossier / "classe");
+             const std::string c = Configuration("classe/c.cf2", {101, 102, 103});
+             Ecrit("f.qvf", kFigure);
+             std::filesystem::current_path(dossier);
+             Demarre({"classe/c.cf2", "f.qvf", "SANSTITRE"});
+             EXPECT_EQ(Cadre().CheminConfiguration, c);
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Active()->NomFichier, (dossier / "f.qvf").string());
+         }},
+        {"after the logo the start-up figure's deferred paragraph has run",
+         [&] {
+             const std::string a =
+                 Ecrit("a.qvf", std::string(kFigure) +
+                                    "S\xE9lection pour trace: M\r\nD\xE9marrer en mode trace\r\n");
+             const std::size_t avant = Boites();
+             Demarre({a});
+             ASSERT_EQ(Cadre().Logo, nullptr);
+             win16::RunUntil([] { return false; }, 200);
+             EXPECT_TRUE(Active()->FigureFenetre->TraceActive);
+             EXPECT_EQ(Boites(), avant);
+         }},
+        {"the about box's own opening and closing come once each; a second is ignored",
+         [&] {
+             Demarre({"SANSTITRE"});
+             SendMessage(Cadre().hwnd, WM_COMMAND, 226, MAKELPARAM(0, 1));
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().APropos, nullptr);
+             EXPECT_FALSE(grise("&Fichier"));
+             Commande(226);
+             BoiteAPropos* boite = Cadre().APropos;
+             ASSERT_NE(boite, nullptr);
+             Commande(226);
+             EXPECT_EQ(Cadre().APropos, boite);
+             SendMessage(Cadre().hwnd, WM_COMMAND, 226, MAKELPARAM(0, 1));
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().APropos, nullptr);
+             EXPECT_FALSE(grise("&Fichier"));
+             EXPECT_FALSE(grise("&A propos..."));
+         }},
+        {"the about box over no figure gives back the file menu and the open tool alone",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Choisit(209);
+             ASSERT_EQ(Cadre().NombreFigures, 0);
+             Commande(226);
+             ASSERT_NE(Cadre().APropos, nullptr);
+             EXPECT_TRUE(grise("&Fichier"));
+             EXPECT_FALSE(outil_actif(24332));
+             SendMessage(Cadre().hwnd, WM_COMMAND, 226, MAKELPARAM(0, 1));
+             win16::RunUntilIdle();
+             EXPECT_FALSE(grise("&Fichier"));
+             EXPECT_TRUE(grise("&Fermer la figure"));
+             EXPECT_TRUE(grise("&Enregistrer la figure"));
+             EXPECT_TRUE(outil_actif(24332));
+             for (int k : {124, 127, 128, 129, 130, 133, 134, 136, 139, 165, 169})
+                 EXPECT_TRUE(Cadre().OutilsExclus.test(std::size_t(k))) << k;
+             EXPECT_TRUE(IsWindowVisible(Cadre().Barre->hwnd));
+         }},
+        {"an unlock without a figure menu leaves the captions greyed; with one, the "
+         "figure's own greyed captions and tools stay greyed",
+         [&] {
+             Demarre({"SANSTITRE",
+                      Ecrit("t.qvf", std::string(kFigure) + "S\xE9lection pour trace: M\r\n")});
+             Choisit(129);
+             ASSERT_TRUE(grise(cree));
+             const EnsembleOutils avant = Cadre().OutilsGrises;
+             etat(1022, 0);
+             EXPECT_TRUE(grise("&Fichier"));
+             EXPECT_TRUE(grise("&A propos..."));
+             etat(1023, 0);
+             EXPECT_TRUE(grise("&Fichier"));
+             EXPECT_TRUE(grise("&Piloter"));
+             EXPECT_FALSE(grise("&A propos..."));
+             EXPECT_FALSE(grise("&Fermer tout"));
+             etat(1022, 0);
+             etat(1023, 1);
+             EXPECT_FALSE(grise("&Fichier"));
+             EXPECT_FALSE(grise("&Piloter"));
+             EXPECT_TRUE(grise(cree));
+             EXPECT_TRUE(grise("&Divers"));
+             EXPECT_EQ(Cadre().OutilsGrises, avant);
+         }},
+        {"mono-window: the one figure closed, a second end of it changes nothing and a new "
+         "figure comes without a question",
+         [&] {
+             Demarre({"MONO", "SANSTITRE"});
+             SendMessage(Active()->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+             win16::RunUntilIdle();
+             ASSERT_EQ(Cadre().NombreFigures, 0);
+             SendMessage(Cadre().hwnd, kMsgFermeFigureUnique, 0, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+             const std::size_t avant = Boites();
+             Choisit(24339);
+             EXPECT_EQ(Boites(), avant);
+             EXPECT_EQ(Cadre().NombreFigures, 1);
+             EXPECT_EQ(Cadre().FigureCourante, Active());
+         }},
+        {"a second start in another folder hands over the figure it names there",
+         [&] {
+             std::filesystem::create_directories(dossier / "ailleurs");
+             Ecrit("ailleurs/b.qvf", kFigure);
+             Demarre({"SANSTITRE"});
+             const std::string commande = "cd '" + (dossier / "ailleurs").string() +
+                                          "' && exec '" QUELVIX_PROGRAMME "' b.qvf";
+             char sh[] = "/bin/sh", c[] = "-c";
+             std::string ligne = commande;
+             char* argv[] = {sh, c, ligne.data(), nullptr};
+             pid_t pid;
+             ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+             int fin = 0;
+             EXPECT_TRUE(Attends([&] { return waitpid(pid, &fin, WNOHANG) == pid; }));
+             EXPECT_TRUE(Attends([&] { return Cadre().NombreFigures == 2; }));
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_EQ(Active()->NomFichier, (dossier / "ailleurs" / "b.qvf").string());
+         }},
+    };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.ligne);
         c.joue();
