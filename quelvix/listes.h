@@ -81,6 +81,7 @@ private:
     void DessineItem(cl::Message& m);
     void MesureItem(cl::Message& m);
     void Taille(cl::Message& m);
+    void Deplacement(cl::Message& m);
     void PlaceFenetre(int largeur, int hauteur);
 };
 

@@ -2,6 +2,9 @@
 // window clicked as a user clicks the program's lists, in each selection mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +13,8 @@
 #include "programme_fixture.h"
 #include "win16/clipboard.h"
 #include "win16/controls.h"
+#include "win16/kernel.h"
+#include "win16_testing/clipboard_picture.h"
 
 namespace quelvix::test {
 namespace {
@@ -210,6 +215,127 @@ TEST_F(ListesCas, ListsPlaceSizeDrawAndChooseTheirLinesAsTheirModeSays) {
     EXPECT_TRUE(l->LignesChoisies.none());
     EXPECT_FALSE(Inverse(*l, 0));
     delete l;
+}
+
+// Sizes, limits, moves and copies of a list, one case a row.
+TEST_F(ListesCas, ListsKeepTheirLimitsPlaceAndChosenLines) {
+    SansManques manques;
+    Demarre({Ecrit("carre.qvf", kFigure)});
+    ASSERT_NE(Active(), nullptr);
+    RECT r{};
+    struct Cas {
+        const char* nom;
+        std::function<void()> essai;
+    };
+    const Cas cas[] = {
+        {"a text is kept to 255 characters",
+         [&] { EXPECT_EQ(LigneListe(std::string(300, 'x')).Texte, std::string(255, 'x')); }},
+        {"a list holds 256 lines and refuses more",
+         [&] {
+             ListeEssai l(Active(), "Longue");
+             for (int k = 0; k < 256; ++k)
+                 EXPECT_TRUE(l.AjouteTexteListe("l")) << k;
+             EXPECT_FALSE(l.AjouteTexteListe("de trop"));
+             EXPECT_EQ(l.Lignes.size(), 256u);
+         }},
+        {"lines given before the window widen it by 30 more",
+         [&] {
+             ListeEssai l(Active(), "Avant");
+             auto ligne = std::make_unique<LigneListe>("x");
+             ligne->LargeurLigne = 100;
+             l.AjouteLigneListe(std::move(ligne));
+             ASSERT_TRUE(l.Create());
+             GetWindowRect(l.hwnd, &r);
+             EXPECT_EQ(r.right - r.left, 130);
+             EXPECT_EQ(r.bottom - r.top, 200);
+         }},
+        {"a list placed past the screen's right edge still has a window",
+         [&] {
+             const int ecran = GetSystemMetrics(SM_CXSCREEN);
+             ListeEssai l(Active(), "Dehors", ecran + 50, 40);
+             ASSERT_TRUE(l.Create());
+             l.AjouteTexteListe("une ligne");
+             GetWindowRect(l.hwnd, &r);
+             EXPECT_GE(r.right - r.left, 30);
+             EXPECT_EQ(r.bottom - r.top, 200);
+         }},
+        {"a list moved and enlarged by the user stays there as lines come",
+         [&] {
+             ListeEssai* l = Liste(kModeUnique);
+             MoveWindow(l->hwnd, 40, 60, 250, 400, TRUE);
+             win16::RunUntilIdle();
+             l->AjouteTexteListe("encore");
+             GetWindowRect(l->hwnd, &r);
+             EXPECT_EQ(r.left, 40);
+             EXPECT_EQ(r.top, 60);
+             EXPECT_EQ(r.bottom - r.top, 400);
+             // Emptied: back to 30 by 200, where it is.
+             l->VideListe();
+             GetWindowRect(l->hwnd, &r);
+             EXPECT_EQ(r.left, 40);
+             EXPECT_EQ(r.top, 60);
+             EXPECT_EQ(r.bottom - r.top, 200);
+             delete l;
+         }},
+        {"a window lower than its button band leaves the list box empty-sized",
+         [&] {
+             ListeEssai* l = Liste(kModeUnique, 40);
+             MoveWindow(l->hwnd, 50, 50, 200, 30, TRUE);
+             win16::RunUntilIdle();
+             RECT b{};
+             GetWindowRect(l->BoiteListe, &b);
+             EXPECT_GE(b.bottom - b.top, 0);
+             delete l;
+         }},
+        {"display only: a line the list box holds selected enters the sets unhighlighted",
+         [&] {
+             ListeEssai* l = Liste(kModeAffichage);
+             SendMessage(l->BoiteListe, LB_SETCURSEL, 2, 0);
+             InvalidateRect(l->BoiteListe, nullptr, TRUE);
+             UpdateWindow(l->BoiteListe);
+             EXPECT_EQ(l->LignesChoisies, Ens({2}));
+             EXPECT_EQ(l->EtiquettesChoisies, Ens({265 & 0xFF}));
+             EXPECT_FALSE(Inverse(*l, 2));
+             delete l;
+         }},
+        {"several at a time: a heading the list box selected never enters the sets",
+         [&] {
+             ListeEssai* l = Liste(LBS_MULTIPLESEL);
+             CliqueLigne(*l, 1);
+             InvalidateRect(l->BoiteListe, nullptr, TRUE);
+             UpdateWindow(l->BoiteListe);
+             EXPECT_TRUE(l->LignesChoisies.none());
+             EXPECT_TRUE(l->EtiquettesChoisies.none());
+             EXPECT_FALSE(Inverse(*l, 1));
+             delete l;
+         }},
+        {"chosen lines replace what the clipboard held",
+         [&] {
+             ListeEssai* l = Liste(LBS_MULTIPLESEL);
+             OpenClipboard(nullptr);
+             EmptyClipboard();
+             HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 4);
+             std::memcpy(GlobalLock(h), "old", 4);
+             GlobalUnlock(h);
+             SetClipboardData(CF_TEXT, h);
+             CloseClipboard();
+             CliqueLigne(*l, 2);
+             CliqueLigne(*l, 0);
+             SendMessage(l->hwnd, WM_COMMAND, kCommandeCopieLignes, 0);
+             EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+             const METAFILEPICT m = win16::testing::ClipboardPicture();
+             ASSERT_NE(m.hMF, nullptr);
+             const int w = std::max(l->Lignes[0]->LargeurLigne, l->Lignes[2]->LargeurLigne);
+             EXPECT_EQ(m.xExt, w * 27);
+             EXPECT_EQ(m.yExt, (l->Lignes[0]->Hauteur() + l->Lignes[2]->Hauteur()) * 27);
+             delete l;
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.essai();
+        win16::RunUntilIdle();
+    }
 }
 
 } // namespace
