@@ -120,8 +120,12 @@ const cl::Handlers& FenetreListeObjets::Table() const {
                  [](cl::Window& w, cl::Message& m) {
                      auto& f = static_cast<F&>(w);
                      if (short(m.LParamHi()) == LBN_DBLCLK && f.ModeListe == kModeUnique) {
-                         SendMessage(f.BoiteListe, LB_SETCURSEL, WPARAM(-1), 0);
+                         // Reported while the line is still chosen; the parent may
+                         // close the list meanwhile.
+                         const HWND boite = f.BoiteListe;
                          f.Rapporte(kRapportDoubleClic, false);
+                         if (IsWindow(boite))
+                             SendMessage(boite, LB_SETCURSEL, WPARAM(-1), 0);
                      }
                  })
             .Add(cl::On::Message, WM_SYSCOMMAND,

@@ -2,13 +2,17 @@
 // its title, buttons and mode; their help; the recall window's legends and
 // title; a set with nothing in it; the menus they lock.
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "boite_saisie.h"
 #include "dans_modal.h"
 #include "fenetre_principale.h"
 #include "outils_fixture.h"
 #include "utilitaires.h"
+#include "win16/clipboard.h"
 #include "win16/help.h"
 #include "win16/module.h"
 
@@ -208,6 +212,190 @@ TEST_F(ListesObjetsCas, TheRecallWindowShowsItsLegendsAboveTheList) {
             test::Photographie(*display, "rappels_legendes");
         Commande(124);
         EXPECT_EQ(f.VueRappels, nullptr);
+    }
+}
+
+TEST_F(ListesObjetsCas, ListsReportWhatIsChosenAndGoWithTheirFigure) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre(kFigureListes);
+    Figure& figure = *f.FigureFenetre;
+    const int ab = Objet(figure, "AB"), p = Objet(figure, "P"), m = Objet(figure, "M");
+    ASSERT_NE(ab, 0);
+    // The line of a list that carries a tag, in screen coordinates.
+    auto centre = [&](FenetreListe& l, std::uint16_t etiquette) {
+        for (std::size_t k = 0; k < l.Lignes.size(); ++k)
+            if (l.Lignes[k]->Etiquette == etiquette) {
+                SendMessage(l.BoiteListe, LB_SETTOPINDEX, k, 0);
+                RECT r{};
+                SendMessage(l.BoiteListe, LB_GETITEMRECT, k, reinterpret_cast<LPARAM>(&r));
+                POINT c{r.left + 5, (r.top + r.bottom) / 2};
+                ClientToScreen(l.BoiteListe, &c);
+                return c;
+            }
+        ADD_FAILURE() << "no line tagged " << etiquette;
+        return POINT{};
+    };
+    auto double_clic = [&](FenetreListe& l, std::uint16_t etiquette) {
+        const POINT c = centre(l, etiquette);
+        display->wait(1000);
+        display->double_click(c.x, c.y);
+        win16::RunUntilIdle();
+    };
+    // Pixels of a colour in the item of a line.
+    auto encre = [&](FenetreListe& l, std::size_t k, std::uint32_t couleur) {
+        SendMessage(l.BoiteListe, LB_SETTOPINDEX, k, 0);
+        UpdateWindow(l.BoiteListe);
+        RECT r{};
+        SendMessage(l.BoiteListe, LB_GETITEMRECT, k, reinterpret_cast<LPARAM>(&r));
+        POINT o{0, 0};
+        ClientToScreen(l.BoiteListe, &o);
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += (display->frame().pixel(o.x + x, o.y + y) & 0xFFFFFFu) == couleur;
+        return n;
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void()> essai;
+    };
+    const Cas cas[] = {
+        {"a double click in the input box's list inserts that object and keeps the list",
+         [&] {
+             Commande(18); // the midpoint: a segment, then a name
+             BoiteDeSaisie* b = f.BoiteSaisie;
+             ASSERT_NE(b, nullptr);
+             CliqueBouton(b->hwnd, 12);
+             ASSERT_NE(f.ListeObjets, nullptr);
+             FenetreListeObjets& l = *f.ListeObjets;
+             RECT r{};
+             GetWindowRect(l.hwnd, &r);
+             EXPECT_EQ(l.LargeurMaxi, GetSystemMetrics(SM_CXSCREEN) - r.left);
+             EXPECT_EQ(l.ModeListe, kModeUnique);
+             double_clic(l, std::uint16_t(ab));
+             EXPECT_EQ(b->ChampsLignes[1]->GetText(), "AB");
+             ASSERT_EQ(f.ListeObjets, &l);
+             EXPECT_EQ(SendMessage(l.BoiteListe, LB_GETCURSEL, 0, 0), LB_ERR);
+             EXPECT_TRUE(l.EtiquettesChoisies.none()); // a next double click brings only its own
+             // A heading inserts nothing.
+             b->ChampsLignes[1]->SetText("");
+             double_clic(l, 0);
+             EXPECT_EQ(b->ChampsLignes[1]->GetText(), "");
+             ASSERT_EQ(f.ListeObjets, &l);
+             // Asked again for another line: refilled, nothing chosen any more.
+             CliqueLigne(l, std::uint16_t(ab));
+             EXPECT_TRUE(l.EtiquettesChoisies.test(std::size_t(ab)));
+             b->ChampsLignes[1]->Focus();
+             Touche(host::scan::Down);
+             ASSERT_EQ(f.ListeObjets, &l);
+             EXPECT_TRUE(l.EtiquettesChoisies.none());
+             EXPECT_TRUE(l.LignesChoisies.none());
+             SendMessage(f.hwnd, kMsgResultatSaisie, 0, kSaisieAnnulee);
+             EXPECT_EQ(f.ListeObjets, nullptr);
+         }},
+        {"copying reminders with nothing chosen beeps and closes the list",
+         [&] {
+             Commande(154);
+             ASSERT_NE(f.ListeObjets, nullptr);
+             const std::size_t bips = display->tones().size();
+             CliqueBouton(f.ListeObjets->hwnd, 53);
+             EXPECT_GT(display->tones().size(), bips);
+             EXPECT_EQ(f.ListeObjets, nullptr);
+             EXPECT_FALSE(Verrouille());
+             EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+         }},
+        {"the piloted object is already chosen in the keyboard piloting list",
+         [&] {
+             figure.ObjetPilote = std::uint8_t(p);
+             Commande(123);
+             ASSERT_NE(f.ListeObjets, nullptr);
+             EXPECT_EQ(f.ListeObjets->EtiquettesChoisies.count(), 1u);
+             EXPECT_TRUE(f.ListeObjets->EtiquettesChoisies.test(std::size_t(p)));
+             CliqueBouton(f.ListeObjets->hwnd, 2);
+             EXPECT_EQ(f.ListeObjets, nullptr);
+         }},
+        {"the traced objects are already chosen in the trace list",
+         [&] {
+             figure.SelectionTrace.reset();
+             figure.SelectionTrace.set(std::size_t(p)).set(std::size_t(m));
+             Commande(131);
+             ASSERT_NE(f.ListeObjets, nullptr);
+             std::bitset<256> attendu;
+             attendu.set(std::size_t(p)).set(std::size_t(m));
+             EXPECT_EQ(f.ListeObjets->EtiquettesChoisies, attendu);
+             CliqueBouton(f.ListeObjets->hwnd, 2);
+             EXPECT_EQ(f.ListeObjets, nullptr);
+         }},
+        {"a figure without comment opens no view and locks nothing",
+         [&] {
+             ASSERT_EQ(figure.CommentaireFigure, nullptr);
+             Commande(125);
+             EXPECT_EQ(f.VueRappels, nullptr);
+             EXPECT_FALSE(Verrouille());
+         }},
+        {"comments cut into lines",
+         [&] {
+             const std::pair<std::string, std::vector<std::string>> lignes[] = {
+                 {"\r\n\r\nA", {" ", " ", "A"}},
+                 {"A\r\n\r\nB", {"A", " ", "B"}},
+                 {"A\n\nB", {"A", "B"}},
+                 {"A\rB", {"A", "B"}},
+                 {"\t\tX", {"          X"}},
+                 {std::string(250, 'x') + "\t\t\t\t\t\t\t\t\t\t",
+                  {std::string(250, 'x') + std::string(5, ' ')}},
+             };
+             for (const auto& [texte, attendu] : lignes)
+                 EXPECT_EQ(LignesCommentaire(texte.c_str()), attendu) << texte;
+         }},
+        {"the menu options editor opens once, its fixed codes black and untagged past 178",
+         [&] {
+             Commande(162);
+             ASSERT_NE(f.OptionsMenu, nullptr);
+             FenetreListeObjets* editeur = f.OptionsMenu;
+             const std::uint8_t options[32] = {};
+             OuvreOptionsMenu(f.OptionsMenu, &f, "Autre", options);
+             ASSERT_EQ(f.OptionsMenu, editeur);
+             std::int16_t nombre = 0;
+             std::int16_t codes[256] = {};
+             LISTEORDONNEEDESCM(&nombre, codes);
+             ASSERT_EQ(editeur->Lignes.size(), std::size_t(nombre));
+             bool noir = false, vert = false;
+             for (std::size_t k = 0; k < editeur->Lignes.size(); ++k) {
+                 const int code = codes[k];
+                 EXPECT_EQ(editeur->Lignes[k]->Etiquette, code > 178 ? 0 : code) << code;
+                 const bool modifiable =
+                     editeur->LigneSelectionnable(editeur->Lignes[k]->Etiquette);
+                 if (modifiable == vert && (modifiable || noir))
+                     continue;
+                 // The first of each kind: dark green when it may change, else black.
+                 EXPECT_GT(encre(*editeur, k, modifiable ? 0x008000u : 0x000000u), 5) << code;
+                 EXPECT_EQ(encre(*editeur, k, modifiable ? 0x000000u : 0x008000u), 0) << code;
+                 (modifiable ? vert : noir) = true;
+             }
+             EXPECT_TRUE(noir && vert);
+             CliqueBouton(editeur->hwnd, 2);
+             EXPECT_EQ(f.OptionsMenu, nullptr);
+         }},
+        {"lists go with their figure window",
+         [&] {
+             Commande(124);
+             Commande(140);
+             Commande(162);
+             ASSERT_NE(f.VueRappels, nullptr);
+             ASSERT_NE(f.ListeObjets, nullptr);
+             ASSERT_NE(f.OptionsMenu, nullptr);
+             const HWND listes[] = {f.VueRappels->hwnd, f.ListeObjets->hwnd, f.OptionsMenu->hwnd};
+             SendMessage(f.hwnd, WM_CLOSE, 0, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(Active(), nullptr);
+             for (HWND h : listes)
+                 EXPECT_FALSE(IsWindow(h));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.essai();
+        win16::RunUntilIdle();
     }
 }
 
