@@ -13,6 +13,7 @@
 #include "outils_fixture.h"
 #include "utilitaires.h"
 #include "win16/clipboard.h"
+#include "win16/gdi_port.h"
 #include "win16/help.h"
 #include "win16/module.h"
 
@@ -272,6 +273,7 @@ TEST_F(ListesObjetsCas, ListsReportWhatIsChosenAndGoWithTheirFigure) {
              GetWindowRect(l.hwnd, &r);
              EXPECT_EQ(l.LargeurMaxi, GetSystemMetrics(SM_CXSCREEN) - r.left);
              EXPECT_EQ(l.ModeListe, kModeUnique);
+             test::Photographie(*display, "rappels_utiles");
              double_clic(l, std::uint16_t(ab));
              EXPECT_EQ(b->ChampsLignes[1]->GetText(), "AB");
              ASSERT_EQ(f.ListeObjets, &l);
@@ -326,6 +328,50 @@ TEST_F(ListesObjetsCas, ListsReportWhatIsChosenAndGoWithTheirFigure) {
              CliqueBouton(f.ListeObjets->hwnd, 2);
              EXPECT_EQ(f.ListeObjets, nullptr);
          }},
+        {"the recall window locks the menus until a second use or its close box",
+         [&] {
+             Commande(124);
+             ASSERT_NE(f.VueRappels, nullptr);
+             EXPECT_EQ(f.VueRappels->ModeListe, kModeAffichage);
+             EXPECT_TRUE(Verrouille());
+             Commande(124);
+             EXPECT_EQ(f.VueRappels, nullptr);
+             EXPECT_FALSE(Verrouille());
+             Commande(124);
+             ASSERT_NE(f.VueRappels, nullptr);
+             SendMessage(f.VueRappels->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(f.VueRappels, nullptr);
+             EXPECT_FALSE(Verrouille());
+         }},
+        {"a refused Ok keeps the choice list and the menus locked",
+         [&] {
+             Commande(140);
+             ASSERT_NE(f.ListeObjets, nullptr);
+             CliqueBouton(f.ListeObjets->hwnd, 1);
+             ASSERT_NE(f.ListeObjets, nullptr);
+             EXPECT_TRUE(Verrouille());
+             CliqueBouton(f.ListeObjets->hwnd, 2);
+             EXPECT_EQ(f.ListeObjets, nullptr);
+             EXPECT_FALSE(Verrouille());
+         }},
+        {"the comment view is titled as its figure window and shows only",
+         [&] {
+             figure.CommentaireFigure = new char[8];
+             std::strcpy(figure.CommentaireFigure, "Un mot");
+             Commande(125);
+             ASSERT_NE(f.VueRappels, nullptr);
+             FenetreListeObjets& v = *f.VueRappels;
+             EXPECT_EQ(Texte(v.hwnd), Texte(f.hwnd).substr(0, 40));
+             EXPECT_EQ(v.ModeListe, kModeAffichage);
+             EXPECT_TRUE(Boutons(v.hwnd).empty());
+             EXPECT_TRUE(Verrouille());
+             Commande(125);
+             EXPECT_EQ(f.VueRappels, nullptr);
+             EXPECT_FALSE(Verrouille());
+             delete[] figure.CommentaireFigure;
+             figure.CommentaireFigure = nullptr;
+         }},
         {"a figure without comment opens no view and locks nothing",
          [&] {
              ASSERT_EQ(figure.CommentaireFigure, nullptr);
@@ -373,6 +419,15 @@ TEST_F(ListesObjetsCas, ListsReportWhatIsChosenAndGoWithTheirFigure) {
                  (modifiable ? vert : noir) = true;
              }
              EXPECT_TRUE(noir && vert);
+             SendMessage(editeur->BoiteListe, LB_SETTOPINDEX, 0, 0);
+             test::Photographie(*display, "options_menu");
+             // Painted again and again, its items leave no font behind.
+             const int objets = win16::LiveGdiObjects();
+             for (int k = 0; k < 3; ++k) {
+                 InvalidateRect(editeur->BoiteListe, nullptr, TRUE);
+                 UpdateWindow(editeur->BoiteListe);
+             }
+             EXPECT_EQ(win16::LiveGdiObjects(), objets);
              CliqueBouton(editeur->hwnd, 2);
              EXPECT_EQ(f.OptionsMenu, nullptr);
          }},
