@@ -456,3 +456,47 @@ TEST_F(ListesObjetsCas, ListsReportWhatIsChosenAndGoWithTheirFigure) {
 
 } // namespace
 } // namespace quelvix
+
+namespace quelvix {
+namespace {
+
+// Built objects, a display and a command, given mixed.
+const char kFigureGroupes[] = "A point libre\r\n   Objet libre A, param\xE8tres: 1, 1\r\n"
+                              "T affichage du texte: Fin\r\n"
+                              "k r\xE9"
+                              "el libre\r\n   Objet libre k, param\xE8tre: 1\r\n"
+                              "C1 (touche F) valeur(s) de k+1 affect\xE9"
+                              "e(s) \xE0 k\r\n"
+                              "B point libre\r\n   Objet libre B, param\xE8tres: 2, 1\r\n";
+
+TEST_F(ListesObjetsCas, TheRecallWindowGroupsBuiltObjectsDisplaysAndCommands) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre(kFigureGroupes);
+    const Figure& figure = *f.FigureFenetre;
+    Commande(124);
+    ASSERT_NE(f.VueRappels, nullptr);
+    const auto& lignes = f.VueRappels->Lignes;
+    // After the predefined heading and objects 1 to 8: tag, and the heading's text.
+    const std::vector<std::pair<int, std::string>> attendu = {
+        {0, "----- OBJETS CONSTRUITS -----"},
+        {Objet(figure, "A"), ""},
+        {Objet(figure, "k"), ""},
+        {Objet(figure, "B"), ""},
+        {0, "----- AFFICHAGES -----"},
+        {Objet(figure, "T"), ""},
+        {0, "----- COMMANDES -----"},
+        {Objet(figure, "C1"), ""},
+    };
+    ASSERT_EQ(lignes.size(), 9 + attendu.size());
+    for (std::size_t k = 0; k < attendu.size(); ++k) {
+        const LigneListe& l = *lignes[9 + k];
+        EXPECT_EQ(l.Etiquette, attendu[k].first) << k;
+        if (attendu[k].first == 0)
+            EXPECT_EQ(l.Texte, attendu[k].second);
+        else
+            EXPECT_EQ(l.Texte[0], ' ') << k;
+    }
+}
+
+} // namespace
+} // namespace quelvix
