@@ -309,6 +309,21 @@ TEST_F(ListesCas, ListsKeepTheirLimitsPlaceAndChosenLines) {
              EXPECT_FALSE(Inverse(*l, 1));
              delete l;
          }},
+        {"a clipboard held open elsewhere gets nothing, with a beep",
+         [&] {
+             ListeEssai* l = Liste(kModeUnique);
+             CliqueLigne(*l, 0);
+             ASSERT_TRUE(l->LignesChoisies.any());
+             OpenClipboard(Active()->hwnd);
+             EmptyClipboard();
+             const std::size_t bips = display->tones().size();
+             SendMessage(l->hwnd, WM_COMMAND, kCommandeCopieLignes, 0);
+             EXPECT_GT(display->tones().size(), bips);
+             EXPECT_EQ(GetOpenClipboardWindow(), Active()->hwnd);
+             CloseClipboard();
+             EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+             delete l;
+         }},
         {"chosen lines replace what the clipboard held",
          [&] {
              ListeEssai* l = Liste(LBS_MULTIPLESEL);
