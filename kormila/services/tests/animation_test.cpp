@@ -627,6 +627,191 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
              EXPECT_EQ(r->RienStocke, 1);
              EXPECT_EQ(r->NombreObjetsStockes, 0);
          }},
+        {"with every other free object the clock is stored first",
+         [&] {
+             const Real6 heure = ValeurObjet1(*f, 8);
+             Ecrit(p->ObjetsFixes, "M;N;k");
+             ANIMFIG(&*f, p, &r);
+             Ensemble attendu = De({"A"});
+             attendu.set(8);
+             EXPECT_EQ(Stockes(), attendu);
+             EXPECT_EQ(Stockees(), (std::vector<Real6>{heure, 0, 0}));
+             EXPECT_EQ(Valeur("M", 3), 0.25);
+         }},
+        {"named objects leave the other places' settings alone; an empty item names none",
+         [&] {
+             for (const char* objets : {"A;M", "A;;M"}) {
+                 Depart();
+                 Ecrit(p->ObjetsAMouvoir, objets);
+                 p->Niveaux[0] = 4;
+                 for (int j = 1; j < 20; ++j)
+                     p->Niveaux[j] = 9;
+                 ANIMFIG(&*f, p, &r);
+                 const std::int32_t deuxieme = p->Niveaux[1];
+                 EXPECT_EQ(deuxieme, std::string_view(objets) == "A;M" ? 9 : 4) << objets;
+             }
+             // The empty item moved every free object, k too.
+             EXPECT_NE(Valeur("k"), 1);
+         }},
+        {"no free object named: one pause at random, one a position when continuous",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "P");
+             p->Delai = 50;
+             p->NombrePositions = 50;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(horloge.now_ms(), 500u);
+             horloge = host::VirtualClock(0);
+             p->AgitationContinue = 1;
+             p->Delai = 2;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(horloge.now_ms(), 50u * 20u);
+             EXPECT_EQ(Valeur("A"), 0);
+             EXPECT_TRUE(Boites().empty());
+         }},
+        {"the client's pause stays unless one point moves at a speed",
+         [&] {
+             p->Delai = 7;
+             for (auto [objets, vitesse, continu] :
+                  {std::tuple{"A", 0.0, 0}, {"A;M", 100.0, 0}, {"A", 100.0, 1}}) {
+                 Ecrit(p->ObjetsAMouvoir, objets);
+                 p->Vitesse = vitesse;
+                 p->AgitationContinue = std::uint8_t(continu);
+                 p->NombrePositions = 2;
+                 ANIMFIG(&*f, p, &r);
+                 EXPECT_EQ(p->Delai, 7) << objets << " " << continu;
+             }
+         }},
+        {"a point outside the window loses its bounce flag",
+         [&] {
+             f->LargeurFenetre = 800;
+             f->HauteurFenetre = 600;
+             f->Echelle = 30;
+             f->OrigineX = 400;
+             f->OrigineY = 300;
+             SlotValeur(*f, Objet("A"), 1) = 1000;
+             SlotValeur(*f, Objet("A"), 2) = 1000;
+             Ecrit(p->ObjetsAMouvoir, "A");
+             p->AgitationContinue = 1;
+             p->RebondBords[0] = 1;
+             p->NombrePositions = 3;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(p->RebondBords[0], 0);
+         }},
+        {"free numbers moved continuously",
+         [&] {
+             ASSERT_EQ(Execute({"n entier libre", "Objet libre n, paramètre: 2"}), 0);
+             SlotValeur(*f, Objet("k"), 1) = 0.05;
+             Ecrit(p->ObjetsAMouvoir, "k");
+             p->AgitationContinue = 1;
+             p->DirectionAleatoire[0] = 0;
+             p->NombrePositions = 1;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_NEAR(std::fabs(Valeur("k") - 0.05), 0.3, 1e-12);
+             Ecrit(p->ObjetsAMouvoir, "n");
+             p->Niveaux[0] = 3;
+             ANIMFIG(&*f, p, &r);
+             EXPECT_TRUE(Valeur("n") == 5 || Valeur("n") == -1) << Valeur("n");
+         }},
+        {"random positions within their ranges",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A;M;N;k");
+             p->NombrePositions = 0;
+             for (int essai = 0; essai < 50; ++essai) {
+                 ANIMFIG(&*f, p, &r);
+                 for (Real6 v : {Valeur("A"), Valeur("A", 2), Valeur("k")})
+                     EXPECT_TRUE(v >= -50 && v < 50) << v;
+                 EXPECT_TRUE(Valeur("M", 3) >= 0 && Valeur("M", 3) < 1);
+                 const Real6 n = Valeur("N", 3);
+                 EXPECT_TRUE(n >= -50 && n <= 49 && n == std::floor(n)) << n;
+             }
+         }},
+        {"a name given twice",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A;A");
+             ANIMFIG(&*f, p, &r);
+             EXPECT_NE(Valeur("A"), 0);
+             EXPECT_LE(r->NombreObjetsStockes, 1);
+             EXPECT_LE(r->NombreValeursStockees, 2);
+         }},
+        {"fifty steps of the pause at most",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A");
+             Ecrit(p->PositionsFinales, "P");
+             p->NombrePositions = 200;
+             p->Delai = 2;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(horloge.now_ms(), 50u * 20u);
+             EXPECT_NEAR(Valeur("A"), 5, 1e-9);
+             // Lowered before a refusal too.
+             Ecrit(p->PositionsFinales, "P;Q");
+             p->NombrePositions = 200;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(r->ResultatTest, 0);
+             EXPECT_EQ(p->NombrePositions, 50);
+         }},
+        {"a free real's final position: a number, a number object, an expression",
+         [&] {
+             ASSERT_EQ(Execute({"z = 3"}), 0);
+             Ecrit(p->ObjetsAMouvoir, "k");
+             p->NombrePositions = 4;
+             for (auto [cible, valeur] : {std::pair{"3.5", 3.5}, {"z", 3.0}, {"1+1", 2.0}}) {
+                 Ecrit(p->PositionsFinales, cible);
+                 ANIMFIGJQFI(&*f, p, &r);
+                 EXPECT_EQ(r->ResultatTest, 1) << cible;
+                 EXPECT_NEAR(Valeur("k"), valeur, 1e-9) << cible;
+             }
+             Ecrit(p->PositionsFinales, "Zz");
+             ANIMFIGJQFI(&*f, p, &r);
+             Refus("Position finale incompatible avec le type d'objet libre.");
+         }},
+        {"an integer abscissa far away in a few steps",
+         [&] {
+             ASSERT_EQ(Execute({"R point de coordonnées (23,0) dans le repère Roxy"}), 0);
+             Ecrit(p->ObjetsAMouvoir, "N");
+             Ecrit(p->PositionsFinales, "R");
+             p->NombrePositions = 5;
+             ANIMFIGJQFI(&*f, p, &r);
+             EXPECT_EQ(Valeur("N", 3), 23);
+         }},
+        {"the clock is taken back with the rest",
+         [&] {
+             const Real6 heure = ValeurObjet1(*f, 8);
+             Ecrit(p->ObjetsFixes, "M;N;k");
+             ANIMFIG(&*f, p, &r);
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_EQ(ValeurObjet1(*f, 8), heure);
+             EXPECT_EQ(Valeur("A"), 0);
+         }},
+        {"twenty points: the parameters that fit are stored and reached",
+         [&] {
+             std::string texte, objets;
+             for (int k = 1; k <= 20; ++k) {
+                 const std::string nom = "G" + std::to_string(k);
+                 texte += nom + " point libre\r\nObjet libre " + nom + ", paramètres: 0, 0\r\n";
+                 objets += (k > 1 ? ";" : "") + nom;
+             }
+             ASSERT_EQ(Execute(texte), 0);
+             Ecrit(p->ObjetsAMouvoir, objets);
+             ANIMFIG(&*f, p, &r);
+             EXPECT_LE(r->NombreValeursStockees, 39);
+             const Real6 y20 = Valeur("G20", 2);
+             ATTEINTPOSITION(&*f, p, &r);
+             for (int k = 1; k < 20; ++k) {
+                 const std::string nom = "G" + std::to_string(k);
+                 EXPECT_EQ(Valeur(nom), 0) << nom;
+                 EXPECT_EQ(Valeur(nom, 2), 0) << nom;
+             }
+             EXPECT_EQ(Valeur("G20"), 0);
+             EXPECT_EQ(Valeur("G20", 2), y20);
+         }},
+        {"the longest pause and one over the hour",
+         [&] {
+             TEMPORISATION(255);
+             EXPECT_EQ(horloge.now_ms(), 2550u);
+             horloge = host::VirtualClock(39'599'950); // 10:59:59.95
+             TEMPORISATION(10);
+             EXPECT_EQ(horloge.now_ms(), 39'600'050u);
+         }},
         {"pauses of the low byte, in hundredths, on an unbroken clock",
          [&] {
              TEMPORISATION(256);
