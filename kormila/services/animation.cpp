@@ -30,25 +30,31 @@ void MetAJourFigure(Figure& f, const Ensemble& deplaces, bool redessiner) {
 
 // The stored state as STOCKE writes it (every value of every object) turned
 // into the free objects' parameters. Objects that are not free lose all their
-// values, whatever their number.
+// values, whatever their number. A store written by the client may hold fewer
+// values than its objects have, or claim more than its 40 places: an object
+// whose parameters are not all among them is left out, and stays where it is.
 void ConvertitStockage(const Figure& f, Resultat& r) {
     Ensemble stockes = EnsembleClient(r.ObjetsStockes);
     Real6 valeurs[40];
     std::memcpy(valeurs, r.ValeursStockees, sizeof valeurs);
     int lu = 0, ecrit = 0;
-    const int total = r.NombreValeursStockees;
-    for (int i = 1; i <= f.NombreObjets && lu < total; ++i) {
+    const int total = std::min<int>(r.NombreValeursStockees, 40);
+    for (int i = 1; i < int(stockes.size()); ++i) {
         if (!stockes.test(std::size_t(i)))
             continue;
+        if (i > f.NombreObjets) {
+            stockes.reset(std::size_t(i));
+            continue;
+        }
         const auto& o = f.ObjetsFigure[std::size_t(i)];
         const int n = o.NombreValeurs;
         int premier = 0, compte = 0;
         ParametresLibres(o.CodeConstruction == 161 ? 115 : o.CodeConstruction, premier, compte);
         // The frame's objects 1 to 7 have no parameters; the clock, 8, has one.
-        if (compte == 0 || i < 8) {
+        if (compte == 0 || i < 8 || lu + premier - 1 + compte > total) {
             stockes.reset(std::size_t(i));
         } else {
-            for (int m = 0; m < compte && lu + premier - 1 + m < total; ++m)
+            for (int m = 0; m < compte; ++m)
                 valeurs[ecrit++] = valeurs[lu + premier - 1 + m];
         }
         lu += n;

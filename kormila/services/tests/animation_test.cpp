@@ -601,6 +601,31 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
              EXPECT_EQ(Valeur("M", 3), 0.25);
              EXPECT_EQ(Stockees(), (std::vector<Real6>{3, 0, 0.75}));
          }},
+        {"a store the client cut short: what is not in it stays",
+         [&] {
+             STOCKE(&*f, Compte("A;k"), &r);
+             SlotValeur(*f, Objet("A"), 1) = 3;
+             SlotValeur(*f, Objet("k"), 1) = 4;
+             r->RienStocke = 0;
+             r->NombreValeursStockees = std::uint8_t(Entree("A").NombreValeurs);
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_EQ(Valeur("A"), 0);
+             EXPECT_EQ(Valeur("k"), 4);
+             EXPECT_EQ(Stockes(), De({"A"}));
+             // One claiming more values than its places, over every object.
+             DISPOSERESULTAT(&r);
+             NEWRESULTAT(&r);
+             Ensemble tous;
+             for (int i = 1; i <= f->NombreObjets; ++i)
+                 tous.set(std::size_t(i));
+             EcritEnsembleClient(r->ObjetsStockes, tous);
+             r->NombreValeursStockees = 255;
+             r->StockageComplet = 1;
+             r->RienStocke = 0;
+             ATTEINTPOSITION(&*f, p, &r);
+             EXPECT_LE(r->NombreValeursStockees, 39);
+             EXPECT_EQ(Valeur("k"), 4);
+         }},
         {"the parameters kept by kind",
          [&] {
              ASSERT_EQ(Execute({"K cadre de diagonale [EP]", "G point libre dans le cadre K",
