@@ -399,6 +399,16 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
              ATTEINTPOSITION(&*f, p, &r);
              EXPECT_TRUE(Boites().empty());
          }},
+        {"a list naming no free object keeps the stored state",
+         [&] {
+             Ecrit(p->ObjetsAMouvoir, "A");
+             ANIMFIG(&*f, p, &r);
+             const auto avant = Stockees();
+             Ecrit(p->ObjetsAMouvoir, "P");
+             ANIMFIG(&*f, p, &r);
+             EXPECT_EQ(Stockes(), De({"A"}));
+             EXPECT_EQ(Stockees(), avant);
+         }},
         {"a continuous step",
          [&] {
              Ecrit(p->ObjetsAMouvoir, "M");
@@ -454,6 +464,17 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
              Ecrit(p->PositionsFinales, "P");
              ANIMFIGJQFI(&*f, p, &r);
              Refus(kCompte);
+         }},
+        {"a name that is no free object is not counted; no final position is no count",
+         [&] {
+             for (auto [objets, cibles] : {std::pair{"A;I", "P;Q"}, {"A", ""}}) {
+                 Boites().clear();
+                 Ecrit(p->ObjetsAMouvoir, objets);
+                 Ecrit(p->PositionsFinales, cibles);
+                 ANIMFIGJQFI(&*f, p, &r);
+                 Refus(kCompte);
+                 EXPECT_EQ(Valeur("A"), 0);
+             }
          }},
         {"an empty item is no count",
          [&] {
