@@ -1,9 +1,15 @@
 // Point names, hand-drawn dashes and erase-mode texts, drawn by the drawing layer.
+#include <string>
+#include <vector>
+
 #include "gdi_fixture.h"
 #include "view_fixture.h"
+#include "win16/gdi_port.h"
 
 namespace kormila {
 namespace {
+
+using test::FigureVue;
 
 TEST(Names, SizeOfNamesWithIndexAndPrimes) {
     struct Cas {
@@ -45,6 +51,305 @@ TEST(Names, EraseModeStripsStyleCodesFromTheFirstPosition) {
         SETTEXTECOUL(simple.dc, 0);
         DessineNom(simple.dc, 5, 5, sans, false, false, false);
         EXPECT_EQ(difference(efface.fb, simple.fb), "") << texte;
+    }
+}
+
+// The texts a painted name or display hands to the context, each as "text@x,y".
+std::vector<std::string> Textes(HDC dc) {
+    std::vector<std::string> t;
+    for (const auto& appel : win16::RecordedCalls(dc)) {
+        if (appel.rfind("TextOut ", 0) != 0)
+            continue;
+        const auto a = appel.find(' ', 8), b = appel.find(' ', a + 1);
+        std::string texte = appel.substr(b + 2);
+        texte.pop_back();
+        t.push_back(texte + "@" + appel.substr(8, a - 8) + "," + appel.substr(a + 1, b - a - 1));
+    }
+    return t;
+}
+
+using Attendus = std::vector<std::string>;
+
+TEST(Names, MoreSizesOfNames) {
+    struct Cas {
+        const char* nom;
+        int w, h; // at size 0: cells of 8 by lines of 15
+    };
+    ASSERT_EQ(LARG(), 8);
+    ASSERT_EQ(HAUT(), 15);
+    for (const Cas& c : {Cas{"A\"", 16, 15}, Cas{"A\"1", 16, 22}, Cas{"AB12", 32, 22},
+                         Cas{"A''", 16, 22}, Cas{"", 0, 15}}) {
+        std::int16_t w = 0, h = 0;
+        TailleNom(c.nom, w, h);
+        EXPECT_EQ((std::array<int, 2>{w, h}), (std::array<int, 2>{c.w, c.h})) << c.nom;
+    }
+    // The measure follows the size in force: cells of 14 by 18, then of 26 by 45.
+    for (const auto& [taille, w, h] :
+         {std::array<int, 3>{3, 28, 27}, std::array<int, 3>{4, 52, 67}}) {
+        SETFONTTAILLEETTYPE(std::uint8_t(taille), 2);
+        std::int16_t l = 0, t = 0;
+        TailleNom("A1", l, t);
+        EXPECT_EQ((std::array<int, 2>{l, t}), (std::array<int, 2>{w, h})) << taille;
+    }
+    SETFONTTAILLEETTYPE(0, 0);
+}
+
+// Names: the base, then the index a cell right and half a line lower, under a
+// prime when there is one.
+TEST(Names, WhereEachPieceOfANameGoes) {
+    struct Cas {
+        const char* nom;
+        Attendus textes;
+    };
+    for (const Cas& c :
+         {Cas{"A", {"A@100,50"}}, Cas{"A1", {"A@100,50", "1@108,58"}},
+          Cas{"A'1", {"A@100,50", "'@108,50", "1@108,58"}}, Cas{"A'", {"A@100,50", "'@108,50"}},
+          Cas{"AB12", {"A@100,50", "B@108,58", "1@116,58", "2@124,58"}}, Cas{"'", {"'@100,50"}}}) {
+        HDC dc = win16::CreateRecordingDC();
+        DessineNom(dc, 100, 50, c.nom, false, false, false);
+        EXPECT_EQ(Textes(dc), c.textes) << c.nom;
+        DeleteDC(dc);
+    }
+    // Only 80 characters of a text are taken.
+    HDC dc = win16::CreateRecordingDC();
+    DessineNom(dc, 0, 0, std::string(100, 'x'), false, false, false);
+    EXPECT_EQ(Textes(dc).size(), 80u);
+    DeleteDC(dc);
+}
+
+TEST(Names, EraseModeKeepsCodesThatAreNotColours) {
+    struct Cas {
+        const char* efface;
+        const char* tel;
+    };
+    for (const Cas& c :
+         {Cas{"a$Rb$Bc$Nd$nE", "ab$Bc$NdE"}, Cas{"$$r", "$"}, Cas{"ab$", "ab$"},
+          Cas{"x$ay$Dz", "x$ay$Dz"}, Cas{"$C$K$P$Q$R$V$Y$b$c$k$n$p$q$r$v$yz", "z"}}) {
+        Surface efface(200, 40), simple(200, 40);
+        SETTEXTECOUL(efface.dc, 0);
+        DessineNom(efface.dc, 5, 5, c.efface, true, false, true);
+        SETTEXTECOUL(simple.dc, 0);
+        DessineNom(simple.dc, 5, 5, c.tel, true, false, false);
+        EXPECT_EQ(difference(efface.fb, simple.fb), "") << c.efface;
+    }
+}
+
+// Each kind of display laid out from its corner at (10, 5), with the size the
+// painter leaves in its record.
+TEST(Names, DisplaysLaidOutByKind) {
+    struct Cas {
+        std::uint8_t code;
+        const char *nom1, *nom2, *nom3, *repere, *valeur;
+        Attendus textes;
+        int largeur, hauteur;
+    };
+    const Cas cas[] = {
+        {96, "a", "", "", "", "3.5", {"a@10,5", ":@18,5", "3@26,5", ".@34,5", "5@42,5"}, 40, 15},
+        {96, "a", "", "", "", " *", {"a@10,5", ":@18,5", " @26,5", "*@34,5"}, 32, 15},
+        {96, "a1", "", "", "", "3", {"a@10,5", "1@18,13", ":@26,5", "3@34,5"}, 32, 22},
+        {97,
+         "M",
+         "",
+         "",
+         "",
+         "(1,2)",
+         {"M@10,5", "(@18,5", "1@26,5", ",@34,5", "2@42,5", ")@50,5"},
+         48,
+         15},
+        {97, "M", "", "", "R", "1", {"M@10,5", "/@18,5", "R@26,5", ":@34,5", "1@42,5"}, 40, 15},
+        {98,
+         "A",
+         "B",
+         "",
+         "",
+         "5",
+         {"(@10,5", "A@18,5", "B@26,5", ")@34,5", ":@42,5", "5@50,5"},
+         48,
+         15},
+        {98, "d", "", "", "R", "5", {"d@10,5", "/@18,5", "R@26,5", ":@34,5", "5@42,5"}, 40, 15},
+        {99,
+         "A",
+         "B",
+         "",
+         "",
+         "5",
+         {"(@10,5", "A@18,5", "B@26,5", ")@34,5", ":@42,5", "5@50,5"},
+         48,
+         15},
+        {174,
+         "A",
+         "B",
+         "",
+         "u",
+         "3",
+         {"A@10,5", "B@18,5", "/@26,5", "u@34,5", ":@42,5", "3@50,5"},
+         48,
+         15},
+        {175,
+         "A",
+         "B",
+         "C",
+         "",
+         "3",
+         {"A@10,5", "i@18,5", "r@26,5", "e@34,5", " @42,5", "d@50,5", "e@58,5", " @66,5", "A@74,5",
+          "B@82,5", "C@90,5", ":@98,5", "3@106,5"},
+         104,
+         22},
+        {176,
+         "A",
+         "B",
+         "C",
+         "",
+         "4",
+         {"A@10,5", "n@18,5", "g@26,5", "l@34,5", "e@42,5", " @50,5", "A@58,5", "B@66,5", "C@74,5",
+          ":@82,5", "4@90,5"},
+         88,
+         15},
+        {176,
+         "A1",
+         "B",
+         "C",
+         "",
+         "4",
+         {"A@10,5", "n@18,5", "g@26,5", "l@34,5", "e@42,5", " @50,5", "A@58,5", "1@66,13", "B@74,5",
+          "C@82,5", ":@90,5", "4@98,5"},
+         96,
+         22},
+        // Values other than texts' are plain text, never a formula.
+        {96, "a", "", "", "", "x^2", {"a@10,5", ":@18,5", "x@26,5", "^@34,5", "2@42,5"}, 40, 15},
+    };
+    for (const Cas& c : cas) {
+        FigureVue f;
+        f->HauteurZoneAffichages = 60;
+        const int k = f.Ajoute(8, 115, "k", {2.5});
+        const int i = f.Ajoute(17, c.code, "", {10, 5, 1}, {k});
+        f.Prepare();
+        auto& a = f->TableDessins->Dessins[std::size_t(i)]->as<DessinAffichage>();
+        const auto nom = [](const char* n) {
+            return core::CountedString<4>::from(n, core::Overflow::Cut);
+        };
+        a.X = 10, a.Y = 5;
+        a.Nom1 = nom(c.nom1), a.Nom2 = nom(c.nom2), a.Nom3 = nom(c.nom3),
+        a.NomRepere = nom(c.repere);
+        a.TexteValeur = core::CountedString<80>::from(c.valeur, core::Overflow::Cut);
+        a.HauteurTotale = 99; // the painter sets it afresh
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        PeintObjet(*f, i);
+        f->ContexteDessin = nullptr;
+        EXPECT_EQ(Textes(dc), c.textes) << int(c.code) << " " << c.nom1;
+        EXPECT_EQ((std::array<int, 2>{a.LargeurTotale, a.HauteurTotale}),
+                  (std::array<int, 2>{c.largeur, c.hauteur}))
+            << int(c.code) << " " << c.nom1;
+        DeleteDC(dc);
+    }
+}
+
+// Thick lines paint names at size 3 and displays at size 4, and put size 0
+// back after each object; a scaled paint moves a display's x only, and drops a
+// name by where its scaled anchor falls.
+TEST(Names, ThickScaledAndClippedTexts) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 60;
+    const int k = f.Ajoute(8, 115, "k", {2.5});
+    const int af = f.Ajoute(17, 96, "", {10, 5, 1}, {k});
+    const int p = f.Ajoute(1, 1, "A1", {0, 0}, {}, kStyleEpais);
+    f.Prepare();
+    auto& a = f->TableDessins->Dessins[std::size_t(af)]->as<DessinAffichage>();
+    auto& pt = f->TableDessins->Dessins[std::size_t(p)]->as<DessinPoint>();
+    const auto peint = [&](int i) {
+        HDC dc = win16::CreateRecordingDC();
+        f->ContexteDessin = dc;
+        PeintObjet(*f, i);
+        f->ContexteDessin = nullptr;
+        auto t = Textes(dc);
+        DeleteDC(dc);
+        return t;
+    };
+    const auto place = [&](int x, int y, int xNom, int yNom) {
+        pt.X = std::int16_t(x), pt.Y = std::int16_t(y), pt.XNom = std::int16_t(xNom),
+        pt.YNom = std::int16_t(yNom);
+    };
+    a.X = 10, a.Y = 5;
+    a.Nom1 = core::CountedString<4>::from("a", core::Overflow::Cut);
+    a.TexteValeur = core::CountedString<80>::from("3.5", core::Overflow::Cut);
+    place(100, 100, 100, 50);
+
+    f->TraitsEpais = true;
+    EXPECT_EQ(peint(af), (Attendus{"a@10,5", ":@36,5", "3@62,5", ".@88,5", "5@114,5"}));
+    EXPECT_EQ((std::array<int, 2>{a.LargeurTotale, a.HauteurTotale}),
+              (std::array<int, 2>{130, 45}));
+    EXPECT_EQ((std::array<int, 2>{LARG(), HAUT()}), (std::array<int, 2>{8, 15})) << "size 0 again";
+    EXPECT_EQ(peint(p), (Attendus{"A@100,50", "1@114,59"}));
+    EXPECT_EQ((std::array<int, 2>{LARG(), HAUT()}), (std::array<int, 2>{8, 15}));
+    f->TraitsEpais = false;
+
+    auto& m = Peinture();
+    m.EchelleActive = true;
+    m.FacteurEchelle = 2;
+    EXPECT_EQ(peint(af), (Attendus{"a@20,5", ":@28,5", "3@36,5", ".@44,5", "5@52,5"}));
+    EXPECT_EQ(a.LargeurTotale, 40);
+    EXPECT_TRUE(m.EchelleActive) << "put back after the display";
+
+    m.DecoupageLogiciel = true;
+    f->TableDessins->ZoneFigure = {0, 0, 100, 100}; // a point's clip
+    struct Cas {
+        bool imprime;
+        int x, y, xNom, yNom;
+        Attendus textes;
+    };
+    // On screen the name's own corner is scaled and tested; printed, the point is,
+    // and the name keeps its offset from it unscaled.
+    for (const Cas& c :
+         {Cas{false, 0, 0, 60, 10, {}}, Cas{false, 0, 0, 40, 10, {"A@80,20", "1@88,28"}},
+          Cas{true, 40, 10, 70, 5, {"A@110,15", "1@118,23"}}, Cas{true, 60, 10, 30, 10, {}}}) {
+        f->ImpressionEnCours = c.imprime;
+        place(c.x, c.y, c.xNom, c.yNom);
+        EXPECT_EQ(peint(p), c.textes) << c.imprime << " " << c.xNom;
+    }
+    f->ImpressionEnCours = false;
+    // Computed clipping leaves out a display lower than the band can hold.
+    f->HauteurZoneAffichages = 40;
+    m.EchelleActive = false;
+    a.Y = 25;
+    EXPECT_EQ(peint(af).size(), 5u) << "40 - 15 is not below 25";
+    a.Y = 26;
+    EXPECT_TRUE(peint(af).empty());
+    m = ModesPeinture{};
+}
+
+// A shown label is a formula: at size 4 type 2 when thick and big (style bit
+// 13), size 3 type 2 when thick only, and the plain formula at size 0 otherwise.
+TEST(Names, LabelsAreFormulasSizedByThickLinesAndTheBigBit) {
+    struct Cas {
+        bool epais, grand;
+        int taille; // 0: the plain formula
+    };
+    for (const Cas& c : {Cas{true, true, 4}, Cas{true, false, 3}, Cas{false, true, 0}}) {
+        FigureVue f;
+        const int p = f.Ajoute(1, 1, "A", {0, 0}, {}, c.grand ? kStyleRempli : 0);
+        f.Prepare();
+        auto& pt = f->TableDessins->Dessins[std::size_t(p)]->as<DessinPoint>();
+        pt.X = 20, pt.Y = 20, pt.XNom = 60, pt.YNom = 40;
+        pt.AvecLibelle = true;
+        pt.Texte = core::CountedString<80>::from("AB^2", core::Overflow::Cut);
+        f->TraitsEpais = c.epais;
+        Surface peint(300, 200), attendu(300, 200);
+        f->ContexteDessin = peint.dc;
+        PeintObjet(*f, p);
+        f->ContexteDessin = nullptr;
+        const auto texte = core::CountedString<255>::from("AB^2", core::Overflow::Cut);
+        SETTEXTECOUL(attendu.dc, 0);
+        if (c.taille) {
+            SETFONTTAILLEETTYPE(std::uint8_t(c.taille), 2);
+            EXPFORMTAILLETYPCOL(attendu.dc, texte.data(), 60.0 / LARG(), 40.0 / HAUT(),
+                                std::uint8_t(c.taille), 2, COULEURTEXTE());
+            SETFONTTAILLEETTYPE(0, 0);
+        } else {
+            EXPFORM(attendu.dc, texte.data(), 60.0 / LARG(), 40.0 / HAUT());
+        }
+        EXPECT_EQ(difference(peint.fb, attendu.fb), "") << c.taille;
+        EXPECT_GT(peint.inked(), 0);
     }
 }
 

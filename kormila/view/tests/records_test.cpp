@@ -478,6 +478,186 @@ TEST(Records, ZoneEditsStayWithinTheirLimits) {
     }
 }
 
+// The band's border, the limited image's edges and a display dragged past every
+// limit, each case from a fresh state; a move that ends where it started changes
+// nothing, not even the modified flag.
+TEST(Records, ZoneEditsClampExchangeAndRefuse) {
+    struct Bande {
+        int hauteur, y, attendu; // window height, requested border, band height after
+    };
+    for (const Bande& c : {Bande{300, 100, 100}, Bande{300, 1, 3}, Bande{300, 2, 3},
+                           Bande{300, -20, 3}, Bande{300, 296, 295}, Bande{300, 400, 295},
+                           Bande{300, 295, 295}, Bande{300, 60, 60}, Bande{6, 50, 3}}) {
+        FigureVue f(400, c.hauteur);
+        f->HauteurZoneAffichages = 60;
+        f->Modifiee = false;
+        DeplaceBordZoneAffichage(*f, c.y);
+        EXPECT_EQ(f->HauteurZoneAffichages, c.attendu) << c.hauteur << " " << c.y;
+        EXPECT_EQ(f->Modifiee, c.attendu != 60) << c.y;
+    }
+    {
+        // A band clamped back to its own height does nothing.
+        FigureVue f;
+        f->HauteurZoneAffichages = 3;
+        f->Modifiee = false;
+        DeplaceBordZoneAffichage(*f, 0);
+        EXPECT_FALSE(f->Modifiee);
+    }
+
+    struct Bord {
+        std::array<Real6, 4> avant;
+        int x, y, bord;
+        std::array<Real6, 4> apres; // 400 by 300; the same as before: nothing done
+    };
+    const std::array<Real6, 4> r0{0.1, 0.1, 0.9, 0.9}; // (40, 30, 360, 270)
+    for (const Bord& b : {
+             Bord{r0, 0, 60, 1, {0.1, 0.2, 0.9, 0.9}},
+             Bord{r0, 100, 0, 2, {0.25, 0.1, 0.9, 0.9}},
+             Bord{r0, 0, 200, 3, {0.1, 0.1, 0.9, 200.0 / 300}},
+             Bord{r0, 59, 0, 4, r0},                    // 19 wide: refused
+             Bord{r0, 60, 0, 4, {0.1, 0.1, 0.15, 0.9}}, // 20 wide
+             Bord{r0, 0, 49, 3, r0},                    // 19 high: refused
+             Bord{r0, 0, 50, 3, {0.1, 0.1, 0.9, 50.0 / 300}},
+             Bord{r0, 10, 0, 4, {0.025, 0.1, 0.1, 0.9}},        // exchanged
+             Bord{r0, 30, 0, 4, r0},                            // exchanged, 10 wide
+             Bord{r0, 0, 295, 1, {0.1, 0.9, 0.9, 295.0 / 300}}, // exchanged
+             Bord{r0, 0, 280, 1, r0},                           // exchanged, 10 high
+             Bord{r0, -5, 0, 2, {2.0 / 400, 0.1, 0.9, 0.9}},
+             Bord{r0, 0, 0, 1, {0.1, 2.0 / 300, 0.9, 0.9}},
+             Bord{r0, 401, 0, 4, {0.1, 0.1, 398.0 / 400, 0.9}},
+             Bord{r0, 400, 0, 4, {0.1, 0.1, 1.0, 0.9}},
+             Bord{r0, 0, 301, 3, {0.1, 0.1, 0.9, 298.0 / 300}},
+             // Every edge goes to whole pixels, not only the one dragged.
+             Bord{{0.1234, 0.1, 0.9, 0.9}, 300, 0, 4, {49.0 / 400, 0.1, 0.75, 0.9}},
+         }) {
+        FigureVue f;
+        f->CoinsDoubleCadre = b.avant;
+        f->Modifiee = false;
+        DeplaceBordImage(*f, b.x, b.y, b.bord);
+        for (std::size_t n = 0; n < 4; ++n)
+            EXPECT_DOUBLE_EQ(f->CoinsDoubleCadre[n], b.apres[n])
+                << b.x << "," << b.y << " edge " << n;
+        EXPECT_EQ(f->Modifiee, b.apres != b.avant) << b.x << "," << b.y;
+    }
+
+    struct Glisse {
+        int largeur, hauteur, x, y, ax, ay; // the record's size, the requested and the kept corner
+    };
+    for (const Glisse& c : {Glisse{40, 15, 150, 20, 150, 20}, Glisse{40, 15, 360, 10, 360, 10},
+                            Glisse{40, 15, 1, 10, 2, 10}, Glisse{40, 15, 2, 10, 2, 10},
+                            Glisse{40, 15, 50, 50, 50, 45}, Glisse{40, 15, 50, 45, 50, 45},
+                            Glisse{40, 15, 50, -7, 50, 1}, Glisse{40, 15, 50, 1, 50, 1},
+                            Glisse{500, 15, 50, 10, 2, 10}, Glisse{40, 80, 50, 10, 50, 1}}) {
+        FigureVue f;
+        f->HauteurZoneAffichages = 60;
+        const int k = f.Ajoute(8, 115, "k", {2.5});
+        const int af = f.Ajoute(17, 96, "", {100, 10, 1}, {k});
+        f.Prepare();
+        auto& a = f->TableDessins->Dessins[std::size_t(af)]->as<DessinAffichage>();
+        a.X = 100, a.Y = 10;
+        a.LargeurTotale = std::int16_t(c.largeur), a.HauteurTotale = std::int16_t(c.hauteur);
+        f->Modifiee = false;
+        DeplaceAffichage(*f, af, c.x, c.y);
+        EXPECT_EQ((std::array<int, 2>{a.X, a.Y}), (std::array<int, 2>{c.ax, c.ay}))
+            << c.x << "," << c.y;
+        EXPECT_EQ(f->Modifiee, c.ax != 100 || c.ay != 10) << c.x << "," << c.y;
+    }
+}
+
+// Showing and hiding names and Roxy, and thick lines; separation that leaves
+// the last of five crowded names on another, and lasts only until the records
+// are rebuilt.
+TEST(Records, ViewTogglesAndCrowdedNames) {
+    FigureVue f;
+    f->Modifiee = false;
+    f.Prepare();
+    EXPECT_FALSE(SepareNoms(*f)) << "no point: nothing examined";
+    EXPECT_FALSE(f->Modifiee);
+
+    f->OptionsAutorisees.reset(126);
+    EXPECT_FALSE(BasculeNomsPoints(*f));
+    EXPECT_TRUE(f->NomsPointsAffiches);
+    EXPECT_FALSE(f->Modifiee);
+    f->OptionsAutorisees.set(126);
+    EXPECT_TRUE(BasculeNomsPoints(*f));
+    EXPECT_FALSE(f->NomsPointsAffiches);
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_FALSE(SepareNoms(*f)) << "names hidden";
+    EXPECT_TRUE(BasculeNomsPoints(*f));
+    EXPECT_TRUE(f->NomsPointsAffiches);
+
+    auto& roxy = f->ObjetsFigure[4];
+    roxy.StyleObjet = 0x0401;
+    f->Modifiee = false;
+    f->OptionsAutorisees.reset(128);
+    EXPECT_FALSE(BasculeRoxy(*f));
+    EXPECT_EQ(roxy.StyleObjet, 0x0401);
+    f->OptionsAutorisees.set(128);
+    roxy.Drapeaux = kDrapeauProtege;
+    EXPECT_FALSE(BasculeRoxy(*f));
+    EXPECT_EQ(roxy.StyleObjet, 0x0401);
+    EXPECT_FALSE(f->Modifiee);
+    roxy.Drapeaux = kDrapeauAccesInterdit | kDrapeauNonModifiable; // only protection refuses
+    EXPECT_TRUE(BasculeRoxy(*f));
+    EXPECT_EQ(roxy.StyleObjet, 0x0401 | kStyleCache);
+    EXPECT_TRUE(f->Modifiee);
+    EXPECT_FALSE(Dessin(*f, 4)) << "a hidden Roxy has no record";
+    EXPECT_TRUE(BasculeRoxy(*f));
+    EXPECT_EQ(roxy.StyleObjet, 0x0401);
+    EXPECT_TRUE(Dessin(*f, 4));
+
+    f->TraitsEpais = false;
+    ChangeTraitsEpais(*f);
+    EXPECT_TRUE(f->TraitsEpais);
+    ChangeTraitsEpais(*f);
+    EXPECT_FALSE(f->TraitsEpais);
+
+    // Five names on one spot, Roxy hidden; "A1" is measured with its index.
+    roxy.StyleObjet |= kStyleCache;
+    struct Nom {
+        int x, xNom;
+        int attendusX, attendusY;
+    };
+    const int h = HAUT();
+    const Nom noms[] = {{100, 90, 90, 83},
+                        {104, 94, 94, 102},
+                        {102, 92, 104, 83},
+                        {103, 93, 105, 102},
+                        {104, 94, 106, 102}};
+    std::vector<int> points;
+    for (std::size_t k = 0; k < std::size(noms); ++k)
+        points.push_back(f.Ajoute(1, 1, "A", {0, 0}, {}, kStyleEpais));
+    // "A1" (2 cells by a line and a half) below its point, on another name: it
+    // goes above by its own height.
+    const int voisin = f.Ajoute(1, 1, "A", {0, 0}, {}, kStyleEpais);
+    const int indice = f.Ajoute(1, 1, "A1", {0, 0}, {}, kStyleEpais);
+    f.Prepare();
+    const auto record = [&](int i) -> DessinPoint& {
+        return f->TableDessins->Dessins[std::size_t(i)]->as<DessinPoint>();
+    };
+    for (std::size_t k = 0; k < std::size(noms); ++k) {
+        auto& p = record(points[k]);
+        p.X = std::int16_t(noms[k].x), p.Y = 100;
+        p.XNom = std::int16_t(noms[k].xNom), p.YNom = std::int16_t(100 - h - 2);
+    }
+    auto& v = record(voisin);
+    v.X = 290, v.Y = 150, v.XNom = 302, v.YNom = 220;
+    auto& p1 = record(indice);
+    p1.X = 300, p1.Y = 200, p1.XNom = 302, p1.YNom = 202;
+    f->Modifiee = false;
+    EXPECT_TRUE(SepareNoms(*f));
+    EXPECT_TRUE(f->Modifiee);
+    for (std::size_t k = 0; k < std::size(noms); ++k)
+        EXPECT_EQ((std::array<int, 2>{record(points[k]).XNom, record(points[k]).YNom}),
+                  (std::array<int, 2>{noms[k].attendusX, noms[k].attendusY}))
+            << k;
+    EXPECT_EQ((std::array<int, 2>{p1.XNom, p1.YNom}),
+              (std::array<int, 2>{302, 200 - (h + h / 2) - 2}));
+    // The separation lives in the records only: a rebuild puts the names back.
+    f.Prepare();
+    EXPECT_NE(record(points[1]).YNom, 102);
+}
+
 TEST(Records, LineEquationTexts) {
     FigureVue f;
     struct Cas {
