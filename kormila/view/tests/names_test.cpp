@@ -243,6 +243,20 @@ TEST(Names, DisplaysLaidOutByKind) {
             << int(c.code) << " " << c.nom1;
         DeleteDC(dc);
     }
+    // A text display keeps the size it was built with: the painter leaves it.
+    FigureVue f;
+    f->HauteurZoneAffichages = 60;
+    const int i = f.Ajoute(17, 178, "t1 Aire = ", {10, 5});
+    f.Prepare();
+    auto& a = f->TableDessins->Dessins[std::size_t(i)]->as<DessinAffichage>();
+    a.LargeurTotale = 77, a.HauteurTotale = 33;
+    HDC dc = win16::CreateRecordingDC();
+    f->ContexteDessin = dc;
+    PeintObjet(*f, i);
+    f->ContexteDessin = nullptr;
+    EXPECT_FALSE(Textes(dc).empty());
+    DeleteDC(dc);
+    EXPECT_EQ((std::array<int, 2>{a.LargeurTotale, a.HauteurTotale}), (std::array<int, 2>{77, 33}));
 }
 
 // Thick lines paint names at size 3 and displays at size 4, and put size 0

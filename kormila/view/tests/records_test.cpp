@@ -583,6 +583,11 @@ TEST(Records, ViewTogglesAndCrowdedNames) {
     EXPECT_FALSE(f->NomsPointsAffiches);
     EXPECT_TRUE(f->Modifiee);
     EXPECT_FALSE(SepareNoms(*f)) << "names hidden";
+    f->NomsPointsAffiches = true;
+    f->TraceDemandeActive = true;
+    EXPECT_FALSE(SepareNoms(*f)) << "traces on demand";
+    f->TraceDemandeActive = false;
+    f->NomsPointsAffiches = false;
     EXPECT_TRUE(BasculeNomsPoints(*f));
     EXPECT_TRUE(f->NomsPointsAffiches);
 
