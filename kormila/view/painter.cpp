@@ -576,12 +576,14 @@ void PeintAffichage(Figure& f, int i, COLORREF couleur) {
         x += LARG() * static_cast<int>(s.size());
     };
     if (code == 178) {
+        // Scaled like every other display's corner: a printed or copied text
+        // display stays where it is among them.
         if (tout && !a.TexteFixe.empty())
-            DessineNom(dc, a.X, a.Y - a.HautMin, a.TexteFixe.view(), true, true, efface);
+            DessineNom(dc, x0, a.Y - a.HautMin, a.TexteFixe.view(), true, true, efface);
         const bool change = !DessinEnAttente || DessinEnAttente->GenreDessin != kDessinAffichage ||
                             !(DessinEnAttente->as<DessinAffichage>().TexteValeur == a.TexteValeur);
         if ((tout || change) && !a.TexteValeur.empty())
-            DessineNom(dc, a.X + a.LargeurTexte, a.Y - a.HautMin, a.TexteValeur.view(), true, true,
+            DessineNom(dc, x0 + a.LargeurTexte, a.Y - a.HautMin, a.TexteValeur.view(), true, true,
                        efface);
         modes.EchelleActive = echelle;
         return;

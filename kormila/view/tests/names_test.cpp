@@ -304,6 +304,25 @@ TEST(Names, ThickScaledAndClippedTexts) {
     EXPECT_EQ(peint(af), (Attendus{"a@20,5", ":@28,5", "3@36,5", ".@44,5", "5@52,5"}));
     EXPECT_EQ(a.LargeurTotale, 40);
     EXPECT_TRUE(m.EchelleActive) << "put back after the display";
+    {
+        // A text display's corner is scaled like the others'.
+        FigureVue g; // sets the painter afresh
+        m.EchelleActive = true;
+        m.FacteurEchelle = 2;
+        g->HauteurZoneAffichages = 60;
+        const int t = g.Ajoute(17, 178, "t1 Aire = ", {10, 5});
+        g.Prepare();
+        auto& r = g->TableDessins->Dessins[std::size_t(t)]->as<DessinAffichage>();
+        r.X = 10, r.Y = 5, r.HautMin = 0;
+        HDC dc = win16::CreateRecordingDC();
+        g->ContexteDessin = dc;
+        PeintObjet(*g, t);
+        g->ContexteDessin = nullptr;
+        const auto textes = Textes(dc);
+        DeleteDC(dc);
+        ASSERT_FALSE(textes.empty());
+        EXPECT_EQ(textes.front(), "A@20,5");
+    }
 
     m.DecoupageLogiciel = true;
     f->TableDessins->ZoneFigure = {0, 0, 100, 100}; // a point's clip
