@@ -321,11 +321,16 @@ void StatusRewrite() {
         StatusField("Mask", strip.c_str());
         const int x = FieldInt("Mask", "X"), y = FieldInt("Mask", "Y");
         const int width = std::min<int>(FieldInt("Mask", "Len"), int(codes.size()));
+        // A strip cut to its field shows its end behind "...": the colours
+        // go with the levels still shown, the dots stay plain.
+        const int cut = int(codes.size()) - width;
         constexpr std::uint8_t kCodeAttr[] = {0, 0xF0, 0x0F, 0x1F};
         for (int i = 0; i < width; ++i) {
             const Rect cell{std::int16_t(x + i), std::int16_t(y), std::int16_t(x + i),
                             std::int16_t(y)};
-            CellAttr(*gStatus->buffer, kCodeAttr[codes[std::size_t(i)]], &cell);
+            const std::uint8_t code =
+                cut > 0 && width > 2 && i < 3 ? 1 : codes[std::size_t(cut + i)];
+            CellAttr(*gStatus->buffer, kCodeAttr[code], &cell);
         }
         int selected = 0;
         for (const Prim* p = v->items.head; p; p = p->next)

@@ -1107,6 +1107,162 @@ TEST_F(PanelTest, PanelsAndStatusRowByRow) {
     Current() = CurrentAttrs{};
 }
 
+// The panels and the status line case by case, the way the started program
+// reaches them: a click on a panel's button, the values the fields show.
+TEST_F(PanelTest, PanelAndStatusCaseRows) {
+    auto* status = dynamic_cast<Text*>(WinFindByName(Display(), "StatMzl"));
+    ASSERT_NE(status, nullptr);
+    // What a press on the button sends.
+    auto click = [](Button* button) {
+        Event e;
+        e.type = kEvMouseUp;
+        button->Fire(e);
+        Turns(10);
+    };
+    struct Row {
+        const char* id;
+        std::function<void()> run;
+    };
+    const Row rows[] = {
+        {"a button of each attribute panel sets its own kind to its value; every button in context "
+         "Tool",
+         [&] {
+             Picture({0x0001});
+             Turns(10);
+             const struct {
+                 const char* panel;
+                 int kind;
+             } panels[] = {{"SelColP", kAttrColour},  {"SelPatP", kAttrPattern},
+                           {"SelFilP", kAttrFilling}, {"SelFonP", kAttrFont},
+                           {"SelATP", kAttrAngle},    {"SelJP", kAttrJustify}};
+             for (const auto& p : panels) {
+                 SCOPED_TRACE(p.panel);
+                 auto* panel = dynamic_cast<Control*>(WinFindByName(Display(), p.panel));
+                 ASSERT_NE(panel, nullptr);
+                 Button* last = nullptr;
+                 for (Window* w = panel->first; w; w = w->next)
+                     if (auto* b = dynamic_cast<Button*>(w); b && b->callback)
+                         last = b;
+                 ASSERT_NE(last, nullptr);
+                 const int val = RsrInt(&last->context, nullptr, "Val");
+                 ASSERT_NE(val, 0) << "the last button's value tells it from the start value";
+                 Current() = CurrentAttrs{};
+                 click(last);
+                 const CurrentAttrs& c = Current();
+                 const int now[] = {c.colour, c.pattern,    c.filling,
+                                    c.font,   c.angle_kind, c.justification};
+                 for (int k = 0; k < 6; ++k)
+                     EXPECT_EQ(now[k], k == p.kind ? val : 0) << "kind " << k;
+             }
+             for (const char* name : {"SelColP", "SelPatP", "SelFilP", "SelFonP", "SelATP", "SelJP",
+                                      "SelNewP", "ActionP"}) {
+                 auto* panel = dynamic_cast<Control*>(WinFindByName(Display(), name));
+                 ASSERT_NE(panel, nullptr);
+                 for (const char* b : RsrStrs(&panel->context, nullptr, "Buttons").All()) {
+                     Window* button = WinFindByName(panel, b);
+                     ASSERT_NE(button, nullptr) << name << "." << b;
+                     ASSERT_NE(button->context.explicit_string, nullptr) << name << "." << b;
+                     EXPECT_STREQ(button->context.explicit_string, "Tool") << name << "." << b;
+                 }
+             }
+             Current() = CurrentAttrs{};
+         }},
+        {"a selection already of the colour: no record, the default kept",
+         [&] {
+             PictureView* v = Picture({0x0001, 0x0001});
+             for (Prim* p = v->items.head; p; p = p->next) {
+                 p->colour = 4;
+                 p->selected = 1;
+             }
+             RequestRefresh();
+             Turns(10);
+             PanelValue(4, kAttrColour);
+             Turns(10);
+             EXPECT_EQ(Pics().current->undo_count, 0);
+             EXPECT_EQ(Current().colour, 0);
+         }},
+        {"no picture open: the value becomes the default",
+         [&] {
+             Turns(10);
+             ASSERT_EQ(Pics().view, nullptr);
+             PanelValue(4, kAttrColour);
+             Turns(10);
+             EXPECT_EQ(Current().colour, 4);
+             EXPECT_EQ(StatusText("Color"), "4 ");
+             Current() = CurrentAttrs{};
+         }},
+        {"a negative number, and a number wider than its field keeps its end behind dots",
+         [&] {
+             StatusNumber("Color", -5);
+             EXPECT_EQ(StatusText("Color"), "-5");
+             StatusNumber("Undo", 12345);
+             EXPECT_EQ(StatusText("Undo"), "...");
+             StatusNumber("RealPrim", 123456);
+             EXPECT_EQ(StatusText("RealPrim"), "...56");
+         }},
+        {"the filter's bit 6 alone marks the seventh class",
+         [&] {
+             TypeFilter() = 0x40;
+             StatusRewrite();
+             EXPECT_EQ(StatusText("SelTyp"), "......G");
+             TypeFilter() = 0;
+         }},
+        {"justification letters: row from j >> 2, column from (j & 3) + 3; none past the letters",
+         [&] {
+             const struct {
+                 int j;
+                 const char* shown;
+             } rows[] = {{9, "BC"},  {3, "T?"},  {7, "M?"}, {11, "B?"},
+                         {12, "  "}, {15, "  "}, {-1, "  "}};
+             for (const auto& r : rows) {
+                 Current().justification = r.j;
+                 StatusRewrite();
+                 EXPECT_EQ(StatusText("Justify"), r.shown) << r.j;
+             }
+             Current() = CurrentAttrs{};
+         }},
+        {"named level groups: a blank before each group's first level, the colours on the levels",
+         [&] {
+             PictureView* v = Picture({0x0001});
+             v->mask_names.group_bounds = 0x0011;
+             v->levels.mask = 0x0001;
+             MaskRecount(v->levels, v->items, v->mask_names.group_bounds);
+             v->levels.mask = 0x0001;
+             StatusRewrite();
+             EXPECT_EQ(StatusText("Mask"), " *--- ------------");
+             const std::string a = Cells(RsrInt(&status->context, "Mask", "X"), 18, true);
+             for (int i = 0; i < 18; ++i)
+                 EXPECT_EQ(std::uint8_t(a[std::size_t(i)]), i == 1 ? 0x0F : 0xF0) << "cell " << i;
+         }},
+        {"a strip longer than its field: the colours stay with the cells shown",
+         [&] {
+             PictureView* v = Picture({0x0001, 0xC000}); // levels 1, and 15 and 16
+             v->items.tail->selected = 1;
+             v->mask_names.group_bounds = 0xFFFF;
+             MaskRecount(v->levels, v->items, v->mask_names.group_bounds);
+             v->levels.mask = 0x4000; // level 15
+             StatusRewrite();
+             // 32 cells cut to 18: the end kept behind "...".
+             EXPECT_EQ(StatusText("Mask"), "...- - - - - - * *");
+             const std::string a = Cells(RsrInt(&status->context, "Mask", "X"), 18, true);
+             for (int i = 0; i < 18; ++i)
+                 EXPECT_EQ(std::uint8_t(a[std::size_t(i)]), i == 15   ? 0x0F
+                                                            : i == 17 ? 0x1F
+                                                                      : 0xF0)
+                     << "cell " << i;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        row.run();
+        while (Pics().view) {
+            Pics().current->undo_count = Pics().current->redo_count = 0;
+            WindowDestroy(Pics().view->parent);
+            Turns(10);
+        }
+    }
+}
+
 // The copy regime kept in the configuration: its first value, as 0 or 1.
 class StoredRegimeTest : public PanelTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -1114,15 +1270,19 @@ protected:
         const std::string line = "*.REG_COPY       Regime   mi  1";
         const auto at = source.find(line);
         ASSERT_NE(at, std::string::npos);
-        source.replace(at, line.size(), std::string("*.REG_COPY Regime mi ") + GetParam());
+        // None stored: the program's own value.
+        source.replace(at, line.size(),
+                       *GetParam() ? std::string("*.REG_COPY Regime mi ") + GetParam() : "");
     }
 };
 
 TEST_P(StoredRegimeTest, TheStoredValueIsTheRegime) {
     EXPECT_EQ(CopyRegime(), std::string(GetParam()) == "0" ? 0 : 1);
+    ToggleCopyRegime();
+    EXPECT_EQ(CopyRegime(), std::string(GetParam()) == "0" ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, StoredRegimeTest, ::testing::Values("0", "1", "2", "5"));
+INSTANTIATE_TEST_SUITE_P(Values, StoredRegimeTest, ::testing::Values("0", "1", "2", "5", ""));
 
 // The copy regime before any picture: its key is refused with the beep.
 TEST_F(PanelTest, CopyRegimeKeyNeedsAPicture) {
