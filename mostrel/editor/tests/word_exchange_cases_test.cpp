@@ -452,6 +452,113 @@ TEST_F(ExchangeCaseTest, Rows) {
                                                                                  "hi");
              EXPECT_EQ(t.Undos(), 1);
          }},
+        {"49 a text that ends in a newline: an empty line before the tail; a stale document "
+         "replaced",
+         [](ExchangeCaseTest& t) {
+             mostrel::testing::WriteBytes(t.dir / "000.chi",
+                                          std::vector<std::uint8_t>{'o', 'l', 'd'});
+             t.Program("");
+             t.Edit("ab\n");
+             EXPECT_EQ(t.Seen(), Preamble() + "\\+" + kEol + "\\1ab" + kEol + kTail);
+         }},
+        {"50 after a mark even Greek takes its key",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("\xCD" + A(8) + "a");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\%a");
+         }},
+        {"51 marks inside a line, then the key again; a special character keeps the font",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("a\xDA"
+                    "b\xC0"
+                    "c\xB0"
+                    "d");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1a\\+\\1b\\-\\1c\\ d");
+         }},
+        {"52 a backslash first on a line",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit("\\");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\1\\\\");
+         }},
+        {"53 the Russian point and the italic Russian less-than",
+         [](ExchangeCaseTest& t) {
+             t.Program("");
+             t.Edit(A(4) + ".\n" + A(6) + "<");
+             EXPECT_EQ(t.Body(), "\\+" + kEol + "\\2&" + kEol + "\\#<");
+         }},
+        {"54 every special character read back inside a line, in attribute 0",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\1a\\ \\+\\^\\[\\]\\-\\,b" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "a\xB0\xDA\xF6\xDD\xDE\xC0\xFB"
+                                            "b");
+         }},
+        {"55 a backslash that ends a line goes; the next line stays its own",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\1a\\" + kEol + "\\1b" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "a\n\xCD"
+                                            "b");
+         }},
+        {"56 digits of the Russian fonts read back in the plain attribute of their style",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\21\\$1\\\"1" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "1" +
+                                                A(2) + "1" + A(3) + "1");
+         }},
+        {"57 reading stops at a line that begins with \\=",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\1ab" + kEol + "\\=xyz" + kEol + "\\1cd" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "ab");
+         }},
+        {"58 an empty line between two lines is kept",
+         [](ExchangeCaseTest& t) {
+             t.Replies(Preamble() + "\\1ab" + kEol + kEol + "\\1cd" + kEol + "\\=");
+             EXPECT_EQ(t.Edit("old")->text, "\xCD"
+                                            "ab\n\xCD\n\xCD"
+                                            "cd");
+         }},
+        {"59 a document that cannot be made: the text as it was, nothing run",
+         [](ExchangeCaseTest& t) {
+             fs::create_directory(t.dir / "000.chi");
+             mostrel::testing::WriteBytes(t.dir / "000.chi" / "keep",
+                                          std::vector<std::uint8_t>{'k'});
+             t.Program("echo ran > ran");
+             EXPECT_EQ(t.Edit("ab")->text, "ab");
+             EXPECT_FALSE(fs::exists(t.dir / "ran"));
+             EXPECT_EQ(t.Undos(), 0);
+             EXPECT_TRUE(fs::exists(t.dir / "000.chi" / "keep"));
+             fs::remove_all(t.dir / "000.chi");
+         }},
+        {"60 without a word processor: no question, no document, the text kept",
+         [](ExchangeCaseTest& t) {
+             t.Program("echo ran > ran");
+             Outside().chi.clear();
+             EXPECT_EQ(t.Edit("ab")->text, "ab");
+             EXPECT_FALSE(fs::exists(t.dir / "ran"));
+             EXPECT_FALSE(fs::exists(t.dir / "000.chi"));
+             EXPECT_EQ(t.Undos(), 0);
+         }},
+        {"61 a new text item saved with nothing printable is kept as No text!",
+         [](ExchangeCaseTest& t) {
+             ClearObjects(t.view->items);
+             JournalClearUndo(*Pics().current);
+             t.Replies(Preamble() + "\\+" + kEol + "\\=");
+             t.Answer({13});
+             RequestRefresh();
+             Settle();
+             Key(KeyOf("_NText"));
+             Mouse(kEvMouseDown, {30, 30});
+             Mouse(kEvMouseUp, {30, 30});
+             Settle();
+             ASSERT_EQ(t.view->items.count, 1);
+             EXPECT_EQ(static_cast<TextBearingPrim*>(t.view->items.head)->text, "\xCDNo text!");
+             EXPECT_EQ(t.Undos(), 1);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
@@ -475,12 +582,28 @@ TEST_F(ExchangeCaseTest, TablesOfCutFiles) {
         int result;
     } cases[] = {
         {"the header cut", cut(30), -2},
+        {"another signature",
+         [&] {
+             auto b = whole;
+             b[26] = '1'; // "V1.1"
+             return b;
+         }(),
+         -1},
+        {"tables shorter than their rows",
+         [&] {
+             auto b = whole;
+             b[28] = 100, b[29] = 0, b[30] = 100, b[31] = 0;
+             return b;
+         }(),
+         -4},
         {"cut inside the output table", cut(34 + 100), -4},
-        {"an output table longer than the file", [&] {
+        {"an output table longer than the file",
+         [&] {
              auto b = whole;
              b[28] = 0x60, b[29] = 0xEA; // 60,000
              return b;
-         }(), -4},
+         }(),
+         -4},
         {"cut inside the input table", cut(34 + 2632 + 100), -4},
         {"cut inside the preamble", cut(whole.size() - 10), -4},
         {"whole", whole, 0},
