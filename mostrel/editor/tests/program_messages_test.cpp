@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/create.h"
 #include "editor/slots.h"
+#include "editor/word_exchange.h"
 #include "editor_fixture.h"
 #include "program_fixture.h"
 
@@ -18,6 +20,47 @@ namespace {
 
 namespace scan = host::scan;
 using ProgramMessageTest = ScriptedProgramTest;
+
+// The word processor at the start: configured without its tables, the
+// program says so on the prompt line until a key and edits no text with it;
+// with its tables it is there, and without a program nothing is said.
+TEST_F(ProgramMessageTest, AWordProcessorWithoutItsTablesIsSaidAtTheStart) {
+    std::ofstream(dir / "chi.sh") << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(dir / "chi.sh", std::filesystem::perms::owner_all);
+    const struct {
+        const char* what;
+        const char* par;
+        bool table;
+        bool told, available;
+    } rows[] = {
+        {"configured, no tables", "CHI ./chi.sh\n", false, true, false},
+        {"configured with its tables", "CHI ./chi.sh\n", true, false, true},
+        {"not configured", "CHI ./none.sh\n", true, false, false},
+    };
+    const std::string message = "Нет таблиц для ChiWriter (chi.tbl)";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::ofstream(dir / "comp.par") << r.par;
+        std::filesystem::remove(dir / "chi.tbl");
+        if (r.table)
+            mostrel::testing::WriteBytes(dir / "chi.tbl", ChiTableFile());
+        LoadResources();
+        AnsweringDisplay display;
+        std::string said = "(never looked)";
+        bool available = !r.available;
+        display.script.wait(100);
+        display.script.call([&] { said = PromptText(); });
+        Shot(display.script, std::string("chi_start_") + (r.told ? "told" : "quiet") + ".png");
+        display.script.key(scan::Space);
+        display.script.wait(200);
+        display.script.call(
+            [&] { available = ChiAvailable() && MultiLineTextEditor() != nullptr; });
+        ASSERT_EQ(Run(display, {"example.mzl"}), 0);
+        EXPECT_EQ(said == message, r.told) << said;
+        EXPECT_EQ(available, r.available);
+        EXPECT_TRUE(display.errors.empty());
+    }
+}
 
 // Ten pictures fill the slots: the eleventh named is refused with its box.
 TEST_F(ProgramMessageTest, AnEleventhPictureIsRefusedWithItsMessage) {
