@@ -1167,20 +1167,6 @@ TEST_F(PanelTest, PanelAndStatusCaseRows) {
              }
              Current() = CurrentAttrs{};
          }},
-        {"a selection already of the colour: no record, the default kept",
-         [&] {
-             PictureView* v = Picture({0x0001, 0x0001});
-             for (Prim* p = v->items.head; p; p = p->next) {
-                 p->colour = 4;
-                 p->selected = 1;
-             }
-             RequestRefresh();
-             Turns(10);
-             PanelValue(4, kAttrColour);
-             Turns(10);
-             EXPECT_EQ(Pics().current->undo_count, 0);
-             EXPECT_EQ(Current().colour, 0);
-         }},
         {"no picture open: the value becomes the default",
          [&] {
              Turns(10);

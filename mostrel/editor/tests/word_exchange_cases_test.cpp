@@ -559,6 +559,14 @@ TEST_F(ExchangeCaseTest, Rows) {
              EXPECT_EQ(static_cast<TextBearingPrim*>(t.view->items.head)->text, "\xCDNo text!");
              EXPECT_EQ(t.Undos(), 1);
          }},
+        {"62 the program's exit code does not matter: a saved document is read back",
+         [](ExchangeCaseTest& t) {
+             t.Reply(Preamble() + "\\1cd" + kEol + "\\=");
+             t.Program("cp reply.chi \"$1\"; exit 3");
+             EXPECT_EQ(t.Edit("ab")->text, "\xCD"
+                                           "cd");
+             EXPECT_EQ(t.Undos(), 1);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
