@@ -217,25 +217,7 @@ void FenetreListe::DessineItem(cl::Message& m) {
 
 void FenetreListe::Taille(cl::Message& m) {
     DefWndProc(m);
-    // The size the user gives stays when lines are added later.
-    if (m.wParam == SIZE_RESTORED) {
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        attr.w = r.right - r.left;
-        attr.h = r.bottom - r.top;
-    }
     PlaceBoiteListe();
-}
-
-void FenetreListe::Deplacement(cl::Message& m) {
-    // So is the place the user moves it to.
-    if (!IsIconic(hwnd) && !IsZoomed(hwnd)) {
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        attr.x = r.left;
-        attr.y = r.top;
-    }
-    DefWndProc(m);
 }
 
 HGLOBAL FenetreListe::AlloueEnTeteImage() const {
@@ -294,7 +276,6 @@ const cl::Handlers& FenetreListe::TableListe() {
         t.Add(cl::On::Message, WM_DRAWITEM, &F::DessineItem)
             .Add(cl::On::Message, WM_MEASUREITEM, &F::MesureItem)
             .Add(cl::On::Message, WM_SIZE, &F::Taille)
-            .Add(cl::On::Message, WM_MOVE, &F::Deplacement)
             .Add(cl::On::Message, WM_SYSCOMMAND,
                  [](cl::Window& w, cl::Message& m) { w.DefWndProc(m); })
             .Add(cl::On::Command, kCommandeCopieLignes,

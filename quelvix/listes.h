@@ -81,7 +81,6 @@ private:
     void DessineItem(cl::Message& m);
     void MesureItem(cl::Message& m);
     void Taille(cl::Message& m);
-    void Deplacement(cl::Message& m);
     void PlaceFenetre(int largeur, int hauteur);
 };
 

@@ -350,7 +350,34 @@ void Window::WMCommand(Message& m) {
         DefCommandProc(m);
 }
 
+namespace {
+
+// The attributes follow the place and size a window has in its normal state,
+// whatever its own table does with the message, so that a window placed again
+// from them stays where the user put it.
+void FollowPlace(Window& w, UINT message, WPARAM wParam) {
+    if (message == WM_SIZE && wParam == SIZE_RESTORED) {
+        RECT r{};
+        GetWindowRect(w.hwnd, &r);
+        w.attr.w = r.right - r.left;
+        w.attr.h = r.bottom - r.top;
+    } else if (message == WM_MOVE && !IsIconic(w.hwnd) && !IsZoomed(w.hwnd)) {
+        RECT r{};
+        GetWindowRect(w.hwnd, &r);
+        POINT p{r.left, r.top};
+        // A child's place is in its parent's client coordinates.
+        if (const HWND parent = GetParent(w.hwnd);
+            parent && (GetWindowLong(w.hwnd, GWL_STYLE) & WS_CHILD))
+            ScreenToClient(parent, &p);
+        w.attr.x = p.x;
+        w.attr.y = p.y;
+    }
+}
+
+} // namespace
+
 LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    FollowPlace(*this, message, wParam);
     Message m{hwnd, message, wParam, lParam, 0};
     if (const Handler* h = Table().Find(On::Message, message))
         (*h)(*this, m);
@@ -368,6 +395,7 @@ LRESULT Window::Proc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (!w)
         return DefWindowProc(h, message, wParam, lParam);
+    FollowPlace(*w, message, wParam);
     Message m{h, message, wParam, lParam, 0};
     if (const Handler* handler = w->Table().Find(On::Message, message))
         (*handler)(*w, m);
