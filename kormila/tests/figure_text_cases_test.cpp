@@ -238,13 +238,7 @@ TEST(TexteFigure, EachCaseOfTheLayout) {
             else
                 EXPECT_EQ(relue.f->NombreObjets, lue.f->NombreObjets);
         }
-        std::string t = core::to_utf8(core::CodePage::Cp1252, ecrit);
-        for (std::size_t k; (k = t.find("\r\n")) != std::string::npos;)
-            t.replace(k, 2, "\n");
-        for (const auto& p : l.presents)
-            EXPECT_NE(t.find(p), std::string::npos) << p << "\n--- in ---\n" << t;
-        for (const auto& a : l.absents)
-            EXPECT_EQ(t.find(a), std::string::npos) << a << "\n--- in ---\n" << t;
+        test::PiecesDuTexte(ecrit, l.presents, l.absents);
     }
 }
 

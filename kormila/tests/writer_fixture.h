@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/codepage.h"
 #include "figure_backup.h"
 #include "figure_fixture.h"
 #include "figure_text_writer.h"
@@ -31,6 +33,19 @@ inline std::string TexteFigureDe(std::string_view utf8) {
     while (s.size() >= 2 && s.ends_with("\r\n"))
         s.resize(s.size() - 2);
     return Cp(s);
+}
+
+// A written figure text in UTF-8 with LF line ends holds each of the
+// present pieces and none of the absent ones.
+inline void PiecesDuTexte(const std::string& ecrit, const std::vector<std::string>& presents,
+                          const std::vector<std::string>& absents) {
+    std::string t = core::to_utf8(core::CodePage::Cp1252, ecrit);
+    for (std::size_t k; (k = t.find("\r\n")) != std::string::npos;)
+        t.replace(k, 2, "\n");
+    for (const auto& p : presents)
+        EXPECT_NE(t.find(p), std::string::npos) << p << "\n--- in ---\n" << t;
+    for (const auto& a : absents)
+        EXPECT_EQ(t.find(a), std::string::npos) << a << "\n--- in ---\n" << t;
 }
 
 // Found from the source folder, so the tests read them from wherever they run.

@@ -56,6 +56,11 @@ protected:
         display->click(p.x, p.y);
         win16::RunUntilIdle();
     }
+    // The list box painted again in full.
+    static void Repeint(const FenetreListe& l) {
+        InvalidateRect(l.BoiteListe, nullptr, TRUE);
+        UpdateWindow(l.BoiteListe);
+    }
     // Whether the line shows inverted: its background is no longer white.
     bool Inverse(const FenetreListe& l, int k) {
         UpdateWindow(l.BoiteListe);
@@ -66,14 +71,7 @@ protected:
     }
     int Encre(const FenetreListe& l, int k, std::uint32_t couleur) {
         UpdateWindow(l.BoiteListe);
-        const RECT r = Article(l, k);
-        POINT o{0, 0};
-        ClientToScreen(l.BoiteListe, &o);
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                n += (display->frame().pixel(o.x + x, o.y + y) & 0xFFFFFFu) == couleur;
-        return n;
+        return EncreDans(l.BoiteListe, Article(l, k), couleur);
     }
     static std::bitset<256> Ens(std::initializer_list<int> v) {
         std::bitset<256> e;
@@ -291,8 +289,7 @@ TEST_F(ListesCas, ListsKeepTheirLimitsPlaceAndChosenLines) {
          [&] {
              ListeEssai* l = Liste(kModeAffichage);
              SendMessage(l->BoiteListe, LB_SETCURSEL, 2, 0);
-             InvalidateRect(l->BoiteListe, nullptr, TRUE);
-             UpdateWindow(l->BoiteListe);
+             Repeint(*l);
              EXPECT_EQ(l->LignesChoisies, Ens({2}));
              EXPECT_EQ(l->EtiquettesChoisies, Ens({265 & 0xFF}));
              EXPECT_FALSE(Inverse(*l, 2));
@@ -302,8 +299,7 @@ TEST_F(ListesCas, ListsKeepTheirLimitsPlaceAndChosenLines) {
          [&] {
              ListeEssai* l = Liste(LBS_MULTIPLESEL);
              CliqueLigne(*l, 1);
-             InvalidateRect(l->BoiteListe, nullptr, TRUE);
-             UpdateWindow(l->BoiteListe);
+             Repeint(*l);
              EXPECT_TRUE(l->LignesChoisies.none());
              EXPECT_TRUE(l->EtiquettesChoisies.none());
              EXPECT_FALSE(Inverse(*l, 1));

@@ -248,13 +248,7 @@ TEST_F(ListesObjetsCas, ListsReportWhatIsChosenAndGoWithTheirFigure) {
         UpdateWindow(l.BoiteListe);
         RECT r{};
         SendMessage(l.BoiteListe, LB_GETITEMRECT, k, reinterpret_cast<LPARAM>(&r));
-        POINT o{0, 0};
-        ClientToScreen(l.BoiteListe, &o);
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                n += (display->frame().pixel(o.x + x, o.y + y) & 0xFFFFFFu) == couleur;
-        return n;
+        return EncreDans(l.BoiteListe, r, couleur);
     };
     struct Cas {
         const char* nom;

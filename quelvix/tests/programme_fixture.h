@@ -84,6 +84,16 @@ protected:
         SendMessage(Cadre().hwnd, WM_COMMAND, id, 0);
         win16::RunUntilIdle();
     }
+    // Pixels of a colour on the screen in a rectangle of a window's client area.
+    int EncreDans(HWND fenetre, const RECT& r, std::uint32_t couleur) {
+        POINT o{0, 0};
+        ClientToScreen(fenetre, &o);
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += (display->frame().pixel(o.x + x, o.y + y) & 0xFFFFFFu) == couleur;
+        return n;
+    }
 
     std::filesystem::path dossier;
     std::unique_ptr<host::HeadlessDisplay> display;

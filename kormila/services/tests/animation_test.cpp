@@ -256,18 +256,16 @@ TEST(Temporisation, WaitsTheLowByteInHundredths) {
 // point A (0, 0), M on the segment [EF] at 0.25, N at an integer abscissa on
 // (EU) at 0, the free real k at 1, the fixed points P (5, 0) and Q (7, 0) and
 // the midpoint I of [AP]; the pauses are read on a virtual clock.
-class AnimationEnDetail : public FigureServices {
+class AnimationEnDetail : public ServicesEnDetail {
 protected:
     void SetUp() override {
-        FigureServices::SetUp();
-        win16::SetClock(&horloge);
+        ServicesEnDetail::SetUp();
         Depart();
     }
     void TearDown() override {
         DISPOSEPARAMETRES(&p);
         DISPOSERESULTAT(&r);
-        win16::SetClock(nullptr);
-        FigureServices::TearDown();
+        ServicesEnDetail::TearDown();
     }
     // A fresh figure, fresh records and the clock at 0.
     void Depart() {
@@ -291,33 +289,12 @@ protected:
         horloge = host::VirtualClock(0);
         Boites().clear();
     }
-    std::vector<Real6> Stockees() const {
-        std::vector<Real6> v;
-        for (int k = 0; k < r->NombreValeursStockees; ++k) {
-            Real6 x; // the record is packed
-            std::memcpy(&x, reinterpret_cast<const char*>(r->ValeursStockees) + k * sizeof x,
-                        sizeof x);
-            v.push_back(x);
-        }
-        return v;
-    }
-    Ensemble Stockes() const { return EnsembleClient(r->ObjetsStockes); }
-    Ensemble De(std::initializer_list<std::string_view> noms) {
-        Ensemble e;
-        for (auto n : noms)
-            e.set(std::size_t(Objet(n)));
-        return e;
-    }
     void Refus(const char* texte) {
         EXPECT_EQ(r->ResultatTest, 0);
         ASSERT_EQ(Boites().size(), 1u);
         EXPECT_EQ(Boites()[0].texte, Cp(texte));
         EXPECT_EQ(Boites()[0].legende, "Animation impossible");
     }
-
-    host::VirtualClock horloge{0};
-    KormilaParametres* p = nullptr;
-    KormilaResultat* r = nullptr;
 };
 
 TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {

@@ -3,12 +3,17 @@
 // export, with the message boxes recorded instead of shown.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client_records.h"
 #include "figure_fixture.h"
+#include "host/clock.h"
 #include "language_fixture.h"
+#include "win16/module.h"
 
 namespace kormila::test {
 
@@ -36,6 +41,41 @@ protected:
         return f->NombreObjets;
     }
     Real6 Valeur(std::string_view nom, int k = 1) { return ValeurObjet(*f, Objet(nom), k); }
+};
+
+// The exports called row by row as a client calls them, with the records of
+// parameters and result and the pauses read on a virtual clock.
+class ServicesEnDetail : public FigureServices {
+protected:
+    void SetUp() override {
+        FigureServices::SetUp();
+        win16::SetClock(&horloge);
+    }
+    void TearDown() override {
+        win16::SetClock(nullptr);
+        FigureServices::TearDown();
+    }
+    std::vector<Real6> Stockees() const {
+        std::vector<Real6> v;
+        for (int k = 0; k < r->NombreValeursStockees; ++k) {
+            Real6 x; // the record is packed
+            std::memcpy(&x, reinterpret_cast<const char*>(r->ValeursStockees) + k * sizeof x,
+                        sizeof x);
+            v.push_back(x);
+        }
+        return v;
+    }
+    Ensemble Stockes() const { return EnsembleClient(r->ObjetsStockes); }
+    Ensemble De(std::initializer_list<std::string_view> noms) {
+        Ensemble e;
+        for (auto n : noms)
+            e.set(std::size_t(Objet(n)));
+        return e;
+    }
+
+    host::VirtualClock horloge{0};
+    KormilaParametres* p = nullptr;
+    KormilaResultat* r = nullptr;
 };
 
 } // namespace kormila::test

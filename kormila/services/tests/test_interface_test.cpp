@@ -232,18 +232,16 @@ TEST_F(InterfaceTests, ContinuousPositionsWaitTheirDelayOnTheClock) {
 // [AB] at 0.3, the number k = 3, the free real a at 0.5, D moved by the clock,
 // X on (AB) where the line meets the circle c (centre o, radius 10), which it
 // misses in some positions, and Y, where (AB) would meet a circle it misses.
-class TestsEnDetail : public FigureServices {
+class TestsEnDetail : public ServicesEnDetail {
 protected:
     void SetUp() override {
-        FigureServices::SetUp();
-        win16::SetClock(&horloge);
+        ServicesEnDetail::SetUp();
         Depart();
     }
     void TearDown() override {
         DISPOSETESTPLUS(&plus, &p, &r);
         DISPOSEATESTER(&a);
-        win16::SetClock(nullptr);
-        FigureServices::TearDown();
+        ServicesEnDetail::TearDown();
     }
     void Depart() {
         InitialiseHasard(5);
@@ -287,27 +285,16 @@ protected:
         }
         plus->ToutesVraies = toutesVraies;
     }
+    // TESTVALPLUS on these tests.
+    void ValPlus(std::initializer_list<std::pair<std::uint8_t, std::string_view>> tests,
+                 std::uint8_t toutesVraies) {
+        Plus(tests, toutesVraies);
+        TESTVALPLUS(plus, &r);
+    }
     void R(std::uint8_t test, std::uint8_t valide, std::uint8_t erreur) {
         EXPECT_EQ(r->ResultatTest, test);
         EXPECT_EQ(r->ResultatValide, valide);
         EXPECT_EQ(r->ErreurResultat, erreur);
-    }
-    std::vector<Real6> Stockees() const {
-        std::vector<Real6> v;
-        for (int k = 0; k < r->NombreValeursStockees; ++k) {
-            Real6 x; // the record is packed
-            std::memcpy(&x, reinterpret_cast<const char*>(r->ValeursStockees) + k * sizeof x,
-                        sizeof x);
-            v.push_back(x);
-        }
-        return v;
-    }
-    Ensemble Stockes() const { return EnsembleClient(r->ObjetsStockes); }
-    Ensemble De(std::initializer_list<std::string_view> noms) {
-        Ensemble e;
-        for (auto n : noms)
-            e.set(std::size_t(Objet(n)));
-        return e;
     }
     std::int32_t Niveau(int k) const {
         std::int32_t n; // packed
@@ -328,11 +315,8 @@ protected:
         EXPECT_EQ(Boites()[n].legende, Cp(legende));
     }
 
-    host::VirtualClock horloge{0};
     KormilaATesterPlus* plus = nullptr;
     KormilaATester* a = nullptr;
-    KormilaParametres* p = nullptr;
-    KormilaResultat* r = nullptr;
 };
 
 TEST_F(TestsEnDetail, EachRowAsTheClientSeesIt) {
@@ -484,56 +468,46 @@ TEST_F(TestsEnDetail, EachRowAsTheClientSeesIt) {
 
         {"one true test is enough unless all must hold",
          [&] {
-             Plus({{7, "A;B"}, {7, "A;C"}}, 0);
-             TESTVALPLUS(plus, &r);
+             ValPlus({{7, "A;B"}, {7, "A;C"}}, 0);
              R(1, 1, 0);
              plus->ToutesVraies = 1;
              TESTVALPLUS(plus, &r);
              R(0, 1, 0);
-             Plus({{7, "A;B"}, {7, "B;C"}}, 0);
-             TESTVALPLUS(plus, &r);
+             ValPlus({{7, "A;B"}, {7, "B;C"}}, 0);
              R(0, 1, 0);
          }},
         {"refused second data: invalid, the answer left at 1",
          [&] {
              r->ResultatTest = 0;
-             Plus({{7, "A;B"}, {7, "A;Z"}}, 1);
-             TESTVALPLUS(plus, &r);
+             ValPlus({{7, "A;B"}, {7, "A;Z"}}, 1);
              R(1, 0, 0);
              ASSERT_EQ(Boites().size(), 1u);
              Boite(0, "Il n'y a pas de point Z.", "Test impossible");
              // The first refusal ends the call.
              Boites().clear();
-             Plus({{7, "A;W"}, {7, "A;B"}, {7, "A;Z"}}, 1);
-             TESTVALPLUS(plus, &r);
+             ValPlus({{7, "A;W"}, {7, "A;B"}, {7, "A;Z"}}, 1);
              ASSERT_EQ(Boites().size(), 1u);
              Boite(0, "Il n'y a pas de point W.", "Test impossible");
          }},
         {"a single test with an error does not fail",
          [&] {
-             Plus({{7, "A;B;Y"}}, 1);
-             TESTVALPLUS(plus, &r);
+             ValPlus({{7, "A;B;Y"}}, 1);
              R(1, 1, 1);
-             Plus({{7, "A;B"}}, 1);
-             TESTVALPLUS(plus, &r);
+             ValPlus({{7, "A;B"}}, 1);
              R(0, 1, 0);
          }},
         {"the error is the last test's",
          [&] {
-             Plus({{7, "A;B;Y"}, {7, "A;C"}}, 1);
-             TESTVALPLUS(plus, &r);
+             ValPlus({{7, "A;B;Y"}, {7, "A;C"}}, 1);
              R(1, 1, 0);
-             Plus({{7, "A;B"}, {7, "A;B;Y"}}, 1);
-             TESTVALPLUS(plus, &r);
+             ValPlus({{7, "A;B"}, {7, "A;B;Y"}}, 1);
              R(0, 1, 0);
-             Plus({{7, "A;C"}, {7, "A;B;Y"}}, 0);
-             TESTVALPLUS(plus, &r);
+             ValPlus({{7, "A;C"}, {7, "A;B;Y"}}, 0);
              R(1, 1, 1);
          }},
         {"no test holds; more than ten tests read ten",
          [&] {
-             Plus({}, 1);
-             TESTVALPLUS(plus, &r);
+             ValPlus({}, 1);
              R(1, 1, 0);
              Plus({{7, "A;C"}}, 1);
              for (int k = 1; k < 10; ++k) {

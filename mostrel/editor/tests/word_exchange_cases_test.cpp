@@ -88,6 +88,20 @@ public:
         Do("_ChOwn");
         return static_cast<TextBearingPrim*>(view->items.head);
     }
+    // A new text item placed in an empty picture, the stand-in putting these
+    // bytes in the document's place; yes to the question.
+    void NewText(const std::string& document) {
+        ClearObjects(view->items);
+        JournalClearUndo(*Pics().current);
+        Replies(document);
+        Answer({13});
+        RequestRefresh();
+        Settle();
+        Key(KeyOf("_NText"));
+        Mouse(kEvMouseDown, {30, 30});
+        Mouse(kEvMouseUp, {30, 30});
+        Settle();
+    }
     std::string Seen() const { return Str(Read("seen.chi")); }
     // The document's text part: after the preamble, before the tail.
     std::string Body() const {
@@ -436,16 +450,7 @@ TEST_F(ExchangeCaseTest, Rows) {
          }},
         {"48 a new text item takes what comes back, one record",
          [](ExchangeCaseTest& t) {
-             ClearObjects(t.view->items);
-             JournalClearUndo(*Pics().current);
-             t.Replies(Preamble() + "\\1hi" + kEol + "\\=");
-             t.Answer({13});
-             RequestRefresh();
-             Settle();
-             Key(KeyOf("_NText"));
-             Mouse(kEvMouseDown, {30, 30});
-             Mouse(kEvMouseUp, {30, 30});
-             Settle();
+             t.NewText(Preamble() + "\\1hi" + kEol + "\\=");
              ASSERT_EQ(t.view->items.count, 1);
              EXPECT_EQ(t.view->items.head->type, kJustText);
              EXPECT_EQ(static_cast<TextBearingPrim*>(t.view->items.head)->text, "\xCD"
@@ -545,16 +550,7 @@ TEST_F(ExchangeCaseTest, Rows) {
          }},
         {"61 a new text item saved with nothing printable is kept as No text!",
          [](ExchangeCaseTest& t) {
-             ClearObjects(t.view->items);
-             JournalClearUndo(*Pics().current);
-             t.Replies(Preamble() + "\\+" + kEol + "\\=");
-             t.Answer({13});
-             RequestRefresh();
-             Settle();
-             Key(KeyOf("_NText"));
-             Mouse(kEvMouseDown, {30, 30});
-             Mouse(kEvMouseUp, {30, 30});
-             Settle();
+             t.NewText(Preamble() + "\\+" + kEol + "\\=");
              ASSERT_EQ(t.view->items.count, 1);
              EXPECT_EQ(static_cast<TextBearingPrim*>(t.view->items.head)->text, "\xCDNo text!");
              EXPECT_EQ(t.Undos(), 1);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "device_fixture.h"
+#include "display_fixture.h"
 #include "mostrel/display.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/scroll.h"
@@ -58,17 +58,9 @@ public:
     Scroll* bar = nullptr;
 };
 
-class ButtonDragTest : public testing::DeviceTest {
+class ButtonDragTest : public testing::OpenDisplayTest {
 protected:
-    void SetUp() override {
-        StartMachine(kResources);
-        ASSERT_EQ(DisplayInit(), 1);
-        EventsInit(1, 1);
-    }
-    void TearDown() override {
-        DisplayClose(1);
-        DeviceTest::TearDown();
-    }
+    void SetUp() override { StartDisplay(kResources); }
     static Event Mouse(std::uint16_t type, int x, int y, std::uint8_t button = 1) {
         Event e;
         e.type = type;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device_fixture.h"
+#include "display_fixture.h"
 #include "mostrel/display.h"
 #include "mostrel/events.h"
 #include "mostrel/keyboard.h"
@@ -85,18 +85,12 @@ public:
     }
 };
 
-class PromptTest : public testing::DeviceTest {
+class PromptTest : public testing::OpenDisplayTest {
 protected:
     void SetUp() override {
-        StartMachine(kResources);
-        ASSERT_EQ(DisplayInit(), 1);
-        EventsInit(1, 1);
+        StartDisplay(kResources);
         PromptInit();
         ASSERT_NE(PromptLine(), nullptr);
-    }
-    void TearDown() override {
-        DisplayClose(1);
-        DeviceTest::TearDown();
     }
     Box* Open(const char* name, Control* parent = nullptr) {
         auto* box = new Box(name, {10, 10, 200, 100});
@@ -574,17 +568,9 @@ TEST_F(PromptTest, BottomBarsStackAndAHiddenOneTakesNoRoom) {
 }
 
 // Before the line exists every operation but the key filter does nothing.
-class PromptBeforeInitTest : public testing::DeviceTest {
+class PromptBeforeInitTest : public testing::OpenDisplayTest {
 protected:
-    void SetUp() override {
-        StartMachine(kResources);
-        ASSERT_EQ(DisplayInit(), 1);
-        EventsInit(1, 1);
-    }
-    void TearDown() override {
-        DisplayClose(1);
-        DeviceTest::TearDown();
-    }
+    void SetUp() override { StartDisplay(kResources); }
 };
 
 TEST_F(PromptBeforeInitTest, NothingHappensUntilTheLineExistsAndHooksBeforeBreaksWin) {
