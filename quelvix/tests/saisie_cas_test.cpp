@@ -426,6 +426,188 @@ TEST_F(SaisieCas, TheControlsTurnKeysIntoMessagesAndThePanelsReportToTheBox) {
     EXPECT_FALSE(IsWindow(fenetre_aide));
 }
 
+// A window that keeps the messages its controls send it, in their order.
+class Enregistreur : public cl::Window {
+public:
+    struct Recu {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool operator==(const Recu&) const = default;
+    };
+    explicit Enregistreur(cl::Window* proprietaire) : Window(proprietaire, "essai") {
+        attr.style = WS_POPUP | WS_VISIBLE;
+        attr.x = 20, attr.y = 20, attr.w = 500, attr.h = 300;
+    }
+    void DefWndProc(cl::Message& m) override {
+        if (m.message >= WM_USER && m.message < 2000)
+            recus.push_back({m.message, m.wParam, m.lParam});
+        Window::DefWndProc(m);
+    }
+    std::vector<Recu> recus;
+};
+
+// Each control turns the box's keys, its activation and its focus into the box's
+// messages with the line, index or id it stands for; the panels only report.
+TEST_F(SaisieCas, EachControlReportsItsKeysToItsBoxWithItsNumbers) {
+    SansManques manques;
+    Ouvre();
+    auto* boite = new Enregistreur(&Cadre());
+    ASSERT_TRUE(boite->Create());
+    auto* ligne1 = new EditionLigne(boite, 20, "", 10, 10, 120, 25, 10, 1);
+    auto* ligne2 = new EditionLigne(boite, 21, "AB", 10, 40, 120, 25, 10, 2);
+    auto* ligne12 = new EditionLigne(boite, 31, "", 10, 70, 120, 25, 10, 12);
+    auto* ok = new BoutonSaisie(boite, 15, "Ok", 200, 10, 60, 30, true, 3);
+    auto* liste35 = new ListeChoix(boite, 35, 200, 50, 100, 10);
+    auto* liste36 = new ListeChoix(boite, 36, 200, 90, 100, 10);
+    auto* symbole1 = new BoutonSymbole(boite, 51, "PI", 10, 150, 28, 28, 1);
+    auto* symbole4 = new BoutonSymbole(boite, 54, "x^2", 50, 150, 28, 28, 4);
+    auto* symbole9 = new BoutonSymbole(boite, 59, "\xAB \xBB", 90, 150, 28, 28, 9);
+    for (cl::Window* c : boite->Children())
+        ASSERT_TRUE(c->Create());
+    liste36->AddString("zeta");
+    liste36->AddString("alpha");
+    win16::RunUntilIdle();
+
+    using R = Enregistreur::Recu;
+    auto touche = [&](std::uint16_t t) { return [this, t] { Touche(t); }; };
+    auto alt = [&](std::uint16_t t) { return [this, t] { Alt(t); }; };
+    const struct {
+        const char* quoi;
+        cl::Window* controle;
+        std::function<void()> joue;
+        std::vector<R> attendu;
+    } cas[] = {
+        {"Enter in a line: one message, from the character",
+         ligne2,
+         touche(scan::Enter),
+         {{kMsgSaisieEntree, 2, 0}}},
+        {"Tab in a line", ligne2, touche(scan::Tab), {{kMsgSaisieTab, 2, 0}}},
+        {"Esc in a line", ligne2, touche(scan::Escape), {{kMsgSaisieEchap, 2, 0}}},
+        {"Up in a line", ligne2, touche(scan::Up), {{kMsgSaisieHaut, 2, 0}}},
+        {"Down in a line", ligne2, touche(scan::Down), {{kMsgSaisieBas, 2, 0}}},
+        {"F1 in a line", ligne2, touche(scan::F1), {{kMsgSaisieAide, 2, 0}}},
+        {"plain F4 in a line is the edit's own", ligne2, touche(scan::F4), {}},
+        {"Alt+F4 in a line: Esc with the control's id",
+         ligne1,
+         alt(scan::F4),
+         {{kMsgSaisieEchap, 1, 20}}},
+        {"Alt+Esc in a line", ligne1, alt(scan::Escape), {{kMsgSaisieEchap, 1, 20}}},
+        {"line 12 reports its line with the same numbers",
+         ligne12,
+         touche(scan::Enter),
+         {{kMsgSaisieEntree, 12, 0}}},
+        {"a line taking the focus",
+         ligne12,
+         [&] {
+             ligne1->Focus();
+             win16::RunUntilIdle();
+         },
+         {{kMsgLigneActive, 1, 0}}},
+        {"Tab on a button", ok, touche(scan::Tab), {{kMsgSaisieTab, 3, 15}}},
+        {"Enter on a button: one message", ok, touche(scan::Enter), {{kMsgSaisieEntree, 3, 15}}},
+        {"Esc on a button", ok, touche(scan::Escape), {{kMsgSaisieEchap, 3, 15}}},
+        {"plain F4 on a button", ok, touche(scan::F4), {{kMsgSaisieEchap, 3, 15}}},
+        {"F1 on a button", ok, touche(scan::F1), {{kMsgSaisieAide, 3, 15}}},
+        {"Alt+F4 on a button", ok, alt(scan::F4), {{kMsgSaisieEchap, 3, 15}}},
+        {"Alt+Esc on a button", ok, alt(scan::Escape), {{kMsgSaisieEchap, 3, 15}}},
+        {"Alt+F1 on a button", ok, alt(scan::F1), {{kMsgSaisieAide, 3, 15}}},
+        {"Enter in a list", liste35, touche(scan::Enter), {{kMsgSaisieEntree, 35, 0}}},
+        {"Tab in a list", liste35, touche(scan::Tab), {{kMsgSaisieTab, 35, 0}}},
+        {"Esc in a list", liste35, touche(scan::Escape), {{kMsgSaisieEchap, 35, 0}}},
+        {"F1 in a list", liste35, touche(scan::F1), {{kMsgSaisieAide, 35, 0}}},
+        {"Alt+F4 in a list: its id twice", liste36, alt(scan::F4), {{kMsgSaisieEchap, 36, 36}}},
+        {"Alt+Esc in a list", liste36, alt(scan::Escape), {{kMsgSaisieEchap, 36, 36}}},
+        {"Down in a list is the list's own", liste36, touche(scan::Down), {}},
+        {"a list taking the focus",
+         ligne1,
+         [&] {
+             liste36->Focus();
+             win16::RunUntilIdle();
+         },
+         {{kMsgLigneActive, 36, 0}}},
+        {"symbol 1 clicked",
+         ligne1,
+         [&] { CliqueControle(symbole1->hwnd); },
+         {{kMsgInsereSymbole, 1, 0}}},
+        {"symbol 4 clicked",
+         ligne1,
+         [&] { CliqueControle(symbole4->hwnd); },
+         {{kMsgInsereSymbole, 4, 0}}},
+        {"symbol 9 clicked",
+         ligne1,
+         [&] { CliqueControle(symbole9->hwnd); },
+         {{kMsgInsereSymbole, 9, 0}}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.controle->Focus();
+        win16::RunUntilIdle();
+        boite->recus.clear();
+        c.joue();
+        // A focus the box never gave (the symbol buttons keep it) is not reported.
+        std::erase_if(boite->recus, [&](const R& r) {
+            return r.message == kMsgLigneActive && c.attendu.empty();
+        });
+        EXPECT_EQ(boite->recus, c.attendu);
+        EXPECT_TRUE(IsWindow(boite->hwnd));
+        EXPECT_NE(Active(), nullptr);
+    }
+    // The keys the box takes leave the line's text as it was.
+    EXPECT_EQ(ligne2->GetText(), "AB");
+    // The list keeps its items in the order given.
+    EXPECT_EQ(liste36->GetString(0), "zeta");
+
+    // The panels report their buttons (sent) and their close box (posted) and stay
+    // up: the box closes them.
+    auto* apercu = new PanneauApercu(boite, 300, 200, "a+b");
+    ASSERT_TRUE(apercu->Create());
+    win16::RunUntilIdle();
+    boite->recus.clear();
+    SendMessage(apercu->hwnd, WM_COMMAND, 15,
+                MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(apercu->ChildWithId(15)->hwnd)),
+                           BN_CLICKED));
+    EXPECT_EQ(boite->recus, (std::vector<R>{{kMsgFermeApercu, 0, 0}}));
+    boite->recus.clear();
+    SendMessage(apercu->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(boite->recus.empty());
+    win16::RunUntilIdle();
+    EXPECT_EQ(boite->recus, (std::vector<R>{{kMsgFermeApercu, 0, 0}}));
+    EXPECT_TRUE(IsWindow(apercu->hwnd));
+
+    std::string aide_texte = "L1\rL2\r\nL3";
+    auto* aide = new AidePrototype(boite, 300, 200, aide_texte.c_str());
+    ASSERT_TRUE(aide->Create());
+    win16::RunUntilIdle();
+    // The text is the caller's: the window keeps its own lines.
+    aide_texte.assign(aide_texte.size(), 'x');
+    for (int bouton : {15, 16}) {
+        boite->recus.clear();
+        SendMessage(
+            aide->hwnd, WM_COMMAND, WPARAM(bouton),
+            MAKELPARAM(LOWORD(reinterpret_cast<std::uintptr_t>(aide->ChildWithId(bouton)->hwnd)),
+                       BN_CLICKED));
+        EXPECT_EQ(boite->recus, (std::vector<R>{{kMsgAidePrototype, WPARAM(bouton - 15), 0}}));
+    }
+    boite->recus.clear();
+    SendMessage(aide->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(boite->recus.empty());
+    win16::RunUntilIdle();
+    EXPECT_EQ(boite->recus, (std::vector<R>{{kMsgAidePrototype, 0, 0}}));
+    EXPECT_TRUE(IsWindow(aide->hwnd));
+    int16_t haut, bas, largeur;
+    int hauteur = 5 + 65;
+    for (const char* l : {"L1", "L2", "L3"}) {
+        Mesure(l, haut, bas, largeur);
+        hauteur += bas - haut + 1;
+    }
+    EXPECT_EQ(aide->Hauteur(), hauteur);
+    EXPECT_EQ(aide->Largeur(), 170);
+    Photographie(*display, "controles");
+    delete boite;
+    win16::RunUntilIdle();
+}
+
 // A definition the engine refuses for one of its values: the message, then the
 // caret and the red label on the line of that value, not on the line last typed.
 TEST_F(SaisieCas, ARefusedValuePutsTheCaretOnItsLine) {
