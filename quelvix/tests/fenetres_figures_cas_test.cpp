@@ -724,6 +724,99 @@ TEST_F(FenetresCas, ToolsMenusAndCompanionsFollowTheActiveFigure) {
              EXPECT_FALSE(grise("&A propos..."));
              EXPECT_FALSE(grise("&Cr\xE9" "er"));
          }},
+        {"Yes on a changed figure whose save fails keeps the window and its changes",
+         [&] {
+             std::filesystem::create_directories(dossier / "parti");
+             const std::string a = (dossier / "parti" / "a.qvf").string();
+             std::ofstream(a, std::ios::binary) << kFigure;
+             Demarre({"SANSTITRE", a});
+             Commande(165);
+             ASSERT_TRUE(Active()->FigureFenetre->Modifiee);
+             // Its folder went meanwhile: the save cannot be made.
+             std::filesystem::remove_all(dossier / "parti");
+             const std::size_t avant = Boites();
+             win16::AnswerMessageBoxes({IDYES, IDOK});
+             Commande(209);
+             // The question, then why the save failed.
+             ASSERT_EQ(Boites(), avant + 2);
+             EXPECT_EQ(win16::MessageBoxHistory().back().caption, "Enregistrement de " + a);
+             ASSERT_EQ(Cadre().NombreFigures, 1);
+             EXPECT_TRUE(Active()->FigureFenetre->Modifiee);
+             EXPECT_EQ(Active()->NomFichier, a);
+         }},
+        {"the colour change with three figures, the second active and maximised",
+         [&] {
+             Demarre({"SANSTITRE"});
+             Active()->FigureFenetre->Modifiee = true;
+             Commande(24339);
+             Commande(24339);
+             std::vector<FenetreFigure*> avant(ListeFenetresFigures().begin(),
+                                               ListeFenetresFigures().end());
+             ASSERT_EQ(avant.size(), 3u);
+             for (FenetreFigure* w : avant)
+                 SendMessage(Cadre().client->hwnd, WM_MDIRESTORE, WPARAM(w->hwnd), 0);
+             active(avant[1]);
+             SendMessage(Cadre().client->hwnd, WM_MDIMAXIMIZE, WPARAM(avant[1]->hwnd), 0);
+             win16::RunUntilIdle();
+             // Activation puts the second at the end of the list.
+             std::vector<std::string> titres;
+             std::vector<KormilaFigure*> figures;
+             for (FenetreFigure* w : ListeFenetresFigures()) {
+                 titres.push_back(Titre(w->hwnd));
+                 figures.push_back(w->FigureFenetre);
+             }
+             Commande(222);
+             std::vector<std::string> titres_apres;
+             std::vector<KormilaFigure*> figures_apres;
+             for (FenetreFigure* w : ListeFenetresFigures()) {
+                 titres_apres.push_back(Titre(w->hwnd));
+                 figures_apres.push_back(w->FigureFenetre);
+                 EXPECT_FALSE(w->FigureFenetre->FondBlanc);
+             }
+             EXPECT_EQ(titres_apres, titres);
+             EXPECT_EQ(figures_apres, figures);
+             ASSERT_NE(Active(), nullptr);
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+             // Each new figure opens maximised as the active one is.
+             Commande(24339);
+             EXPECT_TRUE(IsZoomed(Active()->hwnd));
+             EXPECT_EQ(Cadre().NombreFigures, 4);
+         }},
+        {"trace on demand greys the creation menus and gives them back when left",
+         [&] {
+             Demarre({"SANSTITRE", Ecrit("t.qvf", trace)});
+             Commande(130);
+             ASSERT_TRUE(Active()->FigureFenetre->TraceDemandeActive);
+             EXPECT_TRUE(grise("&Cr\xE9"
+                               "er"));
+             EXPECT_FALSE(grise("&A propos..."));
+             Commande(130);
+             ASSERT_FALSE(Active()->FigureFenetre->TraceDemandeActive);
+             EXPECT_FALSE(grise("&Cr\xE9"
+                                "er"));
+             EXPECT_FALSE(grise("&Divers"));
+             EXPECT_TRUE(Montre(130));
+             EXPECT_FALSE(Montre(6));
+         }},
+        {"a figure's lit modes show their lit tools when it is active again",
+         [&] {
+             Demarre({"SANSTITRE", Ecrit("t.qvf", trace)});
+             FenetreFigure* t = Active();
+             Commande(165);
+             Commande(169);
+             Commande(129);
+             ASSERT_TRUE(t->FigureFenetre->TraceActive);
+             Commande(24339);
+             FenetreFigure* n = Active();
+             for (int k : {129, 165, 169})
+                 EXPECT_TRUE(Montre(k)) << k;
+             active(t);
+             for (int k : {2, 3, 7, 130})
+                 EXPECT_TRUE(Montre(k)) << k;
+             for (int k : {129, 165, 169, 6})
+                 EXPECT_FALSE(Montre(k)) << k;
+             active(n);
+         }},
         {"Yes on a changed named figure saves it in place and closes",
          [&] {
              const std::string a = Ecrit("a.qvf", kFigure);
