@@ -440,6 +440,14 @@ public:
         attr.x = 20, attr.y = 20, attr.w = 500, attr.h = 300;
     }
     void DefWndProc(cl::Message& m) override {
+        // The box draws its symbol buttons.
+        if (m.message == WM_DRAWITEM) {
+            const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(m.lParam);
+            if (auto* b = dynamic_cast<BoutonSymbole*>(ChildWithId(int(d->CtlID))))
+                b->Dessine(*d);
+            m.result = TRUE;
+            return;
+        }
         if (m.message >= WM_USER && m.message < 2000)
             recus.push_back({m.message, m.wParam, m.lParam});
         Window::DefWndProc(m);
@@ -555,6 +563,15 @@ TEST_F(SaisieCas, EachControlReportsItsKeysToItsBoxWithItsNumbers) {
     }
     // The keys the box takes leave the line's text as it was.
     EXPECT_EQ(ligne2->GetText(), "AB");
+    // A line takes as many characters as its maximum length.
+    ligne1->Focus();
+    Tape("ABCDEFGHIJKL");
+    EXPECT_EQ(ligne1->GetText(), "ABCDEFGHIJ");
+    // A symbol button drawn leaves the formula library at size 0.
+    SETFONTTAILLEETTYPE(2, 0);
+    InvalidateRect(symbole9->hwnd, nullptr, TRUE);
+    UpdateWindow(symbole9->hwnd);
+    EXPECT_EQ(GETFONTTAILLE(), 0);
     // The list keeps its items in the order given.
     EXPECT_EQ(liste36->GetString(0), "zeta");
 
