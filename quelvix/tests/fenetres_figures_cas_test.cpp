@@ -678,7 +678,7 @@ TEST_F(FenetresCas, ToolsMenusAndCompanionsFollowTheActiveFigure) {
              EXPECT_TRUE(grise("&Fichier"));
              EXPECT_TRUE(grise("&A propos..."));
          }},
-        {"mono-window close box: Cancel keeps the changed figure",
+        {"mono-window close box: Cancel keeps the changed figure, No closes it alone",
          [&] {
              Demarre({"MONO", "SANSTITRE"});
              FenetreFigure* f = Active();
@@ -690,6 +690,13 @@ TEST_F(FenetresCas, ToolsMenusAndCompanionsFollowTheActiveFigure) {
              EXPECT_EQ(Cadre().FigureCourante, f);
              EXPECT_EQ(ListeFenetresFigures(), std::vector<FenetreFigure*>{f});
              EXPECT_TRUE(f->FigureFenetre->Modifiee);
+             // No: the frame closes it and no other figure takes its place.
+             win16::AnswerMessageBoxes({IDNO});
+             SendMessage(f->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+             win16::RunUntilIdle();
+             EXPECT_EQ(Cadre().NombreFigures, 0);
+             EXPECT_TRUE(ListeFenetresFigures().empty());
+             EXPECT_EQ(Cadre().FigureCourante, nullptr);
          }},
         {"trace mode and its tools per figure; on and off with the about item",
          [&] {
