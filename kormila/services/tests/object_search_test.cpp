@@ -385,6 +385,10 @@ protected:
         Ecrit(c->Ante, l.ante);
         Ecrit(c->Exp, l.exp);
         c->Silencieux = l.silencieux;
+        // What a previous search or the client left in the results.
+        c->ErreurCherche = 9;
+        c->NombreTrouves = 7;
+        std::memset(static_cast<void*>(c->Trouves), 0x41, sizeof c->Trouves);
         Boites().clear();
         const int n = f->NombreObjets;
         CHERCHEOBJ(&c);
@@ -396,6 +400,12 @@ protected:
         for (int k = 0; k < c->NombreTrouves; ++k)
             trouves.push_back(c->Trouves[k].NumeroTrouve);
         EXPECT_EQ(trouves, attendus);
+        for (int k = c->NombreTrouves; k < 20; ++k) {
+            const auto& t = c->Trouves[k];
+            EXPECT_TRUE(t.NumeroTrouve == 255 && t.GenreTrouve == 255 && t.CodeTrouve == 255 &&
+                        t.NomTrouve[0] == 0 && t.InvalideTrouve == 0)
+                << "entry " << k << " left empty";
+        }
         if (!l.boite)
             return;
         if (!*l.boite) {
@@ -459,6 +469,27 @@ TEST_F(RechercheEnDetail, EachRowAsTheClientSeesIt) {
     };
     for (const auto& l : lignes)
         Lance(l);
+    // clang-format off
+    const Rangee autres[] = {
+        {"the first code's genre is checked before a later refused code", 2, {18, 25}, "", "",
+         "", 0, 9, {}, "Cherche^.genre et Cherche^.code incompatibles."},
+        {"a predefined object by its name", 255, {}, "ox", "", "", 0, 0, {"ox"}, ""},
+        {"any non-zero silence is silent", 255, {}, "A B", "", "", 2, 0, {}, ""},
+        {"an unknown line notation checked as a point", 255, {18}, "(PQ)", "", "", 0, 3, {},
+         nullptr},
+        {"an unknown line notation, any genre", 255, {}, "(PQ)", "", "", 0, 0, {}, ""},
+        {"codes of two genres: names checked for any genre", 255, {18, 48}, "(PQ)", "", "", 0,
+         0, {}, ""},
+        {"codes of one genre: names checked for it", 255, {18, 19}, "(PQ)", "", "", 0, 3, {},
+         nullptr},
+        {"a list ending in its separator", 255, {1}, "A;B;", "", "", 0, 0, {"A", "B"}, ""},
+        {"a bad name stops the search", 255, {}, "A;x y;B", "", "", 0, 3, {}, nullptr},
+        {"one antecedent too many", 255, {18}, "", "A;B;C", "", 0, 5, {}, nullptr},
+        {"an empty antecedent item", 255, {18}, "", "A;", "", 0, 4, {}, nullptr},
+    };
+    // clang-format on
+    for (const auto& l : autres)
+        Lance(l);
     for (int code : {1, 24, 26, 99, 111, 112, 115, 118, 120, 122, 149, 153})
         Lance({"codes accepted", 255, {code}, "", "", "", 0, 0,
                code == 1     ? std::vector<std::string_view>{"A", "B", "C", "D"}
@@ -466,6 +497,8 @@ TEST_F(RechercheEnDetail, EachRowAsTheClientSeesIt) {
                : code == 115 ? std::vector<std::string_view>{"time"}
                              : std::vector<std::string_view>{},
                ""});
+    for (int code : {26, 60, 90, 120, 121})
+        Lance({"no search by expressions", 255, {code}, "", "", "2", 0, 10, {}, nullptr});
     for (int code : {25, 100, 110, 113, 114, 119, 123, 148, 154, 254})
         Lance({"codes refused", 255, {code}, "", "", "", 0, 8, {},
                "Certains éléments de Cherche^.Codes ne conviennent pas."});
