@@ -303,8 +303,7 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
              return "fond=" + Oui(f->FondBlanc) + " modif=" + Oui(f->Modifiee) +
                     " | fond=" + Oui(g->FondBlanc);
          }},
-        {"12 86 the registry in creation order; a destroyed figure leaves its place",
-         "3 1 | 2 1",
+        {"12 86 the registry in creation order; a destroyed figure leaves its place", "3 1 | 2 1",
          [&] {
              KormilaFigure* tous[64];
              const int avant = NOMBREDEFIGURES(tous);
@@ -806,6 +805,109 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
              Minuteries().clear();
              Detruit(g);
              return r + " | " + (Minuteries().empty() ? "" : Minuteries().front());
+         }},
+        {"an empty file: a figure named after it with the predefined objects only",
+         "8 'vide' chemin=1 garde=0 boites=0",
+         [&] {
+             std::string p = Fichier("vide.qvf", "");
+             const std::string avant = p;
+             const std::size_t n = Boites();
+             KormilaFigure* f = Cree(fenetre, p);
+             return std::to_string(f->NombreObjets) + " '" + std::string(f->NomFigure.view()) +
+                    "' chemin=" + Oui(p == avant && f->CheminFigure.view() == p) +
+                    " garde=" + Oui(f->TexteErroneGarde) +
+                    " boites=" + std::to_string(Boites() - n);
+         }},
+        {"the question closed without a No replaces; a No leaves the figure unmodified",
+         "remplacee=1 ligne=0 A,B | remplacee=0 ligne=0 modif=0 A,B",
+         [&] {
+             std::string vide;
+             KormilaFigure* f = Cree(fenetre, vide);
+             std::string r = Recree(f, kT1, IDCANCEL);
+             r += " " + Noms(f);
+             KormilaFigure* g = CreeTexte(fenetre, kT1);
+             r += " | " + Recree(g, "C point libre\r\n", IDNO);
+             return r + " modif=" + Oui(g->Modifiee) + " " + Noms(g);
+         }},
+        {"a faulty replacing text in a window: its failing line, no question",
+         "remplacee=0 ligne=2 | Phrase incorrecte.: zz phrase inconnue | A,B",
+         [&] {
+             KormilaFigure* f = CreeTexte(fenetre, kT1);
+             const std::size_t n = Boites();
+             Repond({IDOK});
+             std::string r = Recree(f, kTBad, 0);
+             r += " | " + BoitesDepuis(n);
+             return r + " | " + Noms(f);
+         }},
+        {"a replacement drops what could be redone", "avant=1 apres=0 annul=1",
+         [&] {
+             KormilaFigure* f = CreeTexte(fenetre, kT1);
+             METAUFRIGO(f, f);
+             Ligne(f, "C point libre");
+             AnnuleAction(*f);
+             const std::string r = "avant=" + Oui(f->RetablissementPossible);
+             Recree(f, "D point libre\r\n", IDYES);
+             return r + " apres=" + Oui(f->RetablissementPossible) +
+                    " annul=" + Oui(f->AnnulationPossible);
+         }},
+        {"a destroyed figure takes its snapshots only: another figure still undoes", "annule=1 A,B",
+         [&] {
+             KormilaFigure* a = CreeTexte(fenetre, kT1, "a.qvf");
+             KormilaFigure* b = CreeTexte(nullptr, kT1, "b.qvf");
+             METAUFRIGO(b, b);
+             Ligne(b, "C point libre");
+             METAUFRIGO(a, a);
+             Ligne(a, "C point libre");
+             Detruit(a);
+             const bool annule = AnnuleAction(*b);
+             return "annule=" + Oui(annule) + " " + Noms(b);
+         }},
+        {"a figure in a trace mode asked wider than tall fits the height", "667x500",
+         [&] {
+             std::string vide;
+             KormilaFigure* f = Cree(nullptr, vide);
+             f->LargeurFenetre = 400;
+             f->HauteurFenetre = 300;
+             f->TraceActive = true;
+             Surface s(100, 100);
+             std::int16_t l = 1000, h = 500;
+             DESSINEFIGUREDANSRECTANGLE(s.dc, 0, 0, &l, &h, f, 0);
+             f->TraceActive = false;
+             return std::to_string(l) + "x" + std::to_string(h);
+         }},
+        {"an empty or negative area draws nothing and leaves the figure whole",
+         "0x0 blanc=1 | 0x200 blanc=1 | -5x100 blanc=1 | texte 0x0 blanc=1 | texte -5x100 "
+         "blanc=1 | meme=1",
+         [&] {
+             KormilaFigure* f = CreeTexte(nullptr, "A point de coordonnées (0,0) dans le repère "
+                                                   "Roxy\r\nSegment [oA]\r\n");
+             const std::string avant = test::TexteEntier(*f);
+             std::string r;
+             for (auto [l0, h0] : {std::pair{0, 0}, {0, 200}, {-5, 100}}) {
+                 Surface s(300, 300);
+                 std::int16_t l = std::int16_t(l0), h = std::int16_t(h0);
+                 DESSINEFIGUREDANSRECTANGLE(s.dc, 0, 0, &l, &h, f, 0);
+                 r += std::to_string(l) + "x" + std::to_string(h) +
+                      " blanc=" + Oui(s.inked() == 0) + " | ";
+             }
+             for (auto [l0, h0] : {std::pair{0, 0}, {-5, 100}}) {
+                 Surface s(300, 300);
+                 DESSINEFIGUREENTEXTE(s.dc, 0, 0, std::int16_t(l0), std::int16_t(h0),
+                                      Cp("A point de coordonnées (0,0) dans le repère Roxy\r\n"
+                                         "Segment [oA]\r\n")
+                                          .c_str(),
+                                      0);
+                 r += "texte " + std::to_string(l0) + "x" + std::to_string(h0) +
+                      " blanc=" + Oui(s.inked() == 0) + " | ";
+             }
+             return r + "meme=" + Oui(test::TexteEntier(*f) == avant);
+         }},
+        {"destroying nothing", "p=0",
+         [&] {
+             KormilaFigure* p = nullptr;
+             DETRUITFIGUREQV(&p);
+             DETRUITFIGUREQV(nullptr);
+             return "p=" + Oui(p);
          }},
         {"88 a pending figure destroyed is no longer pending", "0 0",
          [&] {
