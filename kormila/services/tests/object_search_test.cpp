@@ -486,6 +486,10 @@ TEST_F(RechercheEnDetail, EachRowAsTheClientSeesIt) {
         {"a bad name stops the search", 255, {}, "A;x y;B", "", "", 0, 3, {}, nullptr},
         {"one antecedent too many", 255, {18}, "", "A;B;C", "", 0, 5, {}, nullptr},
         {"an empty antecedent item", 255, {18}, "", "A;", "", 0, 4, {}, nullptr},
+        {"a curve by its antecedent, no expression", 255, {26}, "", "A", "", 0, 0, {}, ""},
+        {"code 0 by antecedents", 255, {0}, "", "A", "", 0, 5, {}, nullptr},
+        {"names beside antecedents are checked as the code's genre", 255, {18}, "(PQ)", "A;B", "",
+         0, 3, {}, nullptr},
     };
     // clang-format on
     for (const auto& l : autres)
