@@ -286,7 +286,15 @@ void DessineFigureDansRectangle(HDC dc, int dx, int dy, std::int16_t& largeur,
                                 std::int16_t& hauteur, Figure& figure, bool decoupageLogiciel) {
     if (!Vue().PeintDansContexte)
         return;
-    if (figure.TraceActive || figure.TraceDemandeActive) {
+    const bool trace = figure.TraceActive || figure.TraceDemandeActive;
+    // An area without width or height holds nothing: a negative size would
+    // give a negative scale, the figure drawn mirrored.
+    if (largeur <= 0 || hauteur <= 0) {
+        if (trace)
+            largeur = hauteur = 0;
+        return;
+    }
+    if (trace) {
         // The figure itself, so that its traces show, scaled to fit, always
         // clipped by computation.
         Real6 facteur = 1.0;

@@ -877,7 +877,7 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
          }},
         {"an empty or negative area draws nothing and leaves the figure whole",
          "0x0 blanc=1 | 0x200 blanc=1 | -5x100 blanc=1 | texte 0x0 blanc=1 | texte -5x100 "
-         "blanc=1 | meme=1",
+         "blanc=1 | trace 0x0 blanc=1 | trace 0x0 blanc=1 | trace 0x0 blanc=1 | meme=1",
          [&] {
              KormilaFigure* f = CreeTexte(nullptr, "A point de coordonnées (0,0) dans le repère "
                                                    "Roxy\r\nSegment [oA]\r\n");
@@ -900,7 +900,26 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
                  r += "texte " + std::to_string(l0) + "x" + std::to_string(h0) +
                       " blanc=" + Oui(s.inked() == 0) + " | ";
              }
+             f->TraceActive = true;
+             for (auto [l0, h0] : {std::pair{0, 0}, {0, 200}, {-5, 100}}) {
+                 Surface s(300, 300);
+                 std::int16_t l = std::int16_t(l0), h = std::int16_t(h0);
+                 DESSINEFIGUREDANSRECTANGLE(s.dc, 50, 50, &l, &h, f, 0);
+                 r += "trace " + std::to_string(l) + "x" + std::to_string(h) +
+                      " blanc=" + Oui(s.inked() == 0) + " | ";
+             }
+             f->TraceActive = false;
              return r + "meme=" + Oui(test::TexteEntier(*f) == avant);
+         }},
+        {"a faulty file with start-up lines before its faulty line leaves nothing pending",
+         "garde=1 paragraphe=0 execute=0 horloge=0",
+         [&] {
+             Repond({IDOK});
+             KormilaFigure* f = CreeTexte(fenetre, kTStart + "zz phrase inconnue\r\n");
+             std::string r = "garde=" + Oui(f->TexteErroneGarde) +
+                             " paragraphe=" + Oui(f->ParagrapheDiffere != nullptr);
+             r += " execute=" + std::to_string(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE());
+             return r + " horloge=" + Oui(f->HorlogeActive);
          }},
         {"destroying nothing", "p=0",
          [&] {
