@@ -894,7 +894,8 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
                  Surface s(300, 300);
                  DESSINEFIGUREENTEXTE(s.dc, 0, 0, std::int16_t(l0), std::int16_t(h0),
                                       Cp("A point de coordonnées (0,0) dans le repère Roxy\r\n"
-                                         "Segment [oA]\r\n")
+                                         "Segment [oA]\r\n"
+                                         "Position de Roxy: Xmin: -5, Xmax: 5, Ymax: 3\r\n")
                                           .c_str(),
                                       0);
                  r += "texte " + std::to_string(l0) + "x" + std::to_string(h0) +
