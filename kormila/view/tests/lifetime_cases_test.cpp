@@ -922,6 +922,19 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
              r += " execute=" + std::to_string(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE());
              return r + " horloge=" + Oui(f->HorlogeActive);
          }},
+        {"a new clock period replacing a figure without a window: no timer, the flag down",
+         "remplacee=1 ligne=0 drapeau=0 timers=0 500",
+         [&] {
+             std::string vide;
+             KormilaFigure* f = Cree(nullptr, vide);
+             f->HorlogeActive = true;
+             Minuteries().clear();
+             std::string r = Recree(f, kT1 + "Heure mise à jour toutes les 500 ms\r\n", 0);
+             f->HorlogeActive = false;
+             return r + " drapeau=" + Oui(f->HorlogeADemarrer) +
+                    " timers=" + std::to_string(Minuteries().size()) + " " +
+                    std::to_string(f->PeriodeHorloge);
+         }},
         {"destroying nothing", "p=0",
          [&] {
              KormilaFigure* p = nullptr;
