@@ -1,6 +1,7 @@
 // Entering items and dragging their control points as a user does it: the
 // creation commands by their keys, then clicks, arrow keys, Enter and Esc on
 // the picture view; what is kept, where, and what the journal holds.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -384,6 +385,73 @@ TEST_F(CreateCaseTest, OwnTextEditing) {
             Do("_Undo");
             EXPECT_EQ(static_cast<StringPrim*>(At(v, 1))->text, "ab");
         }
+        v->mod_count = 0;
+        WindowDestroy(v->parent);
+        Settle();
+    }
+}
+
+// What the prompt line says while the user is placing points or dragging one;
+// each case stops with its input, and the user presses Esc once the loop is
+// idle.
+TEST_F(CreateCaseTest, PromptsNameTheKindAndThePointBeingPlaced) {
+    struct Row {
+        const char* what;
+        const char* command; // null: a press on the second point of a selected line
+        Points clicks;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"a line, no point placed yet", "_NLine", {}, "NEW Line 1/2"},
+        {"a line after its first click", "_NLine", {{1000, 1000}}, "NEW Line 2/2"},
+        {"the last of a Bezier curve's points",
+         "_NBezie",
+         {{0, 0}, {1000, 0}, {2000, 0}},
+         "NEW Bezier 4/4"},
+        {"a polyline's points", "_NPLine", {{0, 0}}, "NEW PLine 2/3"},
+        {"a dragged point names its item", nullptr, {}, "GLUE Line"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PrimList list;
+        Prim* line = Make(kLine, {{0, 3000}, {1000, 3000}});
+        line->selected = 1;
+        AppendObject(list, line);
+        PictureView* v = OpenAt(list);
+        const auto before = Bytes(v);
+        RequestRefresh();
+        Settle();
+        prompts.clear();
+        bool pressed = false;
+        // Below the prompt watcher: it has read the line by then.
+        IdleTask esc(
+            "esc",
+            [](int, IdleTask& t) {
+                bool& done = *static_cast<bool*>(t.data);
+                if (!done)
+                    Key(27);
+                done = true;
+                return 0;
+            },
+            100, &pressed);
+        if (row.command) {
+            Key(KeyOf(row.command));
+            for (Point p : row.clicks)
+                Click(v, p);
+        } else {
+            Mouse(kEvMouseMove, S(v, {1000, 3000}));
+            Mouse(kEvMouseDown, S(v, {1000, 3000}), 1);
+        }
+        Settle();
+        std::vector<std::string> said; // the hint line is centred
+        for (const std::string& line : prompts)
+            said.push_back(line.substr(std::min(line.size(), line.find_first_not_of(' '))));
+        EXPECT_TRUE(std::find(said.begin(), said.end(), row.said) != said.end())
+            << ::testing::PrintToString(said);
+        EXPECT_TRUE(pressed);
+        // Cancelled: nothing kept or journaled.
+        EXPECT_EQ(Bytes(v), before);
+        EXPECT_EQ(Slot().undo_count, 0);
         v->mod_count = 0;
         WindowDestroy(v->parent);
         Settle();
