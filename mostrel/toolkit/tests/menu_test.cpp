@@ -1708,14 +1708,40 @@ TEST_F(MenuCases, MenusCaseByCase) {
     }
 }
 
-TEST_F(MenuTest, StartStopsBeforeTheDisplayWithoutResources) {
+// A start that fails says why on the console and returns 1; a stop after
+// it, or a second stop, finds nothing to close.
+TEST_F(MenuTest, FailedStartsSayWhyAndLeaveNothingToStop) {
     ToolkitStop();
-    testing::WriteBytes(rsr, {});
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(ToolkitStart((rsr + ".none").c_str(), FENOLUX_FONTS_TBL, 1, nullptr), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Resource loading problems. Sorry.\n");
-    EXPECT_EQ(Display(), nullptr);
-    EXPECT_EQ(DisplayMode(), -1);
+    ToolkitStop();
+    const std::string missing = rsr + ".none";
+    // A font table cut short; a missing one is no error (the fonts stay out).
+    const std::string short_fonts = rsr + ".tbl";
+    auto table = testing::ReadBytes(FENOLUX_FONTS_TBL);
+    table.resize(200);
+    testing::WriteBytes(short_fonts, table);
+    const struct {
+        const char* what;
+        const char* resources;
+        const char* fonts;
+        const char* said;
+    } rows[] = {
+        {"no resource file: the display is not touched", missing.c_str(), FENOLUX_FONTS_TBL,
+         "Resource loading problems. Sorry.\n"},
+        {"no resource file named", nullptr, FENOLUX_FONTS_TBL,
+         "Resource loading problems. Sorry.\n"},
+        {"a font table cut short", rsr.c_str(), short_fonts.c_str(),
+         "Font problems. Sorry.\nTerminated.\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(ToolkitStart(row.resources, row.fonts, 1, nullptr), 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), row.said);
+        EXPECT_EQ(Display(), nullptr);
+        EXPECT_EQ(DisplayMode(), -1);
+        ToolkitStop();
+        EXPECT_EQ(Display(), nullptr);
+    }
 }
 
 } // namespace
