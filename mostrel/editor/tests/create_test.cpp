@@ -828,6 +828,33 @@ TEST_F(CreateTest, ADragTheItemRefusesRestoresItExactly) {
     Run();
     EXPECT_EQ(Saved(view->items), before);
     EXPECT_EQ(slot->undo_count, 0);
+    // Only the last move counts: through the centre and on, the scale is kept.
+    view->items.head->selected = 1;
+    MoveTo(handle);
+    display.push({.type = host::EventType::MouseDown,
+                  .x = handle.x,
+                  .y = handle.y,
+                  .button = host::kButtonLeft,
+                  .buttons = host::kButtonLeft});
+    display.wait(20);
+    const Point beyond{std::int16_t(handle.x + 40), std::int16_t(handle.y + 30)};
+    for (Point at : {centre, beyond}) {
+        display.push({.type = host::EventType::MouseMove,
+                      .x = at.x,
+                      .y = at.y,
+                      .buttons = host::kButtonLeft});
+        display.wait(20);
+    }
+    display.push({.type = host::EventType::MouseUp,
+                  .x = beyond.x,
+                  .y = beyond.y,
+                  .button = host::kButtonLeft});
+    display.wait(20);
+    Run();
+    EXPECT_NE(Saved(view->items), before);
+    EXPECT_EQ(slot->undo_count, 1);
+    JournalUndo(*slot);
+    EXPECT_EQ(Saved(view->items), before);
 }
 
 TEST_F(CreateTest, PressOffTheHandlesDragsNothing) {
