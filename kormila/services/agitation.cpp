@@ -86,7 +86,8 @@ const CodeLibre* LigneCodeLibre(std::uint8_t code) {
 
 void ListeObjetsLibres(const Figure& f, std::string_view noms, NomsObjetsLibres& liste,
                        std::uint8_t& nombre) {
-    auto elements = ElementsPointVirgule(noms);
+    // Taken item by item: "A;" names A alone, not every free object.
+    auto elements = ElementsPreleves(noms);
     if (elements.size() > kMaxObjetsAMouvoir)
         elements.resize(kMaxObjetsAMouvoir);
     nombre = 0;

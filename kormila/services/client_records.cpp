@@ -108,6 +108,13 @@ std::vector<std::string> ElementsPointVirgule(std::string_view liste) {
     }
 }
 
+std::vector<std::string> ElementsPreleves(std::string_view liste) {
+    std::vector<std::string> elements = ElementsPointVirgule(liste);
+    if (!liste.empty() && liste.back() == ';')
+        elements.pop_back();
+    return elements;
+}
+
 Ensemble EnsembleClient(const std::uint8_t* octets) {
     Ensemble e;
     for (std::size_t n = 0; n < 256; ++n)

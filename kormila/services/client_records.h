@@ -27,6 +27,9 @@ std::string_view TexteCompte(const unsigned char* texte);
 void EcritTexteCompte(unsigned char* cible, std::size_t capacite, std::string_view texte);
 // The items of a ";"-separated list; none for an empty text.
 std::vector<std::string> ElementsPointVirgule(std::string_view liste);
+// The items as they are taken off the front of the list until it is empty: a
+// final ";" ends the list and adds no empty item.
+std::vector<std::string> ElementsPreleves(std::string_view liste);
 // A 32-byte set of a client record.
 Ensemble EnsembleClient(const std::uint8_t* octets);
 void EcritEnsembleClient(std::uint8_t* octets, const Ensemble& ensemble);

@@ -119,11 +119,8 @@ void ObjetsDUnNom(Recherche& r, std::uint8_t code, std::uint8_t genre, std::stri
 
 void ObjetsDesNoms(Recherche& r, std::uint8_t code, std::uint8_t genre, std::string_view noms,
                    Ensemble& trouves) {
-    Liste elements = ElementsPointVirgule(noms);
-    // The names are taken off the list until it is empty: a final ";" ends
-    // the list, it adds no empty name standing for every object.
-    if (!noms.empty() && noms.back() == ';')
-        elements.pop_back();
+    // A final ";" ends the list: it adds no empty name standing for every object.
+    const Liste elements = ElementsPreleves(noms);
     if (elements.empty()) {
         ObjetsDUnNom(r, code, genre, "", trouves);
         return;

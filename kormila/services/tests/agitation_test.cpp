@@ -171,6 +171,18 @@ protected:
     KormilaResultat* r = nullptr;
 };
 
+// "n;" names n alone: a final ";" adds no empty name standing for every free object.
+TEST_F(NiveauxAgitation, AListEndingInItsSeparatorMovesOnlyWhatItNames) {
+    const int n = Objet("n"), t = Objet("t");
+    const Real6 n0 = ValeurObjet(*f, n, 1), t0 = ValeurObjet(*f, t, 4);
+    Ecrit(p->ObjetsAMouvoir, "n;");
+    p->Niveaux[0] = 20;
+    p->DirectionAleatoire[0] = false;
+    ANIMFIG(&*f, p, &r);
+    EXPECT_NEAR(std::fabs(ValeurObjet(*f, n, 1) - n0), 20, 1e-9);
+    EXPECT_EQ(ValeurObjet(*f, t, 4), t0);
+}
+
 TEST_F(NiveauxAgitation, CodesMovedByTheLevelUseItAsGiven) {
     struct Cas {
         const char* nom;
