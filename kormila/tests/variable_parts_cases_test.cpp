@@ -216,5 +216,113 @@ TEST_F(PartiesVariables, LivePartsShownAsFormulas) {
     EXPECT_EQ(Formules("\\val(a,2)\\ val(a,1)"), "\\\xABval(a,2)\xBB\\ val(\\a\xFFs:a\\,\\1\\)");
 }
 
+// The three services on the data a user writes, each row with what it gives:
+// a datum's value or error, a text with its live parts replaced, and an
+// expression as formula markup.
+TEST_F(PartiesVariables, DataTextsAndMarkupAsWritten) {
+    for (const char* l :
+         {"C point de coordonnées (3,4) dans le repère Roxy", "d = 3", "x = 0",
+          "v suite définie à partir de 0 par v(n)=v(n-1)/2 et le premier terme 1",
+          "vec(w) = vec(A,C)", "c = 2", "Objets d'accès interdit: c", "a1b2 = 4",
+          "D point de coordonnées (2,2) dans le repère Roxy",
+          "e cercle circonscrit au triangle ABD", "r rayon de e (unité de longueur Uoxy)"})
+        Applique(l);
+    ASSERT_TRUE(Entree("r").NonValide);
+    const struct {
+        std::string texte;
+        std::uint8_t mode;
+        double valeur;
+        std::uint16_t erreur;
+    } valeurs[] = {
+        {"a<b", 1, 0, 555},    {"\xB5(a<b)", 1, 1, 0}, {"A", 1, 0, 555},    {"f", 1, 0, 564},
+        {"", 1, 0, 547},       {"   ", 1, 0, 547},     {"2AC+1", 1, 11, 0}, {"f(2)", 1, 3, 0},
+        {"v(3)", 1, 0.125, 0}, {"r", 0, 0, 0},         {"c", 1, 2, 0},      {"c", 4, 0, 584},
+    };
+    for (const auto& c : valeurs) {
+        SCOPED_TRACE(c.texte);
+        const Valeur v = Calcule(c.texte, c.mode);
+        EXPECT_EQ(v.erreur, c.erreur);
+        EXPECT_EQ(v.valeur, c.valeur);
+    }
+    // A datum is read from its first 120 characters.
+    EXPECT_EQ(Calcule(std::string(127, '1') + "+1").valeur, Calcule(std::string(120, '1')).valeur);
+    using R = std::pair<std::string, bool>;
+    std::string vingthuit;
+    for (int i = 0; i < 28; ++i)
+        vingthuit += "val(1,0)";
+    const struct {
+        std::string texte;
+        R resultat;
+    } textes[] = {
+        {"val(2.5,0) val(0-2.5,0)", {"3 -3", false}},
+        {"val(100000000000,0)", {"1 x 10^(11)", false}},
+        {"val(1/3,d)", {"0.333", false}},
+        {"val(1/3,2.4)", {"0.33", false}},
+        {"A=val(b,0) B=val(b,11) C=val(b,0)", {"A=5 B=val(b,11) C=val(b,0)", true}},
+        {"val(1/x,11) val(b,0)", {"val(1/x,11) val(b,0)", true}},
+        {"val(b,1/x) val(b,0)", {"val(b,1/x) val(b,0)", true}},
+        {"val(b,(1+1))", {"5", false}},
+        {"interval(b,2)", {"inter5", false}},
+        {"val( AC , 2 )", {"5", false}},
+        {"val( ,2) val(b,0)", {"val( ,2) val(b,0)", true}},
+        // Live values read objects as a figure text does, forbidden or invalid.
+        {"val(c,0) val(r+1,0)", {"2 1", false}},
+        {"val(f(2),0) val(v(3),3)", {"3 0.125", false}},
+        // Decimals are read from their first 80 characters.
+        {"val(b," + std::string(85, '0') + "1)", {"5", false}},
+        {vingthuit, {std::string(28, '1'), false}},
+    };
+    for (const auto& c : textes) {
+        SCOPED_TRACE(c.texte);
+        EXPECT_EQ(Remplace(c.texte), c.resultat);
+    }
+    const struct {
+        std::string texte;
+        std::string markup;
+        std::uint16_t erreur;
+    } formules[] = {
+        {"a+b", "\\a+b;s:a,b\\", 0},
+        {"x;a*f(x)+b*f(1)", "\\a*f(x)+b*f(1);s:x,a,b;f:f\\", 0},
+        {"vec(w)&vec(A,B)", "\\vec(w)&vec(A,B)\\", 0},
+        {"n;v(n)+1", "\\v_(n)+1;s:n,v\\", 0},
+        {"n;v(n)!", "\\(v_(n))!;s:n,v\\", 0},
+        {"a<b", "\\a<b;s:a,b\\", 0},
+        {"x;rac(x)+sqrt(x)", "\\rac(x)+sqrt(x);s:x\\", 0},
+        {"x;x>0 et x<1", "\\x>0 et x<1;s:x\\", 0},
+        {"d+a", "\\d+a;s:d,a\\", 0},
+        {"a1b2+2", "\\a1b2+2;s:a1b2\\", 0},
+        {"c+1", "c+1", 584},
+        {"r+1", "\\r+1;s:r\\", 421},
+        // The first character and the one after it declare the parameter.
+        {"ab;x+1", ";x+1", 547},
+    };
+    for (const auto& c : formules) {
+        SCOPED_TRACE(c.texte);
+        std::uint16_t erreur = 99;
+        EXPECT_EQ(Formule(c.texte, erreur), c.markup);
+        EXPECT_EQ(erreur, c.erreur);
+    }
+    f->CommandeEnCours = 45;
+    std::uint16_t erreur = 0;
+    EXPECT_EQ(Formule("y=X", erreur), "y=X");
+    EXPECT_EQ(erreur, 552);
+    f->CommandeEnCours = 0;
+    const struct {
+        std::string texte;
+        std::string affiche;
+    } affiches[] = {
+        {"\\val(a)\\", "\\\xABval(a)\xBB\\"},
+        {"val(a,zz)", "val(a,zz)"},
+        {"val(a,1) val(b,2)", "val(\\a;s:a\\,\\1\\) val(\\b;s:b\\,\\2\\)"},
+        {"Triangle ABC", "Triangle ABC"},
+    };
+    for (const auto& c : affiches) {
+        SCOPED_TRACE(c.texte);
+        Texte t = TexteDe(c.texte);
+        PrepareTexteAffichage(*f, t);
+        EXPECT_EQ(t.str(), c.affiche);
+    }
+}
+
 } // namespace
 } // namespace kormila::test
