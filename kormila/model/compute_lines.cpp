@@ -373,8 +373,10 @@ void Code117(Figure& f, int i) {
         Invalide(f, i, 436);
         return;
     }
+    // A half-plane is the side on the left of its border's direction (the side
+    // drawn and clicked, as for an inequation): its point goes on the left.
     const Real6 dx = V(f, p, 1) - V(f, a, 1), dy = V(f, p, 2) - V(f, a, 2);
-    if (dx * uy - ux * dy < 0) {
+    if (dx * uy - ux * dy > 0) {
         ux = -ux;
         uy = -uy;
     }
