@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "error_report.h"
 #include "kormila.h"
@@ -186,6 +187,173 @@ TEST_F(Interpreteur, SingleLines) {
     compte += degres;
     EXPECT_EQ(EXECUTELIGNEFIGURE(&*f, reinterpret_cast<const unsigned char*>(compte.data()), 1), 0);
     EXPECT_TRUE(f->CadrageBloque);
+}
+
+// One line given by the host: what it returns, the boxes it shows and the
+// object it leaves.
+TEST_F(Interpreteur, OneLineFromTheHost) {
+    ASSERT_EQ(Ligne("A point libre"), 0);
+    struct Cas {
+        std::string ligne; // code page 1252
+        bool redessiner;
+        std::uint16_t resultat;
+        std::vector<std::string> boites; // "caption|text", code page 1252
+        const char* cree;                // the name of the object made, or nullptr
+    };
+    const std::string pi = "Phrase incorrecte.|";
+    const Cas cas[] = {
+        // The first quote goes, then the last one, of either kind.
+        {"'B point libre\"", false, 0, {}, "B"},
+        {"C point libre\"", false, 600, {pi + "C point libre\""}, nullptr},
+        {"'D'' point libre'", false, 0, {}, "D\""},
+        // Pairs from the left: the name E"' is then refused by the name rules.
+        {"E''' point libre",
+         false,
+         547,
+         {"ERREUR|" + Cp("Le troisième caractère de E\"' est incorrect."), pi + "E''' point libre"},
+         nullptr},
+        // A comment is known by its first character as given.
+        {"\"% note\"", false, 600, {pi + "\"% note\""}, nullptr},
+        {"\"", false, 600, {pi + "\""}, nullptr},
+        {"''", false, 600, {pi + "''"}, nullptr},
+        {"", false, 600, {pi}, nullptr},
+        // A handler's own error, then the line under the caption.
+        {"F milieu du segment [AZ]",
+         false,
+         547,
+         {"ERREUR|" + Cp("Le nom Z est inconnu."), pi + "F milieu du segment [AZ]"},
+         nullptr},
+        // The lines that do nothing.
+        {Cp("Numéro de version: 7"), false, 0, {}, nullptr},
+        {"Figure Quelvar", false, 0, {}, nullptr},
+        {"Objet libre A, valeur: 3", false, 0, {}, nullptr},
+        {"Fin de [X]", false, 0, {}, nullptr},
+        {"Fin de la figure", false, 0, {}, nullptr},
+        {"Annuler", false, 0, {}, nullptr},
+        {"Annuler Annuler", false, 0, {}, nullptr},
+        {Cp("Début de [Milieu]"), false, 97, {pi + Cp("Début de [Milieu]")}, nullptr},
+        // The words are those of code page 1252.
+        {"Angles en degrés par défaut", false, 600, {pi + "Angles en degrés par défaut"}, nullptr},
+        // The redrawing export is silent for a comment line too.
+        {"Commentaire", true, 99, {}, nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        const int avant = f->NombreObjets;
+        Boites().clear();
+        EXPECT_EQ(ExecuteLigneFigure(*f, c.ligne, 1, c.redessiner), c.resultat);
+        std::vector<std::string> boites;
+        for (const auto& b : Boites())
+            boites.push_back(b.legende + "|" + b.texte);
+        EXPECT_EQ(boites, c.boites);
+        if (c.cree) {
+            EXPECT_NE(ObjetDeNom(*f, c.cree), 0);
+            EXPECT_EQ(f->NombreObjets, avant + 1);
+        } else {
+            EXPECT_EQ(f->NombreObjets, avant);
+        }
+    }
+    EXPECT_EQ(f->Prototypes, nullptr); // "Début de" given as one line made no table
+    EXPECT_FALSE(f->DegresParDefaut);
+}
+
+// A figure text run while a file is read: what runs, what waits for the
+// window, what is only the history's, and what the text leaves.
+TEST_F(Interpreteur, TextsReadFromAFile) {
+    Historique() = HistoriqueDuLangage();
+    ASSERT_EQ(Execute({"A point libre"}), 0);
+    f->ObjetsFigure[std::size_t(Objet("A"))].Drapeaux |= kDrapeauBloque;
+    ExecutionImmediate = false;
+    // The history's actions are left out; unblocking is not one of them.
+    EXPECT_EQ(Execute({"Supprimer A", "Débloquer A"}), 0);
+    ASSERT_NE(Objet("A"), 0);
+    EXPECT_EQ(Entree("A").Drapeaux & kDrapeauBloque, 0);
+    EXPECT_EQ(f->ParagrapheDiffere, nullptr);
+    // A start-up line with a faulty command list is refused as it is read.
+    Boites().clear();
+    EXPECT_EQ(Execute({"A point libre", "Démarrer en exécutant  2 fois les commandes K"}), 2);
+    ASSERT_EQ(Boites().size(), 2u);
+    EXPECT_EQ(Boites()[1].texte, Cp("Démarrer en exécutant  2 fois les commandes K"));
+    EXPECT_EQ(f->ParagrapheDiffere, nullptr);
+    // The start-up lines wait in the order of the text.
+    EXPECT_EQ(Execute({"Démarrer en mode trace à la demande", "Démarrer avec le temps actif",
+                       "Démarrer en affichant le commentaire"}),
+              0);
+    EXPECT_STREQ(f->ParagrapheDiffere,
+                 Cp("\r\nDémarrer en mode trace à la demande\r\nDémarrer avec le temps actif"
+                    "\r\nDémarrer en affichant le commentaire")
+                     .c_str());
+    ExecutionImmediate = true;
+}
+
+// What a text leaves in the figure's comment and deferred paragraph, and the
+// caller's text left as it was.
+TEST_F(Interpreteur, WhatATextLeavesInTheFigure) {
+    struct Cas {
+        const char* texte;
+        std::uint16_t ligne;
+        const char* commentaire; // nullptr: none
+        const char* paragraphe;  // nullptr: none
+        bool a;                  // A was made
+    };
+    const Cas cas[] = {
+        // "Fin de la figure" inside a comment line is no end.
+        {"% Fin de la figure provisoire\r\nA point libre\r\nFin de la figure", 0, nullptr,
+         "\r\n% Fin de la figure provisoire", true},
+        // Written in small letters it is a line that does nothing.
+        {"A point libre\r\nfin de la figure", 0, nullptr, nullptr, true},
+        // A comment section that ends the text without a line end is empty.
+        {"A point libre\r\nCommentaire", 0, nullptr, nullptr, true},
+        // A tab at the end of a line is part of it.
+        {"A point libre\t", 1, nullptr, nullptr, false},
+        // Comment lines wait whatever precedes them on their line.
+        {"  % c1\r\n\t% c2\r\nA point libre", 0, nullptr, "\r\n% c1\r\n% c2", true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        test::FigureDeTest g;
+        std::string texte = Cp(c.texte);
+        const std::string copie = texte;
+        EXPECT_EQ(EXECUTETEXTEFIGURE(&*g, texte.data(), 1), c.ligne);
+        EXPECT_EQ(texte, copie);
+        EXPECT_EQ(g->CommentaireFigure ? std::string(g->CommentaireFigure) : "(none)",
+                  c.commentaire ? c.commentaire : "(none)");
+        EXPECT_EQ(g->ParagrapheDiffere ? std::string(g->ParagrapheDiffere) : "(none)",
+                  c.paragraphe ? Cp(c.paragraphe) : "(none)");
+        EXPECT_EQ(ObjetDeNom(*g, "A") != 0, c.a);
+        LibereTexteFigure(g->CommentaireFigure);
+        LibereTexteFigure(g->ParagrapheDiffere);
+    }
+
+    // A text without a comment section or waiting lines keeps the figure's;
+    // waiting lines replace the paragraph; the text does not make it pending.
+    f->CommentaireFigure = DupliqueTexteFigure("old");
+    f->ParagrapheDiffere = DupliqueTexteFigure("\r\n% old");
+    EXPECT_EQ(Execute({"A point libre"}), 0);
+    EXPECT_STREQ(f->CommentaireFigure, "old");
+    EXPECT_STREQ(f->ParagrapheDiffere, "\r\n% old");
+    EXPECT_EQ(Execute({"% new"}), 0);
+    EXPECT_STREQ(f->ParagrapheDiffere, "\r\n% new");
+    EXPECT_EQ(FigureEnAttente, nullptr);
+}
+
+// The paragraph that waits for the window: nothing before a figure is
+// pending, a pending figure without a paragraph stays pending, and a long
+// line is run cut to the line length.
+TEST_F(Interpreteur, TheWaitingParagraphRunsOnce) {
+    EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+    EXPECT_TRUE(Boites().empty());
+    FigureEnAttente = &*f;
+    EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+    EXPECT_EQ(FigureEnAttente, &*f);
+
+    std::string longue = "t affichage du texte: ";
+    longue.resize(300, 'x');
+    f->ParagrapheDiffere = DupliqueTexteFigure(("\r\n" + longue).c_str());
+    EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+    EXPECT_TRUE(Boites().empty());
+    ASSERT_NE(Objet("t"), 0);
+    EXPECT_EQ(FigureEnAttente, nullptr);
 }
 
 TEST_F(Interpreteur, CommentLinesAppend) {
