@@ -44,6 +44,7 @@ constexpr std::uint16_t kCaracteresInterdits = 691;
 constexpr std::uint16_t kObjetInutile = 692;
 constexpr std::uint16_t kResultatDonne = 693;
 constexpr std::uint16_t kTropDeDonnees = 694;
+constexpr std::uint16_t kModeleTropLong = 695;
 constexpr std::uint16_t kSeuil = 516;
 
 constexpr std::uint16_t kTexteDescriptionInterface = 2197;
@@ -271,7 +272,9 @@ std::uint16_t Groupes(const Figure& s, Prototype& p, const std::string& modele) 
 }
 
 // Each run of adjacent index characters becomes one placeholder #1, #2...
-void ModeleEnGabarit(Prototype& p, const std::string& modele) {
+// A template longer than a compiled one holds is refused: cut, it would lose
+// its last placeholders and no line written as the model would match it.
+std::uint16_t ModeleEnGabarit(Prototype& p, const std::string& modele) {
     std::string gabarit;
     int numero = 0;
     for (std::size_t k = 0; k < modele.size();) {
@@ -283,10 +286,13 @@ void ModeleEnGabarit(Prototype& p, const std::string& modele) {
             ++k;
         gabarit.append(1, '#').append(std::to_string(++numero));
     }
-    p.ModeleEcrit = gabarit.substr(0, 255);
+    if (gabarit.size() > decltype(p.ModeleCompile.TexteModele)::capacity())
+        return kModeleTropLong;
+    p.ModeleEcrit = gabarit;
     p.ModeleCompile = ModelePhrase{};
     p.ModeleCompile.TexteModele = core::CountedString<150>::from(gabarit, core::Overflow::Cut);
     AnalyseModele(p.ModeleCompile);
+    return 0;
 }
 
 std::size_t FinDeLigne(std::string_view t, std::size_t p) {
@@ -311,7 +317,8 @@ std::uint16_t LitInterface(Prototype& p, Figure& s) {
         return e;
     if (const auto e = Groupes(s, p, modele))
         return e;
-    ModeleEnGabarit(p, modele);
+    if (const auto e = ModeleEnGabarit(p, modele))
+        return e;
     for (int k = 1; k <= p.NombreDonnes + 1; ++k) {
         std::string ligne;
         LigneSuivante(ligne, commentaire, position, erreur);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,294 @@ TEST_F(BlocsPrototypes, TableAndBlockLimits) {
     EXPECT_NE(ExecuteUtf8(Bloc("Long", "I milieu de A et B", corps)), 0);
     ASSERT_FALSE(Boites().empty());
     EXPECT_NE(Boites()[0].texte.find("trop long"), std::string::npos);
+}
+
+// Blocks that are refused: the boxes the user sees, byte for byte, the line
+// the text stops at, and no table left behind.
+TEST_F(BlocsPrototypes, RefusedBlocksSayWhy) {
+    const std::string err = "ERREUR|";
+    const std::vector<std::string> deuxPoints = {"A point donné", "B point donné",
+                                                 "I milieu du segment [AB]"};
+    std::vector<std::string> long5000 = deuxPoints;
+    {
+        // Exactly 5,000 characters from "Début" to the "]" of the end line.
+        std::size_t reste = 5000 - (Cp(Bloc("Long", "I milieu de A et B", deuxPoints)).size() - 2);
+        for (; reste > 202; reste -= 202)
+            long5000.push_back("% " + std::string(198, 'x'));
+        long5000.push_back("%" + std::string(reste - 3, 'x'));
+    }
+    // A model whose template passes 150 characters would lose its last
+    // placeholder: no line written as the model could use it.
+    std::string mots;
+    while (mots.size() < 150)
+        mots += " tres";
+    struct Cas {
+        std::string texte; // UTF-8
+        std::uint16_t ligne;
+        std::vector<std::string> boites; // "caption|text", UTF-8
+    };
+    const Cas cas[] = {
+        {"Début de Milieu\r\nFin de Milieu\r\n",
+         1,
+         {err + "Le titre d'un prototype doit\nêtre écrit entre crochets."}},
+        {"Début de [Milieu]\r\nA point donné\r\n",
+         1,
+         {err + "Il manque la ligne de fin\nde définition du prototype."}},
+        {Bloc("Long", "I milieu de A et B", long5000),
+         1,
+         {err + "Le texte définissant le prototype est trop long."}},
+        {"Début de [M]\r\nA point donné\r\nFin de [M]\r\n",
+         1,
+         {err + "Il manque la ligne 'Description de l'interface'\ndu prototype."}},
+        {Bloc("M", "I milieu de A et B", {"A point donné", "B point donné"}),
+         1,
+         {err + "Le prototype ne crée aucun objet."}},
+        {Bloc("M", "I milieu de A et B",
+              {"A point donné", "I milieu du segment [AA]", "B point donné",
+               "J milieu du segment [AB]"}),
+         1,
+         {err + "Tous les objets donnés doivent être\nen tête de la définition du prototype."}},
+        {Bloc("M", "s segment de A et B", {"A point donné", "B point donné", "Segment [AB]"}),
+         1,
+         {err + "Un prototype ne peut créer [AB]."}},
+        // With no model sentence, the end line is taken for it.
+        {"Début de [M]\r\nA point donné\r\nB point donné\r\nI milieu du segment [AB]\r\n"
+         "Description de l'interface\r\nFin de [M]\r\n",
+         1,
+         {err + "Le nom de l'objet créé par le prototype doit \nêtre écrit au début de la "
+                "'phrase modèle'."}},
+        {Bloc("M", "milieu de A et B"),
+         1,
+         {err + "Le nom de l'objet créé par le prototype doit \nêtre écrit au début de la "
+                "'phrase modèle'."}},
+        {Bloc("M", "I A milieu de B"),
+         1,
+         {err + "Le nom de l'objet créé par le prototype doit \nêtre écrit au début de la "
+                "'phrase modèle'."}},
+        {Bloc("M", "I milieu de A"),
+         1,
+         {err + "La 'phrase modèle' doit comporter\nles noms de tous les objets donnés."}},
+        {Bloc("M", "I image de A d",
+              {"A point donné", "d droite donnée", "I projeté orthogonal de A sur d"}),
+         1,
+         {err + "Impossible de coller les noms d'objets\nqui ne sont tous des points."}},
+        {Bloc("S", "vec(w) somme de vec(u) et vec(z)",
+              {"vec(u) vecteur donné", "vec(v) vecteur donné", "vec(w) = vec(u)+vec(v)"}),
+         1,
+         {err + "Nom inconnu : vec(z)."}},
+        {Bloc("M", "I milieu de A" + mots + " et B"),
+         1,
+         {err + "La 'phrase modèle' du prototype est trop longue."}},
+        // "Vec(" is found in any case, but names as written.
+        {Bloc("S", "Vec(w) somme de vec(u) et vec(v)",
+              {"vec(u) vecteur donné", "vec(v) vecteur donné", "vec(w) = vec(u)+vec(v)"}),
+         1,
+         {err + "Nom inconnu : Vec(w)."}},
+        // A predefined vector is no given of the prototype.
+        {Bloc("S", "vec(w) somme de vec(u) et vec(v) et vec(i)",
+              {"vec(u) vecteur donné", "vec(v) vecteur donné", "vec(w) = vec(u)+vec(v)"}),
+         1,
+         {err + "Nom inconnu : vec(i)."}},
+        {Bloc("S", "vec(w) somme de VEC(u",
+              {"vec(u) vecteur donné", "vec(v) vecteur donné", "vec(w) = vec(u)+vec(v)"}),
+         1,
+         {err + "Erreur dans l'utilisation de 'Vec'."}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte.substr(0, 200));
+        Boites().clear();
+        EXPECT_EQ(ExecuteUtf8(c.texte), c.ligne);
+        std::vector<std::string> boites;
+        for (const auto& b : Boites())
+            boites.push_back(b.legende + "|" + b.texte);
+        std::vector<std::string> attendues;
+        for (const auto& b : c.boites)
+            attendues.push_back(Cp(b));
+        EXPECT_EQ(boites, attendues);
+        EXPECT_EQ(f->Prototypes, nullptr);
+    }
+}
+
+// Blocks that are read, with what the reading keeps of them.
+TEST_F(BlocsPrototypes, HowABlockIsRead) {
+    const std::vector<std::string> deuxPoints = {"A point donné", "B point donné",
+                                                 "I milieu du segment [AB]"};
+    std::vector<std::string> long4999 = deuxPoints;
+    std::size_t reste = 4999 - (Cp(Bloc("Long", "I milieu de A et B", deuxPoints)).size() - 2);
+    for (; reste > 202; reste -= 202)
+        long4999.push_back("% " + std::string(198, 'x'));
+    long4999.push_back("%" + std::string(reste - 3, 'x'));
+    struct Cas {
+        std::string texte; // UTF-8
+        const char* titre;
+        const char* gabarit;
+        std::string groupes;
+        std::vector<std::string> libelles;
+        const char* aide; // nullptr: none
+    };
+    const std::string milieu = "\3;\1;\2";
+    const Cas cas[] = {
+        {"Début de la macro [Milieu] v2\r\nA point donné\r\nB point donné\r\n"
+         "I milieu du segment [AB]\r\nDescription de l'interface\r\nI milieu de A et B\r\n"
+         "a\r\nb\r\ni\r\nFin du prototype [Milieu]\r\n",
+         "Milieu",
+         "#1 milieu de #2 et #3",
+         milieu,
+         {"a", "b", "i"},
+         nullptr},
+        {Bloc("Long", "I milieu de A et B", long4999),
+         "Long",
+         "#1 milieu de #2 et #3",
+         milieu,
+         {"Premier point", "Second point", "Le milieu"},
+         nullptr},
+        // Remarks of the interface section are left out.
+        {Bloc("M", "% la phrase\r\nI milieu de A et B \t % remarque"),
+         "M",
+         "#1 milieu de #2 et #3",
+         milieu,
+         {"Premier point", "Second point", "Le milieu"},
+         nullptr},
+        {Bloc("M", "I milieu de [AB]"),
+         "M",
+         "#1 milieu de [#2]",
+         "\3;\1\2",
+         {"Premier point", "Second point", "Le milieu"},
+         nullptr},
+        // Too few labels: the end line is the last one.
+        {Bloc("M", "I milieu de A et B", deuxPoints, {"a", "b"}),
+         "M",
+         "#1 milieu de #2 et #3",
+         milieu,
+         {"a", "b", "Fin de [M]"},
+         nullptr},
+        {Bloc("M", "I milieu de A et B", deuxPoints, {"a", "b", "i", "Calcule le milieu."}),
+         "M",
+         "#1 milieu de #2 et #3",
+         milieu,
+         {"a", "b", "i"},
+         "Calcule le milieu."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte.substr(0, 200));
+        LiberePrototypes(*f);
+        Boites().clear();
+        ASSERT_EQ(ExecuteUtf8(c.texte), 0) << PremiereBoite();
+        const Prototype* p = Slot(1);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Titre, c.titre);
+        EXPECT_EQ(p->ModeleEcrit, c.gabarit);
+        EXPECT_EQ(p->Groupes, c.groupes);
+        for (std::size_t k = 0; k < c.libelles.size(); ++k)
+            EXPECT_EQ(p->LignesInterface[k + 1], Cp(c.libelles[k]));
+        EXPECT_EQ(p->TexteAide ? std::string(p->TexteAide) : "(none)", c.aide ? c.aide : "(none)");
+        ASSERT_NE(p->SousFigure, nullptr);
+        EXPECT_EQ(p->SousFigure->ProprietaireFigure, &*f);
+        EXPECT_EQ(p->SousFigure->Prototypes, nullptr);
+        EXPECT_EQ(p->SousFigure->LargeurFenetre, 491);
+        EXPECT_EQ(p->SousFigure->HauteurFenetre, 263);
+    }
+}
+
+// Host lines matched against the model sentences of several prototypes: the
+// prototype taken, the names it takes from the line, and what it makes.
+TEST_F(BlocsPrototypes, HostLinesTakeTheirNamesFromTheModel) {
+    const std::vector<std::string> deuxPoints = {"A point donné", "B point donné",
+                                                 "I milieu du segment [AB]"};
+    const std::string texte =
+        Bloc("Milieu", "I milieu de A et B") + Bloc("Colle", "I centre de [AB]") +
+        Bloc("Blanc", "I point entre A B") + Bloc("Deux", "I moyen de A et B (I)") +
+        // Its own body line is no use of it while it is read.
+        Bloc("Sym", "I image de A par la symétrie de centre B",
+             {"A point donné", "B point donné", "I image de A par la symétrie de centre B"}) +
+        Bloc("Cercle", "c cercle passant par A de centre B",
+             {"A point donné", "B point donné", "c cercle de centre B passant par A"}) +
+        Bloc("Autre", "I autre milieu de A et B") +
+        "P point libre\r\nQ point libre\r\nP1 point libre\r\nQ2 point libre\r\n"
+        "Objet libre P, paramètres: 1, 2\r\nObjet libre Q, paramètres: 5, -2\r\n"
+        "Objet libre P1, paramètres: 0, 0\r\nObjet libre Q2, paramètres: 2, 4\r\n"
+        "d droite (PQ)\r\n";
+    ASSERT_EQ(ExecuteUtf8(texte), 0) << PremiereBoite();
+    ASSERT_NE(Slot(7), nullptr);
+    struct Cas {
+        const char* ligne; // UTF-8
+        std::uint16_t resultat;
+        std::size_t boites;
+        int prototype; // of the object made, 0: none made
+        double x, y;
+    };
+    const Cas cas[] = {
+        {"M1 MILIEU DE P ET Q", 0, 0, 1, 3, 0},
+        {"M2 centre de [P1Q2]", 0, 0, 2, 1, 2},
+        {"M3 centre de [PQ2R]", 547, 2, 0, 0, 0},
+        {"M4 point entre P Q", 0, 0, 3, 3, 0},
+        {"M5 milieu de  et Q", 547, 1, 0, 0, 0},
+        {"M6 moyen de P et Q (N)", 547, 1, 0, 0, 0},
+        {"M7 moyen de P et Q (M7)", 0, 0, 4, 3, 0},
+        {"M8 image de P par la symétrie de centre Q", 0, 0, 5, 9, -6},
+        // The prototype's sentence hides the line's own: d is no point.
+        {"M9 image de d par la symétrie de centre Q", 547, 2, 0, 0, 0},
+        // The first prototype whose sentence fits is taken, here with the
+        // name "M10 autre".
+        {"M10 autre milieu de P et Q", 547, 2, 0, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        Boites().clear();
+        const int avant = f->NombreObjets;
+        EXPECT_EQ(Ligne(c.ligne), c.resultat) << PremiereBoite();
+        EXPECT_EQ(Boites().size(), c.boites) << PremiereBoite();
+        if (c.prototype == 0) {
+            EXPECT_EQ(f->NombreObjets, avant);
+            continue;
+        }
+        ASSERT_EQ(f->NombreObjets, avant + 1);
+        const ObjetFigure& o = f->ObjetsFigure[std::size_t(f->NombreObjets)];
+        EXPECT_EQ(o.IndicePrototype, c.prototype);
+        EXPECT_NEAR(ValeurObjet(*f, f->NombreObjets, 1), c.x, 1e-9);
+        EXPECT_NEAR(ValeurObjet(*f, f->NombreObjets, 2), c.y, 1e-9);
+    }
+    // A circle made by a prototype has its centre and its radius.
+    ASSERT_EQ(Ligne("k cercle passant par P de centre Q"), 0) << PremiereBoite();
+    EXPECT_EQ(Slot(6)->NombreValeursResultat, 3);
+    EXPECT_DOUBLE_EQ(V("k", 1), 5);
+    EXPECT_DOUBLE_EQ(V("k", 2), -2);
+    EXPECT_NEAR(V("k", 3), std::sqrt(32.0), 1e-9);
+}
+
+// Blocks among the lines of a text: the line numbers after them, a failing
+// block after good ones, and the lines waiting for the window around them.
+TEST_F(BlocsPrototypes, BlocksAmongTheLinesOfAText) {
+    const std::string bloc = Bloc("Milieu", "I milieu de A et B"); // 10 lines
+    EXPECT_EQ(ExecuteUtf8("A point libre\r\nB point libre\r\nC point libre\r\n" + bloc +
+                          "\r\nbonjour\r\n"),
+              15);
+    LiberePrototypes(*f);
+
+    EXPECT_EQ(ExecuteUtf8(Bloc("P1", "I p1 de A et B") + Bloc("P2", "I p2 de A et B") +
+                          Bloc("P3", "p3 de A et B")),
+              21);
+    EXPECT_NE(Slot(1), nullptr);
+    EXPECT_NE(Slot(2), nullptr);
+    EXPECT_EQ(Slot(3), nullptr);
+    LiberePrototypes(*f);
+
+    ExecutionImmediate = false;
+    EXPECT_EQ(ExecuteUtf8("% avant\r\n" + bloc + "Démarrer en mode trace\r\nFin de la figure"), 0);
+    ExecutionImmediate = true;
+    EXPECT_STREQ(f->ParagrapheDiffere, Cp("\r\n% avant\r\nDémarrer en mode trace").c_str());
+}
+
+// The longest model a prototype takes: its template of 150 characters is
+// used by a line written as the model.
+TEST_F(BlocsPrototypes, TheLongestModelIsUsedAsWritten) {
+    std::string mots(150 - std::string("#1 milieu de #2 et #3").size(), 'x');
+    const std::string modele = "I milieu de A " + mots + "et B";
+    ASSERT_EQ(ExecuteUtf8(Bloc("L", modele) + "P point libre\r\nQ point libre\r\n"), 0)
+        << PremiereBoite();
+    ASSERT_EQ(Slot(1)->ModeleEcrit.size(), 150u);
+    EXPECT_EQ(Ligne("M milieu de P " + mots + "et Q"), 0) << PremiereBoite();
+    EXPECT_EQ(Entree("M").IndicePrototype, 1);
 }
 
 TEST_F(BlocsPrototypes, HelpTextAndNamesOfVectors) {
