@@ -620,6 +620,91 @@ TEST_F(Dialogue, DialogErrorsLeaveNoTable) {
     EXPECT_TRUE(Envois().empty());
 }
 
+// The dialog's refusals: the box, byte for byte, and the line of the dialog
+// it points at; nothing is left behind.
+TEST_F(Dialogue, EachRefusalNamesItsLine) {
+    ASSERT_EQ(Ligne("Segment [AB]"), 0);
+    struct Cas {
+        const char *titre, *donnees, *resultat, *modele;
+        const char* boite; // UTF-8
+        int ligne;
+    };
+    const Cas cas[] = {
+        {" \t ", "A, B", "I", "I m de A et B", "Il manque une donnée.", 1},
+        {"Mi[lieu", "A, B", "I", "I m de A et B",
+         "Les caractères ] [ % sont interdits dans le titre.", 1},
+        {"Mi]lieu", "A, B", "I", "I m de A et B",
+         "Les caractères ] [ % sont interdits dans le titre.", 1},
+        {"M", "A, Z", "I", "I m de A et B", "Le nom Z est inconnu.", 2},
+        {"M", "Roxy, A", "I", "I m de A et B",
+         "L'objet Roxy ne peut être utilisé\ncomme antécédent dans un prototype.", 2},
+        {"M", "A, B", "A", "I m de A et B", "Le résultat ne doit pas être un objet donné.", 3},
+        {"M", "A, B", "[AB]", "I m de A et B", "Un prototype ne peut créer [AB].", 3},
+        {"M", "A, B, C", "I", "I m de A, B et C",
+         "L'objet C n'est pas utilisé\n dans la construction de I.", 3},
+        {"M", "A, B", "I", "m de A et B",
+         "Le nom de l'objet créé par le prototype doit \nêtre écrit au début de la 'phrase "
+         "modèle'.",
+         4},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.boite);
+        Boites().clear();
+        d.LigneEnErreur = 0;
+        EXPECT_FALSE(Cree(c.titre, c.donnees, c.resultat, c.modele));
+        ASSERT_EQ(Boites().size(), 1u);
+        EXPECT_EQ(Boites()[0].legende, "ERREUR");
+        EXPECT_EQ(Boites()[0].texte, Cp(c.boite));
+        EXPECT_EQ(d.LigneEnErreur, c.ligne);
+        EXPECT_EQ(f->Prototypes, nullptr);
+    }
+    EXPECT_TRUE(Envois().empty());
+}
+
+// The block written for a prototype made from the dialog.
+TEST_F(Dialogue, TheBlockWrittenForTheDialog) {
+    ASSERT_EQ(Ligne("vec(u) = vec(A,B)"), 0) << PremiereBoite();
+    ASSERT_EQ(Ligne("D image de C par la translation de vecteur vec(u)"), 0) << PremiereBoite();
+    ASSERT_TRUE(Cree("  Mi\tlieu  ", "A, B", "I", "I milieu de A et B")) << PremiereBoite();
+    EXPECT_EQ(d.LigneEnErreur, 0);
+    EXPECT_EQ(Slot(1)->Titre, "Milieu");
+    EXPECT_EQ(Slot(1)->Definition,
+              Cp("Début de [Milieu]\r\nA point donné\r\nB point donné\r\nI milieu du segment "
+                 "[AB]\r\nDescription de l'interface\r\nI milieu de A et B\r\nAntécédent 1 "
+                 "(point):\r\nAntécédent 2 (point):\r\nRésultat (point):\r\nAide particulière "
+                 "non écrite.\r\nFin de [Milieu]"));
+    // A free object the result needs comes with its place; a vector by its name.
+    ASSERT_TRUE(Cree("Quart", "A, C", "J", "J quart de A et C")) << PremiereBoite();
+    EXPECT_NE(
+        Slot(2)->Definition.find(Cp("\r\nB point libre\r\n   Objet libre B, paramètres: 4, 0\r\n")),
+        std::string::npos)
+        << Slot(2)->Definition;
+    ASSERT_TRUE(Cree("T", "vec(u), C", "D", "D image de C par vec(u)")) << PremiereBoite();
+    EXPECT_NE(Slot(3)->Definition.find(Cp("\r\nvec(u) vecteur donné\r\nC point donné\r\n")),
+              std::string::npos)
+        << Slot(3)->Definition;
+    EXPECT_NE(Slot(3)->Definition.find(Cp("Antécédent 1 (vecteur):")), std::string::npos);
+    // Without givens the whole construction of the result is the body.
+    ASSERT_TRUE(Cree("Seul", "", "I", "I seul")) << PremiereBoite();
+    EXPECT_EQ(Slot(4)->NombreDonnes, 0);
+    EXPECT_NE(Slot(4)->Definition.find(Cp("Début de [Seul]\r\nA point libre\r\n")),
+              std::string::npos)
+        << Slot(4)->Definition;
+}
+
+TEST_F(Dialogue, NoRoomForAFiftyFirstPrototype) {
+    std::string texte;
+    for (int k = 1; k <= 50; ++k)
+        texte += Bloc("P" + std::to_string(k), "I p" + std::to_string(k) + " de A et B");
+    ASSERT_EQ(ExecuteUtf8(texte), 0) << PremiereBoite();
+    Boites().clear();
+    EXPECT_FALSE(Cree("M", "A, B", "I", "I m de A et B"));
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, Cp("Structure saturée"));
+    EXPECT_NE(Slot(50), nullptr);
+    EXPECT_TRUE(Envois().empty());
+}
+
 TEST_F(Dialogue, MoreThanEightGivensAreRefused) {
     std::string lignes;
     for (int k = 1; k <= 9; ++k)
