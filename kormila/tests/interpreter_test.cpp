@@ -356,6 +356,34 @@ TEST_F(Interpreteur, TheWaitingParagraphRunsOnce) {
     EXPECT_EQ(FigureEnAttente, nullptr);
 }
 
+// The redrawing export redraws after a change, the other does not; the mode
+// reaches the reading of the names unchanged.
+TEST_F(Interpreteur, RedrawAndModeReachTheHandlers) {
+    static int dessins;
+    dessins = 0;
+    Vue().RedessineBrutal = [](Figure&) { ++dessins; };
+    EXPECT_EQ(EXECUTELIGNEFIGURE(&*f,
+                                 reinterpret_cast<const unsigned char*>("\x0D"
+                                                                        "A point libre"),
+                                 1),
+              0);
+    EXPECT_EQ(dessins, 0);
+    EXPECT_EQ(EXECUTELIGNEFIGUREETREDESSINE(&*f,
+                                            reinterpret_cast<const unsigned char*>("\x0D"
+                                                                                   "B point libre"),
+                                            1),
+              0);
+    EXPECT_EQ(dessins, 1);
+    Vue() = {};
+
+    f->ObjetsFigure[std::size_t(Objet("A"))].Drapeaux |= kDrapeauAccesInterdit;
+    EXPECT_EQ(ExecuteLigneFigure(*f, "I milieu du segment [AB]", 2, false), 547);
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_EQ(Boites()[0].texte, Cp("Il existe bien un objet A,\nmais il est interdit d'accès."));
+    EXPECT_EQ(Objet("I"), 0);
+    EXPECT_EQ(ExecuteLigneFigure(*f, "I milieu du segment [AB]", 1, false), 0);
+}
+
 TEST_F(Interpreteur, CommentLinesAppend) {
     const unsigned char un[] = {2, 'u', 'n'};
     AJOUTELIGNECOMMENTAIRE(&*f, un);
