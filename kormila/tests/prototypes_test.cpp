@@ -466,6 +466,15 @@ TEST_F(BlocsPrototypes, HostLinesTakeTheirNamesFromTheModel) {
         EXPECT_NEAR(ValeurObjet(*f, f->NombreObjets, 1), c.x, 1e-9);
         EXPECT_NEAR(ValeurObjet(*f, f->NombreObjets, 2), c.y, 1e-9);
     }
+    // Made through the redrawing export, the object is drawn.
+    static int dessins;
+    dessins = 0;
+    Vue().RedessineBrutal = [](Figure&) { ++dessins; };
+    ASSERT_EQ(Ligne("N1 milieu de P et Q"), 0);
+    EXPECT_EQ(dessins, 0);
+    ASSERT_EQ(Ligne("N2 milieu de P et Q", true), 0);
+    EXPECT_EQ(dessins, 1);
+    Vue() = {};
     // A circle made by a prototype has its centre and its radius.
     ASSERT_EQ(Ligne("k cercle passant par P de centre Q"), 0) << PremiereBoite();
     EXPECT_EQ(Slot(6)->NombreValeursResultat, 3);
