@@ -511,6 +511,27 @@ TEST_F(VieFigure, AFailedLoadLetsGoOfWhatItBuiltAndANulEndsTheText) {
 }
 
 // The load swallows the first error box of its text, and only that one.
+// One figure at a time waits for its start-up lines: a later load with such
+// lines takes its place, one without leaves it, and a destroyed figure no
+// longer waits.
+TEST_F(VieFigure, OneLoadedFigureWaitsForItsStartUpLines) {
+    const std::string demarrage = test::Cp("A point libre\r\nDémarrer en mode trace\r\n");
+    std::string c1 = Ecrit("Un.qvf", demarrage), c2 = Ecrit("Deux.qvf", demarrage),
+                c3 = FichierAB("Trois.qvf");
+    Figure* f1 = Ouvre(c1);
+    ASSERT_NE(f1, nullptr);
+    EXPECT_EQ(FigureEnAttente, f1);
+    Figure* f2 = Ouvre(c2);
+    ASSERT_NE(f2, nullptr);
+    EXPECT_EQ(FigureEnAttente, f2);
+    ASSERT_NE(Ouvre(c3), nullptr);
+    EXPECT_EQ(FigureEnAttente, f2);
+    DetruitFigure(figures[1]);
+    EXPECT_EQ(FigureEnAttente, nullptr);
+    EXPECT_EQ(EXECUTEPARAGRAPHEAEXECUTIONDIFFEREE(), 0);
+    EXPECT_STREQ(f1->ParagrapheDiffere, test::Cp("\r\nDémarrer en mode trace").c_str());
+}
+
 TEST_F(VieFigure, TheLoadSkipsExactlyOneErrorBox) {
     std::string chemin = Ecrit("horloge.qvf", test::Cp("A point libre\r\n"
                                                        "Heure mise à jour toutes les 49 ms\r\n"
