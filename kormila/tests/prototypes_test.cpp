@@ -500,6 +500,16 @@ TEST_F(BlocsPrototypes, BlocksAmongTheLinesOfAText) {
     EXPECT_EQ(Slot(3), nullptr);
     LiberePrototypes(*f);
 
+    // The block ends at the "]" of its title: the rest of that line is a line of the text.
+    std::string suite = bloc;
+    suite.insert(suite.size() - 2, " (fin)");
+    Boites().clear();
+    EXPECT_EQ(ExecuteUtf8(suite), 10);
+    ASSERT_EQ(Boites().size(), 1u);
+    EXPECT_EQ(Boites()[0].texte, "(fin)");
+    EXPECT_NE(Slot(1), nullptr);
+    LiberePrototypes(*f);
+
     ExecutionImmediate = false;
     EXPECT_EQ(ExecuteUtf8("% avant\r\n" + bloc + "Démarrer en mode trace\r\nFin de la figure"), 0);
     ExecutionImmediate = true;
