@@ -107,12 +107,15 @@ void Refuse(std::string_view utf8, std::string_view item = {}, std::string_view 
                  MessageServices(legende));
 }
 
-// A decimal number as written in test data.
+// A decimal number as written in test data: digits with a point, never the
+// "nan" or "inf" that the conversion would take and no test could compare.
 bool NombreEcrit(std::string_view texte, Real6& valeur) {
-    if (texte.empty())
-        return false;
-    if (texte.front() == '+')
+    if (!texte.empty() && texte.front() == '+')
         texte.remove_prefix(1);
+    const auto chiffres = texte.substr(!texte.empty() && texte.front() == '-' ? 1 : 0);
+    if (chiffres.find_first_not_of("0123456789.") != std::string_view::npos ||
+        chiffres.find_first_of("0123456789") == std::string_view::npos)
+        return false;
     const auto [fin, ec] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur,
                                            std::chars_format::fixed);
     return ec == std::errc{} && fin == texte.data() + texte.size();

@@ -52,23 +52,26 @@ protected:
         Cree(115, "x", 5);
         Cree(115, "y", 2);
         Cree(115, "z", 600);
-        for (const char* l :
-             {"M milieu du segment [AB]", "I point d'intersection des droites (AB) et (CD)",
-              "I2 point d'intersection des droites (CD) et (AB)",
-              "X1 point d'intersection des droites (AD) et (BC)",
-              "d droite perpendiculaire à (AB) passant par A",
-              "J point d'intersection des droites (AB) et (CV)",
-              "d2 droite perpendiculaire à (AB) passant par J",
-              "c cercle de centre A et de rayon 2 (unité Uoxy)",
-              "c2 cercle de centre B et de rayon 2 (unité Uoxy)",
-              "c3 cercle de centre A et de rayon 3 (unité Uoxy)",
-              "c4 cercle de centre J et de rayon 2 (unité Uoxy)",
-              "a1 arc d'origine P350 et d'extrémité P10 sur un cercle de centre A",
-              "a2 arc d'origine P30 et d'extrémité P90 sur un cercle de centre A",
-              "t translation transformant A en A'", "t2 translation transformant J en A'",
-              "rq rotation de centre A et d'angle 90 (degré)",
-              "R1 repère (A,vec(i),vec(j)) (graduations: 1,1)", "f fonction: x|->x^2",
-              "g fonction: x|->x*x"})
+        for (const char* l : {"M milieu du segment [AB]",
+                              "I point d'intersection des droites (AB) et (CD)",
+                              "I2 point d'intersection des droites (CD) et (AB)",
+                              "X1 point d'intersection des droites (AD) et (BC)",
+                              "d droite perpendiculaire à (AB) passant par A",
+                              "J point d'intersection des droites (AB) et (CV)",
+                              "d2 droite perpendiculaire à (AB) passant par J",
+                              "c cercle de centre A et de rayon 2 (unité Uoxy)",
+                              "c2 cercle de centre B et de rayon 2 (unité Uoxy)",
+                              "c3 cercle de centre A et de rayon 3 (unité Uoxy)",
+                              "c4 cercle de centre J et de rayon 2 (unité Uoxy)",
+                              "a1 arc d'origine P350 et d'extrémité P10 sur un cercle de centre A",
+                              "a2 arc d'origine P30 et d'extrémité P90 sur un cercle de centre A",
+                              "t translation transformant A en A'",
+                              "t2 translation transformant J en A'",
+                              "rq rotation de centre A et d'angle 90 (degré)",
+                              "R1 repère (A,vec(i),vec(j)) (graduations: 1,1)",
+                              "f fonction: x|->x^2",
+                              "g fonction: x|->x*x",
+                              "h fonction: x|->x^2+1"})
             EXPECT_EQ(Ligne(l), 0) << l;
         f->Echelle = 30; // 3 pixels make 0.1
         PlaceV(4, 3);    // (CV) parallel to (AB): J and what is built on it fail
@@ -117,9 +120,9 @@ protected:
             if (k.message.empty()) {
                 EXPECT_TRUE(Boites().empty()) << ctx << " " << Boites().front().texte;
             } else {
-                ASSERT_EQ(Boites().size(), 1u) << ctx;
-                EXPECT_EQ(Boites()[0].texte, Cp(k.message)) << ctx;
-                EXPECT_EQ(Boites()[0].legende, Cp(k.legende)) << ctx;
+                EXPECT_EQ(Boites().size(), 1u) << ctx;
+                EXPECT_EQ(Boites().empty() ? "" : Boites()[0].texte, Cp(k.message)) << ctx;
+                EXPECT_EQ(Boites().empty() ? "" : Boites()[0].legende, Cp(k.legende)) << ctx;
             }
         }
         DISPOSERESULTAT(&r);
@@ -159,6 +162,11 @@ TEST_F(TypesDeTests, DataSuitTheKindOrAreRefusedWithTheirMessage) {
         {61, "A;2", 0, 0, 0, "Il n'y a pas de nombre A."},
         {61, " 2 ; 2.0 ", 1, 1, 0},
         {61, "255;255", 1, 1, 0}, // the value that marks no number is still a number
+        // "nan" and "inf" are no numbers: no test could compare them
+        {61, "nan;nan", 0, 0, 0, "Il n'y a pas de nombre nan."},
+        {62, "1;inf", 0, 0, 0, "Il n'y a pas de nombre inf."},
+        {65, "f;h;nan;2;10", 0, 0, 0, "Il n'y a pas de nombre nan."},
+        {65, "f;g;-2;2;-inf", 0, 0, 0, "Il n'y a pas de nombre -inf."},
         {8, "A;B;M;P", 0, 1, 0},
         {10, "A;t", 0, 0, 0, "Il faut un nombre pair de points."},
         {10, "A;B;C;t", 0, 0, 0, "Il faut un nombre pair de points."},
