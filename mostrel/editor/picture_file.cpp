@@ -231,7 +231,8 @@ std::string PictureText(const Picture& pic) {
     std::string out = "//\x92\xa5\xaa\xe1\xe2\xae\xa2\xae\xa5 "
                       "\xaf\xe0\xa5\xa4\xe1\xe2\xa0\xa2\xab\xa5\xad\xa8\xa5 "
                       "\xe4\xa0\xa9\xab\xa0 MOSTREL'\xa0\n//\x94\xa0\xa9\xab: ";
-    out += pic.path;
+    // The whole file is in code page 866, the host's name included.
+    out += core::from_utf8_lossy(core::CodePage::Cp866, pic.path);
     out += "\n\n";
     Appendf(out, "Fixed %d\n", pic.fixed);
     Appendf(out, "RealPrim %d\n", pic.items.count);
