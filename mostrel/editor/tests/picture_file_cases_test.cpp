@@ -809,6 +809,211 @@ TEST_F(PictureCaseTest, Rows) {
              EXPECT_EQ(t.errors.size(), 1u);
              EXPECT_TRUE(fs::is_directory(t.dir / "d.lzm"));
          }},
+        {"an empty file, a folder: refused; mask kind 1 reads level words; trailing bytes ignored",
+         [&](PictureCaseTest& t) {
+             t.errors.clear();
+             EXPECT_EQ(t.Load(t.File("zero.mzl", Data{})), nullptr);
+             EXPECT_EQ(t.errors, std::vector<std::string>{"BadFile"});
+             fs::create_directories(t.dir / "folder.mzl");
+             t.errors.clear();
+             EXPECT_EQ(t.Load(t.Path("folder.mzl")), nullptr);
+             EXPECT_EQ(t.errors, std::vector<std::string>{"NotOpen"});
+             ASSERT_EQ(::mkfifo((t.dir / "fifo.mzl").c_str(), 0600), 0);
+             t.errors.clear();
+             EXPECT_EQ(t.Load(t.Path("fifo.mzl")), nullptr);
+             EXPECT_EQ(t.errors, std::vector<std::string>{"NotOpen"});
+             EXPECT_EQ(Pics().open, 0);
+             Data file = mostrel::testing::ReadBytes(
+                 t.File("k1.mzl", List({Item(kPoint, {{1, 2}}, 5, 3)})));
+             ASSERT_EQ(file[36], 2);
+             file[36] = 1;
+             file.insert(file.end(), {0xAA, 0xBB, 0xCC});
+             t.errors.clear();
+             PictureView* v = t.Load(t.File("k1.mzl", file));
+             ASSERT_NE(v, nullptr);
+             EXPECT_TRUE(t.errors.empty());
+             ASSERT_EQ(v->items.count, 1);
+             EXPECT_EQ(v->items.head->levels, 3);
+         }},
+        {"extra blocks: as many as counted are read; the count saved is that of now",
+         [&](PictureCaseTest& t) {
+             Data file =
+                 mostrel::testing::ReadBytes(t.File("x3.mzl", List({Item(kPoint, {{3, 4}})})));
+             file[41] = 3;
+             file.insert(file.begin() + 74, {240, 7, 240});
+             PictureView* v = t.Load(t.File("x3.mzl", file));
+             ASSERT_NE(v, nullptr);
+             EXPECT_EQ(v->grid, 1);
+             ASSERT_EQ(v->items.count, 1);
+             EXPECT_EQ(v->items.head->head->x, 3);
+             Do("_SetGrid");
+             const Data b = t.SaveAs("x3b.mzl");
+             EXPECT_EQ(b[41], 0);
+             EXPECT_EQ(Slice(b, 74, 1), Data{0});
+         }},
+        {"a failed opening leaves the slot free for the next picture",
+         [&](PictureCaseTest& t) {
+             Data few =
+                 mostrel::testing::ReadBytes(t.File("few.mzl", List({Item(kPoint, {{1, 1}})})));
+             few[34] = 2;
+             EXPECT_EQ(t.Load(t.File("few.mzl", few)), nullptr);
+             EXPECT_EQ(Pics().open, 0);
+             PictureView* v = t.Load(t.Path("next.mzl"));
+             ASSERT_NE(v, nullptr);
+             EXPECT_STREQ(v->parent->context.instance_name, "Mostr0");
+         }},
+        {"the item after a group and a counted item carry their level words",
+         [&](PictureCaseTest& t) {
+             auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             AppendObject(block->members, Item(kPoint, {{1, 1}}, 1, 2));
+             block->levels = 2;
+             Prim* pl = Item(kPLine, {{0, 0}, {5, 0}, {10, 0}}, 4, 1);
+             ASSERT_NE(t.Open("lv.mzl", List({block, Item(kPoint, {{7, 8}}, 5, 1), pl})), nullptr);
+             const Data b = Records(t.SaveAs("lv2.mzl"));
+             EXPECT_EQ(Hex(b),
+                       Hex(Cat({Data{16}, Word(2), Word(1), Data{0, 1, 1, 1, 0, 1, 0}, Data{0},
+                                Word(1), Data{5, 1, 7, 0, 8, 0}, Data{2}, Word(3), Word(1),
+                                Data{4, 0, 1, 0, 0, 0, 0, 5, 0, 0, 0, 10, 0, 0, 0}})));
+             t.CloseAll();
+             PictureView* v = t.Load(t.Path("lv2.mzl"));
+             ASSERT_NE(v, nullptr);
+             ASSERT_EQ(v->items.count, 3);
+             EXPECT_EQ(v->items.head->levels, 2);
+             EXPECT_EQ(v->items.head->next->levels, 1);
+             EXPECT_EQ(v->items.tail->levels, 1);
+         }},
+        {"a background whose file is gone: the picture opens and keeps the name",
+         [&](PictureCaseTest& t) {
+             Data file =
+                 mostrel::testing::ReadBytes(t.File("nb.mzl", List({Item(kPoint, {{0, 0}})})));
+             file[41] = 1;
+             const Data block =
+                 Cat({Data{255}, Word(9), mostrel::testing::Bytes("gone.pcx"), Data{0}});
+             file.insert(file.begin() + 74, block.begin(), block.end());
+             PictureView* v = t.Load(t.File("nb.mzl", file));
+             ASSERT_NE(v, nullptr);
+             EXPECT_EQ(v->back_name, "gone.pcx");
+             EXPECT_EQ(SlotChanged(*Pics().current), 0);
+             const Data b = t.SaveAs("nb2.mzl");
+             EXPECT_EQ(Slice(b, 74, 12), block);
+         }},
+        {"a new picture saved at once is no change and writes nothing",
+         [&](PictureCaseTest& t) {
+             ASSERT_NE(t.Load(t.Path("brandnew.mzl")), nullptr);
+             SaveUnchanged();
+             EXPECT_EQ(t.waited.rfind("NoChange", 0), 0u) << t.waited;
+             EXPECT_FALSE(fs::exists(t.dir / "brandnew.mzl"));
+         }},
+        {"a save that fails at the end of the run: the editor stays, the picture changed",
+         [&](PictureCaseTest& t) {
+             const std::string a =
+                 t.File("ex.mzl", List({Item(kPoint, {{1, 1}}), Item(kPoint, {{2, 2}})}));
+             const Data old = t.Read("ex.mzl");
+             ASSERT_NE(t.Load(a), nullptr);
+             Change();
+             {
+                 NoWrite guard(t.dir);
+                 t.Answer({13}); // save
+                 Do("_Exit");
+             }
+             EXPECT_EQ(t.errors, std::vector<std::string>{"NotWOpen"});
+             EXPECT_EQ(Loop().quit, 0);
+             EXPECT_EQ(Pics().open, 1);
+             EXPECT_EQ(SlotChanged(*Pics().current), 1);
+             EXPECT_EQ(t.Read("ex.mzl"), old);
+             Loop().quit = 0;
+         }},
+        {"the same background name read as another kind counts as a change",
+         [&](PictureCaseTest& t) {
+             WriteBackground(t.dir / "bg.pcx", RasterKind::kPcx);
+             ASSERT_NE(t.Open("kk.mzl", List({Item(kPoint, {{0, 0}})})), nullptr);
+             Names().push_back(t.Path("bg.pcx"));
+             Do("_PCXSBgr");
+             Do("_Save");
+             ASSERT_EQ(SlotChanged(*Pics().current), 0);
+             WriteBackground(t.dir / "bg.pcx", RasterKind::kGif);
+             Names().push_back(t.Path("bg.pcx"));
+             Do("_GIFSBgr");
+             EXPECT_EQ(Pics().view->back_name, "bg.pcx");
+             EXPECT_EQ(SlotChanged(*Pics().current), 1);
+             // The saved name and kind again: no change.
+             WriteBackground(t.dir / "bg.pcx", RasterKind::kPcx);
+             Names().push_back(t.Path("bg.pcx"));
+             Do("_PCXSBgr");
+             EXPECT_EQ(SlotChanged(*Pics().current), 0);
+         }},
+        {"a backup name that cannot be had: saved all the same, the folder kept",
+         [&](PictureCaseTest& t) {
+             const std::string a =
+                 t.File("bf.mzl", List({Item(kPoint, {{1, 1}}), Item(kPoint, {{2, 2}})}));
+             const Data old = t.Read("bf.mzl");
+             fs::create_directories(t.dir / "bf.bak");
+             ASSERT_NE(t.Load(a), nullptr);
+             Change();
+             Do("_Save");
+             EXPECT_TRUE(t.errors.empty());
+             EXPECT_TRUE(fs::is_directory(t.dir / "bf.bak"));
+             const Data now = t.Read("bf.mzl");
+             EXPECT_NE(now, old);
+             EXPECT_EQ(Slice(now, 34, 2), Word(1));
+             EXPECT_EQ(SlotChanged(*Pics().current), 0);
+         }},
+        {"the title: an absolute path kept when shorter, 50 characters whole",
+         [&](PictureCaseTest& t) {
+             const fs::path cwd = fs::current_path();
+             fs::create_directories(t.dir / "a" / "b" / "c" / "d");
+             fs::current_path(t.dir / "a" / "b" / "c" / "d");
+             ASSERT_NE(t.Load("/tmp/p.mzl"), nullptr);
+             EXPECT_EQ(t.Title(), "/tmp/p.mzl");
+             fs::current_path(t.dir);
+             const std::string fifty = std::string(46, 'q') + ".mzl";
+             ASSERT_NE(t.Load((t.dir / fifty).string()), nullptr);
+             EXPECT_EQ(t.Title(), fifty);
+             fs::current_path(cwd);
+         }},
+        {"the text form of lines, polylines, angles and groups; the count of top-level items",
+         [&](PictureCaseTest& t) {
+             Prim* line = Item(kLine, {{0, 0}, {10, 20}}, 2);
+             line->pattern = 1, line->width = 3;
+             Prim* pl = Item(kPLine, {{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}}, 2);
+             Prim* angle = Item(kAngle, {{0, 0}, {10, 0}, {0, 10}}, 7);
+             static_cast<EllipseAnglePrim*>(angle)->kind = 2;
+             Prim* ea = Item(kAngle, {{0, 0}, {10, 0}, {0, 10}}, 6);
+             ea->shape = {30, 0, 50};
+             auto* block = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             for (int i = 0; i < 4; ++i)
+                 AppendObject(block->members, Item(kPoint, {{std::int16_t(i), 0}}));
+             block->levels = 0;
+             ASSERT_NE(t.OpenAt(List({line, pl, angle, ea, block})), nullptr);
+             Pics().current->path = t.Path("tf.mzl");
+             Do("_2text");
+             t.CloseAll();
+             const std::string s = Str(t.Read("tf.lzm"));
+             EXPECT_NE(s.find("\nRealPrim 5\nMask 0 0 0\n"), std::string::npos) << s;
+             EXPECT_NE(s.find("\n\nLine 2 1 3\n0 0\n10 20\nEndControlPoints\n"), std::string::npos)
+                 << s;
+             EXPECT_NE(s.find("\n\nPLine 5 2 0 1\n0 0\n5 0\n10 0\n10 5\n10 10\nEndControlPoints\n"),
+                       std::string::npos)
+                 << s;
+             EXPECT_NE(s.find("\n\nAngle 7\n0 0\n10 0\n0 10\nEndControlPoints\n"),
+                       std::string::npos)
+                 << s;
+             EXPECT_NE(s.find("\n\nEllipseAngle 6 30 0 50\n0 0\n10 0\n0 10\nEndControlPoints\n"),
+                       std::string::npos)
+                 << s;
+             EXPECT_NE(s.find("\n\nBlock 4\n\nPoint 0 1\n0 0\n"), std::string::npos) << s;
+         }},
+        {"the text form names a picture in a Cyrillic folder in its own code page",
+         [&](PictureCaseTest& t) {
+             fs::create_directories(t.dir / "Картинки");
+             const std::string pic = (t.dir / "Картинки" / "ё.mzl").string();
+             ASSERT_NE(t.Load(pic), nullptr);
+             Do("_2text");
+             const std::string s = Str(mostrel::testing::ReadBytes(t.dir / "Картинки" / "ё.lzm"));
+             const std::string dir866 =
+                 t.dir.string() + "/\x8a\xa0\xe0\xe2\xa8\xad\xaa\xa8/\xf1.mzl";
+             EXPECT_NE(s.find(": " + dir866 + "\n\nFixed 0\n"), std::string::npos) << s;
+         }},
         {"84 closed and opened again: a new slot with an empty journal",
          [&](PictureCaseTest& t) {
              ASSERT_NE(t.Open("j.mzl", List({Item(kPoint, {{0, 0}}), Item(kPoint, {{1, 1}})})), nullptr);
