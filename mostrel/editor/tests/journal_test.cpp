@@ -294,6 +294,91 @@ TEST_F(JournalRecordTest, RecordsAndJournalSteps) {
              JournalDropNewest(slot);
              EXPECT_EQ(v.mod_count, 0x8000);
          }},
+        {"an order record of several positions counts removal before and insertion after",
+         [](PictureView& v, PictureSlot& slot) {
+             AppendObject(v.items, Letter('E'));
+             ASSERT_TRUE(MoveIndexed(v.items, {2, 0, 4}, {2, 1, 2}));
+             EXPECT_EQ(Order(v.items), "BAECD");
+             JournalPush(slot, new OrderUndo({2, 1, 2}, {2, 0, 4}));
+             JournalUndo(slot);
+             EXPECT_EQ(Order(v.items), "ABCDE");
+             JournalRedo(slot);
+             EXPECT_EQ(Order(v.items), "BAECD");
+         }},
+        {"positions past the end or out of order change nothing",
+         [](PictureView& v, PictureSlot&) {
+             const IndexList bad[] = {{1, 4}, {2, 2, 1}, {2, 1, 1}, {3, 0, 1}};
+             for (const IndexList& list : bad) {
+                 OrderUndo order(list, {1, 0});
+                 order.Apply(v);
+                 OrderUndo back({1, 0}, list);
+                 back.Apply(v);
+                 ItemsUndo items;
+                 items.b = list;
+                 items.Apply(v);
+                 EXPECT_EQ(Order(v.items), "ABCD");
+             }
+             // One saved item: one position, at most at the end.
+             for (const IndexList& list : {IndexList{1, 5}, IndexList{2, 0, 1}, IndexList{0}}) {
+                 ItemsUndo insert;
+                 insert.a = list;
+                 AppendObject(insert.saved, Letter('X'));
+                 insert.Apply(v);
+                 EXPECT_EQ(Order(v.items), "ABCD");
+             }
+         }},
+        {"a selection record takes the selected items of the mask whose type has the flags",
+         [](PictureView& v, PictureSlot&) {
+             auto* s = Make<StringPrim>(kString, {{500, 0}});
+             s->levels = 0x0001;
+             AppendObject(v.items, s);
+             v.items.tail->selected = 1;
+             v.items.head->selected = 1;
+             v.items.head->next->next->selected = 1;
+             v.items.head->next->next->levels = 0x0002;
+             v.levels.mask = 0x0001;
+             std::unique_ptr<ItemsUndo> width(ItemsUndoOfSelection(v, kFlagWidth));
+             EXPECT_EQ(width->a, (IndexList{1, 0}));
+             EXPECT_EQ(width->b, width->a);
+             EXPECT_EQ(width->saved.count, 1);
+             std::unique_ptr<ItemsUndo> every(ItemsUndoOfSelection(v, -1));
+             EXPECT_EQ(every->a, (IndexList{2, 0, 4}));
+             EXPECT_EQ(every->saved.count, 2);
+         }},
+        {"dropping the only record leaves both ends empty, and the journal goes on",
+         [](PictureView& v, PictureSlot& slot) {
+             JournalPush(slot, ItemsUndoOfFront(0));
+             JournalDropOldestUndo(slot);
+             EXPECT_EQ(slot.undo_oldest, nullptr);
+             EXPECT_EQ(slot.undo_newest, nullptr);
+             v.items.head->selected = 1;
+             JournalPush(slot, ItemsUndoOfDeletion(v));
+             Prim* a = v.items.head;
+             UnlinkObject(v.items, a);
+             delete a;
+             JournalUndo(slot);
+             EXPECT_EQ(Order(v.items), "ABCD");
+             JournalDropOldestRedo(slot);
+             EXPECT_EQ(slot.redo_oldest, nullptr);
+             EXPECT_EQ(slot.redo_newest, nullptr);
+             EXPECT_EQ(slot.undo_count + slot.redo_count, 0);
+         }},
+        {"a finished operation keeps its change and drops its record",
+         [](PictureView& v, PictureSlot& slot) {
+             JournalPush(slot, ItemsUndoOfFront(0));
+             InsertFront(v, Letter('X'));
+             JournalPush(slot, ItemsUndoOfFront(1));
+             JournalFinish(slot, 1);
+             EXPECT_EQ(Order(v.items), "XABCD");
+             EXPECT_EQ(slot.undo_count, 1);
+             EXPECT_EQ(slot.redo_count, 0);
+             EXPECT_EQ(v.mod_count, 1);
+             JournalPush(slot, ItemsUndoOfFront(1));
+             JournalFinish(slot, 0);
+             EXPECT_EQ(Order(v.items), "ABCD");
+             EXPECT_EQ(slot.undo_count, 1);
+             EXPECT_EQ(v.mod_count, 1);
+         }},
         {"no fixed limit on the records; clearing the redo list empties it",
          [](PictureView& v, PictureSlot& slot) {
              for (int i = 0; i < 200; ++i)

@@ -161,6 +161,37 @@ TEST_F(UndoCaseTest, JournalStepsByTheCommands) {
              Do("_Redo");
              EXPECT_EQ(v->mod_count, 0x8000);
          }},
+        {"two changes saved and undone count back below zero, redone back to unchanged",
+         [](UndoCaseTest& t, PictureView* v) {
+             EnterLine(v, {1000, 3000}, {5000, 3000});
+             EnterLine(v, {1000, 4000}, {5000, 4000});
+             t.SaveAs("u.mzl");
+             Do("_Undo");
+             Do("_Undo");
+             EXPECT_EQ(Mod(v), -2);
+             EXPECT_EQ(SlotChanged(Slot()), 1);
+             Do("_Redo");
+             EXPECT_EQ(SlotChanged(Slot()), 1);
+             Do("_Redo");
+             EXPECT_EQ(Mod(v), 0);
+             EXPECT_EQ(SlotChanged(Slot()), 0);
+         }},
+        {"after the oldest change is reclaimed the picture stays changed when the rest is undone",
+         [](UndoCaseTest& t, PictureView* v) {
+             EnterLine(v, {1000, 3000}, {5000, 3000});
+             EnterLine(v, {1000, 4000}, {5000, 4000});
+             ASSERT_EQ(HeapReclaim(), 1);
+             EXPECT_EQ(Slot().undo_count, 1);
+             EXPECT_EQ(Mod(v), 2);
+             Do("_Undo");
+             EXPECT_EQ(Mod(v), 1);
+             EXPECT_EQ(SlotChanged(Slot()), 1);
+             EXPECT_EQ(v->items.count, 4);
+             const int beeps = t.Beeps();
+             Do("_Undo");
+             EXPECT_EQ(t.Beeps(), beeps + 1);
+             EXPECT_EQ(v->items.count, 4);
+         }},
         {"save as of an unchanged picture writes it and leaves it unchanged",
          [](UndoCaseTest& t, PictureView* v) {
              const std::string path = t.SaveAs("n.mzl");
