@@ -74,7 +74,6 @@ void CaretPaintVga(const Rect& frame, const Rect& clip) {
     WriteIndexed(0x3C4, 2, 0x0F);
     WriteIndexed(0x3CE, 3, 0x18);
     WriteIndexed(0x3CE, 5, std::uint8_t((mode & 0xFC) | 2));
-    // Each pixel of the outline once, so that a second drawing restores it.
     auto run = [&](int y, int x1, int x2) {
         if (y < clip.y1 || y > clip.y2)
             return;
@@ -83,9 +82,11 @@ void CaretPaintVga(const Rect& frame, const Rect& clip) {
         if (x1 <= x2)
             XorRun(y, x1, x2, bytes_per_row);
     };
-    run(frame.y1, frame.x1, frame.x2);
+    // The screen port's exclusive-or frame: its lines meet at the corners,
+    // which are drawn twice and so stay as they were.
+    run(frame.y1, frame.x1 + 1, frame.x2 - 1);
     if (frame.y2 > frame.y1)
-        run(frame.y2, frame.x1, frame.x2);
+        run(frame.y2, frame.x1 + 1, frame.x2 - 1);
     for (int y = frame.y1 + 1; y < frame.y2; ++y) {
         run(y, frame.x1, frame.x1);
         if (frame.x2 > frame.x1)

@@ -174,10 +174,15 @@ int MousePressPoll(int* x, int* y, int* button) {
         return 1;
     }
     if (mouse.held && now - mouse.last_press > std::uint32_t(mouse.delay)) {
-        int buttons = 0;
-        MouseRead(x, y, &buttons);
-        *button = buttons;
+        int buttons = 0, at_x = 0, at_y = 0;
+        MouseRead(&at_x, &at_y, &buttons);
         mouse.held = false;
+        // Let go while nobody asked: the release follows, nothing is held.
+        if (buttons == 0)
+            return 0;
+        *x = at_x;
+        *y = at_y;
+        *button = buttons;
         return 3;
     }
     return 0;

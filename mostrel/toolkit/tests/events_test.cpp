@@ -373,12 +373,16 @@ TEST_F(EventsTest, CaretBlinksInBothInsertModes) {
                 drawn = CaretDrawn();
                 toggles.push_back(Now() - start);
                 EXPECT_EQ(bool(CursorCurrent().flags & kCursorCaretDrawn), drawn);
-                // The glyph's pixels are lit exactly while it is drawn, and only those.
+                // The glyph's pixels are lit exactly while it is drawn, and only
+                // those; the corners of its exclusive-or frame cancel out.
                 for (int y = 19; y <= 34; ++y)
                     for (int x = 9; x <= 18; ++x) {
                         const bool inside = x >= c.glyph.x1 && x <= c.glyph.x2 && y >= c.glyph.y1 &&
                                             y <= c.glyph.y2;
-                        ASSERT_EQ(Pixel(x, y), inside && drawn ? 15 : 0) << x << "," << y;
+                        const bool corner = (x == c.glyph.x1 || x == c.glyph.x2) &&
+                                            (y == c.glyph.y1 || y == c.glyph.y2);
+                        ASSERT_EQ(Pixel(x, y), inside && !corner && drawn ? 15 : 0)
+                            << x << "," << y;
                     }
             }
         }
@@ -600,6 +604,344 @@ TEST_F(EventsTest, ManagerCases) {
         EventFlush(1, 0);
         EXPECT_EQ(c.run(), c.expected) << c.what;
         CaretHide();
+    }
+}
+
+// The mouse device and the caret through their own calls, on a clock the test
+// moves: each row gives what the calls answered, as text.
+TEST_F(EventsTest, MouseDeviceAndCaretCases) {
+    auto push = [&](host::EventType type, int x, int y, std::uint8_t button, std::uint8_t buttons) {
+        display.push({.type = type,
+                      .x = std::int16_t(x),
+                      .y = std::int16_t(y),
+                      .button = button,
+                      .buttons = buttons});
+    };
+    auto down = [&](int x, int y, std::uint8_t button, std::uint8_t buttons) {
+        push(host::EventType::MouseDown, x, y, button, buttons);
+    };
+    auto up = [&](int x, int y, std::uint8_t button, std::uint8_t buttons) {
+        push(host::EventType::MouseUp, x, y, button, buttons);
+    };
+    auto later = [&](std::uint32_t ms) { display.virtual_clock().advance(ms); };
+    // "result:button@x,y" of one detector.
+    auto poll = [](int (*detector)(int*, int*, int*)) {
+        int x = -1, y = -1, button = -1;
+        const int r = detector(&x, &y, &button);
+        if (r == 0)
+            return std::string("0");
+        return std::to_string(r) + ":" + std::to_string(button) + "@" + std::to_string(x) + "," +
+               std::to_string(y);
+    };
+    auto press = [&] { return poll(MousePressPoll); };
+    auto release = [&] { return poll(MouseReleasePoll); };
+    auto moved = [&] { return poll(MouseMovePoll); };
+    // The lit pixels of rows y1..y2 between x1 and x2, as "x,y" pairs.
+    auto lit = [&](int x1, int y1, int x2, int y2) {
+        std::string s;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (Pixel(x, y))
+                    s += std::to_string(x) + "," + std::to_string(y) + " ";
+        return s;
+    };
+    auto count_lit = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                n += Pixel(x, y) != 0;
+        return std::to_string(n);
+    };
+    const struct {
+        const char* what;
+        std::string resources; // empty: the fixture's
+        std::function<std::string()> run;
+        std::string expected;
+    } cases[] = {
+        {"no settings: both delays 250, no shapes to select", "\n",
+         [&] {
+             MouseDriverShape(0);
+             return std::to_string(MouseDoubleClickDelay()) + " " + std::to_string(CaretPeriod()) +
+                    " " + std::to_string(MouseSelectedShape());
+         },
+         "250 250 -1"},
+        {"a mouse delay of 0 and a caret delay of -1 mean 250",
+         "Devices.Mouse MsDelay l 0\nDevices.Cursor MsDelay l -1\n",
+         [&] {
+             return std::to_string(MouseDoubleClickDelay()) + " " + std::to_string(CaretPeriod());
+         },
+         "250 250"},
+        {"the mouse reads its own context, the caret the Cursor one",
+         "Devices.Cursor MsDelay l 500\n",
+         [&] {
+             return std::to_string(MouseDoubleClickDelay()) + " " + std::to_string(CaretPeriod());
+         },
+         "250 500"},
+        {"shapes by name, the busy and click-wait numbers, the hide count after the start",
+         "Devices.Mouse MsDelay l 400\n"
+         "Devices.Mouse Cursors ms \"Arrow\" \"Busy\"\nDevices.Mouse Wait i 1\n"
+         "Devices.Mouse Click i 0\n*.Busy Form mi 1 2 3 4 5 6 7 8 9 10\n"
+         "*.Busy X i 7\n*.Busy Y i 8\n",
+         [&] {
+             int wait = -1, click = -1;
+             MouseInit(1, &EventsContext(), &wait, &click);
+             const int hidden = MouseHideCount();
+             MouseDriverShape(1);
+             const pc::CursorOverlay o = machine->mouse().overlay();
+             // A form shorter than 32 words ends in zeros.
+             return std::to_string(MouseDoubleClickDelay()) + " " + std::to_string(wait) + " " +
+                    std::to_string(click) + " " + std::to_string(hidden) + " " +
+                    std::to_string(o.hot_x) + "," + std::to_string(o.hot_y) + " " +
+                    std::to_string(o.screen_mask[9]) + " " + std::to_string(o.screen_mask[10]) +
+                    " " + std::to_string(o.cursor_mask[0]);
+         },
+         "400 1 0 1 7,8 10 0 0"},
+        {"the stop hides the cursor", "",
+         [&] {
+             MouseDriverShow();
+             const bool shown = machine->mouse().overlay().visible;
+             EventsDone(0);
+             const bool after = machine->mouse().overlay().visible;
+             EventsInit(1, 1);
+             return std::string(shown ? "shown" : "hidden") + " " + (after ? "shown" : "hidden");
+         },
+         "shown hidden"},
+        {"without a mouse nothing is asked and nothing reported", "",
+         [&] {
+             MouseInit(0, &EventsContext(), nullptr, nullptr);
+             const int x0 = machine->mouse().x();
+             MouseDriverSetPos(10, 10);
+             down(50, 50, host::kButtonLeft, host::kButtonLeft);
+             int x = -7, y = -7, b = -7;
+             MouseRead(&x, &y, &b);
+             const int hides = MouseHideCount();
+             MouseDriverHide();
+             std::string s = std::to_string(machine->mouse().x() == x0) + " " + std::to_string(x) +
+                             " " + std::to_string(MouseHideCount() - hides);
+             s += " " + press();
+             s += " " + release();
+             return s + " " + moved();
+         },
+         "1 -7 0 0 0 0"},
+        {"the position set is read back with the buttons as bits", "",
+         [&] {
+             MouseDriverSetPos(200, 100);
+             int x = 0, y = 0, b = 0;
+             MouseRead(&x, &y, &b);
+             down(5, 6, host::kButtonLeft, host::kButtonLeft);
+             down(5, 6, host::kButtonMiddle, host::kButtonLeft | host::kButtonMiddle);
+             int x2 = 0, y2 = 0, b2 = 0;
+             MouseRead(&x2, &y2, &b2);
+             return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(x2) + "," +
+                    std::to_string(y2) + ":" + std::to_string(b2);
+         },
+         "200,100 5,6:5"},
+        {"a second press at the interval's end is a double click, one later a press", "",
+         [&] {
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             const std::string a = press();
+             up(30, 40, host::kButtonLeft, 0);
+             later(250);
+             down(31, 41, host::kButtonLeft, host::kButtonLeft);
+             const std::string b = press();
+             up(31, 41, host::kButtonLeft, 0);
+             later(1000);
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             press();
+             up(30, 40, host::kButtonLeft, 0);
+             later(251);
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             return a + " " + b + " " + press();
+         },
+         "1:1@30,40 2:1@31,41 1:1@30,40"},
+        {"after a double click the third press is a plain press", "",
+         [&] {
+             std::string s;
+             for (int i = 0; i < 3; ++i) {
+                 down(30, 40, host::kButtonLeft, host::kButtonLeft);
+                 s += press().substr(0, 1);
+                 up(30, 40, host::kButtonLeft, 0);
+                 s += release().substr(0, 1);
+                 later(100);
+             }
+             return s;
+         },
+         "112111"},
+        {"right and middle presses give their bits", "",
+         [&] {
+             down(8, 9, host::kButtonRight, host::kButtonRight);
+             const std::string r = press();
+             up(8, 9, host::kButtonRight, 0);
+             release();
+             later(1000);
+             down(8, 9, host::kButtonMiddle, host::kButtonMiddle);
+             return r + " " + press();
+         },
+         "1:2@8,9 1:4@8,9"},
+        {"a press held past the interval is reported once, after it and not at it", "",
+         [&] {
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             press();
+             later(250);
+             const std::string at = press();
+             push(host::EventType::MouseMove, 60, 70, 0, host::kButtonLeft);
+             later(1);
+             const std::string after = press();
+             later(5000);
+             return at + " " + after + " " + press();
+         },
+         "0 3:1@60,70 0"},
+        {"the held report carries every button down", "",
+         [&] {
+             down(30, 40, host::kButtonRight, host::kButtonRight);
+             press();
+             later(300);
+             down(30, 40, host::kButtonLeft, host::kButtonLeft | host::kButtonRight);
+             press();
+             later(251);
+             return press();
+         },
+         "3:3@30,40"},
+        {"a release before the interval's end: no held report", "",
+         [&] {
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             const std::string a = press();
+             later(100);
+             up(33, 44, host::kButtonLeft, 0);
+             std::string b = press();
+             b += " " + release();
+             later(2000);
+             return a + " " + b + " " + press();
+         },
+         "1:1@30,40 0 1:1@33,44 0"},
+        {"a release not yet asked for when the interval ends: the release, no held report", "",
+         [&] {
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             press();
+             later(100);
+             up(33, 44, host::kButtonLeft, 0);
+             later(200);
+             const std::string held = press();
+             return held + " " + release();
+         },
+         "0 1:1@33,44"},
+        {"a double click leaves no held report", "",
+         [&] {
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             press();
+             later(200);
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             const std::string d = press();
+             later(2000);
+             return d.substr(0, 1) + " " + press();
+         },
+         "2 0"},
+        {"a press of another button within the interval is a double click of it", "",
+         [&] {
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             down(30, 40, host::kButtonRight, host::kButtonLeft | host::kButtonRight);
+             const std::string a = press();
+             return a + " " + press();
+         },
+         "1:1@30,40 2:2@30,40"},
+        {"releases left first, then middle", "",
+         [&] {
+             down(30, 40, host::kButtonLeft, host::kButtonLeft);
+             down(30, 40, host::kButtonMiddle, host::kButtonLeft | host::kButtonMiddle);
+             up(31, 41, host::kButtonMiddle, host::kButtonLeft);
+             up(32, 42, host::kButtonLeft, 0);
+             press();
+             press();
+             std::string s = release();
+             s += " " + release();
+             return s + " " + release();
+         },
+         "1:1@32,42 1:4@31,41 0"},
+        {"a move is reported while tracking, and always asks for a shape", "",
+         [&] {
+             MouseTracking(false);
+             push(host::EventType::MouseMove, 100, 50, 0, 0);
+             MouseShapeRequest(false);
+             const std::string quiet = moved();
+             const bool asked = MouseShapeRequested();
+             MouseTracking(true);
+             push(host::EventType::MouseMove, 101, 50, 0, 0);
+             const std::string tracked = moved();
+             const std::string still = moved();
+             push(host::EventType::MouseMove, 120, 60, 0, 0);
+             push(host::EventType::MouseMove, 101, 50, 0, 0);
+             const std::string back = moved();
+             MouseTracking(false);
+             return quiet + (asked ? " asked " : " not asked ") + tracked + " " + still + " " +
+                    back;
+         },
+         "0 asked 1:0@101,50 0 0"},
+        {"the caret's bar and bottom rows, drawn without the frame's corners", "",
+         [&] {
+             InsertSet(0);
+             CaretPlace({10, 20}, 8, 14);
+             CaretToggle();
+             const std::string bar = count_lit(8, 18, 19, 35) + " " +
+                                     std::to_string(Pixel(10, 20)) + std::to_string(Pixel(10, 21)) +
+                                     std::to_string(Pixel(10, 32)) + std::to_string(Pixel(10, 33));
+             CaretErase();
+             CaretRemove();
+             CaretToggle(); // drawn twice: nothing left
+             const std::string gone = count_lit(8, 18, 19, 35);
+             InsertSet(2);
+             CaretPlace({10, 20}, 8, 14);
+             CaretToggle();
+             const std::string rows = lit(8, 30, 19, 35);
+             CaretToggle();
+             return bar + " " + gone + " | " + rows + "| " + count_lit(8, 18, 19, 35);
+         },
+         "12 015150 0 | 11,32 12,32 13,32 14,32 15,32 16,32 11,33 12,33 13,33 14,33 15,33 16,33 | "
+         "0"},
+        {"on white the caret clears its pixels; the mouse is hidden around it and shown again", "",
+         [&] {
+             InsertSet(0);
+             MouseDriverShow();
+             PcInt(0x10, pc::Registers{.ax = 0x0C0F, .cx = 50, .dx = 60});
+             CaretPlace({50, 55}, 8, 14);
+             CaretToggle();
+             return std::to_string(Pixel(50, 60)) + " " + std::to_string(MouseHideCount()) + " " +
+                    std::to_string(machine->mouse().overlay().visible);
+         },
+         "0 0 1"},
+        {"a caret at the screen's edge draws only what is on the screen", "",
+         [&] {
+             InsertSet(2);
+             CaretPlace({636, 464}, 8, 14); // (636, 476, 643, 477)
+             CaretToggle();
+             return count_lit(630, 474, 639, 479) + " " + count_lit(0, 476, 8, 479);
+         },
+         "6 0"},
+        {"erasing a caret not drawn draws nothing; erasing restarts the blink", "",
+         [&] {
+             InsertSet(0);
+             CaretPlace({10, 20}, 8, 14);
+             CaretErase();
+             std::string s = count_lit(8, 18, 19, 35);
+             later(250);
+             s += std::string(" ") + (CaretBlink() ? "on" : "off");
+             later(100);
+             CaretErase();
+             s += std::string(" ") + count_lit(8, 18, 19, 35) + (CaretActive() ? " active" : "");
+             later(200);
+             s += std::string(" ") + (CaretBlink() ? "on" : "off");
+             later(50);
+             s += std::string(" ") + (CaretBlink() ? "on" : "off");
+             CaretRemove();
+             return s + " " + count_lit(8, 18, 19, 35) + (CaretActive() ? " active" : " inactive");
+         },
+         "0 on 0 active off on 0 inactive"},
+    };
+    for (const auto& c : cases) {
+        EventsDone(1);
+        Start(c.resources.empty() ? kResources : c.resources);
+        later(1000);
+        EXPECT_EQ(c.run(), c.expected) << c.what;
+        CaretRemove();
     }
 }
 
