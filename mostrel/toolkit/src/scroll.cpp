@@ -108,7 +108,11 @@ ScrollGeometry ScrollMeasure(int c, int s1, int s2, std::uint32_t range, std::ui
         position = 0;
     if (page < range) {
         g.thumb = std::int16_t(std::max<std::int64_t>(5, std::int64_t(page) * g.track / range));
-        g.offset = std::int16_t(std::int64_t(position) * (g.track - g.thumb) / (range - page));
+        // A position within the last page (short of range - page) keeps the
+        // thumb on the track, at its end.
+        g.offset = std::int16_t(
+            std::min<std::int64_t>(std::int64_t(position) * (g.track - g.thumb) / (range - page),
+                                   std::max(0, g.track - g.thumb)));
     } else {
         g.thumb = g.track;
     }
