@@ -19,6 +19,8 @@ struct Trace {
     COLORREF couleur; // text colour for texts, pen colour for lines
     int largeurStylo = 0;
     int mode = 0; // for texts: the background mode at the time
+    // For shapes: the pen and brush selected at the time.
+    HGDIOBJ stylo = nullptr, brosse = nullptr;
 };
 
 class PortEnregistreur final : public PortGdi {
@@ -133,6 +135,8 @@ public:
     }
     Trace trait(std::string quoi, std::vector<int> v) {
         Trace t{std::move(quoi), std::move(v)};
+        t.stylo = etat.stylo;
+        t.brosse = etat.brosse;
         auto s = stylos.find(etat.stylo);
         if (s != stylos.end()) {
             t.largeurStylo = s->second.first;
