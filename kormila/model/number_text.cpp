@@ -32,6 +32,9 @@ Texte TexteReel(Real6 x) {
         return TexteDe("0");
     std::string s = Format("%.*f", std::floor(x) == x ? 0 : 11, x);
     OteZerosFinaux(s);
+    // A tiny negative value rounds to zero, which has no sign.
+    if (s == "-0")
+        s = "0";
     return TexteDe(s);
 }
 
