@@ -339,6 +339,109 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
              EXPECT_EQ(f->OrigineX, 207.5);
              EXPECT_EQ(f->OrigineY, 142.5);
              EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, 0x0004);
+             ASSERT_TRUE(DeplaceCadrage(*f, 5, 0));
+             ASSERT_TRUE(RetourCadrageInitial(*f));
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{25, 5, -5}));
+         }},
+        {"the other pan keys, whose steps add up",
+         [&] {
+             ShiftFleche(host::scan::Down);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 5}));
+             ShiftFleche(host::scan::Left);
+             ShiftFleche(host::scan::Left);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, -10, 5}));
+         }},
+        {"the zoom commands",
+         [&] {
+             change([&] { return Envoie(WM_COMMAND, 133, 0); });
+             EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98);
+             change([&] { return Envoie(WM_COMMAND, 134, 0); });
+             EXPECT_DOUBLE_EQ(f->Cadrage[0], 20 / 0.98 * 0.98);
+         }},
+        {"a half pixel rounds away from zero",
+         [&] {
+             EXPECT_EQ(XFenetre(*f, 0.25), 208);
+             EXPECT_EQ(XFenetre(*f, -6.75), -3);
+             EXPECT_EQ(YFenetre(*f, 0.25), 143);
+         }},
+        {"the transform alone paints nothing and reads the kept size",
+         [&] {
+             f->LargeurFenetre = 600;
+             CalculeCadrage(*f);
+             win16::RunUntilIdle();
+             EXPECT_EQ(peintures, 0);
+             proches(bords(), {-10, 10, -5, 5});
+             f->LargeurFenetre = 400;
+         }},
+        {"an empty window keeps the last framing",
+         [&] {
+             for (auto [largeur, hauteur] : {std::pair{0, 300}, {400, 0}}) {
+                 f->LargeurFenetre = static_cast<std::int16_t>(largeur);
+                 f->HauteurFenetre = static_cast<std::int16_t>(hauteur);
+                 CalculeCadrage(*f);
+                 EXPECT_EQ(f->Echelle, 30);
+                 proches(bords(), {-t, t, -5, 5});
+             }
+             f->LargeurFenetre = 400;
+             f->HauteurFenetre = 300;
+         }},
+        {"a pan resamples the curves",
+         [&] {
+             ASSERT_EQ(ligne("f fonction: x|->x^2\n"
+                             "g graphe de f sur [-20,20] (50 points, repère Roxy)"),
+                       0);
+             const auto& g = f->ObjetsFigure[std::size_t(Objet("g"))];
+             ASSERT_GT(g.NombrePoints, 0);
+             auto echantillons = [&] {
+                 std::vector<std::pair<Real6, Real6>> v;
+                 for (int k = 0; k < g.NombrePoints; ++k) {
+                     const auto& p = f->BlocPoints[std::size_t(g.PremierPoint + k)];
+                     v.emplace_back(XPointTrace(p), YPointTrace(p));
+                 }
+                 return v;
+             };
+             const auto avant = echantillons();
+             ASSERT_TRUE(DeplaceCadrage(*f, 20, 0));
+             EXPECT_NE(echantillons(), avant);
+         }},
+        {"the way back from the initial framing itself",
+         [&] {
+             change([&] { return RetourCadrageInitial(*f); });
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
+         }},
+        {"the framing line in a window wider than high",
+         [&] {
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: 0, Xmax: 10, Ymax: 10"), 0);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, -100, 100}));
+             EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+             EXPECT_EQ(f->OrigineX, 50);
+             EXPECT_EQ(f->OrigineY, 300);
+             proches(bords(), {-5.0 / 3, 35.0 / 3, 0, 10});
+         }},
+        {"the framing line's numbers are computed, the bound is strict",
+         [&] {
+             taille(400, 400);
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: -2*5, Xmax: 5+5, Ymax: 20/2"), 0);
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, 0}));
+             ASSERT_EQ(ligne("Position de Roxy: Xmin: 3, Xmax: 3.0001, Ymax: 5"), 0);
+             EXPECT_NEAR(f->Cadrage[0], 2e6, 1e-3);
+         }},
+        {"the line written from a moved framing, and run again",
+         [&] {
+             for (auto [largeur, hauteur] : {std::pair{400, 300}, {300, 400}}) {
+                 taille(largeur, hauteur);
+                 cadre(20, 10, -20);
+                 const std::string l = LigneRoxy();
+                 if (largeur == 400) {
+                     EXPECT_EQ(l, "Position de Roxy: Xmin: -5.5, Xmax: 4.5, Ymax: 4");
+                 }
+                 InitialiseFigure(*f);
+                 CalculeCadrage(*f);
+                 ASSERT_EQ(ligne(l), 0) << l;
+                 EXPECT_NEAR(f->Cadrage[0], 20, 1e-9) << l;
+                 EXPECT_NEAR(f->Cadrage[1], 10, 1e-9) << l;
+                 EXPECT_NEAR(f->Cadrage[2], -20, 1e-9) << l;
+             }
          }},
     };
     for (const auto& l : lignes) {
