@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "catalogue.h"
 #include "figure_fixture.h"
@@ -26,6 +27,24 @@ public:
         return i;
     }
     ObjetFigure& O(int i) { return f->ObjetsFigure[std::size_t(i)]; }
+    // The input box's current line takes objects of this selection kind.
+    void Saisie(DescriptionDialogue& d, int genre) {
+        d = DescriptionDialogue{};
+        d.DerniereLigne = 1;
+        d.LigneCourante = 1;
+        d.LignesDialogue[1].GenreSelection = static_cast<std::uint16_t>(genre);
+        f->DialogueFigure = &d;
+        f->FenetreModale = true;
+        f->ModeSelection = 1;
+    }
+    // Cadre 9 (-1, -1, 1, 1) and the segment from (-2, 0) to (2, 0) limited to it.
+    template <class Cache> int SegmentLimite(Cache cache) {
+        const int k = Ajoute(19, 63, "K", {-1, -1, 1, 1});
+        const int a = cache(*this, "A", -2, 0), b = cache(*this, "B", 2, 0);
+        const int s = Ajoute(2, 47, "s", {}, {a, b});
+        O(s).CadreLimite = static_cast<std::uint8_t>(k);
+        return s;
+    }
     Figure& F() { return *f; }
     std::vector<int> Membres(int genre) {
         std::vector<int> r;
@@ -328,6 +347,20 @@ TEST_F(Selection, ClicksCaseByCase) {
             premier = false;
         }
     };
+    DescriptionDialogue saisie{};
+    // Samples with their piece-start flags as given.
+    const auto morceaux = [](Figure& g, int i,
+                             std::initializer_list<std::tuple<int, int, bool>> pts) {
+        auto& o = g.ObjetsFigure[std::size_t(i)];
+        o.PremierPoint = static_cast<std::uint16_t>(g.PointsUtilises + 1);
+        o.NombrePoints = static_cast<std::uint16_t>(pts.size());
+        for (auto [x, y, debut] : pts)
+            CodePointTrace(x, y, debut, g.BlocPoints[g.PointsUtilises++]);
+    };
+    // Points that the pick does not take but whose positions serve.
+    const auto cache = [](Selection& t, std::string_view nom, Real6 x, Real6 y) {
+        return t.Ajoute(1, 1, nom, {x, y}, {}, kStyleCache);
+    };
     const Cas cas[] = {
         {"a la tolerance tout juste",
          [](Selection& t) {
@@ -416,6 +449,217 @@ TEST_F(Selection, ClicksCaseByCase) {
              return k;
          },
          120, 100},
+        // The segment runs between its ends' pixels, which need not be drawn.
+        {"segment au-dela de B",
+         [cache](Selection& t) {
+             const int a = cache(t, "A", 0, 0), b = cache(t, "B", 2, 0);
+             return t.Ajoute(2, 47, "s", {}, {a, b});
+         },
+         270, 150},
+        {"segment avant A",
+         [cache](Selection& t) {
+             const int a = cache(t, "A", 0, 0), b = cache(t, "B", 2, 0);
+             return t.Ajoute(2, 47, "s", {}, {a, b});
+         },
+         190, 153},
+        {"demi-droite derriere son origine, pres d'elle",
+         [](Selection& t) {
+             return t.Ajoute(4, 46, "h", {0, 0, 1, 0});
+         },
+         190, 156},
+        {"arc, l'angle de fin compris",
+         [](Selection& t) {
+             return t.Ajoute(6, 55, "ar", {0, 0, 2, 0, 90, 2, 0, 0, 2});
+         },
+         200, 87},
+        {"arc hors de son angle, pres d'un antecedent",
+         [cache](Selection& t) {
+             const int a = cache(t, "A", -1, 0), b = cache(t, "B", 3, 3);
+             return t.Ajoute(6, 55, "ar", {0, 0, 2, 0, 90, 2, 0, 0, 2}, {a, b});
+         },
+         175, 150},
+        // Equal angles cover the whole turn (ends apart, or it is not drawn).
+        {"arc aux angles egaux",
+         [](Selection& t) {
+             return t.Ajoute(6, 55, "ar", {0, 0, 2, 45, 45, 1.414, 1.414, 1.3, 1.52});
+         },
+         141, 172},
+        {"centre du cercle",
+         [](Selection& t) {
+             t.Ajoute(5, 48, "c", {0, 0, 2});
+             return 0;
+         },
+         200, 150},
+        {"cercle a 18 pixels",
+         [](Selection& t) {
+             return t.Ajoute(5, 48, "c", {0, 0, 2});
+         },
+         278, 150},
+        {"interieur d'un cadre",
+         [](Selection& t) {
+             t.Ajoute(19, 63, "K", {-1, -1, 1, 1});
+             return 0;
+         },
+         200, 150},
+        {"pres du cote d'un cadre",
+         [](Selection& t) {
+             return t.Ajoute(19, 63, "K", {-1, -1, 1, 1});
+         },
+         232, 150},
+        {"cote de fermeture du polygone",
+         [echantillons](Selection& t) {
+             const int p = t.Ajoute(12, 60, "p", {});
+             echantillons(t.F(), p, {{100, 200}, {300, 200}, {300, 100}});
+             return p;
+         },
+         202, 154},
+        {"courbe liee, nouveau morceau",
+         [morceaux](Selection& t) {
+             const int k = t.Ajoute(16, 58, "k", {0, 2}, {}, kStyleBit11);
+             morceaux(t.F(), k, {{100, 100, true}, {200, 100, true}});
+             return 0;
+         },
+         150, 104},
+        {"courbe: nombre d'echantillons arrondi, le cinquieme",
+         [echantillons](Selection& t) {
+             const int k = t.Ajoute(16, 58, "k", {0, 2.6});
+             echantillons(t.F(), k, {{100, 100}, {120, 100}, {140, 100}, {160, 100}, {180, 100}});
+             return 0;
+         },
+         180, 100},
+        {"courbe: nombre d'echantillons arrondi, le troisieme",
+         [echantillons](Selection& t) {
+             const int k = t.Ajoute(16, 58, "k", {0, 2.6});
+             echantillons(t.F(), k, {{100, 100}, {120, 100}, {140, 100}, {160, 100}, {180, 100}});
+             return k;
+         },
+         140, 100},
+        // No segment runs from the samples of the curve before into the first one.
+        {"courbe liee dont le premier echantillon ne commence rien",
+         [echantillons, morceaux](Selection& t) {
+             const int m = t.Ajoute(16, 58, "m", {0, 1});
+             echantillons(t.F(), m, {{100, 100}});
+             const int k = t.Ajoute(16, 58, "k", {0, 2}, {}, kStyleBit11);
+             morceaux(t.F(), k, {{300, 100, false}, {320, 100, false}});
+             return 0;
+         },
+         200, 100},
+        {"repere aux vecteurs non unitaires",
+         [](Selection& t) {
+             return t.Ajoute(7, 41, "R", {0, 0, 2, 0, 0, 3});
+         },
+         203, 60},
+        {"bord du demi-plan",
+         [](Selection& t) {
+             t.Ajoute(21, 117, "h", {0, 0, 1, 0});
+             return 0;
+         },
+         300, 150},
+        {"demi-plan apres tout le reste",
+         [](Selection& t) {
+             t.Ajoute(21, 117, "h", {0, 0, 1, 0});
+             return t.Ajoute(1, 1, "A", {0, 1});
+         },
+         210, 120},
+        // Under a quarter of the tolerance (4.75) the point ends the search.
+        {"point sous le quart de la tolerance",
+         [](Selection& t) {
+             const int a = t.Ajoute(1, 1, "A", {0, 0});
+             t.Ajoute(3, 39, "d", {5.0 / 30, 0, 0, 1});
+             return a;
+         },
+         204, 150},
+        {"point au quart de la tolerance",
+         [](Selection& t) {
+             t.Ajoute(1, 1, "A", {0, 0});
+             return t.Ajoute(3, 39, "d", {5.0 / 30, 0, 0, 1});
+         },
+         205, 150},
+        // The half-line at 1.2, the line at 1.15 (under a sixteenth of the
+        // tolerance, not 5% nearer): the search ends before the circle at 0.
+        {"un seizieme de la tolerance arrete sans remplacer",
+         [](Selection& t) {
+             const int h = t.Ajoute(4, 46, "h", {-1, 51.2 / 30, 1, 0});
+             t.Ajoute(3, 39, "d", {0, 48.85 / 30, 1, 0});
+             t.Ajoute(5, 48, "c", {0, 0, 5.0 / 3});
+             return h;
+         },
+         200, 100},
+        {"point a l'acces interdit",
+         [](Selection& t) {
+             const int a = t.Ajoute(1, 1, "A", {0, 0});
+             t.O(a).Drapeaux |= kDrapeauAccesInterdit;
+             return a;
+         },
+         200, 150},
+        // o, ox and oy are offered while Roxy is drawn and the click inside its cadre.
+        {"ligne de saisie de points: o, Roxy montre",
+         [&saisie](Selection& t) {
+             t.O(4).StyleObjet &= std::uint16_t(~kStyleCache);
+             t.Saisie(saisie, 1);
+             return 1;
+         },
+         200, 150},
+        {"ligne de saisie de points: o, Roxy cache",
+         [&saisie](Selection& t) {
+             t.Saisie(saisie, 1);
+             return 0;
+         },
+         200, 150},
+        {"ligne de saisie de points: o dans le cadre de Roxy",
+         [&saisie](Selection& t) {
+             t.O(4).StyleObjet &= std::uint16_t(~kStyleCache);
+             t.O(4).CadreLimite = static_cast<std::uint8_t>(t.Ajoute(19, 63, "K", {-1, -1, 1, 1}));
+             t.Saisie(saisie, 1);
+             return 1;
+         },
+         200, 150},
+        {"ligne de saisie de points: o hors du cadre de Roxy",
+         [&saisie](Selection& t) {
+             t.O(4).StyleObjet &= std::uint16_t(~kStyleCache);
+             t.O(4).CadreLimite = static_cast<std::uint8_t>(t.Ajoute(19, 63, "K", {1, 1, 3, 3}));
+             t.Saisie(saisie, 1);
+             return 0;
+         },
+         200, 150},
+        {"ligne de saisie sans description",
+         [](Selection& t) {
+             const int a = t.Ajoute(1, 1, "A", {0, 0});
+             t.F().FenetreModale = true;
+             t.F().ModeSelection = 1;
+             return a;
+         },
+         200, 150},
+        {"l'outil des marques de points laisse o",
+         [](Selection& t) {
+             t.O(4).StyleObjet &= std::uint16_t(~kStyleCache);
+             t.F().FenetreModale = true;
+             t.F().ModeSelection = 2;
+             t.F().OutilStyle = 16;
+             return 0;
+         },
+         200, 150},
+        // A segment limited to the cadre (-1, -1, 1, 1), pixels 170..230 x 120..180.
+        {"segment dans son cadre limite", [cache](Selection& t) { return t.SegmentLimite(cache); },
+         215, 150},
+        {"segment sur le bord de son cadre limite",
+         [cache](Selection& t) {
+             t.SegmentLimite(cache);
+             return 9;
+         },
+         230, 150},
+        {"segment hors de son cadre limite",
+         [cache](Selection& t) {
+             t.SegmentLimite(cache);
+             return 0;
+         },
+         255, 150},
+        {"les demi-droites avant les droites",
+         [](Selection& t) {
+             t.Ajoute(3, 39, "d", {0, 47.0 / 30, 1, 0});
+             return t.Ajoute(4, 46, "h", {-1, 53.0 / 30, 1, 0});
+         },
+         200, 100},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -424,7 +668,48 @@ TEST_F(Selection, ClicksCaseByCase) {
         const int attendu = c.figure(*this);
         Prepare();
         EXPECT_EQ(Clic(c.x, c.y), attendu);
+        f->DialogueFigure = nullptr;
     }
+    // The display band: the highest-numbered display holding the click, and
+    // nothing else above the band's bound.
+    InitialiseFigure(*f);
+    AdapteFenetre(*f);
+    f->HauteurZoneAffichages = 40;
+    const int pb = Ajoute(1, 1, "P", {0, 110.0 / 30});
+    const int af1 = Ajoute(17, 96, "af1", {10, 10}, {pb});
+    const int af2 = Ajoute(17, 96, "af2", {10, 10}, {pb});
+    Prepare();
+    ASSERT_NE(Dessin(*f, af1), nullptr);
+    ASSERT_NE(Dessin(*f, af2), nullptr);
+    const auto& r1 = Dessin(*f, af1)->as<DessinAffichage>();
+    EXPECT_EQ(Clic(r1.X + 1, r1.Y + 1), af2);
+    EXPECT_EQ(Clic(200, 40), pb) << "the band ends above its height";
+    EXPECT_EQ(Clic(200, 39), 0) << "the point in the band is not searched";
+    f->HauteurZoneAffichages = 0;
+    Prepare();
+    const auto& r0 = Dessin(*f, af2)->as<DessinAffichage>();
+    EXPECT_EQ(Clic(r0.X + r0.LargeurTotale / 2, r0.Y + r0.HauteurTotale / 2), 0)
+        << "a display is found in the band only";
+
+    // The tolerance: 3% of the desktop's width, rounded, read once and kept.
+    std::vector<std::unique_ptr<host::HeadlessDisplay>> ecrans;
+    auto bureau = [&](int largeur) {
+        host::DisplayOptions o;
+        o.width = largeur;
+        ecrans.push_back(std::make_unique<host::HeadlessDisplay>(o));
+        win16::StartDesktop(*ecrans.back());
+    };
+    for (auto [largeur, attendu] : {std::pair{800, 24}, {1024, 31}, {1280, 38}, {1366, 41}}) {
+        bureau(largeur);
+        InitToleranceClic();
+        EXPECT_EQ(ToleranceClic(), attendu) << largeur;
+    }
+    bureau(640);
+    EXPECT_EQ(ToleranceClic(), 41) << "kept from the library's start";
+    InitToleranceClic();
+    EXPECT_EQ(ToleranceClic(), 19);
+    f->FenetreHote = nullptr;
+    win16::StartDesktop(*display);
     // With a modal tool up and no selection mode, the last candidates serve again.
     InitialiseFigure(*f);
     AdapteFenetre(*f);
