@@ -195,13 +195,15 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
              EXPECT_EQ(YFenetre(*f, 2000), -30000);
              EXPECT_EQ(YFenetre(*f, -2000), 30000);
          }},
-        {"a reset brings both framings back",
+        {"a reset brings both framings back and unlocks them",
          [&] {
              cadre(10, 20, -10);
              f->CadrageInitial = f->Cadrage;
+             f->CadrageBloque = true;
              InitialiseFigure(*f);
              EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{20, 0, 0}));
              EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+             EXPECT_FALSE(f->CadrageBloque);
          }},
         {"a wider window keeps the vertical extent",
          [&] {
