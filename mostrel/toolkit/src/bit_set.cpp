@@ -1,5 +1,6 @@
 #include "mostrel/bit_set.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -259,9 +260,11 @@ int BitSet::BitSetLoad(std::FILE* file) {
             continue;
         }
         int run = std::fgetc(file);
-        if (run == EOF || decoded.size() + std::size_t(run) > data_size_)
+        if (run == EOF)
             return 0;
-        decoded.insert(decoded.end(), std::size_t(run), 0);
+        // A last run may stand for more zeros than the set has left.
+        decoded.insert(decoded.end(),
+                       std::min<std::size_t>(std::size_t(run), data_size_ - decoded.size()), 0);
     }
     std::memcpy(data_.get(), decoded.data(), data_size_);
     ClearTail();
