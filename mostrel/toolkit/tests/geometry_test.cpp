@@ -105,5 +105,93 @@ TEST(Geometry, TruncationAndSignAtTheEdges) {
     EXPECT_EQ(LineIntersect(1, 0, 0, 1, 5, 7), kNoPoint) << "a determinant of 1 counts as parallel";
 }
 
+// Signs, bounds and widths that each routine must get right.
+TEST(Geometry, SignsBoundsAndWidths) {
+    EXPECT_EQ(ISqrt(1073741824u), 32768);
+    EXPECT_EQ(ISqrt(2147483648u), 46340) << "an unsigned argument";
+    EXPECT_EQ(ISqrt(24), 4);
+    EXPECT_EQ(ISqrt(25), 5);
+
+    EXPECT_EQ(EllipseMetric({0, 0}, {3, 4}, kCircleShape), 1250);
+    EXPECT_EQ(EllipseMetric({2, -1}, {0, 0}, Shape{1, 2, 3}), 4 - 4 + 3);
+    EXPECT_EQ(EllipseMetric({1000, 0}, {-1000, 0}, kCircleShape), 200000000);
+
+    struct Line {
+        std::int16_t a, b, c, d, e, value;
+    };
+    const Line lines[] = {
+        {0, -1, 3, 0, 10, -3},        {10, 5, 0, 100, 0, 50},
+        {0, 0, 10, 7, 99, 7},         {0, 10, 10, 7, 99, 99},
+        {0, 20, 10, 0, 100, 200},     {0, 1000, 2000, 0, 30000, 15000},
+        {0, 10, 1, 0, 10000, -31072}, {0, 1, 2, -32768, 32767, -1},
+    };
+    for (auto l : lines)
+        EXPECT_EQ(Interpolate(l.a, l.b, l.c, l.d, l.e), l.value)
+            << l.a << " " << l.b << " " << l.c << " " << l.d << " " << l.e;
+
+    struct Pair {
+        std::int32_t p, q, want_p, want_q;
+    };
+    // The absolute values are taken once and halved with the shifts.
+    const Pair halved[] = {{20001, 0, 10000, 0},   {-20001, 5, -10001, 2},
+                           {-1, 40000, -1, 20000}, {100000, 3, 12500, 0},
+                           {-40001, 0, -20001, 0}, {2000000000, -7, 15258, -1}};
+    for (auto c : halved) {
+        std::int32_t p = c.p, q = c.q;
+        HalveToFit(p, q);
+        EXPECT_EQ(p, c.want_p) << c.p << "," << c.q;
+        EXPECT_EQ(q, c.want_q) << c.p << "," << c.q;
+    }
+    const Pair normal[] = {{2, 3, 66, 100}, {-2, 3, -66, 100}, {20000, 20000, 70, 70}};
+    for (auto c : normal) {
+        std::int32_t p = c.p, q = c.q;
+        NormalizeVector(p, q);
+        EXPECT_EQ(p, c.want_p) << c.p << "," << c.q;
+        EXPECT_EQ(q, c.want_q) << c.p << "," << c.q;
+    }
+
+    EXPECT_EQ(LineIntersect(-601, 0, 0, 1, 1202, 5), (Point{-2, 5}));
+    EXPECT_EQ(LineIntersect(0, 0, 0, 0, 1, 1), kNoPoint);
+    EXPECT_EQ(LineIntersect(30, 20, 20, 30, 1, 1), kNoPoint) << "det 500";
+    EXPECT_EQ(LineIntersect(1000, 0, 0, 1000, 1500, -1500), (Point{1, -1}));
+    EXPECT_EQ(LineIntersect(0, 100, 100, 0, 300, 700), (Point{7, 3}));
+
+    EXPECT_EQ(CrossPositive({5, 5}, {6, 5}, {5, 6}), 1);
+    EXPECT_EQ(CrossPositive({0, 0}, {0, 0}, {2, 2}), 0);
+    EXPECT_EQ(CrossPositive({0, 0}, {30000, 0}, {0, 30000}), 1);
+    EXPECT_EQ(CrossPositive({-20000, -20000}, {20000, -20000}, {-20000, 20000}), 1);
+    EXPECT_EQ(CrossPositive({0, 0}, {300, 0}, {0, 300}), 1) << "1, not the product";
+
+    const std::pair<int, Point> codes[] = {{1, {93, 50}},  {2, {86, 50}}, {4, {100, 47}},
+                                           {8, {100, 44}}, {9, {93, 44}}, {12, {100, 50}},
+                                           {21, {93, 47}}};
+    for (auto [code, corner] : codes)
+        EXPECT_EQ(JustifyPoint({100, 50}, {15, 7}, code), corner) << code;
+    EXPECT_EQ(JustifyPoint({100, 50}, {0, 0}, 10), (Point{101, 51}));
+    EXPECT_EQ(JustifyPoint({100, 50}, {-3, -5}, 5), (Point{101, 52}));
+}
+
+TEST(Geometry, CentresUnderEveryShape) {
+    struct Case {
+        Point p1, p2, p3;
+        Shape shape;
+        Point centre;
+    };
+    const Case cases[] = {
+        {{110, 50}, {10, 150}, {-90, 50}, kCircleShape, {10, 50}},
+        {{50, 20}, {30, 30}, {10, 20}, Shape{1, 0, 4}, {30, 20}},
+        {{100, 110}, {110, 100}, {100, 90}, Shape{50, 1, 50}, {100, 100}},
+        {{-3, 0}, {0, 3}, {3, 0}, kCircleShape, {0, 0}}, // midpoints truncate toward zero
+        {{5, 5}, {9, 0}, {5, 5}, kCircleShape, kNoPoint},
+        {{0, 0}, {9, 0}, {9, 0}, kCircleShape, kNoPoint},
+        {{0, 0}, {100, 0}, {200, 5}, kCircleShape, kNoPoint}, // nearly in a line
+        // Sums past 16 bits do not wrap the midpoints.
+        {{20000, 0}, {20000, 100}, {19000, 50}, kCircleShape, {19501, 50}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CircleBy3Points(c.p1, c.p2, c.p3, c.shape), c.centre)
+            << c.p1.x << "," << c.p1.y << " " << c.p2.x << "," << c.p2.y;
+}
+
 } // namespace
 } // namespace mostrel

@@ -58,5 +58,51 @@ TEST(Rect, CoordinatesOfEmptyResults) {
         EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
+// Every kind of overlap: the pieces come top, left, right, bottom and, with
+// the part inside b, cover a once.
+TEST(Rect, SubtractionPiecesTileTheRest) {
+    const struct {
+        Rect a, b;
+        std::vector<Rect> pieces;
+    } cases[] = {
+        {{0, 0, 9, 9}, {-5, -5, 20, 3}, {{0, 4, 9, 9}}},              // bottom band only
+        {{0, 0, 9, 9}, {-1, -1, 6, 20}, {{7, 0, 9, 9}}},              // right piece only
+        {{0, 0, 9, 9}, {-5, 3, 20, 5}, {{0, 0, 9, 2}, {0, 6, 9, 9}}}, // band across
+        {{0, 0, 9, 9}, {3, -5, 5, 20}, {{0, 0, 2, 9}, {6, 0, 9, 9}}}, // band down
+        {{0, 0, 9, 9}, {5, 5, 15, 15}, {{0, 0, 9, 4}, {0, 5, 4, 9}}}, // corner
+        {{0, 0, 9, 9}, {9, 9, 20, 20}, {{0, 0, 9, 8}, {0, 9, 8, 9}}}, // one shared cell
+        {{0, 0, 9, 9}, {-3, 4, 2, 6}, {{0, 0, 9, 3}, {3, 4, 9, 6}, {0, 7, 9, 9}}},
+        {{0, 0, 9, 9}, {0, 0, 9, 9}, {}},
+        {{5, 5, 4, 4}, {0, 0, 9, 9}, {}}, // an empty a leaves nothing
+    };
+    for (const auto& c : cases) {
+        RectPieces got = RectSubtract(c.a, c.b);
+        EXPECT_EQ(std::vector<Rect>(got.begin(), got.end()), c.pieces)
+            << c.b.x1 << "," << c.b.y1 << "," << c.b.x2 << "," << c.b.y2;
+        for (int y = -1; y <= 10; ++y)
+            for (int x = -1; x <= 10; ++x) {
+                const Point p{std::int16_t(x), std::int16_t(y)};
+                int covered = RectContains(c.b, p);
+                for (const Rect& piece : got)
+                    covered += RectContains(piece, p);
+                EXPECT_EQ(covered, RectContains(c.a, p) || RectContains(c.b, p) ? 1 : 0)
+                    << x << "," << y;
+            }
+    }
+}
+
+TEST(Rect, EmptinessAndEqualityCompareEveryCoordinate) {
+    EXPECT_TRUE((Rect{5, 0, 4, 0}).empty());
+    EXPECT_TRUE((Rect{0, 5, 0, 4}).empty());
+    EXPECT_FALSE((Rect{-3, -3, -3, -3}).empty());
+    EXPECT_EQ(RectIntersect({0, 0, 5, 5}, {5, 5, 9, 9}), (Rect{5, 5, 5, 5})) << "touching corners";
+    const Rect r{1, 2, 3, 4};
+    EXPECT_FALSE(RectEqual(r, {0, 2, 3, 4}));
+    EXPECT_FALSE(RectEqual(r, {1, 0, 3, 4}));
+    EXPECT_FALSE(RectEqual(r, {1, 2, 0, 4}));
+    EXPECT_FALSE(RectEqual(r, {1, 2, 3, 0}));
+    EXPECT_FALSE(RectEqual({5, 0, 4, 0}, {9, 9, 1, 1})) << "empty rectangles are not alike";
+}
+
 } // namespace
 } // namespace mostrel
