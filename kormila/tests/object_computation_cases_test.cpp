@@ -1074,7 +1074,7 @@ TEST_F(CalculDesFormes, EachConstructionCase) {
     sixieme.x = 1234;
     Applique("Objet libre k, paramètre: 5");
     EXPECT_FALSE(p.NonValide);
-    EXPECT_EQ(sixieme.x, 1234);
+    EXPECT_EQ(int{sixieme.x}, 1234);
 
     // A new framing moves the polygons' vertices and the frames' bounds.
     InitialiseFigure(*f);
@@ -1084,7 +1084,7 @@ TEST_F(CalculDesFormes, EachConstructionCase) {
     f->Cadrage[0] *= 2;
     Vue().CalculeCadrage(*f);
     RecalculeCourbes(*f);
-    EXPECT_EQ(f->BlocPoints[polygone.PremierPoint - 1].x,
+    EXPECT_EQ(int{f->BlocPoints[polygone.PremierPoint - 1].x},
               static_cast<int>(std::lround(f->OrigineX + f->Echelle)));
     for (int k = 7; k <= 10; ++k)
         EXPECT_EQ(ValeurObjet(*f, Objet("R"), k), ValeurObjet(*f, 4, k)) << "bound " << k;
