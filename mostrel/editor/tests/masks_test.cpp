@@ -13,6 +13,8 @@
 #include "editor/picture_commands.h"
 #include "editor_fixture.h"
 #include "mostrel/container.h"
+#include "mostrel/graphics_driver.h"
+#include "mostrel/screen_port.h"
 #include "test_files.h"
 #include "view_fixture.h"
 
@@ -780,6 +782,12 @@ TEST_F(ChooserTest, LevelCommandsByKey) {
         MaskNamesDefault(view->mask_names);
         Control* frame = PictureFrameOpen(Display(), view, "");
         ASSERT_NE(frame, nullptr);
+        // The whole screen, the origin at its corner.
+        frame->rect = {0, 0, 639, 479};
+        frame->Layout(nullptr);
+        frame->Update();
+        view->origin = {0, 0};
+        view->MapUpdate();
         view->levels.mode = r.mode;
         MaskRecount(view->levels, view->items, 0);
         view->levels.mask = r.mask;
@@ -802,6 +810,410 @@ TEST_F(ChooserTest, LevelCommandsByKey) {
         JournalClearUndo(*Pics().current);
         JournalClearRedo(*Pics().current);
         // Closed by its close button.
+        Event close;
+        close.type = kEvCommand;
+        close.code = kCmdDestroy;
+        frame->HandleEvent(close);
+        Settle();
+    }
+}
+
+} // namespace
+} // namespace mostrel::editor::testing
+
+namespace mostrel::editor::testing {
+namespace {
+
+// The levels as a user meets them: the items' level words, the summaries, the
+// mask and its indicator, the journal and the screen after the keys of the
+// level commands, with the default names in the chooser (its rows: the root,
+// then levels 1 to 16 once unfolded; Space marks a row and goes to the next).
+TEST_F(ChooserTest, LevelsAndMasksByTheCommands) {
+    // Whether a level lies in a mask, and the indicator's entry of a mask.
+    struct InMask {
+        std::uint16_t mask, item;
+        bool in;
+    } in_mask[] = {{0x0006, 0x0002, false}, {0x0006, 0x0006, true}, {0x0006, 0x000E, true},
+                   {0x0006, 0xFFFF, true},  {0x0000, 0x0000, true}, {0x0001, 0x0000, false}};
+    for (const InMask& m : in_mask) {
+        ViewLevels v;
+        v.mask = m.mask;
+        EXPECT_EQ(InCurrentMask(v, m.item), m.in) << m.mask << " " << m.item;
+    }
+    for (auto [mask, entry] : {std::pair{0x0010, 5}, {0x0003, 17}, {0xFFFF, 17}})
+        EXPECT_EQ(LevelOfMask(std::uint16_t(mask)), entry) << mask;
+
+    constexpr std::uint16_t kAdd = 0x2B, kSub = 0x2D, kMove = 0x3D, kToMask = 0x2A, kOut = 0x2F;
+    constexpr std::uint16_t kEnter = 0x0D, kEsc = 0x1B, kDown = 0x150, kUnfold = 0x2B;
+    struct Item {
+        std::uint16_t levels;
+        bool selected;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Item> items;
+        std::uint16_t mode = kAllLevels, mask = 0, name_bounds = 0;
+        std::vector<std::uint16_t> keys;
+        std::vector<std::uint16_t> levels; // every item's, after the keys
+        std::uint16_t want_mask = 0;
+        const char* indicator = "--";
+        int want_mode = -1;                         // -1: the row's own
+        int used = -1, bounds = -1, effective = -1; // -1: not looked at
+        int undo = 0, beeps = 0;
+        bool redo_before = false; // a record to redo before the keys, kept unless a change drops it
+        int redo = 0;
+        int shown = -1; // whether the first item is on the screen; -1: not looked at
+        bool fixed = false;
+    } rows[] = {
+        // Summaries, recounted by the all-levels command.
+        {.what = "one run: used 3-5, boundaries 3 and 6, effective 3",
+         .items = {{0x001C, false}},
+         .keys = {'a'},
+         .levels = {0x001C},
+         .used = 0x001C,
+         .bounds = 0x0024,
+         .effective = 0x0004},
+        {.what = "an item on every level counts on level 1 only",
+         .items = {{0xFFFF, false}},
+         .keys = {'a'},
+         .levels = {0xFFFF},
+         .used = 1,
+         .bounds = 1,
+         .effective = 1},
+        {.what = "two items: levels 1 and 2 effective, 3 used",
+         .items = {{0x0001, false}, {0x0006, false}},
+         .keys = {'a'},
+         .levels = {0x0001, 0x0006},
+         .used = 0x0007,
+         .bounds = 0x000B,
+         .effective = 0x0003},
+        {.what = "a run up to level 16 has no boundary after it",
+         .items = {{0xC000, false}},
+         .keys = {'a'},
+         .levels = {0xC000},
+         .used = 0xC000,
+         .bounds = 0x4000,
+         .effective = 0x4000},
+        {.what = "an item on no level uses nothing",
+         .items = {{0x0000, false}},
+         .keys = {'a'},
+         .levels = {0x0000},
+         .used = 0,
+         .bounds = 0,
+         .effective = 0},
+        {.what = "an empty picture uses nothing",
+         .keys = {'a'},
+         .used = 0,
+         .bounds = 0,
+         .effective = 0},
+        {.what = "items outside the mask count too",
+         .items = {{0x0001, false}, {0x0100, false}},
+         .mask = 0x0001,
+         .keys = {'a'},
+         .levels = {0x0001, 0x0100},
+         .want_mask = 0x0001,
+         .used = 0x0101},
+        {.what = "all levels keep the mask and the indicator",
+         .items = {{0x001C, false}},
+         .mode = kEffectiveLevels,
+         .mask = 0x001C,
+         .keys = {'a'},
+         .levels = {0x001C},
+         .want_mask = 0x001C,
+         .want_mode = kAllLevels},
+        // Stepping.
+        {.what = "a step that keeps the mask still shows it",
+         .items = {{0x001C, false}},
+         .mode = kEffectiveLevels,
+         .mask = 0x001C,
+         .keys = {'n'},
+         .levels = {0x001C},
+         .want_mask = 0x001C,
+         .indicator = "**"},
+        {.what = "all levels: next from nothing is level 1",
+         .keys = {'n'},
+         .want_mask = 0x0001,
+         .indicator = "1"},
+        {.what = "all levels: previous from nothing is level 16",
+         .keys = {'p'},
+         .want_mask = 0x8000,
+         .indicator = "16"},
+        {.what = "all levels step one level whatever is used",
+         .mask = 0x0004,
+         .keys = {'n'},
+         .want_mask = 0x0008,
+         .indicator = "4"},
+        {.what = "effective levels of an empty picture: nothing forward",
+         .mode = kEffectiveLevels,
+         .mask = 0x0004,
+         .keys = {'n'}},
+        {.what = "effective levels of an empty picture: nothing back",
+         .mode = kEffectiveLevels,
+         .mask = 0x0004,
+         .keys = {'p'}},
+        {.what = "non-empty levels with an item on every level stay on level 1",
+         .items = {{0xFFFF, false}},
+         .mode = kNonEmptyLevels,
+         .keys = {'n', 'n'},
+         .levels = {0xFFFF},
+         .want_mask = 0x0001,
+         .indicator = "1"},
+        {.what = "a run up to level 16 is one mask",
+         .items = {{0xC000, false}},
+         .mode = kEffectiveLevels,
+         .keys = {'n'},
+         .levels = {0xC000},
+         .want_mask = 0xC000,
+         .indicator = "**"},
+        {.what = "a named group's start splits a run",
+         .items = {{0x000F, false}},
+         .mode = kEffectiveLevels,
+         .name_bounds = 0x0004,
+         .keys = {'n'},
+         .levels = {0x000F},
+         .want_mask = 0x0003,
+         .indicator = "**",
+         .used = 0x000F,
+         .bounds = 0x0015,
+         .effective = 0x0005},
+        {.what = "the second part of the split run",
+         .items = {{0x000F, false}},
+         .mode = kEffectiveLevels,
+         .name_bounds = 0x0004,
+         .keys = {'n', 'n'},
+         .levels = {0x000F},
+         .want_mask = 0x000C,
+         .indicator = "**"},
+        {.what = "and round to the first",
+         .items = {{0x000F, false}},
+         .mode = kEffectiveLevels,
+         .name_bounds = 0x0004,
+         .keys = {'n', 'n', 'n'},
+         .levels = {0x000F},
+         .want_mask = 0x0003,
+         .indicator = "**"},
+        {.what = "back to the first part, widened upward",
+         .items = {{0x000F, false}},
+         .mode = kEffectiveLevels,
+         .mask = 0x000C,
+         .name_bounds = 0x0004,
+         .keys = {'p'},
+         .levels = {0x000F},
+         .want_mask = 0x0003,
+         .indicator = "**"},
+        {.what = "back from nothing: the run widened upward, not downward",
+         .items = {{0x001C, false}},
+         .mode = kEffectiveLevels,
+         .keys = {'p'},
+         .levels = {0x001C},
+         .want_mask = 0x001C,
+         .indicator = "**"},
+        {.what = "a fixed picture steps",
+         .items = {{0x0002, false}},
+         .mode = kNonEmptyLevels,
+         .keys = {'n'},
+         .levels = {0x0002},
+         .want_mask = 0x0002,
+         .indicator = "2",
+         .fixed = true},
+        // Level modes.
+        {.what = "non-empty levels from nothing: the first used level",
+         .items = {{0x0002, false}, {0x0100, false}},
+         .keys = {'x'},
+         .levels = {0x0002, 0x0100},
+         .want_mask = 0x0002,
+         .indicator = "2",
+         .want_mode = kNonEmptyLevels},
+        {.what = "effective levels from nothing: the first run",
+         .items = {{0x001C, false}},
+         .keys = {'e'},
+         .levels = {0x001C},
+         .want_mask = 0x001C,
+         .indicator = "**",
+         .want_mode = kEffectiveLevels},
+        {.what = "non-empty levels of an empty picture: nothing",
+         .mask = 0x0004,
+         .keys = {'x'},
+         .want_mode = kNonEmptyLevels},
+        // The level commands.
+        {.what = "add levels 2 and 3",
+         .items = {{0x0001, true}},
+         .mask = 0x0001,
+         .keys = {kAdd, kUnfold, kDown, kDown, ' ', ' ', kEnter},
+         .levels = {0x0007},
+         .want_mask = 0x0001,
+         .used = 0x0007,
+         .undo = 1,
+         .shown = 1},
+        {.what = "adding levels the item has keeps the redo list",
+         .items = {{0x0007, true}},
+         .mask = 0x0001,
+         .keys = {kAdd, kUnfold, kDown, kDown, ' ', ' ', kEnter},
+         .levels = {0x0007},
+         .want_mask = 0x0001,
+         .redo_before = true,
+         .redo = 1},
+        {.what = "only the selected items of the mask",
+         .items = {{0x0001, true}, {0x0002, true}, {0x0001, false}},
+         .mask = 0x0001,
+         .keys = {kAdd, kUnfold, kDown, kDown, kDown, kDown, kEnter},
+         .levels = {0x0009, 0x0002, 0x0001},
+         .want_mask = 0x0001,
+         .undo = 1},
+        {.what = "a cancelled choice keeps the redo list",
+         .items = {{0x0001, true}},
+         .mask = 0x0001,
+         .keys = {kAdd, kEsc},
+         .levels = {0x0001},
+         .want_mask = 0x0001,
+         .redo_before = true,
+         .redo = 1},
+        {.what = "moved to levels that keep it in the mask",
+         .items = {{0x0007, true}},
+         .mask = 0x0001,
+         .keys = {kMove, kDown, kDown, kDown, ' ', kEnter},
+         .levels = {0x0003},
+         .want_mask = 0x0001,
+         .undo = 1,
+         .shown = 1},
+        {.what = "moved out of the mask: the view is drawn without it",
+         .items = {{0x0007, true}},
+         .mask = 0x0001,
+         .keys = {kMove, kDown, ' ', kDown, ' ', kEnter},
+         .levels = {0x0002},
+         .want_mask = 0x0001,
+         .undo = 1,
+         .shown = 0},
+        {.what = "level 2 taken away keeps it in the mask",
+         .items = {{0x0007, true}},
+         .mask = 0x0001,
+         .keys = {kSub, kUnfold, kDown, kDown, kEnter},
+         .levels = {0x0005},
+         .want_mask = 0x0001,
+         .undo = 1,
+         .shown = 1},
+        {.what = "the mask's level taken away: drawn without it",
+         .items = {{0x0007, true}},
+         .mask = 0x0001,
+         .keys = {kSub, kUnfold, kDown, kEnter},
+         .levels = {0x0006},
+         .want_mask = 0x0001,
+         .undo = 1,
+         .shown = 0},
+        {.what = "to the mask of nothing: on no level",
+         .items = {{0x0007, true}},
+         .keys = {kToMask},
+         .levels = {0x0000},
+         .used = 0,
+         .undo = 1,
+         .shown = 1},
+        {.what = "out of the mask: drawn without it",
+         .items = {{0x0003, true}},
+         .mask = 0x0001,
+         .keys = {kOut},
+         .levels = {0x0002},
+         .want_mask = 0x0001,
+         .undo = 1,
+         .shown = 0},
+        {.what = "out of a mask of exactly its levels: on none",
+         .items = {{0x0006, true}},
+         .mask = 0x0006,
+         .keys = {kOut},
+         .levels = {0x0000},
+         .want_mask = 0x0006,
+         .undo = 1},
+        {.what = "nothing selected: refused",
+         .items = {{0x0001, false}},
+         .mask = 0x0001,
+         .keys = {kAdd, kMove, kSub, kToMask},
+         .levels = {0x0001},
+         .want_mask = 0x0001,
+         .beeps = 4},
+        {.what = "a fixed picture: refused",
+         .items = {{0x0001, true}},
+         .mask = 0x0001,
+         .keys = {kAdd},
+         .levels = {0x0001},
+         .want_mask = 0x0001,
+         .beeps = 1,
+         .fixed = true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PrimList list;
+        for (const Item& i : r.items) {
+            Prim* p = Make(kLine, {{1000, 5000}, {8000, 30000}});
+            p->levels = i.levels;
+            p->selected = i.selected;
+            AppendObject(list, p);
+        }
+        auto* view = new PictureView();
+        view->items = list;
+        MaskNamesDefault(view->mask_names);
+        view->mask_names.group_bounds = r.name_bounds;
+        Control* frame = PictureFrameOpen(Display(), view, "");
+        ASSERT_NE(frame, nullptr);
+        // The whole screen, the origin at its corner.
+        frame->rect = {0, 0, 639, 479};
+        frame->Layout(nullptr);
+        frame->Update();
+        view->origin = {0, 0};
+        view->MapUpdate();
+        view->levels.mode = r.mode;
+        view->levels.mask = r.mask;
+        MaskRecount(view->levels, view->items, r.name_bounds);
+        PictureSlot& slot = *Pics().current;
+        if (r.redo_before) {
+            JournalPush(slot, ItemsUndoOfSelection(*view, -1));
+            JournalUndo(slot);
+            ASSERT_EQ(slot.redo_count, 1);
+        }
+        view->fixed = r.fixed;
+        RequestRefresh();
+        Settle();
+        DisplayRedraw(0);
+        auto ink = [&](Point pic) {
+            const Point s = view->PicToScreen(Point(pic));
+            return Screen().driver->DrvGetPixel(s.x, s.y);
+        };
+        if (r.shown >= 0) {
+            ASSERT_NE(ink({4500, 17500}), ink({8000, 10000}));
+        }
+        const int beeps = Beeps();
+        // All at once: the chooser takes its keys in its own loop. The line
+        // lies left of the chooser, so that only the command redraws it.
+        for (std::uint16_t k : r.keys)
+            Key(k);
+        Settle();
+        std::vector<std::uint16_t> got;
+        for (Prim* p = view->items.head; p; p = p->next)
+            got.push_back(p->levels);
+        EXPECT_EQ(got, r.levels);
+        EXPECT_EQ(view->levels.mask, r.want_mask);
+        EXPECT_EQ(view->levels.mode, r.want_mode < 0 ? r.mode : r.want_mode);
+        auto* indicator = dynamic_cast<String*>(WinFindByName(frame, "MaskBtn"));
+        ASSERT_NE(indicator, nullptr);
+        ASSERT_NE(indicator->text, nullptr);
+        EXPECT_STREQ(indicator->text, r.indicator);
+        if (r.used >= 0) {
+            EXPECT_EQ(view->levels.used, r.used);
+        }
+        if (r.bounds >= 0) {
+            EXPECT_EQ(view->levels.boundaries, r.bounds);
+        }
+        if (r.effective >= 0) {
+            EXPECT_EQ(view->levels.effective, r.effective);
+        }
+        EXPECT_EQ(slot.undo_count, r.undo);
+        EXPECT_EQ(slot.redo_count, r.redo);
+        EXPECT_EQ(Beeps() - beeps, r.beeps);
+        if (r.shown >= 0) {
+            EXPECT_EQ(ink({4500, 17500}) != ink({8000, 10000}), bool(r.shown));
+        }
+        JournalClearUndo(slot);
+        JournalClearRedo(slot);
+        view->fixed = 0;
+        view->mod_count = 0;
         Event close;
         close.type = kEvCommand;
         close.code = kCmdDestroy;
