@@ -2,6 +2,7 @@
 // drawn by default; item lists and the positions that undo records keep.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "call_log.h"
@@ -332,6 +333,217 @@ TEST(ItemLists, SelectionPositions) {
     std::unique_ptr<ItemsUndo> split(ItemsUndoOfSeparation(view));
     EXPECT_EQ(split->b, (IndexList{3, 1, 4, 5}));
     EXPECT_TRUE(IndexOf(view.items, nullptr).empty());
+}
+
+// The list and index operations as the undo records and the picture reader
+// use them; a position beyond the list, out of order, or a source of another
+// length than its positions is refused and moves, destroys or copies nothing.
+TEST(ItemLists, OperationsOnListsAndPositions) {
+    struct Row {
+        const char* what;
+        const char* list;
+        const char* other; // the source or target list
+        std::function<bool(Letters&, Letters&)> run;
+        const char* want;
+        const char* want_other;
+        bool result = true;
+    } rows[] = {
+        {"unlink the tail", "ABC", "",
+         [](Letters& l, Letters&) {
+             Prim* c = l.At(2);
+             UnlinkObject(l.list, c);
+             const bool own_links = c->prev == l.list.tail && c->next == nullptr;
+             delete c;
+             return own_links;
+         },
+         "AB", ""},
+        {"unlink the only item", "A", "",
+         [](Letters& l, Letters&) {
+             Prim* a = l.list.head;
+             UnlinkObject(l.list, a);
+             delete a;
+             return l.list.head == nullptr && l.list.tail == nullptr;
+         },
+         "", ""},
+        {"clear", "ABC", "",
+         [](Letters& l, Letters&) {
+             ClearObjects(l.list);
+             return l.list.head == nullptr && l.list.tail == nullptr;
+         },
+         "", ""},
+        {"clear an empty list", "", "",
+         [](Letters& l, Letters&) {
+             ClearObjects(l.list);
+             return true;
+         },
+         "", ""},
+        {"delete the tail", "ABCD", "",
+         [](Letters& l, Letters&) {
+             return DeleteIndexed(l.list, {1, 3});
+         },
+         "ABC", ""},
+        {"delete all", "ABCD", "",
+         [](Letters& l, Letters&) {
+             return DeleteIndexed(l.list, {4, 0, 1, 2, 3});
+         },
+         "", ""},
+        {"delete neighbours", "ABCD", "",
+         [](Letters& l, Letters&) {
+             return DeleteIndexed(l.list, {2, 1, 2});
+         },
+         "AD", ""},
+        {"delete with no positions", "ABCD", "",
+         [](Letters& l, Letters&) { return DeleteIndexed(l.list, {}); }, "ABCD", "", false},
+        {"insert two at the head", "AB", "XY",
+         [](Letters& l, Letters& s) {
+             return InsertIndexed(l.list, {2, 0, 1}, s.list);
+         },
+         "XYAB", ""},
+        {"insert fewer items than positions", "AB", "X",
+         [](Letters& l, Letters& s) {
+             return InsertIndexed(l.list, {2, 0, 1}, s.list);
+         },
+         "AB", "X", false},
+        {"insert more items than positions", "AB", "XYZ",
+         [](Letters& l, Letters& s) {
+             return InsertIndexed(l.list, {1, 0}, s.list);
+         },
+         "AB", "XYZ", false},
+        {"move from beyond the list", "ABC", "",
+         [](Letters& l, Letters&) {
+             return MoveIndexed(l.list, {1, 9}, {1, 0});
+         },
+         "ABC", "", false},
+        {"move to more positions than from", "ABC", "",
+         [](Letters& l, Letters&) {
+             return MoveIndexed(l.list, {1, 0}, {2, 0, 1});
+         },
+         "ABC", "", false},
+        {"move to beyond the list", "ABC", "",
+         [](Letters& l, Letters&) {
+             return MoveIndexed(l.list, {1, 0}, {1, 3});
+         },
+         "ABC", "", false},
+        {"clone after the target's items", "ABC", "Z",
+         [](Letters& l, Letters& t) {
+             return CloneIndexed(l.list, {2, 0, 2}, t.list);
+         },
+         "ABC", "ZAC"},
+        {"clone beyond the list", "AB", "Z",
+         [](Letters& l, Letters& t) {
+             return CloneIndexed(l.list, {1, 5}, t.list);
+         },
+         "AB", "Z", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Letters l(r.list), other(r.other);
+        EXPECT_EQ(r.run(l, other), r.result);
+        EXPECT_EQ(l.Names(), r.want);
+        EXPECT_EQ(other.Names(), r.want_other);
+    }
+
+    EXPECT_EQ(IndexRange(0, 4), (IndexList{0}));
+    // Moved items are the same items.
+    Letters abcd("ABCD");
+    Prim* a = abcd.list.head;
+    ASSERT_TRUE(MoveIndexed(abcd.list, {1, 0}, {1, 3}));
+    EXPECT_EQ(abcd.list.tail, a);
+    // A copy keeps the levels, looks, place and selection of what it copies.
+    PrimList one;
+    Prim* line = Make(kLine, {{100, 200}, {300, 400}});
+    line->levels = 0x0006;
+    line->colour = 3;
+    line->width = 2;
+    line->selected = 1;
+    AppendObject(one, line);
+    PrimList copies;
+    ASSERT_TRUE(CloneIndexed(one, {1, 0}, copies));
+    ASSERT_EQ(copies.count, 1);
+    EXPECT_EQ(Record(*copies.head), Record(*line));
+    EXPECT_EQ(copies.head->selected, 1);
+    ClearObjects(one);
+    ClearObjects(copies);
+
+    // Reading: the items written in list order come back in that order; n
+    // counts what is read, and the stream ending before the n-th item or a
+    // kind that does not exist is bad data.
+    std::vector<std::uint8_t> abc;
+    {
+        Letters written("ABC");
+        MemoryOutStream s;
+        RecordOut out(s);
+        WriteObjects(written.list, out);
+        StreamFlush(s);
+        abc = s.bytes;
+    }
+    std::vector<std::uint8_t> bad_kind = abc;
+    bad_kind[abc.size() / 3] = 20;
+    struct Read {
+        const char* what;
+        const std::vector<std::uint8_t>& bytes;
+        std::size_t size;
+        int n;
+        int error;
+        const char* want;
+        bool at_end;
+    } reads[] = {
+        {"all three", abc, abc.size(), 3, 0, "ABC", true},
+        {"two of three", abc, abc.size(), 2, 0, "AB", false},
+        {"none at the end", abc, 0, 0, 0, "", true},
+        {"four of three", abc, abc.size(), 4, kErrorBadData, "ABC", true},
+        {"a kind that does not exist", bad_kind, bad_kind.size(), 2, kErrorBadData, "A", false},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.what);
+        MemoryInStream s(r.bytes.data(), r.size);
+        RecordIn in(s);
+        Letters list("Z");
+        EXPECT_EQ(ErrorProtect([&] { ReadObjects(list.list, in, r.n); }), r.error);
+        EXPECT_EQ(list.Names(), r.want);
+        if (r.error == 0) {
+            EXPECT_EQ(in.AtEnd(), r.at_end);
+        }
+    }
+
+    // The selection's positions: A*(1) B(1) C*(2) D*(3), and where each
+    // selected item reaching outside the mask will have its copy after it.
+    struct Select {
+        const char* what;
+        std::vector<std::uint16_t> levels;
+        std::vector<bool> selected;
+        std::uint16_t mask;
+        IndexList positions, split;
+    } selects[] = {
+        {"mask 1", {1, 1, 2, 3}, {true, false, true, true}, 0x0001, {2, 0, 3}, {3, 0, 3, 4}},
+        {"mask 0 holds every item and nothing is split",
+         {1, 1, 2, 3},
+         {true, false, true, true},
+         0,
+         {3, 0, 2, 3},
+         {3, 0, 2, 3}},
+        {"nothing outside the mask",
+         {1, 1, 1, 1},
+         {true, false, false, true},
+         0x0001,
+         {2, 0, 3},
+         {2, 0, 3}},
+        {"nothing selected", {1, 1, 1, 1}, {false, false, false, false}, 0x0001, {0}, {0}},
+    };
+    for (const Select& r : selects) {
+        SCOPED_TRACE(r.what);
+        PictureView view;
+        view.levels.mask = r.mask;
+        for (std::size_t i = 0; i < r.levels.size(); ++i) {
+            Prim* p = Make(kLine, {{0, 0}, {100, 100}});
+            p->levels = r.levels[i];
+            p->selected = r.selected[i];
+            AppendObject(view.items, p);
+        }
+        EXPECT_EQ(SelectionIndexList(view, -1), r.positions);
+        std::unique_ptr<ItemsUndo> split(ItemsUndoOfSeparation(view));
+        EXPECT_EQ(split->b, r.split);
+    }
 }
 
 } // namespace
