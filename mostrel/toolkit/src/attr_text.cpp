@@ -55,7 +55,9 @@ int AttrReadChar(AttrChar& pair, const char*& cursor) {
 
 int AttrWriteChar(AttrChar pair, char*& cursor, const char* end) {
     int kind = AttrCharKind(pair.ch);
-    if (kind == kAttrEnd)
+    // A switch byte written as a character would change the attribute of
+    // everything after it when read back.
+    if (kind == kAttrEnd || AttrSwitchIndex(pair.ch) >= 0)
         return 0;
     bool switching = kind == kAttrPrintable && pair.attr != gWriteAttr;
     if (switching && pair.attr >= kAttrSwitch.size())

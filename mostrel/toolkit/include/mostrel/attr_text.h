@@ -34,7 +34,8 @@ int AttrSwitchIndex(std::uint8_t ch);
 int AttrReadChar(AttrChar& pair, const char*& cursor);
 // Writes the pair (its switch byte first when the attribute changes) and
 // advances, keeping one byte of the span for the terminating zero, which is
-// written too; 0 and nothing written when it does not fit.
+// written too; 0 and nothing written when it does not fit, is the end, has
+// no switch byte for its attribute or is itself a switch byte.
 int AttrWriteChar(AttrChar pair, char*& cursor, const char* end);
 void AttrReadReset();
 void AttrWriteReset();
