@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1060,6 +1061,391 @@ TEST_F(WindowTest, PaintingAsWritten) {
         root.focus = nullptr;
         RepaintHold() = 0;
     }
+}
+
+// A window (or control) that logs each paint it gets: the area, the mode, the
+// child, its port's clip, the painting depth and whether a mouse-shape
+// request is pending.
+std::string Text(const Rect& r) {
+    return std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
+           std::to_string(r.y2);
+}
+
+using PaintLog = std::vector<std::string>;
+
+std::string Logged(const Window& w, const Rect& area, int mode, const Window* child) {
+    std::string line = std::string(w.context.instance_name) + " " + Text(area) + " m" +
+                       std::to_string(mode) + " clip " + Text(w.port.clip) + " d" +
+                       std::to_string(PaintDepth());
+    if (child)
+        line += std::string(" child ") + child->context.instance_name;
+    return line;
+}
+
+class Rec : public Window {
+public:
+    Rec(const char* name, PaintLog* log, Rect place, std::uint16_t flags = 0)
+        : Window(name, flags), log_(log) {
+        rect = place;
+    }
+    void Paint(const Rect& area, int mode, Window* child) override {
+        log_->push_back(Logged(*this, area, mode, child));
+        shape_pending = MouseShapeRequested();
+        hide_count = MouseHideCount();
+        if (during)
+            during();
+    }
+    std::function<void()> during;
+    bool shape_pending = false;
+    int hide_count = 0;
+
+private:
+    PaintLog* log_;
+};
+
+class RecBox : public Control {
+public:
+    RecBox(const char* name, PaintLog* log, Rect place, std::uint16_t flags = 0)
+        : Control(name, flags, 0, nullptr), log_(log) {
+        rect = place;
+    }
+    void Paint(const Rect& area, int mode, Window* child) override {
+        log_->push_back(Logged(*this, area, mode, child));
+        Control::Paint(area, mode, child);
+    }
+
+private:
+    PaintLog* log_;
+};
+
+// Which windows paint, in which order, over which pieces, for each kind of
+// paint and repaint request.
+TEST_F(WindowTest, PaintCallsCaseByCase) {
+    struct Scene {
+        PaintLog log;
+        Box* c = nullptr;
+        std::map<std::string, Window*> w;
+        Window* operator[](const char* name) { return w.at(name); }
+    };
+    // The control at (100,50) on the screen with A under B.
+    auto f1 = [](WindowTest& t, Scene& s) {
+        s.c = t.Add<Box>(&t.root, "C", Rect{100, 50, 199, 149});
+        s.w["A"] = t.Add<Rec>(s.c, "A", &s.log, Rect{10, 10, 49, 49});
+        s.w["B"] = t.Add<Rec>(s.c, "B", &s.log, Rect{30, 30, 69, 69});
+    };
+    // At (0,0): A under B (its left half) and D (top right quarter).
+    auto f2 = [](WindowTest& t, Scene& s) {
+        s.c = t.Add<Box>(&t.root, "C", Rect{0, 0, 99, 99});
+        s.w["A"] = t.Add<Rec>(s.c, "A", &s.log, Rect{0, 0, 99, 99});
+        s.w["B"] = t.Add<Rec>(s.c, "B", &s.log, Rect{0, 0, 49, 99});
+        s.w["D"] = t.Add<Rec>(s.c, "D", &s.log, Rect{50, 0, 99, 49});
+    };
+    // An inactive control P with G inside, partly under the focused Q.
+    auto f4 = [](WindowTest& t, Scene& s) {
+        s.c = t.Add<Box>(&t.root, "C", Rect{0, 0, 99, 99});
+        RecBox* p = t.Add<RecBox>(s.c, "P", &s.log, Rect{0, 0, 59, 59});
+        s.w["P"] = p;
+        s.w["G"] = t.Add<Rec>(p, "G", &s.log, Rect{5, 5, 54, 54});
+        s.w["Q"] = t.Add<Rec>(s.c, "Q", &s.log, Rect{40, 40, 99, 99}, kWinTabStop);
+    };
+    // An inactive control P away from C's corner, with G inside.
+    auto f5 = [](WindowTest& t, Scene& s) {
+        s.c = t.Add<Box>(&t.root, "C", Rect{0, 0, 99, 99});
+        RecBox* p = t.Add<RecBox>(s.c, "P", &s.log, Rect{20, 10, 79, 69});
+        s.w["P"] = p;
+        s.w["G"] = t.Add<Rec>(p, "G", &s.log, Rect{5, 5, 24, 24});
+        t.Add<Rec>(s.c, "Q", &s.log, Rect{90, 90, 99, 99}, kWinTabStop); // the focus
+    };
+    const Rect full{0, 0, 99, 99};
+    const PaintLog f1_full = {"A 0,0,39,19 m0 clip 110,60,149,79 d1",
+                              "A 0,20,19,39 m0 clip 110,80,129,99 d1",
+                              "B 0,0,39,39 m0 clip 130,80,169,119 d1"};
+    const PaintLog f1_a = {f1_full[0], f1_full[1]};
+    const PaintLog f2_full = {
+        "A 50,50,99,99 m0 clip 50,50,99,99 d1", "B 0,0,49,49 m0 clip 0,0,49,49 d1",
+        "B 0,50,49,99 m0 clip 0,50,49,99 d1", "D 0,0,49,49 m0 clip 50,0,99,49 d1"};
+    const PaintLog f4_g = {"P 5,5,54,39 m0 clip 5,5,54,39 d1", "G 0,0,49,34 m0 clip 5,5,54,39 d2",
+                           "P 5,40,39,54 m0 clip 5,40,39,54 d1",
+                           "G 0,35,34,49 m0 clip 5,40,39,54 d2"};
+    const PaintLog f5_g = {"P 5,5,24,24 m0 clip 25,15,44,34 d1",
+                           "G 0,0,19,19 m0 clip 25,15,44,34 d2"};
+    const struct {
+        const char* what;
+        std::function<void(WindowTest&, Scene&)> build;
+        std::function<void(Scene&)> act;
+        PaintLog expected;
+    } cases[] = {
+        {"everything: the lower window only outside the upper one, lower first", f1,
+         [&](Scene& s) { s.c->Paint(full, kPaintAll, nullptr); }, f1_full},
+        {"one pixel inside the upper window",
+         f1,
+         [](Scene& s) {
+             s.c->Paint({50, 50, 50, 50}, kPaintAll, nullptr);
+         },
+         {"B 20,20,20,20 m0 clip 150,100,150,100 d1"}},
+        {"modes 1 and 2 for the control itself paint everything", f1,
+         [&](Scene& s) {
+             s.c->Paint(full, kPaintChildAndBelow, s.c);
+             s.c->Paint(full, kPaintChild, s.c);
+         },
+         [&] {
+             PaintLog twice = f1_full;
+             twice.insert(twice.end(), f1_full.begin(), f1_full.end());
+             return twice;
+         }()},
+        {"empty areas, a hidden control, a hidden child in modes 1 and 3: nothing",
+         f1,
+         [&](Scene& s) {
+             s.c->Paint({5, 5, 4, 5}, kPaintAll, nullptr);
+             s.c->Paint({5, 5, 5, 4}, kPaintAll, nullptr);
+             s.w["B"]->flags |= kWinHidden;
+             s.c->Paint(full, kPaintChild, s["B"]);
+             s.c->Paint(full, kPaintChildAlone, s["B"]);
+             s.w["B"]->flags &= std::uint16_t(~kWinHidden);
+             s.c->flags |= kWinHidden;
+             s.c->Paint(full, kPaintAll, nullptr);
+             s.c->flags &= std::uint16_t(~kWinHidden);
+         },
+         {}},
+        {"the area is first cut to the control", f1,
+         [](Scene& s) {
+             s.c->Paint({-50, -50, 300, 300}, kPaintAll, nullptr);
+             s.c->Paint({150, 150, 200, 200}, kPaintAll, nullptr);
+             s.c->Paint({80, 80, 99, 99}, kPaintAll, nullptr); // over no child
+         },
+         f1_full},
+        {"a part of both windows",
+         f1,
+         [](Scene& s) {
+             s.c->Paint({0, 0, 39, 39}, kPaintAll, nullptr);
+         },
+         {"A 0,0,29,19 m0 clip 110,60,139,79 d1", "A 0,20,19,29 m0 clip 110,80,129,89 d1",
+          "B 0,0,9,9 m0 clip 130,80,139,89 d1"}},
+        {"a hidden upper window leaves the lower one whole",
+         f1,
+         [&](Scene& s) {
+             s.w["B"]->flags |= kWinHidden;
+             s.c->Paint(full, kPaintAll, nullptr);
+         },
+         {"A 0,0,39,39 m0 clip 110,60,149,99 d1"}},
+        {"a disabled window is painted; an empty one is not", f1,
+         [&](Scene& s) {
+             s.w["B"]->flags |= kWinDisabled;
+             WinInsert(s.c, new Rec("E", &s.log, Rect{0, 0, -1, 0}));
+             s.c->Paint(full, kPaintAll, nullptr);
+         },
+         f1_full},
+        {"a background is painted whole, first, in mode 0 only",
+         f1,
+         [&](Scene& s) {
+             s.w["A"]->flags |= kWinBackground;
+             s.c->Paint(full, kPaintAll, nullptr);
+             s.c->Paint(full, kPaintChild, s["A"]);
+         },
+         {"A 0,0,39,39 m0 clip 110,60,149,99 d1", f1_full[2], f1_full[0], f1_full[1]}},
+        {"three windows, the middle one in two pieces", f2,
+         [&](Scene& s) { s.c->Paint(full, kPaintAll, nullptr); }, f2_full},
+        {"a background under two windows",
+         f2,
+         [&](Scene& s) {
+             s.w["A"]->flags |= kWinBackground;
+             s.c->Paint(full, kPaintAll, nullptr);
+         },
+         {"A 0,0,99,99 m0 clip 0,0,99,99 d1", f2_full[1], f2_full[2], f2_full[3]}},
+        {"mode 1: the child alone, still clipped by the windows above it",
+         f1,
+         [&](Scene& s) {
+             s.c->Paint(full, kPaintChild, s["A"]);
+             s.c->Paint(full, kPaintChild, s["B"]);
+             s.c->Paint({80, 80, 99, 99}, kPaintChild, s["A"]); // misses A
+         },
+         {f1_full[0], f1_full[1], f1_full[2]}},
+        {"mode 1 for a window entirely under another paints nothing",
+         f1,
+         [&](Scene& s) {
+             s.w["A"]->rect = {35, 35, 45, 45};
+             s.c->Paint(full, kPaintChild, s["A"]);
+         },
+         {}},
+        {"mode 1 for a grandchild paints nothing",
+         f4,
+         [&](Scene& s) { s.c->Paint(full, kPaintChild, s["G"]); },
+         {}},
+        {"mode 2: the child and those below it, clipped by those above",
+         f2,
+         [&](Scene& s) {
+             s.c->Paint(full, kPaintChildAndBelow, s["B"]);
+             s.c->Paint(full, kPaintChildAndBelow, s["D"]);
+             s.w["A"]->flags |= kWinBackground;
+             s.c->Paint(full, kPaintChildAndBelow, s["B"]);
+         },
+         {f2_full[0], f2_full[1], f2_full[2], f2_full[0], f2_full[1], f2_full[2], f2_full[3],
+          f2_full[0], f2_full[1], f2_full[2]}},
+        {"mode 3: the child alone, unclipped, cut to itself",
+         f1,
+         [&](Scene& s) {
+             s.c->Paint(full, kPaintChildAlone, s["A"]);
+             s.c->Paint({0, 0, 19, 19}, kPaintChildAlone, s["A"]);
+             s.c->Paint({80, 80, 99, 99}, kPaintChildAlone, s["A"]); // misses A
+         },
+         {"A 0,0,39,39 m0 clip 110,60,149,99 d1", "A 0,0,9,9 m0 clip 110,60,119,69 d1"}},
+        {"mode 3 for a window that is not a child paints nothing",
+         f4,
+         [&](Scene& s) { s.c->Paint(full, kPaintChildAlone, s["G"]); },
+         {}},
+        {"mode 1 is ignored inside a paint, other modes are not",
+         f1,
+         [&](Scene& s) {
+             Rec* a = static_cast<Rec*>(s["A"]);
+             int inner = 0;
+             a->during = [&s, a, &inner] {
+                 if (inner++ == 0) {
+                     s.c->Paint({0, 0, 99, 99}, kPaintChild, s["B"]);
+                     s.c->Paint({69, 30, 69, 30}, kPaintAll, nullptr); // B's right edge
+                 }
+             };
+             s.c->Paint(full, kPaintAll, nullptr);
+             a->during = nullptr;
+         },
+         {f1_full[0], "B 39,0,39,0 m0 clip 169,80,169,80 d2", f1_full[1], f1_full[2]}},
+        {"an iconified control paints its icon with the mode and child given",
+         [](WindowTest& t, Scene& s) {
+             Rec* icon = new Rec("I", &s.log, Rect{0, 0, 31, 31});
+             s.w["I"] = icon;
+             s.c = t.Add<Box>(&t.root, "C", Rect{100, 50, 131, 81}, kCtlIconified, icon);
+             s.w["A"] = t.Add<Rec>(s.c, "A", &s.log, Rect{0, 0, 9, 9});
+         },
+         [&](Scene& s) {
+             s.c->control_flags |= kCtlIconified;
+             s.c->Paint({0, 0, 31, 31}, kPaintAll, nullptr);
+             s.c->Paint({4, 4, 7, 7}, kPaintChild, s["A"]);
+             s.c->icon = nullptr;
+             delete s["I"];
+         },
+         {"I 0,0,31,31 m0 clip 100,50,131,81 d1", "I 4,4,7,7 m1 clip 104,54,107,57 d1 child A"}},
+        {"a repaint request: the window over its own rect or the part given",
+         f1,
+         [&](Scene& s) {
+             WinInvalidate(s["A"], nullptr);
+             const Rect part{40, 40, 45, 45}, beyond{0, 0, 300, 300};
+             WinInvalidate(s["B"], &part);
+             WinInvalidate(s["A"], &beyond);
+         },
+         {f1_full[0], f1_full[1], "B 10,10,15,15 m0 clip 140,90,145,95 d1", f1_full[0],
+          f1_full[1]}},
+        {"a request inside an inactive control goes to its active ancestor", f4,
+         [&](Scene& s) {
+             ASSERT_EQ(s.c->focus, s["Q"]);
+             WinInvalidate(s["G"], nullptr);
+             WinInvalidateRect(s["G"], nullptr, kPaintAll, nullptr);
+         },
+         [&] {
+             PaintLog twice = f4_g;
+             twice.insert(twice.end(), f4_g.begin(), f4_g.end());
+             return twice;
+         }()},
+        {"the area is carried into the active ancestor's coordinates",
+         f5,
+         [&](Scene& s) {
+             WinInvalidate(s["G"], nullptr);
+             WinInvalidateRect(s["G"], nullptr, kPaintAll, nullptr);
+         },
+         {f5_g[0], f5_g[1], f5_g[0], f5_g[1]}},
+        {"requests that paint nothing: held, hidden on the way, hidden window",
+         f4,
+         [&](Scene& s) {
+             ++RepaintHold();
+             ++RepaintHold();
+             WinInvalidate(s["G"], nullptr);
+             WinInvalidateRect(s.c, &full, kPaintAll, nullptr);
+             s.c->Paint(full, kPaintAll, nullptr);
+             --RepaintHold();
+             WinInvalidate(s["G"], nullptr);
+             --RepaintHold();
+             s.w["P"]->flags |= kWinHidden;
+             WinInvalidate(s["G"], nullptr);
+             WinInvalidateRect(s["G"], nullptr, kPaintChildAndBelow, nullptr);
+             s.w["P"]->flags &= std::uint16_t(~kWinHidden);
+             s.w["G"]->flags |= kWinHidden;
+             WinInvalidate(s["G"], nullptr);
+             WinInvalidateRect(s["G"], nullptr, kPaintAll, nullptr);
+         },
+         {}},
+        {"a request straight to an active control keeps its mode and child",
+         f1,
+         [&](Scene& s) {
+             ASSERT_TRUE(s.c->Is(kWinActive));
+             const Rect part{0, 0, 39, 39};
+             WinInvalidateRect(s.c, &part, kPaintAll, nullptr);
+             WinInvalidateRect(s.c, &full, kPaintChildAlone, s["A"]);
+         },
+         {"A 0,0,29,19 m0 clip 110,60,139,79 d1", "A 0,20,19,29 m0 clip 110,80,129,89 d1",
+          "B 0,0,9,9 m0 clip 130,80,139,89 d1", "A 0,0,39,39 m0 clip 110,60,149,99 d1"}},
+        {"hiding a window repaints what it uncovers",
+         f1,
+         [&](Scene& s) { WinShow(s["B"], 2); },
+         {"A 20,20,39,39 m0 clip 130,80,149,99 d1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.rect = {0, 0, 639, 479};
+        root.client = root.inner = root.rect;
+        Scene scene;
+        c.build(*this, scene);
+        Start();
+        ASSERT_TRUE(scene.c->Is(kWinActive));
+        scene.log.clear();
+        c.act(scene);
+        EXPECT_EQ(scene.log, c.expected);
+        EXPECT_EQ(PaintDepth(), 0);
+        root.Destroy(0);
+        root.focus = nullptr;
+        RepaintHold() = 0;
+    }
+}
+
+// Every pixel painted once, by the topmost window there, however the windows
+// cut each other; the mouse hidden over the paint and a shape request raised
+// once for it.
+TEST_F(WindowTest, CrossingWindowsPaintEachPixelOnce) {
+    Box* c = Add<Box>(&root, "C", Rect{0, 0, 99, 99});
+    Patch* w1 = Add<Patch>(c, "W1", &grid, Rect{0, 0, 99, 99}, 0);
+    Patch* w2 = Add<Patch>(c, "W2", &grid, Rect{20, 20, 79, 79}, 0);
+    Patch* w3 = Add<Patch>(c, "W3", &grid, Rect{0, 40, 99, 59}, 0);
+    Patch* w4 = Add<Patch>(c, "W4", &grid, Rect{40, 0, 59, 99}, 0);
+    Start();
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background);
+        if (background)
+            w1->flags |= kWinBackground;
+        grid.Clear();
+        c->Paint({0, 0, 99, 99}, kPaintAll, nullptr);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const Window* top = x >= 40 && x <= 59                         ? w4
+                                    : y >= 40 && y <= 59                       ? w3
+                                    : x >= 20 && x <= 79 && y >= 20 && y <= 79 ? w2
+                                                                               : w1;
+                ASSERT_EQ(grid.Owner(x, y), top) << x << "," << y;
+                ASSERT_EQ(grid.At(x, y), background && top != w1 ? 2 : 1) << x << "," << y;
+            }
+    }
+
+    // A nested control's paint raises no shape request of its own; the mouse
+    // is hidden while the children paint and shown again after.
+    PaintLog log;
+    Rec* clears = Add<Rec>(&root, "Clears", &log, Rect{500, 0, 509, 9});
+    Box* inner = Add<Box>(&root, "Inner", Rect{200, 0, 299, 99});
+    Rec* deep = Add<Rec>(inner, "Deep", &log, Rect{0, 0, 9, 9});
+    clears->during = [] { MouseShapeRequest(false); };
+    const int hidden = MouseHideCount();
+    MouseShapeRequest(false);
+    root.Paint({0, 0, 639, 479}, kPaintAll, nullptr); // Clears, then Inner
+    EXPECT_TRUE(clears->shape_pending) << "raised before the children";
+    EXPECT_GT(clears->hide_count, hidden);
+    EXPECT_FALSE(deep->shape_pending) << "raised again by the nested paint";
+    EXPECT_FALSE(MouseShapeRequested());
+    EXPECT_EQ(MouseHideCount(), hidden);
 }
 
 } // namespace
