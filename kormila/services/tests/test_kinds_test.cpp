@@ -357,6 +357,350 @@ TEST_F(TypesDeTests, PointTestsWithinTheChosenToleranceAndInvalidObjects) {
     Verifie({{1, "J;P;(AB)", 1, 1, 1}});
 }
 
+// Lines, circles, shapes, transformations and frames, with their undecided cases.
+TEST_F(TypesDeTests, LineCircleShapeAndTransformationTests) {
+    const Real6 px = 1.0 / 30, deg = std::acos(-1.0) / 180;
+    for (auto [nom, x, y] : std::initializer_list<std::tuple<const char*, Real6, Real6>>{
+             {"Y50", 100, 0},
+             {"Y51", 0, 1},
+             {"Y52", 100, 1.5}, // 0.005 off the direction of (AB)
+             {"Y53", 0, 1},
+             {"Y54", 100, 1 + 100 * std::tan(0.6 * deg)},                 // 0.6 degree off
+             {"Y49", 2 * std::cos(89.5 * deg), 2 * std::sin(89.5 * deg)}, // 89.5 degrees
+             {"Y20", 6, 2 * px}, // (W2Y20) and (W4Y21): 2 and 4 pixels above (AB)
+             {"Y21", 6, 4 * px},
+             {"K5", 2 * px, 0}, // centres 2 and 4 pixels from A
+             {"K6", 4 * px, 0},
+             {"H9", 3, 0},
+             {"Q1", 1, 0},
+             {"H7", 0.5, 0},
+             {"K7", 3 + 2 * px, 0},
+             {"K8", 3 + 4 * px, 0},
+             {"Y22", -1, 0}, // Y22 Y23 Y24: isosceles at Y24
+             {"Y23", 1, 0},
+             {"Y24", 0, 5},
+             {"Y55", 2 + 2 * px, 0}, // 2 and 4 pixels longer than AM2
+             {"Y56", 2 + 4 * px, 0},
+             {"Y25", 100, 0}, // (Y25 - A).(Y26 - A) = 1
+             {"Y26", 0.01, 100},
+             {"Y27", 2, 2 * std::sqrt(3.0)}, // ABY27 equilateral
+             {"Y28", 2, 2},
+             {"Y29", 3, 1}, // APY29Q a parallelogram; Y30, Y31 move Q by 2 and 6 pixels
+             {"Y30", 1 + 2 * px, 1},
+             {"Y31", 1 + 6 * px, 1},
+             {"Y32", 5, 0}, // AY32Y33Y34 a rhombus
+             {"Y33", 8, 4},
+             {"Y34", 3, 4},
+             {"Y35", 0, 1}, // NY35Y36Y37 a kite
+             {"Y36", 1, 0},
+             {"Y37", 0, -3},
+             {"Y38", 0, 2},         // APY28Y38 a square
+             {"Y39", 100.005, 100}, // AY25Y39Y40 a parallelogram, 0.5 off square corners
+             {"Y40", 0.005, 100},
+             {"Y41", 10, 10}, // Y41Y42Y43: the sides of ABC in another order
+             {"Y42", 10, 13},
+             {"Y43", 14, 10},
+             {"Y44", -4, 0}, // AY44C: ABC mirrored; Y45, Y46: AB 2 and 4 pixels longer
+             {"Y45", 4 + 2 * px, 0},
+             {"Y46", 4 + 4 * px, 0},
+             {"Y47", 1, 0}, // translations by 1 and 1.02
+             {"Y48", 1.02, 0},
+             {"Y57", std::cos(90.01 * deg), std::sin(90.01 * deg)}})
+        Cree(1, nom, x, y);
+    for (const char* l : {"cc cercle de centre A passant par P",
+                          "co2 cercle de centre K5 et de rayon 2 (unité Uoxy)",
+                          "co4 cercle de centre K6 et de rayon 2 (unité Uoxy)",
+                          "ct cercle de centre H9 et de rayon 1 (unité Uoxy)",
+                          "ci cercle de centre Q1 et de rayon 1 (unité Uoxy)",
+                          "cs cercle de centre P et de rayon 1 (unité Uoxy)",
+                          "cd cercle de centre E5 et de rayon 1 (unité Uoxy)",
+                          "cn cercle de centre H7 et de rayon 0.5 (unité Uoxy)",
+                          "cg2 cercle de centre K7 et de rayon 1 (unité Uoxy)",
+                          "cg4 cercle de centre K8 et de rayon 1 (unité Uoxy)",
+                          "a3 arc d'origine P30 et d'extrémité P90 sur un cercle de centre A",
+                          "a4 arc d'origine P30 et d'extrémité P90 sur un cercle de centre J",
+                          "s1 symétrie de centre A",
+                          "r180 rotation de centre A et d'angle 180 (degré)",
+                          "rw rotation de centre A et d'angle BAY57",
+                          "t3 translation transformant A en A'",
+                          "tt1 translation transformant A en Y47",
+                          "tt2 translation transformant A en Y48",
+                          "Rf2 repère (A2,vec(i),vec(j)) (graduations: 1,1)",
+                          "Rf3 repère (P,vec(i),vec(j)) (graduations: 1,1)",
+                          "Rf4 repère (J,vec(i),vec(j)) (graduations: 1,1)"})
+        ASSERT_EQ(Ligne(l), 0) << l;
+    CalculeFigure(*f);
+    for (const char* invalide : {"a4", "Rf4"})
+        ASSERT_TRUE(f->ObjetsFigure[std::size_t(Objet(invalide))].NonValide) << invalide;
+    const std::string seule = "Une seule droite", hs = "La droite de référence est HS.",
+                      douteux = "Cas douteux";
+    Verifie({
+        // parallel lines: the direction tolerance, and the reference is the last valid line
+        {21, "(AY50);(Y51Y52)", 0, 1, 0},
+        {21, "(AY50);(Y51Y52)", 1, 1, 0, "", "", 1},
+        {21, "(AB);(Y53Y54)", 0, 1, 0, "", "", 1},
+        {21, "(AB);(Y53Y54)", 1, 1, 0, "", "", 2},
+        {21, "(AC);(BD);d", 1, 1, 0},
+        {21, "(AB);(AC);(CD)", 0, 1, 0},
+        {21, "(AB)", 1, 1, 0},
+        {21, "(AI);(BJ)", 1, 1, 1},
+        {27, "(AI);(BJ)", 1, 1, 1},
+        {21, "(AA2);(CD)", 1, 1, 1},
+        {27, "(AB);(AI)", 1, 1, 1, seule, douteux},
+        {27, "(AI);(CD)", 1, 1, 1, seule, douteux}, // one valid line: nothing to negate
+        {21, "(AB);(CD);(AI)", 1, 1, 1},
+        {27, "(AI);(CD);(AB)", 0, 1, 1},
+        {21, "(AC);(AI);(CD)", 0, 1, 1},
+        {21, "(AB);(XY)", 0, 0, 0, "Il n'y a pas de droite XY."},
+        // perpendicular to the last line, which must be valid
+        {22, "(AC);(BD);(AB)", 1, 1, 0},
+        {28, "(AC);(BD);(AB)", 0, 1, 0},
+        {22, "(AB);d", 1, 1, 0},
+        {22, "(AY49);(AB)", 0, 1, 0},
+        {22, "(AY49);(AB)", 1, 1, 0, "", "", 1},
+        {22, "(AB);(CD);(AI)", 1, 1, 1},
+        {28, "(AB);(CD);(AI)", 1, 1, 1, hs, douteux},
+        {22, "(AC);(AI);(AB)", 1, 1, 1},
+        {28, "(AB)", 0, 1, 0},
+        {22, "(AI);(BJ)", 1, 1, 1},
+        {28, "(AI);(BJ)", 1, 1, 1},
+        // coincident lines and half-lines; undecided when some cannot be compared
+        {23, "(AB);(CD)", 0, 1, 0},
+        {23, "(AB);(AC)", 0, 1, 0},
+        {23, "(W2Y20);(AB)", 1, 1, 0, "", "", 3},
+        {23, "(W4Y21);(AB)", 0, 1, 0, "", "", 3},
+        {23, "(AB);(CD);(AI)", 1, 1, 1},
+        {23, "(AB);(AI)", 1, 1, 1},
+        {23, "(AB)", 1, 1, 1},
+        {23, "d;(AC)", 1, 1, 0},
+        {24, "[AB);[AP)", 1, 1, 0},
+        {24, "[AB);[AM2)", 0, 1, 0},
+        {24, "[AB);[PE5)", 0, 1, 0},
+        {24, "[BA);[AB)", 0, 1, 0},
+        {24, "ox;[AB)", 1, 1, 0},
+        {24, "[AB);[AI)", 1, 1, 1},
+        {24, "[AB);[XY)", 0, 0, 0, "Il n'y a pas de demi-droite XY."},
+        // coincident segments: the ends in either order, by position
+        {25, "[AB];[AC]", 0, 1, 0},
+        {25, "[AB];[B2A2]", 1, 1, 0},
+        {25, "[AB];[AC];[BA]", 0, 1, 0},
+        {25, "[AB];[BA];[AI]", 0, 1, 1},
+        {25, "[AI];[BJ]", 1, 1, 1},
+        {25, "[AA2];[A2A]", 1, 1, 0},
+        {25, "[AB]", 1, 1, 0},
+        // circles and arcs like the first one
+        {31, "c;cc", 1, 1, 0},
+        {31, "c;c3", 0, 1, 0},
+        {31, "c;co2", 1, 1, 0, "", "", 3},
+        {31, "c;co4", 0, 1, 0, "", "", 3},
+        {31, "c;cc;c3", 0, 1, 0},
+        {31, "c", 1, 1, 1},
+        {31, "c;c4", 1, 1, 1},
+        {31, "c4;c;cc", 0, 1, 1},
+        {35, "a2;a3", 1, 1, 0},
+        {35, "a2;a1", 0, 1, 0},
+        {35, "a2", 1, 1, 1},
+        {35, "a4;a2;a3", 0, 1, 1},
+        // circles centred at a point
+        {32, "c;c3;A", 1, 1, 0},
+        {32, "c;c2;A", 0, 1, 0},
+        {32, "co2;A", 1, 1, 0, "", "", 3},
+        {32, "co4;A", 0, 1, 0, "", "", 3},
+        {32, "c;J", 1, 1, 1},
+        {32, "c4;A", 1, 1, 1},
+        {32, "c4;c;A", 1, 1, 1},
+        {32, "c4;c2;A", 0, 1, 1},
+        // two circles: tangent inside, outside, or cutting strictly
+        {34, "c;ct", 1, 1, 0},
+        {36, "c;ct", 0, 1, 0},
+        {33, "c;ct", 0, 1, 0},
+        {36, "c;ct", 0, 1, 0, "", "", 255},
+        {33, "c;ci", 1, 1, 0},
+        {34, "c;ci", 0, 1, 0},
+        {36, "c;ci", 0, 1, 0},
+        {36, "c;cs", 1, 1, 0},
+        {33, "c;cs", 0, 1, 0},
+        {34, "c;cs", 0, 1, 0},
+        {36, "c;cd", 0, 1, 0},
+        {36, "c;cn", 0, 1, 0},
+        {34, "c;cg2", 1, 1, 0, "", "", 3},
+        {34, "c;cg4", 0, 1, 0, "", "", 3},
+        {34, "c;cg2", 0, 1, 0},
+        {33, "c;c4", 1, 1, 1},
+        {34, "c4;c", 1, 1, 1},
+        {36, "c;c4", 1, 1, 1},
+        // triangles
+        {41, "Y22;Y23;Y24", 1, 1, 0},
+        {41, "Y24;Y23;Y22", 0, 1, 0},
+        {42, "Y22;Y24;Y23", 1, 1, 0},
+        {42, "Y24;Y22;Y23", 1, 1, 0},
+        {42, "A;B;Q", 0, 1, 0},
+        {41, "M2;Y55;A", 1, 1, 0, "", "", 3},
+        {41, "M2;Y56;A", 0, 1, 0, "", "", 3},
+        {43, "B;C;A", 1, 1, 0},
+        {43, "A;B;C", 0, 1, 0},
+        {44, "B;A;C", 1, 1, 0},
+        {43, "Y25;Y26;A", 0, 1, 0}, // the dot product of the sides, not of unit vectors
+        {43, "Y25;Y26;A", 0, 1, 0, "", "", 99},
+        {43, "Y25;Y26;A", 0, 1, 0, "", "", 100}, // strictly below
+        {43, "Y25;Y26;A", 1, 1, 0, "", "", 101},
+        {45, "A;B;Y27", 1, 1, 0},
+        {45, "Y22;Y23;Y24", 0, 1, 0},
+        {45, "A;P;Y28", 0, 1, 0},
+        // quadrilaterals
+        {46, "A;P;Y29;Q", 1, 1, 0},
+        {46, "A;Y29;P;Q", 0, 1, 0},
+        {46, "A;P;Y29;Y30", 1, 1, 0, "", "", 2},
+        {46, "A;P;Y29;Y31", 0, 1, 0, "", "", 2},
+        {47, "A;Y32;Y33;Y34", 1, 1, 0},
+        {47, "N;Y35;Y36;Y37", 0, 1, 0},
+        {47, "A;P;Y29;Q", 0, 1, 0},
+        {48, "A;B;D;C", 1, 1, 0},
+        {48, "A;Y32;Y33;Y34", 0, 1, 0},
+        {48, "A;B;D;T", 0, 1, 0},
+        {48, "A;Y25;Y39;Y40", 0, 1, 0},
+        {48, "A;Y25;Y39;Y40", 1, 1, 0, "", "", 60, 1},
+        {49, "A;P;Y28;Y38", 1, 1, 0},
+        {49, "A;B;D;C", 0, 1, 0},
+        {49, "A;Y32;Y33;Y34", 0, 1, 0},
+        // two triangles
+        {50, "A;B;C;A;C;B", 1, 1, 0},
+        {50, "A;B;C;B;A;C", 1, 1, 0},
+        {50, "A;B;C;B;C;A", 1, 1, 0},
+        {50, "A;B;C;C;B;A", 1, 1, 0},
+        {50, "A;B;C;A;B;C", 1, 1, 0},
+        {50, "A;B;C;B2;C;A2", 1, 1, 0},
+        {50, "A;B;C;A;B;D", 0, 1, 0},
+        {50, "A;B;C;A;B;I", 1, 1, 1},
+        {51, "A;B;C;Y41;Y42;Y43", 1, 1, 0},
+        {51, "A;B;C;A;Y44;C", 1, 1, 0},
+        {51, "A;B;C;A;B;B3", 0, 1, 0},
+        {51, "A;B;C;A;Y45;C", 1, 1, 0, "", "", 3},
+        {51, "A;B;C;A;Y46;C", 0, 1, 0, "", "", 3},
+        {51, "A;B;C;A;B;I", 1, 1, 1},
+        // an invalid vertex leaves every shape undecided
+        {41, "A;B;I", 1, 1, 1},
+        {42, "A;B;I", 1, 1, 1},
+        {43, "I;B;A", 1, 1, 1},
+        {44, "A;B;I", 1, 1, 1},
+        {45, "A;I;B", 1, 1, 1},
+        {46, "A;B;C;I", 1, 1, 1},
+        {47, "I;B;C;D", 1, 1, 1},
+        {48, "A;B;I;D", 1, 1, 1},
+        {49, "A;I;C;D", 1, 1, 1},
+        // transformations and frames, compared value by value
+        {56, "s1;r180", 1, 1, 0},
+        {56, "rq;rw", 0, 1, 0},
+        {56, "rq;rw", 1, 1, 0, "", "", 1},
+        {56, "tt1;tt2", 0, 1, 0, "", "", 1}, // a value tolerance, not pixels
+        {56, "tt1;tt2", 1, 1, 0, "", "", 3},
+        {56, "t;t3;rq", 0, 1, 0},
+        {56, "t", 1, 1, 1},
+        {56, "t;t2", 1, 1, 1},
+        {56, "t2;t;t3", 0, 1, 1},
+        {56, "t;zz", 0, 0, 0, "Il n'y a pas de transformation zz."},
+        {71, "R1;Rf2", 1, 1, 0},
+        {71, "R1;Rf3", 0, 1, 0},
+        {71, "R1", 1, 1, 1},
+        {71, "R1;Rf4", 1, 1, 1},
+        {71, "Rf4;R1;Rf2", 0, 1, 1},
+    });
+}
+
+// Numbers compared as written or as the current values of objects, and functions
+// compared pixel by pixel on their samples.
+TEST_F(TypesDeTests, NumberAndFunctionTests) {
+    Cree(115, "yb", 2.004);
+    Cree(115, "a0", -2);
+    Cree(115, "b0", 2);
+    Cree(115, "n0", 100);
+    Cree(115, "km", -1);
+    Cree(115, "k500", 500);
+    Cree(115, "m", 2);
+    for (const char* l :
+         {"ri = rac(2-x)", "si = rac(1-x)", "ti = rac(3-x)", "e = AB", "fl fonction: x|->x",
+          "fl5 fonction: x|->x+0.5", "fm fonction: x|->m*x", "f2x fonction: x|->2*x",
+          "fs2 fonction: x|->sqrt(x-2)", "fs3 fonction: x|->sqrt(x-3)", "fz fonction: x|->0",
+          "fsq fonction: x|->sqrt(x)", "fp fonction: x|->5*x*(x-0.5)*(x-1)*(x-1.5)*(x-2)",
+          "fi fonction: x|->x+ri", "gi fonction: x|->x*si"})
+        ASSERT_EQ(Ligne(l), 0) << l;
+    CalculeFigure(*f);
+    for (const char* invalide : {"ri", "si", "ti", "fi", "gi"})
+        ASSERT_TRUE(f->ObjetsFigure[std::size_t(Objet(invalide))].NonValide) << invalide;
+    Verifie({
+        // equal within the value tolerance
+        {61, "2;2.00005", 1, 1, 0},
+        {61, "2;2.0002", 0, 1, 0},
+        {61, "1;1.24", 1, 1, 0, "", "", 25},
+        {61, "1;1.26", 0, 1, 0, "", "", 25},
+        {61, "2.004;2", 1, 1, 0, "", "", 1},
+        {61, "y;yb", 1, 1, 0, "", "", 1},
+        {61, "y;yb", 0, 1, 0},
+        {61, "-0.00005;0", 1, 1, 0},
+        {61, " 2 ;2.0 0 ", 1, 1, 0},
+        {61, "e;4", 1, 1, 0},
+        {61, "ri;si", 1, 1, 1},
+        {61, "ri;2", 0, 1, 0},
+        {61, "2;ri", 0, 1, 0},
+        // ordered, with no tolerance
+        {62, "2;3", 1, 1, 0},
+        {62, "3;2", 0, 1, 0},
+        {62, "3;2.99999", 0, 1, 0, "", "", 255},
+        {62, "-3;2", 1, 1, 0},
+        {62, "(2);[3]", 1, 1, 0},
+        {63, "3;2", 1, 1, 0},
+        {63, "3;3", 1, 1, 0},
+        {62, "y;x", 1, 1, 0},
+        {63, "y;x", 0, 1, 0},
+        {63, "x;1", 1, 1, 0},
+        {62, "ri;3", 1, 1, 1},
+        {62, "3;ri", 1, 1, 1},
+        {63, "ri;3", 1, 1, 1},
+        {63, "3;ri", 1, 1, 1},
+        {62, "ri;si", 1, 1, 1},
+        // between the first and the third, in that order
+        {64, "1;1;2", 1, 1, 0},
+        {64, "1;1.5;2", 1, 1, 0},
+        {64, "1;0;2", 0, 1, 0},
+        {64, "1;3;2", 0, 1, 0},
+        {64, "3;2;1", 0, 1, 0},
+        {64, "2;2.0000001;2", 0, 1, 0, "", "", 255},
+        {64, "ri;5;7", 1, 1, 1},
+        {64, "ri;9;7", 0, 1, 1},
+        {64, "1;ri;7", 1, 1, 1},
+        {64, "8;ri;7", 0, 1, 1},
+        {64, "1;5;ri", 1, 1, 1},
+        {64, "6;5;ri", 0, 1, 1},
+        {64, "ri;si;7", 1, 1, 1},
+        {64, "ri;si;ti", 1, 1, 1},
+        // functions: pixels at the figure's scale, samples from a to b
+        {65, "fl;fl5;-2;2;100", 0, 1, 0},
+        {65, "fl;fl5;-2;2;100", 0, 1, 0, "", "", 15}, // 15 pixels apart
+        {65, "fl;fl5;-2;2;100", 1, 1, 0, "", "", 16},
+        {65, "f;h;2;-2;100", 0, 1, 0},
+        {65, "f;g;a0;b0;n0", 1, 1, 0},
+        {65, "f;h;a0;b0;n0", 0, 1, 0},
+        {65, "fm;f2x;-2;2;100", 1, 1, 0},
+        {65, "f;g;-2;2;km", 1, 1, 1},
+        {65, "f;g;-2;2;k500", 1, 1, 0},
+        {65, "f;g;ri;2;100", 1, 1, 1},
+        {65, "f;g;-2;ri;100", 1, 1, 1},
+        {65, "fs2;fs3;0;2;2.6", 1, 1, 0}, // only the samples up to the count are compared
+        {65, "fs2;fs3;0;2;3.4", 0, 1, 0},
+        {65, "fs2;fs3;0;2;3", 0, 1, 0},
+        {65, "fz;fp;0;2;5", 1, 1, 0},
+        {65, "fz;fp;0;2;9", 0, 1, 0},
+        {65, "fsq;fz;-2;2;100", 0, 1, 0},
+        {65, "fi;gi;-2;2;100", 1, 1, 1},
+        {65, "f;gi;-2;2;100", 0, 1, 1},
+        {65, "fi;f;-2;2;100", 0, 1, 1},
+    });
+    // The objects a function names are read as they are now.
+    ASSERT_EQ(Ligne("Objet libre m, paramètre: 3"), 0);
+    CalculeFigure(*f);
+    Verifie({{65, "fm;f2x;-2;2;100", 0, 1, 0}, {61, "e;m", 0, 1, 0}});
+}
+
 // The prepared data: objects in item order, two entries for a line, numbers in place.
 TEST_F(TypesDeTests, PreparedDataListObjectsAndNumbersInItemOrder) {
     struct Preparees {
