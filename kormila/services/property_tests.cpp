@@ -840,8 +840,13 @@ bool PixelFonction(Figure& f, int fonction, Real6 t, int& x, int& y) {
     arguments[1] = t;
     Real6 v = 0, v2 = 0;
     bool erreur = false;
-    EvaluateurVectoriel(f, static_cast<std::uint8_t>(fonction), o.PremiereExpression, 0, arguments,
-                        v, v2, erreur);
+    // A constant formula is not kept as a program: its value is the function's first value.
+    const unsigned e = o.PremiereExpression;
+    if (e >= 1 && e <= f.ExpressionsUtilisees && f.ExpressionsObjets[e].ExpressionConstante)
+        v = ValeurObjet1(f, fonction);
+    else
+        EvaluateurVectoriel(f, static_cast<std::uint8_t>(fonction), o.PremiereExpression, 0,
+                            arguments, v, v2, erreur);
     if (erreur || !std::isfinite(v))
         return false;
     constexpr int kRoxy = 4;

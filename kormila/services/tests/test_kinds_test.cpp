@@ -622,9 +622,11 @@ TEST_F(TypesDeTests, NumberAndFunctionTests) {
           "fl5 fonction: x|->x+0.5", "fm fonction: x|->m*x", "f2x fonction: x|->2*x",
           "fs2 fonction: x|->sqrt(x-2)", "fs3 fonction: x|->sqrt(x-3)", "fz fonction: x|->0",
           "fsq fonction: x|->sqrt(x)", "fp fonction: x|->5*x*(x-0.5)*(x-1)*(x-1.5)*(x-2)",
-          "fi fonction: x|->x+ri", "gi fonction: x|->x*si"})
+          "fc1 fonction: x|->0.01", "f3 fonction: x|->3", "fm1 fonction: x|->m+1",
+          "fc2 fonction: x|->0.02", "fi fonction: x|->x+ri", "gi fonction: x|->x*si"})
         ASSERT_EQ(Ligne(l), 0) << l;
     CalculeFigure(*f);
+    f->OrigineY = 200; // a whole pixel, so that a third of one rounds back onto it
     for (const char* invalide : {"ri", "si", "ti", "fi", "gi"})
         ASSERT_TRUE(f->ObjetsFigure[std::size_t(Objet(invalide))].NonValide) << invalide;
     Verifie({
@@ -677,6 +679,10 @@ TEST_F(TypesDeTests, NumberAndFunctionTests) {
         {65, "fl;fl5;-2;2;100", 0, 1, 0},
         {65, "fl;fl5;-2;2;100", 0, 1, 0, "", "", 15}, // 15 pixels apart
         {65, "fl;fl5;-2;2;100", 1, 1, 0, "", "", 16},
+        {65, "fz;f3;-2;2;10", 0, 1, 0}, // a constant formula is drawn at its value
+        {65, "f3;fm1;-2;2;10", 1, 1, 0},
+        {65, "fz;fc1;-2;2;10", 1, 1, 0}, // a third of a pixel: the same pixels
+        {65, "fz;fc2;-2;2;10", 0, 1, 0}, // two thirds: the next pixel
         {65, "f;h;2;-2;100", 0, 1, 0},
         {65, "f;g;a0;b0;n0", 1, 1, 0},
         {65, "f;h;a0;b0;n0", 0, 1, 0},
