@@ -103,3 +103,153 @@ TEST_F(HistoriqueParTexte, ALimitedReminderShowsNameAndKind) {
 
 } // namespace
 } // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+int& Rafraichis() {
+    static int n = 0;
+    return n;
+}
+int& PeintsEnPlace() {
+    static int n = 0;
+    return n;
+}
+
+std::string Texte(const unsigned char* compte) {
+    return std::string(reinterpret_cast<const char*>(compte + 1), compte[0]);
+}
+
+class ReplayCases : public CasDeTexte {
+protected:
+    GardeServices<ServicesVue> vue{Vue()};
+};
+
+// Each figure is stepped through from start to end through the exports: the
+// steps reached, the sentence shown, the end flag, and the repaints asked of
+// the window; then the host's misuse past the end and an abandon with nothing
+// running change nothing but the repaint.
+TEST_F(ReplayCases, EachFigureStepsThroughItsObjectsOnly) {
+    struct Cas {
+        const char* quoi;
+        std::vector<std::string> lignes; // "K" appends a command object
+        std::vector<const char*> interdits;
+        std::vector<const char*> etapes; // names of the steps, in order
+    };
+    const std::vector<Cas> cas = {
+        {"predefined objects only", {}, {}, {}},
+        {"command objects only", {"K", "K"}, {}, {}},
+        {"one object", {"A=(0,0)"}, {}, {"A"}},
+        {"one object, then commands", {"A=(0,0)", "K", "K"}, {}, {"A"}},
+        {"a command first", {"K", "A=(0,0)", "B=(1,0)"}, {}, {"A", "B"}},
+        {"commands between and after", {"A=(0,0)", "K", "B=(1,0)", "K"}, {}, {"A", "B"}},
+        {"a number that draws nothing is a step",
+         {"A=(0,0)", "X réel libre de [0,5]", "B=(1,0)"},
+         {},
+         {"A", "X", "B"}},
+        {"a forbidden object is still a step",
+         {"A=(0,0)", "B=(1,0)", "c cercle de centre A passant par B"},
+         {"B", "A"},
+         {"A", "B", "c"}},
+        {"an invalid object shows its plain sentence",
+         {"A=(0,0)", "B=(1,0)", "I point d'intersection des droites (AB) et (AB)"},
+         {},
+         {"A", "B", "I"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        for (const std::string& l : c.lignes) {
+            if (l == "K")
+                AjouteObjet(*f, 20, 119, "K" + std::to_string(f->NombreObjets), {});
+            else
+                Applique(l);
+        }
+        for (const char* nom : c.interdits)
+            f->ObjetsFigure[std::size_t(Objet(nom))].Drapeaux |= kDrapeauAccesInterdit;
+        // A free point with piloting forbidden would get " (*)" in the full sentence.
+        if (const int a = Objet("A"))
+            f->ObjetsFigure[std::size_t(a)].Drapeaux |= 1u << 3;
+        f->Modifiee = false;
+        const int nombre = f->NombreObjets;
+
+        Rafraichis() = PeintsEnPlace() = 0;
+        Vue().RafraichitFenetre = [](Figure&) { ++Rafraichis(); };
+        Vue().PeintEnPlace = [](Figure&) { ++PeintsEnPlace(); };
+        unsigned char phrase[256] = {3, 'X', 'Y', 'Z'};
+        KormilaBool fin = 7;
+        auto attendue = [&](int i) {
+            if (f->ObjetsFigure[std::size_t(i)].Drapeaux & kDrapeauAccesInterdit)
+                return std::string("Objet d'acc\xE8s interdit");
+            unsigned char p[256] = {};
+            PHRASEOBJETSANSATTRIBUTS(&*f, std::uint8_t(i), p);
+            return Texte(p);
+        };
+
+        if (c.etapes.empty()) {
+            EXPECT_EQ(INITHISTORIQUE(&*f, phrase, &fin), 0);
+            EXPECT_FALSE(f->HistoriqueActif);
+            EXPECT_LE(f->ObjetHistorique, f->NombreObjets);
+            EXPECT_EQ(Texte(phrase), "XYZ");
+            EXPECT_EQ(fin, 7);
+            EXPECT_EQ(Rafraichis() + PeintsEnPlace(), 0);
+            continue;
+        }
+        for (std::size_t k = 0; k < c.etapes.size(); ++k) {
+            SCOPED_TRACE(c.etapes[k]);
+            if (k == 0) {
+                ASSERT_EQ(INITHISTORIQUE(&*f, phrase, &fin), 1);
+                // The window shows the first step only when there are more.
+                EXPECT_EQ(Rafraichis(), c.etapes.size() > 1 ? 1 : 0);
+            } else {
+                AVANCEHISTORIQUE(&*f, phrase, &fin);
+                EXPECT_EQ(PeintsEnPlace(), int(k));
+            }
+            const bool dernier = k + 1 == c.etapes.size();
+            EXPECT_EQ(f->ObjetHistorique, Objet(c.etapes[k]));
+            EXPECT_EQ(fin, dernier ? 1 : 0);
+            EXPECT_EQ(f->HistoriqueActif, !dernier);
+            const std::string p = Texte(phrase);
+            EXPECT_EQ(p, attendue(f->ObjetHistorique));
+            EXPECT_EQ(p.find("(*)"), std::string::npos) << p;
+            EXPECT_NE(p.rfind("xx ", 0), 0u) << p;
+        }
+        // Past the end the replay stays at the last step and off.
+        const std::uint8_t dernier = f->ObjetHistorique;
+        AVANCEHISTORIQUE(&*f, phrase, &fin);
+        EXPECT_EQ(f->ObjetHistorique, dernier);
+        EXPECT_EQ(fin, 1);
+        EXPECT_FALSE(f->HistoriqueActif);
+        const int peints = PeintsEnPlace();
+        ABANDONNEHISTORIQUE(&*f);
+        EXPECT_FALSE(f->HistoriqueActif);
+        EXPECT_EQ(PeintsEnPlace(), peints + 1);
+        // A new start goes back to the first step; the figure itself is untouched.
+        ASSERT_EQ(INITHISTORIQUE(&*f, phrase, &fin), 1);
+        EXPECT_EQ(f->ObjetHistorique, Objet(c.etapes[0]));
+        ABANDONNEHISTORIQUE(&*f);
+        EXPECT_EQ(f->NombreObjets, nombre);
+        EXPECT_FALSE(f->Modifiee);
+    }
+}
+
+// Without a window the library's own repaints have nowhere to paint: the
+// replay still steps and ends.
+TEST_F(ReplayCases, AFigureWithoutAWindowStepsAlike) {
+    for (const char* l : {"A=(0,0)", "B=(1,0)", "c cercle de centre A passant par B"})
+        Applique(l);
+    f->FenetreHote = 0;
+    unsigned char phrase[256] = {};
+    KormilaBool fin = 1;
+    ASSERT_EQ(INITHISTORIQUE(&*f, phrase, &fin), 1);
+    EXPECT_EQ(fin, 0);
+    AVANCEHISTORIQUE(&*f, phrase, &fin);
+    AVANCEHISTORIQUE(&*f, phrase, &fin);
+    EXPECT_EQ(f->ObjetHistorique, Objet("c"));
+    EXPECT_EQ(fin, 1);
+    ABANDONNEHISTORIQUE(&*f);
+    EXPECT_FALSE(f->HistoriqueActif);
+}
+
+} // namespace
+} // namespace kormila::test
