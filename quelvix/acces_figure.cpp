@@ -67,7 +67,7 @@ std::string ComposeNomObjet(int i, const Figure& f) {
 std::string NomObjetAffiche(int i, const Figure& f) {
     std::string s = ComposeNomObjet(i, f);
     if (i >= 1 && i <= f.NombreObjets && f.ObjetsFigure[std::size_t(i)].GenreObjet == 14)
-        s = "vec(" + s + ")";
+        s = ("vec(" + s + ")").substr(0, kLongueurNom);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "acces_figure.h"
+#include "kormila.h"
 
 namespace quelvix {
 namespace {
@@ -122,6 +123,39 @@ TEST(AccesFigure, CasesOfTheEntryTestsAndTheNames) {
         EXPECT_EQ(ComposeNomObjet(i, *n.f), nom) << i;
     EXPECT_EQ(NomObjetAffiche(vecteur, *n.f), "vec(u)");
     EXPECT_EQ(NomObjetAffiche(b, *n.f), "B");
+}
+
+// Names cut where the stored text says: its length, the first blank; a shown
+// name stays within 80 characters, a vector's included.
+TEST(AccesFigure, NamesStopAtTheirLengthAndFirstBlank) {
+    Noms n;
+    const int a = n.Ajoute("A", 9);
+    n.Ajoute("B", 9); // right after A in the pool
+    const int blanc = n.Ajoute(" label", 9);
+    const int prime = n.Ajoute("A'", 9);
+    const int indice = n.Ajoute("A_1", 9);
+    const int sans = n.Ajoute("", 60, 14);
+    const int vitesse = n.Ajoute("u vitesse", 60, 14);
+    const std::string long80(80, 'w');
+    const int grand = n.Ajoute(long80, 60, 14);
+    const std::pair<int, std::string> affiches[] = {
+        {a, "A"},        {blanc, ""},     {prime, "A'"},
+        {indice, "A_1"}, {sans, "vec()"}, {vitesse, "vec(u)"},
+        {0, ""},         {grand + 1, ""}, {grand, ("vec(" + long80).substr(0, 80)}};
+    for (const auto& [i, nom] : affiches)
+        EXPECT_EQ(NomObjetAffiche(i, *n.f), nom) << i;
+    EXPECT_EQ(ComposeNomObjet(grand, *n.f), long80);
+}
+
+// The predefined objects of an engine figure carry their own names.
+TEST(AccesFigure, PredefinedObjectsOfAnEngineFigure) {
+    unsigned char vide[256] = {0};
+    KormilaFigure* f = CREEFIGUREQVSANSFENETRE(vide);
+    ASSERT_NE(f, nullptr);
+    const char* noms[] = {"", "o", "ox", "oy", "Roxy"};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(ComposeNomObjet(i, *f), noms[i]) << i;
+    DETRUITFIGUREQV(&f);
 }
 
 } // namespace
