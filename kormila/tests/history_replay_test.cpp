@@ -249,6 +249,11 @@ TEST_F(ReplayCases, AFigureWithoutAWindowStepsAlike) {
     EXPECT_EQ(fin, 1);
     ABANDONNEHISTORIQUE(&*f);
     EXPECT_FALSE(f->HistoriqueActif);
+    // A figure reset while the replay runs paints every object again.
+    ASSERT_EQ(INITHISTORIQUE(&*f, phrase, &fin), 1);
+    ASSERT_TRUE(f->HistoriqueActif);
+    InitialiseFigure(*f);
+    EXPECT_FALSE(f->HistoriqueActif);
 }
 
 } // namespace

@@ -157,6 +157,14 @@ TEST_F(Compagnons, TheHistoryStepsToItsEndOrIsAbandoned) {
     EXPECT_FALSE(figure.HistoriqueActif);
 }
 
+// A figure with nothing built has no history: the command opens nothing.
+TEST_F(Compagnons, AnEmptyFigureOpensNoHistory) {
+    FenetreFigure& f = Ouvre("");
+    Commande(142);
+    EXPECT_EQ(f.FenetreHisto, nullptr);
+    EXPECT_FALSE(f.FigureFenetre->HistoriqueActif);
+}
+
 // What a class sees of the history: each step's buttons stay drawn, Enter is
 // Ok, only Annuler goes at the last step, and the sentence fits the window.
 TEST_F(Compagnons, TheHistoryKeepsItsButtonsAndAnswersTheKeyboard) {
