@@ -1,10 +1,12 @@
 #pragma once
 // A reset figure with a stand-in for the view's framing, and a way to append
 // user objects straight into the pools.
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kormila/figure.h"
 #include "services.h"
@@ -26,6 +28,14 @@ private:
     Table& table_;
     Table avant_;
 };
+
+// A counted string in a 256-byte buffer, as the exports take a name.
+inline std::vector<unsigned char> CompteDe(std::string_view s) {
+    std::vector<unsigned char> c(256);
+    c[0] = static_cast<unsigned char>(s.size());
+    std::memcpy(c.data() + 1, s.data(), s.size());
+    return c;
+}
 
 // A name made of a letter and a number, built by appending: GCC 12 takes
 // "P" + std::to_string(n) for an overlapping copy once it is optimised.

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,7 @@
 namespace kormila {
 namespace {
 
-std::vector<unsigned char> Compte(std::string_view s) {
-    std::vector<unsigned char> c(256);
-    c[0] = static_cast<unsigned char>(s.size());
-    std::memcpy(c.data() + 1, s.data(), s.size());
-    return c;
-}
+using test::CompteDe;
 
 class RegistreExporte : public ::testing::Test {
 protected:
@@ -47,7 +41,7 @@ protected:
     }
 
     KormilaFigure* Cree() {
-        auto chemin = Compte("");
+        auto chemin = CompteDe("");
         KormilaFigure* f = CREEFIGUREQV(nullptr, chemin.data());
         if (f)
             ouvertes.push_back(f);
@@ -102,7 +96,7 @@ TEST_F(RegistreExporte, BackgroundAndPathsOfOpenFigures) {
     PREVIENTFONDNOIR(1);
     KormilaFigure* noir = Cree();
     // A figure whose file cannot be read still takes the background.
-    auto absent = Compte("/nonexistent/kormila-test/ABSENT.QVF");
+    auto absent = CompteDe("/nonexistent/kormila-test/ABSENT.QVF");
     KormilaFigure* rate = CREEFIGUREQV(nullptr, absent.data());
     ASSERT_NE(rate, nullptr);
     ouvertes.push_back(rate);
@@ -114,20 +108,20 @@ TEST_F(RegistreExporte, BackgroundAndPathsOfOpenFigures) {
     EXPECT_TRUE(blancEncore->FondBlanc);
 
     blanc->CheminFigure = core::CountedString<255>::from("/tmp/Tri.qvf", core::Overflow::Cut);
-    EXPECT_TRUE(FIGUREDEJACHARGEE(Compte("/TMP/TRI.QVF").data()));
-    EXPECT_FALSE(FIGUREDEJACHARGEE(Compte("/tmp/Tri.qv").data()));
+    EXPECT_TRUE(FIGUREDEJACHARGEE(CompteDe("/TMP/TRI.QVF").data()));
+    EXPECT_FALSE(FIGUREDEJACHARGEE(CompteDe("/tmp/Tri.qv").data()));
     Detruit(blanc);
-    EXPECT_FALSE(FIGUREDEJACHARGEE(Compte("/tmp/Tri.qvf").data()));
+    EXPECT_FALSE(FIGUREDEJACHARGEE(CompteDe("/tmp/Tri.qvf").data()));
 }
 
 TEST_F(RegistreExporte, HostParametersAreKeptWhole) {
-    auto lu = Compte("");
+    auto lu = CompteDe("");
     GETPARAMETRESQUELVIX(lu.data());
     EXPECT_EQ(lu[0], 0);
     const std::string longs(255, 'p');
     const std::string valeurs[] = {"AAAA.QVF", "B.QVF", longs, ""};
     for (const auto& v : valeurs) {
-        SETPARAMETRESQUELVIX(Compte(v).data());
+        SETPARAMETRESQUELVIX(CompteDe(v).data());
         KormilaFigure* f = Cree();
         Detruit(f);
         std::fill(lu.begin(), lu.end(), 0xEE);

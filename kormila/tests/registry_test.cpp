@@ -1,7 +1,6 @@
 // The registry of open figures and the host's values.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +13,7 @@
 namespace kormila {
 namespace {
 
-std::vector<unsigned char> Compte(std::string_view s) {
-    std::vector<unsigned char> c(256);
-    c[0] = static_cast<unsigned char>(s.size());
-    std::memcpy(c.data() + 1, s.data(), s.size());
-    return c;
-}
+using test::CompteDe;
 
 std::string Lu(const unsigned char* c) {
     return std::string(reinterpret_cast<const char*>(c + 1), c[0]);
@@ -67,7 +61,7 @@ TEST_F(Registre, AlreadyLoadedComparesPathsWithoutNormalising) {
         {"c:\\a.qvf", true},   {"C:\\B.QVF", true},     {"C:\\.\\A.QVF", false}, {"A.QVF", false},
         {"C:\\A.QVF ", false}, {"c:\\\xE9.qvf", false}, {"C:\\\xC9.qvf", true},  {"", false}};
     for (const auto& c : cas)
-        EXPECT_EQ(FIGUREDEJACHARGEE(Compte(c.chemin).data()), c.charge) << c.chemin;
+        EXPECT_EQ(FIGUREDEJACHARGEE(CompteDe(c.chemin).data()), c.charge) << c.chemin;
 }
 
 TEST_F(Registre, ListKeepsCreationOrderAfterARemoval) {
@@ -94,9 +88,9 @@ TEST_F(Registre, A65thFigureIsRefused) {
 }
 
 TEST_F(Registre, HostValuesAreKept) {
-    SETPARAMETRESQUELVIX(Compte("premier.qvf").data());
-    SETPARAMETRESQUELVIX(Compte("second.qvf").data());
-    auto lu = Compte("");
+    SETPARAMETRESQUELVIX(CompteDe("premier.qvf").data());
+    SETPARAMETRESQUELVIX(CompteDe("second.qvf").data());
+    auto lu = CompteDe("");
     GETPARAMETRESQUELVIX(lu.data());
     EXPECT_EQ(Lu(lu.data()), "second.qvf");
     EXPECT_EQ(GETFENETREQUELVIX(), nullptr);

@@ -11,28 +11,8 @@ namespace vantrel {
 namespace {
 
 using test::Compte;
+using test::fonte;
 using test::PortEnregistreur;
-
-// Height, then w and the width when set, then the flags: i italic, g bold,
-// s underlined, b struck, A Arial, Y Symbol.
-std::string fonte(const Fonte& f) {
-    std::string r = std::to_string(f.hauteur);
-    if (f.largeur)
-        r += "w" + std::to_string(f.largeur);
-    if (f.italique)
-        r += 'i';
-    if (f.graisse == 700)
-        r += 'g';
-    if (f.souligne)
-        r += 's';
-    if (f.barre)
-        r += 'b';
-    if (f.nom_police() == "Arial")
-        r += 'A';
-    if (f.nom_police() == "Symbol")
-        r += 'Y';
-    return r;
-}
 
 struct Car {
     char c;

@@ -76,4 +76,26 @@ inline void verifie_fonte(const FonteAttendue& a, const std::string& quoi) {
     EXPECT_EQ(GETFONTTYPE(), a.type);
 }
 
+// Height, then w and the width when set, then the flags: i italic, g bold,
+// s underlined, b struck, A Arial, Y Symbol. Written short, without the width
+// and the A.
+inline std::string fonte(const Fonte& f, bool court = false) {
+    std::string r = std::to_string(f.hauteur);
+    if (f.largeur && !court)
+        r += "w" + std::to_string(f.largeur);
+    if (f.italique)
+        r += 'i';
+    if (f.graisse == 700)
+        r += 'g';
+    if (f.souligne)
+        r += 's';
+    if (f.barre)
+        r += 'b';
+    if (f.nom_police() == "Arial" && !court)
+        r += 'A';
+    if (f.nom_police() == "Symbol")
+        r += 'Y';
+    return r;
+}
+
 } // namespace vantrel::test

@@ -306,8 +306,8 @@ TEST_F(Dessin, StyledTextCodes) {
     EXPECT_EQ(port.vivants(), 0u);
 }
 
-// Where each character lands, in which font and colour. Fonts are written as
-// the height then the flags: i italic, g bold, s underlined, b struck, Y Symbol.
+// Where each character lands, in which font and colour, fonts written short
+// as test::fonte writes them.
 TEST_F(Dessin, StyledTextPlacesEveryCharacter) {
     struct Car {
         char c;
@@ -321,20 +321,6 @@ TEST_F(Dessin, StyledTextPlacesEveryCharacter) {
         double x, y;
         int couleur, type, taille;
         std::vector<Car> attendu;
-    };
-    const auto fonte = [](const Fonte& f) {
-        std::string r = std::to_string(f.hauteur);
-        if (f.italique)
-            r += 'i';
-        if (f.graisse == 700)
-            r += 'g';
-        if (f.souligne)
-            r += 's';
-        if (f.barre)
-            r += 'b';
-        if (f.nom_police() == "Symbol")
-            r += 'Y';
-        return r;
     };
     const Cas cas[] = {
         // Plain texts: rounded start, a "~" that ends the text is drawn in Symbol.
@@ -436,7 +422,7 @@ TEST_F(Dessin, StyledTextPlacesEveryCharacter) {
             const Car& a = c.attendu[i];
             EXPECT_EQ(t[i].texte, std::string(1, a.c)) << c.texte << " " << i;
             EXPECT_EQ(t[i].v, (std::vector<int>{a.x, a.y})) << c.texte << " " << a.c;
-            EXPECT_EQ(fonte(t[i].fonte), a.fonte) << c.texte << " " << a.c;
+            EXPECT_EQ(test::fonte(t[i].fonte, true), a.fonte) << c.texte << " " << a.c;
             if (c.style)
                 EXPECT_EQ(t[i].couleur, couleur_rvb(std::uint8_t(a.couleur)))
                     << c.texte << " " << a.c;

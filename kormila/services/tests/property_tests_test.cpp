@@ -140,16 +140,9 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
         {99, "A;B", 0, 0, 0, 0, "", ""},                  // no such kind: refused
         {6, "A;A;A;A;A;A;A;A;A;A;A", 0, 0, 0, 0, "", ""}, // eleven items, silently
     };
-    auto a = std::make_unique<KormilaATester>();
-    KormilaResultat* r = nullptr;
-    NEWRESULTAT(&r);
-    a->FigureCible = &*f;
+    TesteurUnique testeur(&*f);
     for (const auto& k : cas) {
-        Boites().clear();
-        a->NatureTest = k.nature;
-        a->PrecisionTest = k.p;
-        Ecrit(a->NomsTest, k.donnees);
-        TESTVAL(a.get(), &r);
+        const KormilaResultat* r = &testeur.Lance(k.nature, k.donnees, k.p);
         const std::string ctx =
             std::to_string(k.nature) + " " + k.donnees + " p" + std::to_string(k.p);
         EXPECT_EQ(r->ResultatTest, k.resultat) << ctx;
@@ -163,7 +156,6 @@ TEST_F(TestsProprietes, EachKindHoldsFailsAndRefuses) {
             EXPECT_TRUE(Boites().empty()) << ctx;
         }
     }
-    DISPOSERESULTAT(&r);
 }
 
 TEST_F(TestsProprietes, SeveralTestsByAllOrOne) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,32 @@ struct Compte {
 inline void Ecrit(unsigned char* champ, std::string_view utf8) {
     EcritTexteCompte(champ, 255, Cp(utf8));
 }
+
+// One test of a figure's property after another through TESTVAL, each run
+// from no box shown, on one tester and one result.
+class TesteurUnique {
+public:
+    explicit TesteurUnique(KormilaFigure* figure) {
+        NEWRESULTAT(&r_);
+        a_->FigureCible = figure;
+    }
+    ~TesteurUnique() { DISPOSERESULTAT(&r_); }
+    TesteurUnique(const TesteurUnique&) = delete;
+    TesteurUnique& operator=(const TesteurUnique&) = delete;
+    const KormilaResultat& Lance(std::uint8_t nature, std::string_view donnees,
+                                 std::uint8_t precision) {
+        BoitesMontrees().clear();
+        a_->NatureTest = nature;
+        a_->PrecisionTest = precision;
+        Ecrit(a_->NomsTest, donnees);
+        TESTVAL(a_.get(), &r_);
+        return *r_;
+    }
+
+private:
+    std::unique_ptr<KormilaATester> a_ = std::make_unique<KormilaATester>();
+    KormilaResultat* r_ = nullptr;
+};
 
 class FigureServices : public TexteFigure {
 protected:

@@ -99,17 +99,10 @@ protected:
         Real6 echelle = 30;
     };
     void Verifie(const std::vector<Cas>& cas) {
-        auto a = std::make_unique<KormilaATester>();
-        KormilaResultat* r = nullptr;
-        NEWRESULTAT(&r);
-        a->FigureCible = &*f;
+        TesteurUnique testeur(&*f);
         for (const auto& k : cas) {
-            Boites().clear();
             f->Echelle = k.echelle;
-            a->NatureTest = k.nature;
-            a->PrecisionTest = k.p;
-            Ecrit(a->NomsTest, k.donnees);
-            TESTVAL(a.get(), &r);
+            const KormilaResultat* r = &testeur.Lance(k.nature, k.donnees, k.p);
             const std::string ctx = std::to_string(k.nature) + " \"" + k.donnees + "\" p" +
                                     std::to_string(k.p) + " /" + std::to_string(k.echelle);
             EXPECT_EQ(r->ResultatValide, k.valide) << ctx;
@@ -125,7 +118,6 @@ protected:
                 EXPECT_EQ(Boites().empty() ? "" : Boites()[0].legende, Cp(k.legende)) << ctx;
             }
         }
-        DISPOSERESULTAT(&r);
         f->Echelle = 30;
     }
 };

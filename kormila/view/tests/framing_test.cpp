@@ -98,6 +98,17 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
             EXPECT_NEAR(a[k], b[k], 1e-9) << k;
     };
     auto ligne = [&](std::string_view texte) { return Texte(std::string(texte) + "\n"); };
+    // The curve g of x^2 over [-20, 20], and the places its samples are drawn at.
+    const char* const kGraphe =
+        "f fonction: x|->x^2\ng graphe de f sur [-20,20] (50 points, repère Roxy)";
+    auto echantillons = [&](const ObjetFigure& g) {
+        std::vector<std::pair<Real6, Real6>> v;
+        for (int k = 0; k < g.NombrePoints; ++k) {
+            const auto& p = f->BlocPoints[std::size_t(g.PremierPoint + k)];
+            v.emplace_back(XPointTrace(p), YPointTrace(p));
+        }
+        return v;
+    };
     // Changed, marked and repainted whole, or refused with nothing done.
     auto change = [&](auto action) {
         f->Modifiee = false;
@@ -298,27 +309,17 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
          }},
         {"the line run with its redrawing resamples the curves and repaints",
          [&] {
-             ASSERT_EQ(ligne("f fonction: x|->x^2\n"
-                             "g graphe de f sur [-20,20] (50 points, repère Roxy)"),
-                       0);
+             ASSERT_EQ(ligne(kGraphe), 0);
              const auto& g = f->ObjetsFigure[std::size_t(Objet("g"))];
-             auto echantillons = [&] {
-                 std::vector<std::pair<Real6, Real6>> v;
-                 for (int k = 0; k < g.NombrePoints; ++k) {
-                     const auto& p = f->BlocPoints[std::size_t(g.PremierPoint + k)];
-                     v.emplace_back(XPointTrace(p), YPointTrace(p));
-                 }
-                 return v;
-             };
              ASSERT_GT(g.NombrePoints, 0);
-             const auto avant = echantillons();
+             const auto avant = echantillons(g);
              peintures = 0;
              ASSERT_EQ(ExecuteLigneFigure(*f, "Position de Roxy: Xmin: -2, Xmax: 2, Ymax: 2", 1,
                                           true),
                        0);
              win16::RunUntilIdle();
              EXPECT_GT(peintures, 0);
-             EXPECT_NE(echantillons(), avant);
+             EXPECT_NE(echantillons(g), avant);
          }},
         {"a locked framing does not stop the framing line",
          [&] {
@@ -389,22 +390,12 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
          }},
         {"a pan resamples the curves",
          [&] {
-             ASSERT_EQ(ligne("f fonction: x|->x^2\n"
-                             "g graphe de f sur [-20,20] (50 points, repère Roxy)"),
-                       0);
+             ASSERT_EQ(ligne(kGraphe), 0);
              const auto& g = f->ObjetsFigure[std::size_t(Objet("g"))];
              ASSERT_GT(g.NombrePoints, 0);
-             auto echantillons = [&] {
-                 std::vector<std::pair<Real6, Real6>> v;
-                 for (int k = 0; k < g.NombrePoints; ++k) {
-                     const auto& p = f->BlocPoints[std::size_t(g.PremierPoint + k)];
-                     v.emplace_back(XPointTrace(p), YPointTrace(p));
-                 }
-                 return v;
-             };
-             const auto avant = echantillons();
+             const auto avant = echantillons(g);
              ASSERT_TRUE(DeplaceCadrage(*f, 20, 0));
-             EXPECT_NE(echantillons(), avant);
+             EXPECT_NE(echantillons(g), avant);
          }},
         {"the way back from the initial framing itself",
          [&] {

@@ -191,6 +191,14 @@ protected:
         p->levels = 0x0001;
         return p;
     }
+    // The first item selected and deleted, its deletion journaled.
+    static void DeleteFirst(PictureView& v, PictureSlot& slot) {
+        v.items.head->selected = 1;
+        JournalPush(slot, ItemsUndoOfDeletion(v));
+        Prim* a = v.items.head;
+        UnlinkObject(v.items, a);
+        delete a;
+    }
     static std::string Order(const PrimList& list) {
         std::string s;
         for (const Prim* p = list.head; p; p = p->next)
@@ -223,11 +231,7 @@ TEST_F(JournalRecordTest, RecordsAndJournalSteps) {
          }},
         {"a reverted record leaves no redo and the counter as before",
          [](PictureView& v, PictureSlot& slot) {
-             v.items.head->selected = 1;
-             JournalPush(slot, ItemsUndoOfDeletion(v));
-             Prim* a = v.items.head;
-             UnlinkObject(v.items, a);
-             delete a;
+             DeleteFirst(v, slot);
              JournalRevertNewest(slot);
              EXPECT_EQ(Order(v.items), "ABCD");
              EXPECT_EQ(slot.undo_count, 0);
@@ -351,11 +355,7 @@ TEST_F(JournalRecordTest, RecordsAndJournalSteps) {
              JournalDropOldestUndo(slot);
              EXPECT_EQ(slot.undo_oldest, nullptr);
              EXPECT_EQ(slot.undo_newest, nullptr);
-             v.items.head->selected = 1;
-             JournalPush(slot, ItemsUndoOfDeletion(v));
-             Prim* a = v.items.head;
-             UnlinkObject(v.items, a);
-             delete a;
+             DeleteFirst(v, slot);
              JournalUndo(slot);
              EXPECT_EQ(Order(v.items), "ABCD");
              JournalDropOldestRedo(slot);

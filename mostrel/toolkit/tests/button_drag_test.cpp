@@ -16,9 +16,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace mostrel {
 namespace {
+
+using testing::Mouse;
+using testing::Typed;
 
 constexpr const char* kResources = R"(
 flag VGA 1
@@ -68,14 +72,6 @@ public:
 class ButtonDragTest : public testing::OpenDisplayTest {
 protected:
     void SetUp() override { StartDisplay(kResources); }
-    static Event Mouse(std::uint16_t type, int x, int y, std::uint8_t button = 1) {
-        Event e;
-        e.type = type;
-        e.x = std::int16_t(x);
-        e.y = std::int16_t(y);
-        e.button = button;
-        return e;
-    }
     int Pixel(int x, int y) { return Screen().driver->DrvGetPixel(x, y); }
 };
 
@@ -208,20 +204,6 @@ protected:
         PcBind(nullptr);
         machine.reset();
     }
-    static Event Mouse(std::uint16_t type, int x, int y, std::uint8_t button = 1) {
-        Event e;
-        e.type = type;
-        e.x = std::int16_t(x);
-        e.y = std::int16_t(y);
-        e.button = button;
-        return e;
-    }
-    static Event Of(std::uint16_t type, std::uint16_t key = 0) {
-        Event e;
-        e.type = type;
-        e.key = key;
-        return e;
-    }
     static int Pixel(int x, int y) { return Screen().driver->DrvGetPixel(x, y); }
     // The pixels of row y from x1 to x2 as hex digits.
     static std::string Row(int y, int x1, int x2) {
@@ -229,6 +211,14 @@ protected:
         for (int x = x1; x <= x2; ++x)
             s += "0123456789ABCDEF"[Pixel(x, y) & 15];
         return s;
+    }
+    // A frame at (100, 100, 299, 199) with a title, opened on the display.
+    static std::pair<Frame*, Title*> OpenTitled() {
+        auto* frame = new Frame("Frame", {100, 100, 299, 199});
+        Title* title = TitleNew();
+        WinInsert(frame, title);
+        WinOpen(frame, Display());
+        return {frame, title};
     }
     static void Clear(const Rect& r) {
         for (int y = r.y1; y <= r.y2; ++y)
@@ -367,7 +357,7 @@ TEST_F(ControlRows, AsWritten) {
              auto* b = new String("Plain", nullptr, 0, nullptr);
              b->rect = {10, 10, 49, 25};
              WinOpen(b, Display());
-             Event zero = Of(kEvKey, 0);
+             Event zero = Typed(kEvKey, 0);
              b->HandleEvent(zero);
              Event gone = Mouse(kEvMouseDown, 20, 15);
              gone.consumed = 1;
@@ -419,10 +409,10 @@ TEST_F(ControlRows, AsWritten) {
                      e = Mouse(kEvMouseUp, 15, 15);
                      break;
                  case 2:
-                     e = Of(kEvModalBegin);
+                     e = Typed(kEvModalBegin);
                      break;
                  case 3:
-                     e = Of(kEvModalEnd);
+                     e = Typed(kEvModalEnd);
                      break;
                  case 4:
                      e = Mouse(kEvMouseDown, 15, 15);
@@ -659,10 +649,7 @@ TEST_F(ControlRows, AsWritten) {
         {"a title's flags and place; a text starting near the end is cut at the width",
          "*.Title String s \"Hello\"\n*.Title DX i 20\n*.Title Where i 18\n",
          [&](ControlRows&) {
-             auto* frame = new Frame("Frame", {100, 100, 299, 199});
-             Title* title = TitleNew();
-             WinInsert(frame, title);
-             WinOpen(frame, Display());
+             auto [frame, title] = OpenTitled();
              char row[21] = {};
              CellRead(*title->buffer, 0, 0, row, 20);
              return std::to_string(title->flags & 0x90) + " " +
@@ -674,10 +661,7 @@ TEST_F(ControlRows, AsWritten) {
         {"activated twice, the title still gets its own colour back",
          "*.Title String s \"Hi\"\n*.Title Anorm c 0x70\n*.Title Acur c 0x1F\n",
          [&](ControlRows&) {
-             auto* frame = new Frame("Frame", {100, 100, 299, 199});
-             Title* title = TitleNew();
-             WinInsert(frame, title);
-             WinOpen(frame, Display());
+             auto [frame, title] = OpenTitled();
              title->OwnerActivated();
              title->Activate();
              const int on = title->buffer->cells()[1];
@@ -690,10 +674,7 @@ TEST_F(ControlRows, AsWritten) {
          [&](ControlRows&) {
              std::string s;
              for (int c = 0; c < 5; ++c) {
-                 auto* frame = new Frame("Frame", {100, 100, 299, 199});
-                 Title* title = TitleNew();
-                 WinInsert(frame, title);
-                 WinOpen(frame, Display());
+                 auto [frame, title] = OpenTitled();
                  if (c == 0)
                      frame->Maximize(2);
                  frame->control_flags |= c == 1 ? kCtlNoMove : c == 2 ? kCtlFixed : 0;
@@ -701,7 +682,7 @@ TEST_F(ControlRows, AsWritten) {
                  Rect bar = title->rect;
                  WinRectToScreen(frame, bar);
                  EventPut(Mouse(kEvMouseMove, bar.x1 + 40, bar.y1 + 30));
-                 EventPut(c == 4 ? Of(kEvKey, 27) : Mouse(kEvMouseUp, bar.x1 + 40, bar.y1 + 30));
+                 EventPut(c == 4 ? Typed(kEvKey, 27) : Mouse(kEvMouseUp, bar.x1 + 40, bar.y1 + 30));
                  Event press = Mouse(kEvMouseDown, bar.x1 + 2, bar.y1, c == 3 ? 2 : 1);
                  title->HandleEvent(press);
                  EventFlush(0, 1);
@@ -729,11 +710,11 @@ TEST_F(ControlRows, AsWritten) {
                  else if (end == 1)
                      EventPut(Mouse(kEvMouseUp, 110, 105));
                  else if (end == 2)
-                     EventPut(Of(kEvKey, 27));
+                     EventPut(Typed(kEvKey, 27));
                  else if (end == 3)
                      EventPut(Mouse(kEvMouseDown, 150, 125, 2));
                  else
-                     EventPut(Of(kEvStateBack));
+                     EventPut(Typed(kEvStateBack));
                  const bool moved = DragRect(r, 15, {110, 105}, Rect{0, 0, 639, 479});
                  s += std::to_string(moved) + ":" + std::to_string(r.x1) + "," +
                       std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "device_fixture.h"
+#include "display_fixture.h"
 #include "mostrel/graphics_driver.h"
 #include "mostrel/keyboard.h"
 #include "mostrel/mouse.h"
@@ -742,19 +743,9 @@ public:
         return n;
     }
     static Event Press(int x, int y, std::uint8_t button = 1) {
-        Event e;
-        e.type = kEvMouseDown;
-        e.x = std::int16_t(x);
-        e.y = std::int16_t(y);
-        e.button = button;
-        return e;
+        return testing::Mouse(kEvMouseDown, x, y, button);
     }
-    static Event Key(std::uint16_t key) {
-        Event e;
-        e.type = kEvKey;
-        e.key = key;
-        return e;
-    }
+    static Event Key(std::uint16_t key) { return testing::Typed(kEvKey, key); }
     // A button "Ok" at (10, 10, 49, 25) of the display.
     String* OpenButton() {
         auto* ok = new String("Ok", nullptr, 0, nullptr);
