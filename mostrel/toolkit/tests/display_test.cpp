@@ -1109,29 +1109,21 @@ TEST_F(BorderTest, BandsOutOfBoundsAndMouseDrags) {
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(framed->rect, (Rect{0, 0, 20, 40}));
     // The bottom-right corner follows the mouse.
-    auto mouse = [](std::uint16_t type, int x, int y, std::uint8_t button = 1) {
-        Event e;
-        e.type = type;
-        e.x = std::int16_t(x);
-        e.y = std::int16_t(y);
-        e.button = button;
-        return e;
-    };
-    EventPut(mouse(kEvMouseMove, 40, 50));
-    EventPut(mouse(kEvMouseUp, 40, 50));
-    Event corner = mouse(kEvMouseDown, 20, 40);
+    EventPut(testing::Mouse(kEvMouseMove, 40, 50));
+    EventPut(testing::Mouse(kEvMouseUp, 40, 50));
+    Event corner = testing::Mouse(kEvMouseDown, 20, 40);
     border->HandleEvent(corner);
     EXPECT_TRUE(corner.consumed);
     EXPECT_EQ(framed->rect, (Rect{0, 0, 40, 50}));
     // A band narrower than 2 pixels keeps the last one, with a beep.
-    EventPut(mouse(kEvMouseMove, 45, 25));
-    EventPut(mouse(kEvMouseUp, 45, 25));
-    Event left = mouse(kEvMouseDown, 0, 25);
+    EventPut(testing::Mouse(kEvMouseMove, 45, 25));
+    EventPut(testing::Mouse(kEvMouseUp, 45, 25));
+    Event left = testing::Mouse(kEvMouseDown, 0, 25);
     border->HandleEvent(left);
     EXPECT_GE(Beeps(), 2);
     EXPECT_EQ(framed->rect, (Rect{0, 0, 40, 50}));
     // Another button is not taken.
-    Event right = mouse(kEvMouseDown, 40, 50, 2);
+    Event right = testing::Mouse(kEvMouseDown, 40, 50, 2);
     border->HandleEvent(right);
     EXPECT_FALSE(right.consumed);
 }
