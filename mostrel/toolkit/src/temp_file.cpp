@@ -242,9 +242,10 @@ std::int32_t ExecSwap(const char* program, const char* /*swap_name*/, const char
                       const char* environment, std::uint16_t environment_size) {
     if (!program)
         return -pc::dos_error::kFileNotFound;
-    // The path ends at the first blank or control character.
+    // The path is taken whole: a long name may hold blanks, and cutting it
+    // there would run another program or none. It ends at a control character.
     std::string path;
-    for (const char* p = program; std::uint8_t(*p) > ' '; ++p)
+    for (const char* p = program; std::uint8_t(*p) >= ' '; ++p)
         path += *p;
     std::string_view arguments = tail ? tail : "";
     if (!arguments.empty())

@@ -211,7 +211,7 @@ TEST_F(ExecSwapTest, TailAndEnvironmentReachTheChild) {
     Script("ARGS.SH", "printf '%s|' \"$#\" \"$@\" \"$CHIFILES\" > OUT.TXT");
     const char environment[] = "CHIFILES=C:\\CW\0PROMPT=$p$g\0";
     // The first character of the tail is skipped: " a b" reaches the child as "a b".
-    EXPECT_EQ(ExecSwap("D:\\ARGS.SH extra", nullptr, " a b", environment, sizeof environment), 0);
+    EXPECT_EQ(ExecSwap("D:\\ARGS.SH", nullptr, " a b", environment, sizeof environment), 0);
     EXPECT_EQ(Read(fs::path(root) / "OUT.TXT"), "2|a|b|C:\\CW|");
     // Nothing in the tail is run as a command.
     EXPECT_EQ(ExecSwap("D:\\ARGS.SH", nullptr, " $(touch PWNED);x `touch PWNED2`", nullptr, 0), 0);
@@ -275,7 +275,8 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
          }},
         // Made at once, exclusively, and kept open: nobody can put another file
         // under the name between a test open and the use.
-        {"a new swap file is made empty and its handle kept", {"TMP=D:\\TMP"},
+        {"a new swap file is made empty and its handle kept",
+         {"TMP=D:\\TMP"},
          [&] {
              SwapFile f(nullptr, 1000);
              EXPECT_EQ(f.error(), kTempOk);
@@ -284,13 +285,15 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_EQ(fs::file_size(tmp / "MOSTREL.swp"), 0u);
              f.Remove();
          }},
-        {"no room anywhere: no swap file object, and the error", {"TMP=D:\\TMP"},
+        {"no room anywhere: no swap file object, and the error",
+         {"TMP=D:\\TMP"},
          [&] {
              std::int16_t error = 0;
              EXPECT_EQ(SwapFileNew(nullptr, &error, 0xFFFFFFFFu), nullptr);
              EXPECT_EQ(error, kTempNoSpace);
          }},
-        {"opened again with a mode, the handle is kept and serves that mode", {"TMP=D:\\TMP"},
+        {"opened again with a mode, the handle is kept and serves that mode",
+         {"TMP=D:\\TMP"},
          [&] {
              SwapFile f(nullptr, 1000);
              ASSERT_NE(f.name(), nullptr);
@@ -307,7 +310,8 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_TRUE(dos_call(0x3F00, std::uint16_t(w), 2).carry()) << "not for reading";
              f.Remove();
          }},
-        {"a buffered temporary file: a null mode asks, a mode opens", {"TMP=D:\\TMP"},
+        {"a buffered temporary file: a null mode asks, a mode opens",
+         {"TMP=D:\\TMP"},
          [&] {
              std::int16_t error = 1;
              std::unique_ptr<TempStream> s(TempStreamNew(nullptr, "w+b", &error, 1000));
@@ -324,28 +328,32 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_EQ(Read(tmp / "MOSTREL.swp"), "abc");
              s->Remove();
          }},
-        {"free space of a path without a drive is the current drive's", {},
+        {"free space of a path without a drive is the current drive's",
+         {},
          [&] {
              const std::int64_t plain = DiskFree("X.SWP"), named = DiskFree("D:\\X.SWP");
              ASSERT_GT(plain, 0);
              // The disk is shared: allow for others writing in between.
              EXPECT_LT(std::llabs(plain - named), 64ll << 20);
          }},
-        {"a place given as a folder leaves no probe file in it", {"TMP=D:\\TMP"},
+        {"a place given as a folder leaves no probe file in it",
+         {"TMP=D:\\TMP"},
          [&] {
              TempFile f("D:\\TMP\\", 1000);
              ASSERT_NE(f.name(), nullptr);
              EXPECT_FALSE(fs::exists(tmp / "A"));
              f.Remove();
          }},
-        {"a given place on a full drive is passed over for TMP", {"TMP=D:\\TMP"},
+        {"a given place on a full drive is passed over for TMP",
+         {"TMP=D:\\TMP"},
          [&] {
              TempFile f("E:\\X.SWP", 1000);
              ASSERT_NE(f.name(), nullptr);
              EXPECT_STREQ(f.name(), "D:\\TMP\\X.SWP");
              f.Remove();
          }},
-        {"a given file that exists: its name under TMP", {"TMP=D:\\TMP"},
+        {"a given file that exists: its name under TMP",
+         {"TMP=D:\\TMP"},
          [&] {
              std::ofstream(fs::path(root) / "WORK" / "MY.SWP") << "mine";
              TempFile f("D:\\WORK\\MY.SWP", 1000);
@@ -365,7 +373,8 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_STREQ(more.name(), "MOSTREL.swp");
              more.Remove();
          }},
-        {"a given place that takes no file is passed over for TMP", {"TMP=D:\\TMP"},
+        {"a given place that takes no file is passed over for TMP",
+         {"TMP=D:\\TMP"},
          [&] {
              std::ofstream(fs::path(root) / "PLAIN") << "a file, not a folder";
              TempFile f("D:\\PLAIN\\X.SWP", 1000);
@@ -373,14 +382,16 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_STREQ(f.name(), "D:\\TMP\\X.SWP");
              f.Remove();
          }},
-        {"TMP without room: the current directory, not TEMP", {"TMP=E:\\", "TEMP=D:\\TEMP"},
+        {"TMP without room: the current directory, not TEMP",
+         {"TMP=E:\\", "TEMP=D:\\TEMP"},
          [&] {
              TempFile f(nullptr, 1000);
              ASSERT_NE(f.name(), nullptr);
              EXPECT_STREQ(f.name(), "MOSTREL.swp");
              f.Remove();
          }},
-        {"a last component of 12 characters is the name", {"TMP=D:\\TMP"},
+        {"a last component of 12 characters is the name",
+         {"TMP=D:\\TMP"},
          [&] {
              std::ofstream(fs::path(root) / "WORK" / "ABCDEFGH.SWP") << "x";
              TempFile f("D:\\WORK\\ABCDEFGH.SWP", 1000);
@@ -388,7 +399,8 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_STREQ(f.name(), "D:\\TMP\\ABCDEFGH.SWP");
              f.Remove();
          }},
-        {"a last component of 13 characters is not", {"TMP=D:\\TMP"},
+        {"a last component of 13 characters is not",
+         {"TMP=D:\\TMP"},
          [&] {
              std::ofstream(fs::path(root) / "WORK" / "ABCDEFGHI.SWP") << "x";
              TempFile f("D:\\WORK\\ABCDEFGHI.SWP", 1000);
@@ -396,21 +408,48 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_STREQ(f.name(), "D:\\TMP\\MOSTREL.swp");
              f.Remove();
          }},
-        {"an empty command tail gives the child no arguments", {"TMP=D:\\TMP"},
+        {"an empty command tail gives the child no arguments",
+         {"TMP=D:\\TMP"},
          [&] {
              Script("ARGS.SH", "printf '%s|' \"$#\" \"$@\" > OUT.TXT");
              EXPECT_EQ(ExecSwap("D:\\ARGS.SH", nullptr, "", nullptr, 0), 0);
              EXPECT_EQ(Read(fs::path(root) / "OUT.TXT"), "0|");
          }},
-        {"the program's path ends at its first blank", {"TMP=D:\\TMP"},
+        // A long name may hold blanks: cut at one, it named another program.
+        {"the program's path is taken whole, blanks included",
+         {"TMP=D:\\TMP"},
          [&] {
              fs::create_directory(fs::path(root) / "MY DIR");
              const fs::path p = fs::path(root) / "MY DIR" / "OK.SH";
-             std::ofstream(p) << "#!/bin/sh\nexit 0\n";
+             std::ofstream(p) << "#!/bin/sh\nexit 5\n";
              fs::permissions(p, fs::perms::owner_all);
-             EXPECT_LT(ExecSwap("D:\\MY DIR\\OK.SH", nullptr, "", nullptr, 0), 0);
+             Script("MY", "exit 9"); // what the cut paths used to run
+             Script("OK.SH", "exit 0");
+             EXPECT_EQ(ExecSwap("D:\\MY DIR\\OK.SH", nullptr, "", nullptr, 0), 5);
+             EXPECT_EQ(ExecSwap("D:\\OK.SH extra", nullptr, "", nullptr, 0), -2)
+                 << "no program of that name";
          }},
-        {"the child gets the environment given; the program keeps its own", {"X=1"},
+        {"a child ended by a signal other than Ctrl-C: a critical error",
+         {"TMP=D:\\TMP"},
+         [&] {
+             Script("TERM.SH", "kill -TERM $$");
+             Script("KILL.SH", "kill -KILL $$");
+             EXPECT_EQ(ExecSwap("D:\\TERM.SH", nullptr, "", nullptr, 0), 0x0200);
+             EXPECT_EQ(ExecSwap("D:\\KILL.SH", nullptr, "", nullptr, 0), 0x0200);
+         }},
+        {"opening an open swap file again keeps its one handle",
+         {"TMP=D:\\TMP"},
+         [&] {
+             SwapFile f(nullptr, 1000);
+             ASSERT_NE(f.name(), nullptr);
+             const int h = SwapFileOpen(f, 2);
+             ASSERT_GE(h, 0);
+             EXPECT_EQ(SwapFileOpen(f, 2), h);
+             EXPECT_EQ(SwapFileOpen(f, 1), h);
+             f.Remove();
+         }},
+        {"the child gets the environment given; the program keeps its own",
+         {"X=1"},
          [&] {
              Script("ENV.SH", "printf '%s|%s' \"$X\" \"$Y\" > OUT.TXT");
              const char environment[] = "Y=2\0";
@@ -418,7 +457,8 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_EQ(Read(fs::path(root) / "OUT.TXT"), "|2");
              EXPECT_EQ(machine->dos().environment(), std::vector<std::string>{"X=1"});
          }},
-        {"the errors a caller sees", {},
+        {"the errors a caller sees",
+         {},
          [&] {
              EXPECT_EQ(kTempOk, 0);
              EXPECT_EQ(kTempNoSpace, -1);
@@ -426,13 +466,15 @@ TEST_F(ExecSwapTest, TemporaryAndSwapFilesCaseByCase) {
              EXPECT_EQ(kTempNoAccess, -3);
              EXPECT_EQ(kTempOpenFailed, -4);
          }},
-        {"without TMP or TEMP and no room in the current directory: no name", {},
+        {"without TMP or TEMP and no room in the current directory: no name",
+         {},
          [&] {
              TempFile f(nullptr, 0xFFFFFFFFu);
              EXPECT_EQ(f.error(), kTempNoSpace);
              EXPECT_EQ(f.name(), nullptr);
          }},
-        {"the swap file is the caller's to delete after the child", {"TMP=D:\\TMP"},
+        {"the swap file is the caller's to delete after the child",
+         {"TMP=D:\\TMP"},
          [&] {
              Script("OK.SH", "exit 0");
              SwapFile f(nullptr, 1000);
