@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <numeric>
 #include <string>
 
@@ -262,6 +265,159 @@ TEST_F(ExtMemoryTest, StartUpReports) {
         EXPECT_EQ(std::to_string(mask) + ":" + text, c.expected) << c.what;
         std::free(text);
         ExtMemDone();
+    }
+}
+
+// Kinds, blocks and numbered blocks, case by case: each case starts a machine
+// (XMS in KB, extended memory in KB) whose TMP is a folder of the test's.
+TEST_F(ExtMemoryTest, KindsAndBlocksCaseByCase) {
+    auto reported = [](auto&& run) {
+        char* text = nullptr;
+        std::size_t length = 0;
+        std::FILE* report = open_memstream(&text, &length);
+        run(report);
+        std::fclose(report);
+        std::string out = text;
+        std::free(text);
+        return out;
+    };
+    const fs::path swap = fs::path(root) / "TMP" / "MOSTREL.swp";
+    const struct {
+        const char* what;
+        std::uint32_t xms_kb, extended_kb;
+        std::function<void()> run;
+    } cases[] = {
+        {"XMS is used only when it has more than is wanted", 1, 0,
+         [&] {
+             int mask = -1;
+             EXPECT_EQ(reported([&](std::FILE* r) { mask = ExtMemInit(kExtXms, r, 1024); }),
+                       " Available extended memory via XMS 1024\n"
+                       " No external memory found\n");
+             EXPECT_EQ(mask, 0);
+         }},
+        {"with an XMS driver, contiguous memory alone finds none", 16384, 4096,
+         [&] {
+             int mask = -1;
+             EXPECT_EQ(reported([&](std::FILE* r) { mask = ExtMemInit(kExtContiguous, r, 0); }),
+                       " Available contigous extended memory 0\n"
+                       " No external memory found\n");
+             EXPECT_EQ(mask, 0);
+         }},
+        {"no kind allowed: nothing is tried", 16384, 4096,
+         [&] {
+             int mask = -1;
+             EXPECT_EQ(reported([&](std::FILE* r) { mask = ExtMemInit(0, r, 0); }),
+                       " No external memory found\n");
+             EXPECT_EQ(mask, 0);
+         }},
+        {"the disk file is named in the report", 0, 0,
+         [&] {
+             int mask = -1;
+             EXPECT_EQ(reported([&](std::FILE* r) { mask = ExtMemInit(kExtDisk, r, 0); }),
+                       " Disk file D:\\TMP\\MOSTREL.swp used as external memory\n");
+             EXPECT_EQ(mask, kExtDisk);
+             EXPECT_TRUE(fs::exists(swap));
+             ExtMemDone();
+             EXPECT_FALSE(fs::exists(swap));
+             EXPECT_EQ(ExtEnabled(), 0);
+             EXPECT_EQ(ExtBlockNew(100, nullptr), nullptr) << "nothing after the end";
+         }},
+        {"asked again, contiguous memory counts what remains", 0, 4096,
+         [&] {
+             ASSERT_EQ(ExtMemInit(kExtContiguous, nullptr, 0), kExtContiguous);
+             auto block = ExtBlockNew(1024 * 1024 - 10, nullptr);
+             ASSERT_NE(block, nullptr);
+             EXPECT_EQ(reported([&](std::FILE* r) { ExtMemInit(kExtContiguous, r, 0); }),
+                       " Available contigous extended memory 3145728\n"
+                       " Contigous extended memory directly used as external memory\n");
+         }},
+        {"a reserve beyond the pool's end leaves it whole", 0, 4096,
+         [&] {
+             ASSERT_EQ(ExtMemInit(kExtContiguous, nullptr, 0), kExtContiguous);
+             EXPECT_EQ(ExtReserve(8u << 20), 0);
+             EXPECT_EQ(ExtContiguousRemaining(), 4u << 20);
+             EXPECT_EQ(ExtReserve(2u << 20), 0);
+             EXPECT_EQ(ExtContiguousRemaining(), 2u << 20);
+         }},
+        {"contiguous blocks: whole kilobytes, one after the other, never given back", 0, 4096,
+         [&] {
+             ASSERT_EQ(ExtMemInit(kExtContiguous, nullptr, 0), kExtContiguous);
+             auto first = ExtBlockNew(1024, nullptr);
+             auto second = ExtBlockNew(1025, nullptr);
+             ASSERT_NE(first, nullptr);
+             ASSERT_NE(second, nullptr);
+             EXPECT_EQ(first->allocated, 1024u);
+             EXPECT_EQ(second->allocated, 2048u);
+             EXPECT_EQ(second->base, first->base + 1024);
+             first.reset();
+             EXPECT_EQ(ExtContiguousNext(), 3072u);
+             EXPECT_EQ(ExtContiguousRemaining(), (4u << 20) - 3072);
+         }},
+        {"a kind must have more than the size asked for", 0, 64,
+         [&] {
+             ExtReserve(62 * 1024);
+             ASSERT_EQ(ExtMemInit(kExtContiguous, nullptr, 0), kExtContiguous);
+             ASSERT_EQ(ExtContiguousRemaining(), 2048u);
+             EXPECT_EQ(ExtBlockNew(2048, nullptr), nullptr);
+             EXPECT_NE(ExtBlockNew(2046, nullptr), nullptr);
+         }},
+        {"XMS blocks: even sizes in whole kilobytes, given back when destroyed", 1024, 0,
+         [&] {
+             ASSERT_EQ(ExtMemInit(kExtXms, nullptr, 0), kExtXms);
+             const std::int64_t free = ExtFreeTotal();
+             EXPECT_EQ(free, 1024 * 1024) << "XMS alone: its largest free block";
+             const struct {
+                 std::uint32_t asked, size, allocated;
+             } sizes[] = {{1501, 1502, 2048}, {1024, 1024, 1024}, {1025, 1026, 2048}};
+             for (const auto& z : sizes) {
+                 auto block = ExtBlockNew(z.asked, nullptr);
+                 ASSERT_NE(block, nullptr) << z.asked;
+                 EXPECT_EQ(block->size, z.size) << z.asked;
+                 EXPECT_EQ(block->allocated, z.allocated) << z.asked;
+                 EXPECT_EQ(block->base, 0u);
+                 EXPECT_EQ(ExtFreeTotal(), free - z.allocated) << z.asked;
+                 block.reset();
+                 EXPECT_EQ(ExtFreeTotal(), free) << z.asked;
+             }
+         }},
+        {"disk blocks: at the file's end, in zeros of whole kilobytes", 0, 0,
+         [&] {
+             ASSERT_EQ(ExtMemInit(kExtDisk, nullptr, 0), kExtDisk);
+             auto first = ExtBlockNew(1500, nullptr);
+             auto second = ExtBlockNew(1024, nullptr);
+             ASSERT_NE(first, nullptr);
+             ASSERT_NE(second, nullptr);
+             EXPECT_EQ(first->base, 0u);
+             EXPECT_EQ(second->base, 2048u);
+             EXPECT_EQ(fs::file_size(swap), 3072u);
+             const std::uint16_t word = 0x4241;
+             EXPECT_EQ(ExtBlockWrite(*second, &word, 10, 2), 0);
+             first.reset();
+             EXPECT_EQ(fs::file_size(swap), 3072u) << "space is not given back";
+             std::ifstream in(swap, std::ios::binary);
+             std::string bytes((std::istreambuf_iterator<char>(in)), {});
+             EXPECT_EQ(bytes.substr(2058, 2), "AB");
+             EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\0'), 3070);
+         }},
+        {"numbered blocks are freed by their number whatever is still alive", 0, 4096,
+         [&] {
+             ASSERT_EQ(MemBuffersInit(kExtContiguous, nullptr), 1);
+             ASSERT_EQ(ExtAlloc(100), 1);
+             ASSERT_EQ(ExtAlloc(100), 2);
+             EXPECT_EQ(ExtFree(1), 0);
+             const std::uint16_t word = 7;
+             EXPECT_EQ(ExtHandleWrite(2, &word, 0, 2), 0);
+             EXPECT_EQ(ExtFree(2), 0);
+             EXPECT_EQ(ExtFree(2), 1);
+             MemBuffersDone();
+         }},
+        {"no XMS driver", 0, 4096, [&] { EXPECT_EQ(XmsPresent(), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.xms_kb, c.extended_kb);
+        c.run();
+        ExtFreeAll();
     }
 }
 
