@@ -1,6 +1,7 @@
 #include "utilitaires.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -162,7 +163,8 @@ std::string TexteRessourceParam(UINT id, std::string_view valeurs) {
 
 std::string NombreEnTexte(double x) {
     char tampon[64];
-    const bool fraction = x != static_cast<double>(static_cast<long long>(x));
+    // trunc, not a cast: a number past the integer range is still whole.
+    const bool fraction = x != std::trunc(x);
     std::snprintf(tampon, sizeof tampon, fraction ? "%30.11f" : "%15.0f", x);
     std::string s(tampon);
     s.erase(0, s.find_first_not_of(' '));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -216,6 +217,74 @@ TEST(Fichiers, PathExistsEntersTheFolderOrLeavesTheCurrentOne) {
     EXPECT_EQ(std::filesystem::current_path(), dossier);
     std::filesystem::current_path(avant);
     std::filesystem::remove_all(dossier);
+}
+
+// Edge rows of the shared routines: placeholders past "#9", numbers whose
+// text is near a whole one or too wide, counting, names and folders.
+TEST(Textes, EdgeRowsOfTheSharedRoutines) {
+    std::string dix_marques, dix_valeurs, dix_attendu;
+    for (int k = 1; k <= 10; ++k) {
+        const std::string v(1, char('a' + k - 1));
+        dix_marques += (k > 1 ? " #" : "#") + std::to_string(k);
+        dix_valeurs += (k > 1 ? ";" : "") + v;
+        dix_attendu += (k > 1 ? " " : "") + v;
+    }
+    const struct {
+        const char *modele, *valeurs, *attendu;
+    } textes[] = {
+        // "#1" is not the start of "#10".
+        {dix_marques.c_str(), dix_valeurs.c_str(), dix_attendu.c_str()},
+        {"#1 et #2", ";b", " et b"},
+        {"#1 et #2", "a;", "a et #2"},
+        {"Bonjour", "a;b", "Bonjour"},
+    };
+    for (const auto& c : textes)
+        EXPECT_EQ(RemplitParametres(c.modele, c.valeurs), c.attendu) << c.modele;
+
+    const std::pair<double, const char*> nombres[] = {{100, "100"},
+                                                      {-7, "-7"},
+                                                      {0.1, "0.1"},
+                                                      {2.999999999999, "3"},
+                                                      {1e-12, "0"},
+                                                      {-1e-12, "0"},
+                                                      {123456.75, "123456.75"},
+                                                      {1e20, "100000000000000000000"},
+                                                      {-1e20, "-100000000000000000000"}};
+    for (auto [x, texte] : nombres)
+        EXPECT_EQ(NombreEnTexte(x), texte) << x;
+
+    EXPECT_EQ(CompteOccurrences(".QVF", "a.QVF b.qvf c.QVF"), 2);
+    EXPECT_EQ(CompteOccurrences("", "abc"), 0);
+    EXPECT_EQ(EnMajuscules("abcXyz-1_\xE9"), "ABCXYZ-1_\xE9");
+    EXPECT_EQ(PlusGrandReel(0.0, -0.0), 0.0);
+    EXPECT_FALSE(std::signbit(PlusGrandReel(0.0, -0.0)));
+    EXPECT_TRUE(std::signbit(PlusPetitReel(-0.0, 0.0)));
+    EXPECT_EQ(PlusGrandEntier(-32768, 32767), 32767);
+    std::bitset<256> e;
+    e.set(255);
+    EXPECT_EQ(PremierElement(e), 255);
+
+    EXPECT_EQ(NomSansChemin("C:\\DOS.DIR\\CARRE"), "CARRE");
+    EXPECT_EQ(NomSansChemin(".QVF"), "");
+    EXPECT_EQ(NomSansChemin("C:\\DIR\\"), "");
+    EXPECT_FALSE(NomDosValide("_A.QVF"));
+    EXPECT_FALSE(NomDosValide("A:"));
+
+    // A name in the root folder: the root exists and becomes current.
+    const auto avant = std::filesystem::temp_directory_path();
+    std::filesystem::current_path(avant);
+    EXPECT_TRUE(CheminExiste("/CARRE.QVF"));
+    EXPECT_EQ(std::filesystem::current_path(), "/");
+    // A folder deeper than 80 characters is entered whole.
+    auto profond = avant / "quelvix_profond";
+    for (int k = 0; k < 6; ++k)
+        profond /= "dossier_au_nom_assez_long_" + std::to_string(k);
+    std::filesystem::create_directories(profond);
+    ASSERT_GT(profond.string().size(), 80u);
+    EXPECT_TRUE(CheminExiste((profond / "f.qvf").string()));
+    EXPECT_EQ(std::filesystem::current_path(), profond);
+    std::filesystem::current_path(avant);
+    std::filesystem::remove_all(avant / "quelvix_profond");
 }
 
 TEST(Textes, PaletteAndComparisons) {
