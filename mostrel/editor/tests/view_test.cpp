@@ -503,5 +503,94 @@ TEST_F(ViewTest, SlotsThroughTheFrameHooks) {
     JournalReclaimRemove();
 }
 
+// Which frame the next current picture comes from, and the hook events that
+// must leave the current picture and the slots as they are.
+TEST_F(ViewTest, NextCurrentPictureAndHookEventsThatChangeNothing) {
+    PictureSlotsInit("/tmp/");
+    // No picture frame at all: none current.
+    PictureSlot* none = &(*Pics().slots)[0];
+    Pics().current = none;
+    SelectFirstPicture(Display());
+    EXPECT_EQ(Pics().current, nullptr);
+    EXPECT_EQ(Pics().index, -1);
+
+    Open({10, 10, 200, 150});
+    Control* low = Display()->last->AsControl();
+    Open({60, 40, 300, 200});
+    Control* high = Display()->last->AsControl();
+    // A window of another class above every frame.
+    Control* other = WinCreateFramed("Other", 0, 0, kFrameBorder);
+    other->context.class_name = "Panel";
+    WinOpen(other, Display());
+    ASSERT_EQ(Display()->last, other);
+
+    JournalReclaimInstall();
+    static int answer = 0;
+    SlotAskSave = [](PictureSlot&) { return answer; };
+    const struct {
+        const char* what;
+        std::uint16_t high_control, high_window; // flags set on the upper frame
+        int want_index;
+    } rows[] = {
+        {"a panel on top is passed over", 0, 0, 1},
+        {"an iconified upper frame is passed over", kCtlIconified, 0, 0},
+        {"a hidden upper frame is passed over", 0, kWinHidden, 0},
+    };
+    for (const auto& r : rows) {
+        high->control_flags = std::uint16_t(high->control_flags & ~kCtlIconified) | r.high_control;
+        high->flags = std::uint16_t(high->flags & ~kWinHidden) | r.high_window;
+        PictureSelect(nullptr);
+        SelectFirstPicture(Display());
+        EXPECT_EQ(Pics().index, r.want_index) << r.what;
+    }
+    high->control_flags &= std::uint16_t(~kCtlIconified);
+    high->flags &= std::uint16_t(~kWinHidden);
+
+    // Events the frame hooks let pass untouched.
+    PictureSelect(high);
+    JournalPush(*Pics().current, ItemsUndoOfFront(0));
+    PictureSlot& slot = *Pics().current;
+    PictureView* view = slot.view;
+    const struct {
+        const char* what;
+        std::uint8_t type;
+        std::uint16_t code;
+        bool current_before;
+    } quiet[] = {
+        {"a deactivation with no current picture", kEvCommand, kNoteUnfocus, false},
+        {"a command code the frame does not handle", kEvCommand, kNoteLoaded, true},
+        {"a key event carrying the destroy code", kEvKey, kNoteDestroy, true},
+        {"the close button, the save question cancelled", kEvCommand, kCmdDestroy, true},
+    };
+    for (const auto& q : quiet) {
+        PictureSelect(q.current_before ? high : nullptr);
+        Event e;
+        e.type = q.type;
+        e.code = q.code;
+        // The close button goes through the frame; the rest straight to its hook.
+        if (q.code == kCmdDestroy)
+            high->HandleEvent(e);
+        else
+            FrameNotify(e, *high);
+        EXPECT_EQ(Pics().current, q.current_before ? &slot : nullptr) << q.what;
+        EXPECT_EQ(slot.view, view) << q.what;
+        EXPECT_EQ(slot.undo_count, 1) << q.what;
+        EXPECT_EQ(Pics().open, 2) << q.what;
+        EXPECT_EQ(Display()->last->previous, high) << q.what;
+    }
+    WindowDestroy(other);
+    WindowDestroy(high);
+    WindowDestroy(low);
+    EXPECT_EQ(Pics().open, 0);
+    SlotAskSave = nullptr;
+    SlotJournalClear = nullptr;
+    JournalReclaimRemove();
+    // Released at shut-down: nothing left for the allocator's reclaim to scan.
+    PictureSlotsDone();
+    EXPECT_EQ(Pics().slots, nullptr);
+    EXPECT_EQ(Pics().work_file, "");
+    EXPECT_EQ(SlotFree(), nullptr);
+}
+
 } // namespace
 } // namespace mostrel::editor::testing
