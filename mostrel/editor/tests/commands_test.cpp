@@ -637,6 +637,32 @@ TEST_F(MenuTest, ConditionsAndTextsFollowThePicture) {
     EXPECT_FALSE(MenuBar()->Is(kWinDisabled));
 }
 
+// A frame closed by its own close button: its picture is never left current,
+// and the menu entries that need a picture follow what is left.
+TEST_F(MenuTest, ClosingAFrameByItsButtonLeavesNoFreedPictureCurrent) {
+    PictureView* lower = Picture();
+    PictureView* upper = Picture();
+    Settle();
+    ASSERT_EQ(Pics().view, upper);
+    Control* frame = upper->parent->AsControl();
+    ASSERT_NE(frame, nullptr);
+    Event close;
+    close.type = kEvCommand;
+    close.code = kCmdDestroy;
+    frame->HandleEvent(close);
+    Settle();
+    EXPECT_EQ(Pics().open, 1);
+    // Nothing is focused after the close: no picture is current until one is
+    // chosen, and the entries that need one are forbidden.
+    EXPECT_EQ(Pics().view, nullptr);
+    EXPECT_EQ(Pics().index, -1);
+    EXPECT_EQ(Forbid("EXISTS"), 1);
+    Display()->FocusChild(lower->parent->AsControl());
+    Settle();
+    EXPECT_EQ(Pics().view, lower);
+    EXPECT_EQ(Forbid("EXISTS"), 0);
+}
+
 // Each view toggle's check mark follows its command at once, on and off.
 TEST_F(MenuTest, ViewMarksFollowTheirCommands) {
     Picture();
