@@ -237,6 +237,11 @@ TEST(Textes, EdgeRowsOfTheSharedRoutines) {
         {"#1 et #2", ";b", " et b"},
         {"#1 et #2", "a;", "a et #2"},
         {"Bonjour", "a;b", "Bonjour"},
+        // Byte 255 stands for ";" in a whole value too.
+        {"#1",
+         "a\xFF"
+         "b;c",
+         "a;b;c"},
     };
     for (const auto& c : textes)
         EXPECT_EQ(RemplitParametres(c.modele, c.valeurs), c.attendu) << c.modele;

@@ -997,6 +997,29 @@ TEST_F(MenuTest, PanelsKeepTheirIconifiedStateInTheirFlags) {
     note.code = kNoteDestroy;
     PanelNotify(note, *panel);
     EXPECT_EQ(RsrInts(&panel->context, nullptr, "Flags").Get(0), 0);
+    // Other bits of the stored value are put into the control flags; only the
+    // iconified one is written back.
+    const struct {
+        int stored;
+        bool iconified_at_end;
+        std::uint16_t want_control;
+        bool want_window_90;
+        int want_stored;
+    } rows[] = {{5, false, 0x05, false, 0}, {5, true, 0x05, false, 2}, {0, false, 0x00, false, 0}};
+    for (const auto& r : rows) {
+        RsrInts(&panel->context, nullptr, "Flags").Set(0, r.stored);
+        panel->control_flags = 0;
+        panel->flags &= std::uint16_t(~0x90);
+        note.code = kNoteLoaded;
+        PanelNotify(note, *panel);
+        EXPECT_EQ(panel->control_flags, r.want_control) << r.stored;
+        EXPECT_EQ((panel->flags & 0x90) == 0x90, r.want_window_90) << r.stored;
+        if (r.iconified_at_end)
+            panel->control_flags |= kCtlIconified;
+        note.code = kNoteDestroy;
+        PanelNotify(note, *panel);
+        EXPECT_EQ(RsrInts(&panel->context, nullptr, "Flags").Get(0), r.want_stored) << r.stored;
+    }
     // Activating a panel makes the topmost picture current.
     Picture();
     PictureSelect(nullptr);
