@@ -406,12 +406,7 @@ protected:
             n += t.frequency_hz == 330;
         return n;
     }
-    static Event Key(std::uint16_t key) {
-        Event e;
-        e.type = kEvKey;
-        e.key = key;
-        return e;
-    }
+    static Event Key(std::uint16_t key) { return testing::Typed(kEvKey, key); }
     class Box : public Control {
     public:
         Box(Rect place, std::uint16_t control_flags)
