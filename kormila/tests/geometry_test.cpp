@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "accessors.h"
 #include "figure_fixture.h"
 #include "figure_text_cases.h"
+#include "real_maths.h"
 #include "style.h"
 
 namespace kormila {
@@ -214,6 +217,317 @@ TEST(Geometry, TransformationCoefficients) {
     PointParCoordonneesLocales(*f, o, m, m, 0, 1); // m turned a quarter about o
     EXPECT_NEAR(ValeurObjet1(*f, m), -1, 1e-12);
     EXPECT_NEAR(ValeurObjet2(*f, m), -1 / 3.0, 1e-12);
+}
+
+// Each routine at its bounds on a small figure of its own; flags come back as
+// 0 or 1, and outputs preset to 777 show what a routine leaves alone.
+TEST(Geometry, RoutinesOnTheirObjects) {
+    using Valeurs = std::vector<Real6>;
+    struct Cas {
+        const char* nom;
+        std::function<Valeurs(FigureDeTest&)> calcule;
+        Valeurs attendu;
+        Real6 tolerance;
+    };
+    auto point = [](FigureDeTest& f, Real6 x, Real6 y) { return f.Ajoute(1, 1, "P", {x, y}); };
+    auto cercle = [](FigureDeTest& f, Real6 x, Real6 y, Real6 r) {
+        return f.Ajoute(5, 48, "c", {x, y, r});
+    };
+    auto repere = [](FigureDeTest& f, std::initializer_list<Real6> v) {
+        return f.Ajoute(7, 92, "R", v);
+    };
+    auto valeurs = [](FigureDeTest& f, int objet, std::initializer_list<int> n) {
+        Valeurs v;
+        for (int i : n)
+            v.push_back(ValeurObjet(*f, objet, i));
+        return v;
+    };
+    // Intersection of the circles (x1, y1, r1) and (x2, y2, r2) by an object of
+    // the code, with its first-point flag or its known point k.
+    auto intersection = [&](std::uint8_t code, bool premier, Valeurs c1, Valeurs c2,
+                            Valeurs k = {}) {
+        return [=](FigureDeTest& f) {
+            const int a = cercle(f, c1[0], c1[1], c1[2]);
+            const int b = cercle(f, c2[0], c2[1], c2[2]);
+            const int kk = k.empty() ? 0 : point(f, k[0], k[1]);
+            const int m = f.Ajoute(1, code, "M", {777, 777}, {a, b, kk});
+            f->ObjetsFigure[m].NonValide = true;
+            if (premier)
+                f->ObjetsFigure[m].Drapeaux = kDrapeauBit4;
+            IntersectionCercles(*f, a, b, m);
+            const auto& o = f->ObjetsFigure[m];
+            return Valeurs{ValeurObjet1(*f, m), ValeurObjet2(*f, m), Real6(o.NonValide),
+                           o.NonValide ? Real6(o.MotifNonValidite) : 0};
+        };
+    };
+    // The equation of code 98 or 99 of the line through l = (x1, y1) and
+    // k = (x2, y2) in frame r (Roxy when none is given).
+    auto equation = [&](std::uint8_t code, Real6 x1, Real6 y1, Real6 x2, Real6 y2,
+                        std::initializer_list<Real6> cadre = {}) {
+        Valeurs r(cadre);
+        return [=](FigureDeTest& f) {
+            const int l = point(f, x1, y1), k = point(f, x2, y2);
+            const int fr =
+                r.empty() ? 4 : f.Ajoute(7, 92, "R", {r[0], r[1], r[2], r[3], r[4], r[5]});
+            const int e = f.Ajoute(17, code, "", {0, 0, 0, 777, 777, 777}, {fr, l, k});
+            f->ObjetsFigure[e].NonValide = true;
+            f->ObjetsFigure[e].MotifNonValidite = 5;
+            EquationDansRepere(*f, e);
+            return Valeurs{ValeurObjet4(*f, e), ValeurObjet5(*f, e), ValeurObjet6(*f, e),
+                           Real6(f->ObjetsFigure[e].NonValide),
+                           Real6(f->ObjetsFigure[e].MotifNonValidite)};
+        };
+    };
+    auto coordonnees = [&](std::initializer_list<Real6> cadre, Real6 vx, Real6 vy) {
+        Valeurs r(cadre);
+        return [=](FigureDeTest& f) {
+            const int fr = f.Ajoute(7, 92, "R", {0, 0, r[0], r[1], r[2], r[3]});
+            Real6 x = 777, y = 777;
+            CoordonneesDansRepere(*f, fr, vx, vy, x, y);
+            return Valeurs{x, y};
+        };
+    };
+    // Window bounds of a frame with Roxy's window from x -10 to 10, y -5 to 5.
+    auto bornes = [&](std::initializer_list<Real6> cadre) {
+        Valeurs r(cadre);
+        return [=](FigureDeTest& f) {
+            for (int n = 7; n <= 10; ++n)
+                SlotValeur(*f, 4, n) = Valeurs{-10, 10, -5, 5}[n - 7];
+            const int fr =
+                f.Ajoute(7, 92, "R", {r[0], r[1], r[2], r[3], r[4], r[5], 0, 0, 0, 0, 11, 12});
+            BornesFenetreDansRepere(*f, fr);
+            return valeurs(f, fr, {7, 8, 9, 10, 1, 2, 11, 12});
+        };
+    };
+    // A transformation about the centre (1, 2); the seventh value is not its own.
+    auto transformation = [&](std::function<void(FigureDeTest&, int)> calcule) {
+        return [=](FigureDeTest& f) {
+            const int o = point(f, 1, 2);
+            const int t = f.Ajoute(15, 65, "t", {777, 777, 777, 777, 777, 777, 777}, {o});
+            calcule(f, t);
+            return valeurs(f, t, {1, 2, 3, 4, 5, 6, 7});
+        };
+    };
+    const Real6 h = std::sqrt(0.5);
+    const Real6 npi = std::sqrt(1 + kPi * kPi);
+    const Cas cas[] = {
+        {"alpha weighs the first point",
+         [&](FigureDeTest& f) {
+             const int a = point(f, 0, 0), b = point(f, 4, 2);
+             const int m = f.Ajoute(1, 1, "M", {777, 777, 55});
+             BarycentreDeuxPoints(*f, a, b, m, 1, 3);
+             return valeurs(f, m, {1, 2, 3});
+         },
+         {3, 1.5, 55}, 1e-15},
+        {"alpha, beta, gamma with their points",
+         [&](FigureDeTest& f) {
+             const int a = point(f, 0, 0), b = point(f, 6, 0), c = point(f, 0, 6);
+             const int m = point(f, 777, 777);
+             BarycentreTroisPoints(*f, a, b, c, m, 1, 2, 3);
+             return valeurs(f, m, {1, 2});
+         },
+         {2, 3}, 1e-15},
+        {"local coordinates on an axis left unnormalised",
+         [&](FigureDeTest& f) {
+             const int a = point(f, 1, 1), b = point(f, 3, 1), m = point(f, 777, 777);
+             PointParCoordonneesLocales(*f, a, b, m, 0.5, 1);
+             return valeurs(f, m, {1, 2});
+         },
+         {2, 3}, 1e-15},
+        {"three points 1e-3 off a line",
+         [&](FigureDeTest& f) {
+             return Valeurs{Real6(TroisPointsAlignes(*f, point(f, 0, 0), point(f, 1000, 0),
+                                                     point(f, 1000, 1e-6)))};
+         },
+         {0}, 0},
+        {"a tiny right angle counts as aligned",
+         [&](FigureDeTest& f) {
+             return Valeurs{Real6(TroisPointsAlignes(*f, point(f, 0, 0), point(f, 0.001, 0),
+                                                     point(f, 0, 0.001)))};
+         },
+         {1}, 0},
+        {"points 2e-6 apart are distinct",
+         [&](FigureDeTest& f) {
+             return Valeurs{Real6(PointsConfondus(*f, point(f, 0, 0), point(f, 2e-6, 0)))};
+         },
+         {0}, 0},
+        {"on a long line within 1e-6 of its true distance",
+         [&](FigureDeTest& f) {
+             const int a = point(f, 0, 0), b = point(f, 10, 0);
+             return Valeurs{Real6(PointSurDroite(*f, point(f, 5, 5e-7), a, b)),
+                            Real6(PointSurDroite(*f, point(f, 5, 2e-6), a, b))};
+         },
+         {1, 0}, 0},
+        {"an invalid end of the line",
+         [&](FigureDeTest& f) {
+             const int a = point(f, 0, 0), b = point(f, 10, 0), m = point(f, 5, 0);
+             f->ObjetsFigure[a].NonValide = true;
+             const bool surA = PointSurDroite(*f, m, a, b);
+             f->ObjetsFigure[a].NonValide = false;
+             f->ObjetsFigure[b].NonValide = true;
+             return Valeurs{Real6(surA), Real6(PointSurDroite(*f, m, a, b))};
+         },
+         {0, 0}, 0},
+        {"on a line object given without a second point",
+         [&](FigureDeTest& f) {
+             const int l = f.Ajoute(3, 38, "d", {0, 0, 1, 0});
+             return Valeurs{Real6(PointSurDroite(*f, point(f, 7, 0), l, 0))};
+         },
+         {1}, 0},
+        {"on an invalid circle",
+         [&](FigureDeTest& f) {
+             const int c = cercle(f, 0, 0, 1);
+             f->ObjetsFigure[c].NonValide = true;
+             return Valeurs{Real6(PointSurCercle(*f, point(f, 1, 0), c))};
+         },
+         {0}, 0},
+        {"a circumcentre with a repeated third point",
+         [&](FigureDeTest& f) {
+             Real6 x = 777, y = 777;
+             bool impossible = false;
+             const int a = point(f, 0, 0);
+             CentreCercleCirconscrit(*f, a, point(f, 1, 1), a, x, y, impossible);
+             return Valeurs{Real6(impossible), x, y};
+         },
+         {1, 777, 777}, 0},
+        {"a circumcentre of collinear points leaves x, y",
+         [&](FigureDeTest& f) {
+             Real6 x = 777, y = 777;
+             bool impossible = false;
+             CentreCercleCirconscrit(*f, point(f, 0, 0), point(f, 1, 0), point(f, 2, 0), x, y,
+                                     impossible);
+             return Valeurs{Real6(impossible), x, y};
+         },
+         {1, 777, 777}, 0},
+        {"a circumcentre with the first two points equal",
+         [&](FigureDeTest& f) {
+             Real6 x = 777, y = 777;
+             bool impossible = false;
+             const int a = point(f, 0, 0);
+             CentreCercleCirconscrit(*f, a, a, point(f, 1, 1), x, y, impossible);
+             return Valeurs{Real6(impossible)};
+         },
+         {1}, 0},
+        {"distance to a line through two objects",
+         [&](FigureDeTest& f) {
+             bool nul = true;
+             const Real6 d =
+                 DistancePointDroiteObjets(*f, point(f, 3, 4), point(f, 0, 0), point(f, 10, 0), nul);
+             return Valeurs{d, Real6(nul)};
+         },
+         {4, 0}, 1e-15},
+        {"first point with the circles the other way", intersection(16, true, {6, 0, 5}, {0, 0, 5}),
+         {3, -4, 0, 0}, 1e-12},
+        {"centres 6e-7 apart are not concentric", intersection(16, true, {0, 0, 1}, {6e-7, 0, 1}),
+         {3e-7, 1, 0, 0}, 1e-9},
+        {"concentric before the known point", intersection(17, false, {0, 0, 1}, {0, 0, 1}, {1, 0}),
+         {777, 777, 1, 437}, 0},
+        {"circles touching outside", intersection(16, false, {0, 0, 1}, {2, 0, 1}),
+         {1, 0, 0, 0}, 1e-12},
+        {"the other point than one below", intersection(17, false, {0, 0, 5}, {6, 0, 5}, {3, -4}),
+         {3, 4, 0, 0}, 1e-12},
+        {"a known point on one circle only", intersection(17, false, {0, 0, 5}, {6, 0, 5}, {-5, 0}),
+         {777, 777, 1, 442}, 0},
+        {"a known point within 1e-4 of both",
+         intersection(17, false, {0, 0, 5}, {6, 0, 5}, {3, 4 + 5e-5}), {3, -4, 0, 0}, 1e-12},
+        {"reflection in the x axis",
+         transformation([](FigureDeTest& f, int t) { CoefficientsSymetrieAxiale(*f, 0, 0, 1, 0, t); }),
+         {1, 0, 0, 0, -1, 0, 777}, 0},
+        {"reflection in x = 1",
+         transformation([](FigureDeTest& f, int t) { CoefficientsSymetrieAxiale(*f, 1, 0, 0, 1, t); }),
+         {-1, 0, 2, 0, 1, 0, 777}, 0},
+        {"reflection in y = 2",
+         transformation([](FigureDeTest& f, int t) { CoefficientsSymetrieAxiale(*f, 0, 2, 1, 0, t); }),
+         {1, 0, 0, 0, -1, 4, 777}, 0},
+        {"reflection in y = x",
+         transformation([&](FigureDeTest& f, int t) { CoefficientsSymetrieAxiale(*f, 0, 0, h, h, t); }),
+         {0, 1, 0, 1, 0, 0, 777}, 1e-15},
+        {"quarter turn about (1, 2)",
+         transformation([](FigureDeTest& f, int t) {
+             CoefficientsSimilitude(*f, 0, 1, t);
+         }),
+         {0, -1, 3, 1, 0, 1, 777}, 1e-15},
+        {"homothety of ratio 2 about (1, 2)",
+         transformation([](FigureDeTest& f, int t) {
+             CoefficientsSimilitude(*f, 2, 0, t);
+         }),
+         {2, 0, -1, 0, 2, -2, 777}, 0},
+        {"a rotation by 90 radians about (1, 2)",
+         transformation([](FigureDeTest& f, int t) {
+             CoefficientsRotation(*f, t, 90);
+         }),
+         {std::cos(90.0), -std::sin(90.0), 1 - std::cos(90.0) + 2 * std::sin(90.0), std::sin(90.0),
+          std::cos(90.0), 2 * (1 - std::cos(90.0)) - std::sin(90.0), 777},
+         1e-12},
+        {"image: V2 multiplies y, V4 multiplies x",
+         [&](FigureDeTest& f) {
+             const int t = f.Ajoute(15, 65, "t", {1, 2, 0, 3, 4, 0});
+             const int m = f.Ajoute(1, 1, "M", {777, 777, 55});
+             ImageParTransformation(*f, 1, 0, t, m);
+             const Valeurs v = valeurs(f, m, {1, 2, 3});
+             ImageParTransformation(*f, 1, 1, f.Ajoute(15, 65, "u", {2, 0, 1, 0, 3, -1}), m);
+             return Valeurs{v[0], v[1], v[2], ValeurObjet1(*f, m), ValeurObjet2(*f, m)};
+         },
+         {1, 3, 55, 3, 2}, 0},
+        {"coordinates in Roxy whatever its axes",
+         [&](FigureDeTest& f) {
+             SlotValeur(*f, 4, 3) = 2;
+             SlotValeur(*f, 4, 4) = 1;
+             Real6 x = 777, y = 777;
+             CoordonneesDansRepere(*f, 4, 3, -7, x, y);
+             return Valeurs{x, y};
+         },
+         {3, -7}, 0},
+        {"coordinates on turned axes", coordonnees({1, 1, -1, 1}, 2, 0), {1, -1}, 1e-15},
+        {"coordinates: first axis (V3, V4), second (V5, V6)", coordonnees({1, 2, 3, 4}, 4, 6),
+         {1, 1}, 1e-14},
+        {"coordinates of a point from the frame's origin",
+         [&](FigureDeTest& f) {
+             const int r = repere(f, {1, 1, 2, 0, 0, 2});
+             Real6 x = 777, y = 777;
+             CoordonneesPointDansRepere(*f, point(f, 3, 5), r, x, y);
+             return Valeurs{x, y};
+         },
+         {1, 2}, 0},
+        {"98 from (1, 0) to (3, 3)", equation(98, 1, 0, 3, 3), {-3, 2, -3, 0, 5}, 1e-12},
+        {"98 with both signs turned", equation(98, 0, 0, 2, -3), {3, 2, 0, 0, 5}, 1e-12},
+        {"98 without a small ratio", equation(98, 0, 0, 1, kPi), {kPi / npi, -1 / npi, 0, 0, 5},
+         1e-12},
+        {"98 without a ratio keeps the turned signs", equation(98, 0, 0, 1, -kPi),
+         {kPi / npi, 1 / npi, 0, 0, 5}, 1e-12},
+        {"99 horizontal given leftwards", equation(99, 0, 3, -5, 3), {0, 1, 3, 0, 5}, 0},
+        {"98 vertical given downwards", equation(98, 2, 0, 2, -7), {1, 0, 2, 0, 5}, 0},
+        {"a null direction writes no reason", equation(98, 1, 1, 1, 1), {777, 777, 777, 1, 5}, 0},
+        {"98 in a frame of its own", equation(98, 1, 1, 3, 5, {1, 1, 2, 0, 0, 2}), {-2, 1, 0, 0, 5},
+         1e-12},
+        {"98 of a line given with its direction",
+         [&](FigureDeTest& f) {
+             const int l = f.Ajoute(3, 38, "d", {1, 1, 2, 3});
+             const int e = f.Ajoute(17, 98, "", {0, 0, 0, 777, 777, 777}, {4, l, 0});
+             EquationDansRepere(*f, e);
+             return valeurs(f, e, {4, 5, 6});
+         },
+         {-3, 2, -1}, 1e-12},
+        {"bounds of a frame like Roxy's", bornes({0, 0, 1, 0, 0, 1}),
+         {-10, 10, -5, 5, 0, 0, 11, 12}, 0},
+        {"bounds of a scaled frame", bornes({1, 2, 2, 0, 0, 0.5}),
+         {-5.5, 4.5, -14, 6, 1, 2, 11, 12}, 0},
+        // The first two corners come out in the wrong order, the other two in between.
+        {"bounds of a reversed, sheared frame", bornes({0, 0, -1, 0, -1, 1}),
+         {-15, 15, -5, 5, 0, 0, 11, 12}, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        FigureDeTest f;
+        const Valeurs v = c.calcule(f);
+        ASSERT_EQ(v.size(), c.attendu.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (c.tolerance == 0)
+                EXPECT_EQ(v[i], c.attendu[i]) << "value " << i;
+            else
+                EXPECT_NEAR(v[i], c.attendu[i], c.tolerance) << "value " << i;
+        }
+    }
 }
 
 } // namespace

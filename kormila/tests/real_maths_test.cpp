@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace kormila {
 namespace {
@@ -198,6 +200,303 @@ TEST(RealMaths, LinesAndCircles) {
     u = 3, v = 4;
     EXPECT_TRUE(NormaliseSiNonNul(u, v));
     EXPECT_DOUBLE_EQ(u, 0.6);
+}
+
+// Each primitive at its bounds, flags given as 0 or 1 and outputs preset to 777
+// so that "left unchanged" shows. A tolerance of 0 asks for the exact value.
+TEST(RealMaths, PrimitivesAtTheirBounds) {
+    using Valeurs = std::vector<Real6>;
+    struct Cas {
+        const char* nom;
+        std::function<Valeurs()> calcule;
+        Valeurs attendu;
+        Real6 tolerance;
+    };
+    auto puissance = [](Real6 x, std::int16_t n) {
+        Real6 r = 777;
+        bool erreur = false;
+        PuissanceEntiere(x, n, r, erreur);
+        return Valeurs{r, Real6(erreur)};
+    };
+    auto compte = [](void (*f)(Real6, Real6, Real6&, bool&), Real6 n, Real6 p) {
+        Real6 r = 777;
+        bool erreur = false;
+        f(n, p, r, erreur);
+        return Valeurs{r, Real6(erreur)};
+    };
+    auto factorielle = [](Real6 x) {
+        Real6 r = 777;
+        bool erreur = false;
+        Factorielle(x, r, erreur);
+        return Valeurs{r, Real6(erreur)};
+    };
+    auto rapport = [](Real6 a, Real6 b) {
+        bool nulA = false, nulB = false, ok = false;
+        std::int16_t p = 777, q = 777;
+        RapportEntier(a, b, nulA, nulB, ok, p, q);
+        return Valeurs{Real6(ok), Real6(p), Real6(q), a, b, Real6(nulA), Real6(nulB)};
+    };
+    auto fraction = [](Real6 x) {
+        bool ok = false;
+        std::int16_t n = 777, d = 777;
+        FractionSimple(x, ok, n, d);
+        return Valeurs{Real6(ok), Real6(n), Real6(d)};
+    };
+    auto systeme = [](Real6 a1, Real6 a2, Real6 b1, Real6 b2, Real6 c1, Real6 c2) {
+        Real6 x = 777, y = 777;
+        bool ok = false;
+        ResoutSysteme2x2(a1, a2, b1, b2, c1, c2, x, y, ok);
+        return Valeurs{Real6(ok), x, y};
+    };
+    auto normalise = [](Real6 u, Real6 v) {
+        const bool fait = NormaliseSiNonNul(u, v);
+        return Valeurs{Real6(fait), u, v};
+    };
+    auto equations = [](Real6 a1, Real6 b1, Real6 c1, Real6 a2, Real6 b2, Real6 c2) {
+        Real6 x = 777, y = 777;
+        bool paralleles = false;
+        IntersectionEquations(a1, b1, c1, a2, b2, c2, x, y, paralleles);
+        return Valeurs{Real6(paralleles), x, y};
+    };
+    auto equationCercle = [](Real6 a, Real6 b, Real6 c, Real6 r, std::int16_t sens) {
+        Real6 x = 777, y = 777;
+        bool aucun = false;
+        IntersectionEquationCercle(a, b, c, 0, 0, r, sens, x, y, aucun);
+        return Valeurs{Real6(aucun), x, y};
+    };
+    auto droiteCercle = [](Real6 px, Real6 py, Real6 ux, Real6 uy, std::int16_t sens) {
+        Real6 x = 777, y = 777;
+        bool aucun = false;
+        IntersectionDroiteCercle(px, py, ux, uy, 0, 0, 2, sens, x, y, aucun);
+        return Valeurs{Real6(aucun), x, y};
+    };
+    auto paire = [](auto f, auto... arguments) {
+        Real6 x = 777, y = 777;
+        f(Real6(arguments)..., x, y);
+        return Valeurs{x, y};
+    };
+    auto equationDroite = [](Real6 px, Real6 py, Real6 ux, Real6 uy) {
+        Real6 a = 777, b = 777, c = 777;
+        EquationDroite(px, py, ux, uy, a, b, c);
+        return Valeurs{a, b, c};
+    };
+    constexpr Real6 h = 0.70710678118654757;
+    constexpr Real6 pi = 3.1415926535883045;
+    const Cas cas[] = {
+        {"pi is the 6-byte one",
+         [] {
+             return Valeurs{ArcCosinus(-1.5), ArcCosinus(0)};
+         },
+         {pi, 1.5707963267941523},
+         0},
+        {"equation of a line", [&] { return equationDroite(1, 2, 1, 0); }, {0, -1, 2}, 0},
+        {"a unit direction gives a unit normal",
+         [&] { return equationDroite(3, 4, 0.6, 0.8); },
+         {0.8, -0.6, 0},
+         1e-15},
+        {"arc cosine near 1",
+         [] {
+             return Valeurs{ArcCosinus(1 - 5e-11), ArcCosinus(-(1 - 5e-11)), ArcCosinus(1e30)};
+         },
+         {0, pi, 0},
+         0},
+        {"arc cosine just outside the end zone",
+         [] { return Valeurs{ArcCosinus(1 - 2e-10)}; },
+         {std::sqrt(4e-10)},
+         1e-9},
+        {"arc cosine on both formulas",
+         [] {
+             return Valeurs{ArcCosinus(0.5), ArcCosinus(0.7), ArcCosinus(-0.5)};
+         },
+         {std::acos(0.5), std::acos(0.7), std::acos(-0.5)},
+         1e-11},
+        {"angle in degrees",
+         [] {
+             return Valeurs{AngleDegres(0, 1), AngleDegres(1, 0), AngleDegres(h, -h)};
+         },
+         {90, 0, 315},
+         1e-9},
+        {"5^0", [&] { return puissance(5, 0); }, {1, 0}, 0},
+        {"2^-3", [&] { return puissance(2, -3); }, {0.125, 0}, 0},
+        {"(-2)^4", [&] { return puissance(-2, 4); }, {16, 0}, 0},
+        {"10^11 keeps its partial product", [&] { return puissance(10, 11); }, {1e11, 1}, 0},
+        {"(-10)^11 keeps it without sign", [&] { return puissance(-10, 11); }, {1e11, 1}, 0},
+        {"1000001^1 stops first", [&] { return puissance(1000001, 1); }, {1, 1}, 0},
+        {"1e6^1", [&] { return puissance(1e6, 1); }, {1e6, 0}, 0},
+        {"1e6^2", [&] { return puissance(1e6, 2); }, {1e12, 1}, 0},
+        {"2^30 fails through its logarithm", [&] { return puissance(2, 30); }, {1, 1}, 0},
+        {"1.5^40", [&] { return puissance(1.5, 40); }, {std::exp(40 * std::log(1.5)), 0}, 0},
+        {"a power snapped to 2", [&] { return puissance(std::pow(2.0, 1.0 / 30), 30); }, {2, 0}, 0},
+        {"1.1^30 is not snapped",
+         [&] { return puissance(1.1, 30); },
+         {std::exp(30 * std::log(1.1)), 0},
+         0},
+        {"5e-7^30", [&] { return puissance(5e-7, 30); }, {0, 0}, 0},
+        {"0^30", [&] { return puissance(0, 30); }, {0, 0}, 0},
+        {"0^5", [&] { return puissance(0, 5); }, {0, 0}, 0},
+        {"0.5^-31 would divide by zero", [&] { return Valeurs{puissance(0.5, -31)[1]}; }, {1}, 0},
+        {"12!", [&] { return factorielle(12); }, {479001600, 0}, 0},
+        {"5.0000005!", [&] { return factorielle(5.0000005); }, {120, 0}, 0},
+        {"5.000002!", [&] { return Valeurs{factorielle(5.000002)[1]}; }, {1}, 0},
+        {"-0.0000005!", [&] { return factorielle(-0.0000005); }, {1, 0}, 0},
+        {"33.9999995!", [&] { return Valeurs{factorielle(33.9999995)[1]}; }, {1}, 0},
+        {"-1e30!", [&] { return Valeurs{factorielle(-1e30)[1]}; }, {1}, 0},
+        {"A(5,6)", [&] { return Valeurs{compte(Arrangements, 5, 6)[1]}; }, {1}, 0},
+        {"A(5,1.5)", [&] { return Valeurs{compte(Arrangements, 5, 1.5)[1]}; }, {1}, 0},
+        {"A(-1,0)", [&] { return Valeurs{compte(Arrangements, -1, 0)[1]}; }, {1}, 0},
+        {"A(33,33)", [&] { return compte(Arrangements, 33, 33); }, {8.68331761881189e36, 0}, 1e22},
+        {"A(34,34) stops at 34 and keeps 33!",
+         [&] { return compte(Arrangements, 34, 34); },
+         {8.68331761881189e36, 1},
+         1e22},
+        {"A(40,20)", [&] { return compte(Arrangements, 40, 20); }, {3.3536709679e29, 0}, 1e19},
+        {"C(130,1)", [&] { return Valeurs{compte(Combinaisons, 130, 1)[1]}; }, {1}, 0},
+        {"C(10,3) and C(10,7)",
+         [&] {
+             return Valeurs{compte(Combinaisons, 10, 3)[0], compte(Combinaisons, 10, 7)[0]};
+         },
+         {120, 120},
+         1e-12},
+        {"C(5,0) and C(0,0)", [&] { return compte(Combinaisons, 0, 0); }, {1, 0}, 0},
+        {"C(4,2)", [&] { return compte(Combinaisons, 4, 2); }, {6, 0}, 0},
+        {"C(3,4), C(2.5,1), C(-3,1)",
+         [&] {
+             return Valeurs{compte(Combinaisons, 3, 4)[1], compte(Combinaisons, 2.5, 1)[1],
+                            compte(Combinaisons, -3, 1)[1]};
+         },
+         {1, 1, 1},
+         0},
+        {"pixels clamped",
+         [] {
+             return Valeurs{Real6(ArrondiPixel(30000.6)), Real6(ArrondiPixel(1e20)),
+                            Real6(ArrondiPixel(-30001)), Real6(ArrondiPixel(1.4999)),
+                            Real6(ArrondiPixel(-1.4999))};
+         },
+         {30000, 30000, -30000, 1, -1},
+         0},
+        {"pixel distances",
+         [] {
+             return Valeurs{DistancePixels(0, 0, -10001, 0), DistancePixels(10000, 0, 0, 0),
+                            DistancePixels(0, 0, 0, 20000)};
+         },
+         {10000, 10000, 20000},
+         0},
+        {"ratio 0.0001 : 0.0002",
+         [&] { return rapport(0.0001, 0.0002); },
+         {1, 0, 1, 0, 0, 1, 1},
+         0},
+        {"ratio 6 : 4", [&] { return rapport(6, 4); }, {1, 3, 2, 6, 4, 0, 0}, 0},
+        {"ratio -2 : 4", [&] { return rapport(-2, 4); }, {1, 1, -2, -2, 4, 0, 0}, 0},
+        {"ratio 1 : pi", [&] { return Valeurs{rapport(1, pi)[0]}; }, {0}, 0},
+        {"ratio 100 : 1", [&] { return Valeurs{rapport(100, 1)[0]}; }, {0}, 0},
+        {"ratio 20 : 1", [&] { return rapport(20, 1); }, {1, 20, 1, 20, 1, 0, 0}, 0},
+        {"ratio 0.0005 : 1", [&] { return rapport(0.0005, 1); }, {0, 777, 777, 0.0005, 1, 0, 0}, 0},
+        {"0.3333333", [&] { return fraction(0.3333333); }, {1, 1, 3}, 0},
+        {"0.35", [&] { return fraction(0.35); }, {1, 7, 20}, 0},
+        {"-2.5", [&] { return fraction(-2.5); }, {1, -5, 2}, 0},
+        {"0", [&] { return fraction(0); }, {1, 0, 1}, 0},
+        {"0.5", [&] { return fraction(0.5); }, {1, 1, 2}, 0},
+        {"20.5 writes nothing", [&] { return fraction(20.5); }, {0, 777, 777}, 0},
+        {"x first, then y coefficients",
+         [&] { return systeme(1, 3, 2, 4, 5, 11); },
+         {1, 1, 2},
+         1e-15},
+        {"determinant 1e-10", [&] { return systeme(1e-10, 0, 0, 1, 1, 1); }, {0, 777, 777}, 0},
+        {"hypotenuse", [] { return Valeurs{Hypotenuse(3, 4)}; }, {5}, 0},
+        {"normalise",
+         [] {
+             Real6 u = 3, v = 4;
+             Normalise(u, v);
+             return Valeurs{u, v};
+         },
+         {0.6, 0.8},
+         1e-15},
+        {"normalise a null vector", [&] { return normalise(0, 0); }, {0, 0, 0}, 0},
+        {"collinear by an absolute bound",
+         [] {
+             return Valeurs{
+                 Real6(Colineaires(1, 0, 1000, 0.00009)), Real6(Colineaires(0.01, 0, 0, 0.005)),
+                 Real6(Colineaires(1000, 0, 0, 0.001)), Real6(Colineaires(1, 0, 2, 0.0001))};
+         },
+         {1, 1, 0, 0},
+         0},
+        {"scalar product", [] { return Valeurs{ProduitScalaire(1, 2, 3, 4)}; }, {11}, 0},
+        {"close directions",
+         [] {
+             return Valeurs{Real6(DirectionsProches(1, 0, 0.95, 0.3122)),
+                            Real6(DirectionsProches(1, 0, 0.96, 0.28))};
+         },
+         {0, 1},
+         0},
+        {"equal lengths",
+         [] {
+             return Valeurs{Real6(NormeEgale(3, 4, 5)), Real6(NormeEgale(3, 4, 5.000004)),
+                            Real6(NormeEgale(3, 4, 5.00001))};
+         },
+         {1, 1, 0},
+         0},
+        {"x = 1 meets y = 2", [&] { return equations(1, 0, -1, 0, 1, -2); }, {0, 1, 2}, 1e-15},
+        {"x + y = 3 meets x - y = 1",
+         [&] { return equations(1, 1, -3, 1, -1, -1); },
+         {0, 2, 1},
+         1e-15},
+        {"determinant 5e-7", [&] { return equations(1, 0, 0, 1, 5e-7, -1); }, {1, 777, 777}, 0},
+        {"determinant 2e-6", [&] { return equations(1, 0, 0, 1, 2e-6, -1); }, {0, 0, 5e5}, 1e-6},
+        {"distances to a line",
+         [] {
+             return Valeurs{DistancePointDroite(3, 4, 0, 0, 1, 0),
+                            DistancePointDroite(3, 4, 0, 0, 2, 0),
+                            DistancePointDroite(3, -4, 0, 0, 1, 0)};
+         },
+         {4, 8, 4},
+         0},
+        {"reflection in y = 1",
+         [&] { return paire(SymetriqueEquation, 0, 1, -1, 3, 4); },
+         {3, -2},
+         0},
+        {"projection on y = 1", [&] { return paire(ProjeteEquation, 0, 1, -1, 3, 4); }, {3, 1}, 0},
+        {"reflection in y = x",
+         [&] { return paire(SymetriquePointDroite, 1, 1, h, h, 3, 0); },
+         {0, 3},
+         1e-12},
+        {"projection on y = x",
+         [&] { return paire(ProjetePointDroite, 1, 1, h, h, 3, 0); },
+         {1.5, 1.5},
+         1e-12},
+        {"x = 0 meets the unit circle, sens +1",
+         [&] { return equationCercle(1, 0, 0, 1, 1); },
+         {0, 0, 1},
+         0},
+        {"x = 0 meets the unit circle, sens -1",
+         [&] { return equationCercle(1, 0, 0, 1, -1); },
+         {0, 0, -1},
+         0},
+        {"d = 0 touches either way",
+         [&] {
+             return Valeurs{equationCercle(0, 1, -1, 1, 1)[2], equationCercle(0, 1, -1, 1, -1)[2]};
+         },
+         {1, 1},
+         0},
+        {"a line run leftwards",
+         [&] { return droiteCercle(5, 1, -1, 0, 1); },
+         {0, -std::sqrt(3.0), 1},
+         1e-15},
+        {"a line missing the circle",
+         [&] { return droiteCercle(0, 5, 1, 0, 1); },
+         {1, 777, 777},
+         0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Valeurs v = c.calcule();
+        ASSERT_EQ(v.size(), c.attendu.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (c.tolerance == 0)
+                EXPECT_EQ(v[i], c.attendu[i]) << "value " << i;
+            else
+                EXPECT_NEAR(v[i], c.attendu[i], c.tolerance) << "value " << i;
+        }
+    }
 }
 
 } // namespace
