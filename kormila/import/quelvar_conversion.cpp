@@ -154,7 +154,7 @@ bool EnConflit(const EtatConversionQuelvar& e, std::size_t m, std::string_view n
     if (kNomsReserves.find(entre) != std::string_view::npos)
         return true;
     const std::string auxiliaire = std::string(1, ';').append(nom).append(1, ' ');
-    return e.NomsAuxiliaires.view().find(auxiliaire) != std::string_view::npos;
+    return e.NomsAuxiliaires.find(auxiliaire) != std::string::npos;
 }
 
 std::string TexteTouche(std::uint8_t touche) {
@@ -294,8 +294,7 @@ void RenommeSiConflit(EtatConversionQuelvar& e, std::size_t m, core::CountedStri
     for (int essai = 0; essai < 512 && EnConflit(e, m, nom.view()); ++essai)
         nom = NomCompteur(premier, e.Compteur);
     if (e.EnregistreAuxiliaire)
-        e.NomsAuxiliaires.append(std::string(1, ';').append(nom.view()).append(1, ' '),
-                                 core::Overflow::Refuse);
+        e.NomsAuxiliaires.append(std::string(1, ';').append(nom.view()).append(1, ' '));
 }
 
 void RegleNomQuelvar(EtatConversionQuelvar& e, std::size_t m) {

@@ -3,6 +3,7 @@
 // one construction data line handed to the engine's creation, as if the user
 // had typed it; commands become command objects and the comments comment lines.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/counted_string.h"
@@ -37,7 +38,8 @@ struct EtatConversionQuelvar {
     std::size_t i = 0; // the record being converted
     std::uint16_t Style = 0;
     std::uint16_t Drapeaux = 0;
-    core::CountedString<80> NomsAuxiliaires;
+    // Not cut: a name left out would no longer keep a DOS object off it.
+    std::string NomsAuxiliaires;
     core::CountedString<80> NomUnite;
     core::CountedString<80> NomRepere;
     Texte D;

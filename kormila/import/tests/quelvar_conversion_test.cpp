@@ -921,3 +921,382 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
 }
 } // namespace
 } // namespace kormila
+
+namespace kormila {
+namespace {
+
+// Each DOS code's data line, over five points A..E, a circle c through A and
+// B and a circle k through C and A; each case is converted on its own.
+TEST_F(ConversionQuelvar, DataLineOfEachCase) {
+    struct Rec {
+        std::uint8_t code;
+        std::string nom;
+        std::vector<std::uint8_t> p; // p1...
+        std::vector<double> valeurs;
+        std::uint16_t premiere = 0;
+        std::uint8_t texte = 0;
+    };
+    struct Cas {
+        const char* cas;
+        std::vector<Rec> recs;
+        std::vector<Creation> attendu;
+    };
+    const std::string degre = test::Cp("degré");
+    const Cas cas[] = {
+        {"a number or a name by position",
+         {{11, "M", {0, 0, 0, 3}, {7, -2}}},
+         {{9, "Roxy;C;-2;M"}}},
+        {"numbers by position", {{11, "M", {}, {1.5, -2}}}, {{9, "Roxy;1.5;-2;M"}}},
+        {"one line given as one object", {{14, "M", {1, 255}}}, {{18, "A;M"}}},
+        {"names read after their renaming",
+         {{1, "i", {}, {5, 5}}, {14, "M", {8, 2}}},
+         {{1, "i0", 5, 5}, {18, "i0B;M"}}},
+        {"integer point of the frame", {{67, "M", {}, {3, 4}}}, {{2, "Roxy;M", 3, 4}}},
+        {"integer point in Roxy", {{71, "M", {1, 255}, {0, 0, 1, 2}}}, {{2, "Roxy;M", 1, 2}}},
+        {"point on a line given alone",
+         {{102, "d", {1, 2}}, {3, "M", {8, 255}, {0, 0, 0.5}}},
+         {{38, "AB"}, {6, "d;M", 0.5}}},
+        {"coordinates in a frame named by its origin",
+         {{13, "M", {1, 254}, {0, 0, 3, 4}}},
+         {{9, "A;3;4;M"}}},
+        {"coordinates by a number and a name",
+         {{19, "M", {1, 0, 0, 0, 2}, {0, 0, 3}}},
+         {{9, "A;3;B;M"}}},
+        {"angle in degrees on a circle", {{10, "M", {6}, {0, 0, 30}}}, {{12, degre + ";c;30;M"}}},
+        {"a line and a circle not followed by their second point",
+         {{26, "M", {1, 2, 6}}, {14, "N", {1, 2}}},
+         {{14, "AB;c;MZ999"}, {18, "AB;N"}}},
+        {"a line and a circle as the last record", {{26, "M", {1, 2, 6}}}, {{14, "AB;c;MZ999"}}},
+        {"two circles pair only with 31", {{30, "M", {6, 7}}, {27, "N"}}, {{16, "c;k;MZ999"}}},
+        {"centres of a triangle",
+         {{36, "G", {1, 2, 3}}, {37, "H", {1, 2, 3}}, {39, "I", {1, 2, 3}}},
+         {{19, "ABC;G"}, {20, "ABC;H"}, {22, "ABC;I"}}},
+        {"barycentre with a named coefficient",
+         {{15, "M", {1, 2, 3, 4, 5}, {0, 0, 0.2, 0.3, -0.1}}},
+         {{24, "(A,1-E-0.3+0.1) (B,E) (C,0.3) (D,-0.1);M"}}},
+        {"rotation in radians",
+         {{53, "M", {1, 2, 0, 255}, {0, 0, 1.5}}},
+         {{33, "radian;B;1.5;A;M"}}},
+        {"line by a slope in Roxy",
+         {{108, "d", {1, 0, 0, 255}, {0, 0, 0, 0, 2}}},
+         {{44, "Roxy;A;2;d"}}},
+        {"circle by a radius point", {{168, "r", {1, 2, 255}}}, {{48, "Uoxy;A;B;r"}}},
+        {"locus with its number of points by name",
+         {{141, "L", {1, 2, 3}, {}, 1}},
+         {{58, "A;B;C;L"}}},
+        {"rectangle in a frame",
+         {{137, "F", {1}, {0, 0, 1, 0, -5, 5}}, {135, "R", {0, 0, 0, 0, 8}, {1, 2, 0, 0, 3, 4}}},
+         {{92, "A;1*vec(i);1*vec(j);-5;5;F"}, {63, "F;1;2;3;4;R"}}},
+        {"rotation by its seventh value",
+         {{221, "t", {1}, {0, 0, 0, 0, 0, 0, 45}}},
+         {{67, degre + ";A;45;t"}}},
+        {"variable bounded by a name",
+         {{228, "x", {0, 5}, {0, -1, 0, 0.25}}},
+         {{75, "-1,E;x", 0.25}}},
+        {"a length named after its first letter",
+         {{183, "lg", {1, 2, 0, 0, 255}}},
+         {{76, "Uoxy;AB;dl"}}},
+        {"a length whose name is taken",
+         {{228, "dL", {}, {0, 0, 1, 0}}, {183, "L", {1, 2, 0, 0, 255}}},
+         {{75, "0,1;dL"}, {76, "Uoxy;AB;d0"}}},
+        {"an earlier object holds RE",
+         {{228, "RE", {}, {0, 0, 1, 0}}, {13, "M", {1, 2, 3}, {0, 0, 1, 1}}},
+         {{75, "0,1;RE"}, {92, "A;vec(A,B);vec(A,C);1;1;R0"}, {9, "R0;1;1;M"}}},
+        {"a unit of a number",
+         {{69, "N", {1}, {0, 0, 2.5, 0}}, {186, "r", {6, 0, 0, 0, 254, 8}}},
+         {{2, "A;N", 2.5, 0}, {93, "2.5*vec(i);UR"}, {77, "UR;c;r"}}},
+        {"units share the rename counter",
+         {{186, "r", {6, 0, 0, 0, 1, 2}},
+          {186, "s", {7, 0, 0, 0, 1, 2}},
+          {186, "u", {7, 0, 0, 0, 254, 6}}},
+         {{93, "vec(A,B);UL"},
+          {77, "UL;c;r"},
+          {93, "vec(A,B);U0"},
+          {77, "U0;k;s"},
+          {93, "B*vec(i);UR"},
+          {77, "UR;k;u"}}},
+        {"a name byte of 0 is the origin", {{161, "e", {1}}}, {{49, "A;o;e"}}},
+        {"formula of each form",
+         {{249, "n", {}, {}, 0, 1}, {250, "m", {1}, {}, 0, 1}, {200, "f", {}, {}, 0, 1}},
+         {{89, "x^2;n"}, {89, "xA^2;m"}, {90, "x;x^2;f"}}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Description d;
+        for (const char* nom : {"A", "B", "C", "D", "E"})
+            d.Ajoute(nom, 1, {}, {double(nom[0] - 'A'), 0});
+        d.Ajoute("c", 161, {1, 2});
+        d.Ajoute("k", 161, {3, 1});
+        for (const auto& r : c.recs) {
+            ObjetQvd& o = d.Ajoute(r.nom, r.code, {}, {});
+            std::copy(r.p.begin(), r.p.end(), o.p.begin() + 1);
+            d.f.valeurs.insert(d.f.valeurs.end(), r.valeurs.begin(), r.valeurs.end());
+            o.texte = r.texte;
+            o.premiere = r.premiere ? r.premiere : o.premiere;
+        }
+        const std::string formule = std::string("xA") + char(253);
+        d.f.formules = {formule};
+        d.f.courts = {formule};
+        d.f.lieux = {{50, 0, 0, 0}};
+        InitialiseFigure(*f);
+        Creations().clear();
+        Convertit(d.f, &SansCreation);
+        EXPECT_EQ(std::vector<Creation>(Creations().begin() + 7, Creations().end()), c.attendu);
+    }
+}
+
+// Formulas: names by position, the DOS symbols, the cut at 80 characters.
+TEST_F(ConversionQuelvar, FormulaPieces) {
+    auto img = std::make_unique<ImageQuelvar>();
+    for (const char* nom : {"A", "B", "C", "D", "E"})
+        img->ObjetsQuelvar[std::size_t(nom[0] - 'A' + 1)].Nom.assign(nom, core::Overflow::Cut);
+    ObjetQuelvar o;
+    o.p[1] = 1;
+    o.p[2] = 2;
+    o.p[8] = 5;
+    const struct {
+        std::string texte;
+        std::uint8_t forme;
+        std::string attendu;
+    } cas[] = {
+        {"x\x01", 250, "xA"},
+        {"x\x01", 200, "x;x"},
+        {"x\x01", 249, "x"},
+        {"B+H", 250, "B+E"},
+        {"B+H", 249, "B+H"},
+        {"\x02\x08", 249, "BH"},
+        {"b+I", 250, "b+I"},
+        {"\xE3\xE6\xF2\xF3\xFB\xFD", 250, "pi\xB5>=<=sqrt^2"},
+        {"\x82", 250, "\x82"},
+        {"tA+B", 200, "t;t+B"},
+        {std::string(33, '\xFB'), 250,
+         [] {
+             std::string s;
+             for (int k = 0; k < 20; ++k)
+                 s += "sqrt";
+             return s;
+         }()},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ExpressionQuelvar(c.texte, c.forme, o, *img).view(), c.attendu)
+            << c.texte << " " << int(c.forme);
+}
+
+// A frame made for an object that is then refused stays in the figure; a
+// formula whose text index names no text gives an empty expression.
+TEST_F(ConversionQuelvar, AuxiliaryFrameOutlivesItsRefusedObject) {
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {4, 0});
+    d.Ajoute("C", 1, {}, {0, 3});
+    d.Ajoute("q", 136);
+    d.Ajoute("M", 13, {1, 2, 3, 4}, {0, 0, 1, 1});
+    d.Ajoute("n", 249).texte = 1;
+    d.f.courts = {"2"};
+    image = std::make_unique<ImageQuelvar>();
+    ASSERT_EQ(LitImageQuelvar(test::EcritQvd(d.f), *image), LectureQuelvar::Lue);
+    image->ObjetsQuelvar[6].IndiceTexte = 30;
+    ConvertitFigureQuelvar(*image, *f, &Enregistre);
+    ASSERT_EQ(Creations().size(), 6u);
+    EXPECT_EQ(Creations()[3].donnees, "A;vec(A,B);vec(A,C);1;1;RE");
+    EXPECT_EQ(Creations()[4].donnees, "RE;q;1;M");
+    EXPECT_EQ(Creations()[5].donnees, ";n");
+    EXPECT_GT(Objet("RE"), 0);
+    EXPECT_EQ(Objet("M"), 0);
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+// The driver's rules: styles, names, the code map, commands.
+TEST_F(ConversionQuelvar, DriverRulesCaseByCase) {
+    auto base = [] {
+        Description d;
+        d.Ajoute("A", 1, {}, {0, 0});
+        d.Ajoute("B", 1, {}, {4, 0});
+        d.Ajoute("C", 1, {}, {0, 3});
+        return d;
+    };
+    auto noms = [&](const FichierQvd& fichier) {
+        Convertit(fichier, &SansCreation);
+        std::vector<std::string> n;
+        for (std::size_t k = 1; k <= fichier.objets.size(); ++k)
+            n.emplace_back(image->ObjetsQuelvar[k].Nom.view());
+        return n;
+    };
+
+    // Style words: colour plus the letter's bits of the code's range.
+    {
+        const struct {
+            std::uint8_t code;
+            std::vector<std::uint8_t> p;
+            std::uint8_t couleur;
+            char lettre;
+            std::uint16_t style;
+        } cas[] = {
+            {140, {0, 0}, 2, 'C', 0x0202}, {103, {1, 255, 3}, 2, 't', 0x0102},
+            {156, {1, 2}, 4, 'V', 0x2074}, {137, {1}, 5, 'T', 0x0005},
+            {200, {}, 5, 'T', 0x0005},
+        };
+        for (const auto& c : cas) {
+            Description d = base();
+            auto& o = d.Ajoute("z", c.code);
+            std::copy(c.p.begin(), c.p.end(), o.p.begin() + 1);
+            o.style = 1;
+            o.couleur = c.couleur;
+            o.lettre = c.lettre;
+            o.texte = 1;
+            d.f.formules = {"xA"};
+            d.f.valeurs.insert(d.f.valeurs.end(), {1, 2, 3, 4, 5, 6});
+            Creations().clear();
+            Convertit(d.f, &SansCreation);
+            ASSERT_EQ(Creations().size(), 4u) << int(c.code);
+            EXPECT_EQ(Creations()[3].style, c.style) << int(c.code);
+        }
+        EXPECT_EQ(StyleQuelvar(144, 'c'), 0);
+        EXPECT_EQ(StyleQuelvar(141, 'C'), 0x0A00);
+    }
+
+    // Names.
+    {
+        const struct {
+            std::vector<std::pair<std::uint8_t, std::string>> objets;
+            std::vector<std::string> noms;
+        } cas[] = {
+            {{{1, "3'"}}, {"a'"}},
+            {{{186, "_r"}}, {"ar"}},
+            {{{101, "AB"}}, {"AB"}},
+            {{{200, "min"}}, {"nim"}},
+            {{{200, "anp"}}, {"pna"}},
+            {{{200, "cnp"}}, {"pnc"}},
+            {{{200, "abs"}}, {"sba"}},
+            {{{200, "sin"}}, {"nis"}},
+            {{{200, "tan"}}, {"nat"}},
+            {{{200, "exp"}}, {"pxe"}},
+            {{{200, "int"}}, {"tni"}},
+            {{{200, "rac"}}, {"car"}},
+            {{{200, "vec"}}, {"cev"}},
+            {{{200, "cosx"}}, {"xsoc"}},
+            {{{200, "pix"}}, {"ip"}},
+            {{{200, "nonx"}}, {"nonx"}},
+            {{{200, "lnx"}}, {"nl"}},
+            {{{200, "loup"}}, {"uo"}},
+            {{{200, "etc"}}, {"te"}},
+            {{{200, "lnpi"}}, {"nl"}},
+            // The function rules are for functions only; a point gets its
+            // letter and a number.
+            {{{1, "cos"}}, {"c0"}},
+            {{{228, "xy"}, {228, "oxy"}}, {"xy", "oxy"}},
+            {{{1, "A0"}, {1, "A"}, {1, "A"}}, {"A0", "A", "A1"}},
+            {{{1, "A"}, {101, "A"}, {126, "A"}, {139, "A"}}, {"A", "A", "A", "A"}},
+            {{{101, "i"}}, {"i0"}},
+            {{{101, "P"}, {1, "P"}}, {"P", "P0"}},
+            {{{136, "K"}, {1, "K"}}, {"K", "K0"}},
+        };
+        for (const auto& c : cas) {
+            FichierQvd fichier;
+            for (const auto& [code, nom] : c.objets) {
+                ObjetQvd o;
+                o.code = code;
+                o.nom = nom;
+                o.texte = code == 200 ? 1 : 0;
+                fichier.objets.push_back(o);
+            }
+            fichier.formules = {"xA"};
+            EXPECT_EQ(noms(fichier), c.noms) << c.objets[0].second;
+        }
+    }
+
+    // A number named RE that needs the first auxiliary frame leaves RE to it.
+    {
+        Description d = base();
+        d.Ajoute("D", 1, {}, {1, 1});
+        d.Ajoute("RE", 193, {4, 0, 0, 0, 1, 2, 3});
+        Creations().clear();
+        Convertit(d.f, &SansCreation);
+        const std::vector<Creation> attendu = {{92, "A;vec(A,B);vec(A,C);1;1;RE"}, {85, "RE;D;R0"}};
+        EXPECT_EQ(std::vector<Creation>(Creations().begin() + 4, Creations().end()), attendu);
+    }
+
+    // Every auxiliary unit keeps its name to itself, however many there are.
+    {
+        InitialiseFigure(*f);
+        Description d = base();
+        d.Ajoute("c", 161, {1, 2});
+        for (int k = 0; k < 20; ++k)
+            d.Ajoute(NomNumerote('r', k), 186, {4, 0, 0, 0, 1, 2});
+        d.Ajoute("U17", 1, {}, {1, 1});
+        Creations().clear();
+        Boites().clear();
+        Convertit(d.f);
+        EXPECT_EQ(image->ObjetsQuelvar[25].Nom.view(), "U19");
+        EXPECT_GT(Objet("U17"), 0);
+        EXPECT_GT(Objet("U19"), 0);
+        EXPECT_TRUE(Boites().empty());
+    }
+
+    // Codes without a counterpart make nothing and say nothing.
+    {
+        InitialiseFigure(*f);
+        Description d;
+        for (std::uint8_t code : {27, 31, 100, 144, 230, 251})
+            d.Ajoute(NomNumerote('q', code), code);
+        d.Ajoute("A", 1, {}, {1, 1});
+        Boites().clear();
+        Convertit(d.f);
+        EXPECT_EQ(f->NombreObjets, 9);
+        EXPECT_TRUE(Boites().empty());
+    }
+
+    // The code map.
+    {
+        const std::pair<std::uint8_t, std::uint8_t> cas[] = {
+            {32, 15},  {30, 16},  {34, 17},  {43, 29},  {44, 28},  {206, 66}, {207, 65},
+            {182, 79}, {183, 76}, {186, 77}, {13, 9},   {19, 9},   {15, 24},  {18, 24},
+            {108, 44}, {110, 44}, {112, 45}, {115, 45}, {227, 74}, {253, 74}, {228, 75},
+            {229, 75}, {252, 75}, {254, 75}, {193, 85}, {195, 85}, {194, 86}, {196, 86},
+            {249, 89}, {250, 89}, {137, 92}, {138, 92}, {27, 0},   {31, 0},   {139, 0},
+        };
+        for (auto [dos, code] : cas)
+            EXPECT_EQ(CodeDeCodeQuelvar(dos), code) << int(dos);
+    }
+
+    // Assignments count only the variables of free codes with a source.
+    {
+        Description d = base();
+        d.Ajoute("u", 228, {}, {0, 0, 1, 0}); // 4
+        d.Ajoute("n", 227, {}, {0, 0, 1, 0}); // 5
+        d.Ajoute("p", 228, {}, {0, 0, 1, 0}); // 6
+        d.Ajoute("q", 228, {}, {0, 0, 1, 0}); // 7
+        d.Ajoute("r", 228, {}, {0, 0, 1, 0}); // 8
+        d.f.commandes = {test::CommandeDe('V', 4, {4, 1, 5, 0, 6, 7, 8, 0}),
+                         test::CommandeDe('W', 4, {0, 5, 1, 0, 6, 6, 0, 0})};
+        Creations().clear();
+        Convertit(d.f, &SansCreation);
+        EXPECT_EQ(std::vector<Creation>(Creations().begin() + 8, Creations().end()),
+                  (std::vector<Creation>{{104, "u,A;p,q;V;Cm1"}}));
+    }
+
+    // A drawing order whose count runs past the record stops at its end;
+    // a command count past the image's records stops at the last one.
+    {
+        Description d = base();
+        d.f.commandes = {test::OrdreQvd('K', 255, {1, 2})};
+        image = std::make_unique<ImageQuelvar>();
+        ASSERT_EQ(LitImageQuelvar(test::EcritQvd(d.f), *image), LectureQuelvar::Lue);
+        image->CommandesQuelvar[1][2] = 40;
+        image->NombreCommandes = 12;
+        Creations().clear();
+        ConvertitFigureQuelvar(*image, *f, &SansCreation);
+        ASSERT_EQ(Creations().size(), 4u);
+        const std::string& donnees = Creations()[3].donnees;
+        EXPECT_TRUE(donnees.starts_with("A,B,o,")) << donnees;
+        EXPECT_EQ(std::count(donnees.begin(), donnees.end(), ','), 29) << donnees;
+    }
+}
+
+} // namespace
+} // namespace kormila
