@@ -92,6 +92,17 @@ TEST(ProgramContainer, TheProgramCarriesItsDataFiles) {
     ChiTablesFree();
     for (const char* member : {"fonts.tbl", "mostrel.rsr", kExampleMember, "mostrel.hl"})
         EXPECT_GT(ContainerMemberSize(member), 0) << member;
+    // In the order they were added: each member stands behind the one before.
+    off_t before = 0;
+    for (const char* member :
+         {"FONTS.TBL", "MOSTREL.RSR", "CHI.TBL", "MOSTREL.MZL", "MOSTREL.HL"}) {
+        const int fd = ContainerOpen(member, nullptr, nullptr, 0);
+        ASSERT_GE(fd, 0) << member;
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        ::close(fd);
+        EXPECT_GT(at, before) << member;
+        before = at;
+    }
     ContainerReset();
 }
 
