@@ -1,5 +1,6 @@
 // Traces of moving objects: what the rings record, how they wrap, rescale and paint.
 #include <cmath>
+#include <functional>
 
 #include "gdi_fixture.h"
 #include "traces.h"
@@ -294,6 +295,220 @@ TEST(Traces, AWindowTwiceAsLargeDoublesEveryDistanceFromTheCentre) {
     EXPECT_EQ(int{k2.x}, 2 * k.x);
     EXPECT_EQ(int{k2.drapeaux}, int{k.drapeaux}); // the sub-pixel bits stay
     LibereTraces(*f);
+}
+
+// Sets a new client size after an old one and rescales the traces to it.
+void Redimensionne(FigureVue& f, int wp, int hp, int w, int h) {
+    f->LargeurFenetre = std::int16_t(wp), f->HauteurFenetre = std::int16_t(hp);
+    CalculeCadrage(*f);
+    f->LargeurPrecedente = f->LargeurFenetre, f->HauteurPrecedente = f->HauteurFenetre;
+    f->UniteReferencePrecedente = f->UniteReference;
+    f->LargeurFenetre = std::int16_t(w), f->HauteurFenetre = std::int16_t(h);
+    CalculeCadrage(*f);
+    RecaleTraces(*f);
+}
+
+TamponTrace& Anneau(FigureVue& f, int i, std::uint8_t genre) {
+    auto& t = f->TableTraces->Tampons[std::size_t(i)];
+    t = AlloueTamponTrace(genre);
+    return *t;
+}
+
+// Mode changes, recording limits and rescaling, case by case.
+TEST(Traces, ModesRecordingAndRescalingCases) {
+    struct Cas {
+        const char* quoi;
+        std::function<void(FigureVue&, const Mobiles&)> verifie;
+    };
+    const auto style = [](FigureVue& f, int i) -> std::uint16_t& {
+        return f->ObjetsFigure[std::size_t(i)].StyleObjet;
+    };
+    const Cas cas[] = {
+        {"a traced genre with no ring still counts as a recording",
+         [&](FigureVue& f, const Mobiles&) {
+             const int r = f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1, -3, 3, -2, 2, 1, 1});
+             f.Prepare();
+             InitTraces(*f);
+             style(f, r) |= kStyleTrace;
+             CalculeDessinObjet(*f, r);
+             EXPECT_EQ(f->TableTraces->Tampons[std::size_t(r)], nullptr);
+             EXPECT_EQ(f->TableTraces->NombreEnregistrements, 1);
+         }},
+        {"the recording count stops at 60,000",
+         [&](FigureVue& f, const Mobiles& m) {
+             ModeTrace(*f);
+             f->TableTraces->NombreEnregistrements = 59999;
+             for (int k = 0; k < 3; ++k)
+                 CalculeDessinObjet(*f, m.a);
+             EXPECT_EQ(f->TableTraces->NombreEnregistrements, 60000);
+             EXPECT_EQ(Tampon(f, m.a).Nombre, 3);
+         }},
+        {"continuous mode entered again keeps its traces",
+         [&](FigureVue& f, const Mobiles& m) {
+             ModeTrace(*f);
+             Deplace(f, m);
+             const auto* table = f->TableTraces;
+             ModeTrace(*f);
+             EXPECT_EQ(f->TableTraces, table);
+             EXPECT_EQ(Tampon(f, m.a).Nombre, 1);
+         }},
+        {"on-demand mode marks nothing until a step is asked",
+         [&](FigureVue& f, const Mobiles& m) {
+             ModeTraceALaDemande(*f);
+             EXPECT_TRUE(f->TraceDemandeActive);
+             ASSERT_NE(f->TableTraces, nullptr);
+             EXPECT_EQ(f->TableTraces->NombreEnregistrements, 0);
+             for (int i : {m.a, m.c, m.k, m.s, m.g})
+                 EXPECT_FALSE(LaisseTrace(style(f, i))) << i;
+         }},
+        {"on-demand mode entered in continuous mode drops its traces, kept or not",
+         [&](FigureVue& f, const Mobiles& m) {
+             f->TracesNonRafraichies = true;
+             ModeTrace(*f);
+             Deplace(f, m);
+             ModeTraceALaDemande(*f);
+             EXPECT_TRUE(f->TraceActive && f->TraceDemandeActive);
+             EXPECT_EQ(f->TableTraces->Tampons[std::size_t(m.a)], nullptr);
+             EXPECT_EQ(f->TableTraces->NombreEnregistrements, 0);
+         }},
+        {"with both modes on a marking records one drawing",
+         [&](FigureVue& f, const Mobiles& m) {
+             ModeTrace(*f);
+             ModeTraceALaDemande(*f);
+             for (int k = 0; k < 3; ++k)
+                 Deplace(f, m);
+             EXPECT_EQ(Tampon(f, m.a).Nombre, 1);
+             EXPECT_FALSE(LaisseTrace(style(f, m.a)));
+         }},
+        {"leaving when no mode is on changes nothing",
+         [&](FigureVue& f, const Mobiles& m) {
+             InitTraces(*f);
+             style(f, m.a) |= kStyleTrace;
+             const auto* table = f->TableTraces;
+             SortModeTrace(*f);
+             EXPECT_EQ(f->TableTraces, table);
+             EXPECT_TRUE(LaisseTrace(style(f, m.a)));
+         }},
+        {"predefined objects are never recorded and never keep the mark",
+         [&](FigureVue& f, const Mobiles&) {
+             f->SelectionTrace.set(2);
+             ModeTrace(*f);
+             CalculeDessinObjet(*f, 2);
+             EXPECT_EQ(f->TableTraces->Tampons[2], nullptr);
+             SortModeTrace(*f);
+             for (int i = 1; i <= 8; ++i)
+                 EXPECT_FALSE(LaisseTrace(style(f, i))) << i;
+         }},
+        {"an object without a record yet records nothing",
+         [&](FigureVue& f, const Mobiles& m) {
+             ModeTrace(*f);
+             f->TableDessins->Dessins[std::size_t(m.a)].reset();
+             CalculeDessinObjet(*f, m.a);
+             EXPECT_EQ(f->TableTraces->Tampons[std::size_t(m.a)], nullptr);
+             EXPECT_EQ(f->TableTraces->NombreEnregistrements, 0);
+         }},
+        {"a marked object records nothing without a table",
+         [&](FigureVue& f, const Mobiles& m) {
+             style(f, m.a) |= kStyleTrace;
+             Deplace(f, m);
+             EXPECT_EQ(f->TableTraces, nullptr);
+         }},
+        {"segment and curve rings wrap, a curve's reused entry holds the new drawing",
+         [&](FigureVue& f, const Mobiles& m) {
+             ModeTrace(*f);
+             for (int k = 0; k < 201; ++k)
+                 Deplace(f, m);
+             EXPECT_EQ(Tampon(f, m.g).Nombre, 200);
+             EXPECT_EQ(Tampon(f, m.g).Suivant, 2);
+             EXPECT_EQ(Tampon(f, m.k).Nombre, 100);
+             EXPECT_EQ(Tampon(f, m.k).Suivant, 2);
+             const auto& courbes =
+                 std::get<std::vector<std::unique_ptr<DessinCourbe>>>(Tampon(f, m.k).Entrees);
+             // The 201st drawing started at 20 + 200·30 pixels: past the clamp, as drawn.
+             EXPECT_EQ(int{courbes[0]->Points[0].x}, std::min(20 + 200 * 30, 30000));
+         }},
+        {"a polygon entry keeps its vertex count and its vertices",
+         [&](FigureVue& f, const Mobiles&) {
+             const int p = f.Ajoute(12, 60, "p", {}, {}, 0);
+             f.Echantillons(p, {{260, 200}, {310, 180}, {330, 240}});
+             f.Prepare();
+             f->SelectionTrace.reset();
+             f->SelectionTrace.set(std::size_t(p));
+             ModeTrace(*f);
+             CalculeDessinObjet(*f, p);
+             const auto& e = Entree<DessinPolygone>(Tampon(f, p), 1);
+             EXPECT_EQ(e.NombreSommets, 3);
+             EXPECT_EQ(e.Sommets[2], (Pixel16{330, 240}));
+             EXPECT_EQ(Tampon(f, p).Nombre, 1);
+         }},
+        {"a wider window shifts the traces sideways",
+         [&](FigureVue& f, const Mobiles&) {
+             InitTraces(*f);
+             auto& t = Anneau(f, 20, 1);
+             t.Nombre = 1;
+             std::get<std::vector<Pixel16>>(t.Entrees)[0] = {210, 150};
+             Redimensionne(f, 400, 300, 600, 300);
+             EXPECT_EQ(Entree<Pixel16>(t, 1), (Pixel16{310, 150}));
+         }},
+        {"a taller window keeps the centre and scales by the smaller side",
+         [&](FigureVue& f, const Mobiles&) {
+             InitTraces(*f);
+             auto& t = Anneau(f, 20, 1);
+             t.Nombre = 2;
+             std::get<std::vector<Pixel16>>(t.Entrees)[0] = {200, 150};
+             std::get<std::vector<Pixel16>>(t.Entrees)[1] = {230, 150};
+             Redimensionne(f, 400, 300, 400, 600);
+             EXPECT_EQ(Entree<Pixel16>(t, 1), (Pixel16{200, 300}));
+             EXPECT_EQ(Entree<Pixel16>(t, 2), (Pixel16{240, 300}));
+         }},
+        {"halves round away from zero and huge pixels stay in range",
+         [&](FigureVue& f, const Mobiles&) {
+             InitTraces(*f);
+             auto& t = Anneau(f, 20, 1);
+             t.Nombre = 2;
+             std::get<std::vector<Pixel16>>(t.Entrees)[0] = {3, -3};
+             std::get<std::vector<Pixel16>>(t.Entrees)[1] = {25000, -25000};
+             Redimensionne(f, 400, 300, 600, 450);
+             EXPECT_EQ(Entree<Pixel16>(t, 1), (Pixel16{5, -5}));
+             EXPECT_EQ(Entree<Pixel16>(t, 2), (Pixel16{30000, -30000}));
+         }},
+        {"every pair of strokes and arcs, only the used vertices and entries",
+         [&](FigureVue& f, const Mobiles&) {
+             InitTraces(*f);
+             auto& q = Anneau(f, 20, 2);
+             q.Nombre = 1;
+             std::get<std::vector<DessinQuatre>>(q.Entrees)[0] = {10, 20, 30, 40};
+             std::get<std::vector<DessinQuatre>>(q.Entrees)[1] = {10, 20, 30, 40};
+             auto& a = Anneau(f, 21, 6);
+             a.Nombre = 1;
+             std::get<std::vector<DessinArc>>(a.Entrees)[0] = {{10, 20, 30, 40}, 50, 60, 70, 80};
+             auto& p = Anneau(f, 22, 12);
+             p.Nombre = 1;
+             auto& e = std::get<std::vector<DessinPolygone>>(p.Entrees)[0];
+             e.NombreSommets = 2;
+             e.Sommets[0] = {10, 20}, e.Sommets[1] = {30, 40}, e.Sommets[2] = {50, 60};
+             Redimensionne(f, 400, 300, 800, 600);
+             const auto& q1 = Entree<DessinQuatre>(q, 1);
+             EXPECT_EQ((std::array<int, 4>{q1.X1, q1.Y1, q1.X2, q1.Y2}),
+                       (std::array<int, 4>{20, 40, 60, 80}));
+             const auto& q2 = Entree<DessinQuatre>(q, 2);
+             EXPECT_EQ(q2.X1, 10) << "entries past the count stay";
+             const auto& a1 = Entree<DessinArc>(a, 1);
+             EXPECT_EQ((std::array<int, 8>{a1.Boite.gauche, a1.Boite.haut, a1.Boite.droite,
+                                           a1.Boite.bas, a1.X3, a1.Y3, a1.X4, a1.Y4}),
+                       (std::array<int, 8>{20, 40, 60, 80, 100, 120, 140, 160}));
+             const auto& p1 = Entree<DessinPolygone>(p, 1);
+             EXPECT_EQ(p1.Sommets[1], (Pixel16{60, 80}));
+             EXPECT_EQ(p1.Sommets[2], (Pixel16{50, 60})) << "past the vertex count";
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const Mobiles m = Prepare(f);
+        c.verifie(f, m);
+        LibereTraces(*f);
+    }
 }
 
 } // namespace
