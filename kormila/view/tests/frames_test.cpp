@@ -3,6 +3,7 @@
 // copied at twice the size.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,163 @@ TEST(Reperes, TheDoubleFrameOnScreenOnly) {
                                }),
                 t.end());
         EXPECT_EQ(t, c.attendu);
+    }
+}
+
+std::vector<std::string> Textes(std::vector<std::string> t) {
+    t.erase(std::remove_if(t.begin(), t.end(),
+                           [](const std::string& x) { return x.rfind("TextOut", 0) != 0; }),
+            t.end());
+    return t;
+}
+
+// The raw calls of a whole paint of a figure that shows only its limited image.
+std::vector<std::string> DoubleCadre(FigureVue& f, bool limitee = true, bool blanc = true) {
+    f->ObjetsFigure[4].StyleObjet = kStyleCache;
+    f->ImageLimitee = limitee;
+    f->FondBlanc = blanc;
+    f.Prepare();
+    HDC dc = win16::CreateRecordingDC();
+    f->ContexteDessin = dc;
+    PeintFigure(*f);
+    f->ContexteDessin = nullptr;
+    std::vector<std::string> t;
+    for (const auto& a : win16::RecordedCalls(dc))
+        if (a.rfind("Rectangle", 0) == 0 || a.rfind("SelectObject pen", 0) == 0 ||
+            a.rfind("SelectObject brush", 0) == 0)
+            t.push_back(a);
+    DeleteDC(dc);
+    return t;
+}
+
+std::vector<std::string> Rectangles(std::vector<std::string> t) {
+    t.erase(std::remove_if(t.begin(), t.end(), [](const std::string& x) { return x[0] != 'R'; }),
+            t.end());
+    return t;
+}
+
+// Letters of Roxy from their own anchors, mark texts by cell width, empty
+// graduations, the dash state after a grid, and the double frame's corners and pen.
+TEST(Reperes, LettersMarksAndDoubleFrameCases) {
+    const auto roxy = [](FigureVue& f, std::uint16_t style, int bande) -> DessinRepere& {
+        f->HauteurZoneAffichages = std::int16_t(bande);
+        f->ObjetsFigure[4].StyleObjet = std::uint16_t(style | 4);
+        f.Prepare();
+        auto& d = *f->TableDessins->Dessins[4];
+        MarquesDeRepere(d);
+        return d.as<DessinRepere>();
+    };
+    const auto nombre = [](DessinRepere& r, const char* t, int code) {
+        r.NombreNombres = 1;
+        r.Nombres[0] = NombreRepere{core::CountedString<10>::from(t, core::Overflow::Cut), 200, 180,
+                                    std::uint8_t(code)};
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<std::vector<std::string>(FigureVue&)> trace;
+        std::vector<std::string> attendu;
+    };
+    const Cas cas[] = {
+        {"each letter from its own axis end; the y under the band without a pixel more",
+         [&](FigureVue& f) {
+             auto& r = roxy(f, kStyleNonGradue, 40);
+             r.X2 = 380, r.Y2 = 160, r.X3 = 100, r.X4 = 110, r.Y4 = 20;
+             return Textes(Trace(f, 4));
+         },
+         {"TextOut 371 161 \"x\"", "TextOut 101 60 \"y\"", "TextOut 91 151 \"o\""}},
+        {"copied: letters offset from their scaled anchors",
+         [&](FigureVue& f) {
+             roxy(f, kStyleNonGradue, 40);
+             return Textes(Trace(f, 4, true, 2.0));
+         },
+         {"TextOut 751 301 \"x\"", "TextOut 391 81 \"y\"", "TextOut 391 301 \"o\""}},
+        {"copied and clipped by computation: the y is tested two pixels lower",
+         [&](FigureVue& f) {
+             roxy(f, kStyleNonGradue, 40);
+             Peinture().DecoupageLogiciel = true;
+             f->TableDessins->ZoneFigure = {0, 82, 700, 600};
+             return Textes(Trace(f, 4, true, 2.0));
+         },
+         {"TextOut 391 81 \"y\"", "TextOut 391 301 \"o\""}},
+        {"a narrow cell: letters one cell and a pixel left, a one-letter mark centred by whole "
+         "pixels",
+         [&](FigureVue& f) {
+             auto& r = roxy(f, kStyleRempli, 0);
+             nombre(r, "1", 2);
+             SETFONTTAILLEETTYPE(1, 0); // cells of 7 by 10
+             auto t = Textes(Trace(f, 4));
+             SETFONTTAILLEETTYPE(0, 0);
+             return t;
+         },
+         {"TextOut 372 151 \"x\"", "TextOut 192 20 \"y\"", "TextOut 192 151 \"o\"",
+          "TextOut 197 182 \"1\""}},
+        {"a ten-character mark beside a steep axis",
+         [&](FigureVue& f) {
+             auto& r = roxy(f, kStyleRempli, 0);
+             nombre(r, "-123456789", 3);
+             auto t = Textes(Trace(f, 4));
+             return std::vector<std::string>(t.begin() + 3, t.end());
+         },
+         {"TextOut 118 165 \"-123456789\""}},
+        {"graduated with no marks in view: axes and letters only",
+         [&](FigureVue& f) {
+             auto& r = roxy(f, kStyleRempli, 0);
+             r.NombreMarquesI = r.NombreMarquesJ = r.NombreNombres = 0;
+             auto t = Trace(f, 4);
+             SansCouleur(t, "255");
+             return t;
+         },
+         {"SelectObject pen 0", "MoveTo 20 150", "LineTo 380 150", "MoveTo 200 280",
+          "LineTo 200 20", "TextOut 371 151 \"x\"", "TextOut 191 20 \"y\"", "TextOut 191 151 \"o\"",
+          "SelectObject pen 0"}},
+        {"a copied grid leaves the dashes off for what follows",
+         [&](FigureVue& f) {
+             roxy(f, kStyleNonGradue | kStyleBit11, 0);
+             HDC dc = win16::CreateRecordingDC();
+             f->ContexteDessin = dc;
+             f->CopieEnCours = true;
+             Peinture().TiretsManuels = true;
+             PeintObjet(*f, 4);
+             const bool tirets = Peinture().TiretCourant;
+             Peinture() = ModesPeinture{};
+             f->CopieEnCours = false;
+             f->ContexteDessin = nullptr;
+             DeleteDC(dc);
+             return std::vector<std::string>{tirets ? "dashes on" : "dashes off"};
+         },
+         {"dashes off"}},
+        {"double frame corners rounded from the fractions of an odd client",
+         [&](FigureVue& f) {
+             f->CoinsDoubleCadre = {0.25, 0.2, 0.75, 0.8};
+             return Rectangles(DoubleCadre(f));
+         },
+         {"Rectangle 100 60 301 241", "Rectangle 102 62 299 239"}},
+        {"no double frame when the image is not limited",
+         [&](FigureVue& f) { return Rectangles(DoubleCadre(f, false)); },
+         {}},
+        {"the double frame's pen follows the background, with no brush",
+         [&](FigureVue& f) {
+             std::vector<std::string> r;
+             for (bool blanc : {true, false}) {
+                 // The pen and brush in force for the first rectangle.
+                 std::string crayon, brosse;
+                 for (const auto& x : DoubleCadre(f, true, blanc)) {
+                     if (x[0] == 'R')
+                         break;
+                     (x.rfind("SelectObject pen", 0) == 0 ? crayon : brosse) = x;
+                 }
+                 r.push_back(crayon), r.push_back(brosse);
+             }
+             return r;
+         },
+         {"SelectObject pen 0 0 0x000000", "SelectObject brush 1 0x000000 0",
+          "SelectObject pen 0 0 0xFFFFFF", "SelectObject brush 1 0x000000 0"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f(401, 301);
+        EXPECT_EQ(c.trace(f), c.attendu);
+        Peinture() = ModesPeinture{};
     }
 }
 
