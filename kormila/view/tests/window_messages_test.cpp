@@ -624,6 +624,15 @@ TEST_F(Messages, AResizeKeepsTheTracesOnTheFigure) {
     const Pixel16 trace = std::get<std::vector<Pixel16>>(ring->Entrees)[0];
     EXPECT_NEAR(trace.x, x, 1);
     EXPECT_NEAR(trace.y, y, 1);
+
+    // Shrunk to nothing and brought back, the traces stay where they were.
+    MoveWindow(fenetre, 0, 0, 0, 0, TRUE);
+    Envoie(WM_SIZE);
+    win16::RunUntilIdle();
+    MoveWindow(fenetre, 0, 0, 800, 600, TRUE);
+    Envoie(WM_SIZE);
+    win16::RunUntilIdle();
+    EXPECT_EQ(std::get<std::vector<Pixel16>>(ring->Entrees)[0], trace);
     SortModeTrace(*f);
 }
 
