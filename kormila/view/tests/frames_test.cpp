@@ -452,6 +452,25 @@ TEST(Reperes, LettersMarksAndDoubleFrameCases) {
         {"no double frame when the image is not limited",
          [&](FigureVue& f) { return Rectangles(DoubleCadre(f, false)); },
          {}},
+        {"the double frame is painted over the objects",
+         [&](FigureVue& f) {
+             f.Ajoute(3, 39, "d", {0, 0, 1, 0.3});
+             f->ObjetsFigure[4].StyleObjet = kStyleCache;
+             f->ImageLimitee = true;
+             f.Prepare();
+             HDC dc = win16::CreateRecordingDC();
+             f->ContexteDessin = dc;
+             PeintFigure(*f);
+             f->ContexteDessin = nullptr;
+             std::vector<std::string> t;
+             for (const auto& a : win16::RecordedCalls(dc))
+                 if (a.rfind("Rectangle", 0) == 0 || a.rfind("LineTo", 0) == 0)
+                     t.push_back(a.substr(0, a.find(' ')));
+             DeleteDC(dc);
+             t.erase(std::unique(t.begin(), t.end()), t.end());
+             return t;
+         },
+         {"LineTo", "Rectangle"}},
         {"the double frame's pen follows the background, with no brush",
          [&](FigureVue& f) {
              std::vector<std::string> r;
