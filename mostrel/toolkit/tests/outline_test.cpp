@@ -265,12 +265,14 @@ public:
     }
     using OutlineTest::AttrAt;
     using OutlineTest::Beeps;
-    using OutlineTest::Pump;
     using OutlineTest::holder;
+    using OutlineTest::Line;
     using OutlineTest::list;
     using OutlineTest::Members;
+    using OutlineTest::Open;
     using OutlineTest::present;
     using OutlineTest::Press;
+    using OutlineTest::Pump;
     using OutlineTest::Row;
     using OutlineTest::selected;
     using OutlineTest::shown;
@@ -606,6 +608,139 @@ TEST_F(OutlineCases, OutlinesCaseByCase) {
              t.tree->MarkItem(4, *t.list, 1);
              EXPECT_EQ(t.Row(*t.list->buffer, t.list->top_row + 4, 5, 1), " ");
              EXPECT_EQ(t.Row(*t.list->buffer, t.list->top_row + 5, 7, 1), " ");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run(*this);
+        TearDown();
+    }
+}
+
+// The same, on a forest of three roots; a tree may answer its roots' parent as
+// the end marker instead of -1.
+TEST_F(OutlineCases, ForestCaseByCase) {
+    using Nodes = std::vector<std::int32_t>;
+    const struct {
+        const char* what;
+        std::function<void(OutlineCases&)> run;
+    } cases[] = {
+        {"next siblings and branch ends skip nodes that are not present",
+         [](OutlineCases& t) {
+             t.Open();
+             EXPECT_EQ(OutlineNextSibling(*t.tree, 1), 4);
+             EXPECT_EQ(OutlineNextSibling(*t.tree, 7), 8);
+             EXPECT_EQ(OutlineSubtreeEnd(*t.tree, 4), 5);
+             EXPECT_EQ(OutlineFirstChild(*t.tree, 7), -1);
+             t.Set(*t.present, {0, 1, 2, 3, 5, 6, 7});
+             EXPECT_EQ(OutlineNextSibling(*t.tree, 1), 8);
+             t.Set(*t.present, {0, 1, 2, 3, 4, 6, 7});
+             EXPECT_EQ(OutlineSubtreeEnd(*t.tree, 4), 7);
+         }},
+        {"a selected node that is not shown loses its mark; a shown one takes its branch",
+         [](OutlineCases& t) {
+             t.Open();
+             t.Set(*t.shown, {0, 5, 7});
+             t.Set(*t.selected, {1, 5});
+             t.list->Update();
+             EXPECT_EQ(t.Members(*t.selected), (Nodes{5, 6}));
+         }},
+        {"nothing shown: no items, and no node before the first",
+         [](OutlineCases& t) {
+             t.Open();
+             t.Set(*t.present, {});
+             t.list->Update();
+             EXPECT_EQ(t.tree->count, 0u);
+             EXPECT_EQ(t.Members(*t.shown), Nodes{});
+             t.Set(*t.present, {0, 1, 2, 3, 4, 5, 6, 7});
+             t.Set(*t.shown, {0, 5, 7});
+             t.list->Update();
+             EXPECT_GE(t.tree->Prev(0), 8u);
+             EXPECT_EQ(t.tree->Prev(7), 5u);
+             EXPECT_GE(t.tree->Next(7), 8u);
+         }},
+        {"a root whose next root is not present draws the last corner",
+         [](OutlineCases& t) {
+             t.Open();
+             t.Set(*t.present, {0, 1, 2, 3, 4, 5, 6});
+             t.list->Update();
+             EXPECT_EQ(t.RowText(5).first.substr(0, 5), "\xC0\xC4\xBF B");
+         }},
+        {"a node listed without its parent still draws its ancestors' lines",
+         [](OutlineCases& t) {
+             t.Open();
+             t.Set(*t.shown, {2});
+             t.list->Update();
+             EXPECT_EQ(t.tree->count, 1u);
+             EXPECT_EQ(t.Line(0).substr(0, 11), "\xB3 \xB3 \xC3\xC4  A1a");
+         }},
+        {"roots answered with the end marker as parent draw and walk the same",
+         [](OutlineCases& t) {
+             struct EndRoots : Tree {
+                 using Tree::Tree;
+                 std::int32_t Parent(std::int32_t node) override {
+                     const std::int32_t p = Tree::Parent(node);
+                     return p < 0 ? 8 : p;
+                 }
+             };
+             t.Open();
+             EndRoots roots(kParents, kNames, t.shown.get(), t.selected.get(), t.present.get());
+             roots.n = 8;
+             CellBuffer cells(20, 1);
+             LongMenuRow entry;
+             roots.Text(6, cells, 0, entry);
+             std::string row(5, ' ');
+             CellRead(cells, 0, 0, row.data(), 5);
+             EXPECT_EQ(row, "\xB3 \xC0\xC4 ");
+             EXPECT_EQ(OutlineSubtreeEnd(roots, 6), 7);
+             EXPECT_EQ(OutlineSubtreeEnd(roots, 7), 8);
+             t.Set(*t.present, {6, 7});
+             t.Set(*t.selected, {5});
+             OutlineNormalize(roots);
+             EXPECT_EQ(t.Members(*t.present), (Nodes{5, 6, 7}));
+             EXPECT_EQ(t.Members(*t.selected), (Nodes{5, 6}));
+         }},
+        {"folding everything from B1 puts the cursor on B",
+         [](OutlineCases& t) {
+             t.Open("*.List KeyShort i 0x13B\n");
+             t.ToNode(6);
+             t.Press(0x13B);
+             EXPECT_EQ(t.Members(*t.shown), (Nodes{0, 5, 7}));
+             EXPECT_EQ(t.CursorNode(), 5);
+             EXPECT_EQ(LongMenuCursor(*t.list), 1);
+         }},
+        {"folding everything keeps the top level of the present nodes",
+         [](OutlineCases& t) {
+             t.Open("*.List KeyShort i 0x13B\n");
+             t.Set(*t.present, {5, 6, 7});
+             t.Set(*t.shown, {5, 6, 7});
+             t.list->Update();
+             t.ToNode(6);
+             t.Press(0x13B);
+             EXPECT_EQ(t.Members(*t.shown), (Nodes{5, 7}));
+             EXPECT_EQ(t.CursorNode(), 5);
+             EXPECT_EQ(LongMenuCursor(*t.list), 0);
+         }},
+        {"a leaf neither unfolds nor folds; a folded child is not folded again",
+         [](OutlineCases& t) {
+             t.Open("*.List KeyDnH i 0x2B\n*.List KeyUpH i 0x2D\n");
+             t.ToNode(2);
+             t.Press(0x2B);
+             t.Press(0x2D);
+             EXPECT_EQ(t.tree->count, 8u);
+             EXPECT_EQ(t.CursorNode(), 2);
+             t.Set(*t.shown, {0, 1, 4, 5, 7});
+             t.list->Update();
+             t.ToNode(1);
+             t.Press(0x2D);
+             EXPECT_EQ(t.Members(*t.shown), (Nodes{0, 1, 4, 5, 7}));
+         }},
+        {"deselecting a node of a wholly selected tree deselects its ancestors only",
+         [](OutlineCases& t) {
+             t.Open();
+             t.Set(*t.selected, {0, 1, 2, 3, 4, 5, 6, 7});
+             EXPECT_EQ(t.tree->MarkItem(2, *t.list, 1), 2);
+             EXPECT_EQ(t.Members(*t.selected), (Nodes{3, 4, 5, 6, 7}));
          }},
     };
     for (const auto& c : cases) {
