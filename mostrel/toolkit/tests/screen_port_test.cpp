@@ -236,6 +236,49 @@ TEST_F(ScreenPortTest, BlanksAroundTextAndMissingFonts) {
     EXPECT_EQ(area(100, 100, 115, 113), plain);
 }
 
+// Each glyph row lands one byte wide, bit 7 leftmost, rows from the top; a
+// code a font lacks leaves its cell blank and the next code keeps its place.
+TEST_F(ScreenPortTest, GlyphsLandCellByCell) {
+    const auto expected = [](int font, std::uint8_t code) {
+        const FontDesc* f = FontGet(font);
+        std::vector<std::string> rows;
+        for (int r = 0; r < f->height; ++r) {
+            std::string line;
+            for (int b = 0; b < 8; ++b)
+                line += (f->Glyph(code)[r] & (0x80 >> b)) ? '#' : '.';
+            rows.push_back(line);
+        }
+        return rows;
+    };
+    const std::vector<std::string> blank16(16, "........");
+    const struct {
+        const char* what;
+        int font;
+        const char* text;
+        std::vector<std::vector<std::string>> cells;
+    } cases[] = {
+        {"a cell font", 0, "Aj", {expected(0, 'A'), expected(0, 'j')}},
+        {"a code outside the range of a font of its range only: a blank cell",
+         10,
+         "A1B",
+         {expected(10, 'A'), blank16, expected(10, 'B')}},
+        {"codes outside a cell font's range draw nothing",
+         1,
+         "\xFF"
+         "A",
+         {std::vector<std::string>(14, "........"), expected(1, 'A')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        port.Text({104, 100}, c.text, 15, c.font, 0, 0);
+        const int h = FontGet(c.font)->height;
+        for (std::size_t i = 0; i < c.cells.size(); ++i)
+            EXPECT_EQ(area(104 + 8 * int(i), 100, 111 + 8 * int(i), 100 + h - 1), c.cells[i]) << i;
+        EXPECT_EQ(count(0, 0, 639, 479), count(104, 100, 103 + 8 * int(c.cells.size()), 99 + h));
+    }
+}
+
 TEST_F(ScreenPortTest, AttributedTextDrawsLongRunsWhole) {
     // 120 characters in attribute 1: more than one call of Text takes.
     std::string line(1, char(kAttrSwitch[1]));
