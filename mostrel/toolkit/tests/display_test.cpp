@@ -977,6 +977,13 @@ TEST_F(DisplayTest, StartUpAsWritten) {
     EXPECT_EQ(Display(), nullptr) << "the display closed again";
     EXPECT_EQ(DisplayMode(), -1);
     DisplayClose(1);
+    // A missing table is no failure: the display opens without fonts.
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(DisplayOpen((folder + "/NONE.TBL").c_str()), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(FontLibraryLoaded());
+    EXPECT_EQ(FontGet(0), nullptr);
+    DisplayClose(1);
     ASSERT_EQ(DisplayOpen(whole.c_str()), 1);
     DisplayClose(0);
     EXPECT_TRUE(FontLibraryLoaded());
