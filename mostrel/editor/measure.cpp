@@ -1,6 +1,7 @@
 #include "measure.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -37,8 +38,9 @@ bool ArcQuadrants(Point c, Shape s, std::int32_t r, Point start, Point end, Quad
 }
 
 std::int32_t DistSquared(Point p, Point q) {
-    std::int32_t dx = p.x - q.x, dy = p.y - q.y;
-    return dx * dx + dy * dy;
+    // Points far apart would overflow 32 bits: such a square is as far as it goes.
+    const std::int64_t dx = p.x - q.x, dy = p.y - q.y;
+    return std::int32_t(std::min<std::int64_t>(dx * dx + dy * dy, INT32_MAX));
 }
 
 int Manhattan(Point p, Point q) { return std::abs(p.x - q.x) + std::abs(p.y - q.y); }
