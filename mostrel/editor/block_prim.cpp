@@ -43,6 +43,9 @@ int BlockPrim::Refresh(GraphicObject* port, ControlPoint*) {
     BoxPlotter box(port);
     Draw(box, 0);
     Rect r = box.box();
+    // A group of nothing has no box to put its handles on: they stay.
+    if (r.x1 > r.x2 || r.y1 > r.y2)
+        return 1;
     Point corner{r.x1, r.y1};
     Point size{std::int16_t(r.x1 - r.x2 + 1), std::int16_t(r.y1 - r.y2 + 1)};
     static const int codes[9] = {5, 0, 2, 8, 10, 4, 6, 1, 9};
