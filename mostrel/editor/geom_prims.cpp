@@ -187,14 +187,16 @@ void BezierPrim::Draw(GraphicObject& g, int flag) {
     steps = 50;
     const std::int32_t h = 100 / (steps - 1);
     Point p0 = head->pos(), p1 = head->next->pos(), p2 = head->next->next->pos(), p3 = tail->pos();
-    // Wide accumulators: far-apart points would overflow 32 bits.
+    // Wide coefficients and accumulators: control points more than a third
+    // of the plane apart would overflow 16 and 32 bits and throw the curve
+    // off its control polygon.
     struct Axis {
         std::int64_t X, D1, D2, D3;
     };
     auto axis = [&](int c0, int c1, int c2, int c3) {
-        std::int32_t a3 = std::int16_t(c3 - c0 + 3 * (c1 - c2));
-        std::int32_t a2 = std::int16_t(3 * (c0 - 2 * c1 + c2));
-        std::int32_t a1 = std::int16_t(3 * (c1 - c0));
+        std::int32_t a3 = c3 - c0 + 3 * (c1 - c2);
+        std::int32_t a2 = 3 * (c0 - 2 * c1 + c2);
+        std::int32_t a1 = 3 * (c1 - c0);
         std::int64_t H = h;
         return Axis{c0 * 10000LL, a1 * H * 10000 + a2 * H * H * 100 + a3 * H * H * H,
                     a2 * H * H * 200 + a3 * H * H * H * 6, a3 * H * H * H * 6};
