@@ -207,6 +207,15 @@ TEST(GeometricItems, PolylinesAndFillersDraw) {
         std::unique_ptr<Prim> owned(r.item);
         EXPECT_EQ(Drawn(*r.item, r.flag), r.want) << r.what;
     }
+    // The first refresh of a new polyline puts a midpoint on every edge.
+    std::unique_ptr<Prim> open(Poly(kPLine, {{0, 0}, {10, 0}, {10, 10}}, 0));
+    open->Refresh(nullptr, nullptr);
+    EXPECT_EQ(Midpoints(*open), 1);
+    EXPECT_EQ(PointsOf(*open), (Pts{{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}}));
+    std::unique_ptr<Prim> closed(Poly(kCPLine, {{0, 0}, {10, 0}, {10, 10}}, 0));
+    closed->Refresh(nullptr, nullptr);
+    EXPECT_EQ(Midpoints(*closed), 1);
+    EXPECT_EQ(PointsOf(*closed), (Pts{{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}, {5, 5}}));
 }
 
 TEST(GeometricItems, EllipsesArcsAndAngleMarksDraw) {
