@@ -1092,3 +1092,477 @@ TEST_F(CalculDesFormes, EachConstructionCase) {
 
 } // namespace
 } // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class CalculDesMesures : public CasDeCalcul {};
+
+// Measures made from their command data over a small figure; the values they
+// must keep when they cannot be computed are marked 7 (and 9) beforehand.
+TEST_F(CalculDesMesures, EachMeasureCase) {
+    const std::vector<std::string> unite = {"93:2vec(i);U"};
+    auto avec = [](std::vector<std::string> l, std::initializer_list<std::string> plus) {
+        l.insert(l.end(), plus);
+        return l;
+    };
+    const std::vector<std::string> repere = {"O=(0,0)", "92:O;vec(i);vec(j);1;1;R"};
+    // R at (1, 1) with axes (2, 0) and (0, 0.5).
+    const std::vector<Pose> axes = {{"R", 1, 1}, {"R", 2, 1}, {"R", 3, 2},
+                                    {"R", 4, 0}, {"R", 5, 0}, {"R", 6, 0.5}};
+    const std::vector<Pose> garde = {{"@", 1, 7}, {"@", 4, 9}, {"@", 5, 9}};
+    const std::vector<std::string> vecteurs = {"95:Roxy;1;2;vec(v)", "95:Roxy;3;4;vec(w)", "115:k"};
+    auto plus = [](std::vector<Pose> a, std::initializer_list<Pose> b) {
+        a.insert(a.end(), b);
+        return a;
+    };
+    Lance({
+        {"a radius in a unit of 2",
+         avec(unite, {"O=(0,0)", "48:Uoxy;O;5;c", "77:U;c;l"}),
+         {},
+         {{1, 2.5}}},
+        {"the area of aligned points is 0",
+         {"A=(0,0)", "B=(1,1)", "C=(2,2)", "78:Uoxy;ABC;l"},
+         {},
+         {{1, 0}}},
+        {"a slope is y over x", {"A=(0,0)", "B=(2,-1)", "79:Roxy;(AB);l"}, {}, {{1, -0.5}}},
+        {"a distance from below the line",
+         {"A=(0,0)", "B=(1,0)", "P=(3,-2)", "80:Uoxy;P;(AB);l"},
+         {},
+         {{1, 2}}},
+        {"a distance to a line whose points met keeps its value",
+         {"A=(0,0)", "B=(1,0)", "P=(3,-2)", "80:Uoxy;P;(AB);l"},
+         {{"B", 1, 0}, {"@", 1, 5}},
+         {{1, 5}},
+         438},
+        {"a scalar product in a unit of 2",
+         avec(unite, {"95:Roxy;1;2;vec(v)", "95:Roxy;3;4;vec(w)", "81:U;vec(v);vec(w);l"}),
+         {},
+         {{1, 2.75}, {2, 1}, {3, 2}, {4, 3}, {5, 4}}},
+        {"a scalar product whose first vector fails keeps its values",
+         avec(vecteurs, {"81:Uoxy;vec(v)/k;vec(w);l"}),
+         plus(garde, {{"k", 1, 0}}),
+         {{1, 7}, {4, 9}, {5, 9}},
+         425},
+        {"a scalar product whose second vector fails keeps the first",
+         avec(vecteurs, {"81:Uoxy;vec(v);vec(w)/k;l"}),
+         plus(garde, {{"k", 1, 0}, {"@", 2, 0}, {"@", 3, 0}}),
+         {{1, 7}, {2, 1}, {3, 2}},
+         425},
+        {"an abscissa on a vertical axis",
+         {"A=(0,0)", "B=(0,2)", "P=(0,-1)", "82:P;(AB);l"},
+         {},
+         {{1, -0.5}}},
+        {"the abscissa of the axis' second point is 1",
+         {"A=(1,1)", "B=(3,1)", "P=(3,1)", "82:P;(AB);l"},
+         {},
+         {{1, 1}}},
+        {"an abscissa 2e-7 off a long axis",
+         {"A=(0,0)", "B=(1000,0)", "P=(500,0.0000002)", "82:P;(AB);l"},
+         {{"@", 1, 7}},
+         {{1, 7}},
+         432},
+        {"an abscissa on an axis whose points met",
+         {"A=(0,0)", "B=(1,0)", "P=(1,0)", "82:P;(AB);l"},
+         {{"B", 1, 0}, {"P", 1, 0}, {"@", 1, 7}},
+         {{1, 7}},
+         438},
+        {"a flat geometric angle",
+         {"A=(0,0)", "B=(1,0)", "C=(-1,0)", "83:degré;BAC;l"},
+         {},
+         {{1, 180}}},
+        {"an angle of vectors from right to up", {"84:degré;vec(i);vec(j);l"}, {}, {{1, 90}}},
+        {"an angle of vectors of unequal lengths",
+         {"84:radian;3vec(j);5vec(i);l"},
+         {},
+         {{1, -kPi / 2}}},
+        {"an angle of vectors whose first fails",
+         {"115:k", "84:degré;vec(i)/k;vec(j);l"},
+         plus(garde, {{"k", 1, 0}}),
+         {{1, 7}, {4, 9}, {5, 9}},
+         425},
+        {"the abscissa of a point in a frame",
+         avec(repere, {"P=(4,2)", "85:R;P;l"}),
+         axes,
+         {{1, 1.5}}},
+        {"the ordinate of a point in a frame",
+         avec(repere, {"P=(4,2)", "86:R;P;l"}),
+         axes,
+         {{1, 2}}},
+        {"the abscissa of a vector in a frame",
+         avec(repere, {"87:R;3vec(i)+3vec(j);l"}),
+         axes,
+         {{1, 1.5}, {2, 3}, {3, 3}}},
+        {"the ordinate of a vector in a frame",
+         avec(repere, {"88:R;3vec(i)+3vec(j);l"}),
+         axes,
+         {{1, 6}}},
+        {"the abscissa of a vector that fails",
+         {"115:k", "87:Roxy;vec(i)/k;l"},
+         {{"k", 1, 0}, {"@", 1, 7}},
+         {{1, 7}},
+         425},
+        {"a constant expression is read from its value", {"89:2+3;l"}, {{"@", 1, 9}}, {{1, 9}}},
+        {"vector operands are read in order",
+         avec(vecteurs, {"94:vec(v)-2vec(w);vec(u)"}),
+         {},
+         {{1, -5}, {2, -6}}},
+    });
+    Libelles({
+        {76, 2128, "&Longueur d'un segment"},
+        {77, 2129, "&Rayon d'un cercle"},
+        {78, 2135, "Aire d'un &triangle"},
+        {79, 2127, "&Coefficient directeur"},
+        {80, 2130, "&Distance d'un point à une droite"},
+        {81, 2134, "&Produit scalaire"},
+        {82, 2136, "&Abscisse d'un point sur une droite"},
+        {83, 2133, "Angle &géométrique"},
+        {84, 2132, "Angle de &vecteurs"},
+        {85, 2138, "A&bscisse d'un point dans le plan"},
+        {86, 2140, "&Ordonnée d'un point dans le plan"},
+        {87, 2138, "Ab&scisse d'un vecteur"},
+        {88, 2140, "Ordo&nnée d'un vecteur"},
+        {97, 2161, "&Coordonnées d'un point"},
+    });
+
+    // Lengths, areas and coordinates leave the validity flag to the driver,
+    // and a code that is no measure changes nothing.
+    InitialiseFigure(*f);
+    for (const char* l : {"A=(0,0)", "B=(3,4)", "C=(0,2)"})
+        Construit(l);
+    const int longueur = Construit("76:Uoxy;[AB];l");
+    const int calcul = Construit("89:2+3;n");
+    ASSERT_GT(longueur, 0);
+    ASSERT_GT(calcul, 0);
+    f->ObjetsFigure[longueur].NonValide = true;
+    CalculeMesure(*f, longueur);
+    EXPECT_TRUE(f->ObjetsFigure[longueur].NonValide);
+    EXPECT_EQ(ValeurObjet(*f, longueur, 1), 5);
+    SlotValeur(*f, calcul, 1) = 8;
+    CalculeMesure(*f, calcul);
+    EXPECT_EQ(ValeurObjet(*f, calcul, 1), 8);
+}
+
+// Expression values kept in the object's values: a scalar writes one value,
+// a vector two, a failure none.
+TEST_F(CalculDesMesures, ExpressionValues) {
+    InitialiseFigure(*f);
+    const int k = Construit("115:k");
+    const int n = Construit("74:k 2k;t");
+    const int p = Construit("81:Uoxy;vec(i)/k;vec(j);l");
+    ASSERT_GT(n, 0);
+    ASSERT_GT(p, 0);
+    SlotValeur(*f, k, 1) = 3;
+    SlotValeur(*f, n, 3) = 42;
+    f->ObjetsFigure[n].NonValide = false;
+    EXPECT_EQ(ValeurExpressionObjet(*f, n, 1, 2), 3);
+    EXPECT_EQ(ValeurObjet(*f, n, 2), 3);
+    EXPECT_EQ(ValeurObjet(*f, n, 3), 42);
+    EXPECT_EQ(ValeurExpressionObjet(*f, n, 2, 3), 6);
+    EXPECT_EQ(ValeurObjet(*f, n, 3), 6);
+    // Expression 2 of the product into values 4 and 5.
+    f->ObjetsFigure[p].NonValide = false;
+    EXPECT_EQ(ValeurExpressionObjet(*f, p, 2, 4), 0);
+    EXPECT_EQ(ValeurObjet(*f, p, 5), 1);
+    EXPECT_FALSE(f->ObjetsFigure[p].NonValide);
+    SlotValeur(*f, k, 1) = 0;
+    SlotValeur(*f, p, 2) = 5;
+    SlotValeur(*f, p, 3) = 6;
+    ValeurExpressionObjet(*f, p, 1, 2);
+    EXPECT_TRUE(f->ObjetsFigure[p].NonValide);
+    EXPECT_EQ(f->ObjetsFigure[p].MotifNonValidite, 425);
+    EXPECT_EQ(ValeurObjet(*f, p, 2), 5);
+    EXPECT_EQ(ValeurObjet(*f, p, 3), 6);
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+class CalculDesNombres : public CasDeCalcul {};
+
+// Numbers, vectors, sequences, transformations, displays and commands made
+// from their command data; a datum the data analysis would refuse as a
+// constant comes from the free real k.
+TEST_F(CalculDesNombres, EachConstructionCase) {
+    auto avec = [](std::vector<std::string> l, std::initializer_list<std::string> plus) {
+        l.insert(l.end(), plus);
+        return l;
+    };
+    const std::vector<std::string> k = {"115:k"};
+    const std::vector<std::string> touche = {"115:k", "119:K;K1"};
+    auto vaut = [](Real6 v) { return std::vector<Pose>{{"k", 1, v}}; };
+    auto plus = [](std::vector<Pose> a, std::initializer_list<Pose> b) {
+        a.insert(a.end(), b);
+        return a;
+    };
+    // The six coefficients of a transformation.
+    auto coefficients = [](Real6 a, Real6 b, Real6 c, Real6 d, Real6 e, Real6 g) {
+        return std::map<int, Real6>{{1, a}, {2, b}, {3, c}, {4, d}, {5, e}, {6, g}};
+    };
+    const Real6 c90 = std::cos(90.0), s90 = std::sin(90.0);
+    Lance({
+        // Free variables in an interval.
+        {"an integer variable takes its position from the integer",
+         {"74:1 10;t"},
+         {{"@", 4, 0.5}},
+         {{1, 6}, {2, 1}, {3, 10}, {4, 5.0 / 9}}},
+        {"an integer variable on a single value keeps its position",
+         {"74:3 3;t"},
+         {{"@", 4, 0.7}},
+         {{1, 3}, {4, 0.7}}},
+        {"an integer variable rounds halves away from zero",
+         {"74:-3 0;t"},
+         {{"@", 4, 0.5}},
+         {{1, -2}, {4, 1.0 / 3}}},
+        {"an integer variable raised into its interval",
+         {"74:0.4 3;t"},
+         {{"@", 4, 0}},
+         {{1, 1}, {4, 0.6 / 2.6}}},
+        {"an integer variable lowered into its interval",
+         {"74:0 2.6;t"},
+         {{"@", 4, 1}},
+         {{1, 2}, {4, 2 / 2.6}}},
+        {"an integer variable below -1e9", avec(k, {"74:k 0;t"}), vaut(-2e9), {}, 449},
+        {"an integer variable up to 1e9", {"74:0 1000000000;t"}, {{"@", 4, 0}}, {{1, 0}}},
+        {"an integer variable at 30000", {"74:0 120000;t"}, {{"@", 4, 0.25}}, {{1, 30000}}},
+        {"an integer variable whose first bound fails",
+         avec(k, {"74:sqrt(k) 5;t"}),
+         plus(vaut(-1), {{"@", 3, 9}}),
+         {{3, 9}},
+         425},
+        {"the steps of the variables", {"74:0 10;t"}, {}, {{5, 1}}},
+        {"the step of a real variable", {"75:0 10;t"}, {}, {{5, 0.1}}},
+        {"a real variable from its first bound",
+         avec(k, {"75:k 1;t"}),
+         plus(vaut(3), {{"@", 4, 0.25}}),
+         {{1, 2.5}, {2, 3}, {3, 1}}},
+        {"a real variable has no limits",
+         avec(k, {"75:k 5000000000;t"}),
+         plus(vaut(-2e9), {{"@", 4, 0.5}}),
+         {{1, 1.5e9}}},
+        {"a real variable whose bound fails", avec(k, {"75:1/k 1;t"}), vaut(0), {}, 425},
+        // Numbers and vectors.
+        {"a calculation that fails keeps its value",
+         avec(k, {"89:sqrt(k);l"}),
+         plus(vaut(-1), {{"@", 1, 2}}),
+         {{1, 2}},
+         425},
+        {"a length in an oblique unit",
+         {"93:1.2vec(i)+1.6vec(j);U", "A=(0,0)", "B=(6,0)", "76:U;[AB];l"},
+         {},
+         {{1, 3}}},
+        {"a vector by its coordinates in Roxy",
+         {"95:Roxy;3;4;vec(w)"},
+         {},
+         {{1, 3}, {2, 4}, {3, 3}, {4, 4}}},
+        {"a vector by its coordinates in an oblique frame",
+         {"O=(0,0)", "92:O;vec(i);vec(j);1;1;R", "95:R;1;1;vec(w)"},
+         {{"R", 3, 1}, {"R", 4, 0}, {"R", 5, 1}, {"R", 6, 1}},
+         {{1, 2}, {2, 1}}},
+        {"a vector whose second coordinate fails",
+         avec(k, {"95:Roxy;3;4/k;vec(w)"}),
+         plus(vaut(0), {{"@", 1, 7}, {"@", 2, 7}}),
+         {{1, 7}, {2, 7}, {3, 3}},
+         425},
+        // Sequences.
+        {"a first index below 0", avec(k, {"149:k;p(n)=2n;p"}), vaut(-1), {}, 453},
+        {"a first index above 30000", avec(k, {"149:k;p(n)=2n;p"}), vaut(30001), {}, 453},
+        {"a first index of 30000", avec(k, {"149:k;p(n)=2n;p"}), vaut(30000), {{1, 30000}}},
+        {"a recurrent first index of 2.5",
+         avec(k, {"150:k;3;q(n)=q(n-1)+1;q"}),
+         vaut(2.5),
+         {},
+         453},
+        {"a recurrent first term that fails",
+         avec(k, {"150:1;1/k;q(n)=q(n-1)+1;q"}),
+         vaut(0),
+         {},
+         425},
+        {"a second-order first index above 30000",
+         avec(k, {"151:k;1;2;y(n)=y(n-1)+y(n-2);y"}),
+         vaut(30001),
+         {},
+         453},
+        // Transformations.
+        {"a translation by a constant vector",
+         {"64:2vec(i)-3vec(j);s"},
+         {},
+         coefficients(1, 0, 2, 0, 1, -3)},
+        {"a translation whose vector fails", avec(k, {"64:vec(i)/k;s"}), vaut(0), {}, 425},
+        {"a translation by a point and its image",
+         {"A=(1,2)", "B=(4,6)", "152:A;B;s"},
+         {},
+         coefficients(1, 0, 3, 0, 1, 4)},
+        {"a rotation by pi/2 in radians",
+         {"O=(1,0)", "67:radian;O;pi/2;s"},
+         {},
+         coefficients(0, -1, 1, 1, 0, -1)},
+        {"a rotation by 90 radians",
+         {"O=(0,0)", "67:radian;O;90;s"},
+         {},
+         coefficients(c90, -s90, 0, s90, c90, 0)},
+        {"a rotation by an angle turning clockwise",
+         {"A=(0,0)", "B=(1,0)", "C=(0,-1)", "68:A;BAC;s"},
+         {},
+         coefficients(0, 1, 0, -1, 0, 0)},
+        {"a rotation by an angle of unequal sides",
+         {"A=(0,0)", "B=(3,0)", "C=(0,5)", "68:A;BAC;s"},
+         {},
+         coefficients(0, -1, 0, 1, 0, 0)},
+        {"a homothety of negative ratio",
+         {"O=(1,1)", "69:O;-3;s"},
+         {},
+         coefficients(-3, 0, 4, 0, -3, 4)},
+        {"a homothety of ratio -5e-7", avec(k, {"O=(1,2)", "69:O;k;s"}), vaut(-5e-7), {}, 423},
+        {"a point image of ratio 5e-7",
+         avec(k, {"O=(1,2)", "A=(3,2)", "30:O;k;A;P"}),
+         vaut(5e-7),
+         {{1, 1 + 2 * 5e-7}, {2, 2}}},
+        {"a homothety by a point and its image along y",
+         {"O=(1,1)", "B=(1,3)", "C=(1,-3)", "70:O;B;C;s"},
+         {},
+         coefficients(-2, 0, 3, 0, -2, 3)},
+        {"a homothety whose image is its centre",
+         {"O=(0,0)", "B=(1,0)", "C=(3,0)", "70:O;B;C;s"},
+         {{"C", 1, 0}},
+         {},
+         457},
+        {"a homothety of ratio 2e10",
+         {"O=(0,0)", "B=(1,0)", "C=(20,0)", "70:O;B;C;s"},
+         {{"B", 1, 1e-9}},
+         {},
+         458},
+        {"a homothety of ratio 5e-11",
+         {"O=(0,0)", "B=(100,0)", "C=(3,0)", "70:O;B;C;s"},
+         {{"C", 1, 5e-9}},
+         {},
+         423},
+        {"a composition applies its first transformation first",
+         {"64:2vec(i);T", "O=(0,0)", "67:degré;O;90;S", "71:T;S;s"},
+         {},
+         coefficients(0, -1, 0, 1, 0, 2)},
+        {"a similarity of angle 0",
+         {"O=(1,1)", "72:degré;O;0;3;s"},
+         {},
+         coefficients(3, 0, -2, 0, 3, -2)},
+        {"a similarity of ratio 5e-11",
+         avec(k, {"O=(0,0)", "72:degré;O;90;k;s"}),
+         vaut(5e-11),
+         {},
+         443},
+        {"a similarity whose angle fails",
+         avec(k, {"O=(0,0)", "72:degré;O;90/k;2;s"}),
+         plus(vaut(0), {{"@", 8, 9}}),
+         {{8, 9}},
+         425},
+        {"a similarity by a point 5e-6 from its centre",
+         {"O=(0,0)", "B=(1,0)", "C=(0,2)", "73:O;B;C;s"},
+         {{"B", 1, 5e-6}},
+         {},
+         444},
+        // Displays.
+        {"3.4 decimals show 3", avec(k, {"96:k;k;n"}), vaut(3.4), {{3, 3}}},
+        {"a scalar display computes its decimals only",
+         avec(k, {"96:k;2;n"}),
+         {{"@", 1, 7}, {"@", 2, 8}, {"@", 4, 9}},
+         {{1, 7}, {2, 8}, {3, 2}, {4, 9}}},
+        {"coordinates whose decimals fail are not computed",
+         avec(k, {"P=(3,-2)", "97:Roxy;P;1/k;n"}),
+         plus(vaut(0), {{"@", 4, 9}, {"@", 5, 9}}),
+         {{4, 9}, {5, 9}},
+         425},
+        {"an equation of a line whose points met",
+         {"A=(0,0)", "B=(1,0)", "98:Roxy;(AB);2;n"},
+         {{"B", 1, 0}},
+         {},
+         kSansMotif},
+        {"the length of a null segment",
+         {"A=(0,0)", "B=(1,0)", "174:Uoxy;[AB];2;n"},
+         {{"B", 1, 0}},
+         {{4, 0}}},
+        {"the area of a triangle in a unit of 2",
+         {"93:2vec(i);U", "A=(0,0)", "B=(4,0)", "C=(0,3)", "175:U;ABC;2;n"},
+         {},
+         {{4, 1.5}}},
+        {"the area of a clockwise triangle",
+         {"A=(0,0)", "B=(4,0)", "C=(0,3)", "175:Uoxy;ACB;2;n"},
+         {},
+         {{4, 6}}},
+        {"an angle display in radians",
+         {"A=(0,0)", "B=(1,0)", "C=(0,1)", "176:radian;BAC;2;n"},
+         {},
+         {{4, kPi / 2}}},
+        {"an angle display with a side's end on the vertex has its decimals",
+         avec(k, {"A=(0,0)", "B=(1,0)", "C=(0,1)", "176:degré;BAC;k;n"}),
+         plus(vaut(3), {{"B", 1, 0}, {"@", 3, 9}}),
+         {{3, 3}},
+         418},
+        // Commands.
+        {"no repetition", avec(touche, {"25:K1;k;100;K;rp"}), vaut(0), {}, 452},
+        {"one repetition", avec(touche, {"25:K1;k;100;K;rp"}), vaut(1), {{1, 1}}},
+        {"1e8 repetitions", avec(touche, {"25:K1;k;100;K;rp"}), vaut(1e8), {{1, 1e8}}},
+        {"1e8 + 1 repetitions", avec(touche, {"25:K1;k;100;K;rp"}), vaut(1e8 + 1), {}, 452},
+        {"a repetition valid again",
+         avec(touche, {"25:K1;k;100;K;rp"}),
+         plus(vaut(3), {{"@", 0, 1}}),
+         {{1, 3}}},
+        {"a zoom of ratio 0.01", avec(k, {"A=(0,0)", "107:A;k;K;z"}), vaut(0.01), {{1, 0.01}}},
+        {"a zoom of ratio 100", avec(k, {"A=(0,0)", "107:A;k;K;z"}), vaut(100), {{1, 100}}},
+        {"a zoom of ratio 0.009", avec(k, {"A=(0,0)", "107:A;k;K;z"}), vaut(0.009), {}, 452},
+        {"a zoom of ratio 100.5", avec(k, {"A=(0,0)", "107:A;k;K;z"}), vaut(100.5), {}, 452},
+        {"a zoom of ratio -1", avec(k, {"A=(0,0)", "107:A;k;K;z"}), vaut(-1), {}, 452},
+    });
+    Libelles({
+        {74, 2147, "Variable &entière libre dans un intervalle"},
+        {75, 2149, "Variable &réelle libre dans un intervalle"},
+        {115, 2166, "Variable r&éelle libre"},
+        {116, 2165, "Variable e&ntière libre"},
+        {89, 2171, "Calcul &algébrique"},
+        {93, 2157, "&Unité de longueur"},
+        {94, 2171, "&expression vectorielle"},
+        {95, 2159, "donné par ses &coordonnées"},
+        {149, 2155, "&Suite non récurrente"},
+        {150, 2153, "Suite récurrente d'ordre &1"},
+        {151, 2151, "Suite récurrente d'ordre &2"},
+        {64, 2096, "&Translation (vecteur)"},
+        {152, 2109, "Tra&nslation (point-image)"},
+        {65, 2099, "Symétrie &axiale"},
+        {66, 2098, "Symétrie &centrale"},
+        {67, 2104, "&Rotation (Angle mesuré)"},
+        {68, 2105, "Rotation (angle &3 points)"},
+        {69, 2101, "&Homothétie (centre-rapport)"},
+        {70, 2102, "H&omothétie (centre-point-image)"},
+        {71, 2097, "Com&posée de 2 transformations"},
+        {72, 2107, "&Similitude (centre, angle, rapport)"},
+        {73, 2108, "S&imilitude (centre, point, image)"},
+        {96, 2160, "&Variable numérique déjà définie"},
+        {98, 2162, "&Equation d'une droite"},
+        {99, 2164, "Equation &réduite d'une droite"},
+        {174, 2167, "&Longueur d'un segment"},
+        {175, 2168, "&Aire d'un triangle"},
+        {176, 2169, "&Mesure d'un angle géométrique"},
+        {178, 2003, "&Texte"},
+        {25, 2122, "&Répétition de commandes"},
+        {107, 2118, "&Zoom sur point"},
+    });
+    // The reasons these computations give.
+    for (const auto& [motif, texte] : std::vector<std::pair<std::uint16_t, const char*>>{
+             {418, "les points sont confondus"},
+             {425, "un calcul est impossible"},
+             {432, "le point n'est pas sur la droite"},
+             {438, "la droite est non valide: points confondus"},
+             {439, "les deux vecteurs doivent être non nuls"},
+             {441, "la droite est parallèle à l'axe des ordonnées"},
+             {449, "bornes incorrectes"},
+             {451, "il faut donner un vecteur non nul"},
+             {452, "valeur hors limites"},
+             {453, "indice du premier terme incorrect"},
+         })
+        EXPECT_EQ(TexteRessource(motif).value_or(""), Cp(texte)) << motif;
+}
+
+} // namespace
+} // namespace kormila::test
