@@ -78,5 +78,67 @@ TEST(ErrorContext, TheDepthIsLimitedToTwenty) {
     EXPECT_EQ(ErrorContextDepth(), base);
 }
 
+// What an opener sees: the code it resumes with and the depth at that point.
+TEST(ErrorContext, OpenRaiseAndCloseAsWritten) {
+    struct Seen {
+        int code = -1, depth_in = -1, depth_after = -1;
+    };
+    struct Case {
+        const char* what;
+        std::function<Seen()> run;
+        Seen expected; // depths relative to the depth before the case
+    };
+    const int base = ErrorContextDepth();
+    const Case cases[] = {
+        {"an opening on the normal path returns 0 and closes once",
+         [] {
+             Seen s;
+             s.code = ErrorProtect([&] { s.depth_in = ErrorContextDepth(); });
+             s.depth_after = ErrorContextDepth();
+             return s;
+         },
+         {0, 1, 0}},
+        {"a raise resumes the opener with its code, the depth back",
+         [] {
+             Seen s;
+             s.code = ErrorProtect([&] {
+                 s.depth_in = ErrorContextDepth();
+                 ErrorRaise(kErrorBadData);
+             });
+             s.depth_after = ErrorContextDepth();
+             return s;
+         },
+         {kErrorBadData, 1, 0}},
+        {"a raise of 0 still reaches the failure branch",
+         [] {
+             Seen s;
+             s.code = ErrorProtect([] { ErrorRaise(0); });
+             s.code = s.code == 0 ? 0 : 1;
+             s.depth_after = ErrorContextDepth();
+             return s;
+         },
+         {1, -1, 0}},
+        {"nested: the inner opener takes the raise, the outer one the next",
+         [] {
+             Seen s;
+             s.code = ErrorProtect([&] {
+                 const int inner = ErrorProtect([] { ErrorRaise(kErrorMemory); });
+                 s.depth_in = inner == kErrorMemory ? ErrorContextDepth() : -2;
+                 ErrorRaise(kErrorBadData);
+             });
+             s.depth_after = ErrorContextDepth();
+             return s;
+         },
+         {kErrorBadData, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Seen seen = c.run();
+        EXPECT_EQ(seen.code, c.expected.code);
+        EXPECT_EQ(seen.depth_in, c.expected.depth_in < 0 ? -1 : base + c.expected.depth_in);
+        EXPECT_EQ(seen.depth_after, base + c.expected.depth_after);
+    }
+}
+
 } // namespace
 } // namespace mostrel

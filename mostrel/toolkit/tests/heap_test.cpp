@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -277,6 +278,218 @@ TEST_F(HeapTest, TestDumpAppendsToTheDebugFileItFinds) {
     const std::string line = "Memory Test: last=" + std::to_string(last) + "\n";
     auto text = testing::ReadBytes(dbg);
     EXPECT_EQ(std::string(text.begin(), text.end()), "e\n" + line + line);
+}
+
+// Reclaim choices: each case sets up the slots' records and the transfer
+// buffer, then calls HeapReclaim until it frees nothing; the log is what was
+// freed, call by call.
+TEST_F(HeapTest, ReclaimChoosesOneItemPerCallInItsOrder) {
+    struct Case {
+        const char* what;
+        std::array<int, kPictureSlotCount> undo, redo;
+        bool transfer;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"the most redo records win over a lower slot",
+         {},
+         {1, 0, 0, 0, 0, 0, 0, 4},
+         false,
+         {"redo 7", "redo 7", "redo 7", "redo 0", "redo 7"}},
+        {"any redo record goes before any undo record",
+         {10},
+         {0, 0, 0, 0, 0, 1},
+         false,
+         {"redo 5", "undo 0", "undo 0", "undo 0", "undo 0", "undo 0", "undo 0", "undo 0", "undo 0",
+          "undo 0", "undo 0"}},
+        {"undo: the most records, the lowest slot among equals",
+         {0, 2, 5, 5},
+         {},
+         false,
+         {"undo 2", "undo 3", "undo 2", "undo 3", "undo 2", "undo 3", "undo 1", "undo 2", "undo 3",
+          "undo 1", "undo 2", "undo 3"}},
+        {"redo in two slots, undo, then the transfer buffer last",
+         {1},
+         {1, 2},
+         true,
+         {"redo 1", "redo 0", "redo 1", "undo 0", "background"}},
+        {"only the transfer buffer, freed once", {}, {}, true, {"background"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeEditor fake;
+        HeapSetReclaimProvider(&fake);
+        for (int slot = 0; slot < kPictureSlotCount; ++slot)
+            fake.AddRecords(slot, c.undo[std::size_t(slot)], c.redo[std::size_t(slot)], 8);
+        if (c.transfer)
+            fake.transfer = HeapNew(8);
+        int freed = 0;
+        while (HeapReclaim() == 1 && freed < 100)
+            ++freed;
+        EXPECT_EQ(fake.log, c.log);
+        EXPECT_EQ(std::size_t(freed), c.log.size());
+        HeapSetReclaimProvider(&editor);
+    }
+}
+
+// A slot whose count reads negative is never taken: the scan starts from 0.
+class NegativeCounts : public ReclaimProvider {
+public:
+    std::int16_t UndoCount(int) const override { return -1; }
+    std::int16_t RedoCount(int) const override { return -1; }
+    void JournalDropOldestRedo(int) override { ++dropped; }
+    void JournalDropOldestUndo(int) override { ++dropped; }
+    int BackgroundRasterFree() override { return 0; }
+    int dropped = 0;
+};
+
+TEST_F(HeapTest, AllocationCasesAsWritten) {
+    struct Seen {
+        bool got = false; // a block came back
+        int count = 0;    // change of the live-block count
+        long bytes = 0;   // change of the live bytes
+        bool marked = false;
+        int code = 0; // raised
+        std::vector<std::string> log;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Seen&)> run;
+        Seen expected;
+    };
+    NegativeCounts negative;
+    const Case cases[] = {
+        {"an ordinary block is counted and marked",
+         [](Seen& s) {
+             const std::uint16_t count = HeapLiveCount();
+             void* p = HeapNew(16);
+             s.got = p != nullptr;
+             s.count = HeapLiveCount() - count;
+             s.marked = HeapMapLast() >= 0;
+             HeapDelete(p);
+         },
+         {true, 1, 0, true}},
+        {"a block of 70000 bytes is not cut to 16 bits",
+         [](Seen& s) {
+             const std::uint16_t count = HeapLiveCount();
+             const std::size_t bytes = HeapLiveBytes();
+             auto* p = static_cast<char*>(HeapNewLong(70000));
+             s.got = p != nullptr;
+             s.count = HeapLiveCount() - count;
+             s.bytes = long(HeapLiveBytes() - bytes);
+             if (p) {
+                 p[0] = 'a';
+                 p[69999] = 'z'; // within the block
+             }
+             HeapDelete(p);
+         },
+         {true, 1, 70000}},
+        {"the largest 16-bit size",
+         [](Seen& s) {
+             const std::size_t bytes = HeapLiveBytes();
+             void* p = HeapNew(65535);
+             s.got = p != nullptr;
+             s.bytes = long(HeapLiveBytes() - bytes);
+             HeapDelete(p);
+         },
+         {true, 0, 65535}},
+        {"null is released as nothing",
+         [](Seen& s) {
+             const std::uint32_t bad = HeapBadReleaseCount();
+             s.got = HeapDelete(nullptr);
+             s.code = int(HeapBadReleaseCount() - bad);
+         },
+         {false, 0, 0, false, 0}},
+        {"a pointer inside a live block is no block; the block stays usable",
+         [](Seen& s) {
+             auto* p = static_cast<char*>(HeapNew(16));
+             const std::uint16_t count = HeapLiveCount();
+             s.got = HeapDelete(p + 4);
+             s.count = HeapLiveCount() - count;
+             p[15] = 'x';
+             s.marked = HeapMapLast() >= 0;
+             EXPECT_TRUE(HeapDelete(p));
+         },
+         {false, 0, 0, true}},
+        {"a resize keeps the count and the content",
+         [](Seen& s) {
+             auto* p = static_cast<char*>(HeapNew(10));
+             std::memcpy(p, "0123456789", 10);
+             const std::uint16_t count = HeapLiveCount();
+             auto* q = static_cast<char*>(HeapResize(p, 5000));
+             s.got = q != nullptr && std::memcmp(q, "0123456789", 10) == 0;
+             s.count = HeapLiveCount() - count;
+             s.marked = HeapMapLast() >= 0;
+             HeapDelete(q ? q : p);
+         },
+         {true, 0, 0, true}},
+        {"a failed resize frees no journal record and raises nothing",
+         [](Seen& s) {
+             FakeEditor fake;
+             HeapSetReclaimProvider(&fake);
+             void* p = HeapNew(10);
+             fake.AddRecords(0, 2, 2, 100);
+             HeapSetBudget(HeapLiveBytes());
+             s.code = ErrorProtect([&] { s.got = HeapResize(p, 5000) != nullptr; });
+             HeapSetBudget(0);
+             s.log = fake.log;
+             EXPECT_TRUE(HeapDelete(p));
+         },
+         {false, 0, 0, false, 0}},
+        {"two failed attempts free two redo records, then the block comes",
+         [](Seen& s) {
+             FakeEditor fake;
+             HeapSetReclaimProvider(&fake);
+             fake.AddRecords(3, 0, 5, 100);
+             const std::uint16_t count = HeapLiveCount();
+             HeapSetBudget(HeapLiveBytes() + 50);
+             void* p = HeapNew(250);
+             HeapSetBudget(0);
+             s.got = p != nullptr;
+             s.count = HeapLiveCount() - count; // +1 for the block, -2 records
+             s.log = fake.log;
+             HeapDelete(p);
+         },
+         {true, -1, 0, false, 0, {"redo 3", "redo 3"}}},
+        {"nothing left to free raises 1 and counts and marks nothing",
+         [](Seen& s) {
+             FakeEditor fake;
+             HeapSetReclaimProvider(&fake);
+             // Something held, so that the budget is not the unlimited 0.
+             void* held = HeapNew(8);
+             HeapMapClear();
+             const std::uint16_t count = HeapLiveCount();
+             HeapSetBudget(HeapLiveBytes());
+             s.code = ErrorProtect([&] { s.got = HeapNewLong(100000) != nullptr; });
+             s.code = s.code * 10 + ErrorProtect([&] { s.got = s.got || HeapNew(8) != nullptr; });
+             HeapSetBudget(0);
+             s.count = HeapLiveCount() - count;
+             s.marked = HeapMapLast() >= 0;
+             HeapDelete(held);
+         },
+         {false, 0, 0, false, 11}},
+        {"negative counts are never taken",
+         [&](Seen& s) {
+             HeapSetReclaimProvider(&negative);
+             s.code = HeapReclaim();
+             s.count = negative.dropped;
+         },
+         {false, 0, 0, false, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor.log.clear();
+        HeapMapClear();
+        Seen seen;
+        c.run(seen);
+        HeapSetReclaimProvider(&editor);
+        EXPECT_EQ(seen.got, c.expected.got);
+        EXPECT_EQ(seen.count, c.expected.count);
+        EXPECT_EQ(seen.bytes, c.expected.bytes);
+        EXPECT_EQ(seen.marked, c.expected.marked);
+        EXPECT_EQ(seen.code, c.expected.code);
+        EXPECT_EQ(seen.log, c.expected.log);
+    }
 }
 
 } // namespace
