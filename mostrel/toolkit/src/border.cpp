@@ -136,7 +136,8 @@ bool Border::Highlight() {
     Rect visible = WinArea(this);
     if (WinClip(this, visible)) {
         PortClip(port, visible);
-        IconWindowDraw(*this, 0, true, true);
+        // The frame only: the control's contents stay in sight while it moves.
+        IconWindowDraw(*this, 0, true, false);
     }
     port.clip = saved;
     return true;

@@ -1296,3 +1296,459 @@ TEST_F(DisplayTest, TextScreenScrollsItsWindowOnly) {
 
 } // namespace
 } // namespace mostrel
+
+namespace mostrel {
+namespace {
+
+std::string Show(const Rect& r) {
+    return std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
+           std::to_string(r.y2);
+}
+
+// The text, background and border windows, case by case: each case builds
+// what it needs on the open display and says what it saw.
+TEST_F(BorderTest, TextBackgroundAndBorderCasesAsWritten) {
+    StartMachine(std::string(kBorderValues) +
+                 "*.NoRows DX i 20\n*.NoRows DY i 0\n"
+                 "*.Kept DX i 5\n*.Kept DY i 5\n*.Kept Anorm c 0x2E\n"
+                 "*.HotZero HotKey i 0\n"
+                 "*.Wide Xsize i 12\n"
+                 "*.Tall Ysize i 16\n*.Tall Ydelta i 2\n*.Tall DX i 12\n*.Tall DY i 2\n"
+                 "*.Tall Anorm c 0x10\n"
+                 "*.Cut Ysize i 16\n*.Cut Ydelta i 20\n");
+    ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
+    ASSERT_EQ(DisplayInit(), 1);
+    EventsInit(1, 1);
+    GraphicsDriver& drv = *Screen().driver;
+    framed = new Box({100, 100, 119, 139}, 0);
+    border = new Border;
+    WinInsert(framed, border);
+    WinOpen(framed, Display());
+    auto* sheet = new Frame({0, 200, 639, 479});
+    sheet->inner = {0, 0, 639, 279};
+    WinOpen(sheet, Display());
+    // A text of the sheet, its resources loaded.
+    auto text_of = [&](const char* name, std::uint8_t placement) {
+        auto* t = new Text(name, 0, placement);
+        WinInsert(sheet, t);
+        t->LoadResources();
+        return std::unique_ptr<Text, void (*)(Text*)>(t, [](Text* gone) {
+            WinRemove(gone->parent, gone);
+            delete gone;
+        });
+    };
+    // The framed control placed anew with these control flags.
+    auto reset = [&](std::uint16_t control_flags, Rect place = {100, 100, 119, 139}) {
+        framed->control_flags = control_flags;
+        WinSetRegion(framed, place, false);
+        border->Update();
+        DisplayRedraw(0);
+    };
+    // Keys played into keyboard mode, then what became of the control.
+    auto keys = [&](std::initializer_list<std::uint16_t> played) {
+        for (std::uint16_t k : played)
+            EventPut(Key(k));
+        const int beeps = Beeps();
+        Event hot = Key(0x13F);
+        border->HandleEvent(hot);
+        return Show(framed->rect) + (hot.consumed ? "" : " untaken") +
+               (Beeps() > beeps ? " beep" : "");
+    };
+    auto pixels = [&](std::initializer_list<Point> at) {
+        std::string s;
+        for (Point p : at)
+            s += std::to_string(drv.DrvGetPixel(p.x, p.y)) + " ";
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Text loading.
+        {"no rows: no buffer", [&] { return text_of("NoRows", 0)->buffer ? "buffer" : "none"; },
+         "none"},
+        {"a buffer made before is kept and cleared in the attribute",
+         [&] {
+             Text* t = new Text("Kept", 0, 0);
+             t->buffer = std::make_unique<CellBuffer>(3, 1);
+             CellFill(*t->buffer, 0x07, 'x', nullptr);
+             WinInsert(sheet, t);
+             t->LoadResources();
+             const std::string s = std::to_string(t->buffer->width()) + " " +
+                                   char(t->buffer->cells()[0]) + " " +
+                                   std::to_string(t->buffer->cells()[1]);
+             WinRemove(sheet, t);
+             delete t;
+             return s;
+         },
+         "3   46"},
+        {"a hot key of 0 is taken",
+         [&] {
+             Text* t = new Text("HotZero", 0, 0);
+             t->hot_key = 0x13B;
+             WinInsert(sheet, t);
+             t->LoadResources();
+             const int key = t->hot_key;
+             WinRemove(sheet, t);
+             delete t;
+             return std::to_string(key);
+         },
+         "0"},
+        {"cells wider than 8 stay so",
+         [&] { return std::to_string(text_of("Wide", 0)->cell_width); }, "12"},
+        {"font chosen for the height under the gap",
+         [&] {
+             auto t = text_of("Tall", 0);
+             return std::to_string(t->font) + " " + std::to_string(t->cell_height) + " " +
+                    std::to_string(t->gap);
+         },
+         "1 16 2"},
+        {"a gap above the height is cut to it",
+         [&] {
+             auto t = text_of("Cut", 0);
+             return std::to_string(t->gap <= t->cell_height) + " " + std::to_string(t->gap);
+         },
+         "1 16"},
+        {"activation sets flag 1; an event stays unconsumed",
+         [&] {
+             auto t = text_of("Plain", 0);
+             t->Activate();
+             const bool on = t->Is(kWinActive);
+             t->Deactivate();
+             Event e = Key('a');
+             t->HandleEvent(e);
+             return std::to_string(on) + std::to_string(t->Is(kWinActive)) +
+                    std::to_string(e.consumed);
+         },
+         "100"},
+        // Text layout.
+        {"a buffer taller than the area takes it all and leaves nothing",
+         [&] {
+             auto t = text_of("Plain", kDockTop);
+             t->buffer = std::make_unique<CellBuffer>(10, 50);
+             Rect area{0, 0, 639, 279};
+             t->Layout(&area);
+             return Show(t->rect) + (area.empty() ? " empty" : " " + Show(area));
+         },
+         "0,0,639,279 empty"},
+        {"offsets start again from 0",
+         [&] {
+             auto t = text_of("Plain", kDockAll | kCellsTop);
+             t->buffer = std::make_unique<CellBuffer>(80, 2);
+             t->column_offset = 5;
+             t->row_offset = 3;
+             Rect area{0, 0, 639, 279};
+             t->Layout(&area);
+             return std::to_string(t->column_offset) + " " + std::to_string(t->row_offset);
+         },
+         "0 0"},
+        {"a left edge on a cell boundary: pixel origin 0",
+         [&] {
+             auto t = text_of("Plain", kDockAll);
+             t->buffer = std::make_unique<CellBuffer>(10, 2);
+             Rect area{16, 0, 115, 99};
+             t->Layout(&area);
+             return std::to_string(t->origin_x);
+         },
+         "0"},
+        {"more columns than room: column offset never below 0",
+         [&] {
+             std::string s;
+             for (int place : {0, int(kCellsRight)}) {
+                 auto t = text_of("Plain", std::uint8_t(kDockAll | place));
+                 t->buffer = std::make_unique<CellBuffer>(20, 2);
+                 Rect area{0, 0, 99, 99};
+                 t->Layout(&area);
+                 s += std::to_string(t->column_offset);
+             }
+             return s;
+         },
+         "00"},
+        {"more rows than room: pixel origin y never below 0",
+         [&] {
+             auto t = text_of("Plain", kDockAll | kCellsBottom);
+             t->cell_height = 14;
+             t->buffer = std::make_unique<CellBuffer>(2, 10);
+             Rect area{0, 0, 99, 99};
+             t->Layout(&area);
+             return std::to_string(t->origin_y);
+         },
+         "0"},
+        // Cells and screen.
+        {"cells to screen and back",
+         [&] {
+             auto* at = new Frame({100, 50, 299, 149});
+             at->inner = {0, 0, 199, 99};
+             WinOpen(at, Display());
+             Text t("Plain", 0, 0);
+             WinInsert(at, &t);
+             t.buffer = std::make_unique<CellBuffer>(10, 4);
+             t.rect = {0, 0, 199, 99};
+             t.column_offset = 1;
+             t.cell_width = 8;
+             t.cell_height = 14;
+             t.origin_x = 5;
+             t.origin_y = 3;
+             const Rect screen = TextCellsToScreen(t, {0, 0, 2, 1});
+             const std::string s = Show(screen) + " " + Show(TextScreenToCells(t, screen));
+             WinRemove(at, &t);
+             WindowDestroy(at);
+             return s;
+         },
+         "113,53,136,80 0,0,2,1"},
+        {"no buffer: no cells",
+         [&] {
+             return std::to_string(
+                 TextScreenToCells(*text_of("Plain", 0), {0, 0, 639, 479}).empty());
+         },
+         "1"},
+        {"a highlight bar leaves the gap row and the row under the glyphs",
+         [&] {
+             auto t = text_of("Plain", kDockAll | kCellsLeft | kCellsTop);
+             t->buffer = std::make_unique<CellBuffer>(4, 4);
+             Rect area{0, 0, 639, 279};
+             t->Layout(&area);
+             std::string s;
+             // (height, gap): rows left out at the top and at the bottom.
+             for (auto [h, gap] :
+                  {std::pair{8, 0}, {10, 0}, {10, 1}, {14, 0}, {16, 0}, {16, 2}, {8, 1}}) {
+                 t->cell_height = std::uint8_t(h);
+                 t->gap = std::uint8_t(gap);
+                 TextFillCells(*t, {0, 0, 0, 3}, 0, false, nullptr);
+                 t->gap = 0;
+                 TextFillCells(*t, {0, 0, 0, 3}, 0, true, nullptr); // wipe
+                 t->gap = std::uint8_t(gap);
+                 TextFillCells(*t, {0, 1, 0, 1}, 5, false, nullptr);
+                 const int top = 200 + h, bottom = 200 + 2 * h - 1;
+                 s += std::to_string(drv.DrvGetPixel(2, top) == 5 ? 0 : 1) +
+                      std::to_string(drv.DrvGetPixel(2, bottom) == 5 ? 0 : 1) + " ";
+             }
+             return s;
+         },
+         "00 01 11 00 01 10 10 "},
+        {"no scrolling while the owner is inactive",
+         [&] {
+             auto t = text_of("Plain", kDockAll | kCellsLeft | kCellsTop);
+             t->buffer = std::make_unique<CellBuffer>(4, 4);
+             Rect area{0, 0, 639, 279};
+             t->Layout(&area);
+             TextFillCells(*t, {0, 0, 3, 3}, 0, true, nullptr);
+             TextFillCells(*t, {0, 0, 0, 0}, 5, true, nullptr);
+             sheet->Deactivate();
+             TextScrollV(*t, {0, 0, 3, 3}, 1);
+             return pixels({{2, 202}, {2, 210}});
+         },
+         "5 0 "},
+        // Text painting.
+        {"glyphs start under the gap; only the cells asked for are painted",
+         [&] {
+             auto t = text_of("Tall", kDockAll | kCellsLeft | kCellsTop);
+             Rect area{0, 0, 639, 279};
+             t->Layout(&area);
+             CellFill(*t->buffer, 0x1E, '\xDB', nullptr);
+             TextFillCells(*t, {0, 0, 11, 1}, 0, true, nullptr);
+             TextInvalidateCells(*t, {5, 0, 9, 0});
+             // Column 2 untouched; column 6: background in the gap, glyph below.
+             return pixels({{18, 205}, {50, 200}, {50, 201}, {50, 202}});
+         },
+         "0 1 1 14 "},
+        {"without fonts the background is still painted",
+         [&] {
+             FontLibraryFree();
+             auto t = text_of("Plain", kDockAll);
+             t->attribute = 0x30;
+             t->buffer = std::make_unique<CellBuffer>(4, 1);
+             CellFill(*t->buffer, 0x3F, 'A', nullptr);
+             Rect area{0, 0, 639, 279};
+             t->Layout(&area);
+             WinInvalidate(t.get(), nullptr);
+             const std::string s = pixels({{300, 300}});
+             FontLibraryLoad(FENOLUX_FONTS_TBL);
+             return s;
+         },
+         "3 "},
+        // The background window.
+        {"background: names, flags and the whole area it is given",
+         [&] {
+             BackGrnd back;
+             WinInsert(sheet, &back);
+             Rect area{0, 24, 639, 279};
+             back.Layout(&area);
+             const std::string s = std::string(back.context.instance_name) + " " +
+                                   back.context.class_name + " " + std::to_string(back.flags) +
+                                   " " + Show(back.rect) + " " + Show(area);
+             WinRemove(sheet, &back);
+             return s;
+         },
+         "BackGrnd BackGrnd 20 0,24,639,279 0,24,639,279"},
+        // The border.
+        {"border: names and flags",
+         [&] {
+             return std::string(border->context.instance_name) + " " + border->context.class_name +
+                    " " + std::to_string(border->flags & 0xFF);
+         },
+         "Border Border 152"},
+        {"frame thickness from the hot point",
+         [&] {
+             Border b;
+             b.image.width = 5;
+             b.image.rows = 4;
+             b.image.hot_x = 2;
+             b.image.hot_y = 1;
+             return Show(b.Thickness());
+         },
+         "2,1,2,2"},
+        {"movable and resizable by control flags",
+         [&] {
+             std::string s;
+             for (int f :
+                  {0, int(kCtlNoMove), int(kCtlNoResize), int(kCtlMaximised), int(kCtlFixed)}) {
+                 framed->control_flags = std::uint16_t(f);
+                 border->Update();
+                 s += std::to_string(border->movable) + std::to_string(border->resizable) +
+                      std::to_string(border->Is(kWinContainer)) + " ";
+             }
+             framed->control_flags = 0;
+             border->Update();
+             return s;
+         },
+         "111 011 100 100 100 "},
+        {"resize marks at the corner zones, in the image's first colour",
+         [&] {
+             reset(0);
+             return pixels({{100, 105},
+                            {100, 106},
+                            {101, 107},
+                            {100, 108},
+                            {119, 133},
+                            {118, 132},
+                            {119, 131},
+                            {105, 100},
+                            {106, 100},
+                            {107, 101},
+                            {113, 139},
+                            {112, 138},
+                            {111, 139}});
+         },
+         "12 0 0 12 0 0 12 12 0 0 0 0 12 "},
+        {"no marks when not resizable",
+         [&] {
+             reset(kCtlNoResize);
+             const std::string s = pixels({{100, 106}, {106, 100}});
+             reset(0);
+             return s;
+         },
+         "12 12 "},
+        {"each key of the table, then Enter",
+         [&] {
+             std::string s;
+             for (std::uint16_t k : {0x14B, 0x14D, 0x148, 0x150, 0x34B, 0x34D, 0x348, 0x350}) {
+                 reset(0);
+                 s += keys({k, 13}) + "; ";
+             }
+             return s;
+         },
+         "92,100,111,139; 108,100,127,139; 100,92,119,131; 100,108,119,147; "
+         "100,100,115,139 beep; 100,100,127,139; 100,100,119,131; 100,100,119,147; "},
+        {"an arrow on a control that does not move beeps",
+         [&] {
+             reset(kCtlNoMove);
+             return keys({0x14B, 13});
+         },
+         "100,100,119,139 beep"},
+        {"a band 24 wide narrowed by 8 reaches 16 without a beep",
+         [&] {
+             reset(0, {100, 100, 123, 139});
+             return keys({0x34B, 13});
+         },
+         "100,100,115,139"},
+        {"a state change ends the move where it was",
+         [&] {
+             reset(0);
+             EventPut(Key(0x14D));
+             EventPut(testing::Typed(kEvStateBack));
+             Event hot = Key(0x13F);
+             border->HandleEvent(hot);
+             return Show(framed->rect);
+         },
+         "100,100,119,139"},
+        {"the band leaves no trace and the control shows while it moves",
+         [&] {
+             reset(0);
+             auto* inside = new Filled({2, 2, 17, 37}, 4);
+             WinInsert(framed, inside);
+             WinOpen(inside, nullptr);
+             DisplayRedraw(0);
+             static int seen;
+             seen = -1;
+             new EventHook("Look", [](Event& e, EventHook&) {
+                 if (e.type == kEvKey && e.key == 27 && seen < 0)
+                     seen = Screen().driver->DrvGetPixel(110, 120);
+             });
+             const std::string before = pixels({{127, 120}, {110, 139}});
+             keys({0x14D, 27});
+             const std::string s =
+                 std::to_string(seen) + " " +
+                 (pixels({{127, 120}, {110, 139}}) == before ? "same" : "changed");
+             WinRemove(framed, inside);
+             delete inside;
+             return s;
+         },
+         "4 same"},
+        {"not taken: a hidden border, a control of no parent, or one fixed in place",
+         [&] {
+             std::string s;
+             reset(kCtlNoMove | kCtlNoResize);
+             s += keys({13});
+             reset(0);
+             border->flags |= kWinHidden;
+             s += "; " + keys({13});
+             border->flags = std::uint16_t(border->flags & ~kWinHidden);
+             Control lone("Lone", kWinTabStop, 0, nullptr);
+             Border b;
+             WinInsert(&lone, &b);
+             b.hot_key = 0x13F;
+             b.Update();
+             Event e = Key(0x13F);
+             b.HandleEvent(e);
+             WinRemove(&lone, &b);
+             EventFlush(1, 1);
+             return s + "; " + std::to_string(e.consumed);
+         },
+         "100,100,119,139 untaken; 100,100,119,139 untaken; 0"},
+        {"a press on a border that only moves is not taken",
+         [&] {
+             reset(kCtlNoResize);
+             Event press = testing::Mouse(kEvMouseDown, 119, 139);
+             border->HandleEvent(press);
+             reset(0);
+             return std::to_string(press.consumed);
+         },
+         "0"},
+        {"a drag is cancelled by Escape, another press or a state change",
+         [&] {
+             std::string s;
+             for (Event end :
+                  {Key(27), testing::Mouse(kEvMouseDown, 130, 150), testing::Typed(kEvStateBack)}) {
+                 reset(0);
+                 EventPut(testing::Mouse(kEvMouseMove, 130, 150));
+                 EventPut(end);
+                 Event press = testing::Mouse(kEvMouseDown, 119, 139);
+                 border->HandleEvent(press);
+                 s += Show(framed->rect) + std::to_string(press.consumed) + " ";
+             }
+             return s;
+         },
+         "100,100,119,1391 100,100,119,1391 100,100,119,1391 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.run(), c.expected);
+    }
+    FontLibraryFree();
+}
+
+} // namespace
+} // namespace mostrel
