@@ -1681,22 +1681,25 @@ TEST_F(BorderTest, TextBackgroundAndBorderCasesAsWritten) {
              WinInsert(framed, inside);
              WinOpen(inside, nullptr);
              DisplayRedraw(0);
-             static int seen;
-             seen = -1;
-             new EventHook("Look", [](Event& e, EventHook&) {
-                 if (e.type == kEvKey && e.key == 27 && seen < 0)
-                     seen = Screen().driver->DrvGetPixel(110, 120);
+             // The frame's and the contents' colour while the mode runs.
+             static std::string seen;
+             seen.clear();
+             EventHook look("Look", [](Event& e, EventHook&) {
+                 if (e.type == kEvKey && e.key == 27 && seen.empty())
+                     seen = std::to_string(Screen().driver->DrvGetPixel(100, 120)) + " " +
+                            std::to_string(Screen().driver->DrvGetPixel(110, 120));
              });
              const std::string before = pixels({{127, 120}, {110, 139}});
              keys({0x14D, 27});
              const std::string s =
-                 std::to_string(seen) + " " +
+                 seen + " " + pixels({{100, 120}}) +
                  (pixels({{127, 120}, {110, 139}}) == before ? "same" : "changed");
              WinRemove(framed, inside);
              delete inside;
              return s;
          },
-         "4 same"},
+         // Highlighted: the high nibble of 0x2C; afterwards the low one.
+         "2 4 12 same"},
         {"not taken: a hidden border, a control of no parent, or one fixed in place",
          [&] {
              std::string s;
