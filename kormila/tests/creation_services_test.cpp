@@ -40,10 +40,12 @@ protected:
     void SetUp() override {
         InitialiseHasard(5);
         boites.clear();
+        legendes.clear();
         minuteries.clear();
         instantanes = 0;
-        Fenetres().MessageBox = [](HWND, const char* texte, const char*, UINT) {
+        Fenetres().MessageBox = [](HWND, const char* texte, const char* legende, UINT) {
             boites.emplace_back(texte);
+            legendes.emplace_back(legende ? legende : "");
             return kIDOK;
         };
         Fenetres().SetTimer = [](HWND, UINT id, UINT periode) -> UINT {
@@ -96,6 +98,7 @@ protected:
     int Objet(std::string_view nom) { return ObjetDeNom(*f, nom); }
 
     static inline std::vector<std::string> boites;
+    static inline std::vector<std::string> legendes;
     static inline std::vector<int> minuteries;
     static inline int instantanes = 0;
     DescriptionDialogue dialogue{};
@@ -269,6 +272,24 @@ TEST_F(Services, AssignmentsPlaceFreeObjects) {
     EXPECT_DOUBLE_EQ(ValeurObjet2(*f, Objet("F")), 0.25);
     AffecteVariableTexte(*f, "A", "1", 1, false, erreur);
     EXPECT_EQ(erreur, 580); // A is no number
+    // A point on a circle goes onto a point of the circle, and is refused,
+    // staying where it was, onto a point off it.
+    ASSERT_EQ(Cree(48, "Uoxy;A;1;c"), 0);
+    ASSERT_EQ(Cree(7, "c;M"), 0);
+    ASSERT_EQ(Cree(9, "Roxy;2;0;D"), 0);
+    const int m = Objet("M");
+    Dialogue(109, '-', {"M", "C"});
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_NEAR(ValeurObjet1(*f, m), 0, 1e-12);
+    EXPECT_NEAR(ValeurObjet2(*f, m), 1, 1e-12);
+    const auto valeurs = f->PoolValeurs;
+    boites.clear();
+    legendes.clear();
+    Dialogue(109, '-', {"M", "D"});
+    EXPECT_FALSE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(boites, std::vector<std::string>{"Affectation impossible"});
+    EXPECT_EQ(legendes, std::vector<std::string>{"ERREUR"});
+    EXPECT_TRUE(valeurs.slots == f->PoolValeurs.slots);
 }
 
 TEST_F(Services, FramingAndCadres) {

@@ -304,8 +304,13 @@ TEST_F(Placement, IntegersOfAnInterval) {
         const char* bornes;
         Real6 nombre, premier;
     } cas[] = {
-        {"0.5,4.2", 4, 1}, {"1,4", 4, 1}, {"0.2,0.8", 0, -1}, {"-2.5,2.5", 5, -2},
-        {"3,3", 1, 3},     {"a,b", 4, 1}, // bounds that are not constant come in any order
+        {"0.5,4.2", 4, 1},
+        {"1,4", 4, 1},
+        {"0.2,0.8", 0, -1},
+        {"-2.5,2.5", 5, -2},
+        {"3,3", 1, 3},
+        {"a,b", 4, 1}, // bounds that are not constant come in any order
+        {"1.00000000005,3", 3, 1},
     };
     int k = 0;
     for (const auto& c : cas) {
@@ -319,6 +324,118 @@ TEST_F(Placement, IntegersOfAnInterval) {
             EXPECT_EQ(premier, c.premier);
         }
     }
+}
+
+// Targets on carriers given in less usual ways: long or tiny lines, reversed
+// corners and bounds, frames with an origin or oblique axes, arcs that pass 0
+// degrees, intervals given high bound first.
+TEST_F(Placement, CarriersGivenInLessUsualWays) {
+    Point("A", 0, 0);
+    Point("E", 1000, 0);
+    Point("F", 0.001, 0);
+    Point("O", 3, 4);
+    Point("B", 8, 4);
+    Point("C1", 1, 1);
+    Point("C2", 5, 3);
+    Point("O1", 1, 1);
+    Point("U", 1, 1);
+    Point("W", -1, 1);
+    Point("K1", 1, 1);
+    Point("K2", 1, 3);
+    auto polaire = [&](const std::string& nom, Real6 degres) {
+        Point(nom, std::cos(Rad(degres)), std::sin(Rad(degres)));
+    };
+    polaire("P0", 0);
+    polaire("P10", 10);
+    polaire("P90", 90);
+    polaire("P350", 350);
+    Lignes({"P point libre",
+            "L point libre sur la droite (AE)",
+            "T point libre sur la droite (AF)",
+            "c cercle de centre O passant par B",
+            "R point libre sur le cercle c",
+            "K cadre de diagonale [C2C1]",
+            "Q point libre dans le cadre K",
+            "r repère (O1,2vec(i),2vec(j)) (graduations: 1,1)",
+            "N point libre à coordonnées entières (repère r)",
+            "s repère (A,vec(A,U),vec(A,W)) (graduations: 1,1)",
+            "M point libre à coordonnées entières (repère s)",
+            "E2 point libre à coordonnées entières (repère Roxy)",
+            "a arc d'origine P350 et d'extrémité P10 sur un cercle de centre A",
+            "X point libre sur l'arc a",
+            "b arc d'origine P0 et d'extrémité P90 sur un cercle de centre A",
+            "Y point libre sur l'arc b",
+            "g arc d'origine P90 et d'extrémité P0 sur un cercle de centre A",
+            "G point libre sur l'arc g",
+            "d droite (K1K2)",
+            "D point libre sur la droite d",
+            "v réel libre de [0,10]",
+            "w entier libre de [0.5,4.2]",
+            "Pilotage en boucle pour: w",
+            "h entier libre de [0.5,4.2]"});
+    auto cas = [&](const char* objet, Real6 degres, std::uint16_t erreur, Real6 p1 = kNonEcrit,
+                   Real6 rayon = 1) {
+        return Cas{objet, rayon * std::cos(Rad(degres)), rayon * std::sin(Rad(degres)), erreur, p1};
+    };
+    Verifie({
+        {"P", 1e9, -1e9, 0, 1e9, -1e9},
+        // The collinearity bound is absolute and u is not normalised.
+        {"L", 500, 1e-6, kImpossible},
+        {"T", 0.5, 0.05, 0, 500},
+        {"R", 0, 0, 0, -std::acos(-0.6)},
+        {"R", 3 + 2.5 * std::sqrt(2), 4 - 2.5 * std::sqrt(2), 0, -kPi / 4},
+        {"R", 4, 4, kImpossible}, // inside: never projected onto the circle
+        {"Q", 4, 2.5, 0, 0.75, 0.75},
+        {"Q", 3, 0, kImpossible},
+        {"N", 4, 0, 0, 2, -1},
+        {"M", 2, 0, 0, 1, -1},
+        cas("X", 0, 0, 0.5),
+        cas("X", 350, 0, 0),
+        cas("X", 180, kImpossible),
+        cas("X", 340, kImpossible),
+        cas("Y", 45, kImpossible, kNonEcrit, 1.000002),
+        cas("Y", 45, 0, 0.5, 1.0000005),
+        {"Y", 1, 0, 0, 0},
+        cas("G", 180, 0, 1.0 / 3),
+        {"v", 2.5, 1, 0, 0.25},
+        {"w", 9, 1, 0, 0.5 / 3.7},
+        {"w", 6, 1, 0, 1.5 / 3.7},
+        {"h", 2.5, 1, 0, 2.5 / 3.7},
+        {"h", 6, 1, kImpossible},
+    });
+    // The line's direction is its unit: λ is measured along it from its point.
+    Real6 ux = 0, uy = 0;
+    VecteurDirecteur(*f, Objet("d"), 0, ux, uy);
+    const Resultat d = Place("D", 1, 5);
+    EXPECT_EQ(d.erreur, 0);
+    EXPECT_NEAR(d.p1 * uy, 4, 1e-9);
+    EXPECT_NEAR(ValeurObjet(*f, Objet("d"), 1) + d.p1 * ux, 1, 1e-9);
+    // An integer beyond the frame's range is written although refused.
+    EXPECT_EQ(Place("E2", 1e6, 0).p1, 30000);
+    // Bounds given high first: the interval is the same, measured from V2.
+    for (const char* nom : {"v", "w", "h"}) {
+        std::swap(SlotValeur(*f, Objet(nom), 2), SlotValeur(*f, Objet(nom), 3));
+    }
+    Verifie({
+        {"v", 2.5, 1, 0, 0.75},
+        {"h", 2, 1, 0, 2.2 / 3.7},
+        {"w", 6, 1, 0, 2.2 / 3.7},
+    });
+    // An interval of one value within 1e-10 is compared with its second bound.
+    SlotValeur(*f, Objet("v"), 2) = 5;
+    SlotValeur(*f, Objet("v"), 3) = 5 + 5e-11;
+    Verifie({{"v", 5, 1, 0, 0}, {"v", 5.1, 1, kImpossible}});
+}
+
+// An invalid object is refused as impossible before its code is looked at.
+TEST_F(Placement, InvalidObjectThatIsNotFree) {
+    Point("A", 0, 0);
+    Point("B", 1, 0);
+    Lignes({"M milieu du segment [AB]"});
+    f->ObjetsFigure[Objet("M")].NonValide = true;
+    EXPECT_EQ(Place("M", 0.5, 0).erreur, kImpossible);
+    f->ObjetsFigure[Objet("M")].NonValide = false;
+    EXPECT_EQ(Place("M", 0.5, 0).erreur, kNonLibre);
 }
 
 // The placement only computes: the figure is the same after any call.
