@@ -150,6 +150,72 @@ TEST_F(ListesObjetsCas, EachCommandsChoiceListHasItsTitleButtonsAndMode) {
     test::Photographie(*display, "liste_vide");
 }
 
+// Each command's list holds the objects of its selection kind, and only them.
+TEST_F(ListesObjetsCas, EachCommandsListHoldsTheObjectsOfItsKind) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre("A point de coordonn\xE9"
+                             "es (0,0) dans le rep\xE8re Roxy\r\n"
+                             "P point libre\r\n   Objet libre P, param\xE8tres: 2, 3\r\n"
+                             "B point libre\r\n   Objet libre B, param\xE8tres: 4, 0\r\n"
+                             "Segment [AB]\r\n"
+                             "M milieu du segment [AP]\r\n"
+                             "x r\xE9"
+                             "el libre de [0,10]\r\n"
+                             "k entier libre de [0,5]\r\n"
+                             "K cadre de diagonale [AB]\r\n"
+                             "Objets prot\xE9g\xE9s: A\r\n"
+                             "Objets libres bloqu\xE9s: B\r\n"
+                             "Pilotage en boucle pour: k\r\n"
+                             "Objets d'acc\xE8s interdit: M\r\n");
+    Figure& figure = *f.FigureFenetre;
+    figure.ObjetsFigure[std::size_t(Objet(figure, "P"))].CadreLimite =
+        std::uint8_t(Objet(figure, "K"));
+    const struct {
+        UINT commande;
+        int genre;
+        std::vector<std::string> noms; // the list's objects past the predefined ones
+    } cas[] = {
+        {123, 71, {"P", "x", "k"}},
+        {131, 18, {"P", "B", "AB", "K"}},
+        {140, 19, {"P", "B", "AB", "x", "k", "K"}},
+        {144, 99, {"x"}},
+        {145, 98, {"k"}},
+        {146, 74, {"P", "B", "AB", "x", "k", "K"}},
+        {154, 77, {"A", "P", "B", "AB", "x", "k", "K"}},
+        {155, 76, {"P", "x", "k"}},
+        {156, 75, {"B"}},
+        {157, 78, {"M"}},
+        {158, 77, {"A", "P", "B", "AB", "x", "k", "K"}},
+        {159, 73, {"A"}},
+        {164, 93, {"P"}},
+    };
+    for (const auto& c : cas) {
+        Commande(c.commande);
+        ASSERT_NE(f.ListeObjets, nullptr) << c.commande;
+        std::vector<int> montres, attendus, apres;
+        for (const auto& l : f.ListeObjets->Lignes)
+            if (l->Etiquette != 0)
+                montres.push_back(l->Etiquette);
+        std::uint8_t ensemble[32];
+        CONSTRUITSELECTION(&figure, std::int16_t(c.genre), ensemble);
+        for (int i = 1; i <= figure.NombreObjets; ++i)
+            if (ensemble[i / 8] >> (i % 8) & 1)
+                attendus.push_back(i);
+        for (const auto& n : c.noms)
+            apres.push_back(Objet(figure, n));
+        std::sort(montres.begin(), montres.end());
+        EXPECT_EQ(montres, attendus) << c.commande;
+        montres.erase(std::remove_if(montres.begin(), montres.end(), [](int i) { return i <= 8; }),
+                      montres.end());
+        std::sort(apres.begin(), apres.end());
+        EXPECT_EQ(montres, apres) << c.commande;
+        if (c.commande == 146 || c.commande == 159)
+            test::Photographie(*display, "liste_genre_" + std::to_string(c.commande));
+        SendMessage(f.ListeObjets->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        win16::RunUntilIdle();
+    }
+}
+
 TEST_F(ListesObjetsCas, TheRecallWindowShowsItsLegendsAboveTheList) {
     test::SansManques manques;
     FenetreFigure& f = Ouvre(kFigureListes);

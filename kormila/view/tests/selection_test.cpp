@@ -267,8 +267,9 @@ TEST_F(Selection, KindsByGenre) {
 TEST_F(Selection, TheStyleToolChoosesItsKind) {
     const struct {
         int outil, genre;
-    } cas[] = {{16, 54}, {22, 54}, {23, 52}, {27, 92}, {30, 58}, {31, 65},
-               {39, 65}, {40, 16}, {41, 87}, {0, 51},  {15, 51}};
+    } cas[] = {{16, 54}, {19, 54}, {22, 54}, {23, 52}, {26, 52}, {27, 92},
+               {29, 92}, {30, 58}, {31, 65}, {39, 65}, {40, 16}, {41, 87},
+               {0, 51},  {7, 51},  {15, 51}, {42, 51}, {255, 51}};
     for (const auto& c : cas) {
         f->OutilStyle = static_cast<std::uint8_t>(c.outil);
         EXPECT_EQ(SELECTIONSELONSTYLE(f.get()), c.genre) << "tool " << c.outil;
