@@ -64,9 +64,15 @@ KORMILA_API KormilaReal VALEUREXPRESSION(KormilaFigure* figure, const unsigned c
         return 0;
     }
     constexpr std::string_view kNomAuxiliaire = "v\"v9";
+    const std::string ligne = std::string(kNomAuxiliaire) + "  = " + std::string(texte);
+    // A line is read up to 255 characters: a longer one would be the value of
+    // a cut expression.
+    if (ligne.size() > 255) {
+        *erreur = kObjetInexistant;
+        return 0;
+    }
     Real6 valeur = 0;
     SauveCopieFigure(*figure);
-    const std::string ligne = std::string(kNomAuxiliaire) + "  = " + std::string(texte);
     if (ExecuteLigneFigure(*figure, ligne, 1, false) != 0) {
         *erreur = kObjetInexistant;
     } else {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "services_fixture.h"
@@ -161,6 +163,189 @@ TEST_F(RequetesValeurs, EachQueryWithItsCodes) {
             EXPECT_NEAR(y, c.y, 1e-9);
         }
     }
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+TEST(RecordsClient, EachRecordComesWithItsDefaultsAndGoesBackToNil) {
+    auto* figure = reinterpret_cast<KormilaFigure*>(0x1234);
+    KormilaCherche *c = nullptr, *c2 = nullptr;
+    NEWCHERCHE(figure, &c);
+    NEWCHERCHE(figure, &c2);
+    ASSERT_TRUE(c && c2);
+    EXPECT_NE(c, c2);
+    EXPECT_EQ(c->FigureCible, figure);
+    EXPECT_EQ(std::count(std::begin(c->codes), std::end(c->codes), 0), 32);
+    DISPOSECHERCHE(&c2);
+    c->Noms[0] = 1; // the other record stays the client's
+    DISPOSECHERCHE(&c);
+    DISPOSECHERCHE(&c); // a second time sees nil
+    EXPECT_EQ(c, nullptr);
+
+    KormilaATesterPlus* tp = nullptr;
+    KormilaParametres* p = nullptr;
+    KormilaResultat* r = nullptr;
+    NEWTESTPLUS(figure, &tp, &p, &r);
+    ASSERT_TRUE(tp && p && r);
+    EXPECT_EQ(tp->FigureCible, figure);
+    EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(tp)[sizeof *tp - 1], 0) << "PrecisionTest";
+    EXPECT_EQ(p->Redessiner, 0);
+    EXPECT_EQ(p->AgitationContinue, 0);
+    EXPECT_EQ(p->NombrePositions, 50);
+    EXPECT_EQ(p->Delai, 0);
+    Real6 vitesse = 1;
+    std::memcpy(&vitesse, reinterpret_cast<const char*>(p) + offsetof(KormilaParametres, Vitesse),
+                sizeof vitesse);
+    EXPECT_EQ(vitesse, 0);
+    EXPECT_EQ(r->ErreurResultat, 0);
+    EXPECT_EQ(r->NombreObjetsStockes, 0);
+    EXPECT_EQ(r->NombreValeursStockees, 0);
+    EXPECT_EQ(std::count(std::begin(r->ObjetsStockes), std::end(r->ObjetsStockes), 0), 32);
+    EXPECT_EQ(r->StockageComplet, 0);
+    DISPOSETESTPLUS(&tp, &p, &r);
+    EXPECT_TRUE(!tp && !p && !r);
+
+    // A test whose tester went already: the other two still go.
+    KormilaATester* a = nullptr;
+    NEWTEST(figure, &a, &p, &r);
+    DISPOSEATESTER(&a);
+    DISPOSETEST(&a, &p, &r);
+    EXPECT_TRUE(!a && !p && !r);
+    DISPOSEATESTERPLUS(&tp);
+    DISPOSEPARAMETRES(&p);
+    DISPOSERESULTAT(&r);
+    EXPECT_TRUE(!tp && !p && !r);
+}
+
+class CasRequetes : public FigureServices {
+protected:
+    void SetUp() override {
+        FigureServices::SetUp();
+        ASSERT_EQ(Execute({"A point libre", "Objet libre A, param\xC3\xA8tres: 3, 4",
+                           "B point de coordonn\xC3\xA9"
+                           "es (1,1) dans le rep\xC3\xA8re Roxy",
+                           "a = 3", "k = 1/(a-3)", "x = 5", "vec(e1) (2,0) (rep\xC3\xA8re Roxy)",
+                           "vec(e2) (0,2) (rep\xC3\xA8re Roxy)",
+                           "R rep\xC3\xA8re (B,vec(e1),vec(e2)) (graduations: 1,1)",
+                           "G courbe d\xC3\xA9"
+                           "finie par Y=X^2, X d\xC3\xA9"
+                           "crivant [-2,2] (50 points, rep\xC3\xA8re Roxy)"}),
+                  0)
+            << (Boites().empty() ? "" : Boites()[0].texte);
+        ASSERT_TRUE(f->ObjetsFigure[std::size_t(Objet("k"))].NonValide);
+        Boites().clear();
+    }
+};
+
+// Each query with what it gives back, what it leaves in erreur and whether a
+// box was shown; the figure is the same after every one.
+TEST_F(CasRequetes, EachQueryGivesItsValueOrItsCode) {
+    struct Cas {
+        char requete; // S scalar, E expression, C point coordinates
+        std::string nom, repere;
+        std::uint8_t avant, erreur;
+        Real6 x, y;
+        bool boite;
+    };
+    // With the auxiliary name, 247 characters make a line of 255, the longest
+    // read; a longer one is refused, never cut to "a".
+    const std::string pleine = "a" + std::string(244, ' ') + "+1";
+    const Cas cas[] = {
+        {'E', pleine, "", 0, 0, 4, 0, false},
+        {'E', "a" + std::string(246, ' ') + "+1", "", 0, 20, 0, 0, false},
+        {'E', "a" + std::string(245, ' ') + "+1", "", 0, 20, 0, 0, false},
+        {'S', "a", "", 77, 0, 3, 0, false},
+        {'S', "x", "", 0, 0, 5, 0, false},
+        {'S', "k", "", 0, 21, 0, 0, false},
+        {'S', "A", "", 0, 20, 0, 0, false},
+        {'S', "zz", "", 0, 20, 0, 0, false},
+        {'S', "", "", 0, 22, 0, 0, false},
+        {'S', "abcde", "", 0, 22, 0, 0, false},
+        {'S', " a", "", 0, 22, 0, 0, false},
+        {'S', "abcdefghijkl", "", 0, 22, 0, 0, false},
+        {'E', "2*a+1", "", 0, 0, 7, 0, false},
+        {'E', "2*a+1", "", 55, 55, 7, 0, false},
+        {'E', "2*zz", "", 0, 20, 0, 0, true},
+        {'E', "", "", 0, 20, 0, 0, true},
+        {'E', "1;2", "", 0, 20, 0, 0, true},
+        {'E', "k+1", "", 0, 21, 0, 0, false},
+        {'E', "1/(a-3)", "", 0, 21, 0, 0, false},
+        {'C', "A", "", 0, 0, 3, 4, false},
+        {'C', "A", "Roxy", 0, 0, 3, 4, false},
+        {'C', "A", "R", 0, 0, 1, 1.5, false},
+        {'C', "A", "B", 0, 120, 0, 0, false},
+        {'C', "A", "zz", 0, 120, 0, 0, false},
+        {'C', "A", "Roxy ", 0, 122, 0, 0, false},
+        {'C', "Z", "B", 0, 20, 0, 0, false},
+        {'C', "zz", "B", 0, 22, 0, 0, false},
+        {'C', "x", "", 0, 22, 0, 0, false},
+        {'C', "a", "", 0, 20, 0, 0, false},
+    };
+    const int n = f->NombreObjets;
+    const auto valeurs = f->PoolValeurs;
+    const auto noms = f->PoolNoms;
+    const bool modifiee = f->Modifiee;
+    ASSERT_NE(f->BlocPoints, nullptr);
+    PointTrace* const bloc = f->BlocPoints;
+    const std::vector<char> points(reinterpret_cast<const char*>(bloc),
+                                   reinterpret_cast<const char*>(bloc + kLimitePoints));
+    for (const Cas& c : cas) {
+        Boites().clear();
+        std::uint8_t e = c.avant;
+        Real6 x = 0, y = 0;
+        if (c.requete == 'S')
+            x = VALEURSCALAIRE(&*f, Compte(c.nom), &e);
+        else if (c.requete == 'E')
+            x = VALEUREXPRESSION(&*f, Compte(c.nom), &e);
+        else
+            COORDONNESPOINT(&*f, Compte(c.nom), Compte(c.repere), &x, &y, &e);
+        const std::string ligne =
+            std::string(1, c.requete) + " \"" + c.nom + "\" \"" + c.repere + "\"";
+        EXPECT_EQ(e, c.erreur) << ligne;
+        if (c.erreur == 0 || c.erreur == c.avant) {
+            EXPECT_NEAR(x, c.x, 1e-9) << ligne;
+            EXPECT_NEAR(y, c.y, 1e-9) << ligne;
+        }
+        EXPECT_EQ(!Boites().empty(), c.boite)
+            << ligne << (Boites().empty() ? "" : Boites()[0].texte);
+        EXPECT_EQ(f->NombreObjets, n) << ligne;
+        EXPECT_EQ(std::memcmp(&f->PoolValeurs, &valeurs, sizeof valeurs), 0) << ligne;
+        EXPECT_EQ(std::memcmp(&f->PoolNoms, &noms, sizeof noms), 0) << ligne;
+        EXPECT_EQ(f->Modifiee, modifiee) << ligne;
+        EXPECT_EQ(f->BlocPoints, bloc) << ligne;
+        EXPECT_TRUE(std::equal(points.begin(), points.end(), reinterpret_cast<const char*>(bloc)))
+            << ligne;
+        EXPECT_EQ(Objet("v\"v9"), 0) << ligne;
+    }
+}
+
+// A refused expression's box quotes the line the query ran.
+TEST_F(CasRequetes, ARefusedExpressionShowsItsAuxiliaryLine) {
+    std::uint8_t e = 0;
+    VALEUREXPRESSION(&*f, Compte("2*zz"), &e);
+    EXPECT_EQ(e, 20);
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_NE(Boites().back().texte.find("v\"v9  = 2*zz"), std::string::npos)
+        << Boites().back().texte;
+}
+
+// A user object that already has the auxiliary name is neither read nor changed.
+TEST_F(CasRequetes, AUserObjectOfTheAuxiliaryNameIsLeftAlone) {
+    ASSERT_EQ(Ligne("v\"v9 = 100"), 0) << (Boites().empty() ? "" : Boites()[0].texte);
+    const int i = Objet("v\"v9");
+    ASSERT_NE(i, 0);
+    std::uint8_t e = 0;
+    const Real6 v = VALEUREXPRESSION(&*f, Compte("2+3"), &e);
+    if (e == 0)
+        EXPECT_DOUBLE_EQ(v, 5);
+    else
+        EXPECT_EQ(e, 20);
+    EXPECT_EQ(Objet("v\"v9"), i);
+    EXPECT_DOUBLE_EQ(Valeur("v\"v9"), 100);
 }
 
 } // namespace
