@@ -164,6 +164,10 @@ TEST_F(CasSelection, EachKindOnFiguresOfTheLanguage) {
         {"", "!P", {69}, "A B"},
         {"", "!P", {101}, "A B x k"},
         {"", "!P", {9}, "P x k"},
+        {"", "^P ^k", {69}, "A B"},
+        {"", "^P ^k", {9, 99}, "x"},
+        {"", "^P ^k", {71, 76, 100, 101}, "A B x"},
+        {"", "^P ^k", {102}, "4 A B x"},
         // Piloting and reminders.
         {"Objets libres bloqués: x", "", {71, 76}, "A B P k"},
         {"Objets libres bloqués: x", "", {70}, "k"},
@@ -191,6 +195,8 @@ TEST_F(CasSelection, EachKindOnFiguresOfTheLanguage) {
         for (std::string r; reglages >> r;) {
             if (r[0] == '!')
                 cible->ObjetsFigure[std::size_t(Nom(r.substr(1)))].NonValide = 1;
+            else if (r[0] == '^')
+                cible->ObjetsFigure[std::size_t(Nom(r.substr(1)))].IndicePrototype = 1;
             else
                 Cache(r.substr(1), r[0] == '-');
         }
