@@ -10,6 +10,7 @@
 #include "boite_saisie.h"
 #include "dans_modal.h"
 #include "fenetre_principale.h"
+#include "fenetre_style.h"
 #include "outils_fixture.h"
 #include "utilitaires.h"
 #include "win16/clipboard.h"
@@ -213,6 +214,28 @@ TEST_F(ListesObjetsCas, EachCommandsListHoldsTheObjectsOfItsKind) {
             test::Photographie(*display, "liste_genre_" + std::to_string(c.commande));
         SendMessage(f.ListeObjets->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         win16::RunUntilIdle();
+    }
+
+    // The style window's show cell opens its list of the hidden objects; the
+    // hide cell then lists the drawn ones.
+    figure.ObjetsFigure[std::size_t(Objet(figure, "P"))].StyleObjet |= 0x4000; // hidden
+    Commande(136);
+    ASSERT_NE(f.FenetreStyles, nullptr);
+    for (const auto& [cellule, noms] :
+         std::initializer_list<std::pair<int, std::vector<std::string>>>{{41, {"P"}},
+                                                                         {40, {"B", "AB", "K"}}}) {
+        f.FenetreStyles->ChoisitCellule(cellule);
+        ASSERT_NE(f.ListeObjets, nullptr) << cellule;
+        std::vector<int> montres, attendus;
+        for (const auto& l : f.ListeObjets->Lignes)
+            if (l->Etiquette > 8)
+                montres.push_back(l->Etiquette);
+        for (const auto& n : noms)
+            attendus.push_back(Objet(figure, n));
+        std::sort(montres.begin(), montres.end());
+        std::sort(attendus.begin(), attendus.end());
+        EXPECT_EQ(montres, attendus) << cellule;
+        test::Photographie(*display, "liste_style_" + std::to_string(cellule));
     }
 }
 
