@@ -1,4 +1,5 @@
 #include "evaluator.h"
+#include "expression_compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,148 @@ TEST_F(EvaluateurParTexte, IntegerPartAndTheDefaultUnit) {
     EXPECT_EQ(Valeur("AB"), (R{2.5, 0}));
     EXPECT_EQ(Valeur("norm(vec(A,B))"), (R{2.5, 0}));
     EXPECT_EQ(Valeur("vec(u)&vec(u)"), (R{6.25, 0}));
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+// Programs run with variables, so that each operation runs in the evaluator
+// and is not folded by the compiler: domain guards, bounds, calls, the unit.
+TEST_F(EvaluateurParTexte, OperationsOnVariablesCaseByCase) {
+    for (const char* l :
+         {"a réel libre", "b réel libre", "A=(0,0)", "B=(3,4)", "vec(u) = 3vec(i)+4vec(j)",
+          "vec(v) = vec(i)-2vec(j)", "f fonction: x|->x^2", "g fonction: x|->1/x",
+          "U unité de longueur (vecteur unitaire vec(i))", "Unité de longueur par défaut: U"})
+        Applique(l);
+    const int a = Objet("a"), b = Objet("b");
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    const Real6 kEchec = std::numeric_limits<Real6>::quiet_NaN();
+    const struct {
+        const char* texte;
+        Real6 va, vb;
+        Real6 attendu; // kEchec: 550 and the value 0
+        Real6 unite = 1;
+        bool relation = false; // compiled and run as a relation
+    } cas[] = {
+        {"1/a", 0, 0, kEchec},
+        {"1/a", 1e-13, 0, kEchec},
+        {"1/a", -1e-13, 0, kEchec},
+        {"1/a", 1e-11, 0, 1e11},
+        {"a^(-1)", 1e-11, 0, kEchec},
+        {"a^(-1)", 4, 0, 0.25},
+        {"a\xc2\xb2", 1e19, 0, kEchec},
+        {"a\xc2\xb2", 1e18, 0, 1e36},
+        {"a^3", 2e12, 0, kEchec},
+        {"a^3", 1e12, 0, 1e36},
+        {"a+1", 2e36, 0, kEchec},
+        {"a-b", 1, 2e36, kEchec},
+        {"a*b", 2e18, 0, kEchec},
+        {"a*b", 1e18, 1e18, 1e36},
+        {"a/b", 2e18, 1, kEchec},
+        {"-a", 0, 0, 0},
+        {"-a", 2.5, 0, -2.5},
+        {"rac(a)", -0.0001, 0, kEchec},
+        {"sqrt(a)", 0, 0, 0},
+        {"ln(a)", 1e-11, 0, kEchec},
+        {"ln(a)", 1e-9, 0, std::log(1e-9)},
+        {"ln(a)", 1e-10, 0, std::log(1e-10)},
+        {"exp(a)", 20, 0, std::exp(20.0)},
+        {"exp(a)", 20.5, 0, kEchec},
+        {"exp(a)", -25, 0, 0},
+        {"exp(a)", -20, 0, 0},
+        {"exp(a)", -19.9, 0, std::exp(-19.9)},
+        {"tan(pi/2)", 0, 0, kEchec},
+        {"tan(a)", kPiSur2, 0, kEchec},
+        {"tan(a)", 0.7853981633974483, 0, 1},
+        {"arccos(a)", 1.0000001, 0, kEchec},
+        {"arccos(a)", 1, 0, 0},
+        {"arcsin(a)", -1.0000001, 0, kEchec},
+        {"arcsin(a)", 1, 0, kPiSur2},
+        {"arctan(a)", 1e30, 0, std::atan(1e30)},
+        {"int(a)", -2.5, 0, -3},
+        {"int(a)", 2.9999995, 0, 3},
+        {"int(a)", -3, 0, -3},
+        {"int(a)", 2.999998, 0, 2},
+        {"int(a)", 0, 0, 0},
+        {"abs(a)", -3, 0, 3},
+        {"a!", 5, 0, 120},
+        {"a!", -1, 0, kEchec},
+        {"a!", 2.5, 0, kEchec},
+        {"non a", 0.3, 0, 0.7},
+        {"1=1", 0, 0, 1, 1, true},
+        {"a=b", 0.1, 0.1000000001, 0, 1, true},
+        {"a<>b", 2, 2, 0, 1, true},
+        {"a>b", 2, 2, 0, 1, true},
+        {"a<b", 2, 2, 0, 1, true},
+        {"a>=b", 2, 2, 1, 1, true},
+        {"a<=b", 2, 2, 1, 1, true},
+        {"a=1 et b<1", 1, 0.9999, 1, 1, true},
+        {"a=1 et b=1", 1, 0, 0, 1, true},
+        {"a=1 ou b=1", 1, 0, 1, 1, true},
+        {"a=1 ou b=1", 2, 2, 0, 1, true},
+        {"min(a,b)", 3, 2, 2},
+        {"max(a,b)", 3, 2, 3},
+        {"2^a", 0.5, 0, std::sqrt(2.0)},
+        {"(0-8)^a", 1.0 / 3, 0, kEchec},
+        {"(0-2)^a", 3, 0, -8},
+        {"(0-2)^a", 3.0000000005, 0, -8},
+        {"2^a", 29.5, 0, kEchec},
+        {"2^a", 28.8, 0, std::exp(std::log(2.0) * 28.8)},
+        {"0^a", 0.5, 0, kEchec},
+        {"2^a", 30000, 0, kEchec},
+        {"a=b", 2, 2, 1, 1, true},
+        {"vec(u)=vec(v)", 0, 0, 0, 1, true},
+        {"vec(u)=vec(u)", 0, 0, 1, 1, true},
+        {"vec(u)<>vec(v)", 0, 0, 1, 1, true},
+        {"vec(u)<>vec(u)", 0, 0, 0, 1, true},
+        {"anp(a,b)", 5, 2, 20},
+        {"cnp(a,b)", 5, 2, 10},
+        {"dist(A,B)", 0, 0, 2.5, 2},
+        {"vec(u)\xc2\xb2", 0, 0, 6.25, 2},
+        {"norm(vec(u)+vec(v))", 0, 0, std::hypot(4.0, 2.0)},
+        {"norm(vec(u)-vec(v))", 0, 0, std::hypot(2.0, 6.0)},
+        {"norm(-vec(u))", 0, 0, 5},
+        {"norm(a*vec(u))", -2, 0, 10},
+        {"norm(vec(u)/a)", 1e-11, 0, kEchec},
+        {"norm(vec(u)/a)", 2, 0, 2.5},
+        {"vec(A,B)&vec(v)", 0, 0, -5},
+        {"f(a)+2*a", 3, 0, 15},
+        {"g(a)", 0, 0, kEchec},
+        {"1/a+ln(b)", 0, 1, kEchec},
+        {"2+3", 0, 0, 5},
+        {"a", 7, 0, 7},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.texte << " a=" << c.va << " b=" << c.vb);
+        SlotValeur(*f, a, 1) = c.va;
+        SlotValeur(*f, b, 1) = c.vb;
+        SlotValeur(*f, f->UniteParDefaut, 1) = c.unite;
+        auto [v, erreur] = Valeur(c.texte);
+        if (c.relation) {
+            auto formule = CompileFormule(*f, Cp(c.texte), 1, kTypeRelation, erreur);
+            ASSERT_TRUE(formule);
+            if (formule->EstConstante) {
+                v = formule->Constantes[0];
+            } else {
+                auto p = PrepareProgramme(*f, *formule);
+                EvalueProgramme(*f, *p);
+                erreur = p->EchecCalcul ? 550 : 0;
+                v = p->EchecCalcul ? 0 : p->Cases[1];
+            }
+        }
+        if (std::isnan(c.attendu)) {
+            EXPECT_EQ(erreur, 550);
+            EXPECT_EQ(v, 0);
+        } else {
+            EXPECT_EQ(erreur, 0);
+            EXPECT_NEAR(v, c.attendu, std::fabs(c.attendu) * 1e-12);
+            EXPECT_FALSE(std::signbit(v) && v == 0) << "no negative zero";
+        }
+    }
 }
 
 } // namespace
