@@ -144,8 +144,9 @@ TEST_F(EventsCasesTest, ManagerCases) {
                  Event e;
                  e.spare = 7;
                  const std::uint16_t type = EventGet(e);
-                 out += std::to_string(type) + "/" + std::to_string(type == kEvKey ? e.key : e.code) +
-                        "/" + std::to_string(e.spare) + " ";
+                 out += std::to_string(type) + "/" +
+                        std::to_string(type == kEvKey ? e.key : e.code) + "/" +
+                        std::to_string(e.spare) + " ";
              }
              return out;
          },
@@ -316,7 +317,8 @@ TEST_F(EventsCasesTest, ManagerCases) {
         {"busy fixes the wait shape; free again gives the value back and asks for a shape",
          [this] {
              const int on = MouseBusy(7, 1);
-             const int fixed = (CursorCurrent().flags & kCursorShapeFixed) ? MouseSelectedShape() : -1;
+             const int fixed =
+                 (CursorCurrent().flags & kCursorShapeFixed) ? MouseSelectedShape() : -1;
              const std::string quiet = Types(11);
              const int off = MouseBusy(7, 0);
              return std::to_string(on) + " " + std::to_string(fixed) + " [" + quiet + "] " +
@@ -353,9 +355,7 @@ TEST_F(EventsCasesTest, ManagerCases) {
              return out;
          },
          "1010100"},
-        {"the keyboard is always there",
-         [] { return std::to_string(KeyboardPresent()); },
-         "1"},
+        {"the keyboard is always there", [] { return std::to_string(KeyboardPresent()); }, "1"},
     };
     for (const auto& c : cases) {
         EventFlush(1, 0);
