@@ -624,9 +624,10 @@ void PictureView::Paint(const Rect&, int, Window*) {
     port.clip_empty = empty || port.clip.empty() ? 1 : 0;
     if (port.clip_empty)
         return;
-    PaintBackground();
+    // An editor may have left exclusive-or on: the background would cancel.
     port.xor_mode = 0;
     port.xor_colour = background;
+    PaintBackground();
     // Measuring costs no drawing: items wholly outside the repainted area are
     // skipped, with a margin for line widths and pens.
     const Rect area = ScreenToPic(port.clip);
