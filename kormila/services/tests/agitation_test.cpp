@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -234,6 +235,321 @@ TEST_F(NiveauxAgitation, DrawsNearTheValueEndAtAnyLevel) {
     for (const char* nom : {"t", "C", "R"}) {
         const auto [avant, apres] = Bouge(nom, 0, true);
         EXPECT_EQ(avant, apres) << nom;
+    }
+}
+
+// Names, random positions, single steps and the ways to final positions, each
+// row read back from the figure's values.
+TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
+    Cree(4, "[AB];M");
+    Cree(75, "0 10;w");
+    Cree(6, "(AB);D");
+    const std::string horloge(NomObjet(*f, 8).view());
+    ASSERT_EQ(f->ObjetsFigure[8].CodeConstruction, 115);
+
+    // Which free objects a list names: in object order, twice when named
+    // twice, every one (255) for an empty list or an empty item.
+    struct Liste {
+        const char* noms;
+        std::vector<std::string> attendus; // empty: every free object
+    } listes[] = {
+        {"", {}},
+        {"A;;B", {}},
+        {";A", {}},
+        {"B;A", {"A", "B"}},
+        {"A;A", {"A", "A"}},
+        {"A;cd;zz;c", {"A"}}, // a frame, no object, a circle: dropped
+        {"o;ox;i;A", {"A"}},  // the frame objects are never free
+    };
+    for (const auto& l : listes) {
+        NomsObjetsLibres liste;
+        std::uint8_t nombre = 0;
+        ListeObjetsLibres(*f, Cp(l.noms), liste, nombre);
+        if (l.attendus.empty()) {
+            EXPECT_EQ(nombre, kTousLesObjetsLibres) << l.noms;
+            continue;
+        }
+        ASSERT_EQ(nombre, l.attendus.size()) << l.noms;
+        for (std::size_t k = 0; k < l.attendus.size(); ++k)
+            EXPECT_EQ(liste[k], l.attendus[k]) << l.noms;
+    }
+    // Only the first 20 items count: a name in 21st place is not used.
+    {
+        std::string noms;
+        for (int k = 0; k < 20; ++k)
+            noms += "zz;";
+        NomsObjetsLibres liste;
+        std::uint8_t nombre = 9;
+        ListeObjetsLibres(*f, noms + "A", liste, nombre);
+        EXPECT_EQ(nombre, 0);
+    }
+    // Every other free object, the clock first; unknown names are ignored.
+    {
+        NomsObjetsLibres liste;
+        std::uint8_t nombre = 0;
+        ListeAutresObjetsLibres(*f, "A;zz;cd", liste, nombre);
+        const std::vector<std::string> attendus = {horloge, "B", "F", "C", "R", "E", "H",
+                                                   "n",     "v", "t", "M", "w", "D"};
+        ASSERT_EQ(nombre, attendus.size());
+        for (std::size_t k = 0; k < attendus.size(); ++k)
+            EXPECT_EQ(liste[k], attendus[k]);
+        for (int k = 0; k < 12; ++k)
+            Cree(115, "x" + std::to_string(k));
+        ListeAutresObjetsLibres(*f, "", liste, nombre);
+        EXPECT_EQ(nombre, 20);
+        EXPECT_EQ(liste[0], horloge);
+        EXPECT_EQ(liste[19], "x5");
+    }
+
+    // Every free object described for random positions, with its
+    // parameters' offsets and draw kinds; each draw lands in its kind's range
+    // and writes only its own slots.
+    struct Tirage {
+        const char* nom;
+        int parametres;
+        std::array<std::uint8_t, 2> decalages;
+        std::uint8_t genre;
+        Real6 bas, haut; // the range of a draw
+        bool entier;
+    } tirages[] = {
+        {"A", 2, {0, 1}, 1, -50, 50, false},
+        {"E", 2, {2, 3}, 4, -50, 49, true},
+        {"F", 2, {2, 3}, 2, 0, 1, false},
+        {"M", 1, {2, 0}, 2, 0, 1, false},
+        {"D", 1, {2, 0}, 1, -50, 50, false},
+        {"C", 1, {2, 0}, 3, -std::numbers::pi, std::numbers::pi, false},
+        {"R", 1, {2, 0}, 2, 0, 1, false},
+        {"t", 1, {3, 0}, 2, 0, 1, false},
+        {"w", 1, {3, 0}, 2, 0, 1, false},
+        {"H", 1, {2, 0}, 4, -50, 49, true},
+        {"v", 1, {0, 0}, 1, -50, 50, false},
+        {"n", 1, {0, 0}, 4, -50, 49, true},
+    };
+    NomsObjetsLibres tous;
+    DescriptionsObjetsLibres descriptions;
+    std::uint8_t decrits = 0;
+    DecritObjetsLibres(*f, tous, kTousLesObjetsLibres, descriptions, decrits);
+    ASSERT_EQ(decrits, 20); // the clock, the 13 above, and the first 6 added
+    EXPECT_EQ(descriptions[0].objet, 8);
+    for (const auto& t : tirages) {
+        const int i = Objet(t.nom);
+        const auto* d = std::find_if(descriptions.begin(), descriptions.begin() + decrits,
+                                     [&](const auto& x) { return x.objet == i; });
+        ASSERT_NE(d, descriptions.begin() + decrits) << t.nom;
+        EXPECT_EQ(d->nombreParametres, t.parametres) << t.nom;
+        EXPECT_EQ(d->decalages[0], t.decalages[0]) << t.nom;
+        if (t.parametres == 2) {
+            EXPECT_EQ(d->decalages[1], t.decalages[1]) << t.nom;
+        }
+        EXPECT_EQ(d->genres[0], t.genre) << t.nom;
+        const auto& o = f->ObjetsFigure[std::size_t(i)];
+        for (int essai = 0; essai < 200; ++essai) {
+            std::vector<Real6> avant;
+            for (int k = 1; k <= o.NombreValeurs; ++k)
+                avant.push_back(ValeurObjet(*f, i, k));
+            TireValeursAleatoires(*f, descriptions, decrits);
+            for (int k = 1; k <= o.NombreValeurs; ++k) {
+                const Real6 v = ValeurObjet(*f, i, k);
+                const bool parametre =
+                    k - 1 == t.decalages[0] || (t.parametres == 2 && k - 1 == t.decalages[1]);
+                if (!parametre) {
+                    EXPECT_EQ(v, avant[std::size_t(k - 1)]) << t.nom << " value " << k;
+                    continue;
+                }
+                EXPECT_GE(v, t.bas) << t.nom;
+                EXPECT_LT(v, t.haut + (t.entier ? 1 : 0)) << t.nom;
+                if (t.entier) {
+                    EXPECT_EQ(v, std::round(v)) << t.nom;
+                }
+            }
+        }
+    }
+
+    // One step of one object, from a value and sign set beforehand.
+    ASSERT_EQ(Execute({"Objet libre A, paramètres: 0, 0", "Objet libre B, paramètres: 6, 6"}), 0);
+    struct Pas {
+        const char* nom;
+        int valeur; // the value set and read (from 1)
+        Real6 depart;
+        std::int32_t niveau;
+        std::int8_t sens;
+        Real6 arrivee;
+        std::int8_t sensApres;
+    } pas[] = {
+        {"v", 1, 0.05, 1, 1, 0.35, 1},  // below 0.1: a fixed 0.3
+        {"v", 1, 10, 1, -1, 9.8, -1},   // a 50th of the value
+        {"v", 1, -10, 1, 1, -10.2, 1},  // the share follows the value's sign
+        {"M", 3, 0.99, 1, 1, 0.97, -1}, // turns back at the end
+        {"M", 3, 0.01, 1, -1, 0.03, 1}, // and at the start
+        {"M", 3, 0.5, 2, 1, 0.525, 1},  // level 2: 40 steps
+        {"w", 4, 0.5, 1, 1, 0.52, 1},   // its fourth value
+        {"t", 4, 0.5, 1, 1, 0.51, 1},   // level over the interval's width
+        {"C", 3, 0, 2, 1, 2 * std::numbers::pi / 180, 1},
+        {"C", 3, 3.13, 1, 1, 3.13 + std::numbers::pi / 180 - 2 * std::numbers::pi, 1},
+        {"H", 3, 3, 2, 1, 5, 1},
+        {"n", 1, 7, 3, -1, 4, -1},
+        {"D", 3, 0, 1, 1, 5.0 / (50 * 6 * std::numbers::sqrt2), 1},
+    };
+    for (const auto& c : pas) {
+        SlotValeur(*f, Objet(c.nom), c.valeur) = c.depart;
+        NomsObjetsLibres noms;
+        noms[0] = c.nom;
+        std::int32_t niveaux[kMaxObjetsAMouvoir] = {c.niveau};
+        std::uint8_t direction[kMaxObjetsAMouvoir] = {};
+        std::uint8_t rebond[kMaxObjetsAMouvoir] = {};
+        EtatAgitationContinue etat;
+        InitialiseAgitationContinue(etat, rebond);
+        etat.sens[0][0] = c.sens;
+        Ensemble deplaces;
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+        EXPECT_NEAR(Valeur(c.nom, c.valeur), c.arrivee, 1e-9) << c.nom << " " << c.depart;
+        EXPECT_EQ(etat.sens[0][0], c.sensApres) << c.nom << " " << c.depart;
+        EXPECT_EQ(deplaces.count(), 1u) << c.nom;
+    }
+
+    // With bouncing asked, a point of the plane outside the window moves
+    // freely; once inside it bounces again.
+    {
+        NomsObjetsLibres noms;
+        noms[0] = "A";
+        std::int32_t niveaux[kMaxObjetsAMouvoir] = {5};
+        std::uint8_t direction[kMaxObjetsAMouvoir] = {};
+        std::uint8_t rebond[kMaxObjetsAMouvoir] = {1};
+        EtatAgitationContinue etat;
+        InitialiseAgitationContinue(etat, rebond);
+        Ensemble deplaces;
+        SlotValeur(*f, Objet("A"), 1) = -100;
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+        EXPECT_EQ(etat.rebond[0], 0);
+        SlotValeur(*f, Objet("A"), 1) = 0;
+        SlotValeur(*f, Objet("A"), 2) = 0;
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+        EXPECT_EQ(etat.rebond[0], 1);
+        std::uint8_t sans[kMaxObjetsAMouvoir] = {};
+        InitialiseAgitationContinue(etat, sans);
+        PrepareUneAgitation(*f, noms, 1, niveaux, direction, deplaces, etat);
+        EXPECT_EQ(etat.rebond[0], 0);
+        SlotValeur(*f, Objet("A"), 1) = 0;
+        SlotValeur(*f, Objet("A"), 2) = 0;
+    }
+
+    // The ways to final positions: n positions from the value to the
+    // target, angles turned the way asked, integers a unit or more at a time.
+    ASSERT_EQ(Execute({"P point libre", "Objet libre P, paramètres: 3, 4", "Q point libre",
+                       "Objet libre Q, paramètres: 0, -2", "Q2 point libre",
+                       "Objet libre Q2, paramètres: 0, 2", "Q3 point libre",
+                       "Objet libre Q3, paramètres: 1.0806046117, 1.6829419696", "k réel libre",
+                       "Objet libre k, paramètre: 7"}),
+              0);
+    struct Vers {
+        const char* nom;
+        int valeur;
+        Real6 depart;
+        const char* cible;
+        int n;
+        std::uint8_t sensDirect;
+        bool acceptee;
+        std::vector<Real6> positions; // of the first parameter
+    } vers[] = {
+        {"A", 1, 0, "P", 4, 0, true, {0.75, 1.5, 2.25, 3}},
+        {"v", 1, 0, "k", 5, 0, true, {1.4, 2.8, 4.2, 5.6, 7}},
+        {"v", 1, 1, "2*3;9", 2, 0, true, {3.5, 6}},
+        {"w", 4, 0, "5", 2, 0, true, {0.25, 0.5}},
+        {"n", 1, 3, "7", 50, 0, true, {4, 5, 6, 7}},
+        {"n", 1, 0, "2.6", 50, 0, true, {1, 2, 3}},
+        {"n", 1, 5, "5", 50, 0, true, {}},
+        {"C",
+         3,
+         0,
+         "Q",
+         3,
+         1,
+         true,
+         {std::numbers::pi / 2, std::numbers::pi, 1.5 * std::numbers::pi}},
+        {"C",
+         3,
+         0,
+         "Q2",
+         3,
+         0,
+         true,
+         {-std::numbers::pi / 2, -std::numbers::pi, -1.5 * std::numbers::pi}},
+        {"C", 3, 0, "Q3", 2, 1, true, {0.5, 1}},
+        {"A", 1, 0, "c", 4, 0, false, {}},   // a circle is no point
+        {"n", 1, 0, "abc", 4, 0, false, {}}, // neither a number nor an expression
+    };
+    for (const auto& c : vers) {
+        SlotValeur(*f, Objet(c.nom), c.valeur) = c.depart;
+        NomsObjetsLibres noms, cibles;
+        noms[0] = c.nom;
+        cibles[0] = Cp(c.cible);
+        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {c.sensDirect};
+        std::uint8_t delai = 77;
+        ASSERT_EQ(DecritObjetsLibresVersCibles(*f, noms, 1, cibles, c.n, sensDirect, 0,
+                                               descriptions, decrits, delai),
+                  c.acceptee)
+            << c.nom << " " << c.cible;
+        EXPECT_EQ(delai, 77);
+        if (!c.acceptee) {
+            EXPECT_EQ(decrits, 0);
+            continue;
+        }
+        ASSERT_EQ(decrits, 1);
+        const auto& d = descriptions[0];
+        ASSERT_EQ(d.genres[0], c.positions.size()) << c.nom << " " << c.cible;
+        for (std::size_t k = 0; k < c.positions.size(); ++k)
+            EXPECT_NEAR(d.positions[0][k], c.positions[k], 1e-6) << c.nom << " " << c.cible << k;
+        if (d.nombreParametres == 2) {
+            ASSERT_EQ(d.genres[1], c.positions.size());
+            EXPECT_NEAR(d.positions[1][0], 1, 1e-9);
+            EXPECT_NEAR(d.positions[1][c.positions.size() - 1], 4, 1e-9);
+        }
+    }
+    // A speed sets the pause for a single moving point, and only for a point.
+    struct Vitesse {
+        const char* nom;
+        const char* cible;
+        bool pause;
+    } vitesses[] = {{"A", "P", true}, {"M", "A", true}, {"n", "3", false}, {"E", "P", false}};
+    for (const auto& c : vitesses) {
+        NomsObjetsLibres noms, cibles;
+        noms[0] = c.nom;
+        cibles[0] = c.cible;
+        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {};
+        std::uint8_t delai = 77;
+        ASSERT_TRUE(DecritObjetsLibresVersCibles(*f, noms, 1, cibles, 10, sensDirect, 1000,
+                                                 descriptions, decrits, delai))
+            << c.nom;
+        EXPECT_EQ(delai != 77, c.pause) << c.nom;
+    }
+    // A target that cannot be used stops the description there: the objects
+    // before it stay described.
+    {
+        NomsObjetsLibres noms, cibles;
+        noms[0] = "A";
+        noms[1] = "w";
+        cibles[0] = "P";
+        cibles[1] = "20"; // beyond w's interval
+        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {};
+        std::uint8_t delai = 77;
+        EXPECT_FALSE(DecritObjetsLibresVersCibles(*f, noms, 2, cibles, 10, sensDirect, 0,
+                                                  descriptions, decrits, delai));
+        EXPECT_EQ(decrits, 1);
+        EXPECT_EQ(descriptions[0].objet, Objet("A"));
+    }
+    // Two objects moved: no pause from the speed.
+    {
+        NomsObjetsLibres noms, cibles;
+        noms[0] = "A";
+        noms[1] = "B";
+        cibles[0] = "P";
+        cibles[1] = "P";
+        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {};
+        std::uint8_t delai = 77;
+        ASSERT_TRUE(DecritObjetsLibresVersCibles(*f, noms, 2, cibles, 10, sensDirect, 1000,
+                                                 descriptions, decrits, delai));
+        EXPECT_EQ(decrits, 2);
+        EXPECT_EQ(delai, 77);
     }
 }
 
