@@ -903,6 +903,89 @@ TEST_F(Tex, EachOperationWrites) {
              t.Pen({10, 20}, 3);
          },
          "\\put(0.00,100.00)<[0x0]>h0v0\n\\put(10.00,80.00)P\n"},
+        {"a figure started with no move goes on from the current point", "",
+         [](TexPlotter& t) {
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+             t.End();
+             t.Begin();
+             t.LineTo({20, 0});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"
+         "\\put(20.00,100.00)L\n"},
+        {"of two moves the last starts the stroke", "",
+         [](TexPlotter& t) {
+             t.Begin();
+             t.MoveTo({5, 5});
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"},
+        {"a point alone writes no width; the first stroke after it does", "",
+         [](TexPlotter& t) {
+             t.Begin();
+             t.Pen({10, 20}, 0);
+             t.End();
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+         },
+         "\\put(10.00,80.00)P\n\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n"
+         "\\put(10.00,100.00)L\n"},
+        {"the width is the one of the colour at the figure's start",
+         "TEX ColWidth ms \"0.1pt\" \"0.2pt\"\n",
+         [](TexPlotter& t) {
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.SetColour(1);
+             t.LineTo({10, 0});
+         },
+         "\\special{em:linewidth 0.1pt}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"},
+        {"a figure of no width between two of one width: one special", "",
+         [](TexPlotter& t) {
+             for (int colour : {0, 1, 2}) {
+                 t.SetColour(colour);
+                 t.Begin();
+                 t.MoveTo({0, std::int16_t(colour)});
+                 t.LineTo({10, std::int16_t(colour)});
+                 t.End();
+             }
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"
+         "\\put(0.00,98.00)M\n\\put(10.00,98.00)L\n"},
+        {"a pattern goes on from one line to the next, a used up dash ending at the corner", "",
+         [](TexPlotter& t) {
+             t.SetLineStyle(1);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+             t.LineTo({10, 10});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(4.00,100.00)M\n\\put(10.00,100.00)L\n"
+         "\\put(10.00,96.00)M\n\\put(10.00,90.00)L\n"},
+        {"a dashed figure of no width still moves the current point", "",
+         [](TexPlotter& t) {
+             t.SetColour(1);
+             t.SetLineStyle(1);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+             t.SetColour(0);
+             t.SetLineStyle(0);
+             t.Begin();
+             t.LineTo({10, 0});
+             t.LineTo({20, 0});
+         },
+         "\\put(20.00,100.00)L\n"},
+        {"a filling's family leaves the width to the colour", "TEX FilWidth ms \"9pt\"\n",
+         [](TexPlotter& t) {
+             t.SetFill(0);
+             t.Begin();
+             t.MoveTo({0, 0});
+             t.LineTo({10, 0});
+         },
+         "\\special{em:linewidth 0.025in}\n\\put(0.00,100.00)M\n\\put(10.00,100.00)L\n"},
         {"operations that write nothing", "",
          [](TexPlotter& t) {
              t.AttrText({0, 0}, "text", 0);
@@ -947,6 +1030,8 @@ TEST_F(Tex, PreambleAndMeasuringPass) {
         {"TEX UnitVUp i 0\nTEX UnitVDn i 0\n", "\\setlength{\\unitlength}{1.000pt}"},
         {"TEX ScaleUp i 3\nTEX ScaleDn i 2\n", "\\begin{picture}(67.50,15.00)"},
         {"TEX ScaleUp i 0\nTEX ScaleDn i 0\n", "\\begin{picture}(45.00,10.00)"},
+        {"TEX ScaleDn i 3\n", "\\begin{picture}(15.00,3.33)"},
+        {"TEX UnitVDn i 40\n", "\\setlength{\\unitlength}{0.025pt}"},
     };
     for (const Row& r : rows) {
         mostrel::testing::Install(r.extra + std::string(kPlainTex));
@@ -967,6 +1052,52 @@ TEST_F(Tex, PreambleAndMeasuringPass) {
     }
 }
 
+// The heading with the local time, a configuration with no command texts,
+// and a file that cannot be made.
+TEST_F(Tex, HeadingMissingTextsAndNoFile) {
+    {
+        TexPlotter tex(File("date.tex"), "");
+        ASSERT_EQ(tex.Close(), 1);
+        const std::string out = Slurp(File("date.tex"));
+        const std::size_t date = out.find("%DATE: ");
+        ASSERT_NE(date, std::string::npos);
+        const std::size_t end = out.find('\n', date);
+        EXPECT_EQ(end - date, 7u + 24u) << out;
+        EXPECT_EQ(out.substr(end + 1), "%------------\n\\end{picture}\n");
+    }
+    // Texts that are not configured write nothing.
+    mostrel::testing::Install("TEX ColWidth ms \"1pt\"\n");
+    {
+        TexPlotter tex(File("bare.tex"), "-\n");
+        tex.SetExtent({0, 0, 200, 100});
+        tex.BeginPicture(2);
+        tex.Begin();
+        tex.MoveTo({0, 0});
+        tex.LineTo({10, 0});
+        tex.Pen({5, 5}, 0);
+        tex.Text({0, 0}, "ab", 0, 3, 0, 5);
+        ASSERT_EQ(tex.Close(), 1);
+        EXPECT_EQ(Body(Slurp(File("bare.tex"))),
+                  "%------------\n\\setlength{\\unitlength}{1.000pt}\n\\begin{picture}(200.00,"
+                  "100.00)\n\\special{em:linewidth 1pt}\n\\put(0.00,100.00)\\put(10.00,100.00)"
+                  "\\put(5.00,95.00)\\put(0.00,100.00)ab\\end{picture}\n");
+    }
+    // A file that cannot be made: drawing goes on, nothing is written anywhere.
+    {
+        TexPlotter tex(File("none/x.tex"), "-\n");
+        tex.SetExtent({0, 0, 200, 100});
+        tex.BeginPicture(2);
+        tex.Begin();
+        tex.MoveTo({0, 0});
+        tex.LineTo({10, 0});
+        tex.Pen({5, 5}, 0);
+        tex.Text({0, 0}, "ab", 0, 0, 0, 0);
+        tex.End();
+        EXPECT_EQ(tex.Close(), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("none")));
+}
+
 // A whole circle of radius 40 about (100, 50) as chords: from its leftmost
 // point round through its four quarters and back, every chord's end on the
 // circle and its middle close to it.
@@ -980,6 +1111,7 @@ TEST_F(Tex, ConicsAsChords) {
         {"whole circle", {0, 0}, {0, 0}, {60, 50}, {60, 50}, 4},
         {"a piece inside one quarter", {72, 22}, {60, 50}, {60, 50}, {72, 22}, 1},
         {"three quarters", {60, 50}, {100, 10}, {100, 10}, {60, 50}, 3},
+        {"half a circle, ends level", {140, 50}, {60, 50}, {60, 50}, {140, 50}, 2},
     };
     for (const Row& r : rows) {
         TexPlotter tex(File("arc.tex"), "-\n");
