@@ -260,6 +260,7 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
         {"A;A", {"A", "A"}},
         {"A;cd;zz;c", {"A"}}, // a frame, no object, a circle: dropped
         {"o;ox;i;A", {"A"}},  // the frame objects are never free
+        {"A ; B", {"-"}},     // names are taken as written, blanks and all
     };
     for (const auto& l : listes) {
         NomsObjetsLibres liste;
@@ -267,6 +268,10 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
         ListeObjetsLibres(*f, Cp(l.noms), liste, nombre);
         if (l.attendus.empty()) {
             EXPECT_EQ(nombre, kTousLesObjetsLibres) << l.noms;
+            continue;
+        }
+        if (l.attendus[0] == "-") {
+            EXPECT_EQ(nombre, 0) << l.noms;
             continue;
         }
         ASSERT_EQ(nombre, l.attendus.size()) << l.noms;
@@ -475,6 +480,7 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
          true,
          {-std::numbers::pi / 2, -std::numbers::pi, -1.5 * std::numbers::pi}},
         {"C", 3, 0, "Q3", 2, 1, true, {0.5, 1}},
+        {"v", 1, 0, "k", 0, 0, true, {}},    // no positions asked
         {"A", 1, 0, "c", 4, 0, false, {}},   // a circle is no point
         {"n", 1, 0, "abc", 4, 0, false, {}}, // neither a number nor an expression
     };
@@ -504,6 +510,20 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
             EXPECT_NEAR(d.positions[1][0], 1, 1e-9);
             EXPECT_NEAR(d.positions[1][c.positions.size() - 1], 4, 1e-9);
         }
+    }
+    // More than 50 positions asked: 50, the last on the target.
+    {
+        SlotValeur(*f, Objet("v"), 1) = 0;
+        NomsObjetsLibres noms, cibles;
+        noms[0] = "v";
+        cibles[0] = "k";
+        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {};
+        std::uint8_t delai = 0;
+        ASSERT_TRUE(DecritObjetsLibresVersCibles(*f, noms, 1, cibles, 200, sensDirect, 0,
+                                                 descriptions, decrits, delai));
+        EXPECT_EQ(descriptions[0].genres[0], 50);
+        EXPECT_NEAR(descriptions[0].positions[0][0], 0.14, 1e-9);
+        EXPECT_NEAR(descriptions[0].positions[0][49], 7, 1e-9);
     }
     // A speed sets the pause for a single moving point, and only for a point.
     struct Vitesse {
