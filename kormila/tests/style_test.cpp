@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "catalogue.h"
+#include "core/codepage.h"
 #include "figure_text_cases.h"
+#include "figure_text_writer.h"
 #include "resource_text.h"
 
 namespace kormila {
@@ -244,6 +246,252 @@ TEST_F(StyleParTexte, NewObjectsAndAttributeLines) {
     Applique("Objet dessinable Roxy, particularités: dessiné");
     for (int i = 1; i <= 4; ++i)
         EXPECT_FALSE(f->ObjetsFigure[std::size_t(i)].StyleObjet & 0x4000) << i;
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila {
+namespace {
+
+// Every reader against the bits of one word: each row names the reader, the
+// word, whether the object is a curve and what the reader gives.
+TEST(Style, EachReaderReadsItsOwnBits) {
+    using Lecteur = int (*)(std::uint16_t, bool);
+    struct Cas {
+        const char* lecteur;
+        Lecteur lit;
+        std::uint16_t s;
+        bool courbe;
+        int attendu;
+    };
+#define L(f)                                                                                       \
+#f, [](std::uint16_t s, bool c) -> int { (void)c; return int(f); }
+    const Cas cas[] = {
+        {L(CouleurStyle(s)), 0x4A05, false, 5},
+        {L(CouleurStyle(s)), 0x000B, false, 11},
+        {L(CouleurStyle(s)), 0xFFF0, false, 0},
+        {L(NomAuDessus(s)), 0x00A0, false, 0},
+        {L(NomAuDessous(s)), 0x00A0, false, 1},
+        {L(NomAGauche(s)), 0x00A0, false, 0},
+        {L(NomADroite(s)), 0x00A0, false, 1},
+        {L(NomAuDessus(s)), 0x0010, false, 1},
+        {L(NomAGauche(s)), 0x0040, false, 1},
+        {L(StyleHachures(s)), 0x0080, false, 0},
+        {L(StyleHachures(s)), 0x00F0, false, 0},
+        {L(GenreBrosse(s)), 0x0080, false, 0},
+        {L(GenreBrosse(s)), 0x00F0, false, 0},
+        {L(RempliCouleurFond(s)), 0x00F0, false, 0},
+        {L(StyleTrait(s, c)), 0x0100, false, 2},
+        {L(StyleTrait(s, c)), 0x0100, true, 0},
+        {L(StyleTrait(s, c)), 0x0000, false, 0},
+        {L(EpaisseurTrait(s, c)), 0x0000, false, 1},
+        {L(EpaisseurTrait(s, c)), 0x0200, false, 2},
+        {L(EpaisseurTrait(s, c)), 0x0300, false, 2},
+        {L(EpaisseurTrait(s, c)), 0x0200, true, 2},
+        {L(EpaisseurTrait(s, c)), 0x0300, true, 1},
+        {L(EpaisseurTrait(s, c)), 0x0100, true, 1},
+        {L(TailleMarque(s)), 0x0000, false, 0},
+        {L(TailleMarque(s)), 0x0200, false, 1},
+        {L(TailleMarque(s)), 0x0400, false, 2},
+        {L(TailleMarque(s)), 0x0600, false, 3},
+        {L(MarqueDessinee(s)), 0x0000, false, 0},
+        {L(MarqueDessinee(s)), 0x0400, false, 1},
+        {L(MarqueFine(s)), 0x0600, false, 0},
+        {L(MarqueEpaisse(s)), 0x0400, false, 0},
+        {L(PointsFins(s)), 0x0200, true, 0},
+        {L(PointsFins(s)), 0x0000, true, 1},
+        {L(EstGradue(s)), 0x0400, false, 0},
+        {L(EstGradue(s)), 0x0000, false, 1},
+        {L(NomDessine(s)), 0x0800, false, 0},
+        {L(AvecQuadrillage(s)), 0x0800, false, 1},
+        {L(PointsNonLies(s)), 0x0800, true, 0},
+        {L(NomDessine(s)), 0x0000, false, 1},
+        {L(AvecQuadrillage(s)), 0x0000, false, 0},
+        {L(PointsNonLies(s)), 0x0000, true, 1},
+        {L(LaisseTrace(s)), 0x1000, false, 1},
+        {L(LaisseTrace(s)), 0x0000, false, 0},
+        {L(EstRempli(s)), 0x2000, false, 1},
+        {L(AvecMarquesNumeriques(s)), 0x2000, false, 1},
+        {L(EstRempli(s)), 0x0000, false, 0},
+        {L(EstDessine(s)), 0x4000, false, 0},
+        {L(EstDessine(s)), 0x8000, false, 1},
+    };
+#undef L
+    for (const auto& c : cas)
+        EXPECT_EQ(c.lit(c.s, c.courbe), c.attendu) << c.lecteur << " of " << std::hex << c.s;
+}
+
+TEST(Style, CommandsOnWholeWords) {
+    struct Cas {
+        int commande;
+        bool courbe;
+        std::uint16_t avant, apres;
+    };
+    const Cas cas[] = {
+        {0, false, 0x4A05, 0x4A00},
+        {15, false, 0x4A05, 0x4A0F},
+        {16, false, 0x0E00, 0x0000},
+        {19, false, 0x0000, 0x0A00},
+        {20, false, 0x0000, 0x0C00},
+        {22, false, 0x0400, 0x0440},
+        {24, false, 0x0100, 0x0200},
+        {31, false, 0x2C00, 0x0C00},
+        {32, false, 0x0035, 0x2075},
+        {33, false, 0x0035, 0x2005},
+        {100, false, 0x1234, 0x1234},
+        {255, true, 0x1234, 0x1234},
+        // The commands change the word whatever the object: a filling given to a
+        // point replaces its name position.
+        {34, false, 0x0440, 0x2450},
+    };
+    for (const auto& c : cas) {
+        std::uint16_t s = c.avant;
+        AppliqueStyle(c.commande, s, c.courbe);
+        EXPECT_EQ(s, c.apres) << c.commande << " on " << std::hex << c.avant;
+    }
+    // Each hatching command draws the hatch it is named after.
+    const std::pair<int, int> hachures[] = {{34, 0}, {35, 1}, {36, 2}, {37, 3}, {38, 4}, {39, 5}};
+    for (auto [commande, gdi] : hachures) {
+        std::uint16_t s = 0;
+        AppliqueStyle(commande, s, false);
+        EXPECT_EQ(StyleHachures(s), gdi) << commande;
+        EXPECT_EQ(GenreBrosse(s), 2) << commande;
+    }
+}
+
+TEST(Flags, EachReaderReadsItsOwnBit) {
+    using Lecteur = bool (*)(const ObjetFigure&);
+    const std::pair<Lecteur, std::uint16_t> lecteurs[] = {
+        {&AngleEnDegres, 0x0001},
+        {&EstProtege, 0x0002},
+        {&AccesInterdit, 0x0004},
+        {&PilotageInterdit, 0x0008},
+        {&PilotageEnBoucle, 0x0010},
+        {&PositionRelative, 0x0010},
+        {&PremierPointIntersection, 0x0010},
+        {&NonModifiable, 0x0020},
+        {&ProtegeSaufRedefinition, 0x0040},
+        {&ProtegeRappelLimite, 0x0080},
+        {&DependDuPilote, 0x0200},
+    };
+    for (std::size_t k = 0; k < std::size(lecteurs); ++k) {
+        for (int bit = 0; bit < 16; ++bit) {
+            ObjetFigure o{};
+            o.Drapeaux = static_cast<std::uint16_t>(1u << bit);
+            EXPECT_EQ(lecteurs[k].first(o), o.Drapeaux == lecteurs[k].second)
+                << "reader " << k << " bit " << bit;
+        }
+    }
+    // A mask holding the protected bit among others also drops the exception.
+    ObjetFigure o{};
+    o.Drapeaux = kDrapeauSaufRedefinition;
+    ChangeDrapeau(kDrapeauProtege | kDrapeauAccesInterdit, true, o);
+    EXPECT_EQ(o.Drapeaux, kDrapeauProtege | kDrapeauAccesInterdit);
+}
+
+TEST(CommandKey, OnlyTheLowByteIsTheKey) {
+    ObjetFigure o{};
+    o.StyleObjet = 0x4A05;
+    FixeToucheCommande(65, o);
+    EXPECT_EQ(o.StyleObjet, 0x0041);
+    o.StyleObjet = 0x4141;
+    EXPECT_EQ(ToucheCommande(o), 0x41);
+    EXPECT_EQ(NomToucheCommande(o), "A");
+    for (int touche : {128, 2, 215}) {
+        FixeToucheCommande(static_cast<std::uint8_t>(touche), o);
+        EXPECT_EQ(NomToucheCommande(o), std::string(1, char(touche))) << touche;
+    }
+}
+
+TEST(Style, WholePalette) {
+    const COLORREF rvb[16] = {
+        RGB(0, 0, 0),     RGB(0, 0, 255),   RGB(0, 255, 0),     RGB(0, 255, 255),
+        RGB(255, 0, 0),   RGB(255, 0, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+        RGB(128, 128, 0), RGB(0, 128, 0),   RGB(128, 0, 0),     RGB(0, 0, 128),
+        RGB(0, 128, 128), RGB(128, 0, 128), RGB(255, 255, 0),   RGB(255, 255, 255),
+    };
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(CouleurRVB(static_cast<std::uint8_t>(i)), rvb[i]) << i;
+    EXPECT_EQ(CouleurRVB(200), RGB(0, 0, 0));
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class AttributsParTexte : public CasDeTexte {
+protected:
+    std::uint16_t StyleDe(const std::string& mots) {
+        InitialiseFigure(*f);
+        Applique("A=(0,0)");
+        Applique("Objet dessinable A, particularités: " + mots);
+        return Entree("A").StyleObjet;
+    }
+};
+
+TEST_F(AttributsParTexte, WordsOfAPointLine) {
+    const std::pair<const char*, std::uint16_t> cas[] = {
+        {"bleu", 0x401},
+        {"vert", 0x402},
+        {"ciel", 0x403},
+        {"rouge", 0x404},
+        {"rose", 0x405},
+        {"gris", 0x406},
+        {"gris foncé", 0x407},
+        {"jaune foncé", 0x408},
+        {"vert foncé", 0x409},
+        {"rouge foncé", 0x40A},
+        {"bleu foncé", 0x40B},
+        {"ciel foncé", 0x40C},
+        {"rose foncé", 0x40D},
+        {"jaune", 0x40E},
+        {"couleur du fond", 0x40F},
+        {"blanc", 0x40F},
+        // "noir" is the default colour: it names no change.
+        {"rouge, noir", 0x404},
+        {"nom au-dessus, nom au-dessous", 0x430},
+        {"rouge, non dessiné", 0x4404},
+    };
+    for (auto [mots, style] : cas)
+        EXPECT_EQ(StyleDe(mots), style) << mots;
+}
+
+// The words written for a style read back as the same style.
+TEST_F(AttributsParTexte, WrittenWordsReadBackTheSameStyle) {
+    for (std::uint16_t style : {0x0EA4, 0x040F, 0x0400, 0x0250, 0x4060}) {
+        SCOPED_TRACE(style);
+        InitialiseFigure(*f);
+        Applique("A=(0,0)");
+        f->ObjetsFigure[std::size_t(Objet("A"))].StyleObjet = style;
+        std::string texte;
+        ASSERT_EQ(kormila::TexteFigure(*f, texte), 0);
+        const std::string utf8 = core::to_utf8(core::CodePage::Cp1252, texte);
+        EXPECT_EQ(utf8.find("blanc"), std::string::npos);
+        EXPECT_EQ(utf8.find("noir"), std::string::npos);
+        InitialiseFigure(*f);
+        ASSERT_EQ(Execute(utf8), 0) << utf8;
+        EXPECT_EQ(Entree("A").StyleObjet, style) << utf8;
+    }
+}
+
+TEST_F(AttributsParTexte, ClosedHalfPlanesHoldTheirBoundary) {
+    for (auto [mot, ferme] : {std::pair{"fermé", true}, std::pair{"ouvert", false}}) {
+        InitialiseFigure(*f);
+        Applique("A=(0,0)");
+        Applique("B=(1,0)");
+        Applique("C=(0,1)");
+        Applique(std::string("h demi-plan ") + mot + " limité par la droite (AB) et contenant C");
+        EXPECT_EQ((Entree("h").Drapeaux & kDrapeauBloque) != 0, ferme) << mot;
+        std::string texte;
+        ASSERT_EQ(kormila::TexteFigure(*f, texte), 0);
+        EXPECT_NE(
+            core::to_utf8(core::CodePage::Cp1252, texte).find(std::string("demi-plan ") + mot),
+            std::string::npos)
+            << mot;
+    }
 }
 
 } // namespace
