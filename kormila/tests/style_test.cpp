@@ -494,5 +494,45 @@ TEST_F(AttributsParTexte, ClosedHalfPlanesHoldTheirBoundary) {
     }
 }
 
+// The reference of a free point's keyboard step is bit 4 of its flags, read
+// and written with the word of its kind.
+TEST_F(AttributsParTexte, KeyboardStepReferenceByKind) {
+    const char* base[] = {
+        "A=(0,0)",       "B=(4,0)",
+        "C=(0,3)",       "K cadre de diagonale [AB]",
+        "d droite (AB)", "a arc d'origine B et d'extrémité C sur un cercle de centre A"};
+    const struct {
+        const char* objet;
+        const char* ligne;
+        const char* mot;
+        bool bit4;
+    } cas[] = {
+        {"P", "P point libre", "/ Roxy", true},
+        {"P", "P point libre", "/ fenêtre", false},
+        {"G", "G point libre dans le cadre K", "/ Roxy", true},
+        {"G", "G point libre dans le cadre K", "/ fenêtre", false},
+        {"D", "D point libre sur la droite d", "/ repère de la droite", true},
+        {"D", "D point libre sur la droite d", "/ fenêtre", false},
+        {"E", "E point libre sur l'arc a", "/ fenêtre", true},
+        {"E", "E point libre sur l'arc a", "/ arc", false},
+        {"M", "M point libre sur le segment [AB]", "/ segment", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.ligne) + " " + c.mot);
+        InitialiseFigure(*f);
+        for (const char* l : base)
+            Applique(l);
+        Applique(c.ligne);
+        const std::string pas = std::string("Pas de pilotage au clavier de ") + c.objet +
+                                ": 0.5 (modifiable, " + c.mot + ")";
+        Applique(pas);
+        EXPECT_EQ((Entree(c.objet).Drapeaux & kDrapeauBit4) != 0, c.bit4);
+        std::string texte;
+        ASSERT_EQ(kormila::TexteFigure(*f, texte), 0);
+        const std::string ecrit = core::to_utf8(core::CodePage::Cp1252, texte);
+        EXPECT_NE(ecrit.find(std::string(": 0.5 (") + c.mot + ","), std::string::npos) << ecrit;
+    }
+}
+
 } // namespace
 } // namespace kormila::test
