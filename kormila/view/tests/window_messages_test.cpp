@@ -8,6 +8,7 @@
 #include "host_window.h"
 #include "input_dialog.h"
 #include "kormila/dialog_description.h"
+#include "painter.h"
 #include "style.h"
 #include "traces.h"
 #include "win16/gdi.h"
@@ -687,6 +688,157 @@ TEST_F(Messages, ATraceCommandTracesExactlyItsAntecedentsThroughTheView) {
     EXPECT_EQ(f->SelectionTrace.count(), 1u);
     EXPECT_TRUE(f->SelectionTrace.test(static_cast<std::size_t>(Objet("A"))));
     SortModeTrace(*f);
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+class Redessins : public test::FenetreFigure {};
+
+// Whether each change repaints the whole window and whether the user is then
+// asked to save it.
+TEST_F(Redessins, WholeOrInPlaceAndTheSaveMark) {
+    struct Cas {
+        const char* quoi;
+        const char* texte;
+        std::function<void(Figure&)> change;
+        bool complet, modifiee;
+    };
+    const auto seul = [](int i) {
+        Ensemble e;
+        e.set(std::size_t(i));
+        return e;
+    };
+    const char* a = "A point libre\n   Objet libre A, paramètres: 1, 1\n";
+    const char* am = "A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                     "B point libre\n   Objet libre B, paramètres: -1, -1\n"
+                     "M milieu du segment [AB]\n";
+    const char* cadre = "D point de coordonnées (2,2) dans le repère Roxy\n"
+                        "C point de coordonnées (-2,-1) dans le repère Roxy\n"
+                        "K cadre de diagonale [CD]\n"
+                        "E point de coordonnées (3,3) dans le repère Roxy\n";
+    const Cas cas[] = {
+        {"an empty set", am, [&](Figure& g) { ActualiseDependants(g, Ensemble{}); }, false, false},
+        {"an empty set redrawn", am, [&](Figure& g) { RedessineEnsemble(g, Ensemble{}); }, false,
+         false},
+        {"the only user object with Roxy drawn", a,
+         [&](Figure& g) {
+             g.ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache);
+             ActualiseDependants(g, seul(9));
+         },
+         false, true},
+        {"a cadre redrawn", cadre, [&](Figure& g) { RedessineEnsemble(g, seul(11)); }, true, false},
+        {"parameters set without redraw", am,
+         [&](Figure& g) {
+             const Real6 xy[] = {3, 3};
+             AffecteObjetsLibres(g, seul(9), xy, 2, false);
+         },
+         false, false},
+        {"parameters set with redraw", am,
+         [&](Figure& g) {
+             const Real6 xy[] = {3, 3};
+             AffecteObjetsLibres(g, seul(9), xy, 2, true);
+         },
+         false, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        ASSERT_EQ(Texte(c.texte), 0);
+        win16::RunUntilIdle();
+        peintures = 0;
+        f->Modifiee = false;
+        c.change(*f);
+        win16::RunUntilIdle();
+        EXPECT_EQ(peintures > 0, c.complet);
+        EXPECT_EQ(f->Modifiee, c.modifiee);
+        EXPECT_EQ(f->ContexteDessin, nullptr);
+    }
+    // Set without a redraw, the dependents are still computed.
+    EXPECT_EQ(Valeur("M", 1), 1);
+}
+
+// Dragging the only drawn point reframes the whole view; the figure still
+// counts as changed.
+TEST_F(Redessins, DraggingTheOnlyPointMarksTheFigure) {
+    ASSERT_EQ(Texte("P point libre\n   Objet libre P, paramètres: 1, 1\n"), 0);
+    f->Modifiee = false;
+    int x, y;
+    Pixel("P", x, y);
+    Envoie(WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
+    Envoie(WM_MOUSEMOVE, 0, MAKELPARAM(x + 30, y));
+    Envoie(WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y));
+    win16::RunUntilIdle();
+    EXPECT_GT(Valeur("P", 1), 1);
+    EXPECT_TRUE(f->Modifiee);
+}
+
+TEST_F(Redessins, PreparingBuildsRoxyAndTheUserObjectsOnly) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"), 0);
+    f->ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache);
+    for (int i = 1; i <= 3; ++i)
+        f->ObjetsFigure[std::size_t(i)].StyleObjet &= std::uint16_t(~kStyleCache);
+    win16::RunUntilIdle();
+    peintures = 0;
+    PREPAREDESSIN(f.get());
+    win16::RunUntilIdle();
+    EXPECT_EQ(peintures, 0) << "preparing paints nothing";
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(Dessin(*f, i) != nullptr, i == 4 || i == 9) << i;
+
+    // Painting ends the in-place state a context preparation began.
+    PrepareContexte(*f);
+    EXPECT_TRUE(f->TableDessins->DessinEnPlace);
+    PeintFigure(*f);
+    EXPECT_FALSE(f->TableDessins->DessinEnPlace);
+    RendDC(*f);
+    EXPECT_EQ(f->ContexteDessin, nullptr);
+
+    // Nothing to draw once every object from Roxy on is hidden.
+    f->ObjetsFigure[4].StyleObjet |= kStyleCache;
+    f->ObjetsFigure[9].StyleObjet |= kStyleCache;
+    RedessineBrutal(*f);
+    EXPECT_FALSE(ILYAQUELQUECHOSEADESSINER(f.get()));
+}
+
+// Each size check keeps the size it replaced, even when it changes nothing.
+TEST_F(Redessins, SizeChecksKeepThePreviousSize) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"), 0);
+    const Real6 unite = f->UniteReference;
+    MoveWindow(fenetre, 0, 0, 600, 450, TRUE);
+    win16::RunUntilIdle();
+    EXPECT_EQ((std::array<int, 4>{f->LargeurPrecedente, f->HauteurPrecedente, f->LargeurFenetre,
+                                  f->HauteurFenetre}),
+              (std::array<int, 4>{400, 300, 600, 450}));
+    EXPECT_EQ(f->UniteReferencePrecedente, unite);
+    EXPECT_EQ(f->RectangleClient.right - f->RectangleClient.left, 600);
+
+    const Real6 echelle = f->Echelle;
+    CALCULEAVECNOUVEAUCADRE(f.get());
+    EXPECT_EQ((std::array<int, 2>{f->LargeurPrecedente, f->HauteurPrecedente}),
+              (std::array<int, 2>{600, 450}));
+    EXPECT_EQ(f->Echelle, echelle);
+
+    MoveWindow(fenetre, 0, 0, 600, 0, TRUE);
+    win16::RunUntilIdle();
+    EXPECT_EQ((std::array<int, 4>{f->LargeurPrecedente, f->HauteurPrecedente, f->LargeurFenetre,
+                                  f->HauteurFenetre}),
+              (std::array<int, 4>{600, 450, 600, 450}));
+    EXPECT_EQ(f->Echelle, echelle);
+}
+
+TEST_F(Redessins, TheHourglassGivesTheArrowBackWhenNoCursorWasShown) {
+    const HCURSOR avant = SetCursor(nullptr);
+    SABLIER(fenetre);
+    FINSABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+    SABLIER(fenetre);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT)) << "a new hourglass after the last";
+    FINSABLIER(fenetre);
+    SetCursor(avant);
 }
 
 } // namespace
