@@ -841,5 +841,36 @@ TEST_F(Redessins, TheHourglassGivesTheArrowBackWhenNoCursorWasShown) {
     SetCursor(avant);
 }
 
+// Without a window the stored size is used as it is; a rectangle given upside
+// down is no size.
+TEST_F(Redessins, SizesWithoutAWindowAndUpsideDown) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"), 0);
+    const auto sauve = f->FenetreHote;
+    f->FenetreHote = nullptr;
+    f->LargeurPrecedente = 7;
+    f->HauteurPrecedente = 8;
+    const Real6 echelle = f->Echelle;
+    f->LargeurFenetre = 200;
+    f->HauteurFenetre = 150;
+    CALCULEAVECNOUVEAUCADRE(f.get());
+    EXPECT_EQ((std::array<int, 2>{f->LargeurPrecedente, f->HauteurPrecedente}),
+              (std::array<int, 2>{7, 8}));
+    EXPECT_DOUBLE_EQ(f->Echelle, echelle / 2) << "framed for the stored size";
+    peintures = 0;
+    REDESSINEBRUTAL(f.get());
+    win16::RunUntilIdle();
+    EXPECT_EQ(peintures, 0);
+    EXPECT_NE(Dessin(*f, 9), nullptr) << "records rebuilt, nothing painted";
+    f->FenetreHote = sauve;
+    CALCULEAVECNOUVEAUCADRE(f.get());
+
+    const Real6 avant = f->Echelle;
+    CHANGETAILLE(f.get(), KormilaRectangle{100, 0, 50, 50});
+    win16::RunUntilIdle();
+    EXPECT_EQ((std::array<int, 2>{f->LargeurFenetre, f->HauteurFenetre}),
+              (std::array<int, 2>{400, 300}));
+    EXPECT_EQ(f->Echelle, avant);
+}
+
 } // namespace
 } // namespace kormila
