@@ -872,5 +872,41 @@ TEST_F(Redessins, SizesWithoutAWindowAndUpsideDown) {
     EXPECT_EQ(f->Echelle, avant);
 }
 
+// A stuck point goes onto its moved partner only when the partner stays valid
+// and then lies under it; otherwise it keeps its place.
+TEST_F(Redessins, AStuckPointFollowsOnlyAPartnerItCanReach) {
+    const char* debut = "X point libre\n   Objet libre X, paramètres: -2, 0\n"
+                        "P point libre\n   Objet libre P, paramètres: -1, -1\n"
+                        "xX abscisse de X (repère Roxy)\nyX ordonnée de X (repère Roxy)\n"
+                        "xP abscisse de P (repère Roxy)\n";
+    const struct {
+        const char* quoi;
+        const char* partenaire;
+        Real6 px, py;
+    } cas[] = {
+        {"the partner follows nothing", "S point de coordonnées (xX,yX) dans le repère Roxy\n", 3,
+         0},
+        {"the partner would fail",
+         "r = rac(-xP)\nS point de coordonnées (xX+0*r,yX) dans le "
+         "repère Roxy\n",
+         -1, -1},
+        {"the partner runs away", "S point de coordonnées (xX+xP+1,yX) dans le repère Roxy\n", -1,
+         -1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        ASSERT_EQ(Texte(std::string(debut) + c.partenaire + "Le point P doit coller au point S\n"),
+                  0);
+        Ensemble s;
+        s.set(std::size_t(Objet("X")));
+        const Real6 xy[] = {3, 0};
+        AffecteObjetsLibres(*f, s, xy, 2, true);
+        EXPECT_EQ(Valeur("P", 1), c.px);
+        EXPECT_EQ(Valeur("P", 2), c.py);
+        EXPECT_FALSE(f->ObjetsFigure[std::size_t(Objet("S"))].NonValide);
+    }
+}
+
 } // namespace
 } // namespace kormila
