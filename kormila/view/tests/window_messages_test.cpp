@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "command_objects.h"
+#include "computation.h"
 #include "creation_services.h"
 #include "drawing_records.h"
 #include "host_window.h"
@@ -906,6 +907,33 @@ TEST_F(Redessins, AStuckPointFollowsOnlyAPartnerItCanReach) {
         EXPECT_EQ(Valeur("P", 2), c.py);
         EXPECT_FALSE(f->ObjetsFigure[std::size_t(Objet("S"))].NonValide);
     }
+}
+
+// A shown label with a value follows every move, even of objects it does not
+// depend on, both when dragged and when piloted.
+TEST_F(Redessins, LabelsWithAValueFollowEveryMove) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"
+                    "xA abscisse de A (repère Roxy)\n"
+                    "B point de coordonnées (-3,-2) dans le repère Roxy\n"
+                    "C point de coordonnées (3,-2) dans le repère Roxy\n"
+                    "A la place de B, afficher: x=val(xA,1)\n"),
+              0);
+    const auto texteB = [&] {
+        return std::string(Dessin(*f, Objet("B"))->as<DessinPoint>().Texte.view());
+    };
+    ASSERT_EQ(texteB(), "x=1");
+    const int a = Objet("A");
+    Ensemble s;
+    s.set(std::size_t(a));
+    SlotValeur(*f, a, 1) = 2;
+    ActualiseDependants(*f, s);
+    EXPECT_EQ(texteB(), "x=2") << "dragged";
+
+    SlotValeur(*f, a, 1) = 3;
+    CalculeObjet(*f, Objet("xA"));
+    RedessineMouvement(*f);
+    EXPECT_EQ(texteB(), "x=3") << "piloted";
+    EXPECT_EQ(f->ContexteDessin, nullptr);
 }
 
 } // namespace
