@@ -33,19 +33,28 @@ protected:
     void Verifie(const CasTexte& c, Real6 tolerance = 1e-9) {
         SCOPED_TRACE(c.quoi);
         InitialiseFigure(*f);
-        for (const std::string& l : c.lignes)
+        int i = 0;
+        ExecuteEtJuge(c.lignes, c.objet, c.motif, i);
+        if (i == 0)
+            return;
+        for (const auto& [k, v] : c.valeurs)
+            EXPECT_NEAR(ValeurObjet(*f, i, k), v, tolerance) << "value " << k;
+    }
+    // Runs the lines on the figure as it stands, then checks that the object
+    // exists (i is its number, left 0 when it does not) and its validity.
+    void ExecuteEtJuge(const std::vector<std::string>& lignes, const char* objet,
+                       std::uint16_t motif, int& i) {
+        for (const std::string& l : lignes)
             Applique(l);
-        const int i = Objet(c.objet);
-        ASSERT_NE(i, 0) << c.objet;
+        i = Objet(objet);
+        ASSERT_NE(i, 0) << objet;
         const ObjetFigure& o = f->ObjetsFigure[std::size_t(i)];
-        if (c.motif == kValide) {
+        if (motif == kValide) {
             EXPECT_FALSE(o.NonValide) << "reason " << o.MotifNonValidite;
         } else {
             EXPECT_TRUE(o.NonValide);
-            EXPECT_EQ(o.MotifNonValidite, c.motif);
+            EXPECT_EQ(o.MotifNonValidite, motif);
         }
-        for (const auto& [k, v] : c.valeurs)
-            EXPECT_NEAR(ValeurObjet(*f, i, k), v, tolerance) << "value " << k;
     }
     // One line, or a free point's placement written "A=(x,y)".
     void Applique(const std::string& l) {

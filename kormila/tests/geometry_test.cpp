@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accessors.h"
+#include "expected_values.h"
 #include "figure_fixture.h"
 #include "figure_text_cases.h"
 #include "real_maths.h"
@@ -519,14 +520,9 @@ TEST(Geometry, RoutinesOnTheirObjects) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         FigureDeTest f;
-        const Valeurs v = c.calcule(f);
-        ASSERT_EQ(v.size(), c.attendu.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            if (c.tolerance == 0)
-                EXPECT_EQ(v[i], c.attendu[i]) << "value " << i;
-            else
-                EXPECT_NEAR(v[i], c.attendu[i], c.tolerance) << "value " << i;
-        }
+        test::ExpectValues(c.calcule(f), c.attendu, c.tolerance);
+        if (HasFatalFailure())
+            return;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "expected_values.h"
 namespace kormila {
 namespace {
 
@@ -488,14 +489,9 @@ TEST(RealMaths, PrimitivesAtTheirBounds) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        const Valeurs v = c.calcule();
-        ASSERT_EQ(v.size(), c.attendu.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            if (c.tolerance == 0)
-                EXPECT_EQ(v[i], c.attendu[i]) << "value " << i;
-            else
-                EXPECT_NEAR(v[i], c.attendu[i], c.tolerance) << "value " << i;
-        }
+        test::ExpectValues(c.calcule(), c.attendu, c.tolerance);
+        if (HasFatalFailure())
+            return;
     }
 }
 

@@ -55,17 +55,10 @@ protected:
         InitialiseFigure(*f);
         // A square window: "Position de Roxy" then gives the x range it names.
         f->LargeurFenetre = f->HauteurFenetre = 400;
-        for (const std::string& l : c.lignes)
-            Applique(l);
-        const int i = Objet(c.objet);
-        ASSERT_NE(i, 0) << c.objet;
-        const ObjetFigure& o = f->ObjetsFigure[std::size_t(i)];
-        if (c.motif == kValide) {
-            EXPECT_FALSE(o.NonValide) << "reason " << o.MotifNonValidite;
-        } else {
-            EXPECT_TRUE(o.NonValide);
-            EXPECT_EQ(o.MotifNonValidite, c.motif);
-        }
+        int i = 0;
+        ExecuteEtJuge(c.lignes, c.objet, c.motif, i);
+        if (i == 0)
+            return;
         if (c.stockes != kLibre) {
             EXPECT_EQ(ValeurObjet(*f, i, 2), c.stockes);
         }

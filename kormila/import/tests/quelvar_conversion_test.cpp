@@ -73,6 +73,15 @@ struct Description {
     }
 };
 
+// Three points many cases use: A (0, 0), B (4, 0), C (0, 3).
+Description TroisPoints() {
+    Description d;
+    d.Ajoute("A", 1, {}, {0, 0});
+    d.Ajoute("B", 1, {}, {4, 0});
+    d.Ajoute("C", 1, {}, {0, 3});
+    return d;
+}
+
 class ConversionQuelvar : public test::TexteFigure {
 protected:
     void SetUp() override {
@@ -293,10 +302,7 @@ TEST_F(ConversionQuelvar, LigneDeDonneesDesAutresFamilles) {
         // A unit of a number: the circle e gives the name of its second point.
         {186, "m0", {5, 0, 0, 0, 254, 6}, {}, {77, "UR;c;m0"}},
     };
-    Description d;
-    d.Ajoute("A", 1, {}, {0, 0});
-    d.Ajoute("B", 1, {}, {4, 0});
-    d.Ajoute("C", 1, {}, {0, 3});
+    Description d = TroisPoints();
     d.Ajoute("D", 1, {}, {1, 1});
     d.Ajoute("c", 161, {1, 2});
     d.Ajoute("e", 161, {3, 1});
@@ -552,14 +558,6 @@ TEST_F(ConversionQuelvar, LeChargeurImporteOuRefuse) {
 // The conversion row by row, as an opened DOS file shows it: the requests the
 // objects and commands become, the names, the style words, the comment lines.
 TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
-    // Three points every row may use: A (0, 0), B (4, 0), C (0, 3).
-    auto base = [] {
-        Description d;
-        d.Ajoute("A", 1, {}, {0, 0});
-        d.Ajoute("B", 1, {}, {4, 0});
-        d.Ajoute("C", 1, {}, {0, 3});
-        return d;
-    };
     auto avecStyle = [](ObjetQvd& o, std::uint8_t couleur, char lettre) {
         o.style = 1;
         o.couleur = couleur;
@@ -672,7 +670,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
              const std::pair<char, std::uint16_t> cas[] = {
                  {'c', 0x0001}, {'t', 0x0101}, {'C', 0x0201}, {'T', 0x0301}, {'N', 0x4001}};
              for (auto [lettre, style] : cas) {
-                 Description d = base();
+                 Description d = TroisPoints();
                  avecStyle(d.Ajoute("s", 101, {1, 2}), 1, lettre);
                  Creations().clear();
                  EXPECT_EQ(demandes(d.f, 3).at(0).style, style) << lettre;
@@ -684,7 +682,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
                                                            {'T', 0x0200}, {'P', 0x0200},
                                                            {'c', 0x0800}, {'C', 0x0A00}};
              for (auto [lettre, style] : cas) {
-                 Description d = base();
+                 Description d = TroisPoints();
                  auto& g = d.Ajoute("g", 142, {1, 0, 0, 0, 255});
                  g.premiere = 1;
                  avecStyle(g, 0, lettre);
@@ -712,7 +710,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
                  {'N', 0x4002, nullptr},
              };
              for (const auto& k : cas) {
-                 Description d = base();
+                 Description d = TroisPoints();
                  avecStyle(d.Ajoute("c", 161, {1, 2}), 2, k.lettre);
                  InitialiseFigure(*f);
                  Creations().clear();
@@ -729,7 +727,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
          }},
         {"letters of polygons and numbers give nothing",
          [&] {
-             Description d = base();
+             Description d = TroisPoints();
              auto& h = d.Ajoute("h", 131);
              h.premiere = 1;
              h.extra = {3, 1, 2, 3};
@@ -742,7 +740,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
          }},
         {"x and y by kind",
          [&] {
-             Description d = base();
+             Description d = TroisPoints();
              d.Ajoute("y", 103, {1, 255, 3});
              d.Ajoute("x", 161, {1, 2});
              d.Ajoute("x1", 1, {}, {1, 1});
@@ -750,7 +748,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
          }},
         {"the predefined names, with the counter of the call",
          [&] {
-             Description d = base();
+             Description d = TroisPoints();
              for (const char* nom : {"o", "ox", "oy", "j"})
                  avecStyle(d.Ajoute(nom, 161, {1, 2}), 0, 'c');
              d.Ajoute("Roxy", 161, {1, 2});
@@ -785,7 +783,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
          }},
         {"commands of each kind",
          [&] {
-             Description d = base();
+             Description d = TroisPoints();
              d.Ajoute("d", 102, {1, 2});
              d.Ajoute("h", 126, {2, 3});
              d.Ajoute("r", 228, {}, {0, 0, 1, 0});
@@ -810,7 +808,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
          }},
         {"key texts",
          [&] {
-             Description d = base();
+             Description d = TroisPoints();
              d.Ajoute("i", 1, {}, {1, 1});
              for (std::uint8_t touche : {154, 128, 155})
                  d.f.commandes.push_back(test::CommandeDe(touche, 7, {1, 0, 4}));
@@ -823,7 +821,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
          }},
         {"a skipped command still takes its number",
          [&] {
-             Description d = base();
+             Description d = TroisPoints();
              d.f.commandes = {test::CommandeDe(32, 1, {1, 1}), test::CommandeDe(32, 7, {1, 0, 1})};
              EXPECT_EQ(demandes(d.f, 3), (std::vector<Creation>{{106, "A;ESPACE;Cm2"}}));
          }},
@@ -880,7 +878,7 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
          }},
         {"a refused object leaves the others",
          [&] {
-             Description d = base();
+             Description d = TroisPoints();
              d.Ajoute("q", 136);
              d.Ajoute("c", 161, {1, 4});
              d.Ajoute("P", 5, {5}, {0, 0, 0});
@@ -907,7 +905,6 @@ TEST_F(ConversionQuelvar, EachRowAsTheFileShowsIt) {
              EXPECT_EQ(Objet("t0"), 9);
              EXPECT_EQ(f->ObjetsFigure[9].CodeConstruction, 75);
              EXPECT_EQ(Objet("k"), 10);
-
          }},
     };
     for (const auto& l : lignes) {
@@ -1085,10 +1082,7 @@ TEST_F(ConversionQuelvar, FormulaPieces) {
 // A frame made for an object that is then refused stays in the figure; a
 // formula whose text index names no text gives an empty expression.
 TEST_F(ConversionQuelvar, AuxiliaryFrameOutlivesItsRefusedObject) {
-    Description d;
-    d.Ajoute("A", 1, {}, {0, 0});
-    d.Ajoute("B", 1, {}, {4, 0});
-    d.Ajoute("C", 1, {}, {0, 3});
+    Description d = TroisPoints();
     d.Ajoute("q", 136);
     d.Ajoute("M", 13, {1, 2, 3, 4}, {0, 0, 1, 1});
     d.Ajoute("n", 249).texte = 1;
@@ -1113,13 +1107,6 @@ namespace {
 
 // The driver's rules: styles, names, the code map, commands.
 TEST_F(ConversionQuelvar, DriverRulesCaseByCase) {
-    auto base = [] {
-        Description d;
-        d.Ajoute("A", 1, {}, {0, 0});
-        d.Ajoute("B", 1, {}, {4, 0});
-        d.Ajoute("C", 1, {}, {0, 3});
-        return d;
-    };
     auto noms = [&](const FichierQvd& fichier) {
         Convertit(fichier, &SansCreation);
         std::vector<std::string> n;
@@ -1142,7 +1129,7 @@ TEST_F(ConversionQuelvar, DriverRulesCaseByCase) {
             {200, {}, 5, 'T', 0x0005},
         };
         for (const auto& c : cas) {
-            Description d = base();
+            Description d = TroisPoints();
             auto& o = d.Ajoute("z", c.code);
             std::copy(c.p.begin(), c.p.end(), o.p.begin() + 1);
             o.style = 1;
@@ -1212,7 +1199,7 @@ TEST_F(ConversionQuelvar, DriverRulesCaseByCase) {
 
     // A number named RE that needs the first auxiliary frame leaves RE to it.
     {
-        Description d = base();
+        Description d = TroisPoints();
         d.Ajoute("D", 1, {}, {1, 1});
         d.Ajoute("RE", 193, {4, 0, 0, 0, 1, 2, 3});
         Creations().clear();
@@ -1224,7 +1211,7 @@ TEST_F(ConversionQuelvar, DriverRulesCaseByCase) {
     // Every auxiliary unit keeps its name to itself, however many there are.
     {
         InitialiseFigure(*f);
-        Description d = base();
+        Description d = TroisPoints();
         d.Ajoute("c", 161, {1, 2});
         for (int k = 0; k < 20; ++k)
             d.Ajoute(NomNumerote('r', k), 186, {4, 0, 0, 0, 1, 2});
@@ -1266,7 +1253,7 @@ TEST_F(ConversionQuelvar, DriverRulesCaseByCase) {
 
     // Assignments count only the variables of free codes with a source.
     {
-        Description d = base();
+        Description d = TroisPoints();
         d.Ajoute("u", 228, {}, {0, 0, 1, 0}); // 4
         d.Ajoute("n", 227, {}, {0, 0, 1, 0}); // 5
         d.Ajoute("p", 228, {}, {0, 0, 1, 0}); // 6
@@ -1283,7 +1270,7 @@ TEST_F(ConversionQuelvar, DriverRulesCaseByCase) {
     // A drawing order whose count runs past the record stops at its end;
     // a command count past the image's records stops at the last one.
     {
-        Description d = base();
+        Description d = TroisPoints();
         d.f.commandes = {test::OrdreQvd('K', 255, {1, 2})};
         image = std::make_unique<ImageQuelvar>();
         ASSERT_EQ(LitImageQuelvar(test::EcritQvd(d.f), *image), LectureQuelvar::Lue);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "agitation.h"
@@ -511,16 +512,25 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
             EXPECT_NEAR(d.positions[1][c.positions.size() - 1], 4, 1e-9);
         }
     }
+    // Describes the ways of the objects named to the targets paired with them,
+    // in n positions at the speed given, none turned the direct way.
+    const auto versCibles = [&](std::initializer_list<std::pair<const char*, const char*>> paires,
+                                int n, int vitesse, std::uint8_t& delai) {
+        NomsObjetsLibres noms, cibles;
+        int k = 0;
+        for (const auto& [nom, cible] : paires) {
+            noms[std::size_t(k)] = nom;
+            cibles[std::size_t(k++)] = cible;
+        }
+        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {};
+        return DecritObjetsLibresVersCibles(*f, noms, std::uint8_t(k), cibles, n, sensDirect,
+                                            vitesse, descriptions, decrits, delai);
+    };
     // More than 50 positions asked: 50, the last on the target.
     {
         SlotValeur(*f, Objet("v"), 1) = 0;
-        NomsObjetsLibres noms, cibles;
-        noms[0] = "v";
-        cibles[0] = "k";
-        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {};
         std::uint8_t delai = 0;
-        ASSERT_TRUE(DecritObjetsLibresVersCibles(*f, noms, 1, cibles, 200, sensDirect, 0,
-                                                 descriptions, decrits, delai));
+        ASSERT_TRUE(versCibles({{"v", "k"}}, 200, 0, delai));
         EXPECT_EQ(descriptions[0].genres[0], 50);
         EXPECT_NEAR(descriptions[0].positions[0][0], 0.14, 1e-9);
         EXPECT_NEAR(descriptions[0].positions[0][49], 7, 1e-9);
@@ -532,42 +542,23 @@ TEST_F(NiveauxAgitation, NamesDrawsStepsAndWaysToTargets) {
         bool pause;
     } vitesses[] = {{"A", "P", true}, {"M", "A", true}, {"n", "3", false}, {"E", "P", false}};
     for (const auto& c : vitesses) {
-        NomsObjetsLibres noms, cibles;
-        noms[0] = c.nom;
-        cibles[0] = c.cible;
-        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {};
         std::uint8_t delai = 77;
-        ASSERT_TRUE(DecritObjetsLibresVersCibles(*f, noms, 1, cibles, 10, sensDirect, 1000,
-                                                 descriptions, decrits, delai))
-            << c.nom;
+        ASSERT_TRUE(versCibles({{c.nom, c.cible}}, 10, 1000, delai)) << c.nom;
         EXPECT_EQ(delai != 77, c.pause) << c.nom;
     }
     // A target that cannot be used stops the description there: the objects
     // before it stay described.
     {
-        NomsObjetsLibres noms, cibles;
-        noms[0] = "A";
-        noms[1] = "w";
-        cibles[0] = "P";
-        cibles[1] = "20"; // beyond w's interval
-        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {};
         std::uint8_t delai = 77;
-        EXPECT_FALSE(DecritObjetsLibresVersCibles(*f, noms, 2, cibles, 10, sensDirect, 0,
-                                                  descriptions, decrits, delai));
+        // 20 is beyond w's interval.
+        EXPECT_FALSE(versCibles({{"A", "P"}, {"w", "20"}}, 10, 0, delai));
         EXPECT_EQ(decrits, 1);
         EXPECT_EQ(descriptions[0].objet, Objet("A"));
     }
     // Two objects moved: no pause from the speed.
     {
-        NomsObjetsLibres noms, cibles;
-        noms[0] = "A";
-        noms[1] = "B";
-        cibles[0] = "P";
-        cibles[1] = "P";
-        const std::uint8_t sensDirect[kMaxObjetsAMouvoir] = {};
         std::uint8_t delai = 77;
-        ASSERT_TRUE(DecritObjetsLibresVersCibles(*f, noms, 2, cibles, 10, sensDirect, 1000,
-                                                 descriptions, decrits, delai));
+        ASSERT_TRUE(versCibles({{"A", "P"}, {"B", "P"}}, 10, 1000, delai));
         EXPECT_EQ(decrits, 2);
         EXPECT_EQ(delai, 77);
     }

@@ -328,22 +328,30 @@ std::vector<std::string> Textes(std::vector<std::string> t) {
     return t;
 }
 
-// The raw calls of a whole paint of a figure that shows only its limited image.
-std::vector<std::string> DoubleCadre(FigureVue& f, bool limitee = true, bool blanc = true) {
+// Every raw call of a whole paint of a figure, its object 4 hidden, that shows
+// only its limited image (or, not limited, its whole image).
+std::vector<std::string> PeintureLimitee(FigureVue& f, bool limitee = true) {
     f->ObjetsFigure[4].StyleObjet = kStyleCache;
     f->ImageLimitee = limitee;
-    f->FondBlanc = blanc;
     f.Prepare();
     HDC dc = win16::CreateRecordingDC();
     f->ContexteDessin = dc;
     PeintFigure(*f);
     f->ContexteDessin = nullptr;
+    std::vector<std::string> t = win16::RecordedCalls(dc);
+    DeleteDC(dc);
+    return t;
+}
+
+// The rectangles, pens and brushes of a whole paint of a figure that shows only
+// its limited image.
+std::vector<std::string> DoubleCadre(FigureVue& f, bool limitee = true, bool blanc = true) {
+    f->FondBlanc = blanc;
     std::vector<std::string> t;
-    for (const auto& a : win16::RecordedCalls(dc))
+    for (const auto& a : PeintureLimitee(f, limitee))
         if (a.rfind("Rectangle", 0) == 0 || a.rfind("SelectObject pen", 0) == 0 ||
             a.rfind("SelectObject brush", 0) == 0)
             t.push_back(a);
-    DeleteDC(dc);
     return t;
 }
 
@@ -455,18 +463,10 @@ TEST(Reperes, LettersMarksAndDoubleFrameCases) {
         {"the double frame is painted over the objects",
          [&](FigureVue& f) {
              f.Ajoute(3, 39, "d", {0, 0, 1, 0.3});
-             f->ObjetsFigure[4].StyleObjet = kStyleCache;
-             f->ImageLimitee = true;
-             f.Prepare();
-             HDC dc = win16::CreateRecordingDC();
-             f->ContexteDessin = dc;
-             PeintFigure(*f);
-             f->ContexteDessin = nullptr;
              std::vector<std::string> t;
-             for (const auto& a : win16::RecordedCalls(dc))
+             for (const auto& a : PeintureLimitee(f))
                  if (a.rfind("Rectangle", 0) == 0 || a.rfind("LineTo", 0) == 0)
                      t.push_back(a.substr(0, a.find(' ')));
-             DeleteDC(dc);
              t.erase(std::unique(t.begin(), t.end()), t.end());
              return t;
          },

@@ -52,6 +52,9 @@ TEST_F(Pilotage, EachKindOfObjectStepsByItsKeys) {
         "cd cadre de diagonale [C1C2]\n"
         "N point libre dans le cadre cd\nObjet libre N, paramètres: 0.5, 0.5\n"
         "Objet libre actif au clavier: N\n";
+    const char* const kPointEntier =
+        "P point libre à coordonnées entières (repère Roxy)\nObjet libre P, paramètres: 2, 3\n"
+        "Objet libre actif au clavier: P\n";
     const char* const kDeux = "O point libre\nObjet libre O, paramètres: 0, 0\n"
                               "B point libre\nObjet libre B, paramètres: 2, 0\n";
     const char* const kArc = "O point libre\nObjet libre O, paramètres: 0, 0\n"
@@ -116,8 +119,7 @@ TEST_F(Pilotage, EachKindOfObjectStepsByItsKeys) {
          [&] { EXPECT_DOUBLE_EQ(Valeur("A", 2), 1.1); }},
         // Integer steps are whole numbers, at least 1, halves away from zero.
         {"integer point, a step under a half is 1",
-         "P point libre à coordonnées entières (repère Roxy)\nObjet libre P, paramètres: 2, 3\n"
-         "Objet libre actif au clavier: P\n",
+         kPointEntier,
          pas("P", 5, 0.4),
          {Haut},
          {true},
@@ -127,8 +129,7 @@ TEST_F(Pilotage, EachKindOfObjectStepsByItsKeys) {
              EXPECT_EQ(Valeur("P", 4), 4);
          }},
         {"integer point, a step of 2.5 is 3",
-         "P point libre à coordonnées entières (repère Roxy)\nObjet libre P, paramètres: 2, 3\n"
-         "Objet libre actif au clavier: P\n",
+         kPointEntier,
          pas("P", 5, 2.5),
          {Droite},
          {true},

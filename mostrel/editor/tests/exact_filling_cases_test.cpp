@@ -7,6 +7,7 @@
 
 #include "call_log.h"
 #include "editor_fixture.h"
+#include "filling_cover.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -36,27 +37,6 @@ struct Group {
     }
     const FillingPortionList& list(std::size_t i = 0) const { return fillings[i]->portions; }
 };
-
-int Cover(const FillingPortionList& list, int x, int y) {
-    int n = 0;
-    for (FillingPortion* p = list.head; p; p = p->next) {
-        if (y < p->y_from || y > p->y_to)
-            continue;
-        int lo = -32768, hi = 32768, l, r;
-        for (FillBorder* b = p->left; b; b = b->next)
-            if (y >= b->box.y1 && y <= b->box.y2) {
-                b->XAt(y, l, r);
-                lo = std::max(lo, r);
-            }
-        for (FillBorder* b = p->right; b; b = b->next)
-            if (y >= b->box.y1 && y <= b->box.y2) {
-                b->XAt(y, l, r);
-                hi = std::min(hi, l);
-            }
-        n += x > lo && x < hi;
-    }
-    return n;
-}
 
 std::string Text(const FillingPortionList& list) {
     std::string s;

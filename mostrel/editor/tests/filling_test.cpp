@@ -7,6 +7,7 @@
 
 #include "call_log.h"
 #include "editor_fixture.h"
+#include "filling_cover.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -34,29 +35,6 @@ std::vector<Prim*> Square(int x0, int y0, int x1, int y1) {
         Make(kLine, {{std::int16_t(x1), std::int16_t(y0)}, {std::int16_t(x1), std::int16_t(y1)}}),
         Make(kLine, {{std::int16_t(x1), std::int16_t(y1)}, {std::int16_t(x0), std::int16_t(y1)}}),
         Make(kLine, {{std::int16_t(x0), std::int16_t(y1)}, {std::int16_t(x0), std::int16_t(y0)}})};
-}
-
-// How many portions cover the point: inside a band, right of its left walls
-// and left of its right walls.
-int Cover(const FillingPortionList& list, int x, int y) {
-    int n = 0;
-    for (FillingPortion* p = list.head; p; p = p->next) {
-        if (y < p->y_from || y > p->y_to)
-            continue;
-        int lo = -32768, hi = 32768, l, r;
-        for (FillBorder* b = p->left; b; b = b->next)
-            if (y >= b->box.y1 && y <= b->box.y2) {
-                b->XAt(y, l, r);
-                lo = std::max(lo, r);
-            }
-        for (FillBorder* b = p->right; b; b = b->next)
-            if (y >= b->box.y1 && y <= b->box.y2) {
-                b->XAt(y, l, r);
-                hi = std::min(hi, l);
-            }
-        n += x > lo && x < hi;
-    }
-    return n;
 }
 
 TEST(ExactFilling, OneBandStoredPrintedAndDrawn) {

@@ -6,32 +6,18 @@
 
 #include "editor_fixture.h"
 #include "machine_fixture.h"
+#include "screen_fixture.h"
 #include "view_fixture.h"
 
 namespace mostrel::editor::testing {
 namespace {
 
-std::string Str(Point p) {
-    return std::to_string(p.x) + "," + std::to_string(p.y);
-}
-std::string Str(const Rect& r) {
-    return Str(Point{r.x1, r.y1}) + "," + Str(Point{r.x2, r.y2});
-}
-std::string Str(int n) {
-    return std::to_string(n);
-}
+using ::mostrel::testing::Str;
 
 class ViewCasesTest : public ViewTest {
 protected:
     // The colour number of a screen pixel.
-    int pixel(int x, int y) {
-        const std::uint32_t at = std::uint32_t(y * 80 + x / 8);
-        int c = 0;
-        for (int p = 0; p < 4; ++p)
-            if (machine->vga().plane(p, at) & (0x80 >> (x & 7)))
-                c |= 1 << p;
-        return c;
-    }
+    int pixel(int x, int y) { return ::mostrel::testing::PlanePixel(*machine, x, y); }
     // A pixel of the view, from its first one.
     int at(PictureView* v, int x, int y) {
         return pixel(v->screen_origin.x + x, v->screen_origin.y + y);

@@ -118,6 +118,12 @@ Devices.Mouse    Click    i   1
         }
         return out;
     }
+    // Queues a command and takes it: the hooks that saw it, in call order.
+    std::string CommandSeenBy() {
+        EventPut(Command(1));
+        Types(1);
+        return Joined();
+    }
 };
 
 TEST_F(EventsCasesTest, ManagerCases) {
@@ -208,18 +214,14 @@ TEST_F(EventsCasesTest, ManagerCases) {
         {"hooks are called in creation order with their own link",
          [this] {
              EventHook a("A", Record), b("B", Record), c("C", Record);
-             EventPut(Command(1));
-             Types(1);
-             return Joined();
+             return CommandSeenBy();
          },
          "A:32 B:32 C:32"},
         {"an inactive hook and one without a handler are passed over",
          [this] {
              EventHook a("A", Record), b("B", Record), c("C", nullptr);
              a.active = 0;
-             EventPut(Command(1));
-             Types(1);
-             return Joined();
+             return CommandSeenBy();
          },
          "B:32"},
         {"a consumed key goes on to the queued event in the same call",
@@ -238,22 +240,16 @@ TEST_F(EventsCasesTest, ManagerCases) {
              auto* b = new EventHook("B", Record);
              EventHook d("D", Record);
              HookRemove(b, 1);
-             EventPut(Command(1));
-             Types(1);
-             return Joined();
+             return CommandSeenBy();
          },
          "A:32 C:32 D:32"},
         {"a hook removed without freeing can be put back",
          [this] {
              EventHook a("A", Record);
              HookRemove(&a, 0);
-             EventPut(Command(1));
-             Types(1);
-             const std::string removed = Joined();
+             const std::string removed = CommandSeenBy();
              EventHook b("B", Record);
-             EventPut(Command(1));
-             Types(1);
-             return "[" + removed + "] " + Joined();
+             return "[" + removed + "] " + CommandSeenBy();
          },
          "[] B:32"},
         {"idle tasks of one priority in list order from the first; the handler gets 0",

@@ -333,6 +333,13 @@ TEST_F(FontLibraryTest, ChoosingCaseByCase) {
 
 class FontExternalTest : public testing::DeviceTest {
 protected:
+    // A machine with 1 MB of XMS, taken as the external memory.
+    void StartWithXms() {
+        pc::MachineOptions options;
+        options.xms_kb = 1024;
+        StartMachine("* Anorm c 1\n", options);
+        ASSERT_EQ(ExtMemInit(kExtXms, nullptr, 0), kExtXms);
+    }
     void TearDown() override {
         FontLibraryFree();
         ExtFreeAll();
@@ -341,10 +348,9 @@ protected:
 };
 
 TEST_F(FontExternalTest, GlyphsWaitInExternalMemoryAndComeBackOneFontAtATime) {
-    pc::MachineOptions options;
-    options.xms_kb = 1024;
-    StartMachine("* Anorm c 1\n", options);
-    ASSERT_EQ(ExtMemInit(kExtXms, nullptr, 0), kExtXms);
+    StartWithXms();
+    if (HasFatalFailure())
+        return;
     auto path = testing::ScratchDir("font_external") / "FONTS.TBL";
     testing::WriteBytes(path, tools::FontTableBytes(SampleFonts()));
     const std::uint16_t live = HeapLiveCount();
@@ -371,10 +377,9 @@ TEST_F(FontExternalTest, GlyphsWaitInExternalMemoryAndComeBackOneFontAtATime) {
 // With external memory the glyphs lie one after the other, each font's bytes
 // raised to an even count; without a block they stay in memory.
 TEST_F(FontExternalTest, ExternalLayoutCaseByCase) {
-    pc::MachineOptions options;
-    options.xms_kb = 1024;
-    StartMachine("* Anorm c 1\n", options);
-    ASSERT_EQ(ExtMemInit(kExtXms, nullptr, 0), kExtXms);
+    StartWithXms();
+    if (HasFatalFailure())
+        return;
     auto path = testing::ScratchDir("font_external_cases") / "FONTS.TBL";
     const auto load = [&](const std::vector<tools::FontTableEntry>& fonts) {
         testing::WriteBytes(path, tools::FontTableBytes(fonts));

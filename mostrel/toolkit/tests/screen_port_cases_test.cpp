@@ -6,42 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "machine_fixture.h"
-#include "mostrel/font.h"
-#include "mostrel/graphics_driver.h"
-#include "mostrel/resource.h"
-#include "mostrel/screen_port.h"
+#include "screen_fixture.h"
 
 namespace mostrel {
 namespace {
 
-class ScreenPortCasesTest : public pc::testing::MachineTest {
+class ScreenPortCasesTest : public testing::ScreenMachineTest {
 protected:
-    void SetUp() override {
-        MachineTest::SetUp();
-        driver = std::make_unique<GraphicsDriver>(*machine);
-        driver->DrvGraphicsMode(7);
-        ResourcesInstall(ResourceTables{});
-        ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
-    }
-    void TearDown() override {
-        Screen() = ScreenShared{};
-        FontLibraryFree();
-    }
-    int pixel(int x, int y) {
-        const std::uint32_t at = std::uint32_t(y * 80 + x / 8);
-        int c = 0;
-        for (int p = 0; p < 4; ++p)
-            if (machine->vga().plane(p, at) & (0x80 >> (x & 7)))
-                c |= 1 << p;
-        return c;
-    }
-    std::string row(int y, int x1, int x2) {
-        std::string out;
-        for (int x = x1; x <= x2; ++x)
-            out += pixel(x, y) ? '#' : '.';
-        return out;
-    }
     // Pixels of that colour (any colour for -1) in the rectangle.
     int count(int x1, int y1, int x2, int y2, int colour = -1) {
         int n = 0;
@@ -55,19 +26,9 @@ protected:
         driver->DrvPenColour(colour);
         driver->DrvRect(x1, y1, x2, y2, true);
     }
-
-    std::unique_ptr<GraphicsDriver> driver;
 };
 
-std::string Str(Point p) {
-    return std::to_string(p.x) + "," + std::to_string(p.y);
-}
-std::string Str(const Rect& r) {
-    return Str(Point{r.x1, r.y1}) + "," + Str(Point{r.x2, r.y2});
-}
-std::string Str(int n) {
-    return std::to_string(n);
-}
+using testing::Str;
 
 TEST_F(ScreenPortCasesTest, Rows) {
     using std::to_string;

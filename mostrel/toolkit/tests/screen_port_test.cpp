@@ -7,47 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "machine_fixture.h"
 #include "mostrel/attr_text.h"
-#include "mostrel/font.h"
-#include "mostrel/graphics_driver.h"
-#include "mostrel/resource.h"
+#include "screen_fixture.h"
 
 namespace mostrel {
 namespace {
 
 using pc::testing::expect_golden;
 
-class ScreenPortTest : public pc::testing::MachineTest {
+class ScreenPortTest : public testing::ScreenMachineTest {
 protected:
     void SetUp() override {
-        MachineTest::SetUp();
-        driver = std::make_unique<GraphicsDriver>(*machine);
-        driver->DrvGraphicsMode(7);
-        ResourcesInstall(ResourceTables{});
-        ASSERT_EQ(FontLibraryLoad(FENOLUX_FONTS_TBL), 1);
+        ScreenMachineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Screen() = ScreenShared{};
         Screen().driver = driver.get();
         Screen().display = {0, 0, 639, 479};
         PortClip(port, {0, 0, 639, 479});
-    }
-    void TearDown() override {
-        Screen() = ScreenShared{};
-        FontLibraryFree();
-    }
-    int pixel(int x, int y) {
-        const std::uint32_t at = std::uint32_t(y * 80 + x / 8);
-        int c = 0;
-        for (int p = 0; p < 4; ++p)
-            if (machine->vga().plane(p, at) & (0x80 >> (x & 7)))
-                c |= 1 << p;
-        return c;
-    }
-    std::string row(int y, int x1, int x2) {
-        std::string out;
-        for (int x = x1; x <= x2; ++x)
-            out += pixel(x, y) ? '#' : '.';
-        return out;
     }
     // The picture of a rectangle, a character a pixel.
     std::vector<std::string> area(int x1, int y1, int x2, int y2) {
@@ -65,7 +42,6 @@ protected:
     }
     void clear() { driver->DrvClear(); }
 
-    std::unique_ptr<GraphicsDriver> driver;
     ScreenPort port;
 };
 
