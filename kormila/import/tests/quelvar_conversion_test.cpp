@@ -71,6 +71,14 @@ struct Description {
         f.objets.push_back(o);
         return f.objets.back();
     }
+    // The same from a row of a table, its parameters and values as vectors.
+    ObjetQvd& AjouteLigne(std::string nom, std::uint8_t code, const std::vector<std::uint8_t>& p,
+                          const std::vector<double>& valeurs) {
+        ObjetQvd& o = Ajoute(std::move(nom), code);
+        std::copy(p.begin(), p.end(), o.p.begin() + 1);
+        f.valeurs.insert(f.valeurs.end(), valeurs.begin(), valeurs.end());
+        return o;
+    }
 };
 
 // Three points many cases use: A (0, 0), B (4, 0), C (0, 3).
@@ -308,9 +316,7 @@ TEST_F(ConversionQuelvar, LigneDeDonneesDesAutresFamilles) {
     d.Ajoute("e", 161, {3, 1});
     std::vector<Creation> attendu;
     for (const auto& l : lignes) {
-        ObjetQvd& o = d.Ajoute(l.nom, l.code, {}, {});
-        std::copy(l.p.begin(), l.p.end(), o.p.begin() + 1);
-        d.f.valeurs.insert(d.f.valeurs.end(), l.valeurs.begin(), l.valeurs.end());
+        ObjetQvd& o = d.AjouteLigne(l.nom, l.code, l.p, l.valeurs);
         if (l.code == 142 || l.code == 132)
             o.premiere = 1;
         if (l.code == 132)
@@ -1025,9 +1031,7 @@ TEST_F(ConversionQuelvar, DataLineOfEachCase) {
         d.Ajoute("c", 161, {1, 2});
         d.Ajoute("k", 161, {3, 1});
         for (const auto& r : c.recs) {
-            ObjetQvd& o = d.Ajoute(r.nom, r.code, {}, {});
-            std::copy(r.p.begin(), r.p.end(), o.p.begin() + 1);
-            d.f.valeurs.insert(d.f.valeurs.end(), r.valeurs.begin(), r.valeurs.end());
+            ObjetQvd& o = d.AjouteLigne(r.nom, r.code, r.p, r.valeurs);
             o.texte = r.texte;
             o.premiere = r.premiere ? r.premiere : o.premiere;
         }
