@@ -8,6 +8,7 @@
 #include "drawing_records.h"
 #include "host_window.h"
 #include "input_dialog.h"
+#include "keyboard_piloting.h"
 #include "kormila/dialog_description.h"
 #include "painter.h"
 #include "style.h"
@@ -934,6 +935,158 @@ TEST_F(Redessins, LabelsWithAValueFollowEveryMove) {
     RedessineMouvement(*f);
     EXPECT_EQ(texteB(), "x=3") << "piloted";
     EXPECT_EQ(f->ContexteDessin, nullptr);
+}
+
+HeureDuJour heureFixe;
+
+// How many key-downs, characters and ticks still wait in the queue.
+struct Attente {
+    int touches, caracteres, minuteries;
+    friend bool operator==(const Attente&, const Attente&) = default;
+};
+
+// Each message through the entry, with key-downs, characters and ticks of two
+// timers waiting in the window's queue: what it answers, what it leaves of the
+// host's record, which waiting messages it drops, and what the clock shows.
+TEST_F(Messages, EachMessageAnswersAndDropsOnlyWhatItShould) {
+    ASSERT_EQ(Texte("A point libre\n   Objet libre A, paramètres: 1, 1\n"), 0);
+    std::uint8_t ensemble[32] = {};
+    ensemble[1] = 2; // object 9 piloted by the arrows
+    ASSERT_TRUE(Envoie(WM_COMMAND, 123, reinterpret_cast<LPARAM>(ensemble)));
+    const auto sauve = Construction();
+    Construction().TopRepetition = [](Figure&, std::uint16_t id) { return id == 12; };
+    Horloge() = [] { return heureFixe; };
+    f->ExportationAutorisee = true;
+    struct Cas {
+        const char* quoi;
+        UINT message;
+        WPARAM w;
+        bool modal, hote, reponse;
+        HeureDuJour heure;
+        Attente reste;
+        Real6 horloge; // -1: the clock keeps its value
+    };
+    const HeureDuJour midi{12, 0, 0, 0};
+    const Attente tout{2, 2, 2}, sansMinuterie{2, 2, 0};
+    const Cas cas[] = {
+        {"key-down", WM_KEYDOWN, VK_F4, false, true, true, midi, {0, 2, 2}, -1},
+        {"unknown key-down", WM_KEYDOWN, 'Q', false, true, false, midi, {0, 2, 2}, -1},
+        {"key-up of a letter", WM_KEYUP, 'A', false, true, true, midi, tout, -1},
+        {"key-up of Shift", WM_KEYUP, VK_SHIFT, false, true, true, midi, tout, -1},
+        {"double click", WM_LBUTTONDBLCLK, 0, false, true, true, midi, tout, -1},
+        {"middle button", WM_MBUTTONDOWN, 0, false, true, true, midi, tout, -1},
+        {"message of the host", 1300, 0, false, true, true, midi, tout, -1},
+        {"deferred key passed back", kMsgToucheDifferee, 'A', false, true, true, midi, tout, -1},
+        {"timer above the clock", WM_TIMER, 272, false, true, true, midi, tout, -1},
+        {"the frame's timer", WM_TIMER, 3333, false, true, true, midi, tout, -1},
+        {"highest timer", WM_TIMER, 65535, false, true, true, midi, tout, -1},
+        {"clock under a modal tool", WM_TIMER, 271, true, true, true, midi, tout, -1},
+        {"repetition under a modal tool", WM_TIMER, 12, true, true, true, midi, tout, -1},
+        {"repetition step", WM_TIMER, 12, false, true, true, midi, sansMinuterie, -1},
+        {"clock at midnight", WM_TIMER, 271, false, true, true, {0, 0, 0, 0}, sansMinuterie, 0},
+        {"clock at the day's end",
+         WM_TIMER,
+         271,
+         false,
+         true,
+         true,
+         {23, 59, 59, 99},
+         sansMinuterie,
+         86399.99},
+        {"clock", WM_TIMER, 271, false, true, true, {14, 3, 25, 47}, sansMinuterie, 50605.47},
+        {"timer 0 names no repetition", WM_TIMER, 0, false, true, true, midi, sansMinuterie, 43200},
+        {"timer 270 names no repetition", WM_TIMER, 270, false, true, true, midi, sansMinuterie,
+         43200},
+        {"clock without a host window", WM_TIMER, 271, false, false, true, midi, tout, 43200},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        win16::RunUntilIdle();
+        recus.clear();
+        SlotValeur(*f, 8, 1) = -5;
+        heureFixe = c.heure;
+        f->FenetreModale = c.modal;
+        for (int k = 0; k < 2; ++k) {
+            PostMessage(fenetre, WM_KEYDOWN, VK_RIGHT, 0);
+            PostMessage(fenetre, WM_CHAR, 'Z', 0);
+            PostMessage(fenetre, WM_TIMER, k ? kMinuterieHorloge : 999, 0);
+        }
+        if (!c.hote)
+            f->FenetreHote = nullptr;
+        kormila::Messages().MajEnfoncee = true;
+        KormilaMessageFenetre msg{fenetre, c.message, c.w, 0x00280078, 0x12345678};
+        EXPECT_EQ(TRAITEMESSAGEQV(f.get(), &msg) != 0, c.reponse);
+        EXPECT_FALSE(kormila::Messages().MajEnfoncee) << "Shift is up, whatever the message";
+        f->FenetreHote = fenetre;
+        f->FenetreModale = false;
+        // The engine writes nothing back into the record but for a text to run.
+        EXPECT_EQ(msg.destinataire, fenetre);
+        EXPECT_EQ(msg.message, c.message);
+        EXPECT_EQ(msg.wParam, c.w);
+        EXPECT_EQ(msg.lParam, 0x00280078);
+        EXPECT_EQ(msg.resultat, 0x12345678);
+        Attente reste{};
+        MSG m;
+        while (PeekMessage(&m, fenetre, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+            ++reste.touches;
+        while (PeekMessage(&m, fenetre, WM_CHAR, WM_CHAR, PM_REMOVE))
+            ++reste.caracteres;
+        while (PeekMessage(&m, fenetre, WM_TIMER, WM_TIMER, PM_REMOVE))
+            ++reste.minuteries;
+        EXPECT_EQ(reste, c.reste);
+        if (c.horloge < 0) {
+            EXPECT_EQ(ValeurObjet1(*f, 8), -5);
+        } else {
+            EXPECT_NEAR(ValeurObjet1(*f, 8), c.horloge, 1e-6);
+        }
+        // A clock tick tells the host of the movement it exported.
+        const std::vector<MessageRecu> exporte{{kMsgMouvementExporte, kMouvementHorloge, 0}};
+        EXPECT_EQ(Recus(kMsgMouvementExporte),
+                  c.horloge >= 0 && c.hote ? exporte : std::vector<MessageRecu>{});
+    }
+
+    // Shift held down is seen on any message, even one the engine ignores.
+    display->key_press(host::scan::LeftShift);
+    win16::RunUntilIdle();
+    EXPECT_TRUE(Envoie(1300));
+    EXPECT_TRUE(kormila::Messages().MajEnfoncee);
+    display->key_release(host::scan::LeftShift);
+    win16::RunUntilIdle();
+
+    // A key-down handled while more wait moves the piloted point one step only.
+    const Real6 x0 = Valeur("A", 1);
+    for (int k = 0; k < 3; ++k)
+        PostMessage(fenetre, WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_TRUE(Envoie(WM_KEYDOWN, VK_RIGHT));
+    win16::RunUntilIdle();
+    const Real6 x1 = Valeur("A", 1);
+    ASSERT_TRUE(Envoie(WM_KEYDOWN, VK_RIGHT));
+    EXPECT_NE(x1, x0);
+    EXPECT_DOUBLE_EQ(Valeur("A", 1) - x1, x1 - x0);
+
+    f->ExportationAutorisee = false;
+    Construction() = sauve;
+    Horloge() = &DixHeures;
+
+    // A text to run: a failure leaves the figure unmarked; without a host window
+    // an empty text still runs and leaves only the predefined objects.
+    f->Modifiee = false;
+    win16::AnswerMessageBoxes({IDOK});
+    const std::string faux = test::Cp("F n'importe quoi\n");
+    KormilaMessageFenetre msg{fenetre, kMsgExecuteTexte, 0, reinterpret_cast<LPARAM>(faux.c_str()),
+                              0x12345678};
+    EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
+    EXPECT_EQ(msg.wParam, 1u);
+    EXPECT_EQ(msg.resultat, 0x12345678);
+    EXPECT_FALSE(f->Modifiee);
+    EXPECT_NE(Objet("A"), 0);
+    f->FenetreHote = nullptr;
+    msg.lParam = reinterpret_cast<LPARAM>("");
+    EXPECT_TRUE(TRAITEMESSAGEQV(f.get(), &msg));
+    f->FenetreHote = fenetre;
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_EQ(Objet("A"), 0);
+    EXPECT_EQ(f->NombreObjets, 8);
 }
 
 } // namespace
