@@ -727,7 +727,37 @@ void InitUniteAnalyse() {
     ArgumentErreur1.clear();
 }
 
+namespace {
+
+// The slots set the figure's default angle unit, frame and length unit as they
+// read them; a request refused further on must leave those defaults alone.
+class DefautsDeLaFigure {
+public:
+    DefautsDeLaFigure(Figure& f, const ContexteCreation& d)
+        : f_(f), d_(d), degres_(f.DegresParDefaut), repere_(f.RepereParDefaut),
+          unite_(f.UniteParDefaut) {}
+    ~DefautsDeLaFigure() {
+        if (d_.ErreurCreation <= kSeuilErreur)
+            return;
+        f_.DegresParDefaut = degres_;
+        f_.RepereParDefaut = repere_;
+        f_.UniteParDefaut = unite_;
+    }
+    DefautsDeLaFigure(const DefautsDeLaFigure&) = delete;
+    DefautsDeLaFigure& operator=(const DefautsDeLaFigure&) = delete;
+
+private:
+    Figure& f_;
+    const ContexteCreation& d_;
+    decltype(Figure::DegresParDefaut) degres_;
+    decltype(Figure::RepereParDefaut) repere_;
+    decltype(Figure::UniteParDefaut) unite_;
+};
+
+} // namespace
+
 void AnalyseDonneesCommande(Figure& f, ContexteCreation& d) {
+    const DefautsDeLaFigure defauts(f, d);
     Analyse a{f, d};
     auto& o = d.NouvelObjet;
     auto& P = ParametresInteractifs;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "accessors.h"
@@ -14,6 +17,7 @@
 #include "error_report.h"
 #include "figure_fixture.h"
 #include "figure_text_cases.h"
+#include "kormila.h"
 #include "kormila/dialog_description.h"
 #include "random_source.h"
 #include "real_maths.h"
@@ -712,6 +716,170 @@ TEST_F(AnalyseParTexte, KindsOfDatum) {
     EXPECT_EQ(ValeurObjet(*f, Objet("w"), 1), 0.125);
     EXPECT_EQ(Boite("h demi-plan fermé limité par la droite (AB) et contenant C"), "");
     EXPECT_TRUE(Entree("h").Drapeaux & 8);
+}
+
+// Each kind of datum once more, row by row: the line's box (empty when
+// accepted) and what the accepted object holds.
+TEST_F(AnalyseParTexte, EachKindOfDatumRowByRow) {
+    using Verif = std::function<void()>;
+    struct Cas {
+        const char* ligne;
+        const char* message;
+        Verif verifie = nullptr;
+    };
+    auto v = [&](const char* nom, int k) { return ValeurObjet(*f, Objet(Cp(nom)), k); };
+    const Cas cas[] = {
+        {"J milieu du segment [ AB ]", "", [&] { EXPECT_EQ(v("J", 1), 1.5); }},
+        {"r (touche AB) répéter 3 fois: A (délai 100 ms)", "L'objet A (point) ne convient pas ici"},
+        {"J milieu du segment AZ", "Le nom Z est inconnu."},
+        {"x abscisse de vec(A,B) (repère Roxy)", "",
+         [&] {
+             EXPECT_EQ(Entree("x").CodeConstruction, 87);
+             EXPECT_EQ(v("x", 1), 3);
+         }},
+        {"y ordonnée de vec(A,B) (repère Roxy)", "",
+         [&] {
+             EXPECT_EQ(Entree("y").CodeConstruction, 88);
+             EXPECT_EQ(v("y", 1), 4);
+         }},
+        {"x abscisse de vec(i)+vec(j) (repère Roxy)", "",
+         [&] {
+             EXPECT_EQ(Entree("x").CodeConstruction, 87);
+             EXPECT_EQ(v("x", 1), 1);
+         }},
+        {"x abscisse de A (repère Roxy)", "", [&] { EXPECT_EQ(Entree("x").CodeConstruction, 85); }},
+        {"h abscisse de A (repère c)", "L'objet c (cercle) ne convient pas ici"},
+        {"c2 cercle de centre A et de rayon a (unité Uoxy)", ""},
+        {"L lieu du point B, pilote A (100 points)", "Cet objet ne peut pas être pilote."},
+        {"L lieu du point I, pilote a (100 points)", "Cet objet ne peut pas être pilote."},
+        {"L lieu du point I, pilote S (100 points)", "",
+         [&] { EXPECT_EQ(Antecedent(*f, Objet("L"), 2), Objet("S")); }},
+        {"p (touche P) sélection de I pour pilotage au clavier", "L'objet I n'est pas libre."},
+        {"M point d'abscisse 2 dans le repère k", ""},
+        {"M point d'abscisse 2 dans le repère AB", ""},
+        {"S2 point libre sur le segment [AA]", "Des points différents sont exigés."},
+        {"f fonction: T|->T^2", "",
+         [&] {
+             EXPECT_EQ(Boite("z = f(3)"), "");
+             EXPECT_EQ(v("z", 1), 9);
+         }},
+        {"f fonction: 2|->2", "Donnée incorrecte: 2"},
+        {"P1 courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0, 6] (100 points, repère "
+         "Roxy)",
+         ""},
+        {"P1 courbe paramétrée par X=cos(t), Y=sin(t), tt décrivant [0, 6] (100 points, repère "
+         "Roxy)",
+         "Donnée incorrecte: tt"},
+        {"N point sur le cercle c, angle /ox: 1 (degre)", "Unité d'angle incorrecte"},
+        {"N point sur le cercle c, angle /ox: 90 (degré)", "",
+         [&] {
+             EXPECT_TRUE(f->DegresParDefaut);
+             EXPECT_EQ(Boite("N2 point sur le cercle c, angle /ox: 1 (radian)"), "");
+             EXPECT_FALSE(f->DegresParDefaut);
+             EXPECT_FALSE(Entree("N2").Drapeaux & 1);
+             EXPECT_TRUE(Entree("N").Drapeaux & 1);
+         }},
+        // A refused line leaves the default angle unit alone.
+        {"1M point sur le cercle c, angle /ox: 30 (degré)",
+         "Le nom d'un objet doit commencer par une lettre.",
+         [&] { EXPECT_FALSE(f->DegresParDefaut); }},
+        {"m (touche M) position mémorisée de B, A", "",
+         [&] {
+             EXPECT_EQ(Antecedent(*f, Objet("m"), 1), Objet("A"));
+             EXPECT_EQ(Antecedent(*f, Objet("m"), 2), Objet("B"));
+             EXPECT_EQ(v("m", 3), 3); // B's x after A's two values
+         }},
+        {"t (touche T) garder la trace de Roxy", "Roxy ne peut pas laisser de traces."},
+        {"e (touche ESPACE) dessin en bloc de A", "",
+         [&] { EXPECT_EQ(ToucheCommande(Entree("e")), 32); }},
+        {"T1 affichage du texte: Bonjour", ""},
+        {"G barycentre de (A,1) (B,2)", "",
+         [&] {
+             EXPECT_EQ(Entree("G").NombreExpressions, 2);
+             EXPECT_EQ(Entree("G").NombreValeurs, 4);
+             EXPECT_EQ(v("G", 3), 1);
+             EXPECT_EQ(v("G", 4), 2);
+             EXPECT_DOUBLE_EQ(v("G", 1), 2);
+             EXPECT_DOUBLE_EQ(v("G", 2), 8.0 / 3);
+         }},
+        {"G barycentre de (A,a) (B,-a)", ""},
+        {"G barycentre de A,1", "Syntaxe incorrecte"},
+        {"G barycentre de (A,1) ()", "Il manque une donnée."},
+        {"G barycentre de (A,max(1,2)) (B,1)", "", [&] { EXPECT_EQ(v("G", 3), 2); }},
+        {"G barycentre de (Z,1)", "Le nom Z est inconnu."},
+        {"x réel libre de [5, 1]", "",
+         [&] {
+             EXPECT_EQ(v("x", 2), 1);
+             EXPECT_EQ(v("x", 3), 5);
+         }},
+        {"x réel libre de [-1, -5]", "",
+         [&] {
+             EXPECT_EQ(v("x", 2), -5);
+             EXPECT_EQ(v("x", 3), -1);
+         }},
+        {"x réel libre de [a, 1]", "", [&] { EXPECT_EQ(v("x", 3), 1); }},
+        {"x réel libre de [ , ]", "Il manque une donnée."},
+        {"w (touche V) valeur(s) de C, 2 affectée(s) à A, a", "",
+         [&] {
+             const int w = Objet("w");
+             EXPECT_EQ(Antecedent(*f, w, 1), Objet("A"));
+             EXPECT_EQ(Antecedent(*f, w, 2), Objet("a"));
+             EXPECT_EQ(Antecedent(*f, w, 3), Objet("C"));
+             EXPECT_EQ(Entree("w").NombreExpressions, 1);
+             EXPECT_EQ(v("w", 1), 2);
+         }},
+        {"w (touche V) valeur(s) de C affectée(s) à A, a", "Il manque une donnée."},
+        {"w (touche V) valeur(s) de C, 2, 7 affectée(s) à A, a", ""},
+        {"u suite définie à partir de 0 par u(n) = 2 * n + 1", "",
+         [&] {
+             EXPECT_EQ(Boite("z = u(3)"), "");
+             EXPECT_EQ(v("z", 1), 7);
+         }},
+        {"u suite définie à partir de 0 par 2*n+1",
+         "Pour une définition par texte,\nl'expression doit commencer par u(n)= ."},
+        {"n suite définie à partir de 0 par n(n)=1",
+         "Le nom d'une suite est limité à 1 caractère autre que n."},
+        {"u suite définie à partir de 0 par u(n)=u(n-1)+u(n-2) et les premiers termes 1 et 1", "",
+         [&] {
+             EXPECT_EQ(Boite("z = u(5)"), "");
+             EXPECT_EQ(v("z", 1), 8);
+         }},
+        {"u suite définie à partir de 0 par u(n)=5", "", [&] { EXPECT_EQ(v("u", 2), 5); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        InitialiseFigure(*f);
+        for (const char* l :
+             {"A=(0,0)", "B=(3,4)", "C=(5,0)", "c cercle de centre A passant par B", "a réel libre",
+              "S point libre sur le segment [AB]", "I milieu du segment [AB]",
+              "k droite munie du repère (A,vec(A,B)) graduation 1"})
+            Applique(l);
+        ASSERT_EQ(Boite(c.ligne), Cp(c.message));
+        if (c.verifie)
+            c.verifie();
+    }
+    // Data a sentence cannot carry, given by the host: the weighted points
+    // (code 24) and an abscissa (code 85), which only a sentence turns into
+    // a vector's abscissa.
+    const std::tuple<std::uint8_t, const char*, const char*> directes[] = {
+        {24, "(A,1;G", "Syntaxe incorrecte"},
+        {24, "(A,1) x(B,1);G", "Syntaxe incorrecte"},
+        {24, " , ,;G", "Il manque une donnée."},
+        {24, "(A,1) (B,2);G", ""},
+        {85, "Roxy;vec(A,B);x", "Le nom d'un objet ne doit pas\ndépasser 4 caractères."},
+    };
+    for (const auto& [code, donnees, message] : directes) {
+        SCOPED_TRACE(donnees);
+        InitialiseFigure(*f);
+        Applique("A=(0,0)");
+        Applique("B=(3,4)");
+        const std::string texte = std::string(1, char(std::strlen(donnees))) + donnees;
+        const unsigned char vide[1] = {0};
+        Boites().clear();
+        CREEOBJETQV(&*f, code, reinterpret_cast<const unsigned char*>(texte.data()), 0, 0, vide, 0,
+                    0);
+        EXPECT_EQ(Boites().empty() ? "" : Boites()[0].texte, Cp(message));
+    }
 }
 
 } // namespace
