@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "kormila.h"
 #include "language_fixture.h"
 #include "random_source.h"
+#include "real_maths.h"
 #include "style.h"
 
 namespace kormila {
@@ -19,6 +22,7 @@ struct Appel {
     std::string quoi;
     UINT id;
     WPARAM wParam;
+    LPARAM lParam = 0;
 };
 
 std::vector<Appel>& Appels() {
@@ -34,8 +38,8 @@ BOOL NoteArret(HWND, UINT id) {
     Appels().push_back({"KillTimer", id, 0});
     return TRUE;
 }
-LRESULT NoteEnvoi(HWND, UINT message, WPARAM wParam, LPARAM) {
-    Appels().push_back({"Send", message, wParam});
+LRESULT NoteEnvoi(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    Appels().push_back({"Send", message, wParam, lParam});
     return 0;
 }
 BOOL NoteRetrait(HWND, UINT min, UINT, UINT) {
@@ -295,6 +299,187 @@ TEST_F(Commandes, NextFreeName) {
     std::string u = "u";
     NomSuivant(*f, true, u);
     EXPECT_EQ(u, "u1");
+}
+
+// Each kind of command once more, case by case, from its key: what it changes
+// and what the host is told.
+TEST_F(Commandes, EachCommandFromItsKey) {
+    Vue().ModeTrace = [](Figure& g) { g.TraceActive = true; };
+    Vue().SortModeTrace = [](Figure& g) { g.TraceActive = g.TraceDemandeActive = false; };
+    const auto envois = [](UINT message) {
+        std::vector<std::pair<WPARAM, LPARAM>> v;
+        for (const auto& a : Appels())
+            if (a.quoi == "Send" && a.id == message)
+                v.push_back({a.wParam, a.lParam});
+        return v;
+    };
+    using Mouvements = std::vector<std::pair<WPARAM, LPARAM>>;
+    struct Cas {
+        const char* quoi;
+        std::vector<std::string_view> lignes; // after A(0,0), B(3,4), C(5,0), a = 1
+        std::string touches;
+        std::function<void()> verifie;
+    };
+    const Cas cas[] = {
+        {"steps over objects all shown hide them all",
+         {"e (touche E) dessin par étapes de A, B, C"},
+         "E",
+         [&] {
+             EXPECT_EQ((std::vector<bool>{Dessine("A"), Dessine("B"), Dessine("C")}),
+                       (std::vector<bool>{false, false, false}));
+         }},
+        {"steps show the first hidden one in list order",
+         {"e (touche E) dessin par étapes de A, B, C"},
+         "EE",
+         [&] {
+             EXPECT_EQ((std::vector<bool>{Dessine("A"), Dessine("B"), Dessine("C")}),
+                       (std::vector<bool>{true, false, false}));
+         }},
+        {"the trace command marks the host's item without toggling it",
+         {"t (touche T) garder la trace de A"},
+         "T",
+         [&] {
+             EXPECT_EQ(envois(0x0111), (Mouvements{{129, 0x0DC20000}}));
+         }},
+        {"an assignment pairs each target with its item and tells the host",
+         {"w (touche V) valeur(s) de 3, C affectée(s) à a, A"},
+         "V",
+         [&] {
+             EXPECT_EQ(V("a", 1), 3);
+             EXPECT_EQ(V("A", 1), 5);
+             EXPECT_EQ(V("A", 2), 0);
+             EXPECT_EQ(V("w", 1), 3); // evaluated into the command's own value
+             EXPECT_EQ(envois(2054), (Mouvements{{2, 0}}));
+         }},
+        {"an assignment still runs in a trace mode",
+         {"t (touche T) garder la trace de A", "w (touche V) valeur(s) de 4 affectée(s) à a"},
+         "TV",
+         [&] { EXPECT_EQ(V("a", 1), 4); }},
+        {"a position memory puts back each free object's parameters",
+         {"S point libre sur le segment [AB]", "Objet libre S, paramètre: 0.25",
+          "x réel libre de [0, 10]", "Objet libre x, paramètre: 4",
+          "m (touche M) position mémorisée de S, x, a", "Objet libre S, paramètre: 0.75",
+          "Objet libre x, paramètre: 6", "Objet libre a, paramètre: 9"},
+         "M",
+         [&] {
+             EXPECT_EQ(V("S", 3), 0.25);
+             EXPECT_DOUBLE_EQ(V("x", 1), 4);
+             EXPECT_EQ(V("a", 1), 1);
+             EXPECT_EQ(envois(2054), (Mouvements{{3, 0}}));
+         }},
+        {"a position memory waits in a trace mode",
+         {"t (touche T) garder la trace de B", "m (touche M) position mémorisée de A",
+          "Objet libre A, paramètres: 7, 7"},
+         "TM",
+         [&] { EXPECT_EQ(V("A", 1), 7); }},
+        {"random values stay within their ranges",
+         {"S point libre sur le segment [AB]", "x réel libre de [0, 10]",
+          "c cercle de centre A passant par B", "k point libre sur le cercle c",
+          "n point libre à coordonnées entières (repère Roxy)",
+          "r (touche R) affectation aléatoire de S, x, k, n"},
+         "RRRRRRRRRRRRRRRRRRRR",
+         [&] {
+             EXPECT_GE(V("S", 3), 0);
+             EXPECT_LT(V("S", 3), 1);
+             EXPECT_GE(V("x", 4), 0);
+             EXPECT_LT(V("x", 4), 1);
+             EXPECT_GE(V("k", 3), 0);
+             EXPECT_LT(V("k", 3), 2 * kPi);
+             EXPECT_EQ(V("n", 3), std::nearbyint(V("n", 3)));
+             EXPECT_EQ(envois(2054).back(), (std::pair<WPARAM, LPARAM>{4, 0}));
+         }},
+        {"a zoom to exactly the largest scale is taken",
+         {"z (touche Z) zoom sur le point B, rapport 10"},
+         "",
+         [&] {
+             f->Cadrage[0] = 1e9;
+             EXPECT_TRUE(Touche('Z'));
+             EXPECT_EQ(f->Cadrage[0], 1e10);
+             EXPECT_EQ(f->Cadrage[1], -3e10);
+             EXPECT_EQ(f->Cadrage[2], 4e10);
+             EXPECT_TRUE(Touche('Z'));
+             EXPECT_EQ(f->Cadrage[0], 1e10);
+         }},
+        {"a zoom below the smallest scale changes nothing",
+         {"z (touche Z) zoom sur le point B, rapport 0.1"},
+         "",
+         [&] {
+             f->Cadrage[0] = 1e-9;
+             EXPECT_TRUE(Touche('Z'));
+             EXPECT_DOUBLE_EQ(f->Cadrage[0], 1e-10);
+             const auto avant = f->Cadrage;
+             EXPECT_TRUE(Touche('Z'));
+             EXPECT_EQ(f->Cadrage, avant);
+         }},
+        {"a zoom waits in a trace mode",
+         {"t (touche T) garder la trace de B", "z (touche Z) zoom sur le point B, rapport 2"},
+         "TZ",
+         [&] { EXPECT_EQ(f->Cadrage[0], 20); }},
+        {"the piloting command chooses its object",
+         {"S point libre sur le segment [AB]", "p (touche P) sélection de S pour pilotage au "
+                                               "clavier"},
+         "P",
+         [&] { EXPECT_EQ(f->ObjetPilote, Objet("S")); }},
+        {"a repetition's period is rounded",
+         {"b (touche B) dessin en bloc de A", "r (touche W) répéter 2 fois: b (délai 150 ms)"},
+         "",
+         [&] {
+             SlotValeur(*f, Objet("r"), 2) = 150.6;
+             EXPECT_TRUE(Touche('W'));
+             ASSERT_FALSE(Appels().empty());
+             EXPECT_EQ(Appels()[0].quoi, "SetTimer");
+             EXPECT_EQ(Appels()[0].wParam, 151u);
+             EXPECT_FALSE(TopRepetition(*f, std::uint16_t(f->NombreObjets + 1)));
+             EXPECT_FALSE(TopRepetition(*f, std::uint16_t(Objet("b"))));
+             EXPECT_TRUE(Dessine("A"));
+         }},
+        {"an iteration waits in a trace mode",
+         {"t (touche T) garder la trace de B", "P1 milieu du segment [AB]",
+          "it (touche I) itération: P1 en remplaçant A respectivement par P1"},
+         "TI",
+         [&] { EXPECT_EQ(Objet("P2"), 0); }},
+        {"an iterated expression cites the copies",
+         {"P1 milieu du segment [AB]", "k1 = dist(A,P1)",
+          "it (touche I) itération: P1, k1 en remplaçant A respectivement par P1"},
+         "I",
+         [&] {
+             ASSERT_NE(Objet("k2"), 0);
+             EXPECT_DOUBLE_EQ(V("P2", 1), 2.25);
+             EXPECT_DOUBLE_EQ(V("k2", 1), 1.25); // dist(P1, P2)
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        InitialiseFigure(*f);
+        f->FenetreHote = reinterpret_cast<HWND>(0x52);
+        f->LargeurFenetre = f->HauteurFenetre = 400;
+        f->ExportationAutorisee = true;
+        Charge({"A point libre", "B point libre", "C point libre", "a réel libre",
+                "Objet libre A, paramètres: 0, 0", "Objet libre B, paramètres: 3, 4",
+                "Objet libre C, paramètres: 5, 0", "Objet libre a, paramètre: 1"});
+        for (auto l : c.lignes)
+            Charge({l});
+        Appels().clear();
+        for (char t : c.touches)
+            EXPECT_TRUE(Touche(t)) << t;
+        c.verifie();
+    }
+    Vue() = {};
+}
+
+// Without a host window the commands still act but tell nobody.
+TEST_F(Commandes, WithoutAWindowNothingIsSentAndNoRepetitionStarts) {
+    Vue().ModeTrace = [](Figure& g) { g.TraceActive = true; };
+    Charge({"A point libre", "t (touche T) garder la trace de A",
+            "b (touche B) dessin en bloc de A", "r (touche W) répéter 2 fois: b (délai 100 ms)"});
+    f->FenetreHote = nullptr;
+    EXPECT_TRUE(Touche('W'));
+    EXPECT_EQ(Entree("r").PremierPoint, 0);
+    EXPECT_FALSE(f->RepetitionEnCours);
+    EXPECT_TRUE(Touche('T'));
+    EXPECT_TRUE(f->TraceActive);
+    EXPECT_TRUE(Appels().empty());
+    Vue() = {};
 }
 
 TEST_F(Commandes, AKeyTakesAtMost42Commands) {
