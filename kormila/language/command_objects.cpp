@@ -564,7 +564,10 @@ void ExecuteCommande(Figure& f, int i) {
 bool ExecuteCommandesFigure(Figure& f, std::uint8_t touche) {
     // Listed first: a command may add objects (iterative creation) while they run.
     std::vector<int> commandes;
-    for (int i = 9; i <= f.NombreObjets; ++i) {
+    // 255 is how a command without a key is stored, not a key (a typed character
+    // beyond the code page arrives as 255).
+    constexpr std::uint8_t kSansTouche = 255;
+    for (int i = 9; i <= f.NombreObjets && touche != kSansTouche; ++i) {
         const ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];
         if (o.GenreObjet == 20 && ToucheCommande(o) == touche)
             commandes.push_back(i);

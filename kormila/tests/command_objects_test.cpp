@@ -482,6 +482,20 @@ TEST_F(Commandes, WithoutAWindowNothingIsSentAndNoRepetitionStarts) {
     Vue() = {};
 }
 
+// A command without a key runs on no key press, not even a character the code
+// page lacks (which the window passes as 255).
+TEST_F(Commandes, ACommandWithoutAKeyRunsOnNoPress) {
+    Charge({"A point libre", "b (touche AUCUNE) dessin en bloc de A"});
+    ASSERT_EQ(ToucheCommande(Entree("b")), 255);
+    EXPECT_FALSE(Touche(char(255)));
+    KormilaMessageFenetre c{};
+    c.message = 0x0102; // a character beyond 255
+    c.wParam = 0x20AC;
+    TRAITEMESSAGEQV(&*f, &c);
+    EXPECT_TRUE(Dessine("A"));
+    EXPECT_FALSE(f->Modifiee);
+}
+
 TEST_F(Commandes, AKeyTakesAtMost42Commands) {
     std::string texte;
     for (int k = 1; k <= 43; ++k)
