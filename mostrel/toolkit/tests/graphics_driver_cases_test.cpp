@@ -7,46 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "machine_fixture.h"
+#include "driver_fixture.h"
 #include "mostrel/graphics_driver.h"
 
 namespace mostrel {
 namespace {
 
-class DriverCases : public pc::testing::MachineTest {
+class DriverCases : public testing::DriverFixture {
 protected:
-    void SetUp() override {
-        MachineTest::SetUp();
-        driver = std::make_unique<GraphicsDriver>(*machine);
-    }
-    int pixel(int x, int y) {
-        const std::uint32_t at = std::uint32_t(y * driver->State().bytes_per_line + x / 8);
-        int c = 0;
-        for (int p = 0; p < 4; ++p)
-            if (machine->vga().plane(p, at) & (0x80 >> (x & 7)))
-                c |= 1 << p;
-        return c;
-    }
-    std::vector<int> row(int y, int x1, int x2) {
-        std::vector<int> out;
-        for (int x = x1; x <= x2; ++x)
-            out.push_back(pixel(x, y));
-        return out;
-    }
     std::vector<int> column(int x, int y1, int y2) {
         std::vector<int> out;
         for (int y = y1; y <= y2; ++y)
             out.push_back(pixel(x, y));
         return out;
     }
-    int count(int colour, int x1, int y1, int x2, int y2) {
-        int n = 0;
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                n += pixel(x, y) == colour;
-        return n;
-    }
-    std::unique_ptr<GraphicsDriver> driver;
 };
 
 // Each case starts from mode 7 cleared, pen 14 on an opaque background 1,
