@@ -482,6 +482,7 @@ void PasPilotageLigne(Figure& f, LignePhrase& l) {
     demande->NumeroObjet = static_cast<std::uint8_t>(i);
     demande->NouvelObjet.CodeConstruction = code;
     Texte mots = TexteDe(Capture(l, 3));
+    bool modifiabiliteDite = false;
     while (!mots.empty()) {
         core::CountedString<80> mot;
         std::uint16_t mc = 0;
@@ -490,10 +491,10 @@ void PasPilotageLigne(Figure& f, LignePhrase& l) {
             return SignaleAvec(f, l, kMotNonReconnu, mot.view());
         switch (mc) {
         case kMotModifiable:
-            donnees.insert(0, "1;");
-            break;
         case kMotNonModifiable:
-            donnees.insert(0, "0;");
+            if (!modifiabiliteDite)
+                donnees.insert(0, mc == kMotModifiable ? "1;" : "0;");
+            modifiabiliteDite = true;
             break;
         case 2298: // / arc
         case 2299: // / cercle
@@ -514,6 +515,11 @@ void PasPilotageLigne(Figure& f, LignePhrase& l) {
     }
     if (!donnees.empty() && donnees.back() == ';')
         donnees += '1';
+    // The step's first two characters are taken as that flag: a line that does
+    // not say it keeps the object's own, rather than losing a digit.
+    if (!modifiabiliteDite)
+        donnees.insert(0, f.ObjetsFigure[std::size_t(i)].Drapeaux & kDrapeauNonModifiable ? "0;"
+                                                                                          : "1;");
     l.DonneesJointes = TexteDe(donnees);
     demande->DonneesCreation = l.DonneesJointes;
     ModifiePasPilotage(f, *demande);

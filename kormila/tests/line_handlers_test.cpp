@@ -340,6 +340,28 @@ TEST_F(Lignes, KeyboardStepDataAndStickingPoints) {
     EXPECT_EQ(TextePasPilotage(*f, Objet("A")), "k/50");
     EXPECT_EQ(Ligne("Pas de pilotage au clavier de A: 1/2 (modifiable)"), 0);
     EXPECT_EQ(TextePasPilotage(*f, Objet("A")), "1/2");
+    // A line that does not say whether the step is modifiable keeps the whole
+    // step and the object's own flag; a word said twice counts once.
+    const struct {
+        const char* ligne;
+        const char* donnees;
+        const char* pas;
+        bool nonModifiable;
+    } sansMot[] = {
+        {"Pas de pilotage au clavier de A: 0.5 (/ Roxy)", "1;0.5;0", "0.5", false},
+        {"Pas de pilotage au clavier de A: 0.25 (non modifiable, / fenêtre)", "0;0.25;1", "0.25",
+         true},
+        {"Pas de pilotage au clavier de A: 0.75 (/ fenêtre)", "0;0.75;1", "0.75", true},
+        {"Pas de pilotage au clavier de A: 0.5 (modifiable, modifiable, / fenêtre)", "1;0.5;1",
+         "0.5", false},
+    };
+    for (const auto& c : sansMot) {
+        l = Traite(c.ligne);
+        EXPECT_EQ(l->Erreur, 0) << c.ligne;
+        EXPECT_EQ(l->DonneesJointes.view(), c.donnees) << c.ligne;
+        EXPECT_EQ(TextePasPilotage(*f, Objet("A")), c.pas) << c.ligne;
+        EXPECT_EQ((Entree("A").Drapeaux & kDrapeauNonModifiable) != 0, c.nonModifiable) << c.ligne;
+    }
     EXPECT_EQ(Ligne("Le point I doit coller au point A"), 588);
     EXPECT_EQ(Ligne("Le point A doit coller au point Z") > 516, true);
     EXPECT_EQ(Entree("A").PointColle, 0);
