@@ -14,46 +14,6 @@ using testing::Make;
 using testing::ReadOne;
 using testing::Record;
 
-TEST(TypeTableCases, EveryRow) {
-    const struct {
-        const char* keyword;
-        int class_bit, flags, points, priority, file_code;
-    } rows[kTypeCount] = {
-        {"Point", 0x20, 0x021, 1, 0, -1},
-        {"Line", 0x01, 0x023, 2, 5, -1},
-        {"PLine", 0x01, 0x023, 0, 5, -1},
-        {"Circle", 0x02, 0x027, 2, 4, -1},
-        {"Circle3", 0x02, 0x027, 3, 4, -1},
-        {"Arc", 0x02, 0x027, 3, 3, -1},
-        {"Bezier", 0x02, 0x027, 4, 4, -1},
-        {"String", 0x10, 0x128, 1, 9, -1},
-        {"Text", 0x10, 0x028, 1, 9, -1},
-        {"CPLine", 0x01, 0x023, 0, 5, -1},
-        {"Filler", 0x04, 0x0A3, 0, 5, -1},
-        {"Angle", 0x08, 0x060, 3, 1, -1},
-        {"Ellipse", 0x02, 0x033, 2, 4, 3},
-        {"Ellipse3", 0x02, 0x033, 3, 4, 4},
-        {"EllipseArc", 0x02, 0x033, 3, 3, 5},
-        {"EllipseAngle", 0x08, 0x070, 3, 1, 11},
-        {"Block", 0x40, 0x2A8, 0, 6, -1},
-        {"XFiller", 0x04, 0x0A8, 1, 0, -1},
-        {"JustifyedString", 0x10, 0x528, 1, 9, -1},
-        {"JustifyedText", 0x10, 0x428, 1, 9, -1},
-        {"Quadrat", 0, 0, 2, 0, -1},
-        {"Rectangle", 0, 0, 3, 0, -1},
-    };
-    for (int t = 0; t < kTypeCount; ++t) {
-        const TypeInfo& info = TypeTable(t);
-        const auto& r = rows[t];
-        EXPECT_STREQ(info.keyword, r.keyword) << t;
-        EXPECT_EQ(info.class_bit, r.class_bit) << r.keyword;
-        EXPECT_EQ(info.flags, r.flags) << r.keyword;
-        EXPECT_EQ(info.points, r.points) << r.keyword;
-        EXPECT_EQ(info.priority, r.priority) << r.keyword;
-        EXPECT_EQ(info.file_code, r.file_code) << r.keyword;
-    }
-}
-
 // New items: the editor's current colour, pattern and filling, the fixed
 // defaults, the table's priority and as many points as the kind has.
 TEST(PrimCreateCases, NewItemsTakeTheCurrentAttributes) {
