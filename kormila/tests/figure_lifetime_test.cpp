@@ -132,6 +132,21 @@ TEST_F(VieFigure, FileIsLoadedAndNamed) {
     EXPECT_TRUE(Vu().boites.empty());
 }
 
+// A path longer than the older 153-character field is kept whole: cut, it would
+// name another file.
+TEST_F(VieFigure, ALongPathIsKeptWhole) {
+    const auto sous = dossier / std::string(120, 'd');
+    std::filesystem::create_directories(sous);
+    std::string chemin = (sous / (std::string(60, 'n') + ".qvf")).string();
+    ASSERT_GT(chemin.size(), 190u);
+    ASSERT_LE(chemin.size(), 255u);
+    std::ofstream(chemin, std::ios::binary) << TexteAB();
+    Figure* f = Ouvre(chemin);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->NombreObjets, 11);
+    EXPECT_EQ(f->CheminFigure.view(), chemin);
+}
+
 TEST_F(VieFigure, AnInputDialogStillOpenGoesWithTheFigure) {
     std::string chemin = FichierAB("Dialogue.qvf");
     Figure* f = Ouvre(chemin);
