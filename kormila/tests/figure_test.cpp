@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "accessors.h"
+#include "creation_services.h"
+#include "deletion.h"
 #include "figure_fixture.h"
 #include "kormila.h"
 #include "language_fixture.h"
@@ -603,6 +605,31 @@ TEST_F(EntreesParTexte, PoolPlacesAndStoredExpressions) {
         for (std::size_t k = 0; k < c.noms.size(); ++k)
             EXPECT_EQ(f->PoolListes[e.DebutListe + 3 + k], c.noms[k]);
     }
+}
+
+// The pools stay compact when an object goes, and the eight predefined names,
+// which share their characters, never move.
+TEST_F(EntreesParTexte, RenameAndDeleteLeaveThePredefinedNamesAndCloseTheGap) {
+    ASSERT_EQ(Ligne("A point libre"), 0);
+    ASSERT_EQ(Ligne("B point libre"), 0);
+    ASSERT_EQ(RenommeObjet(*f, 1, "A;P123"), 0);
+    const ObjetFigure avant = Entree("B");
+    const std::uint16_t valeurs = f->ValeursUtilisees, noms = f->NomsUtilises;
+    Ensemble a;
+    a.set(std::size_t(Objet("P123")));
+    ASSERT_TRUE(SupprimeSelection(*f, a));
+    const ObjetFigure& b = Entree("B");
+    EXPECT_EQ(Objet("B"), 9);
+    EXPECT_EQ(b.IndiceValeur, avant.IndiceValeur - 3);
+    EXPECT_EQ(b.PositionNom + b.LongueurNom - 1, f->NomsUtilises);
+    EXPECT_EQ(f->ValeursUtilisees, valeurs - 3);
+    EXPECT_EQ(f->NomsUtilises, noms - 4);
+    EXPECT_EQ(std::string(&f->PoolNoms[1], 16), "UoxyoyijRoxytime");
+    const std::pair<const char*, int> predefinis[] = {{"o", 1},    {"ox", 2},     {"oy", 3},
+                                                      {"Roxy", 4}, {"vec(i)", 5}, {"vec(j)", 6},
+                                                      {"Uoxy", 7}, {"time", 8}};
+    for (auto [nom, numero] : predefinis)
+        EXPECT_EQ(Objet(nom), numero) << nom;
 }
 
 } // namespace
