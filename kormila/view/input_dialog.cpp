@@ -719,6 +719,9 @@ void DescriptionModification(Figure& f) {
     DescriptionDialogue& d = *f.DialogueFigure;
     d.LigneCourante = 1;
     d.GenrePremiereLigne = '-';
+    // A prototype's description is not rebuilt by the second step: its labels stand beside.
+    for (auto& l : d.LignesDialogue)
+        l.LibelleACote = true;
     const auto champ = [&] { return std::string(PreleveElement(champs).view()); };
     if (o.IndicePrototype != 0) {
         d.EstPrototype = true;

@@ -294,6 +294,80 @@ TEST(DialogueSaisie, ChoiceListsAndFilledTexts) {
     LibereDialogueFigure(*f);
 }
 
+// With a user frame and a user unit in the figure, each code's front list and
+// back unit line.
+TEST(DialogueSaisie, FrontListAndUnitLineOfEachCode) {
+    FigureVue f;
+    f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1});
+    f.Ajoute(10, 93, "u", {2});
+    struct Cas {
+        int code;
+        char premiere;
+        bool unite;
+    };
+    const Cas cas[] = {
+        {1, '-', false},   {2, '.', false},   {3, '-', false},   {4, '-', false},
+        {5, '-', false},   {6, '-', false},   {7, '-', false},   {8, '-', false},
+        {9, '.', true},    {10, '-', true},   {11, '/', false},  {12, '0', true},
+        {13, '-', false},  {14, '-', false},  {15, '-', false},  {16, '-', false},
+        {17, '-', false},  {18, '-', false},  {19, '-', false},  {20, '-', false},
+        {21, '-', false},  {22, '-', false},  {23, '-', false},  {24, '-', true},
+        {25, '-', true},   {26, '.', true},   {27, '-', true},   {28, '-', false},
+        {29, '-', false},  {30, '-', true},   {31, '-', false},  {32, '-', false},
+        {33, '0', true},   {34, '-', false},  {35, '-', false},  {36, '0', true},
+        {37, '-', false},  {38, '-', false},  {39, '-', false},  {40, '-', false},
+        {41, '-', false},  {42, '-', false},  {43, '-', false},  {44, '.', true},
+        {45, '.', true},   {46, '-', false},  {47, '-', false},  {48, '/', false},
+        {49, '-', false},  {50, '-', false},  {51, '-', false},  {52, '-', false},
+        {53, '-', false},  {54, '-', false},  {55, '-', false},  {56, '-', false},
+        {57, '-', false},  {58, '-', true},   {59, '.', true},   {60, '-', false},
+        {61, '-', true},   {62, '-', false},  {63, '.', true},   {64, '-', true},
+        {65, '-', false},  {66, '-', false},  {67, '0', true},   {68, '-', false},
+        {69, '-', true},   {70, '-', false},  {71, '-', false},  {72, '0', true},
+        {73, '-', false},  {74, '-', true},   {75, '-', true},   {76, '/', false},
+        {77, '/', false},  {78, '/', false},  {79, '.', false},  {80, '/', false},
+        {81, '/', false},  {82, '-', false},  {83, '0', false},  {84, '0', true},
+        {85, '.', false},  {86, '.', false},  {87, '.', true},   {88, '.', true},
+        {89, '-', true},   {90, '-', true},   {91, '-', false},  {92, '-', true},
+        {93, '-', true},   {94, '-', true},   {95, '.', true},   {96, '-', false},
+        {97, '.', false},  {98, '.', false},  {99, '.', false},  {100, '-', false},
+        {101, '-', false}, {102, '-', false}, {103, '-', false}, {104, '-', false},
+        {105, '-', false}, {106, '-', false}, {107, '-', false}, {108, '-', false},
+        {109, '-', false}, {110, '.', false}, {111, '-', true},  {112, '-', false},
+        {113, '-', false}, {114, '-', false}, {115, '-', false}, {116, '-', false},
+        {117, '2', false}, {118, '.', true},  {119, '-', false}, {120, '.', true},
+        {121, '.', true},  {122, '.', true},  {137, '-', false}, {138, '-', false},
+        {139, '-', false}, {143, '-', false}, {148, '-', false}, {149, '-', true},
+        {150, '-', true},  {151, '-', true},  {152, '-', false}, {153, '-', false},
+        {173, '-', false}, {174, '/', false}, {175, '/', false}, {176, '0', false},
+        {177, '-', false}, {178, '-', false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.code);
+        f->CommandeEnCours = static_cast<std::uint16_t>(c.code);
+        InitDialogueBoiteSaisie(*f);
+        const auto& d = *f->DialogueFigure;
+        EXPECT_EQ(d.GenrePremiereLigne, c.premiere);
+        const int id = c.premiere == '.'   ? 4607
+                       : c.premiere == '/' ? 4608
+                       : c.premiere == '0' ? 4609
+                       : c.premiere == '2' ? 4625
+                                           : 0;
+        EXPECT_EQ(d.LignesDialogue[0].IdLibelle, id);
+        EXPECT_EQ(Texte(*f, 0), c.premiere == '.'   ? "Roxy;R"
+                                : c.premiere == '/' ? "Uoxy;u"
+                                : c.premiere == '0' ? "radian;degr\xe9"
+                                : c.premiere == '2' ? "ouvert;ferm\xe9"
+                                                    : "");
+        ASSERT_EQ(d.LigneUnite, c.unite);
+        EXPECT_FALSE(d.UnitesVisibles);
+        const auto& u = d.LignesDialogue[std::size_t(d.DerniereLigne + 1)];
+        EXPECT_EQ(u.IdLibelle, c.unite ? 4608 : 0);
+        EXPECT_EQ(Texte(*f, d.DerniereLigne + 1), c.unite ? "Uoxy;u" : "");
+    }
+    LibereDialogueFigure(*f);
+}
+
 // Clicked names go in at the caret, replacing the selection, within the line's room.
 TEST(DialogueSaisie, ClickedNamesAtTheCaret) {
     FigureVue f;
@@ -554,6 +628,79 @@ TEST_F(DialogueTexte, APrototypeCommandNamesItsGivensAndKeepsItsTexts) {
     EXPECT_STREQ(d->TitrePrototype, "Milieu");
     EXPECT_STREQ(d->TexteAidePrototype, "Une aide\r\nsur deux lignes");
     LibereDialogueFigure(*f);
+}
+
+// The two steps of a modification: the first builds the object's own data, the
+// host resends the command and the second step adds labels around those texts.
+TEST_F(DialogueTexte, ModificationStepsCaseByCase) {
+    ServicePrototypes() = PrototypesDuLangage();
+    ASSERT_EQ(
+        Execute({"Début de [Milieu]", "A point donné", "B point donné", "I milieu du segment [AB]",
+                 "Description de l'interface", "I milieu de A et B", "Premier point",
+                 "Second point", "Le milieu", "Fin de [Milieu]"}),
+        0);
+    for (const char* l : {"A point libre", "B point libre", "D point libre",
+                          "R repère (A,vec(i),vec(A,D)) (graduations: 1,1)",
+                          "m coefficient directeur de la droite (AD) (repère R)",
+                          "r rotation de centre A et d'angle 1 (radian)", "J milieu de A et B"})
+        ASSERT_EQ(Ligne(l), 0) << l;
+    struct Cas {
+        const char* objet;
+        int code;             // the command of the second step
+        const char* premiere; // line 0 in both steps
+        bool prototype;
+    };
+    const Cas cas[] = {
+        {"m", 79, "R;Roxy", false},
+        {"r", 67, "radian;degr\xe9", false},
+        {"J", 0, "", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.objet);
+        f->RepereParDefaut = 4;
+        f->DegresParDefaut = false;
+        f->CommandePrecedente = 0;
+        f->CommandeEnCours = 139;
+        f->ObjetModifie = static_cast<std::uint8_t>(ObjetDeNom(*f, c.objet));
+        ASSERT_NE(f->ObjetModifie, 0);
+        InitDialogueBoiteSaisie(*f);
+        ActualiseApresSaisie(*f);
+        ASSERT_NE(f->DialogueFigure, nullptr);
+        EXPECT_EQ(Texte(*f, 0), c.premiere);
+        InitDialogueBoiteSaisie(*f); // the host resends the command
+        const auto& d = *f->DialogueFigure;
+        EXPECT_EQ(Texte(*f, 0), c.premiere);
+        EXPECT_EQ(d.EstPrototype, c.prototype);
+        if (c.prototype) {
+            // Kept as built: no header reset, lines past the last beside their label.
+            EXPECT_EQ(d.CommandeDialogue, 0);
+            EXPECT_EQ(d.DerniereLigne, 3);
+            EXPECT_EQ(Texte(*f, 3), "J");
+            for (int k = 0; k < kLignesDialogue; ++k)
+                EXPECT_TRUE(d.LignesDialogue[std::size_t(k)].LibelleACote) << k;
+            for (int k = 4; k < kLignesDialogue; ++k)
+                EXPECT_EQ(d.LignesDialogue[std::size_t(k)].LongueurMaxi, 0) << k;
+        } else {
+            EXPECT_EQ(d.CommandeDialogue, c.code);
+            EXPECT_EQ(d.TitreDialogue, 4000 + c.code);
+            EXPECT_EQ(d.LignesDialogue[0].IdLibelle, c.code == 79 ? 4607 : 4609);
+            EXPECT_EQ(Texte(*f, static_cast<int>(d.DerniereLigne)), c.objet);
+        }
+        LibereDialogueFigure(*f);
+    }
+    // No object chosen, or one out of the figure: nothing is analysed.
+    for (int m : {0, 200}) {
+        f->CommandeEnCours = 139;
+        f->ObjetModifie = static_cast<std::uint8_t>(m);
+        ActualiseApresSaisie(*f);
+        EXPECT_EQ(f->DialogueFigure, nullptr);
+    }
+    // Without a description: no insertion, no expression, no message.
+    bool ok = true;
+    EXPECT_EQ(AjouteLigneDialogueFigure(*f, "A"), 0);
+    PrepareExpressionDialogueFigure(*f, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(test::BoitesMontrees().empty());
 }
 
 } // namespace
