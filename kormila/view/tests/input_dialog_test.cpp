@@ -9,6 +9,7 @@
 #include "input_dialog.h"
 #include "language_fixture.h"
 #include "prototypes.h"
+#include "resource_text.h"
 #include "style.h"
 #include "view_fixture.h"
 
@@ -366,6 +367,36 @@ TEST(DialogueSaisie, FrontListAndUnitLineOfEachCode) {
         EXPECT_EQ(Texte(*f, d.DerniereLigne + 1), c.unite ? "Uoxy;u" : "");
     }
     LibereDialogueFigure(*f);
+}
+
+// The words of the choice lists and the messages of the "E" button, byte for byte.
+TEST(DialogueSaisie, ChoiceWordsAndMessagesOfTheEngine) {
+    struct Cas {
+        std::uint16_t numero;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {2293, "degr\xE9"},
+        {2294, "radian"},
+        {2305, "ouvert"},
+        {2306, "ferm\xE9"},
+        {4754, "Oui"},
+        {4755, "Non"},
+        {4756, "largeur de l'image"},
+        {4757, "longueur du cercle #1"},
+        {4758, "longueur de l'arc #1"},
+        {4759, "longueur du segment #1"},
+        {4760, "unit\xE9 de longueur Uoxy"},
+        {4761, "unit\xE9 de longueur de #1"},
+        {4762, "boucl\xE9"},
+        {4763, "non boucl\xE9"},
+        {4765, "aucun"},
+        {561, "Indiquer d'abord le nom de la suite"},
+        {579, "Le nom d'une suite est limit\xE9 \xE0 1 caract\xE8re autre que n."},
+        {587, "Il faut choisir le nom de la variable muette."},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(ChaineRessource(c.numero).view(), c.texte) << c.numero;
 }
 
 // Clicked names go in at the caret, replacing the selection, within the line's room.
