@@ -718,5 +718,158 @@ TEST(Records, NamePlacement) {
     }
 }
 
+// Edge cases of the records: bounds of graduation ranges, clipping at borders,
+// equation texts, and the records of strokes, marks, half-planes and displays.
+TEST(Records, EdgeCasesCaseByCase) {
+    struct Graduation {
+        Real6 lo, hi;
+        std::vector<Real6> valeurs;
+    };
+    for (const Graduation& c : {
+             Graduation{3, 3, {}}, // an empty range ends at once
+             Graduation{5, 2, {}}, // and so does a reversed one
+             Graduation{-10, 10, {-8, -4, 0, 4, 8}},
+             Graduation{-1e8, 0, {}},
+             Graduation{-99999999, 0, {-9e7, -8e7, -7e7, -6e7, -5e7, -4e7, -3e7, -2e7, -1e7}},
+             Graduation{0, 1e9, {}},
+             Graduation{0, 999999999, {1e8, 2e8, 3e8, 4e8, 5e8, 6e8, 7e8, 8e8, 9e8}},
+         }) {
+        const auto g = PasGraduation(c.lo, c.hi);
+        ASSERT_EQ(g.nombre, c.valeurs.size()) << c.lo << ".." << c.hi;
+        for (std::size_t k = 0; k < c.valeurs.size(); ++k)
+            EXPECT_NEAR(g.valeurs[k], c.valeurs[k], 1e-3) << c.lo << ".." << c.hi;
+    }
+
+    struct Coupe {
+        Real6 x1, y1, x2, y2;
+        bool visible;
+        Real6 rx1, ry1, rx2, ry2;
+    };
+    // The closed rectangle [0, 10] x [0, 10].
+    for (const Coupe& c : {
+             Coupe{10, 10, 10, 10, true, 10, 10, 10, 10}, // a corner is inside
+             Coupe{10, 5, 15, 8, false},                  // leaves from the border it crosses
+             Coupe{5, 5, 15, 25, true, 5, 5, 7.5, 10},    // right of it, crossing the top
+             Coupe{5, 5, 7, 15, true, 5, 5, 6, 10},       // above it
+             Coupe{5, 12, 5, 15, false},                  // vertical, clamped to one point
+             Coupe{-5, 8, 8, 20, false},                  // boxes overlap, the line misses
+             Coupe{-5, 20, 20, 15, false},                // boxes apart
+             Coupe{-5, 0, 15, 10, true, 0, 2.5, 10, 7.5}, // both ends out, crossing
+         }) {
+        Real6 x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        ASSERT_EQ(DecoupeSegment(0, 10, 0, 10, x1, y1, x2, y2), c.visible) << c.x1 << "," << c.y1;
+        if (c.visible) {
+            EXPECT_EQ((std::array<Real6, 4>{x1, y1, x2, y2}),
+                      (std::array<Real6, 4>{c.rx1, c.ry1, c.rx2, c.ry2}))
+                << c.x1 << "," << c.y1;
+        }
+    }
+    EXPECT_EQ(CodePositionMarques(0, 0), 1);
+
+    FigureVue f;
+    struct Equation {
+        std::uint8_t code;
+        Real6 a, b, c, decimales;
+        const char* texte;
+    };
+    for (const Equation& c : {
+             Equation{98, -1, 1, 0, 0, "-X +Y = 0"},
+             Equation{98, 1, 1, 2, 2, "X +Y = 2"}, // trailing zeros go before "1" is tested
+             Equation{99, 1, 1, -2, 0, "Y = -X -2"}, Equation{99, -1, 1, 0, 2, "Y = X"},
+             Equation{98, 123456.123456, 1, 0, 6, "123456.123 X +Y = 0"}, // cut to 10
+         }) {
+        const int i = f.Ajoute(17, c.code, "", {0, 0, c.decimales, c.a, c.b, c.c});
+        EXPECT_EQ(TexteEquationDroite(*f, i).view(), c.texte);
+    }
+
+    // A 400 by 300 window, 30 pixels a unit, (0, 0) at (200, 150).
+    f->HauteurZoneAffichages = 40;
+    const int bas = f.Ajoute(1, 1, "A", {-200.0 / 30, -5}, {}, 0x0200);
+    const int sous = f.Ajoute(1, 1, "B", {0, -151.0 / 30}, {}, 0x0200);
+    const int sur = f.Ajoute(1, 1, "C", {0, 151.0 / 30}, {}, 0x0200);
+    const int nulle = f.Ajoute(3, 39, "d", {0, 0, 0, 0});
+    const int axe = f.Ajoute(3, 111, "x", {0, 0, 0, 0, 1, 0, 1});
+    const int serre = f.Ajoute(3, 111, "y", {0, 0, 0, 0, 1, 0, 0.1});
+    const int loin = f.Ajoute(3, 111, "z", {0, 0, 0, 0, 1, 0, 0.05});
+    const int jLong =
+        f.Ajoute(7, 92, "R1", {0, 0, 1, 0, 0, 1, -3, 2.5, 0, 120, 1, 1}, {}, kStyleRempli);
+    const int cinquante = f.Ajoute(7, 92, "R2", {0, 0, 1, 0, 0, 1, -25, 25, -2, 2, 1, 1});
+    const int grille = f.Ajoute(7, 92, "R3", {0, 0, 1, 0, 0, 1, -3, 3, -2, 2, 1, 1}, {},
+                                kStyleNonGradue | kStyleBit11);
+    const int gauche = f.Ajoute(21, 117, "dp", {0, 0, -1, 0});
+    const int haut = f.Ajoute(21, 117, "dq", {0, 0, 0, 1});
+    const int polygone = f.Ajoute(12, 61, "q", {50});
+    f.Echantillons(polygone, {{1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    const int courbe = f.Ajoute(16, 58, "k", {0, -3});
+    f.Echantillons(courbe, {{1, 1}, {2, 2}});
+    const int k = f.Ajoute(8, 115, "k", {2.5});
+    const int a1 = f.Ajoute(17, 96, "", {395, 27, 2}, {k});
+    const int a2 = f.Ajoute(17, 96, "", {-5, 26, 2}, {k});
+    const int a3 = f.Ajoute(17, 96, "", {12.5, 5, 2}, {k});
+    f.Prepare();
+
+    ASSERT_TRUE(Dessin(*f, bas)) << "a point on the window's bottom-left corner";
+    EXPECT_EQ(Dessin(*f, bas)->as<DessinPoint>().X, 0);
+    EXPECT_EQ(Dessin(*f, bas)->as<DessinPoint>().Y, 300);
+    EXPECT_FALSE(Dessin(*f, sous)) << "one pixel below";
+    EXPECT_FALSE(Dessin(*f, sur)) << "one pixel above";
+    EXPECT_FALSE(Dessin(*f, nulle)) << "a line without direction";
+
+    const auto& x = Dessin(*f, axe)->as<DessinAxe>();
+    ASSERT_EQ(x.NombreMarques, 13); // the origin first, then 6 behind and 6 ahead
+    EXPECT_EQ(x.Marques[0], (Pixel16{200, 150}));
+    EXPECT_EQ(x.Marques[1], (Pixel16{170, 150}));
+    EXPECT_EQ(x.Marques[7], (Pixel16{230, 150}));
+    EXPECT_EQ(Dessin(*f, serre)->as<DessinAxe>().NombreMarques, 1) << "too many: the origin only";
+    EXPECT_EQ(Dessin(*f, loin)->as<DessinAxe>().NombreMarques, 0) << "beyond 100 steps";
+
+    // One axis beyond 100 steps stops the marks of both; the numbers come first.
+    const auto& r1 = Dessin(*f, jLong)->as<DessinRepere>();
+    EXPECT_EQ(r1.NombreMarquesI, 0);
+    EXPECT_EQ(r1.NombreMarquesJ, 0);
+    EXPECT_GT(r1.NombreNombres, 0);
+    EXPECT_EQ(Dessin(*f, cinquante)->as<DessinRepere>().NombreMarquesI, 50);
+    // A grid: the whole first axis at each mark of the second, shifted to its start.
+    const auto& r3 = Dessin(*f, grille)->as<DessinRepere>();
+    EXPECT_EQ(r3.DxTraitJ, r3.X2 - r3.X1);
+    EXPECT_EQ(r3.DyTraitJ, 0);
+    ASSERT_EQ(r3.NombreMarquesJ, 4);
+    for (int m = 0; m < 4; ++m)
+        EXPECT_EQ(r3.MarquesJ[std::size_t(m)].x, r3.X1) << m;
+
+    const auto& p = Dessin(*f, gauche)->as<DessinPolygone>();
+    EXPECT_EQ(p.Sommets[2], (Pixel16{410, 310}));
+    EXPECT_EQ(p.Sommets[3], (Pixel16{-10, 310}));
+    const auto& q = Dessin(*f, haut)->as<DessinPolygone>();
+    EXPECT_EQ(q.Sommets[0], (Pixel16{200, 300}));
+    EXPECT_EQ(q.Sommets[1], (Pixel16{200, 0}));
+    EXPECT_EQ(q.Sommets[2], (Pixel16{-10, -10}));
+    EXPECT_EQ(q.Sommets[3], (Pixel16{-10, 310}));
+    EXPECT_FALSE(Dessin(*f, polygone)) << "more sides than a record holds";
+    if (Dessin(*f, courbe)) {
+        EXPECT_EQ(Dessin(*f, courbe)->as<DessinCourbe>().NombrePoints, 0);
+    }
+
+    EXPECT_EQ(Dessin(*f, a1)->as<DessinAffichage>().X, 390);
+    EXPECT_EQ(Dessin(*f, a1)->as<DessinAffichage>().Y, 26);
+    EXPECT_EQ(Dessin(*f, a2)->as<DessinAffichage>().X, 0);
+    EXPECT_EQ(Dessin(*f, a2)->as<DessinAffichage>().Y, 26);
+    EXPECT_EQ(Dessin(*f, a3)->as<DessinAffichage>().X, 13);
+    f->HauteurZoneAffichages = 0;
+    f.Prepare();
+    EXPECT_EQ(Dessin(*f, a3)->as<DessinAffichage>().Y, 1);
+}
+
+// In a square window a graduated line at 45 degrees is cut at the left and
+// right edges, not clipped: its ends may lie outside.
+TEST(Records, AGraduatedLineAt45DegreesTakesTheFlatCase) {
+    FigureVue f(300, 300);
+    const Real6 u = std::sqrt(0.5);
+    const int axe = f.Ajoute(3, 111, "x", {1, 0, 0, 0, u, u, 1});
+    f.Prepare();
+    const auto& x = Dessin(*f, axe)->as<DessinAxe>();
+    EXPECT_EQ((std::array<int, 4>{x.X1, x.Y1, x.X2, x.Y2}), (std::array<int, 4>{0, 330, 300, 30}));
+}
+
 } // namespace
 } // namespace kormila
