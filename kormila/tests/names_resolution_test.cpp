@@ -299,13 +299,17 @@ TEST_F(ResolutionParTexte, TheMessageOfEachRefusedName) {
         {"rp (touche R) répéter 2 fois: A (délai 100 ms)", "L'objet A (point) ne convient pas ici"},
         {"c (touche T) garder la trace de R", "R ne peut pas laisser de traces."},
         {"c (touche T) dessin en bloc de k", "L'objet k n'est pas dessinable."},
+        {"A milieu du segment [BM]",
+         "Les objets M et A ne peuvent chacun\nêtre défini à partir de l'autre."},
+        {"k = k+1", "L'objet k ne peut être\ndéfini à partir de lui-même."},
     };
     for (const auto& [ligne, message] : cas) {
         SCOPED_TRACE(ligne);
         InitialiseFigure(*f);
-        for (const char* p : {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(2,2)", "E=(3,3)", "k = 1",
-                              "t symétrie de centre A", "Segment [AB]",
-                              "R repère (A,vec(i),vec(j)) (graduations: 1,1)"})
+        for (const char* p :
+             {"A=(0,0)", "B=(1,0)", "C=(0,1)", "D=(2,2)", "E=(3,3)", "k = 1",
+              "t symétrie de centre A", "Segment [AB]",
+              "R repère (A,vec(i),vec(j)) (graduations: 1,1)", "M milieu du segment [AB]"})
             Applique(p);
         const int avant = f->NombreObjets;
         Boites().clear();

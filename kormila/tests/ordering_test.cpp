@@ -136,6 +136,112 @@ TEST_F(Ordre, CyclesAndSelfDefinitionsAreRefused) {
     EXPECT_EQ(ArgumentErreur1.view(), "k");
 }
 
+TEST_F(Ordre, MovesInEitherDirectionRenumberFieldsListsAndTheSelection) {
+    for (int id = 9; id <= 13; ++id)
+        Objet(id, {});
+    auto& o13 = f->ObjetsFigure[13];
+    o13.CadreLimite = 11;
+    o13.UniteObjet = 10;
+    o13.PointColle = 12;
+    f->ObjetPilote = 12;
+    f->ObjetModifie = 10;
+    f->CadreImpression = 11;
+    const int u0 = f->UniteParDefaut, r0 = f->RepereParDefaut;
+    f->SelectionTrace.set(4);
+    f->SelectionTrace.set(8);
+    // An expression naming 12 and 9, then program bytes that look like 12, and
+    // one naming no object whose program holds 12.
+    f.AjouteExpression(13, {12, 9});
+    const auto& x = f->ExpressionsObjets[IndiceExpression(*f, 13, 1)];
+    f->PoolListes[++f->ListesUtilisees] = 12;
+    f->ExpressionsObjets[IndiceExpression(*f, 13, 1)].LongueurListe++;
+    f.AjouteExpression(9, {});
+    f->PoolListes[++f->ListesUtilisees] = 12;
+    f->ExpressionsObjets[IndiceExpression(*f, 9, 1)].LongueurListe++;
+    const auto& y = f->ExpressionsObjets[IndiceExpression(*f, 9, 1)];
+
+    DeplaceObjet(*f, 12, 10);
+    EXPECT_EQ((std::vector{o13.CadreLimite, o13.UniteObjet, o13.PointColle}),
+              (std::vector<std::uint8_t>{12, 11, 10}));
+    EXPECT_EQ((std::vector<int>{f->ObjetPilote, f->ObjetModifie, f->CadreImpression,
+                                f->UniteParDefaut, f->RepereParDefaut}),
+              (std::vector<int>{10, 11, 12, u0, r0}));
+    EXPECT_TRUE(f->SelectionTrace.test(4) && f->SelectionTrace.test(8));
+    EXPECT_EQ(f->SelectionTrace.count(), 2u);
+    EXPECT_EQ(f->PoolListes[x.DebutListe + 3], 10);
+    EXPECT_EQ(f->PoolListes[x.DebutListe + 4], 9);
+    EXPECT_EQ(f->PoolListes[x.DebutListe + 5], 12) << "program bytes are not numbers";
+    EXPECT_EQ(f->PoolListes[x.DebutListe + 1], 2);
+    EXPECT_EQ(f->PoolListes[y.DebutListe + 3], 12);
+
+    // Back the other way: 10 goes to 12, 11 and 12 come down by one.
+    DeplaceObjet(*f, 10, 12);
+    EXPECT_EQ((std::vector{Id(10), Id(11), Id(12)}), (std::vector{10, 11, 12}));
+    EXPECT_EQ((std::vector{o13.CadreLimite, o13.UniteObjet, o13.PointColle}),
+              (std::vector<std::uint8_t>{11, 10, 12}));
+    EXPECT_EQ(f->PoolListes[x.DebutListe + 3], 12);
+
+    const auto avant = References();
+    DeplaceObjet(*f, 11, 11);
+    EXPECT_EQ(References(), avant);
+    EXPECT_EQ(Id(11), 11);
+}
+
+TEST_F(Ordre, EachOrderingCaseEndsInItsOrderOrItsMessage) {
+    struct Cas {
+        const char* quoi;
+        std::vector<std::vector<int>> antecedents; // of objects 9, 10, ...
+        bool echec;
+        std::uint16_t erreur;
+        std::vector<int> ordre; // identities of 9, 10, ... afterwards
+        const char *argument1, *argument2;
+    };
+    std::vector<int> chaine;
+    std::vector<std::vector<int>> arriere;
+    for (int k = 0; k < 30; ++k) {
+        arriere.push_back(k < 29 ? std::vector{10 + k} : std::vector<int>{});
+        chaine.push_back(38 - k);
+    }
+    const Cas cas[] = {
+        {"in order", {{}, {9}, {9, 10}}, false, 0, {9, 10, 11}, "", ""},
+        {"smallest later antecedent first, then down",
+         {{12}, {}, {10}, {}},
+         false,
+         0,
+         {12, 9, 10, 11},
+         "",
+         ""},
+        {"two later antecedents", {{12, 11}, {}, {}, {}}, false, 0, {11, 12, 9, 10}, "", ""},
+        {"chain written backwards", arriere, false, 0, chaine, "", ""},
+        {"three-cycle", {{11}, {9}, {10}}, true, kDefinitionCirculaire, {}, "o11", "o9"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        test::FigureDeTest g;
+        for (std::size_t k = 0; k < c.antecedents.size(); ++k) {
+            const int i = g.Ajoute(8, 89, "o" + std::to_string(9 + k), {Real6(9 + k)});
+            auto& o = g->ObjetsFigure[i];
+            o.DebutAntecedents = static_cast<std::uint16_t>(g->AntecedentsUtilises + 1);
+            for (int a : c.antecedents[k])
+                g->PoolAntecedents[++g->AntecedentsUtilises] = static_cast<std::uint8_t>(a);
+            o.NombreAntecedents = static_cast<std::uint8_t>(c.antecedents[k].size());
+        }
+        std::uint16_t erreur = 0;
+        ArgumentErreur1.clear();
+        ArgumentErreur2.clear();
+        EXPECT_EQ(OrdonneObjets(*g, erreur), c.echec);
+        EXPECT_EQ(erreur, c.erreur);
+        EXPECT_EQ(ArgumentErreur1.view(), c.argument1);
+        EXPECT_EQ(ArgumentErreur2.view(), c.argument2);
+        if (!c.echec) {
+            std::vector<int> ordre;
+            for (int i = 9; i <= g->NombreObjets; ++i)
+                ordre.push_back(IdDe(*g, i));
+            EXPECT_EQ(ordre, c.ordre);
+        }
+    }
+}
+
 TEST_F(Ordre, RandomFiguresAreOrderedWithEveryReferenceKept) {
     std::mt19937 alea(6);
     for (int essai = 0; essai < 20; ++essai) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "accessors.h"
+#include "core/real6.h"
 #include "datum_values.h"
 #include "expression_fixture.h"
 #include "stored_expression.h"
@@ -147,14 +148,139 @@ TEST_F(Pools, StoringAnExpressionFillsAPoolExactlyAndRefusesOneMore) {
     EXPECT_EQ(Lire(), avant);
 }
 
+// Each step of removing and storing, on runs set up by hand next to one
+// another: empty runs with a stale start, the record's own fields, constants
+// in slot order and a refused store that must leave the old data in place.
+TEST_F(Pools, RunsAreRemovedAndStoredStepByStep) {
+    // p owns two values and two expressions; the empty object after it keeps
+    // a start that lies past p's runs but owns nothing.
+    const int p = f.Ajoute(8, 89, "p", {1, 2}, {A});
+    const auto e1 = DonneExpression(p, "2a+3");
+    DonneExpression(p, "AB+7k");
+    const int vide = f.Ajoute(8, 115, "", {});
+    auto& ov = f->ObjetsFigure[vide];
+    ov.IndiceValeur = 1900;
+    ov.PremiereExpression = 400;
+    ov.DebutAntecedents = 1900;
+    ov.PositionNom = 4000;
+    const int q = f.Ajoute(8, 89, "q", {20}, {x});
+    const auto eq = DonneExpression(q, "5b+1.5");
+    const auto avantP = f->ObjetsFigure[p];
+    const auto avantQ = f->ExpressionsObjets[eq];
+    const auto avant = Lire();
+
+    // One record alone: its three counts go to 0, its starts and constant flag
+    // stay, the later record moves down, the record count stays.
+    auto& x1 = f->ExpressionsObjets[e1];
+    x1.ExpressionConstante = true;
+    const auto r1 = x1;
+    RetireDonneesExpression(*f, e1);
+    EXPECT_EQ(x1.NombreConstantesExpr, 0);
+    EXPECT_EQ(x1.LongueurTexte, 0);
+    EXPECT_EQ(x1.LongueurListe, 0);
+    EXPECT_EQ(x1.PremiereConstante, r1.PremiereConstante);
+    EXPECT_EQ(x1.DebutTexte, r1.DebutTexte);
+    EXPECT_EQ(x1.DebutListe, r1.DebutListe);
+    EXPECT_TRUE(x1.ExpressionConstante);
+    EXPECT_EQ(f->ExpressionsUtilisees, avant.expressions);
+    EXPECT_EQ(f->TexteUtilise, avant.textes - r1.LongueurTexte);
+    EXPECT_EQ(f->ListesUtilisees, avant.listes - r1.LongueurListe);
+    EXPECT_EQ(f->ConstantesUtilisees, avant.constantes - r1.NombreConstantesExpr);
+    const auto& xq = f->ExpressionsObjets[eq];
+    EXPECT_EQ(xq.DebutTexte, avantQ.DebutTexte - r1.LongueurTexte);
+    EXPECT_EQ(xq.DebutListe, avantQ.DebutListe - r1.LongueurListe);
+    EXPECT_EQ(xq.PremiereConstante, avantQ.PremiereConstante - r1.NombreConstantesExpr);
+    EXPECT_EQ(ValeurExpression(q, 1), 11.5);
+
+    // The whole object: its own entry is left for the caller, the empty
+    // object's stale starts are not lowered.
+    RetireDonneesObjet(*f, static_cast<std::uint8_t>(p));
+    const auto& op = f->ObjetsFigure[p];
+    EXPECT_EQ(op.IndiceValeur, avantP.IndiceValeur);
+    EXPECT_EQ(op.NombreValeurs, 2);
+    EXPECT_EQ(op.PremiereExpression, avantP.PremiereExpression);
+    EXPECT_EQ(op.NombreExpressions, 2);
+    EXPECT_EQ(op.NombreAntecedents, 1);
+    EXPECT_EQ(op.LongueurNom, 1);
+    EXPECT_EQ(ov.IndiceValeur, 1900);
+    EXPECT_EQ(ov.PremiereExpression, 400);
+    EXPECT_EQ(ov.DebutAntecedents, 1900);
+    EXPECT_EQ(ov.PositionNom, 4000);
+    EXPECT_EQ(f->ObjetsFigure[q].IndiceValeur, avantP.IndiceValeur);
+    EXPECT_EQ(ValeurExpression(q, 1), 11.5);
+
+    // Storing: an empty text still gets its start, an empty list keeps the old
+    // one, a constant expression stores no constant, the others keep slot order.
+    const auto k = static_cast<std::uint16_t>(++f->ExpressionsUtilisees);
+    auto& xk = f->ExpressionsObjets[k];
+    xk = ExpressionObjet{};
+    xk.DebutListe = 77;
+    xk.PremiereConstante = 66;
+    FormuleCompilee vide_;
+    vide_.EstConstante = true;
+    vide_.DerniereConstante = kPremiereCaseConstante + 1;
+    std::uint16_t erreur = 0;
+    const auto compte = Lire();
+    RangeExpressions(*f, k, vide_, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(xk.DebutTexte, f->TexteUtilise + 1);
+    EXPECT_EQ(xk.LongueurTexte, 0);
+    EXPECT_EQ(xk.DebutListe, 77);
+    EXPECT_EQ(xk.LongueurListe, 0);
+    EXPECT_EQ(xk.PremiereConstante, 66);
+    EXPECT_EQ(xk.NombreConstantesExpr, 0);
+    EXPECT_TRUE(xk.ExpressionConstante);
+    EXPECT_EQ(Lire(), compte);
+
+    FormuleCompilee quatre;
+    quatre.TexteSource = core::CountedString<120>::from("x", core::Overflow::Cut);
+    quatre.DerniereConstante = kPremiereCaseConstante + 3;
+    quatre.Constantes = {1.5, 2, 7, -3};
+    RangeExpressions(*f, k, quatre, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_FALSE(xk.ExpressionConstante);
+    ASSERT_EQ(xk.NombreConstantesExpr, 4);
+    EXPECT_EQ(xk.PremiereConstante, compte.constantes + 1);
+    for (int m = 0; m < 4; ++m)
+        EXPECT_EQ(f->PoolConstantes[xk.PremiereConstante + m], quatre.Constantes[m]);
+
+    // A store refused for room leaves the record's old data where it was.
+    const auto garde = xk;
+    const auto plein = Lire();
+    f->TexteUtilise = kLimiteTextes;
+    FormuleCompilee longue;
+    longue.TexteSource = core::CountedString<120>::from("xx", core::Overflow::Cut);
+    RangeExpressions(*f, k, longue, erreur);
+    EXPECT_EQ(erreur, kStructureSaturee);
+    EXPECT_EQ(f->TexteUtilise, kLimiteTextes);
+    f->TexteUtilise = static_cast<std::uint16_t>(plein.textes);
+    EXPECT_EQ(Lire(), plein);
+    EXPECT_EQ(xk.NombreConstantesExpr, garde.NombreConstantesExpr);
+    EXPECT_EQ(xk.PremiereConstante, garde.PremiereConstante);
+    EXPECT_EQ(xk.LongueurTexte, garde.LongueurTexte);
+    EXPECT_EQ(f->PoolConstantes[xk.PremiereConstante + 3], -3);
+}
+
+// The 6-byte real a stored parameter would hold.
+Real6 Arrondi(double v) {
+    return core::decode_real6(core::encode_real6(v).bytes);
+}
+
 TEST(BornesParametre, ValuesNearTheEndsAreClamped) {
     const struct {
         Real6 t;
         bool dehors;
         Real6 borne;
     } cas[] = {
-        {1.0000005, false, 1},      {1.00001, true, 1.00001}, {-0.0000005, false, 0},
-        {-0.00001, true, -0.00001}, {0.5, false, 0.5},
+        {1.0000005, false, 1},
+        {1.00001, true, 1.00001},
+        {-0.0000005, false, 0},
+        {-0.00001, true, -0.00001},
+        {0.5, false, 0.5},
+        {0, false, 0},
+        {1, false, 1},
+        {Arrondi(-1e-6), false, 0},
+        {Arrondi(1.000001), false, 1},
     };
     for (auto c : cas) {
         Real6 t = c.t;
