@@ -17,12 +17,32 @@ TEST(NameRules, NamesFollowTheRulesOfTheirGenre) {
         const char* argument2;
     };
     const Cas cas[] = {
-        {1, "A", 0, ""},         {1, "A1'", 625, ""},   {1, "A'1", 0, ""},   {1, "x", 623, ""},
-        {1, "X", 0, ""},         {3, "y", 623, ""},     {1, "AB", 624, ""},  {5, "AB", 0, ""},
-        {22, "u", 0, ""},        {22, "n", 579, ""},    {22, "un", 579, ""}, {5, "PIA", 628, "PI"},
-        {8, "Cos1", 628, "COS"}, {5, "ABCDE", 621, ""}, {5, "", 621, ""},    {5, "1A", 622, ""},
-        {9, "f'", 624, ""},      {8, "k'", 0, ""},      {14, "u12", 0, ""},  {14, "u12a", 626, ""},
-        {1, "A\"", 0, ""},
+        {1, "A", 0, ""},         {1, "A1'", 625, ""},
+        {1, "A'1", 0, ""},       {1, "x", 623, ""},
+        {1, "X", 0, ""},         {3, "y", 623, ""},
+        {1, "AB", 624, ""},      {5, "AB", 0, ""},
+        {22, "u", 0, ""},        {22, "n", 579, ""},
+        {22, "un", 579, ""},     {5, "PIA", 628, "PI"},
+        {8, "Cos1", 628, "COS"}, {5, "ABCDE", 621, ""},
+        {5, "", 621, ""},        {5, "1A", 622, ""},
+        {9, "f'", 624, ""},      {8, "k'", 0, ""},
+        {14, "u12", 0, ""},      {14, "u12a", 626, ""},
+        {1, "A\"", 0, ""},       {5, "ABCD", 0, ""},
+        {1, "'A", 622, ""},      {8, "x", 0, ""},
+        {5, "y", 0, ""},         {4, "x", 0, ""},
+        {14, "x", 0, ""},        {22, "N", 0, ""},
+        {3, "dd", 624, ""},      {4, "hA", 624, ""},
+        {14, "uv", 624, ""},     {9, "fg", 0, ""},
+        {9, "f\"", 624, ""},     {5, "C'", 0, ""},
+        {5, "C_", 624, ""},      {1, "A''", 625, ""},
+        {1, "A12x", 626, ""},    {1, "A123", 0, ""},
+        {5, "AB'", 625, ""},     {5, "ABC'", 626, ""},
+        {5, "AB1C", 0, ""},      {5, "SINT", 628, "SIN"},
+        {5, "EXPI", 628, "EXP"}, {5, "MINT", 628, "MIN"},
+        {5, "et", 628, "ET"},    {5, "Ou1", 628, "OU"},
+        {5, "Rac", 628, "RAC"},  {5, "Vec", 628, "VEC"},
+        {5, "ln", 628, "LN"},    {5, "Nor", 0, ""},
+        {5, "NET", 628, "ET"},   {1, "ABCDEFGHIJKL", 621, ""},
     };
     for (const auto& c : cas) {
         std::uint16_t erreur = 0;
@@ -40,8 +60,10 @@ TEST(NameRules, NamesFollowTheRulesOfTheirGenre) {
 
 TEST(NameRules, KeyNames) {
     const std::pair<const char*, int> cas[] = {
-        {"espace", 32}, {"CTRL-B", 0}, {"CTRL-M", 0},   {"CTRL-Z", 154}, {"ctrl-a", 129},
-        {"z", 90},      {"7", 55},     {"AUCUNE", 255}, {"F1", 0},       {"CTRL-AB", 0},
+        {"espace", 32},  {"CTRL-B", 0}, {"CTRL-M", 0},   {"CTRL-Z", 154}, {"ctrl-a", 129},
+        {"z", 90},       {"7", 55},     {"AUCUNE", 255}, {"F1", 0},       {"CTRL-AB", 0},
+        {"aucune", 255}, {"Z", 90},     {"ctrl-c", 131}, {"CTRL-L", 140}, {"CTRL-N", 142},
+        {"CTRL-", 0},    {"CTRL-1", 0}, {"", 0},         {" ", 0},        {"ENTREE", 0},
     };
     for (auto [nom, code] : cas)
         EXPECT_EQ(CodeTouche(nom), code) << nom;
@@ -50,6 +72,10 @@ TEST(NameRules, KeyNames) {
     ToucheDonnee("F1", code, erreur);
     EXPECT_EQ(erreur, 581);
     EXPECT_EQ(ArgumentErreur1.view(), "F1");
+    erreur = 0;
+    ToucheDonnee("ctrl-z", code, erreur);
+    EXPECT_EQ(code, 154);
+    EXPECT_EQ(erreur, 0);
 }
 
 TEST(NameRules, PointTokensComeOffTheFrontOfTheText) {
@@ -68,6 +94,23 @@ TEST(NameRules, PointTokensComeOffTheFrontOfTheText) {
     texte = "1A";
     PreleveDonnee(texte, nom, erreur);
     EXPECT_EQ(erreur, 622);
+    // A letter and at most three digits or quotes; letters end the name.
+    const struct {
+        const char *texte, *nom, *reste;
+        std::uint16_t erreur;
+    } cas[] = {
+        {"A'''1B", "A'''", "1B", 0}, {"A1234", "A123", "4", 0}, {"  , ", "", "", 0},
+        {"-B", "", "-B", 622},       {"AbC", "A", "bC", 0},
+    };
+    for (const auto& c : cas) {
+        texte = c.texte;
+        nom = "?";
+        erreur = 0;
+        PreleveDonnee(texte, nom, erreur);
+        EXPECT_EQ(erreur, c.erreur) << c.texte;
+        EXPECT_EQ(nom, c.nom) << c.texte;
+        EXPECT_EQ(texte, c.reste) << c.texte;
+    }
 }
 
 TEST(NameRules, VectorNamesAndReservedWords) {
@@ -83,6 +126,59 @@ TEST(NameRules, VectorNamesAndReservedWords) {
     EXPECT_TRUE(ContientMotReserve("xsqrt"));
     EXPECT_EQ(ArgumentErreur2.view(), "SQRT");
     EXPECT_FALSE(ContientMotReserve("ABC"));
+    const std::pair<const char*, const char*> vecteurs[] = {
+        {"vec(u)", "u"},    {"VEC(u)", "u"},
+        {"Vec(u1)", "u1"},  {"vec(abcdefghijkl)", "abcdefghij"},
+        {"vec(u", nullptr}, {"vect(u)", nullptr},
+        {"vec()", nullptr},
+    };
+    for (auto [texte, vecteur] : vecteurs) {
+        nom = texte;
+        erreur = 0;
+        NomDeVec(nom, erreur);
+        if (vecteur) {
+            EXPECT_EQ(erreur, 0) << texte;
+            EXPECT_EQ(nom, vecteur);
+        } else {
+            EXPECT_EQ(erreur, 568) << texte;
+            EXPECT_EQ(ArgumentErreur1.view(), texte);
+        }
+    }
+    auto texte = core::CountedString<80>::from("A", core::Overflow::Cut);
+    AjouteNomGenre(texte, 1);
+    EXPECT_EQ(texte.view(), "A (point)");
+    texte = core::CountedString<80>::from(std::string(78, 'a'), core::Overflow::Cut);
+    AjouteNomGenre(texte, 1);
+    EXPECT_EQ(texte.view(), std::string(78, 'a') + " (");
+}
+
+TEST(NameRules, TheYesNoQuestion) {
+    test::GardeServices<ServicesFenetres> garde(Fenetres());
+    static std::string question, legende;
+    static UINT style;
+    static HWND proprietaire;
+    static HWND focus;
+    Fenetres().MessageBox = [](HWND h, const char* t, const char* l, UINT s) {
+        proprietaire = h;
+        question = t;
+        legende = l;
+        style = s;
+        return int(kIDYES);
+    };
+    Fenetres().GetFocus = [] { return reinterpret_cast<HWND>(0x42); };
+    Fenetres().SetFocus = [](HWND h) {
+        focus = h;
+        return h;
+    };
+    bool oui = false;
+    QuestionOuiNon(std::string(100, 'q'), oui);
+    EXPECT_TRUE(oui);
+    EXPECT_EQ(question, std::string(80, 'q'));
+    EXPECT_EQ(legende, "");
+    EXPECT_EQ(proprietaire, nullptr);
+    EXPECT_EQ(style & 0x000F, UINT(kMB_YESNO));
+    EXPECT_EQ(style & kMB_TASKMODAL, UINT(kMB_TASKMODAL));
+    EXPECT_EQ(focus, reinterpret_cast<HWND>(0x42));
 }
 
 TEST(NameRules, KeyAlreadyUsedByAnotherCommand) {

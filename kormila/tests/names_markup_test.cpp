@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "error_report.h"
 #include "figure_fixture.h"
 
 namespace kormila {
@@ -25,6 +26,14 @@ TEST_F(Balises, VectorName) {
     ligne = "vec(AB)";
     BaliseNomVecteur(ligne, erreur);
     EXPECT_EQ(erreur, 624);
+    erreur = 0;
+    ligne = "vec(u1)";
+    BaliseNomVecteur(ligne, erreur);
+    EXPECT_EQ(ligne, "\\vec(u1);s:u1\\");
+    ligne = "u";
+    BaliseNomVecteur(ligne, erreur);
+    EXPECT_EQ(erreur, 568);
+    EXPECT_EQ(ArgumentErreur1.view(), "u");
 }
 
 TEST_F(Balises, WeightedPoints) {
@@ -41,6 +50,8 @@ TEST_F(Balises, WeightedPoints) {
         {"(A 1)", 547, ""},
         {"(A,1", 547, ""},
         {"(Z,1)", 521, ""},
+        {"  ,(A, 2)", 0, " (\\A;s:A\\,\\2\\)"},
+        {"(A,max(1,2))", 0, " (\\A;s:A\\,\\max(1,2)\\)"},
     };
     for (const auto& c : cas) {
         std::string ligne = c.ligne;
@@ -66,6 +77,28 @@ TEST_F(Balises, AssignmentsAndExpressionLists) {
     ligne = "1, k+1";
     VerifieListeExpressions(*f, ligne, erreur);
     EXPECT_EQ(ligne, " \\1\\ \\k+1;s:k\\");
+    // A failed point is read again as an expression, from a clean error word.
+    ligne = "k+1 B";
+    BaliseListeAffectation(*f, ligne, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(ligne, " \\k+1;s:k\\ \\B;s:B\\");
+}
+
+TEST_F(Balises, AStoppingErrorSkipsEveryLine) {
+    std::string ligne;
+    std::uint16_t erreur = 0;
+    using Balise = void (*)(const Figure&, std::string&, std::uint16_t&);
+    for (Balise b : {Balise(&BaliseListePointsPonderes), Balise(&BaliseListeAffectation),
+                     Balise(&VerifieListeExpressions)}) {
+        ligne = "(A,1)";
+        erreur = 517;
+        b(*f, ligne, erreur);
+        EXPECT_EQ(erreur, 517);
+        EXPECT_EQ(ligne, "(A,1)");
+    }
+    ligne = "vec(u)";
+    BaliseNomVecteur(ligne, erreur);
+    EXPECT_EQ(ligne, "vec(u)");
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "error_report.h"
 #include "figure_fixture.h"
 #include "figure_text_cases.h"
+#include "name_rules.h"
 #include "style.h"
 
 namespace kormila {
@@ -250,6 +254,283 @@ TEST_F(Resolution, ListsOfValues) {
     EXPECT_EQ(n, 2);
     EXPECT_EQ(valeurs[1], 1);
     EXPECT_EQ(valeurs[2], 7);
+}
+
+// Every resolver on one fixture: points A, B, C, D (D on A), circle c, segment
+// [AB], line d, vector u, real r and command K on key K. A row may change the
+// figure before its call; each row gets a fresh one.
+TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
+    using Sortie = std::vector<int>;
+    using Appel = std::function<void(Figure&, std::uint16_t&, Sortie&)>;
+    struct Cas {
+        const char* quoi;
+        std::uint16_t avant; // the error word before the call
+        Appel appel;
+        std::uint16_t erreur;
+        std::optional<std::string> argument1; // none: not checked
+        Sortie sortie;                        // empty: not checked
+    };
+    constexpr int kA = 9, kB = 10, kC = 11, kD = 12, kSegment = 14, kDroite = 15, kVecteur = 16,
+                  kCommande = 18, kNouveau = 19;
+    auto drapeau = [](Figure& f, int i, std::uint16_t d) {
+        ChangeDrapeau(d, true, f.ObjetsFigure[i]);
+    };
+    auto point = [](const char* nom, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int n = -1;
+            PointDonnee(f, nom, mode, n, e);
+            s = {n};
+        };
+    };
+    auto objet = [](std::uint8_t genre, const char* nom, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int n = -1;
+            ObjetDonnee(f, genre, nom, mode, n, e);
+            s = {n};
+        };
+    };
+    auto numero = [](const char* nom, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int n = -1;
+            NumeroDonnee(f, nom, mode, n, e);
+            s = {n};
+        };
+    };
+    using Deux =
+        void (*)(const Figure&, std::string_view, std::uint8_t, int&, int&, std::uint16_t&);
+    auto deux = [](Deux lit, std::string donnee, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int p1 = -1, p2 = -1;
+            lit(f, donnee, mode, p1, p2, e);
+            s = {p1, p2};
+        };
+    };
+    using Trois =
+        void (*)(const Figure&, std::string_view, std::uint8_t, int&, int&, int&, std::uint16_t&);
+    auto trois = [](Trois lit, const char* donnee, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int p1 = -1, p2 = -1, p3 = -1;
+            lit(f, donnee, mode, p1, p2, p3, e);
+            s = {p1, p2, p3};
+        };
+    };
+    using Liste =
+        void (*)(const Figure&, std::string_view, std::uint8_t, ListeObjets&, std::uint16_t&);
+    auto liste = [](Liste lit, std::string donnee, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            ListeObjets l;
+            lit(f, donnee, mode, l, e);
+            s.assign(l.begin(), l.end());
+        };
+    };
+    auto paires = [](std::uint8_t code, const char* donnee, int objets = 0) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            while (f.NombreObjets < objets)
+                test::AjouteObjet(f, 8, 115, "", {});
+            ListeObjets l;
+            PairesDePointsDonnee(f, code, donnee, 1, l, e);
+            s.assign(l.begin(), l.end());
+        };
+    };
+    auto aCreer = [](std::uint8_t genre, const char* nom, std::uint8_t mode) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            int n = -1;
+            NomObjetACreer(f, genre, nom, mode, n, e);
+            s = {n};
+        };
+    };
+    auto avec = [](std::function<void(Figure&)> prepare, Appel appel) -> Appel {
+        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+            prepare(f);
+            appel(f, e, s);
+        };
+    };
+    auto invalide = [](int i) { return [=](Figure& f) { f.ObjetsFigure[i].NonValide = true; }; };
+    auto interdit = [&](int i) { return [=](Figure& f) { drapeau(f, i, kDrapeauAccesInterdit); }; };
+    auto protege = [&](int i) { return [=](Figure& f) { drapeau(f, i, kDrapeauProtege); }; };
+    std::string quarante, cent(100, 'A');
+    for (int k = 0; k < 41; ++k)
+        quarante += k % 2 ? "B" : "A";
+    const std::string protegeTexte = std::string("\r\n") + "Objet prot\xE9g\xE9";
+    const std::string interditTexte = std::string("\r\n") + "Objet d'acc\xE8s interdit";
+
+    const Cas cas[] = {
+        // The error word and the name given.
+        {"a stopping error skips the resolver", 517, point("Z", 1), 517, {}, {-1}},
+        {"the number lookup runs even so", 517, numero("Z", 1), 521, "Z", {0}},
+        {"and leaves it when it finds", 517, numero("A", 1), 517, "A", {kA}},
+        {"516 does not stop, nor is it replaced", 516, objet(1, "Z", 1), 516, {}, {kNouveau}},
+        {"a warning stays on success", 418, point("B", 1), 418, {}, {kB}},
+        {"names are cut to 10 characters", 0, point("ABCDEFGHIJKL", 1), 621, {}, {}},
+        {"arguments are cut to 80 characters", 0,
+         deux(&DeuxPointsDonnee, "A-" + cent, 1), 517, ("A-" + cent).substr(0, 80), {}},
+        // Objects of a genre.
+        {"blanks around a name", 0, point("  A  ", 1), 0, {}, {kA}},
+        {"blanks only", 0, point("   ", 1), 523, {}, {}},
+        {"a vector by its plain name", 0, objet(14, "u", 1), 0, {}, {kVecteur}},
+        {"a vector as vec(u)", 0, objet(14, "vec(u)", 1), 0, {}, {kVecteur}},
+        {"a segment named by its points is not found", 0, objet(2, "AB", 1), 521, "AB",
+         {kNouveau}},
+        {"access forbidden, mode 2", 0, avec(interdit(kA), objet(5, "A", 2)), 584, "A", {}},
+        {"access forbidden, mode 1", 0, avec(interdit(kA), objet(5, "A", 1)), 580, "A (point)", {}},
+        {"access forbidden, mode 1, right genre", 0, avec(interdit(kA), point("A", 1)), 0, {},
+         {kA}},
+        {"a circle where a line is asked", 0, objet(3, "c", 1), 580, "c (cercle)", {}},
+        {"unknown point", 0, point("Z", 1), 521, "Z", {kNouveau}},
+        {"unknown x is a bad point name", 0, point("x", 1), 623, {}, {}},
+        {"unknown Zz is a bad point name", 0, point("Zz", 1), 624, "Zz", {}},
+        {"invalid, mode 4", 0, avec(invalide(kA), point("A", 4)), 421, "A", {kA}},
+        {"invalid, mode 2", 0, avec(invalide(kA), point("A", 2)), 0, {}, {kA}},
+        {"invalid, mode 4, warning already there", 418, avec(invalide(kA), point("A", 4)), 418,
+         {}, {kA}},
+        {"any genre by notation", 0, numero("[AB]", 1), 0, {}, {kSegment}},
+        {"any genre, points reversed", 0, numero("BA", 1), 0, {}, {kSegment}},
+        {"any genre, line notation", 0, numero("(AB)", 1), 521, "(AB)", {0}},
+        {"any genre, invalid, mode 4", 0, avec(invalide(kA), numero("A", 4)), 0, {}, {kA}},
+        {"free object: a segment", 0,
+         [](Figure& f, std::uint16_t& e, Sortie&) {
+             int n = 0;
+             ObjetLibreDonnee(f, "AB", 1, n, e);
+         },
+         588, "AB", {}},
+        {"free object: unknown", 0,
+         [](Figure& f, std::uint16_t& e, Sortie&) {
+             int n = 0;
+             ObjetLibreDonnee(f, "Z", 1, n, e);
+         },
+         521, "Z", {}},
+        // The name of the object to create.
+        {"an axis", 0, aCreer(3, "ox", 1), 522, "ox (droite)" + protegeTexte, {}},
+        {"another genre, protected", 0, avec(protege(kA), aCreer(5, "A", 2)), 522, "A (point)", {}},
+        {"access forbidden, mode 2", 0, avec(interdit(kA), aCreer(1, "A", 2)), 522,
+         "A" + interditTexte, {}},
+        {"access forbidden, another genre, mode 1", 0, avec(interdit(kA), aCreer(5, "A", 1)), 522,
+         "A" + interditTexte, {}},
+        {"protected, mode 1", 0, avec(protege(kA), aCreer(1, "A", 1)), 0, {}, {kA}},
+        {"protected, mode 2", 0, avec(protege(kA), aCreer(1, "A", 2)), 522,
+         "A (point)" + protegeTexte, {}},
+        {"protected except from redefinition", 0,
+         avec(
+             [&](Figure& f) {
+                 drapeau(f, kA, kDrapeauProtege);
+                 drapeau(f, kA, kDrapeauSaufRedefinition);
+             },
+             aCreer(1, "A", 2)),
+         0, {}, {kA}},
+        {"skipped after a stopping error", 517, aCreer(1, "E", 4), 517, {}, {-1}},
+        {"a vector's plain name for a real", 0, aCreer(8, "u", 1), 522, "u (vecteur)", {}},
+        {"a segment's points for a circle", 0, aCreer(5, "AB", 2), 0, {}, {kNouveau}},
+        {"name of a circle for a point", 0,
+         [](Figure& f, std::uint16_t& e, Sortie&) { NomPrisParAutreGenre(f, 1, "c", e); }, 522,
+         {}, {}},
+        {"name of a line for a circle", 0,
+         [](Figure& f, std::uint16_t& e, Sortie&) { NomPrisParAutreGenre(f, 5, "d", e); }, 0,
+         {}, {}},
+        // Points and lines.
+        {"points with a comma", 0, deux(&DeuxPointsDonnee, "A,B", 1), 0, {}, {kA, kB}},
+        {"a bad token", 0, deux(&DeuxPointsDonnee, "A-B", 1), 517, "A-B", {}},
+        {"second point unknown", 0, deux(&DeuxPointsDonnee, "AZ", 1), 521, "Z", {kA, kNouveau}},
+        {"second point a circle", 0, deux(&DeuxPointsDonnee, "Ac", 1), 580, "c (cercle)", {}},
+        {"brackets removed", 0, deux(&DeuxPointsCrochetsDonnee, "[AB]", 1), 0, {}, {kA, kB}},
+        {"brackets kept", 0, deux(&DeuxPointsDonnee, "[AB]", 1), 517, "[AB]", {}},
+        {"the same point twice", 0, deux(&DeuxPointsDistinctsDonnee, "AA", 1), 525, "AA", {}},
+        {"coinciding points, mode 2", 0, deux(&DeuxPointsSeparesDonnee, "AD", 2), 418, "AD",
+         {kA, kD}},
+        {"coinciding points in brackets", 0, deux(&DeuxPointsSeparesCrochetsDonnee, "[AD]", 2), 418,
+         {}, {kA, kD}},
+        {"axis in brackets", 0, deux(&AxeOuDeuxPointsDonnee, "[o,x]", 1), 0, {}, {2, 0}},
+        {"other axis", 0, deux(&AxeOuDeuxPointsDonnee, "oy", 1), 0, {}, {3, 0}},
+        {"axis in capitals", 0, deux(&AxeOuDeuxPointsDonnee, "OX", 1), 521, "O", {}},
+        {"a line by its name", 0, deux(&DroiteOuDeuxPointsDonnee, "d", 1), 0, {},
+         {kDroite, 0}},
+        {"an invalid line sets no argument", 0,
+         avec(
+             [&](Figure& f) {
+                 invalide(kDroite)(f);
+                 FixeArgument1("avant");
+             },
+             deux(&DroiteOuDeuxPointsDonnee, "(d)", 1)),
+         421, "avant", {kDroite, 0}},
+        {"a line through two points is not a line name", 0,
+         avec([](Figure& f) { test::AjouteObjet(f, 3, 38, "AB", {}, {9, 10}); },
+              deux(&DroiteOuDeuxPointsDonnee, "(AB)", 1)),
+         0, {}, {kA, kB}},
+        {"three points in brackets", 0, trois(&TroisPointsDonnee, "[A B C]", 1), 0, {},
+         {kA, kB, kC}},
+        {"text left after three points", 0, trois(&TroisPointsDonnee, "ABCA", 1), 517, "ABCA", {}},
+        {"two points for three", 0, trois(&TroisPointsDonnee, "AB", 1), 523, {}, {}},
+        {"angle with its last two equal", 0, trois(&AngleTroisPointsDonnee, "ABB", 1), 535, {},
+         {}},
+        {"three points, first and last equal", 0, trois(&TroisPointsDistinctsDonnee, "ABA", 1), 525,
+         "ABA", {}},
+        {"aligned points, mode 1", 0, trois(&TroisPointsNonAlignesDonnee, "ABC", 1), 0, {},
+         {}},
+        // Lists of points and pairs.
+        {"41 points", 0, liste(&ListePointsDonnee, quarante, 1), 517, "A", {}},
+        {"blanks go before the names are read", 0, liste(&ListePointsDonnee, "A B 1C", 1), 521,
+         "B1", {}},
+        {"an unknown point in a list", 0, liste(&ListePointsDonnee, "ABZ", 1), 521, "Z", {}},
+        {"a vertex met again later", 0, liste(&SommetsPolygoneDonnee, "ABAC", 1), 0, {},
+         {kA, kB, kA, kC}},
+        {"two equal vertices", 0, liste(&SommetsPolygoneDonnee, "AABC", 1), 540, {}, {}},
+        {"pairs", 0, paires(47, "ACBC"), 0, {}, {kA, kC, kB, kC}},
+        {"a half-line already there", 0,
+         avec([](Figure& f) { test::AjouteObjet(f, 4, 46, "", {}, {9, 10}); }, paires(46, "AB")),
+         543, "[AB)", {}},
+        {"a line already there", 0,
+         avec([](Figure& f) { test::AjouteObjet(f, 3, 38, "", {}, {9, 10}); }, paires(38, "BA")),
+         543, "(AB)", {}},
+        {"248 objects and 2 pairs", 0, paires(47, "ACBC", 248), 0, {}, {}},
+        {"249 objects and 2 pairs", 0, paires(47, "ACBC", 249), 553, {}, {}},
+        {"the limit before a pair of one point", 0, paires(47, "AA", 250), 553, {}, {}},
+        // Lists of objects.
+        {"one segment twice", 0, liste(&ListeObjetsDonnee, "AB BA", 1), 639, "[AB]", {}},
+        {"the list stops at an unknown name", 0, liste(&ListeObjetsDonnee, "A Z B", 1), 521, "Z",
+         {kA}},
+        {"a segment is not free", 0, liste(&ListeObjetsLibresDonnee, "AB", 1), 588, "[AB]", {}},
+        {"a command", 0, liste(&ListeCommandesDonnee, "K", 1), 0, {}, {kCommande}},
+        {"a point among commands", 0, liste(&ListeCommandesDonnee, "K A", 1), 580, "A (point)",
+         {}},
+        {"a real leaves no trace", 0, liste(&ListeObjetsTracablesDonnee, "A c r", 1), 627, "r", {}},
+        {"access forbidden among modifiable objects", 0,
+         avec(interdit(kA), liste(&ListeObjetsModifiablesDonnee, "B A", 2)), 584, "A", {}},
+        {"a real is not drawable", 0, liste(&ListeObjetsDessinablesDonnee, "A r", 1), 603, "r", {}},
+        {"a set keeps each object once", 0,
+         [](Figure& f, std::uint16_t& e, Sortie& s) {
+             Ensemble ens;
+             EnsembleObjetsDonnee(f, "A B A", 1, ens, e);
+             for (int i = 0; i < 256; ++i)
+                 if (ens.test(i))
+                     s.push_back(i);
+         },
+         0, {}, {kA, kB}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        test::FigureDeTest f;
+        f.Ajoute(1, 1, "A", {0, 0});
+        f.Ajoute(1, 1, "B", {1, 0});
+        f.Ajoute(1, 1, "C", {2, 0});
+        f.Ajoute(1, 1, "D", {0, 0});
+        f.Ajoute(5, 16, "c", {0, 0, 1}, {kA, kB});
+        f.Ajoute(2, 47, "", {}, {kA, kB});
+        f.Ajoute(3, 39, "d", {});
+        f.Ajoute(14, 95, "u", {1, 2});
+        f.Ajoute(8, 115, "r", {2});
+        FixeToucheCommande('K', f->ObjetsFigure[f.Ajoute(20, 119, "K", {})]);
+        ASSERT_EQ(f->NombreObjets, kCommande);
+        std::uint16_t erreur = c.avant;
+        Sortie sortie;
+        ArgumentErreur1.clear();
+        c.appel(*f, erreur, sortie);
+        EXPECT_EQ(erreur, c.erreur);
+        if (c.argument1) {
+            EXPECT_EQ(ArgumentErreur1.view(), *c.argument1);
+        }
+        if (!c.sortie.empty()) {
+            EXPECT_EQ(sortie, c.sortie);
+        }
+    }
 }
 
 } // namespace

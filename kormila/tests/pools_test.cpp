@@ -6,6 +6,7 @@
 #include "core/real6.h"
 #include "datum_values.h"
 #include "expression_fixture.h"
+#include "figure_text_cases.h"
 #include "stored_expression.h"
 
 namespace kormila {
@@ -314,3 +315,44 @@ TEST_F(Pools, QueuedMessagesOfTheFigureWindowAreDropped) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila::test {
+namespace {
+
+class PoolsParTexte : public TexteFigure {};
+
+// Real numbers with long expressions until the text pool is full: the line
+// that does not fit is refused with its message and every pool stays as the
+// earlier lines left it.
+TEST_F(PoolsParTexte, AFullTextPoolRefusesTheLineAndKeepsTheFigure) {
+    std::string expression = "1";
+    while (expression.size() < 100)
+        expression += "+1";
+    auto compteurs = [&] {
+        return std::vector<int>{f->NombreObjets,         f->ValeursUtilisees,
+                                f->ExpressionsUtilisees, f->AntecedentsUtilises,
+                                f->NomsUtilises,         f->ConstantesUtilisees,
+                                f->TexteUtilise,         f->ListesUtilisees};
+    };
+    std::uint16_t r = 0;
+    std::vector<int> avant;
+    for (int n = 0; n < 120 && r == 0; ++n) {
+        avant = compteurs();
+        Boites().clear();
+        r = Ligne(NomNumerote('k', n) + " = " + expression);
+    }
+    ASSERT_EQ(r, kStructureSaturee);
+    ASSERT_FALSE(Boites().empty());
+    EXPECT_EQ(Boites()[0].texte, Cp("Structure saturée"));
+    EXPECT_EQ(compteurs(), avant);
+    EXPECT_GT(f->TexteUtilise + 100, int(kLimiteTextes));
+    // The objects already made still compute and can still go.
+    const int premier = Objet("k0");
+    ASSERT_NE(premier, 0);
+    EXPECT_EQ(ValeurObjet1(*f, premier), 51);
+    EXPECT_EQ(Ligne("k0 = 2"), 0);
+    EXPECT_EQ(ValeurObjet1(*f, Objet("k1")), 51);
+}
+
+} // namespace
+} // namespace kormila::test
