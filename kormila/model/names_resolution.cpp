@@ -239,6 +239,7 @@ void ObjetDeGenreDonnee(const Figure& f, std::uint8_t genre, std::string_view no
 
 void ObjetDonnee(const Figure& f, std::uint8_t genre, std::string_view nom, std::uint8_t mode,
                  int& numero, std::uint16_t& erreur) {
+    nom = nom.substr(0, kLongueurNomDonnee);
     ObjetDeGenreDonnee(f, genre, nom, mode, numero, erreur);
     if (erreur < kSeuilErreur && numero > f.NombreObjets) {
         erreur = kInconnu;
@@ -257,6 +258,7 @@ void PointDonnee(const Figure& f, std::string_view nom, std::uint8_t mode, int& 
 
 void NumeroDonnee(const Figure& f, std::string_view nom, std::uint8_t mode, int& numero,
                   std::uint16_t& erreur) {
+    nom = nom.substr(0, kLongueurNomDonnee);
     numero = ObjetDeNom(f, nom);
     FixeArgument1(nom);
     if (numero == 0)
@@ -267,6 +269,7 @@ void NumeroDonnee(const Figure& f, std::string_view nom, std::uint8_t mode, int&
 
 void ObjetLibreDonnee(const Figure& f, std::string_view nom, std::uint8_t mode, int& numero,
                       std::uint16_t& erreur) {
+    nom = nom.substr(0, kLongueurNomDonnee);
     NumeroDonnee(f, nom, mode, numero, erreur);
     if (erreur < kSeuilErreur && !EstLibre(f.ObjetsFigure[numero])) {
         erreur = 588;

@@ -362,6 +362,10 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
         {"516 does not stop, nor is it replaced", 516, objet(1, "Z", 1), 516, {}, {kNouveau}},
         {"a warning stays on success", 418, point("B", 1), 418, {}, {kB}},
         {"names are cut to 10 characters", 0, point("ABCDEFGHIJKL", 1), 621, {}, {}},
+        {"a long unknown name is named cut", 0, numero("ABCDEFGHIJKL", 1), 521, "ABCDEFGHIJ",
+         {0}},
+        {"and so in a list", 0, liste(&ListeObjetsDonnee, "A ABCDEFGHIJKL", 1), 521, "ABCDEFGHIJ",
+         {kA}},
         {"arguments are cut to 80 characters", 0,
          deux(&DeuxPointsDonnee, "A-" + cent, 1), 517, ("A-" + cent).substr(0, 80), {}},
         // Objects of a genre.
