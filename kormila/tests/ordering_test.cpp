@@ -134,6 +134,16 @@ TEST_F(Ordre, CyclesAndSelfDefinitionsAreRefused) {
     EXPECT_TRUE(OrdonneObjets(*g, erreur));
     EXPECT_EQ(erreur, kDefiniParLuiMeme);
     EXPECT_EQ(ArgumentErreur1.view(), "k");
+
+    // Vectors are named as they are written.
+    test::FigureDeTest h;
+    h.Ajoute(14, 95, "w", {1, 2}, {10});
+    h.Ajoute(14, 95, "v", {1, 2}, {9});
+    erreur = 0;
+    EXPECT_TRUE(OrdonneObjets(*h, erreur));
+    EXPECT_EQ(erreur, kDefinitionCirculaire);
+    EXPECT_EQ(ArgumentErreur1.view(), "vec(v)");
+    EXPECT_EQ(ArgumentErreur2.view(), "vec(w)");
 }
 
 TEST_F(Ordre, MovesInEitherDirectionRenumberFieldsListsAndTheSelection) {

@@ -79,8 +79,9 @@ TEST_F(Pools, ARepetitionKeepsItsTimerWhenEarlierPointsGo) {
     const int courbe = f.Ajoute(5, 60, "C1", {});
     auto& oc = f->ObjetsFigure[courbe];
     oc.PremierPoint = static_cast<std::uint16_t>(f->PointsUtilises + 1);
-    oc.NombrePoints = 30;
-    for (int k = 0; k < 30; ++k)
+    // More points than a byte counts.
+    oc.NombrePoints = 300;
+    for (int k = 0; k < 300; ++k)
         CodePointTrace(k, k, false, f->BlocPoints[f->PointsUtilises++]);
     const int apres = f.Ajoute(5, 60, "C2", {});
     auto& oa = f->ObjetsFigure[apres];
@@ -91,7 +92,9 @@ TEST_F(Pools, ARepetitionKeepsItsTimerWhenEarlierPointsGo) {
     const int repetition = f.Ajoute(24, 25, "r", {});
     f->ObjetsFigure[repetition].PremierPoint = 4242;
 
+    const int points = f->PointsUtilises;
     RetireDonneesObjet(*f, static_cast<std::uint8_t>(courbe));
+    EXPECT_EQ(f->PointsUtilises, points - 300);
     EXPECT_EQ(f->ObjetsFigure[repetition].PremierPoint, 4242);
     EXPECT_EQ(f->ObjetsFigure[apres].PremierPoint, oc.PremierPoint);
     EXPECT_NEAR(XPointTrace(f->BlocPoints[oc.PremierPoint - 1]), 100, 0.2);
