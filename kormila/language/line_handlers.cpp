@@ -79,13 +79,17 @@ bool ValeurAvertie(Figure& f, LignePhrase& l, std::string_view texte, Real6& v) 
     return !Arrete(f, l, erreur);
 }
 
-// The raw line from the second character after its first ":", blanks and case as written.
+// The raw line after its first ":" and the blank written after it, blanks and
+// case as written; a text written right after the ":" keeps its first character.
 std::string_view ApresDeuxPoints(const LignePhrase& l) {
     const auto ligne = l.Ligne.view();
-    const auto p = ligne.find(':');
-    if (p == std::string_view::npos || p + 2 > ligne.size())
+    auto p = ligne.find(':');
+    if (p == std::string_view::npos)
         return {};
-    return ligne.substr(p + 2);
+    ++p;
+    if (p < ligne.size() && ligne[p] == ' ')
+        ++p;
+    return ligne.substr(p);
 }
 
 using Resolution = void (*)(const Figure&, std::string_view, std::uint8_t, int&, std::uint16_t&);
@@ -310,8 +314,9 @@ void HauteurZoneLigne(Figure& f, LignePhrase& l) {
     Real6 v = 50;
     if (!Valeur(f, l, Capture(l, 1), v))
         return;
-    v = std::max<Real6>(v, 4);
+    // A window too low for the limit still leaves the zone its 4 pixels.
     v = std::min<Real6>(v, f.HauteurFenetre - 10);
+    v = std::max<Real6>(v, 4);
     f.HauteurZoneAffichages = static_cast<std::int16_t>(std::nearbyint(v));
     Redessine(f, l);
 }
@@ -567,15 +572,18 @@ void ParametresSortie(Figure& f, LignePhrase& l) {
 
 void DoubleCadreLigne(Figure& f, LignePhrase& l) {
     std::array<Real6, 4> c{};
+    std::array<long, 4> centiemes{};
     for (int k = 1; k <= 4; ++k) {
         Real6 v = 0;
         if (!Valeur(f, l, Capture(l, k), v))
             return;
         v = std::clamp<Real6>(v, 0.01, 0.99);
-        c[std::size_t(k - 1)] = std::nearbyint(v * 100) / 100;
+        centiemes[std::size_t(k - 1)] = std::lround(v * 100);
+        c[std::size_t(k - 1)] = Real6(centiemes[std::size_t(k - 1)]) / 100;
     }
-    if (std::fabs(c[2] - c[0]) * f.LargeurFenetre < 20 ||
-        std::fabs(c[3] - c[1]) * f.HauteurFenetre < 20)
+    // Measured in whole hundredths, so that a frame of exactly 20 pixels passes.
+    if (std::labs(centiemes[2] - centiemes[0]) * f.LargeurFenetre < 2000 ||
+        std::labs(centiemes[3] - centiemes[1]) * f.HauteurFenetre < 2000)
         return SignaleAvec(f, l, kValeurIncorrecte, l.Ligne.view());
     f.CoinsDoubleCadre = {std::min(c[0], c[2]), std::min(c[1], c[3]), std::max(c[0], c[2]),
                           std::max(c[1], c[3])};

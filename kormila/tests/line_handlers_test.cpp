@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "catalogue.h"
@@ -402,6 +403,290 @@ TEST_F(Lignes, StartUpLinesActAtOnceWhenImmediate) {
         {147, 0x0DC20000}, {125, 0}, {160, 0x0DC20000}};
     EXPECT_EQ(postes, attendus);
     f->FenetreHote = nullptr;
+}
+
+// Each row runs one line on the figure the rows before it left, and checks the
+// line's result and what it changed.
+TEST_F(Lignes, CaseTableOfTheLineHandlers) {
+    static int dessins;
+    dessins = 0;
+    Vue().RedessineBrutal = [](Figure&) { ++dessins; };
+    ASSERT_EQ(Execute({"A point libre", "B point libre", "Objet libre A, paramètres: 0, 0",
+                       "Objet libre B, paramètres: 2, 0", "Segment [AB]",
+                       "M point libre sur le segment [AB]", "c cercle de centre A passant par B",
+                       "k réel libre de [0 10]", "x = 3", "K cadre de diagonale [AB]",
+                       "P point libre dans le cadre K", "H point libre sur la demi-droite [AB)",
+                       "T1 affichage du texte: salut", "C point libre"}),
+              0)
+        << (Boites().empty() ? "" : Boites()[0].texte);
+    auto style = [&](const char* nom) { return Entree(nom).StyleObjet; };
+    auto nomStocke = [&](const char* nom) {
+        const auto& o = Entree(nom);
+        return std::string(&f->PoolNoms[o.PositionNom], o.LongueurNom);
+    };
+    auto drapeaux = [&](const char* nom) { return Entree(nom).Drapeaux; };
+    // The handler's box; the interpreter's "Phrase incorrecte." box follows it.
+    auto dernierMessage = [&] { return Boites().empty() ? std::string() : Boites().front().texte; };
+    constexpr std::uint16_t kAuDela516 = 0xFFFF; // any definition error
+    const std::uint16_t rouge = std::uint16_t(Couleur(2264)), vert = std::uint16_t(Couleur(2262));
+    struct Cas {
+        const char* id;
+        const char* ligne;
+        std::uint16_t erreur;
+        std::function<void()> verifie;
+        bool redessiner = false;
+    };
+    const Cas cas[] = {
+        {"no-op lines", "Objet libre A, valeur: 3", 0, [] {}},
+        {"comment line", "Commentaire", 99, [] {}},
+        {"text keeps its blanks and case", "T2 affichage du texte: Bonjour  le   Monde", 0,
+         [&] { EXPECT_EQ(nomStocke("T2"), "T2 Bonjour  le   Monde"); }},
+        {"a refused definition is a syntax error", "N point libre sur le cercle ZZ", 547,
+         [&] { EXPECT_EQ(Objet("N"), 0); }},
+        {"a definition is redrawn with the line", "D point libre", 0,
+         [&] { EXPECT_EQ(dessins, 1); }, true},
+        {"later colour wins", "Objet dessinable A, particularités: rouge, tireté, vert", 0,
+         [&] {
+             EXPECT_EQ(CouleurStyle(style("A")), vert);
+             EXPECT_EQ(style("A"), kStyleTirete | 0x0400 | vert);
+         }},
+        {"style rebuilt from nothing, noir and other words change nothing",
+         "Objet dessinable A, particularités:   rouge, noir, modifiable  ", 0,
+         [&] { EXPECT_EQ(style("A"), 0x0400 | rouge); }},
+        {"unknown word as written", "Objet dessinable A, particularités: vert, Bidule, rouge", 604,
+         [&] {
+             EXPECT_EQ(CouleurStyle(style("A")), vert);
+             EXPECT_NE(dernierMessage().find("Mot non reconnu: Bidule"), std::string::npos);
+         }},
+        {"not drawable", "Objet dessinable x, particularités: rouge", 603,
+         [&] {
+             EXPECT_NE(dernierMessage().find("L'objet x n'est pas dessinable."), std::string::npos);
+         }},
+        {"Roxy hidden hides its axes", "Objet dessinable Roxy, particularités: non dessiné", 0,
+         [&] {
+             for (int i = 1; i <= 4; ++i)
+                 EXPECT_FALSE(EstDessine(f->ObjetsFigure[std::size_t(i)].StyleObjet)) << i;
+         }},
+        {"Roxy restyled without the word keeps its axes hidden",
+         "Objet dessinable Roxy, particularités: rouge", 0,
+         [&] {
+             EXPECT_TRUE(EstDessine(f->ObjetsFigure[4].StyleObjet));
+             EXPECT_FALSE(EstDessine(f->ObjetsFigure[1].StyleObjet));
+         }},
+        {"point in a frame, second parameter out", "Objet libre P, paramètres: 0.5, 1.2", 589,
+         [] {}},
+        {"point in a frame", "Objet libre P, paramètres: 0.25, 0.75", 0,
+         [&] {
+             EXPECT_DOUBLE_EQ(V("P", 3), 0.25);
+             EXPECT_DOUBLE_EQ(V("P", 4), 0.75);
+         }},
+        {"half-line below 0", "Objet libre H, paramètre: -0.1", 589, [] {}},
+        {"half-line far out", "Objet libre H, paramètre: 7", 0,
+         [&] { EXPECT_DOUBLE_EQ(V("H", 1), 14); }},
+        {"tiny negative on a segment", "Objet libre M, paramètre: -0.0000005", 0,
+         [&] { EXPECT_DOUBLE_EQ(V("M", 3), 0); }},
+        {"variable in an interval reads its value back", "Objet libre k, paramètre: 5", 0,
+         [&] { EXPECT_DOUBLE_EQ(V("k", 1), 5); }},
+        {"variable outside its interval", "Objet libre k, paramètre: 12", 589,
+         [&] { EXPECT_DOUBLE_EQ(V("k", 1), 5); }},
+        {"not free", "Objet libre [AB], paramètre: 0.5", 588,
+         [&] {
+             EXPECT_NE(dernierMessage().find("L'objet [AB] n'est pas libre."), std::string::npos);
+         }},
+        {"label keeps its blanks", "A la place de A, afficher: le  point", 0,
+         [&] {
+             EXPECT_EQ(nomStocke("A"), "A le  point");
+             EXPECT_EQ(nomStocke("B"), "B");
+             EXPECT_EQ(nomStocke("C"), "C");
+         }},
+        {"label given again replaces the old", "A la place de A, afficher en grand: y", 0,
+         [&] {
+             EXPECT_EQ(nomStocke("A"), "A y");
+             EXPECT_NE(style("A") & kStyleRempli, 0);
+         }},
+        {"label equal to the name removes it", "A la place de A, afficher: A", 0,
+         [&] {
+             EXPECT_EQ(nomStocke("A"), "A");
+             EXPECT_EQ(style("A") & kStyleRempli, 0);
+         }},
+        {"predefined point", "A la place de o, afficher: O", 517,
+         [&] { EXPECT_NE(dernierMessage().find(Cp("Donnée incorrecte: o")), std::string::npos); }},
+        {"framing", "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5", 0,
+         [&] {
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, -50}));
+             EXPECT_DOUBLE_EQ(f->UniteReference, 2);
+         }},
+        {"framing upside down", "Position de Roxy: Xmin: 5, Xmax: 1, Ymax: 5", 531,
+         [&] {
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, -50}));
+         }},
+        {"display zone at least 4", "Hauteur de la zone des affichages: 2", 0,
+         [&] { EXPECT_EQ(f->HauteurZoneAffichages, 4); }},
+        {"display zone to the nearest", "Hauteur de la zone des affichages: 100.6", 0,
+         [&] { EXPECT_EQ(f->HauteurZoneAffichages, 101); }},
+        {"display zone error keeps the height", "Hauteur de la zone des affichages: zz+",
+         kAuDela516, [&] { EXPECT_EQ(f->HauteurZoneAffichages, 101); }},
+        {"a bad name in a list changes nothing", "Objets libres bloqués: A, ZZ", 521,
+         [&] { EXPECT_FALSE(LibreBloque(Entree("A"))); }},
+        {"a name twice in a list", "Objets protégés: A, A", 639,
+         [&] {
+             EXPECT_FALSE(EstProtege(Entree("A")));
+             EXPECT_NE(dernierMessage().find(Cp("présent 2 fois")), std::string::npos);
+         }},
+        {"protected except from a redefinition", "Protéger A, B sauf d'une redéfinition", 0,
+         [&] {
+             EXPECT_EQ(drapeaux("A") & 0x42, 0x42);
+             EXPECT_EQ(drapeaux("B") & 0x42, 0x42);
+         }},
+        {"protected plainly clears the exception", "Objets protégés: A", 0,
+         [&] { EXPECT_EQ(drapeaux("A") & 0x42, 0x02); }},
+        {"limited reminder", "Objets protégés à rappel limité: B", 0,
+         [&] { EXPECT_EQ(drapeaux("B") & 0xC2, 0x82); }},
+        {"looped piloting stops at a non-variable", "Pilotage en boucle pour: k, A", 517,
+         [&] {
+             EXPECT_TRUE(PilotageEnBoucle(Entree("k")));
+             EXPECT_NE(dernierMessage().find(Cp("Donnée incorrecte: A")), std::string::npos);
+         }},
+        {"piloted object", "Objet libre actif au clavier: C", 0,
+         [&] { EXPECT_EQ(f->ObjetPilote, Objet("C")); }},
+        {"access forbidden ends the piloting", "Objets d'accès interdit: C", 0,
+         [&] {
+             EXPECT_TRUE(AccesInterdit(Entree("C")));
+             EXPECT_EQ(f->ObjetPilote, 0);
+         }},
+        {"trace selection skips what is not drawn", "Sélection pour trace: M, x, [AB]", 0,
+         [&] {
+             EXPECT_EQ(f->SelectionTrace.count(), 2u);
+             EXPECT_TRUE(f->SelectionTrace.test(std::size_t(Objet("[AB]"))));
+         }},
+        {"trace selection error leaves it empty", "Sélection pour trace: M, ZZ", 521,
+         [&] { EXPECT_TRUE(f->SelectionTrace.none()); }},
+        {"trace selection grows", "Suite de la sélection pour trace: c", 0,
+         [&] { EXPECT_EQ(f->SelectionTrace.count(), 1u); }},
+        {"limiting frame is a frame", "Dessins limités au cadre c: M", 580,
+         [&] { EXPECT_EQ(Entree("M").CadreLimite, 0); }},
+        {"default frame of the wrong genre", "Repère par défaut: A", 580,
+         [&] { EXPECT_EQ(f->RepereParDefaut, 4); }},
+        {"default unit", "Unité de longueur par défaut: Uoxy", 0,
+         [&] { EXPECT_EQ(f->UniteParDefaut, 7); }},
+        {"display kept inside the window", "Position de l'affichage T1: (0,0)", 0,
+         [&] {
+             EXPECT_DOUBLE_EQ(V("T1", 1), 2);
+             EXPECT_DOUBLE_EQ(V("T1", 2), 1);
+         }},
+        {"display position of a point", "Position de l'affichage A: (1,1)", 580, [] {}},
+        {"step neither modifiable nor parametric",
+         "Pas de pilotage au clavier de A: k/10 (modifiable)", 612,
+         [&] {
+             // The step's own box once, then the line's.
+             ASSERT_EQ(Boites().size(), 2u);
+             EXPECT_EQ(Boites()[0].texte.rfind("Le pas ne peut", 0), 0u);
+             EXPECT_EQ(TextePasPilotage(*f, Objet("A")), "0.01");
+         }},
+        {"step of a variable, looped and fixed",
+         "Pas de pilotage au clavier de k: 0.5 (non modifiable, en boucle)", 0,
+         [&] {
+             EXPECT_EQ(drapeaux("k") & 0x30, 0x30);
+             EXPECT_EQ(TextePasPilotage(*f, Objet("k")), "0.5");
+         }},
+        {"step on a segment, window reference is looped",
+         "Pas de pilotage au clavier de M: 0.1 (modifiable, / fenêtre)", 0,
+         [&] { EXPECT_EQ(drapeaux("M") & 0x30, 0x10); }},
+        {"step on a segment, its own reference",
+         "Pas de pilotage au clavier de M: 0.1 (modifiable, / segment)", 0,
+         [&] { EXPECT_EQ(drapeaux("M") & 0x30, 0x00); }},
+        {"print size too small",
+         "Paramètres d'impression : couleur, largeur de l'image égale à 0 mm, limitée à la "
+         "fenêtre",
+         608, [&] { EXPECT_EQ(f->MillimetresImpression, 0); }},
+        {"print size, exact words only",
+         "Paramètres d'impression : Couleur, largeur de l'image égale à 500 mm, limitée à K", 0,
+         [&] {
+             EXPECT_EQ(f->MillimetresImpression, 500);
+             EXPECT_EQ(f->ModeImpression.view(), "NF");
+             EXPECT_EQ(f->CadreImpression, Objet("K"));
+         }},
+        {"copy limited to an unknown frame",
+         "Paramètres de copie ajustée : couleur, largeur de l'image égale à 20 mm, limitée à ZZ",
+         521, [&] { EXPECT_EQ(f->MillimetresCopie, 0); }},
+        {"double frame clamped to hundredths",
+         "Double cadre limitant l'image (impression ou copie) : (0 , -1) >> (0.456 , 2) par "
+         "rapport à la fenêtre",
+         0,
+         [&] {
+             EXPECT_EQ(f->CoinsDoubleCadre, (std::array<Real6, 4>{0.01, 0.01, 0.46, 0.99}));
+         }},
+        {"point names hidden once", "Noms des points non affichés", 0,
+         [&] {
+             EXPECT_FALSE(f->NomsPointsAffiches);
+             EXPECT_EQ(dessins, 2);
+         },
+         true},
+        {"point names already hidden: no redraw", "Noms des points non affichés", 0,
+         [&] { EXPECT_EQ(dessins, 2); }, true},
+        {"import without a window", "Importation active", 0, [&] { EXPECT_TRUE(f->ImportActif); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.id);
+        Boites().clear();
+        const std::uint16_t erreur = Ligne(c.ligne, c.redessiner);
+        if (c.erreur == kAuDela516)
+            EXPECT_GT(erreur, 516) << c.ligne;
+        else
+            EXPECT_EQ(erreur, c.erreur) << c.ligne;
+        c.verifie();
+    }
+}
+
+// Lines at the edges of what they take: texts written tight, tiny windows,
+// sizes met exactly, a full name pool.
+TEST_F(Lignes, LinesAtTheirLimits) {
+    ASSERT_EQ(Execute({"A point libre", "B point libre"}), 0);
+    auto nomStocke = [&](const char* nom) {
+        const auto& o = Entree(nom);
+        return std::string(&f->PoolNoms[o.PositionNom], o.LongueurNom);
+    };
+    // A text or label written right after its ":" loses nothing.
+    EXPECT_EQ(Ligne("T affichage du texte:Bonjour"), 0);
+    EXPECT_EQ(nomStocke("T"), "T Bonjour");
+    EXPECT_EQ(Ligne("A la place de B, afficher:b"), 0);
+    EXPECT_EQ(nomStocke("B"), "B b");
+    // A label is cut to 80 characters after the name.
+    EXPECT_EQ(Ligne("A la place de B, afficher: " + std::string(120, 'x')), 0);
+    EXPECT_EQ(nomStocke("B"), "B " + std::string(80, 'x'));
+
+    // A window too small for the zone still leaves it a height.
+    f->HauteurFenetre = 10;
+    EXPECT_EQ(Ligne("Hauteur de la zone des affichages: 100"), 0);
+    EXPECT_EQ(f->HauteurZoneAffichages, 4);
+    f->HauteurFenetre = 400;
+
+    // A double frame exactly 20 pixels across or high is wide enough.
+    f->LargeurFenetre = 1000;
+    f->HauteurFenetre = 1000;
+    for (const char* ligne :
+         {"Double cadre limitant l'image (impression ou copie) : (0.28 , 0.1) >> (0.30 , 0.9) "
+          "par rapport à la fenêtre",
+          "Double cadre limitant l'image (impression ou copie) : (0.1 , 0.28) >> (0.9 , 0.30) "
+          "par rapport à la fenêtre",
+          "Double cadre limitant l'image (impression ou copie) : (0.50 , 0.1) >> (0.52 , 0.9) "
+          "par rapport à la fenêtre"})
+        EXPECT_EQ(Ligne(ligne), 0) << ligne;
+    EXPECT_EQ(Ligne("Double cadre limitant l'image (impression ou copie) : (0.50 , 0.1) >> (0.519 "
+                    ", 0.9) par rapport à la fenêtre"),
+              0); // 0.519 is 0.52 once brought to hundredths
+
+    // The name pool takes a label that fills it exactly, and not one more character.
+    const std::string etiquette(40, 'y');
+    f->NomsUtilises = static_cast<std::uint16_t>(kLimiteNoms - etiquette.size() - 1);
+    const std::string avant(&f->PoolNoms[1], f->NomsUtilises);
+    f->NomsUtilises = static_cast<std::uint16_t>(f->NomsUtilises + 1);
+    EXPECT_EQ(Ligne("A la place de A, afficher: " + etiquette), 519);
+    EXPECT_EQ(nomStocke("A"), "A");
+    f->NomsUtilises = static_cast<std::uint16_t>(f->NomsUtilises - 1);
+    EXPECT_EQ(Ligne("A la place de A, afficher: " + etiquette), 0);
+    EXPECT_EQ(nomStocke("A"), "A " + etiquette);
+    EXPECT_EQ(std::string(&f->PoolNoms[1], 3), avant.substr(0, 3));
 }
 
 TEST(Options, NumbersOfTheMenuTree) {
