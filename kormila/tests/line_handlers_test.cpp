@@ -5,8 +5,11 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "catalogue.h"
+#include "history_actions.h"
 #include "keyboard_piloting.h"
 #include "language_fixture.h"
 #include "option_numbers.h"
@@ -687,6 +690,63 @@ TEST_F(Lignes, LinesAtTheirLimits) {
     EXPECT_EQ(Ligne("A la place de A, afficher: " + etiquette), 0);
     EXPECT_EQ(nomStocke("A"), "A " + etiquette);
     EXPECT_EQ(std::string(&f->PoolNoms[1], 3), avant.substr(0, 3));
+}
+
+TEST_F(Lignes, TraceStartUpLinesTellTheHostWindowOnly) {
+    static std::vector<std::tuple<char, UINT, LPARAM>> messages; // 'P'osted or 'S'ent
+    messages.clear();
+    Fenetres().PostMessage = [](HWND, UINT, WPARAM w, LPARAM lp) -> BOOL {
+        messages.emplace_back('P', UINT(w), lp);
+        return TRUE;
+    };
+    Fenetres().SendMessage = [](HWND, UINT, WPARAM w, LPARAM lp) -> LRESULT {
+        messages.emplace_back('S', UINT(w), lp);
+        return 0;
+    };
+    Fenetres().SetTimer = [](HWND, UINT id, UINT) -> UINT { return id; };
+    Vue().ModeTrace = [](Figure& g) { g.TraceActive = true; };
+    Vue().ModeTraceALaDemande = [](Figure& g) { g.TraceDemandeActive = true; };
+    using M = std::vector<std::tuple<char, UINT, LPARAM>>;
+    struct Cas {
+        const char* ligne;
+        bool fenetre;
+        M attendus;
+    };
+    const Cas cas[] = {
+        {"Démarrer en mode trace", true, {{'P', 129, 0x0DC20000}}},
+        {"Démarrer en mode trace", true, {}}, // already on
+        {"Démarrer en mode trace à la demande", true, {}},
+        {"Démarrer avec le temps actif", false, {}},
+        {"Démarrer en affichant le commentaire", false, {}},
+        {"Importation active", false, {}},
+    };
+    for (const Cas& c : cas) {
+        messages.clear();
+        f->FenetreHote = c.fenetre ? reinterpret_cast<HWND>(0x10) : nullptr;
+        EXPECT_EQ(Ligne(c.ligne), 0) << c.ligne;
+        EXPECT_EQ(messages, c.attendus) << c.ligne;
+    }
+    EXPECT_FALSE(f->HorlogeActive); // no window: no clock
+    EXPECT_TRUE(f->ImportActif);
+    f->TraceActive = false;
+    messages.clear();
+    f->FenetreHote = reinterpret_cast<HWND>(0x10);
+    EXPECT_EQ(Ligne("Démarrer en mode trace à la demande"), 0);
+    EXPECT_EQ(messages, (M{{'S', 130, 0x0DC20000}}));
+    EXPECT_TRUE(f->TraceDemandeActive);
+    f->FenetreHote = nullptr;
+
+    // While a file loads, a repetition line with bad data stops it at once; a
+    // sound one waits.
+    Historique() = HistoriqueDuLangage();
+    ASSERT_EQ(Execute({"A point libre", "dc (touche D) dessin en bloc de A"}), 0);
+    ExecutionImmediate = false;
+    EXPECT_EQ(Execute({"Démarrer en exécutant  0 fois les commandes dc"}), 1);
+    EXPECT_EQ(Execute({"Démarrer en exécutant  2 fois les commandes dc"}), 0);
+    ASSERT_NE(f->ParagrapheDiffere, nullptr);
+    EXPECT_NE(std::string(f->ParagrapheDiffere).find(Cp("2 fois les commandes dc")),
+              std::string::npos);
+    ExecutionImmediate = true;
 }
 
 TEST(Options, NumbersOfTheMenuTree) {
