@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,180 @@ TEST_F(CreationParPhrases, EachLineMakesWhatItNamesOrSaysWhyNot) {
             EXPECT_TRUE(test::Etat(*g) == avant);
         }
     }
+}
+
+// The engine's requests case by case, on the square's figure: the new entry,
+// the dispatch of several objects, what a redefinition carries over, and what
+// a refused one leaves.
+TEST_F(Creation, CaseTableOfTheEngine) {
+    Carre();
+    ASSERT_EQ(Demande(48, "Uoxy;A;1;c1"), 0);
+    ASSERT_EQ(Demande(48, "Uoxy;B;1;c2"), 0);
+    auto remplissage = [&](const char* nom) { return (Entree(nom).StyleObjet >> 4) & 0x0F; };
+    auto pas = [&](const char* nom, const char* donnees) {
+        ContexteCreation d;
+        d.CodeDemande = 163;
+        d.ModeCreation = kModeTexte;
+        d.NumeroObjet = static_cast<std::uint8_t>(Objet(nom));
+        d.NouvelObjet.CodeConstruction = Entree(nom).CodeConstruction;
+        d.DonneesCreation = core::String255::from(donnees, core::Overflow::Cut);
+        ModifiePasPilotage(*f, d);
+        return d.ErreurCreation;
+    };
+    struct Cas {
+        const char* id;
+        std::function<std::uint16_t()> demande;
+        std::uint16_t erreur;
+        std::function<void()> verifie;
+    };
+    const Cas cas[] = {
+        {"a new point has its mark and nothing else", [&] { return Demande(1, "P"); }, 0,
+         [&] {
+             EXPECT_EQ(Entree("P").StyleObjet, 0x0400);
+             EXPECT_EQ(Entree("P").Drapeaux, 0);
+             EXPECT_EQ(Entree("P").CadreLimite, 0);
+         }},
+        {"a number is not styled", [&] { return Demande(115, "k"); }, 0,
+         [&] { EXPECT_EQ(Entree("k").StyleObjet, 0); }},
+        {"the fillings of every genre count for a new half-plane",
+         [&] {
+             f->ObjetsFigure[Objet("P")].StyleObjet = 0x0400 | (5 << 4); // a point's name place
+             f->ObjetsFigure[Objet("A")].StyleObjet = 0x0400 | (7 << 4);
+             f->ObjetsFigure[Objet("B")].StyleObjet = 0x0400 | (8 << 4);
+             return Demande(117, "ferm\xE9;AB;C;h1");
+         },
+         0, [&] { EXPECT_EQ(remplissage("h1"), 6); }},
+        {"from the host, its style, flags and frame",
+         [&] {
+             StyleInteractif = 0x0103;
+             DrapeauxInteractifs = kDrapeauProtege;
+             const auto e = Demande(117, "ferm\xE9;AB;C;h2", kModeInteractif);
+             StyleInteractif = 0;
+             DrapeauxInteractifs = 0;
+             return e;
+         },
+         0,
+         [&] {
+             EXPECT_EQ(Entree("h2").StyleObjet, 0x0103);
+             // Beside the host's flags, the half-plane's own (bit 3: closed).
+             EXPECT_EQ(Entree("h2").Drapeaux, kDrapeauProtege | kDrapeauBloque);
+         }},
+        {"from the host, a number takes the flags only",
+         [&] {
+             StyleInteractif = 0x0103;
+             DrapeauxInteractifs = kDrapeauProtege;
+             const auto e = Demande(115, "k2", kModeInteractif);
+             StyleInteractif = 0;
+             DrapeauxInteractifs = 0;
+             return e;
+         },
+         0,
+         [&] {
+             EXPECT_EQ(Entree("k2").StyleObjet, 0);
+             EXPECT_EQ(Entree("k2").Drapeaux, kDrapeauProtege);
+         }},
+        {"a refused first intersection point stops the second",
+         [&] { return Demande(16, "c1;c2;Roxy N"); }, 0xFFFF, [&] { EXPECT_EQ(Objet("N"), 0); }},
+        {"lists of images with blanks and commas", [&] { return Demande(29, "A;B, C;B1 ,C1"); }, 0,
+         [&] {
+             EXPECT_NE(Objet("B1"), 0);
+             EXPECT_NE(Objet("C1"), 0);
+         }},
+        {"a polygon counts its vertices", [&] { return Demande(60, "ABD;Q"); }, 0,
+         [&] {
+             EXPECT_EQ(Entree("Q").NombreAntecedents, 3);
+             EXPECT_EQ(Entree("Q").NombrePoints, 3);
+         }},
+        {"a variable remade with its code keeps its looped and blocked piloting",
+         [&] {
+             EXPECT_EQ(Demande(74, "0 10;t"), 0);
+             f->ObjetsFigure[Objet("t")].Drapeaux |= kDrapeauBit4 | kDrapeauBloque;
+             return Demande(74, "0 20;t");
+         },
+         0,
+         [&] {
+             EXPECT_EQ(Entree("t").Drapeaux & (kDrapeauBit4 | kDrapeauBloque),
+                       kDrapeauBit4 | kDrapeauBloque);
+         }},
+        {"a point remade with another code is no longer blocked",
+         [&] {
+             f->ObjetsFigure[Objet("P")].Drapeaux |= kDrapeauBloque;
+             return Demande(18, "[CD];P");
+         },
+         0, [&] { EXPECT_EQ(Entree("P").Drapeaux & kDrapeauBloque, 0); }},
+        {"protected except from a redefinition stays so",
+         [&] {
+             f->ObjetsFigure[Objet("D")].Drapeaux |= kDrapeauProtege | kDrapeauSaufRedefinition;
+             return Demande(9, "Roxy;3;3;D");
+         },
+         0,
+         [&] {
+             EXPECT_EQ(Entree("D").Drapeaux & (kDrapeauProtege | kDrapeauSaufRedefinition),
+                       kDrapeauProtege | kDrapeauSaufRedefinition);
+         }},
+        {"a piloted point remade as not free is piloted no more",
+         [&] {
+             EXPECT_EQ(Demande(1, "F"), 0);
+             f->ObjetPilote = static_cast<std::uint8_t>(Objet("F"));
+             return Demande(18, "[AB];F");
+         },
+         0, [&] { EXPECT_EQ(f->ObjetPilote, 0); }},
+        {"a refused redefinition keeps the piloted object",
+         [&] {
+             EXPECT_EQ(Demande(1, "G"), 0);
+             EXPECT_EQ(Demande(18, "[GA];H"), 0);
+             f->ObjetPilote = static_cast<std::uint8_t>(Objet("G"));
+             return Demande(18, "[HB];G");
+         },
+         520,
+         [&] {
+             EXPECT_EQ(f->ObjetPilote, Objet("G"));
+             EXPECT_EQ(Entree("G").CodeConstruction, 1);
+         }},
+        {"a step without its reference word is not looped, whatever the code",
+         [&] {
+             EXPECT_EQ(Demande(4, "[AB];S"), 0);
+             return pas("S", "1;0.1");
+         },
+         0, [&] { EXPECT_EQ(Entree("S").Drapeaux & (kDrapeauBit4 | kDrapeauNonModifiable), 0); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.id);
+        ArgumentErreur1.clear();
+        const std::uint16_t e = c.demande();
+        if (c.erreur == 0xFFFF)
+            EXPECT_GT(e, 516);
+        else
+            EXPECT_EQ(e, c.erreur) << ArgumentErreur1.view();
+        c.verifie();
+    }
+    f->ObjetPilote = 0;
+}
+
+// From a sentence: the flags returned beside the name, and the display zone
+// the first display opens.
+TEST_F(CreationParPhrases, SentencesReturnTheInvalidFlagAndOpenTheDisplayZone) {
+    ASSERT_EQ(Execute({"A point libre", "B point libre", "C point libre", "D point libre",
+                       "Objet libre A, paramètres: 0, 0", "Objet libre B, paramètres: 1, 0",
+                       "Objet libre C, paramètres: 0, 1", "Objet libre D, paramètres: 1, 1",
+                       "k réel libre"}),
+              0);
+    core::CountedString<10> nom;
+    bool invalide = false, second = true;
+    // Lines AB and CD are parallel: the intersection is invalid.
+    EXPECT_TRUE(CreeObjetDePhrase(*f, "AB;(CD);I", kModePrototype, 13, nom, invalide, second));
+    EXPECT_TRUE(invalide);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(CreeObjetDePhrase(*f, "AB;(CD);J", kModeTexte, 13, nom, invalide, second));
+    EXPECT_FALSE(invalide);
+    EXPECT_TRUE(Boites().empty());
+
+    f->HauteurZoneAffichages = 0;
+    EXPECT_EQ(Execute("w affichage du scalaire k (2 décimales)"), 0);
+    EXPECT_EQ(f->HauteurZoneAffichages, 50);
+    f->HauteurZoneAffichages = 80;
+    EXPECT_EQ(Execute("w2 affichage du scalaire k (2 décimales)"), 0);
+    EXPECT_EQ(f->HauteurZoneAffichages, 80);
 }
 
 // A figure saved while its curve's point count is out of range reads back.
