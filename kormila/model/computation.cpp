@@ -180,7 +180,9 @@ void CalculePrototype(Figure& f, int i) {
             Real6 ux, uy;
             copie = CopieValeurs(f, pa, s, debut, 2) && PlageSaine(debut + 2, 2, kLimiteValeurs);
             if (copie && !Unitaire(f, pa, pb, ux, uy)) {
-                o.NonValide = true;
+                // The given line passes through two points that meet: say so,
+                // rather than let an earlier reason stand.
+                Invalide(f, i, 438);
                 return;
             }
             if (copie) {
