@@ -87,7 +87,8 @@ void Code43(Figure& f, int i) {
     }
     Real6 wx = V(f, t, 1) * ux + V(f, t, 2) * uy, wy = V(f, t, 4) * ux + V(f, t, 5) * uy;
     if (!NormaliseSiNonNul(wx, wy)) {
-        f.ObjetsFigure[i].NonValide = true;
+        // No reason of its own (0), but never one left from an earlier state.
+        Invalide(f, i, 0);
         return;
     }
     Ecrit2(f, i, 3, wx, wy);

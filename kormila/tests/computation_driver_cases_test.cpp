@@ -154,6 +154,21 @@ TEST_F(Pilote, InvalidObjectsKeepTheirValuesAndOldReasons) {
     CalculeObjet(*f, i);
     EXPECT_EQ(ValeurObjet(*f, i, 1), 4);
     EXPECT_TRUE(Boites().empty());
+
+    // The image of a line whose direction the transformation crushes has no
+    // reason of its own: 0, not the 438 it had before.
+    InitialiseFigure(*f);
+    for (const char* l :
+         {"O=(0,0)", "A=(0,0)", "B=(0,0)", "r réel libre", "Objet libre r, paramètre: 1",
+          "h homothétie de centre O et de rapport r", "k composée: h suivie de h",
+          "e image de la droite (AB) par la transformation k"})
+        Applique(l);
+    ASSERT_EQ(Entree("e").MotifNonValidite, 438);
+    Applique("B=(1,0)");
+    ASSERT_FALSE(Entree("e").NonValide);
+    Applique("Objet libre r, paramètre: 0.000002");
+    EXPECT_TRUE(Entree("e").NonValide);
+    EXPECT_EQ(Entree("e").MotifNonValidite, 0);
 }
 
 // A prototype "foot of a point on a given line": host lines naming the line
