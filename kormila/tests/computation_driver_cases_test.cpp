@@ -197,6 +197,25 @@ TEST_F(Pilote, ObjectsMadeByAPrototype) {
     EXPECT_TRUE(Entree("L").NonValide);
     EXPECT_EQ(Entree("L").MotifNonValidite, 421);
 
+    // A given number: the host's expression is evaluated into the object's own
+    // slot after the result's values, then handed to the private figure.
+    ASSERT_EQ(Execute("Début de [Rond]\r\nA point donné\r\nr réel donné\r\n"
+                      "c cercle de centre A et de rayon r (unité Uoxy)\r\n"
+                      "Description de l'interface\r\nc rond autour de A de rayon r\r\n"
+                      "Le centre\r\nLe rayon\r\nLe cercle\r\nFin de [Rond]\r\n"),
+              0);
+    Applique("m réel libre");
+    Applique("Objet libre m, paramètre: 3");
+    Applique("w rond autour de C de rayon 2*m");
+    Applique("z rond autour de C de rayon 1/(m-3)");
+    const ObjetFigure& w = Entree("w");
+    ASSERT_EQ(w.NombreExpressions, 1);
+    EXPECT_FALSE(w.NonValide);
+    EXPECT_EQ(ValeurObjet(*f, Objet("w"), w.NombreValeurs), 6);
+    EXPECT_NEAR(ValeurObjet(*f, Objet("w"), 3), 6, 1e-9);
+    EXPECT_TRUE(Entree("z").NonValide);
+    EXPECT_EQ(Entree("z").MotifNonValidite, 425);
+
     // The given line through two points that meet: the line's own reason,
     // not one left from an earlier state.
     Applique("Q=(0,0)");
