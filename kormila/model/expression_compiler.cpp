@@ -1147,6 +1147,10 @@ void CompileExpression(const Figure& figure, FormuleCompilee& f, bool dialogue,
     if (erreur > kErreurBloquante)
         return;
     std::string garde = t;
+    // x²2 is x² times 2: once "²" is "^2" the digits would run together.
+    for (std::size_t p = 0; (p = t.find(kCarre, p)) != std::string::npos; ++p)
+        if (p + 1 < t.size() && EstChiffre(t[p + 1]))
+            t.insert(p + 1, 1, '*');
     CarreEnPuissance(t);
     DeuxPointsEnDistance(f, t);
     if (dialogue)

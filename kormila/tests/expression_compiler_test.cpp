@@ -28,6 +28,8 @@ class Compilateur : public test::FigureExpressions {
 protected:
     int v = f.Ajoute(14, 95, "v", {1, 0});
     int fn = Fonction("f", "x;x\xb2+1");
+    int C = f.Ajoute(1, 1, "C", {1, 1});
+    int D = f.Ajoute(1, 1, "D", {4, 5});
 
     Resultat Compile(std::string_view texte, std::uint8_t type = kTypeReel) {
         Resultat r;
@@ -150,6 +152,53 @@ TEST_F(Compilateur, ValuesAndErrorsOfTheSchoolNotation) {
         {"vec(u)=vec(v)", kTypeRelation, 0, 0},
         {"sin(x", kTypeReel, 646, 0},
         {"sinx", kTypeReel, 564, 0},
+        {"SIN(0)+Cos(0)", kTypeReel, 0, 1},
+        {"arccos(1)", kTypeReel, 0, 0},
+        {"2 x", kTypeReel, 0, 4},
+        {"A B", kTypeReel, 0, 5},
+        {"zz+1", kTypeReel, 521, 0, 0, "zz"},
+        {"K+1", kTypeReel, 521, 0, 0, "K"},
+        {"1e5", kTypeReel, 521, 0, 0, "e5"},
+        {"ABCD", kTypeReel, 0, 25},
+        {"ABC", kTypeReel, 570, 0},
+        {"2(1)", kTypeReel, 0, 2},
+        {"(1)(2)", kTypeReel, 0, 2},
+        {"x\xb2"
+         "2",
+         kTypeReel, 0, 8},
+        {"k(2)", kTypeReel, 0, 6},
+        {"2vec(u)", kTypeVecteur, 0, 6, 8},
+        {"vec(u)vec(v)", kTypeVecteur, 570, 0},
+        {"(1+2))(", kTypeReel, 646, 0},
+        {"8-3-2", kTypeReel, 0, 3},
+        {"-2^2", kTypeReel, 0, -4},
+        {"2*-3", kTypeReel, 547, 0},
+        {"x^(-1)", kTypeReel, 0, 0.5},
+        {"x^5", kTypeReel, 0, 32},
+        {"x^10", kTypeReel, 0, 1024},
+        {"k*x/a", kTypeReel, 0, 6},
+        {"007", kTypeReel, 0, 7},
+        {"sin 2", kTypeReel, 564, 0},
+        {"f2", kTypeReel, 564, 0},
+        {"(k)", kTypeReel, 0, 3},
+        {"+k", kTypeReel, 0, 3},
+        {"sin(1,2)", kTypeReel, 578, 0},
+        {"vec(u)&2", kTypeReel, 570, 0},
+        {"2/vec(u)", kTypeVecteur, 570, 0},
+        {"vec(u)+k", kTypeReel, 570, 0},
+        {"2^vec(u)", kTypeReel, 570, 0},
+        {"\xb5(1<k et k<4)", kTypeReel, 0, 1},
+        {"\xb5(1 et 2)", kTypeReel, 570, 0},
+        {"\xb5(a<b=c)", kTypeReel, 570, 0},
+        {"\xb5(vec(u)<vec(v))", kTypeReel, 570, 0},
+        {"\xb5(non(k<1))", kTypeReel, 0, 1},
+        {"\xb5(1<2)", kTypeReel, 0, 1},
+        {"k<1", kTypeReel, 555, 0},
+        {"norm(k)", kTypeReel, 547, 0},
+        {"sin(vec(u))", kTypeReel, 547, 0},
+        {"f(vec(u))", kTypeReel, 547, 0},
+        {"rac(0-1)", kTypeReel, 550, 0},
+        {"ln(0)", kTypeReel, 550, 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -215,6 +264,176 @@ TEST_F(Compilateur, ProgramsAreLetteredFoldedAndMerged) {
     EXPECT_EQ(Code(r), (std::vector<int>{8, 2, 0, fn, a, 201, 1, 1, 41}));
     EXPECT_EQ(r.formule.OperateurPrincipal, 'A');
     EXPECT_EQ(Compile("x=2", kTypeRelation).formule.OperateurPrincipal, '=');
+}
+
+// Where each operation lands: its slots, merged duplicates, folded constants.
+TEST_F(Compilateur, LayoutOfPrograms) {
+    const struct {
+        const char* texte;
+        std::uint8_t type;
+        std::vector<int> code;
+    } cas[] = {
+        {"k+x", kTypeReel, {8, 2, 0, k, x, 31, 1, 41, 42}},
+        {"k*x+a", kTypeReel, {8, 3, 0, k, x, a, 33, 81, 41, 42, 31, 1, 81, 43}},
+        {"vec(u)+vec(v)", kTypeVecteur, {14, 2, 0, u, v, 121, 1, 41, 43}},
+        // A vector intermediate takes two slots: the next one starts at 83.
+        {"2*vec(u)+vec(v)+vec(u)",
+         kTypeVecteur,
+         {14, 2, 0, u, v, 111, 81, 13, 41, 121, 83, 81, 43, 121, 1, 83, 41}},
+        {"x^5", kTypeReel, {8, 1, 0, x, 41, 1, 41, 13}},
+        {"x^10", kTypeReel, {8, 1, 0, x, 42, 1, 41, 13}},
+        {"x^2.5", kTypeReel, {8, 1, 0, x, 42, 1, 41, 13}},
+        {"x^1.00000000001", kTypeReel, {8, 1, 0, x, 41, 1, 41, 13}},
+        // An exponent that is an operation is no constant when the power is chosen.
+        {"x^(-1)", kTypeReel, {8, 1, 0, x, 42, 1, 41, 13}},
+        {"-vec(u)", kTypeVecteur, {14, 1, 0, u, 101, 1, 41}},
+        {"vec(u)-vec(v)", kTypeVecteur, {14, 2, 0, u, v, 122, 1, 41, 43}},
+        {"vec(u)/2", kTypeVecteur, {14, 1, 0, u, 112, 1, 41, 13}},
+        {"vec(u)\xb2", kTypeReel, {8, 1, 0, u, 52, 1, 41}},
+        {"x+2*3", kTypeReel, {8, 1, 0, x, 31, 1, 41, 13}},
+        {"2*x+2", kTypeReel, {8, 1, 0, x, 33, 81, 13, 41, 31, 1, 81, 13}},
+        {"f(3)+f(3)", kTypeReel, {8, 1, 0, fn, 201, 81, 1, 13, 31, 1, 81, 81}},
+        {"f(2)", kTypeReel, {8, 1, 0, fn, 201, 1, 1, 13}},
+        {"k+k*k", kTypeReel, {8, 1, 0, k, 33, 81, 41, 41, 31, 1, 41, 81}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const auto r = Compile(c.texte, c.type);
+        ASSERT_EQ(r.erreur, 0);
+        EXPECT_EQ(Code(r), c.code);
+    }
+    auto r = Compile("k+x");
+    EXPECT_EQ(r.formule.DerniereConstante, 12);
+    EXPECT_EQ(r.formule.NombreObjetsCites, 2);
+    EXPECT_EQ(Compile("vec(u)+vec(v)", kTypeVecteur).formule.DerniereCaseObjet, 44);
+    r = Compile("x+2*3");
+    EXPECT_EQ(r.formule.DerniereConstante, 13);
+    EXPECT_EQ(r.formule.Constantes[0], 6);
+    EXPECT_EQ(Compile("2*x+2").formule.DerniereConstante, 13);
+    r = Compile("2^3");
+    EXPECT_TRUE(r.formule.EstConstante);
+    EXPECT_EQ(r.formule.Constantes[0], 8);
+    EXPECT_EQ(Compile("(k+1)").formule.OperateurPrincipal, '(');
+    EXPECT_EQ(Compile("k+1").formule.OperateurPrincipal, '+');
+
+    const std::pair<const char*, bool> longueurs[] = {
+        {"k+1", false},          {"AB", true},         {"dist(A,B)", true}, {"norm(vec(u))", true},
+        {"vec(u)&vec(v)", true}, {"vec(u)\xb2", true}, {"x*k", false},
+    };
+    for (const auto& [texte, mesure] : longueurs)
+        EXPECT_EQ(Compile(texte).formule.MesureLongueur, mesure) << texte;
+
+    // A parameter letter comes first; the first object after it is "B".
+    std::uint16_t erreur = 0;
+    auto fc = CompileFormule(*f, "x;f(x)+k", 1, kTypeReel, erreur);
+    ASSERT_EQ(erreur, 0);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->NombreParametres, 1);
+    EXPECT_EQ(fc->CaseLettre[0], 4);
+    EXPECT_EQ(fc->ObjetsCites[0], fn);
+    EXPECT_EQ(fc->ObjetsCites[1], k);
+    EXPECT_EQ(fc->DerniereCaseObjet, 41);
+    EXPECT_EQ(fc->TexteSource.view(), "xB(A)+C");
+}
+
+// The number of constants is bounded even while folding; equal numbers share one.
+TEST_F(Compilateur, ConstantSlotsWhileFolding) {
+    std::string somme = "x";
+    for (int n = 1; n <= 28; ++n)
+        somme += "+" + std::to_string(n);
+    EXPECT_EQ(Compile(somme).erreur, 0);
+    EXPECT_EQ(Compile(somme + "+29").erreur, 549);
+    EXPECT_EQ(Compile(somme + "+28").erreur, 0);
+    // 28 constants in use: folding 30*40 has no slot left for its product.
+    somme.resize(somme.find("+27"));
+    EXPECT_EQ(Compile(somme + "+(30*40)").erreur, 549);
+    EXPECT_EQ(Compile(somme + "+(30*1)").erreur, 0);
+}
+
+// 26 letters in all, parameters included.
+TEST_F(Compilateur, LettersForParametersAndObjects) {
+    std::string noms;
+    for (char n = 'a'; n <= 'z'; ++n) {
+        f.Ajoute(8, 115, std::string("q") + n, {1});
+        noms += std::string(noms.empty() ? "" : "+") + "q" + n;
+    }
+    EXPECT_EQ(Compile(noms).erreur, 0);
+    EXPECT_EQ(Compile(noms).x, 26);
+    EXPECT_EQ(Compile(noms + "+x").erreur, 545);
+    std::uint16_t erreur = 0;
+    const std::string de23 = noms.substr(0, noms.find("+qx"));
+    EXPECT_NE(CompileFormule(*f, "rst;" + de23, 1, kTypeReel, erreur), nullptr);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(CompileFormule(*f, "rst;" + de23 + "+qx", 1, kTypeReel, erreur), nullptr);
+    EXPECT_EQ(erreur, 545);
+
+    // Three parameters in slots 4, 5, 6, their characters before the text.
+    auto fc = CompileFormule(*f, "xyz;x+y+z", 1, kTypeReel, erreur);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->NombreParametres, 3);
+    EXPECT_EQ(fc->CaseLettre[0], 4);
+    EXPECT_EQ(fc->CaseLettre[1], 5);
+    EXPECT_EQ(fc->CaseLettre[2], 6);
+    EXPECT_EQ(fc->TexteSource.view(), "xyzA+B+C");
+    fc = CompileFormule(*f, "x;x^2-3x+1", 1, kTypeReel, erreur);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->TexteSource.view(), "xA^2-3A+1");
+    fc = CompileFormule(*f, "x;x\xb2", 1, kTypeReel, erreur);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->TexteSource.view(), "xA\xb2");
+    // A fourth parameter is refused, not dropped.
+    EXPECT_EQ(CompileFormule(*f, "wxyz;w+x+y+z", 1, kTypeReel, erreur), nullptr);
+    EXPECT_EQ(erreur, 547);
+    // A parameter shadows a one-character object, not a longer name.
+    const int xy = f.Ajoute(8, 115, "xy", {9});
+    fc = CompileFormule(*f, "x;xy", 1, kTypeReel, erreur);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->NombreObjetsCites, 1);
+    EXPECT_EQ(fc->ObjetsCites[0], xy);
+    fc = CompileFormule(*f, "x;x+1", 1, kTypeReel, erreur);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->NombreObjetsCites, 0);
+    EXPECT_EQ(CompileFormule(*f, "x;zz", 1, kTypeReel, erreur), nullptr);
+    EXPECT_EQ(erreur, 521);
+
+    // The message shows the text as given, blanks kept, 80 characters at most.
+    ArgumentErreur1.clear();
+    EXPECT_EQ(CompileFormule(*f, "  2. ", 1, kTypeReel, erreur), nullptr);
+    EXPECT_EQ(ArgumentErreur1.view(), "  2. ");
+    const std::string long_(90, 'k');
+    std::string relation = "k<" + std::string(100, '1');
+    EXPECT_EQ(CompileFormule(*f, relation, 1, kTypeReel, erreur), nullptr);
+    EXPECT_EQ(erreur, 555);
+    EXPECT_EQ(ArgumentErreur1.view(), relation.substr(0, 80));
+    (void)long_;
+}
+
+// Names: the last object of a name wins; an invalid object is reported from
+// the dialog and the host's later modes only.
+TEST_F(Compilateur, LastObjectOfANameAndInvalidObjects) {
+    const int k2 = f.Ajoute(8, 115, "k", {9});
+    auto r = Compile("k+1");
+    EXPECT_EQ(r.formule.ObjetsCites[0], k2);
+    EXPECT_EQ(r.x, 10);
+    const int p = f.Ajoute(1, 1, "p", {0, 0});
+    const int pr = f.Ajoute(8, 115, "p", {4});
+    (void)p;
+    EXPECT_EQ(Compile("p+1").formule.ObjetsCites[0], pr);
+    const int ap = f.Ajoute(1, 1, "A'", {6, 8});
+    (void)ap;
+    EXPECT_EQ(Compile("A'A").x, 10);
+
+    f->ObjetsFigure[std::size_t(k2)].NonValide = true;
+    for (std::uint8_t mode : {0, 1, 2, 4}) {
+        FormuleCompilee fc;
+        fc.TypeResultat = kTypeReel;
+        fc.ModeAnalyse = mode;
+        fc.TexteSource = core::CountedString<120>::from("k+1", core::Overflow::Cut);
+        std::uint16_t erreur = 0;
+        CompileExpression(*f, fc, false, erreur);
+        EXPECT_EQ(erreur, mode >= 2 ? 421 : 0) << int(mode);
+        EXPECT_EQ(fc.LongueurCode, 8) << "the compilation goes on";
+    }
 }
 
 TEST_F(Compilateur, KeptTextDependsOnTheDialogueSwitch) {
@@ -374,11 +593,19 @@ TEST(TextesDeSuite, TermsFollowedByAPowerOrAFactorialAreParenthesised) {
         {"2+u_(n-1)!", "2+(u_(n-1))!"},
         {"(a+b)^2", "(a+b)^2"},
         {"u_(v_(n)^2)^3", "(u_((v_(n))^2))^3"},
+        {"u_(n)!+1", "(u_(n))!+1"},
+        {"u_(n)+1", "u_(n)+1"},
+        {"f(x)^2", "f(x)^2"},
+        {"u_(n-1)^2+v_(n)!", "(u_(n-1))^2+(v_(n))!"},
+        {"u_((n+1))^2", "(u_((n+1)))^2"},
     };
     for (auto [texte, attendu] : cas) {
         ParentheseTermesSuite(texte);
         EXPECT_EQ(texte, attendu);
     }
+    std::string carres = "x\xb2+y\xb2";
+    CarreEnPuissance(carres);
+    EXPECT_EQ(carres, "x^2+y^2");
 }
 
 } // namespace
@@ -412,6 +639,53 @@ TEST_F(CompilateurParTexte, ExponentsAndForbiddenObjects) {
     Applique("Objets d'accès interdit: k");
     EXPECT_EQ(Valeur("k+1", 1), (R{3, 0}));
     EXPECT_EQ(Valeur("k+1", 2).second, 584);
+}
+
+} // namespace
+} // namespace kormila::test
+
+namespace kormila::test {
+namespace {
+
+// Formulas of figure-text lines: the first box each refused line shows, and
+// the sequence being defined forgotten once its line is done.
+TEST_F(CompilateurParTexte, FormulasOfFigureTextLines) {
+    const char* kPrecedent =
+        "Dans la définition de la suite w,\nécrire w(n-1) pour le terme précédent.";
+    const std::pair<const char*, const char*> cas[] = {
+        {"G courbe définie par Y=x+1, X décrivant [0 1] (20 points, repère Roxy)",
+         "La variable de la fonction s'écrit X\n(en majuscule)."},
+        {"d droite d'équation X+y=0 (repère Roxy)",
+         "La deuxième variable de la fonction s'écrit Y\n(en majuscule)."},
+        {"d droite d'équation X*Y=1 (repère Roxy)",
+         "Equation non valable comme équation de droite"},
+        {"d droite d'équation X/2+Y=1 (repère Roxy)", ""},
+        {"w suite définie à partir de 0 par w(n)=w(3)+1 et le premier terme 1", kPrecedent},
+        {"w suite définie à partir de 0 par w(n)=w(n-1)/2+1 et le premier terme 1", ""},
+        {"w suite définie à partir de 0 par w(n)=w(2) et le premier terme 1", kPrecedent},
+        {"z suite définie à partir de 0 par z(n)=z(n-1)+z(1) et les premiers termes 1 et 1",
+         "Dans la définition de la suite z,\nécrire z(n-1) ou z(n-2) pour les termes précédents."},
+    };
+    for (const auto& [ligne, message] : cas) {
+        SCOPED_TRACE(ligne);
+        Boites().clear();
+        const std::uint16_t r = Ligne(ligne);
+        EXPECT_EQ(Boites().empty() ? "" : Boites()[0].texte, Cp(message)) << r;
+        EXPECT_EQ(DefinitionEnCours, 0);
+    }
+    EXPECT_NE(Objet("w"), 0);
+    EXPECT_EQ(Objet("z"), 0);
+}
+
+// A formula keeps 120 characters once its blanks are gone.
+TEST_F(CompilateurParTexte, LongTextsAreCut) {
+    using R = std::pair<Real6, std::uint16_t>;
+    std::string texte = "1";
+    for (int k = 0; k < 59; ++k)
+        texte += "+0";
+    EXPECT_EQ(Valeur(texte), (R{1, 0}));
+    EXPECT_EQ(Valeur(texte + "+5"), (R{0, 547})) << "cut after its last +";
+    EXPECT_EQ(Valeur(" " + texte + "  "), (R{1, 0}));
 }
 
 } // namespace
