@@ -598,6 +598,120 @@ TEST_F(DonneesDeCommande, ChecksOfTransformationsAndLines) {
 
 // A point's abscissa on a line through two points: the data find it off the
 // line only from the dialog, which asks before making the object invalid.
+// From the dialog, each refused datum or check puts the focus on its own line;
+// a frame chosen above the data takes no line of its own.
+TEST_F(DonneesDeCommande, DialogLineOfEachRefusal) {
+    Lignes({"A=(0,0)", "B=(1,0)", "C=(2,2)", "P point libre sur le segment [AB]",
+            "M milieu du segment [AP]", "x réel libre", "k réel libre", "g fonction: t|->t+1",
+            "C1 (touche T) quitter un mode trace"});
+    const struct {
+        std::uint16_t commande;
+        char genre;
+        std::vector<std::string> lignes;
+        const char* message;
+        int ligne;
+    } cas[] = {
+        {30, '-', {"A", "0", "B", "H"}, "Le rapport de l'homothétie\nne doit pas être nul.", 2},
+        // The ratio is checked before the last datum is read.
+        {30, '-', {"A", "0", "Z", "H"}, "Le rapport de l'homothétie\nne doit pas être nul.", 2},
+        {30, '-', {"Z", "0", "Y", "H"}, "Le nom Z est inconnu.", 1},
+        {30, '-', {"A", "k", "B", "H"}, "", 0},
+        {30, '-', {"A", "1-1", "B", "H"}, "Le rapport de l'homothétie\nne doit pas être nul.", 2},
+        {31, '-', {"A", "A", "B", "C", "H"}, "L'antécédent doit être différent du centre.", 2},
+        {31,
+         '-',
+         {"A", "B", "A", "C", "H"},
+         "Le rapport de l'homothétie\nne doit pas être nul.",
+         3},
+        {37,
+         '-',
+         {"A", "A", "B", "C", "H"},
+         "Le rapport de la similitude\nne doit pas être nul.",
+         1},
+        {37,
+         '-',
+         {"A", "B", "A", "C", "H"},
+         "Le rapport de la similitude\nne doit pas être nul.",
+         1},
+        {69, '-', {"A", "0", "h"}, "Le rapport de l'homothétie\nne doit pas être nul.", 2},
+        {70, '-', {"A", "A", "B", "h"}, "L'antécédent doit être différent du centre.", 2},
+        {70, '-', {"A", "B", "A", "h"}, "Le rapport de l'homothétie\nne doit pas être nul.", 3},
+        {73, '-', {"A", "A", "B", "s"}, "Des points différents sont exigés.", 1},
+        {61, '-', {"2", "A", "B", "p"}, "Nombre de sommets incorrect", 1},
+        {92, '-', {"A", "vec(i)", "vec(j)", "0", "1", "R"}, "Le pas doit être positif.", 4},
+        {92, '-', {"A", "vec(i)", "vec(j)", "1", "-1", "R"}, "Le pas doit être positif.", 5},
+        {96, '-', {"x", "7", "D"}, "Valeur incorrecte: 7", 2},
+        {97, '.', {"A", "7", "D"}, "Valeur incorrecte: 7", 2},
+        {107, '-', {"A", "11", "Z", "Zm"}, "Valeur incorrecte: 11", 2},
+        {58, '-', {"P", "M", "10", "L"}, "Découpage incorrect", 3},
+        {25, '-', {"C1", "5", "40", "K", "R"}, "Valeur incorrecte: 40", 3},
+        {25, '-', {"C1", "0", "100", "K", "R"}, "Valeur incorrecte: 0", 2},
+        {59, '.', {"g", "-2 2", "10", "G"}, "Découpage incorrect", 3},
+        {45,
+         '.',
+         {"X-X+1=0", "d"},
+         "Les coefficients de X et Y ne doivent\npas être tous deux nuls.",
+         1},
+        {105, '-', {"A M", "F6", "S"}, "L'objet M n'est pas libre.", 1},
+        {100,
+         '-',
+         {"M", "A", "k", "F5", "I"},
+         "L'objet k (nombre réel) ne peut pas\nremplacer l'objet A (point).",
+         2},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.commande << " " << c.lignes[1]);
+        EXPECT_EQ(Dialogue(c.commande, c.lignes, c.genre), *c.message == 0);
+        ASSERT_LE(BoitesMontrees().size(), 1u);
+        EXPECT_EQ(Boite(), Cp(c.message));
+        EXPECT_EQ(dialogue.LigneEnErreur, c.ligne);
+        if (*c.message == 0)
+            Execute("Supprimer " + c.lignes.back());
+    }
+}
+
+// What a figure-text line of each kind makes of its data, or the first box it shows.
+TEST_F(DonneesDeCommande, DataOfFigureTextLines) {
+    Lignes({"A=(0,0)", "B=(1,0)", "C=(2,2)", "P point libre sur le segment [AB]",
+            "M milieu du segment [AP]", "Segment AP", "vec(u) = 2vec(i)", "vec(v) = vec(i)+vec(j)",
+            "U unité de longueur (vecteur unitaire 2vec(i))"});
+    const std::pair<const char*, const char*> cas[] = {
+        {"e = AB (unité de longueur zz)",
+         "Ce que vous avez écrit nécessite\nde préciser l'unité de longueur."},
+        {"c cercle de centre A et de rayon 2 (unité U)", ""},
+        {"c2 cercle de centre A et de rayon -2 (unité U)",
+         "Une distance ne doit pas être négative."},
+        {"a abscisse de vec(u) (repère Roxy)", ""},
+        {"h demi-plan fermé limité par la droite (AB) et contenant C", ""},
+        {"h2 demi-plan ouvert limité par la droite (AB) et contenant C", ""},
+        {"S (touche S) position mémorisée de vec(u)", "L'objet vec(u) n'est pas libre."},
+        {"J (touche J) itération: M [AP] en remplaçant A respectivement par [AP]",
+         // A segment has no type name.
+         "L'objet AP () ne peut pas\nremplacer l'objet A (point)."},
+        {"n entier libre de [5 1]", ""},
+        {"w suite définie à partir de 1.5 par w(n)=w(n-1)/2+1 et le premier terme 1",
+         "Les indices doivent être des entiers de 0 à 30000."},
+        {"w suite définie à partir de 0 par w(n)=w(n-1)/2+1 et le premier terme 3", ""},
+    };
+    for (const auto& [ligne, message] : cas) {
+        SCOPED_TRACE(ligne);
+        EXPECT_EQ(Boite(ligne), Cp(message));
+    }
+    EXPECT_EQ(Entree("c").UniteObjet, Objet("U"));
+    EXPECT_EQ(Entree("a").CodeConstruction, 87);
+    EXPECT_EQ(Entree("a").GenreObjet, 8);
+    EXPECT_TRUE(Entree("h").Drapeaux & 8);
+    EXPECT_FALSE(Entree("h2").Drapeaux & 8);
+    EXPECT_EQ(V("n", 2), 1);
+    EXPECT_EQ(V("n", 3), 5);
+    EXPECT_EQ(V("w", 1), 0);
+    EXPECT_EQ(V("w", 6), 3);
+    // A vector sum is no number unless a sentence made it a vector.
+    EXPECT_EQ(Direct(89, "vec(u)+vec(v);vec(w)"),
+              Cp("L'expression vec(u)+vec(v) n'est pas une expression numérique."));
+    EXPECT_FALSE(Existe("vec(w)"));
+}
+
 TEST_F(DonneesDeCommande, AbscissaOfAPointOffItsLine) {
     Lignes({"A=(0,0)", "B=(1,0)", "P=(0.5,1)"});
     ContexteCreation texte = Demande(82, 1, true, "P;(AB);x");
