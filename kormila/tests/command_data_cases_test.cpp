@@ -712,6 +712,46 @@ TEST_F(DonneesDeCommande, DataOfFigureTextLines) {
     EXPECT_FALSE(Existe("vec(w)"));
 }
 
+TEST_F(DonneesDeCommande, RequestsOnTheirOwn) {
+    ParametresInteractifs = {5, 6};
+    ArgumentErreur1 = core::CountedString<80>::from("x", core::Overflow::Cut);
+    InitUniteAnalyse();
+    EXPECT_EQ(ParametresInteractifs[0], 0);
+    EXPECT_EQ(ParametresInteractifs[1], 0);
+    EXPECT_TRUE(ArgumentErreur1.empty());
+
+    Lignes({"A=(0,0)", "B=(1,0)", "n entier libre de [1 5]", "P point libre sur le segment [AB]",
+            "M milieu du segment [AP]"});
+    // A locus driven by a free integer is drawn as separate points.
+    for (const char* pilote : {"n", "P"}) {
+        ContexteCreation l = Demande(58, 1, true, std::string(pilote) + ";M;50;L");
+        l.NouvelObjet.StyleObjet = kStyleBit11;
+        AnalyseDonneesCommande(*f, l);
+        std::uint16_t attendu = kStyleBit11;
+        if (*pilote == 'n')
+            AppliqueStyle(25, attendu, false);
+        EXPECT_EQ(l.NouvelObjet.StyleObjet, attendu) << pilote;
+        EXPECT_EQ(l.NouvelObjet.NombrePoints, 50);
+    }
+    // Mode 3 makes a point with integer coordinates at the origin.
+    ContexteCreation e = Demande(2, 3, true, "Roxy;E");
+    ParametresInteractifs = {2, 3};
+    AnalyseDonneesCommande(*f, e);
+    EXPECT_EQ(e.ValeursCreation[3], 0);
+    EXPECT_EQ(e.ValeursCreation[4], 0);
+    // A datum of blanks is no name.
+    EXPECT_NE(Direct(18, " ;Q"), "");
+    EXPECT_FALSE(Existe("Q"));
+}
+
+// Redefining the command that owns a key asks about the redefinition only.
+TEST_F(DonneesDeCommande, ACommandKeepsItsOwnKey) {
+    Lignes({"C1 (touche T) quitter un mode trace"});
+    EXPECT_TRUE(Dialogue(119, {"T", "C1"})) << Boite();
+    ASSERT_EQ(BoitesMontrees().size(), 1u);
+    EXPECT_EQ(Boite(), Cp("Voulez-vous redéfinir C1? (O/N):"));
+}
+
 TEST_F(DonneesDeCommande, AbscissaOfAPointOffItsLine) {
     Lignes({"A=(0,0)", "B=(1,0)", "P=(0.5,1)"});
     ContexteCreation texte = Demande(82, 1, true, "P;(AB);x");
