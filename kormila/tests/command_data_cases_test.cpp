@@ -739,6 +739,26 @@ TEST_F(DonneesDeCommande, RequestsOnTheirOwn) {
     AnalyseDonneesCommande(*f, e);
     EXPECT_EQ(e.ValeursCreation[3], 0);
     EXPECT_EQ(e.ValeursCreation[4], 0);
+    // A slot's warning lets the checks run, and the dialog line go on.
+    Lignes({"d1 droite d'équation Y=0 (repère Roxy)", "d2 droite d'équation Y=1 (repère Roxy)",
+            "I point d'intersection des droites d1 et d2"});
+    ASSERT_TRUE(Entree("I").NonValide);
+    dialogue = DescriptionDialogue{};
+    dialogue.LignePremiere = 1;
+    dialogue.LigneAnalysee = 1;
+    f->DialogueFigure = &dialogue;
+    ContexteCreation h = Demande(30, 4, false, "I;2;B;H");
+    AnalyseDonneesCommande(*f, h);
+    EXPECT_EQ(h.ErreurCreation, 421);
+    h = Demande(30, 4, false, "I;0;B;H");
+    AnalyseDonneesCommande(*f, h);
+    EXPECT_EQ(h.ErreurCreation, 529);
+    EXPECT_EQ(dialogue.LigneEnErreur, 2);
+    h = Demande(30, 4, false, "I;2;Z;H");
+    AnalyseDonneesCommande(*f, h);
+    EXPECT_EQ(h.ErreurCreation, 521);
+    EXPECT_EQ(dialogue.LigneEnErreur, 3);
+    f->DialogueFigure = nullptr;
     // A datum of blanks is no name.
     EXPECT_NE(Direct(18, " ;Q"), "");
     EXPECT_FALSE(Existe("Q"));
@@ -963,6 +983,30 @@ TEST_F(DonneesDeCommande, GivenObjectsOfAPrototype) {
     EXPECT_EQ(e.NombrePoints, sous.ObjetsFigure[sous.NombreObjets].NombrePoints);
     EXPECT_NEAR(V("E", 1), 1, 1e-12);
     EXPECT_NEAR(V("E", 2), 0, 1e-12);
+    LiberePrototypes(*f);
+}
+
+// A given vector takes an expression and two values; the next given number
+// comes after them.
+TEST_F(DonneesDeCommande, GivenVectorOfAPrototype) {
+    ServicePrototypes() = PrototypesDuLangage();
+    LieDonneesPrototypes();
+    const std::string bloc = "Début de [Prod]\r\nvec(u) vecteur donné\r\nk réel donné\r\n"
+                             "vec(w) = kvec(u)\r\n"
+                             "Description de l'interface\r\nvec(w) produit de vec(u) par k\r\n"
+                             "Vecteur\r\nNombre\r\nProduit\r\nFin de [Prod]\r\n";
+    ASSERT_EQ(TexteFigure::Execute(bloc), 0) << Boite();
+    ASSERT_EQ(Execute("vec(z) produit de vec(i) par 3"), 0) << Boite();
+    const Prototype* p = f->Prototypes->slots[1].get();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->PositionsDonnes[1], 1);
+    EXPECT_EQ(p->PositionsDonnes[2], 2);
+    const ObjetFigure& z = Entree("vec(z)");
+    EXPECT_EQ(z.NombreAntecedents, 0);
+    EXPECT_EQ(z.NombreExpressions, 2);
+    const int r = p->NombreValeursResultat;
+    EXPECT_EQ(z.NombreValeurs, r + 3);
+    EXPECT_EQ(V("vec(z)", r + 3), 3);
     LiberePrototypes(*f);
 }
 

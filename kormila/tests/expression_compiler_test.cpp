@@ -500,6 +500,13 @@ TEST_F(Compilateur, CapacitiesAreRefusedBeforeAnythingIsWritten) {
         points += std::string("+") + n;
     }
     EXPECT_EQ(Compile(points).erreur, 545);
+    // 20 points fill the 40 object slots exactly.
+    std::string distances;
+    for (char n = 'A'; n < 'U'; n += 2)
+        distances +=
+            std::string(distances.empty() ? "" : "+") + "dist(" + n + "," + char(n + 1) + ")";
+    EXPECT_EQ(Compile(distances).erreur, 0);
+    EXPECT_EQ(Compile(distances).formule.DerniereCaseObjet, 80);
 
     // A program longer than the smallest holder is a syntax error.
     std::string somme = "x";
