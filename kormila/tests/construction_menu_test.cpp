@@ -303,3 +303,296 @@ TEST(OptionsMenu, ForbiddenListNamesAWhollyForbiddenSubmenuOnce) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila {
+namespace {
+
+std::string Numeros(const std::vector<std::uint8_t>& codes) {
+    std::string s;
+    for (std::uint8_t c : codes)
+        s += (s.empty() ? "" : ",") + std::string(NumeroOption(c).view());
+    return s;
+}
+
+TEST(OptionsMenu, OptionNumbersCountEveryEntryButSeparatorsAndPrototypes) {
+    const struct {
+        int code;
+        const char* numero;
+    } cas[] = {
+        {1, "2-1-1-1"},  {112, "2-1-1-9"},  {12, "2-1-2-4"},  {13, "2-1-3"},     {18, "2-1-6"},
+        {24, "2-1-8"},   {15, "2-1-4-2"},   {17, "2-1-5-2"},  {23, "2-1-7-5"},   {35, "2-1-9-1"},
+        {28, "2-1-9-2"}, {153, "2-1-9-5"},  {36, "2-1-9-10"}, {177, "2-1-9-13"}, {46, "2-2-2"},
+        {47, "2-2-3"},   {173, "2-2-1-10"}, {26, "2-2-6-4"},  {122, "2-2-6-6"},  {71, "2-3-11"},
+        {200, "2-4-5"},  {88, "2-4-5-13"},  {151, "2-4-10"},  {92, "2-5"},       {93, "2-6"},
+        {91, "2-9"},     {204, "2-10"},     {178, "2-10-8"},  {203, "2-11"},     {100, "2-11-11"},
+        {25, "2-11-12"}, {181, "3"},        {160, "3-10"},    {135, "4-12"},     {202, "5-9"},
+        {158, "5-9-3"},  {157, "5-9-4"},    {143, "5-13"},    {179, "6"},        {171, "6-1"},
+        {169, "6-8"},    {180, "2"},        {0, ""},          {161, ""},         {167, ""},
+        {206, ""},       {255, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(std::string(NumeroOption(std::uint8_t(c.code)).view()), c.numero);
+        if (*c.numero) {
+            EXPECT_EQ(CommandeDeNumero(c.numero), c.code);
+        }
+    }
+    for (const char* faux : {"7", "2-01", "2-1-1-1-1", "9-9", ""})
+        EXPECT_EQ(CommandeDeNumero(faux), 0) << faux;
+
+    const std::vector<std::uint8_t> ordre = CommandesOrdonnees();
+    EXPECT_EQ(ordre.size(), 203u);
+    const std::vector<std::uint8_t> debut = {
+        180, 184, 188, 1,   2,   3,  4,  5,  6,   7,  8,  112, 189, 9,   10, 11,  12,
+        13,  192, 14,  15,  193, 16, 17, 18, 190, 19, 20, 21,  22,  23,  24, 191, 35,
+        28,  29,  27,  153, 30,  31, 33, 34, 36,  37, 32, 177, 185, 194, 38};
+    EXPECT_EQ(std::vector<std::uint8_t>(ordre.begin(), ordre.begin() + debut.size()), debut);
+    const std::vector<std::uint8_t> fin = {183, 136, 137, 164, 139, 127, 140, 138, 142,
+                                           202, 155, 156, 158, 157, 146, 159, 162, 143,
+                                           179, 171, 172, 154, 166, 168, 141, 170, 169};
+    EXPECT_EQ(std::vector<std::uint8_t>(ordre.end() - fin.size(), ordre.end()), fin);
+    for (int absent : {0, 161, 167, 206, 255})
+        EXPECT_EQ(std::count(ordre.begin(), ordre.end(), absent), 0) << absent;
+}
+
+TEST(OptionsMenu, ForbiddingAndAllowingByNumberAndTheForbiddenList) {
+    const struct {
+        std::vector<const char*> interdites; // applied in order to a full set
+        std::vector<const char*> autorisees; // then applied
+        std::vector<int> codes;              // forbidden codes afterwards
+        const char* liste;                   // the forbidden list, as numbers
+    } cas[] = {
+        {{"2-1-9-10"}, {}, {36}, "2-1-9-10"},
+        {{"2-1-1"}, {}, {1, 2, 3, 4, 5, 6, 7, 8, 112}, "2-1-1"},
+        {{"2-1-1-1", "2-1-1-2", "2-1-1-3", "2-1-1-4", "2-1-1-5", "2-1-1-6", "2-1-1-7", "2-1-1-8"},
+         {},
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         "2-1-1-1,2-1-1-2,2-1-1-3,2-1-1-4,2-1-1-5,2-1-1-6,2-1-1-7,2-1-1-8"},
+        {{"2-1-1-1", "2-1-1-2", "2-1-1-3", "2-1-1-4", "2-1-1-5", "2-1-1-6", "2-1-1-7", "2-1-1-8",
+          "2-1-1-9"},
+         {},
+         {1, 2, 3, 4, 5, 6, 7, 8, 112},
+         "2-1-1"},
+        {{"5"},
+         {},
+         {127, 136, 137, 138, 139, 140, 142, 143, 146, 155, 156, 157, 158, 159, 162, 164},
+         "5"},
+        {{"2"}, {"2-1-1"}, {}, nullptr},
+        {{"3", "2-1-1", "2-1-3"}, {}, {13}, "2-1-1,2-1-3,3"},
+        {{"2-1-9-13", "2-1-9-10", "2-1-9-2"}, {}, {28, 36, 177}, "2-1-9-2,2-1-9-10,2-1-9-13"},
+        {{"2-1-3"}, {"2-1"}, {}, ""},
+        {{"2-1-1-1"}, {}, {1}, "2-1-1-1"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.interdites.front());
+        Ensemble a;
+        a.set();
+        std::uint16_t erreur = 0;
+        for (const char* n : c.interdites)
+            InterditOption(n, a, erreur);
+        for (const char* n : c.autorisees)
+            AutoriseOption(n, a, erreur);
+        EXPECT_EQ(erreur, 0);
+        for (int code : c.codes)
+            EXPECT_FALSE(a[std::size_t(code)]) << code;
+        if (c.liste) {
+            EXPECT_EQ(Numeros(ListeOptionsInterdites(a)), c.liste);
+        }
+    }
+    // The whole of Créer forbidden, then the free points allowed again: the
+    // rest of Créer stays forbidden, the assignments of Piloter stay allowed.
+    Ensemble a;
+    a.set();
+    std::uint16_t erreur = 0;
+    InterditOption("2", a, erreur);
+    for (int code : {1, 107, 111, 122, 149, 153, 173, 178})
+        EXPECT_FALSE(a[std::size_t(code)]) << code;
+    for (int code : {108, 109, 110})
+        EXPECT_TRUE(a[std::size_t(code)]) << code;
+    EXPECT_EQ(Numeros(ListeOptionsInterdites(a)), "2");
+    AutoriseOption("2-1-1", a, erreur);
+    EXPECT_TRUE(a[1] && a[112]);
+    EXPECT_FALSE(a[9]);
+    // A text that is no option number: 611 and the set unchanged.
+    for (const char* faux : {"7", "2-01", "2-1-1-1-1", "9-9", ""}) {
+        Ensemble b = a;
+        erreur = 0;
+        InterditOption(faux, b, erreur);
+        EXPECT_EQ(erreur, kOptionIncorrecte) << faux;
+        erreur = 0;
+        AutoriseOption(faux, b, erreur);
+        EXPECT_EQ(erreur, kOptionIncorrecte) << faux;
+        EXPECT_EQ(b, a);
+    }
+    // Codes that have no option number are never listed.
+    Ensemble c;
+    c.set();
+    for (int code : {161, 167, 206, 255})
+        c.reset(std::size_t(code));
+    EXPECT_EQ(ListeOptionsInterdites(c), std::vector<std::uint8_t>{});
+}
+
+TEST_F(Menu, PopupsShowTheirAllowedEntriesWithOneSeparatorBetweenGroups) {
+    const struct {
+        std::vector<const char*> interdites;
+        const char* popup;
+        const char* attendu; // the popup's entries, or its start when it ends in "..."
+    } cas[] = {
+        {{},
+         "[&Créer]",
+         "[&Point]\n[&Ligne]\n[&Transformation]\n[&Numérique]\n92 &Repère\n"
+         "93 &Unité de longueur\n[&Vecteur]\n[&Demi-plan]\n-\n91 &Cadre\n-\n[&Affichage]\n-\n"
+         "[Co&mmande]\n"},
+        {{"2-1-1"}, "[&Point]", "[Point &repéré]\n..."},
+        {{"2-1"}, "[&Créer]", "[&Ligne]\n..."},
+        {{"2-1", "2-2", "2-3", "2-4", "2-5", "2-6", "2-7", "2-8"},
+         "[&Créer]",
+         "91 &Cadre\n-\n[&Affichage]\n-\n[Co&mmande]\n"},
+        {{"2-11"},
+         "[&Créer]",
+         "[&Point]\n[&Ligne]\n[&Transformation]\n[&Numérique]\n92 &Repère\n"
+         "93 &Unité de longueur\n[&Vecteur]\n[&Demi-plan]\n-\n91 &Cadre\n-\n"
+         "[&Affichage]\n"},
+        {{"2-9"},
+         "[&Créer]",
+         "[&Point]\n[&Ligne]\n[&Transformation]\n[&Numérique]\n92 &Repère\n"
+         "93 &Unité de longueur\n[&Vecteur]\n[&Demi-plan]\n-\n[&Affichage]\n"
+         "-\n[Co&mmande]\n"},
+        {{"6-8"},
+         "[&Editer]",
+         "171 Copier &image (automatique)\n172 Copier i&mage (copie ajustée)\n"
+         "154 Copier &rappels sélectionnés\n-\n166 &Editer texte figure\n"
+         "168 Editer &commentaire\n-\n141 &Annuler\n170 A&nnuler annuler\n"},
+        {{"2-1-9-1"}, "[P&oint image par]", "28 symétrie &axiale\n..."},
+        {{"2-1-9-2", "2-1-9-3"},
+         "[P&oint image par]",
+         "35 &transformation déjà créée\n-\n27 translation (&vecteur)\n..."},
+        {{},
+         "[P&oint image par]",
+         "35 &transformation déjà créée\n-\n28 symétrie &axiale\n29 symétrie &centrale\n-\n"
+         "27 translation (&vecteur)\n153 tra&nslation (point-image)\n-\n"
+         "30 &homothétie (centre-rapport)\n31 h&omothétie (centre-point-image)\n-\n"
+         "33 &rotation (angle mesuré)\n34 rotation (angle &3 points)\n-\n"
+         "36 &similitude (centre, angle, rapport)\n37 s&imilitude (centre, point, image)\n-\n"
+         "32 &projection orthogonale\n177 projection sur droite parallèlement à droite\n"},
+        {{},
+         "[&Piloter]",
+         "123 &Piloter au clavier\n163 &Modifier paramètres de pilotage au clavier\n-\n"
+         "144 &Boucler le pilotage\n145 &Déboucler le pilotage\n-\n"
+         "108 Affecter une &variable numérique libre\n109 Placer un point &libre sur un point\n"
+         "110 Placer un point libre par &coordonnées\n-\n147 &Temps actif\n"
+         "148 &Rythme de lecture du temps\n-\n160 &Importer\n"},
+        {{},
+         "[&Divers]",
+         "136 &Style crayon\n137 &Cadrer\n164 &Décadrer\n-\n139 &Modifier/Dupliquer (Ctrl M)\n"
+         "127 Répé&ter (Ctrl B)\n140 S&upprimer\n138 &Renommer\n-\n142 &Historique\n-\n"
+         "[&Filtrer]\n  155 &Interdire piloter\n  156 &Autoriser piloter\n"
+         "  158 I&nterdire accès\n  157 A&utoriser accès\n146 &Protéger\n159 Déproté&ger\n"
+         "162 M&odifier les menus\n143 Créer un protot&ype\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.interdites.empty() ? c.popup : c.interdites.front());
+        f->OptionsAutorisees.set();
+        for (const char* n : c.interdites)
+            Interdit(n);
+        if (menu)
+            DestroyMenu(menu);
+        menu = MenuFigure(*f);
+        ASSERT_NE(menu, nullptr);
+        VerifieSeparateurs(menu);
+        std::string attendu = c.attendu;
+        // Deeper entries are compared only where the row spells them out.
+        std::string contenu;
+        const std::string tout = Popup(Arbre(), c.popup);
+        for (std::size_t p = 0; p < tout.size();) {
+            const std::size_t fin = tout.find('\n', p) + 1;
+            if (tout[p] != ' ' || attendu.find("\n  ") != std::string::npos)
+                contenu += tout.substr(p, fin - p);
+            p = fin;
+        }
+        if (attendu.ends_with("...")) {
+            attendu.resize(attendu.size() - 3);
+            EXPECT_TRUE(contenu.starts_with(attendu)) << contenu;
+        } else {
+            EXPECT_EQ(contenu, attendu);
+        }
+    }
+    // Submenus are shown by what they reach, whatever their own code's membership.
+    f->OptionsAutorisees.set();
+    for (int code = 179; code <= 205; ++code)
+        f->OptionsAutorisees.reset(std::size_t(code));
+    DestroyMenu(menu);
+    menu = MenuFigure(*f);
+    EXPECT_TRUE(Popup(Arbre(), "[&Créer]").starts_with("[&Point]\n  [&Point libre]\n"));
+    // Only one item allowed: its menu alone, without separators.
+    f->OptionsAutorisees.reset();
+    f->OptionsAutorisees.set(169);
+    DestroyMenu(menu);
+    menu = MenuFigure(*f);
+    EXPECT_EQ(Arbre(), "[&Editer]\n  169 Limiter l'image\n");
+}
+
+TEST_F(Menu, TraceOnDemandGreysTheBaseSetAndTheOtherTraceMode) {
+    f->TraceDemandeActive = true;
+    f->ImportActif = true;
+    f->ImageLimitee = true;
+    menu = MenuFigure(*f);
+    ASSERT_NE(menu, nullptr);
+    Ensemble attendu;
+    for (int c : {129, 131, 133, 134, 135, 141, 154, 166, 168, 170, 180, 183})
+        attendu.set(std::size_t(c));
+    EXPECT_EQ(f->CommandesGrisees, attendu);
+    const std::string arbre = Arbre();
+    EXPECT_NE(arbre.find("130 Mode trace à la &demande (bascule) C\n"), std::string::npos);
+    EXPECT_NE(arbre.find("129 Mode &trace (bascule) G\n"), std::string::npos);
+    EXPECT_NE(arbre.find("160 &Importer C\n"), std::string::npos);
+    EXPECT_NE(arbre.find("169 Limiter l'image C\n"), std::string::npos);
+    // Every code forbidden while the figure has prototypes: still no menu.
+    static int table;
+    f->Prototypes = reinterpret_cast<TablePrototypes*>(&table);
+    f->OptionsAutorisees.reset();
+    DestroyMenu(menu);
+    menu = nullptr;
+    EXPECT_EQ(HMENUFIG(&*f), nullptr);
+    EXPECT_TRUE(f->CommandesGrisees.none());
+}
+
+TEST_F(Menu, FigureTextLinesForbidUntilTheFirstWrongNumber) {
+    EXPECT_EQ(ExecuteLigneFigure(*f, "Options interdites: 2-1-1, 7, 2-1-3", 1, false),
+              kOptionIncorrecte);
+    EXPECT_FALSE(f->OptionsAutorisees[112]);
+    EXPECT_TRUE(f->OptionsAutorisees[13]);
+}
+
+TEST(OptionsMenu, MenuEditorLinesForItemsAndSubmenus) {
+    Ensemble tout;
+    tout.set();
+    const struct {
+        int code;
+        bool autorise;
+        const char* ligne; // UTF-8
+    } cas[] = {
+        {1, true, "     2-1-1-1 dans le plan"},
+        {1, false, "NON  2-1-1-1 dans le plan"},
+        {180, false, "     2 Créer"},
+        {202, false, "     5-9 Filtrer"},
+        {139, false, "NON  5-4 Modifier/Dupliquer (Ctrl M)"},
+        {203, true, "     2-11 Commande"},
+        {177, true, "     2-1-9-13 projection sur droite parallèlement à droite"},
+        {24, false, "NON  2-1-8 Barycentre"},
+        {167, true, "      Objet selon prototype"},
+        {108, false, "NON  3-5 Affecter une variable numérique libre"},
+        {165, true, "     4-9 Traits épais"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.code);
+        Ensemble options = c.autorise ? tout : Ensemble{};
+        EXPECT_EQ(core::to_utf8(core::CodePage::Cp1252, ChainePourModifieMenu(options, c.code)),
+                  c.ligne);
+    }
+    // A submenu-like code is never "NON".
+    EXPECT_EQ(ChainePourModifieMenu(Ensemble{}, 161).substr(0, 6), "      ");
+}
+
+} // namespace
+} // namespace kormila
