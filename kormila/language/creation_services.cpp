@@ -480,6 +480,17 @@ std::uint16_t RenommeObjet(Figure& f, std::uint8_t mode, std::string_view liste)
         Focalise(f, 2);
         return kListesInegales;
     }
+    // A half-line or a segment is named by its two points and has no name of
+    // its own to take: renaming it would report success and change nothing.
+    for (std::uint8_t o : objets) {
+        const std::uint8_t code = f.ObjetsFigure[o].CodeConstruction;
+        if (code == 46 || code == 47) {
+            FixeArgument1(NomObjetNote(f, o).view());
+            AfficheErreur(f.FenetreHote, kNonModifiable);
+            Focalise(f, 1);
+            return kNonModifiable;
+        }
+    }
     for (std::size_t k = 0; k < objets.size(); ++k) {
         const int o = objets[k];
         const std::string libelle(LibelleAffiche(f, o).view());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,11 @@
 #include "error_report.h"
 #include "figure_backup.h"
 #include "figure_fixture.h"
+#include "interpreter.h"
 #include "kormila.h"
 #include "kormila/dialog_description.h"
 #include "random_source.h"
+#include "sentence_writer.h"
 #include "services.h"
 #include "style.h"
 
@@ -122,6 +125,121 @@ TEST_F(Services, RenameKeepsEverythingWhenItFails) {
     EXPECT_EQ(RENOMMEQV(&*f, 1, U(Compte("(PQ);d1"))), 0);
     EXPECT_EQ(f->ObjetsFigure[d].CodeConstruction, 173);
     EXPECT_EQ(Objet("d1"), d);
+}
+
+// Each row starts from the fixture's figure.
+TEST_F(Services, RenamingCaseByCase) {
+    ASSERT_EQ(Cree(47, "BC"), 0);
+    const Figure initial = *f;
+    const int a = Objet("A"), b = Objet("B");
+    const struct {
+        const char* liste;
+        std::uint8_t mode;
+        std::uint16_t drapeauxA;
+        std::uint16_t resultat;
+        std::vector<std::pair<const char*, int>> noms; // name -> object after the call
+        int ligne;                                     // line to focus after a refusal
+    } cas[] = {
+        {"A;P", 4, 0, 0, {{"P", a}, {"A", 0}, {"B", b}}, 0},
+        {"A B;C", 4, 0, 586, {{"A", a}, {"B", b}}, 2},
+        {"A B;P Q", 4, 0, 0, {{"P", a}, {"Q", b}}, 0},
+        {"A B;  P    Q ", 4, 0, 0, {{"P", a}, {"Q", b}}, 0},
+        // Cut to 10, then refused by the name rules (at most 4 characters).
+        {"A;ABCDEFGHIJKL", 4, 0, 621, {{"A", a}, {"ABCD", 0}}, 0},
+        {"A;B", 4, 0, 522, {{"A", a}, {"B", b}}, 0},
+        {"A B;B A", 4, 0, 0, {{"A", b}, {"B", a}}, 0},
+        {"Z;P", 4, 0, 521, {{"A", a}, {"P", 0}}, 1},
+        {"A;P", 4, kDrapeauProtege, 590, {{"A", a}, {"P", 0}}, 1},
+        {"A;P", 1, kDrapeauProtege, 0, {{"P", a}}, 0},
+        {"A;P", 2, kDrapeauAccesInterdit, 584, {{"A", a}, {"P", 0}}, 1},
+        // A segment has no name of its own: refused rather than silently ignored.
+        {"[BC];s", 4, 0, 590, {{"s", 0}, {"[BC]", Objet("[BC]")}}, 1},
+        {"A;A12", 4, 0, 0, {{"A12", a}, {"B", b}, {"C", Objet("C")}, {"k", Objet("k")}}, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.liste);
+        *f = initial;
+        f->ObjetsFigure[a].Drapeaux = c.drapeauxA;
+        dialogue.LigneEnErreur = 0;
+        boites.clear();
+        EXPECT_EQ(RENOMMEQV(&*f, c.mode, U(Compte(c.liste))), c.resultat);
+        EXPECT_EQ(boites.size(), c.resultat ? 1u : 0u);
+        if (c.resultat == 590 && !boites.empty()) {
+            EXPECT_EQ(boites[0],
+                      std::string("L'objet ") +
+                          std::string(c.liste).substr(0, std::string(c.liste).find(';')) +
+                          " n'est pas modifiable.");
+        }
+        EXPECT_EQ(f->Modifiee, c.resultat == 0);
+        for (const auto& [nom, objet] : c.noms)
+            EXPECT_EQ(Objet(nom), objet) << nom;
+        if (c.ligne) {
+            EXPECT_EQ(dialogue.LigneEnErreur, c.ligne);
+        }
+        if (c.resultat) {
+            EXPECT_EQ(std::string(f->PoolNoms.slots.data(), f->NomsUtilises + 1),
+                      std::string(initial.PoolNoms.slots.data(), initial.NomsUtilises + 1));
+        }
+        // The user objects' texts tile the pool after the predefined names:
+        // none lost, none overlapping.
+        std::vector<std::pair<int, int>> textes;
+        for (int i = 9; i <= f->NombreObjets; ++i)
+            if (f->ObjetsFigure[i].LongueurNom)
+                textes.emplace_back(f->ObjetsFigure[i].PositionNom, f->ObjetsFigure[i].LongueurNom);
+        std::sort(textes.begin(), textes.end());
+        int suivant = f->ObjetsFigure[8].PositionNom + f->ObjetsFigure[8].LongueurNom;
+        for (const auto& [position, longueur] : textes) {
+            EXPECT_EQ(position, suivant);
+            suivant = position + longueur;
+        }
+        EXPECT_EQ(suivant, f->NomsUtilises + 1);
+    }
+    // A line named by its points takes the name and is written as a named line.
+    *f = initial;
+    const int d = Objet("(AB)");
+    ASSERT_EQ(RENOMMEQV(&*f, 4, U(Compte("(AB);d"))), 0);
+    EXPECT_EQ(f->ObjetsFigure[d].CodeConstruction, 173);
+    EXPECT_EQ(LigneDefinition(*f, d), "\r\nd droite (AB)");
+    // A label travels with the renamed object.
+    *f = initial;
+    ASSERT_EQ(ExecuteLigneFigure(*f, "A la place de A, afficher: Centre", 1, false), 0);
+    ASSERT_EQ(RENOMMEQV(&*f, 4, U(Compte("A;P"))), 0);
+    EXPECT_EQ(std::string(NomObjet(*f, a).view()), "P");
+    EXPECT_EQ(std::string(LibelleAffiche(*f, a).view()), "Centre");
+}
+
+// The name pool holds 5,000 characters: a rename that fills it exactly is
+// taken, one character more is refused and changes nothing.
+TEST_F(Services, RenamingUpToAFullNamePool) {
+    const int a = Objet("A");
+    for (int n = 0; 5000 - f->NomsUtilises > 80; ++n) {
+        const std::string nom = test::NomNumerote('N', n);
+        ASSERT_EQ(Cree(1, nom), 0);
+        ASSERT_EQ(ExecuteLigneFigure(
+                      *f, "A la place de " + nom + ", afficher: " + std::string(60, 'x'), 1, false),
+                  0);
+    }
+    // One more labelled point leaves exactly 3 characters free.
+    const int reste = 5000 - f->NomsUtilises;
+    ASSERT_EQ(Cree(1, "Z"), 0);
+    ASSERT_EQ(
+        ExecuteLigneFigure(
+            *f, "A la place de Z, afficher: " + std::string(std::size_t(reste - 5), 'y'), 1, false),
+        0);
+    ASSERT_EQ(f->NomsUtilises, 4997);
+    const Figure avant = *f;
+    boites.clear();
+    EXPECT_EQ(RENOMMEQV(&*f, 4, U(Compte("A;A1234"))), 519); // 4997 - 1 + 5
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0], "Structure satur\xE9"
+                         "e");
+    EXPECT_EQ(dialogue.LigneEnErreur, 2);
+    EXPECT_EQ(std::string(f->PoolNoms.slots.data(), f->NomsUtilises + 1),
+              std::string(avant.PoolNoms.slots.data(), avant.NomsUtilises + 1));
+    EXPECT_EQ(Objet("A"), a);
+    EXPECT_EQ(RENOMMEQV(&*f, 4, U(Compte("A;A123"))), 0); // 4997 - 1 + 4
+    EXPECT_EQ(f->NomsUtilises, 5000);
+    EXPECT_EQ(Objet("A123"), a);
 }
 
 TEST_F(Services, InteractiveCreationWithStyleCadreAndRefusal) {
