@@ -242,6 +242,157 @@ TEST_F(Services, RenamingUpToAFullNamePool) {
     EXPECT_EQ(Objet("A123"), a);
 }
 
+TEST_F(Services, InteractiveCreationCaseByCase) {
+    ASSERT_EQ(Cree(91, "BC;K"), 0);
+    const Figure initial = *f;
+    const int cadre = Objet("K");
+    const struct {
+        std::uint8_t code;
+        const char* noms;
+        std::uint16_t style, drapeaux;
+        const char* cadre;
+        std::vector<const char*> crees; // empty: refused, the figure as before
+        std::uint16_t styleAttendu, drapeauxAttendus;
+        int cadreAttendu;
+    } cas[] = {
+        {1, "P", 0, 0, "", {"P"}, 0, 0, 0},
+        {1, "P Q", 0, 0, "", {"P", "Q"}, 0, 0, 0},
+        {1, "P", kStyleCache, 0, "", {"P"}, kStyleCache, 0, 0},
+        {1, "P", 0, kDrapeauProtege, "", {"P"}, 0, kDrapeauProtege, 0},
+        {1, "P", 0, 0, "K", {"P"}, 0, 0, -1},
+        {1, "P", 0, 0, "Z", {"P"}, 0, 0, 0},
+        {1, "P", 0, 0, "A", {"P"}, 0, 0, 0},
+        {18, "AZ;M", 0, 0, "", {}, 0, 0, 0},
+        {1, "P k", 0, 0, "", {}, 0, 0, 0}, // k is a number: P is taken back too
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.noms);
+        *f = initial;
+        boites.clear();
+        CREEOBJETQV(&*f, c.code, U(Compte(c.noms)), c.style, c.drapeaux, U(Compte(c.cadre)), 2, 3);
+        EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+        if (c.crees.empty()) {
+            EXPECT_EQ(f->NombreObjets, initial.NombreObjets);
+            EXPECT_EQ(f->NomsUtilises, initial.NomsUtilises);
+            EXPECT_EQ(f->ValeursUtilisees, initial.ValeursUtilisees);
+            EXPECT_EQ(f->AntecedentsUtilises, initial.AntecedentsUtilises);
+            continue;
+        }
+        EXPECT_TRUE(boites.empty());
+        for (const char* nom : c.crees) {
+            const int o = Objet(nom);
+            ASSERT_NE(o, 0) << nom;
+            const ObjetFigure& e = f->ObjetsFigure[o];
+            EXPECT_EQ(e.StyleObjet, c.styleAttendu);
+            EXPECT_EQ(e.Drapeaux, c.drapeauxAttendus);
+            EXPECT_EQ(e.CadreLimite, c.cadreAttendu < 0 ? cadre : c.cadreAttendu);
+        }
+        if (c.crees.size() == 1) {
+            EXPECT_EQ(ValeurObjet1(*f, Objet(c.crees[0])), 2);
+            EXPECT_EQ(ValeurObjet2(*f, Objet(c.crees[0])), 3);
+        }
+    }
+    // A number takes the flags but neither the style nor the cadre.
+    *f = initial;
+    CREEOBJETQV(&*f, 115, U(Compte("m")), kStyleCache, kDrapeauDegres, U(Compte("K")), 0, 0);
+    const int m = Objet("m");
+    ASSERT_NE(m, 0);
+    EXPECT_EQ(f->ObjetsFigure[m].Drapeaux, kDrapeauDegres);
+    EXPECT_EQ(f->ObjetsFigure[m].StyleObjet & kStyleCache, 0);
+    EXPECT_EQ(f->ObjetsFigure[m].CadreLimite, 0);
+    // Nothing is filed for undo by the export itself.
+    EXPECT_EQ(instantanes, 0);
+}
+
+// A framing whose scale is not a positive number could not be drawn nor
+// written back: it is refused and the framing kept.
+TEST_F(Services, FramingRefusesAScaleThatIsNotPositive) {
+    INITREPEREQV(&*f, 1, -2, 30, 0x4000);
+    EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{30, 1, -2}));
+    EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+    EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, 0x4000);
+    for (Real6 echelle : {0.0, -5.0}) {
+        boites.clear();
+        INITREPEREQV(&*f, 0, 0, echelle, 0x1234);
+        EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{30, 1, -2}));
+        EXPECT_EQ(f->CadrageInitial, f->Cadrage);
+        EXPECT_EQ(f->ObjetsFigure[4].StyleObjet, 0x4000);
+        EXPECT_EQ(boites.size(), 1u);
+    }
+}
+
+// Choosing the object to modify checks it and changes nothing else.
+TEST_F(Services, ChoosingTheObjectToModify) {
+    const int a = Objet("A");
+    const struct {
+        const char* nom;
+        std::uint16_t drapeaux; // given to A
+        bool accepte;
+        const char* boite;
+        int objet;
+    } cas[] = {
+        {"A", 0, true, nullptr, a},
+        {"A", kDrapeauProtege, true, nullptr, a},
+        {"o", 0, false, "L'objet o n'est pas modifiable.", 1},
+        {"Z", 0, false, "Le nom Z est inconnu.", 0},
+        {"A", kDrapeauAccesInterdit, false,
+         "Il existe bien un objet A,\nmais il est interdit d'acc\xE8s.", a},
+        {"A", kDrapeauProtege | kDrapeauRappelLimite, false,
+         "Il existe bien un objet A,\nmais il ne peut \xEAtre modifi\xE9.", a},
+    };
+    const std::string noms(f->PoolNoms.slots.data(), f->NomsUtilises + 1);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        f->ObjetsFigure[a].Drapeaux = c.drapeaux;
+        f->ObjetModifie = 77;
+        Dialogue(139, '-', {c.nom});
+        boites.clear();
+        EXPECT_EQ(TRAITEDIALOGUE(&*f) != 0, c.accepte);
+        EXPECT_EQ(f->ObjetModifie, c.objet);
+        EXPECT_EQ(boites, c.boite ? std::vector<std::string>{c.boite} : std::vector<std::string>{});
+        EXPECT_EQ(instantanes, 0);
+        EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+        EXPECT_FALSE(f->Modifiee);
+    }
+    EXPECT_EQ(std::string(f->PoolNoms.slots.data(), f->NomsUtilises + 1), noms);
+}
+
+TEST_F(Services, LimitingToACadreCaseByCase) {
+    ASSERT_EQ(Cree(91, "BC;K"), 0);
+    ASSERT_EQ(Cree(96, "k;2;af"), 0);
+    const Figure initial = *f;
+    const int cadre = Objet("K");
+    const struct {
+        const char* liste;
+        std::vector<const char*> limites;
+        const char* boite; // nullptr: accepted
+        int ligne;
+    } cas[] = {
+        {"K;A (AB)", {"A", "(AB)"}, nullptr, 0},
+        {"KKKKKKKKKKKK;A", {}, "Le nom d'un objet ne doit pas\nd\xE9passer 4 caract\xE8res.", 1},
+        {"K;A af", {}, "Les affichages ne peuvent \xEAtre cadr\xE9s", 2},
+        {"Z;A", {}, "Le nom Z est inconnu.", 1},
+        {"K;k", {}, "L'objet k n'est pas dessinable.", 2},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.liste);
+        *f = initial;
+        dialogue.LigneEnErreur = 0;
+        boites.clear();
+        LIMITEACADREQV(&*f, U(Compte(c.liste)));
+        EXPECT_EQ(f->Modifiee, c.boite == nullptr);
+        if (c.boite) {
+            EXPECT_EQ(boites, std::vector<std::string>{c.boite});
+            EXPECT_EQ(dialogue.LigneEnErreur, c.ligne);
+            for (int i = 9; i <= f->NombreObjets; ++i)
+                EXPECT_EQ(f->ObjetsFigure[i].CadreLimite, 0) << i;
+        }
+        for (const char* nom : c.limites)
+            EXPECT_EQ(f->ObjetsFigure[Objet(nom)].CadreLimite, cadre) << nom;
+        EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+    }
+}
+
 TEST_F(Services, InteractiveCreationWithStyleCadreAndRefusal) {
     const std::string cadre = Compte("zz");
     CREEOBJETQV(&*f, 9, U(Compte("Roxy;2;2;E")), 0x0003, kDrapeauProtege, U(cadre), 0, 0);
