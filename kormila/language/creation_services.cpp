@@ -125,6 +125,10 @@ bool ChoisitCadreImage(Figure& f, std::uint8_t& cadre) {
     int numero = 0;
     std::uint16_t erreur = 0;
     ObjetDonnee(f, 19, texte, 4, numero, erreur);
+    // An invalid cadre comes back with a warning, not an error: it is told as
+    // a cadre that cannot be used now.
+    if (erreur <= kSeuil)
+        erreur = 0;
     if (erreur == 0 && numero >= 1 && numero <= f.NombreObjets) {
         if (f.ObjetsFigure[std::size_t(numero)].NonValide) {
             erreur = kCadreNonValide;

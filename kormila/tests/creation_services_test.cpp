@@ -393,6 +393,111 @@ TEST_F(Services, LimitingToACadreCaseByCase) {
     }
 }
 
+TEST_F(Services, AdjustedCopyAndPrintCaseByCase) {
+    f->LargeurFenetre = 491;
+    f->HauteurFenetre = 263;
+    f->Cadrage = {20, 0, 0};
+    test::CadrageDeTest(*f);
+    ASSERT_EQ(Cree(91, "BC;K"), 0);
+    ASSERT_EQ(Cree(9, "Roxy;100;100;F"), 0);
+    ASSERT_EQ(Cree(9, "Roxy;101;101;G"), 0);
+    ASSERT_EQ(Cree(91, "FG;L"), 0);
+    ASSERT_EQ(Cree(91, "BC;N"), 0);
+    f->ObjetsFigure[Objet("N")].NonValide = true;
+    Vue().CalculeZoneDessin = [](Figure& g, int& l, int& h) {
+        l = g.LargeurFenetre;
+        h = g.HauteurFenetre;
+    };
+    const Figure initial = *f;
+    const struct {
+        std::uint16_t commande;
+        bool limitee;
+        const char *oui, *mm, *cadre, *unite;
+        int largeur, hauteur; // of the paper, in mm
+        const char* boite;    // nullptr: accepted
+        const char* legende;
+        int ligne;
+        const char* mode;
+        int cadreAttendu; // -1: K
+    } cas[] = {
+        {172, false, "Oui", "0", "aucun", "", 200, 200, "Valeur incorrecte: 0", "ERREUR", 1},
+        {172, false, "Oui", "501", "aucun", "", 200, 200, "Valeur incorrecte: 501", "ERREUR", 1},
+        {172, false, "Oui", "12.5", "aucun", "", 200, 200, "Valeur incorrecte: 12.5", "ERREUR", 1},
+        {172, false, "Oui", "500", "AUCUN", "", 200, 200, nullptr, nullptr, 0, "CU", 0},
+        {172, false, "Non", "120", "K", "largeur de l'image", 200, 200, nullptr, nullptr, 0, "NF",
+         -1},
+        {172, false, "Non", "120", "N", "", 200, 200, "Le cadre N est actuellement non valide",
+         "ERREUR", 2},
+        {172, false, "Non", "120", "L", "", 200, 200,
+         "Le cadre L n'a aucune partie commune avec la fen\xEAtre", "ERREUR", 2},
+        {172, false, "Non", "120", "A", "", 200, 200, nullptr, "ERREUR", 2},
+        {172, true, "Oui", "120", "n'importe", "", 200, 200, nullptr, nullptr, 0, "CU", 0},
+        {210, true, "Non", "100", "K", "largeur de l'image", 200, 200, nullptr, nullptr, 0, "NF",
+         0},
+        {210, false, "Non", "300", "aucun", "largeur de l'image", 200, 500,
+         "  La largeur totale est plus grande\nque la largeur disponible (200 mm).",
+         "Impression impossible", 1},
+        {210, false, "Non", "200", "aucun", "largeur de l'image", 200, 500, nullptr, nullptr, 0,
+         "NF", 0},
+        // 10 mm per unit: 10 x 263 / 26.3 = 100 mm high.
+        {210, false, "Non", "10", "aucun", "", 200, 40,
+         "  La hauteur totale est plus grande\nque la hauteur disponible (40 mm).",
+         "Impression impossible", 1},
+        {210, false, "Non", "10", "aucun", "", 200, 101, nullptr, nullptr, 0, "NU", 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.commande) + " " + c.mm + " " + c.cadre);
+        *f = initial;
+        f->ImageLimitee = c.limitee;
+        f->LargeurImpression = static_cast<std::int16_t>(c.largeur);
+        f->HauteurImpression = static_cast<std::int16_t>(c.hauteur);
+        Dialogue(c.commande, '1', {c.mm, c.cadre}, c.oui);
+        dialogue.LigneUnite = dialogue.UnitesVisibles = *c.unite != 0;
+        dialogue.LignesDialogue[3].LongueurMaxi = 22;
+        dialogue.LignesDialogue[3].TexteLigne =
+            core::CountedString<80>::from(c.unite, core::Overflow::Cut);
+        boites.clear();
+        legendes.clear();
+        const bool accepte = TRAITEDIALOGUE(&*f);
+        EXPECT_EQ(accepte, c.legende == nullptr);
+        EXPECT_EQ(instantanes, 0);
+        EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+        if (c.legende) {
+            ASSERT_EQ(legendes.size(), 1u);
+            EXPECT_EQ(legendes[0], c.legende);
+            if (c.boite) {
+                EXPECT_EQ(boites[0], c.boite);
+            }
+            EXPECT_EQ(dialogue.LigneCourante, c.ligne);
+            EXPECT_EQ(f->ModeCopie, initial.ModeCopie);
+            EXPECT_EQ(f->ModeImpression, initial.ModeImpression);
+            continue;
+        }
+        EXPECT_TRUE(f->Modifiee);
+        const int mm = std::atoi(c.mm);
+        const int cadre = c.cadreAttendu < 0 ? Objet("K") : c.cadreAttendu;
+        if (c.limitee) {
+            EXPECT_EQ(std::string(f->ModeDoubleCadre.view()), c.mode);
+            EXPECT_EQ(f->MillimetresDoubleCadre, mm);
+            EXPECT_EQ(f->ModeCopie, initial.ModeCopie);
+            EXPECT_EQ(f->ModeImpression, initial.ModeImpression);
+            EXPECT_EQ(f->CadreCopie, initial.CadreCopie);
+            if (c.commande == 210) {
+                EXPECT_EQ(f->CadreImpression, 0);
+            }
+        } else if (c.commande == 172) {
+            EXPECT_EQ(std::string(f->ModeCopie.view()), c.mode);
+            EXPECT_EQ(f->MillimetresCopie, mm);
+            EXPECT_EQ(f->CadreCopie, cadre);
+        } else {
+            EXPECT_EQ(std::string(f->ModeImpression.view()), c.mode);
+            EXPECT_EQ(f->MillimetresImpression, mm);
+            EXPECT_EQ(f->CadreImpression, cadre);
+        }
+    }
+    Vue().CalculeZoneDessin = nullptr;
+}
+
 TEST_F(Services, InteractiveCreationWithStyleCadreAndRefusal) {
     const std::string cadre = Compte("zz");
     CREEOBJETQV(&*f, 9, U(Compte("Roxy;2;2;E")), 0x0003, kDrapeauProtege, U(cadre), 0, 0);
