@@ -498,6 +498,130 @@ TEST_F(Services, AdjustedCopyAndPrintCaseByCase) {
     Vue().CalculeZoneDessin = nullptr;
 }
 
+TEST_F(Services, DialogCreationCaseByCase) {
+    const Figure initial = *f;
+    const struct {
+        std::uint16_t commande;
+        char genre;
+        std::vector<std::string> lignes;
+        const char* unite;  // the extra line after the last one
+        bool uniteDemandee; // both extra-line flags set, else only the first
+        const char* cree;   // nullptr: refused
+        const char* boite;
+        int ligne; // line to focus and current line after a refusal
+    } cas[] = {
+        {18, '-', {"AB", "M"}, "", false, "M", nullptr, 0},
+        {18, '-', {"AZ", "M"}, "", false, nullptr, "Le nom Z est inconnu.", 1},
+        // A name taken: the dialog asks before redefining, and the answer is no.
+        {18,
+         '-',
+         {"AB", "B"},
+         "",
+         false,
+         nullptr,
+         "Voulez-vous red\xE9"
+         "finir B? (O/N):",
+         0},
+        // A length needs its unit, given on the extra line only when asked for.
+        {9, '.', {"AB", "1", "Z"}, "Uoxy", true, "Z", nullptr, 0},
+        {9, '.', {"AB", "1", "Z"}, "Uoxy", false, "Z", nullptr, 0},
+        {178, '-', {"a;b", "tx"}, "", false, "tx", nullptr, 0},
+        {96, '-', {"k", "2", "af"}, "", false, "af", nullptr, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.lignes.front());
+        *f = initial;
+        f->HauteurZoneAffichages = 0;
+        instantanes = 0;
+        Dialogue(c.commande, c.genre, c.lignes);
+        dialogue.LigneUnite = true;
+        dialogue.UnitesVisibles = c.uniteDemandee;
+        auto& extra = dialogue.LignesDialogue[c.lignes.size() + 1];
+        extra.LongueurMaxi = 20;
+        extra.TexteLigne = core::CountedString<80>::from(c.unite, core::Overflow::Cut);
+        boites.clear();
+        EXPECT_EQ(TRAITEDIALOGUE(&*f) != 0, c.cree != nullptr);
+        EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+        if (!c.cree) {
+            EXPECT_EQ(boites, std::vector<std::string>{c.boite});
+            EXPECT_EQ(f->NombreObjets, initial.NombreObjets);
+            EXPECT_EQ(instantanes, 0);
+            if (c.ligne) {
+                EXPECT_EQ(dialogue.LigneEnErreur, c.ligne);
+                EXPECT_EQ(dialogue.LigneCourante, c.ligne);
+            }
+            continue;
+        }
+        EXPECT_TRUE(boites.empty()) << boites.front();
+        const int o = Objet(c.cree);
+        ASSERT_NE(o, 0);
+        EXPECT_EQ(instantanes, 1);
+        if (c.commande == 9) {
+            EXPECT_EQ(f->ObjetsFigure[o].UniteObjet, Objet("Uoxy"));
+        }
+        if (c.commande == 178) {
+            EXPECT_EQ(std::string(LibelleAffiche(*f, o).view()), "a;b");
+        }
+        // The first display opens the display area; a point does not.
+        EXPECT_EQ(f->HauteurZoneAffichages, c.commande == 96 || c.commande == 178 ? 50 : 0);
+        EXPECT_EQ(f->ObjetPilote, initial.ObjetPilote);
+    }
+    // With a unit of the user's there is no default: a missing unit is asked
+    // for and the unit line opens.
+    *f = initial;
+    ASSERT_EQ(Cree(95, "Roxy;1;0;vec(w)"), 0);
+    ASSERT_EQ(Cree(93, "vec(w);U3"), 0);
+    Dialogue(9, '.', {"AB", "1", "Z"});
+    dialogue.LigneUnite = true;
+    boites.clear();
+    EXPECT_FALSE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(boites, std::vector<std::string>{"Ce que vous avez \xE9"
+                                               "crit n\xE9"
+                                               "cessite\nde pr\xE9"
+                                               "ciser l'unit\xE9 de longueur."});
+    EXPECT_TRUE(dialogue.UnitesVisibles);
+    EXPECT_EQ(Objet("Z"), 0);
+    // An open display area keeps its height.
+    *f = initial;
+    f->HauteurZoneAffichages = 80;
+    Dialogue(96, '-', {"k", "2", "af"});
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(f->HauteurZoneAffichages, 80);
+}
+
+TEST_F(Services, ClockPeriodCaseByCase) {
+    f->HorlogeActive = true;
+    f->PeriodeHorloge = 100;
+    const struct {
+        const char* valeur;
+        const char* boite; // nullptr: accepted
+        int periode;
+        std::vector<int> minuteries;
+    } cas[] = {
+        {"49", "Valeur incorrecte: 49", 100, {}},
+        {"60001", "Valeur incorrecte: 60001", 100, {}},
+        {"100.5", "Valeur incorrecte: 100.5", 100, {}},
+        {"2*100", nullptr, 200, {-271, 271 * 100000 + 200}},
+        {"200", nullptr, 200, {}},
+        {"50", nullptr, 50, {-271, 271 * 100000 + 50}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.valeur);
+        Dialogue(148, '-', {c.valeur});
+        boites.clear();
+        minuteries.clear();
+        instantanes = 0;
+        EXPECT_EQ(TRAITEDIALOGUE(&*f) != 0, c.boite == nullptr);
+        EXPECT_EQ(f->PeriodeHorloge, c.periode);
+        EXPECT_EQ(minuteries, c.minuteries);
+        EXPECT_EQ(instantanes, c.boite ? 0 : 1);
+        if (c.boite) {
+            EXPECT_EQ(boites, std::vector<std::string>{c.boite});
+            EXPECT_EQ(dialogue.LigneCourante, 1);
+        }
+    }
+}
+
 TEST_F(Services, InteractiveCreationWithStyleCadreAndRefusal) {
     const std::string cadre = Compte("zz");
     CREEOBJETQV(&*f, 9, U(Compte("Roxy;2;2;E")), 0x0003, kDrapeauProtege, U(cadre), 0, 0);
