@@ -571,3 +571,100 @@ TEST(Rappels, HeightAndDrawingGoThroughTheFormulaLibrary) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila {
+namespace {
+
+const char kPoints[] = "A point libre\nB point libre\nC point libre\nD point libre\n";
+
+// Small figures, one object looked at in each: its definition line, its
+// analysis list and a piece of its reminder; every figure text reads back
+// to the same text.
+TEST(PhrasesCas, SentencesOfSmallFiguresCaseByCase) {
+    const struct {
+        const char* figure; // after the four free points A, B, C, D
+        const char* objet;
+        const char* simple;             // nullptr: not checked
+        const char* analyse;            // nullptr: not checked
+        const char* rappel;             // a piece of the reminder; nullptr: not checked
+        const char* interdit = nullptr; // an object made access-forbidden first
+    } cas[] = {
+        {"c cercle de centre A passant par B\n"
+         "J point d'intersection 2 de la droite (AB) et du cercle c\n",
+         "J", "J point d'intersection 2 de la droite (AB) et du cercle c", "AB;c;J", "\\2\\"},
+        {"c cercle de centre A passant par B\n"
+         "I point d'intersection 1 de la droite (AB) et du cercle c\n"
+         "J point d'intersection 2 de la droite (AB) et du cercle c\n",
+         "J", nullptr, "AB;c;J", nullptr, "I"},
+        {"c cercle de centre A passant par B\n"
+         "I1 point d'intersection 1 de la droite (AB) et du cercle c\n"
+         "I2 point d'intersection 2 de la droite (AB) et du cercle c\n",
+         "I2", nullptr, "AB;c;I1I2", nullptr},
+        // The variant with a unit has no blank after "fonction:".
+        {"f fonction: x|->x*AB (unité de longueur Uoxy)\n", "f",
+         "f fonction:x|->x*AB (unité de longueur Uoxy)", "x;x*AB;f;Uoxy", nullptr},
+        {"b (touche ESPACE) dessin en bloc de A\n", "b", "b (touche ESPACE) dessin en bloc de A",
+         "A;ESPACE;b", "(touche \\ESPACE\\)"},
+        {"b (touche CTRL-A) dessin en bloc de A\n", "b", "b (touche CTRL-A) dessin en bloc de A",
+         nullptr, "(touche \\CTRL-A\\)"},
+        {"b (touche AUCUNE) dessin en bloc de A\n", "b", "b (touche AUCUNE) dessin en bloc de A",
+         nullptr, nullptr},
+        {"Demi-droite [AB)\nSegment [CD]\nb (touche B) dessin en bloc de [AB), [CD], A\n", "b",
+         "b (touche B) dessin en bloc de [AB), [CD], A", "[AB), [CD], A;B;b", nullptr},
+        {"k réel libre de [0,10]\n"
+         "a (touche A) valeur(s) de 2, C affectée(s) à k, D\n",
+         "a", "a (touche A) valeur(s) de 2, C affectée(s) à k, D", nullptr, nullptr},
+        {"t affichage du texte: Bonjour; x\n", "t", "t affichage du texte: Bonjour; x", nullptr,
+         nullptr},
+        {"g fonction: x|->2*x\n"
+         "f courbe définie par Y=g(X), X décrivant [-2,2] (50 points, repère Roxy)\n",
+         "f", "f courbe définie par Y=g(X), X décrivant [-2,2] (50 points, repère Roxy)", nullptr,
+         "\\g(X);s:X;f:g\\"},
+        {"k réel libre de [0,10]\n"
+         "f courbe définie par Y=k*X, X décrivant [-2,2] (50 points, repère Roxy)\n",
+         "f", "f courbe définie par Y=k*X, X décrivant [-2,2] (50 points, repère Roxy)", nullptr,
+         "\\k*X;s:X,k\\"},
+        {"u suite définie à partir de 0 par u(n)=u(n-1)^2 et le premier terme 2\n", "u",
+         "u suite définie à partir de 0 par u(n)=u(n-1)^2 et le premier terme 2", "0;2;u(n-1)^2;u",
+         "\\u_(n)=(u_(n-1))^2;s:n,u\\"},
+        {"w suite définie à partir de 0 par w(n)=2*n+1\n", "w",
+         "w suite définie à partir de 0 par w(n)=2*n+1", "0;2*n+1;w", nullptr},
+        {"P' image de A par la rotation de centre D et d'angle BAC\n", "P'",
+         "P' image de A par la rotation de centre D et d'angle BAC", "D;BAC;A;P'", nullptr},
+        {"d droite parallèle à (AB) passant par C\nP point libre sur la droite d\n", "P",
+         "P point libre sur la droite d", "d;P", nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.figure);
+        test::FigureLue lue(test::TexteFigureDe(std::string(kPoints) + c.figure));
+        ASSERT_EQ(lue.ligneArret, 0);
+        const std::string ecrit = lue.Texte();
+        {
+            test::FigureLue relue(ecrit);
+            ASSERT_EQ(relue.ligneArret, 0);
+            EXPECT_EQ(relue.Texte(), ecrit);
+        }
+        Figure& f = *lue.f;
+        if (c.interdit)
+            ChangeDrapeau(kDrapeauAccesInterdit, true,
+                          f.ObjetsFigure[ObjetDeNom(f, test::Cp(c.interdit))]);
+        const int i = ObjetDeNom(f, test::Cp(c.objet));
+        ASSERT_NE(i, 0);
+        if (c.simple) {
+            EXPECT_EQ(Utf8(LigneDefinition(f, i)), std::string("\r\n") + c.simple);
+        }
+        bool marque = true;
+        const std::string analyse = Utf8(DecritObjet(f, i, StylePhrase::Analyse, marque));
+        if (c.analyse) {
+            EXPECT_EQ(analyse, c.analyse);
+        }
+        EXPECT_FALSE(marque);
+        if (c.rappel) {
+            const std::string rappel = Utf8(PhraseObjetSansAttributs(f, i));
+            EXPECT_NE(rappel.find(c.rappel), std::string::npos) << rappel;
+        }
+    }
+}
+
+} // namespace
+} // namespace kormila
