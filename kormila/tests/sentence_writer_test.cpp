@@ -668,3 +668,56 @@ TEST(PhrasesCas, SentencesOfSmallFiguresCaseByCase) {
 
 } // namespace
 } // namespace kormila
+
+namespace kormila {
+namespace {
+
+struct CasPrototype {
+    const char* groupes;
+    const char* modele;
+    std::uint8_t genre1; // genre of the first given
+    int donnes;
+    const char* simple;
+    const char* analyse;
+};
+const CasPrototype* casPrototype = nullptr;
+
+TEST(PrototypesCas, InterfaceSentencesFilledFromTheGroupMap) {
+    ServicePrototypes().DecritPrototype = [](const Figure&, std::uint8_t k,
+                                             DescriptionPrototype& p) {
+        if (k != 1)
+            return false;
+        p.Titre = "Essai";
+        p.NombreDonnes = std::uint8_t(casPrototype->donnes);
+        p.GenresObjets = {0, casPrototype->genre1, 1};
+        p.PositionsDonnes = {0, 1, 2};
+        p.Groupes = casPrototype->groupes;
+        p.ModeleEcrit = casPrototype->modele;
+        return true;
+    };
+    const CasPrototype cas[] = {
+        {"3;1;2", "#1 milieu2 de #2 et #3", 1, 2, "M milieu2 de A et B", "A;B;M"},
+        {"3;1;2", "#1 de #2 et encore #2", 1, 2, "M de A et encore A", nullptr},
+        {"3", "#1 de #2 et #3", 1, 2, "M de #2 et #3", nullptr},
+        {"2;1", "#1 sur #2", 3, 1, "M sur (AB)", "AB;M"},
+        {"1;3;2", "#1", 1, 2, "A;M;B", nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.modele);
+        casPrototype = &c;
+        test::FigureDeTest f;
+        const int a = f.Ajoute(1, 9, "A", {0, 0});
+        const int b = f.Ajoute(1, 9, "B", {2, 0});
+        const int m = f.Ajoute(1, 0, "M", {1, 0}, {a, b});
+        f->ObjetsFigure[std::size_t(m)].IndicePrototype = 1;
+        EXPECT_EQ(LigneDefinition(*f, m), std::string("\r\n") + c.simple);
+        if (c.analyse) {
+            bool marque = false;
+            EXPECT_EQ(DecritObjet(*f, m, StylePhrase::Analyse, marque), c.analyse);
+        }
+    }
+    ServicePrototypes() = PrototypesDuLangage();
+}
+
+} // namespace
+} // namespace kormila
