@@ -200,6 +200,21 @@ TEST_F(Services, RenamingCaseByCase) {
     ASSERT_EQ(RENOMMEQV(&*f, 4, U(Compte("(AB);d"))), 0);
     EXPECT_EQ(f->ObjetsFigure[d].CodeConstruction, 173);
     EXPECT_EQ(LigneDefinition(*f, d), "\r\nd droite (AB)");
+    // A new name that a formula would read as something else is refused.
+    *f = initial;
+    ASSERT_EQ(ExecuteLigneFigure(*f, "d droite d'\xE9quation X+k*Y=1 (rep\xE8re Roxy)", 1, false),
+              0);
+    boites.clear();
+    EXPECT_EQ(RENOMMEQV(&*f, 4, U(Compte("k;X"))), 631);
+    EXPECT_EQ(boites, std::vector<std::string>{
+                          "Le nom X serait utilis\xE9 2 fois,\ndans des sens diff\xE9rents,\n"
+                          "dans la d\xE9"
+                          "finition de l'objet d."});
+    EXPECT_NE(Objet("k"), 0);
+    // The history line renames through the same export.
+    *f = initial;
+    EXPECT_EQ(ExecuteLigneFigure(*f, "Renommer A: P", 1, false), 0);
+    EXPECT_EQ(Objet("P"), a);
     // A label travels with the renamed object.
     *f = initial;
     ASSERT_EQ(ExecuteLigneFigure(*f, "A la place de A, afficher: Centre", 1, false), 0);
@@ -620,6 +635,65 @@ TEST_F(Services, ClockPeriodCaseByCase) {
             EXPECT_EQ(dialogue.LigneCourante, 1);
         }
     }
+}
+
+TEST_F(Services, AssignmentsCaseByCase) {
+    ASSERT_EQ(Cree(1, "F"), 0);
+    ASSERT_EQ(Cree(89, "2*k;m"), 0);
+    ASSERT_EQ(Cree(75, "0  10;v"), 0);
+    const Figure initial = *f;
+    const struct {
+        std::uint16_t commande;
+        std::vector<std::string> lignes;
+        bool bloque;       // k blocked
+        const char* boite; // nullptr: accepted
+        int ligne;
+        const char* objet;
+        Real6 x, y;
+    } cas[] = {
+        {108, {"k", "2*3"}, false, nullptr, 0, "k", 6, 0},
+        {108, {"k", "5"}, true, "L'objet libre k est bloqu\xE9.", 1, nullptr, 0, 0},
+        {108, {"m", "5"}, false, "L'objet m n'est pas libre.", 1, nullptr, 0, 0},
+        {108, {"v", "11"}, false, "Affectation impossible", 2, nullptr, 0, 0},
+        {108, {"v", "4"}, false, nullptr, 0, "v", 4, 0},
+        {110, {"Roxy", "F", "2", "3"}, false, nullptr, 0, "F", 2, 3},
+        {110, {"F", "F", "2", "3"}, false, nullptr, 1, nullptr, 0, 0},
+        {110, {"Roxy", "F", "2", "3+"}, false, nullptr, 4, nullptr, 0, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.lignes.front() + ";" + c.lignes.back());
+        *f = initial;
+        ChangeDrapeau(kDrapeauBloque, c.bloque, f->ObjetsFigure[Objet("k")]);
+        Dialogue(c.commande, '-', c.lignes);
+        boites.clear();
+        const bool accepte = TRAITEDIALOGUE(&*f);
+        EXPECT_EQ(accepte, c.objet != nullptr);
+        if (!c.objet) {
+            ASSERT_EQ(boites.size(), 1u);
+            if (c.boite) {
+                EXPECT_EQ(boites[0], c.boite);
+            }
+            EXPECT_EQ(dialogue.LigneCourante, c.ligne);
+            EXPECT_TRUE(f->PoolValeurs.slots == initial.PoolValeurs.slots);
+            continue;
+        }
+        EXPECT_TRUE(f->Modifiee);
+        EXPECT_DOUBLE_EQ(ValeurObjet1(*f, Objet(c.objet)), c.x);
+        if (c.commande != 108) {
+            EXPECT_DOUBLE_EQ(ValeurObjet2(*f, Objet(c.objet)), c.y);
+        }
+    }
+    // The history line's form does not check the blocked flag, and names the
+    // object that is not free.
+    *f = initial;
+    ChangeDrapeau(kDrapeauBloque, true, f->ObjetsFigure[Objet("k")]);
+    std::uint16_t erreur = 0;
+    AffecteVariableTexte(*f, "k", "5", 1, false, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(ValeurObjet1(*f, Objet("k")), 5);
+    AffecteVariableTexte(*f, "m", "5", 1, false, erreur);
+    EXPECT_EQ(erreur, 588);
+    EXPECT_EQ(std::string(ArgumentErreur1.view()), "m");
 }
 
 TEST_F(Services, InteractiveCreationWithStyleCadreAndRefusal) {
