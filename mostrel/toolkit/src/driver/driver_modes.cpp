@@ -82,10 +82,13 @@ constexpr const std::uint8_t* kCrtcRows[8] = {nullptr,   kCrtcRow1, kCrtcRow2, k
 constexpr std::uint8_t kMiscRow[8] = {0, 0, 0xA7, 0xAB, 0, 0xAB, 0xAB, 0};
 constexpr std::uint8_t kSequencer[4] = {0x01, 0x0F, 0x00, 0x06};
 constexpr std::uint8_t kGraphics[9] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF};
-// Colour 6 is brown (14h), as the BIOS sets it, not dark yellow.
-constexpr std::uint8_t kAttributes[20] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14,
+constexpr std::uint8_t kAttributes[20] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06,
                                           0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D,
                                           0x3E, 0x3F, 0x01, 0x00, 0x0F, 0x00};
+// The BIOS sets colour 6 to brown (14h), not dark yellow: the shadow of a BIOS
+// mode keeps what the screen shows, so that exported files show it too.
+constexpr std::uint8_t kBiosPalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                           0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 constexpr std::uint8_t kAttributesRow4[20] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06,
                                               0x07, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15,
                                               0x16, 0x17, 0x01, 0x00, 0x0F, 0x00};
@@ -279,7 +282,9 @@ void GraphicsDriver::Impl::set_mode(GraphicsDriver& d, int mode) {
             m.in8(0x3DA);
             m.out8(0x3C0, 0x20);
         }
-        const std::uint8_t* attributes = s.row == 4 ? kAttributesRow4 : kAttributes;
+        const std::uint8_t* attributes = s.row == 4      ? kAttributesRow4
+                                         : row.bios >= 0 ? kBiosPalette
+                                                         : kAttributes;
         std::copy(attributes, attributes + 16, s.palette.begin());
         pages(d, 0, 0);
         s.overflow = kCrtcRows[s.row][7];
