@@ -441,7 +441,8 @@ void Control::HotKeyOrLeftovers(Event& event) {
                 w->HandleEvent(event);
                 break;
             }
-            if (FocusChild(w)) {
+            // The window the key names has the focus already: nothing to refuse.
+            if (w == focus || FocusChild(w)) {
                 event.consumed = 1;
                 break;
             }
@@ -611,7 +612,8 @@ int Control::Iconify(int mode, int refocus) {
             return 0;
         WinRegionStore(this, true);
         control_flags &= std::uint16_t(~kCtlIconified);
-        flags &= std::uint16_t(~(kWinPassive | kWinLeftovers));
+        // The icon's passivity goes; what the control had of its own comes back.
+        flags = std::uint16_t((flags & ~(kWinPassive | kWinLeftovers)) | own_icon_flags_);
         Notify(kNoteDeiconified);
     } else {
         if (mode == 0 || Is(kWinKeepsFocus) || icon == nullptr)
@@ -621,6 +623,7 @@ int Control::Iconify(int mode, int refocus) {
         if (!Has(kCtlMaximised))
             WinRegionStore(this, false);
         control_flags |= kCtlIconified;
+        own_icon_flags_ = std::uint16_t(flags & (kWinPassive | kWinLeftovers));
         flags |= kWinPassive | kWinLeftovers;
         Notify(kNoteIconified);
     }
@@ -829,14 +832,23 @@ int WinRunModal(Window* window, bool hide_at_end) {
         return -1;
     Control* parent = window->parent;
     Window* remembered = nullptr;
+    bool focused_here = false;
     if (parent) {
         if (parent->focus != window)
             remembered = parent->focus;
-        parent->FocusChild(window);
+        focused_here = parent->FocusChild(window) != 0;
     }
     Control* modal = window->AsControl();
-    if (modal == nullptr || modal->focus == nullptr)
+    if (modal == nullptr || modal->focus == nullptr) {
+        // Nothing ran: the parent's focus goes back where it was.
+        if (focused_here) {
+            if (hide_at_end)
+                WinShow(window, 2);
+            if (remembered && parent->IsChild(remembered))
+                parent->FocusChild(remembered);
+        }
         return -1;
+    }
     ModalWatch watch{window, false, gWatches};
     gWatches = &watch;
     modal->modal_result = -1;

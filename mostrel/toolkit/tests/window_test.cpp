@@ -937,6 +937,281 @@ TEST_F(WindowTest, ControlsAsWritten) {
     }
 }
 
+// Controls at the edges of their protocol, each row on a fresh root.
+TEST_F(WindowTest, ControlEdgeCases) {
+    const struct {
+        const char* what;
+        std::function<void(WindowTest&)> run;
+    } cases[] = {
+        {"the hot key of the focused window is no refusal",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             t.Add<Logged>(box, "Low", Rect{0, 0, 9, 9});
+             auto* top = t.Add<Logged>(box, "Top", Rect{20, 0, 29, 9});
+             t.Start();
+             const int beeps = t.Beeps();
+             ASSERT_EQ(box->focus, top);
+             top->hot_key = 0x13B;
+             Event key = Key(0x13B);
+             box->HandleEvent(key);
+             EXPECT_TRUE(key.consumed);
+             EXPECT_EQ(box->focus, top);
+             EXPECT_EQ(t.Beeps(), beeps);
+         }},
+        {"a control iconified and restored keeps its own leftover and passive flags",
+         [](WindowTest& t) {
+             Box* box =
+                 t.Add<Box>(&t.root, "Kept", Rect{}, std::uint16_t(0), new Logged("Badge", Rect{}));
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             box->flags |= kWinLeftovers;
+             Box* other = t.Add<Box>(&t.root, "Other", Rect{300, 300, 309, 309});
+             t.Add<Logged>(other, "B", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_TRUE(box->Is(kWinPassive));
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_TRUE(box->Is(kWinLeftovers));
+             EXPECT_FALSE(box->Is(kWinPassive));
+         }},
+        {"a modal run that cannot start gives the parent's focus back",
+         [](WindowTest& t) {
+             Box* empty = t.Add<Box>(&t.root, "Empty", Rect{200, 200, 209, 209});
+             Box* before = t.Add<Box>(&t.root, "Before", Rect{300, 300, 309, 309});
+             t.Add<Logged>(before, "B", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(t.root.focus, before);
+             EXPECT_EQ(WinRunModal(empty, true), -1);
+             EXPECT_EQ(t.root.focus, before);
+             EXPECT_FALSE(empty->Shown());
+             EXPECT_TRUE(before->Is(kWinActive));
+         }},
+        {"a press outside the control is taken and reaches no child",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Start();
+             gLog.clear();
+             Event press = Click(300, 300);
+             box->HandleEvent(press);
+             EXPECT_TRUE(press.consumed);
+             EXPECT_TRUE(gLog.empty());
+         }},
+        {"a shape request over an inactive child ends at it: the control's own shape",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Own", Rect{0, 0, 199, 99});
+             t.Add<Logged>(box, "Shaped", Rect{0, 0, 99, 99});
+             auto* over = t.Add<Logged>(box, "Over", Rect{0, 0, 49, 49}, 0);
+             t.Start();
+             box->LoadResources();
+             // The focus came on top: put the inactive one above it again.
+             WinRemove(box, over);
+             WinInsert(box, over);
+             over->flags &= std::uint16_t(~kWinHidden);
+             ASSERT_TRUE(box->focus->Is(kWinActive));
+             ASSERT_EQ(box->last, over);
+             ASSERT_FALSE(over->Is(kWinActive));
+             MouseShape(1);
+             Event shape = Click(10, 10);
+             shape.type = kEvMouseShape;
+             box->HandleEvent(shape);
+             EXPECT_EQ(MouseSelectedShape(), 5);
+         }},
+        {"maximising sets the control's maximised flag, not the window's active one",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{10, 10, 99, 99});
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Add<Box>(&t.root, "Other", Rect{300, 300, 309, 309});
+             t.Start();
+             t.root.FocusChild(t.root.last);
+             ASSERT_FALSE(box->Is(kWinActive));
+             ASSERT_EQ(box->Maximize(2), 1);
+             EXPECT_TRUE(box->Has(kCtlMaximised));
+             EXPECT_FALSE(box->Is(kWinActive));
+             EXPECT_EQ(box->rect, t.root.client);
+             ASSERT_EQ(box->Maximize(0), 1);
+             EXPECT_FALSE(box->Has(kCtlMaximised));
+         }},
+        {"a window command without a meaning is left unconsumed",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             t.Start();
+             const int beeps = t.Beeps();
+             Event command;
+             command.type = kEvCommand;
+             command.code = 7;
+             box->HandleEvent(command);
+             EXPECT_FALSE(command.consumed);
+             EXPECT_TRUE(box->Shown());
+             EXPECT_EQ(t.Beeps(), beeps);
+         }},
+        {"the clip of a hidden window itself is still its place",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{100, 50, 399, 299});
+             auto* a = t.Add<Logged>(box, "A", Rect{10, 20, 400, 40});
+             t.Start();
+             Rect r{0, 0, 390, 20};
+             EXPECT_TRUE(WinClip(a, r));
+             EXPECT_EQ(r, (Rect{110, 70, 399, 90}));
+             a->flags |= kWinHidden;
+             Rect again{0, 0, 5, 5};
+             EXPECT_TRUE(WinClip(a, again));
+             box->flags |= kWinHidden;
+             Rect under{0, 0, 5, 5};
+             EXPECT_FALSE(WinClip(a, under));
+         }},
+        {"an iconified tab stop is taken only when nothing else can be",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* plain = t.Add<Logged>(box, "Plain", Rect{0, 0, 9, 9}, 0);
+             Box* kept = new Box("Kept", Rect{}, 0, new Logged("Badge", Rect{}));
+             WinInsert(box, kept);
+             t.Add<Logged>(kept, "In", Rect{0, 0, 9, 9});
+             t.Start();
+             kept->Iconify(1, 0);
+             box->UnfocusChild(box->focus);
+             kept->flags &= std::uint16_t(~kWinPassive);
+             EXPECT_EQ(WinNextFocus(box), plain);
+             plain->flags |= kWinDisabled;
+             EXPECT_EQ(WinNextFocus(box), kept);
+         }},
+        {"the first focus searches from the bottom",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
+             auto* low = t.Add<Logged>(box, "Low", Rect{0, 0, 9, 9});
+             auto* high = t.Add<Logged>(box, "High", Rect{20, 0, 29, 9});
+             t.Start();
+             box->UnfocusChild(box->focus);
+             EXPECT_EQ(WinFirstFocus(box), low);
+             EXPECT_EQ(WinNextFocus(box), high);
+         }},
+        {"an update forgets the modal result",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             t.Start();
+             box->modal_result = 5;
+             box->Update();
+             EXPECT_EQ(box->modal_result, -1);
+         }},
+        {"restoring from the icon without refocus shows it and leaves the focus",
+         [](WindowTest& t) {
+             Box* box =
+                 t.Add<Box>(&t.root, "Kept", Rect{}, std::uint16_t(0), new Logged("Badge", Rect{}));
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             Box* other = t.Add<Box>(&t.root, "Other", Rect{300, 300, 309, 309});
+             t.Add<Logged>(other, "B", Rect{0, 0, 9, 9});
+             t.Start();
+             t.root.FocusChild(box);
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             ASSERT_EQ(t.root.focus, other);
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_TRUE(box->Shown());
+             EXPECT_EQ(t.root.focus, other);
+             EXPECT_EQ(box->rect, (Rect{10, 20, 109, 69}));
+         }},
+        {"a hidden control iconified stays hidden",
+         [](WindowTest& t) {
+             Box* box =
+                 t.Add<Box>(&t.root, "Kept", Rect{}, std::uint16_t(0), new Logged("Badge", Rect{}));
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Add<Box>(&t.root, "Other", Rect{300, 300, 309, 309});
+             t.Start();
+             WinShow(box, 2);
+             ASSERT_EQ(box->Iconify(1, 0), 1);
+             EXPECT_FALSE(box->Shown());
+         }},
+        {"show and hide answer whether something changed",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             auto* a = t.Add<Logged>(box, "A", Rect{0, 0, 9, 9});
+             t.Start();
+             Logged loose("Loose", Rect{0, 0, 9, 9});
+             EXPECT_EQ(WinShow(&loose, 1), 0);
+             EXPECT_EQ(WinShow(a, 0), 0);
+             EXPECT_EQ(WinShow(a, 1), 1);
+             EXPECT_FALSE(a->Shown());
+             EXPECT_EQ(box->focus, nullptr) << "the only child hidden";
+             EXPECT_EQ(WinShow(a, 2), 0);
+             EXPECT_EQ(WinShow(a, 1), 1);
+             EXPECT_TRUE(a->Shown());
+         }},
+        {"a place given in resource form to a window without one, or the same place",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             auto* a = t.Add<Logged>(box, "A", Rect{3, 3, 50, 50});
+             auto* s = t.Add<Logged>(box, "Stored", Rect{});
+             t.Start();
+             WinSetRegion(a, {10, 10, 50, 30}, true);
+             EXPECT_EQ(a->rect, (Rect{3, 3, 50, 50}));
+             ASSERT_EQ(s->rect, (Rect{10, 20, 109, 69}));
+             gLog.clear();
+             WinSetRegion(s, {10, 20, 110, 70}, true);
+             EXPECT_TRUE(gLog.empty());
+         }},
+        {"a modal run makes the window a tab stop for its duration only",
+         [](WindowTest& t) {
+             Box* dialog = new Box("Dialog", Rect{10, 10, 109, 109});
+             dialog->flags = 0;
+             WinInsert(&t.root, dialog);
+             t.Add<Logged>(dialog, "Field", Rect{0, 0, 99, 99});
+             t.Start();
+             static bool during;
+             during = false;
+             dialog->post_event_callback = [](Event& e, Control& c) {
+                 if (e.type == kEvKey && e.key == 13) {
+                     during = c.Is(kWinTabStop);
+                     c.control_flags &= std::uint16_t(~kCtlModal);
+                 }
+             };
+             EventPut(Key(13));
+             EXPECT_EQ(WinRunModal(dialog, false), -1);
+             EXPECT_TRUE(during);
+             EXPECT_FALSE(dialog->Is(kWinTabStop));
+             EXPECT_TRUE(dialog->Shown());
+         }},
+        {"two command rows with one key: the first runs",
+         [](WindowTest& t) {
+             static int first, second;
+             first = second = 0;
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             static CommandRow rows[] = {{"One", [] { ++first; }, 0x200},
+                                         {"Two", [] { ++second; }, 0x200},
+                                         {nullptr, nullptr, 0}};
+             box->commands = rows;
+             t.Start();
+             rows[0].key = rows[1].key = 0x200;
+             Event key = Key(0x200);
+             box->HandleEvent(key);
+             EXPECT_TRUE(key.consumed);
+             EXPECT_EQ(first, 1);
+             EXPECT_EQ(second, 0);
+         }},
+        {"destroying the focused frame leaves no focus on it",
+         [](WindowTest& t) {
+             Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 99, 99});
+             t.Add<Logged>(box, "In", Rect{0, 0, 9, 9});
+             t.Start();
+             ASSERT_EQ(t.root.focus, box);
+             Event destroy;
+             destroy.type = kEvCommand;
+             destroy.code = kCmdDestroy;
+             box->HandleEvent(destroy);
+             EXPECT_EQ(t.root.focus, nullptr);
+             EXPECT_EQ(t.root.first, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gLog.clear();
+        root.rect = {0, 0, 639, 479};
+        root.client = root.inner = root.rect;
+        c.run(*this);
+        root.Destroy(0);
+        root.control_flags = 0;
+        root.focus = nullptr;
+        RepaintHold() = 0;
+    }
+}
+
 // A window that asks for a repaint of another while it paints.
 class Nested : public Patch {
 public:
@@ -1446,6 +1721,19 @@ TEST_F(WindowTest, CrossingWindowsPaintEachPixelOnce) {
     EXPECT_FALSE(deep->shape_pending) << "raised again by the nested paint";
     EXPECT_FALSE(MouseShapeRequested());
     EXPECT_EQ(MouseHideCount(), hidden);
+}
+
+// Places read against an inner rect on either edge, and an empty axis.
+TEST(WinRegion, FarEdgesAndEmptyAxes) {
+    const struct {
+        Rect stored, inner, place;
+    } cases[] = {
+        {{5, 5, 25, 15}, {4, 10, 200, 100}, {9, 15, 28, 24}},
+        {{0, -1, 10, -11}, {0, 0, 639, 349}, {0, 339, 9, 348}},
+        {{10, 0, 10, 5}, {0, 0, 639, 349}, {10, 0, 9, 4}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RegionToRect(c.stored, c.inner), c.place);
 }
 
 } // namespace

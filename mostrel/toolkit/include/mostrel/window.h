@@ -164,6 +164,8 @@ private:
     Window* RouteMouse(Event& event);
     void HotKeyOrLeftovers(Event& event);
     void WindowCommand(Event& event);
+    // The passive and leftover flags the control had before it was iconified.
+    std::uint16_t own_icon_flags_ = 0;
 };
 
 // Program-wide: while above 0 no paint and no repaint request does anything.
