@@ -122,8 +122,11 @@ bool nom_simple(std::string_view s) {
     return s.size() == 1 || (s.size() == 2 && est_prime(s[1]));
 }
 
+// The comma is not drawn; without one the text is a single name (a letter and
+// its index), every character of which takes its cell.
 Etendue largeur_points_dist(std::string_view t) {
-    Etendue e{double(t.size()) - 1, 0, 1};
+    const bool virgule = t.find(',') != std::string_view::npos;
+    Etendue e{virgule ? double(t.size()) - 1 : double(t.size()), 0, 1};
     if (!(t.size() == 3 && t[1] == ',')) {
         const std::size_t v = t.find(',');
         const std::string_view a =

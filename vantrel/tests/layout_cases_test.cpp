@@ -53,6 +53,10 @@ TEST(MiseEnPageCas, ExtentsOfEveryKind) {
         {"dist(A,B)", "1", 2, 0, 1},
         {"dist(A,B)", "", 6.1, 0, 1},
         {"dist(A',B')", "", 8.1, 0, 1},
+        // Without a comma the points are one name, a letter and its index.
+        {"dist(AB)", "1", 2, 0, 1.5},
+        {"dist(AB)", "", 6.1, 0, 1.5},
+        {"dist(A)", "", 5.1, 0, 1.5},
         {"dist(AB,C)", "", 7.1, 0, 1.5},
         {"vec(A,BC)", "", 3, -0.2, 1.5},
         // Operations, the signs and parentheses they show.
@@ -349,6 +353,7 @@ TEST_F(MesureCas, FormulasInPixelsAndCells) {
         {"2x+2x", false, 0, 15, 43, true},
         {"x1+2;s:x1", false, 0, 23, 34, true},
         {"vec(AB)", false, -3, 23, 16, true},
+        {"dist(AB)", false, 0, 23, 49, true},
         {"(a+b)/(c+d)", false, -9, 25, 34, true},
         {"2*(-3)", false, -1, 16, 41, true},
         {"(a+b)*(c+d)", false, -1, 16, 84, true},
