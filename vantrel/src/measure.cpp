@@ -63,8 +63,7 @@ Encombrement mesure_ligne_mixte(std::string_view t) {
             e.haut = std::min(e.haut, f.haut);
             e.bas = std::max(e.bas, f.bas);
             largeur += f.largeur;
-            e.ok = f.ok;
-            e.formule = true;
+            e.ok = e.ok && f.ok;
             t.remove_prefix(q + 1);
         }
     }
@@ -81,10 +80,7 @@ Encombrement encombrement_texte_mixte(std::string_view s) {
         const Encombrement l = mesure_ligne_mixte(s.substr(0, cr));
         e.largeur = std::max(e.largeur, l.largeur);
         e.bas = pixels(double(e.bas) + l.bas - l.haut);
-        if (l.formule) {
-            e.ok = l.ok;
-            e.formule = true;
-        }
+        e.ok = e.ok && l.ok;
     }
     return e;
 }

@@ -7,8 +7,7 @@ namespace vantrel {
 
 struct Encombrement {
     std::int16_t haut = 0, bas = 0, largeur = 0; // top (0 or negative), bottom, width
-    bool ok = true;
-    bool formule = false; // a formula was measured (ok reports the last one)
+    bool ok = true;                              // false once any formula measured failed to parse
 };
 
 // How many characters of a formula that does not parse are shown: up to its

@@ -386,7 +386,9 @@ TEST_F(MesureCas, MixedTextsInPixelsAndCells) {
         {"ab\\x+1", true, 0, 15, 40, true},
         {"\\a+\\", true, 0, 15, 16, false},
         {"\\a/b\\ \\(\\", true, -9, 25, 32, false},
-        {"\\(\\\\a/b\\", true, -9, 25, 24, true},
+        // One formula that fails makes the whole text fail, wherever it stands.
+        {"\\(\\\\a/b\\", true, -9, 25, 24, false},
+        {"ab\\\\cd", true, 0, 15, 32, false},
         {"\\x\\", true, 0, 15, 8, true},
         {"\\x\\\\y\\", true, 0, 15, 16, true},
         // Several lines: the first gives the top, every line adds its height.
@@ -394,7 +396,7 @@ TEST_F(MesureCas, MixedTextsInPixelsAndCells) {
         {"x\r\\a/b\\", true, 0, 49, 16, true},
         {"\rx", true, 0, 15, 8, true},
         {"x\ny", true, 0, 15, 24, true},
-        {"\\(\\\r\\x\\", true, 0, 30, 8, true},
+        {"\\(\\\r\\x\\", true, 0, 30, 8, false},
         {"\\x\\\r\\(\\", true, 0, 30, 8, false},
         {"\\(\\\rplain", true, 0, 30, 40, false},
     };

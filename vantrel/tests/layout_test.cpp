@@ -194,7 +194,7 @@ TEST_F(Mesure, ExtentsThroughTheExports) {
         {"a\r\rb", true, 0, 30, 8, true},
         {"ab\\cd", true, 0, 15, 32, true},
         {"", true, 0, 0, 0, true},
-        {"\\a+\\\\x\\", true, 0, 15, 24, true},
+        {"\\a+\\\\x\\", true, 0, 15, 24, false},
         {"\\x\\\\a+\\", true, 0, 15, 24, false},
         // A failed formula is not made good by an empty line after it.
         {"\\a+\\\r", true, 0, 15, 16, false},
