@@ -302,6 +302,16 @@ TEST(MiseEnPageCas, RootColumnAndRepeatedLayout) {
     }
 }
 
+// "non" is laid out after its sign of three cells and a half.
+TEST(MiseEnPageCas, NegationSign) {
+    NoeudFormule* n = nouveau_noeud(NoeudUnaire, code::Non, nouveau_texte(NoeudNombre, "12", 15));
+    met_en_page_formule(TablesNoms{}, n, 1);
+    EXPECT_NEAR(n->w, 3 + 2 + 0.5, 1e-9);
+    EXPECT_EQ((std::array{n->top, n->bot}), (std::array{0.0, 1.0}));
+    EXPECT_NEAR(c1(n)->x, 1 + 3.5, 1e-9);
+    libere_arbre(n);
+}
+
 class MesureCas : public ::testing::Test {
 protected:
     void SetUp() override { SETFONTTAILLEETTYPE(0, 0); }
@@ -345,6 +355,7 @@ TEST_F(MesureCas, FormulasInPixelsAndCells) {
         {"a/b/c;s:a,b,c", false, 0, 15, 40, false},
         {"$g+", false, 0, 15, 24, false},
         {"", false, 0, 15, 0, false},
+        {"abc(", false, 0, 15, 32, false},
         {"(" + std::string(254, 'a'), false, 0, 15, 2040, false},
         // Halves round away from zero, once, at the end.
         {"x_1", false, 0, 23, 16, true},
