@@ -688,6 +688,12 @@ TEST_F(MenuTest, LoadingIsForbiddenWithTenPicturesOpen) {
     Picture();
     Settle();
     EXPECT_EQ(Forbid("LOAD"), 1);
+    // One closed: loading is allowed again.
+    WindowDestroy(Pics().view->parent);
+    SelectFirstPicture(Display());
+    Settle();
+    EXPECT_EQ(Pics().open, 9);
+    EXPECT_EQ(Forbid("LOAD"), 0);
 }
 
 TEST_F(MenuTest, TypeMarksSetTheFilterWhenTheirMenuCloses) {

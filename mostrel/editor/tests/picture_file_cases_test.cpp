@@ -1070,6 +1070,53 @@ TEST_F(PictureCaseTest, Rows) {
     }
 }
 
+// After "_Close" the picture current is the topmost frame left that is shown
+// whole; with only iconified ones left there is none, and "_Close" beeps.
+TEST_F(PictureCaseTest, CloseMakesTheTopmostShownPictureCurrent) {
+    const auto frame = [&](const char* name) {
+        for (PictureSlot& s : *Pics().slots)
+            if (s.view && s.path == Path(name))
+                return s.view->parent->AsControl();
+        return static_cast<Control*>(nullptr);
+    };
+    for (const char* name : {"a.mzl", "b.mzl", "c.mzl"})
+        ASSERT_NE(Load(File(name, List({Item(kPoint, {{1, 1}})}))), nullptr) << name;
+    const struct {
+        const char* what;
+        const char* load;    // opened on top first, made current
+        const char* iconify; // iconified before the close
+        const char* want;    // current afterwards, null: none
+    } rows[] = {
+        {"the frame under the closed one", nullptr, nullptr, "b.mzl"},
+        {"an iconified frame under it is passed over", "d.mzl", "b.mzl", "a.mzl"},
+        {"only iconified frames left: none", nullptr, "a.mzl", nullptr},
+    };
+    for (const auto& r : rows) {
+        if (r.load) {
+            ASSERT_NE(Load(File(r.load, List({Item(kPoint, {{1, 1}})}))), nullptr) << r.what;
+        }
+        if (r.iconify)
+            frame(r.iconify)->control_flags |= kCtlIconified;
+        const int open = Pics().open;
+        Do("_Close");
+        EXPECT_EQ(Pics().open, open - 1) << r.what;
+        if (r.want) {
+            ASSERT_NE(Pics().current, nullptr) << r.what;
+            EXPECT_EQ(Pics().current->path, Path(r.want)) << r.what;
+            EXPECT_EQ(Pics().view, Pics().current->view) << r.what;
+            EXPECT_EQ(Pics().index, Pics().current->index) << r.what;
+        } else {
+            EXPECT_EQ(Pics().current, nullptr) << r.what;
+            EXPECT_EQ(Pics().index, -1) << r.what;
+        }
+    }
+    const int beeps = Beeps();
+    Do("_Close");
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(Pics().open, 1);
+    CloseAll();
+}
+
 // The texts the shipped resources give the picture file's messages, and the
 // save question's choices in their order: save, discard, cancel.
 TEST(PictureFileTexts, TheSaveQuestionOffersSaveDiscardCancel) {

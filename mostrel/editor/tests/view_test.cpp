@@ -1,12 +1,14 @@
 // Picture views on the emulated screen: mapping, extent, centring, scrolling,
 // patterns, handles, slots and golden pictures of each view mode.
 #include <cmath>
+#include <string>
 
 #include "editor/journal.h"
 #include "editor/main_loop.h"
 #include "editor/picture_file.h"
 #include "editor_fixture.h"
 #include "machine_fixture.h"
+#include "mostrel/heap.h"
 #include "view_fixture.h"
 
 namespace mostrel::editor::testing {
@@ -439,8 +441,21 @@ TEST_F(ViewTest, SlotsFollowFramesAndFreeOnClose) {
 TEST_F(ViewTest, SlotsThroughTheFrameHooks) {
     PictureSlotsInit("C:\\TMP\\");
     EXPECT_EQ(Pics().work_file, "C:\\TMP\\FIL000.MZL");
-    EXPECT_STREQ((*Pics().slots)[9].name, "Mostr9");
     EXPECT_EQ(Pics().index, -1);
+    EXPECT_EQ(Pics().open, 0);
+    for (int k = 0; k < kSlotCount; ++k) {
+        const PictureSlot& s = (*Pics().slots)[std::size_t(k)];
+        EXPECT_EQ(s.index, k);
+        EXPECT_EQ(s.name, "Mostr" + std::to_string(k));
+        EXPECT_EQ(s.view, nullptr) << k;
+        EXPECT_EQ(s.path, "") << k;
+        EXPECT_EQ(s.from_library, 0) << k;
+        EXPECT_EQ(s.undo_count + s.redo_count, 0) << k;
+        EXPECT_EQ(s.undo_newest, nullptr) << k;
+        EXPECT_EQ(s.undo_oldest, nullptr) << k;
+        EXPECT_EQ(s.redo_oldest, nullptr) << k;
+        EXPECT_EQ(s.redo_newest, nullptr) << k;
+    }
     PictureSlotsInit("");
     EXPECT_EQ(Pics().work_file, "FIL000.MZL");
 
@@ -590,6 +605,10 @@ TEST_F(ViewTest, NextCurrentPictureAndHookEventsThatChangeNothing) {
     EXPECT_EQ(Pics().slots, nullptr);
     EXPECT_EQ(Pics().work_file, "");
     EXPECT_EQ(SlotFree(), nullptr);
+    // Memory running out then finds no slots to take records from.
+    JournalReclaimInstall();
+    EXPECT_EQ(HeapReclaim(), 0);
+    JournalReclaimRemove();
 }
 
 } // namespace
