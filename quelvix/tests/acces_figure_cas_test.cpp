@@ -2,12 +2,14 @@
 // a user's actions leave them: value slots, walks bounded by the object count,
 // the name set before a save, a kept faulty text handed to the editor, the
 // click modes and the commands noted as pending.
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "boite_saisie.h"
 #include "compagnons.h"
+#include "configuration.h"
 #include "dans_modal.h"
 #include "editeur_texte.h"
 #include "fenetre_style.h"
@@ -158,6 +160,42 @@ TEST_F(AccesFigureCas, ClickModesAndPendingCommands) {
         win16::RunUntilIdle();
         EXPECT_FALSE(c.ouvert()) << c.quoi;
         EXPECT_FALSE(figure.FenetreModale) << c.quoi;
+    }
+}
+
+// Without the invalid-objects option a figure makes no invalid objects, unless
+// its own text says whether it does.
+TEST_F(AccesFigureCas, AFigureThatFixesInvalidObjectsKeepsItsChoice) {
+    JeuOptions o;
+    for (int k = 101; k <= 111; ++k)
+        o.set(std::size_t(k));
+    const std::string c = (dossier / "n.cf2").string();
+    ASSERT_TRUE(EcritConfiguration(c, o, 0, std::nullopt));
+    const std::string fixe = std::string(test::kFigure) + "Autoriser la cr\xE9"
+                                                          "ation des objets non valides\r\n";
+    Demarre({c, Ecrit("fixe.qvf", fixe)});
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_TRUE(Active()->FigureFenetre->NonValidesFixe);
+    EXPECT_TRUE(Active()->FigureFenetre->CreationNonValides);
+}
+
+// The shell's lists read the record and leave its objects and pools alone.
+TEST_F(AccesFigureCas, ListsLeaveTheObjectsAndPoolsAlone) {
+    test::SansManques manques;
+    FenetreFigure& f = Ouvre(test::kSegment);
+    const Figure& figure = *f.FigureFenetre;
+    const auto copie = std::make_unique<Figure>(figure);
+    const auto egaux = [&](const auto& a, const auto& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    for (UINT commande : {124u, 145u}) {
+        CommandeFigure(f, commande);
+        EXPECT_EQ(figure.NombreObjets, copie->NombreObjets) << commande;
+        EXPECT_TRUE(egaux(figure.ObjetsFigure, copie->ObjetsFigure)) << commande;
+        EXPECT_TRUE(egaux(figure.PoolNoms, copie->PoolNoms)) << commande;
+        EXPECT_TRUE(egaux(figure.PoolAntecedents, copie->PoolAntecedents)) << commande;
+        EXPECT_TRUE(egaux(figure.PoolValeurs, copie->PoolValeurs)) << commande;
+        EXPECT_EQ(Objet(figure, "P"), Objet(*copie, "P")) << commande;
     }
 }
 
