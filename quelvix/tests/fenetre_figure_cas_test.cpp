@@ -747,6 +747,8 @@ TEST_F(FigureCas, CommandsCaseByCase) {
     FenetreFigure* g = Active();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->FigureFenetre, avant_figure);
+    // The engine's timers and drawing follow the window the figure is in.
+    EXPECT_EQ(g->FigureFenetre->FenetreHote, g->hwnd);
     EXPECT_FALSE(g->FigureFenetre->FondBlanc);
     EXPECT_EQ(g->NomFichier, nom);
     GetWindowRect(g->hwnd, &apres);
