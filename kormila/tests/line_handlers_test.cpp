@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "computation.h"
 #include "history_actions.h"
 #include "keyboard_piloting.h"
 #include "language_fixture.h"
@@ -414,12 +416,37 @@ TEST_F(Lignes, CaseTableOfTheLineHandlers) {
     static int dessins;
     dessins = 0;
     Vue().RedessineBrutal = [](Figure&) { ++dessins; };
-    ASSERT_EQ(Execute({"A point libre", "B point libre", "Objet libre A, paramètres: 0, 0",
-                       "Objet libre B, paramètres: 2, 0", "Segment [AB]",
-                       "M point libre sur le segment [AB]", "c cercle de centre A passant par B",
-                       "k réel libre de [0 10]", "x = 3", "K cadre de diagonale [AB]",
-                       "P point libre dans le cadre K", "H point libre sur la demi-droite [AB)",
-                       "T1 affichage du texte: salut", "C point libre"}),
+    ASSERT_EQ(Execute({"A point libre",
+                       "B point libre",
+                       "Objet libre A, paramètres: 0, 0",
+                       "Objet libre B, paramètres: 2, 0",
+                       "Segment [AB]",
+                       "M point libre sur le segment [AB]",
+                       "c cercle de centre A passant par B",
+                       "k réel libre de [0 10]",
+                       "x = 3",
+                       "K cadre de diagonale [AB]",
+                       "P point libre dans le cadre K",
+                       "H point libre sur la demi-droite [AB)",
+                       "T1 affichage du texte: salut",
+                       "C point libre",
+                       "ar arc d'origine B et d'extrémité C sur un cercle de centre A",
+                       "Q point libre sur l'arc ar",
+                       "n entier libre de [0 10]",
+                       "t réel libre",
+                       "I milieu du segment [MC]",
+                       "L lieu du point I, pilote M (20 points)",
+                       "G courbe définie par Y=k*X, X décrivant [-1,1] (50 points, repère Roxy)",
+                       "u suite définie à partir de 0 par u(n)=2*n+1",
+                       "gs graphe de la suite u sur [0 5] (repère Roxy)",
+                       "E point libre",
+                       "F point libre",
+                       "Objet libre E, paramètres: 0, 1",
+                       "Objet libre F, paramètres: 1, 1",
+                       "Droite (AB)",
+                       "Droite (EF)",
+                       "pm (touche P) position mémorisée de A, B",
+                       "J milieu du segment [AM]"}),
               0)
         << (Boites().empty() ? "" : Boites()[0].texte);
     auto style = [&](const char* nom) { return Entree(nom).StyleObjet; };
@@ -432,12 +459,29 @@ TEST_F(Lignes, CaseTableOfTheLineHandlers) {
     auto dernierMessage = [&] { return Boites().empty() ? std::string() : Boites().front().texte; };
     constexpr std::uint16_t kAuDela516 = 0xFFFF; // any definition error
     const std::uint16_t rouge = std::uint16_t(Couleur(2264)), vert = std::uint16_t(Couleur(2262));
+    // The record of the last line run through it (rows with a mode).
+    std::unique_ptr<LignePhrase> fiche;
+    std::vector<PointTrace> pointsG;
+    auto points = [&](const char* nom) {
+        const auto& o = Entree(nom);
+        return std::vector<PointTrace>(&f->BlocPoints[o.PremierPoint - 1],
+                                       &f->BlocPoints[o.PremierPoint - 1 + o.NombrePoints]);
+    };
+    auto memes = [](const std::vector<PointTrace>& a, const std::vector<PointTrace>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                                  [](const PointTrace& p, const PointTrace& q) {
+                                                      return p.drapeaux == q.drapeaux &&
+                                                             p.x == q.x && p.y == q.y;
+                                                  });
+    };
     struct Cas {
         const char* id;
-        const char* ligne;
+        std::string ligne;
         std::uint16_t erreur;
         std::function<void()> verifie;
         bool redessiner = false;
+        std::uint8_t mode = 0; // 0: as a host line in mode 1; else through its record
+        std::function<void()> avant = [] {};
     };
     const Cas cas[] = {
         {"no-op lines", "Objet libre A, valeur: 3", 0, [] {}},
@@ -628,17 +672,191 @@ TEST_F(Lignes, CaseTableOfTheLineHandlers) {
         {"point names already hidden: no redraw", "Noms des points non affichés", 0,
          [&] { EXPECT_EQ(dessins, 2); }, true},
         {"import without a window", "Importation active", 0, [&] { EXPECT_TRUE(f->ImportActif); }},
+        {"an invalid object made in a prototype raises the first flag only",
+         "X1 point d'intersection des droites (AB) et (EF)", 0,
+         [&] {
+             EXPECT_TRUE(Entree("X1").NonValide);
+             EXPECT_TRUE(fiche->DrapeauxCreation[0]);
+             EXPECT_FALSE(fiche->DrapeauxCreation[1]);
+         },
+         false, 2},
+        {"style before a restyle", "Objet dessinable E, particularités: rouge, tireté", 0, [] {}},
+        {"a restyle starts from the point's mark",
+         "Objet dessinable E, particularités: trait épais", 0,
+         [&] { EXPECT_EQ(style("E"), 0x0600); }},
+        {"a curve gets its joined points", "Objet dessinable G, particularités: dessiné", 0,
+         [&] {
+             EXPECT_EQ(style("G"), 0x0800);
+             EXPECT_TRUE(Entree("G").EstCourbe);
+         }},
+        {"a locus restyled gets joined points too", "Objet dessinable L, particularités: dessiné",
+         0, [&] { EXPECT_EQ(style("L"), 0x0800); }},
+        {"a sequence graph gets its own bit", "Objet dessinable gs, particularités: dessiné", 0,
+         [&] { EXPECT_EQ(style("gs"), 0x0200); }},
+        {"the frame and vectors stay styleable when protected",
+         "Objet dessinable Roxy, particularités: rouge", 0,
+         [&] { EXPECT_EQ(CouleurStyle(f->ObjetsFigure[4].StyleObjet), rouge); }, false, 0,
+         [&] { f->ObjetsFigure[4].Drapeaux |= kDrapeauProtege; }},
+        {"the name kept from the line is 10 characters",
+         "Objet dessinable ABCDEFGHIJKL, particularités: rouge", 521,
+         [&] { EXPECT_EQ(fiche->NomCree.view(), "ABCDEFGHIJ"); }, false, 1},
+        {"a curve hidden", "Objet dessinable G, particularités: non dessiné", 0, [] {}},
+        {"its parameter moves while hidden", "Objet libre k, paramètre: 2", 0,
+         [&] { pointsG = points("G"); }},
+        {"a hidden curve shown again is recomputed", "Objet dessinable G, particularités: dessiné",
+         0,
+         [&] {
+             const auto montres = points("G");
+             EXPECT_FALSE(memes(montres, pointsG));
+             CalculeObjet(*f, Objet("G"));
+             EXPECT_TRUE(memes(montres, points("G")));
+         }},
+        {"point on an arc within", "Objet libre Q, paramètre: 0.5", 0,
+         [&] { EXPECT_DOUBLE_EQ(V("Q", 3), 0.5); }},
+        {"point on an arc beyond", "Objet libre Q, paramètre: 1.5", 589,
+         [&] { EXPECT_DOUBLE_EQ(V("Q", 3), 0.5); }},
+        {"free point anywhere", "Objet libre A, paramètres: -1000000, 1000000", 0,
+         [&] {
+             EXPECT_DOUBLE_EQ(V("A", 1), -1e6);
+             EXPECT_DOUBLE_EQ(V("A", 2), 1e6);
+         }},
+        {"free real anywhere", "Objet libre t, paramètre: -1000000", 0,
+         [&] { EXPECT_DOUBLE_EQ(V("t", 1), -1e6); }},
+        {"one parameter of a point: the other is 0", "Objet libre A, paramètre: 3", 0,
+         [&] {
+             EXPECT_DOUBLE_EQ(V("A", 1), 3);
+             EXPECT_DOUBLE_EQ(V("A", 2), 0);
+         }},
+        {"a parameter that cannot be computed", "Objet libre M, paramètre: zz+", kAuDela516,
+         [&] { EXPECT_DOUBLE_EQ(V("M", 3), 0); }},
+        {"dependents follow without a redraw", "Objet libre M, paramètre: 0.5", 0,
+         [&] {
+             // J is the midpoint of A (3, 0) and M, half-way along [AB].
+             EXPECT_DOUBLE_EQ(V("M", 1), 2.5);
+             EXPECT_DOUBLE_EQ(V("J", 1), 2.75);
+             EXPECT_EQ(dessins, 2);
+         }},
+        {"the first of two equal templates takes the label",
+         "A la place de J, afficher en grand: j", 0,
+         [&] {
+             EXPECT_EQ(fiche->NumeroModele, 2005);
+             EXPECT_EQ(nomStocke("J"), "J j");
+             EXPECT_NE(style("J") & kStyleRempli, 0);
+         },
+         false, 1},
+        {"label of what is not a point", "A la place de c, afficher: x", 580,
+         [&] { EXPECT_EQ(nomStocke("c"), "c"); }},
+        {"label of an unknown name", "A la place de Z, afficher: x", 521,
+         [&] { EXPECT_EQ(dernierMessage(), "Le nom Z est inconnu."); }},
+        {"clock period too short names the value", "Heure mise à jour toutes les 49 ms", 608,
+         [&] { EXPECT_EQ(dernierMessage(), "Valeur incorrecte: 49"); }},
+        {"framing that cannot be computed", "Position de Roxy: Xmin: zz, Xmax: 10, Ymax: 5", 521,
+         [&] {
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, -50}));
+             EXPECT_NE(dernierMessage().find("zz"), std::string::npos);
+         }},
+        {"framing in a wide window keeps the reference square",
+         "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 5", 0,
+         [&] {
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{10, 0, -50}));
+             EXPECT_DOUBLE_EQ(f->UniteReference, 2);
+             f->LargeurFenetre = 400;
+         },
+         false, 0, [&] { f->LargeurFenetre = 600; }},
+        {"looped piloting of two variables", "Pilotage en boucle pour: k, n", 0,
+         [&] {
+             EXPECT_TRUE(PilotageEnBoucle(Entree("k")));
+             EXPECT_TRUE(PilotageEnBoucle(Entree("n")));
+         }},
+        {"an object of forbidden access in a prototype", "Objets libres bloqués: E, C", 584,
+         [&] { EXPECT_FALSE(LibreBloque(Entree("E"))); }, false, 2},
+        {"trace selection", "Sélection pour trace: M", 0, [] {}},
+        {"a bad name added to the selection leaves it", "Suite de la sélection pour trace: c, ZZ",
+         521,
+         [&] {
+             EXPECT_EQ(f->SelectionTrace.count(), 1u);
+             EXPECT_TRUE(f->SelectionTrace.test(std::size_t(Objet("M"))));
+         }},
+        {"display position", "Position de l'affichage T1: (100,50)", 0,
+         [&] {
+             EXPECT_DOUBLE_EQ(V("T1", 1), 100);
+             EXPECT_DOUBLE_EQ(V("T1", 2), 50);
+         }},
+        {"command parameters in order", "Paramètres pour pm: 7 -3 0.5 9", 0,
+         [&] {
+             EXPECT_DOUBLE_EQ(V("pm", 1), 7);
+             EXPECT_DOUBLE_EQ(V("pm", 2), -3);
+             EXPECT_DOUBLE_EQ(V("pm", 3), 0.5);
+             EXPECT_DOUBLE_EQ(V("pm", 4), 9);
+         }},
+        {"command parameters, 41 values",
+         "Paramètres pour pm: 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 "
+         "26 27 28 29 30 31 32 33 34 35 36 37 38 39 40 41",
+         619, [&] { EXPECT_DOUBLE_EQ(V("pm", 1), 7); }},
+        {"step on the frame", "Pas de pilotage au clavier de A: 0.1 (modifiable, / Roxy)", 0,
+         [&] {
+             EXPECT_EQ(fiche->DonneesJointes.view(), "1;0.1;0");
+             EXPECT_EQ(drapeaux("A") & 0x10, 0x10);
+         },
+         false, 1},
+        {"step without a reference word, plane point",
+         "Pas de pilotage au clavier de A: 0.1 (modifiable)", 0,
+         [&] {
+             EXPECT_EQ(fiche->DonneesJointes.view(), "1;0.1;1");
+             EXPECT_EQ(drapeaux("A") & 0x10, 0);
+         },
+         false, 1},
+        {"step without a reference word, point on a segment",
+         "Pas de pilotage au clavier de M: 0.1 (modifiable)", 0,
+         [&] {
+             EXPECT_EQ(fiche->DonneesJointes.view(), "1;0.1;1");
+             EXPECT_EQ(drapeaux("M") & 0x10, 0x10);
+         },
+         false, 1},
+        {"window word on an integer variable adds nothing of its own",
+         "Pas de pilotage au clavier de n: 2 (modifiable, / fenêtre)", 0,
+         [&] { EXPECT_EQ(fiche->DonneesJointes.view(), "1;2;1"); }, false, 1},
+        {"step of what is not free", "Pas de pilotage au clavier de I: 0.1 (modifiable)", 588,
+         [&] { EXPECT_EQ(TextePasPilotage(*f, Objet("A")), "0.1"); }},
+        {"double frame without a window",
+         "Double cadre limitant l'image (impression ou copie) : "
+         "(0.1 , 0.1) >> (0.9 , 0.9) par rapport à la fenêtre",
+         608,
+         [&] {
+             EXPECT_EQ(f->CoinsDoubleCadre, (std::array<Real6, 4>{0.01, 0.01, 0.46, 0.99}));
+             f->LargeurFenetre = f->HauteurFenetre = 400;
+         },
+         false, 0, [&] { f->LargeurFenetre = f->HauteurFenetre = 0; }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.id);
         Boites().clear();
-        const std::uint16_t erreur = Ligne(c.ligne, c.redessiner);
+        c.avant();
+        std::uint16_t erreur = 0;
+        if (c.mode == 0) {
+            erreur = Ligne(c.ligne, c.redessiner);
+        } else {
+            fiche = Traite(c.ligne, c.mode);
+            erreur = fiche->Erreur;
+        }
         if (c.erreur == kAuDela516)
             EXPECT_GT(erreur, 516) << c.ligne;
         else
             EXPECT_EQ(erreur, c.erreur) << c.ligne;
         c.verifie();
     }
+
+    // In a text, a failing line shows its handler's box, then the line's, and
+    // ends the text at its number.
+    Boites().clear();
+    EXPECT_EQ(Execute({"R1 point libre", "Objet libre R1, paramètres: 1, 1",
+                       "Heure mise à jour toutes les 10 ms", "R2 point libre"}),
+              3);
+    ASSERT_EQ(Boites().size(), 2u);
+    EXPECT_EQ(Boites()[0].texte, "Valeur incorrecte: 10");
+    EXPECT_EQ(Boites()[1].legende, "Phrase incorrecte.");
+    EXPECT_EQ(Boites()[1].texte, Cp("Heure mise à jour toutes les 10 ms"));
+    EXPECT_EQ(Objet("R2"), 0);
 }
 
 // Lines at the edges of what they take: texts written tight, tiny windows,
@@ -743,6 +961,10 @@ TEST_F(Lignes, TraceStartUpLinesTellTheHostWindowOnly) {
     ExecutionImmediate = false;
     EXPECT_EQ(Execute({"Démarrer en exécutant  0 fois les commandes dc"}), 1);
     EXPECT_EQ(Execute({"Démarrer en exécutant  2 fois les commandes dc"}), 0);
+    Boites().clear();
+    EXPECT_EQ(Ligne("Démarrer en exécutant 1 fois la ou les commandes associées à la touche ZZZ"),
+              581);
+    EXPECT_EQ(Boites().front().texte, "Le nom de la touche est incorrect.");
     ASSERT_NE(f->ParagrapheDiffere, nullptr);
     EXPECT_NE(std::string(f->ParagrapheDiffere).find(Cp("2 fois les commandes dc")),
               std::string::npos);
