@@ -15,6 +15,7 @@
 #include "figure_state.h"
 #include "figure_text_writer.h"
 #include "interpreter.h"
+#include "kormila/dialog_description.h"
 #include "language_fixture.h"
 #include "prototypes.h"
 #include "random_source.h"
@@ -415,6 +416,74 @@ TEST_F(CreationParPhrases, EachLineMakesWhatItNamesOrSaysWhyNot) {
          "Les objets M et A ne peuvent chacun\nêtre défini à partir de l'autre.",
          {"A", "M"},
          {}},
+        // What a redefinition may not break in the objects built on it.
+        {{"A point libre", "B point libre", "c cercle de centre A passant par B",
+          "M point libre sur le cercle c", "I milieu du segment [AM]",
+          "L lieu du point I, pilote M (20 points)", "al (touche L) affectation aléatoire de M"},
+         "M milieu du segment [AB]",
+         547,
+         "M est utilisé comme pilote et doit\ndonc rester variable sur un intervalle.",
+         {},
+         {}},
+        {{"A point libre", "B point libre", "c cercle de centre A passant par B",
+          "M point libre sur le cercle c", "al (touche L) affectation aléatoire de M",
+          "I milieu du segment [AM]", "L lieu du point I, pilote M (20 points)"},
+         "M milieu du segment [AB]",
+         547,
+         "M doit rester libre, car il est\nutilisé comme tel dans une commande.",
+         {},
+         {}},
+        {{"A point libre", "B point libre", "C point libre",
+          "sp (touche S) sélection de A pour pilotage au clavier"},
+         "A milieu du segment [BC]",
+         547,
+         "A doit rester libre, car il est\nutilisé comme tel dans une commande.",
+         {},
+         {}},
+        {{"A point libre", "B point libre", "C point libre",
+          "al (touche L) affectation aléatoire de A"},
+         "A point libre sur le segment [BC]",
+         0,
+         "",
+         {"A"},
+         {}},
+        {{"A point libre", "B point libre", "al (touche L) affectation aléatoire de A",
+          "rp (touche R) répéter 3 fois: al (délai 100 ms)"},
+         "al (touche L) affectation aléatoire de B",
+         547,
+         "La redéfinition de al est incompatible avec la commande rp.",
+         {},
+         {}},
+        {{"A point libre", "B point libre", "C point libre", "I milieu du segment [AB]",
+          "it (touche T) itération: I en remplaçant A respectivement par I"},
+         "I milieu du segment [BC]",
+         547,
+         "La redéfinition de I est incompatible avec la commande it.",
+         {},
+         {}},
+        {{"A point libre", "B point libre", "C point libre",
+          "d droite munie du repère (A,vec(A,B)) graduation 1",
+          "P point d'abscisse 2 dans le repère d"},
+         "d droite perpendiculaire à (AB) passant par C",
+         547,
+         "La droite d doit rester une droite\navec repère, à cause de l'objet P.",
+         {},
+         {}},
+        {{"A point libre", "B point libre", "C point libre",
+          "d droite munie du repère (A,vec(A,B)) graduation 1",
+          "P point d'abscisse 2 dans le repère d"},
+         "d droite munie du repère (B,vec(B,A)) graduation 2",
+         0,
+         "",
+         {"P"},
+         {}},
+        {{"A point libre", "B point libre", "C point libre",
+          "d droite munie du repère (A,vec(A,B)) graduation 1", "x abscisse de C dans le repère d"},
+         "d droite perpendiculaire à (AB) passant par C",
+         547,
+         "La droite d doit rester une droite\navec repère, à cause de l'objet x.",
+         {},
+         {}},
         {{"A point libre", "B point libre"},
          "Segment [AB] [AB]",
          547,
@@ -459,6 +528,28 @@ TEST_F(Creation, CaseTableOfTheEngine) {
         ModifiePasPilotage(*f, d);
         return d.ErreurCreation;
     };
+    // The boxes shown (caption, text); a Yes/No box is answered No.
+    static std::vector<std::pair<std::string, std::string>> boites;
+    static std::vector<HWND> focus;
+    boites.clear();
+    focus.clear();
+    Fenetres().MessageBox = [](HWND, const char* texte, const char* legende, UINT) {
+        boites.emplace_back(legende, texte);
+        return kIDNO;
+    };
+    Fenetres().GetFocus = []() { return reinterpret_cast<HWND>(std::uintptr_t(0x33)); };
+    Fenetres().SetFocus = [](HWND h) {
+        focus.push_back(h);
+        return h;
+    };
+    auto phrase = [&](const char* ligne) {
+        return ExecuteLigneFigure(*f, test::Cp(ligne), kModeTexte, false);
+    };
+    auto nomStocke = [&](const char* nom) {
+        const auto& o = Entree(nom);
+        return std::string(&f->PoolNoms[o.PositionNom], o.LongueurNom);
+    };
+    std::unique_ptr<DescriptionDialogue> dialogue;
     struct Cas {
         const char* id;
         std::function<std::uint16_t()> demande;
@@ -575,10 +666,203 @@ TEST_F(Creation, CaseTableOfTheEngine) {
              return pas("S", "1;0.1");
          },
          0, [&] { EXPECT_EQ(Entree("S").Drapeaux & (kDrapeauBit4 | kDrapeauNonModifiable), 0); }},
+        {"an invalid object from the host stays without a word",
+         [&] {
+             // A line parallel to (AB), whatever the rows before did to C and D.
+             EXPECT_EQ(Demande(9, "Roxy;0;5;W"), 0);
+             EXPECT_EQ(Demande(9, "Roxy;1;5;Z"), 0);
+             return Demande(13, "AB;(WZ);K0", kModeInteractif);
+         },
+         0,
+         [&] {
+             EXPECT_TRUE(Entree("K0").NonValide);
+             EXPECT_TRUE(boites.empty());
+         }},
+        {"from the dialog, the current style and the point's mark",
+         [&] {
+             f->StyleCourant = 4;
+             const auto e = Demande(9, "Roxy;2;2;P4", kModeDialogue);
+             f->StyleCourant = 0;
+             return e;
+         },
+         0, [&] { EXPECT_EQ(Entree("P4").StyleObjet, 0x0404); }},
+        {"a curve has joined points",
+         [&] {
+             return phrase(
+                 "g courbe définie par Y=2*X, X décrivant [-1,1] (50 points, repère Roxy)");
+         },
+         0,
+         [&] {
+             EXPECT_EQ(Entree("g").StyleObjet, 0x0800);
+             EXPECT_TRUE(Entree("g").EstCourbe);
+         }},
+        {"a locus has no joined points",
+         [&] {
+             EXPECT_EQ(Demande(7, "c1;M7"), 0);
+             EXPECT_EQ(Demande(18, "[M7B];I7"), 0);
+             return phrase("L lieu du point I7, pilote M7 (20 points)");
+         },
+         0,
+         [&] {
+             EXPECT_EQ(Entree("L").StyleObjet, 0);
+             EXPECT_TRUE(Entree("L").EstCourbe);
+         }},
+        {"a sequence graph has its own bit",
+         [&] {
+             EXPECT_EQ(phrase("u suite définie à partir de 0 par u(n)=2*n+1"), 0);
+             return phrase("gs graphe de la suite u sur [0 5] (repère Roxy)");
+         },
+         0, [&] { EXPECT_EQ(Entree("gs").StyleObjet, 0x0200); }},
+        {"images of three points by a translation",
+         [&] { return phrase("A1, B1, C1 image de A, B, C par la translation de vecteur vec(i)"); },
+         0,
+         [&] {
+             EXPECT_DOUBLE_EQ(ValeurObjet1(*f, Objet("A1")), 1);
+             EXPECT_DOUBLE_EQ(ValeurObjet1(*f, Objet("B1")), 2);
+             EXPECT_DOUBLE_EQ(ValeurObjet1(*f, Objet("C1")), 1);
+         }},
+        {"the unit that ends the data goes to each image",
+         [&] {
+             return phrase("A2, B2 image de A, B par la translation de vecteur vec(i) (unité "
+                           "de longueur Uoxy)");
+         },
+         0,
+         [&] {
+             EXPECT_DOUBLE_EQ(ValeurObjet1(*f, Objet("A2")), 1);
+             EXPECT_DOUBLE_EQ(ValeurObjet1(*f, Objet("B2")), 2);
+         }},
+        {"images stop at the first refused name",
+         [&] { return phrase("A3, o, C3 image de A, B, C par la translation de vecteur vec(i)"); },
+         547,
+         [&] {
+             EXPECT_NE(Objet("A3"), 0);
+             EXPECT_EQ(Objet("C3"), 0);
+         }},
+        {"lists of unequal length point the dialog at the list that ran out",
+         [&] {
+             dialogue = std::make_unique<DescriptionDialogue>();
+             dialogue->DerniereLigne = 5;
+             f->DialogueFigure = dialogue.get();
+             return Demande(29, "A;B C D;B5 C5", kModeDialogue);
+         },
+         586,
+         [&] {
+             EXPECT_EQ(dialogue->LigneEnErreur, 5);
+             EXPECT_EQ(Demande(29, "A;B C;B5 C5 D5", kModeDialogue), 586);
+             EXPECT_EQ(dialogue->LigneEnErreur, 4);
+             f->DialogueFigure = nullptr;
+         }},
+        {"several points give the last name",
+         [&] {
+             core::CountedString<10> nom;
+             bool invalide = false, second = false;
+             EXPECT_TRUE(CreeObjetDePhrase(*f, "P6 Q6 R6", kModeTexte, 1, nom, invalide, second));
+             EXPECT_EQ(nom.view(), "R6");
+             return std::uint16_t(0);
+         },
+         0, [] {}},
+        {"data beyond 255 characters are cut",
+         [&] {
+             core::CountedString<10> nom;
+             bool invalide = false, second = false;
+             const bool fait = CreeObjetDePhrase(*f, "Roxy;1;" + std::string(260, ' ') + "2;E6",
+                                                 kModeTexte, 9, nom, invalide, second);
+             EXPECT_TRUE(CreeObjetDePhrase(*f, "Roxy;1;" + std::string(240, ' ') + "2;E7",
+                                           kModeTexte, 9, nom, invalide, second));
+             return std::uint16_t(fait ? 0 : 1);
+         },
+         1,
+         [&] {
+             EXPECT_EQ(Objet("E6"), 0);
+             EXPECT_DOUBLE_EQ(ValeurObjet(*f, Objet("E7"), 2), 2);
+         }},
+        {"a labelled point remade keeps its label",
+         [&] {
+             EXPECT_EQ(Demande(1, "V"), 0);
+             EXPECT_EQ(phrase("A la place de V, afficher: le point"), 0);
+             return Demande(9, "Roxy;3;3;V");
+         },
+         0, [&] { EXPECT_EQ(nomStocke("V"), "V le point"); }},
+        {"a segment named by its points takes no name room",
+         [&] {
+             const auto noms = f->NomsUtilises;
+             const auto e = Demande(46, "CB");
+             EXPECT_EQ(f->NomsUtilises, noms);
+             return e;
+         },
+         0, [&] { EXPECT_EQ(f->ObjetsFigure[f->NombreObjets].LongueurNom, 0); }},
+        {"a point remade from the host keeps its style",
+         [&] {
+             StyleInteractif = 0x0103;
+             const auto e = Demande(9, "Roxy;4;4;V", kModeInteractif);
+             StyleInteractif = 0;
+             return e;
+         },
+         0, [&] { EXPECT_EQ(Entree("V").StyleObjet, 0x0400); }},
+        {"a fixed step that names a variable puts the point after it",
+         [&] { return pas("C", "0;k;1"); }, 0,
+         [&] {
+             EXPECT_EQ(Entree("C").Drapeaux & kDrapeauNonModifiable, kDrapeauNonModifiable);
+             EXPECT_GT(Objet("C"), Objet("k"));
+         }},
+        {"a point remade from later points moves after them",
+         [&] {
+             EXPECT_EQ(Objet("B"), 10);
+             return Demande(18, "[CD];B");
+         },
+         0,
+         [&] {
+             EXPECT_GT(Objet("B"), Objet("D"));
+             EXPECT_EQ(Entree("B").CodeConstruction, 18);
+             EXPECT_FALSE(Entree("B").NonValide);
+             EXPECT_NE(f->ObjetsFigure[10].CodeConstruction, 18);
+         }},
+        {"an invalid object from the dialog: its box, then the focus back",
+         [&] {
+             EXPECT_EQ(Demande(9, "Roxy;0;6;F8"), 0);
+             EXPECT_EQ(Demande(9, "Roxy;1;6;G8"), 0);
+             boites.clear();
+             f->CreationNonValides = true;
+             const auto e = Demande(13, "WZ;(F8G8);K8", kModeDialogue);
+             f->CreationNonValides = false;
+             return e;
+         },
+         kErreurRefusee,
+         [&] {
+             ASSERT_EQ(boites.size(), 1u);
+             EXPECT_EQ(boites[0].first, "Objet actuellement non valide : K8");
+             ASSERT_EQ(focus.size(), 1u);
+             EXPECT_EQ(focus[0], reinterpret_cast<HWND>(std::uintptr_t(0x33)));
+         }},
+        {"a long name is cut with the title",
+         [&] {
+             boites.clear();
+             std::uint16_t e = 421;
+             SignaleErreurCreation(nullptr, e, std::string(100, 'n'), true);
+             return e;
+         },
+         kErreurRefusee,
+         [&] {
+             ASSERT_EQ(boites.size(), 1u);
+             EXPECT_EQ(boites[0].first,
+                       ("Objet actuellement non valide : " + std::string(100, 'n')).substr(0, 80));
+         }},
+        {"nothing to say for no error or one already said",
+         [&] {
+             boites.clear();
+             std::uint16_t rien = 0, refus = kErreurRefusee;
+             SignaleErreurCreation(nullptr, rien, "P", true);
+             SignaleErreurCreation(nullptr, refus, "P", false);
+             EXPECT_EQ(rien, 0);
+             return refus;
+         },
+         kErreurRefusee, [&] { EXPECT_TRUE(boites.empty()); }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.id);
         ArgumentErreur1.clear();
+        boites.clear();
+        focus.clear();
         const std::uint16_t e = c.demande();
         if (c.erreur == 0xFFFF)
             EXPECT_GT(e, 516);
