@@ -184,6 +184,22 @@ TEST_F(Creation, BackupsStackSoAnInnerOperationKeepsTheOuterOne) {
     EXPECT_EQ(ProfondeurSauvegardes(), 0u);
     RestaureEtatFigure(*f); // nothing left: nothing happens
     EXPECT_TRUE(test::Etat(*f) == debut);
+    OublieEtatFigure();
+    EXPECT_TRUE(test::Etat(*f) == debut);
+
+    // A backup dropped leaves the figure as it is now.
+    SauveEtatFigure(*f);
+    ASSERT_EQ(Demande(47, "AB"), 0);
+    const std::string apres = test::Etat(*f);
+    OublieEtatFigure();
+    EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+    EXPECT_TRUE(test::Etat(*f) == apres);
+
+    // A figure saved without a comment gets none back.
+    SauveEtatFigure(*f);
+    f->CommentaireFigure = DupliqueTexteFigure("ajout");
+    RestaureEtatFigure(*f);
+    EXPECT_EQ(f->CommentaireFigure, nullptr);
 }
 
 TablePrototypes* TableFactice() {
@@ -337,11 +353,60 @@ TEST_F(Creation, ARefusedRedefinitionLeavesTheFigureAsItWas) {
 }
 
 TEST_F(Creation, NamesOfTheFigure) {
+    struct Cas {
+        const char* id;
+        std::function<void()> ajoute;
+        std::uint16_t erreur;
+        const char* argument1;
+        const char* argument2;
+    };
+    const Cas cas[] = {
+        {"sound", [] {}, 0, "", ""},
+        {"lines named by their points are not compared",
+         [&] {
+             ASSERT_EQ(Demande(47, "AB"), 0);
+             ASSERT_EQ(Demande(46, "CD"), 0);
+         },
+         0, "", ""},
+        {"a name twice",
+         [&] {
+             f.Ajoute(1, 1, "A", {0, 0});
+         },
+         522, "A", ""},
+        {"a name that starts like a sequence's",
+         [&] {
+             f.Ajoute(22, 149, "u", {0, 0});
+             f.Ajoute(1, 1, "u1", {0, 0});
+         },
+         560, "u", "u1"},
+        {"a letter of an equation used as a name",
+         [&] {
+             const int x = f.Ajoute(7, 92, "X", {0, 0, 1, 0, 0, 1});
+             f.Ajoute(3, 45, "d", {0, 0, 0, 0}, {x});
+         },
+         631, "X", "d"},
+        {"X as the parameter of a curve",
+         [&] {
+             ASSERT_EQ(ExecuteLigneFigure(*f,
+                                          test::Cp("cp courbe paramétrée par X=cos(X), Y=sin(X), X "
+                                                   "décrivant [0 1] (50 points, repère Roxy)"),
+                                          1, false),
+                       0);
+         },
+         631, "X", "cp"},
+    };
     Carre();
-    EXPECT_EQ(VerifieNomsFigure(*f), 0);
-    f.Ajoute(1, 1, "A", {0, 0});
-    EXPECT_EQ(VerifieNomsFigure(*f), 522);
-    EXPECT_EQ(ArgumentErreur1.view(), "A");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.id);
+        SauveEtatFigure(*f); // each case on the square alone
+        c.ajoute();
+        ArgumentErreur1.clear();
+        ArgumentErreur2.clear();
+        EXPECT_EQ(VerifieNomsFigure(*f), c.erreur);
+        EXPECT_EQ(ArgumentErreur1.view(), c.argument1);
+        EXPECT_EQ(ArgumentErreur2.view(), c.argument2);
+        RestaureEtatFigure(*f);
+    }
 }
 
 TEST_F(Creation, SentenceEntranceReturnsTheNameAndMarksThePilotedObjectsDependents) {
@@ -897,6 +962,10 @@ TEST_F(CreationParPhrases, SentencesReturnTheInvalidFlagAndOpenTheDisplayZone) {
     f->HauteurZoneAffichages = 80;
     EXPECT_EQ(Execute("w2 affichage du scalaire k (2 décimales)"), 0);
     EXPECT_EQ(f->HauteurZoneAffichages, 80);
+    // A display refused opens no zone.
+    f->HauteurZoneAffichages = 0;
+    EXPECT_EQ(Ligne("w3 affichage du scalaire zz (2 décimales)"), 547);
+    EXPECT_EQ(f->HauteurZoneAffichages, 0);
 }
 
 // A figure saved while its curve's point count is out of range reads back.
