@@ -968,6 +968,30 @@ TEST_F(CreationParPhrases, SentencesReturnTheInvalidFlagAndOpenTheDisplayZone) {
     EXPECT_EQ(f->HauteurZoneAffichages, 0);
 }
 
+// A request of a prototype is one object, even with the code of several
+// free points.
+TEST_F(CreationParPhrases, APrototypeRequestMakesOneObjectWhateverItsCode) {
+    ServicePrototypes() = PrototypesDuLangage();
+    LieDonneesPrototypes();
+    ASSERT_EQ(Execute("Début de [Seul]\r\nA point libre\r\nDescription de l'interface\r\nA "
+                      "seul\r\nLe point\r\nFin de [Seul]\r\n"),
+              0)
+        << (Boites().empty() ? "" : Boites()[0].texte);
+    ASSERT_NE(f->Prototypes, nullptr);
+    core::CountedString<10> nom;
+    bool invalide = false, second = false;
+    EXPECT_TRUE(CreeObjetDePhrase(*f, "P", kModeTexte, 0x0101, nom, invalide, second));
+    EXPECT_EQ(nom.view(), "P");
+    EXPECT_EQ(Entree("P").IndicePrototype, 1);
+    EXPECT_EQ(Entree("P").CodeConstruction, 1);
+    const int avant = f->NombreObjets;
+    EXPECT_FALSE(CreeObjetDePhrase(*f, "R S", kModeTexte, 0x0101, nom, invalide, second));
+    EXPECT_EQ(f->NombreObjets, avant);
+    EXPECT_TRUE(CreeObjetDePhrase(*f, "R S", kModeTexte, 1, nom, invalide, second));
+    EXPECT_EQ(f->NombreObjets, avant + 2);
+    LiberePrototypes(*f);
+}
+
 // A figure saved while its curve's point count is out of range reads back.
 TEST_F(CreationParPhrases, ACurveInvalidForItsPointCountIsSavedAndReadBack) {
     ASSERT_EQ(Execute({"n = 500", "c courbe définie par Y=X^2, X décrivant [-1,1] (n points, "
