@@ -171,6 +171,44 @@ TEST_F(Pilote, InvalidObjectsKeepTheirValuesAndOldReasons) {
     EXPECT_EQ(Entree("e").MotifNonValidite, 0);
 }
 
+// A valid free object evaluates its keyboard step into its last value; an
+// invalid one leaves it.
+TEST_F(Pilote, TheKeyboardStepOfFreeObjects) {
+    for (const char* l :
+         {"t réel libre", "Objet libre t, paramètre: 3", "A=(0,0)", "B=(4,0)",
+          "M point libre sur la droite (AB)", "n entier libre de [0,10]", "x réel libre de [0,10]",
+          "k entier libre", "z droite munie du repère (A,vec(A,B)) graduation 1",
+          "Q point à abscisse entière sur z"})
+        Applique(l);
+    const std::pair<const char*, std::uint8_t> libres[] = {
+        {"A", 1}, {"M", 6}, {"n", 74}, {"x", 75}, {"Q", 112}, {"t", 115}, {"k", 116}};
+    for (const auto& [nom, code] : libres) {
+        SCOPED_TRACE(nom);
+        ASSERT_NE(Objet(nom), 0);
+        EXPECT_EQ(Entree(nom).CodeConstruction, code);
+        Applique(std::string("Pas de pilotage au clavier de ") + nom + ": 2*t (non modifiable)");
+        const int i = Objet(nom);
+        const int dernier = Entree(nom).NombreValeurs;
+        SlotValeur(*f, i, dernier) = 99;
+        CalculeObjet(*f, i);
+        EXPECT_FALSE(Entree(nom).NonValide);
+        EXPECT_EQ(ValeurObjet(*f, i, dernier), 6);
+    }
+    // The point on a line that cannot be computed: the step is not evaluated.
+    Applique("B=(0,0)");
+    const int m = Objet("M");
+    SlotValeur(*f, m, Entree("M").NombreValeurs) = 99;
+    CalculeObjet(*f, m);
+    EXPECT_EQ(Entree("M").MotifNonValidite, 438);
+    EXPECT_EQ(ValeurObjet(*f, m, Entree("M").NombreValeurs), 99);
+    // A step naming the point itself makes no loop of invalidity.
+    Applique("Pas de pilotage au clavier de A: AB+1 (non modifiable)");
+    f->ObjetsFigure[std::size_t(Objet("A"))].NonValide = true;
+    CalculeObjet(*f, Objet("A"));
+    EXPECT_FALSE(Entree("A").NonValide);
+    EXPECT_EQ(ValeurObjet(*f, Objet("A"), Entree("A").NombreValeurs), 1);
+}
+
 // A prototype "foot of a point on a given line": host lines naming the line
 // by two points.
 std::string PrototypePied() {
@@ -221,6 +259,141 @@ TEST_F(Pilote, ObjectsMadeByAPrototype) {
     Applique("Q=(0,0)");
     EXPECT_TRUE(Entree("K").NonValide);
     EXPECT_EQ(Entree("K").MotifNonValidite, 438);
+}
+
+// What each kind of given object hands to the private figure, and what the
+// host object takes back from the private result.
+TEST_F(Pilote, WhatAPrototypeObjectTakesAndGivesBack) {
+    const auto Prive = [&](const char* nom) {
+        PrototypeCalcul p;
+        EXPECT_TRUE(ServicePrototypes().PrototypeDeCalcul(*f, Entree(nom).IndicePrototype, p));
+        return p;
+    };
+    // A circle, an arc, a frame, a unit and a transformation: 3, 9, 10, 1 and
+    // 6 values of the host's objects, in that order.
+    ASSERT_EQ(
+        Execute("Début de [Tout]\r\nc cercle donné\r\na arc donné\r\nR repère donné\r\n"
+                "U unité de longueur donné\r\nt transformation donnée\r\n"
+                "A point donné\r\nB image de A par la transformation t\r\n"
+                "Description de l'interface\r\nB tout de c, a, R, U, t et A\r\nc\r\na\r\nR\r\n"
+                "U\r\nt\r\nA\r\nB\r\nFin de [Tout]\r\n"),
+        0)
+        << (Boites().empty() ? "" : Boites()[0].texte);
+    for (const char* l :
+         {"O=(1,0)", "E=(3,0)", "F=(1,2)", "c cercle de centre O passant par E",
+          "a arc d'origine E et d'extrémité F sur un cercle de centre O",
+          "R repère (O,vec(O,E),vec(O,F)) (graduations: 1,1)",
+          "U unité de longueur (vecteur unitaire vec(O,F))",
+          "h homothétie de centre O et de rapport 3", "A=(2,2)", "X tout de c, a, R, U, h et A"})
+        Applique(l);
+    ASSERT_NE(Objet("X"), 0);
+    const PrototypeCalcul tout = Prive("X");
+    ASSERT_NE(tout.SousFigure, nullptr);
+    // The result is a point: the private figure keeps its own framing.
+    tout.SousFigure->OrigineX = 1234;
+    CalculeObjet(*f, Objet("X"));
+    EXPECT_EQ(tout.SousFigure->OrigineX, 1234);
+    EXPECT_FALSE(Entree("X").NonValide);
+    EXPECT_EQ(Valeurs("X")[0], 4);
+    EXPECT_EQ(Valeurs("X")[1], 6);
+    const std::pair<const char*, int> donnees[] = {{"c", 3}, {"a", 9}, {"R", 10},
+                                                   {"U", 1}, {"h", 6}, {"A", 2}};
+    for (int k = 1; k <= 6; ++k) {
+        const auto [nom, n] = donnees[k - 1];
+        SCOPED_TRACE(nom);
+        EXPECT_EQ(tout.GenresObjets[std::size_t(k)], Entree(nom).GenreObjet);
+        const auto v = Valeurs(nom);
+        ASSERT_GE(v.size(), std::size_t(n));
+        for (int j = 0; j < n; ++j)
+            EXPECT_EQ(tout.SousFigure->PoolValeurs[tout.IndicesValeurs[std::size_t(k)] + j],
+                      v[std::size_t(j)])
+                << "value " << j + 1;
+    }
+
+    // A line given as a line object: its point and its own direction.
+    ASSERT_EQ(Execute(PrototypePied()), 0);
+    for (const char* l : {"P=(0,0)", "Q=(3,4)", "d droite (PQ)", "C=(5,0)", "K pied de C sur d"})
+        Applique(l);
+    EXPECT_FALSE(Entree("K").NonValide);
+    EXPECT_NEAR(ValeurObjet(*f, Objet("K"), 1), 1.8, 1e-9);
+    EXPECT_NEAR(ValeurObjet(*f, Objet("K"), 2), 2.4, 1e-9);
+    const PrototypeCalcul pied = Prive("K");
+    EXPECT_NEAR(pied.SousFigure->PoolValeurs[pied.IndicesValeurs[1] + 2], 0.6, 1e-12);
+    EXPECT_NEAR(pied.SousFigure->PoolValeurs[pied.IndicesValeurs[1] + 3], 0.8, 1e-12);
+
+    // A vector then a number: the vector's two values come first among the
+    // object's own, the number after them.
+    ASSERT_EQ(Execute("Début de [Prod]\r\nvec(u) vecteur donné\r\nk réel donné\r\n"
+                      "vec(w) = kvec(u)\r\nDescription de l'interface\r\n"
+                      "vec(w) produit de vec(u) par k\r\nVecteur\r\nNombre\r\nProduit\r\n"
+                      "Fin de [Prod]\r\n"),
+              0);
+    Applique("vec(s) = vec(i)+2vec(j)");
+    Applique("vec(z) produit de vec(s) par 3");
+    ASSERT_NE(Objet("vec(z)"), 0);
+    const int r = Prive("vec(z)").NombreValeursResultat;
+    ASSERT_EQ(r, 2);
+    EXPECT_EQ(Valeurs("vec(z)"), (std::vector<Real6>{3, 6, 1, 2, 3}));
+
+    // A prototype used inside another one.
+    ASSERT_EQ(Execute("Début de [Mil]\r\nA point donné\r\nB point donné\r\n"
+                      "I milieu du segment [AB]\r\nDescription de l'interface\r\n"
+                      "I mil de A et B\r\nA\r\nB\r\nI\r\nFin de [Mil]\r\n"
+                      "Début de [Quart]\r\nA point donné\r\nB point donné\r\n"
+                      "I mil de A et B\r\nJ mil de A et I\r\nDescription de l'interface\r\n"
+                      "J quart de A et B\r\nA\r\nB\r\nJ\r\nFin de [Quart]\r\n"),
+              0)
+        << (Boites().empty() ? "" : Boites()[0].texte);
+    Applique("G=(8,4)");
+    Applique("W quart de P et G");
+    ASSERT_NE(Objet("W"), 0);
+    EXPECT_EQ(Valeurs("W"), (std::vector<Real6>{2, 1}));
+
+    // An invalid private result still hands its values over, with its reason.
+    ASSERT_EQ(Execute("Début de [Inter]\r\nA point donné\r\nB point donné\r\n"
+                      "C point donné\r\nD point donné\r\n"
+                      "M point d'intersection des droites (AB) et (CD)\r\n"
+                      "Description de l'interface\r\nM inter de A, B, C et D\r\nA\r\nB\r\nC\r\n"
+                      "D\r\nM\r\nFin de [Inter]\r\n"),
+              0);
+    for (const char* l : {"H=(0,4)", "Y inter de P, Q, C et H"})
+        Applique(l);
+    ASSERT_NE(Objet("Y"), 0);
+    EXPECT_FALSE(Entree("Y").NonValide);
+    const PrototypeCalcul inter = Prive("Y");
+    Applique("H=(8,4)"); // (CH) parallel to (PQ)
+    ASSERT_TRUE(Entree("Y").NonValide);
+    EXPECT_EQ(Entree("Y").MotifNonValidite, 429);
+    const int y = Objet("Y");
+    SlotValeur(*f, y, 1) = 99;
+    SlotValeur(*f, y, 2) = 99;
+    CalculeObjet(*f, y);
+    EXPECT_EQ(ValeurObjet(*f, y, 1), inter.SousFigure->PoolValeurs[inter.IndiceValeurResultat]);
+    EXPECT_EQ(ValeurObjet(*f, y, 2), inter.SousFigure->PoolValeurs[inter.IndiceValeurResultat + 1]);
+    EXPECT_NE(ValeurObjet(*f, y, 1), 99);
+
+    // A polygon: the private result's pixels, and no other host object's.
+    ASSERT_EQ(Execute("Début de [Tri]\r\nA point donné\r\nB point donné\r\n"
+                      "C point donné\r\np polygone ABC\r\nDescription de l'interface\r\n"
+                      "p tri de A, B et C\r\nA\r\nB\r\nC\r\np\r\nFin de [Tri]\r\n"),
+              0);
+    for (const char* l : {"p0 polygone PQC", "T tri de P, G et C", "p1 polygone PGC"})
+        Applique(l);
+    ASSERT_NE(Objet("T"), 0);
+    const auto Pixels = [&](const char* nom) {
+        std::vector<std::pair<int, int>> v;
+        for (int k = 1; k <= Entree(nom).NombrePoints; ++k) {
+            const PointTrace* p = calcul::PointObjet(*f, Objet(nom), k);
+            v.emplace_back(p->x, p->y);
+        }
+        return v;
+    };
+    const auto avant0 = Pixels("p0"), avant1 = Pixels("p1");
+    ASSERT_FALSE(avant1.empty());
+    CalculeObjet(*f, Objet("T"));
+    EXPECT_EQ(Pixels("T"), avant1);
+    EXPECT_EQ(Pixels("p0"), avant0);
+    EXPECT_EQ(Pixels("p1"), avant1);
 }
 
 // An object made by a prototype whose result is a curve is sampled in the
