@@ -4,6 +4,7 @@
 // and the recomputation of the curve-like objects after a change of framing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,9 +102,18 @@ TEST_F(Pilote, InvalidityAndItsReasons) {
          Avec(lieu, {"l lieu du point M, pilote P (50 points)"}),
          "l",
          {}},
-        {"and so in a length unit that is invalid too",
-         Avec(lieu, {"A=(0,0)", "B=(0,0)", "U unité de longueur (vecteur unitaire vec(A,B))",
-                     "l lieu du point M, pilote P (50 points) (unité de longueur U)"}),
+        {"a locus of a valid point on an invalid number of points",
+         Avec(lieu, {"Objet libre P, paramètre: 1", "A=(0,0)", "B=(0,0)",
+                     "n coefficient directeur de la droite (AB) (repère Roxy)",
+                     "l lieu du point M, pilote P (n points)"}),
+         "l",
+         {},
+         421},
+        // n keeps its last value, 50.
+        {"and so on an invalid number of points too",
+         Avec(lieu,
+              {"A=(0,0)", "B=(1,50)", "n coefficient directeur de la droite (AB) (repère Roxy)",
+               "l lieu du point M, pilote P (n points)", "B=(0,0)"}),
          "l",
          {}},
         // A locus's count is checked by the locus (435), a curve's by the curve (541).
@@ -125,6 +135,55 @@ TEST_F(Pilote, InvalidityAndItsReasons) {
          {},
          455},
     });
+}
+
+// A locus puts back the values and validity of the objects it moved, but not
+// the reasons they were invalid for along the way.
+TEST_F(Pilote, ALocusPutsBackWhatItMoved) {
+    for (const char* l :
+         {"O=(0,0)", "E=(1,0)", "H=(0,1)", "K=(1,1)", "c cercle de centre O passant par E",
+          "P point libre sur le cercle c", "Objet libre P, paramètre: 1",
+          "I milieu du segment [OP]", "M point d'intersection des droites (OP) et (HK)"})
+        Applique(l);
+    ASSERT_FALSE(Entree("M").NonValide);
+    f->ObjetsFigure[std::size_t(Objet("M"))].MotifNonValidite = 0;
+    const auto p = Valeurs("P"), i = Valeurs("I"), m = Valeurs("M");
+    Applique("l lieu du point M, pilote P (50 points)");
+    ASSERT_NE(Objet("l"), 0);
+    CalculeObjet(*f, Objet("l"));
+    EXPECT_FALSE(Entree("l").NonValide);
+    EXPECT_EQ(Valeurs("P"), p);
+    EXPECT_EQ(Valeurs("P")[2], 1);
+    EXPECT_EQ(Valeurs("I"), i);
+    EXPECT_EQ(Valeurs("M"), m);
+    for (const char* nom : {"P", "I", "M"})
+        EXPECT_FALSE(Entree(nom).NonValide) << nom;
+    // M met no line where the pilot started: that reason stays, unseen.
+    EXPECT_EQ(Entree("M").MotifNonValidite, 429);
+
+    // A prototype whose result is a locus is computed through its private figure.
+    ASSERT_EQ(Execute("Début de [Rond]\r\nA point donné\r\nB point donné\r\n"
+                      "c cercle de centre A passant par B\r\nQ point libre sur le cercle c\r\n"
+                      "N milieu du segment [AQ]\r\nl lieu du point N, pilote Q (40 points)\r\n"
+                      "Description de l'interface\r\nl rond de A et B\r\nA\r\nB\r\nl\r\n"
+                      "Fin de [Rond]\r\n"),
+              0)
+        << (Boites().empty() ? "" : Boites()[0].texte);
+    Applique("C=(1,1)");
+    Applique("D=(3,1)");
+    Applique("w rond de C et D");
+    const int w = Objet("w");
+    ASSERT_NE(w, 0);
+    ASSERT_NE(Entree("w").IndicePrototype, 0);
+    EXPECT_EQ(Entree("w").CodeConstruction, 58);
+    CalculeObjet(*f, w);
+    EXPECT_FALSE(Entree("w").NonValide) << Entree("w").MotifNonValidite;
+    ASSERT_GT(Entree("w").NombrePoints, 0);
+    const Real6 cx = f->OrigineX + 1 * f->Echelle, cy = f->OrigineY - 1 * f->Echelle;
+    for (int k = 1; k <= Entree("w").NombrePoints; ++k) {
+        const PointTrace* q = calcul::PointObjet(*f, w, k);
+        EXPECT_NEAR(std::hypot(q->x - cx, q->y - cy), f->Echelle, 1.5) << "point " << k;
+    }
 }
 
 // An invalid object keeps the values of its last computation; made valid
