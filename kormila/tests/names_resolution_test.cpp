@@ -272,6 +272,23 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
     };
     constexpr int kA = 9, kB = 10, kC = 11, kD = 12, kSegment = 14, kDroite = 15, kVecteur = 16,
                   kCommande = 18, kNouveau = 19;
+    // The figure as a failing call must leave it, taken just before the call.
+    std::vector<unsigned char> photo;
+    auto photographie = [&photo](const Figure& f) {
+        photo.clear();
+        auto ajoute = [&](const auto& x) {
+            const auto* o = reinterpret_cast<const unsigned char*>(&x);
+            photo.insert(photo.end(), o, o + sizeof x);
+        };
+        ajoute(f.NombreObjets);
+        ajoute(f.ObjetsFigure);
+        ajoute(f.PoolNoms);
+        ajoute(f.PoolValeurs);
+        ajoute(f.PoolAntecedents);
+        ajoute(f.PoolListes);
+        ajoute(f.PoolTextes);
+        ajoute(f.ExpressionsObjets);
+    };
     auto drapeau = [](Figure& f, int i, std::uint16_t d) {
         ChangeDrapeau(d, true, f.ObjetsFigure[i]);
     };
@@ -323,10 +340,11 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
             s.assign(l.begin(), l.end());
         };
     };
-    auto paires = [](std::uint8_t code, const char* donnee, int objets = 0) -> Appel {
-        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+    auto paires = [&](std::uint8_t code, const char* donnee, int objets = 0) -> Appel {
+        return [=, &photographie](Figure& f, std::uint16_t& e, Sortie& s) {
             while (f.NombreObjets < objets)
                 test::AjouteObjet(f, 8, 115, "", {});
+            photographie(f);
             ListeObjets l;
             PairesDePointsDonnee(f, code, donnee, 1, l, e);
             s.assign(l.begin(), l.end());
@@ -339,9 +357,10 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
             s = {n};
         };
     };
-    auto avec = [](std::function<void(Figure&)> prepare, Appel appel) -> Appel {
-        return [=](Figure& f, std::uint16_t& e, Sortie& s) {
+    auto avec = [&](std::function<void(Figure&)> prepare, Appel appel) -> Appel {
+        return [=, &photographie](Figure& f, std::uint16_t& e, Sortie& s) {
             prepare(f);
+            photographie(f);
             appel(f, e, s);
         };
     };
@@ -368,10 +387,15 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
          {kA}},
         {"arguments are cut to 80 characters", 0,
          deux(&DeuxPointsDonnee, "A-" + cent, 1), 517, ("A-" + cent).substr(0, 80), {}},
+        {"a long datum for a line is named cut", 0,
+         deux(&DroiteOuDeuxPointsDonnee, "A-" + cent, 1), 517, ("A-" + cent).substr(0, 80), {}},
         // Objects of a genre.
         {"blanks around a name", 0, point("  A  ", 1), 0, {}, {kA}},
         {"blanks only", 0, point("   ", 1), 523, {}, {}},
         {"a vector by its plain name", 0, objet(14, "u", 1), 0, {}, {kVecteur}},
+        {"of two points named A, the later", 0,
+         avec([](Figure& f) { test::AjouteObjet(f, 1, 1, "A", {5, 5}); }, objet(1, "A", 1)), 0,
+         {}, {kNouveau}},
         {"a vector as vec(u)", 0, objet(14, "vec(u)", 1), 0, {}, {kVecteur}},
         {"a segment named by its points is not found", 0, objet(2, "AB", 1), 521, "AB",
          {kNouveau}},
@@ -397,6 +421,13 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
              ObjetLibreDonnee(f, "AB", 1, n, e);
          },
          588, "AB", {}},
+        {"free object: a point made by a prototype", 0,
+         avec([](Figure& f) { f.ObjetsFigure[kA].IndicePrototype = 1; },
+              [](Figure& f, std::uint16_t& e, Sortie&) {
+                  int n = 0;
+                  ObjetLibreDonnee(f, "A", 1, n, e);
+              }),
+         588, {}, {}},
         {"free object: unknown", 0,
          [](Figure& f, std::uint16_t& e, Sortie&) {
              int n = 0;
@@ -440,6 +471,10 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
         {"the same point twice", 0, deux(&DeuxPointsDistinctsDonnee, "AA", 1), 525, "AA", {}},
         {"coinciding points, mode 2", 0, deux(&DeuxPointsSeparesDonnee, "AD", 2), 418, "AD",
          {kA, kD}},
+        {"points 2e-6 apart, mode 2", 0,
+         avec([](Figure& f) { f.PoolValeurs[f.ObjetsFigure[kD].IndiceValeur] = 2e-6; },
+              deux(&DeuxPointsSeparesDonnee, "AD", 2)),
+         0, {}, {kA, kD}},
         {"coinciding points in brackets", 0, deux(&DeuxPointsSeparesCrochetsDonnee, "[AD]", 2), 418,
          {}, {kA, kD}},
         {"axis in brackets", 0, deux(&AxeOuDeuxPointsDonnee, "[o,x]", 1), 0, {}, {2, 0}},
@@ -512,6 +547,7 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
         test::FigureDeTest f;
+        Fenetres().MessageBox = &test::EnregistreBoite;
         f.Ajoute(1, 1, "A", {0, 0});
         f.Ajoute(1, 1, "B", {1, 0});
         f.Ajoute(1, 1, "C", {2, 0});
@@ -526,8 +562,14 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
         std::uint16_t erreur = c.avant;
         Sortie sortie;
         ArgumentErreur1.clear();
+        photographie(*f);
         c.appel(*f, erreur, sortie);
         EXPECT_EQ(erreur, c.erreur);
+        if (c.erreur > 516) {
+            const auto avant = photo;
+            photographie(*f);
+            EXPECT_TRUE(photo == avant) << "the figure changed";
+        }
         if (c.argument1) {
             EXPECT_EQ(ArgumentErreur1.view(), *c.argument1);
         }
@@ -535,6 +577,35 @@ TEST(ResolutionCas, EachResolverOnItsErrorsBoundariesAndTexts) {
             EXPECT_EQ(sortie, c.sortie);
         }
     }
+
+    // Redefining in mode 4 asks, naming a vector as vec(u) however it was written.
+    for (const char* nom : {"u", "vec(u)"}) {
+        SCOPED_TRACE(nom);
+        test::FigureDeTest f;
+        for (int k = 0; k < 7; ++k)
+            f.Ajoute(1, 1, std::string(1, char('A' + k)), {0, 0});
+        const int u = f.Ajoute(14, 95, "u", {1, 2});
+        Fenetres().MessageBox = &test::EnregistreBoite;
+        test::BoitesMontrees().clear();
+        std::uint16_t erreur = 0;
+        int n = 0;
+        NomObjetACreer(*f, 14, nom, 4, n, erreur);
+        EXPECT_EQ(n, u);
+        ASSERT_EQ(test::BoitesMontrees().size(), 1u);
+        EXPECT_EQ(test::BoitesMontrees()[0].texte, "Voulez-vous red\xE9"
+                                                   "finir vec(u)? (O/N):");
+    }
+    Fenetres() = {};
+
+    // A list of values stops at the first item that cannot be computed.
+    test::FigureDeTest f;
+    std::array<Real6, kMaxValeursListe + 1> valeurs{};
+    int n = 0;
+    std::uint16_t erreur = 0;
+    ListeValeursDonnee(*f, "1;Z+1;3", 1, n, valeurs, erreur);
+    EXPECT_GE(erreur, 517);
+    EXPECT_EQ(valeurs[1], 1);
+    EXPECT_EQ(valeurs[3], 0);
 }
 
 } // namespace
