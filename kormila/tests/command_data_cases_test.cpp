@@ -84,9 +84,16 @@ protected:
         return Boite();
     }
     // The input dialog of a command, its edit lines filled as the user typed them.
-    bool Dialogue(std::uint16_t commande, std::vector<std::string> lignes, char genre = '-') {
+    // premiere: the choice line above them (the unit of an angle).
+    bool Dialogue(std::uint16_t commande, std::vector<std::string> lignes, char genre = '-',
+                  const std::string& premiere = "") {
         dialogue = DescriptionDialogue{};
         dialogue.GenrePremiereLigne = genre;
+        if (!premiere.empty()) {
+            dialogue.LignesDialogue[0].TexteLigne =
+                core::CountedString<80>::from(Cp(premiere), core::Overflow::Cut);
+            dialogue.LignesDialogue[0].LongueurMaxi = 40;
+        }
         dialogue.DerniereLigne = static_cast<std::uint8_t>(lignes.size());
         for (std::size_t k = 0; k < lignes.size(); ++k) {
             auto& l = dialogue.LignesDialogue[k + 1];
@@ -122,6 +129,17 @@ TEST_F(DonneesDeCommande, FreePointsInThePlaneByMode) {
     EXPECT_EQ(V("A", 3), 0.01);
     EXPECT_EQ(Entree("A").NombreValeurs, 3);
     EXPECT_TRUE(V("A", 1) != V("B", 1) || V("A", 2) != V("B", 2)) << "fresh R1, R2 each time";
+    // A prototype's body (mode 2) and a text read back (mode 3) draw them too.
+    for (std::uint8_t mode : {2, 3}) {
+        SCOPED_TRACE(int(mode));
+        ASSERT_EQ(Execute("Objet libre B, paramètres: 5, 5"), 0);
+        ASSERT_EQ(Execute("B point libre", mode), 0) << Boite();
+        EXPECT_NE(V("B", 1), V("B", 2));
+        EXPECT_GE(V("B", 1), 0);
+        EXPECT_LT(V("B", 1), 1);
+        EXPECT_GE(V("B", 2), 0);
+        EXPECT_LT(V("B", 2), 1);
+    }
     Texte pas;
     TexteExpressionDonnee(pas, *f, Entree("A").PremiereExpression, false);
     EXPECT_EQ(pas.view(), "0.01");
@@ -516,6 +534,7 @@ TEST_F(DonneesDeCommande, ADialogCheckFocusesTheLineOfItsValue) {
         {58, {"P", "M", "10", "L"}, '-', "Découpage incorrect", 3},
         {59, {"f", "-2 2", "19", "G"}, '.', "Découpage incorrect", 3},
         {120, {"t", "1", "0 6", "1001", "G"}, '.', "Découpage incorrect", 4},
+        {120, {"t", "1", "0 6", "10", "G"}, '.', "Découpage incorrect", 4},
         {121, {"X", "-2 2", "20.5", "G"}, '.', "Découpage incorrect", 3},
         {92, {"O", "vec(i)", "vec(j)", "0", "1", "R"}, '-', "Le pas doit être positif.", 4},
         {92, {"O", "vec(i)", "vec(j)", "1", "0", "R"}, '-', "Le pas doit être positif.", 5},
@@ -610,8 +629,20 @@ TEST_F(DonneesDeCommande, DialogLineOfEachRefusal) {
         std::vector<std::string> lignes;
         const char* message;
         int ligne;
+        const char* premiere = "";
     } cas[] = {
         {30, '-', {"A", "0", "B", "H"}, "Le rapport de l'homothétie\nne doit pas être nul.", 2},
+        // The unit of the angle is chosen above the lines: the ratio is line 3.
+        {36,
+         '0',
+         {"A", "30", "0", "B", "Q"},
+         "Le rapport de la similitude\nne doit pas être nul.",
+         3,
+         "degré"},
+        {36, '0', {"A", "30", "2", "B", "Q"}, "", 0, "degré"},
+        // Weighted points and assigned values each take one line.
+        {24, '-', {"(A,1) (B,2)", "1G"}, "Le nom d'un objet doit commencer par une lettre.", 2},
+        {104, '-', {"x k", "1 2", "F0", "W"}, "Le nom de la touche est incorrect.", 3},
         // The ratio is checked before the last datum is read.
         {30, '-', {"A", "0", "Z", "H"}, "Le rapport de l'homothétie\nne doit pas être nul.", 2},
         {30, '-', {"Z", "0", "Y", "H"}, "Le nom Z est inconnu.", 1},
@@ -661,7 +692,7 @@ TEST_F(DonneesDeCommande, DialogLineOfEachRefusal) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::Message() << c.commande << " " << c.lignes[1]);
-        EXPECT_EQ(Dialogue(c.commande, c.lignes, c.genre), *c.message == 0);
+        EXPECT_EQ(Dialogue(c.commande, c.lignes, c.genre, c.premiere), *c.message == 0);
         ASSERT_LE(BoitesMontrees().size(), 1u);
         EXPECT_EQ(Boite(), Cp(c.message));
         EXPECT_EQ(dialogue.LigneEnErreur, c.ligne);
@@ -983,6 +1014,11 @@ TEST_F(DonneesDeCommande, GivenObjectsOfAPrototype) {
     EXPECT_EQ(e.NombrePoints, sous.ObjetsFigure[sous.NombreObjets].NombrePoints);
     EXPECT_NEAR(V("E", 1), 1, 1e-12);
     EXPECT_NEAR(V("E", 2), 0, 1e-12);
+    // A length as the given number asks for no unit, even where the figure has one.
+    Lignes({"U unité de longueur (vecteur unitaire 2vec(i))"});
+    EXPECT_EQ(Boite("F projeté de P par QR sur (QR)"), "");
+    ASSERT_TRUE(Existe("F"));
+    EXPECT_EQ(Entree("F").UniteObjet, 0);
     LiberePrototypes(*f);
 }
 
