@@ -436,6 +436,16 @@ TEST_F(Compilateur, LastObjectOfANameAndInvalidObjects) {
     }
 }
 
+// Unchecked, a formula takes the type it computes.
+TEST_F(Compilateur, AnUncheckedTypeIsTheComputedOne) {
+    VerifieTypeResultat = false;
+    const Resultat r = Compile("vec(u)", kTypeReel);
+    VerifieTypeResultat = true;
+    EXPECT_EQ(r.erreur, 0);
+    EXPECT_EQ(r.formule.TypeResultat, kTypeVecteur);
+    EXPECT_EQ(Compile("vec(u)", kTypeReel).erreur, 555);
+}
+
 TEST_F(Compilateur, KeptTextDependsOnTheDialogueSwitch) {
     FormuleCompilee fc;
     std::uint16_t erreur = 0;
@@ -642,6 +652,10 @@ TEST_F(CompilateurParTexte, ExponentsAndForbiddenObjects) {
     EXPECT_EQ(Valeur("0.5^(0-1)"), (R{2, 0}));
     EXPECT_EQ(Valeur("µ(1<2<3)"), (R{1, 0}));
     EXPECT_EQ(Valeur("3!2"), (R{12, 0}));
+    // A sequence's name before "(" is its term, not a product.
+    Applique("s suite définie à partir de 0 par s(n)=2n+1 et le premier terme 1");
+    EXPECT_EQ(Valeur("s(3)"), (R{7, 0}));
+    EXPECT_EQ(Valeur("2s(3)"), (R{14, 0}));
     Applique("k = 2");
     Applique("Objets d'accès interdit: k");
     EXPECT_EQ(Valeur("k+1", 1), (R{3, 0}));

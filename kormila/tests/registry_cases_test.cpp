@@ -9,6 +9,7 @@
 
 #include "analysis_commands.h"
 #include "error_report.h"
+#include "expression_compiler.h"
 #include "figure_fixture.h"
 #include "figure_text_writer.h"
 #include "instance_channel.h"
@@ -141,6 +142,7 @@ int EtatDeDepart() {
         }
     };
     verifie(AfficherErreurs, "AfficherErreurs");
+    verifie(VerifieTypeResultat, "VerifieTypeResultat");
     verifie(ArgumentErreur1.empty(), "ArgumentErreur1");
     verifie(ParametresInteractifs[0] == 0 && ParametresInteractifs[1] == 0,
             "ParametresInteractifs");
