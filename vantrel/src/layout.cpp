@@ -414,6 +414,11 @@ void marque_parentheses(NoeudFormule* n) {
     case NoeudFonction3:
         if (n->facteur)
             n->parentheses = 1;
+        // A typed sum after the sign keeps its pair: without it the drawing
+        // reads as the sign applied to the first term alone.
+        if (n->nature == NoeudFonction3 && (j == fonction::Sigma || j == fonction::Prod) &&
+            parenthese_de(c[2], est_somme))
+            paren(c[2], true);
         for (int i = 0; i < nombre_enfants(n); ++i)
             marque_parentheses(c[i]);
         break;
