@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -592,6 +593,105 @@ TEST(OptionsMenu, MenuEditorLinesForItemsAndSubmenus) {
     }
     // A submenu-like code is never "NON".
     EXPECT_EQ(ChainePourModifieMenu(Ensemble{}, 161).substr(0, 6), "      ");
+}
+
+// Each row starts from a fresh figure; the marks follow the figure's state in
+// both trace modes and outside them.
+TEST_F(Menu, MarksFollowTheFigureStateCaseByCase) {
+    const Figure initial = *f;
+    const std::vector<int> base = {131, 133, 134, 135, 141, 154, 166, 168, 170, 180, 183};
+    const struct {
+        const char* cas;
+        bool trace, demande;
+        std::function<void(Figure&)> prepare;
+        std::vector<const char*> lignes; // lines of the menu tree, UTF-8
+        std::vector<const char*> absentes;
+    } cas[] = {
+        {"clock running",
+         true,
+         false,
+         [](Figure& g) { g.HorlogeActive = true; },
+         {"147 &Temps actif C\n", "129 Mode &trace (bascule) C\n"}},
+        {"clock stopped",
+         false,
+         true,
+         [](Figure& g) { g.HorlogeActive = false; },
+         {"147 &Temps actif\n", "130 Mode trace à la &demande (bascule) C\n"}},
+        {"import", false, false, [](Figure& g) { g.ImportActif = true; }, {"160 &Importer C\n"}},
+        {"no import", true, false, [](Figure& g) { g.ImportActif = false; }, {"160 &Importer\n"}},
+        {"image not limited",
+         false,
+         true,
+         [](Figure& g) { g.ImageLimitee = false; },
+         {"169 Limiter l'image\n"}},
+        {"Roxy hidden",
+         true,
+         false,
+         [](Figure& g) { INITREPEREQV(&g, 0, 0, 20, kStyleCache); },
+         {"128 Repère R&oxy affiché (F6)\n"}},
+        {"Roxy drawn",
+         false,
+         true,
+         [](Figure& g) { INITREPEREQV(&g, 0, 0, 20, 0); },
+         {"128 Repère R&oxy affiché (F6) C\n"}},
+        {"thick lines",
+         false,
+         false,
+         [](Figure& g) { g.TraitsEpais = true; },
+         {"165 Traits é&pais C\n"}},
+        {"thin lines",
+         true,
+         false,
+         [](Figure& g) { g.TraitsEpais = false; },
+         {"165 Traits é&pais\n"}},
+        {"names hidden",
+         false,
+         true,
+         [](Figure& g) {
+             ASSERT_EQ(ExecuteLigneFigure(g, "Noms des points non affich\xE9s", 1, false), 0);
+         },
+         {"126 &Noms des points affichés (F4)\n"}},
+        {"selection for tracing forbidden",
+         true,
+         false,
+         [](Figure& g) { g.OptionsAutorisees.reset(131); },
+         {"133 &Agrandir (>) G\n", "141 &Annuler G\n", "[&Créer] G\n", "[&Divers] G\n"},
+         {"&Sélection trace"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        *f = initial;
+        f->TraceActive = c.trace;
+        f->TraceDemandeActive = c.demande;
+        c.prepare(*f);
+        if (menu)
+            DestroyMenu(menu);
+        menu = static_cast<HMENU>(HMENUFIG(&*f));
+        ASSERT_NE(menu, nullptr);
+        const std::string arbre = Arbre();
+        for (const char* l : c.lignes)
+            EXPECT_NE(arbre.find(l), std::string::npos) << l;
+        for (const char* l : c.absentes)
+            EXPECT_EQ(arbre.find(l), std::string::npos) << l;
+        Ensemble attendu;
+        if (c.trace || c.demande) {
+            for (int code : base)
+                attendu.set(std::size_t(code));
+            attendu.set(c.trace ? 130 : 129);
+        }
+        EXPECT_EQ(f->CommandesGrisees, attendu);
+        if (!c.trace && !c.demande) {
+            EXPECT_EQ(arbre.find(" G\n"), std::string::npos);
+        }
+    }
+    // Everything forbidden in trace mode: no menu, and nothing left greyed.
+    *f = initial;
+    f->TraceActive = true;
+    f->OptionsAutorisees.reset();
+    DestroyMenu(menu);
+    menu = nullptr;
+    EXPECT_EQ(HMENUFIG(&*f), nullptr);
+    EXPECT_TRUE(f->CommandesGrisees.none());
 }
 
 } // namespace
