@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,11 @@ protected:
         legendes.clear();
         minuteries.clear();
         instantanes = 0;
+        reponse = kIDOK;
         Fenetres().MessageBox = [](HWND, const char* texte, const char* legende, UINT) {
             boites.emplace_back(texte);
             legendes.emplace_back(legende ? legende : "");
-            return kIDOK;
+            return reponse;
         };
         Fenetres().SetTimer = [](HWND, UINT id, UINT periode) -> UINT {
             minuteries.push_back(int(id) * 100000 + int(periode));
@@ -104,6 +106,7 @@ protected:
     static inline std::vector<std::string> legendes;
     static inline std::vector<int> minuteries;
     static inline int instantanes = 0;
+    static inline int reponse = kIDOK;
     DescriptionDialogue dialogue{};
     test::GardeServices<ServicesAnnulation> annulation{Annulation()};
     test::FigureDeTest f;
@@ -899,6 +902,205 @@ TEST_F(Services, ActionJournal) {
     SAUVEACTION(&*f, U(texte));
     alarm(0);
     std::filesystem::remove(tube);
+}
+
+// The journal grows only in a file that is there and can be written; the text
+// goes byte for byte, whatever the journal flag says.
+TEST_F(Services, ActionJournalCaseByCase) {
+    const char* dossier = std::getenv("TEST_OUTPUT_DIR");
+    const auto base =
+        std::filesystem::path(dossier ? dossier : ::testing::TempDir()) / "journal_cas";
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    const std::string accents = "D\xE9place A " + std::string(245, '\xE9');
+    ASSERT_EQ(accents.size(), 255u);
+    const std::string x(1, 'x');
+    const struct {
+        const char* cas;
+        const char* fichier;
+        std::optional<std::string> avant, apres; // nullopt: no file
+        std::string texte;
+    } cas[] = {
+        {"no file yet", "absent.txt", std::nullopt, std::nullopt, "abc"},
+        {"no such folder", "nulle/part.txt", std::nullopt, std::nullopt, "abc"},
+        {"journal flag off", "a.txt", x + '\0', x + '\0' + "abc" + '\0', "abc"},
+        {"empty text", "b.txt", x + '\0', x + '\0' + '\0', ""},
+        {"accents kept", "c.txt", std::string(), accents + '\0', accents},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const auto chemin = base / c.fichier;
+        if (c.avant)
+            std::ofstream(chemin, std::ios::binary) << *c.avant;
+        f->JournalActions = false;
+        f->FichierJournal = core::CountedString<153>::from(chemin.string(), core::Overflow::Cut);
+        boites.clear();
+        SAUVEACTION(&*f, U(Compte(c.texte)));
+        EXPECT_TRUE(boites.empty());
+        ASSERT_EQ(std::filesystem::exists(chemin), c.apres.has_value());
+        if (c.apres) {
+            std::ifstream in(chemin, std::ios::binary);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), *c.apres);
+        }
+    }
+}
+
+// How the dialog's lines make the definition, seen in the text a text object
+// shows (its first datum) and in what the dialog keeps of the analysis.
+TEST_F(Services, DialogDefinitionsCaseByCase) {
+    const Figure initial = *f;
+    const struct {
+        char genre;
+        const char* ligne0;
+        std::vector<std::string> lignes;
+        int horsDefinition; // a line whose maximum length is 0, or -1
+        const char* texte;  // shown by the text object tx
+    } cas[] = {
+        {'/', "", {"tx"}, -1, "Uoxy"},        {'1', "Oui", {"tx"}, -1, "1"},
+        {'1', "Non", {"tx"}, -1, "0"},        {'1', "", {"tx"}, -1, "0"},
+        {'-', "", {"zz", "a", "tx"}, 1, "a"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(1, c.genre) + c.ligne0 + c.lignes.front());
+        *f = initial;
+        Dialogue(178, c.genre, c.lignes, c.ligne0);
+        if (c.horsDefinition >= 0)
+            dialogue.LignesDialogue[std::size_t(c.horsDefinition)].LongueurMaxi = 0;
+        dialogue.LigneEnErreur = 5;
+        boites.clear();
+        ASSERT_TRUE(TRAITEDIALOGUE(&*f)) << (boites.empty() ? "" : boites[0]);
+        EXPECT_EQ(std::string(LibelleAffiche(*f, Objet("tx")).view()), c.texte);
+        EXPECT_EQ(dialogue.LigneEnErreur, 0);
+        EXPECT_EQ(dialogue.LignePremiere, c.genre == '-');
+    }
+    // The analysis starts at the first line of the definition: the line
+    // after the frame line when there is one.
+    *f = initial;
+    Dialogue(148, '-', {"250"});
+    EXPECT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(dialogue.LigneAnalysee, 1);
+    // A refusal that points past the dialog's lines leaves the caret where it is.
+    *f = initial;
+    Dialogue(108, '-', {"k"});
+    dialogue.LigneCourante = 1;
+    boites.clear();
+    EXPECT_FALSE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(boites.size(), 1u);
+    EXPECT_EQ(dialogue.LigneEnErreur, 2);
+    EXPECT_EQ(dialogue.LigneCourante, 1);
+}
+
+// A piloted object stays piloted and what follows it is marked; an object that
+// would be invalid is made only when the user says yes.
+TEST_F(Services, DialogCreationKeepsThePilotAndAsksForInvalidObjects) {
+    ASSERT_EQ(Cree(89, "2*k;m"), 0);
+    ASSERT_EQ(ExecuteLigneFigure(*f, "d droite parall\xE8le \xE0 (AB) passant par C", 1, false), 0);
+    const Figure initial = *f;
+    const int k = Objet("k");
+    f->ObjetPilote = static_cast<std::uint16_t>(k);
+    Dialogue(115, '-', {"v2"});
+    ASSERT_TRUE(TRAITEDIALOGUE(&*f));
+    EXPECT_EQ(f->ObjetPilote, k);
+    EXPECT_TRUE(f->ObjetsFigure[Objet("m")].Drapeaux & kDrapeauDependDuPilote);
+    EXPECT_FALSE(f->ObjetsFigure[Objet("A")].Drapeaux & kDrapeauDependDuPilote);
+    for (int answer : {kIDNO, kIDYES}) {
+        SCOPED_TRACE(answer);
+        *f = initial;
+        instantanes = 0;
+        reponse = answer;
+        Dialogue(13, '-', {"(AB)", "d", "I"});
+        boites.clear();
+        EXPECT_EQ(TRAITEDIALOGUE(&*f) != 0, answer == kIDYES);
+        EXPECT_EQ(boites.size(), 1u);
+        const int i = Objet("I");
+        EXPECT_EQ(i != 0, answer == kIDYES);
+        EXPECT_EQ(instantanes, answer == kIDYES ? 1 : 0);
+        if (i) {
+            EXPECT_TRUE(f->ObjetsFigure[i].NonValide);
+        } else {
+            EXPECT_EQ(f->NombreObjets, initial.NombreObjets);
+        }
+    }
+    // The host's interactive path makes it without asking.
+    *f = initial;
+    reponse = kIDNO;
+    boites.clear();
+    CREEOBJETQV(&*f, 13, U(Compte("(AB);d;I")), 0, 0, U(Compte("")), 0, 0);
+    EXPECT_TRUE(boites.empty());
+    ASSERT_NE(Objet("I"), 0);
+    EXPECT_TRUE(f->ObjetsFigure[Objet("I")].NonValide);
+}
+
+// Cadre, rename and prototype commands of the dialog, with their redraws.
+TEST_F(Services, DialogCommandsOnExistingObjectsCaseByCase) {
+    ASSERT_EQ(Cree(91, "BC;K"), 0);
+    ASSERT_EQ(Cree(96, "k;2;af"), 0);
+    const Figure initial = *f;
+    static int redessins, prototypes;
+    static bool prototypeAccepte;
+    test::GardeServices<ServicesPrototypes> garde{ServicePrototypes()};
+    Vue().RedessineBrutal = [](Figure&) { ++redessins; };
+    Vue().Redessine = [](Figure&) { ++redessins; };
+    ServicePrototypes().CreePrototype = [](Figure&) {
+        ++prototypes;
+        return prototypeAccepte;
+    };
+    const int a = Objet("A"), b = Objet("B");
+    const struct {
+        std::uint16_t commande;
+        std::vector<std::string> lignes;
+        bool prototype;
+        const char* boite; // nullptr: accepted
+        int ligne;
+        std::vector<std::pair<const char*, int>> noms;
+        std::vector<const char*> cadres; // objects limited to K afterwards
+    } cas[] = {
+        {137, {"K", "A B"}, false, nullptr, 0, {}, {"A", "B"}},
+        {137, {"K", "A af"}, false, "Les affichages ne peuvent \xEAtre cadr\xE9s", 2, {}, {}},
+        {138, {"A", "P"}, false, nullptr, 0, {{"P", a}, {"A", 0}}, {}},
+        {138,
+         {"A B", "P"},
+         false,
+         "Les 2 listes doivent avoir le m\xEAme nombre d'\xE9l\xE9ments.",
+         2,
+         {{"A", a}, {"B", b}},
+         {}},
+        {143, {"x"}, true, nullptr, 0, {}, {}},
+        {143, {"x"}, false, "", 0, {}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.commande) + " " + c.lignes.back());
+        *f = initial;
+        Dialogue(c.commande, '-', c.lignes);
+        redessins = prototypes = 0;
+        prototypeAccepte = c.prototype;
+        instantanes = 0;
+        boites.clear();
+        const bool accepte = TRAITEDIALOGUE(&*f);
+        EXPECT_EQ(accepte, c.boite == nullptr);
+        EXPECT_EQ(instantanes, accepte ? 1 : 0);
+        EXPECT_EQ(prototypes, c.commande == 143 ? 1 : 0);
+        EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+        if (c.commande != 143) {
+            EXPECT_EQ(redessins, accepte ? 1 : 0);
+        }
+        if (accepte && c.commande != 143) {
+            EXPECT_TRUE(f->Modifiee);
+        }
+        if (c.boite && *c.boite) {
+            EXPECT_EQ(boites, std::vector<std::string>{c.boite});
+            EXPECT_EQ(dialogue.LigneCourante, c.ligne);
+        }
+        for (const auto& [nom, objet] : c.noms)
+            EXPECT_EQ(Objet(nom), objet) << nom;
+        for (int i = 9; i <= f->NombreObjets; ++i) {
+            const bool limite = std::any_of(c.cadres.begin(), c.cadres.end(),
+                                            [&](const char* n) { return Objet(n) == i; });
+            EXPECT_EQ(f->ObjetsFigure[i].CadreLimite, limite ? Objet("K") : 0) << i;
+        }
+    }
+    Vue().RedessineBrutal = nullptr;
+    Vue().Redessine = nullptr;
 }
 
 } // namespace
