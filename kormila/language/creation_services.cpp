@@ -210,6 +210,9 @@ bool CopieOuImpression(Figure& f, std::uint16_t commande, std::string_view defin
             Vue().CalculeZoneDessin(f, largeur, hauteur);
         f.ImpressionEnCours = false;
         if (!VerifieTailleImpression(f, definition, largeur, hauteur)) {
+            // The window goes on drawing in its own area, not the printed one.
+            if (Vue().CalculeZoneDessin)
+                Vue().CalculeZoneDessin(f, largeur, hauteur);
             Focalise(f, 1);
             return false;
         }

@@ -422,7 +422,10 @@ TEST_F(Services, AdjustedCopyAndPrintCaseByCase) {
     ASSERT_EQ(Cree(91, "FG;L"), 0);
     ASSERT_EQ(Cree(91, "BC;N"), 0);
     f->ObjetsFigure[Objet("N")].NonValide = true;
+    // How the drawing area was last computed: for printing or for the window.
+    static std::vector<bool> zones;
     Vue().CalculeZoneDessin = [](Figure& g, int& l, int& h) {
+        zones.push_back(g.ImpressionEnCours);
         l = g.LargeurFenetre;
         h = g.HauteurFenetre;
     };
@@ -462,6 +465,21 @@ TEST_F(Services, AdjustedCopyAndPrintCaseByCase) {
          "  La hauteur totale est plus grande\nque la hauteur disponible (40 mm).",
          "Impression impossible", 1},
         {210, false, "Non", "10", "aucun", "", 200, 101, nullptr, nullptr, 0, "NU", 0},
+        // The unit line's yes/no choice: "non boucl\xE9" reads as a width in mm.
+        {210, false, "Non", "200", "aucun", "non boucl\xE9", 200, 500, nullptr, nullptr, 0, "NU",
+         0},
+        {210, false, "Non", "200", "aucun", "boucl\xE9", 200, 500,
+         "  La largeur totale est plus grande\nque la largeur disponible (200 mm).",
+         "Impression impossible", 1},
+        // 100 mm wide: 100 x 263 / 491 = 53.6 mm high.
+        {210, false, "Non", "100", "aucun", "largeur de l'image", 200, 53,
+         "  La hauteur totale est plus grande\nque la hauteur disponible (53 mm).",
+         "Impression impossible", 1},
+        {210, false, "Non", "100", "aucun", "largeur de l'image", 200, 54, nullptr, nullptr, 0,
+         "NF", 0},
+        {210, false, "Non", "300", "K", "largeur de l'image", 200, 500,
+         "  La largeur totale est plus grande\nque la largeur disponible (200 mm).",
+         "Impression impossible", 1},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::to_string(c.commande) + " " + c.mm + " " + c.cadre);
@@ -476,8 +494,15 @@ TEST_F(Services, AdjustedCopyAndPrintCaseByCase) {
             core::CountedString<80>::from(c.unite, core::Overflow::Cut);
         boites.clear();
         legendes.clear();
+        zones.clear();
         const bool accepte = TRAITEDIALOGUE(&*f);
         EXPECT_EQ(accepte, c.legende == nullptr);
+        EXPECT_FALSE(f->ImpressionEnCours);
+        if (c.commande == 210 && !c.limitee && !(c.legende && std::string(c.legende) == "ERREUR")) {
+            ASSERT_FALSE(zones.empty());
+            EXPECT_TRUE(zones.front());
+            EXPECT_FALSE(zones.back()) << "the window's drawing area computed again";
+        }
         EXPECT_EQ(instantanes, 0);
         EXPECT_EQ(ProfondeurSauvegardes(), 0u);
         if (c.legende) {
@@ -644,6 +669,12 @@ TEST_F(Services, AssignmentsCaseByCase) {
     ASSERT_EQ(Cree(1, "F"), 0);
     ASSERT_EQ(Cree(89, "2*k;m"), 0);
     ASSERT_EQ(Cree(75, "0  10;v"), 0);
+    ASSERT_EQ(ExecuteLigneFigure(*f, "S point libre sur le segment [BC]", 1, false), 0);
+    ASSERT_EQ(Cree(9, "Roxy;1;1;O1"), 0);
+    ASSERT_EQ(Cree(95, "Roxy;2;0;vec(u)"), 0);
+    ASSERT_EQ(Cree(95, "Roxy;0;1;vec(w)"), 0);
+    ASSERT_EQ(ExecuteLigneFigure(*f, "R rep\xE8re (O1,vec(u),vec(w)) (graduations: 1,1)", 1, false),
+              0);
     const Figure initial = *f;
     const struct {
         std::uint16_t commande;
@@ -653,6 +684,7 @@ TEST_F(Services, AssignmentsCaseByCase) {
         int ligne;
         const char* objet;
         Real6 x, y;
+        bool boucle = false; // v's piloting loops
     } cas[] = {
         {108, {"k", "2*3"}, false, nullptr, 0, "k", 6, 0},
         {108, {"k", "5"}, true, "L'objet libre k est bloqu\xE9.", 1, nullptr, 0, 0},
@@ -662,11 +694,17 @@ TEST_F(Services, AssignmentsCaseByCase) {
         {110, {"Roxy", "F", "2", "3"}, false, nullptr, 0, "F", 2, 3},
         {110, {"F", "F", "2", "3"}, false, nullptr, 1, nullptr, 0, 0},
         {110, {"Roxy", "F", "2", "3+"}, false, nullptr, 4, nullptr, 0, 0},
+        {108, {"v", "23"}, false, nullptr, 0, "v", 3, 0, true},
+        {108, {"k", "2+"}, false, nullptr, 2, nullptr, 0, 0},
+        {109, {"S", "C"}, false, nullptr, 0, "S", 0, 1},
+        {109, {"S", "A"}, false, "Affectation impossible", 2, nullptr, 0, 0},
+        {110, {"R", "F", "2", "3"}, false, nullptr, 0, "F", 5, 4},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.lignes.front() + ";" + c.lignes.back());
         *f = initial;
         ChangeDrapeau(kDrapeauBloque, c.bloque, f->ObjetsFigure[Objet("k")]);
+        ChangeDrapeau(kDrapeauBit4, c.boucle, f->ObjetsFigure[Objet("v")]);
         Dialogue(c.commande, '-', c.lignes);
         boites.clear();
         const bool accepte = TRAITEDIALOGUE(&*f);
@@ -686,6 +724,13 @@ TEST_F(Services, AssignmentsCaseByCase) {
             EXPECT_DOUBLE_EQ(ValeurObjet2(*f, Objet(c.objet)), c.y);
         }
     }
+    // A value that cannot be read is reported with the text typed.
+    *f = initial;
+    Dialogue(108, '-', {"k", "2+"});
+    boites.clear();
+    EXPECT_FALSE(TRAITEDIALOGUE(&*f));
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(std::string(ArgumentErreur1.view()), "2+") << boites[0];
     // The history line's form does not check the blocked flag, and names the
     // object that is not free.
     *f = initial;
