@@ -224,6 +224,22 @@ TEST_F(Services, RenamingCaseByCase) {
     ASSERT_EQ(RENOMMEQV(&*f, 4, U(Compte("A;P"))), 0);
     EXPECT_EQ(std::string(NomObjet(*f, a).view()), "P");
     EXPECT_EQ(std::string(LibelleAffiche(*f, a).view()), "Centre");
+    // A longer name makes the text longer than 80: its end is cut.
+    *f = initial;
+    ASSERT_EQ(
+        ExecuteLigneFigure(*f, "A la place de A, afficher: " + std::string(78, 'x'), 1, false), 0);
+    ASSERT_EQ(f->ObjetsFigure[a].LongueurNom, 80);
+    ASSERT_EQ(RENOMMEQV(&*f, 4, U(Compte("A;A123"))), 0);
+    EXPECT_EQ(f->ObjetsFigure[a].LongueurNom, 80);
+    EXPECT_EQ(std::string(NomObjet(*f, a).view()), "A123");
+    EXPECT_EQ(std::string(LibelleAffiche(*f, a).view()), std::string(75, 'x'));
+    // No names at all: nothing to rename, and nothing changed.
+    *f = initial;
+    boites.clear();
+    EXPECT_EQ(RENOMMEQV(&*f, 4, U(Compte(";"))), 0);
+    EXPECT_TRUE(boites.empty());
+    EXPECT_EQ(std::string(f->PoolNoms.slots.data(), f->NomsUtilises + 1),
+              std::string(initial.PoolNoms.slots.data(), initial.NomsUtilises + 1));
 }
 
 // The name pool holds 5,000 characters: a rename that fills it exactly is
@@ -742,6 +758,10 @@ TEST_F(Services, AssignmentsCaseByCase) {
     AffecteVariableTexte(*f, "m", "5", 1, false, erreur);
     EXPECT_EQ(erreur, 588);
     EXPECT_EQ(std::string(ArgumentErreur1.view()), "m");
+    // A value is read up to 79 characters.
+    AffecteVariableTexte(*f, "k", std::string(78, '0') + "12", 1, false, erreur);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_EQ(ValeurObjet1(*f, Objet("k")), 1);
 }
 
 TEST_F(Services, InteractiveCreationWithStyleCadreAndRefusal) {

@@ -345,6 +345,11 @@ TEST_F(Cadrage, EachRowAsTheWindowShowsIt) {
              ASSERT_TRUE(DeplaceCadrage(*f, 5, 0));
              ASSERT_TRUE(RetourCadrageInitial(*f));
              EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{25, 5, -5}));
+             // The menu's way back after a zoom goes to the client's framing too.
+             change([&] { return Envoie(WM_COMMAND, 133, 0); });
+             ASSERT_NE(f->Cadrage[0], 25);
+             change([&] { return Envoie(WM_COMMAND, 135, 0); });
+             EXPECT_EQ(f->Cadrage, (std::array<Real6, 3>{25, 5, -5}));
          }},
         {"the other pan keys, whose steps add up",
          [&] {
