@@ -428,6 +428,13 @@ TEST_F(Phrases, LoopedVariableIsMarkedInItsReminderOnly) {
     bool marque = false;
     DecritObjet(f, x, StylePhrase::Rappel, marque);
     EXPECT_TRUE(marque);
+    // On a point the same flag says where its steps start, not a loop.
+    const int h = Objet("H");
+    ASSERT_EQ(f.ObjetsFigure[h].CodeConstruction, 4);
+    ChangeDrapeau(kDrapeauBit4, true, f.ObjetsFigure[h]);
+    EXPECT_EQ(Utf8(PhraseObjetSansAttributs(f, h)).find("en boucle"), std::string::npos);
+    DecritObjet(f, h, StylePhrase::Rappel, marque);
+    EXPECT_FALSE(marque);
 }
 
 TEST_F(Phrases, MarksOfTheHostsRecallList) {
@@ -457,6 +464,24 @@ TEST_F(Phrases, LongCommandListsAreRemindedWithPlainNames) {
     const std::string rappel = PhraseObjetSansAttributs(*lue.f, Objet("bl"));
     EXPECT_NE(rappel.find("dessin en bloc de A, B, C"), std::string::npos) << rappel;
     EXPECT_EQ(rappel.find("\\A;s:A\\"), std::string::npos) << rappel;
+    // The marked names are kept up to 150 characters joined.
+    const struct {
+        const char* nom;
+        const char* liste;
+        bool marque;
+    } bornes[] = {
+        {"b1", "A, B, C, D, E, F, G, H, I, J, L, M, O1, P1, Q1, R1", true},
+        {"b2", "A, B, C, D, E, F, O1, P1, Q1, R1, R2, S1, T1, T2, T3", false},
+    };
+    for (const auto& b : bornes) {
+        SCOPED_TRACE(b.liste);
+        ASSERT_EQ(
+            ExecuteLigneFigure(
+                *lue.f, std::string(b.nom) + " (touche K) dessin en bloc de " + b.liste, 1, false),
+            0);
+        const std::string r = PhraseObjetSansAttributs(*lue.f, Objet(b.nom));
+        EXPECT_EQ(r.find("\\A;s:A\\, \\B;s:B\\") != std::string::npos, b.marque) << r;
+    }
 }
 
 TEST(Rappels, PredefinedObjects) {
@@ -633,6 +658,18 @@ TEST(PhrasesCas, SentencesOfSmallFiguresCaseByCase) {
          "P' image de A par la rotation de centre D et d'angle BAC", "D;BAC;A;P'", nullptr},
         {"d droite parallèle à (AB) passant par C\nP point libre sur la droite d\n", "P",
          "P point libre sur la droite d", "d;P", nullptr},
+        // Two point letters side by side are their distance.
+        {"f courbe définie par Y=AB*X, X décrivant [-2,2] (50 points, repère Roxy) (unité de "
+         "longueur Uoxy)\n",
+         "f",
+         "f courbe définie par Y=AB*X, X décrivant [-2,2] (50 points, repère Roxy) (unité de "
+         "longueur Uoxy)",
+         nullptr, "\\dist(A,B)*X;s:X\\"},
+        // A sequence in another's formula is marked as a sequence.
+        {"u suite définie à partir de 0 par u(n)=u(n-1)+2 et le premier terme 1\n"
+         "v suite définie à partir de 0 par v(n)=u(n)+1\n",
+         "v", "v suite définie à partir de 0 par v(n)=u(n)+1", "0;u(n)+1;v",
+         "\\v_(n)=u_(n)+1;s:n,v,u\\"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.figure);
@@ -717,6 +754,38 @@ TEST(PrototypesCas, InterfaceSentencesFilledFromTheGroupMap) {
         }
     }
     ServicePrototypes() = PrototypesDuLangage();
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+// A command over more objects than a 255-character sentence holds is written
+// whole: cut, its figure text would lose objects. A line too long for the
+// reader then stops the writing with its message rather than a cut text.
+TEST(PhrasesLongues, ADefinitionLongerThanASentenceIsNotCut) {
+    std::string points, liste;
+    for (int n = 10; n < 58; ++n) {
+        const std::string nom = test::NomNumerote('P', n);
+        points += nom + " point libre\n";
+        liste += (liste.empty() ? "" : ", ") + nom;
+    }
+    test::FigureLue lue(test::TexteFigureDe(points));
+    ASSERT_EQ(lue.ligneArret, 0);
+    ASSERT_LE(liste.size() + 5, 255u);
+    auto donnees = liste + ";K;bl";
+    donnees.insert(donnees.begin(), char(donnees.size()));
+    CREEOBJETQV(&*lue.f, 101, reinterpret_cast<const unsigned char*>(donnees.data()), 0, 0,
+                reinterpret_cast<const unsigned char*>("\0"), 0, 0);
+    const int bl = ObjetDeNom(*lue.f, "bl");
+    ASSERT_NE(bl, 0);
+    const std::string ligne = LigneDefinition(*lue.f, bl);
+    EXPECT_EQ(ligne, "\r\nbl (touche K) dessin en bloc de " + liste);
+    EXPECT_GT(ligne.size(), 257u);
+    EXPECT_EQ(lue.Texte(), "");
+    EXPECT_EQ(lue.erreur, kLigneNonEcrite);
 }
 
 } // namespace
