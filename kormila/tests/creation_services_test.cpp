@@ -19,6 +19,7 @@
 #include "figure_backup.h"
 #include "figure_fixture.h"
 #include "interpreter.h"
+#include "keyboard_piloting.h"
 #include "kormila.h"
 #include "kormila/dialog_description.h"
 #include "random_source.h"
@@ -1153,6 +1154,7 @@ TEST_F(Services, DialogCommandsOnExistingObjectsCaseByCase) {
             EXPECT_TRUE(f->Modifiee);
         }
         if (c.boite && *c.boite) {
+            EXPECT_FALSE(f->Modifiee); // the backup is copied back over the change mark
             EXPECT_EQ(boites, std::vector<std::string>{c.boite});
             EXPECT_EQ(dialogue.LigneCourante, c.ligne);
         }
@@ -1166,6 +1168,40 @@ TEST_F(Services, DialogCommandsOnExistingObjectsCaseByCase) {
     }
     Vue().RedessineBrutal = nullptr;
     Vue().Redessine = nullptr;
+}
+
+// The piloting dialog redefines the step and the loop of the piloted object.
+TEST_F(Services, PilotingStepFromTheDialogCaseByCase) {
+    ASSERT_EQ(Cree(75, "0  10;v"), 0);
+    const int v = Objet("v");
+    const Figure initial = *f;
+    const struct {
+        const char* pas;
+        const char* boucle; // the extra line
+        bool enBoucle;
+    } cas[] = {
+        {"0.5", "boucl\xE9", true},
+        {"2", "non boucl\xE9", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.boucle);
+        *f = initial;
+        f->ObjetPilote = static_cast<std::uint16_t>(v);
+        instantanes = 0;
+        Dialogue(163, '1', {c.pas}, "Non");
+        dialogue.LigneUnite = dialogue.UnitesVisibles = true;
+        dialogue.LignesDialogue[2].LongueurMaxi = 10;
+        dialogue.LignesDialogue[2].TexteLigne =
+            core::CountedString<80>::from(c.boucle, core::Overflow::Cut);
+        boites.clear();
+        ASSERT_TRUE(TRAITEDIALOGUE(&*f)) << (boites.empty() ? "" : boites[0]);
+        EXPECT_EQ(f->NombreObjets, initial.NombreObjets);
+        EXPECT_EQ(f->ObjetPilote, v);
+        EXPECT_EQ(f->ObjetsFigure[v].CodeConstruction, 75);
+        EXPECT_EQ(TextePasPilotage(*f, v), c.pas);
+        EXPECT_EQ(PilotageEnBoucle(f->ObjetsFigure[v]), c.enBoucle);
+        EXPECT_EQ(instantanes, 1);
+    }
 }
 
 } // namespace
