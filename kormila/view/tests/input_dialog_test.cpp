@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "builder_table.h"
+#include "creation_services.h"
 #include "input_dialog.h"
 #include "language_fixture.h"
 #include "prototypes.h"
 #include "resource_text.h"
+#include "sentence_writer.h"
 #include "style.h"
 #include "view_fixture.h"
 
@@ -628,6 +630,33 @@ TEST_F(DialogueTexte, PilotingShowsTheStepExpressionUnlessTheStepDrifted) {
         InitDialogueBoiteSaisie(*f);
         EXPECT_EQ(Texte(*f, 1), c.ligne) << c.tenu;
     }
+    LibereDialogueFigure(*f);
+}
+
+// The dialog of a prototype makes its object with the prototype's own code.
+TEST_F(DialogueTexte, APrototypesDialogMakesItsObjectByThePrototype) {
+    ServicePrototypes() = PrototypesDuLangage();
+    ASSERT_EQ(Execute({"P point libre", "Q point libre", "Début de [Milieu]", "A point donné",
+                       "B point donné", "I milieu du segment [AB]", "Description de l'interface",
+                       "I milieu de A et B", "Premier point", "Second point", "Le milieu",
+                       "Fin de [Milieu]"}),
+              0);
+    f->CommandeEnCours = 1001;
+    InitDialogueBoiteSaisie(*f);
+    auto* d = f->DialogueFigure;
+    ASSERT_TRUE(d->EstPrototype);
+    const char* lignes[] = {"P", "Q", "M"};
+    for (int k = 1; k <= 3; ++k)
+        d->LignesDialogue[static_cast<std::size_t>(k)].TexteLigne =
+            core::CountedString<80>::from(lignes[k - 1], core::Overflow::Cut);
+    ASSERT_TRUE(TraiteDialogue(*f));
+    const int m = ObjetDeNom(*f, "M");
+    ASSERT_NE(m, 0);
+    EXPECT_EQ(f->ObjetsFigure[std::size_t(m)].IndicePrototype, 1);
+    EXPECT_EQ(f->ObjetsFigure[std::size_t(m)].CodeConstruction,
+              ServicePrototypes().CodePrototype(*f, 1));
+    EXPECT_NE(f->ObjetsFigure[std::size_t(m)].CodeConstruction, 1001 % 256);
+    EXPECT_EQ(LigneDefinition(*f, m), "\r\nM milieu de P et Q");
     LibereDialogueFigure(*f);
 }
 
