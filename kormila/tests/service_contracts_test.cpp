@@ -21,6 +21,7 @@
 #include "real_maths.h"
 #include "resource_text.h"
 #include "string_utils.h"
+#include "style.h"
 
 namespace kormila::test {
 namespace {
@@ -48,6 +49,20 @@ TEST_F(ContratsServices, NumbersAndTextHelpers) {
     };
     for (auto [x, texte] : reels)
         EXPECT_EQ(TexteReel(x), texte) << x;
+
+    EXPECT_EQ(ValeurTexte("12.5"), 12.5);
+    EXPECT_EQ(ValeurTexte("abc"), 0);
+    EXPECT_EQ(ValeurTexte(""), 0);
+    EXPECT_TRUE(Boites().empty()) << "a text that is no number is not reported";
+
+    // Hide and show touch bit 14 alone; a tool past the last changes nothing.
+    const std::pair<int, std::uint16_t> outils[] = {
+        {40, 0x4123}, {41, 0x0123}, {42, 0x0123}, {-1, 0x0123}, {255, 0x0123}};
+    for (auto [outil, attendu] : outils) {
+        std::uint16_t style = 0x0123;
+        AppliqueStyle(outil, style, false);
+        EXPECT_EQ(style, attendu) << outil;
+    }
 
     Texte t = TexteDe(";x");
     EXPECT_EQ(PreleveElement(t), "");
