@@ -322,7 +322,9 @@ void PeintRectangle(Figure& f, int x1, int y1, int x2, int y2, bool rempli) {
     if (g >= d || h >= b)
         return;
     HGDIOBJ crayon = SelectObject(Dc(f), GetStockObject(NULL_PEN));
-    Rectangle(Dc(f), g + 1, h + 1, d - 1 + 1, b - 1 + 1);
+    // A null pen leaves out the last column and row: up to (d, b) the fill meets the
+    // sides as it does when a region clips it, with no blank strip inside them.
+    Rectangle(Dc(f), g + 1, h + 1, d, b);
     SelectObject(Dc(f), crayon);
 }
 

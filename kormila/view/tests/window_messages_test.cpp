@@ -449,14 +449,17 @@ TEST_F(Messages, ManyTracesGiveWayToWaitingKeys) {
     ActualiseDependants(*f, e);
     struct Cas {
         std::uint16_t n;
-        bool touche, peintes;
+        UINT attente; // message waiting for the window (0: none)
+        bool peintes;
     };
-    for (const Cas& c : {Cas{550, true, false}, Cas{550, false, true}, Cas{499, true, true},
-                         Cas{601, true, true}}) {
-        SCOPED_TRACE(c.n);
+    for (const Cas& c :
+         {Cas{550, WM_KEYDOWN, false}, Cas{550, 0, true}, Cas{499, WM_KEYDOWN, true},
+          Cas{500, WM_KEYDOWN, false}, Cas{600, WM_CHAR, false}, Cas{550, WM_TIMER, false},
+          Cas{550, WM_MOUSEMOVE, true}, Cas{601, WM_KEYDOWN, true}}) {
+        SCOPED_TRACE(testing::Message() << c.n << " " << c.attente);
         f->TableTraces->NombreEnregistrements = c.n;
-        if (c.touche)
-            PostMessage(fenetre, WM_KEYDOWN, 'Z', 0);
+        if (c.attente)
+            PostMessage(fenetre, c.attente, 'Z', 0);
         HDC dc = GetDC(fenetre);
         RECT tout{0, 0, 400, 300};
         FillRect(dc, &tout, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -467,7 +470,9 @@ TEST_F(Messages, ManyTracesGiveWayToWaitingKeys) {
             EXPECT_EQ(f->TableTraces->NombreEnregistrements, 501);
         }
         MSG m;
-        while (PeekMessage(&m, fenetre, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+        if (c.attente) {
+            EXPECT_TRUE(PeekMessage(&m, fenetre, c.attente, c.attente, PM_REMOVE))
+                << "the waiting message stays queued";
         }
     }
     SortModeTrace(*f);

@@ -1,0 +1,516 @@
+// The painter case by case, as the calls a recording context logs: colours of
+// texts and pens, the erase of traced objects, hand-drawn dashes, zones under
+// narrowing and scaling, shapes clipped by computation, traces and printing.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gdi_fixture.h"
+#include "traces.h"
+#include "view_fixture.h"
+#include "win16/gdi.h"
+#include "win16/gdi_port.h"
+
+namespace kormila {
+namespace {
+
+using test::FigureVue;
+
+constexpr std::uint16_t kFine = 0x0200, kNormale = 0x0400;
+
+using Appels = std::vector<std::string>;
+
+Appels Enregistre(FigureVue& f, const std::function<void()>& peint) {
+    HDC dc = win16::CreateRecordingDC();
+    f->ContexteDessin = dc;
+    peint();
+    f->ContexteDessin = nullptr;
+    Appels a = win16::RecordedCalls(dc);
+    DeleteDC(dc);
+    return a;
+}
+
+bool Contient(const Appels& a, const std::string& debut) {
+    return std::any_of(a.begin(), a.end(),
+                       [&](const std::string& x) { return x.rfind(debut, 0) == 0; });
+}
+
+// Only the calls that draw lines, dots and shapes.
+Appels Traces(const Appels& a) {
+    Appels out;
+    for (const auto& x : a)
+        for (const char* p : {"MoveTo", "LineTo", "SetPixel", "Rectangle", "Polygon", "Ellipse"})
+            if (x.rfind(p, 0) == 0)
+                out.push_back(x);
+    return out;
+}
+
+std::array<int, 4> Rect(const Rectangle16& r) {
+    return {r.gauche, r.haut, r.droite, r.bas};
+}
+
+TEST(PainterCases, ScaledCoordinatesAreRoundedAndClamped) {
+    struct Cas {
+        Real6 facteur;
+        int v, attendu;
+    };
+    for (const Cas& c :
+         {Cas{1.234, 100, 123}, Cas{2.0, 20000, 30000}, Cas{2.0, -20000, -30000}, Cas{3.7, 0, 0}}) {
+        Peinture().FacteurEchelle = c.facteur;
+        int v = c.v;
+        MiseAEchelle(v);
+        EXPECT_EQ(v, c.attendu) << c.v << " x " << c.facteur;
+    }
+    Peinture().FacteurEchelle = 1;
+}
+
+// The VANTREL text colour and the mark's pen of a named point: on black paper the
+// ink is white, the paper colour black, and a colour-15 name stays 15.
+TEST(PainterCases, TextAndPenColoursOfAPoint) {
+    struct Cas {
+        const char* quoi;
+        bool fondNoir, noirEtBlanc, efface;
+        int couleur;
+        int texte;          // VANTREL colour after the paint (9: left as it was)
+        std::string crayon; // the mark's pen
+    };
+    const Cas cas[] = {
+        {"encre", false, false, false, 0, 0, "pen 0 2 0x000000"},
+        {"papier", false, false, false, 15, 15, "pen 0 2 0xFFFFFF"},
+        {"encre sur noir", true, false, false, 0, 15, "pen 0 2 0xFFFFFF"},
+        {"papier sur noir: nom blanc, marque noire", true, false, false, 15, 15,
+         "pen 0 2 0x000000"},
+        {"rouge sur noir", true, false, false, 4, 4, "pen 0 2 0x0000FF"},
+        {"noir et blanc", false, true, false, 4, 0, "pen 0 2 0x000000"},
+        {"noir et blanc sur noir", true, true, false, 4, 15, "pen 0 2 0xFFFFFF"},
+        // The erase paints the paper colour before black and white, and leaves the
+        // text colour to the preparation.
+        {"effacement en noir et blanc", false, true, true, 4, 9, "pen 0 4 0xFFFFFF"},
+        {"effacement sur noir", true, false, true, 4, 9, "pen 0 4 0x000000"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int a =
+            f.Ajoute(1, 1, "A", {0, 0}, {}, static_cast<std::uint16_t>(kNormale | c.couleur));
+        f->FondBlanc = !c.fondNoir;
+        f->NoirEtBlanc = c.noirEtBlanc;
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            SETTEXTECOUL(f->ContexteDessin, 9);
+            f->TableDessins->DessinEnPlace = c.efface;
+            PeintObjet(*f, a);
+            f->TableDessins->DessinEnPlace = false;
+        });
+        EXPECT_EQ(COULEURTEXTE(), c.texte);
+        EXPECT_TRUE(Contient(appels, "SelectObject " + c.crayon));
+        EXPECT_TRUE(Contient(appels, "TextOut")) << "the name";
+    }
+}
+
+// In place, a traced object's old drawing stays on the screen: nothing covers it,
+// except a traced point's name.
+TEST(PainterCases, EraseLeavesTracedDrawings) {
+    struct Cas {
+        const char* quoi;
+        bool point, trace;
+        bool marque, nom, trait;
+    };
+    for (const Cas& c : {Cas{"segment trace", false, true, false, false, false},
+                         Cas{"segment", false, false, false, false, true},
+                         Cas{"point trace", true, true, false, true, false},
+                         Cas{"point", true, false, true, true, false}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const std::uint16_t trace = c.trace ? kStyleTrace : 0;
+        const int a =
+            f.Ajoute(1, 1, "A", {-2, 0}, {}, static_cast<std::uint16_t>(kNormale | trace));
+        const int b = f.Ajoute(1, 1, "B", {2, 0}, {}, kNormale | kStyleBit11);
+        const int s = f.Ajoute(2, 47, "", {}, {a, b}, trace);
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            f->TableDessins->DessinEnPlace = true;
+            PeintObjet(*f, c.point ? a : s);
+            f->TableDessins->DessinEnPlace = false;
+        });
+        EXPECT_EQ(Contient(appels, "SelectObject pen 0 4"), c.marque);
+        EXPECT_EQ(Contient(appels, "TextOut"), c.nom);
+        EXPECT_EQ(Contient(appels, "LineTo 260"), c.trait);
+    }
+}
+
+TEST(PainterCases, HandDrawnDashesCallByCall) {
+    struct Cas {
+        int x2, y2;
+        Appels attendus;
+    };
+    const Cas cas[] = {
+        {20,
+         0,
+         {"MoveTo 0 0", "LineTo 3 0", "MoveTo 9 0", "LineTo 12 0", "MoveTo 18 0", "LineTo 20 0"}},
+        {9, 0, {"MoveTo 0 0", "LineTo 3 0"}},
+        {10, 0, {"MoveTo 0 0", "LineTo 3 0", "MoveTo 9 0", "LineTo 10 0"}},
+        {2, 0, {"MoveTo 0 0", "LineTo 2 0"}},
+        {3, 0, {"MoveTo 0 0", "LineTo 3 0"}},
+        {0, 0, {"MoveTo 0 0", "LineTo 0 0"}},
+        {30,
+         40,
+         {"MoveTo 0 0", "LineTo 2 2", "MoveTo 5 7", "LineTo 7 9", "MoveTo 11 14", "LineTo 13 16",
+          "MoveTo 16 22", "LineTo 18 24", "MoveTo 22 29", "LineTo 24 31", "MoveTo 27 36",
+          "LineTo 29 38"}},
+    };
+    for (const Cas& c : cas) {
+        HDC dc = win16::CreateRecordingDC();
+        TraitTirete(dc, 0, 0, c.x2, c.y2);
+        EXPECT_EQ(win16::RecordedCalls(dc), c.attendus) << c.x2 << " " << c.y2;
+        DeleteDC(dc);
+    }
+}
+
+// The zones of a 400 by 300 window under a narrowed area, a tall band and a scale.
+TEST(PainterCases, ZonesUnderNarrowingAndScaling) {
+    struct Cas {
+        const char* quoi;
+        int bande;
+        bool copie, imageLimitee;
+        Real6 echelle; // 0: not scaled
+        std::array<int, 4> dessin, affichage, figure;
+        std::array<int, 4> loin; // a cadre far beyond the window, its top raised to the band's
+    };
+    const Cas cas[] = {
+        {"bande au-dessus de l'image limitee",
+         20,
+         true,
+         true,
+         0,
+         {40, 30, 360, 270},
+         {40, 30, 360, 18},
+         {40, 30, 360, 270},
+         {40, 30, 360, 270}},
+        {"bande plus haute que la fenetre",
+         500,
+         false,
+         false,
+         0,
+         {0, 0, 400, 300},
+         {0, 0, 400, 300},
+         {0, 502, 400, 300},
+         {}},
+        {"a l'echelle 2",
+         20,
+         true,
+         false,
+         2,
+         {0, 0, 800, 600},
+         {0, 0, 800, 18},
+         {0, 22, 800, 600},
+         {0, 44, 800, 600}},
+        {"a l'echelle 2 sans bande",
+         0,
+         true,
+         false,
+         2,
+         {0, 0, 800, 600},
+         {0, 0, 0, 0},
+         {0, 0, 800, 600},
+         {0, 4, 800, 600}},
+        {"a l'echelle 2 sous l'image limitee",
+         20,
+         true,
+         true,
+         2,
+         {80, 60, 720, 540},
+         {80, 60, 720, 18},
+         {80, 60, 720, 540},
+         {80, 60, 720, 540}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int k = f.Ajoute(19, 63, "K", {-5, 1, -1, 5}); // (50, 0, 170, 120)
+        const int loin = f.Ajoute(19, 63, "L", {-3000, -3000, 3000, 3000});
+        f->HauteurZoneAffichages = static_cast<std::int16_t>(c.bande);
+        f->CopieEnCours = c.copie;
+        f->ImageLimitee = c.imageLimitee;
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        f->TableDessins->ZoneAffichage = {};
+        Peinture().EchelleActive = c.echelle > 0;
+        Peinture().FacteurEchelle = c.echelle > 0 ? c.echelle : 1;
+        CalculeZones(*f);
+        Peinture().EchelleActive = false;
+        Peinture().FacteurEchelle = 1;
+        const auto& t = *f->TableDessins;
+        EXPECT_EQ(Rect(t.ZoneDessin), c.dessin);
+        EXPECT_EQ(Rect(t.ZoneAffichage), c.affichage);
+        EXPECT_EQ(Rect(t.ZoneFigure), c.figure);
+        // A cadre far beyond the 16-bit range covers the figure area, not a wrapped part of it.
+        const auto& cl = t.ClipCadres[std::size_t(loin)];
+        if (c.bande < 300) {
+            ASSERT_FALSE(cl.Vide);
+            EXPECT_EQ(Rect(cl.Rectangle), c.loin);
+        } else {
+            EXPECT_TRUE(cl.Vide);
+        }
+        if (c.echelle == 2 && !c.imageLimitee) {
+            ASSERT_FALSE(t.ClipCadres[std::size_t(k)].Vide);
+            EXPECT_EQ(Rect(t.ClipCadres[std::size_t(k)].Rectangle),
+                      (std::array<int, 4>{100, 2 * (c.bande + 2), 340, 240}));
+        }
+    }
+}
+
+// Which cadre narrows the drawing area: a copy's own, a print's own, and the
+// limited image before either.
+TEST(PainterCases, DrawingAreaOfACopyOrAPrint) {
+    struct Cas {
+        const char* quoi;
+        bool copie, impression, imageLimitee;
+        bool cadreCopie, cadreImpression;
+        std::array<int, 4> dessin;
+    };
+    for (const Cas& c :
+         {Cas{"copie, cadre d'impression seul", true, false, false, false, true, {0, 0, 400, 300}},
+          Cas{"impression, son cadre", false, true, false, false, true, {50, 0, 170, 120}},
+          Cas{"copie, son cadre", true, false, false, true, false, {50, 0, 170, 120}},
+          Cas{"image limitee avant le cadre", true, false, true, true, false, {40, 30, 360, 270}},
+          Cas{"ecran, cadre ignore", false, false, false, true, true, {0, 0, 400, 300}}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int k = f.Ajoute(19, 63, "K", {-5, 1, -1, 5}); // (50, 0, 170, 120)
+        f->CopieEnCours = c.copie;
+        f->ImpressionEnCours = c.impression;
+        f->ImageLimitee = c.imageLimitee;
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        f->CadreCopie = c.cadreCopie ? static_cast<std::uint8_t>(k) : 0;
+        f->CadreImpression = c.cadreImpression ? static_cast<std::uint8_t>(k) : 0;
+        CalculeZoneDessin(*f);
+        EXPECT_EQ(Rect(f->TableDessins->ZoneDessin), c.dessin);
+        f->CopieEnCours = f->ImpressionEnCours = false;
+    }
+}
+
+// Shapes clipped by computation to the figure area under a band of 20: (0, 22, 400, 300).
+TEST(PainterCases, ShapesClippedByComputation) {
+    struct Cas {
+        const char* quoi;
+        std::function<int(FigureVue&)> objet;
+        Appels attendus; // the drawing calls, in order
+    };
+    const auto px = [](FigureVue& f, int x, int y) {
+        return std::pair{XFigure(*f, static_cast<std::int16_t>(x)),
+                         YFigure(*f, static_cast<std::int16_t>(y))};
+    };
+    const auto rectangle = [&](int x1, int y1, int x2, int y2, std::uint16_t style) {
+        return [=](FigureVue& f) {
+            const auto [a, b] = px(f, x1, y1);
+            const auto [c, d] = px(f, x2, y2);
+            return f.Ajoute(11, 62, "r", {a, b, c, d}, {}, style);
+        };
+    };
+    const Cas cas[] = {
+        {"rectangle plein a cheval sur la bande",
+         rectangle(10, 20, 110, 90, kStyleRempli),
+         {"MoveTo 110 22", "LineTo 110 90", "MoveTo 110 90", "LineTo 10 90", "MoveTo 10 90",
+          "LineTo 10 22", "Rectangle 11 23 110 90"}},
+        {"rectangle plein, coins inverses",
+         rectangle(110, 90, 10, 20, kStyleRempli),
+         {"MoveTo 110 90", "LineTo 10 90", "MoveTo 10 90", "LineTo 10 22", "MoveTo 110 22",
+          "LineTo 110 90", "Rectangle 11 23 110 90"}},
+        {"rectangle plein hors de la zone", rectangle(10, 0, 110, 10, kStyleRempli), {}},
+        {"point fin sur le bord gauche",
+         [](FigureVue& f) {
+             return f.Ajoute(1, 1, "P", {XFigure(*f, 0), YFigure(*f, 100)}, {},
+                             kFine | kStyleBit11);
+         },
+         {}},
+        {"point fin juste dedans",
+         [](FigureVue& f) {
+             return f.Ajoute(1, 1, "P", {XFigure(*f, 1), YFigure(*f, 100)}, {},
+                             kFine | kStyleBit11);
+         },
+         {"SetPixel 1 100 0"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        f->HauteurZoneAffichages = 20;
+        CalculeZones(*f);
+        const int i = c.objet(f);
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            Peinture().DecoupageLogiciel = true;
+            PeintObjet(*f, i);
+            Peinture().DecoupageLogiciel = false;
+        });
+        EXPECT_EQ(Traces(appels), c.attendus);
+    }
+}
+
+// Half-planes clipped by computation: an open border is never outlined.
+TEST(PainterCases, HalfPlanesClippedByComputation) {
+    struct Cas {
+        const char* quoi;
+        bool rempli, ferme;
+        bool polygone, contour;
+    };
+    for (const Cas& c : {Cas{"ouvert, vide", false, false, false, false},
+                         Cas{"ferme, vide", false, true, false, true},
+                         Cas{"ouvert, plein", true, false, true, false},
+                         Cas{"ferme, plein", true, true, true, true}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int h = f.Ajoute(21, 117, "h", {0, -1, 1, 0.5}, {},
+                               static_cast<std::uint16_t>((c.rempli ? kStyleRempli : 0) | 4));
+        f->ObjetsFigure[std::size_t(h)].Drapeaux = c.ferme ? kDrapeauBloque : 0;
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            Peinture().DecoupageLogiciel = true;
+            PeintObjet(*f, h);
+            Peinture().DecoupageLogiciel = false;
+        });
+        EXPECT_EQ(Contient(appels, "Polygon"), c.polygone);
+        EXPECT_EQ(Contient(appels, "LineTo"), c.contour);
+        if (c.contour && c.rempli) {
+            EXPECT_TRUE(Contient(appels, "SelectObject pen 0 2 0x0000FF"));
+        }
+    }
+}
+
+// Traces: painted whatever the last object painted or an empty cadre, and the
+// recording count held once it passes 600.
+TEST(PainterCases, TracesOfAFigure) {
+    struct Cas {
+        const char* quoi;
+        std::uint16_t nombre, nombreApres;
+        bool tampon, cadreVide;
+        int dernier; // last object painted (0: all)
+        std::uint16_t styleTrace;
+        Appels attendus;
+    };
+    const Cas cas[] = {
+        {"au-dela de 600", 700, 501, true, false, 0, 4, {"MoveTo 10 50", "LineTo 100 50"}},
+        {"au-dela de 600, sans tampon", 700, 700, false, false, 0, 4, {}},
+        {"apres le dernier objet peint",
+         10,
+         10,
+         true,
+         false,
+         9,
+         4,
+         {"MoveTo 10 50", "LineTo 100 50"}},
+        {"cadre vide", 10, 10, true, true, 0, 4, {"MoveTo 10 50", "LineTo 100 50"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int k = f.Ajoute(19, 63, "K", {-5, 1, -1, 5}); // 9
+        const int a = f.Ajoute(1, 1, "A", {-6, -2}, {}, kStyleBit11);
+        const int b = f.Ajoute(1, 1, "B", {-5, -2}, {}, kStyleBit11);
+        const int s = f.Ajoute(2, 47, "", {}, {a, b}, c.styleTrace);
+        f->ObjetsFigure[std::size_t(s)].CadreLimite = static_cast<std::uint8_t>(k);
+        f->ObjetsFigure[std::size_t(k)].NonValide = c.cadreVide;
+        f->HistoriqueActif = c.dernier != 0;
+        f->ObjetHistorique = static_cast<std::uint8_t>(c.dernier);
+        f.Prepare();
+        f->TableTraces = new TableTracesFigure;
+        f->TableTraces->NombreEnregistrements = c.nombre;
+        if (c.tampon) {
+            auto t = AlloueTamponTrace(2);
+            std::get<std::vector<DessinQuatre>>(t->Entrees)[0] = {10, 50, 100, 50};
+            t->Nombre = 1;
+            f->TableTraces->Tampons[std::size_t(s)] = std::move(t);
+        }
+        const Appels appels = Enregistre(f, [&] { PeintFigure(*f); });
+        EXPECT_EQ(f->TableTraces->NombreEnregistrements, c.nombreApres);
+        // The trace comes first, clipped to the cadre or, when it is empty, to the figure area.
+        Appels traces = Traces(appels);
+        traces.resize(std::min<std::size_t>(traces.size(), c.attendus.size()));
+        EXPECT_EQ(traces, c.attendus);
+        if (c.tampon) {
+            EXPECT_TRUE(Contient(appels, c.cadreVide ? "SelectClipRgn region 0 0 400 300"
+                                                     : "SelectClipRgn region 50 2 170 120"));
+        }
+        // The segment itself is hidden by its empty cadre or by the last object painted.
+        EXPECT_EQ(std::count_if(appels.begin(), appels.end(),
+                                [](const std::string& x) { return x.rfind("LineTo", 0) == 0; }),
+                  c.tampon ? (c.cadreVide || c.dernier ? 1 : 2)
+                           : (c.cadreVide || c.dernier ? 0 : 1));
+        f->HistoriqueActif = false;
+        LibereTableTraces(f->TableTraces);
+    }
+}
+
+// A printed paint: paper white, the colour letter of the options in force, and the
+// figure's own settings back after (black and white always off).
+TEST(PainterCases, PrintedColoursAndSettingsAfter) {
+    struct Cas {
+        const char* quoi;
+        bool fondNoir, noirEtBlancAvant, imageLimitee;
+        const char *modeImpression, *modeImage;
+        std::string encre, rouge; // pens of a colour-0 and a colour-4 segment
+    };
+    for (const Cas& c :
+         {Cas{"fond noir", true, false, false, "CU", "CU", "0x000000", "0x0000FF"},
+          Cas{"noir et blanc", false, false, false, "NU", "CU", "0x000000", "0x000000"},
+          Cas{"image limitee en couleurs", false, false, true, "NU", "CU", "0x000000", "0x0000FF"},
+          Cas{"couleurs, image limitee pas en jeu", false, false, false, "CU", "NU", "0x000000",
+              "0x0000FF"},
+          Cas{"noir et blanc avant", false, true, false, "CU", "CU", "0x000000", "0x0000FF"}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int a = f.Ajoute(1, 1, "A", {-2, 0}, {}, kStyleBit11);
+        const int b = f.Ajoute(1, 1, "B", {2, 0}, {}, kStyleBit11);
+        const int d = f.Ajoute(1, 1, "D", {2, -2}, {}, kStyleBit11);
+        f.Ajoute(2, 47, "", {}, {a, b}, 0);
+        f.Ajoute(2, 47, "", {}, {b, d}, 4);
+        f->FondBlanc = !c.fondNoir;
+        f->NoirEtBlanc = c.noirEtBlancAvant;
+        f->ImageLimitee = c.imageLimitee;
+        f->CoinsDoubleCadre = {0, 0, 1, 1};
+        f->ModeImpression = core::CountedString<2>::from(c.modeImpression, core::Overflow::Cut);
+        f->ModeDoubleCadre = core::CountedString<2>::from(c.modeImage, core::Overflow::Cut);
+        f->MillimetresImpression = f->MillimetresDoubleCadre = 10;
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            SetMapMode(f->ContexteDessin, MM_ANISOTROPIC);
+            SetWindowExt(f->ContexteDessin, 400, 300);
+            f->ImpressionEnCours = true;
+            PeintFigure(*f);
+        });
+        EXPECT_TRUE(Contient(appels, "SelectObject pen 0 1 " + c.encre));
+        EXPECT_TRUE(Contient(appels, "SelectObject pen 0 1 " + c.rouge));
+        EXPECT_FALSE(f->ImpressionEnCours || f->NoirEtBlanc || Peinture().DecoupageLogiciel ||
+                     Peinture().EchelleActive);
+        EXPECT_EQ(f->FondBlanc, !c.fondNoir);
+        EXPECT_EQ(Rect(f->TableDessins->ZoneDessin), (std::array<int, 4>{0, 0, 400, 300}));
+    }
+}
+
+// Repaints leave no pen, brush or region behind, the limited image's frame included.
+TEST(PainterCases, RepaintsLeaveNoDrawingObjectBehind) {
+    FigureVue f;
+    const int a = f.Ajoute(1, 1, "A", {-2, 0}, {}, kNormale);
+    const int b = f.Ajoute(1, 1, "B", {2, 1}, {}, kNormale | 4);
+    f.Ajoute(2, 47, "", {}, {a, b}, kStyleTirete | 2);
+    f.Ajoute(5, 48, "c", {0, 0, 2}, {}, kStyleRempli | 0x10 | 1);
+    const int k = f.Ajoute(19, 63, "K", {-5, -3, 5, 3});
+    const int s = f.Ajoute(2, 47, "", {}, {a, b}, 0);
+    f->ObjetsFigure[std::size_t(s)].CadreLimite = static_cast<std::uint8_t>(k);
+    f->ImageLimitee = true;
+    f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+    f->HauteurZoneAffichages = 20;
+    f.Prepare();
+    Surface ecran(400, 300);
+    f->ContexteDessin = ecran.dc;
+    PeintFigure(*f);
+    const int vivants = win16::LiveGdiObjects();
+    for (int n = 0; n < 20; ++n)
+        PeintFigure(*f);
+    EXPECT_EQ(win16::LiveGdiObjects(), vivants);
+    f->ContexteDessin = nullptr;
+    EXPECT_FALSE(f->CrayonChoisi || f->BrosseChoisie);
+}
+
+} // namespace
+} // namespace kormila
