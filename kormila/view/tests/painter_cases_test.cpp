@@ -2,10 +2,12 @@
 // texts and pens, the erase of traced objects, hand-drawn dashes, zones under
 // narrowing and scaling, shapes clipped by computation, traces and printing.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "figure_copy.h"
 #include "gdi_fixture.h"
 #include "traces.h"
 #include "view_fixture.h"
@@ -484,6 +486,191 @@ TEST(PainterCases, PrintedColoursAndSettingsAfter) {
                      Peinture().EchelleActive);
         EXPECT_EQ(f->FondBlanc, !c.fondNoir);
         EXPECT_EQ(Rect(f->TableDessins->ZoneDessin), (std::array<int, 4>{0, 0, 400, 300}));
+    }
+}
+
+// The band in a copy scaled by 2: a white strip as wide as the scaled window and as
+// high as on the screen, its two lines at the band's own height.
+TEST(PainterCases, BandOfAScaledCopy) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 20;
+    f.Prepare();
+    const Appels appels = Enregistre(f, [&] {
+        f->CopieEnCours = true;
+        auto& m = Peinture();
+        m.DecoupageLogiciel = m.EchelleActive = true;
+        m.FacteurEchelle = 2;
+        CalculeZones(*f);
+        PeintFigure(*f);
+        m.DecoupageLogiciel = m.EchelleActive = false;
+        m.FacteurEchelle = 1;
+        f->CopieEnCours = false;
+        CalculeZones(*f);
+    });
+    EXPECT_TRUE(Contient(appels, "SetBkMode 1"));
+    EXPECT_FALSE(Contient(appels, "SelectClipRgn region"));
+    const Appels attendus = {"Rectangle 0 0 800 22", "MoveTo 0 19", "LineTo 800 19", "MoveTo 0 21",
+                             "LineTo 800 21"};
+    Appels bande = Traces(appels);
+    bande.erase(std::remove_if(bande.begin(), bande.end(),
+                               [&](const std::string& x) {
+                                   return std::find(attendus.begin(), attendus.end(), x) ==
+                                          attendus.end();
+                               }),
+                bande.end());
+    EXPECT_EQ(bande, attendus);
+}
+
+// Where a point's name goes when the figure is scaled by 2: in a copy at the scaled
+// point plus the name's own offset, in a drawing into a given context scaled whole.
+TEST(PainterCases, NameOfAScaledPoint) {
+    for (const bool copie : {true, false}) {
+        SCOPED_TRACE(copie);
+        FigureVue f;
+        const int a = f.Ajoute(1, 1, "A", {0, 0}, {}, kFine);
+        f.Prepare();
+        auto& p = f->TableDessins->Dessins[std::size_t(a)]->as<DessinPoint>();
+        p.X = 100, p.Y = 50, p.XNom = 108, p.YNom = 40;
+        const Appels appels = Enregistre(f, [&] {
+            f->CopieEnCours = copie;
+            auto& m = Peinture();
+            m.EchelleActive = true;
+            m.FacteurEchelle = 2;
+            PeintObjet(*f, a);
+            m.EchelleActive = false;
+            m.FacteurEchelle = 1;
+            f->CopieEnCours = false;
+        });
+        EXPECT_TRUE(Contient(appels, "SetPixel 200 100"));
+        EXPECT_TRUE(Contient(appels, copie ? "TextOut 208 90" : "TextOut 216 80"));
+    }
+}
+
+// A scaled curve takes its points' sub-pixel positions, not the rounded pixels.
+TEST(PainterCases, ScaledCurveUsesSubPixelPositions) {
+    FigureVue f;
+    const int k = f.Ajoute(16, 58, "k", {0, 1}, {}, 0); // points not joined
+    f.Echantillons(k, {{10.375, 20.625}});
+    f.Prepare();
+    const Appels appels = Enregistre(f, [&] {
+        Peinture().EchelleActive = true;
+        Peinture().FacteurEchelle = 2;
+        PeintObjet(*f, k);
+        Peinture().EchelleActive = false;
+        Peinture().FacteurEchelle = 1;
+    });
+    EXPECT_EQ(Traces(appels), (Appels{"MoveTo 21 41", "LineTo 21 41"}));
+}
+
+// Printing with no usable base (a figure scale of 0 for a size per unit) still maps
+// the page with a finite, positive factor.
+TEST(PainterCases, PrintMappingWithoutAScale) {
+    FigureVue f;
+    f.Prepare();
+    f->ModeImpression = core::CountedString<2>::from("CU", core::Overflow::Cut);
+    f->MillimetresImpression = 10;
+    const Real6 echelle = f->Echelle;
+    f->Echelle = 0;
+    Enregistre(f, [&] {
+        SetMapMode(f->ContexteDessin, MM_ANISOTROPIC);
+        SetWindowExt(f->ContexteDessin, 400, 300);
+        f->ImpressionEnCours = true;
+        CalculeZoneDessin(*f);
+        PrepareImpression(*f);
+        const DWORD ext = GetWindowExt(f->ContexteDessin);
+        EXPECT_GT(LOWORD(ext), 0);
+        EXPECT_GT(HIWORD(ext), 0);
+        f->ImpressionEnCours = false;
+    });
+    EXPECT_TRUE(std::isfinite(Peinture().FacteurEchelle) && Peinture().FacteurEchelle > 0);
+    Peinture().FacteurEchelle = 1;
+    Peinture().EchelleActive = false;
+    f->Echelle = echelle;
+}
+
+// Pens of lines in a copy and a print: dotted lines are dashed by hand (one device
+// pixel wide on paper), and a curve is never dotted.
+TEST(PainterCases, PensOfCopiesPrintsAndCurves) {
+    enum Peinture_ { Ecran, Copie, Impression };
+    struct Cas {
+        const char* quoi;
+        Peinture_ ou;
+        bool courbe;
+        std::uint16_t style;
+        std::string crayon;
+        bool tirets; // drawn as several hand-drawn pieces
+    };
+    for (const Cas& c :
+         {Cas{"pointille copie", Copie, false, kStyleTirete | 4, "pen 0 1 0x0000FF", true},
+          Cas{"pointille epais imprime", Impression, false, kStyleTirete | kStyleEpais | 4,
+              "pen 0 0 0x0000FF", true},
+          Cas{"epais imprime", Impression, false, kStyleEpais | 4, "pen 0 2 0x0000FF", false},
+          Cas{"courbe pointillee epaisse", Ecran, true,
+              kStyleBit11 | kStyleTirete | kStyleEpais | 4, "pen 0 1 0x0000FF", false},
+          Cas{"courbe epaisse", Ecran, true, kStyleBit11 | kStyleEpais | 4, "pen 0 2 0x0000FF",
+              false}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        if (c.courbe) {
+            const int k = f.Ajoute(16, 58, "k", {0, 2}, {}, c.style);
+            f.Echantillons(k, {{20, 150}, {380, 150}});
+        } else {
+            const int a = f.Ajoute(1, 1, "A", {-6, 0}, {}, kStyleBit11);
+            const int b = f.Ajoute(1, 1, "B", {6, 0}, {}, kStyleBit11);
+            f.Ajoute(2, 47, "", {}, {a, b}, c.style);
+        }
+        f->ModeImpression = core::CountedString<2>::from("CF", core::Overflow::Cut);
+        f->MillimetresImpression = 100;
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            SetMapMode(f->ContexteDessin, MM_ANISOTROPIC);
+            SetWindowExt(f->ContexteDessin, 400, 300);
+            f->CopieEnCours = c.ou == Copie;
+            f->ImpressionEnCours = c.ou == Impression;
+            Peinture().DecoupageLogiciel = c.ou == Copie;
+            PeintFigure(*f);
+            Peinture().DecoupageLogiciel = false;
+            f->CopieEnCours = false;
+        });
+        EXPECT_TRUE(Contient(appels, "SelectObject " + c.crayon));
+        const auto traits = std::count_if(appels.begin(), appels.end(), [](const std::string& x) {
+            return x.rfind("LineTo", 0) == 0;
+        });
+        // The print adds its frame, four sides.
+        EXPECT_EQ(traits > (c.ou == Impression ? 5 : 1), c.tirets) << traits;
+        EXPECT_FALSE(Peinture().TiretsManuels || Peinture().TiretCourant);
+    }
+}
+
+// A traced point is repainted with its mark's pen at every stored position.
+TEST(PainterCases, TracedPointsByTheirMark) {
+    struct Cas {
+        std::uint16_t marque;
+        Appels attendus;
+    };
+    for (const Cas& c :
+         {Cas{kFine, {"SetPixel 10 50", "SetPixel 20 60"}},
+          Cas{kNormale, {"MoveTo 10 50", "LineTo 10 50", "MoveTo 20 60", "LineTo 20 60"}},
+          // Without a mark, a pen of width 0: one-pixel dots.
+          Cas{0, {"MoveTo 10 50", "LineTo 10 50", "MoveTo 20 60", "LineTo 20 60"}}}) {
+        SCOPED_TRACE(c.marque);
+        FigureVue f;
+        const int a =
+            f.Ajoute(1, 1, "A", {0, 0}, {}, static_cast<std::uint16_t>(c.marque | kStyleBit11));
+        f.Prepare();
+        f->TableDessins->Dessins[std::size_t(a)].reset();
+        f->TableTraces = new TableTracesFigure;
+        auto t = AlloueTamponTrace(1);
+        auto& v = std::get<std::vector<Pixel16>>(t->Entrees);
+        v[0] = {10, 50}, v[1] = {20, 60};
+        t->Nombre = 2;
+        f->TableTraces->Tampons[std::size_t(a)] = std::move(t);
+        Appels traces = Traces(Enregistre(f, [&] { PeintFigure(*f); }));
+        for (auto& x : traces)
+            if (x.rfind("SetPixel", 0) == 0)
+                x = x.substr(0, x.rfind(' '));
+        EXPECT_EQ(traces, c.attendus);
+        LibereTableTraces(f->TableTraces);
     }
 }
 
