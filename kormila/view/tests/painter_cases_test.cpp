@@ -674,6 +674,79 @@ TEST(PainterCases, TracedPointsByTheirMark) {
     }
 }
 
+// The clip each object gets on the screen under a band of 20: the figure area, the
+// band for a display, and the region moved by the offset a caller asks for.
+TEST(PainterCases, ClipOfEachObject) {
+    struct Cas {
+        const char* quoi;
+        bool affichage, decalage;
+        Appels attendus;
+    };
+    for (const Cas& c : {Cas{"segment", false, false, {"SelectClipRgn region 0 22 400 300"}},
+                         Cas{"affichage", true, false, {"SelectClipRgn region 0 0 400 18"}},
+                         Cas{"decale",
+                             false,
+                             true,
+                             {"SelectClipRgn region 0 22 400 300", "OffsetClipRgn 15 -5"}}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        f->HauteurZoneAffichages = 20;
+        CalculeZones(*f);
+        const int a = f.Ajoute(1, 1, "A", {-2, 0}, {}, kStyleBit11);
+        const int b = f.Ajoute(1, 1, "B", {2, 0}, {}, kStyleBit11);
+        const int s = f.Ajoute(2, 47, "", {}, {a, b}, 0);
+        const int d = f.Ajoute(17, 96, "", {5, 5, 1}, {f.Ajoute(8, 115, "k", {2.5})});
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            auto& m = Peinture();
+            m.DecalageDecoupage = c.decalage;
+            m.DecalageX = 15, m.DecalageY = -5;
+            PeintObjet(*f, c.affichage ? d : s);
+            m.DecalageDecoupage = false;
+            m.DecalageX = m.DecalageY = 0;
+        });
+        Appels clips;
+        for (const auto& x : appels)
+            if (x.rfind("SelectClipRgn", 0) == 0 || x.rfind("OffsetClipRgn", 0) == 0)
+                clips.push_back(x);
+        EXPECT_EQ(clips, c.attendus);
+    }
+}
+
+// A circle across the figure area's edge, clipped by computation: its visible arcs,
+// and when filled the chords and the polygon between them under a null pen.
+TEST(PainterCases, CircleAcrossTheEdgeClippedByComputation) {
+    for (const bool rempli : {false, true}) {
+        SCOPED_TRACE(rempli);
+        FigureVue f;
+        const int c =
+            f.Ajoute(5, 48, "c", {6.5, 0, 1.5}, {}, rempli ? kStyleRempli : 0); // across x = 400
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            Peinture().DecoupageLogiciel = true;
+            PeintObjet(*f, c);
+            Peinture().DecoupageLogiciel = false;
+        });
+        EXPECT_FALSE(Contient(appels, "Ellipse"));
+        EXPECT_TRUE(Contient(appels, "Arc "));
+        EXPECT_EQ(Contient(appels, "Chord"), rempli);
+        EXPECT_EQ(Contient(appels, "SelectObject pen 5"), rempli) << "the null pen";
+    }
+}
+
+// Without a context a paint does nothing; the next paint ends the drawing in place.
+TEST(PainterCases, PaintWithoutAContextAndAfterAnInPlaceRedraw) {
+    FigureVue f;
+    f.Ajoute(1, 1, "A", {0, 0}, {}, kNormale);
+    f.Prepare();
+    f->TableDessins->DessinEnPlace = true;
+    PeintFigure(*f);
+    EXPECT_TRUE(f->TableDessins->DessinEnPlace);
+    const Appels appels = Enregistre(f, [&] { PeintFigure(*f); });
+    EXPECT_FALSE(f->TableDessins->DessinEnPlace);
+    EXPECT_TRUE(Contient(appels, "SelectObject pen 0 2 0x000000")) << "painted, not erased";
+}
+
 // Repaints leave no pen, brush or region behind, the limited image's frame included.
 TEST(PainterCases, RepaintsLeaveNoDrawingObjectBehind) {
     FigureVue f;
