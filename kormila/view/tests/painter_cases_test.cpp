@@ -747,6 +747,25 @@ TEST(PainterCases, PaintWithoutAContextAndAfterAnInPlaceRedraw) {
     EXPECT_TRUE(Contient(appels, "SelectObject pen 0 2 0x000000")) << "painted, not erased";
 }
 
+// An object redefined as another kind (a point become a curve under the same
+// number) gets a record of its new kind, painted as such.
+TEST(PainterCases, ARedefinedObjectGetsARecordOfItsNewKind) {
+    FigureVue f;
+    const int k = f.Ajoute(1, 1, "A", {0, 0}, {}, kNormale);
+    f.Prepare();
+    ASSERT_EQ(Dessin(*f, k)->GenreDessin, kDessinPoint);
+    auto& o = f->ObjetsFigure[std::size_t(k)];
+    o.GenreObjet = 16, o.CodeConstruction = 58, o.EstCourbe = true;
+    o.StyleObjet = kStyleBit11;
+    f.Echantillons(k, {{10, 10}, {390, 290}});
+    SlotValeur(*f, k, 1) = 0, SlotValeur(*f, k, 2) = 2;
+    f.Prepare();
+    ASSERT_EQ(Dessin(*f, k)->GenreDessin, kDessinCourbe);
+    EXPECT_EQ(Dessin(*f, k)->as<DessinCourbe>().NombrePoints, 2);
+    const Appels appels = Enregistre(f, [&] { PeintFigure(*f); });
+    EXPECT_TRUE(Contient(appels, "LineTo 390 290"));
+}
+
 // Repaints leave no pen, brush or region behind, the limited image's frame included.
 TEST(PainterCases, RepaintsLeaveNoDrawingObjectBehind) {
     FigureVue f;
