@@ -30,10 +30,11 @@ constexpr std::uint16_t kFichierTropLong = 700;
 constexpr std::uint16_t kRemplacerFigure = 701;
 constexpr std::uint8_t kCodeRepetition = 25;
 
-// An older figure file by its name's ending: a figure text in a folder, or
-// under a name, that merely holds ".qvd" stays a figure text.
+// An older figure file by its name's ending, in any case (the host's file
+// dialog lists it so): a figure text in a folder, or under a name, that merely
+// holds ".qvd" stays a figure text.
 bool FichierQvd(std::string_view chemin) {
-    return chemin.ends_with(".qvd") || chemin.ends_with(".QVD");
+    return chemin.size() >= 4 && core::ascii_upper(chemin.substr(chemin.size() - 4)) == ".QVD";
 }
 
 // The file's text up to its first NUL; false when it cannot be read. A text

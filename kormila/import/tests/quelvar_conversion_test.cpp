@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -548,16 +549,38 @@ TEST_F(ConversionQuelvar, LeChargeurImporteOuRefuse) {
     EXPECT_NE(texte.find(test::Cp("Numéro de version: 1")), std::string::npos);
     DETRUITFIGUREQV(&importee);
 
-    // Only ".qvd" and ".QVD" mark a file of the older program; ".Qvd" is read as a text.
-    std::filesystem::copy_file(dossier / "TRIANGLE.QVD", dossier / "melange.Qvd");
-    chemin =
-        core::CountedString<255>::from((dossier / "melange.Qvd").string(), core::Overflow::Refuse);
-    KormilaFigure* texteFaux = CREEFIGUREQVSANSFENETRE(chemin.data());
-    ASSERT_NE(texteFaux, nullptr);
-    EXPECT_EQ(texteFaux->NombreObjets, 8);
-    EXPECT_TRUE(texteFaux->TexteErroneGarde);
-    EXPECT_EQ(chemin.view(), (dossier / "melange.Qvd").string());
-    DETRUITFIGUREQV(&texteFaux);
+    // The ending marks a file of the older program in any case, as the host's
+    // file dialog shows it; ".qvd" elsewhere in the path does not.
+    std::filesystem::create_directories(dossier / "x.qvd");
+    std::ofstream(dossier / "x.qvd" / "texte.qvf", std::ios::binary)
+        << "A point libre\r\n   Objet libre A, param\xE8tres: 1, 2\r\n";
+    const struct {
+        std::filesystem::path fichier;
+        bool importee;
+    } noms[] = {
+        {"melange.Qvd", true},
+        {"autre.qVD", true},
+        {"triangle.qvd.bak", false},
+        {std::filesystem::path("x.qvd") / "texte.qvf", false},
+    };
+    for (const auto& n : noms) {
+        SCOPED_TRACE(n.fichier.string());
+        if (n.fichier.extension() != ".qvf")
+            std::filesystem::copy_file(dossier / "TRIANGLE.QVD", dossier / n.fichier);
+        chemin =
+            core::CountedString<255>::from((dossier / n.fichier).string(), core::Overflow::Refuse);
+        KormilaFigure* lue = CREEFIGUREQVSANSFENETRE(chemin.data());
+        ASSERT_NE(lue, nullptr);
+        EXPECT_EQ(chemin.view(), (dossier / n.fichier).string());
+        EXPECT_EQ(lue->NumeroVersion, n.importee ? 1 : 2);
+        if (n.importee)
+            EXPECT_EQ(lue->NombreObjets, 8 + 9);
+        else if (n.fichier.extension() == ".qvf")
+            EXPECT_EQ(lue->NombreObjets, 8 + 1);
+        else
+            EXPECT_TRUE(lue->TexteErroneGarde);
+        DETRUITFIGUREQV(&lue);
+    }
 }
 
 
