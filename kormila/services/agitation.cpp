@@ -554,7 +554,7 @@ void StockeObjetsLibres(const Figure& f, const NomsObjetsLibres& noms, std::uint
     EcritEnsembleClient(r.ObjetsStockes, s);
     r.NombreObjetsStockes = static_cast<std::uint8_t>(s.count());
     r.StockageComplet = 0;
-    std::array<Real6, 40> valeurs{};
+    TableValeursLibres valeurs{};
     const int n = LitObjetsLibres(f, s, valeurs);
     for (int k = 1; k <= n; ++k)
         r.ValeursStockees[k - 1] = valeurs[std::size_t(k)];

@@ -205,9 +205,9 @@ KORMILA_API void ATTEINTPOSITION(KormilaFigure* figure, KormilaParametres* param
         stockes.reset(i);
     if (stockes.none())
         return;
-    std::array<Real6, 40> courantes{};
+    TableValeursLibres courantes{};
     const int n = LitObjetsLibres(f, stockes, courantes);
-    std::array<Real6, 40> cibles{};
+    TableValeursLibres cibles{};
     for (int k = 1; k <= n && k <= r.NombreValeursStockees; ++k)
         cibles[std::size_t(k)] = r.ValeursStockees[k - 1];
     const int positions = parametres->NombrePositions;
@@ -216,7 +216,7 @@ KORMILA_API void ATTEINTPOSITION(KormilaFigure* figure, KormilaParametres* param
     } else {
         // Each intermediate position is computed when it is reached, so any
         // number of positions fits; none leaves the objects where they are.
-        std::array<Real6, 40> ligne{};
+        TableValeursLibres ligne{};
         for (int i = 1; i <= positions; ++i) {
             for (int k = 1; k <= n; ++k)
                 ligne[std::size_t(k)] =

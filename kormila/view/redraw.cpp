@@ -272,17 +272,17 @@ void PeintEnPlace(Figure& f) {
     RendDC(f);
 }
 
-int LitObjetsLibres(const Figure& f, const Ensemble& s, std::array<Real6, 40>& valeurs) {
+int LitObjetsLibres(const Figure& f, const Ensemble& s, TableValeursLibres& valeurs) {
     int k = 1;
     for (int i = 1; i <= f.NombreObjets; ++i) {
         if (!s.test(std::size_t(i)))
             continue;
         int premier = 0, nombre = 0;
         ParametresLibres(Objet(f, i).CodeConstruction, premier, nombre);
-        for (int m = 0; m < nombre && k < 40; ++m)
+        for (int m = 0; m < nombre && k <= kValeursLibresMax; ++m)
             valeurs[std::size_t(k++)] = ValeurObjet(f, i, premier + m);
-        if (k >= 40)
-            return 39;
+        if (k > kValeursLibresMax)
+            return kValeursLibresMax;
     }
     return k - 1;
 }

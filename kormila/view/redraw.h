@@ -32,10 +32,14 @@ void RedessineEnsemble(Figure& figure, const Ensemble& ensemble);
 // The whole figure painted into the window with its current records.
 void PeintEnPlace(Figure& figure);
 
-// The parameters of the set's free objects in number order, at most 39 of them
-// (valeurs[0] unused, as places are numbered from 1); the count read.
-int LitObjetsLibres(const Figure& figure, const Ensemble& ensemble,
-                    std::array<Real6, 40>& valeurs);
+// As many parameters as a client's stored state holds: 20 points fit whole.
+inline constexpr int kValeursLibresMax = 40;
+// Places numbered from 1, valeurs[0] unused.
+using TableValeursLibres = std::array<Real6, kValeursLibresMax + 1>;
+
+// The parameters of the set's free objects in number order, at most
+// kValeursLibresMax of them; the count read.
+int LitObjetsLibres(const Figure& figure, const Ensemble& ensemble, TableValeursLibres& valeurs);
 
 // One hourglass for the whole library; a second call while it shows does nothing.
 void Sablier(HWND fenetre);

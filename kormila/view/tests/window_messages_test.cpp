@@ -541,7 +541,9 @@ TEST_F(Messages, MovingAPointRepaintsItsDependantsInPlaceUnlessItIsAllThereIs) {
     EXPECT_EQ(Ecran(x0, y0), 0xFFFFFFu) << "and erased from its old one";
 }
 
-TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
+// Twenty points fill the forty places of a client's stored state, both
+// coordinates of the last one included.
+TEST_F(Messages, ReadingFreeParametersKeepsTwentyPointsWhole) {
     std::string texte;
     for (int k = 0; k < 20; ++k) {
         const std::string n = std::to_string(k);
@@ -552,10 +554,16 @@ TEST_F(Messages, ReadingFreeParametersStopsAtThirtyNine) {
     Ensemble s;
     for (int i = 9; i <= f->NombreObjets; ++i)
         s.set(std::size_t(i));
-    std::array<Real6, 40> v{};
-    EXPECT_EQ(LitObjetsLibres(*f, s, v), 39);
+    TableValeursLibres v{};
+    EXPECT_EQ(LitObjetsLibres(*f, s, v), 40);
     EXPECT_EQ(v[37], 18);
     EXPECT_EQ(v[39], 19);
+    EXPECT_EQ(v[40], 1);
+    // A twenty-first point finds no place left and nothing is written past the end.
+    ASSERT_EQ(Texte("Q point libre\n   Objet libre Q, paramètres: 7, 8\n"), 0);
+    s.set(std::size_t(f->NombreObjets));
+    EXPECT_EQ(LitObjetsLibres(*f, s, v), 40);
+    EXPECT_EQ(v[40], 1);
 }
 
 // Reading and writing the parameters back take every free object of the set in
@@ -573,7 +581,7 @@ TEST_F(Messages, FreeParametersOfEachKindInObjectOrder) {
     for (const char* nom : {"P", "E", "S", "n", "k"})
         s.set(std::size_t(Objet(nom)));
     s.set(8);
-    std::array<Real6, 40> v{};
+    TableValeursLibres v{};
     ValeurObjet(*f, 8, 1);
     SlotValeur(*f, 8, 1) = 30;
     ASSERT_EQ(LitObjetsLibres(*f, s, v), 8);
