@@ -1,4 +1,5 @@
 #include "reminders.h"
+#include <cmath>
 
 #include <algorithm>
 #include <cstring>
@@ -169,7 +170,9 @@ extern "C" KORMILA_API KormilaReal HAUTEURRAPPEL(KormilaFigure* figure, uint8_t 
     double dessus = 0, dessous = 0, largeur = 0;
     std::uint8_t ok = 0;
     Formules().Encombrement(texte, &dessus, &dessous, &largeur, &ok);
-    return dessus + dessous;
+    // The library gives what rises above the line as 0 or less: the height is
+    // that extent's size plus the extent below.
+    return std::fabs(dessus) + dessous;
 }
 
 extern "C" KORMILA_API void DESSINERAPPEL(void* dc, KormilaFigure* figure, uint8_t i, KormilaReal x,

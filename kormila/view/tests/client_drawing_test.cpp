@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gdi_fixture.h"
+#include "interpreter.h"
 #include "kormila.h"
 #include "view_fixture.h"
 #include "win16/gdi.h"
@@ -135,6 +136,60 @@ TEST(DessinClient, ReminderMeasuredAndDrawnByTheFormulaLibrary) {
         }
     EXPECT_GT(rouges, 0) << "Roxy in the formulas' colour";
     EXPECT_GT(noirs, 0) << "the words in the text's colour";
+}
+
+// What a client gets of the reminders' measure and drawing, case by case: the
+// height counts what a formula raises above the line, and colours and types
+// outside the library's ranges still draw, without reaching past its tables.
+TEST(DessinClient, ReminderHeightAndDrawingCaseByCase) {
+    FigureVue f;
+    ASSERT_EQ(ExecuteTexteFigure(*f, "k = 1/2\r\nl = 1\r\n", 1), 0);
+    const int k = ObjetDeNom(*f, "k"), l = ObjetDeNom(*f, "l");
+    ASSERT_NE(k, 0);
+    struct Cas {
+        const char* quoi;
+        int objet;
+    };
+    for (const Cas& c :
+         {Cas{"a fraction rises above the line", k}, Cas{"a plain value", l}, Cas{"Roxy", 4}}) {
+        SCOPED_TRACE(c.quoi);
+        unsigned char texte[256];
+        PHRASEOBJETSANSATTRIBUTS(&*f, std::uint8_t(c.objet), texte);
+        double dessus = 1, dessous = 0, largeur = 0;
+        std::uint8_t ok = 0;
+        ENCOMBREMENTEXP(texte, &dessus, &dessous, &largeur, &ok);
+        ASSERT_EQ(ok, 1);
+        EXPECT_LE(dessus, 0);
+        EXPECT_DOUBLE_EQ(HAUTEURRAPPEL(&*f, std::uint8_t(c.objet)), dessous - dessus);
+        if (c.objet == k) {
+            EXPECT_LT(dessus, 0);
+        }
+    }
+
+    struct Dessin {
+        const char* quoi;
+        std::uint8_t couleurFormule, couleurTexte, typeFormule, typeTexte;
+        std::uint32_t formule, texte; // the ink of each part
+    };
+    const Dessin dessins[] = {
+        {"ranges' bounds", 0, 14, 8, 8, 0x000000, 0xFFFF00},
+        {"colours beyond the palette draw black", 16, 255, 0, 0, 0x000000, 0x000000},
+        {"types beyond the faces", 4, 0, 9, 200, 0xFF0000, 0x000000},
+    };
+    for (const Dessin& d : dessins) {
+        SCOPED_TRACE(d.quoi);
+        Surface s(400, 60);
+        DESSINERAPPEL(s.dc, &*f, 4, 1, 1, d.couleurFormule, d.couleurTexte, d.typeFormule,
+                      d.typeTexte);
+        int formule = 0, texte = 0;
+        for (int y = 0; y < s.fb.height(); ++y)
+            for (int x = 0; x < s.fb.width(); ++x) {
+                formule += s.fb.pixel(x, y) == d.formule;
+                texte += s.fb.pixel(x, y) == d.texte;
+            }
+        EXPECT_GT(formule, 0);
+        EXPECT_GT(texte, 0);
+    }
 }
 
 } // namespace
