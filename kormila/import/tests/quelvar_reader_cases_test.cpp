@@ -593,6 +593,8 @@ TEST_F(ChargeurQuelvar, ChaqueFichierOuvert) {
     };
     const std::string texte = "Figure Quelvar\r\nA point libre\r\nFin de la figure";
     const std::string lecture = ecrit("lecture.qvd", Q17());
+    const Octets entier = Q17();
+    const Octets coupe(entier.begin(), entier.begin() + 40);
     fs::permissions(lecture,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const struct {
@@ -601,14 +603,21 @@ TEST_F(ChargeurQuelvar, ChaqueFichierOuvert) {
         bool garde; // the caller keeps its path, else "NonQVD"
         int objets; // in the figure it gets
         int bips, boites;
+        const char* message = nullptr; // the box's text, when one is checked
     } cas[] = {
         {"a sound file", ecrit("fig.qvd", Q17()), true, 9, 0, 0},
         {"a file only its owner may read", lecture, true, 9, 0, 0},
         {"a figure text whose name holds .qvd",
          ecrit("a.qvd.qvf", Octets(texte.begin(), texte.end())), true, 9, 0, 0},
-        {"a later version, the last byte value", ecrit("tard.qvd", {0xFF}), false, 8, 0, 1},
+        {"version 0, the first", ecrit("zero.qvd", test::EcritQvd(Version(0))), true, 8, 0, 0},
+        {"version 18, the first refused", ecrit("dix-huit.qvd", test::EcritQvd(Version(18))), false,
+         8, 0, 1, "Ce n'est pas une figure Quelvar Dos !"},
+        {"a later version, the last byte value", ecrit("tard.qvd", {0xFF}), false, 8, 0, 1,
+         "Ce n'est pas une figure Quelvar Dos !"},
         {"no such file", (dossier / "absent.qvd").string(), false, 8, 1, 0},
         {"an empty file", ecrit("vide.qvd", {}), false, 8, 0, 1},
+        {"a version-17 file cut after its header", ecrit("coupe.qvd", coupe), false, 8, 0, 1,
+         "Figure Quelvar Dos incompl\xE8te : le fichier est tronqu\xE9 !"},
     };
     const std::size_t avant = Descripteurs();
     for (int tour = 0; tour < 50; ++tour)
@@ -624,6 +633,10 @@ TEST_F(ChargeurQuelvar, ChaqueFichierOuvert) {
             EXPECT_EQ(f->NombreObjets, c.objets);
             EXPECT_EQ(bips, c.bips);
             EXPECT_EQ(Boites().size(), std::size_t(c.boites));
+            if (c.message && !Boites().empty()) {
+                EXPECT_EQ(Boites()[0].texte, c.message);
+                EXPECT_EQ(Boites()[0].legende, " Erreur !");
+            }
             DETRUITFIGUREQV(&f);
         }
     EXPECT_EQ(Descripteurs(), avant);
