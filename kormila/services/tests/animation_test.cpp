@@ -805,7 +805,7 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
              EXPECT_EQ(ValeurObjet1(*f, 8), heure);
              EXPECT_EQ(Valeur("A"), 0);
          }},
-        {"twenty points: the parameters that fit are stored and reached",
+        {"twenty points: every parameter is stored and reached",
          [&] {
              std::string texte, objets;
              for (int k = 1; k <= 20; ++k) {
@@ -816,16 +816,13 @@ TEST_F(AnimationEnDetail, EachRowAsTheClientSeesIt) {
              ASSERT_EQ(Execute(texte), 0);
              Ecrit(p->ObjetsAMouvoir, objets);
              ANIMFIG(&*f, p, &r);
-             EXPECT_LE(r->NombreValeursStockees, 39);
-             const Real6 y20 = Valeur("G20", 2);
+             EXPECT_EQ(r->NombreValeursStockees, 40);
              ATTEINTPOSITION(&*f, p, &r);
-             for (int k = 1; k < 20; ++k) {
+             for (int k = 1; k <= 20; ++k) {
                  const std::string nom = "G" + std::to_string(k);
                  EXPECT_EQ(Valeur(nom), 0) << nom;
                  EXPECT_EQ(Valeur(nom, 2), 0) << nom;
              }
-             EXPECT_EQ(Valeur("G20"), 0);
-             EXPECT_EQ(Valeur("G20", 2), y20);
          }},
         {"the longest pause and one over the hour",
          [&] {
