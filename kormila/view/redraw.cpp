@@ -245,6 +245,9 @@ void ActualiseDependants(Figure& f, const Ensemble& depart) {
             ColleAuPartenaire(f, d, s);
     }
     if (roxy || ContientCadre(f, s) || (ToutEstDansEnsemble(f, s, 4) && !EnTrace(f))) {
+        // Values changed all the same: a figure whose only shown object moved
+        // must still ask to be saved.
+        f.Modifiee = true;
         Recadre(f);
         return;
     }

@@ -337,6 +337,7 @@ TEST_F(Messages, EachChangeRedrawsWholeOrInPlace) {
         const char* texte;
         std::function<void(Figure&)> change;
         bool complet;
+        bool valeurs = false; // values changed: the figure must ask to be saved
     };
     const auto seul = [](int i) {
         Ensemble e;
@@ -347,9 +348,9 @@ TEST_F(Messages, EachChangeRedrawsWholeOrInPlace) {
                        "C point de coordonnées (-2,-1) dans le repère Roxy\n";
     const Cas cas[] = {
         {"un point parmi d'autres", deux, [&](Figure& g) { ActualiseDependants(g, seul(9)); },
-         false},
+         false, true},
         {"le seul objet dessine", "A point libre\n   Objet libre A, paramètres: 1, 1\n",
-         [&](Figure& g) { ActualiseDependants(g, seul(9)); }, true},
+         [&](Figure& g) { ActualiseDependants(g, seul(9)); }, true, true},
         {"le seul objet dessine, en mode trace",
          "A point libre\n   Objet libre A, paramètres: 1, 1\n",
          [&](Figure& g) {
@@ -357,13 +358,13 @@ TEST_F(Messages, EachChangeRedrawsWholeOrInPlace) {
              ModeTrace(g);
              ActualiseDependants(g, seul(9));
          },
-         false},
-        {"Roxy", deux, [&](Figure& g) { ActualiseDependants(g, seul(4)); }, true},
+         false, true},
+        {"Roxy", deux, [&](Figure& g) { ActualiseDependants(g, seul(4)); }, true, true},
         {"un cadre",
          "D point de coordonnées (2,2) dans le repère Roxy\n"
          "C point de coordonnées (-2,-1) dans le repère Roxy\nK cadre de diagonale [CD]\n"
          "E point de coordonnées (3,3) dans le repère Roxy\n",
-         [&](Figure& g) { ActualiseDependants(g, seul(11)); }, true},
+         [&](Figure& g) { ActualiseDependants(g, seul(11)); }, true, true},
         {"redessin d'un ensemble", deux, [&](Figure& g) { RedessineEnsemble(g, seul(9)); }, false},
         {"redessin d'un ensemble, Roxy seul autour",
          "A point libre\n   Objet libre A, paramètres: 1, 1\n",
@@ -393,6 +394,9 @@ TEST_F(Messages, EachChangeRedrawsWholeOrInPlace) {
         EXPECT_EQ(f->ContexteDessin, nullptr) << "the window's context is given back";
         if (!c.complet) {
             EXPECT_TRUE(f->Modifiee || f->TraceActive);
+        }
+        if (c.valeurs) {
+            EXPECT_TRUE(f->Modifiee);
         }
         SortModeTrace(*f);
     }
