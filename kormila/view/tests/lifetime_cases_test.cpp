@@ -331,13 +331,14 @@ TEST_F(VieCas, EveryCaseAsAHostOrAClientSeesIt) {
              }
              return r;
          }},
-        {"11 only .qvd and .QVD go to the DOS reader", "objets=8 garde=1 modif=0",
+        {"11 a name ending in .qvd in any case goes to the DOS reader",
+         "objets=8 garde=0 modif=1 version=1",
          [&] {
              std::string p = Qvd("G.Qvd", 17);
-             Repond({IDOK});
              KormilaFigure* f = Cree(fenetre, p);
              return "objets=" + std::to_string(f->NombreObjets) +
-                    " garde=" + Oui(f->TexteErroneGarde) + " modif=" + Oui(f->Modifiee);
+                    " garde=" + Oui(f->TexteErroneGarde) + " modif=" + Oui(f->Modifiee) +
+                    " version=" + std::to_string(f->NumeroVersion);
          }},
         {"15 16 a name holding DEFAUT.QVF in any case is read but keeps no name",
          "10 '' '' 1 | 10 '' '' 1",
