@@ -19,17 +19,8 @@
 namespace kormila::test {
 namespace {
 
-class Pilote : public CasDeTexte {
+class Pilote : public CasAvecPrototypes {
 protected:
-    void SetUp() override {
-        CasDeTexte::SetUp();
-        ServicePrototypes() = PrototypesDuLangage();
-        LieDonneesPrototypes();
-    }
-    void TearDown() override {
-        LiberePrototypes(*f);
-        CasDeTexte::TearDown();
-    }
     std::vector<Real6> Valeurs(const char* nom) {
         const int i = Objet(nom);
         std::vector<Real6> v;

@@ -937,18 +937,7 @@ TEST_F(CalculDesValeurs, EdgesOfEachConstruction) {
 namespace kormila::test {
 namespace {
 
-class Validite : public CasDeTexte {
-protected:
-    void SetUp() override {
-        CasDeTexte::SetUp();
-        ServicePrototypes() = PrototypesDuLangage();
-        LieDonneesPrototypes();
-    }
-    void TearDown() override {
-        LiberePrototypes(*f);
-        CasDeTexte::TearDown();
-    }
-};
+class Validite : public CasAvecPrototypes {};
 
 // Validity as the computation hands it down: reasons of antecedents, loci,
 // trace commands and objects made by a prototype.

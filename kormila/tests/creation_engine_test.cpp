@@ -614,6 +614,15 @@ TEST_F(Creation, CaseTableOfTheEngine) {
         const auto& o = Entree(nom);
         return std::string(&f->PoolNoms[o.PositionNom], o.LongueurNom);
     };
+    // A request from the host, with its style and a flag in force for it alone.
+    auto depuisHote = [&](std::uint8_t code, std::string_view donnees) {
+        StyleInteractif = 0x0103;
+        DrapeauxInteractifs = kDrapeauProtege;
+        const auto e = Demande(code, donnees, kModeInteractif);
+        StyleInteractif = 0;
+        DrapeauxInteractifs = 0;
+        return e;
+    };
     std::unique_ptr<DescriptionDialogue> dialogue;
     struct Cas {
         const char* id;
@@ -639,30 +648,13 @@ TEST_F(Creation, CaseTableOfTheEngine) {
          },
          0, [&] { EXPECT_EQ(remplissage("h1"), 6); }},
         {"from the host, its style, flags and frame",
-         [&] {
-             StyleInteractif = 0x0103;
-             DrapeauxInteractifs = kDrapeauProtege;
-             const auto e = Demande(117, "ferm\xE9;AB;C;h2", kModeInteractif);
-             StyleInteractif = 0;
-             DrapeauxInteractifs = 0;
-             return e;
-         },
-         0,
+         [&] { return depuisHote(117, "ferm\xE9;AB;C;h2"); }, 0,
          [&] {
              EXPECT_EQ(Entree("h2").StyleObjet, 0x0103);
              // Beside the host's flags, the half-plane's own (bit 3: closed).
              EXPECT_EQ(Entree("h2").Drapeaux, kDrapeauProtege | kDrapeauBloque);
          }},
-        {"from the host, a number takes the flags only",
-         [&] {
-             StyleInteractif = 0x0103;
-             DrapeauxInteractifs = kDrapeauProtege;
-             const auto e = Demande(115, "k2", kModeInteractif);
-             StyleInteractif = 0;
-             DrapeauxInteractifs = 0;
-             return e;
-         },
-         0,
+        {"from the host, a number takes the flags only", [&] { return depuisHote(115, "k2"); }, 0,
          [&] {
              EXPECT_EQ(Entree("k2").StyleObjet, 0);
              EXPECT_EQ(Entree("k2").Drapeaux, kDrapeauProtege);

@@ -11,6 +11,7 @@
 #include "accessors.h"
 #include "kormila/figure.h"
 #include "language_fixture.h"
+#include "prototypes.h"
 
 namespace kormila::test {
 
@@ -75,6 +76,20 @@ protected:
     void Verifie(const std::vector<CasTexte>& cas) {
         for (const CasTexte& c : cas)
             Verifie(c);
+    }
+};
+
+// The same, with the language's prototypes in service and let go after.
+class CasAvecPrototypes : public CasDeTexte {
+protected:
+    void SetUp() override {
+        CasDeTexte::SetUp();
+        ServicePrototypes() = PrototypesDuLangage();
+        LieDonneesPrototypes();
+    }
+    void TearDown() override {
+        LiberePrototypes(*f);
+        CasDeTexte::TearDown();
     }
 };
 

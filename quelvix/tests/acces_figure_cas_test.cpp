@@ -22,22 +22,7 @@ namespace {
 
 namespace scan = host::scan;
 
-class AccesFigureCas : public test::Outils {
-protected:
-    void SetUp() override {
-        test::Outils::SetUp();
-        std::filesystem::current_path(dossier);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(test::DossierExecution());
-        test::Outils::TearDown();
-    }
-    LRESULT CommandeFigure(FenetreFigure& f, UINT id) {
-        const LRESULT r = SendMessage(f.hwnd, WM_COMMAND, id, 0);
-        win16::RunUntilIdle();
-        return r;
-    }
-};
+class AccesFigureCas : public test::OutilsDansDossier {};
 
 // An object's values are consecutive slots of the value pool from its first
 // index; a value past its count reads as 0.

@@ -54,17 +54,8 @@ std::string Lit(const std::string& nom) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-class EditeurCas : public test::Outils {
+class EditeurCas : public test::OutilsDansDossier {
 protected:
-    void SetUp() override {
-        test::Outils::SetUp();
-        // The file dialogs open on the current folder.
-        std::filesystem::current_path(dossier);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(test::DossierExecution());
-        test::Outils::TearDown();
-    }
     EditeurTexteFigure& Editeur(FenetreFigure& f) {
         SendMessage(f.hwnd, WM_COMMAND, 166, 0);
         win16::RunUntilIdle();

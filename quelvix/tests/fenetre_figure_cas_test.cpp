@@ -39,22 +39,8 @@ std::string Titre(HWND w) {
     return t;
 }
 
-class FigureCas : public test::Outils {
+class FigureCas : public test::OutilsDansDossier {
 protected:
-    void SetUp() override {
-        test::Outils::SetUp();
-        std::filesystem::current_path(dossier);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(test::DossierExecution());
-        test::Outils::TearDown();
-    }
-    // The command sent to the figure window as its menu does; its result.
-    LRESULT CommandeFigure(FenetreFigure& f, UINT id) {
-        const LRESULT r = SendMessage(f.hwnd, WM_COMMAND, id, 0);
-        win16::RunUntilIdle();
-        return r;
-    }
     const win16::MessageBoxRecord& DerniereBoite() { return win16::MessageBoxHistory().back(); }
     // Typed into the next dialog once it is up (empty: the name it offers), then Enter.
     void Choisit(const std::string& nom) {

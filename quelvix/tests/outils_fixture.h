@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "acces_figure.h"
@@ -73,6 +74,25 @@ protected:
             for (int dy = -rayon; dy <= rayon; ++dy)
                 n += Pixel(p.x + dx, p.y + dy) == couleur;
         return n;
+    }
+};
+
+// The same, run from the test's folder, where the file dialogs open.
+class OutilsDansDossier : public Outils {
+protected:
+    void SetUp() override {
+        Outils::SetUp();
+        std::filesystem::current_path(dossier);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(DossierExecution());
+        Outils::TearDown();
+    }
+    // The command sent to the figure window as its menu does; its result.
+    LRESULT CommandeFigure(FenetreFigure& f, UINT id) {
+        const LRESULT r = SendMessage(f.hwnd, WM_COMMAND, id, 0);
+        win16::RunUntilIdle();
+        return r;
     }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layout.h"
+#include "layout_support.h"
 #include "parser.h"
 #include "test_support.h"
 #include "text_state.h"
@@ -15,23 +16,9 @@
 namespace vantrel {
 namespace {
 
+using test::CasMesure;
 using test::Compte;
-
-struct Mise {
-    Analyse a;
-    explicit Mise(const std::string& f, double x = 0) : a(analyse_formule(f)) {
-        if (a.racine)
-            met_en_page_formule(a.code.noms, a.racine, x);
-    }
-    ~Mise() { libere_arbre(a.racine); }
-    // "" is the root, "12" the second child of the first child, and so on.
-    NoeudFormule* noeud(const std::string& chemin) const {
-        NoeudFormule* n = a.racine;
-        for (char c : chemin)
-            n = n ? n->c[c - '1'] : nullptr;
-        return n;
-    }
-};
+using test::Mise;
 
 struct CasEtendue {
     std::string formule, chemin;
@@ -322,31 +309,11 @@ protected:
     void TearDown() override { SETFONTTAILLEETTYPE(0, 0); }
 };
 
-struct CasMesure {
-    std::string texte;
-    bool mixte;
-    std::int16_t haut, bas, largeur;
-    bool ok;
-    std::uint8_t taille = 0;
-};
-
+// At the case's size, in cells of that size.
 void verifie(const CasMesure& c) {
     SCOPED_TRACE(c.texte + " size " + std::to_string(c.taille));
     SETFONTTAILLEETTYPE(c.taille, 0);
-    const Compte s(c.texte);
-    std::int16_t haut = 99, bas = 99, largeur = 99;
-    std::uint8_t ok = !c.ok; // what the caller had there must not show through
-    (c.mixte ? ENCOMBREMENTEXPG : ENCOMBREMENTG)(s, &haut, &bas, &largeur, &ok);
-    EXPECT_EQ((std::array{haut, bas, largeur}), (std::array{c.haut, c.bas, c.largeur}));
-    EXPECT_EQ(ok, c.ok);
-    // In lines and cells: the rounded pixels divided by the cell size.
-    double h = 9, b = 9, l = 9;
-    ok = !c.ok;
-    (c.mixte ? ENCOMBREMENTEXP : ENCOMBREMENT)(s, &h, &b, &l, &ok);
-    EXPECT_DOUBLE_EQ(h, double(c.haut) / HAUT());
-    EXPECT_DOUBLE_EQ(b, double(c.bas) / HAUT());
-    EXPECT_DOUBLE_EQ(l, double(c.largeur) / LARG());
-    EXPECT_EQ(ok, c.ok);
+    test::verifie_mesure(c, HAUT(), LARG());
 }
 
 TEST_F(MesureCas, FormulasInPixelsAndCells) {

@@ -6,6 +6,7 @@
 
 #include "formula_dump.h"
 #include "layout.h"
+#include "layout_support.h"
 #include "measure.h"
 #include "parser.h"
 #include "text_state.h"
@@ -14,15 +15,8 @@
 namespace vantrel {
 namespace {
 
-struct Mise {
-    Analyse a;
-    explicit Mise(const std::string& f, double x = 0) : a(analyse_formule(f)) {
-        if (a.racine)
-            met_en_page_formule(a.code.noms, a.racine, x);
-    }
-    ~Mise() { libere_arbre(a.racine); }
-    NoeudFormule* r() const { return a.racine; }
-};
+using test::CasMesure;
+using test::Mise;
 
 struct CasEtendue {
     std::string formule;
@@ -167,13 +161,7 @@ TEST_F(Mesure, MixedTexts) {
 
 // What a client measures through the exports, in pixels and in cells.
 TEST_F(Mesure, ExtentsThroughTheExports) {
-    struct Cas {
-        std::string texte;
-        bool mixte;
-        std::int16_t haut, bas, largeur;
-        bool ok;
-    };
-    const Cas cas[] = {
+    const CasMesure cas[] = {
         {"bar(x)", false, -2, 15, 8, true},
         {"hat(x)", false, -15, 15, 8, true},
         {"root(3,x)", false, -8, 15, 28, true},
@@ -199,21 +187,9 @@ TEST_F(Mesure, ExtentsThroughTheExports) {
         // A failed formula is not made good by an empty line after it.
         {"\\a+\\\r", true, 0, 15, 16, false},
     };
-    for (const Cas& c : cas) {
+    for (const CasMesure& c : cas) {
         SCOPED_TRACE(c.texte);
-        std::string compte(1, char(c.texte.size()));
-        compte += c.texte;
-        const auto* s = reinterpret_cast<const unsigned char*>(compte.data());
-        std::int16_t haut = 99, bas = 99, largeur = 99;
-        std::uint8_t ok = c.ok ? 0 : 1; // what the caller had there is not kept
-        (c.mixte ? ENCOMBREMENTEXPG : ENCOMBREMENTG)(s, &haut, &bas, &largeur, &ok);
-        EXPECT_EQ((std::array{haut, bas, largeur}), (std::array{c.haut, c.bas, c.largeur}));
-        EXPECT_EQ(ok, c.ok);
-        double h = 0, b = 0, l = 0;
-        (c.mixte ? ENCOMBREMENTEXP : ENCOMBREMENT)(s, &h, &b, &l, &ok);
-        EXPECT_DOUBLE_EQ(h, c.haut / 15.0);
-        EXPECT_DOUBLE_EQ(b, c.bas / 15.0);
-        EXPECT_DOUBLE_EQ(l, c.largeur / 8.0);
+        test::verifie_mesure(c, 15.0, 8.0);
     }
 }
 

@@ -112,6 +112,17 @@ public:
         WinInsert(parent, w);
         return w;
     }
+    // A case of a table starts on a full-screen root and leaves it bare.
+    void FreshRoot() {
+        root.rect = {0, 0, 639, 479};
+        root.client = root.inner = root.rect;
+    }
+    void ClearRoot() {
+        root.Destroy(0);
+        root.control_flags = 0;
+        root.focus = nullptr;
+        RepaintHold() = 0;
+    }
     void PaintAll() {
         grid.Clear();
         WinInvalidate(&root, nullptr);
@@ -927,13 +938,9 @@ TEST_F(WindowTest, ControlsAsWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gLog.clear();
-        root.rect = {0, 0, 639, 479};
-        root.client = root.inner = root.rect;
+        FreshRoot();
         c.run(*this);
-        root.Destroy(0);
-        root.control_flags = 0;
-        root.focus = nullptr;
-        RepaintHold() = 0;
+        ClearRoot();
     }
 }
 
@@ -1202,13 +1209,9 @@ TEST_F(WindowTest, ControlEdgeCases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gLog.clear();
-        root.rect = {0, 0, 639, 479};
-        root.client = root.inner = root.rect;
+        FreshRoot();
         c.run(*this);
-        root.Destroy(0);
-        root.control_flags = 0;
-        root.focus = nullptr;
-        RepaintHold() = 0;
+        ClearRoot();
     }
 }
 
@@ -1328,13 +1331,9 @@ TEST_F(WindowTest, PaintingAsWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         grid.Clear();
-        root.rect = {0, 0, 639, 479};
-        root.client = root.inner = root.rect;
+        FreshRoot();
         c.run(*this);
-        root.Destroy(0);
-        root.control_flags = 0;
-        root.focus = nullptr;
-        RepaintHold() = 0;
+        ClearRoot();
     }
 }
 
@@ -1663,8 +1662,7 @@ TEST_F(WindowTest, PaintCallsCaseByCase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        root.rect = {0, 0, 639, 479};
-        root.client = root.inner = root.rect;
+        FreshRoot();
         Scene scene;
         c.build(*this, scene);
         Start();
@@ -1673,9 +1671,7 @@ TEST_F(WindowTest, PaintCallsCaseByCase) {
         c.act(scene);
         EXPECT_EQ(scene.log, c.expected);
         EXPECT_EQ(PaintDepth(), 0);
-        root.Destroy(0);
-        root.focus = nullptr;
-        RepaintHold() = 0;
+        ClearRoot();
     }
 }
 
