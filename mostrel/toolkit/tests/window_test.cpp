@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,20 @@ public:
         root.control_flags = 0;
         root.focus = nullptr;
         RepaintHold() = 0;
+    }
+    struct Case {
+        const char* what;
+        std::function<void(WindowTest&)> run;
+    };
+    // Each case after `before`, on a fresh root.
+    void RunCases(std::span<const Case> cases, const std::function<void()>& before) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            before();
+            FreshRoot();
+            c.run(*this);
+            ClearRoot();
+        }
     }
     void PaintAll() {
         grid.Clear();
@@ -538,10 +553,7 @@ void LogNotes(Event& e, Control& c) {
 
 // Windows and controls case by case, each row on a fresh root.
 TEST_F(WindowTest, ControlsAsWritten) {
-    const struct {
-        const char* what;
-        std::function<void(WindowTest&)> run;
-    } cases[] = {
+    const Case cases[] = {
         {"a new window and a new control",
          [](WindowTest&) {
              Logged w("W", Rect{0, 0, -1, 0}, 0);
@@ -935,21 +947,12 @@ TEST_F(WindowTest, ControlsAsWritten) {
              f->Destroy(3);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        gLog.clear();
-        FreshRoot();
-        c.run(*this);
-        ClearRoot();
-    }
+    RunCases(cases, [] { gLog.clear(); });
 }
 
 // Controls at the edges of their protocol, each row on a fresh root.
 TEST_F(WindowTest, ControlEdgeCases) {
-    const struct {
-        const char* what;
-        std::function<void(WindowTest&)> run;
-    } cases[] = {
+    const Case cases[] = {
         {"the hot key of the focused window is no refusal",
          [](WindowTest& t) {
              Box* box = t.Add<Box>(&t.root, "Box", Rect{0, 0, 199, 99});
@@ -1206,13 +1209,7 @@ TEST_F(WindowTest, ControlEdgeCases) {
              EXPECT_EQ(t.root.first, nullptr);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        gLog.clear();
-        FreshRoot();
-        c.run(*this);
-        ClearRoot();
-    }
+    RunCases(cases, [] { gLog.clear(); });
 }
 
 // A window that asks for a repaint of another while it paints.
@@ -1232,10 +1229,7 @@ private:
 
 // Painting and repaint requests case by case: which window paints each pixel.
 TEST_F(WindowTest, PaintingAsWritten) {
-    const struct {
-        const char* what;
-        std::function<void(WindowTest&)> run;
-    } cases[] = {
+    const Case cases[] = {
         {"mode 2 paints the child and those below it, not those above",
          [](WindowTest& t) {
              Patch* a = t.Add<Patch>(&t.root, "A", &t.grid, Rect{0, 0, 99, 99});
@@ -1328,13 +1322,7 @@ TEST_F(WindowTest, PaintingAsWritten) {
              EXPECT_TRUE(asked);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        grid.Clear();
-        FreshRoot();
-        c.run(*this);
-        ClearRoot();
-    }
+    RunCases(cases, [this] { grid.Clear(); });
 }
 
 // A window (or control) that logs each paint it gets: the area, the mode, the
