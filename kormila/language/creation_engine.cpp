@@ -11,6 +11,7 @@
 #include "computation.h"
 #include "error_report.h"
 #include "figure_backup.h"
+#include "figure_text_writer.h"
 #include "kormila/dialog_description.h"
 #include "name_rules.h"
 #include "pilot_marking.h"
@@ -406,6 +407,12 @@ void CreationGenerique(Figure& f, ContexteCreation& d) {
         f.ObjetPilote = 0;
     if (Saine(d))
         StockeObjet(f, d);
+    // A definition made by hand must be one a figure text can hold, or the
+    // figure could no longer be saved. Sentences read from a text are not
+    // checked, so that every stored figure reads as before.
+    if (Saine(d) && (d.ModeCreation == kModeInteractif || d.ModeCreation == kModeDialogue) &&
+        !SurDeuxPoints(o.CodeConstruction))
+        d.ErreurCreation = VerifieLigneDefinition(f, d.NumeroObjet);
     if (Saine(d) && redefinition)
         VerifieRedefinition(f, d);
     if (Saine(d) && redefinition && f.ObjetsFigure[d.NumeroObjet].GenreObjet == 3 &&

@@ -525,7 +525,19 @@ std::size_t LigneTropLongue(std::string_view texte) {
     return std::string_view::npos;
 }
 
+// Reports the line that starts at debut as the one that stops the writing.
+std::uint16_t LigneNonEcrite(std::string_view texte, std::size_t debut) {
+    ArgumentErreur1 = core::CountedString<80>::from(texte.substr(debut, 40), core::Overflow::Cut);
+    return kLigneNonEcrite;
+}
+
 } // namespace
+
+std::uint16_t VerifieLigneDefinition(const Figure& f, int i) {
+    const std::string ligne = LigneDefinition(f, i);
+    const std::size_t longue = LigneTropLongue(ligne);
+    return longue == std::string::npos ? 0 : LigneNonEcrite(ligne, longue);
+}
 
 std::vector<std::string> LignesOptionsInterdites(const Figure& f) {
     std::vector<std::string> lignes;
@@ -552,11 +564,8 @@ std::uint16_t TexteFigure(Figure& f, std::string& texte) {
     texte.clear();
     const std::size_t longue =
         LigneTropLongue(std::string_view(r.texte).substr(0, r.debutCommentaire));
-    if (longue != std::string::npos) {
-        ArgumentErreur1 = core::CountedString<80>::from(
-            std::string_view(r.texte).substr(longue, 40), core::Overflow::Cut);
-        return kLigneNonEcrite;
-    }
+    if (longue != std::string::npos)
+        return LigneNonEcrite(r.texte, longue);
     if (r.texte.size() > kLongueurMaxTexteFigure) {
         ArgumentErreur1.clear();
         return kTexteNonEcrit;

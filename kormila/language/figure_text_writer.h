@@ -23,6 +23,9 @@ void InitUniteTexteFigure();
 // The figure's text: 0, or kLigneNonEcrite (ArgumentErreur1 holds the start of
 // the line) or kTexteNonEcrit, with the text left empty.
 std::uint16_t TexteFigure(Figure& figure, std::string& texte);
+// 0 when object i's definition line is no longer than the reader takes, else
+// kLigneNonEcrite with ArgumentErreur1 as TexteFigure would set it.
+std::uint16_t VerifieLigneDefinition(const Figure& figure, int i);
 // The free-parameter line of free object i: CR LF, three blanks and the sentence.
 std::string PhraseParametresLibres(const Figure& figure, int i);
 // The "Options interdites" lines, each filled template without its CR LF.

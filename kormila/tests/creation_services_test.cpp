@@ -26,6 +26,7 @@
 #include "sentence_writer.h"
 #include "services.h"
 #include "style.h"
+#include "writer_fixture.h"
 
 namespace kormila {
 namespace {
@@ -1201,6 +1202,91 @@ TEST_F(Services, PilotingStepFromTheDialogCaseByCase) {
         EXPECT_EQ(TextePasPilotage(*f, v), c.pas);
         EXPECT_EQ(PilotageEnBoucle(f->ObjetsFigure[v]), c.enBoucle);
         EXPECT_EQ(instantanes, 1);
+    }
+}
+
+} // namespace
+} // namespace kormila
+
+namespace kormila {
+namespace {
+
+// A definition made by hand that is longer than the reader takes would leave a
+// figure that can no longer be saved: it is refused when it is made, with the
+// writer's own message, and the figure stays as it was.
+TEST_F(Services, DefinitionsLongerThanAFigureTextLineAreRefused) {
+    std::string x = "cos(t)", y = "sin(t)";
+    for (int k = 2; k <= 7; ++k) {
+        x += "+cos(" + std::to_string(k) + "*t)/" + std::to_string(k);
+        y += "+sin(" + std::to_string(k) + "*t)/" + std::to_string(k);
+    }
+    const std::string intervalle = "-3.14159265358979,3.14159265358979";
+    std::string liste;
+    for (int n = 10; n < 54; ++n) {
+        const std::string nom = test::NomNumerote('P', n);
+        ASSERT_EQ(Cree(1, nom), 0);
+        liste += (liste.empty() ? "" : ", ") + nom;
+    }
+    ASSERT_EQ(Cree(26, "Roxy;t;cos(t);sin(t);0,6;100;cr"), 0);
+    ASSERT_NE(Objet("cr"), 0);
+    const Figure initial = *f;
+    std::string texteInitial;
+    ASSERT_EQ(TexteFigure(*f, texteInitial), 0);
+
+    const struct {
+        bool dialogue; // else the host's interactive call
+        const char* nom;
+        std::size_t longueur;
+        bool redefinition; // the dialog asks first and is answered yes
+    } cas[] = {
+        {true, "c", 250, false},   {true, "cc", 251, false},   {true, "cr", 251, true},
+        {false, "bl", 250, false}, {false, "blo", 251, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        *f = initial;
+        boites.clear();
+        reponse = kIDYES;
+        const std::string ligne =
+            c.dialogue ? std::string(c.nom) +
+                             " courbe param\xE9tr\xE9"
+                             "e par X=" +
+                             x + ", Y=" + y +
+                             ", t d\xE9"
+                             "crivant [" +
+                             intervalle + "] (100 points, rep\xE8re Roxy)"
+                       : std::string(c.nom) + " (touche K) dessin en bloc de " + liste;
+        ASSERT_EQ(ligne.size(), c.longueur);
+        if (c.dialogue) {
+            Dialogue(26, '.', {"t", x, y, intervalle, "100", c.nom});
+            EXPECT_EQ(TRAITEDIALOGUE(&*f) != 0, c.longueur == 250);
+        } else {
+            CREEOBJETQV(&*f, 101, U(Compte(liste + ";K;" + c.nom)), 0, 0, U(Compte("")), 0, 0);
+        }
+        EXPECT_EQ(ProfondeurSauvegardes(), 0u);
+        std::string texte;
+        EXPECT_EQ(TexteFigure(*f, texte), 0);
+        if (c.longueur > 250) {
+            std::vector<std::string> attendues;
+            if (c.redefinition)
+                attendues.push_back("Voulez-vous red\xE9"
+                                    "finir cr? (O/N):");
+            attendues.push_back("La figure ne peut pas \xEAtre \xE9"
+                                "crite :\r\nla ligne \xAB " +
+                                ligne.substr(0, 40) +
+                                "... \xBB d\xE9"
+                                "passe 250 caract\xE8res.");
+            EXPECT_EQ(boites, attendues);
+            EXPECT_EQ(texte, texteInitial);
+            continue;
+        }
+        EXPECT_TRUE(boites.empty()) << boites.front();
+        const int o = Objet(c.nom);
+        ASSERT_NE(o, 0);
+        EXPECT_EQ(LigneDefinition(*f, o), "\r\n" + ligne);
+        test::FigureLue lue(texte);
+        EXPECT_EQ(lue.ligneArret, 0);
+        EXPECT_EQ(lue.Texte(), texte);
     }
 }
 

@@ -764,28 +764,29 @@ namespace {
 
 // A command over more objects than a 255-character sentence holds is written
 // whole: cut, its figure text would lose objects. A line too long for the
-// reader then stops the writing with its message rather than a cut text.
+// reader then stops the writing with its message rather than a cut text. A
+// list read without blanks is written with them, and so can outgrow its line.
 TEST(PhrasesLongues, ADefinitionLongerThanASentenceIsNotCut) {
     std::string points, liste;
     for (int n = 10; n < 58; ++n) {
         const std::string nom = test::NomNumerote('P', n);
         points += nom + " point libre\n";
-        liste += (liste.empty() ? "" : ", ") + nom;
+        liste += (liste.empty() ? "" : ",") + nom;
     }
-    test::FigureLue lue(test::TexteFigureDe(points));
-    ASSERT_EQ(lue.ligneArret, 0);
-    ASSERT_LE(liste.size() + 5, 255u);
-    auto donnees = liste + ";K;bl";
-    donnees.insert(donnees.begin(), char(donnees.size()));
-    CREEOBJETQV(&*lue.f, 101, reinterpret_cast<const unsigned char*>(donnees.data()), 0, 0,
-                reinterpret_cast<const unsigned char*>("\0"), 0, 0);
-    const int bl = ObjetDeNom(*lue.f, "bl");
+    const std::string lue = "bl (touche K) dessin en bloc de " + liste;
+    ASSERT_LE(lue.size(), kLongueurMaxLigneTexte);
+    test::FigureLue figure(test::TexteFigureDe(points + lue));
+    ASSERT_EQ(figure.ligneArret, 0);
+    const int bl = ObjetDeNom(*figure.f, "bl");
     ASSERT_NE(bl, 0);
-    const std::string ligne = LigneDefinition(*lue.f, bl);
-    EXPECT_EQ(ligne, "\r\nbl (touche K) dessin en bloc de " + liste);
+    const std::string ligne = LigneDefinition(*figure.f, bl);
+    std::string ecrite = liste;
+    for (std::size_t k = 0; (k = ecrite.find(',', k)) != std::string::npos; k += 2)
+        ecrite.insert(k + 1, " ");
+    EXPECT_EQ(ligne, "\r\nbl (touche K) dessin en bloc de " + ecrite);
     EXPECT_GT(ligne.size(), 257u);
-    EXPECT_EQ(lue.Texte(), "");
-    EXPECT_EQ(lue.erreur, kLigneNonEcrite);
+    EXPECT_EQ(figure.Texte(), "");
+    EXPECT_EQ(figure.erreur, kLigneNonEcrite);
 }
 
 } // namespace
