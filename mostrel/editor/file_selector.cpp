@@ -777,6 +777,22 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
     Display()->FocusChild(frame);
     rescan();
 
+    // The input line ends at a press anywhere else; where it was is kept.
+    struct Press {
+        Point at{};
+        bool seen = false;
+    } press;
+    EventHook watch(
+        "SelPress",
+        [](Event& event, EventHook& hook) {
+            if (event.type == kEvMouseDown && event.button == 1) {
+                auto* p = static_cast<Press*>(hook.data);
+                p->at = Point{event.x, event.y};
+                p->seen = true;
+            }
+        },
+        &press);
+
     int ok = 0;
     bool into_list = false, running = true;
     auto chosen = [&](const std::string& name) {
@@ -790,10 +806,22 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
             std::string shown = f.library ? current.path : path;
             shown.resize(kPathMax, ' ');
             std::string edited(kPathMax + 1, ' ');
+            press.seen = false;
             const int key = EditLine(*input, shown.c_str(), edited.data(), nullptr);
             edited.resize(kPathMax);
             edited.erase(edited.find_last_not_of(' ') + 1);
-            if (key == 27 || key == 0) {
+            if (key == 0 && press.seen && RectContains(list->rect, press.at)) {
+                // A press on the list leaves the line for the list, at the row pressed.
+                into_list = true;
+                const Point cell = TextPointToCell(*list, press.at);
+                const std::int64_t item = std::int64_t(list->top_item) + cell.y - list->top_row;
+                if (cell.y >= list->top_row && cell.y < list->top_row + list->Fully() &&
+                    item < std::int64_t(source.count)) {
+                    LongMenuSetCursor(*list, std::int32_t(item), false);
+                    // The row the passive cursor was painted on is drawn again too.
+                    WinInvalidate(list, nullptr);
+                }
+            } else if (key == 27 || key == 0) {
                 running = false;
             } else if (key == hot_key) {
                 if (const auto name = f.history.Choose(frame, title)) {

@@ -9,6 +9,8 @@
 #include "device_fixture.h"
 #include "editor/file_selector.h"
 #include "mostrel/keyboard.h"
+#include "mostrel/long_menu.h"
+#include "mostrel/text_window.h"
 #include "test_files.h"
 #include "widget_fixture.h"
 
@@ -455,6 +457,38 @@ TEST_F(DialogTest, ListKeysSearchOnlyAfterAnAltLetter) {
     Keys({13, 0x150, kPressInput, 'o', 'n', 'e', 13});
     ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
     EXPECT_EQ(result, DosName(dir / "one.mzl"));
+}
+
+// Not a key: a press on a row of the dialog's list.
+constexpr std::uint16_t kPressRow = 0x1FE;
+void PressRow(Event& event, EventHook& hook) {
+    if (event.type != kEvKey || event.key != kPressRow)
+        return;
+    Window* frame = WinFindByName(Display(), "FileName");
+    auto* list = frame && frame->AsControl()
+                     ? dynamic_cast<LongMenu*>(WinFindByName(frame->AsControl(), "List"))
+                     : nullptr;
+    ASSERT_NE(list, nullptr);
+    const int row = *static_cast<int*>(hook.data);
+    const Point at = TextCellToPoint(*list, Point{2, std::int16_t(list->top_row + row)});
+    event = Event{.type = kEvMouseDown, .x = at.x, .y = at.y, .button = 1};
+}
+
+// A press on the list while the input line is being edited goes to the list,
+// at the row pressed, instead of closing the dialog.
+TEST_F(DialogTest, PressOnListFromInputLine) {
+    int row = 2; // "..", SUB, one.mzl
+    EventHook hook("PressRow", PressRow, &row);
+    std::string result;
+    Keys({kPressRow, 13});
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "one.mzl"));
+
+    row = 1;
+    result.clear();
+    Keys({kPressRow, 13, 0x150, 13});
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "sub" / "three.mzl"));
 }
 
 // Going up puts the folder just left under the cursor; Esc in the list goes
