@@ -434,7 +434,7 @@ TEST_F(Pilote, WhatAPrototypeObjectTakesAndGivesBack) {
         std::vector<std::pair<int, int>> v;
         for (int k = 1; k <= Entree(nom).NombrePoints; ++k) {
             const PointTrace* p = calcul::PointObjet(*f, Objet(nom), k);
-            v.emplace_back(p->x, p->y);
+            v.emplace_back(int{p->x}, int{p->y});
         }
         return v;
     };
@@ -463,7 +463,7 @@ TEST_F(Pilote, APrototypeCurveFollowsTheHostFraming) {
     ASSERT_GT(Entree("q").NombrePoints, 0);
     const auto Pixel = [&](int k) {
         const PointTrace* p = calcul::PointObjet(*f, q, k);
-        return std::pair<int, int>(p->x, p->y);
+        return std::pair<int, int>(int{p->x}, int{p->y});
     };
     const auto avant = Pixel(1);
     // The last point, X = 1 and Y = 2, lies 2 units right of and 4 above the first.

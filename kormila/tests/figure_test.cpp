@@ -510,8 +510,8 @@ TEST(PointTrace, KeepsAPointToAnEighthOfAPixel) {
     PointTrace p{};
     CodePointTrace(10.49, -3.2, true, p);
     EXPECT_EQ(p.drapeaux, 0x5D);
-    EXPECT_EQ(p.x, 10);
-    EXPECT_EQ(p.y, -3);
+    EXPECT_EQ(int{p.x}, 10);
+    EXPECT_EQ(int{p.y}, -3);
     EXPECT_DOUBLE_EQ(YPointTrace(p), -3.1875);
     EXPECT_TRUE(DebutMorceauTrace(p));
     CodePointTrace(10, 10, false, p);
