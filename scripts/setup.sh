@@ -7,7 +7,7 @@ packages=(
     libsdl2-dev libpng-dev libfreetype-dev libfontconfig-dev libcairo2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-urw-base35 console-setup-linux
-    xvfb xauth libx11-dev libxtst6 zlib1g-dev xclip xdotool
+    xvfb xauth libx11-dev libxtst6 zlib1g-dev xclip
     poppler-utils
     netpbm giflib-tools
     texlive-latex-base texlive-lang-cyrillic ghostscript

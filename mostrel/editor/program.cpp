@@ -1,11 +1,6 @@
 // The editor on the host display.
 #include "editor/program.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -15,7 +10,6 @@
 #include "host/terminal.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
-#include "mostrel/error_context.h"
 #include "mostrel/events.h"
 #include "mostrel/help.h"
 #include "mostrel/pc_machine.h"
@@ -84,82 +78,6 @@ int InputGone(int, IdleTask&) {
     return 1;
 }
 
-// TERM, HUP and INT (a logout, a kill, Ctrl-C) end the editor as a fatal
-// error does, so that changed pictures get their emergency copies. The handler
-// only writes the signal to a pipe; the display's wait reads it in the main
-// thread, which raises from there (again at each further signal, should a
-// context inside the loop take the raise for itself).
-int gEndPipe[2] = {-1, -1};
-int gEndSignal = 0;
-bool gEndArmed = false; // in the main loop, where a raise reaches the save
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
-
-void EndSignalCaught(int signal) {
-    const int e = errno;
-    const char byte = char(signal);
-    [[maybe_unused]] const ssize_t n = ::write(gEndPipe[1], &byte, 1);
-    errno = e;
-}
-
-void EndRaise() {
-    Loop().quit = 1;
-    ErrorRaise(kErrorMemory);
-}
-
-void EndSignalRead() {
-    char bytes[16];
-    for (ssize_t n; (n = ::read(gEndPipe[0], bytes, sizeof bytes)) > 0;)
-        gEndSignal = bytes[n - 1];
-    if (!gEndSignal)
-        return;
-    if (gEndArmed && ErrorContextDepth() > 0)
-        EndRaise();
-    // Before the loop no picture has changed: the signal ends the program as
-    // it would have without this handler.
-    if (!gEndArmed) {
-        ::signal(gEndSignal, SIG_DFL);
-        ::raise(gEndSignal);
-    }
-}
-
-// The signals are taken for the editor's run only; the actions before it come
-// back afterwards (the editor may run again in the same process).
-class EndSignals {
-public:
-    explicit EndSignals(host::Display& display) : display_(display) {
-        if (gEndPipe[0] < 0 && ::pipe2(gEndPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        char bytes[16];
-        while (::read(gEndPipe[0], bytes, sizeof bytes) > 0) {
-        }
-        gEndSignal = 0;
-        gEndArmed = false;
-        display_.watch(gEndPipe[0], &EndSignalRead);
-        struct sigaction action {};
-        action.sa_handler = &EndSignalCaught;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-            ::sigaction(kEndSignals[i], &action, &before_[i]);
-        taken_ = true;
-    }
-    ~EndSignals() {
-        gEndArmed = false;
-        if (!taken_)
-            return;
-        for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-            ::sigaction(kEndSignals[i], &before_[i], nullptr);
-        display_.unwatch(gEndPipe[0]);
-    }
-    EndSignals(const EndSignals&) = delete;
-    EndSignals& operator=(const EndSignals&) = delete;
-
-private:
-    host::Display& display_;
-    struct sigaction before_[std::size(kEndSignals)]{};
-    bool taken_ = false;
-};
-
 // The resources choose their look by the display kind; the program finds it
 // through the video BIOS (display combination 8: a colour VGA).
 void NoteDisplayKind() {
@@ -181,8 +99,6 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
         return 1;
     }
     PcBind(machine.get());
-    // Taken before the start-up, whose leak check would count the watch.
-    EndSignals signals(display);
     NoteDisplayKind();
     std::vector<char*> argv;
     for (std::string& a : arguments)
@@ -200,13 +116,9 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
     new IdleTask("InputGone", InputGone, 1); // freed with the event manager
     if (help_file)
         HelpOpen(help_file);
-    // A fatal error inside, or an end signal, saves the changed pictures and
-    // ends with 100.
+    // A fatal error inside saves the changed pictures and ends with 100.
     if (RunOutermost(
             [](int, char**) {
-                gEndArmed = true;
-                if (gEndSignal)
-                    EndRaise();
                 MainLoop(*Display());
                 return 0;
             },
