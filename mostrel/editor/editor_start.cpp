@@ -445,6 +445,14 @@ int WriteViewTo(const PictureView& v, const std::string& path) {
 
 } // namespace
 
+bool AnyPictureChanged() {
+    if (Pics().slots)
+        for (PictureSlot& slot : *Pics().slots)
+            if (SlotChanged(slot))
+                return true;
+    return false;
+}
+
 int EmergencySave() {
     std::fputs("Emergency Save... ", stdout);
     std::fflush(stdout);
@@ -455,14 +463,7 @@ int EmergencySave() {
     }
     for (PictureSlot& slot : *Pics().slots) {
         const PictureView* v = slot.view;
-        if (!v)
-            continue;
-        const ViewBackground* back = BackgroundOf(*v);
-        const bool back_same =
-            back ? back->name == v->back_name_saved && int(back->kind) == v->back_kind_saved
-                 : v->back_name_saved.empty();
-        if (v->mod_count == 0 && v->fixed == v->fixed_saved && v->grid == v->grid_saved &&
-            back_same)
+        if (!v || !SlotChanged(slot))
             continue;
         // A file of its own: never into the library the failure may involve.
         std::string name(1, '(');

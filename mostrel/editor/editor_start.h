@@ -79,6 +79,8 @@ void ShowSplash();
 // Save... " and "Ok\n", or the second failure's message when a picture could
 // be written nowhere. Returns the number of files written.
 int EmergencySave();
+// Whether some open picture counts as changed (what EmergencySave would write).
+bool AnyPictureChanged();
 // Runs the program's body inside the outermost error context. A failure
 // raised to it closes the display, prints "System Error 00A12. Sorry!\n",
 // saves the changed pictures (unless there are none to save, as in a

@@ -1,6 +1,11 @@
 // The editor on the host display.
 #include "editor/program.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -78,6 +83,87 @@ int InputGone(int, IdleTask&) {
     return 1;
 }
 
+// Ended from outside (TERM, HUP, INT: a logout, a kill, Ctrl-C in the
+// terminal, or the window system gone) nobody can be asked: changed pictures
+// get their emergency copies, as after a fatal error, and the program ends as
+// it was told to. With nothing changed it leaves by its orderly shut-down.
+bool SaveForTheEnd() {
+    if (!AnyPictureChanged())
+        return false;
+    EmergencySave();
+    std::fflush(stdout);
+    return true;
+}
+
+// Else the window library ends the program, as it would without this.
+void LastWords() {
+    if (SaveForTheEnd())
+        ::_exit(100);
+}
+
+int gEndPipe[2] = {-1, -1};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Only writes: the rest is done in the program's thread, at its next wait.
+void EndSignalCaught(int signal) {
+    const int e = errno;
+    const char byte = char(signal);
+    [[maybe_unused]] const ssize_t n = ::write(gEndPipe[1], &byte, 1);
+    errno = e;
+}
+
+void EndSignalRead() {
+    char bytes[16];
+    int signal = 0;
+    for (ssize_t n; (n = ::read(gEndPipe[0], bytes, sizeof bytes)) > 0;)
+        signal = bytes[n - 1];
+    if (!signal)
+        return;
+    if (SaveForTheEnd()) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        ::_exit(128 + signal);
+    }
+    // Dialogs are left as with Esc, then the main loop ends.
+    if (PcBound())
+        Pc().end_input();
+}
+
+// The signals are the editor's for its run; the actions before it come back
+// afterwards (the editor may run again in the same process).
+class EndSignals {
+public:
+    explicit EndSignals(host::Display& display) : display_(display) {
+        if (gEndPipe[0] < 0 && ::pipe2(gEndPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        char bytes[16];
+        while (::read(gEndPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        display_.watch(gEndPipe[0], &EndSignalRead);
+        struct sigaction action {};
+        action.sa_handler = &EndSignalCaught;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+            ::sigaction(kEndSignals[i], &action, &before_[i]);
+        taken_ = true;
+    }
+    ~EndSignals() {
+        if (!taken_)
+            return;
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+            ::sigaction(kEndSignals[i], &before_[i], nullptr);
+        display_.unwatch(gEndPipe[0]);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+private:
+    host::Display& display_;
+    struct sigaction before_[std::size(kEndSignals)]{};
+    bool taken_ = false;
+};
+
 // The resources choose their look by the display kind; the program finds it
 // through the video BIOS (display combination 8: a colour VGA).
 void NoteDisplayKind() {
@@ -99,6 +185,9 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
         return 1;
     }
     PcBind(machine.get());
+    // Taken before the start-up, whose leak check would count the watch.
+    EndSignals signals(display);
+    display.on_connection_lost(&LastWords);
     NoteDisplayKind();
     std::vector<char*> argv;
     for (std::string& a : arguments)

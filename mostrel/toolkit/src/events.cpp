@@ -38,6 +38,7 @@ Manager manager;
 // each have a turn in a round.
 constexpr int kIdleTicks = 11;
 constexpr std::uint16_t kKeyEscape = 27;
+constexpr std::uint16_t kKeyCtrlBreak = 256;
 
 CursorState& Current() {
     if (manager.states.empty())
@@ -191,6 +192,8 @@ void EventsInit(int keyboard, int mouse) {
     // The new bottom state tracks no movement, whatever an earlier run left.
     MouseTracking(false);
     CaretInit(context);
+    if (PcBound())
+        Pc().set_close_requests(true);
     if (MouseDevicePresent()) {
         const Rect root = CaretClip();
         // The middle of the screen: half its width and height.
@@ -201,6 +204,8 @@ void EventsInit(int keyboard, int mouse) {
 }
 
 void EventsDone(int flag) {
+    if (PcBound())
+        Pc().set_close_requests(false);
     if (flag) {
         while (manager.first_hook)
             HookRemove(manager.first_hook, 1);
@@ -232,6 +237,15 @@ std::uint16_t EventGet(Event& event) {
             found = true;
         } else {
             found = Poll(event);
+        }
+        if (!found && PcBound() && Pc().take_close_request()) {
+            // The host window's close box: a nested loop is left as with Esc;
+            // the main one gets Ctrl-Break, which the program turns into its
+            // own way of leaving.
+            event = Event{};
+            event.type = kEvKey;
+            event.key = manager.states.size() > 1 ? kKeyEscape : kKeyCtrlBreak;
+            found = true;
         }
         if (found) {
             manager.unanswered_turns = 0;

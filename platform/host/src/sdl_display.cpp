@@ -399,6 +399,12 @@ public:
 
     Clock& clock() override { return clock_; }
 
+    void on_connection_lost(void (*last_words)()) override {
+        const char* driver = sdl_.SDL_GetCurrentVideoDriver();
+        if (driver && std::string_view(driver) == "x11")
+            on_lost_x_connection(last_words);
+    }
+
     void watch(int fd, std::function<void()> ready) override {
         Display::watch(fd, std::move(ready));
         if (!watcher_) {

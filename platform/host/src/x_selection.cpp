@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "host/loaded_library.h"
 
@@ -37,7 +38,8 @@ namespace {
     X(XConnectionNumber)                                                                           \
     X(XMaxRequestSize)                                                                             \
     X(XExtendedMaxRequestSize)                                                                     \
-    X(XSetErrorHandler)
+    X(XSetErrorHandler)                                                                            \
+    X(XSetIOErrorHandler)
 
 struct X11Library {
 #define HOST_X11_MEMBER(name) decltype(&::name) name = nullptr;
@@ -152,7 +154,27 @@ int TolerantHandler(::Display* d, XErrorEvent* e) {
     return previous_handler ? previous_handler(d, e) : 0;
 }
 
+XIOErrorHandler previous_io_handler = nullptr;
+void (*lost_words)() = nullptr;
+
+int LostConnection(::Display* d) {
+    // Once: what the words do may touch the connection again.
+    if (void (*words)() = std::exchange(lost_words, nullptr))
+        words();
+    return previous_io_handler ? previous_io_handler(d) : 0;
+}
+
 } // namespace
+
+void on_lost_x_connection(void (*last_words)()) {
+    static std::once_flag once;
+    std::call_once(once, [last_words] {
+        if (const X11Library* x = x11_library()) {
+            lost_words = last_words;
+            previous_io_handler = x->XSetIOErrorHandler(LostConnection);
+        }
+    });
+}
 
 void tolerate_vanished_windows() {
     static std::once_flag once;
@@ -176,6 +198,8 @@ std::unique_ptr<XSelection> XSelection::open() {
 #else
 
 void tolerate_vanished_windows() {}
+
+void on_lost_x_connection(void (*)()) {}
 
 std::unique_ptr<XSelection> XSelection::open() {
     return nullptr;

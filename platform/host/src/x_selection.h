@@ -34,4 +34,9 @@ public:
 // without libX11.
 void tolerate_vanished_windows();
 
+// Runs last_words when a connection to the X server breaks, before Xlib's
+// handler there was before (which ends the program). Once per process; does
+// nothing without libX11.
+void on_lost_x_connection(void (*last_words)());
+
 } // namespace host

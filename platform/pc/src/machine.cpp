@@ -68,8 +68,7 @@ void Machine::take_event(const host::Event& e) {
         break;
     case host::EventType::Quit:
         keyboard_.flush_pending();
-        input_closed_ = true;
-        let_go_of_buttons();
+        host_quit();
         break;
     default:
         keyboard_.flush_pending();
@@ -130,6 +129,21 @@ bool Machine::wait_for_input() {
     return !input_closed_;
 }
 
+void Machine::host_quit() {
+    // A script that has run out sends its quit as the end: nobody is there to
+    // answer a question.
+    if (close_requests_ && !display_.input_exhausted()) {
+        close_requested_ = true;
+        return;
+    }
+    end_input();
+}
+
+void Machine::end_input() {
+    input_closed_ = true;
+    let_go_of_buttons();
+}
+
 void Machine::let_go_of_buttons() {
     // A program waiting for a drag to end sees the release it waits for.
     for (std::uint8_t button : {host::kButtonLeft, host::kButtonRight, host::kButtonMiddle}) {
@@ -181,9 +195,7 @@ void Machine::resume_host() {
     host::Event e;
     while (display_.poll_event(e))
         if (e.type == host::EventType::Quit)
-            input_closed_ = true;
-    if (input_ended())
-        let_go_of_buttons();
+            host_quit();
     keyboard_.sync_modifiers([this](std::uint16_t scancode) { return display_.key_down(scancode); });
     vga_.mark_dirty();
     present();

@@ -58,21 +58,43 @@ ExecResult run_program(const ExecRequest& request) {
     if (!request.directory.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, request.directory.c_str());
     }
+    // As the C library's system() does: Ctrl-C and Ctrl-\ typed in the
+    // terminal while the child runs are the child's, not a reason for this
+    // program to end; the child takes them as it would anywhere.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t keyboard_signals;
+    sigemptyset(&keyboard_signals);
+    sigaddset(&keyboard_signals, SIGINT);
+    sigaddset(&keyboard_signals, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &keyboard_signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    struct sigaction ignore {};
+    struct sigaction interrupt_before {};
+    struct sigaction quit_before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &interrupt_before);
+    ::sigaction(SIGQUIT, &ignore, &quit_before);
     pid_t pid = 0;
     const int rc =
-        posix_spawn(&pid, request.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    int status = 0;
+    bool waited = rc == 0;
+    while (waited && ::waitpid(pid, &status, 0) < 0)
+        waited = errno == EINTR;
+    ::sigaction(SIGINT, &interrupt_before, nullptr);
+    ::sigaction(SIGQUIT, &quit_before, nullptr);
     if (rc != 0) {
         result.error = rc;
         return result;
     }
     result.started = true;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            result.status = 0x0200;
-            return result;
-        }
+    if (!waited) {
+        result.status = 0x0200;
+        return result;
     }
     if (WIFEXITED(status))
         result.status = std::uint16_t(WEXITSTATUS(status) & 0xFF);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -561,11 +562,21 @@ TEST_F(DosServicesTest, ExecStatusWordForEachEnding) {
         {{"PC_CHILD_EXIT=255"}, 0x00FF},
         {{"PC_CHILD_SIGNAL=2"}, 0x0100},  // interrupted: as Ctrl-C
         {{"PC_CHILD_SIGNAL=15"}, 0x0200}, // killed
+        // Ctrl-C and Ctrl-\ in the terminal reach this program too: they are
+        // the child's alone (were they not, this test would end here).
+        {{"PC_CHILD_PARENT_SIGNAL=2", "PC_CHILD_SIGNAL=2"}, 0x0100},
+        {{"PC_CHILD_PARENT_SIGNAL=3", "PC_CHILD_EXIT=0"}, 0x0000},
     };
     for (const auto& c : cases) {
         const auto out = machine->dos().exec(child, "", c.environment);
         EXPECT_EQ(out.error, 0);
         EXPECT_EQ(out.status, c.status) << c.environment[0];
+    }
+    // And afterwards they are this program's again.
+    for (int signal : {SIGINT, SIGQUIT}) {
+        struct sigaction now {};
+        ::sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal;
     }
     // A file that may not be run is refused before anything starts.
     std::ofstream(fs::path(root) / "plain.exe") << "not a program";

@@ -1,6 +1,8 @@
 // A child program for the exec tests: writes its arguments, one a line, and its
 // working directory to the file named by PC_CHILD_OUT, then exits with the code
-// given in PC_CHILD_EXIT, or ends by the signal given in PC_CHILD_SIGNAL.
+// given in PC_CHILD_EXIT, or ends by the signal given in PC_CHILD_SIGNAL. With
+// PC_CHILD_PARENT_SIGNAL it first sends that signal to its parent, as a key
+// typed in the terminal reaches both.
 #include <unistd.h>
 
 #include <csignal>
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
             std::fclose(f);
         }
     }
+    if (const char* sig = std::getenv("PC_CHILD_PARENT_SIGNAL"))
+        ::kill(::getppid(), std::atoi(sig));
     if (const char* sig = std::getenv("PC_CHILD_SIGNAL"))
         std::raise(std::atoi(sig));
     const char* code = std::getenv("PC_CHILD_EXIT");

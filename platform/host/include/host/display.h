@@ -50,6 +50,11 @@ public:
     virtual std::string name() const { return headless() ? "headless" : "screen"; }
     // A scripted display whose script has run out: no input will ever come.
     virtual bool input_exhausted() const { return false; }
+    // Runs last_words in the program's thread when the connection to the window
+    // system is lost (the server ended, the session closed); the program then
+    // ends as the window system's library ends it, unless last_words ends it
+    // first. Once per process; the headless twin is never lost.
+    virtual void on_connection_lost(void (*last_words)()) { (void)last_words; }
     // Brings the window back when minimised, in front of the others, with the
     // keyboard: what a program asked to come forward does (the headless twin has
     // nothing to bring).

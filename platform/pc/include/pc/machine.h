@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/display.h"
@@ -112,6 +113,14 @@ public:
     // said so at its end): unlike a script that has merely run out, which its
     // player may still add to, nothing will ever come.
     bool input_ended() const { return input_closed_; }
+    // With requests on, a close of the host window while input can still come
+    // is a request the program answers in its own way (it may ask about what
+    // would be lost, or stay), not the end of input.
+    void set_close_requests(bool on) { close_requests_ = on; }
+    // True once for each close asked for since the last call.
+    bool take_close_request() { return std::exchange(close_requested_, false); }
+    // Ends the input for good, as a closed window without requests does.
+    void end_input();
     // Host input events taken so far: a program sees by it that input came.
     std::uint64_t inputs() const { return inputs_; }
 
@@ -133,6 +142,8 @@ private:
     void resume_host();
     // Once the input has ended, nobody holds a mouse button any more.
     void let_go_of_buttons();
+    // The host window was closed (or its script ended).
+    void host_quit();
 
     void other_out8(std::uint16_t port, std::uint8_t value);
 
@@ -154,6 +165,8 @@ private:
     CursorOverlay presented_overlay_;
     std::uint64_t presented_blink_ = 0; // the text blink period last rendered
     bool input_closed_ = false;
+    bool close_requests_ = false;
+    bool close_requested_ = false;
     std::uint64_t inputs_ = 0;
     std::uint32_t status_reads_ = 0;
 };
