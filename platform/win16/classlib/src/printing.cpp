@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "classlib/app.h"
 #include "classlib/dialog.h"
@@ -378,10 +380,10 @@ void Printer::Resolve() {
     }
 }
 
-void Printer::Remember() const {
-    WriteProfileString(kProfileSection, kDestinationKey,
-                       destination.empty() ? kPdfFileValue : destination.c_str());
-    WriteProfileString(kProfileSection, kPaperKey, paper.name.c_str());
+bool Printer::Remember() const {
+    const bool kept = WriteProfileString(kProfileSection, kDestinationKey,
+                                         destination.empty() ? kPdfFileValue : destination.c_str());
+    return WriteProfileString(kProfileSection, kPaperKey, paper.name.c_str()) && kept;
 }
 
 std::string Printer::DestinationName() const {
@@ -412,7 +414,16 @@ bool Printer::Setup(Window* parent) {
     delete d;
     if (r != IDOK)
         return false;
-    Remember();
+    // The choice holds for this run all the same.
+    if (!Remember()) {
+        std::vector<char> folder(GetWindowsDirectory(nullptr, 0));
+        GetWindowsDirectory(folder.data(), UINT(folder.size()));
+        const std::string text = "Le choix de l'imprimante ne pourra pas \xEAtre gard\xE9 pour "
+                                 "la prochaine fois : impossible d'\xE9\x63rire dans " +
+                                 Shown(folder.data()) + ".";
+        MessageBox(parent ? parent->hwnd : nullptr, text.c_str(), "Impression",
+                   MB_OK | MB_ICONEXCLAMATION);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "classlib/app.h"
@@ -116,6 +117,29 @@ TEST_F(PrintDialogs, WithoutAServerThePdfFileIsThePrinterAndItsPaperIsKept) {
     Key(host::scan::Escape);
     EXPECT_FALSE(printer.Setup(owner));
     EXPECT_EQ(printer.paper.name, "na_letter_8.5x11in");
+}
+
+// A settings folder where nothing can be written (here a file is in its
+// way): the choice holds for the run, and a box says it will not be kept.
+TEST_F(PrintDialogs, AChoiceThatCannotBeKeptIsSaidAndHoldsForTheRun) {
+    std::ofstream(windows + "/blocked") << "a file where the folder would go";
+    win16::SetWindowsDirectory(windows + "/blocked/sub");
+    cl::App app("ESSAI");
+    cl::Printer printer;
+    Key(host::scan::P, host::scan::LeftAlt);
+    Key(host::scan::Down); // A3
+    Key(host::scan::Enter);
+    win16::AnswerMessageBoxes({IDOK});
+    const std::size_t boxes = win16::MessageBoxHistory().size();
+    EXPECT_TRUE(printer.Setup(owner));
+    ASSERT_EQ(win16::MessageBoxHistory().size(), boxes + 1);
+    const auto& box = win16::MessageBoxHistory().back();
+    EXPECT_EQ(box.text, "Le choix de l'imprimante ne pourra pas \xEAtre gard\xE9 pour la "
+                        "prochaine fois : impossible d'\xE9\x63rire dans " +
+                            windows + "/blocked/sub.");
+    EXPECT_EQ(box.caption, "Impression");
+    EXPECT_NE(printer.paper.name.find("a3"), std::string::npos) << printer.paper.name;
+    EXPECT_FALSE(std::filesystem::exists(windows + "/WIN.INI"));
 }
 
 // Printing to a file asks its name, proposing the printout's whole path; the

@@ -76,6 +76,27 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Lines wider than the room on the screen are broken after their last blank
+// that fits, or where they must (a long path has none).
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, int room) {
+    std::vector<std::string> out;
+    for (std::string rest : lines) {
+        while (rest.size() > 1 && SystemTextWidth(rest) > room) {
+            std::size_t fits = 1;
+            while (fits < rest.size() && SystemTextWidth(rest.substr(0, fits + 1)) <= room)
+                ++fits;
+            const std::size_t blank = rest.rfind(' ', fits);
+            const std::size_t cut = blank != std::string::npos && blank > 0 ? blank : fits;
+            out.push_back(rest.substr(0, cut));
+            rest.erase(0, cut);
+            if (!rest.empty() && rest.front() == ' ')
+                rest.erase(0, 1);
+        }
+        out.push_back(std::move(rest));
+    }
+    return out;
+}
+
 std::vector<Box*> boxes;
 std::deque<int> scripted;
 std::vector<MessageBoxRecord> history;
@@ -246,18 +267,19 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
         MessageBeep(style & MB_ICONMASK);
 
     // Size from the text: lines of the system font, the icon at the left.
-    box.lines = SplitLines(body);
     box.icon = style & MB_ICONMASK;
+    int icon = (style & MB_ICONMASK) ? GetSystemMetrics(SM_CXICON) + kMargin : 0;
+    const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    box.lines = WrapLines(SplitLines(body), GetSystemMetrics(SM_CXSCREEN) - 2 * frame -
+                                                2 * kMargin - icon - 2 * kMargin);
     int lines = int(box.lines.size()), longest = 0;
     for (const std::string& line : box.lines)
         longest = std::max(longest, SystemTextWidth(line));
-    int icon = (style & MB_ICONMASK) ? GetSystemMetrics(SM_CXICON) + kMargin : 0;
     int buttons_width = box.buttons.count * kButtonWidth + (box.buttons.count - 1) * kButtonGap;
     int client_w =
         std::max({icon + longest, buttons_width, SystemTextWidth(title) + 40}) + 2 * kMargin;
     int client_h = kMargin + std::max(lines * 16, icon ? GetSystemMetrics(SM_CYICON) : 0) +
                    kMargin + kButtonHeight + kMargin;
-    int frame = GetSystemMetrics(SM_CXDLGFRAME);
     int w = client_w + 2 * frame, h = client_h + 2 * frame + GetSystemMetrics(SM_CYCAPTION) - 1;
     int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
     int bx = (client_w - buttons_width) / 2, by = client_h - kMargin - kButtonHeight;

@@ -171,3 +171,26 @@ TEST_F(MessageBoxes, AClosedBoxLeavesWhatItCoveredAsItWas) {
         win16::RunUntilIdle();
     }
 }
+
+// A text wider than the screen is broken into lines, after a blank where one
+// fits: the whole box, and so every word of it, stays on the screen.
+TEST_F(MessageBoxes, ALongTextIsBrokenIntoLinesThatFitTheScreen) {
+    const auto shown = [&](const std::string& text) {
+        RECT r{};
+        display->call([&] { GetWindowRect(GetActiveWindow(), &r); });
+        display->key(host::scan::Enter);
+        MessageBox(nullptr, text.c_str(), "Impression", MB_OK | MB_TASKMODAL);
+        return r;
+    };
+    const RECT one_line = shown("Court.");
+    const std::string words = "Le choix de l'imprimante ne pourra pas \xEAtre gard\xE9 pour la "
+                              "prochaine fois : impossible d'\xE9\x63rire dans le dossier des "
+                              "r\xE9glages que voici.";
+    const std::string path = "/home/" + std::string(120, 'x') + "/quelvix";
+    for (const std::string& text : {words, path}) {
+        const RECT r = shown(text);
+        EXPECT_GE(r.left, 0) << text;
+        EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN)) << text;
+        EXPECT_GE(r.bottom - r.top, one_line.bottom - one_line.top + 16) << "one line: " << text;
+    }
+}

@@ -107,7 +107,8 @@ protected:
 private:
     // Settles the printer and paper that nothing chose yet.
     void Resolve();
-    void Remember() const;
+    // False when the choice could not be written for the next run.
+    bool Remember() const;
     bool resolved_ = false;
 };
 
