@@ -168,8 +168,12 @@ void EditorStop() {
         const std::string path = UserConfigPath();
         host::make_folder(std::filesystem::path(path).parent_path().string());
         const int saved = SaveUserConfig(LoadedResourceName().c_str(), path.c_str());
-        if (saved < 0)
+        if (saved < 0) {
             std::printf("Message: User configuration lost(%d).\n", saved);
+            // Which file, for the user who wants to mend it.
+            std::fflush(stdout);
+            host::write_terminal_host(stderr, "mostrel: cannot write " + path + "\n");
+        }
     }
     HeapTestDump();
 }

@@ -1051,10 +1051,17 @@ TEST_F(ProgramTest, AnUnwritableSettingsFolderIsReportedAtTheEnd) {
     AnsweringDisplay display;
     display.script.wait(100);
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const int status = EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, "");
+    const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("Message: User configuration lost(-1).\n"), std::string::npos) << out;
+    // And the file it could not write, for whoever mends it.
+    EXPECT_NE(err.find("mostrel: cannot write " + (dir / "blocked" / "mostrel" / "mostrel.urs").string() +
+                       "\n"),
+              std::string::npos)
+        << err;
 }
 
 // The font table at start-up: one that cannot be read stops the editor with
