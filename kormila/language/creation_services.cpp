@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "accessors.h"
 #include "analysis_commands.h"
@@ -15,6 +16,7 @@
 #include "datum_values.h"
 #include "error_report.h"
 #include "figure_backup.h"
+#include "figure_text_writer.h"
 #include "host/files.h"
 #include "kormila.h"
 #include "kormila/dialog_description.h"
@@ -498,6 +500,34 @@ std::uint16_t RenommeObjet(Figure& f, std::uint8_t mode, std::string_view liste)
             return kNonModifiable;
         }
     }
+    // A renaming is kept whole or not at all: what it changes is put back when
+    // the names overflow or when a definition that names a renamed object
+    // grows past what a figure text can hold (the figure could no longer be
+    // saved).
+    const auto pool = f.PoolNoms;
+    const std::uint16_t utilises = f.NomsUtilises;
+    struct NomObjet {
+        std::uint8_t longueur;
+        std::uint16_t position;
+        std::uint8_t code;
+    };
+    std::vector<NomObjet> avant;
+    std::vector<bool> dejaTropLongue;
+    for (int i = 0; i <= f.NombreObjets; ++i) {
+        const ObjetFigure& e = f.ObjetsFigure[std::size_t(i)];
+        avant.push_back({e.LongueurNom, e.PositionNom, e.CodeConstruction});
+        dejaTropLongue.push_back(i >= 9 && VerifieLigneDefinition(f, i) != 0);
+    }
+    const auto remetNoms = [&] {
+        f.PoolNoms = pool;
+        f.NomsUtilises = utilises;
+        for (int i = 0; i <= f.NombreObjets; ++i) {
+            ObjetFigure& e = f.ObjetsFigure[std::size_t(i)];
+            e.LongueurNom = avant[std::size_t(i)].longueur;
+            e.PositionNom = avant[std::size_t(i)].position;
+            e.CodeConstruction = avant[std::size_t(i)].code;
+        }
+    };
     for (std::size_t k = 0; k < objets.size(); ++k) {
         const int o = objets[k];
         const std::string libelle(LibelleAffiche(f, o).view());
@@ -507,6 +537,7 @@ std::uint16_t RenommeObjet(Figure& f, std::uint8_t mode, std::string_view liste)
             texte += " " + libelle;
         texte = Texte80(texte);
         if (f.NomsUtilises + texte.size() > kLimiteNoms) {
+            remetNoms();
             FixeArgument1("");
             Focalise(f, 2);
             AfficheErreur(f.FenetreHote, kStructureSaturee);
@@ -520,7 +551,16 @@ std::uint16_t RenommeObjet(Figure& f, std::uint8_t mode, std::string_view liste)
         for (char c : texte)
             f.PoolNoms[++f.NomsUtilises] = c;
     }
-    return VerifieNomsFigure(f);
+    if (const std::uint16_t erreurNoms = VerifieNomsFigure(f))
+        return erreurNoms;
+    for (int i = 9; i <= f.NombreObjets; ++i)
+        if (!dejaTropLongue[std::size_t(i)] && VerifieLigneDefinition(f, i) != 0) {
+            remetNoms();
+            Focalise(f, 2);
+            AfficheErreur(f.FenetreHote, kLigneNonEcrite);
+            return kLigneNonEcrite;
+        }
+    return 0;
 }
 
 bool LimiteObjetsACadre(Figure& f, std::string_view liste) {

@@ -1290,5 +1290,65 @@ TEST_F(Services, DefinitionsLongerThanAFigureTextLineAreRefused) {
     }
 }
 
+// A renaming that would make a definition longer than a figure text line (and
+// so the figure unsavable) is refused with the same message, and nothing of it
+// is kept; one that keeps every line within bounds goes through.
+TEST_F(Services, RenamingThatWouldMakeADefinitionTooLongIsRefusedWhole) {
+    std::string liste;
+    for (int n = 10; n < 54; ++n) {
+        const std::string nom = test::NomNumerote('P', n);
+        ASSERT_EQ(Cree(1, nom), 0);
+        liste += (liste.empty() ? "" : ", ") + nom;
+    }
+    CREEOBJETQV(&*f, 101, U(Compte(liste + ";K;bl")), 0, 0, U(Compte("")), 0, 0);
+    const int bloc = Objet("bl");
+    ASSERT_NE(bloc, 0);
+    ASSERT_EQ(LigneDefinition(*f, bloc).size(), 2u + 250u);
+    const Figure initial = *f;
+    const int p10 = Objet("P10");
+    const std::string ligneInitiale = LigneDefinition(*f, bloc);
+    const struct {
+        const char* liste;
+        std::uint16_t resultat;
+    } cas[] = {
+        {"P10;Q10", 0},      // as long: the line stays at 250
+        {"P10;P100", 698},   // one more character in the block's line
+        {"bl;blo", 698},     // the block's own name
+        {"P10 P11;Q Q1", 0}, // shorter
+        {"P11 P10;R P100", 698},
+        {"P10;P10Z", 626}, // a wrong name is said first
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.liste);
+        *f = initial;
+        f->Modifiee = false;
+        boites.clear();
+        dialogue.LigneEnErreur = 0;
+        EXPECT_EQ(RENOMMEQV(&*f, 4, U(Compte(c.liste))), c.resultat);
+        std::string texte;
+        EXPECT_EQ(TexteFigure(*f, texte), 0) << "the figure can still be written";
+        if (c.resultat == 0) {
+            EXPECT_TRUE(boites.empty());
+            EXPECT_LE(LigneDefinition(*f, bloc).size(), 2u + 250u);
+            continue;
+        }
+        ASSERT_EQ(boites.size(), 1u);
+        if (c.resultat != 698)
+            continue;
+        EXPECT_EQ(boites[0].rfind("La figure ne peut pas \xEAtre \xE9"
+                                  "crite :\r\nla ligne \xAB bl",
+                                  0),
+                  0u)
+            << boites[0];
+        EXPECT_EQ(dialogue.LigneEnErreur, 2);
+        EXPECT_FALSE(f->Modifiee);
+        EXPECT_EQ(std::string(f->PoolNoms.slots.data(), f->NomsUtilises + 1),
+                  std::string(initial.PoolNoms.slots.data(), initial.NomsUtilises + 1));
+        EXPECT_EQ(Objet("P10"), p10);
+        EXPECT_EQ(Objet("P100"), 0);
+        EXPECT_EQ(LigneDefinition(*f, bloc), ligneInitiale);
+    }
+}
+
 } // namespace
 } // namespace kormila

@@ -1058,8 +1058,8 @@ TEST_F(ProgramTest, AnUnwritableSettingsFolderIsReportedAtTheEnd) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("Message: User configuration lost(-1).\n"), std::string::npos) << out;
     // And the file it could not write, for whoever mends it.
-    EXPECT_NE(err.find("mostrel: cannot write " + (dir / "blocked" / "mostrel" / "mostrel.urs").string() +
-                       "\n"),
+    EXPECT_NE(err.find("mostrel: cannot write " +
+                       (dir / "blocked" / "mostrel" / "mostrel.urs").string() + "\n"),
               std::string::npos)
         << err;
 }
