@@ -1315,7 +1315,7 @@ TEST_F(Services, RenamingThatWouldMakeADefinitionTooLongIsRefusedWhole) {
         {"P10;P100", 698},   // one more character in the block's line
         {"bl;blo", 698},     // the block's own name
         {"P10 P11;Q Q1", 0}, // shorter
-        {"P11 P10;R P100", 698},
+        {"P11 P10;P110 P100", 698},
         {"P10;P10Z", 626}, // a wrong name is said first
     };
     for (const auto& c : cas) {

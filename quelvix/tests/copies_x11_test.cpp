@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "host_testing/x_pointer.h"
+#include "host_testing/x_server.h"
 #include "lancement.h"
 #include "programme_fixture.h"
 // Last: Xlib's macros clash with the other headers.
@@ -47,39 +48,9 @@ using Horloge = std::chrono::steady_clock;
 class Ecran {
 public:
     Ecran() {
-        int tube[2];
-        if (::pipe2(tube, O_CLOEXEC) != 0)
+        if (!serveur_.Up())
             return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, tube[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("Xvfb"),
-                        const_cast<char*>("-displayfd"),
-                        const_cast<char*>("3"),
-                        const_cast<char*>("-screen"),
-                        const_cast<char*>("0"),
-                        const_cast<char*>("1024x768x24"),
-                        const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"),
-                        // A server with no clients left resets, and refuses the
-                        // ones that connect meanwhile.
-                        const_cast<char*>("-noreset"),
-                        nullptr};
-        if (posix_spawnp(&serveur_, "Xvfb", &actions, nullptr, argv, environ) != 0)
-            serveur_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(tube[1]);
-        // The server writes its display's number once it takes connections.
-        std::string numero;
-        char c;
-        while (serveur_ > 0 && ::read(tube[0], &c, 1) == 1 && c != '\n')
-            numero += c;
-        ::close(tube[0]);
-        if (numero.empty())
-            return;
-        nom_ = ":" + numero;
+        nom_ = serveur_.Name();
         x_ = host::testing::ConnectToX(XOpenDisplay, nom_.c_str());
         // A window looked at may go in between: that is no fault of the test's.
         XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
@@ -87,10 +58,6 @@ public:
     ~Ecran() {
         if (x_)
             XCloseDisplay(x_);
-        if (serveur_ > 0) {
-            ::kill(serveur_, SIGTERM);
-            ::waitpid(serveur_, nullptr, 0);
-        }
     }
     explicit operator bool() const { return x_ != nullptr; }
     const std::string& Nom() const { return nom_; }
@@ -209,7 +176,7 @@ public:
     }
 
 private:
-    pid_t serveur_ = -1;
+    host::testing::OwnXServer serveur_;
     std::string nom_;
     ::Display* x_ = nullptr;
 };

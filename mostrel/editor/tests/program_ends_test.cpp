@@ -25,12 +25,12 @@
 #include "host/display.h"
 #include "host/headless_display.h"
 #include "host_testing/x_pointer.h"
+#include "host_testing/x_server.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
 #include "mostrel/window.h"
 #include "program_fixture.h"
-
-extern char** environ;
+#include "program_window.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -193,99 +193,11 @@ TEST_F(ProgramEndsTest, EndSignalsSaveTheChangedPicturesFirst) {
     }
 }
 
-// An X server of the test's own, which the test can take away.
-class OwnXServer {
-public:
-    OwnXServer() {
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"Xvfb",       "-displayfd", "3",   "-screen",  "0",
-                              "800x600x24", "-nolisten",  "tcp", "-noreset", nullptr};
-        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipe[1]);
-        char c;
-        while (pid_ > 0 && ::read(pipe[0], &c, 1) == 1 && c != '\n')
-            number_ += c;
-        ::close(pipe[0]);
-    }
-    ~OwnXServer() { End(); }
-    bool Up() const { return !number_.empty(); }
-    std::string Name() const { return ":" + number_; }
-    pid_t Pid() const { return pid_; }
-    void End() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string number_;
-};
-
-// The window on the screen, with a look at the program between its polls.
-class Probed : public host::Display {
-public:
-    Probed(host::Display& window, std::function<void()> probe)
-        : window_(window), probe_(std::move(probe)) {}
-    bool headless() const override { return false; }
-    void set_title(std::string_view utf8) override { window_.set_title(utf8); }
-    const std::string& title() const override { return window_.title(); }
-    void tone(unsigned, unsigned) override {}
-    host::Clock& clock() override { return window_.clock(); }
-    void on_connection_lost(void (*last_words)()) override {
-        window_.on_connection_lost(last_words);
-    }
-
-protected:
-    bool next_event(host::Event& event) override {
-        probe_();
-        return window_.poll_event(event);
-    }
-    bool wait_next_event(host::Event& event, std::uint32_t timeout_ms) override {
-        probe_();
-        return window_.wait_event(event, timeout_ms);
-    }
-    void show(const host::PixelRect&) override {
-        window_.frame() = shown();
-        window_.present();
-    }
-
-private:
-    host::Display& window_;
-    std::function<void()> probe_;
-};
-
-void PushKey(SDL_Scancode code, SDL_Scancode held = SDL_SCANCODE_UNKNOWN) {
-    auto push = [](Uint32 type, SDL_Scancode c) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.scancode = c;
-        SDL_PushEvent(&e);
-    };
-    if (held != SDL_SCANCODE_UNKNOWN)
-        push(SDL_KEYDOWN, held);
-    push(SDL_KEYDOWN, code);
-    push(SDL_KEYUP, code);
-    if (held != SDL_SCANCODE_UNKNOWN)
-        push(SDL_KEYUP, held);
-}
-
 // The X server goes away under the window (a session that ended, a display
 // lost): a changed picture gets its emergency copy and the program ends with
 // 100, as after a fatal error; the picture's own file is left as it was.
 TEST_F(ProgramEndsTest, ALostXServerSavesTheChangedPicture) {
-    OwnXServer server;
+    host::testing::OwnXServer server("800x600x24");
     if (!server.Up())
         GTEST_SKIP() << "no X server (Xvfb) to start";
     const Written before = Read(picture);
@@ -297,12 +209,12 @@ TEST_F(ProgramEndsTest, ALostXServerSavesTheChangedPicture) {
             std::_Exit(3);
         int step = 0, polls = 0;
         const pid_t x = server.Pid();
-        Probed probed(*window, [&] {
+        ProbedWindow probed(*window, [&] {
             if (!mostrel::Display() || !Pics().view)
                 return;
             if (step == 0 && ++polls > 80) {
-                PushKey(SDL_SCANCODE_V, SDL_SCANCODE_LALT);
-                PushKey(SDL_SCANCODE_G);
+                SdlKey(SDL_SCANCODE_V, SDL_SCANCODE_LALT);
+                SdlKey(SDL_SCANCODE_G);
                 step = 1;
             } else if (step == 1 && AnyPictureChanged()) {
                 ::kill(x, SIGKILL);

@@ -27,9 +27,9 @@
 #include "editor/program.h"
 #include "editor/slots.h"
 #include "editor/tex_plotter.h"
+#include "editor/view.h"
 #include "editor/word_exchange.h"
 #include "editor_fixture.h"
-#include "program_fixture.h"
 #include "host/headless_display.h"
 #include "host/png.h"
 #include "host_testing/as_user.h"
@@ -47,10 +47,11 @@
 #include "mostrel/pc_machine.h"
 #include "mostrel/resource.h"
 #include "mostrel/text_window.h"
-#include "editor/view.h"
 #include "mostrel/title.h"
 #include "mostrel/window.h"
 #include "pc/machine.h"
+#include "program_fixture.h"
+#include "program_window.h"
 #include "test_files.h"
 
 namespace mostrel::editor::testing {
@@ -845,55 +846,6 @@ TEST_F(ProgramTest, RunsInTheWindowUntilItCloses) {
     const std::string snapshot = (dir / "window.png").string();
     EXPECT_EQ(EditorRun(*display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, snapshot), 0);
     EXPECT_TRUE(std::filesystem::exists(snapshot));
-}
-
-// The window on the screen, with a look at the program between its polls: the
-// probe sees the program's windows and may put the user's next keys in.
-class ProbedWindow : public host::Display {
-public:
-    ProbedWindow(host::Display& window, std::function<void()> probe)
-        : window_(window), probe_(std::move(probe)) {}
-    bool headless() const override { return false; }
-    std::string name() const override { return window_.name(); }
-    void set_title(std::string_view utf8) override { window_.set_title(utf8); }
-    const std::string& title() const override { return window_.title(); }
-    void set_cursor(host::CursorShape shape) override { window_.set_cursor(shape); }
-    void set_cursor(const host::CursorImage& image) override { window_.set_cursor(image); }
-    void tone(unsigned frequency_hz, unsigned duration_ms) override { window_.tone(frequency_hz, duration_ms); }
-    host::Clock& clock() override { return window_.clock(); }
-
-protected:
-    bool next_event(host::Event& event) override {
-        probe_();
-        return window_.poll_event(event);
-    }
-    bool wait_next_event(host::Event& event, std::uint32_t timeout_ms) override {
-        probe_();
-        return window_.wait_event(event, timeout_ms);
-    }
-    void show(const host::PixelRect&) override {
-        window_.frame() = shown();
-        window_.present();
-    }
-
-private:
-    host::Display& window_;
-    std::function<void()> probe_;
-};
-
-void SdlKey(SDL_Scancode code, SDL_Scancode held = SDL_SCANCODE_UNKNOWN) {
-    auto push = [](Uint32 type, SDL_Scancode c) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.scancode = c;
-        SDL_PushEvent(&e);
-    };
-    if (held != SDL_SCANCODE_UNKNOWN)
-        push(SDL_KEYDOWN, held);
-    push(SDL_KEYDOWN, code);
-    push(SDL_KEYUP, code);
-    if (held != SDL_SCANCODE_UNKNOWN)
-        push(SDL_KEYUP, held);
 }
 
 std::string CellText(const CellBuffer& cells) {
