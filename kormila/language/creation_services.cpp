@@ -513,11 +513,13 @@ std::uint16_t RenommeObjet(Figure& f, std::uint8_t mode, std::string_view liste)
     };
     std::vector<NomObjet> avant;
     std::vector<bool> dejaTropLongue;
+    const auto argument = ArgumentErreur1; // the look below may note a line
     for (int i = 0; i <= f.NombreObjets; ++i) {
         const ObjetFigure& e = f.ObjetsFigure[std::size_t(i)];
         avant.push_back({e.LongueurNom, e.PositionNom, e.CodeConstruction});
         dejaTropLongue.push_back(i >= 9 && VerifieLigneDefinition(f, i) != 0);
     }
+    ArgumentErreur1 = argument;
     const auto remetNoms = [&] {
         f.PoolNoms = pool;
         f.NomsUtilises = utilises;
@@ -551,8 +553,10 @@ std::uint16_t RenommeObjet(Figure& f, std::uint8_t mode, std::string_view liste)
         for (char c : texte)
             f.PoolNoms[++f.NomsUtilises] = c;
     }
-    if (const std::uint16_t erreurNoms = VerifieNomsFigure(f))
+    if (const std::uint16_t erreurNoms = VerifieNomsFigure(f)) {
+        remetNoms();
         return erreurNoms;
+    }
     for (int i = 9; i <= f.NombreObjets; ++i)
         if (!dejaTropLongue[std::size_t(i)] && VerifieLigneDefinition(f, i) != 0) {
             remetNoms();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "host/terminal.h"
 #include "mostrel/container.h"
 #include "mostrel/display.h"
+#include "mostrel/error_context.h"
 #include "mostrel/events.h"
 #include "mostrel/help.h"
 #include "mostrel/pc_machine.h"
@@ -90,7 +92,8 @@ int InputGone(int, IdleTask&) {
 bool SaveForTheEnd() {
     if (!AnyPictureChanged())
         return false;
-    EmergencySave();
+    if (ErrorProtect([] { EmergencySave(); }) != 0)
+        std::fputs("System Super Error 01A12. Very Sorry!!!\n", stdout);
     std::fflush(stdout);
     return true;
 }
@@ -103,9 +106,25 @@ void LastWords() {
 
 int gEndPipe[2] = {-1, -1};
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+volatile std::sig_atomic_t gEndsAsked = 0;
+int gEndSignal = 0; // the one being answered, in the program's thread
 
-// Only writes: the rest is done in the program's thread, at its next wait.
+[[noreturn]] void EndBySignal(int signal) {
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}
+
+// Only writes: the rest is done in the program's thread, at its next wait. A
+// second signal before that wait came (the program is busy, or waits for an
+// outside program) ends it at once.
 void EndSignalCaught(int signal) {
+    if (gEndsAsked) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    gEndsAsked = 1;
     const int e = errno;
     const char byte = char(signal);
     [[maybe_unused]] const ssize_t n = ::write(gEndPipe[1], &byte, 1);
@@ -114,23 +133,21 @@ void EndSignalCaught(int signal) {
 
 void EndSignalRead() {
     char bytes[16];
-    int signal = 0;
     for (ssize_t n; (n = ::read(gEndPipe[0], bytes, sizeof bytes)) > 0;)
-        signal = bytes[n - 1];
-    if (!signal)
+        gEndSignal = bytes[n - 1];
+    if (!gEndSignal)
         return;
-    if (SaveForTheEnd()) {
-        ::signal(signal, SIG_DFL);
-        ::raise(signal);
-        ::_exit(128 + signal);
-    }
-    // Dialogs are left as with Esc, then the main loop ends.
+    if (SaveForTheEnd())
+        EndBySignal(gEndSignal);
+    // Dialogs are left as with Esc, then the main loop ends (and the end
+    // looks again: what was under way may have changed a picture).
     if (PcBound())
         Pc().end_input();
 }
 
 // The signals are the editor's for its run; the actions before it come back
-// afterwards (the editor may run again in the same process).
+// afterwards (the editor may run again in the same process). A signal the
+// program was started with ignored (nohup) stays ignored.
 class EndSignals {
 public:
     explicit EndSignals(host::Display& display) : display_(display) {
@@ -139,13 +156,18 @@ public:
         char bytes[16];
         while (::read(gEndPipe[0], bytes, sizeof bytes) > 0) {
         }
+        gEndsAsked = 0;
+        gEndSignal = 0;
         display_.watch(gEndPipe[0], &EndSignalRead);
         struct sigaction action {};
         action.sa_handler = &EndSignalCaught;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-            ::sigaction(kEndSignals[i], &action, &before_[i]);
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+            ::sigaction(kEndSignals[i], nullptr, &before_[i]);
+            if (before_[i].sa_handler != SIG_IGN)
+                ::sigaction(kEndSignals[i], &action, nullptr);
+        }
         taken_ = true;
     }
     ~EndSignals() {
@@ -215,6 +237,8 @@ int EditorRun(host::Display& display, std::vector<std::string> arguments, const 
         PcBind(nullptr);
         return 100;
     }
+    if (gEndSignal && SaveForTheEnd())
+        EndBySignal(gEndSignal);
     int status = 0;
     if (!snapshot.empty() && !machine->write_snapshot(snapshot, &error)) {
         host::write_terminal_host(stderr, "mostrel: " + error + "\n");

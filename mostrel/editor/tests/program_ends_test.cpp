@@ -139,26 +139,36 @@ TEST_F(ProgramEndsTest, TheCloseBoxAsksAsTheLeavingCommandDoes) {
 
 // TERM, HUP and INT: nobody to ask. A changed picture goes to its emergency
 // copy, wherever the program waits, and the program then dies by the signal;
-// with nothing changed it leaves by its orderly end, with status 0.
+// with nothing changed it leaves by its orderly end, with status 0. A signal
+// the program was started with ignored (nohup) stays ignored; a second one
+// before the program could answer the first ends it at once.
 TEST_F(ProgramEndsTest, EndSignalsSaveTheChangedPicturesFirst) {
     const Written before = Read(picture);
+    enum class End { Saved, InOrder, AtOnce, Ignored };
     struct Case {
         const char* name;
         int signal;
         bool change;
         bool in_help;
+        bool ignored_before = false;
+        int times = 1;
+        End end = End::Saved;
     } cases[] = {
         {"TERM, changed", SIGTERM, true, false},
         {"INT, changed, in the help window", SIGINT, true, true},
         {"HUP, changed", SIGHUP, true, false},
-        {"HUP, unchanged", SIGHUP, false, false},
-        {"TERM, unchanged, in the help window", SIGTERM, false, true},
+        {"HUP, unchanged", SIGHUP, false, false, false, 1, End::InOrder},
+        {"TERM, unchanged, in the help window", SIGTERM, false, true, false, 1, End::InOrder},
+        {"HUP ignored from the start", SIGHUP, true, false, true, 1, End::Ignored},
+        {"TERM twice before an answer", SIGTERM, true, false, false, 2, End::AtOnce},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(Copy());
         const auto run = [&] {
             ::dup2(2, 1); // what it prints, where the check can read it
+            if (c.ignored_before)
+                ::signal(c.signal, SIG_IGN);
             LoadResources();
             host::HeadlessDisplay display;
             display.wait(100);
@@ -168,8 +178,11 @@ TEST_F(ProgramEndsTest, EndSignalsSaveTheChangedPicturesFirst) {
                 display.key(F1);
                 display.wait(200);
             }
-            const int signal = c.signal;
-            display.call([signal] { ::raise(signal); });
+            const int signal = c.signal, times = c.times;
+            display.call([signal, times] {
+                for (int k = 0; k < times; ++k)
+                    ::raise(signal);
+            });
             display.wait(2000);
             // Only a signal left unanswered gets here.
             display.call([] { std::fputs("still running\n", stderr); });
@@ -178,16 +191,26 @@ TEST_F(ProgramEndsTest, EndSignalsSaveTheChangedPicturesFirst) {
             std::fflush(stdout);
             std::_Exit(code);
         };
-        if (c.change) {
+        switch (c.end) {
+        case End::Saved:
             EXPECT_EXIT(run(), ::testing::KilledBySignal(c.signal),
                         "^Emergency Save\\.\\.\\. Ok\n$");
-            ASSERT_TRUE(std::filesystem::exists(Copy()));
+            break;
+        case End::InOrder:
+            EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+            break;
+        case End::AtOnce:
+            EXPECT_EXIT(run(), ::testing::KilledBySignal(c.signal), "^$");
+            break;
+        case End::Ignored:
+            EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "still running");
+            break;
+        }
+        EXPECT_EQ(std::filesystem::exists(Copy()), c.end == End::Saved);
+        if (c.end == End::Saved) {
             const Written copy = Read(Copy());
             EXPECT_EQ(copy.items, before.items);
             EXPECT_NE(copy.grid, before.grid);
-        } else {
-            EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
-            EXPECT_FALSE(std::filesystem::exists(Copy()));
         }
         EXPECT_EQ(Read(picture).grid, before.grid) << "the picture itself was written";
     }

@@ -38,7 +38,6 @@ Manager manager;
 // each have a turn in a round.
 constexpr int kIdleTicks = 11;
 constexpr std::uint16_t kKeyEscape = 27;
-constexpr std::uint16_t kKeyCtrlBreak = 256;
 
 CursorState& Current() {
     if (manager.states.empty())
@@ -244,7 +243,7 @@ std::uint16_t EventGet(Event& event) {
             // own way of leaving.
             event = Event{};
             event.type = kEvKey;
-            event.key = manager.states.size() > 1 ? kKeyEscape : kKeyCtrlBreak;
+            event.key = manager.states.size() > 1 ? kKeyEscape : kKeyBreak;
             found = true;
         }
         if (found) {

@@ -58,17 +58,10 @@ ExecResult run_program(const ExecRequest& request) {
     if (!request.directory.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, request.directory.c_str());
     }
-    // As the C library's system() does: Ctrl-C and Ctrl-\ typed in the
+    // As the C library's system() does: Ctrl-C and Ctrl-\\ typed in the
     // terminal while the child runs are the child's, not a reason for this
-    // program to end; the child takes them as it would anywhere.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t keyboard_signals;
-    sigemptyset(&keyboard_signals);
-    sigaddset(&keyboard_signals, SIGINT);
-    sigaddset(&keyboard_signals, SIGQUIT);
-    posix_spawnattr_setsigdefault(&attributes, &keyboard_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // program to end; the child takes them as it would anywhere (unless this
+    // program was started with them ignored).
     struct sigaction ignore {};
     struct sigaction interrupt_before {};
     struct sigaction quit_before {};
@@ -76,6 +69,16 @@ ExecResult run_program(const ExecRequest& request) {
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGINT, &ignore, &interrupt_before);
     ::sigaction(SIGQUIT, &ignore, &quit_before);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t keyboard_signals;
+    sigemptyset(&keyboard_signals);
+    if (interrupt_before.sa_handler != SIG_IGN)
+        sigaddset(&keyboard_signals, SIGINT);
+    if (quit_before.sa_handler != SIG_IGN)
+        sigaddset(&keyboard_signals, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &keyboard_signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
     const int rc =
         posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), envp.data());

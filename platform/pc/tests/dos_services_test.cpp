@@ -572,6 +572,11 @@ TEST_F(DosServicesTest, ExecStatusWordForEachEnding) {
         EXPECT_EQ(out.error, 0);
         EXPECT_EQ(out.status, c.status) << c.environment[0];
     }
+    // A program started with Ctrl-C ignored passes that on to its children.
+    ::signal(SIGINT, SIG_IGN);
+    const auto ignored = machine->dos().exec(child, "", {"PC_CHILD_SIGNAL=2"});
+    ::signal(SIGINT, SIG_DFL);
+    EXPECT_EQ(ignored.status, 0x0000);
     // And afterwards they are this program's again.
     for (int signal : {SIGINT, SIGQUIT}) {
         struct sigaction now {};

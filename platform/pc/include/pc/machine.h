@@ -117,7 +117,7 @@ public:
     // is a request the program answers in its own way (it may ask about what
     // would be lost, or stay), not the end of input.
     void set_close_requests(bool on) { close_requests_ = on; }
-    // True once for each close asked for since the last call.
+    // True once after any close asked for since the last call.
     bool take_close_request() { return std::exchange(close_requested_, false); }
     // Ends the input for good, as a closed window without requests does.
     void end_input();

@@ -419,8 +419,8 @@ bool Printer::Setup(Window* parent) {
         std::vector<char> folder(GetWindowsDirectory(nullptr, 0));
         GetWindowsDirectory(folder.data(), UINT(folder.size()));
         const std::string text = "Le choix de l'imprimante ne pourra pas \xEAtre gard\xE9 pour "
-                                 "la prochaine fois : impossible d'\xE9\x63rire dans " +
-                                 Shown(folder.data()) + ".";
+                                 "la prochaine fois : impossible d'\xE9\x63rire le fichier " +
+                                 Shown(folder.data()) + "/WIN.INI.";
         MessageBox(parent ? parent->hwnd : nullptr, text.c_str(), "Impression",
                    MB_OK | MB_ICONEXCLAMATION);
     }

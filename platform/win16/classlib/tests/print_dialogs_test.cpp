@@ -135,8 +135,8 @@ TEST_F(PrintDialogs, AChoiceThatCannotBeKeptIsSaidAndHoldsForTheRun) {
     ASSERT_EQ(win16::MessageBoxHistory().size(), boxes + 1);
     const auto& box = win16::MessageBoxHistory().back();
     EXPECT_EQ(box.text, "Le choix de l'imprimante ne pourra pas \xEAtre gard\xE9 pour la "
-                        "prochaine fois : impossible d'\xE9\x63rire dans " +
-                            windows + "/blocked/sub.");
+                        "prochaine fois : impossible d'\xE9\x63rire le fichier " +
+                            windows + "/blocked/sub/WIN.INI.");
     EXPECT_EQ(box.caption, "Impression");
     EXPECT_NE(printer.paper.name.find("a3"), std::string::npos) << printer.paper.name;
     EXPECT_FALSE(std::filesystem::exists(windows + "/WIN.INI"));

@@ -85,8 +85,12 @@ std::vector<std::string> WrapLines(const std::vector<std::string>& lines, int ro
             std::size_t fits = 1;
             while (fits < rest.size() && SystemTextWidth(rest.substr(0, fits + 1)) <= room)
                 ++fits;
+            // Not at the blanks a line starts with: they indent it.
+            const std::size_t text = rest.find_first_not_of(' ');
             const std::size_t blank = rest.rfind(' ', fits);
-            const std::size_t cut = blank != std::string::npos && blank > 0 ? blank : fits;
+            const std::size_t cut =
+                blank != std::string::npos && text != std::string::npos && blank > text ? blank
+                                                                                        : fits;
             out.push_back(rest.substr(0, cut));
             rest.erase(0, cut);
             if (!rest.empty() && rest.front() == ' ')

@@ -187,7 +187,9 @@ TEST_F(MessageBoxes, ALongTextIsBrokenIntoLinesThatFitTheScreen) {
                               "prochaine fois : impossible d'\xE9\x63rire dans le dossier des "
                               "r\xE9glages que voici.";
     const std::string path = "/home/" + std::string(120, 'x') + "/quelvix";
-    for (const std::string& text : {words, path}) {
+    // Indented, with no blank after the indent within the room.
+    const std::string indented = "  " + std::string(120, 'y') + " fin";
+    for (const std::string& text : {words, path, indented}) {
         const RECT r = shown(text);
         EXPECT_GE(r.left, 0) << text;
         EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN)) << text;
