@@ -674,14 +674,17 @@ void TraitTirete(HDC dc, int x1, int y1, int x2, int y2) {
     }
     const Real6 pas = 9 / l;
     const int tx = static_cast<int>(Nint(3 * dx / l)), ty = static_cast<int>(Nint(3 * dy / l));
+    // The steps add up with rounding errors: a line of 9n pixels would end at t just
+    // below 1 and get a last piece of no length, a dot under a wide pen.
+    constexpr Real6 fin = 1 - 1e-9;
     Real6 t = 0;
-    while (t + pas / 3 < 1) {
+    while (t + pas / 3 < fin) {
         const int px = static_cast<int>(Nint(x1 + t * dx)), py = static_cast<int>(Nint(y1 + t * dy));
         MoveTo(dc, px, py);
         LineTo(dc, px + tx, py + ty);
         t += pas;
     }
-    if (t < 1) {
+    if (t < fin) {
         MoveTo(dc, static_cast<int>(Nint(x1 + t * dx)), static_cast<int>(Nint(y1 + t * dy)));
         LineTo(dc, x2, y2);
     }

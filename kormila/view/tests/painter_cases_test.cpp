@@ -57,8 +57,8 @@ TEST(PainterCases, ScaledCoordinatesAreRoundedAndClamped) {
         Real6 facteur;
         int v, attendu;
     };
-    for (const Cas& c :
-         {Cas{1.234, 100, 123}, Cas{2.0, 20000, 30000}, Cas{2.0, -20000, -30000}, Cas{3.7, 0, 0}}) {
+    for (const Cas& c : {Cas{1.234, 100, 123}, Cas{2.0, 20000, 30000}, Cas{2.0, -20000, -30000},
+                         Cas{3.7, 0, 0}, Cas{1.5, 7, 11}, Cas{1.5, -7, -11}}) {
         Peinture().FacteurEchelle = c.facteur;
         int v = c.v;
         MiseAEchelle(v);
@@ -156,6 +156,14 @@ TEST(PainterCases, HandDrawnDashesCallByCall) {
         {2, 0, {"MoveTo 0 0", "LineTo 2 0"}},
         {3, 0, {"MoveTo 0 0", "LineTo 3 0"}},
         {0, 0, {"MoveTo 0 0", "LineTo 0 0"}},
+        {0,
+         20,
+         {"MoveTo 0 0", "LineTo 0 3", "MoveTo 0 9", "LineTo 0 12", "MoveTo 0 18", "LineTo 0 20"}},
+        // Ten dashes of 3 every 9, and nothing after the last one.
+        {90, 0, {"MoveTo 0 0",  "LineTo 3 0",  "MoveTo 9 0",  "LineTo 12 0", "MoveTo 18 0",
+                 "LineTo 21 0", "MoveTo 27 0", "LineTo 30 0", "MoveTo 36 0", "LineTo 39 0",
+                 "MoveTo 45 0", "LineTo 48 0", "MoveTo 54 0", "LineTo 57 0", "MoveTo 63 0",
+                 "LineTo 66 0", "MoveTo 72 0", "LineTo 75 0", "MoveTo 81 0", "LineTo 84 0"}},
         {30,
          40,
          {"MoveTo 0 0", "LineTo 2 2", "MoveTo 5 7", "LineTo 7 9", "MoveTo 11 14", "LineTo 13 16",
@@ -310,6 +318,18 @@ TEST(PainterCases, ShapesClippedByComputation) {
             return f.Ajoute(11, 62, "r", {a, b, c, d}, {}, style);
         };
     };
+    const auto polygone = [](std::vector<std::pair<Real6, Real6>> sommets, std::uint16_t style) {
+        return [=](FigureVue& f) {
+            const int i = f.Ajoute(12, 60, "p", {}, {}, style);
+            auto& o = f->ObjetsFigure[std::size_t(i)];
+            o.PremierPoint = static_cast<std::uint16_t>(f->PointsUtilises + 1);
+            o.NombrePoints = static_cast<std::uint16_t>(sommets.size());
+            for (std::size_t k = 0; k < sommets.size(); ++k)
+                CodePointTrace(sommets[k].first, sommets[k].second, k == 0,
+                               f->BlocPoints[f->PointsUtilises++]);
+            return i;
+        };
+    };
     const Cas cas[] = {
         {"rectangle plein a cheval sur la bande",
          rectangle(10, 20, 110, 90, kStyleRempli),
@@ -332,6 +352,14 @@ TEST(PainterCases, ShapesClippedByComputation) {
                              kFine | kStyleBit11);
          },
          {"SetPixel 1 100 0"}},
+        {"triangle vide: ses trois cotes",
+         polygone({{10, 50}, {100, 50}, {50, 100}}, 0),
+         {"MoveTo 10 50", "LineTo 100 50", "MoveTo 100 50", "LineTo 50 100", "MoveTo 50 100",
+          "LineTo 10 50"}},
+        {"triangle plein dans la bande", polygone({{10, 2}, {100, 2}, {50, 15}}, kStyleRempli), {}},
+        {"triangle plein dans la zone",
+         polygone({{10, 50}, {100, 50}, {50, 100}}, kStyleRempli),
+         {"Polygon 10 50 100 50 50 100"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -731,6 +759,365 @@ TEST(PainterCases, CircleAcrossTheEdgeClippedByComputation) {
         EXPECT_TRUE(Contient(appels, "Arc "));
         EXPECT_EQ(Contient(appels, "Chord"), rempli);
         EXPECT_EQ(Contient(appels, "SelectObject pen 5"), rempli) << "the null pen";
+    }
+}
+
+// Only the calls that draw, arcs and pies included.
+Appels Dessins(const Appels& a) {
+    Appels out;
+    for (const auto& x : a)
+        for (const char* p : {"MoveTo", "LineTo", "SetPixel", "Rectangle", "Polygon", "Ellipse",
+                              "Arc ", "Pie", "Chord"})
+            if (x.rfind(p, 0) == 0)
+                out.push_back(x);
+    return out;
+}
+
+// Circles, arcs, rectangles and polygons clipped by the context's own region: one
+// call each on the record's pixels, scaled first when the paint is.
+TEST(PainterCases, ShapesDrawnWhole) {
+    struct Cas {
+        const char* quoi;
+        std::uint8_t genre, code;
+        std::initializer_list<Real6> valeurs;
+        std::uint16_t style;
+        Real6 echelle; // 0: not scaled
+        Appels attendus;
+    };
+    const Cas cas[] = {
+        {"cercle", 5, 48, {0, 0, 1}, 0, 0, {"Ellipse 50 60 150 160"}},
+        {"cercle a l'echelle 2", 5, 48, {0, 0, 1}, 0, 2, {"Ellipse 100 120 300 320"}},
+        {"arc",
+         6,
+         55,
+         {0, 0, 1.5, 0, 135, 1.5, 0, -1, 0},
+         0,
+         0,
+         {"Arc 50 60 150 160 150 110 100 60"}},
+        {"secteur",
+         6,
+         55,
+         {0, 0, 1.5, 0, 135, 1.5, 0, -1, 0},
+         kStyleRempli,
+         0,
+         {"Pie 50 60 150 160 150 110 100 60"}},
+        {"rectangle plein", 11, 62, {2, 1, 4, -0.5}, kStyleRempli, 0, {"Rectangle 10 20 50 60"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int i = f.Ajoute(c.genre, c.code, "o", c.valeurs, {}, c.style);
+        f.Prepare();
+        auto& d = *f->TableDessins->Dessins[std::size_t(i)];
+        if (c.genre == 6) {
+            auto& a = d.as<DessinArc>();
+            a.Boite = {50, 60, 150, 160};
+            a.X3 = 150, a.Y3 = 110, a.X4 = 100, a.Y4 = 60;
+        } else {
+            auto& q = d.as<DessinQuatre>();
+            if (c.genre == 5)
+                q = {50, 60, 150, 160};
+            else
+                q = {10, 20, 50, 60};
+        }
+        const Appels appels = Enregistre(f, [&] {
+            Peinture().EchelleActive = c.echelle > 0;
+            Peinture().FacteurEchelle = c.echelle > 0 ? c.echelle : 1;
+            PeintObjet(*f, i);
+            Peinture().EchelleActive = false;
+            Peinture().FacteurEchelle = 1;
+        });
+        EXPECT_EQ(Dessins(appels), c.attendus);
+    }
+}
+
+// A half-plane's fill without clipping by computation: its closed border is drawn
+// with a pen of width 2 in its colour, an open one with no pen at all.
+TEST(PainterCases, HalfPlaneFillByItsBorder) {
+    for (const bool ferme : {true, false}) {
+        SCOPED_TRACE(ferme);
+        FigureVue f;
+        const int h = f.Ajoute(21, 117, "h", {0, -1, 1, 0.5}, {}, kStyleRempli | 4);
+        f->ObjetsFigure[std::size_t(h)].Drapeaux = ferme ? kDrapeauBloque : 0;
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] { PeintObjet(*f, h); });
+        const auto polygone = std::find_if(appels.begin(), appels.end(), [](const std::string& x) {
+            return x.rfind("Polygon", 0) == 0;
+        });
+        ASSERT_NE(polygone, appels.end());
+        ASSERT_NE(polygone, appels.begin());
+        EXPECT_EQ(*(polygone - 1),
+                  ferme ? "SelectObject pen 0 2 0x0000FF" : "SelectObject pen 5 0 0x000000");
+        ASSERT_NE(polygone + 1, appels.end());
+        EXPECT_EQ(*(polygone + 1), "SelectObject pen 0 0 0x000000");
+    }
+}
+
+// A filled polygon across the figure area's edge, clipped by computation: the
+// clipped polygon under a null pen, then its outline with a pen of width 1.
+TEST(PainterCases, FilledPolygonAcrossTheEdge) {
+    FigureVue f;
+    f->HauteurZoneAffichages = 20;
+    CalculeZones(*f);
+    const int p = f.Ajoute(12, 60, "p", {}, {}, kStyleRempli | 4);
+    f.Echantillons(p, {{10, 10}, {100, 50}, {50, 100}});
+    f.Prepare();
+    const Appels appels = Enregistre(f, [&] {
+        Peinture().DecoupageLogiciel = true;
+        PeintObjet(*f, p);
+        Peinture().DecoupageLogiciel = false;
+    });
+    const auto ou = [&](const std::string& debut) {
+        return std::find_if(appels.begin(), appels.end(),
+                            [&](const std::string& x) { return x.rfind(debut, 0) == 0; });
+    };
+    const auto polygone = ou("Polygon");
+    ASSERT_NE(polygone, appels.end());
+    EXPECT_EQ((polygone - 1)->rfind("SelectObject pen 5", 0), 0u) << *(polygone - 1);
+    const auto crayon = std::find(polygone, appels.end(), "SelectObject pen 0 1 0x0000FF");
+    EXPECT_LT(crayon, std::find_if(crayon, appels.end(),
+                                   [](const std::string& x) { return x.rfind("LineTo", 0) == 0; }));
+    EXPECT_EQ(ou("LineTo"),
+              std::find_if(polygone, appels.end(),
+                           [](const std::string& x) { return x.rfind("LineTo", 0) == 0; }))
+        << "the outline after the fill";
+    // Nothing of the outline above the figure area.
+    for (const auto& x : Dessins(appels))
+        if (x.rfind("MoveTo", 0) == 0 || x.rfind("LineTo", 0) == 0) {
+            EXPECT_GE(std::stoi(x.substr(x.rfind(' '))), 22) << x;
+        }
+}
+
+// Names clipped by computation: on the screen by the name's own anchor, in a copy
+// by its point's (the name follows it at its offset).
+TEST(PainterCases, NamesClippedByComputation) {
+    struct Cas {
+        const char* quoi;
+        bool copie;
+        int y, yNom;
+        bool nom;
+    };
+    for (const Cas& c : {Cas{"ecran, nom dans la bande", false, 50, 10, false},
+                         Cas{"ecran, nom dans la zone", false, 30, 40, true},
+                         Cas{"copie, point dans la zone, nom dans la bande", true, 30, 10, true},
+                         Cas{"copie, point sur le bord, nom dans la zone", true, 22, 40, false}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        f->HauteurZoneAffichages = 20;
+        CalculeZones(*f);
+        const int a = f.Ajoute(1, 1, "A", {0, 0}, {}, 0);
+        f.Prepare();
+        auto& p = f->TableDessins->Dessins[std::size_t(a)]->as<DessinPoint>();
+        p.X = 100, p.Y = static_cast<std::int16_t>(c.y), p.XNom = 108,
+        p.YNom = static_cast<std::int16_t>(c.yNom);
+        const Appels appels = Enregistre(f, [&] {
+            f->CopieEnCours = c.copie;
+            Peinture().DecoupageLogiciel = true;
+            PeintObjet(*f, a);
+            Peinture().DecoupageLogiciel = false;
+            f->CopieEnCours = false;
+        });
+        EXPECT_EQ(Contient(appels, "TextOut"), c.nom);
+    }
+}
+
+// The limited image's double frame is the screen's only: a copy or a print of the
+// figure has none.
+TEST(PainterCases, DoubleFrameOnlyOnTheScreen) {
+    enum Ou { Ecran, Copie, Impression };
+    for (const Ou ou : {Ecran, Copie, Impression}) {
+        SCOPED_TRACE(ou);
+        FigureVue f;
+        f->ImageLimitee = true;
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            SetMapMode(f->ContexteDessin, MM_ANISOTROPIC);
+            SetWindowExt(f->ContexteDessin, 400, 300);
+            f->CopieEnCours = ou == Copie;
+            f->ImpressionEnCours = ou == Impression;
+            PeintFigure(*f);
+            f->CopieEnCours = false;
+        });
+        // Its inner frame, 2 pixels inside the outer one.
+        EXPECT_EQ(Contient(appels, "Rectangle 42 32 358 268") || Contient(appels, "MoveTo 42 32"),
+                  ou == Ecran);
+    }
+}
+
+// The clip of an object limited to a cadre: the cadre's rectangle; an empty cadre
+// hides the object, except in the erase, which covers its old drawing.
+TEST(PainterCases, ObjectLimitedToACadre) {
+    struct Cas {
+        const char* quoi;
+        bool cadreVide, efface;
+        bool trait;
+    };
+    for (const Cas& c : {Cas{"cadre", false, false, true}, Cas{"cadre vide", true, false, false},
+                         Cas{"cadre vide, effacement", true, true, true}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int k = f.Ajoute(19, 63, "K", {-5, 1, -1, 5}); // (50, 0, 170, 120)
+        const int a = f.Ajoute(1, 1, "A", {-6, -2}, {}, kStyleBit11);
+        const int b = f.Ajoute(1, 1, "B", {-5, -2}, {}, kStyleBit11);
+        const int s = f.Ajoute(2, 47, "", {}, {a, b}, 0);
+        f->ObjetsFigure[std::size_t(s)].CadreLimite = static_cast<std::uint8_t>(k);
+        f->ObjetsFigure[std::size_t(k)].NonValide = c.cadreVide;
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] {
+            f->TableDessins->DessinEnPlace = c.efface;
+            PeintObjet(*f, s);
+            f->TableDessins->DessinEnPlace = false;
+        });
+        EXPECT_EQ(Contient(appels, "LineTo"), c.trait);
+        if (!c.cadreVide) {
+            EXPECT_TRUE(Contient(appels, "SelectClipRgn region 50 2 170 120"));
+        }
+    }
+}
+
+// With thick lines, a display's texts are of VANTREL size 4 type 2, a point's name
+// and a frame's letters of size 3 type 2; the size goes back to 0, 0 after.
+TEST(PainterCases, TextSizesWithThickLines) {
+    const auto fonte = [](int taille) {
+        HDC dc = win16::CreateRecordingDC();
+        SETFONTTAILLEETTYPE(std::uint8_t(taille), std::uint8_t(taille ? 2 : 0));
+        const auto t = core::CountedString<80>::from("x", core::Overflow::Cut);
+        EMESSG(dc, t.data(), 0, 0);
+        SETFONTTAILLEETTYPE(0, 0);
+        std::string font;
+        for (const auto& x : win16::RecordedCalls(dc)) {
+            if (x.rfind("SelectObject font", 0) == 0)
+                font = x;
+            if (x.rfind("TextOut", 0) == 0)
+                break;
+        }
+        DeleteDC(dc);
+        return font;
+    };
+    struct Cas {
+        const char* quoi;
+        bool epais;
+        int objet; // 0: the display, 1: the point, 2: a frame with numeric marks
+        int taille;
+    };
+    for (const Cas& c :
+         {Cas{"affichage", true, 0, 4}, Cas{"nom", true, 1, 3}, Cas{"repere", true, 2, 3},
+          Cas{"affichage, traits fins", false, 0, 0}, Cas{"nom, traits fins", false, 1, 0}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        f->HauteurZoneAffichages = 80;
+        CalculeZones(*f);
+        const int a = f.Ajoute(1, 1, "A", {0, 0}, {}, 0);
+        const int d = f.Ajoute(17, 96, "", {5, 5, 1}, {f.Ajoute(8, 115, "k", {2.5})});
+        const int r =
+            f.Ajoute(7, 92, "R", {0, 0, 1, 0, 0, 1, -3, 3, -2, 2, 1, 1}, {}, kStyleRempli);
+        f->TraitsEpais = c.epais;
+        f.Prepare();
+        const int i = c.objet == 0 ? d : c.objet == 1 ? a : r;
+        ASSERT_TRUE(f->TableDessins->Dessins[std::size_t(i)]);
+        const Appels appels = Enregistre(f, [&] { PeintObjet(*f, i); });
+        std::string font;
+        for (const auto& x : appels) {
+            if (x.rfind("SelectObject font", 0) == 0)
+                font = x;
+            if (x.rfind("TextOut", 0) == 0)
+                break;
+        }
+        ASSERT_TRUE(Contient(appels, "TextOut"));
+        if (c.taille) {
+            EXPECT_EQ(font, fonte(c.taille));
+        } else {
+            EXPECT_TRUE(font.empty() || font == fonte(0)) << font;
+        }
+        EXPECT_EQ(GETFONTTAILLE(), 0);
+        EXPECT_EQ(GETFONTTYPE(), 0);
+    }
+}
+
+// The drawing area's width counts one pixel more only when it is narrower than
+// the window.
+TEST(PainterCases, WidthOfTheDrawingArea) {
+    struct Cas {
+        std::array<Real6, 4> coins;
+        int largeur, hauteur;
+    };
+    for (const Cas& c : {Cas{{0, 0, 0.9975, 1}, 400, 301}, Cas{{0.0025, 0, 0.9975, 1}, 400, 301},
+                         Cas{{0, 0, 1, 1}, 401, 301}}) {
+        FigureVue f;
+        f->CopieEnCours = true;
+        f->ImageLimitee = true;
+        f->CoinsDoubleCadre = c.coins;
+        CalculeZoneDessin(*f);
+        EXPECT_EQ((std::array<int, 2>{Peinture().LargeurZone, Peinture().HauteurZone}),
+                  (std::array<int, 2>{c.largeur, c.hauteur}))
+            << c.coins[0] << " " << c.coins[2];
+        f->CopieEnCours = false;
+    }
+}
+
+// What a point shows: its mark when it has one, its name when names are shown
+// and its own is.
+TEST(PainterCases, MarkAndNameOfAPoint) {
+    struct Cas {
+        const char* quoi;
+        std::uint16_t style;
+        bool nomsAffiches;
+        bool marque, nom;
+    };
+    for (const Cas& c : {Cas{"sans marque", 0, true, false, true},
+                         Cas{"noms caches", kNormale, false, true, false},
+                         Cas{"nom cache", kNormale | kStyleBit11, true, true, false}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int a = f.Ajoute(1, 1, "A", {0, 0}, {}, c.style);
+        f->NomsPointsAffiches = c.nomsAffiches;
+        f.Prepare();
+        const Appels appels = Enregistre(f, [&] { PeintObjet(*f, a); });
+        EXPECT_EQ(Contient(appels, "LineTo 200 150"), c.marque);
+        EXPECT_EQ(Contient(appels, "TextOut"), c.nom);
+    }
+}
+
+// Traces take the object's current colour, black in black and white, and are
+// dashed by hand in a copy like the object.
+TEST(PainterCases, PensOfTraces) {
+    struct Cas {
+        const char* quoi;
+        bool noirEtBlanc, copie;
+        std::uint16_t style;
+        std::string crayon;
+        std::size_t traits;
+    };
+    for (const Cas& c :
+         {Cas{"couleur", false, false, 4, "pen 0 1 0x0000FF", 1},
+          Cas{"noir et blanc", true, false, 4, "pen 0 1 0x000000", 1},
+          Cas{"pointille copie", false, true, kStyleTirete | 4, "pen 0 1 0x0000FF", 10}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        const int a = f.Ajoute(1, 1, "A", {-6, -2}, {}, kStyleBit11);
+        const int b = f.Ajoute(1, 1, "B", {-5, -2}, {}, kStyleBit11);
+        const int s = f.Ajoute(2, 47, "", {}, {a, b}, c.style);
+        f.Prepare();
+        f->TableDessins->Dessins[std::size_t(s)].reset();
+        f->TableTraces = new TableTracesFigure;
+        auto t = AlloueTamponTrace(2);
+        std::get<std::vector<DessinQuatre>>(t->Entrees)[0] = {10, 50, 100, 50};
+        t->Nombre = 1;
+        f->TableTraces->Tampons[std::size_t(s)] = std::move(t);
+        f->NoirEtBlanc = c.noirEtBlanc;
+        const Appels appels = Enregistre(f, [&] {
+            f->CopieEnCours = c.copie;
+            PeintFigure(*f);
+            f->CopieEnCours = false;
+        });
+        EXPECT_TRUE(Contient(appels, "SelectObject " + c.crayon));
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(
+                      appels.begin(), appels.end(),
+                      [](const std::string& x) { return x.rfind("LineTo", 0) == 0; })),
+                  c.traits);
+        EXPECT_FALSE(Peinture().TiretCourant);
+        LibereTableTraces(f->TableTraces);
     }
 }
 
