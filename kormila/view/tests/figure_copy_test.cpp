@@ -457,6 +457,57 @@ TEST(ImpressionFigure, NoSizeGivenFillsThePageInsteadOfAZeroScale) {
     DeleteDC(dc);
 }
 
+// The print mapping on a page: a logical unit of 3 device pixels, the figure
+// scaled by size over base, the area's corner at the origin and a 5% margin.
+TEST(ImpressionFigure, MappingOfThePage) {
+    struct Cas {
+        const char* quoi;
+        bool imageLimitee;
+        const char* mode;
+        int millimetres;
+        int base;         // screen pixels the size stands for
+        int gauche, haut; // the drawing area's corner
+    };
+    for (const Cas& c : {Cas{"10 mm par unite", false, "CU", 10, 30, 0, 0},
+                         Cas{"image limitee de 161 mm", true, "CF", 161, 322, 40, 30}}) {
+        SCOPED_TRACE(c.quoi);
+        FigureVue f;
+        f.Prepare();
+        f->ImageLimitee = c.imageLimitee;
+        f->CoinsDoubleCadre = {0.1, 0.1, 0.9, 0.9};
+        const auto mode = core::CountedString<2>::from(c.mode, core::Overflow::Cut);
+        f->ModeImpression = f->ModeDoubleCadre = mode;
+        f->MillimetresImpression = f->MillimetresDoubleCadre =
+            static_cast<std::int16_t>(c.millimetres);
+        HDC dc = CreateDC("PDF", "PDF", (Dossier() + "/correspondance.pdf").c_str(), nullptr);
+        ASSERT_NE(dc, nullptr);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExt(dc, 400, 300);
+        f->ImpressionEnCours = true;
+        f->ContexteDessin = dc;
+        PrepareImpression(*f);
+        const double px = GetDeviceCaps(dc, HORZRES), mm = GetDeviceCaps(dc, HORZSIZE);
+        const double k = (px / mm) * (double(c.millimetres) / c.base) / 3;
+        EXPECT_NEAR(Peinture().FacteurEchelle, k, 1e-9);
+        const auto r = [](double v) { return int(std::lround(v)); };
+        const DWORD ext = GetWindowExt(dc), vue = GetViewportExt(dc), org = GetWindowOrg(dc),
+                    vorg = GetViewportOrg(dc);
+        EXPECT_EQ((std::array<int, 2>{LOWORD(ext), HIWORD(ext)}),
+                  (std::array<int, 2>{r(400 * k), r(300 * k)}));
+        EXPECT_EQ((std::array<int, 2>{LOWORD(vue), HIWORD(vue)}),
+                  (std::array<int, 2>{r(1200 * k), r(900 * k)}));
+        EXPECT_EQ((std::array<int, 2>{short(LOWORD(org)), short(HIWORD(org))}),
+                  (std::array<int, 2>{r(c.gauche * k), r(c.haut * k)}));
+        EXPECT_EQ((std::array<int, 2>{short(LOWORD(vorg)), short(HIWORD(vorg))}),
+                  (std::array<int, 2>{r(0.05 * px), r(0.05 * GetDeviceCaps(dc, VERTRES))}));
+        f->ImpressionEnCours = false;
+        f->ContexteDessin = nullptr;
+        Peinture().EchelleActive = false;
+        Peinture().FacteurEchelle = 1;
+        DeleteDC(dc);
+    }
+}
+
 TEST(ImpressionFigure, DisplayChecksAnswerFitOverlapOrNothing) {
     HDC dc = CreateDC("PDF", "PDF", (Dossier() + "/affichages.pdf").c_str(), nullptr);
     ASSERT_NE(dc, nullptr);

@@ -580,6 +580,40 @@ TEST(Painter, PensBrushesAndMarksObjectByObject) {
          true,
          false,
          {"SelectObject pen 0 4 0xFFFFFF"}},
+        {"marque normale effacee, traits epais",
+         1,
+         1,
+         {0, 0},
+         0x0400 | kStyleBit11 | 4,
+         false,
+         false,
+         true,
+         true,
+         false,
+         {"SelectObject pen 0 8 0xFFFFFF"}},
+        // A circle's pen is solid in the erase, and as wide as the drawing's.
+        {"cercle pointille epais efface",
+         5,
+         48,
+         {0, 0, 1},
+         kStyleTirete | kStyleEpais | 4,
+         false,
+         false,
+         false,
+         true,
+         false,
+         {"SelectObject pen 0 2 0xFFFFFF"}},
+        {"cercle epais, traits epais",
+         5,
+         48,
+         {0, 0, 1},
+         kStyleEpais | 4,
+         false,
+         false,
+         true,
+         false,
+         false,
+         {"SelectObject pen 0 4 " + r}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -731,6 +765,7 @@ TEST(Painter, CurvesByTheirPieces) {
         std::vector<int> debuts;                 // points that start a piece (the first always)
         bool lies;
         std::vector<std::string> attendus;
+        std::uint16_t style = 0;
     };
     const Cas cas[] = {
         {"un morceau coupe",
@@ -751,12 +786,20 @@ TEST(Painter, CurvesByTheirPieces) {
          {"SetPixel 10 10", "Rectangle 9 9 11 11", "SetPixel 20 10", "Rectangle 19 9 21 11"}},
         {"un point, lie", {{10, 10}}, {0}, true, {}},
         {"un point, non lie", {{10, 10}}, {0}, false, {"MoveTo 10 10", "LineTo 10 10"}},
+        // A thick curve's dots are 3 wide: a lone point gets a second, larger square.
+        {"un point seul d'une courbe epaisse",
+         {{10, 10}, {20, 10}},
+         {0, 1},
+         true,
+         {"SetPixel 10 10", "Rectangle 9 9 11 11", "Rectangle 8 8 12 12", "SetPixel 20 10",
+          "Rectangle 19 9 21 11", "Rectangle 18 8 22 12"},
+         kStyleEpais},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         FigureVue f;
-        const int k =
-            f.Ajoute(16, 58, "k", {0, Real6(c.points.size())}, {}, c.lies ? kStyleBit11 : 0);
+        const int k = f.Ajoute(16, 58, "k", {0, Real6(c.points.size())}, {},
+                               static_cast<std::uint16_t>((c.lies ? kStyleBit11 : 0) | c.style));
         auto& o = f->ObjetsFigure[std::size_t(k)];
         o.EstCourbe = true;
         o.PremierPoint = static_cast<std::uint16_t>(f->PointsUtilises + 1);
