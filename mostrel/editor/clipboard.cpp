@@ -56,15 +56,17 @@ int ClipPaste() {
         view->ItemHandles(*copy);
         copy->selected = 1;
     }
-    Point target{view->visible.x1, view->visible.y1};
+    // In full integers: near the lowest coordinates the middle lies beyond
+    // them, and the scroll stops at the picture's edge.
+    int target_x = view->visible.x1, target_y = view->visible.y1;
     if (!visible && clip.head->head) {
         const Rect& v = view->pic_visible;
-        target = Point{std::int16_t(clip.head->head->x - (v.x2 - v.x1 + 1) / 2),
-                       std::int16_t(clip.head->head->y - (v.y2 - v.y1 + 1) / 2)};
+        target_x = clip.head->head->x - (v.x2 - v.x1 + 1) / 2;
+        target_y = clip.head->head->y - (v.y2 - v.y1 + 1) / 2;
     }
     ++RepaintHold();
     view->Update();
-    view->ScrollTo(target.x, target.y);
+    view->ScrollTo(target_x, target_y);
     --RepaintHold();
     if (view->parent)
         WinInvalidate(view->parent, nullptr);

@@ -136,12 +136,16 @@ void ToggleRects() {
 void ToggleEm() {
     if (View())
         View()->em_flag ^= 1;
+    RequestRefresh();
 }
+// The whole frame, so that its border, title and scroll bars are drawn anew
+// with the picture.
 void RedrawPicture() {
-    if (View()) {
-        View()->Update();
-        Repaint();
+    if (PictureView* v = View()) {
+        v->Update();
+        WinInvalidate(v->parent ? static_cast<Window*>(v->parent) : v, nullptr);
     }
+    RequestRefresh();
 }
 
 void LevelsToMask() {

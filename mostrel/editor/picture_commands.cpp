@@ -600,11 +600,10 @@ void FixWinCommand() {
         return;
     PictureView& v = *slot->view;
     v.fixed = v.fixed ? 0 : 1;
-    if (v.fixed) {
-        SlotDoc d(*slot);
-        if (PictureChanged(d.doc))
-            SavePicture(d.doc);
-    }
+    // Saved as every save is, measured anew: the file keeps the extent of
+    // the items as they are when fixed.
+    if (v.fixed && SlotChanged(*slot))
+        SaveSlot(*slot);
     if (Control* frame = FrameOf(*slot)) {
         FixedLook(*frame, v.fixed != 0);
         ShowTitle(*slot);

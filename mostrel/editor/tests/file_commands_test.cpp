@@ -12,6 +12,8 @@
 #include "editor/library.h"
 #include "editor/picture_commands.h"
 #include "editor/raster_export.h"
+#include "mostrel/cell_buffer.h"
+#include "mostrel/text_window.h"
 #include "mostrel/toolkit.h"
 #include "test_files.h"
 
@@ -82,7 +84,10 @@ bool Choose(const char*, const char*, std::string& name, const std::string& star
 class FileCommandTest : public EditTest {
 protected:
     void SetUp() override {
-        Start(std::string(kViewResources) + EditKeyResources() + kQuestionResources +
+        // The zoomed scale first: the first line that matches is taken.
+        Start(std::string("*.Mostrel.Zoom CoefX i 50\n*.Mostrel.Zoom CoefY i 50\n"
+                          "*.MostrCon.Title Pattern s \"%s\"\n") +
+              kViewResources + EditKeyResources() + kQuestionResources +
               "Display _Load1 i 8193\nDisplay _Close i 8194\nDisplay _Exit i 8195\n"
               "Display _WinNext i 8196\nDisplay _WinPrev i 8197\nDisplay _Load2 i 8198\n"
               "*.MostrCon _SetRect i 8199\n*.MostrCon _SetEM i 8200\n" +
@@ -153,6 +158,16 @@ protected:
         Key(keys.front());
         keys.erase(keys.begin());
         return 1;
+    }
+    // The text in the current picture's title bar.
+    static std::string TitleShown() {
+        auto* bar = dynamic_cast<mostrel::Text*>(WinFindByName(Pics().view->parent, "Title"));
+        if (!bar || !bar->buffer)
+            return "";
+        std::string shown(std::size_t(bar->buffer->width()), ' ');
+        CellRead(*bar->buffer, 0, 0, shown.data(), bar->buffer->width());
+        const auto a = shown.find_first_not_of(' ');
+        return a == std::string::npos ? "" : shown.substr(a, shown.find_last_not_of(' ') + 1 - a);
     }
     fs::path dir;
     std::vector<std::uint16_t> answers;
@@ -350,6 +365,25 @@ TEST_F(FileCommandTest, CommandRows) {
              EXPECT_TRUE(changed());
              EXPECT_TRUE(fs::is_directory(a));
          }},
+        {"opening cancelled: nothing opened, no beep",
+         [&] {
+             const int beeps = Beeps();
+             WindowCommand(kLoad);
+             EXPECT_EQ(Pics().open, 0);
+             EXPECT_EQ(Beeps(), beeps);
+         }},
+        {"closing: a changed picture discarded is closed unwritten",
+         [&] {
+             const std::string a = File("a.mzl", {1000, 2000});
+             const auto a_bytes = ReadBytes(a);
+             Load(a);
+             Change();
+             Key(kClose);
+             Answer({kRight, kEnter});
+             Settle();
+             EXPECT_EQ(Pics().open, 0);
+             EXPECT_EQ(ReadBytes(a), a_bytes);
+         }},
         {"save as from a file to a file proposes no name",
          [&] {
              Load(File("a.mzl", {1000}));
@@ -368,6 +402,97 @@ TEST_F(FileCommandTest, CommandRows) {
              EXPECT_TRUE(changed());
              EXPECT_FALSE(fs::exists(dir / "nowhere"));
          }},
+        {"save as: the file choice cancelled changes nothing",
+         [&] {
+             const std::string a = File("a.mzl", {1000});
+             Load(a);
+             Run("_SaveAs");
+             EXPECT_EQ(Pics().current->path, a);
+             EXPECT_FALSE(changed());
+             EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+         }},
+        {"save as: the question file or library escaped changes nothing",
+         [&] {
+             ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
+             const std::string a = File("a.mzl", {1000});
+             Load(a);
+             Chosen().push_back((dir / "b.mzl").string());
+             Members().push_back("B.MZL");
+             Command("_SaveAs");
+             Answer({kEsc});
+             Settle();
+             EXPECT_EQ(Pics().current->path, a);
+             EXPECT_EQ(Pics().current->from_library, 0);
+             EXPECT_EQ(Chosen().size(), 1u);
+             EXPECT_EQ(Members().size(), 1u);
+             EXPECT_NE(CurrentLibrary()->SeekAny("B.MZL"), 1);
+             Chosen().clear();
+             Members().clear();
+             LibraryClose();
+         }},
+        {"save as a member: the member choice cancelled changes nothing",
+         [&] {
+             ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
+             const std::string a = File("a.mzl", {1000});
+             Load(a);
+             Command("_SaveAs");
+             Answer({kRight, kEnter});
+             Settle();
+             EXPECT_EQ(Pics().current->path, a);
+             EXPECT_EQ(Pics().current->from_library, 0);
+             EXPECT_FALSE(changed());
+             EXPECT_NE(CurrentLibrary()->SeekAny("A.MZL"), 1);
+             LibraryClose();
+         }},
+        {"save as: the title names the picture by its new name",
+         [&] {
+             const auto cwd = fs::current_path();
+             fs::current_path(dir);
+             PictureView* v = Load(File("a.mzl", {1000}));
+             v->parent->rect = {0, 0, 400, 200};
+             v->parent->Layout(nullptr);
+             Chosen().push_back((dir / "renamed.mzl").string());
+             Run("_SaveAs");
+             const std::string shown = TitleShown();
+             EXPECT_GE(shown.size(), 7u);
+             EXPECT_EQ(std::string("renamed.mzl").rfind(shown, 0), 0u) << shown;
+             fs::current_path(cwd);
+         }},
+        {"redraw draws the whole frame again, not only the picture",
+         [&] {
+             PictureView* v = Load(File("a.mzl", {1000}));
+             v->parent->rect = {0, 0, 300, 200};
+             v->parent->Layout(nullptr);
+             Settle();
+             // A part of the frame outside the view, which counts its paints.
+             struct Counted : Window {
+                 Counted() : Window("Counted", 0) {}
+                 void Paint(const Rect&, int, Window*) override { ++paints; }
+                 int paints = 0;
+             };
+             auto* part = new Counted;
+             WinOpen(part, v->parent);
+             part->rect = {1, 1, 4, 4};
+             Rect view_area = v->rect;
+             ASSERT_TRUE(RectIntersect(view_area, part->rect).empty());
+             part->paints = 0;
+             Run("_Redraw");
+             EXPECT_GT(part->paints, 0);
+         }},
+        {"EM switched: the commands' states are brought up to date",
+         [&] {
+             PictureView* v = Load(File("a.mzl", {1000}));
+             RequestRefresh();
+             Settle();
+             // Selected behind the commands' back: their states lag.
+             v->items.head->selected = 1;
+             Settle();
+             ASSERT_EQ(Enabled().sel, 0);
+             Key(kSetEm);
+             Settle();
+             EXPECT_EQ(v->em_flag, 1);
+             EXPECT_EQ(Enabled().sel, 1);
+         }},
         {"grid on and off again, rectangles, EM and zoom: no change to save",
          [&] {
              PictureView* v = Load(File("a.mzl", {1000}));
@@ -384,6 +509,22 @@ TEST_F(FileCommandTest, CommandRows) {
              EXPECT_FALSE(changed());
              Run("_Zoom");
              EXPECT_FALSE(changed());
+         }},
+        {"fixing a changed picture saves it with the extent of its items now",
+         [&] {
+             const std::string a = File("a.mzl", {1000, 2000, 9000});
+             PictureView* v = Load(a);
+             v->items.tail->selected = 1;
+             Run("_DelSel");
+             Run("_FixWin");
+             PictureDoc doc;
+             ASSERT_EQ(LoadPicture(a, doc), kLoadRead);
+             ClearObjects(doc.picture.items);
+             EXPECT_EQ(doc.picture.fixed, 1);
+             EXPECT_EQ(doc.picture.fixed_region, v->fixed_region);
+             v->Update();
+             EXPECT_EQ(doc.picture.fixed_region, v->fixed_region);
+             EXPECT_LT(doc.picture.fixed_region.x2, 9000);
          }},
         {"no background to remove is no change; fixing is one, saved at once",
          [&] {
@@ -660,43 +801,113 @@ TEST_F(FileCommandTest, ClipboardBetweenTwoPictures) {
     UndoRedo(va, a_before);
 }
 
-// A paste keeps the view where it is when a copy can be seen in it, and
-// otherwise brings the first copy's first point into view.
+// The clipboard takes the selected items of every level, each keeping its
+// own level word; copying deselects whatever the type filter says, cutting
+// deletes only what the current mask shows, and the pasted copies take the
+// level of the picture they go into.
+TEST_F(FileCommandTest, ClipboardLevelsAndTheTypeFilter) {
+    PictureView* va = Load(File("a.mzl", {1000, 2000, 3000}));
+    // The first on level 3, off the mask; the others on level 1.
+    At(va, 0)->levels = 0x0004;
+    At(va, 1)->levels = At(va, 2)->levels = 0x0001;
+    va->levels.mask = 0x0001;
+    for (Prim* p = va->items.head; p; p = p->next)
+        p->selected = 1;
+    // Lines only in the filter: the selected points are deselected all the same.
+    TypeFilter() = std::uint8_t(TypeTable(kLine).class_bit);
+    Run("_ClpCopy");
+    TypeFilter() = 0;
+    ASSERT_EQ(Clipboard().count, 3);
+    EXPECT_EQ(Clipboard().head->levels, 0x0004);
+    EXPECT_EQ(Clipboard().tail->levels, 0x0001);
+    EXPECT_EQ(Selected(va), (std::vector<int>{0}));
+    EXPECT_EQ(va->mod_count, 0);
+    EXPECT_EQ(Pics().current->undo_count, 0);
+    // Cut: both selected copied, only the one the mask shows deleted.
+    At(va, 1)->selected = 1;
+    Run("_ClpCut");
+    EXPECT_EQ(Clipboard().count, 2);
+    ASSERT_EQ(va->items.count, 2);
+    EXPECT_EQ(At(va, 0)->levels, 0x0004);
+    EXPECT_EQ(Pics().current->undo_count, 1);
+    // Pasted into a picture whose mask is level 2.
+    PictureView* vb = Load(File("b.mzl", {500}));
+    vb->levels.mask = 0x0002;
+    Command("_ClpPaste");
+    Mouse(kEvMouseDown, {300, 200});
+    Mouse(kEvMouseMove, {300, 205});
+    Mouse(kEvMouseUp, {300, 205});
+    Settle();
+    ASSERT_EQ(vb->items.count, 3);
+    EXPECT_EQ(At(vb, 0)->levels, 0x0002);
+    EXPECT_EQ(At(vb, 1)->levels, 0x0002);
+    EXPECT_EQ(Clipboard().head->levels, 0x0004);
+}
+
+// A paste keeps the view where it is when one of the copies can be seen in
+// it, and otherwise brings the first copy's first point to the middle. The
+// target picture reaches far on every side, so that no scroll is cut short
+// at its edges.
 TEST_F(FileCommandTest, PasteRows) {
     const struct {
         const char* what;
-        int x; // of the copied point, at y = 1000 or, when far, at y = 30000
-        bool far;
-    } rows[] = {{"in view: no scroll", 600, false}, {"far off: brought into view", 30000, true}};
+        std::vector<Point> points; // of the copied items, in order
+        bool scrolls;
+    } rows[] = {
+        {"in view: no scroll", {{600, 1000}}, false},
+        {"the second in view: no scroll", {{15000, 15000}, {600, 1000}}, false},
+        {"all far off: the first one's point comes to the middle",
+         {{10000, 12000}, {15000, 15000}},
+         true},
+        {"near the lowest coordinates: brought into view at the edge", {{-29500, -29500}}, true}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         Picture source;
-        AppendObject(source.items,
-                     Make(kPoint, {{std::int16_t(r.x), std::int16_t(r.far ? 30000 : 1000)}}));
+        for (Point p : r.points)
+            AppendObject(source.items, Make(kPoint, {{p.x, p.y}}));
         const std::string a = (dir / "source.mzl").string();
         ASSERT_EQ(PictureWrite(source, a), 1);
         PictureView* va = Load(a);
-        va->items.head->selected = 1;
+        for (Prim* p = va->items.head; p; p = p->next)
+            p->selected = 1;
         Run("_ClpCopy");
-        PictureView* vb = Load(File("target.mzl", {500}));
-        // A place on the screen, which the view's visible area needs.
-        vb->parent->rect = {0, 0, 300, 200};
+        Picture wide;
+        for (std::int16_t at : {-30000, 30000})
+            AppendObject(wide.items, Make(kPoint, {{at, at}}));
+        const std::string target = (dir / "target.mzl").string();
+        ASSERT_EQ(PictureWrite(wide, target), 1);
+        PictureView* vb = Load(target);
+        // A small place on the screen, which the view's visible area needs.
+        vb->parent->rect = {0, 0, 100, 80};
         vb->parent->Layout(nullptr);
         vb->parent->Update();
-        const Point copied = Clipboard().head->head->pos();
+        const Point first = Clipboard().head->head->pos();
         const Rect before = vb->pic_visible;
-        ASSERT_EQ(RectContains(before, copied), !r.far);
+        bool seen = false;
+        for (Point p : r.points)
+            seen = seen || RectContains(before, p);
+        ASSERT_EQ(seen, !r.scrolls);
         Command("_ClpPaste");
-        // The copy moved with the mouse by a few pixels, and put down.
-        Point at = vb->PicToScreen(vb->items.head->head->pos());
+        // The copies moved with the mouse by a few pixels, and put down.
+        Rect shown = WinArea(vb);
+        WinRectToScreen(vb, shown);
+        Point at{std::int16_t((shown.x1 + shown.x2) / 2), std::int16_t((shown.y1 + shown.y2) / 2)};
         Mouse(kEvMouseDown, at);
         at.y = std::int16_t(at.y + 5);
         Mouse(kEvMouseMove, at);
         Mouse(kEvMouseUp, at);
         Settle();
-        ASSERT_EQ(vb->items.count, 2);
-        EXPECT_TRUE(RectContains(vb->pic_visible, vb->items.head->head->pos()));
-        if (!r.far) {
+        ASSERT_EQ(vb->items.count, 2 + Clipboard().count);
+        if (r.scrolls && first.x < -20000) {
+            // Cut short by the picture's edge.
+            EXPECT_TRUE(RectContains(vb->pic_visible, first));
+            EXPECT_LE(vb->pic_visible.x1, -30000);
+        } else if (r.scrolls) {
+            // To the middle, as near as the view's pixels allow.
+            const int w = before.x2 - before.x1 + 1, h = before.y2 - before.y1 + 1;
+            EXPECT_LE(std::abs(vb->pic_visible.x1 - (first.x - w / 2)), vb->coef_x / 2);
+            EXPECT_LE(std::abs(vb->pic_visible.y1 - (first.y - h / 2)), vb->coef_y / 2);
+        } else {
             EXPECT_EQ(vb->pic_visible, before);
         }
         for (PictureView* v : {vb, va}) {
@@ -757,6 +968,7 @@ TEST_F(FileCommandTest, WindowCommandsFixingAndZoom) {
     Run("_FixWin");
     EXPECT_EQ(vb->fixed, 0);
     EXPECT_EQ(vb->parent->context.explicit_string, nullptr);
+    EXPECT_EQ(WinFindByName(vb->parent, "Title")->context.explicit_string, nullptr);
     Run("_FixWin");
     EXPECT_FALSE(fs::exists(b));
     // A picture stored fixed opens with the fixed look.
@@ -770,10 +982,59 @@ TEST_F(FileCommandTest, WindowCommandsFixingAndZoom) {
     EXPECT_STREQ(vc->parent->context.explicit_string, "FIX");
     EXPECT_STREQ(WinFindByName(vc->parent, "Title")->context.explicit_string, "FIX");
     PictureSelect(vb->parent);
+    // The view takes its scale from the context it now has.
     Run("_Zoom");
     EXPECT_STREQ(vb->context.explicit_string, "Zoom");
+    EXPECT_EQ(vb->coef_x, 50);
+    EXPECT_EQ(vb->coef_y, 50);
     Run("_Zoom");
     EXPECT_EQ(vb->context.explicit_string, nullptr);
+    EXPECT_EQ(vb->coef_x, 100);
+    EXPECT_EQ(vb->coef_y, 100);
+}
+
+// "_WinNext" gives the focus to the bottom-most frame that can take it: one
+// hidden, disabled, passive or without the tab flag is passed over; when
+// only the focused one is left, the focus cannot move and a beep says so.
+TEST_F(FileCommandTest, NextWindowPassesOverThoseThatCannotTakeTheFocus) {
+    const std::string a = File("a.mzl", {1000}), b = File("b.mzl", {2000}),
+                      c = File("c.mzl", {3000});
+    Control* fa = Load(a)->parent;
+    fa->rect = {0, 0, 300, 200};
+    Control* fb = Load(b)->parent;
+    fb->rect = {50, 50, 350, 250};
+    Control* fc = Load(c)->parent;
+    fc->rect = {100, 100, 400, 300};
+    const struct {
+        const char* what;
+        std::uint16_t set_a, clear_a, set_b;
+        const std::string& focused;
+        int beeps;
+    } rows[] = {
+        {"the bottom-most frame", 0, 0, 0, a, 0},
+        {"a hidden one passed over", kWinHidden, 0, 0, b, 0},
+        {"a disabled one passed over", kWinDisabled, 0, 0, b, 0},
+        {"a passive one passed over", kWinPassive, 0, 0, b, 0},
+        {"one without the tab flag passed over", 0, kWinTabStop, 0, b, 0},
+        {"only the focused one left: a beep", kWinHidden, 0, kWinHidden, c, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        // a, b, c from the bottom up, c focused.
+        for (Control* f : {fa, fb, fc})
+            Display()->FocusChild(f);
+        Settle();
+        ASSERT_EQ(Pics().current->path, c);
+        const std::uint16_t flags_a = fa->flags, flags_b = fb->flags;
+        fa->flags = std::uint16_t((fa->flags | r.set_a) & ~r.clear_a);
+        fb->flags = std::uint16_t(fb->flags | r.set_b);
+        const int beeps = Beeps();
+        WindowCommand(kWinNext);
+        EXPECT_EQ(Pics().current->path, r.focused);
+        EXPECT_EQ(Beeps(), beeps + r.beeps);
+        fa->flags = flags_a;
+        fb->flags = flags_b;
+    }
 }
 
 TEST_F(FileCommandTest, LibraryMembersSavedAndOpened) {
@@ -824,6 +1085,7 @@ TEST_F(FileCommandTest, LibraryMembersSavedAndOpened) {
     Command("_SaveAs");
     Answer({kEnter});
     Settle();
+    EXPECT_EQ(NameOffered(), "A.MZL");
     EXPECT_EQ(Pics().current->from_library, 0);
     EXPECT_EQ(ReadBytes(dir / "back.mzl"), Saved(v));
     Key(kClose);
@@ -962,6 +1224,18 @@ TEST_F(FileCommandTest, BackgroundsSetAndRemovedAreChangesOfThePicture) {
     // Cancelled choice: nothing happens.
     Run("_PCXSBgr");
     EXPECT_NE(BackgroundOf(*v), nullptr);
+    // A GIF in place of the PCX: read as a GIF and kept as one.
+    image.width = 8;
+    image.height = 8;
+    mostrel::testing::WriteBytes((dir / "bg" / "back.gif").string(),
+                                 EncodeRaster(RasterKind::kGif, image));
+    Chosen().push_back((dir / "bg" / "back.gif").string());
+    Run("_GIFSBgr");
+    back = BackgroundOf(*v);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "..\\bg\\back.gif");
+    EXPECT_EQ(back->kind, BackgroundKind::kGif);
+    EXPECT_EQ(back->raster.width(), 8);
     // Removed: the close question is asked, and the saved file has none.
     Run("_PCXCBgr");
     EXPECT_EQ(BackgroundOf(*v), nullptr);
