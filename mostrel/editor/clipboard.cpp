@@ -42,11 +42,11 @@ int ClipPaste() {
     if (!view || !slot || clip.count == 0 || !RoomForItems(clip.count))
         return 0;
     RequestRefresh();
-    JournalPush(*slot, ItemsUndoOfFront(clip.count));
     view->MapUpdate();
     bool visible = false;
     for (Prim* p = clip.head; p && !visible; p = p->next)
         visible = RectTest(*p, view->pic_visible, &view->plotter) != 0;
+    int pasted = 0;
     for (Prim* p = clip.tail; p; p = p->prev) {
         Prim* copy = PrimClone(*p, Point{0, 0});
         if (!copy)
@@ -55,7 +55,12 @@ int ClipPaste() {
         copy->Refresh(&view->plotter, nullptr);
         view->ItemHandles(*copy);
         copy->selected = 1;
+        ++pasted;
     }
+    // Its undo takes away what was pasted, not a copy that could not be made
+    // and in its place an item that was there before.
+    if (pasted)
+        JournalPush(*slot, ItemsUndoOfFront(pasted));
     // In full integers: near the lowest coordinates the middle lies beyond
     // them, and the scroll stops at the picture's edge.
     int target_x = view->visible.x1, target_y = view->visible.y1;
