@@ -362,10 +362,14 @@ void Redacteur::Ecrit() {
         Blanc();
         Ligne(2178, Nom(f, f.ObjetPilote));
     }
-    section(
-        2177,
-        notations(9, [&](int i, const ObjetFigure&) { return f.SelectionTrace[std::size_t(i)]; }),
-        2204);
+    // The blank line stands for any selection, even one of predefined objects only.
+    if (f.SelectionTrace.any()) {
+        Blanc();
+        Liste(2177,
+              notations(
+                  9, [&](int i, const ObjetFigure&) { return f.SelectionTrace[std::size_t(i)]; }),
+              2204);
+    }
     {
         bool limite = false;
         for (int j = 4; j <= n; ++j) {

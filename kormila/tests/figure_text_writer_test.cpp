@@ -235,6 +235,10 @@ TEST(TexteFigure, WithoutSectionsDisplaysStayInObjectOrder) {
     EXPECT_LT(af, b);
     EXPECT_GT(position, b);
     EXPECT_EQ(texte.find("af affichage", af + 1), std::string::npos);
+    EXPECT_NE(texte.find("\r\n\r\nHauteur de la zone des affichages: 50\r\n   Position de "
+                         "l'affichage af: ("),
+              std::string::npos)
+        << texte;
     FigureLue relue(texte);
     EXPECT_EQ(relue.ligneArret, 0);
 }
@@ -379,6 +383,72 @@ TEST(TexteFigure, ATextTooLongForTheFileIsRefused) {
 }
 
 // The recurrent sequence with a unit writes every placeholder of its template.
+// A figure with every section: the sections come in their one order.
+TEST(TexteFigure, EverySectionInItsPlace) {
+    FigureLue lue(test::TexteFigureDe(
+        "A point libre\nB point libre\nC point libre\nP point libre\n"
+        "K cadre de diagonale [AB]\nn entier libre de [0,10]\n"
+        "R repère (A,vec(i),vec(j)) (graduations: 1,1)\n"
+        "u unité de longueur (vecteur unitaire vec(i))\n"
+        "D affichage du scalaire time (2 décimales)\n"
+        "pm (touche M) position mémorisée de A, B\n"
+        "Pilotage en boucle pour: n\nObjets libres bloqués: B\n"
+        "Objet libre actif au clavier: A\nSélection pour trace: A\n"
+        "Repère par défaut: R\nUnité de longueur par défaut: u\n"
+        "Angles en degrés par défaut\nObjets protégés: A\n"
+        "Objets protégés à rappel limité: B\nProtéger C sauf d'une redéfinition\n"
+        "Objets d'accès interdit: P\nImportation active\nNoms des points non affichés\n"
+        "Heure mise à jour toutes les 500 ms\nExportation interdite\n"
+        "Interdire la création des objets non valides\nChangement de cadrage interdit\n"
+        "Ne pas rafraîchir les traces\nLe point P doit coller au point C\n"
+        "A la place de B, afficher: texte\n"
+        "Démarrer avec l'affichage en gros caractères\n"
+        "Démarrer en mode trace\nCommentaire\nBonjour\n"));
+    ASSERT_EQ(lue.ligneArret, 0);
+    lue.f->ObjetsFigure[std::size_t(ObjetDeNom(*lue.f, "C"))].CadreLimite =
+        std::uint8_t(ObjetDeNom(*lue.f, "K"));
+    lue.f->CoinsDoubleCadre = {0.2, 0.1, 0.9, 0.9};
+    lue.f->MillimetresImpression = 100;
+    lue.f->MillimetresCopie = 80;
+    lue.f->OptionsAutorisees.reset(1);
+    const std::string texte = core::to_utf8(core::CodePage::Cp1252, lue.Texte());
+    ASSERT_EQ(lue.erreur, 0);
+    std::size_t avant = 0;
+    for (const char* piece :
+         {"Figure Quelvar\r\nNuméro de version: 2\r\n\r\nPosition de Roxy",
+          "\r\nObjet dessinable Roxy",
+          "\r\n\r\nA point libre",
+          "\r\nR repère",
+          "\r\n\r\nHauteur de la zone des affichages: 50\r\nD affichage",
+          "\r\n\r\npm (touche M)",
+          "\r\n\r\nPilotage en boucle pour: n",
+          "\r\n\r\nObjets libres bloqués: B",
+          "\r\n\r\nObjet libre actif au clavier: A",
+          "\r\n\r\nSélection pour trace: A",
+          "\r\n\r\nDessins limités au cadre K: C",
+          "\r\n\r\nDouble cadre",
+          "\r\n\r\nParamètres d'impression",
+          "\r\n\r\nParamètres de copie",
+          "\r\n\r\nRepère par défaut: R",
+          "\r\n\r\nUnité de longueur par défaut: u",
+          "\r\n\r\nAngles en degrés par défaut",
+          "\r\n\r\nObjets protégés: A",
+          "\r\n\r\nObjets protégés à rappel limité: B",
+          "\r\n\r\nProtéger C sauf d'une redéfinition",
+          "\r\n\r\nObjets d'accès interdit: P\r\nImportation active\r\nNoms des points non "
+          "affichés\r\n\r\nHeure mise à jour toutes les 500 ms\r\nExportation interdite\r\n"
+          "Interdire la création des objets non valides\r\nChangement de cadrage interdit\r\n"
+          "Ne pas rafraîchir les traces\r\n\r\nLe point P doit coller au point C\r\n\r\n"
+          "A la place de B, afficher: texte\r\n\r\nOptions interdites: 2-1-1-1\r\n"
+          "Démarrer avec l'affichage en gros caractères\r\n\r\nDémarrer en mode trace\r\n"
+          "\r\nCommentaire\r\nBonjour\r\nFin de la figure"}) {
+        const auto p = texte.find(piece, avant);
+        ASSERT_NE(p, std::string::npos) << piece << "\n--- after " << avant << " in ---\n" << texte;
+        avant = p + 1;
+    }
+    EXPECT_TRUE(texte.ends_with("Bonjour\r\nFin de la figure"));
+}
+
 TEST(TexteFigure, FirstOrderSequenceKeepsItsUnit) {
     FigureLue lue(test::Fixture("toutes_commandes.txt"));
     ASSERT_EQ(lue.ligneArret, 0);
@@ -454,6 +524,17 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
             f.HauteurFenetre = std::int16_t(hauteur);
             f.Cadrage = {e, x0, y0};
             test::CadrageDeTest(f);
+        };
+    };
+    // Roxy's window edges as the window and the framing left them.
+    auto roxy = [](int largeur, int hauteur, Real6 xmin, Real6 xmax, Real6 ymin, Real6 ymax) {
+        return [=](Figure& f) {
+            f.LargeurFenetre = std::int16_t(largeur);
+            f.HauteurFenetre = std::int16_t(hauteur);
+            SlotValeur(f, 4, 7) = xmin;
+            SlotValeur(f, 4, 8) = xmax;
+            SlotValeur(f, 4, 9) = ymin;
+            SlotValeur(f, 4, 10) = ymax;
         };
     };
     auto objet = [](Figure& f, const char* nom) -> ObjetFigure& {
@@ -816,6 +897,203 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          "Pas de pilotage au clavier de A: 1/(x-2) (non modifiable, / Roxy)\n",
          [](Figure& f) { SlotValeur(f, ObjetDeNom(f, "x"), 1) = 2; },
          {"\n   Pas de pilotage au clavier de A: 0.01 (/ Roxy,non modifiable)\n"}, {}},
+        {"a list that reaches exactly 60 characters takes the next name too",
+         [] {
+             std::string t;
+             for (char c = 'A'; c <= 'S'; ++c)
+                 t += std::string(1, c) + " point libre\n";
+             return t + "T12 point libre\nU point libre\nV point libre\n";
+         }(),
+         [](Figure& f) {
+             for (int i = 9; i <= f.NombreObjets; ++i)
+                 f.ObjetsFigure[std::size_t(i)].Drapeaux |= kDrapeauBloque;
+         },
+         {"\nObjets libres bloqués: " + liste('S') + ", T12, U\nObjets libres bloqués: V\n"}, {}},
+        {"every further line of a list repeats its sentence, the trace's its second one",
+         [] {
+             std::string t;
+             for (int k = 10; k < 40; ++k)
+                 t += "P" + std::to_string(k) + " point libre\n";
+             return t;
+         }(),
+         [](Figure& f) {
+             for (int i = 9; i <= f.NombreObjets; ++i) {
+                 f.ObjetsFigure[std::size_t(i)].Drapeaux |= kDrapeauProtege;
+                 f.SelectionTrace.set(std::size_t(i));
+             }
+         },
+         [] {
+             auto noms = [](int de, int a) {
+                 std::string t;
+                 for (int k = de; k <= a; ++k)
+                     t += (k == de ? "P" : ", P") + std::to_string(k);
+                 return t;
+             };
+             return std::vector<std::string>{
+                 "\n\nSélection pour trace: " + noms(10, 22) +
+                     "\nSuite de la sélection pour trace: " + noms(23, 35) +
+                     "\nSuite de la sélection pour trace: " + noms(36, 39) + "\n",
+                 "\n\nObjets protégés: " + noms(10, 22) + "\nObjets protégés: " + noms(23, 35) +
+                     "\nObjets protégés: " + noms(36, 39) + "\n"};
+         }(),
+         {}},
+        {"Roxy's position in a wide window: the square centred across",
+         "", roxy(600, 300, -8, 12, -3, 7),
+         {"\nPosition de Roxy: Xmin: -3, Xmax: 7, Ymax: 7\n"}, {}},
+        {"Roxy's position in a tall window: the square centred down",
+         "", roxy(300, 600, -8, 12, -3, 7),
+         {"\nPosition de Roxy: Xmin: -8, Xmax: 12, Ymax: 12\n"}, {}},
+        {"Roxy's position in a square window", "", roxy(400, 400, -8, 12, -3, 7),
+         {"\nPosition de Roxy: Xmin: -8, Xmax: 12, Ymax: 12\n"}, {}},
+        {"Roxy shown with a grid, in blue", "",
+         [](Figure& f) {
+             f.ObjetsFigure[4].StyleObjet = std::uint16_t(1 | kStyleNonGradue | kStyleBit11);
+         },
+         {"\nObjet dessinable Roxy, particularités: bleu, avec quadrillage, dessiné\n"}, {}},
+        {"an object that is not drawn has no attribute line, whatever its style", "k réel libre\n",
+         [&](Figure& f) {
+             objet(f, "k").StyleObjet = std::uint16_t(4 | kStyleCache | kStyleEpais);
+         },
+         {}, {"Objet dessinable k"}},
+        {"the parameter of each point on an object and of each free number",
+         std::string(kA) + "c cercle de centre A passant par B\n"
+                           "ar demi-cercle d'origine A et d'extrémité B\n"
+                           "P5 point libre sur la demi-droite [AB)\n"
+                           "P6 point libre sur la droite (AB)\nP7 point libre sur le cercle c\n"
+                           "P8 point libre sur l'arc ar\nY point à abscisse entière sur (AB)\n"
+                           "e entier libre\nn entier libre de [0,10]\n",
+         [&](Figure& f) {
+             for (const char* nom : {"P5", "P6", "P7", "P8", "Y"})
+                 SlotValeur(f, ObjetDeNom(f, nom), 3) = 0.75;
+             SlotValeur(f, ObjetDeNom(f, "e"), 1) = 4;
+             SlotValeur(f, ObjetDeNom(f, "n"), 1) = 7;
+         },
+         {"\n   Objet libre P5, paramètre: 0.75\n", "\n   Objet libre P6, paramètre: 0.75\n",
+          "\n   Objet libre P7, paramètre: 0.75\n", "\n   Objet libre P8, paramètre: 0.75\n",
+          "\n   Objet libre Y, paramètre: 0.75\n", "\n   Objet libre e, paramètre: 4\n",
+          "\n   Objet libre n, paramètre: 7\n"},
+         {}},
+        {"steps that are not the default of their kind, and a loop only for numbers in an interval",
+         "F point libre à coordonnées entières (repère Roxy)\nk réel libre\n"
+         "Pas de pilotage au clavier de F: 2 (modifiable)\n",
+         [&](Figure& f) {
+             const int i = ObjetDeNom(f, "F");
+             SlotValeur(f, i, f.ObjetsFigure[std::size_t(i)].NombreValeurs) = 0.01;
+             objet(f, "k").Drapeaux |= kDrapeauBit4;
+         },
+         {"\n   Pas de pilotage au clavier de F: 0.01 (modifiable)\n",
+          "\n   Pas de pilotage au clavier de k: 0.1 (modifiable)\n"},
+         {"Pilotage en boucle"}},
+        {"a step held that gives the default text writes no step line",
+         "A point libre\nB point libre\n"
+         "Pas de pilotage au clavier de A: 0.02 (modifiable, / fenêtre)\n"
+         "Pas de pilotage au clavier de B: 0.010 (modifiable, / fenêtre)\n",
+         [&](Figure& f) {
+             const int i = ObjetDeNom(f, "A");
+             SlotValeur(f, i, f.ObjetsFigure[std::size_t(i)].NombreValeurs) = 0.01;
+         },
+         {"\n   Pas de pilotage au clavier de B: 0.010 (/ fenêtre,modifiable)\n"},
+         {"Pas de pilotage au clavier de A"}},
+        {"a point's name both above and below, and both right and left", "A point libre\n",
+         [&](Figure& f) {
+             objet(f, "A").StyleObjet = std::uint16_t(0x400 | kStyleNomDessus | kStyleNomDessous |
+                                                       kStyleNomGauche | kStyleNomDroite);
+         },
+         {"\n   Objet dessinable A, particularités: nom au-dessus, nom à droite\n"}, {}},
+        {"lines and surfaces of each kind, and the words a point does not take",
+         std::string(kA) + "K cadre de diagonale [AB]\n"
+                           "ar demi-cercle d'origine A et d'extrémité B\n"
+                           "Droite (AB)\nDemi-droite [AB)\nc cercle de centre A passant par B\n",
+         [&](Figure& f) {
+             objet(f, "K").StyleObjet = kStyleEpais | kStyleTirete;
+             objet(f, "ar").StyleObjet = kStyleTirete | kStyleRempli;
+             objet(f, "(AB)").StyleObjet = kStyleTirete;
+             objet(f, "[AB)").StyleObjet = kStyleEpais;
+             objet(f, "c").StyleObjet = std::uint16_t(4 | kStyleEpais | kStyleRempli);
+             objet(f, "A").StyleObjet = std::uint16_t(0x400 | kStyleTirete);
+         },
+         {"\n   Objet dessinable K, particularités: trait épais, tireté\n",
+          "\n   Objet dessinable ar, particularités: tireté, rempli avec la couleur du bord\n",
+          "\n   Objet dessinable (AB), particularités: tireté\n",
+          "\n   Objet dessinable [AB), particularités: trait épais\n",
+          "\n   Objet dessinable c, particularités: rouge, trait épais, rempli avec la couleur du "
+          "bord\n"},
+         {"Objet dessinable A"}},
+        {"a frame's grid with marks, and a line with a frame takes no grid",
+         std::string(kA) + "vec(v) (1,0) (repère Roxy)\nvec(w) (0,1) (repère Roxy)\n"
+                           "R1 repère (A,vec(v),vec(w)) (graduations: 1,1)\n"
+                           "R2 repère (B,vec(v),vec(w)) (graduations: 1,1)\n"
+                           "d droite munie du repère (A,vec(w)) graduation 1\n",
+         [&](Figure& f) {
+             objet(f, "R1").StyleObjet = kStyleNonGradue | kStyleBit11 | kStyleRempli;
+             objet(f, "R2").StyleObjet = kStyleBit11;
+             objet(f, "d").StyleObjet = kStyleBit11;
+         },
+         {"\n   Objet dessinable R1, particularités: avec quadrillage, avec marques numériques\n",
+          "\n   Objet dessinable R2, particularités: avec quadrillage\n"},
+         {"Objet dessinable d"}},
+        {"two displays, each with its position", "D1 affichage du scalaire time (2 décimales)\n"
+         "D2 affichage du scalaire time (2 décimales)\n",
+         [](Figure& f) {
+             SlotValeur(f, ObjetDeNom(f, "D1"), 1) = 2;
+             SlotValeur(f, ObjetDeNom(f, "D1"), 2) = 1;
+             SlotValeur(f, ObjetDeNom(f, "D2"), 1) = 12.5;
+             SlotValeur(f, ObjetDeNom(f, "D2"), 2) = -3;
+         },
+         {"\n\nHauteur de la zone des affichages: 50\nD1 affichage du scalaire time (2 décimales)\n"
+          "   Position de l'affichage D1: (2,1)\nD2 affichage du scalaire time (2 décimales)\n"
+          "   Position de l'affichage D2: (12.5,-3)\n\nCommentaire"},
+         {}},
+        {"a display zone without displays", "", [](Figure& f) { f.HauteurZoneAffichages = 30; },
+         {"\n\nHauteur de la zone des affichages: 30\n\nCommentaire"}, {}},
+        {"only free objects are blocked, only points in the plane stick",
+         std::string(kA) + "c cercle de centre A passant par B\n"
+                           "N point libre sur le segment [AB]\n",
+         [&](Figure& f) {
+             objet(f, "c").Drapeaux |= kDrapeauBloque;
+             objet(f, "N").PointColle = std::uint8_t(ObjetDeNom(f, "C"));
+         },
+         {}, {"Objets libres bloqués", "doit coller"}},
+        {"a trace selection of predefined objects only", "A point libre\n",
+         [](Figure& f) { f.SelectionTrace.set(4); },
+         {"\n\n\nCommentaire"}, {"pour trace"}},
+        {"each cadre's line names Roxy too, a cadre that limits nothing has none",
+         "A point libre\nB point libre\nK1 cadre de diagonale [AB]\nK2 cadre de diagonale [AB]\n"
+         "K3 cadre de diagonale [AB]\n",
+         [&](Figure& f) {
+             f.ObjetsFigure[4].CadreLimite = std::uint8_t(ObjetDeNom(f, "K1"));
+             objet(f, "A").CadreLimite = std::uint8_t(ObjetDeNom(f, "K1"));
+             objet(f, "B").CadreLimite = std::uint8_t(ObjetDeNom(f, "K2"));
+         },
+         {"\n\nDessins limités au cadre K1: Roxy, A\nDessins limités au cadre K2: B\n"},
+         {"cadre K3"}},
+        {"a lower-case colour letter is black and white; a corner that reads 0.1 is the default",
+         "", [](Figure& f) {
+             f.MillimetresDoubleCadre = 50;
+             f.ModeDoubleCadre = core::CountedString<2>::from("cU", core::Overflow::Cut);
+             f.CoinsDoubleCadre = {0.1000000000001, 0.1, 0.9, 0.9};
+         },
+         {"\n\nDouble cadre limitant l'image (impression ou copie) : (0.1 , 0.1) >> (0.9 , 0.9) "
+          "par rapport à la fenêtre\n  Paramètres du double cadre limitant l'image : noir et "
+          "blanc, unité de longueur Uoxy égale à 50 mm\n"},
+         {}},
+        {"a corner off the default by less than the decimals written", "",
+         [](Figure& f) { f.CoinsDoubleCadre = {0.1000000000001, 0.1, 0.9, 0.9}; }, {},
+         {"Double cadre"}},
+        {"Roxy alone protected, vectors by their notation, the exceptions on one line",
+         std::string(kA) + "vec(v) (1,0) (repère Roxy)\n",
+         [&](Figure& f) {
+             f.ObjetsFigure[4].Drapeaux |= kDrapeauProtege;
+             objet(f, "vec(v)").Drapeaux |= kDrapeauProtege;
+             for (const char* nom : {"A", "B"})
+                 objet(f, nom).Drapeaux |= kDrapeauProtege | kDrapeauSaufRedefinition;
+         },
+         {"\n\nObjets protégés: Roxy, vec(v)\n", "\n\nProtéger A, B sauf d'une redéfinition\n"},
+         {}},
+        {"an object that cannot be computed is written all the same",
+         "A point libre\na réel libre\nc cercle de centre A et de rayon a (unité Uoxy)\n",
+         [](Figure& f) { SlotValeur(f, ObjetDeNom(f, "a"), 1) = -1; },
+         {"\nc cercle de centre A et de rayon a (unité Uoxy)\n"}, {}},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.cas);
@@ -876,6 +1154,47 @@ TEST(OptionsInterdites, OneEntryAndTheCutOfLongerLists) {
     }
 }
 
+// The record and the text for a few forbidden codes, a whole menu, none, and
+// more lines than one.
+TEST(OptionsInterdites, TheRecordAndTheTextOfEachLine) {
+    auto record = [](Figure& f) {
+        KormilaOptionsInterdites r;
+        std::memset(&r, 0xAB, sizeof r);
+        REMPLITLISTEOPTIONSINTERDITES(&f, &r);
+        std::vector<std::string> lignes;
+        for (int k = 0; k < r.nombre; ++k)
+            lignes.emplace_back(reinterpret_cast<char*>(r.lignes[k] + 1), r.lignes[k][0]);
+        return lignes;
+    };
+    test::FigureDeTest f;
+    EXPECT_TRUE(record(*f).empty());
+
+    for (int code : {1, 91, 158, 169})
+        f->OptionsAutorisees.reset(std::size_t(code));
+    EXPECT_EQ(record(*f),
+              std::vector<std::string>{"\r\nOptions interdites: 2-1-1-1,2-9,5-9-3,6-8"});
+
+    // No creation command allowed: the menu's own number.
+    f->OptionsAutorisees.set();
+    for (int code = 0; code < 256; ++code)
+        if (NumeroOption(std::uint8_t(code)).view().starts_with("2-"))
+            f->OptionsAutorisees.reset(std::size_t(code));
+    EXPECT_EQ(record(*f), std::vector<std::string>{"\r\nOptions interdites: 2"});
+
+    // Every other code forbidden: several lines, each after its own CR LF.
+    f->OptionsAutorisees.set();
+    for (int code = 1; code < 256; code += 2)
+        f->OptionsAutorisees.reset(std::size_t(code));
+    const auto lignes = LignesOptionsInterdites(*f);
+    ASSERT_GT(lignes.size(), 1u);
+    std::string attendu = "\r\n";
+    for (const auto& l : lignes)
+        attendu += "\r\n" + l;
+    std::vector<char> tampon(attendu.size() + 1, 'x');
+    EXPECT_EQ(REMPLITTEXTEOPTIONSINTERDITES(&*f, tampon.data()), 1);
+    EXPECT_EQ(std::string(tampon.data()), attendu);
+}
+
 // The options record and text when the only code forbidden has no menu entry.
 TEST(OptionsInterdites, ACodeWithoutAnEntryWritesNoLine) {
     test::FigureDeTest f;
@@ -900,6 +1219,18 @@ TEST(TexteFigure, WithoutSectionsACommandKeepsOnlyItsValuesInItsSection) {
     EXPECT_LT(t.find("pm (touche M)"), t.find("\r\nB point libre"));
     EXPECT_NE(t.find(test::Cp("\r\n\r\n   Paramètres pour pm: 1 2.5\r\n")), std::string::npos)
         << t;
+
+    // Any other command leaves its section an empty line.
+    FigureLue autre(test::Cp("A point libre\r\nc cercle de centre A et de rayon 1 (unité Uoxy)\r\n"
+                             "dc (touche D) dessin en bloc de c\r\nB point libre"));
+    ASSERT_EQ(autre.ligneArret, 0);
+    TexteEnSections = false;
+    const std::string sans = autre.Texte();
+    InitUniteTexteFigure();
+    EXPECT_TRUE(TexteEnSections);
+    EXPECT_NE(sans.find("\r\ndc (touche D) dessin en bloc de c\r\nB point libre"),
+              std::string::npos);
+    EXPECT_NE(sans.find("\r\n\r\n\r\nCommentaire"), std::string::npos) << sans;
 }
 
 // The undo store writes its snapshot without sections and puts them back.
@@ -976,6 +1307,18 @@ TEST_F(FichierFigure, AFailedSaveKeepsTheOldFileAndSaysSo) {
         test::AvecFichiersLimites(1024, [&] { return SauveConstruction(cible.string(), *lue.f); });
     EXPECT_EQ(resultat, kEcriturePlaceInsuffisante);
     EXPECT_EQ(Lit(cible), "ancienne figure");
+}
+
+// A longer old file is replaced whole, and saving again writes the same bytes.
+TEST_F(FichierFigure, ALongerOldFileIsReplacedWhole) {
+    const fs::path cible = dossier / "figure.qvf";
+    { std::ofstream(cible, std::ios::binary) << std::string(5000, 'z'); }
+    test::FigureDeTest f;
+    const std::string nom = Compte(cible.string());
+    for (int fois = 0; fois < 2; ++fois) {
+        EXPECT_EQ(SAUVECONSTRUCTION(reinterpret_cast<const unsigned char*>(nom.data()), &*f), 0);
+        EXPECT_EQ(Lit(cible), std::string(kFigureVide) + '\0');
+    }
 }
 
 // A text of the longest size is saved whole with its NUL; a folder that is not

@@ -555,6 +555,21 @@ TEST_F(BlocsPrototypes, FigureWithPrototypesAndCommandsRoundTrips) {
     EXPECT_EQ(relue.Texte(), ecrit);
 }
 
+// The figure text holds each prototype's block in the order of its slot, with
+// no empty line before the first and two after each.
+TEST_F(BlocsPrototypes, TheFigureTextHoldsTheBlocksInSlotOrder) {
+    const std::string un = Bloc("Un", "I un de A et B"), deux = Bloc("Deux", "I deux de A et B");
+    ASSERT_EQ(ExecuteUtf8(un + deux), 0);
+    std::swap(f->Prototypes->slots[1], f->Prototypes->slots[3]);
+    auto sans = [](std::string b) { return b.substr(0, b.size() - 2); };
+    std::string texte;
+    ASSERT_EQ(kormila::TexteFigure(*f, texte), 0);
+    EXPECT_NE(texte.find(Cp("Num\u00e9ro de version: 2\r\n" + sans(deux) + "\r\n\r\n" + sans(un) +
+                            "\r\n\r\n\r\nPosition de Roxy")),
+              std::string::npos)
+        << texte;
+}
+
 class Dialogue : public BlocsPrototypes {
 protected:
     void SetUp() override {
