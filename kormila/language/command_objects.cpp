@@ -174,8 +174,10 @@ void Affectation(Figure& f, int i) {
             ObjetFigure& commande = Entree(f, i);
             commande.NonValide = false;
             x = ValeurExpressionObjet(f, i, t.expression, t.expression);
-            if (commande.NonValide)
+            if (commande.NonValide) {
+                commande.NonValide = false;
                 return;
+            }
         }
         Real6 p[2] = {0, 0};
         std::uint16_t erreur = 0;
@@ -346,8 +348,13 @@ bool CopiesTiennent(const Figure& f, const std::vector<int>& bloc) {
         antecedents += o.NombreAntecedents;
         expressions += o.NombreExpressions;
         points += o.NombrePoints;
-        if (o.LongueurNom)
-            noms += o.LongueurNom + 1;
+        if (o.LongueurNom) {
+            // The next name may be longer than the name plus one ("P" gives "P10"
+            // when P1 to P9 exist).
+            std::string nom(NomObjet(f, b).view());
+            NomSuivant(f, o.GenreObjet == 14, nom);
+            noms += std::max<std::size_t>(o.LongueurNom + 1u, nom.size());
+        }
         for (int e = 0; e < o.NombreExpressions; ++e) {
             const auto& x = f.ExpressionsObjets[std::size_t(o.PremiereExpression + e)];
             textes += x.LongueurTexte;
@@ -499,9 +506,13 @@ void BasculeRepetition(Figure& f, int i) {
 bool TopRepetition(Figure& f, std::uint16_t id) {
     if (id < 9 || id > f.NombreObjets || Entree(f, id).CodeConstruction != 25)
         return false;
+    // A tick queued before the repetition was stopped is its own, and spent.
+    if (Entree(f, id).PremierPoint == 0)
+        return true;
     for (int c : Antecedents(f, id))
         ExecuteCommande(f, c);
     SlotValeur(f, id, 3) += 1;
+    // Its own commands may have stopped it already.
     if (ValeurObjet3(f, id) >= ValeurObjet1(f, id) && Entree(f, id).PremierPoint != 0)
         BasculeRepetition(f, id);
     return true;
@@ -564,10 +575,7 @@ void ExecuteCommande(Figure& f, int i) {
 bool ExecuteCommandesFigure(Figure& f, std::uint8_t touche) {
     // Listed first: a command may add objects (iterative creation) while they run.
     std::vector<int> commandes;
-    // 255 is how a command without a key is stored, not a key (a typed character
-    // beyond the code page arrives as 255).
-    constexpr std::uint8_t kSansTouche = 255;
-    for (int i = 9; i <= f.NombreObjets && touche != kSansTouche; ++i) {
+    for (int i = 9; i <= f.NombreObjets; ++i) {
         const ObjetFigure& o = f.ObjetsFigure[std::size_t(i)];
         if (o.GenreObjet == 20 && ToucheCommande(o) == touche)
             commandes.push_back(i);

@@ -241,6 +241,10 @@ bool TraiteCaractere(Figure& f, WPARAM caractere) {
         if (c == 13)
             return false;
     }
+    // 255 is how a command without a key is stored: no typed character may
+    // reach those commands, nor one the code page lacks.
+    if (c == 255)
+        return false;
     if (c >= 'a' && c <= 'z')
         c -= 'a' - 'A';
     if (c >= 1 && c <= 26)

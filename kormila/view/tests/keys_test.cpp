@@ -295,7 +295,8 @@ TEST_F(Touches, KeysReachTheCommandObjectsWithTheirCodes) {
         {WM_KEYDOWN, 'A', -1, false},   {WM_KEYDOWN, VK_CONTROL, -1, false},
         {WM_CHAR, 'a', 'A', true},      {WM_CHAR, 9, 137, true},
         {WM_CHAR, 8, 136, true},        {WM_CHAR, 10, 138, true},
-        {WM_CHAR, 300, 255, true},      {WM_CHAR, 0xE9, 0xE9, true},
+        {WM_CHAR, 300, -1, false},      {WM_CHAR, 0xE9, 0xE9, true},
+        {WM_CHAR, 255, -1, false}, // how a command without a key is stored
         {WM_CHAR, '7', '7', true},
     };
     for (const Cas& c : cas) {
@@ -556,15 +557,13 @@ TEST_F(Touches, EachKeyAndCommandCaseByCase) {
          [] {
              EXPECT_EQ(lances, (std::vector<std::uint8_t>{28, 31, 32}));
          }},
-        {"a character past 255 is 255, not its low byte",
+        {"a character past 255 runs nothing, not the commands of its low byte",
          nullptr,
-         [&] { return Envoie(WM_CHAR, 0x20AC) && Envoie(WM_CHAR, 256); },
-         true,
+         [&] { return Envoie(WM_CHAR, 0x20AC) || Envoie(WM_CHAR, 256); },
+         false,
          {},
          {},
-         [] {
-             EXPECT_EQ(lances, (std::vector<std::uint8_t>{255, 255}));
-         }},
+         [] { EXPECT_TRUE(lances.empty()); }},
         {"a key run for the host passes a modal tool",
          [&] { f->FenetreModale = true; },
          [&] { return EXECUTETOUCHE(f.get(), 2) != 0; },
