@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -100,10 +101,60 @@ TEST(PictureCommands, BackupNames) {
     const struct {
         const char* path;
         const char* backup;
-    } cases[] = {
-        {"a.mzl", "a.bak"}, {"c:\\x.y\\pic", "c:\\x.y\\pic.bak"}, {"/d.x/pic", "/d.x/pic.bak"}};
+    } cases[] = {{"a.mzl", "a.bak"},
+                 {"a.b.mzl", "a.b.bak"},
+                 {"pic", "pic.bak"},
+                 {"c:\\x.y\\pic", "c:\\x.y\\pic.bak"},
+                 {"/d.x/pic", "/d.x/pic.bak"}};
     for (const auto& c : cases)
         EXPECT_EQ(BackupName(c.path), c.backup) << c.path;
+}
+
+// Whether a picture needs saving: its change count, or its lock, grid or
+// background differing from what was last saved; marking it saved takes
+// them all.
+TEST(PictureCommands, WhatCountsAsAChange) {
+    const struct {
+        const char* what;
+        std::function<void(PictureDoc&)> change;
+        int changed;
+    } rows[] = {
+        {"nothing", [](PictureDoc&) {}, 0},
+        {"one change", [](PictureDoc& d) { d.mod_count = 1; }, 1},
+        {"a count below zero", [](PictureDoc& d) { d.mod_count = -1; }, 1},
+        {"a count past a signed word", [](PictureDoc& d) { d.mod_count = 0x8000; }, 1},
+        {"fixed", [](PictureDoc& d) { d.picture.fixed = 1; }, 1},
+        {"the grid", [](PictureDoc& d) { d.picture.grid = 1; }, 1},
+        {"the background kind alone", [](PictureDoc& d) { d.picture.back_kind = 1; }, 1},
+        {"a background set", [](PictureDoc& d) { d.picture.back_name = "a.pcx"; }, 1},
+        {"a background removed", [](PictureDoc& d) { d.back_name_saved = "a.pcx"; }, 1},
+        {"another background",
+         [](PictureDoc& d) {
+             d.picture.back_name = "a.pcx";
+             d.back_name_saved = "b.pcx";
+         },
+         1},
+        {"the name in other letters",
+         [](PictureDoc& d) {
+             d.picture.back_name = "A.PCX";
+             d.back_name_saved = "a.pcx";
+         },
+         1},
+        {"the same background",
+         [](PictureDoc& d) {
+             d.picture.back_name = "a.pcx";
+             d.back_name_saved = "a.pcx";
+         },
+         0},
+    };
+    for (const auto& r : rows) {
+        PictureDoc doc;
+        r.change(doc);
+        EXPECT_EQ(PictureChanged(doc), r.changed) << r.what;
+        PictureMarkSaved(doc);
+        EXPECT_EQ(PictureChanged(doc), 0) << r.what;
+        EXPECT_EQ(doc.back_name_saved, doc.picture.back_name) << r.what;
+    }
 }
 
 // A picture's title: its path relative to the current folder when that is

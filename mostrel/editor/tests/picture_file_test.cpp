@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "editor/picture_file.h"
@@ -192,5 +194,334 @@ TEST(PictureFile, WritingGoesThroughATemporaryFile) {
     EXPECT_EQ(files, 1);
 }
 
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes W(int v) {
+    return {std::uint8_t(v), std::uint8_t(v >> 8)};
+}
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+Prim* Styled(Prim* p, int colour, int pattern, int width, std::uint16_t levels) {
+    p->colour = std::int8_t(colour);
+    p->pattern = std::int16_t(pattern);
+    p->width = std::uint8_t(width);
+    p->levels = levels;
+    return p;
+}
+
+// Each kind's record as a picture stores it: with the picture's level words
+// or without them, circular ellipses under their circle codes.
+TEST(PictureFile, RecordsOfEachKind) {
+    const struct {
+        const char* what;
+        std::function<Prim*()> item;
+        Bytes record;
+    } rows[] = {
+        {"a point without level words",
+         [] {
+             return Styled(Make(kPoint, {{1, 2}}), 5, 0, 1, 0);
+         },
+         {0, 5, 1, 1, 0, 2, 0}},
+        {"a point with its level word",
+         [] {
+             return Styled(Make(kPoint, {{1, 2}}), 5, 0, 1, 1);
+         },
+         {0, 1, 0, 5, 1, 1, 0, 2, 0}},
+        {"a line: colour, pattern, width",
+         [] {
+             return Styled(Make(kLine, {{0, 0}, {10, 0}}), 1, 2, 3, 0);
+         },
+         {1, 1, 2, 3, 0, 0, 0, 0, 10, 0, 0, 0}},
+        {"a pattern is stored in one byte",
+         [] {
+             return Styled(Make(kLine, {{0, 0}, {10, 0}}), 1, 0x0102, 3, 0);
+         },
+         {1, 1, 2, 3, 0, 0, 0, 0, 10, 0, 0, 0}},
+        {"a polyline's count comes before its level word",
+         [] {
+             return Styled(Make(kPLine, {{0, 0}, {5, 0}, {10, 0}}), 4, 1, 2, 2);
+         },
+         Join({{2}, W(3), W(2), {4, 1, 2}, W(0), W(0), W(5), W(0), W(10), W(0)})},
+        {"a closed polyline: vertices and midpoints",
+         [] {
+             return Styled(Make(kCPLine, {{0, 0}, {5, 0}, {10, 0}, {5, 5}, {0, 10}, {0, 5}}), 1, 0,
+                           1, 0);
+         },
+         Join({{9},
+               W(6),
+               {1, 0, 1},
+               W(0),
+               W(0),
+               W(5),
+               W(0),
+               W(10),
+               W(0),
+               W(5),
+               W(5),
+               W(0),
+               W(10),
+               W(0),
+               W(5)})},
+        {"a filler's filling after its points",
+         [] {
+             Prim* f = Styled(Make(kFiller, {{0, 0}, {5, 0}, {10, 0}, {5, 5}, {0, 10}, {0, 5}}), 3,
+                              1, 2, 0);
+             f->filling = 7;
+             return f;
+         },
+         Join({{10},
+               W(6),
+               {3, 1, 2},
+               W(0),
+               W(0),
+               W(5),
+               W(0),
+               W(10),
+               W(0),
+               W(5),
+               W(5),
+               W(0),
+               W(10),
+               W(0),
+               W(5),
+               {7}})},
+        {"a circle: steps and no shape",
+         [] {
+             Prim* c = Styled(Make(kCircle, {{0, 0}, {10, 0}}), 1, 0, 1, 0);
+             c->steps = 10;
+             c->shape = {50, 0, 50};
+             return c;
+         },
+         {3, 1, 0, 10, 1, 0, 0, 0, 0, 10, 0, 0, 0}},
+        {"an ellipse: its shape and no steps",
+         [] {
+             Prim* e = Styled(Make(kCircle, {{0, 0}, {10, 0}}), 3, 0, 1, 0);
+             e->shape = {40, 1, 40};
+             return e;
+         },
+         Join({{12, 3, 0, 1}, W(40), W(1), W(40), W(0), W(0), W(10), W(0)})},
+        {"a circle through three points",
+         [] {
+             Prim* c = Styled(Make(kCircle3, {{0, 0}, {10, 0}, {0, 10}}), 1, 0, 1, 0);
+             c->steps = 10;
+             c->shape = {40, 0, 40};
+             return c;
+         },
+         Join({{4, 1, 0, 10, 1}, W(0), W(0), W(10), W(0), W(0), W(10)})},
+        {"an arc of an ellipse",
+         [] {
+             Prim* c = Styled(Make(kArc, {{0, 0}, {10, 0}, {0, 10}}), 1, 0, 1, 0);
+             c->shape = {40, 0, 41};
+             return c;
+         },
+         Join({{14, 1, 0, 1}, W(40), W(0), W(41), W(0), W(0), W(10), W(0), W(0), W(10)})},
+        {"a circular angle mark: colour, points, kind",
+         [] {
+             auto* a = static_cast<EllipseAnglePrim*>(
+                 Styled(Make(kAngle, {{0, 0}, {10, 0}, {0, 10}}), 2, 0, 1, 0));
+             a->shape = {50, 0, 50};
+             a->kind = 1;
+             return a;
+         },
+         Join({{11, 2}, W(0), W(0), W(10), W(0), W(0), W(10), {1}})},
+        {"a Bezier curve",
+         [] {
+             Prim* b = Styled(Make(kBezier, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}), 1, 0, 1, 0);
+             b->steps = 50;
+             return b;
+         },
+         Join({{6, 1, 0, 50, 1}, W(0), W(0), W(1), W(1), W(2), W(2), W(3), W(3)})},
+        {"a group: its level word and count, its members without",
+         [] {
+             auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             g->levels = 1;
+             AppendObject(g->members, Styled(Make(kPoint, {{1, 2}}), 5, 0, 1, 1));
+             return g;
+         },
+         Join({{16}, W(1), W(1), {0, 5, 1}, W(1), W(2)})},
+        {"a group in a group: no level word inside",
+         [] {
+             auto* inner = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             inner->levels = 1;
+             AppendObject(inner->members, Styled(Make(kPoint, {{1, 2}}), 5, 0, 1, 1));
+             auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             g->levels = 1;
+             AppendObject(g->members, inner);
+             return g;
+         },
+         Join({{16}, W(1), W(1), {16}, W(1), {0, 5, 1}, W(1), W(2)})},
+        {"a group in a picture without level words",
+         [] {
+             auto* g = static_cast<BlockPrim*>(PrimCreate(kBlock));
+             g->levels = 0;
+             AppendObject(g->members, Styled(Make(kPoint, {{1, 2}}), 5, 0, 1, 0));
+             return g;
+         },
+         Join({{16}, W(1), {0, 5, 1}, W(1), W(2)})},
+        {"an exact filling alone: the seed, the filling, an empty portion list",
+         [] {
+             Prim* x = Styled(Make(kXFiller, {{5, 6}}), 4, 0, 1, 0);
+             x->filling = 9;
+             return x;
+         },
+         Join({{17, 4}, W(5), W(6), {9}, W(0)})},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Picture pic;
+        AppendObject(pic.items, r.item());
+        const Bytes bytes = PictureBytes(pic);
+        ASSERT_GE(bytes.size(), 74u);
+        EXPECT_EQ(::testing::PrintToString(Bytes(bytes.begin() + 74, bytes.end())),
+                  ::testing::PrintToString(r.record));
+        // Read back and written again, to the same bytes (items stored
+        // without level words come back on every level, written with them).
+        if (bytes[36] == 2) {
+            Picture back;
+            ASSERT_EQ(ReadBytes(back, bytes), 0);
+            EXPECT_EQ(PictureBytes(back), bytes);
+        }
+    }
+}
+
+// The heading's counts and blocks as written and as read: the extra blocks
+// that are counted, in their order, and the 30 bytes kept as read.
+TEST(PictureFile, HeadingAndExtraBlocks) {
+    const auto one_point = [](Picture& p) {
+        AppendObject(p.items, Styled(Make(kPoint, {{3, 4}}), 1, 0, 1, 1));
+    };
+    {
+        Picture pic;
+        pic.grid = 1;
+        EXPECT_EQ(PictureBytes(pic)[41], 1) << "the grid alone";
+        pic.grid = 0;
+        pic.back_name = "x.gif";
+        pic.back_kind = 7; // any kind but PCX
+        const Bytes b = PictureBytes(pic);
+        EXPECT_EQ(b[41], 1);
+        EXPECT_EQ(Bytes(b.begin() + 74, b.end()),
+                  Join({{254}, W(6), {'x', '.', 'g', 'i', 'f', 0}}));
+    }
+    {
+        // Read: a grid and a GIF background both apply; the region and the
+        // 30 bytes from offset 36 are kept as read.
+        Picture pic;
+        one_point(pic);
+        pic.fixed_region = {-10, -20, 30, 40};
+        Bytes b = PictureBytes(pic);
+        b[41] = 2;
+        const Bytes blocks = Join({{240, 254}, W(7), {'b', 'g', '.', 'g', 'i', 'f', 0}});
+        b.insert(b.begin() + 74, blocks.begin(), blocks.end());
+        for (int i = 42; i < 66; ++i)
+            b[std::size_t(i)] = std::uint8_t(i);
+        Picture back;
+        ASSERT_EQ(ReadBytes(back, b), 0);
+        EXPECT_EQ(back.grid, 1);
+        EXPECT_EQ(back.back_name, "bg.gif");
+        EXPECT_EQ(back.back_kind, 1);
+        EXPECT_EQ(back.fixed_region, (Rect{-10, -20, 30, 40}));
+        EXPECT_TRUE(std::equal(back.file_block.begin(), back.file_block.end(), b.begin() + 36));
+        EXPECT_EQ(back.items.count, 1);
+        // A PCX background: kind 0.
+        b[75] = 255;
+        Picture pcx;
+        ASSERT_EQ(ReadBytes(pcx, b), 0);
+        EXPECT_EQ(pcx.back_kind, 0);
+    }
+    {
+        // Blocks beyond the count are not looked for: a grid tag there is an
+        // item of no kind, and the file is refused.
+        Picture pic;
+        one_point(pic);
+        Bytes b = PictureBytes(pic);
+        b.insert(b.begin() + 74, 240);
+        Picture back;
+        EXPECT_EQ(ReadBytes(back, b), kErrorBadData);
+        EXPECT_EQ(back.items.count, 0);
+    }
+    {
+        // The signature is compared byte for byte.
+        Picture pic;
+        Bytes b = PictureBytes(pic);
+        b[0] = 'm';
+        Picture back;
+        EXPECT_EQ(ReadBytes(back, b), -1);
+    }
+}
+
+// The text form line by line: the heading in the editor's code page, the
+// level summary over all items, level words printed when any item has one.
+TEST(PictureText, HeadingCountsAndItems) {
+    {
+        Picture pic;
+        pic.path = "a.mzl";
+        pic.fixed = 1;
+        const std::string text = PictureText(pic);
+        EXPECT_EQ(text.substr(0, text.find("Fixed")),
+                  "//\x92\xa5\xaa\xe1\xe2\xae\xa2\xae\xa5 "
+                  "\xaf\xe0\xa5\xa4\xe1\xe2\xa0\xa2\xab\xa5\xad\xa8\xa5 "
+                  "\xe4\xa0\xa9\xab\xa0 MOSTREL'\xa0\n//\x94\xa0\xa9\xab: a.mzl\n\n");
+        EXPECT_NE(text.find("\n\nFixed 1\nRealPrim 0\n"), std::string::npos) << text;
+    }
+    const struct {
+        const char* what;
+        std::vector<std::uint16_t> levels;
+        const char* mask;
+    } masks[] = {
+        {"two items' levels", {0x0001, 0x0004}, "Mask 2 5 5\n"},
+        {"the highest level", {0x8000}, "Mask 2 32768 32768\n"},
+        {"a run of levels", {0x0006}, "Mask 2 6 2\n"},
+    };
+    for (const auto& m : masks) {
+        Picture pic;
+        for (std::uint16_t l : m.levels)
+            AppendObject(pic.items, Styled(Make(kPoint, {{0, 0}}), 0, 0, 1, l));
+        EXPECT_NE(PictureText(pic).find(m.mask), std::string::npos) << m.what << "\n"
+                                                                    << PictureText(pic);
+    }
+    const struct {
+        const char* what;
+        std::function<Prim*()> item;
+        const char* lines;
+    } rows[] = {
+        {"a point with its level word",
+         [] {
+             return Styled(Make(kPoint, {{1, 2}}), 5, 0, 1, 1);
+         },
+         "\nPoint 5 1 1\n1 2\nEndControlPoints\n"},
+        {"negative numbers",
+         [] {
+             return Styled(Make(kPoint, {{-5, -7}}), -1, 0, 1, 1);
+         },
+         "\nPoint -1 1 1\n-5 -7\nEndControlPoints\n"},
+        {"a filler's filling before its level word",
+         [] {
+             Prim* f = Styled(Make(kFiller, {{0, 0}, {5, 0}, {10, 0}, {5, 5}, {0, 10}, {0, 5}}), 3,
+                              1, 2, 1);
+             f->filling = -1;
+             return f;
+         },
+         "\nFiller 6 3 1 2 -1 1\n0 0\n5 0\n10 0\n5 5\n0 10\n0 5\nEndControlPoints\n"},
+        {"an exact filling alone",
+         [] {
+             Prim* x = Styled(Make(kXFiller, {{5, 6}}), 4, 0, 1, 1);
+             x->filling = 9;
+             return x;
+         },
+         "\nXFiller 4 9 1\n5 6\nEndControlPoints\nFillingPortionList 0\nEndFillingPortionList\n"},
+    };
+    for (const auto& r : rows) {
+        Picture pic;
+        AppendObject(pic.items, r.item());
+        const std::string text = PictureText(pic);
+        EXPECT_NE(text.find(std::string("EndAddInfo\n") + r.lines), std::string::npos)
+            << r.what << "\n"
+            << text;
+    }
+}
 } // namespace
 } // namespace mostrel::editor
