@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "editor/picture_file.h"
 #include "editor_fixture.h"
@@ -442,6 +443,18 @@ TEST(PictureFile, HeadingAndExtraBlocks) {
         Picture back;
         EXPECT_EQ(ReadBytes(back, b), kErrorBadData);
         EXPECT_EQ(back.items.count, 0);
+    }
+    // The body length at the last size a word holds, and one byte past it.
+    for (const auto& [points, lines, length] :
+         {std::tuple{9351, 3, 65567}, std::tuple{9346, 6, 65568}}) {
+        Picture pic;
+        for (int i = 0; i < points; ++i)
+            AppendObject(pic.items, Styled(Make(kPoint, {{0, 0}}), 0, 0, 1, 0));
+        for (int i = 0; i < lines; ++i)
+            AppendObject(pic.items, Styled(Make(kLine, {{0, 0}, {1, 1}}), 0, 0, 1, 0));
+        const Bytes b = PictureBytes(pic);
+        ASSERT_EQ(b.size(), std::size_t(length));
+        EXPECT_EQ(Bytes(b.begin() + 30, b.begin() + 32), W(length - 32)) << length;
     }
     {
         // The signature is compared byte for byte.
