@@ -176,6 +176,8 @@ void EditorStop() {
         }
     }
     HeapTestDump();
+    // A run in the same process takes it again.
+    EmergencyReserveRelease();
 }
 
 namespace {
@@ -432,6 +434,12 @@ namespace {
 // A view's picture as the file holds it; the items stay the view's.
 int WriteViewTo(const PictureView& v, const std::string& path) {
     Picture picture;
+    // Handed back even when the write fails for want of memory: the picture
+    // must not free the view's items.
+    struct Lent {
+        Picture& picture;
+        ~Lent() { picture.items = PrimList{}; }
+    } lent{picture};
     picture.items = v.items;
     picture.fixed = std::int16_t(v.fixed);
     picture.grid = v.grid;
@@ -442,9 +450,7 @@ int WriteViewTo(const PictureView& v, const std::string& path) {
         picture.back_name = back->name;
         picture.back_kind = int(back->kind);
     }
-    const int ok = PictureWrite(picture, path);
-    picture.items = PrimList{};
-    return ok;
+    return PictureWrite(picture, path);
 }
 
 } // namespace
@@ -457,7 +463,27 @@ bool AnyPictureChanged() {
     return false;
 }
 
+namespace {
+void* gEmergencyReserve = nullptr;
+} // namespace
+
+void EmergencyReserveTake() {
+    if (!gEmergencyReserve)
+        gEmergencyReserve = HeapNew(kEmergencyReserve);
+}
+
+void EmergencyReserveRelease() {
+    if (gEmergencyReserve)
+        HeapDelete(gEmergencyReserve);
+    gEmergencyReserve = nullptr;
+}
+
+bool EmergencyReserveHeld() {
+    return gEmergencyReserve != nullptr;
+}
+
 int EmergencySave() {
+    EmergencyReserveRelease();
     std::fputs("Emergency Save... ", stdout);
     std::fflush(stdout);
     int written = 0, lost = 0;

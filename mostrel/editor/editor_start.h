@@ -2,6 +2,7 @@
 // What the editor needs to run: its resources, the display and desktop, the
 // picture slots and the command keys, the pictures named on the command line;
 // and the shut-down after the main loop.
+#include <cstdint>
 #include <string>
 
 namespace mostrel::editor {
@@ -72,6 +73,14 @@ void SplashShown();
 // Shows the start picture of the container over the desktop until a click
 // or key; the desktop reads its resources again at its next loading.
 void ShowSplash();
+
+// Memory held back from the start of a run for the emergency save, so that a
+// run that failed for want of memory still has some to save with. Taking it
+// again while it is held keeps the one block; EmergencySave releases it.
+inline constexpr std::uint16_t kEmergencyReserve = 3000;
+void EmergencyReserveTake();
+void EmergencyReserveRelease();
+bool EmergencyReserveHeld();
 
 // Writes every changed open picture to "(n)emerg.mzl" (n the slot's digit) in
 // EmergencyFolder(), else in the temporary directory, else in the current

@@ -200,6 +200,8 @@ void NoteDisplayKind() {
 
 int EditorRun(host::Display& display, std::vector<std::string> arguments, const char* font_table,
               const char* help_file, const std::string& snapshot) {
+    // First of all, while memory is surely there.
+    EmergencyReserveTake();
     std::string error;
     std::unique_ptr<pc::Machine> machine = pc::Machine::create(display, {}, &error);
     if (!machine) {

@@ -1,6 +1,12 @@
 // The editor when memory runs out, with the program's own allocator.
+#include <cstdlib>
+#include <filesystem>
+
 #include "edit_fixture.h"
+#include "editor/editor_start.h"
+#include "mostrel/error_context.h"
 #include "mostrel/heap.h"
+#include "test_files.h"
 
 namespace mostrel::editor::testing {
 namespace {
@@ -43,6 +49,61 @@ TEST_F(MemoryTest, UndoWithoutMemoryForTheWayBackStillUndoes) {
     EXPECT_EQ(Bytes(v), before);
     EXPECT_EQ(Pics().current->undo_count, 0);
     EXPECT_EQ(Pics().current->redo_count, 0);
+}
+
+// Memory ran out for good. The block held back since the start goes first;
+// a save that still runs out says so, and the picture stays whole for a save
+// that has the memory.
+TEST_F(MemoryTest, AnEmergencySaveWithoutMemoryLeavesThePictureWhole) {
+    const auto dir = mostrel::testing::ScratchDir("memory_emergency");
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    std::filesystem::create_directories(dir / "state" / "mostrel");
+    PrimList list;
+    for (int i = 0; i < 3; ++i)
+        AppendObject(list, Make(kLine, {{std::int16_t(100 * i), 0}, {std::int16_t(100 * i), 500}}));
+    PictureView* v = OpenAt(list);
+    v->mod_count = 1;
+    const auto saved =
+        dir / "state" / "mostrel" / ("(" + std::to_string(Pics().current->index) + ")emerg.mzl");
+
+    const std::size_t before = HeapLiveBytes();
+    EmergencyReserveTake();
+    EmergencyReserveTake();
+    EXPECT_TRUE(EmergencyReserveHeld());
+    EXPECT_EQ(HeapLiveBytes(), before + kEmergencyReserve);
+
+    const struct {
+        bool memory;
+        const char* said;
+    } cases[] = {
+        {false,
+         "System Error 00A12. Sorry!\nEmergency Save... System Super Error 01A12. Very Sorry!!!\n"},
+        {true, "System Error 00A12. Sorry!\nEmergency Save... Ok\n"},
+    };
+    for (const auto& c : cases) {
+        // Live blocks, the picture's items among them, without the reserve:
+        // a save that failed keeps them all.
+        const std::uint16_t blocks = HeapLiveCount() - (EmergencyReserveHeld() ? 1 : 0);
+        ::testing::internal::CaptureStdout();
+        // Not even the reserve, once given back, is enough for the save.
+        HeapSetBudget(c.memory ? 0 : HeapLiveBytes() - kEmergencyReserve);
+        const int code =
+            RunOutermost([](int, char**) -> int { ErrorRaise(kErrorMemory); }, 0, nullptr);
+        HeapSetBudget(0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.said) << c.memory;
+        EXPECT_EQ(code, 100);
+        EXPECT_FALSE(EmergencyReserveHeld());
+        ASSERT_EQ(v->items.count, 3);
+        if (!c.memory) {
+            EXPECT_EQ(HeapLiveCount(), blocks);
+        }
+        EXPECT_EQ(std::filesystem::exists(saved), c.memory);
+    }
+    FileInStream in(saved.string(), 4096);
+    Picture picture;
+    ASSERT_EQ(PictureRead(picture, in), 0);
+    EXPECT_EQ(picture.items.count, 3);
+    ::unsetenv("XDG_STATE_HOME");
 }
 
 } // namespace
