@@ -168,7 +168,9 @@ void EditorStop() {
         const std::string path = UserConfigPath();
         host::make_folder(std::filesystem::path(path).parent_path().string());
         const int saved = SaveUserConfig(LoadedResourceName().c_str(), path.c_str());
-        if (saved < 0) {
+        // A write that failed part-way (244 to 246) loses the settings as
+        // surely as a file that could not be made.
+        if (saved < 0 || (saved >= 244 && saved <= 246)) {
             std::printf("Message: User configuration lost(%d).\n", saved);
             // Which file, for the user who wants to mend it.
             std::fflush(stdout);

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 
 #include "core/codepage.h"
 #include "editor/editor_start.h"
+#include "editor/file_selector.h"
 #include "editor/main_loop.h"
 #include "editor/panels.h"
 #include "editor/picture_commands.h"
@@ -994,26 +998,55 @@ TEST_F(ProgramTest, UsageFlagsAndTheEmergencySaveOfTheProgram) {
 namespace mostrel::editor::testing {
 namespace {
 
-// A settings folder that cannot be made loses what the run would keep: the
-// editor says so on its way out and still ends normally.
-TEST_F(ProgramTest, AnUnwritableSettingsFolderIsReportedAtTheEnd) {
+// Settings that cannot be kept: a settings folder that cannot be made, or a
+// write that fails part-way (here past the file size the process may write).
+// The editor says so on its way out, with the code, and still ends normally.
+TEST_F(ProgramTest, SettingsThatCannotBeWrittenAreReportedAtTheEnd) {
     std::ofstream(dir / "blocked") << "a file where the settings folder would go";
-    ::setenv("XDG_CONFIG_HOME", (dir / "blocked").c_str(), 1);
-    LoadResources();
-    AnsweringDisplay display;
-    display.script.wait(100);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int status = EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, "");
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find("Message: User configuration lost(-1).\n"), std::string::npos) << out;
-    // And the file it could not write, for whoever mends it.
-    EXPECT_NE(err.find("mostrel: cannot write " +
-                       (dir / "blocked" / "mostrel" / "mostrel.urs").string() + "\n"),
-              std::string::npos)
-        << err;
+    const struct {
+        const char* config_home;
+        bool cut_short;
+        const char* said;
+    } cases[] = {
+        {"blocked", false, "Message: User configuration lost(-1).\n"},
+        {"config", true, "Message: User configuration lost(244).\n"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("XDG_CONFIG_HOME", (dir / c.config_home).c_str(), 1);
+        LoadResources();
+        AnsweringDisplay display;
+        display.script.wait(100);
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        const auto old_signal = ::signal(SIGXFSZ, SIG_IGN);
+        if (c.cut_short)
+            display.when_done = [&](host::HeadlessDisplay&) {
+                // A stretch of the settings longer than the stream's buffer,
+                // and files may no longer grow.
+                const auto names = RsrStrs(nullptr, "Prims", "WinName").All();
+                ASSERT_GE(std::strlen(names[1]), 700u);
+                CopyIntoField(const_cast<char*>(names[1]), std::string(700, 'x'));
+                rlimit small = before;
+                small.rlim_cur = 400;
+                ::setrlimit(RLIMIT_FSIZE, &small);
+            };
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int status =
+            EditorRun(display, {"mostrel", picture}, FENOLUX_FONTS_TBL, MOSTREL_HLP, "");
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, old_signal);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0) << c.config_home;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        // And the file it could not write, for whoever mends it.
+        EXPECT_NE(err.find("mostrel: cannot write " +
+                           (dir / c.config_home / "mostrel" / "mostrel.urs").string() + "\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_FALSE(std::filesystem::exists(dir / c.config_home / "mostrel" / "mostrel.urs"));
+    }
 }
 
 // The font table at start-up: one that cannot be read stops the editor with
