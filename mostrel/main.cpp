@@ -7,6 +7,7 @@
 
 #include "editor/editor_start.h"
 #include "editor/items.h"
+#include "editor/outside_programs.h"
 #include "editor/program.h"
 #include "editor/tex_plotter.h"
 #include "host/terminal.h"
@@ -16,12 +17,18 @@ int main(int argc, char** argv) {
     using namespace mostrel;
     // Even a run that only prints the usage or converts clears them.
     editor::RemoveChiExchangeFiles();
-    ContainerInit(ProgramFilePath(), nullptr);
+    // "comp.par" names where the data files the program does not carry are.
+    editor::ParamFileOpen(editor::ProgramDirectory(argv[0]));
+    ContainerInit(ProgramFilePath(),
+                  editor::DataDirectory(editor::ProgramDirectory(argv[0])).c_str());
     if (int status = editor::EditorLoadResources("mostrel.rsr"); status != 0)
         return status;
     // The usage text comes before any conversion and before a window opens.
     if (editor::PrintUsage(argc, argv))
         return 0;
+    // The flags named by the arguments and "comp.par" count for a conversion too.
+    editor::SetStartFlags(argc, argv);
+    editor::ParamFileClose();
     editor::AngleMarkKindsLoad();
     // A conversion that fails on the picture's data ends as any fatal error
     // does, with the outermost handler's message and status, and then says

@@ -213,12 +213,19 @@ void RemoveChiExchangeFiles() {
     hostfile::Remove("000.bak");
 }
 
+std::string ProgramDirectory(const char* argument0) {
+    return argument0 ? std::filesystem::path(argument0).parent_path().string() : std::string();
+}
+
+std::string DataDirectory(const std::string& program_directory) {
+    std::string dir = program_directory;
+    ParamGet(dir, "CONFIG");
+    return dir;
+}
+
 int EditorParameters(int argc, char** argv) {
     RemoveChiExchangeFiles();
-    std::string program_dir;
-    if (argc > 0 && argv[0])
-        program_dir = std::filesystem::path(argv[0]).parent_path().string();
-    ParamFileOpen(program_dir);
+    ParamFileOpen(ProgramDirectory(argc > 0 ? argv[0] : nullptr));
     PictureDirectory(); // kept for the picture choices after "comp.par" is closed
     if (PrintUsage(argc, argv)) {
         ParamFileClose();

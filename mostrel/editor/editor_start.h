@@ -41,6 +41,14 @@ void RemoveChiExchangeFiles();
 // the program should end with 0.
 int EditorParameters(int argc, char** argv);
 
+// The folder of argument 0, where "comp.par" is looked for after the current
+// one.
+std::string ProgramDirectory(const char* argument0);
+// Where the data files the program does not carry are looked for (the
+// default folder of its container of files): "comp.par" CONFIG when the file
+// is open and has the key, else the program's folder.
+std::string DataDirectory(const std::string& program_directory);
+
 // The external-memory kinds "comp.par" EXTMEM allows (1 XMS, 2 extended
 // memory, 4 disk file): a signed decimal number after any blanks, 0 without
 // digits; 7 when the key is absent.

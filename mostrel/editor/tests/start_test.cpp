@@ -429,6 +429,105 @@ TEST_F(StartArgsTest, RememberedListOrder) {
     std::filesystem::remove_all(dir);
 }
 
+// Where the data files the program does not carry are looked for: the
+// folder "comp.par" names under CONFIG, else the program's folder.
+TEST_F(StartArgsTest, DataFolderFromTheParameterFile) {
+    const auto dir = mostrel::testing::ScratchDir("start_data");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const struct {
+        const char* comp_par; // none when null
+        std::string folder;
+    } cases[] = {
+        {"CONFIG /srv/mostrel\nPICT /p\n", "/srv/mostrel"},
+        {"PICT /p\n", "/opt/mostrel"},
+        {nullptr, "/opt/mostrel"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir / "comp.par");
+        if (c.comp_par)
+            std::ofstream(dir / "comp.par") << c.comp_par;
+        ParamFileOpen(ProgramDirectory("/opt/mostrel/mostrel"));
+        EXPECT_EQ(DataDirectory(ProgramDirectory("/opt/mostrel/mostrel")), c.folder)
+            << (c.comp_par ? c.comp_par : "no comp.par");
+        ParamFileClose();
+    }
+    EXPECT_EQ(ProgramDirectory("mostrel"), "");
+    EXPECT_EQ(ProgramDirectory(nullptr), "");
+    std::filesystem::current_path(cwd);
+}
+
+// The pictures a start opens: PICT1 to PICT5 under the picture folder, the
+// arguments, else the remembered list up to its end marker.
+TEST_F(StartArgsTest, StartPictureRows) {
+    const auto dir = mostrel::testing::ScratchDir("start_pictures");
+    const std::string source =
+        std::string(MOSTREL_SOURCE_DIR) + "/fuzz/mostrel/corpus/picture/every_kind";
+    for (const char* n : {"a.mzl", "b.mzl", "d.mzl", "e.pic"})
+        std::filesystem::copy_file(source, dir / n);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::vector<std::string> none = {"mostrel"};
+    auto nargv = Args(none);
+    ASSERT_EQ(EditorStart(1, nargv.data(), FENOLUX_FONTS_TBL), 0);
+    const auto names = RsrStrs(nullptr, "Prims", "WinName").All();
+    const RsrList flags = RsrChars(nullptr, "Prims", "WinFlag");
+    ASSERT_EQ(flags.count, 5);
+    const struct {
+        const char* comp_par; // none when null
+        std::vector<std::string> args;
+        std::vector<std::pair<const char*, int>> remembered; // name, flag byte
+        std::vector<std::string> opened;                     // paths, in order
+    } cases[] = {
+        // No PICT: the picture folder is ".".
+        {"PICT1 a\n", {}, {{"b.mzl", 0}}, {"./a.mzl"}},
+        // PICT present but empty: the value alone.
+        {"PICT \nPICT1 a\n", {}, {}, {"a.mzl"}},
+        // A name with an extension keeps it.
+        {"PICT .\nPICT1 e.pic\n", {}, {}, {"./e.pic"}},
+        // Only the keys with a value, in key order, then the arguments.
+        {"PICT .\nPICT2 b\nPICT3 \nPICT4 d\n", {"a"}, {}, {"./b.mzl", "./d.mzl", "a.mzl"}},
+        // A flag argument is no picture.
+        {nullptr, {"[ABCD]", "b"}, {{"a.mzl", 0}}, {"b.mzl"}},
+        // The remembered list stops at a flag byte with bit 7 set.
+        {nullptr, {}, {{"a.mzl", 0}, {"b.mzl", 128}, {"d.mzl", 0}}, {"a.mzl"}},
+        {nullptr, {}, {{"a.mzl", 0x81}, {"b.mzl", 0}}, {}},
+        // Bit 0 clear: a file, whatever the other bits.
+        {nullptr, {}, {{"a.mzl", 2}, {"b.mzl", 0x7E}, {"d.mzl", 128}}, {"a.mzl", "b.mzl"}},
+    };
+    for (const auto& c : cases) {
+        const std::string row = (c.comp_par ? c.comp_par : "") + std::to_string(c.args.size());
+        std::filesystem::remove(dir / "comp.par");
+        if (c.comp_par)
+            std::ofstream(dir / "comp.par") << c.comp_par;
+        ParamFileOpen("");
+        for (int i = 0; i < flags.count; ++i) {
+            const bool given = std::size_t(i) < c.remembered.size();
+            CopyIntoField(const_cast<char*>(names[std::size_t(i)]),
+                          given ? c.remembered[std::size_t(i)].first : "");
+            flags.Set(i, given ? c.remembered[std::size_t(i)].second : 128);
+        }
+        std::vector<std::string> args = {"mostrel"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto argv = Args(args);
+        OpenStartPictures(int(argv.size()), argv.data());
+        ParamFileClose();
+        std::vector<std::string> opened;
+        for (PictureSlot& s : *Pics().slots)
+            if (s.view) {
+                EXPECT_EQ(s.from_library, 0) << row;
+                opened.push_back(s.path);
+            }
+        EXPECT_EQ(opened, c.opened) << row;
+        for (PictureSlot& s : *Pics().slots)
+            if (s.view)
+                WindowDestroy(s.view->parent);
+        Turns(5);
+        ASSERT_EQ(Pics().open, 0) << row;
+    }
+    std::filesystem::current_path(cwd);
+}
+
 // A picture whose whole name does not fit the remembered string is left out
 // of the list: cut, it would name another picture at the next start.
 TEST_F(StartArgsTest, ANameTooLongToRememberIsLeftOutNotCut) {
