@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     editor::RemoveChiExchangeFiles();
     // "comp.par" names where the data files the program does not carry are.
     editor::ParamFileOpen(editor::ProgramDirectory(argv[0]));
-    ContainerInit(ProgramFilePath(),
-                  editor::DataDirectory(editor::ProgramDirectory(argv[0])).c_str());
+    ContainerInit(ProgramFilePath(), editor::DataDirectory().c_str());
     if (int status = editor::EditorLoadResources("mostrel.rsr"); status != 0)
         return status;
     // The usage text comes before any conversion and before a window opens.

@@ -217,8 +217,11 @@ std::string ProgramDirectory(const char* argument0) {
     return argument0 ? std::filesystem::path(argument0).parent_path().string() : std::string();
 }
 
-std::string DataDirectory(const std::string& program_directory) {
-    std::string dir = program_directory;
+std::string DataDirectory() {
+    // Without CONFIG, the current folder: the program's own data travel in its
+    // file, and a user's files named without a folder (a picture's mask names)
+    // are where the user works, whatever path started the program.
+    std::string dir;
     ParamGet(dir, "CONFIG");
     return dir;
 }

@@ -46,8 +46,8 @@ int EditorParameters(int argc, char** argv);
 std::string ProgramDirectory(const char* argument0);
 // Where the data files the program does not carry are looked for (the
 // default folder of its container of files): "comp.par" CONFIG when the file
-// is open and has the key, else the program's folder.
-std::string DataDirectory(const std::string& program_directory);
+// is open and has the key, else "" (the current folder).
+std::string DataDirectory();
 
 // The external-memory kinds "comp.par" EXTMEM allows (1 XMS, 2 extended
 // memory, 4 disk file): a signed decimal number after any blanks, 0 without

@@ -430,7 +430,7 @@ TEST_F(StartArgsTest, RememberedListOrder) {
 }
 
 // Where the data files the program does not carry are looked for: the
-// folder "comp.par" names under CONFIG, else the program's folder.
+// folder "comp.par" names under CONFIG, else the current folder.
 TEST_F(StartArgsTest, DataFolderFromTheParameterFile) {
     const auto dir = mostrel::testing::ScratchDir("start_data");
     const auto cwd = std::filesystem::current_path();
@@ -440,16 +440,15 @@ TEST_F(StartArgsTest, DataFolderFromTheParameterFile) {
         std::string folder;
     } cases[] = {
         {"CONFIG /srv/mostrel\nPICT /p\n", "/srv/mostrel"},
-        {"PICT /p\n", "/opt/mostrel"},
-        {nullptr, "/opt/mostrel"},
+        {"PICT /p\n", ""},
+        {nullptr, ""},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir / "comp.par");
         if (c.comp_par)
             std::ofstream(dir / "comp.par") << c.comp_par;
         ParamFileOpen(ProgramDirectory("/opt/mostrel/mostrel"));
-        EXPECT_EQ(DataDirectory(ProgramDirectory("/opt/mostrel/mostrel")), c.folder)
-            << (c.comp_par ? c.comp_par : "no comp.par");
+        EXPECT_EQ(DataDirectory(), c.folder) << (c.comp_par ? c.comp_par : "no comp.par");
         ParamFileClose();
     }
     EXPECT_EQ(ProgramDirectory("mostrel"), "");
