@@ -304,8 +304,10 @@ DirScanResult DirScan(const std::string& path, int max_file) {
         if (int(list.size()) < max_file)
             list.push_back(e);
     }
+    // A folder that is not there is listed empty, with no way up from it.
     result.missing = list.empty() && files_missing;
-    if (!up && int(list.size()) < max_file && std::count(dir.begin(), dir.end(), '\\') >= 2) {
+    if (!up && !result.missing && int(list.size()) < max_file &&
+        std::count(dir.begin(), dir.end(), '\\') >= 2) {
         FileEntry e;
         e.name = "..";
         e.attribute = kAttrDirectory;
@@ -679,7 +681,7 @@ struct Flavour {
         }
         return n;
     }
-    const RsrContext* context = nullptr;
+    Window* frame = nullptr;
 
     // A file named in a folder that is not there (or that the machine cannot
     // name) could be neither opened nor written: the name is refused with
@@ -710,10 +712,11 @@ struct Flavour {
             lib->mask = saved;
             return members;
         }
-        const int max_file = RsrInt(context, nullptr, "MaxFile");
+        const int max_file = RsrInt(&frame->context, nullptr, "MaxFile");
         DirScanResult r = DirScan(path, max_file > 0 ? max_file : 10);
+        // In the selector's own words: elsewhere "TooMany" counts pictures.
         if (r.too_many)
-            ErrorBox(nullptr, "TooMany");
+            ErrorBox(frame, "TooMany");
         else if (r.missing)
             ErrorBox(nullptr, "ErrFiles");
         return r.entries;
@@ -750,15 +753,17 @@ int FileDialog(Flavour& f, std::string& result, const char* title) {
     WinInsert(frame, list);
     WinGiveContext(frame, title);
     const int hot_key = f.library ? -32767 : f.history.Init(16);
-    f.context = &frame->context;
+    f.frame = frame;
 
     std::string previous = f.library ? std::string() : std::string("C:\\*.") + f.ext;
     Normalised current = f.Normalise(result.empty() ? "*" : result, previous);
     std::string path = current.path;
     bool listed = false; // the path was made by going through the list
     auto rescan = [&] {
-        source.Fill(f.Scan(f.library ? (current.single ? std::string("*") : current.path) : path),
-                    f.remembered);
+        // A member named on the line is the one the list starts on.
+        const bool member = f.library && current.single;
+        source.Fill(f.Scan(f.library ? (member ? std::string("*") : current.path) : path),
+                    member ? current.path : f.remembered);
         f.remembered.clear();
         source.searching = false;
         source.prefix.clear();

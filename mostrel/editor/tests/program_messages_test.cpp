@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,50 @@ TEST_F(ProgramMessageTest, UndoPastTheSaveAsksAgainAndRedoMakesItSavedAgain) {
     EXPECT_EQ(said, "Картинка example.mzl не изменена");
     EXPECT_EQ(open_after, 0);
     EXPECT_EQ(mostrel::testing::ReadBytes(picture), saved);
+}
+
+// The file selector's errors, in the shipped words: a drive that is not
+// there, a folder that is not there, a folder with more files than the list
+// holds. The selector stays open after each until Esc, Esc.
+TEST_F(ProgramMessageTest, TheFileSelectorsErrorsSayWhatWentWrong) {
+    std::filesystem::create_directory(dir / "many");
+    for (int k = 0; k < 200; ++k)
+        std::ofstream(dir / "many" / ("p" + std::to_string(1000 + k) + ".mzl")) << "x";
+    const struct {
+        const char* what;
+        const char* typed;
+        const char* said;
+    } rows[] = {
+        {"no such drive", "q:pic", "Нет диска 16"},
+        {"no such folder", "nowhere/*.mzl", "Нет такого каталога"},
+        {"too many files", "many/*.mzl", "Файлов больше, чем помещается в список"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        LoadResources();
+        AnsweringDisplay display;
+        display.shot = (dir / (std::string("selector_") + r.typed[0] + ".png")).string();
+        bool open_after = false;
+        display.script.wait(200);
+        display.script.key(scan::F3);
+        display.script.wait(200);
+        display.script.text(r.typed);
+        display.script.key(scan::Enter);
+        display.script.wait(300);
+        // Once the box has gone.
+        display.when_done = [&](host::HeadlessDisplay& more) {
+            more.wait(200);
+            more.call([&] { open_after = WinFindByName(Display(), "FileName") != nullptr; });
+            Shot(more, std::string("after_") + r.typed[0] + ".png");
+            more.key(scan::Escape);
+            more.wait(100);
+            more.key(scan::Escape);
+            more.wait(200);
+        };
+        ASSERT_EQ(Run(display, {"example.mzl"}), 0);
+        EXPECT_EQ(display.errors, std::vector<std::string>{r.said});
+        EXPECT_TRUE(open_after);
+    }
 }
 
 } // namespace
