@@ -149,7 +149,9 @@ TEST_F(SelectorTest, ScansListDirectoriesFirstAndCutAtMaxFile) {
         EXPECT_EQ(m.entries.size(), 9u) << count;
         EXPECT_TRUE(m.too_many) << count;
     }
-    EXPECT_TRUE(DirScan(DosName(dir / "nowhere") + "\\*.MZL", 10).missing);
+    const auto nowhere = DirScan(DosName(dir / "nowhere") + "\\*.MZL", 10);
+    EXPECT_TRUE(nowhere.missing);
+    EXPECT_TRUE(nowhere.entries.empty());
     // At the root of a drive no ".." is added.
     for (const auto& e : DirScan("C:\\*.NOSUCHEXT", 200).entries)
         EXPECT_NE(e.name, "..");
@@ -346,6 +348,176 @@ TEST_F(SelectorTest, SelectorRows) {
     EXPECT_EQ(EntryStatusText(sub), "SUB           Directory   1-01-00   0:00");
 }
 
+// Typed names with each drive's own current folder, and a drive that is not
+// there named by its number (0 for A).
+TEST(PathNameTest, NormalisingOnEachDrive) {
+    const DriveDirectory lookup = [](int drive) -> std::optional<std::string> {
+        if (drive == 1)
+            return "DOCS";
+        if (drive == 3)
+            return "HOME\\SUB";
+        if (drive == 4)
+            return "DATA";
+        return std::nullopt;
+    };
+    struct Case {
+        const char* typed;
+        const char* path;
+        bool single;
+        int bad_drive;
+    } cases[] = {
+        {"d:pic", "D:\\DATA\\pic.mzl", true, -1},
+        {"d:\\x\\pic.txt", "D:\\x\\pic.txt", true, -1},
+        {"sub/pic", "C:\\HOME\\SUB\\sub\\pic.mzl", true, -1},
+        {"..\\pic", "C:\\HOME\\pic.mzl", true, -1},
+        {"C:\\A\\B\\..\\..\\X.MZL", "C:\\X.MZL", true, -1},
+        {"pic?.mzl", "C:\\WORK\\pic?.mzl", false, -1},
+        {"a:", "A:\\DOCS\\*.mzl", false, -1},
+        {"q:pic", "", false, 16},
+    };
+    for (const auto& c : cases) {
+        const Normalised n = NormaliseName(c.typed, "C:\\WORK", "mzl", 2, lookup);
+        EXPECT_EQ(n.path, c.path) << c.typed;
+        EXPECT_EQ(n.single, c.single) << c.typed;
+        EXPECT_EQ(n.bad_drive, c.bad_drive) << c.typed;
+    }
+}
+
+// Which entries a scan lists: the mask of a named file, directories whatever
+// the mask, the order, and which entry gives way when the places are full.
+TEST_F(SelectorTest, ScanMasksOrderAndTheEntryGivenUp) {
+    auto folder = [&](const std::string& name, std::initializer_list<const char*> files,
+                      std::initializer_list<const char*> dirs = {}) {
+        fs::create_directory(dir / name);
+        for (const char* f : files)
+            Touch(dir / name / f);
+        for (const char* d : dirs)
+            fs::create_directory(dir / name / d);
+        return DosName(dir / name);
+    };
+    const std::string ten = folder("ten", {"a.mzl", "b.mzl", "c.mzl", "d.mzl", "e.mzl", "f.mzl",
+                                           "g.mzl", "h.mzl", "i.mzl", "j.mzl"});
+    const std::string nine = folder(
+        "nine", {"a.mzl", "b.mzl", "c.mzl", "d.mzl", "e.mzl", "f.mzl", "g.mzl", "h.mzl", "i.mzl"});
+    const std::string eight =
+        folder("eight", {"a.mzl", "b.mzl", "c.mzl", "d.mzl", "e.mzl", "f.mzl", "g.mzl", "h.mzl"});
+    const std::string crowded = folder(
+        "crowded",
+        {"a.mzl", "b.mzl", "c.mzl", "d.mzl", "e.mzl", "f.mzl", "g.mzl", "h.mzl", "i.mzl", "j.mzl"},
+        {"s1", "s2"});
+    const struct {
+        std::string path;
+        std::vector<std::string> names;
+        bool too_many;
+    } rows[] = {
+        // A name without a wildcard or an extension: every file.
+        {folder("plain", {"a.mzl", "b.txt"}) + "\\README",
+         {"..\\          ", "a.mzl        ", "b.txt        "},
+         false},
+        {folder("masked", {"pa.mzl", "pb.mzl", "q.mzl", "p.txt"}) + "\\P*.MZL",
+         {"..\\          ", "pa.mzl       ", "pb.mzl       "},
+         false},
+        // A folder whose name matches the mask is listed once, as a folder.
+        {folder("dirs", {"x.mzl"}, {"OLD.MZL", "M", "Z"}) + "\\*.MZL",
+         {"..\\          ", "M\\           ", "OLD.MZL\\     ", "Z\\           ", "x.mzl        "},
+         false},
+        {folder("bytes", {"b.mzl", "A.MZL", "_X.MZL", "9.MZL"}) + "\\*.MZL",
+         {"..\\          ", "9.mzl        ", "a.mzl        ", "b.mzl        ", "_x.mzl       "},
+         false},
+        // Ten files fill the ten places before ".." comes: the last in order goes.
+        {ten + "\\*.MZL",
+         {"a.mzl        ", "b.mzl        ", "c.mzl        ", "d.mzl        ", "e.mzl        ",
+          "f.mzl        ", "g.mzl        ", "h.mzl        ", "i.mzl        "},
+         true},
+        {nine + "\\*.MZL",
+         {"..\\          ", "a.mzl        ", "b.mzl        ", "c.mzl        ", "d.mzl        ",
+          "e.mzl        ", "f.mzl        ", "g.mzl        ", "h.mzl        "},
+         true},
+        {eight + "\\*.MZL",
+         {"..\\          ", "a.mzl        ", "b.mzl        ", "c.mzl        ", "d.mzl        ",
+          "e.mzl        ", "f.mzl        ", "g.mzl        ", "h.mzl        "},
+         false},
+        // Files first: no room is left for the folders.
+        {crowded + "\\*.MZL",
+         {"a.mzl        ", "b.mzl        ", "c.mzl        ", "d.mzl        ", "e.mzl        ",
+          "f.mzl        ", "g.mzl        ", "h.mzl        ", "i.mzl        "},
+         true},
+    };
+    for (const auto& r : rows) {
+        const auto got = DirScan(r.path, 10);
+        EXPECT_EQ(Names(got), r.names) << r.path;
+        EXPECT_EQ(got.too_many, r.too_many) << r.path;
+    }
+    // One place: it is given up, nothing is listed.
+    const auto one = DirScan(eight + "\\*.MZL", 1);
+    EXPECT_TRUE(one.entries.empty());
+    EXPECT_TRUE(one.too_many);
+    // Bytes above 127 sort after letters.
+    Touch(dir / "bytes" / "zz.mzl");
+    Touch(dir / "bytes" / "\u0431.mzl");
+    const auto high = DirScan(DosName(dir / "bytes") + "\\*.MZL", 20);
+    ASSERT_EQ(high.entries.size(), 7u);
+    EXPECT_EQ(high.entries[4].name, "zz.mzl");
+    EXPECT_EQ(high.entries[5].name, "_X.MZL");
+    EXPECT_EQ(high.entries[6].name, "\xA1.mzl");
+}
+
+// Entering entries, their texts and the path functions, on cases the tests
+// above leave out.
+TEST_F(SelectorTest, EntriesTextsAndPathsAtTheirEdges) {
+    FileEntry sub;
+    sub.name = "sub";
+    sub.attribute = kAttrDirectory;
+    FileEntry up;
+    up.name = "..";
+    up.attribute = kAttrDirectory;
+    const DirStep masked = DirEnter("C:\\A\\P*.MZL", sub);
+    EXPECT_EQ(masked.path, "C:\\A\\sub\\P*.MZL");
+    EXPECT_FALSE(masked.file);
+    const DirStep to_root = DirEnter("C:\\A\\*.MZL", up);
+    EXPECT_EQ(to_root.path, "C:\\*.MZL");
+    EXPECT_EQ(to_root.left, "A");
+
+    FileEntry wide;
+    wide.name = "ABCDEFGH.IJK";
+    wide.attribute = kAttrDirectory;
+    EXPECT_EQ(EntryListText(wide), "ABCDEFGH.IJK\\");
+    sub.date = std::uint16_t((2023 - 1980) << 9 | 12 << 5 | 25);
+    sub.time = std::uint16_t(14 << 11 | 30 << 5);
+    EXPECT_EQ(EntryStatusText(sub), "SUB           Directory  25-12-23  14:30");
+    FileEntry file;
+    file.name = "PIC.MZL";
+    file.size = 123456789;
+    file.date = std::uint16_t((1999 - 1980) << 9 | 7 << 5 | 31);
+    file.time = std::uint16_t(23 << 11 | 59 << 5);
+    EXPECT_EQ(EntryStatusText(file), "pic.mzl       123456789  31-07-99  23:59");
+
+    const std::string cwd = DosName(fs::canonical(dir));
+    const std::pair<std::string, std::string> paths[] = {
+        {ExtReplace("PIC.OLD.TXT", "MZL"), "PIC.OLD.MZL"},
+        {ExtReplace("PIC.", "MZL"), "PIC.MZL"},
+        {ExtDefault("PIC.TXT", "mzl"), "PIC.TXT"},
+        {ExtDefault("C:\\A.B\\PIC", "mzl"), "C:\\A.B\\PIC.mzl"},
+        {PathOf("\\PIC.MZL"), "\\"},
+        {RelativePath("C:\\A\\B\\C", "C:\\A\\X.MZL"), "..\\..\\X.MZL"},
+        {RelPathFromCwd(PathOf(cwd) + "Q.MZL"), "..\\Q.MZL"},
+        {RelPathFromCwd("D:\\X.MZL"), "D:\\X.MZL"},
+        {StripBackslash("C:\\WORK"), "C:\\WORK"},
+        {StripBackslash("C:\\"), "C:"},
+    };
+    for (const auto& [got, want] : paths)
+        EXPECT_EQ(got, want);
+    std::string none;
+    CopyIntoField(none, "ab");
+    EXPECT_EQ(none, "");
+
+    // A remembered name loses its blanks on both sides.
+    NameHistory h;
+    h.Init(10);
+    h.Add("  Ab.MZL  ");
+    EXPECT_EQ(h.Entries(), std::vector<std::string>{"ab.mzl"});
+}
+
 // Without "HotKey" and "Real" the history has no key and counts on its own.
 TEST_F(SelectorTest, HistoryWithoutKeyOrCount) {
     StartMachine("ClipBoard String ms \"     \" \"     \"\nClipBoard HotKey i 0\n");
@@ -474,6 +646,27 @@ void PressRow(Event& event, EventHook& hook) {
     event = Event{.type = kEvMouseDown, .x = at.x, .y = at.y, .button = 1};
 }
 
+// Not a key: a double click on a row of the dialog's list.
+constexpr std::uint16_t kDoubleClickRow = 0x1FC;
+void DoubleClickRow(Event& event, EventHook& hook) {
+    if (event.type != kEvKey || event.key != kDoubleClickRow)
+        return;
+    event.key = kPressRow;
+    PressRow(event, hook);
+    event.type = kEvDoubleClick;
+}
+
+// In the list a press picks a row and a double click takes it, as Enter.
+TEST_F(DialogTest, DoubleClickTakesTheRow) {
+    int row = 3; // "..", SUB, one.mzl, two.mzl
+    EventHook press("PressRow", PressRow, &row);
+    EventHook twice("DoubleClickRow", DoubleClickRow, &row);
+    std::string result;
+    Keys({13, kPressRow, kDoubleClickRow, 27, 27});
+    ASSERT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 1);
+    EXPECT_EQ(result, DosName(dir / "two.mzl"));
+}
+
 // A press on the list while the input line is being edited goes to the list,
 // at the row pressed, instead of closing the dialog.
 TEST_F(DialogTest, PressOnListFromInputLine) {
@@ -585,6 +778,94 @@ TEST_F(DialogTest, LongNamesChosenWhole) {
     EXPECT_EQ(result, DosName(dir / "my sub" / "x y.mzl"));
 }
 
+// How the dialog ends on what is typed: without a default extension a bare
+// name is a mask; a starting name taken unchanged is chosen and not
+// remembered; a folder's name without an extension names a file in it.
+TEST_F(DialogTest, TypedNamesAndTheStartingText) {
+    const struct {
+        const char* what;
+        const char* ext;
+        std::string start;
+        std::vector<std::uint16_t> keys;
+        int chosen;
+        std::string result;
+    } rows[] = {
+        {"no default extension: a list of one.*",
+         "",
+         "",
+         {'o', 'n', 'e', 13, 0x150, 0x150, 13},
+         1,
+         DosName(dir / "one.mzl")},
+        {"the starting name as it stands", "mzl", "two", {13}, 1, DosName(dir / "two.mzl")},
+        {"a folder's name", "mzl", "", {'s', 'u', 'b', 13}, 1, DosName(dir / "sub.mzl")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Keys({});
+        for (auto k = r.keys.rbegin(); k != r.keys.rend(); ++k)
+            ASSERT_EQ(KeyPushBack(*k), 1);
+        std::string result = r.start;
+        EXPECT_EQ(ChooseFile("", r.ext, result, "OpenPic"), r.chosen);
+        EXPECT_EQ(result, r.result);
+    }
+    NameHistory h;
+    h.Init(10);
+    EXPECT_EQ(h.Entries(), (std::vector<std::string>{"sub", "one"}));
+}
+
+// Not a key: a look at the dialog's list and status line as they are shown.
+constexpr std::uint16_t kLook = 0x1FD;
+struct Shown {
+    std::vector<std::string> rows;
+    std::string status;
+    int idle = 0;
+};
+void LookAtDialog(Event& event, EventHook& hook) {
+    if (event.type != kEvKey || event.key != kLook)
+        return;
+    auto* shown = static_cast<Shown*>(hook.data);
+    // The dialog's idle work first, as between a user's keys.
+    if (++shown->idle < 50) {
+        event = Event{};
+        KeyPushBack(kLook);
+        return;
+    }
+    shown->idle = 0;
+    event.consumed = 1;
+    Window* frame = WinFindByName(Display(), "FileName");
+    auto* list = frame && frame->AsControl()
+                     ? dynamic_cast<LongMenu*>(WinFindByName(frame->AsControl(), "List"))
+                     : nullptr;
+    auto* status = frame && frame->AsControl()
+                       ? dynamic_cast<Text*>(WinFindByName(frame->AsControl(), "Status"))
+                       : nullptr;
+    ASSERT_TRUE(list && list->buffer && status && status->buffer);
+    shown->rows.clear();
+    for (int row = 0; row < list->buffer->height(); ++row) {
+        std::string cells(std::size_t(list->buffer->width()), ' ');
+        CellRead(*list->buffer, 0, row, cells.data(), list->buffer->width());
+        shown->rows.push_back(cells.substr(1, 13));
+    }
+    shown->status.assign(std::size_t(status->buffer->width()), ' ');
+    CellRead(*status->buffer, 0, 0, shown->status.data(), status->buffer->width());
+}
+
+// A pending search shows its letters and dashes in the row of the entry it
+// found; the status line describes that entry.
+TEST_F(DialogTest, PendingSearchShowsItsLetters) {
+    Shown shown;
+    EventHook hook("LookAtDialog", LookAtDialog, &shown);
+    std::string result;
+    Keys({13, 258, 'T', kLook, 27, 27, 27});
+    EXPECT_EQ(ChooseFile("", "mzl", result, "OpenPic"), 0);
+    ASSERT_GE(shown.rows.size(), 4u);
+    EXPECT_EQ(shown.rows[0], "..\\          ");
+    EXPECT_EQ(shown.rows[1], "SUB\\         ");
+    EXPECT_EQ(shown.rows[2], "one.mzl      ");
+    EXPECT_EQ(shown.rows[3], "T----------- ");
+    EXPECT_EQ(shown.status.substr(0, 24), "two.mzl               1 ");
+}
+
 TEST_F(DialogTest, LibraryMembers) {
     ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
     for (const char* n : {"b.mzl", "a.mzl", "c.txt"})
@@ -609,6 +890,34 @@ TEST_F(DialogTest, LibraryMembers) {
     EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), 0);
     Key(27);
     EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), -1);
+    LibraryClose();
+}
+
+// Member names as typed: upper case with the default extension; only "*"
+// makes a mask; a starting name puts the list's cursor on that member.
+TEST_F(DialogTest, LibraryNamesAndTheMemberUnderTheCursor) {
+    ASSERT_EQ(LibraryOpen((dir / "lib.kvl").string()), 1);
+    for (const char* n : {"alpha.mzl", "beta.mzl", "pic.mzl", "pad.mzl"})
+        ASSERT_EQ(CurrentLibrary()->AddMember(n, {1}), 0);
+    const struct {
+        const char* what;
+        std::string start;
+        std::vector<std::uint16_t> keys;
+        std::string result;
+    } rows[] = {
+        {"a name", "", {'p', 'i', 'c', 13}, "PIC.MZL"},
+        {"a question mark is a name", "", {'p', 'i', 'c', '?', 13}, "PIC?.MZL"},
+        {"a mask lists its members", "", {'p', 'i', '*', 13, 13}, "PIC.MZL"},
+        {"the starting member under the cursor", "beta", {9, 13}, "BETA.MZL"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (auto k = r.keys.rbegin(); k != r.keys.rend(); ++k)
+            ASSERT_EQ(KeyPushBack(*k), 1);
+        std::string result = r.start;
+        EXPECT_EQ(ChooseMember(result, "LoadLib"), 1);
+        EXPECT_EQ(result, r.result);
+    }
     LibraryClose();
 }
 
