@@ -24,19 +24,6 @@ ObjetFigure& Objet(Figure& f, const char* nom) {
     return f.ObjetsFigure[std::size_t(ObjetDeNom(f, nom))];
 }
 
-// Roxy's window edges (its values 7 to 10) in a window of the size given.
-std::function<void(Figure&)> Roxy(int largeur, int hauteur, Real6 xmin, Real6 xmax, Real6 ymin,
-                                  Real6 ymax) {
-    return [=](Figure& f) {
-        f.LargeurFenetre = std::int16_t(largeur);
-        f.HauteurFenetre = std::int16_t(hauteur);
-        SlotValeur(f, 4, 7) = xmin;
-        SlotValeur(f, 4, 8) = xmax;
-        SlotValeur(f, 4, 9) = ymin;
-        SlotValeur(f, 4, 10) = ymax;
-    };
-}
-
 std::string Ligne(const KormilaOptionsInterdites& r, int k) {
     return std::string(reinterpret_cast<const char*>(r.lignes[k] + 1), r.lignes[k][0]);
 }
@@ -65,17 +52,17 @@ TEST(TexteFigure, EachCaseOfTheLayout) {
     } lignes[] = {
         {"a wide window: the square centred in it",
          "",
-         Roxy(400, 300, -3, 10, -2, 4),
+         test::Roxy(400, 300, -3, 10, -2, 4),
          {"\nPosition de Roxy: Xmin: 0.5, Xmax: 6.5, Ymax: 4\n"},
          {}},
         {"a tall window",
          "",
-         Roxy(300, 400, -2, 4, -3, 10),
+         test::Roxy(300, 400, -2, 4, -3, 10),
          {"\nPosition de Roxy: Xmin: -2, Xmax: 4, Ymax: 6.5\n"},
          {}},
         {"a square window is not wider than tall",
          "",
-         Roxy(400, 400, -3, 10, -2, 4),
+         test::Roxy(400, 400, -3, 10, -2, 4),
          {"\nPosition de Roxy: Xmin: -3, Xmax: 10, Ymax: 7.5\n"},
          {}},
         {"Roxy drawn without colour, graduated",

@@ -526,17 +526,6 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
             test::CadrageDeTest(f);
         };
     };
-    // Roxy's window edges as the window and the framing left them.
-    auto roxy = [](int largeur, int hauteur, Real6 xmin, Real6 xmax, Real6 ymin, Real6 ymax) {
-        return [=](Figure& f) {
-            f.LargeurFenetre = std::int16_t(largeur);
-            f.HauteurFenetre = std::int16_t(hauteur);
-            SlotValeur(f, 4, 7) = xmin;
-            SlotValeur(f, 4, 8) = xmax;
-            SlotValeur(f, 4, 9) = ymin;
-            SlotValeur(f, 4, 10) = ymax;
-        };
-    };
     auto objet = [](Figure& f, const char* nom) -> ObjetFigure& {
         return f.ObjetsFigure[std::size_t(ObjetDeNom(f, nom))];
     };
@@ -547,14 +536,24 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
         std::function<void(Figure&)> change;
         std::vector<std::string> presents, absents;
     } lignes[] = {
-        {"a square window", "", fenetre(400, 400, 20, 0, 0),
-         {"\nPosition de Roxy: Xmin: -5, Xmax: 5, Ymax: 5\n"}, {}},
-        {"a framing off the centre", "", fenetre(400, 300, 20, -100, 100),
-         {"\nPosition de Roxy: Xmin: 0, Xmax: 10, Ymax: 10\n"}, {}},
-        {"Roxy shown", "", [](Figure& f) { f.ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache); },
-         {"\nObjet dessinable Roxy, particularités: rouge, dessiné\n"}, {}},
+        {"a square window",
+         "",
+         fenetre(400, 400, 20, 0, 0),
+         {"\nPosition de Roxy: Xmin: -5, Xmax: 5, Ymax: 5\n"},
+         {}},
+        {"a framing off the centre",
+         "",
+         fenetre(400, 300, 20, -100, 100),
+         {"\nPosition de Roxy: Xmin: 0, Xmax: 10, Ymax: 10\n"},
+         {}},
+        {"Roxy shown",
+         "",
+         [](Figure& f) { f.ObjetsFigure[4].StyleObjet &= std::uint16_t(~kStyleCache); },
+         {"\nObjet dessinable Roxy, particularités: rouge, dessiné\n"},
+         {}},
         {"parameters with eleven decimals, a tiny value as 0",
-         "A point libre\nB point libre\n", [&](Figure& f) {
+         "A point libre\nB point libre\n",
+         [&](Figure& f) {
              SlotValeur(f, ObjetDeNom(f, "A"), 1) = 1.0 / 3;
              SlotValeur(f, ObjetDeNom(f, "A"), 2) = 100;
              SlotValeur(f, ObjetDeNom(f, "B"), 1) = 1e-12;
@@ -579,7 +578,9 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          "Y point à abscisse entière sur (UV)\nk réel libre\n"
          "e entier libre\nG point libre\nK cadre de diagonale [UV]\nH point libre dans le cadre K\n"
          "S point libre sur le segment [UV]\n",
-         nullptr, {}, {"Pas de pilotage"}},
+         nullptr,
+         {},
+         {"Pas de pilotage"}},
         {"steps away from the defaults",
          "F point libre à coordonnées entières (repère Roxy)\nk réel libre\n"
          "n entier libre de [0,10]\n"
@@ -591,31 +592,34 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
           "\n   Pas de pilotage au clavier de k: 1 (modifiable)\n",
           "\n   Pas de pilotage au clavier de n: 2 (modifiable)\n"},
          {}},
-        {"a default step not modifiable", "A point libre\n",
+        {"a default step not modifiable",
+         "A point libre\n",
          [&](Figure& f) { objet(f, "A").Drapeaux |= kDrapeauNonModifiable; },
-         {"\n   Pas de pilotage au clavier de A: 0.01 (/ fenêtre,non modifiable)\n"}, {}},
+         {"\n   Pas de pilotage au clavier de A: 0.01 (/ fenêtre,non modifiable)\n"},
+         {}},
         {"the reference word of each kind",
-         std::string(kA) + "K cadre de diagonale [AB]\nc cercle de centre A passant par B\n"
-                           "ar demi-cercle d'origine A et d'extrémité B\n"
-                           "P3 point libre dans le cadre K\nP4 point libre sur le segment [AB]\n"
-                           "P5 point libre sur la demi-droite [AB)\n"
-                           "P6 point libre sur la droite (AB)\nP7 point libre sur le cercle c\n"
-                           "P8 point libre sur l'arc ar\n"
-                           "Q3 point libre dans le cadre K\nQ5 point libre sur la demi-droite [AB)\n"
-                           "Q6 point libre sur la droite (AB)\nQ8 point libre sur l'arc ar\n"
-                           "Q4 point libre sur le segment [AB]\nQ7 point libre sur le cercle c\n"
-                           "Pas de pilotage au clavier de P3: 0.5 (modifiable, / Roxy)\n"
-                           "Pas de pilotage au clavier de P4: 0.5 (modifiable, / segment)\n"
-                           "Pas de pilotage au clavier de P5: 0.5 (modifiable, / fenêtre)\n"
-                           "Pas de pilotage au clavier de P6: 0.5 (modifiable, / repère de la droite)\n"
-                           "Pas de pilotage au clavier de P7: 0.5 (modifiable, / cercle)\n"
-                           "Pas de pilotage au clavier de P8: 0.5 (modifiable, / fenêtre)\n"
-                           "Pas de pilotage au clavier de Q3: 0.5 (modifiable, / fenêtre)\n"
-                           "Pas de pilotage au clavier de Q5: 0.5 (modifiable, / repère de la demi-droite)\n"
-                           "Pas de pilotage au clavier de Q6: 0.5 (modifiable, / fenêtre)\n"
-                           "Pas de pilotage au clavier de Q8: 0.5 (modifiable, / arc)\n"
-                           "Pas de pilotage au clavier de Q4: 0.5 (modifiable, / fenêtre)\n"
-                           "Pas de pilotage au clavier de Q7: 0.5 (modifiable, / fenêtre)\n",
+         std::string(kA) +
+             "K cadre de diagonale [AB]\nc cercle de centre A passant par B\n"
+             "ar demi-cercle d'origine A et d'extrémité B\n"
+             "P3 point libre dans le cadre K\nP4 point libre sur le segment [AB]\n"
+             "P5 point libre sur la demi-droite [AB)\n"
+             "P6 point libre sur la droite (AB)\nP7 point libre sur le cercle c\n"
+             "P8 point libre sur l'arc ar\n"
+             "Q3 point libre dans le cadre K\nQ5 point libre sur la demi-droite [AB)\n"
+             "Q6 point libre sur la droite (AB)\nQ8 point libre sur l'arc ar\n"
+             "Q4 point libre sur le segment [AB]\nQ7 point libre sur le cercle c\n"
+             "Pas de pilotage au clavier de P3: 0.5 (modifiable, / Roxy)\n"
+             "Pas de pilotage au clavier de P4: 0.5 (modifiable, / segment)\n"
+             "Pas de pilotage au clavier de P5: 0.5 (modifiable, / fenêtre)\n"
+             "Pas de pilotage au clavier de P6: 0.5 (modifiable, / repère de la droite)\n"
+             "Pas de pilotage au clavier de P7: 0.5 (modifiable, / cercle)\n"
+             "Pas de pilotage au clavier de P8: 0.5 (modifiable, / fenêtre)\n"
+             "Pas de pilotage au clavier de Q3: 0.5 (modifiable, / fenêtre)\n"
+             "Pas de pilotage au clavier de Q5: 0.5 (modifiable, / repère de la demi-droite)\n"
+             "Pas de pilotage au clavier de Q6: 0.5 (modifiable, / fenêtre)\n"
+             "Pas de pilotage au clavier de Q8: 0.5 (modifiable, / arc)\n"
+             "Pas de pilotage au clavier de Q4: 0.5 (modifiable, / fenêtre)\n"
+             "Pas de pilotage au clavier de Q7: 0.5 (modifiable, / fenêtre)\n",
          nullptr,
          {"de P3: 0.5 (/ Roxy,modifiable)", "de P4: 0.5 (/ segment,modifiable)",
           "de P5: 0.5 (/ fenêtre,modifiable)", "de P6: 0.5 (/ repère de la droite,modifiable)",
@@ -681,30 +685,31 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
           "\n   Objet dessinable P15, particularités: couleur du fond\n"},
          {"Objet dessinable P0,"}},
         {"lines, curves, fillings, frames, a hidden segment",
-         std::string(kA) + "Segment [AB]\nSegment [BC]\nSegment [AC]\n"
-                           "Objet dessinable [AB], particularités: tireté, trait épais\n"
-                           "Objet dessinable [BC], particularités: non dessiné\n"
-                           "cp courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0,3] (50 "
-                           "points, repère Roxy)\n"
-                           "Objet dessinable cp, particularités: points non liés, trait épais\n"
-                           "u suite définie à partir de 0 par u(n)=n^2\n"
-                           "gs graphe de la suite u sur [0,5] (repère Roxy)\n"
-                           "Objet dessinable gs, particularités: points fins\n"
-                           "c1 cercle de centre A passant par B\nc2 cercle de centre A passant par C\n"
-                           "c3 cercle de centre B passant par C\nc4 cercle de centre C passant par A\n"
-                           "Objet dessinable c1, particularités: rempli avec la couleur du fond\n"
-                           "Objet dessinable c2, particularités: hachures croisées en diagonales\n"
-                           "Objet dessinable c3, particularités: rempli avec la couleur du bord\n"
-                           "Objet dessinable c4, particularités: hachures diagonales inverses\n"
-                           "vec(v) (1,0) (repère Roxy)\nvec(w) (0,1) (repère Roxy)\n"
-                           "R1 repère (A,vec(v),vec(w)) (graduations: 1,1)\n"
-                           "R2 repère (B,vec(v),vec(w)) (graduations: 1,1)\n"
-                           "R3 repère (C,vec(v),vec(w)) (graduations: 1,1)\n"
-                           "Objet dessinable R1, particularités: non gradué\n"
-                           "Objet dessinable R2, particularités: avec quadrillage\n"
-                           "Objet dessinable R3, particularités: avec marques numériques\n"
-                           "d droite munie du repère (A,vec(w)) graduation 1\n"
-                           "Objet dessinable d, particularités: non gradué, avec marques numériques\n",
+         std::string(kA) +
+             "Segment [AB]\nSegment [BC]\nSegment [AC]\n"
+             "Objet dessinable [AB], particularités: tireté, trait épais\n"
+             "Objet dessinable [BC], particularités: non dessiné\n"
+             "cp courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0,3] (50 "
+             "points, repère Roxy)\n"
+             "Objet dessinable cp, particularités: points non liés, trait épais\n"
+             "u suite définie à partir de 0 par u(n)=n^2\n"
+             "gs graphe de la suite u sur [0,5] (repère Roxy)\n"
+             "Objet dessinable gs, particularités: points fins\n"
+             "c1 cercle de centre A passant par B\nc2 cercle de centre A passant par C\n"
+             "c3 cercle de centre B passant par C\nc4 cercle de centre C passant par A\n"
+             "Objet dessinable c1, particularités: rempli avec la couleur du fond\n"
+             "Objet dessinable c2, particularités: hachures croisées en diagonales\n"
+             "Objet dessinable c3, particularités: rempli avec la couleur du bord\n"
+             "Objet dessinable c4, particularités: hachures diagonales inverses\n"
+             "vec(v) (1,0) (repère Roxy)\nvec(w) (0,1) (repère Roxy)\n"
+             "R1 repère (A,vec(v),vec(w)) (graduations: 1,1)\n"
+             "R2 repère (B,vec(v),vec(w)) (graduations: 1,1)\n"
+             "R3 repère (C,vec(v),vec(w)) (graduations: 1,1)\n"
+             "Objet dessinable R1, particularités: non gradué\n"
+             "Objet dessinable R2, particularités: avec quadrillage\n"
+             "Objet dessinable R3, particularités: avec marques numériques\n"
+             "d droite munie du repère (A,vec(w)) graduation 1\n"
+             "Objet dessinable d, particularités: non gradué, avec marques numériques\n",
          nullptr,
          {"\n   Objet dessinable [AB], particularités: trait épais, tireté\n",
           "\n   Objet dessinable [BC], particularités: non dessiné\n",
@@ -720,7 +725,8 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
           "\n   Objet dessinable d, particularités: non gradué, avec marques numériques\n"},
          {"Objet dessinable [AC]", "points liés"}},
         {"a display in its section with its position",
-         "A point libre\nD affichage du scalaire time (2 décimales)\n", [&](Figure& f) {
+         "A point libre\nD affichage du scalaire time (2 décimales)\n",
+         [&](Figure& f) {
              SlotValeur(f, ObjetDeNom(f, "D"), 1) = 2;
              SlotValeur(f, ObjetDeNom(f, "D"), 2) = 1;
          },
@@ -735,13 +741,16 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          {"\n\nPilotage en boucle pour: n, r\n", "\n\nObjets libres bloqués: A, B\n",
           "\n\nObjet libre actif au clavier: C\n", "\n\nSélection pour trace: A, [BC]\n"},
          {}},
-        {"a name list of 61 characters on one line", points22.substr(0, 21 * 14),
+        {"a name list of 61 characters on one line",
+         points22.substr(0, 21 * 14),
          [](Figure& f) {
              for (int i = 9; i <= f.NombreObjets; ++i)
                  f.ObjetsFigure[std::size_t(i)].Drapeaux |= kDrapeauBloque;
          },
-         {"\nObjets libres bloqués: " + liste('U') + "\n"}, {}},
-        {"a 22nd name on a line of its own, the trace's with its own sentence", points22,
+         {"\nObjets libres bloqués: " + liste('U') + "\n"},
+         {}},
+        {"a 22nd name on a line of its own, the trace's with its own sentence",
+         points22,
          [](Figure& f) {
              for (int i = 9; i <= f.NombreObjets; ++i) {
                  f.ObjetsFigure[std::size_t(i)].Drapeaux |= kDrapeauBloque;
@@ -768,7 +777,8 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
           "\n\nParamètres de copie ajustée : noir et blanc, unité de longueur Uoxy égale à 80 "
           "mm, limitée à K\n"},
          {"Paramètres du double cadre"}},
-        {"the double frame's size", "",
+        {"the double frame's size",
+         "",
          [](Figure& f) {
              f.MillimetresDoubleCadre = 100;
              f.ModeDoubleCadre = core::CountedString<2>::from("CF", core::Overflow::Cut);
@@ -776,9 +786,11 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          {"(0.1 , 0.1) >> (0.9 , 0.9) par rapport à la fenêtre\n  Paramètres du double cadre "
           "limitant l'image : couleur, largeur de l'image égale à 100 mm\n"},
          {}},
-        {"a negative size writes the frame and no size", "",
+        {"a negative size writes the frame and no size",
+         "",
          [](Figure& f) { f.MillimetresDoubleCadre = -5; },
-         {"\n\nDouble cadre limitant l'image"}, {"Paramètres du double cadre"}},
+         {"\n\nDouble cadre limitant l'image"},
+         {"Paramètres du double cadre"}},
         {"defaults, degrees, protections, accesses, switches, the clock",
          std::string(kA) + "R repère (A,vec(i),vec(j)) (graduations: 1,1)\n"
                            "u unité de longueur (vecteur unitaire vec(i))\n"
@@ -811,24 +823,40 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          {"\n\nLe point P doit coller au point B\nLe point Q doit coller au point C\n",
           "\n\nA la place de B, afficher: texte\nA la place de C, afficher en grand: grand\n"},
          {}},
-        {"one forbidden option", "", [](Figure& f) { f.OptionsAutorisees.reset(1); },
-         {"\n\nOptions interdites: 2-1-1-1\n"}, {"2-1-1-1,"}},
+        {"one forbidden option",
+         "",
+         [](Figure& f) { f.OptionsAutorisees.reset(1); },
+         {"\n\nOptions interdites: 2-1-1-1\n"},
+         {"2-1-1-1,"}},
         {"a deferred paragraph and a comment, copied",
-         "Démarrer en mode trace\nCommentaire\nBonjour\n", nullptr,
-         {"\n\nDémarrer en mode trace\n\nCommentaire\nBonjour\nFin de la figure"}, {}},
-        {"a tall window", "", fenetre(300, 400, 20, 0, 0),
-         {"\nPosition de Roxy: Xmin: -5, Xmax: 5, Ymax: 5\n"}, {}},
-        {"a framing line read back", "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 10\n", nullptr,
-         {"\nPosition de Roxy: Xmin: -10, Xmax: 10, Ymax: 10\n"}, {}},
-        {"an imported figure's version", "", [](Figure& f) { f.NumeroVersion = 1; },
-         {"Figure Quelvar\nNuméro de version: 1\n\n"}, {}},
+         "Démarrer en mode trace\nCommentaire\nBonjour\n",
+         nullptr,
+         {"\n\nDémarrer en mode trace\n\nCommentaire\nBonjour\nFin de la figure"},
+         {}},
+        {"a tall window",
+         "",
+         fenetre(300, 400, 20, 0, 0),
+         {"\nPosition de Roxy: Xmin: -5, Xmax: 5, Ymax: 5\n"},
+         {}},
+        {"a framing line read back",
+         "Position de Roxy: Xmin: -10, Xmax: 10, Ymax: 10\n",
+         nullptr,
+         {"\nPosition de Roxy: Xmin: -10, Xmax: 10, Ymax: 10\n"},
+         {}},
+        {"an imported figure's version",
+         "",
+         [](Figure& f) { f.NumeroVersion = 1; },
+         {"Figure Quelvar\nNuméro de version: 1\n\n"},
+         {}},
         {"default steps on lines, circles and arcs write no line",
          std::string(kA) + "c cercle de centre A passant par B\n"
                            "ar demi-cercle d'origine A et d'extrémité B\n"
                            "P5 point libre sur la demi-droite [AB)\n"
                            "P6 point libre sur la droite (AB)\nP7 point libre sur le cercle c\n"
                            "P8 point libre sur l'arc ar\n",
-         nullptr, {}, {"Pas de pilotage"}},
+         nullptr,
+         {},
+         {"Pas de pilotage"}},
         {"curves: thick and joined, dashed thick is thin, and not joined",
          "c1 courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0,3] (50 points, repère Roxy)\n"
          "c2 courbe paramétrée par X=cos(t), Y=sin(t), t décrivant [0,3] (50 points, repère Roxy)\n"
@@ -876,7 +904,8 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
           "\n\nParamètres de copie ajustée : noir et blanc, unité de longueur Uoxy égale à 80 "
           "mm, limitée à la fenêtre\n"},
          {}},
-        {"invalid objects allowed, big characters straight after", "",
+        {"invalid objects allowed, big characters straight after",
+         "",
          [](Figure& f) {
              f.NonValidesFixe = true;
              f.CreationNonValides = true;
@@ -886,17 +915,24 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          {"\nAutoriser la création des objets non valides\nNe pas rafraîchir les traces\n"
           "Démarrer avec l'affichage en gros caractères\n\nCommentaire"},
          {}},
-        {"no creation line unless the choice is fixed", "",
-         [](Figure& f) { f.CreationNonValides = true; }, {}, {"objets non valides"}},
-        {"a step text computed while it can be", "x réel libre de [0,200]\n"
+        {"no creation line unless the choice is fixed",
+         "",
+         [](Figure& f) { f.CreationNonValides = true; },
+         {},
+         {"objets non valides"}},
+        {"a step text computed while it can be",
+         "x réel libre de [0,200]\n"
          "Objet libre x, paramètre: 102\nA point libre\n"
          "Pas de pilotage au clavier de A: 1/(x-2) (non modifiable, / Roxy)\n",
-         nullptr, {"\n   Pas de pilotage au clavier de A: 1/(x-2) (/ Roxy,non modifiable)\n"}, {}},
+         nullptr,
+         {"\n   Pas de pilotage au clavier de A: 1/(x-2) (/ Roxy,non modifiable)\n"},
+         {}},
         {"a step text that cannot be computed gives way to the step held",
          "x réel libre de [0,200]\nObjet libre x, paramètre: 102\nA point libre\n"
          "Pas de pilotage au clavier de A: 1/(x-2) (non modifiable, / Roxy)\n",
          [](Figure& f) { SlotValeur(f, ObjetDeNom(f, "x"), 1) = 2; },
-         {"\n   Pas de pilotage au clavier de A: 0.01 (/ Roxy,non modifiable)\n"}, {}},
+         {"\n   Pas de pilotage au clavier de A: 0.01 (/ Roxy,non modifiable)\n"},
+         {}},
         {"a list that reaches exactly 60 characters takes the next name too",
          [] {
              std::string t;
@@ -908,7 +944,8 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
              for (int i = 9; i <= f.NombreObjets; ++i)
                  f.ObjetsFigure[std::size_t(i)].Drapeaux |= kDrapeauBloque;
          },
-         {"\nObjets libres bloqués: " + liste('S') + ", T12, U\nObjets libres bloqués: V\n"}, {}},
+         {"\nObjets libres bloqués: " + liste('S') + ", T12, U\nObjets libres bloqués: V\n"},
+         {}},
         {"every further line of a list repeats its sentence, the trace's its second one",
          [] {
              std::string t;
@@ -938,23 +975,34 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          }(),
          {}},
         {"Roxy's position in a wide window: the square centred across",
-         "", roxy(600, 300, -8, 12, -3, 7),
-         {"\nPosition de Roxy: Xmin: -3, Xmax: 7, Ymax: 7\n"}, {}},
+         "",
+         test::Roxy(600, 300, -8, 12, -3, 7),
+         {"\nPosition de Roxy: Xmin: -3, Xmax: 7, Ymax: 7\n"},
+         {}},
         {"Roxy's position in a tall window: the square centred down",
-         "", roxy(300, 600, -8, 12, -3, 7),
-         {"\nPosition de Roxy: Xmin: -8, Xmax: 12, Ymax: 12\n"}, {}},
-        {"Roxy's position in a square window", "", roxy(400, 400, -8, 12, -3, 7),
-         {"\nPosition de Roxy: Xmin: -8, Xmax: 12, Ymax: 12\n"}, {}},
-        {"Roxy shown with a grid, in blue", "",
+         "",
+         test::Roxy(300, 600, -8, 12, -3, 7),
+         {"\nPosition de Roxy: Xmin: -8, Xmax: 12, Ymax: 12\n"},
+         {}},
+        {"Roxy's position in a square window",
+         "",
+         test::Roxy(400, 400, -8, 12, -3, 7),
+         {"\nPosition de Roxy: Xmin: -8, Xmax: 12, Ymax: 12\n"},
+         {}},
+        {"Roxy shown with a grid, in blue",
+         "",
          [](Figure& f) {
              f.ObjetsFigure[4].StyleObjet = std::uint16_t(1 | kStyleNonGradue | kStyleBit11);
          },
-         {"\nObjet dessinable Roxy, particularités: bleu, avec quadrillage, dessiné\n"}, {}},
-        {"an object that is not drawn has no attribute line, whatever its style", "k réel libre\n",
+         {"\nObjet dessinable Roxy, particularités: bleu, avec quadrillage, dessiné\n"},
+         {}},
+        {"an object that is not drawn has no attribute line, whatever its style",
+         "k réel libre\n",
          [&](Figure& f) {
              objet(f, "k").StyleObjet = std::uint16_t(4 | kStyleCache | kStyleEpais);
          },
-         {}, {"Objet dessinable k"}},
+         {},
+         {"Objet dessinable k"}},
         {"the parameter of each point on an object and of each free number",
          std::string(kA) + "c cercle de centre A passant par B\n"
                            "ar demi-cercle d'origine A et d'extrémité B\n"
@@ -994,12 +1042,14 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          },
          {"\n   Pas de pilotage au clavier de B: 0.010 (/ fenêtre,modifiable)\n"},
          {"Pas de pilotage au clavier de A"}},
-        {"a point's name both above and below, and both right and left", "A point libre\n",
+        {"a point's name both above and below, and both right and left",
+         "A point libre\n",
          [&](Figure& f) {
              objet(f, "A").StyleObjet = std::uint16_t(0x400 | kStyleNomDessus | kStyleNomDessous |
                                                        kStyleNomGauche | kStyleNomDroite);
          },
-         {"\n   Objet dessinable A, particularités: nom au-dessus, nom à droite\n"}, {}},
+         {"\n   Objet dessinable A, particularités: nom au-dessus, nom à droite\n"},
+         {}},
         {"lines and surfaces of each kind, and the words a point does not take",
          std::string(kA) + "K cadre de diagonale [AB]\n"
                            "ar demi-cercle d'origine A et d'extrémité B\n"
@@ -1032,7 +1082,8 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          {"\n   Objet dessinable R1, particularités: avec quadrillage, avec marques numériques\n",
           "\n   Objet dessinable R2, particularités: avec quadrillage\n"},
          {"Objet dessinable d"}},
-        {"two displays, each with its position", "D1 affichage du scalaire time (2 décimales)\n"
+        {"two displays, each with its position",
+         "D1 affichage du scalaire time (2 décimales)\n"
          "D2 affichage du scalaire time (2 décimales)\n",
          [](Figure& f) {
              SlotValeur(f, ObjetDeNom(f, "D1"), 1) = 2;
@@ -1044,8 +1095,11 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
           "   Position de l'affichage D1: (2,1)\nD2 affichage du scalaire time (2 décimales)\n"
           "   Position de l'affichage D2: (12.5,-3)\n\nCommentaire"},
          {}},
-        {"a display zone without displays", "", [](Figure& f) { f.HauteurZoneAffichages = 30; },
-         {"\n\nHauteur de la zone des affichages: 30\n\nCommentaire"}, {}},
+        {"a display zone without displays",
+         "",
+         [](Figure& f) { f.HauteurZoneAffichages = 30; },
+         {"\n\nHauteur de la zone des affichages: 30\n\nCommentaire"},
+         {}},
         {"only free objects are blocked, only points in the plane stick",
          std::string(kA) + "c cercle de centre A passant par B\n"
                            "N point libre sur le segment [AB]\n",
@@ -1053,10 +1107,13 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
              objet(f, "c").Drapeaux |= kDrapeauBloque;
              objet(f, "N").PointColle = std::uint8_t(ObjetDeNom(f, "C"));
          },
-         {}, {"Objets libres bloqués", "doit coller"}},
-        {"a trace selection of predefined objects only", "A point libre\n",
+         {},
+         {"Objets libres bloqués", "doit coller"}},
+        {"a trace selection of predefined objects only",
+         "A point libre\n",
          [](Figure& f) { f.SelectionTrace.set(4); },
-         {"\n\n\nCommentaire"}, {"pour trace"}},
+         {"\n\n\nCommentaire"},
+         {"pour trace"}},
         {"each cadre's line names Roxy too, a cadre that limits nothing has none",
          "A point libre\nB point libre\nK1 cadre de diagonale [AB]\nK2 cadre de diagonale [AB]\n"
          "K3 cadre de diagonale [AB]\n",
@@ -1068,7 +1125,8 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
          {"\n\nDessins limités au cadre K1: Roxy, A\nDessins limités au cadre K2: B\n"},
          {"cadre K3"}},
         {"a lower-case colour letter is black and white; a corner that reads 0.1 is the default",
-         "", [](Figure& f) {
+         "",
+         [](Figure& f) {
              f.MillimetresDoubleCadre = 50;
              f.ModeDoubleCadre = core::CountedString<2>::from("cU", core::Overflow::Cut);
              f.CoinsDoubleCadre = {0.1000000000001, 0.1, 0.9, 0.9};
@@ -1077,8 +1135,12 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
           "par rapport à la fenêtre\n  Paramètres du double cadre limitant l'image : noir et "
           "blanc, unité de longueur Uoxy égale à 50 mm\n"},
          {}},
-        {"a corner off the default by less than the decimals written", "",
-         [](Figure& f) { f.CoinsDoubleCadre = {0.1000000000001, 0.1, 0.9, 0.9}; }, {},
+        {"a corner off the default by less than the decimals written",
+         "",
+         [](Figure& f) {
+             f.CoinsDoubleCadre = {0.1000000000001, 0.1, 0.9, 0.9};
+         },
+         {},
          {"Double cadre"}},
         {"Roxy alone protected, vectors by their notation, the exceptions on one line",
          std::string(kA) + "vec(v) (1,0) (repère Roxy)\n",
@@ -1093,7 +1155,8 @@ TEST(TexteFigure, EachRowAsTheTextShowsIt) {
         {"an object that cannot be computed is written all the same",
          "A point libre\na réel libre\nc cercle de centre A et de rayon a (unité Uoxy)\n",
          [](Figure& f) { SlotValeur(f, ObjetDeNom(f, "a"), 1) = -1; },
-         {"\nc cercle de centre A et de rayon a (unité Uoxy)\n"}, {}},
+         {"\nc cercle de centre A et de rayon a (unité Uoxy)\n"},
+         {}},
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.cas);

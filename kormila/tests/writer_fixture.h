@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "accessors.h"
 #include "core/codepage.h"
 #include "figure_backup.h"
 #include "figure_fixture.h"
@@ -92,5 +94,18 @@ struct FigureLue {
     std::uint16_t ligneArret = 0;
     std::uint16_t erreur = 0;
 };
+
+// Roxy's window edges (its values 7 to 10) in a window of the size given.
+inline std::function<void(Figure&)> Roxy(int largeur, int hauteur, Real6 xmin, Real6 xmax,
+                                         Real6 ymin, Real6 ymax) {
+    return [=](Figure& f) {
+        f.LargeurFenetre = std::int16_t(largeur);
+        f.HauteurFenetre = std::int16_t(hauteur);
+        SlotValeur(f, 4, 7) = xmin;
+        SlotValeur(f, 4, 8) = xmax;
+        SlotValeur(f, 4, 9) = ymin;
+        SlotValeur(f, 4, 10) = ymax;
+    };
+}
 
 } // namespace kormila::test
