@@ -562,11 +562,17 @@ int PictureLibrary::AddMember(const std::string& name, const std::vector<std::ui
 
 int PictureLibrary::AddFile(const std::string& name, const std::string& source, bool delete_source) {
     // Only a regular file; one larger than a whole library cannot go in one.
+    // A source that cannot be opened, for whatever reason, is told apart from
+    // one that fails while it is read.
+    const std::string host_source = hostfile::HostPath(source);
+    if (const int fd = host::open_regular(host_source, O_RDONLY | O_CLOEXEC); fd < 0)
+        return -1;
+    else
+        ::close(fd);
     std::string bytes;
     bool longer = false;
-    if (!host::read_regular(hostfile::HostPath(source), bytes, std::size_t(kLibraryMaxBytes),
-                            &longer))
-        return errno == ENOENT || errno == EINVAL || errno == EISDIR ? -1 : -4;
+    if (!host::read_regular(host_source, bytes, std::size_t(kLibraryMaxBytes), &longer))
+        return -4;
     if (longer)
         return -2;
     const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());

@@ -2,6 +2,7 @@
 // member replacement, masks, and damaged files refused without harm.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -51,6 +52,16 @@ TEST(LibraryTest, NewLibraryIsSignatureAndEmptyHeader) {
     EXPECT_EQ(Word(bytes, 45), 0);
     EXPECT_EQ(Word(bytes, 47), 0);
     EXPECT_EQ(lib.cursor(), -1);
+    EXPECT_EQ(lib.mask, "*.*");
+    // The key is not in the file; read and write for everyone the umask allows.
+    const auto other = path.parent_path() / "other.kvl";
+    ASSERT_TRUE(PictureLibrary(other.string(), "", std::uint8_t(~kLibraryKey)).usable());
+    EXPECT_EQ(ReadBytes(other), bytes);
+    const mode_t umask_now = ::umask(0);
+    ::umask(umask_now);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~umask_now);
 }
 
 TEST(LibraryTest, MembersChainByNameInFileOrderOfAddition) {
@@ -87,7 +98,10 @@ TEST(LibraryTest, MembersChainByNameInFileOrderOfAddition) {
     EXPECT_EQ(again.MemberData(), Data("sea!"));
     LibMemberInStream in(again);
     char text[4];
-    ASSERT_EQ(StreamRead(in, text, 4), 4);
+    ASSERT_EQ(StreamRead(in, text, 2), 2);
+    // The cursor going elsewhere does not move the stream.
+    ASSERT_EQ(again.SeekAny("a.mzl"), 1);
+    ASSERT_EQ(StreamRead(in, text + 2, 2), 2);
     EXPECT_EQ(std::string(text, 4), "sea!");
 }
 
@@ -103,6 +117,10 @@ TEST(LibraryTest, ReplacingInPlaceOrAppending) {
     EXPECT_EQ(lib.cursor(), first);
     EXPECT_EQ(lib.MemberData(), Data("abc"));
     EXPECT_EQ(lib.header().additions, 1);
+    ASSERT_EQ(lib.AddMember("p", Data("xyz")), 0); // as large: in place too
+    EXPECT_EQ(ReadBytes(path).size(), size);
+    EXPECT_EQ(lib.cursor(), first);
+    EXPECT_EQ(lib.header().additions, 1);
     // Larger: the old record stays behind unlinked, a new one is appended.
     ASSERT_EQ(lib.AddMember("p", Data("a longer one")), 0);
     EXPECT_EQ(ReadBytes(path).size(), size + 30 + 12);
@@ -110,6 +128,11 @@ TEST(LibraryTest, ReplacingInPlaceOrAppending) {
     EXPECT_EQ(lib.header().additions, 2);
     EXPECT_EQ(lib.header().count, 1);
     EXPECT_EQ(lib.MemberData(), Data("a longer one"));
+    // Dated now, to the two seconds the entry holds.
+    const std::time_t now = std::time(nullptr);
+    const std::time_t stamp = pc::dos_local_time(lib.entry().date, lib.entry().time);
+    EXPECT_LE(stamp, now);
+    EXPECT_GE(stamp, now - 4);
 }
 
 TEST(LibraryTest, DeleteRenameAndBackups) {
@@ -187,9 +210,24 @@ TEST(LibraryTest, MasksAndMoves) {
         const char* name;
         const char* mask;
         bool match;
-    } cases[] = {{"PIC.MZL", "*.mzl", true},  {"AXBB", "A*B", false}, {"AXB", "A*B", true},
-                 {"PIC.MZL", "P?C.*", true},  {"PIC", "*.*", false},   {"PIC.MZL", "*", true},
-                 {"P IC", "PIC", true},       {"PIC", "PICS", false},  {"PICS", "PIC", false}};
+    } cases[] = {{"PIC.MZL", "*.mzl", true},
+                 {"AXBB", "A*B", false},
+                 {"AXB", "A*B", true},
+                 {"PIC.MZL", "P?C.*", true},
+                 {"PIC", "*.*", false},
+                 {"PIC.MZL", "*", true},
+                 {"P IC", "PIC", true},
+                 {"PIC", "PICS", false},
+                 {"PICS", "PIC", false},
+                 {"PIC.MZL", "*.*", true},
+                 {"PIC.MZL", "PIC.???", true},
+                 {"PIC.MZL", "PIC.??", false},
+                 {"PIC.MZL", "PIC.????", false},
+                 {"PIC.MZL", "pic.mzl", true},
+                 {"AB", "*B", true},
+                 {"ABC", "A*", true},
+                 {"PIC.MZL", "PIC**", true},
+                 {"PIC.MZL", "*.M", false}};
     for (const auto& c : cases)
         EXPECT_EQ(LibMaskMatch(c.name, c.mask), c.match) << c.name << " " << c.mask;
 
@@ -287,6 +325,13 @@ TEST(LibraryTest, OperationsOnThreeMembers) {
         {"back from after the last", [](PictureLibrary& l) { return l.Move(-1, true); }, 2, abc,
          "C.MZL", "c"},
         {"two on", [](PictureLibrary& l) { return l.Move(2, false); }, 2, abc, "C.MZL", "c"},
+        {"one back from the last",
+         [](PictureLibrary& l) { return l.Move(-1, true), l.Move(-1, false); }, 1, abc, "B.MZL",
+         "b"},
+        {"three on from before the first", [](PictureLibrary& l) { return l.Move(3, true); }, 2,
+         abc, "C.MZL", "c"},
+        {"four on from before the first cannot be: stays",
+         [](PictureLibrary& l) { return l.Move(4, true); }, -1, abc, "A.MZL", "a"},
         {"three on cannot be: stays", [](PictureLibrary& l) { return l.Move(3, false); }, -1, abc,
          "A.MZL", "a"},
         {"one back from the first: stays", [](PictureLibrary& l) { return l.Move(-1, false); }, -1,
@@ -300,6 +345,14 @@ TEST(LibraryTest, OperationsOnThreeMembers) {
         {"sought by name", [](PictureLibrary& l) { return l.Seek("b.mzl"); }, 1, abc, "B.MZL", "b"},
         {"sought and missing: next to its place",
          [](PictureLibrary& l) { return l.Seek("BB.MZL"); }, 0, abc, "C.MZL", "c"},
+        {"sought past the last: on the last", [](PictureLibrary& l) { return l.Seek("Z.MZL"); }, 0,
+         abc, "C.MZL", "c"},
+        {"no member in the mask: none sought, none extracted",
+         [](PictureLibrary& l) {
+             l.mask = "X*";
+             return l.Seek("A.MZL") * 10 + l.Extract("");
+         },
+         -1, abc, "", ""},
         {"any member despite the mask, which stays",
          [](PictureLibrary& l) {
              l.mask = "A*";
@@ -323,6 +376,18 @@ TEST(LibraryTest, OperationsOnThreeMembers) {
          {"A.MZL", "C.MZL"},
          "C.MZL",
          "c"},
+        {"the last deleted: the index one less",
+         [](PictureLibrary& l) { return l.Seek("C.MZL"), l.Delete(), l.index(); },
+         1,
+         {"A.MZL", "B.MZL"},
+         "B.MZL",
+         "b"},
+        {"every member deleted",
+         [](PictureLibrary& l) { return l.Delete() + l.Delete() + l.Delete() + l.cursor(); },
+         -1,
+         {},
+         "",
+         ""},
         {"the last deleted: the previous one is last",
          [](PictureLibrary& l) { return l.Seek("C.MZL"), l.Delete(); },
          0,
@@ -355,6 +420,12 @@ TEST(LibraryTest, OperationsOnThreeMembers) {
          {"ABCDEFGHIJKL", "B.MZL", "C.MZL"},
          "ABCDEFGHIJKL",
          "a"},
+        {"renamed to twelve characters ending in a dot",
+         [](PictureLibrary& l) { return l.Rename("abcdefghijk.x"); },
+         0,
+         {"ABCDEFGHIJK", "B.MZL", "C.MZL"},
+         "ABCDEFGHIJK",
+         "a"},
         {"renamed with a trailing dot",
          [](PictureLibrary& l) { return l.Rename("readme."); },
          0,
@@ -377,6 +448,20 @@ TEST(LibraryTest, OperationsOnThreeMembers) {
          {"A.BAK", "B.MZL", "C.MZL"},
          "C.MZL",
          "c"},
+        {"backed up over an older backup, which goes",
+         [](PictureLibrary& l) {
+             return l.Seek("B.MZL"), l.Rename("a.bak"), l.Seek("A.MZL"), l.Backup();
+         },
+         0,
+         {"A.BAK", "C.MZL"},
+         "A.BAK",
+         "a"},
+        {"a backup restored over the member saved after it",
+         [](PictureLibrary& l) {
+             return l.SeekBackup("a.mzl") * 100 + l.AddMember("a.mzl", Data("new")) * 10 +
+                    l.RestoreBackup("a.mzl");
+         },
+         101, abc, "A.MZL", "a"},
         {"a backup restored",
          [](PictureLibrary& l) { return l.SeekBackup("c.mzl") * 10 + l.RestoreBackup("c.mzl"); },
          11, abc, "C.MZL", "c"},
@@ -400,6 +485,76 @@ TEST(LibraryTest, OperationsOnThreeMembers) {
         EXPECT_EQ(std::string(lib.entry().name), c.cursor);
         EXPECT_EQ(lib.MemberData(), Data(c.data));
         EXPECT_EQ(PictureLibrary::Check(bytes), "");
+    }
+}
+
+// A change the disk cannot take (full, or a folder that cannot be written)
+// is refused and leaves the library readable with every member it had, in the
+// file and in the open object, which goes on working once there is room.
+TEST(LibraryTest, ChangesThatCannotBeWrittenLeaveTheLibraryAsItWas) {
+    using Op = std::function<int(PictureLibrary&)>;
+    const struct {
+        const char* what;
+        Op op;
+    } ops[] = {
+        {"a new member", [](PictureLibrary& l) { return l.AddMember("d.mzl", Data("d")); }},
+        {"a member replaced in place",
+         [](PictureLibrary& l) { return l.AddMember("b.mzl", Data("x")); }},
+        {"a member replaced by a larger one",
+         [](PictureLibrary& l) { return l.AddMember("b.mzl", Data("larger")); }},
+        {"a member deleted", [](PictureLibrary& l) { return l.Seek("b.mzl"), l.Delete(); }},
+        {"a member renamed", [](PictureLibrary& l) { return l.Seek("a.mzl"), l.Rename("z.mzl"); }},
+        {"a member renamed over another",
+         [](PictureLibrary& l) { return l.Seek("a.mzl"), l.Rename("c.mzl"); }},
+        {"a backup made", [](PictureLibrary& l) { return l.Seek("c.mzl"), l.Backup(); }},
+    };
+    const struct {
+        const char* what;
+        bool folder_read_only;
+    } conditions[] = {{"disk full", false}, {"folder read-only", true}};
+    const auto dir = ScratchDir("library");
+    const auto path = dir / "safe.kvl";
+    const std::vector<std::string> abc = {"A.MZL", "B.MZL", "C.MZL"};
+    for (const auto& cond : conditions) {
+        if (cond.folder_read_only && ::geteuid() == 0)
+            continue; // the superuser writes into any folder
+        for (const auto& o : ops) {
+            SCOPED_TRACE(std::string(cond.what) + ": " + o.what);
+            fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+            fs::remove(path);
+            {
+                PictureLibrary fresh(path.string(), "", kLibraryKey);
+                for (const char* n : {"b.mzl", "a.mzl", "c.mzl"})
+                    ASSERT_EQ(fresh.AddMember(n, Data(std::string(1, n[0]))), 0);
+            }
+            const auto before = ReadBytes(path);
+            PictureLibrary lib(path.string(), "", kLibraryKey);
+            ASSERT_TRUE(lib.usable());
+            int result = 0;
+            if (cond.folder_read_only) {
+                fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+                result = o.op(lib);
+                fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+            } else {
+                mostrel::testing::WithFileSizeLimit(before.size() - 1, [&] { result = o.op(lib); });
+            }
+            EXPECT_EQ(result, -100);
+            EXPECT_EQ(ReadBytes(path), before);
+            // Nothing half-written left beside it.
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+            ASSERT_TRUE(lib.usable());
+            EXPECT_EQ(lib.bytes(), before);
+            lib.mask = "*.*";
+            EXPECT_EQ(ChainNames(lib), abc);
+            for (const auto& n : abc) {
+                ASSERT_EQ(lib.SeekAny(n), 1);
+                EXPECT_EQ(lib.MemberData(), Data(std::string(1, char(n[0] + 'a' - 'A'))));
+            }
+            // With room again the same change is made.
+            EXPECT_EQ(o.op(lib), 0);
+            EXPECT_EQ(PictureLibrary::Check(ReadBytes(path)), "");
+            EXPECT_EQ(lib.bytes(), ReadBytes(path));
+        }
     }
 }
 
@@ -479,8 +634,14 @@ TEST(LibraryTest, AddingDeletingAndExtracting) {
     ASSERT_EQ(lib.AddFile("kept.mzl", (dir / "kept.src").string(), false), 0);
     EXPECT_EQ(ReadBytes(dir / "kept.src"), Data("kept"));
     const auto before_missing = ReadBytes(path);
-    EXPECT_EQ(lib.AddFile("gone.mzl", (dir / "gone.src").string(), true), -1);
-    EXPECT_EQ(ReadBytes(path), before_missing);
+    // A source that cannot be opened, whatever the reason: -1, nothing added.
+    for (const fs::path& source :
+         {dir / "gone.src", dir / "kept.src" / "x", fs::path(dir), dir / std::string(300, 'n')}) {
+        SCOPED_TRACE(source.string());
+        EXPECT_EQ(lib.AddFile("gone.mzl", source.string(), true), -1);
+        EXPECT_EQ(ReadBytes(path), before_missing);
+    }
+    EXPECT_TRUE(fs::is_directory(dir));
     // Reading a member stops at its end, though another record follows it.
     ASSERT_EQ(lib.SeekAny("big.mzl"), 1);
     {
