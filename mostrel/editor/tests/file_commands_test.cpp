@@ -1,6 +1,7 @@
 // Opening, saving, closing and leaving with their questions, the exports,
 // the clipboard between two pictures, library members, backgrounds and the
 // window commands.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,6 +64,7 @@ constexpr const char* kLibOrFileResources = R"(
 *.LibOrFile.QuickMenu DY       i   1
 *.LibOrFile.QuickMenu Number   i   2
 *.LibOrFile.QuickMenu Contain  ms  "<File> <Library>"
+Prims LibName s "            "
 )";
 
 // The name the last file choice proposed.
@@ -1181,6 +1183,44 @@ TEST_F(FileCommandTest, AnotherLibraryClosesTheOldOnesMembers) {
         ASSERT_EQ(Pics().open, 0);
         LibraryClose();
     }
+}
+
+// The name kept for the next start follows the current library; one longer
+// than its field is not cut (the cut name would make another library at the
+// next start) but left blank.
+TEST_F(FileCommandTest, TheCurrentLibrarysNameIsKeptWhereItFits) {
+    std::ofstream(dir / "notes.kvl") << "not a library";
+    const struct {
+        const char* what;
+        bool none_before;
+        const char* name;
+        int result;
+        const char* kept;
+    } rows[] = {
+        {"a library opened", true, "lib.kvl", 1, "lib.kvl     "},
+        {"another one", false, "other.kvl", 1, "other.kvl   "},
+        {"a name beginning with a blank: none wanted", false, " x.kvl", 0, "lib.kvl     "},
+        {"no library: the old one's name stays", false, "notes.kvl", -1, "lib.kvl     "},
+        {"no library and none before: blanks", true, "notes.kvl", -1, "            "},
+        {"a name too long for the field: blanks", false, "a-long-name.kvl", 1, "            "},
+    };
+    const auto cwd = fs::current_path();
+    fs::current_path(dir);
+    char* field = RsrStr(nullptr, "Prims", "LibName");
+    ASSERT_NE(field, nullptr);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        LibraryClose();
+        std::memset(field, ' ', std::strlen(field));
+        if (!r.none_before) {
+            ASSERT_EQ(LibraryOpen("lib.kvl"), 1);
+        }
+        EXPECT_EQ(LibraryOpen(r.name), r.result);
+        EXPECT_EQ(std::string(field), r.kept);
+        EXPECT_EQ(CurrentLibrary() != nullptr, r.result == 1 || !r.none_before);
+    }
+    LibraryClose();
+    fs::current_path(cwd);
 }
 
 TEST_F(FileCommandTest, BackgroundsSetAndRemovedAreChangesOfThePicture) {

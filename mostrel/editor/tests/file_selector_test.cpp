@@ -890,6 +890,14 @@ TEST_F(DialogTest, LibraryMembers) {
     EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), 0);
     Key(27);
     EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "work.mzl").string()), -1);
+    // A member that cannot be extracted: the error shown (and answered), -1.
+    result = "a";
+    Key(13);
+    Key(13); // the error's answer
+    const int beeps = Beeps();
+    EXPECT_EQ(FetchMember(result, "SaveLib", (dir / "none" / "work.mzl").string()), -1);
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_FALSE(fs::exists(dir / "none"));
     LibraryClose();
 }
 
